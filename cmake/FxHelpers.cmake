@@ -40,11 +40,26 @@ function(fx_test)
   endif()
   add_executable(${A_NAME} ${A_SOURCES})
   target_link_libraries(${A_NAME} PRIVATE ${A_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # Where tests find fixtures, plug-in modules and the host program.
+  target_compile_definitions(${A_NAME} PRIVATE
+    FX_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
+    FX_MODULE_DIR="${FX_MODULE_DIR}"
+    FXHOST_PATH="${FX_BIN_DIR}/fxhost")
   set(labels unit)
   if(A_GUI)
     set(labels gui)
   endif()
   gtest_discover_tests(${A_NAME}
-    PROPERTIES LABELS "${labels}" ENVIRONMENT "FX_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data"
+    PROPERTIES LABELS "${labels}"
     DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# fx_module(<target> <sources...>): a plug-in module (shared object without
+# the "lib" prefix) placed in FX_MODULE_DIR.
+function(fx_module name)
+  add_library(${name} MODULE ${ARGN})
+  set_target_properties(${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${FX_MODULE_DIR}
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  target_link_libraries(${name} PRIVATE pluginapi)
+  target_link_options(${name} PRIVATE -Wl,--no-undefined)
 endfunction()
