@@ -60,7 +60,8 @@ enum {
     memFullErr = -108,
     nilHandleErr = -109,
     userCanceledErr = -128,
-    errPlugInHostInsufficient = -1715  /* host lacks colour services */
+    errPlugInHostInsufficient = -1715, /* host lacks colour services */
+    errPlugInPropertyUndefined = -30901 /* the host has no such property */
 };
 
 /* Entry of a module: PluginMain or ENTRYPOINT, both of this shape.
@@ -81,6 +82,8 @@ enum {
     plugInModeDuotone = 8,
     plugInModeLabColor = 9,
     plugInModeGray16 = 10,   /* 16-bit samples are 0..32768 on the host side */
+    /* Sample conventions: grey 0 black; CMYK 255 (32768) means no ink;
+     * Lab L 0..255 (0..32768), a and b centred on 128 (16384). */
     plugInModeRGB48 = 11,
     plugInModeLab48 = 12,
     plugInModeCMYK64 = 13
@@ -145,6 +148,8 @@ typedef struct HandleProcs {
 
 /* ---- scripting descriptor --------------------------------------------- */
 
+/* A descriptor handle is a host handle: the plug-in disposes one it has
+ * read with handleProcs->disposeProc((Handle)descriptor). */
 typedef struct FxDescriptorRecord* PIDescriptorHandle;
 typedef struct FxReadToken* PIReadDescriptor;
 typedef struct FxWriteToken* PIWriteDescriptor;
@@ -230,7 +235,9 @@ typedef struct ColorServicesInfo {
     void* reservedSourceSpaceInfo;
     void* reservedResultSpaceInfo;
     /* RGB/HSB/HSL/Lab/Gray use the components in order; Gray uses the first.
-     * 8-bit ranges: RGB 0..255, Lab L 0..255 a/b 0..255 centred on 128. */
+     * Ranges are those of 8-bit image samples: RGB 0..255, CMYK 0..255 with
+     * 255 no ink, Lab L 0..255 a/b 0..255 centred on 128, Gray 0..255 with
+     * 255 white; HSB and HSL: hue 0..359 degrees, the others 0..255. */
     int16_t colorComponents[4];
     void* reserved;
     union {
@@ -249,7 +256,8 @@ typedef struct Color8 { uint8_t c[4]; } Color8;
 typedef struct Color16 { uint16_t c[4]; } Color16;
 
 /* A model with n channels uses the last n of the four components; monitor
- * RGB output uses components 1..3. */
+ * RGB output uses components 1..3. Components follow the image sample
+ * conventions of the mode: 0..255 in Convert8, 0..32768 in Convert16. */
 typedef OSErr (*ColorSpaceConvert8Proc)(int16_t srcSpace, int16_t dstSpace, Color8* colors, int16_t count);
 typedef OSErr (*ColorSpaceConvert16Proc)(int16_t srcSpace, int16_t dstSpace, Color16* colors, int16_t count);
 typedef OSErr (*ColorSpaceConvert8toMonitorRGBProc)(int16_t srcSpace, Color8* in, Color8* out, int16_t count);
