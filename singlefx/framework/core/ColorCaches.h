@@ -1,0 +1,21 @@
+// The two colour-conversion caches of a plug-in's globals, alive from
+// Prepare to Finish or to a cancelled Start.
+#ifndef SINGLEFX_CORE_COLORCACHES_H
+#define SINGLEFX_CORE_COLORCACHES_H
+
+#include "PluginGlobals.h"
+
+namespace singlefx {
+
+struct ColorCache;
+
+// Creates and primes both caches into globals.imageToRgbCache and
+// globals.rgbToImageCache; false when memory runs out.
+bool CreateColorCaches(PluginGlobals& globals);
+
+// Releases both caches and empties the pointers, so a second call does nothing.
+void ReleaseColorCaches(PluginGlobals& globals);
+
+}  // namespace singlefx
+
+#endif

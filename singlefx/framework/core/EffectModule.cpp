@@ -1,0 +1,23 @@
+#include "EffectModule.h"
+
+#include "ParameterBlock.h"
+
+namespace singlefx {
+
+bool EffectModuleIsValid(const EffectModule& effect)
+{
+    if (!effect.ProcessTile || effect.effectWords < 1 || effect.effectWords > kEffectAreaWords)
+        return false;
+    if (effect.keyCount < 0 || effect.keyCount > kMaxScriptKeys)
+        return false;
+    for (int32_t k = 0; k < effect.keyCount; ++k) {
+        if (effect.keyWords[k] >= effect.effectWords)
+            return false;
+    }
+    if (effect.defaultCount < 0 || effect.defaultCount > effect.effectWords ||
+        (effect.defaultCount > 0 && !effect.defaults))
+        return false;
+    return effect.terminologyKeyCount >= 0 && effect.terminologyKeyCount <= kMaxScriptKeys;
+}
+
+}  // namespace singlefx

@@ -1,0 +1,109 @@
+#include "HostHandles.h"
+
+#include <cstdlib>
+
+namespace singlefx {
+namespace {
+
+int16_t gFallbackError = 0;
+
+FallbackHandleRecord* AsFallback(Handle handle) { return reinterpret_cast<FallbackHandleRecord*>(handle); }
+
+Handle FallbackNew(int32_t size)
+{
+    if (size < 0) {
+        gFallbackError = memFullErr;
+        return nullptr;
+    }
+    auto* record = static_cast<FallbackHandleRecord*>(std::calloc(1, sizeof(FallbackHandleRecord)));
+    void* data = record ? std::calloc(1, size > 0 ? size_t(size) : 1) : nullptr;
+    if (!record || !data) {
+        std::free(record);
+        std::free(data);
+        gFallbackError = memFullErr;
+        return nullptr;
+    }
+    record->data = data;
+    record->tag = kFallbackHandleTag;
+    record->size = size;
+    gFallbackError = noErr;
+    return reinterpret_cast<Handle>(record);
+}
+
+void FallbackDispose(Handle handle)
+{
+    if (!handle) {
+        gFallbackError = nilHandleErr;
+        return;
+    }
+    FallbackHandleRecord* record = AsFallback(handle);
+    std::free(record->data);
+    std::free(record);
+}
+
+}  // namespace
+
+bool HandleProcsAvailable(const HandleProcs* procs, bool* newer)
+{
+    if (!procs)
+        return false;
+    if (procs->handleProcsVersion > 1) {
+        if (newer)
+            *newer = true;
+        return false;
+    }
+    // Lock and unlock are called on every selector, so a host that lists
+    // them must really offer them.
+    return procs->handleProcsVersion == 1 && procs->numHandleProcs >= 7 && procs->newProc &&
+           procs->disposeProc && procs->getSizeProc && procs->setSizeProc && procs->lockProc &&
+           procs->unlockProc;
+}
+
+Handle HostNewHandle(const HandleProcs* procs, int32_t size)
+{
+    if (HandleProcsAvailable(procs))
+        return procs->newProc(size);
+    return FallbackNew(size);
+}
+
+void HostDisposeHandle(const HandleProcs* procs, Handle handle)
+{
+    if (HandleProcsAvailable(procs)) {
+        if (handle)
+            procs->disposeProc(handle);
+        return;
+    }
+    FallbackDispose(handle);
+}
+
+void* HostLockHandle(const HandleProcs* procs, Handle handle, bool moveHigh)
+{
+    if (!handle)
+        return nullptr;
+    if (HandleProcsAvailable(procs))
+        return procs->lockProc(handle, moveHigh ? 1 : 0);
+    // Fallback memory never moves: the lock answers the data block. A handle
+    // without our tag is not ours to interpret.
+    FallbackHandleRecord* record = AsFallback(handle);
+    return record->tag == kFallbackHandleTag ? record->data : nullptr;
+}
+
+void HostUnlockHandle(const HandleProcs* procs, Handle handle)
+{
+    if (handle && HandleProcsAvailable(procs))
+        procs->unlockProc(handle);
+}
+
+int32_t HostHandleSize(const HandleProcs* procs, Handle handle)
+{
+    if (!handle)
+        return -1;
+    if (HandleProcsAvailable(procs))
+        return procs->getSizeProc(handle);
+    FallbackHandleRecord* record = AsFallback(handle);
+    return record->tag == kFallbackHandleTag ? record->size : -1;
+}
+
+int16_t FallbackErrorWord() { return gFallbackError; }
+
+}  // namespace singlefx

@@ -1,0 +1,20 @@
+#include "PluginGlobals.h"
+
+namespace singlefx {
+namespace {
+
+// Host colour-services space per image mode 0..11; -1 where the host has none.
+constexpr int32_t kColorSpaceOfMode[kImageModeCount] = {-1, 4, -1, 0, 2, 5, 1, -1, 4, 3, 4, -1};
+constexpr int32_t kChannelsOfMode[kImageModeCount] = {1, 1, 3, 3, 4, 3, 3, 0, 1, 3, 1, 3};
+
+}  // namespace
+
+void FillModeTables(PluginGlobals& globals)
+{
+    for (int mode = 0; mode < kImageModeCount; ++mode) {
+        globals.colorSpaceOfMode[mode] = kColorSpaceOfMode[mode];
+        globals.channelsOfMode[mode] = kChannelsOfMode[mode];
+    }
+}
+
+}  // namespace singlefx

@@ -1,0 +1,39 @@
+// Per-plug-in working record, kept in a host handle whose address lives in
+// the host's data word between calls.
+#ifndef SINGLEFX_CORE_PLUGINGLOBALS_H
+#define SINGLEFX_CORE_PLUGINGLOBALS_H
+
+#include <cstdint>
+
+#include "fxplugin.h"
+
+#ifndef SINGLEFX_SHARPENING
+#define SINGLEFX_SHARPENING 0
+#endif
+
+namespace singlefx {
+
+struct ColorCache;
+
+inline constexpr bool kSharpeningBuild = SINGLEFX_SHARPENING != 0;
+
+// Image modes 0..11 that the single-effect plug-ins know.
+inline constexpr int kImageModeCount = 12;
+
+struct PluginGlobals {
+    int16_t* result;                          // the current call's result word
+    FilterRecord* record;                     // the current call's filter record
+    int32_t colorSpaceOfMode[kImageModeCount];  // host colour-services space, -1 none
+    int32_t channelsOfMode[kImageModeCount];
+    ColorCache* imageToRgbCache;              // keyed by a pixel in the image's mode
+    ColorCache* rgbToImageCache;              // keyed by an RGB pixel
+    int32_t accelerationFlag;                 // 0 or 1, toggled by the dialog
+    int32_t autoscanActive;                   // 1 while the sharpening scan runs
+};
+
+// Fills the colour-space and channel tables (Prepare).
+void FillModeTables(PluginGlobals& globals);
+
+}  // namespace singlefx
+
+#endif

@@ -1,0 +1,45 @@
+// An effect that changes nothing: each tile's pixels are copied from the
+// input buffer to the output buffer, so a run must give back its input.
+#include <cstring>
+
+#include "EffectModule.h"
+#include "ParameterBlock.h"
+
+namespace {
+
+void CopyTile(singlefx::PluginGlobals&, singlefx::ParameterBlock& block)
+{
+    const singlefx::PlaneBuffer& in = block.inBuffer;
+    const singlefx::PlaneBuffer& out = block.outBuffer;
+    const Rect& tile = out.innerRect;
+    const size_t rowBytes = size_t(tile.right - tile.left) * size_t(out.bytesPerPixel);
+    for (int32_t y = tile.top; y < tile.bottom; ++y)
+        std::memcpy(singlefx::PixelAddress(out, tile.left, y), singlefx::PixelAddress(in, tile.left, y), rowBytes);
+}
+
+constexpr int32_t kDefaults[] = {60, 15, 20};
+
+constexpr singlefx::EffectModule kPassThrough{
+    .effectName = "Pass Through",
+    .menuName = "Pass Through...",
+    .category = singlefx::kSharpeningBuild ? "zel Kerfline 1.0e" : "zel Tintora! 1.0e",
+    .eventCode = singlefx::kSharpeningBuild ? FX_FOURCC('k', 'f', 'e', '9') : FX_FOURCC('t', 'q', '9', '9'),
+    .eventDescription = singlefx::kSharpeningBuild ? "zel Kerfline Filter plug-in" : "zel Tintora Filter plug-in",
+    .enableInfo = singlefx::kDefaultEnableInfo,
+    .supportedModes = singlefx::kSingleEffectModes,
+    .effectWords = 9,
+    .keyCount = 3,
+    .keyWords = {0, 1, 2},
+    .terminologyKeyCount = 0,
+    .defaults = kDefaults,
+    .defaultCount = 3,
+    .setsResetFlag = true,
+    .SetComputedDefaults = nullptr,
+    .ProcessTile = CopyTile,
+    .BuildDialog = nullptr,
+    .RunAutoscan = nullptr,
+};
+
+}  // namespace
+
+const singlefx::EffectModule& singlefx::ThisEffect() { return kPassThrough; }
