@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+
+// The CPU path shared by every kernel, chosen once per process.
+enum ImplementationKind : int32_t {
+  kImplPortable = 1,  // "ANSIC": plain stores
+  kImplSSE = 2,       // "SSE": 8-byte streaming stores
+  kImplSSE2 = 3,      // "SSE2": 16-byte streaming stores
+  kImplAltiVec = 4,   // "ALTIVEC": runs the portable kernels
+};
+
+// Feature bits of GetCpuFeatures.
+enum : uint32_t {
+  kCpuMMX = 1,
+  kCpuSSE = 2,
+  kCpuSSE2 = 4,
+  kCpuExtended31 = 8,  // extended leaf 0x80000001, EDX bit 31
+};
+
+int32_t IsCpuidAvailable();
+uint32_t GetCpuFeatures();
+
+// The rule itself: an override text (null when the variable is unset)
+// matched exactly, else the features decide.
+int32_t ChooseImplementation(const char* override, uint32_t features);
+
+// Reads "VORTAL_IMPLSEL" and the processor once; later calls return the
+// stored kind.
+int32_t SelectImplementation();
