@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+namespace setup {
+
+// The installer's numbered message texts.
+enum Message : int {
+    kMsgError = 1,
+    kMsgWarning = 2,
+    kMsgSelectCustomFolder = 3,
+    kMsgHostListHint = 4,
+    kMsgCopyright = 5,
+    kMsgConfirmCancel = 6,
+    kMsgCancelCaption = 7,
+    kMsgCustomMissing = 8,
+    kMsgNoFolders = 9,
+    kMsgCompleted = 10,
+    kMsgCompletedExit = 11,
+    kMsgFolderNotCreated = 12,
+    kMsgCopyFailed = 13,
+    kMsgCopyFailedUnknown = 14,
+};
+
+// The text of a message number 1..14; any other number gives "".
+// Placeholders: "#t" title, "#d" folder, "#f" payload file, "#e" error.
+std::string MessageText(int number);
+
+// Texts of the installer's own checks on setup.ini, beyond the numbered ones.
+// "#d" is the offending value.
+inline constexpr const char* kSubdirRefusedText =
+    "The subfolder #d named in setup.ini leaves the installation folder.\nNothing was installed.";
+// "#e" of message 13 for a [files] entry that reaches outside the installer's
+// folder or the destination.
+inline constexpr const char* kPayloadRefusedText = "the path leaves the installation folder";
+
+}  // namespace setup

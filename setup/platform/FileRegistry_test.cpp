@@ -1,0 +1,130 @@
+#include "FileRegistry.h"
+
+#include "TempTree.h"
+
+#include <gtest/gtest.h>
+
+namespace setup {
+namespace {
+
+constexpr RegRoot kCU = RegRoot::CurrentUser;
+constexpr RegRoot kLM = RegRoot::LocalMachine;
+
+TEST(FileRegistry, ReadsTheRegistryFileFormat) {
+    TempTree tree;
+    tree.Write("reg.txt",
+               "Windows Registry Editor Version 5.00\r\n"
+               "; machine part\r\n"
+               "[HKEY_LOCAL_MACHINE\\Software\\Adobe\\Photoshop\\8.0\\PluginPath]\r\n"
+               "@=\"C:\\\\Program Files\\\\PS\\\\Plug-Ins\"\r\n"
+               "\r\n"
+               "[HKEY_CURRENT_USER\\Software\\Host]\r\n"
+               "\"Quoted \\\"name\\\"\"=\"a\\\\b\"\r\n"
+               "\"Bytes\" = hex:43,3a,5c,00,00\r\n"
+               "\"Number\"=dword:0000000a\r\n"
+               "\"Multi\"=hex(7):41,00,00\r\n");
+    FileRegistry reg(tree.Path("reg.txt"));
+    ASSERT_EQ(reg.LoadError(), "");
+    EXPECT_EQ(reg.Read(kLM, "Software\\Adobe\\Photoshop\\8.0\\PluginPath", "").data, "C:\\Program Files\\PS\\Plug-Ins");
+    EXPECT_EQ(reg.Read(kCU, "Software\\Host", "Quoted \"name\"").data, "a\\b");
+    const RegValue bytes = reg.Read(kCU, "Software\\Host", "Bytes");
+    EXPECT_EQ(bytes.type, RegType::Binary);
+    EXPECT_EQ(bytes.data, std::string("C:\\\0\0", 5));
+    const RegValue number = reg.Read(kCU, "Software\\Host", "Number");
+    EXPECT_EQ(number.type, RegType::Other);
+    EXPECT_EQ(number.data, std::string("\x0a\0\0\0", 4));
+    EXPECT_EQ(reg.Read(kCU, "Software\\Host", "Multi").type, RegType::Other);
+}
+
+TEST(FileRegistry, ChangesAreWrittenBackAndRoundTrip) {
+    TempTree tree;
+    const auto file = tree.Path("user.reg");
+    {
+        FileRegistry reg(file);
+        ASSERT_TRUE(reg.Writable());
+        EXPECT_TRUE(reg.SetString(kCU, "Software\\Tamsell\\Temp", "PS3", "C:\\Photoshop 3\\Plugins\\"));
+        EXPECT_TRUE(reg.SetString(kCU, "Software\\Tamsell\\Temp", "Odd", std::string("q\"uote\\ line\nbreak\0z", 20)));
+        EXPECT_TRUE(reg.SetString(kLM, "Software\\Other", "", "default"));
+    }
+    {
+        FileRegistry reg(file);
+        ASSERT_EQ(reg.LoadError(), "");
+        EXPECT_EQ(reg.Read(kCU, "software\\tamsell\\temp", "ps3").data, "C:\\Photoshop 3\\Plugins\\");
+        EXPECT_EQ(reg.Read(kCU, "Software\\Tamsell\\Temp", "Odd").data, std::string("q\"uote\\ line\nbreak\0z", 20));
+        EXPECT_EQ(reg.Read(kLM, "Software\\Other", "").data, "default");
+        EXPECT_TRUE(reg.DeleteTree(kCU, "Software\\Tamsell\\Temp"));
+    }
+    FileRegistry reg(file);
+    EXPECT_EQ(reg.Read(kCU, "Software\\Tamsell\\Temp", "PS3").type, RegType::Missing);
+    EXPECT_EQ(reg.Read(kLM, "Software\\Other", "").data, "default");
+    // No temporary file is left beside the registry file.
+    int files = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(tree.Root())) ++files;
+    EXPECT_EQ(files, 1);
+}
+
+TEST(FileRegistry, FormatThenParseKeepsEveryType) {
+    MemoryRegistry original;
+    original.Set(kCU, "Software\\A", "bin", RegValue{RegType::Binary, std::string("\x01\x00\xff", 3)});
+    original.Set(kCU, "Software\\A", "other", RegValue{RegType::Other, std::string("\x04\x00\x00\x00", 4)});
+    original.Set(kCU, "Software\\A", "", RegValue{RegType::String, "x"});
+    original.Set(kCU, "Software\\A", "emptybin", RegValue{RegType::Binary, ""});
+    MemoryRegistry parsed;
+    std::string error;
+    ASSERT_TRUE(FileRegistry::Parse(FileRegistry::Format(original), parsed, error)) << error;
+    for (const char* name : {"bin", "other", "", "emptybin"}) {
+        EXPECT_EQ(parsed.Read(kCU, "Software\\A", name).type, original.Read(kCU, "Software\\A", name).type) << name;
+        EXPECT_EQ(parsed.Read(kCU, "Software\\A", name).data, original.Read(kCU, "Software\\A", name).data) << name;
+    }
+}
+
+TEST(FileRegistry, DamagedFileIsReportedReadsEmptyAndIsNeverOverwritten) {
+    struct Case {
+        const char* text;
+        const char* reason;
+    } cases[] = {
+        {"\"x\"=\"y\"\n", "line 1: value outside any key"},
+        {"[HKEY_CURRENT_USER\\A]\n\"x\"=\"unterminated\n", "line 2: unterminated quoted text"},
+        {"[HKEY_CURRENT_USER\\A]\n\"x\"=hex:4g\n", "line 2: bad hex byte"},
+        {"[HKEY_USERS\\A]\n", "line 1: unknown registry root"},
+        {"[HKEY_CURRENT_USER\\A\n", "line 1: unterminated key line"},
+        {"[HKEY_CURRENT_USER\\A]\nx=\"y\"\n", "line 2: value name must be quoted"},
+        {"[HKEY_CURRENT_USER\\A]\n\"x\" \"y\"\n", "line 2: missing '='"},
+        {"[HKEY_CURRENT_USER\\A]\n\"x\"=dword:1\n", "line 2: a dword needs 8 hex digits"},
+        {"[HKEY_CURRENT_USER\\A]\n\"x\"=\"a\\tb\"\n", "line 2: unknown escape in a quoted text"},
+    };
+    for (const Case& c : cases) {
+        TempTree tree;
+        tree.Write("user.reg", c.text);
+        FileRegistry reg(tree.Path("user.reg"));
+        EXPECT_NE(reg.LoadError().find(c.reason), std::string::npos) << reg.LoadError();
+        EXPECT_NE(reg.LoadError().find("damaged"), std::string::npos);
+        EXPECT_FALSE(reg.Writable());
+        EXPECT_EQ(reg.Read(kCU, "A", "x").type, RegType::Missing);
+        EXPECT_FALSE(reg.SetString(kCU, "Software\\Tamsell\\Temp", "PS3", "C:\\new"));
+        EXPECT_FALSE(reg.DeleteTree(kCU, "A"));
+        EXPECT_EQ(tree.Read("user.reg"), c.text);
+    }
+}
+
+TEST(FileRegistry, OversizedFileIsRefused) {
+    TempTree tree;
+    std::string big = "[HKEY_CURRENT_USER\\A]\n";
+    big.resize(FileRegistry::kMaxFileBytes + 1, ';');
+    tree.Write("user.reg", big);
+    FileRegistry reg(tree.Path("user.reg"));
+    EXPECT_NE(reg.LoadError().find("too large"), std::string::npos);
+    EXPECT_FALSE(reg.Writable());
+}
+
+TEST(FileRegistry, FailedWriteLeavesMemoryAndFileUnchanged) {
+    TempTree tree;
+    // The registry file's folder does not exist, so the write-back fails.
+    FileRegistry reg(tree.Path("missing/user.reg"));
+    ASSERT_TRUE(reg.Writable());
+    EXPECT_FALSE(reg.SetString(kCU, "Software\\Tamsell\\Temp", "PS3", "C:\\x"));
+    EXPECT_EQ(reg.Read(kCU, "Software\\Tamsell\\Temp", "PS3").type, RegType::Missing);
+}
+
+}  // namespace
+}  // namespace setup
