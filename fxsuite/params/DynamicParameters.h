@@ -1,0 +1,158 @@
+// The named parameter set: every parameter of one host call under its
+// dotted name ("qvr3::Fog.slider1val"), owned by the set.
+#ifndef FXSUITE_PARAMS_DYNAMICPARAMETERS_H
+#define FXSUITE_PARAMS_DYNAMICPARAMETERS_H
+
+#include "ParamObject.h"
+
+#include "fxplugin.h"
+
+#include <wx/hashmap.h>
+#include <wx/object.h>
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+using ParamMap = std::unordered_map<wxString, std::unique_ptr<ParamObject>, wxStringHash, wxStringEqual>;
+
+// Walks the set in the map's own order, optionally only over names that
+// start with a prefix. Values may change while iterating; names must not be
+// added or removed (collect them first with NamesMatching). An iterator whose
+// set gained or lost names stops at the end instead of touching stale entries.
+class ParamIterator {
+public:
+    const wxString& Name() const { return it_->first; }
+    ParamObject* Param() const { return it_->second.get(); }
+    void Next();
+    bool operator!=(const ParamIterator& other) const { return it_ != other.it_; }
+    bool operator==(const ParamIterator& other) const { return it_ == other.it_; }
+
+private:
+    friend class DynamicParameters;
+    ParamIterator(ParamMap* map, ParamMap::iterator it, const wxString& prefix, bool hasPrefix,
+                  const uint64_t* structureGeneration);
+    void SkipToMatch();
+
+    ParamMap* map_;
+    ParamMap::iterator it_;
+    wxString prefix_;
+    bool hasPrefix_;
+    const uint64_t* structureGeneration_;
+    uint64_t seenGeneration_;
+};
+
+class DynamicParameters : public wxObject {
+public:
+    DynamicParameters();
+    ~DynamicParameters() override;
+
+    // Record factory; this class makes none.
+    virtual std::unique_ptr<ParamObject> CreateParamFromRecord(const uint8_t* record) const;
+
+    // Typed getters: false (output untouched) or zero/empty when the name is
+    // missing or holds another type.
+    bool GetInt(const wxString& name, int* out) const;
+    bool GetBool(const wxString& name, bool* out) const;
+    bool GetDouble(const wxString& name, double* out) const;
+    bool GetPoint(const wxString& name, wxPoint* out) const;
+    bool GetColour(const wxString& name, wxColour* out) const;
+    bool GetString(const wxString& name, wxString* out) const;
+    bool GetBitmapHandle(const wxString& name, BitmapHandle* out) const;
+    // The caller's entry data must be new[]-allocated or null.
+    bool GetLUT(const wxString& name, LookupTableData* out) const;
+    int GetIntOrZero(const wxString& name) const;
+    double GetDoubleOrZero(const wxString& name) const;
+    wxPoint GetPointOrZero(const wxString& name) const;
+    wxString GetStringOrEmpty(const wxString& name) const;
+    BitmapImage GetBitmap(const wxString& name) const;
+
+    // The parameter object itself, or null.
+    ParamObject* GetParam(const wxString& name) const;
+
+    // Typed setters: a parameter of another type is left alone, a missing
+    // name gets a new unbound parameter. With notify, a bound parameter's
+    // listener hears the full name, the type and the value.
+    void SetInt(const wxString& name, int value, bool notify);
+    void SetBool(const wxString& name, bool value, bool notify);
+    void SetDouble(const wxString& name, double value, bool notify);
+    void SetColour(const wxString& name, const wxColour& value, bool notify);
+    void SetString(const wxString& name, const wxString& value, bool notify);
+    // An unbound point is announced to the nearest bound ancestor instead.
+    void SetPoint(const wxString& name, const wxPoint& value, bool notify);
+    void SetBitmapHandle(const wxString& name, BitmapHandle handle);
+    void SetHistogram(const wxString& name, const HistogramData* data);
+    void SetLUT(const wxString& name, const LookupTableData* data);
+
+    // Text setters (descriptor and quick-save readers); they never notify.
+    void SetIntFromText(const wxString& name, const wxString& text);
+    void SetBoolFromText(const wxString& name, const wxString& text);
+    void SetColourFromText(const wxString& name, const wxString& text);
+    void SetColorExtFromText(const wxString& name, const wxString& text);
+    void SetPointFromText(const wxString& name, const wxString& text);
+    void SetSizeFromText(const wxString& name, const wxString& text);
+    void SetRectFromText(const wxString& name, const wxString& text);
+    void SetControlPointFromText(const wxString& name, const wxString& text);
+
+    // False when the name is missing. With notify and walk, the value goes to
+    // the listener of the first of the name and its dotted parents that is
+    // bound and has one (a name's first segment is never tried).
+    bool SetFromText(const wxString& name, const wxString& text, bool notify, bool walk);
+
+    // A missing name first gets an integer 0. Binding takes a backup.
+    bool BindListener(const wxString& name, DynamicControlInterface* listener, uint8_t flag);
+    // Stores a clone; the given parameter stays the caller's.
+    void AddParam(const wxString& name, const ParamObject* param);
+    bool RemoveParam(const wxString& name);
+    bool RenameParam(const wxString& oldName, const wxString& newName);
+    bool IsEqualTo(const wxString& name, const ParamObject* param) const;
+    void SaveAllValues();
+    void RestoreAllValues();
+
+    ParamIterator Begin();
+    ParamIterator End();
+    ParamIterator BeginMatching(const wxString& prefix);
+    // The names that start with the prefix, for loops that add or remove names.
+    std::vector<wxString> NamesMatching(const wxString& prefix) const;
+
+protected:
+    // Parent of a dotted name: the name cut before its last "."; empty
+    // when the name has no dot.
+    static wxString ParentName(const wxString& name);
+
+    template <typename T>
+    T* FindTyped(const wxString& name, int type) const;
+    template <typename T>
+    void SetTypedFromText(const wxString& name, const wxString& text, int type);
+
+    // Every change of the set's names goes through these two.
+    ParamObject* Insert(const wxString& name, std::unique_ptr<ParamObject> param);
+    bool Erase(const wxString& name);
+    void ClearAll();
+
+    ParamMap map_;
+    uint64_t structureGeneration_ = 0;
+
+private:
+    wxDECLARE_DYNAMIC_CLASS_NO_COPY(DynamicParameters);
+};
+
+// Adds the record factory and the scripting-descriptor item reader.
+class DynamicParametersCommon : public DynamicParameters {
+public:
+    DynamicParametersCommon() = default;
+
+private:
+    wxDECLARE_DYNAMIC_CLASS_NO_COPY(DynamicParametersCommon);
+};
+
+// The set of one host call, bound to the host's parameters handle.
+class DynamicParametersHostIPM : public DynamicParametersCommon {
+public:
+    DynamicParametersHostIPM() = default;
+
+private:
+    wxDECLARE_DYNAMIC_CLASS_NO_COPY(DynamicParametersHostIPM);
+};
+
+#endif
