@@ -1,0 +1,39 @@
+// The scripting descriptor: an ordered list of keyed items, kept by the
+// host in a handle between selector calls, and in a text file between runs:
+// one item a line, "KEY TYPE VALUE", e.g. "p000 TEXT int:qvr3::Fog.slider1val=25"
+// and "dRes long 5104". Bytes outside printable ASCII, and the backslash,
+// are written as \xNN (\\ for the backslash). A TEXT value is written
+// without the terminating NUL that the module's string carries; reading
+// adds it back.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace fxhost {
+
+struct DescriptorItem {
+    uint32_t key = 0;
+    uint32_t type = 0;
+    int32_t integer = 0;  // 'long' items
+    std::string text;     // 'TEXT' items: the Pascal string's bytes
+    bool operator==(const DescriptorItem& o) const {
+        return key == o.key && type == o.type && integer == o.integer && text == o.text;
+    }
+};
+
+using Descriptor = std::vector<DescriptorItem>;
+
+// The bytes kept in the descriptor handle.
+std::string EncodeDescriptor(const Descriptor& d);
+// False for damaged bytes.
+bool DecodeDescriptor(const std::string& bytes, Descriptor* out);
+
+std::string DescriptorToText(const Descriptor& d);
+// False with the line number and reason for a malformed file.
+bool DescriptorFromText(const std::string& text, Descriptor* out, std::string* error);
+
+std::string FourCharText(uint32_t code);
+
+}  // namespace fxhost

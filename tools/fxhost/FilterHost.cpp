@@ -1,0 +1,808 @@
+#include "FilterHost.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cinttypes>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+
+#include "ColourEngine.h"
+
+namespace fxhost {
+
+namespace {
+
+FilterHost* gHost = nullptr;
+
+// Buffers larger than this answer out of memory.
+constexpr int64_t kMaxBufferBytes = int64_t(1) << 31;
+
+const char* SelectorName(int16_t selector) {
+    switch (selector) {
+    case filterSelectorAbout: return "about";
+    case filterSelectorParameters: return "parameters";
+    case filterSelectorPrepare: return "prepare";
+    case filterSelectorStart: return "start";
+    case filterSelectorContinue: return "continue";
+    case filterSelectorFinish: return "finish";
+    default: return "unknown";
+    }
+}
+
+bool Empty(const VRect& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+VRect FromRect(const Rect& r) { return VRect{r.top, r.left, r.bottom, r.right}; }
+
+int16_t Clamp16(int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767)); }
+
+Rect ToRect(const VRect& r) { return Rect{Clamp16(r.top), Clamp16(r.left), Clamp16(r.bottom), Clamp16(r.right)}; }
+
+std::string RectText(const VRect& r) {
+    char buf[80];
+    std::snprintf(buf, sizeof buf, "%d,%d,%d,%d", r.left, r.top, r.right, r.bottom);
+    return buf;
+}
+
+// The integer step of a 16.16 rate; below 1.0 counts as 1.
+int RateStep(Fixed rate) { return rate < 0x10000 ? 1 : rate >> 16; }
+
+}  // namespace
+
+FilterHost::FilterHost(const HostOptions& options, HostLog& log) : options_(options), log_(log), handles_(log) {
+    gHost = this;
+    handles_.FailAllocation(options.failAlloc);
+
+    handleProcs_.handleProcsVersion = 1;
+    handleProcs_.numHandleProcs = static_cast<int16_t>(options.handleProcs);
+    // Procs beyond the offered count stay null, as a host with fewer has them.
+    const int n = options.handleProcs;
+    if (n > 0) handleProcs_.newProc = NewHandleCb;
+    if (n > 1) handleProcs_.disposeProc = DisposeHandleCb;
+    if (n > 2) handleProcs_.getSizeProc = GetHandleSizeCb;
+    if (n > 3) handleProcs_.setSizeProc = SetHandleSizeCb;
+    if (n > 4) handleProcs_.lockProc = LockHandleCb;
+    if (n > 5) handleProcs_.unlockProc = UnlockHandleCb;
+    if (n > 6) handleProcs_.recoverSpaceProc = RecoverSpaceCb;
+    if (n > 7) handleProcs_.disposeRegularHandleProc = DisposeRegularHandleCb;
+
+    propertyProcs_ = {1, 2, GetPropertyCb, SetPropertyCb};
+    readProcs_ = {0, 5, OpenReadCb, CloseReadCb, GetKeyCb, GetIntegerCb, GetStringCb};
+    writeProcs_ = {0, 4, OpenWriteCb, CloseWriteCb, PutIntegerCb, PutStringCb};
+    descriptorParameters_.descriptorParametersVersion = 0;
+    descriptorParameters_.playInfo =
+        options.playInfo ? *options.playInfo
+                         : static_cast<int16_t>(options.replay ? plugInDialogDontDisplay : plugInDialogDisplay);
+    descriptorParameters_.readDescriptorProcs = &readProcs_;
+    descriptorParameters_.writeDescriptorProcs = &writeProcs_;
+    basicSuite_ = {AcquireSuiteCb, ReleaseSuiteCb};
+    colourSpaceSuite_ = {Convert8Cb, Convert16Cb, Convert8toMonitorCb};
+    actionQuery_ = {1, SmartObjectCb};
+}
+
+FilterHost::~FilterHost() {
+    if (gHost == this) gHost = nullptr;
+}
+
+bool FilterHost::SetImage(const HostImage& image, std::string* error) {
+    if (!FindMode(image.Mode())) {
+        *error = "unsupported image mode";
+        return false;
+    }
+    if (options_.noBigDoc && (image.Width() > 32767 || image.Height() > 32767)) {
+        *error = "image larger than 32767 pixels needs the big-document record";
+        return false;
+    }
+    source_ = image;
+    dest_ = image;
+    filterRect_ = VRect{0, 0, image.Height(), image.Width()};
+    return true;
+}
+
+bool FilterHost::SetMask(const HostImage& mask, std::string* error) {
+    if (mask.Width() != source_.Width() || mask.Height() != source_.Height()) {
+        *error = "selection mask size differs from the image's";
+        return false;
+    }
+    if (mask.Mode() != plugInModeGrayScale || mask.HasAlpha()) {
+        *error = "selection mask is not an 8-bit grey image";
+        return false;
+    }
+    mask_ = mask;
+    haveMask_ = true;
+    // The selection's bounds, as a host filters them.
+    VRect r{mask.Height(), mask.Width(), 0, 0};
+    for (int y = 0; y < mask.Height(); ++y)
+        for (int x = 0; x < mask.Width(); ++x)
+            if (mask.At(0, x, y) != 0) {
+                r.top = std::min(r.top, y);
+                r.left = std::min(r.left, x);
+                r.bottom = std::max(r.bottom, y + 1);
+                r.right = std::max(r.right, x + 1);
+            }
+    filterRect_ = Empty(r) ? VRect{0, 0, 0, 0} : r;
+    return true;
+}
+
+void FilterHost::SetParameters(const std::string& bytes) { record_.parameters = handles_.NewFromBytes(bytes); }
+
+void FilterHost::SetData(const std::string& bytes) {
+    data_ = reinterpret_cast<intptr_t>(handles_.NewFromBytes(bytes));
+}
+
+void FilterHost::SetDescriptor(const Descriptor& d) {
+    descriptorParameters_.descriptor =
+        reinterpret_cast<PIDescriptorHandle>(handles_.NewFromBytes(EncodeDescriptor(d)));
+}
+
+bool FilterHost::ParametersBytes(std::string* bytes) const {
+    if (!record_.parameters) {
+        bytes->clear();
+        return true;
+    }
+    if (!handles_.IsLive(record_.parameters)) return false;
+    *bytes = handles_.Bytes(record_.parameters);
+    return true;
+}
+
+bool FilterHost::DataBytes(std::string* bytes) const {
+    if (data_ == 0) {
+        bytes->clear();
+        return true;
+    }
+    Handle h = reinterpret_cast<Handle>(data_);
+    if (!handles_.IsLive(h)) return false;
+    *bytes = handles_.Bytes(h);
+    return true;
+}
+
+bool FilterHost::GetDescriptor(Descriptor* d) const {
+    d->clear();
+    Handle h = reinterpret_cast<Handle>(descriptorParameters_.descriptor);
+    if (!h) return true;
+    if (!handles_.IsLive(h)) return false;
+    return DecodeDescriptor(handles_.Bytes(h), d);
+}
+
+std::vector<std::string> FilterHost::Leaks() const {
+    std::vector<std::string> leaks;
+    for (Handle h : handles_.Live()) {
+        if (h == record_.parameters || h == reinterpret_cast<Handle>(data_) ||
+            h == reinterpret_cast<Handle>(descriptorParameters_.descriptor))
+            continue;
+        leaks.push_back("id=" + std::to_string(h->id) + " size=" + std::to_string(h->size));
+    }
+    return leaks;
+}
+
+// ---- the run ----------------------------------------------------------------
+
+int16_t FilterHost::CallSelector(FxPluginEntry entry, int16_t selector, RunResult* run) {
+    int16_t result = 0;
+    try {
+        entry(selector, &record_, &data_, &result);
+    } catch (const std::exception& e) {
+        run->hostError = std::string("exception escaped the module in ") + SelectorName(selector) + ": " + e.what();
+    } catch (...) {
+        run->hostError = std::string("exception escaped the module in ") + SelectorName(selector);
+    }
+    FlushOutput();
+    ReleaseInputs();
+    log_.Line("call selector=%s result=%d", SelectorName(selector), result);
+    if (result != 0 && run->result == 0) {
+        run->result = result;
+        run->failedSelector = SelectorName(selector);
+    }
+    return run->hostError.empty() ? result : static_cast<int16_t>(filterBadParameters);
+}
+
+RunResult FilterHost::Run(FxPluginEntry entry) {
+    RunResult run;
+    const int planes = source_.Planes();
+    const bool alpha = source_.HasAlpha();
+
+    record_.abortProc = AbortCb;
+    record_.progressProc = ProgressCb;
+    record_.imageSize = Point{Clamp16(source_.Height()), Clamp16(source_.Width())};
+    record_.planes = static_cast<int16_t>(planes);
+    record_.filterRect = ToRect(filterRect_);
+    const bool grey = source_.ColourPlanes() == 1;
+    std::memset(record_.background, 255, sizeof record_.background);
+    std::memset(record_.foreground, 0, sizeof record_.foreground);
+    if (grey) record_.background[0] = 255;
+    record_.maxSpace = 256 << 20;
+    record_.bufferSpace = 0;
+    record_.isFloating = 0;
+    record_.haveMask = haveMask_ ? 1 : 0;
+    record_.autoMask = haveMask_ ? 1 : 0;
+    record_.imageMode = source_.Mode();
+    double dpi = options_.resolution > 0 ? options_.resolution : source_.Dpi() > 0 ? source_.Dpi() : 72.0;
+    record_.imageHRes = record_.imageVRes = static_cast<Fixed>(std::lround(dpi * 65536.0));
+    record_.advanceState = AdvanceStateCb;
+    record_.supportsDummyChannels = 0;
+    record_.supportsAlternateLayouts = options_.noAlternateLayouts ? 0 : 1;
+    record_.wantLayout = piLayoutTraditional;
+    record_.filterCase = static_cast<int16_t>(
+        alpha ? (haveMask_ ? filterCaseEditableTransparencyWithSelection : filterCaseEditableTransparencyNoSelection)
+              : (haveMask_ ? filterCaseFlatImageWithSelection : filterCaseFlatImageNoSelection));
+    record_.dummyPlaneValue = -1;
+    record_.wantsAbsolute = 0;
+    record_.hostSig = options_.hostSig;
+    record_.platformData = &platformData_;
+    record_.handleProcs = &handleProcs_;
+    record_.colorServices = options_.noColourServices ? nullptr : ColorServicesCb;
+    record_.displayPixels = DisplayPixelsCb;
+    record_.propertyProcs = &propertyProcs_;
+    record_.inputRate = record_.maskRate = 0x10000;
+    record_.inTileWidth = record_.outTileWidth = record_.maskTileWidth = static_cast<int16_t>(options_.tileWidth);
+    record_.inTileHeight = record_.outTileHeight = record_.maskTileHeight = static_cast<int16_t>(options_.tileHeight);
+    record_.inLayerPlanes = static_cast<int16_t>(source_.ColourPlanes());
+    record_.inTransparencyMask = alpha ? 1 : 0;
+    record_.descriptorParameters = options_.noScripting ? nullptr : &descriptorParameters_;
+    record_.sSPBasic = &basicSuite_;
+    record_.actionQuery = &actionQuery_;
+    if (!options_.noBigDoc) {
+        bigDocument_.imageSize32 = VPoint{source_.Height(), source_.Width()};
+        bigDocument_.filterRect32 = filterRect_;
+        bigDocument_.wholeSize32 = bigDocument_.imageSize32;
+        record_.bigDocumentData = &bigDocument_;
+    }
+    record_.depth = static_cast<int16_t>(source_.Depth());
+
+    RunSequence(entry, &run);
+    if (progressShown_) std::fputc('\n', stderr);
+    if (suitesHeld_ != 0) log_.Line("leak suite count=%d", suitesHeld_);
+    for (const std::string& leak : Leaks()) log_.Line("leak handle %s", leak.c_str());
+    return run;
+}
+
+void FilterHost::RunSequence(FxPluginEntry entry, RunResult* runp) {
+    RunResult& run = *runp;
+    std::vector<int16_t> sequence;
+    if (!options_.replay) sequence.push_back(filterSelectorParameters);
+    sequence.push_back(filterSelectorPrepare);
+    for (int16_t selector : sequence)
+        if (CallSelector(entry, selector, &run) != 0) return;
+
+    if (CallSelector(entry, filterSelectorStart, &run) != 0) return;
+
+    for (;;) {
+        VRect in, out, mask;
+        if (record_.bigDocumentData && record_.bigDocumentData->PluginUsing32BitCoordinates) {
+            in = bigDocument_.inRect32;
+            out = bigDocument_.outRect32;
+            mask = bigDocument_.maskRect32;
+        } else {
+            in = FromRect(record_.inRect);
+            out = FromRect(record_.outRect);
+            mask = FromRect(record_.maskRect);
+        }
+        if (Empty(in) && Empty(out) && Empty(mask)) break;
+        if (options_.abortAfter >= 0 && tiles_ >= options_.abortAfter) {
+            log_.Line("abort tiles=%d answer=1 by=host", tiles_);
+            run.cancelled = true;
+            run.result = userCanceledErr;
+            run.failedSelector = "continue";
+            break;
+        }
+        OSErr err = Deliver(false);
+        if (err != noErr) {
+            ReleaseInputs();
+            run.result = err;
+            run.failedSelector = "continue";
+            return;
+        }
+        if (CallSelector(entry, filterSelectorContinue, &run) != 0) return;
+    }
+
+    // Finish also follows a cancel, so the module can clean up.
+    CallSelector(entry, filterSelectorFinish, &run);
+}
+
+// ---- serving requests -------------------------------------------------------
+
+uint16_t FilterHost::PadValue(int16_t padding) const {
+    if (padding < 0) return 0;
+    uint16_t v = static_cast<uint16_t>(std::min<int16_t>(padding, 255));
+    return source_.Depth() == 16 ? Host8To16(v) : v;
+}
+
+OSErr FilterHost::Allocate(Buffer& b, const VRect& r, int lo, int hi, int layout, int planes) {
+    b.rect = r;
+    b.lo = lo;
+    b.hi = hi;
+    b.width = r.right - r.left;
+    b.height = r.bottom - r.top;
+    const int n = hi - lo + 1;
+    const int64_t w = b.width, h = b.height;
+    int64_t rowBytes, colBytes, planeBytes, total;
+    if (layout == piLayoutRowsPlanesColumns) {
+        colBytes = b.bps;
+        planeBytes = w * b.bps;
+        rowBytes = n * w * b.bps + options_.rowPad;
+        total = rowBytes * h;
+    } else if (layout == piLayoutPlanesRowsColumns) {
+        colBytes = b.bps;
+        rowBytes = w * b.bps + options_.rowPad;
+        planeBytes = rowBytes * h;
+        total = planeBytes * n;
+    } else {
+        colBytes = static_cast<int64_t>(n) * b.bps;
+        planeBytes = b.bps;
+        rowBytes = w * n * b.bps + options_.rowPad;
+        total = rowBytes * h;
+    }
+    (void)planes;
+    if (total > kMaxBufferBytes || rowBytes > INT32_MAX || planeBytes > INT32_MAX) return memFullErr;
+    b.storage.reset(new (std::nothrow) unsigned char[static_cast<size_t>(total) + 128]());
+    if (!b.storage) return memFullErr;
+    uintptr_t base = reinterpret_cast<uintptr_t>(b.storage.get());
+    base = (base + 63) & ~uintptr_t(63);
+    b.data = reinterpret_cast<unsigned char*>(base) + options_.misalign;
+    b.rowBytes = static_cast<int32_t>(rowBytes);
+    b.colBytes = static_cast<int32_t>(colBytes);
+    b.planeBytes = static_cast<int32_t>(planeBytes);
+    b.active = true;
+    return noErr;
+}
+
+void FilterHost::ReleaseInputs() {
+    in_ = Buffer{};
+    mask_buffer_ = Buffer{};
+    record_.inData = nullptr;
+    record_.maskData = nullptr;
+}
+
+void FilterHost::FlushOutput() {
+    if (!out_.active) return;
+    const int bps = out_.bps;
+    for (int j = 0; j < out_.height; ++j) {
+        const int y = out_.rect.top + j;
+        if (y < std::max(0, filterRect_.top) || y >= std::min(dest_.Height(), filterRect_.bottom)) continue;
+        for (int i = 0; i < out_.width; ++i) {
+            const int x = out_.rect.left + i;
+            if (x < std::max(0, filterRect_.left) || x >= std::min(dest_.Width(), filterRect_.right)) continue;
+            for (int p = out_.lo; p <= out_.hi; ++p) {
+                const unsigned char* s = out_.At(p - out_.lo, i, j);
+                uint32_t v;
+                if (bps == 2) {
+                    uint16_t w;
+                    std::memcpy(&w, s, 2);
+                    v = w;
+                } else {
+                    v = *s;
+                }
+                if (haveMask_ && record_.autoMask) {
+                    const uint32_t m = mask_.At(0, x, y);
+                    const uint32_t original = source_.At(p, x, y);
+                    v = (v * m + original * (255 - m) + 127) / 255;
+                }
+                dest_.At(p, x, y) = static_cast<uint16_t>(v);
+            }
+        }
+    }
+    out_ = Buffer{};
+    record_.outData = nullptr;
+}
+
+OSErr FilterHost::Deliver(bool fromModule) {
+    ++deliveries_;
+    FlushOutput();
+    ReleaseInputs();
+
+    const bool use32 = record_.bigDocumentData && record_.bigDocumentData->PluginUsing32BitCoordinates;
+    VRect in = use32 ? bigDocument_.inRect32 : FromRect(record_.inRect);
+    VRect out = use32 ? bigDocument_.outRect32 : FromRect(record_.outRect);
+    VRect mask = use32 ? bigDocument_.maskRect32 : FromRect(record_.maskRect);
+    const bool alternate = record_.supportsAlternateLayouts && !options_.zeroStrides;
+    int layout = record_.wantLayout;
+    if (!alternate || (layout != piLayoutRowsPlanesColumns && layout != piLayoutPlanesRowsColumns))
+        layout = piLayoutTraditional;
+    const int planes = source_.Planes();
+    const int inStep = RateStep(record_.inputRate);
+    const int maskStep = RateStep(record_.maskRate);
+
+    auto logLine = [&](OSErr result) {
+        log_.Line("%s in=%s out=%s mask=%s inRate=%d maskRate=%d inPlanes=%d-%d outPlanes=%d-%d layout=%d "
+                  "coords=%d result=%d",
+                  fromModule ? "advance" : "deliver", RectText(in).c_str(), RectText(out).c_str(),
+                  RectText(mask).c_str(), record_.inputRate, record_.maskRate, record_.inLoPlane, record_.inHiPlane,
+                  record_.outLoPlane, record_.outHiPlane, layout, use32 ? 32 : 16, result);
+        return result;
+    };
+
+    if (options_.failAdvance != 0 && deliveries_ == options_.failAdvance) return logLine(memFullErr);
+    auto badRect = [](const VRect& r) { return r.right < r.left || r.bottom < r.top; };
+    if (badRect(in) || badRect(out) || badRect(mask)) return logLine(filterBadParameters);
+    auto badPlanes = [&](int lo, int hi) { return lo < 0 || hi < lo || hi >= planes; };
+    if (!Empty(in) && badPlanes(record_.inLoPlane, record_.inHiPlane)) return logLine(filterBadParameters);
+    if (!Empty(out) && badPlanes(record_.outLoPlane, record_.outHiPlane)) return logLine(filterBadParameters);
+
+    // Bounds of the image in a subsampled grid.
+    auto gridBounds = [&](int step) {
+        return VRect{0, 0, (source_.Height() + step - 1) / step, (source_.Width() + step - 1) / step};
+    };
+    auto inside = [](const VRect& r, const VRect& bounds) {
+        return r.left >= bounds.left && r.top >= bounds.top && r.right <= bounds.right && r.bottom <= bounds.bottom;
+    };
+    if (record_.inputPadding == plugInWantsErrorOnBoundsException && !Empty(in) && !inside(in, gridBounds(inStep)))
+        return logLine(filterBadParameters);
+    if (record_.outputPadding == plugInWantsErrorOnBoundsException && !Empty(out) && !inside(out, gridBounds(1)))
+        return logLine(filterBadParameters);
+    if (record_.maskPadding == plugInWantsErrorOnBoundsException && !Empty(mask) &&
+        !inside(mask, gridBounds(maskStep)))
+        return logLine(filterBadParameters);
+
+    const int bps = source_.Depth() == 16 ? 2 : 1;
+    // Sample of an image at grid position (gx, gy) of a grid with `step`,
+    // with the padding rule for positions outside it.
+    auto fetch = [&](const HostImage& img, int plane, int64_t gx, int64_t gy, int step, int16_t padding) -> uint16_t {
+        int64_t x = gx * step, y = gy * step;
+        if (x >= 0 && y >= 0 && x < img.Width() && y < img.Height())
+            return img.At(plane, static_cast<int>(x), static_cast<int>(y));
+        if (padding == plugInWantsEdgeReplication) {
+            x = std::clamp<int64_t>(x, 0, img.Width() - 1);
+            y = std::clamp<int64_t>(y, 0, img.Height() - 1);
+            return img.At(plane, static_cast<int>(x), static_cast<int>(y));
+        }
+        if (&img == &mask_) return padding < 0 ? 0 : static_cast<uint16_t>(std::min<int16_t>(padding, 255));
+        return PadValue(padding);
+    };
+    auto fill = [&](Buffer& b, const HostImage& img, int step, int16_t padding) {
+        for (int j = 0; j < b.height; ++j)
+            for (int i = 0; i < b.width; ++i)
+                for (int p = b.lo; p <= b.hi; ++p) {
+                    uint16_t v = fetch(img, p, int64_t(b.rect.left) + i, int64_t(b.rect.top) + j, step, padding);
+                    unsigned char* d = b.At(p - b.lo, i, j);
+                    if (b.bps == 2) std::memcpy(d, &v, 2);
+                    else *d = static_cast<unsigned char>(v);
+                }
+    };
+
+    OSErr err = noErr;
+    if (!Empty(in)) {
+        in_.bps = bps;
+        err = Allocate(in_, in, record_.inLoPlane, record_.inHiPlane, layout, planes);
+        if (err != noErr) return logLine(err);
+        fill(in_, source_, inStep, record_.inputPadding);
+        record_.inData = in_.data;
+        record_.inRowBytes = in_.rowBytes;
+        record_.inColumnBytes = options_.zeroStrides ? 0 : in_.colBytes;
+        record_.inPlaneBytes = options_.zeroStrides ? 0 : in_.planeBytes;
+    }
+    if (!Empty(out)) {
+        out_.bps = bps;
+        err = Allocate(out_, out, record_.outLoPlane, record_.outHiPlane, layout, planes);
+        if (err != noErr) {
+            ReleaseInputs();
+            return logLine(err);
+        }
+        fill(out_, dest_, 1, record_.outputPadding);
+        record_.outData = out_.data;
+        record_.outRowBytes = out_.rowBytes;
+        record_.outColumnBytes = options_.zeroStrides ? 0 : out_.colBytes;
+        record_.outPlaneBytes = options_.zeroStrides ? 0 : out_.planeBytes;
+        ++tiles_;
+    }
+    if (!Empty(mask) && haveMask_) {
+        mask_buffer_.bps = 1;
+        err = Allocate(mask_buffer_, mask, 0, 0, piLayoutTraditional, 1);
+        if (err != noErr) {
+            ReleaseInputs();
+            out_ = Buffer{};
+            record_.outData = nullptr;
+            return logLine(err);
+        }
+        fill(mask_buffer_, mask_, maskStep, record_.maskPadding);
+        record_.maskData = mask_buffer_.data;
+        record_.maskRowBytes = mask_buffer_.rowBytes;
+    }
+    return logLine(noErr);
+}
+
+// ---- callbacks ----------------------------------------------------------------
+
+OSErr FilterHost::AdvanceStateCb() { return gHost->Deliver(true); }
+
+Boolean FilterHost::AbortCb() {
+    FilterHost* h = gHost;
+    bool answer = h->options_.abortAfter >= 0 && h->tiles_ >= h->options_.abortAfter;
+    h->log_.Line("abort tiles=%d answer=%d", h->tiles_, answer ? 1 : 0);
+    return answer ? 1 : 0;
+}
+
+void FilterHost::ProgressCb(int32_t done, int32_t total) {
+    FilterHost* h = gHost;
+    h->log_.Line("progress done=%d total=%d", done, total);
+    if (isatty(STDERR_FILENO) && total > 0) {
+        const int width = 40;
+        double f = std::clamp(static_cast<double>(done) / total, 0.0, 1.0);
+        int filled = static_cast<int>(f * width);
+        std::fprintf(stderr, "\r[%.*s%*s] %3d%%", filled, "########################################",
+                     width - filled, "", static_cast<int>(f * 100));
+        std::fflush(stderr);
+        h->progressShown_ = true;
+    }
+}
+
+Handle FilterHost::NewHandleCb(int32_t size) { return gHost->handles_.New(size); }
+void FilterHost::DisposeHandleCb(Handle h) { gHost->handles_.Dispose(h); }
+int32_t FilterHost::GetHandleSizeCb(Handle h) { return gHost->handles_.Size(h); }
+OSErr FilterHost::SetHandleSizeCb(Handle h, int32_t size) { return gHost->handles_.SetSize(h, size); }
+Ptr FilterHost::LockHandleCb(Handle h, Boolean) { return gHost->handles_.Lock(h); }
+void FilterHost::UnlockHandleCb(Handle h) { gHost->handles_.Unlock(h); }
+void FilterHost::RecoverSpaceCb(int32_t) {}
+void FilterHost::DisposeRegularHandleCb(Handle h) { gHost->handles_.Dispose(h, "dispose-regular"); }
+
+OSErr FilterHost::ColorServicesCb(ColorServicesInfo* info) {
+    FilterHost* h = gHost;
+    if (!info || info->infoSize != static_cast<int32_t>(sizeof(ColorServicesInfo))) {
+        h->log_.Line("colour bad-request result=%d", filterBadParameters);
+        return filterBadParameters;
+    }
+    const int16_t* c = info->colorComponents;
+    char before[64];
+    std::snprintf(before, sizeof before, "%d,%d,%d,%d", c[0], c[1], c[2], c[3]);
+    OSErr result = noErr;
+    const ColourEngine& engine = ColourEngine::Instance();
+    if (info->selector == plugIncolorServicesChooseColor) {
+        if (h->options_.pickCancel) {
+            result = userCanceledErr;
+        } else {
+            int16_t space = info->resultSpace == plugIncolorServicesChosenSpace ? info->sourceSpace : info->resultSpace;
+            if (space == plugIncolorServicesChosenSpace) space = plugIncolorServicesRGBSpace;
+            if (ColourEngine::Channels(space) == 0 || ColourEngine::Channels(info->sourceSpace) == 0) {
+                result = filterBadParameters;
+            } else if (h->options_.pickColour) {
+                const auto& p = *h->options_.pickColour;
+                int16_t rgb[4] = {static_cast<int16_t>(p[0]), static_cast<int16_t>(p[1]), static_cast<int16_t>(p[2]), 0};
+                int16_t outc[4] = {};
+                engine.ConvertComponents(plugIncolorServicesRGBSpace, space, rgb, outc);
+                std::memcpy(info->colorComponents, outc, sizeof outc);
+                info->resultSpace = space;
+            } else {
+                // The user closes the picker without changing the colour.
+                int16_t outc[4] = {};
+                engine.ConvertComponents(info->sourceSpace, space, info->colorComponents, outc);
+                std::memcpy(info->colorComponents, outc, sizeof outc);
+                info->resultSpace = space;
+            }
+        }
+        h->log_.Line("colour choose src=%d dst=%d in=%s out=%d,%d,%d,%d result=%d", info->sourceSpace,
+                     info->resultSpace, before, c[0], c[1], c[2], c[3], result);
+    } else if (info->selector == plugIncolorServicesConvertColor) {
+        int16_t outc[4] = {};
+        if (!engine.ConvertComponents(info->sourceSpace, info->resultSpace, info->colorComponents, outc)) {
+            result = filterBadParameters;
+        } else {
+            std::memcpy(info->colorComponents, outc, sizeof outc);
+            info->resultGamutInfoValid = 0;
+        }
+        h->log_.Line("colour convert src=%d dst=%d in=%s out=%d,%d,%d,%d result=%d", info->sourceSpace,
+                     info->resultSpace, before, c[0], c[1], c[2], c[3], result);
+    } else {
+        result = filterBadParameters;
+        h->log_.Line("colour selector=%d result=%d", info->selector, result);
+    }
+    return result;
+}
+
+SPErr FilterHost::AcquireSuiteCb(const char* name, int32_t version, const void** suite) {
+    FilterHost* h = gHost;
+    SPErr result = 0;
+    if (!name || !suite || std::strcmp(name, kPIColorSpaceSuite) != 0 || version != kPIColorSpaceSuiteVersion) {
+        result = FX_FOURCC('S', '!', 'F', 'd');
+        if (suite) *suite = nullptr;
+    } else {
+        *suite = &h->colourSpaceSuite_;
+        ++h->suitesHeld_;
+    }
+    h->log_.Line("suite acquire name=\"%s\" version=%d result=%d", name ? name : "", version, result);
+    return result;
+}
+
+SPErr FilterHost::ReleaseSuiteCb(const char* name, int32_t version) {
+    FilterHost* h = gHost;
+    SPErr result = 0;
+    if (!name || std::strcmp(name, kPIColorSpaceSuite) != 0 || version != kPIColorSpaceSuiteVersion ||
+        h->suitesHeld_ == 0)
+        result = FX_FOURCC('S', '!', 'F', 'd');
+    else
+        --h->suitesHeld_;
+    h->log_.Line("suite release name=\"%s\" version=%d result=%d", name ? name : "", version, result);
+    return result;
+}
+
+namespace {
+
+template <typename Colour, typename Sample>
+OSErr ConvertRecords(int16_t src, int16_t dst, const Colour* in, Colour* out, int16_t count, uint16_t maxSample,
+                     bool monitor) {
+    const int nin = ColourEngine::Channels(src), nout = ColourEngine::Channels(dst);
+    if (nin == 0 || nout == 0 || count < 0 || (count > 0 && (!in || !out))) return filterBadParameters;
+    const ColourEngine& engine = ColourEngine::Instance();
+    for (int i = 0; i < count; ++i) {
+        uint16_t a[4] = {}, b[4] = {};
+        for (int k = 0; k < nin; ++k) a[k] = std::min<uint16_t>(in[i].c[4 - nin + k], maxSample);
+        engine.ConvertSamples(src, dst, a, b, maxSample);
+        Colour r{};
+        if (monitor) {
+            for (int k = 0; k < 3; ++k) r.c[1 + k] = static_cast<Sample>(b[k]);
+        } else {
+            for (int k = 0; k < nout; ++k) r.c[4 - nout + k] = static_cast<Sample>(b[k]);
+        }
+        out[i] = r;
+    }
+    return noErr;
+}
+
+}  // namespace
+
+OSErr FilterHost::Convert8Cb(int16_t src, int16_t dst, Color8* colors, int16_t count) {
+    OSErr r = ConvertRecords<Color8, uint8_t>(src, dst, colors, colors, count, 255, false);
+    gHost->log_.Line("colourspace convert8 src=%d dst=%d count=%d result=%d", src, dst, count, r);
+    return r;
+}
+
+OSErr FilterHost::Convert16Cb(int16_t src, int16_t dst, Color16* colors, int16_t count) {
+    OSErr r = ConvertRecords<Color16, uint16_t>(src, dst, colors, colors, count, 32768, false);
+    gHost->log_.Line("colourspace convert16 src=%d dst=%d count=%d result=%d", src, dst, count, r);
+    return r;
+}
+
+OSErr FilterHost::Convert8toMonitorCb(int16_t src, Color8* in, Color8* out, int16_t count) {
+    OSErr r = ConvertRecords<Color8, uint8_t>(src, plugIncolorServicesRGBSpace, in, out, count, 255, true);
+    gHost->log_.Line("colourspace monitor src=%d dst=0 count=%d result=%d", src, count, r);
+    return r;
+}
+
+OSErr FilterHost::DisplayPixelsCb(const PSPixelMap* source, const VRect* srcRect, int32_t dstRow, int32_t dstCol,
+                                  void*) {
+    FilterHost* h = gHost;
+    if (!source || !srcRect) {
+        h->log_.Line("display result=%d", filterBadParameters);
+        return filterBadParameters;
+    }
+    h->log_.Line("display bounds=%s rect=%s mode=%d mask=%d at=%d,%d result=0", RectText(source->bounds).c_str(),
+                 RectText(*srcRect).c_str(), source->imageMode, source->masks ? 1 : 0, dstRow, dstCol);
+    return noErr;
+}
+
+OSErr FilterHost::GetPropertyCb(uint32_t signature, uint32_t key, int32_t index, intptr_t* simple,
+                                Handle* complex) {
+    FilterHost* h = gHost;
+    OSErr result = errPlugInPropertyUndefined;
+    if (signature == propSignature8BIM && index == 0 && complex) {
+        if (key == propExifData && h->haveExif_) {
+            *complex = h->handles_.NewFromBytes(h->exif_);
+            result = noErr;
+        } else if (key == propTitle) {
+            *complex = h->handles_.NewFromBytes(h->title_);
+            result = noErr;
+        }
+    }
+    (void)simple;
+    h->log_.Line("property key=%s index=%d result=%d", FourCharText(key).c_str(), index, result);
+    return result;
+}
+
+OSErr FilterHost::SetPropertyCb(uint32_t, uint32_t key, int32_t, intptr_t, Handle) {
+    gHost->log_.Line("property set key=%s result=%d", FourCharText(key).c_str(), errPlugInPropertyUndefined);
+    return errPlugInPropertyUndefined;
+}
+
+PIReadDescriptor FilterHost::OpenReadCb(PIDescriptorHandle descriptor, const DescriptorKeyID*) {
+    FilterHost* h = gHost;
+    Handle handle = reinterpret_cast<Handle>(descriptor);
+    auto token = std::make_unique<ReadToken>();
+    if (!h->handles_.IsLive(handle) || !DecodeDescriptor(h->handles_.Bytes(handle), &token->items)) {
+        h->log_.Line("descriptor open-read result=refused");
+        return nullptr;
+    }
+    h->log_.Line("descriptor open-read items=%zu", token->items.size());
+    auto key = reinterpret_cast<PIReadDescriptor>(token.get());
+    h->readTokens_.emplace(key, std::move(token));
+    return key;
+}
+
+OSErr FilterHost::CloseReadCb(PIReadDescriptor token) {
+    FilterHost* h = gHost;
+    bool known = h->readTokens_.erase(token) != 0;
+    h->log_.Line("descriptor close-read result=%d", known ? 0 : filterBadParameters);
+    return known ? noErr : filterBadParameters;
+}
+
+Boolean FilterHost::GetKeyCb(PIReadDescriptor token, DescriptorKeyID* key, DescType* type, int32_t* flags) {
+    FilterHost* h = gHost;
+    auto it = h->readTokens_.find(token);
+    if (it == h->readTokens_.end()) return 0;
+    ReadToken& t = *it->second;
+    if (t.next >= t.items.size()) return 0;
+    t.current = static_cast<long>(t.next++);
+    const DescriptorItem& item = t.items[static_cast<size_t>(t.current)];
+    if (key) *key = item.key;
+    if (type) *type = item.type;
+    if (flags) *flags = 0;
+    h->log_.Line("descriptor get key=%s type=%s", FourCharText(item.key).c_str(), FourCharText(item.type).c_str());
+    return 1;
+}
+
+OSErr FilterHost::GetIntegerCb(PIReadDescriptor token, int32_t* value) {
+    FilterHost* h = gHost;
+    auto it = h->readTokens_.find(token);
+    if (it == h->readTokens_.end() || !value || it->second->current < 0) return filterBadParameters;
+    const DescriptorItem& item = it->second->items[static_cast<size_t>(it->second->current)];
+    if (item.type != typeInteger) return filterBadParameters;
+    *value = item.integer;
+    return noErr;
+}
+
+OSErr FilterHost::GetStringCb(PIReadDescriptor token, Str255* value) {
+    FilterHost* h = gHost;
+    auto it = h->readTokens_.find(token);
+    if (it == h->readTokens_.end() || !value || it->second->current < 0) return filterBadParameters;
+    const DescriptorItem& item = it->second->items[static_cast<size_t>(it->second->current)];
+    if (item.type != typeText) return filterBadParameters;
+    const size_t n = std::min<size_t>(item.text.size(), 255);
+    (*value)[0] = static_cast<unsigned char>(n);
+    std::memcpy(&(*value)[1], item.text.data(), n);
+    if (n < 255) (*value)[n + 1] = 0;
+    return noErr;
+}
+
+PIWriteDescriptor FilterHost::OpenWriteCb() {
+    FilterHost* h = gHost;
+    auto token = std::make_unique<WriteToken>();
+    auto key = reinterpret_cast<PIWriteDescriptor>(token.get());
+    h->writeTokens_.emplace(key, std::move(token));
+    h->log_.Line("descriptor open-write");
+    return key;
+}
+
+OSErr FilterHost::CloseWriteCb(PIWriteDescriptor token, PIDescriptorHandle* out) {
+    FilterHost* h = gHost;
+    auto it = h->writeTokens_.find(token);
+    if (it == h->writeTokens_.end()) return filterBadParameters;
+    Handle handle = h->handles_.NewFromBytes(EncodeDescriptor(it->second->items));
+    h->log_.Line("descriptor close-write items=%zu", it->second->items.size());
+    h->writeTokens_.erase(it);
+    if (out) *out = reinterpret_cast<PIDescriptorHandle>(handle);
+    else h->handles_.Dispose(handle);
+    return noErr;
+}
+
+OSErr FilterHost::PutIntegerCb(PIWriteDescriptor token, DescriptorKeyID key, int32_t value) {
+    FilterHost* h = gHost;
+    auto it = h->writeTokens_.find(token);
+    if (it == h->writeTokens_.end()) return filterBadParameters;
+    DescriptorItem item;
+    item.key = key;
+    item.type = typeInteger;
+    item.integer = value;
+    it->second->items.push_back(item);
+    h->log_.Line("descriptor put key=%s type=long", FourCharText(key).c_str());
+    return noErr;
+}
+
+OSErr FilterHost::PutStringCb(PIWriteDescriptor token, DescriptorKeyID key, const unsigned char* text) {
+    FilterHost* h = gHost;
+    auto it = h->writeTokens_.find(token);
+    if (it == h->writeTokens_.end() || !text) return filterBadParameters;
+    DescriptorItem item;
+    item.key = key;
+    item.type = typeText;
+    item.text.assign(reinterpret_cast<const char*>(text + 1), text[0]);
+    it->second->items.push_back(item);
+    h->log_.Line("descriptor put key=%s type=TEXT", FourCharText(key).c_str());
+    return noErr;
+}
+
+OSErr FilterHost::SmartObjectCb(Boolean* isSmartObject) {
+    if (isSmartObject) *isSmartObject = 0;
+    gHost->log_.Line("action smart-object answer=0");
+    return noErr;
+}
+
+}  // namespace fxhost

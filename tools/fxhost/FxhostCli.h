@@ -1,0 +1,13 @@
+// The command line of fxhost: `info`, `run` and the help.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace fxhost {
+
+// Exit status: 0 success, 1 file, module or host failure, 2 bad usage,
+// 3 the module returned an error.
+int FxhostMain(const std::vector<std::string>& args);
+
+}  // namespace fxhost

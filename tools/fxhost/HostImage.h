@@ -1,0 +1,76 @@
+// An image as the host holds it: planes of host samples (8-bit 0..255,
+// 16-bit 0..32768), colour planes first, then an optional transparency plane.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace fxhost {
+
+// The image modes the host can run a module on.
+struct ModeInfo {
+    int16_t mode;       // filter-record image mode
+    const char* name;   // grey8, rgb8, ...
+    int colourPlanes;
+    int depth;          // 8 or 16
+    int16_t colourSpace;  // colour-services space of the mode
+};
+
+// nullptr when the mode is not one the host runs.
+const ModeInfo* FindMode(int16_t mode);
+// Accepts a name (grey8, rgb16, ...) or the mode number; nullptr when unknown.
+const ModeInfo* ParseMode(const std::string& text);
+// The mode of the same colour model at another depth.
+int16_t ModeWithDepth(int16_t mode, int depth);
+const std::vector<ModeInfo>& AllModes();
+
+class HostImage {
+public:
+    HostImage() = default;
+    HostImage(int width, int height, int16_t mode, bool alpha);
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    int16_t Mode() const { return mode_; }
+    int Depth() const;
+    int ColourPlanes() const;
+    bool HasAlpha() const { return alpha_; }
+    int Planes() const { return ColourPlanes() + (alpha_ ? 1 : 0); }
+    // Largest sample: 255 or 32768.
+    uint16_t MaxSample() const { return Depth() == 16 ? 32768 : 255; }
+    bool Empty() const { return width_ <= 0 || height_ <= 0; }
+
+    uint16_t* Plane(int p) { return samples_.data() + static_cast<size_t>(p) * PlaneSize(); }
+    const uint16_t* Plane(int p) const { return samples_.data() + static_cast<size_t>(p) * PlaneSize(); }
+    uint16_t& At(int p, int x, int y) { return Plane(p)[static_cast<size_t>(y) * width_ + x]; }
+    uint16_t At(int p, int x, int y) const { return Plane(p)[static_cast<size_t>(y) * width_ + x]; }
+    size_t PlaneSize() const { return static_cast<size_t>(width_) * height_; }
+
+    // Resolution in dots per inch; 0 when the file gave none.
+    double Dpi() const { return dpi_; }
+    void SetDpi(double dpi) { dpi_ = dpi; }
+
+    bool operator==(const HostImage& o) const {
+        return width_ == o.width_ && height_ == o.height_ && mode_ == o.mode_ && alpha_ == o.alpha_ &&
+               samples_ == o.samples_;
+    }
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    int16_t mode_ = 0;
+    bool alpha_ = false;
+    double dpi_ = 0;
+    std::vector<uint16_t> samples_;
+};
+
+// 16-bit samples cross between the host range 0..32768 and the file range
+// 0..65535 with rounding to nearest both ways, so host values survive a round trip.
+inline uint16_t HostToFile16(uint32_t h) { return static_cast<uint16_t>((h * 65535u + 16384u) / 32768u); }
+inline uint16_t FileToHost16(uint32_t f) { return static_cast<uint16_t>((f * 32768u + 32767u) / 65535u); }
+// 8-bit and 16-bit host samples, rounded to nearest.
+inline uint16_t Host8To16(uint32_t v) { return static_cast<uint16_t>((v * 65536u + 255u) / 510u); }
+inline uint8_t Host16To8(uint32_t v) { return static_cast<uint8_t>((v * 255u + 16384u) / 32768u); }
+
+}  // namespace fxhost

@@ -1,0 +1,282 @@
+#include "HostOptions.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+#include "HostImage.h"
+
+namespace fxhost {
+
+namespace {
+
+bool ParseInt(const std::string& text, long lo, long hi, long* out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < lo || v > hi) return false;
+    *out = v;
+    return true;
+}
+
+bool ParseList(const std::string& text, size_t count, long lo, long hi, std::vector<long>* out) {
+    out->clear();
+    size_t start = 0;
+    for (;;) {
+        size_t comma = text.find(',', start);
+        long v;
+        if (!ParseInt(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start), lo, hi, &v))
+            return false;
+        out->push_back(v);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return out->size() == count;
+}
+
+}  // namespace
+
+bool ParseRunOptions(const std::vector<std::string>& args, HostOptions* o, std::string* error) {
+    std::vector<std::string> positional;
+    using Setter = std::function<bool(const std::string&)>;
+    auto intOption = [](int* target, long lo, long hi) {
+        return Setter([=](const std::string& v) {
+            long n;
+            if (!ParseInt(v, lo, hi, &n)) return false;
+            *target = static_cast<int>(n);
+            return true;
+        });
+    };
+    auto textOption = [](std::string* target) {
+        return Setter([=](const std::string& v) {
+            *target = v;
+            return !v.empty();
+        });
+    };
+    std::map<std::string, Setter> withValue = {
+        {"--mode", [&](const std::string& v) {
+             const ModeInfo* m = ParseMode(v);
+             if (!m) return false;
+             o->mode = m->mode;
+             return true;
+         }},
+        {"--filter-rect", [&](const std::string& v) {
+             std::vector<long> n;
+             if (!ParseList(v, 4, -(1L << 30), 1L << 30, &n) || n[2] < 0 || n[3] < 0) return false;
+             o->filterRect = std::array<int32_t, 4>{static_cast<int32_t>(n[0]), static_cast<int32_t>(n[1]),
+                                                    static_cast<int32_t>(n[2]), static_cast<int32_t>(n[3])};
+             return true;
+         }},
+        {"--mask", textOption(&o->maskFile)},
+        {"--resolution", [&](const std::string& v) {
+             char* end = nullptr;
+             double d = std::strtod(v.c_str(), &end);
+             if (v.empty() || *end != '\0' || !(d > 0 && d < 32768)) return false;
+             o->resolution = d;
+             return true;
+         }},
+        {"--exif", textOption(&o->exifFile)},
+        {"--title", [&](const std::string& v) {
+             o->title = v;
+             return true;
+         }},
+        {"--log", textOption(&o->logFile)},
+        {"--row-pad", intOption(&o->rowPad, 0, 4096)},
+        {"--misalign", intOption(&o->misalign, 0, 63)},
+        {"--tile", [&](const std::string& v) {
+             std::vector<long> n;
+             if (!ParseList(v, 2, 1, 32767, &n)) return false;
+             o->tileWidth = static_cast<int>(n[0]);
+             o->tileHeight = static_cast<int>(n[1]);
+             return true;
+         }},
+        {"--abort-after", intOption(&o->abortAfter, 0, 1 << 30)},
+        {"--fail-advance", intOption(&o->failAdvance, 1, 1 << 30)},
+        {"--fail-alloc", intOption(&o->failAlloc, 1, 1 << 30)},
+        {"--handle-procs", intOption(&o->handleProcs, 0, 8)},
+        {"--pick-colour", [&](const std::string& v) {
+             std::vector<long> n;
+             if (!ParseList(v, 3, 0, 255, &n)) return false;
+             o->pickColour = std::array<int, 3>{static_cast<int>(n[0]), static_cast<int>(n[1]), static_cast<int>(n[2])};
+             return true;
+         }},
+        {"--play-info", [&](const std::string& v) {
+             long n;
+             if (!ParseInt(v, -32768, 32767, &n)) return false;
+             o->playInfo = static_cast<int16_t>(n);
+             return true;
+         }},
+        {"--host-sig", [&](const std::string& v) {
+             if (v.size() != 4) return false;
+             o->hostSig = (static_cast<uint32_t>(static_cast<unsigned char>(v[0])) << 24) |
+                          (static_cast<uint32_t>(static_cast<unsigned char>(v[1])) << 16) |
+                          (static_cast<uint32_t>(static_cast<unsigned char>(v[2])) << 8) |
+                          static_cast<uint32_t>(static_cast<unsigned char>(v[3]));
+             return true;
+         }},
+        {"--params-in", textOption(&o->paramsIn)},
+        {"--params-out", textOption(&o->paramsOut)},
+        {"--data-in", textOption(&o->dataIn)},
+        {"--data-out", textOption(&o->dataOut)},
+        {"--descriptor-in", textOption(&o->descriptorIn)},
+        {"--descriptor-out", textOption(&o->descriptorOut)},
+    };
+    std::map<std::string, bool*> flags = {
+        {"--replay", &o->replay},
+        {"--zero-strides", &o->zeroStrides},
+        {"--no-bigdoc", &o->noBigDoc},
+        {"--no-alternate-layouts", &o->noAlternateLayouts},
+        {"--no-colour-services", &o->noColourServices},
+        {"--no-color-services", &o->noColourServices},
+        {"--pick-cancel", &o->pickCancel},
+        {"--no-scripting", &o->noScripting},
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string arg = args[i];
+        if (arg.size() > 2 && arg[0] == '-' && arg[1] == '-') {
+            std::string value;
+            bool inlineValue = false;
+            size_t eq = arg.find('=');
+            if (eq != std::string::npos) {
+                value = arg.substr(eq + 1);
+                arg = arg.substr(0, eq);
+                inlineValue = true;
+            }
+            if (auto f = flags.find(arg); f != flags.end() && !inlineValue) {
+                *f->second = true;
+                continue;
+            }
+            auto w = withValue.find(arg);
+            if (w == withValue.end()) {
+                *error = "unknown option " + arg;
+                return false;
+            }
+            if (!inlineValue) {
+                if (i + 1 >= args.size()) {
+                    *error = "option " + arg + " needs a value";
+                    return false;
+                }
+                value = args[++i];
+            }
+            if (!w->second(value)) {
+                *error = "bad value \"" + value + "\" for " + arg;
+                return false;
+            }
+        } else {
+            positional.push_back(arg);
+        }
+    }
+    if (positional.size() < 2 || positional.size() > 3) {
+        *error = "expected MODULE INPUT [OUTPUT]";
+        return false;
+    }
+    o->module = positional[0];
+    o->input = positional[1];
+    if (positional.size() == 3) o->output = positional[2];
+    return true;
+}
+
+const char* HelpText() {
+    return R"(Usage:
+  fxhost info MODULE
+  fxhost run [options] MODULE INPUT [OUTPUT]
+  fxhost --help
+
+Runs a filter plug-in module on an image file as an image editor would:
+Parameters, Prepare, Start, then Continue while the module requests data,
+then Finish (--replay: Prepare, Start, Continue..., Finish, as when a
+recorded action is played back). The output is written only when every
+call succeeded, through a temporary file that is renamed at the end.
+
+Images
+  Read: TIFF (grey, RGB, CMYK, CIELab/ICCLab; 8/16 bits; strips), PNG (grey,
+  RGB, palette; 8/16 bits), JPEG (grey, RGB, CMYK), binary PGM/PPM/PAM.
+  Written by extension: .tif .png .jpg .pgm/.ppm/.pnm .pam.
+  Host samples: 8-bit 0..255; 16-bit 0..32768. PGM/PPM/PAM files hold host
+  samples exactly: maxval 255 or 32768 (no other maxval is read). PAM
+  TUPLTYPE GRAYSCALE, RGB, CMYK, LAB, each optionally _ALPHA.
+  16-bit TIFF and PNG files hold 0..65535: reading takes
+  host = (file * 32768 + 32767) / 65535, writing file =
+  (host * 65535 + 16384) / 32768, both rounding to nearest, so host values
+  written and read back are unchanged.
+  CMYK host samples: 255 (32768) means no ink; TIFF stores ink amounts and
+  is inverted on the way, JPEG CMYK is written with the Adobe marker.
+  Lab host samples: L 0..255 (0..32768), a and b centred on 128 (16384).
+  An alpha channel becomes the transparency plane.
+
+Options
+  --mode M              run in mode M, converting the image: grey8 rgb8 cmyk8
+                        lab8 grey16 rgb16 lab16 cmyk16, or the numbers 1 3 4
+                        9 10 11 12 13
+  --replay              sequence of a recorded action (no Parameters call)
+  --filter-rect x,y,w,h filter rectangle (default: the selection's bounds, or
+                        the whole image)
+  --mask FILE           selection: a grey image of the same size; results are
+                        blended with the original by it
+  --resolution DPI      image resolution (default: the file's, else 72)
+  --exif FILE           bytes answered for the property 'EXIF'
+  --title TEXT          text answered for the property 'titl' (default: the
+                        input file name)
+  --log FILE            one line per host call (format below)
+  --row-pad N           N extra bytes at the end of every delivered row
+  --misalign N          delivered buffers start N bytes past a 64-byte boundary
+  --zero-strides        report column and plane steps as 0 (data interleaved)
+  --no-bigdoc           no big-document record (images up to 32767 pixels)
+  --no-alternate-layouts  supportsAlternateLayouts false: always interleaved
+  --tile W,H            the host's tile size (default 256,256)
+  --abort-after N       the abort test answers true once N tiles (deliveries
+                        with an output rectangle) were served; the Continue
+                        loop then ends as cancelled (-128)
+  --fail-advance N      the Nth delivery (advanceState call, or the delivery
+                        before a Continue) fails with -108
+  --fail-alloc N        the Nth handle allocation by the module answers null
+  --handle-procs N      offer only the first N handle procs (default 8)
+  --no-colour-services  no colour-services procedure
+  --pick-colour R,G,B   the colour picker answers this RGB colour
+  --pick-cancel         the colour picker is cancelled (-128)
+  --no-scripting        no scripting parameters
+  --play-info N         play information (default 1, with --replay 0)
+  --host-sig XXXX       host signature (default 8BIM)
+  --params-in/--params-out FILE      parameters handle bytes
+  --data-in/--data-out FILE          the bytes of the handle in the data slot
+  --descriptor-in/--descriptor-out FILE  scripting descriptor as text, one
+                        item a line: KEY TYPE VALUE (e.g. "dRes long 5104",
+                        "p000 TEXT int:x=1"); \xNN escapes, \\ a backslash;
+                        TEXT values without their terminating NUL
+
+Serving requests
+  Rectangles are left,top,right,bottom with right and bottom exclusive; the
+  32-bit ones are read once the module sets PluginUsing32BitCoordinates.
+  With inputRate or maskRate s (16.16; values below 1.0 count as 1) the
+  rectangle is in the subsampled grid and the sample delivered for (i,j) is
+  the image sample at (i*s, j*s), the top-left one of its block.
+  Planes: the colour planes, then the transparency plane. Layouts 0 (and 1)
+  interleaved, 2 planes within each row, 5 planar, when the module asks and
+  alternate layouts are on. Padding outside the image: 0..255 that value
+  (16-bit: scaled to 0..32768), -1 the nearest edge sample, -2 undefined
+  (zero), -3 the request fails. The module reads the original image; its
+  output buffer starts as the current result and is taken back at the next
+  delivery or when the call returns.
+
+Log lines (key=value fields; rectangles l,t,r,b)
+  call selector=NAME result=N
+  advance|deliver in=R out=R mask=R inRate=N maskRate=N inPlanes=LO-HI
+      outPlanes=LO-HI layout=N coords=16|32 result=N
+  progress done=N total=N
+  abort tiles=N answer=0|1
+  colour choose|convert src=S dst=D in=a,b,c,d out=a,b,c,d result=N
+  suite acquire|release name="..." version=N result=N
+  colourspace convert8|convert16|monitor src=S dst=D count=N result=N
+  handle new|host|dispose|resize ... id=N size=N
+  property key=XXXX result=N
+  display bounds=R mode=N at=ROW,COL
+  leak handle id=N size=N
+
+Exit status: 0 success, 1 a file, module or host failure, 2 bad usage,
+3 the module returned an error (the message names the selector and code).
+)";
+}
+
+}  // namespace fxhost

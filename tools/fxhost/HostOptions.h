@@ -1,0 +1,54 @@
+// The options of `fxhost run` and the help text.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fxhost {
+
+struct HostOptions {
+    std::string module;
+    std::string input;
+    std::string output;             // empty: no image is written
+
+    bool replay = false;
+    std::optional<int16_t> mode;
+    std::optional<std::array<int32_t, 4>> filterRect;  // x, y, w, h
+    std::string maskFile;
+    double resolution = 0;          // 0: from the file, else 72
+    std::string exifFile;
+    std::optional<std::string> title;
+    std::string logFile;
+
+    int rowPad = 0;
+    int misalign = 0;
+    bool zeroStrides = false;
+    bool noBigDoc = false;
+    bool noAlternateLayouts = false;
+    int tileWidth = 256;
+    int tileHeight = 256;
+    int abortAfter = -1;            // -1: never
+    int failAdvance = 0;            // 0: never
+    int failAlloc = 0;              // 0: never
+    int handleProcs = 8;
+    bool noColourServices = false;
+    std::optional<std::array<int, 3>> pickColour;
+    bool pickCancel = false;
+    bool noScripting = false;
+    std::optional<int16_t> playInfo;
+    uint32_t hostSig = 0x3842494D;  // '8BIM'
+
+    std::string paramsIn, paramsOut;
+    std::string dataIn, dataOut;
+    std::string descriptorIn, descriptorOut;
+};
+
+// Parses the arguments after "run". False with a one-line reason.
+bool ParseRunOptions(const std::vector<std::string>& args, HostOptions* options, std::string* error);
+
+const char* HelpText();
+
+}  // namespace fxhost

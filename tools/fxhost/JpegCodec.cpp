@@ -1,0 +1,188 @@
+// JPEG through libjpeg: grey, RGB and CMYK, 8 bits. CMYK files are written
+// with the Adobe marker, whose inverted samples match the host's (255 no ink).
+//
+// libjpeg reports errors by longjmp, so the parts that call it keep only
+// plain C data on their stack.
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <algorithm>
+#include <vector>
+
+extern "C" {
+#include <jpeglib.h>
+}
+
+#include "ImageFile.h"
+#include "fxplugin.h"
+
+namespace fxhost {
+
+namespace {
+
+struct JpegError {
+    jpeg_error_mgr mgr;
+    jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+void OnJpegError(j_common_ptr cinfo) {
+    auto* e = reinterpret_cast<JpegError*>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, e->message);
+    longjmp(e->jump, 1);
+}
+
+void OnJpegMessage(j_common_ptr, int) {}
+
+struct JpegRead {
+    FILE* file = nullptr;
+    jpeg_decompress_struct cinfo;
+    JpegError err;
+    bool created = false;
+    unsigned char* pixels = nullptr;
+    unsigned width = 0, height = 0;
+    int components = 0;
+    bool adobe = false;
+    double dpi = 0;
+};
+
+int ReadJpegC(JpegRead* r) {
+    r->cinfo.err = jpeg_std_error(&r->err.mgr);
+    r->err.mgr.error_exit = OnJpegError;
+    r->err.mgr.emit_message = OnJpegMessage;
+    if (setjmp(r->err.jump)) return 0;
+    jpeg_create_decompress(&r->cinfo);
+    r->created = true;
+    jpeg_stdio_src(&r->cinfo, r->file);
+    jpeg_read_header(&r->cinfo, TRUE);
+    switch (r->cinfo.jpeg_color_space) {
+    case JCS_GRAYSCALE: r->cinfo.out_color_space = JCS_GRAYSCALE; break;
+    case JCS_CMYK: case JCS_YCCK: r->cinfo.out_color_space = JCS_CMYK; break;
+    default: r->cinfo.out_color_space = JCS_RGB; break;
+    }
+    jpeg_start_decompress(&r->cinfo);
+    r->width = r->cinfo.output_width;
+    r->height = r->cinfo.output_height;
+    r->components = r->cinfo.output_components;
+    r->adobe = r->cinfo.saw_Adobe_marker;
+    if (r->cinfo.saw_JFIF_marker && r->cinfo.X_density > 0) {
+        if (r->cinfo.density_unit == 1) r->dpi = r->cinfo.X_density;
+        else if (r->cinfo.density_unit == 2) r->dpi = r->cinfo.X_density * 2.54;
+    }
+    if (r->width == 0 || r->height == 0 || r->width > (1u << 20) || r->height > (1u << 20)) {
+        std::snprintf(r->err.message, sizeof r->err.message, "bad image size");
+        return 0;
+    }
+    size_t rowBytes = static_cast<size_t>(r->width) * r->components;
+    r->pixels = static_cast<unsigned char*>(std::malloc(rowBytes * r->height));
+    if (!r->pixels) {
+        std::snprintf(r->err.message, sizeof r->err.message, "out of memory");
+        return 0;
+    }
+    while (r->cinfo.output_scanline < r->height) {
+        JSAMPROW row = r->pixels + rowBytes * r->cinfo.output_scanline;
+        jpeg_read_scanlines(&r->cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&r->cinfo);
+    return 1;
+}
+
+struct JpegWrite {
+    FILE* file = nullptr;
+    jpeg_compress_struct cinfo;
+    JpegError err;
+    bool created = false;
+    const unsigned char* pixels = nullptr;
+    unsigned width = 0, height = 0;
+    int components = 0;
+    J_COLOR_SPACE space = JCS_RGB;
+    double dpi = 0;
+};
+
+int WriteJpegC(JpegWrite* w) {
+    w->cinfo.err = jpeg_std_error(&w->err.mgr);
+    w->err.mgr.error_exit = OnJpegError;
+    w->err.mgr.emit_message = OnJpegMessage;
+    if (setjmp(w->err.jump)) return 0;
+    jpeg_create_compress(&w->cinfo);
+    w->created = true;
+    jpeg_stdio_dest(&w->cinfo, w->file);
+    w->cinfo.image_width = w->width;
+    w->cinfo.image_height = w->height;
+    w->cinfo.input_components = w->components;
+    w->cinfo.in_color_space = w->space;
+    jpeg_set_defaults(&w->cinfo);
+    jpeg_set_quality(&w->cinfo, 95, TRUE);
+    if (w->space == JCS_CMYK) jpeg_set_colorspace(&w->cinfo, JCS_CMYK);
+    if (w->dpi > 0 && w->dpi < 65535) {
+        w->cinfo.density_unit = 1;
+        w->cinfo.X_density = w->cinfo.Y_density = static_cast<UINT16>(w->dpi + 0.5);
+    }
+    jpeg_start_compress(&w->cinfo, TRUE);
+    size_t rowBytes = static_cast<size_t>(w->width) * w->components;
+    while (w->cinfo.next_scanline < w->height) {
+        JSAMPROW row = const_cast<unsigned char*>(w->pixels) + rowBytes * w->cinfo.next_scanline;
+        jpeg_write_scanlines(&w->cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&w->cinfo);
+    return 1;
+}
+
+}  // namespace
+
+HostImage ReadJpeg(const std::string& path) {
+    JpegRead r;
+    r.file = std::fopen(path.c_str(), "rb");
+    if (!r.file) throw ImageError(std::strerror(errno));
+    r.err.message[0] = 0;
+    int ok = ReadJpegC(&r);
+    if (r.created) jpeg_destroy_decompress(&r.cinfo);
+    std::fclose(r.file);
+    struct Free {
+        unsigned char* p;
+        ~Free() { std::free(p); }
+    } pixels{r.pixels};
+    if (!ok) throw ImageError(r.err.message[0] ? r.err.message : "cannot read JPEG file");
+    int16_t mode = r.components == 1 ? plugInModeGrayScale : r.components == 3 ? plugInModeRGBColor : plugInModeCMYKColor;
+    if (r.components != 1 && r.components != 3 && r.components != 4) throw ImageError("unsupported JPEG components");
+    HostImage img(static_cast<int>(r.width), static_cast<int>(r.height), mode, false);
+    img.SetDpi(r.dpi);
+    // CMYK without the Adobe marker stores plain ink values.
+    const bool invert = r.components == 4 && !r.adobe;
+    const unsigned char* p = r.pixels;
+    for (unsigned y = 0; y < r.height; ++y)
+        for (unsigned x = 0; x < r.width; ++x)
+            for (int c = 0; c < r.components; ++c) {
+                unsigned char v = *p++;
+                img.At(c, static_cast<int>(x), static_cast<int>(y)) = invert ? 255 - v : v;
+            }
+    return img;
+}
+
+void WriteJpeg(const HostImage& img, const std::string& path) {
+    JpegWrite w;
+    w.width = static_cast<unsigned>(img.Width());
+    w.height = static_cast<unsigned>(img.Height());
+    w.components = img.ColourPlanes();
+    w.space = w.components == 1 ? JCS_GRAYSCALE : w.components == 3 ? JCS_RGB : JCS_CMYK;
+    w.dpi = img.Dpi();
+    std::vector<unsigned char> pixels(static_cast<size_t>(w.width) * w.height * w.components);
+    size_t i = 0;
+    for (int y = 0; y < img.Height(); ++y)
+        for (int x = 0; x < img.Width(); ++x)
+            for (int c = 0; c < w.components; ++c)
+                pixels[i++] = static_cast<unsigned char>(std::min<uint16_t>(img.At(c, x, y), 255));
+    w.pixels = pixels.data();
+    w.file = std::fopen(path.c_str(), "wb");
+    if (!w.file) throw ImageError(std::strerror(errno));
+    w.err.message[0] = 0;
+    int ok = WriteJpegC(&w);
+    if (w.created) jpeg_destroy_compress(&w.cinfo);
+    int closed = std::fclose(w.file);
+    if (!ok) throw ImageError(w.err.message[0] ? w.err.message : "cannot write JPEG file");
+    if (closed != 0) throw ImageError(std::strerror(errno));
+}
+
+}  // namespace fxhost

@@ -1,0 +1,182 @@
+// PNG through libpng: grey and RGB, 8 or 16 bits, with or without alpha.
+// Palette and low-bit files are widened to 8 bits. Samples are taken as
+// they are; gamma chunks are not applied.
+//
+// libpng reports errors by longjmp, so the parts that call it keep only
+// plain C data on their stack; the C++ side converts afterwards.
+#include <png.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "ImageFile.h"
+#include "fxplugin.h"
+
+namespace fxhost {
+
+namespace {
+
+struct PngState {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    FILE* file = nullptr;
+    unsigned char* pixels = nullptr;
+    png_bytep* rows = nullptr;
+    png_uint_32 width = 0, height = 0;
+    size_t rowBytes = 0;
+    int channels = 0;
+    int bitDepth = 0;
+    double dpi = 0;
+    char error[256] = {};
+};
+
+void OnPngError(png_structp png, png_const_charp message) {
+    auto* s = static_cast<PngState*>(png_get_error_ptr(png));
+    std::snprintf(s->error, sizeof s->error, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void OnPngWarning(png_structp, png_const_charp) {}
+
+int ReadPngC(PngState* s) {
+    s->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, s, OnPngError, OnPngWarning);
+    if (!s->png) return 0;
+    s->info = png_create_info_struct(s->png);
+    if (!s->info) return 0;
+    if (setjmp(png_jmpbuf(s->png))) return 0;
+    png_set_user_limits(s->png, 1u << 20, 1u << 20);
+    png_init_io(s->png, s->file);
+    png_read_info(s->png, s->info);
+    int colorType = png_get_color_type(s->png, s->info);
+    int depth = png_get_bit_depth(s->png, s->info);
+    if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(s->png);
+    if (colorType == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(s->png);
+    if (png_get_valid(s->png, s->info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(s->png);
+    png_set_interlace_handling(s->png);
+    png_read_update_info(s->png, s->info);
+    s->width = png_get_image_width(s->png, s->info);
+    s->height = png_get_image_height(s->png, s->info);
+    s->channels = png_get_channels(s->png, s->info);
+    s->bitDepth = png_get_bit_depth(s->png, s->info);
+    s->rowBytes = png_get_rowbytes(s->png, s->info);
+    png_uint_32 resX = 0, resY = 0;
+    int unit = 0;
+    if (png_get_pHYs(s->png, s->info, &resX, &resY, &unit) && unit == PNG_RESOLUTION_METER && resX > 0)
+        s->dpi = resX * 0.0254;
+    if (s->width == 0 || s->height == 0 || s->rowBytes < static_cast<size_t>(s->width) * s->channels * (s->bitDepth / 8))
+        png_error(s->png, "bad image layout");
+    s->pixels = static_cast<unsigned char*>(std::malloc(s->rowBytes * s->height));
+    s->rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * s->height));
+    if (!s->pixels || !s->rows) png_error(s->png, "out of memory");
+    for (png_uint_32 y = 0; y < s->height; ++y) s->rows[y] = s->pixels + s->rowBytes * y;
+    png_read_image(s->png, s->rows);
+    png_read_end(s->png, nullptr);
+    return 1;
+}
+
+int WritePngC(PngState* s, int colorType) {
+    s->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, s, OnPngError, OnPngWarning);
+    if (!s->png) return 0;
+    s->info = png_create_info_struct(s->png);
+    if (!s->info) return 0;
+    if (setjmp(png_jmpbuf(s->png))) return 0;
+    png_init_io(s->png, s->file);
+    png_set_IHDR(s->png, s->info, s->width, s->height, s->bitDepth, colorType, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (s->dpi > 0) {
+        png_uint_32 ppm = static_cast<png_uint_32>(s->dpi / 0.0254 + 0.5);
+        png_set_pHYs(s->png, s->info, ppm, ppm, PNG_RESOLUTION_METER);
+    }
+    png_write_info(s->png, s->info);
+    png_write_image(s->png, s->rows);
+    png_write_end(s->png, nullptr);
+    return 1;
+}
+
+struct PngCleanup {
+    PngState& s;
+    bool reading;
+    ~PngCleanup() {
+        if (reading) png_destroy_read_struct(s.png ? &s.png : nullptr, s.info ? &s.info : nullptr, nullptr);
+        else png_destroy_write_struct(s.png ? &s.png : nullptr, s.info ? &s.info : nullptr);
+        std::free(s.pixels);
+        std::free(s.rows);
+        if (s.file) std::fclose(s.file);
+    }
+};
+
+}  // namespace
+
+HostImage ReadPng(const std::string& path) {
+    PngState s;
+    PngCleanup cleanup{s, true};
+    s.file = std::fopen(path.c_str(), "rb");
+    if (!s.file) throw ImageError(std::strerror(errno));
+    if (!ReadPngC(&s)) throw ImageError(s.error[0] ? s.error : "cannot read PNG file");
+    const bool alpha = s.channels == 2 || s.channels == 4;
+    const int colour = alpha ? s.channels - 1 : s.channels;
+    if (colour != 1 && colour != 3) throw ImageError("unsupported PNG channel count");
+    int16_t mode = colour == 1 ? plugInModeGrayScale : plugInModeRGBColor;
+    if (s.bitDepth == 16) mode = ModeWithDepth(mode, 16);
+    HostImage img(static_cast<int>(s.width), static_cast<int>(s.height), mode, alpha);
+    img.SetDpi(s.dpi);
+    for (png_uint_32 y = 0; y < s.height; ++y) {
+        const unsigned char* p = s.rows[y];
+        for (png_uint_32 x = 0; x < s.width; ++x)
+            for (int c = 0; c < s.channels; ++c) {
+                uint16_t v;
+                if (s.bitDepth == 16) {
+                    v = FileToHost16(static_cast<uint32_t>(p[0]) << 8 | p[1]);
+                    p += 2;
+                } else {
+                    v = *p++;
+                }
+                img.At(c, static_cast<int>(x), static_cast<int>(y)) = v;
+            }
+    }
+    return img;
+}
+
+void WritePng(const HostImage& img, const std::string& path) {
+    PngState s;
+    PngCleanup cleanup{s, false};
+    s.width = static_cast<png_uint_32>(img.Width());
+    s.height = static_cast<png_uint_32>(img.Height());
+    s.channels = img.Planes();
+    s.bitDepth = img.Depth();
+    s.dpi = img.Dpi();
+    s.rowBytes = static_cast<size_t>(s.width) * s.channels * (s.bitDepth / 8);
+    s.pixels = static_cast<unsigned char*>(std::malloc(s.rowBytes * s.height));
+    s.rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * s.height));
+    if (!s.pixels || !s.rows) throw ImageError("out of memory");
+    const uint16_t maxSample = img.MaxSample();
+    for (png_uint_32 y = 0; y < s.height; ++y) {
+        s.rows[y] = s.pixels + s.rowBytes * y;
+        unsigned char* p = s.rows[y];
+        for (png_uint_32 x = 0; x < s.width; ++x)
+            for (int c = 0; c < s.channels; ++c) {
+                uint16_t v = std::min(img.At(c, static_cast<int>(x), static_cast<int>(y)), maxSample);
+                if (s.bitDepth == 16) {
+                    uint16_t f = HostToFile16(v);
+                    *p++ = static_cast<unsigned char>(f >> 8);
+                    *p++ = static_cast<unsigned char>(f & 0xFF);
+                } else {
+                    *p++ = static_cast<unsigned char>(v);
+                }
+            }
+    }
+    s.file = std::fopen(path.c_str(), "wb");
+    if (!s.file) throw ImageError(std::strerror(errno));
+    int colorType = img.ColourPlanes() == 1 ? (img.HasAlpha() ? PNG_COLOR_TYPE_GRAY_ALPHA : PNG_COLOR_TYPE_GRAY)
+                                            : (img.HasAlpha() ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB);
+    if (!WritePngC(&s, colorType)) throw ImageError(s.error[0] ? s.error : "cannot write PNG file");
+    FILE* f = s.file;
+    s.file = nullptr;
+    if (std::fclose(f) != 0) throw ImageError(std::strerror(errno));
+}
+
+}  // namespace fxhost

@@ -1,0 +1,208 @@
+// TIFF through libtiff: grey, RGB, CMYK (ink values, 0 no ink), CIELab and
+// ICC Lab; 8 or 16 bits; one optional extra sample read as transparency.
+#include <tiffio.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+
+#include "ImageFile.h"
+#include "fxplugin.h"
+
+namespace fxhost {
+
+namespace {
+
+thread_local std::string gTiffError;
+
+void CaptureError(const char*, const char* fmt, va_list ap) {
+    char buf[512];
+    std::vsnprintf(buf, sizeof buf, fmt, ap);
+    gTiffError = buf;
+}
+
+void IgnoreWarning(const char*, const char*, va_list) {}
+
+struct TiffHandlers {
+    TiffHandlers() {
+        TIFFSetErrorHandler(CaptureError);
+        TIFFSetWarningHandler(IgnoreWarning);
+    }
+};
+
+void InstallHandlers() {
+    static TiffHandlers handlers;
+    gTiffError.clear();
+}
+
+std::string TiffReason(const char* fallback) {
+    return gTiffError.empty() ? std::string(fallback) : gTiffError;
+}
+
+struct TiffCloser {
+    TIFF* t;
+    ~TiffCloser() {
+        if (t) TIFFClose(t);
+    }
+};
+
+enum class Channel { Plain, Inverted, SignedLab, Alpha };
+
+}  // namespace
+
+HostImage ReadTiff(const std::string& path) {
+    InstallHandlers();
+    TiffCloser tiff{TIFFOpen(path.c_str(), "r")};
+    TIFF* t = tiff.t;
+    if (!t) throw ImageError(TiffReason("cannot open TIFF file"));
+    uint32_t width = 0, height = 0;
+    uint16_t spp = 1, bps = 1, photometric = 0, planar = PLANARCONFIG_CONTIG, inkset = INKSET_CMYK;
+    if (!TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(t, TIFFTAG_IMAGELENGTH, &height))
+        throw ImageError("TIFF without image size");
+    TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &spp);
+    TIFFGetFieldDefaulted(t, TIFFTAG_BITSPERSAMPLE, &bps);
+    TIFFGetFieldDefaulted(t, TIFFTAG_PLANARCONFIG, &planar);
+    if (!TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &photometric)) throw ImageError("TIFF without photometric tag");
+    if (width == 0 || height == 0 || width > (1u << 20) || height > (1u << 20)) throw ImageError("bad image size");
+    if (bps != 8 && bps != 16) throw ImageError("unsupported TIFF sample size " + std::to_string(bps) + " bits (8 or 16)");
+    if (TIFFIsTiled(t)) throw ImageError("tiled TIFF files are not supported");
+
+    int16_t mode8 = 0;
+    int colourPlanes = 0;
+    Channel colourKind = Channel::Plain;
+    switch (photometric) {
+    case PHOTOMETRIC_MINISBLACK: mode8 = plugInModeGrayScale; colourPlanes = 1; break;
+    case PHOTOMETRIC_MINISWHITE: mode8 = plugInModeGrayScale; colourPlanes = 1; colourKind = Channel::Inverted; break;
+    case PHOTOMETRIC_RGB: mode8 = plugInModeRGBColor; colourPlanes = 3; break;
+    case PHOTOMETRIC_SEPARATED:
+        TIFFGetFieldDefaulted(t, TIFFTAG_INKSET, &inkset);
+        if (inkset != INKSET_CMYK || spp < 4) throw ImageError("separated TIFF that is not CMYK");
+        mode8 = plugInModeCMYKColor; colourPlanes = 4; colourKind = Channel::Inverted; break;
+    case PHOTOMETRIC_CIELAB: mode8 = plugInModeLabColor; colourPlanes = 3; colourKind = Channel::SignedLab; break;
+    case PHOTOMETRIC_ICCLAB: mode8 = plugInModeLabColor; colourPlanes = 3; break;
+    default: throw ImageError("unsupported TIFF photometric interpretation " + std::to_string(photometric));
+    }
+    if (spp < colourPlanes || spp > colourPlanes + 1)
+        throw ImageError("unsupported TIFF with " + std::to_string(spp) + " samples per pixel");
+    const bool alpha = spp == colourPlanes + 1;
+    HostImage img(static_cast<int>(width), static_cast<int>(height),
+                  bps == 8 ? mode8 : ModeWithDepth(mode8, 16), alpha);
+
+    float xres = 0;
+    uint16_t unit = RESUNIT_INCH;
+    if (TIFFGetField(t, TIFFTAG_XRESOLUTION, &xres) && std::isfinite(xres) && xres > 0) {
+        TIFFGetFieldDefaulted(t, TIFFTAG_RESOLUTIONUNIT, &unit);
+        img.SetDpi(unit == RESUNIT_CENTIMETER ? xres * 2.54 : xres);
+    }
+
+    auto convert = [&](int plane, uint32_t v) -> uint16_t {
+        Channel kind = plane >= colourPlanes ? Channel::Alpha : colourKind;
+        if (kind == Channel::SignedLab && plane == 0) kind = Channel::Plain;
+        const uint32_t top = bps == 8 ? 255u : 65535u;
+        if (kind == Channel::Inverted) v = top - v;
+        if (kind == Channel::SignedLab) v ^= bps == 8 ? 0x80u : 0x8000u;
+        return bps == 8 ? static_cast<uint16_t>(v) : FileToHost16(v);
+    };
+
+    const tmsize_t lineSize = TIFFScanlineSize(t);
+    const size_t bytesPerSample = bps / 8;
+    const size_t contigNeed = static_cast<size_t>(width) * spp * bytesPerSample;
+    const size_t planeNeed = static_cast<size_t>(width) * bytesPerSample;
+    if (lineSize <= 0 || static_cast<size_t>(lineSize) < (planar == PLANARCONFIG_CONTIG ? contigNeed : planeNeed))
+        throw ImageError("damaged TIFF: scanline too short");
+    std::vector<unsigned char> line(static_cast<size_t>(lineSize));
+    auto sampleAt = [&](size_t index) -> uint32_t {
+        if (bytesPerSample == 1) return line[index];
+        uint16_t v;
+        std::memcpy(&v, &line[index * 2], 2);
+        return v;
+    };
+    if (planar == PLANARCONFIG_CONTIG) {
+        for (uint32_t y = 0; y < height; ++y) {
+            if (TIFFReadScanline(t, line.data(), y, 0) < 0) throw ImageError(TiffReason("damaged TIFF data"));
+            for (uint32_t x = 0; x < width; ++x)
+                for (int c = 0; c < spp; ++c)
+                    img.At(c, static_cast<int>(x), static_cast<int>(y)) = convert(c, sampleAt(static_cast<size_t>(x) * spp + c));
+        }
+    } else {
+        for (int c = 0; c < spp; ++c)
+            for (uint32_t y = 0; y < height; ++y) {
+                if (TIFFReadScanline(t, line.data(), y, static_cast<uint16_t>(c)) < 0)
+                    throw ImageError(TiffReason("damaged TIFF data"));
+                for (uint32_t x = 0; x < width; ++x)
+                    img.At(c, static_cast<int>(x), static_cast<int>(y)) = convert(c, sampleAt(x));
+            }
+    }
+    return img;
+}
+
+void WriteTiff(const HostImage& img, const std::string& path) {
+    InstallHandlers();
+    TiffCloser tiff{TIFFOpen(path.c_str(), "w")};
+    TIFF* t = tiff.t;
+    if (!t) throw ImageError(TiffReason("cannot create TIFF file"));
+    const int colourPlanes = img.ColourPlanes();
+    const int planes = img.Planes();
+    const int bps = img.Depth();
+    uint16_t photometric = PHOTOMETRIC_MINISBLACK;
+    Channel colourKind = Channel::Plain;
+    switch (img.Mode()) {
+    case plugInModeRGBColor: case plugInModeRGB48: photometric = PHOTOMETRIC_RGB; break;
+    case plugInModeCMYKColor: case plugInModeCMYK64: photometric = PHOTOMETRIC_SEPARATED; colourKind = Channel::Inverted; break;
+    case plugInModeLabColor: case plugInModeLab48: photometric = PHOTOMETRIC_CIELAB; colourKind = Channel::SignedLab; break;
+    default: break;
+    }
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(img.Width()));
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(img.Height()));
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, static_cast<uint16_t>(planes));
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, static_cast<uint16_t>(bps));
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, photometric);
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+    TIFFSetField(t, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+    if (photometric == PHOTOMETRIC_SEPARATED) TIFFSetField(t, TIFFTAG_INKSET, INKSET_CMYK);
+    if (img.HasAlpha()) {
+        uint16_t extra = EXTRASAMPLE_UNASSALPHA;
+        TIFFSetField(t, TIFFTAG_EXTRASAMPLES, 1, &extra);
+    }
+    if (img.Dpi() > 0) {
+        TIFFSetField(t, TIFFTAG_XRESOLUTION, static_cast<float>(img.Dpi()));
+        TIFFSetField(t, TIFFTAG_YRESOLUTION, static_cast<float>(img.Dpi()));
+        TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    }
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(t, 0));
+
+    const uint16_t maxSample = img.MaxSample();
+    std::vector<unsigned char> line(static_cast<size_t>(img.Width()) * planes * (bps / 8));
+    for (int y = 0; y < img.Height(); ++y) {
+        size_t i = 0;
+        for (int x = 0; x < img.Width(); ++x)
+            for (int c = 0; c < planes; ++c) {
+                Channel kind = c >= colourPlanes ? Channel::Alpha : colourKind;
+                if (kind == Channel::SignedLab && c == 0) kind = Channel::Plain;
+                uint32_t v = std::min(img.At(c, x, y), maxSample);
+                if (bps == 16) v = HostToFile16(v);
+                const uint32_t top = bps == 8 ? 255u : 65535u;
+                if (kind == Channel::Inverted) v = top - v;
+                if (kind == Channel::SignedLab) v ^= bps == 8 ? 0x80u : 0x8000u;
+                if (bps == 8) {
+                    line[i++] = static_cast<unsigned char>(v);
+                } else {
+                    uint16_t w = static_cast<uint16_t>(v);
+                    std::memcpy(&line[i], &w, 2);
+                    i += 2;
+                }
+            }
+        if (TIFFWriteScanline(t, line.data(), static_cast<uint32_t>(y), 0) < 0)
+            throw ImageError(TiffReason("cannot write TIFF data"));
+    }
+    TIFF* raw = tiff.t;
+    tiff.t = nullptr;
+    TIFFClose(raw);
+    if (!gTiffError.empty()) throw ImageError(gTiffError);
+}
+
+}  // namespace fxhost
