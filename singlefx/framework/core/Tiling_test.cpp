@@ -12,7 +12,6 @@
 namespace singlefx {
 namespace {
 
-using testing::operator==;
 
 struct Step {
     Rect tile;

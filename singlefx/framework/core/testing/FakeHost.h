@@ -23,12 +23,13 @@
 // Expands the suite name before googletest pastes it.
 #define SFX_INSTANTIATE(prefix, suite, ...) INSTANTIATE_TEST_SUITE_P(prefix, suite, __VA_ARGS__)
 
-namespace singlefx::testing {
-
+// Rect lives in the global namespace; so must its comparison, for containers.
 inline bool operator==(const Rect& a, const Rect& b)
 {
     return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
 }
+
+namespace singlefx::testing {
 
 struct DescriptorItem {
     DescriptorKeyID key;

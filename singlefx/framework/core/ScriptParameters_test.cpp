@@ -1,0 +1,187 @@
+#include "ScriptParameters.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "EffectModule.h"
+#include "ParameterBlock.h"
+#include "PluginGlobals.h"
+#include "testing/FakeHost.h"
+
+namespace singlefx {
+namespace {
+
+using testing::DescriptorItem;
+
+void NoTile(PluginGlobals&, ParameterBlock&) {}
+
+constexpr int32_t kThreeDefaults[] = {60, 15, 20};
+constexpr int32_t kTenDefaults[] = {15, 50, 30, 180, 240, 170, 36, 35, 100, 150};
+
+EffectModule ThreeKeys()
+{
+    EffectModule e{};
+    e.effectWords = 9;
+    e.keyCount = 3;
+    e.keyWords[0] = 0;
+    e.keyWords[1] = 1;
+    e.keyWords[2] = 2;
+    e.defaults = kThreeDefaults;
+    e.defaultCount = 3;
+    e.setsResetFlag = true;
+    e.ProcessTile = NoTile;
+    return e;
+}
+
+constexpr DescriptorKeyID kPar1 = 0x70617231, kPar2 = 0x70617232, kPar3 = 0x70617233, kPara = 0x70617261;
+
+class SFX_SUITE(ScriptParameters) : public ::testing::Test {
+protected:
+    SFX_SUITE(ScriptParameters)() : host(8, 8, 3)
+    {
+        std::memset(&globals, 0, sizeof globals);
+        block = std::make_unique<ParameterBlock>();
+        std::memset(block.get(), 0x5A, sizeof(ParameterBlock));
+        globals.record = &host.record;
+        host.Call([](int16_t, void*, intptr_t*, int16_t*) {}, 99);   // makes the host current
+    }
+    testing::FakeHost host;
+    PluginGlobals globals;
+    std::unique_ptr<ParameterBlock> block;
+};
+
+TEST_F(SFX_SUITE(ScriptParameters), KeysAreTheFourCharacterCodes)
+{
+    EXPECT_EQ(ScriptKey(1), kPar1);
+    EXPECT_EQ(ScriptKey(9), 0x70617239u);
+    EXPECT_EQ(ScriptKey(10), kPara);
+}
+
+TEST_F(SFX_SUITE(ScriptParameters), RecordedKeysOverwriteTheDefaults)
+{
+    struct Case {
+        const char* name;
+        std::vector<DescriptorItem> recorded;
+        int32_t expected[3];
+    };
+    const Case cases[] = {
+        {"nothing recorded", {}, {60, 15, 20}},
+        {"all recorded", {{kPar1, typeInteger, 1}, {kPar2, typeInteger, 2}, {kPar3, typeInteger, 3}}, {1, 2, 3}},
+        {"missing key keeps its default", {{kPar2, typeInteger, 99}}, {60, 99, 20}},
+        {"unknown keys are read past",
+         {{FX_FOURCC('p', 'a', 'r', 'b'), typeInteger, 7}, {kPara, typeInteger, 8}, {kPar3, typeInteger, 5}},
+         {60, 15, 5}},
+        {"out of range values are kept", {{kPar1, typeInteger, -100000}, {kPar2, typeInteger, 1 << 30}},
+         {-100000, 1 << 30, 20}},
+        {"a text item under a key leaves the default", {{kPar1, typeText, 4}}, {60, 15, 20}},
+    };
+    const EffectModule effect = ThreeKeys();
+    for (const Case& c : cases) {
+        host.SetRecordedItems(c.recorded);
+        host.descriptor.playInfo = plugInDialogDisplay;
+        EXPECT_EQ(ReadScriptParameters(effect, globals, *block), plugInDialogDisplay) << c.name;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(Slot(*block, k + 1), c.expected[k]) << c.name << " slot " << k + 1;
+        // The reset flag is the low byte of the area's last word.
+        EXPECT_EQ(block->effect[8] & 0xFF, 1) << c.name;
+        EXPECT_EQ(uint32_t(block->effect[8]) >> 8, 0x5A5A5Au) << c.name;
+        // The descriptor read is disposed of and taken out of the record.
+        EXPECT_EQ(host.descriptor.descriptor, nullptr) << c.name;
+        EXPECT_EQ(host.LiveHandles(), 0u) << c.name;
+    }
+}
+
+TEST_F(SFX_SUITE(ScriptParameters), KeysGoToTheWordsTheEffectAssigns)
+{
+    EffectModule effect = ThreeKeys();
+    effect.effectWords = 12;
+    effect.keyCount = 2;
+    effect.keyWords[0] = 2;   // third word
+    effect.keyWords[1] = 4;   // fifth word
+    effect.defaults = kTenDefaults;
+    effect.defaultCount = 5;
+    host.SetRecordedItems({{kPar1, typeInteger, -3}, {kPar2, typeInteger, -5}});
+    ReadScriptParameters(effect, globals, *block);
+    EXPECT_EQ(block->effect[0], 15);
+    EXPECT_EQ(block->effect[1], 50);
+    EXPECT_EQ(block->effect[2], -3);
+    EXPECT_EQ(block->effect[3], 180);
+    EXPECT_EQ(block->effect[4], -5);
+
+    WriteScriptParameters(effect, globals, *block);
+    EXPECT_EQ(host.DescriptorItems(),
+              (std::vector<DescriptorItem>{{kPar1, typeInteger, -3}, {kPar2, typeInteger, -5}}));
+}
+
+TEST_F(SFX_SUITE(ScriptParameters), TenKeysEndWithPara)
+{
+    EffectModule effect = ThreeKeys();
+    effect.effectWords = 15;
+    effect.keyCount = 10;
+    for (uint8_t k = 0; k < 10; ++k)
+        effect.keyWords[k] = k;
+    effect.defaults = kTenDefaults;
+    effect.defaultCount = 10;
+    host.SetRecordedItems({{kPara, typeInteger, 7}});
+    ReadScriptParameters(effect, globals, *block);
+    EXPECT_EQ(Slot(*block, 10), 7);
+    EXPECT_EQ(Slot(*block, 9), 100);
+    WriteScriptParameters(effect, globals, *block);
+    const auto items = host.DescriptorItems();
+    ASSERT_EQ(items.size(), 10u);
+    for (int k = 0; k < 9; ++k)
+        EXPECT_EQ(items[k], (DescriptorItem{DescriptorKeyID(0x70617231 + k), typeInteger, kTenDefaults[k]}));
+    EXPECT_EQ(items[9], (DescriptorItem{kPara, typeInteger, 7}));
+}
+
+TEST_F(SFX_SUITE(ScriptParameters), ResetFlagOnlyWhereTheEffectSetsIt)
+{
+    EffectModule effect = ThreeKeys();
+    effect.setsResetFlag = false;
+    ReadScriptParameters(effect, globals, *block);
+    EXPECT_EQ(uint32_t(block->effect[8]), 0x5A5A5A5Au);
+}
+
+TEST_F(SFX_SUITE(ScriptParameters), WithoutScriptingOnlyTheDefaults)
+{
+    const EffectModule effect = ThreeKeys();
+    host.record.descriptorParameters = nullptr;
+    EXPECT_EQ(ReadScriptParameters(effect, globals, *block), 1);
+    EXPECT_EQ(Slot(*block, 1), 60);
+    WriteScriptParameters(effect, globals, *block);   // writes nothing, does not crash
+}
+
+TEST_F(SFX_SUITE(ScriptParameters), HostThatCannotOpenLeavesDefaultsAndAnswersPlayInfo)
+{
+    const EffectModule effect = ThreeKeys();
+    host.descriptor.descriptor = nullptr;   // the fake gives no token without a descriptor
+    host.descriptor.playInfo = plugInDialogSilent;
+    EXPECT_EQ(ReadScriptParameters(effect, globals, *block), plugInDialogSilent);
+    EXPECT_EQ(Slot(*block, 2), 15);
+
+    // Missing procs are never called.
+    host.readProcs.getIntegerProc = nullptr;
+    host.SetRecordedItems({{kPar1, typeInteger, 1}});
+    EXPECT_EQ(ReadScriptParameters(effect, globals, *block), plugInDialogSilent);
+    EXPECT_EQ(Slot(*block, 1), 60);
+    host.writeProcs.putIntegerProc = nullptr;
+    WriteScriptParameters(effect, globals, *block);
+    EXPECT_NE(host.descriptor.descriptor, nullptr);   // the host's descriptor stays
+}
+
+TEST_F(SFX_SUITE(ScriptParameters), ComputedDefaultsRunAfterTheTable)
+{
+    EffectModule effect = ThreeKeys();
+    effect.SetComputedDefaults = [](PluginGlobals& g, ParameterBlock& b) {
+        b.effect[6] = g.record->imageSize.h * 10;
+        b.effect[0] += 1;
+    };
+    ReadScriptParameters(effect, globals, *block);
+    EXPECT_EQ(block->effect[6], 80);
+    EXPECT_EQ(block->effect[0], 61);
+}
+
+}  // namespace
+}  // namespace singlefx
