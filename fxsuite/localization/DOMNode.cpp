@@ -20,15 +20,9 @@ void DOMNode::AppendChild(std::unique_ptr<DOMNode> node)
     children_->push_back(std::move(node));
 }
 
-void DOMElement::DumpSelf(int) const
-{
-    // Walks the attributes and writes nothing: the diagnostic dump of a
-    // broken document stays silent beyond the parser's two lines.
-    if (attributes_) {
-        for (const auto& attribute : *attributes_)
-            (void)attribute;
-    }
-}
+// The dump of a broken document writes nothing beyond the parser's two
+// diagnostic lines.
+void DOMElement::DumpSelf(int) const {}
 
 void DOMElement::AddChild(std::unique_ptr<DOMNode> node)
 {
