@@ -1,0 +1,87 @@
+// Open-addressing cache of colour conversions between an image's mode and
+// RGB, kept in host memory: each slot holds a key colour followed by its
+// converted value. The host converts one colour per call, so remembering
+// conversions is what makes CMYK images affordable.
+//
+// The general build can compare keys with reduced precision (acceleration),
+// so that nearby colours share an entry, and empties the table when it runs
+// above 90 % full. The sharpening build (SINGLEFX_SHARPENING) keeps a simpler
+// cache: exact keys only, no fill count.
+#ifndef SINGLEFX_IMAGING_COLORCACHE_H
+#define SINGLEFX_IMAGING_COLORCACHE_H
+
+#include <cstdint>
+
+#include "ImagingContext.h"
+#include "fxplugin.h"
+
+namespace singlefx {
+
+class ColorCache {
+public:
+    static constexpr int32_t kSlotCount = 200007;
+    static constexpr int kProbeCount = 7;
+
+    // Allocates and zeroes the table through the host; the new cache is
+    // locked. A table that cannot be had leaves a cache that always misses.
+    ColorCache(const HandleProcs* procs, int32_t slots, int probes, int slotSize, int keySize);
+    ~ColorCache();
+    ColorCache(const ColorCache&) = delete;
+    ColorCache& operator=(const ColorCache&) = delete;
+
+    void Lock();
+    void Unlock();
+    void Clear();
+    // 1 stored, 0 not stored (no free slot among the probes, or no table).
+    int Insert(const uint8_t* key, const uint8_t* value);
+    // The value bytes of the matching slot, or null.
+    const uint8_t* Lookup(const uint8_t* key) const;
+    // Unlocks and gives the table back to the host.
+    void Release();
+
+    // Slot index the probes start from.
+    uint32_t Hash(const uint8_t* key) const;
+
+#if !SINGLEFX_SHARPENING
+    void SetReducedPrecision(bool reduced) { reduced_ = reduced; }
+    bool ReducedPrecision() const { return reduced_; }
+    int32_t Count() const { return count_; }
+    int32_t Limit() const { return limit_; }
+#endif
+
+    bool HasTable() const { return memory_ != nullptr; }
+    bool IsLocked() const { return table_ != nullptr; }
+    int KeySize() const { return keySize_; }
+    int SlotSize() const { return slotSize_; }
+    int32_t Slots() const { return slots_; }
+
+private:
+    bool KeysEqual(const uint8_t* key, const uint8_t* slot, int count) const;
+    bool SlotLooksEmpty(const uint8_t* slot) const;
+
+#if !SINGLEFX_SHARPENING
+    bool reduced_ = false;
+    int32_t count_ = 0;
+    int32_t limit_ = 0;
+#endif
+    uint8_t* table_ = nullptr;
+    int keySize_ = 0;
+    int slotSize_ = 0;
+    int probes_ = 0;
+    int32_t slots_ = 0;
+    const HandleProcs* procs_ = nullptr;
+    Handle memory_ = nullptr;
+};
+
+// Creates the image-to-RGB and RGB-to-image caches for an image mode, primes
+// them with the zero colours and leaves them unlocked. A mode without
+// channels gets no caches (both null). Answers false when a cache object
+// could not be made at all; caches without a table are kept (they miss).
+bool CreateColorCachePair(const ImagingContext& context, int imageMode, ColorCache** imageToRgb,
+                          ColorCache** rgbToImage);
+// Releases and deletes a cache and empties the pointer.
+void DeleteColorCache(ColorCache** cache);
+
+}  // namespace singlefx
+
+#endif

@@ -1,0 +1,300 @@
+#include "ColorCache.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "testsupport/FakeImagingHost.h"
+
+namespace singlefx {
+namespace {
+
+using namespace singlefx::testing;
+using Key = std::array<uint8_t, 4>;
+
+class ColorCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetFakeHost(); }
+    void TearDown() override { EXPECT_EQ(FakeMemory().live, 0) << "host memory left behind"; }
+
+    static std::unique_ptr<ColorCache> Make(int keySize, int valueSize, int32_t slots = ColorCache::kSlotCount) {
+        return std::make_unique<ColorCache>(FakeHandleProcs(), slots, ColorCache::kProbeCount, keySize + valueSize,
+                                            keySize);
+    }
+};
+
+struct HashCase {
+    Key key;
+    int keySize;
+    bool reduced;
+    uint32_t general;     // general build
+    uint32_t sharpening;  // sharpening build (always exact, one formula)
+};
+
+TEST_F(ColorCacheTest, HashTakesBytesAsSignedAndReducesModuloTheSlots) {
+    const HashCase cases[] = {
+        {{0, 0, 0, 0}, 4, false, 0, 0},
+        {{2, 4, 6, 8}, 4, false, 108476, 16937},
+        {{2, 4, 6, 8}, 4, true, 107960, 16937},
+        {{255, 0, 0, 0}, 4, false, 40350, 40350},  // -1 >> 1 stays -1
+        {{1, 2, 3, 0}, 3, false, 66051, 66051},
+        {{1, 2, 3, 0}, 3, true, 257, 66051},
+        {{200, 100, 50, 0}, 3, false, 172745, 172745},
+        {{200, 100, 50, 0}, 3, true, 194865, 172745},
+    };
+    for (const HashCase& c : cases) {
+        auto cache = Make(c.keySize, 3);
+#if SINGLEFX_SHARPENING
+        EXPECT_EQ(cache->Hash(c.key.data()), c.sharpening) << int(c.key[0]) << "," << int(c.key[1]);
+#else
+        cache->SetReducedPrecision(c.reduced);
+        EXPECT_EQ(cache->Hash(c.key.data()), c.general) << int(c.key[0]) << "," << int(c.key[1]);
+#endif
+    }
+}
+
+// Small caches of 11 slots: the three-byte key (1, 0, 2 + t + 11 m) hashes
+// to t, since 65536 mod 11 = 9.
+Key KeyWithHash(int t, int m = 0) { return Key{1, 0, static_cast<uint8_t>(2 + t + 11 * m), 0}; }
+
+TEST_F(ColorCacheTest, ProbesMultiplesOfTheHashAtMostSevenTimes) {
+    auto cache = Make(3, 3, 11);
+    ASSERT_EQ(cache->Hash(KeyWithHash(1).data()), 1u);
+    const uint8_t value[3] = {7, 8, 9};
+    // Slots 1..6 taken by keys whose first probe they are.
+    for (int t = 1; t <= 6; ++t) {
+        ASSERT_EQ(cache->Insert(KeyWithHash(t).data(), value), 1);
+    }
+    // The seventh probe of hash 1 is slot 7: still free.
+    const Key seventh = KeyWithHash(1, 1);
+    EXPECT_EQ(cache->Insert(seventh.data(), value), 1);
+    ASSERT_NE(cache->Lookup(seventh.data()), nullptr);
+    EXPECT_EQ(cache->Lookup(seventh.data())[0], 7);
+    // With slots 1..7 taken there is no eighth probe: not stored, a miss.
+    const Key eighth = KeyWithHash(1, 2);
+    EXPECT_EQ(cache->Insert(eighth.data(), value), 0);
+    EXPECT_EQ(cache->Lookup(eighth.data()), nullptr);
+}
+
+TEST_F(ColorCacheTest, KeyWithHashZeroProbesSlotZeroOnly) {
+    auto cache = Make(3, 3, 11);
+    const Key first = KeyWithHash(0);
+    const Key second = KeyWithHash(0, 1);
+    const uint8_t value[3] = {1, 2, 3};
+    EXPECT_EQ(cache->Insert(first.data(), value), 1);
+    EXPECT_EQ(cache->Insert(second.data(), value), 0);
+    EXPECT_NE(cache->Lookup(first.data()), nullptr);
+    EXPECT_EQ(cache->Lookup(second.data()), nullptr);
+}
+
+TEST_F(ColorCacheTest, LookupStopsAtAnEmptySlot) {
+    auto cache = Make(3, 3, 11);
+    const uint8_t value[3] = {1, 2, 3};
+    // Hash 1: probe 1 taken by another key, probe 2 empty, probe 3 holds the key.
+    ASSERT_EQ(cache->Insert(KeyWithHash(1).data(), value), 1);
+    ASSERT_EQ(cache->Insert(KeyWithHash(3).data(), value), 1);
+    const Key wanted = KeyWithHash(1, 1);
+    EXPECT_EQ(cache->Lookup(wanted.data()), nullptr);
+}
+
+#if !SINGLEFX_SHARPENING
+TEST_F(ColorCacheTest, EmptiesOnTheFirstInsertionThatFindsTheCountAboveTheLimit) {
+    auto cache = Make(3, 3);
+    EXPECT_EQ(cache->Limit(), 180006);
+    const uint8_t value[3] = {9, 9, 9};
+    std::vector<Key> stored;
+    for (int a = 1; a < 256 && cache->Count() <= cache->Limit(); ++a) {
+        for (int b = 0; b < 256 && cache->Count() <= cache->Limit(); ++b) {
+            for (int c = 0; c < 256 && cache->Count() <= cache->Limit(); ++c) {
+                const Key key{uint8_t(a), uint8_t(b), uint8_t(c), 0};
+                if (cache->Insert(key.data(), value) == 1 && stored.size() < 4) {
+                    stored.push_back(key);
+                }
+            }
+        }
+    }
+    ASSERT_EQ(cache->Count(), cache->Limit() + 1);
+    EXPECT_NE(cache->Lookup(stored[0].data()), nullptr);
+    // The next insertion that finds a free slot (the limit plus two after an
+    // emptying) empties the table and stores; one with all probes taken
+    // stores nothing and empties nothing.
+    Key next{0, 0, 0, 0};
+    int answer = 0;
+    for (int c = 0; c < 256 && answer == 0; ++c) {
+        next = Key{uint8_t(128 + c / 2), uint8_t(c * 7), uint8_t(c * 13), 0};
+        answer = cache->Insert(next.data(), value);
+        if (answer == 0) {
+            ASSERT_EQ(cache->Count(), cache->Limit() + 1);
+        }
+    }
+    ASSERT_EQ(answer, 1);
+    EXPECT_EQ(cache->Count(), 1);
+    EXPECT_NE(cache->Lookup(next.data()), nullptr);
+    for (const Key& old : stored) {
+        EXPECT_EQ(cache->Lookup(old.data()), nullptr);
+    }
+}
+
+struct ShareCase {
+    Key stored;
+    Key probe;
+    bool reduced;
+    bool shared;
+};
+
+TEST_F(ColorCacheTest, CmykKeysShareEntriesByComparisonClass) {
+    const ShareCase cases[] = {
+        {{10, 20, 30, 40}, {11, 20, 30, 40}, false, true},
+        {{10, 20, 30, 40}, {10, 21, 30, 40}, false, true},
+        {{10, 20, 30, 40}, {10, 20, 31, 40}, false, true},
+        {{10, 20, 30, 40}, {10, 20, 30, 41}, false, false},  // last byte exact
+        {{10, 20, 30, 40}, {12, 20, 30, 40}, false, false},
+        {{10, 20, 28, 40}, {10, 20, 31, 40}, true, true},    // two lowest bits of the third byte
+        {{10, 20, 28, 40}, {10, 20, 32, 40}, true, false},
+        {{10, 20, 30, 40}, {11, 21, 30, 41}, true, true},
+        {{10, 20, 30, 40}, {10, 20, 30, 42}, true, false},
+    };
+    for (const ShareCase& c : cases) {
+        auto cache = Make(4, 3);
+        cache->SetReducedPrecision(c.reduced);
+        const uint8_t value[3] = {1, 2, 3};
+        ASSERT_EQ(cache->Insert(c.stored.data(), value), 1);
+        EXPECT_EQ(cache->Lookup(c.probe.data()) != nullptr, c.shared)
+            << int(c.probe[0]) << "," << int(c.probe[1]) << "," << int(c.probe[2]) << "," << int(c.probe[3])
+            << " reduced " << c.reduced;
+    }
+}
+
+TEST_F(ColorCacheTest, ThreeByteKeysInReducedModeIgnoreEachLowestBit) {
+    auto cache = Make(3, 4);
+    cache->SetReducedPrecision(true);
+    const Key stored{100, 150, 200, 0};
+    const uint8_t value[4] = {1, 2, 3, 4};
+    ASSERT_EQ(cache->Insert(stored.data(), value), 1);
+    const Key near{101, 151, 201, 0};
+    const Key far{102, 150, 200, 0};
+    EXPECT_NE(cache->Lookup(near.data()), nullptr);
+    EXPECT_EQ(cache->Lookup(far.data()), nullptr);
+}
+
+TEST_F(ColorCacheTest, SwitchingPrecisionKeepsTheEntries) {
+    auto cache = Make(4, 3);
+    const Key key{10, 20, 30, 40};
+    const uint8_t value[3] = {1, 2, 3};
+    ASSERT_EQ(cache->Insert(key.data(), value), 1);
+    cache->SetReducedPrecision(true);
+    // The reduced hash starts elsewhere and finds an empty slot first.
+    EXPECT_EQ(cache->Lookup(key.data()), nullptr);
+    cache->SetReducedPrecision(false);
+    EXPECT_NE(cache->Lookup(key.data()), nullptr);
+}
+#else
+TEST_F(ColorCacheTest, SharpeningBuildComparesKeysExactlyAndNeverEmpties) {
+    auto cache = Make(4, 3);
+    const Key key{10, 20, 30, 40};
+    const uint8_t value[3] = {1, 2, 3};
+    ASSERT_EQ(cache->Insert(key.data(), value), 1);
+    const Key lowBit{11, 20, 30, 40};
+    EXPECT_EQ(cache->Lookup(lowBit.data()), nullptr);
+    // Far more insertions than 90 % of the slots: the first entry stays.
+    int stored = 0;
+    for (int a = 1; a < 256 && stored < 190000; ++a) {
+        for (int b = 0; b < 256; ++b) {
+            for (int c = 0; c < 4; ++c) {
+                const Key k{uint8_t(a), uint8_t(b), uint8_t(c), 7};
+                stored += cache->Insert(k.data(), value);
+            }
+        }
+    }
+    EXPECT_NE(cache->Lookup(key.data()), nullptr);
+}
+#endif
+
+TEST_F(ColorCacheTest, CacheWithoutTableAlwaysMisses) {
+    FakeMemory().failFrom = 0;
+    auto cache = Make(4, 3);
+    EXPECT_FALSE(cache->HasTable());
+    cache->Lock();
+    const Key key{0, 0, 0, 0};
+    const uint8_t value[3] = {1, 2, 3};
+    EXPECT_EQ(cache->Insert(key.data(), value), 0);
+    EXPECT_EQ(cache->Lookup(key.data()), nullptr);
+    cache->Clear();
+    cache->Unlock();
+}
+
+TEST_F(ColorCacheTest, LockTakesTheTableAndUnlockForgetsIt) {
+    auto cache = Make(4, 3);
+    ASSERT_TRUE(cache->IsLocked());  // a new cache is locked
+    const Key key{50, 60, 70, 80};
+    const uint8_t value[3] = {4, 5, 6};
+    ASSERT_EQ(cache->Insert(key.data(), value), 1);
+    cache->Unlock();
+    EXPECT_FALSE(cache->IsLocked());
+    cache->Lock();
+    cache->Lock();  // a second lock does nothing
+    ASSERT_NE(cache->Lookup(key.data()), nullptr);
+    EXPECT_EQ(cache->Lookup(key.data())[2], 6);
+    cache->Release();
+    EXPECT_FALSE(cache->HasTable());
+    EXPECT_EQ(FakeMemory().live, 0);
+}
+
+TEST_F(ColorCacheTest, PrimedPairAnswersTheZeroColoursAtOnce) {
+    const ImagingContext context = FakeContext();
+    ColorCache* toRgb = nullptr;
+    ColorCache* toImage = nullptr;
+    ASSERT_TRUE(CreateColorCachePair(context, plugInModeCMYKColor, &toRgb, &toImage));
+    ASSERT_NE(toRgb, nullptr);
+    ASSERT_NE(toImage, nullptr);
+    EXPECT_FALSE(toRgb->IsLocked());
+    EXPECT_FALSE(toImage->IsLocked());
+    EXPECT_EQ(toRgb->KeySize(), 4);
+    EXPECT_EQ(toRgb->SlotSize(), 7);
+    EXPECT_EQ(toImage->KeySize(), 3);
+    EXPECT_EQ(toImage->SlotSize(), 7);
+    EXPECT_EQ(FakeColor().calls, 2);
+
+    toRgb->Lock();
+    toImage->Lock();
+    // Full ink in the fake host is black.
+    const Key zero{0, 0, 0, 0};
+    const uint8_t* rgb = toRgb->Lookup(zero.data());
+    ASSERT_NE(rgb, nullptr);
+    EXPECT_EQ(rgb[0] + rgb[1] + rgb[2], 0);
+    const uint8_t nearBlack[3] = {0, 0, 1};
+    const uint8_t* cmyk = toImage->Lookup(nearBlack);
+    ASSERT_NE(cmyk, nullptr);
+    EXPECT_EQ(cmyk[2], 1);
+    EXPECT_EQ(cmyk[3], 255);
+    toRgb->Unlock();
+    toImage->Unlock();
+    DeleteColorCache(&toRgb);
+    DeleteColorCache(&toImage);
+    EXPECT_EQ(toRgb, nullptr);
+}
+
+TEST_F(ColorCacheTest, PairWithoutColourServicesIsMadeWithoutCallingTheHost) {
+    ImagingContext context = FakeContext();
+    context.colorServices = nullptr;
+    ColorCache* toRgb = nullptr;
+    ColorCache* toImage = nullptr;
+    ASSERT_TRUE(CreateColorCachePair(context, plugInModeLabColor, &toRgb, &toImage));
+    EXPECT_NE(toRgb, nullptr);
+    EXPECT_NE(toImage, nullptr);
+    DeleteColorCache(&toRgb);
+    DeleteColorCache(&toImage);
+}
+
+TEST_F(ColorCacheTest, ModeWithoutChannelsGetsNoCaches) {
+    ColorCache* toRgb = nullptr;
+    ColorCache* toImage = nullptr;
+    ASSERT_TRUE(CreateColorCachePair(FakeContext(), plugInModeMultichannel, &toRgb, &toImage));
+    EXPECT_EQ(toRgb, nullptr);
+    EXPECT_EQ(toImage, nullptr);
+}
+
+}  // namespace
+}  // namespace singlefx

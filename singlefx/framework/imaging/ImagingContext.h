@@ -1,0 +1,59 @@
+// What the plane buffers, the colour conversions and the blur need of a
+// plug-in's per-call record: host memory, host colour services, the mode
+// tables, the two colour caches and the flags that steer the conversions.
+// The framework core fills one from its globals for each call.
+#ifndef SINGLEFX_IMAGING_IMAGINGCONTEXT_H
+#define SINGLEFX_IMAGING_IMAGINGCONTEXT_H
+
+#include <cstdint>
+
+#include "fxplugin.h"
+
+namespace singlefx {
+
+class ColorCache;
+
+inline constexpr int kImageModeCount = 12;
+
+// Host colour-services space of each image mode 0..11 (-1: none).
+inline constexpr int32_t kModeColorSpaces[kImageModeCount] = {-1, 4, -1, 0, 2, 5, 1, -1, 4, 3, 4, -1};
+// Channels of each image mode 0..11.
+inline constexpr int32_t kModeChannels[kImageModeCount] = {1, 1, 3, 3, 4, 3, 3, 0, 1, 3, 1, 3};
+
+struct ImagingContext {
+    // Host memory: the host's handle procs, or a table of the same shape
+    // that the core fills with its own fallback procs.
+    const HandleProcs* memory = nullptr;
+    // Null when the host offers no colour services.
+    ColorServicesProc colorServices = nullptr;
+    const int32_t* colorSpaces = kModeColorSpaces;
+    const int32_t* channels = kModeChannels;
+    ColorCache* imageToRgb = nullptr;
+    ColorCache* rgbToImage = nullptr;
+    int32_t acceleration = 0;
+    // Set while the sharpening build's automatic scan runs.
+    int32_t scanning = 0;
+};
+
+// Channels of a mode, 0 for a mode outside the table.
+int32_t ModeChannels(const ImagingContext& context, int mode);
+// Colour-services space of a mode, -1 for none.
+int32_t ModeColorSpace(const ImagingContext& context, int mode);
+
+// Host memory. A proc table without the procs these need answers no memory.
+bool HostMemoryUsable(const HandleProcs* procs);
+Handle HostMemoryNew(const HandleProcs* procs, int64_t size);
+void HostMemoryDispose(const HandleProcs* procs, Handle handle);
+uint8_t* HostMemoryLock(const HandleProcs* procs, Handle handle);
+void HostMemoryUnlock(const HandleProcs* procs, Handle handle);
+
+// One colour through the host's colour services. Answers the number of
+// result channels, or 0 when the host cannot convert it (no colour services,
+// a mode without colour space, or an error from the host); the result bytes
+// are then untouched.
+int32_t HostConvertColor(const ImagingContext& context, const uint8_t* source, uint8_t* result,
+                         int fromMode, int toMode);
+
+}  // namespace singlefx
+
+#endif

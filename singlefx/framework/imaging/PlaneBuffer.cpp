@@ -1,0 +1,455 @@
+#include "PlaneBuffer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <new>
+
+#include "ColorCache.h"
+#include "RectHelpers.h"
+
+namespace singlefx {
+
+namespace {
+
+// A buffer made by Create: it owns the cells its references point at.
+struct OwnedPlaneBuffer : PlaneBuffer {
+    Rect ownRect;
+    int16_t ownMode;
+    void* ownData;
+    int32_t ownRowBytes;
+};
+
+OwnedPlaneBuffer* NewDescriptor() {
+    auto* buffer = new (std::nothrow) OwnedPlaneBuffer{};
+    if (buffer != nullptr) {
+        buffer->rectRef = &buffer->ownRect;
+        buffer->modeRef = &buffer->ownMode;
+        buffer->dataRef = &buffer->ownData;
+        buffer->rowBytesRef = &buffer->ownRowBytes;
+    }
+    return buffer;
+}
+
+// The framework stores these words with wrapping 32-bit arithmetic.
+inline int32_t Wrap32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
+
+inline bool FitsInt16(int64_t v) {
+    return v >= std::numeric_limits<int16_t>::min() && v <= std::numeric_limits<int16_t>::max();
+}
+
+PlaneBuffer* CopyOf(const ImagingContext& context, const PlaneBuffer& source) {
+    const int32_t rowBytes = source.RowBytes();
+    const int32_t rows = source.Rows();
+    if (source.Data() == nullptr || source.step < 1 || rowBytes <= 0 || rows < 0) {
+        return nullptr;
+    }
+    OwnedPlaneBuffer* copy = NewDescriptor();
+    if (copy == nullptr) {
+        return nullptr;
+    }
+    copy->rect = source.rect;
+    copy->rectWords[0] = source.rectWords[0];
+    copy->rectWords[1] = source.rectWords[1];
+    copy->inner = source.inner;
+    copy->innerWords[0] = source.innerWords[0];
+    copy->innerWords[1] = source.innerWords[1];
+    copy->step = source.step;
+    copy->bytesPerPixel = source.bytesPerPixel;
+    copy->ownRect = source.rect;
+    copy->ownMode = source.Mode();
+    copy->ownRowBytes = rowBytes;
+    copy->memory = HostMemoryNew(context.memory, (static_cast<int64_t>(rows) + 1) * rowBytes);
+    if (copy->memory == nullptr) {
+        delete copy;
+        return nullptr;
+    }
+    PlaneBuffer::Lock(context, *copy);
+    if (copy->Data() == nullptr) {
+        PlaneBuffer::Destroy(context, copy);
+        return nullptr;
+    }
+    std::memcpy(copy->Data(), source.Data(), static_cast<size_t>(rows) * static_cast<size_t>(rowBytes));
+    PlaneBuffer::Unlock(context, *copy);
+    return copy;
+}
+
+PlaneBuffer* CreateAt(const ImagingContext& context, const PlaneBuffer* source, int32_t width, int32_t height,
+                      int32_t bytesPerPixel, int32_t border, int32_t step, int16_t mode, int32_t rowBytes,
+                      int32_t left, int32_t top) {
+    if (source != nullptr) {
+        return CopyOf(context, *source);
+    }
+    if (width < 0 || height < 0 || bytesPerPixel < 1 || border < 0 || step < 1 || rowBytes < 0 ||
+        !FitsInt16(left) || !FitsInt16(top) || !FitsInt16(static_cast<int64_t>(left) + width) ||
+        !FitsInt16(static_cast<int64_t>(top) + height)) {
+        return nullptr;
+    }
+    const int64_t columns = width / step;
+    const int64_t rows = height / step;
+    // Rows shorter than their pixels would make neighbouring rows overlap.
+    if (rowBytes != 0 && rowBytes < columns * bytesPerPixel) {
+        return nullptr;
+    }
+    const int64_t actualRowBytes = rowBytes != 0 ? rowBytes : columns * bytesPerPixel;
+    const int64_t pixelBytes = rowBytes != 0 ? rows * rowBytes : columns * rows * bytesPerPixel;
+    if (actualRowBytes > std::numeric_limits<int32_t>::max() || pixelBytes > std::numeric_limits<int32_t>::max()) {
+        return nullptr;
+    }
+    OwnedPlaneBuffer* buffer = NewDescriptor();
+    if (buffer == nullptr) {
+        return nullptr;
+    }
+    buffer->rect = Rect{static_cast<int16_t>(top), static_cast<int16_t>(left), static_cast<int16_t>(top + height),
+                        static_cast<int16_t>(left + width)};
+    buffer->ownRect = buffer->rect;
+    buffer->rectWords[0] = 0;
+    buffer->rectWords[1] = static_cast<int32_t>(pixelBytes);
+    buffer->inner = Rect{static_cast<int16_t>(top + border), static_cast<int16_t>(left + border),
+                         static_cast<int16_t>(top + height - border), static_cast<int16_t>(left + width - border)};
+    buffer->innerWords[0] = Wrap32((columns + 1) * bytesPerPixel * border);
+    buffer->innerWords[1] = Wrap32(((rows - border) * columns - border) * bytesPerPixel);
+    buffer->step = step;
+    buffer->ownMode = mode;
+    buffer->bytesPerPixel = bytesPerPixel;
+    buffer->ownRowBytes = static_cast<int32_t>(actualRowBytes);
+    buffer->memory = HostMemoryNew(context.memory, pixelBytes + pixelBytes % 4);
+    if (buffer->memory == nullptr) {
+        delete buffer;
+        return nullptr;
+    }
+    return buffer;
+}
+
+// ---- colour conversion ---------------------------------------------------
+
+struct PixelRun {
+    const uint8_t* source;
+    int32_t sourceBytesPerPixel;
+    int32_t sourceRowBytes;
+    uint8_t* destination;
+    int32_t destinationBytesPerPixel;
+    int32_t destinationRowBytes;
+    int32_t rows;
+    int32_t columns;
+};
+
+template <class Convert>
+void ForEachPixel(const PixelRun& run, Convert convert) {
+    const uint8_t* sourceRow = run.source;
+    uint8_t* destinationRow = run.destination;
+    for (int32_t y = 0; y < run.rows; ++y) {
+        const uint8_t* s = sourceRow;
+        uint8_t* d = destinationRow;
+        for (int32_t x = 0; x < run.columns; ++x) {
+            convert(s, d);
+            s += run.sourceBytesPerPixel;
+            d += run.destinationBytesPerPixel;
+        }
+        sourceRow += run.sourceRowBytes;
+        destinationRow += run.destinationRowBytes;
+    }
+}
+
+// A cache is only used when it was made for these key and value sizes.
+ColorCache* UsableCache(ColorCache* cache, int keySize, int valueSize) {
+    if (cache == nullptr || cache->KeySize() != keySize || cache->SlotSize() != keySize + valueSize) {
+        return nullptr;
+    }
+    return cache;
+}
+
+// What a pixel the host cannot convert becomes: a new buffer receives its
+// bytes as they are, an existing destination keeps what it held.
+struct Unconverted {
+    bool intoNewBuffer;
+    int32_t sourceChannels;
+    int32_t destinationChannels;
+    void operator()(const uint8_t* s, uint8_t* d) const {
+        if (!intoNewBuffer) {
+            return;
+        }
+        const int32_t n = std::min(sourceChannels, destinationChannels);
+        for (int32_t i = 0; i < destinationChannels; ++i) {
+            d[i] = i < n ? s[i] : 0;
+        }
+    }
+};
+
+void ConvertRun(const ImagingContext& context, int sourceMode, int destinationMode, const PixelRun& run,
+                bool intoNewBuffer) {
+    const int32_t sourceChannels = ModeChannels(context, sourceMode);
+    const int32_t destinationChannels = ModeChannels(context, destinationMode);
+    const Unconverted unconverted{intoNewBuffer, sourceChannels, destinationChannels};
+    const bool hostCanConvert = context.colorServices != nullptr;
+
+    if (sourceMode == destinationMode) {
+        ForEachPixel(run, [&](const uint8_t* s, uint8_t* d) { std::memcpy(d, s, static_cast<size_t>(sourceChannels)); });
+        return;
+    }
+    if (destinationMode == plugInModeRGBColor && sourceMode == plugInModeGrayScale) {
+        ForEachPixel(run, [](const uint8_t* s, uint8_t* d) { d[0] = d[1] = d[2] = s[0]; });
+        return;
+    }
+    if (destinationMode == plugInModeGrayScale && sourceMode == plugInModeRGBColor) {
+        ForEachPixel(run, [](const uint8_t* s, uint8_t* d) { d[0] = s[0]; });
+        return;
+    }
+#if SINGLEFX_SHARPENING
+    // Fast CMYK paths: cyan, magenta and black stand for red, green and blue.
+    if (destinationMode == plugInModeRGBColor && sourceMode == plugInModeCMYKColor &&
+        (context.scanning != 0 || context.acceleration != 0)) {
+        ForEachPixel(run, [](const uint8_t* s, uint8_t* d) {
+            d[0] = s[0];
+            d[1] = s[1];
+            d[2] = s[3];
+        });
+        return;
+    }
+    if (destinationMode == plugInModeCMYKColor && sourceMode == plugInModeRGBColor && context.acceleration != 0) {
+        ForEachPixel(run, [](const uint8_t* s, uint8_t* d) {
+            d[0] = s[0];
+            d[1] = s[1];
+            d[3] = s[2];
+        });
+        return;
+    }
+#endif
+    if (!hostCanConvert) {
+        ForEachPixel(run, unconverted);
+        return;
+    }
+    ColorCache* cache = nullptr;
+    if (destinationMode == plugInModeRGBColor && sourceMode == plugInModeCMYKColor) {
+        cache = UsableCache(context.imageToRgb, sourceChannels, destinationChannels);
+    } else if (destinationMode == plugInModeCMYKColor && sourceMode == plugInModeRGBColor) {
+        cache = UsableCache(context.rgbToImage, sourceChannels, destinationChannels);
+    }
+    if (cache == nullptr) {
+        ForEachPixel(run, [&](const uint8_t* s, uint8_t* d) {
+            uint8_t converted[4];
+            if (HostConvertColor(context, s, converted, sourceMode, destinationMode) == destinationChannels) {
+                std::memcpy(d, converted, static_cast<size_t>(destinationChannels));
+            } else {
+                unconverted(s, d);
+            }
+        });
+        return;
+    }
+    ForEachPixel(run, [&](const uint8_t* s, uint8_t* d) {
+        if (const uint8_t* hit = cache->Lookup(s)) {
+            std::memcpy(d, hit, static_cast<size_t>(destinationChannels));
+            return;
+        }
+        uint8_t converted[4];
+        if (HostConvertColor(context, s, converted, sourceMode, destinationMode) == destinationChannels) {
+            std::memcpy(d, converted, static_cast<size_t>(destinationChannels));
+            cache->Insert(s, converted);
+        } else {
+            unconverted(s, d);
+        }
+    });
+}
+
+void LockCaches(const ImagingContext& context) {
+    if (context.imageToRgb != nullptr) {
+        context.imageToRgb->Lock();
+    }
+    if (context.rgbToImage != nullptr) {
+        context.rgbToImage->Lock();
+    }
+}
+
+void UnlockCaches(const ImagingContext& context) {
+    if (context.imageToRgb != nullptr) {
+        context.imageToRgb->Unlock();
+    }
+    if (context.rgbToImage != nullptr) {
+        context.rgbToImage->Unlock();
+    }
+}
+
+bool ModeFits(const ImagingContext& context, int mode, int32_t bytesPerPixel) {
+    const int32_t channels = ModeChannels(context, mode);
+    return channels >= 1 && channels <= 4 && bytesPerPixel >= channels;
+}
+
+}  // namespace
+
+#if SINGLEFX_SHARPENING
+PlaneBuffer* PlaneBuffer::Create(const ImagingContext& context, const PlaneBuffer* source, int32_t width,
+                                 int32_t height, int32_t bytesPerPixel, int32_t border, int32_t step, int16_t mode,
+                                 int32_t rowBytes) {
+    return CreateAt(context, source, width, height, bytesPerPixel, border, step, mode, rowBytes, 0, 0);
+}
+#else
+PlaneBuffer* PlaneBuffer::Create(const ImagingContext& context, const PlaneBuffer* source, int32_t width,
+                                 int32_t height, int32_t bytesPerPixel, int32_t border, int32_t step, int16_t mode,
+                                 int32_t rowBytes, int32_t left, int32_t top) {
+    return CreateAt(context, source, width, height, bytesPerPixel, border, step, mode, rowBytes, left, top);
+}
+#endif
+
+void PlaneBuffer::Lock(const ImagingContext& context, PlaneBuffer& buffer) {
+    if (buffer.dataRef != nullptr && *buffer.dataRef == nullptr && buffer.memory != nullptr) {
+        *buffer.dataRef = HostMemoryLock(context.memory, buffer.memory);
+    }
+}
+
+void PlaneBuffer::Unlock(const ImagingContext& context, PlaneBuffer& buffer) {
+    // Only own memory: a tile buffer's cell is the host's and stays.
+    if (buffer.dataRef != nullptr && *buffer.dataRef != nullptr && buffer.memory != nullptr) {
+        HostMemoryUnlock(context.memory, buffer.memory);
+        *buffer.dataRef = nullptr;
+    }
+}
+
+void PlaneBuffer::Destroy(const ImagingContext& context, PlaneBuffer* buffer) {
+    if (buffer == nullptr) {
+        return;
+    }
+    Unlock(context, *buffer);
+    HostMemoryDispose(context.memory, buffer->memory);
+    delete static_cast<OwnedPlaneBuffer*>(buffer);
+}
+
+void PlaneBuffer::MoveTo(PlaneBuffer& buffer, int32_t left, int32_t top) {
+    const int32_t inset = buffer.inner.left - buffer.rect.left;
+    const int32_t width = buffer.rect.right - buffer.rect.left;
+    const int32_t height = buffer.rect.bottom - buffer.rect.top;
+    buffer.rect = Rect{static_cast<int16_t>(top), static_cast<int16_t>(left), static_cast<int16_t>(top + height),
+                       static_cast<int16_t>(left + width)};
+    if (buffer.rectRef != nullptr) {
+        *buffer.rectRef = buffer.rect;
+    }
+    buffer.inner = Rect{static_cast<int16_t>(top + inset), static_cast<int16_t>(left + inset),
+                        static_cast<int16_t>(top + height - inset), static_cast<int16_t>(left + width - inset)};
+}
+
+Rect PlaneBuffer::GrowInnerRect(PlaneBuffer& buffer, int32_t dx, int32_t dy) {
+    const Rect previous = buffer.inner;
+    int32_t left = previous.left - dx;
+    int32_t top = previous.top - dy;
+    int32_t right = previous.right + dx;
+    int32_t bottom = previous.bottom + dy;
+    RectExcess excess;
+    ClampToRectInclusive(buffer.rect, left, top, excess);
+    ClampToRectInclusive(buffer.rect, right, bottom, excess);
+    buffer.inner = Rect{static_cast<int16_t>(top), static_cast<int16_t>(left), static_cast<int16_t>(bottom),
+                        static_cast<int16_t>(right)};
+    return previous;
+}
+
+void PlaneBuffer::CopyRegion(PlaneBuffer& destination, int32_t dx, int32_t dy, const PlaneBuffer& source, int32_t sx,
+                             int32_t sy, Point regionTopLeft, Point regionBottomRight) {
+    if (source.bytesPerPixel != destination.bytesPerPixel || source.Data() == nullptr ||
+        destination.Data() == nullptr || source.step < 1 || destination.step < 1) {
+        return;
+    }
+    int32_t rows = (regionBottomRight.v - regionTopLeft.v) / source.step;
+    int32_t columns = (regionBottomRight.h - regionTopLeft.h) / source.step;
+    int32_t sourceColumn = (sx - source.rect.left) / source.step;
+    int32_t sourceRow = (sy - source.rect.top) / source.step;
+    int32_t destinationColumn = (dx - destination.rect.left) / destination.step;
+    int32_t destinationRow = (dy - destination.rect.top) / destination.step;
+    // Never outside either buffer.
+    const int32_t skipColumns = std::max({0, -sourceColumn, -destinationColumn});
+    const int32_t skipRows = std::max({0, -sourceRow, -destinationRow});
+    sourceColumn += skipColumns;
+    destinationColumn += skipColumns;
+    sourceRow += skipRows;
+    destinationRow += skipRows;
+    columns = std::min({columns - skipColumns, source.Columns() - sourceColumn,
+                        destination.Columns() - destinationColumn});
+    rows = std::min({rows - skipRows, source.Rows() - sourceRow, destination.Rows() - destinationRow});
+    if (rows <= 0 || columns <= 0) {
+        return;
+    }
+    const size_t rowLength = static_cast<size_t>(columns) * static_cast<size_t>(source.bytesPerPixel);
+    const uint8_t* s = source.Data() + static_cast<intptr_t>(sourceRow) * source.RowBytes() +
+                       static_cast<intptr_t>(sourceColumn) * source.bytesPerPixel;
+    uint8_t* d = destination.Data() + static_cast<intptr_t>(destinationRow) * destination.RowBytes() +
+                 static_cast<intptr_t>(destinationColumn) * destination.bytesPerPixel;
+    for (int32_t y = 0; y < rows; ++y) {
+        std::memmove(d, s, rowLength);
+        s += source.RowBytes();
+        d += destination.RowBytes();
+    }
+}
+
+PlaneBuffer* PlaneBuffer::ConvertToRgb(int16_t targetMode, const ImagingContext& context, const PlaneBuffer& source,
+                                       int32_t rowBytes) {
+    const int sourceMode = source.Mode();
+    const int32_t bytesPerPixel = ModeChannels(context, targetMode);
+    const int32_t columns = source.Columns();
+    const int32_t rows = source.Rows();
+    if (source.Data() == nullptr || !ModeFits(context, sourceMode, source.bytesPerPixel) ||
+        !ModeFits(context, targetMode, bytesPerPixel) || rowBytes < 0 || columns < 0 || rows < 0) {
+        return nullptr;
+    }
+    const int64_t actualRowBytes = rowBytes != 0 ? rowBytes : static_cast<int64_t>(bytesPerPixel) * columns;
+    if (actualRowBytes < static_cast<int64_t>(bytesPerPixel) * columns) {
+        return nullptr;
+    }
+    OwnedPlaneBuffer* result = NewDescriptor();
+    if (result == nullptr) {
+        return nullptr;
+    }
+    result->rect = source.rect;
+    result->ownRect = source.rect;
+    result->inner = source.inner;
+    result->step = source.step;
+    result->bytesPerPixel = bytesPerPixel;
+    result->ownRowBytes = static_cast<int32_t>(actualRowBytes);
+    result->ownMode = targetMode;
+    const int64_t sourceRowBytes = source.RowBytes();
+    for (int i = 0; i < 2; ++i) {
+        result->rectWords[i] =
+            sourceRowBytes != 0 ? Wrap32(int64_t{source.rectWords[i]} * actualRowBytes / sourceRowBytes) : 0;
+        result->innerWords[i] =
+            sourceRowBytes != 0 ? Wrap32(int64_t{source.innerWords[i]} * actualRowBytes / sourceRowBytes) : 0;
+    }
+    result->memory = HostMemoryNew(context.memory, static_cast<int64_t>(rows) * actualRowBytes);
+    if (result->memory == nullptr) {
+        delete result;
+        return nullptr;
+    }
+    Lock(context, *result);
+    if (result->Data() == nullptr) {
+        Destroy(context, result);
+        return nullptr;
+    }
+    LockCaches(context);
+    const PixelRun run{source.Data(),   source.bytesPerPixel,  source.RowBytes(), result->Data(),
+                       bytesPerPixel,   result->RowBytes(),    rows,              columns};
+    ConvertRun(context, sourceMode, targetMode, run, true);
+    UnlockCaches(context);
+    Unlock(context, *result);
+    return result;
+}
+
+OSErr PlaneBuffer::ConvertFromRgb(const ImagingContext& context, PlaneBuffer& destination, const PlaneBuffer& source) {
+    if (source.Data() == nullptr || destination.Data() == nullptr) {
+        return memFullErr;
+    }
+    const int sourceMode = source.Mode();
+    const int destinationMode = destination.Mode();
+    if (!ModeFits(context, sourceMode, source.bytesPerPixel) ||
+        !ModeFits(context, destinationMode, destination.bytesPerPixel) || source.step != destination.step) {
+        return filterBadParameters;
+    }
+    const PixelRun run{source.Data(),
+                       source.bytesPerPixel,
+                       source.RowBytes(),
+                       destination.Data(),
+                       destination.bytesPerPixel,
+                       destination.RowBytes(),
+                       std::min(source.Rows(), destination.Rows()),
+                       std::min(source.Columns(), destination.Columns())};
+    LockCaches(context);
+    ConvertRun(context, sourceMode, destinationMode, run, false);
+    UnlockCaches(context);
+    return noErr;
+}
+
+}  // namespace singlefx

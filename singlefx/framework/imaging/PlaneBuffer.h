@@ -1,0 +1,110 @@
+// Descriptor of a block of interleaved 8-bit pixels: the host's tiles (whose
+// cells point straight into the filter record, so every new tile is seen
+// without copying), the preview's buffers and the effects' own buffers.
+//
+// The descriptor is a plain record so that the core can keep the two tile
+// buffers inside its parameter block in host memory. Buffers made by Create
+// own their cells and their pixel memory (a host handle) and are freed with
+// Destroy; tile buffers own nothing.
+#ifndef SINGLEFX_IMAGING_PLANEBUFFER_H
+#define SINGLEFX_IMAGING_PLANEBUFFER_H
+
+#include <cstdint>
+
+#include "ImagingContext.h"
+#include "fxplugin.h"
+
+namespace singlefx {
+
+// Parameters of GaussianBlur: the effect fills all three from its radius;
+// the blur overwrites them with what its chosen path uses.
+struct BlurParams {
+    int32_t marginX;
+    int32_t marginY;
+    double radius;
+};
+
+// Byte weights of the small-radius blur: weights[i] for i = 0..reach.
+struct GaussianKernel {
+    static constexpr int kMaxReach = 300;
+    int32_t weights[kMaxReach + 1];
+    int reach;
+};
+GaussianKernel BuildGaussianKernel(double s);
+
+struct PlaneBuffer {
+    Rect* rectRef;          // image area of the pixels (for tiles the record's inRect/outRect)
+    Rect rect;              // copy of it, used for addressing
+    int32_t rectWords[2];   // nothing in the framework reads these
+    Rect inner;             // the part to process
+    int32_t innerWords[2];
+    int32_t step;           // image pixels per buffer pixel, both directions
+    int16_t* modeRef;       // image mode of the pixels
+    void** dataRef;         // cell holding the address of the first pixel
+    int32_t bytesPerPixel;
+    int32_t* rowBytesRef;
+    Handle memory;          // own pixel memory, null for the tiles
+
+    int16_t Mode() const { return modeRef != nullptr ? *modeRef : static_cast<int16_t>(-1); }
+    uint8_t* Data() const { return dataRef != nullptr ? static_cast<uint8_t*>(*dataRef) : nullptr; }
+    int32_t RowBytes() const { return rowBytesRef != nullptr ? *rowBytesRef : 0; }
+    // Size in buffer pixels.
+    int32_t Columns() const { return step > 0 ? (rect.right - rect.left) / step : 0; }
+    int32_t Rows() const { return step > 0 ? (rect.bottom - rect.top) / step : 0; }
+    // Address of the buffer pixel that holds image position (x, y).
+    uint8_t* PixelAt(int32_t x, int32_t y) const {
+        return Data() + static_cast<intptr_t>((y - rect.top) / step) * RowBytes() +
+               static_cast<intptr_t>((x - rect.left) / step) * bytesPerPixel;
+    }
+
+    // A new buffer, unlocked, or null when its descriptor or its memory
+    // cannot be had (the caller answers -108). With a source (locked), a
+    // copy of it with memory for one row more, and the other arguments are
+    // ignored. The memory of a new buffer is neither locked nor cleared.
+#if SINGLEFX_SHARPENING
+    // New buffers start at the image origin in this build.
+    static PlaneBuffer* Create(const ImagingContext& context, const PlaneBuffer* source, int32_t width,
+                               int32_t height, int32_t bytesPerPixel, int32_t border, int32_t step,
+                               int16_t mode, int32_t rowBytes);
+#else
+    static PlaneBuffer* Create(const ImagingContext& context, const PlaneBuffer* source, int32_t width,
+                               int32_t height, int32_t bytesPerPixel, int32_t border, int32_t step,
+                               int16_t mode, int32_t rowBytes, int32_t left, int32_t top);
+#endif
+    static void Lock(const ImagingContext& context, PlaneBuffer& buffer);
+    static void Unlock(const ImagingContext& context, PlaneBuffer& buffer);
+    static void Destroy(const ImagingContext& context, PlaneBuffer* buffer);
+    // Moves the rectangle's top-left corner to (left, top); the inner
+    // rectangle keeps the previous inner rectangle's left inset on all sides.
+    static void MoveTo(PlaneBuffer& buffer, int32_t left, int32_t top);
+    // Widens the inner rectangle by dx left and right and dy top and bottom,
+    // clamped into the rectangle (edges included); answers the old one.
+    static Rect GrowInnerRect(PlaneBuffer& buffer, int32_t dx, int32_t dy);
+    // Copies the region (in the source's image coordinates) from the source
+    // at (sx, sy) to the destination at (dx, dy). Nothing when the pixel
+    // sizes differ. Both buffers locked.
+    static void CopyRegion(PlaneBuffer& destination, int32_t dx, int32_t dy, const PlaneBuffer& source,
+                           int32_t sx, int32_t sy, Point regionTopLeft, Point regionBottomRight);
+
+    // A new buffer in the target mode with the source's geometry, unlocked,
+    // or null when it cannot be made. The source must be locked.
+    static PlaneBuffer* ConvertToRgb(int16_t targetMode, const ImagingContext& context, const PlaneBuffer& source,
+                                     int32_t rowBytes);
+    // Converts the source's pixels into the destination's mode, both locked.
+    // Answers memFullErr when either has no pixel memory.
+    static OSErr ConvertFromRgb(const ImagingContext& context, PlaneBuffer& destination, const PlaneBuffer& source);
+
+    // Blurs the first three channels of the source into the destination
+    // (same geometry, both locked) over the inner rectangles grown by
+    // (growX, growY). Answers memFullErr when working memory is missing.
+    static OSErr GaussianBlur(BlurParams& params, PlaneBuffer& source, PlaneBuffer& destination, int32_t growX,
+                              int32_t growY, const ImagingContext& context);
+    static OSErr GaussianBlurSmall(BlurParams& params, PlaneBuffer& source, PlaneBuffer& destination,
+                                   int32_t growX, int32_t growY, const ImagingContext& context);
+    static OSErr GaussianBlurLarge(BlurParams& params, PlaneBuffer& source, PlaneBuffer& destination,
+                                   int32_t growX, int32_t growY, const ImagingContext& context);
+};
+
+}  // namespace singlefx
+
+#endif

@@ -1,0 +1,361 @@
+// Gaussian blur of plane buffers. Small radii convolve with a byte kernel,
+// larger ones run two or three moving averages, which cost the same at any
+// radius. Both take their taps in buffer pixels at the buffer's step, so a
+// radius in image pixels looks the same on a tile and on the preview.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "PlaneBuffer.h"
+#include "RectHelpers.h"
+
+namespace singlefx {
+
+namespace {
+
+constexpr int kChannels = 3;
+
+template <class T>
+std::unique_ptr<T[]> TryAllocate(size_t count) {
+    return std::unique_ptr<T[]>(new (std::nothrow) T[count == 0 ? 1 : count]);
+}
+
+inline int32_t ClampIndex(int32_t i, int32_t count) { return i < 0 ? 0 : (i >= count ? count - 1 : i); }
+
+// Buffer-pixel span of an inner rectangle: the image positions inner.left,
+// inner.left + step, ... below inner.right, kept inside the buffer.
+struct Span {
+    int32_t first;
+    int32_t end;
+};
+
+Span ColumnSpan(const PlaneBuffer& buffer) {
+    const int32_t first = (buffer.inner.left - buffer.rect.left) / buffer.step;
+    const int32_t count = (buffer.inner.right - buffer.inner.left + buffer.step - 1) / buffer.step;
+    return Span{std::max(first, 0), std::min(first + std::max(count, 0), buffer.Columns())};
+}
+
+Span RowSpan(const PlaneBuffer& buffer) {
+    const int32_t first = (buffer.inner.top - buffer.rect.top) / buffer.step;
+    const int32_t count = (buffer.inner.bottom - buffer.inner.top + buffer.step - 1) / buffer.step;
+    return Span{std::max(first, 0), std::min(first + std::max(count, 0), buffer.Rows())};
+}
+
+OSErr CheckPair(const PlaneBuffer& source, const PlaneBuffer& destination) {
+    if (source.Data() == nullptr || destination.Data() == nullptr) {
+        return memFullErr;
+    }
+    if (source.step < 1 || source.step != destination.step || !SameRect(source.rect, destination.rect) ||
+        source.bytesPerPixel < kChannels || destination.bytesPerPixel < kChannels) {
+        return filterBadParameters;
+    }
+    return noErr;
+}
+
+// Copies the first three channels of one row into `line`, extended by
+// `pad` replicated edge pixels on each side of columns [first, end).
+void LoadRow(const uint8_t* row, int32_t bytesPerPixel, int32_t columns, int32_t first, int32_t end, int32_t pad,
+             int32_t* line) {
+    for (int32_t i = first - pad, o = 0; i < end + pad; ++i, o += kChannels) {
+        const uint8_t* p = row + static_cast<intptr_t>(ClampIndex(i, columns)) * bytesPerPixel;
+        line[o] = p[0];
+        line[o + 1] = p[1];
+        line[o + 2] = p[2];
+    }
+}
+
+void StoreRow(const int32_t* values, int32_t divisor, uint8_t* row, int32_t bytesPerPixel, int32_t first,
+              int32_t end) {
+    uint8_t* p = row + static_cast<intptr_t>(first) * bytesPerPixel;
+    for (int32_t i = 0, o = 0; i < end - first; ++i, o += kChannels, p += bytesPerPixel) {
+        p[0] = static_cast<uint8_t>(values[o] / divisor);
+        p[1] = static_cast<uint8_t>(values[o + 1] / divisor);
+        p[2] = static_cast<uint8_t>(values[o + 2] / divisor);
+    }
+}
+
+// One moving-average pass along a row: window of 2k + 1 samples, each output
+// the window sum times the single-precision reciprocal, truncated.
+void BoxRow(const uint8_t* in, uint8_t* out, int32_t inBytesPerPixel, int32_t outBytesPerPixel, int32_t columns,
+            int32_t first, int32_t end, int32_t k, float reciprocal, int32_t* line) {
+    LoadRow(in, inBytesPerPixel, columns, first, end, k, line);
+    int32_t sum[kChannels] = {0, 0, 0};
+    for (int32_t j = 0; j < 2 * k + 1; ++j) {
+        for (int c = 0; c < kChannels; ++c) {
+            sum[c] += line[j * kChannels + c];
+        }
+    }
+    uint8_t* p = out + static_cast<intptr_t>(first) * outBytesPerPixel;
+    for (int32_t i = 0; i < end - first; ++i, p += outBytesPerPixel) {
+        for (int c = 0; c < kChannels; ++c) {
+            p[c] = static_cast<uint8_t>(static_cast<int32_t>(static_cast<float>(sum[c]) * reciprocal));
+            sum[c] += line[(i + 2 * k + 1) * kChannels + c] - line[i * kChannels + c];
+        }
+    }
+}
+
+// The same along columns [first, end) for rows [top, bottom), walking rows
+// so that memory is read contiguously.
+void BoxColumns(const PlaneBuffer& in, PlaneBuffer& out, int32_t first, int32_t end, int32_t top, int32_t bottom,
+                int32_t k, float reciprocal, int32_t* sums) {
+    const int32_t rows = in.Rows();
+    const int32_t width = end - first;
+    auto rowAt = [&](int32_t r) {
+        return in.Data() + static_cast<intptr_t>(ClampIndex(r, rows)) * in.RowBytes() +
+               static_cast<intptr_t>(first) * in.bytesPerPixel;
+    };
+    std::fill(sums, sums + static_cast<size_t>(width) * kChannels, 0);
+    for (int32_t j = -k; j <= k; ++j) {
+        const uint8_t* p = rowAt(top + j);
+        for (int32_t i = 0, o = 0; i < width; ++i, o += kChannels, p += in.bytesPerPixel) {
+            sums[o] += p[0];
+            sums[o + 1] += p[1];
+            sums[o + 2] += p[2];
+        }
+    }
+    for (int32_t r = top; r < bottom; ++r) {
+        uint8_t* q = out.Data() + static_cast<intptr_t>(r) * out.RowBytes() +
+                     static_cast<intptr_t>(first) * out.bytesPerPixel;
+        const uint8_t* entering = rowAt(r + k + 1);
+        const uint8_t* leaving = rowAt(r - k);
+        for (int32_t i = 0, o = 0; i < width; ++i, o += kChannels) {
+            for (int c = 0; c < kChannels; ++c) {
+                q[c] = static_cast<uint8_t>(static_cast<int32_t>(static_cast<float>(sums[o + c]) * reciprocal));
+                sums[o + c] += entering[c] - leaving[c];
+            }
+            q += out.bytesPerPixel;
+            entering += in.bytesPerPixel;
+            leaving += in.bytesPerPixel;
+        }
+    }
+}
+
+PlaneBuffer* TemporaryCopy(const ImagingContext& context, const PlaneBuffer& source) {
+#if SINGLEFX_SHARPENING
+    return PlaneBuffer::Create(context, &source, 0, 0, 0, 0, 0, 0, 0);
+#else
+    return PlaneBuffer::Create(context, &source, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+#endif
+}
+
+}  // namespace
+
+GaussianKernel BuildGaussianKernel(double s) {
+    GaussianKernel kernel{};
+    kernel.weights[0] = 255;
+    kernel.reach = 0;
+    if (!(s > 0.0)) {
+        return kernel;
+    }
+    for (int i = 0; i <= GaussianKernel::kMaxReach; ++i) {
+        const int32_t weight = static_cast<int32_t>(255.0 * std::exp(-static_cast<double>(i * i) / (2.0 * s)));
+        if (weight == 0) {
+            break;
+        }
+        kernel.weights[i] = weight;
+        kernel.reach = i;
+    }
+    return kernel;
+}
+
+OSErr PlaneBuffer::GaussianBlur(BlurParams& params, PlaneBuffer& source, PlaneBuffer& destination, int32_t growX,
+                                int32_t growY, const ImagingContext& context) {
+    double radius = params.radius;
+    if (!(radius >= 0.2)) {
+        radius = 0.2;
+    }
+    // Wider windows than any buffer change nothing; keeps the integer radius in range.
+    radius = std::min(radius, 65535.0);
+    if (radius < 2.5) {
+        const double e = 1.6 * radius;
+        double s = e - 0.1;
+        if (e > 1.5) {
+            s += 0.1;
+        }
+        if (e > 1.8) {
+            s += 0.1;
+        }
+        if (e > 2.1) {
+            s += 0.1;
+        }
+        params = BlurParams{static_cast<int32_t>(s), static_cast<int32_t>(s), s};
+        return GaussianBlurSmall(params, source, destination, growX, growY, context);
+    }
+    const int32_t n = static_cast<int32_t>(radius);
+    params = BlurParams{n, n, static_cast<double>(static_cast<float>(radius))};
+    return GaussianBlurLarge(params, source, destination, growX, growY, context);
+}
+
+OSErr PlaneBuffer::GaussianBlurSmall(BlurParams& params, PlaneBuffer& source, PlaneBuffer& destination,
+                                     int32_t growX, int32_t growY, const ImagingContext&) {
+    if (const OSErr check = CheckPair(source, destination); check != noErr) {
+        return check;
+    }
+    const GaussianKernel kernel = BuildGaussianKernel(params.radius);
+    const int32_t step = source.step;
+    // Taps at multiples of the step: image radius stays the same at any step.
+    const int32_t reach = (kernel.reach - kernel.reach % step) / step;
+    int32_t weights[GaussianKernel::kMaxReach + 1];
+    int32_t weightSum = 0;
+    for (int32_t j = 0; j <= reach; ++j) {
+        weights[j] = kernel.weights[j * step];
+        weightSum += j == 0 ? weights[j] : 2 * weights[j];
+    }
+
+    const Rect sourceInner = GrowInnerRect(source, growX, growY);
+    const Rect destinationInner = GrowInnerRect(destination, growX, growY);
+    const Span columns = ColumnSpan(source);
+    const Span rows = RowSpan(source);
+    OSErr result = noErr;
+    if (columns.first < columns.end && rows.first < rows.end) {
+        const int32_t width = columns.end - columns.first;
+        const int32_t copyTop = std::max(0, rows.first - reach);
+        const int32_t copyBottom = std::min(source.Rows(), rows.end + reach);
+        auto line = TryAllocate<int32_t>(static_cast<size_t>(width + 2 * reach) * kChannels);
+        auto sums = TryAllocate<int32_t>(static_cast<size_t>(width) * kChannels);
+        // The vertical pass reads an unchanged copy of the horizontal result,
+        // never rows it has already written.
+        auto copy = TryAllocate<int32_t>(static_cast<size_t>(copyBottom - copyTop) * width * kChannels);
+        if (!line || !sums || !copy) {
+            result = memFullErr;
+        } else {
+            const size_t rowValues = static_cast<size_t>(width) * kChannels;
+            // Horizontal: each source row is read whole before the destination
+            // row is written, so source and destination may be one buffer.
+            for (int32_t r = rows.first; r < rows.end; ++r) {
+                LoadRow(source.Data() + static_cast<intptr_t>(r) * source.RowBytes(), source.bytesPerPixel,
+                        source.Columns(), columns.first, columns.end, reach, line.get());
+                std::fill(sums.get(), sums.get() + rowValues, 0);
+                for (int32_t j = -reach; j <= reach; ++j) {
+                    const int32_t w = weights[j < 0 ? -j : j];
+                    const int32_t* in = line.get() + static_cast<size_t>(j + reach) * kChannels;
+                    for (size_t o = 0; o < rowValues; ++o) {
+                        sums[o] += w * in[o];
+                    }
+                }
+                StoreRow(sums.get(), weightSum, destination.Data() + static_cast<intptr_t>(r) * destination.RowBytes(),
+                         destination.bytesPerPixel, columns.first, columns.end);
+            }
+            for (int32_t r = copyTop; r < copyBottom; ++r) {
+                LoadRow(destination.Data() + static_cast<intptr_t>(r) * destination.RowBytes(),
+                        destination.bytesPerPixel, destination.Columns(), columns.first, columns.end, 0,
+                        copy.get() + static_cast<size_t>(r - copyTop) * rowValues);
+            }
+            const int32_t allRows = destination.Rows();
+            for (int32_t r = rows.first; r < rows.end; ++r) {
+                std::fill(sums.get(), sums.get() + rowValues, 0);
+                for (int32_t j = -reach; j <= reach; ++j) {
+                    const int32_t w = weights[j < 0 ? -j : j];
+                    const int32_t* in = copy.get() + static_cast<size_t>(ClampIndex(r + j, allRows) - copyTop) * rowValues;
+                    for (size_t o = 0; o < rowValues; ++o) {
+                        sums[o] += w * in[o];
+                    }
+                }
+                StoreRow(sums.get(), weightSum, destination.Data() + static_cast<intptr_t>(r) * destination.RowBytes(),
+                         destination.bytesPerPixel, columns.first, columns.end);
+            }
+        }
+    }
+    source.inner = sourceInner;
+    destination.inner = destinationInner;
+    return result;
+}
+
+OSErr PlaneBuffer::GaussianBlurLarge(BlurParams& params, PlaneBuffer& source, PlaneBuffer& destination,
+                                     int32_t growX, int32_t growY, const ImagingContext& context) {
+    if (const OSErr check = CheckPair(source, destination); check != noErr) {
+        return check;
+    }
+    const double radius = params.radius;
+    const int32_t n = static_cast<int32_t>(radius);
+    const double fraction = radius - n;
+    const int32_t step = source.step;
+    const int32_t k = n / step;
+    const float reciprocal = 1.0f / static_cast<float>(2 * k + 1);
+    const int passes = fraction >= 0.5 ? 3 : 2;
+
+    PlaneBuffer* first = TemporaryCopy(context, source);
+    PlaneBuffer* second = TemporaryCopy(context, destination);
+    if (first == nullptr || second == nullptr) {
+        Destroy(context, first);
+        Destroy(context, second);
+        return memFullErr;
+    }
+    Lock(context, *first);
+    Lock(context, *second);
+    auto line = TryAllocate<int32_t>((static_cast<size_t>(source.Columns()) + 2 * static_cast<size_t>(k)) * kChannels);
+    auto sums = TryAllocate<int32_t>(static_cast<size_t>(source.Columns()) * kChannels);
+    if (first->Data() == nullptr || second->Data() == nullptr || !line || !sums) {
+        Destroy(context, first);
+        Destroy(context, second);
+        return memFullErr;
+    }
+
+    PlaneBuffer* buffers[4] = {&source, &destination, first, second};
+    Rect saved[4];
+    // Rows beyond the inner rectangle are blurred across too, so that the
+    // vertical passes find horizontally blurred neighbours.
+    const int32_t extraRows = 3 * k * step;
+    for (int i = 0; i < 4; ++i) {
+        saved[i] = GrowInnerRect(*buffers[i], growX, growY + extraRows);
+    }
+    PlaneBuffer* in = first;
+    PlaneBuffer* out = second;
+    {
+        const Span columns = ColumnSpan(*first);
+        const Span rows = RowSpan(*first);
+        const int32_t allColumns = first->Columns();
+        for (int pass = 1; pass <= passes && columns.first < columns.end; ++pass) {
+            // Every pass still to come needs k more columns on each side.
+            const int32_t widen = k * (passes - pass);
+            const int32_t from = std::max(0, columns.first - widen);
+            const int32_t to = std::min(allColumns, columns.end + widen);
+            for (int32_t r = rows.first; r < rows.end; ++r) {
+                BoxRow(in->Data() + static_cast<intptr_t>(r) * in->RowBytes(),
+                       out->Data() + static_cast<intptr_t>(r) * out->RowBytes(), in->bytesPerPixel,
+                       out->bytesPerPixel, allColumns, from, to, k, reciprocal, line.get());
+            }
+            std::swap(in, out);
+        }
+    }
+    for (int i = 0; i < 4; ++i) {
+        buffers[i]->inner = saved[i];
+        GrowInnerRect(*buffers[i], growX, growY);
+    }
+    const Span columns = ColumnSpan(*first);
+    const Span rows = RowSpan(*first);
+    for (int pass = 1; pass <= passes && columns.first < columns.end; ++pass) {
+        const int32_t widen = k * (passes - pass);
+        const int32_t from = std::max(0, rows.first - widen);
+        const int32_t to = std::min(first->Rows(), rows.end + widen);
+        BoxColumns(*in, *out, columns.first, columns.end, from, to, k, reciprocal, sums.get());
+        std::swap(in, out);
+    }
+    // The result's inner rectangle into the destination's, three channels
+    // only: a fourth byte stays as the destination held it.
+    const Span target = ColumnSpan(destination);
+    const Span targetRows = RowSpan(destination);
+    const int32_t width = std::min(columns.end - columns.first, target.end - target.first);
+    const int32_t height = std::min(rows.end - rows.first, targetRows.end - targetRows.first);
+    for (int32_t r = 0; r < height; ++r) {
+        const uint8_t* s = in->Data() + static_cast<intptr_t>(rows.first + r) * in->RowBytes() +
+                           static_cast<intptr_t>(columns.first) * in->bytesPerPixel;
+        uint8_t* d = destination.Data() + static_cast<intptr_t>(targetRows.first + r) * destination.RowBytes() +
+                     static_cast<intptr_t>(target.first) * destination.bytesPerPixel;
+        for (int32_t c = 0; c < width; ++c, s += in->bytesPerPixel, d += destination.bytesPerPixel) {
+            d[0] = s[0];
+            d[1] = s[1];
+            d[2] = s[2];
+        }
+    }
+    for (int i = 0; i < 4; ++i) {
+        buffers[i]->inner = saved[i];
+    }
+    Destroy(context, first);
+    Destroy(context, second);
+    return noErr;
+}
+
+}  // namespace singlefx
