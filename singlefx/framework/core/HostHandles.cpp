@@ -7,6 +7,20 @@ namespace {
 
 int16_t gFallbackError = 0;
 
+// The chain of live fallback records, emptied when the module goes away.
+struct FallbackChain {
+    FallbackHandleRecord* first = nullptr;
+    ~FallbackChain()
+    {
+        while (first) {
+            FallbackHandleRecord* record = first;
+            first = record->next;
+            std::free(record->data);
+            std::free(record);
+        }
+    }
+} gLive;
+
 FallbackHandleRecord* AsFallback(Handle handle) { return reinterpret_cast<FallbackHandleRecord*>(handle); }
 
 Handle FallbackNew(int32_t size)
@@ -26,6 +40,10 @@ Handle FallbackNew(int32_t size)
     record->data = data;
     record->tag = kFallbackHandleTag;
     record->size = size;
+    record->next = gLive.first;
+    if (gLive.first)
+        gLive.first->previous = record;
+    gLive.first = record;
     gFallbackError = noErr;
     return reinterpret_cast<Handle>(record);
 }
@@ -37,6 +55,15 @@ void FallbackDispose(Handle handle)
         return;
     }
     FallbackHandleRecord* record = AsFallback(handle);
+    if (record->tag != kFallbackHandleTag)
+        return;
+    if (record->previous)
+        record->previous->next = record->next;
+    else
+        gLive.first = record->next;
+    if (record->next)
+        record->next->previous = record->previous;
+    record->tag = 0;
     std::free(record->data);
     std::free(record);
 }

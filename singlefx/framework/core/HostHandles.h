@@ -12,11 +12,15 @@ namespace singlefx {
 // Tag of the fallback store's handle records: 'FOTO'.
 inline constexpr uint32_t kFallbackHandleTag = 0x464F544Fu;
 
-// Record behind a fallback handle; the data address comes first.
+// Record behind a fallback handle; the data address comes first. Live
+// records are chained so that the module frees them when it is unloaded:
+// no host can dispose of memory it did not hand out.
 struct FallbackHandleRecord {
     void* data;
     uint32_t tag;
     int32_t size;
+    FallbackHandleRecord* previous;
+    FallbackHandleRecord* next;
 };
 
 // True when the procs can be used: version exactly 1, at least 7 procs, and

@@ -77,7 +77,7 @@ TEST(SFX_SUITE(FallbackHandles), HoldZeroedMemoryBehindATaggedRecord)
 
 TEST(SFX_SUITE(FallbackHandles), RefuseAHandleThatIsNotTheirs)
 {
-    FallbackHandleRecord foreign{nullptr, 0x12345678u, 100};
+    FallbackHandleRecord foreign{nullptr, 0x12345678u, 100, nullptr, nullptr};
     Handle h = reinterpret_cast<Handle>(&foreign);
     EXPECT_EQ(HostLockHandle(nullptr, h, false), nullptr);
     EXPECT_EQ(HostHandleSize(nullptr, h), -1);
