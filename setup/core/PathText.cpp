@@ -43,4 +43,24 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
     return out;
 }
 
+std::string ReplacePlaceholders(std::string_view text, std::initializer_list<Placeholder> placeholders) {
+    std::string out;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const Placeholder* hit = nullptr;
+        for (const Placeholder& p : placeholders)
+            if (!p.name.empty() && text.substr(pos).starts_with(p.name)) {
+                hit = &p;
+                break;
+            }
+        if (hit) {
+            out.append(hit->value);
+            pos += hit->name.size();
+        } else {
+            out.push_back(text[pos++]);
+        }
+    }
+    return out;
+}
+
 }  // namespace setup

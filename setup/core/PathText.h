@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -18,5 +19,13 @@ std::string ExtractFileDir(std::string_view path);
 bool IsConfinedRelativePath(std::string_view path);
 // Every occurrence of `from` replaced by `to`, case-sensitive, left to right.
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
+
+struct Placeholder {
+    std::string_view name;  // such as "#f"
+    std::string_view value;
+};
+// Every occurrence of each placeholder replaced in one pass, so a value that
+// happens to contain another placeholder's name is shown as it is.
+std::string ReplacePlaceholders(std::string_view text, std::initializer_list<Placeholder> placeholders);
 
 }  // namespace setup

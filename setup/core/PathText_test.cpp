@@ -60,6 +60,10 @@ TEST(PathText, PlaceholdersAreReplacedEverywhere) {
               "The file plugins\\a.8bf could not be copied.\nError: #e");
     EXPECT_EQ(ReplaceAll("#d and #d, not #D", "#d", "C:\\x"), "C:\\x and C:\\x, not #D");
     EXPECT_EQ(ReplaceAll("#t#t", "#t", "#t#t"), "#t#t#t#t");
+    // One pass: a value holding another placeholder's name is shown as it is.
+    EXPECT_EQ(ReplacePlaceholders(MessageText(kMsgCopyFailed), {{"#f", "odd#e.8bf"}, {"#e", "Permission denied"}}),
+              "The file odd#e.8bf could not be copied.\nError: Permission denied");
+    EXPECT_EQ(ReplacePlaceholders("#e#e", {{"#e", "1"}}), "11");
     EXPECT_EQ(MessageText(0), "");
     EXPECT_EQ(MessageText(15), "");
     EXPECT_EQ(MessageText(kMsgFolderNotCreated), "Subdirectory #d could not be created.");
