@@ -2,6 +2,7 @@
 // Continue loop, in the layout named by FXTEST_LAYOUT (0, 2 or 5). It keeps
 // an 8-byte block in a host handle in the data slot (runs, last layout) and
 // records 'dRes' and one text item in the descriptor at Finish.
+// FXTEST_LEAK makes it forget a handle.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -125,6 +126,8 @@ int16_t Main(int16_t selector, FilterRecord* r, intptr_t* data) {
         ReadDescriptor(r);
         return noErr;
     case filterSelectorStart: {
+        // FXTEST_LEAK: forget a 16-byte handle, for the host's leak report.
+        if (std::getenv("FXTEST_LEAK") && !r->handleProcs->newProc(16)) return memFullErr;
         if (r->bigDocumentData) r->bigDocumentData->PluginUsing32BitCoordinates = 1;
         r->wantLayout = WantedLayout();
         r->inLoPlane = r->outLoPlane = 0;

@@ -1,0 +1,310 @@
+// Helpers for end-to-end tests that run fxhost as a child process on real
+// image files: run it, read and write PAM/PNM images in host samples, read
+// the call log. Header only; every e2e test file may include it.
+#pragma once
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <ostream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fxe2e {
+
+namespace fs = std::filesystem;
+
+struct RunOutput {
+    int exitCode = -1;  // 128 + signal when killed by one
+    std::string out;
+    std::string err;
+};
+
+// Runs fxhost with the arguments; `env` entries are added to the child's
+// environment (name, value).
+inline RunOutput RunFxhost(const std::vector<std::string>& args,
+                           const std::vector<std::pair<std::string, std::string>>& env = {}) {
+    int outPipe[2], errPipe[2];
+    if (pipe(outPipe) != 0 || pipe(errPipe) != 0) throw std::runtime_error("pipe failed");
+    pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        dup2(outPipe[1], 1);
+        dup2(errPipe[1], 2);
+        close(outPipe[0]);
+        close(outPipe[1]);
+        close(errPipe[0]);
+        close(errPipe[1]);
+        for (const auto& kv : env) setenv(kv.first.c_str(), kv.second.c_str(), 1);
+        std::vector<char*> argv;
+        std::string program = FXHOST_PATH;
+        argv.push_back(program.data());
+        std::vector<std::string> copy = args;
+        for (std::string& a : copy) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    close(outPipe[1]);
+    close(errPipe[1]);
+    RunOutput result;
+    pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+    int open = 2;
+    while (open > 0) {
+        if (poll(fds, 2, -1) < 0) break;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            char buf[4096];
+            ssize_t n = read(fds[i].fd, buf, sizeof buf);
+            if (n <= 0) {
+                close(fds[i].fd);
+                fds[i].fd = -1;
+                --open;
+            } else {
+                (i == 0 ? result.out : result.err).append(buf, static_cast<size_t>(n));
+            }
+        }
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return result;
+}
+
+inline std::string ModulePath(const std::string& name) { return std::string(FX_MODULE_DIR) + "/" + name + ".so"; }
+
+// A fresh folder removed with everything in it at the end of the test.
+class TempDir {
+public:
+    TempDir() {
+        std::string templ = (fs::temp_directory_path() / "fxe2e.XXXXXX").string();
+        if (!mkdtemp(templ.data())) throw std::runtime_error("mkdtemp failed");
+        path_ = templ;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+    const fs::path& Path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+inline std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+inline void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+inline bool FileExists(const std::string& path) { return fs::exists(path); }
+
+// Files in a folder, for checking that nothing was left behind.
+inline std::vector<std::string> ListFolder(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// An image in host samples, interleaved: grey "GRAYSCALE", "RGB", "CMYK",
+// "LAB", each optionally with "_ALPHA"; maxval 255 (8-bit) or 32768 (16-bit).
+struct PamImage {
+    int width = 0;
+    int height = 0;
+    int depth = 0;
+    int maxval = 255;
+    std::string tupleType;
+    std::vector<uint16_t> samples;
+
+    uint16_t& At(int x, int y, int c) { return samples[(static_cast<size_t>(y) * width + x) * depth + c]; }
+    uint16_t At(int x, int y, int c) const { return samples[(static_cast<size_t>(y) * width + x) * depth + c]; }
+    bool operator==(const PamImage& o) const {
+        return width == o.width && height == o.height && depth == o.depth && maxval == o.maxval &&
+               tupleType == o.tupleType && samples == o.samples;
+    }
+};
+
+inline int DepthOfTupleType(const std::string& type) {
+    std::string base = type;
+    int extra = 0;
+    if (base.size() > 6 && base.compare(base.size() - 6, 6, "_ALPHA") == 0) {
+        base.resize(base.size() - 6);
+        extra = 1;
+    }
+    if (base == "GRAYSCALE") return 1 + extra;
+    if (base == "RGB" || base == "LAB") return 3 + extra;
+    if (base == "CMYK") return 4 + extra;
+    throw std::runtime_error("unknown tuple type " + type);
+}
+
+// A deterministic pattern of every sample value range, from its own
+// generator (state * 214013 + 2531011), so runs are repeatable.
+inline PamImage TestPattern(int width, int height, const std::string& tupleType, int maxval, uint32_t seed = 1) {
+    PamImage img;
+    img.width = width;
+    img.height = height;
+    img.tupleType = tupleType;
+    img.depth = DepthOfTupleType(tupleType);
+    img.maxval = maxval;
+    img.samples.resize(static_cast<size_t>(width) * height * img.depth);
+    uint32_t state = seed;
+    for (uint16_t& s : img.samples) {
+        state = state * 214013u + 2531011u;
+        uint32_t r = (state >> 8) & 0xFFFFFF;
+        s = static_cast<uint16_t>(r % (static_cast<uint32_t>(maxval) + 1));
+    }
+    // Both ends of the range appear at least once.
+    if (!img.samples.empty()) {
+        img.samples[0] = 0;
+        img.samples.back() = static_cast<uint16_t>(maxval);
+    }
+    return img;
+}
+
+inline std::string EncodePam(const PamImage& img) {
+    std::ostringstream head;
+    head << "P7\nWIDTH " << img.width << "\nHEIGHT " << img.height << "\nDEPTH " << img.depth << "\nMAXVAL "
+         << img.maxval << "\nTUPLTYPE " << img.tupleType << "\nENDHDR\n";
+    std::string bytes = head.str();
+    for (uint16_t s : img.samples) {
+        if (img.maxval > 255) bytes.push_back(static_cast<char>(s >> 8));
+        bytes.push_back(static_cast<char>(s & 0xFF));
+    }
+    return bytes;
+}
+
+inline void WritePam(const std::string& path, const PamImage& img) { WriteFile(path, EncodePam(img)); }
+
+// Reads binary P5, P6 and P7 files.
+inline PamImage ReadPam(const std::string& path) {
+    std::string bytes = ReadFile(path);
+    std::istringstream in(bytes);
+    std::string magic;
+    in >> magic;
+    PamImage img;
+    if (magic == "P5" || magic == "P6") {
+        in >> img.width >> img.height >> img.maxval;
+        in.get();
+        img.depth = magic == "P5" ? 1 : 3;
+        img.tupleType = magic == "P5" ? "GRAYSCALE" : "RGB";
+    } else if (magic == "P7") {
+        std::string key;
+        while (in >> key && key != "ENDHDR") {
+            if (key == "WIDTH") in >> img.width;
+            else if (key == "HEIGHT") in >> img.height;
+            else if (key == "DEPTH") in >> img.depth;
+            else if (key == "MAXVAL") in >> img.maxval;
+            else if (key == "TUPLTYPE") in >> img.tupleType;
+        }
+        in.get();
+    } else {
+        throw std::runtime_error(path + " is not a binary PNM file");
+    }
+    size_t pos = static_cast<size_t>(in.tellg());
+    const size_t count = static_cast<size_t>(img.width) * img.height * img.depth;
+    const size_t bps = img.maxval > 255 ? 2 : 1;
+    if (bytes.size() < pos + count * bps) throw std::runtime_error(path + " is truncated");
+    img.samples.resize(count);
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + pos;
+    for (size_t i = 0; i < count; ++i, p += bps)
+        img.samples[i] = bps == 1 ? p[0] : static_cast<uint16_t>(p[0] << 8 | p[1]);
+    return img;
+}
+
+// One line of the call log: its first word and its key=value fields
+// (a quoted value keeps its spaces, without the quotes).
+struct LogLine {
+    std::string kind;
+    std::map<std::string, std::string> fields;
+    std::string text;
+    bool Has(const std::string& key, const std::string& value) const {
+        auto it = fields.find(key);
+        return it != fields.end() && it->second == value;
+    }
+};
+
+inline std::vector<LogLine> ReadLog(const std::string& path) {
+    std::vector<LogLine> lines;
+    std::istringstream in(ReadFile(path));
+    std::string text;
+    while (std::getline(in, text)) {
+        LogLine line;
+        line.text = text;
+        size_t pos = text.find(' ');
+        line.kind = text.substr(0, pos);
+        while (pos != std::string::npos && pos < text.size()) {
+            size_t start = pos + 1;
+            size_t eq = text.find('=', start);
+            size_t space = text.find(' ', start);
+            if (eq == std::string::npos || (space != std::string::npos && space < eq)) {
+                // A word without a value, such as "new" in "handle new ...".
+                line.fields[text.substr(start, space - start)] = "";
+                pos = space;
+                continue;
+            }
+            std::string key = text.substr(start, eq - start);
+            std::string value;
+            if (eq + 1 < text.size() && text[eq + 1] == '"') {
+                size_t close = text.find('"', eq + 2);
+                value = text.substr(eq + 2, close - eq - 2);
+                pos = close == std::string::npos ? close : text.find(' ', close);
+            } else {
+                value = text.substr(eq + 1, space == std::string::npos ? std::string::npos : space - eq - 1);
+                pos = space;
+            }
+            line.fields[key] = value;
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+// Lines of one kind ("call", "advance", "deliver", "progress", ...).
+inline std::vector<LogLine> LogOf(const std::vector<LogLine>& log, const std::string& kind) {
+    std::vector<LogLine> out;
+    for (const LogLine& l : log)
+        if (l.kind == kind) out.push_back(l);
+    return out;
+}
+
+// The image modes fxhost runs, with the PAM tuple type and maxval of each.
+struct ModeCase {
+    const char* name;
+    const char* tupleType;
+    int maxval;
+};
+
+inline void PrintTo(const ModeCase& m, std::ostream* os) { *os << m.name; }
+
+inline const std::vector<ModeCase>& AllModeCases() {
+    static const std::vector<ModeCase> cases = {
+        {"grey8", "GRAYSCALE", 255}, {"rgb8", "RGB", 255},   {"cmyk8", "CMYK", 255},    {"lab8", "LAB", 255},
+        {"grey16", "GRAYSCALE", 32768}, {"rgb16", "RGB", 32768}, {"lab16", "LAB", 32768}, {"cmyk16", "CMYK", 32768},
+    };
+    return cases;
+}
+
+}  // namespace fxe2e

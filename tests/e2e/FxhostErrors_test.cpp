@@ -1,0 +1,186 @@
+// Bad input to fxhost: a one-line error naming the file and the reason, a
+// non-zero exit, and no output file left behind.
+#include <gtest/gtest.h>
+
+#include "E2eSupport.h"
+
+using namespace fxe2e;
+
+namespace {
+
+struct BadInput {
+    const char* name;
+    // Builds the arguments in `dir`; returns the file the message must name.
+    std::function<std::string(const TempDir&, std::vector<std::string>*)> setup;
+    const char* reason;  // part of the message
+    int exitCode;
+};
+
+std::string Pass() { return ModulePath("fxtest_passthrough"); }
+
+void WriteGoodInput(const TempDir& dir) { WritePam(dir / "in.pam", TestPattern(8, 6, "RGB", 255)); }
+
+const std::vector<BadInput>& Cases() {
+    static const std::vector<BadInput> cases = {
+        {"missing_module",
+         [](const TempDir& d, std::vector<std::string>* a) {
+             WriteGoodInput(d);
+             *a = {"run", d / "nothere.so", d / "in.pam", d / "out.pam"};
+             return d / "nothere.so";
+         },
+         "No such file", 1},
+        {"not_a_module",
+         [](const TempDir& d, std::vector<std::string>* a) {
+             WriteGoodInput(d);
+             WriteFile(d / "fake.so", "this is text");
+             *a = {"run", d / "fake.so", d / "in.pam", d / "out.pam"};
+             return d / "fake.so";
+         },
+         "cannot load module", 1},
+        {"missing_entry",
+         [](const TempDir& d, std::vector<std::string>* a) {
+             WriteGoodInput(d);
+             *a = {"run", ModulePath("fxtest_noentry"), d / "in.pam", d / "out.pam"};
+             return ModulePath("fxtest_noentry");
+         },
+         "no entry point (MissingMain", 1},
+        {"missing_image",
+         [](const TempDir& d, std::vector<std::string>* a) {
+             *a = {"run", Pass(), d / "in.pam", d / "out.pam"};
+             return d / "in.pam";
+         },
+         "No such file", 1},
+        {"not_an_image",
+         [](const TempDir& d, std::vector<std::string>* a) {
+             WriteFile(d / "in.png", "hello, world\n");
+             *a = {"run", Pass(), d / "in.png", d / "out.pam"};
+             return d / "in.png";
+         },
+         "not a supported image file", 1},
+        {"truncated_pam",
+         [](const TempDir& d, std::vector<std::string>* a) {
+             std::string bytes = EncodePam(TestPattern(8, 6, "RGB", 255));
+             WriteFile(d / "in.pam", bytes.substr(0, bytes.size() - 10));
+             *a = {"run", Pass(), d / "in.pam", d / "out.pam"};
+             return d / "in.pam";
+         },
+         "truncated", 1},
+        {"unsupported_maxval",
+         [](const TempDir& d, std::vector<std::string>* a) {
+             WritePam(d / "in.pam", TestPattern(8, 6, "RGB", 65535));
+             *a = {"run", Pass(), d / "in.pam", d / "out.pam"};
+             return d / "in.pam";
+         },
+         "unsupported maxval 65535", 1},
+        {"truncated_png",
+         [](const TempDir& d, std::vector<std::string>* a) {
+             WriteGoodInput(d);
+             RunOutput r = RunFxhost({"run", Pass(), d / "in.pam", d / "full.png"});
+             if (r.exitCode != 0) throw std::runtime_error(r.err);
+             std::string bytes = ReadFile(d / "full.png");
+             WriteFile(d / "in.png", bytes.substr(0, bytes.size() / 2));
+             std::filesystem::remove(d / "in.pam");
+             std::filesystem::remove(d / "full.png");
+             *a = {"run", Pass(), d / "in.png", d / "out.pam"};
+             return d / "in.png";
+         },
+         "", 1},
+        {"mode_not_supported",
+         [](const TempDir& d, std::vector<std::string>* a) {
+             WritePam(d / "in.pam", TestPattern(8, 6, "GRAYSCALE", 255));
+             *a = {"run", ModulePath("fxtest_rgbonly"), d / "in.pam", d / "out.pam"};
+             return ModulePath("fxtest_rgbonly");
+         },
+         "does not support image mode grey8 (1)", 1},
+        {"output_cannot_hold_mode",
+         [](const TempDir& d, std::vector<std::string>* a) {
+             WritePam(d / "in.pam", TestPattern(8, 6, "CMYK", 255));
+             *a = {"run", Pass(), d / "in.pam", d / "out.png"};
+             return d / "out.png";
+         },
+         "PNG holds grey and RGB images only", 1},
+        {"mask_of_other_size",
+         [](const TempDir& d, std::vector<std::string>* a) {
+             WriteGoodInput(d);
+             WritePam(d / "mask.pam", TestPattern(5, 5, "GRAYSCALE", 255));
+             *a = {"run", "--mask", d / "mask.pam", Pass(), d / "in.pam", d / "out.pam"};
+             return d / "mask.pam";
+         },
+         "size differs", 1},
+        {"damaged_descriptor",
+         [](const TempDir& d, std::vector<std::string>* a) {
+             WriteGoodInput(d);
+             WriteFile(d / "desc.txt", "dRes long 12x\n");
+             *a = {"run", "--descriptor-in", d / "desc.txt", Pass(), d / "in.pam", d / "out.pam"};
+             return d / "desc.txt";
+         },
+         "line 1: bad integer", 1},
+        {"unknown_option",
+         [](const TempDir& d, std::vector<std::string>* a) {
+             WriteGoodInput(d);
+             *a = {"run", "--frobnicate", Pass(), d / "in.pam", d / "out.pam"};
+             return std::string("--frobnicate");
+         },
+         "unknown option", 2},
+    };
+    return cases;
+}
+
+class BadInputs : public ::testing::TestWithParam<BadInput> {};
+
+void PrintTo(const BadInput& b, std::ostream* os) { *os << b.name; }
+
+TEST_P(BadInputs, OneLineErrorAndNoOutput) {
+    const BadInput& c = GetParam();
+    TempDir dir;
+    std::vector<std::string> args;
+    std::string named = c.setup(dir, &args);
+    std::vector<std::string> before = ListFolder(dir.Path());
+    RunOutput run = RunFxhost(args);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+    ASSERT_FALSE(run.err.empty());
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "more than one line: " << run.err;
+    EXPECT_EQ(run.err.rfind("fxhost: ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find(named), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+    EXPECT_EQ(ListFolder(dir.Path()), before) << "a file was left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(Fxhost, BadInputs, ::testing::ValuesIn(Cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A failing write (a folder where the output file should go) leaves no
+// temporary file beside it.
+TEST(FxhostOutput, FailedWriteLeavesNothing) {
+    TempDir dir;
+    WriteGoodInput(dir);
+    std::filesystem::create_directory(dir / "out.pam");
+    RunOutput run = RunFxhost({"run", Pass(), dir / "in.pam", dir / "out.pam"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find(dir / "out.pam"), std::string::npos) << run.err;
+    std::vector<std::string> names = ListFolder(dir.Path());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"in.pam", "out.pam"}));
+}
+
+TEST(FxhostInfo, PrintsTheRegistrationRecord) {
+    RunOutput run = RunFxhost({"info", Pass()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    for (const char* line : {"kind: 8BFM\n", "entry: PluginMain (found PluginMain)\n", "menu: Test Pass-Through...\n",
+                             "category: fxtest\n",
+                             "modes: 1(grey8) 3(rgb8) 4(cmyk8) 9(lab8) 10(grey16) 11(rgb16) 12(lab16) 13(cmyk16)\n",
+                             "key: dRes long Result\n", "key: p000 TEXT Item 0\n"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+    RunOutput missing = RunFxhost({"info", ModulePath("fxtest_noentry")});
+    EXPECT_EQ(missing.exitCode, 0);
+    EXPECT_NE(missing.out.find("entry: MissingMain (missing)"), std::string::npos) << missing.out;
+}
+
+TEST(FxhostHelp, DocumentsTheSixteenBitRule) {
+    RunOutput run = RunFxhost({"--help"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.out.find("(file * 32768 + 32767) / 65535"), std::string::npos);
+    EXPECT_NE(run.out.find("(host * 65535 + 16384) / 32768"), std::string::npos);
+}
+
+}  // namespace
