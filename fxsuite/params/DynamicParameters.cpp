@@ -50,9 +50,13 @@ void ParamIterator::Next()
 
 DynamicParameters::DynamicParameters() { map_.reserve(kInitialBuckets); }
 
-DynamicParameters::~DynamicParameters() = default;
+DynamicParameters::~DynamicParameters() { WriteHandle(); }
 
 std::unique_ptr<ParamObject> DynamicParameters::CreateParamFromRecord(const uint8_t*) const { return nullptr; }
+
+void DynamicParameters::ReadDescriptorItem(ReadDescriptorProcs*, PIReadDescriptor, DescriptorKeyID, DescType, int32_t)
+{
+}
 
 wxString DynamicParameters::ParentName(const wxString& name)
 {

@@ -11,6 +11,7 @@
 #include <wx/object.h>
 
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -44,11 +45,45 @@ private:
 
 class DynamicParameters : public wxObject {
 public:
+    // Status after attaching the host's parameters handle.
+    static constexpr int16_t kStatusOk = 0;
+    static constexpr int16_t kStatusNoHandle = -30100;
+    static constexpr int16_t kStatusNoMemory = -108;
+    static constexpr int32_t kDefaultHandleSize = 2048;
+
     DynamicParameters();
+    // With a handle attached, writes every parameter into it first.
     ~DynamicParameters() override;
 
-    // Record factory; this class makes none.
+    // Record factory; this class makes none. The record has been checked.
     virtual std::unique_ptr<ParamObject> CreateParamFromRecord(const uint8_t* record) const;
+    // One key of the scripting descriptor; this class ignores every key.
+    virtual void ReadDescriptorItem(ReadDescriptorProcs* procs, PIReadDescriptor token, DescriptorKeyID key,
+                                    DescType type, int32_t flags);
+
+    // ---- the host's parameters handle ----
+    // Reads the records of the handle in the slot, or puts a new handle of
+    // initialSize there. Missing slot or procs: status -30100, no reading or
+    // writing; no new handle: status -108 (the writer tries again).
+    void AttachHandle(Handle* slot, HandleProcs* procs, int32_t initialSize);
+    // Nothing is written back afterwards; the parameters stay.
+    void DetachHandle() { AttachHandle(nullptr, nullptr, kDefaultHandleSize); }
+    void ReadHandle(Handle* slot, HandleProcs* procs);
+    // Reads the records of a locked block of blockSize bytes. A damaged
+    // header reads nothing; reading stops at the first damaged record.
+    void ReadRecords(const uint8_t* block, size_t blockSize, bool notify);
+    int16_t GetStatus() const { return status_; }
+
+    // ---- scripting descriptor ----
+    // Puts the bound parameters (all of them with `all`) as text items.
+    int WriteDescriptor(DescriptorTextWriter& writer, bool all);
+    void ReadDescriptor(PIDescriptorParameters* descriptorParameters);
+
+    // ---- quick-save slot groups ----
+    // Entries are keyed prefix "[" slot "]." and the parameter's full name,
+    // in the configuration object's current group.
+    void WriteSlotGroup(const wxString& prefix, const wxString& slot, wxConfigBase* config);
+    void ReadSlotGroup(const wxString& prefix, const wxString& slot, wxConfigBase* config);
 
     // Typed getters: false (output untouched) or zero/empty when the name is
     // missing or holds another type.
@@ -130,6 +165,12 @@ protected:
     bool Erase(const wxString& name);
     void ClearAll();
 
+    // Writes every parameter into the attached handle and empties the set.
+    void WriteHandle();
+
+    Handle* handleSlot_ = nullptr;
+    HandleProcs* handleProcs_ = nullptr;
+    int16_t status_ = kStatusNoHandle;
     ParamMap map_;
     uint64_t structureGeneration_ = 0;
 
@@ -142,6 +183,13 @@ class DynamicParametersCommon : public DynamicParameters {
 public:
     DynamicParametersCommon() = default;
 
+    std::unique_ptr<ParamObject> CreateParamFromRecord(const uint8_t* record) const override;
+    // Reads 'TEXT' items under keys starting with 'p' or 'P'; never notifies.
+    void ReadDescriptorItem(ReadDescriptorProcs* procs, PIReadDescriptor token, DescriptorKeyID key, DescType type,
+                            int32_t flags) override;
+    // One item text "prefix name=value" as the reader applies it.
+    void ApplyDescriptorText(const std::string& itemBytes);
+
 private:
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(DynamicParametersCommon);
 };
@@ -149,7 +197,12 @@ private:
 // The set of one host call, bound to the host's parameters handle.
 class DynamicParametersHostIPM : public DynamicParametersCommon {
 public:
+    // A set without a handle (snapshots); it writes nothing when destroyed.
     DynamicParametersHostIPM() = default;
+    DynamicParametersHostIPM(Handle* slot, HandleProcs* procs, int32_t initialSize = kDefaultHandleSize);
+
+    // Adds bitmap-handle and lookup-table parameters to the factory.
+    std::unique_ptr<ParamObject> CreateParamFromRecord(const uint8_t* record) const override;
 
 private:
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(DynamicParametersHostIPM);

@@ -1,0 +1,108 @@
+// Parameters as text items of the host's scripting descriptor.
+#include "DynamicParameters.h"
+
+#include "DescriptorTextWriter.h"
+#include "ValueText.h"
+
+#include <cstring>
+
+int DynamicParameters::WriteDescriptor(DescriptorTextWriter& writer, bool all)
+{
+    for (const auto& entry : map_) {
+        if (all || entry.second->IsBound())
+            entry.second->WriteDescriptorText(writer, entry.first);
+    }
+    return 0;
+}
+
+void DynamicParameters::ReadDescriptor(PIDescriptorParameters* descriptorParameters)
+{
+    if (!descriptorParameters || !descriptorParameters->descriptor || !descriptorParameters->readDescriptorProcs)
+        return;
+    ReadDescriptorProcs* procs = descriptorParameters->readDescriptorProcs;
+    if (!procs->openReadDescriptorProc || !procs->getKeyProc)
+        return;
+    PIReadDescriptor token = procs->openReadDescriptorProc(descriptorParameters->descriptor, nullptr);
+    if (!token)
+        return;
+    DescriptorKeyID key = 0;
+    DescType type = 0;
+    int32_t flags = 0;
+    while (procs->getKeyProc(token, &key, &type, &flags))
+        ReadDescriptorItem(procs, token, key, type, flags);
+    if (procs->closeReadDescriptorProc)
+        procs->closeReadDescriptorProc(token);
+}
+
+void DynamicParametersCommon::ReadDescriptorItem(ReadDescriptorProcs* procs, PIReadDescriptor token,
+                                                 DescriptorKeyID key, DescType type, int32_t)
+{
+    const char first = char(key >> 24);
+    if (type != typeText || (first != 'p' && first != 'P'))
+        return;
+    if (!procs || !procs->getStringProc)
+        return;
+    Str255 text;
+    std::memset(text, 0, sizeof text);
+    procs->getStringProc(token, &text);
+    // The length byte counts the text and its NUL; the text ends at either.
+    const size_t length = text[0];
+    const char* bytes = reinterpret_cast<const char*>(text + 1);
+    const void* nul = std::memchr(bytes, 0, length);
+    const size_t textLength = nul ? size_t(static_cast<const char*>(nul) - bytes) : length;
+    ApplyDescriptorText(std::string(bytes, textLength));
+}
+
+void DynamicParametersCommon::ApplyDescriptorText(const std::string& item)
+{
+    const size_t equals = item.find('=');
+    if (equals == std::string::npos)
+        return;
+    const std::string head = item.substr(0, equals);
+    // Tried in this order; each matches only over its own length.
+    static const char* const kPrefixes[] = {"int:", "dbl:", "str:", "col:", "colx:",
+                                            "rect:", "bool:", "pt:", "sz:", "cp:"};
+    const char* prefix = nullptr;
+    for (const char* p : kPrefixes) {
+        if (head.compare(0, std::strlen(p), p) == 0) {
+            prefix = p;
+            break;
+        }
+    }
+    if (!prefix)
+        return;
+    const std::string nameBytes = head.substr(std::strlen(prefix));
+    const std::string valueBytes = item.substr(equals + 1);
+    const wxString name = wxString::FromUTF8(nameBytes.data(), nameBytes.size());
+    const wxString value = wxString::FromUTF8(valueBytes.data(), valueBytes.size());
+    // Texts that are not UTF-8 decode to nothing: such items are ignored.
+    if ((name.empty() && !nameBytes.empty()) || (value.empty() && !valueBytes.empty()))
+        return;
+
+    const std::string kind(prefix);
+    if (kind == "int:") {
+        int32_t v;
+        if (ValueText::ScanIntPrefix(value, &v))
+            SetInt(name, v, false);
+    } else if (kind == "dbl:") {
+        double v;
+        if (ValueText::ScanDoublePrefix(value, &v))
+            SetDouble(name, v, false);
+    } else if (kind == "str:") {
+        SetString(name, value, false);
+    } else if (kind == "col:") {
+        SetColourFromText(name, value);
+    } else if (kind == "colx:") {
+        SetColorExtFromText(name, value);
+    } else if (kind == "rect:") {
+        SetRectFromText(name, value);
+    } else if (kind == "bool:") {
+        SetBoolFromText(name, value);
+    } else if (kind == "pt:") {
+        SetPointFromText(name, value);
+    } else if (kind == "sz:") {
+        SetSizeFromText(name, value);
+    } else {
+        SetControlPointFromText(name, value);
+    }
+}
