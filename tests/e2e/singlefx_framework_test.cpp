@@ -1,0 +1,303 @@
+// The single-effect framework through fxhost, with the test-only
+// pass-through module of each build: dialog answers, replay, tiling and
+// progress, scripting keys, memory failures and hosts with few handle procs.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "E2eSupport.h"
+
+using namespace fxe2e;
+
+namespace {
+
+const char* const kGeneral = "sfxtest_passthrough";
+const char* const kSharp = "sfxtest_passthrough_sharp";
+
+// The 8-bit modes a single-effect plug-in takes, as fxhost reads them.
+const std::vector<ModeCase>& EightBitModes()
+{
+    static const std::vector<ModeCase> modes = {
+        {"grey8", "GRAYSCALE", 255}, {"rgb8", "RGB", 255}, {"cmyk8", "CMYK", 255}, {"lab8", "LAB", 255}};
+    return modes;
+}
+
+std::vector<std::string> Selectors(const std::vector<LogLine>& log)
+{
+    std::vector<std::string> calls;
+    for (const LogLine& l : LogOf(log, "call"))
+        calls.push_back(l.fields.at("selector") + "=" + l.fields.at("result"));
+    return calls;
+}
+
+std::vector<std::string> Collapse(std::vector<std::string> calls)
+{
+    // "continue=0" repeated once per tile counts as one entry here.
+    std::vector<std::string> out;
+    for (std::string& c : calls)
+        if (out.empty() || out.back() != c || c != "continue=0")
+            out.push_back(std::move(c));
+    return out;
+}
+
+struct ModuleRun {
+    RunOutput output;
+    std::vector<LogLine> log;
+};
+
+ModuleRun RunModule(const TempDir& dir, const std::string& module, std::vector<std::string> options,
+              const std::vector<std::pair<std::string, std::string>>& env = {})
+{
+    std::vector<std::string> args = {"run", "--log", dir / "log.txt"};
+    args.insert(args.end(), options.begin(), options.end());
+    args.insert(args.end(), {ModulePath(module), dir / "in.pam", dir / "out.pam"});
+    ModuleRun run{RunFxhost(args, env), {}};
+    if (FileExists(dir / "log.txt"))
+        run.log = ReadLog(dir / "log.txt");
+    return run;
+}
+
+class SingleEffectModes : public ::testing::TestWithParam<std::tuple<const char*, ModeCase>> {};
+
+TEST_P(SingleEffectModes, DialogOkGivesBackTheImage)
+{
+    const auto& [module, mode] = GetParam();
+    TempDir dir;
+    WritePam(dir / "in.pam", TestPattern(451, 333, mode.tupleType, mode.maxval, 5));
+    const ModuleRun run = RunModule(dir, module, {}, {{"SFX_TEST_DIALOG", "ok"}});
+    ASSERT_EQ(run.output.exitCode, 0) << run.output.err;
+    EXPECT_EQ(ReadFile(dir / "out.pam"), ReadFile(dir / "in.pam"));
+    EXPECT_EQ(Collapse(Selectors(run.log)),
+              (std::vector<std::string>{"parameters=0", "prepare=0", "start=0", "continue=0", "finish=0"}));
+    EXPECT_EQ(LogOf(run.log, "deliver").size(), 4u);
+    EXPECT_TRUE(LogOf(run.log, "leak").empty());
+}
+
+TEST_P(SingleEffectModes, ReplayGivesBackTheImage)
+{
+    const auto& [module, mode] = GetParam();
+    TempDir dir;
+    WritePam(dir / "in.pam", TestPattern(620, 410, mode.tupleType, mode.maxval, 9));
+    const ModuleRun run = RunModule(dir, module, {"--replay"});
+    ASSERT_EQ(run.output.exitCode, 0) << run.output.err;
+    EXPECT_EQ(ReadFile(dir / "out.pam"), ReadFile(dir / "in.pam"));
+    EXPECT_EQ(Collapse(Selectors(run.log)),
+              (std::vector<std::string>{"prepare=0", "start=0", "continue=0", "finish=0"}));
+    EXPECT_EQ(LogOf(run.log, "deliver").size(), 6u);
+}
+
+TEST_P(SingleEffectModes, CancelledOrImpossibleDialogLeavesNoOutput)
+{
+    const auto& [module, mode] = GetParam();
+    struct Case {
+        const char* answer;   // nullptr: no dialog can be shown
+        bool failureBox;
+    };
+    for (const Case& c : {Case{"cancel", false}, Case{"escape", false}, Case{nullptr, true}}) {
+        TempDir dir;
+        WritePam(dir / "in.pam", TestPattern(300, 200, mode.tupleType, mode.maxval, 2));
+        std::vector<std::pair<std::string, std::string>> env;
+        if (c.answer)
+            env.emplace_back("SFX_TEST_DIALOG", c.answer);
+        const ModuleRun run = RunModule(dir, module, {}, env);
+        const std::string name = c.answer ? c.answer : "no dialog";
+        EXPECT_EQ(run.output.exitCode, 3) << name << run.output.err;
+        EXPECT_FALSE(FileExists(dir / "out.pam")) << name;
+        EXPECT_EQ(Selectors(run.log), (std::vector<std::string>{"parameters=0", "prepare=0", "start=-128"})) << name;
+        EXPECT_TRUE(LogOf(run.log, "deliver").empty()) << name;
+        EXPECT_EQ(run.output.err.find("zel Kerfline 1.0: dialog failure") != std::string::npos, c.failureBox)
+            << name << run.output.err;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothBuilds, SingleEffectModes,
+                         ::testing::Combine(::testing::Values(kGeneral, kSharp), ::testing::ValuesIn(EightBitModes())),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
+                         });
+
+// The transparency plane is one more plane of every tile.
+TEST(SingleEffectModule, TransparencyPlaneTravelsWithTheTiles)
+{
+    for (const char* type : {"RGB_ALPHA", "GRAYSCALE_ALPHA", "CMYK_ALPHA", "LAB_ALPHA"}) {
+        TempDir dir;
+        WritePam(dir / "in.pam", TestPattern(350, 240, type, 255, 6));
+        const ModuleRun run = RunModule(dir, kGeneral, {"--replay"});
+        ASSERT_EQ(run.output.exitCode, 0) << type << run.output.err;
+        EXPECT_EQ(ReadFile(dir / "out.pam"), ReadFile(dir / "in.pam")) << type;
+    }
+}
+
+TEST(SingleEffectModule, InfoShowsTheRegistration)
+{
+    const RunOutput general = RunFxhost({"info", ModulePath(kGeneral)});
+    ASSERT_EQ(general.exitCode, 0) << general.err;
+    for (const char* line : {"kind: 8BFM", "entry: ENTRYPOINT", "menu: Pass Through...", "category: zel Tintora! 1.0e",
+                             "modes: 1(grey8) 3(rgb8) 4(cmyk8) 5 6 9(lab8)",
+                             "enable: in (PSHOP_ImageMode, RGBMode, CMYKMode, GrayScaleMode, LabMode)", "flags: 0x0",
+                             "event: class tq99 id tq99", "description: zel Tintora Filter plug-in",
+                             "key: par1 long Parameter 1", "key: par3 long Parameter 3"})
+        EXPECT_NE(general.out.find(line), std::string::npos) << line << "\n" << general.out;
+    EXPECT_EQ(general.out.find("par4"), std::string::npos);
+
+    const RunOutput sharp = RunFxhost({"info", ModulePath(kSharp)});
+    ASSERT_EQ(sharp.exitCode, 0) << sharp.err;
+    for (const char* line : {"category: zel Kerfline 1.0e", "flags: 0x1", "description: zel Kerfline Filter plug-in"})
+        EXPECT_NE(sharp.out.find(line), std::string::npos) << line << "\n" << sharp.out;
+}
+
+TEST(SingleEffectModule, SixteenBitModesAreRefused)
+{
+    for (const char* mode : {"grey16", "rgb16", "lab16", "cmyk16"}) {
+        TempDir dir;
+        WritePam(dir / "in.pam", TestPattern(20, 10, "RGB", 255));
+        const ModuleRun run = RunModule(dir, kGeneral, {"--replay", "--mode", mode});
+        EXPECT_NE(run.output.exitCode, 0) << mode;
+        EXPECT_NE(run.output.err.find("does not support image mode"), std::string::npos) << run.output.err;
+        EXPECT_FALSE(FileExists(dir / "out.pam"));
+    }
+}
+
+// Requests and progress for several rectangles: tiles of 200 with the last
+// of a row or column taking 101..300, each asked for with 100 pixels of
+// margin inside the rectangle; progress R * top + height * right of B * R.
+TEST(SingleEffectTiling, RequestsAndProgressFollowTheTiles)
+{
+    struct Case {
+        int width, height;
+        std::vector<std::string> filterRect;
+        std::vector<std::string> requests;    // l,t,r,b
+        std::vector<std::string> progress;    // done/total
+    };
+    const Case cases[] = {
+        {1, 1, {}, {"0,0,1,1"}, {"1/100", "1/1", "1/1"}},
+        {300, 300, {}, {"0,0,300,300"}, {"1/100", "90000/90000", "90000/90000"}},
+        {301, 300, {}, {"0,0,300,300", "100,0,301,300"}, {"1/100", "60000/90300", "90300/90300", "90300/90300"}},
+        {451, 333, {},
+         {"0,0,300,300", "100,0,451,300", "0,100,300,333", "100,100,451,333"},
+         {"1/100", "40000/150183", "90200/150183", "116800/150183", "150183/150183", "150183/150183"}},
+        // The cut depends on the rectangle's width, not on its right edge.
+        {600, 400, {"--filter-rect", "50,20,450,250"},
+         {"50,20,350,270", "150,20,500,270"},
+         {"1/100", "72500/135000", "135000/135000", "135000/135000"}},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        WritePam(dir / "in.pam", TestPattern(c.width, c.height, "RGB", 255, 4));
+        std::vector<std::string> options = {"--replay"};
+        options.insert(options.end(), c.filterRect.begin(), c.filterRect.end());
+        const ModuleRun run = RunModule(dir, kGeneral, options);
+        ASSERT_EQ(run.output.exitCode, 0) << run.output.err;
+        EXPECT_EQ(ReadFile(dir / "out.pam"), ReadFile(dir / "in.pam"));
+        std::vector<std::string> requests, progress;
+        for (const LogLine& l : LogOf(run.log, "deliver")) {
+            requests.push_back(l.fields.at("in"));
+            EXPECT_EQ(l.fields.at("in"), l.fields.at("out"));
+            EXPECT_EQ(l.fields.at("mask"), "0,0,0,0");
+            EXPECT_EQ(l.fields.at("inPlanes"), "0-2");
+            EXPECT_EQ(l.fields.at("layout"), "0");
+        }
+        for (const LogLine& l : LogOf(run.log, "progress"))
+            progress.push_back(l.fields.at("done") + "/" + l.fields.at("total"));
+        EXPECT_EQ(requests, c.requests) << c.width << "x" << c.height;
+        EXPECT_EQ(progress, c.progress) << c.width << "x" << c.height;
+    }
+}
+
+TEST(SingleEffectScripting, KeysAreWrittenAndReadBack)
+{
+    TempDir dir;
+    WritePam(dir / "in.pam", TestPattern(50, 40, "RGB", 255));
+    // Without recorded keys the defaults are recorded.
+    ModuleRun run = RunModule(dir, kGeneral, {"--replay", "--descriptor-out", dir / "first.txt"});
+    ASSERT_EQ(run.output.exitCode, 0) << run.output.err;
+    EXPECT_EQ(ReadFile(dir / "first.txt"), "par1 long 60\npar2 long 15\npar3 long 20\n");
+
+    // Recorded values travel through the slots unchanged, out of range or
+    // not; a missing key keeps its default and an unknown one is read past.
+    WriteFile(dir / "recorded.txt", "par3 long -5\nparb long 9\npar1 long 1000000\n");
+    run = RunModule(dir, kGeneral,
+                    {"--replay", "--descriptor-in", dir / "recorded.txt", "--descriptor-out", dir / "second.txt"});
+    ASSERT_EQ(run.output.exitCode, 0) << run.output.err;
+    EXPECT_EQ(ReadFile(dir / "second.txt"), "par1 long 1000000\npar2 long 15\npar3 long -5\n");
+    EXPECT_TRUE(LogOf(run.log, "leak").empty());
+
+    // The dialog starts from the recorded values too.
+    run = RunModule(dir, kSharp, {"--descriptor-in", dir / "second.txt", "--descriptor-out", dir / "third.txt"},
+                    {{"SFX_TEST_DIALOG", "ok"}});
+    ASSERT_EQ(run.output.exitCode, 0) << run.output.err;
+    EXPECT_EQ(ReadFile(dir / "third.txt"), ReadFile(dir / "second.txt"));
+}
+
+TEST(SingleEffectMemory, FailedAllocationsAnswerMinus108)
+{
+    // The first allocation is the globals, the second the parameter block.
+    for (const char* n : {"1", "2"}) {
+        for (const bool replay : {false, true}) {
+            TempDir dir;
+            WritePam(dir / "in.pam", TestPattern(64, 64, "RGB", 255));
+            std::vector<std::string> options = {"--fail-alloc", n};
+            if (replay)
+                options.push_back("--replay");
+            const ModuleRun run = RunModule(dir, kGeneral, options, {{"SFX_TEST_DIALOG", "ok"}});
+            EXPECT_EQ(run.output.exitCode, 3) << n << run.output.err;
+            EXPECT_NE(run.output.err.find("-108"), std::string::npos) << run.output.err;
+            EXPECT_FALSE(FileExists(dir / "out.pam"));
+            const std::vector<std::string> calls = Selectors(run.log);
+            ASSERT_EQ(calls.size(), 1u);
+            EXPECT_EQ(calls[0], std::string(replay ? "prepare" : "parameters") + "=-108");
+        }
+    }
+}
+
+TEST(SingleEffectMemory, HostsWithFewHandleProcsGetTheModulesOwnStore)
+{
+    for (const char* count : {"0", "4", "6"}) {
+        for (const char* module : {kGeneral, kSharp}) {
+            TempDir dir;
+            WritePam(dir / "in.pam", TestPattern(333, 222, "CMYK", 255, 8));
+            const ModuleRun run = RunModule(dir, module, {"--handle-procs", count}, {{"SFX_TEST_DIALOG", "ok"}});
+            ASSERT_EQ(run.output.exitCode, 0) << count << run.output.err;
+            EXPECT_EQ(ReadFile(dir / "out.pam"), ReadFile(dir / "in.pam"));
+            // Only the descriptor the host makes for the recorded keys is a host handle.
+            for (const LogLine& l : LogOf(run.log, "handle"))
+                EXPECT_FALSE(l.fields.count("new")) << l.text;
+            EXPECT_TRUE(LogOf(run.log, "leak").empty());
+        }
+    }
+}
+
+// What fxhost never sends: About with its about record, and selectors
+// beyond Finish. The module is loaded here directly; the records are
+// zeroed memory that must stay untouched.
+TEST(SingleEffectEntry, AboutAndUnknownSelectorsTouchNothing)
+{
+    using Entry = void (*)(int16_t selector, void* record, intptr_t* data, int16_t* result);
+    void* module = dlopen(ModulePath(kGeneral).c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(module, nullptr) << dlerror();
+    auto entry = reinterpret_cast<Entry>(dlsym(module, "ENTRYPOINT"));
+    ASSERT_NE(entry, nullptr);
+
+    alignas(16) unsigned char record[4096] = {};
+    const auto untouched = [&] {
+        for (unsigned char b : record)
+            if (b != 0)
+                return false;
+        return true;
+    };
+    for (int16_t selector : {int16_t(0), int16_t(6), int16_t(42), int16_t(-1)}) {
+        intptr_t data = 0;
+        int16_t result = 77;
+        entry(selector, record, &data, &result);
+        EXPECT_EQ(result, 0) << selector;
+        EXPECT_EQ(data, 0) << selector;
+        EXPECT_TRUE(untouched()) << selector;
+    }
+    dlclose(module);
+}
+
+}  // namespace
