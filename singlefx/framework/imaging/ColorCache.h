@@ -17,7 +17,7 @@
 
 namespace singlefx {
 
-class ColorCache {
+struct ColorCache {
 public:
     static constexpr int32_t kSlotCount = 200007;
     static constexpr int kProbeCount = 7;

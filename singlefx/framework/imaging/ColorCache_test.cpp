@@ -14,7 +14,7 @@ namespace {
 using namespace singlefx::testing;
 using Key = std::array<uint8_t, 4>;
 
-class ColorCacheTest : public ::testing::Test {
+struct ColorCacheTest : public ::testing::Test {
 protected:
     void SetUp() override { ResetFakeHost(); }
     void TearDown() override { EXPECT_EQ(FakeMemory().live, 0) << "host memory left behind"; }

@@ -5,14 +5,14 @@
 namespace singlefx {
 
 int32_t ModeChannels(const ImagingContext& context, int mode) {
-    if (mode < 0 || mode >= kImageModeCount || context.channels == nullptr) {
+    if (mode < 0 || mode >= kImagingModeCount || context.channels == nullptr) {
         return 0;
     }
     return context.channels[mode];
 }
 
 int32_t ModeColorSpace(const ImagingContext& context, int mode) {
-    if (mode < 0 || mode >= kImageModeCount || context.colorSpaces == nullptr) {
+    if (mode < 0 || mode >= kImagingModeCount || context.colorSpaces == nullptr) {
         return -1;
     }
     return context.colorSpaces[mode];

@@ -11,14 +11,14 @@
 
 namespace singlefx {
 
-class ColorCache;
+struct ColorCache;
 
-inline constexpr int kImageModeCount = 12;
+inline constexpr int kImagingModeCount = 12;
 
 // Host colour-services space of each image mode 0..11 (-1: none).
-inline constexpr int32_t kModeColorSpaces[kImageModeCount] = {-1, 4, -1, 0, 2, 5, 1, -1, 4, 3, 4, -1};
+inline constexpr int32_t kModeColorSpaces[kImagingModeCount] = {-1, 4, -1, 0, 2, 5, 1, -1, 4, 3, 4, -1};
 // Channels of each image mode 0..11.
-inline constexpr int32_t kModeChannels[kImageModeCount] = {1, 1, 3, 3, 4, 3, 3, 0, 1, 3, 1, 3};
+inline constexpr int32_t kModeChannels[kImagingModeCount] = {1, 1, 3, 3, 4, 3, 3, 0, 1, 3, 1, 3};
 
 struct ImagingContext {
     // Host memory: the host's handle procs, or a table of the same shape

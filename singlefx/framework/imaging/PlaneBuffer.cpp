@@ -23,8 +23,8 @@ struct OwnedPlaneBuffer : PlaneBuffer {
 OwnedPlaneBuffer* NewDescriptor() {
     auto* buffer = new (std::nothrow) OwnedPlaneBuffer{};
     if (buffer != nullptr) {
-        buffer->rectRef = &buffer->ownRect;
-        buffer->modeRef = &buffer->ownMode;
+        buffer->outerRectRef = &buffer->ownRect;
+        buffer->imageModeRef = &buffer->ownMode;
         buffer->dataRef = &buffer->ownData;
         buffer->rowBytesRef = &buffer->ownRowBytes;
     }
@@ -49,11 +49,11 @@ PlaneBuffer* CopyOf(const ImagingContext& context, const PlaneBuffer& source) {
         return nullptr;
     }
     copy->rect = source.rect;
-    copy->rectWords[0] = source.rectWords[0];
-    copy->rectWords[1] = source.rectWords[1];
-    copy->inner = source.inner;
-    copy->innerWords[0] = source.innerWords[0];
-    copy->innerWords[1] = source.innerWords[1];
+    copy->rectCorners[0] = source.rectCorners[0];
+    copy->rectCorners[1] = source.rectCorners[1];
+    copy->innerRect = source.innerRect;
+    copy->innerCorners[0] = source.innerCorners[0];
+    copy->innerCorners[1] = source.innerCorners[1];
     copy->step = source.step;
     copy->bytesPerPixel = source.bytesPerPixel;
     copy->ownRect = source.rect;
@@ -103,12 +103,12 @@ PlaneBuffer* CreateAt(const ImagingContext& context, const PlaneBuffer* source, 
     buffer->rect = Rect{static_cast<int16_t>(top), static_cast<int16_t>(left), static_cast<int16_t>(top + height),
                         static_cast<int16_t>(left + width)};
     buffer->ownRect = buffer->rect;
-    buffer->rectWords[0] = 0;
-    buffer->rectWords[1] = static_cast<int32_t>(pixelBytes);
-    buffer->inner = Rect{static_cast<int16_t>(top + border), static_cast<int16_t>(left + border),
+    buffer->rectCorners[0] = 0;
+    buffer->rectCorners[1] = static_cast<int32_t>(pixelBytes);
+    buffer->innerRect = Rect{static_cast<int16_t>(top + border), static_cast<int16_t>(left + border),
                          static_cast<int16_t>(top + height - border), static_cast<int16_t>(left + width - border)};
-    buffer->innerWords[0] = Wrap32((columns + 1) * bytesPerPixel * border);
-    buffer->innerWords[1] = Wrap32(((rows - border) * columns - border) * bytesPerPixel);
+    buffer->innerCorners[0] = Wrap32((columns + 1) * bytesPerPixel * border);
+    buffer->innerCorners[1] = Wrap32(((rows - border) * columns - border) * bytesPerPixel);
     buffer->step = step;
     buffer->ownMode = mode;
     buffer->bytesPerPixel = bytesPerPixel;
@@ -314,20 +314,20 @@ void PlaneBuffer::Destroy(const ImagingContext& context, PlaneBuffer* buffer) {
 }
 
 void PlaneBuffer::MoveTo(PlaneBuffer& buffer, int32_t left, int32_t top) {
-    const int32_t inset = buffer.inner.left - buffer.rect.left;
+    const int32_t inset = buffer.innerRect.left - buffer.rect.left;
     const int32_t width = buffer.rect.right - buffer.rect.left;
     const int32_t height = buffer.rect.bottom - buffer.rect.top;
     buffer.rect = Rect{static_cast<int16_t>(top), static_cast<int16_t>(left), static_cast<int16_t>(top + height),
                        static_cast<int16_t>(left + width)};
-    if (buffer.rectRef != nullptr) {
-        *buffer.rectRef = buffer.rect;
+    if (buffer.outerRectRef != nullptr) {
+        *buffer.outerRectRef = buffer.rect;
     }
-    buffer.inner = Rect{static_cast<int16_t>(top + inset), static_cast<int16_t>(left + inset),
+    buffer.innerRect = Rect{static_cast<int16_t>(top + inset), static_cast<int16_t>(left + inset),
                         static_cast<int16_t>(top + height - inset), static_cast<int16_t>(left + width - inset)};
 }
 
 Rect PlaneBuffer::GrowInnerRect(PlaneBuffer& buffer, int32_t dx, int32_t dy) {
-    const Rect previous = buffer.inner;
+    const Rect previous = buffer.innerRect;
     int32_t left = previous.left - dx;
     int32_t top = previous.top - dy;
     int32_t right = previous.right + dx;
@@ -335,7 +335,7 @@ Rect PlaneBuffer::GrowInnerRect(PlaneBuffer& buffer, int32_t dx, int32_t dy) {
     RectExcess excess;
     ClampToRectInclusive(buffer.rect, left, top, excess);
     ClampToRectInclusive(buffer.rect, right, bottom, excess);
-    buffer.inner = Rect{static_cast<int16_t>(top), static_cast<int16_t>(left), static_cast<int16_t>(bottom),
+    buffer.innerRect = Rect{static_cast<int16_t>(top), static_cast<int16_t>(left), static_cast<int16_t>(bottom),
                         static_cast<int16_t>(right)};
     return previous;
 }
@@ -397,17 +397,17 @@ PlaneBuffer* PlaneBuffer::ConvertToRgb(int16_t targetMode, const ImagingContext&
     }
     result->rect = source.rect;
     result->ownRect = source.rect;
-    result->inner = source.inner;
+    result->innerRect = source.innerRect;
     result->step = source.step;
     result->bytesPerPixel = bytesPerPixel;
     result->ownRowBytes = static_cast<int32_t>(actualRowBytes);
     result->ownMode = targetMode;
     const int64_t sourceRowBytes = source.RowBytes();
     for (int i = 0; i < 2; ++i) {
-        result->rectWords[i] =
-            sourceRowBytes != 0 ? Wrap32(int64_t{source.rectWords[i]} * actualRowBytes / sourceRowBytes) : 0;
-        result->innerWords[i] =
-            sourceRowBytes != 0 ? Wrap32(int64_t{source.innerWords[i]} * actualRowBytes / sourceRowBytes) : 0;
+        result->rectCorners[i] =
+            sourceRowBytes != 0 ? Wrap32(int64_t{source.rectCorners[i]} * actualRowBytes / sourceRowBytes) : 0;
+        result->innerCorners[i] =
+            sourceRowBytes != 0 ? Wrap32(int64_t{source.innerCorners[i]} * actualRowBytes / sourceRowBytes) : 0;
     }
     result->memory = HostMemoryNew(context.memory, static_cast<int64_t>(rows) * actualRowBytes);
     if (result->memory == nullptr) {

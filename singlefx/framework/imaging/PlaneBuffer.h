@@ -33,29 +33,24 @@ struct GaussianKernel {
 GaussianKernel BuildGaussianKernel(double s);
 
 struct PlaneBuffer {
-    Rect* rectRef;          // image area of the pixels (for tiles the record's inRect/outRect)
-    Rect rect;              // copy of it, used for addressing
-    int32_t rectWords[2];   // nothing in the framework reads these
-    Rect inner;             // the part to process
-    int32_t innerWords[2];
-    int32_t step;           // image pixels per buffer pixel, both directions
-    int16_t* modeRef;       // image mode of the pixels
-    void** dataRef;         // cell holding the address of the first pixel
+    Rect* outerRectRef;       // image area of the pixels (for tiles the record's inRect/outRect)
+    Rect rect;                // copy of it, used for addressing
+    int32_t rectCorners[2];   // informational: corner products or byte offsets
+    Rect innerRect;           // the part to process
+    int32_t innerCorners[2];
+    int32_t step;             // image pixels per buffer pixel, both directions
+    int16_t* imageModeRef;    // image mode of the pixels
+    void** dataRef;           // cell holding the address of the first pixel
     int32_t bytesPerPixel;
     int32_t* rowBytesRef;
-    Handle memory;          // own pixel memory, null for the tiles
+    Handle memory;            // own pixel memory, null for the tiles
 
-    int16_t Mode() const { return modeRef != nullptr ? *modeRef : static_cast<int16_t>(-1); }
+    int16_t Mode() const { return imageModeRef != nullptr ? *imageModeRef : static_cast<int16_t>(-1); }
     uint8_t* Data() const { return dataRef != nullptr ? static_cast<uint8_t*>(*dataRef) : nullptr; }
     int32_t RowBytes() const { return rowBytesRef != nullptr ? *rowBytesRef : 0; }
     // Size in buffer pixels.
     int32_t Columns() const { return step > 0 ? (rect.right - rect.left) / step : 0; }
     int32_t Rows() const { return step > 0 ? (rect.bottom - rect.top) / step : 0; }
-    // Address of the buffer pixel that holds image position (x, y).
-    uint8_t* PixelAt(int32_t x, int32_t y) const {
-        return Data() + static_cast<intptr_t>((y - rect.top) / step) * RowBytes() +
-               static_cast<intptr_t>((x - rect.left) / step) * bytesPerPixel;
-    }
 
     // A new buffer, unlocked, or null when its descriptor or its memory
     // cannot be had (the caller answers -108). With a source (locked), a
@@ -104,6 +99,21 @@ struct PlaneBuffer {
     static OSErr GaussianBlurLarge(BlurParams& params, PlaneBuffer& source, PlaneBuffer& destination,
                                    int32_t growX, int32_t growY, const ImagingContext& context);
 };
+
+// Address of the buffer pixel that holds image position (x, y).
+inline uint8_t* PixelAddress(const PlaneBuffer& buffer, int32_t x, int32_t y) {
+    const int64_t row = (y - buffer.rect.top) / buffer.step;
+    const int64_t column = (x - buffer.rect.left) / buffer.step;
+    return buffer.Data() + row * buffer.RowBytes() + column * buffer.bytesPerPixel;
+}
+
+// Recomputes the corner products of both rectangles that the tiling keeps.
+inline void UpdateCornerProducts(PlaneBuffer& buffer) {
+    buffer.rectCorners[0] = int32_t(buffer.rect.left) * buffer.rect.top;
+    buffer.rectCorners[1] = int32_t(buffer.rect.right) * buffer.rect.bottom;
+    buffer.innerCorners[0] = int32_t(buffer.innerRect.left) * buffer.innerRect.top;
+    buffer.innerCorners[1] = int32_t(buffer.innerRect.right) * buffer.innerRect.bottom;
+}
 
 }  // namespace singlefx
 

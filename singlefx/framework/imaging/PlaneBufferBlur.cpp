@@ -32,14 +32,14 @@ struct Span {
 };
 
 Span ColumnSpan(const PlaneBuffer& buffer) {
-    const int32_t first = (buffer.inner.left - buffer.rect.left) / buffer.step;
-    const int32_t count = (buffer.inner.right - buffer.inner.left + buffer.step - 1) / buffer.step;
+    const int32_t first = (buffer.innerRect.left - buffer.rect.left) / buffer.step;
+    const int32_t count = (buffer.innerRect.right - buffer.innerRect.left + buffer.step - 1) / buffer.step;
     return Span{std::max(first, 0), std::min(first + std::max(count, 0), buffer.Columns())};
 }
 
 Span RowSpan(const PlaneBuffer& buffer) {
-    const int32_t first = (buffer.inner.top - buffer.rect.top) / buffer.step;
-    const int32_t count = (buffer.inner.bottom - buffer.inner.top + buffer.step - 1) / buffer.step;
+    const int32_t first = (buffer.innerRect.top - buffer.rect.top) / buffer.step;
+    const int32_t count = (buffer.innerRect.bottom - buffer.innerRect.top + buffer.step - 1) / buffer.step;
     return Span{std::max(first, 0), std::min(first + std::max(count, 0), buffer.Rows())};
 }
 
@@ -258,8 +258,8 @@ OSErr PlaneBuffer::GaussianBlurSmall(BlurParams& params, PlaneBuffer& source, Pl
             }
         }
     }
-    source.inner = sourceInner;
-    destination.inner = destinationInner;
+    source.innerRect = sourceInner;
+    destination.innerRect = destinationInner;
     return result;
 }
 
@@ -321,7 +321,7 @@ OSErr PlaneBuffer::GaussianBlurLarge(BlurParams& params, PlaneBuffer& source, Pl
         }
     }
     for (int i = 0; i < 4; ++i) {
-        buffers[i]->inner = saved[i];
+        buffers[i]->innerRect = saved[i];
         GrowInnerRect(*buffers[i], growX, growY);
     }
     const Span columns = ColumnSpan(*first);
@@ -351,7 +351,7 @@ OSErr PlaneBuffer::GaussianBlurLarge(BlurParams& params, PlaneBuffer& source, Pl
         }
     }
     for (int i = 0; i < 4; ++i) {
-        buffers[i]->inner = saved[i];
+        buffers[i]->innerRect = saved[i];
     }
     Destroy(context, first);
     Destroy(context, second);
