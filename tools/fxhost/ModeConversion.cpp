@@ -16,17 +16,21 @@ HostImage ConvertMode(const HostImage& image, int16_t mode) {
         if (from->depth == to->depth) return v;
         return to->depth == 16 ? Host8To16(v) : Host16To8(v);
     };
-    const uint16_t fromMax = image.MaxSample();
+    // Colour is converted at the larger of the two depths, so going to
+    // 16 bits keeps the precision the conversion has.
+    const bool widenFirst = to->depth > from->depth;
+    const uint16_t workMax = widenFirst ? 32768 : image.MaxSample();
     for (int y = 0; y < image.Height(); ++y)
         for (int x = 0; x < image.Width(); ++x) {
             uint16_t a[4] = {}, b[4] = {};
-            for (int c = 0; c < from->colourPlanes; ++c) a[c] = image.At(c, x, y);
+            for (int c = 0; c < from->colourPlanes; ++c)
+                a[c] = widenFirst ? depthOf(image.At(c, x, y)) : image.At(c, x, y);
             if (from->colourSpace == to->colourSpace) {
                 for (int c = 0; c < 4; ++c) b[c] = a[c];
             } else {
-                engine.ConvertSamples(from->colourSpace, to->colourSpace, a, b, fromMax);
+                engine.ConvertSamples(from->colourSpace, to->colourSpace, a, b, workMax);
             }
-            for (int c = 0; c < to->colourPlanes; ++c) out.At(c, x, y) = depthOf(b[c]);
+            for (int c = 0; c < to->colourPlanes; ++c) out.At(c, x, y) = widenFirst ? b[c] : depthOf(b[c]);
             if (image.HasAlpha())
                 out.At(to->colourPlanes, x, y) = depthOf(image.At(from->colourPlanes, x, y));
         }
