@@ -1,6 +1,7 @@
 #include "HostHandles.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace singlefx {
 namespace {
@@ -68,7 +69,50 @@ void FallbackDispose(Handle handle)
     std::free(record);
 }
 
+int32_t FallbackSize(Handle handle)
+{
+    FallbackHandleRecord* record = AsFallback(handle);
+    return handle && record->tag == kFallbackHandleTag ? record->size : -1;
+}
+
+OSErr FallbackSetSize(Handle handle, int32_t size)
+{
+    FallbackHandleRecord* record = AsFallback(handle);
+    if (!handle || record->tag != kFallbackHandleTag)
+        return nilHandleErr;
+    if (size < 0)
+        return memFullErr;
+    void* data = std::realloc(record->data, size > 0 ? size_t(size) : 1);
+    if (!data)
+        return memFullErr;
+    if (size > record->size)
+        std::memset(static_cast<char*>(data) + record->size, 0, size_t(size - record->size));
+    record->data = data;
+    record->size = size;
+    return noErr;
+}
+
+Ptr FallbackLock(Handle handle, Boolean)
+{
+    FallbackHandleRecord* record = AsFallback(handle);
+    return handle && record->tag == kFallbackHandleTag ? static_cast<Ptr>(record->data) : nullptr;
+}
+
+void FallbackUnlock(Handle) {}
+void FallbackRecoverSpace(int32_t) {}
+
+const HandleProcs kFallbackProcs = {1,           FX_HANDLE_PROCS_COUNT, &FallbackNew,    &FallbackDispose,
+                                    &FallbackSize, &FallbackSetSize,    &FallbackLock,   &FallbackUnlock,
+                                    &FallbackRecoverSpace, &FallbackDispose};
+
 }  // namespace
+
+const HandleProcs& FallbackHandleProcs() { return kFallbackProcs; }
+
+const HandleProcs* MemoryProcs(const HandleProcs* hostProcs)
+{
+    return HandleProcsAvailable(hostProcs) ? hostProcs : &kFallbackProcs;
+}
 
 bool HandleProcsAvailable(const HandleProcs* procs, bool* newer)
 {
@@ -111,8 +155,7 @@ void* HostLockHandle(const HandleProcs* procs, Handle handle, bool moveHigh)
         return procs->lockProc(handle, moveHigh ? 1 : 0);
     // Fallback memory never moves: the lock answers the data block. A handle
     // without our tag is not ours to interpret.
-    FallbackHandleRecord* record = AsFallback(handle);
-    return record->tag == kFallbackHandleTag ? record->data : nullptr;
+    return FallbackLock(handle, moveHigh ? 1 : 0);
 }
 
 void HostUnlockHandle(const HandleProcs* procs, Handle handle)
@@ -127,8 +170,7 @@ int32_t HostHandleSize(const HandleProcs* procs, Handle handle)
         return -1;
     if (HandleProcsAvailable(procs))
         return procs->getSizeProc(handle);
-    FallbackHandleRecord* record = AsFallback(handle);
-    return record->tag == kFallbackHandleTag ? record->size : -1;
+    return FallbackSize(handle);
 }
 
 int16_t FallbackErrorWord() { return gFallbackError; }

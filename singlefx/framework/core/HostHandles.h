@@ -35,6 +35,12 @@ void HostUnlockHandle(const HandleProcs* procs, Handle handle);
 // Size in bytes, or -1 when it cannot be known.
 int32_t HostHandleSize(const HandleProcs* procs, Handle handle);
 
+// Handle procs of the fallback store, in the host's table shape, for code
+// that takes a proc table.
+const HandleProcs& FallbackHandleProcs();
+// The host's procs when they can be used, else the fallback store's.
+const HandleProcs* MemoryProcs(const HandleProcs* hostProcs);
+
 // Module-wide error word of the fallback store: 0, -108 or -109.
 int16_t FallbackErrorWord();
 

@@ -100,3 +100,36 @@ TEST(SFX_SUITE(HostHandles), GoThroughTheHostProcsWhenOffered)
 
 }  // namespace
 }  // namespace singlefx
+
+namespace singlefx {
+namespace {
+
+// Code that takes a proc table (the plane buffers) gets the fallback store
+// in the host's table shape.
+TEST(SFX_SUITE(FallbackHandles), ServeAProcTableOfTheHostsShape)
+{
+    const HandleProcs& procs = FallbackHandleProcs();
+    ASSERT_TRUE(HandleProcsAvailable(&procs));
+    Handle h = procs.newProc(8);
+    ASSERT_NE(h, nullptr);
+    auto* bytes = reinterpret_cast<uint8_t*>(procs.lockProc(h, 1));
+    ASSERT_NE(bytes, nullptr);
+    bytes[7] = 42;
+    EXPECT_EQ(procs.setSizeProc(h, 100), noErr);
+    EXPECT_EQ(procs.getSizeProc(h), 100);
+    bytes = reinterpret_cast<uint8_t*>(procs.lockProc(h, 1));
+    EXPECT_EQ(bytes[7], 42);
+    EXPECT_EQ(bytes[99], 0);
+    procs.unlockProc(h);
+    procs.disposeProc(h);
+
+    HandleProcs old = FullProcs();
+    old.handleProcsVersion = 2;
+    EXPECT_EQ(MemoryProcs(&old), &procs);
+    EXPECT_EQ(MemoryProcs(nullptr), &procs);
+    const HandleProcs full = FullProcs();
+    EXPECT_EQ(MemoryProcs(&full), &full);
+}
+
+}  // namespace
+}  // namespace singlefx

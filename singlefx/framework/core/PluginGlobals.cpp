@@ -1,5 +1,7 @@
 #include "PluginGlobals.h"
 
+#include "HostHandles.h"
+
 namespace singlefx {
 namespace {
 
@@ -15,6 +17,21 @@ void FillModeTables(PluginGlobals& globals)
         globals.colorSpaceOfMode[mode] = kColorSpaceOfMode[mode];
         globals.channelsOfMode[mode] = kChannelsOfMode[mode];
     }
+}
+
+ImagingContext ImagingContextOf(const PluginGlobals& globals)
+{
+    ImagingContext context;
+    const FilterRecord* record = globals.record;
+    context.memory = MemoryProcs(record ? record->handleProcs : nullptr);
+    context.colorServices = record ? record->colorServices : nullptr;
+    context.colorSpaces = globals.colorSpaceOfMode;
+    context.channels = globals.channelsOfMode;
+    context.imageToRgb = globals.imageToRgbCache;
+    context.rgbToImage = globals.rgbToImageCache;
+    context.acceleration = globals.accelerationFlag;
+    context.scanning = globals.autoscanActive;
+    return context;
 }
 
 }  // namespace singlefx

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "ImagingContext.h"
 #include "fxplugin.h"
 
 #ifndef SINGLEFX_SHARPENING
@@ -33,6 +34,11 @@ struct PluginGlobals {
 
 // Fills the colour-space and channel tables (Prepare).
 void FillModeTables(PluginGlobals& globals);
+
+// What the plane buffers and conversions need of the globals in this call:
+// host memory (the fallback store's procs when the host's cannot be used),
+// colour services, mode tables, caches and flags.
+ImagingContext ImagingContextOf(const PluginGlobals& globals);
 
 }  // namespace singlefx
 
