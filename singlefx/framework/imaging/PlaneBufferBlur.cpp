@@ -88,10 +88,15 @@ void BoxRow(const uint8_t* in, uint8_t* out, int32_t inBytesPerPixel, int32_t ou
         }
     }
     uint8_t* p = out + static_cast<intptr_t>(first) * outBytesPerPixel;
-    for (int32_t i = 0; i < end - first; ++i, p += outBytesPerPixel) {
+    const int32_t count = end - first;
+    for (int32_t i = 0; i < count; ++i, p += outBytesPerPixel) {
         for (int c = 0; c < kChannels; ++c) {
             p[c] = static_cast<uint8_t>(static_cast<int32_t>(static_cast<float>(sum[c]) * reciprocal));
-            sum[c] += line[(i + 2 * k + 1) * kChannels + c] - line[i * kChannels + c];
+        }
+        if (i + 1 < count) {
+            for (int c = 0; c < kChannels; ++c) {
+                sum[c] += line[(i + 2 * k + 1) * kChannels + c] - line[i * kChannels + c];
+            }
         }
     }
 }
