@@ -78,8 +78,10 @@ inline Ptr LockHandle(Handle h, Boolean)
 {
     if (!h || HandleStore::Get().failLock)
         return nullptr;
+    // Even an empty handle locks to a valid address, as a host's would.
+    static uint8_t emptyBlock[1];
     ++h->locks;
-    return reinterpret_cast<Ptr>(h->bytes.data());
+    return h->bytes.empty() ? reinterpret_cast<Ptr>(emptyBlock) : reinterpret_cast<Ptr>(h->bytes.data());
 }
 
 inline void UnlockHandle(Handle h)
