@@ -208,6 +208,20 @@ TEST(SingleEffectTiling, RequestsAndProgressFollowTheTiles)
     }
 }
 
+// The framework never asks the abort test; the host ends the Continue calls
+// itself and still calls Finish.
+TEST(SingleEffectTiling, HostAbortEndsTheRunWithoutOutput)
+{
+    TempDir dir;
+    WritePam(dir / "in.pam", TestPattern(451, 333, "RGB", 255, 4));
+    const ModuleRun run = RunModule(dir, kGeneral, {"--replay", "--abort-after", "2"});
+    EXPECT_EQ(run.output.exitCode, 3) << run.output.err;
+    EXPECT_FALSE(FileExists(dir / "out.pam"));
+    EXPECT_EQ(Selectors(run.log),
+              (std::vector<std::string>{"prepare=0", "start=0", "continue=0", "continue=0", "finish=0"}));
+    EXPECT_TRUE(LogOf(run.log, "leak").empty());
+}
+
 TEST(SingleEffectScripting, KeysAreWrittenAndReadBack)
 {
     TempDir dir;

@@ -175,6 +175,8 @@ void DoPrepare(const EffectModule& effect, PluginGlobals& globals, ParameterBloc
     block.cancelFlag = 0;
     InitParameterBlock(block, globals);
     FillModeTables(globals);
+    // A run the host ended without Finish may have left its caches behind.
+    ReleaseColorCaches(globals);
     if (!CreateColorCaches(globals))
         *globals.result = memFullErr;
     globals.autoscanActive = 0;
