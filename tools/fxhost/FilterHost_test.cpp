@@ -1,0 +1,346 @@
+// The host side of a run, driven by modules written inline as lambdas.
+#include "FilterHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <stdexcept>
+
+namespace fxhost {
+namespace {
+
+using Module = std::function<int16_t(int16_t selector, FilterRecord* r, intptr_t* data)>;
+Module gModule;
+
+void Entry(int16_t selector, void* record, intptr_t* data, int16_t* result) {
+    int16_t r = gModule(selector, static_cast<FilterRecord*>(record), data);
+    if (r) *result = r;
+}
+
+// A module that does `start` in Start and nothing else.
+Module OnStart(std::function<int16_t(FilterRecord*)> start) {
+    return [start](int16_t selector, FilterRecord* r, intptr_t*) -> int16_t {
+        return selector == filterSelectorStart ? start(r) : int16_t(noErr);
+    };
+}
+
+HostImage Pattern(int w, int h, int16_t mode = plugInModeRGBColor) {
+    HostImage img(w, h, mode, false);
+    for (int p = 0; p < img.Planes(); ++p)
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) img.At(p, x, y) = static_cast<uint16_t>((x * 7 + y * 13 + p * 50) % 256);
+    return img;
+}
+
+class FilterHostTest : public ::testing::Test {
+protected:
+    RunResult RunWith(Module m, const HostImage& image = Pattern(8, 6)) {
+        host_ = std::make_unique<FilterHost>(options_, log_);
+        std::string error;
+        EXPECT_TRUE(host_->SetImage(image, &error)) << error;
+        if (mask_.Width()) {
+            EXPECT_TRUE(host_->SetMask(mask_, &error)) << error;
+        }
+        if (filterRect_.right) host_->SetFilterRect(filterRect_);
+        gModule = std::move(m);
+        return host_->Run(Entry);
+    }
+
+    HostOptions options_;
+    HostLog log_;
+    HostImage mask_;
+    VRect filterRect_{};
+    std::unique_ptr<FilterHost> host_;
+};
+
+TEST_F(FilterHostTest, ColourServicesConvertAndPick) {
+    options_.pickColour = std::array<int, 3>{10, 20, 30};
+    RunResult run = RunWith(OnStart([](FilterRecord* r) -> int16_t {
+        ColorServicesInfo info{};
+        info.infoSize = sizeof info;
+        info.selector = plugIncolorServicesConvertColor;
+        info.sourceSpace = plugIncolorServicesRGBSpace;
+        info.resultSpace = plugIncolorServicesCMYKSpace;
+        info.colorComponents[0] = 255;
+        EXPECT_EQ(r->colorServices(&info), noErr);
+        EXPECT_EQ(info.colorComponents[0], 255);  // red: no cyan (255 means no ink)
+        EXPECT_EQ(info.colorComponents[1], 0);
+        EXPECT_EQ(info.colorComponents[3], 255);
+
+        ColorServicesInfo pick{};
+        pick.infoSize = sizeof pick;
+        pick.selector = plugIncolorServicesChooseColor;
+        pick.sourceSpace = pick.resultSpace = plugIncolorServicesRGBSpace;
+        EXPECT_EQ(r->colorServices(&pick), noErr);
+        EXPECT_EQ(pick.colorComponents[0], 10);
+        EXPECT_EQ(pick.colorComponents[1], 20);
+        EXPECT_EQ(pick.colorComponents[2], 30);
+
+        ColorServicesInfo small = pick;
+        small.infoSize = 36;
+        EXPECT_EQ(r->colorServices(&small), filterBadParameters);
+        ColorServicesInfo unknown = info;
+        unknown.resultSpace = plugIncolorServicesXYZSpace;
+        EXPECT_EQ(r->colorServices(&unknown), filterBadParameters);
+        return noErr;
+    }));
+    EXPECT_TRUE(run.Ok());
+}
+
+TEST_F(FilterHostTest, PickerCancelAndNoColourServices) {
+    options_.pickCancel = true;
+    RunWith(OnStart([](FilterRecord* r) -> int16_t {
+        ColorServicesInfo pick{};
+        pick.infoSize = sizeof pick;
+        pick.selector = plugIncolorServicesChooseColor;
+        EXPECT_EQ(r->colorServices(&pick), userCanceledErr);
+        return noErr;
+    }));
+    options_ = HostOptions{};
+    options_.noColourServices = true;
+    RunWith(OnStart([](FilterRecord* r) -> int16_t {
+        EXPECT_EQ(r->colorServices, nullptr);
+        EXPECT_NE(r->sSPBasic, nullptr);
+        return noErr;
+    }));
+}
+
+TEST_F(FilterHostTest, ColourSpaceSuiteThroughTheBasicSuite) {
+    RunResult run = RunWith(OnStart([](FilterRecord* r) -> int16_t {
+        const void* raw = nullptr;
+        EXPECT_NE(r->sSPBasic->AcquireSuite("Some Other Suite", 1, &raw), 0);
+        EXPECT_EQ(raw, nullptr);
+        EXPECT_NE(r->sSPBasic->AcquireSuite(kPIColorSpaceSuite, 2, &raw), 0);
+        EXPECT_EQ(r->sSPBasic->AcquireSuite(kPIColorSpaceSuite, 1, &raw), 0);
+        auto* suite = static_cast<const PSColorSpaceSuite1*>(raw);
+        // Grey uses the last component; RGB components 1..3.
+        Color8 grey[2] = {{{0, 0, 0, 200}}, {{9, 9, 9, 0}}};
+        EXPECT_EQ(suite->Convert8(plugIncolorServicesGraySpace, plugIncolorServicesRGBSpace, grey, 2), noErr);
+        EXPECT_EQ(grey[0].c[0], 0);
+        EXPECT_EQ(grey[0].c[1], 200);
+        EXPECT_EQ(grey[0].c[3], 200);
+        EXPECT_EQ(grey[1].c[2], 0);
+        Color16 white[1] = {{{0, 32768, 32768, 32768}}};
+        EXPECT_EQ(suite->Convert16(plugIncolorServicesRGBSpace, plugIncolorServicesLabSpace, white, 1), noErr);
+        EXPECT_EQ(white[0].c[1], 32768);
+        EXPECT_NEAR(white[0].c[2], 16384, 1);
+        Color8 ink[1] = {{{255, 255, 255, 0}}}, monitor[1] = {};
+        EXPECT_EQ(suite->Convert8toMonitorRGB(plugIncolorServicesCMYKSpace, ink, monitor, 1), noErr);
+        EXPECT_EQ(monitor[0].c[1], 0);  // full black ink shows black
+        EXPECT_EQ(monitor[0].c[3], 0);
+        EXPECT_EQ(suite->Convert8(plugIncolorServicesGraySpace, 42, grey, 1), filterBadParameters);
+        EXPECT_EQ(r->sSPBasic->ReleaseSuite(kPIColorSpaceSuite, 1), 0);
+        EXPECT_NE(r->sSPBasic->ReleaseSuite(kPIColorSpaceSuite, 1), 0);  // not held any more
+        return noErr;
+    }));
+    EXPECT_TRUE(run.Ok());
+}
+
+TEST_F(FilterHostTest, PropertiesAreHandlesTheModuleDisposes) {
+    auto readProperty = [](FilterRecord* r, uint32_t key, std::string* bytes) {
+        Handle h = nullptr;
+        OSErr err = r->propertyProcs->getPropertyProc(propSignature8BIM, key, 0, nullptr, &h);
+        if (err == noErr) {
+            bytes->assign(r->handleProcs->lockProc(h, 1), r->handleProcs->getSizeProc(h));
+            r->handleProcs->unlockProc(h);
+            r->handleProcs->disposeProc(h);
+        }
+        return err;
+    };
+    std::string exif, title, none;
+    gModule = nullptr;
+    host_ = std::make_unique<FilterHost>(options_, log_);
+    std::string error;
+    ASSERT_TRUE(host_->SetImage(Pattern(4, 4), &error));
+    host_->SetExif(std::string("II*\0\x08\0\0\0", 8));
+    host_->SetTitle("/photos/cat.tif");
+    gModule = OnStart([&](FilterRecord* r) -> int16_t {
+        EXPECT_EQ(readProperty(r, propExifData, &exif), noErr);
+        EXPECT_EQ(readProperty(r, propTitle, &title), noErr);
+        EXPECT_EQ(readProperty(r, FX_FOURCC('x', 'x', 'x', 'x'), &none), errPlugInPropertyUndefined);
+        return noErr;
+    });
+    RunResult run = host_->Run(Entry);
+    EXPECT_TRUE(run.Ok());
+    EXPECT_EQ(exif, std::string("II*\0\x08\0\0\0", 8));
+    EXPECT_EQ(title, "/photos/cat.tif");
+    EXPECT_TRUE(host_->Leaks().empty());
+}
+
+TEST_F(FilterHostTest, HandlesAllocationFailureResizeAndLeaks) {
+    options_.failAlloc = 2;
+    RunResult run = RunWith([](int16_t selector, FilterRecord* r, intptr_t* data) -> int16_t {
+        if (selector != filterSelectorParameters) return noErr;
+        HandleProcs* hp = r->handleProcs;
+        Handle a = hp->newProc(4);
+        EXPECT_NE(a, nullptr);
+        EXPECT_EQ(hp->newProc(4), nullptr);  // the second allocation fails
+        std::memcpy(hp->lockProc(a, 0), "abcd", 4);
+        hp->unlockProc(a);
+        EXPECT_EQ(hp->setSizeProc(a, 6), noErr);
+        EXPECT_EQ(std::string(hp->lockProc(a, 0), 6), std::string("abcd\0\0", 6));
+        EXPECT_EQ(hp->newProc(-1), nullptr);
+        hp->disposeProc(reinterpret_cast<Handle>(&selector));  // not a handle: refused, no crash
+        EXPECT_EQ(hp->getSizeProc(reinterpret_cast<Handle>(&selector)), 0);
+        *data = reinterpret_cast<intptr_t>(a);     // kept by the host: not a leak
+        r->parameters = hp->newProc(3);            // likewise
+        hp->newProc(9);                            // forgotten
+        return noErr;
+    });
+    EXPECT_TRUE(run.Ok());
+    std::vector<std::string> leaks = host_->Leaks();
+    ASSERT_EQ(leaks.size(), 1u);
+    EXPECT_EQ(leaks[0], "id=3 size=9");
+    std::string data;
+    EXPECT_TRUE(host_->DataBytes(&data));
+    EXPECT_EQ(data, std::string("abcd\0\0", 6));
+}
+
+TEST_F(FilterHostTest, FewerHandleProcsLeaveTheRestNull) {
+    options_.handleProcs = 3;
+    RunWith(OnStart([](FilterRecord* r) -> int16_t {
+        EXPECT_EQ(r->handleProcs->numHandleProcs, 3);
+        EXPECT_NE(r->handleProcs->getSizeProc, nullptr);
+        EXPECT_EQ(r->handleProcs->setSizeProc, nullptr);
+        EXPECT_EQ(r->handleProcs->disposeRegularHandleProc, nullptr);
+        return noErr;
+    }));
+}
+
+// 16-bit rectangles count until the module sets the 32-bit flag.
+TEST_F(FilterHostTest, BigDocumentRule) {
+    RunResult run = RunWith(OnStart([](FilterRecord* r) -> int16_t {
+        EXPECT_EQ(r->bigDocumentData->imageSize32.h, 8);
+        r->inLoPlane = 0;
+        r->inHiPlane = 0;
+        r->inRect = Rect{1, 2, 2, 3};
+        r->bigDocumentData->inRect32 = VRect{0, 0, 6, 8};
+        EXPECT_EQ(r->advanceState(), noErr);
+        EXPECT_EQ(*static_cast<uint8_t*>(r->inData), (2 * 7 + 1 * 13) % 256);
+        EXPECT_EQ(r->inRowBytes, 1);
+        r->bigDocumentData->PluginUsing32BitCoordinates = 1;
+        EXPECT_EQ(r->advanceState(), noErr);
+        EXPECT_EQ(r->inRowBytes, 8);
+        r->bigDocumentData->inRect32 = VRect{0, 0, 0, 0};
+        return noErr;
+    }));
+    EXPECT_TRUE(run.Ok());
+}
+
+// The module reads the original while its output collects in the result,
+// limited to the filter rectangle and blended through the selection.
+TEST_F(FilterHostTest, OutputWritesBackInsideFilterRectThroughTheMask) {
+    mask_ = HostImage(8, 6, plugInModeGrayScale, false);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x) mask_.At(0, x, y) = x < 2 ? 0 : x < 4 ? 255 : 128;
+    filterRect_ = VRect{1, 0, 5, 8};
+    const HostImage original = Pattern(8, 6);
+    RunResult run = RunWith(OnStart([&](FilterRecord* r) -> int16_t {
+        r->outLoPlane = 0;
+        r->outHiPlane = 2;
+        r->outRect = Rect{0, 0, 6, 8};
+        EXPECT_EQ(r->advanceState(), noErr);
+        EXPECT_EQ(static_cast<uint8_t*>(r->outData)[0], original.At(0, 0, 0));  // starts as the image
+        for (int y = 0; y < 6; ++y) std::memset(static_cast<uint8_t*>(r->outData) + y * r->outRowBytes, 250, 24);
+        r->outRect = Rect{};
+        r->inLoPlane = 0;
+        r->inHiPlane = 2;
+        r->inRect = Rect{2, 4, 3, 5};
+        EXPECT_EQ(r->advanceState(), noErr);
+        EXPECT_EQ(static_cast<uint8_t*>(r->inData)[0], original.At(0, 4, 2));  // the original, not 250
+        r->inRect = Rect{};
+        return noErr;
+    }));
+    ASSERT_TRUE(run.Ok());
+    const HostImage& result = host_->Result();
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x) {
+            uint32_t o = original.At(1, x, y);
+            uint32_t want = (y < 1 || y >= 5 || x < 2) ? o : x < 4 ? 250 : (250 * 128 + o * 127 + 127) / 255;
+            EXPECT_EQ(result.At(1, x, y), want) << x << "," << y;
+        }
+}
+
+TEST_F(FilterHostTest, RequestsOutsideThePlanesOrInvertedAreRefused) {
+    RunResult run = RunWith(OnStart([](FilterRecord* r) -> int16_t {
+        r->bigDocumentData->PluginUsing32BitCoordinates = 1;
+        r->inLoPlane = 0;
+        r->inHiPlane = 3;  // RGB has planes 0..2
+        r->bigDocumentData->inRect32 = VRect{0, 0, 2, 2};
+        EXPECT_EQ(r->advanceState(), filterBadParameters);
+        EXPECT_EQ(r->inData, nullptr);
+        r->inHiPlane = 2;
+        r->bigDocumentData->inRect32 = VRect{0, 5, 2, 2};
+        EXPECT_EQ(r->advanceState(), filterBadParameters);
+        r->bigDocumentData->inRect32 = VRect{0, 0, 0, 0};
+        return noErr;
+    }));
+    EXPECT_TRUE(run.Ok());
+}
+
+TEST_F(FilterHostTest, SequencesAndFailures) {
+    std::vector<int16_t> seen;
+    auto recorder = [&](int16_t failOn) {
+        return [&, failOn](int16_t selector, FilterRecord*, intptr_t*) -> int16_t {
+            seen.push_back(selector);
+            return selector == failOn ? int16_t(userCanceledErr) : int16_t(noErr);
+        };
+    };
+    RunWith(recorder(-1));
+    EXPECT_EQ(seen, (std::vector<int16_t>{1, 2, 3, 5}));
+    seen.clear();
+    options_.replay = true;
+    RunWith(recorder(-1));
+    EXPECT_EQ(seen, (std::vector<int16_t>{2, 3, 5}));
+    seen.clear();
+    RunResult failed = RunWith(recorder(filterSelectorStart));
+    EXPECT_EQ(seen, (std::vector<int16_t>{2, 3}));  // no Finish after a failed Start
+    EXPECT_EQ(failed.result, userCanceledErr);
+    EXPECT_EQ(failed.failedSelector, "start");
+
+    RunResult thrown = RunWith([](int16_t, FilterRecord*, intptr_t*) -> int16_t { throw std::runtime_error("boom"); });
+    EXPECT_FALSE(thrown.Ok());
+    EXPECT_EQ(thrown.hostError, "exception escaped the module in prepare: boom");
+}
+
+TEST_F(FilterHostTest, DescriptorTokensAreChecked) {
+    Descriptor recorded = {DescriptorItem{keyDialogResult, typeInteger, 3, ""},
+                           DescriptorItem{FX_FOURCC('p', '0', '0', '0'), typeText, 0, std::string("x=1\0", 4)}};
+    host_ = std::make_unique<FilterHost>(options_, log_);
+    std::string error;
+    ASSERT_TRUE(host_->SetImage(Pattern(2, 2), &error));
+    host_->SetDescriptor(recorded);
+    gModule = [](int16_t selector, FilterRecord* r, intptr_t*) -> int16_t {
+        if (selector != filterSelectorPrepare) return noErr;
+        PIDescriptorParameters* dp = r->descriptorParameters;
+        ReadDescriptorProcs* rp = dp->readDescriptorProcs;
+        PIReadDescriptor t = rp->openReadDescriptorProc(dp->descriptor, nullptr);
+        EXPECT_NE(t, nullptr);
+        DescriptorKeyID key;
+        DescType type;
+        int32_t flags, value = 0;
+        Str255 text;
+        EXPECT_EQ(rp->getIntegerProc(t, &value), filterBadParameters);  // before the first key
+        EXPECT_TRUE(rp->getKeyProc(t, &key, &type, &flags));
+        EXPECT_EQ(rp->getStringProc(t, &text), filterBadParameters);  // it is an integer
+        EXPECT_EQ(rp->getIntegerProc(t, &value), noErr);
+        EXPECT_EQ(value, 3);
+        EXPECT_TRUE(rp->getKeyProc(t, &key, &type, &flags));
+        EXPECT_EQ(rp->getStringProc(t, &text), noErr);
+        EXPECT_EQ(text[0], 4);
+        EXPECT_EQ(std::memcmp(&text[1], "x=1\0", 4), 0);
+        EXPECT_FALSE(rp->getKeyProc(t, &key, &type, &flags));
+        EXPECT_EQ(rp->closeReadDescriptorProc(t), noErr);
+        EXPECT_EQ(rp->closeReadDescriptorProc(t), filterBadParameters);
+        EXPECT_EQ(rp->openReadDescriptorProc(reinterpret_cast<PIDescriptorHandle>(&flags), nullptr), nullptr);
+        return noErr;
+    };
+    EXPECT_TRUE(host_->Run(Entry).Ok());
+    Descriptor after;
+    EXPECT_TRUE(host_->GetDescriptor(&after));
+    EXPECT_EQ(after, recorded);  // the module kept it: still the host's
+}
+
+}  // namespace
+}  // namespace fxhost
