@@ -240,6 +240,14 @@ TEST(SingleEffectScripting, KeysAreWrittenAndReadBack)
     EXPECT_EQ(ReadFile(dir / "second.txt"), "par1 long 1000000\npar2 long 15\npar3 long -5\n");
     EXPECT_TRUE(LogOf(run.log, "leak").empty());
 
+    // The descriptor read is disposed of through the host's dispose proc,
+    // also when the host offers too few procs for the module's own memory.
+    for (const char* count : {"4", "8"}) {
+        run = RunModule(dir, kGeneral, {"--replay", "--handle-procs", count, "--descriptor-in", dir / "recorded.txt"});
+        ASSERT_EQ(run.output.exitCode, 0) << count << run.output.err;
+        EXPECT_TRUE(LogOf(run.log, "leak").empty()) << count;
+    }
+
     // The dialog starts from the recorded values too.
     run = RunModule(dir, kSharp, {"--descriptor-in", dir / "second.txt", "--descriptor-out", dir / "third.txt"},
                     {{"SFX_TEST_DIALOG", "ok"}});

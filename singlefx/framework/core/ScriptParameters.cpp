@@ -1,7 +1,6 @@
 #include "ScriptParameters.h"
 
 #include "EffectModule.h"
-#include "HostHandles.h"
 #include "ParameterBlock.h"
 #include "PluginGlobals.h"
 
@@ -67,9 +66,11 @@ int ReadScriptParameters(const EffectModule& effect, PluginGlobals& globals, Par
         }
     }
     procs->closeReadDescriptorProc(token);
-    // The descriptor we have read is ours to dispose of.
-    if (parameters->descriptor && HandleProcsAvailable(record.handleProcs)) {
-        HostDisposeHandle(record.handleProcs, reinterpret_cast<Handle>(parameters->descriptor));
+    // The descriptor we have read is ours to dispose of, with the host's
+    // dispose proc wherever the host lists one.
+    const HandleProcs* handleProcs = record.handleProcs;
+    if (parameters->descriptor && handleProcs && handleProcs->numHandleProcs >= 2 && handleProcs->disposeProc) {
+        handleProcs->disposeProc(reinterpret_cast<Handle>(parameters->descriptor));
         parameters->descriptor = nullptr;
     }
     return parameters->playInfo;
