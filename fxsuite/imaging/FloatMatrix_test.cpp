@@ -1,0 +1,94 @@
+#include "FloatMatrix.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+namespace {
+
+FloatMatrix OneRow(const std::vector<float>& values) {
+  FloatMatrix m;
+  m.height = 1;
+  m.width = static_cast<int32_t>(values.size());
+  m.Allocate();
+  m.rows[0].values = values;
+  return m;
+}
+
+struct SmoothCase {
+  std::string name;
+  std::vector<float> row;
+  int32_t window;
+  std::vector<float> expected;
+};
+
+class SmoothRowsWindows : public testing::TestWithParam<SmoothCase> {};
+
+TEST_P(SmoothRowsWindows, GivesTheRunningMean) {
+  const SmoothCase& c = GetParam();
+  FloatMatrix m = OneRow(c.row);
+  FloatMatrix::SmoothRows(m, c.window);
+  ASSERT_EQ(m.height, 1);
+  ASSERT_EQ(m.width, static_cast<int32_t>(c.expected.size()));
+  for (size_t j = 0; j < c.expected.size(); ++j) EXPECT_FLOAT_EQ(m[0][j], c.expected[j]) << "column " << j;
+}
+
+const std::vector<float> kRamp = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+
+const SmoothCase kSmoothCases[] = {
+    // Interior windows are 2 * half wide and reach one further to the right;
+    // the last half - 1 columns repeat column width - half.
+    {"EvenWindow", kRamp, 4, {2.0f, 2.5f, 3.5f, 4.5f, 5.5f, 6.5f, 7.5f, 8.5f, 9.0f, 9.0f}},
+    {"OddWindowUsesHalfTruncated", kRamp, 3, {1.5f, 2.5f, 3.5f, 4.5f, 5.5f, 6.5f, 7.5f, 8.5f, 9.5f, 10.0f}},
+    {"Impulse", {0, 0, 0, 0, 10, 0, 0, 0, 0, 0}, 4, {0, 0, 2.5f, 2.5f, 2.5f, 2.5f, 0, 0, 0, 0}},
+    {"Window0LeavesTheRow", kRamp, 0, kRamp},
+    {"Window1LeavesTheRow", kRamp, 1, kRamp},
+    {"NegativeWindowLeavesTheRow", kRamp, -6, kRamp},
+    {"WindowWiderThanTheRowGivesItsMean", {1, 2, 3, 4, 10}, 12, {4, 4, 4, 4, 4}},
+    {"HugeWindowGivesTheMean", {1, 2, 3, 4, 10}, INT32_MAX, {4, 4, 4, 4, 4}},
+    // A sum that falls below 0 restarts at 0.
+    {"NegativeSumIsSetTo0", {-3, -3, 6, 0}, 2, {0, 4.5f, 6, 6}},
+    // The sum is a float between steps: 2^24 + 1 rounds back to 2^24, and the
+    // lost 1 stays lost in every later column.
+    {"SumRoundsToFloatEachStep", {16777216.0f, 1, 1, 1}, 2, {8388608.0f, 0.5f, 0.5f, 0}},
+};
+
+INSTANTIATE_TEST_SUITE_P(FloatMatrix, SmoothRowsWindows, testing::ValuesIn(kSmoothCases),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(FloatMatrix, AllocateGivesZeroRowsWithTheirMarks) {
+  FloatMatrix m;
+  m.height = 3;
+  m.width = 4;
+  m.Allocate();
+  ASSERT_EQ(m.rows.size(), 3u);
+  for (const auto& row : m.rows) {
+    EXPECT_EQ(row.values, std::vector<float>(4, 0.0f));
+    EXPECT_EQ(row.first, 0);
+    EXPECT_EQ(row.last, 2147483647);
+  }
+}
+
+TEST(FloatMatrix, SmoothRowsKeepsEachRowsMarksAndSmoothsRowsApart) {
+  FloatMatrix m;
+  m.height = 2;
+  m.width = 10;
+  m.Allocate();
+  m.rows[1].first = -7;
+  m.rows[1].last = 99;
+  m[0][4] = 10;
+  for (int j = 0; j < 10; ++j) m[1][j] = static_cast<float>(j + 1);
+  for (int pass = 0; pass < 3; ++pass) FloatMatrix::SmoothRows(m, pass == 0 ? 4 : 1);
+  EXPECT_FLOAT_EQ(m[0][2], 2.5f);
+  EXPECT_FLOAT_EQ(m[0][6], 0.0f);
+  EXPECT_FLOAT_EQ(m[1][0], 2.0f);
+  EXPECT_FLOAT_EQ(m[1][9], 9.0f);
+  EXPECT_EQ(m.rows[0].first, 0);
+  EXPECT_EQ(m.rows[0].last, 2147483647);
+  EXPECT_EQ(m.rows[1].first, -7);
+  EXPECT_EQ(m.rows[1].last, 99);
+}
+
+}  // namespace
