@@ -89,6 +89,9 @@ public:
         if (n < 6) procs.unlockProc = nullptr;
         if (n < 5) procs.lockProc = nullptr;
         if (n < 4) procs.setSizeProc = nullptr;
+        if (n < 3) procs.getSizeProc = nullptr;
+        if (n < 2) procs.disposeProc = nullptr;
+        if (n < 1) procs.newProc = nullptr;
     }
 
     int16_t Call(const Entry& entry, int16_t selector)
