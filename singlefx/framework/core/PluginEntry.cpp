@@ -38,10 +38,13 @@ void ShowMessage(const FrameworkServices& services, const char* text, const char
         services.messages->ShowMessage(text, caption);
 }
 
+bool IsEmpty(const Rect& r) { return r.bottom <= r.top || r.right <= r.left; }
+
+// Pixels are there only while the host serves a request we made.
 bool TileHasPixels(const ParameterBlock& block)
 {
-    const Rect& tile = block.outBuffer.innerRect;
-    return *block.inBuffer.dataRef && *block.outBuffer.dataRef && tile.bottom > tile.top && tile.right > tile.left;
+    return *block.inBuffer.dataRef && *block.outBuffer.dataRef && !IsEmpty(*block.outBuffer.outerRectRef) &&
+           !IsEmpty(block.outBuffer.innerRect);
 }
 
 void RunAutoscanIfAny(const EffectModule& effect, PluginGlobals& globals, ParameterBlock& block)

@@ -444,6 +444,16 @@ TEST_F(SFX_SUITE(SelectorSequence), ContinueWithoutDeliveredPixelsWritesNothing)
     EXPECT_EQ(host.Call(entry, filterSelectorContinue), noErr);
     EXPECT_TRUE(gSeen.tiles.empty());
     EXPECT_TRUE(host.record.outRect == (Rect{0, 100, 100, 450}));
+
+    // Once the walk has ended, a Continue the host should not have sent
+    // reads nothing, whatever stale buffer addresses the record holds.
+    EXPECT_EQ(host.ContinueLoop(entry), noErr);
+    const size_t tiles = gSeen.tiles.size();
+    std::vector<uint8_t> stale(16);
+    host.record.inData = host.record.outData = stale.data();
+    EXPECT_EQ(host.Call(entry, filterSelectorContinue), noErr);
+    EXPECT_EQ(gSeen.tiles.size(), tiles);
+    EXPECT_TRUE(FakeHost::Empty(host.record.outRect));
 }
 
 }  // namespace
