@@ -10,7 +10,7 @@
 
 namespace singlefx {
 
-// Dialog pieces belong to the skin layer; the block only points at them.
+// Dialog objects belong to the skin layer; the block only points at them.
 class SkinWindow;
 class SkinLabel;
 class SkinImageButton;
