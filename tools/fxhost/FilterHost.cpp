@@ -208,10 +208,9 @@ RunResult FilterHost::Run(FxPluginEntry entry) {
     record_.imageSize = Point{Clamp16(source_.Height()), Clamp16(source_.Width())};
     record_.planes = static_cast<int16_t>(planes);
     record_.filterRect = ToRect(filterRect_);
-    const bool grey = source_.ColourPlanes() == 1;
+    // White background, black foreground colour.
     std::memset(record_.background, 255, sizeof record_.background);
     std::memset(record_.foreground, 0, sizeof record_.foreground);
-    if (grey) record_.background[0] = 255;
     record_.maxSpace = 256 << 20;
     record_.bufferSpace = 0;
     record_.isFloating = 0;
@@ -309,7 +308,7 @@ uint16_t FilterHost::PadValue(int16_t padding) const {
     return source_.Depth() == 16 ? Host8To16(v) : v;
 }
 
-OSErr FilterHost::Allocate(Buffer& b, const VRect& r, int lo, int hi, int layout, int planes) {
+OSErr FilterHost::Allocate(Buffer& b, const VRect& r, int lo, int hi, int layout) {
     b.rect = r;
     b.lo = lo;
     b.hi = hi;
@@ -334,7 +333,6 @@ OSErr FilterHost::Allocate(Buffer& b, const VRect& r, int lo, int hi, int layout
         rowBytes = w * n * b.bps + options_.rowPad;
         total = rowBytes * h;
     }
-    (void)planes;
     if (total > kMaxBufferBytes || rowBytes > INT32_MAX || planeBytes > INT32_MAX) return memFullErr;
     b.storage.reset(new (std::nothrow) unsigned char[static_cast<size_t>(total) + 128]());
     if (!b.storage) return memFullErr;
@@ -464,7 +462,7 @@ OSErr FilterHost::Deliver(bool fromModule) {
     OSErr err = noErr;
     if (!Empty(in)) {
         in_.bps = bps;
-        err = Allocate(in_, in, record_.inLoPlane, record_.inHiPlane, layout, planes);
+        err = Allocate(in_, in, record_.inLoPlane, record_.inHiPlane, layout);
         if (err != noErr) return logLine(err);
         fill(in_, source_, inStep, record_.inputPadding);
         record_.inData = in_.data;
@@ -474,7 +472,7 @@ OSErr FilterHost::Deliver(bool fromModule) {
     }
     if (!Empty(out)) {
         out_.bps = bps;
-        err = Allocate(out_, out, record_.outLoPlane, record_.outHiPlane, layout, planes);
+        err = Allocate(out_, out, record_.outLoPlane, record_.outHiPlane, layout);
         if (err != noErr) {
             ReleaseInputs();
             return logLine(err);
@@ -488,7 +486,7 @@ OSErr FilterHost::Deliver(bool fromModule) {
     }
     if (!Empty(mask) && haveMask_) {
         mask_buffer_.bps = 1;
-        err = Allocate(mask_buffer_, mask, 0, 0, piLayoutTraditional, 1);
+        err = Allocate(mask_buffer_, mask, 0, 0, piLayoutTraditional);
         if (err != noErr) {
             ReleaseInputs();
             out_ = Buffer{};

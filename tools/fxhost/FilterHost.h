@@ -91,7 +91,7 @@ private:
     OSErr Deliver(bool fromModule);
     void FlushOutput();
     void ReleaseInputs();
-    OSErr Allocate(Buffer& b, const VRect& r, int lo, int hi, int layout, int planes);
+    OSErr Allocate(Buffer& b, const VRect& r, int lo, int hi, int layout);
     uint16_t PadValue(int16_t padding) const;
 
     // Callbacks.

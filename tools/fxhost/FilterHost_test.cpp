@@ -197,6 +197,71 @@ TEST_F(FilterHostTest, HandlesAllocationFailureResizeAndLeaks) {
     EXPECT_EQ(data, std::string("abcd\0\0", 6));
 }
 
+TEST_F(FilterHostTest, OptionsShapeTheRecord) {
+    struct Case {
+        std::function<void(HostOptions&)> set;
+        bool alpha, mask;
+        std::function<void(const FilterRecord*)> check;
+    } cases[] = {
+        {[](HostOptions&) {}, false, false,
+         [](const FilterRecord* r) {
+             EXPECT_EQ(r->hostSig, 0x3842494Du);
+             EXPECT_EQ(r->descriptorParameters->playInfo, plugInDialogDisplay);
+             EXPECT_EQ(r->filterCase, filterCaseFlatImageNoSelection);
+             EXPECT_EQ(r->imageHRes, 72 << 16);
+             EXPECT_EQ(r->inTileWidth, 256);
+             EXPECT_TRUE(r->supportsAlternateLayouts);
+             EXPECT_NE(r->bigDocumentData, nullptr);
+             EXPECT_EQ(r->planes, 3);
+             EXPECT_EQ(r->depth, 8);
+         }},
+        {[](HostOptions& o) {
+             o.replay = true;
+             o.noScripting = false;
+             o.hostSig = 0x41424344;
+             o.resolution = 300.5;
+             o.tileWidth = 64;
+             o.tileHeight = 32;
+             o.noBigDoc = true;
+             o.noAlternateLayouts = true;
+         },
+         true, true,
+         [](const FilterRecord* r) {
+             EXPECT_EQ(r->descriptorParameters->playInfo, plugInDialogDontDisplay);
+             EXPECT_EQ(r->hostSig, 0x41424344u);
+             EXPECT_EQ(r->imageHRes, 300 * 65536 + 32768);
+             EXPECT_EQ(r->inTileWidth, 64);
+             EXPECT_EQ(r->maskTileHeight, 32);
+             EXPECT_EQ(r->bigDocumentData, nullptr);
+             EXPECT_FALSE(r->supportsAlternateLayouts);
+             EXPECT_EQ(r->filterCase, filterCaseEditableTransparencyWithSelection);
+             EXPECT_EQ(r->planes, 4);
+             EXPECT_EQ(r->inLayerPlanes, 3);
+             EXPECT_EQ(r->inTransparencyMask, 1);
+             EXPECT_TRUE(r->haveMask);
+         }},
+        {[](HostOptions& o) {
+             o.noScripting = true;
+             o.playInfo = 2;
+         },
+         false, false, [](const FilterRecord* r) { EXPECT_EQ(r->descriptorParameters, nullptr); }},
+    };
+    for (const Case& c : cases) {
+        options_ = HostOptions{};
+        c.set(options_);
+        mask_ = c.mask ? HostImage(4, 3, plugInModeGrayScale, false) : HostImage{};
+        HostImage image(4, 3, plugInModeRGBColor, c.alpha);
+        bool called = false;
+        RunWith(OnStart([&](FilterRecord* r) -> int16_t {
+                    c.check(r);
+                    called = true;
+                    return noErr;
+                }),
+                image);
+        EXPECT_TRUE(called);
+    }
+}
+
 TEST_F(FilterHostTest, FewerHandleProcsLeaveTheRestNull) {
     options_.handleProcs = 3;
     RunWith(OnStart([](FilterRecord* r) -> int16_t {

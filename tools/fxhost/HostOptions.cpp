@@ -270,6 +270,8 @@ Log lines (key=value fields; rectangles l,t,r,b)
   suite acquire|release name="..." version=N result=N
   colourspace convert8|convert16|monitor src=S dst=D count=N result=N
   handle new|host|dispose|resize ... id=N size=N
+  descriptor open-read|get|put|close-read|open-write|close-write key=K type=T items=N
+  action smart-object answer=0
   property key=XXXX result=N
   display bounds=R mode=N at=ROW,COL
   leak handle id=N size=N
