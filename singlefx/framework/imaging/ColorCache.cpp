@@ -11,9 +11,6 @@ namespace {
 inline int32_t Signed(uint8_t b) { return static_cast<int8_t>(b); }
 inline uint32_t Term(int32_t v) { return static_cast<uint32_t>(v); }
 
-inline bool AgreeAbove(uint8_t a, uint8_t b, uint8_t ignoredBits) {
-    return ((a ^ b) & static_cast<uint8_t>(~ignoredBits)) == 0;
-}
 
 }  // namespace
 
@@ -22,6 +19,10 @@ ColorCache::ColorCache(const HandleProcs* procs, int32_t slots, int probes, int 
 #if !SINGLEFX_SHARPENING
     limit_ = static_cast<int32_t>(static_cast<double>(slots) * 0.9);
 #endif
+    UpdateMasks();
+    if (slots > 0) {
+        reciprocal_ = ~uint64_t{0} / static_cast<uint64_t>(slots) + 1;
+    }
     if (slots < 1 || probes < 1 || keySize < 1 || keySize > 4 || slotSize <= keySize) {
         return;
     }
@@ -88,38 +89,52 @@ uint32_t ColorCache::Hash(const uint8_t* key) const {
         }
     }
 #endif
-    return slots_ > 0 ? h % static_cast<uint32_t>(slots_) : 0;
+    return slots_ > 0 ? Modulo(h) : 0;
 }
 
-bool ColorCache::KeysEqual(const uint8_t* key, const uint8_t* slot, int count) const {
+void ColorCache::UpdateMasks() {
+    // Bits that take part in a comparison, key byte i in bits 8i..8i+7.
 #if SINGLEFX_SHARPENING
-    return std::memcmp(key, slot, static_cast<size_t>(count)) == 0;
+    keyMask_ = 0xFFFFFFFFu;
+    otherMask_ = 0xFF;
 #else
     if (keySize_ == 4) {
         // Same comparison classes as the hash: a class never spans two hashes.
-        if (reduced_) {
-            return AgreeAbove(key[0], slot[0], 1) && AgreeAbove(key[1], slot[1], 1) &&
-                   AgreeAbove(key[2], slot[2], 3) && AgreeAbove(key[3], slot[3], 1);
-        }
-        return AgreeAbove(key[0], slot[0], 1) && AgreeAbove(key[1], slot[1], 1) &&
-               AgreeAbove(key[2], slot[2], 1) && key[3] == slot[3];
+        keyMask_ = reduced_ ? 0xFEFCFEFEu : 0xFFFEFEFEu;
+    } else {
+        keyMask_ = reduced_ ? 0xFEFEFEFEu : 0xFFFFFFFFu;
     }
-    const uint8_t ignored = reduced_ ? 1 : 0;
-    for (int i = 0; i < count; ++i) {
-        if (!AgreeAbove(key[i], slot[i], ignored)) {
-            return false;
-        }
-    }
-    return true;
+    otherMask_ = reduced_ ? 0xFE : 0xFF;
 #endif
+}
+
+uint32_t ColorCache::LoadKey(const uint8_t* p) const {
+    switch (keySize_) {
+        case 4: return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+        case 3: return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16;
+        case 2: return uint32_t{p[0]} | uint32_t{p[1]} << 8;
+        default: return p[0];
+    }
 }
 
 bool ColorCache::SlotLooksEmpty(const uint8_t* slot) const {
 #if SINGLEFX_SHARPENING
     return slot[0] == 0;
 #else
-    static constexpr uint8_t kZero[8] = {};
-    return KeysEqual(kZero, slot, keySize_ == 4 ? 4 : slotSize_);
+    // An empty slot compares equal to the all-zero key: four-byte keys by
+    // their key bytes, other keys over the whole slot.
+    if ((LoadKey(slot) & keyMask_) != 0) {
+        return false;
+    }
+    if (keySize_ == 4) {
+        return true;
+    }
+    for (int i = keySize_; i < slotSize_; ++i) {
+        if ((slot[i] & otherMask_) != 0) {
+            return false;
+        }
+    }
+    return true;
 #endif
 }
 
@@ -128,9 +143,15 @@ int ColorCache::Insert(const uint8_t* key, const uint8_t* value) {
         return 0;
     }
     const uint32_t h = Hash(key);
+    const uint32_t slots = static_cast<uint32_t>(slots_);
+    uint32_t position = 0;
     for (int i = 1; i <= probes_; ++i) {
-        uint8_t* slot = table_ + static_cast<size_t>((static_cast<uint32_t>(i) * h) % static_cast<uint32_t>(slots_)) *
-                                     static_cast<size_t>(slotSize_);
+        // (i * h) mod slots, one step at a time.
+        position += h;
+        if (position >= slots) {
+            position -= slots;
+        }
+        uint8_t* slot = table_ + static_cast<size_t>(position) * static_cast<size_t>(slotSize_);
         if (slot[0] != 0) {
             continue;
         }
@@ -152,11 +173,16 @@ const uint8_t* ColorCache::Lookup(const uint8_t* key) const {
         return nullptr;
     }
     const uint32_t h = Hash(key);
+    const uint32_t wanted = LoadKey(key) & keyMask_;
+    const uint32_t slots = static_cast<uint32_t>(slots_);
+    uint32_t position = 0;
     for (int i = 1; i <= probes_; ++i) {
-        const uint8_t* slot = table_ + static_cast<size_t>((static_cast<uint32_t>(i) * h) %
-                                                           static_cast<uint32_t>(slots_)) *
-                                           static_cast<size_t>(slotSize_);
-        if (KeysEqual(key, slot, keySize_)) {
+        position += h;
+        if (position >= slots) {
+            position -= slots;
+        }
+        const uint8_t* slot = table_ + static_cast<size_t>(position) * static_cast<size_t>(slotSize_);
+        if ((LoadKey(slot) & keyMask_) == wanted) {
             return slot + keySize_;
         }
         if (SlotLooksEmpty(slot)) {

@@ -43,7 +43,10 @@ public:
     uint32_t Hash(const uint8_t* key) const;
 
 #if !SINGLEFX_SHARPENING
-    void SetReducedPrecision(bool reduced) { reduced_ = reduced; }
+    void SetReducedPrecision(bool reduced) {
+        reduced_ = reduced;
+        UpdateMasks();
+    }
     bool ReducedPrecision() const { return reduced_; }
     int32_t Count() const { return count_; }
     int32_t Limit() const { return limit_; }
@@ -56,14 +59,22 @@ public:
     int32_t Slots() const { return slots_; }
 
 private:
-    bool KeysEqual(const uint8_t* key, const uint8_t* slot, int count) const;
+    void UpdateMasks();
+    uint32_t LoadKey(const uint8_t* bytes) const;
     bool SlotLooksEmpty(const uint8_t* slot) const;
+    // h mod slots by multiplication: exact for every 32-bit h.
+    uint32_t Modulo(uint32_t h) const {
+        return static_cast<uint32_t>((static_cast<unsigned __int128>(reciprocal_ * h) * static_cast<uint32_t>(slots_)) >> 64);
+    }
 
 #if !SINGLEFX_SHARPENING
     bool reduced_ = false;
     int32_t count_ = 0;
     int32_t limit_ = 0;
 #endif
+    uint32_t keyMask_ = 0;    // compared bits of the key bytes
+    uint8_t otherMask_ = 0;   // compared bits of the value bytes (empty test)
+    uint64_t reciprocal_ = 0;
     uint8_t* table_ = nullptr;
     int keySize_ = 0;
     int slotSize_ = 0;

@@ -1,0 +1,245 @@
+// What the colour caches buy a single-effect plug-in on a CMYK image: a
+// 24-megapixel CMYK image converted to RGB and back with the two caches,
+// against the same conversions with every pixel sent to the host.
+//
+// Two hosts: fxhost's own colour engine (CMYK by formula, cheap per call)
+// and an ICC transform through Little CMS (what a colour-managed host pays
+// per call). The ratio of the two timings per host is the figure to read;
+// host_calls counts the host's conversions per round trip.
+
+#include <benchmark/benchmark.h>
+#include <lcms2.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "ColorCache.h"
+#include "ColourEngine.h"
+#include "ImagingContext.h"
+#include "PlaneBuffer.h"
+
+namespace {
+
+using singlefx::ColorCache;
+using singlefx::ImagingContext;
+using singlefx::PlaneBuffer;
+
+constexpr int32_t kWidth = 6000;
+constexpr int32_t kHeight = 4000;
+constexpr const char* kCmykProfile = "/usr/share/color/icc/ghostscript/default_cmyk.icc";
+
+// ---- host memory on the C heap ------------------------------------------
+
+struct Block {
+    void* data;
+};
+Handle NewBlock(int32_t size) {
+    auto* b = static_cast<Block*>(std::malloc(sizeof(Block)));
+    b->data = std::malloc(static_cast<size_t>(size));
+    return reinterpret_cast<Handle>(b);
+}
+void DisposeBlock(Handle h) {
+    std::free(reinterpret_cast<Block*>(h)->data);
+    std::free(h);
+}
+int32_t BlockSize(Handle) { return 0; }
+OSErr ResizeBlock(Handle, int32_t) { return memFullErr; }
+Ptr LockBlock(Handle h, Boolean) { return static_cast<Ptr>(reinterpret_cast<Block*>(h)->data); }
+void UnlockBlock(Handle) {}
+const HandleProcs kMemory = {1, 8, NewBlock, DisposeBlock, BlockSize, ResizeBlock, LockBlock, UnlockBlock, nullptr, nullptr};
+
+// ---- the hosts' colour services ------------------------------------------
+
+int64_t gHostCalls = 0;
+
+OSErr EngineColorServices(ColorServicesInfo* info) {
+    ++gHostCalls;
+    int16_t out[4] = {0, 0, 0, 0};
+    if (!fxhost::ColourEngine::Instance().ConvertComponents(info->sourceSpace, info->resultSpace,
+                                                            info->colorComponents, out)) {
+        return -1;
+    }
+    std::memcpy(info->colorComponents, out, sizeof(out));
+    return noErr;
+}
+
+struct IccTransforms {
+    cmsHTRANSFORM toRgb = nullptr;
+    cmsHTRANSFORM toCmyk = nullptr;
+    IccTransforms() {
+        cmsHPROFILE cmyk = cmsOpenProfileFromFile(kCmykProfile, "r");
+        if (cmyk == nullptr) {
+            return;
+        }
+        cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+        // Image CMYK bytes count 255 as no ink: the reversed layout.
+        toRgb = cmsCreateTransform(cmyk, TYPE_CMYK_8_REV, srgb, TYPE_RGB_8, INTENT_PERCEPTUAL, 0);
+        toCmyk = cmsCreateTransform(srgb, TYPE_RGB_8, cmyk, TYPE_CMYK_8_REV, INTENT_PERCEPTUAL, 0);
+        cmsCloseProfile(srgb);
+        cmsCloseProfile(cmyk);
+    }
+    ~IccTransforms() {
+        if (toRgb != nullptr) cmsDeleteTransform(toRgb);
+        if (toCmyk != nullptr) cmsDeleteTransform(toCmyk);
+    }
+};
+
+IccTransforms& Icc() {
+    static IccTransforms transforms;
+    return transforms;
+}
+
+OSErr IccColorServices(ColorServicesInfo* info) {
+    ++gHostCalls;
+    uint8_t in[4], out[4] = {0, 0, 0, 0};
+    for (int i = 0; i < 4; ++i) {
+        in[i] = static_cast<uint8_t>(info->colorComponents[i]);
+    }
+    if (info->sourceSpace == plugIncolorServicesCMYKSpace && info->resultSpace == plugIncolorServicesRGBSpace) {
+        cmsDoTransform(Icc().toRgb, in, out, 1);
+    } else if (info->sourceSpace == plugIncolorServicesRGBSpace && info->resultSpace == plugIncolorServicesCMYKSpace) {
+        cmsDoTransform(Icc().toCmyk, in, out, 1);
+    } else {
+        return -1;
+    }
+    for (int i = 0; i < 4; ++i) {
+        info->colorComponents[i] = out[i];
+    }
+    return noErr;
+}
+
+// ---- the image -------------------------------------------------------------
+
+// A photograph-like CMYK image: smooth gradients and soft texture with a
+// little noise, so colours repeat the way they do in real pictures.
+struct CmykImage {
+    PlaneBuffer* buffer = nullptr;
+    PlaneBuffer* output = nullptr;
+    ImagingContext memoryOnly;
+    CmykImage() {
+        memoryOnly.memory = &kMemory;
+#if SINGLEFX_SHARPENING
+        buffer = PlaneBuffer::Create(memoryOnly, nullptr, kWidth, kHeight, 4, 0, 1, plugInModeCMYKColor, 0);
+        output = PlaneBuffer::Create(memoryOnly, nullptr, kWidth, kHeight, 4, 0, 1, plugInModeCMYKColor, 0);
+#else
+        buffer = PlaneBuffer::Create(memoryOnly, nullptr, kWidth, kHeight, 4, 0, 1, plugInModeCMYKColor, 0, 0, 0);
+        output = PlaneBuffer::Create(memoryOnly, nullptr, kWidth, kHeight, 4, 0, 1, plugInModeCMYKColor, 0, 0, 0);
+#endif
+        PlaneBuffer::Lock(memoryOnly, *buffer);
+        PlaneBuffer::Lock(memoryOnly, *output);
+        uint32_t state = 12345;
+        auto noise = [&state]() {
+            state = state * 214013u + 2531011u;
+            return static_cast<int32_t>((state >> 16) & 3) - 1;
+        };
+        for (int32_t y = 0; y < kHeight; ++y) {
+            uint8_t* p = buffer->Data() + static_cast<size_t>(y) * buffer->RowBytes();
+            for (int32_t x = 0; x < kWidth; ++x, p += 4) {
+                const int32_t texture = ((x / 37 + y / 23) % 7) * 6;
+                const int32_t c = 40 + x * 150 / kWidth + texture + noise();
+                const int32_t m = 60 + y * 140 / kHeight + noise();
+                const int32_t yellow = 30 + (x + y) * 120 / (kWidth + kHeight) + texture / 2 + noise();
+                const int32_t k = 200 + ((x / 400 + y / 300) % 5) * 10 + noise();
+                p[0] = static_cast<uint8_t>(c);
+                p[1] = static_cast<uint8_t>(m);
+                p[2] = static_cast<uint8_t>(yellow);
+                p[3] = static_cast<uint8_t>(k);
+            }
+        }
+    }
+    ~CmykImage() {
+        PlaneBuffer::Destroy(memoryOnly, buffer);
+        PlaneBuffer::Destroy(memoryOnly, output);
+    }
+};
+
+CmykImage& Image() {
+    static CmykImage image;
+    return image;
+}
+
+ColorServicesProc HostOf(int64_t which) { return which == 0 ? EngineColorServices : IccColorServices; }
+
+bool HostMissing(benchmark::State& state) {
+    if (state.range(0) == 1 && Icc().toRgb == nullptr) {
+        state.SkipWithError("no CMYK profile for the ICC host");
+        return true;
+    }
+    return false;
+}
+
+void RoundTrip(benchmark::State& state, ImagingContext& context) {
+    CmykImage& image = Image();
+    PlaneBuffer* rgb = PlaneBuffer::ConvertToRgb(plugInModeRGBColor, context, *image.buffer, 0);
+    PlaneBuffer::Lock(context, *rgb);
+    PlaneBuffer::ConvertFromRgb(context, *image.output, *rgb);
+    PlaneBuffer::Destroy(context, rgb);
+    benchmark::DoNotOptimize(image.output->Data());
+    (void)state;
+}
+
+// With the caches, as a plug-in invocation has them: made and primed once,
+// released at the end.
+void BM_CmykRoundTripWithCache(benchmark::State& state) {
+    if (HostMissing(state)) return;
+    int64_t calls = 0;
+    for (auto _ : state) {
+        ImagingContext context;
+        context.memory = &kMemory;
+        context.colorServices = HostOf(state.range(0));
+        gHostCalls = 0;
+        singlefx::CreateColorCachePair(context, plugInModeCMYKColor, &context.imageToRgb, &context.rgbToImage);
+#if !SINGLEFX_SHARPENING
+        if (state.range(1) != 0) {
+            context.imageToRgb->SetReducedPrecision(true);
+            context.rgbToImage->SetReducedPrecision(true);
+        }
+#endif
+        RoundTrip(state, context);
+        singlefx::DeleteColorCache(&context.imageToRgb);
+        singlefx::DeleteColorCache(&context.rgbToImage);
+        calls = gHostCalls;
+    }
+    state.counters["host_calls"] = static_cast<double>(calls);
+    state.counters["megapixels_per_s"] =
+        benchmark::Counter(static_cast<double>(kWidth) * kHeight / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_CmykRoundTripEveryPixelThroughHost(benchmark::State& state) {
+    if (HostMissing(state)) return;
+    int64_t calls = 0;
+    for (auto _ : state) {
+        ImagingContext context;
+        context.memory = &kMemory;
+        context.colorServices = HostOf(state.range(0));
+        gHostCalls = 0;
+        RoundTrip(state, context);
+        calls = gHostCalls;
+    }
+    state.counters["host_calls"] = static_cast<double>(calls);
+    state.counters["megapixels_per_s"] =
+        benchmark::Counter(static_cast<double>(kWidth) * kHeight / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// Arguments: host (0 fxhost's engine, 1 ICC), reduced precision keys.
+BENCHMARK(BM_CmykRoundTripWithCache)
+    ->ArgNames({"icc_host", "reduced"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+#if !SINGLEFX_SHARPENING
+    ->Args({1, 1})
+#endif
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_CmykRoundTripEveryPixelThroughHost)
+    ->ArgNames({"icc_host"})
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
