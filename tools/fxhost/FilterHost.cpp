@@ -412,8 +412,6 @@ OSErr FilterHost::Deliver(bool fromModule) {
     };
 
     if (options_.failAdvance != 0 && deliveries_ == options_.failAdvance) return logLine(memFullErr);
-    auto badRect = [](const VRect& r) { return r.right < r.left || r.bottom < r.top; };
-    if (badRect(in) || badRect(out) || badRect(mask)) return logLine(filterBadParameters);
     auto badPlanes = [&](int lo, int hi) { return lo < 0 || hi < lo || hi >= planes; };
     if (!Empty(in) && badPlanes(record_.inLoPlane, record_.inHiPlane)) return logLine(filterBadParameters);
     if (!Empty(out) && badPlanes(record_.outLoPlane, record_.outHiPlane)) return logLine(filterBadParameters);
@@ -449,14 +447,20 @@ OSErr FilterHost::Deliver(bool fromModule) {
         return PadValue(padding);
     };
     auto fill = [&](Buffer& b, const HostImage& img, int step, int16_t padding) {
-        for (int j = 0; j < b.height; ++j)
-            for (int i = 0; i < b.width; ++i)
-                for (int p = b.lo; p <= b.hi; ++p) {
-                    uint16_t v = fetch(img, p, int64_t(b.rect.left) + i, int64_t(b.rect.top) + j, step, padding);
+        for (int p = b.lo; p <= b.hi; ++p)
+            for (int j = 0; j < b.height; ++j) {
+                const int64_t gy = int64_t(b.rect.top) + j;
+                const int64_t y = gy * step;
+                const uint16_t* row = y >= 0 && y < img.Height() ? img.Plane(p) + y * img.Width() : nullptr;
+                for (int i = 0; i < b.width; ++i) {
+                    const int64_t gx = int64_t(b.rect.left) + i;
+                    const int64_t x = gx * step;
+                    uint16_t v = row && x >= 0 && x < img.Width() ? row[x] : fetch(img, p, gx, gy, step, padding);
                     unsigned char* d = b.At(p - b.lo, i, j);
                     if (b.bps == 2) std::memcpy(d, &v, 2);
                     else *d = static_cast<unsigned char>(v);
                 }
+            }
     };
 
     OSErr err = noErr;

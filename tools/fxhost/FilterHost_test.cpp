@@ -327,7 +327,7 @@ TEST_F(FilterHostTest, OutputWritesBackInsideFilterRectThroughTheMask) {
         }
 }
 
-TEST_F(FilterHostTest, RequestsOutsideThePlanesOrInvertedAreRefused) {
+TEST_F(FilterHostTest, PlanesOutsideTheImageAreRefusedInvertedRectsAreEmpty) {
     RunResult run = RunWith(OnStart([](FilterRecord* r) -> int16_t {
         r->bigDocumentData->PluginUsing32BitCoordinates = 1;
         r->inLoPlane = 0;
@@ -335,9 +335,11 @@ TEST_F(FilterHostTest, RequestsOutsideThePlanesOrInvertedAreRefused) {
         r->bigDocumentData->inRect32 = VRect{0, 0, 2, 2};
         EXPECT_EQ(r->advanceState(), filterBadParameters);
         EXPECT_EQ(r->inData, nullptr);
+        // A rectangle with right left of left is empty, as no data is.
         r->inHiPlane = 2;
         r->bigDocumentData->inRect32 = VRect{0, 5, 2, 2};
-        EXPECT_EQ(r->advanceState(), filterBadParameters);
+        EXPECT_EQ(r->advanceState(), noErr);
+        EXPECT_EQ(r->inData, nullptr);
         r->bigDocumentData->inRect32 = VRect{0, 0, 0, 0};
         return noErr;
     }));

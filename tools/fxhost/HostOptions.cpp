@@ -247,7 +247,8 @@ Options
                         TEXT values without their terminating NUL
 
 Serving requests
-  Rectangles are left,top,right,bottom with right and bottom exclusive; the
+  Rectangles are left,top,right,bottom with right and bottom exclusive (one
+  with right <= left or bottom <= top is empty and delivers nothing); the
   32-bit ones are read once the module sets PluginUsing32BitCoordinates.
   With inputRate or maskRate s (16.16; values below 1.0 count as 1) the
   rectangle is in the subsampled grid and the sample delivered for (i,j) is
