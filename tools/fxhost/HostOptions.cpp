@@ -191,7 +191,7 @@ recorded action is played back). The output is written only when every
 call succeeded, through a temporary file that is renamed at the end.
 
 Images
-  Read: TIFF (grey, RGB, CMYK, CIELab/ICCLab; 8/16 bits; strips), PNG (grey,
+  Read: TIFF (grey, RGB, CMYK, CIELab/ICCLab; 8/16 bits), PNG (grey,
   RGB, palette; 8/16 bits), JPEG (grey, RGB, CMYK), binary PGM/PPM/PAM.
   Written by extension: .tif .png .jpg .pgm/.ppm/.pnm .pam.
   Host samples: 8-bit 0..255; 16-bit 0..32768. PGM/PPM/PAM files hold host

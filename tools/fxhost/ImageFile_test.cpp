@@ -135,10 +135,14 @@ TEST_F(ImageFileTest, TiffVariantsFromOtherWriters) {
     TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
     TIFFSetField(t, TIFFTAG_TILEWIDTH, 16u);
     TIFFSetField(t, TIFFTAG_TILELENGTH, 16u);
-    std::vector<unsigned char> tile(256, 7);
+    std::vector<unsigned char> tile(256);
+    for (int i = 0; i < 256; ++i) tile[i] = static_cast<unsigned char>(i);
     TIFFWriteTile(t, tile.data(), 0, 0, 0, 0);
     TIFFClose(t);
-    EXPECT_EQ(ReadError("tiled.tif"), "tiled TIFF files are not supported");
+    HostImage tiled = ImageFile::Read(Path("tiled.tif"));
+    EXPECT_EQ(tiled.Width(), 16);
+    EXPECT_EQ(tiled.At(0, 3, 2), 2 * 16 + 3);
+    EXPECT_EQ(tiled.At(0, 15, 15), 255);
 }
 
 TEST_F(ImageFileTest, SixteenBitPngHoldsTheFileRange) {

@@ -68,7 +68,6 @@ HostImage ReadTiff(const std::string& path) {
     if (!TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &photometric)) throw ImageError("TIFF without photometric tag");
     if (width == 0 || height == 0 || width > (1u << 20) || height > (1u << 20)) throw ImageError("bad image size");
     if (bps != 8 && bps != 16) throw ImageError("unsupported TIFF sample size " + std::to_string(bps) + " bits (8 or 16)");
-    if (TIFFIsTiled(t)) throw ImageError("tiled TIFF files are not supported");
 
     int16_t mode8 = 0;
     int colourPlanes = 0;
@@ -107,35 +106,55 @@ HostImage ReadTiff(const std::string& path) {
         return bps == 8 ? static_cast<uint16_t>(v) : FileToHost16(v);
     };
 
-    const tmsize_t lineSize = TIFFScanlineSize(t);
     const size_t bytesPerSample = bps / 8;
-    const size_t contigNeed = static_cast<size_t>(width) * spp * bytesPerSample;
-    const size_t planeNeed = static_cast<size_t>(width) * bytesPerSample;
-    if (lineSize <= 0 || static_cast<size_t>(lineSize) < (planar == PLANARCONFIG_CONTIG ? contigNeed : planeNeed))
-        throw ImageError("damaged TIFF: scanline too short");
-    std::vector<unsigned char> line(static_cast<size_t>(lineSize));
-    auto sampleAt = [&](size_t index) -> uint32_t {
-        if (bytesPerSample == 1) return line[index];
+    auto sampleAt = [&](const std::vector<unsigned char>& buf, size_t index) -> uint32_t {
+        if (bytesPerSample == 1) return buf[index];
         uint16_t v;
-        std::memcpy(&v, &line[index * 2], 2);
+        std::memcpy(&v, &buf[index * 2], 2);
         return v;
     };
-    if (planar == PLANARCONFIG_CONTIG) {
-        for (uint32_t y = 0; y < height; ++y) {
-            if (TIFFReadScanline(t, line.data(), y, 0) < 0) throw ImageError(TiffReason("damaged TIFF data"));
-            for (uint32_t x = 0; x < width; ++x)
-                for (int c = 0; c < spp; ++c)
-                    img.At(c, static_cast<int>(x), static_cast<int>(y)) = convert(c, sampleAt(static_cast<size_t>(x) * spp + c));
-        }
-    } else {
-        for (int c = 0; c < spp; ++c)
-            for (uint32_t y = 0; y < height; ++y) {
-                if (TIFFReadScanline(t, line.data(), y, static_cast<uint16_t>(c)) < 0)
-                    throw ImageError(TiffReason("damaged TIFF data"));
-                for (uint32_t x = 0; x < width; ++x)
-                    img.At(c, static_cast<int>(x), static_cast<int>(y)) = convert(c, sampleAt(x));
-            }
+    const bool contig = planar == PLANARCONFIG_CONTIG;
+    // Samples per pixel in one block of data: all of them, or one plane's.
+    const int perPixel = contig ? spp : 1;
+    if (TIFFIsTiled(t)) {
+        uint32_t tw = 0, th = 0;
+        TIFFGetField(t, TIFFTAG_TILEWIDTH, &tw);
+        TIFFGetField(t, TIFFTAG_TILELENGTH, &th);
+        const tmsize_t tileSize = TIFFTileSize(t);
+        if (tw == 0 || th == 0 || tw > (1u << 16) || th > (1u << 16) || tileSize <= 0 ||
+            static_cast<uint64_t>(tileSize) < uint64_t(tw) * th * perPixel * bytesPerSample)
+            throw ImageError("damaged TIFF: bad tile size");
+        std::vector<unsigned char> tile(static_cast<size_t>(tileSize));
+        for (int plane = 0; plane < (contig ? 1 : spp); ++plane)
+            for (uint32_t ty = 0; ty < height; ty += th)
+                for (uint32_t tx = 0; tx < width; tx += tw) {
+                    if (TIFFReadTile(t, tile.data(), tx, ty, 0, static_cast<uint16_t>(plane)) < 0)
+                        throw ImageError(TiffReason("damaged TIFF data"));
+                    for (uint32_t y = ty; y < std::min(height, ty + th); ++y)
+                        for (uint32_t x = tx; x < std::min(width, tx + tw); ++x)
+                            for (int c = 0; c < perPixel; ++c) {
+                                size_t index = (size_t(y - ty) * tw + (x - tx)) * perPixel + c;
+                                int p = contig ? c : plane;
+                                img.At(p, static_cast<int>(x), static_cast<int>(y)) = convert(p, sampleAt(tile, index));
+                            }
+                }
+        return img;
     }
+    const tmsize_t lineSize = TIFFScanlineSize(t);
+    if (lineSize <= 0 || static_cast<size_t>(lineSize) < size_t(width) * perPixel * bytesPerSample)
+        throw ImageError("damaged TIFF: scanline too short");
+    std::vector<unsigned char> line(static_cast<size_t>(lineSize));
+    for (int plane = 0; plane < (contig ? 1 : spp); ++plane)
+        for (uint32_t y = 0; y < height; ++y) {
+            if (TIFFReadScanline(t, line.data(), y, static_cast<uint16_t>(plane)) < 0)
+                throw ImageError(TiffReason("damaged TIFF data"));
+            for (uint32_t x = 0; x < width; ++x)
+                for (int c = 0; c < perPixel; ++c) {
+                    int p = contig ? c : plane;
+                    img.At(p, static_cast<int>(x), static_cast<int>(y)) =
+                        convert(p, sampleAt(line, size_t(x) * perPixel + c));
+                }
+        }
     return img;
 }
 
