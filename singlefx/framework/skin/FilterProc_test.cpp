@@ -105,8 +105,6 @@ class FilterProcTest : public HeadlessDialogFixture {
     };
   }
 
-  void Escape() { platform.PostCommand(kIdCancel); }
-
   SkinImageButton* ok = nullptr;
   SkinValueField* fields[3] = {};
   ProbeControl* probe = nullptr;

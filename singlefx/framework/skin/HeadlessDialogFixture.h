@@ -100,6 +100,8 @@ class HeadlessDialogFixture : public ::testing::Test {
     platform.PostMouse(kMsgLeftButtonUp, x, y);
   }
 
+  void Escape() { platform.PostCommand(kIdCancel); }
+
   HeadlessPlatform platform;
   DialogBinding binding;
   HWindow window = nullptr;

@@ -102,7 +102,11 @@ HWindow HeadlessPlatform::Create(const char* templateName, HWindow owner, Dialog
   window->proc = proc;
   window->modal = modal;
   window->visible = modal;
-  window->rect = {0, 0, it->second.width, it->second.height};
+  // A dialog opens at its owner's top-left corner.
+  PixelRect ownerRect{0, 0, 0, 0};
+  if (const Window* ownerWindow = Find(owner)) ownerRect = ownerWindow->rect;
+  window->rect = {ownerRect.left, ownerRect.top, ownerRect.left + it->second.width,
+                  ownerRect.top + it->second.height};
   window->canvas.Resize(it->second.width, it->second.height);
   window->hasUpdate = true;
   window->update = {0, 0, it->second.width, it->second.height};
