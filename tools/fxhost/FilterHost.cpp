@@ -312,10 +312,12 @@ OSErr FilterHost::Allocate(Buffer& b, const VRect& r, int lo, int hi, int layout
     b.rect = r;
     b.lo = lo;
     b.hi = hi;
-    b.width = r.right - r.left;
-    b.height = r.bottom - r.top;
+    // Computed wide: a module may ask for any 32-bit rectangle.
+    const int64_t w = int64_t(r.right) - r.left, h = int64_t(r.bottom) - r.top;
+    if (w > INT32_MAX / 8 || h > INT32_MAX / 8) return memFullErr;
+    b.width = static_cast<int>(w);
+    b.height = static_cast<int>(h);
     const int n = hi - lo + 1;
-    const int64_t w = b.width, h = b.height;
     int64_t rowBytes, colBytes, planeBytes, total;
     if (layout == piLayoutRowsPlanesColumns) {
         colBytes = b.bps;
@@ -357,10 +359,10 @@ void FilterHost::FlushOutput() {
     if (!out_.active) return;
     const int bps = out_.bps;
     for (int j = 0; j < out_.height; ++j) {
-        const int y = out_.rect.top + j;
+        const int64_t y = int64_t(out_.rect.top) + j;
         if (y < std::max(0, filterRect_.top) || y >= std::min(dest_.Height(), filterRect_.bottom)) continue;
         for (int i = 0; i < out_.width; ++i) {
-            const int x = out_.rect.left + i;
+            const int64_t x = int64_t(out_.rect.left) + i;
             if (x < std::max(0, filterRect_.left) || x >= std::min(dest_.Width(), filterRect_.right)) continue;
             for (int p = out_.lo; p <= out_.hi; ++p) {
                 const unsigned char* s = out_.At(p - out_.lo, i, j);
@@ -372,12 +374,13 @@ void FilterHost::FlushOutput() {
                 } else {
                     v = *s;
                 }
+                const int xi = static_cast<int>(x), yi = static_cast<int>(y);
                 if (haveMask_ && record_.autoMask) {
-                    const uint32_t m = mask_.At(0, x, y);
-                    const uint32_t original = source_.At(p, x, y);
+                    const uint32_t m = mask_.At(0, xi, yi);
+                    const uint32_t original = source_.At(p, xi, yi);
                     v = (v * m + original * (255 - m) + 127) / 255;
                 }
-                dest_.At(p, x, y) = static_cast<uint16_t>(v);
+                dest_.At(p, xi, yi) = static_cast<uint16_t>(v);
             }
         }
     }

@@ -340,7 +340,19 @@ TEST_F(FilterHostTest, PlanesOutsideTheImageAreRefusedInvertedRectsAreEmpty) {
         r->bigDocumentData->inRect32 = VRect{0, 5, 2, 2};
         EXPECT_EQ(r->advanceState(), noErr);
         EXPECT_EQ(r->inData, nullptr);
+        // Far outside the image, and larger than any buffer: no overflow.
+        r->bigDocumentData->inRect32 = VRect{INT32_MAX - 2, INT32_MAX - 3, INT32_MAX, INT32_MAX};
+        r->inputPadding = 9;
+        EXPECT_EQ(r->advanceState(), noErr);
+        EXPECT_EQ(static_cast<uint8_t*>(r->inData)[0], 9);
+        r->bigDocumentData->inRect32 = VRect{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+        EXPECT_EQ(r->advanceState(), memFullErr);
         r->bigDocumentData->inRect32 = VRect{0, 0, 0, 0};
+        r->outLoPlane = 0;
+        r->outHiPlane = 2;
+        r->bigDocumentData->outRect32 = VRect{INT32_MAX - 1, INT32_MAX - 1, INT32_MAX, INT32_MAX};
+        EXPECT_EQ(r->advanceState(), noErr);
+        r->bigDocumentData->outRect32 = VRect{0, 0, 0, 0};
         return noErr;
     }));
     EXPECT_TRUE(run.Ok());
