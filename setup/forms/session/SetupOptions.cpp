@@ -1,0 +1,94 @@
+#include "SetupOptions.h"
+
+#include "DriveMap.h"
+
+#include <cstdlib>
+#include <system_error>
+
+namespace setup {
+
+namespace {
+
+std::optional<std::filesystem::path> DefaultRegistryFile(SetupOptions::Environment environment) {
+    std::filesystem::path config;
+    if (auto xdg = environment("XDG_CONFIG_HOME"); xdg && !xdg->empty() && xdg->front() == '/')
+        config = *xdg;
+    else if (auto home = environment("HOME"); home && !home->empty())
+        config = std::filesystem::path(*home) / ".config";
+    else
+        return std::nullopt;
+    return config / "tamsell-setup" / "registry.reg";
+}
+
+}  // namespace
+
+std::optional<SetupOptions> SetupOptions::Parse(const std::vector<std::string>& args, Environment environment,
+                                                std::string& error) {
+    SetupOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+            continue;
+        }
+        std::string name = arg;
+        std::optional<std::string> value;
+        if (const std::size_t eq = arg.find('='); arg.starts_with("--") && eq != std::string::npos) {
+            name = arg.substr(0, eq);
+            value = arg.substr(eq + 1);
+        }
+        if (name != "--registry" && name != "--drives") {
+            error = "unknown option " + arg;
+            return std::nullopt;
+        }
+        if (!value) {
+            if (i + 1 >= args.size()) {
+                error = "option " + name + " needs a value";
+                return std::nullopt;
+            }
+            value = args[++i];
+        }
+        if (name == "--registry") {
+            if (value->empty()) {
+                error = "option --registry needs a file";
+                return std::nullopt;
+            }
+            options.registryFile = *value;
+        } else {
+            std::string mapError;
+            if (!DriveMap::Parse(*value, &mapError)) {
+                error = "bad drive map \"" + *value + "\": " + mapError;
+                return std::nullopt;
+            }
+            options.driveMap = *value;
+        }
+    }
+    if (options.registryFile.empty()) {
+        if (auto file = environment(kRegistryVariable); file && !file->empty())
+            options.registryFile = *file;
+        else if (auto fallback = DefaultRegistryFile(environment))
+            options.registryFile = *fallback;
+        else if (!options.help) {
+            error = "no registry file: give --registry or set SETUP_REGISTRY or HOME";
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+std::optional<std::string> SetupOptions::ProcessEnvironment(std::string_view name) {
+    const char* value = std::getenv(std::string(name).c_str());
+    if (!value) return std::nullopt;
+    return std::string(value);
+}
+
+std::string SetupOptions::RunningProgramFolder() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) return {};
+    std::string folder = exe.parent_path().string();
+    if (!folder.ends_with('/')) folder += '/';
+    return folder;
+}
+
+}  // namespace setup
