@@ -145,6 +145,18 @@ TEST(OtherPrograms, FilesAreInterchangeable) {
         // White: full value, or no ink (the host's CMYK 255) for CMYK.
         for (int ch = 0; ch < img.depth; ++ch) EXPECT_NEAR(img.At(3, 2, ch), c.maxval, c.maxval / 100) << c.file;
     }
+    // A palette with transparency becomes RGB with a transparency plane.
+    std::string palette = dir / "palette.png";
+    ASSERT_EQ(std::system(("convert -size 4x4 xc:red -size 4x4 xc:none +append 'PNG8:" + palette + "'").c_str()), 0);
+    RunOutput run = PassThrough(palette, dir / "palette.pam");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    PamImage pal = ReadPam(dir / "palette.pam");
+    EXPECT_EQ(pal.tupleType, "RGB_ALPHA");
+    EXPECT_EQ(pal.At(1, 1, 0), 255);
+    EXPECT_EQ(pal.At(1, 1, 1), 0);
+    EXPECT_EQ(pal.At(1, 1, 3), 255);
+    EXPECT_EQ(pal.At(5, 1, 3), 0);
+
     // Files written by fxhost, as another program reads them.
     struct Written {
         const char* in;
