@@ -1,19 +1,25 @@
 #include "ColorCaches.h"
 
+#include "ColorCache.h"
+
 namespace singlefx {
 
-// Until the conversion caches exist every pixel goes through the host.
 bool CreateColorCaches(PluginGlobals& globals)
 {
-    globals.imageToRgbCache = nullptr;
-    globals.rgbToImageCache = nullptr;
-    return true;
+    // Caches of an earlier run are never leaked by a second Prepare.
+    ReleaseColorCaches(globals);
+    if (globals.record == nullptr)
+        return true;
+    // A cache whose table cannot be had is kept: it misses, and every colour
+    // goes through the host. Only a cache that cannot be made at all fails.
+    return CreateColorCachePair(ImagingContextOf(globals), globals.record->imageMode, &globals.imageToRgbCache,
+                                &globals.rgbToImageCache);
 }
 
 void ReleaseColorCaches(PluginGlobals& globals)
 {
-    globals.imageToRgbCache = nullptr;
-    globals.rgbToImageCache = nullptr;
+    DeleteColorCache(&globals.imageToRgbCache);
+    DeleteColorCache(&globals.rgbToImageCache);
 }
 
 }  // namespace singlefx

@@ -192,6 +192,49 @@ const uint8_t* ColorCache::Lookup(const uint8_t* key) const {
     return nullptr;
 }
 
+// Caches a host never asked to release (it ended a run without Finish) are
+// freed when the module goes away; their tables are the host's to reclaim.
+struct LiveCaches {
+    ColorCache* first = nullptr;
+    ~LiveCaches();
+};
+
+namespace {
+
+LiveCaches& Live() {
+    static LiveCaches live;
+    return live;
+}
+
+}  // namespace
+
+ColorCache* NewListedColorCache(const HandleProcs* procs, int slotSize, int keySize) {
+    auto* cache = new (std::nothrow)
+        ColorCache(procs, ColorCache::kSlotCount, ColorCache::kProbeCount, slotSize, keySize);
+    if (cache != nullptr) {
+        LiveCaches& live = Live();
+        cache->next_ = live.first;
+        if (live.first != nullptr) {
+            live.first->previous_ = cache;
+        }
+        live.first = cache;
+        cache->listed_ = true;
+    }
+    return cache;
+}
+
+LiveCaches::~LiveCaches() {
+    while (first != nullptr) {
+        ColorCache* cache = first;
+        first = cache->next_;
+        // The host may be gone: its memory is not touched any more.
+        cache->table_ = nullptr;
+        cache->memory_ = nullptr;
+        cache->listed_ = false;
+        delete cache;
+    }
+}
+
 bool CreateColorCachePair(const ImagingContext& context, int imageMode, ColorCache** imageToRgb,
                           ColorCache** rgbToImage) {
     *imageToRgb = nullptr;
@@ -200,13 +243,11 @@ bool CreateColorCachePair(const ImagingContext& context, int imageMode, ColorCac
     if (channels < 1 || channels > 4) {
         return true;
     }
-    auto* toRgb = new (std::nothrow)
-        ColorCache(context.memory, ColorCache::kSlotCount, ColorCache::kProbeCount, channels + 3, channels);
-    auto* toImage = new (std::nothrow)
-        ColorCache(context.memory, ColorCache::kSlotCount, ColorCache::kProbeCount, 3 + channels, 3);
+    ColorCache* toRgb = NewListedColorCache(context.memory, channels + 3, channels);
+    ColorCache* toImage = NewListedColorCache(context.memory, 3 + channels, 3);
     if (toRgb == nullptr || toImage == nullptr) {
-        delete toRgb;
-        delete toImage;
+        DeleteColorCache(&toRgb);
+        DeleteColorCache(&toImage);
         return false;
     }
     // Priming: the zero colour's conversion must be in place before the
@@ -230,11 +271,23 @@ bool CreateColorCachePair(const ImagingContext& context, int imageMode, ColorCac
 }
 
 void DeleteColorCache(ColorCache** cache) {
-    if (cache != nullptr && *cache != nullptr) {
-        (*cache)->Release();
-        delete *cache;
-        *cache = nullptr;
+    if (cache == nullptr || *cache == nullptr) {
+        return;
     }
+    ColorCache* doomed = *cache;
+    *cache = nullptr;
+    if (doomed->listed_) {
+        if (doomed->previous_ != nullptr) {
+            doomed->previous_->next_ = doomed->next_;
+        } else {
+            Live().first = doomed->next_;
+        }
+        if (doomed->next_ != nullptr) {
+            doomed->next_->previous_ = doomed->previous_;
+        }
+    }
+    doomed->Release();
+    delete doomed;
 }
 
 }  // namespace singlefx

@@ -59,6 +59,9 @@ public:
     int32_t Slots() const { return slots_; }
 
 private:
+    friend void DeleteColorCache(ColorCache** cache);
+    friend ColorCache* NewListedColorCache(const HandleProcs* procs, int slotSize, int keySize);
+    friend struct LiveCaches;
     void UpdateMasks();
     uint32_t LoadKey(const uint8_t* bytes) const;
     bool SlotLooksEmpty(const uint8_t* slot) const;
@@ -82,6 +85,10 @@ private:
     int32_t slots_ = 0;
     const HandleProcs* procs_ = nullptr;
     Handle memory_ = nullptr;
+    // Chain of the caches made by CreateColorCachePair and not yet deleted.
+    ColorCache* previous_ = nullptr;
+    ColorCache* next_ = nullptr;
+    bool listed_ = false;
 };
 
 // Creates the image-to-RGB and RGB-to-image caches for an image mode, primes
@@ -90,7 +97,7 @@ private:
 // could not be made at all; caches without a table are kept (they miss).
 bool CreateColorCachePair(const ImagingContext& context, int imageMode, ColorCache** imageToRgb,
                           ColorCache** rgbToImage);
-// Releases and deletes a cache and empties the pointer.
+// Releases a cache, frees the object and empties the pointer.
 void DeleteColorCache(ColorCache** cache);
 
 }  // namespace singlefx

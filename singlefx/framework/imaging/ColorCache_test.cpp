@@ -288,6 +288,18 @@ TEST_F(ColorCacheTest, PairWithoutColourServicesIsMadeWithoutCallingTheHost) {
     DeleteColorCache(&toImage);
 }
 
+TEST_F(ColorCacheTest, PairWithoutHostMemoryIsMadeOfCachesThatMiss) {
+    FakeMemory().failFrom = 0;
+    ColorCache* toRgb = nullptr;
+    ColorCache* toImage = nullptr;
+    ASSERT_TRUE(CreateColorCachePair(FakeContext(), plugInModeCMYKColor, &toRgb, &toImage));
+    ASSERT_NE(toRgb, nullptr);
+    EXPECT_FALSE(toRgb->HasTable());
+    EXPECT_FALSE(toImage->HasTable());
+    DeleteColorCache(&toRgb);
+    DeleteColorCache(&toImage);
+}
+
 TEST_F(ColorCacheTest, ModeWithoutChannelsGetsNoCaches) {
     ColorCache* toRgb = nullptr;
     ColorCache* toImage = nullptr;

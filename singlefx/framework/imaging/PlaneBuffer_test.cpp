@@ -382,9 +382,9 @@ TEST_F(PlaneBufferTest, ColourTheHostRefusesIsNeitherConvertedNorCached) {
 }
 
 TEST_F(PlaneBufferTest, CachesWithoutTablesConvertEveryPixelThroughTheHost) {
-    FakeMemory().failFrom = FakeMemory().allocations;
+    FakeMemory().failAbove = 4096;  // the cache objects, not their tables
     MakeCaches(plugInModeCMYKColor);
-    FakeMemory().failFrom = -1;
+    FakeMemory().failAbove = -1;
     ASSERT_FALSE(context.imageToRgb->HasTable());
     PlaneBuffer& tile = Make(4, 2, 4, plugInModeCMYKColor);
     FillBuffer(tile, [](int, int, int b) { return b == 3 ? 255 : 77; });

@@ -26,6 +26,7 @@ struct FakeMemoryState {
     int32_t allocations = 0;     // handles made so far
     int32_t live = 0;            // handles not yet disposed
     int32_t failFrom = -1;       // allocation number from which new fails (-1: never)
+    int32_t failAbove = -1;      // sizes above this fail (-1: none)
     int32_t lastSize = 0;
     bool lockFails = false;
 };
@@ -38,7 +39,7 @@ inline FakeMemoryState& FakeMemory() {
 inline Handle FakeNewHandle(int32_t size) {
     FakeMemoryState& m = FakeMemory();
     const int32_t number = m.allocations++;
-    if (m.failFrom >= 0 && number >= m.failFrom) {
+    if ((m.failFrom >= 0 && number >= m.failFrom) || (m.failAbove >= 0 && size > m.failAbove)) {
         return nullptr;
     }
     auto* block = static_cast<FakeBlock*>(std::malloc(sizeof(FakeBlock)));
