@@ -236,18 +236,31 @@ void ConvertRun(const ImagingContext& context, int sourceMode, int destinationMo
         });
         return;
     }
+    // Runs of one colour are common (skies, backgrounds): a pixel equal to
+    // the one before gets the same answer the cache would give it again.
+    const size_t keyBytes = static_cast<size_t>(sourceChannels);
+    const size_t valueBytes = static_cast<size_t>(destinationChannels);
+    uint8_t lastKey[4] = {0, 0, 0, 0};
+    uint8_t lastValue[4] = {0, 0, 0, 0};
+    bool haveLast = false;
     ForEachPixel(run, [&](const uint8_t* s, uint8_t* d) {
-        if (const uint8_t* hit = cache->Lookup(s)) {
-            std::memcpy(d, hit, static_cast<size_t>(destinationChannels));
+        if (haveLast && std::memcmp(s, lastKey, keyBytes) == 0) {
+            std::memcpy(d, lastValue, valueBytes);
             return;
         }
-        uint8_t converted[4];
-        if (HostConvertColor(context, s, converted, sourceMode, destinationMode) == destinationChannels) {
-            std::memcpy(d, converted, static_cast<size_t>(destinationChannels));
-            cache->Insert(s, converted);
+        if (const uint8_t* hit = cache->Lookup(s)) {
+            std::memcpy(d, hit, valueBytes);
+            std::memcpy(lastValue, hit, valueBytes);
+        } else if (HostConvertColor(context, s, lastValue, sourceMode, destinationMode) == destinationChannels) {
+            std::memcpy(d, lastValue, valueBytes);
+            cache->Insert(s, lastValue);
         } else {
             unconverted(s, d);
+            haveLast = false;
+            return;
         }
+        std::memcpy(lastKey, s, keyBytes);
+        haveLast = true;
     });
 }
 

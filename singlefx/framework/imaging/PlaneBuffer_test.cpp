@@ -386,13 +386,19 @@ TEST_F(PlaneBufferTest, CachesWithoutTablesConvertEveryPixelThroughTheHost) {
     MakeCaches(plugInModeCMYKColor);
     FakeMemory().failAbove = -1;
     ASSERT_FALSE(context.imageToRgb->HasTable());
+    // Two rows of four colours, the second row repeating the first.
     PlaneBuffer& tile = Make(4, 2, 4, plugInModeCMYKColor);
-    FillBuffer(tile, [](int, int, int b) { return b == 3 ? 255 : 77; });
+    FillBuffer(tile, [](int c, int, int b) { return b == 3 ? 255 : 70 + 2 * c; });
     PlaneBuffer* rgb = Keep(PlaneBuffer::ConvertToRgb(plugInModeRGBColor, context, tile, 0));
     ASSERT_NE(rgb, nullptr);
     PlaneBuffer::Lock(context, *rgb);
-    EXPECT_EQ(At(*rgb, 3, 1)[1], 77);
+    EXPECT_EQ(At(*rgb, 3, 1)[1], 76);
     EXPECT_EQ(FakeColor().calls, 8);
+    // A run of one colour is converted once even so.
+    FakeColor() = FakeColorState{};
+    FillBuffer(tile, [](int, int, int b) { return b == 3 ? 255 : 77; });
+    PlaneBuffer::Destroy(context, PlaneBuffer::ConvertToRgb(plugInModeRGBColor, context, tile, 0));
+    EXPECT_EQ(FakeColor().calls, 1);
 }
 
 TEST_F(PlaneBufferTest, ConvertingIntoAnUnlockedBufferIsRefused) {
