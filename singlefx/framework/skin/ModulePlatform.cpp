@@ -42,4 +42,6 @@ Platform& ModulePlatform::Get() { return installed != nullptr ? *installed : noP
 
 void ModulePlatform::Set(Platform* platform) { installed = platform; }
 
+bool ModulePlatform::Installed() { return installed != nullptr; }
+
 }  // namespace singlefx

@@ -12,6 +12,7 @@ class ModulePlatform {
   static Platform& Get();
   // Null uninstalls.
   static void Set(Platform* platform);
+  static bool Installed();
 };
 
 }  // namespace singlefx

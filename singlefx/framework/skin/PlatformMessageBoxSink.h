@@ -1,4 +1,5 @@
-// Message boxes of the selector code, shown by the module's platform.
+// Message boxes of the selector code, shown by the module's platform, or
+// written to standard error when the module has none.
 #pragma once
 
 #include "FrameworkServices.h"
