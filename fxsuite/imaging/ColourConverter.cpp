@@ -1,0 +1,3 @@
+#include "ColourConverter.h"
+
+ColourConverter::~ColourConverter() = default;
