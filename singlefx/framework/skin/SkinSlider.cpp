@@ -144,7 +144,8 @@ void SkinSlider::UpdateDisplay() {
 }
 
 int32_t SkinSlider::OnInit(int32_t, int32_t, void*, int32_t) {
-  SetPosition(slot != nullptr ? *slot : position, 1);
+  // A loaded value the slider had to clamp must reach the preview too.
+  if (SetPosition(slot != nullptr ? *slot : position, 1) != 0) RaiseChanged();
   UpdateDisplay();
   return 0;
 }

@@ -229,14 +229,16 @@ TEST_F(SkinSliderDialog, InitClampsTheLoadedSlotAndWritesItBack) {
   struct Case {
     int32_t loaded;
     int32_t shown;
+    int32_t raised;  // the changed flag after kSkinInit
   };
-  const Case cases[] = {{150, 100}, {-5, 0}, {42, 42}};
+  const Case cases[] = {{150, 100, 1}, {-5, 0, 1}, {42, 42, 1}, {0, 0, 0}};
   for (const Case& c : cases) {
     build = [this, c](SkinWindow& r) {
       slider = MakeSlider(&r, r.window, 100, 1, 0, &slot, &changed, 2, 200);
       r.AddChild(slider);
       slot = c.loaded;  // as a settings file would leave it before kSkinInit
     };
+    platform.PostCall([this, c] { EXPECT_EQ(changed, c.raised) << c.loaded; });
     Escape();
     RunDialog();
     EXPECT_EQ(slider->position, c.shown) << c.loaded;
