@@ -225,18 +225,18 @@ std::string LocalizationTable::SubstituteArgs(const std::string& format,
     std::string text = format;
     // Last to first, so that earlier positions stay valid.
     for (std::size_t k = specs.size(); k-- > 0;) {
-        const FormatSpec& spec = specs[k];
+        const FormatSpec& field = specs[k];
         const std::string& argument = arguments[k];
         std::string replacement;
-        switch (spec.kind) {
+        switch (field.kind) {
         case kText: replacement = LookupText(argument); break;
         case kMillimetres: replacement = ConvertUnitText(argument, true); break;
         case kInches: replacement = ConvertUnitText(argument, false); break;
         default: replacement = argument; break;
         }
-        if (replacement.empty() && (spec.kind == kMillimetres || spec.kind == kInches))
+        if (replacement.empty() && (field.kind == kMillimetres || field.kind == kInches))
             continue;
-        text.replace(spec.position, 2, replacement);
+        text.replace(field.position, 2, replacement);
     }
     return text;
 }

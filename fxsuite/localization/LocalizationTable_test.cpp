@@ -330,7 +330,7 @@ TEST_F(FormatTest, UnitFormsOnAnImperialTable)
 
 TEST(ParseFormatSpecsTest, PositionsAndKinds)
 {
-    using Spec = LocalizationTable::FormatSpec;
+    using Field = LocalizationTable::FormatSpec;
     struct Case {
         const char* format;
         std::vector<std::pair<std::size_t, int>> specs;
@@ -346,8 +346,8 @@ TEST(ParseFormatSpecsTest, PositionsAndKinds)
     };
     for (const Case& c : cases) {
         std::vector<std::pair<std::size_t, int>> got;
-        for (const Spec& spec : LocalizationTable::ParseFormatSpecs(c.format))
-            got.emplace_back(spec.position, spec.kind);
+        for (const Field& field : LocalizationTable::ParseFormatSpecs(c.format))
+            got.emplace_back(field.position, field.kind);
         EXPECT_EQ(got, c.specs) << c.format;
     }
 }
