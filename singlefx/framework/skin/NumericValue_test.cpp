@@ -94,3 +94,26 @@ TEST(NumericValueSetValue, DigitWeightIsTheLargestDividingPowerOfTen) {
 
 }  // namespace
 }  // namespace singlefx
+
+#if SINGLEFX_SHARPENING
+namespace singlefx {
+namespace {
+
+TEST(NumericValueRange, NewRangeBoundsTheNextKeys) {
+  std::vector<int32_t> reported;
+  NumericValue model(40, 0, 100, nullptr, Record, &reported, 10);
+  model.SetRange(0, 30);
+  EXPECT_EQ(model.maximum, 30);
+  EXPECT_EQ(model.digitWeight, 10);
+  model.BeginEntry();
+  uint32_t cell = '4';
+  model.OnKey(0, 0, &cell, 2);
+  EXPECT_TRUE(reported.empty());  // 4.0 lies above 3.0 now
+  cell = '2';
+  model.OnKey(0, 0, &cell, 2);
+  EXPECT_EQ(reported, (std::vector<int32_t>{20}));
+}
+
+}  // namespace
+}  // namespace singlefx
+#endif

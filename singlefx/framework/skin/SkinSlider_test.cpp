@@ -298,3 +298,54 @@ TEST_F(SkinSliderDialog, PaintDrawsTrackTicksAndThumbAndMovesTheThumb) {
 
 }  // namespace
 }  // namespace singlefx
+
+namespace singlefx {
+namespace {
+
+class ThreeSliders : public HeadlessDialogFixture {
+ protected:
+  void SetUp() override {
+    HeadlessDialogFixture::SetUp();
+    build = [this](SkinWindow& r) {
+      for (int i = 0; i < 3; ++i) {
+        sliders[i] = MakeSlider(&r, r.window, 100, 1, 10 * (i + 1), &slots[i], &changed, 2, 200,
+                                nullptr, 10, 10 + 40 * i);
+        r.AddChild(sliders[i]);
+      }
+    };
+  }
+  SkinValueField* FocusedField() const {
+    auto* slider = static_cast<SkinSlider*>(root->focused);
+    if (slider == nullptr) return nullptr;
+    return slider->focused == slider->field ? slider->field : nullptr;
+  }
+  SkinSlider* sliders[3] = {};
+  int32_t slots[3] = {};
+};
+
+TEST_F(ThreeSliders, EnterCyclesThroughTheSlidersFieldsAndTypedValuesCommit) {
+  const int order[] = {0, 1, 2, 0};
+  for (int i : order) {
+    platform.PostCommand(kIdOk);
+    platform.PostCall([this, i] { EXPECT_EQ(FocusedField(), sliders[i]->field) << i; });
+  }
+  platform.PostKey(0x37);  // slider 1 now holds 7
+  platform.PostCall([this] {
+    EXPECT_EQ(slots[0], 7);
+    EXPECT_EQ(changed, 0);  // refreshed after the key
+  });
+  Escape();  // leaves the field, the dialog stays
+  platform.PostCall([this] {
+    EXPECT_EQ(root->focused, nullptr);
+    EXPECT_EQ(sliders[0]->field->label->backColour, kWhite);
+  });
+  Escape();
+  EXPECT_EQ(RunDialog(), 2);
+  EXPECT_EQ(cancel, 1);
+  EXPECT_EQ(slots[0], 7);
+  EXPECT_EQ(slots[1], 20);
+  EXPECT_EQ(slots[2], 30);
+}
+
+}  // namespace
+}  // namespace singlefx
