@@ -113,7 +113,8 @@ OSErr IccColorServices(ColorServicesInfo* info) {
 // ---- the image -------------------------------------------------------------
 
 // A photograph-like CMYK image: smooth gradients and soft texture with a
-// little noise, so colours repeat the way they do in real pictures.
+// little grain that touches all inks alike, as a separation of a colour
+// photograph has it, so colours repeat the way they do in real pictures.
 struct CmykImage {
     PlaneBuffer* buffer = nullptr;
     PlaneBuffer* output = nullptr;
@@ -138,10 +139,11 @@ struct CmykImage {
             uint8_t* p = buffer->Data() + static_cast<size_t>(y) * buffer->RowBytes();
             for (int32_t x = 0; x < kWidth; ++x, p += 4) {
                 const int32_t texture = ((x / 37 + y / 23) % 7) * 6;
-                const int32_t c = 40 + x * 150 / kWidth + texture + noise();
-                const int32_t m = 60 + y * 140 / kHeight + noise();
-                const int32_t yellow = 30 + (x + y) * 120 / (kWidth + kHeight) + texture / 2 + noise();
-                const int32_t k = 200 + ((x / 400 + y / 300) % 5) * 10 + noise();
+                const int32_t grain = noise();
+                const int32_t c = 40 + x * 150 / kWidth + texture + grain;
+                const int32_t m = 60 + y * 140 / kHeight + grain;
+                const int32_t yellow = 30 + (x + y) * 120 / (kWidth + kHeight) + texture / 2 + grain;
+                const int32_t k = 200 + ((x / 400 + y / 300) % 5) * 10 + grain;
                 p[0] = static_cast<uint8_t>(c);
                 p[1] = static_cast<uint8_t>(m);
                 p[2] = static_cast<uint8_t>(yellow);

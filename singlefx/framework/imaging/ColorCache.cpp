@@ -67,7 +67,8 @@ void ColorCache::Clear() {
     }
 }
 
-uint32_t ColorCache::Hash(const uint8_t* key) const {
+// Used on every pixel: kept inline in this file.
+inline uint32_t ColorCache::HashKey(const uint8_t* key) const {
     // Formed in 32-bit two's complement, then taken as unsigned.
     uint32_t h = 0;
 #if SINGLEFX_SHARPENING
@@ -92,6 +93,8 @@ uint32_t ColorCache::Hash(const uint8_t* key) const {
     return slots_ > 0 ? Modulo(h) : 0;
 }
 
+uint32_t ColorCache::Hash(const uint8_t* key) const { return HashKey(key); }
+
 void ColorCache::UpdateMasks() {
     // Bits that take part in a comparison, key byte i in bits 8i..8i+7.
 #if SINGLEFX_SHARPENING
@@ -108,7 +111,7 @@ void ColorCache::UpdateMasks() {
 #endif
 }
 
-uint32_t ColorCache::LoadKey(const uint8_t* p) const {
+inline uint32_t ColorCache::LoadKey(const uint8_t* p) const {
     switch (keySize_) {
         case 4: return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
         case 3: return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16;
@@ -142,7 +145,7 @@ int ColorCache::Insert(const uint8_t* key, const uint8_t* value) {
     if (table_ == nullptr) {
         return 0;
     }
-    const uint32_t h = Hash(key);
+    const uint32_t h = HashKey(key);
     const uint32_t slots = static_cast<uint32_t>(slots_);
     uint32_t position = 0;
     for (int i = 1; i <= probes_; ++i) {
@@ -172,7 +175,7 @@ const uint8_t* ColorCache::Lookup(const uint8_t* key) const {
     if (table_ == nullptr) {
         return nullptr;
     }
-    const uint32_t h = Hash(key);
+    const uint32_t h = HashKey(key);
     const uint32_t wanted = LoadKey(key) & keyMask_;
     const uint32_t slots = static_cast<uint32_t>(slots_);
     uint32_t position = 0;

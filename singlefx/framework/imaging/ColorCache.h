@@ -63,6 +63,7 @@ private:
     friend ColorCache* NewListedColorCache(const HandleProcs* procs, int slotSize, int keySize);
     friend struct LiveCaches;
     void UpdateMasks();
+    uint32_t HashKey(const uint8_t* key) const;
     uint32_t LoadKey(const uint8_t* bytes) const;
     bool SlotLooksEmpty(const uint8_t* slot) const;
     // h mod slots by multiplication: exact for every 32-bit h.

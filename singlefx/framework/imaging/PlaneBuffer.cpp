@@ -176,6 +176,36 @@ struct Unconverted {
     }
 };
 
+// Cache and host, with the key and value sizes fixed so that the per-pixel
+// copies and compares stay inline.
+template <size_t KeyBytes, size_t ValueBytes>
+void CachedRun(const ImagingContext& context, int sourceMode, int destinationMode, const PixelRun& run,
+               ColorCache& cache, const Unconverted& unconverted) {
+    // Runs of one colour are common (skies, backgrounds): a pixel equal to
+    // the one before gets the same answer the cache would give it again.
+    uint8_t lastKey[KeyBytes] = {};
+    uint8_t lastValue[4] = {0, 0, 0, 0};
+    bool haveLast = false;
+    ForEachPixel(run, [&](const uint8_t* s, uint8_t* d) {
+        if (haveLast && std::memcmp(s, lastKey, KeyBytes) == 0) {
+            std::memcpy(d, lastValue, ValueBytes);
+            return;
+        }
+        if (const uint8_t* hit = cache.Lookup(s)) {
+            std::memcpy(lastValue, hit, ValueBytes);
+        } else if (HostConvertColor(context, s, lastValue, sourceMode, destinationMode) == int32_t{ValueBytes}) {
+            cache.Insert(s, lastValue);
+        } else {
+            unconverted(s, d);
+            haveLast = false;
+            return;
+        }
+        std::memcpy(d, lastValue, ValueBytes);
+        std::memcpy(lastKey, s, KeyBytes);
+        haveLast = true;
+    });
+}
+
 void ConvertRun(const ImagingContext& context, int sourceMode, int destinationMode, const PixelRun& run,
                 bool intoNewBuffer) {
     const int32_t sourceChannels = ModeChannels(context, sourceMode);
@@ -225,42 +255,21 @@ void ConvertRun(const ImagingContext& context, int sourceMode, int destinationMo
     } else if (destinationMode == plugInModeCMYKColor && sourceMode == plugInModeRGBColor) {
         cache = UsableCache(context.rgbToImage, sourceChannels, destinationChannels);
     }
-    if (cache == nullptr) {
-        ForEachPixel(run, [&](const uint8_t* s, uint8_t* d) {
-            uint8_t converted[4];
-            if (HostConvertColor(context, s, converted, sourceMode, destinationMode) == destinationChannels) {
-                std::memcpy(d, converted, static_cast<size_t>(destinationChannels));
-            } else {
-                unconverted(s, d);
-            }
-        });
+    if (cache != nullptr && sourceChannels == 4 && destinationChannels == 3) {
+        CachedRun<4, 3>(context, sourceMode, destinationMode, run, *cache, unconverted);
         return;
     }
-    // Runs of one colour are common (skies, backgrounds): a pixel equal to
-    // the one before gets the same answer the cache would give it again.
-    const size_t keyBytes = static_cast<size_t>(sourceChannels);
-    const size_t valueBytes = static_cast<size_t>(destinationChannels);
-    uint8_t lastKey[4] = {0, 0, 0, 0};
-    uint8_t lastValue[4] = {0, 0, 0, 0};
-    bool haveLast = false;
+    if (cache != nullptr && sourceChannels == 3 && destinationChannels == 4) {
+        CachedRun<3, 4>(context, sourceMode, destinationMode, run, *cache, unconverted);
+        return;
+    }
     ForEachPixel(run, [&](const uint8_t* s, uint8_t* d) {
-        if (haveLast && std::memcmp(s, lastKey, keyBytes) == 0) {
-            std::memcpy(d, lastValue, valueBytes);
-            return;
-        }
-        if (const uint8_t* hit = cache->Lookup(s)) {
-            std::memcpy(d, hit, valueBytes);
-            std::memcpy(lastValue, hit, valueBytes);
-        } else if (HostConvertColor(context, s, lastValue, sourceMode, destinationMode) == destinationChannels) {
-            std::memcpy(d, lastValue, valueBytes);
-            cache->Insert(s, lastValue);
+        uint8_t converted[4];
+        if (HostConvertColor(context, s, converted, sourceMode, destinationMode) == destinationChannels) {
+            std::memcpy(d, converted, static_cast<size_t>(destinationChannels));
         } else {
             unconverted(s, d);
-            haveLast = false;
-            return;
         }
-        std::memcpy(lastKey, s, keyBytes);
-        haveLast = true;
     });
 }
 
