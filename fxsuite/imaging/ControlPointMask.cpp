@@ -8,6 +8,10 @@
 #include <new>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "RegionCopy.h"
 #include "RegionReader.h"
 #include "RowWriter.h"
@@ -95,6 +99,17 @@ int32_t FalloffIndex(double s) {
   return static_cast<int32_t>(std::min<uint32_t>(k + 1, kMaskFalloffEntries - 1));
 }
 
+// v[i] = sqrt(v[i]). The packed form rounds exactly as the scalar one; it
+// is written out because std::sqrt's error reporting keeps the compiler from
+// vectorising it.
+void SquareRoots(double* v, size_t n) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 2 <= n; i += 2) _mm_storeu_pd(v + i, _mm_sqrt_pd(_mm_loadu_pd(v + i)));
+#endif
+  for (; i < n; ++i) v[i] = std::sqrt(v[i]);
+}
+
 bool ValidScale(double scale) { return scale > 0 && scale <= 1; }
 
 int32_t ReductionOf(double scale) { return std::max(1, TruncToInt32(1 / scale + 0.5)); }
@@ -134,7 +149,7 @@ void ComputeMaskFromPoints(int32_t count, const ControlPointRecord* points, floa
   std::vector<Sample> planes[3] = {std::vector<Sample>(w), std::vector<Sample>(w), std::vector<Sample>(w)};
   Sample* planeRows[3] = {planes[0].data(), planes[1].data(), planes[2].data()};
   std::vector<int32_t> brightness(w), redGreen(w), greenBlue(w);
-  std::vector<double> numerator(w), denominator(w), columnOffset(w);
+  std::vector<double> numerator(w), denominator(w), columnOffset(w), sums(w);
   std::vector<Sample> values(w);
   const Sample* valueRow[1] = {values.data()};
   for (size_t c = 0; c < w; ++c) columnOffset[c] = static_cast<double>(work.x) + static_cast<double>(c);
@@ -160,13 +175,20 @@ void ComputeMaskFromPoints(int32_t count, const ControlPointRecord* points, floa
       const double dy = y - double{p.py};
       const double dy2 = dy * dy;
       const double px = p.px, reach = p.reach, opacity = p.opacity;
+      // Separate loops so the arithmetic vectorises; only the weight
+      // look-up is done sample by sample.
       for (size_t c = 0; c < w; ++c) {
         const double dx = columnOffset[c] - px;
-        const double dist = std::sqrt(dx * dx + dy2);
-        const double s = dist * reach + double{kGreenBlueFactor} * std::abs(greenBlue[c] - p.greenBlue) +
-                         double{kRedGreenFactor} * std::abs(redGreen[c] - p.redGreen) +
-                         double{kBrightnessFactor} * std::abs(brightness[c] - p.brightness);
-        const double weight = falloff[FalloffIndex(s)];
+        sums[c] = dx * dx + dy2;
+      }
+      SquareRoots(sums.data(), w);
+      for (size_t c = 0; c < w; ++c) {
+        sums[c] = sums[c] * reach + double{kGreenBlueFactor} * std::abs(greenBlue[c] - p.greenBlue) +
+                  double{kRedGreenFactor} * std::abs(redGreen[c] - p.redGreen) +
+                  double{kBrightnessFactor} * std::abs(brightness[c] - p.brightness);
+      }
+      for (size_t c = 0; c < w; ++c) {
+        const double weight = falloff[FalloffIndex(sums[c])];
         denominator[c] += weight;
         numerator[c] += weight * opacity;
       }
