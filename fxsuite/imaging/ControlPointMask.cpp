@@ -126,8 +126,10 @@ OwnedImage CreateTemporaryMask(const IPMSize& size, const IPMRect& work, int32_t
   const size_t planeBytes = rowBytes * static_cast<size_t>(work.h);
   void* memory = std::malloc(planeBytes + 15);
   if (!memory) throw std::bad_alloc();
+  // One plane: its stride is never used, only kept within 32 bits.
+  const int32_t planeStride = static_cast<int32_t>(std::min<size_t>(planeBytes, INT32_MAX));
   IPMImage* image = CreateSingleTileImage(size.width, size.height, work, kIPMImageSingle, bytes,
-                                          static_cast<int32_t>(rowBytes), static_cast<int32_t>(planeBytes), memory, 0);
+                                          static_cast<int32_t>(rowBytes), planeStride, memory, 0);
   if (!image) {
     std::free(memory);
     throw std::bad_alloc();
@@ -397,6 +399,12 @@ int32_t WithSampleOf(int32_t bytes, F&& f) {
   }
 }
 
+IPMRect ClippedToImage(IPMRect r, const IPMImage* image) {
+  const IPMSize size{image->width, image->height};
+  ClipRectToSize(&r, &size);
+  return r;
+}
+
 // Sample size of a three-plane depth: 24 -> 1, 48 -> 2, else 0.
 int32_t SampleBytesOfSource(const IPMImage* image) {
   return image->bitsPerPixel == 24 ? 1 : (image->bitsPerPixel == 48 ? 2 : 0);
@@ -484,21 +492,26 @@ int32_t FillMask(IPMImage* mask, const IPMRect* rect, float baseOpacity) {
   });
 }
 
+// The steps write in place through a windowed reader, which would fold
+// positions outside the image onto its edge; their rects are kept inside.
 int32_t SmoothMask(IPMImage* image, const IPMRect* rect, double scale) {
   if (!ValidScale(scale)) return kImageRectOutside;
+  const IPMRect inside = ClippedToImage(*rect, image);
   return WithSampleOf(SampleBytesOfDepth(image->bitsPerPixel),
-                      [&](auto sample) { SmoothMaskKernel<decltype(sample)>(image, *rect, scale); });
+                      [&](auto sample) { SmoothMaskKernel<decltype(sample)>(image, inside, scale); });
 }
 
 int32_t BoxSmoothPass(IPMImage* image, const IPMRect* rect, int32_t radius, double amount) {
+  const IPMRect inside = ClippedToImage(*rect, image);
   return WithSampleOf(SampleBytesOfDepth(image->bitsPerPixel),
-                      [&](auto sample) { BoxSmoothKernel<decltype(sample)>(image, *rect, radius, amount); });
+                      [&](auto sample) { BoxSmoothKernel<decltype(sample)>(image, inside, radius, amount); });
 }
 
 int32_t MergeSmoothedMask(IPMImage* smoothed, const IPMRect* rect, IPMImage* mask) {
   const int32_t bytes = SampleBytesOfDepth(mask->bitsPerPixel);
   if (SampleBytesOfDepth(smoothed->bitsPerPixel) != bytes) return kImageBadDepth;
-  return WithSampleOf(bytes, [&](auto sample) { MergeKernel<decltype(sample)>(smoothed, *rect, mask); });
+  const IPMRect inside = ClippedToImage(*rect, mask);
+  return WithSampleOf(bytes, [&](auto sample) { MergeKernel<decltype(sample)>(smoothed, inside, mask); });
 }
 
 void CopyPoint(IPMPoint* to, const IPMPoint* from) { *to = *from; }

@@ -385,7 +385,8 @@ TEST(ControlPointMaskSteps, BoxPassAmountMixesMeanAndOldValue) {
 // the image's edges and for a rect inside it.
 TEST(ControlPointMaskSteps, BoxPassInPlaceMatchesAPassOverACopy) {
   for (int32_t bytes : {1, 2}) {
-    for (const IPMRect rect : {IPMRect{0, 0, 23, 17}, IPMRect{4, 3, 11, 9}, IPMRect{15, 0, 8, 5}}) {
+    // The last rect reaches past the image: only its part inside is smoothed.
+    for (const IPMRect rect : {IPMRect{0, 0, 23, 17}, IPMRect{4, 3, 11, 9}, IPMRect{15, 0, 8, 5}, IPMRect{15, 10, 20, 20}}) {
       for (int32_t r : {0, 1, 2, 6}) {
         ImagePtr original = MakeImage(kIPMImageSingle, bytes, 23, 17);
         FillRandom(original.get(), 11 + r, MaxOf(bytes));
