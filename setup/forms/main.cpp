@@ -6,13 +6,13 @@
 #include <wx/app.h>
 #include <wx/msgdlg.h>
 
-#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <iostream>
 
 namespace {
 
+setup::SetupOptions gOptions;
 // The exit code when the program ends before its window opens.
 int gEarlyExit = -1;
 
@@ -30,23 +30,10 @@ class SetupApp : public wxApp {
 public:
     bool OnInit() override {
         SetAppDisplayName(setup::MainFrame::kApplicationTitle);
-        std::vector<std::string> args;
-        for (int i = 1; i < argc; ++i) args.push_back(argv[i].utf8_string());
-        std::string error;
-        auto options = setup::SetupOptions::Parse(args, setup::SetupOptions::ProcessEnvironment, error);
-        if (!options || options->help) {
-            if (!options) std::cerr << "setup: " << error << "\n";
-            std::cerr << setup::SetupOptions::kUsage;
-            gEarlyExit = options ? 0 : 2;
-            return false;
-        }
-        options->programFolder = setup::SetupOptions::RunningProgramFolder();
-        std::error_code ec;
-        options->currentFolder = std::filesystem::current_path(ec);
         try {
-            auto* frame = new setup::MainFrame(*options);
+            auto* frame = new setup::MainFrame(gOptions);
             if (!frame->Registry().LoadError().empty())
-                std::cerr << "setup: registry file " << options->registryFile << " not used: "
+                std::cerr << "setup: registry file " << gOptions.registryFile << " not used: "
                           << frame->Registry().LoadError() << "\n";
             frame->Show();
             frame->CallAfter([frame] { frame->StartUp(); });
@@ -70,6 +57,18 @@ public:
 wxIMPLEMENT_APP_NO_MAIN(SetupApp);
 
 int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    std::string error;
+    auto options = setup::SetupOptions::Parse(args, setup::SetupOptions::ProcessEnvironment, error);
+    if (!options || options->help) {
+        if (!options) std::cerr << "setup: " << error << "\n";
+        std::cerr << setup::SetupOptions::kUsage;
+        return options ? 0 : 2;
+    }
+    gOptions = std::move(*options);
+    gOptions.programFolder = setup::SetupOptions::RunningProgramFolder();
+    std::error_code ec;
+    gOptions.currentFolder = std::filesystem::current_path(ec);
     const int result = wxEntry(argc, argv);
     return gEarlyExit >= 0 ? gEarlyExit : result;
 }

@@ -79,7 +79,6 @@ void MainFrame::BuildControls() {
     text_->SetLabelText("Select applications to install #t in...");
     rescan_ = MakeSpeedButton(panel_, wxART_FIND, true, "");
     detected_ = new wxCheckListBox(panel_, wxID_ANY, wxDefaultPosition, wxSize(344, 133));
-    detected_->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     doCustom_ = new wxCheckBox(panel_, wxID_ANY, "Also install in...");
     custom_ = new wxTextCtrl(panel_, wxID_ANY);
     browse_ = MakeSpeedButton(panel_, wxART_FOLDER_OPEN, true, "");

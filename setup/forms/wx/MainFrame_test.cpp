@@ -1,0 +1,431 @@
+#include "MainFrame.h"
+
+#include "AgreementDialog.h"
+#include "PicturePanel.h"
+#include "ProgressDialog.h"
+#include "ScanDialog.h"
+#include "TempTree.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/image.h>
+#include <wx/statusbr.h>
+#include <wx/utils.h>
+#include <wx/weakref.h>
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <functional>
+
+namespace setup {
+namespace {
+
+namespace fs = std::filesystem;
+using Calls = std::vector<std::string>;
+
+constexpr RegRoot kCU = RegRoot::CurrentUser;
+constexpr const char* kCanvas6 = "Canvas 6 by Deneba";
+constexpr const char* kCanvas9 = "Canvas 9 by Deneba/ACD Systems";
+
+// wxWidgets for the whole test program, without running its main loop: the
+// tests drive the windows by sending them events.
+class WxEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        // No accessibility bus: its client leaks at exit and tests need none.
+        ::setenv("NO_AT_BRIDGE", "1", 1);
+        wxApp::SetInstance(new wxApp);
+        static int argc = 1;
+        static char name[] = "setup_forms_test";
+        static char* argv[] = {name, nullptr};
+        ASSERT_TRUE(wxEntryStart(argc, argv));
+        ASSERT_TRUE(wxTheApp->CallOnInit());
+        wxTheApp->SetAppDisplayName(MainFrame::kApplicationTitle);
+        wxInitAllImageHandlers();
+    }
+    void TearDown() override {
+        wxTheApp->OnExit();
+        wxEntryCleanup();
+    }
+};
+
+[[maybe_unused]] ::testing::Environment* const gWx = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
+
+// Lets the windows map, lay out and paint.
+void Settle(int rounds = 10) {
+    for (int i = 0; i < rounds; ++i) {
+        wxMilliSleep(10);
+        wxYield();
+    }
+}
+
+void Click(wxButton* button) {
+    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+    event.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(event);
+}
+
+void Choose(wxRadioButton* radio) {
+    radio->SetValue(true);
+    wxCommandEvent event(wxEVT_RADIOBUTTON, radio->GetId());
+    event.SetEventObject(radio);
+    event.SetInt(1);
+    radio->GetEventHandler()->ProcessEvent(event);
+}
+
+// Saves what a window shows on the screen as a PNG for review. The screen
+// is read by ImageMagick's import: a screen device context of the toolkit
+// returns stale contents under Xvfb.
+bool HaveScreenReader() {
+    const char* const argv[] = {"import", "-version", nullptr};
+    return wxExecute(argv, wxEXEC_SYNC | wxEXEC_NODISABLE) == 0;
+}
+
+void Screenshot(wxWindow* window, const std::string& name) {
+    window->Raise();
+    window->WarpPointer(window->GetClientSize().x - 2, 2);
+    Settle();
+    const wxRect rect = window->GetScreenRect();
+    const fs::path folder = SETUP_SCREENSHOT_DIR;
+    fs::create_directories(folder);
+    const std::string crop = std::to_string(rect.width) + "x" + std::to_string(rect.height) + "+" +
+                             std::to_string(rect.x) + "+" + std::to_string(rect.y);
+    const std::string file = (folder / (name + ".png")).string();
+    const char* const argv[] = {"import", "-window", "root", "-crop", crop.c_str(), "+repage", file.c_str(), nullptr};
+    EXPECT_EQ(wxExecute(argv, wxEXEC_SYNC | wxEXEC_NODISABLE), 0) << name;
+    wxImage saved;
+    EXPECT_TRUE(saved.LoadFile(file, wxBITMAP_TYPE_PNG)) << name;
+    EXPECT_EQ(saved.GetSize(), rect.GetSize()) << name;
+}
+
+// A picture of our own for the form: a dusk gradient with a sun.
+void WriteArtwork(const fs::path& file) {
+    wxImage image(124, 264);
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        for (int x = 0; x < image.GetWidth(); ++x) {
+            const int dx = x - 62, dy = y - 150;
+            const bool sun = dx * dx + dy * dy < 30 * 30;
+            const int t = y * 255 / image.GetHeight();
+            if (y > 180)
+                image.SetRGB(x, y, 30, static_cast<unsigned char>(40 + (y - 180)), 60);
+            else if (sun)
+                image.SetRGB(x, y, 255, static_cast<unsigned char>(200 - t / 3), 80);
+            else
+                image.SetRGB(x, y, static_cast<unsigned char>(40 + t * 3 / 4), static_cast<unsigned char>(60 + t / 3),
+                             static_cast<unsigned char>(160 - t / 3));
+        }
+    }
+    ASSERT_TRUE(image.SaveFile(file.string(), wxBITMAP_TYPE_BMP));
+}
+
+// A whole run of the installer in this process: a package folder with
+// setup.ini and plug-in files, drive C: over a temporary folder, and a
+// registry file in which two hosts are found.
+struct Run : ::testing::Test {
+    Run() {
+        tree.MakeDir("c/Canvas6/Plugins");
+        tree.MakeDir("c/Canvas9/Plugins");
+        tree.MakeDir("cwd");
+        tree.Write("prog/plugins/tonefx01.so", "module 1");
+        tree.Write("prog/plugins/tonefx02.so", "module 2");
+        tree.Write("prog/fxsuite.so", "suite");
+        {
+            FileRegistry registry(tree.Path("registry.reg"));
+            registry.SetString(kCU, "Software\\Deneba\\Canvas 6\\Tools", "Tools_Dir", "C:\\Canvas6\\Plugins");
+            registry.SetString(kCU, std::string(kTempKey), "Cv9", "C:\\Canvas9\\Plugins\\");
+        }
+        options.registryFile = tree.Path("registry.reg");
+        options.driveMap = "C=" + tree.Path("c").string();
+        options.programFolder = tree.Folder() + "prog/";
+        options.currentFolder = tree.Path("cwd");
+    }
+    ~Run() override {
+        if (frame) delete frame.get();
+        Settle(2);
+    }
+
+    void WriteSetupIni(std::string_view text) const { tree.Write("prog/setup.ini", text); }
+
+    // Builds the main window with message boxes answered from `answers`
+    // (No once they run out) and recorded in `boxes`.
+    void Open() {
+        frame = new MainFrame(options, [this](const wxString& text, const wxString& caption, long style, wxWindow*) {
+            const bool question = (style & wxYES_NO) != 0;
+            bool yes = false;
+            if (question && !answers.empty()) {
+                yes = answers.front();
+                answers.pop_front();
+            }
+            boxes.push_back((caption + "|" + text).utf8_string() + (question ? (yes ? "|yes" : "|no") : ""));
+            if (onBox) onBox();
+            return question ? (yes ? wxYES : wxNO) : wxOK;
+        });
+        frame->Show();
+        Settle();
+    }
+    // The start-up with the agreement answered by a click inside its loop.
+    void StartUp(bool accept, const std::string& screenshot = "") {
+        AgreementDialog* agreement = frame->Agreement();
+        agreement->CallAfter([=, this] {
+            // Runs at the first look for input: inside the agreement's own
+            // loop when it is shown, else after the start-up.
+            agreementShown = agreement->IsModal();
+            if (!agreementShown) return;
+            Settle();
+            agreementText = agreement->Memo()->GetValue().utf8_string();
+            nextEnabledAtFirst = agreement->NextButton()->IsEnabled();
+            if (!screenshot.empty()) Screenshot(agreement, screenshot);
+            if (accept) {
+                Choose(agreement->AgreeYes());
+                Click(agreement->NextButton());
+            } else {
+                Click(agreement->CancelButton());
+            }
+        });
+        frame->StartUp();
+        Settle(3);
+    }
+    std::string Read(const char* relative) const { return tree.Read(relative); }
+    std::string TempValue(std::string_view name) const {
+        FileRegistry registry(tree.Path("registry.reg"));
+        return SetupRegistry(registry).ReadRegistryText(kCU, kTempKey, name);
+    }
+    Calls Hosts() const {
+        Calls out;
+        for (unsigned i = 0; i < frame->Detected()->GetCount(); ++i)
+            out.push_back(frame->Detected()->GetString(i).utf8_string() +
+                          (frame->Detected()->IsChecked(i) ? " [x]" : " [ ]"));
+        return out;
+    }
+
+    TempTree tree;
+    SetupOptions options;
+    wxWeakRef<MainFrame> frame;
+    Calls boxes;
+    std::deque<bool> answers;
+    std::function<void()> onBox;
+    bool agreementShown = false;
+    bool nextEnabledAtFirst = true;
+    std::string agreementText;
+};
+
+TEST_F(Run, AcceptsTheAgreementTicksAHostInstallsAndCloses) {
+    WriteSetupIni(
+        "[messages]\nstart=Welcome to the tone effects.\nagreement=license.txt\nclose=Enjoy!\n"
+        "[presentation]\ncaption=Tone Effects Setup\ntitle=Tone Effects\nversion=1.0\n"
+        "[options]\nsubdir=Tamsell\n[files]\nmodules=plugins\\*.so\nsuite=fxsuite.so\n");
+    tree.Write("prog/license.txt", "Use these effects well.\r\nSecond line.\r\n");
+    Open();
+    EXPECT_EQ(boxes, (Calls{"Copyright \xC2\xA9 Tamsell. All rights reserved.|Welcome to the tone effects."}));
+    EXPECT_EQ(frame->GetTitle(), "Tone Effects Setup");
+
+    StartUp(true);
+    EXPECT_TRUE(agreementShown);
+    EXPECT_FALSE(nextEnabledAtFirst);
+    EXPECT_EQ(agreementText, "Use these effects well.\nSecond line.\n");
+    ASSERT_EQ(Hosts(), (Calls{std::string(kCanvas6) + " [x]", std::string(kCanvas9) + " [x]"}));
+    EXPECT_TRUE(frame->InstallButton()->IsEnabled());
+
+    // The user unticks one host and installs into the other.
+    frame->Detected()->Check(1, false);
+    boxes.clear();
+    answers = {false};  // stay in the program
+    Click(frame->InstallButton());
+    EXPECT_EQ(boxes, (Calls{"Completed!|The installation has completed.\nDo you want to exit the installation "
+                            "program?|no"}));
+    EXPECT_EQ(Read("c/Canvas6/Plugins/Tamsell/plugins/tonefx01.so"), "module 1");
+    EXPECT_EQ(Read("c/Canvas6/Plugins/Tamsell/plugins/tonefx02.so"), "module 2");
+    EXPECT_EQ(Read("c/Canvas6/Plugins/Tamsell/fxsuite.so"), "suite");
+    EXPECT_FALSE(tree.Exists("c/Canvas9/Plugins/Tamsell"));
+    EXPECT_FALSE(frame->Progress()->IsShown());
+    EXPECT_EQ(frame->Progress()->FileLabel()->GetLabel(), "fxsuite.so (3/3)");
+    EXPECT_EQ(frame->Progress()->AppLabel()->GetLabel(), std::string(kCanvas6) + " (1/1)");
+
+    // Closing asks; No keeps the window and the parked folder.
+    boxes.clear();
+    answers = {false};
+    frame->Close();
+    Settle(3);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(TempValue("Cv9"), "C:\\Canvas9\\Plugins\\");
+    // Yes deletes the parked folders, then says goodbye.
+    answers = {true};
+    Click(frame->CancelButton());
+    Settle(3);
+    EXPECT_EQ(boxes, (Calls{"Cancel?|Are you sure you want to cancel installation?|no",
+                            "Cancel?|Are you sure you want to cancel installation?|yes",
+                            "Copyright \xC2\xA9 Tamsell. All rights reserved.|Enjoy!"}));
+    EXPECT_FALSE(frame);
+    EXPECT_EQ(TempValue("Cv9"), "");
+}
+
+TEST_F(Run, ExitAfterInstallingEndsWithoutQuestionAndKeepsTheParkedFolders) {
+    WriteSetupIni("[messages]\nclose=Enjoy!\n[files]\nsuite=fxsuite.so\n");
+    Open();
+    StartUp(true);
+    EXPECT_FALSE(agreementShown);
+    answers = {true};
+    Click(frame->InstallButton());
+    Settle(3);
+    EXPECT_FALSE(frame);
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(Read("c/Canvas6/Plugins/fxsuite.so"), "suite");
+    EXPECT_EQ(Read("c/Canvas9/Plugins/fxsuite.so"), "suite");
+    EXPECT_EQ(TempValue("Cv9"), "C:\\Canvas9\\Plugins\\");
+}
+
+TEST_F(Run, DecliningTheAgreementEndsTheProgramWithoutDetection) {
+    WriteSetupIni("[messages]\nagreement=license.txt\nagree=1\nclose=Enjoy!\n");
+    tree.Write("prog/license.txt", "Terms");
+    Open();
+    StartUp(false);
+    EXPECT_TRUE(agreementShown);
+    EXPECT_TRUE(nextEnabledAtFirst);
+    EXPECT_FALSE(frame);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(TempValue("Cv9"), "C:\\Canvas9\\Plugins\\");
+}
+
+TEST_F(Run, AnUnreadableAgreementIsReportedAndEndsTheProgram) {
+    WriteSetupIni("[messages]\nagreement=license.txt\n");
+    Open();
+    StartUp(true);
+    EXPECT_FALSE(agreementShown);
+    EXPECT_FALSE(frame);
+    EXPECT_EQ(boxes, (Calls{"Error!|The agreement license.txt could not be read."}));
+}
+
+TEST_F(Run, CancelDuringTheInstallationStopsItWithoutTheCompletionQuestion) {
+    WriteSetupIni("[files]\nmodules=plugins\\*.so\n");
+    Open();
+    StartUp(true);
+    // The press reaches the progress window at the copy loop's first look
+    // for pending input.
+    wxMilliSleep(20);
+    wxCommandEvent press(wxEVT_BUTTON, frame->Progress()->CancelButton()->GetId());
+    press.SetEventObject(frame->Progress()->CancelButton());
+    frame->Progress()->CancelButton()->GetEventHandler()->AddPendingEvent(press);
+    Click(frame->InstallButton());
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(tree.Exists("c/Canvas6/Plugins/plugins"));
+    EXPECT_FALSE(frame->Progress()->IsShown());
+    EXPECT_TRUE(frame->InstallButton()->IsEnabled());
+
+    // The next installation is not stopped by the old press.
+    answers = {false};
+    Click(frame->InstallButton());
+    EXPECT_EQ(Read("c/Canvas6/Plugins/plugins/tonefx02.so"), "module 2");
+}
+
+TEST_F(Run, EscapeStopsTheDriveScanAndDetectionStillRuns) {
+    WriteSetupIni("[presentation]\nscan.visible=1\n");
+    tree.Write("c/Old/Deluxe/pd.ini", "[PhotoDeluxe 1.0]\nPLUGINDIRECTORY=C:\\Old\\Deluxe\\Plugins\n");
+    Open();
+    StartUp(true);
+    ASSERT_TRUE(frame->RescanButton()->IsShown());
+
+    wxMilliSleep(20);
+    wxKeyEvent escape(wxEVT_CHAR_HOOK);
+    escape.m_keyCode = WXK_ESCAPE;
+    escape.SetEventObject(frame->Scan());
+    frame->Scan()->GetEventHandler()->AddPendingEvent(escape);
+    Click(frame->RescanButton());
+    EXPECT_EQ(TempValue("PDL"), "");
+    EXPECT_EQ(Hosts().size(), 2u);
+    EXPECT_FALSE(frame->Scan()->IsShown());
+
+    // Without Escape the scan finds the old host.
+    Settle(3);
+    Click(frame->RescanButton());
+    EXPECT_EQ(TempValue("PDL"), "C:\\Old\\Deluxe\\Plugins");
+    EXPECT_EQ(Hosts().size(), 3u);
+}
+
+TEST_F(Run, PresentationPictureAndHints) {
+    WriteArtwork(tree.Path("prog/art.bmp"));
+    WriteSetupIni("[presentation]\nbitmap=art.bmp\nwidth=640\nheight=420\ntitle=Tone Effects\n");
+    Open();
+    EXPECT_TRUE(frame->Picture()->HasPicture());
+    EXPECT_EQ(frame->GetSize(), wxSize(640, 420));
+    EXPECT_EQ(frame->TextLabel()->GetLabel(), "Select applications to install Tone Effects in...");
+    EXPECT_FALSE(frame->RescanButton()->IsShown());
+    StartUp(true);
+    Settle();
+
+    frame->ShowHostListHint(wxPoint(4, 4));
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(), "C:\\Canvas6\\Plugins");
+    const wxSize list = frame->Detected()->GetClientSize();
+    frame->ShowHostListHint(wxPoint(4, list.y - 4));
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(), "Check the applications for which you'd like to install");
+
+    frame->UseBrowsedFolder("");
+    EXPECT_FALSE(frame->DoCustom()->GetValue());
+    frame->UseBrowsedFolder("/opt/plugins");
+    EXPECT_TRUE(frame->DoCustom()->GetValue());
+    EXPECT_EQ(frame->Custom()->GetValue(), "/opt/plugins");
+}
+
+TEST_F(Run, APictureThatCannotBeLoadedLeavesTheFormWithoutOne) {
+    tree.Write("prog/art.jpg", "\xFF\xD8\xFF\xE0 not really a picture");
+    tree.Write("prog/art.bmp", "BM broken");
+    for (const char* name : {"art.jpg", "art.bmp", "missing.bmp"}) {
+        WriteSetupIni(std::string("[presentation]\nbitmap=") + name + "\n");
+        Open();
+        EXPECT_FALSE(frame->Picture()->HasPicture()) << name;
+        delete frame.get();
+    }
+}
+
+TEST(AgreementDialog, OnlyAcceptingEnablesNext) {
+    auto* dialog = new AgreementDialog(nullptr);
+    dialog->Prepare("Terms", false);
+    EXPECT_EQ(dialog->Memo()->GetValue(), "Terms");
+    EXPECT_FALSE(dialog->NextButton()->IsEnabled());
+    Choose(dialog->AgreeYes());
+    EXPECT_TRUE(dialog->NextButton()->IsEnabled());
+    EXPECT_FALSE(dialog->AgreeNo()->GetValue());
+    Choose(dialog->AgreeNo());
+    EXPECT_FALSE(dialog->NextButton()->IsEnabled());
+    EXPECT_FALSE(dialog->AgreeYes()->GetValue());
+    dialog->Prepare("Terms", true);
+    EXPECT_TRUE(dialog->NextButton()->IsEnabled());
+    dialog->Destroy();
+}
+
+// Pictures of every form, for review.
+TEST_F(Run, ScreenshotsOfTheForms) {
+    WriteArtwork(tree.Path("prog/art.bmp"));
+    tree.Write("prog/license.txt",
+               "Tone Effects licence\r\n\r\nYou may install these plug-ins on the computers you use. "
+               "You may not sell them on their own.\r\n\r\nThe effects come without warranty.\r\n");
+    WriteSetupIni(
+        "[messages]\nagreement=license.txt\n"
+        "[presentation]\ncaption=Tone Effects Setup\nbitmap=art.bmp\ntitle=Tone Effects\nversion=Version 1.0\n"
+        "scan.visible=1\n[options]\nsubdir=Tamsell\ncustom=C:\\Plugins\n[files]\nmodules=plugins\\*.so\n");
+    if (!HaveScreenReader()) GTEST_SKIP() << "ImageMagick's import is needed for pictures of the forms";
+    Open();
+    StartUp(true, "agreement");
+    frame->Detected()->Check(1, false);
+    frame->SetStatusText("Check the applications for which you'd like to install");
+    Screenshot(frame, "main");
+
+    ProgressDialog* progress = frame->Progress();
+    progress->SetAppMax(1);
+    progress->SetApp(std::string(kCanvas9) + " (2/2)", 1);
+    progress->SetFileMax(4);
+    progress->SetFile("plugins\\tonefx02.so (3/4)", 2);
+    progress->Show();
+    Screenshot(progress, "progress");
+    progress->Hide();
+
+    ScanDialog* scan = frame->Scan();
+    scan->SetFolder("C:\\Program Files\\");
+    scan->Show();
+    Screenshot(scan, "scan");
+    scan->Hide();
+}
+
+}  // namespace
+}  // namespace setup
