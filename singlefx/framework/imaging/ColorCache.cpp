@@ -37,7 +37,10 @@ ColorCache::ColorCache(const HandleProcs* procs, int32_t slots, int probes, int 
     }
 }
 
-ColorCache::~ColorCache() { Release(); }
+ColorCache::~ColorCache() {
+    Release();
+    Unlist();
+}
 
 void ColorCache::Lock() {
     if (table_ == nullptr && memory_ != nullptr) {
@@ -234,6 +237,7 @@ LiveCaches::~LiveCaches() {
         cache->table_ = nullptr;
         cache->memory_ = nullptr;
         cache->listed_ = false;
+        cache->previous_ = nullptr;
         delete cache;
     }
 }
@@ -273,24 +277,26 @@ bool CreateColorCachePair(const ImagingContext& context, int imageMode, ColorCac
     return true;
 }
 
-void DeleteColorCache(ColorCache** cache) {
-    if (cache == nullptr || *cache == nullptr) {
+void ColorCache::Unlist() {
+    if (!listed_) {
         return;
     }
-    ColorCache* doomed = *cache;
-    *cache = nullptr;
-    if (doomed->listed_) {
-        if (doomed->previous_ != nullptr) {
-            doomed->previous_->next_ = doomed->next_;
-        } else {
-            Live().first = doomed->next_;
-        }
-        if (doomed->next_ != nullptr) {
-            doomed->next_->previous_ = doomed->previous_;
-        }
+    if (previous_ != nullptr) {
+        previous_->next_ = next_;
+    } else {
+        Live().first = next_;
     }
-    doomed->Release();
-    delete doomed;
+    if (next_ != nullptr) {
+        next_->previous_ = previous_;
+    }
+    listed_ = false;
+}
+
+void DeleteColorCache(ColorCache** cache) {
+    if (cache != nullptr && *cache != nullptr) {
+        delete *cache;
+        *cache = nullptr;
+    }
 }
 
 }  // namespace singlefx

@@ -59,10 +59,10 @@ public:
     int32_t Slots() const { return slots_; }
 
 private:
-    friend void DeleteColorCache(ColorCache** cache);
     friend ColorCache* NewListedColorCache(const HandleProcs* procs, int slotSize, int keySize);
     friend struct LiveCaches;
     void UpdateMasks();
+    void Unlist();
     uint32_t HashKey(const uint8_t* key) const;
     uint32_t LoadKey(const uint8_t* bytes) const;
     bool SlotLooksEmpty(const uint8_t* slot) const;

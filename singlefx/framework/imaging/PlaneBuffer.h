@@ -10,6 +10,7 @@
 #define SINGLEFX_IMAGING_PLANEBUFFER_H
 
 #include <cstdint>
+#include <type_traits>
 
 #include "ImagingContext.h"
 #include "fxplugin.h"
@@ -99,6 +100,9 @@ struct PlaneBuffer {
     static OSErr GaussianBlurLarge(BlurParams& params, PlaneBuffer& source, PlaneBuffer& destination,
                                    int32_t growX, int32_t growY, const ImagingContext& context);
 };
+
+// The core keeps tile buffers inside its parameter block in host memory.
+static_assert(std::is_trivially_copyable_v<PlaneBuffer> && std::is_standard_layout_v<PlaneBuffer>);
 
 // Address of the buffer pixel that holds image position (x, y).
 inline uint8_t* PixelAddress(const PlaneBuffer& buffer, int32_t x, int32_t y) {
