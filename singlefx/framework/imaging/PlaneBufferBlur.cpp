@@ -273,7 +273,8 @@ OSErr PlaneBuffer::GaussianBlurLarge(BlurParams& params, PlaneBuffer& source, Pl
     if (const OSErr check = CheckPair(source, destination); check != noErr) {
         return check;
     }
-    const double radius = params.radius;
+    // Only through GaussianBlur is the radius known to be sound.
+    const double radius = params.radius >= 0.0 ? std::min(params.radius, 65535.0) : 0.0;
     const int32_t n = static_cast<int32_t>(radius);
     const double fraction = radius - n;
     const int32_t step = source.step;
