@@ -18,8 +18,8 @@ struct Counts {
 };
 
 template <class Sample>
-void CountImage(IPMImage* image, Counts& c) {
-  auto& counts = c.bins;
+void CountImage(IPMImage* image, Counts& tally) {
+  auto& counts = tally.bins;
   constexpr int kShift = sizeof(Sample) == 1 ? 0 : 8;
   const IPMRect all{0, 0, image->width, image->height};
   RegionReader<PlainStore, 3> reader(image, &all);
