@@ -14,7 +14,7 @@ namespace {
 using namespace singlefx::testing;
 using Key = std::array<uint8_t, 4>;
 
-struct ColorCacheTest : public ::testing::Test {
+class IMAGING_SUITE(ColorCacheTest) : public ::testing::Test {
 protected:
     void SetUp() override { ResetFakeHost(); }
     void TearDown() override { EXPECT_EQ(FakeMemory().live, 0) << "host memory left behind"; }
@@ -33,7 +33,7 @@ struct HashCase {
     uint32_t sharpening;  // sharpening build (always exact, one formula)
 };
 
-TEST_F(ColorCacheTest, HashTakesBytesAsSignedAndReducesModuloTheSlots) {
+TEST_F(IMAGING_SUITE(ColorCacheTest), HashTakesBytesAsSignedAndReducesModuloTheSlots) {
     const HashCase cases[] = {
         {{0, 0, 0, 0}, 4, false, 0, 0},
         {{2, 4, 6, 8}, 4, false, 108476, 16937},
@@ -59,7 +59,7 @@ TEST_F(ColorCacheTest, HashTakesBytesAsSignedAndReducesModuloTheSlots) {
 // to t, since 65536 mod 11 = 9.
 Key KeyWithHash(int t, int m = 0) { return Key{1, 0, static_cast<uint8_t>(2 + t + 11 * m), 0}; }
 
-TEST_F(ColorCacheTest, ProbesMultiplesOfTheHashAtMostSevenTimes) {
+TEST_F(IMAGING_SUITE(ColorCacheTest), ProbesMultiplesOfTheHashAtMostSevenTimes) {
     auto cache = Make(3, 3, 11);
     ASSERT_EQ(cache->Hash(KeyWithHash(1).data()), 1u);
     const uint8_t value[3] = {7, 8, 9};
@@ -78,7 +78,7 @@ TEST_F(ColorCacheTest, ProbesMultiplesOfTheHashAtMostSevenTimes) {
     EXPECT_EQ(cache->Lookup(eighth.data()), nullptr);
 }
 
-TEST_F(ColorCacheTest, KeyWithHashZeroProbesSlotZeroOnly) {
+TEST_F(IMAGING_SUITE(ColorCacheTest), KeyWithHashZeroProbesSlotZeroOnly) {
     auto cache = Make(3, 3, 11);
     const Key first = KeyWithHash(0);
     const Key second = KeyWithHash(0, 1);
@@ -89,7 +89,7 @@ TEST_F(ColorCacheTest, KeyWithHashZeroProbesSlotZeroOnly) {
     EXPECT_EQ(cache->Lookup(second.data()), nullptr);
 }
 
-TEST_F(ColorCacheTest, LookupStopsAtAnEmptySlot) {
+TEST_F(IMAGING_SUITE(ColorCacheTest), LookupStopsAtAnEmptySlot) {
     auto cache = Make(3, 3, 11);
     const uint8_t value[3] = {1, 2, 3};
     // Hash 1: probe 1 taken by another key, probe 2 empty, probe 3 holds the key.
@@ -100,7 +100,7 @@ TEST_F(ColorCacheTest, LookupStopsAtAnEmptySlot) {
 }
 
 #if !SINGLEFX_SHARPENING
-TEST_F(ColorCacheTest, EmptiesOnTheFirstInsertionThatFindsTheCountAboveTheLimit) {
+TEST_F(IMAGING_SUITE(ColorCacheTest), EmptiesOnTheFirstInsertionThatFindsTheCountAboveTheLimit) {
     auto cache = Make(3, 3);
     EXPECT_EQ(cache->Limit(), 180006);
     const uint8_t value[3] = {9, 9, 9};
@@ -144,7 +144,7 @@ struct ShareCase {
     bool shared;
 };
 
-TEST_F(ColorCacheTest, CmykKeysShareEntriesByComparisonClass) {
+TEST_F(IMAGING_SUITE(ColorCacheTest), CmykKeysShareEntriesByComparisonClass) {
     const ShareCase cases[] = {
         {{10, 20, 30, 40}, {11, 20, 30, 40}, false, true},
         {{10, 20, 30, 40}, {10, 21, 30, 40}, false, true},
@@ -167,7 +167,7 @@ TEST_F(ColorCacheTest, CmykKeysShareEntriesByComparisonClass) {
     }
 }
 
-TEST_F(ColorCacheTest, ThreeByteKeysInReducedModeIgnoreEachLowestBit) {
+TEST_F(IMAGING_SUITE(ColorCacheTest), ThreeByteKeysInReducedModeIgnoreEachLowestBit) {
     auto cache = Make(3, 4);
     cache->SetReducedPrecision(true);
     const Key stored{100, 150, 200, 0};
@@ -179,7 +179,7 @@ TEST_F(ColorCacheTest, ThreeByteKeysInReducedModeIgnoreEachLowestBit) {
     EXPECT_EQ(cache->Lookup(far.data()), nullptr);
 }
 
-TEST_F(ColorCacheTest, SwitchingPrecisionKeepsTheEntries) {
+TEST_F(IMAGING_SUITE(ColorCacheTest), SwitchingPrecisionKeepsTheEntries) {
     auto cache = Make(4, 3);
     const Key key{10, 20, 30, 40};
     const uint8_t value[3] = {1, 2, 3};
@@ -191,7 +191,7 @@ TEST_F(ColorCacheTest, SwitchingPrecisionKeepsTheEntries) {
     EXPECT_NE(cache->Lookup(key.data()), nullptr);
 }
 #else
-TEST_F(ColorCacheTest, SharpeningBuildComparesKeysExactlyAndNeverEmpties) {
+TEST_F(IMAGING_SUITE(ColorCacheTest), SharpeningBuildComparesKeysExactlyAndNeverEmpties) {
     auto cache = Make(4, 3);
     const Key key{10, 20, 30, 40};
     const uint8_t value[3] = {1, 2, 3};
@@ -212,7 +212,7 @@ TEST_F(ColorCacheTest, SharpeningBuildComparesKeysExactlyAndNeverEmpties) {
 }
 #endif
 
-TEST_F(ColorCacheTest, CacheWithoutTableAlwaysMisses) {
+TEST_F(IMAGING_SUITE(ColorCacheTest), CacheWithoutTableAlwaysMisses) {
     FakeMemory().failFrom = 0;
     auto cache = Make(4, 3);
     EXPECT_FALSE(cache->HasTable());
@@ -225,7 +225,7 @@ TEST_F(ColorCacheTest, CacheWithoutTableAlwaysMisses) {
     cache->Unlock();
 }
 
-TEST_F(ColorCacheTest, LockTakesTheTableAndUnlockForgetsIt) {
+TEST_F(IMAGING_SUITE(ColorCacheTest), LockTakesTheTableAndUnlockForgetsIt) {
     auto cache = Make(4, 3);
     ASSERT_TRUE(cache->IsLocked());  // a new cache is locked
     const Key key{50, 60, 70, 80};
@@ -242,7 +242,7 @@ TEST_F(ColorCacheTest, LockTakesTheTableAndUnlockForgetsIt) {
     EXPECT_EQ(FakeMemory().live, 0);
 }
 
-TEST_F(ColorCacheTest, PrimedPairAnswersTheZeroColoursAtOnce) {
+TEST_F(IMAGING_SUITE(ColorCacheTest), PrimedPairAnswersTheZeroColoursAtOnce) {
     const ImagingContext context = FakeContext();
     ColorCache* toRgb = nullptr;
     ColorCache* toImage = nullptr;
@@ -276,7 +276,7 @@ TEST_F(ColorCacheTest, PrimedPairAnswersTheZeroColoursAtOnce) {
     EXPECT_EQ(toRgb, nullptr);
 }
 
-TEST_F(ColorCacheTest, PairWithoutColourServicesIsMadeWithoutCallingTheHost) {
+TEST_F(IMAGING_SUITE(ColorCacheTest), PairWithoutColourServicesIsMadeWithoutCallingTheHost) {
     ImagingContext context = FakeContext();
     context.colorServices = nullptr;
     ColorCache* toRgb = nullptr;
@@ -288,7 +288,7 @@ TEST_F(ColorCacheTest, PairWithoutColourServicesIsMadeWithoutCallingTheHost) {
     DeleteColorCache(&toImage);
 }
 
-TEST_F(ColorCacheTest, PairWithoutHostMemoryIsMadeOfCachesThatMiss) {
+TEST_F(IMAGING_SUITE(ColorCacheTest), PairWithoutHostMemoryIsMadeOfCachesThatMiss) {
     FakeMemory().failFrom = 0;
     ColorCache* toRgb = nullptr;
     ColorCache* toImage = nullptr;
@@ -300,7 +300,7 @@ TEST_F(ColorCacheTest, PairWithoutHostMemoryIsMadeOfCachesThatMiss) {
     DeleteColorCache(&toImage);
 }
 
-TEST_F(ColorCacheTest, ModeWithoutChannelsGetsNoCaches) {
+TEST_F(IMAGING_SUITE(ColorCacheTest), ModeWithoutChannelsGetsNoCaches) {
     ColorCache* toRgb = nullptr;
     ColorCache* toImage = nullptr;
     ASSERT_TRUE(CreateColorCachePair(FakeContext(), plugInModeMultichannel, &toRgb, &toImage));

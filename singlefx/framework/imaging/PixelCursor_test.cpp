@@ -11,7 +11,7 @@ namespace {
 
 using namespace singlefx::testing;
 
-class PixelCursorTest : public ::testing::Test {
+class IMAGING_SUITE(PixelCursorTest) : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetFakeHost();
@@ -30,7 +30,7 @@ protected:
     PlaneBuffer* buffer = nullptr;
 };
 
-TEST_F(PixelCursorTest, StartLeftOfTheBufferReadsTheFirstColumnUntilItArrives) {
+TEST_F(IMAGING_SUITE(PixelCursorTest), StartLeftOfTheBufferReadsTheFirstColumnUntilItArrives) {
     PixelCursor cursor;
     PixelCursor::Init(cursor, -3, 1, *buffer);
     EXPECT_EQ(cursor.excessLeft, 3);
@@ -44,7 +44,7 @@ TEST_F(PixelCursorTest, StartLeftOfTheBufferReadsTheFirstColumnUntilItArrives) {
     EXPECT_EQ(columns, (std::vector<int>{0, 0, 0, 0, 1, 2}));
 }
 
-TEST_F(PixelCursorTest, LastColumnAndRowHold) {
+TEST_F(IMAGING_SUITE(PixelCursorTest), LastColumnAndRowHold) {
     PixelCursor cursor;
     PixelCursor::Init(cursor, 4, 3, *buffer);
     EXPECT_EQ(cursor.columnsLeft, 2);
@@ -63,7 +63,7 @@ TEST_F(PixelCursorTest, LastColumnAndRowHold) {
     EXPECT_EQ(cursor.excessBottom, 4);
 }
 
-TEST_F(PixelCursorTest, StartAboveTheBufferReadsTheFirstRow) {
+TEST_F(IMAGING_SUITE(PixelCursorTest), StartAboveTheBufferReadsTheFirstRow) {
     PixelCursor cursor;
     PixelCursor::Init(cursor, 2, -2, *buffer);
     std::vector<int> rows;
@@ -74,7 +74,7 @@ TEST_F(PixelCursorTest, StartAboveTheBufferReadsTheFirstRow) {
     EXPECT_EQ(rows, (std::vector<int>{0, 0, 0, 1, 2}));
 }
 
-TEST_F(PixelCursorTest, BufferAwayFromTheOriginWithAStepStaysInsideItsMemory) {
+TEST_F(IMAGING_SUITE(PixelCursorTest), BufferAwayFromTheOriginWithAStepStaysInsideItsMemory) {
     PlaneBuffer::MoveTo(*buffer, 300, 200);
     buffer->step = 2;  // now 3 x 2 buffer pixels over 6 x 4 image pixels
     PixelCursor cursor;
@@ -91,7 +91,7 @@ TEST_F(PixelCursorTest, BufferAwayFromTheOriginWithAStepStaysInsideItsMemory) {
     EXPECT_EQ(cursor.channel0, buffer->Data());
 }
 
-TEST_F(PixelCursorTest, BufferWithoutLockedMemoryGivesEmptyAddresses) {
+TEST_F(IMAGING_SUITE(PixelCursorTest), BufferWithoutLockedMemoryGivesEmptyAddresses) {
     PlaneBuffer::Unlock(context, *buffer);
     PixelCursor cursor;
     PixelCursor::Init(cursor, 1, 1, *buffer);
@@ -107,7 +107,7 @@ struct ClampCase {
     RectExcess inclusiveExcess;
 };
 
-TEST(RectHelpersTest, ClampReportsTheExcessOnEachSide) {
+TEST(IMAGING_SUITE(RectHelpersTest), ClampReportsTheExcessOnEachSide) {
     const Rect r{10, 20, 30, 40};
     const ClampCase cases[] = {
         {25, 15, 25, 15, {}, 25, 15, {}},
@@ -134,7 +134,7 @@ TEST(RectHelpersTest, ClampReportsTheExcessOnEachSide) {
     }
 }
 
-TEST(RectHelpersTest, ScaleOffsetAndContain) {
+TEST(IMAGING_SUITE(RectHelpersTest), ScaleOffsetAndContain) {
     Rect r{-7, 9, 20, 31};
     ScaleDownRect(r, 2, 4);
     EXPECT_TRUE(SameRect(r, Rect{-1, 4, 5, 15}));  // truncation toward zero

@@ -14,7 +14,7 @@ namespace {
 using namespace singlefx::testing;
 using Plane = std::vector<std::vector<int>>;
 
-class GaussianBlurTest : public ::testing::Test {
+class IMAGING_SUITE(GaussianBlurTest) : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetFakeHost();
@@ -50,7 +50,7 @@ Plane Impulse(int size, int value = 255) {
     return p;
 }
 
-TEST(GaussianKernelTest, WeightsEndAtTheFirstZero) {
+TEST(IMAGING_SUITE(GaussianKernelTest), WeightsEndAtTheFirstZero) {
     const GaussianKernel small = BuildGaussianKernel(0.22);
     EXPECT_EQ(small.reach, 1);
     EXPECT_EQ(small.weights[0], 255);
@@ -66,7 +66,7 @@ struct RadiusCase {
     double written;  // the radius the chosen path works with
 };
 
-TEST_F(GaussianBlurTest, RadiusChoosesThePathAndRewritesTheParameters) {
+TEST_F(IMAGING_SUITE(GaussianBlurTest), RadiusChoosesThePathAndRewritesTheParameters) {
     const RadiusCase cases[] = {
         {0.0, 0, 0.22},            // raised to 0.2 first
         {-3.0, 0, 0.22},
@@ -87,7 +87,7 @@ TEST_F(GaussianBlurTest, RadiusChoosesThePathAndRewritesTheParameters) {
     }
 }
 
-TEST_F(GaussianBlurTest, SmallRadiusReplicatesTheEdges) {
+TEST_F(IMAGING_SUITE(GaussianBlurTest), SmallRadiusReplicatesTheEdges) {
     // Radius 0: weights 26, 255, 26 over 307. A bright left column.
     Plane plane(4, std::vector<int>(5, 0));
     for (auto& row : plane) {
@@ -103,7 +103,7 @@ TEST_F(GaussianBlurTest, SmallRadiusReplicatesTheEdges) {
     }
 }
 
-TEST_F(GaussianBlurTest, SmallRadiusTakesTapsAtTheStep) {
+TEST_F(IMAGING_SUITE(GaussianBlurTest), SmallRadiusTakesTapsAtTheStep) {
     // Radius 1.2: s = 2.02, reach 4. At step 3 the taps are -3, 0 and 3,
     // weights 27, 255, 27 over 309.
     PlaneBuffer& source = MakeFrom(Impulse(5), 3, 0, 3);
@@ -116,7 +116,7 @@ TEST_F(GaussianBlurTest, SmallRadiusTakesTapsAtTheStep) {
     EXPECT_EQ(Channel(destination, 0), expected);
 }
 
-TEST_F(GaussianBlurTest, SmallRadiusVerticalPassIsSymmetric) {
+TEST_F(IMAGING_SUITE(GaussianBlurTest), SmallRadiusVerticalPassIsSymmetric) {
     // Reading rows already written would smear the impulse downwards.
     PlaneBuffer& source = MakeFrom(Impulse(9));
     PlaneBuffer& destination = Make(9, 9);
@@ -129,7 +129,7 @@ TEST_F(GaussianBlurTest, SmallRadiusVerticalPassIsSymmetric) {
     }
 }
 
-TEST_F(GaussianBlurTest, FlatAreaStaysFlatOnTheSmallPath) {
+TEST_F(IMAGING_SUITE(GaussianBlurTest), FlatAreaStaysFlatOnTheSmallPath) {
     for (int step : {1, 2, 3}) {
         for (double radius : {0.0, 0.7, 1.4, 2.0, 2.49}) {
             PlaneBuffer& source = Make(12 * step, 10 * step, 3, 0, step);
@@ -190,7 +190,7 @@ struct LargeCase {
     int passes;
 };
 
-TEST_F(GaussianBlurTest, LargeRadiusRunsTwoOrThreeMovingAverages) {
+TEST_F(IMAGING_SUITE(GaussianBlurTest), LargeRadiusRunsTwoOrThreeMovingAverages) {
     const LargeCase cases[] = {
         {2.5, 1, 2, 3}, {3.0, 1, 3, 2}, {3.4, 1, 3, 2}, {3.5, 1, 3, 3}, {5.0, 2, 2, 2}, {2.5, 3, 0, 3},
     };
@@ -210,7 +210,7 @@ TEST_F(GaussianBlurTest, LargeRadiusRunsTwoOrThreeMovingAverages) {
     }
 }
 
-TEST_F(GaussianBlurTest, LargePathKeepsTheSinglePrecisionProduct) {
+TEST_F(IMAGING_SUITE(GaussianBlurTest), LargePathKeepsTheSinglePrecisionProduct) {
     PlaneBuffer& source = Make(50, 50);
     PlaneBuffer& destination = Make(50, 50);
     // Window 5: every level survives. Window 41: 8 and 7 each lose a level
@@ -224,7 +224,7 @@ TEST_F(GaussianBlurTest, LargePathKeepsTheSinglePrecisionProduct) {
     EXPECT_EQ(Channel(destination, 0)[25][25], 6);
 }
 
-TEST_F(GaussianBlurTest, WorksOverTheGrownInnerRectangleOnlyAndRestoresIt) {
+TEST_F(IMAGING_SUITE(GaussianBlurTest), WorksOverTheGrownInnerRectangleOnlyAndRestoresIt) {
     for (double radius : {1.0, 4.0}) {
         PlaneBuffer& source = Make(10, 10, 3, 3);
         PlaneBuffer& destination = Make(10, 10, 3, 3);
@@ -245,7 +245,7 @@ TEST_F(GaussianBlurTest, WorksOverTheGrownInnerRectangleOnlyAndRestoresIt) {
     }
 }
 
-TEST_F(GaussianBlurTest, FourthByteStaysAsTheDestinationHeldIt) {
+TEST_F(IMAGING_SUITE(GaussianBlurTest), FourthByteStaysAsTheDestinationHeldIt) {
     for (double radius : {1.0, 3.0}) {
         PlaneBuffer& source = MakeFrom(Impulse(7), 4);
         PlaneBuffer& destination = Make(7, 7, 4);
@@ -261,7 +261,7 @@ TEST_F(GaussianBlurTest, FourthByteStaysAsTheDestinationHeldIt) {
     }
 }
 
-TEST_F(GaussianBlurTest, SourceAndDestinationMayBeOneBuffer) {
+TEST_F(IMAGING_SUITE(GaussianBlurTest), SourceAndDestinationMayBeOneBuffer) {
     Plane image(9, std::vector<int>(11, 0));
     for (int r = 0; r < 9; ++r) {
         for (int c = 0; c < 11; ++c) {
@@ -280,7 +280,7 @@ TEST_F(GaussianBlurTest, SourceAndDestinationMayBeOneBuffer) {
     }
 }
 
-TEST_F(GaussianBlurTest, MissingWorkingMemoryIsReported) {
+TEST_F(IMAGING_SUITE(GaussianBlurTest), MissingWorkingMemoryIsReported) {
     PlaneBuffer& source = MakeFrom(Impulse(9));
     PlaneBuffer& destination = Make(9, 9);
     FillBuffer(destination, [](int, int, int) { return 3; });
@@ -293,7 +293,7 @@ TEST_F(GaussianBlurTest, MissingWorkingMemoryIsReported) {
     EXPECT_EQ(PlaneBuffer::GaussianBlur(params, source, destination, 0, 0, context), memFullErr);
 }
 
-TEST_F(GaussianBlurTest, BuffersOfDifferentGeometryAreRefused) {
+TEST_F(IMAGING_SUITE(GaussianBlurTest), BuffersOfDifferentGeometryAreRefused) {
     PlaneBuffer& source = Make(9, 9);
     PlaneBuffer& smaller = Make(5, 5);
     BlurParams params{0, 0, 1.0};

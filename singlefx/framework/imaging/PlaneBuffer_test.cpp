@@ -26,7 +26,7 @@ void ExpectRect(const Rect& actual, const Rect& expected) {
                                             << actual.right;
 }
 
-class PlaneBufferTest : public ::testing::Test {
+class IMAGING_SUITE(PlaneBufferTest) : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetFakeHost();
@@ -72,7 +72,7 @@ struct CreateCase {
     int32_t innerWords[2];
 };
 
-TEST_F(PlaneBufferTest, NewBufferGeometryAndMemory) {
+TEST_F(IMAGING_SUITE(PlaneBufferTest), NewBufferGeometryAndMemory) {
     const CreateCase cases[] = {
         {10, 6, 3, 2, 1, 0, 30, 180, {66, 114}},
         {5, 3, 3, 0, 1, 0, 15, 45 + 1, {0, 45}},
@@ -96,7 +96,7 @@ TEST_F(PlaneBufferTest, NewBufferGeometryAndMemory) {
 }
 
 #if !SINGLEFX_SHARPENING
-TEST_F(PlaneBufferTest, GeneralBuildPlacesNewBuffersAtTheirOrigin) {
+TEST_F(IMAGING_SUITE(PlaneBufferTest), GeneralBuildPlacesNewBuffersAtTheirOrigin) {
     PlaneBuffer* b = Keep(PlaneBuffer::Create(context, nullptr, 8, 4, 3, 1, 1, plugInModeRGBColor, 0, 100, 50));
     ASSERT_NE(b, nullptr);
     ExpectRect(b->rect, MakeRect(50, 100, 54, 108));
@@ -104,7 +104,7 @@ TEST_F(PlaneBufferTest, GeneralBuildPlacesNewBuffersAtTheirOrigin) {
 }
 #endif
 
-TEST_F(PlaneBufferTest, LockAndUnlockOwnMemoryOnly) {
+TEST_F(IMAGING_SUITE(PlaneBufferTest), LockAndUnlockOwnMemoryOnly) {
     PlaneBuffer& b = Make(4, 4, 3, plugInModeRGBColor);
     ASSERT_NE(b.Data(), nullptr);
     PlaneBuffer::Lock(context, b);
@@ -124,7 +124,7 @@ TEST_F(PlaneBufferTest, LockAndUnlockOwnMemoryOnly) {
     EXPECT_EQ(hostData, hostPixels);
 }
 
-TEST_F(PlaneBufferTest, CopyHasOneRowMoreAndTheSamePixels) {
+TEST_F(IMAGING_SUITE(PlaneBufferTest), CopyHasOneRowMoreAndTheSamePixels) {
     PlaneBuffer& source = Make(7, 10, 3, plugInModeRGBColor, 2);
     FillBuffer(source, [](int c, int r, int b) { return c * 31 + r * 7 + b; });
     PlaneBuffer* copy = Keep(CopyBuffer(context, source));
@@ -143,7 +143,7 @@ TEST_F(PlaneBufferTest, CopyHasOneRowMoreAndTheSamePixels) {
     EXPECT_EQ(source.outerRectRef->top, 0);
 }
 
-TEST_F(PlaneBufferTest, BufferWithoutMemoryIsReportedNotHandedOut) {
+TEST_F(IMAGING_SUITE(PlaneBufferTest), BufferWithoutMemoryIsReportedNotHandedOut) {
     PlaneBuffer& source = Make(4, 4, 3, plugInModeRGBColor);
     FakeMemory().failFrom = FakeMemory().allocations;
     EXPECT_EQ(NewBuffer(context, 4, 4, 3, 0, 1, plugInModeRGBColor), nullptr);
@@ -157,7 +157,7 @@ TEST_F(PlaneBufferTest, BufferWithoutMemoryIsReportedNotHandedOut) {
     EXPECT_EQ(CopyBuffer(context, source), nullptr);
 }
 
-TEST_F(PlaneBufferTest, MoveToKeepsSizeAndInnerInset) {
+TEST_F(IMAGING_SUITE(PlaneBufferTest), MoveToKeepsSizeAndInnerInset) {
     PlaneBuffer& b = Make(10, 8, 3, plugInModeRGBColor, 2);
     PlaneBuffer::MoveTo(b, 40, 30);
     ExpectRect(b.rect, MakeRect(30, 40, 38, 50));
@@ -165,7 +165,7 @@ TEST_F(PlaneBufferTest, MoveToKeepsSizeAndInnerInset) {
     ExpectRect(b.innerRect, MakeRect(32, 42, 36, 48));
 }
 
-TEST_F(PlaneBufferTest, GrowInnerRectStopsAtTheEdgeAndAnswersTheOldOne) {
+TEST_F(IMAGING_SUITE(PlaneBufferTest), GrowInnerRectStopsAtTheEdgeAndAnswersTheOldOne) {
     PlaneBuffer& b = Make(10, 8, 3, plugInModeRGBColor, 2);
     const Rect old = PlaneBuffer::GrowInnerRect(b, 5, 5);
     ExpectRect(old, MakeRect(2, 2, 6, 8));
@@ -175,7 +175,7 @@ TEST_F(PlaneBufferTest, GrowInnerRectStopsAtTheEdgeAndAnswersTheOldOne) {
     ExpectRect(b.innerRect, MakeRect(1, 3, 7, 7));
 }
 
-TEST_F(PlaneBufferTest, CopyRegionCopiesRowsOfPixelsBetweenPositions) {
+TEST_F(IMAGING_SUITE(PlaneBufferTest), CopyRegionCopiesRowsOfPixelsBetweenPositions) {
     PlaneBuffer& source = Make(6, 6, 3, plugInModeRGBColor);
     PlaneBuffer& destination = Make(6, 6, 3, plugInModeRGBColor);
     FillBuffer(source, [](int c, int r, int b) { return 100 + 10 * r + c + b; });
@@ -190,7 +190,7 @@ TEST_F(PlaneBufferTest, CopyRegionCopiesRowsOfPixelsBetweenPositions) {
     }
 }
 
-TEST_F(PlaneBufferTest, CopyRegionBetweenPixelSizesChangesNothing) {
+TEST_F(IMAGING_SUITE(PlaneBufferTest), CopyRegionBetweenPixelSizesChangesNothing) {
     PlaneBuffer& source = Make(4, 4, 3, plugInModeRGBColor);
     PlaneBuffer& destination = Make(4, 4, 4, plugInModeCMYKColor);
     FillBuffer(source, [](int, int, int) { return 200; });
@@ -203,7 +203,7 @@ TEST_F(PlaneBufferTest, CopyRegionBetweenPixelSizesChangesNothing) {
     }
 }
 
-TEST_F(PlaneBufferTest, CopyRegionNeverWritesOutsideTheDestination) {
+TEST_F(IMAGING_SUITE(PlaneBufferTest), CopyRegionNeverWritesOutsideTheDestination) {
     PlaneBuffer& source = Make(8, 8, 3, plugInModeRGBColor);
     PlaneBuffer& destination = Make(4, 4, 3, plugInModeRGBColor);
     FillBuffer(source, [](int, int, int) { return 9; });
@@ -222,7 +222,7 @@ struct ModeCase {
     int32_t hostCallsPerPixel;  // to RGB and back, with distinct pixels
 };
 
-TEST_F(PlaneBufferTest, EveryModeConvertsToRgbAndBack) {
+TEST_F(IMAGING_SUITE(PlaneBufferTest), EveryModeConvertsToRgbAndBack) {
     const ModeCase cases[] = {
         {plugInModeGrayScale, 1, 0}, {plugInModeRGBColor, 3, 0}, {plugInModeCMYKColor, 4, 1},
         {plugInModeLabColor, 3, 1},  {plugInModeHSLColor, 3, 1}, {plugInModeHSBColor, 3, 1},
@@ -268,7 +268,7 @@ TEST_F(PlaneBufferTest, EveryModeConvertsToRgbAndBack) {
     }
 }
 
-TEST_F(PlaneBufferTest, GreyWidensAndComesBackAsRed) {
+TEST_F(IMAGING_SUITE(PlaneBufferTest), GreyWidensAndComesBackAsRed) {
     PlaneBuffer& grey = Make(2, 1, 1, plugInModeGrayScale);
     At(grey, 0, 0)[0] = 17;
     At(grey, 1, 0)[0] = 240;
@@ -299,7 +299,7 @@ int32_t DistinctPixels(const PlaneBuffer& buffer, int channels) {
     return int32_t(seen.size());
 }
 
-TEST_F(PlaneBufferTest, EachDistinctCmykColourReachesTheHostOnce) {
+TEST_F(IMAGING_SUITE(PlaneBufferTest), EachDistinctCmykColourReachesTheHostOnce) {
     MakeCaches(plugInModeCMYKColor);
     PlaneBuffer& tile = Make(12, 8, 4, plugInModeCMYKColor);
     FillCmykTile(tile);
@@ -330,7 +330,7 @@ TEST_F(PlaneBufferTest, EachDistinctCmykColourReachesTheHostOnce) {
     EXPECT_FALSE(context.rgbToImage->IsLocked());
 }
 
-TEST_F(PlaneBufferTest, ExtraBytesPerPixelAndPaddedRowsAreStepped) {
+TEST_F(IMAGING_SUITE(PlaneBufferTest), ExtraBytesPerPixelAndPaddedRowsAreStepped) {
     MakeCaches(plugInModeCMYKColor);
     // Five bytes per pixel (a transparency plane) and rows padded to 32 bytes.
     PlaneBuffer& tile = Make(5, 3, 5, plugInModeCMYKColor, 0, 1, 32);
@@ -343,7 +343,7 @@ TEST_F(PlaneBufferTest, ExtraBytesPerPixelAndPaddedRowsAreStepped) {
     EXPECT_EQ(At(*rgb, 4, 2)[2], 80 + 32 + 2);
 }
 
-TEST_F(PlaneBufferTest, WithoutColourServicesPixelsAreLeftUnconverted) {
+TEST_F(IMAGING_SUITE(PlaneBufferTest), WithoutColourServicesPixelsAreLeftUnconverted) {
     MakeCaches(plugInModeLabColor);
     context.colorServices = nullptr;
     for (int16_t mode : {plugInModeLabColor, plugInModeCMYKColor}) {
@@ -369,7 +369,7 @@ TEST_F(PlaneBufferTest, WithoutColourServicesPixelsAreLeftUnconverted) {
     EXPECT_EQ(At(*rgb, 0, 0)[2], 33);
 }
 
-TEST_F(PlaneBufferTest, ColourTheHostRefusesIsNeitherConvertedNorCached) {
+TEST_F(IMAGING_SUITE(PlaneBufferTest), ColourTheHostRefusesIsNeitherConvertedNorCached) {
     MakeCaches(plugInModeCMYKColor);
     FakeColor().answer = -1;
     PlaneBuffer& tile = Make(2, 1, 4, plugInModeCMYKColor);
@@ -381,7 +381,7 @@ TEST_F(PlaneBufferTest, ColourTheHostRefusesIsNeitherConvertedNorCached) {
     EXPECT_EQ(FakeColor().calls, 2) << "a refused colour is asked again";
 }
 
-TEST_F(PlaneBufferTest, CachesWithoutTablesConvertEveryPixelThroughTheHost) {
+TEST_F(IMAGING_SUITE(PlaneBufferTest), CachesWithoutTablesConvertEveryPixelThroughTheHost) {
     FakeMemory().failAbove = 4096;  // the cache objects, not their tables
     MakeCaches(plugInModeCMYKColor);
     FakeMemory().failAbove = -1;
@@ -401,7 +401,7 @@ TEST_F(PlaneBufferTest, CachesWithoutTablesConvertEveryPixelThroughTheHost) {
     EXPECT_EQ(FakeColor().calls, 1);
 }
 
-TEST_F(PlaneBufferTest, ConvertingIntoAnUnlockedBufferIsRefused) {
+TEST_F(IMAGING_SUITE(PlaneBufferTest), ConvertingIntoAnUnlockedBufferIsRefused) {
     PlaneBuffer& rgb = Make(2, 2, 3, plugInModeRGBColor);
     PlaneBuffer& grey = Make(2, 2, 1, plugInModeGrayScale);
     PlaneBuffer::Unlock(context, grey);
@@ -409,7 +409,7 @@ TEST_F(PlaneBufferTest, ConvertingIntoAnUnlockedBufferIsRefused) {
 }
 
 #if SINGLEFX_SHARPENING
-TEST_F(PlaneBufferTest, SharpeningFastPathsSkipCacheAndHost) {
+TEST_F(IMAGING_SUITE(PlaneBufferTest), SharpeningFastPathsSkipCacheAndHost) {
     MakeCaches(plugInModeCMYKColor);
     PlaneBuffer& tile = Make(3, 2, 4, plugInModeCMYKColor);
     FillBuffer(tile, [](int c, int r, int b) { return 10 * (b + 1) + c + 5 * r; });
@@ -438,7 +438,7 @@ TEST_F(PlaneBufferTest, SharpeningFastPathsSkipCacheAndHost) {
     EXPECT_GT(FakeColor().calls, 0);
 }
 #else
-TEST_F(PlaneBufferTest, NearbyCmykColoursShareOneHostConversion) {
+TEST_F(IMAGING_SUITE(PlaneBufferTest), NearbyCmykColoursShareOneHostConversion) {
     MakeCaches(plugInModeCMYKColor);
     PlaneBuffer& tile = Make(2, 1, 4, plugInModeCMYKColor);
     const uint8_t first[4] = {10, 20, 30, 255};
@@ -460,7 +460,7 @@ TEST_F(PlaneBufferTest, NearbyCmykColoursShareOneHostConversion) {
 }
 #endif
 
-TEST_F(PlaneBufferTest, HostRequestCarriesSpacesAndComponents) {
+TEST_F(IMAGING_SUITE(PlaneBufferTest), HostRequestCarriesSpacesAndComponents) {
     const uint8_t lab[3] = {200, 128, 5};
     uint8_t rgb[3] = {};
     EXPECT_EQ(HostConvertColor(context, lab, rgb, plugInModeLabColor, plugInModeRGBColor), 3);
