@@ -60,7 +60,7 @@ bool SetupSession::FormShow(const AgreementPrompt& prompt) {
         if (!text) {
             // Without its text the agreement cannot be accepted, so the
             // installation must not go on.
-            ui_.ShowMessage("The agreement " + agreement + " could not be read.", MessageText(kMsgError),
+            ui_.ShowMessage(ReplaceAll(kAgreementUnreadableText, "#d", agreement), MessageText(kMsgError),
                             MessageIcon::Error);
             ui_.Terminate();
             return false;

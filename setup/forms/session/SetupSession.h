@@ -11,6 +11,10 @@
 
 namespace setup {
 
+// The error box when the agreement named in setup.ini cannot be read; "#d"
+// is the name.
+inline constexpr const char* kAgreementUnreadableText = "The agreement #d could not be read.";
+
 // The main window's look as setup.ini configures it.
 struct Presentation {
     static constexpr int kDesignWidth = 500;

@@ -1,9 +1,13 @@
 #include "SetupSession.h"
 
 #include "MessageTable.h"
+#include "PathText.h"
 #include "SetupFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
 
 namespace setup {
 namespace {
@@ -213,6 +217,21 @@ TEST(SetupSession, HostListHintShowsTheFolderAsFound) {
     EXPECT_EQ(t.session.HostListHint("Canvas 6 by Deneba"), "C:\\Canvas6\\Plugins");
     EXPECT_EQ(t.session.HostListHint("Canvas 9 by Deneba/ACD Systems"), "C:\\Canvas9\\Plugins\\");
     EXPECT_EQ(t.session.HostListHint("Not a host"), "");
+}
+
+TEST(SetupSession, ThePackageSettingsInstallExactlyThePlugInModules) {
+    Session t;
+    std::ifstream in(SETUP_PACKAGE_INI, std::ios::binary);
+    ASSERT_TRUE(in);
+    t.WriteSetupIni(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    for (const char* name : {"setup", "fxsuite.so", "tonefx01.so", "tonefx55.so", "edgefx3.so",
+                             "fxtest_passthrough.so", "notes.txt"})
+        t.tree.Write(std::string("prog/") + name, name);
+    t.session.ApplyPresentation();
+    EXPECT_EQ(t.core.installer.BuildPayload(),
+              (Calls{"fxsuite.so", "tonefx01.so", "tonefx55.so", "edgefx3.so"}));
+    EXPECT_TRUE(IsConfinedRelativePath(t.core.installer.SubDir()));
+    EXPECT_FALSE(t.core.installer.SubDir().empty());
 }
 
 }  // namespace

@@ -85,7 +85,6 @@ bool HaveScreenReader() {
 
 void Screenshot(wxWindow* window, const std::string& name) {
     window->Raise();
-    window->WarpPointer(window->GetClientSize().x - 2, 2);
     Settle();
     const wxRect rect = window->GetScreenRect();
     const fs::path folder = SETUP_SCREENSHOT_DIR;
