@@ -1,0 +1,320 @@
+#include "SettingsFile.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "EffectModule.h"
+#include "ParameterBlock.h"
+#include "testing/FakeHost.h"
+
+namespace singlefx {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<uint8_t> ReadBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+SettingsLayout Layout(const char* name, std::vector<uint8_t> words)
+{
+    SettingsLayout layout{name, int32_t(words.size()), {}};
+    for (size_t i = 0; i < words.size(); ++i)
+        layout.words[i] = words[i];
+    return layout;
+}
+
+// The header of a file written by `name`: magic, zero-filled name, byte 83.
+std::vector<uint8_t> Header(const char* name)
+{
+    std::vector<uint8_t> bytes(84, 0);
+    std::memcpy(bytes.data(), "zel", 3);
+    std::memcpy(bytes.data() + 3, name, std::strlen(name));
+    return bytes;
+}
+
+class SFX_SUITE(SettingsFileTest) : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() / ("sfx-settings-" + std::to_string(getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+        block = std::make_unique<ParameterBlock>();
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::vector<int32_t> Words(int n) const { return {block->effect, block->effect + n}; }
+
+    fs::path dir;
+    std::unique_ptr<ParameterBlock> block;
+};
+
+TEST_F(SFX_SUITE(SettingsFileTest), WritesTheGoldenBytes)
+{
+    const SettingsLayout layout = Layout("Midnight (Green)", {0, 1, 2});
+    block->effect[0] = 60;
+    block->effect[1] = -1;
+    block->effect[2] = 0x01020304;
+    block->effect[3] = 77;  // not a stored slot
+    SettingsFile file((dir / "m.zel").string(), *block, layout);
+    ASSERT_EQ(file.Write(), 1);
+
+    std::vector<uint8_t> expected = Header("Midnight (Green)");
+    const uint8_t slots[] = {60, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 4, 3, 2, 1};
+    expected.insert(expected.end(), std::begin(slots), std::end(slots));
+    EXPECT_EQ(ReadBytes(dir / "m.zel"), expected);
+}
+
+TEST_F(SFX_SUITE(SettingsFileTest), FileSizeFollowsTheSlotCount)
+{
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> words;
+        size_t size;
+    };
+    const Case cases[] = {
+        {"Contrast Filter: Green", {0}, 88},
+        {"B/W Conversion", {0, 1}, 92},
+        {"Kerfline1.0 Inkjet (Autoscan)", {0, 1, 2, 3}, 100},
+        {"Weird Dreams", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 124},
+    };
+    for (const Case& c : cases) {
+        const fs::path path = dir / "f.zel";
+        SettingsFile file(path.string(), *block, Layout(c.name, c.words));
+        ASSERT_EQ(file.Write(), 1) << c.name;
+        const std::vector<uint8_t> bytes = ReadBytes(path);
+        ASSERT_EQ(bytes.size(), c.size) << c.name;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data() + 3)), c.name);
+        EXPECT_EQ(bytes[83], 0) << "the unused byte is written as 0";
+    }
+}
+
+TEST_F(SFX_SUITE(SettingsFileTest), StoresOnlyTheKeyWordsInKeyOrder)
+{
+    // A plug-in whose keys carry its third and fifth effect words.
+    const SettingsLayout layout = Layout("Sunshine (quick)", {2, 4});
+    for (int i = 0; i < 6; ++i)
+        block->effect[i] = 10 * (i + 1);
+    const std::string path = (dir / "s.zel").string();
+    ASSERT_EQ(SettingsFile(path, *block, layout).Write(), 1);
+    const std::vector<uint8_t> bytes = ReadBytes(path);
+    ASSERT_EQ(bytes.size(), 92u);
+    EXPECT_EQ(bytes[84], 30);
+    EXPECT_EQ(bytes[88], 50);
+
+    for (int i = 0; i < 6; ++i)
+        block->effect[i] = -7;
+    SettingsFile reader(path, *block, layout);
+    ASSERT_EQ(reader.Read(), 1);
+    EXPECT_EQ(Words(6), (std::vector<int32_t>{-7, -7, 30, -7, 50, -7}));
+}
+
+TEST_F(SFX_SUITE(SettingsFileTest), LayoutOfAnEffectFollowsItsKeys)
+{
+    EffectModule effect{};
+    effect.effectName = "Duplex";
+    effect.keyCount = 3;
+    effect.keyWords[0] = 2;
+    effect.keyWords[1] = 4;
+    effect.keyWords[2] = 5;
+    const SettingsLayout all = SettingsLayout::Of(effect);
+    EXPECT_EQ(all.slotCount, 3);
+    EXPECT_EQ(all.words[2], 5);
+    // Files that carry fewer slots than the plug-in has keys.
+    EXPECT_EQ(SettingsLayout::Of(effect, 2).slotCount, 2);
+}
+
+TEST_F(SFX_SUITE(SettingsFileTest), RefusesTheFileOfAnotherEffect)
+{
+    const fs::path path = dir / "g.zel";
+    block->effect[0] = 5;
+    ASSERT_EQ(SettingsFile(path.string(), *block, Layout("Midnight (Green)", {0, 1, 2})).Write(), 1);
+    block->effect[0] = 9;
+
+    SettingsFile reader(path.string(), *block, Layout("Midnight (Sepia)", {0, 1, 2}));
+    EXPECT_EQ(reader.Read(), 0);
+    EXPECT_EQ(reader.LastStatus(), SettingsFile::Status::kForeignEffect);
+    EXPECT_EQ(reader.ErrorText(), "This file was created by the\n Midnight (Green) filter!");
+    EXPECT_EQ(block->effect[0], 9);
+}
+
+TEST_F(SFX_SUITE(SettingsFileTest), NameComparisonIsExact)
+{
+    const char* const others[] = {"midnight (green)", "Midnight (Green) ", "Midnight", ""};
+    for (const char* other : others) {
+        const fs::path path = dir / "n.zel";
+        std::vector<uint8_t> bytes = Header(other);
+        bytes.resize(96, 1);
+        WriteBytes(path, bytes);
+        SettingsFile reader(path.string(), *block, Layout("Midnight (Green)", {0, 1, 2}));
+        EXPECT_EQ(reader.Read(), 0) << other;
+        EXPECT_EQ(reader.NameInFile(), other);
+    }
+}
+
+TEST_F(SFX_SUITE(SettingsFileTest), IgnoresMagicAndTheUnusedByteAndTrailingBytes)
+{
+    std::vector<uint8_t> bytes = Header("Pastel");
+    bytes[0] = 'X';
+    bytes[83] = 0xAB;
+    const uint8_t slots[] = {1, 0, 0, 0, 2, 0, 0, 0, 9, 9, 9};
+    bytes.insert(bytes.end(), std::begin(slots), std::end(slots));
+    WriteBytes(dir / "p.zel", bytes);
+    SettingsFile reader((dir / "p.zel").string(), *block, Layout("Pastel", {0, 1}));
+    ASSERT_EQ(reader.Read(), 1);
+    EXPECT_EQ(Words(3), (std::vector<int32_t>{1, 2, 0}));
+}
+
+TEST_F(SFX_SUITE(SettingsFileTest), RefusesEveryTruncationWithoutTouchingTheBlock)
+{
+    const SettingsLayout layout = Layout("Pop Art", {0, 1, 2});
+    for (int i = 0; i < 3; ++i)
+        block->effect[i] = 1000 + i;
+    const fs::path full = dir / "full.zel";
+    ASSERT_EQ(SettingsFile(full.string(), *block, layout).Write(), 1);
+    const std::vector<uint8_t> bytes = ReadBytes(full);
+    for (int i = 0; i < 3; ++i)
+        block->effect[i] = -5;
+
+    for (size_t length = 0; length < bytes.size(); ++length) {
+        const fs::path path = dir / "cut.zel";
+        WriteBytes(path, {bytes.begin(), bytes.begin() + std::ptrdiff_t(length)});
+        SettingsFile reader(path.string(), *block, layout);
+        EXPECT_EQ(reader.Read(), 0) << length;
+        EXPECT_EQ(reader.LastStatus(), SettingsFile::Status::kTooShort) << length;
+        EXPECT_NE(reader.ErrorText().find("too short"), std::string::npos);
+        EXPECT_EQ(Words(3), (std::vector<int32_t>{-5, -5, -5})) << length;
+    }
+}
+
+TEST_F(SFX_SUITE(SettingsFileTest), ShortFileOfAnotherEffectNamesThatEffect)
+{
+    std::vector<uint8_t> bytes = Header("Infrared");
+    bytes.resize(86);
+    WriteBytes(dir / "i.zel", bytes);
+    SettingsFile reader((dir / "i.zel").string(), *block, Layout("Pop Art", {0, 1, 2}));
+    EXPECT_EQ(reader.Read(), 0);
+    EXPECT_EQ(reader.LastStatus(), SettingsFile::Status::kForeignEffect);
+}
+
+TEST_F(SFX_SUITE(SettingsFileTest), NameWithoutTerminatorStaysInItsField)
+{
+    std::vector<uint8_t> bytes(3 + 80 + 1 + 8, 'A');
+    WriteBytes(dir / "a.zel", bytes);
+    SettingsFile reader((dir / "a.zel").string(), *block, Layout("Pastel", {0, 1}));
+    EXPECT_EQ(reader.Read(), 0);
+    EXPECT_EQ(reader.NameInFile(), std::string(80, 'A'));
+    EXPECT_EQ(reader.ErrorText(), "This file was created by the\n " + std::string(80, 'A') + " filter!");
+}
+
+TEST_F(SFX_SUITE(SettingsFileTest), RandomFilesNeverChangeTheBlockUnlessTheyMatch)
+{
+    // The standard generator, so every run sees the same files.
+    uint32_t state = 12345;
+    auto next = [&state] {
+        state = state * 214013u + 2531011u;
+        return (state >> 16) & 0x7fffu;
+    };
+    const SettingsLayout layout = Layout("Pastel", {0, 1});
+    for (int round = 0; round < 300; ++round) {
+        std::vector<uint8_t> bytes(next() % 130);
+        for (uint8_t& b : bytes)
+            b = uint8_t(next());
+        // Every third file carries the right name, so the slot path runs too.
+        if (round % 3 == 0 && bytes.size() >= 10)
+            std::memcpy(bytes.data() + 3, "Pastel", 7);
+        WriteBytes(dir / "r.zel", bytes);
+        block->effect[0] = block->effect[1] = -9;
+        SettingsFile reader((dir / "r.zel").string(), *block, layout);
+        const int restored = reader.Read();
+        const bool acceptable = bytes.size() >= 92 && round % 3 == 0;
+        EXPECT_EQ(restored, acceptable ? 1 : 0) << round;
+        if (!restored) {
+            EXPECT_EQ(Words(2), (std::vector<int32_t>{-9, -9}));
+        }
+    }
+}
+
+TEST_F(SFX_SUITE(SettingsFileTest), FilesThatCannotBeOpenedOrWrittenFail)
+{
+    const SettingsLayout layout = Layout("Pastel", {0, 1});
+    block->effect[0] = 4;
+
+    SettingsFile missing((dir / "none.zel").string(), *block, layout);
+    EXPECT_EQ(missing.Read(), 0);
+    EXPECT_EQ(missing.LastStatus(), SettingsFile::Status::kCannotOpen);
+    EXPECT_NE(missing.ErrorText().find("none.zel"), std::string::npos);
+
+    SettingsFile directory(dir.string(), *block, layout);
+    EXPECT_EQ(directory.Read(), 0);
+    EXPECT_EQ(directory.Write(), 0);
+
+    SettingsFile noFolder((dir / "no" / "such.zel").string(), *block, layout);
+    EXPECT_EQ(noFolder.Write(), 0);
+    EXPECT_EQ(noFolder.LastStatus(), SettingsFile::Status::kCannotOpen);
+    EXPECT_FALSE(fs::exists(dir / "no"));
+
+    if (fs::exists("/dev/full")) {
+        SettingsFile full("/dev/full", *block, layout);
+        EXPECT_EQ(full.Write(), 0) << "a full device must not count as written";
+        EXPECT_EQ(full.LastStatus(), SettingsFile::Status::kCannotWrite);
+    }
+    EXPECT_EQ(block->effect[0], 4);
+}
+
+TEST_F(SFX_SUITE(SettingsFileTest), UnusableLayoutsWriteAndReadNothing)
+{
+    static const std::string longName(80, 'n');
+    std::vector<SettingsLayout> bad = {
+        Layout(nullptr, {0}),
+        SettingsLayout{"x", 11, {}},
+        SettingsLayout{"x", -1, {}},
+        Layout(longName.c_str(), {0}),
+    };
+    if (kEffectAreaWords < 256)
+        bad.push_back(Layout("x", {uint8_t(kEffectAreaWords)}));
+    for (size_t i = 0; i < bad.size(); ++i) {
+        const fs::path path = dir / "bad.zel";
+        SettingsFile file(path.string(), *block, bad[i]);
+        EXPECT_EQ(file.Write(), 0) << i;
+        EXPECT_EQ(file.Read(), 0) << i;
+        EXPECT_FALSE(fs::exists(path)) << i;
+    }
+}
+
+TEST(SFX_SUITE(SettingsFileNames), ProposalAndBaseName)
+{
+    EXPECT_EQ(ProposedSettingsFileName("Graduated: User Defined"), "Graduated_ User Defined.zel");
+    EXPECT_EQ(ProposedSettingsFileName("Bicolor Filter: Violet/Pink"), "Bicolor Filter_ Violet_Pink.zel");
+    EXPECT_EQ(ProposedSettingsFileName("Pastel"), "Pastel.zel");
+
+    const std::pair<const char*, const char*> paths[] = {
+        {"/home/u/presets/warm.zel", "warm.zel"},
+        {"warm.zel", "warm.zel"},
+        {"/a\\b.zel", "a\\b.zel"},
+        {"/dir/", ""},
+    };
+    for (const auto& [path, base] : paths)
+        EXPECT_EQ(SettingsFileBaseName(path), base) << path;
+}
+
+}  // namespace
+}  // namespace singlefx
