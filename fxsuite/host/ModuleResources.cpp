@@ -1,0 +1,223 @@
+#include "ModuleResources.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
+
+namespace {
+
+// Preset thumbnails are 58 x 14 pixels throughout.
+constexpr int32_t kThumbW = 58;
+constexpr int32_t kThumbH = 14;
+
+constexpr ModuleBitmapRange kRanges[] = {
+    {666, 1, 96, 24, ModuleArt::kLogo},
+    {667, 1, 16, 16, ModuleArt::kHighlightsIcon},
+    {668, 1, 16, 16, ModuleArt::kShadowsIcon},
+    {1000, 20, kThumbW, kThumbH, ModuleArt::kThumbnail},
+    {1500, 3, kThumbW, kThumbH, ModuleArt::kThumbnail},
+    {1599, 19, kThumbW, kThumbH, ModuleArt::kThumbnail},
+    {1800, 4, kThumbW, kThumbH, ModuleArt::kThumbnail},
+    {2010, 16, kThumbW, kThumbH, ModuleArt::kThumbnail},
+    {2100, 12, kThumbW, kThumbH, ModuleArt::kThumbnail},
+    {2200, 3, kThumbW, kThumbH, ModuleArt::kThumbnail},
+    {2300, 3, kThumbW, kThumbH, ModuleArt::kThumbnail},
+    {2400, 4, kThumbW, kThumbH, ModuleArt::kThumbnail},
+    {2500, 7, kThumbW, kThumbH, ModuleArt::kThumbnail},
+    {2600, 5, kThumbW, kThumbH, ModuleArt::kThumbnail},
+    {2700, 6, kThumbW, kThumbH, ModuleArt::kThumbnail},
+    {2800, 6, kThumbW, kThumbH, ModuleArt::kThumbnail},
+    {2900, 2, kThumbW, kThumbH, ModuleArt::kLightCentre},
+    {3200, 4, kThumbW, kThumbH, ModuleArt::kThumbnail},
+    {3300, 3, kThumbW, kThumbH, ModuleArt::kThumbnail},
+    {3400, 11, kThumbW, kThumbH, ModuleArt::kThumbnail},
+    {3500, 3, kThumbW, kThumbH, ModuleArt::kThumbnail},
+    {3600, 5, kThumbW, kThumbH, ModuleArt::kThumbnail},
+    {3700, 4, kThumbW, kThumbH, ModuleArt::kThumbnail},
+    {3800, 4, kThumbW, kThumbH, ModuleArt::kThumbnail},
+    {3900, 2, kThumbW, kThumbH, ModuleArt::kThumbnail},
+    {4000, 6, kThumbW, kThumbH, ModuleArt::kThumbnail},
+    {4100, 6, kThumbW, kThumbH, ModuleArt::kThumbnail},
+    {4200, 8, kThumbW, kThumbH, ModuleArt::kThumbnail},
+    {4300, 3, kThumbW, kThumbH, ModuleArt::kThumbnail},
+    {4400, 7, kThumbW, kThumbH, ModuleArt::kThumbnail},
+    {4500, 12, kThumbW, kThumbH, ModuleArt::kThumbnail},
+    {4700, 4, kThumbW, kThumbH, ModuleArt::kLightCentre},
+    {4800, 3, kThumbW, kThumbH, ModuleArt::kLightCentre},
+    {4900, 4, kThumbW, kThumbH, ModuleArt::kThumbnail},
+    {5000, 6, kThumbW, kThumbH, ModuleArt::kThumbnail},
+    {5100, 4, kThumbW, kThumbH, ModuleArt::kThumbnail},
+    {5200, 5, kThumbW, kThumbH, ModuleArt::kThumbnail},
+    {5300, 5, kThumbW, kThumbH, ModuleArt::kThumbnail},
+};
+
+struct Rgb {
+    int r, g, b;
+};
+
+// A saturated colour around the hue wheel, hue in 0..359.
+Rgb HueColour(int hue)
+{
+    const int sector = hue / 60;
+    const int f = (hue % 60) * 255 / 60;
+    switch (sector) {
+    case 0: return {255, f, 0};
+    case 1: return {255 - f, 255, 0};
+    case 2: return {0, 255, f};
+    case 3: return {0, 255 - f, 255};
+    case 4: return {f, 0, 255};
+    default: return {255, 0, 255 - f};
+    }
+}
+
+int Mix(int a, int b, int t, int scale)
+{
+    return a + (b - a) * t / scale;
+}
+
+class Canvas {
+public:
+    Canvas(int w, int h) : w_(w), h_(h), pixels_(std::size_t(w) * std::size_t(h) * 3, 0) {}
+    void Put(int x, int y, Rgb c)
+    {
+        uint8_t* p = &pixels_[(std::size_t(y) * std::size_t(w_) + std::size_t(x)) * 3];
+        p[0] = uint8_t(std::clamp(c.r, 0, 255));
+        p[1] = uint8_t(std::clamp(c.g, 0, 255));
+        p[2] = uint8_t(std::clamp(c.b, 0, 255));
+    }
+    BitmapImage Finish() { return BitmapImage(w_, h_, 3, std::move(pixels_)); }
+    int W() const { return w_; }
+    int H() const { return h_; }
+
+private:
+    int w_, h_;
+    std::vector<uint8_t> pixels_;
+};
+
+// Brightness 0..255 of a disc of radius r around (cx, cy), soft at its edge.
+int Disc(double x, double y, double cx, double cy, double r)
+{
+    const double d = std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy));
+    const double t = std::clamp(r + 0.5 - d, 0.0, 1.0);
+    return int(t * 255.0);
+}
+
+// A dark slate band with a lens mark and a ramp through the hue wheel.
+BitmapImage DrawLogo(int w, int h)
+{
+    Canvas c(w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            Rgb bg{Mix(40, 20, y, h), Mix(44, 24, y, h), Mix(52, 30, y, h)};
+            if (x >= h && y >= h / 2 - 2 && y <= h / 2 + 1) {
+                const Rgb hue = HueColour((x - h) * 359 / std::max(1, w - h - 1));
+                bg = {Mix(bg.r, hue.r, 3, 4), Mix(bg.g, hue.g, 3, 4), Mix(bg.b, hue.b, 3, 4)};
+            }
+            const double r = h / 2.0 - 2.0;
+            const int ring = Disc(x, y, h / 2.0, h / 2.0, r) - Disc(x, y, h / 2.0, h / 2.0, r - 2.0);
+            const int core = Disc(x, y, h / 2.0 - 1.5, h / 2.0 - 1.5, r / 3.0);
+            const int light = std::clamp(ring + core, 0, 255);
+            c.Put(x, y, {Mix(bg.r, 235, light, 255), Mix(bg.g, 235, light, 255), Mix(bg.b, 240, light, 255)});
+        }
+    }
+    return c.Finish();
+}
+
+// A disc on a mid-grey square: white for highlights, black for shadows.
+BitmapImage DrawIcon(int w, int h, int discValue)
+{
+    Canvas c(w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const int cover = Disc(x, y, (w - 1) / 2.0, (h - 1) / 2.0, std::min(w, h) / 2.0 - 2.0);
+            const int v = Mix(128, discValue, cover, 255);
+            c.Put(x, y, {v, v, v});
+        }
+    }
+    return c.Finish();
+}
+
+// A ramp from a dark to a light tone of a hue chosen by the number, with a
+// bright notch whose place tells the entries of one range apart.
+BitmapImage DrawThumbnail(int w, int h, int32_t id, int index, int count)
+{
+    Canvas c(w, h);
+    const Rgb hue = HueColour(int((uint32_t(id) * 47u) % 360u));
+    const int notch = count > 1 ? 2 + index * (w - 5) / (count - 1) : w / 2;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            Rgb p{Mix(hue.r / 4, 255 - (255 - hue.r) / 3, x, w), Mix(hue.g / 4, 255 - (255 - hue.g) / 3, x, w),
+                  Mix(hue.b / 4, 255 - (255 - hue.b) / 3, x, w)};
+            if (y == 0 || y == h - 1 || x == 0 || x == w - 1)
+                p = {60, 60, 60};
+            else if (x >= notch - 1 && x <= notch + 1 && y >= h / 4 && y < h - h / 4)
+                p = {255, 255, 255};
+            c.Put(x, y, p);
+        }
+    }
+    return c.Finish();
+}
+
+// A light centre fading to a dark surround; the entries stretch the light
+// from a circle towards the thumbnail's own proportions.
+BitmapImage DrawLightCentre(int w, int h, int index, int count)
+{
+    Canvas c(w, h);
+    const double cx = (w - 1) / 2.0;
+    const double cy = (h - 1) / 2.0;
+    const double stretch = count > 1 ? double(index) / double(count - 1) : 0.0;
+    const double rx = (h / 2.0) + stretch * (w / 2.0 - h / 2.0);
+    const double ry = h / 2.0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const double dx = (x - cx) / rx;
+            const double dy = (y - cy) / ry;
+            const double d = std::min(1.0, std::sqrt(dx * dx + dy * dy));
+            const int v = int(235.0 - d * d * 205.0);
+            c.Put(x, y, {v, v, v});
+        }
+    }
+    return c.Finish();
+}
+
+BitmapImage Draw(const ModuleBitmapRange& range, int32_t id)
+{
+    const int index = int(id - range.first);
+    switch (range.art) {
+    case ModuleArt::kLogo: return DrawLogo(range.width, range.height);
+    case ModuleArt::kHighlightsIcon: return DrawIcon(range.width, range.height, 255);
+    case ModuleArt::kShadowsIcon: return DrawIcon(range.width, range.height, 0);
+    case ModuleArt::kLightCentre: return DrawLightCentre(range.width, range.height, index, range.count);
+    case ModuleArt::kThumbnail: break;
+    }
+    return DrawThumbnail(range.width, range.height, id, index, range.count);
+}
+
+// Drawn once, on first lookup; the map's nodes never move, so handles stay valid.
+const std::map<int32_t, BitmapImage>& Pictures()
+{
+    static const std::map<int32_t, BitmapImage> pictures = [] {
+        std::map<int32_t, BitmapImage> drawn;
+        for (const ModuleBitmapRange& range : kRanges) {
+            for (int32_t i = 0; i < range.count; ++i)
+                drawn.emplace(range.first + i, Draw(range, range.first + i));
+        }
+        return drawn;
+    }();
+    return pictures;
+}
+
+}  // namespace
+
+std::span<const ModuleBitmapRange> ModuleBitmapRanges()
+{
+    return kRanges;
+}
+
+const BitmapImage* FindModuleBitmap(int32_t id)
+{
+    const auto& pictures = Pictures();
+    const auto found = pictures.find(id);
+    return found == pictures.end() ? nullptr : &found->second;
+}
