@@ -316,6 +316,7 @@ void MainFrame::ShowProgress() {
     progress_->Show();
     progress_->Raise();
     progress_->Repaint();
+    WxKeyboard::YieldAtNextLook();
 }
 
 void MainFrame::HideProgress() {
@@ -355,6 +356,7 @@ void MainFrame::ShowScan() {
     scan_->Show();
     scan_->Raise();
     scan_->Repaint();
+    WxKeyboard::YieldAtNextLook();
 }
 
 void MainFrame::HideScan() {

@@ -302,7 +302,6 @@ TEST_F(Run, CancelDuringTheInstallationStopsItWithoutTheCompletionQuestion) {
     StartUp(true);
     // The press reaches the progress window at the copy loop's first look
     // for pending input.
-    wxMilliSleep(20);
     wxCommandEvent press(wxEVT_BUTTON, frame->Progress()->CancelButton()->GetId());
     press.SetEventObject(frame->Progress()->CancelButton());
     frame->Progress()->CancelButton()->GetEventHandler()->AddPendingEvent(press);
@@ -325,7 +324,6 @@ TEST_F(Run, EscapeStopsTheDriveScanAndDetectionStillRuns) {
     StartUp(true);
     ASSERT_TRUE(frame->RescanButton()->IsShown());
 
-    wxMilliSleep(20);
     wxKeyEvent escape(wxEVT_CHAR_HOOK);
     escape.m_keyCode = WXK_ESCAPE;
     escape.SetEventObject(frame->Scan());
@@ -353,11 +351,18 @@ TEST_F(Run, PresentationPictureAndHints) {
     StartUp(true);
     Settle();
 
-    frame->ShowHostListHint(wxPoint(4, 4));
+    wxMouseEvent motion(wxEVT_MOTION);
+    motion.SetPosition(wxPoint(4, 4));
+    motion.SetEventObject(frame->Detected());
+    frame->Detected()->GetEventHandler()->ProcessEvent(motion);
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(), "C:\\Canvas6\\Plugins");
     const wxSize list = frame->Detected()->GetClientSize();
     frame->ShowHostListHint(wxPoint(4, list.y - 4));
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(), "Check the applications for which you'd like to install");
+
+    wxMouseEvent enter(wxEVT_ENTER_WINDOW);
+    frame->InstallButton()->GetEventHandler()->ProcessEvent(enter);
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(), "Start installing");
 
     frame->UseBrowsedFolder("");
     EXPECT_FALSE(frame->DoCustom()->GetValue());

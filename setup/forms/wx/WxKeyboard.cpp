@@ -29,6 +29,10 @@ void WxKeyboard::YieldToWindows() {
     wxYieldIfNeeded();
 }
 
+void WxKeyboard::YieldAtNextLook() {
+    gLastYield = Clock::time_point{};
+}
+
 bool WxKeyboard::EscapePressed() {
     polling_ = true;
     YieldToWindows();

@@ -27,6 +27,9 @@ public:
     // Lets pending window input through now, and from then on at most once
     // per interval.
     static void YieldToWindows();
+    // Makes the next YieldToWindows let input through whatever the time, so
+    // a loop that has just opened its window sees input at its first look.
+    static void YieldAtNextLook();
 
 private:
     bool polling_ = false;
