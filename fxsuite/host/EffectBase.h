@@ -98,5 +98,6 @@ void* GetModuleInstance();
 // number gives the same handle, valid until the module is unloaded, so a
 // parameter may keep showing it after the effect is gone.
 BitmapHandle LoadEffectBitmap(int32_t id);
-// Counterpart of LoadEffectBitmap; shared pictures stay with the module.
+// Counterpart of LoadEffectBitmap: effects release their pictures with it,
+// never with delete; shared pictures stay with the module.
 void FreeEffectBitmap(BitmapHandle handle);
