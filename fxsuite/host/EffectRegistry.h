@@ -77,7 +77,10 @@ std::span<const EffectRecord> ModuleEffectRecords();
 // The module's record of a class name, or null.
 const EffectRecord* ModuleEffectRecord(const char* className);
 
-// Registers a list of classes at load and unregisters them at unload.
+// Registers a list of classes at load and unregisters them at unload. The
+// module keeps one for its whole list, in a source of its own (not a static
+// library), so every class the list names is linked and registered:
+//   static EffectRegistrar registrar(kModuleEffectRegistrations);
 // The module's classes go first, in the order of EffectClassOrder; then
 // classes with records of their own, in the list's order. Entries without a
 // factory, repeated names and module names without a record are skipped.
