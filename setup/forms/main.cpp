@@ -69,6 +69,10 @@ int main(int argc, char** argv) {
     gOptions.programFolder = setup::SetupOptions::RunningProgramFolder();
     std::error_code ec;
     gOptions.currentFolder = std::filesystem::current_path(ec);
+    // The per-user folder of the registry file may not exist yet; without it
+    // the folders found could not be parked.
+    if (gOptions.registryFile.has_parent_path())
+        std::filesystem::create_directories(gOptions.registryFile.parent_path(), ec);
     const int result = wxEntry(argc, argv);
     return gEarlyExit >= 0 ? gEarlyExit : result;
 }

@@ -7,6 +7,7 @@
 #include "ScanDialog.h"
 
 #include <wx/artprov.h>
+#include <wx/dcmemory.h>
 #include <wx/dirdlg.h>
 #include <wx/msgdlg.h>
 #include <wx/settings.h>
@@ -39,6 +40,27 @@ DriveMap DrivesOf(const SetupOptions& options) {
     return DriveMap::Parse(options.driveMap).value_or(DriveMap{});
 }
 
+// The program's icon: a sun setting over a plug-in's socket.
+wxIcon MakeProgramIcon() {
+    wxBitmap bitmap(32, 32, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(wxBrush(wxColour(46, 64, 140)));
+        dc.Clear();
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(wxColour(255, 170, 70)));
+        dc.DrawCircle(16, 17, 9);
+        dc.SetBrush(wxBrush(wxColour(30, 90, 60)));
+        dc.DrawRectangle(0, 20, 32, 12);
+        dc.SetBrush(wxBrush(wxColour(235, 235, 235)));
+        dc.DrawRectangle(11, 24, 3, 5);
+        dc.DrawRectangle(18, 24, 3, 5);
+    }
+    wxIcon icon;
+    icon.CopyFromBitmap(bitmap);
+    return icon;
+}
+
 // Clears a flag when a step ends, also by an exception.
 struct FlagGuard {
     bool& flag;
@@ -65,6 +87,7 @@ MainFrame::MainFrame(const SetupOptions& options, MessageBoxHandler messageBox)
 MainFrame::~MainFrame() = default;
 
 void MainFrame::BuildControls() {
+    SetIcon(MakeProgramIcon());
     CreateStatusBar(1);
     panel_ = new wxPanel(this);
     picture_ = new PicturePanel(panel_, wxID_ANY, wxSize(124, 264));
