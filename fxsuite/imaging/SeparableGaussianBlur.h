@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+#include "BlurRequest.h"
+
+// Sampled, normalised Gaussian in single precision, rows then columns, on
+// planes 0..2 (plane 0 only for a single-channel source). The request must
+// already be validated by the blur service.
+int32_t SeparableGaussianBlur(int32_t kind, BlurSampleForm form, const BlurRequest& request);
+
+constexpr int32_t kMaxGaussianReach = 599;
+
+// Fills taps[0..reach] (tap[i] = tap[-i]) for sigma and returns the reach c;
+// 0 means a single tap (also for sigma 0 or NaN). Negative sigma acts as its
+// absolute value.
+int32_t GaussianTaps(double sigma, float taps[kMaxGaussianReach + 1]);
