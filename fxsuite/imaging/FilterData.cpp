@@ -1,0 +1,3 @@
+#include "FilterData.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(FilterData, wxObject);

@@ -1,0 +1,19 @@
+#pragma once
+
+// The one process-wide lock around every read of the host image for the
+// preview. It is only ever tried, never waited for, so neither the GUI
+// thread nor the worker blocks the other: a read that finds it held is
+// skipped and done again later.
+class HostAccessLock {
+ public:
+  // Tries the lock; Owns() tells whether it was taken. Released on destruction.
+  HostAccessLock();
+  ~HostAccessLock();
+  HostAccessLock(const HostAccessLock&) = delete;
+  HostAccessLock& operator=(const HostAccessLock&) = delete;
+
+  bool Owns() const { return owns_; }
+
+ private:
+  bool owns_;
+};
