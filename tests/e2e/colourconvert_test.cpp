@@ -188,9 +188,15 @@ TEST(ColourConvertE2e, PixelDisplayReachesTheHost) {
     EXPECT_TRUE(display[0].Has("at", "7,5")) << display[0].text;
 }
 
+enum class ExifDamage { kNone, kLoop, kHugeCount };
+
 // A little-endian EXIF block: IFD0 with the camera model and a pointer to
-// the Exif directory holding ISO 400. `loop` links both back to IFD0.
-std::string ExifBlock(bool loop) {
+// the Exif directory holding ISO 400. kLoop links both back to IFD0;
+// kHugeCount gives the model a count that, added to its offset, wraps to 8
+// in 32 bits.
+std::string ExifBlock(ExifDamage damage) {
+    const bool loop = damage == ExifDamage::kLoop;
+    const uint32_t modelCount = damage == ExifDamage::kHugeCount ? 0xFFFFFFD0u : 8;
     std::string b = {'I', 'I', 42, 0, 8, 0, 0, 0};
     auto put16 = [&b](uint16_t v) { b.push_back(char(v & 0xFF)), b.push_back(char(v >> 8)); };
     auto put32 = [&b](uint32_t v) {
@@ -198,7 +204,7 @@ std::string ExifBlock(bool loop) {
     };
     const uint32_t exif = 8 + 2 + 24 + 4, model = exif + 2 + 12 + 4;
     put16(2);                                            // IFD0 at 8
-    put16(0x0110), put16(2), put32(8), put32(model);     // model, 8 bytes at `model`
+    put16(0x0110), put16(2), put32(modelCount), put32(model);  // model at `model`
     put16(0x8769), put16(4), put32(1), put32(exif);      // Exif directory
     put32(loop ? 8 : 0);
     put16(1);                                            // Exif directory
@@ -210,7 +216,7 @@ std::string ExifBlock(bool loop) {
 
 TEST(ColourConvertE2e, ImageInformationFromTheDocumentsExifAndTitle) {
     TempDir dir;
-    WriteFile(dir / "exif.bin", ExifBlock(false));
+    WriteFile(dir / "exif.bin", ExifBlock(ExifDamage::kNone));
     auto report = RunReport(dir, {"--exif", dir / "exif.bin", "--title", "C:\\Fotos\\sommer.tif"});
     EXPECT_EQ(report["title"], "C:\\Fotos\\sommer.tif");
     EXPECT_EQ(report["file"], "sommer.tif");
@@ -222,10 +228,18 @@ TEST(ColourConvertE2e, ImageInformationFromTheDocumentsExifAndTitle) {
 
 TEST(ColourConvertE2e, LoopingExifDirectoriesEndQuietly) {
     TempDir dir;
-    WriteFile(dir / "exif.bin", ExifBlock(true));
+    WriteFile(dir / "exif.bin", ExifBlock(ExifDamage::kLoop));
     auto report = RunReport(dir, {"--exif", dir / "exif.bin"});
     EXPECT_EQ(report["iso"], "400");
     EXPECT_EQ(report["model"], "Cam 5D2");
+}
+
+TEST(ColourConvertE2e, ExifValuesReachingPastTheBlockAreLeftEmpty) {
+    TempDir dir;
+    WriteFile(dir / "exif.bin", ExifBlock(ExifDamage::kHugeCount));
+    auto report = RunReport(dir, {"--exif", dir / "exif.bin"});
+    EXPECT_EQ(report["iso"], "400");
+    EXPECT_EQ(report["model"], "");
 }
 
 TEST(ColourConvertE2e, WithoutExifOnlyTheTitleAndSizeAreKnown) {
