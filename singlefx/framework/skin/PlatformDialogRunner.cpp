@@ -4,8 +4,10 @@
 #include "EffectDialog.h"
 #include "EffectModule.h"
 #include "FilterProc.h"
+#include "HelpWindow.h"
 #include "ModulePlatform.h"
 #include "ParameterBlock.h"
+#include "SkinPreview.h"
 #include "SkinWindow.h"
 
 namespace singlefx {
@@ -37,11 +39,14 @@ intptr_t PlatformDialogRunner::RunMainDialog(PluginGlobals& globals, ParameterBl
   binding.globals = &globals;
   binding.user = const_cast<EffectModule*>(&effect);
   binding.buildDialog = BuildEffectDialog;
+  SkinPreview::SetEffect(effect.ProcessTile);
   // No host window exists to own the dialog on this system.
   return ModulePlatform::Get().DialogBoxParam("MAINDIALOG", nullptr, FilterProc, &binding);
 }
 
 void PlatformDialogRunner::DisposeDialog(ParameterBlock& block) {
+  // The help window belongs to the dialog and ends with it.
+  HelpWindow::Close(block);
   delete block.rootControl;
   block.rootControl = nullptr;
   DialogBinding binding = BindingOf(block);
