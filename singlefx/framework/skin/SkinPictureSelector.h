@@ -32,6 +32,11 @@ class SkinPictureSelector : public SkinPanel {
   // Shows the entry of the value and stores it; a value of no entry leaves
   // the selector without a choice button.
   void SelectValue(int32_t value, int32_t notify);
+#if SINGLEFX_SHARPENING
+  // Stores the control as link number index (1..link count); answers index.
+  int32_t Link(int32_t index, SkinControl* control);
+  int32_t GetValue() const { return slot != nullptr ? *slot : 0; }
+#endif
 
   static int32_t OpenPopup(void* user1, int32_t x, int32_t y, void* data, int32_t code,
                            void* user2);

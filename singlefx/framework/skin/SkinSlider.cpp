@@ -81,6 +81,38 @@ SkinSlider::SkinSlider(int32_t x, int32_t y, int32_t width, int32_t height, uint
   UpdateDisplay();
 }
 
+#if SINGLEFX_SHARPENING
+SkinSlider::SkinSlider(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags,
+                       SkinControl* parent, uint32_t count, int32_t step, int32_t initial,
+                       int32_t* slot, int32_t* changedFlag, uint32_t thumbWidth,
+                       const char* face, int32_t weight, const char* captionText,
+                       HWindow window, uint32_t options, const char* unit,
+                       const char* const* labels, int32_t linkCount,
+                       SkinChangeCallback callback, void* user, int32_t offset)
+    : SkinSlider(x, y, width, height, flags, parent, count, step, initial, slot, changedFlag,
+                 thumbWidth, face, weight, captionText, window, options, unit, labels, offset) {
+  links.assign(static_cast<size_t>(linkCount > 0 ? linkCount : 0) + 1, nullptr);
+  links[0] = this;
+  changeCallback = callback;
+  callbackUser = user;
+}
+
+int32_t SkinSlider::Link(int32_t index, SkinControl* control) {
+  if (index >= 0 && static_cast<size_t>(index) < links.size()) links[static_cast<size_t>(index)] = control;
+  return index;
+}
+
+void SkinSlider::SetMaximum(uint32_t newCount, int32_t newOffset) {
+  offset = newOffset;
+  SetCount(newCount);
+  SetPosition(position, 2);
+  UpdateDisplay();
+  if ((options & kValueField) != 0 && field != nullptr && field->Numeric() != nullptr)
+    field->Numeric()->SetRange(offset, ClampToInt32(static_cast<int64_t>(newCount)));
+  RepaintNow();
+}
+#endif
+
 void SkinSlider::Reset() {
   valueLabels.clear();
   links.clear();
