@@ -12,8 +12,9 @@
 // nearest edge sample; the repetition and tile changes are folded into the
 // countdown `left_`, so a step costs a decrement and a pointer move.
 //
-// Path sets the prefetch distance (none, 64 or 128 bytes); PrefetchPlanes is
-// how many planes a prefetch covers. Neither changes what is read.
+// Path sets the prefetch distance (none, 64 or 128 bytes) used when a row or
+// tile starts and after each bulk read; PrefetchPlanes is how many planes a
+// prefetch covers. Neither changes what is read.
 //
 // Precondition: each row of the region, clamped to the image, lies inside
 // one tile. A request that finds no tile reads zeros instead of crashing.
@@ -84,16 +85,15 @@ class RegionReader {
       step_ = 0;
       left_ = INT_MAX;
     }
-    Prefetch(pointer_);
+    Prefetch(reinterpret_cast<uintptr_t>(pointer_));
   }
 
   // Moves to the next sample of the row.
+  // No prefetch here: a test per sample costs more than the hardware's own
+  // stream prefetch gains; rows and bulk reads prefetch instead.
   void Next() {
     if (--left_ >= 0) {
       pointer_ += step_;
-      if constexpr (Path::kPrefetch > 0) {
-        if ((reinterpret_cast<uintptr_t>(pointer_) & (Path::kPrefetch - 1)) == 0) Prefetch(pointer_ + Path::kPrefetch);
-      }
     } else {
       EdgeEvent();
     }
@@ -131,6 +131,9 @@ class RegionReader {
           std::fill(dst, dst + run, v);
         }
       }
+      if constexpr (Path::kPrefetch > 0) {
+        if (step_ != 0) Prefetch(reinterpret_cast<uintptr_t>(pointer_) + static_cast<uintptr_t>(run * step_ + Path::kPrefetch));
+      }
       done += run;
       left_ -= run - 1;
       pointer_ += static_cast<int64_t>(run - 1) * step_;
@@ -152,9 +155,12 @@ class RegionReader {
  private:
   static int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
-  void Prefetch(const uint8_t* p) const {
+  // Addresses are computed as integers: a prefetch may point past the tile
+  // and never faults.
+  void Prefetch(uintptr_t p) const {
     if constexpr (Path::kPrefetch > 0) {
-      for (int k = 0; k < PrefetchPlanes; ++k) PrefetchLine(p + k * planeStride_);
+      for (int k = 0; k < PrefetchPlanes; ++k)
+        PrefetchLine(reinterpret_cast<const void*>(p + static_cast<uintptr_t>(static_cast<intptr_t>(k) * planeStride_)));
     }
   }
 
@@ -167,7 +173,7 @@ class RegionReader {
         pointer_ = tile_->data + static_cast<int64_t>(rowInTile_) * tile_->rowStride;
         step_ = bps_;
         left_ = tile_->w - 1;
-        Prefetch(pointer_);
+        Prefetch(reinterpret_cast<uintptr_t>(pointer_));
       } else {
         step_ = 0;
         left_ = INT_MAX;
