@@ -135,3 +135,37 @@ void RasterCanvas::TextOut(int32_t x, int32_t y, const char* text, size_t length
 }
 
 }  // namespace singlefx
+
+namespace singlefx {
+
+void RasterCanvas::DrawPixels(int32_t x, int32_t y, int32_t width, int32_t height,
+                              const Colour* pixels, size_t stride, const uint8_t* mask,
+                              size_t maskStride) {
+  if (pixels == nullptr) return;
+  for (int32_t row = 0; row < height; ++row) {
+    const Colour* source = pixels + static_cast<size_t>(row) * stride;
+    const uint8_t* cover = mask != nullptr ? mask + static_cast<size_t>(row) * maskStride : nullptr;
+    for (int32_t column = 0; column < width; ++column) {
+      const int32_t px = x + column;
+      const int32_t py = y + row;
+      if (!image_.Contains(px, py)) continue;
+      const uint32_t alpha = cover != nullptr ? cover[column] : 255u;
+      if (alpha == 0) continue;
+      if (alpha == 255) {
+        image_.SetPixel(px, py, source[column] & 0xFFFFFFu);
+        continue;
+      }
+      // Rounded blend per channel toward the canvas.
+      const Colour under = image_.Pixel(px, py);
+      Colour blended = 0;
+      for (uint32_t shift = 0; shift < 24; shift += 8) {
+        const uint32_t a = (source[column] >> shift) & 0xFFu;
+        const uint32_t b = (under >> shift) & 0xFFu;
+        blended |= ((a * alpha + b * (255u - alpha) + 127u) / 255u) << shift;
+      }
+      image_.SetPixel(px, py, blended);
+    }
+  }
+}
+
+}  // namespace singlefx

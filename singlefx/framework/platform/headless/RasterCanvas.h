@@ -67,6 +67,8 @@ class RasterCanvas final : public Canvas {
   void SetBackColour(Colour colour) override { back_ = colour; }
   void SetTextColour(Colour colour) override { text_ = colour; }
   void TextOut(int32_t x, int32_t y, const char* text, size_t length) override;
+  void DrawPixels(int32_t x, int32_t y, int32_t width, int32_t height, const Colour* pixels,
+                  size_t stride, const uint8_t* mask, size_t maskStride) override;
 
  private:
   // Bresenham line; the end point is drawn only when asked.

@@ -67,6 +67,12 @@ class Canvas {
   virtual void SetTextColour(Colour colour) = 0;
   // (x, y) is the top-left corner, or the top-right with kAlignRight.
   virtual void TextOut(int32_t x, int32_t y, const char* text, size_t length) = 0;
+  // Copies width x height pixels (rows of `stride` colours) with their
+  // top-left corner at (x, y). With a mask (rows of `maskStride` bytes),
+  // 255 covers, 0 leaves the canvas as it was, values between blend.
+  virtual void DrawPixels(int32_t x, int32_t y, int32_t width, int32_t height,
+                          const Colour* pixels, size_t stride, const uint8_t* mask,
+                          size_t maskStride) = 0;
 };
 
 }  // namespace singlefx
