@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -115,7 +116,7 @@ class PatternBuffer : public PreviewBuffer {
   void Prepare() override { ++prepareCalls; }
   void UpdateCost() override { cost_.store(5); }
 
-  uint32_t (*pattern)(int32_t x, int32_t y, int32_t c) = nullptr;
+  std::function<uint32_t(int32_t x, int32_t y, int32_t c)> pattern;
   bool fail = false;
   int processCalls = 0, prepareCalls = 0;
 };
