@@ -253,4 +253,24 @@ TEST(ColourConvertE2e, WithoutExifOnlyTheTitleAndSizeAreKnown) {
     EXPECT_EQ(report["size"], "9x3");
 }
 
+
+TEST(ColourConvertE2e, ExifComesFromTheImageFileItself) {
+    TempDir dir;
+    // A JPEG written by the host, then given an APP1 EXIF segment after its start mark.
+    WritePam(dir / "small.pam", TestPattern(6, 4, "RGB", 255));
+    RunOutput made = RunFxhost({"run", std::string(FX_MODULE_DIR) + "/fxtest_passthrough.so", dir / "small.pam",
+                                dir / "plain.jpg"});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    const std::string jpeg = ReadFile(dir / "plain.jpg");
+    const std::string body = std::string("Exif\0\0", 6) + ExifBlock(ExifDamage::kNone);
+    const size_t length = body.size() + 2;
+    std::string app1 = {char(0xFF), char(0xE1), char(length >> 8), char(length & 0xFF)};
+    WriteFile(dir / "camera.jpg", jpeg.substr(0, 2) + app1 + body + jpeg.substr(2));
+
+    auto report = RunReport(dir, {}, dir / "camera.jpg");
+    EXPECT_EQ(report["iso"], "400");
+    EXPECT_EQ(report["model"], "Cam 5D2");
+    EXPECT_EQ(report["file"], "camera.jpg");
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include "FxhostCli.h"
 
+#include "ExifBlock.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -150,6 +152,12 @@ int Run(const std::vector<std::string>& args) {
         std::string bytes;
         if (!ReadWholeFile(o.exifFile, &bytes, &error)) return Fail(o.exifFile, error);
         host.SetExif(bytes);
+    } else {
+        // The document's own EXIF block, when its file carries one.
+        std::string bytes;
+        if (ReadWholeFile(o.input, &bytes, &error)) {
+            if (auto block = ExtractExifBlock(bytes)) host.SetExif(std::move(*block));
+        }
     }
     host.SetTitle(o.title ? *o.title : o.input);
     if (!o.paramsIn.empty()) {

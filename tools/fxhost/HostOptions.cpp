@@ -216,7 +216,8 @@ Options
   --mask FILE           selection: a grey image of the same size; results are
                         blended with the original by it
   --resolution DPI      image resolution (default: the file's, else 72)
-  --exif FILE           bytes answered for the property 'EXIF'
+  --exif FILE           bytes answered for the property 'EXIF' (default: the
+                        input file's own EXIF block: JPEG APP1, PNG eXIf, TIFF)
   --title TEXT          text answered for the property 'titl' (default: the
                         input file name)
   --log FILE            one line per host call (format below)
