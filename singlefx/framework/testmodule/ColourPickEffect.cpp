@@ -1,0 +1,64 @@
+// A pass-through effect with three colour slots and a dialog holding a
+// colour selector and an OK spot, so a run through the host shows what a
+// pick stores: the slots travel out as the recorded keys.
+#include <cstring>
+
+#include "EffectDialog.h"
+#include "EffectModule.h"
+#include "FilterProc.h"
+#include "ParameterBlock.h"
+#include "SkinColorSelector.h"
+#include "SkinHotSpot.h"
+#include "SkinWindow.h"
+
+namespace {
+
+void CopyTile(singlefx::PluginGlobals&, singlefx::ParameterBlock& block)
+{
+    const singlefx::PlaneBuffer& in = block.inBuffer;
+    const singlefx::PlaneBuffer& out = block.outBuffer;
+    const Rect& tile = out.innerRect;
+    const size_t rowBytes = size_t(tile.right - tile.left) * size_t(out.bytesPerPixel);
+    for (int32_t y = tile.top; y < tile.bottom; ++y)
+        std::memcpy(singlefx::PixelAddress(out, tile.left, y), singlefx::PixelAddress(in, tile.left, y), rowBytes);
+}
+
+// The colour selector where the colour effects place it; OK at (300, 10).
+void BuildDialog(singlefx::PluginGlobals&, singlefx::ParameterBlock& block)
+{
+    using namespace singlefx;
+    auto* root = new SkinWindow(0, 0, 400, 300, kSkinActive, nullptr, block.dialogWindow, nullptr);
+    block.rootControl = root;
+    root->AddChild(new SkinColorSelector(17, 215, 186, 30, kSkinActive | kSkinOwned, root, 60, 11, &Slot(block, 1),
+                                         &Slot(block, 2), &Slot(block, 3), &block.changedFlag, "Arial", 400, "Color",
+                                         0, 0, &block));
+    root->AddChild(new SkinHotSpot(300, 10, 40, 20, kSkinActive | kSkinOwned, root, EffectDialog::OnOk, nullptr, 0,
+                                   FilterProcBinding()));
+}
+
+constexpr int32_t kDefaults[] = {10, 20, 30};
+
+constexpr singlefx::EffectModule kColourPick{
+    .effectName = "Colour Pick",
+    .menuName = "Colour Pick...",
+    .category = "zel Tintora! 1.0e",
+    .eventCode = FX_FOURCC('t', 'q', '9', '8'),
+    .eventDescription = "zel Tintora Filter plug-in",
+    .enableInfo = singlefx::kDefaultEnableInfo,
+    .supportedModes = singlefx::kSingleEffectModes,
+    .effectWords = 9,
+    .keyCount = 3,
+    .keyWords = {0, 1, 2},
+    .terminologyKeyCount = 0,
+    .defaults = kDefaults,
+    .defaultCount = 3,
+    .setsResetFlag = true,
+    .SetComputedDefaults = nullptr,
+    .ProcessTile = CopyTile,
+    .BuildDialog = BuildDialog,
+    .RunAutoscan = nullptr,
+};
+
+}  // namespace
+
+const singlefx::EffectModule& singlefx::ThisEffect() { return kColourPick; }
