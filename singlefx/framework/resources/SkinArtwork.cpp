@@ -1,0 +1,222 @@
+#include "SkinArtwork.h"
+
+#include <cstring>
+#include <map>
+#include <mutex>
+
+#include "PixelFont.h"
+
+namespace singlefx {
+namespace {
+
+constexpr DialogTemplate kTemplates[] = {
+    {"MAINDIALOG", kMainSkinWidth, kMainSkinHeight},
+    {"HELPDIALOG", kHelpPageWidth, kHelpPageHeight},
+    {"POPUP1", 0, 0},
+    {"POPUP2", 0, 0},
+};
+
+Colour Mix(Colour a, Colour b, int32_t numerator, int32_t denominator) {
+  Colour mixed = 0;
+  for (uint32_t shift = 0; shift < 24; shift += 8) {
+    const int32_t ca = static_cast<int32_t>((a >> shift) & 0xFFu);
+    const int32_t cb = static_cast<int32_t>((b >> shift) & 0xFFu);
+    mixed |= static_cast<Colour>(ca + (cb - ca) * numerator / denominator) << shift;
+  }
+  return mixed;
+}
+
+void Fill(RasterImage& image, int32_t left, int32_t top, int32_t right, int32_t bottom, Colour c) {
+  for (int32_t y = top; y < bottom; ++y)
+    for (int32_t x = left; x < right; ++x) image.SetPixel(x, y, c);
+}
+
+void VerticalGradient(RasterImage& image, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                      Colour from, Colour to) {
+  const int32_t span = bottom - top > 1 ? bottom - top - 1 : 1;
+  for (int32_t y = top; y < bottom; ++y) Fill(image, left, y, right, y + 1, Mix(from, to, y - top, span));
+}
+
+// A sunken (or raised) one-pixel bevel just outside the rectangle.
+void Bevel(RasterImage& image, int32_t left, int32_t top, int32_t right, int32_t bottom,
+           Colour dark, Colour light) {
+  Fill(image, left - 1, top - 1, right + 1, top, dark);
+  Fill(image, left - 1, top, left, bottom + 1, dark);
+  Fill(image, left, bottom, right + 1, bottom + 1, light);
+  Fill(image, right, top - 1, right + 1, bottom, light);
+}
+
+void CentredCaption(RasterImage& image, int32_t left, int32_t top, int32_t width, int32_t height,
+                    const char* text, Colour colour) {
+  const int32_t x = left + (width - CaptionWidth(text)) / 2;
+  const int32_t y = top + (height - kGlyphHeight) / 2;
+  DrawCaption(image, x, y, text, colour);
+}
+
+// A push button face; the pressed look is darker and its caption sits one
+// pixel lower and to the right.
+RasterImage Button(int32_t width, int32_t height, const char* caption, bool pressed,
+                   Colour face = Rgb(204, 208, 216), Colour ink = Rgb(30, 34, 44)) {
+  RasterImage image(width, height, face);
+  const Colour top = pressed ? Mix(face, kBlack, 30, 100) : Mix(face, kWhite, 45, 100);
+  const Colour bottom = pressed ? Mix(face, kBlack, 12, 100) : Mix(face, kBlack, 18, 100);
+  VerticalGradient(image, 1, 1, width - 1, height - 1, top, bottom);
+  const Colour edge = Rgb(24, 26, 32);
+  Fill(image, 0, 0, width, 1, edge);
+  Fill(image, 0, height - 1, width, height, edge);
+  Fill(image, 0, 0, 1, height, edge);
+  Fill(image, width - 1, 0, width, height, edge);
+  // Rounded look: the corner pixels take the surrounding colour.
+  for (const auto& [x, y] : {std::pair{0, 0}, std::pair{width - 1, 0}, std::pair{0, height - 1},
+                             std::pair{width - 1, height - 1}})
+    image.SetPixel(x, y, Rgb(52, 57, 70));
+  const int32_t shift = pressed ? 1 : 0;
+  CentredCaption(image, shift, shift, width, height, caption, ink);
+  return image;
+}
+
+RasterImage MainSkin() {
+  RasterImage image(kMainSkinWidth, kMainSkinHeight);
+  VerticalGradient(image, 0, 0, kMainSkinWidth, kMainSkinHeight, Rgb(66, 73, 88), Rgb(36, 40, 50));
+  // Title band with a thin accent line.
+  VerticalGradient(image, 0, 0, kMainSkinWidth, 40, Rgb(92, 104, 128), Rgb(58, 66, 82));
+  Fill(image, 0, 40, kMainSkinWidth, 42, Rgb(214, 150, 60));
+  DrawCaption(image, 16, 13, "EFFECT", Rgb(240, 242, 246), 2);
+  // Outer frame.
+  const Colour frame = Rgb(20, 22, 28);
+  Fill(image, 0, 0, kMainSkinWidth, 1, frame);
+  Fill(image, 0, kMainSkinHeight - 1, kMainSkinWidth, kMainSkinHeight, frame);
+  Fill(image, 0, 0, 1, kMainSkinHeight, frame);
+  Fill(image, kMainSkinWidth - 1, 0, kMainSkinWidth, kMainSkinHeight, frame);
+
+  // Panel for the effect's own controls.
+  Fill(image, 12, 52, 222, 314, Rgb(52, 58, 71));
+  Bevel(image, 12, 52, 222, 314, Rgb(26, 29, 36), Rgb(96, 104, 122));
+  DrawCaption(image, 20, 58, "SETTINGS", Rgb(168, 176, 192));
+
+  // Zoom strip above the preview: ratio label space, actual size, in, out.
+  Fill(image, 232, 53, 485, 68, kZoomStripColour);
+  Bevel(image, 232, 53, 485, 68, Rgb(26, 29, 36), Rgb(96, 104, 122));
+  DrawCaption(image, 330, 57, "ZOOM", Rgb(150, 158, 174));
+  const Colour key = Rgb(186, 192, 206);
+  const Colour keyInk = Rgb(30, 34, 44);
+  Fill(image, 427, 56, 457, 66, key);
+  DrawCaption(image, 427 + (30 - CaptionWidth("1:1")) / 2, 57, "1:1", keyInk);
+  Fill(image, 462, 56, 472, 66, key);
+  DrawCaption(image, 464, 57, "+", keyInk);
+  Fill(image, 475, 56, 485, 66, key);
+  DrawCaption(image, 477, 57, "-", keyInk);
+
+  // Preview well: a sunken frame; the preview draws inside.
+  Fill(image, 232, 71, 484, 289, Rgb(28, 31, 38));
+  Bevel(image, 232, 71, 484, 289, Rgb(18, 20, 25), Rgb(104, 112, 130));
+  Bevel(image, 231, 70, 485, 290, Rgb(40, 44, 54), Rgb(86, 94, 110));
+
+  // Button bar.
+  Fill(image, 12, 322, 488, 323, Rgb(28, 31, 38));
+  Fill(image, 12, 323, 488, 324, Rgb(86, 94, 110));
+
+  // Info panel for the four info lines and the status.
+  Fill(image, 12, 356, 488, 414, kInfoPanelColour);
+  Bevel(image, 12, 356, 488, 414, Rgb(26, 29, 36), Rgb(110, 118, 136));
+  return image;
+}
+
+RasterImage HelpPage(int32_t page) {
+  RasterImage image(kHelpPageWidth, kHelpPageHeight);
+  VerticalGradient(image, 0, 0, kHelpPageWidth, kHelpPageHeight, Rgb(238, 240, 244), Rgb(212, 216, 224));
+  VerticalGradient(image, 0, 0, kHelpPageWidth, 34, Rgb(92, 104, 128), Rgb(58, 66, 82));
+  Fill(image, 0, 34, kHelpPageWidth, 36, Rgb(214, 150, 60));
+  DrawCaption(image, 14, 10, "HELP", Rgb(240, 242, 246), 2);
+  const std::string number = "PAGE " + std::to_string(page) + "/" + std::to_string(kHelpPageCount);
+  DrawCaption(image, kHelpPageWidth - 14 - CaptionWidth(number), 14, number, Rgb(220, 224, 232));
+  static const char* const kLines[kHelpPageCount][6] = {
+      {"THE PREVIEW SHOWS THE EFFECT ON PART", "OF THE IMAGE. DRAG IT TO SCROLL.", "",
+       "+ ZOOMS IN, - ZOOMS OUT, 1:1 SHOWS", "THE IMAGE AT ACTUAL SIZE.", ""},
+      {"SAVE KEEPS THE SETTINGS IN A .ZEL FILE;", "LOAD READS THEM BACK.", "",
+       "ACCEL SPEEDS UP COLOUR CONVERSIONS", "AT A SMALL COST IN PRECISION.", ""},
+      {"OK APPLIES THE EFFECT TO THE IMAGE.", "CANCEL OR ESCAPE LEAVES IT AS IT WAS.", "",
+       "TYPE A VALUE INTO A FIELD AND PRESS", "ENTER TO MOVE TO THE NEXT ONE.", ""},
+  };
+  const int32_t index = (page - 1) % kHelpPageCount;
+  for (int32_t line = 0; line < 6; ++line)
+    DrawCaption(image, 24, 60 + line * 16, kLines[index][line], Rgb(40, 44, 56));
+  // Frame and the previous, close and next keys over their hot spots.
+  const Colour frame = Rgb(20, 22, 28);
+  Fill(image, 0, 0, kHelpPageWidth, 1, frame);
+  Fill(image, 0, kHelpPageHeight - 1, kHelpPageWidth, kHelpPageHeight, frame);
+  Fill(image, 0, 0, 1, kHelpPageHeight, frame);
+  Fill(image, kHelpPageWidth - 1, 0, kHelpPageWidth, kHelpPageHeight, frame);
+  struct Key {
+    int32_t x, y, w, h;
+    const char* caption;
+  };
+  for (const Key& k : {Key{384, 323, 20, 20, "<"}, Key{412, 323, 15, 20, "X"},
+                       Key{427, 323, 20, 20, ">"}}) {
+    const RasterImage face = Button(k.w, k.h, k.caption, false);
+    for (int32_t y = 0; y < k.h; ++y)
+      for (int32_t x = 0; x < k.w; ++x) image.SetPixel(k.x + x, k.y + y, face.Pixel(x, y));
+  }
+  return image;
+}
+
+struct Entry {
+  const char* name;
+  RasterImage (*draw)();
+};
+
+template <int Page>
+RasterImage HelpPageOf() {
+  return HelpPage(Page);
+}
+
+const Entry kBitmaps[] = {
+    {"FILTER_MAIN_BITMAP", MainSkin},
+    {"OK_BUTTON", [] { return Button(39, 23, "OK", false, Rgb(226, 176, 96)); }},
+    {"PRESSED_OK_BUTTON", [] { return Button(39, 23, "OK", true, Rgb(226, 176, 96)); }},
+    {"CANCEL_BUTTON", [] { return Button(79, 23, "CANCEL", false); }},
+    {"PRESSED_CANCEL_BUTTON", [] { return Button(79, 23, "CANCEL", true); }},
+    {"SAVE_BUTTON", [] { return Button(37, 18, "SAVE", false); }},
+    {"PRESSED_SAVE_BUTTON", [] { return Button(37, 18, "SAVE", true); }},
+    {"LOAD_BUTTON", [] { return Button(37, 18, "LOAD", false); }},
+    {"PRESSED_LOAD_BUTTON", [] { return Button(37, 18, "LOAD", true); }},
+    {"HELP_BUTTON", [] { return Button(37, 18, "HELP", false); }},
+    {"PRESSED_HELP_BUTTON", [] { return Button(37, 18, "HELP", true); }},
+    {"ENTE_BUTTON", [] { return Button(37, 18, "ACCEL", false); }},
+    {"FAST_ENTE_BUTTON",
+     [] { return Button(37, 18, "FAST", true, Rgb(120, 200, 130), Rgb(16, 48, 20)); }},
+    {"FILTER_HELP_BITMAP1", HelpPageOf<1>},
+    {"FILTER_HELP_BITMAP2", HelpPageOf<2>},
+    {"FILTER_HELP_BITMAP3", HelpPageOf<3>},
+};
+
+}  // namespace
+
+const DialogTemplate* FindDialogTemplate(const char* name) {
+  if (name == nullptr) return nullptr;
+  for (const DialogTemplate& t : kTemplates)
+    if (std::strcmp(t.name, name) == 0) return &t;
+  return nullptr;
+}
+
+const RasterImage* FindSkinBitmap(const char* name) {
+  if (name == nullptr) return nullptr;
+  static std::mutex guard;
+  static std::map<std::string, RasterImage> drawn;
+  for (const Entry& entry : kBitmaps) {
+    if (std::strcmp(entry.name, name) != 0) continue;
+    const std::lock_guard<std::mutex> lock(guard);
+    auto it = drawn.find(name);
+    if (it == drawn.end()) it = drawn.emplace(name, entry.draw()).first;
+    return &it->second;
+  }
+  return nullptr;
+}
+
+std::vector<std::string> SkinBitmapNames() {
+  std::vector<std::string> names;
+  for (const Entry& entry : kBitmaps) names.emplace_back(entry.name);
+  return names;
+}
+
+}  // namespace singlefx

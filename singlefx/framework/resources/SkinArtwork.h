@@ -1,0 +1,39 @@
+// The single-effect dialogs' own artwork and dialog templates, drawn in
+// code and looked up by resource name. Pictures stay plain raster images
+// until a window shows them, so nothing here needs a display.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "RasterImage.h"
+
+namespace singlefx {
+
+struct DialogTemplate {
+  const char* name;
+  int32_t width;
+  int32_t height;
+};
+
+// Size of the main skin: covers every standard control (buttons to
+// (485, 346), info lines to y 412).
+constexpr int32_t kMainSkinWidth = 500;
+constexpr int32_t kMainSkinHeight = 420;
+// Help pages cover their three hot spots (to (447, 343)).
+constexpr int32_t kHelpPageWidth = 460;
+constexpr int32_t kHelpPageHeight = 356;
+constexpr int32_t kHelpPageCount = 3;
+
+// Colours the dialogs' labels draw with to sit on the artwork.
+constexpr Colour kInfoPanelColour = Rgb(222, 224, 228);
+constexpr Colour kZoomStripColour = Rgb(46, 51, 62);
+
+// Null for a template the table lacks.
+const DialogTemplate* FindDialogTemplate(const char* name);
+// Null for a name the table lacks; drawn on first use and kept.
+const RasterImage* FindSkinBitmap(const char* name);
+std::vector<std::string> SkinBitmapNames();
+
+}  // namespace singlefx
