@@ -1,5 +1,7 @@
 // Our separable Gaussian against OpenCV's GaussianBlur on the same
-// 24-megapixel RGB image at the same sigma, single-threaded both.
+// 24-megapixel RGB image at the same sigma, single-threaded both; the
+// counter x_opencv is our time over OpenCV's. The triple box blur runs on
+// the same image for scale.
 
 #include <benchmark/benchmark.h>
 
@@ -141,6 +143,21 @@ void BM_OurGaussian(benchmark::State& state) {
 #endif
 }
 
+// The triple box blur on the same image, for scale (no counterpart).
+void BM_OurTripleBox(benchmark::State& state) {
+  const int32_t bps = static_cast<int32_t>(state.range(0));
+  const double radius = static_cast<double>(state.range(1));
+  Source& src = SourceImage(bps);
+  ImagePtr& dst = Destination(bps);
+  const IPMRect all{0, 0, kWidth, kHeight};
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(BoxBlurImage(src.planar.get(), dst.get(), radius, &all));
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+  }
+  state.SetBytesProcessed(state.iterations() * int64_t{kWidth} * kHeight * 3 * bps);
+}
+
 void Args(benchmark::internal::Benchmark* b) {
   for (int bps : {1, 2})
     for (int sigma : {2, 10, 50}) b->Args({bps, sigma});
@@ -148,6 +165,7 @@ void Args(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_OurGaussian)->Apply(Args);
+BENCHMARK(BM_OurTripleBox)->Apply(Args);
 #if FX_HAVE_OPENCV
 BENCHMARK(BM_OpenCvGaussian)->Apply(Args);
 #endif

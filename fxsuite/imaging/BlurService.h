@@ -11,7 +11,9 @@
 //   80  rect leaves the source or the destination (or its tile)
 //   83  unsupported pair of depths (16-bit into 8-bit, or any depth but 8,
 //       16, 24, 48), or a destination with fewer planes than the blur writes
-// Nothing is written when the answer is not 0.
+// Nothing is written when the answer is not 0. Scratch memory comes from the
+// general allocator: std::bad_alloc propagates to the caller's entry point and
+// nothing is written through a failed allocation.
 
 // Single-channel source: box-approximated Gaussian of plane 0; any other
 // source: triple box blur of planes 0..2. Radius in pixels; 0 copies.
