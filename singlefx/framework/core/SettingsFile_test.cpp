@@ -140,6 +140,18 @@ TEST_F(SFX_SUITE(SettingsFileTest), LayoutOfAnEffectFollowsItsKeys)
     EXPECT_EQ(all.words[2], 5);
     // Files that carry fewer slots than the plug-in has keys.
     EXPECT_EQ(SettingsLayout::Of(effect, 2).slotCount, 2);
+
+    // An effect's layout is a constant, as its dialog's Save button needs.
+    static constexpr EffectModule kConstant = [] {
+        EffectModule e{};
+        e.effectName = "Pastel";
+        e.keyCount = 2;
+        e.keyWords[0] = 3;
+        e.keyWords[1] = 1;
+        return e;
+    }();
+    static constexpr SettingsLayout kLayout = SettingsLayout::Of(kConstant);
+    static_assert(kLayout.slotCount == 2 && kLayout.words[0] == 3);
 }
 
 TEST_F(SFX_SUITE(SettingsFileTest), RefusesTheFileOfAnotherEffect)
