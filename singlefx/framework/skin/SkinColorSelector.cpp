@@ -27,7 +27,9 @@ bool PickThroughHost(const PluginGlobals* globals, int32_t rgb[3]) {
   info.sourceSpace = space;
   info.resultSpace = space;
   const int32_t n = std::clamp(globals->channelsOfMode[plugInModeRGBColor], 0, 3);
-  for (int32_t i = 0; i < n; ++i) info.colorComponents[i] = static_cast<int16_t>(rgb[i]);
+  // Slots loaded from a file may hold anything; the picker gets a colour.
+  for (int32_t i = 0; i < n; ++i)
+    info.colorComponents[i] = static_cast<int16_t>(std::clamp(rgb[i], 0, 255));
   if (globals->record->colorServices(&info) != noErr) return true;
   for (int32_t i = 0; i < n; ++i) rgb[i] = std::clamp<int32_t>(info.colorComponents[i], 0, 255);
   return true;
@@ -54,8 +56,8 @@ SkinColorSelector::SkinColorSelector(int32_t x, int32_t y, int32_t width, int32_
   links[0] = this;
   AddChild(new SkinLabel(0, 0, 0, 0, kSkinActive | kSkinOwned, this, caption, face, weight,
                          parent != nullptr ? parent->GetWindow() : nullptr, 0, 0, kAlignLeft));
-  swatch = new SkinHotSpot(WrapAdd(WrapSub(width, swatchWidth), 1), 17 - swatchHeight, swatchWidth,
-                           swatchHeight, kSkinActive | kSkinOwned, this, PickColor, this, 0, block);
+  swatch = new SkinHotSpot(WrapAdd(WrapSub(width, swatchWidth), 1), WrapSub(17, swatchHeight),
+                           swatchWidth, swatchHeight, kSkinActive | kSkinOwned, this, PickColor, this, 0, block);
   AddChild(swatch);
   handlers[kSkinInit] = InitHandler;
 }
@@ -72,19 +74,22 @@ int32_t SkinColorSelector::OnPaint(int32_t ex, int32_t ey, void* data, int32_t c
     if (dc) {
       const int32_t a = AbsoluteX();
       const int32_t t = AbsoluteY();
-      const int32_t right = a + width;
-      const int32_t frameLeft = right - swatchWidth - 2;
-      const int32_t frameTop = t + 16 - swatchHeight - 2;
+      const int32_t right = WrapAdd(a, width);
+      const int32_t base = WrapAdd(t, 16);
+      const int32_t frameLeft = WrapSub(right, WrapAdd(swatchWidth, 2));
+      const int32_t frameTop = WrapSub(base, WrapAdd(swatchHeight, 2));
       dc->SetPen(kBlack);
-      DrawLine(*dc, a, t + 16, right, t + 16);
-      DrawLine(*dc, a, t + 16, a, t + 10);
-      DrawLine(*dc, frameLeft, t + 16, frameLeft, frameTop);
-      DrawLine(*dc, right, t + 16, right, frameTop);
+      DrawLine(*dc, a, base, right, base);
+      DrawLine(*dc, a, base, a, WrapAdd(t, 10));
+      DrawLine(*dc, frameLeft, base, frameLeft, frameTop);
+      DrawLine(*dc, right, base, right, frameTop);
       DrawLine(*dc, frameLeft, frameTop, right, frameTop);
       const Colour colour =
           Rgb(static_cast<uint32_t>(SlotValue(red)), static_cast<uint32_t>(SlotValue(green)),
               static_cast<uint32_t>(SlotValue(blue)));
-      dc->FillRect({right - swatchWidth, t + 16 - swatchHeight, right - 1, t + 15}, colour);
+      dc->FillRect({WrapSub(right, swatchWidth), WrapSub(base, swatchHeight), WrapSub(right, 1),
+                    WrapAdd(t, 15)},
+                   colour);
     }
   }
   return SkinPanel::OnPaint(ex, ey, data, code);
