@@ -1,11 +1,7 @@
 #include "IPMHost.h"
 
 #include "AverageColour.h"
-// TODO: include unconditionally once the blur service is in the tree.
-#if __has_include("BlurService.h")
 #include "BlurService.h"
-#define FX_HAVE_BLUR_SERVICE 1
-#endif
 #include "DynamicParameters.h"
 #include "Histogram.h"
 #include "IPMImage.h"
@@ -294,7 +290,6 @@ int32_t GuardedImageCall(bool argumentsPresent, Service&& service)
     }
 }
 
-#ifdef FX_HAVE_BLUR_SERVICE
 int32_t HostGaussianBlur(IPMImage* source, IPMImage* destination, double sigma, const IPMRect* rect)
 {
     return GuardedImageCall(source && destination && rect,
@@ -306,18 +301,6 @@ int32_t HostBoxBlur(IPMImage* source, IPMImage* destination, double radius, cons
     return GuardedImageCall(source && destination && rect,
                             [&] { return BoxBlurImage(source, destination, radius, rect); });
 }
-#else
-// Without the blur service both blurs answer "not supported".
-int32_t HostGaussianBlur(IPMImage*, IPMImage*, double, const IPMRect*)
-{
-    return kImageBadDepth;
-}
-
-int32_t HostBoxBlur(IPMImage*, IPMImage*, double, const IPMRect*)
-{
-    return kImageBadDepth;
-}
-#endif
 
 IPMImage* HostCreateBufferImage(const IPMImage* reference, const IPMRect* rect)
 {

@@ -1,10 +1,7 @@
 #include "IPMHost.h"
 
 #include "AverageColour.h"
-#if __has_include("BlurService.h")
 #include "BlurService.h"
-#define FX_HAVE_BLUR_SERVICE 1
-#endif
 #include "DynamicParameters.h"
 #include "Histogram.h"
 #include "RecordingListener.h"
@@ -335,21 +332,23 @@ TEST(ImageSuiteTest, ServicesGiveWhatTheImagingLibraryGives)
     FillRandom(source.get(), 7, 255);
     const IPMRect all{0, 0, 24, 16};
 
-#ifdef FX_HAVE_BLUR_SERVICE
     for (double radius : {0.0, 2.5}) {
         ImagePtr viaSuite = MakeImage(kIPMImageRGB, 1, 24, 16);
         ImagePtr direct = MakeImage(kIPMImageRGB, 1, 24, 16);
-        EXPECT_EQ(suite.gaussianBlur(source.get(), viaSuite.get(), radius, &all),
-                  GaussianBlurImage(source.get(), direct.get(), radius, &all));
+        EXPECT_EQ(suite.gaussianBlur(source.get(), viaSuite.get(), radius, &all), 0);
+        ASSERT_EQ(GaussianBlurImage(source.get(), direct.get(), radius, &all), 0);
         EXPECT_TRUE(SameSamples(viaSuite.get(), direct.get(), all, 3));
-        EXPECT_EQ(suite.boxBlur(source.get(), viaSuite.get(), radius, &all),
-                  BoxBlurImage(source.get(), direct.get(), radius, &all));
+        EXPECT_EQ(SameSamples(viaSuite.get(), source.get(), all, 3), radius == 0.0);
+        EXPECT_EQ(suite.boxBlur(source.get(), viaSuite.get(), radius, &all), 0);
+        ASSERT_EQ(BoxBlurImage(source.get(), direct.get(), radius, &all), 0);
         EXPECT_TRUE(SameSamples(viaSuite.get(), direct.get(), all, 3));
     }
-#else
-    EXPECT_EQ(suite.gaussianBlur(source.get(), source.get(), 1.0, &all), kImageBadDepth);
-    EXPECT_EQ(suite.boxBlur(source.get(), source.get(), 1.0, &all), kImageBadDepth);
-#endif
+    // The services' own refusals come through unchanged.
+    ImagePtr eightBit = MakeImage(kIPMImageRGB, 1, 24, 16);
+    ImagePtr sixteenBit = MakeImage(kIPMImageRGB, 2, 24, 16);
+    EXPECT_EQ(suite.boxBlur(sixteenBit.get(), eightBit.get(), 1.0, &all), kImageBadDepth);
+    const IPMRect tooWide{0, 0, 25, 16};
+    EXPECT_EQ(suite.gaussianBlur(source.get(), eightBit.get(), 1.0, &tooWide), kImageRectOutside);
 
     const IPMRect part{4, 2, 8, 6};
     IPMImage* buffer = suite.createBufferImage(source.get(), &part);
@@ -386,10 +385,8 @@ TEST(ImageSuiteTest, MissingImagesAreRefusedRatherThanRead)
     ImagePtr image = MakeImage(kIPMImageRGB, 1, 8, 8);
     const IPMRect all{0, 0, 8, 8};
     const IPMPoint origin{0, 0};
-#ifdef FX_HAVE_BLUR_SERVICE
     EXPECT_EQ(suite.gaussianBlur(nullptr, image.get(), 1.0, &all), kImageRectOutside);
     EXPECT_EQ(suite.boxBlur(image.get(), image.get(), 1.0, nullptr), kImageRectOutside);
-#endif
     EXPECT_EQ(suite.copyRegion(image.get(), nullptr, &all, &origin, kAllPlanes), kImageRectOutside);
     EXPECT_EQ(suite.createBufferImage(nullptr, &all), nullptr);
     EXPECT_EQ(suite.computeHistogram(nullptr), nullptr);
