@@ -37,7 +37,9 @@ int32_t EffectDialog::OnSave(void* user1, int32_t, int32_t, void*, int32_t, void
   if (layout == nullptr || block == nullptr) return 1;
   Platform& platform = ModulePlatform::Get();
   const HWindow window = WindowOf(binding);
-  std::string path = SINGLEFX_SHARPENING ? std::string() : ProposedSettingsFileName(layout->effectName);
+  // The sharpening build proposes no name.
+  std::string path =
+      SINGLEFX_SHARPENING ? std::string() : ProposedSettingsFileName(layout->effectName);
   if (platform.ChooseFile(window, FileDialogMode::kSave, kSettingsFilter, path)) {
     SettingsFile file(WithDefaultExtension(path), *block, *layout);
     if (file.Write() == 0) platform.MessageBox(window, file.ErrorText().c_str(), "Error");

@@ -45,9 +45,10 @@ class EffectDialogSettingsTest : public HeadlessDialogFixture {
     Slot(*block, 2) = 70;
     build = [this](SkinWindow& r) {
       for (int k = 0; k < 2; ++k) {
+        int32_t& slot = Slot(*block, k + 1);
         sliders[k] = new SkinSlider(10, 10 + 40 * k, 200, 30, kSkinActive | kSkinOwned, &r, 100,
-                                    1, Slot(*block, k + 1), &Slot(*block, k + 1), &changed, 15, "Arial", 400,
-                                    "Value", r.window, SkinSlider::kValueField, "", nullptr, 0);
+                                    1, slot, &slot, &changed, 15, "Arial", 400, "Value", r.window,
+                                    SkinSlider::kValueField, "", nullptr, 0);
         r.AddChild(sliders[k]);
       }
       r.AddChild(new SkinHotSpot(300, 10, 40, 20, kSkinActive | kSkinOwned, &r,

@@ -57,7 +57,8 @@ SkinColorSelector::SkinColorSelector(int32_t x, int32_t y, int32_t width, int32_
   AddChild(new SkinLabel(0, 0, 0, 0, kSkinActive | kSkinOwned, this, caption, face, weight,
                          parent != nullptr ? parent->GetWindow() : nullptr, 0, 0, kAlignLeft));
   swatch = new SkinHotSpot(WrapAdd(WrapSub(width, swatchWidth), 1), WrapSub(17, swatchHeight),
-                           swatchWidth, swatchHeight, kSkinActive | kSkinOwned, this, PickColor, this, 0, block);
+                           swatchWidth, swatchHeight, kSkinActive | kSkinOwned, this, PickColor,
+                           this, 0, block);
   AddChild(swatch);
   handlers[kSkinInit] = InitHandler;
 }

@@ -57,7 +57,9 @@ class SkinColorSelectorTest : public HeadlessDialogFixture {
                                                &rgb[0], &rgb[1], &rgb[2], &pickChanged, "Arial",
                                                400, "Color", 0, 0, block.get());
   }
-  void Pick(SkinColorSelector& s) { SkinColorSelector::PickColor(&s, 0, 0, nullptr, 6, block.get()); }
+  void Pick(SkinColorSelector& s) {
+    SkinColorSelector::PickColor(&s, 0, 0, nullptr, 6, block.get());
+  }
 
   PluginGlobals globals{};
   FilterRecord record{};

@@ -68,7 +68,8 @@ void SkinPictureSelector::RepaintChoiceButton() {
 
 #if SINGLEFX_SHARPENING
 int32_t SkinPictureSelector::Link(int32_t index, SkinControl* control) {
-  if (index >= 0 && static_cast<size_t>(index) < links.size()) links[static_cast<size_t>(index)] = control;
+  if (index >= 0 && static_cast<size_t>(index) < links.size())
+    links[static_cast<size_t>(index)] = control;
   return index;
 }
 #endif

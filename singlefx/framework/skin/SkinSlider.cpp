@@ -98,7 +98,8 @@ SkinSlider::SkinSlider(int32_t x, int32_t y, int32_t width, int32_t height, uint
 }
 
 int32_t SkinSlider::Link(int32_t index, SkinControl* control) {
-  if (index >= 0 && static_cast<size_t>(index) < links.size()) links[static_cast<size_t>(index)] = control;
+  if (index >= 0 && static_cast<size_t>(index) < links.size())
+    links[static_cast<size_t>(index)] = control;
   return index;
 }
 
