@@ -1,6 +1,7 @@
-// The colour selector of the single-effect dialog through fxhost: the
-// test module's dialog clicks its swatch, the host's picker answers, and
-// the picked colour leaves the module as the recorded keys.
+// The colour selector and the settings files of the single-effect dialog
+// through fxhost: the test module's dialog clicks its swatch (the host's
+// picker answers) or its Save and Load spots, and the slots leave the
+// module as the recorded keys.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -53,7 +54,7 @@ TEST_P(SingleEffectColourPick, RecordsWhatThePickerAnswered)
     EXPECT_TRUE(LogOf(log, "leak").empty());
 }
 
-const std::pair<std::string, std::string> kPick{"SFX_TEST_DIALOG", "pick"};
+const std::pair<std::string, std::string> kPick{"SFX_TEST_DIALOG", "pick,ok"};
 
 INSTANTIATE_TEST_SUITE_P(
     Picker, SingleEffectColourPick,
@@ -91,9 +92,69 @@ TEST(SingleEffectColourPick, EscapeAfterAPickRecordsNothing)
     WritePam(dir / "in.pam", TestPattern(40, 30, "RGB", 255, 4));
     const RunOutput run = RunFxhost({"run", "--pick-colour", "1,2,3", "--descriptor-out", dir / "keys.txt",
                                      ModulePath(kModule), dir / "in.pam", dir / "out.pam"},
-                                    {{"SFX_TEST_DIALOG", "pick-escape"}});
+                                    {{"SFX_TEST_DIALOG", "pick,escape"}});
     EXPECT_NE(run.exitCode, 0);
     EXPECT_FALSE(FileExists(dir / "out.pam"));
+}
+
+std::string Header(const std::string& name)
+{
+    std::string bytes = "zel" + name;
+    bytes.resize(84, '\0');
+    return bytes;
+}
+
+RunOutput RunDialog(const TempDir& dir, const std::string& steps, const fs::path& file,
+                    std::vector<std::string> options = {})
+{
+    std::vector<std::string> args = {"run", "--descriptor-out", dir / "keys.txt"};
+    args.insert(args.end(), options.begin(), options.end());
+    args.insert(args.end(), {ModulePath(kModule), dir / "in.pam", dir / "out.pam"});
+    return RunFxhost(args, {{"SFX_TEST_DIALOG", steps}, {"SFX_TEST_FILE", file.string()}});
+}
+
+TEST(SingleEffectSettingsFile, SavedBytesLoadBackInAnotherRun)
+{
+    TempDir dir;
+    WritePam(dir / "in.pam", TestPattern(40, 30, "RGB", 255, 5));
+    RunOutput run = RunDialog(dir, "pick,save,ok", dir / "mine.zel", {"--pick-colour", "12,34,255"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadFile(dir / "mine.zel"), Header("Colour Pick") + std::string("\x0c\0\0\0\x22\0\0\0\xff\0\0\0", 12));
+
+    run = RunDialog(dir, "load,ok", dir / "mine.zel");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadFile(dir / "keys.txt"), "par1 long 12\npar2 long 34\npar3 long 255\n");
+    EXPECT_EQ(run.err.find("Error"), std::string::npos) << run.err;
+}
+
+TEST(SingleEffectSettingsFile, RefusedFilesLeaveTheDefaults)
+{
+    TempDir dir;
+    WritePam(dir / "in.pam", TestPattern(40, 30, "RGB", 255, 6));
+    const std::string slots("\x01\0\0\0\x02\0\0\0\x03\0\0\0", 12);
+    WriteFile(dir / "other.zel", Header("Colour Pik") + slots);
+    WriteFile(dir / "short.zel", Header("Colour Pick") + slots.substr(0, 11));
+    struct Case {
+        const char* file;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"other.zel", "Error: This file was created by the\n Colour Pik filter!"},
+        {"short.zel", "is too short for the settings of this filter."},
+        {"missing.zel", "could not be opened."},
+    };
+    for (const Case& c : cases) {
+        const RunOutput run = RunDialog(dir, "load,ok", dir / c.file);
+        ASSERT_EQ(run.exitCode, 0) << c.file << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.file << run.err;
+        EXPECT_EQ(ReadFile(dir / "keys.txt"), "par1 long 10\npar2 long 20\npar3 long 30\n") << c.file;
+    }
+
+    // A file that cannot be written is reported and nothing appears.
+    const RunOutput run = RunDialog(dir, "save,ok", fs::path(dir / "no") / "such.zel");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("could not be opened."), std::string::npos) << run.err;
+    EXPECT_FALSE(FileExists(dir / "no"));
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 // A pass-through effect with three colour slots and a dialog holding a
-// colour selector and an OK spot, so a run through the host shows what a
-// pick stores: the slots travel out as the recorded keys.
+// colour selector and OK, Save and Load spots, so a run through the host
+// shows what a pick or a loaded file stores: the slots travel out as the
+// recorded keys.
 #include <cstring>
 
 #include "EffectDialog.h"
 #include "EffectModule.h"
 #include "FilterProc.h"
 #include "ParameterBlock.h"
+#include "SettingsFile.h"
 #include "SkinColorSelector.h"
 #include "SkinHotSpot.h"
 #include "SkinWindow.h"
@@ -23,7 +25,10 @@ void CopyTile(singlefx::PluginGlobals&, singlefx::ParameterBlock& block)
         std::memcpy(singlefx::PixelAddress(out, tile.left, y), singlefx::PixelAddress(in, tile.left, y), rowBytes);
 }
 
-// The colour selector where the colour effects place it; OK at (300, 10).
+const singlefx::EffectModule& Effect();
+
+// The colour selector where the colour effects place it; OK at (300, 10),
+// Save at (300, 40), Load at (300, 70).
 void BuildDialog(singlefx::PluginGlobals&, singlefx::ParameterBlock& block)
 {
     using namespace singlefx;
@@ -33,6 +38,12 @@ void BuildDialog(singlefx::PluginGlobals&, singlefx::ParameterBlock& block)
                                          &Slot(block, 2), &Slot(block, 3), &block.changedFlag, "Arial", 400, "Color",
                                          0, 0, &block));
     root->AddChild(new SkinHotSpot(300, 10, 40, 20, kSkinActive | kSkinOwned, root, EffectDialog::OnOk, nullptr, 0,
+                                   FilterProcBinding()));
+    static const SettingsLayout kLayout = SettingsLayout::Of(Effect());
+    void* layout = const_cast<SettingsLayout*>(&kLayout);
+    root->AddChild(new SkinHotSpot(300, 40, 40, 20, kSkinActive | kSkinOwned, root, EffectDialog::OnSave, layout, 0,
+                                   FilterProcBinding()));
+    root->AddChild(new SkinHotSpot(300, 70, 40, 20, kSkinActive | kSkinOwned, root, EffectDialog::OnLoad, layout, 0,
                                    FilterProcBinding()));
 }
 
@@ -58,6 +69,8 @@ constexpr singlefx::EffectModule kColourPick{
     .BuildDialog = BuildDialog,
     .RunAutoscan = nullptr,
 };
+
+const singlefx::EffectModule& Effect() { return kColourPick; }
 
 }  // namespace
 
