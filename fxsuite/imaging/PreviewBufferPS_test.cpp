@@ -5,11 +5,15 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "FilterData.h"
+#include "FilterObjectPreview.h"
 #include "HostAccessLock.h"
+#include "PreviewBufferFiltered.h"
 
 namespace {
 
@@ -388,6 +392,59 @@ TEST(PreviewBufferPS, ReadWhileAnotherThreadHoldsTheLockAnswersFalse) {
   holder.join();
   EXPECT_TRUE(b.ProcessBuffer());
   EXPECT_EQ(host.requests.size(), 1u);
+}
+
+// Copies its source's pixels, asking the source for them as a filter on
+// the worker thread does; fails when the source cannot give them.
+class CopyFilter : public FilterObjectPreview {
+ public:
+  CopyFilter() : FilterObjectPreview(1, 16, 16, IPMRect{-1, -1, -1, -1}, 3) {}
+  int32_t RenderTile(int32_t, const IPMRect&, int32_t, int32_t, int32_t, void*, const IPMRect&, int32_t, int32_t,
+                     int32_t, void*, FilterData*) override {
+    return 0;
+  }
+  int32_t ProcessPreviewBuffer(PreviewBufferFiltered* buffer, FilterData*) override {
+    uint8_t *from, *to;
+    PreviewBuffer* source = buffer->GetSource();
+    if (!source->GetProcessedPixelAddress(buffer->GetRect(), buffer->GetScale(), &from, nullptr, nullptr, nullptr,
+                                          false) ||
+        !source->IsProcessed())
+      return 2;
+    if (!buffer->GetPixelAddress(buffer->GetRect(), buffer->GetScale(), &to, nullptr, nullptr, nullptr, false))
+      return 80;
+    std::memcpy(to, from, static_cast<size_t>(buffer->GetByteSize()));
+    return 0;
+  }
+  int32_t GetCost(FilterData*) override { return 1; }
+};
+
+TEST(PreviewBufferPS, WorkerReadsAnUnprocessedSourceOnDemand) {
+  FakeReadHost host(16, 16, 3, 1);
+  CopyFilter filter;
+  FilterData data(2);
+  for (bool lockHeld : {true, false}) {
+    SCOPED_TRACE(lockHeld ? "lock held by the GUI thread" : "lock free");
+    host.requests.clear();
+    PreviewBufferPS source(IPMRect{0, 0, 16, 16}, 2, 0, 3, &host.record, false);
+    std::unique_ptr<PreviewBuffer> result(filter.CreatePreviewBuffer(IPMRect{0, 0, 16, 16}, 2, 3,
+                                                                     IPMRect{0, 0, 16, 16}, &source, &data, nullptr));
+    result->BeginProcess();
+    result->SetBusy(true);
+    bool answer = false;
+    {
+      std::unique_ptr<HostAccessLock> gui(lockHeld ? new HostAccessLock : nullptr);
+      std::thread worker([&] { answer = result->ProcessBuffer(); });
+      worker.join();
+    }
+    result->ClearBusy();
+    EXPECT_EQ(answer, !lockHeld);
+    EXPECT_EQ(result->IsReady(), !lockHeld);
+    EXPECT_EQ(source.IsProcessed(), !lockHeld);
+    EXPECT_EQ(host.requests.size(), lockHeld ? 0u : 1u);
+    if (!lockHeld) {
+      EXPECT_EQ(BufferSample(*result, 5, 3, 1), host.At(1, 10, 6));
+    }
+  }
 }
 
 TEST(PreviewBufferPS, ByClassNameIsNeverProcessed) {
