@@ -1,0 +1,180 @@
+#include "DialogLayout.h"
+
+#include "DialogBinding.h"
+#include "EffectDialog.h"
+#include "FilterProc.h"
+#include "ModulePlatform.h"
+#include "SkinColorSelector.h"
+#include "SkinDragArea.h"
+#include "SkinHotSpot.h"
+#include "SkinImageButton.h"
+#include "SkinLabel.h"
+#include "SkinPictureSelector.h"
+#include "SkinPreview.h"
+#include "SkinSlider.h"
+#include "SkinWindow.h"
+#include "ColorCache.h"
+
+namespace singlefx {
+namespace {
+
+constexpr uint32_t kFlags = kSkinActive | kSkinOwned;
+constexpr const char* kFace = "Arial";
+constexpr int32_t kWeight = 400;
+constexpr int kMaxPictures = 10;
+constexpr int32_t kPictureValues[kMaxPictures] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+
+// The binding the dialog procedure runs with, or one over the block when
+// the tree is built outside a running dialog.
+struct Binding {
+    explicit Binding(ParameterBlock& block)
+    {
+        own.window = reinterpret_cast<HWindow*>(&block.dialogWindow);
+        own.root = &block.rootControl;
+        own.changed = &block.changedFlag;
+        own.cancel = &block.cancelFlag;
+        own.bitmaps = &block.bitmapList;
+        own.block = &block;
+        running = FilterProcBinding();
+    }
+    DialogBinding& ForBitmaps() { return running != nullptr ? *running : own; }
+    DialogBinding own;
+    DialogBinding* running;
+};
+
+template <class Control>
+Control* Add(SkinWindow& root, Control* control)
+{
+    root.AddChild(control);
+    return control;
+}
+
+SkinImageButton* Button(SkinWindow& root, Binding& binding, int32_t x, int32_t y, int32_t w, int32_t h,
+                        const char* normal, const char* pressed, SkinButtonCallback onClick, void* user1 = nullptr)
+{
+    DialogBinding& b = binding.ForBitmaps();
+    return Add(root, new SkinImageButton(x, y, w, h, kFlags, &root, EffectDialog::LoadBitmap(b, normal),
+                                         EffectDialog::LoadBitmap(b, pressed), onClick, user1, 0, binding.running));
+}
+
+void HotSpot(SkinWindow& root, Binding& binding, int32_t x, int32_t y, int32_t w, int32_t h,
+             SkinButtonCallback onClick)
+{
+    Add(root, new SkinHotSpot(x, y, w, h, kFlags, &root, onClick, nullptr, 0, binding.running));
+}
+
+SkinLabel* Label(SkinWindow& root, int32_t x, int32_t y, int32_t w, int32_t xOffset, uint32_t alignment)
+{
+    auto* label =
+        Add(root, new SkinLabel(x, y, w, 14, kFlags, &root, "", kFace, kWeight, root.window, xOffset, 0, alignment));
+    label->SetTextColor(90, 90, 90);
+    return label;
+}
+
+void AddEffectControl(SkinWindow& root, Binding& binding, ParameterBlock& block, const ControlSpec& spec)
+{
+    int32_t& slot = Slot(block, spec.slot);
+    switch (spec.kind) {
+    case ControlKind::kSlider:
+        Add(root, new SkinSlider(10, spec.y, 200, 30, kFlags, &root, uint32_t(spec.count), spec.step, slot, &slot,
+                                 &block.changedFlag, 15, kFace, kWeight, spec.label, root.window, spec.style,
+                                 spec.unit, spec.names, 0));
+        break;
+    case ControlKind::kPictureSelector: {
+        const int count = spec.count < 0 ? 0 : spec.count > kMaxPictures ? kMaxPictures : spec.count;
+        HBitmap normals[kMaxPictures] = {};
+        HBitmap presseds[kMaxPictures] = {};
+        for (int i = 0; i < count; ++i) {
+            char name[64];
+            std::snprintf(name, sizeof name, "FILTER_BUTTONUP_BITMAP%d", i + 1);
+            normals[i] = EffectDialog::LoadBitmap(binding.ForBitmaps(), name);
+            std::snprintf(name, sizeof name, "FILTER_BUTTONDOWN_BITMAP%d", i + 1);
+            presseds[i] = EffectDialog::LoadBitmap(binding.ForBitmaps(), name);
+        }
+        // The selector reads its slot as the 0-based picture while it is made.
+        slot = int32_t(uint32_t(slot) - 1u);
+        auto* selector = new SkinPictureSelector(17, spec.y, 186, 30, kFlags, &root, root.window, normals, presseds,
+                                                 &slot, kPictureValues, &block.changedFlag, count, kFace, kWeight,
+                                                 spec.label, spec.popup, 0, nullptr, nullptr);
+        slot = int32_t(uint32_t(slot) + 1u);
+        Add(root, selector);
+        break;
+    }
+    case ControlKind::kColorSelector:
+        Add(root, new SkinColorSelector(17, spec.y, 186, 30, kFlags, &root, 60, 11, &slot, &Slot(block, spec.greenSlot),
+                                        &Slot(block, spec.blueSlot), &block.changedFlag, kFace, kWeight, spec.label,
+                                        0, 0, &block));
+        break;
+    }
+}
+
+}  // namespace
+
+void BuildStandardDialog(PluginGlobals& globals, ParameterBlock& block, std::span<const ControlSpec> controls,
+                         const SettingsLayout& settings)
+{
+    Platform& platform = ModulePlatform::Get();
+    Binding binding(block);
+    const HWindow window = reinterpret_cast<HWindow>(block.dialogWindow);
+
+    // 1. The window takes the skin's size, centred on the screen.
+    const HBitmap skin = EffectDialog::LoadBitmap(binding.ForBitmaps(), "FILTER_MAIN_BITMAP");
+    const PixelSize size = skin != nullptr ? platform.BitmapSize(skin) : PixelSize{0, 0};
+    const int32_t width = size.width;
+    const int32_t height = size.height;
+    const PixelSize screen = platform.ScreenSize();
+    const WindowPlace place = CentredWindow(screen.width, screen.height, width, height);
+    platform.MoveWindow(window, place.x, place.y, width, height, true);
+
+    // 2. The root paints the skin.
+    auto* root = new SkinWindow(0, 0, width, height, kFlags, nullptr, window, skin);
+    block.rootControl = root;
+
+    // 3. Standard buttons and hot spots.
+    Button(*root, binding, 446, 323, 39, 23, "OK_BUTTON", "PRESSED_OK_BUTTON", EffectDialog::OnOk);
+    Button(*root, binding, 352, 323, 79, 23, "CANCEL_BUTTON", "PRESSED_CANCEL_BUTTON", EffectDialog::OnCancel);
+    void* layout = const_cast<SettingsLayout*>(&settings);
+    Button(*root, binding, 16, 331, 37, 18, "SAVE_BUTTON", "PRESSED_SAVE_BUTTON", EffectDialog::OnSave, layout);
+    Button(*root, binding, 67, 331, 37, 18, "LOAD_BUTTON", "PRESSED_LOAD_BUTTON", EffectDialog::OnLoad, layout);
+
+    // Every opening starts with acceleration off and exact colour caches
+    // (on in the sharpening build, whose caches the flag does not steer).
+    globals.accelerationFlag = kSharpeningBuild ? 1 : 0;
+    block.accelerationOffBitmap = EffectDialog::LoadBitmap(binding.ForBitmaps(), "ENTE_BUTTON");
+    block.accelerationOnBitmap = EffectDialog::LoadBitmap(binding.ForBitmaps(), "FAST_ENTE_BUTTON");
+#if !SINGLEFX_SHARPENING
+    for (ColorCache* cache : {globals.imageToRgbCache, globals.rgbToImageCache})
+        if (cache != nullptr)
+            cache->SetReducedPrecision(globals.accelerationFlag != 0);
+#endif
+    const HBitmap accelerationLook =
+        globals.accelerationFlag == 1 ? block.accelerationOnBitmap : block.accelerationOffBitmap;
+    block.accelerationButton = Add(*root, new SkinImageButton(173, 331, 37, 18, kFlags, root, accelerationLook,
+                                                              accelerationLook, EffectDialog::OnToggleAcceleration,
+                                                              nullptr, 0, binding.running));
+    HotSpot(*root, binding, 462, 57, 10, 10, EffectDialog::OnZoomIn);
+    HotSpot(*root, binding, 475, 57, 10, 10, EffectDialog::OnZoomOut);
+    Button(*root, binding, 118, 331, 37, 18, "HELP_BUTTON", "PRESSED_HELP_BUTTON", EffectDialog::OnHelp);
+
+    // 4. The effect's own controls.
+    for (const ControlSpec& spec : controls)
+        AddEffectControl(*root, binding, block, spec);
+
+    // 5. Labels, preview, zoom and the drag area.
+    for (int i = 0; i < 4; ++i)
+        block.infoLabels[i] = Label(*root, 28, 361 + 13 * i, 100, 0, kAlignLeft);
+#if !SINGLEFX_SHARPENING
+    block.statusLabel = Label(*root, width - 300, 400, 100, width - 10, kAlignRight);
+#endif
+    block.zoom = 2;
+    Add(*root, new SkinPreview(kPreviewX, kPreviewY, kPreviewWidth, kPreviewHeight, kFlags, root, &block.zoom,
+                               &globals, &block));
+    block.zoom = SkinPreview::FitZoom(globals.record->filterRect, kPreviewWidth, kPreviewHeight);
+    HotSpot(*root, binding, 427, 57, 30, 10, EffectDialog::OnZoomActualSize);
+    block.zoomLabel = Add(*root, new SkinLabel(442, 57, 100, 14, kFlags, root, "1:1", kFace, kWeight, window, 0,
+                                                0, kAlignLeft));
+    block.zoomLabel->SetText("%s%i", {"1:", block.zoom});
+    Add(*root, new SkinDragArea(0, 0, width, height, kFlags, root, place.x, place.y, width, height, window, 0));
+}
+
+}  // namespace singlefx

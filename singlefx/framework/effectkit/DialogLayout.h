@@ -1,0 +1,62 @@
+// The dialog every single-effect plug-in shares: the skin window centred on
+// the screen, OK, Cancel, Save, Load, acceleration, help and zoom controls,
+// the info and status labels, the preview, and the effect's own controls
+// from a table.
+#ifndef SINGLEFX_EFFECTKIT_DIALOGLAYOUT_H
+#define SINGLEFX_EFFECTKIT_DIALOGLAYOUT_H
+
+#include <cstdint>
+#include <span>
+
+#include "ParameterBlock.h"
+#include "PluginGlobals.h"
+#include "SettingsFile.h"
+
+namespace singlefx {
+
+enum class ControlKind : uint8_t { kSlider, kPictureSelector, kColorSelector };
+
+// One control of an effect's column, as the effect lists it.
+struct ControlSpec {
+    ControlKind kind;
+    int32_t y;
+    const char* label;
+    int32_t slot;          // 1-based; a colour selector's red slot
+    int32_t count = 0;     // slider positions N; pictures of a selector
+    int32_t step = 1;
+    uint32_t style = 0;    // slider display style bits
+    const char* unit = "";
+    const char* const* names = nullptr;   // style 4: one name per position / step
+    const char* popup = "POPUP1";         // picture selector's pop-up resource
+    int32_t greenSlot = 0;                // colour selector
+    int32_t blueSlot = 0;
+};
+
+// Sliders and selectors stand in a column from y = 275 upward.
+inline constexpr int32_t kControlColumnBottom = 275;
+inline constexpr int32_t kControlPitch = 30;
+constexpr int32_t ControlRowY(int row) { return kControlColumnBottom - kControlPitch * row; }
+
+inline constexpr int32_t kPreviewX = 232;
+inline constexpr int32_t kPreviewY = 71;
+inline constexpr int32_t kPreviewWidth = 252;
+inline constexpr int32_t kPreviewHeight = 218;
+
+// Builds the whole dialog for the block's window; the settings layout is
+// what Save and Load use.
+void BuildStandardDialog(PluginGlobals& globals, ParameterBlock& block, std::span<const ControlSpec> controls,
+                         const SettingsLayout& settings);
+
+// The window's top-left corner: the screen's centre less half the skin.
+struct WindowPlace {
+    int32_t x;
+    int32_t y;
+};
+constexpr WindowPlace CentredWindow(int32_t screenWidth, int32_t screenHeight, int32_t width, int32_t height)
+{
+    return {screenWidth / 2 - width / 2, screenHeight / 2 - height / 2};
+}
+
+}  // namespace singlefx
+
+#endif

@@ -1,0 +1,44 @@
+// Colourless random grain added to an RGB buffer, and the module's grain
+// generator. The generator is seeded once per filter run (every preview
+// refresh is a run of its own), so the final tiles of one run continue one
+// sequence instead of repeating it on the tile grid.
+#ifndef SINGLEFX_EFFECTKIT_GRAINNOISE_H
+#define SINGLEFX_EFFECTKIT_GRAINNOISE_H
+
+#include <cstdint>
+
+#include "PlaneBuffer.h"
+#include "StandardRandom.h"
+
+namespace singlefx {
+
+struct GrainParams {
+    int32_t marginX;
+    int32_t marginY;
+    int32_t amplitude;   // grain strength in channel levels
+};
+
+// Where a run's seed comes from: the clock in seconds unless a test sets
+// its own. Null restores the clock.
+using GrainSeedSource = uint32_t (*)();
+void SetGrainSeedSource(GrainSeedSource source);
+
+// The next AddGrainNoise starts a new sequence from a fresh seed.
+void StartGrainRun();
+
+// The generator AddGrainNoise draws from (tests look at it).
+StandardRandom& GrainGenerator();
+
+// Adds grain over the inner rectangles widened by the outsets (clipped to
+// each buffer, restored afterwards). Source and destination are RGB
+// buffers of the same geometry, locked; they may be the same buffer.
+void AddGrainNoise(GrainParams& params, PlaneBuffer& source, PlaneBuffer& destination, int32_t outsetX,
+                   int32_t outsetY);
+
+// The grain of one pixel from three draws: r1 + r2 + r3 - 3A over
+// sqrt(step), truncated toward zero. Exposed for the tests.
+int32_t GrainOfDraws(int32_t amplitude, int32_t r1, int32_t r2, int32_t r3, int32_t step);
+
+}  // namespace singlefx
+
+#endif

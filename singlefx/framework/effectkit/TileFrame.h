@@ -1,0 +1,54 @@
+// The frame of every single-effect ProcessTile: both buffers take the host's
+// image mode; RGB images are processed in the host's buffers, any other mode
+// through RGB copies that go back through the image mode and reach the
+// output only within the inner rectangle; the four info lines while the
+// dialog is open; then the effect's pass over the RGB buffers.
+//
+// A working buffer that cannot be made ends the final run with the host's
+// out-of-memory result (std::bad_alloc, which the entry answers with -108);
+// a preview refresh then leaves its buffer as it was.
+#ifndef SINGLEFX_EFFECTKIT_TILEFRAME_H
+#define SINGLEFX_EFFECTKIT_TILEFRAME_H
+
+#include <cstdint>
+#include <string>
+
+#include "ParameterBlock.h"
+#include "PluginGlobals.h"
+
+namespace singlefx {
+
+// The effect's pass: the input's inner rectangle into the output's, both
+// RGB and locked (the same memory in the preview).
+using TilePass = void (*)(const void* effect, PluginGlobals& globals, ParameterBlock& block, PlaneBuffer& input,
+                          PlaneBuffer& output);
+
+void RunTileFrame(PluginGlobals& globals, ParameterBlock& block, TilePass pass, const void* effect);
+
+template <class Pass>
+void RunTileFrame(PluginGlobals& globals, ParameterBlock& block, const Pass& pass)
+{
+    RunTileFrame(
+        globals, block,
+        [](const void* effect, PluginGlobals& g, ParameterBlock& b, PlaneBuffer& in, PlaneBuffer& out) {
+            (*static_cast<const Pass*>(effect))(g, b, in, out);
+        },
+        &pass);
+}
+
+// The four info lines of the image, without their labels.
+struct InfoLines {
+    std::string text[4];
+};
+InfoLines FormatInfoLines(const PluginGlobals& globals);
+
+// Sets them on the block's info labels while the dialog is open.
+void ShowInfoLines(const PluginGlobals& globals, ParameterBlock& block);
+
+// True for the call that starts a run: every preview refresh, and the
+// final run's tile at the filter rectangle's top-left corner.
+bool TileStartsRun(const PluginGlobals& globals, const ParameterBlock& block);
+
+}  // namespace singlefx
+
+#endif
