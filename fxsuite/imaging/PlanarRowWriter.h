@@ -56,15 +56,23 @@ class BasicRowWriter {
     if (room_ == 0) room_ = kBatchSamples;  // only for odd addresses of 2-byte samples
   }
 
+  // The count is read once: byte stores into the staging area may alias any
+  // member, and rereading it after each would cost more than the store.
   void Put(Sample s0) requires(Planes == 1) {
-    staging_[0][count_] = s0;
-    if (++count_ == room_) Flush();
+    const int n = count_;
+    const int room = room_;
+    staging_[0][n] = s0;
+    count_ = n + 1;
+    if (n + 1 == room) Flush();
   }
   void Put(Sample s0, Sample s1, Sample s2) requires(Planes == 3) {
-    staging_[0][count_] = s0;
-    staging_[1][count_] = s1;
-    staging_[2][count_] = s2;
-    if (++count_ == room_) Flush();
+    const int n = count_;
+    const int room = room_;
+    staging_[0][n] = s0;
+    staging_[1][n] = s1;
+    staging_[2][n] = s2;
+    count_ = n + 1;
+    if (n + 1 == room) Flush();
   }
 
   // Puts n samples of every plane (in[k] for plane k); the same bytes as n
