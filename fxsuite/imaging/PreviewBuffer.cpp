@@ -118,8 +118,9 @@ void PreviewBuffer::AllocateDisplay(ColourConverter* converter) {
   if (colourModel_ == 0) return;
   displayConverter_ = converter;
   if (display_ || bufferRect_.w <= 0 || bufferRect_.h <= 0) return;
-  display_ = static_cast<uint8_t*>(std::malloc(size_t{3} * static_cast<size_t>(bufferRect_.w) *
-                                               static_cast<size_t>(bufferRect_.h)));
+  // Cleared, so a copy drawn before its first conversion shows black.
+  display_ = static_cast<uint8_t*>(
+      std::calloc(size_t{3} * static_cast<size_t>(bufferRect_.w), static_cast<size_t>(bufferRect_.h)));
 }
 
 void PreviewBuffer::SetSecondMode(int32_t hostMode, ColourConverter* converter) {
