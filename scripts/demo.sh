@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds in Release, and applies every effect plug-in
+# that was built to sample photographs with fxhost, replaying recorded settings.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+bash scripts/deps.sh
+
+build=${FX_DEMO_BUILD_DIR:-build/release}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DFX_TESTS=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)"
+
+fxhost=$root/$build/bin/fxhost
+modules=$root/$build/modules
+out=${FX_DEMO_OUT:-$root/demo-output}
+photos=$out/photos
+mkdir -p "$out" "$photos"
+
+# Sample photographs from Debian's scikit-image package, unpacked without
+# installing it (no Python stack needed).
+if [ ! -f "$photos/astronaut.png" ]; then
+  tmp=$(mktemp -d)
+  (cd "$tmp" && apt-get download python3-skimage >/dev/null)
+  dpkg-deb -x "$tmp"/python3-skimage_*.deb "$tmp/x"
+  data=$(find "$tmp/x" -type d -path '*skimage/data' | head -n 1)
+  for f in astronaut.png chelsea.png coffee.png rocket.jpg; do
+    cp "$data/$f" "$photos/"
+  done
+  rm -rf "$tmp"
+fi
+
+inputs=("$photos/astronaut.png" "$photos/chelsea.png" "$photos/coffee.png" "$photos/rocket.jpg")
+made=0
+
+run() {  # run LABEL MODULE INPUT OUTPUT [fxhost options...]
+  local label=$1 module=$2 input=$3 output=$4
+  shift 4
+  if "$fxhost" run --replay "$@" "$module" "$input" "$output" 2>"$out/last-error.txt"; then
+    made=$((made + 1))
+    printf '  %-40s %s\n' "$label" "${output#$root/}"
+  else
+    printf '  %-40s failed: %s\n' "$label" "$(head -n 1 "$out/last-error.txt")"
+  fi
+}
+
+# fxsuite: one recorded descriptor per effect setting in scripts/demo/fxsuite/.
+if [ -f "$modules/fxsuite.so" ]; then
+  echo "fxsuite effects:"
+  mkdir -p "$out/fxsuite"
+  for rec in scripts/demo/fxsuite/*.txt; do
+    [ -f "$rec" ] || continue
+    name=$(basename "$rec" .txt)
+    for input in "${inputs[@]}"; do
+      stem=$(basename "${input%.*}")
+      run "$name ($stem)" "$modules/fxsuite.so" "$input" "$out/fxsuite/$stem-$name.png" --descriptor-in "$rec"
+    done
+  done
+fi
+
+# Single-effect plug-ins: their defaults, and any recorded settings in
+# scripts/demo/singlefx/<module>-*.txt.
+shopt -s nullglob
+singles=("$modules"/tonefx*.so "$modules"/edgefx*.so)
+if [ ${#singles[@]} -gt 0 ]; then
+  echo "Single-effect plug-ins:"
+  mkdir -p "$out/singlefx"
+  for module in "${singles[@]}"; do
+    name=$(basename "$module" .so)
+    for input in "${inputs[@]:0:2}"; do
+      stem=$(basename "${input%.*}")
+      run "$name defaults ($stem)" "$module" "$input" "$out/singlefx/$stem-$name.png"
+      for rec in scripts/demo/singlefx/"$name"-*.txt; do
+        setting=$(basename "$rec" .txt)
+        run "$setting ($stem)" "$module" "$input" "$out/singlefx/$stem-$setting.png" --descriptor-in "$rec"
+      done
+    done
+  done
+fi
+
+rm -f "$out/last-error.txt"
+echo
+echo "$made processed photographs in ${out#$root/}/ (originals in ${photos#$root/}/)"
