@@ -129,6 +129,7 @@ void BuildStandardDialog(PluginGlobals& globals, ParameterBlock& block, std::spa
     // 2. The root paints the skin.
     auto* root = new SkinWindow(0, 0, width, height, kFlags, nullptr, window, skin);
     block.rootControl = root;
+    block.skinBitmap = skin;
 
     // 3. Standard buttons and hot spots.
     Button(*root, binding, 446, 323, 39, 23, "OK_BUTTON", "PRESSED_OK_BUTTON", EffectDialog::OnOk);

@@ -29,12 +29,12 @@ void StartGrainRun() { seedPending = true; }
 
 StandardRandom& GrainGenerator() { return generator; }
 
-int32_t GrainOfDraws(int32_t amplitude, int32_t r1, int32_t r2, int32_t r3, int32_t step)
+int64_t GrainOfDraws(int32_t amplitude, int64_t r1, int64_t r2, int64_t r3, int32_t step)
 {
     // 3A in 64 bits: a scripted amplitude may be anything.
-    const int64_t n = int64_t(r1) + r2 + r3 - 3 * int64_t(amplitude);
+    const int64_t n = r1 + r2 + r3 - 3 * int64_t(amplitude);
     const double g = double(n) / std::sqrt(double(step > 0 ? step : 1));
-    return int32_t(std::trunc(g));
+    return int64_t(std::trunc(g));
 }
 
 void AddGrainNoise(GrainParams& params, PlaneBuffer& source, PlaneBuffer& destination, int32_t outsetX,
@@ -46,22 +46,21 @@ void AddGrainNoise(GrainParams& params, PlaneBuffer& source, PlaneBuffer& destin
     }
     WidenedInnerRects widened(source, destination, outsetX, outsetY);
     const int32_t amplitude = params.amplitude;
-    // The draw range 2A in 64 bits; a non-positive range draws nothing, as
-    // a modulus of zero has no value.
+    // The draw range 2A in 64 bits, so no amplitude wraps it to zero.
     const int64_t range = 2 * int64_t(amplitude);
     const int32_t step = source.step;
     ForEachSample(source, destination, [&](const uint8_t* in, uint8_t* out) {
-        int32_t g = 0;
-        if (amplitude != 0 && range > 0) {
-            const int32_t r1 = int32_t(generator.Next() % range);
-            const int32_t r2 = int32_t(generator.Next() % range);
-            const int32_t r3 = int32_t(generator.Next() % range);
+        int64_t g = 0;
+        if (amplitude != 0) {
+            const int64_t r1 = generator.Next() % range;
+            const int64_t r2 = generator.Next() % range;
+            const int64_t r3 = generator.Next() % range;
             g = GrainOfDraws(amplitude, r1, r2, r3, step);
         }
         const uint8_t r = in[0], gr = in[1], b = in[2];
-        out[0] = ClampLevel(int64_t(r) + g);
-        out[1] = ClampLevel(int64_t(gr) + g);
-        out[2] = ClampLevel(int64_t(b) + g);
+        out[0] = ClampLevel(r + g);
+        out[1] = ClampLevel(gr + g);
+        out[2] = ClampLevel(b + g);
     });
 }
 

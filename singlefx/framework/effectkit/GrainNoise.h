@@ -37,7 +37,7 @@ void AddGrainNoise(GrainParams& params, PlaneBuffer& source, PlaneBuffer& destin
 
 // The grain of one pixel from three draws: r1 + r2 + r3 - 3A over
 // sqrt(step), truncated toward zero. Exposed for the tests.
-int32_t GrainOfDraws(int32_t amplitude, int32_t r1, int32_t r2, int32_t r3, int32_t step);
+int64_t GrainOfDraws(int32_t amplitude, int64_t r1, int64_t r2, int64_t r3, int32_t step);
 
 }  // namespace singlefx
 

@@ -58,6 +58,15 @@ private:
     const ImagingContext& context_;
 };
 
+PlaneBuffer* CopyOf(const ImagingContext& context, const PlaneBuffer& source)
+{
+#if SINGLEFX_SHARPENING
+    return PlaneBuffer::Create(context, &source, 0, 0, 0, 0, 0, 0, 0);
+#else
+    return PlaneBuffer::Create(context, &source, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+#endif
+}
+
 void SetMode(PlaneBuffer& buffer, int16_t mode)
 {
     if (buffer.imageModeRef != nullptr && *buffer.imageModeRef != mode)
@@ -107,7 +116,7 @@ bool TileStartsRun(const PluginGlobals& globals, const ParameterBlock& block)
     return tile.left == filter.left && tile.top == filter.top;
 }
 
-void RunTileFrame(PluginGlobals& globals, ParameterBlock& block, TilePass pass, const void* effect)
+void RunTileFrame(PluginGlobals& globals, ParameterBlock& block, TilePass pass, void* effect)
 {
     if (TileStartsRun(globals, block))
         StartGrainRun();
@@ -132,17 +141,13 @@ void RunTileFrame(PluginGlobals& globals, ParameterBlock& block, TilePass pass, 
             ShowInfoLines(globals, block);
             pass(effect, globals, block, *work.rgbInput, *work.rgbOutput);
             // Pixels beyond the mode's channels come from the input.
-            if (work.Take(work.imageMode, PlaneBuffer::Create(context, &input, 0, 0, 0, 0, 0, 0, 0
-#if !SINGLEFX_SHARPENING
-                                                              ,
-                                                              0, 0
-#endif
-                                                              )) &&
-                PlaneBuffer::ConvertFromRgb(context, *work.imageMode, *work.rgbOutput) == noErr) {
-                const Rect& inner = output.innerRect;
-                PlaneBuffer::CopyRegion(output, inner.left, inner.top, *work.imageMode, inner.left, inner.top,
-                                        Point{inner.top, inner.left}, Point{inner.bottom, inner.right});
+            if (work.Take(work.imageMode, CopyOf(context, input))) {
                 made = true;
+                if (PlaneBuffer::ConvertFromRgb(context, *work.imageMode, *work.rgbOutput) == noErr) {
+                    const Rect& inner = work.imageMode->innerRect;
+                    PlaneBuffer::CopyRegion(output, inner.left, inner.top, *work.imageMode, inner.left, inner.top,
+                                            Point{inner.top, inner.left}, Point{inner.bottom, inner.right});
+                }
             }
         }
     }

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "ParameterBlock.h"
 #include "PluginGlobals.h"
@@ -20,20 +21,21 @@ namespace singlefx {
 
 // The effect's pass: the input's inner rectangle into the output's, both
 // RGB and locked (the same memory in the preview).
-using TilePass = void (*)(const void* effect, PluginGlobals& globals, ParameterBlock& block, PlaneBuffer& input,
+using TilePass = void (*)(void* effect, PluginGlobals& globals, ParameterBlock& block, PlaneBuffer& input,
                           PlaneBuffer& output);
 
-void RunTileFrame(PluginGlobals& globals, ParameterBlock& block, TilePass pass, const void* effect);
+void RunTileFrame(PluginGlobals& globals, ParameterBlock& block, TilePass pass, void* effect);
 
 template <class Pass>
-void RunTileFrame(PluginGlobals& globals, ParameterBlock& block, const Pass& pass)
+void RunTileFrame(PluginGlobals& globals, ParameterBlock& block, Pass&& pass)
 {
+    using Callable = std::remove_reference_t<Pass>;
     RunTileFrame(
         globals, block,
-        [](const void* effect, PluginGlobals& g, ParameterBlock& b, PlaneBuffer& in, PlaneBuffer& out) {
-            (*static_cast<const Pass*>(effect))(g, b, in, out);
+        [](void* effect, PluginGlobals& g, ParameterBlock& b, PlaneBuffer& in, PlaneBuffer& out) {
+            (*static_cast<Callable*>(effect))(g, b, in, out);
         },
-        &pass);
+        const_cast<void*>(static_cast<const void*>(&pass)));
 }
 
 // The four info lines of the image, without their labels.
