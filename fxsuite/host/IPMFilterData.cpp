@@ -1,0 +1,3 @@
+#include "IPMFilterData.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(IPMFilterData, FilterData);
