@@ -1,0 +1,40 @@
+// Brilliance/Warmth: three per-channel ramps shift the colour temperature,
+// and each channel's distance from the luminance is scaled for
+// colourfulness.
+#pragma once
+
+#include "ColourEffect.h"
+#include "EffectRegistry.h"
+#include "ToneCurve.h"
+
+#include <cstdint>
+
+namespace qvr3 {
+
+class BrillianceWarmth : public ColourEffect {
+public:
+    explicit BrillianceWarmth(IPMHostInterface* host);
+    ~BrillianceWarmth() override = default;
+
+    static IPMEffectObject* Create(IPMHostInterface* host);
+
+    int32_t SetDefaults() override;
+    int32_t GetUIDescription(const char** out) override;
+    int32_t UpdateParameters(UpdateRequest* request) override;
+
+    static const char* const kUIDescription;
+
+protected:
+    int32_t RunPath(int32_t path, ProcessRequest* request) override;
+
+private:
+    int32_t warmth_ = 0;      // "slider1val"
+    int32_t brilliance_ = 0;  // "slider2val"
+    ToneCurve red_;
+    ToneCurve green_;
+    ToneCurve blue_;
+};
+
+extern const EffectRegistration kBrillianceWarmthRegistration;
+
+}  // namespace qvr3

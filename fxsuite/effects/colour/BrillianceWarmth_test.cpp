@@ -1,0 +1,269 @@
+#include "BrillianceWarmth.h"
+
+#include "ColourEffects.h"
+#include "DynamicParameters.h"
+#include "IPMHost.h"
+#include "ModuleInterface.h"
+#include "ModuleTexts.h"
+#include "TestImages.h"
+#include "UiDescriptionValidator.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace qvr3 {
+namespace {
+
+constexpr const char* kClass = "qvr3::BrillianceWarmth";
+
+class BrillianceWarmthTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        record = CreateEffect(host.GetInterface(), kClass);
+        ASSERT_NE(record, nullptr);
+    }
+    void TearDown() override
+    {
+        if (record)
+            record->Release(record);
+    }
+
+    BrillianceWarmth& Effect() { return static_cast<BrillianceWarmth&>(*record->context); }
+    void Set(const char* key, int value) { params.SetInt(wxString(kClass) + "." + key, value, false); }
+    int Get(const char* key) const { return params.GetIntOrZero(wxString(kClass) + "." + key); }
+
+    int32_t Update(int32_t skip = 0)
+    {
+        UpdateRequest request{nullptr, 0, 1.0, 1, skip, {0, 0, 0}};
+        return record->UpdateParameters(record, &request);
+    }
+    int32_t Update(int warmth, int brilliance)
+    {
+        Set("slider1val", warmth);
+        Set("slider2val", brilliance);
+        return Update();
+    }
+    int32_t Process(IPMImage* source, IPMImage* destination, IPMRect rect)
+    {
+        ProcessRequest request{source, destination, rect, 1.0, kProcessModeTile, 0};
+        return record->Process(record, &request);
+    }
+    // One pixel through the effect at the given sample width.
+    std::array<uint32_t, 3> Pixel(int32_t bytes, std::array<uint32_t, 3> in)
+    {
+        ImagePtr src = MakeImage(kIPMImageRGB, bytes, 1, 1);
+        ImagePtr dst = MakeImage(kIPMImageRGB, bytes, 1, 1);
+        for (int k = 0; k < 3; ++k)
+            SetSample(src.get(), 0, 0, k, in[k]);
+        EXPECT_EQ(Process(src.get(), dst.get(), {0, 0, 1, 1}), 0);
+        return {GetSample(dst.get(), 0, 0, 0), GetSample(dst.get(), 0, 0, 1), GetSample(dst.get(), 0, 0, 2)};
+    }
+
+    EffectRegistrar registrar{ColourEffectRegistrations()};
+    DynamicParametersHostIPM params;
+    IPMHost host{nullptr, kClass, &params};
+    IPMEffectInterface* record = nullptr;
+};
+
+// Values in the working range: an 8-bit sample v is 8v, a 16-bit one v >> 5;
+// results come out as o >> 3 and o << 5.
+TEST_F(BrillianceWarmthTest, ReproducesTheColourValuesAtBothSampleWidths)
+{
+    const struct {
+        int warmth, brilliance;
+        std::array<uint32_t, 3> in8;
+        std::array<int32_t, 3> out;  // working values
+    } cases[] = {
+        {50, 50, {200, 100, 100}, {1600, 800, 800}},   // defaults change nothing
+        {50, 0, {200, 100, 100}, {1000, 1000, 1000}},  // luminance only: grey
+        {50, 100, {255, 0, 0}, {2047, 0, 0}},
+        {50, 100, {200, 100, 100}, {2047, 600, 600}},  // (255, 75, 75)
+        {100, 50, {128, 128, 128}, {1194, 1065, 867}},  // (149, 133, 108): each curve twice
+        {0, 50, {128, 128, 128}, {867, 984, 1194}},     // cooler
+        {100, 0, {128, 128, 128}, {1117, 1055, 951}},   // tinted grey
+        {0, 100, {10, 200, 90}, {0, 2047, 604}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(Update(c.warmth, c.brilliance), 0);
+        const std::array<uint32_t, 3> in16 = {c.in8[0] << 8, c.in8[1] << 8, c.in8[2] << 8};
+        const std::array<uint32_t, 3> out8 = Pixel(1, c.in8);
+        const std::array<uint32_t, 3> out16 = Pixel(2, in16);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(out8[k], uint32_t(c.out[k] >> 3)) << c.warmth << "/" << c.brilliance << " plane " << k;
+            EXPECT_EQ(out16[k], uint32_t(c.out[k] << 5)) << c.warmth << "/" << c.brilliance << " plane " << k;
+        }
+    }
+}
+
+TEST_F(BrillianceWarmthTest, DefaultsKeepEightBitImagesAndTheUpperElevenBitsOfSixteen)
+{
+    EXPECT_EQ(Get("slider1val"), 50);
+    EXPECT_EQ(Get("slider2val"), 50);
+    ASSERT_EQ(Update(), 0);
+    for (int32_t bytes : {1, 2}) {
+        ImagePtr src = MakeImage(kIPMImageRGB, bytes, 37, 5);
+        ImagePtr dst = MakeImage(kIPMImageRGB, bytes, 37, 5);
+        FillRandom(src.get(), 7, bytes == 1 ? 255 : 65535);
+        ASSERT_EQ(Process(src.get(), dst.get(), {0, 0, 37, 5}), 0);
+        for (int k = 0; k < 3; ++k)
+            for (int32_t y = 0; y < 5; ++y)
+                for (int32_t x = 0; x < 37; ++x) {
+                    const uint32_t v = GetSample(src.get(), x, y, k);
+                    ASSERT_EQ(GetSample(dst.get(), x, y, k), bytes == 1 ? v : (v >> 5) << 5) << x << "," << y;
+                }
+    }
+}
+
+TEST_F(BrillianceWarmthTest, ZeroBrillianceAtNeutralWarmthMakesEveryPixelGrey)
+{
+    ASSERT_EQ(Update(50, 0), 0);
+    ImagePtr src = MakeImage(kIPMImageRGB, 1, 19, 4);
+    ImagePtr dst = MakeImage(kIPMImageRGB, 1, 19, 4);
+    FillRandom(src.get(), 3, 255);
+    ASSERT_EQ(Process(src.get(), dst.get(), {0, 0, 19, 4}), 0);
+    for (int32_t y = 0; y < 4; ++y)
+        for (int32_t x = 0; x < 19; ++x) {
+            EXPECT_EQ(GetSample(dst.get(), x, y, 0), GetSample(dst.get(), x, y, 1));
+            EXPECT_EQ(GetSample(dst.get(), x, y, 2), GetSample(dst.get(), x, y, 1));
+        }
+}
+
+TEST_F(BrillianceWarmthTest, ThreePathsGiveIdenticalBytesOnOddRectangles)
+{
+    ASSERT_EQ(Update(83, 71), 0);
+    const IPMRect rects[] = {{1, 1, 131, 7}, {3, 0, 64, 9}, {0, 2, 257, 3}, {65, 5, 1, 1}};
+    for (int32_t bytes : {1, 2}) {
+        ImagePtr src = MakeImage(kIPMImageRGB, bytes, 250, 8);
+        FillRandom(src.get(), 21, bytes == 1 ? 255 : 65535);
+        for (const IPMRect& r : rects) {
+            ImagePtr out[3];
+            for (int p = 0; p < 3; ++p) {
+                out[p] = MakeImage(kIPMImageRGB, bytes, 260, 9);
+                FillValue(out[p].get(), 3);
+                ProcessRequest request{src.get(), out[p].get(), r, 1.0, kProcessModePreview, 0};
+                int32_t (ColourEffect::*const dispatch[])(ProcessRequest*) = {
+                    &ColourEffect::DispatchANSIC, &ColourEffect::DispatchSSE, &ColourEffect::DispatchSSE2};
+                ASSERT_EQ((Effect().*dispatch[p])(&request), 0);
+            }
+            EXPECT_TRUE(SameSamples(out[0].get(), out[1].get(), {0, 0, 260, 9}, 3)) << bytes << " " << r.x;
+            EXPECT_TRUE(SameSamples(out[0].get(), out[2].get(), {0, 0, 260, 9}, 3)) << bytes << " " << r.x;
+            // Something was written, and the result is not the source.
+            EXPECT_NE(GetSample(out[0].get(), r.x, r.y, 2), 3u);
+        }
+    }
+}
+
+TEST_F(BrillianceWarmthTest, AThirtyTwoBitSourceIsRefused)
+{
+    ASSERT_EQ(Update(), 0);
+    ImagePtr src = MakeImage(kIPMImageCMYK, 1, 4, 4);
+    ImagePtr dst = MakeImage(kIPMImageRGB, 1, 4, 4);
+    FillValue(dst.get(), 77);
+    EXPECT_EQ(Process(src.get(), dst.get(), {0, 0, 4, 4}), 83);
+    EXPECT_EQ(GetSample(dst.get(), 0, 0, 0), 77u);
+}
+
+TEST_F(BrillianceWarmthTest, ASkippedUpdateKeepsTheTables)
+{
+    ASSERT_EQ(Update(50, 50), 0);
+    Set("slider1val", 100);
+    Set("slider2val", 0);
+    EXPECT_EQ(Update(1), 0);
+    EXPECT_EQ(Pixel(1, {128, 128, 128}), (std::array<uint32_t, 3>{128, 128, 128}));
+    EXPECT_EQ(Pixel(1, {200, 100, 100}), (std::array<uint32_t, 3>{200, 100, 100}));
+}
+
+// A failed read leaves the whole snapshot, the tables included, as it was.
+TEST_F(BrillianceWarmthTest, AFailedReadChangesNothing)
+{
+    ASSERT_EQ(Update(100, 50), 0);
+    Set("slider1val", 0);
+    params.RemoveParam(wxString(kClass) + ".slider2val");
+    EXPECT_EQ(Update(), 16);
+    EXPECT_EQ(Pixel(1, {128, 128, 128}), (std::array<uint32_t, 3>{149, 133, 108}));
+
+    params.SetString(wxString(kClass) + ".slider2val", "0", false);
+    EXPECT_EQ(Update(), 16);
+    EXPECT_EQ(Pixel(1, {128, 128, 128}), (std::array<uint32_t, 3>{149, 133, 108}));
+
+    IPMHost detached{nullptr, kClass, nullptr};
+    BrillianceWarmth alone(detached.GetInterface());
+    UpdateRequest request{nullptr, 0, 1.0, 1, 0, {0, 0, 0}};
+    EXPECT_EQ(alone.UpdateParameters(&request), 2);
+}
+
+// Stored or replayed values beyond the sliders act as the nearest end.
+TEST_F(BrillianceWarmthTest, ValuesOutsideTheSlidersActAsTheirEnds)
+{
+    ASSERT_EQ(Update(0, 100), 0);
+    const std::array<uint32_t, 3> ends = Pixel(1, {10, 200, 90});
+    ASSERT_EQ(Update(INT32_MIN, 100000), 0);
+    EXPECT_EQ(Pixel(1, {10, 200, 90}), ends);
+    ASSERT_EQ(Update(100, 50), 0);
+    const std::array<uint32_t, 3> warm = Pixel(2, {65535, 0, 30000});
+    ASSERT_EQ(Update(INT32_MAX, 50), 0);
+    EXPECT_EQ(Pixel(2, {65535, 0, 30000}), warm);
+}
+
+TEST_F(BrillianceWarmthTest, UiDescriptionValidatesAndMatchesTheDefaults)
+{
+    const char* text = nullptr;
+    ASSERT_EQ(record->QueryUIDescription(record, &text), 0);
+    const UiDescriptionReport report = ValidateUiDescription(text);
+    for (const std::string& error : report.errors)
+        ADD_FAILURE() << error;
+    EXPECT_EQ(report.title, "Brilliance/Warmth");
+
+    // Brilliance above Warmth.
+    ASSERT_EQ(report.bindings.size(), 2u);
+    EXPECT_EQ(report.bindings[0].name, "slider2val");
+    EXPECT_EQ(report.bindings[1].name, "slider1val");
+    for (const UiBinding& b : report.bindings) {
+        EXPECT_EQ(b.minValue, 0);
+        EXPECT_EQ(b.maxValue, 100);
+    }
+    const auto mismatches = CompareDefaults(report, [&](const std::string& name, int32_t* out) {
+        int value = 0;
+        const bool found = params.GetInt(wxString(kClass) + "." + name, &value);
+        *out = value;
+        return found;
+    });
+    for (const std::string& m : mismatches)
+        ADD_FAILURE() << m;
+    for (const std::string& key :
+         MissingTextKeys(report, kModuleTextPrefix, {ModuleCommonTexts(), kBrillianceWarmthRegistration.texts}))
+        ADD_FAILURE() << "no text for " << key;
+}
+
+TEST_F(BrillianceWarmthTest, RegistrationBringsTheLabelsIntoTheModuleTexts)
+{
+    const std::string xml = BuildModuleLocalizationXml();
+    EXPECT_NE(xml.find("<key name=\"BrillianceWarmth\"><key name=\"slider1\">"), std::string::npos);
+    EXPECT_NE(xml.find("<key name=\"BrillianceWarmth\"><key name=\"slider2\">"), std::string::npos);
+    EXPECT_NE(xml.find(">Warmth<"), std::string::npos);
+    EXPECT_NE(xml.find(">Brilliance<"), std::string::npos);
+    const EffectNode* node = EffectRegistry::Head();
+    while (node && std::string(node->className) != kClass)
+        node = node->next;
+    ASSERT_NE(node, nullptr);
+    EXPECT_STREQ(node->displayKey, "@zelQV.filtername.BrillianceWarmth");
+    EXPECT_STREQ(node->product, "Tintora 3.0");
+    EXPECT_EQ(node->kind, 2);
+    EXPECT_FALSE(Effect().HasIntegrals());
+    EXPECT_EQ(Effect().GetMargin(1.0).x, 0);
+}
+
+TEST_F(BrillianceWarmthTest, ResetWritesTheDefaultsAgain)
+{
+    Set("slider1val", 3);
+    Set("slider2val", 97);
+    ParameterChange reset{"Reset", nullptr, nullptr};
+    EXPECT_EQ(record->ParameterChanged(record, &reset), 0);
+    EXPECT_EQ(Get("slider1val"), 50);
+    EXPECT_EQ(Get("slider2val"), 50);
+}
+
+}  // namespace
+}  // namespace qvr3

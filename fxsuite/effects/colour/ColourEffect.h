@@ -1,0 +1,33 @@
+// Base of the colour effects: Process picks the CPU path once per process
+// and hands the request to the effect's kernel on that path. The three
+// path entries stay callable one by one so tests can compare them.
+#pragma once
+
+#include "EffectBase.h"
+#include "SelectImplementation.h"
+
+#include <cstdint>
+
+namespace qvr3 {
+
+class ColourEffect : public EffectBase {
+public:
+    using EffectBase::EffectBase;
+
+    int32_t Process(ProcessRequest* request) final { return DispatchImplementation(request); }
+
+    int32_t DispatchImplementation(ProcessRequest* request) { return RunPath(SelectImplementation(), request); }
+    int32_t DispatchANSIC(ProcessRequest* request) { return RunPath(kImplPortable, request); }
+    int32_t DispatchSSE(ProcessRequest* request) { return RunPath(kImplSSE, request); }
+    int32_t DispatchSSE2(ProcessRequest* request) { return RunPath(kImplSSE2, request); }
+
+protected:
+    // The effect's kernel on one path: DispatchColourKernel with its pixel
+    // functor over the tables of the last UpdateParameters.
+    virtual int32_t RunPath(int32_t path, ProcessRequest* request) = 0;
+
+    // A request with the skip flag set changes nothing.
+    static bool SkipUpdate(const UpdateRequest* request) { return request && request->skip != 0; }
+};
+
+}  // namespace qvr3

@@ -1,0 +1,129 @@
+// The one pixel loop of the colour effects: a template over the sample type
+// and the row writer's store form, run once per CPU path. An effect supplies
+// only a pixel functor that turns three working values (0..2047) into three
+// results; reading, edge repetition, clamping, sample conversion, staging
+// and the stop test live here.
+#pragma once
+
+#include "IPMEffectInterface.h"
+#include "IPMHostInterface.h"
+#include "IPMImage.h"
+#include "PlanarRowWriter.h"
+#include "RegionReader.h"
+#include "StoreForm.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace qvr3 {
+
+// Results of an effect pass.
+enum : int32_t {
+    kEffectOk = 0,
+    kEffectOutside = 80,           // rectangle outside the destination or its write tile
+    kEffectUnsupportedDepth = 83,  // not a three-plane 8- or 16-bit image
+};
+
+// The working range is 11 bits.
+inline constexpr int32_t kWorkingMax = 2047;
+
+// Table index of a source sample and output sample of a working value.
+inline int32_t WorkingIndex(uint8_t v) { return int32_t{v} << 3; }
+inline int32_t WorkingIndex(uint16_t v) { return int32_t{v} >> 5; }
+template <class Sample>
+Sample OutputSample(int32_t o);
+template <>
+inline uint8_t OutputSample<uint8_t>(int32_t o) { return static_cast<uint8_t>(o >> 3); }
+template <>
+inline uint16_t OutputSample<uint16_t>(int32_t o) { return static_cast<uint16_t>(o << 5); }
+
+inline int32_t ClampWorking(int32_t o) { return o < 0 ? 0 : (o > kWorkingMax ? kWorkingMax : o); }
+
+// What a request asks of the kernels: the sample width it runs at, or a
+// refusal. Checked before anything is read or written.
+struct ColourPass {
+    int32_t result = kEffectOk;  // nonzero: refuse with it
+    bool empty = false;          // nothing to write
+    int32_t bytesPerSample = 1;
+};
+// Both images must be three-plane images of the same sample width (24 or
+// 48 bits per pixel): a one-plane image would be written three planes deep
+// and a different width in the wrong form. A rectangle of width or height 0
+// or less is empty; a non-empty one must lie inside the destination.
+ColourPass CheckColourPass(const ProcessRequest* request);
+
+// True when the rectangle lies inside the tile.
+bool TileHolds(const TileInfo& tile, const IPMRect& r);
+
+// Asks the host's stop test; a record without a test never stops.
+inline bool StopRequested(const IPMHostInterface* host)
+{
+    return host && host->stopTest && host->stopTest(host);
+}
+
+// Pixel: void operator()(int32_t e0, int32_t e1, int32_t e2, int32_t out[3]) const
+// with e the working values of planes 0, 1 and 2; results are clamped here.
+template <class Sample, class Path, class Pixel>
+int32_t RunColourKernel(const IPMHostInterface* host, const ProcessRequest& request, const Pixel& pixel)
+{
+    const IPMRect rect = request.rect;
+    PlanarRowWriter<Sample, Path> writer;
+    writer.Begin(request.destination, &rect);
+    // The writer stores through its first tile only.
+    if (!TileHolds(writer.Tile(), rect)) {
+        writer.Finish();
+        return kEffectOutside;
+    }
+    RegionReader<Path> reader(request.source, &rect);
+
+    // Rows go through in chunks so the tables are looked up in a tight loop
+    // and nothing is allocated per pass.
+    constexpr int kChunk = 256;
+    alignas(16) Sample in[3][kChunk];
+    alignas(16) Sample out[3][kChunk];
+    Sample* const inPlanes[3] = {in[0], in[1], in[2]};
+    const Sample* const outPlanes[3] = {out[0], out[1], out[2]};
+
+    for (int32_t r = rect.y; r < rect.y + rect.h; ++r) {
+        if (StopRequested(host))
+            break;
+        reader.BeginRow(rect.x, r);
+        writer.Seek(rect.x, r);
+        for (int32_t done = 0; done < rect.w;) {
+            const int n = static_cast<int>(std::min<int32_t>(kChunk, rect.w - done));
+            reader.template Read<Sample>(inPlanes, 3, n);
+            for (int i = 0; i < n; ++i) {
+                int32_t o[3];
+                pixel(WorkingIndex(in[0][i]), WorkingIndex(in[1][i]), WorkingIndex(in[2][i]), o);
+                out[0][i] = OutputSample<Sample>(ClampWorking(o[0]));
+                out[1][i] = OutputSample<Sample>(ClampWorking(o[1]));
+                out[2][i] = OutputSample<Sample>(ClampWorking(o[2]));
+            }
+            writer.PutRow(outPlanes, n);
+            done += n;
+        }
+    }
+    writer.Finish();
+    reader.Release();
+    return kEffectOk;
+}
+
+// Runs the pixel functor on the path given (kImplPortable, kImplSSE,
+// kImplSSE2; anything else runs the portable path) at the request's sample
+// width, after CheckColourPass.
+template <class Pixel>
+int32_t DispatchColourKernel(int32_t path, const IPMHostInterface* host, const ProcessRequest* request,
+                             const Pixel& pixel)
+{
+    const ColourPass pass = CheckColourPass(request);
+    if (pass.result != kEffectOk || pass.empty)
+        return pass.result;
+    return WithStoreForm(path, [&](auto form) -> int32_t {
+        using Path = decltype(form);
+        if (pass.bytesPerSample == 1)
+            return RunColourKernel<uint8_t, Path>(host, *request, pixel);
+        return RunColourKernel<uint16_t, Path>(host, *request, pixel);
+    });
+}
+
+}  // namespace qvr3

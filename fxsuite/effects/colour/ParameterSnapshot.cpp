@@ -1,0 +1,59 @@
+#include "ParameterSnapshot.h"
+
+namespace qvr3 {
+
+namespace {
+constexpr int32_t kTooManyReads = 16;
+}
+
+bool ParameterSnapshot::Room()
+{
+    if (result_ != 0)
+        return false;
+    if (count_ == kCapacity) {
+        result_ = kTooManyReads;
+        return false;
+    }
+    return true;
+}
+
+ParameterSnapshot& ParameterSnapshot::Int(const char* key, int32_t* member)
+{
+    if (!Room())
+        return *this;
+    Entry& e = entries_[count_];
+    e = Entry{member, nullptr, 0, {}};
+    result_ = host_.GetInt(key, &e.intValue);
+    if (result_ == 0)
+        ++count_;
+    return *this;
+}
+
+ParameterSnapshot& ParameterSnapshot::Colour(const char* key, double* member)
+{
+    if (!Room())
+        return *this;
+    Entry& e = entries_[count_];
+    e = Entry{nullptr, member, 0, {}};
+    result_ = host_.GetColour(key, e.colourValue);
+    if (result_ == 0)
+        ++count_;
+    return *this;
+}
+
+int32_t ParameterSnapshot::Commit()
+{
+    if (result_ != 0)
+        return result_;
+    for (int i = 0; i < count_; ++i) {
+        const Entry& e = entries_[i];
+        if (e.intMember)
+            *e.intMember = e.intValue;
+        if (e.colourMember)
+            for (int c = 0; c < 3; ++c)
+                e.colourMember[c] = e.colourValue[c];
+    }
+    return 0;
+}
+
+}  // namespace qvr3

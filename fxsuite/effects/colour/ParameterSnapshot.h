@@ -1,0 +1,42 @@
+// Reads an effect's parameters into its snapshot all or nothing: each read
+// lands in a scratch copy, and the members change only when every read
+// succeeded, so a failed read never leaves a half-updated effect.
+#pragma once
+
+#include "HostAccess.h"
+
+#include <cstdint>
+
+namespace qvr3 {
+
+class ParameterSnapshot {
+public:
+    explicit ParameterSnapshot(const HostAccess& host) : host_(host) {}
+
+    // Reads in call order; after the first failure nothing more is read.
+    ParameterSnapshot& Int(const char* key, int32_t* member);
+    // Three components 0..1 (red, green, blue).
+    ParameterSnapshot& Colour(const char* key, double* member);
+
+    // The first failed read's result (16 missing or not of the type, 2 no
+    // parameter set), members untouched; else stores every value and 0.
+    int32_t Commit();
+
+    static constexpr int kCapacity = 24;
+
+private:
+    struct Entry {
+        int32_t* intMember;
+        double* colourMember;
+        int32_t intValue;
+        double colourValue[3];
+    };
+    bool Room();
+
+    const HostAccess& host_;
+    Entry entries_[kCapacity] = {};
+    int count_ = 0;
+    int32_t result_ = 0;
+};
+
+}  // namespace qvr3
