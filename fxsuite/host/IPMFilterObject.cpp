@@ -238,11 +238,13 @@ int32_t IPMFilterObject::GatherControlPoints(const std::vector<ControlPointRecor
     int count = 0;
     if (parameters_)
         parameters_->GetInt(filterName_ + ".ControlPointCount", &count);
+    if (count < 0) {
+        *changed = true;
+        return kNegativeControlPointCount;
+    }
+    count = std::min(count, kMaxControlPoints);
     if (count != static_cast<int>(old.size()))
         *changed = true;
-    if (count < 0)
-        return kNegativeControlPointCount;
-    count = std::min(count, kMaxControlPoints);
 
     records->reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
@@ -296,8 +298,10 @@ int32_t IPMFilterObject::PrepareRun(PreviewBuffer* source, int32_t)
         float base = 1.0f;
         bool pointsChanged = false;
         if (GatherControlPoints(controlPoints_, baseOpacity_, &points, &base, &pointsChanged) != 0) {
+            // Disabled points: a change only when points or a base were in use.
             points.clear();
             base = 1.0f;
+            pointsChanged = !controlPoints_.empty() || baseOpacity_ != 1.0f;
         }
         controlPoints_.swap(points);
         baseOpacity_ = base;

@@ -83,7 +83,14 @@ public:
         return processStatus;
     }
 
+    int32_t ComputeIntegrals(IntegralsRequest* request) override
+    {
+        integrals = *request;
+        return 0;
+    }
+
     IPMPoint margin{0, 0};
+    IntegralsRequest integrals{};
     bool invert = true;
     int32_t updateStatus = 0;
     int32_t processStatus = 0;
@@ -305,6 +312,9 @@ TEST_F(FilterObjectTest, BadControlPointCountsAreContained)
     ASSERT_EQ(object->PrepareRun(source.get(), 0), 0);
     EXPECT_EQ(object->GetControlPointCount(), 0);
     EXPECT_FLOAT_EQ(object->GetBaseOpacity(), 1.0f);
+    const uint32_t generation = object->GetControlPointGeneration();
+    ASSERT_EQ(object->PrepareRun(source.get(), 0), 0);
+    EXPECT_EQ(object->GetControlPointGeneration(), generation) << "still disabled is no change";
     std::vector<ControlPointRecord> records;
     float base = 0;
     bool changed = false;
@@ -315,6 +325,9 @@ TEST_F(FilterObjectTest, BadControlPointCountsAreContained)
     params.SetInt(Key("ControlPointCount"), 2000000000, false);
     ASSERT_EQ(object->PrepareRun(source.get(), 0), 0);
     EXPECT_EQ(object->GetControlPointCount(), IPMFilterObject::kMaxControlPoints);
+    const uint32_t capped = object->GetControlPointGeneration();
+    ASSERT_EQ(object->PrepareRun(source.get(), 0), 0);
+    EXPECT_EQ(object->GetControlPointGeneration(), capped);
 }
 
 // The cached path: effect output and mask stay with the buffer and are
@@ -479,6 +492,45 @@ TEST_F(FilterObjectTest, FailedTileLeavesTheDestinationUntouched)
             ASSERT_EQ(b, 33) << c.what;
         effect.processStatus = 0;
     }
+}
+
+TEST_F(FilterObjectTest, TileBlendsTheEffectWithTheImageThroughTheMask)
+{
+    for (int32_t mode : {3, 11}) {
+        Make(64, 64, IPMRect{8, 8, 48, 48}, mode);
+        params.SetInt(Key("SliderBaseEffect"), 50, false);
+        auto source = Source(IPMRect{0, 0, 64, 64}, 8, mode, 0);
+        ASSERT_EQ(object->PrepareRun(source.get(), 0), 0);
+        const int32_t bytes = mode == 11 ? 2 : 1;
+        const uint32_t host = mode == 11 ? 20000 : 100;
+        alignas(16) uint16_t in[3 * 16 * 8], out[3 * 16 * 8];
+        for (int32_t i = 0; i < 3 * 16 * 8; ++i) {
+            in[i] = static_cast<uint16_t>(bytes == 2 ? host : host * 257);
+            out[i] = 0;
+        }
+        const int32_t row = 16 * bytes;
+        const IPMRect r{24, 24, 16, 8};
+        ASSERT_EQ(object->RenderTile(1, r, bytes, row, row * 8, in, r, bytes, row, row * 8, out, nullptr), 0);
+        EXPECT_EQ(effect.rect.x, 16) << "relative to the filter rectangle";
+        const uint32_t max = bytes == 2 ? 65535 : 255;
+        const uint32_t m = static_cast<uint32_t>(object->GetBaseOpacity() * static_cast<float>(max));
+        const uint32_t v = bytes == 2 ? (host * 65535 + 16384) / 32768 : host;
+        uint32_t expected = (m * (max - v) + (max - m) * v) / max;
+        if (bytes == 2)
+            expected = (expected * 32768 + 32767) / 65535;
+        const uint32_t got = bytes == 2 ? out[3 * 8 * 8 + 5] : reinterpret_cast<uint8_t*>(out)[2 * 16 * 8 + 5];
+        EXPECT_EQ(got, expected) << mode;
+    }
+}
+
+TEST_F(CachedPreviewTest, IntegralsSeeTheSourceAndTheResult)
+{
+    ASSERT_TRUE(Run());
+    ASSERT_EQ(object->ComputeIntegrals(buffer.get()), 0);
+    ASSERT_NE(effect.integrals.source, nullptr);
+    ASSERT_NE(effect.integrals.output, nullptr);
+    EXPECT_DOUBLE_EQ(effect.integrals.scale, 0.5);
+    EXPECT_NE(object->ComputeIntegrals(nullptr), 0);
 }
 
 TEST_F(FilterObjectTest, TileRefusesInterleavedSamples)
