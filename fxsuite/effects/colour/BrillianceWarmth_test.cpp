@@ -207,34 +207,32 @@ TEST_F(BrillianceWarmthTest, ValuesOutsideTheSlidersActAsTheirEnds)
     EXPECT_EQ(Pixel(2, {65535, 0, 30000}), warm);
 }
 
-TEST_F(BrillianceWarmthTest, UiDescriptionValidatesAndMatchesTheDefaults)
+// Validity, defaults and texts are checked for every colour effect; here
+// what is this effect's own.
+TEST_F(BrillianceWarmthTest, UiDescriptionShowsBrillianceAboveWarmth)
 {
     const char* text = nullptr;
     ASSERT_EQ(record->QueryUIDescription(record, &text), 0);
     const UiDescriptionReport report = ValidateUiDescription(text);
-    for (const std::string& error : report.errors)
-        ADD_FAILURE() << error;
+    EXPECT_TRUE(report.Valid());
     EXPECT_EQ(report.title, "Brilliance/Warmth");
-
-    // Brilliance above Warmth.
     ASSERT_EQ(report.bindings.size(), 2u);
     EXPECT_EQ(report.bindings[0].name, "slider2val");
     EXPECT_EQ(report.bindings[1].name, "slider1val");
     for (const UiBinding& b : report.bindings) {
         EXPECT_EQ(b.minValue, 0);
         EXPECT_EQ(b.maxValue, 100);
+        EXPECT_EQ(b.defaultValue, 50);
+        EXPECT_EQ(b.unit, "%");
     }
-    const auto mismatches = CompareDefaults(report, [&](const std::string& name, int32_t* out) {
-        int value = 0;
-        const bool found = params.GetInt(wxString(kClass) + "." + name, &value);
-        *out = value;
-        return found;
-    });
-    for (const std::string& m : mismatches)
-        ADD_FAILURE() << m;
-    for (const std::string& key :
-         MissingTextKeys(report, kModuleTextPrefix, {ModuleCommonTexts(), kBrillianceWarmthRegistration.texts}))
-        ADD_FAILURE() << "no text for " << key;
+    const UiBinding& brilliance = report.bindings[0];
+    EXPECT_EQ(brilliance.minProposed, 30);
+    EXPECT_EQ(brilliance.maxProposed, 70);
+    EXPECT_TRUE(brilliance.gradientStart.empty());
+    const UiBinding& warmth = report.bindings[1];
+    EXPECT_FALSE(warmth.minProposed.has_value());
+    EXPECT_EQ(warmth.gradientStart, "70b9ff");
+    EXPECT_EQ(warmth.gradientEnd, "d5aa15");
 }
 
 TEST_F(BrillianceWarmthTest, RegistrationBringsTheLabelsIntoTheModuleTexts)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 namespace qvr3 {
 
@@ -95,6 +96,15 @@ bool HexColour(const std::string& text)
            std::all_of(text.begin(), text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
 }
 
+UiBinding Binding(std::string kind, std::string name, std::optional<int32_t> defaultValue = std::nullopt)
+{
+    UiBinding b;
+    b.kind = std::move(kind);
+    b.name = std::move(name);
+    b.defaultValue = defaultValue;
+    return b;
+}
+
 class Walker {
 public:
     explicit Walker(UiDescriptionReport& report) : report_(report) {}
@@ -173,11 +183,11 @@ private:
         const std::vector<const DOMElement*> children = Children(e);
         const DOMElement* first = children.empty() ? nullptr : children.front();
         if (first && first->GetName() == "twirlercontrol") {
-            Bind({"twirler", name + ".open", std::nullopt});
+            Bind(Binding("twirler", name + ".open"));
         } else if (first && first->GetName() == "tabcontrol") {
         } else if (first && first->GetName() == "control" && !Children(*first).empty() &&
                    Children(*first).front()->GetName() == "combobox") {
-            Bind({"tab", name, std::nullopt});
+            Bind(Binding("tab", name));
         } else {
             Error("\"tab\" \"" + name + "\" starts with neither a twirler, a tab strip nor a combobox");
         }
@@ -226,17 +236,17 @@ private:
                 const std::string name = children.front()->GetAttribute("name");
                 if (name.empty())
                     Error("check box without a name");
-                Bind({"checkbox", name, d ? std::optional<int32_t>(Trimmed(d->GetText()) == "true") : std::nullopt});
+                Bind(Binding("checkbox", name, d ? std::optional<int32_t>(Trimmed(d->GetText()) == "true") : std::nullopt));
             }
         } else if (kind == "combobox") {
             Combobox(e);
         } else if (kind == "colorpicker") {
-            Bind({"colorpicker", e.HasAttribute("name") ? e.GetAttribute("name") : "btnColour", std::nullopt});
+            Bind(Binding("colorpicker", e.HasAttribute("name") ? e.GetAttribute("name") : "btnColour"));
         } else if (kind == "histogram" || kind == "splinecontrol") {
             const std::string name = e.GetAttribute("name");
             if (name.empty() && kind == "histogram")
                 Error("histogram without a name");
-            Bind({kind, name.empty() ? kind : name, std::nullopt});
+            Bind(Binding(kind, name.empty() ? kind : name));
         } else if (kind == "eyedropper") {
             const std::string mode = e.GetAttribute("mode");
             if (mode != "viewCoordinates" && mode != "viewColor")
@@ -246,7 +256,7 @@ private:
 
     void Slider(const DOMElement& e)
     {
-        UiBinding b{"slider", ItemName(e), std::nullopt};
+        UiBinding b = Binding("slider", ItemName(e));
         if (b.name.empty())
             Error("slider without a named \"textitem\"");
         if (e.HasAttribute("thumbheight") && !e.GetAttribute("thumbheight").empty() && !Integer(e.GetAttribute("thumbheight")))
@@ -262,8 +272,9 @@ private:
         b.defaultValue = Number(e, "default", false);
         if (b.defaultValue && lo && hi && (*b.defaultValue < *lo || *b.defaultValue > *hi))
             Error("slider \"" + b.name + "\": default outside its range");
-        const std::optional<int32_t> plo = Number(e, "minproposed", false);
-        const std::optional<int32_t> phi = Number(e, "maxproposed", false);
+        b.unit = e.GetAttribute("unit");
+        const std::optional<int32_t> plo = b.minProposed = Number(e, "minproposed", false);
+        const std::optional<int32_t> phi = b.maxProposed = Number(e, "maxproposed", false);
         if (plo.has_value() != phi.has_value() || (plo && phi && *plo >= *phi))
             Error("slider \"" + b.name + "\": proposed range needs both ends, the lower below the upper");
         if (const DOMElement* g = LastChild(e, "gradient")) {
@@ -271,6 +282,8 @@ private:
                 const DOMElement* c = LastChild(*g, end);
                 if (!c || !HexColour(c->GetText()))
                     Error("slider \"" + b.name + "\": gradient " + end + " is not six hexadecimal digits");
+                else
+                    (std::strcmp(end, "start") == 0 ? b.gradientStart : b.gradientEnd) = c->GetText();
             }
         }
         if (const DOMElement* s = LastChild(e, "spectrum"); s && s->GetText() != "true")
@@ -304,7 +317,7 @@ private:
         const DOMElement* control = e.GetParent();
         const DOMElement* tab = control ? control->GetParent() : nullptr;
         if (!tab || tab->GetName() != "tab")
-            Bind({"combobox", name, std::nullopt});
+            Bind(Binding("combobox", name));
     }
 
     UiDescriptionReport& report_;

@@ -22,8 +22,12 @@ struct UiBinding {
     std::string kind;
     std::string name;
     std::optional<int32_t> defaultValue;  // slider default; checkbox 1 or 0
-    int32_t minValue = 0;                 // sliders
+    // Sliders only.
+    int32_t minValue = 0;
     int32_t maxValue = 0;
+    std::optional<int32_t> minProposed, maxProposed;
+    std::string unit;
+    std::string gradientStart, gradientEnd;  // six hexadecimal digits each
 };
 
 struct UiDescriptionReport {

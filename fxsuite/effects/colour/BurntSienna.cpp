@@ -1,0 +1,185 @@
+#include "BurntSienna.h"
+
+#include "AdvancedBlock.h"
+#include "ColourKernel.h"
+#include "ParameterSnapshot.h"
+#include "ProtectionCurve.h"
+#include "SliderMirroring.h"
+
+#include <algorithm>
+#include <new>
+
+namespace qvr3 {
+
+// ---- registration ---------------------------------------------------------------
+
+namespace {
+
+constexpr BuiltinText kTexts[] = {
+    {"BurntSienna.slider1", "Brightness", "Helligkeit", "Brillo", "Luminosité", "明るさ", "밝기"},
+    {"BurntSienna.slider2", "Contrast", "Kontrast", "Contraste", "Contraste", "コントラスト", "대비"},
+};
+
+}  // namespace
+
+const EffectRegistration kBurntSiennaRegistration = {"qvr3::BurntSienna", &BurntSienna::Create, kTexts};
+
+IPMEffectObject* BurntSienna::Create(IPMHostInterface* host)
+{
+    return new (std::nothrow) BurntSienna(host);
+}
+
+BurntSienna::BurntSienna(IPMHostInterface* host) : ColourEffect(host, true) {}
+
+// ---- defaults and UI description ------------------------------------------------
+
+int32_t BurntSienna::SetDefaults()
+{
+    Host().SetInt("slider1val", 40);
+    Host().SetInt("slider2val", 50);
+    Host().SetInt("slider1adv", 0);
+    Host().SetInt("slider2adv", 0);
+    Host().SetInt("slider1adv_2", 0);
+    Host().SetInt("slider2adv_2", 0);
+    return 0;
+}
+
+const char* const BurntSienna::kUIDescription =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<ipm>\n"
+    " <uidescription name=\"Burnt Sienna\" helpurl=\"zelqv/index.htm\">\n"
+    "  <row>\n"
+    "   <control>\n"
+    "    <slider unit=\"%\">\n"
+    "     <textitem name=\"slider1val\" text=\"@zelQV.BurntSienna.slider1\"/>\n"
+    "     <minvalue>0</minvalue>\n"
+    "     <maxvalue>100</maxvalue>\n"
+    "     <minproposed>33</minproposed>\n"
+    "     <maxproposed>68</maxproposed>\n"
+    "     <default>40</default>\n"
+    "    </slider>\n"
+    "   </control>\n"
+    "  </row>\n"
+    "  <row>\n"
+    "   <control>\n"
+    "    <slider unit=\"%\">\n"
+    "     <textitem name=\"slider2val\" text=\"@zelQV.BurntSienna.slider2\"/>\n"
+    "     <minvalue>0</minvalue>\n"
+    "     <maxvalue>100</maxvalue>\n"
+    "     <minproposed>16</minproposed>\n"
+    "     <maxproposed>83</maxproposed>\n"
+    "     <default>50</default>\n"
+    "    </slider>\n"
+    "   </control>\n"
+    "  </row>\n"
+    "  <row>\n"
+    "   <control>\n"
+    "    <label><textitem name=\"leer\" text=\"\"/></label>\n"
+    "   </control>\n"
+    "  </row>\n"
+    FX_ADVANCED_BLOCK_XML
+    " </uidescription>\n"
+    "</ipm>\n";
+
+int32_t BurntSienna::GetUIDescription(const char** out)
+{
+    if (out)
+        *out = kUIDescription;
+    return 0;
+}
+
+int32_t BurntSienna::ParameterChanged(ParameterChange* change)
+{
+    return MirrorProtectSliders(*this, change);
+}
+
+// ---- parameter update -----------------------------------------------------------
+
+namespace {
+
+constexpr ProtectionConstants kProtection{3, 3, 8, 0, 2};
+
+// Midtone bends that split the channels: red up, green slightly up, blue down.
+constexpr int32_t kBendHeight[3] = {225, 75, -225};
+
+// Each contrast curve is finally scaled toward a pivot: red keeps its top and
+// so never falls below about a fifth of full scale.
+constexpr struct {
+    int32_t pivot;
+    int32_t percent;
+} kContrastScale[3] = {{2048, 80}, {0, 80}, {0, 50}};
+
+}  // namespace
+
+int32_t BurntSienna::UpdateParameters(UpdateRequest* request)
+{
+    if (SkipUpdate(request))
+        return 0;
+    if (const int32_t result = ParameterSnapshot(Host())
+                                   .Int("slider1val", &brightness_)
+                                   .Int("slider2val", &contrast_)
+                                   .Int("slider1adv", &protectShadows_)
+                                   .Int("slider2adv", &protectHighlights_)
+                                   .Commit())
+        return result;
+
+    // Stored or replayed values beyond the sliders would overflow the curve
+    // arithmetic; they act as the nearest end.
+    brightness_ = std::clamp(brightness_, 0, 100);
+    contrast_ = std::clamp(contrast_, 0, 100);
+
+    BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kProtection);
+    for (int c = 0; c < 3; ++c) {
+        bend_[c].Reset();
+        bend_[c].AddMidtoneBend(kBendHeight[c]);
+    }
+    const int32_t pivot = 1774 - 15 * brightness_;
+    const int32_t slope = 2 * contrast_ + 140;
+    for (int c = 0; c < 3; ++c) {
+        ToneCurve& curve = contrastCurve_[c];
+        curve.Reset();
+        curve.SetLinear(pivot, slope);
+        curve.Clamp();
+        curve.Smooth(100);
+        curve.ScaleAroundPivot(kContrastScale[c].pivot, kContrastScale[c].percent);
+    }
+    return 0;
+}
+
+// ---- kernel ---------------------------------------------------------------------
+
+namespace {
+
+struct BurntSiennaPixel {
+    const int32_t* protection;
+    const int32_t* bend[3];
+    const int32_t* contrast[3];
+
+    void operator()(int32_t e0, int32_t e1, int32_t e2, int32_t o[3]) const
+    {
+        const int32_t d[3] = {protection[e0], protection[e1], protection[e2]};
+        const int32_t mean = (d[0] + d[1] + d[2]) / 3;
+        int32_t toned[3];
+        for (int c = 0; c < 3; ++c) {
+            // Chroma kept at 15 %, then bent and put through the contrast
+            // curve; the bends leave 0..2047 by at most 225, within the table.
+            const int32_t muted = mean + (d[c] - mean) * 15 / 100;
+            toned[c] = 3 * d[c] - 2 * mean + 5 * contrast[c][bend[c][muted]];
+        }
+        o[0] = toned[0] / 6;
+        o[1] = toned[1] / 6;
+        o[2] = toned[2] / 11;  // blue is held down harder
+    }
+};
+
+}  // namespace
+
+int32_t BurntSienna::RunPath(int32_t path, ProcessRequest* request)
+{
+    const BurntSiennaPixel pixel{protection_.Table(),
+                                 {bend_[0].Table(), bend_[1].Table(), bend_[2].Table()},
+                                 {contrastCurve_[0].Table(), contrastCurve_[1].Table(), contrastCurve_[2].Table()}};
+    return DispatchColourKernel(path, Host().GetHost(), request, pixel);
+}
+
+}  // namespace qvr3

@@ -1,0 +1,44 @@
+// Burnt Sienna: a warm reddish-brown toning. The colours are pulled toward
+// their mean, the channels bent apart in the midtones, put through a
+// contrast curve whose pivot follows the brightness, and mixed back with an
+// amplified copy of the source chroma.
+#pragma once
+
+#include "ColourEffect.h"
+#include "EffectRegistry.h"
+#include "ToneCurve.h"
+
+#include <cstdint>
+
+namespace qvr3 {
+
+class BurntSienna : public ColourEffect {
+public:
+    explicit BurntSienna(IPMHostInterface* host);
+    ~BurntSienna() override = default;
+
+    static IPMEffectObject* Create(IPMHostInterface* host);
+
+    int32_t SetDefaults() override;
+    int32_t GetUIDescription(const char** out) override;
+    int32_t UpdateParameters(UpdateRequest* request) override;
+    int32_t ParameterChanged(ParameterChange* change) override;
+
+    static const char* const kUIDescription;
+
+protected:
+    int32_t RunPath(int32_t path, ProcessRequest* request) override;
+
+private:
+    int32_t brightness_ = 0;         // "slider1val"
+    int32_t contrast_ = 0;           // "slider2val"
+    int32_t protectShadows_ = 0;     // "slider1adv"
+    int32_t protectHighlights_ = 0;  // "slider2adv"
+    ToneCurve protection_;
+    ToneCurve bend_[3];      // red, green, blue midtone bends
+    ToneCurve contrastCurve_[3];
+};
+
+extern const EffectRegistration kBurntSiennaRegistration;
+
+}  // namespace qvr3
