@@ -230,7 +230,7 @@ int32_t IPMFilterObject::GatherControlPoints(const std::vector<ControlPointRecor
     records->clear();
     int base = 0;
     *baseOpacity = parameters_ && parameters_->GetInt(filterName_ + ".SliderBaseEffect", &base)
-                       ? static_cast<float>(base) * 0.01f
+                       ? static_cast<float>(base * 0.01)
                        : 1.0f;
     if (*baseOpacity != oldBase)
         *changed = true;
@@ -256,7 +256,7 @@ int32_t IPMFilterObject::GatherControlPoints(const std::vector<ControlPointRecor
         record.x = static_cast<int32_t>(static_cast<uint32_t>(pos.x) - static_cast<uint32_t>(rect_.x));
         record.y = static_cast<int32_t>(static_cast<uint32_t>(pos.y) - static_cast<uint32_t>(rect_.y));
         record.size = static_cast<float>(parameters_->GetDoubleOrZero(name + "size"));
-        record.opacity = static_cast<float>(opacity) * 0.01f;
+        record.opacity = static_cast<float>(opacity * 0.01);
         if (static_cast<size_t>(i) < old.size()) {
             const ControlPointRecord& before = old[static_cast<size_t>(i)];
             if (before.x != record.x || before.y != record.y || before.size != record.size ||

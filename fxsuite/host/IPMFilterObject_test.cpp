@@ -576,7 +576,9 @@ TEST_F(CachedPreviewTest, MaskViewsDrawTheMask)
 {
     params.SetInt(Key("SliderBaseEffect"), 40, false);
     ASSERT_TRUE(Run());
-    const auto m = static_cast<uint32_t>(object->GetBaseOpacity() * 255);
+    // 40 % is the float nearest 0.4, which the mask turns into 102.
+    EXPECT_EQ(object->GetBaseOpacity(), 0.4f);
+    const uint32_t m = 102;
     wxImage image(16, 16);
     std::memset(image.GetData(), 200, 16 * 16 * 3);
     buffer->Render(image, IPMRect{16, 16, 32, 32}, 1, 2, IPMFilterBuffer::kDisplayMaskPlane0);
