@@ -288,8 +288,11 @@ int32_t IPMFilterObject::PrepareRun(PreviewBuffer* source, int32_t)
             UpdateRequest request{image.get(), 0, 1.0 / s, 1, 0, {1, 0, 0}};
             if (effect_ && effect_->UpdateParameters) {
                 const int32_t status = effect_->UpdateParameters(effect_, &request);
-                if (status != 0)
+                if (status != 0) {
+                    // Forget what was seen, so the next run hands the values over again.
+                    snapshot_.reset();
                     return status;
+                }
             }
             parameterGeneration_ = NextGeneration(parameterGeneration_);
         }

@@ -266,6 +266,18 @@ TEST_F(FilterObjectTest, FailingUpdateStopsTheRunAndIsTriedAgain)
     EXPECT_EQ(object->PrepareRun(source.get(), 0), 0);
     EXPECT_EQ(effect.updates, 2);
     EXPECT_EQ(object->GetParameterGeneration(), 1u);
+
+    // A later failure is retried too, though the values did not move again.
+    params.SetInt(Key("slider1val"), 3, false);
+    params.BindListener(Key("slider1val"), &listener, 1);
+    effect.updateStatus = 9;
+    EXPECT_EQ(object->PrepareRun(source.get(), 0), 9);
+    effect.updateStatus = 0;
+    EXPECT_EQ(object->PrepareRun(source.get(), 0), 0);
+    EXPECT_EQ(effect.updates, 4);
+    EXPECT_EQ(object->GetParameterGeneration(), 2u);
+    EXPECT_EQ(object->PrepareRun(source.get(), 0), 0);
+    EXPECT_EQ(effect.updates, 4);
 }
 
 TEST_F(FilterObjectTest, UnreadableSourceGivesNoRun)
