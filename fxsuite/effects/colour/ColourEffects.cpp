@@ -1,6 +1,7 @@
 #include "ColourEffects.h"
 
 #include "BrillianceWarmth.h"
+#include "BurntSienna.h"
 
 namespace qvr3 {
 
@@ -8,6 +9,7 @@ namespace {
 
 const EffectRegistration* const kRegistrations[] = {
     &kBrillianceWarmthRegistration,
+    &kBurntSiennaRegistration,
 };
 
 }  // namespace
