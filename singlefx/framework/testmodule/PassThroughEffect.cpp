@@ -5,15 +5,23 @@
 #include "EffectModule.h"
 #include "ParameterBlock.h"
 
+namespace singlefx {
+void BuildPassThroughDialog(PluginGlobals& globals, ParameterBlock& block);
+}
+
 namespace {
 
 void CopyTile(singlefx::PluginGlobals&, singlefx::ParameterBlock& block)
 {
     const singlefx::PlaneBuffer& in = block.inBuffer;
     const singlefx::PlaneBuffer& out = block.outBuffer;
+    // The preview hands one buffer as both: in place there is nothing to copy.
+    if (in.Data() == out.Data())
+        return;
     const Rect& tile = out.innerRect;
-    const size_t rowBytes = size_t(tile.right - tile.left) * size_t(out.bytesPerPixel);
-    for (int32_t y = tile.top; y < tile.bottom; ++y)
+    const int32_t step = out.step > 0 ? out.step : 1;
+    const size_t rowBytes = size_t((tile.right - tile.left) / step) * size_t(out.bytesPerPixel);
+    for (int32_t y = tile.top; y < tile.bottom; y += step)
         std::memcpy(singlefx::PixelAddress(out, tile.left, y), singlefx::PixelAddress(in, tile.left, y), rowBytes);
 }
 
@@ -36,7 +44,7 @@ constexpr singlefx::EffectModule kPassThrough{
     .setsResetFlag = true,
     .SetComputedDefaults = nullptr,
     .ProcessTile = CopyTile,
-    .BuildDialog = nullptr,
+    .BuildDialog = singlefx::BuildPassThroughDialog,
     .RunAutoscan = nullptr,
 };
 

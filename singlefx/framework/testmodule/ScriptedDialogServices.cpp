@@ -1,13 +1,19 @@
-// Services of the test module: the dialog's answer comes from the
-// environment variable SFX_TEST_DIALOG ("ok", "cancel" or "escape"); unset,
-// no dialog can be shown. Message boxes are written to stderr.
+// Services of the test module. SFX_TEST_DIALOG chooses the dialog:
+// "window" runs the real dialog in a window, fed with the input steps of
+// SFX_TEST_INPUT; "ok", "cancel" and "escape" answer at once without a
+// window; unset, no dialog can be shown. Message boxes are written to
+// stderr except in a window.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "EffectModule.h"
 #include "FrameworkServices.h"
+#include "ModulePlatform.h"
 #include "ParameterBlock.h"
+#include "PlatformDialogRunner.h"
+#include "PlatformMessageBoxSink.h"
+#include "WxPlatform.h"
 
 namespace singlefx {
 namespace {
@@ -19,13 +25,11 @@ public:
 
 class ScriptedDialog final : public DialogRunner {
 public:
-    intptr_t RunMainDialog(PluginGlobals& globals, ParameterBlock& block, const EffectModule& effect) override
+    intptr_t RunMainDialog(PluginGlobals&, ParameterBlock& block, const EffectModule&) override
     {
         const char* answer = std::getenv("SFX_TEST_DIALOG");
         if (!answer)
             return 0;
-        if (effect.BuildDialog)
-            effect.BuildDialog(globals, block);
         if (std::strcmp(answer, "ok") == 0) {
             block.cancelFlag = 0;
             return 1;
@@ -41,10 +45,37 @@ public:
     void DisposeDialog(ParameterBlock& block) override { block.rootControl = nullptr; }
 };
 
+bool WantsWindow()
+{
+    const char* answer = std::getenv("SFX_TEST_DIALOG");
+    return answer != nullptr && std::strcmp(answer, "window") == 0;
+}
+
+const FrameworkServices& WindowServices()
+{
+    static PlatformMessageBoxSink messages;
+    static PlatformDialogRunner dialog;
+    static const FrameworkServices services = [] {
+        WxPlatform& platform = ModuleWxPlatform();
+        ModulePlatform::Set(&platform);
+        if (const char* input = std::getenv("SFX_TEST_INPUT")) {
+            std::string error;
+            if (auto steps = ParseInputScript(input, &error))
+                platform.SetScript(std::move(*steps));
+            else
+                std::fprintf(stderr, "%s\n", error.c_str());
+        }
+        return FrameworkServices{&dialog, &messages};
+    }();
+    return services;
+}
+
 }  // namespace
 
 const FrameworkServices& ModuleServices()
 {
+    if (WantsWindow())
+        return WindowServices();
     static StderrMessages messages;
     static ScriptedDialog dialog;
     static const FrameworkServices services{&dialog, &messages};

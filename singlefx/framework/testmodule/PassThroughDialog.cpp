@@ -1,0 +1,109 @@
+// The test module's dialog: the standard layout of every effect dialog
+// (OK, Cancel, Save, Load, Help, acceleration, zoom hot spots, info and
+// zoom labels, the preview) with no controls of its own.
+#include <string>
+
+#include "ColorCache.h"
+#include "EffectDialog.h"
+#include "EffectModule.h"
+#include "FilterProc.h"
+#include "ModulePlatform.h"
+#include "ParameterBlock.h"
+#include "SettingsFile.h"
+#include "SkinArtwork.h"
+#include "SkinDragArea.h"
+#include "SkinHotSpot.h"
+#include "SkinLabel.h"
+#include "SkinPreview.h"
+#include "SkinWindow.h"
+
+namespace singlefx {
+
+void BuildPassThroughDialog(PluginGlobals& globals, ParameterBlock& block)
+{
+    DialogBinding* binding = FilterProcBinding();
+    if (binding == nullptr)
+        return;
+    static const SettingsLayout layout = SettingsLayout::Of(ThisEffect());
+    Platform& platform = ModulePlatform::Get();
+    const HWindow window = block.dialogWindow;
+
+    block.skinBitmap = EffectDialog::LoadBitmap(*binding, "FILTER_MAIN_BITMAP");
+    const PixelSize size = platform.BitmapSize(block.skinBitmap);
+    const PixelSize screen = platform.ScreenSize();
+    const int32_t left = (screen.width - size.width) / 2;
+    const int32_t top = (screen.height - size.height) / 2;
+    platform.MoveWindow(window, left, top, size.width, size.height, true);
+
+    auto* root = new SkinWindow(0, 0, size.width, size.height, kSkinActive | kSkinOwned, nullptr, window,
+                                block.skinBitmap);
+    block.rootControl = root;
+    constexpr uint32_t kFlags = kSkinActive | kSkinOwned;
+    const auto button = [&](int32_t x, int32_t y, int32_t w, int32_t h, const std::string& name,
+                            SkinButtonCallback command, void* user1) {
+        const HBitmap normal = EffectDialog::LoadBitmap(*binding, name.c_str());
+        const HBitmap pressed = EffectDialog::LoadBitmap(*binding, ("PRESSED_" + name).c_str());
+        auto* control = new SkinImageButton(x, y, w, h, kFlags, root, normal, pressed, command, user1, 0, binding);
+        root->AddChild(control);
+        return control;
+    };
+    void* settings = const_cast<SettingsLayout*>(&layout);
+    button(446, 323, 39, 23, "OK_BUTTON", EffectDialog::OnOk, nullptr);
+    button(352, 323, 79, 23, "CANCEL_BUTTON", EffectDialog::OnCancel, nullptr);
+    button(16, 331, 37, 18, "SAVE_BUTTON", EffectDialog::OnSave, settings);
+    button(67, 331, 37, 18, "LOAD_BUTTON", EffectDialog::OnLoad, settings);
+    button(118, 331, 37, 18, "HELP_BUTTON", EffectDialog::OnHelp, nullptr);
+
+#if SINGLEFX_SHARPENING
+    globals.accelerationFlag = 1;
+#else
+    globals.accelerationFlag = 0;
+    if (globals.imageToRgbCache != nullptr)
+        globals.imageToRgbCache->SetReducedPrecision(false);
+    if (globals.rgbToImageCache != nullptr)
+        globals.rgbToImageCache->SetReducedPrecision(false);
+#endif
+    block.accelerationOffBitmap = EffectDialog::LoadBitmap(*binding, "ENTE_BUTTON");
+    block.accelerationOnBitmap = EffectDialog::LoadBitmap(*binding, "FAST_ENTE_BUTTON");
+    const HBitmap look = globals.accelerationFlag != 0 ? block.accelerationOnBitmap : block.accelerationOffBitmap;
+    block.accelerationButton = new SkinImageButton(173, 331, 37, 18, kFlags, root, look, look,
+                                                   EffectDialog::OnToggleAcceleration, nullptr, 0, binding);
+    root->AddChild(block.accelerationButton);
+
+    root->AddChild(new SkinHotSpot(462, 57, 10, 10, kFlags, root, EffectDialog::OnZoomIn, nullptr, 0, binding));
+    root->AddChild(new SkinHotSpot(475, 57, 10, 10, kFlags, root, EffectDialog::OnZoomOut, nullptr, 0, binding));
+    root->AddChild(
+        new SkinHotSpot(427, 57, 30, 10, kFlags, root, EffectDialog::OnZoomActualSize, nullptr, 0, binding));
+
+    const char* const lines[4] = {"Pass Through", "Leaves every pixel as it is.", "", ""};
+    for (int i = 0; i < 4; ++i) {
+        auto* label = new SkinLabel(20, 361 + 13 * i, 300, 12, kFlags, root, lines[i], "Arial", 400, window, 0, 0,
+                                    kAlignLeft);
+        label->SetTextColor(90, 90, 90);
+        label->SetBackColor(kInfoPanelColour);
+        block.infoLabels[i] = label;
+        root->AddChild(label);
+    }
+#if !SINGLEFX_SHARPENING
+    block.statusLabel = new SkinLabel(330, 400, 150, 12, kFlags, root, "", "Arial", 400, window, 480, 0,
+                                      kAlignRight);
+    block.statusLabel->SetTextColor(90, 90, 90);
+    block.statusLabel->SetBackColor(kInfoPanelColour);
+    root->AddChild(block.statusLabel);
+#endif
+
+    constexpr int32_t kPreviewWidth = 252;
+    constexpr int32_t kPreviewHeight = 218;
+    block.zoom = SkinPreview::FitZoom(globals.record->filterRect, kPreviewWidth, kPreviewHeight);
+    block.zoomLabel = new SkinLabel(238, 56, 60, 12, kFlags, root, "", "Arial", 700, window, 0, 0, kAlignLeft);
+    block.zoomLabel->SetForeColor(Rgb(214, 150, 60));
+    block.zoomLabel->SetBackColor(kZoomStripColour);
+    block.zoomLabel->SetText("%s%i", {"1:", block.zoom});
+    root->AddChild(block.zoomLabel);
+    root->AddChild(new SkinPreview(232, 71, kPreviewWidth, kPreviewHeight, kFlags, root, &block.zoom, &globals,
+                                   &block));
+    root->AddChild(new SkinDragArea(0, 0, size.width, size.height, kFlags, root, left, top, size.width, size.height,
+                                    window, 0));
+}
+
+}  // namespace singlefx
