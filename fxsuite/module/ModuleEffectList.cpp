@@ -1,0 +1,22 @@
+#include "ModuleEffectList.h"
+
+#include <span>
+
+#ifdef FXSUITE_COLOUR_EFFECTS
+#include "ColourEffects.h"
+#endif
+
+std::vector<const EffectRegistration*> ModuleEffectRegistrations()
+{
+    std::vector<const EffectRegistration*> list;
+    auto add = [&list](std::span<const EffectRegistration* const> registrations) {
+        list.insert(list.end(), registrations.begin(), registrations.end());
+    };
+    // One line per effect family (or per class: add({&kFogRegistration})).
+    // The registrar puts them in the module's fixed order.
+#ifdef FXSUITE_COLOUR_EFFECTS
+    add(qvr3::ColourEffectRegistrations());
+#endif
+    (void)add;
+    return list;
+}

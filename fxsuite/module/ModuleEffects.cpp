@@ -1,0 +1,10 @@
+// The production module's effects: registered while the module loads,
+// unregistered when it unloads.
+#include "ModuleEffectList.h"
+
+namespace {
+
+const std::vector<const EffectRegistration*> gRegistrations = ModuleEffectRegistrations();
+EffectRegistrar gRegistrar(gRegistrations);
+
+}  // namespace

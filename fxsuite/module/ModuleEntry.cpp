@@ -1,0 +1,36 @@
+// The module's exports and its load and unload hooks, shared by the
+// production module and its test variant.
+#include "IPMHostApp.h"
+#include "ModuleStartup.h"
+#include "PluginMain.h"
+
+#include "fxplugin.h"
+
+#include <dlfcn.h>
+
+wxIMPLEMENT_APP_NO_MAIN(IPMHostApp);
+
+extern "C" __attribute__((visibility("default"))) void PluginMain(int16_t selector, void* record, intptr_t* data,
+                                                                  int16_t* result)
+{
+    RunPluginMain(selector, record, data, result);
+}
+
+namespace {
+
+void* ModuleBase()
+{
+    Dl_info info{};
+    return dladdr(reinterpret_cast<void*>(&ModuleBase), &info) != 0 ? info.dli_fbase : nullptr;
+}
+
+// Runs after the static initialisers of the libraries linked before it and
+// ends when the host unloads the module.
+struct ModuleLifetime {
+    ModuleLifetime() { StartModule(ModuleBase()); }
+    ~ModuleLifetime() { StopModule(); }
+};
+
+ModuleLifetime gModuleLifetime;
+
+}  // namespace
