@@ -2,6 +2,7 @@
 
 #include "BrillianceWarmth.h"
 #include "BurntSienna.h"
+#include "RemoveColorCast.h"
 
 namespace qvr3 {
 
@@ -10,6 +11,7 @@ namespace {
 const EffectRegistration* const kRegistrations[] = {
     &kBrillianceWarmthRegistration,
     &kBurntSiennaRegistration,
+    &kRemoveColorCastRegistration,
 };
 
 }  // namespace

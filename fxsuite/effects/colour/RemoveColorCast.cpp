@@ -1,0 +1,141 @@
+#include "RemoveColorCast.h"
+
+#include "ColourKernel.h"
+#include "ParameterSnapshot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace qvr3 {
+
+// ---- registration ---------------------------------------------------------------
+
+namespace {
+
+constexpr BuiltinText kTexts[] = {
+    {"RemoveColorCast.slider1", "Color", "Farbe", "Color", "Couleur", "色", "색상"},
+    {"RemoveColorCast.slider2", "Strength", "Stärke", "Intensidad", "Intensité", "強さ", "강도"},
+};
+
+}  // namespace
+
+const EffectRegistration kRemoveColorCastRegistration = {"qvr3::RemoveColorCast", &RemoveColorCast::Create, kTexts};
+
+IPMEffectObject* RemoveColorCast::Create(IPMHostInterface* host)
+{
+    return new (std::nothrow) RemoveColorCast(host);
+}
+
+RemoveColorCast::RemoveColorCast(IPMHostInterface* host) : ColourEffect(host, false) {}
+
+// ---- defaults and UI description ------------------------------------------------
+
+int32_t RemoveColorCast::SetDefaults()
+{
+    Host().SetInt("slider1val", 290);
+    Host().SetInt("slider2val", 33);
+    return 0;
+}
+
+const char* const RemoveColorCast::kUIDescription =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<ipm>\n"
+    " <uidescription name=\"Remove Color Cast\" helpurl=\"zelqv/index.htm\">\n"
+    "  <row>\n"
+    "   <control>\n"
+    "    <slider unit=\"°\">\n"
+    "     <textitem name=\"slider1val\" text=\"@zelQV.RemoveColorCast.slider1\"/>\n"
+    "     <minvalue>0</minvalue>\n"
+    "     <maxvalue>360</maxvalue>\n"
+    "     <spectrum>true</spectrum>\n"
+    "     <default>290</default>\n"
+    "    </slider>\n"
+    "   </control>\n"
+    "  </row>\n"
+    "  <row>\n"
+    "   <control>\n"
+    "    <slider unit=\"%\">\n"
+    "     <textitem name=\"slider2val\" text=\"@zelQV.RemoveColorCast.slider2\"/>\n"
+    "     <minvalue>0</minvalue>\n"
+    "     <maxvalue>100</maxvalue>\n"
+    "     <default>33</default>\n"
+    "    </slider>\n"
+    "   </control>\n"
+    "  </row>\n"
+    "  <row>\n"
+    "   <control>\n"
+    "    <label><textitem name=\"leer\" text=\"\"/></label>\n"
+    "   </control>\n"
+    "  </row>\n"
+    " </uidescription>\n"
+    "</ipm>\n";
+
+int32_t RemoveColorCast::GetUIDescription(const char** out)
+{
+    if (out)
+        *out = kUIDescription;
+    return 0;
+}
+
+// ---- parameter update -----------------------------------------------------------
+
+int32_t RemoveColorCast::UpdateParameters(UpdateRequest* request)
+{
+    if (SkipUpdate(request))
+        return 0;
+    if (const int32_t result = ParameterSnapshot(Host()).Int("slider1val", &hue_).Int("slider2val", &strength_).Commit())
+        return result;
+
+    // Stored values beyond the sliders would overflow the bend arithmetic.
+    hue_ = std::clamp(hue_, 0, 360);
+    strength_ = std::clamp(strength_, 0, 100);
+
+    // The channels sit at fixed places of a 0..100 scale that does not wrap.
+    constexpr int32_t kChannelPosition[3] = {10, 50, 90};
+    const int32_t h = hue_ * 100 / 360;
+    double distance[3];
+    for (int k = 0; k < 3; ++k)
+        distance[k] = std::max(0.02 * std::abs(h - kChannelPosition[k]), 0.001);
+    const double largest = std::max({distance[0], distance[1], distance[2]});
+
+    ToneCurve* const tables[3] = {&red_, &green_, &blue_};
+    for (int k = 0; k < 3; ++k) {
+        // Left to right in double precision: the rounding decides -100 or -99.
+        const int32_t n = static_cast<int32_t>(-1.0 / largest * distance[k] * 100.0);
+        const int32_t bend = (-10 - n) * strength_ / 20;
+        tables[k]->Reset();
+        tables[k]->AddMidtoneBend(bend);
+        // Red keeps its bend unsmoothed.
+        if (k != 0)
+            tables[k]->Smooth(60);
+    }
+    return 0;
+}
+
+// ---- kernel ---------------------------------------------------------------------
+
+namespace {
+
+struct RemoveColorCastPixel {
+    const int32_t* red;
+    const int32_t* green;
+    const int32_t* blue;
+
+    void operator()(int32_t e0, int32_t e1, int32_t e2, int32_t o[3]) const
+    {
+        o[0] = red[e0];
+        o[1] = green[e1];
+        o[2] = blue[e2];
+    }
+};
+
+}  // namespace
+
+int32_t RemoveColorCast::RunPath(int32_t path, ProcessRequest* request)
+{
+    const RemoveColorCastPixel pixel{red_.Table(), green_.Table(), blue_.Table()};
+    return DispatchColourKernel(path, Host().GetHost(), request, pixel);
+}
+
+}  // namespace qvr3

@@ -1,0 +1,40 @@
+// Remove Color Cast: each channel gets a midtone bend that grows with its
+// distance from the hue the user picks, so the channels opposite the cast
+// rise and the one at the cast falls.
+#pragma once
+
+#include "ColourEffect.h"
+#include "EffectRegistry.h"
+#include "ToneCurve.h"
+
+#include <cstdint>
+
+namespace qvr3 {
+
+class RemoveColorCast : public ColourEffect {
+public:
+    explicit RemoveColorCast(IPMHostInterface* host);
+    ~RemoveColorCast() override = default;
+
+    static IPMEffectObject* Create(IPMHostInterface* host);
+
+    int32_t SetDefaults() override;
+    int32_t GetUIDescription(const char** out) override;
+    int32_t UpdateParameters(UpdateRequest* request) override;
+
+    static const char* const kUIDescription;
+
+protected:
+    int32_t RunPath(int32_t path, ProcessRequest* request) override;
+
+private:
+    int32_t hue_ = 0;       // "slider1val", degrees
+    int32_t strength_ = 0;  // "slider2val"
+    ToneCurve red_;
+    ToneCurve green_;
+    ToneCurve blue_;
+};
+
+extern const EffectRegistration kRemoveColorCastRegistration;
+
+}  // namespace qvr3

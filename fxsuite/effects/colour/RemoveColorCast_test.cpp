@@ -1,0 +1,212 @@
+#include "RemoveColorCast.h"
+
+#include "ColourEffects.h"
+#include "DynamicParameters.h"
+#include "IPMHost.h"
+#include "ModuleInterface.h"
+#include "ModuleTexts.h"
+#include "TestImages.h"
+#include "UiDescriptionValidator.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+namespace qvr3 {
+namespace {
+
+constexpr const char* kClass = "qvr3::RemoveColorCast";
+using Rgb = std::array<uint32_t, 3>;
+
+class RemoveColorCastTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        record = CreateEffect(host.GetInterface(), kClass);
+        ASSERT_NE(record, nullptr);
+    }
+    void TearDown() override
+    {
+        if (record)
+            record->Release(record);
+    }
+
+    RemoveColorCast& Effect() { return static_cast<RemoveColorCast&>(*record->context); }
+    void Set(const char* key, int value) { params.SetInt(wxString(kClass) + "." + key, value, false); }
+    int Get(const char* key) const { return params.GetIntOrZero(wxString(kClass) + "." + key); }
+
+    int32_t Update(int32_t skip = 0)
+    {
+        UpdateRequest request{nullptr, 0, 1.0, 1, skip, {0, 0, 0}};
+        return record->UpdateParameters(record, &request);
+    }
+    int32_t Update(int hue, int strength)
+    {
+        Set("slider1val", hue);
+        Set("slider2val", strength);
+        return Update();
+    }
+    int32_t Process(IPMImage* source, IPMImage* destination, IPMRect rect)
+    {
+        ProcessRequest request{source, destination, rect, 1.0, kProcessModeTile, 0};
+        return record->Process(record, &request);
+    }
+    Rgb Pixel(int32_t bytes, Rgb in)
+    {
+        ImagePtr src = MakeImage(kIPMImageRGB, bytes, 1, 1);
+        ImagePtr dst = MakeImage(kIPMImageRGB, bytes, 1, 1);
+        for (int k = 0; k < 3; ++k)
+            SetSample(src.get(), 0, 0, k, in[k]);
+        EXPECT_EQ(Process(src.get(), dst.get(), {0, 0, 1, 1}), 0);
+        return {GetSample(dst.get(), 0, 0, 0), GetSample(dst.get(), 0, 0, 1), GetSample(dst.get(), 0, 0, 2)};
+    }
+    // The 8-bit pixel, and the same pixel at 16 bits, whose result must be
+    // the 8-bit one in the upper bits with the five low bits clear.
+    void ExpectPixel(Rgb in8, Rgb out8, const std::string& what)
+    {
+        EXPECT_EQ(Pixel(1, in8), out8) << what;
+        const Rgb out16 = Pixel(2, {in8[0] << 8, in8[1] << 8, in8[2] << 8});
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(out16[k] >> 8, out8[k]) << what << " plane " << k;
+            EXPECT_EQ(out16[k] % 32, 0u) << what << " plane " << k;
+        }
+    }
+
+    EffectRegistrar registrar{ColourEffectRegistrations()};
+    DynamicParametersHostIPM params;
+    IPMHost host{nullptr, kClass, &params};
+    IPMEffectInterface* record = nullptr;
+};
+
+TEST_F(RemoveColorCastTest, DefaultsLiftRedAndGreenAgainstABlueCast)
+{
+    EXPECT_EQ(Get("slider1val"), 290);
+    EXPECT_EQ(Get("slider2val"), 33);
+    ASSERT_EQ(Update(), 0);
+    const struct {
+        Rgb in, out;
+    } cases[] = {
+        {{128, 128, 128}, {146, 134, 128}},
+        {{100, 100, 140}, {117, 106, 140}},
+        {{200, 150, 100}, {212, 156, 100}},
+        {{0, 0, 0}, {0, 0, 0}},
+        {{255, 255, 255}, {255, 255, 255}},
+    };
+    for (const auto& c : cases)
+        ExpectPixel(c.in, c.out, std::to_string(c.in[0]) + "," + std::to_string(c.in[1]) + "," + std::to_string(c.in[2]));
+}
+
+TEST_F(RemoveColorCastTest, FullStrengthGreyFollowsThePickedHue)
+{
+    const struct {
+        int hue;
+        Rgb out;
+    } cases[] = {
+        {0, {128, 156, 184}},
+        {36, {121, 152, 184}},  // red at the picked hue is lowered
+        {180, {184, 121, 184}},
+        {290, {184, 148, 130}},
+        {296, {183, 149, 128}},  // the largest distance gives -99 here, not -100
+        {324, {184, 152, 121}},
+        {360, {184, 156, 128}},  // the scale does not wrap: 360 is not 0
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(Update(c.hue, 100), 0);
+        ExpectPixel({128, 128, 128}, c.out, std::to_string(c.hue));
+    }
+}
+
+TEST_F(RemoveColorCastTest, ZeroStrengthKeepsEightBitImagesAndTheUpperBitsOfSixteen)
+{
+    ASSERT_EQ(Update(123, 0), 0);
+    for (int32_t bytes : {1, 2}) {
+        ImagePtr src = MakeImage(kIPMImageRGB, bytes, 29, 4);
+        ImagePtr dst = MakeImage(kIPMImageRGB, bytes, 29, 4);
+        FillRandom(src.get(), 5, bytes == 1 ? 255 : 65535);
+        ASSERT_EQ(Process(src.get(), dst.get(), {0, 0, 29, 4}), 0);
+        for (int k = 0; k < 3; ++k)
+            for (int32_t y = 0; y < 4; ++y)
+                for (int32_t x = 0; x < 29; ++x) {
+                    const uint32_t v = GetSample(src.get(), x, y, k);
+                    ASSERT_EQ(GetSample(dst.get(), x, y, k), bytes == 1 ? v : (v >> 5) << 5) << x << "," << y;
+                }
+    }
+}
+
+TEST_F(RemoveColorCastTest, ThreePathsGiveIdenticalBytes)
+{
+    ASSERT_EQ(Update(200, 77), 0);
+    const IPMRect rects[] = {{1, 1, 131, 6}, {3, 0, 64, 7}, {0, 2, 200, 3}};
+    for (int32_t bytes : {1, 2}) {
+        ImagePtr src = MakeImage(kIPMImageRGB, bytes, 210, 7);
+        FillRandom(src.get(), 11, bytes == 1 ? 255 : 65535);
+        for (const IPMRect& r : rects) {
+            ImagePtr out[3];
+            int32_t (ColourEffect::*const dispatch[])(ProcessRequest*) = {
+                &ColourEffect::DispatchANSIC, &ColourEffect::DispatchSSE, &ColourEffect::DispatchSSE2};
+            for (int p = 0; p < 3; ++p) {
+                out[p] = MakeImage(kIPMImageRGB, bytes, 210, 7);
+                FillValue(out[p].get(), 1);
+                ProcessRequest request{src.get(), out[p].get(), r, 1.0, kProcessModePreview, 0};
+                ASSERT_EQ((Effect().*dispatch[p])(&request), 0);
+            }
+            EXPECT_TRUE(SameSamples(out[0].get(), out[1].get(), {0, 0, 210, 7}, 3)) << bytes << " " << r.x;
+            EXPECT_TRUE(SameSamples(out[0].get(), out[2].get(), {0, 0, 210, 7}, 3)) << bytes << " " << r.x;
+        }
+    }
+}
+
+TEST_F(RemoveColorCastTest, SkippedOrFailedUpdatesKeepTheTables)
+{
+    ASSERT_EQ(Update(290, 33), 0);
+    Set("slider2val", 0);
+    EXPECT_EQ(Update(1), 0);
+    EXPECT_EQ(Pixel(1, {128, 128, 128}), (Rgb{146, 134, 128}));
+
+    params.RemoveParam(wxString(kClass) + ".slider2val");
+    Set("slider1val", 0);
+    EXPECT_EQ(Update(), 16);
+    EXPECT_EQ(Pixel(1, {128, 128, 128}), (Rgb{146, 134, 128}));
+}
+
+// Stored values beyond the sliders act as the nearest end.
+TEST_F(RemoveColorCastTest, ValuesOutsideTheSlidersActAsTheirEnds)
+{
+    ASSERT_EQ(Update(360, 100), 0);
+    const Rgb ends = Pixel(1, {90, 128, 170});
+    ASSERT_EQ(Update(INT32_MAX, INT32_MAX), 0);
+    EXPECT_EQ(Pixel(1, {90, 128, 170}), ends);
+    ASSERT_EQ(Update(0, 0), 0);
+    ASSERT_EQ(Update(INT32_MIN, -5), 0);
+    EXPECT_EQ(Pixel(1, {90, 128, 170}), (Rgb{90, 128, 170}));
+}
+
+TEST_F(RemoveColorCastTest, UiDescriptionValidatesAndMatchesTheDefaults)
+{
+    const char* text = nullptr;
+    ASSERT_EQ(record->QueryUIDescription(record, &text), 0);
+    const UiDescriptionReport report = ValidateUiDescription(text);
+    for (const std::string& error : report.errors)
+        ADD_FAILURE() << error;
+    EXPECT_EQ(report.title, "Remove Color Cast");
+    ASSERT_EQ(report.bindings.size(), 2u);
+    EXPECT_EQ(report.bindings[0].name, "slider1val");
+    EXPECT_EQ(report.bindings[0].maxValue, 360);
+    EXPECT_EQ(report.bindings[1].name, "slider2val");
+    EXPECT_EQ(report.bindings[1].maxValue, 100);
+    for (const std::string& m : CompareDefaults(report, [&](const std::string& name, int32_t* out) {
+             int value = 0;
+             const bool found = params.GetInt(wxString(kClass) + "." + name, &value);
+             *out = value;
+             return found;
+         }))
+        ADD_FAILURE() << m;
+    for (const std::string& key :
+         MissingTextKeys(report, kModuleTextPrefix, {ModuleCommonTexts(), kRemoveColorCastRegistration.texts}))
+        ADD_FAILURE() << "no text for " << key;
+    EXPECT_FALSE(Effect().HasIntegrals());
+}
+
+}  // namespace
+}  // namespace qvr3
