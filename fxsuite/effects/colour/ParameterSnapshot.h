@@ -22,7 +22,7 @@ public:
     // parameter set), members untouched; else stores every value and 0.
     int32_t Commit();
 
-    static constexpr int kCapacity = 24;
+    static constexpr int kCapacity = 32;  // more reads fail with 16
 
 private:
     struct Entry {
