@@ -216,7 +216,12 @@ void SkinPreview::Fetch() {
                                               rowBytes, left * s, top * s);
 #endif
     if (buffer == nullptr) return nullptr;
+#if !SINGLEFX_SHARPENING
     PlaneBuffer::MoveTo(*buffer, left * s, top * s);
+#else
+    (void)left;
+    (void)top;
+#endif
     PlaneBuffer::Lock(context, *buffer);
     if (buffer->Data() == nullptr) {
       PlaneBuffer::Destroy(context, buffer);
@@ -246,12 +251,25 @@ void SkinPreview::Fetch() {
   if (displayMask == nullptr) return FreeBuffers();
 }
 
-void SkinPreview::CopySourceUnder(int32_t viewX, int32_t viewY) {
+void SkinPreview::CopyView(PlaneBuffer& to, const PlaneBuffer& from, int32_t viewX, int32_t viewY) {
+#if SINGLEFX_SHARPENING
+  // Buffers sit at the origin, one sampled pixel each.
+  const int32_t sx = viewX - fetchX;
+  const int32_t sy = viewY - fetchY;
+  PlaneBuffer::CopyRegion(to, 0, 0, from, sx, sy, MakePoint(sx, sy),
+                          MakePoint(sx + shownWidth, sy + shownHeight));
+#else
+  // Buffers sit where their pixels lie in the image.
   const int32_t s = Scale();
-  PlaneBuffer::MoveTo(*output, viewX * s, viewY * s);
-  PlaneBuffer::CopyRegion(*output, viewX * s, viewY * s, *source, viewX * s, viewY * s,
+  PlaneBuffer::MoveTo(to, viewX * s, viewY * s);
+  PlaneBuffer::CopyRegion(to, viewX * s, viewY * s, from, viewX * s, viewY * s,
                           MakePoint(viewX * s, viewY * s),
                           MakePoint((viewX + shownWidth) * s, (viewY + shownHeight) * s));
+#endif
+}
+
+void SkinPreview::CopySourceUnder(int32_t viewX, int32_t viewY) {
+  CopyView(*output, *source, viewX, viewY);
 }
 
 void SkinPreview::RunEffect() {
@@ -271,11 +289,7 @@ void SkinPreview::FillDisplayMask(int32_t viewX, int32_t viewY) {
     pixelMap.masks = nullptr;
     return;
   }
-  const int32_t s = Scale();
-  PlaneBuffer::MoveTo(*displayMask, viewX * s, viewY * s);
-  PlaneBuffer::CopyRegion(*displayMask, viewX * s, viewY * s, *mask, viewX * s, viewY * s,
-                          MakePoint(viewX * s, viewY * s),
-                          MakePoint((viewX + shownWidth) * s, (viewY + shownHeight) * s));
+  CopyView(*displayMask, *mask, viewX, viewY);
   pixelMask = PSPixelMask{nullptr, displayMask->Data(), displayMask->RowBytes(), 1, 0};
   pixelMap.masks = &pixelMask;
 }

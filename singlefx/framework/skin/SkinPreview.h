@@ -82,6 +82,9 @@ class SkinPreview : public SkinDragTracker {
   void RunEffect();
   void UpdateDisplayRect();
   void UpdateCentre();
+  // The visible part at (viewX, viewY) of a fetched buffer into a buffer
+  // of the visible size.
+  void CopyView(PlaneBuffer& to, const PlaneBuffer& from, int32_t viewX, int32_t viewY);
   void CopySourceUnder(int32_t viewX, int32_t viewY);
   void FillDisplayMask(int32_t viewX, int32_t viewY);
   void SetUpPixelMap();
