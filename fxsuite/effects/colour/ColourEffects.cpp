@@ -3,6 +3,7 @@
 #include "BrillianceWarmth.h"
 #include "BurntSienna.h"
 #include "RemoveColorCast.h"
+#include "BWConversion.h"
 
 namespace qvr3 {
 
@@ -12,6 +13,7 @@ const EffectRegistration* const kRegistrations[] = {
     &kBrillianceWarmthRegistration,
     &kBurntSiennaRegistration,
     &kRemoveColorCastRegistration,
+    &kBWConversionRegistration,
 };
 
 }  // namespace

@@ -1,0 +1,63 @@
+// B/W Conversion: mixes the three channels with weights chosen by a filter
+// colour, blends the mix with a luminance by a strength and puts it through
+// a tone curve; the grey goes to all three planes. Three styles (B/W
+// Conversion, Tonal Enhancer, Dynamic Contrast) each keep their own sliders
+// and build the tone and protection curves their own way.
+#pragma once
+
+#include "ColourEffect.h"
+#include "EffectRegistry.h"
+#include "ToneCurve.h"
+
+#include <cstdint>
+
+namespace qvr3 {
+
+class BWConversion : public ColourEffect {
+public:
+    explicit BWConversion(IPMHostInterface* host);
+    ~BWConversion() override;
+
+    static IPMEffectObject* Create(IPMHostInterface* host);
+
+    int32_t SetDefaults() override;
+    int32_t GetUIDescription(const char** out) override;
+    int32_t UpdateParameters(UpdateRequest* request) override;
+    int32_t ParameterChanged(ParameterChange* change) override;
+
+    static const char* const kUIDescription;
+
+    // The snapshot, in the order the parameters are read.
+    enum Setting : int {
+        kPage,  // "QVRTab": 0 B/W Conversion, 1 Tonal Enhancer, 2 Dynamic Contrast
+        kFilterColour,
+        kStrength,
+        kBrightness,
+        kContrast,
+        kFilterColourTE,
+        kStrengthTE,
+        kBrightnessTE,
+        kMethodTE,
+        kFilterColourDC,
+        kStrengthDC,
+        kBrightnessDC,
+        kEnhancerDC,
+        kProtectShadows,
+        kProtectHighlights,
+        kSettingCount
+    };
+    static constexpr int kThumbnailCount = 3;
+
+protected:
+    int32_t RunPath(int32_t path, ProcessRequest* request) override;
+
+private:
+    int32_t settings_[kSettingCount] = {};
+    BitmapHandle thumbnails_[kThumbnailCount] = {};
+    ToneCurve protection_;
+    ToneCurve tone_;
+};
+
+extern const EffectRegistration kBWConversionRegistration;
+
+}  // namespace qvr3
