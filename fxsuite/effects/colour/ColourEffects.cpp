@@ -4,6 +4,11 @@
 #include "BurntSienna.h"
 #include "RemoveColorCast.h"
 #include "BWConversion.h"
+#include "ContrastColorRange.h"
+#include "ContrastOnly.h"
+#include "Foliage.h"
+#include "IndianSummer.h"
+#include "Polarization.h"
 
 namespace qvr3 {
 
@@ -14,6 +19,11 @@ const EffectRegistration* const kRegistrations[] = {
     &kBurntSiennaRegistration,
     &kRemoveColorCastRegistration,
     &kBWConversionRegistration,
+    &kContrastColorRangeRegistration,
+    &kContrastOnlyRegistration,
+    &kFoliageRegistration,
+    &kIndianSummerRegistration,
+    &kPolarizationRegistration,
 };
 
 }  // namespace

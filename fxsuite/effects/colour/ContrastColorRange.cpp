@@ -1,0 +1,215 @@
+#include "ContrastColorRange.h"
+
+#include "AdvancedBlock.h"
+#include "ColourKernel.h"
+#include "ParameterSnapshot.h"
+#include "SliderMirroring.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+
+namespace qvr3 {
+
+// ---- registration ---------------------------------------------------------------
+
+namespace {
+
+constexpr BuiltinText kTexts[] = {
+    {"ContrastColorRange.slider1", "Color", "Farbe", "Color", "Couleur", "色", "색상"},
+    {"ContrastColorRange.colorcontrastslider", "Color Contrast", "Farbkontrast", "Contraste de color",
+     "Contraste des couleurs", "色コントラスト", "색 대비"},
+    {"ContrastColorRange.slider3", "Brightness", "Helligkeit", "Brillo", "Luminosité", "明るさ", "밝기"},
+    {"ContrastColorRange.contrastslider", "Contrast", "Kontrast", "Contraste", "Contraste", "コントラスト", "대비"},
+};
+
+}  // namespace
+
+const EffectRegistration kContrastColorRangeRegistration = {"qvr3::ContrastColorRange",
+                                                            &ContrastColorRange::Create, kTexts};
+
+IPMEffectObject* ContrastColorRange::Create(IPMHostInterface* host)
+{
+    return new (std::nothrow) ContrastColorRange(host);
+}
+
+ContrastColorRange::ContrastColorRange(IPMHostInterface* host) : ColourEffect(host, true) {}
+
+// ---- defaults and UI description ------------------------------------------------
+
+int32_t ContrastColorRange::SetDefaults()
+{
+    Host().SetInt("slider1val", 60);
+    Host().SetInt("slider2val", 100);
+    Host().SetInt("slider3val", 0);
+    Host().SetInt("slider4val", 25);
+    Host().SetInt("slider5val", 25);
+    Host().SetInt("slider1adv", 0);
+    Host().SetInt("slider2adv", 0);
+    Host().SetInt("slider1adv_2", 0);
+    Host().SetInt("slider2adv_2", 0);
+    return 0;
+}
+
+const char* const ContrastColorRange::kUIDescription =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<ipm>\n"
+    " <uidescription name=\"Contrast Color Range\" helpurl=\"zelqv/index.htm\">\n"
+    "  <row>\n"
+    "   <control>\n"
+    "    <slider unit=\"°\">\n"
+    "     <textitem name=\"slider1val\" text=\"@zelQV.ContrastColorRange.slider1\"/>\n"
+    "     <minvalue>0</minvalue>\n"
+    "     <maxvalue>360</maxvalue>\n"
+    "     <default>60</default>\n"
+    "     <spectrum>true</spectrum>\n"
+    "    </slider>\n"
+    "   </control>\n"
+    "  </row>\n"
+    "  <row>\n"
+    "   <control>\n"
+    "    <slider unit=\"%\">\n"
+    "     <textitem name=\"slider2val\" text=\"@zelQV.ContrastColorRange.colorcontrastslider\"/>\n"
+    "     <minvalue>0</minvalue>\n"
+    "     <maxvalue>200</maxvalue>\n"
+    "     <default>100</default>\n"
+    "    </slider>\n"
+    "   </control>\n"
+    "  </row>\n"
+    "  <row>\n"
+    "   <control>\n"
+    "    <slider unit=\"%\">\n"
+    "     <textitem name=\"slider3val\" text=\"@zelQV.ContrastColorRange.slider3\"/>\n"
+    "     <minvalue>-100</minvalue>\n"
+    "     <maxvalue>100</maxvalue>\n"
+    "     <default>0</default>\n"
+    "     <gradient><start>000000</start><end>ffffff</end></gradient>\n"
+    "    </slider>\n"
+    "   </control>\n"
+    "  </row>\n"
+    "  <row>\n"
+    "   <control>\n"
+    "    <slider unit=\"%\">\n"
+    "     <textitem name=\"slider4val\" text=\"@zelQV.ContrastColorRange.contrastslider\"/>\n"
+    "     <minvalue>0</minvalue>\n"
+    "     <maxvalue>100</maxvalue>\n"
+    "     <default>25</default>\n"
+    "    </slider>\n"
+    "   </control>\n"
+    "  </row>\n"
+    "  <row>\n"
+    "   <control>\n"
+    "    <label><textitem name=\"leer\" text=\"\"/></label>\n"
+    "   </control>\n"
+    "  </row>\n"
+    FX_ADVANCED_BLOCK_XML
+    " </uidescription>\n"
+    "</ipm>\n";
+
+int32_t ContrastColorRange::GetUIDescription(const char** out)
+{
+    if (out)
+        *out = kUIDescription;
+    return 0;
+}
+
+// ---- parameter update -----------------------------------------------------------
+
+int32_t ContrastColorRange::UpdateParameters(UpdateRequest* request)
+{
+    if (SkipUpdate(request))
+        return 0;
+    if (const int32_t result = ParameterSnapshot(Host())
+                                   .Int("slider1val", &hue_)
+                                   .Int("slider2val", &colourContrast_)
+                                   .Int("slider3val", &brightness_)
+                                   .Int("slider4val", &contrast_)
+                                   .Int("slider5val", &reserve_)
+                                   .Int("slider1adv", &protectShadows_)
+                                   .Int("slider2adv", &protectHighlights_)
+                                   .Commit())
+        return result;
+
+    // Stored values beyond the sliders act as their nearest ends, which
+    // keeps the weights and every product of the kernel in 32 bits.
+    hue_ = std::clamp(hue_, 0, 360);
+    colourContrast_ = std::clamp(colourContrast_, 0, 200);
+    brightness_ = std::clamp(brightness_, -100, 100);
+    contrast_ = std::clamp(contrast_, 0, 100);
+    protectShadows_ = std::clamp(protectShadows_, 0, 100);
+    protectHighlights_ = std::clamp(protectHighlights_, 0, 100);
+
+    output_.Reset();
+    output_.SetLinear(0, 100 + brightness_ / 2);
+    output_.ScaleAroundPivot(1024, contrast_ + 100);
+    output_.Clamp();
+    output_.SmoothUp(5 * protectShadows_);
+    output_.SmoothDown(5 * protectHighlights_);
+    return 0;
+}
+
+int32_t ContrastColorRange::ParameterChanged(ParameterChange* change)
+{
+    return MirrorProtectSliders(*this, change);
+}
+
+// ---- kernel ---------------------------------------------------------------------
+
+int32_t ContrastColorRange::ChannelPower(int32_t c, double e)
+{
+    constexpr double kBound = 1048576.0;
+    const double v = std::pow(c / 2047.0, e) * 2047.0;
+    // pow of a base in 0..1 is never NaN, so this catches every overflow.
+    return v < kBound ? static_cast<int32_t>(v) : static_cast<int32_t>(kBound);
+}
+
+namespace {
+
+// Weight 360 at a channel's hue centre, falling by 3 a degree; the hue is
+// not taken round the circle.
+int32_t HueWeight(int32_t hue, int32_t centre)
+{
+    return std::max(0, 3 * (120 - std::abs(centre - hue)));
+}
+
+struct ContrastColorRangePixel {
+    const int32_t* output;
+    int32_t weightRed, weightGreen, weightBlue;  // 0..360
+    int32_t colourContrast;                      // 0..200
+    int32_t brightness;                          // -100..100
+    int32_t contrast;                            // 0..100
+
+    void operator()(int32_t r, int32_t g, int32_t b, int32_t o[3]) const
+    {
+        const int32_t l = (r + 2 * g + b) / 4;
+        const int32_t d =
+            ((weightRed * (r - l) / 360 + weightBlue * (b - l) / 360 + weightGreen * (g - l) / 360) *
+             colourContrast) /
+            60;
+        const double e = 1.0 - d / 1024.0 - brightness / 100.0;
+        const int64_t m = (r + g) / 2;
+        const int32_t in[3] = {r, g, b};
+        for (int k = 0; k < 3; ++k) {
+            const int64_t c1 = ContrastColorRange::ChannelPower(in[k], e);
+            const int64_t c2 = c1 + (c1 - m) * colourContrast / 350 - contrast * (c1 - m) / 170;
+            o[k] = output[std::clamp<int64_t>(c2, 0, kWorkingMax)];
+        }
+    }
+};
+
+}  // namespace
+
+int32_t ContrastColorRange::RunPath(int32_t path, ProcessRequest* request)
+{
+    const ContrastColorRangePixel pixel{output_.Table(),
+                                        HueWeight(hue_, 30),
+                                        HueWeight(hue_, 180),
+                                        HueWeight(hue_, 330),
+                                        colourContrast_,
+                                        brightness_,
+                                        contrast_};
+    return DispatchColourKernel(path, Host().GetHost(), request, pixel);
+}
+
+}  // namespace qvr3

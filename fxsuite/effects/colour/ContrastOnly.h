@@ -1,0 +1,44 @@
+// Contrast Only: brightness and contrast act on the luminance alone through
+// one table; each pixel's colour is put back around the new luminance,
+// scaled by a saturation factor, so hues stay put while the tones change.
+#pragma once
+
+#include "ColourEffect.h"
+#include "EffectRegistry.h"
+#include "ToneCurve.h"
+
+#include <cstdint>
+
+namespace qvr3 {
+
+class ContrastOnly : public ColourEffect {
+public:
+    explicit ContrastOnly(IPMHostInterface* host);
+    ~ContrastOnly() override = default;
+
+    static IPMEffectObject* Create(IPMHostInterface* host);
+
+    int32_t SetDefaults() override;
+    int32_t GetUIDescription(const char** out) override;
+    int32_t UpdateParameters(UpdateRequest* request) override;
+    // Keeps the twin protect sliders at one value.
+    int32_t ParameterChanged(ParameterChange* change) override;
+
+    static const char* const kUIDescription;
+
+protected:
+    int32_t RunPath(int32_t path, ProcessRequest* request) override;
+
+private:
+    // The three sliders hold (value + 100) / 2, 0..100, once updated.
+    int32_t contrast_ = 0;           // "slider1val"
+    int32_t brightness_ = 0;         // "slider2val"
+    int32_t saturation_ = 0;         // "slider3val"
+    int32_t protectShadows_ = 0;     // "slider1adv"
+    int32_t protectHighlights_ = 0;  // "slider2adv"
+    ToneCurve luminance_;
+};
+
+extern const EffectRegistration kContrastOnlyRegistration;
+
+}  // namespace qvr3

@@ -1,0 +1,68 @@
+// Foliage: strengthens green vegetation. Where a pixel's green stands out
+// from its mean level, an amount growing with green over blue is added to
+// red and green and taken from blue in one of three proportions.
+#pragma once
+
+#include "ColourEffect.h"
+#include "EffectRegistry.h"
+#include "HostAccess.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace qvr3 {
+
+class Foliage : public ColourEffect {
+public:
+    explicit Foliage(IPMHostInterface* host);
+    ~Foliage() override;
+
+    static IPMEffectObject* Create(IPMHostInterface* host);
+
+    int32_t SetDefaults() override;
+    int32_t GetUIDescription(const char** out) override;
+    int32_t UpdateParameters(UpdateRequest* request) override;
+
+    // The update shared with IndianSummer: "slider1val" into strength, then
+    // "popup" into method, both or neither.
+    static int32_t ReadStrengthAndMethod(const HostAccess& host, int32_t* strength, int32_t* method);
+
+    static const char* const kUIDescription;
+    static constexpr int kMethodCount = 3;
+    static constexpr int32_t kFirstThumbnailId = 3300;
+
+protected:
+    int32_t RunPath(int32_t path, ProcessRequest* request) override;
+
+private:
+    int32_t strength_ = 0;  // "slider1val"
+    int32_t method_ = 0;    // "popup"
+    BitmapHandle thumbnails_[kMethodCount] = {};
+};
+
+// The amount both foliage effects move a pixel by: it grows with green over
+// blue where green exceeds the mean level by more than -offset, and is
+// capped above (not below) at 6 x strength. Strength is 0..100, so nothing
+// here leaves 32 bits.
+inline int32_t FoliageAmount(int32_t r, int32_t g, int32_t b, int32_t offset, int32_t strength)
+{
+    const int32_t avg = (r + g + b) / 3;
+    const int32_t h = std::max(0, offset + g - avg);
+    const int32_t t = ((g - b) * h) / 100;
+    return std::min((t * strength) / 120, 6 * strength);
+}
+
+// The pixel of a method the combo box does not offer (a replayed value):
+// the working value goes back unchanged.
+struct UnchangedPixel {
+    void operator()(int32_t r, int32_t g, int32_t b, int32_t o[3]) const
+    {
+        o[0] = r;
+        o[1] = g;
+        o[2] = b;
+    }
+};
+
+extern const EffectRegistration kFoliageRegistration;
+
+}  // namespace qvr3

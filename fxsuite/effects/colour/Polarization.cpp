@@ -1,0 +1,194 @@
+#include "Polarization.h"
+
+#include "ColourKernel.h"
+#include "ParameterSnapshot.h"
+#include "SliderMirroring.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+
+namespace qvr3 {
+
+// ---- registration ---------------------------------------------------------------
+
+namespace {
+
+constexpr BuiltinText kTexts[] = {
+    {"Polarization.slider1", "Strength", "Stärke", "Intensidad", "Intensité", "強さ", "강도"},
+    {"Polarization.slider2", "Rotate", "Drehen", "Girar", "Rotation", "回転", "회전"},
+};
+
+}  // namespace
+
+const EffectRegistration kPolarizationRegistration = {"qvr3::Polarization", &Polarization::Create, kTexts};
+
+IPMEffectObject* Polarization::Create(IPMHostInterface* host)
+{
+    return new (std::nothrow) Polarization(host);
+}
+
+Polarization::Polarization(IPMHostInterface* host) : ColourEffect(host, true) {}
+
+// ---- defaults and UI description ------------------------------------------------
+
+// The highlight protection starts at 50 here, not 0.
+int32_t Polarization::SetDefaults()
+{
+    Host().SetInt("slider1val", 100);
+    Host().SetInt("slider2val", 90);
+    Host().SetInt("slider1adv", 0);
+    Host().SetInt("slider2adv", 50);
+    Host().SetInt("slider1adv_2", 0);
+    Host().SetInt("slider2adv_2", 50);
+    return 0;
+}
+
+// The shared advanced block, but with the highlight pair at 50.
+const char* const Polarization::kUIDescription =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<ipm>\n"
+    " <uidescription name=\"Polarization\" helpurl=\"zelqv/index.htm\">\n"
+    "  <row>\n"
+    "   <control>\n"
+    "    <slider unit=\"°\">\n"
+    "     <textitem name=\"slider2val\" text=\"@zelQV.Polarization.slider2\"/>\n"
+    "     <minvalue>0</minvalue>\n"
+    "     <maxvalue>180</maxvalue>\n"
+    "     <minproposed>45</minproposed>\n"
+    "     <maxproposed>130</maxproposed>\n"
+    "     <default>90</default>\n"
+    "    </slider>\n"
+    "   </control>\n"
+    "  </row>\n"
+    "  <row>\n"
+    "   <control>\n"
+    "    <slider unit=\"%\">\n"
+    "     <textitem name=\"slider1val\" text=\"@zelQV.Polarization.slider1\"/>\n"
+    "     <minvalue>0</minvalue>\n"
+    "     <maxvalue>200</maxvalue>\n"
+    "     <minproposed>20</minproposed>\n"
+    "     <maxproposed>110</maxproposed>\n"
+    "     <default>100</default>\n"
+    "    </slider>\n"
+    "   </control>\n"
+    "  </row>\n"
+    "  <row>\n"
+    "   <control>\n"
+    "    <label><textitem name=\"leer\" text=\"\"/></label>\n"
+    "   </control>\n"
+    "  </row>\n"
+    "  <row>\n"
+    "   <tab name=\"QVRTab\">\n"
+    "    <twirlercontrol name=\"QVRTabControl\" title=\"@zelQV.AdvancedTab.ShadowsHilights.Label\">"
+    "<textitem name=\"BasicTab\" text=\"@zelQV.Tab.Basic\"/>"
+    "<textitem name=\"AdvancedTab\" text=\"@zelQV.Tab.Advanced\"/></twirlercontrol>\n"
+    "    <tabpage>\n"
+    "     <row factor=\"40\"><control><histogram name=\"AdvancedHistogram\" view=\"qvAdvanced\" "
+    "backgroundColor=\"FFFFFF\"/></control></row>\n"
+    "     <row factor=\"10\"><control><slider unit=\"%\"><textitem name=\"slider1adv_2\" "
+    "image=\"shadows_small\" text=\"@zelQV.AdvancedTab.SliderProtectShadows\"/>"
+    "<minvalue>0</minvalue><maxvalue>100</maxvalue><default>0</default></slider></control></row>\n"
+    "     <row factor=\"10\"><control><slider unit=\"%\"><textitem name=\"slider2adv_2\" "
+    "image=\"hilights_small\" text=\"@zelQV.AdvancedTab.SliderProtectHighlights\"/>"
+    "<minvalue>0</minvalue><maxvalue>100</maxvalue><default>50</default></slider></control></row>\n"
+    "    </tabpage>\n"
+    "    <tabpage>\n"
+    "     <row>\n"
+    "      <col factor=\"50\"><control><slider unit=\"%\" thumbheight=\"5\"><textitem name=\"slider1adv\" "
+    "text=\"\" image=\"shadows_small\" style=\"left\"/>"
+    "<minvalue>0</minvalue><maxvalue>100</maxvalue><default>0</default></slider></control></col>\n"
+    "      <col factor=\"50\"><control><slider unit=\"%\" thumbheight=\"5\"><textitem name=\"slider2adv\" "
+    "text=\"\" image=\"hilights_small\" style=\"left\"/>"
+    "<minvalue>0</minvalue><maxvalue>100</maxvalue><default>50</default></slider></control></col>\n"
+    "     </row>\n"
+    "    </tabpage>\n"
+    "   </tab>\n"
+    "  </row>\n"
+    " </uidescription>\n"
+    "</ipm>\n";
+
+int32_t Polarization::GetUIDescription(const char** out)
+{
+    if (out)
+        *out = kUIDescription;
+    return 0;
+}
+
+// ---- parameter update -----------------------------------------------------------
+
+int32_t Polarization::UpdateParameters(UpdateRequest* request)
+{
+    if (SkipUpdate(request))
+        return 0;
+    if (const int32_t result = ParameterSnapshot(Host())
+                                   .Int("slider1val", &strength_)
+                                   .Int("slider2val", &rotate_)
+                                   .Int("slider1adv", &shadowProtection_)
+                                   .Int("slider2adv", &highlightProtection_)
+                                   .Commit())
+        return result;
+
+    // Stored values beyond the sliders act as their nearest ends, which
+    // keeps every product of the kernel in 32 bits.
+    strength_ = std::clamp(strength_, 0, 200);
+    rotate_ = std::clamp(rotate_, 0, 180);
+    shadowProtection_ = std::clamp(shadowProtection_, 0, 100);
+    highlightProtection_ = std::clamp(highlightProtection_, 0, 100);
+
+    output_.Reset();
+    output_.Clamp();
+    return 0;
+}
+
+int32_t Polarization::ParameterChanged(ParameterChange* change)
+{
+    return MirrorProtectSliders(*this, change);
+}
+
+// ---- kernel ---------------------------------------------------------------------
+
+namespace {
+
+struct PolarizationPixel {
+    const int32_t* output;  // identity clamped to 0..2047
+    int32_t strength;       // 0..200
+    int32_t distance;       // |rotate - 90|, 0..90
+    int32_t shadowProtection;
+    int32_t highlightProtection;
+
+    void operator()(int32_t r, int32_t g, int32_t b, int32_t o[3]) const
+    {
+        const int32_t avg = (r + g + b) / 3;
+        // The red sample at 90 degrees, the mean at 0 and 180.
+        const int32_t reference = (distance * avg + (90 - distance) * r) / 90;
+        const int32_t delta = reference > avg
+                                  ? ((100 - highlightProtection) * ((reference + avg) / 2 - avg)) / 100
+                                  : ((100 - shadowProtection) * (reference - avg)) / 100;
+        const int32_t level = avg + delta;
+
+        const int32_t in[3] = {r, g, b};
+        int32_t enhanced[3];
+        for (int k = 0; k < 3; ++k)
+            enhanced[k] = (((level + 1) * in[k]) / (avg + 1) + delta + in[k]) / 2;
+        const int32_t n = (enhanced[0] + enhanced[1] + enhanced[2]) / 3;
+        // No upper limit: a bright result blends beyond the enhanced value.
+        const int32_t w = std::max(1, (strength * n) / 1100);
+        for (int k = 0; k < 3; ++k) {
+            const int32_t saturated = enhanced[k] + (enhanced[k] - n) / 6;
+            const int32_t blended = std::clamp(((100 - w) * in[k] + w * saturated) / 100, -1000, 3000);
+            o[k] = output[blended];
+        }
+    }
+};
+
+}  // namespace
+
+int32_t Polarization::RunPath(int32_t path, ProcessRequest* request)
+{
+    const PolarizationPixel pixel{output_.Table(), strength_, std::abs(rotate_ - 90), shadowProtection_,
+                                  highlightProtection_};
+    return DispatchColourKernel(path, Host().GetHost(), request, pixel);
+}
+
+}  // namespace qvr3
