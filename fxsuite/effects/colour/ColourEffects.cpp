@@ -3,6 +3,7 @@
 #include "BrillianceWarmth.h"
 #include "BurntSienna.h"
 #include "RemoveColorCast.h"
+#include "SkylightFilter.h"
 #include "BWConversion.h"
 #include "ContrastColorRange.h"
 #include "ContrastOnly.h"
@@ -18,6 +19,7 @@ const EffectRegistration* const kRegistrations[] = {
     &kBrillianceWarmthRegistration,
     &kBurntSiennaRegistration,
     &kRemoveColorCastRegistration,
+    &kSkylightFilterRegistration,
     &kBWConversionRegistration,
     &kContrastColorRangeRegistration,
     &kContrastOnlyRegistration,

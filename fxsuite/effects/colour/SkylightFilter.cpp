@@ -1,0 +1,123 @@
+#include "SkylightFilter.h"
+
+#include "ColourKernel.h"
+#include "ParameterSnapshot.h"
+
+#include <algorithm>
+#include <new>
+
+namespace qvr3 {
+
+// ---- registration ---------------------------------------------------------------
+
+namespace {
+
+constexpr BuiltinText kTexts[] = {
+    {"SkylightFilter.slider1", "Strength", "Stärke", "Intensidad", "Intensité", "強さ", "강도"},
+};
+
+}  // namespace
+
+const EffectRegistration kSkylightFilterRegistration = {"qvr3::SkylightFilter", &SkylightFilter::Create, kTexts};
+
+IPMEffectObject* SkylightFilter::Create(IPMHostInterface* host)
+{
+    return new (std::nothrow) SkylightFilter(host);
+}
+
+SkylightFilter::SkylightFilter(IPMHostInterface* host) : ColourEffect(host, false) {}
+
+// ---- defaults and UI description ------------------------------------------------
+
+int32_t SkylightFilter::SetDefaults()
+{
+    Host().SetInt("slider1val", 25);
+    return 0;
+}
+
+const char* const SkylightFilter::kUIDescription =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<ipm>\n"
+    " <uidescription name=\"Skylight Filter\" helpurl=\"zelqv/index.htm\">\n"
+    "  <row>\n"
+    "   <control>\n"
+    "    <slider unit=\"%\">\n"
+    "     <textitem name=\"slider1val\" text=\"@zelQV.SkylightFilter.slider1\"/>\n"
+    "     <minvalue>0</minvalue>\n"
+    "     <maxvalue>100</maxvalue>\n"
+    "     <minproposed>10</minproposed>\n"
+    "     <maxproposed>45</maxproposed>\n"
+    "     <default>25</default>\n"
+    "    </slider>\n"
+    "   </control>\n"
+    "  </row>\n"
+    "  <row>\n"
+    "   <control>\n"
+    "    <label><textitem name=\"leer\" text=\"\"/></label>\n"
+    "   </control>\n"
+    "  </row>\n"
+    " </uidescription>\n"
+    "</ipm>\n";
+
+int32_t SkylightFilter::GetUIDescription(const char** out)
+{
+    if (out)
+        *out = kUIDescription;
+    return 0;
+}
+
+// ---- parameter update -----------------------------------------------------------
+
+int32_t SkylightFilter::UpdateParameters(UpdateRequest* request)
+{
+    if (SkipUpdate(request))
+        return 0;
+    if (const int32_t result = ParameterSnapshot(Host()).Int("slider1val", &strength_).Commit())
+        return result;
+    // A stored value beyond the slider would give a weight past the mix.
+    strength_ = std::clamp(strength_, 0, 100);
+
+    contrast_.Reset();
+    contrast_.AddSCurve(60, 1100);
+    contrast_.Clamp();
+
+    // Slope 1.05 through 0, ending at 2047; the smoothing lifts entry 0 to 25.
+    level_.Reset();
+    level_.SetLinear(0, 105);
+    level_.Clamp();
+    level_.Smooth(60);
+    return 0;
+}
+
+// ---- kernel ---------------------------------------------------------------------
+
+namespace {
+
+struct SkylightFilterPixel {
+    const int32_t* contrast;
+    const int32_t* level;
+    int32_t weight;  // 0..128, the filtered pixel's share
+
+    // Every index stays within -1303..3186, inside the tables.
+    void operator()(int32_t r, int32_t g, int32_t b, int32_t o[3]) const
+    {
+        const int32_t l = (r + g + b) / 3;
+        const int32_t t = level[l];
+        const int32_t ir = l + (r - l) * 125 / 80 + 8 * t / 26;
+        const int32_t ig = l + (g - l) * 120 / 80 + 2 * t / 26;
+        const int32_t ib = l + (b - l) * 150 / 80 - 2 * t / 26;
+        o[0] = (contrast[ir] * weight + (128 - weight) * r) >> 7;
+        o[1] = (contrast[ig] * weight + (128 - weight) * g) >> 7;
+        o[2] = (contrast[ib] * weight + (128 - weight) * b) >> 7;
+    }
+};
+
+}  // namespace
+
+int32_t SkylightFilter::RunPath(int32_t path, ProcessRequest* request)
+{
+    const SkylightFilterPixel pixel{contrast_.Table(), level_.Table(), strength_ * 128 / 100};
+    return DispatchColourKernel(path, Host().GetHost(), request, pixel);
+}
+
+}  // namespace qvr3

@@ -1,0 +1,38 @@
+// Skylight Filter: a warming filter. Each pixel's channels are spread from
+// their mean, pushed toward red by a brightened copy of that mean, passed
+// through an S-curve and mixed with the pixel by the strength.
+#pragma once
+
+#include "ColourEffect.h"
+#include "EffectRegistry.h"
+#include "ToneCurve.h"
+
+#include <cstdint>
+
+namespace qvr3 {
+
+class SkylightFilter : public ColourEffect {
+public:
+    explicit SkylightFilter(IPMHostInterface* host);
+    ~SkylightFilter() override = default;
+
+    static IPMEffectObject* Create(IPMHostInterface* host);
+
+    int32_t SetDefaults() override;
+    int32_t GetUIDescription(const char** out) override;
+    int32_t UpdateParameters(UpdateRequest* request) override;
+
+    static const char* const kUIDescription;
+
+protected:
+    int32_t RunPath(int32_t path, ProcessRequest* request) override;
+
+private:
+    int32_t strength_ = 0;  // "slider1val"
+    ToneCurve contrast_;    // S-curve the shifted channels go through
+    ToneCurve level_;       // brightened mean level that sets the warm shift
+};
+
+extern const EffectRegistration kSkylightFilterRegistration;
+
+}  // namespace qvr3

@@ -1,0 +1,184 @@
+#include "SkylightFilter.h"
+
+#include "ColourEffects.h"
+#include "DynamicParameters.h"
+#include "IPMHost.h"
+#include "ModuleInterface.h"
+#include "ModuleTexts.h"
+#include "TestImages.h"
+#include "UiDescriptionValidator.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+namespace qvr3 {
+namespace {
+
+constexpr const char* kClass = "qvr3::SkylightFilter";
+using Rgb = std::array<uint32_t, 3>;
+
+class SkylightFilterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        record = CreateEffect(host.GetInterface(), kClass);
+        ASSERT_NE(record, nullptr);
+    }
+    void TearDown() override
+    {
+        if (record)
+            record->Release(record);
+    }
+
+    SkylightFilter& Effect() { return static_cast<SkylightFilter&>(*record->context); }
+    void Set(const char* key, int value) { params.SetInt(wxString(kClass) + "." + key, value, false); }
+
+    int32_t Update(int strength, int32_t skip = 0)
+    {
+        Set("slider1val", strength);
+        UpdateRequest request{nullptr, 0, 1.0, 1, skip, {0, 0, 0}};
+        return record->UpdateParameters(record, &request);
+    }
+    Rgb Pixel(int32_t bytes, Rgb in)
+    {
+        ImagePtr src = MakeImage(kIPMImageRGB, bytes, 1, 1);
+        ImagePtr dst = MakeImage(kIPMImageRGB, bytes, 1, 1);
+        for (int k = 0; k < 3; ++k)
+            SetSample(src.get(), 0, 0, k, in[k]);
+        ProcessRequest request{src.get(), dst.get(), {0, 0, 1, 1}, 1.0, kProcessModeTile, 0};
+        EXPECT_EQ(record->Process(record, &request), 0);
+        return {GetSample(dst.get(), 0, 0, 0), GetSample(dst.get(), 0, 0, 1), GetSample(dst.get(), 0, 0, 2)};
+    }
+
+    EffectRegistrar registrar{ColourEffectRegistrations()};
+    DynamicParametersHostIPM params;
+    IPMHost host{nullptr, kClass, &params};
+    IPMEffectInterface* record = nullptr;
+};
+
+TEST_F(SkylightFilterTest, WarmsByTheStrengthAtBothSampleWidths)
+{
+    const struct {
+        int strength;
+        Rgb in, out8;
+    } cases[] = {
+        {25, {128, 128, 128}, {139, 130, 124}},
+        {25, {90, 140, 220}, {92, 142, 228}},
+        {25, {200, 150, 100}, {213, 154, 84}},
+        {25, {255, 255, 255}, {255, 255, 251}},
+        {25, {0, 0, 0}, {0, 0, 0}},
+        {100, {128, 128, 128}, {175, 138, 114}},
+        {100, {90, 140, 220}, {99, 149, 255}},
+        {100, {200, 150, 100}, {255, 166, 37}},
+        {100, {255, 255, 255}, {255, 255, 239}},
+        {100, {0, 0, 0}, {0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(Update(c.strength), 0);
+        const std::string what = std::to_string(c.strength) + ": " + std::to_string(c.in[0]) + "," +
+                                 std::to_string(c.in[1]) + "," + std::to_string(c.in[2]);
+        EXPECT_EQ(Pixel(1, c.in), c.out8) << what;
+        // Same working values at 16 bits: the 8-bit result in the upper bits.
+        const Rgb out16 = Pixel(2, {c.in[0] << 8, c.in[1] << 8, c.in[2] << 8});
+        if (c.in[0] == 0)
+            continue;  // black: below
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(out16[k] >> 8, c.out8[k]) << what << " plane " << k;
+            EXPECT_EQ(out16[k] % 32, 0u) << what << " plane " << k;
+        }
+    }
+}
+
+// The smoothed level table lifts black's red index to 7; only 16-bit
+// output is fine enough to show it.
+TEST_F(SkylightFilterTest, SixteenBitBlackTakesTheSmallWarmLift)
+{
+    ASSERT_EQ(Update(25), 0);
+    EXPECT_EQ(Pixel(2, {0, 0, 0}), (Rgb{32, 0, 0}));
+    ASSERT_EQ(Update(100), 0);
+    EXPECT_EQ(Pixel(2, {0, 0, 0}), (Rgb{160, 32, 0}));
+    EXPECT_EQ(Pixel(1, {0, 0, 0}), (Rgb{0, 0, 0}));
+}
+
+TEST_F(SkylightFilterTest, ZeroStrengthKeepsEightBitImagesAndTheUpperBitsOfSixteen)
+{
+    ASSERT_EQ(Update(0), 0);
+    for (int32_t bytes : {1, 2}) {
+        ImagePtr src = MakeImage(kIPMImageRGB, bytes, 33, 3);
+        ImagePtr dst = MakeImage(kIPMImageRGB, bytes, 33, 3);
+        FillRandom(src.get(), 9, bytes == 1 ? 255 : 65535);
+        ProcessRequest request{src.get(), dst.get(), {0, 0, 33, 3}, 1.0, kProcessModeTile, 0};
+        ASSERT_EQ(record->Process(record, &request), 0);
+        for (int k = 0; k < 3; ++k)
+            for (int32_t y = 0; y < 3; ++y)
+                for (int32_t x = 0; x < 33; ++x) {
+                    const uint32_t v = GetSample(src.get(), x, y, k);
+                    ASSERT_EQ(GetSample(dst.get(), x, y, k), bytes == 1 ? v : (v >> 5) << 5) << x << "," << y;
+                }
+    }
+}
+
+TEST_F(SkylightFilterTest, ThreePathsGiveIdenticalBytes)
+{
+    ASSERT_EQ(Update(61), 0);
+    const IPMRect rects[] = {{1, 1, 131, 6}, {3, 0, 64, 7}, {0, 2, 200, 3}};
+    for (int32_t bytes : {1, 2}) {
+        ImagePtr src = MakeImage(kIPMImageRGB, bytes, 210, 7);
+        FillRandom(src.get(), 13, bytes == 1 ? 255 : 65535);
+        for (const IPMRect& r : rects) {
+            ImagePtr out[3];
+            int32_t (ColourEffect::*const dispatch[])(ProcessRequest*) = {
+                &ColourEffect::DispatchANSIC, &ColourEffect::DispatchSSE, &ColourEffect::DispatchSSE2};
+            for (int p = 0; p < 3; ++p) {
+                out[p] = MakeImage(kIPMImageRGB, bytes, 210, 7);
+                FillValue(out[p].get(), 1);
+                ProcessRequest request{src.get(), out[p].get(), r, 1.0, kProcessModePreview, 0};
+                ASSERT_EQ((Effect().*dispatch[p])(&request), 0);
+            }
+            EXPECT_TRUE(SameSamples(out[0].get(), out[1].get(), {0, 0, 210, 7}, 3)) << bytes << " " << r.x;
+            EXPECT_TRUE(SameSamples(out[0].get(), out[2].get(), {0, 0, 210, 7}, 3)) << bytes << " " << r.x;
+        }
+    }
+}
+
+TEST_F(SkylightFilterTest, SkippedFailedAndOutOfRangeUpdates)
+{
+    ASSERT_EQ(Update(25), 0);
+    EXPECT_EQ(Update(100, 1), 0);  // skipped: still 25
+    EXPECT_EQ(Pixel(1, {128, 128, 128}), (Rgb{139, 130, 124}));
+
+    params.RemoveParam(wxString(kClass) + ".slider1val");
+    params.SetString(wxString(kClass) + ".slider1val", "100", false);
+    UpdateRequest request{nullptr, 0, 1.0, 1, 0, {0, 0, 0}};
+    EXPECT_EQ(record->UpdateParameters(record, &request), 16);
+    EXPECT_EQ(Pixel(1, {128, 128, 128}), (Rgb{139, 130, 124}));
+
+    // Stored values beyond the slider act as its ends.
+    params.RemoveParam(wxString(kClass) + ".slider1val");
+    ASSERT_EQ(Update(INT32_MAX), 0);
+    EXPECT_EQ(Pixel(1, {128, 128, 128}), (Rgb{175, 138, 114}));
+    ASSERT_EQ(Update(-40), 0);
+    EXPECT_EQ(Pixel(1, {128, 128, 128}), (Rgb{128, 128, 128}));
+}
+
+TEST_F(SkylightFilterTest, UiDescriptionHasTheProposedRange)
+{
+    const char* text = nullptr;
+    ASSERT_EQ(record->QueryUIDescription(record, &text), 0);
+    const UiDescriptionReport report = ValidateUiDescription(text);
+    EXPECT_TRUE(report.Valid());
+    EXPECT_EQ(report.title, "Skylight Filter");
+    ASSERT_EQ(report.bindings.size(), 1u);
+    const UiBinding& b = report.bindings[0];
+    EXPECT_EQ(b.name, "slider1val");
+    EXPECT_EQ(b.defaultValue, 25);
+    EXPECT_EQ(b.minProposed, 10);
+    EXPECT_EQ(b.maxProposed, 45);
+    EXPECT_EQ(b.unit, "%");
+    EXPECT_EQ(params.GetIntOrZero(wxString(kClass) + ".slider1val"), 25);
+}
+
+}  // namespace
+}  // namespace qvr3
