@@ -126,6 +126,23 @@ INSTANTIATE_TEST_SUITE_P(BothBuilds, SingleEffectDialogWindow,
                                            BuildCase{"sfxtest_passthrough_sharp", "singlefx_dialog_sharpening.png"}),
                          [](const auto& info) { return std::string(info.param.module); });
 
+TEST(SingleEffectDialogWindowEnd, OtherModesArePreviewedThroughTheHostsColours)
+{
+    if (!HaveDisplay())
+        GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    for (const char* type : {"CMYK", "LAB", "GRAYSCALE"}) {
+        TempDir dir;
+        WritePam(dir / "in.pam", TestPattern(300, 200, type, 255, 9));
+        const WindowRun run = RunInWindow(dir, "sfxtest_passthrough", "wait 200; click 465 334");
+        ASSERT_EQ(run.output.exitCode, 0) << type << run.output.err;
+        EXPECT_EQ(ReadFile(dir / "out.pam"), ReadFile(dir / "in.pam")) << type;
+        const std::vector<LogLine> displays = LogOf(run.log, "display");
+        ASSERT_FALSE(displays.empty()) << type;
+        const std::string mode = std::string(type) == "CMYK" ? "4" : std::string(type) == "LAB" ? "9" : "1";
+        EXPECT_TRUE(displays.back().Has("mode", mode)) << displays.back().text;
+    }
+}
+
 TEST(SingleEffectDialogWindowEnd, EscapeCancelsWithoutTouchingTheImage)
 {
     if (!HaveDisplay())
