@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <new>
 
+#include "ColorCaches.h"
 #include "GrainNoise.h"
 #include "SkinLabel.h"
 
@@ -151,8 +152,12 @@ void RunTileFrame(PluginGlobals& globals, ParameterBlock& block, TilePass pass, 
             }
         }
     }
-    if (!made && block.dialogOpen == 0)
+    if (!made && block.dialogOpen == 0) {
+        // The host ends the run on this answer without a Finish call, so
+        // the caches that Finish would release go now.
+        ReleaseColorCaches(globals);
         throw std::bad_alloc();
+    }
 }
 
 }  // namespace singlefx
