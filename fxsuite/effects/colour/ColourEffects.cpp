@@ -10,6 +10,7 @@
 #include "Foliage.h"
 #include "IndianSummer.h"
 #include "Polarization.h"
+#include "Colorize.h"
 
 namespace qvr3 {
 
@@ -26,6 +27,7 @@ const EffectRegistration* const kRegistrations[] = {
     &kFoliageRegistration,
     &kIndianSummerRegistration,
     &kPolarizationRegistration,
+    &kColorizeRegistration,
 };
 
 }  // namespace

@@ -1,0 +1,245 @@
+#include "Colorize.h"
+
+#include "AdvancedBlock.h"
+#include "ColourKernel.h"
+#include "ParameterSnapshot.h"
+#include "ProtectionCurve.h"
+#include "SliderMirroring.h"
+
+#include <algorithm>
+#include <new>
+
+namespace qvr3 {
+
+// ---- registration ---------------------------------------------------------------
+
+namespace {
+
+constexpr BuiltinText kTexts[] = {
+    {"Colorize.slider1", "Strength", "Stärke", "Intensidad", "Intensité", "強さ", "강도"},
+    {"Colorize.slider2", "Color", "Farbe", "Color", "Couleur", "カラー", "색상"},
+    {"Colorize.slider3", "Method", "Methode", "Método", "Méthode", "方法", "방법"},
+};
+
+constexpr int32_t kFirstThumbnail = 2800;
+constexpr const char* kThumbnailNames[Colorize::kMethodCount] = {"popupa1", "popupa2", "popupa3",
+                                                                  "popupa4", "popupa5", "popupa6"};
+
+}  // namespace
+
+const EffectRegistration kColorizeRegistration = {"qvr3::Colorize", &Colorize::Create, kTexts};
+
+IPMEffectObject* Colorize::Create(IPMHostInterface* host)
+{
+    return new (std::nothrow) Colorize(host);
+}
+
+Colorize::Colorize(IPMHostInterface* host) : ColourEffect(host, true)
+{
+    for (int i = 0; i < kMethodCount; ++i)
+        thumbnails_[i] = LoadEffectBitmap(kFirstThumbnail + i);
+}
+
+Colorize::~Colorize()
+{
+    for (BitmapHandle& thumbnail : thumbnails_)
+        FreeEffectBitmap(thumbnail);
+}
+
+// ---- defaults and UI description ------------------------------------------------
+
+int32_t Colorize::SetDefaults()
+{
+    static constexpr double kDefaultColour[3] = {220 / 255.0, 140 / 255.0, 20 / 255.0};
+    Host().SetInt("slider1val", 60);
+    Host().SetColour("advancedColor1", kDefaultColour);
+    std::copy(std::begin(kDefaultColour), std::end(kDefaultColour), colour_);
+    Host().SetInt("popup", 0);
+    Host().SetInt("slider1adv", 0);
+    Host().SetInt("slider2adv", 0);
+    Host().SetInt("slider1adv_2", 0);
+    Host().SetInt("slider2adv_2", 0);
+    for (int i = 0; i < kMethodCount; ++i)
+        Host().SetBitmap(kThumbnailNames[i], thumbnails_[i]);
+    return 0;
+}
+
+const char* const Colorize::kUIDescription =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<ipm>\n"
+    " <uidescription name=\"Colorize\" helpurl=\"zelqv/index.htm\">\n"
+    "  <row>\n"
+    "   <col factor=\"50\"><control><label><textitem name=\"popupLabel\" text=\"@zelQV.Colorize.slider3\"/>"
+    "</label></control></col>\n"
+    "   <col factor=\"50\"><control><combobox title=\"Select Value\">"
+    "<imageitem name=\"popup\" image=\"popupa1\" text=\"1\"/>"
+    "<imageitem name=\"popup\" image=\"popupa2\" text=\"2\"/>"
+    "<imageitem name=\"popup\" image=\"popupa3\" text=\"3\"/>"
+    "<imageitem name=\"popup\" image=\"popupa4\" text=\"4\"/>"
+    "<imageitem name=\"popup\" image=\"popupa5\" text=\"5\"/>"
+    "<imageitem name=\"popup\" image=\"popupa6\" text=\"6\"/>"
+    "</combobox></control></col>\n"
+    "  </row>\n"
+    "  <row>\n"
+    "   <col factor=\"50\"><control><label><textitem name=\"Color\" text=\"@zelQV.Colorize.slider2\"/>"
+    "</label></control></col>\n"
+    "   <col factor=\"50\"><control><colorpicker name=\"advancedColor1\" eyedropper=\"true\"/></control></col>\n"
+    "  </row>\n"
+    "  <row>\n"
+    "   <control>\n"
+    "    <slider unit=\"%\">\n"
+    "     <textitem name=\"slider1val\" text=\"@zelQV.Colorize.slider1\"/>\n"
+    "     <minvalue>0</minvalue>\n"
+    "     <maxvalue>100</maxvalue>\n"
+    "     <default>60</default>\n"
+    "    </slider>\n"
+    "   </control>\n"
+    "  </row>\n"
+    "  <row>\n"
+    "   <control>\n"
+    "    <label><textitem name=\"leer\" text=\"\"/></label>\n"
+    "   </control>\n"
+    "  </row>\n"
+    FX_ADVANCED_BLOCK_XML
+    " </uidescription>\n"
+    "</ipm>\n";
+
+int32_t Colorize::GetUIDescription(const char** out)
+{
+    if (out)
+        *out = kUIDescription;
+    return 0;
+}
+
+int32_t Colorize::ParameterChanged(ParameterChange* change)
+{
+    return MirrorProtectSliders(*this, change);
+}
+
+// ---- parameter update -----------------------------------------------------------
+
+namespace {
+
+constexpr ProtectionConstants kProtection{6, 6, 3, 0, 2};
+
+// A colour component 0..1 as 0..255, truncated; anything else is taken to
+// the nearest end.
+int32_t Component(double c)
+{
+    if (!(c >= 0))
+        return 0;
+    return c <= 1 ? static_cast<int32_t>(c * 255) : 255;
+}
+
+bool UsesChannelCurves(int32_t method) { return method == 4 || method == 5; }
+
+}  // namespace
+
+int32_t Colorize::UpdateParameters(UpdateRequest* request)
+{
+    if (SkipUpdate(request))
+        return 0;
+    if (const int32_t result = ParameterSnapshot(Host())
+                                   .Int("slider1val", &strength_)
+                                   .Int("popup", &method_)
+                                   .Colour("advancedColor1", colour_)
+                                   .Int("slider1adv", &protectShadows_)
+                                   .Int("slider2adv", &protectHighlights_)
+                                   .Commit())
+        return result;
+
+    // A stored strength beyond the slider would overflow the mixing products.
+    strength_ = std::clamp(strength_, 0, 100);
+    BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kProtection);
+    if (UsesChannelCurves(method_)) {
+        for (int c = 0; c < 3; ++c) {
+            ToneCurve& curve = channel_[c];
+            curve.Reset();
+            curve.AddMidtoneBend((Component(colour_[c]) - 128) * strength_ / 10);
+            if (method_ == 5)
+                curve.AddSCurve(2 * strength_, 1024);
+            curve.Clamp();
+        }
+    }
+    return 0;
+}
+
+// ---- kernel ---------------------------------------------------------------------
+
+namespace {
+
+// One functor per method, so the pixel loop never branches on it. u is the
+// protected channel, grey the mean of the three, k the colour's component.
+template <int Method>
+struct ColorizePixel {
+    const int32_t* protection;
+    const int32_t* channel[3];
+    int32_t k[3];
+    int32_t strength;  // 0..100
+
+    int32_t Channel(int c, int32_t u, int32_t grey) const
+    {
+        const int32_t s = strength;
+        if constexpr (Method == 0)
+            return ((100 - s) * u + s * (u * k[c] / 255)) / 100;
+        else if constexpr (Method == 1)
+            return ((100 - s) * u + s * (grey * k[c] / 255)) / 100;
+        else if constexpr (Method == 2)
+            return u + (k[c] - 128) * s / 13;
+        else if constexpr (Method == 3)
+            // A blend toward the colour, then a gain of s + 100 % around 1024.
+            return (((120 - s) * u + 8 * s * k[c]) / 120 - 1024) * (s + 100) / 100 + 1024;
+        else if constexpr (Method == 4)
+            return channel[c][grey];
+        else
+            return channel[c][(u + grey) / 2];
+    }
+
+    void operator()(int32_t e0, int32_t e1, int32_t e2, int32_t o[3]) const
+    {
+        const int32_t u[3] = {protection[e0], protection[e1], protection[e2]};
+        const int32_t grey = (u[0] + u[1] + u[2]) / 3;
+        for (int c = 0; c < 3; ++c)
+            o[c] = Channel(c, u[c], grey);
+    }
+};
+
+// A method the choice does not offer leaves the pixel as it is.
+struct UnchangedPixel {
+    void operator()(int32_t e0, int32_t e1, int32_t e2, int32_t o[3]) const
+    {
+        o[0] = e0;
+        o[1] = e1;
+        o[2] = e2;
+    }
+};
+
+template <int Method>
+int32_t RunMethod(int32_t path, const IPMHostInterface* host, ProcessRequest* request, const ToneCurve& protection,
+                  const ToneCurve (&channel)[3], const int32_t (&k)[3], int32_t strength)
+{
+    const ColorizePixel<Method> pixel{protection.Table(),
+                                      {channel[0].Table(), channel[1].Table(), channel[2].Table()},
+                                      {k[0], k[1], k[2]},
+                                      strength};
+    return DispatchColourKernel(path, host, request, pixel);
+}
+
+}  // namespace
+
+int32_t Colorize::RunPath(int32_t path, ProcessRequest* request)
+{
+    const int32_t k[3] = {Component(colour_[0]), Component(colour_[1]), Component(colour_[2])};
+    const IPMHostInterface* host = Host().GetHost();
+    switch (method_) {
+    case 0: return RunMethod<0>(path, host, request, protection_, channel_, k, strength_);
+    case 1: return RunMethod<1>(path, host, request, protection_, channel_, k, strength_);
+    case 2: return RunMethod<2>(path, host, request, protection_, channel_, k, strength_);
+    case 3: return RunMethod<3>(path, host, request, protection_, channel_, k, strength_);
+    case 4: return RunMethod<4>(path, host, request, protection_, channel_, k, strength_);
+    case 5: return RunMethod<5>(path, host, request, protection_, channel_, k, strength_);
+    default: return DispatchColourKernel(path, host, request, UnchangedPixel{});
+    }
+}
+
+}  // namespace qvr3

@@ -1,0 +1,212 @@
+#include "Colorize.h"
+
+#include "ColourEffects.h"
+#include "DynamicParameters.h"
+#include "IPMHost.h"
+#include "ModuleInterface.h"
+#include "TestImages.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace qvr3 {
+namespace {
+
+constexpr const char* kClass = "qvr3::Colorize";
+using Rgb = std::array<uint32_t, 3>;
+
+class ColorizeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        record = CreateEffect(host.GetInterface(), kClass);
+        ASSERT_NE(record, nullptr);
+    }
+    void TearDown() override
+    {
+        if (record)
+            record->Release(record);
+    }
+
+    Colorize& Effect() { return static_cast<Colorize&>(*record->context); }
+    void Set(const char* key, int value) { params.SetInt(wxString(kClass) + "." + key, value, false); }
+    void SetColour(Rgb c) { params.SetColour(wxString(kClass) + ".advancedColor1", wxColour(c[0], c[1], c[2]), false); }
+    int32_t Update()
+    {
+        UpdateRequest request{nullptr, 0, 1.0, 1, 0, {0, 0, 0}};
+        return record->UpdateParameters(record, &request);
+    }
+    Rgb Pixel(int32_t bytes, Rgb in)
+    {
+        ImagePtr src = MakeImage(kIPMImageRGB, bytes, 1, 1);
+        ImagePtr dst = MakeImage(kIPMImageRGB, bytes, 1, 1);
+        for (int k = 0; k < 3; ++k)
+            SetSample(src.get(), 0, 0, k, in[k]);
+        ProcessRequest request{src.get(), dst.get(), {0, 0, 1, 1}, 1.0, kProcessModeTile, 0};
+        EXPECT_EQ(record->Process(record, &request), 0);
+        return {GetSample(dst.get(), 0, 0, 0), GetSample(dst.get(), 0, 0, 1), GetSample(dst.get(), 0, 0, 2)};
+    }
+    // The 8-bit result; the same pixel at 16 bits must give the same working
+    // values.
+    Rgb PixelAtBothWidths(Rgb in8)
+    {
+        const Rgb out8 = Pixel(1, in8);
+        const Rgb out16 = Pixel(2, {in8[0] << 8, in8[1] << 8, in8[2] << 8});
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(out16[k] >> 8, out8[k]) << "plane " << k;
+            EXPECT_EQ(out16[k] & 31u, 0u) << "plane " << k;
+        }
+        return out8;
+    }
+
+    EffectRegistrar registrar{ColourEffectRegistrations()};
+    DynamicParametersHostIPM params;
+    IPMHost host{nullptr, kClass, &params};
+    IPMEffectInterface* record = nullptr;
+};
+
+// Without protection the protection curve is the identity, so the pixel
+// (200, 100, 50) works as u = (1600, 800, 400) with grey 933. The cases run
+// in order: the method 4 and 5 rows also show that switching to them
+// rebuilds the channel curves in the same update.
+TEST_F(ColorizeTest, EachMethodTintsAsItShould)
+{
+    const Rgb in = {200, 100, 50};
+    const struct {
+        int method, strength;
+        Rgb colour, out;
+    } cases[] = {
+        {0, 100, {220, 140, 20}, {172, 54, 3}},      // channel scaled by the colour
+        {0, 73, {255, 255, 255}, {200, 100, 50}},    // white scales nothing
+        {1, 100, {220, 140, 20}, {100, 64, 9}},      // grey scaled by the colour
+        {2, 100, {255, 128, 0}, {255, 100, 0}},      // +976, unchanged, -984
+        {2, 55, {128, 128, 128}, {200, 100, 50}},    // mid grey shifts nothing
+        {3, 0, {255, 0, 0}, {200, 100, 50}},         // no blend, no gain
+        {3, 100, {128, 128, 128}, {152, 118, 102}},  // distance from 1024 doubled
+        {4, 0, {255, 0, 0}, {116, 116, 116}},        // identity curves: the grey
+        {4, 100, {255, 128, 0}, {255, 116, 0}},      // midtone bends of 1270, 0, -1280
+        {5, 0, {255, 0, 0}, {158, 108, 83}},         // half desaturated
+    };
+    for (const auto& c : cases) {
+        Set("popup", c.method);
+        Set("slider1val", c.strength);
+        SetColour(c.colour);
+        ASSERT_EQ(Update(), 0);
+        EXPECT_EQ(PixelAtBothWidths(in), c.out) << "method " << c.method << " strength " << c.strength;
+    }
+}
+
+TEST_F(ColorizeTest, ASixteenBitTopIsWrittenAsTheTopOfElevenBits)
+{
+    Set("popup", 2);
+    Set("slider1val", 100);
+    SetColour({255, 128, 0});
+    ASSERT_EQ(Update(), 0);
+    EXPECT_EQ(Pixel(2, {51200, 25600, 12800}), (Rgb{65504, 25600, 0}));
+}
+
+TEST_F(ColorizeTest, TheSixthMethodBendsMoreThanTheFifth)
+{
+    SetColour({128, 128, 128});
+    Set("slider1val", 100);
+    Set("popup", 4);
+    ASSERT_EQ(Update(), 0);
+    const Rgb flat = Pixel(1, {40, 40, 40});
+    Set("popup", 5);
+    ASSERT_EQ(Update(), 0);
+    const Rgb sCurve = Pixel(1, {40, 40, 40});  // shadows lowered
+    EXPECT_EQ(flat, (Rgb{40, 40, 40}));
+    for (int k = 0; k < 3; ++k)
+        EXPECT_LT(sCurve[k], flat[k]);
+}
+
+// Stored parameters can carry any method: such a method passes every pixel
+// through unchanged (at 16 bits, its upper 11 bits).
+TEST_F(ColorizeTest, AMethodOutsideTheChoicePassesPixelsThrough)
+{
+    Set("slider1val", 100);
+    for (int method : {6, -1, INT32_MIN}) {
+        Set("popup", method);
+        ASSERT_EQ(Update(), 0);
+        EXPECT_EQ(Pixel(1, {200, 120, 60}), (Rgb{200, 120, 60})) << method;
+        EXPECT_EQ(Pixel(2, {65535, 1000, 31}), (Rgb{65504, 992, 0})) << method;
+    }
+}
+
+// A failed read keeps the last method, colour and tables.
+TEST_F(ColorizeTest, AFailedReadChangesNothing)
+{
+    Set("popup", 4);
+    Set("slider1val", 100);
+    SetColour({255, 128, 0});
+    ASSERT_EQ(Update(), 0);
+    Set("popup", 99);
+    SetColour({0, 0, 0});
+    params.RemoveParam(wxString(kClass) + ".slider2adv");
+    params.SetString(wxString(kClass) + ".slider2adv", "0", false);  // not an integer
+    EXPECT_EQ(Update(), 16);
+    EXPECT_EQ(Pixel(1, {200, 100, 50}), (Rgb{255, 116, 0}));
+}
+
+TEST_F(ColorizeTest, ProtectingShadowsLiftsTheDarkTones)
+{
+    Set("popup", 0);
+    ASSERT_EQ(Update(), 0);
+    const Rgb plain = Pixel(1, {20, 20, 20});
+    const int32_t value = 60;
+    Set("slider1adv_2", value);
+    ParameterChange change{"slider1adv_2", nullptr, &value};
+    EXPECT_EQ(record->ParameterChanged(record, &change), 0);
+    ASSERT_EQ(Update(), 0);
+    const Rgb lifted = Pixel(1, {20, 20, 20});
+    for (int k = 0; k < 3; ++k)
+        EXPECT_GT(lifted[k], plain[k]) << "plane " << k;
+}
+
+TEST_F(ColorizeTest, ThreePathsGiveIdenticalBytesForEveryMethod)
+{
+    Set("slider1val", 77);
+    Set("slider1adv", 30);
+    Set("slider2adv", 45);
+    SetColour({30, 200, 170});
+    const IPMRect rects[] = {{1, 1, 131, 5}, {0, 2, 257, 3}};
+    for (int method = 0; method < Colorize::kMethodCount; ++method) {
+        Set("popup", method);
+        ASSERT_EQ(Update(), 0);
+        for (int32_t bytes : {1, 2}) {
+            ImagePtr src = MakeImage(kIPMImageRGB, bytes, 250, 6);
+            FillRandom(src.get(), 40 + method, bytes == 1 ? 255 : 65535);
+            for (const IPMRect& r : rects) {
+                ImagePtr out[3];
+                int32_t (ColourEffect::*const dispatch[])(ProcessRequest*) = {
+                    &ColourEffect::DispatchANSIC, &ColourEffect::DispatchSSE, &ColourEffect::DispatchSSE2};
+                for (int p = 0; p < 3; ++p) {
+                    out[p] = MakeImage(kIPMImageRGB, bytes, 260, 6);
+                    FillValue(out[p].get(), 3);
+                    ProcessRequest request{src.get(), out[p].get(), r, 1.0, kProcessModePreview, 0};
+                    ASSERT_EQ((Effect().*dispatch[p])(&request), 0);
+                }
+                EXPECT_TRUE(SameSamples(out[0].get(), out[1].get(), {0, 0, 260, 6}, 3)) << method << " " << r.x;
+                EXPECT_TRUE(SameSamples(out[0].get(), out[2].get(), {0, 0, 260, 6}, 3)) << method << " " << r.x;
+            }
+        }
+    }
+}
+
+TEST_F(ColorizeTest, DefaultsGiveTheColourAndItsThumbnails)
+{
+    wxColour colour;
+    ASSERT_TRUE(params.GetColour(wxString(kClass) + ".advancedColor1", &colour));
+    EXPECT_EQ(colour.Red(), 220);
+    EXPECT_EQ(colour.Green(), 140);
+    EXPECT_EQ(colour.Blue(), 20);
+    BitmapHandle first = nullptr, last = nullptr;
+    ASSERT_TRUE(params.GetBitmapHandle(wxString(kClass) + ".popupa1", &first));
+    ASSERT_TRUE(params.GetBitmapHandle(wxString(kClass) + ".popupa6", &last));
+    EXPECT_NE(first, nullptr);
+    EXPECT_NE(first, last);
+}
+
+}  // namespace
+}  // namespace qvr3
