@@ -1,0 +1,177 @@
+#include "Foliage.h"
+
+#include "ColourEffects.h"
+#include "DynamicParameters.h"
+#include "IPMHost.h"
+#include "ModuleInterface.h"
+#include "TestImages.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <climits>
+#include <string>
+
+namespace qvr3 {
+namespace {
+
+constexpr const char* kClass = "qvr3::Foliage";
+using Rgb = std::array<uint32_t, 3>;
+
+class FoliageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        record = CreateEffect(host.GetInterface(), kClass);
+        ASSERT_NE(record, nullptr);
+    }
+    void TearDown() override
+    {
+        if (record)
+            record->Release(record);
+    }
+
+    Foliage& Effect() { return static_cast<Foliage&>(*record->context); }
+    void Set(const char* key, int value) { params.SetInt(wxString(kClass) + "." + key, value, false); }
+
+    int32_t Update(int32_t skip = 0)
+    {
+        UpdateRequest request{nullptr, 0, 1.0, 1, skip, {0, 0, 0}};
+        return record->UpdateParameters(record, &request);
+    }
+    int32_t Update(int strength, int method)
+    {
+        Set("slider1val", strength);
+        Set("popup", method);
+        return Update();
+    }
+    // One pixel on each CPU path; the paths must agree.
+    Rgb Pixel(int32_t bytes, Rgb in)
+    {
+        ImagePtr src = MakeImage(kIPMImageRGB, bytes, 1, 1);
+        for (int k = 0; k < 3; ++k)
+            SetSample(src.get(), 0, 0, k, in[k]);
+        int32_t (ColourEffect::*const paths[])(ProcessRequest*) = {
+            &ColourEffect::DispatchANSIC, &ColourEffect::DispatchSSE, &ColourEffect::DispatchSSE2};
+        Rgb out[3];
+        for (int p = 0; p < 3; ++p) {
+            ImagePtr dst = MakeImage(kIPMImageRGB, bytes, 1, 1);
+            ProcessRequest request{src.get(), dst.get(), {0, 0, 1, 1}, 1.0, kProcessModeTile, 0};
+            EXPECT_EQ((Effect().*paths[p])(&request), 0);
+            out[p] = {GetSample(dst.get(), 0, 0, 0), GetSample(dst.get(), 0, 0, 1), GetSample(dst.get(), 0, 0, 2)};
+        }
+        EXPECT_EQ(out[1], out[0]);
+        EXPECT_EQ(out[2], out[0]);
+        return out[0];
+    }
+    // The 8-bit pixel, and the same pixel at 16 bits (the same working
+    // values), whose result is the 8-bit one in the upper bits.
+    void ExpectPixel(Rgb in8, Rgb out8, const std::string& what)
+    {
+        EXPECT_EQ(Pixel(1, in8), out8) << what;
+        const Rgb out16 = Pixel(2, {in8[0] << 8, in8[1] << 8, in8[2] << 8});
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(out16[k] >> 8, out8[k]) << what << " plane " << k;
+            EXPECT_EQ(out16[k] % 32, 0u) << what << " plane " << k;
+        }
+    }
+
+    EffectRegistrar registrar{ColourEffectRegistrations()};
+    DynamicParametersHostIPM params;
+    IPMHost host{nullptr, kClass, &params};
+    IPMEffectInterface* record = nullptr;
+};
+
+TEST_F(FoliageTest, MovesGreenPixelsByTheMethodsProportions)
+{
+    const struct {
+        int strength, method;
+        Rgb in, out;
+    } cases[] = {
+        // Amount 1181 before the cap, 300 after it.
+        {50, 0, {100, 150, 60}, {118, 159, 22}},
+        {50, 1, {100, 150, 60}, {125, 168, 60}},
+        {50, 2, {100, 150, 60}, {109, 168, 50}},
+        // Blue above green: a negative amount, no lower cap; red clamps at 0.
+        {50, 0, {0, 125, 187}, {0, 112, 235}},
+        // Pure primaries: only green clears the threshold.
+        {50, 0, {0, 255, 0}, {18, 255, 0}},
+        {100, 1, {255, 0, 0}, {255, 0, 0}},
+        {100, 2, {0, 0, 255}, {0, 0, 255}},
+        // Black, white and grey have no green over blue.
+        {100, 0, {0, 0, 0}, {0, 0, 0}},
+        {100, 0, {255, 255, 255}, {255, 255, 255}},
+        {100, 1, {77, 77, 77}, {77, 77, 77}},
+        // Green not above the mean plus 30 less the strength.
+        {20, 0, {101, 100, 98}, {101, 100, 98}},
+        {0, 0, {100, 150, 60}, {100, 150, 60}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(Update(c.strength, c.method), 0);
+        ExpectPixel(c.in, c.out, std::to_string(c.strength) + "/" + std::to_string(c.method));
+    }
+}
+
+TEST_F(FoliageTest, AMethodTheComboBoxDoesNotOfferLeavesThePixel)
+{
+    for (int method : {3, -1, INT_MAX, INT_MIN}) {
+        ASSERT_EQ(Update(100, method), 0);
+        ExpectPixel({100, 150, 60}, {100, 150, 60}, std::to_string(method));
+        EXPECT_EQ(Pixel(2, {65535, 40000, 1}), (Rgb{65504, 40000, 0})) << method;
+    }
+}
+
+TEST_F(FoliageTest, StrengthZeroKeepsTheUpperElevenBitsOfSixteenBitSamples)
+{
+    ASSERT_EQ(Update(0, 0), 0);
+    ImagePtr src = MakeImage(kIPMImageRGB, 2, 23, 3);
+    ImagePtr dst = MakeImage(kIPMImageRGB, 2, 23, 3);
+    FillRandom(src.get(), 5, 65535);
+    ProcessRequest request{src.get(), dst.get(), {0, 0, 23, 3}, 1.0, kProcessModeTile, 0};
+    ASSERT_EQ(record->Process(record, &request), 0);
+    for (int k = 0; k < 3; ++k)
+        for (int32_t y = 0; y < 3; ++y)
+            for (int32_t x = 0; x < 23; ++x)
+                ASSERT_EQ(GetSample(dst.get(), x, y, k), (GetSample(src.get(), x, y, k) >> 5) << 5);
+}
+
+// Stored or replayed strengths beyond the slider act as its ends.
+TEST_F(FoliageTest, StrengthOutsideTheSliderActsAsItsEnd)
+{
+    ASSERT_EQ(Update(100, 0), 0);
+    const Rgb top = Pixel(1, {90, 200, 30});
+    ASSERT_EQ(Update(INT_MAX, 0), 0);
+    EXPECT_EQ(Pixel(1, {90, 200, 30}), top);
+    ASSERT_EQ(Update(INT_MIN, 0), 0);
+    EXPECT_EQ(Pixel(1, {90, 200, 30}), (Rgb{90, 200, 30}));
+}
+
+TEST_F(FoliageTest, AFailedOrSkippedUpdateKeepsTheLastSettings)
+{
+    ASSERT_EQ(Update(50, 1), 0);
+    Set("slider1val", 0);
+    params.RemoveParam(wxString(kClass) + ".popup");
+    EXPECT_EQ(Update(), 16);
+    EXPECT_EQ(Pixel(1, {100, 150, 60}), (Rgb{125, 168, 60}));
+
+    Set("popup", 2);
+    EXPECT_EQ(Update(1), 0);
+    EXPECT_EQ(Pixel(1, {100, 150, 60}), (Rgb{125, 168, 60}));
+}
+
+TEST_F(FoliageTest, DefaultsAndThumbnailsOfTheThreeMethods)
+{
+    EXPECT_EQ(params.GetIntOrZero(wxString(kClass) + ".slider1val"), 50);
+    EXPECT_EQ(params.GetIntOrZero(wxString(kClass) + ".popup"), 0);
+    for (int i = 0; i < 3; ++i) {
+        BitmapHandle handle = nullptr;
+        ASSERT_TRUE(params.GetBitmapHandle(wxString(kClass) + ".popupa" + std::to_string(i + 1), &handle));
+        EXPECT_NE(handle, nullptr);
+        EXPECT_EQ(handle, LoadEffectBitmap(3300 + i)) << i;
+    }
+    ASSERT_EQ(Update(), 0);
+    ExpectPixel({100, 150, 60}, {118, 159, 22}, "defaults");
+}
+
+}  // namespace
+}  // namespace qvr3
