@@ -4,6 +4,7 @@
 #include "BurntSienna.h"
 #include "RemoveColorCast.h"
 #include "SkylightFilter.h"
+#include "WhiteNeutralizer.h"
 #include "BWConversion.h"
 #include "ContrastColorRange.h"
 #include "ContrastOnly.h"
@@ -21,6 +22,7 @@ const EffectRegistration* const kRegistrations[] = {
     &kBurntSiennaRegistration,
     &kRemoveColorCastRegistration,
     &kSkylightFilterRegistration,
+    &kWhiteNeutralizerRegistration,
     &kBWConversionRegistration,
     &kContrastColorRangeRegistration,
     &kContrastOnlyRegistration,

@@ -1,0 +1,216 @@
+#include "WhiteNeutralizer.h"
+
+#include "AdvancedBlock.h"
+#include "ColourKernel.h"
+#include "ParameterSnapshot.h"
+#include "ProtectionCurve.h"
+#include "SliderMirroring.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+
+namespace qvr3 {
+
+// ---- registration ---------------------------------------------------------------
+
+namespace {
+
+constexpr BuiltinText kTexts[] = {
+    {"WhiteNeutralizer.slider1", "Neutralize Whites", "Weiß neutralisieren", "Neutralizar blancos",
+     "Neutraliser les blancs", "白を中和", "흰색 중화"},
+    {"WhiteNeutralizer.slider2", "Adjust Whole Image", "Ganzes Bild anpassen", "Ajustar toda la imagen",
+     "Ajuster toute l'image", "画像全体を調整", "전체 이미지 조정"},
+    {"WhiteNeutralizer.slider3", "Color Cast", "Farbstich", "Dominante de color", "Dominante de couleur", "色かぶり",
+     "색조 편차"},
+};
+
+}  // namespace
+
+const EffectRegistration kWhiteNeutralizerRegistration = {"qvr3::WhiteNeutralizer", &WhiteNeutralizer::Create,
+                                                           kTexts};
+
+IPMEffectObject* WhiteNeutralizer::Create(IPMHostInterface* host)
+{
+    return new (std::nothrow) WhiteNeutralizer(host);
+}
+
+WhiteNeutralizer::WhiteNeutralizer(IPMHostInterface* host) : ColourEffect(host, true) {}
+
+// ---- defaults and UI description ------------------------------------------------
+
+int32_t WhiteNeutralizer::SetDefaults()
+{
+    Host().SetInt("slider1val", 30);
+    Host().SetInt("slider2val", 30);
+    const double paleYellow[3] = {1.0, 235.0 / 255.0, 160.0 / 255.0};
+    Host().SetColour("advancedColor1", paleYellow);
+    for (const char* key : {"slider1adv", "slider2adv", "slider1adv_2", "slider2adv_2"})
+        Host().SetInt(key, 0);
+    return 0;
+}
+
+const char* const WhiteNeutralizer::kUIDescription =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<ipm>\n"
+    " <uidescription name=\"White Neutralizer\" helpurl=\"zelqv/index.htm\">\n"
+    "  <row>\n"
+    "   <col factor=\"50\">\n"
+    "    <control>\n"
+    "     <label><textitem name=\"Color\" text=\"@zelQV.WhiteNeutralizer.slider3\"/></label>\n"
+    "    </control>\n"
+    "   </col>\n"
+    "   <col factor=\"50\">\n"
+    "    <control>\n"
+    "     <colorpicker name=\"advancedColor1\" eyedropper=\"true\"/>\n"
+    "    </control>\n"
+    "   </col>\n"
+    "  </row>\n"
+    "  <row>\n"
+    "   <control>\n"
+    "    <slider unit=\"%\">\n"
+    "     <textitem name=\"slider2val\" text=\"@zelQV.WhiteNeutralizer.slider2\"/>\n"
+    "     <minvalue>0</minvalue>\n"
+    "     <maxvalue>100</maxvalue>\n"
+    "     <minproposed>20</minproposed>\n"
+    "     <maxproposed>70</maxproposed>\n"
+    "     <default>30</default>\n"
+    "    </slider>\n"
+    "   </control>\n"
+    "  </row>\n"
+    "  <row>\n"
+    "   <control>\n"
+    "    <slider unit=\"%\">\n"
+    "     <textitem name=\"slider1val\" text=\"@zelQV.WhiteNeutralizer.slider1\"/>\n"
+    "     <minvalue>0</minvalue>\n"
+    "     <maxvalue>100</maxvalue>\n"
+    "     <minproposed>20</minproposed>\n"
+    "     <maxproposed>70</maxproposed>\n"
+    "     <default>30</default>\n"
+    "    </slider>\n"
+    "   </control>\n"
+    "  </row>\n"
+    "  <row>\n"
+    "   <control>\n"
+    "    <label><textitem name=\"leer\" text=\"\"/></label>\n"
+    "   </control>\n"
+    "  </row>\n" FX_ADVANCED_BLOCK_XML
+    " </uidescription>\n"
+    "</ipm>\n";
+
+int32_t WhiteNeutralizer::GetUIDescription(const char** out)
+{
+    if (out)
+        *out = kUIDescription;
+    return 0;
+}
+
+int32_t WhiteNeutralizer::ParameterChanged(ParameterChange* change)
+{
+    return MirrorProtectSliders(*this, change);
+}
+
+// ---- parameter update -----------------------------------------------------------
+
+namespace {
+
+constexpr ProtectionConstants kProtection{5, 5, 4, 0, 2};
+
+// A colour component 0..1 in 8-bit units.
+int32_t Component8(double c)
+{
+    return static_cast<int32_t>(255 * std::clamp(c, 0.0, 1.0));
+}
+
+}  // namespace
+
+int32_t WhiteNeutralizer::UpdateParameters(UpdateRequest* request)
+{
+    if (SkipUpdate(request))
+        return 0;
+    if (const int32_t result = ParameterSnapshot(Host())
+                                   .Int("slider1val", &neutralize_)
+                                   .Int("slider2val", &adjust_)
+                                   .Colour("advancedColor1", cast_)
+                                   .Int("slider1adv", &protectShadows_)
+                                   .Int("slider2adv", &protectHighlights_)
+                                   .Commit())
+        return result;
+    // Stored values beyond the sliders: a negative "slider1val" would divide
+    // by zero in the kernel, large ones overflow the curve heights.
+    neutralize_ = std::clamp(neutralize_, 0, 100);
+    adjust_ = std::clamp(adjust_, 0, 100);
+
+    BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kProtection);
+
+    // The weaker a component of the cast, the larger its k and the more its
+    // channel is raised; the strongest component stays as it is.
+    int32_t k[3];
+    for (int i = 0; i < 3; ++i)
+        k[i] = 10000 / (10 + Component8(cast_[i]));
+    const int32_t kMin = std::min({k[0], k[1], k[2]});
+    const int32_t boost = std::max(adjust_ - 75, 0);
+    for (int i = 0; i < 3; ++i) {
+        const int32_t excess = (k[i] * 100 / kMin - 100) * 80 / 100;
+        const int32_t h = excess * adjust_ / 50 + boost;
+        ToneCurve& curve = correction_[i];
+        curve.Reset();
+        curve.SetLinear(0, std::max(h - 10, 0) / 4 + 100);
+        curve.AddMidtoneBend(3 * h);
+        curve.Clamp();
+        curve.Smooth(60);
+    }
+    return 0;
+}
+
+// ---- kernel ---------------------------------------------------------------------
+
+namespace {
+
+struct WhiteNeutralizerPixel {
+    const int32_t* protection;
+    const int32_t* correction[3];
+    int32_t cast[3];     // the picked colour in 8-bit units
+    int32_t castMean;
+    int32_t neutralize;  // 0..100
+    int32_t pullLimit;   // largest pull toward grey, in percent
+
+    void operator()(int32_t e0, int32_t e1, int32_t e2, int32_t o[3]) const
+    {
+        const int32_t t0 = protection[e0];
+        const int32_t t1 = protection[e1];
+        const int32_t t2 = protection[e2];
+        const int32_t a[3] = {correction[0][t0], correction[1][t1], correction[2][t2]};
+
+        // How far the protected pixel lies from the picked colour: its channel
+        // differences against the cast's, and its brightness against the
+        // cast's mean (224, not 24: brighter pixels count as nearer).
+        const int32_t dG = 2 * ((t0 - t1) / 8 - (cast[0] - cast[1]));
+        const int32_t dB = 2 * ((t0 - t2) / 8 - (cast[0] - cast[2]));
+        const int32_t dP = (t0 + t1 + t2) / 224 - castMean;
+        int32_t w = 120 - 40 * (std::abs(dB) + std::abs(dG) + std::abs(dP)) / (neutralize + 50);
+        w = std::min(std::max(w, 0), pullLimit);
+
+        const int32_t mean = (a[0] + a[1] + a[2]) / 3;
+        for (int i = 0; i < 3; ++i)
+            o[i] = ((100 - w) * a[i] + w * mean) / 100;
+    }
+};
+
+}  // namespace
+
+int32_t WhiteNeutralizer::RunPath(int32_t path, ProcessRequest* request)
+{
+    WhiteNeutralizerPixel pixel{};
+    pixel.protection = protection_.Table();
+    for (int i = 0; i < 3; ++i) {
+        pixel.correction[i] = correction_[i].Table();
+        pixel.cast[i] = Component8(cast_[i]);
+    }
+    pixel.castMean = (pixel.cast[0] + pixel.cast[1] + pixel.cast[2]) / 3;
+    pixel.neutralize = neutralize_;
+    pixel.pullLimit = std::min(2 * neutralize_, neutralize_ / 2 + 50);
+    return DispatchColourKernel(path, Host().GetHost(), request, pixel);
+}
+
+}  // namespace qvr3

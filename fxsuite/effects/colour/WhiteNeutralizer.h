@@ -1,0 +1,43 @@
+// White Neutralizer: takes a colour cast the user picks out of the whites.
+// The channels weak in the picked colour are raised over the whole image,
+// and pixels that resemble the picked colour are pulled toward grey.
+#pragma once
+
+#include "ColourEffect.h"
+#include "EffectRegistry.h"
+#include "ToneCurve.h"
+
+#include <cstdint>
+
+namespace qvr3 {
+
+class WhiteNeutralizer : public ColourEffect {
+public:
+    explicit WhiteNeutralizer(IPMHostInterface* host);
+    ~WhiteNeutralizer() override = default;
+
+    static IPMEffectObject* Create(IPMHostInterface* host);
+
+    int32_t SetDefaults() override;
+    int32_t GetUIDescription(const char** out) override;
+    int32_t UpdateParameters(UpdateRequest* request) override;
+    int32_t ParameterChanged(ParameterChange* change) override;
+
+    static const char* const kUIDescription;
+
+protected:
+    int32_t RunPath(int32_t path, ProcessRequest* request) override;
+
+private:
+    int32_t neutralize_ = 0;        // "slider1val"
+    int32_t adjust_ = 0;            // "slider2val"
+    double cast_[3] = {};           // "advancedColor1", components 0..1
+    int32_t protectShadows_ = 0;    // "slider1adv"
+    int32_t protectHighlights_ = 0; // "slider2adv"
+    ToneCurve protection_;
+    ToneCurve correction_[3];       // whole-image correction of planes 0, 1, 2
+};
+
+extern const EffectRegistration kWhiteNeutralizerRegistration;
+
+}  // namespace qvr3
