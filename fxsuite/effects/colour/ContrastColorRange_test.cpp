@@ -1,0 +1,237 @@
+#include "ContrastColorRange.h"
+
+#include "ColourEffects.h"
+#include "DynamicParameters.h"
+#include "IPMHost.h"
+#include "ModuleInterface.h"
+#include "TestImages.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <climits>
+#include <string>
+
+namespace qvr3 {
+namespace {
+
+constexpr const char* kClass = "qvr3::ContrastColorRange";
+using Rgb = std::array<uint32_t, 3>;
+
+// The sliders; the defaults unless named.
+struct Settings {
+    int hue = 60, colourContrast = 100, brightness = 0, contrast = 25, shadows = 0, highlights = 0;
+};
+
+class ContrastColorRangeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        record = CreateEffect(host.GetInterface(), kClass);
+        ASSERT_NE(record, nullptr);
+    }
+    void TearDown() override
+    {
+        if (record)
+            record->Release(record);
+    }
+
+    ContrastColorRange& Effect() { return static_cast<ContrastColorRange&>(*record->context); }
+    void Set(const char* key, int value) { params.SetInt(wxString(kClass) + "." + key, value, false); }
+
+    int32_t Update(int32_t skip = 0)
+    {
+        UpdateRequest request{nullptr, 0, 1.0, 1, skip, {0, 0, 0}};
+        return record->UpdateParameters(record, &request);
+    }
+    int32_t Update(const Settings& s)
+    {
+        Set("slider1val", s.hue);
+        Set("slider2val", s.colourContrast);
+        Set("slider3val", s.brightness);
+        Set("slider4val", s.contrast);
+        Set("slider1adv", s.shadows);
+        Set("slider2adv", s.highlights);
+        return Update();
+    }
+    // One pixel on each CPU path; the paths must agree.
+    Rgb Pixel(int32_t bytes, Rgb in)
+    {
+        ImagePtr src = MakeImage(kIPMImageRGB, bytes, 1, 1);
+        for (int k = 0; k < 3; ++k)
+            SetSample(src.get(), 0, 0, k, in[k]);
+        int32_t (ColourEffect::*const paths[])(ProcessRequest*) = {
+            &ColourEffect::DispatchANSIC, &ColourEffect::DispatchSSE, &ColourEffect::DispatchSSE2};
+        Rgb out[3];
+        for (int p = 0; p < 3; ++p) {
+            ImagePtr dst = MakeImage(kIPMImageRGB, bytes, 1, 1);
+            ProcessRequest request{src.get(), dst.get(), {0, 0, 1, 1}, 1.0, kProcessModeTile, 0};
+            EXPECT_EQ((Effect().*paths[p])(&request), 0);
+            out[p] = {GetSample(dst.get(), 0, 0, 0), GetSample(dst.get(), 0, 0, 1), GetSample(dst.get(), 0, 0, 2)};
+        }
+        EXPECT_EQ(out[1], out[0]);
+        EXPECT_EQ(out[2], out[0]);
+        return out[0];
+    }
+    // The 8-bit pixel, and the same pixel at 16 bits (the same working
+    // values), whose result is the 8-bit one in the upper bits.
+    void ExpectPixel(Rgb in8, Rgb out8, const std::string& what)
+    {
+        EXPECT_EQ(Pixel(1, in8), out8) << what;
+        const Rgb out16 = Pixel(2, {in8[0] << 8, in8[1] << 8, in8[2] << 8});
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(out16[k] >> 8, out8[k]) << what << " plane " << k;
+            EXPECT_EQ(out16[k] % 32, 0u) << what << " plane " << k;
+        }
+    }
+
+    EffectRegistrar registrar{ColourEffectRegistrations()};
+    DynamicParametersHostIPM params;
+    IPMHost host{nullptr, kClass, &params};
+    IPMEffectInterface* record = nullptr;
+};
+
+std::string Describe(const Settings& s)
+{
+    return std::to_string(s.hue) + "/" + std::to_string(s.colourContrast) + "/" + std::to_string(s.brightness) +
+           "/" + std::to_string(s.contrast) + "/" + std::to_string(s.shadows) + "/" + std::to_string(s.highlights);
+}
+
+TEST_F(ContrastColorRangeTest, BrightensColoursTowardTheHueAndDarkensThoseAway)
+{
+    using S = Settings;
+    const struct {
+        S settings;
+        Rgb in, out;
+    } cases[] = {
+        // Defaults. A neutral pixel only passes the output table.
+        {S{}, {0, 0, 0}, {0, 0, 0}},
+        {S{}, {255, 255, 255}, {255, 255, 255}},
+        {S{}, {128, 128, 128}, {128, 128, 128}},
+        {S{}, {200, 200, 200}, {218, 218, 218}},
+        // Pure red leans toward hue 60: the exponent falls below 0, zero
+        // samples become infinite and end at the clamp.
+        {S{}, {255, 0, 0}, {255, 255, 255}},
+        {S{}, {255, 0, 255}, {255, 255, 255}},
+        {S{}, {0, 255, 0}, {0, 255, 0}},
+        {S{}, {0, 0, 255}, {0, 0, 255}},
+        {S{}, {100, 150, 60}, {70, 143, 15}},
+        {S{}, {200, 100, 50}, {255, 255, 229}},
+        {S{}, {50, 100, 200}, {0, 35, 199}},
+        // Brightness 100: exponent 0; -100: exponent 2.
+        {S{.brightness = 100}, {128, 128, 128}, {255, 255, 255}},
+        {S{.brightness = -100}, {128, 128, 128}, {2, 2, 2}},
+        // No colour contrast: only the pull toward the red-green mean.
+        {S{.colourContrast = 0}, {100, 150, 60}, {97, 151, 55}},
+        // Green's centre brightens the green pixel; hue 360 weights blue
+        // only and darkens it; hue 0 weights red as 60 does.
+        {S{.hue = 180}, {100, 150, 60}, {164, 218, 111}},
+        {S{.hue = 360}, {100, 150, 60}, {32, 106, 0}},
+        {S{.hue = 0}, {100, 150, 60}, {70, 143, 15}},
+        {S{.hue = 330, .colourContrast = 200, .brightness = -40, .contrast = 100}, {200, 60, 90}, {138, 0, 0}},
+        // The protections lift the shadows and hold down the highlights.
+        {S{}, {40, 40, 40}, {18, 18, 18}},
+        {S{.shadows = 100}, {40, 40, 40}, {40, 40, 40}},
+        {S{}, {230, 230, 230}, {255, 255, 255}},
+        {S{.highlights = 100}, {230, 230, 230}, {225, 225, 225}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(Update(c.settings), 0);
+        ExpectPixel(c.in, c.out, Describe(c.settings));
+    }
+}
+
+TEST_F(ContrastColorRangeTest, SixteenBitPrimariesBlackAndWhite)
+{
+    ASSERT_EQ(Update(Settings{}), 0);
+    const struct {
+        Rgb in, out;
+    } cases[] = {
+        {{65535, 0, 0}, {65504, 65504, 65504}},
+        {{0, 65535, 0}, {0, 65504, 0}},
+        {{0, 0, 65535}, {0, 0, 65504}},
+        {{65535, 65535, 0}, {65504, 65504, 0}},
+        {{0, 0, 0}, {0, 0, 0}},
+        {{65535, 65535, 65535}, {65504, 65504, 65504}},
+        {{32768, 32768, 32768}, {32768, 32768, 32768}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Pixel(2, c.in), c.out) << c.in[0] << "," << c.in[1] << "," << c.in[2];
+}
+
+TEST_F(ContrastColorRangeTest, ChannelPowerStaysFiniteAndBounded)
+{
+    const struct {
+        int32_t c;
+        double e;
+        int32_t out;
+    } cases[] = {
+        {0, -0.5, 1 << 20},   // infinite
+        {1, -5.0, 1 << 20},   // beyond 32 bits
+        {0, 0.0, 2047},       // brightness 100
+        {0, 2.0, 0},
+        {2047, -3.0, 2047},
+        {1024, 2.0, 512},
+        {1024, 1.0, 1024},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ContrastColorRange::ChannelPower(c.c, c.e), c.out) << c.c << " ^ " << c.e;
+}
+
+// The reserve slider is read with the others but enters nothing.
+TEST_F(ContrastColorRangeTest, TheReserveSliderChangesNothing)
+{
+    ImagePtr src = MakeImage(kIPMImageRGB, 1, 31, 4);
+    FillRandom(src.get(), 11, 255);
+    ImagePtr first;
+    for (int reserve : {25, 0, -7, INT_MAX}) {
+        Set("slider5val", reserve);
+        ASSERT_EQ(Update(Settings{.hue = 200, .colourContrast = 150, .brightness = 10}), 0);
+        ImagePtr dst = MakeImage(kIPMImageRGB, 1, 31, 4);
+        ProcessRequest request{src.get(), dst.get(), {0, 0, 31, 4}, 1.0, kProcessModeTile, 0};
+        ASSERT_EQ(record->Process(record, &request), 0);
+        if (!first)
+            first = std::move(dst);
+        else
+            EXPECT_TRUE(SameSamples(first.get(), dst.get(), {0, 0, 31, 4}, 3)) << reserve;
+    }
+}
+
+// Stored or replayed values beyond the sliders act as their ends.
+TEST_F(ContrastColorRangeTest, ValuesOutsideTheSlidersActAsTheirEnds)
+{
+    const Settings ends{.hue = 360, .colourContrast = 200, .brightness = -100, .contrast = 100, .shadows = 100,
+                        .highlights = 0};
+    const Settings beyond{.hue = INT_MAX, .colourContrast = 100000, .brightness = INT_MIN, .contrast = 101,
+                          .shadows = 500, .highlights = -3};
+    for (const Rgb in : {Rgb{30, 200, 90}, Rgb{255, 0, 0}, Rgb{10, 10, 250}}) {
+        ASSERT_EQ(Update(ends), 0);
+        const Rgb expected = Pixel(1, in);
+        ASSERT_EQ(Update(beyond), 0);
+        EXPECT_EQ(Pixel(1, in), expected);
+    }
+}
+
+TEST_F(ContrastColorRangeTest, AFailedOrSkippedUpdateKeepsTheSettings)
+{
+    ASSERT_EQ(Update(Settings{}), 0);
+    Set("slider1val", 180);
+    params.RemoveParam(wxString(kClass) + ".slider5val");
+    EXPECT_EQ(Update(), 16);
+    EXPECT_EQ(Pixel(1, {100, 150, 60}), (Rgb{70, 143, 15}));
+    Set("slider5val", 25);
+    EXPECT_EQ(Update(1), 0);
+    EXPECT_EQ(Pixel(1, {100, 150, 60}), (Rgb{70, 143, 15}));
+}
+
+TEST_F(ContrastColorRangeTest, TwinProtectSlidersFollowEachOther)
+{
+    const int32_t value = 64;
+    ParameterChange change{"slider1adv_2", nullptr, &value};
+    EXPECT_EQ(record->ParameterChanged(record, &change), 0);
+    EXPECT_EQ(params.GetIntOrZero(wxString(kClass) + ".slider1adv"), 64);
+    EXPECT_TRUE(Effect().HasIntegrals());
+}
+
+}  // namespace
+}  // namespace qvr3
