@@ -12,6 +12,7 @@
 #include "IndianSummer.h"
 #include "Polarization.h"
 #include "Colorize.h"
+#include "ColorStylizer.h"
 
 namespace qvr3 {
 
@@ -30,6 +31,7 @@ const EffectRegistration* const kRegistrations[] = {
     &kIndianSummerRegistration,
     &kPolarizationRegistration,
     &kColorizeRegistration,
+    &kColorStylizerRegistration,
 };
 
 }  // namespace

@@ -1,0 +1,44 @@
+// Color Stylizer: reduces the image's own colour by a saturation factor,
+// shifts every channel by an offset taken from one picked colour, and puts
+// the result through a contrast curve, after the shadow and highlight
+// protection.
+#pragma once
+
+#include "ColourEffect.h"
+#include "EffectRegistry.h"
+#include "ToneCurve.h"
+
+#include <cstdint>
+
+namespace qvr3 {
+
+class ColorStylizer : public ColourEffect {
+public:
+    explicit ColorStylizer(IPMHostInterface* host);
+    ~ColorStylizer() override = default;
+
+    static IPMEffectObject* Create(IPMHostInterface* host);
+
+    int32_t SetDefaults() override;
+    int32_t GetUIDescription(const char** out) override;
+    int32_t UpdateParameters(UpdateRequest* request) override;
+    int32_t ParameterChanged(ParameterChange* change) override;
+
+    static const char* const kUIDescription;
+
+protected:
+    int32_t RunPath(int32_t path, ProcessRequest* request) override;
+
+private:
+    int32_t saturation_ = 0;         // "slider1val"
+    int32_t contrast_ = 0;           // "slider2val"
+    double colour_[3] = {};          // "advancedColor1", each 0..1
+    int32_t protectShadows_ = 0;     // "slider1adv"
+    int32_t protectHighlights_ = 0;  // "slider2adv"
+    ToneCurve protection_;
+    ToneCurve contrastCurve_;
+};
+
+extern const EffectRegistration kColorStylizerRegistration;
+
+}  // namespace qvr3

@@ -1,0 +1,176 @@
+#include "ColorStylizer.h"
+
+#include "ColourEffects.h"
+#include "DynamicParameters.h"
+#include "IPMHost.h"
+#include "ModuleInterface.h"
+#include "TestImages.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace qvr3 {
+namespace {
+
+constexpr const char* kClass = "qvr3::ColorStylizer";
+using Rgb = std::array<uint32_t, 3>;
+
+class ColorStylizerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        record = CreateEffect(host.GetInterface(), kClass);
+        ASSERT_NE(record, nullptr);
+    }
+    void TearDown() override
+    {
+        if (record)
+            record->Release(record);
+    }
+
+    ColorStylizer& Effect() { return static_cast<ColorStylizer&>(*record->context); }
+    void Set(const char* key, int value) { params.SetInt(wxString(kClass) + "." + key, value, false); }
+    void SetColour(Rgb c) { params.SetColour(wxString(kClass) + ".advancedColor1", wxColour(c[0], c[1], c[2]), false); }
+    int32_t Update()
+    {
+        UpdateRequest request{nullptr, 0, 1.0, 1, 0, {0, 0, 0}};
+        return record->UpdateParameters(record, &request);
+    }
+    Rgb Pixel(int32_t bytes, Rgb in)
+    {
+        ImagePtr src = MakeImage(kIPMImageRGB, bytes, 1, 1);
+        ImagePtr dst = MakeImage(kIPMImageRGB, bytes, 1, 1);
+        for (int k = 0; k < 3; ++k)
+            SetSample(src.get(), 0, 0, k, in[k]);
+        ProcessRequest request{src.get(), dst.get(), {0, 0, 1, 1}, 1.0, kProcessModeTile, 0};
+        EXPECT_EQ(record->Process(record, &request), 0);
+        return {GetSample(dst.get(), 0, 0, 0), GetSample(dst.get(), 0, 0, 1), GetSample(dst.get(), 0, 0, 2)};
+    }
+
+    EffectRegistrar registrar{ColourEffectRegistrations()};
+    DynamicParametersHostIPM params;
+    IPMHost host{nullptr, kClass, &params};
+    IPMEffectInterface* record = nullptr;
+};
+
+// Working values; an 8-bit pixel v enters as 8v, or as v << 8 at 16 bits,
+// and leaves as o >> 3 or o << 5.
+TEST_F(ColorStylizerTest, StylesAtBothSampleWidths)
+{
+    const struct {
+        int saturation, contrast;
+        Rgb colour, in;
+        std::array<int32_t, 3> out;
+    } cases[] = {
+        // The defaults: brown tint offsets (131, 78, -2), contrast 40.
+        {30, 40, {100, 80, 50}, {128, 128, 128}, {1342, 1152, 864}},
+        {30, 40, {100, 80, 50}, {255, 255, 255}, {2047, 2047, 2047}},
+        {30, 40, {100, 80, 50}, {0, 0, 0}, {0, 0, 0}},
+        {30, 40, {100, 80, 50}, {200, 120, 60}, {1555, 1089, 576}},
+        {30, 40, {100, 80, 50}, {60, 120, 200}, {1055, 1089, 1077}},
+        // No saturation and a black colour: a plain monochrome.
+        {0, 40, {0, 0, 0}, {200, 120, 60}, {702, 702, 702}},
+        // The largest offsets: +1133 on red, -453 on red.
+        {100, 100, {255, 0, 0}, {200, 120, 60}, {2047, 5, 0}},
+        {50, 0, {0, 255, 255}, {200, 120, 60}, {711, 1814, 1605}},
+    };
+    for (const auto& c : cases) {
+        Set("slider1val", c.saturation);
+        Set("slider2val", c.contrast);
+        SetColour(c.colour);
+        ASSERT_EQ(Update(), 0);
+        const Rgb out8 = Pixel(1, c.in);
+        const Rgb out16 = Pixel(2, {c.in[0] << 8, c.in[1] << 8, c.in[2] << 8});
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(out8[k], uint32_t(c.out[k] >> 3)) << c.saturation << "/" << c.contrast << " plane " << k;
+            EXPECT_EQ(out16[k], uint32_t(c.out[k] << 5)) << c.saturation << "/" << c.contrast << " plane " << k;
+        }
+    }
+}
+
+// A neutral colour adds the same offset to every channel, so a grey stays
+// grey; it only brightens.
+TEST_F(ColorStylizerTest, ANeutralColourOnlyBrightensAGrey)
+{
+    Set("slider1val", 100);
+    SetColour({0, 0, 0});
+    ASSERT_EQ(Update(), 0);
+    const Rgb plain = Pixel(1, {100, 100, 100});
+    SetColour({90, 90, 90});
+    ASSERT_EQ(Update(), 0);
+    const Rgb tinted = Pixel(1, {100, 100, 100});
+    EXPECT_EQ(tinted[0], tinted[1]);
+    EXPECT_EQ(tinted[1], tinted[2]);
+    EXPECT_GT(tinted[0], plain[0]);
+}
+
+TEST_F(ColorStylizerTest, ProtectingHighlightsDarkensTheBrightTones)
+{
+    ASSERT_EQ(Update(), 0);
+    const Rgb plain = Pixel(1, {230, 230, 230});
+    const int32_t value = 100;
+    Set("slider2adv_2", value);
+    ParameterChange change{"slider2adv_2", nullptr, &value};
+    EXPECT_EQ(record->ParameterChanged(record, &change), 0);
+    ASSERT_EQ(Update(), 0);
+    const Rgb protectedPixel = Pixel(1, {230, 230, 230});
+    for (int k = 0; k < 3; ++k)
+        EXPECT_LT(protectedPixel[k], plain[k]) << "plane " << k;
+}
+
+TEST_F(ColorStylizerTest, ThreePathsGiveIdenticalBytes)
+{
+    Set("slider1val", 81);
+    Set("slider2val", 65);
+    Set("slider1adv", 12);
+    Set("slider2adv", 88);
+    SetColour({250, 10, 130});
+    ASSERT_EQ(Update(), 0);
+    const IPMRect rects[] = {{1, 1, 131, 5}, {3, 0, 64, 6}, {0, 2, 257, 3}};
+    for (int32_t bytes : {1, 2}) {
+        ImagePtr src = MakeImage(kIPMImageRGB, bytes, 250, 6);
+        FillRandom(src.get(), 77, bytes == 1 ? 255 : 65535);
+        for (const IPMRect& r : rects) {
+            ImagePtr out[3];
+            int32_t (ColourEffect::*const dispatch[])(ProcessRequest*) = {
+                &ColourEffect::DispatchANSIC, &ColourEffect::DispatchSSE, &ColourEffect::DispatchSSE2};
+            for (int p = 0; p < 3; ++p) {
+                out[p] = MakeImage(kIPMImageRGB, bytes, 260, 6);
+                FillValue(out[p].get(), 3);
+                ProcessRequest request{src.get(), out[p].get(), r, 1.0, kProcessModePreview, 0};
+                ASSERT_EQ((Effect().*dispatch[p])(&request), 0);
+            }
+            EXPECT_TRUE(SameSamples(out[0].get(), out[1].get(), {0, 0, 260, 6}, 3)) << bytes << " " << r.x;
+            EXPECT_TRUE(SameSamples(out[0].get(), out[2].get(), {0, 0, 260, 6}, 3)) << bytes << " " << r.x;
+        }
+    }
+}
+
+// Stored values beyond the sliders act as the nearest end, which keeps the
+// contrast index inside its table.
+TEST_F(ColorStylizerTest, ValuesOutsideTheSlidersActAsTheirEnds)
+{
+    const Rgb probe = {250, 5, 128};
+    SetColour({255, 0, 0});
+    Set("slider1val", 100);
+    Set("slider2val", 0);
+    ASSERT_EQ(Update(), 0);
+    const Rgb ends = Pixel(1, probe);
+    Set("slider1val", INT32_MAX);
+    Set("slider2val", INT32_MIN);
+    ASSERT_EQ(Update(), 0);
+    EXPECT_EQ(Pixel(1, probe), ends);
+}
+
+TEST_F(ColorStylizerTest, DefaultsGiveTheColour)
+{
+    wxColour colour;
+    ASSERT_TRUE(params.GetColour(wxString(kClass) + ".advancedColor1", &colour));
+    EXPECT_EQ(colour.Red(), 100);
+    EXPECT_EQ(colour.Green(), 80);
+    EXPECT_EQ(colour.Blue(), 50);
+}
+
+}  // namespace
+}  // namespace qvr3
