@@ -682,10 +682,10 @@ OSErr FilterHost::GetPropertyCb(uint32_t signature, uint32_t key, int32_t index,
     if (signature == propSignature8BIM && index == 0 && complex) {
         if (key == propExifData && h->haveExif_) {
             *complex = h->handles_.NewFromBytes(h->exif_);
-            result = noErr;
+            result = *complex ? noErr : memFullErr;
         } else if (key == propTitle) {
             *complex = h->handles_.NewFromBytes(h->title_);
-            result = noErr;
+            result = *complex ? noErr : memFullErr;
         }
     }
     (void)simple;

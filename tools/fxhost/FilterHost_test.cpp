@@ -168,6 +168,23 @@ TEST_F(FilterHostTest, PropertiesAreHandlesTheModuleDisposes) {
     EXPECT_TRUE(host_->Leaks().empty());
 }
 
+// The EXIF of a TIFF is the whole file, which may pass the 32-bit size of a handle.
+TEST_F(FilterHostTest, PropertyLargerThanAHandleIsRefused) {
+    host_ = std::make_unique<FilterHost>(options_, log_);
+    std::string error;
+    ASSERT_TRUE(host_->SetImage(Pattern(4, 4), &error));
+    host_->SetExif(std::string((size_t(1) << 31) + 8, 'x'));
+    OSErr err = noErr;
+    Handle h = nullptr;
+    gModule = OnStart([&](FilterRecord* r) -> int16_t {
+        err = r->propertyProcs->getPropertyProc(propSignature8BIM, propExifData, 0, nullptr, &h);
+        return noErr;
+    });
+    EXPECT_TRUE(host_->Run(Entry).Ok());
+    EXPECT_NE(err, noErr);
+    EXPECT_EQ(h, nullptr);
+}
+
 TEST_F(FilterHostTest, HandlesAllocationFailureResizeAndLeaks) {
     options_.failAlloc = 2;
     RunResult run = RunWith([](int16_t selector, FilterRecord* r, intptr_t* data) -> int16_t {

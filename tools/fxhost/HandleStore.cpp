@@ -38,6 +38,11 @@ Handle HandleStore::New(int32_t size) {
 }
 
 Handle HandleStore::NewFromBytes(const std::string& bytes) {
+    // A handle's size is 32 bits: a larger block would be cut short.
+    if (bytes.size() > static_cast<size_t>(kMaxHandleSize)) {
+        log_.Line("handle host size=%zu result=failed reason=size", bytes.size());
+        return nullptr;
+    }
     Handle h = Make(static_cast<int32_t>(bytes.size()));
     std::memcpy(h->data.get(), bytes.data(), bytes.size());
     log_.Line("handle host size=%zu id=%llu", bytes.size(), static_cast<unsigned long long>(h->id));

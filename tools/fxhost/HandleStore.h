@@ -30,7 +30,8 @@ public:
     // FailAllocation answers null. Zero-filled.
     Handle New(int32_t size);
     // Allocation made by the host on the module's behalf (descriptors,
-    // properties, handles read from files): never fails on purpose.
+    // properties, handles read from files): never fails on purpose, but
+    // bytes larger than any handle answer null.
     Handle NewFromBytes(const std::string& bytes);
     // Handles the module hands back; unknown ones are refused and logged.
     void Dispose(Handle h, const char* how = "dispose");
