@@ -1,0 +1,209 @@
+#include "Polarization.h"
+
+#include "ColourEffects.h"
+#include "DynamicParameters.h"
+#include "IPMHost.h"
+#include "ModuleInterface.h"
+#include "TestImages.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <climits>
+#include <string>
+
+namespace qvr3 {
+namespace {
+
+constexpr const char* kClass = "qvr3::Polarization";
+using Rgb = std::array<uint32_t, 3>;
+
+// The sliders; the defaults unless named.
+struct Settings {
+    int strength = 100, rotate = 90, shadows = 0, highlights = 50;
+};
+
+std::string Describe(const Settings& s)
+{
+    return std::to_string(s.strength) + "/" + std::to_string(s.rotate) + "/" + std::to_string(s.shadows) + "/" +
+           std::to_string(s.highlights);
+}
+
+class PolarizationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        record = CreateEffect(host.GetInterface(), kClass);
+        ASSERT_NE(record, nullptr);
+    }
+    void TearDown() override
+    {
+        if (record)
+            record->Release(record);
+    }
+
+    Polarization& Effect() { return static_cast<Polarization&>(*record->context); }
+    void Set(const char* key, int value) { params.SetInt(wxString(kClass) + "." + key, value, false); }
+
+    int32_t Update(int32_t skip = 0)
+    {
+        UpdateRequest request{nullptr, 0, 1.0, 1, skip, {0, 0, 0}};
+        return record->UpdateParameters(record, &request);
+    }
+    int32_t Update(const Settings& s)
+    {
+        Set("slider1val", s.strength);
+        Set("slider2val", s.rotate);
+        Set("slider1adv", s.shadows);
+        Set("slider2adv", s.highlights);
+        return Update();
+    }
+    // One pixel on each CPU path; the paths must agree.
+    Rgb Pixel(int32_t bytes, Rgb in)
+    {
+        ImagePtr src = MakeImage(kIPMImageRGB, bytes, 1, 1);
+        for (int k = 0; k < 3; ++k)
+            SetSample(src.get(), 0, 0, k, in[k]);
+        int32_t (ColourEffect::*const paths[])(ProcessRequest*) = {
+            &ColourEffect::DispatchANSIC, &ColourEffect::DispatchSSE, &ColourEffect::DispatchSSE2};
+        Rgb out[3];
+        for (int p = 0; p < 3; ++p) {
+            ImagePtr dst = MakeImage(kIPMImageRGB, bytes, 1, 1);
+            ProcessRequest request{src.get(), dst.get(), {0, 0, 1, 1}, 1.0, kProcessModeTile, 0};
+            EXPECT_EQ((Effect().*paths[p])(&request), 0);
+            out[p] = {GetSample(dst.get(), 0, 0, 0), GetSample(dst.get(), 0, 0, 1), GetSample(dst.get(), 0, 0, 2)};
+        }
+        EXPECT_EQ(out[1], out[0]);
+        EXPECT_EQ(out[2], out[0]);
+        return out[0];
+    }
+    // The 8-bit pixel, and the same pixel at 16 bits (the same working
+    // values), whose result is the 8-bit one in the upper bits.
+    void ExpectPixel(Rgb in8, Rgb out8, const std::string& what)
+    {
+        EXPECT_EQ(Pixel(1, in8), out8) << what;
+        const Rgb out16 = Pixel(2, {in8[0] << 8, in8[1] << 8, in8[2] << 8});
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(out16[k] >> 8, out8[k]) << what << " plane " << k;
+            EXPECT_EQ(out16[k] % 32, 0u) << what << " plane " << k;
+        }
+    }
+
+    EffectRegistrar registrar{ColourEffectRegistrations()};
+    DynamicParametersHostIPM params;
+    IPMHost host{nullptr, kClass, &params};
+    IPMEffectInterface* record = nullptr;
+};
+
+TEST_F(PolarizationTest, DarkensSkyBrightensRedsAndBlendsByBrightness)
+{
+    using S = Settings;
+    const Rgb sky{90, 140, 220};
+    const struct {
+        S settings;
+        Rgb in, out;
+    } cases[] = {
+        {S{}, sky, {53, 101, 177}},
+        {S{}, {200, 80, 60}, {244, 92, 66}},
+        {S{}, {60, 160, 70}, {45, 142, 54}},
+        // Strength 0 still blends with weight 1.
+        {S{.strength = 0}, sky, {89, 139, 219}},
+        // No upper limit on the weight.
+        {S{.strength = 200}, sky, {17, 62, 135}},
+        // At 0 and 180 the reference is the mean: only the saturation acts.
+        {S{.rotate = 0}, sky, {79, 138, 232}},
+        {S{.rotate = 180}, sky, {79, 138, 232}},
+        {S{.rotate = 45}, sky, {61, 113, 196}},
+        {S{.rotate = 135}, sky, {61, 113, 196}},
+        // Full protection removes the darkening, or the brightening.
+        {S{.shadows = 100}, sky, {79, 138, 232}},
+        {S{.highlights = 100}, {200, 80, 60}, {211, 75, 52}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(Update(c.settings), 0);
+        ExpectPixel(c.in, c.out, Describe(c.settings));
+    }
+}
+
+TEST_F(PolarizationTest, GreyBlackAndWhiteStayAtEverySetting)
+{
+    const Settings settings[] = {{}, {0, 0, 0, 0}, {200, 45, 100, 0}, {150, 180, 30, 100}, {200, 90, 0, 0}};
+    for (const Settings& s : settings) {
+        ASSERT_EQ(Update(s), 0);
+        for (uint32_t v : {0u, 1u, 77u, 128u, 254u, 255u})
+            ExpectPixel({v, v, v}, {v, v, v}, Describe(s) + " grey " + std::to_string(v));
+        EXPECT_EQ(Pixel(2, {65535, 65535, 65535}), (Rgb{65504, 65504, 65504})) << Describe(s);
+    }
+}
+
+TEST_F(PolarizationTest, SixteenBitSamples)
+{
+    ASSERT_EQ(Update(Settings{}), 0);
+    EXPECT_EQ(Pixel(2, {90 * 257, 140 * 257, 220 * 257}), (Rgb{13728, 26048, 45696}));
+}
+
+// The primaries at full scale: red gains a little green and blue from the
+// blend, green and blue lose a little; 16-bit samples are v x 257.
+TEST_F(PolarizationTest, PurePrimaries)
+{
+    using S = Settings;
+    const struct {
+        S settings;
+        Rgb in, out8, out16;
+    } cases[] = {
+        {S{}, {255, 0, 0}, {255, 3, 3}, {65504, 800, 800}},
+        {S{}, {0, 255, 0}, {0, 253, 0}, {0, 65088, 0}},
+        {S{}, {0, 0, 255}, {0, 0, 253}, {0, 0, 65088}},
+        {S{.strength = 200}, {255, 0, 0}, {255, 6, 6}, {65504, 1632, 1632}},
+        {S{.strength = 200, .rotate = 0}, {255, 0, 0}, {255, 0, 0}, {65504, 0, 0}},
+        {S{.strength = 200, .rotate = 0}, {0, 0, 255}, {0, 0, 255}, {0, 0, 65504}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(Update(c.settings), 0);
+        EXPECT_EQ(Pixel(1, c.in), c.out8) << Describe(c.settings);
+        EXPECT_EQ(Pixel(2, {c.in[0] * 257, c.in[1] * 257, c.in[2] * 257}), c.out16) << Describe(c.settings);
+    }
+}
+
+// Stored or replayed values beyond the sliders act as their ends.
+TEST_F(PolarizationTest, ValuesOutsideTheSlidersActAsTheirEnds)
+{
+    const Settings ends{.strength = 200, .rotate = 180, .shadows = 100, .highlights = 0};
+    const Settings beyond{.strength = INT_MAX, .rotate = INT_MAX, .shadows = 1000, .highlights = INT_MIN};
+    for (const Rgb in : {Rgb{90, 140, 220}, Rgb{200, 80, 60}, Rgb{255, 0, 0}}) {
+        ASSERT_EQ(Update(ends), 0);
+        const Rgb expected = Pixel(1, in);
+        ASSERT_EQ(Update(beyond), 0);
+        EXPECT_EQ(Pixel(1, in), expected);
+    }
+}
+
+TEST_F(PolarizationTest, AFailedOrSkippedUpdateKeepsTheSettings)
+{
+    ASSERT_EQ(Update(Settings{}), 0);
+    Set("slider1val", 0);
+    params.RemoveParam(wxString(kClass) + ".slider2adv");
+    EXPECT_EQ(Update(), 16);
+    EXPECT_EQ(Pixel(1, {90, 140, 220}), (Rgb{53, 101, 177}));
+    Set("slider2adv", 50);
+    EXPECT_EQ(Update(1), 0);
+    EXPECT_EQ(Pixel(1, {90, 140, 220}), (Rgb{53, 101, 177}));
+}
+
+TEST_F(PolarizationTest, HighlightProtectionStartsAtFiftyAndTwinsFollow)
+{
+    EXPECT_EQ(params.GetIntOrZero(wxString(kClass) + ".slider2adv"), 50);
+    EXPECT_EQ(params.GetIntOrZero(wxString(kClass) + ".slider2adv_2"), 50);
+    const int32_t value = 20;
+    ParameterChange change{"slider2adv_2", nullptr, &value};
+    EXPECT_EQ(record->ParameterChanged(record, &change), 0);
+    EXPECT_EQ(params.GetIntOrZero(wxString(kClass) + ".slider2adv"), 20);
+    ParameterChange reset{"Reset", nullptr, nullptr};
+    EXPECT_EQ(record->ParameterChanged(record, &reset), 0);
+    EXPECT_EQ(params.GetIntOrZero(wxString(kClass) + ".slider2adv"), 50);
+    EXPECT_EQ(params.GetIntOrZero(wxString(kClass) + ".slider2adv_2"), 50);
+    EXPECT_TRUE(Effect().HasIntegrals());
+}
+
+}  // namespace
+}  // namespace qvr3
