@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -242,6 +243,45 @@ TEST(ContrastFilterPlugins, AFailedWorkingBufferStopsWithOutOfMemory)
         EXPECT_TRUE(LogOf(ReadLog(dir / "log.txt"), "leak").empty()) << n;
         EXPECT_EQ(run.err.find("not disposed"), std::string::npos) << run.err;
     }
+}
+
+// The green filter's dialog in a real window (under Xvfb), built from the
+// same source with the test module's scripted services: a click on the
+// Brightness track changes the slot, the preview follows, OK applies what
+// the dialog recorded. The screenshot stays in the build folder for review.
+TEST(ContrastFilterDialog, SliderAndOkApplyWhatTheDialogRecords)
+{
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0')
+        GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    TempDir dir;
+    PamImage in = RgbRow({});
+    in.width = 300;
+    in.height = 200;
+    for (int y = 0; y < in.height; ++y)
+        for (int x = 0; x < in.width; ++x)
+            in.samples.insert(in.samples.end(), {uint16_t(x * 255 / 299), uint16_t(40 + y), uint16_t((x * y) % 256)});
+    WritePam(dir / "in.pam", in);
+    const std::string shot = (fs::path(FX_MODULE_DIR).parent_path() / "contrastfilter_dialog.png").string();
+    fs::remove(shot);
+    const RunOutput run = RunFxhost(
+        {"run", "--log", dir / "log.txt", "--descriptor-out", dir / "recorded.txt",
+         ModulePath("sfxtest_tonefx29_window"), dir / "in.pam", dir / "out.pam"},
+        {{"SFX_TEST_DIALOG", "window"},
+         {"SFX_TEST_INPUT", "wait 300; click 60 233; wait 300; shot " + shot + "; click 465 334"}});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(FileExists(shot)) << shot;
+    const std::string recorded = ReadFile(dir / "recorded.txt");
+    EXPECT_EQ(recorded.find("par3 long 100"), std::string::npos) << recorded;
+    EXPECT_NE(recorded.find("par1 long 100\npar2 long 100\n"), std::string::npos) << recorded;
+    // The preview fetched the image when the dialog opened.
+    EXPECT_FALSE(LogOf(ReadLog(dir / "log.txt"), "advance").empty());
+
+    const RunOutput replay = RunFxhost({"run", "--replay", "--descriptor-in", dir / "recorded.txt",
+                                        ModulePath("tonefx29"), dir / "in.pam", dir / "replayed.pam"});
+    ASSERT_EQ(replay.exitCode, 0) << replay.err;
+    EXPECT_EQ(ReadFile(dir / "out.pam"), ReadFile(dir / "replayed.pam"));
+    EXPECT_NE(ReadFile(dir / "out.pam"), ReadFile(dir / "in.pam"));
 }
 
 }  // namespace
