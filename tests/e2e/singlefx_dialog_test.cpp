@@ -143,6 +143,23 @@ TEST(SingleEffectDialogWindowEnd, OtherModesArePreviewedThroughTheHostsColours)
     }
 }
 
+TEST(SingleEffectDialogWindowEnd, HelpAndSaveWorkInTheWindow)
+{
+    if (!HaveDisplay())
+        GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    TempDir dir;
+    WritePam(dir / "in.pam", TestPattern(120, 90, "RGB", 255, 3));
+    // Help opens its window over the dialog; Save takes the scripted name.
+    const WindowRun run = RunInWindow(dir, "sfxtest_passthrough",
+                                      "wait 200; click 136 340; wait 200; click 35 340; file " + dir / "s.zel" +
+                                          "; wait 200; click 465 334");
+    ASSERT_EQ(run.output.exitCode, 0) << run.output.err;
+    // The header and the three slots of the pass-through effect.
+    const std::string saved = ReadFile(dir / "s.zel");
+    ASSERT_EQ(saved.size(), 84u + 3u * 4u);
+    EXPECT_EQ(saved.substr(0, 15), std::string("zel") + "Pass Through");
+}
+
 TEST(SingleEffectDialogWindowEnd, EscapeCancelsWithoutTouchingTheImage)
 {
     if (!HaveDisplay())

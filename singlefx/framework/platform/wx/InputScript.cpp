@@ -35,8 +35,8 @@ bool ReadStep(const std::string& text, std::vector<InputStep>& steps, std::strin
   } else if (word == "wait") {
     step.kind = InputStep::Kind::kWait;
     ok = static_cast<bool>(in >> step.millis) && step.millis >= 0;
-  } else if (word == "shot") {
-    step.kind = InputStep::Kind::kShot;
+  } else if (word == "shot" || word == "file") {
+    step.kind = word == "shot" ? InputStep::Kind::kShot : InputStep::Kind::kFile;
     ok = static_cast<bool>(in >> step.path);
   } else if (word == "key") {
     step.kind = InputStep::Kind::kKey;

@@ -11,13 +11,13 @@
 namespace singlefx {
 
 struct InputStep {
-  enum class Kind { kMove, kDown, kUp, kClick, kRightDown, kRightUp, kKey, kWait, kShot };
+  enum class Kind { kMove, kDown, kUp, kClick, kRightDown, kRightUp, kKey, kWait, kShot, kFile };
   Kind kind;
   int32_t x = 0;
   int32_t y = 0;
   int32_t key = 0;      // a character, or one of the named keys below
   int32_t millis = 0;   // kWait
-  std::string path;     // kShot
+  std::string path;     // kShot; kFile: the answer of the next file dialog
 };
 
 // Named keys of "key NAME".

@@ -216,6 +216,9 @@ class SkinDialog final : public wxDialog {
 
   ~SkinDialog() override {
     timer_.Stop();
+    // A window the toolkit deletes with its owner must not stay listed.
+    auto& list = impl_.windows;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
     if (impl_.captured == this) {
       if (HasCapture()) ReleaseMouse();
       impl_.captured = nullptr;
@@ -323,6 +326,7 @@ class SkinDialog final : public wxDialog {
       }
       case InputStep::Kind::kWait:
       case InputStep::Kind::kShot:
+      case InputStep::Kind::kFile:  // answered by the file dialog only
         break;
     }
   }
@@ -491,6 +495,8 @@ intptr_t WxPlatform::DialogBoxParam(const char* templateName, HWindow owner, Dia
   }
   impl_->modal.pop_back();
   const intptr_t result = dialog->result;
+  // Owned windows end first, each told so, as the owner ends.
+  DestroyOwnedBy(dialog);
   dialog->Send(kMsgDestroy, 0, 0);
   impl_->windows.erase(std::find(impl_->windows.begin(), impl_->windows.end(), dialog));
   delete dialog;
@@ -516,9 +522,22 @@ bool WxPlatform::EndDialog(HWindow window, intptr_t result) {
   return true;
 }
 
+void WxPlatform::DestroyOwnedBy(SkinDialog* owner) {
+  for (bool found = true; found;) {
+    found = false;
+    for (SkinDialog* w : impl_->windows)
+      if (w != owner && w->GetParent() == owner) {
+        DestroyWindow(w->Handle());
+        found = true;
+        break;
+      }
+  }
+}
+
 bool WxPlatform::DestroyWindow(HWindow window) {
   SkinDialog* w = impl_->Find(window);
   if (w == nullptr) return false;
+  DestroyOwnedBy(w);
   w->Send(kMsgDestroy, 0, 0);
   // The destroy message may have destroyed it already.
   w = impl_->Find(window);
@@ -652,7 +671,7 @@ void WxPlatform::DeleteBitmap(HBitmap bitmap) {
 int32_t WxPlatform::MessageBox(HWindow owner, const char* text, const char* caption) {
   const char* body = text != nullptr ? text : "";
   const char* title = caption != nullptr ? caption : "";
-  if (!impl_->EnsureGui()) {
+  if (impl_->scripted || !impl_->EnsureGui()) {
     // Without a window the message still reaches the user.
     std::fprintf(stderr, "%s: %s\n", title, body);
     return 1;
@@ -664,6 +683,12 @@ int32_t WxPlatform::MessageBox(HWindow owner, const char* text, const char* capt
 
 bool WxPlatform::ChooseFile(HWindow owner, FileDialogMode mode, const char* filter,
                             std::string& path) {
+  if (impl_->scripted) {
+    if (impl_->script.empty() || impl_->script.front().kind != InputStep::Kind::kFile) return false;
+    path = impl_->script.front().path;
+    impl_->script.pop_front();
+    return true;
+  }
   if (!impl_->EnsureGui()) return false;
   // Filters are written "name {pattern}|pattern|..."; the toolkit shows
   // the patterns in round brackets.
@@ -679,7 +704,7 @@ bool WxPlatform::ChooseFile(HWindow owner, FileDialogMode mode, const char* filt
 }
 
 bool WxPlatform::ChooseColour(HWindow owner, Colour& colour) {
-  if (!impl_->EnsureGui()) return false;
+  if (impl_->scripted || !impl_->EnsureGui()) return false;
   wxColourData data;
   data.SetColour(ToWx(colour));
   wxColourDialog dialog(impl_->Find(owner), &data);

@@ -7,7 +7,10 @@
 // a display such a call fails and says so on standard error.
 //
 // Tests hand it a script of input steps, delivered as real window events
-// to the innermost modal dialog once it is on screen.
+// to the innermost modal dialog once it is on screen. A scripted run opens
+// no toolkit dialogs: message boxes go to standard error, a file dialog
+// takes the path of a "file" step waiting at the head of the script (else
+// it counts as cancelled), the colour dialog is cancelled.
 #pragma once
 
 #include <memory>
@@ -19,6 +22,8 @@
 #include "fxplatform/Platform.h"
 
 namespace singlefx {
+
+class SkinDialog;
 
 class WxPlatform final : public Platform {
  public:
@@ -79,6 +84,8 @@ class WxPlatform final : public Platform {
   class Impl;
 
  private:
+  void DestroyOwnedBy(SkinDialog* owner);
+
   std::unique_ptr<Impl> impl_;
 };
 

@@ -86,6 +86,20 @@ TEST(WxPlatform, ADialogWhoseScriptRanOutIsCancelled) {
   platform->SetIdleTimeout(10000);
 }
 
+TEST(WxPlatform, ScriptedRunsAnswerFileDialogsFromTheScript) {
+  platform->SetScript(*ParseInputScript("file /tmp/chosen.zel; click 1 1"));
+  std::string path = "proposal.zel";
+  EXPECT_TRUE(platform->ChooseFile(nullptr, FileDialogMode::kSave, "x {*.x}|*.x", path));
+  EXPECT_EQ(path, "/tmp/chosen.zel");
+  // The next step is no file answer: the dialog counts as cancelled.
+  EXPECT_FALSE(platform->ChooseFile(nullptr, FileDialogMode::kOpen, "x {*.x}|*.x", path));
+  EXPECT_EQ(platform->PendingSteps(), 1u);
+  Colour colour = kBlack;
+  EXPECT_FALSE(platform->ChooseColour(nullptr, colour));
+  EXPECT_EQ(platform->MessageBox(nullptr, "text", "caption"), 1);
+  platform->SetScript({});
+}
+
 TEST(WxPlatform, UnknownTemplatesAndProcsMakeNoWindow) {
   EXPECT_EQ(platform->DialogBoxParam("NOSUCHDIALOG", nullptr, RecordingProc, nullptr), 0);
   EXPECT_EQ(platform->CreateDialogParam("MAINDIALOG", nullptr, nullptr, nullptr), nullptr);
