@@ -196,6 +196,9 @@ bool RenderOneTile(FilterRecord* record, IPMFilterObject* filter, FilterData* da
 
     TileBuffer in{record->inColumnBytes, record->inRowBytes, record->inPlaneBytes, record->inData};
     TileBuffer out{record->outColumnBytes, record->outRowBytes, record->outPlaneBytes, record->outData};
+    // A host that leaves the steps out delivers the traditional layout, whatever was asked for.
+    if (in.columnBytes == 0 || out.columnBytes == 0)
+        layout = piLayoutTraditional;
     if (layout == piLayoutTraditional) {
         FillInterleavedSteps(source.w, bytesPerSample, channels, &in);
         FillInterleavedSteps(tile.w, bytesPerSample, channels, &out);

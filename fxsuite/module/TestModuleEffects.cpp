@@ -1,5 +1,7 @@
-// The test variant's effects: the module's own and the pass-through effect.
+// The test variant's effects: the module's own, the pass-through effect
+// and an inverting one whose output shows where it ran.
 #include "ModuleEffectList.h"
+#include "TestInvertEffect.h"
 #include "TestPassThroughEffect.h"
 
 namespace {
@@ -8,6 +10,7 @@ std::vector<const EffectRegistration*> TestRegistrations()
 {
     std::vector<const EffectRegistration*> list = ModuleEffectRegistrations();
     list.push_back(&qvr3::kTestPassThroughRegistration);
+    list.push_back(&qvr3::kTestInvertRegistration);
     return list;
 }
 

@@ -1,0 +1,485 @@
+// The effects module through fxhost: replay of a recorded action on every
+// image mode without a display, the tile grid, progress and abort of the
+// final rendering, the 'dRes' codes both ways, the data block left in the
+// host's slot, control-point rescaling, and the production module's answers
+// while it has no dialog. The test variant of the module adds a pass-through
+// and an inverting effect and scripted stand-ins for its two windows.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "E2eSupport.h"
+
+using namespace fxe2e;
+
+namespace {
+
+const char* const kPassThroughItem = "p000 TEXT str:SelectedFilter=qvr3::TestPassThrough\n";
+const char* const kInvertItem = "p000 TEXT str:SelectedFilter=qvr3::TestInvert\n";
+
+std::string TestModule() { return ModulePath("fxsuite_test_module"); }
+std::string ProductionModule() { return ModulePath("fxsuite"); }
+
+using Env = std::vector<std::pair<std::string, std::string>>;
+
+// Every run gets its own settings folder and no display at all: no call of
+// these tests may need one.
+class BridgeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+            if (const char* value = std::getenv(name))
+                saved_.emplace_back(name, value);
+            unsetenv(name);
+        }
+    }
+    void TearDown() override
+    {
+        for (const auto& [name, value] : saved_)
+            setenv(name.c_str(), value.c_str(), 1);
+    }
+
+    // fxhost run with the options, then the module, input and output.
+    RunOutput Run(std::vector<std::string> options, const std::string& module, const std::string& in,
+                  const std::string& out, Env env = {})
+    {
+        options.insert(options.begin(), "run");
+        options.push_back(module);
+        options.push_back(in);
+        options.push_back(out);
+        env.emplace_back("HOME", dir_ / "home");
+        env.emplace_back("XDG_CONFIG_HOME", dir_ / "config");
+        env.emplace_back("FXSUITE_TEST_EVENTS", dir_ / "events.txt");
+        return RunFxhost(options, env);
+    }
+
+    std::string Descriptor(const std::string& text)
+    {
+        const std::string path = dir_ / ("descriptor" + std::to_string(++files_) + ".txt");
+        WriteFile(path, text);
+        return path;
+    }
+
+    std::string Image(const PamImage& image)
+    {
+        const std::string path = dir_ / ("in" + std::to_string(++files_) + ".pam");
+        WritePam(path, image);
+        return path;
+    }
+
+    void WriteSettings(const std::string& text)
+    {
+        fs::create_directories(dir_.Path() / "config" / "Zel Software" / "Tintora 3.0 Omnia");
+        WriteFile(dir_ / "config/Zel Software/Tintora 3.0 Omnia/Settings.conf", text);
+    }
+
+    std::string Settings()
+    {
+        const std::string path = dir_ / "config/Zel Software/Tintora 3.0 Omnia/Settings.conf";
+        return FileExists(path) ? ReadFile(path) : std::string();
+    }
+
+    std::vector<std::string> Events()
+    {
+        std::vector<std::string> lines;
+        const std::string path = dir_ / "events.txt";
+        if (!FileExists(path))
+            return lines;
+        std::string text = ReadFile(path);
+        size_t start = 0;
+        while (start < text.size()) {
+            const size_t end = text.find('\n', start);
+            lines.push_back(text.substr(start, end - start));
+            start = end == std::string::npos ? text.size() : end + 1;
+        }
+        return lines;
+    }
+
+    static std::optional<int> SelectorResult(const std::vector<LogLine>& log, const std::string& selector)
+    {
+        for (const LogLine& line : LogOf(log, "call")) {
+            if (line.Has("selector", selector))
+                return std::stoi(line.fields.at("result"));
+        }
+        return std::nullopt;
+    }
+
+    TempDir dir_;
+
+private:
+    std::vector<std::pair<std::string, std::string>> saved_;
+    int files_ = 0;
+};
+
+PamImage FlatImage(int width, int height, const std::string& tupleType, int maxval, uint16_t value)
+{
+    PamImage image = TestPattern(width, height, tupleType, maxval);
+    std::fill(image.samples.begin(), image.samples.end(), value);
+    return image;
+}
+
+// ---- replay on every image mode ---------------------------------------------
+
+class BridgeReplayModes : public BridgeTest, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(BridgeReplayModes, PassThroughEqualsTheHostsOwnRoundTripWithoutDisplay)
+{
+    const ModeCase& mode = GetParam();
+    const std::string in = Image(TestPattern(37, 23, mode.tupleType, mode.maxval, 7));
+    const std::string descriptor = Descriptor(kPassThroughItem);
+    RunOutput run = Run({"--replay", "--descriptor-in", descriptor, "--log", dir_ / "log.txt"}, TestModule(), in,
+                        dir_ / "out.pam");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(SelectorResult(ReadLog(dir_ / "log.txt"), "start"), 0);
+
+    const PamImage out = ReadPam(dir_ / "out.pam");
+    const std::string tuple = mode.tupleType;
+    if (tuple == "RGB") {
+        EXPECT_TRUE(out == ReadPam(in)) << "RGB must come back byte for byte, 16-bit too";
+    } else {
+        // Other modes cross into RGB and back through the host's own conversion.
+        RunOutput reference =
+            RunFxhost({"run", ModulePath("fxtest_colourconvert"), in, dir_ / "reference.pam"});
+        ASSERT_EQ(reference.exitCode, 0) << reference.err;
+        EXPECT_TRUE(out == ReadPam(dir_ / "reference.pam"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, BridgeReplayModes, ::testing::ValuesIn(AllModeCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The copy paths around the host's buffers: misaligned, padded, interleaved.
+TEST_F(BridgeTest, HostBufferLayoutsAllGiveTheSameImage)
+{
+    const std::vector<std::vector<std::string>> layouts = {
+        {"--misalign", "3"}, {"--row-pad", "5"}, {"--zero-strides"}, {"--no-alternate-layouts"}, {"--no-bigdoc"}};
+    const std::string descriptor = Descriptor(kPassThroughItem);
+    for (const auto& [tuple, maxval] : std::vector<std::pair<std::string, int>>{{"RGB", 255}, {"RGB", 32768}, {"CMYK", 255}}) {
+        const std::string in = Image(TestPattern(41, 19, tuple, maxval, 3));
+        RunOutput plain = Run({"--replay", "--descriptor-in", descriptor}, TestModule(), in, dir_ / "plain.pam");
+        ASSERT_EQ(plain.exitCode, 0) << plain.err;
+        for (const auto& layout : layouts) {
+            std::vector<std::string> options = {"--replay", "--descriptor-in", descriptor};
+            options.insert(options.end(), layout.begin(), layout.end());
+            RunOutput run = Run(options, TestModule(), in, dir_ / "out.pam");
+            ASSERT_EQ(run.exitCode, 0) << layout[0] << " " << tuple << maxval << ": " << run.err;
+            EXPECT_TRUE(ReadPam(dir_ / "out.pam") == ReadPam(dir_ / "plain.pam")) << layout[0] << " " << tuple << maxval;
+        }
+    }
+}
+
+// ---- tile grid, progress and abort --------------------------------------------
+
+struct GridCase {
+    int width, height;
+    std::vector<std::string> tiles;  // out rects left,top,right,bottom in order
+};
+
+TEST_F(BridgeTest, TileRequestsPreparationAndProgressFollowTheGrid)
+{
+    const std::vector<GridCase> cases = {
+        {1025, 1024, {"0,0,513,1024", "513,0,1025,1024"}},
+        {3000, 2000,
+         {"0,0,1000,1000", "1000,0,2000,1000", "2000,0,3000,1000", "0,1000,1000,2000", "1000,1000,2000,2000",
+          "2000,1000,3000,2000"}},
+    };
+    const std::string descriptor = Descriptor(kPassThroughItem);
+    for (const GridCase& c : cases) {
+        const std::string in = Image(FlatImage(c.width, c.height, "RGB", 255, 90));
+        const std::string log = dir_ / "grid.txt";
+        RunOutput run = Run({"--replay", "--descriptor-in", descriptor, "--log", log}, TestModule(), in, dir_ / "out.pam");
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const std::vector<LogLine> lines = ReadLog(log);
+        const std::vector<LogLine> advances = LogOf(lines, "advance");
+        ASSERT_EQ(advances.size(), c.tiles.size() + 1) << c.width << "x" << c.height;
+        // First the 1:8 read of the whole rectangle, then one request per tile at full rate.
+        EXPECT_TRUE(advances[0].Has("inRate", std::to_string(8 << 16)));
+        EXPECT_TRUE(advances[0].Has("out", "0,0,0,0"));
+        for (size_t i = 0; i < c.tiles.size(); ++i) {
+            EXPECT_TRUE(advances[i + 1].Has("out", c.tiles[i])) << i << ": " << advances[i + 1].text;
+            EXPECT_TRUE(advances[i + 1].Has("inRate", "65536"));
+            EXPECT_TRUE(advances[i + 1].Has("inPlanes", "0-2"));
+            EXPECT_TRUE(advances[i + 1].Has("layout", "5"));
+        }
+        // Progress once before the first tile and once after each; the abort test after each.
+        std::vector<std::string> progress;
+        for (const LogLine& line : LogOf(lines, "progress"))
+            progress.push_back(line.fields.at("done") + "/" + line.fields.at("total"));
+        std::vector<std::string> expected;
+        for (size_t i = 0; i <= c.tiles.size(); ++i)
+            expected.push_back(std::to_string(i) + "/" + std::to_string(c.tiles.size()));
+        EXPECT_EQ(progress, expected);
+        EXPECT_EQ(LogOf(lines, "abort").size(), c.tiles.size());
+        EXPECT_TRUE(ReadPam(dir_ / "out.pam") == ReadPam(in));
+    }
+}
+
+TEST_F(BridgeTest, AbortAfterOneTileStopsTheRenderingAndKeepsTheParameters)
+{
+    const std::string in = Image(FlatImage(2100, 1100, "RGB", 255, 100));
+    const std::string script = "5100;str:SelectedFilter=qvr3::TestInvert;int:qvr3::TestInvert.strength=77";
+    auto runWith = [&](const std::string& dialog, std::vector<std::string> extra, const std::string& name) {
+        std::vector<std::string> options = {"--params-out", dir_ / (name + ".params"), "--log", dir_ / (name + ".log")};
+        options.insert(options.end(), extra.begin(), extra.end());
+        return Run(options, TestModule(), in, dir_ / (name + ".pam"), {{"FXSUITE_TEST_DIALOG", dialog}});
+    };
+
+    RunOutput aborted = runWith(script, {"--abort-after", "1"}, "aborted");
+    const std::vector<LogLine> log = ReadLog(dir_ / "aborted.log");
+    EXPECT_EQ(SelectorResult(log, "start"), -128);
+    const std::vector<LogLine> advances = LogOf(log, "advance");
+    ASSERT_EQ(advances.size(), 2u) << "the preparation read and the first tile, nothing after";
+    EXPECT_TRUE(advances[1].Has("out", "0,0,700,550"));
+
+    // A cancelled dialog writes nothing back; the aborted run must leave the same handle.
+    RunOutput cancelled = runWith("5101;str:SelectedFilter=qvr3::TestInvert;int:qvr3::TestInvert.strength=77", {},
+                                  "cancelled");
+    EXPECT_EQ(SelectorResult(ReadLog(dir_ / "cancelled.log"), "start"), -128);
+    EXPECT_EQ(ReadFile(dir_ / "aborted.params"), ReadFile(dir_ / "cancelled.params"));
+
+    RunOutput applied = runWith(script, {}, "applied");
+    ASSERT_EQ(applied.exitCode, 0) << applied.err;
+    EXPECT_NE(ReadFile(dir_ / "applied.params"), ReadFile(dir_ / "cancelled.params"));
+    const PamImage out = ReadPam(dir_ / "applied.pam");
+    EXPECT_EQ(out.At(0, 0, 0), 155);
+    EXPECT_EQ(out.At(2099, 1099, 2), 155);
+}
+
+TEST_F(BridgeTest, FailedTileRequestEndsWithCancelAndRequestsNoMore)
+{
+    const std::string in = Image(FlatImage(2100, 1100, "RGB", 255, 100));
+    // Delivery 1 is the preparation read, 2 the first tile.
+    RunOutput run = Run({"--replay", "--descriptor-in", Descriptor(kInvertItem), "--fail-advance", "3", "--log",
+                         dir_ / "log.txt"},
+                        TestModule(), in, dir_ / "out.pam");
+    const std::vector<LogLine> log = ReadLog(dir_ / "log.txt");
+    EXPECT_EQ(SelectorResult(log, "start"), -128);
+    EXPECT_EQ(LogOf(log, "advance").size(), 3u);
+    std::vector<std::string> progress;
+    for (const LogLine& line : LogOf(log, "progress"))
+        progress.push_back(line.fields.at("done"));
+    EXPECT_EQ(progress, (std::vector<std::string>{"0", "1"})) << "the failed tile is not counted";
+}
+
+// ---- 'dRes' both ways -----------------------------------------------------------
+
+struct ResultCase {
+    const char* name;
+    std::vector<std::string> options;
+    std::string descriptorIn;  // lines after the filter item
+    std::string dialog;        // FXSUITE_TEST_DIALOG, empty: none scripted
+    int startResult;
+    std::string recorded;      // 'dRes' in the descriptor afterwards, empty: no Finish
+    bool rendered;
+    std::string events;        // kinds of windows shown, in order
+};
+
+TEST_F(BridgeTest, RecordedResultCodesAreReadAndWrittenBack)
+{
+    const std::vector<ResultCase> cases = {
+        {"replay without dRes", {"--replay"}, "", "", 0, "5104", true, ""},
+        {"replay of dRes 1", {"--replay"}, "dRes long 1\n", "", 0, "5104", true, ""},
+        {"replay of dRes 3 warns", {"--replay"}, "dRes long 3\n", "", 0, "5104", true, "message"},
+        {"replay of a result value", {"--replay"}, "dRes long 5102\n", "", 0, "5104", true, ""},
+        {"repeat shortcut", {"--replay"}, "dRes long 4\n", "", -128, "5100", false, ""},
+        {"dialog apply", {}, "", "5100", 0, "5104", true, "dialog"},
+        {"dialog cancel", {}, "", "5101", -128, "", false, "dialog"},
+        {"dialog brush", {}, "", "5102", 0, "5102", false, "dialog"},
+        {"dialog new layer", {}, "", "5103", 0, "5103", false, "dialog"},
+        {"brush refused without layouts", {"--no-alternate-layouts"}, "", "5102", 0, "5104", true, "dialog message"},
+        {"brush refused by foreign host", {"--host-sig", "ABCD"}, "", "5103", 0, "5104", true, "dialog message"},
+        // Not shown, the dialog stores no result: the block's 0 from Parameters is recorded.
+        {"no dialog when play info says so", {"--play-info", "0"}, "", "5101", 0, "0", true, ""},
+        {"recorded brush replayed", {"--play-info", "0"}, "dRes long 1\n", "", 0, "5105", true, ""},
+        {"recorded new layer replayed", {"--play-info", "0"}, "dRes long 2\n", "", 0, "5106", true, ""},
+    };
+    const std::string in = Image(TestPattern(24, 16, "RGB", 255, 5));
+    for (const ResultCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(dir_ / "events.txt");
+        fs::remove(dir_ / "out.txt");
+        std::vector<std::string> options = c.options;
+        for (const std::string& o : std::vector<std::string>{"--descriptor-in", Descriptor(c.descriptorIn + kInvertItem),
+                                                             "--descriptor-out", dir_ / "out.txt", "--log",
+                                                             dir_ / "log.txt"})
+            options.push_back(o);
+        Env env;
+        if (!c.dialog.empty())
+            env.emplace_back("FXSUITE_TEST_DIALOG", c.dialog);
+        RunOutput run = Run(options, TestModule(), in, dir_ / "out.pam", env);
+        const std::vector<LogLine> log = ReadLog(dir_ / "log.txt");
+        EXPECT_EQ(SelectorResult(log, "start"), c.startResult) << run.err;
+        const std::vector<LogLine> tiles = LogOf(log, "advance");
+        EXPECT_EQ(tiles.size() > 1, c.rendered);
+        if (c.startResult == 0) {
+            EXPECT_EQ(ReadPam(dir_ / "out.pam") == ReadPam(in), !c.rendered);
+        }
+        if (!c.recorded.empty()) {
+            const std::string recorded = ReadFile(dir_ / "out.txt");
+            EXPECT_NE(recorded.find("dRes long " + c.recorded + "\n"), std::string::npos) << recorded;
+            // The repeat shortcut records 'dRes' alone; every other run its filter again.
+            EXPECT_EQ(recorded.find("SelectedFilter") != std::string::npos, c.recorded != "5100") << recorded;
+        }
+        std::string kinds;
+        for (const std::string& line : Events())
+            kinds += (kinds.empty() ? "" : " ") + line.substr(0, line.find(' '));
+        EXPECT_EQ(kinds, c.events);
+    }
+}
+
+TEST_F(BridgeTest, CreateLayerWarningCanBeSilencedAndIsSilencedByItsCheckBox)
+{
+    const std::string in = Image(TestPattern(16, 8, "RGB", 255, 2));
+    const std::string descriptor = Descriptor(std::string("dRes long 3\n") + kPassThroughItem);
+
+    RunOutput ticked = Run({"--replay", "--descriptor-in", descriptor}, TestModule(), in, dir_ / "out.pam",
+                           {{"FXSUITE_TEST_MESSAGE", "5113"}});
+    ASSERT_EQ(ticked.exitCode, 0) << ticked.err;
+    ASSERT_EQ(Events().size(), 1u);
+    EXPECT_NE(Events()[0].find("style=1"), std::string::npos) << Events()[0];
+    EXPECT_NE(Settings().find("ShowErrorCreateLayer=0"), std::string::npos) << Settings();
+
+    // Silenced now: applied all the same, without the box.
+    fs::remove(dir_ / "events.txt");
+    RunOutput silenced = Run({"--replay", "--descriptor-in", descriptor}, TestModule(), in, dir_ / "out.pam");
+    ASSERT_EQ(silenced.exitCode, 0) << silenced.err;
+    EXPECT_TRUE(Events().empty());
+
+    // A store saying nothing shows it again.
+    WriteSettings("language=en\n");
+    RunOutput shown = Run({"--replay", "--descriptor-in", descriptor}, TestModule(), in, dir_ / "out.pam");
+    ASSERT_EQ(shown.exitCode, 0) << shown.err;
+    EXPECT_EQ(Events().size(), 1u);
+}
+
+// ---- what a replay needs of its record -----------------------------------------
+
+TEST_F(BridgeTest, ReplayWithoutAnOfferedFilterIsRefused)
+{
+    const std::string in = Image(TestPattern(16, 8, "RGB", 255, 4));
+    for (const std::string& items : std::vector<std::string>{
+             "", "p000 TEXT str:SelectedFilter=qvr3::NoSuchFilter\n", "p000 TEXT int:SelectedFilter=3\n"}) {
+        RunOutput run = Run({"--replay", "--descriptor-in", Descriptor(items), "--log", dir_ / "log.txt"}, TestModule(),
+                            in, dir_ / "out.pam");
+        const std::vector<LogLine> log = ReadLog(dir_ / "log.txt");
+        EXPECT_EQ(SelectorResult(log, "start"), -30100) << items;
+        EXPECT_EQ(LogOf(log, "advance").size(), 0u) << items;
+    }
+}
+
+TEST_F(BridgeTest, ReplayedValuesAreRecordedAgain)
+{
+    const std::string in = Image(TestPattern(16, 8, "RGB", 255, 4));
+    const std::string items = std::string(kPassThroughItem) +
+                              "p001 TEXT int:qvr3::TestPassThrough.slider1val=33\n"
+                              "p002 TEXT dbl:qvr3::TestPassThrough.amount=2.5\n"
+                              "p003 TEXT bool:qvr3::TestPassThrough.flag=1\n";
+    RunOutput run = Run({"--replay", "--descriptor-in", Descriptor(items), "--descriptor-out", dir_ / "out.txt"},
+                        TestModule(), in, dir_ / "out.pam");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string recorded = ReadFile(dir_ / "out.txt");
+    for (const char* item : {"str:SelectedFilter=qvr3::TestPassThrough", "int:qvr3::TestPassThrough.slider1val=33",
+                             "dbl:qvr3::TestPassThrough.amount=2.5", "bool:qvr3::TestPassThrough.flag="})
+        EXPECT_NE(recorded.find(item), std::string::npos) << item << " in\n" << recorded;
+}
+
+TEST_F(BridgeTest, ControlPointPositionsFollowTheImageSize)
+{
+    const std::string in = Image(TestPattern(1000, 500, "GRAYSCALE", 255, 4));
+    const std::string cp = "qvr3::TestPassThrough.ControlPoint[0].";
+    const std::string cq = "qvr3::TestPassThrough.ControlPoint[1].";
+    const std::string items = std::string(kPassThroughItem) +
+                              "p001 TEXT pt:" + cp + "pos=(7,8)\n"
+                              "p002 TEXT pt:" + cp + "OrigPos=(1000,500)\n"
+                              "p003 TEXT pt:" + cp + "ImgSize=(2000,1000)\n"
+                              "p004 TEXT pt:" + cq + "pos=(7,8)\n"
+                              "p005 TEXT pt:" + cq + "OrigPos=(1000,500)\n"
+                              "p006 TEXT pt:" + cq + "ImgSize=(0,1000)\n";
+    RunOutput run = Run({"--replay", "--descriptor-in", Descriptor(items), "--descriptor-out", dir_ / "out.txt"},
+                        TestModule(), in, dir_ / "out.pam");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string recorded = ReadFile(dir_ / "out.txt");
+    EXPECT_NE(recorded.find("pt:" + cp + "pos=(500,250)"), std::string::npos) << recorded;
+    EXPECT_NE(recorded.find("pt:" + cq + "pos=(7,8)"), std::string::npos) << recorded;
+}
+
+// ---- the data block in the host's slot --------------------------------------------
+
+TEST_F(BridgeTest, DataBlockBytesAfterEachKindOfRun)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        std::string descriptorIn;
+        std::string dialog;
+        std::string bytes;
+    };
+    const auto block = [](uint8_t replay, uint8_t dialog, int32_t id) {
+        std::string b(8, '\0');
+        b[0] = char(replay);
+        b[1] = char(dialog);
+        for (int i = 0; i < 4; ++i)
+            b[4 + i] = char(uint32_t(id) >> (8 * i));
+        return b;
+    };
+    const std::vector<Case> cases = {
+        {"replay", {"--replay"}, "", "", block(0, 0, 5104)},
+        {"replay of dRes 1", {"--replay"}, "dRes long 1\n", "", block(1, 0, 5104)},
+        {"repeat shortcut", {"--replay"}, "dRes long 4\n", "", block(1, 0, 5100)},
+        {"dialog apply", {}, "", "5100", block(0, 0, 5104)},
+        {"dialog brush", {}, "", "5102", block(0, 0, 5102)},
+        {"dialog cancel", {}, "", "5101", block(0, 0, 5101)},
+    };
+    const std::string in = Image(TestPattern(12, 9, "RGB", 255, 6));
+    for (const Case& c : cases) {
+        std::vector<std::string> options = c.options;
+        for (const std::string& o : std::vector<std::string>{"--descriptor-in", Descriptor(c.descriptorIn + kPassThroughItem),
+                                                             "--data-out", dir_ / "block.bin"})
+            options.push_back(o);
+        Env env;
+        if (!c.dialog.empty())
+            env.emplace_back("FXSUITE_TEST_DIALOG", c.dialog);
+        Run(options, TestModule(), in, dir_ / "out.pam", env);
+        EXPECT_EQ(ReadFile(dir_ / "block.bin"), c.bytes) << c.name;
+    }
+}
+
+TEST_F(BridgeTest, DataBlockTooShortIsRefused)
+{
+    const std::string in = Image(TestPattern(12, 9, "RGB", 255, 6));
+    WriteFile(dir_ / "short.bin", std::string("\x01\x00\x00", 3));
+    Run({"--replay", "--data-in", dir_ / "short.bin", "--descriptor-in", Descriptor(kPassThroughItem), "--log",
+         dir_ / "log.txt"},
+        TestModule(), in, dir_ / "out.pam");
+    EXPECT_EQ(SelectorResult(ReadLog(dir_ / "log.txt"), "prepare"), -30100);
+}
+
+// ---- the production module ----------------------------------------------------------
+
+TEST_F(BridgeTest, ProductionModuleWithoutDialogCancelsAndWritesNothingBack)
+{
+    const std::string in = Image(TestPattern(12, 9, "RGB", 255, 6));
+    RunOutput run = Run({"--params-out", dir_ / "params.bin", "--log", dir_ / "log.txt"}, ProductionModule(), in,
+                        dir_ / "out.pam");
+    const std::vector<LogLine> log = ReadLog(dir_ / "log.txt");
+    EXPECT_EQ(SelectorResult(log, "start"), -128);
+    EXPECT_NE(run.err.find("fxsuite: the filter dialog is not available"), std::string::npos) << run.err;
+    EXPECT_TRUE(LogOf(log, "advance").empty());
+}
+
+TEST_F(BridgeTest, ProductionModuleWarningWithoutDisplayGoesToStandardError)
+{
+    const std::string in = Image(TestPattern(12, 9, "RGB", 255, 6));
+    RunOutput run = Run({"--replay", "--descriptor-in", Descriptor(std::string("dRes long 3\n") + kPassThroughItem)},
+                        ProductionModule(), in, dir_ / "out.pam");
+    // The warning is answered as confirmed; the pass-through is not in this module, so the replay is refused.
+    EXPECT_NE(run.err.find("fxsuite: "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("layer"), std::string::npos) << run.err;
+}
+
+}  // namespace
