@@ -3,7 +3,6 @@
 #include <wx/app.h>
 #include <wx/colordlg.h>
 #include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/dcclient.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
@@ -238,7 +237,7 @@ class SkinDialog final : public wxDialog {
     raster.Resize(std::max(width, 1), std::max(height, 1));
   }
 
-  // Where the window shows its pixels, for the screenshot.
+  // What the window shows.
   wxImage Shown() const { return ImageOf(raster.Image(), 0, 0, raster.Image().Width(), raster.Image().Height()); }
 
   DialogProc proc;
@@ -453,31 +452,10 @@ const RasterImage* WxPlatform::BackBuffer(HWindow window) const {
 bool WxPlatform::SaveScreenshot(HWindow window, const std::string& path) {
   SkinDialog* w = impl_->Find(window);
   if (w == nullptr || !impl_->started) return false;
-  const wxSize size = w->GetClientSize();
-  wxImage shot;
-  if (w->IsShownOnScreen() && size.GetWidth() > 0 && size.GetHeight() > 0) {
-    // What the display shows, read back from the screen.
-    wxScreenDC screen;
-    wxBitmap bitmap(size.GetWidth(), size.GetHeight(), 24);
-    {
-      wxMemoryDC memory(bitmap);
-      const wxPoint at = w->GetScreenPosition();
-      memory.Blit(0, 0, size.GetWidth(), size.GetHeight(), &screen, at.x, at.y);
-    }
-    shot = bitmap.ConvertToImage();
-    // A display that cannot be read back answers black: use the pixels
-    // the window was given instead.
-    const unsigned char* data = shot.IsOk() ? shot.GetData() : nullptr;
-    bool any = false;
-    for (size_t i = 0; data != nullptr && i < static_cast<size_t>(shot.GetWidth()) * shot.GetHeight() * 3; ++i)
-      if (data[i] != 0) {
-        any = true;
-        break;
-      }
-    if (!any) shot = wxImage();
-  }
-  if (!shot.IsOk()) shot = w->Shown();
-  return shot.SaveFile(wxString::FromUTF8(path.c_str()), wxBITMAP_TYPE_PNG);
+  // The pixels the window paints from. Reading the screen instead would
+  // also catch whatever other window lies over it, as when tests share a
+  // display.
+  return w->Shown().SaveFile(wxString::FromUTF8(path.c_str()), wxBITMAP_TYPE_PNG);
 }
 
 intptr_t WxPlatform::DialogBoxParam(const char* templateName, HWindow owner, DialogProc proc,

@@ -43,7 +43,7 @@ class WxPlatform final : public Platform {
   // How long a dialog waits after its script ran out before it is closed
   // with Escape, so a broken script cannot hang a test; 0 never.
   void SetIdleTimeout(int32_t millis);
-  // Writes what the window shows as a PNG file.
+  // Writes what the window shows (its back buffer) as a PNG file.
   bool SaveScreenshot(HWindow window, const std::string& path);
   // The pixels of a window's back buffer; null for an unknown window.
   const RasterImage* BackBuffer(HWindow window) const;
