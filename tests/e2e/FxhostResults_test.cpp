@@ -132,6 +132,18 @@ TEST(FxhostState, ParametersHandleRoundTrips) {
     EXPECT_EQ(ReadFile(dir / "params2.bin"), bytes);
 }
 
+TEST(FxhostState, StateFilesLeaveOtherFilesBesideThemAlone) {
+    TempDir dir;
+    WritePam(dir / "in.pam", TestPattern(6, 5, "RGB", 255));
+    WriteFile(dir / "params.bin", "params");
+    WriteFile(dir / "params2.bin.tmp", "the user's own file");
+    RunOutput run = RunFxhost({"run", "--params-in", dir / "params.bin", "--params-out", dir / "params2.bin", Pass(),
+                               dir / "in.pam", dir / "out.pam"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadFile(dir / "params2.bin"), "params");
+    EXPECT_EQ(ReadFile(dir / "params2.bin.tmp"), "the user's own file");
+}
+
 TEST(FxhostLeaks, ForgottenHandleIsReported) {
     TempDir dir;
     WritePam(dir / "in.pam", TestPattern(6, 5, "RGB", 255));

@@ -2,6 +2,9 @@
 
 #include "ExifBlock.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -46,13 +49,29 @@ bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* err
     return true;
 }
 
-// Written through a temporary name, like the images.
+// Written through a temporary name, like the images. The name is a fresh
+// one, so no file of the user's beside the target is overwritten.
 bool WriteWholeFile(const std::string& path, const std::string& bytes, std::string* error) {
-    std::string temp = path + ".tmp";
+    std::vector<char> name(path.begin(), path.end());
+    const std::string suffix = ".XXXXXX";
+    name.insert(name.end(), suffix.begin(), suffix.end());
+    name.push_back('\0');
+    const int fd = mkstemp(name.data());
+    if (fd < 0) {
+        *error = std::string("cannot create a temporary file: ") + std::strerror(errno);
+        return false;
+    }
+    close(fd);
+    const std::string temp(name.data());
+    // mkstemp creates the file readable by its owner only.
+    const mode_t mask = umask(0);
+    umask(mask);
+    chmod(temp.c_str(), 0666 & ~mask);
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out) {
             *error = std::strerror(errno);
+            std::remove(temp.c_str());
             return false;
         }
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
