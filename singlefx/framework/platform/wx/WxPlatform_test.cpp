@@ -63,7 +63,9 @@ bool Got(uint32_t message, uintptr_t wParam, intptr_t lParam) {
 
 TEST(WxPlatform, ScriptedInputReachesTheDialogAsMessages) {
   received.clear();
-  platform->SetScript(*ParseInputScript("click 10 20; move 30 40; key 5; key a; key return"));
+  platform->SetScript(*ParseInputScript(
+      "click 10 20; move 30 40; rdown 7 8; rup 7 8; key 5; key a; key ,; key .; key -; key backspace;"
+      "key tab; key return"));
   EXPECT_EQ(platform->DialogBoxParam("MAINDIALOG", nullptr, RecordingProc, nullptr), 7);
   EXPECT_EQ(platform->PendingSteps(), 0u);
   EXPECT_TRUE(Got(kMsgInitDialog, 0, 0));
@@ -73,6 +75,11 @@ TEST(WxPlatform, ScriptedInputReachesTheDialogAsMessages) {
   EXPECT_TRUE(Got(kMsgMouseMove, 0, PackPoint(30, 40)));
   EXPECT_TRUE(Got(kMsgKeyDown, 0x35, 0));
   EXPECT_TRUE(Got(kMsgKeyDown, 0x41, 0));
+  EXPECT_TRUE(Got(kMsgRightButtonDown, 0, PackPoint(7, 8)));
+  EXPECT_TRUE(Got(kMsgRightButtonUp, 0, PackPoint(7, 8)));
+  // Punctuation and backspace as the window system's virtual keys.
+  for (const uintptr_t key : {0xBCu, 0xBEu, 0xBDu, 0x08u}) EXPECT_TRUE(Got(kMsgKeyDown, key, 0)) << key;
+  EXPECT_TRUE(Got(kMsgNextDialogControl, 0, 0));
   EXPECT_TRUE(Got(kMsgCommand, kIdOk, 0));
   EXPECT_EQ(received.back().message, static_cast<uint32_t>(kMsgDestroy));
 }
