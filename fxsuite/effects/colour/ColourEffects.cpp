@@ -2,6 +2,7 @@
 
 #include "BrillianceWarmth.h"
 #include "BurntSienna.h"
+#include "ReflectorEffects.h"
 #include "RemoveColorCast.h"
 #include "SkylightFilter.h"
 #include "WhiteNeutralizer.h"
@@ -21,6 +22,7 @@ namespace {
 const EffectRegistration* const kRegistrations[] = {
     &kBrillianceWarmthRegistration,
     &kBurntSiennaRegistration,
+    &kReflectorEffectsRegistration,
     &kRemoveColorCastRegistration,
     &kSkylightFilterRegistration,
     &kWhiteNeutralizerRegistration,

@@ -1,0 +1,524 @@
+#include "ReflectorEffects.h"
+
+#include "ColourKernel.h"
+#include "EffectMargin.h"
+#include "ParameterSnapshot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <optional>
+#include <string_view>
+
+namespace qvr3 {
+
+// ---- registration ---------------------------------------------------------------
+
+namespace {
+
+constexpr BuiltinText kTexts[] = {
+    {"Reflector.Option1", "Gold", "Gold", "Oro", "Or", "ゴールド", "골드"},
+    {"Reflector.Option2", "Silver", "Silber", "Plata", "Argent", "シルバー", "실버"},
+    {"Reflector.Option3", "Soft Gold", "Weiches Gold", "Oro suave", "Or doux", "ソフトゴールド", "소프트 골드"},
+    {"ReflectorGold.slider1", "Source Direction", "Lichtrichtung", "Dirección de la luz", "Direction de la source",
+     "光源の方向", "광원 방향"},
+    {"ReflectorGold.slider2", "Position", "Position", "Posición", "Position", "位置", "위치"},
+    {"ReflectorGold.slider3", "Light Falloff", "Lichtabfall", "Caída de la luz", "Atténuation de la lumière",
+     "光の減衰", "빛 감쇠"},
+    {"ReflectorGold.slider4", "Light Intensity", "Lichtstärke", "Intensidad de la luz", "Intensité de la lumière",
+     "光の強さ", "빛 강도"},
+};
+
+}  // namespace
+
+const EffectRegistration kReflectorEffectsRegistration = {"qvr3::ReflectorEffects", &ReflectorEffects::Create,
+                                                          kTexts};
+
+IPMEffectObject* ReflectorEffects::Create(IPMHostInterface* host)
+{
+    return new (std::nothrow) ReflectorEffects(host);
+}
+
+ReflectorEffects::ReflectorEffects(IPMHostInterface* host) : ColourEffect(host, false) {}
+
+// ---- defaults and UI description ------------------------------------------------
+
+int32_t ReflectorEffects::SetDefaults()
+{
+    Host().SetInt("slider1val", 90);
+    Host().SetInt("slider2val", 50);
+    Host().SetInt("popup", kGold);
+    Host().SetInt("slider3val", 50);
+    Host().SetInt("slider4val", 50);
+    return 0;
+}
+
+const char* const ReflectorEffects::kUIDescription =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<ipm>\n"
+    " <uidescription name=\"Reflector: Gold\" helpurl=\"zelqv/index.htm\">\n"
+    "  <row>\n"
+    "   <control>\n"
+    "    <combobox title=\"Select Colorset\" alignment=\"center\">\n"
+    "     <textitem name=\"popup\" text=\"@zelQV.Reflector.Option1\"/>\n"
+    "     <textitem name=\"popup\" text=\"@zelQV.Reflector.Option2\"/>\n"
+    "     <textitem name=\"popup\" text=\"@zelQV.Reflector.Option3\"/>\n"
+    "    </combobox>\n"
+    "   </control>\n"
+    "  </row>\n"
+    "  <row>\n"
+    "   <control>\n"
+    "    <slider unit=\"%\">\n"
+    "     <textitem name=\"slider4val\" text=\"@zelQV.ReflectorGold.slider4\"/>\n"
+    "     <minvalue>0</minvalue>\n"
+    "     <maxvalue>100</maxvalue>\n"
+    "     <default>50</default>\n"
+    "     <gradient><start>000000</start><end>ffffff</end></gradient>\n"
+    "    </slider>\n"
+    "   </control>\n"
+    "  </row>\n"
+    "  <row>\n"
+    "   <control>\n"
+    "    <slider unit=\"%\">\n"
+    "     <textitem name=\"slider3val\" text=\"@zelQV.ReflectorGold.slider3\"/>\n"
+    "     <minvalue>0</minvalue>\n"
+    "     <maxvalue>100</maxvalue>\n"
+    "     <minproposed>25</minproposed>\n"
+    "     <maxproposed>75</maxproposed>\n"
+    "     <default>50</default>\n"
+    "    </slider>\n"
+    "   </control>\n"
+    "  </row>\n"
+    "  <row>\n"
+    "   <control>\n"
+    "    <slider unit=\"%\">\n"
+    "     <textitem name=\"slider2val\" text=\"@zelQV.ReflectorGold.slider2\"/>\n"
+    "     <minvalue>0</minvalue>\n"
+    "     <maxvalue>100</maxvalue>\n"
+    "     <minproposed>30</minproposed>\n"
+    "     <maxproposed>70</maxproposed>\n"
+    "     <default>50</default>\n"
+    "    </slider>\n"
+    "   </control>\n"
+    "  </row>\n"
+    "  <row>\n"
+    "   <control>\n"
+    "    <slider unit=\"°\">\n"
+    "     <textitem name=\"slider1val\" text=\"@zelQV.ReflectorGold.slider1\"/>\n"
+    "     <minvalue>0</minvalue>\n"
+    "     <maxvalue>360</maxvalue>\n"
+    "     <minproposed>20</minproposed>\n"
+    "     <maxproposed>330</maxproposed>\n"
+    "     <default>90</default>\n"
+    "    </slider>\n"
+    "   </control>\n"
+    "  </row>\n"
+    "  <row>\n"
+    "   <control>\n"
+    "    <label><textitem name=\"leer\" text=\"\"/></label>\n"
+    "   </control>\n"
+    "  </row>\n"
+    " </uidescription>\n"
+    "</ipm>\n";
+
+int32_t ReflectorEffects::GetUIDescription(const char** out)
+{
+    if (out)
+        *out = kUIDescription;
+    return 0;
+}
+
+IPMPoint ReflectorEffects::GetMargin(double scale)
+{
+    return ScaledMargin(scale);
+}
+
+// "prevbutton" and "nextbutton" step the kind through Gold, Silver and Soft
+// Gold; a kind that cannot be read is left alone.
+int32_t ReflectorEffects::ParameterChanged(ParameterChange* change)
+{
+    if (change && change->name) {
+        const std::string_view name = change->name;
+        int32_t kind = 0;
+        if ((name == "prevbutton" || name == "nextbutton") && Host().GetInt("popup", &kind) == 0) {
+            if (name == "prevbutton")
+                kind = kind <= 0 ? kSoftGold : kind - 1;
+            else
+                kind = kind >= kSoftGold ? kGold : kind + 1;
+            Host().SetInt("popup", kind);
+        }
+    }
+    return EffectBase::ParameterChanged(change);
+}
+
+// ---- parameter update -----------------------------------------------------------
+
+namespace {
+
+// ToneCurve has no entry setter; its storage is its own and writable, so the
+// two tables shaped entry by entry are written through this view.
+int32_t* Entries(ToneCurve& curve)
+{
+    return const_cast<int32_t*>(curve.Table());
+}
+
+// Luminance shaping shared by Gold and Soft Gold.
+void BuildLuminanceCurve(ToneCurve& c)
+{
+    c.Reset();
+    c.SetLinear(256, 100);
+    c.Clamp();
+    c.Smooth(120);
+}
+
+// Silver's light colour by strength index: a step of two heights, smoothed
+// three times.
+struct LightStep {
+    int32_t low, high;
+};
+constexpr LightStep kSilverSteps[3] = {{210, 420}, {210, 450}, {240, 480}};
+
+}  // namespace
+
+int32_t ReflectorEffects::UpdateParameters(UpdateRequest* request)
+{
+    if (SkipUpdate(request))
+        return 0;
+    if (const int32_t result = ParameterSnapshot(Host())
+                                   .Int("slider1val", &direction_)
+                                   .Int("slider2val", &position_)
+                                   .Int("popup", &kind_)
+                                   .Int("slider3val", &falloff_)
+                                   .Int("slider4val", &intensity_)
+                                   .Commit())
+        return result;
+    // Stored values beyond the sliders would divide by zero (falloff) or
+    // overflow the light's arithmetic.
+    direction_ = std::clamp(direction_, 0, 360);
+    position_ = std::clamp(position_, 0, 100);
+    falloff_ = std::clamp(falloff_, 0, 100);
+    intensity_ = std::clamp(intensity_, 0, 100);
+
+    // Only the chosen kind's curves are rebuilt; the others keep theirs.
+    if (kind_ == kGold) {
+        BuildLuminanceCurve(curves_[0]);
+        const int32_t bends[3] = {400, 200, 0};
+        for (int i = 0; i < 3; ++i) {
+            curves_[1 + i].Reset();
+            curves_[1 + i].AddMidtoneBend(bends[i]);
+        }
+    } else if (kind_ == kSilver) {
+        ToneCurve& falloff = curves_[4];
+        falloff.Reset();
+        falloff.SetLinear(2047 - 20 * position_, 10000 / (falloff_ + 5));
+        falloff.Clamp();
+        falloff.Smooth(30);
+
+        ToneCurve& lift = curves_[5];
+        lift.Reset();
+        lift.SetLinear(100, 100);
+        lift.AddMidtoneBend(133);
+        lift.AddOffset(66);
+        int32_t* e = Entries(lift);
+        for (int32_t i = 0; i <= kWorkingMax; ++i)
+            e[i] -= i;
+        lift.Clamp();
+
+        for (int c = 0; c < 3; ++c) {
+            ToneCurve& colour = curves_[6 + c];
+            colour.Reset();
+            int32_t* s = Entries(colour);
+            for (int32_t i = -1000; i <= 3047; ++i)
+                s[i] = i < 1020 ? 0 : (i < 1530 ? kSilverSteps[c].low : kSilverSteps[c].high);
+        }
+        for (int32_t reach : {30, 85, 200})
+            for (int c = 0; c < 3; ++c)
+                curves_[6 + c].Smooth(reach);
+    } else {
+        BuildLuminanceCurve(curves_[0]);
+        curves_[9].Reset();
+        curves_[9].AddSCurve(300, 1024);
+        curves_[9].Clamp();
+    }
+    return 0;
+}
+
+// ---- kernel ---------------------------------------------------------------------
+
+IPMPoint ReflectorEffects::LightDirection(int32_t direction)
+{
+    const double angle = ((direction - 50) * 0.26222222222222225 + 36.7) * 0.06666666666666667;
+    return IPMPoint{static_cast<int32_t>(1000 * std::sin(angle)), static_cast<int32_t>(1000 * std::cos(angle))};
+}
+
+namespace {
+
+// The blurred copy could not be made: the host's answer for memory that
+// ran out.
+constexpr int32_t kEffectNoBuffer = -108;
+
+// A double cut toward zero into 32 bits; NaN gives 0, and values beyond the
+// range its nearest end.
+int32_t TruncSaturated(double v)
+{
+    if (!(v == v))
+        return 0;
+    return static_cast<int32_t>(std::clamp(v, -2147483648.0, 2147483647.0));
+}
+
+// Where each pixel lies along the light: its projection on the light's
+// direction, from the source image's centre.
+struct LightRamp {
+    int64_t cx, cy;
+    int32_t sine, cosine;
+
+    int64_t RowStart(int32_t x, int32_t row) const { return (x - cx) * cosine + (row - cy) * sine; }
+};
+
+// One step of the standard generator per pixel; 0..32767.
+struct Dither {
+    uint32_t state;
+    int32_t Next()
+    {
+        state = state * 214013u + 2531011u;
+        return static_cast<int32_t>((state >> 16) & 0x7fffu);
+    }
+};
+
+// The light's strength along the ramp for Gold and Soft Gold, 0..2048.
+struct GoldRamp {
+    int64_t divisor;  // at least 1, also on tiny images
+    int64_t offset;
+
+    int32_t Position(int64_t p, int32_t n) const
+    {
+        return static_cast<int32_t>(std::clamp<int64_t>(p / divisor + n % 4 + offset + 1022, 0, 2048));
+    }
+};
+
+// Pixel functors: working values r, g, b, the blurred copy's plane 2 (Gold
+// and Soft Gold), the projection p and the dither draw n.
+struct GoldLight {
+    const int32_t* luminance;
+    const int32_t* response[3];
+    GoldRamp ramp;
+    int32_t v, vRed, vGreen, intensity;
+
+    void operator()(int32_t r, int32_t g, int32_t b, int32_t blurred, int64_t p, int32_t n, int32_t o[3]) const
+    {
+        const int32_t l = (r + 2 * g + b) / 4;
+        const int32_t c = std::max(l * 1400 / (blurred + 1) * 100 / (l + 4), 100);
+        const int32_t m = std::min(v, c);
+        const int32_t t = luminance[l];
+        const int32_t h = ((2048 - t) * m + 100 * t) / 2048 / 2;
+        const int32_t in[3] = {std::min((h + 50) * r / 100 + vRed, kWorkingMax),
+                               std::min(((2 * h - 100) / 3 + 100) * g / 100 + vGreen, kWorkingMax),
+                               std::min(b, kWorkingMax)};
+        const int32_t w = intensity * ramp.Position(p, n) / 100;
+        const int32_t x[3] = {r, g, b};
+        for (int k = 0; k < 3; ++k)
+            o[k] = ((2048 - w) * x[k] + w * response[k][in[k]]) / 2048;
+    }
+};
+
+struct SoftGoldLight {
+    const int32_t* luminance;
+    const int32_t* sCurve;
+    GoldRamp ramp;
+    int32_t v, vRed, vGreen, vBlue, intensity;
+
+    void operator()(int32_t r, int32_t g, int32_t b, int32_t blurred, int64_t p, int32_t n, int32_t o[3]) const
+    {
+        const int32_t l = (r + 2 * g + b) / 4;
+        const int32_t c = std::max(l * 1400 / (blurred + 4) * 100 / (l + 4), 100);
+        const int32_t m = std::min(v, c);
+        const int32_t t = luminance[l];
+        const int32_t gain = ((2048 - t) * m + 100 * t) / 2048;
+        const int32_t lifted[3] = {std::clamp(gain * r / 100 + vRed, -1000, 3000),
+                                   std::clamp(gain * g / 110 + vGreen, -1000, 3000),
+                                   std::clamp(gain * b / 120 + vBlue, -1000, 3000)};
+        const int32_t w = intensity * ramp.Position(p, n) / 100;
+        const int32_t x[3] = {r, g, b};
+        for (int k = 0; k < 3; ++k)
+            o[k] = (sCurve[lifted[k]] * w + x[k] * (2048 - w)) / 2048;
+    }
+};
+
+struct SilverLight {
+    const int32_t* falloff;
+    const int32_t* lift;
+    const int32_t* colour[3];
+    int64_t halfSize;  // K, at least 1, also on tiny images
+    int32_t intensity;
+
+    void operator()(int32_t r, int32_t g, int32_t b, int32_t, int64_t p, int32_t n, int32_t o[3]) const
+    {
+        const int32_t pos = static_cast<int32_t>(std::clamp<int64_t>(n % 6 + p / halfSize + 1021, 0, kWorkingMax));
+        const int32_t f = falloff[pos];
+        const int32_t l = lift[(r + g + b) / 3];
+        const int32_t x[3] = {r, g, b};
+        for (int k = 0; k < 3; ++k)
+            o[k] = x[k] + intensity * (l * colour[k][f] / 200) / 80;
+    }
+};
+
+struct PassThrough {
+    void operator()(int32_t r, int32_t g, int32_t b, int32_t o[3]) const
+    {
+        o[0] = r;
+        o[1] = g;
+        o[2] = b;
+    }
+};
+
+// The frame's row loop, with the pixel's place along the light, the dither
+// and the blurred copy (null for Silver) brought to the pixel.
+template <class Sample, class Path, class Light>
+int32_t RunReflectorKernel(const IPMHostInterface* host, const ProcessRequest& request, IPMImage* blurred,
+                           const LightRamp& lightRamp, const Light& light)
+{
+    const IPMRect rect = request.rect;
+    PlanarRowWriter<Sample, Path> writer;
+    writer.Begin(request.destination, &rect);
+    if (!TileHolds(writer.Tile(), rect)) {
+        writer.Finish();
+        return kEffectOutside;
+    }
+    RegionReader<Path> reader(request.source, &rect);
+    std::optional<RegionReader<Path>> blurReader;
+    if (blurred)
+        blurReader.emplace(blurred, &rect);
+
+    constexpr int kChunk = 256;
+    alignas(16) Sample in[3][kChunk];
+    alignas(16) Sample soft[3][kChunk] = {};
+    alignas(16) Sample out[3][kChunk];
+    Sample* const inPlanes[3] = {in[0], in[1], in[2]};
+    Sample* const softPlanes[3] = {soft[0], soft[1], soft[2]};
+    const Sample* const outPlanes[3] = {out[0], out[1], out[2]};
+
+    // Seeded with the rectangle's origin; one draw per pixel, row after row.
+    Dither dither{static_cast<uint32_t>(rect.x) + static_cast<uint32_t>(rect.y)};
+    for (int32_t row = rect.y; row < rect.y + rect.h; ++row) {
+        if (StopRequested(host))
+            break;
+        reader.BeginRow(rect.x, row);
+        if (blurReader)
+            blurReader->BeginRow(rect.x, row);
+        writer.Seek(rect.x, row);
+        int64_t p = lightRamp.RowStart(rect.x, row);
+        for (int32_t done = 0; done < rect.w;) {
+            const int n = static_cast<int>(std::min<int32_t>(kChunk, rect.w - done));
+            reader.template Read<Sample>(inPlanes, 3, n);
+            if (blurReader)
+                blurReader->template Read<Sample>(softPlanes, 3, n);
+            for (int i = 0; i < n; ++i) {
+                int32_t o[3];
+                light(WorkingIndex(in[0][i]), WorkingIndex(in[1][i]), WorkingIndex(in[2][i]), WorkingIndex(soft[2][i]),
+                      p, dither.Next(), o);
+                p += lightRamp.cosine;
+                for (int k = 0; k < 3; ++k)
+                    out[k][i] = OutputSample<Sample>(ClampWorking(o[k]));
+            }
+            writer.PutRow(outPlanes, n);
+            done += n;
+        }
+    }
+    writer.Finish();
+    if (blurReader)
+        blurReader->Release();
+    reader.Release();
+    return kEffectOk;
+}
+
+template <class Light>
+int32_t DispatchReflector(int32_t path, int32_t bytesPerSample, const IPMHostInterface* host,
+                          const ProcessRequest& request, IPMImage* blurred, const LightRamp& ramp, const Light& light)
+{
+    return WithStoreForm(path, [&](auto form) -> int32_t {
+        using Path = decltype(form);
+        if (bytesPerSample == 1)
+            return RunReflectorKernel<uint8_t, Path>(host, request, blurred, ramp, light);
+        return RunReflectorKernel<uint16_t, Path>(host, request, blurred, ramp, light);
+    });
+}
+
+// A buffer whose blur failed is read as black rather than as whatever its
+// fresh memory held.
+void ClearBuffer(IPMImage* image)
+{
+    TileHandle handle;
+    image->ops->RequestTile(image, &image->rects[0], kTileModeWrite, &handle);
+    if (handle.info) {
+        const TileInfo& t = handle.info[0];
+        const size_t rowBytes = static_cast<size_t>(t.w) * static_cast<size_t>(BytesPerSample(image));
+        for (int32_t k = 0; k < image->channels; ++k)
+            for (int32_t y = 0; y < t.h; ++y)
+                std::memset(t.data + static_cast<int64_t>(k) * t.planeStride + static_cast<int64_t>(y) * t.rowStride,
+                            0, rowBytes);
+    }
+    image->ops->ReleaseTile(image, &handle);
+}
+
+}  // namespace
+
+int32_t ReflectorEffects::RunPath(int32_t path, ProcessRequest* request)
+{
+    const ColourPass pass = CheckColourPass(request);
+    if (pass.result != kEffectOk || pass.empty)
+        return pass.result;
+    const IPMHostInterface* host = Host().GetHost();
+    // A kind no choice offers (only stored parameters carry one) passes the
+    // pixels through rather than leaving the destination unwritten.
+    if (kind_ < kGold || kind_ > kSoftGold)
+        return DispatchColourKernel(path, host, request, PassThrough{});
+
+    const IPMImage& source = *request->source;
+    const IPMPoint direction = LightDirection(direction_);
+    const LightRamp ramp{(source.width - 1) / 2, (source.height - 1) / 2, direction.x, direction.y};
+    // Half the width plus half the height; on images of one or two pixels
+    // it is 0 and is taken as 1.
+    const int64_t halfSize = ramp.cx + ramp.cy;
+
+    if (kind_ == kSilver) {
+        const SilverLight light{curves_[4].Table(),
+                                curves_[5].Table(),
+                                {curves_[6].Table(), curves_[7].Table(), curves_[8].Table()},
+                                std::max<int64_t>(halfSize, 1),
+                                intensity_};
+        return DispatchReflector(path, pass.bytesPerSample, host, *request, nullptr, ramp, light);
+    }
+
+    // Gold and Soft Gold judge the surroundings by a blurred copy.
+    IPMImage* blurred = Host().CreateBuffer(request->source, &request->rect);
+    if (!blurred)
+        return kEffectNoBuffer;
+    if (Host().BoxBlur(request->source, blurred, 20 * request->scale, &request->rect) != 0)
+        ClearBuffer(blurred);
+
+    const int32_t v = 7 * intensity_ + 100;
+    // The light's place shifts by the same fraction of the ramp at every
+    // preview scale.
+    const GoldRamp goldRamp{std::max<int64_t>((falloff_ + 10) * halfSize / 110, 1),
+                            TruncSaturated((position_ - 50) / request->scale * static_cast<double>(halfSize) /
+                                           (falloff_ + 10))};
+    int32_t result;
+    if (kind_ == kGold) {
+        const GoldLight light{curves_[0].Table(),
+                              {curves_[1].Table(), curves_[2].Table(), curves_[3].Table()},
+                              goldRamp,
+                              v,
+                              v / 7,
+                              v / 11,
+                              intensity_};
+        result = DispatchReflector(path, pass.bytesPerSample, host, *request, blurred, ramp, light);
+    } else {
+        const SoftGoldLight light{curves_[0].Table(), curves_[9].Table(), goldRamp, v, v / 9, v / 8, v / 6, intensity_};
+        result = DispatchReflector(path, pass.bytesPerSample, host, *request, blurred, ramp, light);
+    }
+    Host().FreeBuffer(blurred);
+    return result;
+}
+
+}  // namespace qvr3

@@ -1,0 +1,56 @@
+// Reflector Effects: the light a photographic reflector throws across the
+// subject from one side. Gold and Soft Gold warm the pixels they reach, more
+// so where the surroundings (a blurred copy) are dark; Silver adds a nearly
+// neutral light strongest in the midtones.
+#pragma once
+
+#include "ColourEffect.h"
+#include "EffectRegistry.h"
+#include "ToneCurve.h"
+
+#include <cstdint>
+
+namespace qvr3 {
+
+class ReflectorEffects : public ColourEffect {
+public:
+    enum Kind : int32_t { kGold = 0, kSilver = 1, kSoftGold = 2 };
+    static constexpr int kCurveCount = 10;
+
+    explicit ReflectorEffects(IPMHostInterface* host);
+    ~ReflectorEffects() override = default;
+
+    static IPMEffectObject* Create(IPMHostInterface* host);
+
+    int32_t SetDefaults() override;
+    int32_t GetUIDescription(const char** out) override;
+    int32_t UpdateParameters(UpdateRequest* request) override;
+    int32_t ParameterChanged(ParameterChange* change) override;
+    IPMPoint GetMargin(double scale) override;
+
+    static const char* const kUIDescription;
+
+    // The light's direction for "slider1val": 1000 sin and 1000 cos of its
+    // angle, cut toward zero (x: sine, y: cosine).
+    static IPMPoint LightDirection(int32_t direction);
+
+    const ToneCurve& Curve(int i) const { return curves_[i]; }
+
+protected:
+    int32_t RunPath(int32_t path, ProcessRequest* request) override;
+
+private:
+    int32_t direction_ = 0;  // "slider1val", degrees
+    int32_t position_ = 0;   // "slider2val"
+    int32_t kind_ = 0;       // "popup"
+    int32_t falloff_ = 0;    // "slider3val"
+    int32_t intensity_ = 0;  // "slider4val"
+    // 0 luminance shaping (Gold, Soft Gold); 1..3 Gold's channel responses;
+    // 4 Silver's falloff, 5 its lift by luminance, 6..8 its light colour;
+    // 9 Soft Gold's S-curve.
+    ToneCurve curves_[kCurveCount];
+};
+
+extern const EffectRegistration kReflectorEffectsRegistration;
+
+}  // namespace qvr3
