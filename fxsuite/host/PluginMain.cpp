@@ -123,7 +123,7 @@ void DoFilterAbout()
 void DoFilterParameters()
 {
     PluginCallState& call = CurrentCall();
-    if (!call.data) {
+    if (!call.data || !call.Filter()) {
         call.SetResult(filterBadParameters);
         return;
     }
@@ -146,7 +146,7 @@ void DoFilterParameters()
 void DoFilterPrepare()
 {
     PluginCallState& call = CurrentCall();
-    if (!call.data) {
+    if (!call.data || !call.Filter()) {
         call.SetResult(filterBadParameters);
         return;
     }
