@@ -21,7 +21,8 @@ constexpr BuiltinText kTexts[] = {
     {"ContrastColorRange.colorcontrastslider", "Color Contrast", "Farbkontrast", "Contraste de color",
      "Contraste des couleurs", "色コントラスト", "색 대비"},
     {"ContrastColorRange.slider3", "Brightness", "Helligkeit", "Brillo", "Luminosité", "明るさ", "밝기"},
-    {"ContrastColorRange.contrastslider", "Contrast", "Kontrast", "Contraste", "Contraste", "コントラスト", "대비"},
+    {"ContrastColorRange.contrastslider", "Contrast", "Kontrast", "Contraste", "Contraste", "コントラスト",
+     "대비"},
 };
 
 }  // namespace

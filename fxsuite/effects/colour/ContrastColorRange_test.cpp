@@ -1,49 +1,25 @@
 #include "ContrastColorRange.h"
 
-#include "ColourEffects.h"
-#include "DynamicParameters.h"
-#include "IPMHost.h"
-#include "ModuleInterface.h"
-#include "TestImages.h"
+#include "ColourEffectTesting.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <climits>
 #include <string>
 
 namespace qvr3 {
 namespace {
 
-constexpr const char* kClass = "qvr3::ContrastColorRange";
-using Rgb = std::array<uint32_t, 3>;
-
 // The sliders; the defaults unless named.
 struct Settings {
     int hue = 60, colourContrast = 100, brightness = 0, contrast = 25, shadows = 0, highlights = 0;
 };
 
-class ContrastColorRangeTest : public ::testing::Test {
+class ContrastColorRangeTest : public ColourEffectTest<ContrastColorRange> {
 protected:
-    void SetUp() override
-    {
-        record = CreateEffect(host.GetInterface(), kClass);
-        ASSERT_NE(record, nullptr);
-    }
-    void TearDown() override
-    {
-        if (record)
-            record->Release(record);
-    }
+    ContrastColorRangeTest() : ColourEffectTest("qvr3::ContrastColorRange") {}
 
-    ContrastColorRange& Effect() { return static_cast<ContrastColorRange&>(*record->context); }
-    void Set(const char* key, int value) { params.SetInt(wxString(kClass) + "." + key, value, false); }
-
-    int32_t Update(int32_t skip = 0)
-    {
-        UpdateRequest request{nullptr, 0, 1.0, 1, skip, {0, 0, 0}};
-        return record->UpdateParameters(record, &request);
-    }
+    using ColourEffectTest::Update;
     int32_t Update(const Settings& s)
     {
         Set("slider1val", s.hue);
@@ -54,41 +30,6 @@ protected:
         Set("slider2adv", s.highlights);
         return Update();
     }
-    // One pixel on each CPU path; the paths must agree.
-    Rgb Pixel(int32_t bytes, Rgb in)
-    {
-        ImagePtr src = MakeImage(kIPMImageRGB, bytes, 1, 1);
-        for (int k = 0; k < 3; ++k)
-            SetSample(src.get(), 0, 0, k, in[k]);
-        int32_t (ColourEffect::*const paths[])(ProcessRequest*) = {
-            &ColourEffect::DispatchANSIC, &ColourEffect::DispatchSSE, &ColourEffect::DispatchSSE2};
-        Rgb out[3];
-        for (int p = 0; p < 3; ++p) {
-            ImagePtr dst = MakeImage(kIPMImageRGB, bytes, 1, 1);
-            ProcessRequest request{src.get(), dst.get(), {0, 0, 1, 1}, 1.0, kProcessModeTile, 0};
-            EXPECT_EQ((Effect().*paths[p])(&request), 0);
-            out[p] = {GetSample(dst.get(), 0, 0, 0), GetSample(dst.get(), 0, 0, 1), GetSample(dst.get(), 0, 0, 2)};
-        }
-        EXPECT_EQ(out[1], out[0]);
-        EXPECT_EQ(out[2], out[0]);
-        return out[0];
-    }
-    // The 8-bit pixel, and the same pixel at 16 bits (the same working
-    // values), whose result is the 8-bit one in the upper bits.
-    void ExpectPixel(Rgb in8, Rgb out8, const std::string& what)
-    {
-        EXPECT_EQ(Pixel(1, in8), out8) << what;
-        const Rgb out16 = Pixel(2, {in8[0] << 8, in8[1] << 8, in8[2] << 8});
-        for (int k = 0; k < 3; ++k) {
-            EXPECT_EQ(out16[k] >> 8, out8[k]) << what << " plane " << k;
-            EXPECT_EQ(out16[k] % 32, 0u) << what << " plane " << k;
-        }
-    }
-
-    EffectRegistrar registrar{ColourEffectRegistrations()};
-    DynamicParametersHostIPM params;
-    IPMHost host{nullptr, kClass, &params};
-    IPMEffectInterface* record = nullptr;
 };
 
 std::string Describe(const Settings& s)
@@ -216,7 +157,7 @@ TEST_F(ContrastColorRangeTest, AFailedOrSkippedUpdateKeepsTheSettings)
 {
     ASSERT_EQ(Update(Settings{}), 0);
     Set("slider1val", 180);
-    params.RemoveParam(wxString(kClass) + ".slider5val");
+    params.RemoveParam(Key("slider5val"));
     EXPECT_EQ(Update(), 16);
     EXPECT_EQ(Pixel(1, {100, 150, 60}), (Rgb{70, 143, 15}));
     Set("slider5val", 25);
@@ -226,11 +167,9 @@ TEST_F(ContrastColorRangeTest, AFailedOrSkippedUpdateKeepsTheSettings)
 
 TEST_F(ContrastColorRangeTest, TwinProtectSlidersFollowEachOther)
 {
-    const int32_t value = 64;
-    ParameterChange change{"slider1adv_2", nullptr, &value};
-    EXPECT_EQ(record->ParameterChanged(record, &change), 0);
-    EXPECT_EQ(params.GetIntOrZero(wxString(kClass) + ".slider1adv"), 64);
-    EXPECT_TRUE(Effect().HasIntegrals());
+    EXPECT_EQ(Changed("slider1adv_2", 64), 0);
+    EXPECT_EQ(Get("slider1adv"), 64);
+    EXPECT_TRUE(TheEffect().HasIntegrals());
 }
 
 }  // namespace

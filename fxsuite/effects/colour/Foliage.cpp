@@ -26,27 +26,30 @@ IPMEffectObject* Foliage::Create(IPMHostInterface* host)
     return new (std::nothrow) Foliage(host);
 }
 
-Foliage::Foliage(IPMHostInterface* host) : ColourEffect(host, false)
+Foliage::Foliage(IPMHostInterface* host) : Foliage(host, 3300, 3) {}
+
+Foliage::Foliage(IPMHostInterface* host, int32_t firstThumbnailId, int thumbnailCount)
+    : ColourEffect(host, false), thumbnailCount_(std::clamp(thumbnailCount, 0, kMaxThumbnails))
 {
-    for (int i = 0; i < kMethodCount; ++i)
-        thumbnails_[i] = LoadEffectBitmap(kFirstThumbnailId + i);
+    for (int i = 0; i < thumbnailCount_; ++i)
+        thumbnails_[i] = LoadEffectBitmap(firstThumbnailId + i);
 }
 
 Foliage::~Foliage()
 {
-    for (BitmapHandle thumbnail : thumbnails_)
-        FreeEffectBitmap(thumbnail);
+    for (int i = 0; i < thumbnailCount_; ++i)
+        FreeEffectBitmap(thumbnails_[i]);
 }
 
 // ---- defaults and UI description ------------------------------------------------
 
 int32_t Foliage::SetDefaults()
 {
+    static constexpr const char* kThumbnailKeys[kMaxThumbnails] = {"popupa1", "popupa2", "popupa3", "popupa4"};
     Host().SetInt("slider1val", 50);
     Host().SetInt("popup", 0);
-    Host().SetBitmap("popupa1", thumbnails_[0]);
-    Host().SetBitmap("popupa2", thumbnails_[1]);
-    Host().SetBitmap("popupa3", thumbnails_[2]);
+    for (int i = 0; i < thumbnailCount_; ++i)
+        Host().SetBitmap(kThumbnailKeys[i], thumbnails_[i]);
     return 0;
 }
 
@@ -92,21 +95,16 @@ int32_t Foliage::GetUIDescription(const char** out)
 
 // ---- parameter update -----------------------------------------------------------
 
-int32_t Foliage::ReadStrengthAndMethod(const HostAccess& host, int32_t* strength, int32_t* method)
-{
-    if (const int32_t result = ParameterSnapshot(host).Int("slider1val", strength).Int("popup", method).Commit())
-        return result;
-    // A stored strength beyond the slider acts as its nearest end. The
-    // method stays as read: one the combo box does not offer changes nothing.
-    *strength = std::clamp(*strength, 0, 100);
-    return 0;
-}
-
 int32_t Foliage::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    return ReadStrengthAndMethod(Host(), &strength_, &method_);
+    if (const int32_t result = ParameterSnapshot(Host()).Int("slider1val", &strength_).Int("popup", &method_).Commit())
+        return result;
+    // A stored strength beyond the slider acts as its nearest end. The
+    // method stays as read: one the combo box does not offer changes nothing.
+    strength_ = std::clamp(strength_, 0, 100);
+    return 0;
 }
 
 // ---- kernel ---------------------------------------------------------------------

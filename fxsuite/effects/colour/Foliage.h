@@ -5,7 +5,6 @@
 
 #include "ColourEffect.h"
 #include "EffectRegistry.h"
-#include "HostAccess.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -19,25 +18,32 @@ public:
 
     static IPMEffectObject* Create(IPMHostInterface* host);
 
+    // "slider1val" 50 and "popup" 0, then the method thumbnails as "popupa1"
+    // and on.
     int32_t SetDefaults() override;
     int32_t GetUIDescription(const char** out) override;
+    // "slider1val" into strength, then "popup" into method, both or neither.
     int32_t UpdateParameters(UpdateRequest* request) override;
 
-    // The update shared with IndianSummer: "slider1val" into strength, then
-    // "popup" into method, both or neither.
-    static int32_t ReadStrengthAndMethod(const HostAccess& host, int32_t* strength, int32_t* method);
-
     static const char* const kUIDescription;
-    static constexpr int kMethodCount = 3;
-    static constexpr int32_t kFirstThumbnailId = 3300;
 
 protected:
+    // IndianSummer shares the members, defaults and update, with its own
+    // thumbnails.
+    Foliage(IPMHostInterface* host, int32_t firstThumbnailId, int thumbnailCount);
+
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
+    int32_t Strength() const { return strength_; }
+    int32_t Method() const { return method_; }
+
 private:
-    int32_t strength_ = 0;  // "slider1val"
-    int32_t method_ = 0;    // "popup"
-    BitmapHandle thumbnails_[kMethodCount] = {};
+    static constexpr int kMaxThumbnails = 4;
+
+    int32_t strength_ = 0;  // "slider1val", 0..100
+    int32_t method_ = 0;    // "popup", as read
+    BitmapHandle thumbnails_[kMaxThumbnails] = {};
+    int thumbnailCount_ = 0;
 };
 
 // The amount both foliage effects move a pixel by: it grows with green over

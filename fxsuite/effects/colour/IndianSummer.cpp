@@ -1,7 +1,6 @@
 #include "IndianSummer.h"
 
 #include "ColourKernel.h"
-#include "Foliage.h"
 #include "SliderMirroring.h"
 
 #include <new>
@@ -27,30 +26,9 @@ IPMEffectObject* IndianSummer::Create(IPMHostInterface* host)
     return new (std::nothrow) IndianSummer(host);
 }
 
-IndianSummer::IndianSummer(IPMHostInterface* host) : ColourEffect(host, false)
-{
-    for (int i = 0; i < kMethodCount; ++i)
-        thumbnails_[i] = LoadEffectBitmap(kFirstThumbnailId + i);
-}
+IndianSummer::IndianSummer(IPMHostInterface* host) : Foliage(host, 3200, 4) {}
 
-IndianSummer::~IndianSummer()
-{
-    for (BitmapHandle thumbnail : thumbnails_)
-        FreeEffectBitmap(thumbnail);
-}
-
-// ---- defaults and UI description ------------------------------------------------
-
-int32_t IndianSummer::SetDefaults()
-{
-    Host().SetInt("slider1val", 50);
-    Host().SetInt("popup", 0);
-    Host().SetBitmap("popupa1", thumbnails_[0]);
-    Host().SetBitmap("popupa2", thumbnails_[1]);
-    Host().SetBitmap("popupa3", thumbnails_[2]);
-    Host().SetBitmap("popupa4", thumbnails_[3]);
-    return 0;
-}
+// ---- UI description -------------------------------------------------------------
 
 const char* const IndianSummer::kUIDescription =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -95,14 +73,7 @@ int32_t IndianSummer::GetUIDescription(const char** out)
     return 0;
 }
 
-// ---- parameter update -----------------------------------------------------------
-
-int32_t IndianSummer::UpdateParameters(UpdateRequest* request)
-{
-    if (SkipUpdate(request))
-        return 0;
-    return Foliage::ReadStrengthAndMethod(Host(), &strength_, &method_);
-}
+// ---- parameter change -----------------------------------------------------------
 
 int32_t IndianSummer::ParameterChanged(ParameterChange* change)
 {
@@ -146,15 +117,15 @@ struct IndianSummerPixel {
 int32_t IndianSummer::RunPath(int32_t path, ProcessRequest* request)
 {
     IPMHostInterface* const host = Host().GetHost();
-    switch (method_) {
+    switch (Method()) {
     case 0:
-        return DispatchColourKernel(path, host, request, IndianSummerPixel<0>{strength_});
+        return DispatchColourKernel(path, host, request, IndianSummerPixel<0>{Strength()});
     case 1:
-        return DispatchColourKernel(path, host, request, IndianSummerPixel<1>{strength_});
+        return DispatchColourKernel(path, host, request, IndianSummerPixel<1>{Strength()});
     case 2:
-        return DispatchColourKernel(path, host, request, IndianSummerPixel<2>{strength_});
+        return DispatchColourKernel(path, host, request, IndianSummerPixel<2>{Strength()});
     case 3:
-        return DispatchColourKernel(path, host, request, IndianSummerPixel<3>{strength_});
+        return DispatchColourKernel(path, host, request, IndianSummerPixel<3>{Strength()});
     default:
         return DispatchColourKernel(path, host, request, UnchangedPixel{});
     }

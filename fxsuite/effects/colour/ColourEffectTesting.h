@@ -1,0 +1,92 @@
+// Test fixture of one colour effect: made by its class name over a fresh
+// parameter set, with the steps its tests take: set a parameter, update,
+// and run one pixel on all three CPU paths, which must agree.
+#pragma once
+
+#include "ColourEffect.h"
+#include "ColourEffects.h"
+#include "DynamicParameters.h"
+#include "IPMHost.h"
+#include "ModuleInterface.h"
+#include "TestImages.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+namespace qvr3 {
+
+using Rgb = std::array<uint32_t, 3>;
+
+template <class Effect>
+class ColourEffectTest : public ::testing::Test {
+protected:
+    explicit ColourEffectTest(const char* className) : className_(className), host{nullptr, className, &params} {}
+
+    void SetUp() override
+    {
+        record = CreateEffect(host.GetInterface(), className_);
+        ASSERT_NE(record, nullptr);
+    }
+    void TearDown() override
+    {
+        if (record)
+            record->Release(record);
+    }
+
+    Effect& TheEffect() { return static_cast<Effect&>(*record->context); }
+    wxString Key(const std::string& key) const { return wxString(className_) + "." + key; }
+    void Set(const std::string& key, int value) { params.SetInt(Key(key), value, false); }
+    int Get(const std::string& key) const { return params.GetIntOrZero(Key(key)); }
+
+    int32_t Update(int32_t skip = 0)
+    {
+        UpdateRequest request{nullptr, 0, 1.0, 1, skip, {0, 0, 0}};
+        return record->UpdateParameters(record, &request);
+    }
+    int32_t Changed(const char* name, int32_t value)
+    {
+        ParameterChange change{name, nullptr, &value};
+        return record->ParameterChanged(record, &change);
+    }
+
+    // One pixel at 1 or 2 bytes a sample, on each CPU path.
+    Rgb Pixel(int32_t bytes, Rgb in)
+    {
+        ImagePtr src = MakeImage(kIPMImageRGB, bytes, 1, 1);
+        for (int k = 0; k < 3; ++k)
+            SetSample(src.get(), 0, 0, k, in[k]);
+        int32_t (ColourEffect::*const paths[])(ProcessRequest*) = {
+            &ColourEffect::DispatchANSIC, &ColourEffect::DispatchSSE, &ColourEffect::DispatchSSE2};
+        Rgb out[3];
+        for (int p = 0; p < 3; ++p) {
+            ImagePtr dst = MakeImage(kIPMImageRGB, bytes, 1, 1);
+            ProcessRequest request{src.get(), dst.get(), {0, 0, 1, 1}, 1.0, kProcessModeTile, 0};
+            EXPECT_EQ((TheEffect().*paths[p])(&request), 0);
+            out[p] = {GetSample(dst.get(), 0, 0, 0), GetSample(dst.get(), 0, 0, 1), GetSample(dst.get(), 0, 0, 2)};
+        }
+        EXPECT_EQ(out[1], out[0]) << "SSE differs";
+        EXPECT_EQ(out[2], out[0]) << "SSE2 differs";
+        return out[0];
+    }
+    // The 8-bit pixel, and the same pixel at 16 bits (the same working
+    // values), whose result is the 8-bit one in the upper bits.
+    void ExpectPixel(Rgb in8, Rgb out8, const std::string& what)
+    {
+        EXPECT_EQ(Pixel(1, in8), out8) << what;
+        const Rgb out16 = Pixel(2, {in8[0] << 8, in8[1] << 8, in8[2] << 8});
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(out16[k] >> 8, out8[k]) << what << " plane " << k;
+            EXPECT_EQ(out16[k] % 32, 0u) << what << " plane " << k;
+        }
+    }
+
+    const char* className_;
+    EffectRegistrar registrar{ColourEffectRegistrations()};
+    DynamicParametersHostIPM params;
+    IPMHost host;
+    IPMEffectInterface* record = nullptr;
+};
+
+}  // namespace qvr3
