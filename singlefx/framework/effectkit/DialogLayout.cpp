@@ -1,5 +1,8 @@
 #include "DialogLayout.h"
 
+#include <cstdio>
+
+#include "ColorCache.h"
 #include "DialogBinding.h"
 #include "EffectDialog.h"
 #include "FilterProc.h"
@@ -13,7 +16,6 @@
 #include "SkinPreview.h"
 #include "SkinSlider.h"
 #include "SkinWindow.h"
-#include "ColorCache.h"
 
 namespace singlefx {
 namespace {
@@ -29,7 +31,7 @@ constexpr int32_t kPictureValues[kMaxPictures] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}
 struct Binding {
     explicit Binding(ParameterBlock& block)
     {
-        own.window = reinterpret_cast<HWindow*>(&block.dialogWindow);
+        own.window = &block.dialogWindow;
         own.root = &block.rootControl;
         own.changed = &block.changedFlag;
         own.cancel = &block.cancelFlag;
@@ -115,7 +117,7 @@ void BuildStandardDialog(PluginGlobals& globals, ParameterBlock& block, std::spa
 {
     Platform& platform = ModulePlatform::Get();
     Binding binding(block);
-    const HWindow window = reinterpret_cast<HWindow>(block.dialogWindow);
+    const HWindow window = block.dialogWindow;
 
     // 1. The window takes the skin's size, centred on the screen.
     const HBitmap skin = EffectDialog::LoadBitmap(binding.ForBitmaps(), "FILTER_MAIN_BITMAP");

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "EffectKitFixture.h"
+#include "GrainNoise.h"
 #include "SampleWalk.h"
 #include "SkinLabel.h"
 
@@ -200,6 +201,39 @@ TEST_F(TileFrameTest, InfoLabelsChangeOnlyWhileTheDialogIsOpen)
     EXPECT_STREQ(labels[0]->Text(), "Image is 720 x 360 pixel at 72 dpi. Printing at 10.00 x 5.00 inches.");
     EXPECT_STREQ(labels[2]->Text(), "Acceleration: Off.");
     EXPECT_STREQ(labels[3]->Text(), "Image mode = RGB.");
+}
+
+uint32_t SameSeed() { return 77; }
+
+// The grain of a final run is seeded at the tile on the filter rectangle's
+// top-left corner only, so the next tile continues the sequence instead of
+// repeating it; a new run starts it again.
+TEST_F(TileFrameTest, GrainIsSeededOncePerFinalRun)
+{
+    SetGrainSeedSource(SameSeed);
+    record.filterRect = Rect{0, 0, 4, 8};
+    auto grain = [](PluginGlobals&, ParameterBlock&, PlaneBuffer& in, PlaneBuffer& out) {
+        GrainParams params{0, 0, 30};
+        AddGrainNoise(params, in, out, 0, 0);
+    };
+    auto tile = [&](Rect inner) {
+        PlaneBuffer* in = Make(8, 4, 3, plugInModeRGBColor);
+        PlaneBuffer* out = Make(8, 4, 3, plugInModeRGBColor);
+        FillBuffer(*in, [](int, int, int) { return 128; });
+        UseTile(*in, *out, inner);
+        RunTileFrame(globals, *block, grain);
+        std::vector<int> reds;
+        for (int y = inner.top; y < inner.bottom; ++y)
+            for (int x = inner.left; x < inner.right; ++x)
+                reds.push_back(At(*out, x, y)[0]);
+        return reds;
+    };
+    const std::vector<int> first = tile(Rect{0, 0, 4, 4});
+    const std::vector<int> second = tile(Rect{0, 4, 4, 8});
+    const std::vector<int> nextRun = tile(Rect{0, 0, 4, 4});
+    SetGrainSeedSource(nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first, nextRun);
 }
 
 }  // namespace
