@@ -2,6 +2,7 @@
 
 #include "DynamicParameters.h"
 #include "FakeHost.h"
+#include "HostDialogs.h"
 #include "PluginDataBlock.h"
 
 #include <gtest/gtest.h>
@@ -121,6 +122,35 @@ TEST_F(PluginMainTest, ExceptionsNeverLeaveTheEntry)
     EXPECT_EQ(Call(filterSelectorParameters, &data_), memFullErr);
     procs_.newProc = &ThrowingOther;
     EXPECT_EQ(Call(filterSelectorParameters, &data_), filterBadParameters);
+}
+
+int gBoxes = 0;
+
+class CountingBox : public ModalDialog {
+public:
+    int32_t ShowModal() override
+    {
+        ++gBoxes;
+        return kResultApply;
+    }
+};
+
+std::unique_ptr<ModalDialog> MakeCountingBox(wxWindow*, const wxString&, const wxString&, int32_t)
+{
+    return std::make_unique<CountingBox>();
+}
+
+TEST_F(PluginMainTest, AboutShowsItsBoxAndAnswersNothing)
+{
+    SetMessageDialogFactory(&MakeCountingBox);
+    AboutRecord about{};
+    int16_t result = 77;
+    RunPluginMain(filterSelectorAbout, &about, &data_, &result);
+    SetMessageDialogFactory(nullptr);
+    EXPECT_EQ(gBoxes, 1);
+    EXPECT_EQ(result, 77);
+    EXPECT_EQ(data_, 0);
+    EXPECT_EQ(fake::HandleStore::Get().allocations, 0);
 }
 
 TEST(ControlPointParameters, ResetCountsBindsThemAndAddsEverySibling)

@@ -1,0 +1,100 @@
+// The final rendering of the effects module, driven in-process by fxhost's
+// own host on a 24-megapixel 16-bit RGB image: a replayed pass-through run
+// (Prepare, Start with its 1:8 preparation read and 24 tiles, Finish). The
+// counter "x_memcpy" is the run's time over that of memcpy reading and
+// writing the image's bytes once, in the same process on the same buffers.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Descriptor.h"
+#include "FilterHost.h"
+#include "HostImage.h"
+#include "HostLog.h"
+#include "HostOptions.h"
+#include "PluginModule.h"
+
+namespace {
+
+constexpr int kWidth = 6000;
+constexpr int kHeight = 4000;
+
+fxhost::HostImage MakeImage()
+{
+    fxhost::HostImage image(kWidth, kHeight, plugInModeRGB48, false);
+    uint32_t state = 1;
+    for (int p = 0; p < image.Planes(); ++p) {
+        uint16_t* plane = image.Plane(p);
+        for (size_t i = 0; i < image.PlaneSize(); ++i) {
+            state = state * 214013u + 2531011u;
+            plane[i] = uint16_t(((state >> 16) & 0x7fff) % 32769u);
+        }
+    }
+    return image;
+}
+
+// Seconds memcpy needs to read and write the image's host bytes once.
+double MemcpySeconds()
+{
+    const size_t bytes = size_t(kWidth) * kHeight * 3 * 2;
+    std::vector<uint8_t> from(bytes, 1), to(bytes, 0);
+    double best = 1e9;
+    for (int i = 0; i < 5; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
+
+void BM_PassThroughReplay(benchmark::State& state)
+{
+    std::string error;
+    auto module = fxhost::PluginModule::Load(std::string(FX_MODULE_DIR) + "/fxsuite_test_module.so", &error);
+    if (!module) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const fxhost::HostImage image = MakeImage();
+    fxhost::Descriptor descriptor;
+    if (!fxhost::DescriptorFromText("p000 TEXT str:SelectedFilter=qvr3::TestPassThrough\n", &descriptor, &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    fxhost::HostOptions options;
+    options.replay = true;
+    const double copy = MemcpySeconds();
+    double total = 0;
+    for (auto _ : state) {
+        fxhost::HostLog log;
+        fxhost::FilterHost host(options, log);
+        if (!host.SetImage(image, &error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        host.SetDescriptor(descriptor);
+        const auto start = std::chrono::steady_clock::now();
+        const fxhost::RunResult result = host.Run(module->Entry());
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!result.Ok()) {
+            state.SkipWithError("the run failed");
+            return;
+        }
+        state.SetIterationTime(seconds);
+        total += seconds;
+    }
+    state.counters["x_memcpy"] = total / double(state.iterations()) / copy;
+    state.SetBytesProcessed(int64_t(state.iterations()) * kWidth * kHeight * 3 * 2);
+}
+
+}  // namespace
+
+BENCHMARK(BM_PassThroughReplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+BENCHMARK_MAIN();
