@@ -72,8 +72,7 @@ constexpr ControlSpec kControls[] = {
      .step = 1, .style = 2, .unit = kBWConversion ? "°" : "c"},
 };
 
-constexpr EffectModule kModule = MakeEffectModule(kInfo, ProcessTile, nullptr);
-constexpr SettingsLayout kSettings = SettingsLayout::Of(kModule, kInfo.settingsSlotCount);
+constexpr SettingsLayout kSettings = SettingsLayoutOf(kInfo);
 
 void BuildDialog(PluginGlobals& globals, ParameterBlock& block)
 {

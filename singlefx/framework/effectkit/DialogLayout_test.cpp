@@ -47,7 +47,7 @@ constexpr ControlSpec kSelectorControls[] = {
 };
 
 constexpr EffectModule kBW = MakeEffectModule(FindPlugin("tonefx49"), nullptr, nullptr);
-constexpr SettingsLayout kBWSettings = SettingsLayout::Of(kBW, 3);
+constexpr SettingsLayout kBWSettings = SettingsLayoutOf(FindPlugin("tonefx49"));
 
 std::span<const ControlSpec> controlsUnderTest;
 

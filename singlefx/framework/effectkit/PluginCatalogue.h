@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "EffectModule.h"
+#include "SettingsFile.h"
 
 namespace singlefx {
 
@@ -223,6 +224,16 @@ constexpr EffectModule MakeEffectModule(const PluginInfo& info, EffectOperation 
     m.BuildDialog = buildDialog;
     m.RunAutoscan = nullptr;
     return m;
+}
+
+// What the plug-in's settings files carry: the words of its first keys,
+// under its settings name.
+constexpr SettingsLayout SettingsLayoutOf(const PluginInfo& info)
+{
+    SettingsLayout layout{info.settingsName, info.settingsSlotCount, {}};
+    for (int i = 0; i < kMaxSettingsSlots; ++i)
+        layout.words[i] = i < info.settingsSlotCount ? info.keyWords[i] : uint8_t(0);
+    return layout;
 }
 
 }  // namespace singlefx

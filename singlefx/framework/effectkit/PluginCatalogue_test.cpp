@@ -86,6 +86,28 @@ TEST(PluginCatalogue, TheExceptionsToTheRules)
     }
 }
 
+TEST(PluginCatalogue, SettingsFilesCarryTheWordsOfTheFirstKeys)
+{
+    struct Case {
+        const char* deliverable;
+        const char* name;
+        std::vector<int> words;
+    };
+    const Case cases[] = {
+        {"tonefx03", "Sunshine (quick)", {2, 4}},
+        {"tonefx20", "Pastel", {0, 1}},
+        {"tonefx41", "Saturation To Brightness", {0, 2, 3}},
+        {"tonefx25", "Graduated: User Defined", {0, 1, 2, 3, 4, 5, 6}},
+        {"tonefx49", "B/W Conversion", {0, 1, 2}},
+        {"edgefx2", "Kerfline1.0 Offset", {0, 1, 2, 3, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        const SettingsLayout layout = SettingsLayoutOf(FindPlugin(c.deliverable));
+        EXPECT_STREQ(layout.effectName, c.name);
+        EXPECT_EQ(std::vector<int>(layout.words, layout.words + layout.slotCount), c.words) << c.deliverable;
+    }
+}
+
 struct ContrastCase {
     const char* deliverable;
     const char* name;
