@@ -210,7 +210,8 @@ OSErr PlaneBuffer::GaussianBlurSmall(BlurParams& params, PlaneBuffer& source, Pl
     }
 
     const Rect sourceInner = GrowInnerRect(source, growX, growY);
-    const Rect destinationInner = GrowInnerRect(destination, growX, growY);
+    // One buffer as both is grown once.
+    const Rect destinationInner = &destination == &source ? sourceInner : GrowInnerRect(destination, growX, growY);
     const Span columns = ColumnSpan(source);
     const Span rows = RowSpan(source);
     OSErr result = noErr;
@@ -299,12 +300,14 @@ OSErr PlaneBuffer::GaussianBlurLarge(BlurParams& params, PlaneBuffer& source, Pl
         return memFullErr;
     }
 
-    PlaneBuffer* buffers[4] = {&source, &destination, first, second};
+    // One buffer as both source and destination is grown once.
+    PlaneBuffer* buffers[4] = {&source, first, second, &destination};
+    const int bufferCount = &destination == &source ? 3 : 4;
     Rect saved[4];
     // Rows beyond the inner rectangle are blurred across too, so that the
     // vertical passes find horizontally blurred neighbours.
     const int32_t extraRows = 3 * k * step;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < bufferCount; ++i) {
         saved[i] = GrowInnerRect(*buffers[i], growX, growY + extraRows);
     }
     PlaneBuffer* in = first;
@@ -326,7 +329,7 @@ OSErr PlaneBuffer::GaussianBlurLarge(BlurParams& params, PlaneBuffer& source, Pl
             std::swap(in, out);
         }
     }
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < bufferCount; ++i) {
         buffers[i]->innerRect = saved[i];
         GrowInnerRect(*buffers[i], growX, growY);
     }
@@ -356,7 +359,7 @@ OSErr PlaneBuffer::GaussianBlurLarge(BlurParams& params, PlaneBuffer& source, Pl
             d[2] = s[2];
         }
     }
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < bufferCount; ++i) {
         buffers[i]->innerRect = saved[i];
     }
     Destroy(context, first);

@@ -280,6 +280,29 @@ TEST_F(IMAGING_SUITE(GaussianBlurTest), SourceAndDestinationMayBeOneBuffer) {
     }
 }
 
+// One buffer as both source and destination must be grown once, not twice,
+// and get its inner rectangle back.
+TEST_F(IMAGING_SUITE(GaussianBlurTest), OneBufferWithABorderIsGrownOnceAndRestored) {
+    Plane image(30, std::vector<int>(30, 0));
+    for (int r = 0; r < 30; ++r) {
+        for (int c = 0; c < 30; ++c) {
+            image[size_t(r)][size_t(c)] = (c * 37 + r * 91) % 256;
+        }
+    }
+    for (double radius : {1.0, 3.0}) {
+        PlaneBuffer& source = MakeFrom(image, 3, 8);
+        PlaneBuffer& destination = MakeFrom(image, 3, 8);
+        PlaneBuffer& both = MakeFrom(image, 3, 8);
+        const Rect inner = both.innerRect;
+        BlurParams separate{0, 0, radius};
+        BlurParams inPlace{0, 0, radius};
+        ASSERT_EQ(PlaneBuffer::GaussianBlur(separate, source, destination, 1, 2, context), noErr);
+        ASSERT_EQ(PlaneBuffer::GaussianBlur(inPlace, both, both, 1, 2, context), noErr);
+        EXPECT_TRUE(SameRect(both.innerRect, inner)) << radius;
+        EXPECT_EQ(Channel(both, 0), Channel(destination, 0)) << radius;
+    }
+}
+
 TEST_F(IMAGING_SUITE(GaussianBlurTest), MissingWorkingMemoryIsReported) {
     PlaneBuffer& source = MakeFrom(Impulse(9));
     PlaneBuffer& destination = Make(9, 9);
