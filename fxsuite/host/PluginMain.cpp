@@ -191,13 +191,20 @@ bool RepeatShortcut(FilterRecord* record)
     uint8_t* bytes = LockHostHandle(procs, handle);
     if (!bytes)
         return false;
-    PluginDataBlock block(bytes);
-    const bool repeat = block.GetReplayFlag() == 1 && block.GetLastResultId() == kResultApplyRecorded;
-    if (repeat) {
-        WriteRepeatDescriptor();
-        block.SetLastResultId(kResultApply);
+    bool repeat = false;
+    {
+        struct Unlock {
+            HandleProcs* procs;
+            Handle handle;
+            ~Unlock() { UnlockHostHandle(procs, handle); }
+        } unlock{procs, handle};
+        PluginDataBlock block(bytes);
+        repeat = block.GetReplayFlag() == 1 && block.GetLastResultId() == kResultApplyRecorded;
+        if (repeat) {
+            WriteRepeatDescriptor();
+            block.SetLastResultId(kResultApply);
+        }
     }
-    UnlockHostHandle(procs, handle);
     if (repeat) {
         call.SetResult(userCanceledErr);
         EmptyHostRects(record);
