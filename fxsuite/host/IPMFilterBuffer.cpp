@@ -48,8 +48,14 @@ void IPMFilterBuffer::RenderMask(wxImage& image, const IPMRect& rect, int32_t nu
     const int32_t row = mask_->rowStride[0];
     // Buffer pixel of the rectangle's corner and how many the rectangle covers.
     const int32_t left = rect.x / s - bufferRect_.x, top = rect.y / s - bufferRect_.y;
-    const int32_t columns = static_cast<int32_t>(right / s - rect.x / s + 1);
-    const int32_t rows = static_cast<int32_t>(bottom / s - rect.y / s + 1);
+    // A rectangle not starting on a multiple of the scale spans one buffer
+    // pixel more than the mask holds: stop at the mask's last one.
+    const int32_t columns = static_cast<int32_t>(std::min<int64_t>(
+        right / s - rect.x / s + 1, int64_t{std::min(bufferRect_.w, mask_->rects[0].w)} - left));
+    const int32_t rows = static_cast<int32_t>(std::min<int64_t>(
+        bottom / s - rect.y / s + 1, int64_t{std::min(bufferRect_.h, mask_->rects[0].h)} - top));
+    if (left < 0 || top < 0 || columns <= 0 || rows <= 0)
+        return;
     auto sample = [&](int32_t bx, int32_t by) -> uint32_t {
         const uint8_t* p = base + int64_t{top + by} * row + int64_t{left + bx} * bytes;
         if (bytes == 1)

@@ -621,3 +621,37 @@ TEST_F(CachedPreviewTest, MaskViewsDrawTheMask)
 }
 
 }  // namespace
+
+// A buffer whose rectangle does not start on a multiple of its scale spans
+// one buffer pixel more than it holds; the mask views stop at the mask.
+TEST_F(FilterObjectTest, MaskViewsOfAnUnalignedBufferStayInsideTheMask)
+{
+    Make(64, 64, IPMRect{0, 0, 64, 64});
+    auto source = Source(IPMRect{0, 0, 64, 64}, 2, 3, 40);
+    std::unique_ptr<FilterData> data(object->CreateFilterData(2));
+    std::unique_ptr<IPMFilterBuffer> buffer(static_cast<IPMFilterBuffer*>(object->CreatePreviewBuffer(
+        IPMRect{17, 17, 40, 40}, 2, 3, IPMRect{0, 0, 64, 64}, source.get(), data.get(), nullptr)));
+    params.SetInt(Key("SliderBaseEffect"), 40, false);
+    ASSERT_EQ(object->PrepareRun(source.get(), 0), 0);
+    buffer->BeginProcess();
+    ASSERT_TRUE(buffer->ProcessBuffer());
+    ASSERT_NE(buffer->GetMaskImage(), nullptr);
+    ASSERT_EQ(buffer->GetBufferRect().h, 20);
+
+    for (const int32_t type : {IPMFilterBuffer::kDisplayMaskPlane0, IPMFilterBuffer::kDisplayMaskOverPlane0}) {
+        // At the buffer's own scale: 21 columns and rows asked for, 20 held.
+        wxImage image(24, 24);
+        std::memset(image.GetData(), 1, 24 * 24 * 3);
+        buffer->Render(image, IPMRect{17, 17, 40, 40}, 1, 2, type);
+        if (type == IPMFilterBuffer::kDisplayMaskPlane0)
+            EXPECT_EQ(image.GetBlue(19, 19), 102);
+        EXPECT_EQ(image.GetBlue(20, 20), 1) << "beyond the mask nothing is drawn, type " << type;
+
+        // Magnified: the last cells repeat the mask's last row and column.
+        wxImage big(40, 40);
+        std::memset(big.GetData(), 1, 40 * 40 * 3);
+        buffer->Render(big, IPMRect{41, 41, 16, 16}, 2, 1, type);
+        if (type == IPMFilterBuffer::kDisplayMaskPlane0)
+            EXPECT_EQ(big.GetBlue(39, 39), 102);
+    }
+}
