@@ -118,6 +118,16 @@ IPMRect Relative(const IPMRect& r, const IPMRect& scaledFilter)
                    static_cast<int32_t>(static_cast<uint32_t>(r.y) - static_cast<uint32_t>(scaledFilter.y)), r.w, r.h};
 }
 
+// The filter rectangle as the mask engine must see it at scale s: buffers
+// are cut at multiples of s, so a rectangle starting inside a buffer pixel
+// spans (x % s + w) / s buffer pixels, rounded up, not w / s. Unchanged at
+// scale 1.
+IPMSize MaskImageSize(const IPMRect& filter, int32_t s)
+{
+    return IPMSize{static_cast<int32_t>(int64_t{filter.w} + filter.x % s),
+                   static_cast<int32_t>(int64_t{filter.h} + filter.y % s)};
+}
+
 uint32_t NextGeneration(uint32_t generation)
 {
     // 0 means "never made"; a wrapped counter skips it.
@@ -343,7 +353,9 @@ int32_t IPMFilterObject::RenderTile(int32_t scale, const IPMRect& srcRect, int32
         ScaleRectDown(&scaledFilter, s);
         const IPMRect srcTile = Relative(srcRect, scaledFilter);
         const IPMRect dstTile = Relative(dstRect, scaledFilter);
-        const int32_t width = scaledFilter.w, height = scaledFilter.h;
+        IPMSize spanned = MaskImageSize(rect_, s);
+        ScaleSizeDown(&spanned, s);
+        const int32_t width = spanned.width, height = spanned.height;
 
         if (SpanOf(3, srcTile.w, srcTile.h, bytes, srcRowBytes, srcPlaneBytes) < 0 ||
             SpanOf(3, dstTile.w, dstTile.h, bytes, dstRowBytes, dstPlaneBytes) < 0)
@@ -377,7 +389,7 @@ int32_t IPMFilterObject::RenderTile(int32_t scale, const IPMRect& srcRect, int32
             return status;
 
         ImagePtr mask = OwnedImage(width, height, dstTile, kIPMImageSingle, bytes, dstRowBytes, dstPlaneBytes);
-        const IPMSize full = FullSize();
+        const IPMSize full = MaskImageSize(rect_, s);
         status = RenderControlPointMask(GetControlPointCount(), controlPoints_.data(), baseOpacity_, factor, &full,
                                         &dstTile, in, output.get(), mask.get());
         if (status == 0)
@@ -462,7 +474,7 @@ int32_t IPMFilterObject::ProcessCached(IPMFilterBuffer* buffer)
     }
     IPMImage* mask = buffer->GetMaskImage();
     if (buffer->GetControlPointStamp() < controlPointGeneration_) {
-        const IPMSize full = FullSize();
+        const IPMSize full = MaskImageSize(rect_, s);
         const int32_t status = RenderControlPointMask(GetControlPointCount(), controlPoints_.data(), baseOpacity_,
                                                       factor, &full, &rect, source, output, mask);
         if (status != 0)

@@ -655,3 +655,25 @@ TEST_F(FilterObjectTest, MaskViewsOfAnUnalignedBufferStayInsideTheMask)
             EXPECT_EQ(big.GetBlue(39, 39), 102);
     }
 }
+
+// A filter rectangle starting inside a buffer pixel: a buffer cut at a
+// multiple of the scale further in reaches one buffer pixel beyond
+// ceil(width / scale). Its last pixels are filtered and masked like the rest.
+TEST_F(FilterObjectTest, BuffersReachingTheEndOfAnUnalignedFilterRectangleAreRendered)
+{
+    Make(17, 17, IPMRect{7, 7, 10, 10});
+    auto source = Source(IPMRect{0, 0, 17, 17}, 8, 3, 40);
+    params.SetInt(Key("ControlPointCount"), 1, false);
+    SetPoint(0, 10, 10, 0.5, 100);
+    ASSERT_EQ(object->PrepareRun(source.get(), 0), 0);
+    std::unique_ptr<FilterData> cached(object->CreateFilterData(8));
+    FilterData plain(8);
+    for (FilterData* data : {cached.get(), static_cast<FilterData*>(&plain)}) {
+        std::unique_ptr<PreviewBuffer> buffer(object->CreatePreviewBuffer(
+            IPMRect{8, 8, 9, 9}, 8, 3, IPMRect{0, 0, 17, 17}, source.get(), data, nullptr));
+        ASSERT_EQ(buffer->GetBufferRect().w, 2);
+        buffer->BeginProcess();
+        ASSERT_TRUE(buffer->ProcessBuffer()) << (data == &plain ? "as a tile" : "cached");
+        EXPECT_EQ(Pixel(buffer.get(), 1, 1, 0), 215u) << "full opacity everywhere: the effect";
+    }
+}

@@ -4,10 +4,13 @@
 
 namespace {
 
-int32_t CeilDiv(int32_t v, int32_t d) {
-  int32_t q = v / d;
-  if (v % d > 0) ++q;
-  return q;
+// Buffer pixels the frame's pixels x .. x + w - 1 fall into. ceil(w / s)
+// when x is a multiple of s; one more when the frame starts inside a buffer
+// pixel and ends beyond the last whole one, as buffers are cut at multiples
+// of their scale.
+int32_t FrameSpan(int32_t x, int32_t w, int32_t s) {
+  if (w <= 0) return 0;
+  return static_cast<int32_t>((int64_t{x} + w - 1) / s - x / s + 1);
 }
 
 int32_t ImageTypeOfModel(int32_t model) {
@@ -39,6 +42,7 @@ IPMImage* WrapPreviewBuffer(const IPMRect* frame, PreviewBuffer* buffer, uint8_t
   // The image steps one sample from pixel to pixel; interleaved samples of
   // several channels would be read as neighbouring pixels.
   if (pixelStride != bytes) return nullptr;
-  return CreateSingleTileImageFromRect(frame->x / s, frame->y / s, CeilDiv(frame->w, s), CeilDiv(frame->h, s), tile.x,
+  return CreateSingleTileImageFromRect(frame->x / s, frame->y / s, FrameSpan(frame->x, frame->w, s),
+                                       FrameSpan(frame->y, frame->h, s), tile.x,
                                        tile.y, tile.w, tile.h, type, bytes, rowStride, planeStride, data, 1);
 }

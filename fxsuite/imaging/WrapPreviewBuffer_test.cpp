@@ -35,6 +35,19 @@ TEST(WrapPreviewBuffer, ImageSpansFrameAtTheBufferScale) {
   EXPECT_TRUE(b.HasPixels()) << "freeing the image leaves the buffer alone";
 }
 
+TEST(WrapPreviewBuffer, FrameStartingInsideABufferPixelSpansOneMore) {
+  // Frame pixels 7..16 at scale 8 fall into buffer pixels 0, 1 and 2.
+  PatternBuffer b(IPMRect{8, 8, 9, 9}, 8, 5, 3);
+  const IPMRect frame{7, 7, 10, 10};
+  ImagePtr image(WrapPreviewBuffer(&frame, &b, 1));
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->width, 3);
+  EXPECT_EQ(image->height, 3);
+  const IPMRect t = image->rects[0];
+  EXPECT_EQ(t.x + t.w, image->width) << "the buffer's last pixel lies inside the image";
+  EXPECT_EQ(t.y + t.h, image->height);
+}
+
 TEST(WrapPreviewBuffer, UsesTheSecondRepresentation) {
   RecordingConverter conv;
   PatternBuffer b(IPMRect{0, 0, 8, 8}, 1, 5, 4);
