@@ -317,16 +317,6 @@ struct BWConversionPixel {
     }
 };
 
-// A page the style choice does not offer has no mix to make.
-struct UnchangedPixel {
-    void operator()(int32_t e0, int32_t e1, int32_t e2, int32_t o[3]) const
-    {
-        o[0] = e0;
-        o[1] = e1;
-        o[2] = e2;
-    }
-};
-
 }  // namespace
 
 int32_t BWConversion::RunPath(int32_t path, ProcessRequest* request)

@@ -109,15 +109,6 @@ namespace {
 // Darkens by 150 even with both protections at 0.
 constexpr ProtectionConstants kProtection{3, 4, 5, 150, 2};
 
-// A colour component 0..1 as 0..255, truncated; anything else is taken to
-// the nearest end.
-int32_t Component(double c)
-{
-    if (!(c >= 0))
-        return 0;
-    return c <= 1 ? static_cast<int32_t>(c * 255) : 255;
-}
-
 }  // namespace
 
 int32_t ColorStylizer::UpdateParameters(UpdateRequest* request)

@@ -122,15 +122,6 @@ namespace {
 
 constexpr ProtectionConstants kProtection{6, 6, 3, 0, 2};
 
-// A colour component 0..1 as 0..255, truncated; anything else is taken to
-// the nearest end.
-int32_t Component(double c)
-{
-    if (!(c >= 0))
-        return 0;
-    return c <= 1 ? static_cast<int32_t>(c * 255) : 255;
-}
-
 bool UsesChannelCurves(int32_t method) { return method == 4 || method == 5; }
 
 }  // namespace
@@ -201,16 +192,6 @@ struct ColorizePixel {
         const int32_t grey = (u[0] + u[1] + u[2]) / 3;
         for (int c = 0; c < 3; ++c)
             o[c] = Channel(c, u[c], grey);
-    }
-};
-
-// A method the choice does not offer leaves the pixel as it is.
-struct UnchangedPixel {
-    void operator()(int32_t e0, int32_t e1, int32_t e2, int32_t o[3]) const
-    {
-        o[0] = e0;
-        o[1] = e1;
-        o[2] = e2;
     }
 };
 

@@ -108,6 +108,17 @@ int32_t RunColourKernel(const IPMHostInterface* host, const ProcessRequest& requ
     return kEffectOk;
 }
 
+// The pixel of a choice the effect does not offer (a replayed value): the
+// working values go back unchanged.
+struct UnchangedPixel {
+    void operator()(int32_t e0, int32_t e1, int32_t e2, int32_t o[3]) const
+    {
+        o[0] = e0;
+        o[1] = e1;
+        o[2] = e2;
+    }
+};
+
 // Runs the pixel functor on the path given (kImplPortable, kImplSSE,
 // kImplSSE2; anything else runs the portable path) at the request's sample
 // width, after CheckColourPass.

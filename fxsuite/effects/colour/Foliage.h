@@ -58,17 +58,6 @@ inline int32_t FoliageAmount(int32_t r, int32_t g, int32_t b, int32_t offset, in
     return std::min((t * strength) / 120, 6 * strength);
 }
 
-// The pixel of a method the combo box does not offer (a replayed value):
-// the working value goes back unchanged.
-struct UnchangedPixel {
-    void operator()(int32_t r, int32_t g, int32_t b, int32_t o[3]) const
-    {
-        o[0] = r;
-        o[1] = g;
-        o[2] = b;
-    }
-};
-
 extern const EffectRegistration kFoliageRegistration;
 
 }  // namespace qvr3

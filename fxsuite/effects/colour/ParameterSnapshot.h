@@ -39,4 +39,13 @@ private:
     int32_t result_ = 0;
 };
 
+// A colour component 0..1 as 0..255, truncated; anything else (NaN too) is
+// taken to the nearest end.
+inline int32_t Component(double c)
+{
+    if (!(c >= 0))
+        return 0;
+    return c <= 1 ? static_cast<int32_t>(c * 255) : 255;
+}
+
 }  // namespace qvr3

@@ -116,12 +116,6 @@ namespace {
 
 constexpr ProtectionConstants kProtection{5, 5, 4, 0, 2};
 
-// A colour component 0..1 in 8-bit units.
-int32_t Component8(double c)
-{
-    return static_cast<int32_t>(255 * std::clamp(c, 0.0, 1.0));
-}
-
 }  // namespace
 
 int32_t WhiteNeutralizer::UpdateParameters(UpdateRequest* request)
@@ -147,7 +141,7 @@ int32_t WhiteNeutralizer::UpdateParameters(UpdateRequest* request)
     // channel is raised; the strongest component stays as it is.
     int32_t k[3];
     for (int i = 0; i < 3; ++i)
-        k[i] = 10000 / (10 + Component8(cast_[i]));
+        k[i] = 10000 / (10 + Component(cast_[i]));
     const int32_t kMin = std::min({k[0], k[1], k[2]});
     const int32_t boost = std::max(adjust_ - 75, 0);
     for (int i = 0; i < 3; ++i) {
@@ -205,7 +199,7 @@ int32_t WhiteNeutralizer::RunPath(int32_t path, ProcessRequest* request)
     pixel.protection = protection_.Table();
     for (int i = 0; i < 3; ++i) {
         pixel.correction[i] = correction_[i].Table();
-        pixel.cast[i] = Component8(cast_[i]);
+        pixel.cast[i] = Component(cast_[i]);
     }
     pixel.castMean = (pixel.cast[0] + pixel.cast[1] + pixel.cast[2]) / 3;
     pixel.neutralize = neutralize_;
