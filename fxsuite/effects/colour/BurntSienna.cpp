@@ -37,10 +37,7 @@ int32_t BurntSienna::SetDefaults()
 {
     Host().SetInt("slider1val", 40);
     Host().SetInt("slider2val", 50);
-    Host().SetInt("slider1adv", 0);
-    Host().SetInt("slider2adv", 0);
-    Host().SetInt("slider1adv_2", 0);
-    Host().SetInt("slider2adv_2", 0);
+    SetAdvancedBlockDefaults(Host());
     return 0;
 }
 

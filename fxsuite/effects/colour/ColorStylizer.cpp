@@ -41,10 +41,7 @@ int32_t ColorStylizer::SetDefaults()
     Host().SetInt("slider2val", 40);
     Host().SetColour("advancedColor1", kDefaultColour);
     std::copy(std::begin(kDefaultColour), std::end(kDefaultColour), colour_);
-    Host().SetInt("slider1adv", 0);
-    Host().SetInt("slider2adv", 0);
-    Host().SetInt("slider1adv_2", 0);
-    Host().SetInt("slider2adv_2", 0);
+    SetAdvancedBlockDefaults(Host());
     return 0;
 }
 

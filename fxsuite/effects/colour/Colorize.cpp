@@ -55,10 +55,7 @@ int32_t Colorize::SetDefaults()
     Host().SetColour("advancedColor1", kDefaultColour);
     std::copy(std::begin(kDefaultColour), std::end(kDefaultColour), colour_);
     Host().SetInt("popup", 0);
-    Host().SetInt("slider1adv", 0);
-    Host().SetInt("slider2adv", 0);
-    Host().SetInt("slider1adv_2", 0);
-    Host().SetInt("slider2adv_2", 0);
+    SetAdvancedBlockDefaults(Host());
     for (int i = 0; i < kMethodCount; ++i)
         Host().SetBitmap(kThumbnailNames[i], thumbnails_[i]);
     return 0;

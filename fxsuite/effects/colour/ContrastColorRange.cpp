@@ -46,10 +46,7 @@ int32_t ContrastColorRange::SetDefaults()
     Host().SetInt("slider3val", 0);
     Host().SetInt("slider4val", 25);
     Host().SetInt("slider5val", 25);
-    Host().SetInt("slider1adv", 0);
-    Host().SetInt("slider2adv", 0);
-    Host().SetInt("slider1adv_2", 0);
-    Host().SetInt("slider2adv_2", 0);
+    SetAdvancedBlockDefaults(Host());
     return 0;
 }
 

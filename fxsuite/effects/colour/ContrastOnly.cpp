@@ -38,10 +38,7 @@ int32_t ContrastOnly::SetDefaults()
     Host().SetInt("slider1val", 50);
     Host().SetInt("slider2val", 50);
     Host().SetInt("slider3val", 0);
-    Host().SetInt("slider1adv", 0);
-    Host().SetInt("slider2adv", 0);
-    Host().SetInt("slider1adv_2", 0);
-    Host().SetInt("slider2adv_2", 0);
+    SetAdvancedBlockDefaults(Host());
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "Polarization.h"
 
+#include "AdvancedBlock.h"
 #include "ColourKernel.h"
 #include "ParameterSnapshot.h"
 #include "SliderMirroring.h"
@@ -37,14 +38,10 @@ int32_t Polarization::SetDefaults()
 {
     Host().SetInt("slider1val", 100);
     Host().SetInt("slider2val", 90);
-    Host().SetInt("slider1adv", 0);
-    Host().SetInt("slider2adv", 50);
-    Host().SetInt("slider1adv_2", 0);
-    Host().SetInt("slider2adv_2", 50);
+    SetAdvancedBlockDefaults(Host(), 50);
     return 0;
 }
 
-// The shared advanced block, but with the highlight pair at 50.
 const char* const Polarization::kUIDescription =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
     "<ipm>\n"
@@ -78,33 +75,7 @@ const char* const Polarization::kUIDescription =
     "    <label><textitem name=\"leer\" text=\"\"/></label>\n"
     "   </control>\n"
     "  </row>\n"
-    "  <row>\n"
-    "   <tab name=\"QVRTab\">\n"
-    "    <twirlercontrol name=\"QVRTabControl\" title=\"@zelQV.AdvancedTab.ShadowsHilights.Label\">"
-    "<textitem name=\"BasicTab\" text=\"@zelQV.Tab.Basic\"/>"
-    "<textitem name=\"AdvancedTab\" text=\"@zelQV.Tab.Advanced\"/></twirlercontrol>\n"
-    "    <tabpage>\n"
-    "     <row factor=\"40\"><control><histogram name=\"AdvancedHistogram\" view=\"qvAdvanced\" "
-    "backgroundColor=\"FFFFFF\"/></control></row>\n"
-    "     <row factor=\"10\"><control><slider unit=\"%\"><textitem name=\"slider1adv_2\" "
-    "image=\"shadows_small\" text=\"@zelQV.AdvancedTab.SliderProtectShadows\"/>"
-    "<minvalue>0</minvalue><maxvalue>100</maxvalue><default>0</default></slider></control></row>\n"
-    "     <row factor=\"10\"><control><slider unit=\"%\"><textitem name=\"slider2adv_2\" "
-    "image=\"hilights_small\" text=\"@zelQV.AdvancedTab.SliderProtectHighlights\"/>"
-    "<minvalue>0</minvalue><maxvalue>100</maxvalue><default>50</default></slider></control></row>\n"
-    "    </tabpage>\n"
-    "    <tabpage>\n"
-    "     <row>\n"
-    "      <col factor=\"50\"><control><slider unit=\"%\" thumbheight=\"5\"><textitem name=\"slider1adv\" "
-    "text=\"\" image=\"shadows_small\" style=\"left\"/>"
-    "<minvalue>0</minvalue><maxvalue>100</maxvalue><default>0</default></slider></control></col>\n"
-    "      <col factor=\"50\"><control><slider unit=\"%\" thumbheight=\"5\"><textitem name=\"slider2adv\" "
-    "text=\"\" image=\"hilights_small\" style=\"left\"/>"
-    "<minvalue>0</minvalue><maxvalue>100</maxvalue><default>50</default></slider></control></col>\n"
-    "     </row>\n"
-    "    </tabpage>\n"
-    "   </tab>\n"
-    "  </row>\n"
+    FX_ADVANCED_BLOCK_XML_HIGHLIGHTS("50")
     " </uidescription>\n"
     "</ipm>\n";
 

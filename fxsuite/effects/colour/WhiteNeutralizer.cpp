@@ -45,8 +45,7 @@ int32_t WhiteNeutralizer::SetDefaults()
     Host().SetInt("slider2val", 30);
     const double paleYellow[3] = {1.0, 235.0 / 255.0, 160.0 / 255.0};
     Host().SetColour("advancedColor1", paleYellow);
-    for (const char* key : {"slider1adv", "slider2adv", "slider1adv_2", "slider2adv_2"})
-        Host().SetInt(key, 0);
+    SetAdvancedBlockDefaults(Host());
     return 0;
 }
 
