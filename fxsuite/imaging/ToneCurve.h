@@ -24,6 +24,9 @@ class ToneCurve {
   int32_t operator[](int32_t i) const { return zero_[i]; }
   // The entry of index 0, for kernels that index with a signed value.
   const int32_t* Table() const { return zero_; }
+  // Sets entry i for kFirst <= i <= kLast, for tables shaped entry by entry;
+  // nothing guards the index.
+  void Set(int32_t i, int32_t value) { zero_[i] = value; }
 
   void Reset();
   // Bounds every entry to 0..2047.

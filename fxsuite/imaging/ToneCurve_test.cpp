@@ -74,6 +74,15 @@ TEST(ToneCurve, StartsAsTheIdentityOverTheWholeRange) {
   EXPECT_EQ(curve.Table()[4094], 4094);
 }
 
+TEST(ToneCurve, SetWritesOnlyTheEntryNamed) {
+  for (int32_t at : {ToneCurve::kFirst, -1, 0, 2047, ToneCurve::kLast}) {
+    ToneCurve curve;
+    curve.Set(at, 77);
+    for (int32_t i = ToneCurve::kFirst; i <= ToneCurve::kLast; ++i)
+      ASSERT_EQ(curve[i], i == at ? 77 : i) << "set " << at << " index " << i;
+  }
+}
+
 TEST(ToneCurve, SetLinearDependsOnTheIndexNotTheOldEntry) {
   ToneCurve a, b;
   b.AddOffset(500);
