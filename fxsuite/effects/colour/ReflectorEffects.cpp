@@ -3,6 +3,7 @@
 #include "ColourKernel.h"
 #include "EffectMargin.h"
 #include "ParameterSnapshot.h"
+#include "StandardRandom.h"
 
 #include <algorithm>
 #include <cmath>
@@ -156,13 +157,6 @@ int32_t ReflectorEffects::ParameterChanged(ParameterChange* change)
 
 namespace {
 
-// ToneCurve has no entry setter; its storage is its own and writable, so the
-// two tables shaped entry by entry are written through this view.
-int32_t* Entries(ToneCurve& curve)
-{
-    return const_cast<int32_t*>(curve.Table());
-}
-
 // Luminance shaping shared by Gold and Soft Gold.
 void BuildLuminanceCurve(ToneCurve& c)
 {
@@ -220,17 +214,15 @@ int32_t ReflectorEffects::UpdateParameters(UpdateRequest* request)
         lift.SetLinear(100, 100);
         lift.AddMidtoneBend(133);
         lift.AddOffset(66);
-        int32_t* e = Entries(lift);
         for (int32_t i = 0; i <= kWorkingMax; ++i)
-            e[i] -= i;
+            lift.Set(i, lift[i] - i);
         lift.Clamp();
 
         for (int c = 0; c < 3; ++c) {
             ToneCurve& colour = curves_[6 + c];
             colour.Reset();
-            int32_t* s = Entries(colour);
             for (int32_t i = -1000; i <= 3047; ++i)
-                s[i] = i < 1020 ? 0 : (i < 1530 ? kSilverSteps[c].low : kSilverSteps[c].high);
+                colour.Set(i, i < 1020 ? 0 : (i < 1530 ? kSilverSteps[c].low : kSilverSteps[c].high));
         }
         for (int32_t reach : {30, 85, 200})
             for (int c = 0; c < 3; ++c)
@@ -274,16 +266,6 @@ struct LightRamp {
     int32_t sine, cosine;
 
     int64_t RowStart(int32_t x, int32_t row) const { return (x - cx) * cosine + (row - cy) * sine; }
-};
-
-// One step of the standard generator per pixel; 0..32767.
-struct Dither {
-    uint32_t state;
-    int32_t Next()
-    {
-        state = state * 214013u + 2531011u;
-        return static_cast<int32_t>((state >> 16) & 0x7fffu);
-    }
 };
 
 // The light's strength along the ramp for Gold and Soft Gold, 0..2048.
@@ -363,15 +345,6 @@ struct SilverLight {
     }
 };
 
-struct PassThrough {
-    void operator()(int32_t r, int32_t g, int32_t b, int32_t o[3]) const
-    {
-        o[0] = r;
-        o[1] = g;
-        o[2] = b;
-    }
-};
-
 // The frame's row loop, with the pixel's place along the light, the dither
 // and the blurred copy (null for Silver) brought to the pixel.
 template <class Sample, class Path, class Light>
@@ -399,7 +372,7 @@ int32_t RunReflectorKernel(const IPMHostInterface* host, const ProcessRequest& r
     const Sample* const outPlanes[3] = {out[0], out[1], out[2]};
 
     // Seeded with the rectangle's origin; one draw per pixel, row after row.
-    Dither dither{static_cast<uint32_t>(rect.x) + static_cast<uint32_t>(rect.y)};
+    StandardRandom dither{static_cast<uint32_t>(rect.x) + static_cast<uint32_t>(rect.y)};
     for (int32_t row = rect.y; row < rect.y + rect.h; ++row) {
         if (StopRequested(host))
             break;
@@ -472,7 +445,7 @@ int32_t ReflectorEffects::RunPath(int32_t path, ProcessRequest* request)
     // A kind no choice offers (only stored parameters carry one) passes the
     // pixels through rather than leaving the destination unwritten.
     if (kind_ < kGold || kind_ > kSoftGold)
-        return DispatchColourKernel(path, host, request, PassThrough{});
+        return DispatchColourKernel(path, host, request, UnchangedPixel{});
 
     const IPMImage& source = *request->source;
     const IPMPoint direction = LightDirection(direction_);

@@ -5,6 +5,7 @@
 #include "DynamicParameters.h"
 #include "IPMHost.h"
 #include "ModuleInterface.h"
+#include "StandardRandom.h"
 #include "TestImages.h"
 #include "UiDescriptionValidator.h"
 
@@ -51,11 +52,10 @@ std::vector<Working> ExpectedLight(const ReflectorEffects& effect, const IPMImag
     auto curve = [&](int i, int32_t index) { return effect.Curve(i)[index]; };
 
     std::vector<Working> out;
-    uint32_t state = uint32_t(rect.x + rect.y);
+    StandardRandom dither(uint32_t(rect.x + rect.y));
     for (int32_t y = rect.y; y < rect.y + rect.h; ++y)
         for (int32_t x = rect.x; x < rect.x + rect.w; ++x) {
-            state = state * 214013u + 2531011u;
-            const int32_t n = int32_t((state >> 16) & 0x7fff);
+            const int32_t n = dither.Next();
             const int32_t p = (x - cx) * cosine + (y - cy) * sine;
             const int32_t r = WorkingAt(source, x, y, 0), g = WorkingAt(source, x, y, 1), b = WorkingAt(source, x, y, 2);
             Working o{};
