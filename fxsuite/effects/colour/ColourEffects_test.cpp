@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
 #include <string>
 
 namespace qvr3 {
@@ -61,6 +64,49 @@ TEST(ColourEffectsTest, EveryRegisteredEffectFollowsTheFrame)
         EXPECT_EQ(record->Process(record, &process), 83);
         record->Release(record);
     }
+}
+
+// The colour family as the module's interface offers it: each effect in the
+// list is made by its class name through the module record. Effects not yet
+// in the list are reported, not failed.
+TEST(ColourEffectsByNameTest, EveryListedColourEffectIsCreatedByItsClassName)
+{
+    constexpr const char* kFamily[] = {
+        "qvr3::BrillianceWarmth", "qvr3::BurntSienna",      "qvr3::BWConversion",       "qvr3::Colorize",
+        "qvr3::ColorStylizer",    "qvr3::ContrastColorRange", "qvr3::ContrastOnly",     "qvr3::Foliage",
+        "qvr3::IndianSummer",     "qvr3::Polarization",     "qvr3::ReflectorEffects",   "qvr3::RemoveColorCast",
+        "qvr3::SkylightFilter",   "qvr3::WhiteNeutralizer",
+    };
+    const auto listed = ColourEffectRegistrations();
+    for (const EffectRegistration* r : listed)
+        EXPECT_NE(std::find_if(std::begin(kFamily), std::end(kFamily),
+                               [&](const char* name) { return std::string(name) == r->className; }),
+                  std::end(kFamily))
+            << r->className << " is not a colour effect";
+
+    EffectRegistrar registrar(listed);
+    std::string missing;
+    for (const char* name : kFamily) {
+        const bool inList = std::any_of(listed.begin(), listed.end(),
+                                        [&](const EffectRegistration* r) { return std::string(r->className) == name; });
+        DynamicParametersHostIPM params;
+        IPMHost host{nullptr, name, &params};
+        IPMEffectInterface* record = GetModuleInterface()->CreateEffect(host.GetInterface(), name);
+        if (!inList) {
+            EXPECT_EQ(record, nullptr) << name;
+            missing += std::string(" ") + name;
+        } else {
+            ASSERT_NE(record, nullptr) << name;
+            EXPECT_NE(dynamic_cast<ColourEffect*>(record->context), nullptr) << name;
+            const char* text = nullptr;
+            EXPECT_EQ(record->QueryUIDescription(record, &text), 0) << name;
+            EXPECT_NE(text, nullptr) << name;
+        }
+        if (record)
+            record->Release(record);
+    }
+    if (!missing.empty())
+        std::printf("colour effects not in the list yet:%s\n", missing.c_str());
 }
 
 }  // namespace
