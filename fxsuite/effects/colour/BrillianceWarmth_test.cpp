@@ -1,11 +1,7 @@
 #include "BrillianceWarmth.h"
 
-#include "ColourEffects.h"
-#include "DynamicParameters.h"
-#include "IPMHost.h"
-#include "ModuleInterface.h"
+#include "ColourEffectTesting.h"
 #include "ModuleTexts.h"
-#include "TestImages.h"
 #include "UiDescriptionValidator.h"
 
 #include <gtest/gtest.h>
@@ -17,54 +13,17 @@ namespace {
 
 constexpr const char* kClass = "qvr3::BrillianceWarmth";
 
-class BrillianceWarmthTest : public ::testing::Test {
+class BrillianceWarmthTest : public ColourEffectTest<BrillianceWarmth> {
 protected:
-    void SetUp() override
-    {
-        record = CreateEffect(host.GetInterface(), kClass);
-        ASSERT_NE(record, nullptr);
-    }
-    void TearDown() override
-    {
-        if (record)
-            record->Release(record);
-    }
+    BrillianceWarmthTest() : ColourEffectTest(kClass) {}
 
-    BrillianceWarmth& Effect() { return static_cast<BrillianceWarmth&>(*record->context); }
-    void Set(const char* key, int value) { params.SetInt(wxString(kClass) + "." + key, value, false); }
-    int Get(const char* key) const { return params.GetIntOrZero(wxString(kClass) + "." + key); }
-
-    int32_t Update(int32_t skip = 0)
-    {
-        UpdateRequest request{nullptr, 0, 1.0, 1, skip, {0, 0, 0}};
-        return record->UpdateParameters(record, &request);
-    }
+    using ColourEffectTest::Update;
     int32_t Update(int warmth, int brilliance)
     {
         Set("slider1val", warmth);
         Set("slider2val", brilliance);
         return Update();
     }
-    int32_t Process(IPMImage* source, IPMImage* destination, IPMRect rect)
-    {
-        ProcessRequest request{source, destination, rect, 1.0, kProcessModeTile, 0};
-        return record->Process(record, &request);
-    }
-    // One pixel through the effect at the given sample width.
-    std::array<uint32_t, 3> Pixel(int32_t bytes, std::array<uint32_t, 3> in)
-    {
-        ImagePtr src = MakeImage(kIPMImageRGB, bytes, 1, 1);
-        ImagePtr dst = MakeImage(kIPMImageRGB, bytes, 1, 1);
-        for (int k = 0; k < 3; ++k)
-            SetSample(src.get(), 0, 0, k, in[k]);
-        EXPECT_EQ(Process(src.get(), dst.get(), {0, 0, 1, 1}), 0);
-        return {GetSample(dst.get(), 0, 0, 0), GetSample(dst.get(), 0, 0, 1), GetSample(dst.get(), 0, 0, 2)};
-    }
-
-    EffectRegistrar registrar{ColourEffectRegistrations()};
-    DynamicParametersHostIPM params;
-    IPMHost host{nullptr, kClass, &params};
-    IPMEffectInterface* record = nullptr;
 };
 
 // Values in the working range: an 8-bit sample v is 8v, a 16-bit one v >> 5;
@@ -133,26 +92,9 @@ TEST_F(BrillianceWarmthTest, ZeroBrillianceAtNeutralWarmthMakesEveryPixelGrey)
 TEST_F(BrillianceWarmthTest, ThreePathsGiveIdenticalBytesOnOddRectangles)
 {
     ASSERT_EQ(Update(83, 71), 0);
-    const IPMRect rects[] = {{1, 1, 131, 7}, {3, 0, 64, 9}, {0, 2, 257, 3}, {65, 5, 1, 1}};
-    for (int32_t bytes : {1, 2}) {
-        ImagePtr src = MakeImage(kIPMImageRGB, bytes, 250, 8);
-        FillRandom(src.get(), 21, bytes == 1 ? 255 : 65535);
-        for (const IPMRect& r : rects) {
-            ImagePtr out[3];
-            for (int p = 0; p < 3; ++p) {
-                out[p] = MakeImage(kIPMImageRGB, bytes, 260, 9);
-                FillValue(out[p].get(), 3);
-                ProcessRequest request{src.get(), out[p].get(), r, 1.0, kProcessModePreview, 0};
-                int32_t (ColourEffect::*const dispatch[])(ProcessRequest*) = {
-                    &ColourEffect::DispatchANSIC, &ColourEffect::DispatchSSE, &ColourEffect::DispatchSSE2};
-                ASSERT_EQ((Effect().*dispatch[p])(&request), 0);
-            }
-            EXPECT_TRUE(SameSamples(out[0].get(), out[1].get(), {0, 0, 260, 9}, 3)) << bytes << " " << r.x;
-            EXPECT_TRUE(SameSamples(out[0].get(), out[2].get(), {0, 0, 260, 9}, 3)) << bytes << " " << r.x;
-            // Something was written, and the result is not the source.
-            EXPECT_NE(GetSample(out[0].get(), r.x, r.y, 2), 3u);
-        }
-    }
+    // Something was written, and the result is not the source.
+    ExpectPathsAgree({250, 260, 9, 21, 3}, {{1, 1, 131, 7}, {3, 0, 64, 9}, {0, 2, 257, 3}, {65, 5, 1, 1}}, "",
+                     [](const IPMImage* out, const IPMRect& r) { EXPECT_NE(GetSample(out, r.x, r.y, 2), 3u); });
 }
 
 TEST_F(BrillianceWarmthTest, AThirtyTwoBitSourceIsRefused)
@@ -249,8 +191,8 @@ TEST_F(BrillianceWarmthTest, RegistrationBringsTheLabelsIntoTheModuleTexts)
     EXPECT_STREQ(node->displayKey, "@zelQV.filtername.BrillianceWarmth");
     EXPECT_STREQ(node->product, "Tintora 3.0");
     EXPECT_EQ(node->kind, 2);
-    EXPECT_FALSE(Effect().HasIntegrals());
-    EXPECT_EQ(Effect().GetMargin(1.0).x, 0);
+    EXPECT_FALSE(TheEffect().HasIntegrals());
+    EXPECT_EQ(TheEffect().GetMargin(1.0).x, 0);
 }
 
 TEST_F(BrillianceWarmthTest, ResetWritesTheDefaultsAgain)

@@ -1,10 +1,6 @@
 #include "BurntSienna.h"
 
-#include "ColourEffects.h"
-#include "DynamicParameters.h"
-#include "IPMHost.h"
-#include "ModuleInterface.h"
-#include "TestImages.h"
+#include "ColourEffectTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -13,58 +9,9 @@
 namespace qvr3 {
 namespace {
 
-constexpr const char* kClass = "qvr3::BurntSienna";
-using Rgb = std::array<uint32_t, 3>;
-
-class BurntSiennaTest : public ::testing::Test {
+class BurntSiennaTest : public ColourEffectTest<BurntSienna> {
 protected:
-    void SetUp() override
-    {
-        record = CreateEffect(host.GetInterface(), kClass);
-        ASSERT_NE(record, nullptr);
-    }
-    void TearDown() override
-    {
-        if (record)
-            record->Release(record);
-    }
-
-    BurntSienna& Effect() { return static_cast<BurntSienna&>(*record->context); }
-    void Set(const char* key, int value) { params.SetInt(wxString(kClass) + "." + key, value, false); }
-    int Get(const char* key) const { return params.GetIntOrZero(wxString(kClass) + "." + key); }
-    int32_t Update()
-    {
-        UpdateRequest request{nullptr, 0, 1.0, 1, 0, {0, 0, 0}};
-        return record->UpdateParameters(record, &request);
-    }
-    Rgb Pixel(int32_t bytes, Rgb in)
-    {
-        ImagePtr src = MakeImage(kIPMImageRGB, bytes, 1, 1);
-        ImagePtr dst = MakeImage(kIPMImageRGB, bytes, 1, 1);
-        for (int k = 0; k < 3; ++k)
-            SetSample(src.get(), 0, 0, k, in[k]);
-        ProcessRequest request{src.get(), dst.get(), {0, 0, 1, 1}, 1.0, kProcessModeTile, 0};
-        EXPECT_EQ(record->Process(record, &request), 0);
-        return {GetSample(dst.get(), 0, 0, 0), GetSample(dst.get(), 0, 0, 1), GetSample(dst.get(), 0, 0, 2)};
-    }
-    // The 8-bit result, and the same pixel given as 16 bits must come out as
-    // the same working value: its upper 8 bits equal the 8-bit result and
-    // its lowest 5 bits are clear.
-    Rgb PixelAtBothWidths(Rgb in8)
-    {
-        const Rgb out8 = Pixel(1, in8);
-        const Rgb out16 = Pixel(2, {in8[0] << 8, in8[1] << 8, in8[2] << 8});
-        for (int k = 0; k < 3; ++k) {
-            EXPECT_EQ(out16[k] >> 8, out8[k]) << "plane " << k;
-            EXPECT_EQ(out16[k] & 31u, 0u) << "plane " << k;
-        }
-        return out8;
-    }
-
-    EffectRegistrar registrar{ColourEffectRegistrations()};
-    DynamicParametersHostIPM params;
-    IPMHost host{nullptr, kClass, &params};
-    IPMEffectInterface* record = nullptr;
+    BurntSiennaTest() : ColourEffectTest("qvr3::BurntSienna") {}
 };
 
 TEST_F(BurntSiennaTest, TonesAtTheDefaults)
@@ -118,24 +65,7 @@ TEST_F(BurntSiennaTest, ThreePathsGiveIdenticalBytes)
     Set("slider1adv", 17);
     Set("slider2adv", 44);
     ASSERT_EQ(Update(), 0);
-    const IPMRect rects[] = {{1, 1, 131, 5}, {3, 0, 64, 6}, {0, 2, 257, 3}};
-    for (int32_t bytes : {1, 2}) {
-        ImagePtr src = MakeImage(kIPMImageRGB, bytes, 250, 6);
-        FillRandom(src.get(), 5, bytes == 1 ? 255 : 65535);
-        for (const IPMRect& r : rects) {
-            ImagePtr out[3];
-            int32_t (ColourEffect::*const dispatch[])(ProcessRequest*) = {
-                &ColourEffect::DispatchANSIC, &ColourEffect::DispatchSSE, &ColourEffect::DispatchSSE2};
-            for (int p = 0; p < 3; ++p) {
-                out[p] = MakeImage(kIPMImageRGB, bytes, 260, 6);
-                FillValue(out[p].get(), 3);
-                ProcessRequest request{src.get(), out[p].get(), r, 1.0, kProcessModePreview, 0};
-                ASSERT_EQ((Effect().*dispatch[p])(&request), 0);
-            }
-            EXPECT_TRUE(SameSamples(out[0].get(), out[1].get(), {0, 0, 260, 6}, 3)) << bytes << " " << r.x;
-            EXPECT_TRUE(SameSamples(out[0].get(), out[2].get(), {0, 0, 260, 6}, 3)) << bytes << " " << r.x;
-        }
-    }
+    ExpectPathsAgree({250, 260, 6, 5, 3}, {{1, 1, 131, 5}, {3, 0, 64, 6}, {0, 2, 257, 3}});
 }
 
 // Stored or replayed values beyond the sliders act as the nearest end.

@@ -1,6 +1,7 @@
 // Test fixture of one colour effect: made by its class name over a fresh
 // parameter set, with the steps its tests take: set a parameter, update,
-// and run one pixel on all three CPU paths, which must agree.
+// run one pixel through the record and on all three CPU paths, which must
+// agree, and run random images on the three paths.
 #pragma once
 
 #include "ColourEffect.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <initializer_list>
 #include <string>
 
 namespace qvr3 {
@@ -38,6 +40,7 @@ protected:
     Effect& TheEffect() { return static_cast<Effect&>(*record->context); }
     wxString Key(const std::string& key) const { return wxString(className_) + "." + key; }
     void Set(const std::string& key, int value) { params.SetInt(Key(key), value, false); }
+    void SetColour(Rgb c) { params.SetColour(Key("advancedColor1"), wxColour(c[0], c[1], c[2]), false); }
     int Get(const std::string& key) const { return params.GetIntOrZero(Key(key)); }
 
     int32_t Update(int32_t skip = 0)
@@ -51,12 +54,21 @@ protected:
         return record->ParameterChanged(record, &change);
     }
 
-    // One pixel at 1 or 2 bytes a sample, on each CPU path.
+    int32_t Process(IPMImage* source, IPMImage* destination, IPMRect rect)
+    {
+        ProcessRequest request{source, destination, rect, 1.0, kProcessModeTile, 0};
+        return record->Process(record, &request);
+    }
+
+    // One pixel at 1 or 2 bytes a sample, through the record and on each
+    // CPU path.
     Rgb Pixel(int32_t bytes, Rgb in)
     {
         ImagePtr src = MakeImage(kIPMImageRGB, bytes, 1, 1);
         for (int k = 0; k < 3; ++k)
             SetSample(src.get(), 0, 0, k, in[k]);
+        ImagePtr viaRecord = MakeImage(kIPMImageRGB, bytes, 1, 1);
+        EXPECT_EQ(Process(src.get(), viaRecord.get(), {0, 0, 1, 1}), 0);
         int32_t (ColourEffect::*const paths[])(ProcessRequest*) = {
             &ColourEffect::DispatchANSIC, &ColourEffect::DispatchSSE, &ColourEffect::DispatchSSE2};
         Rgb out[3];
@@ -68,18 +80,60 @@ protected:
         }
         EXPECT_EQ(out[1], out[0]) << "SSE differs";
         EXPECT_EQ(out[2], out[0]) << "SSE2 differs";
+        const Rgb processed = {GetSample(viaRecord.get(), 0, 0, 0), GetSample(viaRecord.get(), 0, 0, 1),
+                               GetSample(viaRecord.get(), 0, 0, 2)};
+        EXPECT_EQ(processed, out[0]) << "Process differs";
         return out[0];
     }
-    // The 8-bit pixel, and the same pixel at 16 bits (the same working
-    // values), whose result is the 8-bit one in the upper bits.
-    void ExpectPixel(Rgb in8, Rgb out8, const std::string& what)
+    // The 8-bit result; the same pixel at 16 bits (the same working values)
+    // must give it in the upper bits with the five low bits clear.
+    Rgb PixelAtBothWidths(Rgb in8, const std::string& what = "")
     {
-        EXPECT_EQ(Pixel(1, in8), out8) << what;
+        const Rgb out8 = Pixel(1, in8);
         const Rgb out16 = Pixel(2, {in8[0] << 8, in8[1] << 8, in8[2] << 8});
         for (int k = 0; k < 3; ++k) {
             EXPECT_EQ(out16[k] >> 8, out8[k]) << what << " plane " << k;
             EXPECT_EQ(out16[k] % 32, 0u) << what << " plane " << k;
         }
+        return out8;
+    }
+    void ExpectPixel(Rgb in8, Rgb out8, const std::string& what) { EXPECT_EQ(PixelAtBothWidths(in8, what), out8) << what; }
+
+    // A random source of sourceWidth x height, at 8 and at 16 bits, run over
+    // each rectangle on the three CPU paths into destinations of
+    // destinationWidth x height filled with fill: all three must write the
+    // same bytes. check sees the portable path's destination.
+    struct PathRun {
+        int32_t sourceWidth, destinationWidth, height;
+        uint32_t seed, fill;
+    };
+    template <class Check>
+    void ExpectPathsAgree(const PathRun& run, std::initializer_list<IPMRect> rects, const std::string& what,
+                          Check check)
+    {
+        int32_t (ColourEffect::*const dispatch[])(ProcessRequest*) = {
+            &ColourEffect::DispatchANSIC, &ColourEffect::DispatchSSE, &ColourEffect::DispatchSSE2};
+        const IPMRect whole = {0, 0, run.destinationWidth, run.height};
+        for (int32_t bytes : {1, 2}) {
+            ImagePtr src = MakeImage(kIPMImageRGB, bytes, run.sourceWidth, run.height);
+            FillRandom(src.get(), run.seed, bytes == 1 ? 255 : 65535);
+            for (const IPMRect& r : rects) {
+                ImagePtr out[3];
+                for (int p = 0; p < 3; ++p) {
+                    out[p] = MakeImage(kIPMImageRGB, bytes, run.destinationWidth, run.height);
+                    FillValue(out[p].get(), run.fill);
+                    ProcessRequest request{src.get(), out[p].get(), r, 1.0, kProcessModePreview, 0};
+                    ASSERT_EQ((TheEffect().*dispatch[p])(&request), 0) << what << " " << bytes << " " << r.x;
+                }
+                EXPECT_TRUE(SameSamples(out[0].get(), out[1].get(), whole, 3)) << what << " " << bytes << " " << r.x;
+                EXPECT_TRUE(SameSamples(out[0].get(), out[2].get(), whole, 3)) << what << " " << bytes << " " << r.x;
+                check(out[0].get(), r);
+            }
+        }
+    }
+    void ExpectPathsAgree(const PathRun& run, std::initializer_list<IPMRect> rects, const std::string& what = "")
+    {
+        ExpectPathsAgree(run, rects, what, [](const IPMImage*, const IPMRect&) {});
     }
 
     const char* className_;
