@@ -1,69 +1,28 @@
 #include "BWConversion.h"
 
-#include "ColourEffects.h"
-#include "DynamicParameters.h"
-#include "IPMHost.h"
-#include "ModuleInterface.h"
-#include "TestImages.h"
+#include "ColourEffectTesting.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 
 namespace qvr3 {
 namespace {
 
-constexpr const char* kClass = "qvr3::BWConversion";
-using Rgb = std::array<uint32_t, 3>;
-
-class BWConversionTest : public ::testing::Test {
+class BWConversionTest : public ColourEffectTest<BWConversion> {
 protected:
-    void SetUp() override
-    {
-        record = CreateEffect(host.GetInterface(), kClass);
-        ASSERT_NE(record, nullptr);
-    }
-    void TearDown() override
-    {
-        if (record)
-            record->Release(record);
-    }
+    BWConversionTest() : ColourEffectTest("qvr3::BWConversion") {}
 
-    BWConversion& Effect() { return static_cast<BWConversion&>(*record->context); }
-    void Set(const char* key, int value) { params.SetInt(wxString(kClass) + "." + key, value, false); }
-    int32_t Update()
-    {
-        UpdateRequest request{nullptr, 0, 1.0, 1, 0, {0, 0, 0}};
-        return record->UpdateParameters(record, &request);
-    }
-    Rgb Pixel(int32_t bytes, Rgb in)
-    {
-        ImagePtr src = MakeImage(kIPMImageRGB, bytes, 1, 1);
-        ImagePtr dst = MakeImage(kIPMImageRGB, bytes, 1, 1);
-        for (int k = 0; k < 3; ++k)
-            SetSample(src.get(), 0, 0, k, in[k]);
-        ProcessRequest request{src.get(), dst.get(), {0, 0, 1, 1}, 1.0, kProcessModeTile, 0};
-        EXPECT_EQ(record->Process(record, &request), 0);
-        return {GetSample(dst.get(), 0, 0, 0), GetSample(dst.get(), 0, 0, 1), GetSample(dst.get(), 0, 0, 2)};
-    }
     // The grey written for an 8-bit pixel; the same pixel at 16 bits must
     // give the same working value on all three planes.
     uint32_t Grey(Rgb in8)
     {
-        const Rgb out8 = Pixel(1, in8);
-        const Rgb out16 = Pixel(2, {in8[0] << 8, in8[1] << 8, in8[2] << 8});
-        for (int k = 0; k < 3; ++k) {
+        const Rgb out8 = PixelAtBothWidths(in8);
+        for (int k = 0; k < 3; ++k)
             EXPECT_EQ(out8[k], out8[0]) << "plane " << k;
-            EXPECT_EQ(out16[k] >> 8, out8[0]) << "plane " << k;
-            EXPECT_EQ(out16[k] & 31u, 0u) << "plane " << k;
-        }
         return out8[0];
     }
-
-    EffectRegistrar registrar{ColourEffectRegistrations()};
-    DynamicParametersHostIPM params;
-    IPMHost host{nullptr, kClass, &params};
-    IPMEffectInterface* record = nullptr;
 };
 
 // Each style at its defaults, red-orange filter colour 60.
@@ -183,7 +142,7 @@ TEST_F(BWConversionTest, AFailedReadChangesNothing)
     Set("QVRTab", 1);
     ASSERT_EQ(Update(), 0);
     Set("QVRTab", 7);
-    params.RemoveParam(wxString(kClass) + ".slider4valDC");
+    params.RemoveParam(Key("slider4valDC"));
     EXPECT_EQ(Update(), 16);
     EXPECT_EQ(Grey({128, 128, 128}), 72u);
 }
@@ -192,27 +151,11 @@ TEST_F(BWConversionTest, ThreePathsGiveIdenticalBytesOnEveryStyle)
 {
     Set("slider1adv", 23);
     Set("slider2adv", 61);
-    const IPMRect rects[] = {{1, 1, 131, 5}, {3, 0, 64, 6}, {0, 2, 257, 3}};
     for (int page : {0, 1, 2}) {
         Set("QVRTab", page);
         ASSERT_EQ(Update(), 0);
-        for (int32_t bytes : {1, 2}) {
-            ImagePtr src = MakeImage(kIPMImageRGB, bytes, 250, 6);
-            FillRandom(src.get(), 11 + page, bytes == 1 ? 255 : 65535);
-            for (const IPMRect& r : rects) {
-                ImagePtr out[3];
-                int32_t (ColourEffect::*const dispatch[])(ProcessRequest*) = {
-                    &ColourEffect::DispatchANSIC, &ColourEffect::DispatchSSE, &ColourEffect::DispatchSSE2};
-                for (int p = 0; p < 3; ++p) {
-                    out[p] = MakeImage(kIPMImageRGB, bytes, 260, 6);
-                    FillValue(out[p].get(), 3);
-                    ProcessRequest request{src.get(), out[p].get(), r, 1.0, kProcessModePreview, 0};
-                    ASSERT_EQ((Effect().*dispatch[p])(&request), 0);
-                }
-                EXPECT_TRUE(SameSamples(out[0].get(), out[1].get(), {0, 0, 260, 6}, 3)) << page << " " << r.x;
-                EXPECT_TRUE(SameSamples(out[0].get(), out[2].get(), {0, 0, 260, 6}, 3)) << page << " " << r.x;
-            }
-        }
+        ExpectPathsAgree({250, 260, 6, 11u + page, 3}, {{1, 1, 131, 5}, {3, 0, 64, 6}, {0, 2, 257, 3}},
+                         std::to_string(page));
     }
 }
 

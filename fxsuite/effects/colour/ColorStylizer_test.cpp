@@ -1,10 +1,6 @@
 #include "ColorStylizer.h"
 
-#include "ColourEffects.h"
-#include "DynamicParameters.h"
-#include "IPMHost.h"
-#include "ModuleInterface.h"
-#include "TestImages.h"
+#include "ColourEffectTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -13,45 +9,9 @@
 namespace qvr3 {
 namespace {
 
-constexpr const char* kClass = "qvr3::ColorStylizer";
-using Rgb = std::array<uint32_t, 3>;
-
-class ColorStylizerTest : public ::testing::Test {
+class ColorStylizerTest : public ColourEffectTest<ColorStylizer> {
 protected:
-    void SetUp() override
-    {
-        record = CreateEffect(host.GetInterface(), kClass);
-        ASSERT_NE(record, nullptr);
-    }
-    void TearDown() override
-    {
-        if (record)
-            record->Release(record);
-    }
-
-    ColorStylizer& Effect() { return static_cast<ColorStylizer&>(*record->context); }
-    void Set(const char* key, int value) { params.SetInt(wxString(kClass) + "." + key, value, false); }
-    void SetColour(Rgb c) { params.SetColour(wxString(kClass) + ".advancedColor1", wxColour(c[0], c[1], c[2]), false); }
-    int32_t Update()
-    {
-        UpdateRequest request{nullptr, 0, 1.0, 1, 0, {0, 0, 0}};
-        return record->UpdateParameters(record, &request);
-    }
-    Rgb Pixel(int32_t bytes, Rgb in)
-    {
-        ImagePtr src = MakeImage(kIPMImageRGB, bytes, 1, 1);
-        ImagePtr dst = MakeImage(kIPMImageRGB, bytes, 1, 1);
-        for (int k = 0; k < 3; ++k)
-            SetSample(src.get(), 0, 0, k, in[k]);
-        ProcessRequest request{src.get(), dst.get(), {0, 0, 1, 1}, 1.0, kProcessModeTile, 0};
-        EXPECT_EQ(record->Process(record, &request), 0);
-        return {GetSample(dst.get(), 0, 0, 0), GetSample(dst.get(), 0, 0, 1), GetSample(dst.get(), 0, 0, 2)};
-    }
-
-    EffectRegistrar registrar{ColourEffectRegistrations()};
-    DynamicParametersHostIPM params;
-    IPMHost host{nullptr, kClass, &params};
-    IPMEffectInterface* record = nullptr;
+    ColorStylizerTest() : ColourEffectTest("qvr3::ColorStylizer") {}
 };
 
 // Working values; an 8-bit pixel v enters as 8v, or as v << 8 at 16 bits,
@@ -127,24 +87,7 @@ TEST_F(ColorStylizerTest, ThreePathsGiveIdenticalBytes)
     Set("slider2adv", 88);
     SetColour({250, 10, 130});
     ASSERT_EQ(Update(), 0);
-    const IPMRect rects[] = {{1, 1, 131, 5}, {3, 0, 64, 6}, {0, 2, 257, 3}};
-    for (int32_t bytes : {1, 2}) {
-        ImagePtr src = MakeImage(kIPMImageRGB, bytes, 250, 6);
-        FillRandom(src.get(), 77, bytes == 1 ? 255 : 65535);
-        for (const IPMRect& r : rects) {
-            ImagePtr out[3];
-            int32_t (ColourEffect::*const dispatch[])(ProcessRequest*) = {
-                &ColourEffect::DispatchANSIC, &ColourEffect::DispatchSSE, &ColourEffect::DispatchSSE2};
-            for (int p = 0; p < 3; ++p) {
-                out[p] = MakeImage(kIPMImageRGB, bytes, 260, 6);
-                FillValue(out[p].get(), 3);
-                ProcessRequest request{src.get(), out[p].get(), r, 1.0, kProcessModePreview, 0};
-                ASSERT_EQ((Effect().*dispatch[p])(&request), 0);
-            }
-            EXPECT_TRUE(SameSamples(out[0].get(), out[1].get(), {0, 0, 260, 6}, 3)) << bytes << " " << r.x;
-            EXPECT_TRUE(SameSamples(out[0].get(), out[2].get(), {0, 0, 260, 6}, 3)) << bytes << " " << r.x;
-        }
-    }
+    ExpectPathsAgree({250, 260, 6, 77, 3}, {{1, 1, 131, 5}, {3, 0, 64, 6}, {0, 2, 257, 3}});
 }
 
 // Stored values beyond the sliders act as the nearest end, which keeps the
@@ -166,7 +109,7 @@ TEST_F(ColorStylizerTest, ValuesOutsideTheSlidersActAsTheirEnds)
 TEST_F(ColorStylizerTest, DefaultsGiveTheColour)
 {
     wxColour colour;
-    ASSERT_TRUE(params.GetColour(wxString(kClass) + ".advancedColor1", &colour));
+    ASSERT_TRUE(params.GetColour(Key("advancedColor1"), &colour));
     EXPECT_EQ(colour.Red(), 100);
     EXPECT_EQ(colour.Green(), 80);
     EXPECT_EQ(colour.Blue(), 50);

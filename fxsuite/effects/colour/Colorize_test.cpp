@@ -1,69 +1,17 @@
 #include "Colorize.h"
 
-#include "ColourEffects.h"
-#include "DynamicParameters.h"
-#include "IPMHost.h"
-#include "ModuleInterface.h"
-#include "TestImages.h"
+#include "ColourEffectTesting.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
+#include <string>
 
 namespace qvr3 {
 namespace {
 
-constexpr const char* kClass = "qvr3::Colorize";
-using Rgb = std::array<uint32_t, 3>;
-
-class ColorizeTest : public ::testing::Test {
+class ColorizeTest : public ColourEffectTest<Colorize> {
 protected:
-    void SetUp() override
-    {
-        record = CreateEffect(host.GetInterface(), kClass);
-        ASSERT_NE(record, nullptr);
-    }
-    void TearDown() override
-    {
-        if (record)
-            record->Release(record);
-    }
-
-    Colorize& Effect() { return static_cast<Colorize&>(*record->context); }
-    void Set(const char* key, int value) { params.SetInt(wxString(kClass) + "." + key, value, false); }
-    void SetColour(Rgb c) { params.SetColour(wxString(kClass) + ".advancedColor1", wxColour(c[0], c[1], c[2]), false); }
-    int32_t Update()
-    {
-        UpdateRequest request{nullptr, 0, 1.0, 1, 0, {0, 0, 0}};
-        return record->UpdateParameters(record, &request);
-    }
-    Rgb Pixel(int32_t bytes, Rgb in)
-    {
-        ImagePtr src = MakeImage(kIPMImageRGB, bytes, 1, 1);
-        ImagePtr dst = MakeImage(kIPMImageRGB, bytes, 1, 1);
-        for (int k = 0; k < 3; ++k)
-            SetSample(src.get(), 0, 0, k, in[k]);
-        ProcessRequest request{src.get(), dst.get(), {0, 0, 1, 1}, 1.0, kProcessModeTile, 0};
-        EXPECT_EQ(record->Process(record, &request), 0);
-        return {GetSample(dst.get(), 0, 0, 0), GetSample(dst.get(), 0, 0, 1), GetSample(dst.get(), 0, 0, 2)};
-    }
-    // The 8-bit result; the same pixel at 16 bits must give the same working
-    // values.
-    Rgb PixelAtBothWidths(Rgb in8)
-    {
-        const Rgb out8 = Pixel(1, in8);
-        const Rgb out16 = Pixel(2, {in8[0] << 8, in8[1] << 8, in8[2] << 8});
-        for (int k = 0; k < 3; ++k) {
-            EXPECT_EQ(out16[k] >> 8, out8[k]) << "plane " << k;
-            EXPECT_EQ(out16[k] & 31u, 0u) << "plane " << k;
-        }
-        return out8;
-    }
-
-    EffectRegistrar registrar{ColourEffectRegistrations()};
-    DynamicParametersHostIPM params;
-    IPMHost host{nullptr, kClass, &params};
-    IPMEffectInterface* record = nullptr;
+    ColorizeTest() : ColourEffectTest("qvr3::Colorize") {}
 };
 
 // Without protection the protection curve is the identity, so the pixel
@@ -143,8 +91,8 @@ TEST_F(ColorizeTest, AFailedReadChangesNothing)
     ASSERT_EQ(Update(), 0);
     Set("popup", 99);
     SetColour({0, 0, 0});
-    params.RemoveParam(wxString(kClass) + ".slider2adv");
-    params.SetString(wxString(kClass) + ".slider2adv", "0", false);  // not an integer
+    params.RemoveParam(Key("slider2adv"));
+    params.SetString(Key("slider2adv"), "0", false);  // not an integer
     EXPECT_EQ(Update(), 16);
     EXPECT_EQ(Pixel(1, {200, 100, 50}), (Rgb{255, 116, 0}));
 }
@@ -170,40 +118,23 @@ TEST_F(ColorizeTest, ThreePathsGiveIdenticalBytesForEveryMethod)
     Set("slider1adv", 30);
     Set("slider2adv", 45);
     SetColour({30, 200, 170});
-    const IPMRect rects[] = {{1, 1, 131, 5}, {0, 2, 257, 3}};
     for (int method = 0; method < Colorize::kMethodCount; ++method) {
         Set("popup", method);
         ASSERT_EQ(Update(), 0);
-        for (int32_t bytes : {1, 2}) {
-            ImagePtr src = MakeImage(kIPMImageRGB, bytes, 250, 6);
-            FillRandom(src.get(), 40 + method, bytes == 1 ? 255 : 65535);
-            for (const IPMRect& r : rects) {
-                ImagePtr out[3];
-                int32_t (ColourEffect::*const dispatch[])(ProcessRequest*) = {
-                    &ColourEffect::DispatchANSIC, &ColourEffect::DispatchSSE, &ColourEffect::DispatchSSE2};
-                for (int p = 0; p < 3; ++p) {
-                    out[p] = MakeImage(kIPMImageRGB, bytes, 260, 6);
-                    FillValue(out[p].get(), 3);
-                    ProcessRequest request{src.get(), out[p].get(), r, 1.0, kProcessModePreview, 0};
-                    ASSERT_EQ((Effect().*dispatch[p])(&request), 0);
-                }
-                EXPECT_TRUE(SameSamples(out[0].get(), out[1].get(), {0, 0, 260, 6}, 3)) << method << " " << r.x;
-                EXPECT_TRUE(SameSamples(out[0].get(), out[2].get(), {0, 0, 260, 6}, 3)) << method << " " << r.x;
-            }
-        }
+        ExpectPathsAgree({250, 260, 6, 40u + method, 3}, {{1, 1, 131, 5}, {0, 2, 257, 3}}, std::to_string(method));
     }
 }
 
 TEST_F(ColorizeTest, DefaultsGiveTheColourAndItsThumbnails)
 {
     wxColour colour;
-    ASSERT_TRUE(params.GetColour(wxString(kClass) + ".advancedColor1", &colour));
+    ASSERT_TRUE(params.GetColour(Key("advancedColor1"), &colour));
     EXPECT_EQ(colour.Red(), 220);
     EXPECT_EQ(colour.Green(), 140);
     EXPECT_EQ(colour.Blue(), 20);
     BitmapHandle first = nullptr, last = nullptr;
-    ASSERT_TRUE(params.GetBitmapHandle(wxString(kClass) + ".popupa1", &first));
-    ASSERT_TRUE(params.GetBitmapHandle(wxString(kClass) + ".popupa6", &last));
+    ASSERT_TRUE(params.GetBitmapHandle(Key("popupa1"), &first));
+    ASSERT_TRUE(params.GetBitmapHandle(Key("popupa6"), &last));
     EXPECT_NE(first, nullptr);
     EXPECT_NE(first, last);
 }
