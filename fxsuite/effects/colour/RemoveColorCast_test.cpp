@@ -1,82 +1,27 @@
 #include "RemoveColorCast.h"
 
-#include "ColourEffects.h"
-#include "DynamicParameters.h"
-#include "IPMHost.h"
-#include "ModuleInterface.h"
+#include "ColourEffectTesting.h"
 #include "ModuleTexts.h"
-#include "TestImages.h"
 #include "UiDescriptionValidator.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <string>
 
 namespace qvr3 {
 namespace {
 
-constexpr const char* kClass = "qvr3::RemoveColorCast";
-using Rgb = std::array<uint32_t, 3>;
-
-class RemoveColorCastTest : public ::testing::Test {
+class RemoveColorCastTest : public ColourEffectTest<RemoveColorCast> {
 protected:
-    void SetUp() override
-    {
-        record = CreateEffect(host.GetInterface(), kClass);
-        ASSERT_NE(record, nullptr);
-    }
-    void TearDown() override
-    {
-        if (record)
-            record->Release(record);
-    }
+    RemoveColorCastTest() : ColourEffectTest("qvr3::RemoveColorCast") {}
 
-    RemoveColorCast& Effect() { return static_cast<RemoveColorCast&>(*record->context); }
-    void Set(const char* key, int value) { params.SetInt(wxString(kClass) + "." + key, value, false); }
-    int Get(const char* key) const { return params.GetIntOrZero(wxString(kClass) + "." + key); }
-
-    int32_t Update(int32_t skip = 0)
-    {
-        UpdateRequest request{nullptr, 0, 1.0, 1, skip, {0, 0, 0}};
-        return record->UpdateParameters(record, &request);
-    }
+    using ColourEffectTest::Update;
     int32_t Update(int hue, int strength)
     {
         Set("slider1val", hue);
         Set("slider2val", strength);
         return Update();
     }
-    int32_t Process(IPMImage* source, IPMImage* destination, IPMRect rect)
-    {
-        ProcessRequest request{source, destination, rect, 1.0, kProcessModeTile, 0};
-        return record->Process(record, &request);
-    }
-    Rgb Pixel(int32_t bytes, Rgb in)
-    {
-        ImagePtr src = MakeImage(kIPMImageRGB, bytes, 1, 1);
-        ImagePtr dst = MakeImage(kIPMImageRGB, bytes, 1, 1);
-        for (int k = 0; k < 3; ++k)
-            SetSample(src.get(), 0, 0, k, in[k]);
-        EXPECT_EQ(Process(src.get(), dst.get(), {0, 0, 1, 1}), 0);
-        return {GetSample(dst.get(), 0, 0, 0), GetSample(dst.get(), 0, 0, 1), GetSample(dst.get(), 0, 0, 2)};
-    }
-    // The 8-bit pixel, and the same pixel at 16 bits, whose result must be
-    // the 8-bit one in the upper bits with the five low bits clear.
-    void ExpectPixel(Rgb in8, Rgb out8, const std::string& what)
-    {
-        EXPECT_EQ(Pixel(1, in8), out8) << what;
-        const Rgb out16 = Pixel(2, {in8[0] << 8, in8[1] << 8, in8[2] << 8});
-        for (int k = 0; k < 3; ++k) {
-            EXPECT_EQ(out16[k] >> 8, out8[k]) << what << " plane " << k;
-            EXPECT_EQ(out16[k] % 32, 0u) << what << " plane " << k;
-        }
-    }
-
-    EffectRegistrar registrar{ColourEffectRegistrations()};
-    DynamicParametersHostIPM params;
-    IPMHost host{nullptr, kClass, &params};
-    IPMEffectInterface* record = nullptr;
 };
 
 TEST_F(RemoveColorCastTest, DefaultsLiftRedAndGreenAgainstABlueCast)
@@ -137,24 +82,7 @@ TEST_F(RemoveColorCastTest, ZeroStrengthKeepsEightBitImagesAndTheUpperBitsOfSixt
 TEST_F(RemoveColorCastTest, ThreePathsGiveIdenticalBytes)
 {
     ASSERT_EQ(Update(200, 77), 0);
-    const IPMRect rects[] = {{1, 1, 131, 6}, {3, 0, 64, 7}, {0, 2, 200, 3}};
-    for (int32_t bytes : {1, 2}) {
-        ImagePtr src = MakeImage(kIPMImageRGB, bytes, 210, 7);
-        FillRandom(src.get(), 11, bytes == 1 ? 255 : 65535);
-        for (const IPMRect& r : rects) {
-            ImagePtr out[3];
-            int32_t (ColourEffect::*const dispatch[])(ProcessRequest*) = {
-                &ColourEffect::DispatchANSIC, &ColourEffect::DispatchSSE, &ColourEffect::DispatchSSE2};
-            for (int p = 0; p < 3; ++p) {
-                out[p] = MakeImage(kIPMImageRGB, bytes, 210, 7);
-                FillValue(out[p].get(), 1);
-                ProcessRequest request{src.get(), out[p].get(), r, 1.0, kProcessModePreview, 0};
-                ASSERT_EQ((Effect().*dispatch[p])(&request), 0);
-            }
-            EXPECT_TRUE(SameSamples(out[0].get(), out[1].get(), {0, 0, 210, 7}, 3)) << bytes << " " << r.x;
-            EXPECT_TRUE(SameSamples(out[0].get(), out[2].get(), {0, 0, 210, 7}, 3)) << bytes << " " << r.x;
-        }
-    }
+    ExpectPathsAgree({210, 210, 7, 11, 1}, {{1, 1, 131, 6}, {3, 0, 64, 7}, {0, 2, 200, 3}});
 }
 
 TEST_F(RemoveColorCastTest, SkippedOrFailedUpdatesKeepTheTables)
@@ -164,7 +92,7 @@ TEST_F(RemoveColorCastTest, SkippedOrFailedUpdatesKeepTheTables)
     EXPECT_EQ(Update(1), 0);
     EXPECT_EQ(Pixel(1, {128, 128, 128}), (Rgb{146, 134, 128}));
 
-    params.RemoveParam(wxString(kClass) + ".slider2val");
+    params.RemoveParam(Key("slider2val"));
     Set("slider1val", 0);
     EXPECT_EQ(Update(), 16);
     EXPECT_EQ(Pixel(1, {128, 128, 128}), (Rgb{146, 134, 128}));
@@ -197,7 +125,7 @@ TEST_F(RemoveColorCastTest, UiDescriptionValidatesAndMatchesTheDefaults)
     EXPECT_EQ(report.bindings[1].maxValue, 100);
     for (const std::string& m : CompareDefaults(report, [&](const std::string& name, int32_t* out) {
              int value = 0;
-             const bool found = params.GetInt(wxString(kClass) + "." + name, &value);
+             const bool found = params.GetInt(Key("") + name, &value);
              *out = value;
              return found;
          }))
@@ -205,7 +133,7 @@ TEST_F(RemoveColorCastTest, UiDescriptionValidatesAndMatchesTheDefaults)
     for (const std::string& key :
          MissingTextKeys(report, kModuleTextPrefix, {ModuleCommonTexts(), kRemoveColorCastRegistration.texts}))
         ADD_FAILURE() << "no text for " << key;
-    EXPECT_FALSE(Effect().HasIntegrals());
+    EXPECT_FALSE(TheEffect().HasIntegrals());
 }
 
 }  // namespace

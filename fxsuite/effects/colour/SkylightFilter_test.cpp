@@ -1,61 +1,25 @@
 #include "SkylightFilter.h"
 
-#include "ColourEffects.h"
-#include "DynamicParameters.h"
-#include "IPMHost.h"
-#include "ModuleInterface.h"
+#include "ColourEffectTesting.h"
 #include "ModuleTexts.h"
-#include "TestImages.h"
 #include "UiDescriptionValidator.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <string>
 
 namespace qvr3 {
 namespace {
 
-constexpr const char* kClass = "qvr3::SkylightFilter";
-using Rgb = std::array<uint32_t, 3>;
-
-class SkylightFilterTest : public ::testing::Test {
+class SkylightFilterTest : public ColourEffectTest<SkylightFilter> {
 protected:
-    void SetUp() override
-    {
-        record = CreateEffect(host.GetInterface(), kClass);
-        ASSERT_NE(record, nullptr);
-    }
-    void TearDown() override
-    {
-        if (record)
-            record->Release(record);
-    }
-
-    SkylightFilter& Effect() { return static_cast<SkylightFilter&>(*record->context); }
-    void Set(const char* key, int value) { params.SetInt(wxString(kClass) + "." + key, value, false); }
+    SkylightFilterTest() : ColourEffectTest("qvr3::SkylightFilter") {}
 
     int32_t Update(int strength, int32_t skip = 0)
     {
         Set("slider1val", strength);
-        UpdateRequest request{nullptr, 0, 1.0, 1, skip, {0, 0, 0}};
-        return record->UpdateParameters(record, &request);
+        return ColourEffectTest::Update(skip);
     }
-    Rgb Pixel(int32_t bytes, Rgb in)
-    {
-        ImagePtr src = MakeImage(kIPMImageRGB, bytes, 1, 1);
-        ImagePtr dst = MakeImage(kIPMImageRGB, bytes, 1, 1);
-        for (int k = 0; k < 3; ++k)
-            SetSample(src.get(), 0, 0, k, in[k]);
-        ProcessRequest request{src.get(), dst.get(), {0, 0, 1, 1}, 1.0, kProcessModeTile, 0};
-        EXPECT_EQ(record->Process(record, &request), 0);
-        return {GetSample(dst.get(), 0, 0, 0), GetSample(dst.get(), 0, 0, 1), GetSample(dst.get(), 0, 0, 2)};
-    }
-
-    EffectRegistrar registrar{ColourEffectRegistrations()};
-    DynamicParametersHostIPM params;
-    IPMHost host{nullptr, kClass, &params};
-    IPMEffectInterface* record = nullptr;
 };
 
 TEST_F(SkylightFilterTest, WarmsByTheStrengthAtBothSampleWidths)
@@ -123,24 +87,7 @@ TEST_F(SkylightFilterTest, ZeroStrengthKeepsEightBitImagesAndTheUpperBitsOfSixte
 TEST_F(SkylightFilterTest, ThreePathsGiveIdenticalBytes)
 {
     ASSERT_EQ(Update(61), 0);
-    const IPMRect rects[] = {{1, 1, 131, 6}, {3, 0, 64, 7}, {0, 2, 200, 3}};
-    for (int32_t bytes : {1, 2}) {
-        ImagePtr src = MakeImage(kIPMImageRGB, bytes, 210, 7);
-        FillRandom(src.get(), 13, bytes == 1 ? 255 : 65535);
-        for (const IPMRect& r : rects) {
-            ImagePtr out[3];
-            int32_t (ColourEffect::*const dispatch[])(ProcessRequest*) = {
-                &ColourEffect::DispatchANSIC, &ColourEffect::DispatchSSE, &ColourEffect::DispatchSSE2};
-            for (int p = 0; p < 3; ++p) {
-                out[p] = MakeImage(kIPMImageRGB, bytes, 210, 7);
-                FillValue(out[p].get(), 1);
-                ProcessRequest request{src.get(), out[p].get(), r, 1.0, kProcessModePreview, 0};
-                ASSERT_EQ((Effect().*dispatch[p])(&request), 0);
-            }
-            EXPECT_TRUE(SameSamples(out[0].get(), out[1].get(), {0, 0, 210, 7}, 3)) << bytes << " " << r.x;
-            EXPECT_TRUE(SameSamples(out[0].get(), out[2].get(), {0, 0, 210, 7}, 3)) << bytes << " " << r.x;
-        }
-    }
+    ExpectPathsAgree({210, 210, 7, 13, 1}, {{1, 1, 131, 6}, {3, 0, 64, 7}, {0, 2, 200, 3}});
 }
 
 TEST_F(SkylightFilterTest, SkippedFailedAndOutOfRangeUpdates)
@@ -149,14 +96,14 @@ TEST_F(SkylightFilterTest, SkippedFailedAndOutOfRangeUpdates)
     EXPECT_EQ(Update(100, 1), 0);  // skipped: still 25
     EXPECT_EQ(Pixel(1, {128, 128, 128}), (Rgb{139, 130, 124}));
 
-    params.RemoveParam(wxString(kClass) + ".slider1val");
-    params.SetString(wxString(kClass) + ".slider1val", "100", false);
+    params.RemoveParam(Key("slider1val"));
+    params.SetString(Key("slider1val"), "100", false);
     UpdateRequest request{nullptr, 0, 1.0, 1, 0, {0, 0, 0}};
     EXPECT_EQ(record->UpdateParameters(record, &request), 16);
     EXPECT_EQ(Pixel(1, {128, 128, 128}), (Rgb{139, 130, 124}));
 
     // Stored values beyond the slider act as its ends.
-    params.RemoveParam(wxString(kClass) + ".slider1val");
+    params.RemoveParam(Key("slider1val"));
     ASSERT_EQ(Update(INT32_MAX), 0);
     EXPECT_EQ(Pixel(1, {128, 128, 128}), (Rgb{175, 138, 114}));
     ASSERT_EQ(Update(-40), 0);
@@ -177,7 +124,7 @@ TEST_F(SkylightFilterTest, UiDescriptionHasTheProposedRange)
     EXPECT_EQ(b.minProposed, 10);
     EXPECT_EQ(b.maxProposed, 45);
     EXPECT_EQ(b.unit, "%");
-    EXPECT_EQ(params.GetIntOrZero(wxString(kClass) + ".slider1val"), 25);
+    EXPECT_EQ(params.GetIntOrZero(Key("slider1val")), 25);
 }
 
 }  // namespace

@@ -1,11 +1,7 @@
 #include "WhiteNeutralizer.h"
 
-#include "ColourEffects.h"
-#include "DynamicParameters.h"
-#include "IPMHost.h"
-#include "ModuleInterface.h"
+#include "ColourEffectTesting.h"
 #include "ProtectionCurve.h"
-#include "TestImages.h"
 #include "UiDescriptionValidator.h"
 
 #include <gtest/gtest.h>
@@ -16,44 +12,12 @@
 namespace qvr3 {
 namespace {
 
-constexpr const char* kClass = "qvr3::WhiteNeutralizer";
-using Rgb = std::array<uint32_t, 3>;
 using Working = std::array<int32_t, 3>;
 
-class WhiteNeutralizerTest : public ::testing::Test {
+class WhiteNeutralizerTest : public ColourEffectTest<WhiteNeutralizer> {
 protected:
-    void SetUp() override
-    {
-        record = CreateEffect(host.GetInterface(), kClass);
-        ASSERT_NE(record, nullptr);
-    }
-    void TearDown() override
-    {
-        if (record)
-            record->Release(record);
-    }
+    WhiteNeutralizerTest() : ColourEffectTest("qvr3::WhiteNeutralizer") {}
 
-    WhiteNeutralizer& Effect() { return static_cast<WhiteNeutralizer&>(*record->context); }
-    wxString Key(const char* key) const { return wxString(kClass) + "." + key; }
-    void Set(const char* key, int value) { params.SetInt(Key(key), value, false); }
-    int Get(const char* key) const { return params.GetIntOrZero(Key(key)); }
-    void SetCast(int r, int g, int b) { params.SetColour(Key("advancedColor1"), wxColour(r, g, b), false); }
-
-    int32_t Update(int32_t skip = 0)
-    {
-        UpdateRequest request{nullptr, 0, 1.0, 1, skip, {0, 0, 0}};
-        return record->UpdateParameters(record, &request);
-    }
-    Rgb Pixel(int32_t bytes, Rgb in)
-    {
-        ImagePtr src = MakeImage(kIPMImageRGB, bytes, 1, 1);
-        ImagePtr dst = MakeImage(kIPMImageRGB, bytes, 1, 1);
-        for (int k = 0; k < 3; ++k)
-            SetSample(src.get(), 0, 0, k, in[k]);
-        ProcessRequest request{src.get(), dst.get(), {0, 0, 1, 1}, 1.0, kProcessModeTile, 0};
-        EXPECT_EQ(record->Process(record, &request), 0);
-        return {GetSample(dst.get(), 0, 0, 0), GetSample(dst.get(), 0, 0, 1), GetSample(dst.get(), 0, 0, 2)};
-    }
     // A pixel given in 8-bit terms, run at 16 bits so the result keeps all
     // eleven working bits.
     Working Exact(Rgb in8)
@@ -61,11 +25,6 @@ protected:
         const Rgb out = Pixel(2, {in8[0] << 8, in8[1] << 8, in8[2] << 8});
         return {int32_t(out[0] >> 5), int32_t(out[1] >> 5), int32_t(out[2] >> 5)};
     }
-
-    EffectRegistrar registrar{ColourEffectRegistrations()};
-    DynamicParametersHostIPM params;
-    IPMHost host{nullptr, kClass, &params};
-    IPMEffectInterface* record = nullptr;
 };
 
 // A correction curve as the effect should build it for a slope and bend.
@@ -91,7 +50,7 @@ TEST_F(WhiteNeutralizerTest, DefaultsAreWrittenInOrder)
     EXPECT_EQ(cast, wxColour(255, 235, 160));
     for (const char* key : {"slider1adv", "slider2adv", "slider1adv_2", "slider2adv_2"})
         EXPECT_EQ(Get(key), 0) << key;
-    EXPECT_TRUE(Effect().HasIntegrals());
+    EXPECT_TRUE(TheEffect().HasIntegrals());
 }
 
 // With the default cast the correction curves have slopes 100, 100, 104
@@ -130,7 +89,7 @@ TEST_F(WhiteNeutralizerTest, ThePickedColourIsPulledTwentyFourPercentTowardGrey)
 
 TEST_F(WhiteNeutralizerTest, AWhiteCastCorrectsEveryChannelAlike)
 {
-    SetCast(255, 255, 255);
+    SetColour({255, 255, 255});
     Set("slider1val", 0);
     const struct {
         int adjust;
@@ -150,7 +109,7 @@ TEST_F(WhiteNeutralizerTest, AWhiteCastCorrectsEveryChannelAlike)
 // protection curve acts, read from "slider1adv" and "slider2adv".
 TEST_F(WhiteNeutralizerTest, ProtectionActsBeforeTheCorrection)
 {
-    SetCast(255, 255, 255);
+    SetColour({255, 255, 255});
     Set("slider1val", 0);
     Set("slider2val", 0);
     Set("slider1adv", 60);
@@ -186,26 +145,9 @@ TEST_F(WhiteNeutralizerTest, ThreePathsGiveIdenticalBytes)
     Set("slider1val", 80);
     Set("slider2val", 90);
     Set("slider1adv", 20);
-    SetCast(240, 200, 230);
+    SetColour({240, 200, 230});
     ASSERT_EQ(Update(), 0);
-    const IPMRect rects[] = {{1, 1, 131, 6}, {3, 0, 64, 7}, {0, 2, 200, 3}};
-    for (int32_t bytes : {1, 2}) {
-        ImagePtr src = MakeImage(kIPMImageRGB, bytes, 210, 7);
-        FillRandom(src.get(), 17, bytes == 1 ? 255 : 65535);
-        for (const IPMRect& r : rects) {
-            ImagePtr out[3];
-            int32_t (ColourEffect::*const dispatch[])(ProcessRequest*) = {
-                &ColourEffect::DispatchANSIC, &ColourEffect::DispatchSSE, &ColourEffect::DispatchSSE2};
-            for (int p = 0; p < 3; ++p) {
-                out[p] = MakeImage(kIPMImageRGB, bytes, 210, 7);
-                FillValue(out[p].get(), 1);
-                ProcessRequest request{src.get(), out[p].get(), r, 1.0, kProcessModePreview, 0};
-                ASSERT_EQ((Effect().*dispatch[p])(&request), 0);
-            }
-            EXPECT_TRUE(SameSamples(out[0].get(), out[1].get(), {0, 0, 210, 7}, 3)) << bytes << " " << r.x;
-            EXPECT_TRUE(SameSamples(out[0].get(), out[2].get(), {0, 0, 210, 7}, 3)) << bytes << " " << r.x;
-        }
-    }
+    ExpectPathsAgree({210, 210, 7, 17, 1}, {{1, 1, 131, 6}, {3, 0, 64, 7}, {0, 2, 200, 3}});
 }
 
 TEST_F(WhiteNeutralizerTest, FailedReadsAndStoredExtremesAreHarmless)
@@ -220,7 +162,7 @@ TEST_F(WhiteNeutralizerTest, FailedReadsAndStoredExtremesAreHarmless)
     EXPECT_EQ(Pixel(1, {250, 230, 170}), before);
 
     // A negative "slider1val" would divide by zero; it acts as 0.
-    SetCast(255, 235, 160);
+    SetColour({255, 235, 160});
     Set("slider2val", 30);
     Set("slider1val", -50);
     ASSERT_EQ(Update(), 0);
