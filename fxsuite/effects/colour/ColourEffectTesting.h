@@ -54,9 +54,9 @@ protected:
         return record->ParameterChanged(record, &change);
     }
 
-    int32_t Process(IPMImage* source, IPMImage* destination, IPMRect rect)
+    int32_t Process(IPMImage* source, IPMImage* destination, IPMRect rect, double scale = 1.0)
     {
-        ProcessRequest request{source, destination, rect, 1.0, kProcessModeTile, 0};
+        ProcessRequest request{source, destination, rect, scale, kProcessModeTile, 0};
         return record->Process(record, &request);
     }
 
@@ -97,7 +97,10 @@ protected:
         }
         return out8;
     }
-    void ExpectPixel(Rgb in8, Rgb out8, const std::string& what) { EXPECT_EQ(PixelAtBothWidths(in8, what), out8) << what; }
+    void ExpectPixel(Rgb in8, Rgb out8, const std::string& what)
+    {
+        EXPECT_EQ(PixelAtBothWidths(in8, what), out8) << what;
+    }
 
     // A random source of sourceWidth x height, at 8 and at 16 bits, run over
     // each rectangle on the three CPU paths into destinations of

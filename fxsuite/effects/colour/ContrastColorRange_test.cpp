@@ -129,8 +129,7 @@ TEST_F(ContrastColorRangeTest, TheReserveSliderChangesNothing)
         Set("slider5val", reserve);
         ASSERT_EQ(Update(Settings{.hue = 200, .colourContrast = 150, .brightness = 10}), 0);
         ImagePtr dst = MakeImage(kIPMImageRGB, 1, 31, 4);
-        ProcessRequest request{src.get(), dst.get(), {0, 0, 31, 4}, 1.0, kProcessModeTile, 0};
-        ASSERT_EQ(record->Process(record, &request), 0);
+        ASSERT_EQ(Process(src.get(), dst.get(), {0, 0, 31, 4}), 0);
         if (!first)
             first = std::move(dst);
         else

@@ -68,8 +68,7 @@ TEST_F(FoliageTest, StrengthZeroKeepsTheUpperElevenBitsOfSixteenBitSamples)
     ImagePtr src = MakeImage(kIPMImageRGB, 2, 23, 3);
     ImagePtr dst = MakeImage(kIPMImageRGB, 2, 23, 3);
     FillRandom(src.get(), 5, 65535);
-    ProcessRequest request{src.get(), dst.get(), {0, 0, 23, 3}, 1.0, kProcessModeTile, 0};
-    ASSERT_EQ(record->Process(record, &request), 0);
+    ASSERT_EQ(Process(src.get(), dst.get(), {0, 0, 23, 3}), 0);
     for (int k = 0; k < 3; ++k)
         for (int32_t y = 0; y < 3; ++y)
             for (int32_t x = 0; x < 23; ++x)

@@ -1,12 +1,8 @@
 #include "ReflectorEffects.h"
 
 #include "BlurService.h"
-#include "ColourEffects.h"
-#include "DynamicParameters.h"
-#include "IPMHost.h"
-#include "ModuleInterface.h"
+#include "ColourEffectTesting.h"
 #include "StandardRandom.h"
-#include "TestImages.h"
 #include "UiDescriptionValidator.h"
 
 #include <gtest/gtest.h>
@@ -93,23 +89,9 @@ std::vector<Working> ExpectedLight(const ReflectorEffects& effect, const IPMImag
     return out;
 }
 
-class ReflectorEffectsTest : public ::testing::Test {
+class ReflectorEffectsTest : public ColourEffectTest<ReflectorEffects> {
 protected:
-    void SetUp() override
-    {
-        record = CreateEffect(host.GetInterface(), kClass);
-        ASSERT_NE(record, nullptr);
-    }
-    void TearDown() override
-    {
-        if (record)
-            record->Release(record);
-    }
-
-    ReflectorEffects& Effect() { return static_cast<ReflectorEffects&>(*record->context); }
-    wxString Key(const char* key) const { return wxString(kClass) + "." + key; }
-    void Set(const char* key, int value) { params.SetInt(Key(key), value, false); }
-    int Get(const char* key) const { return params.GetIntOrZero(Key(key)); }
+    ReflectorEffectsTest() : ColourEffectTest(kClass) {}
 
     int32_t Update(const Settings& s)
     {
@@ -118,13 +100,7 @@ protected:
         Set("popup", s.kind);
         Set("slider3val", s.falloff);
         Set("slider4val", s.intensity);
-        UpdateRequest request{nullptr, 0, 1.0, 1, 0, {0, 0, 0}};
-        return record->UpdateParameters(record, &request);
-    }
-    int32_t Process(IPMImage* source, IPMImage* destination, IPMRect rect, double scale = 1.0)
-    {
-        ProcessRequest request{source, destination, rect, scale, kProcessModeTile, 0};
-        return record->Process(record, &request);
+        return ColourEffectTest::Update();
     }
     // Compares the destination's rect with the expected working values.
     void ExpectWritten(const IPMImage* destination, const IPMRect& rect, const std::vector<Working>& expected,
@@ -142,11 +118,6 @@ protected:
                                       << GetSample(destination, x, y, k) << " instead of " << want;
                 }
     }
-
-    EffectRegistrar registrar{ColourEffectRegistrations()};
-    DynamicParametersHostIPM params;
-    IPMHost host{nullptr, kClass, &params};
-    IPMEffectInterface* record = nullptr;
 };
 
 TEST_F(ReflectorEffectsTest, DirectionSliderTurnsTheLight)
@@ -164,27 +135,27 @@ TEST_F(ReflectorEffectsTest, DirectionSliderTurnsTheLight)
 TEST_F(ReflectorEffectsTest, EachKindBuildsOnlyItsOwnCurves)
 {
     ASSERT_EQ(Update({90, 50, 0, 50, 50}), 0);
-    EXPECT_EQ(Effect().Curve(1)[1024], 1424);
-    EXPECT_EQ(Effect().Curve(1)[2047], 2048);  // not clamped
-    EXPECT_EQ(Effect().Curve(2)[1024], 1224);
+    EXPECT_EQ(TheEffect().Curve(1)[1024], 1424);
+    EXPECT_EQ(TheEffect().Curve(1)[2047], 2048);  // not clamped
+    EXPECT_EQ(TheEffect().Curve(2)[1024], 1224);
     for (int32_t i : {0, 700, 2047})
-        EXPECT_EQ(Effect().Curve(3)[i], i);
-    EXPECT_EQ(Effect().Curve(5)[1024], 1024);  // Silver's still the identity
+        EXPECT_EQ(TheEffect().Curve(3)[i], i);
+    EXPECT_EQ(TheEffect().Curve(5)[1024], 1024);  // Silver's still the identity
 
     ASSERT_EQ(Update({90, 50, 1, 50, 50}), 0);
-    EXPECT_EQ(Effect().Curve(5)[0], 67);
-    EXPECT_EQ(Effect().Curve(5)[1024], 199);
-    EXPECT_EQ(Effect().Curve(5)[2047], 66);
+    EXPECT_EQ(TheEffect().Curve(5)[0], 67);
+    EXPECT_EQ(TheEffect().Curve(5)[1024], 199);
+    EXPECT_EQ(TheEffect().Curve(5)[2047], 66);
     // The light colour rises in two smoothed steps, blue a little more.
-    EXPECT_EQ(Effect().Curve(6)[0], 0);
-    EXPECT_EQ(Effect().Curve(8)[2047], 480);
-    EXPECT_LT(Effect().Curve(6)[1275], Effect().Curve(8)[1275]);
-    EXPECT_EQ(Effect().Curve(1)[1024], 1424);  // Gold's kept
+    EXPECT_EQ(TheEffect().Curve(6)[0], 0);
+    EXPECT_EQ(TheEffect().Curve(8)[2047], 480);
+    EXPECT_LT(TheEffect().Curve(6)[1275], TheEffect().Curve(8)[1275]);
+    EXPECT_EQ(TheEffect().Curve(1)[1024], 1424);  // Gold's kept
 
     ASSERT_EQ(Update({90, 50, 2, 50, 50}), 0);
-    EXPECT_LT(Effect().Curve(9)[512], 512);
-    EXPECT_GT(Effect().Curve(9)[1536], 1536);
-    EXPECT_EQ(Effect().Curve(9)[-5], 0);
+    EXPECT_LT(TheEffect().Curve(9)[512], 512);
+    EXPECT_GT(TheEffect().Curve(9)[1536], 1536);
+    EXPECT_EQ(TheEffect().Curve(9)[-5], 0);
 }
 
 TEST_F(ReflectorEffectsTest, KernelsFollowTheLightPixelByPixel)
@@ -210,7 +181,7 @@ TEST_F(ReflectorEffectsTest, KernelsFollowTheLightPixelByPixel)
             ASSERT_EQ(BoxBlurImage(src.get(), blurred.get(), 20 * c.scale, &rect), 0);
             ImagePtr dst = MakeImage(kIPMImageRGB, bytes, 27, 11);
             ASSERT_EQ(Process(src.get(), dst.get(), rect, c.scale), 0);
-            ExpectWritten(dst.get(), rect, ExpectedLight(Effect(), src.get(), blurred.get(), rect, c.scale, s), what);
+            ExpectWritten(dst.get(), rect, ExpectedLight(TheEffect(), src.get(), blurred.get(), rect, c.scale, s), what);
         }
 }
 
@@ -275,7 +246,8 @@ TEST_F(ReflectorEffectsTest, TinyImagesAreLitWithoutFailing)
                 ASSERT_EQ(BoxBlurImage(src.get(), blurred.get(), 20.0, &r), 0);
                 ImagePtr dst = MakeImage(kIPMImageRGB, bytes, r.w, r.h);
                 ASSERT_EQ(Process(src.get(), dst.get(), r), 0);
-                ExpectWritten(dst.get(), r, ExpectedLight(Effect(), src.get(), blurred.get(), r, 1.0, {90, 50, kind, 0, 100}),
+                ExpectWritten(dst.get(), r,
+                              ExpectedLight(TheEffect(), src.get(), blurred.get(), r, 1.0, {90, 50, kind, 0, 100}),
                               std::to_string(r.w) + "x" + std::to_string(r.h) + " kind " + std::to_string(kind));
             }
 }
@@ -286,7 +258,7 @@ TEST_F(ReflectorEffectsTest, AnUnofferedKindPassesPixelsThrough)
 {
     for (int kind : {3, -1, 1000}) {
         ASSERT_EQ(Update({90, 50, kind, 50, 100}), 0);
-        EXPECT_GT(Effect().Curve(9)[1536], 1536);
+        EXPECT_GT(TheEffect().Curve(9)[1536], 1536);
         for (int32_t bytes : {1, 2}) {
             ImagePtr src = MakeImage(kIPMImageRGB, bytes, 9, 4);
             FillRandom(src.get(), 8, bytes == 1 ? 255 : 65535);
@@ -307,26 +279,9 @@ TEST_F(ReflectorEffectsTest, AnUnofferedKindPassesPixelsThrough)
 
 TEST_F(ReflectorEffectsTest, ThreePathsGiveIdenticalBytes)
 {
-    const IPMRect rects[] = {{1, 1, 131, 6}, {3, 0, 64, 7}, {0, 2, 200, 3}};
     for (int kind : {0, 1, 2}) {
         ASSERT_EQ(Update({123, 61, kind, 33, 88}), 0);
-        for (int32_t bytes : {1, 2}) {
-            ImagePtr src = MakeImage(kIPMImageRGB, bytes, 210, 7);
-            FillRandom(src.get(), 19, bytes == 1 ? 255 : 65535);
-            for (const IPMRect& r : rects) {
-                ImagePtr out[3];
-                int32_t (ColourEffect::*const dispatch[])(ProcessRequest*) = {
-                    &ColourEffect::DispatchANSIC, &ColourEffect::DispatchSSE, &ColourEffect::DispatchSSE2};
-                for (int p = 0; p < 3; ++p) {
-                    out[p] = MakeImage(kIPMImageRGB, bytes, 210, 7);
-                    FillValue(out[p].get(), 1);
-                    ProcessRequest request{src.get(), out[p].get(), r, 1.0, kProcessModePreview, 0};
-                    ASSERT_EQ((Effect().*dispatch[p])(&request), 0);
-                }
-                EXPECT_TRUE(SameSamples(out[0].get(), out[1].get(), {0, 0, 210, 7}, 3)) << kind << " " << r.x;
-                EXPECT_TRUE(SameSamples(out[0].get(), out[2].get(), {0, 0, 210, 7}, 3)) << kind << " " << r.x;
-            }
-        }
+        ExpectPathsAgree({210, 210, 7, 19, 1}, {{1, 1, 131, 6}, {3, 0, 64, 7}, {0, 2, 200, 3}}, std::to_string(kind));
     }
 }
 
@@ -433,9 +388,9 @@ TEST_F(ReflectorEffectsTest, PreviousAndNextStepThroughTheKinds)
 
 TEST_F(ReflectorEffectsTest, MarginGrowsWithTheScale)
 {
-    EXPECT_EQ(Effect().GetMargin(1.0).x, 100);
-    EXPECT_EQ(Effect().GetMargin(1.0).y, 100);
-    EXPECT_EQ(Effect().GetMargin(0.125).x, 12);
+    EXPECT_EQ(TheEffect().GetMargin(1.0).x, 100);
+    EXPECT_EQ(TheEffect().GetMargin(1.0).y, 100);
+    EXPECT_EQ(TheEffect().GetMargin(0.125).x, 12);
     RegionRequest region{1000, 800, {300, 200, 50, 40}, {}, 0.5};
     ASSERT_EQ(record->SourceRegion(record, &region), 0);
     EXPECT_EQ(region.source.x, 250);
@@ -451,7 +406,7 @@ TEST_F(ReflectorEffectsTest, FailedReadsKeepTheSnapshot)
     Set("popup", 0);
     UpdateRequest request{nullptr, 0, 1.0, 1, 0, {0, 0, 0}};
     EXPECT_EQ(record->UpdateParameters(record, &request), 16);
-    EXPECT_EQ(Effect().Curve(1)[1024], 1024);  // Gold's curves not built
+    EXPECT_EQ(TheEffect().Curve(1)[1024], 1024);  // Gold's curves not built
     ImagePtr src = MakeImage(kIPMImageRGB, 1, 21, 21);
     FillValue(src.get(), 100);
     ImagePtr dst = MakeImage(kIPMImageRGB, 1, 21, 21);
@@ -492,7 +447,7 @@ TEST_F(ReflectorEffectsTest, UiDescriptionOffersTheThreeKinds)
     EXPECT_EQ(report.bindings[1].gradientEnd, "ffffff");
     for (const char* key : {"@zelQV.Reflector.Option1", "@zelQV.Reflector.Option2", "@zelQV.Reflector.Option3"})
         EXPECT_NE(std::find(report.textKeys.begin(), report.textKeys.end(), key), report.textKeys.end()) << key;
-    EXPECT_FALSE(Effect().HasIntegrals());
+    EXPECT_FALSE(TheEffect().HasIntegrals());
 }
 
 }  // namespace

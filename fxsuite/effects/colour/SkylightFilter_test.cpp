@@ -73,8 +73,7 @@ TEST_F(SkylightFilterTest, ZeroStrengthKeepsEightBitImagesAndTheUpperBitsOfSixte
         ImagePtr src = MakeImage(kIPMImageRGB, bytes, 33, 3);
         ImagePtr dst = MakeImage(kIPMImageRGB, bytes, 33, 3);
         FillRandom(src.get(), 9, bytes == 1 ? 255 : 65535);
-        ProcessRequest request{src.get(), dst.get(), {0, 0, 33, 3}, 1.0, kProcessModeTile, 0};
-        ASSERT_EQ(record->Process(record, &request), 0);
+        ASSERT_EQ(Process(src.get(), dst.get(), {0, 0, 33, 3}), 0);
         for (int k = 0; k < 3; ++k)
             for (int32_t y = 0; y < 3; ++y)
                 for (int32_t x = 0; x < 33; ++x) {
