@@ -7,6 +7,7 @@
 #include "EffectDialog.h"
 #include "FilterProc.h"
 #include "ModulePlatform.h"
+#include "SkinArtwork.h"
 #include "SkinColorSelector.h"
 #include "SkinDragArea.h"
 #include "SkinHotSpot.h"
@@ -70,6 +71,7 @@ SkinLabel* Label(SkinWindow& root, int32_t x, int32_t y, int32_t w, int32_t xOff
     auto* label =
         Add(root, new SkinLabel(x, y, w, 14, kFlags, &root, "", kFace, kWeight, root.window, xOffset, 0, alignment));
     label->SetTextColor(90, 90, 90);
+    label->SetBackColor(kInfoPanelColour);
     return label;
 }
 
@@ -167,15 +169,18 @@ void BuildStandardDialog(PluginGlobals& globals, ParameterBlock& block, std::spa
     for (int i = 0; i < 4; ++i)
         block.infoLabels[i] = Label(*root, 28, 361 + 13 * i, 100, 0, kAlignLeft);
 #if !SINGLEFX_SHARPENING
-    block.statusLabel = Label(*root, width - 300, 400, 100, width - 10, kAlignRight);
+    block.statusLabel = Label(*root, width - 300, 400, 100, width - 20, kAlignRight);
 #endif
     block.zoom = 2;
     Add(*root, new SkinPreview(kPreviewX, kPreviewY, kPreviewWidth, kPreviewHeight, kFlags, root, &block.zoom,
                                &globals, &block));
     block.zoom = SkinPreview::FitZoom(globals.record->filterRect, kPreviewWidth, kPreviewHeight);
     HotSpot(*root, binding, 427, 57, 30, 10, EffectDialog::OnZoomActualSize);
-    block.zoomLabel = Add(*root, new SkinLabel(442, 57, 100, 14, kFlags, root, "1:1", kFace, kWeight, window, 0,
-                                                0, kAlignLeft));
+    // The ratio sits at the strip's left end, clear of the zoom keys.
+    block.zoomLabel = Add(*root, new SkinLabel(238, 56, 60, 12, kFlags, root, "1:1", kFace, 700, window, 0, 0,
+                                                kAlignLeft));
+    block.zoomLabel->SetForeColor(Rgb(214, 150, 60));
+    block.zoomLabel->SetBackColor(kZoomStripColour);
     block.zoomLabel->SetText("%s%i", {"1:", block.zoom});
     Add(*root, new SkinDragArea(0, 0, width, height, kFlags, root, place.x, place.y, width, height, window, 0));
 }

@@ -21,6 +21,8 @@
 #include "ModulePlatform.h"
 #include "PlatformDialogRunner.h"
 #include "PluginCatalogue.h"
+#include "RasterCanvas.h"
+#include "SkinArtwork.h"
 #include "SkinColorSelector.h"
 #include "SkinImageButton.h"
 #include "SkinLabel.h"
@@ -176,7 +178,7 @@ TEST_F(DialogLayoutTest, CentredSkinWithTheStandardControlsAndTheEffectsColumn)
     }
     ASSERT_NE(block->statusLabel, nullptr);
     EXPECT_EQ(block->statusLabel->x, 200);
-    EXPECT_EQ(block->statusLabel->xOffset, 490);
+    EXPECT_EQ(block->statusLabel->xOffset, 480);
     const std::vector<SkinPreview*> previews = All<SkinPreview>();
     ASSERT_EQ(previews.size(), 1u);
     EXPECT_EQ(previews[0]->x, 232);
@@ -233,6 +235,81 @@ TEST_F(DialogLayoutTest, SelectorsTakeTheirSlots)
     EXPECT_EQ(colours[0]->x, 17);
     EXPECT_EQ(colours[0]->y, 155);
     EXPECT_EQ(colours[0]->width, 186);
+}
+
+// On the project's own artwork: what the controls draw must sit on it.
+class DialogOnArtworkTest : public DialogLayoutTest {
+protected:
+    void SetUp() override
+    {
+        DialogLayoutTest::SetUp();
+        skin = FindSkinBitmap("FILTER_MAIN_BITMAP");
+        ASSERT_NE(skin, nullptr);
+        platform.AddBitmap("FILTER_MAIN_BITMAP", *skin);
+    }
+    RasterCanvas& Canvas() { return *platform.CanvasOf(block->dialogWindow); }
+
+    const RasterImage* skin = nullptr;
+};
+
+// A click moves the Brightness thumb from position 100 to the left; the
+// old thumb is erased the way the slider erases, and must leave no trace.
+TEST_F(DialogOnArtworkTest, AMovedThumbLeavesNoTraceOnThePanel)
+{
+    int32_t oldLeft = 0;
+    int32_t newLeft = 0;
+    std::vector<std::string> traces;
+    platform.PostCall([&] { oldLeft = 10 + All<SkinSlider>()[0]->ThumbX(); });
+    Click(60, 233);
+    platform.PostCall([&] {
+        newLeft = 10 + All<SkinSlider>()[0]->ThumbX();
+        const RasterImage& shown = Canvas().Image();
+        // The rows under the track where thumbs stand, away from the new one.
+        for (int32_t y = 215 + 17; y < 215 + 26; ++y)
+            for (int32_t x = 10; x < 210; ++x)
+                if ((x < newLeft || x > newLeft + 15) && shown.Pixel(x, y) != skin->Pixel(x, y))
+                    traces.push_back(std::to_string(x) + "," + std::to_string(y));
+    });
+    Run();
+    ASSERT_NE(oldLeft, newLeft) << "the click must move the thumb";
+    EXPECT_TRUE(traces.empty()) << traces.size() << " pixels differ from the skin, first at " << traces.front();
+}
+
+// Text boxes the canvas recorded, in window coordinates.
+struct TextBox {
+    std::string text;
+    PixelRect box;
+    Colour back;
+};
+
+TEST_F(DialogOnArtworkTest, LabelsSitOnTheirPanelsAndTheZoomRatioClearOfTheZoomKeys)
+{
+    std::vector<TextBox> drawn;
+    platform.PostCall([&] {
+        for (const RasterCanvas::Text& t : Canvas().Texts())
+            drawn.push_back({t.text,
+                             {t.left, t.top, t.left + RasterCanvas::TextWidth(t.text.size()), t.top + 12},
+                             t.backColour});
+    });
+    Run();
+    const auto overlaps = [](const PixelRect& a, const PixelRect& b) {
+        return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    };
+    const PixelRect zoomKeys[] = {{427, 57, 457, 67}, {462, 57, 472, 67}, {475, 57, 485, 67}};
+    bool sawRatio = false;
+    for (const TextBox& t : drawn) {
+        if (t.text.empty())
+            continue;
+        // The box under the text has the artwork's colour at both ends.
+        EXPECT_EQ(t.back, skin->Pixel(t.box.left, t.box.top)) << t.text;
+        EXPECT_EQ(t.back, skin->Pixel(t.box.right - 1, t.box.top)) << t.text;
+        if (t.text.rfind("1:", 0) != 0)
+            continue;
+        sawRatio = true;
+        for (const PixelRect& key : zoomKeys)
+            EXPECT_FALSE(overlaps(t.box, key)) << t.text << " at " << t.box.left << " covers a zoom key";
+    }
+    EXPECT_TRUE(sawRatio);
 }
 
 }  // namespace

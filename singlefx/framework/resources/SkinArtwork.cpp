@@ -3,6 +3,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <utility>
 
 #include "PixelFont.h"
 
@@ -75,13 +76,14 @@ RasterImage Button(int32_t width, int32_t height, const char* caption, bool pres
   return image;
 }
 
-RasterImage MainSkin() {
+RasterImage MainSkin(const std::string& title) {
   RasterImage image(kMainSkinWidth, kMainSkinHeight);
   VerticalGradient(image, 0, 0, kMainSkinWidth, kMainSkinHeight, Rgb(66, 73, 88), Rgb(36, 40, 50));
   // Title band with a thin accent line.
   VerticalGradient(image, 0, 0, kMainSkinWidth, 40, Rgb(92, 104, 128), Rgb(58, 66, 82));
   Fill(image, 0, 40, kMainSkinWidth, 42, Rgb(214, 150, 60));
-  DrawCaption(image, 16, 13, "EFFECT", Rgb(240, 242, 246), 2);
+  const int32_t titleScale = CaptionWidth(title, 2) <= kMainSkinWidth - 32 ? 2 : 1;
+  DrawCaption(image, 16, 20 - kGlyphHeight * titleScale / 2, title, Rgb(240, 242, 246), titleScale);
   // Outer frame.
   const Colour frame = Rgb(20, 22, 28);
   Fill(image, 0, 0, kMainSkinWidth, 1, frame);
@@ -89,10 +91,11 @@ RasterImage MainSkin() {
   Fill(image, 0, 0, 1, kMainSkinHeight, frame);
   Fill(image, kMainSkinWidth - 1, 0, kMainSkinWidth, kMainSkinHeight, frame);
 
-  // Panel for the effect's own controls.
-  Fill(image, 12, 52, 222, 314, Rgb(52, 58, 71));
-  Bevel(image, 12, 52, 222, 314, Rgb(26, 29, 36), Rgb(96, 104, 122));
-  DrawCaption(image, 20, 58, "SETTINGS", Rgb(168, 176, 192));
+  // Panel for the effect's own controls (sliders start at x 10), in the
+  // colour the controls erase and underlay their text with.
+  Fill(image, 10, 52, 222, 314, kControlPanelColour);
+  Bevel(image, 10, 52, 222, 314, Rgb(26, 29, 36), Rgb(96, 104, 122));
+  DrawCaption(image, 20, 58, "SETTINGS", Rgb(120, 128, 146));
 
   // Zoom strip above the preview: ratio label space, actual size, in, out.
   Fill(image, 232, 53, 485, 68, kZoomStripColour);
@@ -113,12 +116,12 @@ RasterImage MainSkin() {
   Bevel(image, 231, 70, 485, 290, Rgb(40, 44, 54), Rgb(86, 94, 110));
 
   // Button bar.
-  Fill(image, 12, 322, 488, 323, Rgb(28, 31, 38));
-  Fill(image, 12, 323, 488, 324, Rgb(86, 94, 110));
+  Fill(image, 10, 322, 488, 323, Rgb(28, 31, 38));
+  Fill(image, 10, 323, 488, 324, Rgb(86, 94, 110));
 
   // Info panel for the four info lines and the status.
-  Fill(image, 12, 356, 488, 414, kInfoPanelColour);
-  Bevel(image, 12, 356, 488, 414, Rgb(26, 29, 36), Rgb(110, 118, 136));
+  Fill(image, 10, 356, 488, 414, kInfoPanelColour);
+  Bevel(image, 10, 356, 488, 414, Rgb(26, 29, 36), Rgb(110, 118, 136));
   return image;
 }
 
@@ -162,29 +165,35 @@ RasterImage HelpPage(int32_t page) {
 
 struct Entry {
   const char* name;
-  RasterImage (*draw)();
+  RasterImage (*draw)(const std::string& title);
 };
 
+std::mutex titleGuard;
+std::string& Title() {
+  static std::string title = "EFFECT";
+  return title;
+}
+
 template <int Page>
-RasterImage HelpPageOf() {
+RasterImage HelpPageOf(const std::string&) {
   return HelpPage(Page);
 }
 
 const Entry kBitmaps[] = {
     {"FILTER_MAIN_BITMAP", MainSkin},
-    {"OK_BUTTON", [] { return Button(39, 23, "OK", false, Rgb(226, 176, 96)); }},
-    {"PRESSED_OK_BUTTON", [] { return Button(39, 23, "OK", true, Rgb(226, 176, 96)); }},
-    {"CANCEL_BUTTON", [] { return Button(79, 23, "CANCEL", false); }},
-    {"PRESSED_CANCEL_BUTTON", [] { return Button(79, 23, "CANCEL", true); }},
-    {"SAVE_BUTTON", [] { return Button(37, 18, "SAVE", false); }},
-    {"PRESSED_SAVE_BUTTON", [] { return Button(37, 18, "SAVE", true); }},
-    {"LOAD_BUTTON", [] { return Button(37, 18, "LOAD", false); }},
-    {"PRESSED_LOAD_BUTTON", [] { return Button(37, 18, "LOAD", true); }},
-    {"HELP_BUTTON", [] { return Button(37, 18, "HELP", false); }},
-    {"PRESSED_HELP_BUTTON", [] { return Button(37, 18, "HELP", true); }},
-    {"ENTE_BUTTON", [] { return Button(37, 18, "ACCEL", false); }},
+    {"OK_BUTTON", [](const std::string&) { return Button(39, 23, "OK", false, Rgb(226, 176, 96)); }},
+    {"PRESSED_OK_BUTTON", [](const std::string&) { return Button(39, 23, "OK", true, Rgb(226, 176, 96)); }},
+    {"CANCEL_BUTTON", [](const std::string&) { return Button(79, 23, "CANCEL", false); }},
+    {"PRESSED_CANCEL_BUTTON", [](const std::string&) { return Button(79, 23, "CANCEL", true); }},
+    {"SAVE_BUTTON", [](const std::string&) { return Button(37, 18, "SAVE", false); }},
+    {"PRESSED_SAVE_BUTTON", [](const std::string&) { return Button(37, 18, "SAVE", true); }},
+    {"LOAD_BUTTON", [](const std::string&) { return Button(37, 18, "LOAD", false); }},
+    {"PRESSED_LOAD_BUTTON", [](const std::string&) { return Button(37, 18, "LOAD", true); }},
+    {"HELP_BUTTON", [](const std::string&) { return Button(37, 18, "HELP", false); }},
+    {"PRESSED_HELP_BUTTON", [](const std::string&) { return Button(37, 18, "HELP", true); }},
+    {"ENTE_BUTTON", [](const std::string&) { return Button(37, 18, "ACCEL", false); }},
     {"FAST_ENTE_BUTTON",
-     [] { return Button(37, 18, "FAST", true, Rgb(120, 200, 130), Rgb(16, 48, 20)); }},
+     [](const std::string&) { return Button(37, 18, "FAST", true, Rgb(120, 200, 130), Rgb(16, 48, 20)); }},
     {"FILTER_HELP_BITMAP1", HelpPageOf<1>},
     {"FILTER_HELP_BITMAP2", HelpPageOf<2>},
     {"FILTER_HELP_BITMAP3", HelpPageOf<3>},
@@ -202,15 +211,28 @@ const DialogTemplate* FindDialogTemplate(const char* name) {
 const RasterImage* FindSkinBitmap(const char* name) {
   if (name == nullptr) return nullptr;
   static std::mutex guard;
-  static std::map<std::string, RasterImage> drawn;
+  // Kept per title too, so a picture handed out stays as it was drawn.
+  static std::map<std::pair<std::string, std::string>, RasterImage> drawn;
   for (const Entry& entry : kBitmaps) {
     if (std::strcmp(entry.name, name) != 0) continue;
+    std::string title;
+    {
+      const std::lock_guard<std::mutex> lock(titleGuard);
+      title = Title();
+    }
     const std::lock_guard<std::mutex> lock(guard);
-    auto it = drawn.find(name);
-    if (it == drawn.end()) it = drawn.emplace(name, entry.draw()).first;
+    const std::pair<std::string, std::string> key{name, title};
+    auto it = drawn.find(key);
+    if (it == drawn.end()) it = drawn.emplace(key, entry.draw(title)).first;
     return &it->second;
   }
   return nullptr;
+}
+
+void SetSkinTitle(std::string_view menuName) {
+  if (menuName.ends_with("...")) menuName.remove_suffix(3);
+  const std::lock_guard<std::mutex> lock(titleGuard);
+  Title() = menuName.empty() ? "EFFECT" : std::string(menuName);
 }
 
 std::vector<std::string> SkinBitmapNames() {

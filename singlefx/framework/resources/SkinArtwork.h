@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "RasterImage.h"
@@ -28,12 +29,18 @@ constexpr int32_t kHelpPageCount = 3;
 
 // Colours the dialogs' labels draw with to sit on the artwork.
 constexpr Colour kInfoPanelColour = Rgb(222, 224, 228);
+// White: sliders erase their old thumb with white and labels and value
+// fields underlay their text with it.
+constexpr Colour kControlPanelColour = kWhite;
 constexpr Colour kZoomStripColour = Rgb(46, 51, 62);
 
 // Null for a template the table lacks.
 const DialogTemplate* FindDialogTemplate(const char* name);
 // Null for a name the table lacks; drawn on first use and kept.
 const RasterImage* FindSkinBitmap(const char* name);
+// The main skin's caption from now on: the plug-in's menu name without its
+// trailing "..."; "EFFECT" until set or when empty.
+void SetSkinTitle(std::string_view menuName);
 std::vector<std::string> SkinBitmapNames();
 
 }  // namespace singlefx

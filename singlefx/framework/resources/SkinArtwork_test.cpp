@@ -18,6 +18,34 @@ TEST(SkinArtwork, MainSkinCoversEveryStandardControl) {
   EXPECT_EQ(skin->Pixel(236, 61), kZoomStripColour);
 }
 
+TEST(SkinArtwork, MainSkinCarriesThePluginsNameWithoutTheMenuDots) {
+  const RasterImage* generic = FindSkinBitmap("FILTER_MAIN_BITMAP");
+  ASSERT_NE(generic, nullptr);
+  const RasterImage before = *generic;
+  SetSkinTitle("Pass Through...");
+  const RasterImage* fromMenu = FindSkinBitmap("FILTER_MAIN_BITMAP");
+  SetSkinTitle("Pass Through");
+  const RasterImage* plain = FindSkinBitmap("FILTER_MAIN_BITMAP");
+  SetSkinTitle("");
+  ASSERT_NE(fromMenu, nullptr);
+  ASSERT_NE(plain, nullptr);
+  int titleDiffers = 0;
+  int dotsDiffer = 0;
+  int elsewhereDiffers = 0;
+  for (int32_t y = 0; y < kMainSkinHeight; ++y)
+    for (int32_t x = 0; x < kMainSkinWidth; ++x) {
+      const bool changed = fromMenu->Pixel(x, y) != before.Pixel(x, y);
+      (y < 40 ? titleDiffers : elsewhereDiffers) += changed;
+      dotsDiffer += fromMenu->Pixel(x, y) != plain->Pixel(x, y);
+    }
+  EXPECT_GT(titleDiffers, 0);
+  EXPECT_EQ(elsewhereDiffers, 0);
+  EXPECT_EQ(dotsDiffer, 0);
+  // A picture already handed out keeps what it showed; an empty name is the default.
+  EXPECT_EQ(generic->Pixel(20, 20), before.Pixel(20, 20));
+  EXPECT_EQ(FindSkinBitmap("FILTER_MAIN_BITMAP"), generic);
+}
+
 TEST(SkinArtwork, ButtonsHaveTheSizesOfTheirControls) {
   struct Case {
     const char* name;

@@ -13,6 +13,7 @@
 #include "ParameterBlock.h"
 #include "PlatformDialogRunner.h"
 #include "PlatformMessageBoxSink.h"
+#include "SkinArtwork.h"
 #include "WxPlatform.h"
 
 namespace singlefx {
@@ -58,6 +59,7 @@ const FrameworkServices& WindowServices()
     static const FrameworkServices services = [] {
         WxPlatform& platform = ModuleWxPlatform();
         ModulePlatform::Set(&platform);
+        SetSkinTitle(ThisEffect().menuName);
         if (const char* input = std::getenv("SFX_TEST_INPUT")) {
             std::string error;
             if (auto steps = ParseInputScript(input, &error))

@@ -107,8 +107,11 @@ class WxCanvas final : public Canvas {
     const int32_t height = std::max<int32_t>(extent.GetHeight(), height_);
     if (width <= 0 || height <= 0) return;
     const int32_t left = (align_ & kAlignRight) != 0 ? x - width : x;
+    // Anti-aliased glyph edges may reach past the measured extent; drawn
+    // with a margin, they are not cut off at the background box.
+    constexpr int32_t kMargin = 2;
     RasterImage& image = raster_.Image();
-    wxImage under = ImageOf(image, left, y, width, height);
+    wxImage under = ImageOf(image, left - kMargin, y, width + 2 * kMargin, height);
     wxBitmap bitmap(under);
     {
       wxMemoryDC dc(bitmap);
@@ -116,13 +119,13 @@ class WxCanvas final : public Canvas {
       if (opaque_) {
         dc.SetBrush(wxBrush(ToWx(back_)));
         dc.SetPen(*wxTRANSPARENT_PEN);
-        dc.DrawRectangle(0, 0, width, height);
+        dc.DrawRectangle(kMargin, 0, width, height);
       }
       dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
       dc.SetTextForeground(ToWx(text_));
-      dc.DrawText(string, 0, 0);
+      dc.DrawText(string, kMargin, 0);
     }
-    CopyInto(image, left, y, bitmap.ConvertToImage());
+    CopyInto(image, left - kMargin, y, bitmap.ConvertToImage());
   }
 
  private:

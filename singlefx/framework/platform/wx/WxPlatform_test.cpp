@@ -2,7 +2,10 @@
 #include "WxPlatform.h"
 
 #include <gtest/gtest.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
 
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -140,6 +143,55 @@ TEST(WxPlatform, DrawingGoesToTheBackBufferWithTextInk) {
   EXPECT_TRUE(platform->DestroyWindow(window));
   EXPECT_TRUE(Got(kMsgDestroy, 0, 0));
   EXPECT_EQ(platform->BackBuffer(window), nullptr);
+}
+
+// A value field's text ends at the field's right edge; the toolkit's
+// anti-aliased glyphs may reach a pixel past the measured extent, and that
+// pixel must be drawn as the toolkit draws it, not cut off.
+TEST(WxPlatform, TextInkMatchesTheToolkitsOwnDrawingAtBothAlignments) {
+  const HWindow window = platform->CreateDialogParam("HELPDIALOG", nullptr, RecordingProc, nullptr);
+  ASSERT_NE(window, nullptr);
+  struct Case {
+    const char* text;
+    int32_t weight;
+    uint32_t align;
+  };
+  const Case cases[] = {{"46 %", 400, kAlignRight}, {"100c", 400, kAlignRight},
+                        {"1:12", 700, kAlignLeft}, {"Brightness", 400, kAlignLeft}};
+  for (const Case& c : cases) {
+    const wxFont font(wxFontInfo(wxSize(0, 12)).Family(wxFONTFAMILY_SWISS).FaceName("Arial").Bold(c.weight >= 600));
+    wxBitmap reference(200, 16);
+    int32_t extent = 0;
+    {
+      wxMemoryDC dc(reference);
+      dc.SetBackground(*wxWHITE_BRUSH);
+      dc.Clear();
+      dc.SetFont(font);
+      dc.SetTextForeground(*wxBLACK);
+      dc.DrawText(c.text, 50, 0);
+      extent = dc.GetTextExtent(c.text).GetWidth();
+    }
+    const wxImage expected = reference.ConvertToImage();
+
+    Canvas* canvas = platform->GetDC(window);
+    ASSERT_NE(canvas, nullptr);
+    canvas->FillRect({0, 0, 200, 16}, kWhite);
+    canvas->SetFont("Arial", c.weight, 12);
+    canvas->SetBackgroundOpaque(true);
+    canvas->SetBackColour(kWhite);
+    canvas->SetTextColour(kBlack);
+    canvas->SetTextAlign(c.align);
+    canvas->TextOut(c.align == kAlignRight ? 50 + extent : 50, 0, c.text, std::strlen(c.text));
+    platform->ReleaseDC(window, canvas);
+    const RasterImage* image = platform->BackBuffer(window);
+    ASSERT_NE(image, nullptr);
+    int differing = 0;
+    for (int32_t y = 0; y < 12; ++y)
+      for (int32_t x = 40; x < 70 + extent; ++x)
+        differing += image->Pixel(x, y) != Rgb(expected.GetRed(x, y), expected.GetGreen(x, y), expected.GetBlue(x, y));
+    EXPECT_EQ(differing, 0) << c.text;
+  }
+  EXPECT_TRUE(platform->DestroyWindow(window));
 }
 
 TEST(WxPlatform, BitmapsComeFromTheArtwork) {

@@ -1,10 +1,12 @@
 // Services of a module whose dialog runs in a real window: the windowed
 // platform is installed on first use and starts the GUI only when a
 // dialog or box is shown, so selectors without a window need no display.
+#include "EffectModule.h"
 #include "FrameworkServices.h"
 #include "ModulePlatform.h"
 #include "PlatformDialogRunner.h"
 #include "PlatformMessageBoxSink.h"
+#include "SkinArtwork.h"
 #include "WxPlatform.h"
 
 namespace singlefx {
@@ -12,6 +14,8 @@ namespace singlefx {
 const FrameworkServices& ModuleServices() {
   static const bool installed = [] {
     ModulePlatform::Set(&ModuleWxPlatform());
+    // The dialog's artwork carries the plug-in's own name.
+    SetSkinTitle(ThisEffect().menuName);
     return true;
   }();
   (void)installed;
