@@ -59,7 +59,7 @@ constexpr const char* kThumbnailNames[BWConversion::kThumbnailCount] = {"popupaT
 
 }  // namespace
 
-BWConversion::BWConversion(IPMHostInterface* host) : ColourEffect(host, true)
+BWConversion::BWConversion(IPMHostInterface* host) : ColourEffect(host, true, kUIDescription)
 {
     for (int i = 0; i < kThumbnailCount; ++i)
         thumbnails_[i] = LoadEffectBitmap(kFirstThumbnail + i);
@@ -197,13 +197,6 @@ const char* const BWConversion::kUIDescription =
     FX_ADVANCED_BLOCK_XML
     " </uidescription>\n"
     "</ipm>\n";
-
-int32_t BWConversion::GetUIDescription(const char** out)
-{
-    if (out)
-        *out = kUIDescription;
-    return 0;
-}
 
 int32_t BWConversion::ParameterChanged(ParameterChange* change)
 {

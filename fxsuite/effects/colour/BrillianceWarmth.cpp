@@ -27,7 +27,7 @@ IPMEffectObject* BrillianceWarmth::Create(IPMHostInterface* host)
     return new (std::nothrow) BrillianceWarmth(host);
 }
 
-BrillianceWarmth::BrillianceWarmth(IPMHostInterface* host) : ColourEffect(host, false) {}
+BrillianceWarmth::BrillianceWarmth(IPMHostInterface* host) : ColourEffect(host, false, kUIDescription) {}
 
 // ---- defaults and UI description ------------------------------------------------
 
@@ -72,13 +72,6 @@ const char* const BrillianceWarmth::kUIDescription =
     "  </row>\n"
     " </uidescription>\n"
     "</ipm>\n";
-
-int32_t BrillianceWarmth::GetUIDescription(const char** out)
-{
-    if (out)
-        *out = kUIDescription;
-    return 0;
-}
 
 // ---- parameter update -----------------------------------------------------------
 

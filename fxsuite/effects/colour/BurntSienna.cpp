@@ -29,7 +29,7 @@ IPMEffectObject* BurntSienna::Create(IPMHostInterface* host)
     return new (std::nothrow) BurntSienna(host);
 }
 
-BurntSienna::BurntSienna(IPMHostInterface* host) : ColourEffect(host, true) {}
+BurntSienna::BurntSienna(IPMHostInterface* host) : ColourEffect(host, true, kUIDescription) {}
 
 // ---- defaults and UI description ------------------------------------------------
 
@@ -77,13 +77,6 @@ const char* const BurntSienna::kUIDescription =
     FX_ADVANCED_BLOCK_XML
     " </uidescription>\n"
     "</ipm>\n";
-
-int32_t BurntSienna::GetUIDescription(const char** out)
-{
-    if (out)
-        *out = kUIDescription;
-    return 0;
-}
 
 int32_t BurntSienna::ParameterChanged(ParameterChange* change)
 {

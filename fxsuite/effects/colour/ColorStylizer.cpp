@@ -30,7 +30,7 @@ IPMEffectObject* ColorStylizer::Create(IPMHostInterface* host)
     return new (std::nothrow) ColorStylizer(host);
 }
 
-ColorStylizer::ColorStylizer(IPMHostInterface* host) : ColourEffect(host, true) {}
+ColorStylizer::ColorStylizer(IPMHostInterface* host) : ColourEffect(host, true, kUIDescription) {}
 
 // ---- defaults and UI description ------------------------------------------------
 
@@ -86,13 +86,6 @@ const char* const ColorStylizer::kUIDescription =
     FX_ADVANCED_BLOCK_XML
     " </uidescription>\n"
     "</ipm>\n";
-
-int32_t ColorStylizer::GetUIDescription(const char** out)
-{
-    if (out)
-        *out = kUIDescription;
-    return 0;
-}
 
 int32_t ColorStylizer::ParameterChanged(ParameterChange* change)
 {

@@ -34,7 +34,7 @@ IPMEffectObject* Colorize::Create(IPMHostInterface* host)
     return new (std::nothrow) Colorize(host);
 }
 
-Colorize::Colorize(IPMHostInterface* host) : ColourEffect(host, true)
+Colorize::Colorize(IPMHostInterface* host) : ColourEffect(host, true, kUIDescription)
 {
     for (int i = 0; i < kMethodCount; ++i)
         thumbnails_[i] = LoadEffectBitmap(kFirstThumbnail + i);
@@ -100,13 +100,6 @@ const char* const Colorize::kUIDescription =
     FX_ADVANCED_BLOCK_XML
     " </uidescription>\n"
     "</ipm>\n";
-
-int32_t Colorize::GetUIDescription(const char** out)
-{
-    if (out)
-        *out = kUIDescription;
-    return 0;
-}
 
 int32_t Colorize::ParameterChanged(ParameterChange* change)
 {

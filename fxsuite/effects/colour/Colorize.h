@@ -18,7 +18,6 @@ public:
     static IPMEffectObject* Create(IPMHostInterface* host);
 
     int32_t SetDefaults() override;
-    int32_t GetUIDescription(const char** out) override;
     int32_t UpdateParameters(UpdateRequest* request) override;
     int32_t ParameterChanged(ParameterChange* change) override;
 

@@ -12,8 +12,18 @@ namespace qvr3 {
 
 class ColourEffect : public EffectBase {
 public:
-    using EffectBase::EffectBase;
+    // description: the effect's UI description, a constant text.
+    ColourEffect(IPMHostInterface* host, bool integrals, const char* description)
+        : EffectBase(host, integrals), description_(description)
+    {
+    }
 
+    int32_t GetUIDescription(const char** out) final
+    {
+        if (out)
+            *out = description_;
+        return 0;
+    }
     int32_t Process(ProcessRequest* request) final { return DispatchImplementation(request); }
 
     int32_t DispatchImplementation(ProcessRequest* request) { return RunPath(SelectImplementation(), request); }
@@ -28,6 +38,9 @@ protected:
 
     // A request with the skip flag set changes nothing.
     static bool SkipUpdate(const UpdateRequest* request) { return request && request->skip != 0; }
+
+private:
+    const char* description_;
 };
 
 }  // namespace qvr3

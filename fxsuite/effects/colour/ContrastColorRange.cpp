@@ -35,7 +35,7 @@ IPMEffectObject* ContrastColorRange::Create(IPMHostInterface* host)
     return new (std::nothrow) ContrastColorRange(host);
 }
 
-ContrastColorRange::ContrastColorRange(IPMHostInterface* host) : ColourEffect(host, true) {}
+ContrastColorRange::ContrastColorRange(IPMHostInterface* host) : ColourEffect(host, true, kUIDescription) {}
 
 // ---- defaults and UI description ------------------------------------------------
 
@@ -104,13 +104,6 @@ const char* const ContrastColorRange::kUIDescription =
     FX_ADVANCED_BLOCK_XML
     " </uidescription>\n"
     "</ipm>\n";
-
-int32_t ContrastColorRange::GetUIDescription(const char** out)
-{
-    if (out)
-        *out = kUIDescription;
-    return 0;
-}
 
 // ---- parameter update -----------------------------------------------------------
 

@@ -20,7 +20,6 @@ public:
     static IPMEffectObject* Create(IPMHostInterface* host);
 
     int32_t SetDefaults() override;
-    int32_t GetUIDescription(const char** out) override;
     int32_t UpdateParameters(UpdateRequest* request) override;
     // Keeps the twin protect sliders at one value.
     int32_t ParameterChanged(ParameterChange* change) override;

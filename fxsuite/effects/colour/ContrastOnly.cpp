@@ -29,7 +29,7 @@ IPMEffectObject* ContrastOnly::Create(IPMHostInterface* host)
     return new (std::nothrow) ContrastOnly(host);
 }
 
-ContrastOnly::ContrastOnly(IPMHostInterface* host) : ColourEffect(host, true) {}
+ContrastOnly::ContrastOnly(IPMHostInterface* host) : ColourEffect(host, true, kUIDescription) {}
 
 // ---- defaults and UI description ------------------------------------------------
 
@@ -73,13 +73,6 @@ const char* const ContrastOnly::kUIDescription =
     "</ipm>\n";
 
 #undef FX_CONTRAST_ONLY_SLIDER
-
-int32_t ContrastOnly::GetUIDescription(const char** out)
-{
-    if (out)
-        *out = kUIDescription;
-    return 0;
-}
 
 // ---- parameter update -----------------------------------------------------------
 

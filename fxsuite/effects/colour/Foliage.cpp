@@ -26,10 +26,10 @@ IPMEffectObject* Foliage::Create(IPMHostInterface* host)
     return new (std::nothrow) Foliage(host);
 }
 
-Foliage::Foliage(IPMHostInterface* host) : Foliage(host, 3300, 3) {}
+Foliage::Foliage(IPMHostInterface* host) : Foliage(host, kUIDescription, 3300, 3) {}
 
-Foliage::Foliage(IPMHostInterface* host, int32_t firstThumbnailId, int thumbnailCount)
-    : ColourEffect(host, false), thumbnailCount_(std::clamp(thumbnailCount, 0, kMaxThumbnails))
+Foliage::Foliage(IPMHostInterface* host, const char* description, int32_t firstThumbnailId, int thumbnailCount)
+    : ColourEffect(host, false, description), thumbnailCount_(std::clamp(thumbnailCount, 0, kMaxThumbnails))
 {
     for (int i = 0; i < thumbnailCount_; ++i)
         thumbnails_[i] = LoadEffectBitmap(firstThumbnailId + i);
@@ -85,13 +85,6 @@ const char* const Foliage::kUIDescription =
     "  </row>\n"
     " </uidescription>\n"
     "</ipm>\n";
-
-int32_t Foliage::GetUIDescription(const char** out)
-{
-    if (out)
-        *out = kUIDescription;
-    return 0;
-}
 
 // ---- parameter update -----------------------------------------------------------
 

@@ -21,7 +21,6 @@ public:
     // "slider1val" 50 and "popup" 0, then the method thumbnails as "popupa1"
     // and on.
     int32_t SetDefaults() override;
-    int32_t GetUIDescription(const char** out) override;
     // "slider1val" into strength, then "popup" into method, both or neither.
     int32_t UpdateParameters(UpdateRequest* request) override;
 
@@ -29,8 +28,8 @@ public:
 
 protected:
     // IndianSummer shares the members, defaults and update, with its own
-    // thumbnails.
-    Foliage(IPMHostInterface* host, int32_t firstThumbnailId, int thumbnailCount);
+    // description and thumbnails.
+    Foliage(IPMHostInterface* host, const char* description, int32_t firstThumbnailId, int thumbnailCount);
 
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 

@@ -26,7 +26,7 @@ IPMEffectObject* IndianSummer::Create(IPMHostInterface* host)
     return new (std::nothrow) IndianSummer(host);
 }
 
-IndianSummer::IndianSummer(IPMHostInterface* host) : Foliage(host, 3200, 4) {}
+IndianSummer::IndianSummer(IPMHostInterface* host) : Foliage(host, kUIDescription, 3200, 4) {}
 
 // ---- UI description -------------------------------------------------------------
 
@@ -65,13 +65,6 @@ const char* const IndianSummer::kUIDescription =
     "  </row>\n"
     " </uidescription>\n"
     "</ipm>\n";
-
-int32_t IndianSummer::GetUIDescription(const char** out)
-{
-    if (out)
-        *out = kUIDescription;
-    return 0;
-}
 
 // ---- parameter change -----------------------------------------------------------
 

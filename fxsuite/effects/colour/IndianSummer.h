@@ -17,7 +17,6 @@ public:
 
     static IPMEffectObject* Create(IPMHostInterface* host);
 
-    int32_t GetUIDescription(const char** out) override;
     // The shared protect-slider mirroring; this effect has no such sliders,
     // so it acts as the base handler.
     int32_t ParameterChanged(ParameterChange* change) override;

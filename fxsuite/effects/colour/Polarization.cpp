@@ -29,7 +29,7 @@ IPMEffectObject* Polarization::Create(IPMHostInterface* host)
     return new (std::nothrow) Polarization(host);
 }
 
-Polarization::Polarization(IPMHostInterface* host) : ColourEffect(host, true) {}
+Polarization::Polarization(IPMHostInterface* host) : ColourEffect(host, true, kUIDescription) {}
 
 // ---- defaults and UI description ------------------------------------------------
 
@@ -78,13 +78,6 @@ const char* const Polarization::kUIDescription =
     FX_ADVANCED_BLOCK_XML_HIGHLIGHTS("50")
     " </uidescription>\n"
     "</ipm>\n";
-
-int32_t Polarization::GetUIDescription(const char** out)
-{
-    if (out)
-        *out = kUIDescription;
-    return 0;
-}
 
 // ---- parameter update -----------------------------------------------------------
 

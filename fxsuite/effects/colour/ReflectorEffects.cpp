@@ -41,7 +41,7 @@ IPMEffectObject* ReflectorEffects::Create(IPMHostInterface* host)
     return new (std::nothrow) ReflectorEffects(host);
 }
 
-ReflectorEffects::ReflectorEffects(IPMHostInterface* host) : ColourEffect(host, false) {}
+ReflectorEffects::ReflectorEffects(IPMHostInterface* host) : ColourEffect(host, false, kUIDescription) {}
 
 // ---- defaults and UI description ------------------------------------------------
 
@@ -122,13 +122,6 @@ const char* const ReflectorEffects::kUIDescription =
     "  </row>\n"
     " </uidescription>\n"
     "</ipm>\n";
-
-int32_t ReflectorEffects::GetUIDescription(const char** out)
-{
-    if (out)
-        *out = kUIDescription;
-    return 0;
-}
 
 IPMPoint ReflectorEffects::GetMargin(double scale)
 {

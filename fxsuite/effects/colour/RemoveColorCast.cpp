@@ -27,7 +27,7 @@ IPMEffectObject* RemoveColorCast::Create(IPMHostInterface* host)
     return new (std::nothrow) RemoveColorCast(host);
 }
 
-RemoveColorCast::RemoveColorCast(IPMHostInterface* host) : ColourEffect(host, false) {}
+RemoveColorCast::RemoveColorCast(IPMHostInterface* host) : ColourEffect(host, false, kUIDescription) {}
 
 // ---- defaults and UI description ------------------------------------------------
 
@@ -70,13 +70,6 @@ const char* const RemoveColorCast::kUIDescription =
     "  </row>\n"
     " </uidescription>\n"
     "</ipm>\n";
-
-int32_t RemoveColorCast::GetUIDescription(const char** out)
-{
-    if (out)
-        *out = kUIDescription;
-    return 0;
-}
 
 // ---- parameter update -----------------------------------------------------------
 

@@ -25,7 +25,7 @@ IPMEffectObject* SkylightFilter::Create(IPMHostInterface* host)
     return new (std::nothrow) SkylightFilter(host);
 }
 
-SkylightFilter::SkylightFilter(IPMHostInterface* host) : ColourEffect(host, false) {}
+SkylightFilter::SkylightFilter(IPMHostInterface* host) : ColourEffect(host, false, kUIDescription) {}
 
 // ---- defaults and UI description ------------------------------------------------
 
@@ -58,13 +58,6 @@ const char* const SkylightFilter::kUIDescription =
     "  </row>\n"
     " </uidescription>\n"
     "</ipm>\n";
-
-int32_t SkylightFilter::GetUIDescription(const char** out)
-{
-    if (out)
-        *out = kUIDescription;
-    return 0;
-}
 
 // ---- parameter update -----------------------------------------------------------
 

@@ -35,7 +35,7 @@ IPMEffectObject* WhiteNeutralizer::Create(IPMHostInterface* host)
     return new (std::nothrow) WhiteNeutralizer(host);
 }
 
-WhiteNeutralizer::WhiteNeutralizer(IPMHostInterface* host) : ColourEffect(host, true) {}
+WhiteNeutralizer::WhiteNeutralizer(IPMHostInterface* host) : ColourEffect(host, true, kUIDescription) {}
 
 // ---- defaults and UI description ------------------------------------------------
 
@@ -96,13 +96,6 @@ const char* const WhiteNeutralizer::kUIDescription =
     "  </row>\n" FX_ADVANCED_BLOCK_XML
     " </uidescription>\n"
     "</ipm>\n";
-
-int32_t WhiteNeutralizer::GetUIDescription(const char** out)
-{
-    if (out)
-        *out = kUIDescription;
-    return 0;
-}
 
 int32_t WhiteNeutralizer::ParameterChanged(ParameterChange* change)
 {
