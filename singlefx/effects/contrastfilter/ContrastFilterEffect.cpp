@@ -68,8 +68,9 @@ constexpr ControlSpec kControls[] = {
      .style = 2, .unit = " %"},
     {.kind = ControlKind::kSlider, .y = 245, .label = kBWConversion ? "Filter Strength" : "Contrast", .slot = 2,
      .count = 200, .step = 1, .style = 2, .unit = " %"},
+    // Dialog text is single-byte, so the degree sign is its one byte.
     {.kind = ControlKind::kSlider, .y = 275, .label = "Spectrum", .slot = 1, .count = kBWConversion ? 360 : 200,
-     .step = 1, .style = 2, .unit = kBWConversion ? "°" : "c"},
+     .step = 1, .style = 2, .unit = kBWConversion ? "\xB0" : "c"},
 };
 
 constexpr SettingsLayout kSettings = SettingsLayoutOf(kInfo);
