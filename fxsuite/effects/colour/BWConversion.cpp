@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <new>
 
 namespace qvr3 {
 
@@ -45,12 +44,7 @@ constexpr BuiltinText kTexts[] = {
 
 }  // namespace
 
-const EffectRegistration kBWConversionRegistration = {"qvr3::BWConversion", &BWConversion::Create, kTexts};
-
-IPMEffectObject* BWConversion::Create(IPMHostInterface* host)
-{
-    return new (std::nothrow) BWConversion(host);
-}
+const EffectRegistration kBWConversionRegistration = {"qvr3::BWConversion", &CreateColourEffect<BWConversion>, kTexts};
 
 namespace {
 

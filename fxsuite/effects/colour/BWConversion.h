@@ -18,8 +18,6 @@ public:
     explicit BWConversion(IPMHostInterface* host);
     ~BWConversion() override;
 
-    static IPMEffectObject* Create(IPMHostInterface* host);
-
     int32_t SetDefaults() override;
     int32_t UpdateParameters(UpdateRequest* request) override;
     int32_t ParameterChanged(ParameterChange* change) override;

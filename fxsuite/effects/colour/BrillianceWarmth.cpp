@@ -4,7 +4,6 @@
 #include "ParameterSnapshot.h"
 
 #include <algorithm>
-#include <new>
 
 namespace qvr3 {
 
@@ -19,13 +18,8 @@ constexpr BuiltinText kTexts[] = {
 
 }  // namespace
 
-const EffectRegistration kBrillianceWarmthRegistration = {"qvr3::BrillianceWarmth", &BrillianceWarmth::Create,
-                                                          kTexts};
-
-IPMEffectObject* BrillianceWarmth::Create(IPMHostInterface* host)
-{
-    return new (std::nothrow) BrillianceWarmth(host);
-}
+const EffectRegistration kBrillianceWarmthRegistration = {"qvr3::BrillianceWarmth",
+                                                          &CreateColourEffect<BrillianceWarmth>, kTexts};
 
 BrillianceWarmth::BrillianceWarmth(IPMHostInterface* host) : ColourEffect(host, false, kUIDescription) {}
 

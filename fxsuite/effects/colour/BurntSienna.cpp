@@ -7,7 +7,6 @@
 #include "SliderMirroring.h"
 
 #include <algorithm>
-#include <new>
 
 namespace qvr3 {
 
@@ -22,12 +21,7 @@ constexpr BuiltinText kTexts[] = {
 
 }  // namespace
 
-const EffectRegistration kBurntSiennaRegistration = {"qvr3::BurntSienna", &BurntSienna::Create, kTexts};
-
-IPMEffectObject* BurntSienna::Create(IPMHostInterface* host)
-{
-    return new (std::nothrow) BurntSienna(host);
-}
+const EffectRegistration kBurntSiennaRegistration = {"qvr3::BurntSienna", &CreateColourEffect<BurntSienna>, kTexts};
 
 BurntSienna::BurntSienna(IPMHostInterface* host) : ColourEffect(host, true, kUIDescription) {}
 

@@ -17,8 +17,6 @@ public:
     explicit BurntSienna(IPMHostInterface* host);
     ~BurntSienna() override = default;
 
-    static IPMEffectObject* Create(IPMHostInterface* host);
-
     int32_t SetDefaults() override;
     int32_t UpdateParameters(UpdateRequest* request) override;
     int32_t ParameterChanged(ParameterChange* change) override;

@@ -7,7 +7,6 @@
 #include "SliderMirroring.h"
 
 #include <algorithm>
-#include <new>
 
 namespace qvr3 {
 
@@ -23,12 +22,8 @@ constexpr BuiltinText kTexts[] = {
 
 }  // namespace
 
-const EffectRegistration kColorStylizerRegistration = {"qvr3::ColorStylizer", &ColorStylizer::Create, kTexts};
-
-IPMEffectObject* ColorStylizer::Create(IPMHostInterface* host)
-{
-    return new (std::nothrow) ColorStylizer(host);
-}
+const EffectRegistration kColorStylizerRegistration = {"qvr3::ColorStylizer", &CreateColourEffect<ColorStylizer>,
+                                                       kTexts};
 
 ColorStylizer::ColorStylizer(IPMHostInterface* host) : ColourEffect(host, true, kUIDescription) {}
 

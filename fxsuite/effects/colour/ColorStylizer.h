@@ -17,8 +17,6 @@ public:
     explicit ColorStylizer(IPMHostInterface* host);
     ~ColorStylizer() override = default;
 
-    static IPMEffectObject* Create(IPMHostInterface* host);
-
     int32_t SetDefaults() override;
     int32_t UpdateParameters(UpdateRequest* request) override;
     int32_t ParameterChanged(ParameterChange* change) override;

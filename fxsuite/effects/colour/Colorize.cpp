@@ -7,7 +7,6 @@
 #include "SliderMirroring.h"
 
 #include <algorithm>
-#include <new>
 
 namespace qvr3 {
 
@@ -27,12 +26,7 @@ constexpr const char* kThumbnailNames[Colorize::kMethodCount] = {"popupa1", "pop
 
 }  // namespace
 
-const EffectRegistration kColorizeRegistration = {"qvr3::Colorize", &Colorize::Create, kTexts};
-
-IPMEffectObject* Colorize::Create(IPMHostInterface* host)
-{
-    return new (std::nothrow) Colorize(host);
-}
+const EffectRegistration kColorizeRegistration = {"qvr3::Colorize", &CreateColourEffect<Colorize>, kTexts};
 
 Colorize::Colorize(IPMHostInterface* host) : ColourEffect(host, true, kUIDescription)
 {

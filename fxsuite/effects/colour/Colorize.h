@@ -15,8 +15,6 @@ public:
     explicit Colorize(IPMHostInterface* host);
     ~Colorize() override;
 
-    static IPMEffectObject* Create(IPMHostInterface* host);
-
     int32_t SetDefaults() override;
     int32_t UpdateParameters(UpdateRequest* request) override;
     int32_t ParameterChanged(ParameterChange* change) override;

@@ -7,6 +7,7 @@
 #include "SelectImplementation.h"
 
 #include <cstdint>
+#include <new>
 
 namespace qvr3 {
 
@@ -42,5 +43,12 @@ protected:
 private:
     const char* description_;
 };
+
+// The factory a colour effect's registration names.
+template <class Effect>
+IPMEffectObject* CreateColourEffect(IPMHostInterface* host)
+{
+    return new (std::nothrow) Effect(host);
+}
 
 }  // namespace qvr3

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <new>
 
 namespace qvr3 {
 
@@ -28,12 +27,7 @@ constexpr BuiltinText kTexts[] = {
 }  // namespace
 
 const EffectRegistration kContrastColorRangeRegistration = {"qvr3::ContrastColorRange",
-                                                            &ContrastColorRange::Create, kTexts};
-
-IPMEffectObject* ContrastColorRange::Create(IPMHostInterface* host)
-{
-    return new (std::nothrow) ContrastColorRange(host);
-}
+                                                            &CreateColourEffect<ContrastColorRange>, kTexts};
 
 ContrastColorRange::ContrastColorRange(IPMHostInterface* host) : ColourEffect(host, true, kUIDescription) {}
 

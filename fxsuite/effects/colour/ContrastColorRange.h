@@ -17,8 +17,6 @@ public:
     explicit ContrastColorRange(IPMHostInterface* host);
     ~ContrastColorRange() override = default;
 
-    static IPMEffectObject* Create(IPMHostInterface* host);
-
     int32_t SetDefaults() override;
     int32_t UpdateParameters(UpdateRequest* request) override;
     // Keeps the twin protect sliders at one value.

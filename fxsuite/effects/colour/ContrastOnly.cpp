@@ -6,7 +6,6 @@
 #include "SliderMirroring.h"
 
 #include <algorithm>
-#include <new>
 
 namespace qvr3 {
 
@@ -22,12 +21,7 @@ constexpr BuiltinText kTexts[] = {
 
 }  // namespace
 
-const EffectRegistration kContrastOnlyRegistration = {"qvr3::ContrastOnly", &ContrastOnly::Create, kTexts};
-
-IPMEffectObject* ContrastOnly::Create(IPMHostInterface* host)
-{
-    return new (std::nothrow) ContrastOnly(host);
-}
+const EffectRegistration kContrastOnlyRegistration = {"qvr3::ContrastOnly", &CreateColourEffect<ContrastOnly>, kTexts};
 
 ContrastOnly::ContrastOnly(IPMHostInterface* host) : ColourEffect(host, true, kUIDescription) {}
 

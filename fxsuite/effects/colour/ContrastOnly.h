@@ -16,8 +16,6 @@ public:
     explicit ContrastOnly(IPMHostInterface* host);
     ~ContrastOnly() override = default;
 
-    static IPMEffectObject* Create(IPMHostInterface* host);
-
     int32_t SetDefaults() override;
     int32_t UpdateParameters(UpdateRequest* request) override;
     // Keeps the twin protect sliders at one value.

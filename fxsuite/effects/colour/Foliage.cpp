@@ -3,7 +3,6 @@
 #include "ColourKernel.h"
 #include "ParameterSnapshot.h"
 
-#include <new>
 
 namespace qvr3 {
 
@@ -19,12 +18,7 @@ constexpr BuiltinText kTexts[] = {
 
 }  // namespace
 
-const EffectRegistration kFoliageRegistration = {"qvr3::Foliage", &Foliage::Create, kTexts};
-
-IPMEffectObject* Foliage::Create(IPMHostInterface* host)
-{
-    return new (std::nothrow) Foliage(host);
-}
+const EffectRegistration kFoliageRegistration = {"qvr3::Foliage", &CreateColourEffect<Foliage>, kTexts};
 
 Foliage::Foliage(IPMHostInterface* host) : Foliage(host, kUIDescription, 3300, 3) {}
 

@@ -16,8 +16,6 @@ public:
     explicit Foliage(IPMHostInterface* host);
     ~Foliage() override;
 
-    static IPMEffectObject* Create(IPMHostInterface* host);
-
     // "slider1val" 50 and "popup" 0, then the method thumbnails as "popupa1"
     // and on.
     int32_t SetDefaults() override;

@@ -3,7 +3,6 @@
 #include "ColourKernel.h"
 #include "SliderMirroring.h"
 
-#include <new>
 
 namespace qvr3 {
 
@@ -19,12 +18,7 @@ constexpr BuiltinText kTexts[] = {
 
 }  // namespace
 
-const EffectRegistration kIndianSummerRegistration = {"qvr3::IndianSummer", &IndianSummer::Create, kTexts};
-
-IPMEffectObject* IndianSummer::Create(IPMHostInterface* host)
-{
-    return new (std::nothrow) IndianSummer(host);
-}
+const EffectRegistration kIndianSummerRegistration = {"qvr3::IndianSummer", &CreateColourEffect<IndianSummer>, kTexts};
 
 IndianSummer::IndianSummer(IPMHostInterface* host) : Foliage(host, kUIDescription, 3200, 4) {}
 

@@ -15,8 +15,6 @@ class IndianSummer : public Foliage {
 public:
     explicit IndianSummer(IPMHostInterface* host);
 
-    static IPMEffectObject* Create(IPMHostInterface* host);
-
     // The shared protect-slider mirroring; this effect has no such sliders,
     // so it acts as the base handler.
     int32_t ParameterChanged(ParameterChange* change) override;

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <new>
 
 namespace qvr3 {
 
@@ -22,12 +21,7 @@ constexpr BuiltinText kTexts[] = {
 
 }  // namespace
 
-const EffectRegistration kPolarizationRegistration = {"qvr3::Polarization", &Polarization::Create, kTexts};
-
-IPMEffectObject* Polarization::Create(IPMHostInterface* host)
-{
-    return new (std::nothrow) Polarization(host);
-}
+const EffectRegistration kPolarizationRegistration = {"qvr3::Polarization", &CreateColourEffect<Polarization>, kTexts};
 
 Polarization::Polarization(IPMHostInterface* host) : ColourEffect(host, true, kUIDescription) {}
 

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <new>
 #include <optional>
 #include <string_view>
 
@@ -33,13 +32,8 @@ constexpr BuiltinText kTexts[] = {
 
 }  // namespace
 
-const EffectRegistration kReflectorEffectsRegistration = {"qvr3::ReflectorEffects", &ReflectorEffects::Create,
-                                                          kTexts};
-
-IPMEffectObject* ReflectorEffects::Create(IPMHostInterface* host)
-{
-    return new (std::nothrow) ReflectorEffects(host);
-}
+const EffectRegistration kReflectorEffectsRegistration = {"qvr3::ReflectorEffects",
+                                                          &CreateColourEffect<ReflectorEffects>, kTexts};
 
 ReflectorEffects::ReflectorEffects(IPMHostInterface* host) : ColourEffect(host, false, kUIDescription) {}
 

@@ -20,8 +20,6 @@ public:
     explicit ReflectorEffects(IPMHostInterface* host);
     ~ReflectorEffects() override = default;
 
-    static IPMEffectObject* Create(IPMHostInterface* host);
-
     int32_t SetDefaults() override;
     int32_t UpdateParameters(UpdateRequest* request) override;
     int32_t ParameterChanged(ParameterChange* change) override;

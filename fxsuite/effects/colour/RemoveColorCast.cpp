@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
 namespace qvr3 {
 
@@ -20,12 +19,8 @@ constexpr BuiltinText kTexts[] = {
 
 }  // namespace
 
-const EffectRegistration kRemoveColorCastRegistration = {"qvr3::RemoveColorCast", &RemoveColorCast::Create, kTexts};
-
-IPMEffectObject* RemoveColorCast::Create(IPMHostInterface* host)
-{
-    return new (std::nothrow) RemoveColorCast(host);
-}
+const EffectRegistration kRemoveColorCastRegistration = {"qvr3::RemoveColorCast", &CreateColourEffect<RemoveColorCast>,
+                                                         kTexts};
 
 RemoveColorCast::RemoveColorCast(IPMHostInterface* host) : ColourEffect(host, false, kUIDescription) {}
 

@@ -16,8 +16,6 @@ public:
     explicit RemoveColorCast(IPMHostInterface* host);
     ~RemoveColorCast() override = default;
 
-    static IPMEffectObject* Create(IPMHostInterface* host);
-
     int32_t SetDefaults() override;
     int32_t UpdateParameters(UpdateRequest* request) override;
 

@@ -4,7 +4,6 @@
 #include "ParameterSnapshot.h"
 
 #include <algorithm>
-#include <new>
 
 namespace qvr3 {
 
@@ -18,12 +17,8 @@ constexpr BuiltinText kTexts[] = {
 
 }  // namespace
 
-const EffectRegistration kSkylightFilterRegistration = {"qvr3::SkylightFilter", &SkylightFilter::Create, kTexts};
-
-IPMEffectObject* SkylightFilter::Create(IPMHostInterface* host)
-{
-    return new (std::nothrow) SkylightFilter(host);
-}
+const EffectRegistration kSkylightFilterRegistration = {"qvr3::SkylightFilter", &CreateColourEffect<SkylightFilter>,
+                                                        kTexts};
 
 SkylightFilter::SkylightFilter(IPMHostInterface* host) : ColourEffect(host, false, kUIDescription) {}
 

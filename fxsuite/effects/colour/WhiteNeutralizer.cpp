@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <new>
 
 namespace qvr3 {
 
@@ -27,13 +26,8 @@ constexpr BuiltinText kTexts[] = {
 
 }  // namespace
 
-const EffectRegistration kWhiteNeutralizerRegistration = {"qvr3::WhiteNeutralizer", &WhiteNeutralizer::Create,
-                                                           kTexts};
-
-IPMEffectObject* WhiteNeutralizer::Create(IPMHostInterface* host)
-{
-    return new (std::nothrow) WhiteNeutralizer(host);
-}
+const EffectRegistration kWhiteNeutralizerRegistration = {"qvr3::WhiteNeutralizer",
+                                                          &CreateColourEffect<WhiteNeutralizer>, kTexts};
 
 WhiteNeutralizer::WhiteNeutralizer(IPMHostInterface* host) : ColourEffect(host, true, kUIDescription) {}
 

@@ -16,8 +16,6 @@ public:
     explicit WhiteNeutralizer(IPMHostInterface* host);
     ~WhiteNeutralizer() override = default;
 
-    static IPMEffectObject* Create(IPMHostInterface* host);
-
     int32_t SetDefaults() override;
     int32_t UpdateParameters(UpdateRequest* request) override;
     int32_t ParameterChanged(ParameterChange* change) override;
