@@ -5,6 +5,7 @@
 #include "ParameterSnapshot.h"
 #include "ProtectionCurve.h"
 #include "SliderMirroring.h"
+#include "UiDescriptionXml.h"
 
 #include <algorithm>
 #include <climits>
@@ -108,9 +109,7 @@ int32_t BWConversion::SetDefaults()
 }
 
 const char* const BWConversion::kUIDescription =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<ipm>\n"
-    " <uidescription name=\"B/W Conversion\" helpurl=\"zelqv/index.htm\">\n"
+    FX_DESCRIPTION_BEGIN("B/W Conversion")
     "  <row>\n"
     "   <tab name=\"QVRTab\">\n"
     "    <control>\n"
@@ -183,14 +182,9 @@ const char* const BWConversion::kUIDescription =
     "    </tabpage>\n"
     "   </tab>\n"
     "  </row>\n"
-    "  <row>\n"
-    "   <control>\n"
-    "    <label><textitem name=\"leer\" text=\"\"/></label>\n"
-    "   </control>\n"
-    "  </row>\n"
+    FX_EMPTY_ROW_XML
     FX_ADVANCED_BLOCK_XML
-    " </uidescription>\n"
-    "</ipm>\n";
+    FX_DESCRIPTION_END;
 
 int32_t BWConversion::ParameterChanged(ParameterChange* change)
 {

@@ -2,6 +2,7 @@
 
 #include "ColourKernel.h"
 #include "ParameterSnapshot.h"
+#include "UiDescriptionXml.h"
 
 #include <algorithm>
 
@@ -33,9 +34,7 @@ int32_t BrillianceWarmth::SetDefaults()
 }
 
 const char* const BrillianceWarmth::kUIDescription =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<ipm>\n"
-    " <uidescription name=\"Brilliance/Warmth\" helpurl=\"zelqv/index.htm\">\n"
+    FX_DESCRIPTION_BEGIN("Brilliance/Warmth")
     "  <row>\n"
     "   <control>\n"
     "    <slider unit=\"%\">\n"
@@ -59,13 +58,8 @@ const char* const BrillianceWarmth::kUIDescription =
     "    </slider>\n"
     "   </control>\n"
     "  </row>\n"
-    "  <row>\n"
-    "   <control>\n"
-    "    <label><textitem name=\"leer\" text=\"\"/></label>\n"
-    "   </control>\n"
-    "  </row>\n"
-    " </uidescription>\n"
-    "</ipm>\n";
+    FX_EMPTY_ROW_XML
+    FX_DESCRIPTION_END;
 
 // ---- parameter update -----------------------------------------------------------
 

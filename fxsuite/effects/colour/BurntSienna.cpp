@@ -5,6 +5,7 @@
 #include "ParameterSnapshot.h"
 #include "ProtectionCurve.h"
 #include "SliderMirroring.h"
+#include "UiDescriptionXml.h"
 
 #include <algorithm>
 
@@ -36,9 +37,7 @@ int32_t BurntSienna::SetDefaults()
 }
 
 const char* const BurntSienna::kUIDescription =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<ipm>\n"
-    " <uidescription name=\"Burnt Sienna\" helpurl=\"zelqv/index.htm\">\n"
+    FX_DESCRIPTION_BEGIN("Burnt Sienna")
     "  <row>\n"
     "   <control>\n"
     "    <slider unit=\"%\">\n"
@@ -63,14 +62,9 @@ const char* const BurntSienna::kUIDescription =
     "    </slider>\n"
     "   </control>\n"
     "  </row>\n"
-    "  <row>\n"
-    "   <control>\n"
-    "    <label><textitem name=\"leer\" text=\"\"/></label>\n"
-    "   </control>\n"
-    "  </row>\n"
+    FX_EMPTY_ROW_XML
     FX_ADVANCED_BLOCK_XML
-    " </uidescription>\n"
-    "</ipm>\n";
+    FX_DESCRIPTION_END;
 
 int32_t BurntSienna::ParameterChanged(ParameterChange* change)
 {

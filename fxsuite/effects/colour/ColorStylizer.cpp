@@ -5,6 +5,7 @@
 #include "ParameterSnapshot.h"
 #include "ProtectionCurve.h"
 #include "SliderMirroring.h"
+#include "UiDescriptionXml.h"
 
 #include <algorithm>
 
@@ -41,9 +42,7 @@ int32_t ColorStylizer::SetDefaults()
 }
 
 const char* const ColorStylizer::kUIDescription =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<ipm>\n"
-    " <uidescription name=\"Color Stylizer\" helpurl=\"zelqv/index.htm\">\n"
+    FX_DESCRIPTION_BEGIN("Color Stylizer")
     "  <row>\n"
     "   <col factor=\"50\"><control><label><textitem name=\"Color\" text=\"@zelQV.ColorStylizer.slider3\"/>"
     "</label></control></col>\n"
@@ -73,14 +72,9 @@ const char* const ColorStylizer::kUIDescription =
     "    </slider>\n"
     "   </control>\n"
     "  </row>\n"
-    "  <row>\n"
-    "   <control>\n"
-    "    <label><textitem name=\"leer\" text=\"\"/></label>\n"
-    "   </control>\n"
-    "  </row>\n"
+    FX_EMPTY_ROW_XML
     FX_ADVANCED_BLOCK_XML
-    " </uidescription>\n"
-    "</ipm>\n";
+    FX_DESCRIPTION_END;
 
 int32_t ColorStylizer::ParameterChanged(ParameterChange* change)
 {

@@ -5,6 +5,7 @@
 #include "ParameterSnapshot.h"
 #include "ProtectionCurve.h"
 #include "SliderMirroring.h"
+#include "UiDescriptionXml.h"
 
 #include <algorithm>
 
@@ -56,9 +57,7 @@ int32_t Colorize::SetDefaults()
 }
 
 const char* const Colorize::kUIDescription =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<ipm>\n"
-    " <uidescription name=\"Colorize\" helpurl=\"zelqv/index.htm\">\n"
+    FX_DESCRIPTION_BEGIN("Colorize")
     "  <row>\n"
     "   <col factor=\"50\"><control><label><textitem name=\"popupLabel\" text=\"@zelQV.Colorize.slider3\"/>"
     "</label></control></col>\n"
@@ -86,14 +85,9 @@ const char* const Colorize::kUIDescription =
     "    </slider>\n"
     "   </control>\n"
     "  </row>\n"
-    "  <row>\n"
-    "   <control>\n"
-    "    <label><textitem name=\"leer\" text=\"\"/></label>\n"
-    "   </control>\n"
-    "  </row>\n"
+    FX_EMPTY_ROW_XML
     FX_ADVANCED_BLOCK_XML
-    " </uidescription>\n"
-    "</ipm>\n";
+    FX_DESCRIPTION_END;
 
 int32_t Colorize::ParameterChanged(ParameterChange* change)
 {

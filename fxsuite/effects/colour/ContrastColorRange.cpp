@@ -4,6 +4,7 @@
 #include "ColourKernel.h"
 #include "ParameterSnapshot.h"
 #include "SliderMirroring.h"
+#include "UiDescriptionXml.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,9 +46,7 @@ int32_t ContrastColorRange::SetDefaults()
 }
 
 const char* const ContrastColorRange::kUIDescription =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<ipm>\n"
-    " <uidescription name=\"Contrast Color Range\" helpurl=\"zelqv/index.htm\">\n"
+    FX_DESCRIPTION_BEGIN("Contrast Color Range")
     "  <row>\n"
     "   <control>\n"
     "    <slider unit=\"°\">\n"
@@ -90,14 +89,9 @@ const char* const ContrastColorRange::kUIDescription =
     "    </slider>\n"
     "   </control>\n"
     "  </row>\n"
-    "  <row>\n"
-    "   <control>\n"
-    "    <label><textitem name=\"leer\" text=\"\"/></label>\n"
-    "   </control>\n"
-    "  </row>\n"
+    FX_EMPTY_ROW_XML
     FX_ADVANCED_BLOCK_XML
-    " </uidescription>\n"
-    "</ipm>\n";
+    FX_DESCRIPTION_END;
 
 // ---- parameter update -----------------------------------------------------------
 

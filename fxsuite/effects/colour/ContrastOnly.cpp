@@ -4,6 +4,7 @@
 #include "ColourKernel.h"
 #include "ParameterSnapshot.h"
 #include "SliderMirroring.h"
+#include "UiDescriptionXml.h"
 
 #include <algorithm>
 
@@ -51,20 +52,13 @@ int32_t ContrastOnly::SetDefaults()
     "  </row>\n"
 
 const char* const ContrastOnly::kUIDescription =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<ipm>\n"
-    " <uidescription name=\"Contrast Only\" helpurl=\"zelqv/index.htm\">\n"
+    FX_DESCRIPTION_BEGIN("Contrast Only")
     FX_CONTRAST_ONLY_SLIDER("slider2", "50")
     FX_CONTRAST_ONLY_SLIDER("slider1", "50")
     FX_CONTRAST_ONLY_SLIDER("slider3", "0")
-    "  <row>\n"
-    "   <control>\n"
-    "    <label><textitem name=\"leer\" text=\"\"/></label>\n"
-    "   </control>\n"
-    "  </row>\n"
+    FX_EMPTY_ROW_XML
     FX_ADVANCED_BLOCK_XML
-    " </uidescription>\n"
-    "</ipm>\n";
+    FX_DESCRIPTION_END;
 
 #undef FX_CONTRAST_ONLY_SLIDER
 

@@ -2,6 +2,7 @@
 
 #include "ColourKernel.h"
 #include "ParameterSnapshot.h"
+#include "UiDescriptionXml.h"
 
 
 namespace qvr3 {
@@ -48,9 +49,7 @@ int32_t Foliage::SetDefaults()
 }
 
 const char* const Foliage::kUIDescription =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<ipm>\n"
-    " <uidescription name=\"Foliage\" helpurl=\"zelqv/index.htm\">\n"
+    FX_DESCRIPTION_BEGIN("Foliage")
     "  <row>\n"
     "   <col factor=\"50\"><control><label><textitem name=\"popupLabel\" text=\"@zelQV.Foliage.slider2\"/>"
     "</label></control></col>\n"
@@ -72,13 +71,8 @@ const char* const Foliage::kUIDescription =
     "    </slider>\n"
     "   </control>\n"
     "  </row>\n"
-    "  <row>\n"
-    "   <control>\n"
-    "    <label><textitem name=\"leer\" text=\"\"/></label>\n"
-    "   </control>\n"
-    "  </row>\n"
-    " </uidescription>\n"
-    "</ipm>\n";
+    FX_EMPTY_ROW_XML
+    FX_DESCRIPTION_END;
 
 // ---- parameter update -----------------------------------------------------------
 

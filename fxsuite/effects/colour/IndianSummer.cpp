@@ -2,6 +2,7 @@
 
 #include "ColourKernel.h"
 #include "SliderMirroring.h"
+#include "UiDescriptionXml.h"
 
 
 namespace qvr3 {
@@ -25,9 +26,7 @@ IndianSummer::IndianSummer(IPMHostInterface* host) : Foliage(host, kUIDescriptio
 // ---- UI description -------------------------------------------------------------
 
 const char* const IndianSummer::kUIDescription =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<ipm>\n"
-    " <uidescription name=\"Indian Summer\" helpurl=\"zelqv/index.htm\">\n"
+    FX_DESCRIPTION_BEGIN("Indian Summer")
     "  <row>\n"
     "   <col factor=\"50\"><control><label><textitem name=\"popupLabel\" text=\"@zelQV.IndianSummer.slider2\"/>"
     "</label></control></col>\n"
@@ -52,13 +51,8 @@ const char* const IndianSummer::kUIDescription =
     "    </slider>\n"
     "   </control>\n"
     "  </row>\n"
-    "  <row>\n"
-    "   <control>\n"
-    "    <label><textitem name=\"leer\" text=\"\"/></label>\n"
-    "   </control>\n"
-    "  </row>\n"
-    " </uidescription>\n"
-    "</ipm>\n";
+    FX_EMPTY_ROW_XML
+    FX_DESCRIPTION_END;
 
 // ---- parameter change -----------------------------------------------------------
 

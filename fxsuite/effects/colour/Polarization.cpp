@@ -4,6 +4,7 @@
 #include "ColourKernel.h"
 #include "ParameterSnapshot.h"
 #include "SliderMirroring.h"
+#include "UiDescriptionXml.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -37,9 +38,7 @@ int32_t Polarization::SetDefaults()
 }
 
 const char* const Polarization::kUIDescription =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<ipm>\n"
-    " <uidescription name=\"Polarization\" helpurl=\"zelqv/index.htm\">\n"
+    FX_DESCRIPTION_BEGIN("Polarization")
     "  <row>\n"
     "   <control>\n"
     "    <slider unit=\"°\">\n"
@@ -64,14 +63,9 @@ const char* const Polarization::kUIDescription =
     "    </slider>\n"
     "   </control>\n"
     "  </row>\n"
-    "  <row>\n"
-    "   <control>\n"
-    "    <label><textitem name=\"leer\" text=\"\"/></label>\n"
-    "   </control>\n"
-    "  </row>\n"
+    FX_EMPTY_ROW_XML
     FX_ADVANCED_BLOCK_XML_HIGHLIGHTS("50")
-    " </uidescription>\n"
-    "</ipm>\n";
+    FX_DESCRIPTION_END;
 
 // ---- parameter update -----------------------------------------------------------
 

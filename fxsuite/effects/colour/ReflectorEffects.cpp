@@ -4,6 +4,7 @@
 #include "EffectMargin.h"
 #include "ParameterSnapshot.h"
 #include "StandardRandom.h"
+#include "UiDescriptionXml.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,9 +51,7 @@ int32_t ReflectorEffects::SetDefaults()
 }
 
 const char* const ReflectorEffects::kUIDescription =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<ipm>\n"
-    " <uidescription name=\"Reflector: Gold\" helpurl=\"zelqv/index.htm\">\n"
+    FX_DESCRIPTION_BEGIN("Reflector: Gold")
     "  <row>\n"
     "   <control>\n"
     "    <combobox title=\"Select Colorset\" alignment=\"center\">\n"
@@ -109,13 +108,8 @@ const char* const ReflectorEffects::kUIDescription =
     "    </slider>\n"
     "   </control>\n"
     "  </row>\n"
-    "  <row>\n"
-    "   <control>\n"
-    "    <label><textitem name=\"leer\" text=\"\"/></label>\n"
-    "   </control>\n"
-    "  </row>\n"
-    " </uidescription>\n"
-    "</ipm>\n";
+    FX_EMPTY_ROW_XML
+    FX_DESCRIPTION_END;
 
 IPMPoint ReflectorEffects::GetMargin(double scale)
 {

@@ -2,6 +2,7 @@
 
 #include "ColourKernel.h"
 #include "ParameterSnapshot.h"
+#include "UiDescriptionXml.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,9 +35,7 @@ int32_t RemoveColorCast::SetDefaults()
 }
 
 const char* const RemoveColorCast::kUIDescription =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<ipm>\n"
-    " <uidescription name=\"Remove Color Cast\" helpurl=\"zelqv/index.htm\">\n"
+    FX_DESCRIPTION_BEGIN("Remove Color Cast")
     "  <row>\n"
     "   <control>\n"
     "    <slider unit=\"°\">\n"
@@ -58,13 +57,8 @@ const char* const RemoveColorCast::kUIDescription =
     "    </slider>\n"
     "   </control>\n"
     "  </row>\n"
-    "  <row>\n"
-    "   <control>\n"
-    "    <label><textitem name=\"leer\" text=\"\"/></label>\n"
-    "   </control>\n"
-    "  </row>\n"
-    " </uidescription>\n"
-    "</ipm>\n";
+    FX_EMPTY_ROW_XML
+    FX_DESCRIPTION_END;
 
 // ---- parameter update -----------------------------------------------------------
 

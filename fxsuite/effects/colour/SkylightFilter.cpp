@@ -2,6 +2,7 @@
 
 #include "ColourKernel.h"
 #include "ParameterSnapshot.h"
+#include "UiDescriptionXml.h"
 
 #include <algorithm>
 
@@ -31,9 +32,7 @@ int32_t SkylightFilter::SetDefaults()
 }
 
 const char* const SkylightFilter::kUIDescription =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<ipm>\n"
-    " <uidescription name=\"Skylight Filter\" helpurl=\"zelqv/index.htm\">\n"
+    FX_DESCRIPTION_BEGIN("Skylight Filter")
     "  <row>\n"
     "   <control>\n"
     "    <slider unit=\"%\">\n"
@@ -46,13 +45,8 @@ const char* const SkylightFilter::kUIDescription =
     "    </slider>\n"
     "   </control>\n"
     "  </row>\n"
-    "  <row>\n"
-    "   <control>\n"
-    "    <label><textitem name=\"leer\" text=\"\"/></label>\n"
-    "   </control>\n"
-    "  </row>\n"
-    " </uidescription>\n"
-    "</ipm>\n";
+    FX_EMPTY_ROW_XML
+    FX_DESCRIPTION_END;
 
 // ---- parameter update -----------------------------------------------------------
 

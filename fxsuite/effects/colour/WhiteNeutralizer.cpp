@@ -5,6 +5,7 @@
 #include "ParameterSnapshot.h"
 #include "ProtectionCurve.h"
 #include "SliderMirroring.h"
+#include "UiDescriptionXml.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -44,9 +45,7 @@ int32_t WhiteNeutralizer::SetDefaults()
 }
 
 const char* const WhiteNeutralizer::kUIDescription =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<ipm>\n"
-    " <uidescription name=\"White Neutralizer\" helpurl=\"zelqv/index.htm\">\n"
+    FX_DESCRIPTION_BEGIN("White Neutralizer")
     "  <row>\n"
     "   <col factor=\"50\">\n"
     "    <control>\n"
@@ -83,13 +82,9 @@ const char* const WhiteNeutralizer::kUIDescription =
     "    </slider>\n"
     "   </control>\n"
     "  </row>\n"
-    "  <row>\n"
-    "   <control>\n"
-    "    <label><textitem name=\"leer\" text=\"\"/></label>\n"
-    "   </control>\n"
-    "  </row>\n" FX_ADVANCED_BLOCK_XML
-    " </uidescription>\n"
-    "</ipm>\n";
+    FX_EMPTY_ROW_XML
+    FX_ADVANCED_BLOCK_XML
+    FX_DESCRIPTION_END;
 
 int32_t WhiteNeutralizer::ParameterChanged(ParameterChange* change)
 {
