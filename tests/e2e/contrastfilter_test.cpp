@@ -171,21 +171,17 @@ TEST(ContrastFilterPlugins, CmykAndLabAreTheRgbResultThroughTheHostsConversions)
             const PamImage rgb = ReadPam(dir / "rgb.pam");
             ASSERT_EQ(out.tupleType, m.tupleType);
             ASSERT_EQ(out.samples.size(), reference.samples.size());
-            // RGB black is left out: the framework's RGB-to-CMYK cache
-            // answers the all-zero key from an empty slot, so black goes
-            // back as CMYK 0, 0, 0, 0 (reported to the framework's owners).
-            int compared = 0;
+            // Every pixel, RGB black too: it goes back as the host converts it.
+            int blacks = 0;
             for (int y = 0; y < out.height; ++y)
                 for (int x = 0; x < out.width; ++x) {
-                    const bool black = rgb.At(x, y, 0) == 0 && rgb.At(x, y, 1) == 0 && rgb.At(x, y, 2) == 0;
-                    if (black && m.tupleType == std::string("CMYK"))
-                        continue;
-                    ++compared;
+                    blacks += rgb.At(x, y, 0) == 0 && rgb.At(x, y, 1) == 0 && rgb.At(x, y, 2) == 0;
                     for (int c = 0; c < out.depth; ++c)
                         ASSERT_EQ(out.At(x, y, c), reference.At(x, y, c))
                             << m.mode << " " << p.module << " at " << x << "," << y << " channel " << c;
                 }
-            EXPECT_GT(compared, out.width * out.height / 2) << m.mode << " " << p.module;
+            if (m.tupleType == std::string("CMYK"))
+                EXPECT_GT(blacks, 0) << p.module << ": the pattern has no RGB black to check";
         }
     }
 }

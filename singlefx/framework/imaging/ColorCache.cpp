@@ -10,6 +10,7 @@ namespace {
 // Key bytes count as signed; shifts of them are arithmetic.
 inline int32_t Signed(uint8_t b) { return static_cast<int8_t>(b); }
 inline uint32_t Term(int32_t v) { return static_cast<uint32_t>(v); }
+inline size_t OccupiedBytes(int32_t slots) { return (static_cast<size_t>(slots) + 7) / 8; }
 
 
 }  // namespace
@@ -33,6 +34,11 @@ ColorCache::ColorCache(const HandleProcs* procs, int32_t slots, int probes, int 
         memory_ = nullptr;
     }
     if (table_ != nullptr) {
+        occupied_ = new (std::nothrow) uint8_t[OccupiedBytes(slots)]();
+        if (occupied_ == nullptr) {
+            Release();
+            return;
+        }
         std::memset(table_, 0, static_cast<size_t>(slots) * static_cast<size_t>(slotSize));
     }
 }
@@ -40,6 +46,7 @@ ColorCache::ColorCache(const HandleProcs* procs, int32_t slots, int probes, int 
 ColorCache::~ColorCache() {
     Release();
     Unlist();
+    delete[] occupied_;
 }
 
 void ColorCache::Lock() {
@@ -67,6 +74,7 @@ void ColorCache::Clear() {
 #endif
     if (table_ != nullptr) {
         std::memset(table_, 0, static_cast<size_t>(slots_) * static_cast<size_t>(slotSize_));
+        std::memset(occupied_, 0, OccupiedBytes(slots_));
     }
 }
 
@@ -169,6 +177,7 @@ int ColorCache::Insert(const uint8_t* key, const uint8_t* value) {
 #endif
         std::memcpy(slot, key, static_cast<size_t>(keySize_));
         std::memcpy(slot + keySize_, value, static_cast<size_t>(slotSize_ - keySize_));
+        occupied_[position >> 3] |= static_cast<uint8_t>(1u << (position & 7u));
         return 1;
     }
     return 0;
@@ -188,7 +197,7 @@ const uint8_t* ColorCache::Lookup(const uint8_t* key) const {
             position -= slots;
         }
         const uint8_t* slot = table_ + static_cast<size_t>(position) * static_cast<size_t>(slotSize_);
-        if ((LoadKey(slot) & keyMask_) == wanted) {
+        if ((LoadKey(slot) & keyMask_) == wanted && Occupied(position)) {
             return slot + keySize_;
         }
         if (SlotLooksEmpty(slot)) {
@@ -257,8 +266,7 @@ bool CreateColorCachePair(const ImagingContext& context, int imageMode, ColorCac
         DeleteColorCache(&toImage);
         return false;
     }
-    // Priming: the zero colour's conversion must be in place before the
-    // first lookup, since an empty slot compares equal to the zero key.
+    // Priming: the zero colours are converted before the first run.
     // Nothing is stored for a colour the host could not convert.
     const uint8_t zeroPixel[4] = {0, 0, 0, 0};
     uint8_t rgb[4] = {0, 0, 0, 0};

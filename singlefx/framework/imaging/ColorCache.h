@@ -66,6 +66,7 @@ private:
     uint32_t HashKey(const uint8_t* key) const;
     uint32_t LoadKey(const uint8_t* bytes) const;
     bool SlotLooksEmpty(const uint8_t* slot) const;
+    bool Occupied(uint32_t position) const { return (occupied_[position >> 3] >> (position & 7u) & 1u) != 0; }
     // h mod slots by multiplication: exact for every 32-bit h.
     uint32_t Modulo(uint32_t h) const {
         return static_cast<uint32_t>((static_cast<unsigned __int128>(reciprocal_ * h) * static_cast<uint32_t>(slots_)) >> 64);
@@ -80,6 +81,9 @@ private:
     uint8_t otherMask_ = 0;   // compared bits of the value bytes (empty test)
     uint64_t reciprocal_ = 0;
     uint8_t* table_ = nullptr;
+    // One bit per slot, set when a key is stored there: an empty slot's zero
+    // bytes would otherwise compare equal to the all-zero key.
+    uint8_t* occupied_ = nullptr;
     int keySize_ = 0;
     int slotSize_ = 0;
     int probes_ = 0;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "testsupport/FakeImagingHost.h"
@@ -97,6 +98,43 @@ TEST_F(IMAGING_SUITE(ColorCacheTest), LookupStopsAtAnEmptySlot) {
     ASSERT_EQ(cache->Insert(KeyWithHash(3).data(), value), 1);
     const Key wanted = KeyWithHash(1, 1);
     EXPECT_EQ(cache->Lookup(wanted.data()), nullptr);
+}
+
+struct ZeroClassCase {
+    Key key;
+    int keySize;
+    bool reduced;
+};
+
+// An empty slot holds zero bytes, as does a stored zero key with a zero
+// value: only the stored one may answer.
+TEST_F(IMAGING_SUITE(ColorCacheTest), EmptySlotNeverAnswersForTheZeroKey) {
+    const ZeroClassCase cases[] = {
+        {{0, 0, 0, 0}, 4, false},
+        {{0, 0, 0, 0}, 3, false},
+        {{0, 0, 0, 0}, 1, false},
+#if !SINGLEFX_SHARPENING
+        {{1, 1, 1, 0}, 4, false},  // same comparison class as the zero key
+        {{0, 0, 3, 1}, 4, true},
+        {{1, 0, 1, 0}, 3, true},
+#endif
+    };
+    for (const ZeroClassCase& c : cases) {
+        auto cache = Make(c.keySize, 4);
+#if !SINGLEFX_SHARPENING
+        cache->SetReducedPrecision(c.reduced);
+#endif
+        const Key zero{0, 0, 0, 0};
+        const uint8_t value[4] = {0, 0, 0, 0};
+        const std::string label = "key size " + std::to_string(c.keySize) + " reduced " + std::to_string(c.reduced) +
+                                  " key " + std::to_string(c.key[0]) + "," + std::to_string(c.key[1]) + "," +
+                                  std::to_string(c.key[2]) + "," + std::to_string(c.key[3]);
+        EXPECT_EQ(cache->Lookup(c.key.data()), nullptr) << label;
+        ASSERT_EQ(cache->Insert(zero.data(), value), 1) << label;
+        EXPECT_NE(cache->Lookup(c.key.data()), nullptr) << label;
+        cache->Clear();
+        EXPECT_EQ(cache->Lookup(c.key.data()), nullptr) << label << " after emptying";
+    }
 }
 
 #if !SINGLEFX_SHARPENING

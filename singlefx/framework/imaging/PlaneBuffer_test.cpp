@@ -330,6 +330,25 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), EachDistinctCmykColourReachesTheHostOnce)
     EXPECT_FALSE(context.rgbToImage->IsLocked());
 }
 
+// The RGB-to-CMYK cache is primed under (0, 0, 1): RGB black is not in it
+// and must come from the host, then from the cache.
+TEST_F(IMAGING_SUITE(PlaneBufferTest), RgbBlackGoesBackToCmykThroughTheHostOnce) {
+    MakeCaches(plugInModeCMYKColor);
+    PlaneBuffer& rgb = Make(3, 1, 3, plugInModeRGBColor);
+    FillBuffer(rgb, [](int c, int, int b) { return c == 1 ? 10 * (b + 1) : 0; });
+    PlaneBuffer& tile = Make(3, 1, 4, plugInModeCMYKColor);
+    FillBuffer(tile, [](int, int, int) { return 7; });
+    ASSERT_EQ(PlaneBuffer::ConvertFromRgb(context, tile, rgb), noErr);
+    // The fake host's black: full cyan, magenta and yellow, no black ink.
+    for (int c : {0, 2}) {
+        EXPECT_EQ((std::array<int, 4>{At(tile, c, 0)[0], At(tile, c, 0)[1], At(tile, c, 0)[2], At(tile, c, 0)[3]}),
+                  (std::array<int, 4>{0, 0, 0, 255}))
+            << "column " << c;
+    }
+    // Black once, the other colour once; the second black is a cache hit.
+    EXPECT_EQ(FakeColor().calls, 2);
+}
+
 TEST_F(IMAGING_SUITE(PlaneBufferTest), ExtraBytesPerPixelAndPaddedRowsAreStepped) {
     MakeCaches(plugInModeCMYKColor);
     // Five bytes per pixel (a transparency plane) and rows padded to 32 bytes.
