@@ -2,18 +2,18 @@
 
 #include "BrillianceWarmth.h"
 #include "BurntSienna.h"
+#include "BWConversion.h"
+#include "Colorize.h"
+#include "ColorStylizer.h"
 #include "ReflectorEffects.h"
 #include "RemoveColorCast.h"
 #include "SkylightFilter.h"
 #include "WhiteNeutralizer.h"
-#include "BWConversion.h"
 #include "ContrastColorRange.h"
 #include "ContrastOnly.h"
 #include "Foliage.h"
 #include "IndianSummer.h"
 #include "Polarization.h"
-#include "Colorize.h"
-#include "ColorStylizer.h"
 
 namespace qvr3 {
 
@@ -22,18 +22,18 @@ namespace {
 const EffectRegistration* const kRegistrations[] = {
     &kBrillianceWarmthRegistration,
     &kBurntSiennaRegistration,
+    &kBWConversionRegistration,
+    &kColorizeRegistration,
+    &kColorStylizerRegistration,
     &kReflectorEffectsRegistration,
     &kRemoveColorCastRegistration,
     &kSkylightFilterRegistration,
     &kWhiteNeutralizerRegistration,
-    &kBWConversionRegistration,
     &kContrastColorRangeRegistration,
     &kContrastOnlyRegistration,
     &kFoliageRegistration,
     &kIndianSummerRegistration,
     &kPolarizationRegistration,
-    &kColorizeRegistration,
-    &kColorStylizerRegistration,
 };
 
 }  // namespace
