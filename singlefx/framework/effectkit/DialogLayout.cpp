@@ -75,17 +75,17 @@ SkinLabel* Label(SkinWindow& root, int32_t x, int32_t y, int32_t w, int32_t xOff
     return label;
 }
 
-void AddEffectControl(SkinWindow& root, Binding& binding, ParameterBlock& block, const ControlSpec& spec)
+void AddEffectControl(SkinWindow& root, Binding& binding, ParameterBlock& block, const ControlSpec& control)
 {
-    int32_t& slot = Slot(block, spec.slot);
-    switch (spec.kind) {
+    int32_t& slot = Slot(block, control.slot);
+    switch (control.kind) {
     case ControlKind::kSlider:
-        Add(root, new SkinSlider(10, spec.y, 200, 30, kFlags, &root, uint32_t(spec.count), spec.step, slot, &slot,
-                                 &block.changedFlag, 15, kFace, kWeight, spec.label, root.window, spec.style,
-                                 spec.unit, spec.names, 0));
+        Add(root, new SkinSlider(10, control.y, 200, 30, kFlags, &root, uint32_t(control.count), control.step, slot, &slot,
+                                 &block.changedFlag, 15, kFace, kWeight, control.label, root.window, control.style,
+                                 control.unit, control.names, 0));
         break;
     case ControlKind::kPictureSelector: {
-        const int count = spec.count < 0 ? 0 : spec.count > kMaxPictures ? kMaxPictures : spec.count;
+        const int count = control.count < 0 ? 0 : control.count > kMaxPictures ? kMaxPictures : control.count;
         HBitmap normals[kMaxPictures] = {};
         HBitmap presseds[kMaxPictures] = {};
         for (int i = 0; i < count; ++i) {
@@ -97,16 +97,16 @@ void AddEffectControl(SkinWindow& root, Binding& binding, ParameterBlock& block,
         }
         // The selector reads its slot as the 0-based picture while it is made.
         slot = int32_t(uint32_t(slot) - 1u);
-        auto* selector = new SkinPictureSelector(17, spec.y, 186, 30, kFlags, &root, root.window, normals, presseds,
+        auto* selector = new SkinPictureSelector(17, control.y, 186, 30, kFlags, &root, root.window, normals, presseds,
                                                  &slot, kPictureValues, &block.changedFlag, count, kFace, kWeight,
-                                                 spec.label, spec.popup, 0, nullptr, nullptr);
+                                                 control.label, control.popup, 0, nullptr, nullptr);
         slot = int32_t(uint32_t(slot) + 1u);
         Add(root, selector);
         break;
     }
     case ControlKind::kColorSelector:
-        Add(root, new SkinColorSelector(17, spec.y, 186, 30, kFlags, &root, 60, 11, &slot, &Slot(block, spec.greenSlot),
-                                        &Slot(block, spec.blueSlot), &block.changedFlag, kFace, kWeight, spec.label,
+        Add(root, new SkinColorSelector(17, control.y, 186, 30, kFlags, &root, 60, 11, &slot, &Slot(block, control.greenSlot),
+                                        &Slot(block, control.blueSlot), &block.changedFlag, kFace, kWeight, control.label,
                                         0, 0, &block));
         break;
     }
@@ -162,8 +162,8 @@ void BuildStandardDialog(PluginGlobals& globals, ParameterBlock& block, std::spa
     Button(*root, binding, 118, 331, 37, 18, "HELP_BUTTON", "PRESSED_HELP_BUTTON", EffectDialog::OnHelp);
 
     // 4. The effect's own controls.
-    for (const ControlSpec& spec : controls)
-        AddEffectControl(*root, binding, block, spec);
+    for (const ControlSpec& control : controls)
+        AddEffectControl(*root, binding, block, control);
 
     // 5. Labels, preview, zoom and the drag area.
     for (int i = 0; i < 4; ++i)
