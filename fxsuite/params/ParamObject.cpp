@@ -113,6 +113,14 @@ const uint8_t* ParamObject::ReadRecordHead(const uint8_t* record)
     return record + kRecordFixedBytes + nameLength;
 }
 
+int ParamObject::WriteEmptyRecord(uint8_t* out)
+{
+    if (!out)
+        return kParamBadOutput;
+    StoreU32(out, 0);
+    return kParamOk;
+}
+
 void ConcatOrAssign(wxString& target, const wxString& text)
 {
     if (target.empty())
@@ -156,40 +164,11 @@ int IntParam::ReadRecord(const uint8_t* record)
     return kParamOk;
 }
 
-void IntParam::SendToListener(const wxString& name, DynamicControlInterface* target) const
-{
-    if (target)
-        target->SetParamValue(name, kParamInt, &value_);
-}
-
-void IntParam::SaveValue()
-{
-    backup_ = value_;
-    saved_ = true;
-}
-
-void IntParam::RestoreValue()
-{
-    if (!saved_)
-        return;
-    value_ = backup_;
-    saved_ = false;
-}
-
-std::unique_ptr<ParamObject> IntParam::Clone() const { return std::make_unique<IntParam>(value_); }
-
-bool IntParam::IsEqual(const ParamObject& other) const
-{
-    return other.GetType() == GetType() && As<IntParam>(other)->value_ == value_;
-}
-
 void IntParam::WriteConfig(wxConfigBase* config, const wxString& key) const
 {
     if (config)
         config->Write(key, long(value_));
 }
-
-void IntParam::ReadConfig(wxConfigBase* config, const wxString& key) { ReadConfigText(config, key); }
 
 // ---- BoolParam ---------------------------------------------------------------
 
@@ -223,40 +202,11 @@ int BoolParam::ReadRecord(const uint8_t* record)
     return kParamOk;
 }
 
-void BoolParam::SendToListener(const wxString& name, DynamicControlInterface* target) const
-{
-    if (target)
-        target->SetParamValue(name, kParamBool, &value_);
-}
-
-void BoolParam::SaveValue()
-{
-    backup_ = value_;
-    saved_ = true;
-}
-
-void BoolParam::RestoreValue()
-{
-    if (!saved_)
-        return;
-    value_ = backup_;
-    saved_ = false;
-}
-
-std::unique_ptr<ParamObject> BoolParam::Clone() const { return std::make_unique<BoolParam>(value_ != 0); }
-
-bool BoolParam::IsEqual(const ParamObject& other) const
-{
-    return other.GetType() == GetType() && As<BoolParam>(other)->value_ == value_;
-}
-
 void BoolParam::WriteConfig(wxConfigBase* config, const wxString& key) const
 {
     if (config)
         config->Write(key, value_ != 0);
 }
-
-void BoolParam::ReadConfig(wxConfigBase* config, const wxString& key) { ReadConfigText(config, key); }
 
 // ---- DoubleParam -------------------------------------------------------------
 
@@ -293,40 +243,11 @@ int DoubleParam::ReadRecord(const uint8_t* record)
     return kParamOk;
 }
 
-void DoubleParam::SendToListener(const wxString& name, DynamicControlInterface* target) const
-{
-    if (target)
-        target->SetParamValue(name, kParamDouble, &value_);
-}
-
-void DoubleParam::SaveValue()
-{
-    backup_ = value_;
-    saved_ = true;
-}
-
-void DoubleParam::RestoreValue()
-{
-    if (!saved_)
-        return;
-    value_ = backup_;
-    saved_ = false;
-}
-
-std::unique_ptr<ParamObject> DoubleParam::Clone() const { return std::make_unique<DoubleParam>(value_); }
-
-bool DoubleParam::IsEqual(const ParamObject& other) const
-{
-    return other.GetType() == GetType() && As<DoubleParam>(other)->value_ == value_;
-}
-
 void DoubleParam::WriteConfig(wxConfigBase* config, const wxString& key) const
 {
     if (config)
         config->Write(key, value_);
 }
-
-void DoubleParam::ReadConfig(wxConfigBase* config, const wxString& key) { ReadConfigText(config, key); }
 
 // ---- PointParam --------------------------------------------------------------
 
@@ -369,40 +290,11 @@ int PointParam::ReadRecord(const uint8_t* record)
     return kParamOk;
 }
 
-void PointParam::SendToListener(const wxString& name, DynamicControlInterface* target) const
-{
-    if (target)
-        target->SetParamValue(name, kParamPoint, &value_);
-}
-
-void PointParam::SaveValue()
-{
-    backup_ = value_;
-    saved_ = true;
-}
-
-void PointParam::RestoreValue()
-{
-    if (!saved_)
-        return;
-    value_ = backup_;
-    saved_ = false;
-}
-
-std::unique_ptr<ParamObject> PointParam::Clone() const { return std::make_unique<PointParam>(value_); }
-
-bool PointParam::IsEqual(const ParamObject& other) const
-{
-    return other.GetType() == GetType() && As<PointParam>(other)->value_ == value_;
-}
-
 void PointParam::WriteConfig(wxConfigBase* config, const wxString& key) const
 {
     if (config)
         config->Write(key, ValueText());
 }
-
-void PointParam::ReadConfig(wxConfigBase* config, const wxString& key) { ReadConfigText(config, key); }
 
 // ---- SizeParam ---------------------------------------------------------------
 
@@ -446,45 +338,11 @@ int SizeParam::ReadRecord(const uint8_t* record)
     return kParamOk;
 }
 
-void SizeParam::SendToListener(const wxString& name, DynamicControlInterface* target) const
-{
-    if (target)
-        target->SetParamValue(name, kParamSize, &value_);
-}
-
-void SizeParam::SaveValue()
-{
-    backup_ = value_;
-    saved_ = true;
-}
-
-void SizeParam::RestoreValue()
-{
-    if (!saved_)
-        return;
-    value_ = backup_;
-    saved_ = false;
-}
-
-std::unique_ptr<ParamObject> SizeParam::Clone() const
-{
-    auto copy = std::make_unique<SizeParam>();
-    copy->value_ = value_;
-    return copy;
-}
-
-bool SizeParam::IsEqual(const ParamObject& other) const
-{
-    return other.GetType() == GetType() && As<SizeParam>(other)->value_ == value_;
-}
-
 void SizeParam::WriteConfig(wxConfigBase* config, const wxString& key) const
 {
     if (config)
         config->Write(key, ValueText());
 }
-
-void SizeParam::ReadConfig(wxConfigBase* config, const wxString& key) { ReadConfigText(config, key); }
 
 // ---- RectParam ---------------------------------------------------------------
 
@@ -531,45 +389,11 @@ int RectParam::ReadRecord(const uint8_t* record)
     return kParamOk;
 }
 
-void RectParam::SendToListener(const wxString& name, DynamicControlInterface* target) const
-{
-    if (target)
-        target->SetParamValue(name, kParamRect, &value_);
-}
-
-void RectParam::SaveValue()
-{
-    backup_ = value_;
-    saved_ = true;
-}
-
-void RectParam::RestoreValue()
-{
-    if (!saved_)
-        return;
-    value_ = backup_;
-    saved_ = false;
-}
-
-std::unique_ptr<ParamObject> RectParam::Clone() const
-{
-    auto copy = std::make_unique<RectParam>();
-    copy->value_ = value_;
-    return copy;
-}
-
-bool RectParam::IsEqual(const ParamObject& other) const
-{
-    return other.GetType() == GetType() && As<RectParam>(other)->value_ == value_;
-}
-
 void RectParam::WriteConfig(wxConfigBase* config, const wxString& key) const
 {
     if (config)
         config->Write(key, ValueText());
 }
-
-void RectParam::ReadConfig(wxConfigBase* config, const wxString& key) { ReadConfigText(config, key); }
 
 // ---- ColorParam --------------------------------------------------------------
 
@@ -645,39 +469,14 @@ int ColorParam::ReadRecord(const uint8_t* record)
     return kParamOk;
 }
 
-void ColorParam::SendToListener(const wxString& name, DynamicControlInterface* target) const
+bool SameParamValue(const wxColour& a, const wxColour& b)
 {
-    if (target)
-        target->SetParamValue(name, kParamColor, &value_);
-}
-
-void ColorParam::SaveValue()
-{
-    backup_ = value_;
-    saved_ = true;
-}
-
-void ColorParam::RestoreValue()
-{
-    if (!saved_)
-        return;
-    value_ = backup_;
-    saved_ = false;
-}
-
-std::unique_ptr<ParamObject> ColorParam::Clone() const { return std::make_unique<ColorParam>(value_); }
-
-bool ColorParam::IsEqual(const ParamObject& other) const
-{
-    if (other.GetType() != GetType())
+    if (a.IsOk() != b.IsOk())
         return false;
-    const wxColour& o = As<ColorParam>(other)->value_;
-    if (o.IsOk() != value_.IsOk())
-        return false;
-    uint8_t a[4], b[4];
-    ColourParts(value_, a);
-    ColourParts(o, b);
-    return std::memcmp(a, b, 4) == 0;
+    uint8_t pa[4], pb[4];
+    ColourParts(a, pa);
+    ColourParts(b, pb);
+    return std::memcmp(pa, pb, 4) == 0;
 }
 
 void ColorParam::WriteConfig(wxConfigBase* config, const wxString& key) const
@@ -685,8 +484,6 @@ void ColorParam::WriteConfig(wxConfigBase* config, const wxString& key) const
     if (config)
         config->Write(key, ValueText());
 }
-
-void ColorParam::ReadConfig(wxConfigBase* config, const wxString& key) { ReadConfigText(config, key); }
 
 // ---- StringParam -------------------------------------------------------------
 
@@ -738,12 +535,6 @@ void StringParam::SendToListener(const wxString& name, DynamicControlInterface* 
     target->SetParamValue(name, kParamString, utf8.data());
 }
 
-void StringParam::SaveValue()
-{
-    backup_ = value_;
-    saved_ = true;
-}
-
 void StringParam::RestoreValue()
 {
     if (!saved_)
@@ -753,20 +544,11 @@ void StringParam::RestoreValue()
     saved_ = false;
 }
 
-std::unique_ptr<ParamObject> StringParam::Clone() const { return std::make_unique<StringParam>(value_); }
-
-bool StringParam::IsEqual(const ParamObject& other) const
-{
-    return other.GetType() == GetType() && As<StringParam>(other)->value_ == value_;
-}
-
 void StringParam::WriteConfig(wxConfigBase* config, const wxString& key) const
 {
     if (config)
         config->Write(key, value_);
 }
-
-void StringParam::ReadConfig(wxConfigBase* config, const wxString& key) { ReadConfigText(config, key); }
 
 // ---- HistogramParam ----------------------------------------------------------
 
@@ -809,23 +591,6 @@ void HistogramParam::SetValue(const HistogramData* data)
         listener_->SetParamValue(wxString(), kParamHistogram, &view_);
 }
 
-uint32_t HistogramParam::GetRecordSize(const wxString&) const { return 0; }
-
-int HistogramParam::WriteRecord(uint8_t* out, const wxString&) const
-{
-    if (!out)
-        return kParamBadOutput;
-    StoreU32(out, 0);
-    return kParamOk;
-}
-
-int HistogramParam::WriteDescriptorText(DescriptorTextWriter&, const wxString&) const { return kParamOk; }
-
-int HistogramParam::SetFromString(const wxString&, bool) { return kParamOk; }
-
-// Histogram records are never written; one found in a handle is ignored.
-int HistogramParam::ReadRecord(const uint8_t*) { return kParamOk; }
-
 void HistogramParam::SendToListener(const wxString& name, DynamicControlInterface* target) const
 {
     if (target)
@@ -846,8 +611,6 @@ bool HistogramParam::IsEqual(const ParamObject& other) const
     return o->view_.channelCount == view_.channelCount && o->view_.binCount == view_.binCount &&
            o->channels_ == channels_;
 }
-
-void HistogramParam::WriteConfig(wxConfigBase*, const wxString&) const {}
 
 // ---- LUTParam ----------------------------------------------------------------
 
@@ -884,23 +647,6 @@ void LUTParam::SetValue(const LookupTableData* data)
     if (data)
         CopyLookupTable(&value_, data);
 }
-
-uint32_t LUTParam::GetRecordSize(const wxString&) const { return 0; }
-
-int LUTParam::WriteRecord(uint8_t* out, const wxString&) const
-{
-    if (!out)
-        return kParamBadOutput;
-    StoreU32(out, 0);
-    return kParamOk;
-}
-
-int LUTParam::WriteDescriptorText(DescriptorTextWriter&, const wxString&) const { return kParamOk; }
-
-int LUTParam::SetFromString(const wxString&, bool) { return kParamOk; }
-
-// A stored table would point into another process's memory; ignored.
-int LUTParam::ReadRecord(const uint8_t*) { return kParamOk; }
 
 void LUTParam::SendToListener(const wxString& name, DynamicControlInterface* target) const
 {
@@ -939,57 +685,15 @@ bool LUTParam::IsEqual(const ParamObject& other) const
     return std::memcmp(o.data, value_.data, bytes) == 0;
 }
 
-void LUTParam::WriteConfig(wxConfigBase*, const wxString&) const {}
-
 // ---- BmpHandleParam ----------------------------------------------------------
 
-BitmapImage BmpHandleParam::GetBitmap() const { return handle_ ? *handle_ : BitmapImage(); }
+BitmapImage BmpHandleParam::GetBitmap() const { return value_ ? *value_ : BitmapImage(); }
 
-uint32_t BmpHandleParam::GetRecordSize(const wxString&) const { return 0; }
-
-int BmpHandleParam::WriteRecord(uint8_t* out, const wxString&) const
-{
-    if (!out)
-        return kParamBadOutput;
-    StoreU32(out, 0);
-    return kParamOk;
-}
-
-int BmpHandleParam::WriteDescriptorText(DescriptorTextWriter&, const wxString&) const { return kParamOk; }
-
-int BmpHandleParam::SetFromString(const wxString&, bool) { return kParamOk; }
-
-// A record carries no picture: the parameter is left without one.
 int BmpHandleParam::ReadRecord(const uint8_t*)
 {
-    handle_ = nullptr;
+    value_ = nullptr;
     return kParamOk;
 }
-
-void BmpHandleParam::SendToListener(const wxString&, DynamicControlInterface*) const {}
-
-void BmpHandleParam::SaveValue()
-{
-    backup_ = handle_;
-    saved_ = true;
-}
-
-void BmpHandleParam::RestoreValue()
-{
-    if (!saved_)
-        return;
-    handle_ = backup_;
-    saved_ = false;
-}
-
-std::unique_ptr<ParamObject> BmpHandleParam::Clone() const { return std::make_unique<BmpHandleParam>(handle_); }
-
-bool BmpHandleParam::IsEqual(const ParamObject& other) const
-{
-    return other.GetType() == GetType() && As<BmpHandleParam>(other)->handle_ == handle_;
-}
-
-void BmpHandleParam::WriteConfig(wxConfigBase*, const wxString&) const {}
 
 // ---- ControlPointParam -------------------------------------------------------
 
@@ -1251,47 +955,17 @@ int ColorExtParam::ReadRecord(const uint8_t* record)
     return kParamOk;
 }
 
-void ColorExtParam::SendToListener(const wxString& name, DynamicControlInterface* target) const
+bool SameParamValue(const ColorExtValue& a, const ColorExtValue& b)
 {
-    if (target)
-        target->SetParamValue(name, kParamColorExt, &value_);
-}
-
-void ColorExtParam::SaveValue()
-{
-    backup_ = value_;
-    saved_ = true;
-}
-
-void ColorExtParam::RestoreValue()
-{
-    if (!saved_)
-        return;
-    value_ = backup_;
-    saved_ = false;
-}
-
-std::unique_ptr<ParamObject> ColorExtParam::Clone() const
-{
-    auto copy = std::make_unique<ColorExtParam>();
-    copy->value_ = value_;
-    return copy;
-}
-
-bool ColorExtParam::IsEqual(const ParamObject& other) const
-{
-    if (other.GetType() != GetType())
-        return false;
-    const ColorExtValue& o = As<ColorExtParam>(other)->value_;
-    if (o.model != value_.model)
+    if (a.model != b.model)
         return false;
     for (int i = 0; i < 3; ++i) {
-        if (o.values[i] != value_.values[i])
+        if (a.values[i] != b.values[i])
             return false;
     }
-    const int count = value_.model == kColorModelCMYK ? 4 : value_.model == kColorModelGray ? 1 : 3;
+    const int count = b.model == kColorModelCMYK ? 4 : b.model == kColorModelGray ? 1 : 3;
     for (int i = 0; i < count; ++i) {
-        if (o.components[i] != value_.components[i])
+        if (a.components[i] != b.components[i])
             return false;
     }
     return true;
@@ -1303,4 +977,3 @@ void ColorExtParam::WriteConfig(wxConfigBase* config, const wxString& key) const
         config->Write(key, ConfigText());
 }
 
-void ColorExtParam::ReadConfig(wxConfigBase* config, const wxString& key) { ReadConfigText(config, key); }

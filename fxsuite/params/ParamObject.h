@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 class DescriptorTextWriter;
@@ -80,6 +81,8 @@ protected:
     // Record header fields shared by every type; returns the value's start.
     uint8_t* WriteRecordHead(uint8_t* out, const wxString& name, uint32_t valueSize) const;
     static uint32_t RecordSizeFor(const wxString& name, uint32_t valueSize);
+    // The length-only record of the kinds that store no value.
+    static int WriteEmptyRecord(uint8_t* out);
     // Takes the bound flag of a record and returns its value's start.
     const uint8_t* ReadRecordHead(const uint8_t* record);
 
@@ -89,217 +92,197 @@ protected:
     bool saved_ = false;
 };
 
-class IntParam : public ParamObject {
-public:
-    explicit IntParam(int32_t value = 0) : value_(value) {}
-    int32_t GetValue() const { return value_; }
-    void SetValue(int32_t value) { value_ = value; }
+// Value comparisons for IsEqual; the colour kinds compare only their
+// meaningful parts.
+template <typename T>
+bool SameParamValue(const T& a, const T& b)
+{
+    return a == b;
+}
+bool SameParamValue(const wxColour& a, const wxColour& b);
+bool SameParamValue(const ColorExtValue& a, const ColorExtValue& b);
 
-    int GetType() const override { return kParamInt; }
+// The value, its backup and the operations that only copy, compare or hand
+// on the value, shared by the kinds that hold one plain value.
+template <typename Derived, typename T, int TypeId>
+class ValueParam : public ParamObject {
+public:
+    // Small values pass by value, others by reference.
+    using Arg = std::conditional_t<std::is_scalar<T>::value, T, const T&>;
+
+    Arg GetValue() const { return value_; }
+    void SetValue(Arg value) { value_ = value; }
+
+    int GetType() const override { return TypeId; }
+    void SendToListener(const wxString& name, DynamicControlInterface* target) const override
+    {
+        if (target)
+            target->SetParamValue(name, TypeId, &value_);
+    }
+    void SaveValue() override
+    {
+        backup_ = value_;
+        saved_ = true;
+    }
+    void RestoreValue() override
+    {
+        if (!saved_)
+            return;
+        value_ = backup_;
+        saved_ = false;
+    }
+    std::unique_ptr<ParamObject> Clone() const override
+    {
+        auto copy = std::make_unique<Derived>();
+        static_cast<ValueParam&>(*copy).value_ = value_;
+        return copy;
+    }
+    bool IsEqual(const ParamObject& other) const override
+    {
+        return other.GetType() == TypeId && SameParamValue(static_cast<const ValueParam&>(other).value_, value_);
+    }
+    void ReadConfig(wxConfigBase* config, const wxString& key) override { ReadConfigText(config, key); }
+
+protected:
+    ValueParam() = default;
+    explicit ValueParam(Arg value) : value_(value) {}
+
+    T value_{};
+    T backup_{};
+};
+
+// Kinds with no record value, descriptor item, text or configuration entry.
+// A record found for one is ignored: histogram records are never written,
+// and a stored table would point into another process's memory.
+template <typename Base>
+class UnstoredParam : public Base {
+public:
+    uint32_t GetRecordSize(const wxString&) const override { return 0; }
+    int WriteRecord(uint8_t* out, const wxString&) const override { return ParamObject::WriteEmptyRecord(out); }
+    int WriteDescriptorText(DescriptorTextWriter&, const wxString&) const override { return kParamOk; }
+    int SetFromString(const wxString&, bool) override { return kParamOk; }
+    int ReadRecord(const uint8_t*) override { return kParamOk; }
+    void WriteConfig(wxConfigBase*, const wxString&) const override {}
+    void ReadConfig(wxConfigBase*, const wxString&) override {}
+
+protected:
+    using Base::Base;
+};
+
+class IntParam : public ValueParam<IntParam, int32_t, kParamInt> {
+public:
+    explicit IntParam(int32_t value = 0) : ValueParam(value) {}
+
     uint32_t GetRecordSize(const wxString& name) const override;
     int WriteRecord(uint8_t* out, const wxString& name) const override;
     int WriteDescriptorText(DescriptorTextWriter& writer, const wxString& name) const override;
     int SetFromString(const wxString& text, bool notify) override;
     int ReadRecord(const uint8_t* record) override;
-    void SendToListener(const wxString& name, DynamicControlInterface* target) const override;
-    void SaveValue() override;
-    void RestoreValue() override;
-    std::unique_ptr<ParamObject> Clone() const override;
-    bool IsEqual(const ParamObject& other) const override;
     void WriteConfig(wxConfigBase* config, const wxString& key) const override;
-    void ReadConfig(wxConfigBase* config, const wxString& key) override;
-
-private:
-    int32_t value_;
-    int32_t backup_ = 0;
 };
 
-class BoolParam : public ParamObject {
+// Held as the byte 0 or 1 that records and listeners take.
+class BoolParam : public ValueParam<BoolParam, uint8_t, kParamBool> {
 public:
-    explicit BoolParam(bool value = false) : value_(value ? 1 : 0) {}
+    explicit BoolParam(bool value = false) : ValueParam(value ? 1 : 0) {}
     bool GetValue() const { return value_ != 0; }
     void SetValue(bool value) { value_ = value ? 1 : 0; }
 
-    int GetType() const override { return kParamBool; }
     uint32_t GetRecordSize(const wxString& name) const override;
     int WriteRecord(uint8_t* out, const wxString& name) const override;
     int WriteDescriptorText(DescriptorTextWriter& writer, const wxString& name) const override;
     int SetFromString(const wxString& text, bool notify) override;
     int ReadRecord(const uint8_t* record) override;
-    void SendToListener(const wxString& name, DynamicControlInterface* target) const override;
-    void SaveValue() override;
-    void RestoreValue() override;
-    std::unique_ptr<ParamObject> Clone() const override;
-    bool IsEqual(const ParamObject& other) const override;
     void WriteConfig(wxConfigBase* config, const wxString& key) const override;
-    void ReadConfig(wxConfigBase* config, const wxString& key) override;
-
-private:
-    uint8_t value_;
-    uint8_t backup_ = 0;
 };
 
-class DoubleParam : public ParamObject {
+class DoubleParam : public ValueParam<DoubleParam, double, kParamDouble> {
 public:
-    explicit DoubleParam(double value = 0.0) : value_(value) {}
-    double GetValue() const { return value_; }
-    void SetValue(double value) { value_ = value; }
+    explicit DoubleParam(double value = 0.0) : ValueParam(value) {}
 
-    int GetType() const override { return kParamDouble; }
     uint32_t GetRecordSize(const wxString& name) const override;
     int WriteRecord(uint8_t* out, const wxString& name) const override;
     int WriteDescriptorText(DescriptorTextWriter& writer, const wxString& name) const override;
     int SetFromString(const wxString& text, bool notify) override;
     int ReadRecord(const uint8_t* record) override;
-    void SendToListener(const wxString& name, DynamicControlInterface* target) const override;
-    void SaveValue() override;
-    void RestoreValue() override;
-    std::unique_ptr<ParamObject> Clone() const override;
-    bool IsEqual(const ParamObject& other) const override;
     void WriteConfig(wxConfigBase* config, const wxString& key) const override;
-    void ReadConfig(wxConfigBase* config, const wxString& key) override;
-
-private:
-    double value_;
-    double backup_ = 0.0;
 };
 
-class PointParam : public ParamObject {
+class PointParam : public ValueParam<PointParam, wxPoint, kParamPoint> {
 public:
-    explicit PointParam(const wxPoint& value = wxPoint(0, 0)) : value_(value) {}
-    const wxPoint& GetValue() const { return value_; }
-    void SetValue(const wxPoint& value) { value_ = value; }
+    explicit PointParam(const wxPoint& value = wxPoint(0, 0)) : ValueParam(value) {}
 
-    int GetType() const override { return kParamPoint; }
     uint32_t GetRecordSize(const wxString& name) const override;
     int WriteRecord(uint8_t* out, const wxString& name) const override;
     int WriteDescriptorText(DescriptorTextWriter& writer, const wxString& name) const override;
     int SetFromString(const wxString& text, bool notify) override;
     int ReadRecord(const uint8_t* record) override;
-    void SendToListener(const wxString& name, DynamicControlInterface* target) const override;
-    void SaveValue() override;
-    void RestoreValue() override;
-    std::unique_ptr<ParamObject> Clone() const override;
-    bool IsEqual(const ParamObject& other) const override;
     void WriteConfig(wxConfigBase* config, const wxString& key) const override;
-    void ReadConfig(wxConfigBase* config, const wxString& key) override;
 
     wxString ValueText() const;
-
-private:
-    wxPoint value_;
-    wxPoint backup_{0, 0};
 };
 
-class SizeParam : public ParamObject {
+class SizeParam : public ValueParam<SizeParam, wxSize, kParamSize> {
 public:
     SizeParam() = default;
-    const wxSize& GetValue() const { return value_; }
-    void SetValue(const wxSize& value) { value_ = value; }
 
-    int GetType() const override { return kParamSize; }
     uint32_t GetRecordSize(const wxString& name) const override;
     int WriteRecord(uint8_t* out, const wxString& name) const override;
     int WriteDescriptorText(DescriptorTextWriter& writer, const wxString& name) const override;
     int SetFromString(const wxString& text, bool notify) override;
     int ReadRecord(const uint8_t* record) override;
-    void SendToListener(const wxString& name, DynamicControlInterface* target) const override;
-    void SaveValue() override;
-    void RestoreValue() override;
-    std::unique_ptr<ParamObject> Clone() const override;
-    bool IsEqual(const ParamObject& other) const override;
     void WriteConfig(wxConfigBase* config, const wxString& key) const override;
-    void ReadConfig(wxConfigBase* config, const wxString& key) override;
 
     wxString ValueText() const;
-
-private:
-    wxSize value_{0, 0};
-    wxSize backup_{0, 0};
 };
 
-class RectParam : public ParamObject {
+class RectParam : public ValueParam<RectParam, wxRect, kParamRect> {
 public:
     RectParam() = default;
-    const wxRect& GetValue() const { return value_; }
-    void SetValue(const wxRect& value) { value_ = value; }
 
-    int GetType() const override { return kParamRect; }
     uint32_t GetRecordSize(const wxString& name) const override;
     int WriteRecord(uint8_t* out, const wxString& name) const override;
     int WriteDescriptorText(DescriptorTextWriter& writer, const wxString& name) const override;
     int SetFromString(const wxString& text, bool notify) override;
     int ReadRecord(const uint8_t* record) override;
-    void SendToListener(const wxString& name, DynamicControlInterface* target) const override;
-    void SaveValue() override;
-    void RestoreValue() override;
-    std::unique_ptr<ParamObject> Clone() const override;
-    bool IsEqual(const ParamObject& other) const override;
     void WriteConfig(wxConfigBase* config, const wxString& key) const override;
-    void ReadConfig(wxConfigBase* config, const wxString& key) override;
 
     wxString ValueText() const;
-
-private:
-    wxRect value_{0, 0, 0, 0};
-    wxRect backup_{0, 0, 0, 0};
 };
 
-class ColorParam : public ParamObject {
+class ColorParam : public ValueParam<ColorParam, wxColour, kParamColor> {
 public:
     // Not valid until a value is given.
     ColorParam() = default;
     explicit ColorParam(const wxColour& value) { SetValue(value); }
-    const wxColour& GetValue() const { return value_; }
     void SetValue(const wxColour& value);
 
-    int GetType() const override { return kParamColor; }
     uint32_t GetRecordSize(const wxString& name) const override;
     int WriteRecord(uint8_t* out, const wxString& name) const override;
     int WriteDescriptorText(DescriptorTextWriter& writer, const wxString& name) const override;
     int SetFromString(const wxString& text, bool notify) override;
     int ReadRecord(const uint8_t* record) override;
-    void SendToListener(const wxString& name, DynamicControlInterface* target) const override;
-    void SaveValue() override;
-    void RestoreValue() override;
-    std::unique_ptr<ParamObject> Clone() const override;
-    bool IsEqual(const ParamObject& other) const override;
     void WriteConfig(wxConfigBase* config, const wxString& key) const override;
-    void ReadConfig(wxConfigBase* config, const wxString& key) override;
 
     wxString ValueText() const;
-
-private:
-    wxColour value_;
-    wxColour backup_;
 };
 
-class StringParam : public ParamObject {
+class StringParam : public ValueParam<StringParam, wxString, kParamString> {
 public:
-    explicit StringParam(const wxString& value = wxString()) : value_(value) {}
-    const wxString& GetValue() const { return value_; }
-    void SetValue(const wxString& value) { value_ = value; }
+    explicit StringParam(const wxString& value = wxString()) : ValueParam(value) {}
 
-    int GetType() const override { return kParamString; }
     uint32_t GetRecordSize(const wxString& name) const override;
     int WriteRecord(uint8_t* out, const wxString& name) const override;
     int WriteDescriptorText(DescriptorTextWriter& writer, const wxString& name) const override;
     int SetFromString(const wxString& text, bool notify) override;
     int ReadRecord(const uint8_t* record) override;
+    // Listeners take the text as UTF-8 bytes.
     void SendToListener(const wxString& name, DynamicControlInterface* target) const override;
-    void SaveValue() override;
     void RestoreValue() override;
-    std::unique_ptr<ParamObject> Clone() const override;
-    bool IsEqual(const ParamObject& other) const override;
     void WriteConfig(wxConfigBase* config, const wxString& key) const override;
-    void ReadConfig(wxConfigBase* config, const wxString& key) override;
-
-private:
-    wxString value_;
-    wxString backup_;
 };
 
-class HistogramParam : public ParamObject {
+class HistogramParam : public UnstoredParam<ParamObject> {
 public:
     // No data gives 4 channels of 256 zero bins.
     explicit HistogramParam(const HistogramData* data = nullptr);
@@ -309,17 +292,12 @@ public:
     void SetValue(const HistogramData* data);
 
     int GetType() const override { return kParamHistogram; }
-    uint32_t GetRecordSize(const wxString& name) const override;
-    int WriteRecord(uint8_t* out, const wxString& name) const override;
-    int WriteDescriptorText(DescriptorTextWriter& writer, const wxString& name) const override;
-    int SetFromString(const wxString& text, bool notify) override;
-    int ReadRecord(const uint8_t* record) override;
     void SendToListener(const wxString& name, DynamicControlInterface* target) const override;
+    // Only the saved flag changes: a histogram keeps no backup.
     void SaveValue() override;
     void RestoreValue() override;
     std::unique_ptr<ParamObject> Clone() const override;
     bool IsEqual(const ParamObject& other) const override;
-    void WriteConfig(wxConfigBase* config, const wxString& key) const override;
 
 private:
     void Resize(int32_t channels, int32_t bins);
@@ -328,7 +306,7 @@ private:
     HistogramData view_{};
 };
 
-class LUTParam : public ParamObject {
+class LUTParam : public UnstoredParam<ParamObject> {
 public:
     // No data gives 2048 zero entries of 8 bytes, in the value and the backup.
     explicit LUTParam(const LookupTableData* data = nullptr);
@@ -338,17 +316,11 @@ public:
     const LookupTableData& Table() const { return value_; }
 
     int GetType() const override { return kParamLUT; }
-    uint32_t GetRecordSize(const wxString& name) const override;
-    int WriteRecord(uint8_t* out, const wxString& name) const override;
-    int WriteDescriptorText(DescriptorTextWriter& writer, const wxString& name) const override;
-    int SetFromString(const wxString& text, bool notify) override;
-    int ReadRecord(const uint8_t* record) override;
     void SendToListener(const wxString& name, DynamicControlInterface* target) const override;
     void SaveValue() override;
     void RestoreValue() override;
     std::unique_ptr<ParamObject> Clone() const override;
     bool IsEqual(const ParamObject& other) const override;
-    void WriteConfig(wxConfigBase* config, const wxString& key) const override;
 
 private:
     LookupTableData value_{};
@@ -356,30 +328,22 @@ private:
 };
 
 // Holds a picture it does not own.
-class BmpHandleParam : public ParamObject {
+class BmpHandleParam : public UnstoredParam<ValueParam<BmpHandleParam, BitmapHandle, kParamBmpHandle>> {
 public:
-    explicit BmpHandleParam(BitmapHandle handle = nullptr) : handle_(handle) {}
-    BitmapHandle GetHandle() const { return handle_; }
-    void SetHandle(BitmapHandle handle) { handle_ = handle; }
+    explicit BmpHandleParam(BitmapHandle handle = nullptr) : UnstoredParam(handle) {}
+    BitmapHandle GetHandle() const { return value_; }
+    void SetHandle(BitmapHandle handle) { value_ = handle; }
     // A copy independent of the handle; empty without one.
     BitmapImage GetBitmap() const;
 
-    int GetType() const override { return kParamBmpHandle; }
-    uint32_t GetRecordSize(const wxString& name) const override;
-    int WriteRecord(uint8_t* out, const wxString& name) const override;
-    int WriteDescriptorText(DescriptorTextWriter& writer, const wxString& name) const override;
-    int SetFromString(const wxString& text, bool notify) override;
+    // A record carries no picture: the parameter is left without one.
     int ReadRecord(const uint8_t* record) override;
-    void SendToListener(const wxString& name, DynamicControlInterface* target) const override;
-    void SaveValue() override;
-    void RestoreValue() override;
-    std::unique_ptr<ParamObject> Clone() const override;
-    bool IsEqual(const ParamObject& other) const override;
-    void WriteConfig(wxConfigBase* config, const wxString& key) const override;
+    void SendToListener(const wxString&, DynamicControlInterface*) const override {}
 
 private:
-    BitmapHandle handle_;
-    BitmapHandle backup_ = nullptr;
+    // The handle is reached by its own names only.
+    using ValueParam::GetValue;
+    using ValueParam::SetValue;
 };
 
 // Always holds a point: a default one until a value or an accepted text comes.
@@ -410,35 +374,23 @@ private:
     std::unique_ptr<ControlPoint> point_;
 };
 
-class ColorExtParam : public ParamObject {
+class ColorExtParam : public ValueParam<ColorExtParam, ColorExtValue, kParamColorExt> {
 public:
     ColorExtParam() = default;
-    const ColorExtValue& GetValue() const { return value_; }
     // No value gives all zero.
     void SetValue(const ColorExtValue* value);
 
-    int GetType() const override { return kParamColorExt; }
     uint32_t GetRecordSize(const wxString& name) const override;
     int WriteRecord(uint8_t* out, const wxString& name) const override;
     int WriteDescriptorText(DescriptorTextWriter& writer, const wxString& name) const override;
     int SetFromString(const wxString& text, bool notify) override;
     int ReadRecord(const uint8_t* record) override;
-    void SendToListener(const wxString& name, DynamicControlInterface* target) const override;
-    void SaveValue() override;
-    void RestoreValue() override;
-    std::unique_ptr<ParamObject> Clone() const override;
-    bool IsEqual(const ParamObject& other) const override;
     void WriteConfig(wxConfigBase* config, const wxString& key) const override;
-    void ReadConfig(wxConfigBase* config, const wxString& key) override;
 
     // Descriptor form; the configuration form ends the colour part with a
     // comma even when no model part follows.
     wxString ValueText() const;
     wxString ConfigText() const;
-
-private:
-    ColorExtValue value_{};
-    ColorExtValue backup_{};
 };
 
 // Appends, or assigns while the target is still empty.
