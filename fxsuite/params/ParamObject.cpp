@@ -50,6 +50,20 @@ wxString Triple(int32_t a, int32_t b, int32_t c)
     return "(" + ValueText::FormatInt(a) + "," + ValueText::FormatInt(b) + "," + ValueText::FormatInt(c) + ")";
 }
 
+// Components of a colour; an invalid colour reads as black without asking
+// the toolkit (which would complain about the invalid colour).
+void ColourParts(const wxColour& c, uint8_t* rgba)
+{
+    if (!c.IsOk()) {
+        rgba[0] = rgba[1] = rgba[2] = rgba[3] = 0;
+        return;
+    }
+    rgba[0] = c.Red();
+    rgba[1] = c.Green();
+    rgba[2] = c.Blue();
+    rgba[3] = c.Alpha();
+}
+
 // Model words of the extended colour, by model id.
 const char* const kModelWords[] = {"RGB", "CMYK", "Gray", "LAB"};
 
@@ -121,6 +135,12 @@ int ParamObject::WriteEmptyRecord(uint8_t* out)
     return kParamOk;
 }
 
+void ParamObject::WriteConfigText(wxConfigBase* config, const wxString& key, const wxString& text)
+{
+    if (config)
+        config->Write(key, text);
+}
+
 void ConcatOrAssign(wxString& target, const wxString& text)
 {
     if (target.empty())
@@ -129,17 +149,78 @@ void ConcatOrAssign(wxString& target, const wxString& text)
         target += text;
 }
 
-// ---- IntParam ----------------------------------------------------------------
+// ---- RecordValue -------------------------------------------------------------
 
-uint32_t IntParam::GetRecordSize(const wxString& name) const { return RecordSizeFor(name, 4); }
+void RecordValue::Store(uint8_t* out, int32_t value) { StoreI32(out, value); }
 
-int IntParam::WriteRecord(uint8_t* out, const wxString& name) const
+void RecordValue::Store(uint8_t* out, uint8_t value) { *out = value; }
+
+void RecordValue::Store(uint8_t* out, double value) { StoreF64(out, value); }
+
+void RecordValue::Store(uint8_t* out, const wxPoint& value)
 {
-    if (!out)
-        return kParamBadOutput;
-    StoreI32(WriteRecordHead(out, name, 4), value_);
-    return kParamOk;
+    StoreI32(out, value.x);
+    StoreI32(out + 4, value.y);
 }
+
+void RecordValue::Store(uint8_t* out, const wxSize& value)
+{
+    StoreI32(out, value.x);
+    StoreI32(out + 4, value.y);
+}
+
+void RecordValue::Store(uint8_t* out, const wxRect& value)
+{
+    StoreI32(out, value.x);
+    StoreI32(out + 4, value.y);
+    StoreI32(out + 8, value.width);
+    StoreI32(out + 12, value.height);
+}
+
+// Red, green and blue only.
+void RecordValue::Store(uint8_t* out, const wxColour& value)
+{
+    uint8_t rgba[4];
+    ColourParts(value, rgba);
+    std::memcpy(out, rgba, 3);
+}
+
+void RecordValue::Store(uint8_t* out, const ColorExtValue& value)
+{
+    for (int i = 0; i < 4; ++i)
+        StoreU16(out + 2 * i, value.values[i]);
+    for (int i = 0; i < 4; ++i)
+        StoreU16(out + 8 + 2 * i, value.components[i]);
+    StoreI32(out + 16, value.model);
+}
+
+void RecordValue::Load(const uint8_t* in, int32_t* value) { *value = LoadI32(in); }
+
+void RecordValue::Load(const uint8_t* in, uint8_t* value) { *value = *in != 0 ? 1 : 0; }
+
+void RecordValue::Load(const uint8_t* in, double* value) { *value = LoadF64(in); }
+
+void RecordValue::Load(const uint8_t* in, wxPoint* value) { *value = wxPoint(LoadI32(in), LoadI32(in + 4)); }
+
+void RecordValue::Load(const uint8_t* in, wxSize* value) { *value = wxSize(LoadI32(in), LoadI32(in + 4)); }
+
+void RecordValue::Load(const uint8_t* in, wxRect* value)
+{
+    *value = wxRect(LoadI32(in), LoadI32(in + 4), LoadI32(in + 8), LoadI32(in + 12));
+}
+
+void RecordValue::Load(const uint8_t* in, wxColour* value) { *value = wxColour(in[0], in[1], in[2], 255); }
+
+void RecordValue::Load(const uint8_t* in, ColorExtValue* value)
+{
+    for (int i = 0; i < 4; ++i)
+        value->values[i] = LoadU16(in + 2 * i);
+    for (int i = 0; i < 4; ++i)
+        value->components[i] = LoadU16(in + 8 + 2 * i);
+    value->model = LoadI32(in + 16);
+}
+
+// ---- IntParam ----------------------------------------------------------------
 
 int IntParam::WriteDescriptorText(DescriptorTextWriter& writer, const wxString& name) const
 {
@@ -153,14 +234,7 @@ int IntParam::SetFromString(const wxString& text, bool notify)
     if (!ValueText::ParseInt(text, &v))
         return kParamRejected;
     value_ = v;
-    if (notify && CanNotify())
-        listener_->SetParamValue(wxString(), kParamInt, &value_);
-    return kParamOk;
-}
-
-int IntParam::ReadRecord(const uint8_t* record)
-{
-    value_ = LoadI32(ReadRecordHead(record));
+    NotifyValue(notify);
     return kParamOk;
 }
 
@@ -172,16 +246,6 @@ void IntParam::WriteConfig(wxConfigBase* config, const wxString& key) const
 
 // ---- BoolParam ---------------------------------------------------------------
 
-uint32_t BoolParam::GetRecordSize(const wxString& name) const { return RecordSizeFor(name, 1); }
-
-int BoolParam::WriteRecord(uint8_t* out, const wxString& name) const
-{
-    if (!out)
-        return kParamBadOutput;
-    *WriteRecordHead(out, name, 1) = value_;
-    return kParamOk;
-}
-
 int BoolParam::WriteDescriptorText(DescriptorTextWriter& writer, const wxString& name) const
 {
     writer.PutBool(name, value_ != 0);
@@ -191,14 +255,7 @@ int BoolParam::WriteDescriptorText(DescriptorTextWriter& writer, const wxString&
 int BoolParam::SetFromString(const wxString& text, bool notify)
 {
     value_ = (text == "1" || text == "true" || text == "yes") ? 1 : 0;
-    if (notify && CanNotify())
-        listener_->SetParamValue(wxString(), kParamBool, &value_);
-    return kParamOk;
-}
-
-int BoolParam::ReadRecord(const uint8_t* record)
-{
-    value_ = *ReadRecordHead(record) != 0 ? 1 : 0;
+    NotifyValue(notify);
     return kParamOk;
 }
 
@@ -209,16 +266,6 @@ void BoolParam::WriteConfig(wxConfigBase* config, const wxString& key) const
 }
 
 // ---- DoubleParam -------------------------------------------------------------
-
-uint32_t DoubleParam::GetRecordSize(const wxString& name) const { return RecordSizeFor(name, 8); }
-
-int DoubleParam::WriteRecord(uint8_t* out, const wxString& name) const
-{
-    if (!out)
-        return kParamBadOutput;
-    StoreF64(WriteRecordHead(out, name, 8), value_);
-    return kParamOk;
-}
 
 int DoubleParam::WriteDescriptorText(DescriptorTextWriter& writer, const wxString& name) const
 {
@@ -232,14 +279,7 @@ int DoubleParam::SetFromString(const wxString& text, bool notify)
     if (!ValueText::ParseDouble(text, &v))
         return kParamRejected;
     value_ = v;
-    if (notify && CanNotify())
-        listener_->SetParamValue(wxString(), kParamDouble, &value_);
-    return kParamOk;
-}
-
-int DoubleParam::ReadRecord(const uint8_t* record)
-{
-    value_ = LoadF64(ReadRecordHead(record));
+    NotifyValue(notify);
     return kParamOk;
 }
 
@@ -250,18 +290,6 @@ void DoubleParam::WriteConfig(wxConfigBase* config, const wxString& key) const
 }
 
 // ---- PointParam --------------------------------------------------------------
-
-uint32_t PointParam::GetRecordSize(const wxString& name) const { return RecordSizeFor(name, 8); }
-
-int PointParam::WriteRecord(uint8_t* out, const wxString& name) const
-{
-    if (!out)
-        return kParamBadOutput;
-    uint8_t* v = WriteRecordHead(out, name, 8);
-    StoreI32(v, value_.x);
-    StoreI32(v + 4, value_.y);
-    return kParamOk;
-}
 
 wxString PointParam::ValueText() const { return Pair(value_.x, value_.y); }
 
@@ -283,32 +311,12 @@ int PointParam::SetFromString(const wxString& text, bool notify)
     return kParamOk;
 }
 
-int PointParam::ReadRecord(const uint8_t* record)
-{
-    const uint8_t* v = ReadRecordHead(record);
-    value_ = wxPoint(LoadI32(v), LoadI32(v + 4));
-    return kParamOk;
-}
-
 void PointParam::WriteConfig(wxConfigBase* config, const wxString& key) const
 {
-    if (config)
-        config->Write(key, ValueText());
+    WriteConfigText(config, key, ValueText());
 }
 
 // ---- SizeParam ---------------------------------------------------------------
-
-uint32_t SizeParam::GetRecordSize(const wxString& name) const { return RecordSizeFor(name, 8); }
-
-int SizeParam::WriteRecord(uint8_t* out, const wxString& name) const
-{
-    if (!out)
-        return kParamBadOutput;
-    uint8_t* v = WriteRecordHead(out, name, 8);
-    StoreI32(v, value_.x);
-    StoreI32(v + 4, value_.y);
-    return kParamOk;
-}
 
 wxString SizeParam::ValueText() const { return Pair(value_.x, value_.y); }
 
@@ -331,34 +339,12 @@ int SizeParam::SetFromString(const wxString& text, bool notify)
     return kParamOk;
 }
 
-int SizeParam::ReadRecord(const uint8_t* record)
-{
-    const uint8_t* v = ReadRecordHead(record);
-    value_ = wxSize(LoadI32(v), LoadI32(v + 4));
-    return kParamOk;
-}
-
 void SizeParam::WriteConfig(wxConfigBase* config, const wxString& key) const
 {
-    if (config)
-        config->Write(key, ValueText());
+    WriteConfigText(config, key, ValueText());
 }
 
 // ---- RectParam ---------------------------------------------------------------
-
-uint32_t RectParam::GetRecordSize(const wxString& name) const { return RecordSizeFor(name, 16); }
-
-int RectParam::WriteRecord(uint8_t* out, const wxString& name) const
-{
-    if (!out)
-        return kParamBadOutput;
-    uint8_t* v = WriteRecordHead(out, name, 16);
-    StoreI32(v, value_.x);
-    StoreI32(v + 4, value_.y);
-    StoreI32(v + 8, value_.width);
-    StoreI32(v + 12, value_.height);
-    return kParamOk;
-}
 
 wxString RectParam::ValueText() const { return Quad(value_.x, value_.y, value_.width, value_.height); }
 
@@ -382,38 +368,12 @@ int RectParam::SetFromString(const wxString& text, bool notify)
     return kParamOk;
 }
 
-int RectParam::ReadRecord(const uint8_t* record)
-{
-    const uint8_t* v = ReadRecordHead(record);
-    value_ = wxRect(LoadI32(v), LoadI32(v + 4), LoadI32(v + 8), LoadI32(v + 12));
-    return kParamOk;
-}
-
 void RectParam::WriteConfig(wxConfigBase* config, const wxString& key) const
 {
-    if (config)
-        config->Write(key, ValueText());
+    WriteConfigText(config, key, ValueText());
 }
 
 // ---- ColorParam --------------------------------------------------------------
-
-namespace {
-
-// Components of a colour; an invalid colour reads as black without asking
-// the toolkit (which would complain about the invalid colour).
-void ColourParts(const wxColour& c, uint8_t* rgba)
-{
-    if (!c.IsOk()) {
-        rgba[0] = rgba[1] = rgba[2] = rgba[3] = 0;
-        return;
-    }
-    rgba[0] = c.Red();
-    rgba[1] = c.Green();
-    rgba[2] = c.Blue();
-    rgba[3] = c.Alpha();
-}
-
-} // namespace
 
 void ColorParam::SetValue(const wxColour& value)
 {
@@ -422,18 +382,6 @@ void ColorParam::SetValue(const wxColour& value)
         return;
     }
     value_ = wxColour(value.Red(), value.Green(), value.Blue(), value.Alpha());
-}
-
-uint32_t ColorParam::GetRecordSize(const wxString& name) const { return RecordSizeFor(name, 3); }
-
-int ColorParam::WriteRecord(uint8_t* out, const wxString& name) const
-{
-    if (!out)
-        return kParamBadOutput;
-    uint8_t rgba[4];
-    ColourParts(value_, rgba);
-    std::memcpy(WriteRecordHead(out, name, 3), rgba, 3);
-    return kParamOk;
 }
 
 wxString ColorParam::ValueText() const
@@ -462,13 +410,6 @@ int ColorParam::SetFromString(const wxString& text, bool notify)
     return kParamOk;
 }
 
-int ColorParam::ReadRecord(const uint8_t* record)
-{
-    const uint8_t* v = ReadRecordHead(record);
-    value_ = wxColour(v[0], v[1], v[2], 255);
-    return kParamOk;
-}
-
 bool SameParamValue(const wxColour& a, const wxColour& b)
 {
     if (a.IsOk() != b.IsOk())
@@ -481,8 +422,7 @@ bool SameParamValue(const wxColour& a, const wxColour& b)
 
 void ColorParam::WriteConfig(wxConfigBase* config, const wxString& key) const
 {
-    if (config)
-        config->Write(key, ValueText());
+    WriteConfigText(config, key, ValueText());
 }
 
 // ---- StringParam -------------------------------------------------------------
@@ -544,11 +484,7 @@ void StringParam::RestoreValue()
     saved_ = false;
 }
 
-void StringParam::WriteConfig(wxConfigBase* config, const wxString& key) const
-{
-    if (config)
-        config->Write(key, value_);
-}
+void StringParam::WriteConfig(wxConfigBase* config, const wxString& key) const { WriteConfigText(config, key, value_); }
 
 // ---- HistogramParam ----------------------------------------------------------
 
@@ -856,21 +792,6 @@ void ColorExtParam::SetValue(const ColorExtValue* value)
         value_ = ColorExtValue{};
 }
 
-uint32_t ColorExtParam::GetRecordSize(const wxString& name) const { return RecordSizeFor(name, 20); }
-
-int ColorExtParam::WriteRecord(uint8_t* out, const wxString& name) const
-{
-    if (!out)
-        return kParamBadOutput;
-    uint8_t* v = WriteRecordHead(out, name, 20);
-    for (int i = 0; i < 4; ++i)
-        StoreU16(v + 2 * i, value_.values[i]);
-    for (int i = 0; i < 4; ++i)
-        StoreU16(v + 8 + 2 * i, value_.components[i]);
-    StoreI32(v + 16, value_.model);
-    return kParamOk;
-}
-
 namespace {
 
 // The model word and its components, or nothing for an unknown model.
@@ -939,19 +860,7 @@ int ColorExtParam::SetFromString(const wxString& text, bool notify)
         parsed.components[i] = Low16(v[3 + i]);
     parsed.model = model;
     value_ = parsed;
-    if (notify && CanNotify())
-        listener_->SetParamValue(wxString(), kParamColorExt, &value_);
-    return kParamOk;
-}
-
-int ColorExtParam::ReadRecord(const uint8_t* record)
-{
-    const uint8_t* v = ReadRecordHead(record);
-    for (int i = 0; i < 4; ++i)
-        value_.values[i] = LoadU16(v + 2 * i);
-    for (int i = 0; i < 4; ++i)
-        value_.components[i] = LoadU16(v + 8 + 2 * i);
-    value_.model = LoadI32(v + 16);
+    NotifyValue(notify);
     return kParamOk;
 }
 
@@ -973,7 +882,6 @@ bool SameParamValue(const ColorExtValue& a, const ColorExtValue& b)
 
 void ColorExtParam::WriteConfig(wxConfigBase* config, const wxString& key) const
 {
-    if (config)
-        config->Write(key, ConfigText());
+    WriteConfigText(config, key, ConfigText());
 }
 

@@ -78,6 +78,7 @@ protected:
 
     bool CanNotify() const { return bound_ != 0 && listener_ != nullptr; }
     void ReadConfigText(wxConfigBase* config, const wxString& key);
+    static void WriteConfigText(wxConfigBase* config, const wxString& key, const wxString& text);
     // Record header fields shared by every type; returns the value's start.
     uint8_t* WriteRecordHead(uint8_t* out, const wxString& name, uint32_t valueSize) const;
     static uint32_t RecordSizeFor(const wxString& name, uint32_t valueSize);
@@ -147,8 +148,60 @@ protected:
     ValueParam() = default;
     explicit ValueParam(Arg value) : value_(value) {}
 
+    // After an accepted text: a bound listener takes the whole value.
+    void NotifyValue(bool notify) const
+    {
+        if (notify && CanNotify())
+            listener_->SetParamValue(wxString(), TypeId, &value_);
+    }
+
     T value_{};
     T backup_{};
+};
+
+// Stored forms of the fixed-size values inside binary records.
+namespace RecordValue {
+void Store(uint8_t* out, int32_t value);
+void Store(uint8_t* out, uint8_t value);
+void Store(uint8_t* out, double value);
+void Store(uint8_t* out, const wxPoint& value);
+void Store(uint8_t* out, const wxSize& value);
+void Store(uint8_t* out, const wxRect& value);
+void Store(uint8_t* out, const wxColour& value);
+void Store(uint8_t* out, const ColorExtValue& value);
+void Load(const uint8_t* in, int32_t* value);
+void Load(const uint8_t* in, uint8_t* value);
+void Load(const uint8_t* in, double* value);
+void Load(const uint8_t* in, wxPoint* value);
+void Load(const uint8_t* in, wxSize* value);
+void Load(const uint8_t* in, wxRect* value);
+void Load(const uint8_t* in, wxColour* value);
+void Load(const uint8_t* in, ColorExtValue* value);
+} // namespace RecordValue
+
+// Kinds whose record value has the same size whatever the value.
+template <typename Derived, typename T, int TypeId, uint32_t ValueBytes>
+class FixedRecordParam : public ValueParam<Derived, T, TypeId> {
+public:
+    uint32_t GetRecordSize(const wxString& name) const override
+    {
+        return ParamObject::RecordSizeFor(name, ValueBytes);
+    }
+    int WriteRecord(uint8_t* out, const wxString& name) const override
+    {
+        if (!out)
+            return kParamBadOutput;
+        RecordValue::Store(this->WriteRecordHead(out, name, ValueBytes), this->value_);
+        return kParamOk;
+    }
+    int ReadRecord(const uint8_t* record) override
+    {
+        RecordValue::Load(this->ReadRecordHead(record), &this->value_);
+        return kParamOk;
+    }
+
+protected:
+    using ValueParam<Derived, T, TypeId>::ValueParam;
 };
 
 // Kinds with no record value, descriptor item, text or configuration entry.
@@ -169,99 +222,78 @@ protected:
     using Base::Base;
 };
 
-class IntParam : public ValueParam<IntParam, int32_t, kParamInt> {
+class IntParam : public FixedRecordParam<IntParam, int32_t, kParamInt, 4> {
 public:
-    explicit IntParam(int32_t value = 0) : ValueParam(value) {}
+    explicit IntParam(int32_t value = 0) : FixedRecordParam(value) {}
 
-    uint32_t GetRecordSize(const wxString& name) const override;
-    int WriteRecord(uint8_t* out, const wxString& name) const override;
     int WriteDescriptorText(DescriptorTextWriter& writer, const wxString& name) const override;
     int SetFromString(const wxString& text, bool notify) override;
-    int ReadRecord(const uint8_t* record) override;
     void WriteConfig(wxConfigBase* config, const wxString& key) const override;
 };
 
 // Held as the byte 0 or 1 that records and listeners take.
-class BoolParam : public ValueParam<BoolParam, uint8_t, kParamBool> {
+class BoolParam : public FixedRecordParam<BoolParam, uint8_t, kParamBool, 1> {
 public:
-    explicit BoolParam(bool value = false) : ValueParam(value ? 1 : 0) {}
+    explicit BoolParam(bool value = false) : FixedRecordParam(value ? 1 : 0) {}
     bool GetValue() const { return value_ != 0; }
     void SetValue(bool value) { value_ = value ? 1 : 0; }
 
-    uint32_t GetRecordSize(const wxString& name) const override;
-    int WriteRecord(uint8_t* out, const wxString& name) const override;
     int WriteDescriptorText(DescriptorTextWriter& writer, const wxString& name) const override;
     int SetFromString(const wxString& text, bool notify) override;
-    int ReadRecord(const uint8_t* record) override;
     void WriteConfig(wxConfigBase* config, const wxString& key) const override;
 };
 
-class DoubleParam : public ValueParam<DoubleParam, double, kParamDouble> {
+class DoubleParam : public FixedRecordParam<DoubleParam, double, kParamDouble, 8> {
 public:
-    explicit DoubleParam(double value = 0.0) : ValueParam(value) {}
+    explicit DoubleParam(double value = 0.0) : FixedRecordParam(value) {}
 
-    uint32_t GetRecordSize(const wxString& name) const override;
-    int WriteRecord(uint8_t* out, const wxString& name) const override;
     int WriteDescriptorText(DescriptorTextWriter& writer, const wxString& name) const override;
     int SetFromString(const wxString& text, bool notify) override;
-    int ReadRecord(const uint8_t* record) override;
     void WriteConfig(wxConfigBase* config, const wxString& key) const override;
 };
 
-class PointParam : public ValueParam<PointParam, wxPoint, kParamPoint> {
+class PointParam : public FixedRecordParam<PointParam, wxPoint, kParamPoint, 8> {
 public:
-    explicit PointParam(const wxPoint& value = wxPoint(0, 0)) : ValueParam(value) {}
+    explicit PointParam(const wxPoint& value = wxPoint(0, 0)) : FixedRecordParam(value) {}
 
-    uint32_t GetRecordSize(const wxString& name) const override;
-    int WriteRecord(uint8_t* out, const wxString& name) const override;
     int WriteDescriptorText(DescriptorTextWriter& writer, const wxString& name) const override;
     int SetFromString(const wxString& text, bool notify) override;
-    int ReadRecord(const uint8_t* record) override;
     void WriteConfig(wxConfigBase* config, const wxString& key) const override;
 
     wxString ValueText() const;
 };
 
-class SizeParam : public ValueParam<SizeParam, wxSize, kParamSize> {
+class SizeParam : public FixedRecordParam<SizeParam, wxSize, kParamSize, 8> {
 public:
     SizeParam() = default;
 
-    uint32_t GetRecordSize(const wxString& name) const override;
-    int WriteRecord(uint8_t* out, const wxString& name) const override;
     int WriteDescriptorText(DescriptorTextWriter& writer, const wxString& name) const override;
     int SetFromString(const wxString& text, bool notify) override;
-    int ReadRecord(const uint8_t* record) override;
     void WriteConfig(wxConfigBase* config, const wxString& key) const override;
 
     wxString ValueText() const;
 };
 
-class RectParam : public ValueParam<RectParam, wxRect, kParamRect> {
+class RectParam : public FixedRecordParam<RectParam, wxRect, kParamRect, 16> {
 public:
     RectParam() = default;
 
-    uint32_t GetRecordSize(const wxString& name) const override;
-    int WriteRecord(uint8_t* out, const wxString& name) const override;
     int WriteDescriptorText(DescriptorTextWriter& writer, const wxString& name) const override;
     int SetFromString(const wxString& text, bool notify) override;
-    int ReadRecord(const uint8_t* record) override;
     void WriteConfig(wxConfigBase* config, const wxString& key) const override;
 
     wxString ValueText() const;
 };
 
-class ColorParam : public ValueParam<ColorParam, wxColour, kParamColor> {
+class ColorParam : public FixedRecordParam<ColorParam, wxColour, kParamColor, 3> {
 public:
     // Not valid until a value is given.
     ColorParam() = default;
     explicit ColorParam(const wxColour& value) { SetValue(value); }
     void SetValue(const wxColour& value);
 
-    uint32_t GetRecordSize(const wxString& name) const override;
-    int WriteRecord(uint8_t* out, const wxString& name) const override;
     int WriteDescriptorText(DescriptorTextWriter& writer, const wxString& name) const override;
     int SetFromString(const wxString& text, bool notify) override;
-    int ReadRecord(const uint8_t* record) override;
     void WriteConfig(wxConfigBase* config, const wxString& key) const override;
 
     wxString ValueText() const;
@@ -374,17 +406,14 @@ private:
     std::unique_ptr<ControlPoint> point_;
 };
 
-class ColorExtParam : public ValueParam<ColorExtParam, ColorExtValue, kParamColorExt> {
+class ColorExtParam : public FixedRecordParam<ColorExtParam, ColorExtValue, kParamColorExt, 20> {
 public:
     ColorExtParam() = default;
     // No value gives all zero.
     void SetValue(const ColorExtValue* value);
 
-    uint32_t GetRecordSize(const wxString& name) const override;
-    int WriteRecord(uint8_t* out, const wxString& name) const override;
     int WriteDescriptorText(DescriptorTextWriter& writer, const wxString& name) const override;
     int SetFromString(const wxString& text, bool notify) override;
-    int ReadRecord(const uint8_t* record) override;
     void WriteConfig(wxConfigBase* config, const wxString& key) const override;
 
     // Descriptor form; the configuration form ends the colour part with a
