@@ -49,6 +49,48 @@ std::string RectText(const VRect& r) {
 // The integer step of a 16.16 rate; below 1.0 counts as 1.
 int RateStep(Fixed rate) { return rate < 0x10000 ? 1 : rate >> 16; }
 
+void PutSample(unsigned char* d, int bps, uint16_t v) {
+    if (bps == 2) std::memcpy(d, &v, 2);
+    else *d = static_cast<unsigned char>(v);
+}
+
+uint32_t LoadSample(const unsigned char* s, int bps) {
+    if (bps == 1) return *s;
+    uint16_t w;
+    std::memcpy(&w, s, 2);
+    return w;
+}
+
+// n image samples, every step-th of s, into buffer samples colBytes apart.
+void LoadRow(unsigned char* d, int colBytes, int bps, const uint16_t* s, int step, int64_t n) {
+    if (bps == 2) {
+        if (step == 1 && colBytes == 2) {
+            std::memcpy(d, s, static_cast<size_t>(n) * 2);
+            return;
+        }
+        for (int64_t i = 0; i < n; ++i) std::memcpy(d + i * colBytes, s + i * step, 2);
+    } else if (step == 1 && colBytes == 1) {
+        for (int64_t i = 0; i < n; ++i) d[i] = static_cast<unsigned char>(s[i]);
+    } else {
+        for (int64_t i = 0; i < n; ++i) d[i * colBytes] = static_cast<unsigned char>(s[i * step]);
+    }
+}
+
+// n buffer samples colBytes apart into consecutive image samples.
+void StoreRow(uint16_t* d, const unsigned char* s, int colBytes, int bps, int64_t n) {
+    if (bps == 2) {
+        if (colBytes == 2) {
+            std::memcpy(d, s, static_cast<size_t>(n) * 2);
+            return;
+        }
+        for (int64_t i = 0; i < n; ++i) std::memcpy(d + i, s + i * colBytes, 2);
+    } else if (colBytes == 1) {
+        for (int64_t i = 0; i < n; ++i) d[i] = s[i];
+    } else {
+        for (int64_t i = 0; i < n; ++i) d[i] = s[i * colBytes];
+    }
+}
+
 }  // namespace
 
 FilterHost::FilterHost(const HostOptions& options, HostLog& log) : options_(options), log_(log), handles_(log) {
@@ -336,11 +378,24 @@ OSErr FilterHost::Allocate(Buffer& b, const VRect& r, int lo, int hi, int layout
         total = rowBytes * h;
     }
     if (total > kMaxBufferBytes || rowBytes > INT32_MAX || planeBytes > INT32_MAX) return memFullErr;
-    b.storage.reset(new (std::nothrow) unsigned char[static_cast<size_t>(total) + 128]());
-    if (!b.storage) return memFullErr;
+    const size_t size = static_cast<size_t>(total) + 128;
+    const bool reuse = b.storage && b.capacity == size;
+    if (!reuse) {
+        b.storage.reset();
+        b.capacity = 0;
+        b.storage.reset(new (std::nothrow) unsigned char[size]());
+        if (!b.storage) return memFullErr;
+        b.capacity = size;
+    }
     uintptr_t base = reinterpret_cast<uintptr_t>(b.storage.get());
     base = (base + 63) & ~uintptr_t(63);
     b.data = reinterpret_cast<unsigned char*>(base) + options_.misalign;
+    if (reuse && options_.rowPad > 0) {
+        // Filling writes every sample but not the row padding, which a fresh buffer has zeroed.
+        const int64_t rows = layout == piLayoutPlanesRowsColumns ? h * n : h;
+        for (int64_t r = 0; r < rows; ++r)
+            std::memset(b.data + r * rowBytes + (rowBytes - options_.rowPad), 0, static_cast<size_t>(options_.rowPad));
+    }
     b.rowBytes = static_cast<int32_t>(rowBytes);
     b.colBytes = static_cast<int32_t>(colBytes);
     b.planeBytes = static_cast<int32_t>(planeBytes);
@@ -348,9 +403,17 @@ OSErr FilterHost::Allocate(Buffer& b, const VRect& r, int lo, int hi, int layout
     return noErr;
 }
 
+void FilterHost::Recycle(Buffer& b) {
+    // The storage stays for the next request of the same size.
+    Buffer kept;
+    kept.storage = std::move(b.storage);
+    kept.capacity = b.capacity;
+    b = std::move(kept);
+}
+
 void FilterHost::ReleaseInputs() {
-    in_ = Buffer{};
-    mask_buffer_ = Buffer{};
+    Recycle(in_);
+    Recycle(mask_buffer_);
     record_.inData = nullptr;
     record_.maskData = nullptr;
 }
@@ -358,33 +421,38 @@ void FilterHost::ReleaseInputs() {
 void FilterHost::FlushOutput() {
     if (!out_.active) return;
     const int bps = out_.bps;
-    for (int j = 0; j < out_.height; ++j) {
-        const int64_t y = int64_t(out_.rect.top) + j;
-        if (y < std::max(0, filterRect_.top) || y >= std::min(dest_.Height(), filterRect_.bottom)) continue;
-        for (int i = 0; i < out_.width; ++i) {
-            const int64_t x = int64_t(out_.rect.left) + i;
-            if (x < std::max(0, filterRect_.left) || x >= std::min(dest_.Width(), filterRect_.right)) continue;
+    // Only the part inside both the image and the filter rectangle is written.
+    const int64_t y0 = std::max<int64_t>(out_.rect.top, std::max(0, filterRect_.top));
+    const int64_t y1 =
+        std::min<int64_t>(int64_t(out_.rect.top) + out_.height, std::min(dest_.Height(), filterRect_.bottom));
+    const int64_t x0 = std::max<int64_t>(out_.rect.left, std::max(0, filterRect_.left));
+    const int64_t x1 =
+        std::min<int64_t>(int64_t(out_.rect.left) + out_.width, std::min(dest_.Width(), filterRect_.right));
+    const bool masked = haveMask_ && record_.autoMask;
+    if (x0 < x1) {
+        const int64_t n = x1 - x0;
+        const int i0 = static_cast<int>(x0 - out_.rect.left);
+        const size_t w = static_cast<size_t>(dest_.Width());
+        for (int64_t y = y0; y < y1; ++y) {
+            const int j = static_cast<int>(y - out_.rect.top);
+            const size_t at = static_cast<size_t>(y) * w + static_cast<size_t>(x0);
             for (int p = out_.lo; p <= out_.hi; ++p) {
-                const unsigned char* s = out_.At(p - out_.lo, i, j);
-                uint32_t v;
-                if (bps == 2) {
-                    uint16_t w;
-                    std::memcpy(&w, s, 2);
-                    v = w;
+                const unsigned char* s = out_.At(p - out_.lo, i0, j);
+                uint16_t* d = dest_.Plane(p) + at;
+                if (masked) {
+                    const uint16_t* m = mask_.Plane(0) + at;
+                    const uint16_t* o = source_.Plane(p) + at;
+                    for (int64_t i = 0; i < n; ++i) {
+                        uint32_t v = LoadSample(s + i * out_.colBytes, bps);
+                        d[i] = static_cast<uint16_t>((v * m[i] + o[i] * (255u - m[i]) + 127) / 255);
+                    }
                 } else {
-                    v = *s;
+                    StoreRow(d, s, out_.colBytes, bps, n);
                 }
-                const int xi = static_cast<int>(x), yi = static_cast<int>(y);
-                if (haveMask_ && record_.autoMask) {
-                    const uint32_t m = mask_.At(0, xi, yi);
-                    const uint32_t original = source_.At(p, xi, yi);
-                    v = (v * m + original * (255 - m) + 127) / 255;
-                }
-                dest_.At(p, xi, yi) = static_cast<uint16_t>(v);
             }
         }
     }
-    out_ = Buffer{};
+    Recycle(out_);
     record_.outData = nullptr;
 }
 
@@ -450,19 +518,28 @@ OSErr FilterHost::Deliver(bool fromModule) {
         return PadValue(padding);
     };
     auto fill = [&](Buffer& b, const HostImage& img, int step, int16_t padding) {
+        // Buffer columns [iA, iB) fall on image columns; the others take the padding rule.
+        const int64_t left = b.rect.left;
+        const int64_t iA = std::clamp<int64_t>(-left, 0, b.width);
+        const int64_t iB =
+            img.Width() > 0 ? std::clamp<int64_t>((int64_t(img.Width()) - 1) / step - left + 1, iA, b.width) : iA;
         for (int p = b.lo; p <= b.hi; ++p)
             for (int j = 0; j < b.height; ++j) {
                 const int64_t gy = int64_t(b.rect.top) + j;
                 const int64_t y = gy * step;
                 const uint16_t* row = y >= 0 && y < img.Height() ? img.Plane(p) + y * img.Width() : nullptr;
-                for (int i = 0; i < b.width; ++i) {
-                    const int64_t gx = int64_t(b.rect.left) + i;
-                    const int64_t x = gx * step;
-                    uint16_t v = row && x >= 0 && x < img.Width() ? row[x] : fetch(img, p, gx, gy, step, padding);
-                    unsigned char* d = b.At(p - b.lo, i, j);
-                    if (b.bps == 2) std::memcpy(d, &v, 2);
-                    else *d = static_cast<unsigned char>(v);
+                unsigned char* d = b.At(p - b.lo, 0, j);
+                auto pad = [&](int64_t from, int64_t to) {
+                    for (int64_t i = from; i < to; ++i)
+                        PutSample(d + i * b.colBytes, b.bps, fetch(img, p, left + i, gy, step, padding));
+                };
+                if (!row) {
+                    pad(0, b.width);
+                    continue;
                 }
+                pad(0, iA);
+                LoadRow(d + iA * b.colBytes, b.colBytes, b.bps, row + (left + iA) * step, step, iB - iA);
+                pad(iB, b.width);
             }
     };
 

@@ -65,6 +65,7 @@ public:
 private:
     struct Buffer {
         std::unique_ptr<unsigned char[]> storage;
+        size_t capacity = 0;
         unsigned char* data = nullptr;
         VRect rect{};
         int lo = 0, hi = -1;
@@ -91,6 +92,7 @@ private:
     OSErr Deliver(bool fromModule);
     void FlushOutput();
     void ReleaseInputs();
+    static void Recycle(Buffer& b);
     OSErr Allocate(Buffer& b, const VRect& r, int lo, int hi, int layout);
     uint16_t PadValue(int16_t padding) const;
 

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <stdexcept>
+#include <vector>
 
 namespace fxhost {
 namespace {
@@ -436,6 +438,199 @@ TEST_F(FilterHostTest, DescriptorTokensAreChecked) {
     Descriptor after;
     EXPECT_TRUE(host_->GetDescriptor(&after));
     EXPECT_EQ(after, recorded);  // the module kept it: still the host's
+}
+
+// Samples that differ from plane to plane and use the whole 16-bit range.
+HostImage Wide(int w, int h, int16_t mode) {
+    HostImage img(w, h, mode, false);
+    const uint32_t top = img.MaxSample() + 1u;
+    for (int p = 0; p < img.Planes(); ++p)
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                img.At(p, x, y) = static_cast<uint16_t>((x * 977u + y * 331u + p * 5003u) % top);
+    return img;
+}
+
+// What one sample of a request is, worked out one sample at a time.
+uint16_t Expected(const HostImage& img, int p, int64_t gx, int64_t gy, int step, int16_t padding, bool mask) {
+    int64_t x = gx * step, y = gy * step;
+    if (x >= 0 && y >= 0 && x < img.Width() && y < img.Height()) return img.At(p, int(x), int(y));
+    if (padding == plugInWantsEdgeReplication)
+        return img.At(p, int(std::clamp<int64_t>(x, 0, img.Width() - 1)),
+                      int(std::clamp<int64_t>(y, 0, img.Height() - 1)));
+    if (padding < 0) return 0;
+    const uint16_t v = static_cast<uint16_t>(std::min<int16_t>(padding, 255));
+    return !mask && img.Depth() == 16 ? Host8To16(v) : v;
+}
+
+uint16_t Sample(const void* data, int32_t at, int bps) {
+    const uint8_t* s = static_cast<const uint8_t*>(data) + at;
+    if (bps == 1) return *s;
+    uint16_t v;
+    std::memcpy(&v, s, 2);
+    return v;
+}
+
+struct Shape {
+    int layout, rowPad, misalign;
+    int16_t mode;
+};
+
+std::vector<Shape> Shapes() {
+    std::vector<Shape> shapes;
+    for (int16_t mode : {int16_t(plugInModeRGBColor), int16_t(plugInModeRGB48)})
+        for (int layout : {int(piLayoutTraditional), int(piLayoutRowsPlanesColumns), int(piLayoutPlanesRowsColumns)})
+            for (int rowPad : {0, 3})
+                for (int misalign : {0, 5}) shapes.push_back({layout, rowPad, misalign, mode});
+    return shapes;
+}
+
+TEST_F(FilterHostTest, DeliveredSamplesMatchTheImageSampleBySample) {
+    const std::vector<VRect> rects = {{0, 0, 9, 13}, {2, 3, 7, 11}, {-2, -3, 4, 5}, {5, 9, 12, 16},
+                                      {-4, -4, 14, 18}, {10, 15, 12, 17}, {-3, 2, -1, 6}};
+    for (const Shape& shape : Shapes()) {
+        SCOPED_TRACE(testing::Message() << "layout " << shape.layout << " pad " << shape.rowPad << " misalign "
+                                        << shape.misalign << " mode " << shape.mode);
+        options_.rowPad = shape.rowPad;
+        options_.misalign = shape.misalign;
+        const HostImage image = Wide(13, 9, shape.mode);
+        mask_ = Wide(13, 9, plugInModeGrayScale);
+        const int bps = image.Depth() / 8;
+        RunResult run = RunWith(OnStart([&](FilterRecord* r) -> int16_t {
+            r->wantLayout = static_cast<int16_t>(shape.layout);
+            r->bigDocumentData->PluginUsing32BitCoordinates = 1;
+            for (const VRect& rect : rects)
+                for (int step : {1, 2, 3})
+                    for (int16_t padding : {int16_t(plugInWantsEdgeReplication), int16_t(plugInDoesNotWantPadding),
+                                            int16_t(7), int16_t(300)})
+                        for (auto planes : {std::pair{0, 2}, std::pair{1, 1}, std::pair{1, 2}}) {
+                            SCOPED_TRACE(testing::Message() << "rect " << rect.left << "," << rect.top << " step "
+                                                            << step << " padding " << padding);
+                            r->inLoPlane = static_cast<int16_t>(planes.first);
+                            r->inHiPlane = static_cast<int16_t>(planes.second);
+                            r->inputRate = r->maskRate = step << 16;
+                            r->inputPadding = r->maskPadding = padding;
+                            r->bigDocumentData->inRect32 = rect;
+                            r->bigDocumentData->maskRect32 = rect;
+                            EXPECT_EQ(r->advanceState(), noErr);
+                            int bad = 0;
+                            for (int k = 0; k <= planes.second - planes.first; ++k)
+                                for (int j = 0; j < rect.bottom - rect.top; ++j)
+                                    for (int i = 0; i < rect.right - rect.left; ++i) {
+                                        const int32_t at =
+                                            j * r->inRowBytes + i * r->inColumnBytes + k * r->inPlaneBytes;
+                                        const uint16_t got = Sample(r->inData, at, bps);
+                                        bad += got != Expected(image, planes.first + k, rect.left + i, rect.top + j,
+                                                               step, padding, false);
+                                        if (k == 0)
+                                            bad += Sample(r->maskData, j * r->maskRowBytes + i, 1) !=
+                                                   Expected(mask_, 0, rect.left + i, rect.top + j, step, padding, true);
+                                    }
+                            EXPECT_EQ(bad, 0);
+                        }
+            r->bigDocumentData->inRect32 = r->bigDocumentData->maskRect32 = VRect{};
+            return noErr;
+        }), image);
+        EXPECT_TRUE(run.Ok());
+    }
+}
+
+TEST_F(FilterHostTest, WrittenSamplesLandSampleBySample) {
+    const std::vector<VRect> rects = {{0, 0, 9, 13}, {-2, -3, 4, 5}, {5, 9, 12, 16}, {1, 2, 8, 7}, {-1, -1, 10, 14}};
+    for (bool masked : {false, true})
+        for (const Shape& shape : Shapes()) {
+            SCOPED_TRACE(testing::Message() << "layout " << shape.layout << " pad " << shape.rowPad << " mode "
+                                            << shape.mode << " masked " << masked);
+            options_.rowPad = shape.rowPad;
+            options_.misalign = shape.misalign;
+            const HostImage image = Wide(13, 9, shape.mode);
+            mask_ = masked ? Wide(13, 9, plugInModeGrayScale) : HostImage();
+            filterRect_ = VRect{1, 2, 8, 12};
+            const int bps = image.Depth() / 8;
+            const uint32_t top = image.MaxSample();
+            HostImage want = image;
+            const VRect bounds = filterRect_;
+            int serial = 0;
+            RunResult run = RunWith(OnStart([&](FilterRecord* r) -> int16_t {
+                r->wantLayout = static_cast<int16_t>(shape.layout);
+                r->bigDocumentData->PluginUsing32BitCoordinates = 1;
+                for (const VRect& rect : rects)
+                    for (auto planes : {std::pair{0, 2}, std::pair{2, 2}, std::pair{0, 1}}) {
+                        r->outLoPlane = static_cast<int16_t>(planes.first);
+                        r->outHiPlane = static_cast<int16_t>(planes.second);
+                        r->bigDocumentData->outRect32 = rect;
+                        EXPECT_EQ(r->advanceState(), noErr);
+                        ++serial;
+                        for (int k = 0; k <= planes.second - planes.first; ++k)
+                            for (int j = 0; j < rect.bottom - rect.top; ++j)
+                                for (int i = 0; i < rect.right - rect.left; ++i) {
+                                    const int x = rect.left + i, y = rect.top + j, p = planes.first + k;
+                                    const int32_t at =
+                                        j * r->outRowBytes + i * r->outColumnBytes + k * r->outPlaneBytes;
+                                    if (x >= 0 && y >= 0 && x < 13 && y < 9)
+                                        EXPECT_EQ(Sample(r->outData, at, bps), want.At(p, x, y));
+                                    const uint16_t v =
+                                        static_cast<uint16_t>((i * 31u + j * 17u + k * 7u + serial) % (top + 1));
+                                    uint8_t* d = static_cast<uint8_t*>(r->outData) + at;
+                                    if (bps == 2) std::memcpy(d, &v, 2);
+                                    else *d = static_cast<uint8_t>(v);
+                                    if (x < bounds.left || y < bounds.top || x >= bounds.right || y >= bounds.bottom)
+                                        continue;
+                                    uint32_t w = v;
+                                    if (masked) {
+                                        const uint32_t m = mask_.At(0, x, y);
+                                        w = (w * m + image.At(p, x, y) * (255 - m) + 127) / 255;
+                                    }
+                                    want.At(p, x, y) = static_cast<uint16_t>(w);
+                                }
+                    }
+                r->bigDocumentData->outRect32 = VRect{};
+                return noErr;
+            }), image);
+            EXPECT_TRUE(run.Ok());
+            EXPECT_TRUE(host_->Result() == want);
+            filterRect_ = VRect{};
+        }
+}
+
+TEST_F(FilterHostTest, ARepeatedRequestGetsTheSameBytesAfterTheModuleScribbled) {
+    for (const Shape& shape : Shapes()) {
+        SCOPED_TRACE(testing::Message() << "layout " << shape.layout << " pad " << shape.rowPad << " mode "
+                                        << shape.mode);
+        options_.rowPad = shape.rowPad;
+        options_.misalign = shape.misalign;
+        const HostImage image = Wide(13, 9, shape.mode);
+        RunResult run = RunWith(OnStart([&](FilterRecord* r) -> int16_t {
+            r->wantLayout = static_cast<int16_t>(shape.layout);
+            r->inLoPlane = r->outLoPlane = 0;
+            r->inHiPlane = r->outHiPlane = 2;
+            r->inRect = Rect{1, 2, 8, 10};
+            EXPECT_EQ(r->advanceState(), noErr);
+            // Every byte from the start of the buffer to the end of the last row.
+            const size_t bytes = static_cast<size_t>(shape.layout == piLayoutPlanesRowsColumns
+                                                         ? r->inPlaneBytes * 3
+                                                         : r->inRowBytes * 7);
+            const uint8_t* data = static_cast<uint8_t*>(r->inData);
+            const std::vector<uint8_t> first(data, data + bytes);
+            std::memset(r->inData, 0xab, bytes);
+            r->inRect = Rect{};
+            r->outRect = Rect{1, 2, 8, 10};
+            EXPECT_EQ(r->advanceState(), noErr);  // the input buffer goes back
+            r->outRect = Rect{};
+            r->inRect = Rect{1, 2, 8, 10};
+            EXPECT_EQ(r->advanceState(), noErr);
+            EXPECT_EQ(std::vector<uint8_t>(static_cast<uint8_t*>(r->inData), static_cast<uint8_t*>(r->inData) + bytes),
+                      first);
+            std::memset(r->inData, 0xcd, bytes);
+            EXPECT_EQ(r->advanceState(), noErr);
+            EXPECT_EQ(std::vector<uint8_t>(static_cast<uint8_t*>(r->inData), static_cast<uint8_t*>(r->inData) + bytes),
+                      first);
+            r->inRect = Rect{};
+            return noErr;
+        }), image);
+        EXPECT_TRUE(run.Ok());
+        EXPECT_TRUE(host_->Result() == image);
+    }
 }
 
 }  // namespace
