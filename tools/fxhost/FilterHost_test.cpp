@@ -567,8 +567,9 @@ TEST_F(FilterHostTest, WrittenSamplesLandSampleBySample) {
                                     const int x = rect.left + i, y = rect.top + j, p = planes.first + k;
                                     const int32_t at =
                                         j * r->outRowBytes + i * r->outColumnBytes + k * r->outPlaneBytes;
-                                    if (x >= 0 && y >= 0 && x < 13 && y < 9)
+                                    if (x >= 0 && y >= 0 && x < 13 && y < 9) {
                                         EXPECT_EQ(Sample(r->outData, at, bps), want.At(p, x, y));
+                                    }
                                     const uint16_t v =
                                         static_cast<uint16_t>((i * 31u + j * 17u + k * 7u + serial) % (top + 1));
                                     uint8_t* d = static_cast<uint8_t*>(r->outData) + at;
