@@ -18,9 +18,6 @@ constexpr uint32_t kHeaderBytes = 12;
 // when it comes last.
 constexpr uint64_t kWriterReserve = 16;
 constexpr uint64_t kHandleGranule = 2048;
-constexpr uint32_t kRecordFixedBytes = 13;
-constexpr uint32_t kRecordNameOffset = 12;
-constexpr uint32_t kControlPointFixedValueBytes = 60;
 
 // Whether a value of this type may be value bytes long (the value starts at v).
 bool ValueFits(int type, const uint8_t* v, uint64_t valueBytes)
@@ -98,8 +95,8 @@ void DynamicParameters::ReadRecords(const uint8_t* block, size_t blockSize, bool
             return;
         const uint8_t* record = block + offset;
         const uint64_t recordSize = LoadU32(record);
-        const uint64_t nameLength = LoadU32(record + 4);
-        const int type = record[8];
+        const uint64_t nameLength = LoadU32(record + kRecordNameLengthOffset);
+        const int type = record[kRecordTypeOffset];
         if (nameLength < 1 || recordSize < kRecordFixedBytes + nameLength || offset + recordSize > used)
             return;
         const char* nameBytes = reinterpret_cast<const char*>(record + kRecordNameOffset);

@@ -12,12 +12,6 @@ using namespace ByteOrder;
 
 namespace {
 
-// Offsets inside one binary record.
-constexpr uint32_t kRecordNameLengthOffset = 4;
-constexpr uint32_t kRecordTypeOffset = 8;
-constexpr uint32_t kRecordNameOffset = 12;
-constexpr uint32_t kRecordFixedBytes = 13;
-
 void StoreU8(uint8_t* p, uint8_t v) { *p = v; }
 
 template <typename T>
@@ -632,13 +626,6 @@ int BmpHandleParam::ReadRecord(const uint8_t*)
 }
 
 // ---- ControlPointParam -------------------------------------------------------
-
-namespace {
-
-// x, y, size, scale, n, n values, type index, eight reference fields, model.
-constexpr uint32_t kControlPointFixedValueBytes = 60;
-
-} // namespace
 
 ControlPointParam::ControlPointParam(const ControlPoint* point)
     : point_(point ? std::make_unique<ControlPoint>(*point) : std::make_unique<ControlPoint>())

@@ -43,6 +43,16 @@ constexpr int kParamOk = 0;
 constexpr int kParamRejected = -1;
 constexpr int kParamBadOutput = -50;
 
+// Binary record layout: size, name length, type byte and three reserved
+// bytes, the name with its NUL, the bound flag, then the value.
+constexpr uint32_t kRecordNameLengthOffset = 4;
+constexpr uint32_t kRecordTypeOffset = 8;
+constexpr uint32_t kRecordNameOffset = 12;
+constexpr uint32_t kRecordFixedBytes = 13;
+// A control point's value bytes besides its n values: x, y, size, scale, n,
+// type index, eight reference fields, model.
+constexpr uint32_t kControlPointFixedValueBytes = 60;
+
 class ParamObject {
 public:
     virtual ~ParamObject();
