@@ -23,15 +23,15 @@ constexpr uint64_t kHandleGranule = 2048;
 bool ValueFits(int type, const uint8_t* v, uint64_t valueBytes)
 {
     switch (type) {
-    case kParamInt: return valueBytes == 4;
-    case kParamBool: return valueBytes == 1;
-    case kParamDouble:
-    case kParamPoint:
-    case kParamSize: return valueBytes == 8;
-    case kParamRect: return valueBytes == 16;
-    case kParamColor: return valueBytes == 3;
+    case kParamInt: return valueBytes == IntParam::kValueBytes;
+    case kParamBool: return valueBytes == BoolParam::kValueBytes;
+    case kParamDouble: return valueBytes == DoubleParam::kValueBytes;
+    case kParamPoint: return valueBytes == PointParam::kValueBytes;
+    case kParamSize: return valueBytes == SizeParam::kValueBytes;
+    case kParamRect: return valueBytes == RectParam::kValueBytes;
+    case kParamColor: return valueBytes == ColorParam::kValueBytes;
     case kParamString: return valueBytes >= 1 && v[valueBytes - 1] == 0;
-    case kParamColorExt: return valueBytes == 20;
+    case kParamColorExt: return valueBytes == ColorExtParam::kValueBytes;
     case kParamControlPoint: {
         if (valueBytes < kControlPointFixedValueBytes)
             return false;

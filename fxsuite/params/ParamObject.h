@@ -193,6 +193,8 @@ void Load(const uint8_t* in, ColorExtValue* value);
 template <typename Derived, typename T, int TypeId, uint32_t ValueBytes>
 class FixedRecordParam : public ValueParam<Derived, T, TypeId> {
 public:
+    static constexpr uint32_t kValueBytes = ValueBytes;
+
     uint32_t GetRecordSize(const wxString& name) const override
     {
         return ParamObject::RecordSizeFor(name, ValueBytes);
