@@ -25,6 +25,22 @@ void NotifyComponent(DynamicControlInterface* listener, const char* name, int32_
     listener->SetParamValue(wxString(name), kParamInt, &v);
 }
 
+// Point and size texts: two integer tokens. A listener, when given, takes
+// them as "x" and "y" (a size's width and height too).
+template <typename T>
+int SetPairFromText(const wxString& text, T* value, DynamicControlInterface* listener)
+{
+    int32_t v[2];
+    if (!ValueText::ParseIntTokens(text, 2, v))
+        return kParamRejected;
+    *value = T(v[0], v[1]);
+    if (listener) {
+        NotifyComponent(listener, "x", value->x);
+        NotifyComponent(listener, "y", value->y);
+    }
+    return kParamOk;
+}
+
 uint8_t Low8(int32_t v) { return uint8_t(uint32_t(v) & 0xff); }
 uint16_t Low16(int32_t v) { return uint16_t(uint32_t(v) & 0xffff); }
 
@@ -294,15 +310,7 @@ int PointParam::WriteDescriptorText(DescriptorTextWriter& writer, const wxString
 
 int PointParam::SetFromString(const wxString& text, bool notify)
 {
-    int32_t v[2];
-    if (!ValueText::ParseIntTokens(text, 2, v))
-        return kParamRejected;
-    value_ = wxPoint(v[0], v[1]);
-    if (notify && CanNotify()) {
-        NotifyComponent(listener_, "x", value_.x);
-        NotifyComponent(listener_, "y", value_.y);
-    }
-    return kParamOk;
+    return SetPairFromText(text, &value_, notify && CanNotify() ? listener_ : nullptr);
 }
 
 void PointParam::WriteConfig(wxConfigBase* config, const wxString& key) const
@@ -321,16 +329,7 @@ int SizeParam::WriteDescriptorText(DescriptorTextWriter& writer, const wxString&
 
 int SizeParam::SetFromString(const wxString& text, bool notify)
 {
-    int32_t v[2];
-    if (!ValueText::ParseIntTokens(text, 2, v))
-        return kParamRejected;
-    value_ = wxSize(v[0], v[1]);
-    if (notify && CanNotify()) {
-        // Listeners take a size's width and height as "x" and "y".
-        NotifyComponent(listener_, "x", value_.x);
-        NotifyComponent(listener_, "y", value_.y);
-    }
-    return kParamOk;
+    return SetPairFromText(text, &value_, notify && CanNotify() ? listener_ : nullptr);
 }
 
 void SizeParam::WriteConfig(wxConfigBase* config, const wxString& key) const
