@@ -43,7 +43,12 @@ SkinSlider::SkinSlider(int32_t x, int32_t y, int32_t width, int32_t height, uint
   // A single position (or none) sits at the left end.
   const double initialPixels =
       countArgument > 1 ? static_cast<double>(width - thumbSize) / (countArgument - 1) : 0.0;
-  thumb = new SkinDragHandle(static_cast<int32_t>(initialPixels * initial), 0, thumbSize, height,
+  // A slot beyond the range starts the thumb where SetPosition would put it,
+  // keeping the pixel inside 32 bits.
+  int32_t thumbPosition = initial < 0 ? 0 : initial;
+  if (this->count > 0 && static_cast<uint32_t>(thumbPosition) >= this->count)
+    thumbPosition = Step() * static_cast<int32_t>((this->count - 1) / static_cast<uint32_t>(Step()));
+  thumb = new SkinDragHandle(static_cast<int32_t>(initialPixels * thumbPosition), 0, thumbSize, height,
                              kSkinActive | kSkinOwned, this,
 #if SINGLEFX_SHARPENING
                              DragThumb,

@@ -76,6 +76,30 @@ TEST(SkinSliderPositions, PositionOnTheSamePixelStillReachesSlotDisplayAndCallba
   delete slider;
 }
 
+// A replayed or loaded slot can hold any 32-bit value when the dialog opens.
+TEST(SkinSliderPositions, AnyStartingSlotValueEndsClampedAfterInit) {
+  struct Case {
+    uint32_t count;
+    int32_t initial;
+    int32_t position;
+  };
+  const Case cases[] = {{100, 2000000000, 100}, {100, -2000000000, 0}, {8, INT32_MAX, 7},
+                        {8, INT32_MIN, 0},      {300, 1 << 30, 300},   {100, 40, 40}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.initial);
+    int32_t slot = 0;
+    int32_t changed = 0;
+    SkinSlider* slider = MakeSlider(nullptr, nullptr, c.count, 1, c.initial, &slot, &changed, 2);
+    EXPECT_GE(slider->ThumbX(), 0);
+    EXPECT_LE(slider->ThumbX(), 200);
+    slider->OnInit(0, 0, nullptr, 0);
+    EXPECT_EQ(slider->position, c.position);
+    EXPECT_EQ(slot, c.position);
+    EXPECT_EQ(slider->ThumbX(), static_cast<int32_t>(185.0 / (slider->count - 1) * c.position));
+    delete slider;
+  }
+}
+
 TEST(SkinSliderPositions, SetCountMovesAPositionBeyondIt) {
   int32_t slot = 0;
   SkinSlider* slider = MakeSlider(nullptr, nullptr, 8, 1, 7, &slot, nullptr, 2);
