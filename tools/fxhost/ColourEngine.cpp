@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "fxplugin.h"
 
@@ -231,6 +232,99 @@ bool ColourEngine::ConvertSamples(int16_t srcSpace, int16_t dstSpace, const uint
     if (!Convert(*this, srcSpace, dstSpace, s, r, maxSample, false)) return false;
     for (int i = 0; i < Channels(dstSpace); ++i)
         out[i] = static_cast<uint16_t>(std::lround(std::clamp(r[i], 0.0, static_cast<double>(maxSample))));
+    return true;
+}
+
+bool ColourEngine::ConvertSampleRow(int16_t srcSpace, int16_t dstSpace, const uint16_t* in, uint16_t* out, size_t n,
+                                    uint16_t maxSample) const {
+    const int nin = Channels(srcSpace), nout = Channels(dstSpace);
+    if (nin == 0 || nout == 0) return false;
+    const double m = maxSample;
+    auto toSample = [m](double v) { return static_cast<uint16_t>(std::lround(std::clamp(v, 0.0, m))); };
+    // RGB and CMYK both ways, the steps of Convert written out in the same order.
+    if (srcSpace == plugIncolorServicesRGBSpace && dstSpace == plugIncolorServicesCMYKSpace) {
+        for (size_t i = 0; i < n; ++i) {
+            double rgb[3];
+            for (int c = 0; c < 3; ++c) rgb[c] = Clamp01(in[4 * i + c] / m);
+            const double k = 1 - std::max({rgb[0], rgb[1], rgb[2]});
+            for (int c = 0; c < 3; ++c)
+                out[4 * i + c] = toSample((1 - (k >= 1 ? 0 : (1 - rgb[c] - k) / (1 - k))) * m);
+            out[4 * i + 3] = toSample((1 - k) * m);
+        }
+        return true;
+    }
+    if (srcSpace == plugIncolorServicesCMYKSpace && dstSpace == plugIncolorServicesRGBSpace) {
+        for (size_t i = 0; i < n; ++i) {
+            const double black = 1 - Clamp01(1 - in[4 * i + 3] / m);
+            for (int c = 0; c < 3; ++c)
+                out[4 * i + c] = toSample(Clamp01((1 - Clamp01(1 - in[4 * i + c] / m)) * black) * m);
+        }
+        return true;
+    }
+    if (srcSpace == plugIncolorServicesRGBSpace && dstSpace == plugIncolorServicesGraySpace) {
+        for (size_t i = 0; i < n; ++i) {
+            double rgb[3];
+            for (int c = 0; c < 3; ++c) rgb[c] = Clamp01(in[4 * i + c] / m);
+            out[4 * i] = toSample((0.299 * rgb[0] + 0.587 * rgb[1] + 0.114 * rgb[2]) * m);
+        }
+        return true;
+    }
+    if (srcSpace == plugIncolorServicesGraySpace && dstSpace == plugIncolorServicesRGBSpace) {
+        for (size_t i = 0; i < n; ++i) {
+            const uint16_t v = toSample(Clamp01(in[4 * i] / m) * m);
+            for (int c = 0; c < 3; ++c) out[4 * i + c] = v;
+        }
+        return true;
+    }
+    if (srcSpace != plugIncolorServicesLabSpace && dstSpace != plugIncolorServicesLabSpace) {
+        for (size_t i = 0; i < n; ++i) ConvertSamples(srcSpace, dstSpace, in + 4 * i, out + 4 * i, maxSample);
+        return true;
+    }
+    if (srcSpace == dstSpace) {
+        for (size_t i = 0; i < n; ++i)
+            for (int c = 0; c < nout; ++c)
+                out[4 * i + c] = static_cast<uint16_t>(std::lround(std::clamp<double>(in[4 * i + c], 0.0, m)));
+        return true;
+    }
+    // The same steps as Convert, each over the whole row.
+    std::vector<double> rgb(3 * n);
+    if (srcSpace == plugIncolorServicesLabSpace) {
+        std::vector<cmsCIELab> lab(n);
+        for (size_t i = 0; i < n; ++i) {
+            double s[4] = {}, natural[4];
+            for (int c = 0; c < nin; ++c) s[c] = in[4 * i + c];
+            SamplesToNatural(srcSpace, s, m, natural, false);
+            lab[i] = cmsCIELab{natural[0], natural[1], natural[2]};
+        }
+        cmsDoTransform(static_cast<cmsHTRANSFORM>(labToRgb_), lab.data(), rgb.data(), static_cast<cmsUInt32Number>(n));
+        for (double& v : rgb) v = Clamp01(v);
+    } else {
+        for (size_t i = 0; i < n; ++i) {
+            double s[4] = {}, natural[4];
+            for (int c = 0; c < nin; ++c) s[c] = in[4 * i + c];
+            SamplesToNatural(srcSpace, s, m, natural, false);
+            ToRgb(srcSpace, natural, &rgb[3 * i]);
+        }
+    }
+    std::vector<double> result(4 * n);
+    if (dstSpace == plugIncolorServicesLabSpace) {
+        for (double& v : rgb) v = Clamp01(v);
+        std::vector<cmsCIELab> lab(n);
+        cmsDoTransform(static_cast<cmsHTRANSFORM>(rgbToLab_), rgb.data(), lab.data(), static_cast<cmsUInt32Number>(n));
+        for (size_t i = 0; i < n; ++i) {
+            result[4 * i] = lab[i].L;
+            result[4 * i + 1] = lab[i].a;
+            result[4 * i + 2] = lab[i].b;
+        }
+    } else {
+        for (size_t i = 0; i < n; ++i) FromRgb(dstSpace, &rgb[3 * i], &result[4 * i]);
+    }
+    for (size_t i = 0; i < n; ++i) {
+        double r[4] = {};
+        NaturalToSamples(dstSpace, &result[4 * i], m, r, false);
+        for (int c = 0; c < nout; ++c)
+            out[4 * i + c] = static_cast<uint16_t>(std::lround(std::clamp(r[c], 0.0, m)));
+    }
     return true;
 }
 

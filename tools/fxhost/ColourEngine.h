@@ -3,6 +3,7 @@
 // HSB and HSL by formula.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace fxhost {
@@ -19,6 +20,10 @@ public:
     // conventions of the space) between spaces. False for an unknown space.
     bool ConvertSamples(int16_t srcSpace, int16_t dstSpace, const uint16_t* in, uint16_t* out,
                         uint16_t maxSample) const;
+    // The same for n colours stored four samples apart, the Lab steps of a
+    // whole row in one call; the results equal ConvertSamples colour by colour.
+    bool ConvertSampleRow(int16_t srcSpace, int16_t dstSpace, const uint16_t* in, uint16_t* out, size_t n,
+                          uint16_t maxSample) const;
     // The same for colour-services components: 8-bit sample ranges, except
     // that HSB and HSL hue is in degrees 0..359.
     bool ConvertComponents(int16_t srcSpace, int16_t dstSpace, const int16_t* in, int16_t* out) const;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "fxplugin.h"
 
@@ -76,6 +77,39 @@ TEST(ColourSamples, SixteenBitLabCentre) {
     EXPECT_EQ(lab[0], 32768);
     EXPECT_NEAR(lab[1], 16384, 1);
     EXPECT_NEAR(lab[2], 16384, 1);
+}
+
+TEST(ColourSamples, ARowConvertsAsItsColoursOneByOne) {
+    const ColourEngine& e = ColourEngine::Instance();
+    const int16_t spaces[] = {kRGB, kHSB, kCMYK, kLab, kGrey, kHSL};
+    for (uint16_t maxSample : {uint16_t(255), uint16_t(32768)}) {
+        // Extremes, mid values and a spread, including samples above the maximum.
+        std::vector<uint16_t> row;
+        uint32_t state = 7;
+        for (int i = 0; i < 300; ++i) {
+            for (int c = 0; c < 4; ++c) {
+                state = state * 1103515245u + 12345u;
+                uint16_t v = static_cast<uint16_t>((state >> 8) % (maxSample + 1u));
+                if (i < 4) v = i == 0 ? 0 : i == 1 ? maxSample : i == 2 ? maxSample / 2 : uint16_t(maxSample + 9);
+                row.push_back(v);
+            }
+        }
+        const size_t n = row.size() / 4;
+        for (int16_t src : spaces)
+            for (int16_t dst : spaces) {
+                std::vector<uint16_t> got(row.size(), 0);
+                ASSERT_TRUE(e.ConvertSampleRow(src, dst, row.data(), got.data(), n, maxSample));
+                int differ = 0;
+                for (size_t i = 0; i < n; ++i) {
+                    uint16_t want[4] = {};
+                    ASSERT_TRUE(e.ConvertSamples(src, dst, &row[4 * i], want, maxSample));
+                    for (int c = 0; c < ColourEngine::Channels(dst); ++c) differ += got[4 * i + c] != want[c];
+                }
+                EXPECT_EQ(differ, 0) << src << " to " << dst << " max " << maxSample;
+            }
+        uint16_t none[4] = {};
+        EXPECT_FALSE(e.ConvertSampleRow(kRGB, 42, row.data(), none, 1, maxSample));
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 #include <stdexcept>
+#include <vector>
 
 #include "ColourEngine.h"
 
@@ -704,16 +705,19 @@ OSErr ConvertRecords(int16_t src, int16_t dst, const Colour* in, Colour* out, in
                      bool monitor) {
     const int nin = ColourEngine::Channels(src), nout = ColourEngine::Channels(dst);
     if (nin == 0 || nout == 0 || count < 0 || (count > 0 && (!in || !out))) return filterBadParameters;
-    const ColourEngine& engine = ColourEngine::Instance();
+    if (count <= 0) return noErr;
+    // All records in one engine call; in and out may be the same array, so every record is read first.
+    std::vector<uint16_t> a(4 * static_cast<size_t>(count)), b(4 * static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        for (int k = 0; k < nin; ++k) a[4 * i + k] = std::min<uint16_t>(in[i].c[4 - nin + k], maxSample);
+    ColourEngine::Instance().ConvertSampleRow(src, dst, a.data(), b.data(), static_cast<size_t>(count), maxSample);
     for (int i = 0; i < count; ++i) {
-        uint16_t a[4] = {}, b[4] = {};
-        for (int k = 0; k < nin; ++k) a[k] = std::min<uint16_t>(in[i].c[4 - nin + k], maxSample);
-        engine.ConvertSamples(src, dst, a, b, maxSample);
+        const uint16_t* c = &b[4 * i];
         Colour r{};
         if (monitor) {
-            for (int k = 0; k < 3; ++k) r.c[1 + k] = static_cast<Sample>(b[k]);
+            for (int k = 0; k < 3; ++k) r.c[1 + k] = static_cast<Sample>(c[k]);
         } else {
-            for (int k = 0; k < nout; ++k) r.c[4 - nout + k] = static_cast<Sample>(b[k]);
+            for (int k = 0; k < nout; ++k) r.c[4 - nout + k] = static_cast<Sample>(c[k]);
         }
         out[i] = r;
     }

@@ -1,5 +1,8 @@
 #include "ModeConversion.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "ColourEngine.h"
 
 namespace fxhost {
@@ -20,20 +23,30 @@ HostImage ConvertMode(const HostImage& image, int16_t mode) {
     // 16 bits keeps the precision the conversion has.
     const bool widenFirst = to->depth > from->depth;
     const uint16_t workMax = widenFirst ? 32768 : image.MaxSample();
-    for (int y = 0; y < image.Height(); ++y)
-        for (int x = 0; x < image.Width(); ++x) {
-            uint16_t a[4] = {}, b[4] = {};
-            for (int c = 0; c < from->colourPlanes; ++c)
-                a[c] = widenFirst ? depthOf(image.At(c, x, y)) : image.At(c, x, y);
-            if (from->colourSpace == to->colourSpace) {
-                for (int c = 0; c < 4; ++c) b[c] = a[c];
-            } else {
-                engine.ConvertSamples(from->colourSpace, to->colourSpace, a, b, workMax);
-            }
-            for (int c = 0; c < to->colourPlanes; ++c) out.At(c, x, y) = widenFirst ? b[c] : depthOf(b[c]);
-            if (image.HasAlpha())
-                out.At(to->colourPlanes, x, y) = depthOf(image.At(from->colourPlanes, x, y));
+    const size_t w = static_cast<size_t>(image.Width());
+    std::vector<uint16_t> a(4 * w), b(4 * w);
+    for (int y = 0; y < image.Height(); ++y) {
+        // One row at a time, four samples a colour, so the engine converts the row in one call.
+        std::fill(a.begin(), a.end(), 0);
+        std::fill(b.begin(), b.end(), 0);
+        for (int c = 0; c < from->colourPlanes; ++c) {
+            const uint16_t* s = image.Plane(c) + y * w;
+            for (size_t x = 0; x < w; ++x) a[4 * x + c] = widenFirst ? depthOf(s[x]) : s[x];
         }
+        if (from->colourSpace == to->colourSpace)
+            b = a;
+        else
+            engine.ConvertSampleRow(from->colourSpace, to->colourSpace, a.data(), b.data(), w, workMax);
+        for (int c = 0; c < to->colourPlanes; ++c) {
+            uint16_t* d = out.Plane(c) + y * w;
+            for (size_t x = 0; x < w; ++x) d[x] = widenFirst ? b[4 * x + c] : depthOf(b[4 * x + c]);
+        }
+        if (image.HasAlpha()) {
+            const uint16_t* s = image.Plane(from->colourPlanes) + y * w;
+            uint16_t* d = out.Plane(to->colourPlanes) + y * w;
+            for (size_t x = 0; x < w; ++x) d[x] = depthOf(s[x]);
+        }
+    }
     return out;
 }
 
