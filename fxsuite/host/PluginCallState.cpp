@@ -41,7 +41,9 @@ void UnlockHostHandle(HandleProcs* procs, Handle handle)
 
 int32_t HostHandleSize(HandleProcs* procs, Handle handle)
 {
-    if (!handle || !Offers(procs, kGetSizeProc) || !procs->getSizeProc)
+    if (!handle)
         return 0;
+    if (!Offers(procs, kGetSizeProc) || !procs->getSizeProc)
+        return -1;
     return procs->getSizeProc(handle);
 }

@@ -43,4 +43,5 @@ Handle NewHostHandle(HandleProcs* procs, int32_t size);
 void DisposeHostHandle(HandleProcs* procs, Handle handle);
 uint8_t* LockHostHandle(HandleProcs* procs, Handle handle);
 void UnlockHostHandle(HandleProcs* procs, Handle handle);
+// -1 when the host offers no size procedure (the size is then unknown).
 int32_t HostHandleSize(HandleProcs* procs, Handle handle);

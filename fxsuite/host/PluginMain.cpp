@@ -89,7 +89,7 @@ uint8_t* LockDataBlock(Handle handle)
     PluginCallState& call = CurrentCall();
     HandleProcs* procs = call.Procs();
     const int32_t size = HostHandleSize(procs, handle);
-    if (handle && size > 0 && size < PluginDataBlock::kSize) {
+    if (handle && size >= 0 && size < PluginDataBlock::kSize) {
         call.SetResult(filterBadParameters);
         return nullptr;
     }
@@ -186,7 +186,7 @@ bool RepeatShortcut(FilterRecord* record)
         return false;
     HandleProcs* procs = call.Procs();
     const int32_t size = HostHandleSize(procs, handle);
-    if (size > 0 && size < PluginDataBlock::kSize)
+    if (size >= 0 && size < PluginDataBlock::kSize)
         return false;
     uint8_t* bytes = LockHostHandle(procs, handle);
     if (!bytes)

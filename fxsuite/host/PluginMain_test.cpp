@@ -106,6 +106,21 @@ TEST_F(PluginMainTest, BlockThatCannotBeAllocatedAnswersOutOfMemory)
     EXPECT_EQ(data_, 0);
 }
 
+TEST_F(PluginMainTest, DataHandleTooSmallForTheBlockIsRefusedUntouched)
+{
+    // An empty handle (for example a stored data file of no bytes) is as short as any.
+    for (size_t size : {size_t(0), size_t(3), size_t(7)}) {
+        for (int16_t selector : {filterSelectorParameters, filterSelectorPrepare, filterSelectorStart,
+                                 filterSelectorFinish}) {
+            const std::vector<uint8_t> bytes(size, 0x5A);
+            Handle handle = fake::HandleWith(bytes);
+            data_ = reinterpret_cast<intptr_t>(handle);
+            EXPECT_EQ(Call(selector, &data_), filterBadParameters) << size << " bytes, selector " << selector;
+            EXPECT_EQ(handle->bytes, bytes) << size << " bytes, selector " << selector;
+        }
+    }
+}
+
 TEST_F(PluginMainTest, ContinueEmptiesTheRequestedRectangles)
 {
     EXPECT_EQ(Call(filterSelectorContinue, &data_), 0);
