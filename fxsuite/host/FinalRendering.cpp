@@ -255,7 +255,11 @@ void ApplyFilterToImage(IPMHostFilterRegistry* registry)
             converter = std::make_unique<ColourConverterPS>(record);
             buffer.SetSecondMode(filter->GetImageMode(), converter.get());
         }
-        filter->PrepareRun(&buffer, 0);
+        // Without it the effect would render with parameters it was never given.
+        if (filter->PrepareRun(&buffer, 0) != 0) {
+            call.SetResult(userCanceledErr);
+            return;
+        }
     }
 
     int32_t bytesPerSample = 0, channels = 0;

@@ -266,6 +266,18 @@ TEST_F(BridgeTest, FailedTileRequestEndsWithCancelAndRequestsNoMore)
     EXPECT_EQ(progress, (std::vector<std::string>{"0", "1"})) << "the failed tile is not counted";
 }
 
+TEST_F(BridgeTest, FailedPreparationReadRendersNothingAndCancels)
+{
+    const std::string in = Image(FlatImage(300, 200, "RGB", 255, 100));
+    RunOutput run = Run({"--replay", "--descriptor-in", Descriptor(kInvertItem), "--fail-advance", "1", "--log",
+                         dir_ / "log.txt"},
+                        TestModule(), in, dir_ / "out.pam");
+    const std::vector<LogLine> log = ReadLog(dir_ / "log.txt");
+    EXPECT_EQ(SelectorResult(log, "start"), -128);
+    EXPECT_EQ(LogOf(log, "advance").size(), 1u) << "no tile after the failed preparation read";
+    EXPECT_TRUE(LogOf(log, "progress").empty());
+}
+
 // ---- 'dRes' both ways -----------------------------------------------------------
 
 struct ResultCase {
