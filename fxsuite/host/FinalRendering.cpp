@@ -250,7 +250,8 @@ void ApplyFilterToImage(IPMHostFilterRegistry* registry)
     filter->GetSourceRect(&preparation, rect, kPreparationScale);
     std::unique_ptr<ColourConverterPS> converter;
     {
-        PreviewBufferPS buffer(preparation, kPreparationScale, layout, record->imageMode, record, false);
+        // Full-resolution host tiles averaged down, not the host's subsampling.
+        PreviewBufferPS buffer(preparation, kPreparationScale, layout, record->imageMode, record, true);
         if (!filter->IsNativeMode(record->imageMode)) {
             converter = std::make_unique<ColourConverterPS>(record);
             buffer.SetSecondMode(filter->GetImageMode(), converter.get());

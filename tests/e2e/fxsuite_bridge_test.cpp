@@ -180,6 +180,20 @@ struct GridCase {
     std::vector<std::string> tiles;  // out rects left,top,right,bottom in order
 };
 
+// The 1:8 preparation reads the whole image at full rate in host tiles
+// (fxhost's default 256 x 256) and averages them; in rects in order.
+std::vector<std::string> PreparationReads(int width, int height)
+{
+    constexpr int kBlock = 256;
+    std::vector<std::string> reads;
+    for (int top = 0; top < height; top += kBlock)
+        for (int left = 0; left < width; left += kBlock)
+            reads.push_back(std::to_string(left) + "," + std::to_string(top) + "," +
+                            std::to_string(std::min(left + kBlock, width)) + "," +
+                            std::to_string(std::min(top + kBlock, height)));
+    return reads;
+}
+
 TEST_F(BridgeTest, TileRequestsPreparationAndProgressFollowTheGrid)
 {
     const std::vector<GridCase> cases = {
@@ -196,15 +210,20 @@ TEST_F(BridgeTest, TileRequestsPreparationAndProgressFollowTheGrid)
         ASSERT_EQ(run.exitCode, 0) << run.err;
         const std::vector<LogLine> lines = ReadLog(log);
         const std::vector<LogLine> advances = LogOf(lines, "advance");
-        ASSERT_EQ(advances.size(), c.tiles.size() + 1) << c.width << "x" << c.height;
-        // First the 1:8 read of the whole rectangle, then one request per tile at full rate.
-        EXPECT_TRUE(advances[0].Has("inRate", std::to_string(8 << 16)));
-        EXPECT_TRUE(advances[0].Has("out", "0,0,0,0"));
+        const std::vector<std::string> reads = PreparationReads(c.width, c.height);
+        ASSERT_EQ(advances.size(), reads.size() + c.tiles.size()) << c.width << "x" << c.height;
+        // First the 1:8 preparation, read tile by tile, then one request per tile at full rate.
+        for (size_t i = 0; i < reads.size(); ++i) {
+            EXPECT_TRUE(advances[i].Has("in", reads[i])) << i << ": " << advances[i].text;
+            EXPECT_TRUE(advances[i].Has("inRate", "65536"));
+            EXPECT_TRUE(advances[i].Has("out", "0,0,0,0"));
+        }
         for (size_t i = 0; i < c.tiles.size(); ++i) {
-            EXPECT_TRUE(advances[i + 1].Has("out", c.tiles[i])) << i << ": " << advances[i + 1].text;
-            EXPECT_TRUE(advances[i + 1].Has("inRate", "65536"));
-            EXPECT_TRUE(advances[i + 1].Has("inPlanes", "0-2"));
-            EXPECT_TRUE(advances[i + 1].Has("layout", "5"));
+            const LogLine& tile = advances[reads.size() + i];
+            EXPECT_TRUE(tile.Has("out", c.tiles[i])) << i << ": " << tile.text;
+            EXPECT_TRUE(tile.Has("inRate", "65536"));
+            EXPECT_TRUE(tile.Has("inPlanes", "0-2"));
+            EXPECT_TRUE(tile.Has("layout", "5"));
         }
         // Progress once before the first tile and once after each; the abort test after each.
         std::vector<std::string> progress;
@@ -233,8 +252,9 @@ TEST_F(BridgeTest, AbortAfterOneTileStopsTheRenderingAndKeepsTheParameters)
     const std::vector<LogLine> log = ReadLog(dir_ / "aborted.log");
     EXPECT_EQ(SelectorResult(log, "start"), -128);
     const std::vector<LogLine> advances = LogOf(log, "advance");
-    ASSERT_EQ(advances.size(), 2u) << "the preparation read and the first tile, nothing after";
-    EXPECT_TRUE(advances[1].Has("out", "0,0,700,550"));
+    const size_t reads = PreparationReads(2100, 1100).size();
+    ASSERT_EQ(advances.size(), reads + 1) << "the preparation reads and the first tile, nothing after";
+    EXPECT_TRUE(advances[reads].Has("out", "0,0,700,550"));
 
     // A cancelled dialog writes nothing back; the aborted run must leave the same handle.
     RunOutput cancelled = runWith("5101;str:SelectedFilter=qvr3::TestInvert;int:qvr3::TestInvert.strength=77", {},
@@ -253,13 +273,14 @@ TEST_F(BridgeTest, AbortAfterOneTileStopsTheRenderingAndKeepsTheParameters)
 TEST_F(BridgeTest, FailedTileRequestEndsWithCancelAndRequestsNoMore)
 {
     const std::string in = Image(FlatImage(2100, 1100, "RGB", 255, 100));
-    // Delivery 1 is the preparation read, 2 the first tile.
-    RunOutput run = Run({"--replay", "--descriptor-in", Descriptor(kInvertItem), "--fail-advance", "3", "--log",
-                         dir_ / "log.txt"},
+    // The preparation reads come first, then the first tile; the second tile fails.
+    const size_t failing = PreparationReads(2100, 1100).size() + 2;
+    RunOutput run = Run({"--replay", "--descriptor-in", Descriptor(kInvertItem), "--fail-advance",
+                         std::to_string(failing), "--log", dir_ / "log.txt"},
                         TestModule(), in, dir_ / "out.pam");
     const std::vector<LogLine> log = ReadLog(dir_ / "log.txt");
     EXPECT_EQ(SelectorResult(log, "start"), -128);
-    EXPECT_EQ(LogOf(log, "advance").size(), 3u);
+    EXPECT_EQ(LogOf(log, "advance").size(), failing);
     std::vector<std::string> progress;
     for (const LogLine& line : LogOf(log, "progress"))
         progress.push_back(line.fields.at("done"));
