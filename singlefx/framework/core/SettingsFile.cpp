@@ -1,8 +1,17 @@
 #include "SettingsFile.h"
 
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 #include <utility>
 
 #include "ParameterBlock.h"
@@ -28,6 +37,91 @@ int32_t GetLittleEndian(const uint8_t* in)
     for (int i = 0; i < 4; ++i)
         bits |= uint32_t{in[i]} << (8 * i);
     return static_cast<int32_t>(bits);
+}
+
+// The file a save lands in. A symbolic link is followed to the file it
+// names, so saving through a link updates that file and the link stays.
+bool FollowLinks(std::string* path)
+{
+    namespace fs = std::filesystem;
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(*path, error)))
+            return true;
+        const fs::path target = fs::read_symlink(*path, error);
+        if (error)
+            return false;
+        *path = target.is_absolute() ? target.string() : (fs::path(*path).parent_path() / target).string();
+    }
+    return false;  // a loop of links
+}
+
+// A new file beside `path` under a name nobody holds, as mkstemp makes one,
+// but created with the usual mode less the umask rather than owner-only.
+int CreateUniqueBeside(const std::string& path, std::string* name)
+{
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        uint64_t bits = 0;
+        if (getrandom(&bits, sizeof bits, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bits))
+            bits = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                   (static_cast<uint64_t>(getpid()) << 32) ^ static_cast<uint64_t>(attempt);
+        std::string candidate = path + ".";
+        for (int i = 0; i < 6; ++i, bits /= 62)
+            candidate += kLetters[bits % 62];
+        const int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            *name = std::move(candidate);
+            return fd;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    return -1;
+}
+
+bool WriteAll(int fd, const std::vector<uint8_t>& bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Writes the whole file under a fresh name and renames it over the target,
+// so a save that fails midway leaves the earlier file as it was.
+SettingsFile::Status ReplaceFile(std::string path, const std::vector<uint8_t>& bytes)
+{
+    using Status = SettingsFile::Status;
+    if (!FollowLinks(&path))
+        return Status::kCannotOpen;
+    struct stat existing {};
+    const bool exists = stat(path.c_str(), &existing) == 0;
+    // A folder or a device is never swapped for a file.
+    if (exists && !S_ISREG(existing.st_mode))
+        return Status::kCannotOpen;
+    std::string temp;
+    const int fd = CreateUniqueBeside(path, &temp);
+    if (fd < 0)
+        return Status::kCannotOpen;
+    // The replacement keeps the permissions the earlier file had.
+    bool ok = !exists || fchmod(fd, existing.st_mode & 07777) == 0;
+    ok = ok && WriteAll(fd, bytes);
+    // A full disk may only show when the bytes reach it.
+    ok = ok && fsync(fd) == 0;
+    ok = (close(fd) == 0) && ok;
+    ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        unlink(temp.c_str());
+        return Status::kCannotWrite;
+    }
+    return Status::kOk;
 }
 
 }  // namespace
@@ -62,20 +156,8 @@ int SettingsFile::Write()
         return 0;
     for (int32_t i = 0; i < layout_.slotCount; ++i)
         PutLittleEndian(image_.data() + kSlotsOffset + 4 * size_t(i), block_.effect[layout_.words[i]]);
-    File file(std::fopen(path_.c_str(), "wb"));
-    if (!file) {
-        status_ = Status::kCannotOpen;
-        return 0;
-    }
-    const bool complete = std::fwrite(image_.data(), 1, image_.size(), file.get()) == image_.size();
-    // A full disk may only show when the buffered bytes are flushed.
-    const bool closed = std::fclose(file.release()) == 0;
-    if (!complete || !closed) {
-        status_ = Status::kCannotWrite;
-        return 0;
-    }
-    status_ = Status::kOk;
-    return 1;
+    status_ = ReplaceFile(path_, image_);
+    return status_ == Status::kOk ? 1 : 0;
 }
 
 int SettingsFile::Read()

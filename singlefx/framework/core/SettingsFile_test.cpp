@@ -1,13 +1,18 @@
 #include "SettingsFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +54,47 @@ std::vector<uint8_t> Header(const char* name)
     std::memcpy(bytes.data() + 3, name, std::strlen(name));
     return bytes;
 }
+
+// Every entry below a folder: file contents, link targets and folders, so a
+// comparison shows a changed byte, a replaced link or a stray temporary file.
+std::map<std::string, std::string> Snapshot(const fs::path& root)
+{
+    std::map<std::string, std::string> entries;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
+        const std::string name = entry.path().lexically_relative(root).string();
+        if (entry.is_symlink()) {
+            entries[name] = "link to " + fs::read_symlink(entry.path()).string();
+        } else if (entry.is_directory()) {
+            entries[name] = "folder";
+        } else {
+            const std::vector<uint8_t> bytes = ReadBytes(entry.path());
+            entries[name] = std::string(bytes.begin(), bytes.end());
+        }
+    }
+    return entries;
+}
+
+// Files of this process may grow to `bytes` only while it lives; past that a
+// write fails as on a full disk, for root as well.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, saved_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
 
 class SFX_SUITE(SettingsFileTest) : public ::testing::Test {
 protected:
@@ -285,11 +331,157 @@ TEST_F(SFX_SUITE(SettingsFileTest), FilesThatCannotBeOpenedOrWrittenFail)
     EXPECT_FALSE(fs::exists(dir / "no"));
 
     if (fs::exists("/dev/full")) {
-        SettingsFile full("/dev/full", *block, layout);
-        EXPECT_EQ(full.Write(), 0) << "a full device must not count as written";
-        EXPECT_EQ(full.LastStatus(), SettingsFile::Status::kCannotWrite);
+        SettingsFile device("/dev/full", *block, layout);
+        EXPECT_EQ(device.Write(), 0) << "a device is not swapped for a file";
+        EXPECT_EQ(device.LastStatus(), SettingsFile::Status::kCannotOpen);
+        EXPECT_TRUE(fs::is_character_file("/dev/full"));
     }
     EXPECT_EQ(block->effect[0], 4);
+}
+
+TEST_F(SFX_SUITE(SettingsFileTest), FailedSaveLeavesEverythingAsItWas)
+{
+    const SettingsLayout layout = Layout("Pastel", {0, 1});
+    const std::vector<uint8_t> earlier = [] {
+        std::vector<uint8_t> bytes = Header("Pastel");
+        bytes.resize(92, 7);
+        return bytes;
+    }();
+    struct Case {
+        const char* what;
+        std::function<fs::path(const fs::path&)> prepare;  // answers the path saved to
+        SettingsFile::Status status;
+        rlim_t sizeLimit = RLIM_INFINITY;
+    };
+    const Case cases[] = {
+        {"the disk fills up midway",
+         [&](const fs::path& d) {
+             WriteBytes(d / "s.zel", earlier);
+             return d / "s.zel";
+         },
+         SettingsFile::Status::kCannotWrite, 50},
+        {"nothing at all fits",
+         [&](const fs::path& d) {
+             WriteBytes(d / "s.zel", earlier);
+             return d / "s.zel";
+         },
+         SettingsFile::Status::kCannotWrite, 0},
+        {"the folder is a file",
+         [&](const fs::path& d) {
+             WriteBytes(d / "plain", earlier);
+             return d / "plain" / "s.zel";
+         },
+         SettingsFile::Status::kCannotOpen},
+        {"the target is a folder",
+         [&](const fs::path& d) {
+             fs::create_directory(d / "s.zel");
+             WriteBytes(d / "s.zel" / "inside", earlier);
+             return d / "s.zel";
+         },
+         SettingsFile::Status::kCannotOpen},
+        {"a link whose folder is a file",
+         [&](const fs::path& d) {
+             WriteBytes(d / "plain", earlier);
+             fs::create_symlink("plain/s.zel", d / "s.zel");
+             return d / "s.zel";
+         },
+         SettingsFile::Status::kCannotOpen},
+        {"a loop of links",
+         [&](const fs::path& d) {
+             fs::create_symlink("b.zel", d / "a.zel");
+             fs::create_symlink("a.zel", d / "b.zel");
+             return d / "a.zel";
+         },
+         SettingsFile::Status::kCannotOpen},
+    };
+    block->effect[0] = 1;
+    for (const Case& c : cases) {
+        const fs::path root = dir / "case";
+        fs::create_directory(root);
+        const fs::path path = c.prepare(root);
+        const auto before = Snapshot(root);
+        SettingsFile file(path.string(), *block, layout);
+        {
+            FileSizeLimit limit(c.sizeLimit);
+            EXPECT_EQ(file.Write(), 0) << c.what;
+        }
+        EXPECT_EQ(file.LastStatus(), c.status) << c.what;
+        EXPECT_FALSE(file.ErrorText().empty()) << c.what;
+        EXPECT_EQ(Snapshot(root), before) << c.what;
+        fs::remove_all(root);
+    }
+}
+
+TEST_F(SFX_SUITE(SettingsFileTest), SaveReplacesTheTargetAndFollowsLinks)
+{
+    const SettingsLayout layout = Layout("Pastel", {0, 1});
+    block->effect[0] = 3;
+    block->effect[1] = 4;
+    std::vector<uint8_t> bytes = Header("Pastel");
+    const uint8_t slots[] = {3, 0, 0, 0, 4, 0, 0, 0};
+    bytes.insert(bytes.end(), std::begin(slots), std::end(slots));
+    const std::string saved(bytes.begin(), bytes.end());
+    const std::string older(200, 'x');  // longer, so no tail may survive
+
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> prepare;
+        const char* savedTo;
+        std::map<std::string, std::string> after;
+    };
+    const Case cases[] = {
+        {"a new file", [](const fs::path&) {}, "s.zel", {{"s.zel", saved}}},
+        {"an earlier file",
+         [&](const fs::path& d) { WriteBytes(d / "s.zel", {older.begin(), older.end()}); },
+         "s.zel",
+         {{"s.zel", saved}}},
+        {"a file beside it named like a temporary",
+         [&](const fs::path& d) { WriteBytes(d / "s.zel.tmp", {older.begin(), older.end()}); },
+         "s.zel",
+         {{"s.zel", saved}, {"s.zel.tmp", older}}},
+        {"a link to an earlier file in another folder",
+         [&](const fs::path& d) {
+             fs::create_directory(d / "presets");
+             WriteBytes(d / "presets" / "real.zel", {older.begin(), older.end()});
+             fs::create_symlink("presets/real.zel", d / "s.zel");
+         },
+         "s.zel",
+         {{"presets", "folder"}, {"presets/real.zel", saved}, {"s.zel", "link to presets/real.zel"}}},
+        {"a chain of links, the last one dangling",
+         [&](const fs::path& d) {
+             fs::create_directory(d / "presets");
+             fs::create_symlink("../fresh.zel", d / "presets" / "hop.zel");
+             fs::create_symlink(d / "presets" / "hop.zel", d / "s.zel");
+         },
+         "s.zel",
+         {{"fresh.zel", saved},
+          {"presets", "folder"},
+          {"presets/hop.zel", "link to ../fresh.zel"},
+          {"s.zel", "link to " + (dir / "case" / "presets" / "hop.zel").string()}}},
+    };
+    for (const Case& c : cases) {
+        const fs::path root = dir / "case";
+        fs::create_directory(root);
+        c.prepare(root);
+        SettingsFile file((root / c.savedTo).string(), *block, layout);
+        EXPECT_EQ(file.Write(), 1) << c.what;
+        EXPECT_EQ(file.LastStatus(), SettingsFile::Status::kOk) << c.what;
+        EXPECT_EQ(Snapshot(root), c.after) << c.what;
+        fs::remove_all(root);
+    }
+}
+
+TEST_F(SFX_SUITE(SettingsFileTest), ReplacementKeepsThePermissionsOfTheEarlierFile)
+{
+    const SettingsLayout layout = Layout("Pastel", {0, 1});
+    const mode_t mask = umask(022);
+    const fs::path path = dir / "s.zel";
+    ASSERT_EQ(SettingsFile(path.string(), *block, layout).Write(), 1);
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms(0644)) << "a new file is made as any other";
+    fs::permissions(path, fs::perms(0640));
+    ASSERT_EQ(SettingsFile(path.string(), *block, layout).Write(), 1);
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms(0640));
+    umask(mask);
 }
 
 TEST_F(SFX_SUITE(SettingsFileTest), UnusableLayoutsWriteAndReadNothing)
