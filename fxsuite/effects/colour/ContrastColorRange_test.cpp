@@ -119,6 +119,22 @@ TEST_F(ContrastColorRangeTest, ChannelPowerStaysFiniteAndBounded)
         EXPECT_EQ(ContrastColorRange::ChannelPower(c.c, c.e), c.out) << c.c << " ^ " << c.e;
 }
 
+TEST_F(ContrastColorRangeTest, ThreePathsGiveIdenticalBytes)
+{
+    // The defaults, strong settings whose exponents run below 0 and past 2,
+    // and both protections.
+    const Settings settings[] = {
+        {},
+        {.hue = 330, .colourContrast = 200, .brightness = -40, .contrast = 100},
+        {.hue = 200, .colourContrast = 150, .brightness = 70, .contrast = 0, .shadows = 35, .highlights = 80},
+    };
+    uint32_t seed = 31;
+    for (const Settings& s : settings) {
+        ASSERT_EQ(Update(s), 0);
+        ExpectPathsAgree({250, 260, 6, seed++, 3}, {{1, 1, 131, 5}, {3, 0, 64, 6}, {0, 2, 257, 3}}, Describe(s));
+    }
+}
+
 // The reserve slider is read with the others but enters nothing.
 TEST_F(ContrastColorRangeTest, TheReserveSliderChangesNothing)
 {

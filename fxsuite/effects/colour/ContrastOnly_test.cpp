@@ -69,6 +69,21 @@ TEST_F(ContrastOnlyTest, ChangesTheLuminanceAndPutsTheColourBackAroundIt)
     }
 }
 
+TEST_F(ContrastOnlyTest, ThreePathsGiveIdenticalBytes)
+{
+    // The defaults, then settings that push channels past both ends.
+    const struct {
+        int contrast, brightness, saturation, shadows, highlights;
+    } cases[] = {{50, 50, 0, 0, 0}, {100, -60, 100, 40, 70}, {-100, 90, -55, 100, 0}};
+    uint32_t seed = 61;
+    for (const auto& c : cases) {
+        ASSERT_EQ(Update(c.contrast, c.brightness, c.saturation, c.shadows, c.highlights), 0);
+        ExpectPathsAgree({250, 260, 6, seed++, 3}, {{1, 1, 131, 5}, {3, 0, 64, 6}, {0, 2, 257, 3}},
+                         std::to_string(c.contrast) + "/" + std::to_string(c.brightness) + "/" +
+                             std::to_string(c.saturation));
+    }
+}
+
 // Stored or replayed values beyond the sliders act as their ends.
 TEST_F(ContrastOnlyTest, ValuesOutsideTheSlidersActAsTheirEnds)
 {

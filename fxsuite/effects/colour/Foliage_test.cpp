@@ -62,6 +62,16 @@ TEST_F(FoliageTest, AMethodTheComboBoxDoesNotOfferLeavesThePixel)
     }
 }
 
+// Each method, and one the combo box does not offer.
+TEST_F(FoliageTest, ThreePathsGiveIdenticalBytesForEveryMethod)
+{
+    for (int method : {0, 1, 2, 3}) {
+        ASSERT_EQ(Update(83, method), 0);
+        ExpectPathsAgree({250, 260, 6, 50u + method, 3}, {{1, 1, 131, 5}, {3, 0, 64, 6}, {0, 2, 257, 3}},
+                         std::to_string(method));
+    }
+}
+
 TEST_F(FoliageTest, StrengthZeroKeepsTheUpperElevenBitsOfSixteenBitSamples)
 {
     ASSERT_EQ(Update(0, 0), 0);

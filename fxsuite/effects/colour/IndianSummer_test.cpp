@@ -66,6 +66,16 @@ TEST_F(IndianSummerTest, AMethodTheComboBoxDoesNotOfferLeavesThePixel)
     }
 }
 
+// Each method, and one the combo box does not offer.
+TEST_F(IndianSummerTest, ThreePathsGiveIdenticalBytesForEveryMethod)
+{
+    for (int method : {0, 1, 2, 3, 4}) {
+        ASSERT_EQ(Update(77, method), 0);
+        ExpectPathsAgree({250, 260, 6, 70u + method, 3}, {{1, 1, 131, 5}, {3, 0, 64, 6}, {0, 2, 257, 3}},
+                         std::to_string(method));
+    }
+}
+
 TEST_F(IndianSummerTest, AFailedReadKeepsTheLastSettings)
 {
     ASSERT_EQ(Update(50, 3), 0);

@@ -106,6 +106,19 @@ TEST_F(PolarizationTest, PurePrimaries)
     }
 }
 
+TEST_F(PolarizationTest, ThreePathsGiveIdenticalBytes)
+{
+    // The defaults, a weight far past 100, and both protections off the
+    // rotation's centre.
+    const Settings settings[] = {{}, {.strength = 200, .rotate = 10, .shadows = 0, .highlights = 0},
+                                 {.strength = 130, .rotate = 150, .shadows = 60, .highlights = 90}};
+    uint32_t seed = 91;
+    for (const Settings& s : settings) {
+        ASSERT_EQ(Update(s), 0);
+        ExpectPathsAgree({250, 260, 6, seed++, 3}, {{1, 1, 131, 5}, {3, 0, 64, 6}, {0, 2, 257, 3}}, Describe(s));
+    }
+}
+
 // Stored or replayed values beyond the sliders act as their ends.
 TEST_F(PolarizationTest, ValuesOutsideTheSlidersActAsTheirEnds)
 {
