@@ -2,11 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "EffectDialog.h"
+#include "FilterHost.h"
 #include "HeadlessPlatform.h"
 #include "ModulePlatform.h"
 #include "RectHelpers.h"
@@ -36,6 +46,16 @@ uint8_t SampleOf(int32_t x, int32_t y, int32_t plane) {
     case 1: return static_cast<uint8_t>(y * 5);
     default: return 40;
   }
+}
+
+// The preview's effect: inverts the visible part in place, as a real
+// effect would process it.
+void InvertInPlace(const PlaneBuffer& out) {
+  for (int32_t y = out.innerRect.top; y < out.innerRect.bottom; y += out.step)
+    for (int32_t x = out.innerRect.left; x < out.innerRect.right; x += out.step) {
+      uint8_t* p = PixelAddress(out, x, y);
+      for (int32_t i = 0; i < out.bytesPerPixel; ++i) p[i] = static_cast<uint8_t>(255 - p[i]);
+    }
 }
 
 // A host that samples an RGB image at the requested rate, with an optional
@@ -95,15 +115,9 @@ struct SamplingHost {
     return noErr;
   }
 
-  // Inverts the visible part in place, as a real effect would process it.
   static void Invert(PluginGlobals&, ParameterBlock& b) {
     ++current->effectRuns;
-    const PlaneBuffer& out = b.outBuffer;
-    for (int32_t y = out.innerRect.top; y < out.innerRect.bottom; y += out.step)
-      for (int32_t x = out.innerRect.left; x < out.innerRect.right; x += out.step) {
-        uint8_t* p = PixelAddress(out, x, y);
-        for (int32_t i = 0; i < out.bytesPerPixel; ++i) p[i] = static_cast<uint8_t>(255 - p[i]);
-      }
+    InvertInPlace(b.outBuffer);
   }
 
   struct DisplayCall {
@@ -463,6 +477,207 @@ TEST_F(PREVIEW_SUITE(ZoomCommandTest), AccelerationTogglesFlagLookAndRefreshes) 
   EXPECT_EQ(host->globals.accelerationFlag, 0);
   EXPECT_EQ(button.normalBitmap, off);
   host->block.accelerationButton = nullptr;
+}
+
+// ---- The preview against fxhost's host, in process: its record, its
+// sampling of a held image and its call log.
+
+namespace fs = std::filesystem;
+
+// An RGB picture whose every pixel says where it lies.
+fxhost::HostImage PositionPicture(int width, int height) {
+  fxhost::HostImage image(width, height, plugInModeRGBColor, false);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      image.At(0, x, y) = static_cast<uint16_t>(x & 0xFF);
+      image.At(1, x, y) = static_cast<uint16_t>(y & 0xFF);
+      image.At(2, x, y) = static_cast<uint16_t>((x >> 8) * 16 + (y >> 8));
+    }
+  return image;
+}
+
+// The "key=value" words of a log line; the first word is its kind.
+std::map<std::string, std::string> LogWords(const std::string& line) {
+  std::map<std::string, std::string> words;
+  std::istringstream in(line);
+  std::string word;
+  in >> words["kind"];
+  while (in >> word) {
+    const size_t equals = word.find('=');
+    if (equals != std::string::npos) words[word.substr(0, equals)] = word.substr(equals + 1);
+  }
+  return words;
+}
+
+class PREVIEW_SUITE(SkinPreviewOnFxhostTest) : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ModulePlatform::Set(&platform);
+    platform.DefineTemplate("MAINDIALOG", 500, 420);
+    SkinPreview::SetEffect([](PluginGlobals&, ParameterBlock& b) { InvertInPlace(b.outBuffer); });
+    logPath = fs::temp_directory_path() /
+              ("sfx-preview-" + std::to_string(getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".log");
+    current = this;
+  }
+  void TearDown() override {
+    current = nullptr;
+    ModulePlatform::Set(nullptr);
+    SkinPreview::SetEffect(nullptr);
+    fs::remove(logPath);
+  }
+
+  // An fxhost run on `image` whose module calls `inStart` in its Start,
+  // with the globals, block and dialog window set up over the host's record.
+  fxhost::RunResult RunInHost(const fxhost::HostImage& image, std::function<void()> inStart) {
+    fxhost::HostOptions options;
+    fxhost::HostLog log;
+    std::string error;
+    EXPECT_TRUE(log.Open(logPath.string(), &error)) << error;
+    fxhost::FilterHost host(options, log);
+    EXPECT_TRUE(host.SetImage(image, &error)) << error;
+    start = std::move(inStart);
+    return host.Run(&Entry);
+  }
+
+  static void Entry(int16_t selector, void* record, intptr_t*, int16_t*) {
+    if (selector != filterSelectorStart) return;
+    PREVIEW_SUITE(SkinPreviewOnFxhostTest)& self = *current;
+    auto& r = *static_cast<FilterRecord*>(record);
+    self.globals.record = &r;
+    self.globals.result = &self.result;
+    FillModeTables(self.globals);
+    self.block.globals = &self.globals;
+    self.block.zoom = 1;
+    self.window = self.platform.CreateDialogParam(
+        "MAINDIALOG", nullptr, [](HWindow, uint32_t, uintptr_t, intptr_t) -> intptr_t { return 1; },
+        nullptr);
+    self.platform.CanvasOf(self.window)->Image().Fill(Rgb(90, 90, 90));
+    self.block.dialogWindow = self.window;
+    self.start();
+    self.preview.reset();
+    // Nothing is left to process: the host ends the run.
+    r.inRect = r.outRect = r.maskRect = Rect{};
+  }
+
+  // The log lines written since the last call.
+  std::vector<std::string> NewLogLines() {
+    std::ifstream in(logPath);
+    std::vector<std::string> lines;
+    std::string line;
+    for (size_t n = 0; std::getline(in, line); ++n)
+      if (n >= linesSeen) lines.push_back(line);
+    linesSeen += lines.size();
+    return lines;
+  }
+
+  void Drag(int32_t dx, int32_t dy) {
+    Dispatch(preview.get(), kAreaX + 10, kAreaY + 10, nullptr, kSkinLeftDown);
+    Dispatch(preview.get(), kAreaX + 10 + dx, kAreaY + 10 + dy, nullptr, kSkinMouseMove);
+  }
+  void Release(int32_t dx, int32_t dy) {
+    Dispatch(preview.get(), kAreaX + 10 + dx, kAreaY + 10 + dy, nullptr, kSkinLeftUp);
+  }
+
+  static PREVIEW_SUITE(SkinPreviewOnFxhostTest)* current;
+  HeadlessPlatform platform;
+  fs::path logPath;
+  size_t linesSeen = 0;
+  std::function<void()> start;
+  PluginGlobals globals{};
+  ParameterBlock block{};
+  int16_t result = 0;
+  HWindow window = nullptr;
+  std::unique_ptr<SkinPreview> preview;
+};
+
+PREVIEW_SUITE(SkinPreviewOnFxhostTest)* PREVIEW_SUITE(SkinPreviewOnFxhostTest)::current = nullptr;
+
+TEST_F(PREVIEW_SUITE(SkinPreviewOnFxhostTest), FetchWindowingDragAndZoomAsTheHostServesThem) {
+  // 1100 x 700 is more than three areas both ways at 1:1.
+  const fxhost::HostImage picture = PositionPicture(1100, 700);
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    int fetches;          // advanceState calls the step makes
+    int32_t zoom;         // the sampling rate of the fetch and of the view
+    const char* request;  // the last fetch as the host logs it: left,top,right,bottom
+    const char* bounds;   // what displayPixels is told is shown, in the fetched area
+    const char* at;       // and where: row,column
+    int32_t viewX, viewY; // the shown part's top-left in sampled image coordinates
+    bool processed;
+  };
+  const Step steps[] = {
+      {"opens at 1:1 with a centred window of three areas each way",
+       [&] {
+         preview = std::make_unique<SkinPreview>(kAreaX, kAreaY, kAreaWidth, kAreaHeight,
+                                                 kSkinActive, nullptr, &block.zoom, &globals,
+                                                 &block);
+         preview->Process();
+       },
+       1, 1, "172,23,928,677", "252,218,504,436", "71,232", 424, 241, true},
+      {"a drag stops at the window's edges and shows unprocessed samples",
+       [&] { Drag(-1000, -1000); }, 0, 1, nullptr, "504,436,756,654", "71,232", 676, 459, false},
+      {"the release moves the window, clamped to the image, and processes",
+       [&] { Release(-1000, -1000); }, 1, 1, "344,46,1100,700", "332,413,584,631", "71,232", 676,
+       459, true},
+      {"1:2 keeps the view's centre; three areas now hold the image",
+       [&] {
+         block.zoom = 2;
+         preview->Process();
+       },
+       1, 2, "0,0,550,350", "275,132,527,350", "71,232", 275, 132, true},
+      {"1:4 fits down and is centred there",
+       [&] {
+         block.zoom = 4;
+         preview->Process();
+       },
+       1, 4, "0,0,275,175", "23,0,275,175", "92,232", 23, 0, true},
+  };
+
+  const fxhost::RunResult run = RunInHost(picture, [&] {
+    NewLogLines();  // the selector calls before Start
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.what);
+      step.act();
+      std::vector<std::map<std::string, std::string>> fetches, displays;
+      for (const std::string& line : NewLogLines()) {
+        auto words = LogWords(line);
+        if (words["kind"] == "advance") fetches.push_back(words);
+        if (words["kind"] == "display") displays.push_back(words);
+      }
+      ASSERT_EQ(static_cast<int>(fetches.size()), step.fetches);
+      for (auto& fetch : fetches) EXPECT_EQ(fetch["result"], "0");
+      if (step.request != nullptr) {
+        EXPECT_EQ(fetches.back()["in"], step.request);
+        EXPECT_EQ(fetches.back()["inRate"], std::to_string(step.zoom << 16));
+      }
+      ASSERT_FALSE(displays.empty());
+      auto& shown = displays.back();
+      EXPECT_EQ(shown["bounds"], step.bounds);
+      EXPECT_EQ(shown["at"], step.at);
+      EXPECT_EQ(shown["mode"], std::to_string(plugInModeRGBColor));
+
+      // The pixels on screen are the host's samples of the picture there.
+      int32_t left, top, right, bottom, row, column;
+      ASSERT_EQ(std::sscanf(step.bounds, "%d,%d,%d,%d", &left, &top, &right, &bottom), 4);
+      ASSERT_EQ(std::sscanf(step.at, "%d,%d", &row, &column), 2);
+      const std::pair<int32_t, int32_t> offsets[] = {
+          {0, 0}, {37, 53}, {right - left - 1, bottom - top - 1}};
+      for (const auto& [dx, dy] : offsets) {
+        const int ix = (step.viewX + dx) * step.zoom;
+        const int iy = (step.viewY + dy) * step.zoom;
+        auto sample = [&](int plane) {
+          const auto value = static_cast<uint8_t>(picture.At(plane, ix, iy));
+          return step.processed ? static_cast<uint8_t>(255 - value) : value;
+        };
+        EXPECT_EQ(platform.CanvasOf(window)->Image().Pixel(column + dx, row + dy),
+                  Rgb(sample(0), sample(1), sample(2)))
+            << "at " << dx << "," << dy;
+      }
+    }
+  });
+  EXPECT_TRUE(run.Ok()) << run.failedSelector << " " << run.hostError;
 }
 
 }  // namespace
