@@ -143,10 +143,15 @@ bool CopyHostTileIn(const IPMSize& size, int32_t mode, int32_t layout, TileBuffe
     int32_t bytesPerSample = 0, colourModel = 0;
     HostImageModeInfo(mode, &bytesPerSample, nullptr, &colourModel);
     if (!IsRGBMode(mode)) {
-        if (converter)
-            converter->ToRGB(size.width, size.height, colourModel, SampleKind(bytesPerSample), host.columnBytes,
-                             host.rowBytes, host.planeBytes, host.data, SampleKind(bytesPerSample),
-                             buffer->columnBytes, buffer->rowBytes, buffer->planeBytes, buffer->data);
+        // Unconverted, the planes hold nothing the effect may read.
+        if (!converter ||
+            !converter->ToRGB(size.width, size.height, colourModel, SampleKind(bytesPerSample), host.columnBytes,
+                              host.rowBytes, host.planeBytes, host.data, SampleKind(bytesPerSample),
+                              buffer->columnBytes, buffer->rowBytes, buffer->planeBytes, buffer->data)) {
+            allocation->reset();
+            *buffer = host;
+            return false;
+        }
     } else if (layout == kPlanarLayout) {
         CopyPlanarRows(size, bytesPerSample, host, *buffer);
     } else {
@@ -155,20 +160,21 @@ bool CopyHostTileIn(const IPMSize& size, int32_t mode, int32_t layout, TileBuffe
     return true;
 }
 
-void CopyHostTileOut(const IPMSize& size, int32_t mode, int32_t layout, const TileBuffer& internal,
+bool CopyHostTileOut(const IPMSize& size, int32_t mode, int32_t layout, const TileBuffer& internal,
                      TileAllocation* allocation, const TileBuffer& host, ColourConverter* converter)
 {
     if (!*allocation)
-        return;
+        return true;
     int32_t bytesPerSample = 0, colourModel = 0;
     HostImageModeInfo(mode, &bytesPerSample, nullptr, &colourModel);
+    bool written = true;
     if (host.data) {
         if (!IsRGBMode(mode)) {
-            if (converter)
-                converter->FromRGB(size.width, size.height, colourModel, SampleKind(bytesPerSample),
-                                   internal.columnBytes, internal.rowBytes, internal.planeBytes, internal.data,
-                                   SampleKind(bytesPerSample), host.columnBytes, host.rowBytes, host.planeBytes,
-                                   host.data);
+            written = converter &&
+                      converter->FromRGB(size.width, size.height, colourModel, SampleKind(bytesPerSample),
+                                         internal.columnBytes, internal.rowBytes, internal.planeBytes, internal.data,
+                                         SampleKind(bytesPerSample), host.columnBytes, host.rowBytes,
+                                         host.planeBytes, host.data);
         } else if (layout == kPlanarLayout) {
             CopyPlanarRows(size, bytesPerSample, internal, host);
         } else {
@@ -176,12 +182,13 @@ void CopyHostTileOut(const IPMSize& size, int32_t mode, int32_t layout, const Ti
         }
     }
     allocation->reset();
+    return written;
 }
 
 namespace {
 
 // One tile: request, read in, render, write out. False when the tile could
-// not be had or rendered; the host's output is then left as it was.
+// not be had, converted or rendered; the host's output is then left as it was.
 bool RenderOneTile(FilterRecord* record, IPMFilterObject* filter, FilterData* data, const IPMRect& tile,
                    int32_t layout, int32_t bytesPerSample, int32_t channels, ColourConverter* converter)
 {
@@ -216,8 +223,7 @@ bool RenderOneTile(FilterRecord* record, IPMFilterObject* filter, FilterData* da
     inAllocation.reset();
     if (status != 0)
         return false;
-    CopyHostTileOut(IPMSize{tile.w, tile.h}, mode, layout, out, &outAllocation, hostOut, converter);
-    return true;
+    return CopyHostTileOut(IPMSize{tile.w, tile.h}, mode, layout, out, &outAllocation, hostOut, converter);
 }
 
 }  // namespace
@@ -256,7 +262,8 @@ void ApplyFilterToImage(IPMHostFilterRegistry* registry)
             converter = std::make_unique<ColourConverterPS>(record);
             buffer.SetSecondMode(filter->GetImageMode(), converter.get());
         }
-        // Without it the effect would render with parameters it was never given.
+        // Without it the effect would render with parameters it was never given. It also
+        // fails when the host will not convert the 1:8 copy into the working mode.
         if (filter->PrepareRun(&buffer, 0) != 0) {
             call.SetResult(userCanceledErr);
             return;

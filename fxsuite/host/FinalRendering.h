@@ -39,16 +39,20 @@ using TileAllocation = std::unique_ptr<uint8_t[]>;
 bool PrepareOutputBuffer(const IPMSize& size, int32_t mode, int32_t layout, TileBuffer* buffer,
                          TileAllocation* allocation);
 // Makes the host's input tile readable as three RGB planes, converting
-// other modes through the host's colour services. False when memory runs out.
+// other modes through the host's colour services. False when memory runs
+// out or the conversion fails (the buffer then describes the host's tile
+// again and nothing is allocated).
 bool CopyHostTileIn(const IPMSize& size, int32_t mode, int32_t layout, TileBuffer* buffer, TileAllocation* allocation,
                     ColourConverter* converter);
 // Writes an internally rendered tile into the host's buffer and frees it;
-// nothing to do when the tile was rendered in place.
-void CopyHostTileOut(const IPMSize& size, int32_t mode, int32_t layout, const TileBuffer& internal,
+// nothing to do when the tile was rendered in place. False when the
+// conversion back fails; the host's buffer is then untouched.
+bool CopyHostTileOut(const IPMSize& size, int32_t mode, int32_t layout, const TileBuffer& internal,
                      TileAllocation* allocation, const TileBuffer& host, ColourConverter* converter);
 
 // Renders the filter named by "SelectedFilter" over the host's filter
 // rectangle, reporting through the host's result field: -30100 without
-// advanceState, -128 on abort or on a tile that fails. Nothing happens
-// without a registry, a filter name or the filter's object.
+// advanceState, -128 on abort, on a failed preparation pass or on a tile
+// that fails (a colour conversion the host will not do among them).
+// Nothing happens without a registry, a filter name or the filter's object.
 void ApplyFilterToImage(IPMHostFilterRegistry* registry);

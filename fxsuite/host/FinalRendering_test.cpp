@@ -1,6 +1,12 @@
 #include "FinalRendering.h"
 
+#include "DynamicParameters.h"
+#include "EffectRegistry.h"
+#include "FakeHostRecord.h"
 #include "HostImageModes.h"
+#include "IPMHostFilterRegistry.h"
+#include "PluginCallState.h"
+#include "TestPassThroughEffect.h"
 
 #include <gtest/gtest.h>
 
@@ -151,6 +157,111 @@ TEST(TileCopies, InterleavedRGBIsCopiedSampleBySample)
     EXPECT_EQ(planes[0], 0);                       // R of (0,0)
     EXPECT_EQ(planes[buffer.planeBytes + 2], 7);   // G of (2,0)
     EXPECT_EQ(planes[2 * buffer.planeBytes + buffer.rowBytes + 1], 15);  // B of (1,1)
+}
+
+// A CMYK document rendered whole with the pass-through effect, served by a
+// fake host that delivers interleaved pixels and whose colour-space suite
+// can be refused part way through.
+class RenderingTest : public ::testing::Test {
+protected:
+    static constexpr int32_t kWidth = 40, kHeight = 24, kChannels = 4;
+    static constexpr const char* kFilter = "qvr3::Fog";
+
+    void SetUp() override
+    {
+        current_ = this;
+        for (size_t i = 0; i < image.size(); ++i)
+            image[i] = uint8_t(i * 7 + 3);
+        FilterRecord& r = host.record;
+        r.imageMode = plugInModeCMYKColor;
+        r.planes = kChannels;
+        r.imageSize = Point{int16_t(kHeight), int16_t(kWidth)};
+        r.filterRect = Rect{0, 0, int16_t(kHeight), int16_t(kWidth)};
+        r.advanceState = &Advance;
+        params.SetString("SelectedFilter", kFilter, false);
+        CurrentCall() = PluginCallState{};
+        CurrentCall().record = &r;
+        CurrentCall().result = &result;
+        CurrentCall().parameters = &params;
+    }
+    void TearDown() override
+    {
+        CurrentCall() = PluginCallState{};
+        current_ = nullptr;
+    }
+
+    // Points the record at the requested part of the image; the output is a
+    // copy the rendering may write into.
+    static OSErr Advance()
+    {
+        RenderingTest* t = current_;
+        FilterRecord& r = t->host.record;
+        const auto at = [](std::vector<uint8_t>& pixels, const Rect& rect) -> void* {
+            if (rect.right <= rect.left || rect.bottom <= rect.top)
+                return nullptr;
+            return pixels.data() + (size_t(rect.top) * kWidth + size_t(rect.left)) * kChannels;
+        };
+        r.inData = at(t->image, r.inRect);
+        r.outData = at(t->output, r.outRect);
+        r.inRowBytes = r.outRowBytes = kWidth * kChannels;
+        r.inColumnBytes = r.outColumnBytes = kChannels;
+        r.inPlaneBytes = r.outPlaneBytes = 1;
+        t->tileRequests += r.outData != nullptr;
+        return noErr;
+    }
+
+    fakehost::FakeHostRecord host;
+    DynamicParametersHostIPM params;
+    int16_t result = 0;
+    std::vector<uint8_t> image = std::vector<uint8_t>(size_t(kWidth) * kHeight * kChannels);
+    std::vector<uint8_t> output;
+    int tileRequests = 0;
+
+private:
+    static inline RenderingTest* current_ = nullptr;
+};
+
+// Refused once, for the 1:8 copy, for the tile on the way in or on the way
+// out: the rendering ends cancelled and the host's image keeps every pixel,
+// though the host would convert the rest.
+TEST_F(RenderingTest, ColourConversionTheHostRefusesEndsWithCancelAndWritesNothing)
+{
+    const EffectRegistration fog{kFilter, &qvr3::TestPassThrough::Create};
+    const EffectRegistration* list[] = {&fog};
+    EffectRegistrar registrar(list);
+    struct Case {
+        const char* what;
+        int refused;  // the one acquire the host refuses (from 0); -1 none
+        int16_t result;
+        int tileRequests;
+    };
+    const Case cases[] = {
+        {"never refused", -1, 0, 1},
+        {"1:8 copy", 0, userCanceledErr, 0},
+        {"tile in", 1, userCanceledErr, 1},
+        {"tile out", 2, userCanceledErr, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        result = 0;
+        tileRequests = 0;
+        host.attempts = 0;
+        host.acquireResult = c.refused < 0 ? 0 : -1;
+        host.refuseOnly = c.refused;
+        output = image;
+        IPMHostFilterRegistry registry(&host.record, &params, IPMSize{kWidth, kHeight},
+                                       IPMRect{0, 0, kWidth, kHeight}, plugInModeCMYKColor);
+        ASSERT_EQ(registry.LoadModule("", true), IPMHostFilterRegistry::kLoaded);
+        ApplyFilterToImage(&registry);
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(tileRequests, c.tileRequests);
+        if (c.refused < 0) {
+            EXPECT_EQ(host.attempts, 3) << "the 1:8 copy, the tile in, the tile out";
+            EXPECT_NE(output, image) << "the host's conversions leave their mark";
+        } else {
+            EXPECT_EQ(output, image);
+        }
+    }
 }
 
 }  // namespace

@@ -6,6 +6,11 @@
 // conversion is given by its first sample and three byte steps: pixel to
 // pixel in a row, row to row, channel to channel within a pixel. Channels
 // are in the model's order (R G B, C M Y K, grey, L a b).
+//
+// Every conversion answers whether it converted. False (the destination
+// untouched) for a null pointer, an unknown model or sample kind, or when
+// the host's colour services cannot be had; callers must not use the
+// destination then. An empty size converts nothing and answers true.
 #pragma once
 
 #include <cstddef>
@@ -29,17 +34,17 @@ public:
 
     // Host-mode pixels to RGB triplets as the host shows them on the
     // monitor, rows packed (width * 3 bytes each).
-    virtual void ToMonitorRGB(int32_t width, int32_t height, int32_t model, int32_t kind, ptrdiff_t pixelStep,
+    virtual bool ToMonitorRGB(int32_t width, int32_t height, int32_t model, int32_t kind, ptrdiff_t pixelStep,
                               ptrdiff_t rowStep, ptrdiff_t channelStep, const void* src, uint8_t* dst) = 0;
     // ToRGB into 8-bit interleaved RGB, rows packed.
-    virtual void ToPackedRGB(int32_t width, int32_t height, int32_t model, int32_t kind, ptrdiff_t pixelStep,
+    virtual bool ToPackedRGB(int32_t width, int32_t height, int32_t model, int32_t kind, ptrdiff_t pixelStep,
                              ptrdiff_t rowStep, ptrdiff_t channelStep, const void* src, uint8_t* dst) = 0;
     // Host-mode pixels of `model` to RGB of `dstKind`.
-    virtual void ToRGB(int32_t width, int32_t height, int32_t model, int32_t srcKind, ptrdiff_t srcPixelStep,
+    virtual bool ToRGB(int32_t width, int32_t height, int32_t model, int32_t srcKind, ptrdiff_t srcPixelStep,
                        ptrdiff_t srcRowStep, ptrdiff_t srcChannelStep, const void* src, int32_t dstKind,
                        ptrdiff_t dstPixelStep, ptrdiff_t dstRowStep, ptrdiff_t dstChannelStep, void* dst) = 0;
     // RGB pixels to host-mode pixels of `dstModel`.
-    virtual void FromRGB(int32_t width, int32_t height, int32_t dstModel, int32_t srcKind, ptrdiff_t srcPixelStep,
+    virtual bool FromRGB(int32_t width, int32_t height, int32_t dstModel, int32_t srcKind, ptrdiff_t srcPixelStep,
                          ptrdiff_t srcRowStep, ptrdiff_t srcChannelStep, const void* src, int32_t dstKind,
                          ptrdiff_t dstPixelStep, ptrdiff_t dstRowStep, ptrdiff_t dstChannelStep, void* dst) = 0;
 };

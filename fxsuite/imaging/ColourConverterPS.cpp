@@ -67,16 +67,17 @@ uint16_t Narrow16(uint16_t v) { return static_cast<uint16_t>(std::min(uint32_t(v
 
 }  // namespace
 
-void ColourConverterPS::Convert(int32_t width, int32_t height, const Side& from, const void* src, const Side& to,
+bool ColourConverterPS::Convert(int32_t width, int32_t height, const Side& from, const void* src, const Side& to,
                                 void* dst) {
-    if (!src || !dst || !record_ || !record_->sSPBasic) return;
+    if (!src || !dst || !record_ || !record_->sSPBasic) return false;
     const ModelInfo* a = FindModel(from.model);
     const ModelInfo* b = FindModel(to.model);
-    if (!a || !b || width <= 0 || height <= 0) return;
+    if (!a || !b) return false;
+    if (width <= 0 || height <= 0) return true;
     SuiteLease lease(record_);
     const PSColorSpaceSuite1* suite = lease.Get();
     const bool both8 = from.kind == kSampleKind8 && to.kind == kSampleKind8;
-    if (!suite || !(both8 ? suite->Convert8 != nullptr : suite->Convert16 != nullptr)) return;
+    if (!suite || !(both8 ? suite->Convert8 != nullptr : suite->Convert16 != nullptr)) return false;
 
     const bool srcWide = from.kind != kSampleKind8, dstWide = to.kind != kSampleKind8;
     const int na = a->channels, nb = b->channels;
@@ -121,38 +122,40 @@ void ColourConverterPS::Convert(int32_t width, int32_t height, const Side& from,
             }
         }
     }
+    return true;
 }
 
-void ColourConverterPS::ToRGB(int32_t width, int32_t height, int32_t model, int32_t srcKind, ptrdiff_t srcPixelStep,
+bool ColourConverterPS::ToRGB(int32_t width, int32_t height, int32_t model, int32_t srcKind, ptrdiff_t srcPixelStep,
                               ptrdiff_t srcRowStep, ptrdiff_t srcChannelStep, const void* src, int32_t dstKind,
                               ptrdiff_t dstPixelStep, ptrdiff_t dstRowStep, ptrdiff_t dstChannelStep, void* dst) {
-    Convert(width, height, Side{model, srcKind, srcPixelStep, srcRowStep, srcChannelStep}, src,
-            Side{kColourModelRGB, dstKind, dstPixelStep, dstRowStep, dstChannelStep}, dst);
+    return Convert(width, height, Side{model, srcKind, srcPixelStep, srcRowStep, srcChannelStep}, src,
+                   Side{kColourModelRGB, dstKind, dstPixelStep, dstRowStep, dstChannelStep}, dst);
 }
 
-void ColourConverterPS::FromRGB(int32_t width, int32_t height, int32_t dstModel, int32_t srcKind,
+bool ColourConverterPS::FromRGB(int32_t width, int32_t height, int32_t dstModel, int32_t srcKind,
                                 ptrdiff_t srcPixelStep, ptrdiff_t srcRowStep, ptrdiff_t srcChannelStep,
                                 const void* src, int32_t dstKind, ptrdiff_t dstPixelStep, ptrdiff_t dstRowStep,
                                 ptrdiff_t dstChannelStep, void* dst) {
-    Convert(width, height, Side{kColourModelRGB, srcKind, srcPixelStep, srcRowStep, srcChannelStep}, src,
-            Side{dstModel, dstKind, dstPixelStep, dstRowStep, dstChannelStep}, dst);
+    return Convert(width, height, Side{kColourModelRGB, srcKind, srcPixelStep, srcRowStep, srcChannelStep}, src,
+                   Side{dstModel, dstKind, dstPixelStep, dstRowStep, dstChannelStep}, dst);
 }
 
-void ColourConverterPS::ToPackedRGB(int32_t width, int32_t height, int32_t model, int32_t kind, ptrdiff_t pixelStep,
+bool ColourConverterPS::ToPackedRGB(int32_t width, int32_t height, int32_t model, int32_t kind, ptrdiff_t pixelStep,
                                     ptrdiff_t rowStep, ptrdiff_t channelStep, const void* src, uint8_t* dst) {
-    ToRGB(width, height, model, kind, pixelStep, rowStep, channelStep, src, kSampleKind8, 3,
-          static_cast<ptrdiff_t>(width) * 3, 1, dst);
+    return ToRGB(width, height, model, kind, pixelStep, rowStep, channelStep, src, kSampleKind8, 3,
+                 static_cast<ptrdiff_t>(width) * 3, 1, dst);
 }
 
-void ColourConverterPS::ToMonitorRGB(int32_t width, int32_t height, int32_t model, int32_t kind, ptrdiff_t pixelStep,
+bool ColourConverterPS::ToMonitorRGB(int32_t width, int32_t height, int32_t model, int32_t kind, ptrdiff_t pixelStep,
                                      ptrdiff_t rowStep, ptrdiff_t channelStep, const void* src, uint8_t* dst) {
-    if (!src || !dst || !record_ || !record_->sSPBasic) return;
+    if (!src || !dst || !record_ || !record_->sSPBasic) return false;
     const ModelInfo* a = FindModel(model);
-    if (!a || width <= 0 || height <= 0) return;
+    if (!a) return false;
+    if (width <= 0 || height <= 0) return true;
     SuiteLease lease(record_);
     const PSColorSpaceSuite1* suite = lease.Get();
-    if (!suite || !suite->Convert8toMonitorRGB) return;
-    if (kind != kSampleKind8 && kind != kSampleKind16) return;
+    if (!suite || !suite->Convert8toMonitorRGB) return false;
+    if (kind != kSampleKind8 && kind != kSampleKind16) return false;
 
     const bool wide = kind == kSampleKind16;
     const int na = a->channels;
@@ -182,4 +185,5 @@ void ColourConverterPS::ToMonitorRGB(int32_t width, int32_t height, int32_t mode
             }
         }
     }
+    return true;
 }

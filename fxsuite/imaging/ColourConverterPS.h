@@ -11,14 +11,14 @@ public:
     // The record is not owned and must outlive the converter.
     explicit ColourConverterPS(FilterRecord* record) : record_(record) {}
 
-    void ToMonitorRGB(int32_t width, int32_t height, int32_t model, int32_t kind, ptrdiff_t pixelStep,
+    bool ToMonitorRGB(int32_t width, int32_t height, int32_t model, int32_t kind, ptrdiff_t pixelStep,
                       ptrdiff_t rowStep, ptrdiff_t channelStep, const void* src, uint8_t* dst) override;
-    void ToPackedRGB(int32_t width, int32_t height, int32_t model, int32_t kind, ptrdiff_t pixelStep,
+    bool ToPackedRGB(int32_t width, int32_t height, int32_t model, int32_t kind, ptrdiff_t pixelStep,
                      ptrdiff_t rowStep, ptrdiff_t channelStep, const void* src, uint8_t* dst) override;
-    void ToRGB(int32_t width, int32_t height, int32_t model, int32_t srcKind, ptrdiff_t srcPixelStep,
+    bool ToRGB(int32_t width, int32_t height, int32_t model, int32_t srcKind, ptrdiff_t srcPixelStep,
                ptrdiff_t srcRowStep, ptrdiff_t srcChannelStep, const void* src, int32_t dstKind,
                ptrdiff_t dstPixelStep, ptrdiff_t dstRowStep, ptrdiff_t dstChannelStep, void* dst) override;
-    void FromRGB(int32_t width, int32_t height, int32_t dstModel, int32_t srcKind, ptrdiff_t srcPixelStep,
+    bool FromRGB(int32_t width, int32_t height, int32_t dstModel, int32_t srcKind, ptrdiff_t srcPixelStep,
                  ptrdiff_t srcRowStep, ptrdiff_t srcChannelStep, const void* src, int32_t dstKind,
                  ptrdiff_t dstPixelStep, ptrdiff_t dstRowStep, ptrdiff_t dstChannelStep, void* dst) override;
 
@@ -31,7 +31,7 @@ private:
         int32_t kind;
         ptrdiff_t pixelStep, rowStep, channelStep;
     };
-    void Convert(int32_t width, int32_t height, const Side& from, const void* src, const Side& to, void* dst);
+    bool Convert(int32_t width, int32_t height, const Side& from, const void* src, const Side& to, void* dst);
 
     FilterRecord* record_;
 };

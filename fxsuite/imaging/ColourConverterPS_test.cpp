@@ -172,7 +172,7 @@ TEST(ColourConverterPSTest, MonitorRgbTakesEightBitInputAsItIsAndIgnoresOtherKin
     EXPECT_EQ(out, (std::vector<uint8_t>{9, 9, 9, 200, 200, 200}));
 
     std::vector<uint8_t> untouched(6, 0xEE);
-    conv.ToMonitorRGB(2, 1, kColourModelGrey, 3, 1, 2, 1, grey.data(), untouched.data());
+    EXPECT_FALSE(conv.ToMonitorRGB(2, 1, kColourModelGrey, 3, 1, 2, 1, grey.data(), untouched.data()));
     EXPECT_EQ(untouched, std::vector<uint8_t>(6, 0xEE));
     EXPECT_EQ(host.suiteCalls.size(), 1u);
     EXPECT_EQ(host.acquires, 2);
@@ -216,6 +216,8 @@ TEST(ColourConverterPSTest, PackedRgbIsEightBitInterleavedWithoutPadding) {
     EXPECT_EQ(out, (std::vector<uint8_t>{255, 0, 254, 127, 0, 254, 0, 0, 254, 0, 0, 254}));
 }
 
+// Every conversion answers false and leaves the destination alone, so no
+// caller takes an unconverted buffer for pixels.
 TEST(ColourConverterPSTest, NothingIsWrittenWithoutEverythingTheConversionNeeds) {
     enum What { kNullSource, kNullDestination, kNoRecord, kNoBasicSuite, kSuiteRefused, kNullSuite, kBadModel, kNoProc };
     struct Case {
@@ -241,11 +243,11 @@ TEST(ColourConverterPSTest, NothingIsWrittenWithoutEverythingTheConversionNeeds)
         const void* s = c.what == kNullSource ? nullptr : src.data();
         uint8_t* d = c.what == kNullDestination ? nullptr : dst.data();
         const int32_t model = c.what == kBadModel ? 4 : kColourModelGrey;
-        conv.ToRGB(2, 1, model, kSampleKind8, 1, 2, 1, s, kSampleKind8, 3, 6, 1, d);
-        conv.ToRGB(2, 1, model, kSampleKind8, 1, 2, 1, s, kSampleKind16, 6, 12, 2, d);
-        conv.FromRGB(2, 1, model, kSampleKind8, 3, 6, 1, s, kSampleKind8, 1, 2, 1, d);
-        conv.ToPackedRGB(2, 1, model, kSampleKind8, 1, 2, 1, s, d);
-        conv.ToMonitorRGB(2, 1, model, kSampleKind8, 1, 2, 1, s, d);
+        EXPECT_FALSE(conv.ToRGB(2, 1, model, kSampleKind8, 1, 2, 1, s, kSampleKind8, 3, 6, 1, d));
+        EXPECT_FALSE(conv.ToRGB(2, 1, model, kSampleKind8, 1, 2, 1, s, kSampleKind16, 6, 12, 2, d));
+        EXPECT_FALSE(conv.FromRGB(2, 1, model, kSampleKind8, 3, 6, 1, s, kSampleKind8, 1, 2, 1, d));
+        EXPECT_FALSE(conv.ToPackedRGB(2, 1, model, kSampleKind8, 1, 2, 1, s, d));
+        EXPECT_FALSE(conv.ToMonitorRGB(2, 1, model, kSampleKind8, 1, 2, 1, s, d));
         EXPECT_EQ(dst, std::vector<uint8_t>(16, 0xEE));
         EXPECT_TRUE(host.suiteCalls.empty());
         EXPECT_EQ(host.acquires, c.acquires * 5);
@@ -258,10 +260,17 @@ TEST(ColourConverterPSTest, EachConversionAcquiresAndReleasesTheSuiteOnce) {
     const std::vector<uint8_t> src(3, 1);
     std::vector<uint8_t> dst(9);
     ColourConverterPS conv(&host.record);
-    conv.ToRGB(1, 1, kColourModelRGB, kSampleKind8, 3, 3, 1, src.data(), kSampleKind8, 3, 3, 1, dst.data());
-    conv.ToMonitorRGB(1, 1, kColourModelRGB, kSampleKind8, 3, 3, 1, src.data(), dst.data());
+    EXPECT_TRUE(
+        conv.ToRGB(1, 1, kColourModelRGB, kSampleKind8, 3, 3, 1, src.data(), kSampleKind8, 3, 3, 1, dst.data()));
+    EXPECT_TRUE(conv.ToMonitorRGB(1, 1, kColourModelRGB, kSampleKind8, 3, 3, 1, src.data(), dst.data()));
     const std::string name = std::string(kPIColorSpaceSuite) + " v1";
     EXPECT_EQ(host.suiteNames, (std::vector<std::string>{name, "release " + name, name, "release " + name}));
+
+    // An empty size has nothing to convert: done, without asking the host.
+    EXPECT_TRUE(
+        conv.ToRGB(0, 1, kColourModelRGB, kSampleKind8, 3, 3, 1, src.data(), kSampleKind8, 3, 3, 1, dst.data()));
+    EXPECT_TRUE(conv.ToMonitorRGB(1, 0, kColourModelRGB, kSampleKind8, 3, 3, 1, src.data(), dst.data()));
+    EXPECT_EQ(host.suiteNames.size(), 4u);
 }
 
 // The suite counts in signed 16 bits: a row of 70000 pixels goes in pieces

@@ -51,11 +51,13 @@ public:
 
     std::vector<DisplayCall> displayCalls;
 
-    // Basic suite. acquireResult != 0 refuses the suite; offerNullSuite
-    // answers success with a null suite.
+    // Basic suite. acquireResult != 0 refuses the suite: every time, or with
+    // refuseOnly >= 0 only at that attempt (counted from 0, refusals too).
+    // offerNullSuite answers success with a null suite.
     SPErr acquireResult = 0;
+    int refuseOnly = -1;
     bool offerNullSuite = false;
-    int acquires = 0, releases = 0;
+    int attempts = 0, acquires = 0, releases = 0;
     std::vector<std::string> suiteNames;
     // Maps one record (all four components) of a conversion; the default
     // adds 1 to each component so a test sees the host's hand in it.
@@ -163,7 +165,9 @@ private:
     static SPErr Acquire(const char* name, int32_t version, const void** suite) {
         current->suiteNames.push_back(std::string(name) + " v" + std::to_string(version));
         *suite = nullptr;
-        if (current->acquireResult != 0) return current->acquireResult;
+        const int attempt = current->attempts++;
+        if (current->acquireResult != 0 && (current->refuseOnly < 0 || current->refuseOnly == attempt))
+            return current->acquireResult;
         ++current->acquires;
         if (!current->offerNullSuite) *suite = &current->suite_;
         return 0;

@@ -23,11 +23,12 @@ int32_t CeilDiv(int32_t v, int32_t d) {
 int64_t Round16(int64_t v) { return (v + 15) & ~int64_t{15}; }
 
 // byteSize + 15 bytes (even for 2-byte samples), the first 16-byte boundary
-// in it returned. Null when memory runs out.
+// in it returned. Null when memory runs out. Cleared, so pixels a conversion
+// could not fill hold zeros rather than whatever the heap had.
 uint8_t* AllocateAligned(int32_t byteSize, int32_t bytesPerSample, void** block) {
   size_t size = static_cast<size_t>(byteSize) + 15;
   if (bytesPerSample == 2) size &= ~size_t{1};
-  *block = std::malloc(size);
+  *block = std::calloc(size, 1);
   if (!*block) return nullptr;
   const uintptr_t p = (reinterpret_cast<uintptr_t>(*block) + 15) & ~uintptr_t{15};
   return reinterpret_cast<uint8_t*>(p);
@@ -165,27 +166,33 @@ bool PreviewBuffer::Refresh(bool now) {
   return ProcessNow();
 }
 
-void PreviewBuffer::ConvertToDisplay() {
-  if (!displayConverter_ || !display_ || !pixels_) return;
-  displayConverter_->ToMonitorRGB(bufferRect_.w, bufferRect_.h, colourModel_, KindOf(bytesPerSample_), pixelStride_,
-                                  rowStride_, channelStride_, pixels_, display_);
+bool PreviewBuffer::ConvertToDisplay() {
+  if (!displayConverter_ || !display_ || !pixels_) return true;
+  return displayConverter_->ToMonitorRGB(bufferRect_.w, bufferRect_.h, colourModel_, KindOf(bytesPerSample_),
+                                         pixelStride_, rowStride_, channelStride_, pixels_, display_);
 }
 
-void PreviewBuffer::UpdateSecondView() {
+bool PreviewBuffer::UpdateSecondView() {
   const int32_t generation = GetGeneration();
-  if (!secondPixels_ || secondStamp_.load(std::memory_order_acquire) == generation) return;
-  if (secondColourModel_ == 0 && secondConverter_ && pixels_)
-    secondConverter_->ToRGB(bufferRect_.w, bufferRect_.h, colourModel_, KindOf(bytesPerSample_), pixelStride_,
-                            rowStride_, channelStride_, pixels_, KindOf(secondBytesPerSample_), secondPixelStride_,
-                            secondRowStride_, secondChannelStride_, secondPixels_);
+  if (!secondPixels_ || secondStamp_.load(std::memory_order_acquire) == generation) return true;
+  if (secondColourModel_ == 0) {
+    // Not converted means not up to date: the stamp stays, so the next call tries again.
+    if (!secondConverter_ || !pixels_) return false;
+    if (!secondConverter_->ToRGB(bufferRect_.w, bufferRect_.h, colourModel_, KindOf(bytesPerSample_), pixelStride_,
+                                 rowStride_, channelStride_, pixels_, KindOf(secondBytesPerSample_),
+                                 secondPixelStride_, secondRowStride_, secondChannelStride_, secondPixels_))
+      return false;
+  }
   secondStamp_.store(generation, std::memory_order_release);
+  return true;
 }
 
-void PreviewBuffer::CommitSecondView() {
-  if (!secondPixels_ || secondColourModel_ != 0 || !secondConverter_ || !pixels_) return;
-  secondConverter_->FromRGB(bufferRect_.w, bufferRect_.h, colourModel_, KindOf(secondBytesPerSample_),
-                            secondPixelStride_, secondRowStride_, secondChannelStride_, secondPixels_,
-                            KindOf(bytesPerSample_), pixelStride_, rowStride_, channelStride_, pixels_);
+bool PreviewBuffer::CommitSecondView() {
+  if (!secondPixels_ || secondColourModel_ != 0) return true;
+  if (!secondConverter_ || !pixels_) return false;
+  return secondConverter_->FromRGB(bufferRect_.w, bufferRect_.h, colourModel_, KindOf(secondBytesPerSample_),
+                                   secondPixelStride_, secondRowStride_, secondChannelStride_, secondPixels_,
+                                   KindOf(bytesPerSample_), pixelStride_, rowStride_, channelStride_, pixels_);
 }
 
 namespace {
@@ -224,7 +231,8 @@ bool PreviewBuffer::GetProcessedPixelAddress(const IPMRect& rect, int32_t scale,
   if (scale != scale_ || !Covers(rect_, rect)) return false;
   second = UsesSecond(second);
   if (!IsProcessed()) ProcessNow();
-  if (second && secondStamp_.load(std::memory_order_acquire) != GetGeneration()) UpdateSecondView();
+  if (second && secondStamp_.load(std::memory_order_acquire) != GetGeneration() && !UpdateSecondView())
+    return false;
   return GetPixelAddress(rect, scale, address, pixelStride, rowStride, channelStride, second);
 }
 

@@ -79,19 +79,23 @@ class PreviewBuffer : public wxObject {
   bool ProcessBuffer();
   // Prepare, then not dirty; the filter thread calls it before ProcessBuffer.
   void BeginProcess();
-  void ConvertToDisplay();
-  // Brings the second representation up to the current generation.
-  void UpdateSecondView();
+  // The conversions below answer false when the converter could not convert;
+  // their destination then keeps what it held (zeros until first filled).
+  bool ConvertToDisplay();
+  // Brings the second representation up to the current generation; when
+  // that fails it stays out of date.
+  bool UpdateSecondView();
   // Second representation back into the pixels.
-  void CommitSecondView();
+  bool CommitSecondView();
 
   // Address of `rect`'s top-left pixel at `scale` and the strides there; in
   // the second representation when `second` is set and one exists. Fails
   // unless both corners of `rect` lie in the buffer and the scale matches.
   bool GetPixelAddress(const IPMRect& rect, int32_t scale, uint8_t** address, int32_t* pixelStride,
                        int32_t* rowStride, int32_t* channelStride, bool second) const;
-  // The same after processing the buffer if it is not processed yet. Takes
-  // no lock and ignores busy: the worker reaches its source this way.
+  // The same after processing the buffer if it is not processed yet, and
+  // false when the second representation asked for cannot be brought up to
+  // date. Takes no lock and ignores busy: the worker reaches its source this way.
   bool GetProcessedPixelAddress(const IPMRect& rect, int32_t scale, uint8_t** address, int32_t* pixelStride,
                                 int32_t* rowStride, int32_t* channelStride, bool second);
   bool GetDisplayAddress(const IPMRect& rect, int32_t scale, uint8_t** address, int32_t* pixelStride,

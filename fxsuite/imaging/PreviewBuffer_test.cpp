@@ -271,6 +271,49 @@ TEST(PreviewBuffer, SecondViewFollowsGeneration) {
   EXPECT_EQ(conv.calls.size(), 3u);
 }
 
+// A conversion the converter refuses is never taken for pixels: the second
+// view stays out of date and is not handed out, the pixels keep what the
+// processing wrote, and what was never filled holds zeros.
+TEST(PreviewBuffer, RefusedConversionIsNotTakenForPixels) {
+  RecordingConverter conv;
+  conv.refuse = true;
+  PatternBuffer b(IPMRect{0, 0, 6, 4}, 2, 5, 4);  // CMYK, 3 x 2 buffer pixels
+  b.pattern = [](int32_t x, int32_t y, int32_t c) { return static_cast<uint32_t>(40 + x + 10 * y + c); };
+  b.SetSecondMode(11, &conv);
+  b.AllocateDisplay(&conv);
+  const auto allZero = [](const uint8_t* p, int32_t rowStride, int32_t rows, int32_t rowBytes) {
+    for (int32_t y = 0; y < rows; ++y)
+      for (int32_t x = 0; x < rowBytes; ++x)
+        if (p[int64_t{y} * rowStride + x] != 0) return false;
+    return true;
+  };
+
+  uint8_t* p;
+  int32_t ps, rs, cs;
+  EXPECT_FALSE(b.GetProcessedPixelAddress(b.GetRect(), 2, &p, &ps, &rs, &cs, true));
+  EXPECT_TRUE(b.IsProcessed());
+  ASSERT_TRUE(b.GetPixelAddress(b.GetRect(), 2, &p, &ps, &rs, &cs, true));
+  EXPECT_TRUE(allZero(p, rs, 3 * 2, 3 * 2)) << "three planes of two rows, 2-byte samples";
+
+  EXPECT_FALSE(b.CommitSecondView());
+  uint16_t c0, c1, c2, c3;
+  ASSERT_TRUE(b.GetPixel(IPMPoint{2, 2}, &c0, &c1, &c2, &c3, false));
+  EXPECT_EQ((std::vector<uint16_t>{c0, c1, c2, c3}), (std::vector<uint16_t>{51, 52, 53, 54}));
+
+  EXPECT_FALSE(b.ConvertToDisplay());
+  ASSERT_TRUE(b.GetDisplayAddress(b.GetRect(), 2, &p, &ps, &rs, &cs));
+  EXPECT_TRUE(allZero(p, rs, 2, 3 * 3));
+
+  // Out of date, so the next attempt converts once the converter is willing.
+  conv.refuse = false;
+  const size_t before = conv.calls.size();
+  ASSERT_TRUE(b.GetProcessedPixelAddress(b.GetRect(), 2, &p, &ps, &rs, &cs, true));
+  ASSERT_EQ(conv.calls.size(), before + 1);
+  EXPECT_EQ(conv.calls.back().what, "to");
+  EXPECT_TRUE(b.UpdateSecondView());
+  EXPECT_EQ(conv.calls.size(), before + 1);
+}
+
 TEST(PreviewBuffer, DisplayCopyOnlyForOtherModels) {
   RecordingConverter conv;
   PatternBuffer rgb(IPMRect{0, 0, 4, 4}, 1, 0, 3);

@@ -60,7 +60,8 @@ class RecordingFilter : public FilterObjectPreview {
   FilterData* lastData = nullptr;
 };
 
-// Writes 10 + call number into every destination byte it is given.
+// Writes 10 + call number into every destination byte it is given, or,
+// with `refuse`, records the call, writes nothing and answers false.
 class RecordingConverter : public ColourConverter {
  public:
   struct Call {
@@ -71,23 +72,29 @@ class RecordingConverter : public ColourConverter {
     void* dst;
   };
   std::vector<Call> calls;
+  bool refuse = false;
 
-  void ToMonitorRGB(int32_t w, int32_t h, int32_t model, int32_t kind, ptrdiff_t ps, ptrdiff_t rs, ptrdiff_t cs,
+  bool ToMonitorRGB(int32_t w, int32_t h, int32_t model, int32_t kind, ptrdiff_t ps, ptrdiff_t rs, ptrdiff_t cs,
                     const void* src, uint8_t* dst) override {
     calls.push_back({"monitor", w, h, model, kind, 1, ps, rs, cs, src, dst});
+    if (refuse) return false;
     std::memset(dst, 10 + static_cast<int>(calls.size()), static_cast<size_t>(w) * h * 3);
+    return true;
   }
-  void ToPackedRGB(int32_t w, int32_t h, int32_t model, int32_t kind, ptrdiff_t ps, ptrdiff_t rs, ptrdiff_t cs,
+  bool ToPackedRGB(int32_t w, int32_t h, int32_t model, int32_t kind, ptrdiff_t ps, ptrdiff_t rs, ptrdiff_t cs,
                    const void* src, uint8_t* dst) override {
     calls.push_back({"packed", w, h, model, kind, 1, ps, rs, cs, src, dst});
+    return !refuse;
   }
-  void ToRGB(int32_t w, int32_t h, int32_t model, int32_t srcKind, ptrdiff_t ps, ptrdiff_t rs, ptrdiff_t cs,
+  bool ToRGB(int32_t w, int32_t h, int32_t model, int32_t srcKind, ptrdiff_t ps, ptrdiff_t rs, ptrdiff_t cs,
              const void* src, int32_t dstKind, ptrdiff_t, ptrdiff_t, ptrdiff_t, void* dst) override {
     calls.push_back({"to", w, h, model, srcKind, dstKind, ps, rs, cs, src, dst});
+    return !refuse;
   }
-  void FromRGB(int32_t w, int32_t h, int32_t model, int32_t srcKind, ptrdiff_t ps, ptrdiff_t rs, ptrdiff_t cs,
+  bool FromRGB(int32_t w, int32_t h, int32_t model, int32_t srcKind, ptrdiff_t ps, ptrdiff_t rs, ptrdiff_t cs,
                const void* src, int32_t dstKind, ptrdiff_t, ptrdiff_t, ptrdiff_t, void* dst) override {
     calls.push_back({"from", w, h, model, srcKind, dstKind, ps, rs, cs, src, dst});
+    return !refuse;
   }
 };
 
