@@ -31,10 +31,12 @@ function(fx_component)
   endif()
 endfunction()
 
-# fx_test(NAME <exe> SOURCES <files...> [LINKS <libs...>] [GUI])
+# fx_test(NAME <exe> SOURCES <files...> [LINKS <libs...>] [GUI] [GUI_FILTER <pattern>])
 # GUI tests get the label "gui" and run under xvfb-run from scripts/test.sh.
+# GUI_FILTER labels only the tests matching a GoogleTest filter pattern
+# "gui", for a program that mixes window tests with others.
 function(fx_test)
-  cmake_parse_arguments(A "GUI" "NAME" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(A "GUI" "NAME;GUI_FILTER" "SOURCES;LINKS" ${ARGN})
   if(NOT FX_TESTS)
     return()
   endif()
@@ -48,6 +50,15 @@ function(fx_test)
   set(labels unit)
   if(A_GUI)
     set(labels gui)
+  endif()
+  if(A_GUI_FILTER)
+    gtest_discover_tests(${A_NAME} TEST_FILTER "-${A_GUI_FILTER}"
+      PROPERTIES LABELS "${labels}"
+      DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(${A_NAME} TEST_FILTER "${A_GUI_FILTER}"
+      PROPERTIES LABELS gui
+      DISCOVERY_TIMEOUT 60)
+    return()
   endif()
   gtest_discover_tests(${A_NAME}
     PROPERTIES LABELS "${labels}"

@@ -1,12 +1,16 @@
 // The six contrast filters and B/W Conversion through fxhost: worked pixels
 // of RGB images under recorded keys, grey images as the first channel of
 // the RGB result, CMYK and Lab images as the RGB result through the host's
-// colour conversions, registration, slot values no slider gives, and a
-// working buffer the host cannot give.
+// colour conversions, registration, slot values no slider gives, a
+// working buffer the host cannot give, and each dialog in a real window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +31,8 @@ const Plugin kPlugins[] = {
     {"tonefx44", "Contrast Filter: Red..."},   {"tonefx52", "Contrast Filter: Cyan..."},
     {"tonefx49", "B/W Conversion..."},
 };
+
+void PrintTo(const Plugin& p, std::ostream* os) { *os << p.module; }
 
 using Pixel = std::array<int, 3>;
 
@@ -241,15 +247,83 @@ TEST(ContrastFilterPlugins, AFailedWorkingBufferStopsWithOutOfMemory)
     }
 }
 
-// The green filter's dialog in a real window (under Xvfb), built from the
-// same source with the test module's scripted services: a click on the
-// Brightness track changes the slot, the preview follows, OK applies what
-// the dialog recorded. The screenshot stays in the build folder for review.
-TEST(ContrastFilterDialog, SliderAndOkApplyWhatTheDialogRecords)
+// The dialogs in a real window (under Xvfb). The shipped modules take no
+// scripted input, so each plug-in is also built with the test module's
+// scripted services; its recorded keys are then replayed through the
+// shipped module. Screenshots stay in the build folder for review.
+
+// The shared layout: the rows of the three sliders (Brightness, Contrast
+// or Filter Strength, Spectrum), each 200 pixels wide from x = 10, caption
+// on the left half and value on the right half of the row's first 12 lines.
+constexpr int kSliderRows[] = {215, 245, 275};
+constexpr const char* kOkClick = "click 465 334";
+constexpr const char* kSaveClick = "click 35 340";
+constexpr const char* kLoadClick = "click 85 340";
+
+// Clicks on the three tracks: Brightness at 46, the middle slider at 14,
+// and Spectrum past its track's end, so it takes its last position.
+constexpr const char* kSliderClicks = "click 60 233; click 30 263; click 205 293";
+
+// Dark text on the white settings panel.
+bool Ink(const PamImage& shot, int x, int y)
+{
+    return std::max({shot.At(x, y, 0), shot.At(x, y, 1), shot.At(x, y, 2)}) < 200;
+}
+
+bool InkInColumn(const PamImage& shot, int x, int row)
+{
+    for (int y = row; y < row + 12; ++y)
+        if (Ink(shot, x, y))
+            return true;
+    return false;
+}
+
+// Where a slider's caption ends on the right.
+int CaptionEnd(const PamImage& shot, int row)
+{
+    for (int x = 116; x >= 17; --x)
+        if (InkInColumn(shot, x, row))
+            return x;
+    return -1;
+}
+
+// The lowest line, from the row's top, of the last glyph of a slider's
+// value: the unit sign.
+int UnitBottom(const PamImage& shot, int row)
+{
+    int x = 209;
+    while (x > 110 && !InkInColumn(shot, x, row))
+        --x;
+    int bottom = -1;
+    for (; x > 110 && InkInColumn(shot, x, row); --x)
+        for (int y = row; y < row + 12; ++y)
+            if (Ink(shot, x, y))
+                bottom = std::max(bottom, y - row);
+    return bottom;
+}
+
+RunOutput RunDialog(const TempDir& dir, const std::string& module, const std::string& input, const std::string& tag)
+{
+    return RunFxhost({"run", "--log", dir / (tag + "-log.txt"), "--descriptor-out", dir / (tag + "-keys.txt"),
+                      ModulePath("sfxtest_" + module + "_window"), dir / "in.pam", dir / (tag + ".pam")},
+                     {{"SFX_TEST_DIALOG", "window"}, {"SFX_TEST_INPUT", input}});
+}
+
+class ContrastFilterDialogWindow : public ::testing::TestWithParam<Plugin> {};
+
+// Each dialog shows its own sliders and labels, its live preview shows
+// what OK then applies, and the recorded keys give the same image through
+// the shipped module. The first plug-in of each family also saves its
+// settings, and a second opening that loads them records the same keys.
+TEST_P(ContrastFilterDialogWindow, OwnControlsLivePreviewAndOkApplyWhatTheDialogRecords)
 {
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || *display == '\0')
         GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    const Plugin& p = GetParam();
+    const std::string module = p.module;
+    const bool bw = module == "tonefx49";
+    const bool roundTrip = bw || module == "tonefx29";
     TempDir dir;
     PamImage in = RgbRow({});
     in.width = 300;
@@ -258,26 +332,85 @@ TEST(ContrastFilterDialog, SliderAndOkApplyWhatTheDialogRecords)
         for (int x = 0; x < in.width; ++x)
             in.samples.insert(in.samples.end(), {uint16_t(x * 255 / 299), uint16_t(40 + y), uint16_t((x * y) % 256)});
     WritePam(dir / "in.pam", in);
-    const std::string shot = (fs::path(FX_MODULE_DIR).parent_path() / "contrastfilter_dialog.png").string();
-    fs::remove(shot);
-    const RunOutput run = RunFxhost(
-        {"run", "--log", dir / "log.txt", "--descriptor-out", dir / "recorded.txt",
-         ModulePath("sfxtest_tonefx29_window"), dir / "in.pam", dir / "out.pam"},
-        {{"SFX_TEST_DIALOG", "window"},
-         {"SFX_TEST_INPUT", "wait 300; click 60 233; wait 300; shot " + shot + "; click 465 334"}});
+    const std::string png =
+        (fs::path(FX_MODULE_DIR).parent_path() / ("contrastfilter_dialog_" + module + ".png")).string();
+    fs::remove(png);
+    const std::string settings = dir / "settings.zel";
+    const std::string save = roundTrip ? std::string(kSaveClick) + "; file " + settings + "; wait 100; " : "";
+    const RunOutput run = RunDialog(
+        dir, module, std::string("wait 300; ") + kSliderClicks + "; wait 300; shot " + png + "; " + save + kOkClick,
+        "out");
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_TRUE(FileExists(shot)) << shot;
-    const std::string recorded = ReadFile(dir / "recorded.txt");
-    EXPECT_EQ(recorded.find("par3 long 100"), std::string::npos) << recorded;
-    EXPECT_NE(recorded.find("par1 long 100\npar2 long 100\n"), std::string::npos) << recorded;
-    // The preview fetched the image when the dialog opened.
-    EXPECT_FALSE(LogOf(ReadLog(dir / "log.txt"), "advance").empty());
 
-    const RunOutput replay = RunFxhost({"run", "--replay", "--descriptor-in", dir / "recorded.txt",
-                                        ModulePath("tonefx29"), dir / "in.pam", dir / "replayed.pam"});
+    // Three sliders on their slots; Spectrum has 360 positions in B/W
+    // Conversion, 200 in the contrast filters.
+    const std::string recorded = ReadFile(dir / "out-keys.txt");
+    EXPECT_EQ(recorded, Keys(bw ? 360 : 200, 14, 46));
+    const std::vector<LogLine> log = ReadLog(dir / "out-log.txt");
+    EXPECT_FALSE(LogOf(log, "advance").empty()) << "the preview fetched nothing";
+    EXPECT_TRUE(LogOf(log, "leak").empty());
+
+    ASSERT_TRUE(FileExists(png)) << png;
+    const RunOutput converted =
+        RunFxhost({"run", "--replay", ModulePath("sfxtest_passthrough"), png, dir / "shot.pam"});
+    ASSERT_EQ(converted.exitCode, 0) << converted.err;
+    const PamImage shot = ReadPam(dir / "shot.pam");
+    ASSERT_GE(shot.width, 210);
+    ASSERT_GE(shot.height, kSliderRows[2] + 12);
+    // "Filter Strength" runs past "Brightness" above it, "Contrast" stops short.
+    const int brightnessEnd = CaptionEnd(shot, kSliderRows[0]);
+    const int middleEnd = CaptionEnd(shot, kSliderRows[1]);
+    ASSERT_GT(brightnessEnd, 17);
+    ASSERT_GT(middleEnd, 17);
+    EXPECT_EQ(middleEnd > brightnessEnd, bw) << "caption ends at " << middleEnd << ", Brightness at " << brightnessEnd;
+    // Spectrum's unit: the degree sign stands above the line the "%" of
+    // Brightness sits on, the "c" of the contrast filters sits on it.
+    const int percentBottom = UnitBottom(shot, kSliderRows[0]);
+    const int spectrumBottom = UnitBottom(shot, kSliderRows[2]);
+    ASSERT_GT(percentBottom, 3);
+    if (bw) {
+        EXPECT_LE(spectrumBottom, percentBottom - 2);
+    } else {
+        EXPECT_EQ(spectrumBottom, percentBottom);
+    }
+
+    // The live preview at 1:1 shows what OK applied: its last display, at
+    // its place in the window, holds the output's pixels.
+    const PamImage out = ReadPam(dir / "out.pam");
+    EXPECT_NE(out.samples, in.samples);
+    const std::vector<LogLine> displays = LogOf(log, "display");
+    ASSERT_FALSE(displays.empty());
+    int left = 0, top = 0, right = 0, bottom = 0, atRow = 0, atColumn = 0;
+    ASSERT_EQ(std::sscanf(displays.back().fields.at("bounds").c_str(), "%d,%d,%d,%d", &left, &top, &right, &bottom),
+              4);
+    ASSERT_EQ(std::sscanf(displays.back().fields.at("at").c_str(), "%d,%d", &atRow, &atColumn), 2);
+    ASSERT_TRUE(left >= 0 && right <= out.width && top >= 0 && bottom <= out.height && right > left && bottom > top)
+        << displays.back().text;
+    ASSERT_TRUE(atColumn + right - left <= shot.width && atRow + bottom - top <= shot.height) << displays.back().text;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            for (int c = 0; c < 3; ++c)
+                ASSERT_EQ(shot.At(atColumn + x - left, atRow + y - top, c), out.At(x, y, c))
+                    << "preview differs at " << x << "," << y;
+
+    const RunOutput replay = RunFxhost({"run", "--replay", "--descriptor-in", dir / "out-keys.txt",
+                                        ModulePath(module), dir / "in.pam", dir / "replayed.pam"});
     ASSERT_EQ(replay.exitCode, 0) << replay.err;
     EXPECT_EQ(ReadFile(dir / "out.pam"), ReadFile(dir / "replayed.pam"));
-    EXPECT_NE(ReadFile(dir / "out.pam"), ReadFile(dir / "in.pam"));
+
+    if (!roundTrip)
+        return;
+    const std::string name = std::string(p.menu).substr(0, std::strlen(p.menu) - 3);
+    EXPECT_EQ(ReadFile(settings).substr(0, 3 + name.size()), "zel" + name);
+    const RunOutput loaded = RunDialog(
+        dir, module, std::string("wait 300; ") + kLoadClick + "; file " + settings + "; wait 200; " + kOkClick,
+        "loaded");
+    ASSERT_EQ(loaded.exitCode, 0) << loaded.err;
+    EXPECT_EQ(ReadFile(dir / "loaded-keys.txt"), recorded);
+    EXPECT_EQ(ReadFile(dir / "loaded.pam"), ReadFile(dir / "out.pam"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Plugins, ContrastFilterDialogWindow, ::testing::ValuesIn(kPlugins),
+                         [](const auto& info) { return std::string(info.param.module); });
 
 }  // namespace
