@@ -1,16 +1,13 @@
 // Our separable Gaussian against OpenCV's GaussianBlur on the same
-// 24-megapixel RGB image at the same sigma, single-threaded both; the
-// counter x_opencv is our time over OpenCV's. The triple box blur runs on
-// the same image for scale.
+// 24-megapixel RGB image at the same sigma, single-threaded both, warm
+// both; the counter x_opencv is our time over OpenCV's. The triple box blur
+// runs on the same image for scale.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstring>
-#include <map>
 #include <memory>
-#include <utility>
-#include <vector>
 
 #include "BlurService.h"
 #include "IPMImage.h"
@@ -92,84 +89,99 @@ ImagePtr& Destination(int32_t bps) {
   return d;
 }
 
-#if FX_HAVE_OPENCV
-double OpenCvRun(int32_t bps, double sigma) {
-  static cv::Mat out;
-  cv::setNumThreads(1);
+// Seconds one call of f takes.
+template <class F>
+double Seconds(F&& f) {
   const auto t0 = std::chrono::steady_clock::now();
-  cv::GaussianBlur(SourceImage(bps).interleaved, out, cv::Size(0, 0), sigma, sigma, cv::BORDER_REPLICATE);
+  f();
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-// Best of a few OpenCV runs, the yardstick for the ratio.
-double OpenCvSeconds(int32_t bps, double sigma) {
-  static std::map<std::pair<int32_t, double>, double> best;
-  auto it = best.find({bps, sigma});
-  if (it != best.end()) return it->second;
-  double b = 1e9;
-  for (int i = 0; i < (sigma > 20 ? 1 : 3); ++i) b = std::min(b, OpenCvRun(bps, sigma));
-  best[{bps, sigma}] = b;
-  return b;
-}
-
-void BM_OpenCvGaussian(benchmark::State& state) {
-  const int32_t bps = static_cast<int32_t>(state.range(0));
-  const double sigma = static_cast<double>(state.range(1));
-  SourceImage(bps);
-  for (auto _ : state) state.SetIterationTime(OpenCvRun(bps, sigma));
-  state.SetBytesProcessed(state.iterations() * int64_t{kWidth} * kHeight * 3 * bps);
-}
-#endif
-
-void BM_OurGaussian(benchmark::State& state) {
+// Our Gaussian, with OpenCV's run just before it in every iteration on the
+// same image and sigma, so both are timed alike and under the same load.
+// Each side runs once untimed first: a cold call pays page faults in the
+// destination and first-use set-up, several times a warm call at small
+// sigmas. x_opencv is our mean warm time over OpenCV's, opencv_ms OpenCV's.
+void BM_Gaussian(benchmark::State& state) {
   const int32_t bps = static_cast<int32_t>(state.range(0));
   const double sigma = static_cast<double>(state.range(1));
   Source& src = SourceImage(bps);
   ImagePtr& dst = Destination(bps);
   const IPMRect all{0, 0, kWidth, kHeight};
-  double total = 0;
+  auto ours = [&] { benchmark::DoNotOptimize(GaussianBlurImage(src.planar.get(), dst.get(), sigma, &all)); };
+#if FX_HAVE_OPENCV
+  static cv::Mat outs[2];
+  cv::Mat& out = outs[bps - 1];
+  auto theirs = [&] {
+    cv::GaussianBlur(src.interleaved, out, cv::Size(0, 0), sigma, sigma, cv::BORDER_REPLICATE);
+    benchmark::DoNotOptimize(out.data);
+  };
+  theirs();
+  double theirTotal = 0;
+#endif
+  ours();
+  double ourTotal = 0;
   for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(GaussianBlurImage(src.planar.get(), dst.get(), sigma, &all));
-    const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+#if FX_HAVE_OPENCV
+    state.PauseTiming();  // keeps OpenCV out of the CPU column
+    theirTotal += Seconds(theirs);
+    state.ResumeTiming();
+#endif
+    const double t = Seconds(ours);
     state.SetIterationTime(t);
-    total += t;
+    ourTotal += t;
   }
   state.SetBytesProcessed(state.iterations() * int64_t{kWidth} * kHeight * 3 * bps);
 #if FX_HAVE_OPENCV
-  state.counters["x_opencv"] = total / static_cast<double>(state.iterations()) / OpenCvSeconds(bps, sigma);
+  state.counters["opencv_ms"] = 1e3 * theirTotal / static_cast<double>(state.iterations());
+  state.counters["x_opencv"] = ourTotal / theirTotal;
 #else
-  (void)total;
+  (void)ourTotal;
 #endif
 }
 
-// The triple box blur on the same image, for scale (no counterpart).
-void BM_OurTripleBox(benchmark::State& state) {
+// The triple box blur on the same image, for scale (no counterpart); warm
+// like the Gaussian.
+void BM_TripleBox(benchmark::State& state) {
   const int32_t bps = static_cast<int32_t>(state.range(0));
   const double radius = static_cast<double>(state.range(1));
   Source& src = SourceImage(bps);
   ImagePtr& dst = Destination(bps);
   const IPMRect all{0, 0, kWidth, kHeight};
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(BoxBlurImage(src.planar.get(), dst.get(), radius, &all));
-    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-  }
+  auto ours = [&] { benchmark::DoNotOptimize(BoxBlurImage(src.planar.get(), dst.get(), radius, &all)); };
+  ours();
+  for (auto _ : state) state.SetIterationTime(Seconds(ours));
   state.SetBytesProcessed(state.iterations() * int64_t{kWidth} * kHeight * 3 * bps);
 }
 
-void Args(benchmark::internal::Benchmark* b) {
+// Three warm runs where a run is short; one where it takes seconds (OpenCV's
+// 16-bit sigma 50 takes over ten), which keeps the program within two
+// minutes or so.
+void Small(benchmark::internal::Benchmark* b) {
   for (int bps : {1, 2})
-    for (int sigma : {2, 10, 50}) b->Args({bps, sigma});
-  b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+    for (int size : {2, 10}) b->Args({bps, size});
+  b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 }
 
-BENCHMARK(BM_OurGaussian)->Apply(Args);
-BENCHMARK(BM_OurTripleBox)->Apply(Args);
-#if FX_HAVE_OPENCV
-BENCHMARK(BM_OpenCvGaussian)->Apply(Args);
-#endif
+void Large(benchmark::internal::Benchmark* b) {
+  for (int bps : {1, 2}) b->Args({bps, 50});
+  b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+}
+
+BENCHMARK(BM_Gaussian)->Apply(Small);
+BENCHMARK(BM_Gaussian)->Apply(Large);
+BENCHMARK(BM_TripleBox)->Apply(Small);
+BENCHMARK(BM_TripleBox)->Apply(Large);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+#if FX_HAVE_OPENCV
+  cv::setNumThreads(1);
+#endif
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -70,13 +70,14 @@ void BM_PassThroughReplay(benchmark::State& state)
     fxhost::HostOptions options;
     options.replay = true;
     const double copy = MemcpySeconds();
-    double total = 0;
-    for (auto _ : state) {
+    // One run on a fresh host, as each iteration has; seconds, or < 0 with
+    // the error reported.
+    auto run = [&]() -> double {
         fxhost::HostLog log;
         fxhost::FilterHost host(options, log);
         if (!host.SetImage(image, &error)) {
             state.SkipWithError(error.c_str());
-            return;
+            return -1;
         }
         host.SetDescriptor(descriptor);
         const auto start = std::chrono::steady_clock::now();
@@ -84,8 +85,17 @@ void BM_PassThroughReplay(benchmark::State& state)
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (!result.Ok()) {
             state.SkipWithError("the run failed");
-            return;
+            return -1;
         }
+        return seconds;
+    };
+    // The first run in the process takes about twice as long as later
+    // ones; leave it untimed.
+    if (run() < 0) return;
+    double total = 0;
+    for (auto _ : state) {
+        const double seconds = run();
+        if (seconds < 0) return;
         state.SetIterationTime(seconds);
         total += seconds;
     }

@@ -184,45 +184,58 @@ void RoundTrip(benchmark::State& state, ImagingContext& context) {
 
 // With the caches, as a plug-in invocation has them: made and primed once,
 // released at the end.
-void BM_CmykRoundTripWithCache(benchmark::State& state) {
-    if (HostMissing(state)) return;
-    int64_t calls = 0;
-    for (auto _ : state) {
-        ImagingContext context;
-        context.memory = &kMemory;
-        context.colorServices = HostOf(state.range(0));
-        gHostCalls = 0;
-        singlefx::CreateColorCachePair(context, plugInModeCMYKColor, &context.imageToRgb, &context.rgbToImage);
+int64_t RoundTripWithCache(benchmark::State& state) {
+    ImagingContext context;
+    context.memory = &kMemory;
+    context.colorServices = HostOf(state.range(0));
+    gHostCalls = 0;
+    singlefx::CreateColorCachePair(context, plugInModeCMYKColor, &context.imageToRgb, &context.rgbToImage);
 #if !SINGLEFX_SHARPENING
-        if (state.range(1) != 0) {
-            context.imageToRgb->SetReducedPrecision(true);
-            context.rgbToImage->SetReducedPrecision(true);
-        }
-#endif
-        RoundTrip(state, context);
-        singlefx::DeleteColorCache(&context.imageToRgb);
-        singlefx::DeleteColorCache(&context.rgbToImage);
-        calls = gHostCalls;
+    if (state.range(1) != 0) {
+        context.imageToRgb->SetReducedPrecision(true);
+        context.rgbToImage->SetReducedPrecision(true);
     }
+#endif
+    RoundTrip(state, context);
+    singlefx::DeleteColorCache(&context.imageToRgb);
+    singlefx::DeleteColorCache(&context.rgbToImage);
+    return gHostCalls;
+}
+
+int64_t RoundTripEveryPixel(benchmark::State& state) {
+    ImagingContext context;
+    context.memory = &kMemory;
+    context.colorServices = HostOf(state.range(0));
+    gHostCalls = 0;
+    RoundTrip(state, context);
+    return gHostCalls;
+}
+
+void SetCounters(benchmark::State& state, int64_t calls) {
     state.counters["host_calls"] = static_cast<double>(calls);
     state.counters["megapixels_per_s"] =
         benchmark::Counter(static_cast<double>(kWidth) * kHeight / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The image is made, and one round trip run, before timing: the first round
+// trip in the process takes about twice as long as later ones.
+void BM_CmykRoundTripWithCache(benchmark::State& state) {
+    if (HostMissing(state)) return;
+    Image();
+    int64_t calls = RoundTripWithCache(state);
+    for (auto _ : state) calls = RoundTripWithCache(state);
+    SetCounters(state, calls);
+}
+
+// Here the host calls outweigh any first-run cost, and a round trip takes
+// seconds (far longer through the ICC host), so only the image is made
+// first.
 void BM_CmykRoundTripEveryPixelThroughHost(benchmark::State& state) {
     if (HostMissing(state)) return;
+    Image();
     int64_t calls = 0;
-    for (auto _ : state) {
-        ImagingContext context;
-        context.memory = &kMemory;
-        context.colorServices = HostOf(state.range(0));
-        gHostCalls = 0;
-        RoundTrip(state, context);
-        calls = gHostCalls;
-    }
-    state.counters["host_calls"] = static_cast<double>(calls);
-    state.counters["megapixels_per_s"] =
-        benchmark::Counter(static_cast<double>(kWidth) * kHeight / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+    for (auto _ : state) calls = RoundTripEveryPixel(state);
+    SetCounters(state, calls);
 }
 
 // Arguments: host (0 fxhost's engine, 1 ICC), reduced precision keys.
