@@ -153,6 +153,45 @@ TEST_P(BridgeReplayModes, PassThroughEqualsTheHostsOwnRoundTripWithoutDisplay)
 INSTANTIATE_TEST_SUITE_P(Modes, BridgeReplayModes, ::testing::ValuesIn(AllModeCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Without the colour-space suite nothing can be converted into RGB for the
+// effect: CMYK and Lab end cancelled with no image written, RGB needs no
+// conversion and is rendered as ever.
+TEST_F(BridgeTest, RefusedColourSpaceSuiteCancelsOnlyWhereAConversionIsNeeded)
+{
+    struct Case {
+        const char* tupleType;
+        int maxval;
+        int startResult;
+    };
+    const Case cases[] = {{"CMYK", 255, -128}, {"LAB", 255, -128}, {"CMYK", 32768, -128}, {"RGB", 255, 0}};
+    const std::string descriptor = Descriptor(kInvertItem);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tupleType) + std::to_string(c.maxval));
+        const std::string in = Image(TestPattern(29, 17, c.tupleType, c.maxval, 9));
+        const std::string out = dir_ / "out.pam", log = dir_ / "log.txt";
+        fs::remove(out);
+        RunOutput run = Run({"--replay", "--descriptor-in", descriptor, "--no-colour-space-suite", "--log", log},
+                            TestModule(), in, out);
+        const std::vector<LogLine> lines = ReadLog(log);
+        EXPECT_EQ(SelectorResult(lines, "start"), c.startResult) << run.err;
+        const std::vector<LogLine> acquires = LogOf(lines, "suite");
+        if (c.startResult == 0) {
+            EXPECT_EQ(run.exitCode, 0) << run.err;
+            EXPECT_TRUE(acquires.empty()) << acquires.front().text;
+            ASSERT_TRUE(FileExists(out));
+            EXPECT_FALSE(ReadPam(out) == ReadPam(in)) << "inverted";
+        } else {
+            EXPECT_EQ(run.exitCode, 3) << run.err;
+            EXPECT_NE(run.err.find("start returned -128"), std::string::npos) << run.err;
+            EXPECT_FALSE(FileExists(out));
+            ASSERT_FALSE(acquires.empty());
+            for (const LogLine& line : acquires)
+                EXPECT_TRUE(line.Has("acquire", "") && !line.Has("result", "0")) << line.text;
+            EXPECT_TRUE(LogOf(lines, "progress").empty()) << "no tile rendered";
+        }
+    }
+}
+
 // The copy paths around the host's buffers: misaligned, padded, interleaved.
 TEST_F(BridgeTest, HostBufferLayoutsAllGiveTheSameImage)
 {

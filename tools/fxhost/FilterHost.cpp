@@ -675,7 +675,8 @@ OSErr FilterHost::ColorServicesCb(ColorServicesInfo* info) {
 SPErr FilterHost::AcquireSuiteCb(const char* name, int32_t version, const void** suite) {
     FilterHost* h = gHost;
     SPErr result = 0;
-    if (!name || !suite || std::strcmp(name, kPIColorSpaceSuite) != 0 || version != kPIColorSpaceSuiteVersion) {
+    if (!name || !suite || std::strcmp(name, kPIColorSpaceSuite) != 0 || version != kPIColorSpaceSuiteVersion ||
+        h->options_.noColourSpaceSuite) {
         result = FX_FOURCC('S', '!', 'F', 'd');
         if (suite) *suite = nullptr;
     } else {

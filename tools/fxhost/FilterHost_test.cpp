@@ -139,6 +139,21 @@ TEST_F(FilterHostTest, ColourSpaceSuiteThroughTheBasicSuite) {
     EXPECT_TRUE(run.Ok());
 }
 
+// Refused, the suite is answered like one the host does not have; the
+// colour-services procedure is still offered.
+TEST_F(FilterHostTest, ColourSpaceSuiteCanBeRefused) {
+    options_.noColourSpaceSuite = true;
+    RunResult run = RunWith(OnStart([](FilterRecord* r) -> int16_t {
+        const void* raw = &raw;
+        EXPECT_NE(r->sSPBasic->AcquireSuite(kPIColorSpaceSuite, kPIColorSpaceSuiteVersion, &raw), 0);
+        EXPECT_EQ(raw, nullptr);
+        EXPECT_NE(r->sSPBasic->ReleaseSuite(kPIColorSpaceSuite, kPIColorSpaceSuiteVersion), 0);
+        EXPECT_NE(r->colorServices, nullptr);
+        return noErr;
+    }));
+    EXPECT_TRUE(run.Ok());
+}
+
 TEST_F(FilterHostTest, PropertiesAreHandlesTheModuleDisposes) {
     auto readProperty = [](FilterRecord* r, uint32_t key, std::string* bytes) {
         Handle h = nullptr;

@@ -130,6 +130,8 @@ bool ParseRunOptions(const std::vector<std::string>& args, HostOptions* o, std::
         {"--no-alternate-layouts", &o->noAlternateLayouts},
         {"--no-colour-services", &o->noColourServices},
         {"--no-color-services", &o->noColourServices},
+        {"--no-colour-space-suite", &o->noColourSpaceSuite},
+        {"--no-color-space-suite", &o->noColourSpaceSuite},
         {"--pick-cancel", &o->pickCancel},
         {"--no-scripting", &o->noScripting},
     };
@@ -235,6 +237,9 @@ Options
   --fail-alloc N        the Nth handle allocation by the module answers null
   --handle-procs N      offer only the first N handle procs (default 8)
   --no-colour-services  no colour-services procedure
+  --no-colour-space-suite  acquiring the colour-space suite answers an error,
+                        as for a suite the host does not have (the colour-
+                        services procedure stays)
   --pick-colour R,G,B   the colour picker answers this RGB colour
   --pick-cancel         the colour picker is cancelled (-128)
   --no-scripting        no scripting parameters

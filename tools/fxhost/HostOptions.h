@@ -35,6 +35,7 @@ struct HostOptions {
     int failAlloc = 0;              // 0: never
     int handleProcs = 8;
     bool noColourServices = false;
+    bool noColourSpaceSuite = false;
     std::optional<std::array<int, 3>> pickColour;
     bool pickCancel = false;
     bool noScripting = false;

@@ -11,7 +11,8 @@ TEST(RunOptions, ValuesArePutInPlace) {
     ASSERT_TRUE(ParseRunOptions({"--replay", "m.so", "--mode", "lab16", "in.tif", "--filter-rect=1,2,30,40", "--tile",
                                  "64,32", "--row-pad", "3", "--misalign", "5", "--zero-strides", "--pick-colour",
                                  "1,2,255", "--play-info", "2", "--host-sig", "ABCD", "--handle-procs", "6",
-                                 "--abort-after", "0", "--resolution", "300", "--title", "", "out.png"},
+                                 "--abort-after", "0", "--resolution", "300", "--title", "", "--no-colour-space-suite",
+                                 "out.png"},
                                 &o, &error))
         << error;
     EXPECT_TRUE(o.replay);
@@ -32,6 +33,8 @@ TEST(RunOptions, ValuesArePutInPlace) {
     EXPECT_EQ(o.abortAfter, 0);
     EXPECT_EQ(o.resolution, 300);
     EXPECT_EQ(*o.title, "");
+    EXPECT_TRUE(o.noColourSpaceSuite);
+    EXPECT_FALSE(o.noColourServices);
 }
 
 TEST(RunOptions, BadUsageIsRefused) {
