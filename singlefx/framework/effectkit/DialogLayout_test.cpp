@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -273,6 +274,34 @@ TEST_F(DialogOnArtworkTest, AMovedThumbLeavesNoTraceOnThePanel)
     Run();
     ASSERT_NE(oldLeft, newLeft) << "the click must move the thumb";
     EXPECT_TRUE(traces.empty()) << traces.size() << " pixels differ from the skin, first at " << traces.front();
+}
+
+// The Color Set selector on the artwork's entry pictures: its choice
+// button shows the picture of the slot's entry, right-aligned above the
+// selector's line.
+TEST_F(DialogOnArtworkTest, APictureSelectorShowsTheArtworksPictureOfItsEntry)
+{
+    for (const std::string& name : SkinBitmapNames())
+        platform.AddBitmap(name, *FindSkinBitmap(name.c_str()));
+    controlsUnderTest = kSelectorControls;
+    Slot(*block, 2) = 3;
+    const RasterImage* picture = FindSkinBitmap("FILTER_BUTTONUP_BITMAP3");
+    ASSERT_NE(picture, nullptr);
+    const int32_t left = 17 + 186 - picture->Width() + 1;
+    const int32_t top = 245 + 17 - picture->Height();
+    int32_t mismatches = 0;
+    std::set<Colour> colours;
+    platform.PostCall([&] {
+        const RasterImage& shown = Canvas().Image();
+        for (int32_t y = 0; y < picture->Height(); ++y)
+            for (int32_t x = 0; x < picture->Width(); ++x) {
+                mismatches += shown.Pixel(left + x, top + y) != picture->Pixel(x, y);
+                colours.insert(shown.Pixel(left + x, top + y));
+            }
+    });
+    Run();
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_GT(colours.size(), 8u) << "the choice button shows a blank tile";
 }
 
 // Text boxes the canvas recorded, in window coordinates.

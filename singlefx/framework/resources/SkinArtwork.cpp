@@ -1,8 +1,10 @@
 #include "SkinArtwork.h"
 
 #include <cstring>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <tuple>
 #include <utility>
 
 #include "PixelFont.h"
@@ -125,23 +127,39 @@ RasterImage MainSkin(const std::string& title) {
   return image;
 }
 
-RasterImage HelpPage(int32_t page) {
+// What the dialog's pictures are drawn for.
+struct Look {
+  std::string title;
+  SkinBuild build;
+};
+
+RasterImage HelpPage(int32_t page, SkinBuild build) {
+  const int32_t count = HelpPageCount(build);
   RasterImage image(kHelpPageWidth, kHelpPageHeight);
   VerticalGradient(image, 0, 0, kHelpPageWidth, kHelpPageHeight, Rgb(238, 240, 244), Rgb(212, 216, 224));
   VerticalGradient(image, 0, 0, kHelpPageWidth, 34, Rgb(92, 104, 128), Rgb(58, 66, 82));
   Fill(image, 0, 34, kHelpPageWidth, 36, Rgb(214, 150, 60));
   DrawCaption(image, 14, 10, "HELP", Rgb(240, 242, 246), 2);
-  const std::string number = "PAGE " + std::to_string(page) + "/" + std::to_string(kHelpPageCount);
+  const std::string number = "PAGE " + std::to_string(page) + "/" + std::to_string(count);
   DrawCaption(image, kHelpPageWidth - 14 - CaptionWidth(number), 14, number, Rgb(220, 224, 232));
-  static const char* const kLines[kHelpPageCount][6] = {
+  // The sharpening build's last three pages explain its own controls.
+  static const char* const kLines[kSharpeningHelpPageCount][6] = {
       {"THE PREVIEW SHOWS THE EFFECT ON PART", "OF THE IMAGE. DRAG IT TO SCROLL.", "",
        "+ ZOOMS IN, - ZOOMS OUT, 1:1 SHOWS", "THE IMAGE AT ACTUAL SIZE.", ""},
       {"SAVE KEEPS THE SETTINGS IN A .ZEL FILE;", "LOAD READS THEM BACK.", "",
        "ACCEL SPEEDS UP COLOUR CONVERSIONS", "AT A SMALL COST IN PRECISION.", ""},
       {"OK APPLIES THE EFFECT TO THE IMAGE.", "CANCEL OR ESCAPE LEAVES IT AS IT WAS.", "",
        "TYPE A VALUE INTO A FIELD AND PRESS", "ENTER TO MOVE TO THE NEXT ONE.", ""},
+      {"IMAGE WIDTH AND HEIGHT ARE THE PRINT", "SIZE IN INCHES. CHANGING ONE OF THEM",
+       "CHANGES THE OTHER TO KEEP THE IMAGE'S", "PROPORTIONS.", "",
+       "PRINTER AND PRINTER QUALITY DESCRIBE THE DEVICE."},
+      {"EYE DISTANCE IS HOW FAR FROM THE PRINT", "IT WILL BE LOOKED AT. THE FARTHER AWAY,",
+       "THE LARGER THE PRINT SIZE MAY BE.", "", "PRESS THE PICTURE AND RELEASE THE",
+       "BUTTON OVER THE DISTANCE YOU WANT."},
+      {"PERSONAL PROFILE PICKS ONE OF THREE", "TASTES FOR HOW CRISP A PRINT SHOULD LOOK.", "",
+       "ACCELERATION IS ON AT EVERY OPENING", "OF THIS DIALOG.", ""},
   };
-  const int32_t index = (page - 1) % kHelpPageCount;
+  const int32_t index = (page - 1) % count;
   for (int32_t line = 0; line < 6; ++line)
     DrawCaption(image, 24, 60 + line * 16, kLines[index][line], Rgb(40, 44, 56));
   // Frame and the previous, close and next keys over their hot spots.
@@ -163,41 +181,101 @@ RasterImage HelpPage(int32_t page) {
   return image;
 }
 
+constexpr Colour kAccent = Rgb(214, 150, 60);
+
+// The first set is shared by effects whose entries mean different things,
+// so each entry is its number beside a strip of its own tint.
+RasterImage NumberedPicture(int32_t entry, bool pressed) {
+  static constexpr Colour kTints[kPictureCount] = {Rgb(214, 150, 60),  Rgb(86, 150, 214),  Rgb(112, 184, 104),
+                                                   Rgb(198, 88, 104),  Rgb(150, 112, 196), Rgb(206, 196, 84)};
+  RasterImage image = Button(kPictureWidth, kPictureHeight, "", pressed);
+  const int32_t s = pressed ? 1 : 0;
+  const std::string number = std::to_string(entry);
+  Fill(image, 3 + s, 3 + s, 14 + s, 12 + s, pressed ? kAccent : Rgb(58, 66, 82));
+  DrawCaption(image, 3 + s + (11 - CaptionWidth(number)) / 2, 4 + s, number,
+              pressed ? Rgb(30, 34, 44) : Rgb(240, 242, 246));
+  const Colour tint = kTints[(entry - 1) % kPictureCount];
+  const int32_t left = 19 + s;
+  const int32_t right = kPictureWidth - 4 + s;
+  for (int32_t x = left; x < right; ++x)
+    Fill(image, x, 4 + s, x + 1, 11 + s,
+         Mix(Mix(tint, kBlack, 55, 100), Mix(tint, kWhite, 55, 100), x - left, right - left - 1));
+  Bevel(image, left, 4 + s, right, 11 + s, Rgb(52, 57, 70), Rgb(236, 238, 242));
+  return image;
+}
+
+// The second set chooses a viewing distance: an eye, and a print that
+// stands farther off with every entry.
+RasterImage DistancePicture(int32_t entry, bool pressed) {
+  static constexpr const char* kEye[] = {"...#####...", ".##.....##.", "#...###...#", "#..#####..#",
+                                         "#...###...#", ".##.....##.", "...#####..."};
+  RasterImage image = Button(kPictureWidth, kPictureHeight, "", pressed);
+  const int32_t s = pressed ? 1 : 0;
+  const Colour ink = Rgb(30, 34, 44);
+  for (int32_t row = 0; row < 7; ++row)
+    for (int32_t col = 0; col < 11; ++col)
+      if (kEye[row][col] == '#') image.SetPixel(4 + s + col, 4 + s + row, ink);
+  const int32_t printLeft = 22 + (entry - 1) * 12 + s;
+  for (int32_t x = 18 + s; x < printLeft - 2; x += 3)
+    Fill(image, x, 7 + s, x + 2, 8 + s, pressed ? kAccent : Rgb(96, 104, 122));
+  Fill(image, printLeft, 3 + s, printLeft + 6, 12 + s, kWhite);
+  Bevel(image, printLeft + 1, 4 + s, printLeft + 5, 11 + s, ink, ink);
+  return image;
+}
+
 struct Entry {
-  const char* name;
-  RasterImage (*draw)(const std::string& title);
+  std::string name;
+  std::function<RasterImage(const Look&)> draw;
+  bool sharpeningOnly = false;
 };
 
-std::mutex titleGuard;
-std::string& Title() {
-  static std::string title = "EFFECT";
-  return title;
+std::mutex lookGuard;
+Look& CurrentLook() {
+  static Look look{"EFFECT", SkinBuild::kGeneral};
+  return look;
 }
 
-template <int Page>
-RasterImage HelpPageOf(const std::string&) {
-  return HelpPage(Page);
+std::function<RasterImage(const Look&)> Fixed(RasterImage (*draw)()) {
+  return [draw](const Look&) { return draw(); };
 }
 
-const Entry kBitmaps[] = {
-    {"FILTER_MAIN_BITMAP", MainSkin},
-    {"OK_BUTTON", [](const std::string&) { return Button(39, 23, "OK", false, Rgb(226, 176, 96)); }},
-    {"PRESSED_OK_BUTTON", [](const std::string&) { return Button(39, 23, "OK", true, Rgb(226, 176, 96)); }},
-    {"CANCEL_BUTTON", [](const std::string&) { return Button(79, 23, "CANCEL", false); }},
-    {"PRESSED_CANCEL_BUTTON", [](const std::string&) { return Button(79, 23, "CANCEL", true); }},
-    {"SAVE_BUTTON", [](const std::string&) { return Button(37, 18, "SAVE", false); }},
-    {"PRESSED_SAVE_BUTTON", [](const std::string&) { return Button(37, 18, "SAVE", true); }},
-    {"LOAD_BUTTON", [](const std::string&) { return Button(37, 18, "LOAD", false); }},
-    {"PRESSED_LOAD_BUTTON", [](const std::string&) { return Button(37, 18, "LOAD", true); }},
-    {"HELP_BUTTON", [](const std::string&) { return Button(37, 18, "HELP", false); }},
-    {"PRESSED_HELP_BUTTON", [](const std::string&) { return Button(37, 18, "HELP", true); }},
-    {"ENTE_BUTTON", [](const std::string&) { return Button(37, 18, "ACCEL", false); }},
-    {"FAST_ENTE_BUTTON",
-     [](const std::string&) { return Button(37, 18, "FAST", true, Rgb(120, 200, 130), Rgb(16, 48, 20)); }},
-    {"FILTER_HELP_BITMAP1", HelpPageOf<1>},
-    {"FILTER_HELP_BITMAP2", HelpPageOf<2>},
-    {"FILTER_HELP_BITMAP3", HelpPageOf<3>},
-};
+const std::vector<Entry>& Entries() {
+  static const std::vector<Entry> entries = [] {
+    std::vector<Entry> table = {
+        {"FILTER_MAIN_BITMAP", [](const Look& look) { return MainSkin(look.title); }},
+        {"OK_BUTTON", Fixed([] { return Button(39, 23, "OK", false, Rgb(226, 176, 96)); })},
+        {"PRESSED_OK_BUTTON", Fixed([] { return Button(39, 23, "OK", true, Rgb(226, 176, 96)); })},
+        {"CANCEL_BUTTON", Fixed([] { return Button(79, 23, "CANCEL", false); })},
+        {"PRESSED_CANCEL_BUTTON", Fixed([] { return Button(79, 23, "CANCEL", true); })},
+        {"SAVE_BUTTON", Fixed([] { return Button(37, 18, "SAVE", false); })},
+        {"PRESSED_SAVE_BUTTON", Fixed([] { return Button(37, 18, "SAVE", true); })},
+        {"LOAD_BUTTON", Fixed([] { return Button(37, 18, "LOAD", false); })},
+        {"PRESSED_LOAD_BUTTON", Fixed([] { return Button(37, 18, "LOAD", true); })},
+        {"HELP_BUTTON", Fixed([] { return Button(37, 18, "HELP", false); })},
+        {"PRESSED_HELP_BUTTON", Fixed([] { return Button(37, 18, "HELP", true); })},
+        {"ENTE_BUTTON", Fixed([] { return Button(37, 18, "ACCEL", false); })},
+        {"FAST_ENTE_BUTTON",
+         Fixed([] { return Button(37, 18, "FAST", true, Rgb(120, 200, 130), Rgb(16, 48, 20)); })},
+    };
+    for (int32_t page = 1; page <= kSharpeningHelpPageCount; ++page)
+      table.push_back({"FILTER_HELP_BITMAP" + std::to_string(page),
+                       [page](const Look& look) { return HelpPage(page, look.build); }, page > kHelpPageCount});
+    for (int32_t i = 1; i <= kPictureCount; ++i) {
+      table.push_back({"FILTER_BUTTONUP_BITMAP" + std::to_string(i),
+                       [i](const Look&) { return NumberedPicture(i, false); }});
+      table.push_back({"FILTER_BUTTONDOWN_BITMAP" + std::to_string(i),
+                       [i](const Look&) { return NumberedPicture(i, true); }});
+    }
+    for (int32_t i = 1; i <= kSecondPictureCount; ++i) {
+      table.push_back({"FILTER_BUTTONUP2_BITMAP" + std::to_string(i),
+                       [i](const Look&) { return DistancePicture(i, false); }, true});
+      table.push_back({"FILTER_BUTTONDOWN2_BITMAP" + std::to_string(i),
+                       [i](const Look&) { return DistancePicture(i, true); }, true});
+    }
+    return table;
+  }();
+  return entries;
+}
 
 }  // namespace
 
@@ -211,19 +289,20 @@ const DialogTemplate* FindDialogTemplate(const char* name) {
 const RasterImage* FindSkinBitmap(const char* name) {
   if (name == nullptr) return nullptr;
   static std::mutex guard;
-  // Kept per title too, so a picture handed out stays as it was drawn.
-  static std::map<std::pair<std::string, std::string>, RasterImage> drawn;
-  for (const Entry& entry : kBitmaps) {
-    if (std::strcmp(entry.name, name) != 0) continue;
-    std::string title;
-    {
-      const std::lock_guard<std::mutex> lock(titleGuard);
-      title = Title();
-    }
+  // Kept per title and build too, so a picture handed out stays as it was drawn.
+  static std::map<std::tuple<std::string, std::string, SkinBuild>, RasterImage> drawn;
+  Look look;
+  {
+    const std::lock_guard<std::mutex> lock(lookGuard);
+    look = CurrentLook();
+  }
+  for (const Entry& entry : Entries()) {
+    if (entry.name != name) continue;
+    if (entry.sharpeningOnly && look.build != SkinBuild::kSharpening) return nullptr;
     const std::lock_guard<std::mutex> lock(guard);
-    const std::pair<std::string, std::string> key{name, title};
+    const auto key = std::make_tuple(entry.name, look.title, look.build);
     auto it = drawn.find(key);
-    if (it == drawn.end()) it = drawn.emplace(key, entry.draw(title)).first;
+    if (it == drawn.end()) it = drawn.emplace(key, entry.draw(look)).first;
     return &it->second;
   }
   return nullptr;
@@ -231,13 +310,24 @@ const RasterImage* FindSkinBitmap(const char* name) {
 
 void SetSkinTitle(std::string_view menuName) {
   if (menuName.ends_with("...")) menuName.remove_suffix(3);
-  const std::lock_guard<std::mutex> lock(titleGuard);
-  Title() = menuName.empty() ? "EFFECT" : std::string(menuName);
+  const std::lock_guard<std::mutex> lock(lookGuard);
+  CurrentLook().title = menuName.empty() ? "EFFECT" : std::string(menuName);
+}
+
+void SetSkinBuild(SkinBuild build) {
+  const std::lock_guard<std::mutex> lock(lookGuard);
+  CurrentLook().build = build;
 }
 
 std::vector<std::string> SkinBitmapNames() {
+  SkinBuild build;
+  {
+    const std::lock_guard<std::mutex> lock(lookGuard);
+    build = CurrentLook().build;
+  }
   std::vector<std::string> names;
-  for (const Entry& entry : kBitmaps) names.emplace_back(entry.name);
+  for (const Entry& entry : Entries())
+    if (!entry.sharpeningOnly || build == SkinBuild::kSharpening) names.push_back(entry.name);
   return names;
 }
 

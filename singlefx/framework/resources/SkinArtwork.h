@@ -26,6 +26,23 @@ constexpr int32_t kMainSkinHeight = 420;
 constexpr int32_t kHelpPageWidth = 460;
 constexpr int32_t kHelpPageHeight = 356;
 constexpr int32_t kHelpPageCount = 3;
+constexpr int32_t kSharpeningHelpPageCount = 6;
+
+// Entries of a picture selector, up and pressed: FILTER_BUTTONUP_BITMAPn
+// and FILTER_BUTTONDOWN_BITMAPn in every build, the second set
+// FILTER_BUTTONUP2_BITMAPn / FILTER_BUTTONDOWN2_BITMAPn in the sharpening
+// build only. A selector's choice button stands above its line at y 17, so
+// pictures are at most 17 high.
+constexpr int32_t kPictureWidth = 81;
+constexpr int32_t kPictureHeight = 16;
+constexpr int32_t kPictureCount = 6;
+constexpr int32_t kSecondPictureCount = 5;
+
+// The framework build whose resources the plug-in carries.
+enum class SkinBuild : uint8_t { kGeneral, kSharpening };
+constexpr int32_t HelpPageCount(SkinBuild build) {
+  return build == SkinBuild::kSharpening ? kSharpeningHelpPageCount : kHelpPageCount;
+}
 
 // Colours the dialogs' labels draw with to sit on the artwork.
 constexpr Colour kInfoPanelColour = Rgb(222, 224, 228);
@@ -41,6 +58,9 @@ const RasterImage* FindSkinBitmap(const char* name);
 // The main skin's caption from now on: the plug-in's menu name without its
 // trailing "..."; "EFFECT" until set or when empty.
 void SetSkinTitle(std::string_view menuName);
+// The build's resources from now on; the general build until set.
+void SetSkinBuild(SkinBuild build);
+// The names the current build provides.
 std::vector<std::string> SkinBitmapNames();
 
 }  // namespace singlefx

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "PixelFont.h"
 
 namespace singlefx {
@@ -69,22 +72,108 @@ TEST(SkinArtwork, ButtonsHaveTheSizesOfTheirControls) {
   EXPECT_NE(off->Pixel(18, 4), on->Pixel(18, 4));
 }
 
-TEST(SkinArtwork, HelpPagesCoverTheirHotSpotsAndEndAfterTheLast) {
-  for (int page = 1; page <= kHelpPageCount; ++page) {
-    const RasterImage* image = FindSkinBitmap(("FILTER_HELP_BITMAP" + std::to_string(page)).c_str());
-    ASSERT_NE(image, nullptr) << page;
-    EXPECT_GT(image->Width(), 447);
-    EXPECT_GT(image->Height(), 343);
+// Puts the general build back whatever a case set.
+class SkinArtworkBuild : public ::testing::Test {
+ protected:
+  void TearDown() override { SetSkinBuild(SkinBuild::kGeneral); }
+};
+
+TEST_F(SkinArtworkBuild, HelpPagesCoverTheirHotSpotsAndEndAfterTheBuildsLast) {
+  for (const SkinBuild build : {SkinBuild::kGeneral, SkinBuild::kSharpening}) {
+    SetSkinBuild(build);
+    const int32_t count = HelpPageCount(build);
+    for (int page = 1; page <= count; ++page) {
+      const RasterImage* image = FindSkinBitmap(("FILTER_HELP_BITMAP" + std::to_string(page)).c_str());
+      ASSERT_NE(image, nullptr) << count << " pages, page " << page;
+      EXPECT_GT(image->Width(), 447);
+      EXPECT_GT(image->Height(), 343);
+    }
+    // The help window reads pages while the next name exists.
+    EXPECT_EQ(FindSkinBitmap(("FILTER_HELP_BITMAP" + std::to_string(count + 1)).c_str()), nullptr) << count;
   }
-  EXPECT_EQ(FindSkinBitmap(("FILTER_HELP_BITMAP" + std::to_string(kHelpPageCount + 1)).c_str()),
-            nullptr);
+  EXPECT_EQ(kSharpeningHelpPageCount, 6);
 }
 
-TEST(SkinArtwork, LookupsAreStableAndUnknownNamesAnswerNothing) {
+TEST_F(SkinArtworkBuild, APageDrawnForOneBuildIsNotHandedToTheOther) {
+  const RasterImage* general = FindSkinBitmap("FILTER_HELP_BITMAP1");
+  SetSkinBuild(SkinBuild::kSharpening);
+  const RasterImage* sharpening = FindSkinBitmap("FILTER_HELP_BITMAP1");
+  ASSERT_NE(general, nullptr);
+  ASSERT_NE(sharpening, nullptr);
+  EXPECT_NE(general, sharpening);
+  // Only the page count in the header differs ("PAGE 1/3" against "1/6").
+  int headerDiffers = 0;
+  for (int32_t y = 0; y < 34; ++y)
+    for (int32_t x = 0; x < kHelpPageWidth; ++x) headerDiffers += general->Pixel(x, y) != sharpening->Pixel(x, y);
+  EXPECT_GT(headerDiffers, 0);
+}
+
+// Every entry picture a selector can be given, in the build that has it:
+// the layout's choice button stands at 17 - height, so nothing may be
+// taller than 17, and the entries of a column must all be one size.
+TEST_F(SkinArtworkBuild, SelectorEntriesExistInBothFormsAtOneSizeAndLookPressedWhenDown) {
+  struct Set {
+    SkinBuild build;
+    const char* up;
+    const char* down;
+    int32_t count;
+  };
+  const Set sets[] = {
+      {SkinBuild::kGeneral, "FILTER_BUTTONUP_BITMAP", "FILTER_BUTTONDOWN_BITMAP", kPictureCount},
+      {SkinBuild::kSharpening, "FILTER_BUTTONUP_BITMAP", "FILTER_BUTTONDOWN_BITMAP", kPictureCount},
+      {SkinBuild::kSharpening, "FILTER_BUTTONUP2_BITMAP", "FILTER_BUTTONDOWN2_BITMAP", kSecondPictureCount},
+  };
+  EXPECT_EQ(kPictureCount, 6);
+  EXPECT_EQ(kSecondPictureCount, 5);
+  EXPECT_LE(kPictureHeight, 17);
+  for (const Set& set : sets) {
+    SetSkinBuild(set.build);
+    std::vector<const RasterImage*> ups;
+    for (int32_t i = 1; i <= set.count + 1; ++i) {
+      const std::string up = set.up + std::to_string(i);
+      const std::string down = set.down + std::to_string(i);
+      const RasterImage* normal = FindSkinBitmap(up.c_str());
+      const RasterImage* pressed = FindSkinBitmap(down.c_str());
+      if (i > set.count) {
+        EXPECT_EQ(normal, nullptr) << up;
+        EXPECT_EQ(pressed, nullptr) << down;
+        continue;
+      }
+      ASSERT_NE(normal, nullptr) << up;
+      ASSERT_NE(pressed, nullptr) << down;
+      for (const RasterImage* image : {normal, pressed}) {
+        EXPECT_EQ(image->Width(), kPictureWidth) << up;
+        EXPECT_EQ(image->Height(), kPictureHeight) << up;
+      }
+      int differing = 0;
+      for (int32_t y = 0; y < kPictureHeight; ++y)
+        for (int32_t x = 0; x < kPictureWidth; ++x) differing += normal->Pixel(x, y) != pressed->Pixel(x, y);
+      EXPECT_GT(differing, kPictureWidth * kPictureHeight / 4) << up << " and its pressed form look alike";
+      ups.push_back(normal);
+    }
+    // Entries of one column tell themselves apart.
+    for (size_t a = 0; a < ups.size(); ++a)
+      for (size_t b = a + 1; b < ups.size(); ++b) {
+        int differing = 0;
+        for (int32_t y = 0; y < kPictureHeight; ++y)
+          for (int32_t x = 0; x < kPictureWidth; ++x) differing += ups[a]->Pixel(x, y) != ups[b]->Pixel(x, y);
+        EXPECT_GT(differing, 0) << set.up << a + 1 << " and " << b + 1;
+      }
+  }
+  // The second set belongs to the sharpening build alone.
+  SetSkinBuild(SkinBuild::kGeneral);
+  EXPECT_EQ(FindSkinBitmap("FILTER_BUTTONUP2_BITMAP1"), nullptr);
+  EXPECT_EQ(FindSkinBitmap("FILTER_BUTTONDOWN2_BITMAP1"), nullptr);
+}
+
+TEST_F(SkinArtworkBuild, LookupsAreStableAndUnknownNamesAnswerNothing) {
   EXPECT_EQ(FindSkinBitmap("OK_BUTTON"), FindSkinBitmap("OK_BUTTON"));
   EXPECT_EQ(FindSkinBitmap("NO_SUCH_BITMAP"), nullptr);
   EXPECT_EQ(FindSkinBitmap(nullptr), nullptr);
-  for (const std::string& name : SkinBitmapNames()) EXPECT_NE(FindSkinBitmap(name.c_str()), nullptr);
+  for (const SkinBuild build : {SkinBuild::kGeneral, SkinBuild::kSharpening}) {
+    SetSkinBuild(build);
+    for (const std::string& name : SkinBitmapNames()) EXPECT_NE(FindSkinBitmap(name.c_str()), nullptr) << name;
+  }
 }
 
 TEST(SkinArtwork, TemplatesOfTheDialogs) {

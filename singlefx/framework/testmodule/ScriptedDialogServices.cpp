@@ -13,6 +13,7 @@
 #include "ParameterBlock.h"
 #include "PlatformDialogRunner.h"
 #include "PlatformMessageBoxSink.h"
+#include "PluginGlobals.h"
 #include "SkinArtwork.h"
 #include "WxPlatform.h"
 
@@ -60,6 +61,7 @@ const FrameworkServices& WindowServices()
         WxPlatform& platform = ModuleWxPlatform();
         ModulePlatform::Set(&platform);
         SetSkinTitle(ThisEffect().menuName);
+        SetSkinBuild(kSharpeningBuild ? SkinBuild::kSharpening : SkinBuild::kGeneral);
         if (const char* input = std::getenv("SFX_TEST_INPUT")) {
             std::string error;
             if (auto steps = ParseInputScript(input, &error))

@@ -6,6 +6,7 @@
 #include "ModulePlatform.h"
 #include "PlatformDialogRunner.h"
 #include "PlatformMessageBoxSink.h"
+#include "PluginGlobals.h"
 #include "SkinArtwork.h"
 #include "WxPlatform.h"
 
@@ -14,8 +15,10 @@ namespace singlefx {
 const FrameworkServices& ModuleServices() {
   static const bool installed = [] {
     ModulePlatform::Set(&ModuleWxPlatform());
-    // The dialog's artwork carries the plug-in's own name.
+    // The dialog's artwork carries the plug-in's own name and its build's
+    // help pages and pictures.
     SetSkinTitle(ThisEffect().menuName);
+    SetSkinBuild(kSharpeningBuild ? SkinBuild::kSharpening : SkinBuild::kGeneral);
     return true;
   }();
   (void)installed;
