@@ -168,7 +168,8 @@ TEST(FxhostInfo, PrintsTheRegistrationRecord) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     for (const char* line : {"kind: 8BFM\n", "entry: PluginMain (found PluginMain)\n", "menu: Test Pass-Through...\n",
                              "category: fxtest\n",
-                             "modes: 1(grey8) 3(rgb8) 4(cmyk8) 9(lab8) 10(grey16) 11(rgb16) 12(lab16) 13(cmyk16)\n",
+                             "modes: 1(grey8) 3(rgb8) 4(cmyk8) 5(hsl8) 6(hsb8) 9(lab8) 10(grey16) 11(rgb16) 12(lab16) "
+                             "13(cmyk16)\n",
                              "key: dRes long Result\n", "key: p000 TEXT Item 0\n"})
         EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
     RunOutput missing = RunFxhost({"info", ModulePath("fxtest_noentry")});

@@ -1,8 +1,9 @@
 // The six contrast filters and B/W Conversion through fxhost: worked pixels
 // of RGB images under recorded keys, grey images as the first channel of
-// the RGB result, CMYK and Lab images as the RGB result through the host's
-// colour conversions, registration, slot values no slider gives, a
-// working buffer the host cannot give, and each dialog in a real window.
+// the RGB result, CMYK and Lab images (and grey pixels in HSL and HSB) as
+// the RGB result through the host's colour conversions, registration, slot
+// values no slider gives, a working buffer the host cannot give, and each
+// dialog in a real window.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -188,6 +189,39 @@ TEST(ContrastFilterPlugins, CmykAndLabAreTheRgbResultThroughTheHostsConversions)
                 }
             if (m.tupleType == std::string("CMYK"))
                 EXPECT_GT(blacks, 0) << p.module << ": the pattern has no RGB black to check";
+        }
+    }
+}
+
+// HSL and HSB, an RGB file presented in them: the same chain, from the
+// image as the host shows it in that mode. Grey pixels only (hue 0): the
+// framework hands the host its 8-bit hue samples as colour-services
+// components, which count hue in degrees, so coloured pixels do not
+// follow the host's conversions.
+TEST(ContrastFilterPlugins, HslAndHsbGreysAreTheRgbResultThroughTheHostsConversions)
+{
+    for (const char* mode : {"hsl8", "hsb8"}) {
+        for (const Plugin& p : kPlugins) {
+            TempDir dir;
+            PamImage grey = TestPattern(301, 60, "RGB", 255, 23);
+            for (size_t i = 0; i < grey.samples.size(); i += 3)
+                grey.samples[i + 1] = grey.samples[i + 2] = grey.samples[i];
+            WritePam(dir / "in.pam", grey);
+            const std::string keys = Keys(70, 160, 110);
+            const RunOutput run = Replay(dir, p.module, keys, {"--mode", mode});
+            ASSERT_EQ(run.exitCode, 0) << run.err;
+            const auto viaHost = [&](const std::string& in, const std::string& out) {
+                const RunOutput r = RunFxhost({"run", "--replay", "--mode", mode, ModulePath("fxtest_passthrough"),
+                                               dir / in, dir / out});
+                ASSERT_EQ(r.exitCode, 0) << r.err;
+            };
+            viaHost("in.pam", "shown.pam");
+            const RunOutput viaRgb = Replay(dir, p.module, keys, {}, "shown.pam", "rgb.pam");
+            ASSERT_EQ(viaRgb.exitCode, 0) << viaRgb.err;
+            viaHost("rgb.pam", "reference.pam");
+            const PamImage out = ReadPam(dir / "out.pam");
+            EXPECT_TRUE(out == ReadPam(dir / "reference.pam")) << mode << " " << p.module;
+            EXPECT_FALSE(out == grey) << mode << " " << p.module << ": the keys change greys";
         }
     }
 }

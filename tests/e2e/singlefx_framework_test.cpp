@@ -18,12 +18,36 @@ namespace {
 const char* const kGeneral = "sfxtest_passthrough";
 const char* const kSharp = "sfxtest_passthrough_sharp";
 
-// The 8-bit modes a single-effect plug-in takes, as fxhost reads them.
+// The 8-bit modes a single-effect plug-in takes, as fxhost reads them; HSL
+// and HSB, which no file holds, are an RGB file presented through --mode.
 const std::vector<ModeCase>& EightBitModes()
 {
-    static const std::vector<ModeCase> modes = {
-        {"grey8", "GRAYSCALE", 255}, {"rgb8", "RGB", 255}, {"cmyk8", "CMYK", 255}, {"lab8", "LAB", 255}};
+    static const std::vector<ModeCase> modes = {{"grey8", "GRAYSCALE", 255}, {"rgb8", "RGB", 255},
+                                                {"cmyk8", "CMYK", 255},      {"lab8", "LAB", 255},
+                                                {"hsl8", "RGB", 255},        {"hsb8", "RGB", 255}};
     return modes;
+}
+
+bool Presented(const ModeCase& mode)
+{
+    return std::string(mode.tupleType) == "RGB" && std::string(mode.name) != "rgb8";
+}
+
+std::vector<std::string> ModeOptions(const ModeCase& mode)
+{
+    return Presented(mode) ? std::vector<std::string>{"--mode", mode.name} : std::vector<std::string>{};
+}
+
+// What a module that changes nothing gives back: the file itself, or in a
+// presented mode fxhost's own round trip through it (lossy at 8 bits).
+std::string Unchanged(const TempDir& dir, const ModeCase& mode)
+{
+    if (!Presented(mode))
+        return ReadFile(dir / "in.pam");
+    const RunOutput run = RunFxhost(
+        {"run", "--replay", "--mode", mode.name, ModulePath("fxtest_passthrough"), dir / "in.pam", dir / "reference.pam"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return ReadFile(dir / "reference.pam");
 }
 
 std::vector<std::string> Selectors(const std::vector<LogLine>& log)
@@ -68,9 +92,9 @@ TEST_P(SingleEffectModes, DialogOkGivesBackTheImage)
     const auto& [module, mode] = GetParam();
     TempDir dir;
     WritePam(dir / "in.pam", TestPattern(451, 333, mode.tupleType, mode.maxval, 5));
-    const ModuleRun run = RunModule(dir, module, {}, {{"SFX_TEST_DIALOG", "ok"}});
+    const ModuleRun run = RunModule(dir, module, ModeOptions(mode), {{"SFX_TEST_DIALOG", "ok"}});
     ASSERT_EQ(run.output.exitCode, 0) << run.output.err;
-    EXPECT_EQ(ReadFile(dir / "out.pam"), ReadFile(dir / "in.pam"));
+    EXPECT_EQ(ReadFile(dir / "out.pam"), Unchanged(dir, mode));
     EXPECT_EQ(Collapse(Selectors(run.log)),
               (std::vector<std::string>{"parameters=0", "prepare=0", "start=0", "continue=0", "finish=0"}));
     EXPECT_EQ(LogOf(run.log, "deliver").size(), 4u);
@@ -82,9 +106,12 @@ TEST_P(SingleEffectModes, ReplayGivesBackTheImage)
     const auto& [module, mode] = GetParam();
     TempDir dir;
     WritePam(dir / "in.pam", TestPattern(620, 410, mode.tupleType, mode.maxval, 9));
-    const ModuleRun run = RunModule(dir, module, {"--replay"});
+    std::vector<std::string> options = {"--replay"};
+    for (const std::string& o : ModeOptions(mode))
+        options.push_back(o);
+    const ModuleRun run = RunModule(dir, module, options);
     ASSERT_EQ(run.output.exitCode, 0) << run.output.err;
-    EXPECT_EQ(ReadFile(dir / "out.pam"), ReadFile(dir / "in.pam"));
+    EXPECT_EQ(ReadFile(dir / "out.pam"), Unchanged(dir, mode));
     EXPECT_EQ(Collapse(Selectors(run.log)),
               (std::vector<std::string>{"prepare=0", "start=0", "continue=0", "finish=0"}));
     EXPECT_EQ(LogOf(run.log, "deliver").size(), 6u);
@@ -103,7 +130,7 @@ TEST_P(SingleEffectModes, CancelledOrImpossibleDialogLeavesNoOutput)
         std::vector<std::pair<std::string, std::string>> env;
         if (c.answer)
             env.emplace_back("SFX_TEST_DIALOG", c.answer);
-        const ModuleRun run = RunModule(dir, module, {}, env);
+        const ModuleRun run = RunModule(dir, module, ModeOptions(mode), env);
         const std::string name = c.answer ? c.answer : "no dialog";
         EXPECT_EQ(run.output.exitCode, 3) << name << run.output.err;
         EXPECT_FALSE(FileExists(dir / "out.pam")) << name;
@@ -137,7 +164,7 @@ TEST(SingleEffectModule, InfoShowsTheRegistration)
     const RunOutput general = RunFxhost({"info", ModulePath(kGeneral)});
     ASSERT_EQ(general.exitCode, 0) << general.err;
     for (const char* line : {"kind: 8BFM", "entry: ENTRYPOINT", "menu: Pass Through...", "category: zel Tintora! 1.0e",
-                             "modes: 1(grey8) 3(rgb8) 4(cmyk8) 5 6 9(lab8)",
+                             "modes: 1(grey8) 3(rgb8) 4(cmyk8) 5(hsl8) 6(hsb8) 9(lab8)",
                              "enable: in (PSHOP_ImageMode, RGBMode, CMYKMode, GrayScaleMode, LabMode)", "flags: 0x0",
                              "event: class tq99 id tq99", "description: zel Tintora Filter plug-in",
                              "key: par1 long Parameter 1", "key: par3 long Parameter 3"})

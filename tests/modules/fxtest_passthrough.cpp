@@ -175,7 +175,8 @@ int16_t Main(int16_t selector, FilterRecord* r, intptr_t* data) {
 constexpr uint32_t kModes = FX_MODE_BIT(plugInModeRGBColor);
 constexpr const char* kMenu = "Test RGB Only...";
 #else
-constexpr uint32_t kModes = kAllHostModes;
+// HSL and HSB too, which fxhost presents only through --mode.
+constexpr uint32_t kModes = kAllHostModes | FX_MODE_BIT(plugInModeHSLColor) | FX_MODE_BIT(plugInModeHSBColor);
 constexpr const char* kMenu = "Test Pass-Through...";
 #endif
 

@@ -131,7 +131,9 @@ int Run(const std::vector<std::string>& args) {
     } catch (const ImageError& e) {
         return Fail(o.input, e.what());
     }
+    const int fileDepth = image.Depth();
     if (o.mode) image = ConvertMode(image, *o.mode);
+    const int16_t writtenMode = WrittenMode(image.Mode(), fileDepth);
     if (!module->Supports(image.Mode())) {
         const ModeInfo* m = FindMode(image.Mode());
         return Fail(o.module, std::string("does not support image mode ") + (m ? m->name : "?") + " (" +
@@ -139,7 +141,9 @@ int Run(const std::vector<std::string>& args) {
     }
     if (!o.output.empty()) {
         std::string why;
-        if (!ImageFile::CanHold(ImageFile::FormatFromName(o.output), image, &why)) return Fail(o.output, why);
+        if (!ImageFile::CanHold(ImageFile::FormatFromName(o.output), HostImage(0, 0, writtenMode, image.HasAlpha()),
+                                &why))
+            return Fail(o.output, why);
     }
 
     HostLog log;
@@ -236,7 +240,7 @@ int Run(const std::vector<std::string>& args) {
 
     if (status == kExitOk && !o.output.empty()) {
         try {
-            ImageFile::Write(host.Result(), o.output);
+            ImageFile::Write(ConvertMode(host.Result(), writtenMode), o.output);
         } catch (const ImageError& e) {
             return Fail(o.output, e.what());
         }

@@ -12,6 +12,8 @@ const std::vector<ModeInfo>& AllModes() {
         {plugInModeRGBColor, "rgb8", 3, 8, plugIncolorServicesRGBSpace},
         {plugInModeCMYKColor, "cmyk8", 4, 8, plugIncolorServicesCMYKSpace},
         {plugInModeLabColor, "lab8", 3, 8, plugIncolorServicesLabSpace},
+        {plugInModeHSLColor, "hsl8", 3, 8, plugIncolorServicesHSLSpace},
+        {plugInModeHSBColor, "hsb8", 3, 8, plugIncolorServicesHSBSpace},
         {plugInModeGray16, "grey16", 1, 16, plugIncolorServicesGraySpace},
         {plugInModeRGB48, "rgb16", 3, 16, plugIncolorServicesRGBSpace},
         {plugInModeLab48, "lab16", 3, 16, plugIncolorServicesLabSpace},

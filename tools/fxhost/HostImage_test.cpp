@@ -36,15 +36,16 @@ TEST(ModeNames, NamesAndNumbers) {
         const char* text;
         int16_t mode;
     } cases[] = {{"grey8", 1}, {"gray8", 1}, {"rgb8", 3}, {"cmyk8", 4}, {"lab8", 9}, {"grey16", 10},
-                 {"rgb16", 11}, {"lab16", 12}, {"cmyk16", 13}, {"3", 3}, {"13", 13}};
+                 {"rgb16", 11}, {"lab16", 12}, {"cmyk16", 13}, {"hsl8", 5}, {"hsb8", 6}, {"3", 3}, {"13", 13}, {"6", 6}};
     for (const Case& c : cases) {
         const ModeInfo* m = ParseMode(c.text);
         ASSERT_NE(m, nullptr) << c.text;
         EXPECT_EQ(m->mode, c.mode) << c.text;
     }
-    for (const char* bad : {"", "rgb", "2", "5", "14", "-1", "rgb32", "0003x"}) EXPECT_EQ(ParseMode(bad), nullptr) << bad;
+    for (const char* bad : {"", "rgb", "2", "7", "14", "-1", "rgb32", "hsb16", "0003x"}) EXPECT_EQ(ParseMode(bad), nullptr) << bad;
     EXPECT_EQ(ModeWithDepth(plugInModeLabColor, 16), plugInModeLab48);
     EXPECT_EQ(ModeWithDepth(plugInModeCMYK64, 8), plugInModeCMYKColor);
+    EXPECT_EQ(ModeWithDepth(plugInModeHSBColor, 16), plugInModeHSBColor) << "no 16-bit HSB";
 }
 
 TEST(HostImageLayout, PlanesFollowTheMode) {

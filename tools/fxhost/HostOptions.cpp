@@ -210,8 +210,10 @@ Images
 
 Options
   --mode M              run in mode M, converting the image: grey8 rgb8 cmyk8
-                        lab8 grey16 rgb16 lab16 cmyk16, or the numbers 1 3 4
-                        9 10 11 12 13
+                        lab8 hsl8 hsb8 grey16 rgb16 lab16 cmyk16, or the
+                        numbers 1 3 4 9 5 6 10 11 12 13. No file holds HSL or
+                        HSB (8-bit only; hue 0..255 for 0..360 degrees): their
+                        result is written as RGB at the depth of the file read
   --replay              sequence of a recorded action (no Parameters call)
   --filter-rect x,y,w,h filter rectangle (default: the selection's bounds, or
                         the whole image)

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ColourEngine.h"
+#include "fxplugin.h"
 
 namespace fxhost {
 
@@ -48,6 +49,11 @@ HostImage ConvertMode(const HostImage& image, int16_t mode) {
         }
     }
     return out;
+}
+
+int16_t WrittenMode(int16_t mode, int fileDepth) {
+    if (mode != plugInModeHSLColor && mode != plugInModeHSBColor) return mode;
+    return fileDepth == 16 ? plugInModeRGB48 : plugInModeRGBColor;
 }
 
 }  // namespace fxhost
