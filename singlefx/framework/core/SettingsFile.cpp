@@ -106,6 +106,9 @@ SettingsFile::Status ReplaceFile(std::string path, const std::vector<uint8_t>& b
     // A folder or a device is never swapped for a file.
     if (exists && !S_ISREG(existing.st_mode))
         return Status::kCannotOpen;
+    // A file the user made read-only stays as it is, as an in-place write would.
+    if (exists && access(path.c_str(), W_OK) != 0)
+        return Status::kCannotOpen;
     std::string temp;
     const int fd = CreateUniqueBeside(path, &temp);
     if (fd < 0)

@@ -471,17 +471,35 @@ TEST_F(SFX_SUITE(SettingsFileTest), SaveReplacesTheTargetAndFollowsLinks)
     }
 }
 
+TEST_F(SFX_SUITE(SettingsFileTest), ReadOnlyFileIsNotReplaced)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root may write any file";
+    const SettingsLayout layout = Layout("Pastel", {0, 1});
+    const fs::path path = dir / "kept.zel";
+    const std::vector<uint8_t> earlier = {'k', 'e', 'p', 't'};
+    WriteBytes(path, earlier);
+    fs::permissions(path, fs::perms(0444));
+    SettingsFile file(path.string(), *block, layout);
+    EXPECT_EQ(file.Write(), 0);
+    EXPECT_EQ(file.LastStatus(), SettingsFile::Status::kCannotOpen);
+    EXPECT_EQ(ReadBytes(path), earlier);
+    EXPECT_EQ(Snapshot(dir).size(), 1u) << "no temporary file is left";
+}
+
 TEST_F(SFX_SUITE(SettingsFileTest), ReplacementKeepsThePermissionsOfTheEarlierFile)
 {
     const SettingsLayout layout = Layout("Pastel", {0, 1});
-    const mode_t mask = umask(022);
+    struct MaskGuard {
+        mode_t saved = umask(022);
+        ~MaskGuard() { umask(saved); }
+    } mask;
     const fs::path path = dir / "s.zel";
     ASSERT_EQ(SettingsFile(path.string(), *block, layout).Write(), 1);
     EXPECT_EQ(fs::status(path).permissions(), fs::perms(0644)) << "a new file is made as any other";
     fs::permissions(path, fs::perms(0640));
     ASSERT_EQ(SettingsFile(path.string(), *block, layout).Write(), 1);
     EXPECT_EQ(fs::status(path).permissions(), fs::perms(0640));
-    umask(mask);
 }
 
 TEST_F(SFX_SUITE(SettingsFileTest), UnusableLayoutsWriteAndReadNothing)
