@@ -187,8 +187,9 @@ TEST(ContrastFilterPlugins, CmykAndLabAreTheRgbResultThroughTheHostsConversions)
                         ASSERT_EQ(out.At(x, y, c), reference.At(x, y, c))
                             << m.mode << " " << p.module << " at " << x << "," << y << " channel " << c;
                 }
-            if (m.tupleType == std::string("CMYK"))
+            if (m.tupleType == std::string("CMYK")) {
                 EXPECT_GT(blacks, 0) << p.module << ": the pattern has no RGB black to check";
+            }
         }
     }
 }
@@ -405,7 +406,8 @@ TEST_P(ContrastFilterDialogWindow, OwnControlsLivePreviewAndOkApplyWhatTheDialog
     if (bw) {
         EXPECT_LE(spectrumBottom, percentBottom - 2);
     } else {
-        EXPECT_EQ(spectrumBottom, percentBottom);
+        // A round glyph may dip one anti-aliased row below the line.
+        EXPECT_NEAR(spectrumBottom, percentBottom, 1);
     }
 
     // The live preview at 1:1 shows what OK applied: its last display, at

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -59,9 +60,15 @@ public:
         envp.push_back(nullptr);
         const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-        if (out < 0 || in < 0) throw std::runtime_error("cannot open the child's files");
+        if (out < 0 || in < 0) {
+            if (out >= 0) ::close(out);
+            if (in >= 0) ::close(in);
+            throw std::runtime_error("cannot open the child's files");
+        }
         pid_ = ::fork();
         if (pid_ == 0) {
+            // A test killed on a timeout takes its X server and program with it.
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
             ::dup2(in, 0);
             ::dup2(out, 1);
             ::dup2(out, 2);
@@ -316,8 +323,14 @@ TEST_F(WholeRun, AcceptsTheAgreementInstallsIntoTheFoundHostAndExits) {
     // Cancel has the focus and Next stays off until the agreement is accepted.
     const std::string agreement = AwaitWindow("Agreement");
     ASSERT_FALSE(agreement.empty()) << Output();
-    Press(agreement, {"shift+Tab", "Up", "alt+n"});
-    ASSERT_FALSE(AwaitWindow("Agreement", false).empty()) << Output();
+    // Keys may come before the window has set its own focus; pressing again
+    // is harmless, as Up keeps the first choice and alt+n needs no focus.
+    bool accepted = false;
+    for (int attempt = 0; attempt < 4 && !accepted; ++attempt) {
+        Press(agreement, {"shift+Tab", "Up", "alt+n"});
+        accepted = !AwaitWindow("Agreement", false, 8s).empty();
+    }
+    ASSERT_TRUE(accepted) << Output();
 
     // The form takes no input until the scan and detection are over, so the
     // press is repeated until the installation answers.
