@@ -240,7 +240,10 @@ int Run(const std::vector<std::string>& args) {
 
     if (status == kExitOk && !o.output.empty()) {
         try {
-            ImageFile::Write(ConvertMode(host.Result(), writtenMode), o.output);
+            if (host.Result().Mode() == writtenMode)
+                ImageFile::Write(host.Result(), o.output);
+            else
+                ImageFile::Write(ConvertMode(host.Result(), writtenMode), o.output);
         } catch (const ImageError& e) {
             return Fail(o.output, e.what());
         }
