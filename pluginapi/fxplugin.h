@@ -7,8 +7,7 @@
  * interface so the plug-in code reads naturally. Everything here lives in
  * memory only: nothing of it is stored, so pointer-sized fields are fine.
  */
-#ifndef FX_PLUGINAPI_FXPLUGIN_H
-#define FX_PLUGINAPI_FXPLUGIN_H
+#pragma once
 
 #include <stddef.h>
 #include <stdint.h>
@@ -489,6 +488,4 @@ typedef struct FxRegistration {
 
 #ifdef __cplusplus
 }
-#endif
-
 #endif

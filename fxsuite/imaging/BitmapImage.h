@@ -2,8 +2,7 @@
 // no padding). Copies share the pixel bytes, which never change after
 // construction, so a copy outlives whoever made the original. Windows turn
 // it into a toolkit bitmap only when they show it.
-#ifndef FXSUITE_IMAGING_BITMAPIMAGE_H
-#define FXSUITE_IMAGING_BITMAPIMAGE_H
+#pragma once
 
 #include <cstdint>
 #include <memory>
@@ -46,5 +45,3 @@ private:
 
 // What a bitmap-handle parameter stores: a picture owned by whoever stored it.
 using BitmapHandle = const BitmapImage*;
-
-#endif

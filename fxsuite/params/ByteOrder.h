@@ -1,6 +1,5 @@
 // Little-endian fields of the stored records, independent of the machine.
-#ifndef FXSUITE_PARAMS_BYTEORDER_H
-#define FXSUITE_PARAMS_BYTEORDER_H
+#pragma once
 
 #include <cstdint>
 #include <cstring>
@@ -48,5 +47,3 @@ inline double LoadF64(const uint8_t* p)
 }
 
 } // namespace ByteOrder
-
-#endif

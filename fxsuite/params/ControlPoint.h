@@ -1,7 +1,6 @@
 // One control point: where it sits, how far it reaches, its per-point slider
 // values and the colour sampled under it.
-#ifndef FXSUITE_PARAMS_CONTROLPOINT_H
-#define FXSUITE_PARAMS_CONTROLPOINT_H
+#pragma once
 
 #include "ParamValues.h"
 
@@ -56,5 +55,3 @@ private:
     wxColour referenceColour_;
     ControlPointReference reference_{};
 };
-
-#endif

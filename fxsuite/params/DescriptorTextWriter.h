@@ -1,8 +1,7 @@
 // Writes parameters as text items of the host's scripting descriptor: one
 // Pascal string "prefix name=value" per item under keys 'p000'..'p999'
 // then 'P000'..'P999'.
-#ifndef FXSUITE_PARAMS_DESCRIPTORTEXTWRITER_H
-#define FXSUITE_PARAMS_DESCRIPTORTEXTWRITER_H
+#pragma once
 
 #include "fxplugin.h"
 
@@ -46,5 +45,3 @@ private:
     PIWriteDescriptor token_ = nullptr;
     int counter_ = 0;
 };
-
-#endif

@@ -1,6 +1,5 @@
 // What a control that shows a parameter offers the parameter model.
-#ifndef FXSUITE_PARAMS_DYNAMICCONTROLINTERFACE_H
-#define FXSUITE_PARAMS_DYNAMICCONTROLINTERFACE_H
+#pragma once
 
 #include <wx/string.h>
 
@@ -17,5 +16,3 @@ public:
     // Returns bool so that a window class's Enable is overridden by the same function.
     virtual bool Enable(bool enable = true) = 0;
 };
-
-#endif

@@ -1,7 +1,6 @@
 // The named parameter set: every parameter of one host call under its
 // dotted name ("qvr3::Fog.slider1val"), owned by the set.
-#ifndef FXSUITE_PARAMS_DYNAMICPARAMETERS_H
-#define FXSUITE_PARAMS_DYNAMICPARAMETERS_H
+#pragma once
 
 #include "ParamObject.h"
 
@@ -207,5 +206,3 @@ public:
 private:
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(DynamicParametersHostIPM);
 };
-
-#endif

@@ -1,8 +1,7 @@
 // In-memory stand-ins for the host's handle procs and scripting descriptor,
 // for tests. Handles are counted so tests can find leaks; allocation can be
 // made to fail.
-#ifndef FXSUITE_PARAMS_FAKEHOST_H
-#define FXSUITE_PARAMS_FAKEHOST_H
+#pragma once
 
 #include "fxplugin.h"
 
@@ -251,5 +250,3 @@ inline std::string ItemText(const FakeDescriptorItem& item)
 }
 
 } // namespace fake
-
-#endif

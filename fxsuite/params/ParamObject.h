@@ -1,8 +1,7 @@
 // Typed parameters: one named setting of a fixed type that a control can
 // show, with a backup copy and three stored forms (binary record, scripting
 // text item, configuration entry).
-#ifndef FXSUITE_PARAMS_PARAMOBJECT_H
-#define FXSUITE_PARAMS_PARAMOBJECT_H
+#pragma once
 
 #include "BitmapImage.h"
 #include "ControlPoint.h"
@@ -436,5 +435,3 @@ public:
 
 // Appends, or assigns while the target is still empty.
 void ConcatOrAssign(wxString& target, const wxString& text);
-
-#endif

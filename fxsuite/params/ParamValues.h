@@ -1,6 +1,5 @@
 // Value records that parameters hand to listeners and to the named set.
-#ifndef FXSUITE_PARAMS_PARAMVALUES_H
-#define FXSUITE_PARAMS_PARAMVALUES_H
+#pragma once
 
 #include <cstdint>
 
@@ -51,5 +50,3 @@ int32_t TruncateToInt32(double v);
 
 // Number of components a colour model uses, 0 for an unknown model.
 int ColorModelComponentCount(int32_t model);
-
-#endif

@@ -1,6 +1,5 @@
 // Test listener that records what the parameter model tells it.
-#ifndef FXSUITE_PARAMS_RECORDINGLISTENER_H
-#define FXSUITE_PARAMS_RECORDINGLISTENER_H
+#pragma once
 
 #include "DynamicControlInterface.h"
 #include "ParamObject.h"
@@ -76,5 +75,3 @@ inline bool operator==(const ListenerCall& a, const ListenerCall& b)
 {
     return a.name == b.name && a.type == b.type && a.value == b.value;
 }
-
-#endif

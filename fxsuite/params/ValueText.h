@@ -1,7 +1,6 @@
 // The text forms of parameter values: formatting and the strict parsing
 // rules shared by every parameter type.
-#ifndef FXSUITE_PARAMS_VALUETEXT_H
-#define FXSUITE_PARAMS_VALUETEXT_H
+#pragma once
 
 #include <wx/string.h>
 
@@ -34,5 +33,3 @@ bool ScanIntPrefix(const wxString& text, int32_t* out);
 bool ScanDoublePrefix(const wxString& text, double* out);
 
 } // namespace ValueText
-
-#endif

@@ -3,8 +3,7 @@
 // products are formed in integers wide enough for any 32-bit slot value,
 // so scripted or loaded values far outside the sliders stay defined and
 // in-range values give the narrow arithmetic's results.
-#ifndef SINGLEFX_EFFECTS_CONTRASTFILTERKERNEL_H
-#define SINGLEFX_EFFECTS_CONTRASTFILTERKERNEL_H
+#pragma once
 
 #include <cstdint>
 #include <cstdlib>
@@ -121,5 +120,3 @@ private:
 };
 
 }  // namespace singlefx::contrastfilter
-
-#endif

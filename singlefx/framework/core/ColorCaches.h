@@ -1,7 +1,6 @@
 // The two colour-conversion caches of a plug-in's globals, alive from
 // Prepare to Finish or to a cancelled Start.
-#ifndef SINGLEFX_CORE_COLORCACHES_H
-#define SINGLEFX_CORE_COLORCACHES_H
+#pragma once
 
 #include "PluginGlobals.h"
 
@@ -17,5 +16,3 @@ bool CreateColorCaches(PluginGlobals& globals);
 void ReleaseColorCaches(PluginGlobals& globals);
 
 }  // namespace singlefx
-
-#endif

@@ -1,7 +1,6 @@
 // What the one effect of a single-effect plug-in supplies to the framework:
 // its operations, and the constants of its build.
-#ifndef SINGLEFX_CORE_EFFECTMODULE_H
-#define SINGLEFX_CORE_EFFECTMODULE_H
+#pragma once
 
 #include <cstdint>
 
@@ -58,5 +57,3 @@ const EffectModule& ThisEffect();
 bool EffectModuleIsValid(const EffectModule& effect);
 
 }  // namespace singlefx
-
-#endif

@@ -1,7 +1,6 @@
 // Seams between the framework and the window system: the modal dialog and
 // message boxes. A headless build answers "no dialog".
-#ifndef SINGLEFX_CORE_FRAMEWORKSERVICES_H
-#define SINGLEFX_CORE_FRAMEWORKSERVICES_H
+#pragma once
 
 #include <cstdint>
 
@@ -39,5 +38,3 @@ struct FrameworkServices {
 const FrameworkServices& ModuleServices();
 
 }  // namespace singlefx
-
-#endif

@@ -1,7 +1,6 @@
 // Host memory through the host's handle procs, with a store of our own for
 // hosts that offer none.
-#ifndef SINGLEFX_CORE_HOSTHANDLES_H
-#define SINGLEFX_CORE_HOSTHANDLES_H
+#pragma once
 
 #include <cstdint>
 
@@ -45,5 +44,3 @@ const HandleProcs* MemoryProcs(const HandleProcs* hostProcs);
 int16_t FallbackErrorWord();
 
 }  // namespace singlefx
-
-#endif

@@ -1,7 +1,6 @@
 // The effect's record kept in the filter record's parameters handle: slots,
 // dialog state, tile geometry and the two tile buffers.
-#ifndef SINGLEFX_CORE_PARAMETERBLOCK_H
-#define SINGLEFX_CORE_PARAMETERBLOCK_H
+#pragma once
 
 #include <cstdint>
 
@@ -80,5 +79,3 @@ void InitParameterBlock(ParameterBlock& block, PluginGlobals& globals);
 void BindTileBuffers(ParameterBlock& block, FilterRecord& record);
 
 }  // namespace singlefx
-
-#endif

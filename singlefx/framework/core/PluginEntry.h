@@ -1,6 +1,5 @@
 // The host entry of a single-effect plug-in and its six selector handlers.
-#ifndef SINGLEFX_CORE_PLUGINENTRY_H
-#define SINGLEFX_CORE_PLUGINENTRY_H
+#pragma once
 
 #include <cstdint>
 
@@ -42,5 +41,3 @@ void DoContinue(const EffectModule& effect, PluginGlobals& globals, ParameterBlo
 void DoFinish(const EffectModule& effect, PluginGlobals& globals, ParameterBlock& block);
 
 }  // namespace singlefx
-
-#endif

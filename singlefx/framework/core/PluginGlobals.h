@@ -1,7 +1,6 @@
 // Per-plug-in working record, kept in a host handle whose address lives in
 // the host's data word between calls.
-#ifndef SINGLEFX_CORE_PLUGINGLOBALS_H
-#define SINGLEFX_CORE_PLUGINGLOBALS_H
+#pragma once
 
 #include <cstdint>
 
@@ -41,5 +40,3 @@ void FillModeTables(PluginGlobals& globals);
 ImagingContext ImagingContextOf(const PluginGlobals& globals);
 
 }  // namespace singlefx
-
-#endif

@@ -1,7 +1,6 @@
 // The registration record a single-effect module exports: kind, entry,
 // menu name and category, modes, and the scripting terminology.
-#ifndef SINGLEFX_CORE_REGISTRATION_H
-#define SINGLEFX_CORE_REGISTRATION_H
+#pragma once
 
 #include "fxplugin.h"
 
@@ -21,5 +20,3 @@ struct ModuleRegistration {
 void FillRegistration(const EffectModule& effect, ModuleRegistration& out);
 
 }  // namespace singlefx
-
-#endif

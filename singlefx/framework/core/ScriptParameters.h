@@ -1,7 +1,6 @@
 // The effect's slots in the host's scripting descriptor: keys 'par1' to
 // 'par9' and 'para', 32-bit integers.
-#ifndef SINGLEFX_CORE_SCRIPTPARAMETERS_H
-#define SINGLEFX_CORE_SCRIPTPARAMETERS_H
+#pragma once
 
 #include <cstdint>
 
@@ -30,5 +29,3 @@ int ReadScriptParameters(const EffectModule& effect, PluginGlobals& globals, Par
 void WriteScriptParameters(const EffectModule& effect, PluginGlobals& globals, ParameterBlock& block);
 
 }  // namespace singlefx
-
-#endif

@@ -4,8 +4,7 @@
 //   3   80      effect name, zero-terminated and zero-filled
 //   83  1       unused, written as 0, ignored on reading
 //   84  4 x N   the stored slots, signed 32-bit little-endian, key 1 first
-#ifndef SINGLEFX_CORE_SETTINGSFILE_H
-#define SINGLEFX_CORE_SETTINGSFILE_H
+#pragma once
 
 #include <cstddef>
 #include <cstdint>
@@ -90,5 +89,3 @@ constexpr SettingsLayout SettingsLayout::Of(const EffectModule& effect, int32_t 
 }
 
 }  // namespace singlefx
-
-#endif

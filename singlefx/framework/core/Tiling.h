@@ -1,7 +1,6 @@
 // The walk over the filter rectangle: tiles of at most w x h pixels, each
 // requested with a margin of m pixels where the rectangle continues.
-#ifndef SINGLEFX_CORE_TILING_H
-#define SINGLEFX_CORE_TILING_H
+#pragma once
 
 #include <cstdint>
 
@@ -29,5 +28,3 @@ void EndTiling(PluginGlobals& globals);
 void ReportTileProgress(PluginGlobals& globals, ParameterBlock& block);
 
 }  // namespace singlefx
-
-#endif

@@ -1,7 +1,6 @@
 // A brightness step from how far one channel stands above the mean of
 // green and blue, added to all three channels of an RGB buffer.
-#ifndef SINGLEFX_EFFECTKIT_CHANNELCONTRAST_H
-#define SINGLEFX_EFFECTKIT_CHANNELCONTRAST_H
+#pragma once
 
 #include <cstdint>
 
@@ -28,5 +27,3 @@ int32_t ChannelContrastStep(int32_t channel, int64_t factor, int32_t c0, int32_t
 int64_t ChannelContrastFactor(int32_t strength);
 
 }  // namespace singlefx
-
-#endif

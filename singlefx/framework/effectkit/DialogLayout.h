@@ -2,8 +2,7 @@
 // the screen, OK, Cancel, Save, Load, acceleration, help and zoom controls,
 // the info and status labels, the preview, and the effect's own controls
 // from a table.
-#ifndef SINGLEFX_EFFECTKIT_DIALOGLAYOUT_H
-#define SINGLEFX_EFFECTKIT_DIALOGLAYOUT_H
+#pragma once
 
 #include <cstdint>
 #include <span>
@@ -58,5 +57,3 @@ constexpr WindowPlace CentredWindow(int32_t screenWidth, int32_t screenHeight, i
 }
 
 }  // namespace singlefx
-
-#endif

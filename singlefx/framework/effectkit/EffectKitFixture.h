@@ -1,8 +1,7 @@
 // A plug-in's records over the fake imaging host, for the effect kit's
 // tests: a filter record with host memory and colour services, globals
 // with the mode tables, a parameter block, and buffers made for it.
-#ifndef SINGLEFX_EFFECTKIT_EFFECTKITFIXTURE_H
-#define SINGLEFX_EFFECTKIT_EFFECTKITFIXTURE_H
+#pragma once
 
 #include <gtest/gtest.h>
 
@@ -71,5 +70,3 @@ protected:
 };
 
 }  // namespace singlefx::testing
-
-#endif

@@ -2,8 +2,7 @@
 // generator. The generator is seeded once per filter run (every preview
 // refresh is a run of its own), so the final tiles of one run continue one
 // sequence instead of repeating it on the tile grid.
-#ifndef SINGLEFX_EFFECTKIT_GRAINNOISE_H
-#define SINGLEFX_EFFECTKIT_GRAINNOISE_H
+#pragma once
 
 #include <cstdint>
 
@@ -40,5 +39,3 @@ void AddGrainNoise(GrainParams& params, PlaneBuffer& source, PlaneBuffer& destin
 int64_t GrainOfDraws(int32_t amplitude, int64_t r1, int64_t r2, int64_t r3, int32_t step);
 
 }  // namespace singlefx
-
-#endif

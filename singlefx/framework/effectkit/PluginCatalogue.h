@@ -1,8 +1,7 @@
 // The 60 single-effect plug-ins as data: names, product line, scripting
 // event, keys with the effect words they carry, defaults and what settings
 // files store. Each plug-in target takes its constants from here.
-#ifndef SINGLEFX_EFFECTKIT_PLUGINCATALOGUE_H
-#define SINGLEFX_EFFECTKIT_PLUGINCATALOGUE_H
+#pragma once
 
 #include <cstdint>
 #include <string_view>
@@ -237,5 +236,3 @@ constexpr SettingsLayout SettingsLayoutOf(const PluginInfo& info)
 }
 
 }  // namespace singlefx
-
-#endif

@@ -4,8 +4,7 @@
 // onto a sample already visited are left out, so each stored sample of the
 // rectangle is read once and written once, also when the rectangle is not a
 // whole number of steps.
-#ifndef SINGLEFX_EFFECTKIT_SAMPLEWALK_H
-#define SINGLEFX_EFFECTKIT_SAMPLEWALK_H
+#pragma once
 
 #include <algorithm>
 #include <cstdint>
@@ -94,5 +93,3 @@ private:
 };
 
 }  // namespace singlefx
-
-#endif

@@ -1,8 +1,7 @@
 // The standard random generator of the effects: state = state x 214013 +
 // 2531011 (mod 2^32), each draw (state >> 16) & 0x7fff, so 0..32767. Ours,
 // so every platform draws the same sequence from the same seed.
-#ifndef SINGLEFX_EFFECTKIT_STANDARDRANDOM_H
-#define SINGLEFX_EFFECTKIT_STANDARDRANDOM_H
+#pragma once
 
 #include <cstdint>
 
@@ -27,5 +26,3 @@ private:
 };
 
 }  // namespace singlefx
-
-#endif

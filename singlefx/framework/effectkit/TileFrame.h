@@ -7,8 +7,7 @@
 // A working buffer that cannot be made ends the final run with the host's
 // out-of-memory result (std::bad_alloc, which the entry answers with -108);
 // a preview refresh then leaves its buffer as it was.
-#ifndef SINGLEFX_EFFECTKIT_TILEFRAME_H
-#define SINGLEFX_EFFECTKIT_TILEFRAME_H
+#pragma once
 
 #include <cstdint>
 #include <string>
@@ -52,5 +51,3 @@ void ShowInfoLines(const PluginGlobals& globals, ParameterBlock& block);
 bool TileStartsRun(const PluginGlobals& globals, const ParameterBlock& block);
 
 }  // namespace singlefx
-
-#endif

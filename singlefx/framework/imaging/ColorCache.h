@@ -7,8 +7,7 @@
 // so that nearby colours share an entry, and empties the table when it runs
 // above 90 % full. The sharpening build (SINGLEFX_SHARPENING) keeps a simpler
 // cache: exact keys only, no fill count.
-#ifndef SINGLEFX_IMAGING_COLORCACHE_H
-#define SINGLEFX_IMAGING_COLORCACHE_H
+#pragma once
 
 #include <cstdint>
 
@@ -106,5 +105,3 @@ bool CreateColorCachePair(const ImagingContext& context, int imageMode, ColorCac
 void DeleteColorCache(ColorCache** cache);
 
 }  // namespace singlefx
-
-#endif

@@ -2,8 +2,7 @@
 // plug-in's per-call record: host memory, host colour services, the mode
 // tables, the two colour caches and the flags that steer the conversions.
 // The framework core fills one from its globals for each call.
-#ifndef SINGLEFX_IMAGING_IMAGINGCONTEXT_H
-#define SINGLEFX_IMAGING_IMAGINGCONTEXT_H
+#pragma once
 
 #include <cstdint>
 
@@ -55,5 +54,3 @@ int32_t HostConvertColor(const ImagingContext& context, const uint8_t* source, u
                          int fromMode, int toMode);
 
 }  // namespace singlefx
-
-#endif

@@ -1,8 +1,7 @@
 // A position in a PlaneBuffer that effects and the blur walk with the edges
 // replicated: positions left of or above the buffer read its first column or
 // row, positions beyond its right or bottom edge read its last.
-#ifndef SINGLEFX_IMAGING_PIXELCURSOR_H
-#define SINGLEFX_IMAGING_PIXELCURSOR_H
+#pragma once
 
 #include <cstdint>
 
@@ -61,5 +60,3 @@ struct PixelCursor {
 };
 
 }  // namespace singlefx
-
-#endif

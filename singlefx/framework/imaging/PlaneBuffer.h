@@ -6,8 +6,7 @@
 // buffers inside its parameter block in host memory. Buffers made by Create
 // own their cells and their pixel memory (a host handle) and are freed with
 // Destroy; tile buffers own nothing.
-#ifndef SINGLEFX_IMAGING_PLANEBUFFER_H
-#define SINGLEFX_IMAGING_PLANEBUFFER_H
+#pragma once
 
 #include <cstdint>
 #include <type_traits>
@@ -120,5 +119,3 @@ inline void UpdateCornerProducts(PlaneBuffer& buffer) {
 }
 
 }  // namespace singlefx
-
-#endif

@@ -1,7 +1,6 @@
 // Rectangle arithmetic shared by the buffers, the cursor and the preview.
 // Rectangles are (top, left, bottom, right), half-open unless said otherwise.
-#ifndef SINGLEFX_IMAGING_RECTHELPERS_H
-#define SINGLEFX_IMAGING_RECTHELPERS_H
+#pragma once
 
 #include <cstdint>
 
@@ -32,5 +31,3 @@ inline bool SameRect(const Rect& a, const Rect& b) {
 }
 
 }  // namespace singlefx
-
-#endif

@@ -1,8 +1,7 @@
 // A small in-process host for the framework's tests: handle procs with
 // failure injection and a proc count, an in-memory scripting descriptor,
 // progress recording, and tile delivery for the Continue loop.
-#ifndef SINGLEFX_CORE_TESTING_FAKEHOST_H
-#define SINGLEFX_CORE_TESTING_FAKEHOST_H
+#pragma once
 
 #include <cstdint>
 #include <cstring>
@@ -371,5 +370,3 @@ private:
 };
 
 }  // namespace singlefx::testing
-
-#endif

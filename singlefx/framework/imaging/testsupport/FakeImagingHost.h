@@ -1,8 +1,7 @@
 // A small stand-in for the host side of the imaging code, for tests and
 // benchmarks: handle procs on the C heap that can be told to fail, and
 // colour services with simple invertible formulas that count every call.
-#ifndef SINGLEFX_IMAGING_TESTSUPPORT_FAKEIMAGINGHOST_H
-#define SINGLEFX_IMAGING_TESTSUPPORT_FAKEIMAGINGHOST_H
+#pragma once
 
 #include <array>
 #include <cstdint>
@@ -175,5 +174,3 @@ inline ImagingContext FakeContext() {
 }
 
 }  // namespace singlefx::testing
-
-#endif

@@ -1,7 +1,6 @@
 // Buffer helpers for the imaging tests: creation in either build, pixel
 // access by buffer column and row.
-#ifndef SINGLEFX_IMAGING_TESTSUPPORT_TESTBUFFERS_H
-#define SINGLEFX_IMAGING_TESTSUPPORT_TESTBUFFERS_H
+#pragma once
 
 #include <cstdint>
 #include <vector>
@@ -57,5 +56,3 @@ inline std::vector<std::vector<int>> Channel(const PlaneBuffer& buffer, int32_t 
 }
 
 }  // namespace singlefx::testing
-
-#endif
