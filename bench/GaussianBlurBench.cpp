@@ -23,78 +23,85 @@ constexpr int32_t kWidth = 6000;
 constexpr int32_t kHeight = 4000;
 
 struct ImageDeleter {
-  void operator()(IPMImage* image) const { FreeImage(image); }
+    void operator()(IPMImage* image) const { FreeImage(image); }
 };
 using ImagePtr = std::unique_ptr<IPMImage, ImageDeleter>;
 
 // Deterministic, smooth-ish content so neither side gets an easy image.
-uint32_t Pattern(int32_t x, int32_t y, int32_t k, uint32_t maxValue) {
-  uint32_t h = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u ^ static_cast<uint32_t>(k) * 83492791u;
-  h ^= h >> 13;
-  return (h * 2654435761u >> 8) % (maxValue + 1);
+uint32_t Pattern(int32_t x, int32_t y, int32_t k, uint32_t maxValue)
+{
+    uint32_t h = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u ^
+                 static_cast<uint32_t>(k) * 83492791u;
+    h ^= h >> 13;
+    return (h * 2654435761u >> 8) % (maxValue + 1);
 }
 
 struct Source {
-  ImagePtr planar;  // ours: three planes
+    ImagePtr planar;  // ours: three planes
 #if FX_HAVE_OPENCV
-  cv::Mat interleaved;  // OpenCV: the same samples interleaved
+    cv::Mat interleaved;  // OpenCV: the same samples interleaved
 #endif
 };
 
-Source& SourceImage(int32_t bps) {
-  static Source sources[2];
-  Source& s = sources[bps - 1];
-  if (s.planar) return s;
-  IPMImage ref{};
-  ref.width = kWidth;
-  ref.height = kHeight;
-  ref.type = kIPMImageRGB;
-  ref.channels = 3;
-  ref.bitsPerPixel = 24 * bps;
-  const IPMRect all{0, 0, kWidth, kHeight};
-  s.planar.reset(CreateBufferImage(&ref, &all));
-  const uint32_t maxValue = bps == 1 ? 255 : 65535;
+Source& SourceImage(int32_t bps)
+{
+    static Source sources[2];
+    Source& s = sources[bps - 1];
+    if (s.planar)
+        return s;
+    IPMImage ref{};
+    ref.width = kWidth;
+    ref.height = kHeight;
+    ref.type = kIPMImageRGB;
+    ref.channels = 3;
+    ref.bitsPerPixel = 24 * bps;
+    const IPMRect all{0, 0, kWidth, kHeight};
+    s.planar.reset(CreateBufferImage(&ref, &all));
+    const uint32_t maxValue = bps == 1 ? 255 : 65535;
 #if FX_HAVE_OPENCV
-  s.interleaved.create(kHeight, kWidth, bps == 1 ? CV_8UC3 : CV_16UC3);
+    s.interleaved.create(kHeight, kWidth, bps == 1 ? CV_8UC3 : CV_16UC3);
 #endif
-  for (int32_t k = 0; k < 3; ++k)
-    for (int32_t y = 0; y < kHeight; ++y) {
-      uint8_t* row = s.planar->data[0] + int64_t{k} * s.planar->planeStride[0] + int64_t{y} * s.planar->rowStride[0];
-      for (int32_t x = 0; x < kWidth; ++x) {
-        const uint32_t v = Pattern(x / 3, y / 3, k, maxValue);
-        if (bps == 1) {
-          row[x] = static_cast<uint8_t>(v);
+    for (int32_t k = 0; k < 3; ++k)
+        for (int32_t y = 0; y < kHeight; ++y) {
+            uint8_t* row =
+                s.planar->data[0] + int64_t{k} * s.planar->planeStride[0] + int64_t{y} * s.planar->rowStride[0];
+            for (int32_t x = 0; x < kWidth; ++x) {
+                const uint32_t v = Pattern(x / 3, y / 3, k, maxValue);
+                if (bps == 1) {
+                    row[x] = static_cast<uint8_t>(v);
 #if FX_HAVE_OPENCV
-          s.interleaved.ptr<uint8_t>(y)[3 * x + k] = static_cast<uint8_t>(v);
+                    s.interleaved.ptr<uint8_t>(y)[3 * x + k] = static_cast<uint8_t>(v);
 #endif
-        } else {
-          const uint16_t v16 = static_cast<uint16_t>(v);
-          std::memcpy(row + 2 * x, &v16, 2);
+                } else {
+                    const uint16_t v16 = static_cast<uint16_t>(v);
+                    std::memcpy(row + 2 * x, &v16, 2);
 #if FX_HAVE_OPENCV
-          s.interleaved.ptr<uint16_t>(y)[3 * x + k] = v16;
+                    s.interleaved.ptr<uint16_t>(y)[3 * x + k] = v16;
 #endif
+                }
+            }
         }
-      }
-    }
-  return s;
+    return s;
 }
 
-ImagePtr& Destination(int32_t bps) {
-  static ImagePtr destinations[2];
-  ImagePtr& d = destinations[bps - 1];
-  if (!d) {
-    const IPMRect all{0, 0, kWidth, kHeight};
-    d.reset(CreateBufferImage(SourceImage(bps).planar.get(), &all));
-  }
-  return d;
+ImagePtr& Destination(int32_t bps)
+{
+    static ImagePtr destinations[2];
+    ImagePtr& d = destinations[bps - 1];
+    if (!d) {
+        const IPMRect all{0, 0, kWidth, kHeight};
+        d.reset(CreateBufferImage(SourceImage(bps).planar.get(), &all));
+    }
+    return d;
 }
 
 // Seconds one call of f takes.
 template <class F>
-double Seconds(F&& f) {
-  const auto t0 = std::chrono::steady_clock::now();
-  f();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+double Seconds(F&& f)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
 // Our Gaussian, with OpenCV's run just before it in every iteration on the
@@ -102,70 +109,77 @@ double Seconds(F&& f) {
 // Each side runs once untimed first: a cold call pays page faults in the
 // destination and first-use set-up, several times a warm call at small
 // sigmas. x_opencv is our mean warm time over OpenCV's, opencv_ms OpenCV's.
-void BM_Gaussian(benchmark::State& state) {
-  const int32_t bps = static_cast<int32_t>(state.range(0));
-  const double sigma = static_cast<double>(state.range(1));
-  Source& src = SourceImage(bps);
-  ImagePtr& dst = Destination(bps);
-  const IPMRect all{0, 0, kWidth, kHeight};
-  auto ours = [&] { benchmark::DoNotOptimize(GaussianBlurImage(src.planar.get(), dst.get(), sigma, &all)); };
+void BM_Gaussian(benchmark::State& state)
+{
+    const int32_t bps = static_cast<int32_t>(state.range(0));
+    const double sigma = static_cast<double>(state.range(1));
+    Source& src = SourceImage(bps);
+    ImagePtr& dst = Destination(bps);
+    const IPMRect all{0, 0, kWidth, kHeight};
+    auto ours = [&] { benchmark::DoNotOptimize(GaussianBlurImage(src.planar.get(), dst.get(), sigma, &all)); };
 #if FX_HAVE_OPENCV
-  static cv::Mat outs[2];
-  cv::Mat& out = outs[bps - 1];
-  auto theirs = [&] {
-    cv::GaussianBlur(src.interleaved, out, cv::Size(0, 0), sigma, sigma, cv::BORDER_REPLICATE);
-    benchmark::DoNotOptimize(out.data);
-  };
-  theirs();
-  double theirTotal = 0;
+    static cv::Mat outs[2];
+    cv::Mat& out = outs[bps - 1];
+    auto theirs = [&] {
+        cv::GaussianBlur(src.interleaved, out, cv::Size(0, 0), sigma, sigma, cv::BORDER_REPLICATE);
+        benchmark::DoNotOptimize(out.data);
+    };
+    theirs();
+    double theirTotal = 0;
 #endif
-  ours();
-  double ourTotal = 0;
-  for (auto _ : state) {
+    ours();
+    double ourTotal = 0;
+    for (auto _ : state) {
 #if FX_HAVE_OPENCV
-    state.PauseTiming();  // keeps OpenCV out of the CPU column
-    theirTotal += Seconds(theirs);
-    state.ResumeTiming();
+        state.PauseTiming();  // keeps OpenCV out of the CPU column
+        theirTotal += Seconds(theirs);
+        state.ResumeTiming();
 #endif
-    const double t = Seconds(ours);
-    state.SetIterationTime(t);
-    ourTotal += t;
-  }
-  state.SetBytesProcessed(state.iterations() * int64_t{kWidth} * kHeight * 3 * bps);
+        const double t = Seconds(ours);
+        state.SetIterationTime(t);
+        ourTotal += t;
+    }
+    state.SetBytesProcessed(state.iterations() * int64_t{kWidth} * kHeight * 3 * bps);
 #if FX_HAVE_OPENCV
-  state.counters["opencv_ms"] = 1e3 * theirTotal / static_cast<double>(state.iterations());
-  state.counters["x_opencv"] = ourTotal / theirTotal;
+    state.counters["opencv_ms"] = 1e3 * theirTotal / static_cast<double>(state.iterations());
+    state.counters["x_opencv"] = ourTotal / theirTotal;
 #else
-  (void)ourTotal;
+    (void)ourTotal;
 #endif
 }
 
 // The triple box blur on the same image, for scale (no counterpart); warm
 // like the Gaussian.
-void BM_TripleBox(benchmark::State& state) {
-  const int32_t bps = static_cast<int32_t>(state.range(0));
-  const double radius = static_cast<double>(state.range(1));
-  Source& src = SourceImage(bps);
-  ImagePtr& dst = Destination(bps);
-  const IPMRect all{0, 0, kWidth, kHeight};
-  auto ours = [&] { benchmark::DoNotOptimize(BoxBlurImage(src.planar.get(), dst.get(), radius, &all)); };
-  ours();
-  for (auto _ : state) state.SetIterationTime(Seconds(ours));
-  state.SetBytesProcessed(state.iterations() * int64_t{kWidth} * kHeight * 3 * bps);
+void BM_TripleBox(benchmark::State& state)
+{
+    const int32_t bps = static_cast<int32_t>(state.range(0));
+    const double radius = static_cast<double>(state.range(1));
+    Source& src = SourceImage(bps);
+    ImagePtr& dst = Destination(bps);
+    const IPMRect all{0, 0, kWidth, kHeight};
+    auto ours = [&] { benchmark::DoNotOptimize(BoxBlurImage(src.planar.get(), dst.get(), radius, &all)); };
+    ours();
+    for (auto _ : state)
+        state.SetIterationTime(Seconds(ours));
+    state.SetBytesProcessed(state.iterations() * int64_t{kWidth} * kHeight * 3 * bps);
 }
 
 // Three warm runs where a run is short; one where it takes seconds (OpenCV's
 // 16-bit sigma 50 takes over ten), which keeps the program within two
 // minutes or so.
-void Small(benchmark::internal::Benchmark* b) {
-  for (int bps : {1, 2})
-    for (int size : {2, 10}) b->Args({bps, size});
-  b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+void Small(benchmark::internal::Benchmark* b)
+{
+    for (int bps : {1, 2})
+        for (int size : {2, 10})
+            b->Args({bps, size});
+    b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 }
 
-void Large(benchmark::internal::Benchmark* b) {
-  for (int bps : {1, 2}) b->Args({bps, 50});
-  b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+void Large(benchmark::internal::Benchmark* b)
+{
+    for (int bps : {1, 2})
+        b->Args({bps, 50});
+    b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 }
 
 BENCHMARK(BM_Gaussian)->Apply(Small);
@@ -175,13 +189,15 @@ BENCHMARK(BM_TripleBox)->Apply(Large);
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
 #if FX_HAVE_OPENCV
-  cv::setNumThreads(1);
+    cv::setNumThreads(1);
 #endif
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }

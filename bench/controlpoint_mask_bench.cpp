@@ -18,84 +18,88 @@ namespace {
 constexpr int32_t kSide = 1000;
 
 struct ImageDeleter {
-  void operator()(IPMImage* image) const { FreeImage(image); }
+    void operator()(IPMImage* image) const { FreeImage(image); }
 };
 using ImagePtr = std::unique_ptr<IPMImage, ImageDeleter>;
 
-ImagePtr MakeImage(int32_t type, int32_t channels, int32_t bytes) {
-  IPMImage ref{};
-  ref.width = kSide;
-  ref.height = kSide;
-  ref.type = type;
-  ref.channels = channels;
-  ref.bitsPerPixel = 8 * bytes * channels;
-  const IPMRect all{0, 0, kSide, kSide};
-  return ImagePtr(CreateBufferImage(&ref, &all));
+ImagePtr MakeImage(int32_t type, int32_t channels, int32_t bytes)
+{
+    IPMImage ref{};
+    ref.width = kSide;
+    ref.height = kSide;
+    ref.type = type;
+    ref.channels = channels;
+    ref.bitsPerPixel = 8 * bytes * channels;
+    const IPMRect all{0, 0, kSide, kSide};
+    return ImagePtr(CreateBufferImage(&ref, &all));
 }
 
 // Smooth gradients with some texture, so colour terms vary as in a photo.
-void FillPhotoLike(IPMImage* image, int32_t bytes, uint32_t seed) {
-  const int32_t rowStride = image->rowStride[0], planeStride = image->planeStride[0];
-  uint32_t state = seed;
-  for (int32_t k = 0; k < image->channels; ++k)
-    for (int32_t y = 0; y < kSide; ++y)
-      for (int32_t x = 0; x < kSide; ++x) {
+void FillPhotoLike(IPMImage* image, int32_t bytes, uint32_t seed)
+{
+    const int32_t rowStride = image->rowStride[0], planeStride = image->planeStride[0];
+    uint32_t state = seed;
+    for (int32_t k = 0; k < image->channels; ++k)
+        for (int32_t y = 0; y < kSide; ++y)
+            for (int32_t x = 0; x < kSide; ++x) {
+                state = state * 1664525u + 1013904223u;
+                const uint32_t v = ((x * (k + 1) + y * (3 - k)) / 8 + (state >> 28)) & 0xff;
+                uint8_t* p = image->data[0] + int64_t{k} * planeStride + int64_t{y} * rowStride + int64_t{x} * bytes;
+                if (bytes == 1) {
+                    *p = static_cast<uint8_t>(v);
+                } else {
+                    const uint16_t s = static_cast<uint16_t>(v * 257);
+                    std::memcpy(p, &s, 2);
+                }
+            }
+}
+
+std::vector<ControlPointRecord> Points(int32_t count)
+{
+    std::vector<ControlPointRecord> points;
+    uint32_t state = 12345;
+    for (int32_t i = 0; i < count; ++i) {
         state = state * 1664525u + 1013904223u;
-        const uint32_t v = ((x * (k + 1) + y * (3 - k)) / 8 + (state >> 28)) & 0xff;
-        uint8_t* p = image->data[0] + int64_t{k} * planeStride + int64_t{y} * rowStride + int64_t{x} * bytes;
-        if (bytes == 1) {
-          *p = static_cast<uint8_t>(v);
-        } else {
-          const uint16_t s = static_cast<uint16_t>(v * 257);
-          std::memcpy(p, &s, 2);
-        }
-      }
-}
-
-std::vector<ControlPointRecord> Points(int32_t count) {
-  std::vector<ControlPointRecord> points;
-  uint32_t state = 12345;
-  for (int32_t i = 0; i < count; ++i) {
-    state = state * 1664525u + 1013904223u;
-    const int32_t x = static_cast<int32_t>((state >> 8) % kSide);
-    state = state * 1664525u + 1013904223u;
-    const int32_t y = static_cast<int32_t>((state >> 8) % kSide);
-    const double c = (state >> 24) / 255.0;
-    points.push_back(ControlPointRecord{x, y, 0.1f + 0.02f * static_cast<float>(i % 40), i % 2 ? 1.0f : 0.0f,
-                                        {c, 1.0 - c, 0.5}});
-  }
-  return points;
-}
-
-void BM_MaskAndBlend(benchmark::State& state) {
-  const int32_t count = static_cast<int32_t>(state.range(0));
-  const int32_t bytes = static_cast<int32_t>(state.range(1));
-  ImagePtr source = MakeImage(kIPMImageRGB, 3, bytes);
-  ImagePtr effect = MakeImage(kIPMImageRGB, 3, bytes);
-  ImagePtr destination = MakeImage(kIPMImageRGB, 3, bytes);
-  ImagePtr mask = MakeImage(kIPMImageSingle, 1, bytes);
-  if (!source || !effect || !destination || !mask) {
-    state.SkipWithError("out of memory");
-    return;
-  }
-  FillPhotoLike(source.get(), bytes, 1);
-  FillPhotoLike(effect.get(), bytes, 2);
-  const std::vector<ControlPointRecord> points = Points(count);
-  const IPMRect rect{0, 0, kSide, kSide};
-  const IPMSize size{kSide, kSide};
-  for (auto _ : state) {
-    int32_t rc = RenderControlPointMask(count, points.data(), 0.5f, 1.0, &size, &rect, source.get(), effect.get(),
-                                        mask.get());
-    rc |= BlendByMask(&rect, source.get(), effect.get(), mask.get(), destination.get());
-    if (rc != 0) {
-      state.SkipWithError("mask or blend failed");
-      break;
+        const int32_t x = static_cast<int32_t>((state >> 8) % kSide);
+        state = state * 1664525u + 1013904223u;
+        const int32_t y = static_cast<int32_t>((state >> 8) % kSide);
+        const double c = (state >> 24) / 255.0;
+        points.push_back(ControlPointRecord{
+            x, y, 0.1f + 0.02f * static_cast<float>(i % 40), i % 2 ? 1.0f : 0.0f, {c, 1.0 - c, 0.5}});
     }
-    benchmark::DoNotOptimize(destination->data[0]);
-  }
-  const double megapixels = double{kSide} * kSide / 1e6;
-  state.counters["MPix/s"] = benchmark::Counter(megapixels * static_cast<double>(state.iterations()),
-                                                benchmark::Counter::kIsRate);
+    return points;
+}
+
+void BM_MaskAndBlend(benchmark::State& state)
+{
+    const int32_t count = static_cast<int32_t>(state.range(0));
+    const int32_t bytes = static_cast<int32_t>(state.range(1));
+    ImagePtr source = MakeImage(kIPMImageRGB, 3, bytes);
+    ImagePtr effect = MakeImage(kIPMImageRGB, 3, bytes);
+    ImagePtr destination = MakeImage(kIPMImageRGB, 3, bytes);
+    ImagePtr mask = MakeImage(kIPMImageSingle, 1, bytes);
+    if (!source || !effect || !destination || !mask) {
+        state.SkipWithError("out of memory");
+        return;
+    }
+    FillPhotoLike(source.get(), bytes, 1);
+    FillPhotoLike(effect.get(), bytes, 2);
+    const std::vector<ControlPointRecord> points = Points(count);
+    const IPMRect rect{0, 0, kSide, kSide};
+    const IPMSize size{kSide, kSide};
+    for (auto _ : state) {
+        int32_t rc = RenderControlPointMask(count, points.data(), 0.5f, 1.0, &size, &rect, source.get(), effect.get(),
+                                            mask.get());
+        rc |= BlendByMask(&rect, source.get(), effect.get(), mask.get(), destination.get());
+        if (rc != 0) {
+            state.SkipWithError("mask or blend failed");
+            break;
+        }
+        benchmark::DoNotOptimize(destination->data[0]);
+    }
+    const double megapixels = double{kSide} * kSide / 1e6;
+    state.counters["MPix/s"] =
+        benchmark::Counter(megapixels * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 }  // namespace

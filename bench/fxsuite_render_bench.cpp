@@ -91,11 +91,13 @@ void BM_PassThroughReplay(benchmark::State& state)
     };
     // The first run in the process takes about twice as long as later
     // ones; leave it untimed.
-    if (run() < 0) return;
+    if (run() < 0)
+        return;
     double total = 0;
     for (auto _ : state) {
         const double seconds = run();
-        if (seconds < 0) return;
+        if (seconds < 0)
+            return;
         state.SetIterationTime(seconds);
         total += seconds;
     }

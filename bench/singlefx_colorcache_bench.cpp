@@ -35,12 +35,14 @@ constexpr const char* kCmykProfile = "/usr/share/color/icc/ghostscript/default_c
 struct Block {
     void* data;
 };
-Handle NewBlock(int32_t size) {
+Handle NewBlock(int32_t size)
+{
     auto* b = static_cast<Block*>(std::malloc(sizeof(Block)));
     b->data = std::malloc(static_cast<size_t>(size));
     return reinterpret_cast<Handle>(b);
 }
-void DisposeBlock(Handle h) {
+void DisposeBlock(Handle h)
+{
     std::free(reinterpret_cast<Block*>(h)->data);
     std::free(h);
 }
@@ -48,17 +50,19 @@ int32_t BlockSize(Handle) { return 0; }
 OSErr ResizeBlock(Handle, int32_t) { return memFullErr; }
 Ptr LockBlock(Handle h, Boolean) { return static_cast<Ptr>(reinterpret_cast<Block*>(h)->data); }
 void UnlockBlock(Handle) {}
-const HandleProcs kMemory = {1, 8, NewBlock, DisposeBlock, BlockSize, ResizeBlock, LockBlock, UnlockBlock, nullptr, nullptr};
+const HandleProcs kMemory = {1,           8,         NewBlock,    DisposeBlock, BlockSize,
+                             ResizeBlock, LockBlock, UnlockBlock, nullptr,      nullptr};
 
 // ---- the hosts' colour services ------------------------------------------
 
 int64_t gHostCalls = 0;
 
-OSErr EngineColorServices(ColorServicesInfo* info) {
+OSErr EngineColorServices(ColorServicesInfo* info)
+{
     ++gHostCalls;
     int16_t out[4] = {0, 0, 0, 0};
-    if (!fxhost::ColourEngine::Instance().ConvertComponents(info->sourceSpace, info->resultSpace,
-                                                            info->colorComponents, out)) {
+    if (!fxhost::ColourEngine::Instance().ConvertComponents(info->sourceSpace, info->resultSpace, info->colorComponents,
+                                                            out)) {
         return -1;
     }
     std::memcpy(info->colorComponents, out, sizeof(out));
@@ -68,7 +72,8 @@ OSErr EngineColorServices(ColorServicesInfo* info) {
 struct IccTransforms {
     cmsHTRANSFORM toRgb = nullptr;
     cmsHTRANSFORM toCmyk = nullptr;
-    IccTransforms() {
+    IccTransforms()
+    {
         cmsHPROFILE cmyk = cmsOpenProfileFromFile(kCmykProfile, "r");
         if (cmyk == nullptr) {
             return;
@@ -80,18 +85,23 @@ struct IccTransforms {
         cmsCloseProfile(srgb);
         cmsCloseProfile(cmyk);
     }
-    ~IccTransforms() {
-        if (toRgb != nullptr) cmsDeleteTransform(toRgb);
-        if (toCmyk != nullptr) cmsDeleteTransform(toCmyk);
+    ~IccTransforms()
+    {
+        if (toRgb != nullptr)
+            cmsDeleteTransform(toRgb);
+        if (toCmyk != nullptr)
+            cmsDeleteTransform(toCmyk);
     }
 };
 
-IccTransforms& Icc() {
+IccTransforms& Icc()
+{
     static IccTransforms transforms;
     return transforms;
 }
 
-OSErr IccColorServices(ColorServicesInfo* info) {
+OSErr IccColorServices(ColorServicesInfo* info)
+{
     ++gHostCalls;
     uint8_t in[4], out[4] = {0, 0, 0, 0};
     for (int i = 0; i < 4; ++i) {
@@ -119,7 +129,8 @@ struct CmykImage {
     PlaneBuffer* buffer = nullptr;
     PlaneBuffer* output = nullptr;
     ImagingContext memoryOnly;
-    CmykImage() {
+    CmykImage()
+    {
         memoryOnly.memory = &kMemory;
 #if SINGLEFX_SHARPENING
         buffer = PlaneBuffer::Create(memoryOnly, nullptr, kWidth, kHeight, 4, 0, 1, plugInModeCMYKColor, 0);
@@ -151,20 +162,23 @@ struct CmykImage {
             }
         }
     }
-    ~CmykImage() {
+    ~CmykImage()
+    {
         PlaneBuffer::Destroy(memoryOnly, buffer);
         PlaneBuffer::Destroy(memoryOnly, output);
     }
 };
 
-CmykImage& Image() {
+CmykImage& Image()
+{
     static CmykImage image;
     return image;
 }
 
 ColorServicesProc HostOf(int64_t which) { return which == 0 ? EngineColorServices : IccColorServices; }
 
-bool HostMissing(benchmark::State& state) {
+bool HostMissing(benchmark::State& state)
+{
     if (state.range(0) == 1 && Icc().toRgb == nullptr) {
         state.SkipWithError("no CMYK profile for the ICC host");
         return true;
@@ -172,7 +186,8 @@ bool HostMissing(benchmark::State& state) {
     return false;
 }
 
-void RoundTrip(benchmark::State& state, ImagingContext& context) {
+void RoundTrip(benchmark::State& state, ImagingContext& context)
+{
     CmykImage& image = Image();
     PlaneBuffer* rgb = PlaneBuffer::ConvertToRgb(plugInModeRGBColor, context, *image.buffer, 0);
     PlaneBuffer::Lock(context, *rgb);
@@ -184,7 +199,8 @@ void RoundTrip(benchmark::State& state, ImagingContext& context) {
 
 // With the caches, as a plug-in invocation has them: made and primed once,
 // released at the end.
-int64_t RoundTripWithCache(benchmark::State& state) {
+int64_t RoundTripWithCache(benchmark::State& state)
+{
     ImagingContext context;
     context.memory = &kMemory;
     context.colorServices = HostOf(state.range(0));
@@ -202,7 +218,8 @@ int64_t RoundTripWithCache(benchmark::State& state) {
     return gHostCalls;
 }
 
-int64_t RoundTripEveryPixel(benchmark::State& state) {
+int64_t RoundTripEveryPixel(benchmark::State& state)
+{
     ImagingContext context;
     context.memory = &kMemory;
     context.colorServices = HostOf(state.range(0));
@@ -211,7 +228,8 @@ int64_t RoundTripEveryPixel(benchmark::State& state) {
     return gHostCalls;
 }
 
-void SetCounters(benchmark::State& state, int64_t calls) {
+void SetCounters(benchmark::State& state, int64_t calls)
+{
     state.counters["host_calls"] = static_cast<double>(calls);
     state.counters["megapixels_per_s"] =
         benchmark::Counter(static_cast<double>(kWidth) * kHeight / 1e6, benchmark::Counter::kIsIterationInvariantRate);
@@ -219,22 +237,28 @@ void SetCounters(benchmark::State& state, int64_t calls) {
 
 // The image is made, and one round trip run, before timing: the first round
 // trip in the process takes about twice as long as later ones.
-void BM_CmykRoundTripWithCache(benchmark::State& state) {
-    if (HostMissing(state)) return;
+void BM_CmykRoundTripWithCache(benchmark::State& state)
+{
+    if (HostMissing(state))
+        return;
     Image();
     int64_t calls = RoundTripWithCache(state);
-    for (auto _ : state) calls = RoundTripWithCache(state);
+    for (auto _ : state)
+        calls = RoundTripWithCache(state);
     SetCounters(state, calls);
 }
 
 // Here the host calls outweigh any first-run cost, and a round trip takes
 // seconds (far longer through the ICC host), so only the image is made
 // first.
-void BM_CmykRoundTripEveryPixelThroughHost(benchmark::State& state) {
-    if (HostMissing(state)) return;
+void BM_CmykRoundTripEveryPixelThroughHost(benchmark::State& state)
+{
+    if (HostMissing(state))
+        return;
     Image();
     int64_t calls = 0;
-    for (auto _ : state) calls = RoundTripEveryPixel(state);
+    for (auto _ : state)
+        calls = RoundTripEveryPixel(state);
     SetCounters(state, calls);
 }
 

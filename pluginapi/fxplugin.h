@@ -20,8 +20,8 @@ extern "C" {
 
 typedef int16_t OSErr;
 typedef uint8_t Boolean;
-typedef int32_t Fixed;          /* 16.16 */
-typedef uint32_t ResType;       /* four characters, first one most significant */
+typedef int32_t Fixed;    /* 16.16 */
+typedef uint32_t ResType; /* four characters, first one most significant */
 typedef uint32_t DescriptorKeyID;
 typedef uint32_t DescType;
 typedef char* Ptr;
@@ -32,15 +32,23 @@ typedef struct FxHandleRecord* Handle;
 /* Pascal string: length byte, up to 255 characters. */
 typedef unsigned char Str255[256];
 
-typedef struct Point { int16_t v, h; } Point;
+typedef struct Point {
+    int16_t v, h;
+} Point;
 /* Right and bottom are exclusive. */
-typedef struct Rect { int16_t top, left, bottom, right; } Rect;
-typedef struct VPoint { int32_t v, h; } VPoint;
-typedef struct VRect { int32_t top, left, bottom, right; } VRect;
+typedef struct Rect {
+    int16_t top, left, bottom, right;
+} Rect;
+typedef struct VPoint {
+    int32_t v, h;
+} VPoint;
+typedef struct VRect {
+    int32_t top, left, bottom, right;
+} VRect;
 
-#define FX_FOURCC(a, b, c, d) \
-    (((uint32_t)(uint8_t)(a) << 24) | ((uint32_t)(uint8_t)(b) << 16) | \
-     ((uint32_t)(uint8_t)(c) << 8) | (uint32_t)(uint8_t)(d))
+#define FX_FOURCC(a, b, c, d)                                                                          \
+    (((uint32_t)(uint8_t)(a) << 24) | ((uint32_t)(uint8_t)(b) << 16) | ((uint32_t)(uint8_t)(c) << 8) | \
+     (uint32_t)(uint8_t)(d))
 
 /* ---- entry, selectors, results ---------------------------------------- */
 
@@ -59,7 +67,7 @@ enum {
     memFullErr = -108,
     nilHandleErr = -109,
     userCanceledErr = -128,
-    errPlugInHostInsufficient = -1715, /* host lacks colour services */
+    errPlugInHostInsufficient = -1715,  /* host lacks colour services */
     errPlugInPropertyUndefined = -30901 /* the host has no such property */
 };
 
@@ -80,7 +88,7 @@ enum {
     plugInModeMultichannel = 7,
     plugInModeDuotone = 8,
     plugInModeLabColor = 9,
-    plugInModeGray16 = 10,   /* 16-bit samples are 0..32768 on the host side */
+    plugInModeGray16 = 10, /* 16-bit samples are 0..32768 on the host side */
     /* Sample conventions: grey 0 black; CMYK 255 (32768) means no ink;
      * Lab L 0..255 (0..32768), a and b centred on 128 (16384). */
     plugInModeRGB48 = 11,
@@ -100,11 +108,7 @@ enum {
 };
 
 /* Padding values for areas outside the image. */
-enum {
-    plugInWantsEdgeReplication = -1,
-    plugInDoesNotWantPadding = -2,
-    plugInWantsErrorOnBoundsException = -3
-};
+enum { plugInWantsEdgeReplication = -1, plugInDoesNotWantPadding = -2, plugInWantsErrorOnBoundsException = -3 };
 
 /* filterCase */
 enum {
@@ -131,8 +135,8 @@ typedef void (*DisposeRegularHandleProc)(Handle h);
 
 /* A host fills the first numHandleProcs entries; plug-ins must not call past them. */
 typedef struct HandleProcs {
-    int16_t handleProcsVersion;   /* 1 */
-    int16_t numHandleProcs;       /* 8 when all are offered */
+    int16_t handleProcsVersion; /* 1 */
+    int16_t numHandleProcs;     /* 8 when all are offered */
     NewPIHandleProc newProc;
     DisposePIHandleProc disposeProc;
     GetPIHandleSizeProc getSizeProc;
@@ -168,8 +172,8 @@ typedef OSErr (*GetIntegerProc)(PIReadDescriptor token, int32_t* value);
 typedef OSErr (*GetStringProc)(PIReadDescriptor token, Str255* value);
 
 typedef struct ReadDescriptorProcs {
-    int16_t readDescriptorProcsVersion;   /* 0 */
-    int16_t numReadDescriptorProcs;       /* 5 */
+    int16_t readDescriptorProcsVersion; /* 0 */
+    int16_t numReadDescriptorProcs;     /* 5 */
     OpenReadDescriptorProc openReadDescriptorProc;
     CloseReadDescriptorProc closeReadDescriptorProc;
     GetKeyProc getKeyProc;
@@ -183,35 +187,28 @@ typedef OSErr (*PutIntegerProc)(PIWriteDescriptor token, DescriptorKeyID key, in
 typedef OSErr (*PutStringProc)(PIWriteDescriptor token, DescriptorKeyID key, const unsigned char* pascalText);
 
 typedef struct WriteDescriptorProcs {
-    int16_t writeDescriptorProcsVersion;  /* 0 */
-    int16_t numWriteDescriptorProcs;      /* 4 */
+    int16_t writeDescriptorProcsVersion; /* 0 */
+    int16_t numWriteDescriptorProcs;     /* 4 */
     OpenWriteDescriptorProc openWriteDescriptorProc;
     CloseWriteDescriptorProc closeWriteDescriptorProc;
     PutIntegerProc putIntegerProc;
     PutStringProc putStringProc;
 } WriteDescriptorProcs;
 
-enum {
-    plugInDialogDontDisplay = 0,
-    plugInDialogDisplay = 1,
-    plugInDialogSilent = 2
-};
+enum { plugInDialogDontDisplay = 0, plugInDialogDisplay = 1, plugInDialogSilent = 2 };
 
 typedef struct PIDescriptorParameters {
-    int16_t descriptorParametersVersion;  /* 0 */
-    int16_t playInfo;                     /* plugInDialogDisplay asks for the dialog */
+    int16_t descriptorParametersVersion; /* 0 */
+    int16_t playInfo;                    /* plugInDialogDisplay asks for the dialog */
     int16_t recordInfo;
-    PIDescriptorHandle descriptor;        /* the plug-in disposes the one it read, stores the one it wrote */
+    PIDescriptorHandle descriptor; /* the plug-in disposes the one it read, stores the one it wrote */
     WriteDescriptorProcs* writeDescriptorProcs;
     ReadDescriptorProcs* readDescriptorProcs;
 } PIDescriptorParameters;
 
 /* ---- colour services -------------------------------------------------- */
 
-enum {
-    plugIncolorServicesChooseColor = 0,
-    plugIncolorServicesConvertColor = 1
-};
+enum { plugIncolorServicesChooseColor = 0, plugIncolorServicesConvertColor = 1 };
 
 enum {
     plugIncolorServicesChosenSpace = -1,
@@ -225,7 +222,7 @@ enum {
 };
 
 typedef struct ColorServicesInfo {
-    int32_t infoSize;                 /* sizeof(ColorServicesInfo) */
+    int32_t infoSize; /* sizeof(ColorServicesInfo) */
     int16_t selector;
     int16_t sourceSpace;
     int16_t resultSpace;
@@ -251,8 +248,12 @@ typedef OSErr (*ColorServicesProc)(ColorServicesInfo* info);
 #define kPIColorSpaceSuite "Photoshop ColorSpace Suite for Plug-ins"
 #define kPIColorSpaceSuiteVersion 1
 
-typedef struct Color8 { uint8_t c[4]; } Color8;
-typedef struct Color16 { uint16_t c[4]; } Color16;
+typedef struct Color8 {
+    uint8_t c[4];
+} Color8;
+typedef struct Color16 {
+    uint16_t c[4];
+} Color16;
 
 /* A model with n channels uses the last n of the four components; monitor
  * RGB output uses components 1..3. Components follow the image sample
@@ -279,7 +280,7 @@ typedef struct SPBasicSuite {
 /* The action suite a plug-in asks to learn whether the target layer is a
  * smart object. Hosts without one leave the pointer null. */
 typedef struct FxActionQuerySuite {
-    int32_t version;   /* 1 */
+    int32_t version; /* 1 */
     /* Sets *isSmartObject to 1 when the target layer is a smart object. */
     OSErr (*targetLayerIsSmartObject)(Boolean* isSmartObject);
 } FxActionQuerySuite;
@@ -291,11 +292,11 @@ typedef struct PSPixelMask {
     void* maskData;
     int32_t rowBytes;
     int32_t colBytes;
-    int32_t maskDescription;   /* 0: 0 transparent, 255 opaque */
+    int32_t maskDescription; /* 0: 0 transparent, 255 opaque */
 } PSPixelMask;
 
 typedef struct PSPixelMap {
-    int32_t version;           /* 1 */
+    int32_t version; /* 1 */
     VRect bounds;
     int32_t imageMode;
     int32_t rowBytes;
@@ -308,8 +309,8 @@ typedef struct PSPixelMap {
     int32_t maskPhaseCol;
 } PSPixelMap;
 
-typedef OSErr (*DisplayPixelsProc)(const PSPixelMap* source, const VRect* srcRect,
-                                   int32_t dstRow, int32_t dstCol, void* platformContext);
+typedef OSErr (*DisplayPixelsProc)(const PSPixelMap* source, const VRect* srcRect, int32_t dstRow, int32_t dstCol,
+                                   void* platformContext);
 
 enum {
     propExifData = FX_FOURCC('E', 'X', 'I', 'F'),
@@ -317,14 +318,14 @@ enum {
     propSignature8BIM = FX_FOURCC('8', 'B', 'I', 'M')
 };
 
-typedef OSErr (*GetPropertyProc)(uint32_t signature, uint32_t key, int32_t index,
-                                 intptr_t* simpleProperty, Handle* complexProperty);
-typedef OSErr (*SetPropertyProc)(uint32_t signature, uint32_t key, int32_t index,
-                                 intptr_t simpleProperty, Handle complexProperty);
+typedef OSErr (*GetPropertyProc)(uint32_t signature, uint32_t key, int32_t index, intptr_t* simpleProperty,
+                                 Handle* complexProperty);
+typedef OSErr (*SetPropertyProc)(uint32_t signature, uint32_t key, int32_t index, intptr_t simpleProperty,
+                                 Handle complexProperty);
 
 typedef struct PropertyProcs {
-    int16_t propertyProcsVersion;  /* 1 */
-    int16_t numPropertyProcs;      /* 2 */
+    int16_t propertyProcsVersion; /* 1 */
+    int16_t numPropertyProcs;     /* 2 */
     GetPropertyProc getPropertyProc;
     SetPropertyProc setPropertyProc;
 } PropertyProcs;
@@ -437,7 +438,7 @@ typedef struct FilterRecord {
     FxActionQuerySuite* actionQuery;
 
     BigDocumentStruct* bigDocumentData;
-    int16_t depth;          /* bits per sample: 8 or 16 */
+    int16_t depth; /* bits per sample: 8 or 16 */
 } FilterRecord;
 
 /* Handed to selector 0 in place of the filter record. */
@@ -455,24 +456,21 @@ enum { kFxKindFilter = FX_FOURCC('8', 'B', 'F', 'M') };
 
 /* One scripting key of the terminology. */
 typedef struct FxTerminologyKey {
-    uint32_t key;          /* 'par1', 'dRes' ... */
-    uint32_t type;         /* typeInteger, typeText */
-    const char* name;      /* shown to the user */
+    uint32_t key;     /* 'par1', 'dRes' ... */
+    uint32_t type;    /* typeInteger, typeText */
+    const char* name; /* shown to the user */
 } FxTerminologyKey;
 
-enum {
-    kFxFlagInputMattedOnWhite = 1u << 0,
-    kFxFlagBigDocument = 1u << 1
-};
+enum { kFxFlagInputMattedOnWhite = 1u << 0, kFxFlagBigDocument = 1u << 1 };
 
 typedef struct FxRegistration {
-    uint32_t version;             /* FX_REGISTRATION_VERSION */
-    uint32_t kind;                /* kFxKindFilter */
-    const char* entryName;        /* "PluginMain" or "ENTRYPOINT" */
+    uint32_t version;      /* FX_REGISTRATION_VERSION */
+    uint32_t kind;         /* kFxKindFilter */
+    const char* entryName; /* "PluginMain" or "ENTRYPOINT" */
     const char* menuName;
     const char* category;
-    uint32_t supportedModes;      /* FX_MODE_BIT per mode */
-    const char* enableInfo;       /* rule that enables the menu item */
+    uint32_t supportedModes; /* FX_MODE_BIT per mode */
+    const char* enableInfo;  /* rule that enables the menu item */
     uint32_t flags;
     /* scripting terminology */
     uint32_t eventClass;

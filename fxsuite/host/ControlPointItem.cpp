@@ -1,10 +1,8 @@
 #include "ControlPointItem.h"
 
-ControlPointItem::ControlPointItem(const wxString& name, const wxString& text,
-                                   const BitmapImage& bitmap, const wxString& tooltip,
-                                   Range range, const Range* proposed, const wxString& unit,
-                                   const wxString& minDescription,
-                                   const wxString& maxDescription, bool integerValues,
+ControlPointItem::ControlPointItem(const wxString& name, const wxString& text, const BitmapImage& bitmap,
+                                   const wxString& tooltip, Range range, const Range* proposed, const wxString& unit,
+                                   const wxString& minDescription, const wxString& maxDescription, bool integerValues,
                                    double increment)
     : name_(name),
       text_(text),
@@ -32,12 +30,9 @@ void ControlPointItem::SetMaximum(double value)
 ControlPointItem* GetDefaultSizeItem()
 {
     // Lives as long as the module; its maximum is the last one set.
-    static ControlPointItem item("size", wxString(), BitmapImage(), wxString(), {0.0, 1.0},
-                                 nullptr, wxString(), wxString(), wxString(), true, 0.0);
+    static ControlPointItem item("size", wxString(), BitmapImage(), wxString(), {0.0, 1.0}, nullptr, wxString(),
+                                 wxString(), wxString(), true, 0.0);
     return &item;
 }
 
-void SetDefaultSizeItemMaximum(double value)
-{
-    GetDefaultSizeItem()->SetMaximum(value);
-}
+void SetDefaultSizeItemMaximum(double value) { GetDefaultSizeItem()->SetMaximum(value); }

@@ -14,9 +14,8 @@ public:
     };
 
     // Without a proposed range the proposed range is the range itself.
-    ControlPointItem(const wxString& name, const wxString& text, const BitmapImage& bitmap,
-                     const wxString& tooltip, Range range, const Range* proposed,
-                     const wxString& unit, const wxString& minDescription,
+    ControlPointItem(const wxString& name, const wxString& text, const BitmapImage& bitmap, const wxString& tooltip,
+                     Range range, const Range* proposed, const wxString& unit, const wxString& minDescription,
                      const wxString& maxDescription, bool integerValues, double increment);
 
     const wxString& GetName() const { return name_; }

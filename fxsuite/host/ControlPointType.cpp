@@ -15,18 +15,10 @@ ControlPointType* g_selectionType = nullptr;
 // The opacity icon: 16 grey levels running from black at the top left to
 // white at the bottom right.
 const char* const kOpacityIconXpm[] = {
-    "7 7 16 1",
-    "0 c #000000", "1 c #111111", "2 c #222222", "3 c #333333",
-    "4 c #444444", "5 c #555555", "6 c #666666", "7 c #777777",
-    "8 c #888888", "9 c #999999", "a c #AAAAAA", "b c #BBBBBB",
-    "c c #CCCCCC", "d c #DDDDDD", "e c #EEEEEE", "f c #FFFFFF",
-    "0000111",
-    "2223334",
-    "4455566",
-    "6777888",
-    "999aaab",
-    "bbcccdd",
-    "deeefff",
+    "7 7 16 1",    "0 c #000000", "1 c #111111", "2 c #222222", "3 c #333333", "4 c #444444",
+    "5 c #555555", "6 c #666666", "7 c #777777", "8 c #888888", "9 c #999999", "a c #AAAAAA",
+    "b c #BBBBBB", "c c #CCCCCC", "d c #DDDDDD", "e c #EEEEEE", "f c #FFFFFF", "0000111",
+    "2223334",     "4455566",     "6777888",     "999aaab",     "bbcccdd",     "deeefff",
 };
 
 // Decodes an XPM of one character per pixel and "#RRGGBB" colours into RGB
@@ -34,9 +26,8 @@ const char* const kOpacityIconXpm[] = {
 BitmapImage DecodeXpm(const char* const* xpm, std::size_t lines)
 {
     int width = 0, height = 0, colours = 0, perPixel = 0;
-    if (lines == 0 ||
-        std::sscanf(xpm[0], "%d %d %d %d", &width, &height, &colours, &perPixel) != 4 ||
-        perPixel != 1 || width <= 0 || height <= 0 || colours <= 0 || colours > 256 ||
+    if (lines == 0 || std::sscanf(xpm[0], "%d %d %d %d", &width, &height, &colours, &perPixel) != 4 || perPixel != 1 ||
+        width <= 0 || height <= 0 || colours <= 0 || colours > 256 ||
         lines != 1 + static_cast<std::size_t>(colours) + static_cast<std::size_t>(height))
         return BitmapImage();
 
@@ -75,10 +66,7 @@ BitmapImage DecodeXpm(const char* const* xpm, std::size_t lines)
 
 }  // namespace
 
-ControlPointType::ControlPointType(const wxString& name, const wxString& tooltip)
-    : name_(name), tooltip_(tooltip)
-{
-}
+ControlPointType::ControlPointType(const wxString& name, const wxString& tooltip) : name_(name), tooltip_(tooltip) {}
 
 ControlPointType::~ControlPointType()
 {
@@ -89,67 +77,55 @@ ControlPointType::~ControlPointType()
 void ControlPointType::Add(const wxString& name, const wxString& text, const BitmapImage& bitmap,
                            const wxString& tooltip, ControlPointItem::Range range,
                            const ControlPointItem::Range* proposed, const wxString& unit,
-                           const wxString& minDescription, const wxString& maxDescription,
-                           bool integerValues, double increment)
+                           const wxString& minDescription, const wxString& maxDescription, bool integerValues,
+                           double increment)
 {
     const int position = GetItemCount();
-    const wxString maxText =
-        maxDescription.StartsWith("@") ? TranslateKeyW(maxDescription) : maxDescription;
-    items_.push_back(std::make_unique<ControlPointItem>(name, text, bitmap, tooltip, range,
-                                                        proposed, unit, minDescription, maxText,
-                                                        integerValues, increment));
+    const wxString maxText = maxDescription.StartsWith("@") ? TranslateKeyW(maxDescription) : maxDescription;
+    items_.push_back(std::make_unique<ControlPointItem>(name, text, bitmap, tooltip, range, proposed, unit,
+                                                        minDescription, maxText, integerValues, increment));
     // A repeated name points at the newer item; the older one stays listed.
     positions_[name] = position;
 }
 
-void ControlPointType::AddItem(const wxString& name, const wxString& text,
-                               const wxString& tooltip, double min, double max,
-                               const wxString& unit, const wxString& minDescription,
-                               const wxString& maxDescription, bool integerValues,
-                               double increment)
+void ControlPointType::AddItem(const wxString& name, const wxString& text, const wxString& tooltip, double min,
+                               double max, const wxString& unit, const wxString& minDescription,
+                               const wxString& maxDescription, bool integerValues, double increment)
 {
-    Add(name, text, BitmapImage(), tooltip, {min, max}, nullptr, unit, minDescription,
-        maxDescription, integerValues, increment);
+    Add(name, text, BitmapImage(), tooltip, {min, max}, nullptr, unit, minDescription, maxDescription, integerValues,
+        increment);
 }
 
-void ControlPointType::AddItemWithProposedRange(const wxString& name, const wxString& text,
-                                                const wxString& tooltip, double min, double max,
-                                                double proposedMin, double proposedMax,
-                                                const wxString& unit,
-                                                const wxString& minDescription,
-                                                const wxString& maxDescription,
-                                                bool integerValues, double increment)
+void ControlPointType::AddItemWithProposedRange(const wxString& name, const wxString& text, const wxString& tooltip,
+                                                double min, double max, double proposedMin, double proposedMax,
+                                                const wxString& unit, const wxString& minDescription,
+                                                const wxString& maxDescription, bool integerValues, double increment)
 {
     const ControlPointItem::Range proposed{proposedMin, proposedMax};
-    Add(name, text, BitmapImage(), tooltip, {min, max}, &proposed, unit, minDescription,
-        maxDescription, integerValues, increment);
+    Add(name, text, BitmapImage(), tooltip, {min, max}, &proposed, unit, minDescription, maxDescription, integerValues,
+        increment);
 }
 
-void ControlPointType::AddBitmapItem(const wxString& name, const BitmapImage& bitmap,
-                                     const wxString& tooltip, double min, double max,
-                                     const wxString& unit, const wxString& minDescription,
-                                     const wxString& maxDescription, bool integerValues,
-                                     double increment)
+void ControlPointType::AddBitmapItem(const wxString& name, const BitmapImage& bitmap, const wxString& tooltip,
+                                     double min, double max, const wxString& unit, const wxString& minDescription,
+                                     const wxString& maxDescription, bool integerValues, double increment)
 {
-    Add(name, wxString(), bitmap, tooltip, {min, max}, nullptr, unit, minDescription,
-        maxDescription, integerValues, increment);
+    Add(name, wxString(), bitmap, tooltip, {min, max}, nullptr, unit, minDescription, maxDescription, integerValues,
+        increment);
 }
 
-void ControlPointType::AddBitmapItemWithProposedRange(
-    const wxString& name, const BitmapImage& bitmap, const wxString& tooltip, double min,
-    double max, double proposedMin, double proposedMax, const wxString& unit,
-    const wxString& minDescription, const wxString& maxDescription, bool integerValues,
-    double increment)
+void ControlPointType::AddBitmapItemWithProposedRange(const wxString& name, const BitmapImage& bitmap,
+                                                      const wxString& tooltip, double min, double max,
+                                                      double proposedMin, double proposedMax, const wxString& unit,
+                                                      const wxString& minDescription, const wxString& maxDescription,
+                                                      bool integerValues, double increment)
 {
     const ControlPointItem::Range proposed{proposedMin, proposedMax};
-    Add(name, wxString(), bitmap, tooltip, {min, max}, &proposed, unit, minDescription,
-        maxDescription, integerValues, increment);
+    Add(name, wxString(), bitmap, tooltip, {min, max}, &proposed, unit, minDescription, maxDescription, integerValues,
+        increment);
 }
 
-void ControlPointType::BeginAdvancedItems()
-{
-    advancedStart_ = static_cast<int>(positions_.size());
-}
+void ControlPointType::BeginAdvancedItems() { advancedStart_ = static_cast<int>(positions_.size()); }
 
 ControlPointItem* ControlPointType::GetItem(int index) const
 {
@@ -170,10 +146,9 @@ ControlPointType* GetSelectionControlPointType()
 {
     if (!g_selectionType) {
         auto type = std::make_unique<ControlPointType>("selection", wxString());
-        type->AddBitmapItem("opacity",
-                            DecodeXpm(kOpacityIconXpm, std::size(kOpacityIconXpm)),
-                            TranslateKey("@IPMHost.SelectionCP.Opacity.Tooltip"), 0.0, 100.0,
-                            "%", wxString(), wxString(), true, 0.0);
+        type->AddBitmapItem("opacity", DecodeXpm(kOpacityIconXpm, std::size(kOpacityIconXpm)),
+                            TranslateKey("@IPMHost.SelectionCP.Opacity.Tooltip"), 0.0, 100.0, "%", wxString(),
+                            wxString(), true, 0.0);
         g_selectionType = type.release();
     }
     return g_selectionType;

@@ -21,25 +21,20 @@ public:
     const wxString& GetTooltip() const { return tooltip_; }
 
     // A maximum description that starts with "@" is stored translated.
-    void AddItem(const wxString& name, const wxString& text, const wxString& tooltip, double min,
-                 double max, const wxString& unit, const wxString& minDescription,
-                 const wxString& maxDescription, bool integerValues, double increment);
-    void AddItemWithProposedRange(const wxString& name, const wxString& text,
-                                  const wxString& tooltip, double min, double max,
-                                  double proposedMin, double proposedMax, const wxString& unit,
-                                  const wxString& minDescription,
-                                  const wxString& maxDescription, bool integerValues,
+    void AddItem(const wxString& name, const wxString& text, const wxString& tooltip, double min, double max,
+                 const wxString& unit, const wxString& minDescription, const wxString& maxDescription,
+                 bool integerValues, double increment);
+    void AddItemWithProposedRange(const wxString& name, const wxString& text, const wxString& tooltip, double min,
+                                  double max, double proposedMin, double proposedMax, const wxString& unit,
+                                  const wxString& minDescription, const wxString& maxDescription, bool integerValues,
                                   double increment);
-    void AddBitmapItem(const wxString& name, const BitmapImage& bitmap, const wxString& tooltip,
-                       double min, double max, const wxString& unit,
-                       const wxString& minDescription, const wxString& maxDescription,
+    void AddBitmapItem(const wxString& name, const BitmapImage& bitmap, const wxString& tooltip, double min, double max,
+                       const wxString& unit, const wxString& minDescription, const wxString& maxDescription,
                        bool integerValues, double increment);
-    void AddBitmapItemWithProposedRange(const wxString& name, const BitmapImage& bitmap,
-                                        const wxString& tooltip, double min, double max,
-                                        double proposedMin, double proposedMax,
+    void AddBitmapItemWithProposedRange(const wxString& name, const BitmapImage& bitmap, const wxString& tooltip,
+                                        double min, double max, double proposedMin, double proposedMax,
                                         const wxString& unit, const wxString& minDescription,
-                                        const wxString& maxDescription, bool integerValues,
-                                        double increment);
+                                        const wxString& maxDescription, bool integerValues, double increment);
 
     // The advanced items start after as many items as distinct names were
     // added so far.
@@ -54,11 +49,9 @@ public:
     int GetItemPosition(const wxString& name) const;
 
 private:
-    void Add(const wxString& name, const wxString& text, const BitmapImage& bitmap,
-             const wxString& tooltip, ControlPointItem::Range range,
-             const ControlPointItem::Range* proposed, const wxString& unit,
-             const wxString& minDescription, const wxString& maxDescription, bool integerValues,
-             double increment);
+    void Add(const wxString& name, const wxString& text, const BitmapImage& bitmap, const wxString& tooltip,
+             ControlPointItem::Range range, const ControlPointItem::Range* proposed, const wxString& unit,
+             const wxString& minDescription, const wxString& maxDescription, bool integerValues, double increment);
 
     wxString name_;
     wxString tooltip_;

@@ -10,10 +10,7 @@
 
 namespace {
 
-std::string Utf8(const wxString& text)
-{
-    return std::string(text.utf8_str());
-}
+std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
 
 class ControlPointTypeTest : public testing::Test {
 protected:
@@ -129,10 +126,8 @@ TEST_F(ControlPointTypeTest, OnlyTheMaximumDescriptionIsTranslated)
 {
     UseEnglish();
     ControlPointType type("t", "@IPMHost.SelectionCP.Opacity.Tooltip");
-    type.AddItem("a", "@IPMHost.SelectionCP.Opacity.Tooltip",
-                 "@IPMHost.SelectionCP.Opacity.Tooltip", 0, 1, "",
-                 "@IPMHost.SelectionCP.Opacity.Tooltip", "@IPMHost.SelectionCP.Opacity.Tooltip",
-                 false, 0);
+    type.AddItem("a", "@IPMHost.SelectionCP.Opacity.Tooltip", "@IPMHost.SelectionCP.Opacity.Tooltip", 0, 1, "",
+                 "@IPMHost.SelectionCP.Opacity.Tooltip", "@IPMHost.SelectionCP.Opacity.Tooltip", false, 0);
     const ControlPointItem* item = type.GetItem(0);
     EXPECT_EQ(Utf8(item->GetMaxDescription()), "Opacity");
     EXPECT_EQ(Utf8(item->GetMinDescription()), "@IPMHost.SelectionCP.Opacity.Tooltip");

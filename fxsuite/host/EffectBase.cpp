@@ -161,20 +161,11 @@ int32_t IPMEffectObject::QueryUIDescription(const char** out)
     return 0;
 }
 
-int32_t IPMEffectObject::UpdateParameters(UpdateRequest*)
-{
-    return 0;
-}
+int32_t IPMEffectObject::UpdateParameters(UpdateRequest*) { return 0; }
 
-int32_t IPMEffectObject::Process(ProcessRequest*)
-{
-    return 0;
-}
+int32_t IPMEffectObject::Process(ProcessRequest*) { return 0; }
 
-int32_t IPMEffectObject::ComputeIntegrals(IntegralsRequest*)
-{
-    return 0;
-}
+int32_t IPMEffectObject::ComputeIntegrals(IntegralsRequest*) { return 0; }
 
 int32_t IPMEffectObject::GetFlags(FlagsQuery* query)
 {
@@ -183,10 +174,7 @@ int32_t IPMEffectObject::GetFlags(FlagsQuery* query)
     return 0;
 }
 
-int32_t IPMEffectObject::ParameterChanged(ParameterChange*)
-{
-    return 0;
-}
+int32_t IPMEffectObject::ParameterChanged(ParameterChange*) { return 0; }
 
 int32_t IPMEffectObject::AffectsResult(AffectsResultQuery* query)
 {
@@ -195,20 +183,11 @@ int32_t IPMEffectObject::AffectsResult(AffectsResultQuery* query)
     return 0;
 }
 
-int32_t IPMEffectObject::ReservedQueryA(intptr_t)
-{
-    return 1;
-}
+int32_t IPMEffectObject::ReservedQueryA(intptr_t) { return 1; }
 
-int32_t IPMEffectObject::ReservedQueryB(intptr_t)
-{
-    return 0;
-}
+int32_t IPMEffectObject::ReservedQueryB(intptr_t) { return 0; }
 
-int32_t IPMEffectObject::SetDefaults()
-{
-    return 0;
-}
+int32_t IPMEffectObject::SetDefaults() { return 0; }
 
 // ---- EffectBase -----------------------------------------------------------------
 
@@ -285,8 +264,7 @@ int32_t EffectBase::ComputeIntegrals(IntegralsRequest* request)
     if (histograms->count >= 4 && bins > 0 && combined && histograms->histograms[1] && histograms->histograms[2] &&
         histograms->histograms[3]) {
         for (int32_t i = 0; i < bins; ++i) {
-            combined[i] = (histograms->histograms[1][i] + histograms->histograms[2][i] +
-                           histograms->histograms[3][i]) *
+            combined[i] = (histograms->histograms[1][i] + histograms->histograms[2][i] + histograms->histograms[3][i]) *
                           0.3333333333333333;
             total += combined[i];
             quarters[std::min<int64_t>(int64_t(i) * 4 / bins, 3)] += combined[i];
@@ -330,10 +308,7 @@ int32_t EffectBase::AffectsResult(AffectsResultQuery* query)
     return 0;
 }
 
-IPMPoint EffectBase::GetMargin(double)
-{
-    return IPMPoint{0, 0};
-}
+IPMPoint EffectBase::GetMargin(double) { return IPMPoint{0, 0}; }
 
 int32_t EffectBase::MirrorParameter(const ParameterChange* change, const char* a, const char* b)
 {
@@ -357,15 +332,9 @@ const char* EffectBase::GetChannelText(int channel) const
 
 // ---- module resources -------------------------------------------------------------
 
-void SetModuleInstance(void* instance)
-{
-    g_moduleInstance = instance;
-}
+void SetModuleInstance(void* instance) { g_moduleInstance = instance; }
 
-void* GetModuleInstance()
-{
-    return g_moduleInstance;
-}
+void* GetModuleInstance() { return g_moduleInstance; }
 
 BitmapHandle LoadEffectBitmap(int32_t id)
 {
@@ -376,6 +345,4 @@ BitmapHandle LoadEffectBitmap(int32_t id)
     }
 }
 
-void FreeEffectBitmap(BitmapHandle)
-{
-}
+void FreeEffectBitmap(BitmapHandle) {}

@@ -82,10 +82,8 @@ TEST_F(EffectBaseTest, SourceRegionGrowsByTheMarginAndStaysInTheArea)
         IPMPoint margin;
         IPMRect source;
     } cases[] = {
-        {{-5, 10, 20, 20}, {10, 10}, {0, 0, 25, 40}},
-        {{90, 0, 10, 10}, {8, 8}, {82, 0, 18, 18}},
-        {{-3, -3, 10, 10}, {0, 0}, {0, 0, 7, 7}},
-        {{95, 95, 10, 10}, {0, 0}, {95, 95, 5, 5}},
+        {{-5, 10, 20, 20}, {10, 10}, {0, 0, 25, 40}}, {{90, 0, 10, 10}, {8, 8}, {82, 0, 18, 18}},
+        {{-3, -3, 10, 10}, {0, 0}, {0, 0, 7, 7}},     {{95, 95, 10, 10}, {0, 0}, {95, 95, 5, 5}},
         {{40, 40, 20, 20}, {3, 5}, {37, 35, 26, 30}},
     };
     for (const auto& c : cases) {
@@ -143,8 +141,8 @@ TEST_F(EffectBaseTest, ChannelTextsDoNotAffectTheResult)
     const struct {
         const char* name;
         bool affects;
-    } cases[] = {{"RedIntegral", false}, {"GreenIntegral", false}, {"OrangeIntegral", false},
-                 {"BlueIntegral", false}, {"redintegral", true},   {"slider1val", true}};
+    } cases[] = {{"RedIntegral", false},  {"GreenIntegral", false}, {"OrangeIntegral", false},
+                 {"BlueIntegral", false}, {"redintegral", true},    {"slider1val", true}};
     for (const auto& c : cases) {
         AffectsResultQuery query{c.name, !c.affects};
         EXPECT_EQ(record->AffectsResult(record, &query), 0);

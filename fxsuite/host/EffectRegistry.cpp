@@ -65,7 +65,10 @@ constexpr const char* kClassOrder[] = {
 };
 static_assert(std::size(kClassOrder) == 52);
 
-#define FX_EFFECT_RECORD(cls, key) {nullptr, "qvr3::" cls, "@zelQV.filtername." key, kProduct, kEffectKind}
+#define FX_EFFECT_RECORD(cls, key)                                             \
+    {                                                                          \
+        nullptr, "qvr3::" cls, "@zelQV.filtername." key, kProduct, kEffectKind \
+    }
 
 constexpr EffectRecord kRecords[] = {
     FX_EFFECT_RECORD("BiColorFilters", "BiColorFilters"),
@@ -129,10 +132,7 @@ static_assert(std::size(kRecords) == 53);
 
 VendorRecord g_vendor = {2, "Zel Software Inc.", nullptr, "@zelQV.aboutMenu"};
 
-bool SameName(const char* a, const char* b)
-{
-    return a && b && std::strcmp(a, b) == 0;
-}
+bool SameName(const char* a, const char* b) { return a && b && std::strcmp(a, b) == 0; }
 
 bool InClassOrder(const char* className)
 {
@@ -147,8 +147,8 @@ EffectNode* EffectRegistry::Register(const EffectRecord* record, EffectFactory f
 {
     if (!record)
         return nullptr;
-    EffectNode* node = new EffectNode{g_vendor.head, record->className, record->displayKey, record->product,
-                                      record->kind,  factory,           texts};
+    EffectNode* node = new EffectNode{
+        g_vendor.head, record->className, record->displayKey, record->product, record->kind, factory, texts};
     g_vendor.head = node;
     return node;
 }
@@ -166,25 +166,13 @@ void EffectRegistry::Unregister(EffectNode* node)
     delete node;
 }
 
-EffectNode* EffectRegistry::Head()
-{
-    return g_vendor.head;
-}
+EffectNode* EffectRegistry::Head() { return g_vendor.head; }
 
-VendorRecord* EffectRegistry::Vendor()
-{
-    return &g_vendor;
-}
+VendorRecord* EffectRegistry::Vendor() { return &g_vendor; }
 
-std::span<const char* const> EffectClassOrder()
-{
-    return kClassOrder;
-}
+std::span<const char* const> EffectClassOrder() { return kClassOrder; }
 
-std::span<const EffectRecord> ModuleEffectRecords()
-{
-    return kRecords;
-}
+std::span<const EffectRecord> ModuleEffectRecords() { return kRecords; }
 
 const EffectRecord* ModuleEffectRecord(const char* className)
 {
@@ -216,8 +204,8 @@ EffectRegistrar::EffectRegistrar(std::span<const EffectRegistration* const> regi
         }
     }
     for (const EffectRegistration* registration : registrations) {
-        if (!registration || !registration->factory || !registration->record ||
-            InClassOrder(registration->className) || registered(registration->record->className))
+        if (!registration || !registration->factory || !registration->record || InClassOrder(registration->className) ||
+            registered(registration->record->className))
             continue;
         add(*registration, registration->record);
     }

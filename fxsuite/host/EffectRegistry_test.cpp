@@ -67,14 +67,8 @@ TEST(EffectRegistryTest, ClassesRegisteredSoFarKeepTheTableOrder)
     const EffectRegistration again{"qvr3::Fog", &qvr3::TestPassThrough::Create};
     const EffectRegistration designer{"qvr3::FilmTypeDesigner", &qvr3::TestPassThrough::Create};
     const EffectRegistration noFactory{"qvr3::Ink", nullptr};
-    const EffectRegistration* list[] = {&qvr3::kTestPassThroughRegistration,
-                                        &sunshine,
-                                        nullptr,
-                                        &fog,
-                                        &designer,
-                                        &again,
-                                        &noFactory,
-                                        &bicolor};
+    const EffectRegistration* list[] = {
+        &qvr3::kTestPassThroughRegistration, &sunshine, nullptr, &fog, &designer, &again, &noFactory, &bicolor};
     EffectRegistrar registrar(list);
     EXPECT_EQ(WalkNames(), (std::vector<std::string>{"qvr3::TestPassThrough", "qvr3::Sunshine", "qvr3::Fog",
                                                      "qvr3::BiColorFilters"}));

@@ -111,10 +111,7 @@ void OnEnd(void* data, const XML_Char*)
         b->current = b->current->parent;
 }
 
-void OnText(void* data, const XML_Char* text, int length)
-{
-    static_cast<Builder*>(data)->AddText(text, length);
-}
+void OnText(void* data, const XML_Char* text, int length) { static_cast<Builder*>(data)->AddText(text, length); }
 
 void OnComment(void* data, const XML_Char* text)
 {
@@ -131,10 +128,7 @@ void OnCDataStart(void* data)
         b->Append(Node::kCData);
 }
 
-void OnCDataEnd(void* data)
-{
-    static_cast<Builder*>(data)->inCData = false;
-}
+void OnCDataEnd(void* data) { static_cast<Builder*>(data)->inCData = false; }
 
 // A list file has no use for entities; declaring one is refused outright.
 void OnEntityDeclaration(void* data, const XML_Char*, int, const XML_Char*, int, const XML_Char*, const XML_Char*,
@@ -143,10 +137,7 @@ void OnEntityDeclaration(void* data, const XML_Char*, int, const XML_Char*, int,
     static_cast<Builder*>(data)->Refuse();
 }
 
-bool IsBlank(const std::string& text)
-{
-    return text.find_first_not_of(" \t\r\n") == std::string::npos;
-}
+bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
 
 void DropBlankText(Node* node)
 {
@@ -182,10 +173,7 @@ std::unique_ptr<Node> Parse(const std::string& xml)
     return std::move(builder.root);
 }
 
-wxString FromUtf8(const std::string& text)
-{
-    return wxString::FromUTF8(text.data(), text.size());
-}
+wxString FromUtf8(const std::string& text) { return wxString::FromUTF8(text.data(), text.size()); }
 
 // The element whose twirler names the filters for `language`.
 const Node* ChooseLanguage(const Node* start, const std::string& language)
@@ -253,7 +241,7 @@ bool ParseFilterList(const std::string& xml, const wxString& language, std::vect
                     continue;
                 const Node* first = param->FirstChild();
                 found.push_back(first && first->IsElement("string") ? FromUtf8(first->Text())
-                                                                     : FromUtf8(param->Attribute("name")));
+                                                                    : FromUtf8(param->Attribute("name")));
             }
     }
     names->insert(names->end(), found.begin(), found.end());

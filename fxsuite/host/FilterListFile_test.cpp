@@ -7,10 +7,7 @@
 
 namespace {
 
-std::string Languages(const std::string& body)
-{
-    return "<root>" + body + "</root>";
-}
+std::string Languages(const std::string& body) { return "<root>" + body + "</root>"; }
 
 std::string Localization(const std::string& language, const std::string& name)
 {
@@ -42,11 +39,9 @@ TEST(FilterListFileTest, ChoosesTheLanguageElement)
         const char* language;
         Names expected;
     } cases[] = {
-        {deEn, "de", {"A"}},
-        {deEn, "en", {"B"}},
-        {deEn, "fr", {"B"}},   // English when the language has none
-        {twoDe, "de", {"C"}},  // the later of two
-        {frJa, "ko", {"A"}},   // neither: the first
+        {deEn, "de", {"A"}},  {deEn, "en", {"B"}}, {deEn, "fr", {"B"}},  // English when the language has none
+        {twoDe, "de", {"C"}},                                            // the later of two
+        {frJa, "ko", {"A"}},                                             // neither: the first
     };
     for (const auto& c : cases)
         EXPECT_EQ(Parse(c.xml, c.language), c.expected) << c.language << " in " << c.xml;

@@ -46,8 +46,8 @@ void CopySamples(const IPMSize& size, int32_t bytesPerSample, const TileBuffer& 
 {
     for (int32_t p = 0; p < 3; ++p) {
         for (int32_t y = 0; y < size.height; ++y) {
-            const uint8_t* src = static_cast<const uint8_t*>(from.data) + int64_t{p} * from.planeBytes +
-                                 int64_t{y} * from.rowBytes;
+            const uint8_t* src =
+                static_cast<const uint8_t*>(from.data) + int64_t{p} * from.planeBytes + int64_t{y} * from.rowBytes;
             uint8_t* dst = static_cast<uint8_t*>(to.data) + int64_t{p} * to.planeBytes + int64_t{y} * to.rowBytes;
             for (int32_t x = 0; x < size.width; ++x)
                 std::memcpy(dst + int64_t{x} * to.columnBytes, src + int64_t{x} * from.columnBytes,
@@ -63,10 +63,10 @@ void CopyPlanarRows(const IPMSize& size, int32_t bytesPerSample, const TileBuffe
     const size_t rowLength = size_t(size.width) * size_t(bytesPerSample);
     for (int32_t p = 0; p < 3; ++p) {
         for (int32_t y = 0; y < size.height; ++y) {
-            std::memcpy(static_cast<uint8_t*>(to.data) + int64_t{p} * to.planeBytes + int64_t{y} * to.rowBytes,
-                        static_cast<const uint8_t*>(from.data) + int64_t{p} * from.planeBytes +
-                            int64_t{y} * from.rowBytes,
-                        rowLength);
+            std::memcpy(
+                static_cast<uint8_t*>(to.data) + int64_t{p} * to.planeBytes + int64_t{y} * to.rowBytes,
+                static_cast<const uint8_t*>(from.data) + int64_t{p} * from.planeBytes + int64_t{y} * from.rowBytes,
+                rowLength);
         }
     }
 }
@@ -170,11 +170,10 @@ bool CopyHostTileOut(const IPMSize& size, int32_t mode, int32_t layout, const Ti
     bool written = true;
     if (host.data) {
         if (!IsRGBMode(mode)) {
-            written = converter &&
-                      converter->FromRGB(size.width, size.height, colourModel, SampleKind(bytesPerSample),
-                                         internal.columnBytes, internal.rowBytes, internal.planeBytes, internal.data,
-                                         SampleKind(bytesPerSample), host.columnBytes, host.rowBytes,
-                                         host.planeBytes, host.data);
+            written = converter && converter->FromRGB(size.width, size.height, colourModel, SampleKind(bytesPerSample),
+                                                      internal.columnBytes, internal.rowBytes, internal.planeBytes,
+                                                      internal.data, SampleKind(bytesPerSample), host.columnBytes,
+                                                      host.rowBytes, host.planeBytes, host.data);
         } else if (layout == kPlanarLayout) {
             CopyPlanarRows(size, bytesPerSample, internal, host);
         } else {
@@ -189,8 +188,8 @@ namespace {
 
 // One tile: request, read in, render, write out. False when the tile could
 // not be had, converted or rendered; the host's output is then left as it was.
-bool RenderOneTile(FilterRecord* record, IPMFilterObject* filter, FilterData* data, const IPMRect& tile,
-                   int32_t layout, int32_t bytesPerSample, int32_t channels, ColourConverter* converter)
+bool RenderOneTile(FilterRecord* record, IPMFilterObject* filter, FilterData* data, const IPMRect& tile, int32_t layout,
+                   int32_t bytesPerSample, int32_t channels, ColourConverter* converter)
 {
     IPMRect source{};
     filter->GetSourceRect(&source, tile, 1);

@@ -154,8 +154,8 @@ TEST(TileCopies, InterleavedRGBIsCopiedSampleBySample)
     TileAllocation allocation;
     ASSERT_TRUE(CopyHostTileIn(size, 3, 0, &buffer, &allocation, nullptr));
     const auto* planes = static_cast<const uint8_t*>(buffer.data);
-    EXPECT_EQ(planes[0], 0);                       // R of (0,0)
-    EXPECT_EQ(planes[buffer.planeBytes + 2], 7);   // G of (2,0)
+    EXPECT_EQ(planes[0], 0);                                             // R of (0,0)
+    EXPECT_EQ(planes[buffer.planeBytes + 2], 7);                         // G of (2,0)
     EXPECT_EQ(planes[2 * buffer.planeBytes + buffer.rowBytes + 1], 15);  // B of (1,1)
 }
 
@@ -249,8 +249,8 @@ TEST_F(RenderingTest, ColourConversionTheHostRefusesEndsWithCancelAndWritesNothi
         host.acquireResult = c.refused < 0 ? 0 : -1;
         host.refuseOnly = c.refused;
         output = image;
-        IPMHostFilterRegistry registry(&host.record, &params, IPMSize{kWidth, kHeight},
-                                       IPMRect{0, 0, kWidth, kHeight}, plugInModeCMYKColor);
+        IPMHostFilterRegistry registry(&host.record, &params, IPMSize{kWidth, kHeight}, IPMRect{0, 0, kWidth, kHeight},
+                                       plugInModeCMYKColor);
         ASSERT_EQ(registry.LoadModule("", true), IPMHostFilterRegistry::kLoaded);
         ApplyFilterToImage(&registry);
         EXPECT_EQ(result, c.result);

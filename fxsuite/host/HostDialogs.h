@@ -25,7 +25,7 @@ public:
 
 // Styles of the message box.
 enum : int32_t {
-    kMessageStyleOk = 0,        // OK: 5100
+    kMessageStyleOk = 0,          // OK: 5100
     kMessageStyleOkNotAgain = 1,  // OK and a "not again" check box: 5113 when ticked
 };
 

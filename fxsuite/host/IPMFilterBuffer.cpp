@@ -50,10 +50,10 @@ void IPMFilterBuffer::RenderMask(wxImage& image, const IPMRect& rect, int32_t nu
     const int32_t left = rect.x / s - bufferRect_.x, top = rect.y / s - bufferRect_.y;
     // A rectangle not starting on a multiple of the scale spans one buffer
     // pixel more than the mask holds: stop at the mask's last one.
-    const int32_t columns = static_cast<int32_t>(std::min<int64_t>(
-        right / s - rect.x / s + 1, int64_t{std::min(bufferRect_.w, mask_->rects[0].w)} - left));
-    const int32_t rows = static_cast<int32_t>(std::min<int64_t>(
-        bottom / s - rect.y / s + 1, int64_t{std::min(bufferRect_.h, mask_->rects[0].h)} - top));
+    const int32_t columns = static_cast<int32_t>(
+        std::min<int64_t>(right / s - rect.x / s + 1, int64_t{std::min(bufferRect_.w, mask_->rects[0].w)} - left));
+    const int32_t rows = static_cast<int32_t>(
+        std::min<int64_t>(bottom / s - rect.y / s + 1, int64_t{std::min(bufferRect_.h, mask_->rects[0].h)} - top));
     if (left < 0 || top < 0 || columns <= 0 || rows <= 0)
         return;
     auto sample = [&](int32_t bx, int32_t by) -> uint32_t {

@@ -12,7 +12,7 @@ class IPMFilterBuffer : public PreviewBufferFiltered {
 public:
     // Display types of the mask views.
     enum : int32_t {
-        kDisplayMaskPlane0 = 15,  // 15..17: mask plane 0..2 as grey
+        kDisplayMaskPlane0 = 15,      // 15..17: mask plane 0..2 as grey
         kDisplayMaskOverPlane0 = 18,  // 18..20: the image with mask plane 0..2 laid over in red
         kDisplayMaskOverPlane2 = 20,
     };

@@ -27,10 +27,7 @@ inline uint16_t HostToImage(uint16_t v)
     return static_cast<uint16_t>(std::min<uint32_t>(w, 65535u));
 }
 
-inline uint16_t ImageToHost(uint16_t w)
-{
-    return static_cast<uint16_t>((uint32_t{w} * 32768u + 32767u) / 65535u);
-}
+inline uint16_t ImageToHost(uint16_t w) { return static_cast<uint16_t>((uint32_t{w} * 32768u + 32767u) / 65535u); }
 
 enum class Transfer { kCopy, kHostToImage, kImageToHost };
 
@@ -90,11 +87,11 @@ ImagePtr CopyOf(const IPMImage* image, Transfer how)
 {
     const IPMRect tile = image->rects[0];
     const int32_t bytes = BytesPerSample(image);
-    ImagePtr copy = OwnedImage(image->width, image->height, tile, image->type, bytes, image->rowStride[0],
-                               image->planeStride[0]);
+    ImagePtr copy =
+        OwnedImage(image->width, image->height, tile, image->type, bytes, image->rowStride[0], image->planeStride[0]);
     if (copy)
-        TransferPlanes(image->data[0], image->rowStride[0], image->planeStride[0], copy->data[0],
-                       copy->rowStride[0], copy->planeStride[0], image->channels, tile.w, tile.h, bytes, how);
+        TransferPlanes(image->data[0], image->rowStride[0], image->planeStride[0], copy->data[0], copy->rowStride[0],
+                       copy->planeStride[0], image->channels, tile.w, tile.h, bytes, how);
     return copy;
 }
 
@@ -106,10 +103,7 @@ void StoreInto(const IPMImage* from, IPMImage* to, Transfer how)
                    to->planeStride[0], from->channels, tile.w, tile.h, BytesPerSample(from), how);
 }
 
-bool Aligned16(const void* p)
-{
-    return (reinterpret_cast<uintptr_t>(p) & 15u) == 0;
-}
+bool Aligned16(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 15u) == 0; }
 
 // A tile relative to the scaled filter rectangle's origin.
 IPMRect Relative(const IPMRect& r, const IPMRect& scaledFilter)
@@ -152,23 +146,26 @@ IPMFilterObject::~IPMFilterObject() = default;
 int32_t IPMFilterObject::WorkingModeFor(int32_t hostMode)
 {
     switch (hostMode) {
-    case 1: case 3: case 4: case 9: return 3;
-    case 10: case 11: case 12: case 13: return 11;
+    case 1:
+    case 3:
+    case 4:
+    case 9: return 3;
+    case 10:
+    case 11:
+    case 12:
+    case 13: return 11;
     default: return -1;
     }
 }
 
-FilterData* IPMFilterObject::CreateFilterData(int32_t scale)
-{
-    return new IPMFilterData(scale);
-}
+FilterData* IPMFilterObject::CreateFilterData(int32_t scale) { return new IPMFilterData(scale); }
 
 PreviewBuffer* IPMFilterObject::CreatePreviewBuffer(const IPMRect& rect, int32_t scale, int32_t hostMode,
-                                                    const IPMRect& sourceRect, PreviewBuffer* source,
-                                                    FilterData* data, ColourConverter* converter)
+                                                    const IPMRect& sourceRect, PreviewBuffer* source, FilterData* data,
+                                                    ColourConverter* converter)
 {
-    auto* buffer = new IPMFilterBuffer(rect, scale, layout_, hostMode, sourceRect, source, this, data, imageWidth_,
-                                       imageHeight_);
+    auto* buffer =
+        new IPMFilterBuffer(rect, scale, layout_, hostMode, sourceRect, source, this, data, imageWidth_, imageHeight_);
     if (hostMode != imageMode_)
         buffer->SetSecondMode(imageMode_, converter);
     return buffer;
@@ -333,10 +330,10 @@ int32_t IPMFilterObject::PrepareRun(PreviewBuffer* source, int32_t)
     }
 }
 
-int32_t IPMFilterObject::RenderTile(int32_t scale, const IPMRect& srcRect, int32_t srcColumnBytes,
-                                    int32_t srcRowBytes, int32_t srcPlaneBytes, void* srcData,
-                                    const IPMRect& dstRect, int32_t dstColumnBytes, int32_t dstRowBytes,
-                                    int32_t dstPlaneBytes, void* dstData, FilterData*)
+int32_t IPMFilterObject::RenderTile(int32_t scale, const IPMRect& srcRect, int32_t srcColumnBytes, int32_t srcRowBytes,
+                                    int32_t srcPlaneBytes, void* srcData, const IPMRect& dstRect,
+                                    int32_t dstColumnBytes, int32_t dstRowBytes, int32_t dstPlaneBytes, void* dstData,
+                                    FilterData*)
 {
     const int32_t bytes = bytesPerSample_;
     int32_t type = -1;
@@ -360,10 +357,10 @@ int32_t IPMFilterObject::RenderTile(int32_t scale, const IPMRect& srcRect, int32
         if (SpanOf(3, srcTile.w, srcTile.h, bytes, srcRowBytes, srcPlaneBytes) < 0 ||
             SpanOf(3, dstTile.w, dstTile.h, bytes, dstRowBytes, dstPlaneBytes) < 0)
             return kUnsupportedLayout;
-        ImagePtr given(CreateSingleTileImage(width, height, srcTile, type, bytes, srcRowBytes, srcPlaneBytes,
-                                             srcData, 1));
-        ImagePtr target(CreateSingleTileImage(width, height, dstTile, type, bytes, dstRowBytes, dstPlaneBytes,
-                                              dstData, 1));
+        ImagePtr given(
+            CreateSingleTileImage(width, height, srcTile, type, bytes, srcRowBytes, srcPlaneBytes, srcData, 1));
+        ImagePtr target(
+            CreateSingleTileImage(width, height, dstTile, type, bytes, dstRowBytes, dstPlaneBytes, dstData, 1));
         if (!given || !target)
             throw std::bad_alloc();
         // Images round their tile start up to 16 bytes; these two describe the
@@ -466,9 +463,8 @@ int32_t IPMFilterObject::ProcessCached(IPMFilterBuffer* buffer)
     if (!buffer->GetMaskImage()) {
         const int32_t bytes = wide ? 2 : 1;
         const int32_t row = rect.w * bytes;
-        buffer->SetMaskImage(OwnedImage(target->width, target->height, rect, kIPMImageSingle, bytes, row,
-                                        row * rect.h)
-                                 .release());
+        buffer->SetMaskImage(
+            OwnedImage(target->width, target->height, rect, kIPMImageSingle, bytes, row, row * rect.h).release());
         if (!buffer->GetMaskImage())
             return kUnsupportedLayout;
     }

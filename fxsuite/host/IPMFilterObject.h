@@ -25,7 +25,7 @@ public:
     // pass through unchanged.
     enum : int32_t {
         kNegativeControlPointCount = 2,
-        kNoImage = 80,         // a buffer's pixels could not be had
+        kNoImage = 80,            // a buffer's pixels could not be had
         kUnsupportedLayout = 83,  // samples not planar, or not three channels
         kOutOfMemory = -108,
     };
@@ -33,8 +33,8 @@ public:
     static constexpr int32_t kMaxControlPoints = 1000;
 
     // Neither the effect nor the parameter set is owned.
-    IPMFilterObject(IPMEffectInterface* effect, DynamicParameters* parameters, int32_t imageWidth,
-                    int32_t imageHeight, const IPMRect& filterRect, int32_t workingMode, const wxString& filterName);
+    IPMFilterObject(IPMEffectInterface* effect, DynamicParameters* parameters, int32_t imageWidth, int32_t imageHeight,
+                    const IPMRect& filterRect, int32_t workingMode, const wxString& filterName);
     ~IPMFilterObject() override;
 
     // Host modes 1, 3, 4, 9 work in RGB (3), 10..13 in RGB 48 bit (11); -1 otherwise.
@@ -58,9 +58,8 @@ public:
     // `source`. The flag is not used.
     int32_t PrepareRun(PreviewBuffer* source, int32_t flag) override;
     int32_t ComputeIntegrals(PreviewBuffer* buffer) override;
-    PreviewBuffer* CreatePreviewBuffer(const IPMRect& rect, int32_t scale, int32_t hostMode,
-                                       const IPMRect& sourceRect, PreviewBuffer* source, FilterData* data,
-                                       ColourConverter* converter) override;
+    PreviewBuffer* CreatePreviewBuffer(const IPMRect& rect, int32_t scale, int32_t hostMode, const IPMRect& sourceRect,
+                                       PreviewBuffer* source, FilterData* data, ColourConverter* converter) override;
     int32_t GetCost(FilterData*) override { return 0; }
 
     // Whether a bound parameter of this filter, other than control-point and

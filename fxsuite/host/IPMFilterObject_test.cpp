@@ -20,8 +20,8 @@ namespace {
 uint8_t* SampleAt(IPMImage* image, int32_t x, int32_t y, int32_t plane)
 {
     const IPMRect& tile = image->rects[0];
-    return image->data[0] + int64_t{y - tile.y} * image->rowStride[0] +
-           int64_t{x - tile.x} * BytesPerSample(image) + int64_t{plane} * image->planeStride[0];
+    return image->data[0] + int64_t{y - tile.y} * image->rowStride[0] + int64_t{x - tile.x} * BytesPerSample(image) +
+           int64_t{plane} * image->planeStride[0];
 }
 
 uint32_t Read(IPMImage* image, int32_t x, int32_t y, int32_t plane)
@@ -152,7 +152,7 @@ TEST_F(FilterObjectTest, WorkingModesAndNativeModes)
     const struct {
         int32_t host, working;
         bool native;
-    } cases[] = {{1, 3, false},  {3, 3, true},   {4, 3, false},  {9, 3, false},  {10, 11, false},
+    } cases[] = {{1, 3, false},  {3, 3, true},    {4, 3, false},   {9, 3, false},  {10, 11, false},
                  {11, 11, true}, {12, 11, false}, {13, 11, false}, {2, -1, false}, {7, -1, false}};
     Make(64, 64, IPMRect{-1, -1, -1, -1});
     for (const auto& c : cases) {
@@ -433,9 +433,8 @@ TEST_F(FilterObjectTest, PreviewMaskUsesTheFullResolutionSize)
     SetPoint(0, 200, 200, 0.05, 100);
     auto source = Source(IPMRect{0, 0, 256, 256}, 4, 3, 90);
     std::unique_ptr<FilterData> data(object->CreateFilterData(4));
-    std::unique_ptr<PreviewBuffer> buffer(object->CreatePreviewBuffer(IPMRect{128, 128, 128, 128}, 4, 3,
-                                                                      IPMRect{0, 0, 256, 256}, source.get(),
-                                                                      data.get(), nullptr));
+    std::unique_ptr<PreviewBuffer> buffer(object->CreatePreviewBuffer(
+        IPMRect{128, 128, 128, 128}, 4, 3, IPMRect{0, 0, 256, 256}, source.get(), data.get(), nullptr));
     ASSERT_EQ(object->PrepareRun(source.get(), 0), 0);
     buffer->BeginProcess();
     ASSERT_TRUE(buffer->ProcessBuffer());
@@ -561,9 +560,8 @@ TEST_F(FilterObjectTest, BuffersWithoutCachedDataAreRenderedLikeTiles)
     auto source = Source(IPMRect{0, 0, 64, 64}, 2, 3, 40);
     ASSERT_EQ(object->PrepareRun(source.get(), 0), 0);
     FilterData plain(2);
-    std::unique_ptr<PreviewBuffer> buffer(object->CreatePreviewBuffer(IPMRect{16, 16, 32, 32}, 2, 3,
-                                                                      IPMRect{0, 0, 64, 64}, source.get(), &plain,
-                                                                      nullptr));
+    std::unique_ptr<PreviewBuffer> buffer(object->CreatePreviewBuffer(
+        IPMRect{16, 16, 32, 32}, 2, 3, IPMRect{0, 0, 64, 64}, source.get(), &plain, nullptr));
     buffer->BeginProcess();
     ASSERT_TRUE(buffer->ProcessBuffer());
     EXPECT_EQ(effect.mode, kProcessModePreview);
@@ -669,8 +667,8 @@ TEST_F(FilterObjectTest, BuffersReachingTheEndOfAnUnalignedFilterRectangleAreRen
     std::unique_ptr<FilterData> cached(object->CreateFilterData(8));
     FilterData plain(8);
     for (FilterData* data : {cached.get(), static_cast<FilterData*>(&plain)}) {
-        std::unique_ptr<PreviewBuffer> buffer(object->CreatePreviewBuffer(
-            IPMRect{8, 8, 9, 9}, 8, 3, IPMRect{0, 0, 17, 17}, source.get(), data, nullptr));
+        std::unique_ptr<PreviewBuffer> buffer(
+            object->CreatePreviewBuffer(IPMRect{8, 8, 9, 9}, 8, 3, IPMRect{0, 0, 17, 17}, source.get(), data, nullptr));
         ASSERT_EQ(buffer->GetBufferRect().w, 2);
         buffer->BeginProcess();
         ASSERT_TRUE(buffer->ProcessBuffer()) << (data == &plain ? "as a tile" : "cached");

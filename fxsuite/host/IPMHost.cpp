@@ -226,10 +226,7 @@ int32_t HostUnsupportedSet(Record record, Key key, const void*)
     return WithParameters(record, key, [](DynamicParameters&, const wxString&) { return kParamSuiteOk; });
 }
 
-int32_t HostParameterNoop(Record, Key, const void*)
-{
-    return kParamSuiteOk;
-}
+int32_t HostParameterNoop(Record, Key, const void*) { return kParamSuiteOk; }
 
 constexpr IPMParameterSuite kParameterSuite = {
     1,
@@ -265,15 +262,9 @@ constexpr IPMParameterSuite kParameterSuite = {
 
 // ---- image services --------------------------------------------------------
 
-int32_t AnswerZero()
-{
-    return 0;
-}
+int32_t AnswerZero() { return 0; }
 
-bool AnswerFalse()
-{
-    return false;
-}
+bool AnswerFalse() { return false; }
 
 // The services behind these entries do not check their pointers.
 template <typename Service>
@@ -344,10 +335,7 @@ int32_t HostCopyRegion(IPMImage* source, IPMImage* destination, const IPMRect* s
     });
 }
 
-void HostFreeImage(IPMImage* image)
-{
-    FreeBufferImage(image);
-}
+void HostFreeImage(IPMImage* image) { FreeBufferImage(image); }
 
 constexpr IPMImageSuite kImageSuite = {
     1,
@@ -389,15 +377,9 @@ constexpr IPMReservedTableC kReservedC = {
 
 }  // namespace
 
-const IPMParameterSuite* HostParameterSuite()
-{
-    return &kParameterSuite;
-}
+const IPMParameterSuite* HostParameterSuite() { return &kParameterSuite; }
 
-const IPMImageSuite* HostImageSuite()
-{
-    return &kImageSuite;
-}
+const IPMImageSuite* HostImageSuite() { return &kImageSuite; }
 
 IPMHost::IPMHost(FilterRecord* filterRecord, const wxString& filterName, DynamicParameters* parameters)
     : filterName_(filterName), parameters_(parameters), filterRecord_(filterRecord)
@@ -438,7 +420,4 @@ void ReportModuleProgress(const IPMHostInterface* record, int32_t done, int32_t 
     filterRecord->progressProc(value, host->GetProgressTotal());
 }
 
-bool ModuleStopRequested(const IPMHostInterface* record)
-{
-    return !record || !record->context;
-}
+bool ModuleStopRequested(const IPMHostInterface* record) { return !record || !record->context; }

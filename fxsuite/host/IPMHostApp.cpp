@@ -4,14 +4,12 @@
 #include "ModuleStartup.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(zelApp, wxApp);
-wxBEGIN_EVENT_TABLE(zelApp, wxApp)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(zelApp, wxApp) wxEND_EVENT_TABLE()
 
-wxIMPLEMENT_DYNAMIC_CLASS(zelAppPreview, zelApp);
-wxBEGIN_EVENT_TABLE(zelAppPreview, zelApp)
-wxEND_EVENT_TABLE()
+    wxIMPLEMENT_DYNAMIC_CLASS(zelAppPreview, zelApp);
+wxBEGIN_EVENT_TABLE(zelAppPreview, zelApp) wxEND_EVENT_TABLE()
 
-bool zelAppPreview::OnInit()
+    bool zelAppPreview::OnInit()
 {
     spaceHeld_ = false;
     previewWindow_ = nullptr;
@@ -39,14 +37,11 @@ int zelAppPreview::FilterEvent(wxEvent& event)
         break;
     case WXK_SHIFT:
     case WXK_ALT:
-    case WXK_CONTROL:
-        send = true;
-        break;
-    default:
-        break;
+    case WXK_CONTROL: send = true; break;
+    default: break;
     }
-    keyState_ = (key.AltDown() ? kKeyAlt : 0) | (key.ShiftDown() ? kKeyShift : 0) |
-                (key.ControlDown() ? kKeyCtrl : 0) | (spaceHeld_ ? kKeySpace : 0);
+    keyState_ = (key.AltDown() ? kKeyAlt : 0) | (key.ShiftDown() ? kKeyShift : 0) | (key.ControlDown() ? kKeyCtrl : 0) |
+                (spaceHeld_ ? kKeySpace : 0);
     if (send)
         previewWindow_->SetKeyState(keyState_);
     return -1;

@@ -14,10 +14,7 @@ IPMHostFilterEntry::IPMHostFilterEntry(const wxString& className, const wxString
     className8_ = bytes.data() ? std::string(bytes.data(), bytes.length()) : std::string();
 }
 
-IPMHostFilterEntry::~IPMHostFilterEntry()
-{
-    Release();
-}
+IPMHostFilterEntry::~IPMHostFilterEntry() { Release(); }
 
 void IPMHostFilterEntry::Release()
 {

@@ -99,9 +99,9 @@ IPMFilterObject* IPMHostFilterRegistry::GetFilterObject(const wxString& name)
         IPMEffectInterface* effect = GetEffectInterface(name);
         if (!effect)
             return nullptr;
-        entry->filterObject_ = std::make_unique<IPMFilterObject>(
-            effect, parameters_, imageSize_.width, imageSize_.height, filterRect_,
-            IPMFilterObject::WorkingModeFor(hostMode_), entry->className_);
+        entry->filterObject_ =
+            std::make_unique<IPMFilterObject>(effect, parameters_, imageSize_.width, imageSize_.height, filterRect_,
+                                              IPMFilterObject::WorkingModeFor(hostMode_), entry->className_);
     }
     return entry->filterObject_.get();
 }

@@ -18,10 +18,7 @@ namespace {
 
 // Entries sit at fixed places after the version word: effects index the
 // tables by position, so the order is part of the contract.
-constexpr std::size_t Slot(std::size_t index)
-{
-    return offsetof(IPMParameterSuite, getInt) + index * sizeof(void*);
-}
+constexpr std::size_t Slot(std::size_t index) { return offsetof(IPMParameterSuite, getInt) + index * sizeof(void*); }
 static_assert(offsetof(IPMParameterSuite, setHistogram) == Slot(13));
 static_assert(offsetof(IPMParameterSuite, getBitmap) == Slot(16));
 static_assert(offsetof(IPMParameterSuite, setString) == Slot(19));
@@ -277,10 +274,7 @@ struct ProgressCall {
     int32_t done, total;
 };
 std::vector<ProgressCall> g_progress;
-void RecordProgress(int32_t done, int32_t total)
-{
-    g_progress.push_back({done, total});
-}
+void RecordProgress(int32_t done, int32_t total) { g_progress.push_back({done, total}); }
 
 TEST(ReportModuleProgressTest, MapsOntoTheRangeAndIgnoresEmptyTotals)
 {
@@ -294,12 +288,8 @@ TEST(ReportModuleProgressTest, MapsOntoTheRangeAndIgnoresEmptyTotals)
         bool reported;
         int32_t value;
     } const cases[] = {
-        {50, 200, true, 25},
-        {1, 3, true, 33},
-        {200, 200, true, 100},
-        {5, 0, false, 0},
-        {5, -4, false, 0},
-        {INT32_MAX, 1, true, INT32_MAX},  // held to the integer range
+        {50, 200, true, 25}, {1, 3, true, 33},  {200, 200, true, 100},
+        {5, 0, false, 0},    {5, -4, false, 0}, {INT32_MAX, 1, true, INT32_MAX},  // held to the integer range
     };
     for (const Case& c : cases) {
         g_progress.clear();

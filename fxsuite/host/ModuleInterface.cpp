@@ -13,15 +13,9 @@ constexpr ModuleInterface kModuleInterface = {2, GetVendorRecord, CreateEffect, 
 
 }  // namespace
 
-const ModuleInterface* GetModuleInterface()
-{
-    return &kModuleInterface;
-}
+const ModuleInterface* GetModuleInterface() { return &kModuleInterface; }
 
-VendorRecord* GetVendorRecord()
-{
-    return EffectRegistry::Vendor();
-}
+VendorRecord* GetVendorRecord() { return EffectRegistry::Vendor(); }
 
 IPMEffectInterface* CreateEffect(IPMHostInterface* host, const char* className)
 {
@@ -45,9 +39,7 @@ IPMEffectInterface* CreateEffect(IPMHostInterface* host, const char* className)
     return nullptr;
 }
 
-void BringToFront(void*)
-{
-}
+void BringToFront(void*) {}
 
 int32_t GetModuleLocalization(char* buffer, uint32_t* length, const char** prefix)
 {

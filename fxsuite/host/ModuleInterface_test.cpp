@@ -56,15 +56,9 @@ TEST_F(CreateEffectTest, MatchesTheClassNameExactlyAndRunsSetDefaults)
     effect->Release(effect);
 }
 
-IPMEffectObject* FailingFactory(IPMHostInterface*)
-{
-    return nullptr;
-}
+IPMEffectObject* FailingFactory(IPMHostInterface*) { return nullptr; }
 
-IPMEffectObject* ThrowingFactory(IPMHostInterface*)
-{
-    throw std::bad_alloc();
-}
+IPMEffectObject* ThrowingFactory(IPMHostInterface*) { throw std::bad_alloc(); }
 
 TEST_F(CreateEffectTest, AFactoryThatCannotMakeTheEffectGivesNull)
 {
@@ -118,8 +112,8 @@ TEST(ModuleLocalizationTest, LengthThenCopyWithinTheGivenBytes)
 std::string ExpectedEnglishName(const std::string& key)
 {
     static const std::map<std::string, std::string> kSpelled = {
-        {"BiColorFilters", "Bi-Color Filters"},   {"BiColorUserDefined", "Bi-Color User Defined"},
-        {"BrillianceWarmth", "Brilliance/Warmth"}, {"BWConversion", "B/W Conversion"},
+        {"BiColorFilters", "Bi-Color Filters"},           {"BiColorUserDefined", "Bi-Color User Defined"},
+        {"BrillianceWarmth", "Brilliance/Warmth"},        {"BWConversion", "B/W Conversion"},
         {"DarkenLightenCenter", "Darken/Lighten Center"},
     };
     if (auto found = kSpelled.find(key); found != kSpelled.end())
@@ -127,7 +121,8 @@ std::string ExpectedEnglishName(const std::string& key)
     std::string words;
     for (std::size_t i = 0; i < key.size(); ++i) {
         const char c = key[i];
-        if (i > 0 && std::isupper(static_cast<unsigned char>(c)) && std::islower(static_cast<unsigned char>(key[i - 1])))
+        if (i > 0 && std::isupper(static_cast<unsigned char>(c)) &&
+            std::islower(static_cast<unsigned char>(key[i - 1])))
             words += ' ';
         words += i == 0 ? char(std::toupper(static_cast<unsigned char>(c))) : c;
     }

@@ -71,10 +71,7 @@ Rgb HueColour(int hue)
     }
 }
 
-int Mix(int a, int b, int t, int scale)
-{
-    return a + (b - a) * t / scale;
-}
+int Mix(int a, int b, int t, int scale) { return a + (b - a) * t / scale; }
 
 class Canvas {
 public:
@@ -210,10 +207,7 @@ const std::map<int32_t, BitmapImage>& Pictures()
 
 }  // namespace
 
-std::span<const ModuleBitmapRange> ModuleBitmapRanges()
-{
-    return kRanges;
-}
+std::span<const ModuleBitmapRange> ModuleBitmapRanges() { return kRanges; }
 
 const BitmapImage* FindModuleBitmap(int32_t id)
 {

@@ -8,10 +8,7 @@
 namespace {
 
 // Effect names are product names and read the same in every language.
-constexpr BuiltinText Name(const char* key, const char* text)
-{
-    return {key, text, text, text, text, text, text};
-}
+constexpr BuiltinText Name(const char* key, const char* text) { return {key, text, text, text, text, text, text}; }
 
 constexpr BuiltinText kCommonTexts[] = {
     {"Font", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
@@ -82,10 +79,7 @@ constexpr BuiltinText kCommonTexts[] = {
 
 }  // namespace
 
-std::span<const BuiltinText> ModuleCommonTexts()
-{
-    return kCommonTexts;
-}
+std::span<const BuiltinText> ModuleCommonTexts() { return kCommonTexts; }
 
 std::string BuildModuleLocalizationXml()
 {
@@ -98,8 +92,7 @@ std::string BuildModuleLocalizationXml()
     std::vector<BuiltinText> texts(std::begin(kCommonTexts), std::end(kCommonTexts));
     std::vector<const BuiltinText*> emitted;
     for (const EffectNode* node : nodes) {
-        if (node->texts.empty() ||
-            std::find(emitted.begin(), emitted.end(), node->texts.data()) != emitted.end())
+        if (node->texts.empty() || std::find(emitted.begin(), emitted.end(), node->texts.data()) != emitted.end())
             continue;
         emitted.push_back(node->texts.data());
         texts.insert(texts.end(), node->texts.begin(), node->texts.end());

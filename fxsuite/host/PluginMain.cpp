@@ -103,7 +103,8 @@ bool Contains(const wxString& text, const char* part) { return text.find(part) !
 
 int32_t ClampToInt32(int64_t value)
 {
-    return int32_t(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    return int32_t(
+        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 void DoFilterAbout()
@@ -305,27 +306,13 @@ void DoFilterFinish()
 void Dispatch(int16_t selector)
 {
     switch (selector) {
-    case filterSelectorAbout:
-        DoFilterAbout();
-        break;
-    case filterSelectorParameters:
-        DoFilterParameters();
-        break;
-    case filterSelectorPrepare:
-        DoFilterPrepare();
-        break;
-    case filterSelectorStart:
-        DoFilterStart();
-        break;
-    case filterSelectorContinue:
-        DoFilterContinue();
-        break;
-    case filterSelectorFinish:
-        DoFilterFinish();
-        break;
-    default:
-        CurrentCall().SetResult(filterBadParameters);
-        break;
+    case filterSelectorAbout: DoFilterAbout(); break;
+    case filterSelectorParameters: DoFilterParameters(); break;
+    case filterSelectorPrepare: DoFilterPrepare(); break;
+    case filterSelectorStart: DoFilterStart(); break;
+    case filterSelectorContinue: DoFilterContinue(); break;
+    case filterSelectorFinish: DoFilterFinish(); break;
+    default: CurrentCall().SetResult(filterBadParameters); break;
     }
 }
 

@@ -59,8 +59,8 @@ TEST_F(PluginMainTest, SelectorsOutsideTheSixAnswerBadParametersAndTouchNothing)
 
 TEST_F(PluginMainTest, MissingDataSlotAnswersBadParameters)
 {
-    for (int16_t selector : {filterSelectorParameters, filterSelectorPrepare, filterSelectorStart,
-                             filterSelectorFinish}) {
+    for (int16_t selector :
+         {filterSelectorParameters, filterSelectorPrepare, filterSelectorStart, filterSelectorFinish}) {
         EXPECT_EQ(Call(selector, nullptr), filterBadParameters) << selector;
     }
 }
@@ -110,8 +110,8 @@ TEST_F(PluginMainTest, DataHandleTooSmallForTheBlockIsRefusedUntouched)
 {
     // An empty handle (for example a stored data file of no bytes) is as short as any.
     for (size_t size : {size_t(0), size_t(3), size_t(7)}) {
-        for (int16_t selector : {filterSelectorParameters, filterSelectorPrepare, filterSelectorStart,
-                                 filterSelectorFinish}) {
+        for (int16_t selector :
+             {filterSelectorParameters, filterSelectorPrepare, filterSelectorStart, filterSelectorFinish}) {
             const std::vector<uint8_t> bytes(size, 0x5A);
             Handle handle = fake::HandleWith(bytes);
             data_ = reinterpret_cast<intptr_t>(handle);

@@ -19,8 +19,8 @@ constexpr uint32_t kHostSignature8BIM = FX_FOURCC('8', 'B', 'I', 'M');
 // item has no known prefix or no "=".
 wxString RecordedItemName(const std::string& item)
 {
-    static const char* const kPrefixes[] = {"int:", "dbl:", "str:", "col:", "colx:",
-                                            "rect:", "bool:", "pt:", "sz:", "cp:"};
+    static const char* const kPrefixes[] = {
+        "int:", "dbl:", "str:", "col:", "colx:", "rect:", "bool:", "pt:", "sz:", "cp:"};
     const size_t equals = item.find('=');
     if (equals == std::string::npos)
         return wxString();
@@ -90,16 +90,11 @@ void ShowCreateLayerWarning(wxWindow* parent)
 RecordedResult TranslateRecordedResult(int32_t recorded)
 {
     switch (recorded) {
-    case 1:
-        return {1, kResultBrush, false};
-    case 2:
-        return {1, kResultNewLayer, false};
-    case 3:
-        return {1, kResultNewLayer, true};
-    case 4:
-        return {1, kResultApplyRecorded, false};
-    default:
-        return {0, recorded, false};
+    case 1: return {1, kResultBrush, false};
+    case 2: return {1, kResultNewLayer, false};
+    case 3: return {1, kResultNewLayer, true};
+    case 4: return {1, kResultApplyRecorded, false};
+    default: return {0, recorded, false};
     }
 }
 

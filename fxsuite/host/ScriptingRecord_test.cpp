@@ -12,7 +12,7 @@ TEST(RecordedResults, ReplayCommandsAndValuesAsRead)
         int32_t lastResult;
         bool dabtoolError;
     };
-    const Row rows[] = {{1, 1, 5102, false}, {2, 1, 5103, false}, {3, 1, 5103, true},   {4, 1, 5104, false},
+    const Row rows[] = {{1, 1, 5102, false}, {2, 1, 5103, false}, {3, 1, 5103, true},     {4, 1, 5104, false},
                         {0, 0, 0, false},    {5, 0, 5, false},    {5104, 0, 5104, false}, {-7, 0, -7, false}};
     for (const Row& r : rows) {
         const RecordedResult read = TranslateRecordedResult(r.recorded);

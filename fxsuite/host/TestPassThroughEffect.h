@@ -86,7 +86,7 @@ inline constexpr BuiltinText kTestPassThroughTexts[] = {
     {"filtername.TestPassThrough", "Test Pass-Through", nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
-inline constexpr EffectRegistration kTestPassThroughRegistration = {
-    "qvr3::TestPassThrough", &TestPassThrough::Create, kTestPassThroughTexts, &kTestPassThroughRecord};
+inline constexpr EffectRegistration kTestPassThroughRegistration = {"qvr3::TestPassThrough", &TestPassThrough::Create,
+                                                                    kTestPassThroughTexts, &kTestPassThroughRecord};
 
 }  // namespace qvr3

@@ -9,10 +9,10 @@
 // What a blur entry hands to a family member: source, destination, the size
 // (radius or sigma) and the rectangle of destination samples to produce.
 struct BlurRequest {
-  IPMImage* source;
-  IPMImage* destination;
-  double size;
-  const IPMRect* rect;
+    IPMImage* source;
+    IPMImage* destination;
+    double size;
+    const IPMRect* rect;
 };
 
 // Sample forms of the blur members. 8->16 reads 8-bit samples times 256 and
@@ -28,6 +28,7 @@ constexpr int32_t kMaxBoxRadius = 16383;
 // std::bad_alloc when memory runs out, so nothing is written through a null
 // block.
 template <class T>
-std::unique_ptr<T[]> MakeScratch(size_t n) {
-  return std::unique_ptr<T[]>(new T[n > 0 ? n : 1]);
+std::unique_ptr<T[]> MakeScratch(size_t n)
+{
+    return std::unique_ptr<T[]>(new T[n > 0 ? n : 1]);
 }

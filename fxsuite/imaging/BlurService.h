@@ -24,7 +24,6 @@ int32_t BoxBlurImage(IPMImage* source, IPMImage* destination, double radius, con
 int32_t GaussianBlurImage(IPMImage* source, IPMImage* destination, double sigma, const IPMRect* rect);
 
 // The same on a given CPU path; every path gives the same bytes.
-int32_t BoxBlurImageOnPath(int32_t kind, IPMImage* source, IPMImage* destination, double radius,
-                           const IPMRect* rect);
+int32_t BoxBlurImageOnPath(int32_t kind, IPMImage* source, IPMImage* destination, double radius, const IPMRect* rect);
 int32_t GaussianBlurImageOnPath(int32_t kind, IPMImage* source, IPMImage* destination, double sigma,
                                 const IPMRect* rect);

@@ -13,11 +13,11 @@ public:
 
     bool ToMonitorRGB(int32_t width, int32_t height, int32_t model, int32_t kind, ptrdiff_t pixelStep,
                       ptrdiff_t rowStep, ptrdiff_t channelStep, const void* src, uint8_t* dst) override;
-    bool ToPackedRGB(int32_t width, int32_t height, int32_t model, int32_t kind, ptrdiff_t pixelStep,
-                     ptrdiff_t rowStep, ptrdiff_t channelStep, const void* src, uint8_t* dst) override;
+    bool ToPackedRGB(int32_t width, int32_t height, int32_t model, int32_t kind, ptrdiff_t pixelStep, ptrdiff_t rowStep,
+                     ptrdiff_t channelStep, const void* src, uint8_t* dst) override;
     bool ToRGB(int32_t width, int32_t height, int32_t model, int32_t srcKind, ptrdiff_t srcPixelStep,
-               ptrdiff_t srcRowStep, ptrdiff_t srcChannelStep, const void* src, int32_t dstKind,
-               ptrdiff_t dstPixelStep, ptrdiff_t dstRowStep, ptrdiff_t dstChannelStep, void* dst) override;
+               ptrdiff_t srcRowStep, ptrdiff_t srcChannelStep, const void* src, int32_t dstKind, ptrdiff_t dstPixelStep,
+               ptrdiff_t dstRowStep, ptrdiff_t dstChannelStep, void* dst) override;
     bool FromRGB(int32_t width, int32_t height, int32_t dstModel, int32_t srcKind, ptrdiff_t srcPixelStep,
                  ptrdiff_t srcRowStep, ptrdiff_t srcChannelStep, const void* src, int32_t dstKind,
                  ptrdiff_t dstPixelStep, ptrdiff_t dstRowStep, ptrdiff_t dstChannelStep, void* dst) override;

@@ -26,13 +26,15 @@ const ModelCase kModelCases[] = {
     {kColourModelLab, plugIncolorServicesLabSpace, 3},
 };
 
-std::vector<uint16_t> Read16(const std::vector<uint8_t>& bytes) {
+std::vector<uint16_t> Read16(const std::vector<uint8_t>& bytes)
+{
     std::vector<uint16_t> v(bytes.size() / 2);
     std::memcpy(v.data(), bytes.data(), v.size() * 2);
     return v;
 }
 
-std::vector<uint8_t> Bytes16(const std::vector<uint16_t>& samples) {
+std::vector<uint8_t> Bytes16(const std::vector<uint16_t>& samples)
+{
     std::vector<uint8_t> b(samples.size() * 2);
     std::memcpy(b.data(), samples.data(), b.size());
     return b;
@@ -40,7 +42,8 @@ std::vector<uint8_t> Bytes16(const std::vector<uint16_t>& samples) {
 
 // Grey 8-bit to RGB: the record goes out as (0, 0, 0, grey) and the host's
 // (x, R, G, B) comes back as the pixel.
-TEST(ColourConverterPSTest, GreyToRgbSendsGreyLastAndStoresTheLastThreeComponents) {
+TEST(ColourConverterPSTest, GreyToRgbSendsGreyLastAndStoresTheLastThreeComponents)
+{
     FakeHostRecord host;
     host.convert = [](const SuiteCall&, Rec c) { return Rec{99, c[3], uint16_t(c[3] / 2), uint16_t(255 - c[3])}; };
     const std::vector<uint8_t> grey{0, 40, 255};
@@ -59,16 +62,20 @@ TEST(ColourConverterPSTest, GreyToRgbSendsGreyLastAndStoresTheLastThreeComponent
 
 // Every model fills the last n components of a record, leading ones zero,
 // and is stored from the last n components, both ways.
-TEST(ColourConverterPSTest, EachModelUsesTheLastComponentsOfARecord) {
+TEST(ColourConverterPSTest, EachModelUsesTheLastComponentsOfARecord)
+{
     for (const ModelCase& m : kModelCases) {
         SCOPED_TRACE(m.model);
         const int n = m.channels;
         FakeHostRecord host;
-        host.convert = [](const SuiteCall&, Rec c) { return Rec{uint16_t(c[0] + 10), uint16_t(c[1] + 20), uint16_t(c[2] + 30), uint16_t(c[3] + 40)}; };
+        host.convert = [](const SuiteCall&, Rec c) {
+            return Rec{uint16_t(c[0] + 10), uint16_t(c[1] + 20), uint16_t(c[2] + 30), uint16_t(c[3] + 40)};
+        };
         ColourConverterPS conv(&host.record);
         // Two pixels, interleaved, host side first.
         std::vector<uint8_t> hostPixels(2 * n);
-        for (int i = 0; i < 2 * n; ++i) hostPixels[i] = static_cast<uint8_t>(1 + i);
+        for (int i = 0; i < 2 * n; ++i)
+            hostPixels[i] = static_cast<uint8_t>(1 + i);
         std::vector<uint8_t> rgb(6, 0);
         conv.ToRGB(2, 1, m.model, kSampleKind8, n, 2 * n, 1, hostPixels.data(), kSampleKind8, 3, 6, 1, rgb.data());
         ASSERT_EQ(host.suiteCalls.size(), 1u);
@@ -76,7 +83,8 @@ TEST(ColourConverterPSTest, EachModelUsesTheLastComponentsOfARecord) {
         EXPECT_EQ(host.suiteCalls[0].dst, plugIncolorServicesRGBSpace);
         for (int p = 0; p < 2; ++p) {
             Rec expected{};
-            for (int c = 0; c < n; ++c) expected[4 - n + c] = hostPixels[p * n + c];
+            for (int c = 0; c < n; ++c)
+                expected[4 - n + c] = hostPixels[p * n + c];
             EXPECT_EQ(host.suiteCalls[0].in[p], expected);
             EXPECT_EQ(rgb[p * 3 + 0], expected[1] + 20);
             EXPECT_EQ(rgb[p * 3 + 1], expected[2] + 30);
@@ -92,15 +100,18 @@ TEST(ColourConverterPSTest, EachModelUsesTheLastComponentsOfARecord) {
         EXPECT_EQ(host.suiteCalls[1].in[1], (Rec{0, 4, 5, 6}));
         for (int p = 0; p < 2; ++p) {
             const Rec sent = host.suiteCalls[1].in[p];
-            const Rec back{uint16_t(sent[0] + 10), uint16_t(sent[1] + 20), uint16_t(sent[2] + 30), uint16_t(sent[3] + 40)};
-            for (int c = 0; c < n; ++c) EXPECT_EQ(out[p * n + c], back[4 - n + c]) << "pixel " << p << " channel " << c;
+            const Rec back{uint16_t(sent[0] + 10), uint16_t(sent[1] + 20), uint16_t(sent[2] + 30),
+                           uint16_t(sent[3] + 40)};
+            for (int c = 0; c < n; ++c)
+                EXPECT_EQ(out[p * n + c], back[4 - n + c]) << "pixel " << p << " channel " << c;
         }
     }
 }
 
 // 8-bit samples enter the 16-bit conversion as trunc(v * 32768 / 255) and
 // leave it as trunc(v * 255 / 32768); 16-bit samples pass as they are.
-TEST(ColourConverterPSTest, MixedDepthsGoThroughTheSixteenBitConversionWithTruncatedScaling) {
+TEST(ColourConverterPSTest, MixedDepthsGoThroughTheSixteenBitConversionWithTruncatedScaling)
+{
     struct Case {
         int32_t srcKind, dstKind;
         std::vector<uint16_t> grey;      // source samples
@@ -111,7 +122,12 @@ TEST(ColourConverterPSTest, MixedDepthsGoThroughTheSixteenBitConversionWithTrunc
     const Case cases[] = {
         {kSampleKind8, kSampleKind16, {255, 1, 0, 128}, {32768, 128, 0, 16448}, {32768, 5, 0, 1}, {32768, 5, 0, 1}},
         {kSampleKind16, kSampleKind8, {32768, 7, 0, 1}, {32768, 7, 0, 1}, {32768, 32767, 128, 127}, {255, 254, 0, 0}},
-        {kSampleKind16, kSampleKind16, {32768, 7, 0, 1}, {32768, 7, 0, 1}, {32768, 32767, 128, 127}, {32768, 32767, 128, 127}},
+        {kSampleKind16,
+         kSampleKind16,
+         {32768, 7, 0, 1},
+         {32768, 7, 0, 1},
+         {32768, 32767, 128, 127},
+         {32768, 32767, 128, 127}},
         {kSampleKind8, 5, {255, 3}, {32768, 385}, {32768, 9}, {32768, 9}},  // any kind but 1 is 16-bit
     };
     for (const Case& c : cases) {
@@ -126,8 +142,10 @@ TEST(ColourConverterPSTest, MixedDepthsGoThroughTheSixteenBitConversionWithTrunc
         const int sb = c.srcKind == kSampleKind8 ? 1 : 2, db = c.dstKind == kSampleKind8 ? 1 : 2;
         std::vector<uint8_t> src(w * sb);
         for (int i = 0; i < w; ++i) {
-            if (sb == 1) src[i] = static_cast<uint8_t>(c.grey[i]);
-            else std::memcpy(&src[2 * i], &c.grey[i], 2);
+            if (sb == 1)
+                src[i] = static_cast<uint8_t>(c.grey[i]);
+            else
+                std::memcpy(&src[2 * i], &c.grey[i], 2);
         }
         std::vector<uint8_t> dst(w * 3 * db);
         ColourConverterPS conv(&host.record);
@@ -143,12 +161,13 @@ TEST(ColourConverterPSTest, MixedDepthsGoThroughTheSixteenBitConversionWithTrunc
     }
 }
 
-TEST(ColourConverterPSTest, MonitorRgbNarrowsSixteenBitInputAndPacksComponentsOneToThree) {
+TEST(ColourConverterPSTest, MonitorRgbNarrowsSixteenBitInputAndPacksComponentsOneToThree)
+{
     FakeHostRecord host;
     host.convert = [](const SuiteCall&, Rec c) { return Rec{77, c[1], uint16_t(c[2] + 1), uint16_t(c[3] + 2)}; };
     // Lab 16-bit, interleaved, with 4 padding bytes per row.
-    const std::vector<uint16_t> lab{32768, 128, 16384, 0, 1, 256, 0, 0,  // row 0, padding
-                                    300, 600, 900, 32767, 32768, 32768, 0, 0};
+    const std::vector<uint16_t> lab{32768, 128, 16384, 0,     1,     256,   0, 0,  // row 0, padding
+                                    300,   600, 900,   32767, 32768, 32768, 0, 0};
     std::vector<uint8_t> out(2 * 2 * 3, 0xEE);
     ColourConverterPS conv(&host.record);
     conv.ToMonitorRGB(2, 2, kColourModelLab, kSampleKind16, 6, 16, 2, Bytes16(lab).data(), out.data());
@@ -162,7 +181,8 @@ TEST(ColourConverterPSTest, MonitorRgbNarrowsSixteenBitInputAndPacksComponentsOn
     EXPECT_EQ(out, (std::vector<uint8_t>{255, 1, 129, 0, 1, 3, 2, 5, 9, 254, 0, 1}));
 }
 
-TEST(ColourConverterPSTest, MonitorRgbTakesEightBitInputAsItIsAndIgnoresOtherKinds) {
+TEST(ColourConverterPSTest, MonitorRgbTakesEightBitInputAsItIsAndIgnoresOtherKinds)
+{
     FakeHostRecord host;
     host.convert = [](const SuiteCall&, Rec c) { return Rec{0, c[3], c[3], c[3]}; };
     const std::vector<uint8_t> grey{9, 200};
@@ -181,12 +201,16 @@ TEST(ColourConverterPSTest, MonitorRgbTakesEightBitInputAsItIsAndIgnoresOtherKin
 
 // Planar RGB into interleaved CMYK whose rows are padded: every ink is
 // written and the padding is not.
-TEST(ColourConverterPSTest, PlanarSourceToPaddedInterleavedDestination) {
+TEST(ColourConverterPSTest, PlanarSourceToPaddedInterleavedDestination)
+{
     FakeHostRecord host;
-    host.convert = [](const SuiteCall&, Rec c) { return Rec{uint16_t(c[1] ^ 0xF0), uint16_t(c[2] ^ 0xF0), uint16_t(c[3] ^ 0xF0), uint16_t(c[1] + c[2])}; };
+    host.convert = [](const SuiteCall&, Rec c) {
+        return Rec{uint16_t(c[1] ^ 0xF0), uint16_t(c[2] ^ 0xF0), uint16_t(c[3] ^ 0xF0), uint16_t(c[1] + c[2])};
+    };
     const int w = 3, h = 2, plane = w * h;
     std::vector<uint8_t> rgb(3 * plane);
-    for (int i = 0; i < 3 * plane; ++i) rgb[i] = static_cast<uint8_t>(i * 7);
+    for (int i = 0; i < 3 * plane; ++i)
+        rgb[i] = static_cast<uint8_t>(i * 7);
     const int rowBytes = w * 4 + 5;
     std::vector<uint8_t> cmyk(rowBytes * h, 0xEE);
     ColourConverterPS conv(&host.record);
@@ -201,11 +225,13 @@ TEST(ColourConverterPSTest, PlanarSourceToPaddedInterleavedDestination) {
             EXPECT_EQ(px[2], b ^ 0xF0);
             EXPECT_EQ(px[3], static_cast<uint8_t>(r + g));
         }
-        for (int k = w * 4; k < rowBytes; ++k) EXPECT_EQ(cmyk[y * rowBytes + k], 0xEE);
+        for (int k = w * 4; k < rowBytes; ++k)
+            EXPECT_EQ(cmyk[y * rowBytes + k], 0xEE);
     }
 }
 
-TEST(ColourConverterPSTest, PackedRgbIsEightBitInterleavedWithoutPadding) {
+TEST(ColourConverterPSTest, PackedRgbIsEightBitInterleavedWithoutPadding)
+{
     FakeHostRecord host;
     host.convert = [](const SuiteCall&, Rec c) { return Rec{0, c[1], c[2], c[3]}; };
     // Lab 16-bit planar, 2 x 2.
@@ -218,20 +244,33 @@ TEST(ColourConverterPSTest, PackedRgbIsEightBitInterleavedWithoutPadding) {
 
 // Every conversion answers false and leaves the destination alone, so no
 // caller takes an unconverted buffer for pixels.
-TEST(ColourConverterPSTest, NothingIsWrittenWithoutEverythingTheConversionNeeds) {
-    enum What { kNullSource, kNullDestination, kNoRecord, kNoBasicSuite, kSuiteRefused, kNullSuite, kBadModel, kNoProc };
+TEST(ColourConverterPSTest, NothingIsWrittenWithoutEverythingTheConversionNeeds)
+{
+    enum What {
+        kNullSource,
+        kNullDestination,
+        kNoRecord,
+        kNoBasicSuite,
+        kSuiteRefused,
+        kNullSuite,
+        kBadModel,
+        kNoProc
+    };
     struct Case {
         What what;
         int acquires, releases;
     };
-    const Case cases[] = {{kNullSource, 0, 0},  {kNullDestination, 0, 0}, {kNoRecord, 0, 0}, {kNoBasicSuite, 0, 0},
-                          {kSuiteRefused, 0, 0}, {kNullSuite, 1, 1},      {kBadModel, 0, 0}, {kNoProc, 1, 1}};
+    const Case cases[] = {{kNullSource, 0, 0},   {kNullDestination, 0, 0}, {kNoRecord, 0, 0}, {kNoBasicSuite, 0, 0},
+                          {kSuiteRefused, 0, 0}, {kNullSuite, 1, 1},       {kBadModel, 0, 0}, {kNoProc, 1, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FakeHostRecord host;
-        if (c.what == kNoBasicSuite) host.record.sSPBasic = nullptr;
-        if (c.what == kSuiteRefused) host.acquireResult = 0x21466453;
-        if (c.what == kNullSuite) host.offerNullSuite = true;
+        if (c.what == kNoBasicSuite)
+            host.record.sSPBasic = nullptr;
+        if (c.what == kSuiteRefused)
+            host.acquireResult = 0x21466453;
+        if (c.what == kNullSuite)
+            host.offerNullSuite = true;
         if (c.what == kNoProc) {
             host.Suite().Convert8 = nullptr;
             host.Suite().Convert16 = nullptr;
@@ -255,7 +294,8 @@ TEST(ColourConverterPSTest, NothingIsWrittenWithoutEverythingTheConversionNeeds)
     }
 }
 
-TEST(ColourConverterPSTest, EachConversionAcquiresAndReleasesTheSuiteOnce) {
+TEST(ColourConverterPSTest, EachConversionAcquiresAndReleasesTheSuiteOnce)
+{
     FakeHostRecord host;
     const std::vector<uint8_t> src(3, 1);
     std::vector<uint8_t> dst(9);
@@ -275,7 +315,8 @@ TEST(ColourConverterPSTest, EachConversionAcquiresAndReleasesTheSuiteOnce) {
 
 // The suite counts in signed 16 bits: a row of 70000 pixels goes in pieces
 // of at most 32767 records, and every pixel still comes out.
-TEST(ColourConverterPSTest, WideRowsAreConvertedInPiecesTheSuiteCanCount) {
+TEST(ColourConverterPSTest, WideRowsAreConvertedInPiecesTheSuiteCanCount)
+{
     enum Op { kToRgb8, kToRgb16, kMonitor };
     for (Op op : {kToRgb8, kToRgb16, kMonitor}) {
         SCOPED_TRACE(op);
@@ -283,23 +324,29 @@ TEST(ColourConverterPSTest, WideRowsAreConvertedInPiecesTheSuiteCanCount) {
         host.convert = [](const SuiteCall&, Rec c) { return Rec{0, c[3], uint16_t(c[3] + 1), uint16_t(c[3] + 2)}; };
         const int w = 70000, h = 2;
         std::vector<uint8_t> grey(static_cast<size_t>(w) * h);
-        for (size_t i = 0; i < grey.size(); ++i) grey[i] = static_cast<uint8_t>(i % 251);
+        for (size_t i = 0; i < grey.size(); ++i)
+            grey[i] = static_cast<uint8_t>(i % 251);
         std::vector<uint8_t> rgb(static_cast<size_t>(w) * h * 3, 0);
         ColourConverterPS conv(&host.record);
         if (op == kMonitor)
             conv.ToMonitorRGB(w, h, kColourModelGrey, kSampleKind8, 1, w, 1, grey.data(), rgb.data());
         else if (op == kToRgb8)
-            conv.ToRGB(w, h, kColourModelGrey, kSampleKind8, 1, w, 1, grey.data(), kSampleKind8, 3, 3 * w, 1, rgb.data());
+            conv.ToRGB(w, h, kColourModelGrey, kSampleKind8, 1, w, 1, grey.data(), kSampleKind8, 3, 3 * w, 1,
+                       rgb.data());
         else
-            conv.ToRGB(w, h, kColourModelGrey, kSampleKind16, 2, 2 * w, 2, Bytes16(std::vector<uint16_t>(grey.begin(), grey.end())).data(),
-                       kSampleKind16, 0, 0, 0, rgb.data());  // only the counts matter here
+            conv.ToRGB(w, h, kColourModelGrey, kSampleKind16, 2, 2 * w, 2,
+                       Bytes16(std::vector<uint16_t>(grey.begin(), grey.end())).data(), kSampleKind16, 0, 0, 0,
+                       rgb.data());  // only the counts matter here
         std::vector<int> counts;
-        for (const SuiteCall& call : host.suiteCalls) counts.push_back(call.count);
+        for (const SuiteCall& call : host.suiteCalls)
+            counts.push_back(call.count);
         EXPECT_EQ(counts, (std::vector<int>{32767, 32767, 4466, 32767, 32767, 4466}));
-        if (op == kToRgb16) continue;
+        if (op == kToRgb16)
+            continue;
         bool allRight = true;
         for (size_t i = 0; i < grey.size() && allRight; ++i)
-            allRight = rgb[i * 3] == grey[i] && rgb[i * 3 + 1] == uint8_t(grey[i] + 1) && rgb[i * 3 + 2] == uint8_t(grey[i] + 2);
+            allRight = rgb[i * 3] == grey[i] && rgb[i * 3 + 1] == uint8_t(grey[i] + 1) &&
+                       rgb[i * 3 + 2] == uint8_t(grey[i] + 2);
         EXPECT_TRUE(allRight);
     }
 }

@@ -21,20 +21,20 @@
 
 // One control point as the engine receives it.
 struct ControlPointRecord {
-  int32_t x, y;      // position in full-resolution pixels
-  float size;        // reach, 0..1; above 0.92 distance counts less and less
-  float opacity;     // mask value the point gives, 0..1
-  double colour[3];  // red, green, blue under the point, 0..1
+    int32_t x, y;      // position in full-resolution pixels
+    float size;        // reach, 0..1; above 0.92 distance counts less and less
+    float opacity;     // mask value the point gives, 0..1
+    double colour[3];  // red, green, blue under the point, 0..1
 };
 
 // What a mask computation derives once from each record.
 struct ControlPointWeights {
-  float px, py;        // position at the working resolution
-  int32_t brightness;  // (r + g + b) / 2, colours in units of 1/65536
-  int32_t redGreen;    // 2 (g - r)
-  int32_t greenBlue;   // g - b
-  float reach;         // distance factor
-  float opacity;
+    float px, py;        // position at the working resolution
+    int32_t brightness;  // (r + g + b) / 2, colours in units of 1/65536
+    int32_t redGreen;    // 2 (g - r)
+    int32_t greenBlue;   // g - b
+    float reach;         // distance factor
+    float opacity;
 };
 
 // imageSize is the full-resolution size, scale the working resolution over

@@ -28,8 +28,8 @@ std::string FindExifTag(const uint8_t* block, size_t length, uint16_t tag);
 // One entry's value as text. `field` is the entry's 4-byte value field
 // inside the block. Empty when the value's data does not lie inside the
 // block or there is no value (count 0).
-std::string FormatExifValue(uint16_t type, uint32_t count, const uint8_t* field, bool bigEndian,
-                            const uint8_t* block, size_t length);
+std::string FormatExifValue(uint16_t type, uint32_t count, const uint8_t* field, bool bigEndian, const uint8_t* block,
+                            size_t length);
 
 // The tag's value from the document's EXIF block, or an empty text.
 std::string ReadExifTag(const FilterRecord* record, uint16_t tag);

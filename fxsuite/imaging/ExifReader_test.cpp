@@ -22,18 +22,22 @@ public:
         std::array<uint8_t, 4> field;
     };
 
-    explicit TiffBlock(bool bigEndian = false) : be_(bigEndian) {
+    explicit TiffBlock(bool bigEndian = false) : be_(bigEndian)
+    {
         bytes_ = {uint8_t(be_ ? 'M' : 'I'), uint8_t(be_ ? 'M' : 'I')};
         Put16(42);
         Put32(8);
     }
 
-    std::array<uint8_t, 4> U32(uint32_t v) const {
+    std::array<uint8_t, 4> U32(uint32_t v) const
+    {
         std::array<uint8_t, 4> f;
-        for (int i = 0; i < 4; ++i) f[i] = static_cast<uint8_t>(be_ ? v >> (24 - 8 * i) : v >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            f[i] = static_cast<uint8_t>(be_ ? v >> (24 - 8 * i) : v >> (8 * i));
         return f;
     }
-    std::array<uint8_t, 4> U16s(uint16_t a, uint16_t b = 0) const {
+    std::array<uint8_t, 4> U16s(uint16_t a, uint16_t b = 0) const
+    {
         std::array<uint8_t, 4> f;
         const uint16_t v[2] = {a, b};
         for (int k = 0; k < 2; ++k) {
@@ -42,14 +46,17 @@ public:
         }
         return f;
     }
-    static std::array<uint8_t, 4> Chars(const char* s, size_t n) {
+    static std::array<uint8_t, 4> Chars(const char* s, size_t n)
+    {
         std::array<uint8_t, 4> f{};
-        for (size_t i = 0; i < n && i < 4; ++i) f[i] = static_cast<uint8_t>(s[i]);
+        for (size_t i = 0; i < n && i < 4; ++i)
+            f[i] = static_cast<uint8_t>(s[i]);
         return f;
     }
 
     // Appends a directory; returns its offset.
-    uint32_t AddIfd(const std::vector<Entry>& entries, uint32_t next = 0) {
+    uint32_t AddIfd(const std::vector<Entry>& entries, uint32_t next = 0)
+    {
         const auto at = static_cast<uint32_t>(bytes_.size());
         Put16(static_cast<uint16_t>(entries.size()));
         for (const Entry& e : entries) {
@@ -61,17 +68,21 @@ public:
         Put32(next);
         return at;
     }
-    uint32_t AddBytes(const std::vector<uint8_t>& data) {
+    uint32_t AddBytes(const std::vector<uint8_t>& data)
+    {
         const auto at = static_cast<uint32_t>(bytes_.size());
         bytes_.insert(bytes_.end(), data.begin(), data.end());
         return at;
     }
-    uint32_t AddU32s(const std::vector<uint32_t>& values) {
+    uint32_t AddU32s(const std::vector<uint32_t>& values)
+    {
         const auto at = static_cast<uint32_t>(bytes_.size());
-        for (uint32_t v : values) Put32(v);
+        for (uint32_t v : values)
+            Put32(v);
         return at;
     }
-    void SetU32(uint32_t at, uint32_t v) {
+    void SetU32(uint32_t at, uint32_t v)
+    {
         const auto f = U32(v);
         std::copy(f.begin(), f.end(), bytes_.begin() + at);
     }
@@ -83,11 +94,13 @@ public:
     std::string Text() const { return std::string(bytes_.begin(), bytes_.end()); }
 
 private:
-    void Put16(uint16_t v) {
+    void Put16(uint16_t v)
+    {
         const auto f = U16s(v);
         bytes_.insert(bytes_.end(), f.begin(), f.begin() + 2);
     }
-    void Put32(uint32_t v) {
+    void Put32(uint32_t v)
+    {
         const auto f = U32(v);
         bytes_.insert(bytes_.end(), f.begin(), f.end());
     }
@@ -96,7 +109,8 @@ private:
     std::vector<uint8_t> bytes_;
 };
 
-TEST(ExifReaderTest, ByteOrderReaders) {
+TEST(ExifReaderTest, ByteOrderReaders)
+{
     const uint8_t b[4] = {0x12, 0x34, 0x56, 0x78};
     EXPECT_EQ(ReadTiffU16(b, true), 0x1234);
     EXPECT_EQ(ReadTiffU16(b, false), 0x3412);
@@ -105,7 +119,8 @@ TEST(ExifReaderTest, ByteOrderReaders) {
 }
 
 // Values of each type, inline or behind an offset, in both byte orders.
-TEST(ExifReaderTest, FormatsEachTypeAsTheDialogShowsIt) {
+TEST(ExifReaderTest, FormatsEachTypeAsTheDialogShowsIt)
+{
     for (bool be : {false, true}) {
         SCOPED_TRACE(be ? "big-endian" : "little-endian");
         TiffBlock t(be);
@@ -115,7 +130,8 @@ TEST(ExifReaderTest, FormatsEachTypeAsTheDialogShowsIt) {
         const uint32_t shorts = t.AddBytes({0, 0, 0, 0, 0, 0});
         const auto s3 = t.U16s(1, 2), s3b = t.U16s(65535);
         t.Bytes()[shorts + 0] = s3[0], t.Bytes()[shorts + 1] = s3[1], t.Bytes()[shorts + 2] = s3[2],
-        t.Bytes()[shorts + 3] = s3[3], t.Bytes()[shorts + 4] = s3b[0], t.Bytes()[shorts + 5] = s3b[1];
+                           t.Bytes()[shorts + 3] = s3[3], t.Bytes()[shorts + 4] = s3b[0],
+                           t.Bytes()[shorts + 5] = s3b[1];
         const uint32_t text = t.AddBytes({'C', 'a', 'm', 0, 'X', '1', 0});
         const uint32_t ifd = t.AddIfd({
             {0x8827, 3, 1, t.U16s(200)},
@@ -136,18 +152,19 @@ TEST(ExifReaderTest, FormatsEachTypeAsTheDialogShowsIt) {
         });
         t.SetU32(4, ifd);
         const std::pair<uint16_t, const char*> cases[] = {
-            {0x8827, "200"},        {0x0001, "200 400"},   {0x0002, "1 2 65535"},
-            {0x0003, "1/250"},      {0x0004, "-1/3 7/-2"}, {0x0005, "1 2 255 0"},
-            {0x0006, "4000000000"}, {0x0007, "4000000000 5"}, {0x0008, "-10"},
-            {0x0009, "UNDEFINED"},  {0x000A, "unknown type"}, {0x000B, "AB\n"},
-            {0x000C, "Cam\nX1"},    {0x000D, "Q"},         {0x000E, "unknown type"},
+            {0x8827, "200"},       {0x0001, "200 400"},   {0x0002, "1 2 65535"},    {0x0003, "1/250"},
+            {0x0004, "-1/3 7/-2"}, {0x0005, "1 2 255 0"}, {0x0006, "4000000000"},   {0x0007, "4000000000 5"},
+            {0x0008, "-10"},       {0x0009, "UNDEFINED"}, {0x000A, "unknown type"}, {0x000B, "AB\n"},
+            {0x000C, "Cam\nX1"},   {0x000D, "Q"},         {0x000E, "unknown type"},
         };
-        for (const auto& [tag, expected] : cases) EXPECT_EQ(t.Find(tag), expected) << "tag " << tag;
+        for (const auto& [tag, expected] : cases)
+            EXPECT_EQ(t.Find(tag), expected) << "tag " << tag;
         EXPECT_EQ(t.Find(0x0110), "");  // not there
     }
 }
 
-TEST(ExifReaderTest, AsciiKeepsTheFirstByteAndWidensOthersAsLatin1) {
+TEST(ExifReaderTest, AsciiKeepsTheFirstByteAndWidensOthersAsLatin1)
+{
     const uint8_t field[4] = {0xE9, 0xFC, 0, 0};  // é ü
     EXPECT_EQ(FormatExifValue(2, 3, field, false, field, 4), "\xC3\xA9\xC3\xBC");
     const uint8_t empty[4] = {0, 'A', 0, 0};
@@ -156,7 +173,8 @@ TEST(ExifReaderTest, AsciiKeepsTheFirstByteAndWidensOthersAsLatin1) {
     EXPECT_EQ(FormatExifValue(3, 0, empty, false, empty, 4), "");
 }
 
-TEST(ExifReaderTest, DamagedHeadersGiveEmptyText) {
+TEST(ExifReaderTest, DamagedHeadersGiveEmptyText)
+{
     TiffBlock good;
     good.AddIfd({{0x8827, 3, 1, good.U16s(100)}});
     ASSERT_EQ(good.Find(0x8827), "100");
@@ -167,22 +185,22 @@ TEST(ExifReaderTest, DamagedHeadersGiveEmptyText) {
         uint8_t value;
     };
     const Case cases[] = {
-        {"seven bytes", 7, -1, 0},
-        {"first byte", 0, 0, 'X'},
-        {"43 at offset 2", 0, 2, 43},
-        {"first directory outside", 0, 4, 0xF0},
+        {"seven bytes", 7, -1, 0},         {"first byte", 0, 0, 'X'},
+        {"43 at offset 2", 0, 2, 43},      {"first directory outside", 0, 4, 0xF0},
         {"entries past the end", 0, 8, 9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<uint8_t> b = good.Bytes();
-        if (c.at >= 0) b[c.at] = c.value;
+        if (c.at >= 0)
+            b[c.at] = c.value;
         EXPECT_EQ(FindExifTag(b.data(), c.length ? c.length : b.size(), 0x8827), "");
     }
     EXPECT_EQ(FindExifTag(nullptr, 100, 0x8827), "");
 }
 
-TEST(ExifReaderTest, ValuesReachingPastTheBlockAreNotRead) {
+TEST(ExifReaderTest, ValuesReachingPastTheBlockAreNotRead)
+{
     TiffBlock t;
     const uint32_t data = 8 + 2 + 12 * 5 + 4;  // one rational at the block's end
     t.AddIfd({
@@ -193,11 +211,13 @@ TEST(ExifReaderTest, ValuesReachingPastTheBlockAreNotRead) {
         {0x0005, 5, 1, t.U32(data)},
     });
     ASSERT_EQ(t.AddU32s({1, 250}), data);
-    for (uint16_t tag : {1, 2, 3, 4}) EXPECT_EQ(t.Find(tag), "") << tag;
+    for (uint16_t tag : {1, 2, 3, 4})
+        EXPECT_EQ(t.Find(tag), "") << tag;
     EXPECT_EQ(t.Find(5), "1/250");
 }
 
-TEST(ExifReaderTest, ExifDirectoryIsSearchedAfterTheFirstChain) {
+TEST(ExifReaderTest, ExifDirectoryIsSearchedAfterTheFirstChain)
+{
     TiffBlock t;
     // IFD0 -> IFD1, and IFD0 points to the Exif directory holding ISO and a
     // second model.
@@ -211,13 +231,14 @@ TEST(ExifReaderTest, ExifDirectoryIsSearchedAfterTheFirstChain) {
     EXPECT_EQ(t.Find(0x8769), std::to_string(exif));
 }
 
-TEST(ExifReaderTest, TagZeroEndsADirectoryAndJumpsToTheExifDirectory) {
+TEST(ExifReaderTest, TagZeroEndsADirectoryAndJumpsToTheExifDirectory)
+{
     TiffBlock t;
     const uint32_t exif = t.AddIfd({{0x8827, 3, 1, t.U16s(64)}});
     const uint32_t chained = t.AddIfd({{0x0222, 3, 1, t.U16s(1)}});
     // The link after the ended directory is not followed.
-    const uint32_t ifd0 = t.AddIfd({{0x8769, 4, 1, t.U32(exif)}, {0x0000, 3, 1, t.U16s(0)}, {0x0333, 3, 1, t.U16s(3)}},
-                                   chained);
+    const uint32_t ifd0 =
+        t.AddIfd({{0x8769, 4, 1, t.U32(exif)}, {0x0000, 3, 1, t.U16s(0)}, {0x0333, 3, 1, t.U16s(3)}}, chained);
     t.SetU32(4, ifd0);
     EXPECT_EQ(t.Find(0x8827), "64");
     EXPECT_EQ(t.Find(0x0222), "");
@@ -226,7 +247,8 @@ TEST(ExifReaderTest, TagZeroEndsADirectoryAndJumpsToTheExifDirectory) {
 
 // Links that lead back must not make the walk endless; directories seen
 // once are not searched again, and the Exif directory is still reached.
-TEST(ExifReaderTest, LoopingDirectoriesEndTheWalk) {
+TEST(ExifReaderTest, LoopingDirectoriesEndTheWalk)
+{
     {
         TiffBlock t;
         const uint32_t ifd0 = t.AddIfd({{0x0100, 3, 1, t.U16s(1)}});
@@ -257,7 +279,8 @@ TEST(ExifReaderTest, LoopingDirectoriesEndTheWalk) {
     }
 }
 
-std::string ModelAndIsoBlock(const char* model, uint32_t count) {
+std::string ModelAndIsoBlock(const char* model, uint32_t count)
+{
     TiffBlock t;
     const uint32_t text = t.AddBytes(std::vector<uint8_t>(model, model + count));
     const uint32_t exif = t.AddIfd({{0x8827, 3, 1, t.U16s(200)}});
@@ -277,7 +300,8 @@ protected:
     FakeHostRecord host;
 };
 
-TEST_F(ExifHostTest, ImageInfoFromTheDocumentsProperties) {
+TEST_F(ExifHostTest, ImageInfoFromTheDocumentsProperties)
+{
     host.properties[propExifData] = ModelAndIso("ABC 123", 8);
     host.properties[propTitle] = "C:\\Photos\\2024/trip\\IMG_0001.tif";
     host.big.imageSize32 = VPoint{3000, 4000};
@@ -295,7 +319,8 @@ TEST_F(ExifHostTest, ImageInfoFromTheDocumentsProperties) {
     EXPECT_EQ(host.lockedHandles, 0);
 }
 
-TEST_F(ExifHostTest, ModelIsItsFirstLine) {
+TEST_F(ExifHostTest, ModelIsItsFirstLine)
+{
     host.properties[propExifData] = ModelAndIso("AB\0C", 5);
     EXPECT_EQ(ReadExifTag(&host.record, kExifTagModel), "AB\nC");
     std::string model;
@@ -303,7 +328,8 @@ TEST_F(ExifHostTest, ModelIsItsFirstLine) {
     EXPECT_EQ(model, "AB");
 }
 
-TEST_F(ExifHostTest, FileNameIsTheTitlesLastComponent) {
+TEST_F(ExifHostTest, FileNameIsTheTitlesLastComponent)
+{
     const std::pair<const char*, const char*> cases[] = {
         {"D:\\Bilder\\urlaub.jpg", "urlaub.jpg"},
         {"/home/user/pictures/sea.png", "sea.png"},
@@ -318,12 +344,13 @@ TEST_F(ExifHostTest, FileNameIsTheTitlesLastComponent) {
     }
 }
 
-TEST_F(ExifHostTest, TitleIsUtf8WhenValidElseTheWindowsWesternCodePage) {
+TEST_F(ExifHostTest, TitleIsUtf8WhenValidElseTheWindowsWesternCodePage)
+{
     const std::pair<std::string, std::string> cases[] = {
-        {"caf\xC3\xA9.tif", "caf\xC3\xA9.tif"},             // valid UTF-8 stays
+        {"caf\xC3\xA9.tif", "caf\xC3\xA9.tif"},                // valid UTF-8 stays
         {"caf\xE9 \x80.tif", "caf\xC3\xA9 \xE2\x82\xAC.tif"},  // é and the euro sign
-        {"\xC0\xAF", "\xC3\x80\xC2\xAF"},                   // an overlong form is not UTF-8
-        {std::string("cut\0rest", 8), "cut"},               // a C text ends at its zero
+        {"\xC0\xAF", "\xC3\x80\xC2\xAF"},                      // an overlong form is not UTF-8
+        {std::string("cut\0rest", 8), "cut"},                  // a C text ends at its zero
     };
     for (const auto& [bytes, expected] : cases) {
         host.properties[propTitle] = bytes;
@@ -333,7 +360,8 @@ TEST_F(ExifHostTest, TitleIsUtf8WhenValidElseTheWindowsWesternCodePage) {
     }
 }
 
-TEST(ExifHostProcsTest, HostsWithoutTheExpectedProceduresGiveEmptyTexts) {
+TEST(ExifHostProcsTest, HostsWithoutTheExpectedProceduresGiveEmptyTexts)
+{
     const std::function<void(FakeHostRecord&)> breakers[] = {
         [](FakeHostRecord& h) { h.record.propertyProcs = nullptr; },
         [](FakeHostRecord& h) { h.record.handleProcs = nullptr; },
@@ -362,7 +390,8 @@ TEST(ExifHostProcsTest, HostsWithoutTheExpectedProceduresGiveEmptyTexts) {
     }
 }
 
-TEST_F(ExifHostTest, NoRecordFillsNothing) {
+TEST_F(ExifHostTest, NoRecordFillsNothing)
+{
     std::string title = "t";
     IPMSize size{5, 6};
     GetHostImageInfo(nullptr, &title, nullptr, nullptr, nullptr, &size);

@@ -63,7 +63,8 @@ public:
     // adds 1 to each component so a test sees the host's hand in it.
     std::function<std::array<uint16_t, 4>(const SuiteCall&, std::array<uint16_t, 4>)> convert =
         [](const SuiteCall&, std::array<uint16_t, 4> c) {
-            for (auto& v : c) v = static_cast<uint16_t>(v + 1);
+            for (auto& v : c)
+                v = static_cast<uint16_t>(v + 1);
             return c;
         };
     std::vector<SuiteCall> suiteCalls;
@@ -72,7 +73,8 @@ public:
     std::map<uint32_t, std::string> properties;
     int liveHandles = 0, lockedHandles = 0;
 
-    FakeHostRecord() {
+    FakeHostRecord()
+    {
         std::memset(&record, 0, sizeof record);
         std::memset(&big, 0, sizeof big);
         current = this;
@@ -90,7 +92,8 @@ public:
     FakeHostRecord(const FakeHostRecord&) = delete;
     FakeHostRecord& operator=(const FakeHostRecord&) = delete;
 
-    void UseBigDocument(int32_t using32) {
+    void UseBigDocument(int32_t using32)
+    {
         big.PluginUsing32BitCoordinates = using32;
         record.bigDocumentData = &big;
     }
@@ -108,30 +111,39 @@ private:
     static inline FakeHostRecord* current = nullptr;
 
     static FakeHandle* Of(Handle h) { return reinterpret_cast<FakeHandle*>(h); }
-    static Handle NewHandle(int32_t size) {
+    static Handle NewHandle(int32_t size)
+    {
         auto* h = new FakeHandle;
         h->bytes.resize(size > 0 ? static_cast<size_t>(size) : 0);
         ++current->liveHandles;
         return reinterpret_cast<Handle>(h);
     }
-    static void DisposeHandle(Handle h) {
-        if (!h) return;
-        if (Of(h)->locked) --current->lockedHandles;
+    static void DisposeHandle(Handle h)
+    {
+        if (!h)
+            return;
+        if (Of(h)->locked)
+            --current->lockedHandles;
         delete Of(h);
         --current->liveHandles;
     }
     static int32_t GetSize(Handle h) { return static_cast<int32_t>(Of(h)->bytes.size()); }
-    static Ptr Lock(Handle h, Boolean) {
-        if (!Of(h)->locked) ++current->lockedHandles;
+    static Ptr Lock(Handle h, Boolean)
+    {
+        if (!Of(h)->locked)
+            ++current->lockedHandles;
         Of(h)->locked = true;
         return Of(h)->bytes.data();
     }
-    static void Unlock(Handle h) {
-        if (Of(h)->locked) --current->lockedHandles;
+    static void Unlock(Handle h)
+    {
+        if (Of(h)->locked)
+            --current->lockedHandles;
         Of(h)->locked = false;
     }
 
-    static OSErr GetProperty(uint32_t signature, uint32_t key, int32_t index, intptr_t*, Handle* complex) {
+    static OSErr GetProperty(uint32_t signature, uint32_t key, int32_t index, intptr_t*, Handle* complex)
+    {
         auto it = current->properties.find(key);
         if (signature != propSignature8BIM || index != 0 || !complex || it == current->properties.end())
             return errPlugInPropertyUndefined;
@@ -142,7 +154,8 @@ private:
         return noErr;
     }
 
-    static OSErr ColourServices(ColorServicesInfo* info) {
+    static OSErr ColourServices(ColorServicesInfo* info)
+    {
         ColourCall call;
         call.info = *info;
         if (info->selectorParameter.pickerPrompt && info->selector == plugIncolorServicesChooseColor) {
@@ -154,7 +167,8 @@ private:
         return current->colourResult;
     }
 
-    static OSErr Display(const PSPixelMap* map, const VRect* srcRect, int32_t dstRow, int32_t dstCol, void* context) {
+    static OSErr Display(const PSPixelMap* map, const VRect* srcRect, int32_t dstRow, int32_t dstCol, void* context)
+    {
         DisplayCall call{*map, *srcRect, dstRow, dstCol, context, {}};
         const auto* base = static_cast<const uint8_t*>(map->baseAddr);
         call.pixels.assign(base, base + static_cast<size_t>(map->rowBytes) * (map->bounds.bottom - map->bounds.top));
@@ -162,40 +176,49 @@ private:
         return -1;  // the plug-in must not care
     }
 
-    static SPErr Acquire(const char* name, int32_t version, const void** suite) {
+    static SPErr Acquire(const char* name, int32_t version, const void** suite)
+    {
         current->suiteNames.push_back(std::string(name) + " v" + std::to_string(version));
         *suite = nullptr;
         const int attempt = current->attempts++;
         if (current->acquireResult != 0 && (current->refuseOnly < 0 || current->refuseOnly == attempt))
             return current->acquireResult;
         ++current->acquires;
-        if (!current->offerNullSuite) *suite = &current->suite_;
+        if (!current->offerNullSuite)
+            *suite = &current->suite_;
         return 0;
     }
-    static SPErr Release(const char* name, int32_t version) {
+    static SPErr Release(const char* name, int32_t version)
+    {
         current->suiteNames.push_back("release " + std::string(name) + " v" + std::to_string(version));
         ++current->releases;
         return 0;
     }
 
     template <typename Colour>
-    static OSErr Run(SuiteCall::Kind kind, int16_t src, int16_t dst, const Colour* in, Colour* out, int16_t count) {
+    static OSErr Run(SuiteCall::Kind kind, int16_t src, int16_t dst, const Colour* in, Colour* out, int16_t count)
+    {
         SuiteCall call{kind, src, dst, count, {}};
-        for (int i = 0; i < count; ++i) call.in.push_back({in[i].c[0], in[i].c[1], in[i].c[2], in[i].c[3]});
+        for (int i = 0; i < count; ++i)
+            call.in.push_back({in[i].c[0], in[i].c[1], in[i].c[2], in[i].c[3]});
         for (int i = 0; i < count; ++i) {
             const auto r = current->convert(call, call.in[i]);
-            for (int k = 0; k < 4; ++k) out[i].c[k] = static_cast<std::remove_reference_t<decltype(out[i].c[0])>>(r[k]);
+            for (int k = 0; k < 4; ++k)
+                out[i].c[k] = static_cast<std::remove_reference_t<decltype(out[i].c[0])>>(r[k]);
         }
         current->suiteCalls.push_back(std::move(call));
         return noErr;
     }
-    static OSErr Convert8(int16_t src, int16_t dst, Color8* colours, int16_t count) {
+    static OSErr Convert8(int16_t src, int16_t dst, Color8* colours, int16_t count)
+    {
         return Run(SuiteCall::k8, src, dst, colours, colours, count);
     }
-    static OSErr Convert16(int16_t src, int16_t dst, Color16* colours, int16_t count) {
+    static OSErr Convert16(int16_t src, int16_t dst, Color16* colours, int16_t count)
+    {
         return Run(SuiteCall::k16, src, dst, colours, colours, count);
     }
-    static OSErr Monitor(int16_t src, Color8* in, Color8* out, int16_t count) {
+    static OSErr Monitor(int16_t src, Color8* in, Color8* out, int16_t count)
+    {
         return Run(SuiteCall::kMonitor, src, plugIncolorServicesRGBSpace, in, out, count);
     }
 

@@ -8,31 +8,34 @@
 
 namespace {
 
-FloatMatrix OneRow(const std::vector<float>& values) {
-  FloatMatrix m;
-  m.height = 1;
-  m.width = static_cast<int32_t>(values.size());
-  m.Allocate();
-  m.rows[0].values = values;
-  return m;
+FloatMatrix OneRow(const std::vector<float>& values)
+{
+    FloatMatrix m;
+    m.height = 1;
+    m.width = static_cast<int32_t>(values.size());
+    m.Allocate();
+    m.rows[0].values = values;
+    return m;
 }
 
 struct SmoothCase {
-  std::string name;
-  std::vector<float> row;
-  int32_t window;
-  std::vector<float> expected;
+    std::string name;
+    std::vector<float> row;
+    int32_t window;
+    std::vector<float> expected;
 };
 
 class SmoothRowsWindows : public testing::TestWithParam<SmoothCase> {};
 
-TEST_P(SmoothRowsWindows, GivesTheRunningMean) {
-  const SmoothCase& c = GetParam();
-  FloatMatrix m = OneRow(c.row);
-  FloatMatrix::SmoothRows(m, c.window);
-  ASSERT_EQ(m.height, 1);
-  ASSERT_EQ(m.width, static_cast<int32_t>(c.expected.size()));
-  for (size_t j = 0; j < c.expected.size(); ++j) EXPECT_FLOAT_EQ(m[0][j], c.expected[j]) << "column " << j;
+TEST_P(SmoothRowsWindows, GivesTheRunningMean)
+{
+    const SmoothCase& c = GetParam();
+    FloatMatrix m = OneRow(c.row);
+    FloatMatrix::SmoothRows(m, c.window);
+    ASSERT_EQ(m.height, 1);
+    ASSERT_EQ(m.width, static_cast<int32_t>(c.expected.size()));
+    for (size_t j = 0; j < c.expected.size(); ++j)
+        EXPECT_FLOAT_EQ(m[0][j], c.expected[j]) << "column " << j;
 }
 
 const std::vector<float> kRamp = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
@@ -58,37 +61,41 @@ const SmoothCase kSmoothCases[] = {
 INSTANTIATE_TEST_SUITE_P(FloatMatrix, SmoothRowsWindows, testing::ValuesIn(kSmoothCases),
                          [](const auto& info) { return info.param.name; });
 
-TEST(FloatMatrix, AllocateGivesZeroRowsWithTheirMarks) {
-  FloatMatrix m;
-  m.height = 3;
-  m.width = 4;
-  m.Allocate();
-  ASSERT_EQ(m.rows.size(), 3u);
-  for (const auto& row : m.rows) {
-    EXPECT_EQ(row.values, std::vector<float>(4, 0.0f));
-    EXPECT_EQ(row.first, 0);
-    EXPECT_EQ(row.last, 2147483647);
-  }
+TEST(FloatMatrix, AllocateGivesZeroRowsWithTheirMarks)
+{
+    FloatMatrix m;
+    m.height = 3;
+    m.width = 4;
+    m.Allocate();
+    ASSERT_EQ(m.rows.size(), 3u);
+    for (const auto& row : m.rows) {
+        EXPECT_EQ(row.values, std::vector<float>(4, 0.0f));
+        EXPECT_EQ(row.first, 0);
+        EXPECT_EQ(row.last, 2147483647);
+    }
 }
 
-TEST(FloatMatrix, SmoothRowsKeepsEachRowsMarksAndSmoothsRowsApart) {
-  FloatMatrix m;
-  m.height = 2;
-  m.width = 10;
-  m.Allocate();
-  m.rows[1].first = -7;
-  m.rows[1].last = 99;
-  m[0][4] = 10;
-  for (int j = 0; j < 10; ++j) m[1][j] = static_cast<float>(j + 1);
-  for (int pass = 0; pass < 3; ++pass) FloatMatrix::SmoothRows(m, pass == 0 ? 4 : 1);
-  EXPECT_FLOAT_EQ(m[0][2], 2.5f);
-  EXPECT_FLOAT_EQ(m[0][6], 0.0f);
-  EXPECT_FLOAT_EQ(m[1][0], 2.0f);
-  EXPECT_FLOAT_EQ(m[1][9], 9.0f);
-  EXPECT_EQ(m.rows[0].first, 0);
-  EXPECT_EQ(m.rows[0].last, 2147483647);
-  EXPECT_EQ(m.rows[1].first, -7);
-  EXPECT_EQ(m.rows[1].last, 99);
+TEST(FloatMatrix, SmoothRowsKeepsEachRowsMarksAndSmoothsRowsApart)
+{
+    FloatMatrix m;
+    m.height = 2;
+    m.width = 10;
+    m.Allocate();
+    m.rows[1].first = -7;
+    m.rows[1].last = 99;
+    m[0][4] = 10;
+    for (int j = 0; j < 10; ++j)
+        m[1][j] = static_cast<float>(j + 1);
+    for (int pass = 0; pass < 3; ++pass)
+        FloatMatrix::SmoothRows(m, pass == 0 ? 4 : 1);
+    EXPECT_FLOAT_EQ(m[0][2], 2.5f);
+    EXPECT_FLOAT_EQ(m[0][6], 0.0f);
+    EXPECT_FLOAT_EQ(m[1][0], 2.0f);
+    EXPECT_FLOAT_EQ(m[1][9], 9.0f);
+    EXPECT_EQ(m.rows[0].first, 0);
+    EXPECT_EQ(m.rows[0].last, 2147483647);
+    EXPECT_EQ(m.rows[1].first, -7);
+    EXPECT_EQ(m.rows[1].last, 99);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@ wxMutex gHostAccessMutex;
 
 HostAccessLock::HostAccessLock() : owns_(gHostAccessMutex.IsOk() && gHostAccessMutex.TryLock() == wxMUTEX_NO_ERROR) {}
 
-HostAccessLock::~HostAccessLock() {
-  if (owns_) gHostAccessMutex.Unlock();
+HostAccessLock::~HostAccessLock()
+{
+    if (owns_)
+        gHostAccessMutex.Unlock();
 }

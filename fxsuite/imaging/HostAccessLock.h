@@ -5,15 +5,15 @@
 // thread nor the worker blocks the other: a read that finds it held is
 // skipped and done again later.
 class HostAccessLock {
- public:
-  // Tries the lock; Owns() tells whether it was taken. Released on destruction.
-  HostAccessLock();
-  ~HostAccessLock();
-  HostAccessLock(const HostAccessLock&) = delete;
-  HostAccessLock& operator=(const HostAccessLock&) = delete;
+public:
+    // Tries the lock; Owns() tells whether it was taken. Released on destruction.
+    HostAccessLock();
+    ~HostAccessLock();
+    HostAccessLock(const HostAccessLock&) = delete;
+    HostAccessLock& operator=(const HostAccessLock&) = delete;
 
-  bool Owns() const { return owns_; }
+    bool Owns() const { return owns_; }
 
- private:
-  bool owns_;
+private:
+    bool owns_;
 };

@@ -9,7 +9,8 @@
 #include "HostServices.h"
 #include "LocalizationTable.h"
 
-inline int32_t PickHostColour(FilterRecord* record, int16_t space, int16_t* colour) {
+inline int32_t PickHostColour(FilterRecord* record, int16_t space, int16_t* colour)
+{
     const wxString text = TranslateKey("@CommonCtrl.ColourPicker.Prompt");
     // The host reads the prompt in the system's multi-byte encoding; a text
     // that encoding cannot hold goes as UTF-8 rather than not at all.

@@ -8,14 +8,17 @@ namespace {
 
 using fakehost::FakeHostRecord;
 
-bool Same(const Rect& a, const Rect& b) {
+bool Same(const Rect& a, const Rect& b)
+{
     return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
 }
-bool Same(const VRect& a, const VRect& b) {
+bool Same(const VRect& a, const VRect& b)
+{
     return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
 }
 
-TEST(HostRectsTest, GettersReadTheBigDocumentFieldsWheneverTheyExist) {
+TEST(HostRectsTest, GettersReadTheBigDocumentFieldsWheneverTheyExist)
+{
     struct Case {
         bool big;
         int32_t using32;
@@ -36,7 +39,8 @@ TEST(HostRectsTest, GettersReadTheBigDocumentFieldsWheneverTheyExist) {
         host.record.filterRect = Rect{6, 5, 26, 15};
         host.big.imageSize32 = VPoint{40000, 70000};
         host.big.filterRect32 = VRect{2000, 1000, 32000, 51000};
-        if (c.big) host.UseBigDocument(c.using32);
+        if (c.big)
+            host.UseBigDocument(c.using32);
         const IPMSize size = GetHostImageSize(&host.record);
         EXPECT_EQ(size.width, c.size.width);
         EXPECT_EQ(size.height, c.size.height);
@@ -48,7 +52,8 @@ TEST(HostRectsTest, GettersReadTheBigDocumentFieldsWheneverTheyExist) {
     }
 }
 
-TEST(HostRectsTest, SixteenBitFieldsAreSignExtended) {
+TEST(HostRectsTest, SixteenBitFieldsAreSignExtended)
+{
     FakeHostRecord host;
     host.record.imageSize = Point{-2, -3};
     host.record.filterRect = Rect{-10, -20, 5, 7};
@@ -62,7 +67,8 @@ TEST(HostRectsTest, SixteenBitFieldsAreSignExtended) {
     EXPECT_EQ(r.h, 15);
 }
 
-TEST(HostRectsTest, SettersWriteExactlyOneFormByTheFlag) {
+TEST(HostRectsTest, SettersWriteExactlyOneFormByTheFlag)
+{
     struct Case {
         bool big;
         int32_t using32;
@@ -76,7 +82,8 @@ TEST(HostRectsTest, SettersWriteExactlyOneFormByTheFlag) {
         FakeHostRecord host;
         host.record.inRect = host.record.outRect = host.record.maskRect = mark16;
         host.big.inRect32 = host.big.outRect32 = host.big.maskRect32 = mark32;
-        if (c.big) host.UseBigDocument(c.using32);
+        if (c.big)
+            host.UseBigDocument(c.using32);
         SetHostInRect(&host.record, IPMRect{100, 50, 200, 10});
         SetHostOutRect(&host.record, IPMRect{1, 2, 3, 4});
         SetHostMaskRect(&host.record, IPMRect{7, 8, 9, 10});
@@ -98,7 +105,8 @@ TEST(HostRectsTest, SettersWriteExactlyOneFormByTheFlag) {
     }
 }
 
-TEST(HostRectsTest, EmptyRectanglesEmptyAllThreeRequests) {
+TEST(HostRectsTest, EmptyRectanglesEmptyAllThreeRequests)
+{
     for (int32_t using32 : {0, 1}) {
         FakeHostRecord host;
         host.UseBigDocument(using32);
@@ -120,7 +128,8 @@ TEST(HostRectsTest, EmptyRectanglesEmptyAllThreeRequests) {
     }
 }
 
-TEST(HostRectsTest, SixteenBitRequestsKeepTheLowBitsOfEachEdge) {
+TEST(HostRectsTest, SixteenBitRequestsKeepTheLowBitsOfEachEdge)
+{
     FakeHostRecord host;
     SetHostInRect(&host.record, IPMRect{40000, 0, 100, 70000});
     EXPECT_EQ(host.record.inRect.left, -25536);
@@ -128,7 +137,8 @@ TEST(HostRectsTest, SixteenBitRequestsKeepTheLowBitsOfEachEdge) {
     EXPECT_EQ(host.record.inRect.bottom, 4464);
 }
 
-TEST(HostRectsTest, BigDocumentFlagIsSetAndClearedOnlyWhereTheRecordExists) {
+TEST(HostRectsTest, BigDocumentFlagIsSetAndClearedOnlyWhereTheRecordExists)
+{
     FakeHostRecord host;
     SetBigDocumentCoordinates(&host.record, true);  // no big-document record: nothing to do
     host.UseBigDocument(0);

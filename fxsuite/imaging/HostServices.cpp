@@ -6,11 +6,13 @@
 
 namespace {
 
-bool HasColourServices(const FilterRecord* record, const int16_t* colour) {
+bool HasColourServices(const FilterRecord* record, const int16_t* colour)
+{
     return record && record->colorServices && colour;
 }
 
-ColorServicesInfo MakeInfo(int16_t selector, int16_t sourceSpace, int16_t resultSpace, const int16_t* colour) {
+ColorServicesInfo MakeInfo(int16_t selector, int16_t sourceSpace, int16_t resultSpace, const int16_t* colour)
+{
     ColorServicesInfo info;
     std::memset(&info, 0, sizeof info);
     info.infoSize = static_cast<int32_t>(sizeof info);
@@ -23,8 +25,10 @@ ColorServicesInfo MakeInfo(int16_t selector, int16_t sourceSpace, int16_t result
 
 }  // namespace
 
-int32_t PickHostColour(FilterRecord* record, int16_t space, int16_t* colour, const std::string& prompt) {
-    if (!HasColourServices(record, colour)) return errPlugInHostInsufficient;
+int32_t PickHostColour(FilterRecord* record, int16_t space, int16_t* colour, const std::string& prompt)
+{
+    if (!HasColourServices(record, colour))
+        return errPlugInHostInsufficient;
     ColorServicesInfo info = MakeInfo(plugIncolorServicesChooseColor, space, space, colour);
     Str255 text = {};
     const size_t length = std::min<size_t>(prompt.size(), 254);
@@ -32,22 +36,27 @@ int32_t PickHostColour(FilterRecord* record, int16_t space, int16_t* colour, con
     std::memcpy(text + 1, prompt.data(), length);
     info.selectorParameter.pickerPrompt = &text;
     const OSErr result = record->colorServices(&info);
-    if (result == noErr) std::memcpy(colour, info.colorComponents, sizeof info.colorComponents);
+    if (result == noErr)
+        std::memcpy(colour, info.colorComponents, sizeof info.colorComponents);
     return result;
 }
 
-int32_t ConvertHostColour(FilterRecord* record, int16_t sourceSpace, int16_t resultSpace, int16_t* colour) {
-    if (!HasColourServices(record, colour)) return errPlugInHostInsufficient;
+int32_t ConvertHostColour(FilterRecord* record, int16_t sourceSpace, int16_t resultSpace, int16_t* colour)
+{
+    if (!HasColourServices(record, colour))
+        return errPlugInHostInsufficient;
     ColorServicesInfo info = MakeInfo(plugIncolorServicesConvertColor, sourceSpace, resultSpace, colour);
     const OSErr result = record->colorServices(&info);
     // A refused conversion may leave anything in the components.
-    if (result == noErr) std::memcpy(colour, info.colorComponents, sizeof info.colorComponents);
+    if (result == noErr)
+        std::memcpy(colour, info.colorComponents, sizeof info.colorComponents);
     return result;
 }
 
-void DisplayPixelsThroughHost(FilterRecord* record, const BitmapImage& bitmap, void* platformContext,
-                              IPMPoint point) {
-    if (!record || !record->displayPixels || !bitmap.IsOk()) return;
+void DisplayPixelsThroughHost(FilterRecord* record, const BitmapImage& bitmap, void* platformContext, IPMPoint point)
+{
+    if (!record || !record->displayPixels || !bitmap.IsOk())
+        return;
     const int width = bitmap.GetWidth(), height = bitmap.GetHeight(), channels = bitmap.GetChannels();
     const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
     std::vector<uint8_t> rgb(pixels * 3);

@@ -25,5 +25,4 @@ int32_t ConvertHostColour(FilterRecord* record, int16_t sourceSpace, int16_t res
 
 // Draws the picture at `point` of the host's platform context as 24-bit
 // RGB (an alpha channel is left out). The host's answer is not looked at.
-void DisplayPixelsThroughHost(FilterRecord* record, const BitmapImage& bitmap, void* platformContext,
-                              IPMPoint point);
+void DisplayPixelsThroughHost(FilterRecord* record, const BitmapImage& bitmap, void* platformContext, IPMPoint point);

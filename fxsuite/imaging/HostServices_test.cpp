@@ -12,12 +12,14 @@ using fakehost::FakeHostRecord;
 
 using Colour = std::array<int16_t, 4>;
 
-TEST(HostServicesTest, ColourFunctionsAnswerMissingServicesWithoutTouchingTheColour) {
+TEST(HostServicesTest, ColourFunctionsAnswerMissingServicesWithoutTouchingTheColour)
+{
     enum What { kNoRecord, kNoServices, kNoColour };
     for (What what : {kNoRecord, kNoServices, kNoColour}) {
         SCOPED_TRACE(what);
         FakeHostRecord host;
-        if (what == kNoServices) host.record.colorServices = nullptr;
+        if (what == kNoServices)
+            host.record.colorServices = nullptr;
         FilterRecord* record = what == kNoRecord ? nullptr : &host.record;
         Colour colour{1, 2, 3, 4};
         int16_t* c = what == kNoColour ? nullptr : colour.data();
@@ -28,7 +30,8 @@ TEST(HostServicesTest, ColourFunctionsAnswerMissingServicesWithoutTouchingTheCol
     }
 }
 
-TEST(HostServicesTest, PickerGetsTheRecordAndPromptAsTheHostExpects) {
+TEST(HostServicesTest, PickerGetsTheRecordAndPromptAsTheHostExpects)
+{
     FakeHostRecord host;
     Colour colour{10, 20, 30, 0};
     EXPECT_EQ(PickHostColour(&host.record, plugIncolorServicesLabSpace, colour.data(), "Choose a colour"), 0);
@@ -53,7 +56,8 @@ TEST(HostServicesTest, PickerGetsTheRecordAndPromptAsTheHostExpects) {
     EXPECT_EQ(colour, (Colour{11, 22, 33, 44}));
 }
 
-TEST(HostServicesTest, LongPromptIsCutTo254Bytes) {
+TEST(HostServicesTest, LongPromptIsCutTo254Bytes)
+{
     FakeHostRecord host;
     Colour colour{};
     PickHostColour(&host.record, plugIncolorServicesRGBSpace, colour.data(), std::string(300, 'x'));
@@ -63,7 +67,8 @@ TEST(HostServicesTest, LongPromptIsCutTo254Bytes) {
     EXPECT_EQ(prompt[255], 0);
 }
 
-TEST(HostServicesTest, ConvertSendsBothSpacesAndCopiesTheAnswer) {
+TEST(HostServicesTest, ConvertSendsBothSpacesAndCopiesTheAnswer)
+{
     FakeHostRecord host;
     Colour colour{200, 100, 50, 0};
     EXPECT_EQ(ConvertHostColour(&host.record, plugIncolorServicesRGBSpace, plugIncolorServicesCMYKSpace, colour.data()),
@@ -79,7 +84,8 @@ TEST(HostServicesTest, ConvertSendsBothSpacesAndCopiesTheAnswer) {
 
 // A refused picker (the user cancelled) or conversion leaves the caller's
 // colour alone and passes the host's answer on, sign and all.
-TEST(HostServicesTest, HostErrorsPassThroughAndLeaveTheColour) {
+TEST(HostServicesTest, HostErrorsPassThroughAndLeaveTheColour)
+{
     for (OSErr error : {OSErr(userCanceledErr), OSErr(filterBadParameters), OSErr(5)}) {
         SCOPED_TRACE(error);
         FakeHostRecord host;
@@ -87,20 +93,22 @@ TEST(HostServicesTest, HostErrorsPassThroughAndLeaveTheColour) {
         Colour colour{1, 2, 3, 4};
         EXPECT_EQ(PickHostColour(&host.record, plugIncolorServicesRGBSpace, colour.data(), "p"), error);
         EXPECT_EQ(colour, (Colour{1, 2, 3, 4}));
-        EXPECT_EQ(ConvertHostColour(&host.record, plugIncolorServicesRGBSpace, plugIncolorServicesLabSpace,
-                                    colour.data()),
-                  error);
+        EXPECT_EQ(
+            ConvertHostColour(&host.record, plugIncolorServicesRGBSpace, plugIncolorServicesLabSpace, colour.data()),
+            error);
         EXPECT_EQ(colour, (Colour{1, 2, 3, 4}));
     }
 }
 
-TEST(HostServicesTest, DisplayHandsThePictureAsPackedRgb) {
+TEST(HostServicesTest, DisplayHandsThePictureAsPackedRgb)
+{
     for (int channels : {3, 4}) {
         SCOPED_TRACE(channels);
         FakeHostRecord host;
         const int w = 3, h = 2;
         std::vector<uint8_t> pixels(w * h * channels);
-        for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i + 1);
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = static_cast<uint8_t>(i + 1);
         const BitmapImage picture(w, h, channels, pixels);
         int context = 0;
         DisplayPixelsThroughHost(&host.record, picture, &context, IPMPoint{17, 9});
@@ -126,12 +134,14 @@ TEST(HostServicesTest, DisplayHandsThePictureAsPackedRgb) {
         EXPECT_EQ(call.context, &context);
         std::vector<uint8_t> expected;
         for (int i = 0; i < w * h; ++i)
-            for (int k = 0; k < 3; ++k) expected.push_back(pixels[i * channels + k]);
+            for (int k = 0; k < 3; ++k)
+                expected.push_back(pixels[i * channels + k]);
         EXPECT_EQ(call.pixels, expected);
     }
 }
 
-TEST(HostServicesTest, DisplayWithoutTheHostsProcedureOrAPictureDoesNothing) {
+TEST(HostServicesTest, DisplayWithoutTheHostsProcedureOrAPictureDoesNothing)
+{
     FakeHostRecord host;
     DisplayPixelsThroughHost(&host.record, BitmapImage(), nullptr, IPMPoint{0, 0});
     host.record.displayPixels = nullptr;

@@ -10,59 +10,59 @@
 // Every image made here has one tile; the model allows more.
 
 enum IPMImageType : int32_t {
-  kIPMImageRGB = 1,
-  kIPMImageSingle = 2,
-  kIPMImageCMYK = 4,
-  kIPMImageLab = 5,
+    kIPMImageRGB = 1,
+    kIPMImageSingle = 2,
+    kIPMImageCMYK = 4,
+    kIPMImageLab = 5,
 };
 
 // Access modes of a tile request.
 enum : int32_t {
-  kTileModeRead = 1,    // RegionReader
-  kTileModeWrite = 2,   // row writers
-  kTileModeWindow = 3,  // TileCacheReader
+    kTileModeRead = 1,    // RegionReader
+    kTileModeWrite = 2,   // row writers
+    kTileModeWindow = 3,  // TileCacheReader
 };
 
 struct TileInfo {
-  uint8_t* data;  // first sample of plane 0, 16-byte aligned
-  int32_t planeStride;
-  int32_t rowStride;
-  int32_t x, y, w, h;  // the tile's rect in image coordinates
+    uint8_t* data;  // first sample of plane 0, 16-byte aligned
+    int32_t planeStride;
+    int32_t rowStride;
+    int32_t x, y, w, h;  // the tile's rect in image coordinates
 };
 
 // The rect a request covers and a copy of the tile records found. An empty
 // handle has x = y = -1, w = h = 0, across = down = 0 and no info.
 struct TileHandle {
-  int32_t x = -1, y = -1, w = 0, h = 0;
-  int32_t across = 0, down = 0;
-  int32_t mode = 0;
-  TileInfo* info = nullptr;  // across * down records, row by row; freed by ReleaseTile
+    int32_t x = -1, y = -1, w = 0, h = 0;
+    int32_t across = 0, down = 0;
+    int32_t mode = 0;
+    TileInfo* info = nullptr;  // across * down records, row by row; freed by ReleaseTile
 };
 
 struct IPMImage;
 
 struct IPMImageOps {
-  void (*RequestTile)(IPMImage* image, const IPMRect* rect, int32_t mode, TileHandle* out);
-  int32_t (*ReleaseTile)(IPMImage* image, TileHandle* handle);
-  int32_t (*GetTileAt)(IPMImage* image, int32_t x, int32_t y, TileInfo* out);  // 0, or 2: no tile
+    void (*RequestTile)(IPMImage* image, const IPMRect* rect, int32_t mode, TileHandle* out);
+    int32_t (*ReleaseTile)(IPMImage* image, TileHandle* handle);
+    int32_t (*GetTileAt)(IPMImage* image, int32_t x, int32_t y, TileInfo* out);  // 0, or 2: no tile
 };
 
 struct IPMImage {
-  int32_t version;  // 1
-  int32_t width;
-  int32_t height;
-  int32_t channels;
-  int32_t type;          // IPMImageType
-  int32_t bitsPerPixel;  // bytesPerSample * channels * 8
-  IPMImageOps* ops;
-  int32_t tileCount;
-  // One element per tile; null when tileCount is 0.
-  int32_t* rowStride;
-  int32_t* planeStride;
-  int32_t* external;  // 1: the tile memory belongs to someone else
-  IPMRect* rects;
-  uint8_t** data;  // raw rounded up to the next multiple of 16
-  void** raw;      // what FreeImage releases (with free()) when not external
+    int32_t version;  // 1
+    int32_t width;
+    int32_t height;
+    int32_t channels;
+    int32_t type;          // IPMImageType
+    int32_t bitsPerPixel;  // bytesPerSample * channels * 8
+    IPMImageOps* ops;
+    int32_t tileCount;
+    // One element per tile; null when tileCount is 0.
+    int32_t* rowStride;
+    int32_t* planeStride;
+    int32_t* external;  // 1: the tile memory belongs to someone else
+    IPMRect* rects;
+    uint8_t** data;  // raw rounded up to the next multiple of 16
+    void** raw;      // what FreeImage releases (with free()) when not external
 };
 
 // Channels of an image type, 0 for an unknown type.

@@ -4,15 +4,15 @@
 
 // Rectangle, point and size of the image model, in samples.
 struct IPMRect {
-  int32_t x, y, w, h;
+    int32_t x, y, w, h;
 };
 
 struct IPMPoint {
-  int32_t x, y;
+    int32_t x, y;
 };
 
 struct IPMSize {
-  int32_t width, height;
+    int32_t width, height;
 };
 
 // x -= d.x, w += 2 d.x, and the same for y, h. Returns r.

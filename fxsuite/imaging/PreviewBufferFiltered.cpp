@@ -14,29 +14,42 @@ PreviewBufferFiltered::PreviewBufferFiltered(const IPMRect& rect, int32_t scale,
       filter_(filter),
       data_(data),
       imageWidth_(imageWidth),
-      imageHeight_(imageHeight) {
-  if (source_) source_->AddLink(nullptr);
+      imageHeight_(imageHeight)
+{
+    if (source_)
+        source_->AddLink(nullptr);
 }
 
-PreviewBufferFiltered::~PreviewBufferFiltered() {
-  if (source_) source_->RemoveLink(nullptr);
+PreviewBufferFiltered::~PreviewBufferFiltered()
+{
+    if (source_)
+        source_->RemoveLink(nullptr);
 }
 
-void PreviewBufferFiltered::HandOverSource() {
-  if (filter_) filter_->PrepareRun(source_, 0);
+void PreviewBufferFiltered::HandOverSource()
+{
+    if (filter_)
+        filter_->PrepareRun(source_, 0);
 }
 
-bool PreviewBufferFiltered::Process() {
-  if (!pixels_ && !AllocatePixels()) return false;
-  // Pixels the filter could not fill must not be shown or filtered on.
-  if (filter_ && filter_->ProcessPreviewBuffer(this, data_) != 0) return false;
-  return true;
+bool PreviewBufferFiltered::Process()
+{
+    if (!pixels_ && !AllocatePixels())
+        return false;
+    // Pixels the filter could not fill must not be shown or filtered on.
+    if (filter_ && filter_->ProcessPreviewBuffer(this, data_) != 0)
+        return false;
+    return true;
 }
 
-void PreviewBufferFiltered::Prepare() {
-  if (filter_) filter_->Prepare(data_);
+void PreviewBufferFiltered::Prepare()
+{
+    if (filter_)
+        filter_->Prepare(data_);
 }
 
-void PreviewBufferFiltered::UpdateCost() {
-  if (filter_) cost_.store(filter_->GetCost(data_), std::memory_order_relaxed);
+void PreviewBufferFiltered::UpdateCost()
+{
+    if (filter_)
+        cost_.store(filter_->GetCost(data_), std::memory_order_relaxed);
 }

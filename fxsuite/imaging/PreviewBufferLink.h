@@ -8,13 +8,13 @@ class PreviewBuffer;
 
 // Something that shows a preview buffer and is told when it changes.
 class PreviewBufferLink : public wxObject {
- public:
-  enum : int32_t {
-    kContentChanged = 0,
-    kAboutToBeDeleted = 1,  // the link must remove itself from the buffer
-  };
-  virtual void BufferChanged(PreviewBuffer* buffer, int32_t kind) = 0;
+public:
+    enum : int32_t {
+        kContentChanged = 0,
+        kAboutToBeDeleted = 1,  // the link must remove itself from the buffer
+    };
+    virtual void BufferChanged(PreviewBuffer* buffer, int32_t kind) = 0;
 
- private:
-  wxDECLARE_ABSTRACT_CLASS(PreviewBufferLink);
+private:
+    wxDECLARE_ABSTRACT_CLASS(PreviewBufferLink);
 };

@@ -6,18 +6,18 @@
 
 // Results of image operations.
 enum : int32_t {
-  kImageOK = 0,
-  kImageNoTile = 2,
-  kImageRectOutside = 80,
-  kImageBadDepth = 83,
+    kImageOK = 0,
+    kImageNoTile = 2,
+    kImageRectOutside = 80,
+    kImageBadDepth = 83,
 };
 
 // Channel mask bits: 1, 2, 4 select planes 0, 1, 2; other bits select nothing.
 enum : uint32_t {
-  kPlane0 = 1,
-  kPlane1 = 2,
-  kPlane2 = 4,
-  kAllPlanes = 7,
+    kPlane0 = 1,
+    kPlane1 = 2,
+    kPlane2 = 4,
+    kAllPlanes = 7,
 };
 
 // Sample size from bitsPerPixel: 1 for 8 or 24, 2 for 16 or 48, 0 otherwise.
@@ -31,8 +31,7 @@ int32_t SampleBytesOfDepth(int32_t bitsPerPixel);
 //       source asked for more than plane 0, or a destination without a plane
 //       the mask selects
 //   83  source or destination depth unsupported
-int32_t CopyImageRegionTo(IPMImage* source, IPMImage* destination, const IPMRect* r, const IPMPoint* p,
-                          uint32_t mask);
+int32_t CopyImageRegionTo(IPMImage* source, IPMImage* destination, const IPMRect* r, const IPMPoint* p, uint32_t mask);
 
 // The same on a given CPU path (SelectImplementation kind); every path gives
 // the same bytes.

@@ -4,18 +4,18 @@
 
 // The CPU path shared by every kernel, chosen once per process.
 enum ImplementationKind : int32_t {
-  kImplPortable = 1,  // "ANSIC": plain stores
-  kImplSSE = 2,       // "SSE": 8-byte streaming stores
-  kImplSSE2 = 3,      // "SSE2": 16-byte streaming stores
-  kImplAltiVec = 4,   // "ALTIVEC": runs the portable kernels
+    kImplPortable = 1,  // "ANSIC": plain stores
+    kImplSSE = 2,       // "SSE": 8-byte streaming stores
+    kImplSSE2 = 3,      // "SSE2": 16-byte streaming stores
+    kImplAltiVec = 4,   // "ALTIVEC": runs the portable kernels
 };
 
 // Feature bits of GetCpuFeatures.
 enum : uint32_t {
-  kCpuMMX = 1,
-  kCpuSSE = 2,
-  kCpuSSE2 = 4,
-  kCpuExtended31 = 8,  // extended leaf 0x80000001, EDX bit 31
+    kCpuMMX = 1,
+    kCpuSSE = 2,
+    kCpuSSE2 = 4,
+    kCpuExtended31 = 8,  // extended leaf 0x80000001, EDX bit 31
 };
 
 int32_t IsCpuidAvailable();

@@ -6,16 +6,17 @@
 // 2^32), each draw (state >> 16) & 0x7fff, so 0..32767. Ours, so every
 // platform draws the same sequence from the same seed.
 class StandardRandom {
- public:
-  static constexpr int32_t kMax = 0x7fff;
+public:
+    static constexpr int32_t kMax = 0x7fff;
 
-  constexpr explicit StandardRandom(uint32_t seed) : state_(seed) {}
+    constexpr explicit StandardRandom(uint32_t seed) : state_(seed) {}
 
-  constexpr int32_t Next() {
-    state_ = state_ * 214013u + 2531011u;
-    return static_cast<int32_t>((state_ >> 16) & 0x7fffu);
-  }
+    constexpr int32_t Next()
+    {
+        state_ = state_ * 214013u + 2531011u;
+        return static_cast<int32_t>((state_ >> 16) & 0x7fffu);
+    }
 
- private:
-  uint32_t state_;
+private:
+    uint32_t state_;
 };

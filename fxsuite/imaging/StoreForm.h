@@ -21,102 +21,116 @@
 
 // Portable path: plain element stores.
 struct PlainStore {
-  static constexpr int kBatch = 64;
-  static constexpr int kPrefetch = 0;
-  static constexpr int32_t kKind = kImplPortable;
+    static constexpr int kBatch = 64;
+    static constexpr int kPrefetch = 0;
+    static constexpr int32_t kKind = kImplPortable;
 
-  template <class Sample>
-  static void Store(uint8_t* dst, const Sample* src, int count, bool /*full*/, bool /*planeAligned*/) {
-    Sample* __restrict d = reinterpret_cast<Sample*>(dst);
-    const Sample* __restrict s = src;
-    for (int i = 0; i < count; ++i) d[i] = s[i];
-  }
-  static void Fence() {}
+    template <class Sample>
+    static void Store(uint8_t* dst, const Sample* src, int count, bool /*full*/, bool /*planeAligned*/)
+    {
+        Sample* __restrict d = reinterpret_cast<Sample*>(dst);
+        const Sample* __restrict s = src;
+        for (int i = 0; i < count; ++i)
+            d[i] = s[i];
+    }
+    static void Fence() {}
 };
 
 // SSE path: 8-byte stores, streaming for whole batches.
 struct WideStore {
-  static constexpr int kBatch = 64;
-  static constexpr int kPrefetch = 64;
-  static constexpr int32_t kKind = kImplSSE;
+    static constexpr int kBatch = 64;
+    static constexpr int kPrefetch = 64;
+    static constexpr int32_t kKind = kImplSSE;
 
-  template <class Sample>
-  static void Store(uint8_t* dst, const Sample* src, int count, bool full, bool /*planeAligned*/) {
-    const auto* s = reinterpret_cast<const uint8_t*>(src);
-    const int bytes = count * static_cast<int>(sizeof(Sample));
-    int i = 0;
+    template <class Sample>
+    static void Store(uint8_t* dst, const Sample* src, int count, bool full, bool /*planeAligned*/)
+    {
+        const auto* s = reinterpret_cast<const uint8_t*>(src);
+        const int bytes = count * static_cast<int>(sizeof(Sample));
+        int i = 0;
 #if defined(__SSE2__) && defined(__x86_64__)
-    if (full) {
-      for (; i < kBatch; i += 8) {
-        long long v;
-        std::memcpy(&v, s + i, 8);
-        _mm_stream_si64(reinterpret_cast<long long*>(dst + i), v);
-      }
-      return;
-    }
+        if (full) {
+            for (; i < kBatch; i += 8) {
+                long long v;
+                std::memcpy(&v, s + i, 8);
+                _mm_stream_si64(reinterpret_cast<long long*>(dst + i), v);
+            }
+            return;
+        }
 #else
-    (void)full;
+        (void)full;
 #endif
-    for (; i + 8 <= bytes; i += 8) std::memcpy(dst + i, s + i, 8);
-    // The 1 to 7 bytes left go one by one so nothing past the row is touched.
-    for (; i < bytes; ++i) dst[i] = s[i];
-  }
-  static void Fence() {
+        for (; i + 8 <= bytes; i += 8)
+            std::memcpy(dst + i, s + i, 8);
+        // The 1 to 7 bytes left go one by one so nothing past the row is touched.
+        for (; i < bytes; ++i)
+            dst[i] = s[i];
+    }
+    static void Fence()
+    {
 #if defined(__SSE2__)
-    _mm_sfence();
+        _mm_sfence();
 #endif
-  }
+    }
 };
 
 // SSE2 path: 16-byte stores, aligned streaming stores for whole batches.
 struct XmmStore {
-  static constexpr int kBatch = 128;
-  static constexpr int kPrefetch = 128;
-  static constexpr int32_t kKind = kImplSSE2;
+    static constexpr int kBatch = 128;
+    static constexpr int kPrefetch = 128;
+    static constexpr int32_t kKind = kImplSSE2;
 
-  template <class Sample>
-  static void Store(uint8_t* dst, const Sample* src, int count, bool full, bool planeAligned) {
-    const auto* s = reinterpret_cast<const uint8_t*>(src);
-    const int bytes = count * static_cast<int>(sizeof(Sample));
-    int i = 0;
+    template <class Sample>
+    static void Store(uint8_t* dst, const Sample* src, int count, bool full, bool planeAligned)
+    {
+        const auto* s = reinterpret_cast<const uint8_t*>(src);
+        const int bytes = count * static_cast<int>(sizeof(Sample));
+        int i = 0;
 #if defined(__SSE2__)
-    if (full && planeAligned) {
-      for (; i < kBatch; i += 16)
-        _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
-      return;
-    }
-    for (; i + 16 <= bytes; i += 16)
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
+        if (full && planeAligned) {
+            for (; i < kBatch; i += 16)
+                _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
+            return;
+        }
+        for (; i + 16 <= bytes; i += 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
 #else
-    (void)full;
-    (void)planeAligned;
-    for (; i + 16 <= bytes; i += 16) std::memcpy(dst + i, s + i, 16);
+        (void)full;
+        (void)planeAligned;
+        for (; i + 16 <= bytes; i += 16)
+            std::memcpy(dst + i, s + i, 16);
 #endif
-    for (; i < bytes; ++i) dst[i] = s[i];
-  }
-  static void Fence() {
+        for (; i < bytes; ++i)
+            dst[i] = s[i];
+    }
+    static void Fence()
+    {
 #if defined(__SSE2__)
-    _mm_sfence();
+        _mm_sfence();
 #endif
-  }
+    }
 };
 
 // Calls f with the store policy of a CPU kind; kinds other than SSE and SSE2
 // (ALTIVEC among them) run the portable path.
 template <class F>
-decltype(auto) WithStoreForm(int32_t kind, F&& f) {
-  switch (kind) {
+decltype(auto) WithStoreForm(int32_t kind, F&& f)
+{
+    switch (kind) {
     case kImplSSE: return f(WideStore{});
     case kImplSSE2: return f(XmmStore{});
     default: return f(PlainStore{});
-  }
+    }
 }
 
 // Non-temporal prefetch hint; never changes results.
-inline void PrefetchLine(const void* p) {
+inline void PrefetchLine(const void* p)
+{
 #if defined(__SSE2__)
-  _mm_prefetch(static_cast<const char*>(p), _MM_HINT_NTA);
+    _mm_prefetch(static_cast<const char*>(p), _MM_HINT_NTA);
 #else
-  (void)p;
+    (void)p;
 #endif
 }

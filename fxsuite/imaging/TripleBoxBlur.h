@@ -16,7 +16,7 @@ int32_t TripleBoxRadius(double radius);
 // The six pass shifts for radius r and largest input sample maxSample, and
 // the final scale factor 2^S / B^6 in single precision.
 struct TripleBoxScaling {
-  int32_t shift[6];
-  float factor;
+    int32_t shift[6];
+    float factor;
 };
 TripleBoxScaling TripleBoxShifts(int32_t r, int32_t maxSample);

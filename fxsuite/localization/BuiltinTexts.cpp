@@ -23,7 +23,7 @@ void AppendEscaped(std::string& out, const char* text)
 
 std::string BuildLocalizationXml(std::span<const BuiltinText> texts)
 {
-    static constexpr std::pair<const char* BuiltinText::*, const char*> kRegions[] = {
+    static constexpr std::pair<const char * BuiltinText::*, const char*> kRegions[] = {
         {&BuiltinText::de, "de:de"}, {&BuiltinText::en, "en:us"}, {&BuiltinText::es, "es:es"},
         {&BuiltinText::fr, "fr:fr"}, {&BuiltinText::ja, "ja:jp"}, {&BuiltinText::ko, "ko:kr"},
     };

@@ -21,9 +21,8 @@ struct Region {
 };
 
 constexpr Region kRegions[] = {
-    {"en", "us", &BuiltinText::en}, {"de", "de", &BuiltinText::de},
-    {"es", "es", &BuiltinText::es}, {"fr", "fr", &BuiltinText::fr},
-    {"ja", "jp", &BuiltinText::ja}, {"ko", "kr", &BuiltinText::ko},
+    {"en", "us", &BuiltinText::en}, {"de", "de", &BuiltinText::de}, {"es", "es", &BuiltinText::es},
+    {"fr", "fr", &BuiltinText::fr}, {"ja", "jp", &BuiltinText::ja}, {"ko", "kr", &BuiltinText::ko},
 };
 
 const std::set<std::string> kWithoutKorean = {
@@ -38,10 +37,7 @@ const std::set<std::string> kWithoutKorean = {
     "Processing.MultipleImages.Progress", "DialogTitle.Tintora",
 };
 
-std::string Utf8(const wxString& text)
-{
-    return std::string(text.utf8_str());
-}
+std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
 
 TEST(BuiltinTextsTest, KeySetsAndLanguageCoverage)
 {
@@ -77,8 +73,7 @@ TEST(BuiltinTextsTest, TranslationsKeepThePlaceholders)
     auto placeholders = [&](const char* text) {
         std::multiset<std::string> found;
         const std::string s = text;
-        for (auto it = std::sregex_iterator(s.begin(), s.end(), placeholder);
-             it != std::sregex_iterator(); ++it)
+        for (auto it = std::sregex_iterator(s.begin(), s.end(), placeholder); it != std::sregex_iterator(); ++it)
             found.insert(it->str());
         return found;
     };
@@ -87,8 +82,7 @@ TEST(BuiltinTextsTest, TranslationsKeepThePlaceholders)
             const auto english = placeholders(text.en);
             for (const Region& region : kRegions) {
                 if (text.*region.text) {
-                    EXPECT_EQ(placeholders(text.*region.text), english)
-                        << text.key << " " << region.language;
+                    EXPECT_EQ(placeholders(text.*region.text), english) << text.key << " " << region.language;
                 }
             }
         }
@@ -107,14 +101,12 @@ TEST_F(BuiltinLookupTest, EveryTextLoadsInEveryLanguage)
     struct Group {
         std::span<const BuiltinText> texts;
         const char* prefix;
-    } groups[] = {{BuiltinIPMHostTexts(), kIPMHostPrefix},
-                  {BuiltinCommonCtrlTexts(), kCommonCtrlPrefix}};
+    } groups[] = {{BuiltinIPMHostTexts(), kIPMHostPrefix}, {BuiltinCommonCtrlTexts(), kCommonCtrlPrefix}};
     for (const Region& region : kRegions) {
         DestroyLocalizationTable();
         CreateLocalizationTable(region.language, region.region, true);
         LoadBuiltinLocalizationTexts();
-        EXPECT_EQ(GetLocalizationTable()->GetTextCount(),
-                  region.text == &BuiltinText::ko ? 171u - 18u : 171u);
+        EXPECT_EQ(GetLocalizationTable()->GetTextCount(), region.text == &BuiltinText::ko ? 171u - 18u : 171u);
         for (const Group& group : groups) {
             for (const BuiltinText& text : group.texts) {
                 const std::string key = std::string(group.prefix) + "." + text.key;
@@ -145,8 +137,7 @@ TEST_F(BuiltinLookupTest, EnglishTextsOfTheTellingKeys)
          "separate layer or selectively, please check to make sure your application supports the "
          "Zel Dabrin Tool and that you are not working in a limited functionality mode, such as "
          "the Quick Fix mode of Adobe Photoshop Elements."},
-        {"@IPMHost.WarningsErrors.WarningDelCP",
-         "Are you sure you want to delete the selected control points?"},
+        {"@IPMHost.WarningsErrors.WarningDelCP", "Are you sure you want to delete the selected control points?"},
         {"@IPMHost.WarningsErrors.WarningResetCP",
          "Are you sure you want to remove all Control Points and reset this section to the "
          "default settings?"},
@@ -171,8 +162,7 @@ TEST_F(BuiltinLookupTest, EnglishTextsOfTheTellingKeys)
         {"@IPMHost.Toolbar.ControlPointsCtrl.EffectSlider.Label", "Apply to entire image:"},
         {"@IPMHost.Toolbar.QuickSaveSlotsCtrl.Title.Label", "QUICK SAVE SLOTS"},
         {"@IPMHost.Toolbar.QuickSaveSlotsCtrl.DefaultEntryName.Label", "Variation"},
-        {"@IPMHost.Toolbar.QuickSaveSlotsCtrl.SaveDialog.Message",
-         "Please enter a name for this quick save slot."},
+        {"@IPMHost.Toolbar.QuickSaveSlotsCtrl.SaveDialog.Message", "Please enter a name for this quick save slot."},
         {"@IPMHost.Toolbar.QuickSaveSlotsCtrl.DefaultText.Label", "Default"},
         {"@IPMHost.Toolbar.QuickSaveSlotsCtrl.availableText.Label", "Available"},
         {"@IPMHost.Toolbar.QuickSaveSlotsCtrl.setButton.Label", "Set"},
@@ -180,15 +170,11 @@ TEST_F(BuiltinLookupTest, EnglishTextsOfTheTellingKeys)
         {"@IPMHost.SettingsDialog.IPMHost.Description", "TINTORA 3.0 SETTINGS"},
         {"@IPMHost.SettingsDialog.IPMHost.Zoom.Choices.ZoomFull", "Zoom to fit"},
         {"@IPMHost.SettingsDialog.IPMHost.Layer.Label", "After clicking OK:"},
-        {"@IPMHost.SettingsDialog.IPMHost.Layer.Choices.Current",
-         "apply the filtered effect to the current layer"},
-        {"@IPMHost.SettingsDialog.IPMHost.Layer.Choices.NewLayer",
-         "apply the filtered effect to a separate layer"},
+        {"@IPMHost.SettingsDialog.IPMHost.Layer.Choices.Current", "apply the filtered effect to the current layer"},
+        {"@IPMHost.SettingsDialog.IPMHost.Layer.Choices.NewLayer", "apply the filtered effect to a separate layer"},
         {"@IPMHost.DialogButtons.OK.Tooltip", "Click to apply the filter"},
-        {"@IPMHost.DialogButtons.Cancel.Tooltip",
-         "Click to exit Tintora 3.0 without applying a filter to the image"},
-        {"@IPMHost.DialogButtons.Brush.Tooltip",
-         "Click to apply the filter selectively to the image"},
+        {"@IPMHost.DialogButtons.Cancel.Tooltip", "Click to exit Tintora 3.0 without applying a filter to the image"},
+        {"@IPMHost.DialogButtons.Brush.Tooltip", "Click to apply the filter selectively to the image"},
         {"@IPMHost.DialogButtons.ImageNrInfo", "%current of %total Images"},
         {"@IPMHost.DialogButtons.MultiOK.Tooltip", "Click to apply the filter to %total images"},
         {"@IPMHost.Processing.MultipleImages.Progress", "Processing Image %current of %total"},
@@ -203,8 +189,7 @@ TEST_F(BuiltinLookupTest, EnglishTextsOfTheTellingKeys)
         {"@IPMHost.Toolbar.FilterbrowserTabCtrl.CategoryName.Nature", "Nature"},
         {"@IPMHost.Toolbar.FilterbrowserTabCtrl.CategoryName.Artistic", "Artistic"},
         {"@IPMHost.Toolbar.FilterbrowserTabCtrl.CategoryName.Funky", "Funky"},
-        {"@IPMHost.Toolbar.FilterbrowserTabCtrl.CategoryName.ColorCorrection",
-         "Color Correction"},
+        {"@IPMHost.Toolbar.FilterbrowserTabCtrl.CategoryName.ColorCorrection", "Color Correction"},
         {"@IPMHost.Toolbar.FilterbrowserTabCtrl.CategoryName.Favorites", "Favorites"},
         {"@CommonCtrl.oneTooltip", "Maximize filter interface"},
         {"@CommonCtrl.ControlPoint.Opacity.Label", " Opacity "},

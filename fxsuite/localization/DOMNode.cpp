@@ -24,10 +24,7 @@ void DOMNode::AppendChild(std::unique_ptr<DOMNode> node)
 // diagnostic lines.
 void DOMElement::DumpSelf(int) const {}
 
-void DOMElement::AddChild(std::unique_ptr<DOMNode> node)
-{
-    AppendChild(std::move(node));
-}
+void DOMElement::AddChild(std::unique_ptr<DOMNode> node) { AppendChild(std::move(node)); }
 
 void DOMElement::AddAttribute(std::unique_ptr<DOMAttribute> attribute)
 {

@@ -47,7 +47,9 @@ private:
 class DOMAttribute : public DOMNode {
 public:
     DOMAttribute(std::string name, std::string value)
-        : DOMNode(kAttribute), name_(std::move(name)), value_(std::move(value)) {}
+        : DOMNode(kAttribute), name_(std::move(name)), value_(std::move(value))
+    {
+    }
 
     std::string GetName() const override { return name_; }
     std::string GetValue() const override { return value_; }

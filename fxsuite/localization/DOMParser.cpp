@@ -47,12 +47,12 @@ std::unique_ptr<DOMTree> DOMParser::parseData(const char* data, std::size_t leng
     if (status == XML_STATUS_OK)
         return std::move(tree_);
 
-    std::cerr << "GUI_Common::DOMParser::parseData" << " - parser error   :"
-              << XML_ErrorString(XML_GetErrorCode(parser)) << '\n';
-    std::cerr << "GUI_Common::DOMParser::parseData" << " - stopped at line:"
-              << XML_GetCurrentLineNumber(parser) << " column:"
-              << XML_GetCurrentColumnNumber(parser) << " bytes:"
-              << XML_GetCurrentByteIndex(parser) << '\n';
+    std::cerr << "GUI_Common::DOMParser::parseData"
+              << " - parser error   :" << XML_ErrorString(XML_GetErrorCode(parser)) << '\n';
+    std::cerr << "GUI_Common::DOMParser::parseData"
+              << " - stopped at line:" << XML_GetCurrentLineNumber(parser)
+              << " column:" << XML_GetCurrentColumnNumber(parser) << " bytes:" << XML_GetCurrentByteIndex(parser)
+              << '\n';
     Discard();
     return nullptr;
 }

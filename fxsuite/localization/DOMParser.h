@@ -21,10 +21,7 @@ public:
     ~DOMParser() override;
 
     std::unique_ptr<DOMTree> parseData(const char* data, std::size_t length);
-    std::unique_ptr<DOMTree> parseData(const std::string& text)
-    {
-        return parseData(text.data(), text.size());
-    }
+    std::unique_ptr<DOMTree> parseData(const std::string& text) { return parseData(text.data(), text.size()); }
 
     void ResetParser() override;
     void StartElement(const XML_Char* name, const XML_Char** attributes) override;

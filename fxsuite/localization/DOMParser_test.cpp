@@ -105,8 +105,7 @@ TEST(DOMParserTest, AttributeValuesArriveDecoded)
 
 TEST(DOMParserTest, EntitiesOfTheDocumentsOwnDtdAddNoText)
 {
-    const ParseResult r =
-        Parse("<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY e \"expanded\">]><a>x&e;y</a>");
+    const ParseResult r = Parse("<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY e \"expanded\">]><a>x&e;y</a>");
     ASSERT_TRUE(r.tree);
     EXPECT_EQ(r.tree->root->GetText(), "xy");
 }

@@ -31,10 +31,7 @@ std::string Utf8(const wxString& text)
     return std::string(buffer.data(), buffer.length());
 }
 
-wxString FromUtf8(const std::string& text)
-{
-    return wxString::FromUTF8(text.data(), text.size());
-}
+wxString FromUtf8(const std::string& text) { return wxString::FromUTF8(text.data(), text.size()); }
 
 // A backslash followed by "n" stands for a line break.
 std::string ExpandLineBreaks(const std::string& text)
@@ -52,10 +49,7 @@ std::string ExpandLineBreaks(const std::string& text)
     return out;
 }
 
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 // The whole text must be one decimal number, blanks around it allowed.
 bool ParseNumber(const std::string& text, double& value)
@@ -88,8 +82,7 @@ bool ParseNumber(const std::string& text, double& value)
 std::string FormatFixed(double value, int decimals)
 {
     char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                      std::chars_format::fixed, decimals);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     if (result.ec != std::errc())
         return {};
     return std::string(buffer, result.ptr);
@@ -101,8 +94,7 @@ constexpr int kMaxKeyDepth = GUI_Common::DOMParser::kMaxDepth;
 
 }  // namespace
 
-LocalizationTable::LocalizationTable(const std::string& language, const std::string& region,
-                                     bool metric)
+LocalizationTable::LocalizationTable(const std::string& language, const std::string& region, bool metric)
     : language_(AsciiLower(language)), region_(AsciiLower(region)), metric_(metric)
 {
 }
@@ -122,8 +114,7 @@ void LocalizationTable::ReadKeys(const GUI_Common::DOMElement& element, const st
     ReadKeysAt(element, prefix, 0);
 }
 
-void LocalizationTable::ReadKeysAt(const GUI_Common::DOMElement& element,
-                                   const std::string& prefix, int depth)
+void LocalizationTable::ReadKeysAt(const GUI_Common::DOMElement& element, const std::string& prefix, int depth)
 {
     if (!element.HasChildren() || depth > kMaxKeyDepth)
         return;
@@ -184,9 +175,7 @@ std::string LocalizationTable::ExpandFormat(const std::string& key) const
     std::size_t comma = key.find(',', last + 1);
     while (comma != std::string::npos) {
         const std::size_t next = key.find(',', comma + 1);
-        std::string piece = key.substr(comma + 1, next == std::string::npos
-                                                      ? std::string::npos
-                                                      : next - comma - 1);
+        std::string piece = key.substr(comma + 1, next == std::string::npos ? std::string::npos : next - comma - 1);
         if (!piece.empty() || next == std::string::npos) {
             TrimLeadingBlanks(piece);
             arguments.push_back(std::move(piece));
@@ -198,17 +187,20 @@ std::string LocalizationTable::ExpandFormat(const std::string& key) const
     return SubstituteArgs(format, arguments);
 }
 
-std::vector<LocalizationTable::FormatSpec> LocalizationTable::ParseFormatSpecs(
-    const std::string& format)
+std::vector<LocalizationTable::FormatSpec> LocalizationTable::ParseFormatSpecs(const std::string& format)
 {
     std::vector<FormatSpec> specs;
     std::size_t percent = format.find('%');
     while (percent != std::string::npos && percent + 1 < format.size()) {
         switch (format[percent + 1]) {
-        case 's': case 'S': specs.push_back({percent, kText}); break;
-        case 'm': case 'M': specs.push_back({percent, kMillimetres}); break;
-        case 'i': case 'I': specs.push_back({percent, kInches}); break;
-        case 'd': case 'D': specs.push_back({percent, kVerbatim}); break;
+        case 's':
+        case 'S': specs.push_back({percent, kText}); break;
+        case 'm':
+        case 'M': specs.push_back({percent, kMillimetres}); break;
+        case 'i':
+        case 'I': specs.push_back({percent, kInches}); break;
+        case 'd':
+        case 'D': specs.push_back({percent, kVerbatim}); break;
         default: break;
         }
         percent = format.find('%', percent + 1);
@@ -257,8 +249,8 @@ std::string LocalizationTable::ConvertUnitText(const std::string& number, bool i
     return digits + GetUnitSuffix();
 }
 
-bool SelectLanguage(const wxString& language, const wxString& region, const wxString& table,
-                    wxString& useLanguage, wxString& useRegion)
+bool SelectLanguage(const wxString& language, const wxString& region, const wxString& table, wxString& useLanguage,
+                    wxString& useRegion)
 {
     const wxString entries = table.empty() ? wxString("en:us:en:us:us") : table;
     bool languageSeen = false;
@@ -314,13 +306,9 @@ void DestroyLocalizationTable()
     g_table = nullptr;
 }
 
-LocalizationTable* GetLocalizationTable()
-{
-    return g_table;
-}
+LocalizationTable* GetLocalizationTable() { return g_table; }
 
-bool LoadLocalizationFile(const wxString& folder, const wxString& reference,
-                          const wxString& prefix)
+bool LoadLocalizationFile(const wxString& folder, const wxString& reference, const wxString& prefix)
 {
     if (!g_table || folder.empty() || reference.empty())
         return false;
@@ -375,15 +363,9 @@ wxString TranslateKey(const std::string& key)
     return dot == wxString::npos ? text : text.substr(dot + 1);
 }
 
-wxString TranslateKeyW(const wxString& key)
-{
-    return TranslateKey(Utf8(key));
-}
+wxString TranslateKeyW(const wxString& key) { return TranslateKey(Utf8(key)); }
 
-wxString GetLanguage()
-{
-    return g_table ? FromUtf8(g_table->GetLanguageCode()) : wxString("en");
-}
+wxString GetLanguage() { return g_table ? FromUtf8(g_table->GetLanguageCode()) : wxString("en"); }
 
 void TrimLeadingBlanks(std::string& text)
 {

@@ -39,14 +39,12 @@ public:
     std::string LookupText(const std::string& key) const;
     std::string ExpandFormat(const std::string& key) const;
     static std::vector<FormatSpec> ParseFormatSpecs(const std::string& format);
-    std::string SubstituteArgs(const std::string& format,
-                               const std::vector<std::string>& arguments) const;
+    std::string SubstituteArgs(const std::string& format, const std::vector<std::string>& arguments) const;
     std::string ConvertUnitText(const std::string& number, bool inMillimetres) const;
     std::string GetUnitSuffix() const { return metric_ ? " mm" : " inch"; }
 
 private:
-    void ReadKeysAt(const GUI_Common::DOMElement& element, const std::string& prefix,
-                    int depth);
+    void ReadKeysAt(const GUI_Common::DOMElement& element, const std::string& prefix, int depth);
 
     std::string language_;
     std::string region_;
@@ -56,8 +54,8 @@ private:
 
 // The language and region to use for the wanted ones, from a language table
 // "lang:region:useLang:useRegion:x;...". True when an entry matched both.
-bool SelectLanguage(const wxString& language, const wxString& region, const wxString& table,
-                    wxString& useLanguage, wxString& useRegion);
+bool SelectLanguage(const wxString& language, const wxString& region, const wxString& table, wxString& useLanguage,
+                    wxString& useRegion);
 
 // Creates the process-wide table unless one exists already.
 void CreateLocalizationTable(const wxString& language, const wxString& region, bool metric);
@@ -71,8 +69,7 @@ LocalizationTable* GetLocalizationTable();
 // folder, an absolute reference or one with a ".." component is refused,
 // as are files that are not regular or are unreasonably large. True when
 // the file's texts were loaded.
-bool LoadLocalizationFile(const wxString& folder, const wxString& reference,
-                          const wxString& prefix);
+bool LoadLocalizationFile(const wxString& folder, const wxString& reference, const wxString& prefix);
 // Loads one XML text (bytes before its first "<" are skipped); nothing
 // without a table. True when the text was read into the table.
 bool LoadLocalizationText(const std::string& xml, const std::string& prefix);

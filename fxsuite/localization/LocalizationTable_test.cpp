@@ -9,10 +9,7 @@
 
 namespace {
 
-std::string Utf8(const wxString& text)
-{
-    return std::string(text.utf8_str());
-}
+std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
 
 // Every test starts and ends without a process-wide table.
 class LocalizationTest : public testing::Test {
@@ -20,10 +17,7 @@ protected:
     void SetUp() override { DestroyLocalizationTable(); }
     void TearDown() override { DestroyLocalizationTable(); }
 
-    static std::string Lookup(const std::string& key)
-    {
-        return GetLocalizationTable()->LookupText(key);
-    }
+    static std::string Lookup(const std::string& key) { return GetLocalizationTable()->LookupText(key); }
 
     // Loads xml silently and returns what the parser wrote to stderr.
     static std::string LoadQuietly(const std::string& xml, const std::string& prefix)
@@ -46,8 +40,8 @@ TEST_F(LocalizationTest, KeysNestAndLookupsIgnoreCase)
 {
     CreateLocalizationTable("en", "us", true);
     LoadLocalizationText(kNested, "@IPMHost");
-    for (const char* key : {"@IPMHost.DialogButtons.OK.Label", "@ipmhost.dialogbuttons.ok.label",
-                            "@IPMHOST.DIALOGBUTTONS.OK.LABEL"}) {
+    for (const char* key :
+         {"@IPMHost.DialogButtons.OK.Label", "@ipmhost.dialogbuttons.ok.label", "@IPMHOST.DIALOGBUTTONS.OK.LABEL"}) {
         EXPECT_EQ(Lookup(key), "OK-en") << key;
     }
     EXPECT_EQ(Lookup("OK"), "OK");
@@ -105,18 +99,18 @@ TEST_F(LocalizationTest, ChildrenAfterTheMatchingLanguageAreNotRead)
 TEST_F(LocalizationTest, OtherRootsAndBrokenTextsAddNothingAndLoadingGoesOn)
 {
     CreateLocalizationTable("en", "us", true);
-    EXPECT_FALSE(LoadLocalizationText(
-        "<other><key name=\"A\"><language regioncode=\"en:us\">a</language></key></other>", "@P"));
+    EXPECT_FALSE(
+        LoadLocalizationText("<other><key name=\"A\"><language regioncode=\"en:us\">a</language></key></other>", "@P"));
     EXPECT_FALSE(LoadLocalizationText("no markup", "@P"));
-    const std::string diagnostics = LoadQuietly(
-        "<localization><key name=\"A\"><language regioncode=\"en:us\">a</language></key>", "@P");
+    const std::string diagnostics =
+        LoadQuietly("<localization><key name=\"A\"><language regioncode=\"en:us\">a</language></key>", "@P");
     EXPECT_NE(diagnostics.find("parser error   :no element found"), std::string::npos);
     EXPECT_EQ(GetLocalizationTable()->GetTextCount(), 0u);
 
-    EXPECT_TRUE(LoadLocalizationText(
-        "junk before\xEF\xBB\xBF<localization><key name=\"A\">"
-        "<language regioncode=\"en:us\">a</language></key></localization>",
-        "@P"));
+    EXPECT_TRUE(
+        LoadLocalizationText("junk before\xEF\xBB\xBF<localization><key name=\"A\">"
+                             "<language regioncode=\"en:us\">a</language></key></localization>",
+                             "@P"));
     EXPECT_EQ(Lookup("@P.A"), "a");
 }
 
@@ -155,8 +149,10 @@ TEST_F(LocalizationTest, NoTableGivesTheLastComponentOfTheKey)
     EXPECT_EQ(Utf8(TranslateKey("@IPMHost.DialogButtons.OK.Label")), "Label");
     EXPECT_EQ(Utf8(TranslateKey("NoDot")), "NoDot");
     EXPECT_EQ(Utf8(TranslateKey("ends.")), "");
-    EXPECT_EQ(Utf8(TranslateKeyW(wxString::FromUTF8("@A.Gr\xC3\xB6\xC3\x9F" "e"))),
-              "Gr\xC3\xB6\xC3\x9F" "e");
+    EXPECT_EQ(Utf8(TranslateKeyW(wxString::FromUTF8("@A.Gr\xC3\xB6\xC3\x9F"
+                                                    "e"))),
+              "Gr\xC3\xB6\xC3\x9F"
+              "e");
     EXPECT_EQ(Utf8(GetLanguage()), "en");
     EXPECT_FALSE(LoadLocalizationText(kNested, "@IPMHost"));
     DestroyLocalizationTable();  // nothing to destroy
@@ -283,8 +279,7 @@ TEST_F(FormatTest, ApostropheForm)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Lookup(c.key), c.text) << c.key;
-    EXPECT_EQ(Utf8(TranslateKey("@'%s: %d',@CommonCtrl.ColourPicker.Prompt, 5")),
-              "Color Picker: 5");
+    EXPECT_EQ(Utf8(TranslateKey("@'%s: %d',@CommonCtrl.ColourPicker.Prompt, 5")), "Color Picker: 5");
 }
 
 TEST_F(FormatTest, UnitFormsOnAMetricTable)
@@ -294,16 +289,11 @@ TEST_F(FormatTest, UnitFormsOnAMetricTable)
         const char* key;
         const char* text;
     } cases[] = {
-        {"@'%i',2", "50.80 mm"},
-        {"@'%i',10", "254 mm"},
-        {"@'%m',10", "10 mm"},
-        {"@'%M',2.5", "2.50 mm"},
-        {"@'%i', -1", "-25.40 mm"},
-        {"@'%m',abc", "%m"},
-        {"@'%m',10mm", "%m"},
-        {"@'%m',", "%m"},
-        {"@'%m',inf", "%m"},
-        {"@'w %m, h %i',20,1", "w 20 mm, h 25.40 mm"},
+        {"@'%i',2", "50.80 mm"},    {"@'%i',10", "254 mm"},
+        {"@'%m',10", "10 mm"},      {"@'%M',2.5", "2.50 mm"},
+        {"@'%i', -1", "-25.40 mm"}, {"@'%m',abc", "%m"},
+        {"@'%m',10mm", "%m"},       {"@'%m',", "%m"},
+        {"@'%m',inf", "%m"},        {"@'w %m, h %i',20,1", "w 20 mm, h 25.40 mm"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Lookup(c.key), c.text) << c.key;
@@ -335,14 +325,8 @@ TEST(ParseFormatSpecsTest, PositionsAndKinds)
         const char* format;
         std::vector<std::pair<std::size_t, int>> specs;
     } cases[] = {
-        {"", {}},
-        {"%", {}},
-        {"abc%", {}},
-        {"%s%m%i%d", {{0, 1}, {2, 2}, {4, 3}, {6, 4}}},
-        {"%%s", {{1, 1}}},
-        {"%d%%", {{0, 4}}},
-        {"%x %D", {{3, 4}}},
-        {"%0.f%%", {}},
+        {"", {}},          {"%", {}},          {"abc%", {}},        {"%s%m%i%d", {{0, 1}, {2, 2}, {4, 3}, {6, 4}}},
+        {"%%s", {{1, 1}}}, {"%d%%", {{0, 4}}}, {"%x %D", {{3, 4}}}, {"%0.f%%", {}},
     };
     for (const Case& c : cases) {
         std::vector<std::pair<std::size_t, int>> got;
@@ -400,8 +384,7 @@ TEST_F(LocalizationFileTest, FilesFillKoreanGapsOfTheBuiltInTexts)
     LoadAll(Folder("plugin"));
     EXPECT_EQ(Utf8(TranslateKey("@IPMHost.DialogTitle.Tintora")), "틴토라");
     EXPECT_EQ(Utf8(TranslateKey("@IPMHost.DialogButtons.OK.Label")), "적용");
-    EXPECT_EQ(Utf8(TranslateKey("@IPMHost.DialogButtons.Next.Label")),
-              "@IPMHost.DialogButtons.Next.Label");
+    EXPECT_EQ(Utf8(TranslateKey("@IPMHost.DialogButtons.Next.Label")), "@IPMHost.DialogButtons.Next.Label");
 }
 
 TEST_F(LocalizationFileTest, BadFilesLeaveTheBuiltInTexts)

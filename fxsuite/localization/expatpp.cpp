@@ -2,63 +2,41 @@
 
 namespace {
 
-expatpp* Self(void* userData)
-{
-    return static_cast<expatpp*>(userData);
-}
+expatpp* Self(void* userData) { return static_cast<expatpp*>(userData); }
 
 void OnStartElement(void* u, const XML_Char* name, const XML_Char** attributes)
 {
     Self(u)->StartElement(name, attributes);
 }
 
-void OnEndElement(void* u, const XML_Char* name)
-{
-    Self(u)->EndElement(name);
-}
+void OnEndElement(void* u, const XML_Char* name) { Self(u)->EndElement(name); }
 
-void OnCharacterData(void* u, const XML_Char* data, int length)
-{
-    Self(u)->CharacterData(data, length);
-}
+void OnCharacterData(void* u, const XML_Char* data, int length) { Self(u)->CharacterData(data, length); }
 
 void OnProcessingInstruction(void* u, const XML_Char* target, const XML_Char* data)
 {
     Self(u)->ProcessingInstruction(target, data);
 }
 
-void OnDefault(void* u, const XML_Char* data, int length)
-{
-    Self(u)->DefaultText(data, length);
-}
+void OnDefault(void* u, const XML_Char* data, int length) { Self(u)->DefaultText(data, length); }
 
-void OnUnparsedEntityDecl(void* u, const XML_Char* entityName, const XML_Char* base,
-                          const XML_Char* systemId, const XML_Char* publicId,
-                          const XML_Char* notationName)
+void OnUnparsedEntityDecl(void* u, const XML_Char* entityName, const XML_Char* base, const XML_Char* systemId,
+                          const XML_Char* publicId, const XML_Char* notationName)
 {
     Self(u)->UnparsedEntityDecl(entityName, base, systemId, publicId, notationName);
 }
 
-void OnNotationDecl(void* u, const XML_Char* notationName, const XML_Char* base,
-                    const XML_Char* systemId, const XML_Char* publicId)
+void OnNotationDecl(void* u, const XML_Char* notationName, const XML_Char* base, const XML_Char* systemId,
+                    const XML_Char* publicId)
 {
     Self(u)->NotationDecl(notationName, base, systemId, publicId);
 }
 
-int OnNotStandalone(void* u)
-{
-    return Self(u)->NotStandalone();
-}
+int OnNotStandalone(void* u) { return Self(u)->NotStandalone(); }
 
-void OnStartNamespace(void* u, const XML_Char* prefix, const XML_Char* uri)
-{
-    Self(u)->StartNamespace(prefix, uri);
-}
+void OnStartNamespace(void* u, const XML_Char* prefix, const XML_Char* uri) { Self(u)->StartNamespace(prefix, uri); }
 
-void OnEndNamespace(void* u, const XML_Char* prefix)
-{
-    Self(u)->EndNamespace(prefix);
-}
+void OnEndNamespace(void* u, const XML_Char* prefix) { Self(u)->EndNamespace(prefix); }
 
 }  // namespace
 
@@ -68,10 +46,7 @@ expatpp::expatpp(bool createParser)
         CreateParser();
 }
 
-expatpp::~expatpp()
-{
-    FreeParser();
-}
+expatpp::~expatpp() { FreeParser(); }
 
 void expatpp::CreateParser()
 {
@@ -112,8 +87,7 @@ void expatpp::CharacterData(const XML_Char*, int) {}
 void expatpp::ProcessingInstruction(const XML_Char*, const XML_Char*) {}
 void expatpp::DefaultText(const XML_Char*, int) {}
 int expatpp::NotStandalone() { return 0; }
-void expatpp::UnparsedEntityDecl(const XML_Char*, const XML_Char*, const XML_Char*,
-                                 const XML_Char*, const XML_Char*) {}
+void expatpp::UnparsedEntityDecl(const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*) {}
 void expatpp::NotationDecl(const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*) {}
 void expatpp::StartNamespace(const XML_Char*, const XML_Char*) {}
 void expatpp::EndNamespace(const XML_Char*) {}

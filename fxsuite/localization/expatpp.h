@@ -18,11 +18,10 @@ public:
     virtual void ProcessingInstruction(const XML_Char* target, const XML_Char* data);
     virtual void DefaultText(const XML_Char* data, int length);
     virtual int NotStandalone();
-    virtual void UnparsedEntityDecl(const XML_Char* entityName, const XML_Char* base,
-                                    const XML_Char* systemId, const XML_Char* publicId,
-                                    const XML_Char* notationName);
-    virtual void NotationDecl(const XML_Char* notationName, const XML_Char* base,
-                              const XML_Char* systemId, const XML_Char* publicId);
+    virtual void UnparsedEntityDecl(const XML_Char* entityName, const XML_Char* base, const XML_Char* systemId,
+                                    const XML_Char* publicId, const XML_Char* notationName);
+    virtual void NotationDecl(const XML_Char* notationName, const XML_Char* base, const XML_Char* systemId,
+                              const XML_Char* publicId);
     virtual void StartNamespace(const XML_Char* prefix, const XML_Char* uri);
     virtual void EndNamespace(const XML_Char* prefix);
 

@@ -46,4 +46,4 @@ inline double LoadF64(const uint8_t* p)
     return v;
 }
 
-} // namespace ByteOrder
+}  // namespace ByteOrder

@@ -24,20 +24,11 @@ int ControlPoint::GetSize() const { return TruncateToInt32(size_); }
 
 int ControlPoint::GetScale() const { return TruncateToInt32(scale_); }
 
-void ControlPoint::SetRelativeSize(double relative)
-{
-    size_ = TruncateToInt32(relative * scale_);
-}
+void ControlPoint::SetRelativeSize(double relative) { size_ = TruncateToInt32(relative * scale_); }
 
-double ControlPoint::GetValue(unsigned index) const
-{
-    return index < values_.size() ? values_[index] : 0.0;
-}
+double ControlPoint::GetValue(unsigned index) const { return index < values_.size() ? values_[index] : 0.0; }
 
-int ControlPoint::GetValueRounded(unsigned index) const
-{
-    return TruncateToInt32(GetValue(index));
-}
+int ControlPoint::GetValueRounded(unsigned index) const { return TruncateToInt32(GetValue(index)); }
 
 void ControlPoint::SetValue(unsigned index, double value)
 {

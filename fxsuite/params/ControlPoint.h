@@ -23,7 +23,11 @@ public:
     virtual ~ControlPoint();
 
     wxPoint GetPosition() const { return wxPoint(x_, y_); }
-    void SetPosition(const wxPoint& position) { x_ = position.x; y_ = position.y; }
+    void SetPosition(const wxPoint& position)
+    {
+        x_ = position.x;
+        y_ = position.y;
+    }
 
     int GetSize() const;
     void SetSize(int size) { size_ = size; }

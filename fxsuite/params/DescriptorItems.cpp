@@ -60,8 +60,8 @@ void DynamicParametersCommon::ApplyDescriptorText(const std::string& item)
         return;
     const std::string head = item.substr(0, equals);
     // Tried in this order; each matches only over its own length.
-    static const char* const kPrefixes[] = {"int:", "dbl:", "str:", "col:", "colx:",
-                                            "rect:", "bool:", "pt:", "sz:", "cp:"};
+    static const char* const kPrefixes[] = {
+        "int:", "dbl:", "str:", "col:", "colx:", "rect:", "bool:", "pt:", "sz:", "cp:"};
     const char* prefix = nullptr;
     for (const char* p : kPrefixes) {
         if (head.compare(0, std::strlen(p), p) == 0) {

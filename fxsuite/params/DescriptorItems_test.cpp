@@ -47,7 +47,7 @@ protected:
     ReadDescriptorProcs readProcs = fake::MakeReadProcs();
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(DescriptorTest, KeySequence)
 {
@@ -161,12 +161,12 @@ TEST_F(DescriptorTest, BoundFlagFromAnEarlierCallIsRecorded)
 
 TEST_F(DescriptorTest, ItemsTooLongAreLeftOutWithoutUsingAKey)
 {
-    const wxString longName = "F." + wxString(245, 'n'); // "int:" + 247 + "=" = 252 bytes
+    const wxString longName = "F." + wxString(245, 'n');  // "int:" + 247 + "=" = 252 bytes
     DescriptorTextWriter writer(&writeProcs, nullptr);
     writer.Open();
-    writer.PutInt(longName, 1);                  // 253 bytes of text: fits (length byte 254)
-    writer.PutInt(longName, 12);                 // 254 bytes: left out
-    writer.PutText("F.s", wxString(250, 's'));   // "str:F.s=" + 250: left out
+    writer.PutInt(longName, 1);                 // 253 bytes of text: fits (length byte 254)
+    writer.PutInt(longName, 12);                // 254 bytes: left out
+    writer.PutText("F.s", wxString(250, 's'));  // "str:F.s=" + 250: left out
     PointParam point(wxPoint(1, 2));
     EXPECT_EQ(point.WriteDescriptorText(writer, longName), -50);
     EXPECT_EQ(point.WriteDescriptorText(writer, "F.p"), 0);

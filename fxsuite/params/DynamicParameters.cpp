@@ -8,18 +8,19 @@ namespace {
 
 constexpr size_t kInitialBuckets = 100;
 
-bool HasListener(const ParamObject* param)
-{
-    return param && param->IsBound() && param->GetListener();
-}
+bool HasListener(const ParamObject* param) { return param && param->IsBound() && param->GetListener(); }
 
-} // namespace
+}  // namespace
 
 // ---- ParamIterator -----------------------------------------------------------
 
 ParamIterator::ParamIterator(ParamMap* map, ParamMap::iterator it, const wxString& prefix, bool hasPrefix,
                              const uint64_t* structureGeneration)
-    : map_(map), it_(it), prefix_(prefix), hasPrefix_(hasPrefix), structureGeneration_(structureGeneration),
+    : map_(map),
+      it_(it),
+      prefix_(prefix),
+      hasPrefix_(hasPrefix),
+      structureGeneration_(structureGeneration),
       seenGeneration_(*structureGeneration)
 {
     SkipToMatch();

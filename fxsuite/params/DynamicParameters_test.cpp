@@ -18,7 +18,7 @@ std::set<std::string> Names(DynamicParameters& set, const wxString& prefix)
     return names;
 }
 
-} // namespace
+}  // namespace
 
 TEST(DynamicParameters, TypedGettersAndSetters)
 {
@@ -87,7 +87,7 @@ TEST(DynamicParameters, SetterNotificationNeedsAskingBindingAndAListener)
     set.SetInt("F.i", 7, true);
     set.SetDouble("F.i", 1.0, true);
 
-    set.BindListener("F.b", &listener, 0); // integer 0 made by binding
+    set.BindListener("F.b", &listener, 0);  // integer 0 made by binding
     set.SetBool("F.b", true, true);         // wrong type: nothing
 
     set.SetBool("F.flag", true, false);
@@ -104,11 +104,8 @@ TEST(DynamicParameters, SetterNotificationNeedsAskingBindingAndAListener)
     set.SetString("F.s", "neu", true);
 
     const std::vector<ListenerCall> expected = {
-        {"F.i", kParamInt, "7"},
-        {"F.flag", kParamBool, "1"},
-        {"F.d", kParamDouble, "0.250000"},
-        {"F.c", kParamColor, "4,5,6"},
-        {"F.s", kParamString, "neu"},
+        {"F.i", kParamInt, "7"},       {"F.flag", kParamBool, "1"},  {"F.d", kParamDouble, "0.250000"},
+        {"F.c", kParamColor, "4,5,6"}, {"F.s", kParamString, "neu"},
     };
     EXPECT_EQ(listener.calls, expected);
 }
@@ -128,7 +125,7 @@ TEST(DynamicParameters, SetPointWalksUpToTheNearestBoundAncestor)
 {
     struct Case {
         std::vector<const char*> boundWithListener;
-        const char* expectedListener; // nullptr: nobody
+        const char* expectedListener;  // nullptr: nobody
     };
     const Case cases[] = {
         {{"a"}, "a"},
@@ -174,10 +171,10 @@ TEST(DynamicParameters, SetFromTextWalksTheNameAndItsDottedParents)
 {
     struct Case {
         std::vector<const char*> bound;
-        const char* told; // nullptr: nobody
+        const char* told;  // nullptr: nobody
     };
     const Case cases[] = {
-        {{"a"}, nullptr}, // the first segment is never tried
+        {{"a"}, nullptr},  // the first segment is never tried
         {{"a.b"}, "a.b"},
         {{"a.b.c", "a.b"}, "a.b.c"},
     };
@@ -239,9 +236,9 @@ TEST(DynamicParameters, TextSettersCreateKeepOrIgnore)
     const struct {
         const char* name;
         int type;
-    } created[] = {{"F.i", kParamInt},   {"F.b", kParamBool},  {"F.c", kParamColor},
-                   {"F.x", kParamColorExt}, {"F.p", kParamPoint}, {"F.sz", kParamSize},
-                   {"F.r", kParamRect},  {"F.cp", kParamControlPoint}, {"F.bad", kParamInt}};
+    } created[] = {{"F.i", kParamInt},      {"F.b", kParamBool},          {"F.c", kParamColor},
+                   {"F.x", kParamColorExt}, {"F.p", kParamPoint},         {"F.sz", kParamSize},
+                   {"F.r", kParamRect},     {"F.cp", kParamControlPoint}, {"F.bad", kParamInt}};
     for (const auto& c : created) {
         ParamObject* p = set.GetParam(c.name);
         ASSERT_NE(p, nullptr) << c.name;
@@ -286,7 +283,7 @@ TEST(DynamicParameters, HistogramAndLutSetters)
     uint8_t bytes[2] = {5, 6};
     LookupTableData small{2, 1, bytes};
     set.SetLUT("F.l", &small);
-    set.SetLUT("F.l", nullptr); // no data leaves the table as it is
+    set.SetLUT("F.l", nullptr);  // no data leaves the table as it is
     ASSERT_TRUE(set.GetLUT("F.l", &out));
     EXPECT_EQ(out.count, 2);
     EXPECT_EQ(out.data[1], 6);

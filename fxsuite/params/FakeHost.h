@@ -26,7 +26,7 @@ struct HandleStore {
     std::set<FxHandleRecord*> live;
     int allocations = 0;
     int disposals = 0;
-    int failNewCalls = 0;     // the next this many newProc calls fail
+    int failNewCalls = 0;  // the next this many newProc calls fail
     bool failLock = false;
     int unbalancedLocks = 0;  // unlocks without lock, or disposing a locked handle
 
@@ -114,14 +114,14 @@ inline Handle HandleWith(const std::vector<uint8_t>& bytes)
     return h;
 }
 
-} // namespace fake
+}  // namespace fake
 
 // ---- scripting descriptor ----------------------------------------------------
 
 struct FakeDescriptorItem {
     DescriptorKeyID key;
     DescType type;
-    std::vector<uint8_t> pascal; // length byte and what follows, as put
+    std::vector<uint8_t> pascal;  // length byte and what follows, as put
     int32_t integer = 0;
 };
 
@@ -249,4 +249,4 @@ inline std::string ItemText(const FakeDescriptorItem& item)
     return std::string(item.pascal.begin() + 1, item.pascal.end() - 1);
 }
 
-} // namespace fake
+}  // namespace fake

@@ -45,7 +45,7 @@ bool ValueFits(int type, const uint8_t* v, uint64_t valueBytes)
     }
 }
 
-} // namespace
+}  // namespace
 
 void DynamicParameters::AttachHandle(Handle* slot, HandleProcs* procs, int32_t initialSize)
 {
@@ -111,7 +111,7 @@ void DynamicParameters::ReadRecords(const uint8_t* block, size_t blockSize, bool
         const size_t nameBytesUsed = size_t(static_cast<const char*>(nul) - nameBytes);
         const wxString name = wxString::FromUTF8(nameBytes, nameBytesUsed);
         if (name.empty() && nameBytesUsed != 0)
-            continue; // not UTF-8: no parameter can have this name
+            continue;  // not UTF-8: no parameter can have this name
 
         ParamObject* param = GetParam(name);
         if (!param) {
@@ -202,7 +202,7 @@ std::unique_ptr<ParamObject> FromRecord(const uint8_t* record)
     return param;
 }
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<ParamObject> DynamicParametersCommon::CreateParamFromRecord(const uint8_t* record) const
 {

@@ -57,19 +57,22 @@ std::vector<uint8_t> Record(uint8_t type, const std::string& name, uint8_t bound
     const uint32_t nameLength = uint32_t(name.size() + 1);
     std::vector<uint8_t> nameBytes(name.begin(), name.end());
     nameBytes.push_back(0);
-    return Cat({U32(13 + nameLength + uint32_t(value.size())), U32(nameLength),
-                {type, fake::kFreshByte, fake::kFreshByte, fake::kFreshByte}, nameBytes, {bound}, value});
+    return Cat({U32(13 + nameLength + uint32_t(value.size())),
+                U32(nameLength),
+                {type, fake::kFreshByte, fake::kFreshByte, fake::kFreshByte},
+                nameBytes,
+                {bound},
+                value});
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(HandleRecordsTest, OneIntegerGivesTheDocumentedBytes)
 {
     WriteSet([](DynamicParameters& set) { set.SetInt("a.b", 5, false); });
     ASSERT_NE(slot, nullptr);
     ASSERT_EQ(Bytes().size(), 2048u);
-    const std::vector<uint8_t> expected =
-        Cat({U32(2048), U32(33), U32(1), Record(kParamInt, "a.b", 0, {5, 0, 0, 0})});
+    const std::vector<uint8_t> expected = Cat({U32(2048), U32(33), U32(1), Record(kParamInt, "a.b", 0, {5, 0, 0, 0})});
     ASSERT_EQ(expected.size(), 33u);
     EXPECT_EQ(std::vector<uint8_t>(Bytes().begin(), Bytes().begin() + 33), expected);
     EXPECT_EQ(Field(12), 21u);
@@ -167,16 +170,13 @@ TEST_F(HandleRecordsTest, HandleSizeFollowsSixteenPlusTheRecords)
     // A text record named "s" is 16 + text bytes long.
     struct Case {
         size_t recordBytes;
-        int32_t existing; // 0: none before, so attaching makes one of 2048 bytes
+        int32_t existing;  // 0: none before, so attaching makes one of 2048 bytes
         size_t size;
         int disposals;
     };
     const Case cases[] = {
-        {2032, 0, 2048, 0},
-        {2033, 0, 4096, 1},
-        {2032, 2048, 2048, 0},
-        {2033, 2048, 4096, 1},
-        {100, 8192, 8192, 0}, // never shrunk
+        {2032, 0, 2048, 0},    {2033, 0, 4096, 1},   {2032, 2048, 2048, 0},
+        {2033, 2048, 4096, 1}, {100, 8192, 8192, 0},  // never shrunk
     };
     for (const Case& c : cases) {
         fake::HandleStore::Get().Reset();
@@ -329,7 +329,7 @@ TEST_F(HandleRecordsTest, AttachStatusAndFailures)
     }
     {
         DynamicParametersHostIPM set(&slot, &procs);
-        EXPECT_EQ(set.GetIntOrZero("F.i"), 3); // detached set wrote nothing
+        EXPECT_EQ(set.GetIntOrZero("F.i"), 3);  // detached set wrote nothing
         fake::HandleStore::Get().failLock = true;
         set.SetInt("F.i", 42, false);
     }
@@ -367,7 +367,7 @@ std::vector<uint8_t> SampleHandle(const std::vector<std::vector<uint8_t>>& recor
 const std::vector<uint8_t> kIntA = Record(kParamInt, "F.a", 0, {1, 0, 0, 0});
 const std::vector<uint8_t> kIntZ = Record(kParamInt, "F.z", 0, {9, 0, 0, 0});
 
-} // namespace
+}  // namespace
 
 TEST_F(HandleRecordsTest, DamagedHandlesReadOnlyTheSoundRecordsBefore)
 {
@@ -434,7 +434,8 @@ TEST_F(HandleRecordsTest, DamagedHandlesReadOnlyTheSoundRecordsBefore)
 
 TEST_F(HandleRecordsTest, HistogramAndLookupTableRecordsAreIgnored)
 {
-    const std::vector<uint8_t> histogram = Record(kParamHistogram, "F.h", 1, {1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xf0, 0x3f});
+    const std::vector<uint8_t> histogram =
+        Record(kParamHistogram, "F.h", 1, {1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xf0, 0x3f});
     const std::vector<uint8_t> lut = Record(kParamLUT, "F.l", 1, Cat({U32(4), U32(8), U32(0xdeadbeef), U32(0)}));
     const std::vector<uint8_t> bitmap = Record(kParamBmpHandle, "F.b", 1, U32(1234));
     std::vector<uint8_t> bytes = SampleHandle({histogram, lut, bitmap, kIntZ});

@@ -75,13 +75,13 @@ size_t CountParams(DynamicParameters& set)
     return n;
 }
 
-} // namespace
+}  // namespace
 
 TEST(ParamFuzz, TruncatedHandlesReadTheCompleteRecordsOnly)
 {
     const std::vector<uint8_t> whole = RichHandleBytes();
     const size_t records = ByteOrder::LoadU32(whole.data() + 8);
-    ASSERT_EQ(records, 11u); // every kind but histogram and lookup table, and the bound "F"
+    ASSERT_EQ(records, 11u);  // every kind but histogram and lookup table, and the bound "F"
     size_t previous = 0;
     for (size_t length = 0; length <= whole.size(); ++length) {
         std::vector<uint8_t> cut(whole.begin(), whole.begin() + long(length));
@@ -114,7 +114,7 @@ TEST(ParamFuzz, RandomAndMutatedHandles)
     for (int round = 0; round < 4000; ++round) {
         std::vector<uint8_t> bytes;
         switch (round % 3) {
-        case 0: { // pure noise with a plausible header
+        case 0: {  // pure noise with a plausible header
             bytes.resize(rng.Below(300));
             for (uint8_t& b : bytes)
                 b = rng.Byte();
@@ -124,7 +124,7 @@ TEST(ParamFuzz, RandomAndMutatedHandles)
             }
             break;
         }
-        default: { // a sound handle with a few bytes changed
+        default: {  // a sound handle with a few bytes changed
             bytes = whole;
             const uint32_t changes = 1 + rng.Below(4);
             for (uint32_t k = 0; k < changes; ++k) {
@@ -165,12 +165,14 @@ TEST(ParamFuzz, RandomAndMutatedHandles)
 
 TEST(ParamFuzz, RandomValueTextsAndDescriptorItems)
 {
-    static const char* const kPieces[] = {"(", ")", ",", ",", "-", "+", " ", "0", "7", "42", "65536", "-1",
-                                          "2147483647", "2147483648", "99999999999999999999", "1e308", "1e999",
-                                          "nan", "inf", "0x1p3", "RGB", "CMYK", "Gray", "LAB", "=", "\xc3\xa9",
-                                          "\xff", "\xc3", "a"};
-    static const char* const kPrefixes[] = {"int:", "dbl:", "str:", "col:", "colx:", "rect:", "bool:",
-                                            "pt:", "sz:", "cp:", "", "in", "colx"};
+    static const char* const kPieces[] = {"(",        ")",     ",",          ",",          "-",
+                                          "+",        " ",     "0",          "7",          "42",
+                                          "65536",    "-1",    "2147483647", "2147483648", "99999999999999999999",
+                                          "1e308",    "1e999", "nan",        "inf",        "0x1p3",
+                                          "RGB",      "CMYK",  "Gray",       "LAB",        "=",
+                                          "\xc3\xa9", "\xff",  "\xc3",       "a"};
+    static const char* const kPrefixes[] = {
+        "int:", "dbl:", "str:", "col:", "colx:", "rect:", "bool:", "pt:", "sz:", "cp:", "", "in", "colx"};
     Lcg rng(777);
     DynamicParametersHostIPM set;
     RecordingListener listener;
@@ -184,7 +186,7 @@ TEST(ParamFuzz, RandomValueTextsAndDescriptorItems)
         const uint32_t pieces = rng.Below(24);
         for (uint32_t k = 0; k < pieces; ++k)
             value += kPieces[rng.Below(sizeof kPieces / sizeof *kPieces)];
-        static const char* const kNames[] = {"F.i", "F.b", "F.d", "F.p", "F.sz", "F.r", "F.c",
+        static const char* const kNames[] = {"F.i", "F.b", "F.d",  "F.p", "F.sz",  "F.r", "F.c",
                                              "F.s", "F.x", "F.cp", "F.h", "F.new", "F.l"};
         const std::string name = kNames[rng.Below(sizeof kNames / sizeof *kNames)];
 
@@ -195,7 +197,8 @@ TEST(ParamFuzz, RandomValueTextsAndDescriptorItems)
         // As a descriptor item, with a length byte that may lie.
         std::string text = std::string(kPrefixes[rng.Below(sizeof kPrefixes / sizeof *kPrefixes)]) + name + "=" + value;
         FxDescriptorRecord descriptor;
-        FakeDescriptorItem item = fake::TextItem(DescriptorTextWriter::KeyFor(int(rng.Below(2000))), text.substr(0, 254));
+        FakeDescriptorItem item =
+            fake::TextItem(DescriptorTextWriter::KeyFor(int(rng.Below(2000))), text.substr(0, 254));
         if (rng.Below(4) == 0) {
             item.pascal.resize(256);
             for (size_t k = 1 + text.size(); k < item.pascal.size(); ++k)

@@ -44,15 +44,12 @@ int SetPairFromText(const wxString& text, T* value, DynamicControlInterface* lis
 uint8_t Low8(int32_t v) { return uint8_t(uint32_t(v) & 0xff); }
 uint16_t Low16(int32_t v) { return uint16_t(uint32_t(v) & 0xffff); }
 
-wxString Pair(int32_t a, int32_t b)
-{
-    return "(" + ValueText::FormatInt(a) + "," + ValueText::FormatInt(b) + ")";
-}
+wxString Pair(int32_t a, int32_t b) { return "(" + ValueText::FormatInt(a) + "," + ValueText::FormatInt(b) + ")"; }
 
 wxString Quad(int32_t a, int32_t b, int32_t c, int32_t d)
 {
-    return "(" + ValueText::FormatInt(a) + "," + ValueText::FormatInt(b) + "," + ValueText::FormatInt(c) +
-           "," + ValueText::FormatInt(d) + ")";
+    return "(" + ValueText::FormatInt(a) + "," + ValueText::FormatInt(b) + "," + ValueText::FormatInt(c) + "," +
+           ValueText::FormatInt(d) + ")";
 }
 
 wxString Triple(int32_t a, int32_t b, int32_t c)
@@ -86,7 +83,7 @@ int ModelFromWord(const wxString& word)
     return -1;
 }
 
-} // namespace
+}  // namespace
 
 // ---- ParamObject -----------------------------------------------------------
 
@@ -555,7 +552,7 @@ void MakeZeroTable(LookupTableData& table)
     table.data = new uint8_t[size_t(kDefaultLutEntries) * kDefaultLutEntrySize]();
 }
 
-} // namespace
+}  // namespace
 
 LUTParam::LUTParam(const LookupTableData* data)
 {
@@ -673,8 +670,8 @@ wxString ControlPointParam::ValueText() const
     const ControlPoint& p = *point_;
     const int n = p.GetValueCount();
     wxString text = FormatInt(p.GetTypeIndex()) + ",(" + FormatInt(p.GetPosition().x) + "," +
-                    FormatInt(p.GetPosition().y) + ")," + FormatInt(p.GetSize()) + "," +
-                    FormatInt(p.GetScale()) + "," + FormatInt(n);
+                    FormatInt(p.GetPosition().y) + ")," + FormatInt(p.GetSize()) + "," + FormatInt(p.GetScale()) + "," +
+                    FormatInt(n);
     if (n > 0) {
         text += "(";
         for (int i = 0; i < n; ++i) {
@@ -734,8 +731,8 @@ int ControlPointParam::ReadRecord(const uint8_t* record)
     std::vector<int> values(size_t(n > 0 ? n : 0));
     for (int32_t i = 0; i < n; ++i)
         values[size_t(i)] = LoadI32(v + 20 + 4 * i);
-    auto point = std::make_unique<ControlPoint>(n, wxPoint(LoadI32(v), LoadI32(v + 4)), LoadI32(v + 8),
-                                                LoadI32(v + 12), values.empty() ? nullptr : values.data());
+    auto point = std::make_unique<ControlPoint>(n, wxPoint(LoadI32(v), LoadI32(v + 4)), LoadI32(v + 8), LoadI32(v + 12),
+                                                values.empty() ? nullptr : values.data());
     const uint8_t* tail = v + 20 + 4 * size_t(n > 0 ? n : 0);
     point->SetTypeIndex(LoadI32(tail));
     ControlPointReference ref{};
@@ -792,13 +789,12 @@ wxString ModelPart(const ColorExtValue& value)
     return part;
 }
 
-} // namespace
+}  // namespace
 
 wxString ColorExtParam::ValueText() const
 {
     using ValueText::FormatInt;
-    wxString text = FormatInt(value_.values[0]) + "," + FormatInt(value_.values[1]) + "," +
-                    FormatInt(value_.values[2]);
+    wxString text = FormatInt(value_.values[0]) + "," + FormatInt(value_.values[1]) + "," + FormatInt(value_.values[2]);
     const wxString model = ModelPart(value_);
     if (!model.empty())
         text += "," + model;
@@ -808,8 +804,8 @@ wxString ColorExtParam::ValueText() const
 wxString ColorExtParam::ConfigText() const
 {
     using ValueText::FormatInt;
-    wxString text = FormatInt(value_.values[0]) + "," + FormatInt(value_.values[1]) + "," +
-                    FormatInt(value_.values[2]) + ",";
+    wxString text =
+        FormatInt(value_.values[0]) + "," + FormatInt(value_.values[1]) + "," + FormatInt(value_.values[2]) + ",";
     ConcatOrAssign(text, ModelPart(value_));
     return text;
 }
@@ -870,4 +866,3 @@ void ColorExtParam::WriteConfig(wxConfigBase* config, const wxString& key) const
 {
     WriteConfigText(config, key, ConfigText());
 }
-

@@ -186,7 +186,7 @@ void Load(const uint8_t* in, wxSize* value);
 void Load(const uint8_t* in, wxRect* value);
 void Load(const uint8_t* in, wxColour* value);
 void Load(const uint8_t* in, ColorExtValue* value);
-} // namespace RecordValue
+}  // namespace RecordValue
 
 // Kinds whose record value has the same size whatever the value.
 template <typename Derived, typename T, int TypeId, uint32_t ValueBytes>
@@ -194,10 +194,7 @@ class FixedRecordParam : public ValueParam<Derived, T, TypeId> {
 public:
     static constexpr uint32_t kValueBytes = ValueBytes;
 
-    uint32_t GetRecordSize(const wxString& name) const override
-    {
-        return ParamObject::RecordSizeFor(name, ValueBytes);
-    }
+    uint32_t GetRecordSize(const wxString& name) const override { return ParamObject::RecordSizeFor(name, ValueBytes); }
     int WriteRecord(uint8_t* out, const wxString& name) const override
     {
         if (!out)

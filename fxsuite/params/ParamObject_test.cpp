@@ -22,7 +22,8 @@ std::string ValueOf(const ParamObject& param)
     case kParamDouble:
         std::snprintf(buf, sizeof buf, "%.17g", static_cast<const DoubleParam&>(param).GetValue());
         return buf;
-    case kParamPoint: return RecordingListener::Describe(kParamPoint, &static_cast<const PointParam&>(param).GetValue());
+    case kParamPoint:
+        return RecordingListener::Describe(kParamPoint, &static_cast<const PointParam&>(param).GetValue());
     case kParamSize: return RecordingListener::Describe(kParamSize, &static_cast<const SizeParam&>(param).GetValue());
     case kParamRect: return RecordingListener::Describe(kParamRect, &static_cast<const RectParam&>(param).GetValue());
     case kParamColor: {
@@ -35,12 +36,11 @@ std::string ValueOf(const ParamObject& param)
     case kParamString: return static_cast<const StringParam&>(param).GetValue().ToStdString();
     case kParamColorExt: {
         const ColorExtValue& v = static_cast<const ColorExtParam&>(param).GetValue();
-        std::snprintf(buf, sizeof buf, "%d,%d,%d,%d|%d,%d,%d,%d|%d", v.values[0], v.values[1], v.values[2],
-                      v.values[3], v.components[0], v.components[1], v.components[2], v.components[3], v.model);
+        std::snprintf(buf, sizeof buf, "%d,%d,%d,%d|%d,%d,%d,%d|%d", v.values[0], v.values[1], v.values[2], v.values[3],
+                      v.components[0], v.components[1], v.components[2], v.components[3], v.model);
         return buf;
     }
-    case kParamControlPoint:
-        return static_cast<const ControlPointParam&>(param).ValueText().ToStdString();
+    case kParamControlPoint: return static_cast<const ControlPointParam&>(param).ValueText().ToStdString();
     default: return "?";
     }
 }
@@ -130,7 +130,7 @@ const ParseCase kParseCases[] = {
     {kParamColorExt, "1,2,3,", false, "0,0,0,0|0,0,0,0|0"},
 };
 
-} // namespace
+}  // namespace
 
 TEST(ParamObject, ParsesValueTexts)
 {
@@ -219,8 +219,7 @@ TEST(ParamObject, WrittenValueTexts)
 TEST(ParamObject, WrittenTextsParseBackToEqualValues)
 {
     const char* texts[][2] = {
-        {"4", "(-3,4)"},     {"5", "(640,480)"}, {"6", "(1,-2,3,4)"},
-        {"7", "(255,0,17)"}, {"20", "9,8,7,CMYK,1,2,3,4"},
+        {"4", "(-3,4)"}, {"5", "(640,480)"}, {"6", "(1,-2,3,4)"}, {"7", "(255,0,17)"}, {"20", "9,8,7,CMYK,1,2,3,4"},
     };
     for (const auto& t : texts) {
         const int type = std::atoi(t[0]);
@@ -284,10 +283,10 @@ TEST(ParamObject, ControlPointTextRejections)
     const char* bad[] = {
         "",
         "garbage",
-        "-1,(1,2),3,4,-1,0,(1,2,3),(4,5,6,7)",          // negative count
-        "-1,(1,2),3,4,1,0,(1,2,3),(4,5,6,7)",           // count says one value, none given
-        "-1,(1,2),3,4,0,0,(1,2,3),(4,5,6,7),8",         // a token left over
-        "-1,(1,2),3,4,2000000000(1),0,(1,2,3),(4,5,6)", // huge count, few tokens
+        "-1,(1,2),3,4,-1,0,(1,2,3),(4,5,6,7)",           // negative count
+        "-1,(1,2),3,4,1,0,(1,2,3),(4,5,6,7)",            // count says one value, none given
+        "-1,(1,2),3,4,0,0,(1,2,3),(4,5,6,7),8",          // a token left over
+        "-1,(1,2),3,4,2000000000(1),0,(1,2,3),(4,5,6)",  // huge count, few tokens
         "-1,(1,2),3,4,0,0,(1,2,3),(4,5,6,x)",
     };
     for (const char* text : bad) {
@@ -328,8 +327,8 @@ TEST(ParamObject, EqualityByType)
          "no tolerance"},
         {std::make_unique<DoubleParam>(nan), std::make_unique<DoubleParam>(nan), false, "NaN"},
         {std::make_unique<StringParam>("Abc"), std::make_unique<StringParam>("abc"), false, "case counts"},
-        {std::make_unique<ColorParam>(wxColour(1, 2, 3, 4)), std::make_unique<ColorParam>(wxColour(1, 2, 3, 5)),
-         false, "alpha"},
+        {std::make_unique<ColorParam>(wxColour(1, 2, 3, 4)), std::make_unique<ColorParam>(wxColour(1, 2, 3, 5)), false,
+         "alpha"},
         {std::make_unique<ColorParam>(), std::make_unique<ColorParam>(), true, "both invalid"},
         {std::make_unique<ColorParam>(), std::make_unique<ColorParam>(wxColour(0, 0, 0, 0)), false, "valid flag"},
         {ext(gray1), ext(gray2), true, "gray compares one component"},
@@ -369,10 +368,14 @@ TEST(ParamObject, SaveAndRestore)
         const char* saved;
         const char* changed;
     } cases[] = {
-        {kParamInt, "1", "2"},           {kParamBool, "1", "0"},
-        {kParamDouble, "1.5", "2.5"},    {kParamPoint, "(1,2)", "(3,4)"},
-        {kParamSize, "(1,2)", "(3,4)"},  {kParamRect, "(1,2,3,4)", "(5,6,7,8)"},
-        {kParamColor, "(1,2,3)", "(4,5,6)"}, {kParamString, "old", "new"},
+        {kParamInt, "1", "2"},
+        {kParamBool, "1", "0"},
+        {kParamDouble, "1.5", "2.5"},
+        {kParamPoint, "(1,2)", "(3,4)"},
+        {kParamSize, "(1,2)", "(3,4)"},
+        {kParamRect, "(1,2,3,4)", "(5,6,7,8)"},
+        {kParamColor, "(1,2,3)", "(4,5,6)"},
+        {kParamString, "old", "new"},
         {kParamColorExt, "1,2,3,Gray,4", "5,6,7,RGB,1,2,3"},
     };
     for (const auto& c : cases) {
@@ -423,7 +426,9 @@ TEST(ParamObject, NotificationOfAcceptedTexts)
         {kParamString, "t\xc3\xa9xt", {{"", kParamString, "t\xc3\xa9xt"}}},
         {kParamPoint, "(1,2)", {{"x", kParamInt, "1"}, {"y", kParamInt, "2"}}},
         {kParamSize, "(3,4)", {{"x", kParamInt, "3"}, {"y", kParamInt, "4"}}},
-        {kParamRect, "(1,2,3,4)", {{"x", kParamInt, "1"}, {"y", kParamInt, "2"}, {"w", kParamInt, "3"}, {"h", kParamInt, "4"}}},
+        {kParamRect,
+         "(1,2,3,4)",
+         {{"x", kParamInt, "1"}, {"y", kParamInt, "2"}, {"w", kParamInt, "3"}, {"h", kParamInt, "4"}}},
         {kParamColor, "(300,2,3)", {{"r", kParamInt, "44"}, {"g", kParamInt, "2"}, {"b", kParamInt, "3"}}},
         {kParamColorExt, "1,2,3,Gray,4", {{"", kParamColorExt, "1,2,3/2"}}},
         {kParamControlPoint, "-1,(1,2),3,4,0,2,(1,2,3),(4,5,6,7)", {}},

@@ -5,12 +5,9 @@
 
 namespace {
 
-bool IsSupportedEntrySize(int32_t size)
-{
-    return size == 1 || size == 2 || size == 4 || size == 8;
-}
+bool IsSupportedEntrySize(int32_t size) { return size == 1 || size == 2 || size == 4 || size == 8; }
 
-} // namespace
+}  // namespace
 
 void CopyLookupTable(LookupTableData* target, const LookupTableData* source)
 {

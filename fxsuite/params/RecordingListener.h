@@ -61,8 +61,8 @@ public:
         }
         case kParamColorExt: {
             const ColorExtValue& c = *static_cast<const ColorExtValue*>(value);
-            return std::to_string(c.values[0]) + "," + std::to_string(c.values[1]) + "," +
-                   std::to_string(c.values[2]) + "/" + std::to_string(c.model);
+            return std::to_string(c.values[0]) + "," + std::to_string(c.values[1]) + "," + std::to_string(c.values[2]) +
+                   "/" + std::to_string(c.model);
         }
         default: return "?";
         }

@@ -50,7 +50,7 @@ protected:
     std::unique_ptr<wxFileConfig> config_;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(SlotGroupTest, WritesTheFiltersOwnParametersUnderTheGroupKey)
 {
@@ -190,7 +190,7 @@ TEST_F(SlotGroupTest, NamesWithoutAnExistingAncestorAreNotCreated)
     config_->Write("F[3].F.orphan.value", 5L);
     config_->Write("F[3].F.loose.sub", "(1,2)");
     DynamicParametersCommon set;
-    set.SetInt("F.loose", 0, false); // exists, no listener: created, nobody told
+    set.SetInt("F.loose", 0, false);  // exists, no listener: created, nobody told
     set.ReadSlotGroup("F", "3", config_.get());
     EXPECT_EQ(set.GetParam("F.orphan.value"), nullptr);
     ASSERT_NE(set.GetParam("F.loose.sub"), nullptr);

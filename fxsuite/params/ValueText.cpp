@@ -21,7 +21,7 @@ locale_t CLocale()
     return loc;
 }
 
-} // namespace
+}  // namespace
 
 bool ParseInt(const wxString& text, int32_t* out)
 {
@@ -142,4 +142,4 @@ bool ScanDoublePrefix(const wxString& text, double* out)
     return true;
 }
 
-} // namespace ValueText
+}  // namespace ValueText

@@ -32,4 +32,4 @@ wxString FormatBool(bool v);
 bool ScanIntPrefix(const wxString& text, int32_t* out);
 bool ScanDoublePrefix(const wxString& text, double* out);
 
-} // namespace ValueText
+}  // namespace ValueText

@@ -12,11 +12,13 @@ namespace {
 
 using Stored = std::map<std::string, std::string>;
 
-Stored TempValues(const MemoryRegistry& reg) {
+Stored TempValues(const MemoryRegistry& reg)
+{
     Stored out;
     for (const MemoryRegistry::Key* key : reg.Keys())
         if (key->root == RegRoot::CurrentUser && key->path == kTempKey)
-            for (const auto& v : key->values) out[v.name] = v.value.data;
+            for (const auto& v : key->values)
+                out[v.name] = v.value.data;
     return out;
 }
 
@@ -25,7 +27,8 @@ struct FileFixture {
     const char* text;
 };
 
-TEST(DriveScanner, FileRulesParkWhatTheFilesReveal) {
+TEST(DriveScanner, FileRulesParkWhatTheFilesReveal)
+{
     constexpr const char* kFw4 = "Software\\Macromedia\\Fireworks\\4\\Installation";
     struct Case {
         const char* what;
@@ -76,9 +79,15 @@ TEST(DriveScanner, FileRulesParkWhatTheFilesReveal) {
          {{"c/Premiere/premiere.exe", ""}, {"c/AE/afterfx.exe", ""}, {"c/DD/darkroom.exe", ""}, {"c/x/other.exe", ""}},
          {}},
         {"imageN folder list: eight lines at most, empty lines skipped",
-         {{"c/imageN/imagen.exe", ""}, {"c/imageN/plugdirs.cfg", "C:\\P1\nC:\\P2\n\nC:\\P4\nC:\\P5\nC:\\P6\nC:\\P7\nC:\\P8\nC:\\P9\nC:\\P10\n"}},
-         {{"INP1", "C:\\P1"}, {"INP2", "C:\\P2"}, {"INP4", "C:\\P4"}, {"INP5", "C:\\P5"}, {"INP6", "C:\\P6"},
-          {"INP7", "C:\\P7"}, {"INP8", "C:\\P8"}}},
+         {{"c/imageN/imagen.exe", ""},
+          {"c/imageN/plugdirs.cfg", "C:\\P1\nC:\\P2\n\nC:\\P4\nC:\\P5\nC:\\P6\nC:\\P7\nC:\\P8\nC:\\P9\nC:\\P10\n"}},
+         {{"INP1", "C:\\P1"},
+          {"INP2", "C:\\P2"},
+          {"INP4", "C:\\P4"},
+          {"INP5", "C:\\P5"},
+          {"INP6", "C:\\P6"},
+          {"INP7", "C:\\P7"},
+          {"INP8", "C:\\P8"}}},
         {"imageN folder list without the program", {{"c/imageN/plugdirs.cfg", "C:\\P1\n"}}, {}},
         {"aiprefs: doubled backslashes reduced",
          {{"c/AI7/AIPrefs", "\t/name (C:\\\\Early)\n/plugins {\n\t/other 1\n\t/name (C:\\\\AI 7\\\\\\\\Plug-ins)\n"}},
@@ -107,7 +116,8 @@ TEST(DriveScanner, FileRulesParkWhatTheFilesReveal) {
             else
                 f.tree.Write(file.path, file.text);
         }
-        if (c.fireworks4Install) f.registry.SetString(RegRoot::LocalMachine, kFw4, "InstallPath", c.fireworks4Install);
+        if (c.fireworks4Install)
+            f.registry.SetString(RegRoot::LocalMachine, kFw4, "InstallPath", c.fireworks4Install);
         f.setupRegistry.StoreTempPath("QFX7", "C:\\Earlier");
         DriveScanner scanner(f.setupRegistry, f.files, f.keyboard, f.ui);
         scanner.ScanDrives();
@@ -117,7 +127,8 @@ TEST(DriveScanner, FileRulesParkWhatTheFilesReveal) {
     }
 }
 
-TEST(DriveScanner, IepIniFoundLastsForTheRun) {
+TEST(DriveScanner, IepIniFoundLastsForTheRun)
+{
     SetupFixture f;
     f.tree.Write("c/a/iep.ini", "[Settings]\nPlugin Path=C:\\IEP\\Filters\n");
     DriveScanner scanner(f.setupRegistry, f.files, f.keyboard, f.ui);
@@ -129,21 +140,22 @@ TEST(DriveScanner, IepIniFoundLastsForTheRun) {
     EXPECT_EQ(f.Temp("IEP4"), "C:\\IEP\\Filters");
 }
 
-TEST(DriveScanner, ShowsTheTopThreeLevelsOfEveryFixedDrive) {
+TEST(DriveScanner, ShowsTheTopThreeLevelsOfEveryFixedDrive)
+{
     SetupFixture f;
     f.tree.MakeDir("c/a/b/c/d");
     f.tree.MakeDir("d/x");
     DriveScanner scanner(f.setupRegistry, f.files, f.keyboard, f.ui);
     scanner.ScanDrives();
-    EXPECT_EQ(f.ui.calls, (std::vector<std::string>{"ShowScan", "SetScanLabel|C:\\", "RepaintScan",
-                                                     "SetScanLabel|C:\\a\\", "RepaintScan",
-                                                     "SetScanLabel|C:\\a\\b\\", "RepaintScan",
-                                                     "SetScanLabel|D:\\", "RepaintScan",
-                                                     "SetScanLabel|D:\\x\\", "RepaintScan", "HideScan"}));
+    EXPECT_EQ(f.ui.calls,
+              (std::vector<std::string>{"ShowScan", "SetScanLabel|C:\\", "RepaintScan", "SetScanLabel|C:\\a\\",
+                                        "RepaintScan", "SetScanLabel|C:\\a\\b\\", "RepaintScan", "SetScanLabel|D:\\",
+                                        "RepaintScan", "SetScanLabel|D:\\x\\", "RepaintScan", "HideScan"}));
     EXPECT_EQ(f.keyboard.Polls(), 7);  // once per folder
 }
 
-TEST(DriveScanner, EscapeOnDriveCStopsLaterDrivesAndDetectionStillRuns) {
+TEST(DriveScanner, EscapeOnDriveCStopsLaterDrivesAndDetectionStillRuns)
+{
     SetupFixture f;
     f.tree.Write("c/a/photos30.ini", "[Photoshop]\nPlugInDirectory=C:\\PS3\n");
     f.tree.MakeDir("c/b");
@@ -162,7 +174,8 @@ TEST(DriveScanner, EscapeOnDriveCStopsLaterDrivesAndDetectionStillRuns) {
     EXPECT_EQ(f.ui.CallsStartingWith("HideScan").size(), 1u);
 }
 
-TEST(DriveScanner, FolderLinkCyclesEnd) {
+TEST(DriveScanner, FolderLinkCyclesEnd)
+{
     SetupFixture f;
     f.tree.MakeDir("c/a/b");
     f.tree.Link("c/a/b/up", f.tree.Path("c"));

@@ -15,8 +15,7 @@ namespace setup {
 // ticked by the automatic selection.
 class HostDetector {
 public:
-    HostDetector(const SetupSettings& settings, SetupRegistry& registry, HostProbes& probes,
-                 InstallerUiInterface& ui);
+    HostDetector(const SetupSettings& settings, SetupRegistry& registry, HostProbes& probes, InstallerUiInterface& ui);
 
     // Clears the found marks, runs the probes, rebuilds the host list; ticks
     // the custom folder when nothing was found.

@@ -17,22 +17,27 @@ struct Detection : SetupFixture {
     HostProbes probes{setupRegistry, files, keyboard};
     HostDetector detector{settings, setupRegistry, probes, ui};
 
-    Listed Detect() {
+    Listed Detect()
+    {
         detector.DetectHosts();
         Listed out;
-        for (const auto& h : ui.hosts) out.emplace_back(h.name, h.ticked);
+        for (const auto& h : ui.hosts)
+            out.emplace_back(h.name, h.ticked);
         return out;
     }
-    void AddPhotoshopCs() {
+    void AddPhotoshopCs()
+    {
         registry.SetString(kLM, "Software\\Adobe\\Photoshop\\8.0\\PluginPath", "", "C:\\PS CS\\Plug-Ins");
         registry.SetString(kLM, "Software\\Adobe\\Photoshop\\8.0", "PluginPath", "D:\\More");
     }
-    void AddPhotoshop7() {
+    void AddPhotoshop7()
+    {
         registry.SetString(kLM, "Software\\Adobe\\Photoshop\\7.0\\PluginPath", "", "C:\\PS7\\Plug-Ins");
     }
 };
 
-TEST(HostDetector, ListsFoundRowsInTableOrderWithTheirTicks) {
+TEST(HostDetector, ListsFoundRowsInTableOrderWithTheirTicks)
+{
     Detection d;
     d.AddPhotoshopCs();
     for (int k = 0; k < 3; ++k)
@@ -60,19 +65,24 @@ TEST(HostDetector, ListsFoundRowsInTableOrderWithTheirTicks) {
     EXPECT_FALSE(d.detector.IsDetected(119));
 }
 
-TEST(HostDetector, EnabledSectionSwitchesRowsAndFamilies) {
+TEST(HostDetector, EnabledSectionSwitchesRowsAndFamilies)
+{
     struct Case {
         const char* enabled;
         Listed expected;
     } cases[] = {
-        {"", {{"PhotoShop 7 by Adobe", true}, {"PhotoShop CS by Adobe", true},
-              {"PhotoShop CS by Adobe, additional path", true}}},
+        {"",
+         {{"PhotoShop 7 by Adobe", true},
+          {"PhotoShop CS by Adobe", true},
+          {"PhotoShop CS by Adobe, additional path", true}}},
         {"all=0\nphotoshop8=1\n", {{"PhotoShop CS by Adobe", true}, {"PhotoShop CS by Adobe, additional path", true}}},
         {"photoshop=0\nphotoshop7=1\n", {{"PhotoShop 7 by Adobe", true}}},
         {"all=0\nphotoshop=1\nphotoshop8=0\n", {{"PhotoShop 7 by Adobe", true}}},
         {"PHOTOSHOP = 0\n", {}},
-        {"photoshop=no\nall=0\n", {{"PhotoShop 7 by Adobe", true}, {"PhotoShop CS by Adobe", true},
-                                   {"PhotoShop CS by Adobe, additional path", true}}},
+        {"photoshop=no\nall=0\n",
+         {{"PhotoShop 7 by Adobe", true},
+          {"PhotoShop CS by Adobe", true},
+          {"PhotoShop CS by Adobe, additional path", true}}},
         // An empty specific entry falls through to the family's.
         {"photoshop8=\nphotoshop=0\n", {}},
     };
@@ -85,19 +95,21 @@ TEST(HostDetector, EnabledSectionSwitchesRowsAndFamilies) {
     }
 }
 
-TEST(HostDetector, AutoselectZeroListsEverythingUnticked) {
+TEST(HostDetector, AutoselectZeroListsEverythingUnticked)
+{
     for (const char* value : {"0", "1", "no", ""}) {
         Detection d;
         d.AddPhotoshopCs();
         d.WriteSetupIni(std::string("[options]\nautoselect=") + value + "\n");
         const bool ticked = std::string(value) != "0";
-        EXPECT_EQ(d.Detect(), (Listed{{"PhotoShop CS by Adobe", ticked},
-                                      {"PhotoShop CS by Adobe, additional path", ticked}}))
+        EXPECT_EQ(d.Detect(),
+                  (Listed{{"PhotoShop CS by Adobe", ticked}, {"PhotoShop CS by Adobe, additional path", ticked}}))
             << value;
     }
 }
 
-TEST(HostDetector, NothingFoundTicksTheCustomFolder) {
+TEST(HostDetector, NothingFoundTicksTheCustomFolder)
+{
     Detection d;
     EXPECT_EQ(d.Detect(), Listed{});
     EXPECT_TRUE(d.ui.customTicked);
@@ -109,7 +121,8 @@ TEST(HostDetector, NothingFoundTicksTheCustomFolder) {
     EXPECT_EQ(d.ui.CallsStartingWith("ClearHosts").size(), 2u);
 }
 
-TEST(HostDetector, DetectionIsRebuiltAndMarksCleared) {
+TEST(HostDetector, DetectionIsRebuiltAndMarksCleared)
+{
     Detection d;
     d.AddPhotoshop7();
     d.Detect();
@@ -119,7 +132,8 @@ TEST(HostDetector, DetectionIsRebuiltAndMarksCleared) {
     EXPECT_FALSE(d.detector.IsDetected(119));
 }
 
-TEST(HostDetector, FolderParkedInTheFileRegistryIsFoundInALaterRun) {
+TEST(HostDetector, FolderParkedInTheFileRegistryIsFoundInALaterRun)
+{
     TempTree state;
     const auto file = state.Path("user.reg");
     {

@@ -25,15 +25,18 @@ struct FileFixture {
 };
 using Stored = std::map<std::string, std::string>;
 
-Stored TempValues(const MemoryRegistry& reg) {
+Stored TempValues(const MemoryRegistry& reg)
+{
     Stored out;
     for (const MemoryRegistry::Key* key : reg.Keys())
         if (key->root == kCU && key->path == kTempKey)
-            for (const auto& v : key->values) out[v.name] = v.value.data;
+            for (const auto& v : key->values)
+                out[v.name] = v.value.data;
     return out;
 }
 
-TEST(HostProbes, EachProbeParksWhatItFinds) {
+TEST(HostProbes, EachProbeParksWhatItFinds)
+{
     struct Case {
         const char* probe;
         std::vector<RegFixture> registry;
@@ -113,14 +116,17 @@ TEST(HostProbes, EachProbeParksWhatItFinds) {
     };
     for (const Case& c : cases) {
         SetupFixture f;
-        for (const RegFixture& r : c.registry) f.registry.SetString(r.root, r.key, r.name, r.value);
-        for (const FileFixture& file : c.files) f.tree.Write(file.path, file.text);
+        for (const RegFixture& r : c.registry)
+            f.registry.SetString(r.root, r.key, r.name, r.value);
+        for (const FileFixture& file : c.files)
+            f.tree.Write(file.path, file.text);
         HostProbes(f.setupRegistry, f.files, f.keyboard).RunAll();
         EXPECT_EQ(TempValues(f.registry), c.expected) << c.probe;
     }
 }
 
-TEST(HostProbes, EscapeDuringTheFireworksSearchStoresNothing) {
+TEST(HostProbes, EscapeDuringTheFireworksSearchStoresNothing)
+{
     SetupFixture f;
     f.registry.SetString(kLM, "Software\\Macromedia\\Fireworks\\8\\Installation", "InstallPath", "C:\\FW8");
     f.registry.SetString(kCU, kShellFolders, "AppData", "C:\\AppData");
@@ -132,7 +138,8 @@ TEST(HostProbes, EscapeDuringTheFireworksSearchStoresNothing) {
     EXPECT_FALSE(f.HasTemp("Fw8"));
 }
 
-TEST(HostProbes, NothingFoundKeepsWhatAnEarlierRunParked) {
+TEST(HostProbes, NothingFoundKeepsWhatAnEarlierRunParked)
+{
     SetupFixture f;
     f.setupRegistry.StoreTempPath("Fh8", "C:\\Earlier");
     f.setupRegistry.StoreTempPath("Pt9", "C:\\EarlierPainter");

@@ -8,7 +8,8 @@ namespace setup {
 
 namespace {
 
-std::string Counted(std::string_view label, int count, int total) {
+std::string Counted(std::string_view label, int count, int total)
+{
     return std::string(label) + " (" + std::to_string(count) + "/" + std::to_string(total) + ")";
 }
 
@@ -16,13 +17,17 @@ std::string Counted(std::string_view label, int count, int total) {
 
 Installer::Installer(const SetupSettings& settings, SetupRegistry& registry, FileSystemInterface& files,
                      InstallerUiInterface& ui, const HostDetector& detector)
-    : settings_(settings), registry_(registry), files_(files), ui_(ui), detector_(detector) {}
+    : settings_(settings), registry_(registry), files_(files), ui_(ui), detector_(detector)
+{
+}
 
-void Installer::ShowError(const std::string& text) {
+void Installer::ShowError(const std::string& text)
+{
     ui_.ShowMessage(text, MessageText(kMsgError), MessageIcon::Error);
 }
 
-InstallOutcome Installer::InstallClick() {
+InstallOutcome Installer::InstallClick()
+{
     // A sub-folder that leaves the destination would scatter the payload
     // into other programs' folders: refuse before anything is copied.
     if (!IsConfinedRelativePath(subDir_)) {
@@ -48,7 +53,8 @@ InstallOutcome Installer::InstallClick() {
     int k = 0;
     for (std::size_t row = 0; row < kHostTable.size() && !cancelled; ++row) {
         const HostEntry& entry = kHostTable[row];
-        if (!detector_.IsDetected(row) || !ui_.IsHostTicked(entry.DisplayName)) continue;
+        if (!detector_.IsDetected(row) || !ui_.IsHostTicked(entry.DisplayName))
+            continue;
         if (ui_.CancelRequested()) {
             cancelled = true;
             break;
@@ -67,7 +73,8 @@ InstallOutcome Installer::InstallClick() {
         }
     }
     ui_.HideProgress();
-    if (cancelled) return InstallOutcome::Cancelled;
+    if (cancelled)
+        return InstallOutcome::Cancelled;
 
     if (ui_.AskYesNo(MessageText(kMsgCompletedExit), MessageText(kMsgCompleted), MessageIcon::Information)) {
         ui_.Terminate();
@@ -76,26 +83,28 @@ InstallOutcome Installer::InstallClick() {
     return InstallOutcome::Completed;
 }
 
-std::vector<std::string> Installer::BuildPayload() {
+std::vector<std::string> Installer::BuildPayload()
+{
     std::vector<std::string> payload;
     const std::string& program = settings_.ProgramFolder();
     for (const std::string& key : settings_.ReadSetupKeys("files")) {
         const std::string value = settings_.ReadSetupValue("files", key);
         if (!IsConfinedRelativePath(value)) {
-            ShowError(ReplacePlaceholders(MessageText(kMsgCopyFailed),
-                                          {{"#f", value}, {"#e", kPayloadRefusedText}}));
+            ShowError(ReplacePlaceholders(MessageText(kMsgCopyFailed), {{"#f", value}, {"#e", kPayloadRefusedText}}));
             continue;
         }
         const std::size_t slash = value.rfind('\\');
         const std::string folder = slash == std::string::npos ? std::string() : value.substr(0, slash + 1);
         const std::string mask = value.substr(folder.size());
         for (const DirEntry& entry : files_.List(program + folder, mask))
-            if (entry.kind == EntryKind::File) payload.push_back(folder + entry.name);
+            if (entry.kind == EntryKind::File)
+                payload.push_back(folder + entry.name);
     }
     return payload;
 }
 
-bool Installer::InstallToHost(std::optional<std::size_t> row) {
+bool Installer::InstallToHost(std::optional<std::size_t> row)
+{
     const std::vector<std::string> payload = BuildPayload();
     const int count = static_cast<int>(payload.size());
     ui_.SetFileMax(count);
@@ -104,7 +113,8 @@ bool Installer::InstallToHost(std::optional<std::size_t> row) {
     if (!row) {
         destination = AddBackslash(ui_.CustomFolder()) + subDir_ + "\\";
     } else {
-        if (*row >= kHostTable.size()) return true;
+        if (*row >= kHostTable.size())
+            return true;
         const HostEntry& entry = kHostTable[*row];
         const std::string folder = registry_.ReadRegistryText(entry.RootKey, entry.KeyPath, entry.ValueName);
         // The value may have gone since detection; an empty one would make
@@ -122,7 +132,8 @@ bool Installer::InstallToHost(std::optional<std::size_t> row) {
 
     const std::string& program = settings_.ProgramFolder();
     for (int i = 0; i < count; ++i) {
-        if (i > 0 && ui_.CancelRequested()) return false;
+        if (i > 0 && ui_.CancelRequested())
+            return false;
         const std::string& path = payload[static_cast<std::size_t>(i)];
         ui_.SetFile(Counted(path, i + 1, count), i);
         ui_.RepaintProgress();
@@ -131,7 +142,8 @@ bool Installer::InstallToHost(std::optional<std::size_t> row) {
         if (!targetFolder.empty() && !files_.ForceDirs(targetFolder))
             ShowError(ReplaceAll(MessageText(kMsgFolderNotCreated), "#d", targetFolder));
         const CopyResult result = files_.CopyFile(program + path, target);
-        if (result.ok) continue;
+        if (result.ok)
+            continue;
         if (result.text.empty())
             ShowError(ReplacePlaceholders(MessageText(kMsgCopyFailedUnknown),
                                           {{"#f", path}, {"#e", std::to_string(result.code)}}));

@@ -21,14 +21,17 @@ constexpr RegRoot kCU = RegRoot::CurrentUser;
 class UnknownErrorFiles : public LinuxFileSystem {
 public:
     using LinuxFileSystem::LinuxFileSystem;
-    CopyResult CopyFile(std::string_view from, std::string_view to) override {
-        if (from.ends_with("odd.8bf")) return CopyResult{false, 0xFFFFFFFFu, ""};
+    CopyResult CopyFile(std::string_view from, std::string_view to) override
+    {
+        if (from.ends_with("odd.8bf"))
+            return CopyResult{false, 0xFFFFFFFFu, ""};
         return LinuxFileSystem::CopyFile(from, to);
     }
 };
 
 struct Install : SetupFixture {
-    Install() {
+    Install()
+    {
         tree.Write("prog/plugins/a.8bf", "A");
         tree.Write("prog/plugins/b.8bf", "B");
         tree.Write("prog/plugins/c.8bf", "C");
@@ -39,13 +42,15 @@ struct Install : SetupFixture {
         ui.customFolder = "C:\\Custom";
     }
     // PhotoShop CS with its additional path (rows 121 and 122).
-    void AddPhotoshopCs() {
+    void AddPhotoshopCs()
+    {
         registry.SetString(kLM, "Software\\Adobe\\Photoshop\\8.0\\PluginPath", "", "C:\\PS CS\\Plug-Ins");
         registry.SetString(kLM, "Software\\Adobe\\Photoshop\\8.0", "PluginPath", "D:\\More\\");
         tree.MakeDir("c/PS CS/Plug-Ins");
         tree.MakeDir("d/More");
     }
-    InstallOutcome Run(std::string_view subDir = "Tamsell") {
+    InstallOutcome Run(std::string_view subDir = "Tamsell")
+    {
         core.detector.DetectHosts();
         core.installer.SetSubDir(std::string(subDir));
         ui.calls.clear();
@@ -56,7 +61,8 @@ struct Install : SetupFixture {
     SetupCore core{registry, files, keyboard, ui, ProgramFolder()};
 };
 
-TEST(Installer, CopiesThePayloadIntoEveryTickedDestinationWithProgress) {
+TEST(Installer, CopiesThePayloadIntoEveryTickedDestinationWithProgress)
+{
     Install t;
     t.AddPhotoshopCs();
     t.WriteSetupIni("[files]\nplug-ins=plugins\\*.8bf\nreadme=readme.txt\n");
@@ -72,8 +78,8 @@ TEST(Installer, CopiesThePayloadIntoEveryTickedDestinationWithProgress) {
         expected.push_back("SetApp|" + std::string(label) + "|" + std::to_string(position));
         expected.push_back("RepaintProgress");
         expected.push_back("SetFileMax|4");
-        for (const char* file : {"plugins\\a.8bf (1/4)|0", "plugins\\b.8bf (2/4)|1", "plugins\\c.8bf (3/4)|2",
-                                 "readme.txt (4/4)|3"}) {
+        for (const char* file :
+             {"plugins\\a.8bf (1/4)|0", "plugins\\b.8bf (2/4)|1", "plugins\\c.8bf (3/4)|2", "readme.txt (4/4)|3"}) {
             expected.push_back(std::string("SetFile|") + file);
             expected.push_back("RepaintProgress");
         }
@@ -92,21 +98,22 @@ TEST(Installer, CopiesThePayloadIntoEveryTickedDestinationWithProgress) {
     }
 }
 
-TEST(Installer, LabelsCountTickedRowsNotRowNumbers) {
+TEST(Installer, LabelsCountTickedRowsNotRowNumbers)
+{
     Install t;
     t.registry.SetString(kCU, "Software\\Adobe\\ImageReady 2.0\\Preferences", "PluginFolder", "C:\\IR");
     t.registry.SetString(kLM, "Software\\Adobe\\Photoshop\\7.0", "PluginPath", "C:\\PS7");
     t.WriteSetupIni("[files]\na=readme.txt\n");
     EXPECT_EQ(t.Run(""), InstallOutcome::Completed);
-    EXPECT_EQ(t.ui.CallsStartingWith("SetApp"),
-              (Calls{"SetAppMax|1", "SetApp|ImageReady 2 by Adobe (1/2)|0",
-                     "SetApp|PhotoShop 7 by Adobe, additional path (2/2)|1"}));
+    EXPECT_EQ(t.ui.CallsStartingWith("SetApp"), (Calls{"SetAppMax|1", "SetApp|ImageReady 2 by Adobe (1/2)|0",
+                                                       "SetApp|PhotoShop 7 by Adobe, additional path (2/2)|1"}));
     // An empty sub-folder gives a doubled separator, which names the same folder.
     EXPECT_EQ(t.tree.Read("c/IR/readme.txt"), "R");
     EXPECT_EQ(t.tree.Read("c/PS7/readme.txt"), "R");
 }
 
-TEST(Installer, RowsWithoutSubfolderAndUntickedHosts) {
+TEST(Installer, RowsWithoutSubfolderAndUntickedHosts)
+{
     Install t;
     // Image Explorer Pro 4 (row 31) takes no sub-folder; its value has no
     // trailing separator, and the files go into that folder, not beside it.
@@ -123,7 +130,8 @@ TEST(Installer, RowsWithoutSubfolderAndUntickedHosts) {
     EXPECT_FALSE(t.tree.Exists("d/More/Tamsell"));
 }
 
-TEST(Installer, FailuresAreReportedFileByFileAndCopyingGoesOn) {
+TEST(Installer, FailuresAreReportedFileByFileAndCopyingGoesOn)
+{
     Install t;
     UnknownErrorFiles files(SetupFixture::MakeDrives(t.tree), t.tree.Path("cwd"));
     SetupCore core(t.registry, files, t.keyboard, t.ui, t.ProgramFolder());
@@ -135,24 +143,27 @@ TEST(Installer, FailuresAreReportedFileByFileAndCopyingGoesOn) {
     t.ui.customTicked = true;
     core.installer.SetSubDir("Tamsell");
     EXPECT_EQ(core.installer.InstallClick(), InstallOutcome::Completed);
-    EXPECT_EQ(t.ui.CallsStartingWith("Message|"),
-              (Calls{"Message|Error!|The file plugins\\b.8bf could not be copied.\nError: Permission denied|error",
-                     "Message|Error!|The file plugins\\gone.8bf could not be copied.\nError: No such file or "
-                     "directory|error",
-                     "Message|Error!|The file plugins\\odd.8bf could not be copied.\nError unknown: 4294967295|error"}));
+    EXPECT_EQ(
+        t.ui.CallsStartingWith("Message|"),
+        (Calls{"Message|Error!|The file plugins\\b.8bf could not be copied.\nError: Permission denied|error",
+               "Message|Error!|The file plugins\\gone.8bf could not be copied.\nError: No such file or "
+               "directory|error",
+               "Message|Error!|The file plugins\\odd.8bf could not be copied.\nError unknown: 4294967295|error"}));
     EXPECT_EQ(t.tree.Read("c/Custom/Tamsell/plugins/a.8bf"), "A");
     EXPECT_EQ(t.tree.Read("c/Custom/Tamsell/plugins/b.8bf"), "old");
     EXPECT_EQ(t.tree.Read("c/Custom/Tamsell/plugins/c.8bf"), "C");
 }
 
-TEST(Installer, FoldersThatCannotBeCreatedAreReported) {
+TEST(Installer, FoldersThatCannotBeCreatedAreReported)
+{
     Install t;
     t.WriteSetupIni("[files]\na=plugins\\a.8bf\nb=readme.txt\n");
     t.ui.customTicked = true;
     // Two missing levels: the destination's own folder cannot be made in one
     // step, but each file's folder is made with all its parents.
     EXPECT_EQ(t.Run("Level1\\Level2"), InstallOutcome::Completed);
-    EXPECT_EQ(t.Messages(), (Calls{"Message|Error!|Subdirectory C:\\Custom\\Level1\\Level2 could not be created.|error"}));
+    EXPECT_EQ(t.Messages(),
+              (Calls{"Message|Error!|Subdirectory C:\\Custom\\Level1\\Level2 could not be created.|error"}));
     EXPECT_EQ(t.tree.Read("c/Custom/Level1/Level2/plugins/a.8bf"), "A");
     EXPECT_EQ(t.tree.Read("c/Custom/Level1/Level2/readme.txt"), "R");
 
@@ -168,7 +179,8 @@ TEST(Installer, FoldersThatCannotBeCreatedAreReported) {
                      "Message|Error!|The file plugins\\a.8bf could not be copied.\nError: Not a directory|error"}));
 }
 
-TEST(Installer, CancelStopsAtOnceAndTheNextInstallationRunsInFull) {
+TEST(Installer, CancelStopsAtOnceAndTheNextInstallationRunsInFull)
+{
     Install t;
     t.AddPhotoshopCs();
     t.WriteSetupIni("[files]\na=plugins\\*.8bf\n");
@@ -191,7 +203,8 @@ TEST(Installer, CancelStopsAtOnceAndTheNextInstallationRunsInFull) {
         EXPECT_EQ(t.tree.Read(std::string(folder) + "plugins/c.8bf"), "C") << folder;
 }
 
-TEST(Installer, CancelBeforeTheCustomFolderSkipsIt) {
+TEST(Installer, CancelBeforeTheCustomFolderSkipsIt)
+{
     Install t;
     t.AddPhotoshopCs();
     t.WriteSetupIni("[files]\na=readme.txt\n");
@@ -203,7 +216,8 @@ TEST(Installer, CancelBeforeTheCustomFolderSkipsIt) {
     EXPECT_FALSE(t.tree.Exists("c/Custom/Tamsell"));
 }
 
-TEST(Installer, HostileMasksAreRefusedAndNothingLeavesTheTargets) {
+TEST(Installer, HostileMasksAreRefusedAndNothingLeavesTheTargets)
+{
     Install t;
     t.tree.Write("secret.txt", "S");
     t.tree.Write("c/Windows/sys.dll", "W");
@@ -230,7 +244,8 @@ TEST(Installer, HostileMasksAreRefusedAndNothingLeavesTheTargets) {
     EXPECT_FALSE(t.tree.Exists("c/Custom/Tamsell/sys.dll"));
 }
 
-TEST(Installer, HostileSubfoldersRefuseTheWholeInstallation) {
+TEST(Installer, HostileSubfoldersRefuseTheWholeInstallation)
+{
     for (const char* subDir : {"..\\..\\Windows", "C:\\Windows", "\\Windows", "a\\..\\..\\b", "/etc"}) {
         Install t;
         t.AddPhotoshopCs();
@@ -244,7 +259,8 @@ TEST(Installer, HostileSubfoldersRefuseTheWholeInstallation) {
     }
 }
 
-TEST(Installer, AHostWhoseFolderVanishedIsSkippedNotTheCurrentFolder) {
+TEST(Installer, AHostWhoseFolderVanishedIsSkippedNotTheCurrentFolder)
+{
     Install t;
     t.AddPhotoshopCs();
     t.WriteSetupIni("[files]\na=readme.txt\n");
@@ -258,7 +274,8 @@ TEST(Installer, AHostWhoseFolderVanishedIsSkippedNotTheCurrentFolder) {
     EXPECT_EQ(t.tree.Read("d/More/Tamsell/readme.txt"), "R");
 }
 
-TEST(Installer, NothingToInstallInto) {
+TEST(Installer, NothingToInstallInto)
+{
     // Nothing ticked (detection found nothing and ticked the custom folder,
     // which the user then unticked).
     Install t;
@@ -292,7 +309,8 @@ TEST(Installer, NothingToInstallInto) {
     EXPECT_FALSE(u.tree.Exists("c/Missing"));
 }
 
-TEST(Installer, SettingsChangesAreSeenByTheNextInstallation) {
+TEST(Installer, SettingsChangesAreSeenByTheNextInstallation)
+{
     Install t;
     t.WriteSetupIni("[files]\na=readme.txt\n");
     t.ui.customTicked = true;

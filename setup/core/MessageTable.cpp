@@ -26,8 +26,10 @@ constexpr std::array<const char*, 14> kTexts = {
 
 }  // namespace
 
-std::string MessageText(int number) {
-    if (number < 1 || number > static_cast<int>(kTexts.size())) return {};
+std::string MessageText(int number)
+{
+    if (number < 1 || number > static_cast<int>(kTexts.size()))
+        return {};
     return kTexts[static_cast<std::size_t>(number - 1)];
 }
 

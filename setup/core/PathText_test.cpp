@@ -7,13 +7,15 @@
 namespace setup {
 namespace {
 
-TEST(PathText, AddBackslash) {
+TEST(PathText, AddBackslash)
+{
     EXPECT_EQ(AddBackslash("C:\\Plugins"), "C:\\Plugins\\");
     EXPECT_EQ(AddBackslash("C:\\Plugins\\"), "C:\\Plugins\\");
     EXPECT_EQ(AddBackslash(""), "");
 }
 
-TEST(PathText, ExtractFileDirKeepsTheRootSeparator) {
+TEST(PathText, ExtractFileDirKeepsTheRootSeparator)
+{
     struct Case {
         const char* path;
         const char* dir;
@@ -27,10 +29,12 @@ TEST(PathText, ExtractFileDirKeepsTheRootSeparator) {
         {"a.8bf", ""},
         {"", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(ExtractFileDir(c.path), c.dir) << c.path;
+    for (const Case& c : cases)
+        EXPECT_EQ(ExtractFileDir(c.path), c.dir) << c.path;
 }
 
-TEST(PathText, ConfinedPathsStayInsideTheirFolder) {
+TEST(PathText, ConfinedPathsStayInsideTheirFolder)
+{
     struct Case {
         const char* path;
         bool confined;
@@ -52,10 +56,12 @@ TEST(PathText, ConfinedPathsStayInsideTheirFolder) {
         {"a.8bf:stream", false},
         {"\\\\server\\share", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(IsConfinedRelativePath(c.path), c.confined) << c.path;
+    for (const Case& c : cases)
+        EXPECT_EQ(IsConfinedRelativePath(c.path), c.confined) << c.path;
 }
 
-TEST(PathText, PlaceholdersAreReplacedEverywhere) {
+TEST(PathText, PlaceholdersAreReplacedEverywhere)
+{
     EXPECT_EQ(ReplaceAll(MessageText(kMsgCopyFailed), "#f", "plugins\\a.8bf"),
               "The file plugins\\a.8bf could not be copied.\nError: #e");
     EXPECT_EQ(ReplaceAll("#d and #d, not #D", "#d", "C:\\x"), "C:\\x and C:\\x, not #D");

@@ -7,7 +7,8 @@
 namespace setup {
 namespace {
 
-TEST(FindFileInTree, FindsTheFirstExactNameDepthFirst) {
+TEST(FindFileInTree, FindsTheFirstExactNameDepthFirst)
+{
     SetupFixture f;
     f.tree.Write("c/app/a/deep/Fireworks 4 Preferences.txt", "x");
     f.tree.Write("c/app/b/Fireworks 4 Preferences.txt", "x");
@@ -21,7 +22,8 @@ TEST(FindFileInTree, FindsTheFirstExactNameDepthFirst) {
     EXPECT_EQ(FindFileInTree(f.files, f.keyboard, "C:\\only", "x.txt"), "");
 }
 
-TEST(FindFileInTree, EscapeAbandonsFoldersAndPollsOncePerFolder) {
+TEST(FindFileInTree, EscapeAbandonsFoldersAndPollsOncePerFolder)
+{
     SetupFixture f;
     f.tree.Write("c/app/a/x/y.txt", "x");
     f.tree.Write("c/app/b/y.txt", "x");
@@ -34,7 +36,8 @@ TEST(FindFileInTree, EscapeAbandonsFoldersAndPollsOncePerFolder) {
     EXPECT_EQ(duringA.Polls(), 3);
 }
 
-TEST(FindFileInTree, FolderLinksAreNeverEntered) {
+TEST(FindFileInTree, FolderLinksAreNeverEntered)
+{
     SetupFixture f;
     f.tree.MakeDir("c/app/sub");
     f.tree.Link("c/app/sub/loop", f.tree.Path("c/app"));
@@ -44,7 +47,8 @@ TEST(FindFileInTree, FolderLinksAreNeverEntered) {
     EXPECT_EQ(f.keyboard.Polls(), 2);  // app and sub only
 }
 
-TEST(ReadPrefsPluginsDir, UseFlagAndLastFolderPairDecide) {
+TEST(ReadPrefsPluginsDir, UseFlagAndLastFolderPairDecide)
+{
     using Lines = std::vector<std::string>;
     struct Case {
         const char* what;
@@ -76,10 +80,12 @@ TEST(ReadPrefsPluginsDir, UseFlagAndLastFolderPairDecide) {
           "</string>C:\\X<string>"},
          ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(ReadPrefsPluginsDir(c.lines), c.expected) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(ReadPrefsPluginsDir(c.lines), c.expected) << c.what;
 }
 
-TEST(ReadCanvasPluginPath, LengthCountsFromTheFirstQuote) {
+TEST(ReadCanvasPluginPath, LengthCountsFromTheFirstQuote)
+{
     using Lines = std::vector<std::string>;
     struct Case {
         const char* what;
@@ -95,7 +101,8 @@ TEST(ReadCanvasPluginPath, LengthCountsFromTheFirstQuote) {
         {"wrong column", {"PPRF:plugInPath,3) \"abc\""}, ""},
         {"short line", {"(PPRF:plugInPat"}, ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(ReadCanvasPluginPath(c.lines), c.expected) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(ReadCanvasPluginPath(c.lines), c.expected) << c.what;
 }
 
 }  // namespace

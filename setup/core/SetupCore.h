@@ -22,10 +22,13 @@ public:
           probes(setupRegistry, files, keyboard),
           detector(settings, setupRegistry, probes, ui),
           scanner(setupRegistry, files, keyboard, ui),
-          installer(settings, setupRegistry, files, ui, detector) {}
+          installer(settings, setupRegistry, files, ui, detector)
+    {
+    }
 
     // The rescan button: the drive scan, then detection (also after Escape).
-    void Rescan() {
+    void Rescan()
+    {
         scanner.ScanDrives();
         detector.DetectHosts();
     }

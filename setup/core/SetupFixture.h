@@ -14,14 +14,16 @@ namespace setup {
 // a temporary tree, the program's folder in it, a memory registry, a
 // scripted keyboard and the recording user interface.
 struct SetupFixture {
-    SetupFixture() : files(MakeDrives(tree), tree.Path("cwd")) {
+    SetupFixture() : files(MakeDrives(tree), tree.Path("cwd"))
+    {
         tree.MakeDir("c");
         tree.MakeDir("d");
         tree.MakeDir("cwd");
         tree.MakeDir("prog");
     }
 
-    static DriveMap MakeDrives(const TempTree& tree) {
+    static DriveMap MakeDrives(const TempTree& tree)
+    {
         DriveMap map;
         map.Set('C', tree.Path("c"));
         map.Set('D', tree.Path("d"));
@@ -30,10 +32,12 @@ struct SetupFixture {
 
     void WriteSetupIni(std::string_view text) const { tree.Write("prog/setup.ini", text); }
     std::string ProgramFolder() const { return tree.Path("prog").string() + "/"; }
-    std::string Temp(std::string_view name) const {
+    std::string Temp(std::string_view name) const
+    {
         return setupRegistry.ReadRegistryText(RegRoot::CurrentUser, kTempKey, name);
     }
-    bool HasTemp(std::string_view name) const {
+    bool HasTemp(std::string_view name) const
+    {
         return registry.Read(RegRoot::CurrentUser, kTempKey, name).type != RegType::Missing;
     }
 

@@ -9,7 +9,8 @@ namespace {
 
 constexpr RegRoot kCU = RegRoot::CurrentUser;
 
-TEST(SetupRegistry, ValuesReadAsText) {
+TEST(SetupRegistry, ValuesReadAsText)
+{
     MemoryRegistry reg;
     const std::string longPath(1000, 'p');
     struct Case {
@@ -27,14 +28,17 @@ TEST(SetupRegistry, ValuesReadAsText) {
         {"dword", {RegType::Other, std::string("\x01\0\0\0", 4)}, ""},
         {"empty binary", {RegType::Binary, ""}, ""},
     };
-    for (const Case& c : cases) reg.Set(kCU, "Software\\Host", c.name, c.value);
+    for (const Case& c : cases)
+        reg.Set(kCU, "Software\\Host", c.name, c.value);
     const SetupRegistry setupReg(reg);
-    for (const Case& c : cases) EXPECT_EQ(setupReg.ReadRegistryText(kCU, "Software\\Host", c.name), c.expected) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(setupReg.ReadRegistryText(kCU, "Software\\Host", c.name), c.expected) << c.name;
     EXPECT_EQ(setupReg.ReadRegistryText(kCU, "Software\\Host", "missing"), "");
     EXPECT_EQ(setupReg.ReadRegistryText(kCU, "Software\\Missing", "string"), "");
 }
 
-TEST(SetupRegistry, TempKeyParksAndForgetsFolders) {
+TEST(SetupRegistry, TempKeyParksAndForgetsFolders)
+{
     MemoryRegistry reg;
     SetupRegistry setupReg(reg);
     setupReg.StoreTempPath("PS3", "C:\\Old\\");

@@ -16,7 +16,8 @@ setup::SetupOptions gOptions;
 // The exit code when the program ends before its window opens.
 int gEarlyExit = -1;
 
-wxString ExceptionText() {
+wxString ExceptionText()
+{
     try {
         throw;
     } catch (const std::exception& e) {
@@ -28,13 +29,14 @@ wxString ExceptionText() {
 
 class SetupApp : public wxApp {
 public:
-    bool OnInit() override {
+    bool OnInit() override
+    {
         SetAppDisplayName(setup::MainFrame::kApplicationTitle);
         try {
             auto* frame = new setup::MainFrame(gOptions);
             if (!frame->Registry().LoadError().empty())
-                std::cerr << "setup: registry file " << gOptions.registryFile << " not used: "
-                          << frame->Registry().LoadError() << "\n";
+                std::cerr << "setup: registry file " << gOptions.registryFile
+                          << " not used: " << frame->Registry().LoadError() << "\n";
             frame->Show();
             frame->CallAfter([frame] { frame->StartUp(); });
         } catch (...) {
@@ -46,7 +48,8 @@ public:
     }
 
     // An error in an event handler is shown and the program goes on.
-    bool OnExceptionInMainLoop() override {
+    bool OnExceptionInMainLoop() override
+    {
         wxMessageBox(ExceptionText(), GetAppDisplayName(), wxOK | wxICON_ERROR);
         return true;
     }
@@ -56,12 +59,14 @@ public:
 
 wxIMPLEMENT_APP_NO_MAIN(SetupApp);
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     std::string error;
     auto options = setup::SetupOptions::Parse(args, setup::SetupOptions::ProcessEnvironment, error);
     if (!options || options->help) {
-        if (!options) std::cerr << "setup: " << error << "\n";
+        if (!options)
+            std::cerr << "setup: " << error << "\n";
         std::cerr << setup::SetupOptions::kUsage;
         return options ? 0 : 2;
     }

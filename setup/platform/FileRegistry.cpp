@@ -16,7 +16,8 @@ namespace {
 constexpr std::string_view kCurrentUser = "HKEY_CURRENT_USER";
 constexpr std::string_view kLocalMachine = "HKEY_LOCAL_MACHINE";
 
-bool ParseRoot(std::string_view name, RegRoot& root) {
+bool ParseRoot(std::string_view name, RegRoot& root)
+{
     if (EqualsNoCase(name, kCurrentUser) || EqualsNoCase(name, "HKCU")) {
         root = RegRoot::CurrentUser;
         return true;
@@ -30,7 +31,8 @@ bool ParseRoot(std::string_view name, RegRoot& root) {
 
 // Reads a quoted string starting at text[pos] == '"'; advances pos past the
 // closing quote.
-bool ParseQuoted(std::string_view text, std::size_t& pos, std::string& out, std::string& why) {
+bool ParseQuoted(std::string_view text, std::size_t& pos, std::string& out, std::string& why)
+{
     out.clear();
     for (std::size_t i = pos + 1; i < text.size(); ++i) {
         const char c = text[i];
@@ -42,31 +44,37 @@ bool ParseQuoted(std::string_view text, std::size_t& pos, std::string& out, std:
             out.push_back(c);
             continue;
         }
-        if (++i == text.size()) break;
+        if (++i == text.size())
+            break;
         switch (text[i]) {
-            case '\\': out.push_back('\\'); break;
-            case '"': out.push_back('"'); break;
-            case 'n': out.push_back('\n'); break;
-            case 'r': out.push_back('\r'); break;
-            case '0': out.push_back('\0'); break;
-            default: why = "unknown escape in a quoted text"; return false;
+        case '\\': out.push_back('\\'); break;
+        case '"': out.push_back('"'); break;
+        case 'n': out.push_back('\n'); break;
+        case 'r': out.push_back('\r'); break;
+        case '0': out.push_back('\0'); break;
+        default: why = "unknown escape in a quoted text"; return false;
         }
     }
     why = "unterminated quoted text";
     return false;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
     c = ToLowerAscii(c);
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
     return -1;
 }
 
-bool ParseHexBytes(std::string_view list, std::string& out, std::string& why) {
+bool ParseHexBytes(std::string_view list, std::string& out, std::string& why)
+{
     out.clear();
     list = Trim(list);
-    if (list.empty()) return true;
+    if (list.empty())
+        return true;
     std::size_t start = 0;
     while (true) {
         const std::size_t comma = list.find(',', start);
@@ -77,17 +85,20 @@ bool ParseHexBytes(std::string_view list, std::string& out, std::string& why) {
             return false;
         }
         out.push_back(static_cast<char>(HexDigit(item[0]) * 16 + HexDigit(item[1])));
-        if (comma == std::string_view::npos) return true;
+        if (comma == std::string_view::npos)
+            return true;
         start = comma + 1;
     }
 }
 
-bool ParseData(std::string_view data, RegValue& value, std::string& why) {
+bool ParseData(std::string_view data, RegValue& value, std::string& why)
+{
     data = Trim(data);
     if (!data.empty() && data.front() == '"') {
         std::size_t pos = 0;
         value.type = RegType::String;
-        if (!ParseQuoted(data, pos, value.data, why)) return false;
+        if (!ParseQuoted(data, pos, value.data, why))
+            return false;
         if (!Trim(data.substr(pos)).empty()) {
             why = "text after a quoted value";
             return false;
@@ -123,39 +134,44 @@ bool ParseData(std::string_view data, RegValue& value, std::string& why) {
         }
         value.type = RegType::Other;
         value.data.clear();
-        for (int i = 0; i < 4; ++i) value.data.push_back(static_cast<char>((number >> (8 * i)) & 0xffu));
+        for (int i = 0; i < 4; ++i)
+            value.data.push_back(static_cast<char>((number >> (8 * i)) & 0xffu));
         return true;
     }
     why = "unknown value data";
     return false;
 }
 
-void AppendQuoted(std::string& out, std::string_view text) {
+void AppendQuoted(std::string& out, std::string_view text)
+{
     out.push_back('"');
     for (char c : text) {
         switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '"': out += "\\\""; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\0': out += "\\0"; break;
-            default: out.push_back(c);
+        case '\\': out += "\\\\"; break;
+        case '"': out += "\\\""; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\0': out += "\\0"; break;
+        default: out.push_back(c);
         }
     }
     out.push_back('"');
 }
 
-void AppendHex(std::string& out, std::string_view bytes) {
+void AppendHex(std::string& out, std::string_view bytes)
+{
     static constexpr char kDigits[] = "0123456789abcdef";
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (i != 0) out.push_back(',');
+        if (i != 0)
+            out.push_back(',');
         const auto b = static_cast<unsigned char>(bytes[i]);
         out.push_back(kDigits[b >> 4]);
         out.push_back(kDigits[b & 15]);
     }
 }
 
-bool ReadWholeFile(const std::filesystem::path& file, std::string& text, std::string& error, bool& missing) {
+bool ReadWholeFile(const std::filesystem::path& file, std::string& text, std::string& error, bool& missing)
+{
     missing = false;
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
@@ -168,7 +184,8 @@ bool ReadWholeFile(const std::filesystem::path& file, std::string& text, std::st
     }
     struct stat st {};
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (!ok) error = "not a regular file";
+    if (!ok)
+        error = "not a regular file";
     if (ok && static_cast<std::uintmax_t>(st.st_size) > FileRegistry::kMaxFileBytes) {
         error = "file too large";
         ok = false;
@@ -177,7 +194,8 @@ bool ReadWholeFile(const std::filesystem::path& file, std::string& text, std::st
     char buffer[65536];
     while (ok) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n < 0) {
             error = std::error_code(errno, std::generic_category()).message();
             ok = false;
@@ -196,8 +214,10 @@ bool ReadWholeFile(const std::filesystem::path& file, std::string& text, std::st
 
 }  // namespace
 
-bool FileRegistry::Parse(std::string_view text, MemoryRegistry& into, std::string& error) {
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+bool FileRegistry::Parse(std::string_view text, MemoryRegistry& into, std::string& error)
+{
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
     const std::vector<std::string> lines = SplitLines(text);
     bool inKey = false;
     RegRoot root = RegRoot::CurrentUser;
@@ -205,8 +225,8 @@ bool FileRegistry::Parse(std::string_view text, MemoryRegistry& into, std::strin
     for (std::size_t n = 0; n < lines.size(); ++n) {
         const std::string_view line = Trim(lines[n]);
         std::string why;
-        if (line.empty() || line.front() == ';' || (n == 0 && (line == "REGEDIT4" ||
-                                                           line == "Windows Registry Editor Version 5.00")))
+        if (line.empty() || line.front() == ';' ||
+            (n == 0 && (line == "REGEDIT4" || line == "Windows Registry Editor Version 5.00")))
             continue;
         if (line.front() == '[') {
             if (line.back() != ']') {
@@ -254,7 +274,8 @@ bool FileRegistry::Parse(std::string_view text, MemoryRegistry& into, std::strin
     return true;
 }
 
-std::string FileRegistry::Format(const MemoryRegistry& registry) {
+std::string FileRegistry::Format(const MemoryRegistry& registry)
+{
     std::string out = "; installer registry\n";
     for (const MemoryRegistry::Key* key : registry.Keys()) {
         out += "\n[";
@@ -269,9 +290,15 @@ std::string FileRegistry::Format(const MemoryRegistry& registry) {
                 AppendQuoted(out, v.name);
             out += '=';
             switch (v.value.type) {
-                case RegType::String: AppendQuoted(out, v.value.data); break;
-                case RegType::Binary: out += "hex:"; AppendHex(out, v.value.data); break;
-                default: out += "hex(0):"; AppendHex(out, v.value.data); break;
+            case RegType::String: AppendQuoted(out, v.value.data); break;
+            case RegType::Binary:
+                out += "hex:";
+                AppendHex(out, v.value.data);
+                break;
+            default:
+                out += "hex(0):";
+                AppendHex(out, v.value.data);
+                break;
             }
             out += '\n';
         }
@@ -279,7 +306,8 @@ std::string FileRegistry::Format(const MemoryRegistry& registry) {
     return out;
 }
 
-FileRegistry::FileRegistry(std::filesystem::path file) : file_(std::move(file)) {
+FileRegistry::FileRegistry(std::filesystem::path file) : file_(std::move(file))
+{
     std::string text;
     std::string error;
     bool missing = false;
@@ -287,46 +315,57 @@ FileRegistry::FileRegistry(std::filesystem::path file) : file_(std::move(file)) 
         loadError_ = file_.string() + ": " + error;
         return;
     }
-    if (missing) return;
+    if (missing)
+        return;
     if (!Parse(text, memory_, error)) {
         loadError_ = file_.string() + ": damaged registry file, " + error;
         memory_ = MemoryRegistry();
     }
 }
 
-RegValue FileRegistry::Read(RegRoot root, std::string_view keyPath, std::string_view valueName) const {
+RegValue FileRegistry::Read(RegRoot root, std::string_view keyPath, std::string_view valueName) const
+{
     return memory_.Read(root, keyPath, valueName);
 }
 
-bool FileRegistry::SetString(RegRoot root, std::string_view keyPath, std::string_view valueName,
-                             std::string_view text) {
-    if (!Writable()) return false;
+bool FileRegistry::SetString(RegRoot root, std::string_view keyPath, std::string_view valueName, std::string_view text)
+{
+    if (!Writable())
+        return false;
     MemoryRegistry before = memory_;
     memory_.SetString(root, keyPath, valueName, text);
-    if (Save()) return true;
+    if (Save())
+        return true;
     memory_ = std::move(before);
     return false;
 }
 
-bool FileRegistry::DeleteTree(RegRoot root, std::string_view keyPath) {
-    if (!Writable()) return false;
+bool FileRegistry::DeleteTree(RegRoot root, std::string_view keyPath)
+{
+    if (!Writable())
+        return false;
     MemoryRegistry before = memory_;
-    if (!memory_.DeleteTree(root, keyPath)) return false;
-    if (Save()) return true;
+    if (!memory_.DeleteTree(root, keyPath))
+        return false;
+    if (Save())
+        return true;
     memory_ = std::move(before);
     return false;
 }
 
-bool FileRegistry::Save() {
+bool FileRegistry::Save()
+{
     const std::string text = Format(memory_);
     std::string pattern = file_.string() + ".XXXXXX";
     const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) return false;
+    if (fd < 0)
+        return false;
     bool ok = true;
     std::size_t done = 0;
     while (ok && done < text.size()) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n <= 0)
             ok = false;
         else
@@ -335,7 +374,8 @@ bool FileRegistry::Save() {
     ok = ok && ::fchmod(fd, 0600) == 0 && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     ok = ok && std::rename(pattern.c_str(), file_.c_str()) == 0;
-    if (!ok) ::unlink(pattern.c_str());
+    if (!ok)
+        ::unlink(pattern.c_str());
     return ok;
 }
 

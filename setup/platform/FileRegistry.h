@@ -32,8 +32,7 @@ public:
     bool Writable() const { return loadError_.empty(); }
 
     RegValue Read(RegRoot root, std::string_view keyPath, std::string_view valueName) const override;
-    bool SetString(RegRoot root, std::string_view keyPath, std::string_view valueName,
-                   std::string_view text) override;
+    bool SetString(RegRoot root, std::string_view keyPath, std::string_view valueName, std::string_view text) override;
     bool DeleteTree(RegRoot root, std::string_view keyPath) override;
 
     // Parses registry file text into `into`; on damage returns false and sets

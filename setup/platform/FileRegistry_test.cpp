@@ -10,7 +10,8 @@ namespace {
 constexpr RegRoot kCU = RegRoot::CurrentUser;
 constexpr RegRoot kLM = RegRoot::LocalMachine;
 
-TEST(FileRegistry, ReadsTheRegistryFileFormat) {
+TEST(FileRegistry, ReadsTheRegistryFileFormat)
+{
     TempTree tree;
     tree.Write("reg.txt",
                "Windows Registry Editor Version 5.00\r\n"
@@ -36,7 +37,8 @@ TEST(FileRegistry, ReadsTheRegistryFileFormat) {
     EXPECT_EQ(reg.Read(kCU, "Software\\Host", "Multi").type, RegType::Other);
 }
 
-TEST(FileRegistry, ChangesAreWrittenBackAndRoundTrip) {
+TEST(FileRegistry, ChangesAreWrittenBackAndRoundTrip)
+{
     TempTree tree;
     const auto file = tree.Path("user.reg");
     {
@@ -59,11 +61,13 @@ TEST(FileRegistry, ChangesAreWrittenBackAndRoundTrip) {
     EXPECT_EQ(reg.Read(kLM, "Software\\Other", "").data, "default");
     // No temporary file is left beside the registry file.
     int files = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(tree.Root())) ++files;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(tree.Root()))
+        ++files;
     EXPECT_EQ(files, 1);
 }
 
-TEST(FileRegistry, FormatThenParseKeepsEveryType) {
+TEST(FileRegistry, FormatThenParseKeepsEveryType)
+{
     MemoryRegistry original;
     original.Set(kCU, "Software\\A", "bin", RegValue{RegType::Binary, std::string("\x01\x00\xff", 3)});
     original.Set(kCU, "Software\\A", "other", RegValue{RegType::Other, std::string("\x04\x00\x00\x00", 4)});
@@ -78,7 +82,8 @@ TEST(FileRegistry, FormatThenParseKeepsEveryType) {
     }
 }
 
-TEST(FileRegistry, DamagedFileIsReportedReadsEmptyAndIsNeverOverwritten) {
+TEST(FileRegistry, DamagedFileIsReportedReadsEmptyAndIsNeverOverwritten)
+{
     struct Case {
         const char* text;
         const char* reason;
@@ -107,7 +112,8 @@ TEST(FileRegistry, DamagedFileIsReportedReadsEmptyAndIsNeverOverwritten) {
     }
 }
 
-TEST(FileRegistry, OversizedFileIsRefused) {
+TEST(FileRegistry, OversizedFileIsRefused)
+{
     TempTree tree;
     std::string big = "[HKEY_CURRENT_USER\\A]\n";
     big.resize(FileRegistry::kMaxFileBytes + 1, ';');
@@ -117,7 +123,8 @@ TEST(FileRegistry, OversizedFileIsRefused) {
     EXPECT_FALSE(reg.Writable());
 }
 
-TEST(FileRegistry, FailedWriteLeavesMemoryAndFileUnchanged) {
+TEST(FileRegistry, FailedWriteLeavesMemoryAndFileUnchanged)
+{
     TempTree tree;
     // The registry file's folder does not exist, so the write-back fails.
     FileRegistry reg(tree.Path("missing/user.reg"));

@@ -9,7 +9,7 @@
 namespace setup {
 
 enum class EntryKind {
-    File,        // anything that is not a folder, dangling links included
+    File,  // anything that is not a folder, dangling links included
     Folder,
     FolderLink,  // a link to a folder: listed, but walks never enter it
 };

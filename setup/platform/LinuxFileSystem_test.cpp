@@ -12,7 +12,8 @@ namespace fs = std::filesystem;
 
 class LinuxFileSystemTest : public ::testing::Test {
 protected:
-    LinuxFileSystemTest() {
+    LinuxFileSystemTest()
+    {
         tree.MakeDir("c");
         tree.MakeDir("d");
         tree.MakeDir("cwd");
@@ -25,7 +26,8 @@ protected:
     std::unique_ptr<LinuxFileSystem> files;
 };
 
-TEST(DriveMap, ParsesEntriesAndRefusesBadOnes) {
+TEST(DriveMap, ParsesEntriesAndRefusesBadOnes)
+{
     const auto map = DriveMap::Parse(" C=/srv/c ; d=/mnt/d;");
     ASSERT_TRUE(map);
     EXPECT_EQ(map->Root('c'), fs::path("/srv/c"));
@@ -38,7 +40,8 @@ TEST(DriveMap, ParsesEntriesAndRefusesBadOnes) {
     }
 }
 
-TEST_F(LinuxFileSystemTest, PathTextsMapThroughTheDrives) {
+TEST_F(LinuxFileSystemTest, PathTextsMapThroughTheDrives)
+{
     tree.MakeDir("c/Program Files/Host/Plug-Ins");
     struct Case {
         const char* text;
@@ -58,10 +61,12 @@ TEST_F(LinuxFileSystemTest, PathTextsMapThroughTheDrives) {
         {"\\rooted", std::nullopt},
         {"", std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(files->ToHostPath(c.text), c.expected) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(files->ToHostPath(c.text), c.expected) << c.text;
 }
 
-TEST_F(LinuxFileSystemTest, ListingIsSortedFilteredAndMarksFolderLinks) {
+TEST_F(LinuxFileSystemTest, ListingIsSortedFilteredAndMarksFolderLinks)
+{
     tree.Write("c/app/b.8bf", "b");
     tree.Write("c/app/A.8BF", "a");
     tree.Write("c/app/c.txt", "c");
@@ -70,16 +75,18 @@ TEST_F(LinuxFileSystemTest, ListingIsSortedFilteredAndMarksFolderLinks) {
     tree.Link("c/app/dangling.8bf", tree.Path("c/nothing"));
     const auto entries = files->List("C:\\app\\", "*.8bf");
     std::vector<std::pair<std::string, EntryKind>> got;
-    for (const auto& e : entries) got.emplace_back(e.name, e.kind);
+    for (const auto& e : entries)
+        got.emplace_back(e.name, e.kind);
     EXPECT_EQ(got, (std::vector<std::pair<std::string, EntryKind>>{{"A.8BF", EntryKind::File},
-                                                                  {"b.8bf", EntryKind::File},
-                                                                  {"dangling.8bf", EntryKind::File},
-                                                                  {"loop.8bf", EntryKind::FolderLink},
-                                                                  {"sub.8bf", EntryKind::Folder}}));
+                                                                   {"b.8bf", EntryKind::File},
+                                                                   {"dangling.8bf", EntryKind::File},
+                                                                   {"loop.8bf", EntryKind::FolderLink},
+                                                                   {"sub.8bf", EntryKind::Folder}}));
     EXPECT_TRUE(files->List("C:\\missing", "*").empty());
 }
 
-TEST_F(LinuxFileSystemTest, ExistenceAndFolderCreation) {
+TEST_F(LinuxFileSystemTest, ExistenceAndFolderCreation)
+{
     tree.Write("c/file.txt", "x");
     EXPECT_TRUE(files->FileExists("C:\\FILE.TXT"));
     EXPECT_FALSE(files->DirExists("C:\\file.txt"));
@@ -95,8 +102,11 @@ TEST_F(LinuxFileSystemTest, ExistenceAndFolderCreation) {
     EXPECT_FALSE(files->IsFixedDrive("E:\\"));
 }
 
-TEST_F(LinuxFileSystemTest, TextIsDecodedAndSpecialFilesAreRefused) {
-    tree.Write("c/utf8.txt", "\xEF\xBB\xBF" "caf\xC3\xA9");
+TEST_F(LinuxFileSystemTest, TextIsDecodedAndSpecialFilesAreRefused)
+{
+    tree.Write("c/utf8.txt",
+               "\xEF\xBB\xBF"
+               "caf\xC3\xA9");
     tree.Write("c/ansi.txt", "caf\xE9 \x80");
     EXPECT_EQ(files->ReadText("C:\\utf8.txt"), "caf\xC3\xA9");
     EXPECT_EQ(files->ReadText("C:\\ansi.txt"), "caf\xC3\xA9 \xE2\x82\xAC");
@@ -106,7 +116,8 @@ TEST_F(LinuxFileSystemTest, TextIsDecodedAndSpecialFilesAreRefused) {
     EXPECT_FALSE(files->ReadText("C:\\pd.ini"));  // must not block on a pipe
 }
 
-TEST_F(LinuxFileSystemTest, CopyReplacesWritableFilesAndReportsFailures) {
+TEST_F(LinuxFileSystemTest, CopyReplacesWritableFilesAndReportsFailures)
+{
     tree.Write("c/src/a.8bf", "new");
     tree.Write("c/dst/a.8bf", "old");
     EXPECT_TRUE(files->CopyFile("C:\\src\\a.8bf", "C:\\dst\\a.8bf").ok);

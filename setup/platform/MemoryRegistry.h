@@ -24,8 +24,7 @@ public:
     };
 
     RegValue Read(RegRoot root, std::string_view keyPath, std::string_view valueName) const override;
-    bool SetString(RegRoot root, std::string_view keyPath, std::string_view valueName,
-                   std::string_view text) override;
+    bool SetString(RegRoot root, std::string_view keyPath, std::string_view valueName, std::string_view text) override;
     bool DeleteTree(RegRoot root, std::string_view keyPath) override;
 
     // Writes a value of any type, creating the key when missing.

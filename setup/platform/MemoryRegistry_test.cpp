@@ -8,7 +8,8 @@ namespace {
 constexpr RegRoot kCU = RegRoot::CurrentUser;
 constexpr RegRoot kLM = RegRoot::LocalMachine;
 
-TEST(MemoryRegistry, NamesCompareWithoutCaseAndRootsAreSeparate) {
+TEST(MemoryRegistry, NamesCompareWithoutCaseAndRootsAreSeparate)
+{
     MemoryRegistry reg;
     reg.SetString(kCU, "Software\\JASC\\Paint Shop Pro", "Directory", "C:\\PSP");
     EXPECT_EQ(reg.Read(kCU, "software\\Jasc\\PAINT SHOP PRO", "DIRECTORY").data, "C:\\PSP");
@@ -20,14 +21,16 @@ TEST(MemoryRegistry, NamesCompareWithoutCaseAndRootsAreSeparate) {
     EXPECT_EQ(reg.Keys()[0]->values.size(), 1u);
 }
 
-TEST(MemoryRegistry, EmptyNameIsTheDefaultValue) {
+TEST(MemoryRegistry, EmptyNameIsTheDefaultValue)
+{
     MemoryRegistry reg;
     reg.SetString(kLM, "Software\\Adobe\\Photoshop\\8.0\\PluginPath", "", "C:\\PS\\Plug-Ins");
     EXPECT_EQ(reg.Read(kLM, "Software\\Adobe\\Photoshop\\8.0\\PluginPath", "").data, "C:\\PS\\Plug-Ins");
     EXPECT_EQ(reg.Read(kLM, "Software\\Adobe\\Photoshop\\8.0\\PluginPath", "PluginPath").type, RegType::Missing);
 }
 
-TEST(MemoryRegistry, DeleteTreeTakesSubkeysButNotNamesharingSiblings) {
+TEST(MemoryRegistry, DeleteTreeTakesSubkeysButNotNamesharingSiblings)
+{
     MemoryRegistry reg;
     reg.SetString(kCU, "Software\\Tamsell\\Temp", "PS3", "C:\\PS3");
     reg.SetString(kCU, "Software\\Tamsell\\Temp\\Sub", "x", "y");

@@ -14,7 +14,8 @@ protected:
     LinuxFileSystem files{DriveMap(), tree.Root()};
 };
 
-TEST_F(ProfileFileTest, LookupFollowsTheWindowsProfileRules) {
+TEST_F(ProfileFileTest, LookupFollowsTheWindowsProfileRules)
+{
     tree.Write("setup.ini",
                "top=ignored\r\n"
                "[Options]\r\n"
@@ -48,15 +49,18 @@ TEST_F(ProfileFileTest, LookupFollowsTheWindowsProfileRules) {
         {"enabled", "photoshop", "0"},
         {"missing", "subdir", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(ini.ReadString(c.section, c.key), c.expected) << c.section << "/" << c.key;
+    for (const Case& c : cases)
+        EXPECT_EQ(ini.ReadString(c.section, c.key), c.expected) << c.section << "/" << c.key;
 }
 
-TEST_F(ProfileFileTest, KeysComeInFileOrderWithDuplicates) {
+TEST_F(ProfileFileTest, KeysComeInFileOrderWithDuplicates)
+{
     tree.Write("setup.ini", "[files]\nb=plugins\\*.8bf\n;x=1\na=readme.txt\nb=again\n[other]\nc=1\n");
     EXPECT_EQ(ProfileFile(files, "setup.ini").ReadKeys("FILES"), (std::vector<std::string>{"b", "a", "b"}));
 }
 
-TEST_F(ProfileFileTest, FileIsReadAfreshForEveryLookup) {
+TEST_F(ProfileFileTest, FileIsReadAfreshForEveryLookup)
+{
     const ProfileFile ini(files, "setup.ini");
     EXPECT_EQ(ini.ReadString("options", "subdir"), "");
     tree.Write("setup.ini", "[options]\nsubdir=one\n");

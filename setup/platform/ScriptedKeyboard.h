@@ -14,9 +14,11 @@ public:
     explicit ScriptedKeyboard(int pressFromPoll) : pressFromPoll_(pressFromPoll) {}
     explicit ScriptedKeyboard(std::function<bool(int poll)> script) : script_(std::move(script)) {}
 
-    bool EscapePressed() override {
+    bool EscapePressed() override
+    {
         ++polls_;
-        if (script_) return script_(polls_);
+        if (script_)
+            return script_(polls_);
         return pressFromPoll_ > 0 && polls_ >= pressFromPoll_;
     }
     int Polls() const { return polls_; }

@@ -14,12 +14,15 @@ namespace setup {
 // A temporary folder for test fixtures, removed with everything in it.
 class TempTree {
 public:
-    TempTree() {
+    TempTree()
+    {
         std::string pattern = (std::filesystem::temp_directory_path() / "setup-test-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("cannot create a temporary folder");
         root_ = pattern;
     }
-    ~TempTree() {
+    ~TempTree()
+    {
         std::error_code ec;
         std::filesystem::remove_all(root_, ec);
     }
@@ -31,28 +34,33 @@ public:
     // The root as a folder text ending in "/".
     std::string Folder() const { return root_.string() + "/"; }
 
-    std::filesystem::path Write(std::string_view relative, std::string_view content) const {
+    std::filesystem::path Write(std::string_view relative, std::string_view content) const
+    {
         const auto path = Path(relative);
         std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary | std::ios::trunc).write(content.data(),
-                                                                     static_cast<std::streamsize>(content.size()));
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(content.data(), static_cast<std::streamsize>(content.size()));
         return path;
     }
-    std::filesystem::path MakeDir(std::string_view relative) const {
+    std::filesystem::path MakeDir(std::string_view relative) const
+    {
         const auto path = Path(relative);
         std::filesystem::create_directories(path);
         return path;
     }
-    void Link(std::string_view relative, const std::filesystem::path& target) const {
+    void Link(std::string_view relative, const std::filesystem::path& target) const
+    {
         const auto path = Path(relative);
         std::filesystem::create_directories(path.parent_path());
         std::filesystem::create_symlink(target, path);
     }
-    std::string Read(std::string_view relative) const {
+    std::string Read(std::string_view relative) const
+    {
         std::ifstream in(Path(relative), std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
-    bool Exists(std::string_view relative) const {
+    bool Exists(std::string_view relative) const
+    {
         std::error_code ec;
         return std::filesystem::exists(std::filesystem::symlink_status(Path(relative), ec));
     }

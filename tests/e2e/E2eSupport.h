@@ -36,11 +36,14 @@ struct RunOutput {
 // Runs fxhost with the arguments; `env` entries are added to the child's
 // environment (name, value).
 inline RunOutput RunFxhost(const std::vector<std::string>& args,
-                           const std::vector<std::pair<std::string, std::string>>& env = {}) {
+                           const std::vector<std::pair<std::string, std::string>>& env = {})
+{
     int outPipe[2], errPipe[2];
-    if (pipe(outPipe) != 0 || pipe(errPipe) != 0) throw std::runtime_error("pipe failed");
+    if (pipe(outPipe) != 0 || pipe(errPipe) != 0)
+        throw std::runtime_error("pipe failed");
     pid_t pid = fork();
-    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid < 0)
+        throw std::runtime_error("fork failed");
     if (pid == 0) {
         dup2(outPipe[1], 1);
         dup2(errPipe[1], 2);
@@ -48,12 +51,14 @@ inline RunOutput RunFxhost(const std::vector<std::string>& args,
         close(outPipe[1]);
         close(errPipe[0]);
         close(errPipe[1]);
-        for (const auto& kv : env) setenv(kv.first.c_str(), kv.second.c_str(), 1);
+        for (const auto& kv : env)
+            setenv(kv.first.c_str(), kv.second.c_str(), 1);
         std::vector<char*> argv;
         std::string program = FXHOST_PATH;
         argv.push_back(program.data());
         std::vector<std::string> copy = args;
-        for (std::string& a : copy) argv.push_back(a.data());
+        for (std::string& a : copy)
+            argv.push_back(a.data());
         argv.push_back(nullptr);
         execv(program.c_str(), argv.data());
         _exit(127);
@@ -64,9 +69,11 @@ inline RunOutput RunFxhost(const std::vector<std::string>& args,
     pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
     int open = 2;
     while (open > 0) {
-        if (poll(fds, 2, -1) < 0) break;
+        if (poll(fds, 2, -1) < 0)
+            break;
         for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR)))
+                continue;
             char buf[4096];
             ssize_t n = read(fds[i].fd, buf, sizeof buf);
             if (n <= 0) {
@@ -89,12 +96,15 @@ inline std::string ModulePath(const std::string& name) { return std::string(FX_M
 // A fresh folder removed with everything in it at the end of the test.
 class TempDir {
 public:
-    TempDir() {
+    TempDir()
+    {
         std::string templ = (fs::temp_directory_path() / "fxe2e.XXXXXX").string();
-        if (!mkdtemp(templ.data())) throw std::runtime_error("mkdtemp failed");
+        if (!mkdtemp(templ.data()))
+            throw std::runtime_error("mkdtemp failed");
         path_ = templ;
     }
-    ~TempDir() {
+    ~TempDir()
+    {
         std::error_code ec;
         fs::remove_all(path_, ec);
     }
@@ -107,24 +117,30 @@ private:
     fs::path path_;
 };
 
-inline std::string ReadFile(const std::string& path) {
+inline std::string ReadFile(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path);
+    if (!in)
+        throw std::runtime_error("cannot read " + path);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-inline void WriteFile(const std::string& path, const std::string& bytes) {
+inline void WriteFile(const std::string& path, const std::string& bytes)
+{
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("cannot write " + path);
+    if (!out)
+        throw std::runtime_error("cannot write " + path);
 }
 
 inline bool FileExists(const std::string& path) { return fs::exists(path); }
 
 // Files in a folder, for checking that nothing was left behind.
-inline std::vector<std::string> ListFolder(const fs::path& folder) {
+inline std::vector<std::string> ListFolder(const fs::path& folder)
+{
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -141,28 +157,34 @@ struct PamImage {
 
     uint16_t& At(int x, int y, int c) { return samples[(static_cast<size_t>(y) * width + x) * depth + c]; }
     uint16_t At(int x, int y, int c) const { return samples[(static_cast<size_t>(y) * width + x) * depth + c]; }
-    bool operator==(const PamImage& o) const {
+    bool operator==(const PamImage& o) const
+    {
         return width == o.width && height == o.height && depth == o.depth && maxval == o.maxval &&
                tupleType == o.tupleType && samples == o.samples;
     }
 };
 
-inline int DepthOfTupleType(const std::string& type) {
+inline int DepthOfTupleType(const std::string& type)
+{
     std::string base = type;
     int extra = 0;
     if (base.size() > 6 && base.compare(base.size() - 6, 6, "_ALPHA") == 0) {
         base.resize(base.size() - 6);
         extra = 1;
     }
-    if (base == "GRAYSCALE") return 1 + extra;
-    if (base == "RGB" || base == "LAB") return 3 + extra;
-    if (base == "CMYK") return 4 + extra;
+    if (base == "GRAYSCALE")
+        return 1 + extra;
+    if (base == "RGB" || base == "LAB")
+        return 3 + extra;
+    if (base == "CMYK")
+        return 4 + extra;
     throw std::runtime_error("unknown tuple type " + type);
 }
 
 // A deterministic pattern of every sample value range, from its own
 // generator (state * 214013 + 2531011), so runs are repeatable.
-inline PamImage TestPattern(int width, int height, const std::string& tupleType, int maxval, uint32_t seed = 1) {
+inline PamImage TestPattern(int width, int height, const std::string& tupleType, int maxval, uint32_t seed = 1)
+{
     PamImage img;
     img.width = width;
     img.height = height;
@@ -184,13 +206,15 @@ inline PamImage TestPattern(int width, int height, const std::string& tupleType,
     return img;
 }
 
-inline std::string EncodePam(const PamImage& img) {
+inline std::string EncodePam(const PamImage& img)
+{
     std::ostringstream head;
     head << "P7\nWIDTH " << img.width << "\nHEIGHT " << img.height << "\nDEPTH " << img.depth << "\nMAXVAL "
          << img.maxval << "\nTUPLTYPE " << img.tupleType << "\nENDHDR\n";
     std::string bytes = head.str();
     for (uint16_t s : img.samples) {
-        if (img.maxval > 255) bytes.push_back(static_cast<char>(s >> 8));
+        if (img.maxval > 255)
+            bytes.push_back(static_cast<char>(s >> 8));
         bytes.push_back(static_cast<char>(s & 0xFF));
     }
     return bytes;
@@ -199,7 +223,8 @@ inline std::string EncodePam(const PamImage& img) {
 inline void WritePam(const std::string& path, const PamImage& img) { WriteFile(path, EncodePam(img)); }
 
 // Reads binary P5, P6 and P7 files.
-inline PamImage ReadPam(const std::string& path) {
+inline PamImage ReadPam(const std::string& path)
+{
     std::string bytes = ReadFile(path);
     std::istringstream in(bytes);
     std::string magic;
@@ -213,11 +238,16 @@ inline PamImage ReadPam(const std::string& path) {
     } else if (magic == "P7") {
         std::string key;
         while (in >> key && key != "ENDHDR") {
-            if (key == "WIDTH") in >> img.width;
-            else if (key == "HEIGHT") in >> img.height;
-            else if (key == "DEPTH") in >> img.depth;
-            else if (key == "MAXVAL") in >> img.maxval;
-            else if (key == "TUPLTYPE") in >> img.tupleType;
+            if (key == "WIDTH")
+                in >> img.width;
+            else if (key == "HEIGHT")
+                in >> img.height;
+            else if (key == "DEPTH")
+                in >> img.depth;
+            else if (key == "MAXVAL")
+                in >> img.maxval;
+            else if (key == "TUPLTYPE")
+                in >> img.tupleType;
         }
         in.get();
     } else {
@@ -226,7 +256,8 @@ inline PamImage ReadPam(const std::string& path) {
     size_t pos = static_cast<size_t>(in.tellg());
     const size_t count = static_cast<size_t>(img.width) * img.height * img.depth;
     const size_t bps = img.maxval > 255 ? 2 : 1;
-    if (bytes.size() < pos + count * bps) throw std::runtime_error(path + " is truncated");
+    if (bytes.size() < pos + count * bps)
+        throw std::runtime_error(path + " is truncated");
     img.samples.resize(count);
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + pos;
     for (size_t i = 0; i < count; ++i, p += bps)
@@ -240,13 +271,15 @@ struct LogLine {
     std::string kind;
     std::map<std::string, std::string> fields;
     std::string text;
-    bool Has(const std::string& key, const std::string& value) const {
+    bool Has(const std::string& key, const std::string& value) const
+    {
         auto it = fields.find(key);
         return it != fields.end() && it->second == value;
     }
 };
 
-inline std::vector<LogLine> ReadLog(const std::string& path) {
+inline std::vector<LogLine> ReadLog(const std::string& path)
+{
     std::vector<LogLine> lines;
     std::istringstream in(ReadFile(path));
     std::string text;
@@ -283,10 +316,12 @@ inline std::vector<LogLine> ReadLog(const std::string& path) {
 }
 
 // Lines of one kind ("call", "advance", "deliver", "progress", ...).
-inline std::vector<LogLine> LogOf(const std::vector<LogLine>& log, const std::string& kind) {
+inline std::vector<LogLine> LogOf(const std::vector<LogLine>& log, const std::string& kind)
+{
     std::vector<LogLine> out;
     for (const LogLine& l : log)
-        if (l.kind == kind) out.push_back(l);
+        if (l.kind == kind)
+            out.push_back(l);
     return out;
 }
 
@@ -299,9 +334,10 @@ struct ModeCase {
 
 inline void PrintTo(const ModeCase& m, std::ostream* os) { *os << m.name; }
 
-inline const std::vector<ModeCase>& AllModeCases() {
+inline const std::vector<ModeCase>& AllModeCases()
+{
     static const std::vector<ModeCase> cases = {
-        {"grey8", "GRAYSCALE", 255}, {"rgb8", "RGB", 255},   {"cmyk8", "CMYK", 255},    {"lab8", "LAB", 255},
+        {"grey8", "GRAYSCALE", 255},    {"rgb8", "RGB", 255},    {"cmyk8", "CMYK", 255},  {"lab8", "LAB", 255},
         {"grey16", "GRAYSCALE", 32768}, {"rgb16", "RGB", 32768}, {"lab16", "LAB", 32768}, {"cmyk16", "CMYK", 32768},
     };
     return cases;

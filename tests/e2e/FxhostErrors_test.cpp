@@ -20,7 +20,8 @@ std::string Pass() { return ModulePath("fxtest_passthrough"); }
 
 void WriteGoodInput(const TempDir& dir) { WritePam(dir / "in.pam", TestPattern(8, 6, "RGB", 255)); }
 
-const std::vector<BadInput>& Cases() {
+const std::vector<BadInput>& Cases()
+{
     static const std::vector<BadInput> cases = {
         {"missing_module",
          [](const TempDir& d, std::vector<std::string>* a) {
@@ -76,7 +77,8 @@ const std::vector<BadInput>& Cases() {
          [](const TempDir& d, std::vector<std::string>* a) {
              WriteGoodInput(d);
              RunOutput r = RunFxhost({"run", Pass(), d / "in.pam", d / "full.png"});
-             if (r.exitCode != 0) throw std::runtime_error(r.err);
+             if (r.exitCode != 0)
+                 throw std::runtime_error(r.err);
              std::string bytes = ReadFile(d / "full.png");
              WriteFile(d / "in.png", bytes.substr(0, bytes.size() / 2));
              std::filesystem::remove(d / "in.pam");
@@ -130,7 +132,8 @@ class BadInputs : public ::testing::TestWithParam<BadInput> {};
 
 void PrintTo(const BadInput& b, std::ostream* os) { *os << b.name; }
 
-TEST_P(BadInputs, OneLineErrorAndNoOutput) {
+TEST_P(BadInputs, OneLineErrorAndNoOutput)
+{
     const BadInput& c = GetParam();
     TempDir dir;
     std::vector<std::string> args;
@@ -151,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P(Fxhost, BadInputs, ::testing::ValuesIn(Cases()),
 
 // A failing write (a folder where the output file should go) leaves no
 // temporary file beside it.
-TEST(FxhostOutput, FailedWriteLeavesNothing) {
+TEST(FxhostOutput, FailedWriteLeavesNothing)
+{
     TempDir dir;
     WriteGoodInput(dir);
     std::filesystem::create_directory(dir / "out.pam");
@@ -163,7 +167,8 @@ TEST(FxhostOutput, FailedWriteLeavesNothing) {
     EXPECT_EQ(names, (std::vector<std::string>{"in.pam", "out.pam"}));
 }
 
-TEST(FxhostInfo, PrintsTheRegistrationRecord) {
+TEST(FxhostInfo, PrintsTheRegistrationRecord)
+{
     RunOutput run = RunFxhost({"info", Pass()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     for (const char* line : {"kind: 8BFM\n", "entry: PluginMain (found PluginMain)\n", "menu: Test Pass-Through...\n",
@@ -177,7 +182,8 @@ TEST(FxhostInfo, PrintsTheRegistrationRecord) {
     EXPECT_NE(missing.out.find("entry: MissingMain (missing)"), std::string::npos) << missing.out;
 }
 
-TEST(FxhostHelp, DocumentsTheSixteenBitRule) {
+TEST(FxhostHelp, DocumentsTheSixteenBitRule)
+{
     RunOutput run = RunFxhost({"--help"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.out.find("(file * 32768 + 32767) / 65535"), std::string::npos);

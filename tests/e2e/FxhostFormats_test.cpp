@@ -12,7 +12,8 @@ namespace {
 
 std::string Pass() { return ModulePath("fxtest_passthrough"); }
 
-RunOutput PassThrough(const std::string& in, const std::string& out, std::vector<std::string> extra = {}) {
+RunOutput PassThrough(const std::string& in, const std::string& out, std::vector<std::string> extra = {})
+{
     std::vector<std::string> args = {"run"};
     args.insert(args.end(), extra.begin(), extra.end());
     args.insert(args.end(), {Pass(), in, out});
@@ -20,7 +21,8 @@ RunOutput PassThrough(const std::string& in, const std::string& out, std::vector
 }
 
 // Smooth content, so lossy files stay close.
-PamImage Smooth(int w, int h, const std::string& type, int maxval) {
+PamImage Smooth(int w, int h, const std::string& type, int maxval)
+{
     PamImage img = TestPattern(w, h, type, maxval);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
@@ -37,7 +39,8 @@ struct FormatCase {
 
 void PrintTo(const FormatCase& f, std::ostream* os) { *os << f.ext << "_" << f.mode.name; }
 
-std::vector<FormatCase> FormatCases() {
+std::vector<FormatCase> FormatCases()
+{
     std::vector<FormatCase> cases;
     for (const ModeCase& m : AllModeCases()) {
         std::string t = m.tupleType;
@@ -47,14 +50,16 @@ std::vector<FormatCase> FormatCases() {
             cases.push_back({"png", m, 0});
             cases.push_back({m.maxval == 255 ? "pnm" : "ppm", m, 0});
         }
-        if (m.maxval == 255 && t != "LAB") cases.push_back({"jpg", m, 6});
+        if (m.maxval == 255 && t != "LAB")
+            cases.push_back({"jpg", m, 6});
     }
     return cases;
 }
 
 class FormatRoundTrip : public ::testing::TestWithParam<FormatCase> {};
 
-TEST_P(FormatRoundTrip, WrittenAndReadBack) {
+TEST_P(FormatRoundTrip, WrittenAndReadBack)
+{
     const FormatCase& f = GetParam();
     TempDir dir;
     PamImage in = f.tolerance ? Smooth(40, 24, f.mode.tupleType, f.mode.maxval)
@@ -74,17 +79,18 @@ TEST_P(FormatRoundTrip, WrittenAndReadBack) {
         EXPECT_TRUE(back.samples == in.samples);
     } else {
         int worst = 0;
-        for (size_t i = 0; i < in.samples.size(); ++i) worst = std::max(worst, std::abs(back.samples[i] - in.samples[i]));
+        for (size_t i = 0; i < in.samples.size(); ++i)
+            worst = std::max(worst, std::abs(back.samples[i] - in.samples[i]));
         EXPECT_LE(worst, f.tolerance);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Fxhost, FormatRoundTrip, ::testing::ValuesIn(FormatCases()), [](const auto& info) {
-    return std::string(info.param.ext) + "_" + info.param.mode.name;
-});
+INSTANTIATE_TEST_SUITE_P(Fxhost, FormatRoundTrip, ::testing::ValuesIn(FormatCases()),
+                         [](const auto& info) { return std::string(info.param.ext) + "_" + info.param.mode.name; });
 
 // Every host value 0..32768 written to a 16-bit file and read back is unchanged.
-TEST(SixteenBit, EveryHostValueSurvivesTiffAndPng) {
+TEST(SixteenBit, EveryHostValueSurvivesTiffAndPng)
+{
     for (const char* ext : {"tif", "png"}) {
         TempDir dir;
         PamImage in;
@@ -94,7 +100,8 @@ TEST(SixteenBit, EveryHostValueSurvivesTiffAndPng) {
         in.maxval = 32768;
         in.tupleType = "GRAYSCALE";
         in.samples.resize(static_cast<size_t>(in.width) * in.height);
-        for (size_t i = 0; i < in.samples.size(); ++i) in.samples[i] = static_cast<uint16_t>(i % 32769);
+        for (size_t i = 0; i < in.samples.size(); ++i)
+            in.samples[i] = static_cast<uint16_t>(i % 32769);
         WritePam(dir / "in.pam", in);
         const std::string mid = dir / (std::string("mid.") + ext);
         ASSERT_EQ(PassThrough(dir / "in.pam", mid).exitCode, 0);
@@ -104,30 +111,39 @@ TEST(SixteenBit, EveryHostValueSurvivesTiffAndPng) {
     }
 }
 
-bool HaveImageMagick() { return std::system("command -v convert >/dev/null 2>&1 && command -v identify >/dev/null 2>&1") == 0; }
+bool HaveImageMagick()
+{
+    return std::system("command -v convert >/dev/null 2>&1 && command -v identify >/dev/null 2>&1") == 0;
+}
 
-std::string Shell(const std::string& command) {
+std::string Shell(const std::string& command)
+{
     std::string out;
     FILE* p = popen(command.c_str(), "r");
-    if (!p) return out;
+    if (!p)
+        return out;
     char buf[256];
-    while (std::fgets(buf, sizeof buf, p)) out += buf;
+    while (std::fgets(buf, sizeof buf, p))
+        out += buf;
     pclose(p);
     return out;
 }
 
 // Files made by another program are read with the documented ranges, and
 // the files fxhost writes are understood by it.
-TEST(OtherPrograms, FilesAreInterchangeable) {
-    if (!HaveImageMagick()) GTEST_SKIP() << "ImageMagick not installed";
+TEST(OtherPrograms, FilesAreInterchangeable)
+{
+    if (!HaveImageMagick())
+        GTEST_SKIP() << "ImageMagick not installed";
     TempDir dir;
     struct Case {
         const char* file;
-        const char* make;        // convert arguments before the file
+        const char* make;  // convert arguments before the file
         const char* tupleType;
         int maxval;
     } cases[] = {
-        {"g16.png", "-size 8x4 xc:white -depth 16 -define png:bit-depth=16 -define png:color-type=0", "GRAYSCALE", 32768},
+        {"g16.png", "-size 8x4 xc:white -depth 16 -define png:bit-depth=16 -define png:color-type=0", "GRAYSCALE",
+         32768},
         {"rgb8.png", "-size 8x4 xc:white -depth 8 -define png:color-type=2", "RGB", 255},
         {"rgb16.tif", "-size 8x4 xc:white -depth 16 -type TrueColor", "RGB", 32768},
         {"cmyk8.tif", "-size 8x4 xc:white -colorspace CMYK -depth 8", "CMYK", 255},
@@ -143,7 +159,8 @@ TEST(OtherPrograms, FilesAreInterchangeable) {
         EXPECT_EQ(img.tupleType, c.tupleType) << c.file;
         EXPECT_EQ(img.maxval, c.maxval) << c.file;
         // White: full value, or no ink (the host's CMYK 255) for CMYK.
-        for (int ch = 0; ch < img.depth; ++ch) EXPECT_NEAR(img.At(3, 2, ch), c.maxval, c.maxval / 100) << c.file;
+        for (int ch = 0; ch < img.depth; ++ch)
+            EXPECT_NEAR(img.At(3, 2, ch), c.maxval, c.maxval / 100) << c.file;
     }
     // A palette with transparency becomes RGB with a transparency plane.
     std::string palette = dir / "palette.png";
@@ -163,11 +180,8 @@ TEST(OtherPrograms, FilesAreInterchangeable) {
         const char* out;
         const char* expect;
     } written[] = {
-        {"LAB", "lab.tif", "CIELab"},
-        {"CMYK", "cmyk.tif", "CMYK"},
-        {"CMYK", "cmyk.jpg", "CMYK"},
-        {"RGB", "rgb.png", "sRGB"},
-        {"GRAYSCALE", "grey.jpg", "Gray"},
+        {"LAB", "lab.tif", "CIELab"}, {"CMYK", "cmyk.tif", "CMYK"},      {"CMYK", "cmyk.jpg", "CMYK"},
+        {"RGB", "rgb.png", "sRGB"},   {"GRAYSCALE", "grey.jpg", "Gray"},
     };
     for (const Written& w : written) {
         WritePam(dir / "src.pam", TestPattern(8, 4, w.in, 255));
@@ -178,7 +192,8 @@ TEST(OtherPrograms, FilesAreInterchangeable) {
 }
 
 // --mode converts the file's image into the mode the module runs in.
-TEST(ModeOption, ConvertsTheImage) {
+TEST(ModeOption, ConvertsTheImage)
+{
     TempDir dir;
     PamImage in;
     in.width = 3;

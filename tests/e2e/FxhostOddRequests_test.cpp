@@ -20,7 +20,8 @@ void PrintTo(const Variant& v, std::ostream* os) { *os << v.name; }
 
 class OddRequests : public ::testing::TestWithParam<std::tuple<ModeCase, Variant>> {};
 
-TEST_P(OddRequests, DeliveredAsDocumented) {
+TEST_P(OddRequests, DeliveredAsDocumented)
+{
     const auto& [mode, v] = GetParam();
     TempDir dir;
     const std::string type = std::string(mode.tupleType) + (v.alpha ? "_ALPHA" : "");
@@ -40,21 +41,23 @@ TEST_P(OddRequests, DeliveredAsDocumented) {
     std::vector<LogLine> advances = LogOf(ReadLog(dir / "log.txt"), "advance");
     EXPECT_GE(advances.size(), v.mask ? 14u : 12u);
     int refused = 0;
-    for (const LogLine& l : advances) refused += l.Has("result", "0") ? 0 : 1;
+    for (const LogLine& l : advances)
+        refused += l.Has("result", "0") ? 0 : 1;
     EXPECT_EQ(refused, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AllModes, OddRequests,
-    ::testing::Combine(::testing::ValuesIn(AllModeCases()),
-                       ::testing::ValuesIn(std::vector<Variant>{
-                           {"plain", {}, false, false},
-                           {"alpha_and_mask", {}, true, true},
-                           {"no_bigdoc", {"--no-bigdoc"}, false, true},
-                           {"odd_buffers", {"--row-pad", "5", "--misalign", "3"}, true, false},
-                           {"zero_strides", {"--zero-strides"}, false, false},
-                           {"no_alternate_layouts", {"--no-alternate-layouts"}, false, false},
-                       })),
-    [](const auto& info) { return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name; });
+INSTANTIATE_TEST_SUITE_P(AllModes, OddRequests,
+                         ::testing::Combine(::testing::ValuesIn(AllModeCases()),
+                                            ::testing::ValuesIn(std::vector<Variant>{
+                                                {"plain", {}, false, false},
+                                                {"alpha_and_mask", {}, true, true},
+                                                {"no_bigdoc", {"--no-bigdoc"}, false, true},
+                                                {"odd_buffers", {"--row-pad", "5", "--misalign", "3"}, true, false},
+                                                {"zero_strides", {"--zero-strides"}, false, false},
+                                                {"no_alternate_layouts", {"--no-alternate-layouts"}, false, false},
+                                            })),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
 
 }  // namespace

@@ -18,7 +18,8 @@ struct Delivery {
 
 void PrintTo(const Delivery& d, std::ostream* os) { *os << d.name; }
 
-const std::vector<Delivery>& Deliveries() {
+const std::vector<Delivery>& Deliveries()
+{
     static const std::vector<Delivery> d = {
         {"interleaved", "0", {}, "0", "32"},
         {"rows_of_planes", "2", {}, "2", "32"},
@@ -35,7 +36,8 @@ const std::vector<Delivery>& Deliveries() {
 
 class PassThrough : public ::testing::TestWithParam<std::tuple<ModeCase, Delivery>> {};
 
-TEST_P(PassThrough, OutputIsByteIdentical) {
+TEST_P(PassThrough, OutputIsByteIdentical)
+{
     const auto& [mode, delivery] = GetParam();
     TempDir dir;
     PamImage input = TestPattern(45, 31, mode.tupleType, mode.maxval, 7);
@@ -64,14 +66,15 @@ INSTANTIATE_TEST_SUITE_P(AllModes, PassThrough,
                          });
 
 // The transparency plane travels with the colour planes.
-TEST(PassThroughAlpha, TransparencyPlaneIsKept) {
+TEST(PassThroughAlpha, TransparencyPlaneIsKept)
+{
     for (const char* type : {"RGB_ALPHA", "GRAYSCALE_ALPHA", "CMYK_ALPHA", "LAB_ALPHA"}) {
         for (int maxval : {255, 32768}) {
             TempDir dir;
             WritePam(dir / "in.pam", TestPattern(20, 9, type, maxval, 3));
-            RunOutput run = RunFxhost({"run", "--tile", "8,4", ModulePath("fxtest_passthrough"), dir / "in.pam",
-                                       dir / "out.pam"},
-                                      {{"FXTEST_LAYOUT", "5"}});
+            RunOutput run =
+                RunFxhost({"run", "--tile", "8,4", ModulePath("fxtest_passthrough"), dir / "in.pam", dir / "out.pam"},
+                          {{"FXTEST_LAYOUT", "5"}});
             ASSERT_EQ(run.exitCode, 0) << type << " " << run.err;
             EXPECT_EQ(ReadFile(dir / "out.pam"), ReadFile(dir / "in.pam")) << type << " " << maxval;
         }
@@ -80,7 +83,8 @@ TEST(PassThroughAlpha, TransparencyPlaneIsKept) {
 
 // Tiles cover the filter rectangle row by row; pixels outside it keep their
 // values even though the module copies whole tiles.
-TEST(PassThroughTiles, FilterRectangleAndProgress) {
+TEST(PassThroughTiles, FilterRectangleAndProgress)
+{
     TempDir dir;
     WritePam(dir / "in.pam", TestPattern(30, 20, "RGB", 255));
     RunOutput run = RunFxhost({"run", "--log", dir / "log.txt", "--tile", "10,8", "--filter-rect", "5,4,20,12",
@@ -89,13 +93,15 @@ TEST(PassThroughTiles, FilterRectangleAndProgress) {
     EXPECT_EQ(ReadFile(dir / "out.pam"), ReadFile(dir / "in.pam"));
     std::vector<LogLine> log = ReadLog(dir / "log.txt");
     std::vector<std::string> outs;
-    for (const LogLine& l : LogOf(log, "deliver")) outs.push_back(l.fields.at("out"));
+    for (const LogLine& l : LogOf(log, "deliver"))
+        outs.push_back(l.fields.at("out"));
     EXPECT_EQ(outs, (std::vector<std::string>{"5,4,15,12", "15,4,25,12", "5,12,15,16", "15,12,25,16"}));
     std::vector<LogLine> progress = LogOf(log, "progress");
     ASSERT_FALSE(progress.empty());
     EXPECT_EQ(progress.back().fields.at("done"), progress.back().fields.at("total"));
     std::vector<std::string> calls;
-    for (const LogLine& l : LogOf(log, "call")) calls.push_back(l.fields.at("selector"));
+    for (const LogLine& l : LogOf(log, "call"))
+        calls.push_back(l.fields.at("selector"));
     EXPECT_EQ(calls, (std::vector<std::string>{"parameters", "prepare", "start", "continue", "continue", "continue",
                                                "continue", "finish"}));
 }

@@ -10,9 +10,11 @@ namespace {
 
 std::string Pass() { return ModulePath("fxtest_passthrough"); }
 
-std::vector<std::string> Calls(const std::vector<LogLine>& log) {
+std::vector<std::string> Calls(const std::vector<LogLine>& log)
+{
     std::vector<std::string> calls;
-    for (const LogLine& l : LogOf(log, "call")) calls.push_back(l.fields.at("selector") + "=" + l.fields.at("result"));
+    for (const LogLine& l : LogOf(log, "call"))
+        calls.push_back(l.fields.at("selector") + "=" + l.fields.at("result"));
     return calls;
 }
 
@@ -27,7 +29,8 @@ void PrintTo(const Failure& f, std::ostream* os) { *os << f.name; }
 
 class HostFailures : public ::testing::TestWithParam<Failure> {};
 
-TEST_P(HostFailures, ResultCodeLogAndNoOutput) {
+TEST_P(HostFailures, ResultCodeLogAndNoOutput)
+{
     const Failure& f = GetParam();
     TempDir dir;
     WritePam(dir / "in.pam", TestPattern(40, 20, "RGB", 255));
@@ -59,10 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
          {"--fail-advance", "3"},
          {"parameters=0", "prepare=0", "start=0", "continue=0", "continue=0"},
          "continue returned -108 (memFullErr)"},
-        {"fail_alloc_1",
-         {"--fail-alloc", "1"},
-         {"parameters=-108"},
-         "parameters returned -108 (memFullErr)"},
+        {"fail_alloc_1", {"--fail-alloc", "1"}, {"parameters=-108"}, "parameters returned -108 (memFullErr)"},
         {"too_few_handle_procs",
          {"--handle-procs", "4"},
          {"parameters=-30100"},
@@ -70,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(FxhostResults, AbortAndFailuresAreLogged) {
+TEST(FxhostResults, AbortAndFailuresAreLogged)
+{
     TempDir dir;
     WritePam(dir / "in.pam", TestPattern(40, 20, "RGB", 255));
     RunFxhost({"run", "--log", dir / "abort.txt", "--tile", "10,10", "--abort-after", "2", Pass(), dir / "in.pam",
@@ -95,7 +96,8 @@ TEST(FxhostResults, AbortAndFailuresAreLogged) {
 
 // Data handle and descriptor go to files and come back on the next run,
 // as a recorded action does.
-TEST(FxhostState, DataAndDescriptorPersist) {
+TEST(FxhostState, DataAndDescriptorPersist)
+{
     TempDir dir;
     WritePam(dir / "in.pam", TestPattern(12, 9, "GRAYSCALE", 255));
     RunOutput first = RunFxhost({"run", "--data-out", dir / "data.bin", "--descriptor-out", dir / "desc.txt", Pass(),
@@ -116,12 +118,14 @@ TEST(FxhostState, DataAndDescriptorPersist) {
     // The module read both recorded items before it disposed the descriptor.
     std::vector<std::string> read;
     for (const LogLine& l : LogOf(log, "descriptor"))
-        if (l.fields.count("get")) read.push_back(l.fields.at("key") + " " + l.fields.at("type"));
+        if (l.fields.count("get"))
+            read.push_back(l.fields.at("key") + " " + l.fields.at("type"));
     EXPECT_EQ(read, (std::vector<std::string>{"dRes long", "p000 TEXT"}));
     EXPECT_EQ(ReadFile(dir / "out2.pam"), ReadFile(dir / "in.pam"));
 }
 
-TEST(FxhostState, ParametersHandleRoundTrips) {
+TEST(FxhostState, ParametersHandleRoundTrips)
+{
     TempDir dir;
     WritePam(dir / "in.pam", TestPattern(6, 5, "RGB", 255));
     std::string bytes("\x01\x02\x00\xff params", 11);
@@ -132,7 +136,8 @@ TEST(FxhostState, ParametersHandleRoundTrips) {
     EXPECT_EQ(ReadFile(dir / "params2.bin"), bytes);
 }
 
-TEST(FxhostState, StateFilesLeaveOtherFilesBesideThemAlone) {
+TEST(FxhostState, StateFilesLeaveOtherFilesBesideThemAlone)
+{
     TempDir dir;
     WritePam(dir / "in.pam", TestPattern(6, 5, "RGB", 255));
     WriteFile(dir / "params.bin", "params");
@@ -144,11 +149,12 @@ TEST(FxhostState, StateFilesLeaveOtherFilesBesideThemAlone) {
     EXPECT_EQ(ReadFile(dir / "params2.bin.tmp"), "the user's own file");
 }
 
-TEST(FxhostLeaks, ForgottenHandleIsReported) {
+TEST(FxhostLeaks, ForgottenHandleIsReported)
+{
     TempDir dir;
     WritePam(dir / "in.pam", TestPattern(6, 5, "RGB", 255));
-    RunOutput run = RunFxhost({"run", "--log", dir / "log.txt", Pass(), dir / "in.pam", dir / "out.pam"},
-                              {{"FXTEST_LEAK", "1"}});
+    RunOutput run =
+        RunFxhost({"run", "--log", dir / "log.txt", Pass(), dir / "in.pam", dir / "out.pam"}, {{"FXTEST_LEAK", "1"}});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.err.find("1 handle(s) not disposed: id=2 size=16"), std::string::npos) << run.err;
     std::vector<LogLine> leaks = LogOf(ReadLog(dir / "log.txt"), "leak");

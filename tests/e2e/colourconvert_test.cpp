@@ -15,7 +15,8 @@ std::string ColourModule() { return ModulePath("fxtest_colourconvert"); }
 
 RunOutput RunModule(const std::string& module, const std::string& in, const std::string& out,
                     std::vector<std::string> options = {},
-                    const std::vector<std::pair<std::string, std::string>>& env = {}) {
+                    const std::vector<std::pair<std::string, std::string>>& env = {})
+{
     std::vector<std::string> args = {"run"};
     args.insert(args.end(), options.begin(), options.end());
     args.insert(args.end(), {module, in, out});
@@ -26,7 +27,8 @@ RunOutput RunModule(const std::string& module, const std::string& in, const std:
 // RGB mode, then that result read in the file's mode, both times passed
 // through unchanged.
 PamImage ReferenceRoundTrip(const TempDir& dir, const std::string& in, const std::string& rgbMode,
-                            const std::string& mode) {
+                            const std::string& mode)
+{
     const std::string pass = ModulePath("fxtest_passthrough");
     RunOutput a = RunModule(pass, in, dir / "rgb.pam", {"--mode", rgbMode});
     EXPECT_EQ(a.exitCode, 0) << a.err;
@@ -47,7 +49,8 @@ void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.mode; }
 
 class ColourRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 
-TEST_P(ColourRoundTrip, TiffToRgbPlanesAndBackEqualsTheHostsOwnConversion) {
+TEST_P(ColourRoundTrip, TiffToRgbPlanesAndBackEqualsTheHostsOwnConversion)
+{
     const RoundTripCase& c = GetParam();
     TempDir dir;
     const PamImage source = TestPattern(37, 11, c.tupleType, c.maxval, 7);
@@ -72,8 +75,10 @@ TEST_P(ColourRoundTrip, TiffToRgbPlanesAndBackEqualsTheHostsOwnConversion) {
         EXPECT_TRUE(l.fields.count(kind)) << l.text;
         EXPECT_TRUE(l.Has("result", "0")) << l.text;
         EXPECT_TRUE(l.Has("count", "37")) << l.text;
-        if (l.Has("src", std::to_string(c.space)) && l.Has("dst", "0")) ++toRgb;
-        if (l.Has("src", "0") && l.Has("dst", std::to_string(c.space))) ++fromRgb;
+        if (l.Has("src", std::to_string(c.space)) && l.Has("dst", "0"))
+            ++toRgb;
+        if (l.Has("src", "0") && l.Has("dst", std::to_string(c.space)))
+            ++fromRgb;
     }
     EXPECT_EQ(toRgb, 11);
     EXPECT_EQ(fromRgb, 11);
@@ -88,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, ColourRoundTrip,
 
 // fxhost's suite refuses counts it cannot hold; a row of 40000 pixels must
 // reach it in pieces and still come back whole.
-TEST(ColourConvertE2e, RowsWiderThanTheSuiteCountAreConvertedInPieces) {
+TEST(ColourConvertE2e, RowsWiderThanTheSuiteCountAreConvertedInPieces)
+{
     TempDir dir;
     WritePam(dir / "wide.pam", TestPattern(40000, 2, "CMYK", 255, 3));
     RunOutput run = RunModule(ColourModule(), dir / "wide.pam", dir / "out.pam", {"--log", dir / "log.txt"});
@@ -100,42 +106,49 @@ TEST(ColourConvertE2e, RowsWiderThanTheSuiteCountAreConvertedInPieces) {
     }
     const std::vector<std::string> row = {"32767", "7233"};
     std::vector<std::string> expected;
-    for (int i = 0; i < 4; ++i) expected.insert(expected.end(), row.begin(), row.end());  // 2 rows, both ways
+    for (int i = 0; i < 4; ++i)
+        expected.insert(expected.end(), row.begin(), row.end());  // 2 rows, both ways
     EXPECT_EQ(counts, expected);
     EXPECT_TRUE(ReadPam(dir / "out.pam") == ReferenceRoundTrip(dir, dir / "wide.pam", "rgb8", "cmyk8"));
 }
 
 // Eight-bit images through 16-bit RGB planes: the conversion widens and
 // narrows around the host's 16-bit conversion.
-TEST(ColourConvertE2e, EightBitImageThroughSixteenBitPlanes) {
+TEST(ColourConvertE2e, EightBitImageThroughSixteenBitPlanes)
+{
     TempDir dir;
     PamImage grey;
     grey.width = 256;
     grey.height = 1;
     grey.depth = 1;
     grey.tupleType = "GRAYSCALE";
-    for (int v = 0; v < 256; ++v) grey.samples.push_back(static_cast<uint16_t>(v));
+    for (int v = 0; v < 256; ++v)
+        grey.samples.push_back(static_cast<uint16_t>(v));
     WritePam(dir / "grey.pam", grey);
     RunOutput run = RunModule(ColourModule(), dir / "grey.pam", dir / "out.pam", {"--log", dir / "log.txt"},
                               {{"FXTEST_PLANE_KIND", "2"}});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    for (const LogLine& l : LogOf(ReadLog(dir / "log.txt"), "colourspace")) EXPECT_TRUE(l.fields.count("convert16")) << l.text;
+    for (const LogLine& l : LogOf(ReadLog(dir / "log.txt"), "colourspace"))
+        EXPECT_TRUE(l.fields.count("convert16")) << l.text;
     // Grey survives RGB within the truncation of the two scalings.
     const PamImage out = ReadPam(dir / "out.pam");
     ASSERT_EQ(out.samples.size(), 256u);
-    for (int v = 0; v < 256; ++v) EXPECT_NEAR(out.samples[v], v, 1) << v;
+    for (int v = 0; v < 256; ++v)
+        EXPECT_NEAR(out.samples[v], v, 1) << v;
 }
 
 // The report the module writes at Start, as key -> value.
 std::map<std::string, std::string> RunReport(const TempDir& dir, std::vector<std::string> options,
-                                             const std::string& input = "") {
+                                             const std::string& input = "")
+{
     std::string in = input;
     if (in.empty()) {
         in = dir / "small.pam";
         WritePam(in, TestPattern(6, 4, "RGB", 255));
     }
     options.insert(options.end(), {"--log", dir / "log.txt"});
-    RunOutput run = RunModule(ColourModule(), in, dir / "out.pam", options, {{"FXTEST_COLOUR_REPORT", dir / "report.txt"}});
+    RunOutput run =
+        RunModule(ColourModule(), in, dir / "out.pam", options, {{"FXTEST_COLOUR_REPORT", dir / "report.txt"}});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     std::map<std::string, std::string> report;
     std::istringstream lines(ReadFile(dir / "report.txt"));
@@ -147,7 +160,8 @@ std::map<std::string, std::string> RunReport(const TempDir& dir, std::vector<std
     return report;
 }
 
-TEST(ColourConvertE2e, PickerAndConversionResultsThroughTheHost) {
+TEST(ColourConvertE2e, PickerAndConversionResultsThroughTheHost)
+{
     struct Case {
         std::vector<std::string> options;
         std::string pick, convertCode, unknown;
@@ -177,7 +191,8 @@ TEST(ColourConvertE2e, PickerAndConversionResultsThroughTheHost) {
     }
 }
 
-TEST(ColourConvertE2e, PixelDisplayReachesTheHost) {
+TEST(ColourConvertE2e, PixelDisplayReachesTheHost)
+{
     TempDir dir;
     RunReport(dir, {});
     const auto display = LogOf(ReadLog(dir / "log.txt"), "display");
@@ -194,27 +209,30 @@ enum class ExifDamage { kNone, kLoop, kHugeCount };
 // the Exif directory holding ISO 400. kLoop links both back to IFD0;
 // kHugeCount gives the model a count that, added to its offset, wraps to 8
 // in 32 bits.
-std::string ExifBlock(ExifDamage damage) {
+std::string ExifBlock(ExifDamage damage)
+{
     const bool loop = damage == ExifDamage::kLoop;
     const uint32_t modelCount = damage == ExifDamage::kHugeCount ? 0xFFFFFFD0u : 8;
     std::string b = {'I', 'I', 42, 0, 8, 0, 0, 0};
     auto put16 = [&b](uint16_t v) { b.push_back(char(v & 0xFF)), b.push_back(char(v >> 8)); };
     auto put32 = [&b](uint32_t v) {
-        for (int i = 0; i < 4; ++i) b.push_back(char((v >> (8 * i)) & 0xFF));
+        for (int i = 0; i < 4; ++i)
+            b.push_back(char((v >> (8 * i)) & 0xFF));
     };
     const uint32_t exif = 8 + 2 + 24 + 4, model = exif + 2 + 12 + 4;
-    put16(2);                                            // IFD0 at 8
+    put16(2);                                                  // IFD0 at 8
     put16(0x0110), put16(2), put32(modelCount), put32(model);  // model at `model`
-    put16(0x8769), put16(4), put32(1), put32(exif);      // Exif directory
+    put16(0x8769), put16(4), put32(1), put32(exif);            // Exif directory
     put32(loop ? 8 : 0);
-    put16(1);                                            // Exif directory
+    put16(1);  // Exif directory
     put16(0x8827), put16(3), put32(1), put16(400), put16(0);
     put32(loop ? 8 : 0);
     b += std::string("Cam 5D2\0", 8);
     return b;
 }
 
-TEST(ColourConvertE2e, ImageInformationFromTheDocumentsExifAndTitle) {
+TEST(ColourConvertE2e, ImageInformationFromTheDocumentsExifAndTitle)
+{
     TempDir dir;
     WriteFile(dir / "exif.bin", ExifBlock(ExifDamage::kNone));
     auto report = RunReport(dir, {"--exif", dir / "exif.bin", "--title", "C:\\Fotos\\sommer.tif"});
@@ -226,7 +244,8 @@ TEST(ColourConvertE2e, ImageInformationFromTheDocumentsExifAndTitle) {
     EXPECT_EQ(LogOf(ReadLog(dir / "log.txt"), "leak").size(), 0u);
 }
 
-TEST(ColourConvertE2e, LoopingExifDirectoriesEndQuietly) {
+TEST(ColourConvertE2e, LoopingExifDirectoriesEndQuietly)
+{
     TempDir dir;
     WriteFile(dir / "exif.bin", ExifBlock(ExifDamage::kLoop));
     auto report = RunReport(dir, {"--exif", dir / "exif.bin"});
@@ -234,7 +253,8 @@ TEST(ColourConvertE2e, LoopingExifDirectoriesEndQuietly) {
     EXPECT_EQ(report["model"], "Cam 5D2");
 }
 
-TEST(ColourConvertE2e, ExifValuesReachingPastTheBlockAreLeftEmpty) {
+TEST(ColourConvertE2e, ExifValuesReachingPastTheBlockAreLeftEmpty)
+{
     TempDir dir;
     WriteFile(dir / "exif.bin", ExifBlock(ExifDamage::kHugeCount));
     auto report = RunReport(dir, {"--exif", dir / "exif.bin"});
@@ -242,7 +262,8 @@ TEST(ColourConvertE2e, ExifValuesReachingPastTheBlockAreLeftEmpty) {
     EXPECT_EQ(report["model"], "");
 }
 
-TEST(ColourConvertE2e, WithoutExifOnlyTheTitleAndSizeAreKnown) {
+TEST(ColourConvertE2e, WithoutExifOnlyTheTitleAndSizeAreKnown)
+{
     TempDir dir;
     const std::string in = dir / "holiday.pam";
     WritePam(in, TestPattern(9, 3, "RGB", 255));
@@ -253,13 +274,13 @@ TEST(ColourConvertE2e, WithoutExifOnlyTheTitleAndSizeAreKnown) {
     EXPECT_EQ(report["size"], "9x3");
 }
 
-
-TEST(ColourConvertE2e, ExifComesFromTheImageFileItself) {
+TEST(ColourConvertE2e, ExifComesFromTheImageFileItself)
+{
     TempDir dir;
     // A JPEG written by the host, then given an APP1 EXIF segment after its start mark.
     WritePam(dir / "small.pam", TestPattern(6, 4, "RGB", 255));
-    RunOutput made = RunFxhost({"run", std::string(FX_MODULE_DIR) + "/fxtest_passthrough.so", dir / "small.pam",
-                                dir / "plain.jpg"});
+    RunOutput made =
+        RunFxhost({"run", std::string(FX_MODULE_DIR) + "/fxtest_passthrough.so", dir / "small.pam", dir / "plain.jpg"});
     ASSERT_EQ(made.exitCode, 0) << made.err;
     const std::string jpeg = ReadFile(dir / "plain.jpg");
     const std::string body = std::string("Exif\0\0", 6) + ExifBlock(ExifDamage::kNone);

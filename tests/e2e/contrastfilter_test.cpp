@@ -27,9 +27,9 @@ struct Plugin {
 };
 
 const Plugin kPlugins[] = {
-    {"tonefx29", "Contrast Filter: Green..."}, {"tonefx33", "Contrast Filter: Yellow..."},
+    {"tonefx29", "Contrast Filter: Green..."},   {"tonefx33", "Contrast Filter: Yellow..."},
     {"tonefx38", "Contrast Filter: Magenta..."}, {"tonefx42", "Contrast Filter: Blue..."},
-    {"tonefx44", "Contrast Filter: Red..."},   {"tonefx52", "Contrast Filter: Cyan..."},
+    {"tonefx44", "Contrast Filter: Red..."},     {"tonefx52", "Contrast Filter: Cyan..."},
     {"tonefx49", "B/W Conversion..."},
 };
 
@@ -111,8 +111,8 @@ TEST(ContrastFilterPlugins, DefaultsAreRecordedAndSlotsOutsideTheSlidersStayDefi
         const RunOutput defaults = RunFxhost({"run", "--replay", "--descriptor-out", dir / "keys.txt",
                                               ModulePath(p.module), dir / "in.pam", dir / "out.pam"});
         ASSERT_EQ(defaults.exitCode, 0) << p.module << defaults.err;
-        EXPECT_EQ(ReadFile(dir / "keys.txt"), std::string(p.module) == "tonefx49" ? Keys(100, 50, 100)
-                                                                                 : Keys(100, 100, 100));
+        EXPECT_EQ(ReadFile(dir / "keys.txt"),
+                  std::string(p.module) == "tonefx49" ? Keys(100, 50, 100) : Keys(100, 100, 100));
         // The modules are built with the undefined-behaviour sanitizer,
         // which reports on standard error.
         for (const std::string& keys : {Keys(-2147483647 - 1, 2147483647, -2147483647 - 1),
@@ -212,8 +212,8 @@ TEST(ContrastFilterPlugins, HslAndHsbGreysAreTheRgbResultThroughTheHostsConversi
             const RunOutput run = Replay(dir, p.module, keys, {"--mode", mode});
             ASSERT_EQ(run.exitCode, 0) << run.err;
             const auto viaHost = [&](const std::string& in, const std::string& out) {
-                const RunOutput r = RunFxhost({"run", "--replay", "--mode", mode, ModulePath("fxtest_passthrough"),
-                                               dir / in, dir / out});
+                const RunOutput r = RunFxhost(
+                    {"run", "--replay", "--mode", mode, ModulePath("fxtest_passthrough"), dir / in, dir / out});
                 ASSERT_EQ(r.exitCode, 0) << r.err;
             };
             viaHost("in.pam", "shown.pam");
@@ -259,7 +259,7 @@ TEST(ContrastFilterPlugins, InfoShowsMenuNameCategoryAndKeys)
         const RunOutput info = RunFxhost({"info", ModulePath(p.module)});
         ASSERT_EQ(info.exitCode, 0) << info.err;
         for (const std::string& line : {std::string("menu: ") + p.menu, std::string("category: zel Tintora! 1.0e"),
-                                       std::string("key: par3 long Parameter 3")})
+                                        std::string("key: par3 long Parameter 3")})
             EXPECT_NE(info.out.find(line), std::string::npos) << p.module << "\n" << info.out;
         EXPECT_EQ(info.out.find("par4"), std::string::npos);
     }
@@ -417,8 +417,7 @@ TEST_P(ContrastFilterDialogWindow, OwnControlsLivePreviewAndOkApplyWhatTheDialog
     const std::vector<LogLine> displays = LogOf(log, "display");
     ASSERT_FALSE(displays.empty());
     int left = 0, top = 0, right = 0, bottom = 0, atRow = 0, atColumn = 0;
-    ASSERT_EQ(std::sscanf(displays.back().fields.at("bounds").c_str(), "%d,%d,%d,%d", &left, &top, &right, &bottom),
-              4);
+    ASSERT_EQ(std::sscanf(displays.back().fields.at("bounds").c_str(), "%d,%d,%d,%d", &left, &top, &right, &bottom), 4);
     ASSERT_EQ(std::sscanf(displays.back().fields.at("at").c_str(), "%d,%d", &atRow, &atColumn), 2);
     ASSERT_TRUE(left >= 0 && right <= out.width && top >= 0 && bottom <= out.height && right > left && bottom > top)
         << displays.back().text;
@@ -429,8 +428,8 @@ TEST_P(ContrastFilterDialogWindow, OwnControlsLivePreviewAndOkApplyWhatTheDialog
                 ASSERT_EQ(shot.At(atColumn + x - left, atRow + y - top, c), out.At(x, y, c))
                     << "preview differs at " << x << "," << y;
 
-    const RunOutput replay = RunFxhost({"run", "--replay", "--descriptor-in", dir / "out-keys.txt",
-                                        ModulePath(module), dir / "in.pam", dir / "replayed.pam"});
+    const RunOutput replay = RunFxhost({"run", "--replay", "--descriptor-in", dir / "out-keys.txt", ModulePath(module),
+                                        dir / "in.pam", dir / "replayed.pam"});
     ASSERT_EQ(replay.exitCode, 0) << replay.err;
     EXPECT_EQ(ReadFile(dir / "out.pam"), ReadFile(dir / "replayed.pam"));
 
@@ -438,9 +437,9 @@ TEST_P(ContrastFilterDialogWindow, OwnControlsLivePreviewAndOkApplyWhatTheDialog
         return;
     const std::string name = std::string(p.menu).substr(0, std::strlen(p.menu) - 3);
     EXPECT_EQ(ReadFile(settings).substr(0, 3 + name.size()), "zel" + name);
-    const RunOutput loaded = RunDialog(
-        dir, module, std::string("wait 300; ") + kLoadClick + "; file " + settings + "; wait 200; " + kOkClick,
-        "loaded");
+    const RunOutput loaded =
+        RunDialog(dir, module,
+                  std::string("wait 300; ") + kLoadClick + "; file " + settings + "; wait 200; " + kOkClick, "loaded");
     ASSERT_EQ(loaded.exitCode, 0) << loaded.err;
     EXPECT_EQ(ReadFile(dir / "loaded-keys.txt"), recorded);
     EXPECT_EQ(ReadFile(dir / "loaded.pam"), ReadFile(dir / "out.pam"));

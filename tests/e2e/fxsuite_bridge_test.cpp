@@ -132,8 +132,8 @@ TEST_P(BridgeReplayModes, PassThroughEqualsTheHostsOwnRoundTripWithoutDisplay)
     const ModeCase& mode = GetParam();
     const std::string in = Image(TestPattern(37, 23, mode.tupleType, mode.maxval, 7));
     const std::string descriptor = Descriptor(kPassThroughItem);
-    RunOutput run = Run({"--replay", "--descriptor-in", descriptor, "--log", dir_ / "log.txt"}, TestModule(), in,
-                        dir_ / "out.pam");
+    RunOutput run =
+        Run({"--replay", "--descriptor-in", descriptor, "--log", dir_ / "log.txt"}, TestModule(), in, dir_ / "out.pam");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(SelectorResult(ReadLog(dir_ / "log.txt"), "start"), 0);
 
@@ -143,8 +143,7 @@ TEST_P(BridgeReplayModes, PassThroughEqualsTheHostsOwnRoundTripWithoutDisplay)
         EXPECT_TRUE(out == ReadPam(in)) << "RGB must come back byte for byte, 16-bit too";
     } else {
         // Other modes cross into RGB and back through the host's own conversion.
-        RunOutput reference =
-            RunFxhost({"run", ModulePath("fxtest_colourconvert"), in, dir_ / "reference.pam"});
+        RunOutput reference = RunFxhost({"run", ModulePath("fxtest_colourconvert"), in, dir_ / "reference.pam"});
         ASSERT_EQ(reference.exitCode, 0) << reference.err;
         EXPECT_TRUE(out == ReadPam(dir_ / "reference.pam"));
     }
@@ -198,7 +197,8 @@ TEST_F(BridgeTest, HostBufferLayoutsAllGiveTheSameImage)
     const std::vector<std::vector<std::string>> layouts = {
         {"--misalign", "3"}, {"--row-pad", "5"}, {"--zero-strides"}, {"--no-alternate-layouts"}, {"--no-bigdoc"}};
     const std::string descriptor = Descriptor(kPassThroughItem);
-    for (const auto& [tuple, maxval] : std::vector<std::pair<std::string, int>>{{"RGB", 255}, {"RGB", 32768}, {"CMYK", 255}}) {
+    for (const auto& [tuple, maxval] :
+         std::vector<std::pair<std::string, int>>{{"RGB", 255}, {"RGB", 32768}, {"CMYK", 255}}) {
         const std::string in = Image(TestPattern(41, 19, tuple, maxval, 3));
         RunOutput plain = Run({"--replay", "--descriptor-in", descriptor}, TestModule(), in, dir_ / "plain.pam");
         ASSERT_EQ(plain.exitCode, 0) << plain.err;
@@ -207,7 +207,8 @@ TEST_F(BridgeTest, HostBufferLayoutsAllGiveTheSameImage)
             options.insert(options.end(), layout.begin(), layout.end());
             RunOutput run = Run(options, TestModule(), in, dir_ / "out.pam");
             ASSERT_EQ(run.exitCode, 0) << layout[0] << " " << tuple << maxval << ": " << run.err;
-            EXPECT_TRUE(ReadPam(dir_ / "out.pam") == ReadPam(dir_ / "plain.pam")) << layout[0] << " " << tuple << maxval;
+            EXPECT_TRUE(ReadPam(dir_ / "out.pam") == ReadPam(dir_ / "plain.pam"))
+                << layout[0] << " " << tuple << maxval;
         }
     }
 }
@@ -237,7 +238,8 @@ TEST_F(BridgeTest, TileRequestsPreparationAndProgressFollowTheGrid)
 {
     const std::vector<GridCase> cases = {
         {1025, 1024, {"0,0,513,1024", "513,0,1025,1024"}},
-        {3000, 2000,
+        {3000,
+         2000,
          {"0,0,1000,1000", "1000,0,2000,1000", "2000,0,3000,1000", "0,1000,1000,2000", "1000,1000,2000,2000",
           "2000,1000,3000,2000"}},
     };
@@ -245,7 +247,8 @@ TEST_F(BridgeTest, TileRequestsPreparationAndProgressFollowTheGrid)
     for (const GridCase& c : cases) {
         const std::string in = Image(FlatImage(c.width, c.height, "RGB", 255, 90));
         const std::string log = dir_ / "grid.txt";
-        RunOutput run = Run({"--replay", "--descriptor-in", descriptor, "--log", log}, TestModule(), in, dir_ / "out.pam");
+        RunOutput run =
+            Run({"--replay", "--descriptor-in", descriptor, "--log", log}, TestModule(), in, dir_ / "out.pam");
         ASSERT_EQ(run.exitCode, 0) << run.err;
         const std::vector<LogLine> lines = ReadLog(log);
         const std::vector<LogLine> advances = LogOf(lines, "advance");
@@ -296,8 +299,8 @@ TEST_F(BridgeTest, AbortAfterOneTileStopsTheRenderingAndKeepsTheParameters)
     EXPECT_TRUE(advances[reads].Has("out", "0,0,700,550"));
 
     // A cancelled dialog writes nothing back; the aborted run must leave the same handle.
-    RunOutput cancelled = runWith("5101;str:SelectedFilter=qvr3::TestInvert;int:qvr3::TestInvert.strength=77", {},
-                                  "cancelled");
+    RunOutput cancelled =
+        runWith("5101;str:SelectedFilter=qvr3::TestInvert;int:qvr3::TestInvert.strength=77", {}, "cancelled");
     EXPECT_EQ(SelectorResult(ReadLog(dir_ / "cancelled.log"), "start"), -128);
     EXPECT_EQ(ReadFile(dir_ / "aborted.params"), ReadFile(dir_ / "cancelled.params"));
 
@@ -329,9 +332,9 @@ TEST_F(BridgeTest, FailedTileRequestEndsWithCancelAndRequestsNoMore)
 TEST_F(BridgeTest, FailedPreparationReadRendersNothingAndCancels)
 {
     const std::string in = Image(FlatImage(300, 200, "RGB", 255, 100));
-    RunOutput run = Run({"--replay", "--descriptor-in", Descriptor(kInvertItem), "--fail-advance", "1", "--log",
-                         dir_ / "log.txt"},
-                        TestModule(), in, dir_ / "out.pam");
+    RunOutput run =
+        Run({"--replay", "--descriptor-in", Descriptor(kInvertItem), "--fail-advance", "1", "--log", dir_ / "log.txt"},
+            TestModule(), in, dir_ / "out.pam");
     const std::vector<LogLine> log = ReadLog(dir_ / "log.txt");
     EXPECT_EQ(SelectorResult(log, "start"), -128);
     EXPECT_EQ(LogOf(log, "advance").size(), 1u) << "no tile after the failed preparation read";
@@ -346,9 +349,9 @@ struct ResultCase {
     std::string descriptorIn;  // lines after the filter item
     std::string dialog;        // FXSUITE_TEST_DIALOG, empty: none scripted
     int startResult;
-    std::string recorded;      // 'dRes' in the descriptor afterwards, empty: no Finish
+    std::string recorded;  // 'dRes' in the descriptor afterwards, empty: no Finish
     bool rendered;
-    std::string events;        // kinds of windows shown, in order
+    std::string events;  // kinds of windows shown, in order
 };
 
 TEST_F(BridgeTest, RecordedResultCodesAreReadAndWrittenBack)
@@ -376,9 +379,9 @@ TEST_F(BridgeTest, RecordedResultCodesAreReadAndWrittenBack)
         fs::remove(dir_ / "events.txt");
         fs::remove(dir_ / "out.txt");
         std::vector<std::string> options = c.options;
-        for (const std::string& o : std::vector<std::string>{"--descriptor-in", Descriptor(c.descriptorIn + kInvertItem),
-                                                             "--descriptor-out", dir_ / "out.txt", "--log",
-                                                             dir_ / "log.txt"})
+        for (const std::string& o :
+             std::vector<std::string>{"--descriptor-in", Descriptor(c.descriptorIn + kInvertItem), "--descriptor-out",
+                                      dir_ / "out.txt", "--log", dir_ / "log.txt"})
             options.push_back(o);
         Env env;
         if (!c.dialog.empty())
@@ -434,8 +437,8 @@ TEST_F(BridgeTest, CreateLayerWarningCanBeSilencedAndIsSilencedByItsCheckBox)
 TEST_F(BridgeTest, ReplayWithoutAnOfferedFilterIsRefused)
 {
     const std::string in = Image(TestPattern(16, 8, "RGB", 255, 4));
-    for (const std::string& items : std::vector<std::string>{
-             "", "p000 TEXT str:SelectedFilter=qvr3::NoSuchFilter\n", "p000 TEXT int:SelectedFilter=3\n"}) {
+    for (const std::string& items : std::vector<std::string>{"", "p000 TEXT str:SelectedFilter=qvr3::NoSuchFilter\n",
+                                                             "p000 TEXT int:SelectedFilter=3\n"}) {
         RunOutput run = Run({"--replay", "--descriptor-in", Descriptor(items), "--log", dir_ / "log.txt"}, TestModule(),
                             in, dir_ / "out.pam");
         const std::vector<LogLine> log = ReadLog(dir_ / "log.txt");
@@ -465,13 +468,22 @@ TEST_F(BridgeTest, ControlPointPositionsFollowTheImageSize)
     const std::string in = Image(TestPattern(1000, 500, "GRAYSCALE", 255, 4));
     const std::string cp = "qvr3::TestPassThrough.ControlPoint[0].";
     const std::string cq = "qvr3::TestPassThrough.ControlPoint[1].";
-    const std::string items = std::string(kPassThroughItem) +
-                              "p001 TEXT pt:" + cp + "pos=(7,8)\n"
-                              "p002 TEXT pt:" + cp + "OrigPos=(1000,500)\n"
-                              "p003 TEXT pt:" + cp + "ImgSize=(2000,1000)\n"
-                              "p004 TEXT pt:" + cq + "pos=(7,8)\n"
-                              "p005 TEXT pt:" + cq + "OrigPos=(1000,500)\n"
-                              "p006 TEXT pt:" + cq + "ImgSize=(0,1000)\n";
+    const std::string items = std::string(kPassThroughItem) + "p001 TEXT pt:" + cp +
+                              "pos=(7,8)\n"
+                              "p002 TEXT pt:" +
+                              cp +
+                              "OrigPos=(1000,500)\n"
+                              "p003 TEXT pt:" +
+                              cp +
+                              "ImgSize=(2000,1000)\n"
+                              "p004 TEXT pt:" +
+                              cq +
+                              "pos=(7,8)\n"
+                              "p005 TEXT pt:" +
+                              cq +
+                              "OrigPos=(1000,500)\n"
+                              "p006 TEXT pt:" +
+                              cq + "ImgSize=(0,1000)\n";
     RunOutput run = Run({"--replay", "--descriptor-in", Descriptor(items), "--descriptor-out", dir_ / "out.txt"},
                         TestModule(), in, dir_ / "out.pam");
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -510,8 +522,8 @@ TEST_F(BridgeTest, DataBlockBytesAfterEachKindOfRun)
     const std::string in = Image(TestPattern(12, 9, "RGB", 255, 6));
     for (const Case& c : cases) {
         std::vector<std::string> options = c.options;
-        for (const std::string& o : std::vector<std::string>{"--descriptor-in", Descriptor(c.descriptorIn + kPassThroughItem),
-                                                             "--data-out", dir_ / "block.bin"})
+        for (const std::string& o : std::vector<std::string>{
+                 "--descriptor-in", Descriptor(c.descriptorIn + kPassThroughItem), "--data-out", dir_ / "block.bin"})
             options.push_back(o);
         Env env;
         if (!c.dialog.empty())
@@ -536,8 +548,8 @@ TEST_F(BridgeTest, DataBlockTooShortIsRefused)
 TEST_F(BridgeTest, ProductionModuleWithoutDialogCancelsAndWritesNothingBack)
 {
     const std::string in = Image(TestPattern(12, 9, "RGB", 255, 6));
-    RunOutput run = Run({"--params-out", dir_ / "params.bin", "--log", dir_ / "log.txt"}, ProductionModule(), in,
-                        dir_ / "out.pam");
+    RunOutput run =
+        Run({"--params-out", dir_ / "params.bin", "--log", dir_ / "log.txt"}, ProductionModule(), in, dir_ / "out.pam");
     const std::vector<LogLine> log = ReadLog(dir_ / "log.txt");
     EXPECT_EQ(SelectorResult(log, "start"), -128);
     EXPECT_NE(run.err.find("fxsuite: the filter dialog is not available"), std::string::npos) << run.err;

@@ -25,7 +25,8 @@ void PrintTo(const Variant& v, std::ostream* os) { *os << v.name; }
 
 class PreviewBufferRead : public ::testing::TestWithParam<std::tuple<ModeCase, Variant>> {};
 
-TEST_P(PreviewBufferRead, EveryScaleMatchesTheImage) {
+TEST_P(PreviewBufferRead, EveryScaleMatchesTheImage)
+{
     const auto& [mode, v] = GetParam();
     TempDir dir;
     const std::string type = std::string(mode.tupleType) + (v.alpha ? "_ALPHA" : "");
@@ -46,12 +47,16 @@ TEST_P(PreviewBufferRead, EveryScaleMatchesTheImage) {
     std::set<std::string> inRates, maskRates;
     for (const LogLine& l : LogOf(ReadLog(dir / "log.txt"), "advance")) {
         EXPECT_TRUE(l.Has("result", "0")) << l.text;
-        if (!l.Has("in", "0,0,0,0")) inRates.insert(l.fields.at("inRate"));
-        if (!l.Has("mask", "0,0,0,0")) maskRates.insert(l.fields.at("maskRate"));
+        if (!l.Has("in", "0,0,0,0"))
+            inRates.insert(l.fields.at("inRate"));
+        if (!l.Has("mask", "0,0,0,0"))
+            maskRates.insert(l.fields.at("maskRate"));
     }
-    for (int s = 1; s <= 8; ++s) EXPECT_EQ(inRates.count(std::to_string(s << 16)), 1u) << "scale " << s;
+    for (int s = 1; s <= 8; ++s)
+        EXPECT_EQ(inRates.count(std::to_string(s << 16)), 1u) << "scale " << s;
     if (v.mask) {
-        for (int s = 1; s <= 8; ++s) EXPECT_EQ(maskRates.count(std::to_string(s << 16)), 1u) << "mask scale " << s;
+        for (int s = 1; s <= 8; ++s)
+            EXPECT_EQ(maskRates.count(std::to_string(s << 16)), 1u) << "mask scale " << s;
     }
 }
 

@@ -30,7 +30,7 @@ WindowRun RunInWindow(const TempDir& dir, const std::string& module, const std::
 {
     env.emplace_back("SFX_TEST_DIALOG", "window");
     env.emplace_back("SFX_TEST_INPUT", input);
-    const std::vector<std::string> args = {"run",          "--log",         dir / "log.txt", ModulePath(module),
+    const std::vector<std::string> args = {"run",          "--log",        dir / "log.txt", ModulePath(module),
                                            dir / "in.pam", dir / "out.pam"};
     WindowRun run{RunFxhost(args, env), {}};
     if (FileExists(dir / "log.txt"))
@@ -98,7 +98,8 @@ TEST_P(SingleEffectDialogWindow, ZoomDragAndOkProcessTheImage)
     const WindowRun run = RunInWindow(dir, c.module,
                                       "wait 300; click 467 62; wait 200;"
                                       "down 350 180; move 330 180; move 300 180; up 300 180; wait 300;"
-                                      "shot " + shot + "; click 465 334");
+                                      "shot " +
+                                          shot + "; click 465 334");
     ASSERT_EQ(run.output.exitCode, 0) << run.output.err;
     EXPECT_EQ(ReadFile(dir / "out.pam"), ReadFile(dir / "in.pam"));
 
@@ -150,9 +151,9 @@ TEST(SingleEffectDialogWindowEnd, HelpAndSaveWorkInTheWindow)
     TempDir dir;
     WritePam(dir / "in.pam", TestPattern(120, 90, "RGB", 255, 3));
     // Help opens its window over the dialog; Save takes the scripted name.
-    const WindowRun run = RunInWindow(dir, "sfxtest_passthrough",
-                                      "wait 200; click 136 340; wait 200; click 35 340; file " + dir / "s.zel" +
-                                          "; wait 200; click 465 334");
+    const WindowRun run = RunInWindow(
+        dir, "sfxtest_passthrough",
+        "wait 200; click 136 340; wait 200; click 35 340; file " + dir / "s.zel" + "; wait 200; click 465 334");
     ASSERT_EQ(run.output.exitCode, 0) << run.output.err;
     // The header and the three slots of the pass-through effect.
     const std::string saved = ReadFile(dir / "s.zel");

@@ -44,8 +44,8 @@ std::string Unchanged(const TempDir& dir, const ModeCase& mode)
 {
     if (!Presented(mode))
         return ReadFile(dir / "in.pam");
-    const RunOutput run = RunFxhost(
-        {"run", "--replay", "--mode", mode.name, ModulePath("fxtest_passthrough"), dir / "in.pam", dir / "reference.pam"});
+    const RunOutput run = RunFxhost({"run", "--replay", "--mode", mode.name, ModulePath("fxtest_passthrough"),
+                                     dir / "in.pam", dir / "reference.pam"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     return ReadFile(dir / "reference.pam");
 }
@@ -74,7 +74,7 @@ struct ModuleRun {
 };
 
 ModuleRun RunModule(const TempDir& dir, const std::string& module, std::vector<std::string> options,
-              const std::vector<std::pair<std::string, std::string>>& env = {})
+                    const std::vector<std::pair<std::string, std::string>>& env = {})
 {
     std::vector<std::string> args = {"run", "--log", dir / "log.txt"};
     args.insert(args.end(), options.begin(), options.end());
@@ -121,7 +121,7 @@ TEST_P(SingleEffectModes, CancelledOrImpossibleDialogLeavesNoOutput)
 {
     const auto& [module, mode] = GetParam();
     struct Case {
-        const char* answer;   // nullptr: no dialog can be shown
+        const char* answer;  // nullptr: no dialog can be shown
         bool failureBox;
     };
     for (const Case& c : {Case{"cancel", false}, Case{"escape", false}, Case{nullptr, true}}) {
@@ -197,18 +197,22 @@ TEST(SingleEffectTiling, RequestsAndProgressFollowTheTiles)
     struct Case {
         int width, height;
         std::vector<std::string> filterRect;
-        std::vector<std::string> requests;    // l,t,r,b
-        std::vector<std::string> progress;    // done/total
+        std::vector<std::string> requests;  // l,t,r,b
+        std::vector<std::string> progress;  // done/total
     };
     const Case cases[] = {
         {1, 1, {}, {"0,0,1,1"}, {"1/100", "1/1", "1/1"}},
         {300, 300, {}, {"0,0,300,300"}, {"1/100", "90000/90000", "90000/90000"}},
         {301, 300, {}, {"0,0,300,300", "100,0,301,300"}, {"1/100", "60000/90300", "90300/90300", "90300/90300"}},
-        {451, 333, {},
+        {451,
+         333,
+         {},
          {"0,0,300,300", "100,0,451,300", "0,100,300,333", "100,100,451,333"},
          {"1/100", "40000/150183", "90200/150183", "116800/150183", "150183/150183", "150183/150183"}},
         // The cut depends on the rectangle's width, not on its right edge.
-        {600, 400, {"--filter-rect", "50,20,450,250"},
+        {600,
+         400,
+         {"--filter-rect", "50,20,450,250"},
          {"50,20,350,270", "150,20,500,270"},
          {"1/100", "72500/135000", "135000/135000", "135000/135000"}},
     };

@@ -15,35 +15,37 @@ namespace {
 struct Reference {
     int width = 0, height = 0, planes = 0;
     std::vector<uint16_t> samples;  // planar
-    uint16_t At(int p, int x, int y) const {
-        return samples[(static_cast<size_t>(p) * height + y) * width + x];
-    }
+    uint16_t At(int p, int x, int y) const { return samples[(static_cast<size_t>(p) * height + y) * width + x]; }
 };
 
 struct Request {
     const char* name;
-    VRect in;          // in the subsampled grid
+    VRect in;  // in the subsampled grid
     int rate;
-    int lo, hi;        // -1: last plane
+    int lo, hi;  // -1: last plane
     int16_t layout;
     int16_t padding;
 };
 
 bool gFailed = false;
 
-void Report(const char* check, int plane, int x, int y, unsigned got, unsigned want) {
+void Report(const char* check, int plane, int x, int y, unsigned got, unsigned want)
+{
     if (!gFailed)
         std::fprintf(stderr, "fxtest_oddrequests: %s: plane %d at %d,%d: got %u, want %u\n", check, plane, x, y, got,
                      want);
     gFailed = true;
 }
 
-uint16_t Pad(const FilterRecord* r, int16_t padding) {
-    if (padding < 0) return 0;
+uint16_t Pad(const FilterRecord* r, int16_t padding)
+{
+    if (padding < 0)
+        return 0;
     return r->depth == 16 ? static_cast<uint16_t>((padding * 65536u + 255u) / 510u) : static_cast<uint16_t>(padding);
 }
 
-OSErr Ask(FilterRecord* r, const VRect& in, int rate, int lo, int hi, int16_t layout, int16_t padding) {
+OSErr Ask(FilterRecord* r, const VRect& in, int rate, int lo, int hi, int16_t layout, int16_t padding)
+{
     r->inLoPlane = static_cast<int16_t>(lo);
     r->inHiPlane = static_cast<int16_t>(hi);
     r->inputRate = rate << 16;
@@ -53,7 +55,8 @@ OSErr Ask(FilterRecord* r, const VRect& in, int rate, int lo, int hi, int16_t la
     return r->advanceState();
 }
 
-bool ReadReference(FilterRecord* r, Reference* ref) {
+bool ReadReference(FilterRecord* r, Reference* ref)
+{
     const VPoint size = ImageSize(r);
     ref->width = size.h;
     ref->height = size.v;
@@ -70,10 +73,12 @@ bool ReadReference(FilterRecord* r, Reference* ref) {
     return true;
 }
 
-void Check(FilterRecord* r, const Reference& ref, const Request& q) {
+void Check(FilterRecord* r, const Reference& ref, const Request& q)
+{
     const int lo = q.lo < 0 ? ref.planes - 1 : q.lo;
     const int hi = q.hi < 0 ? ref.planes - 1 : q.hi;
-    if (lo > hi || hi >= ref.planes) return;
+    if (lo > hi || hi >= ref.planes)
+        return;
     OSErr err = Ask(r, q.in, q.rate, lo, hi, q.layout, q.padding);
     if (err != noErr || !r->inData) {
         Report(q.name, -1, 0, 0, static_cast<unsigned>(err), 0);
@@ -99,11 +104,13 @@ void Check(FilterRecord* r, const Reference& ref, const Request& q) {
                     want = Pad(r, q.padding);
                 }
                 uint16_t got = ReadSample(r->inData, s, BytesPerSample(r), p - lo, i, j);
-                if (got != want) Report(q.name, p, i, j, got, want);
+                if (got != want)
+                    Report(q.name, p, i, j, got, want);
             }
 }
 
-void CheckOutput(FilterRecord* r, const Reference& ref) {
+void CheckOutput(FilterRecord* r, const Reference& ref)
+{
     // The output buffer starts as the current image, padded outside it.
     const VRect out{-2, ref.width - 3, 4, ref.width + 2};
     r->outLoPlane = 0;
@@ -123,12 +130,15 @@ void CheckOutput(FilterRecord* r, const Reference& ref) {
                 bool inside = x >= 0 && y >= 0 && x < ref.width && y < ref.height;
                 uint16_t want = inside ? ref.At(p, x, y) : Pad(r, 7);
                 uint16_t got = ReadSample(r->outData, s, BytesPerSample(r), p, i, j);
-                if (got != want) Report("output", p, i, j, got, want);
+                if (got != want)
+                    Report("output", p, i, j, got, want);
             }
 }
 
-void CheckMask(FilterRecord* r, const Reference& ref) {
-    if (!r->haveMask) return;
+void CheckMask(FilterRecord* r, const Reference& ref)
+{
+    if (!r->haveMask)
+        return;
     SetRects(r, VRect{0, 0, 0, 0}, VRect{0, 0, 0, 0}, VRect{0, 0, ref.height, ref.width});
     r->maskRate = 0x10000;
     r->maskPadding = 0;
@@ -156,13 +166,16 @@ void CheckMask(FilterRecord* r, const Reference& ref) {
             int x = (q.left + i) * 2, y = (q.top + j) * 2;
             unsigned want = x < ref.width && y < ref.height ? mask[static_cast<size_t>(y) * ref.width + x] : 255;
             unsigned got = static_cast<const uint8_t*>(r->maskData)[static_cast<intptr_t>(j) * r->maskRowBytes + i];
-            if (got != want) Report("mask-rate", 0, i, j, got, want);
+            if (got != want)
+                Report("mask-rate", 0, i, j, got, want);
         }
     r->maskRate = 0x10000;
 }
 
-OSErr Start(FilterRecord* r) {
-    if (r->bigDocumentData) r->bigDocumentData->PluginUsing32BitCoordinates = 1;
+OSErr Start(FilterRecord* r)
+{
+    if (r->bigDocumentData)
+        r->bigDocumentData->PluginUsing32BitCoordinates = 1;
     Reference ref;
     if (!ReadReference(r, &ref)) {
         std::fprintf(stderr, "fxtest_oddrequests: reference read failed\n");
@@ -180,7 +193,8 @@ OSErr Start(FilterRecord* r) {
         {"planes-1-2-planar", {0, 1, h, w}, 1, 1, 2, piLayoutPlanesRowsColumns, 0},
         {"plane-0-rate-4", {0, 0, (h + 3) / 4, (w + 3) / 4}, 4, 0, 0, piLayoutRowsPlanesColumns, 0},
     };
-    for (const Request& q : requests) Check(r, ref, q);
+    for (const Request& q : requests)
+        Check(r, ref, q);
 
     // A request that leaves the image with "error on bounds" must fail.
     if (Ask(r, VRect{-1, 0, 2, 2}, 1, 0, 0, piLayoutTraditional, plugInWantsErrorOnBoundsException) == noErr)
@@ -197,12 +211,25 @@ OSErr Start(FilterRecord* r) {
 
 }  // namespace
 
-FXTEST_EXPORT const FxRegistration FxPluginRegistration = {
-    FX_REGISTRATION_VERSION, kFxKindFilter, "PluginMain", "Test Odd Requests...", "fxtest", kAllHostModes, "true", 0,
-    FX_FOURCC('f', 'x', 't', 's'), FX_FOURCC('o', 'd', 'd', 'r'), "test odd requests", 0, nullptr};
+FXTEST_EXPORT const FxRegistration FxPluginRegistration = {FX_REGISTRATION_VERSION,
+                                                           kFxKindFilter,
+                                                           "PluginMain",
+                                                           "Test Odd Requests...",
+                                                           "fxtest",
+                                                           kAllHostModes,
+                                                           "true",
+                                                           0,
+                                                           FX_FOURCC('f', 'x', 't', 's'),
+                                                           FX_FOURCC('o', 'd', 'd', 'r'),
+                                                           "test odd requests",
+                                                           0,
+                                                           nullptr};
 
-FXTEST_EXPORT void PluginMain(int16_t selector, void* record, intptr_t*, int16_t* result) {
-    if (selector != filterSelectorStart) return;
+FXTEST_EXPORT void PluginMain(int16_t selector, void* record, intptr_t*, int16_t* result)
+{
+    if (selector != filterSelectorStart)
+        return;
     OSErr r = Start(static_cast<FilterRecord*>(record));
-    if (r != noErr) *result = r;
+    if (r != noErr)
+        *result = r;
 }

@@ -19,19 +19,23 @@ struct DataBlock {
 };
 static_assert(sizeof(DataBlock) == 8);
 
-int16_t WantedLayout() {
+int16_t WantedLayout()
+{
     const char* v = std::getenv("FXTEST_LAYOUT");
-    if (!v) return piLayoutTraditional;
+    if (!v)
+        return piLayoutTraditional;
     return static_cast<int16_t>(std::atoi(v));
 }
 
-void RequestTile(FilterRecord* r, const VRect& tile) {
+void RequestTile(FilterRecord* r, const VRect& tile)
+{
     const VRect none{0, 0, 0, 0};
     SetRects(r, tile, tile, none);
 }
 
 // The tile after `tile` in rows of the host's tile size, or an empty one.
-VRect NextTile(const FilterRecord* r, const VRect& tile) {
+VRect NextTile(const FilterRecord* r, const VRect& tile)
+{
     const VRect f = FilterRect(r);
     const int tw = r->inTileWidth > 0 ? r->inTileWidth : 64;
     const int th = r->inTileHeight > 0 ? r->inTileHeight : 64;
@@ -41,27 +45,33 @@ VRect NextTile(const FilterRecord* r, const VRect& tile) {
     } else {
         t.left = f.left;
         t.top = t.bottom;
-        if (t.top >= f.bottom) return VRect{0, 0, 0, 0};
+        if (t.top >= f.bottom)
+            return VRect{0, 0, 0, 0};
         t.bottom = t.top + th < f.bottom ? t.top + th : f.bottom;
     }
     t.right = t.left + tw < f.right ? t.left + tw : f.right;
     return t;
 }
 
-void CopyTile(FilterRecord* r) {
+void CopyTile(FilterRecord* r)
+{
     const VRect out = CurrentOutRect(r);
     const int planes = r->outHiPlane - r->outLoPlane + 1;
     const int bps = BytesPerSample(r);
     const Steps si = InSteps(r, planes), so = OutSteps(r, planes);
-    if (!r->inData || !r->outData) return;
+    if (!r->inData || !r->outData)
+        return;
     for (int y = 0; y < out.bottom - out.top; ++y)
         for (int x = 0; x < out.right - out.left; ++x)
-            for (int p = 0; p < planes; ++p) WriteSample(r->outData, so, bps, p, x, y, ReadSample(r->inData, si, bps, p, x, y));
+            for (int p = 0; p < planes; ++p)
+                WriteSample(r->outData, so, bps, p, x, y, ReadSample(r->inData, si, bps, p, x, y));
 }
 
-void ReadDescriptor(FilterRecord* r) {
+void ReadDescriptor(FilterRecord* r)
+{
     PIDescriptorParameters* dp = r->descriptorParameters;
-    if (!dp || !dp->descriptor || !dp->readDescriptorProcs) return;
+    if (!dp || !dp->descriptor || !dp->readDescriptorProcs)
+        return;
     PIReadDescriptor token = dp->readDescriptorProcs->openReadDescriptorProc(dp->descriptor, nullptr);
     if (token) {
         DescriptorKeyID key;
@@ -82,43 +92,53 @@ void ReadDescriptor(FilterRecord* r) {
     dp->descriptor = nullptr;
 }
 
-void WriteDescriptor(FilterRecord* r, const DataBlock& block) {
+void WriteDescriptor(FilterRecord* r, const DataBlock& block)
+{
     PIDescriptorParameters* dp = r->descriptorParameters;
-    if (!dp || !dp->writeDescriptorProcs) return;
+    if (!dp || !dp->writeDescriptorProcs)
+        return;
     PIWriteDescriptor token = dp->writeDescriptorProcs->openWriteDescriptorProc();
-    if (!token) return;
+    if (!token)
+        return;
     dp->writeDescriptorProcs->putIntegerProc(token, keyDialogResult, 5100);
     unsigned char text[256];
     int n = std::snprintf(reinterpret_cast<char*>(text + 1), 254, "int:fxtest.runs=%u", block.runs);
     text[0] = static_cast<unsigned char>(n + 1);  // with its NUL
     dp->writeDescriptorProcs->putStringProc(token, FX_FOURCC('p', '0', '0', '0'), text);
-    if (dp->descriptor) r->handleProcs->disposeProc(reinterpret_cast<Handle>(dp->descriptor));
+    if (dp->descriptor)
+        r->handleProcs->disposeProc(reinterpret_cast<Handle>(dp->descriptor));
     dp->descriptor = nullptr;
     dp->writeDescriptorProcs->closeWriteDescriptorProc(token, &dp->descriptor);
 }
 
-DataBlock* LockBlock(FilterRecord* r, intptr_t* data) {
+DataBlock* LockBlock(FilterRecord* r, intptr_t* data)
+{
     Handle h = reinterpret_cast<Handle>(*data);
-    if (!h || r->handleProcs->getSizeProc(h) != sizeof(DataBlock)) return nullptr;
+    if (!h || r->handleProcs->getSizeProc(h) != sizeof(DataBlock))
+        return nullptr;
     return reinterpret_cast<DataBlock*>(r->handleProcs->lockProc(h, 0));
 }
 
 void UnlockBlock(FilterRecord* r, intptr_t* data) { r->handleProcs->unlockProc(reinterpret_cast<Handle>(*data)); }
 
-int16_t Main(int16_t selector, FilterRecord* r, intptr_t* data) {
-    if (!r->handleProcs || r->handleProcs->numHandleProcs < 6) return filterBadParameters;
+int16_t Main(int16_t selector, FilterRecord* r, intptr_t* data)
+{
+    if (!r->handleProcs || r->handleProcs->numHandleProcs < 6)
+        return filterBadParameters;
     switch (selector) {
     case filterSelectorParameters:
         if (*data == 0) {
             Handle h = r->handleProcs->newProc(sizeof(DataBlock));
-            if (!h) return memFullErr;
+            if (!h)
+                return memFullErr;
             *data = reinterpret_cast<intptr_t>(h);
         }
         return noErr;
     case filterSelectorPrepare:
         if (*data == 0) {
             Handle h = r->handleProcs->newProc(sizeof(DataBlock));
-            if (!h) return memFullErr;
+            if (!h)
+                return memFullErr;
             *data = reinterpret_cast<intptr_t>(h);
         }
         r->bufferSpace = 0;
@@ -127,8 +147,10 @@ int16_t Main(int16_t selector, FilterRecord* r, intptr_t* data) {
         return noErr;
     case filterSelectorStart: {
         // FXTEST_LEAK: forget a 16-byte handle, for the host's leak report.
-        if (std::getenv("FXTEST_LEAK") && !r->handleProcs->newProc(16)) return memFullErr;
-        if (r->bigDocumentData) r->bigDocumentData->PluginUsing32BitCoordinates = 1;
+        if (std::getenv("FXTEST_LEAK") && !r->handleProcs->newProc(16))
+            return memFullErr;
+        if (r->bigDocumentData)
+            r->bigDocumentData->PluginUsing32BitCoordinates = 1;
         r->wantLayout = WantedLayout();
         r->inLoPlane = r->outLoPlane = 0;
         r->inHiPlane = r->outHiPlane = static_cast<int16_t>(r->planes - 1);
@@ -151,14 +173,16 @@ int16_t Main(int16_t selector, FilterRecord* r, intptr_t* data) {
         RequestTile(r, NextTile(r, tile));
         if (r->progressProc) {
             const int64_t total = int64_t(f.bottom - f.top) * (f.right - f.left);
-            const int64_t done = int64_t(tile.top - f.top) * (f.right - f.left) + int64_t(tile.bottom - tile.top) * (tile.right - f.left);
+            const int64_t done = int64_t(tile.top - f.top) * (f.right - f.left) +
+                                 int64_t(tile.bottom - tile.top) * (tile.right - f.left);
             r->progressProc(static_cast<int32_t>(done), static_cast<int32_t>(total));
         }
         return noErr;
     }
     case filterSelectorFinish: {
         DataBlock* block = LockBlock(r, data);
-        if (!block) return filterBadParameters;
+        if (!block)
+            return filterBadParameters;
         block->runs += 1;
         block->layout = static_cast<uint32_t>(r->wantLayout);
         DataBlock copy = *block;
@@ -166,8 +190,7 @@ int16_t Main(int16_t selector, FilterRecord* r, intptr_t* data) {
         WriteDescriptor(r, copy);
         return noErr;
     }
-    default:
-        return filterBadParameters;
+    default: return filterBadParameters;
     }
 }
 
@@ -180,16 +203,30 @@ constexpr uint32_t kModes = kAllHostModes | FX_MODE_BIT(plugInModeHSLColor) | FX
 constexpr const char* kMenu = "Test Pass-Through...";
 #endif
 
-const FxTerminologyKey kKeys[] = {{keyDialogResult, typeInteger, "Result"}, {FX_FOURCC('p', '0', '0', '0'), typeText, "Item 0"}};
+const FxTerminologyKey kKeys[] = {{keyDialogResult, typeInteger, "Result"},
+                                  {FX_FOURCC('p', '0', '0', '0'), typeText, "Item 0"}};
 
 }  // namespace
 
-FXTEST_EXPORT const FxRegistration FxPluginRegistration = {
-    FX_REGISTRATION_VERSION, kFxKindFilter, "PluginMain", kMenu, "fxtest", kModes, "true", 0,
-    FX_FOURCC('f', 'x', 't', 's'), FX_FOURCC('p', 'a', 's', 's'), "test pass-through", 2, kKeys};
+FXTEST_EXPORT const FxRegistration FxPluginRegistration = {FX_REGISTRATION_VERSION,
+                                                           kFxKindFilter,
+                                                           "PluginMain",
+                                                           kMenu,
+                                                           "fxtest",
+                                                           kModes,
+                                                           "true",
+                                                           0,
+                                                           FX_FOURCC('f', 'x', 't', 's'),
+                                                           FX_FOURCC('p', 'a', 's', 's'),
+                                                           "test pass-through",
+                                                           2,
+                                                           kKeys};
 
-FXTEST_EXPORT void PluginMain(int16_t selector, void* record, intptr_t* data, int16_t* result) {
-    if (selector == filterSelectorAbout) return;
+FXTEST_EXPORT void PluginMain(int16_t selector, void* record, intptr_t* data, int16_t* result)
+{
+    if (selector == filterSelectorAbout)
+        return;
     int16_t r = Main(selector, static_cast<FilterRecord*>(record), data);
-    if (r != noErr) *result = r;
+    if (r != noErr)
+        *result = r;
 }

@@ -14,7 +14,8 @@ constexpr int16_t kRGB = plugIncolorServicesRGBSpace, kHSB = plugIncolorServices
                   kCMYK = plugIncolorServicesCMYKSpace, kLab = plugIncolorServicesLabSpace,
                   kGrey = plugIncolorServicesGraySpace, kHSL = plugIncolorServicesHSLSpace;
 
-TEST(ColourComponents, KnownColours) {
+TEST(ColourComponents, KnownColours)
+{
     struct Case {
         int16_t src, dst;
         std::array<int16_t, 4> in, out;
@@ -24,7 +25,7 @@ TEST(ColourComponents, KnownColours) {
         {kRGB, kLab, {0, 0, 0, 0}, {0, 128, 128, 0}, 0},
         {kRGB, kLab, {255, 0, 0, 0}, {138, 208, 195, 0}, 3},  // about L 54, a 81, b 70 (D50)
         {kLab, kRGB, {255, 128, 128, 0}, {255, 255, 255, 0}, 0},
-        {kRGB, kCMYK, {255, 0, 0, 0}, {255, 0, 0, 255}, 0},    // no cyan, full magenta and yellow, no black
+        {kRGB, kCMYK, {255, 0, 0, 0}, {255, 0, 0, 255}, 0},  // no cyan, full magenta and yellow, no black
         {kRGB, kCMYK, {0, 0, 0, 0}, {255, 255, 255, 0}, 0},
         {kCMYK, kRGB, {255, 255, 255, 255}, {255, 255, 255, 0}, 0},
         {kRGB, kGrey, {255, 0, 0, 0}, {76, 0, 0, 0}, 0},
@@ -44,14 +45,16 @@ TEST(ColourComponents, KnownColours) {
     }
 }
 
-TEST(ColourComponents, UnknownSpacesAreRefused) {
+TEST(ColourComponents, UnknownSpacesAreRefused)
+{
     int16_t in[4] = {}, out[4] = {};
     EXPECT_FALSE(ColourEngine::Instance().ConvertComponents(plugIncolorServicesXYZSpace, kRGB, in, out));
     EXPECT_FALSE(ColourEngine::Instance().ConvertComponents(kRGB, 9, in, out));
 }
 
 // Colours that every space can hold come back within one step.
-TEST(ColourSamples, RoundTripsThroughEverySpace) {
+TEST(ColourSamples, RoundTripsThroughEverySpace)
+{
     const ColourEngine& e = ColourEngine::Instance();
     for (int16_t space : {kLab, kCMYK, kHSB, kHSL}) {
         for (uint16_t maxSample : {uint16_t(255), uint16_t(32768)}) {
@@ -71,7 +74,8 @@ TEST(ColourSamples, RoundTripsThroughEverySpace) {
     }
 }
 
-TEST(ColourSamples, SixteenBitLabCentre) {
+TEST(ColourSamples, SixteenBitLabCentre)
+{
     uint16_t white[3] = {32768, 32768, 32768}, lab[3] = {};
     ASSERT_TRUE(ColourEngine::Instance().ConvertSamples(kRGB, kLab, white, lab, 32768));
     EXPECT_EQ(lab[0], 32768);
@@ -79,7 +83,8 @@ TEST(ColourSamples, SixteenBitLabCentre) {
     EXPECT_NEAR(lab[2], 16384, 1);
 }
 
-TEST(ColourSamples, ARowConvertsAsItsColoursOneByOne) {
+TEST(ColourSamples, ARowConvertsAsItsColoursOneByOne)
+{
     const ColourEngine& e = ColourEngine::Instance();
     const int16_t spaces[] = {kRGB, kHSB, kCMYK, kLab, kGrey, kHSL};
     for (uint16_t maxSample : {uint16_t(255), uint16_t(32768)}) {
@@ -90,7 +95,8 @@ TEST(ColourSamples, ARowConvertsAsItsColoursOneByOne) {
             for (int c = 0; c < 4; ++c) {
                 state = state * 1103515245u + 12345u;
                 uint16_t v = static_cast<uint16_t>((state >> 8) % (maxSample + 1u));
-                if (i < 4) v = i == 0 ? 0 : i == 1 ? maxSample : i == 2 ? maxSample / 2 : uint16_t(maxSample + 9);
+                if (i < 4)
+                    v = i == 0 ? 0 : i == 1 ? maxSample : i == 2 ? maxSample / 2 : uint16_t(maxSample + 9);
                 row.push_back(v);
             }
         }
@@ -103,7 +109,8 @@ TEST(ColourSamples, ARowConvertsAsItsColoursOneByOne) {
                 for (size_t i = 0; i < n; ++i) {
                     uint16_t want[4] = {};
                     ASSERT_TRUE(e.ConvertSamples(src, dst, &row[4 * i], want, maxSample));
-                    for (int c = 0; c < ColourEngine::Channels(dst); ++c) differ += got[4 * i + c] != want[c];
+                    for (int c = 0; c < ColourEngine::Channels(dst); ++c)
+                        differ += got[4 * i + c] != want[c];
                 }
                 EXPECT_EQ(differ, 0) << src << " to " << dst << " max " << maxSample;
             }

@@ -18,7 +18,8 @@ struct DescriptorItem {
     uint32_t type = 0;
     int32_t integer = 0;  // 'long' items
     std::string text;     // 'TEXT' items: the Pascal string's bytes
-    bool operator==(const DescriptorItem& o) const {
+    bool operator==(const DescriptorItem& o) const
+    {
         return key == o.key && type == o.type && integer == o.integer && text == o.text;
     }
 };

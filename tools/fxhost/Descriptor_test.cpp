@@ -7,7 +7,8 @@
 namespace fxhost {
 namespace {
 
-DescriptorItem Text(uint32_t key, const std::string& text) {
+DescriptorItem Text(uint32_t key, const std::string& text)
+{
     DescriptorItem i;
     i.key = key;
     i.type = typeText;
@@ -15,7 +16,8 @@ DescriptorItem Text(uint32_t key, const std::string& text) {
     return i;
 }
 
-DescriptorItem Integer(uint32_t key, int32_t v) {
+DescriptorItem Integer(uint32_t key, int32_t v)
+{
     DescriptorItem i;
     i.key = key;
     i.type = typeInteger;
@@ -23,8 +25,10 @@ DescriptorItem Integer(uint32_t key, int32_t v) {
     return i;
 }
 
-TEST(DescriptorText, ReadableLinesAndEscapes) {
-    Descriptor d = {Integer(keyDialogResult, 5104), Text(FX_FOURCC('p', '0', '0', '0'), std::string("int:qvr3::Fog.slider1val=25\0", 28)),
+TEST(DescriptorText, ReadableLinesAndEscapes)
+{
+    Descriptor d = {Integer(keyDialogResult, 5104),
+                    Text(FX_FOURCC('p', '0', '0', '0'), std::string("int:qvr3::Fog.slider1val=25\0", 28)),
                     Text(FX_FOURCC('p', '0', '0', '1'), std::string("str:a\\b\nc\xC3\xA9 d\0", 14)),
                     Integer(FX_FOURCC('k', ' ', '\1', 'x'), -7)};
     std::string text = DescriptorToText(d);
@@ -39,7 +43,8 @@ TEST(DescriptorText, ReadableLinesAndEscapes) {
     EXPECT_EQ(back, d);
 }
 
-TEST(DescriptorText, MalformedLinesAreRefusedWithTheirNumber) {
+TEST(DescriptorText, MalformedLinesAreRefusedWithTheirNumber)
+{
     struct Case {
         std::string text;
         const char* error;
@@ -62,7 +67,8 @@ TEST(DescriptorText, MalformedLinesAreRefusedWithTheirNumber) {
     }
 }
 
-TEST(DescriptorBytes, RoundTripAndDamage) {
+TEST(DescriptorBytes, RoundTripAndDamage)
+{
     Descriptor d = {Integer(keyDialogResult, 1), Text(FX_FOURCC('p', '0', '0', '0'), "abc")};
     std::string bytes = EncodeDescriptor(d);
     Descriptor back;

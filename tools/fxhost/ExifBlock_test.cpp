@@ -11,12 +11,14 @@ const std::string kTiffBlock = "II*\0\x08\0\0\0\0\0"s;
 
 std::string Jpeg(const std::string& segments) { return "\xFF\xD8"s + segments + "\xFF\xDA\0\x02"s + "scan"; }
 
-std::string Segment(uint8_t marker, const std::string& body) {
+std::string Segment(uint8_t marker, const std::string& body)
+{
     const size_t n = body.size() + 2;
     return "\xFF"s + char(marker) + char(n >> 8) + char(n & 0xFF) + body;
 }
 
-std::string Chunk(const std::string& type, const std::string& data) {
+std::string Chunk(const std::string& type, const std::string& data)
+{
     const uint32_t n = uint32_t(data.size());
     std::string s{char(n >> 24), char(n >> 16), char(n >> 8), char(n)};
     return s + type + data + "CRC!";
@@ -24,7 +26,8 @@ std::string Chunk(const std::string& type, const std::string& data) {
 
 const std::string kPng = "\x89PNG\r\n\x1a\n"s;
 
-TEST(ExtractExifBlock, FindsTheBlockInEachFormat) {
+TEST(ExtractExifBlock, FindsTheBlockInEachFormat)
+{
     struct Case {
         const char* what;
         std::string file;
@@ -41,7 +44,8 @@ TEST(ExtractExifBlock, FindsTheBlockInEachFormat) {
         {"unknown format", "P6\n1 1\n255\n\0\0\0"s, std::nullopt},
         {"empty file", "", std::nullopt},
     };
-    for (const Case& c : cases) EXPECT_EQ(ExtractExifBlock(c.file), c.block) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(ExtractExifBlock(c.file), c.block) << c.what;
 }
 
 }  // namespace

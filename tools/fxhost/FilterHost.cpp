@@ -21,7 +21,8 @@ FilterHost* gHost = nullptr;
 // Buffers larger than this answer out of memory.
 constexpr int64_t kMaxBufferBytes = int64_t(1) << 31;
 
-const char* SelectorName(int16_t selector) {
+const char* SelectorName(int16_t selector)
+{
     switch (selector) {
     case filterSelectorAbout: return "about";
     case filterSelectorParameters: return "parameters";
@@ -41,7 +42,8 @@ int16_t Clamp16(int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, 
 
 Rect ToRect(const VRect& r) { return Rect{Clamp16(r.top), Clamp16(r.left), Clamp16(r.bottom), Clamp16(r.right)}; }
 
-std::string RectText(const VRect& r) {
+std::string RectText(const VRect& r)
+{
     char buf[80];
     std::snprintf(buf, sizeof buf, "%d,%d,%d,%d", r.left, r.top, r.right, r.bottom);
     return buf;
@@ -50,51 +52,65 @@ std::string RectText(const VRect& r) {
 // The integer step of a 16.16 rate; below 1.0 counts as 1.
 int RateStep(Fixed rate) { return rate < 0x10000 ? 1 : rate >> 16; }
 
-void PutSample(unsigned char* d, int bps, uint16_t v) {
-    if (bps == 2) std::memcpy(d, &v, 2);
-    else *d = static_cast<unsigned char>(v);
+void PutSample(unsigned char* d, int bps, uint16_t v)
+{
+    if (bps == 2)
+        std::memcpy(d, &v, 2);
+    else
+        *d = static_cast<unsigned char>(v);
 }
 
-uint32_t LoadSample(const unsigned char* s, int bps) {
-    if (bps == 1) return *s;
+uint32_t LoadSample(const unsigned char* s, int bps)
+{
+    if (bps == 1)
+        return *s;
     uint16_t w;
     std::memcpy(&w, s, 2);
     return w;
 }
 
 // n image samples, every step-th of s, into buffer samples colBytes apart.
-void LoadRow(unsigned char* d, int colBytes, int bps, const uint16_t* s, int step, int64_t n) {
+void LoadRow(unsigned char* d, int colBytes, int bps, const uint16_t* s, int step, int64_t n)
+{
     if (bps == 2) {
         if (step == 1 && colBytes == 2) {
             std::memcpy(d, s, static_cast<size_t>(n) * 2);
             return;
         }
-        for (int64_t i = 0; i < n; ++i) std::memcpy(d + i * colBytes, s + i * step, 2);
+        for (int64_t i = 0; i < n; ++i)
+            std::memcpy(d + i * colBytes, s + i * step, 2);
     } else if (step == 1 && colBytes == 1) {
-        for (int64_t i = 0; i < n; ++i) d[i] = static_cast<unsigned char>(s[i]);
+        for (int64_t i = 0; i < n; ++i)
+            d[i] = static_cast<unsigned char>(s[i]);
     } else {
-        for (int64_t i = 0; i < n; ++i) d[i * colBytes] = static_cast<unsigned char>(s[i * step]);
+        for (int64_t i = 0; i < n; ++i)
+            d[i * colBytes] = static_cast<unsigned char>(s[i * step]);
     }
 }
 
 // n buffer samples colBytes apart into consecutive image samples.
-void StoreRow(uint16_t* d, const unsigned char* s, int colBytes, int bps, int64_t n) {
+void StoreRow(uint16_t* d, const unsigned char* s, int colBytes, int bps, int64_t n)
+{
     if (bps == 2) {
         if (colBytes == 2) {
             std::memcpy(d, s, static_cast<size_t>(n) * 2);
             return;
         }
-        for (int64_t i = 0; i < n; ++i) std::memcpy(d + i, s + i * colBytes, 2);
+        for (int64_t i = 0; i < n; ++i)
+            std::memcpy(d + i, s + i * colBytes, 2);
     } else if (colBytes == 1) {
-        for (int64_t i = 0; i < n; ++i) d[i] = s[i];
+        for (int64_t i = 0; i < n; ++i)
+            d[i] = s[i];
     } else {
-        for (int64_t i = 0; i < n; ++i) d[i] = s[i * colBytes];
+        for (int64_t i = 0; i < n; ++i)
+            d[i] = s[i * colBytes];
     }
 }
 
 }  // namespace
 
-FilterHost::FilterHost(const HostOptions& options, HostLog& log) : options_(options), log_(log), handles_(log) {
+FilterHost::FilterHost(const HostOptions& options, HostLog& log) : options_(options), log_(log), handles_(log)
+{
     gHost = this;
     handles_.FailAllocation(options.failAlloc);
 
@@ -102,14 +118,22 @@ FilterHost::FilterHost(const HostOptions& options, HostLog& log) : options_(opti
     handleProcs_.numHandleProcs = static_cast<int16_t>(options.handleProcs);
     // Procs beyond the offered count stay null, as a host with fewer has them.
     const int n = options.handleProcs;
-    if (n > 0) handleProcs_.newProc = NewHandleCb;
-    if (n > 1) handleProcs_.disposeProc = DisposeHandleCb;
-    if (n > 2) handleProcs_.getSizeProc = GetHandleSizeCb;
-    if (n > 3) handleProcs_.setSizeProc = SetHandleSizeCb;
-    if (n > 4) handleProcs_.lockProc = LockHandleCb;
-    if (n > 5) handleProcs_.unlockProc = UnlockHandleCb;
-    if (n > 6) handleProcs_.recoverSpaceProc = RecoverSpaceCb;
-    if (n > 7) handleProcs_.disposeRegularHandleProc = DisposeRegularHandleCb;
+    if (n > 0)
+        handleProcs_.newProc = NewHandleCb;
+    if (n > 1)
+        handleProcs_.disposeProc = DisposeHandleCb;
+    if (n > 2)
+        handleProcs_.getSizeProc = GetHandleSizeCb;
+    if (n > 3)
+        handleProcs_.setSizeProc = SetHandleSizeCb;
+    if (n > 4)
+        handleProcs_.lockProc = LockHandleCb;
+    if (n > 5)
+        handleProcs_.unlockProc = UnlockHandleCb;
+    if (n > 6)
+        handleProcs_.recoverSpaceProc = RecoverSpaceCb;
+    if (n > 7)
+        handleProcs_.disposeRegularHandleProc = DisposeRegularHandleCb;
 
     propertyProcs_ = {1, 2, GetPropertyCb, SetPropertyCb};
     readProcs_ = {0, 5, OpenReadCb, CloseReadCb, GetKeyCb, GetIntegerCb, GetStringCb};
@@ -125,11 +149,14 @@ FilterHost::FilterHost(const HostOptions& options, HostLog& log) : options_(opti
     actionQuery_ = {1, SmartObjectCb};
 }
 
-FilterHost::~FilterHost() {
-    if (gHost == this) gHost = nullptr;
+FilterHost::~FilterHost()
+{
+    if (gHost == this)
+        gHost = nullptr;
 }
 
-bool FilterHost::SetImage(const HostImage& image, std::string* error) {
+bool FilterHost::SetImage(const HostImage& image, std::string* error)
+{
     if (!FindMode(image.Mode())) {
         *error = "unsupported image mode";
         return false;
@@ -144,7 +171,8 @@ bool FilterHost::SetImage(const HostImage& image, std::string* error) {
     return true;
 }
 
-bool FilterHost::SetMask(const HostImage& mask, std::string* error) {
+bool FilterHost::SetMask(const HostImage& mask, std::string* error)
+{
     if (mask.Width() != source_.Width() || mask.Height() != source_.Height()) {
         *error = "selection mask size differs from the image's";
         return false;
@@ -171,45 +199,51 @@ bool FilterHost::SetMask(const HostImage& mask, std::string* error) {
 
 void FilterHost::SetParameters(const std::string& bytes) { record_.parameters = handles_.NewFromBytes(bytes); }
 
-void FilterHost::SetData(const std::string& bytes) {
-    data_ = reinterpret_cast<intptr_t>(handles_.NewFromBytes(bytes));
+void FilterHost::SetData(const std::string& bytes) { data_ = reinterpret_cast<intptr_t>(handles_.NewFromBytes(bytes)); }
+
+void FilterHost::SetDescriptor(const Descriptor& d)
+{
+    descriptorParameters_.descriptor = reinterpret_cast<PIDescriptorHandle>(handles_.NewFromBytes(EncodeDescriptor(d)));
 }
 
-void FilterHost::SetDescriptor(const Descriptor& d) {
-    descriptorParameters_.descriptor =
-        reinterpret_cast<PIDescriptorHandle>(handles_.NewFromBytes(EncodeDescriptor(d)));
-}
-
-bool FilterHost::ParametersBytes(std::string* bytes) const {
+bool FilterHost::ParametersBytes(std::string* bytes) const
+{
     if (!record_.parameters) {
         bytes->clear();
         return true;
     }
-    if (!handles_.IsLive(record_.parameters)) return false;
+    if (!handles_.IsLive(record_.parameters))
+        return false;
     *bytes = handles_.Bytes(record_.parameters);
     return true;
 }
 
-bool FilterHost::DataBytes(std::string* bytes) const {
+bool FilterHost::DataBytes(std::string* bytes) const
+{
     if (data_ == 0) {
         bytes->clear();
         return true;
     }
     Handle h = reinterpret_cast<Handle>(data_);
-    if (!handles_.IsLive(h)) return false;
+    if (!handles_.IsLive(h))
+        return false;
     *bytes = handles_.Bytes(h);
     return true;
 }
 
-bool FilterHost::GetDescriptor(Descriptor* d) const {
+bool FilterHost::GetDescriptor(Descriptor* d) const
+{
     d->clear();
     Handle h = reinterpret_cast<Handle>(descriptorParameters_.descriptor);
-    if (!h) return true;
-    if (!handles_.IsLive(h)) return false;
+    if (!h)
+        return true;
+    if (!handles_.IsLive(h))
+        return false;
     return DecodeDescriptor(handles_.Bytes(h), d);
 }
 
-std::vector<std::string> FilterHost::Leaks() const {
+std::vector<std::string> FilterHost::Leaks() const
+{
     std::vector<std::string> leaks;
     for (Handle h : handles_.Live()) {
         if (h == record_.parameters || h == reinterpret_cast<Handle>(data_) ||
@@ -222,7 +256,8 @@ std::vector<std::string> FilterHost::Leaks() const {
 
 // ---- the run ----------------------------------------------------------------
 
-int16_t FilterHost::CallSelector(FxPluginEntry entry, int16_t selector, RunResult* run) {
+int16_t FilterHost::CallSelector(FxPluginEntry entry, int16_t selector, RunResult* run)
+{
     int16_t result = 0;
     try {
         entry(selector, &record_, &data_, &result);
@@ -241,7 +276,8 @@ int16_t FilterHost::CallSelector(FxPluginEntry entry, int16_t selector, RunResul
     return run->hostError.empty() ? result : static_cast<int16_t>(filterBadParameters);
 }
 
-RunResult FilterHost::Run(FxPluginEntry entry) {
+RunResult FilterHost::Run(FxPluginEntry entry)
+{
     RunResult run;
     const int planes = source_.Planes();
     const bool alpha = source_.HasAlpha();
@@ -294,21 +330,28 @@ RunResult FilterHost::Run(FxPluginEntry entry) {
     record_.depth = static_cast<int16_t>(source_.Depth());
 
     RunSequence(entry, &run);
-    if (progressShown_) std::fputc('\n', stderr);
-    if (suitesHeld_ != 0) log_.Line("leak suite count=%d", suitesHeld_);
-    for (const std::string& leak : Leaks()) log_.Line("leak handle %s", leak.c_str());
+    if (progressShown_)
+        std::fputc('\n', stderr);
+    if (suitesHeld_ != 0)
+        log_.Line("leak suite count=%d", suitesHeld_);
+    for (const std::string& leak : Leaks())
+        log_.Line("leak handle %s", leak.c_str());
     return run;
 }
 
-void FilterHost::RunSequence(FxPluginEntry entry, RunResult* runp) {
+void FilterHost::RunSequence(FxPluginEntry entry, RunResult* runp)
+{
     RunResult& run = *runp;
     std::vector<int16_t> sequence;
-    if (!options_.replay) sequence.push_back(filterSelectorParameters);
+    if (!options_.replay)
+        sequence.push_back(filterSelectorParameters);
     sequence.push_back(filterSelectorPrepare);
     for (int16_t selector : sequence)
-        if (CallSelector(entry, selector, &run) != 0) return;
+        if (CallSelector(entry, selector, &run) != 0)
+            return;
 
-    if (CallSelector(entry, filterSelectorStart, &run) != 0) return;
+    if (CallSelector(entry, filterSelectorStart, &run) != 0)
+        return;
 
     for (;;) {
         VRect in, out, mask;
@@ -321,7 +364,8 @@ void FilterHost::RunSequence(FxPluginEntry entry, RunResult* runp) {
             out = FromRect(record_.outRect);
             mask = FromRect(record_.maskRect);
         }
-        if (Empty(in) && Empty(out) && Empty(mask)) break;
+        if (Empty(in) && Empty(out) && Empty(mask))
+            break;
         if (options_.abortAfter >= 0 && tiles_ >= options_.abortAfter) {
             log_.Line("abort tiles=%d answer=1 by=host", tiles_);
             run.cancelled = true;
@@ -336,7 +380,8 @@ void FilterHost::RunSequence(FxPluginEntry entry, RunResult* runp) {
             run.failedSelector = "continue";
             return;
         }
-        if (CallSelector(entry, filterSelectorContinue, &run) != 0) return;
+        if (CallSelector(entry, filterSelectorContinue, &run) != 0)
+            return;
     }
 
     // Finish also follows a cancel, so the module can clean up.
@@ -345,19 +390,23 @@ void FilterHost::RunSequence(FxPluginEntry entry, RunResult* runp) {
 
 // ---- serving requests -------------------------------------------------------
 
-uint16_t FilterHost::PadValue(int16_t padding) const {
-    if (padding < 0) return 0;
+uint16_t FilterHost::PadValue(int16_t padding) const
+{
+    if (padding < 0)
+        return 0;
     uint16_t v = static_cast<uint16_t>(std::min<int16_t>(padding, 255));
     return source_.Depth() == 16 ? Host8To16(v) : v;
 }
 
-OSErr FilterHost::Allocate(Buffer& b, const VRect& r, int lo, int hi, int layout) {
+OSErr FilterHost::Allocate(Buffer& b, const VRect& r, int lo, int hi, int layout)
+{
     b.rect = r;
     b.lo = lo;
     b.hi = hi;
     // Computed wide: a module may ask for any 32-bit rectangle.
     const int64_t w = int64_t(r.right) - r.left, h = int64_t(r.bottom) - r.top;
-    if (w > INT32_MAX / 8 || h > INT32_MAX / 8) return memFullErr;
+    if (w > INT32_MAX / 8 || h > INT32_MAX / 8)
+        return memFullErr;
     b.width = static_cast<int>(w);
     b.height = static_cast<int>(h);
     const int n = hi - lo + 1;
@@ -378,14 +427,16 @@ OSErr FilterHost::Allocate(Buffer& b, const VRect& r, int lo, int hi, int layout
         rowBytes = w * n * b.bps + options_.rowPad;
         total = rowBytes * h;
     }
-    if (total > kMaxBufferBytes || rowBytes > INT32_MAX || planeBytes > INT32_MAX) return memFullErr;
+    if (total > kMaxBufferBytes || rowBytes > INT32_MAX || planeBytes > INT32_MAX)
+        return memFullErr;
     const size_t size = static_cast<size_t>(total) + 128;
     const bool reuse = b.storage && b.capacity == size;
     if (!reuse) {
         b.storage.reset();
         b.capacity = 0;
         b.storage.reset(new (std::nothrow) unsigned char[size]());
-        if (!b.storage) return memFullErr;
+        if (!b.storage)
+            return memFullErr;
         b.capacity = size;
     }
     uintptr_t base = reinterpret_cast<uintptr_t>(b.storage.get());
@@ -404,7 +455,8 @@ OSErr FilterHost::Allocate(Buffer& b, const VRect& r, int lo, int hi, int layout
     return noErr;
 }
 
-void FilterHost::Recycle(Buffer& b) {
+void FilterHost::Recycle(Buffer& b)
+{
     // The storage stays for the next request of the same size.
     Buffer kept;
     kept.storage = std::move(b.storage);
@@ -412,15 +464,18 @@ void FilterHost::Recycle(Buffer& b) {
     b = std::move(kept);
 }
 
-void FilterHost::ReleaseInputs() {
+void FilterHost::ReleaseInputs()
+{
     Recycle(in_);
     Recycle(mask_buffer_);
     record_.inData = nullptr;
     record_.maskData = nullptr;
 }
 
-void FilterHost::FlushOutput() {
-    if (!out_.active) return;
+void FilterHost::FlushOutput()
+{
+    if (!out_.active)
+        return;
     const int bps = out_.bps;
     // Only the part inside both the image and the filter rectangle is written.
     const int64_t y0 = std::max<int64_t>(out_.rect.top, std::max(0, filterRect_.top));
@@ -457,7 +512,8 @@ void FilterHost::FlushOutput() {
     record_.outData = nullptr;
 }
 
-OSErr FilterHost::Deliver(bool fromModule) {
+OSErr FilterHost::Deliver(bool fromModule)
+{
     ++deliveries_;
     FlushOutput();
     ReleaseInputs();
@@ -475,18 +531,22 @@ OSErr FilterHost::Deliver(bool fromModule) {
     const int maskStep = RateStep(record_.maskRate);
 
     auto logLine = [&](OSErr result) {
-        log_.Line("%s in=%s out=%s mask=%s inRate=%d maskRate=%d inPlanes=%d-%d outPlanes=%d-%d layout=%d "
-                  "coords=%d result=%d",
-                  fromModule ? "advance" : "deliver", RectText(in).c_str(), RectText(out).c_str(),
-                  RectText(mask).c_str(), record_.inputRate, record_.maskRate, record_.inLoPlane, record_.inHiPlane,
-                  record_.outLoPlane, record_.outHiPlane, layout, use32 ? 32 : 16, result);
+        log_.Line(
+            "%s in=%s out=%s mask=%s inRate=%d maskRate=%d inPlanes=%d-%d outPlanes=%d-%d layout=%d "
+            "coords=%d result=%d",
+            fromModule ? "advance" : "deliver", RectText(in).c_str(), RectText(out).c_str(), RectText(mask).c_str(),
+            record_.inputRate, record_.maskRate, record_.inLoPlane, record_.inHiPlane, record_.outLoPlane,
+            record_.outHiPlane, layout, use32 ? 32 : 16, result);
         return result;
     };
 
-    if (options_.failAdvance != 0 && deliveries_ == options_.failAdvance) return logLine(memFullErr);
+    if (options_.failAdvance != 0 && deliveries_ == options_.failAdvance)
+        return logLine(memFullErr);
     auto badPlanes = [&](int lo, int hi) { return lo < 0 || hi < lo || hi >= planes; };
-    if (!Empty(in) && badPlanes(record_.inLoPlane, record_.inHiPlane)) return logLine(filterBadParameters);
-    if (!Empty(out) && badPlanes(record_.outLoPlane, record_.outHiPlane)) return logLine(filterBadParameters);
+    if (!Empty(in) && badPlanes(record_.inLoPlane, record_.inHiPlane))
+        return logLine(filterBadParameters);
+    if (!Empty(out) && badPlanes(record_.outLoPlane, record_.outHiPlane))
+        return logLine(filterBadParameters);
 
     // Bounds of the image in a subsampled grid.
     auto gridBounds = [&](int step) {
@@ -499,8 +559,7 @@ OSErr FilterHost::Deliver(bool fromModule) {
         return logLine(filterBadParameters);
     if (record_.outputPadding == plugInWantsErrorOnBoundsException && !Empty(out) && !inside(out, gridBounds(1)))
         return logLine(filterBadParameters);
-    if (record_.maskPadding == plugInWantsErrorOnBoundsException && !Empty(mask) &&
-        !inside(mask, gridBounds(maskStep)))
+    if (record_.maskPadding == plugInWantsErrorOnBoundsException && !Empty(mask) && !inside(mask, gridBounds(maskStep)))
         return logLine(filterBadParameters);
 
     const int bps = source_.Depth() == 16 ? 2 : 1;
@@ -515,7 +574,8 @@ OSErr FilterHost::Deliver(bool fromModule) {
             y = std::clamp<int64_t>(y, 0, img.Height() - 1);
             return img.At(plane, static_cast<int>(x), static_cast<int>(y));
         }
-        if (&img == &mask_) return padding < 0 ? 0 : static_cast<uint16_t>(std::min<int16_t>(padding, 255));
+        if (&img == &mask_)
+            return padding < 0 ? 0 : static_cast<uint16_t>(std::min<int16_t>(padding, 255));
         return PadValue(padding);
     };
     auto fill = [&](Buffer& b, const HostImage& img, int step, int16_t padding) {
@@ -548,7 +608,8 @@ OSErr FilterHost::Deliver(bool fromModule) {
     if (!Empty(in)) {
         in_.bps = bps;
         err = Allocate(in_, in, record_.inLoPlane, record_.inHiPlane, layout);
-        if (err != noErr) return logLine(err);
+        if (err != noErr)
+            return logLine(err);
         fill(in_, source_, inStep, record_.inputPadding);
         record_.inData = in_.data;
         record_.inRowBytes = in_.rowBytes;
@@ -589,22 +650,24 @@ OSErr FilterHost::Deliver(bool fromModule) {
 
 OSErr FilterHost::AdvanceStateCb() { return gHost->Deliver(true); }
 
-Boolean FilterHost::AbortCb() {
+Boolean FilterHost::AbortCb()
+{
     FilterHost* h = gHost;
     bool answer = h->options_.abortAfter >= 0 && h->tiles_ >= h->options_.abortAfter;
     h->log_.Line("abort tiles=%d answer=%d", h->tiles_, answer ? 1 : 0);
     return answer ? 1 : 0;
 }
 
-void FilterHost::ProgressCb(int32_t done, int32_t total) {
+void FilterHost::ProgressCb(int32_t done, int32_t total)
+{
     FilterHost* h = gHost;
     h->log_.Line("progress done=%d total=%d", done, total);
     if (isatty(STDERR_FILENO) && total > 0) {
         const int width = 40;
         double f = std::clamp(static_cast<double>(done) / total, 0.0, 1.0);
         int filled = static_cast<int>(f * width);
-        std::fprintf(stderr, "\r[%.*s%*s] %3d%%", filled, "########################################",
-                     width - filled, "", static_cast<int>(f * 100));
+        std::fprintf(stderr, "\r[%.*s%*s] %3d%%", filled, "########################################", width - filled,
+                     "", static_cast<int>(f * 100));
         std::fflush(stderr);
         h->progressShown_ = true;
     }
@@ -619,7 +682,8 @@ void FilterHost::UnlockHandleCb(Handle h) { gHost->handles_.Unlock(h); }
 void FilterHost::RecoverSpaceCb(int32_t) {}
 void FilterHost::DisposeRegularHandleCb(Handle h) { gHost->handles_.Dispose(h, "dispose-regular"); }
 
-OSErr FilterHost::ColorServicesCb(ColorServicesInfo* info) {
+OSErr FilterHost::ColorServicesCb(ColorServicesInfo* info)
+{
     FilterHost* h = gHost;
     if (!info || info->infoSize != static_cast<int32_t>(sizeof(ColorServicesInfo))) {
         h->log_.Line("colour bad-request result=%d", filterBadParameters);
@@ -635,12 +699,14 @@ OSErr FilterHost::ColorServicesCb(ColorServicesInfo* info) {
             result = userCanceledErr;
         } else {
             int16_t space = info->resultSpace == plugIncolorServicesChosenSpace ? info->sourceSpace : info->resultSpace;
-            if (space == plugIncolorServicesChosenSpace) space = plugIncolorServicesRGBSpace;
+            if (space == plugIncolorServicesChosenSpace)
+                space = plugIncolorServicesRGBSpace;
             if (ColourEngine::Channels(space) == 0 || ColourEngine::Channels(info->sourceSpace) == 0) {
                 result = filterBadParameters;
             } else if (h->options_.pickColour) {
                 const auto& p = *h->options_.pickColour;
-                int16_t rgb[4] = {static_cast<int16_t>(p[0]), static_cast<int16_t>(p[1]), static_cast<int16_t>(p[2]), 0};
+                int16_t rgb[4] = {static_cast<int16_t>(p[0]), static_cast<int16_t>(p[1]), static_cast<int16_t>(p[2]),
+                                  0};
                 int16_t outc[4] = {};
                 engine.ConvertComponents(plugIncolorServicesRGBSpace, space, rgb, outc);
                 std::memcpy(info->colorComponents, outc, sizeof outc);
@@ -672,13 +738,15 @@ OSErr FilterHost::ColorServicesCb(ColorServicesInfo* info) {
     return result;
 }
 
-SPErr FilterHost::AcquireSuiteCb(const char* name, int32_t version, const void** suite) {
+SPErr FilterHost::AcquireSuiteCb(const char* name, int32_t version, const void** suite)
+{
     FilterHost* h = gHost;
     SPErr result = 0;
     if (!name || !suite || std::strcmp(name, kPIColorSpaceSuite) != 0 || version != kPIColorSpaceSuiteVersion ||
         h->options_.noColourSpaceSuite) {
         result = FX_FOURCC('S', '!', 'F', 'd');
-        if (suite) *suite = nullptr;
+        if (suite)
+            *suite = nullptr;
     } else {
         *suite = &h->colourSpaceSuite_;
         ++h->suitesHeld_;
@@ -687,7 +755,8 @@ SPErr FilterHost::AcquireSuiteCb(const char* name, int32_t version, const void**
     return result;
 }
 
-SPErr FilterHost::ReleaseSuiteCb(const char* name, int32_t version) {
+SPErr FilterHost::ReleaseSuiteCb(const char* name, int32_t version)
+{
     FilterHost* h = gHost;
     SPErr result = 0;
     if (!name || std::strcmp(name, kPIColorSpaceSuite) != 0 || version != kPIColorSpaceSuiteVersion ||
@@ -703,22 +772,28 @@ namespace {
 
 template <typename Colour, typename Sample>
 OSErr ConvertRecords(int16_t src, int16_t dst, const Colour* in, Colour* out, int16_t count, uint16_t maxSample,
-                     bool monitor) {
+                     bool monitor)
+{
     const int nin = ColourEngine::Channels(src), nout = ColourEngine::Channels(dst);
-    if (nin == 0 || nout == 0 || count < 0 || (count > 0 && (!in || !out))) return filterBadParameters;
-    if (count <= 0) return noErr;
+    if (nin == 0 || nout == 0 || count < 0 || (count > 0 && (!in || !out)))
+        return filterBadParameters;
+    if (count <= 0)
+        return noErr;
     // All records in one engine call; in and out may be the same array, so every record is read first.
     std::vector<uint16_t> a(4 * static_cast<size_t>(count)), b(4 * static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
-        for (int k = 0; k < nin; ++k) a[4 * i + k] = std::min<uint16_t>(in[i].c[4 - nin + k], maxSample);
+        for (int k = 0; k < nin; ++k)
+            a[4 * i + k] = std::min<uint16_t>(in[i].c[4 - nin + k], maxSample);
     ColourEngine::Instance().ConvertSampleRow(src, dst, a.data(), b.data(), static_cast<size_t>(count), maxSample);
     for (int i = 0; i < count; ++i) {
         const uint16_t* c = &b[4 * i];
         Colour r{};
         if (monitor) {
-            for (int k = 0; k < 3; ++k) r.c[1 + k] = static_cast<Sample>(c[k]);
+            for (int k = 0; k < 3; ++k)
+                r.c[1 + k] = static_cast<Sample>(c[k]);
         } else {
-            for (int k = 0; k < nout; ++k) r.c[4 - nout + k] = static_cast<Sample>(c[k]);
+            for (int k = 0; k < nout; ++k)
+                r.c[4 - nout + k] = static_cast<Sample>(c[k]);
         }
         out[i] = r;
     }
@@ -727,26 +802,29 @@ OSErr ConvertRecords(int16_t src, int16_t dst, const Colour* in, Colour* out, in
 
 }  // namespace
 
-OSErr FilterHost::Convert8Cb(int16_t src, int16_t dst, Color8* colors, int16_t count) {
+OSErr FilterHost::Convert8Cb(int16_t src, int16_t dst, Color8* colors, int16_t count)
+{
     OSErr r = ConvertRecords<Color8, uint8_t>(src, dst, colors, colors, count, 255, false);
     gHost->log_.Line("colourspace convert8 src=%d dst=%d count=%d result=%d", src, dst, count, r);
     return r;
 }
 
-OSErr FilterHost::Convert16Cb(int16_t src, int16_t dst, Color16* colors, int16_t count) {
+OSErr FilterHost::Convert16Cb(int16_t src, int16_t dst, Color16* colors, int16_t count)
+{
     OSErr r = ConvertRecords<Color16, uint16_t>(src, dst, colors, colors, count, 32768, false);
     gHost->log_.Line("colourspace convert16 src=%d dst=%d count=%d result=%d", src, dst, count, r);
     return r;
 }
 
-OSErr FilterHost::Convert8toMonitorCb(int16_t src, Color8* in, Color8* out, int16_t count) {
+OSErr FilterHost::Convert8toMonitorCb(int16_t src, Color8* in, Color8* out, int16_t count)
+{
     OSErr r = ConvertRecords<Color8, uint8_t>(src, plugIncolorServicesRGBSpace, in, out, count, 255, true);
     gHost->log_.Line("colourspace monitor src=%d dst=0 count=%d result=%d", src, count, r);
     return r;
 }
 
-OSErr FilterHost::DisplayPixelsCb(const PSPixelMap* source, const VRect* srcRect, int32_t dstRow, int32_t dstCol,
-                                  void*) {
+OSErr FilterHost::DisplayPixelsCb(const PSPixelMap* source, const VRect* srcRect, int32_t dstRow, int32_t dstCol, void*)
+{
     FilterHost* h = gHost;
     if (!source || !srcRect) {
         h->log_.Line("display result=%d", filterBadParameters);
@@ -757,8 +835,8 @@ OSErr FilterHost::DisplayPixelsCb(const PSPixelMap* source, const VRect* srcRect
     return noErr;
 }
 
-OSErr FilterHost::GetPropertyCb(uint32_t signature, uint32_t key, int32_t index, intptr_t* simple,
-                                Handle* complex) {
+OSErr FilterHost::GetPropertyCb(uint32_t signature, uint32_t key, int32_t index, intptr_t* simple, Handle* complex)
+{
     FilterHost* h = gHost;
     OSErr result = errPlugInPropertyUndefined;
     if (signature == propSignature8BIM && index == 0 && complex) {
@@ -775,12 +853,14 @@ OSErr FilterHost::GetPropertyCb(uint32_t signature, uint32_t key, int32_t index,
     return result;
 }
 
-OSErr FilterHost::SetPropertyCb(uint32_t, uint32_t key, int32_t, intptr_t, Handle) {
+OSErr FilterHost::SetPropertyCb(uint32_t, uint32_t key, int32_t, intptr_t, Handle)
+{
     gHost->log_.Line("property set key=%s result=%d", FourCharText(key).c_str(), errPlugInPropertyUndefined);
     return errPlugInPropertyUndefined;
 }
 
-PIReadDescriptor FilterHost::OpenReadCb(PIDescriptorHandle descriptor, const DescriptorKeyID*) {
+PIReadDescriptor FilterHost::OpenReadCb(PIDescriptorHandle descriptor, const DescriptorKeyID*)
+{
     FilterHost* h = gHost;
     Handle handle = reinterpret_cast<Handle>(descriptor);
     auto token = std::make_unique<ReadToken>();
@@ -794,52 +874,67 @@ PIReadDescriptor FilterHost::OpenReadCb(PIDescriptorHandle descriptor, const Des
     return key;
 }
 
-OSErr FilterHost::CloseReadCb(PIReadDescriptor token) {
+OSErr FilterHost::CloseReadCb(PIReadDescriptor token)
+{
     FilterHost* h = gHost;
     bool known = h->readTokens_.erase(token) != 0;
     h->log_.Line("descriptor close-read result=%d", known ? 0 : filterBadParameters);
     return known ? noErr : filterBadParameters;
 }
 
-Boolean FilterHost::GetKeyCb(PIReadDescriptor token, DescriptorKeyID* key, DescType* type, int32_t* flags) {
+Boolean FilterHost::GetKeyCb(PIReadDescriptor token, DescriptorKeyID* key, DescType* type, int32_t* flags)
+{
     FilterHost* h = gHost;
     auto it = h->readTokens_.find(token);
-    if (it == h->readTokens_.end()) return 0;
+    if (it == h->readTokens_.end())
+        return 0;
     ReadToken& t = *it->second;
-    if (t.next >= t.items.size()) return 0;
+    if (t.next >= t.items.size())
+        return 0;
     t.current = static_cast<long>(t.next++);
     const DescriptorItem& item = t.items[static_cast<size_t>(t.current)];
-    if (key) *key = item.key;
-    if (type) *type = item.type;
-    if (flags) *flags = 0;
+    if (key)
+        *key = item.key;
+    if (type)
+        *type = item.type;
+    if (flags)
+        *flags = 0;
     h->log_.Line("descriptor get key=%s type=%s", FourCharText(item.key).c_str(), FourCharText(item.type).c_str());
     return 1;
 }
 
-OSErr FilterHost::GetIntegerCb(PIReadDescriptor token, int32_t* value) {
+OSErr FilterHost::GetIntegerCb(PIReadDescriptor token, int32_t* value)
+{
     FilterHost* h = gHost;
     auto it = h->readTokens_.find(token);
-    if (it == h->readTokens_.end() || !value || it->second->current < 0) return filterBadParameters;
+    if (it == h->readTokens_.end() || !value || it->second->current < 0)
+        return filterBadParameters;
     const DescriptorItem& item = it->second->items[static_cast<size_t>(it->second->current)];
-    if (item.type != typeInteger) return filterBadParameters;
+    if (item.type != typeInteger)
+        return filterBadParameters;
     *value = item.integer;
     return noErr;
 }
 
-OSErr FilterHost::GetStringCb(PIReadDescriptor token, Str255* value) {
+OSErr FilterHost::GetStringCb(PIReadDescriptor token, Str255* value)
+{
     FilterHost* h = gHost;
     auto it = h->readTokens_.find(token);
-    if (it == h->readTokens_.end() || !value || it->second->current < 0) return filterBadParameters;
+    if (it == h->readTokens_.end() || !value || it->second->current < 0)
+        return filterBadParameters;
     const DescriptorItem& item = it->second->items[static_cast<size_t>(it->second->current)];
-    if (item.type != typeText) return filterBadParameters;
+    if (item.type != typeText)
+        return filterBadParameters;
     const size_t n = std::min<size_t>(item.text.size(), 255);
     (*value)[0] = static_cast<unsigned char>(n);
     std::memcpy(&(*value)[1], item.text.data(), n);
-    if (n < 255) (*value)[n + 1] = 0;
+    if (n < 255)
+        (*value)[n + 1] = 0;
     return noErr;
 }
 
-PIWriteDescriptor FilterHost::OpenWriteCb() {
+PIWriteDescriptor FilterHost::OpenWriteCb()
+{
     FilterHost* h = gHost;
     auto token = std::make_unique<WriteToken>();
     auto key = reinterpret_cast<PIWriteDescriptor>(token.get());
@@ -848,22 +943,28 @@ PIWriteDescriptor FilterHost::OpenWriteCb() {
     return key;
 }
 
-OSErr FilterHost::CloseWriteCb(PIWriteDescriptor token, PIDescriptorHandle* out) {
+OSErr FilterHost::CloseWriteCb(PIWriteDescriptor token, PIDescriptorHandle* out)
+{
     FilterHost* h = gHost;
     auto it = h->writeTokens_.find(token);
-    if (it == h->writeTokens_.end()) return filterBadParameters;
+    if (it == h->writeTokens_.end())
+        return filterBadParameters;
     Handle handle = h->handles_.NewFromBytes(EncodeDescriptor(it->second->items));
     h->log_.Line("descriptor close-write items=%zu", it->second->items.size());
     h->writeTokens_.erase(it);
-    if (out) *out = reinterpret_cast<PIDescriptorHandle>(handle);
-    else h->handles_.Dispose(handle);
+    if (out)
+        *out = reinterpret_cast<PIDescriptorHandle>(handle);
+    else
+        h->handles_.Dispose(handle);
     return noErr;
 }
 
-OSErr FilterHost::PutIntegerCb(PIWriteDescriptor token, DescriptorKeyID key, int32_t value) {
+OSErr FilterHost::PutIntegerCb(PIWriteDescriptor token, DescriptorKeyID key, int32_t value)
+{
     FilterHost* h = gHost;
     auto it = h->writeTokens_.find(token);
-    if (it == h->writeTokens_.end()) return filterBadParameters;
+    if (it == h->writeTokens_.end())
+        return filterBadParameters;
     DescriptorItem item;
     item.key = key;
     item.type = typeInteger;
@@ -873,10 +974,12 @@ OSErr FilterHost::PutIntegerCb(PIWriteDescriptor token, DescriptorKeyID key, int
     return noErr;
 }
 
-OSErr FilterHost::PutStringCb(PIWriteDescriptor token, DescriptorKeyID key, const unsigned char* text) {
+OSErr FilterHost::PutStringCb(PIWriteDescriptor token, DescriptorKeyID key, const unsigned char* text)
+{
     FilterHost* h = gHost;
     auto it = h->writeTokens_.find(token);
-    if (it == h->writeTokens_.end() || !text) return filterBadParameters;
+    if (it == h->writeTokens_.end() || !text)
+        return filterBadParameters;
     DescriptorItem item;
     item.key = key;
     item.type = typeText;
@@ -886,8 +989,10 @@ OSErr FilterHost::PutStringCb(PIWriteDescriptor token, DescriptorKeyID key, cons
     return noErr;
 }
 
-OSErr FilterHost::SmartObjectCb(Boolean* isSmartObject) {
-    if (isSmartObject) *isSmartObject = 0;
+OSErr FilterHost::SmartObjectCb(Boolean* isSmartObject)
+{
+    if (isSmartObject)
+        *isSmartObject = 0;
     gHost->log_.Line("action smart-object answer=0");
     return noErr;
 }

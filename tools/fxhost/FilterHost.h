@@ -19,10 +19,10 @@
 namespace fxhost {
 
 struct RunResult {
-    int16_t result = 0;             // the first error, or 0
-    std::string failedSelector;     // which call gave it
-    bool cancelled = false;         // ended by the host's abort
-    std::string hostError;          // the host itself failed (exception in the module ...)
+    int16_t result = 0;          // the first error, or 0
+    std::string failedSelector;  // which call gave it
+    bool cancelled = false;      // ended by the host's abort
+    std::string hostError;       // the host itself failed (exception in the module ...)
     bool Ok() const { return result == 0 && hostError.empty(); }
 };
 
@@ -41,7 +41,11 @@ public:
     bool SetMask(const HostImage& mask, std::string* error);
     // Replaces the default (the selection's bounds or the whole image).
     void SetFilterRect(const VRect& r) { filterRect_ = r; }
-    void SetExif(std::string bytes) { exif_ = std::move(bytes); haveExif_ = true; }
+    void SetExif(std::string bytes)
+    {
+        exif_ = std::move(bytes);
+        haveExif_ = true;
+    }
     void SetTitle(std::string title) { title_ = std::move(title); }
     // The parameters handle, data handle and descriptor kept from earlier runs.
     void SetParameters(const std::string& bytes);
@@ -73,7 +77,8 @@ private:
         int bps = 1;
         int32_t rowBytes = 0, colBytes = 0, planeBytes = 0;
         bool active = false;
-        unsigned char* At(int k, int x, int y) const {
+        unsigned char* At(int k, int x, int y) const
+        {
             return data + static_cast<ptrdiff_t>(y) * rowBytes + static_cast<ptrdiff_t>(x) * colBytes +
                    static_cast<ptrdiff_t>(k) * planeBytes;
         }

@@ -15,36 +15,43 @@ namespace {
 using Module = std::function<int16_t(int16_t selector, FilterRecord* r, intptr_t* data)>;
 Module gModule;
 
-void Entry(int16_t selector, void* record, intptr_t* data, int16_t* result) {
+void Entry(int16_t selector, void* record, intptr_t* data, int16_t* result)
+{
     int16_t r = gModule(selector, static_cast<FilterRecord*>(record), data);
-    if (r) *result = r;
+    if (r)
+        *result = r;
 }
 
 // A module that does `start` in Start and nothing else.
-Module OnStart(std::function<int16_t(FilterRecord*)> start) {
+Module OnStart(std::function<int16_t(FilterRecord*)> start)
+{
     return [start](int16_t selector, FilterRecord* r, intptr_t*) -> int16_t {
         return selector == filterSelectorStart ? start(r) : int16_t(noErr);
     };
 }
 
-HostImage Pattern(int w, int h, int16_t mode = plugInModeRGBColor) {
+HostImage Pattern(int w, int h, int16_t mode = plugInModeRGBColor)
+{
     HostImage img(w, h, mode, false);
     for (int p = 0; p < img.Planes(); ++p)
         for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) img.At(p, x, y) = static_cast<uint16_t>((x * 7 + y * 13 + p * 50) % 256);
+            for (int x = 0; x < w; ++x)
+                img.At(p, x, y) = static_cast<uint16_t>((x * 7 + y * 13 + p * 50) % 256);
     return img;
 }
 
 class FilterHostTest : public ::testing::Test {
 protected:
-    RunResult RunWith(Module m, const HostImage& image = Pattern(8, 6)) {
+    RunResult RunWith(Module m, const HostImage& image = Pattern(8, 6))
+    {
         host_ = std::make_unique<FilterHost>(options_, log_);
         std::string error;
         EXPECT_TRUE(host_->SetImage(image, &error)) << error;
         if (mask_.Width()) {
             EXPECT_TRUE(host_->SetMask(mask_, &error)) << error;
         }
-        if (filterRect_.right) host_->SetFilterRect(filterRect_);
+        if (filterRect_.right)
+            host_->SetFilterRect(filterRect_);
         gModule = std::move(m);
         return host_->Run(Entry);
     }
@@ -56,7 +63,8 @@ protected:
     std::unique_ptr<FilterHost> host_;
 };
 
-TEST_F(FilterHostTest, ColourServicesConvertAndPick) {
+TEST_F(FilterHostTest, ColourServicesConvertAndPick)
+{
     options_.pickColour = std::array<int, 3>{10, 20, 30};
     RunResult run = RunWith(OnStart([](FilterRecord* r) -> int16_t {
         ColorServicesInfo info{};
@@ -90,7 +98,8 @@ TEST_F(FilterHostTest, ColourServicesConvertAndPick) {
     EXPECT_TRUE(run.Ok());
 }
 
-TEST_F(FilterHostTest, PickerCancelAndNoColourServices) {
+TEST_F(FilterHostTest, PickerCancelAndNoColourServices)
+{
     options_.pickCancel = true;
     RunWith(OnStart([](FilterRecord* r) -> int16_t {
         ColorServicesInfo pick{};
@@ -108,7 +117,8 @@ TEST_F(FilterHostTest, PickerCancelAndNoColourServices) {
     }));
 }
 
-TEST_F(FilterHostTest, ColourSpaceSuiteThroughTheBasicSuite) {
+TEST_F(FilterHostTest, ColourSpaceSuiteThroughTheBasicSuite)
+{
     RunResult run = RunWith(OnStart([](FilterRecord* r) -> int16_t {
         const void* raw = nullptr;
         EXPECT_NE(r->sSPBasic->AcquireSuite("Some Other Suite", 1, &raw), 0);
@@ -141,7 +151,8 @@ TEST_F(FilterHostTest, ColourSpaceSuiteThroughTheBasicSuite) {
 
 // Refused, the suite is answered like one the host does not have; the
 // colour-services procedure is still offered.
-TEST_F(FilterHostTest, ColourSpaceSuiteCanBeRefused) {
+TEST_F(FilterHostTest, ColourSpaceSuiteCanBeRefused)
+{
     options_.noColourSpaceSuite = true;
     RunResult run = RunWith(OnStart([](FilterRecord* r) -> int16_t {
         const void* raw = &raw;
@@ -154,7 +165,8 @@ TEST_F(FilterHostTest, ColourSpaceSuiteCanBeRefused) {
     EXPECT_TRUE(run.Ok());
 }
 
-TEST_F(FilterHostTest, PropertiesAreHandlesTheModuleDisposes) {
+TEST_F(FilterHostTest, PropertiesAreHandlesTheModuleDisposes)
+{
     auto readProperty = [](FilterRecord* r, uint32_t key, std::string* bytes) {
         Handle h = nullptr;
         OSErr err = r->propertyProcs->getPropertyProc(propSignature8BIM, key, 0, nullptr, &h);
@@ -186,7 +198,8 @@ TEST_F(FilterHostTest, PropertiesAreHandlesTheModuleDisposes) {
 }
 
 // The EXIF of a TIFF is the whole file, which may pass the 32-bit size of a handle.
-TEST_F(FilterHostTest, PropertyLargerThanAHandleIsRefused) {
+TEST_F(FilterHostTest, PropertyLargerThanAHandleIsRefused)
+{
     host_ = std::make_unique<FilterHost>(options_, log_);
     std::string error;
     ASSERT_TRUE(host_->SetImage(Pattern(4, 4), &error));
@@ -202,10 +215,12 @@ TEST_F(FilterHostTest, PropertyLargerThanAHandleIsRefused) {
     EXPECT_EQ(h, nullptr);
 }
 
-TEST_F(FilterHostTest, HandlesAllocationFailureResizeAndLeaks) {
+TEST_F(FilterHostTest, HandlesAllocationFailureResizeAndLeaks)
+{
     options_.failAlloc = 2;
     RunResult run = RunWith([](int16_t selector, FilterRecord* r, intptr_t* data) -> int16_t {
-        if (selector != filterSelectorParameters) return noErr;
+        if (selector != filterSelectorParameters)
+            return noErr;
         HandleProcs* hp = r->handleProcs;
         Handle a = hp->newProc(4);
         EXPECT_NE(a, nullptr);
@@ -217,9 +232,9 @@ TEST_F(FilterHostTest, HandlesAllocationFailureResizeAndLeaks) {
         EXPECT_EQ(hp->newProc(-1), nullptr);
         hp->disposeProc(reinterpret_cast<Handle>(&selector));  // not a handle: refused, no crash
         EXPECT_EQ(hp->getSizeProc(reinterpret_cast<Handle>(&selector)), 0);
-        *data = reinterpret_cast<intptr_t>(a);     // kept by the host: not a leak
-        r->parameters = hp->newProc(3);            // likewise
-        hp->newProc(9);                            // forgotten
+        *data = reinterpret_cast<intptr_t>(a);  // kept by the host: not a leak
+        r->parameters = hp->newProc(3);         // likewise
+        hp->newProc(9);                         // forgotten
         return noErr;
     });
     EXPECT_TRUE(run.Ok());
@@ -231,7 +246,8 @@ TEST_F(FilterHostTest, HandlesAllocationFailureResizeAndLeaks) {
     EXPECT_EQ(data, std::string("abcd\0\0", 6));
 }
 
-TEST_F(FilterHostTest, OptionsShapeTheRecord) {
+TEST_F(FilterHostTest, OptionsShapeTheRecord)
+{
     struct Case {
         std::function<void(HostOptions&)> set;
         bool alpha, mask;
@@ -296,7 +312,8 @@ TEST_F(FilterHostTest, OptionsShapeTheRecord) {
     }
 }
 
-TEST_F(FilterHostTest, FewerHandleProcsLeaveTheRestNull) {
+TEST_F(FilterHostTest, FewerHandleProcsLeaveTheRestNull)
+{
     options_.handleProcs = 3;
     RunWith(OnStart([](FilterRecord* r) -> int16_t {
         EXPECT_EQ(r->handleProcs->numHandleProcs, 3);
@@ -308,7 +325,8 @@ TEST_F(FilterHostTest, FewerHandleProcsLeaveTheRestNull) {
 }
 
 // 16-bit rectangles count until the module sets the 32-bit flag.
-TEST_F(FilterHostTest, BigDocumentRule) {
+TEST_F(FilterHostTest, BigDocumentRule)
+{
     RunResult run = RunWith(OnStart([](FilterRecord* r) -> int16_t {
         EXPECT_EQ(r->bigDocumentData->imageSize32.h, 8);
         r->inLoPlane = 0;
@@ -329,10 +347,12 @@ TEST_F(FilterHostTest, BigDocumentRule) {
 
 // The module reads the original while its output collects in the result,
 // limited to the filter rectangle and blended through the selection.
-TEST_F(FilterHostTest, OutputWritesBackInsideFilterRectThroughTheMask) {
+TEST_F(FilterHostTest, OutputWritesBackInsideFilterRectThroughTheMask)
+{
     mask_ = HostImage(8, 6, plugInModeGrayScale, false);
     for (int y = 0; y < 6; ++y)
-        for (int x = 0; x < 8; ++x) mask_.At(0, x, y) = x < 2 ? 0 : x < 4 ? 255 : 128;
+        for (int x = 0; x < 8; ++x)
+            mask_.At(0, x, y) = x < 2 ? 0 : x < 4 ? 255 : 128;
     filterRect_ = VRect{1, 0, 5, 8};
     const HostImage original = Pattern(8, 6);
     RunResult run = RunWith(OnStart([&](FilterRecord* r) -> int16_t {
@@ -341,7 +361,8 @@ TEST_F(FilterHostTest, OutputWritesBackInsideFilterRectThroughTheMask) {
         r->outRect = Rect{0, 0, 6, 8};
         EXPECT_EQ(r->advanceState(), noErr);
         EXPECT_EQ(static_cast<uint8_t*>(r->outData)[0], original.At(0, 0, 0));  // starts as the image
-        for (int y = 0; y < 6; ++y) std::memset(static_cast<uint8_t*>(r->outData) + y * r->outRowBytes, 250, 24);
+        for (int y = 0; y < 6; ++y)
+            std::memset(static_cast<uint8_t*>(r->outData) + y * r->outRowBytes, 250, 24);
         r->outRect = Rect{};
         r->inLoPlane = 0;
         r->inHiPlane = 2;
@@ -361,7 +382,8 @@ TEST_F(FilterHostTest, OutputWritesBackInsideFilterRectThroughTheMask) {
         }
 }
 
-TEST_F(FilterHostTest, PlanesOutsideTheImageAreRefusedInvertedRectsAreEmpty) {
+TEST_F(FilterHostTest, PlanesOutsideTheImageAreRefusedInvertedRectsAreEmpty)
+{
     RunResult run = RunWith(OnStart([](FilterRecord* r) -> int16_t {
         r->bigDocumentData->PluginUsing32BitCoordinates = 1;
         r->inLoPlane = 0;
@@ -392,7 +414,8 @@ TEST_F(FilterHostTest, PlanesOutsideTheImageAreRefusedInvertedRectsAreEmpty) {
     EXPECT_TRUE(run.Ok());
 }
 
-TEST_F(FilterHostTest, SequencesAndFailures) {
+TEST_F(FilterHostTest, SequencesAndFailures)
+{
     std::vector<int16_t> seen;
     auto recorder = [&](int16_t failOn) {
         return [&, failOn](int16_t selector, FilterRecord*, intptr_t*) -> int16_t {
@@ -417,7 +440,8 @@ TEST_F(FilterHostTest, SequencesAndFailures) {
     EXPECT_EQ(thrown.hostError, "exception escaped the module in prepare: boom");
 }
 
-TEST_F(FilterHostTest, DescriptorTokensAreChecked) {
+TEST_F(FilterHostTest, DescriptorTokensAreChecked)
+{
     Descriptor recorded = {DescriptorItem{keyDialogResult, typeInteger, 3, ""},
                            DescriptorItem{FX_FOURCC('p', '0', '0', '0'), typeText, 0, std::string("x=1\0", 4)}};
     host_ = std::make_unique<FilterHost>(options_, log_);
@@ -425,7 +449,8 @@ TEST_F(FilterHostTest, DescriptorTokensAreChecked) {
     ASSERT_TRUE(host_->SetImage(Pattern(2, 2), &error));
     host_->SetDescriptor(recorded);
     gModule = [](int16_t selector, FilterRecord* r, intptr_t*) -> int16_t {
-        if (selector != filterSelectorPrepare) return noErr;
+        if (selector != filterSelectorPrepare)
+            return noErr;
         PIDescriptorParameters* dp = r->descriptorParameters;
         ReadDescriptorProcs* rp = dp->readDescriptorProcs;
         PIReadDescriptor t = rp->openReadDescriptorProc(dp->descriptor, nullptr);
@@ -456,7 +481,8 @@ TEST_F(FilterHostTest, DescriptorTokensAreChecked) {
 }
 
 // Samples that differ from plane to plane and use the whole 16-bit range.
-HostImage Wide(int w, int h, int16_t mode) {
+HostImage Wide(int w, int h, int16_t mode)
+{
     HostImage img(w, h, mode, false);
     const uint32_t top = img.MaxSample() + 1u;
     for (int p = 0; p < img.Planes(); ++p)
@@ -467,20 +493,25 @@ HostImage Wide(int w, int h, int16_t mode) {
 }
 
 // What one sample of a request is, worked out one sample at a time.
-uint16_t Expected(const HostImage& img, int p, int64_t gx, int64_t gy, int step, int16_t padding, bool mask) {
+uint16_t Expected(const HostImage& img, int p, int64_t gx, int64_t gy, int step, int16_t padding, bool mask)
+{
     int64_t x = gx * step, y = gy * step;
-    if (x >= 0 && y >= 0 && x < img.Width() && y < img.Height()) return img.At(p, int(x), int(y));
+    if (x >= 0 && y >= 0 && x < img.Width() && y < img.Height())
+        return img.At(p, int(x), int(y));
     if (padding == plugInWantsEdgeReplication)
         return img.At(p, int(std::clamp<int64_t>(x, 0, img.Width() - 1)),
                       int(std::clamp<int64_t>(y, 0, img.Height() - 1)));
-    if (padding < 0) return 0;
+    if (padding < 0)
+        return 0;
     const uint16_t v = static_cast<uint16_t>(std::min<int16_t>(padding, 255));
     return !mask && img.Depth() == 16 ? Host8To16(v) : v;
 }
 
-uint16_t Sample(const void* data, int32_t at, int bps) {
+uint16_t Sample(const void* data, int32_t at, int bps)
+{
     const uint8_t* s = static_cast<const uint8_t*>(data) + at;
-    if (bps == 1) return *s;
+    if (bps == 1)
+        return *s;
     uint16_t v;
     std::memcpy(&v, s, 2);
     return v;
@@ -491,17 +522,20 @@ struct Shape {
     int16_t mode;
 };
 
-std::vector<Shape> Shapes() {
+std::vector<Shape> Shapes()
+{
     std::vector<Shape> shapes;
     for (int16_t mode : {int16_t(plugInModeRGBColor), int16_t(plugInModeRGB48)})
         for (int layout : {int(piLayoutTraditional), int(piLayoutRowsPlanesColumns), int(piLayoutPlanesRowsColumns)})
             for (int rowPad : {0, 3})
-                for (int misalign : {0, 5}) shapes.push_back({layout, rowPad, misalign, mode});
+                for (int misalign : {0, 5})
+                    shapes.push_back({layout, rowPad, misalign, mode});
     return shapes;
 }
 
-TEST_F(FilterHostTest, DeliveredSamplesMatchTheImageSampleBySample) {
-    const std::vector<VRect> rects = {{0, 0, 9, 13}, {2, 3, 7, 11}, {-2, -3, 4, 5}, {5, 9, 12, 16},
+TEST_F(FilterHostTest, DeliveredSamplesMatchTheImageSampleBySample)
+{
+    const std::vector<VRect> rects = {{0, 0, 9, 13},    {2, 3, 7, 11},    {-2, -3, 4, 5}, {5, 9, 12, 16},
                                       {-4, -4, 14, 18}, {10, 15, 12, 17}, {-3, 2, -1, 6}};
     for (const Shape& shape : Shapes()) {
         SCOPED_TRACE(testing::Message() << "layout " << shape.layout << " pad " << shape.rowPad << " misalign "
@@ -511,46 +545,50 @@ TEST_F(FilterHostTest, DeliveredSamplesMatchTheImageSampleBySample) {
         const HostImage image = Wide(13, 9, shape.mode);
         mask_ = Wide(13, 9, plugInModeGrayScale);
         const int bps = image.Depth() / 8;
-        RunResult run = RunWith(OnStart([&](FilterRecord* r) -> int16_t {
-            r->wantLayout = static_cast<int16_t>(shape.layout);
-            r->bigDocumentData->PluginUsing32BitCoordinates = 1;
-            for (const VRect& rect : rects)
-                for (int step : {1, 2, 3})
-                    for (int16_t padding : {int16_t(plugInWantsEdgeReplication), int16_t(plugInDoesNotWantPadding),
-                                            int16_t(7), int16_t(300)})
-                        for (auto planes : {std::pair{0, 2}, std::pair{1, 1}, std::pair{1, 2}}) {
-                            SCOPED_TRACE(testing::Message() << "rect " << rect.left << "," << rect.top << " step "
-                                                            << step << " padding " << padding);
-                            r->inLoPlane = static_cast<int16_t>(planes.first);
-                            r->inHiPlane = static_cast<int16_t>(planes.second);
-                            r->inputRate = r->maskRate = step << 16;
-                            r->inputPadding = r->maskPadding = padding;
-                            r->bigDocumentData->inRect32 = rect;
-                            r->bigDocumentData->maskRect32 = rect;
-                            EXPECT_EQ(r->advanceState(), noErr);
-                            int bad = 0;
-                            for (int k = 0; k <= planes.second - planes.first; ++k)
-                                for (int j = 0; j < rect.bottom - rect.top; ++j)
-                                    for (int i = 0; i < rect.right - rect.left; ++i) {
-                                        const int32_t at =
-                                            j * r->inRowBytes + i * r->inColumnBytes + k * r->inPlaneBytes;
-                                        const uint16_t got = Sample(r->inData, at, bps);
-                                        bad += got != Expected(image, planes.first + k, rect.left + i, rect.top + j,
-                                                               step, padding, false);
-                                        if (k == 0)
-                                            bad += Sample(r->maskData, j * r->maskRowBytes + i, 1) !=
-                                                   Expected(mask_, 0, rect.left + i, rect.top + j, step, padding, true);
+        RunResult run =
+            RunWith(OnStart([&](FilterRecord* r) -> int16_t {
+                        r->wantLayout = static_cast<int16_t>(shape.layout);
+                        r->bigDocumentData->PluginUsing32BitCoordinates = 1;
+                        for (const VRect& rect : rects)
+                            for (int step : {1, 2, 3})
+                                for (int16_t padding : {int16_t(plugInWantsEdgeReplication),
+                                                        int16_t(plugInDoesNotWantPadding), int16_t(7), int16_t(300)})
+                                    for (auto planes : {std::pair{0, 2}, std::pair{1, 1}, std::pair{1, 2}}) {
+                                        SCOPED_TRACE(testing::Message() << "rect " << rect.left << "," << rect.top
+                                                                        << " step " << step << " padding " << padding);
+                                        r->inLoPlane = static_cast<int16_t>(planes.first);
+                                        r->inHiPlane = static_cast<int16_t>(planes.second);
+                                        r->inputRate = r->maskRate = step << 16;
+                                        r->inputPadding = r->maskPadding = padding;
+                                        r->bigDocumentData->inRect32 = rect;
+                                        r->bigDocumentData->maskRect32 = rect;
+                                        EXPECT_EQ(r->advanceState(), noErr);
+                                        int bad = 0;
+                                        for (int k = 0; k <= planes.second - planes.first; ++k)
+                                            for (int j = 0; j < rect.bottom - rect.top; ++j)
+                                                for (int i = 0; i < rect.right - rect.left; ++i) {
+                                                    const int32_t at =
+                                                        j * r->inRowBytes + i * r->inColumnBytes + k * r->inPlaneBytes;
+                                                    const uint16_t got = Sample(r->inData, at, bps);
+                                                    bad += got != Expected(image, planes.first + k, rect.left + i,
+                                                                           rect.top + j, step, padding, false);
+                                                    if (k == 0)
+                                                        bad += Sample(r->maskData, j * r->maskRowBytes + i, 1) !=
+                                                               Expected(mask_, 0, rect.left + i, rect.top + j, step,
+                                                                        padding, true);
+                                                }
+                                        EXPECT_EQ(bad, 0);
                                     }
-                            EXPECT_EQ(bad, 0);
-                        }
-            r->bigDocumentData->inRect32 = r->bigDocumentData->maskRect32 = VRect{};
-            return noErr;
-        }), image);
+                        r->bigDocumentData->inRect32 = r->bigDocumentData->maskRect32 = VRect{};
+                        return noErr;
+                    }),
+                    image);
         EXPECT_TRUE(run.Ok());
     }
 }
 
-TEST_F(FilterHostTest, WrittenSamplesLandSampleBySample) {
+TEST_F(FilterHostTest, WrittenSamplesLandSampleBySample)
+{
     const std::vector<VRect> rects = {{0, 0, 9, 13}, {-2, -3, 4, 5}, {5, 9, 12, 16}, {1, 2, 8, 7}, {-1, -1, 10, 14}};
     for (bool masked : {false, true})
         for (const Shape& shape : Shapes()) {
@@ -566,84 +604,93 @@ TEST_F(FilterHostTest, WrittenSamplesLandSampleBySample) {
             HostImage want = image;
             const VRect bounds = filterRect_;
             int serial = 0;
-            RunResult run = RunWith(OnStart([&](FilterRecord* r) -> int16_t {
-                r->wantLayout = static_cast<int16_t>(shape.layout);
-                r->bigDocumentData->PluginUsing32BitCoordinates = 1;
-                for (const VRect& rect : rects)
-                    for (auto planes : {std::pair{0, 2}, std::pair{2, 2}, std::pair{0, 1}}) {
-                        r->outLoPlane = static_cast<int16_t>(planes.first);
-                        r->outHiPlane = static_cast<int16_t>(planes.second);
-                        r->bigDocumentData->outRect32 = rect;
-                        EXPECT_EQ(r->advanceState(), noErr);
-                        ++serial;
-                        for (int k = 0; k <= planes.second - planes.first; ++k)
-                            for (int j = 0; j < rect.bottom - rect.top; ++j)
-                                for (int i = 0; i < rect.right - rect.left; ++i) {
-                                    const int x = rect.left + i, y = rect.top + j, p = planes.first + k;
-                                    const int32_t at =
-                                        j * r->outRowBytes + i * r->outColumnBytes + k * r->outPlaneBytes;
-                                    if (x >= 0 && y >= 0 && x < 13 && y < 9) {
-                                        EXPECT_EQ(Sample(r->outData, at, bps), want.At(p, x, y));
+            RunResult run = RunWith(
+                OnStart([&](FilterRecord* r) -> int16_t {
+                    r->wantLayout = static_cast<int16_t>(shape.layout);
+                    r->bigDocumentData->PluginUsing32BitCoordinates = 1;
+                    for (const VRect& rect : rects)
+                        for (auto planes : {std::pair{0, 2}, std::pair{2, 2}, std::pair{0, 1}}) {
+                            r->outLoPlane = static_cast<int16_t>(planes.first);
+                            r->outHiPlane = static_cast<int16_t>(planes.second);
+                            r->bigDocumentData->outRect32 = rect;
+                            EXPECT_EQ(r->advanceState(), noErr);
+                            ++serial;
+                            for (int k = 0; k <= planes.second - planes.first; ++k)
+                                for (int j = 0; j < rect.bottom - rect.top; ++j)
+                                    for (int i = 0; i < rect.right - rect.left; ++i) {
+                                        const int x = rect.left + i, y = rect.top + j, p = planes.first + k;
+                                        const int32_t at =
+                                            j * r->outRowBytes + i * r->outColumnBytes + k * r->outPlaneBytes;
+                                        if (x >= 0 && y >= 0 && x < 13 && y < 9) {
+                                            EXPECT_EQ(Sample(r->outData, at, bps), want.At(p, x, y));
+                                        }
+                                        const uint16_t v =
+                                            static_cast<uint16_t>((i * 31u + j * 17u + k * 7u + serial) % (top + 1));
+                                        uint8_t* d = static_cast<uint8_t*>(r->outData) + at;
+                                        if (bps == 2)
+                                            std::memcpy(d, &v, 2);
+                                        else
+                                            *d = static_cast<uint8_t>(v);
+                                        if (x < bounds.left || y < bounds.top || x >= bounds.right ||
+                                            y >= bounds.bottom)
+                                            continue;
+                                        uint32_t w = v;
+                                        if (masked) {
+                                            const uint32_t m = mask_.At(0, x, y);
+                                            w = (w * m + image.At(p, x, y) * (255 - m) + 127) / 255;
+                                        }
+                                        want.At(p, x, y) = static_cast<uint16_t>(w);
                                     }
-                                    const uint16_t v =
-                                        static_cast<uint16_t>((i * 31u + j * 17u + k * 7u + serial) % (top + 1));
-                                    uint8_t* d = static_cast<uint8_t*>(r->outData) + at;
-                                    if (bps == 2) std::memcpy(d, &v, 2);
-                                    else *d = static_cast<uint8_t>(v);
-                                    if (x < bounds.left || y < bounds.top || x >= bounds.right || y >= bounds.bottom)
-                                        continue;
-                                    uint32_t w = v;
-                                    if (masked) {
-                                        const uint32_t m = mask_.At(0, x, y);
-                                        w = (w * m + image.At(p, x, y) * (255 - m) + 127) / 255;
-                                    }
-                                    want.At(p, x, y) = static_cast<uint16_t>(w);
-                                }
-                    }
-                r->bigDocumentData->outRect32 = VRect{};
-                return noErr;
-            }), image);
+                        }
+                    r->bigDocumentData->outRect32 = VRect{};
+                    return noErr;
+                }),
+                image);
             EXPECT_TRUE(run.Ok());
             EXPECT_TRUE(host_->Result() == want);
             filterRect_ = VRect{};
         }
 }
 
-TEST_F(FilterHostTest, ARepeatedRequestGetsTheSameBytesAfterTheModuleScribbled) {
+TEST_F(FilterHostTest, ARepeatedRequestGetsTheSameBytesAfterTheModuleScribbled)
+{
     for (const Shape& shape : Shapes()) {
         SCOPED_TRACE(testing::Message() << "layout " << shape.layout << " pad " << shape.rowPad << " mode "
                                         << shape.mode);
         options_.rowPad = shape.rowPad;
         options_.misalign = shape.misalign;
         const HostImage image = Wide(13, 9, shape.mode);
-        RunResult run = RunWith(OnStart([&](FilterRecord* r) -> int16_t {
-            r->wantLayout = static_cast<int16_t>(shape.layout);
-            r->inLoPlane = r->outLoPlane = 0;
-            r->inHiPlane = r->outHiPlane = 2;
-            r->inRect = Rect{1, 2, 8, 10};
-            EXPECT_EQ(r->advanceState(), noErr);
-            // Every byte from the start of the buffer to the end of the last row.
-            const size_t bytes = static_cast<size_t>(shape.layout == piLayoutPlanesRowsColumns
-                                                         ? r->inPlaneBytes * 3
-                                                         : r->inRowBytes * 7);
-            const uint8_t* data = static_cast<uint8_t*>(r->inData);
-            const std::vector<uint8_t> first(data, data + bytes);
-            std::memset(r->inData, 0xab, bytes);
-            r->inRect = Rect{};
-            r->outRect = Rect{1, 2, 8, 10};
-            EXPECT_EQ(r->advanceState(), noErr);  // the input buffer goes back
-            r->outRect = Rect{};
-            r->inRect = Rect{1, 2, 8, 10};
-            EXPECT_EQ(r->advanceState(), noErr);
-            EXPECT_EQ(std::vector<uint8_t>(static_cast<uint8_t*>(r->inData), static_cast<uint8_t*>(r->inData) + bytes),
-                      first);
-            std::memset(r->inData, 0xcd, bytes);
-            EXPECT_EQ(r->advanceState(), noErr);
-            EXPECT_EQ(std::vector<uint8_t>(static_cast<uint8_t*>(r->inData), static_cast<uint8_t*>(r->inData) + bytes),
-                      first);
-            r->inRect = Rect{};
-            return noErr;
-        }), image);
+        RunResult run = RunWith(
+            OnStart([&](FilterRecord* r) -> int16_t {
+                r->wantLayout = static_cast<int16_t>(shape.layout);
+                r->inLoPlane = r->outLoPlane = 0;
+                r->inHiPlane = r->outHiPlane = 2;
+                r->inRect = Rect{1, 2, 8, 10};
+                EXPECT_EQ(r->advanceState(), noErr);
+                // Every byte from the start of the buffer to the end of the last row.
+                const size_t bytes = static_cast<size_t>(shape.layout == piLayoutPlanesRowsColumns ? r->inPlaneBytes * 3
+                                                                                                   : r->inRowBytes * 7);
+                const uint8_t* data = static_cast<uint8_t*>(r->inData);
+                const std::vector<uint8_t> first(data, data + bytes);
+                std::memset(r->inData, 0xab, bytes);
+                r->inRect = Rect{};
+                r->outRect = Rect{1, 2, 8, 10};
+                EXPECT_EQ(r->advanceState(), noErr);  // the input buffer goes back
+                r->outRect = Rect{};
+                r->inRect = Rect{1, 2, 8, 10};
+                EXPECT_EQ(r->advanceState(), noErr);
+                EXPECT_EQ(
+                    std::vector<uint8_t>(static_cast<uint8_t*>(r->inData), static_cast<uint8_t*>(r->inData) + bytes),
+                    first);
+                std::memset(r->inData, 0xcd, bytes);
+                EXPECT_EQ(r->advanceState(), noErr);
+                EXPECT_EQ(
+                    std::vector<uint8_t>(static_cast<uint8_t*>(r->inData), static_cast<uint8_t*>(r->inData) + bytes),
+                    first);
+                r->inRect = Rect{};
+                return noErr;
+            }),
+            image);
         EXPECT_TRUE(run.Ok());
         EXPECT_TRUE(host_->Result() == image);
     }

@@ -30,12 +30,14 @@ constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitModuleError = 3;
 
-int Fail(const std::string& subject, const std::string& reason, int status = kExitFailure) {
+int Fail(const std::string& subject, const std::string& reason, int status = kExitFailure)
+{
     std::fprintf(stderr, "fxhost: %s: %s\n", subject.c_str(), reason.c_str());
     return status;
 }
 
-bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* error) {
+bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* error)
+{
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         *error = std::strerror(errno);
@@ -51,7 +53,8 @@ bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* err
 
 // Written through a temporary name, like the images. The name is a fresh
 // one, so no file of the user's beside the target is overwritten.
-bool WriteWholeFile(const std::string& path, const std::string& bytes, std::string* error) {
+bool WriteWholeFile(const std::string& path, const std::string& bytes, std::string* error)
+{
     std::vector<char> name(path.begin(), path.end());
     const std::string suffix = ".XXXXXX";
     name.insert(name.end(), suffix.begin(), suffix.end());
@@ -90,7 +93,8 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes, std::stri
     return true;
 }
 
-const char* ResultName(int16_t code) {
+const char* ResultName(int16_t code)
+{
     switch (code) {
     case noErr: return "noErr";
     case filterBadParameters: return "filterBadParameters";
@@ -102,23 +106,28 @@ const char* ResultName(int16_t code) {
     }
 }
 
-int Info(const std::vector<std::string>& args) {
-    if (args.size() != 2) return Fail("info", "expected MODULE", kExitUsage);
+int Info(const std::vector<std::string>& args)
+{
+    if (args.size() != 2)
+        return Fail("info", "expected MODULE", kExitUsage);
     std::string error;
     auto module = PluginModule::Load(args[1], &error);
-    if (!module) return Fail(args[1], error);
+    if (!module)
+        return Fail(args[1], error);
     std::fputs(module->Describe().c_str(), stdout);
     return kExitOk;
 }
 
-int Run(const std::vector<std::string>& args) {
+int Run(const std::vector<std::string>& args)
+{
     HostOptions o;
     std::string error;
     if (!ParseRunOptions(std::vector<std::string>(args.begin() + 1, args.end()), &o, &error))
         return Fail("run", error + " (see fxhost --help)", kExitUsage);
 
     auto module = PluginModule::Load(o.module, &error);
-    if (!module) return Fail(o.module, error);
+    if (!module)
+        return Fail(o.module, error);
     if (!module->Entry()) {
         const char* named = module->Registration().entryName;
         return Fail(o.module, std::string("no entry point (") + (named && *named ? named : "PluginMain") +
@@ -132,7 +141,8 @@ int Run(const std::vector<std::string>& args) {
         return Fail(o.input, e.what());
     }
     const int fileDepth = image.Depth();
-    if (o.mode) image = ConvertMode(image, *o.mode);
+    if (o.mode)
+        image = ConvertMode(image, *o.mode);
     const int16_t writtenMode = WrittenMode(image.Mode(), fileDepth);
     if (!module->Supports(image.Mode())) {
         const ModeInfo* m = FindMode(image.Mode());
@@ -147,9 +157,11 @@ int Run(const std::vector<std::string>& args) {
     }
 
     HostLog log;
-    if (!o.logFile.empty() && !log.Open(o.logFile, &error)) return Fail(o.logFile, error);
+    if (!o.logFile.empty() && !log.Open(o.logFile, &error))
+        return Fail(o.logFile, error);
     FilterHost host(o, log);
-    if (!host.SetImage(image, &error)) return Fail(o.input, error);
+    if (!host.SetImage(image, &error))
+        return Fail(o.input, error);
     if (!o.maskFile.empty()) {
         HostImage mask;
         try {
@@ -157,9 +169,11 @@ int Run(const std::vector<std::string>& args) {
         } catch (const ImageError& e) {
             return Fail(o.maskFile, e.what());
         }
-        if (mask.ColourPlanes() != 1 || mask.HasAlpha()) return Fail(o.maskFile, "selection mask is not a grey image");
+        if (mask.ColourPlanes() != 1 || mask.HasAlpha())
+            return Fail(o.maskFile, "selection mask is not a grey image");
         mask = ConvertMode(mask, plugInModeGrayScale);
-        if (!host.SetMask(mask, &error)) return Fail(o.maskFile, error);
+        if (!host.SetMask(mask, &error))
+            return Fail(o.maskFile, error);
     }
     if (o.filterRect) {
         // Clipped to the image, as a host's filter rectangle always is.
@@ -173,31 +187,37 @@ int Run(const std::vector<std::string>& args) {
     }
     if (!o.exifFile.empty()) {
         std::string bytes;
-        if (!ReadWholeFile(o.exifFile, &bytes, &error)) return Fail(o.exifFile, error);
+        if (!ReadWholeFile(o.exifFile, &bytes, &error))
+            return Fail(o.exifFile, error);
         host.SetExif(bytes);
     } else {
         // The document's own EXIF block, when its file carries one.
         std::string bytes;
         if (ReadWholeFile(o.input, &bytes, &error)) {
-            if (auto block = ExtractExifBlock(bytes)) host.SetExif(std::move(*block));
+            if (auto block = ExtractExifBlock(bytes))
+                host.SetExif(std::move(*block));
         }
     }
     host.SetTitle(o.title ? *o.title : o.input);
     if (!o.paramsIn.empty()) {
         std::string bytes;
-        if (!ReadWholeFile(o.paramsIn, &bytes, &error)) return Fail(o.paramsIn, error);
+        if (!ReadWholeFile(o.paramsIn, &bytes, &error))
+            return Fail(o.paramsIn, error);
         host.SetParameters(bytes);
     }
     if (!o.dataIn.empty()) {
         std::string bytes;
-        if (!ReadWholeFile(o.dataIn, &bytes, &error)) return Fail(o.dataIn, error);
+        if (!ReadWholeFile(o.dataIn, &bytes, &error))
+            return Fail(o.dataIn, error);
         host.SetData(bytes);
     }
     if (!o.descriptorIn.empty()) {
         std::string text;
         Descriptor d;
-        if (!ReadWholeFile(o.descriptorIn, &text, &error)) return Fail(o.descriptorIn, error);
-        if (!DescriptorFromText(text, &d, &error)) return Fail(o.descriptorIn, error);
+        if (!ReadWholeFile(o.descriptorIn, &text, &error))
+            return Fail(o.descriptorIn, error);
+        if (!DescriptorFromText(text, &d, &error))
+            return Fail(o.descriptorIn, error);
         host.SetDescriptor(d);
     }
 
@@ -216,24 +236,31 @@ int Run(const std::vector<std::string>& args) {
     // The module's state is kept whatever the result, as a host keeps it.
     if (!o.paramsOut.empty()) {
         std::string bytes;
-        if (!host.ParametersBytes(&bytes)) status = Fail(o.paramsOut, "the parameters field holds no host handle");
-        else if (!WriteWholeFile(o.paramsOut, bytes, &error)) status = Fail(o.paramsOut, error);
+        if (!host.ParametersBytes(&bytes))
+            status = Fail(o.paramsOut, "the parameters field holds no host handle");
+        else if (!WriteWholeFile(o.paramsOut, bytes, &error))
+            status = Fail(o.paramsOut, error);
     }
     if (!o.dataOut.empty()) {
         std::string bytes;
-        if (!host.DataBytes(&bytes)) status = Fail(o.dataOut, "the data slot holds no host handle");
-        else if (!WriteWholeFile(o.dataOut, bytes, &error)) status = Fail(o.dataOut, error);
+        if (!host.DataBytes(&bytes))
+            status = Fail(o.dataOut, "the data slot holds no host handle");
+        else if (!WriteWholeFile(o.dataOut, bytes, &error))
+            status = Fail(o.dataOut, error);
     }
     if (!o.descriptorOut.empty()) {
         Descriptor d;
-        if (!host.GetDescriptor(&d)) status = Fail(o.descriptorOut, "the descriptor field holds no valid descriptor");
-        else if (!WriteWholeFile(o.descriptorOut, DescriptorToText(d), &error)) status = Fail(o.descriptorOut, error);
+        if (!host.GetDescriptor(&d))
+            status = Fail(o.descriptorOut, "the descriptor field holds no valid descriptor");
+        else if (!WriteWholeFile(o.descriptorOut, DescriptorToText(d), &error))
+            status = Fail(o.descriptorOut, error);
     }
 
     std::vector<std::string> leaks = host.Leaks();
     if (!leaks.empty()) {
         std::string list;
-        for (const std::string& l : leaks) list += (list.empty() ? "" : ", ") + l;
+        for (const std::string& l : leaks)
+            list += (list.empty() ? "" : ", ") + l;
         std::fprintf(stderr, "fxhost: %s: %zu handle(s) not disposed: %s\n", o.module.c_str(), leaks.size(),
                      list.c_str());
     }
@@ -253,13 +280,16 @@ int Run(const std::vector<std::string>& args) {
 
 }  // namespace
 
-int FxhostMain(const std::vector<std::string>& args) {
+int FxhostMain(const std::vector<std::string>& args)
+{
     if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
         std::fputs(HelpText(), args.empty() ? stderr : stdout);
         return args.empty() ? kExitUsage : kExitOk;
     }
-    if (args[0] == "info") return Info(args);
-    if (args[0] == "run") return Run(args);
+    if (args[0] == "info")
+        return Info(args);
+    if (args[0] == "run")
+        return Run(args);
     return Fail(args[0], "unknown command (info, run or --help)", kExitUsage);
 }
 

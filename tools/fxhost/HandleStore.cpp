@@ -10,9 +10,10 @@ namespace fxhost {
 namespace {
 // Larger requests are answered as out of memory.
 constexpr int32_t kMaxHandleSize = 1 << 30;
-}
+}  // namespace
 
-Handle HandleStore::Make(int32_t size) {
+Handle HandleStore::Make(int32_t size)
+{
     auto rec = std::make_unique<FxHandleRecord>();
     rec->id = nextId_++;
     rec->size = size;
@@ -22,7 +23,8 @@ Handle HandleStore::Make(int32_t size) {
     return h;
 }
 
-Handle HandleStore::New(int32_t size) {
+Handle HandleStore::New(int32_t size)
+{
     ++allocations_;
     if (failAt_ != 0 && allocations_ == failAt_) {
         log_.Line("handle new size=%d result=failed reason=fail-alloc", size);
@@ -37,7 +39,8 @@ Handle HandleStore::New(int32_t size) {
     return h;
 }
 
-Handle HandleStore::NewFromBytes(const std::string& bytes) {
+Handle HandleStore::NewFromBytes(const std::string& bytes)
+{
     // A handle's size is 32 bits: a larger block would be cut short.
     if (bytes.size() > static_cast<size_t>(kMaxHandleSize)) {
         log_.Line("handle host size=%zu result=failed reason=size", bytes.size());
@@ -49,7 +52,8 @@ Handle HandleStore::NewFromBytes(const std::string& bytes) {
     return h;
 }
 
-void HandleStore::Dispose(Handle h, const char* how) {
+void HandleStore::Dispose(Handle h, const char* how)
+{
     if (!h) {
         log_.Line("handle %s id=null", how);
         return;
@@ -65,9 +69,12 @@ void HandleStore::Dispose(Handle h, const char* how) {
 
 int32_t HandleStore::Size(Handle h) const { return IsLive(h) ? h->size : 0; }
 
-OSErr HandleStore::SetSize(Handle h, int32_t size) {
-    if (!IsLive(h)) return nilHandleErr;
-    if (size < 0 || size > kMaxHandleSize) return memFullErr;
+OSErr HandleStore::SetSize(Handle h, int32_t size)
+{
+    if (!IsLive(h))
+        return nilHandleErr;
+    if (size < 0 || size > kMaxHandleSize)
+        return memFullErr;
     // Always a new block, so a module that keeps an old pointer is caught.
     std::unique_ptr<char[]> data(new char[size > 0 ? size : 1]());
     std::memcpy(data.get(), h->data.get(), static_cast<size_t>(std::min(size, h->size)));
@@ -77,24 +84,32 @@ OSErr HandleStore::SetSize(Handle h, int32_t size) {
     return noErr;
 }
 
-Ptr HandleStore::Lock(Handle h) {
-    if (!IsLive(h)) return nullptr;
+Ptr HandleStore::Lock(Handle h)
+{
+    if (!IsLive(h))
+        return nullptr;
     ++h->locks;
     return h->data.get();
 }
 
-void HandleStore::Unlock(Handle h) {
-    if (IsLive(h) && h->locks > 0) --h->locks;
+void HandleStore::Unlock(Handle h)
+{
+    if (IsLive(h) && h->locks > 0)
+        --h->locks;
 }
 
-std::string HandleStore::Bytes(Handle h) const {
-    if (!IsLive(h)) return {};
+std::string HandleStore::Bytes(Handle h) const
+{
+    if (!IsLive(h))
+        return {};
     return std::string(h->data.get(), static_cast<size_t>(h->size));
 }
 
-std::vector<Handle> HandleStore::Live() const {
+std::vector<Handle> HandleStore::Live() const
+{
     std::vector<Handle> live;
-    for (const auto& kv : handles_) live.push_back(kv.first);
+    for (const auto& kv : handles_)
+        live.push_back(kv.first);
     std::sort(live.begin(), live.end(), [](Handle a, Handle b) { return a->id < b->id; });
     return live;
 }

@@ -6,7 +6,8 @@
 
 namespace fxhost {
 
-const std::vector<ModeInfo>& AllModes() {
+const std::vector<ModeInfo>& AllModes()
+{
     static const std::vector<ModeInfo> modes = {
         {plugInModeGrayScale, "grey8", 1, 8, plugIncolorServicesGraySpace},
         {plugInModeRGBColor, "rgb8", 3, 8, plugIncolorServicesRGBSpace},
@@ -22,42 +23,56 @@ const std::vector<ModeInfo>& AllModes() {
     return modes;
 }
 
-const ModeInfo* FindMode(int16_t mode) {
+const ModeInfo* FindMode(int16_t mode)
+{
     for (const ModeInfo& m : AllModes())
-        if (m.mode == mode) return &m;
+        if (m.mode == mode)
+            return &m;
     return nullptr;
 }
 
-const ModeInfo* ParseMode(const std::string& text) {
+const ModeInfo* ParseMode(const std::string& text)
+{
     for (const ModeInfo& m : AllModes())
-        if (text == m.name) return &m;
-    if (text == "gray8") return FindMode(plugInModeGrayScale);
-    if (text == "gray16") return FindMode(plugInModeGray16);
-    if (text.empty() || text.size() > 3) return nullptr;
+        if (text == m.name)
+            return &m;
+    if (text == "gray8")
+        return FindMode(plugInModeGrayScale);
+    if (text == "gray16")
+        return FindMode(plugInModeGray16);
+    if (text.empty() || text.size() > 3)
+        return nullptr;
     for (char c : text)
-        if (c < '0' || c > '9') return nullptr;
+        if (c < '0' || c > '9')
+            return nullptr;
     return FindMode(static_cast<int16_t>(std::atoi(text.c_str())));
 }
 
-int16_t ModeWithDepth(int16_t mode, int depth) {
+int16_t ModeWithDepth(int16_t mode, int depth)
+{
     const ModeInfo* m = FindMode(mode);
-    if (!m) return mode;
+    if (!m)
+        return mode;
     for (const ModeInfo& o : AllModes())
-        if (o.colourSpace == m->colourSpace && o.depth == depth) return o.mode;
+        if (o.colourSpace == m->colourSpace && o.depth == depth)
+            return o.mode;
     return mode;
 }
 
 HostImage::HostImage(int width, int height, int16_t mode, bool alpha)
-    : width_(width), height_(height), mode_(mode), alpha_(alpha) {
+    : width_(width), height_(height), mode_(mode), alpha_(alpha)
+{
     samples_.assign(static_cast<size_t>(width) * height * Planes(), 0);
 }
 
-int HostImage::Depth() const {
+int HostImage::Depth() const
+{
     const ModeInfo* m = FindMode(mode_);
     return m ? m->depth : 8;
 }
 
-int HostImage::ColourPlanes() const {
+int HostImage::ColourPlanes() const
+{
     const ModeInfo* m = FindMode(mode_);
     return m ? m->colourPlanes : 0;
 }

@@ -10,10 +10,10 @@ namespace fxhost {
 
 // The image modes the host can run a module on.
 struct ModeInfo {
-    int16_t mode;       // filter-record image mode
-    const char* name;   // grey8, rgb8, ...
+    int16_t mode;      // filter-record image mode
+    const char* name;  // grey8, rgb8, ...
     int colourPlanes;
-    int depth;          // 8 or 16
+    int depth;            // 8 or 16
     int16_t colourSpace;  // colour-services space of the mode
 };
 
@@ -51,7 +51,8 @@ public:
     double Dpi() const { return dpi_; }
     void SetDpi(double dpi) { dpi_ = dpi; }
 
-    bool operator==(const HostImage& o) const {
+    bool operator==(const HostImage& o) const
+    {
         return width_ == o.width_ && height_ == o.height_ && mode_ == o.mode_ && alpha_ == o.alpha_ &&
                samples_ == o.samples_;
     }

@@ -7,23 +7,28 @@
 namespace fxhost {
 namespace {
 
-TEST(SampleCrossing, EveryHostValueSurvivesTheFileRange) {
-    for (uint32_t h = 0; h <= 32768; ++h) ASSERT_EQ(FileToHost16(HostToFile16(h)), h) << h;
+TEST(SampleCrossing, EveryHostValueSurvivesTheFileRange)
+{
+    for (uint32_t h = 0; h <= 32768; ++h)
+        ASSERT_EQ(FileToHost16(HostToFile16(h)), h) << h;
     EXPECT_EQ(HostToFile16(32768), 65535);
     EXPECT_EQ(HostToFile16(16384), 32768);  // the half rounds up
     EXPECT_EQ(FileToHost16(65535), 32768);
     EXPECT_EQ(FileToHost16(1), 1);  // 0.5 rounds to nearest, not down to 0
 }
 
-TEST(SampleCrossing, FileValuesRoundToNearest) {
+TEST(SampleCrossing, FileValuesRoundToNearest)
+{
     for (uint32_t f = 0; f <= 65535; ++f) {
         double exact = f * 32768.0 / 65535.0;
         ASSERT_LE(std::abs(FileToHost16(f) - exact), 0.5) << f;
     }
 }
 
-TEST(SampleCrossing, EightAndSixteenBitsRoundTrip) {
-    for (uint32_t v = 0; v <= 255; ++v) ASSERT_EQ(Host16To8(Host8To16(v)), v) << v;
+TEST(SampleCrossing, EightAndSixteenBitsRoundTrip)
+{
+    for (uint32_t v = 0; v <= 255; ++v)
+        ASSERT_EQ(Host16To8(Host8To16(v)), v) << v;
     EXPECT_EQ(Host8To16(255), 32768);
     EXPECT_EQ(Host8To16(128), 16448);
     EXPECT_EQ(Host16To8(32768), 255);
@@ -31,24 +36,27 @@ TEST(SampleCrossing, EightAndSixteenBitsRoundTrip) {
     EXPECT_EQ(Host16To8(65), 1);
 }
 
-TEST(ModeNames, NamesAndNumbers) {
+TEST(ModeNames, NamesAndNumbers)
+{
     struct Case {
         const char* text;
         int16_t mode;
-    } cases[] = {{"grey8", 1}, {"gray8", 1}, {"rgb8", 3}, {"cmyk8", 4}, {"lab8", 9}, {"grey16", 10},
-                 {"rgb16", 11}, {"lab16", 12}, {"cmyk16", 13}, {"hsl8", 5}, {"hsb8", 6}, {"3", 3}, {"13", 13}, {"6", 6}};
+    } cases[] = {{"grey8", 1},  {"gray8", 1},   {"rgb8", 3}, {"cmyk8", 4}, {"lab8", 9}, {"grey16", 10}, {"rgb16", 11},
+                 {"lab16", 12}, {"cmyk16", 13}, {"hsl8", 5}, {"hsb8", 6},  {"3", 3},    {"13", 13},     {"6", 6}};
     for (const Case& c : cases) {
         const ModeInfo* m = ParseMode(c.text);
         ASSERT_NE(m, nullptr) << c.text;
         EXPECT_EQ(m->mode, c.mode) << c.text;
     }
-    for (const char* bad : {"", "rgb", "2", "7", "14", "-1", "rgb32", "hsb16", "0003x"}) EXPECT_EQ(ParseMode(bad), nullptr) << bad;
+    for (const char* bad : {"", "rgb", "2", "7", "14", "-1", "rgb32", "hsb16", "0003x"})
+        EXPECT_EQ(ParseMode(bad), nullptr) << bad;
     EXPECT_EQ(ModeWithDepth(plugInModeLabColor, 16), plugInModeLab48);
     EXPECT_EQ(ModeWithDepth(plugInModeCMYK64, 8), plugInModeCMYKColor);
     EXPECT_EQ(ModeWithDepth(plugInModeHSBColor, 16), plugInModeHSBColor) << "no 16-bit HSB";
 }
 
-TEST(HostImageLayout, PlanesFollowTheMode) {
+TEST(HostImageLayout, PlanesFollowTheMode)
+{
     HostImage img(3, 2, plugInModeCMYK64, true);
     EXPECT_EQ(img.ColourPlanes(), 4);
     EXPECT_EQ(img.Planes(), 5);

@@ -6,21 +6,27 @@
 
 namespace fxhost {
 
-HostLog::~HostLog() {
-    if (file_) std::fclose(file_);
+HostLog::~HostLog()
+{
+    if (file_)
+        std::fclose(file_);
 }
 
-bool HostLog::Open(const std::string& path, std::string* error) {
+bool HostLog::Open(const std::string& path, std::string* error)
+{
     file_ = std::fopen(path.c_str(), "w");
     if (!file_) {
-        if (error) *error = std::strerror(errno);
+        if (error)
+            *error = std::strerror(errno);
         return false;
     }
     return true;
 }
 
-void HostLog::Line(const char* format, ...) {
-    if (!file_) return;
+void HostLog::Line(const char* format, ...)
+{
+    if (!file_)
+        return;
     va_list ap;
     va_start(ap, format);
     std::vfprintf(file_, format, ap);

@@ -11,17 +11,21 @@ namespace fxhost {
 
 namespace {
 
-bool ParseInt(const std::string& text, long lo, long hi, long* out) {
-    if (text.empty()) return false;
+bool ParseInt(const std::string& text, long lo, long hi, long* out)
+{
+    if (text.empty())
+        return false;
     char* end = nullptr;
     errno = 0;
     long v = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || v < lo || v > hi) return false;
+    if (errno != 0 || *end != '\0' || v < lo || v > hi)
+        return false;
     *out = v;
     return true;
 }
 
-bool ParseList(const std::string& text, size_t count, long lo, long hi, std::vector<long>* out) {
+bool ParseList(const std::string& text, size_t count, long lo, long hi, std::vector<long>* out)
+{
     out->clear();
     size_t start = 0;
     for (;;) {
@@ -30,7 +34,8 @@ bool ParseList(const std::string& text, size_t count, long lo, long hi, std::vec
         if (!ParseInt(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start), lo, hi, &v))
             return false;
         out->push_back(v);
-        if (comma == std::string::npos) break;
+        if (comma == std::string::npos)
+            break;
         start = comma + 1;
     }
     return out->size() == count;
@@ -38,13 +43,15 @@ bool ParseList(const std::string& text, size_t count, long lo, long hi, std::vec
 
 }  // namespace
 
-bool ParseRunOptions(const std::vector<std::string>& args, HostOptions* o, std::string* error) {
+bool ParseRunOptions(const std::vector<std::string>& args, HostOptions* o, std::string* error)
+{
     std::vector<std::string> positional;
     using Setter = std::function<bool(const std::string&)>;
     auto intOption = [](int* target, long lo, long hi) {
         return Setter([=](const std::string& v) {
             long n;
-            if (!ParseInt(v, lo, hi, &n)) return false;
+            if (!ParseInt(v, lo, hi, &n))
+                return false;
             *target = static_cast<int>(n);
             return true;
         });
@@ -56,38 +63,47 @@ bool ParseRunOptions(const std::vector<std::string>& args, HostOptions* o, std::
         });
     };
     std::map<std::string, Setter> withValue = {
-        {"--mode", [&](const std::string& v) {
+        {"--mode",
+         [&](const std::string& v) {
              const ModeInfo* m = ParseMode(v);
-             if (!m) return false;
+             if (!m)
+                 return false;
              o->mode = m->mode;
              return true;
          }},
-        {"--filter-rect", [&](const std::string& v) {
+        {"--filter-rect",
+         [&](const std::string& v) {
              std::vector<long> n;
-             if (!ParseList(v, 4, -(1L << 30), 1L << 30, &n) || n[2] < 0 || n[3] < 0) return false;
+             if (!ParseList(v, 4, -(1L << 30), 1L << 30, &n) || n[2] < 0 || n[3] < 0)
+                 return false;
              o->filterRect = std::array<int32_t, 4>{static_cast<int32_t>(n[0]), static_cast<int32_t>(n[1]),
                                                     static_cast<int32_t>(n[2]), static_cast<int32_t>(n[3])};
              return true;
          }},
         {"--mask", textOption(&o->maskFile)},
-        {"--resolution", [&](const std::string& v) {
+        {"--resolution",
+         [&](const std::string& v) {
              char* end = nullptr;
              double d = std::strtod(v.c_str(), &end);
-             if (v.empty() || *end != '\0' || !(d > 0 && d < 32768)) return false;
+             if (v.empty() || *end != '\0' || !(d > 0 && d < 32768))
+                 return false;
              o->resolution = d;
              return true;
          }},
         {"--exif", textOption(&o->exifFile)},
-        {"--title", [&](const std::string& v) {
+        {"--title",
+         [&](const std::string& v) {
              o->title = v;
              return true;
          }},
         {"--log", textOption(&o->logFile)},
         {"--row-pad", intOption(&o->rowPad, 0, 4096)},
         {"--misalign", intOption(&o->misalign, 0, 63)},
-        {"--tile", [&](const std::string& v) {
+        {"--tile",
+         [&](const std::string& v) {
              std::vector<long> n;
-             if (!ParseList(v, 2, 1, 32767, &n)) return false;
+             if (!ParseList(v, 2, 1, 32767, &n))
+                 return false;
              o->tileWidth = static_cast<int>(n[0]);
              o->tileHeight = static_cast<int>(n[1]);
              return true;
@@ -96,20 +112,26 @@ bool ParseRunOptions(const std::vector<std::string>& args, HostOptions* o, std::
         {"--fail-advance", intOption(&o->failAdvance, 1, 1 << 30)},
         {"--fail-alloc", intOption(&o->failAlloc, 1, 1 << 30)},
         {"--handle-procs", intOption(&o->handleProcs, 0, 8)},
-        {"--pick-colour", [&](const std::string& v) {
+        {"--pick-colour",
+         [&](const std::string& v) {
              std::vector<long> n;
-             if (!ParseList(v, 3, 0, 255, &n)) return false;
+             if (!ParseList(v, 3, 0, 255, &n))
+                 return false;
              o->pickColour = std::array<int, 3>{static_cast<int>(n[0]), static_cast<int>(n[1]), static_cast<int>(n[2])};
              return true;
          }},
-        {"--play-info", [&](const std::string& v) {
+        {"--play-info",
+         [&](const std::string& v) {
              long n;
-             if (!ParseInt(v, -32768, 32767, &n)) return false;
+             if (!ParseInt(v, -32768, 32767, &n))
+                 return false;
              o->playInfo = static_cast<int16_t>(n);
              return true;
          }},
-        {"--host-sig", [&](const std::string& v) {
-             if (v.size() != 4) return false;
+        {"--host-sig",
+         [&](const std::string& v) {
+             if (v.size() != 4)
+                 return false;
              o->hostSig = (static_cast<uint32_t>(static_cast<unsigned char>(v[0])) << 24) |
                           (static_cast<uint32_t>(static_cast<unsigned char>(v[1])) << 16) |
                           (static_cast<uint32_t>(static_cast<unsigned char>(v[2])) << 8) |
@@ -176,11 +198,13 @@ bool ParseRunOptions(const std::vector<std::string>& args, HostOptions* o, std::
     }
     o->module = positional[0];
     o->input = positional[1];
-    if (positional.size() == 3) o->output = positional[2];
+    if (positional.size() == 3)
+        o->output = positional[2];
     return true;
 }
 
-const char* HelpText() {
+const char* HelpText()
+{
     return R"(Usage:
   fxhost info MODULE
   fxhost run [options] MODULE INPUT [OUTPUT]

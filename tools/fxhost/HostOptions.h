@@ -12,13 +12,13 @@ namespace fxhost {
 struct HostOptions {
     std::string module;
     std::string input;
-    std::string output;             // empty: no image is written
+    std::string output;  // empty: no image is written
 
     bool replay = false;
     std::optional<int16_t> mode;
     std::optional<std::array<int32_t, 4>> filterRect;  // x, y, w, h
     std::string maskFile;
-    double resolution = 0;          // 0: from the file, else 72
+    double resolution = 0;  // 0: from the file, else 72
     std::string exifFile;
     std::optional<std::string> title;
     std::string logFile;
@@ -30,9 +30,9 @@ struct HostOptions {
     bool noAlternateLayouts = false;
     int tileWidth = 256;
     int tileHeight = 256;
-    int abortAfter = -1;            // -1: never
-    int failAdvance = 0;            // 0: never
-    int failAlloc = 0;              // 0: never
+    int abortAfter = -1;  // -1: never
+    int failAdvance = 0;  // 0: never
+    int failAlloc = 0;    // 0: never
     int handleProcs = 8;
     bool noColourServices = false;
     bool noColourSpaceSuite = false;

@@ -5,13 +5,38 @@
 namespace fxhost {
 namespace {
 
-TEST(RunOptions, ValuesArePutInPlace) {
+TEST(RunOptions, ValuesArePutInPlace)
+{
     HostOptions o;
     std::string error;
-    ASSERT_TRUE(ParseRunOptions({"--replay", "m.so", "--mode", "lab16", "in.tif", "--filter-rect=1,2,30,40", "--tile",
-                                 "64,32", "--row-pad", "3", "--misalign", "5", "--zero-strides", "--pick-colour",
-                                 "1,2,255", "--play-info", "2", "--host-sig", "ABCD", "--handle-procs", "6",
-                                 "--abort-after", "0", "--resolution", "300", "--title", "", "--no-colour-space-suite",
+    ASSERT_TRUE(ParseRunOptions({"--replay",
+                                 "m.so",
+                                 "--mode",
+                                 "lab16",
+                                 "in.tif",
+                                 "--filter-rect=1,2,30,40",
+                                 "--tile",
+                                 "64,32",
+                                 "--row-pad",
+                                 "3",
+                                 "--misalign",
+                                 "5",
+                                 "--zero-strides",
+                                 "--pick-colour",
+                                 "1,2,255",
+                                 "--play-info",
+                                 "2",
+                                 "--host-sig",
+                                 "ABCD",
+                                 "--handle-procs",
+                                 "6",
+                                 "--abort-after",
+                                 "0",
+                                 "--resolution",
+                                 "300",
+                                 "--title",
+                                 "",
+                                 "--no-colour-space-suite",
                                  "out.png"},
                                 &o, &error))
         << error;
@@ -37,7 +62,8 @@ TEST(RunOptions, ValuesArePutInPlace) {
     EXPECT_FALSE(o.noColourServices);
 }
 
-TEST(RunOptions, BadUsageIsRefused) {
+TEST(RunOptions, BadUsageIsRefused)
+{
     struct Case {
         std::vector<std::string> args;
         const char* error;

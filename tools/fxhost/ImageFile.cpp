@@ -15,28 +15,38 @@ namespace fxhost {
 
 namespace {
 
-std::string LowerExtension(const std::string& path) {
+std::string LowerExtension(const std::string& path)
+{
     size_t slash = path.find_last_of('/');
     size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return "";
     std::string ext = path.substr(dot + 1);
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : ext)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return ext;
 }
 
 }  // namespace
 
-ImageFile::Format ImageFile::FormatFromName(const std::string& path) {
+ImageFile::Format ImageFile::FormatFromName(const std::string& path)
+{
     std::string ext = LowerExtension(path);
-    if (ext == "tif" || ext == "tiff") return Format::Tiff;
-    if (ext == "png") return Format::Png;
-    if (ext == "jpg" || ext == "jpeg") return Format::Jpeg;
-    if (ext == "pgm" || ext == "ppm" || ext == "pnm") return Format::Pnm;
-    if (ext == "pam") return Format::Pam;
+    if (ext == "tif" || ext == "tiff")
+        return Format::Tiff;
+    if (ext == "png")
+        return Format::Png;
+    if (ext == "jpg" || ext == "jpeg")
+        return Format::Jpeg;
+    if (ext == "pgm" || ext == "ppm" || ext == "pnm")
+        return Format::Pnm;
+    if (ext == "pam")
+        return Format::Pam;
     return Format::Unknown;
 }
 
-bool ImageFile::CanHold(Format format, const HostImage& image, std::string* why) {
+bool ImageFile::CanHold(Format format, const HostImage& image, std::string* why)
+{
     const int16_t mode = image.Mode();
     const bool grey = mode == plugInModeGrayScale || mode == plugInModeGray16;
     const bool rgb = mode == plugInModeRGBColor || mode == plugInModeRGB48;
@@ -44,55 +54,69 @@ bool ImageFile::CanHold(Format format, const HostImage& image, std::string* why)
     std::string reason;
     switch (format) {
     case Format::Tiff:
-    case Format::Pam:
-        break;
+    case Format::Pam: break;
     case Format::Png:
-        if (!grey && !rgb) reason = "PNG holds grey and RGB images only";
+        if (!grey && !rgb)
+            reason = "PNG holds grey and RGB images only";
         break;
     case Format::Jpeg:
-        if (image.Depth() != 8) reason = "JPEG holds 8-bit samples only";
-        else if (!grey && !rgb && !cmyk) reason = "JPEG holds grey, RGB and CMYK images only";
-        else if (image.HasAlpha()) reason = "JPEG cannot hold transparency";
+        if (image.Depth() != 8)
+            reason = "JPEG holds 8-bit samples only";
+        else if (!grey && !rgb && !cmyk)
+            reason = "JPEG holds grey, RGB and CMYK images only";
+        else if (image.HasAlpha())
+            reason = "JPEG cannot hold transparency";
         break;
     case Format::Pnm:
-        if (!grey && !rgb) reason = "PGM/PPM hold grey and RGB images only (use .pam)";
-        else if (image.HasAlpha()) reason = "PGM/PPM cannot hold transparency (use .pam)";
+        if (!grey && !rgb)
+            reason = "PGM/PPM hold grey and RGB images only (use .pam)";
+        else if (image.HasAlpha())
+            reason = "PGM/PPM cannot hold transparency (use .pam)";
         break;
-    case Format::Unknown:
-        reason = "unknown output format (use .tif, .png, .jpg, .pgm, .ppm, .pnm or .pam)";
-        break;
+    case Format::Unknown: reason = "unknown output format (use .tif, .png, .jpg, .pgm, .ppm, .pnm or .pam)"; break;
     }
-    if (why) *why = reason;
+    if (why)
+        *why = reason;
     return reason.empty();
 }
 
-HostImage ImageFile::Read(const std::string& path) {
+HostImage ImageFile::Read(const std::string& path)
+{
     FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) throw ImageError(std::strerror(errno));
+    if (!f)
+        throw ImageError(std::strerror(errno));
     unsigned char head[8] = {};
     size_t n = std::fread(head, 1, sizeof head, f);
     std::fclose(f);
     if (n >= 4 && ((head[0] == 'I' && head[1] == 'I' && head[2] == 42 && head[3] == 0) ||
                    (head[0] == 'M' && head[1] == 'M' && head[2] == 0 && head[3] == 42)))
         return ReadTiff(path);
-    if (n >= 8 && std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) == 0) return ReadPng(path);
-    if (n >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF) return ReadJpeg(path);
-    if (n >= 2 && head[0] == 'P' && (head[1] == '5' || head[1] == '6' || head[1] == '7')) return ReadPnm(path);
-    if (n == 0) throw ImageError("empty file");
+    if (n >= 8 && std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) == 0)
+        return ReadPng(path);
+    if (n >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF)
+        return ReadJpeg(path);
+    if (n >= 2 && head[0] == 'P' && (head[1] == '5' || head[1] == '6' || head[1] == '7'))
+        return ReadPnm(path);
+    if (n == 0)
+        throw ImageError("empty file");
     throw ImageError("not a supported image file (TIFF, PNG, JPEG, binary PGM/PPM/PAM)");
 }
 
-void ImageFile::Write(const HostImage& image, const std::string& path) {
+void ImageFile::Write(const HostImage& image, const std::string& path)
+{
     Format format = FormatFromName(path);
     std::string why;
-    if (!CanHold(format, image, &why)) throw ImageError(why);
-    if (image.Empty()) throw ImageError("image is empty");
+    if (!CanHold(format, image, &why))
+        throw ImageError(why);
+    if (image.Empty())
+        throw ImageError("image is empty");
 
     std::string temp = path + ".XXXXXX";
     std::vector<char> name(temp.begin(), temp.end());
     name.push_back('\0');
     int fd = mkstemp(name.data());
-    if (fd < 0) throw ImageError(std::string("cannot create a temporary file: ") + std::strerror(errno));
+    if (fd < 0)
+        throw ImageError(std::string("cannot create a temporary file: ") + std::strerror(errno));
     close(fd);
     temp.assign(name.data());
     try {

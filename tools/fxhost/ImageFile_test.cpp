@@ -23,17 +23,20 @@ namespace fs = std::filesystem;
 
 class ImageFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         std::string templ = (fs::temp_directory_path() / "fxhostimg.XXXXXX").string();
         ASSERT_NE(mkdtemp(templ.data()), nullptr);
         dir_ = templ;
     }
     void TearDown() override { fs::remove_all(dir_); }
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-    void WriteBytes(const std::string& name, const std::string& bytes) const {
+    void WriteBytes(const std::string& name, const std::string& bytes) const
+    {
         std::ofstream(Path(name), std::ios::binary) << bytes;
     }
-    std::string ReadError(const std::string& name) const {
+    std::string ReadError(const std::string& name) const
+    {
         try {
             ImageFile::Read(Path(name));
         } catch (const ImageError& e) {
@@ -44,19 +47,23 @@ protected:
     fs::path dir_;
 };
 
-HostImage Filled(int16_t mode, std::vector<uint16_t> pixel, bool alpha = false) {
+HostImage Filled(int16_t mode, std::vector<uint16_t> pixel, bool alpha = false)
+{
     HostImage img(3, 2, mode, alpha);
     for (int p = 0; p < img.Planes(); ++p)
         for (int y = 0; y < 2; ++y)
-            for (int x = 0; x < 3; ++x) img.At(p, x, y) = pixel[p];
+            for (int x = 0; x < 3; ++x)
+                img.At(p, x, y) = pixel[p];
     return img;
 }
 
 // First pixel of a contiguous TIFF as the file stores it.
-std::vector<uint32_t> RawTiffPixel(const std::string& path, uint16_t* photometric) {
+std::vector<uint32_t> RawTiffPixel(const std::string& path, uint16_t* photometric)
+{
     TIFF* t = TIFFOpen(path.c_str(), "r");
     std::vector<uint32_t> out;
-    if (!t) return out;
+    if (!t)
+        return out;
     uint16_t spp = 0, bps = 0;
     TIFFGetField(t, TIFFTAG_SAMPLESPERPIXEL, &spp);
     TIFFGetField(t, TIFFTAG_BITSPERSAMPLE, &bps);
@@ -76,7 +83,8 @@ std::vector<uint32_t> RawTiffPixel(const std::string& path, uint16_t* photometri
     return out;
 }
 
-TEST_F(ImageFileTest, TiffStoresInkAndSignedLab) {
+TEST_F(ImageFileTest, TiffStoresInkAndSignedLab)
+{
     struct Case {
         HostImage image;
         uint16_t photometric;
@@ -98,7 +106,8 @@ TEST_F(ImageFileTest, TiffStoresInkAndSignedLab) {
     }
 }
 
-TEST_F(ImageFileTest, TiffVariantsFromOtherWriters) {
+TEST_F(ImageFileTest, TiffVariantsFromOtherWriters)
+{
     // Separate planes and min-is-white, as other programs write them.
     TIFF* t = TIFFOpen(Path("sep.tif").c_str(), "w");
     ASSERT_NE(t, nullptr);
@@ -109,7 +118,8 @@ TEST_F(ImageFileTest, TiffVariantsFromOtherWriters) {
     TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
     TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_SEPARATE);
     unsigned char planes[3][2] = {{1, 2}, {3, 4}, {5, 6}};
-    for (uint16_t s = 0; s < 3; ++s) TIFFWriteScanline(t, planes[s], 0, s);
+    for (uint16_t s = 0; s < 3; ++s)
+        TIFFWriteScanline(t, planes[s], 0, s);
     TIFFClose(t);
     HostImage sep = ImageFile::Read(Path("sep.tif"));
     ASSERT_EQ(sep.Mode(), plugInModeRGBColor);
@@ -136,7 +146,8 @@ TEST_F(ImageFileTest, TiffVariantsFromOtherWriters) {
     TIFFSetField(t, TIFFTAG_TILEWIDTH, 16u);
     TIFFSetField(t, TIFFTAG_TILELENGTH, 16u);
     std::vector<unsigned char> tile(256);
-    for (int i = 0; i < 256; ++i) tile[i] = static_cast<unsigned char>(i);
+    for (int i = 0; i < 256; ++i)
+        tile[i] = static_cast<unsigned char>(i);
     TIFFWriteTile(t, tile.data(), 0, 0, 0, 0);
     TIFFClose(t);
     HostImage tiled = ImageFile::Read(Path("tiled.tif"));
@@ -145,7 +156,8 @@ TEST_F(ImageFileTest, TiffVariantsFromOtherWriters) {
     EXPECT_EQ(tiled.At(0, 15, 15), 255);
 }
 
-TEST_F(ImageFileTest, SixteenBitPngHoldsTheFileRange) {
+TEST_F(ImageFileTest, SixteenBitPngHoldsTheFileRange)
+{
     HostImage img = Filled(plugInModeGray16, {32768});
     img.At(0, 1, 0) = 1;
     ImageFile::Write(img, Path("x.png"));
@@ -156,7 +168,8 @@ TEST_F(ImageFileTest, SixteenBitPngHoldsTheFileRange) {
     EXPECT_TRUE(back == img);
 }
 
-TEST_F(ImageFileTest, JpegCmykCarriesTheAdobeMarker) {
+TEST_F(ImageFileTest, JpegCmykCarriesTheAdobeMarker)
+{
     HostImage img = Filled(plugInModeCMYKColor, {250, 10, 128, 255});
     ImageFile::Write(img, Path("x.jpg"));
     FILE* f = std::fopen(Path("x.jpg").c_str(), "rb");
@@ -173,10 +186,12 @@ TEST_F(ImageFileTest, JpegCmykCarriesTheAdobeMarker) {
     std::fclose(f);
     HostImage back = ImageFile::Read(Path("x.jpg"));
     ASSERT_EQ(back.Mode(), plugInModeCMYKColor);
-    for (int p = 0; p < 4; ++p) EXPECT_NEAR(back.At(p, 1, 1), img.At(p, 1, 1), 3) << p;
+    for (int p = 0; p < 4; ++p)
+        EXPECT_NEAR(back.At(p, 1, 1), img.At(p, 1, 1), 3) << p;
 }
 
-TEST_F(ImageFileTest, ResolutionTravels) {
+TEST_F(ImageFileTest, ResolutionTravels)
+{
     for (const char* name : {"r.tif", "r.png", "r.jpg", "r.pam"}) {
         HostImage img = Filled(plugInModeRGBColor, {1, 2, 3});
         img.SetDpi(300);
@@ -186,7 +201,8 @@ TEST_F(ImageFileTest, ResolutionTravels) {
     }
 }
 
-TEST_F(ImageFileTest, DamagedAndUnsupportedFilesAreRefused) {
+TEST_F(ImageFileTest, DamagedAndUnsupportedFilesAreRefused)
+{
     struct Case {
         const char* name;
         std::string bytes;
@@ -220,7 +236,8 @@ TEST_F(ImageFileTest, DamagedAndUnsupportedFilesAreRefused) {
     EXPECT_EQ(ReadError("missing.png"), "No such file or directory");
 }
 
-TEST_F(ImageFileTest, FailedWritesLeaveNoFile) {
+TEST_F(ImageFileTest, FailedWritesLeaveNoFile)
+{
     HostImage cmyk = Filled(plugInModeCMYKColor, {1, 2, 3, 4});
     EXPECT_THROW(ImageFile::Write(cmyk, Path("x.png")), ImageError);
     EXPECT_THROW(ImageFile::Write(Filled(plugInModeRGB48, {1, 2, 3}), Path("x.jpg")), ImageError);

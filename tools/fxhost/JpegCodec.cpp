@@ -28,7 +28,8 @@ struct JpegError {
     char message[JMSG_LENGTH_MAX];
 };
 
-void OnJpegError(j_common_ptr cinfo) {
+void OnJpegError(j_common_ptr cinfo)
+{
     auto* e = reinterpret_cast<JpegError*>(cinfo->err);
     (*cinfo->err->format_message)(cinfo, e->message);
     longjmp(e->jump, 1);
@@ -48,18 +49,21 @@ struct JpegRead {
     double dpi = 0;
 };
 
-int ReadJpegC(JpegRead* r) {
+int ReadJpegC(JpegRead* r)
+{
     r->cinfo.err = jpeg_std_error(&r->err.mgr);
     r->err.mgr.error_exit = OnJpegError;
     r->err.mgr.emit_message = OnJpegMessage;
-    if (setjmp(r->err.jump)) return 0;
+    if (setjmp(r->err.jump))
+        return 0;
     jpeg_create_decompress(&r->cinfo);
     r->created = true;
     jpeg_stdio_src(&r->cinfo, r->file);
     jpeg_read_header(&r->cinfo, TRUE);
     switch (r->cinfo.jpeg_color_space) {
     case JCS_GRAYSCALE: r->cinfo.out_color_space = JCS_GRAYSCALE; break;
-    case JCS_CMYK: case JCS_YCCK: r->cinfo.out_color_space = JCS_CMYK; break;
+    case JCS_CMYK:
+    case JCS_YCCK: r->cinfo.out_color_space = JCS_CMYK; break;
     default: r->cinfo.out_color_space = JCS_RGB; break;
     }
     jpeg_start_decompress(&r->cinfo);
@@ -68,8 +72,10 @@ int ReadJpegC(JpegRead* r) {
     r->components = r->cinfo.output_components;
     r->adobe = r->cinfo.saw_Adobe_marker;
     if (r->cinfo.saw_JFIF_marker && r->cinfo.X_density > 0) {
-        if (r->cinfo.density_unit == 1) r->dpi = r->cinfo.X_density;
-        else if (r->cinfo.density_unit == 2) r->dpi = r->cinfo.X_density * 2.54;
+        if (r->cinfo.density_unit == 1)
+            r->dpi = r->cinfo.X_density;
+        else if (r->cinfo.density_unit == 2)
+            r->dpi = r->cinfo.X_density * 2.54;
     }
     if (r->width == 0 || r->height == 0 || r->width > (1u << 20) || r->height > (1u << 20)) {
         std::snprintf(r->err.message, sizeof r->err.message, "bad image size");
@@ -101,11 +107,13 @@ struct JpegWrite {
     double dpi = 0;
 };
 
-int WriteJpegC(JpegWrite* w) {
+int WriteJpegC(JpegWrite* w)
+{
     w->cinfo.err = jpeg_std_error(&w->err.mgr);
     w->err.mgr.error_exit = OnJpegError;
     w->err.mgr.emit_message = OnJpegMessage;
-    if (setjmp(w->err.jump)) return 0;
+    if (setjmp(w->err.jump))
+        return 0;
     jpeg_create_compress(&w->cinfo);
     w->created = true;
     jpeg_stdio_dest(&w->cinfo, w->file);
@@ -115,7 +123,8 @@ int WriteJpegC(JpegWrite* w) {
     w->cinfo.in_color_space = w->space;
     jpeg_set_defaults(&w->cinfo);
     jpeg_set_quality(&w->cinfo, 95, TRUE);
-    if (w->space == JCS_CMYK) jpeg_set_colorspace(&w->cinfo, JCS_CMYK);
+    if (w->space == JCS_CMYK)
+        jpeg_set_colorspace(&w->cinfo, JCS_CMYK);
     if (w->dpi > 0 && w->dpi < 65535) {
         w->cinfo.density_unit = 1;
         w->cinfo.X_density = w->cinfo.Y_density = static_cast<UINT16>(w->dpi + 0.5);
@@ -132,21 +141,28 @@ int WriteJpegC(JpegWrite* w) {
 
 }  // namespace
 
-HostImage ReadJpeg(const std::string& path) {
+HostImage ReadJpeg(const std::string& path)
+{
     JpegRead r;
     r.file = std::fopen(path.c_str(), "rb");
-    if (!r.file) throw ImageError(std::strerror(errno));
+    if (!r.file)
+        throw ImageError(std::strerror(errno));
     r.err.message[0] = 0;
     int ok = ReadJpegC(&r);
-    if (r.created) jpeg_destroy_decompress(&r.cinfo);
+    if (r.created)
+        jpeg_destroy_decompress(&r.cinfo);
     std::fclose(r.file);
     struct Free {
         unsigned char* p;
         ~Free() { std::free(p); }
     } pixels{r.pixels};
-    if (!ok) throw ImageError(r.err.message[0] ? r.err.message : "cannot read JPEG file");
-    int16_t mode = r.components == 1 ? plugInModeGrayScale : r.components == 3 ? plugInModeRGBColor : plugInModeCMYKColor;
-    if (r.components != 1 && r.components != 3 && r.components != 4) throw ImageError("unsupported JPEG components");
+    if (!ok)
+        throw ImageError(r.err.message[0] ? r.err.message : "cannot read JPEG file");
+    int16_t mode = r.components == 1   ? plugInModeGrayScale
+                   : r.components == 3 ? plugInModeRGBColor
+                                       : plugInModeCMYKColor;
+    if (r.components != 1 && r.components != 3 && r.components != 4)
+        throw ImageError("unsupported JPEG components");
     HostImage img(static_cast<int>(r.width), static_cast<int>(r.height), mode, false);
     img.SetDpi(r.dpi);
     // CMYK without the Adobe marker stores plain ink values.
@@ -161,7 +177,8 @@ HostImage ReadJpeg(const std::string& path) {
     return img;
 }
 
-void WriteJpeg(const HostImage& img, const std::string& path) {
+void WriteJpeg(const HostImage& img, const std::string& path)
+{
     JpegWrite w;
     w.width = static_cast<unsigned>(img.Width());
     w.height = static_cast<unsigned>(img.Height());
@@ -176,13 +193,17 @@ void WriteJpeg(const HostImage& img, const std::string& path) {
                 pixels[i++] = static_cast<unsigned char>(std::min<uint16_t>(img.At(c, x, y), 255));
     w.pixels = pixels.data();
     w.file = std::fopen(path.c_str(), "wb");
-    if (!w.file) throw ImageError(std::strerror(errno));
+    if (!w.file)
+        throw ImageError(std::strerror(errno));
     w.err.message[0] = 0;
     int ok = WriteJpegC(&w);
-    if (w.created) jpeg_destroy_compress(&w.cinfo);
+    if (w.created)
+        jpeg_destroy_compress(&w.cinfo);
     int closed = std::fclose(w.file);
-    if (!ok) throw ImageError(w.err.message[0] ? w.err.message : "cannot write JPEG file");
-    if (closed != 0) throw ImageError(std::strerror(errno));
+    if (!ok)
+        throw ImageError(w.err.message[0] ? w.err.message : "cannot write JPEG file");
+    if (closed != 0)
+        throw ImageError(std::strerror(errno));
 }
 
 }  // namespace fxhost

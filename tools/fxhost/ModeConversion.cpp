@@ -8,16 +8,20 @@
 
 namespace fxhost {
 
-HostImage ConvertMode(const HostImage& image, int16_t mode) {
-    if (mode == image.Mode()) return image;
+HostImage ConvertMode(const HostImage& image, int16_t mode)
+{
+    if (mode == image.Mode())
+        return image;
     const ModeInfo* from = FindMode(image.Mode());
     const ModeInfo* to = FindMode(mode);
     HostImage out(image.Width(), image.Height(), mode, image.HasAlpha());
     out.SetDpi(image.Dpi());
-    if (!from || !to) return out;
+    if (!from || !to)
+        return out;
     const ColourEngine& engine = ColourEngine::Instance();
     auto depthOf = [&](uint16_t v) -> uint16_t {
-        if (from->depth == to->depth) return v;
+        if (from->depth == to->depth)
+            return v;
         return to->depth == 16 ? Host8To16(v) : Host16To8(v);
     };
     // Colour is converted at the larger of the two depths, so going to
@@ -32,7 +36,8 @@ HostImage ConvertMode(const HostImage& image, int16_t mode) {
         std::fill(b.begin(), b.end(), 0);
         for (int c = 0; c < from->colourPlanes; ++c) {
             const uint16_t* s = image.Plane(c) + y * w;
-            for (size_t x = 0; x < w; ++x) a[4 * x + c] = widenFirst ? depthOf(s[x]) : s[x];
+            for (size_t x = 0; x < w; ++x)
+                a[4 * x + c] = widenFirst ? depthOf(s[x]) : s[x];
         }
         if (from->colourSpace == to->colourSpace)
             b = a;
@@ -40,19 +45,23 @@ HostImage ConvertMode(const HostImage& image, int16_t mode) {
             engine.ConvertSampleRow(from->colourSpace, to->colourSpace, a.data(), b.data(), w, workMax);
         for (int c = 0; c < to->colourPlanes; ++c) {
             uint16_t* d = out.Plane(c) + y * w;
-            for (size_t x = 0; x < w; ++x) d[x] = widenFirst ? b[4 * x + c] : depthOf(b[4 * x + c]);
+            for (size_t x = 0; x < w; ++x)
+                d[x] = widenFirst ? b[4 * x + c] : depthOf(b[4 * x + c]);
         }
         if (image.HasAlpha()) {
             const uint16_t* s = image.Plane(from->colourPlanes) + y * w;
             uint16_t* d = out.Plane(to->colourPlanes) + y * w;
-            for (size_t x = 0; x < w; ++x) d[x] = depthOf(s[x]);
+            for (size_t x = 0; x < w; ++x)
+                d[x] = depthOf(s[x]);
         }
     }
     return out;
 }
 
-int16_t WrittenMode(int16_t mode, int fileDepth) {
-    if (mode != plugInModeHSLColor && mode != plugInModeHSBColor) return mode;
+int16_t WrittenMode(int16_t mode, int fileDepth)
+{
+    if (mode != plugInModeHSLColor && mode != plugInModeHSBColor)
+        return mode;
     return fileDepth == 16 ? plugInModeRGB48 : plugInModeRGBColor;
 }
 

@@ -12,16 +12,19 @@
 namespace fxhost {
 namespace {
 
-HostImage RgbRow(int depth, const std::vector<std::array<uint16_t, 3>>& pixels) {
+HostImage RgbRow(int depth, const std::vector<std::array<uint16_t, 3>>& pixels)
+{
     HostImage img(static_cast<int>(pixels.size()), 1, depth == 16 ? plugInModeRGB48 : plugInModeRGBColor, false);
     for (size_t x = 0; x < pixels.size(); ++x)
-        for (int c = 0; c < 3; ++c) img.At(c, static_cast<int>(x), 0) = pixels[x][c];
+        for (int c = 0; c < 3; ++c)
+            img.At(c, static_cast<int>(x), 0) = pixels[x][c];
     return img;
 }
 
 // Hue is stored as 0..255 for 0..360 degrees, saturation and brightness or
 // lightness as 0..255.
-TEST(HsxModes, SamplesOfKnownColours) {
+TEST(HsxModes, SamplesOfKnownColours)
+{
     const HostImage rgb = RgbRow(8, {{255, 0, 0}, {0, 0, 255}, {255, 255, 255}, {0, 128, 0}});
     struct Case {
         int16_t mode;
@@ -34,7 +37,8 @@ TEST(HsxModes, SamplesOfKnownColours) {
         const HostImage hsx = ConvertMode(rgb, c.mode);
         ASSERT_EQ(hsx.Mode(), c.mode);
         for (int x = 0; x < hsx.Width(); ++x)
-            for (int k = 0; k < 3; ++k) EXPECT_EQ(hsx.At(k, x, 0), c.expected[x][k]) << c.mode << " " << x << "," << k;
+            for (int k = 0; k < 3; ++k)
+                EXPECT_EQ(hsx.At(k, x, 0), c.expected[x][k]) << c.mode << " " << x << "," << k;
     }
 }
 
@@ -42,11 +46,13 @@ TEST(HsxModes, SamplesOfKnownColours) {
 // greys come back exactly (primaries too through HSB, whose 255 brightness
 // is exact where HSL's half lightness is not), other colours within a few
 // 8-bit steps, and a 16-bit file is written at 16 bits again.
-TEST(HsxModes, RoundTripThroughRgbAtTheFilesDepth) {
+TEST(HsxModes, RoundTripThroughRgbAtTheFilesDepth)
+{
     std::vector<std::array<uint16_t, 3>> pixels;
     for (uint16_t r = 0; r < 256; r += 15)
         for (uint16_t g = 0; g < 256; g += 15)
-            for (uint16_t b = 0; b < 256; b += 15) pixels.push_back({r, g, b});
+            for (uint16_t b = 0; b < 256; b += 15)
+                pixels.push_back({r, g, b});
     pixels.push_back({77, 77, 77});
     pixels.push_back({255, 0, 0});
     pixels.push_back({0, 255, 0});
@@ -60,8 +66,7 @@ TEST(HsxModes, RoundTripThroughRgbAtTheFilesDepth) {
         int worst = 0;
         for (int x = 0; x < back.Width(); ++x) {
             const auto& p = pixels[static_cast<size_t>(x)];
-            const bool exact =
-                (p[0] == p[1] && p[1] == p[2]) || (mode == plugInModeHSBColor && x >= back.Width() - 3);
+            const bool exact = (p[0] == p[1] && p[1] == p[2]) || (mode == plugInModeHSBColor && x >= back.Width() - 3);
             for (int c = 0; c < 3; ++c) {
                 const int error = std::abs(int(back.At(c, x, 0)) - int(p[c]));
                 worst = std::max(worst, error);

@@ -18,7 +18,8 @@ const char* OrNone(const char* s) { return s ? s : "(none)"; }
 
 }  // namespace
 
-std::unique_ptr<PluginModule> PluginModule::Load(const std::string& path, std::string* error) {
+std::unique_ptr<PluginModule> PluginModule::Load(const std::string& path, std::string* error)
+{
     struct stat st;
     if (stat(path.c_str(), &st) != 0) {
         *error = std::strerror(errno);
@@ -61,7 +62,8 @@ std::unique_ptr<PluginModule> PluginModule::Load(const std::string& path, std::s
     m->registration_ = reg;
     const char* candidates[] = {reg->entryName, "PluginMain", "ENTRYPOINT"};
     for (const char* candidate : candidates) {
-        if (!candidate || !*candidate) continue;
+        if (!candidate || !*candidate)
+            continue;
         if (void* sym = dlsym(m->library_, candidate)) {
             m->entry_ = reinterpret_cast<FxPluginEntry>(sym);
             m->entryName_ = candidate;
@@ -71,27 +73,33 @@ std::unique_ptr<PluginModule> PluginModule::Load(const std::string& path, std::s
     return m;
 }
 
-bool PluginModule::Supports(int16_t mode) const {
+bool PluginModule::Supports(int16_t mode) const
+{
     return mode >= 0 && mode < 32 && (registration_->supportedModes & FX_MODE_BIT(mode)) != 0;
 }
 
-std::string PluginModule::Describe() const {
+std::string PluginModule::Describe() const
+{
     const FxRegistration& r = *registration_;
     std::ostringstream out;
     out << "module: " << path_ << "\n";
     out << "version: " << r.version << "\n";
     out << "kind: " << FourCharText(r.kind) << "\n";
     out << "entry: " << OrNone(r.entryName);
-    if (entry_) out << " (found " << entryName_ << ")\n";
-    else out << " (missing)\n";
+    if (entry_)
+        out << " (found " << entryName_ << ")\n";
+    else
+        out << " (missing)\n";
     out << "menu: " << OrNone(r.menuName) << "\n";
     out << "category: " << OrNone(r.category) << "\n";
     out << "modes:";
     for (int mode = 0; mode < 32; ++mode) {
-        if (!(r.supportedModes & FX_MODE_BIT(mode))) continue;
+        if (!(r.supportedModes & FX_MODE_BIT(mode)))
+            continue;
         const ModeInfo* info = FindMode(static_cast<int16_t>(mode));
         out << " " << mode;
-        if (info) out << "(" << info->name << ")";
+        if (info)
+            out << "(" << info->name << ")";
     }
     out << "\n";
     out << "enable: " << OrNone(r.enableInfo) << "\n";

@@ -34,7 +34,8 @@ struct PngState {
     char error[256] = {};
 };
 
-void OnPngError(png_structp png, png_const_charp message) {
+void OnPngError(png_structp png, png_const_charp message)
+{
     auto* s = static_cast<PngState*>(png_get_error_ptr(png));
     std::snprintf(s->error, sizeof s->error, "%s", message);
     png_longjmp(png, 1);
@@ -42,20 +43,27 @@ void OnPngError(png_structp png, png_const_charp message) {
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
-int ReadPngC(PngState* s) {
+int ReadPngC(PngState* s)
+{
     s->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, s, OnPngError, OnPngWarning);
-    if (!s->png) return 0;
+    if (!s->png)
+        return 0;
     s->info = png_create_info_struct(s->png);
-    if (!s->info) return 0;
-    if (setjmp(png_jmpbuf(s->png))) return 0;
+    if (!s->info)
+        return 0;
+    if (setjmp(png_jmpbuf(s->png)))
+        return 0;
     png_set_user_limits(s->png, 1u << 20, 1u << 20);
     png_init_io(s->png, s->file);
     png_read_info(s->png, s->info);
     int colorType = png_get_color_type(s->png, s->info);
     int depth = png_get_bit_depth(s->png, s->info);
-    if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(s->png);
-    if (colorType == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(s->png);
-    if (png_get_valid(s->png, s->info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(s->png);
+    if (colorType == PNG_COLOR_TYPE_PALETTE)
+        png_set_palette_to_rgb(s->png);
+    if (colorType == PNG_COLOR_TYPE_GRAY && depth < 8)
+        png_set_expand_gray_1_2_4_to_8(s->png);
+    if (png_get_valid(s->png, s->info, PNG_INFO_tRNS))
+        png_set_tRNS_to_alpha(s->png);
     png_set_interlace_handling(s->png);
     png_read_update_info(s->png, s->info);
     s->width = png_get_image_width(s->png, s->info);
@@ -67,23 +75,30 @@ int ReadPngC(PngState* s) {
     int unit = 0;
     if (png_get_pHYs(s->png, s->info, &resX, &resY, &unit) && unit == PNG_RESOLUTION_METER && resX > 0)
         s->dpi = resX * 0.0254;
-    if (s->width == 0 || s->height == 0 || s->rowBytes < static_cast<size_t>(s->width) * s->channels * (s->bitDepth / 8))
+    if (s->width == 0 || s->height == 0 ||
+        s->rowBytes < static_cast<size_t>(s->width) * s->channels * (s->bitDepth / 8))
         png_error(s->png, "bad image layout");
     s->pixels = static_cast<unsigned char*>(std::malloc(s->rowBytes * s->height));
     s->rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * s->height));
-    if (!s->pixels || !s->rows) png_error(s->png, "out of memory");
-    for (png_uint_32 y = 0; y < s->height; ++y) s->rows[y] = s->pixels + s->rowBytes * y;
+    if (!s->pixels || !s->rows)
+        png_error(s->png, "out of memory");
+    for (png_uint_32 y = 0; y < s->height; ++y)
+        s->rows[y] = s->pixels + s->rowBytes * y;
     png_read_image(s->png, s->rows);
     png_read_end(s->png, nullptr);
     return 1;
 }
 
-int WritePngC(PngState* s, int colorType) {
+int WritePngC(PngState* s, int colorType)
+{
     s->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, s, OnPngError, OnPngWarning);
-    if (!s->png) return 0;
+    if (!s->png)
+        return 0;
     s->info = png_create_info_struct(s->png);
-    if (!s->info) return 0;
-    if (setjmp(png_jmpbuf(s->png))) return 0;
+    if (!s->info)
+        return 0;
+    if (setjmp(png_jmpbuf(s->png)))
+        return 0;
     png_init_io(s->png, s->file);
     png_set_IHDR(s->png, s->info, s->width, s->height, s->bitDepth, colorType, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -100,28 +115,37 @@ int WritePngC(PngState* s, int colorType) {
 struct PngCleanup {
     PngState& s;
     bool reading;
-    ~PngCleanup() {
-        if (reading) png_destroy_read_struct(s.png ? &s.png : nullptr, s.info ? &s.info : nullptr, nullptr);
-        else png_destroy_write_struct(s.png ? &s.png : nullptr, s.info ? &s.info : nullptr);
+    ~PngCleanup()
+    {
+        if (reading)
+            png_destroy_read_struct(s.png ? &s.png : nullptr, s.info ? &s.info : nullptr, nullptr);
+        else
+            png_destroy_write_struct(s.png ? &s.png : nullptr, s.info ? &s.info : nullptr);
         std::free(s.pixels);
         std::free(s.rows);
-        if (s.file) std::fclose(s.file);
+        if (s.file)
+            std::fclose(s.file);
     }
 };
 
 }  // namespace
 
-HostImage ReadPng(const std::string& path) {
+HostImage ReadPng(const std::string& path)
+{
     PngState s;
     PngCleanup cleanup{s, true};
     s.file = std::fopen(path.c_str(), "rb");
-    if (!s.file) throw ImageError(std::strerror(errno));
-    if (!ReadPngC(&s)) throw ImageError(s.error[0] ? s.error : "cannot read PNG file");
+    if (!s.file)
+        throw ImageError(std::strerror(errno));
+    if (!ReadPngC(&s))
+        throw ImageError(s.error[0] ? s.error : "cannot read PNG file");
     const bool alpha = s.channels == 2 || s.channels == 4;
     const int colour = alpha ? s.channels - 1 : s.channels;
-    if (colour != 1 && colour != 3) throw ImageError("unsupported PNG channel count");
+    if (colour != 1 && colour != 3)
+        throw ImageError("unsupported PNG channel count");
     int16_t mode = colour == 1 ? plugInModeGrayScale : plugInModeRGBColor;
-    if (s.bitDepth == 16) mode = ModeWithDepth(mode, 16);
+    if (s.bitDepth == 16)
+        mode = ModeWithDepth(mode, 16);
     HostImage img(static_cast<int>(s.width), static_cast<int>(s.height), mode, alpha);
     img.SetDpi(s.dpi);
     for (png_uint_32 y = 0; y < s.height; ++y) {
@@ -141,7 +165,8 @@ HostImage ReadPng(const std::string& path) {
     return img;
 }
 
-void WritePng(const HostImage& img, const std::string& path) {
+void WritePng(const HostImage& img, const std::string& path)
+{
     PngState s;
     PngCleanup cleanup{s, false};
     s.width = static_cast<png_uint_32>(img.Width());
@@ -152,7 +177,8 @@ void WritePng(const HostImage& img, const std::string& path) {
     s.rowBytes = static_cast<size_t>(s.width) * s.channels * (s.bitDepth / 8);
     s.pixels = static_cast<unsigned char*>(std::malloc(s.rowBytes * s.height));
     s.rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * s.height));
-    if (!s.pixels || !s.rows) throw ImageError("out of memory");
+    if (!s.pixels || !s.rows)
+        throw ImageError("out of memory");
     const uint16_t maxSample = img.MaxSample();
     for (png_uint_32 y = 0; y < s.height; ++y) {
         s.rows[y] = s.pixels + s.rowBytes * y;
@@ -170,13 +196,16 @@ void WritePng(const HostImage& img, const std::string& path) {
             }
     }
     s.file = std::fopen(path.c_str(), "wb");
-    if (!s.file) throw ImageError(std::strerror(errno));
+    if (!s.file)
+        throw ImageError(std::strerror(errno));
     int colorType = img.ColourPlanes() == 1 ? (img.HasAlpha() ? PNG_COLOR_TYPE_GRAY_ALPHA : PNG_COLOR_TYPE_GRAY)
                                             : (img.HasAlpha() ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB);
-    if (!WritePngC(&s, colorType)) throw ImageError(s.error[0] ? s.error : "cannot write PNG file");
+    if (!WritePngC(&s, colorType))
+        throw ImageError(s.error[0] ? s.error : "cannot write PNG file");
     FILE* f = s.file;
     s.file = nullptr;
-    if (std::fclose(f) != 0) throw ImageError(std::strerror(errno));
+    if (std::fclose(f) != 0)
+        throw ImageError(std::strerror(errno));
 }
 
 }  // namespace fxhost

@@ -23,11 +23,13 @@ struct Cursor {
     const std::string& bytes;
     size_t pos = 0;
 
-    void SkipSpaceAndComments() {
+    void SkipSpaceAndComments()
+    {
         while (pos < bytes.size()) {
             char c = bytes[pos];
             if (c == '#') {
-                while (pos < bytes.size() && bytes[pos] != '\n') ++pos;
+                while (pos < bytes.size() && bytes[pos] != '\n')
+                    ++pos;
             } else if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
                 ++pos;
             } else {
@@ -35,24 +37,30 @@ struct Cursor {
             }
         }
     }
-    long Number() {
+    long Number()
+    {
         SkipSpaceAndComments();
         long v = 0;
         size_t start = pos;
         while (pos < bytes.size() && bytes[pos] >= '0' && bytes[pos] <= '9') {
             v = v * 10 + (bytes[pos] - '0');
-            if (v > 100000000) throw ImageError("damaged header: number too large");
+            if (v > 100000000)
+                throw ImageError("damaged header: number too large");
             ++pos;
         }
-        if (pos == start) throw ImageError("damaged header: number expected");
+        if (pos == start)
+            throw ImageError("damaged header: number expected");
         return v;
     }
-    std::string Line() {
+    std::string Line()
+    {
         size_t end = bytes.find('\n', pos);
-        if (end == std::string::npos) throw ImageError("damaged header: ENDHDR missing");
+        if (end == std::string::npos)
+            throw ImageError("damaged header: ENDHDR missing");
         std::string line = bytes.substr(pos, end - pos);
         pos = end + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         return line;
     }
 };
@@ -63,23 +71,21 @@ struct Layout {
     bool alpha;
 };
 
-bool LayoutFromTupleType(const std::string& type, long depth, Layout* out) {
+bool LayoutFromTupleType(const std::string& type, long depth, Layout* out)
+{
     static const struct {
         const char* name;
         Layout layout;
     } kTypes[] = {
-        {"GRAYSCALE", {plugInModeGrayScale, 1, false}},
-        {"GRAYSCALE_ALPHA", {plugInModeGrayScale, 1, true}},
-        {"RGB", {plugInModeRGBColor, 3, false}},
-        {"RGB_ALPHA", {plugInModeRGBColor, 3, true}},
-        {"CMYK", {plugInModeCMYKColor, 4, false}},
-        {"CMYK_ALPHA", {plugInModeCMYKColor, 4, true}},
-        {"LAB", {plugInModeLabColor, 3, false}},
-        {"LAB_ALPHA", {plugInModeLabColor, 3, true}},
+        {"GRAYSCALE", {plugInModeGrayScale, 1, false}}, {"GRAYSCALE_ALPHA", {plugInModeGrayScale, 1, true}},
+        {"RGB", {plugInModeRGBColor, 3, false}},        {"RGB_ALPHA", {plugInModeRGBColor, 3, true}},
+        {"CMYK", {plugInModeCMYKColor, 4, false}},      {"CMYK_ALPHA", {plugInModeCMYKColor, 4, true}},
+        {"LAB", {plugInModeLabColor, 3, false}},        {"LAB_ALPHA", {plugInModeLabColor, 3, true}},
     };
     for (const auto& t : kTypes) {
         if (type == t.name) {
-            if (depth != t.layout.colourPlanes + (t.layout.alpha ? 1 : 0)) return false;
+            if (depth != t.layout.colourPlanes + (t.layout.alpha ? 1 : 0))
+                return false;
             *out = t.layout;
             return true;
         }
@@ -97,11 +103,14 @@ bool LayoutFromTupleType(const std::string& type, long depth, Layout* out) {
 
 }  // namespace
 
-HostImage ReadPnm(const std::string& path) {
+HostImage ReadPnm(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw ImageError(std::strerror(errno));
+    if (!in)
+        throw ImageError(std::strerror(errno));
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.size() < 3 || bytes[0] != 'P') throw ImageError("not a PNM file");
+    if (bytes.size() < 3 || bytes[0] != 'P')
+        throw ImageError("not a PNM file");
     Cursor cur{bytes, 2};
     long width = 0, height = 0, depth = 0, maxval = 0;
     Layout layout{};
@@ -110,7 +119,8 @@ HostImage ReadPnm(const std::string& path) {
         width = cur.Number();
         height = cur.Number();
         maxval = cur.Number();
-        if (cur.pos >= bytes.size()) throw ImageError("truncated file");
+        if (cur.pos >= bytes.size())
+            throw ImageError("truncated file");
         ++cur.pos;  // the single whitespace before the samples
         depth = kind == '5' ? 1 : 3;
         LayoutFromTupleType("", depth, &layout);
@@ -120,27 +130,36 @@ HostImage ReadPnm(const std::string& path) {
         cur.Line();
         for (;;) {
             std::string line = cur.Line();
-            if (line.empty() || line[0] == '#') continue;
+            if (line.empty() || line[0] == '#')
+                continue;
             std::istringstream ls(line);
             std::string key;
             ls >> key;
-            if (key == "ENDHDR") break;
+            if (key == "ENDHDR")
+                break;
             if (key == "TUPLTYPE") {
                 std::string t;
                 ls >> t;
-                if (haveTuple) throw ImageError("more than one TUPLTYPE");
+                if (haveTuple)
+                    throw ImageError("more than one TUPLTYPE");
                 tuple = t;
                 haveTuple = true;
                 continue;
             }
             long v = -1;
             ls >> v;
-            if (!ls || v < 0 || v > 100000000) throw ImageError("damaged header line \"" + line + "\"");
-            if (key == "WIDTH") width = v;
-            else if (key == "HEIGHT") height = v;
-            else if (key == "DEPTH") depth = v;
-            else if (key == "MAXVAL") maxval = v;
-            else throw ImageError("unknown header line \"" + line + "\"");
+            if (!ls || v < 0 || v > 100000000)
+                throw ImageError("damaged header line \"" + line + "\"");
+            if (key == "WIDTH")
+                width = v;
+            else if (key == "HEIGHT")
+                height = v;
+            else if (key == "DEPTH")
+                depth = v;
+            else if (key == "MAXVAL")
+                maxval = v;
+            else
+                throw ImageError("unknown header line \"" + line + "\"");
         }
         if (!LayoutFromTupleType(tuple, depth, &layout))
             throw ImageError("unsupported TUPLTYPE \"" + tuple + "\" with DEPTH " + std::to_string(depth));
@@ -150,12 +169,16 @@ HostImage ReadPnm(const std::string& path) {
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
         throw ImageError("bad image size");
     int bits = 0;
-    if (maxval == 255) bits = 8;
-    else if (maxval == 32768) bits = 16;
-    else throw ImageError("unsupported maxval " + std::to_string(maxval) + " (255 or 32768)");
+    if (maxval == 255)
+        bits = 8;
+    else if (maxval == 32768)
+        bits = 16;
+    else
+        throw ImageError("unsupported maxval " + std::to_string(maxval) + " (255 or 32768)");
     const size_t bps = bits / 8;
     const size_t need = static_cast<size_t>(width) * height * depth * bps;
-    if (bytes.size() - cur.pos < need) throw ImageError("truncated file");
+    if (bytes.size() - cur.pos < need)
+        throw ImageError("truncated file");
 
     HostImage img(static_cast<int>(width), static_cast<int>(height),
                   bits == 8 ? layout.mode8 : ModeWithDepth(layout.mode8, 16), layout.alpha);
@@ -165,13 +188,15 @@ HostImage ReadPnm(const std::string& path) {
             for (long c = 0; c < depth; ++c) {
                 unsigned v = bps == 1 ? p[0] : (static_cast<unsigned>(p[0]) << 8 | p[1]);
                 p += bps;
-                if (v > static_cast<unsigned>(maxval)) throw ImageError("sample above maxval");
+                if (v > static_cast<unsigned>(maxval))
+                    throw ImageError("sample above maxval");
                 img.At(static_cast<int>(c), static_cast<int>(x), static_cast<int>(y)) = static_cast<uint16_t>(v);
             }
     return img;
 }
 
-void WritePnm(const HostImage& img, const std::string& path, bool pam) {
+void WritePnm(const HostImage& img, const std::string& path, bool pam)
+{
     const int planes = img.Planes();
     const bool wide = img.Depth() == 16;
     std::string out;
@@ -181,15 +206,18 @@ void WritePnm(const HostImage& img, const std::string& path, bool pam) {
     } else {
         std::string tuple;
         switch (img.Mode()) {
-        case plugInModeGrayScale: case plugInModeGray16: tuple = "GRAYSCALE"; break;
-        case plugInModeRGBColor: case plugInModeRGB48: tuple = "RGB"; break;
-        case plugInModeCMYKColor: case plugInModeCMYK64: tuple = "CMYK"; break;
+        case plugInModeGrayScale:
+        case plugInModeGray16: tuple = "GRAYSCALE"; break;
+        case plugInModeRGBColor:
+        case plugInModeRGB48: tuple = "RGB"; break;
+        case plugInModeCMYKColor:
+        case plugInModeCMYK64: tuple = "CMYK"; break;
         default: tuple = "LAB"; break;
         }
-        if (img.HasAlpha()) tuple += "_ALPHA";
-        out = "P7\nWIDTH " + std::to_string(img.Width()) + "\nHEIGHT " + std::to_string(img.Height()) +
-              "\nDEPTH " + std::to_string(planes) + "\nMAXVAL " + (wide ? "32768" : "255") +
-              "\nTUPLTYPE " + tuple + "\nENDHDR\n";
+        if (img.HasAlpha())
+            tuple += "_ALPHA";
+        out = "P7\nWIDTH " + std::to_string(img.Width()) + "\nHEIGHT " + std::to_string(img.Height()) + "\nDEPTH " +
+              std::to_string(planes) + "\nMAXVAL " + (wide ? "32768" : "255") + "\nTUPLTYPE " + tuple + "\nENDHDR\n";
     }
     const uint16_t maxSample = img.MaxSample();
     out.reserve(out.size() + img.PlaneSize() * planes * (wide ? 2 : 1));
@@ -197,14 +225,18 @@ void WritePnm(const HostImage& img, const std::string& path, bool pam) {
         for (int x = 0; x < img.Width(); ++x)
             for (int c = 0; c < planes; ++c) {
                 uint16_t v = std::min(img.At(c, x, y), maxSample);
-                if (wide) out.push_back(static_cast<char>(v >> 8));
+                if (wide)
+                    out.push_back(static_cast<char>(v >> 8));
                 out.push_back(static_cast<char>(v & 0xFF));
             }
     std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "wb"), std::fclose);
-    if (!f) throw ImageError(std::strerror(errno));
-    if (std::fwrite(out.data(), 1, out.size(), f.get()) != out.size()) throw ImageError(std::strerror(errno));
+    if (!f)
+        throw ImageError(std::strerror(errno));
+    if (std::fwrite(out.data(), 1, out.size(), f.get()) != out.size())
+        throw ImageError(std::strerror(errno));
     FILE* raw = f.release();
-    if (std::fclose(raw) != 0) throw ImageError(std::strerror(errno));
+    if (std::fclose(raw) != 0)
+        throw ImageError(std::strerror(errno));
 }
 
 }  // namespace fxhost

@@ -18,7 +18,8 @@ namespace {
 
 thread_local std::string gTiffError;
 
-void CaptureError(const char*, const char* fmt, va_list ap) {
+void CaptureError(const char*, const char* fmt, va_list ap)
+{
     char buf[512];
     std::vsnprintf(buf, sizeof buf, fmt, ap);
     gTiffError = buf;
@@ -27,25 +28,27 @@ void CaptureError(const char*, const char* fmt, va_list ap) {
 void IgnoreWarning(const char*, const char*, va_list) {}
 
 struct TiffHandlers {
-    TiffHandlers() {
+    TiffHandlers()
+    {
         TIFFSetErrorHandler(CaptureError);
         TIFFSetWarningHandler(IgnoreWarning);
     }
 };
 
-void InstallHandlers() {
+void InstallHandlers()
+{
     static TiffHandlers handlers;
     gTiffError.clear();
 }
 
-std::string TiffReason(const char* fallback) {
-    return gTiffError.empty() ? std::string(fallback) : gTiffError;
-}
+std::string TiffReason(const char* fallback) { return gTiffError.empty() ? std::string(fallback) : gTiffError; }
 
 struct TiffCloser {
     TIFF* t;
-    ~TiffCloser() {
-        if (t) TIFFClose(t);
+    ~TiffCloser()
+    {
+        if (t)
+            TIFFClose(t);
     }
 };
 
@@ -53,11 +56,13 @@ enum class Channel { Plain, Inverted, SignedLab, Alpha };
 
 }  // namespace
 
-HostImage ReadTiff(const std::string& path) {
+HostImage ReadTiff(const std::string& path)
+{
     InstallHandlers();
     TiffCloser tiff{TIFFOpen(path.c_str(), "r")};
     TIFF* t = tiff.t;
-    if (!t) throw ImageError(TiffReason("cannot open TIFF file"));
+    if (!t)
+        throw ImageError(TiffReason("cannot open TIFF file"));
     uint32_t width = 0, height = 0;
     uint16_t spp = 1, bps = 1, photometric = 0, planar = PLANARCONFIG_CONTIG, inkset = INKSET_CMYK;
     if (!TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(t, TIFFTAG_IMAGELENGTH, &height))
@@ -65,30 +70,54 @@ HostImage ReadTiff(const std::string& path) {
     TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &spp);
     TIFFGetFieldDefaulted(t, TIFFTAG_BITSPERSAMPLE, &bps);
     TIFFGetFieldDefaulted(t, TIFFTAG_PLANARCONFIG, &planar);
-    if (!TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &photometric)) throw ImageError("TIFF without photometric tag");
-    if (width == 0 || height == 0 || width > (1u << 20) || height > (1u << 20)) throw ImageError("bad image size");
-    if (bps != 8 && bps != 16) throw ImageError("unsupported TIFF sample size " + std::to_string(bps) + " bits (8 or 16)");
+    if (!TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &photometric))
+        throw ImageError("TIFF without photometric tag");
+    if (width == 0 || height == 0 || width > (1u << 20) || height > (1u << 20))
+        throw ImageError("bad image size");
+    if (bps != 8 && bps != 16)
+        throw ImageError("unsupported TIFF sample size " + std::to_string(bps) + " bits (8 or 16)");
 
     int16_t mode8 = 0;
     int colourPlanes = 0;
     Channel colourKind = Channel::Plain;
     switch (photometric) {
-    case PHOTOMETRIC_MINISBLACK: mode8 = plugInModeGrayScale; colourPlanes = 1; break;
-    case PHOTOMETRIC_MINISWHITE: mode8 = plugInModeGrayScale; colourPlanes = 1; colourKind = Channel::Inverted; break;
-    case PHOTOMETRIC_RGB: mode8 = plugInModeRGBColor; colourPlanes = 3; break;
+    case PHOTOMETRIC_MINISBLACK:
+        mode8 = plugInModeGrayScale;
+        colourPlanes = 1;
+        break;
+    case PHOTOMETRIC_MINISWHITE:
+        mode8 = plugInModeGrayScale;
+        colourPlanes = 1;
+        colourKind = Channel::Inverted;
+        break;
+    case PHOTOMETRIC_RGB:
+        mode8 = plugInModeRGBColor;
+        colourPlanes = 3;
+        break;
     case PHOTOMETRIC_SEPARATED:
         TIFFGetFieldDefaulted(t, TIFFTAG_INKSET, &inkset);
-        if (inkset != INKSET_CMYK || spp < 4) throw ImageError("separated TIFF that is not CMYK");
-        mode8 = plugInModeCMYKColor; colourPlanes = 4; colourKind = Channel::Inverted; break;
-    case PHOTOMETRIC_CIELAB: mode8 = plugInModeLabColor; colourPlanes = 3; colourKind = Channel::SignedLab; break;
-    case PHOTOMETRIC_ICCLAB: mode8 = plugInModeLabColor; colourPlanes = 3; break;
+        if (inkset != INKSET_CMYK || spp < 4)
+            throw ImageError("separated TIFF that is not CMYK");
+        mode8 = plugInModeCMYKColor;
+        colourPlanes = 4;
+        colourKind = Channel::Inverted;
+        break;
+    case PHOTOMETRIC_CIELAB:
+        mode8 = plugInModeLabColor;
+        colourPlanes = 3;
+        colourKind = Channel::SignedLab;
+        break;
+    case PHOTOMETRIC_ICCLAB:
+        mode8 = plugInModeLabColor;
+        colourPlanes = 3;
+        break;
     default: throw ImageError("unsupported TIFF photometric interpretation " + std::to_string(photometric));
     }
     if (spp < colourPlanes || spp > colourPlanes + 1)
         throw ImageError("unsupported TIFF with " + std::to_string(spp) + " samples per pixel");
     const bool alpha = spp == colourPlanes + 1;
-    HostImage img(static_cast<int>(width), static_cast<int>(height),
-                  bps == 8 ? mode8 : ModeWithDepth(mode8, 16), alpha);
+    HostImage img(static_cast<int>(width), static_cast<int>(height), bps == 8 ? mode8 : ModeWithDepth(mode8, 16),
+                  alpha);
 
     float xres = 0;
     uint16_t unit = RESUNIT_INCH;
@@ -99,16 +128,20 @@ HostImage ReadTiff(const std::string& path) {
 
     auto convert = [&](int plane, uint32_t v) -> uint16_t {
         Channel kind = plane >= colourPlanes ? Channel::Alpha : colourKind;
-        if (kind == Channel::SignedLab && plane == 0) kind = Channel::Plain;
+        if (kind == Channel::SignedLab && plane == 0)
+            kind = Channel::Plain;
         const uint32_t top = bps == 8 ? 255u : 65535u;
-        if (kind == Channel::Inverted) v = top - v;
-        if (kind == Channel::SignedLab) v ^= bps == 8 ? 0x80u : 0x8000u;
+        if (kind == Channel::Inverted)
+            v = top - v;
+        if (kind == Channel::SignedLab)
+            v ^= bps == 8 ? 0x80u : 0x8000u;
         return bps == 8 ? static_cast<uint16_t>(v) : FileToHost16(v);
     };
 
     const size_t bytesPerSample = bps / 8;
     auto sampleAt = [&](const std::vector<unsigned char>& buf, size_t index) -> uint32_t {
-        if (bytesPerSample == 1) return buf[index];
+        if (bytesPerSample == 1)
+            return buf[index];
         uint16_t v;
         std::memcpy(&v, &buf[index * 2], 2);
         return v;
@@ -158,20 +191,31 @@ HostImage ReadTiff(const std::string& path) {
     return img;
 }
 
-void WriteTiff(const HostImage& img, const std::string& path) {
+void WriteTiff(const HostImage& img, const std::string& path)
+{
     InstallHandlers();
     TiffCloser tiff{TIFFOpen(path.c_str(), "w")};
     TIFF* t = tiff.t;
-    if (!t) throw ImageError(TiffReason("cannot create TIFF file"));
+    if (!t)
+        throw ImageError(TiffReason("cannot create TIFF file"));
     const int colourPlanes = img.ColourPlanes();
     const int planes = img.Planes();
     const int bps = img.Depth();
     uint16_t photometric = PHOTOMETRIC_MINISBLACK;
     Channel colourKind = Channel::Plain;
     switch (img.Mode()) {
-    case plugInModeRGBColor: case plugInModeRGB48: photometric = PHOTOMETRIC_RGB; break;
-    case plugInModeCMYKColor: case plugInModeCMYK64: photometric = PHOTOMETRIC_SEPARATED; colourKind = Channel::Inverted; break;
-    case plugInModeLabColor: case plugInModeLab48: photometric = PHOTOMETRIC_CIELAB; colourKind = Channel::SignedLab; break;
+    case plugInModeRGBColor:
+    case plugInModeRGB48: photometric = PHOTOMETRIC_RGB; break;
+    case plugInModeCMYKColor:
+    case plugInModeCMYK64:
+        photometric = PHOTOMETRIC_SEPARATED;
+        colourKind = Channel::Inverted;
+        break;
+    case plugInModeLabColor:
+    case plugInModeLab48:
+        photometric = PHOTOMETRIC_CIELAB;
+        colourKind = Channel::SignedLab;
+        break;
     default: break;
     }
     TIFFSetField(t, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(img.Width()));
@@ -182,7 +226,8 @@ void WriteTiff(const HostImage& img, const std::string& path) {
     TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
     TIFFSetField(t, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
-    if (photometric == PHOTOMETRIC_SEPARATED) TIFFSetField(t, TIFFTAG_INKSET, INKSET_CMYK);
+    if (photometric == PHOTOMETRIC_SEPARATED)
+        TIFFSetField(t, TIFFTAG_INKSET, INKSET_CMYK);
     if (img.HasAlpha()) {
         uint16_t extra = EXTRASAMPLE_UNASSALPHA;
         TIFFSetField(t, TIFFTAG_EXTRASAMPLES, 1, &extra);
@@ -201,12 +246,16 @@ void WriteTiff(const HostImage& img, const std::string& path) {
         for (int x = 0; x < img.Width(); ++x)
             for (int c = 0; c < planes; ++c) {
                 Channel kind = c >= colourPlanes ? Channel::Alpha : colourKind;
-                if (kind == Channel::SignedLab && c == 0) kind = Channel::Plain;
+                if (kind == Channel::SignedLab && c == 0)
+                    kind = Channel::Plain;
                 uint32_t v = std::min(img.At(c, x, y), maxSample);
-                if (bps == 16) v = HostToFile16(v);
+                if (bps == 16)
+                    v = HostToFile16(v);
                 const uint32_t top = bps == 8 ? 255u : 65535u;
-                if (kind == Channel::Inverted) v = top - v;
-                if (kind == Channel::SignedLab) v ^= bps == 8 ? 0x80u : 0x8000u;
+                if (kind == Channel::Inverted)
+                    v = top - v;
+                if (kind == Channel::SignedLab)
+                    v ^= bps == 8 ? 0x80u : 0x8000u;
                 if (bps == 8) {
                     line[i++] = static_cast<unsigned char>(v);
                 } else {
@@ -221,7 +270,8 @@ void WriteTiff(const HostImage& img, const std::string& path) {
     TIFF* raw = tiff.t;
     tiff.t = nullptr;
     TIFFClose(raw);
-    if (!gTiffError.empty()) throw ImageError(gTiffError);
+    if (!gTiffError.empty())
+        throw ImageError(gTiffError);
 }
 
 }  // namespace fxhost

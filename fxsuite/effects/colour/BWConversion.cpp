@@ -18,14 +18,14 @@ namespace qvr3 {
 namespace {
 
 constexpr BuiltinText kTexts[] = {
-    {"BWConversion.option1", "B/W Conversion", "S/W-Konvertierung", "Conversión B/N", "Conversion N&B",
-     "白黒変換", "흑백 변환"},
+    {"BWConversion.option1", "B/W Conversion", "S/W-Konvertierung", "Conversión B/N", "Conversion N&B", "白黒変換",
+     "흑백 변환"},
     {"BWConversion.option2", "Tonal Enhancer", "Tonwertverstärker", "Potenciador tonal", "Amplificateur tonal",
      "トーン強調", "톤 강조"},
-    {"BWConversion.option3", "Dynamic Contrast", "Dynamischer Kontrast", "Contraste dinámico",
-     "Contraste dynamique", "ダイナミックコントラスト", "다이내믹 대비"},
-    {"BWConversion.slider1", "Filter Color", "Filterfarbe", "Color del filtro", "Couleur du filtre",
-     "フィルターカラー", "필터 색상"},
+    {"BWConversion.option3", "Dynamic Contrast", "Dynamischer Kontrast", "Contraste dinámico", "Contraste dynamique",
+     "ダイナミックコントラスト", "다이내믹 대비"},
+    {"BWConversion.slider1", "Filter Color", "Filterfarbe", "Color del filtro", "Couleur du filtre", "フィルターカラー",
+     "필터 색상"},
     {"BWConversion.strengthslider", "Strength", "Stärke", "Intensidad", "Intensité", "強さ", "강도"},
     {"BWConversion.slider3", "Brightness", "Helligkeit", "Brillo", "Luminosité", "明るさ", "밝기"},
     {"BWConversion.slider2", "Contrast", "Kontrast", "Contraste", "Contraste", "コントラスト", "대비"},
@@ -34,10 +34,9 @@ constexpr BuiltinText kTexts[] = {
     {"BWConversionTonalEnhance.strengthslider", "Strength", "Stärke", "Intensidad", "Intensité", "強さ", "강도"},
     {"BWConversionTonalEnhance.slider3", "Brightness", "Helligkeit", "Brillo", "Luminosité", "明るさ", "밝기"},
     {"BWConversionTonalEnhance.slider4", "Method", "Methode", "Método", "Méthode", "方法", "방법"},
-    {"BWConversionDynamicContrast.slider1", "Filter Color", "Filterfarbe", "Color del filtro",
-     "Couleur du filtre", "フィルターカラー", "필터 색상"},
-    {"BWConversionDynamicContrast.strengthslider", "Strength", "Stärke", "Intensidad", "Intensité", "強さ",
-     "강도"},
+    {"BWConversionDynamicContrast.slider1", "Filter Color", "Filterfarbe", "Color del filtro", "Couleur du filtre",
+     "フィルターカラー", "필터 색상"},
+    {"BWConversionDynamicContrast.strengthslider", "Strength", "Stärke", "Intensidad", "Intensité", "強さ", "강도"},
     {"BWConversionDynamicContrast.slider3", "Brightness", "Helligkeit", "Brillo", "Luminosité", "明るさ", "밝기"},
     {"BWConversionDynamicContrast.slider4", "Contrast Enhancer", "Kontrastverstärker", "Potenciador de contraste",
      "Amplificateur de contraste", "コントラスト強調", "대비 강조"},
@@ -78,21 +77,11 @@ constexpr struct {
     int32_t defaultValue;
     int32_t min, max;
 } kSettings[BWConversion::kSettingCount] = {
-    {"QVRTab", 0, INT32_MIN, INT32_MAX},
-    {"slider1val", 60, 0, 360},
-    {"slider2val", 100, 0, 200},
-    {"slider3val", 0, -100, 100},
-    {"slider4val", 30, 0, 100},
-    {"slider1valTE", 60, 0, 360},
-    {"slider2valTE", 100, 0, 200},
-    {"slider3valTE", 0, -100, 100},
-    {"popupTE", 0, INT32_MIN, INT32_MAX},
-    {"slider1valDC", 60, 0, 360},
-    {"slider2valDC", 100, 0, 200},
-    {"slider3valDC", 0, -100, 100},
-    {"slider4valDC", 25, 0, 100},
-    {"slider1adv", 0, 0, 100},
-    {"slider2adv", 0, 0, 100},
+    {"QVRTab", 0, INT32_MIN, INT32_MAX}, {"slider1val", 60, 0, 360},     {"slider2val", 100, 0, 200},
+    {"slider3val", 0, -100, 100},        {"slider4val", 30, 0, 100},     {"slider1valTE", 60, 0, 360},
+    {"slider2valTE", 100, 0, 200},       {"slider3valTE", 0, -100, 100}, {"popupTE", 0, INT32_MIN, INT32_MAX},
+    {"slider1valDC", 60, 0, 360},        {"slider2valDC", 100, 0, 200},  {"slider3valDC", 0, -100, 100},
+    {"slider4valDC", 25, 0, 100},        {"slider1adv", 0, 0, 100},      {"slider2adv", 0, 0, 100},
 };
 
 }  // namespace
@@ -186,10 +175,7 @@ const char* const BWConversion::kUIDescription =
     FX_ADVANCED_BLOCK_XML
     FX_DESCRIPTION_END;
 
-int32_t BWConversion::ParameterChanged(ParameterChange* change)
-{
-    return MirrorProtectSliders(*this, change);
-}
+int32_t BWConversion::ParameterChanged(ParameterChange* change) { return MirrorProtectSliders(*this, change); }
 
 // ---- parameter update -----------------------------------------------------------
 
@@ -306,8 +292,8 @@ int32_t BWConversion::RunPath(int32_t path, ProcessRequest* request)
     if (!KnownPage(page))
         return DispatchColourKernel(path, Host().GetHost(), request, UnchangedPixel{});
     const int32_t h = settings_[kPageMix[page].filterColour];
-    const BWConversionPixel pixel{protection_.Table(), tone_.Table(), ChannelWeight(50, h), ChannelWeight(180, h),
-                                  ChannelWeight(310, h), settings_[kPageMix[page].strength]};
+    const BWConversionPixel pixel{protection_.Table(),   tone_.Table(),         ChannelWeight(50, h),
+                                  ChannelWeight(180, h), ChannelWeight(310, h), settings_[kPageMix[page].strength]};
     return DispatchColourKernel(path, Host().GetHost(), request, pixel);
 }
 

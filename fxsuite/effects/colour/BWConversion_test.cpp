@@ -55,9 +55,9 @@ TEST_F(BWConversionTest, FilterColourWeighsTheChannels)
         Rgb in;
         bool bright;
     } cases[] = {
-        {50, {255, 0, 0}, true},   {50, {0, 255, 255}, false}, {180, {0, 255, 0}, true},
+        {50, {255, 0, 0}, true},     {50, {0, 255, 255}, false}, {180, {0, 255, 0}, true},
         {180, {255, 0, 255}, false}, {310, {0, 0, 255}, true},   {310, {255, 255, 0}, false},
-        {0, {255, 0, 0}, true},    {360, {0, 0, 255}, true},   // not around the circle
+        {0, {255, 0, 0}, true},      {360, {0, 0, 255}, true},  // not around the circle
     };
     for (const auto& c : cases) {
         Set("slider1val", c.filterColour);

@@ -67,7 +67,8 @@ int32_t BrillianceWarmth::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result = ParameterSnapshot(Host()).Int("slider1val", &warmth_).Int("slider2val", &brilliance_).Commit())
+    if (const int32_t result =
+            ParameterSnapshot(Host()).Int("slider1val", &warmth_).Int("slider2val", &brilliance_).Commit())
         return result;
 
     // Stored values outside the sliders' range would index past the tables.

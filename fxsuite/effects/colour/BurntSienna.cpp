@@ -66,10 +66,7 @@ const char* const BurntSienna::kUIDescription =
     FX_ADVANCED_BLOCK_XML
     FX_DESCRIPTION_END;
 
-int32_t BurntSienna::ParameterChanged(ParameterChange* change)
-{
-    return MirrorProtectSliders(*this, change);
-}
+int32_t BurntSienna::ParameterChanged(ParameterChange* change) { return MirrorProtectSliders(*this, change); }
 
 // ---- parameter update -----------------------------------------------------------
 

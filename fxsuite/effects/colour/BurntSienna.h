@@ -32,7 +32,7 @@ private:
     int32_t protectShadows_ = 0;     // "slider1adv"
     int32_t protectHighlights_ = 0;  // "slider2adv"
     ToneCurve protection_;
-    ToneCurve bend_[3];      // red, green, blue midtone bends
+    ToneCurve bend_[3];  // red, green, blue midtone bends
     ToneCurve contrastCurve_[3];
 };
 

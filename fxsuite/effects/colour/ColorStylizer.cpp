@@ -76,10 +76,7 @@ const char* const ColorStylizer::kUIDescription =
     FX_ADVANCED_BLOCK_XML
     FX_DESCRIPTION_END;
 
-int32_t ColorStylizer::ParameterChanged(ParameterChange* change)
-{
-    return MirrorProtectSliders(*this, change);
-}
+int32_t ColorStylizer::ParameterChanged(ParameterChange* change) { return MirrorProtectSliders(*this, change); }
 
 // ---- parameter update -----------------------------------------------------------
 

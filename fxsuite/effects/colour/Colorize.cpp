@@ -23,7 +23,7 @@ constexpr BuiltinText kTexts[] = {
 
 constexpr int32_t kFirstThumbnail = 2800;
 constexpr const char* kThumbnailNames[Colorize::kMethodCount] = {"popupa1", "popupa2", "popupa3",
-                                                                  "popupa4", "popupa5", "popupa6"};
+                                                                 "popupa4", "popupa5", "popupa6"};
 
 }  // namespace
 
@@ -89,10 +89,7 @@ const char* const Colorize::kUIDescription =
     FX_ADVANCED_BLOCK_XML
     FX_DESCRIPTION_END;
 
-int32_t Colorize::ParameterChanged(ParameterChange* change)
-{
-    return MirrorProtectSliders(*this, change);
-}
+int32_t Colorize::ParameterChanged(ParameterChange* change) { return MirrorProtectSliders(*this, change); }
 
 // ---- parameter update -----------------------------------------------------------
 
@@ -177,10 +174,8 @@ template <int Method>
 int32_t RunMethod(int32_t path, const IPMHostInterface* host, ProcessRequest* request, const ToneCurve& protection,
                   const ToneCurve (&channel)[3], const int32_t (&k)[3], int32_t strength)
 {
-    const ColorizePixel<Method> pixel{protection.Table(),
-                                      {channel[0].Table(), channel[1].Table(), channel[2].Table()},
-                                      {k[0], k[1], k[2]},
-                                      strength};
+    const ColorizePixel<Method> pixel{
+        protection.Table(), {channel[0].Table(), channel[1].Table(), channel[2].Table()}, {k[0], k[1], k[2]}, strength};
     return DispatchColourKernel(path, host, request, pixel);
 }
 

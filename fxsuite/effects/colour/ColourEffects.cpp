@@ -20,27 +20,15 @@ namespace qvr3 {
 namespace {
 
 const EffectRegistration* const kRegistrations[] = {
-    &kBrillianceWarmthRegistration,
-    &kBurntSiennaRegistration,
-    &kBWConversionRegistration,
-    &kColorizeRegistration,
-    &kColorStylizerRegistration,
-    &kReflectorEffectsRegistration,
-    &kRemoveColorCastRegistration,
-    &kSkylightFilterRegistration,
-    &kWhiteNeutralizerRegistration,
-    &kContrastColorRangeRegistration,
-    &kContrastOnlyRegistration,
-    &kFoliageRegistration,
-    &kIndianSummerRegistration,
-    &kPolarizationRegistration,
+    &kBrillianceWarmthRegistration,   &kBurntSiennaRegistration,    &kBWConversionRegistration,
+    &kColorizeRegistration,           &kColorStylizerRegistration,  &kReflectorEffectsRegistration,
+    &kRemoveColorCastRegistration,    &kSkylightFilterRegistration, &kWhiteNeutralizerRegistration,
+    &kContrastColorRangeRegistration, &kContrastOnlyRegistration,   &kFoliageRegistration,
+    &kIndianSummerRegistration,       &kPolarizationRegistration,
 };
 
 }  // namespace
 
-std::span<const EffectRegistration* const> ColourEffectRegistrations()
-{
-    return kRegistrations;
-}
+std::span<const EffectRegistration* const> ColourEffectRegistrations() { return kRegistrations; }
 
 }  // namespace qvr3

@@ -55,7 +55,7 @@ TEST(ColourEffectsTest, EveryRegisteredEffectFollowsTheFrame)
         const UiDescriptionReport report = ValidateUiDescription(text);
         for (const std::string& e : report.errors)
             ADD_FAILURE() << e;
-        for (const std::string& m : CompareDefaults(report, [&](const std::string& name, int32_t* out) {
+        for (const std::string& m : CompareDefaults(report, [&](const std::string&name, int32_t*out) {
                  int value = 0;
                  const bool found = params.GetInt(wxString(cls) + "." + name, &value);
                  *out = value;
@@ -89,20 +89,13 @@ struct FamilyMember {
     const std::type_info& type;
 };
 const FamilyMember kFamily[] = {
-    {"qvr3::BrillianceWarmth", typeid(BrillianceWarmth)},
-    {"qvr3::BurntSienna", typeid(BurntSienna)},
-    {"qvr3::BWConversion", typeid(BWConversion)},
-    {"qvr3::Colorize", typeid(Colorize)},
-    {"qvr3::ColorStylizer", typeid(ColorStylizer)},
-    {"qvr3::ContrastColorRange", typeid(ContrastColorRange)},
-    {"qvr3::ContrastOnly", typeid(ContrastOnly)},
-    {"qvr3::Foliage", typeid(Foliage)},
-    {"qvr3::IndianSummer", typeid(IndianSummer)},
-    {"qvr3::Polarization", typeid(Polarization)},
-    {"qvr3::ReflectorEffects", typeid(ReflectorEffects)},
-    {"qvr3::RemoveColorCast", typeid(RemoveColorCast)},
-    {"qvr3::SkylightFilter", typeid(SkylightFilter)},
-    {"qvr3::WhiteNeutralizer", typeid(WhiteNeutralizer)},
+    {"qvr3::BrillianceWarmth", typeid(BrillianceWarmth)}, {"qvr3::BurntSienna", typeid(BurntSienna)},
+    {"qvr3::BWConversion", typeid(BWConversion)},         {"qvr3::Colorize", typeid(Colorize)},
+    {"qvr3::ColorStylizer", typeid(ColorStylizer)},       {"qvr3::ContrastColorRange", typeid(ContrastColorRange)},
+    {"qvr3::ContrastOnly", typeid(ContrastOnly)},         {"qvr3::Foliage", typeid(Foliage)},
+    {"qvr3::IndianSummer", typeid(IndianSummer)},         {"qvr3::Polarization", typeid(Polarization)},
+    {"qvr3::ReflectorEffects", typeid(ReflectorEffects)}, {"qvr3::RemoveColorCast", typeid(RemoveColorCast)},
+    {"qvr3::SkylightFilter", typeid(SkylightFilter)},     {"qvr3::WhiteNeutralizer", typeid(WhiteNeutralizer)},
 };
 
 // Each listed name is made through the module record with its own class and

@@ -33,9 +33,15 @@ inline int32_t WorkingIndex(uint16_t v) { return int32_t{v} >> 5; }
 template <class Sample>
 Sample OutputSample(int32_t o);
 template <>
-inline uint8_t OutputSample<uint8_t>(int32_t o) { return static_cast<uint8_t>(o >> 3); }
+inline uint8_t OutputSample<uint8_t>(int32_t o)
+{
+    return static_cast<uint8_t>(o >> 3);
+}
 template <>
-inline uint16_t OutputSample<uint16_t>(int32_t o) { return static_cast<uint16_t>(o << 5); }
+inline uint16_t OutputSample<uint16_t>(int32_t o)
+{
+    return static_cast<uint16_t>(o << 5);
+}
 
 inline int32_t ClampWorking(int32_t o) { return o < 0 ? 0 : (o > kWorkingMax ? kWorkingMax : o); }
 
@@ -56,10 +62,7 @@ ColourPass CheckColourPass(const ProcessRequest* request);
 bool TileHolds(const TileInfo& tile, const IPMRect& r);
 
 // Asks the host's stop test; a record without a test never stops.
-inline bool StopRequested(const IPMHostInterface* host)
-{
-    return host && host->stopTest && host->stopTest(host);
-}
+inline bool StopRequested(const IPMHostInterface* host) { return host && host->stopTest && host->stopTest(host); }
 
 // Pixel: void operator()(int32_t e0, int32_t e1, int32_t e2, int32_t out[3]) const
 // with e the working values of planes 0, 1 and 2; results are clamped here.

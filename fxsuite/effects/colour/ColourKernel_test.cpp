@@ -101,8 +101,8 @@ TEST(ColourKernelTest, SamplesConvertThroughTheElevenBitWorkingRange)
         uint32_t in;
         uint32_t out;  // through an effect that changes nothing
     } cases[] = {
-        {1, 0, 0},     {1, 1, 1},         {1, 128, 128},     {1, 255, 255},
-        {2, 0, 0},     {2, 31, 0},        {2, 32, 32},       {2, 40001, 40000}, {2, 65535, 65504},
+        {1, 0, 0},  {1, 1, 1},   {1, 128, 128},     {1, 255, 255},     {2, 0, 0},
+        {2, 31, 0}, {2, 32, 32}, {2, 40001, 40000}, {2, 65535, 65504},
     };
     for (const auto& c : cases) {
         ImagePtr src = MakeImage(kIPMImageRGB, c.bytes, 1, 1);
@@ -138,8 +138,8 @@ TEST(ColourKernelTest, ResultsAreClampedToTheWorkingRange)
 TEST(ColourKernelTest, ThreePathsWriteIdenticalBytesOnOddRectangles)
 {
     const IPMRect rects[] = {
-        {0, 0, 157, 9},   {1, 1, 63, 3},     {3, 2, 129, 5},  {17, 0, 1, 1},   {5, 4, 200, 7},
-        {0, 0, 300, 12},  {63, 7, 65, 5},    {127, 3, 130, 1}, {2, 0, 255, 12},
+        {0, 0, 157, 9},  {1, 1, 63, 3},  {3, 2, 129, 5},   {17, 0, 1, 1},   {5, 4, 200, 7},
+        {0, 0, 300, 12}, {63, 7, 65, 5}, {127, 3, 130, 1}, {2, 0, 255, 12},
     };
     for (int32_t bytes : {1, 2}) {
         // The source is smaller than the destination, so rectangles reach past it.

@@ -21,8 +21,7 @@ constexpr BuiltinText kTexts[] = {
     {"ContrastColorRange.colorcontrastslider", "Color Contrast", "Farbkontrast", "Contraste de color",
      "Contraste des couleurs", "色コントラスト", "색 대비"},
     {"ContrastColorRange.slider3", "Brightness", "Helligkeit", "Brillo", "Luminosité", "明るさ", "밝기"},
-    {"ContrastColorRange.contrastslider", "Contrast", "Kontrast", "Contraste", "Contraste", "コントラスト",
-     "대비"},
+    {"ContrastColorRange.contrastslider", "Contrast", "Kontrast", "Contraste", "Contraste", "コントラスト", "대비"},
 };
 
 }  // namespace
@@ -128,10 +127,7 @@ int32_t ContrastColorRange::UpdateParameters(UpdateRequest* request)
     return 0;
 }
 
-int32_t ContrastColorRange::ParameterChanged(ParameterChange* change)
-{
-    return MirrorProtectSliders(*this, change);
-}
+int32_t ContrastColorRange::ParameterChanged(ParameterChange* change) { return MirrorProtectSliders(*this, change); }
 
 // ---- kernel ---------------------------------------------------------------------
 
@@ -147,10 +143,7 @@ namespace {
 
 // Weight 360 at a channel's hue centre, falling by 3 a degree; the hue is
 // not taken round the circle.
-int32_t HueWeight(int32_t hue, int32_t centre)
-{
-    return std::max(0, 3 * (120 - std::abs(centre - hue)));
-}
+int32_t HueWeight(int32_t hue, int32_t centre) { return std::max(0, 3 * (120 - std::abs(centre - hue))); }
 
 struct ContrastColorRangePixel {
     const int32_t* output;
@@ -163,8 +156,7 @@ struct ContrastColorRangePixel {
     {
         const int32_t l = (r + 2 * g + b) / 4;
         const int32_t d =
-            ((weightRed * (r - l) / 360 + weightBlue * (b - l) / 360 + weightGreen * (g - l) / 360) *
-             colourContrast) /
+            ((weightRed * (r - l) / 360 + weightBlue * (b - l) / 360 + weightGreen * (g - l) / 360) * colourContrast) /
             60;
         const double e = 1.0 - d / 1024.0 - brightness / 100.0;
         const int64_t m = (r + g) / 2;
@@ -181,13 +173,9 @@ struct ContrastColorRangePixel {
 
 int32_t ContrastColorRange::RunPath(int32_t path, ProcessRequest* request)
 {
-    const ContrastColorRangePixel pixel{output_.Table(),
-                                        HueWeight(hue_, 30),
-                                        HueWeight(hue_, 180),
-                                        HueWeight(hue_, 330),
-                                        colourContrast_,
-                                        brightness_,
-                                        contrast_};
+    const ContrastColorRangePixel pixel{
+        output_.Table(), HueWeight(hue_, 30), HueWeight(hue_, 180), HueWeight(hue_, 330), colourContrast_, brightness_,
+        contrast_};
     return DispatchColourKernel(path, Host().GetHost(), request, pixel);
 }
 

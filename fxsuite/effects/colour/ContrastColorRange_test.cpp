@@ -34,8 +34,8 @@ protected:
 
 std::string Describe(const Settings& s)
 {
-    return std::to_string(s.hue) + "/" + std::to_string(s.colourContrast) + "/" + std::to_string(s.brightness) +
-           "/" + std::to_string(s.contrast) + "/" + std::to_string(s.shadows) + "/" + std::to_string(s.highlights);
+    return std::to_string(s.hue) + "/" + std::to_string(s.colourContrast) + "/" + std::to_string(s.brightness) + "/" +
+           std::to_string(s.contrast) + "/" + std::to_string(s.shadows) + "/" + std::to_string(s.highlights);
 }
 
 TEST_F(ContrastColorRangeTest, BrightensColoursTowardTheHueAndDarkensThoseAway)
@@ -107,13 +107,10 @@ TEST_F(ContrastColorRangeTest, ChannelPowerStaysFiniteAndBounded)
         double e;
         int32_t out;
     } cases[] = {
-        {0, -0.5, 1 << 20},   // infinite
-        {1, -5.0, 1 << 20},   // beyond 32 bits
-        {0, 0.0, 2047},       // brightness 100
-        {0, 2.0, 0},
-        {2047, -3.0, 2047},
-        {1024, 2.0, 512},
-        {1024, 1.0, 1024},
+        {0, -0.5, 1 << 20},  // infinite
+        {1, -5.0, 1 << 20},  // beyond 32 bits
+        {0, 0.0, 2047},      // brightness 100
+        {0, 2.0, 0},        {2047, -3.0, 2047}, {1024, 2.0, 512}, {1024, 1.0, 1024},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ContrastColorRange::ChannelPower(c.c, c.e), c.out) << c.c << " ^ " << c.e;
@@ -156,10 +153,14 @@ TEST_F(ContrastColorRangeTest, TheReserveSliderChangesNothing)
 // Stored or replayed values beyond the sliders act as their ends.
 TEST_F(ContrastColorRangeTest, ValuesOutsideTheSlidersActAsTheirEnds)
 {
-    const Settings ends{.hue = 360, .colourContrast = 200, .brightness = -100, .contrast = 100, .shadows = 100,
-                        .highlights = 0};
-    const Settings beyond{.hue = INT_MAX, .colourContrast = 100000, .brightness = INT_MIN, .contrast = 101,
-                          .shadows = 500, .highlights = -3};
+    const Settings ends{
+        .hue = 360, .colourContrast = 200, .brightness = -100, .contrast = 100, .shadows = 100, .highlights = 0};
+    const Settings beyond{.hue = INT_MAX,
+                          .colourContrast = 100000,
+                          .brightness = INT_MIN,
+                          .contrast = 101,
+                          .shadows = 500,
+                          .highlights = -3};
     for (const Rgb in : {Rgb{30, 200, 90}, Rgb{255, 0, 0}, Rgb{10, 10, 250}}) {
         ASSERT_EQ(Update(ends), 0);
         const Rgb expected = Pixel(1, in);

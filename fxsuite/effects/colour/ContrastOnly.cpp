@@ -37,28 +37,25 @@ int32_t ContrastOnly::SetDefaults()
     return 0;
 }
 
-#define FX_CONTRAST_ONLY_SLIDER(key, def)                                               \
-    "  <row>\n"                                                                         \
-    "   <control>\n"                                                                    \
-    "    <slider unit=\"%\">\n"                                                         \
-    "     <textitem name=\"" key "val\" text=\"@zelQV.ContrastOnly." key "\"/>\n"       \
-    "     <minvalue>-100</minvalue>\n"                                                  \
-    "     <maxvalue>100</maxvalue>\n"                                                   \
-    "     <minproposed>25</minproposed>\n"                                              \
-    "     <maxproposed>70</maxproposed>\n"                                              \
-    "     <default>" def "</default>\n"                                                 \
-    "    </slider>\n"                                                                   \
-    "   </control>\n"                                                                   \
+#define FX_CONTRAST_ONLY_SLIDER(key, def)                                \
+    "  <row>\n"                                                          \
+    "   <control>\n"                                                     \
+    "    <slider unit=\"%\">\n"                                          \
+    "     <textitem name=\"" key "val\" text=\"@zelQV.ContrastOnly." key \
+    "\"/>\n"                                                             \
+    "     <minvalue>-100</minvalue>\n"                                   \
+    "     <maxvalue>100</maxvalue>\n"                                    \
+    "     <minproposed>25</minproposed>\n"                               \
+    "     <maxproposed>70</maxproposed>\n"                               \
+    "     <default>" def                                                 \
+    "</default>\n"                                                       \
+    "    </slider>\n"                                                    \
+    "   </control>\n"                                                    \
     "  </row>\n"
 
-const char* const ContrastOnly::kUIDescription =
-    FX_DESCRIPTION_BEGIN("Contrast Only")
-    FX_CONTRAST_ONLY_SLIDER("slider2", "50")
-    FX_CONTRAST_ONLY_SLIDER("slider1", "50")
-    FX_CONTRAST_ONLY_SLIDER("slider3", "0")
-    FX_EMPTY_ROW_XML
-    FX_ADVANCED_BLOCK_XML
-    FX_DESCRIPTION_END;
+const char* const ContrastOnly::kUIDescription = FX_DESCRIPTION_BEGIN("Contrast Only")
+    FX_CONTRAST_ONLY_SLIDER("slider2", "50") FX_CONTRAST_ONLY_SLIDER("slider1", "50")
+        FX_CONTRAST_ONLY_SLIDER("slider3", "0") FX_EMPTY_ROW_XML FX_ADVANCED_BLOCK_XML FX_DESCRIPTION_END;
 
 #undef FX_CONTRAST_ONLY_SLIDER
 
@@ -101,10 +98,7 @@ int32_t ContrastOnly::UpdateParameters(UpdateRequest* request)
     return 0;
 }
 
-int32_t ContrastOnly::ParameterChanged(ParameterChange* change)
-{
-    return MirrorProtectSliders(*this, change);
-}
+int32_t ContrastOnly::ParameterChanged(ParameterChange* change) { return MirrorProtectSliders(*this, change); }
 
 // ---- kernel ---------------------------------------------------------------------
 

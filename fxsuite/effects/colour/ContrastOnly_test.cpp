@@ -78,9 +78,9 @@ TEST_F(ContrastOnlyTest, ThreePathsGiveIdenticalBytes)
     uint32_t seed = 61;
     for (const auto& c : cases) {
         ASSERT_EQ(Update(c.contrast, c.brightness, c.saturation, c.shadows, c.highlights), 0);
-        ExpectPathsAgree({250, 260, 6, seed++, 3}, {{1, 1, 131, 5}, {3, 0, 64, 6}, {0, 2, 257, 3}},
-                         std::to_string(c.contrast) + "/" + std::to_string(c.brightness) + "/" +
-                             std::to_string(c.saturation));
+        ExpectPathsAgree(
+            {250, 260, 6, seed++, 3}, {{1, 1, 131, 5}, {3, 0, 64, 6}, {0, 2, 257, 3}},
+            std::to_string(c.contrast) + "/" + std::to_string(c.brightness) + "/" + std::to_string(c.saturation));
     }
 }
 

@@ -4,7 +4,6 @@
 #include "ParameterSnapshot.h"
 #include "UiDescriptionXml.h"
 
-
 namespace qvr3 {
 
 // ---- registration ---------------------------------------------------------------
@@ -12,8 +11,8 @@ namespace qvr3 {
 namespace {
 
 constexpr BuiltinText kTexts[] = {
-    {"Foliage.slider1", "Enhance Foliage", "Laub verstärken", "Realzar follaje", "Renforcer le feuillage",
-     "葉を強調", "잎 강조"},
+    {"Foliage.slider1", "Enhance Foliage", "Laub verstärken", "Realzar follaje", "Renforcer le feuillage", "葉を強調",
+     "잎 강조"},
     {"Foliage.slider2", "Method", "Methode", "Método", "Méthode", "方法", "방법"},
 };
 
@@ -123,14 +122,10 @@ int32_t Foliage::RunPath(int32_t path, ProcessRequest* request)
 {
     IPMHostInterface* const host = Host().GetHost();
     switch (method_) {
-    case 0:
-        return DispatchColourKernel(path, host, request, FoliagePixel<0>{strength_});
-    case 1:
-        return DispatchColourKernel(path, host, request, FoliagePixel<1>{strength_});
-    case 2:
-        return DispatchColourKernel(path, host, request, FoliagePixel<2>{strength_});
-    default:
-        return DispatchColourKernel(path, host, request, UnchangedPixel{});
+    case 0: return DispatchColourKernel(path, host, request, FoliagePixel<0>{strength_});
+    case 1: return DispatchColourKernel(path, host, request, FoliagePixel<1>{strength_});
+    case 2: return DispatchColourKernel(path, host, request, FoliagePixel<2>{strength_});
+    default: return DispatchColourKernel(path, host, request, UnchangedPixel{});
     }
 }
 

@@ -4,7 +4,6 @@
 #include "SliderMirroring.h"
 #include "UiDescriptionXml.h"
 
-
 namespace qvr3 {
 
 // ---- registration ---------------------------------------------------------------
@@ -56,10 +55,7 @@ const char* const IndianSummer::kUIDescription =
 
 // ---- parameter change -----------------------------------------------------------
 
-int32_t IndianSummer::ParameterChanged(ParameterChange* change)
-{
-    return MirrorProtectSliders(*this, change);
-}
+int32_t IndianSummer::ParameterChanged(ParameterChange* change) { return MirrorProtectSliders(*this, change); }
 
 // ---- kernel ---------------------------------------------------------------------
 
@@ -99,16 +95,11 @@ int32_t IndianSummer::RunPath(int32_t path, ProcessRequest* request)
 {
     IPMHostInterface* const host = Host().GetHost();
     switch (Method()) {
-    case 0:
-        return DispatchColourKernel(path, host, request, IndianSummerPixel<0>{Strength()});
-    case 1:
-        return DispatchColourKernel(path, host, request, IndianSummerPixel<1>{Strength()});
-    case 2:
-        return DispatchColourKernel(path, host, request, IndianSummerPixel<2>{Strength()});
-    case 3:
-        return DispatchColourKernel(path, host, request, IndianSummerPixel<3>{Strength()});
-    default:
-        return DispatchColourKernel(path, host, request, UnchangedPixel{});
+    case 0: return DispatchColourKernel(path, host, request, IndianSummerPixel<0>{Strength()});
+    case 1: return DispatchColourKernel(path, host, request, IndianSummerPixel<1>{Strength()});
+    case 2: return DispatchColourKernel(path, host, request, IndianSummerPixel<2>{Strength()});
+    case 3: return DispatchColourKernel(path, host, request, IndianSummerPixel<3>{Strength()});
+    default: return DispatchColourKernel(path, host, request, UnchangedPixel{});
     }
 }
 

@@ -93,10 +93,7 @@ int32_t Polarization::UpdateParameters(UpdateRequest* request)
     return 0;
 }
 
-int32_t Polarization::ParameterChanged(ParameterChange* change)
-{
-    return MirrorProtectSliders(*this, change);
-}
+int32_t Polarization::ParameterChanged(ParameterChange* change) { return MirrorProtectSliders(*this, change); }
 
 // ---- kernel ---------------------------------------------------------------------
 
@@ -114,9 +111,8 @@ struct PolarizationPixel {
         const int32_t avg = (r + g + b) / 3;
         // The red sample at 90 degrees, the mean at 0 and 180.
         const int32_t reference = (distance * avg + (90 - distance) * r) / 90;
-        const int32_t delta = reference > avg
-                                  ? ((100 - highlightProtection) * ((reference + avg) / 2 - avg)) / 100
-                                  : ((100 - shadowProtection) * (reference - avg)) / 100;
+        const int32_t delta = reference > avg ? ((100 - highlightProtection) * ((reference + avg) / 2 - avg)) / 100
+                                              : ((100 - shadowProtection) * (reference - avg)) / 100;
         const int32_t level = avg + delta;
 
         const int32_t in[3] = {r, g, b};

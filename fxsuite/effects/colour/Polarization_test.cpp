@@ -110,7 +110,8 @@ TEST_F(PolarizationTest, ThreePathsGiveIdenticalBytes)
 {
     // The defaults, a weight far past 100, and both protections off the
     // rotation's centre.
-    const Settings settings[] = {{}, {.strength = 200, .rotate = 10, .shadows = 0, .highlights = 0},
+    const Settings settings[] = {{},
+                                 {.strength = 200, .rotate = 10, .shadows = 0, .highlights = 0},
                                  {.strength = 130, .rotate = 150, .shadows = 60, .highlights = 90}};
     uint32_t seed = 91;
     for (const Settings& s : settings) {

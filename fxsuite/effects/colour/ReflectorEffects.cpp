@@ -111,10 +111,7 @@ const char* const ReflectorEffects::kUIDescription =
     FX_EMPTY_ROW_XML
     FX_DESCRIPTION_END;
 
-IPMPoint ReflectorEffects::GetMargin(double scale)
-{
-    return ScaledMargin(scale);
-}
+IPMPoint ReflectorEffects::GetMargin(double scale) { return ScaledMargin(scale); }
 
 // "prevbutton" and "nextbutton" step the kind through Gold, Silver and Soft
 // Gold; a kind that cannot be read is left alone.
@@ -409,8 +406,8 @@ void ClearBuffer(IPMImage* image)
         const size_t rowBytes = static_cast<size_t>(t.w) * static_cast<size_t>(BytesPerSample(image));
         for (int32_t k = 0; k < image->channels; ++k)
             for (int32_t y = 0; y < t.h; ++y)
-                std::memset(t.data + static_cast<int64_t>(k) * t.planeStride + static_cast<int64_t>(y) * t.rowStride,
-                            0, rowBytes);
+                std::memset(t.data + static_cast<int64_t>(k) * t.planeStride + static_cast<int64_t>(y) * t.rowStride, 0,
+                            rowBytes);
     }
     image->ops->ReleaseTile(image, &handle);
 }
@@ -454,9 +451,9 @@ int32_t ReflectorEffects::RunPath(int32_t path, ProcessRequest* request)
     const int32_t v = 7 * intensity_ + 100;
     // The light's place shifts by the same fraction of the ramp at every
     // preview scale.
-    const GoldRamp goldRamp{std::max<int64_t>((falloff_ + 10) * halfSize / 110, 1),
-                            TruncSaturated((position_ - 50) / request->scale * static_cast<double>(halfSize) /
-                                           (falloff_ + 10))};
+    const GoldRamp goldRamp{
+        std::max<int64_t>((falloff_ + 10) * halfSize / 110, 1),
+        TruncSaturated((position_ - 50) / request->scale * static_cast<double>(halfSize) / (falloff_ + 10))};
     int32_t result;
     if (kind_ == kGold) {
         const GoldLight light{curves_[0].Table(),

@@ -52,12 +52,14 @@ std::vector<Working> ExpectedLight(const ReflectorEffects& effect, const IPMImag
         for (int32_t x = rect.x; x < rect.x + rect.w; ++x) {
             const int32_t n = dither.Next();
             const int32_t p = (x - cx) * cosine + (y - cy) * sine;
-            const int32_t r = WorkingAt(source, x, y, 0), g = WorkingAt(source, x, y, 1), b = WorkingAt(source, x, y, 2);
+            const int32_t r = WorkingAt(source, x, y, 0), g = WorkingAt(source, x, y, 1),
+                          b = WorkingAt(source, x, y, 2);
             Working o{};
             if (s.kind == 1) {
                 const int32_t f = curve(4, std::clamp(n % 6 + p / k + 1021, 0, 2047));
                 const int32_t lift = curve(5, (r + g + b) / 3);
-                o = {r + s.intensity * (lift * curve(6, f) / 200) / 80, g + s.intensity * (lift * curve(7, f) / 200) / 80,
+                o = {r + s.intensity * (lift * curve(6, f) / 200) / 80,
+                     g + s.intensity * (lift * curve(7, f) / 200) / 80,
                      b + s.intensity * (lift * curve(8, f) / 200) / 80};
             } else {
                 const int32_t bl = blurred ? WorkingAt(blurred, x, y, 2) : 0;
@@ -164,8 +166,8 @@ TEST_F(ReflectorEffectsTest, KernelsFollowTheLightPixelByPixel)
         Settings settings;
         double scale;
     } cases[] = {
-        {{90, 50, 0, 50, 50}, 1.0},   {{200, 80, 0, 10, 100}, 1.0}, {{30, 20, 1, 70, 90}, 1.0},
-        {{300, 50, 1, 0, 100}, 1.0},  {{90, 50, 2, 50, 50}, 1.0},   {{140, 65, 2, 100, 75}, 0.5},
+        {{90, 50, 0, 50, 50}, 1.0},  {{200, 80, 0, 10, 100}, 1.0}, {{30, 20, 1, 70, 90}, 1.0},
+        {{300, 50, 1, 0, 100}, 1.0}, {{90, 50, 2, 50, 50}, 1.0},   {{140, 65, 2, 100, 75}, 0.5},
         {{0, 30, 0, 40, 60}, 0.25},
     };
     const IPMRect rect{3, 2, 19, 7};
@@ -181,7 +183,8 @@ TEST_F(ReflectorEffectsTest, KernelsFollowTheLightPixelByPixel)
             ASSERT_EQ(BoxBlurImage(src.get(), blurred.get(), 20 * c.scale, &rect), 0);
             ImagePtr dst = MakeImage(kIPMImageRGB, bytes, 27, 11);
             ASSERT_EQ(Process(src.get(), dst.get(), rect, c.scale), 0);
-            ExpectWritten(dst.get(), rect, ExpectedLight(TheEffect(), src.get(), blurred.get(), rect, c.scale, s), what);
+            ExpectWritten(dst.get(), rect, ExpectedLight(TheEffect(), src.get(), blurred.get(), rect, c.scale, s),
+                          what);
         }
 }
 

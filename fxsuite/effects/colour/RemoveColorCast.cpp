@@ -66,7 +66,8 @@ int32_t RemoveColorCast::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result = ParameterSnapshot(Host()).Int("slider1val", &hue_).Int("slider2val", &strength_).Commit())
+    if (const int32_t result =
+            ParameterSnapshot(Host()).Int("slider1val", &hue_).Int("slider2val", &strength_).Commit())
         return result;
 
     // Stored values beyond the sliders would overflow the bend arithmetic.

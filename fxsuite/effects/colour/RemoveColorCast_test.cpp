@@ -32,14 +32,13 @@ TEST_F(RemoveColorCastTest, DefaultsLiftRedAndGreenAgainstABlueCast)
     const struct {
         Rgb in, out;
     } cases[] = {
-        {{128, 128, 128}, {146, 134, 128}},
-        {{100, 100, 140}, {117, 106, 140}},
-        {{200, 150, 100}, {212, 156, 100}},
-        {{0, 0, 0}, {0, 0, 0}},
+        {{128, 128, 128}, {146, 134, 128}}, {{100, 100, 140}, {117, 106, 140}},
+        {{200, 150, 100}, {212, 156, 100}}, {{0, 0, 0}, {0, 0, 0}},
         {{255, 255, 255}, {255, 255, 255}},
     };
     for (const auto& c : cases)
-        ExpectPixel(c.in, c.out, std::to_string(c.in[0]) + "," + std::to_string(c.in[1]) + "," + std::to_string(c.in[2]));
+        ExpectPixel(c.in, c.out,
+                    std::to_string(c.in[0]) + "," + std::to_string(c.in[1]) + "," + std::to_string(c.in[2]));
 }
 
 TEST_F(RemoveColorCastTest, FullStrengthGreyFollowsThePickedHue)
@@ -48,13 +47,10 @@ TEST_F(RemoveColorCastTest, FullStrengthGreyFollowsThePickedHue)
         int hue;
         Rgb out;
     } cases[] = {
-        {0, {128, 156, 184}},
-        {36, {121, 152, 184}},  // red at the picked hue is lowered
-        {180, {184, 121, 184}},
-        {290, {184, 148, 130}},
-        {296, {183, 149, 128}},  // the largest distance gives -99 here, not -100
-        {324, {184, 152, 121}},
-        {360, {184, 156, 128}},  // the scale does not wrap: 360 is not 0
+        {0, {128, 156, 184}},   {36, {121, 152, 184}},  // red at the picked hue is lowered
+        {180, {184, 121, 184}}, {290, {184, 148, 130}},
+        {296, {183, 149, 128}},                          // the largest distance gives -99 here, not -100
+        {324, {184, 152, 121}}, {360, {184, 156, 128}},  // the scale does not wrap: 360 is not 0
     };
     for (const auto& c : cases) {
         ASSERT_EQ(Update(c.hue, 100), 0);
@@ -123,7 +119,7 @@ TEST_F(RemoveColorCastTest, UiDescriptionValidatesAndMatchesTheDefaults)
     EXPECT_EQ(report.bindings[0].maxValue, 360);
     EXPECT_EQ(report.bindings[1].name, "slider2val");
     EXPECT_EQ(report.bindings[1].maxValue, 100);
-    for (const std::string& m : CompareDefaults(report, [&](const std::string& name, int32_t* out) {
+    for (const std::string& m : CompareDefaults(report, [&](const std::string&name, int32_t*out) {
              int value = 0;
              const bool found = params.GetInt(Key("") + name, &value);
              *out = value;

@@ -17,16 +17,15 @@ constexpr const char* kHelpUrl = "zelqv/index.htm";
 
 // Elements the builder builds, by where they may stand.
 constexpr const char* kContainers[] = {"uidescription", "row", "col", "grid", "tabpage", "twirler", "tab", "control"};
-constexpr const char* kControls[] = {"label",     "comment",    "imagelabel", "slider",      "combobox",
-                                     "checkbox",  "colorpicker", "eyedropper", "histogram",   "splinecontrol",
-                                     "listbox",   "textbox",     "button",     "controlpointbutton"};
+constexpr const char* kControls[] = {
+    "label",      "comment",   "imagelabel",    "slider",  "combobox", "checkbox", "colorpicker",
+    "eyedropper", "histogram", "splinecontrol", "listbox", "textbox",  "button",   "controlpointbutton"};
 // Elements read by the element that holds them.
-constexpr const char* kInner[] = {"textitem",    "imageitem",     "dynamic",    "minvalue",        "maxvalue",
-                                  "default",     "minproposed",   "maxproposed", "mindescription", "maxdescription",
-                                  "spectrum",    "gradient",      "start",      "end",             "shaftBackground",
-                                  "unit",        "alignment",     "size",       "channel",         "increment",
-                                  "twirlercontrol", "tabcontrol", "cpdescription", "cptype",        "cpslider",
-                                  "cpadvanced"};
+constexpr const char* kInner[] = {
+    "textitem",        "imageitem",      "dynamic",        "minvalue", "maxvalue",  "default",   "minproposed",
+    "maxproposed",     "mindescription", "maxdescription", "spectrum", "gradient",  "start",     "end",
+    "shaftBackground", "unit",           "alignment",      "size",     "channel",   "increment", "twirlercontrol",
+    "tabcontrol",      "cpdescription",  "cptype",         "cpslider", "cpadvanced"};
 
 template <std::size_t N>
 bool OneOf(const std::string& name, const char* const (&list)[N])
@@ -216,7 +215,8 @@ private:
         }
         std::optional<int32_t> v = Integer(c->GetText());
         if (!v)
-            Error("slider \"" + ItemName(control) + "\": \"" + child + "\" is not a whole number: \"" + c->GetText() + "\"");
+            Error("slider \"" + ItemName(control) + "\": \"" + child + "\" is not a whole number: \"" + c->GetText() +
+                  "\"");
         return v;
     }
 
@@ -236,7 +236,8 @@ private:
                 const std::string name = children.front()->GetAttribute("name");
                 if (name.empty())
                     Error("check box without a name");
-                Bind(Binding("checkbox", name, d ? std::optional<int32_t>(Trimmed(d->GetText()) == "true") : std::nullopt));
+                Bind(Binding("checkbox", name,
+                             d ? std::optional<int32_t>(Trimmed(d->GetText()) == "true") : std::nullopt));
             }
         } else if (kind == "combobox") {
             Combobox(e);
@@ -259,7 +260,8 @@ private:
         UiBinding b = Binding("slider", ItemName(e));
         if (b.name.empty())
             Error("slider without a named \"textitem\"");
-        if (e.HasAttribute("thumbheight") && !e.GetAttribute("thumbheight").empty() && !Integer(e.GetAttribute("thumbheight")))
+        if (e.HasAttribute("thumbheight") && !e.GetAttribute("thumbheight").empty() &&
+            !Integer(e.GetAttribute("thumbheight")))
             Error("slider \"" + b.name + "\": thumb height is not a number");
         const std::optional<int32_t> lo = Number(e, "minvalue", true);
         const std::optional<int32_t> hi = Number(e, "maxvalue", true);

@@ -33,9 +33,9 @@ struct UiBinding {
 struct UiDescriptionReport {
     std::vector<std::string> errors;  // empty when the description is sound
     std::string title;
-    std::vector<UiBinding> bindings;       // document order
-    std::vector<std::string> textKeys;     // "@..." texts, document order
-    std::vector<std::string> imageNames;   // bitmap parameters shown
+    std::vector<UiBinding> bindings;      // document order
+    std::vector<std::string> textKeys;    // "@..." texts, document order
+    std::vector<std::string> imageNames;  // bitmap parameters shown
 
     bool Valid() const { return errors.empty(); }
     const UiBinding* Find(const std::string& kind, const std::string& name) const;

@@ -24,8 +24,10 @@ const std::string kGoodSlider =
 TEST(UiDescriptionValidatorTest, ASoundDescriptionListsItsBindingsKeysAndImages)
 {
     const std::string text =
-        kHead + Slider(kGoodSlider + "<minproposed>-50</minproposed><maxproposed>50</maxproposed>"
-                                     "<gradient><start>000000</start><end>FFffff</end></gradient>") +
+        kHead +
+        Slider(kGoodSlider +
+               "<minproposed>-50</minproposed><maxproposed>50</maxproposed>"
+               "<gradient><start>000000</start><end>FFffff</end></gradient>") +
         "<row><col factor=\"50\"><control><checkbox><textitem name=\"checkbox1\" text=\"@zelQV.Test.check\"/>"
         "<default>true</default></checkbox></control></col>"
         "<col factor=\"50\"><control><colorpicker name=\"advancedColor1\" eyedropper=\"true\"/></control></col></row>"
@@ -43,9 +45,9 @@ TEST(UiDescriptionValidatorTest, ASoundDescriptionListsItsBindingsKeysAndImages)
         const char* name;
         std::optional<int32_t> def;
     } expected[] = {
-        {"slider", "slider1val", 0},         {"checkbox", "checkbox1", 1},       {"colorpicker", "advancedColor1", {}},
-        {"combobox", "popup", {}},           {"twirler", "QVRTab.open", {}},     {"histogram", "AdvancedHistogram", {}},
-        {"slider", "slider1adv_2", 0},       {"slider", "slider2adv_2", 0},      {"slider", "slider1adv", 0},
+        {"slider", "slider1val", 0},   {"checkbox", "checkbox1", 1},   {"colorpicker", "advancedColor1", {}},
+        {"combobox", "popup", {}},     {"twirler", "QVRTab.open", {}}, {"histogram", "AdvancedHistogram", {}},
+        {"slider", "slider1adv_2", 0}, {"slider", "slider2adv_2", 0},  {"slider", "slider1adv", 0},
         {"slider", "slider2adv", 0},
     };
     ASSERT_EQ(report.bindings.size(), std::size(expected));
@@ -77,17 +79,27 @@ TEST(UiDescriptionValidatorTest, FaultsAreNamed)
     } cases[] = {
         {"not XML", kHead + "<row>" + kTail, "not well-formed"},
         {"no declaration", "<ipm><uidescription name=\"T\" helpurl=\"zelqv/index.htm\"/></ipm>", "declaration"},
-        {"other encoding", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><ipm><uidescription name=\"T\" "
-                           "helpurl=\"zelqv/index.htm\"/></ipm>", "declaration"},
-        {"foreign root", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><panel><uidescription name=\"T\" "
-                         "helpurl=\"zelqv/index.htm\"/></panel>", "root is \"panel\""},
+        {"other encoding",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><ipm><uidescription name=\"T\" "
+         "helpurl=\"zelqv/index.htm\"/></ipm>",
+         "declaration"},
+        {"foreign root",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><panel><uidescription name=\"T\" "
+         "helpurl=\"zelqv/index.htm\"/></panel>",
+         "root is \"panel\""},
         {"no panel", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ipm><row/></ipm>", "no panel"},
-        {"wrong help", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ipm><uidescription name=\"T\" "
-                       "helpurl=\"help.htm\"/></ipm>", "help address"},
-        {"untitled", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ipm><uidescription "
-                     "helpurl=\"zelqv/index.htm\"/></ipm>", "without a name"},
-        {"control points", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ipm><uidescription name=\"T\" "
-                           "helpurl=\"zelqv/index.htm\"/><cpdescription/></ipm>", "cpdescription"},
+        {"wrong help",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ipm><uidescription name=\"T\" "
+         "helpurl=\"help.htm\"/></ipm>",
+         "help address"},
+        {"untitled",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ipm><uidescription "
+         "helpurl=\"zelqv/index.htm\"/></ipm>",
+         "without a name"},
+        {"control points",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ipm><uidescription name=\"T\" "
+         "helpurl=\"zelqv/index.htm\"/><cpdescription/></ipm>",
+         "cpdescription"},
         {"misspelt element", kHead + "<row><control><Slider/></control></row>" + kTail, "unknown element \"Slider\""},
         {"slider outside control", kHead + "<row><slider/></row>" + kTail, "outside a \"control\""},
         {"control outside row", kHead + "<control><label><textitem/></label></control>" + kTail, "\"control\" inside"},
@@ -98,7 +110,8 @@ TEST(UiDescriptionValidatorTest, FaultsAreNamed)
         {"default beyond", kHead + Slider(kGoodSlider + "<default>150</default>") + kTail, "default outside"},
         {"default not a number", kHead + Slider(kGoodSlider + "<default>5x</default>") + kTail, "not a whole number"},
         {"half a proposed range", kHead + Slider(kGoodSlider + "<minproposed>3</minproposed>") + kTail, "proposed"},
-        {"short colour", kHead + Slider(kGoodSlider + "<gradient><start>fff</start><end>000000</end></gradient>") + kTail,
+        {"short colour",
+         kHead + Slider(kGoodSlider + "<gradient><start>fff</start><end>000000</end></gradient>") + kTail,
          "gradient start"},
         {"no gradient end", kHead + Slider(kGoodSlider + "<gradient><start>ffffff</start></gradient>") + kTail,
          "gradient end"},
@@ -106,12 +119,17 @@ TEST(UiDescriptionValidatorTest, FaultsAreNamed)
         {"bad thumb", kHead + Slider(kGoodSlider, " thumbheight=\"big\"") + kTail, "thumb height"},
         {"twice bound", kHead + Slider(kGoodSlider) + Slider(kGoodSlider) + kTail, "bound twice"},
         {"label without item", kHead + "<row><control><label/></control></row>" + kTail, "first child"},
-        {"mixed combobox", kHead + "<row><control><combobox><textitem name=\"popup\" text=\"1\"/>"
-                                   "<textitem name=\"other\" text=\"2\"/></combobox></control></row>" + kTail,
+        {"mixed combobox",
+         kHead +
+             "<row><control><combobox><textitem name=\"popup\" text=\"1\"/>"
+             "<textitem name=\"other\" text=\"2\"/></combobox></control></row>" +
+             kTail,
          "item named \"other\""},
-        {"tab without selector", kHead + "<row><tab name=\"QVRTab\"><tabpage/></tab></row>" + kTail, "starts with neither"},
-        {"eyedropper mode", kHead + "<row><control><eyedropper mode=\"pick\"><textitem/></eyedropper></control></row>" +
-                                kTail, "builds nothing"},
+        {"tab without selector", kHead + "<row><tab name=\"QVRTab\"><tabpage/></tab></row>" + kTail,
+         "starts with neither"},
+        {"eyedropper mode",
+         kHead + "<row><control><eyedropper mode=\"pick\"><textitem/></eyedropper></control></row>" + kTail,
+         "builds nothing"},
     };
     for (const auto& c : cases) {
         const UiDescriptionReport report = ValidateUiDescription(c.text.c_str());
@@ -126,9 +144,11 @@ TEST(UiDescriptionValidatorTest, FaultsAreNamed)
 TEST(UiDescriptionValidatorTest, DefaultsAreHeldAgainstTheParameters)
 {
     const std::string text = kHead + Slider(kGoodSlider) +
-                             Slider("<textitem name=\"slider2val\"/><minvalue>0</minvalue><maxvalue>9</maxvalue>"
-                                    "<default>4</default>") +
-                             Slider("<textitem name=\"slider3val\"/><minvalue>0</minvalue><maxvalue>9</maxvalue>") + kTail;
+                             Slider(
+                                 "<textitem name=\"slider2val\"/><minvalue>0</minvalue><maxvalue>9</maxvalue>"
+                                 "<default>4</default>") +
+                             Slider("<textitem name=\"slider3val\"/><minvalue>0</minvalue><maxvalue>9</maxvalue>") +
+                             kTail;
     const UiDescriptionReport report = ValidateUiDescription(text.c_str());
     ASSERT_TRUE(report.Valid());
     const auto read = [](const std::string& name, int32_t* out) {

@@ -86,10 +86,7 @@ const char* const WhiteNeutralizer::kUIDescription =
     FX_ADVANCED_BLOCK_XML
     FX_DESCRIPTION_END;
 
-int32_t WhiteNeutralizer::ParameterChanged(ParameterChange* change)
-{
-    return MirrorProtectSliders(*this, change);
-}
+int32_t WhiteNeutralizer::ParameterChanged(ParameterChange* change) { return MirrorProtectSliders(*this, change); }
 
 // ---- parameter update -----------------------------------------------------------
 
@@ -145,7 +142,7 @@ namespace {
 struct WhiteNeutralizerPixel {
     const int32_t* protection;
     const int32_t* correction[3];
-    int32_t cast[3];     // the picked colour in 8-bit units
+    int32_t cast[3];  // the picked colour in 8-bit units
     int32_t castMean;
     int32_t neutralize;  // 0..100
     int32_t pullLimit;   // largest pull toward grey, in percent

@@ -26,13 +26,13 @@ protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
-    int32_t neutralize_ = 0;        // "slider1val"
-    int32_t adjust_ = 0;            // "slider2val"
-    double cast_[3] = {};           // "advancedColor1", components 0..1
-    int32_t protectShadows_ = 0;    // "slider1adv"
-    int32_t protectHighlights_ = 0; // "slider2adv"
+    int32_t neutralize_ = 0;         // "slider1val"
+    int32_t adjust_ = 0;             // "slider2val"
+    double cast_[3] = {};            // "advancedColor1", components 0..1
+    int32_t protectShadows_ = 0;     // "slider1adv"
+    int32_t protectHighlights_ = 0;  // "slider2adv"
     ToneCurve protection_;
-    ToneCurve correction_[3];       // whole-image correction of planes 0, 1, 2
+    ToneCurve correction_[3];  // whole-image correction of planes 0, 1, 2
 };
 
 extern const EffectRegistration kWhiteNeutralizerRegistration;

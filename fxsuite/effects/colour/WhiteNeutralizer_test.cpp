@@ -129,7 +129,9 @@ TEST_F(WhiteNeutralizerTest, ProtectSlidersMirrorTheirTwins)
     const struct {
         const char* changed;
         const char* twin;
-    } cases[] = {{"slider1adv_2", "slider1adv"}, {"slider1adv", "slider1adv_2"}, {"slider2adv", "slider2adv_2"},
+    } cases[] = {{"slider1adv_2", "slider1adv"},
+                 {"slider1adv", "slider1adv_2"},
+                 {"slider2adv", "slider2adv_2"},
                  {"slider2adv_2", "slider2adv"}};
     int32_t value = 10;
     for (const auto& c : cases) {

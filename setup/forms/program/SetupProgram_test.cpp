@@ -33,7 +33,8 @@ using Clock = std::chrono::steady_clock;
 // Changes to the test's environment for a child: a value, or nothing to unset.
 using Env = std::vector<std::pair<std::string, std::optional<std::string>>>;
 
-std::vector<std::string> ChildEnvironment(const Env& changes) {
+std::vector<std::string> ChildEnvironment(const Env& changes)
+{
     std::vector<std::string> out;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
@@ -42,7 +43,8 @@ std::vector<std::string> ChildEnvironment(const Env& changes) {
             out.push_back(entry);
     }
     for (const auto& [name, value] : changes)
-        if (value) out.push_back(name + "=" + *value);
+        if (value)
+            out.push_back(name + "=" + *value);
     return out;
 }
 
@@ -51,18 +53,23 @@ std::vector<std::string> ChildEnvironment(const Env& changes) {
 class Child {
 public:
     Child(std::vector<std::string> args, const Env& env, const fs::path& folder, const fs::path& output,
-          int keepFd = -1) {
+          int keepFd = -1)
+    {
         std::vector<std::string> environment = ChildEnvironment(env);
         std::vector<char*> argv, envp;
-        for (std::string& a : args) argv.push_back(a.data());
+        for (std::string& a : args)
+            argv.push_back(a.data());
         argv.push_back(nullptr);
-        for (std::string& e : environment) envp.push_back(e.data());
+        for (std::string& e : environment)
+            envp.push_back(e.data());
         envp.push_back(nullptr);
         const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
         if (out < 0 || in < 0) {
-            if (out >= 0) ::close(out);
-            if (in >= 0) ::close(in);
+            if (out >= 0)
+                ::close(out);
+            if (in >= 0)
+                ::close(in);
             throw std::runtime_error("cannot open the child's files");
         }
         pid_ = ::fork();
@@ -72,16 +79,20 @@ public:
             ::dup2(in, 0);
             ::dup2(out, 1);
             ::dup2(out, 2);
-            if (keepFd >= 0) ::fcntl(keepFd, F_SETFD, 0);
-            if (::chdir(folder.c_str()) != 0) ::_exit(126);
+            if (keepFd >= 0)
+                ::fcntl(keepFd, F_SETFD, 0);
+            if (::chdir(folder.c_str()) != 0)
+                ::_exit(126);
             ::execvpe(argv[0], argv.data(), envp.data());
             ::_exit(127);
         }
         ::close(out);
         ::close(in);
-        if (pid_ < 0) throw std::runtime_error("fork failed");
+        if (pid_ < 0)
+            throw std::runtime_error("fork failed");
     }
-    ~Child() {
+    ~Child()
+    {
         if (!exitCode_) {
             ::kill(pid_, SIGKILL);
             ::waitpid(pid_, nullptr, 0);
@@ -91,20 +102,26 @@ public:
     Child& operator=(const Child&) = delete;
 
     // The exit code once the process has ended (128 + signal when killed).
-    std::optional<int> Ended() {
-        if (exitCode_) return exitCode_;
+    std::optional<int> Ended()
+    {
+        if (exitCode_)
+            return exitCode_;
         int status = 0;
         if (::waitpid(pid_, &status, WNOHANG) == pid_)
             exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         return exitCode_;
     }
-    std::optional<int> Wait(Clock::duration timeout) {
+    std::optional<int> Wait(Clock::duration timeout)
+    {
         const auto deadline = Clock::now() + timeout;
-        while (!Ended() && Clock::now() < deadline) std::this_thread::sleep_for(20ms);
+        while (!Ended() && Clock::now() < deadline)
+            std::this_thread::sleep_for(20ms);
         return exitCode_;
     }
-    void Stop() {
-        if (!Ended()) ::kill(pid_, SIGTERM);
+    void Stop()
+    {
+        if (!Ended())
+            ::kill(pid_, SIGTERM);
         Wait(10s);
     }
 
@@ -118,7 +135,8 @@ struct Result {
     std::string output;
 };
 
-Result RunProgram(std::vector<std::string> args, const Env& env, const TempTree& tree, const fs::path& folder) {
+Result RunProgram(std::vector<std::string> args, const Env& env, const TempTree& tree, const fs::path& folder)
+{
     const fs::path output = tree.Path("run.out");
     Result result;
     {
@@ -130,30 +148,35 @@ Result RunProgram(std::vector<std::string> args, const Env& env, const TempTree&
     return result;
 }
 
-bool HaveProgram(const char* name) {
+bool HaveProgram(const char* name)
+{
     TempTree tree;
     return RunProgram({"sh", "-c", std::string("command -v ") + name}, {}, tree, tree.Root()).exitCode == 0;
 }
 
 // Assembles a package folder the way the `setup_package` target does.
-Result MakePackage(const TempTree& tree, const fs::path& settings, const fs::path& modules, const fs::path& out) {
+Result MakePackage(const TempTree& tree, const fs::path& settings, const fs::path& modules, const fs::path& out)
+{
     return RunProgram({CMAKE_PROGRAM, "-DPROGRAM=" SETUP_PROGRAM, "-DSETTINGS=" + settings.string(),
                        "-DMODULES=" + modules.string(), "-DOUT=" + out.string(), "-P", SETUP_PACKAGE_SCRIPT},
                       {}, tree, tree.Root());
 }
 
-std::vector<std::string> Listing(const fs::path& folder) {
+std::vector<std::string> Listing(const fs::path& folder)
+{
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
 
 // Plug-in modules as the build leaves them: the package's own and the
 // test modules beside them, which must stay out of the package.
-void WriteModules(const TempTree& tree) {
-    for (const char* name : {"fxsuite.so", "tonefx01.so", "tonefx02.so", "edgefx1.so", "fxsuite_test_module.so",
-                             "sfxtest_passthrough.so"})
+void WriteModules(const TempTree& tree)
+{
+    for (const char* name :
+         {"fxsuite.so", "tonefx01.so", "tonefx02.so", "edgefx1.so", "fxsuite_test_module.so", "sfxtest_passthrough.so"})
         tree.Write(std::string("modules/") + name, std::string("module ") + name);
 }
 
@@ -161,22 +184,27 @@ struct SetupProgram : ::testing::Test {
     TempTree tree;
 };
 
-TEST_F(SetupProgram, PackageHoldsTheProgramItsSettingsAndThePluginModules) {
+TEST_F(SetupProgram, PackageHoldsTheProgramItsSettingsAndThePluginModules)
+{
     WriteModules(tree);
     const Result made = MakePackage(tree, SETUP_PACKAGE_INI, tree.Path("modules"), tree.Path("package"));
     ASSERT_EQ(made.exitCode, 0) << made.output;
-    EXPECT_EQ(Listing(tree.Path("package")), (std::vector<std::string>{"edgefx1.so", "fxsuite.so", "setup",
-                                                                       "setup.ini", "tonefx01.so", "tonefx02.so"}));
+    EXPECT_EQ(Listing(tree.Path("package")), (std::vector<std::string>{"edgefx1.so", "fxsuite.so", "setup", "setup.ini",
+                                                                       "tonefx01.so", "tonefx02.so"}));
     EXPECT_EQ(tree.Read("package/tonefx02.so"), "module tonefx02.so");
     EXPECT_NE(fs::status(tree.Path("package/setup")).permissions() & fs::perms::owner_exec, fs::perms::none);
 }
 
 // What main() does before any window: the options, and the X display.
-TEST_F(SetupProgram, StartUpErrorsAreReportedWithAnExitCode) {
+TEST_F(SetupProgram, StartUpErrorsAreReportedWithAnExitCode)
+{
     const std::string home = tree.Folder() + "home";
     const Env noDisplay = {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"HOME", home}};
-    const Env nowhere = {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"HOME", std::nullopt},
-                         {"XDG_CONFIG_HOME", std::nullopt}, {"SETUP_REGISTRY", std::nullopt}};
+    const Env nowhere = {{"DISPLAY", std::nullopt},
+                         {"WAYLAND_DISPLAY", std::nullopt},
+                         {"HOME", std::nullopt},
+                         {"XDG_CONFIG_HOME", std::nullopt},
+                         {"SETUP_REGISTRY", std::nullopt}};
     struct Case {
         std::vector<std::string> args;
         Env env;
@@ -202,7 +230,8 @@ TEST_F(SetupProgram, StartUpErrorsAreReportedWithAnExitCode) {
     EXPECT_FALSE(tree.Exists("home"));
 }
 
-TEST_F(SetupProgram, WithoutADisplayItSaysSoAndFailsAfterCreatingTheRegistryFolder) {
+TEST_F(SetupProgram, WithoutADisplayItSaysSoAndFailsAfterCreatingTheRegistryFolder)
+{
     const fs::path registry = tree.Path("home/.config/tamsell-setup/registry.reg");
     const Result run = RunProgram({SETUP_PROGRAM, "--registry", registry.string()},
                                   {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}}, tree, tree.Root());
@@ -217,9 +246,11 @@ TEST_F(SetupProgram, WithoutADisplayItSaysSoAndFailsAfterCreatingTheRegistryFold
 // and GUI tests running at the same time on a shared display would take it.
 class PrivateDisplay {
 public:
-    explicit PrivateDisplay(const TempTree& tree) {
+    explicit PrivateDisplay(const TempTree& tree)
+    {
         int fds[2];
-        if (::pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+        if (::pipe2(fds, O_CLOEXEC) != 0)
+            throw std::runtime_error("pipe failed");
         server_.emplace(std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
                                                  "1280x1024x24", "-nolisten", "tcp"},
                         Env{}, tree.Root(), tree.Path("xvfb.log"), fds[1]);
@@ -230,17 +261,22 @@ public:
         pollfd ready = {fds[0], POLLIN, 0};
         const auto deadline = Clock::now() + 20s;
         while (!text.ends_with('\n') && Clock::now() < deadline) {
-            if (::poll(&ready, 1, 100) <= 0) continue;
+            if (::poll(&ready, 1, 100) <= 0)
+                continue;
             char part[16];
             const ssize_t n = ::read(fds[0], part, sizeof part);
-            if (n <= 0) break;
+            if (n <= 0)
+                break;
             text.append(part, static_cast<std::size_t>(n));
         }
-        if (text.ends_with('\n')) name_ = ":" + text.substr(0, text.size() - 1);
+        if (text.ends_with('\n'))
+            name_ = ":" + text.substr(0, text.size() - 1);
         ::close(fds[0]);
     }
-    ~PrivateDisplay() {
-        if (server_) server_->Stop();
+    ~PrivateDisplay()
+    {
+        if (server_)
+            server_->Stop();
     }
     // "" when the server did not start.
     const std::string& Name() const { return name_; }
@@ -254,7 +290,8 @@ private:
 // the host is found by the drive scan at start-up, so the registry file
 // starts out missing, in a folder that does not exist yet either.
 struct WholeRun : SetupProgram {
-    void SetUp() override {
+    void SetUp() override
+    {
         if (!HaveProgram("xdotool") || !HaveProgram("Xvfb"))
             GTEST_SKIP() << "xdotool and Xvfb are needed to drive the program";
         WriteModules(tree);
@@ -274,40 +311,47 @@ struct WholeRun : SetupProgram {
         ASSERT_FALSE(display->Name().empty()) << tree.Read("xvfb.log");
     }
 
-    void Start() {
-        program.emplace(std::vector<std::string>{tree.Path("package/setup").string(), "--registry",
-                                                 registry.string(), "--drives", "C=" + tree.Path("c").string()},
+    void Start()
+    {
+        program.emplace(std::vector<std::string>{tree.Path("package/setup").string(), "--registry", registry.string(),
+                                                 "--drives", "C=" + tree.Path("c").string()},
                         Env{{"DISPLAY", display->Name()}, {"WAYLAND_DISPLAY", std::nullopt}, {"NO_AT_BRIDGE", "1"}},
                         tree.Path("cwd"), tree.Path("setup.out"));
     }
-    std::string Xdotool(std::vector<std::string> args) {
+    std::string Xdotool(std::vector<std::string> args)
+    {
         args.insert(args.begin(), "xdotool");
         const Result run = RunProgram(args, {{"DISPLAY", display->Name()}}, tree, tree.Root());
         return run.exitCode == 0 ? run.output : std::string();
     }
     // The shown window with this title, "" when there is none.
-    std::string Window(const std::string& title) {
+    std::string Window(const std::string& title)
+    {
         const std::string found = Xdotool({"search", "--onlyvisible", "--name", "^" + title + "$"});
         return found.substr(0, found.find('\n'));
     }
     // Waits for the window, or for it to go when `shown` is false; gives up
     // early when the program ends.
-    std::string AwaitWindow(const std::string& title, bool shown = true, Clock::duration timeout = 30s) {
+    std::string AwaitWindow(const std::string& title, bool shown = true, Clock::duration timeout = 30s)
+    {
         const auto deadline = Clock::now() + timeout;
         while (Clock::now() < deadline && !program->Ended()) {
             std::string id = Window(title);
-            if (id.empty() != shown) return shown ? id : "gone";
+            if (id.empty() != shown)
+                return shown ? id : "gone";
             std::this_thread::sleep_for(50ms);
         }
         return {};
     }
-    void Press(const std::string& window, std::vector<std::string> keys) {
+    void Press(const std::string& window, std::vector<std::string> keys)
+    {
         std::vector<std::string> args = {"windowfocus", "--sync", window, "key", "--delay", "50"};
         args.insert(args.end(), keys.begin(), keys.end());
         Xdotool(args);
     }
     // For failure messages: what the program said and the windows it shows.
-    std::string Output() {
+    std::string Output()
+    {
         return tree.Read("setup.out") + "windows shown:\n" +
                Xdotool({"search", "--onlyvisible", "--name", ".", "getwindowname", "%@"});
     }
@@ -317,7 +361,8 @@ struct WholeRun : SetupProgram {
     fs::path registry = tree.Path("home/.config/tamsell-setup/registry.reg");
 };
 
-TEST_F(WholeRun, AcceptsTheAgreementInstallsIntoTheFoundHostAndExits) {
+TEST_F(WholeRun, AcceptsTheAgreementInstallsIntoTheFoundHostAndExits)
+{
     ASSERT_FALSE(fs::exists(registry.parent_path()));
     Start();
     // Cancel has the focus and Next stays off until the agreement is accepted.

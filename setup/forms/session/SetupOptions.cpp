@@ -9,7 +9,8 @@ namespace setup {
 
 namespace {
 
-std::optional<std::filesystem::path> DefaultRegistryFile(SetupOptions::Environment environment) {
+std::optional<std::filesystem::path> DefaultRegistryFile(SetupOptions::Environment environment)
+{
     std::filesystem::path config;
     if (auto xdg = environment("XDG_CONFIG_HOME"); xdg && !xdg->empty() && xdg->front() == '/')
         config = *xdg;
@@ -23,7 +24,8 @@ std::optional<std::filesystem::path> DefaultRegistryFile(SetupOptions::Environme
 }  // namespace
 
 std::optional<SetupOptions> SetupOptions::Parse(const std::vector<std::string>& args, Environment environment,
-                                                std::string& error) {
+                                                std::string& error)
+{
     SetupOptions options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -76,18 +78,23 @@ std::optional<SetupOptions> SetupOptions::Parse(const std::vector<std::string>& 
     return options;
 }
 
-std::optional<std::string> SetupOptions::ProcessEnvironment(std::string_view name) {
+std::optional<std::string> SetupOptions::ProcessEnvironment(std::string_view name)
+{
     const char* value = std::getenv(std::string(name).c_str());
-    if (!value) return std::nullopt;
+    if (!value)
+        return std::nullopt;
     return std::string(value);
 }
 
-std::string SetupOptions::RunningProgramFolder() {
+std::string SetupOptions::RunningProgramFolder()
+{
     std::error_code ec;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec || exe.empty()) return {};
+    if (ec || exe.empty())
+        return {};
     std::string folder = exe.parent_path().string();
-    if (!folder.ends_with('/')) folder += '/';
+    if (!folder.ends_with('/'))
+        folder += '/';
     return folder;
 }
 

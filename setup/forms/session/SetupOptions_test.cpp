@@ -9,13 +9,16 @@ namespace {
 
 std::map<std::string, std::string> gEnvironment;
 
-std::optional<std::string> FakeEnvironment(std::string_view name) {
+std::optional<std::string> FakeEnvironment(std::string_view name)
+{
     const auto it = gEnvironment.find(std::string(name));
-    if (it == gEnvironment.end()) return std::nullopt;
+    if (it == gEnvironment.end())
+        return std::nullopt;
     return it->second;
 }
 
-TEST(SetupOptions, RegistryFileComesFromOptionThenVariableThenUserConfigFolder) {
+TEST(SetupOptions, RegistryFileComesFromOptionThenVariableThenUserConfigFolder)
+{
     struct Case {
         std::vector<std::string> args;
         std::map<std::string, std::string> environment;
@@ -26,8 +29,7 @@ TEST(SetupOptions, RegistryFileComesFromOptionThenVariableThenUserConfigFolder) 
         {{"--registry=/tmp/a.reg"}, {}, "/tmp/a.reg"},
         {{}, {{"SETUP_REGISTRY", "/tmp/b.reg"}, {"HOME", "/home/u"}}, "/tmp/b.reg"},
         {{}, {{"XDG_CONFIG_HOME", "/cfg"}, {"HOME", "/home/u"}}, "/cfg/tamsell-setup/registry.reg"},
-        {{}, {{"XDG_CONFIG_HOME", "relative"}, {"HOME", "/home/u"}},
-         "/home/u/.config/tamsell-setup/registry.reg"},
+        {{}, {{"XDG_CONFIG_HOME", "relative"}, {"HOME", "/home/u"}}, "/home/u/.config/tamsell-setup/registry.reg"},
         {{}, {{"SETUP_REGISTRY", ""}, {"HOME", "/home/u"}}, "/home/u/.config/tamsell-setup/registry.reg"},
     };
     for (const Case& c : cases) {
@@ -39,7 +41,8 @@ TEST(SetupOptions, RegistryFileComesFromOptionThenVariableThenUserConfigFolder) 
     }
 }
 
-TEST(SetupOptions, DriveMapIsCheckedWhenGiven) {
+TEST(SetupOptions, DriveMapIsCheckedWhenGiven)
+{
     gEnvironment = {{"HOME", "/home/u"}};
     std::string error;
     auto options = SetupOptions::Parse({"--drives", "C=/srv/c;D=/mnt/d"}, FakeEnvironment, error);
@@ -57,7 +60,8 @@ TEST(SetupOptions, DriveMapIsCheckedWhenGiven) {
     }
 }
 
-TEST(SetupOptions, WithoutAnyPlaceForTheRegistryTheRunIsRefused) {
+TEST(SetupOptions, WithoutAnyPlaceForTheRegistryTheRunIsRefused)
+{
     gEnvironment = {};
     std::string error;
     EXPECT_FALSE(SetupOptions::Parse({}, FakeEnvironment, error));

@@ -10,23 +10,31 @@ namespace {
 
 // Whether a path text names its place by itself rather than relative to a
 // folder: a drive, a leading separator, or a Linux path.
-bool IsRootedPath(std::string_view path) {
-    if (path.empty()) return false;
-    if (path.front() == '\\' || path.front() == '/') return true;
+bool IsRootedPath(std::string_view path)
+{
+    if (path.empty())
+        return false;
+    if (path.front() == '\\' || path.front() == '/')
+        return true;
     return path.size() >= 2 && path[1] == ':';
 }
 
 }  // namespace
 
 SetupSession::SetupSession(SetupCore& core, const FileSystemInterface& files, InstallerUiInterface& ui)
-    : core_(core), files_(files), ui_(ui) {}
-
-void SetupSession::ShowStartMessage() {
-    const std::string text = core_.settings.ReadSetupValue("messages", "start");
-    if (!text.empty()) ui_.ShowMessage(text, MessageText(kMsgCopyright), MessageIcon::Information);
+    : core_(core), files_(files), ui_(ui)
+{
 }
 
-Presentation SetupSession::ApplyPresentation() {
+void SetupSession::ShowStartMessage()
+{
+    const std::string text = core_.settings.ReadSetupValue("messages", "start");
+    if (!text.empty())
+        ui_.ShowMessage(text, MessageText(kMsgCopyright), MessageIcon::Information);
+}
+
+Presentation SetupSession::ApplyPresentation()
+{
     const SetupSettings& s = core_.settings;
     Presentation p;
     if (const int width = s.ReadSetupInt("presentation", "width", 0); width > Presentation::kMinWidth)
@@ -52,7 +60,8 @@ Presentation SetupSession::ApplyPresentation() {
     return p;
 }
 
-bool SetupSession::FormShow(const AgreementPrompt& prompt) {
+bool SetupSession::FormShow(const AgreementPrompt& prompt)
+{
     const std::string agreement = core_.settings.ReadSetupValue("messages", "agreement");
     if (!agreement.empty()) {
         const std::string file = FindPackageFile(agreement);
@@ -71,13 +80,16 @@ bool SetupSession::FormShow(const AgreementPrompt& prompt) {
             return false;
         }
     }
-    if (core_.settings.ReadSetupValue("options", "autoscan") == "1") core_.scanner.ScanDrives();
+    if (core_.settings.ReadSetupValue("options", "autoscan") == "1")
+        core_.scanner.ScanDrives();
     core_.detector.DetectHosts();
     return true;
 }
 
-std::string SetupSession::HostListHint(std::optional<std::string_view> itemText) const {
-    if (!itemText) return MessageText(kMsgHostListHint);
+std::string SetupSession::HostListHint(std::optional<std::string_view> itemText) const
+{
+    if (!itemText)
+        return MessageText(kMsgHostListHint);
     for (const HostEntry& entry : kHostTable) {
         if (entry.DisplayName == *itemText)
             return core_.setupRegistry.ReadRegistryText(entry.RootKey, entry.KeyPath, entry.ValueName);
@@ -85,22 +97,29 @@ std::string SetupSession::HostListHint(std::optional<std::string_view> itemText)
     return {};
 }
 
-bool SetupSession::CloseQuery() {
+bool SetupSession::CloseQuery()
+{
     if (!ui_.AskYesNo(MessageText(kMsgConfirmCancel), MessageText(kMsgCancelCaption), MessageIcon::Warning))
         return false;
     core_.setupRegistry.DeleteTempKey();
     return true;
 }
 
-void SetupSession::FormClose() {
+void SetupSession::FormClose()
+{
     const std::string text = core_.settings.ReadSetupValue("messages", "close");
-    if (!text.empty()) ui_.ShowMessage(text, MessageText(kMsgCopyright), MessageIcon::Information);
+    if (!text.empty())
+        ui_.ShowMessage(text, MessageText(kMsgCopyright), MessageIcon::Information);
 }
 
-std::string SetupSession::FindPackageFile(std::string_view name) const {
-    if (name.empty()) return {};
-    if (files_.FileExists(name)) return std::string(name);
-    if (IsRootedPath(name)) return {};
+std::string SetupSession::FindPackageFile(std::string_view name) const
+{
+    if (name.empty())
+        return {};
+    if (files_.FileExists(name))
+        return std::string(name);
+    if (IsRootedPath(name))
+        return {};
     std::string beside = core_.settings.ProgramFolder() + std::string(name);
     return files_.FileExists(beside) ? beside : std::string();
 }

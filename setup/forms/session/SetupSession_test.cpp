@@ -20,7 +20,8 @@ constexpr RegRoot kCU = RegRoot::CurrentUser;
 // The main window's steps over the recording sink, with one host that the
 // registry reveals (Canvas 6) and one parked in the temporary key (Canvas 9).
 struct Session : SetupFixture {
-    Session() {
+    Session()
+    {
         registry.SetString(kCU, "Software\\Deneba\\Canvas 6\\Tools", "Tools_Dir", "C:\\Canvas6\\Plugins");
         registry.SetString(kCU, std::string(kTempKey), "Cv9", "C:\\Canvas9\\Plugins\\");
         tree.MakeDir("c/Canvas6/Plugins");
@@ -29,7 +30,8 @@ struct Session : SetupFixture {
         tree.Write("prog/plugins/b.8bf", "B");
     }
     // Runs the window's start-up; records the agreement shown and answers it.
-    bool Start(bool accept) {
+    bool Start(bool accept)
+    {
         session.ShowStartMessage();
         presentation = session.ApplyPresentation();
         return session.FormShow([&](const std::string& text, bool accepted) {
@@ -37,7 +39,8 @@ struct Session : SetupFixture {
             return accept;
         });
     }
-    Calls Boxes() const {
+    Calls Boxes() const
+    {
         Calls out;
         for (const std::string& call : ui.calls)
             if (call.starts_with("Message|") || call.starts_with("Ask|") || call.starts_with("Agreement|"))
@@ -52,7 +55,8 @@ struct Session : SetupFixture {
 
 const std::string kCopyright = MessageText(kMsgCopyright);
 
-TEST(SetupSession, RunsFromStartMessageThroughAgreementDetectionInstallAndClose) {
+TEST(SetupSession, RunsFromStartMessageThroughAgreementDetectionInstallAndClose)
+{
     Session t;
     t.WriteSetupIni(
         "[messages]\nstart=Welcome\nagreement=license.txt\nclose=Bye\n"
@@ -60,8 +64,8 @@ TEST(SetupSession, RunsFromStartMessageThroughAgreementDetectionInstallAndClose)
     t.tree.Write("prog/license.txt", "Terms\r\nMore terms\r\n");
 
     ASSERT_TRUE(t.Start(true));
-    EXPECT_EQ(t.Boxes(), (Calls{"Message|" + kCopyright + "|Welcome|information",
-                                "Agreement|Terms\r\nMore terms\r\n|no"}));
+    EXPECT_EQ(t.Boxes(),
+              (Calls{"Message|" + kCopyright + "|Welcome|information", "Agreement|Terms\r\nMore terms\r\n|no"}));
     ASSERT_EQ(t.ui.hosts.size(), 2u);
     EXPECT_EQ(t.ui.hosts[0].name, "Canvas 6 by Deneba");
     EXPECT_EQ(t.ui.hosts[1].name, "Canvas 9 by Deneba/ACD Systems");
@@ -82,7 +86,8 @@ TEST(SetupSession, RunsFromStartMessageThroughAgreementDetectionInstallAndClose)
     EXPECT_FALSE(t.ui.terminated);
 }
 
-TEST(SetupSession, DecliningTheAgreementEndsWithoutDetectionAndKeepsTheTemporaryKey) {
+TEST(SetupSession, DecliningTheAgreementEndsWithoutDetectionAndKeepsTheTemporaryKey)
+{
     Session t;
     t.WriteSetupIni("[messages]\nagreement=license.txt\nagree=1\nclose=Bye\n[options]\nautoscan=1\n");
     t.tree.Write("prog/license.txt", "Terms");
@@ -95,7 +100,8 @@ TEST(SetupSession, DecliningTheAgreementEndsWithoutDetectionAndKeepsTheTemporary
     EXPECT_TRUE(t.HasTemp("Cv9"));
 }
 
-TEST(SetupSession, AnUnreadableAgreementIsReportedAndEndsAsIfDeclined) {
+TEST(SetupSession, AnUnreadableAgreementIsReportedAndEndsAsIfDeclined)
+{
     Session t;
     t.WriteSetupIni("[messages]\nagreement=missing.txt\n");
     bool prompted = false;
@@ -107,7 +113,8 @@ TEST(SetupSession, AnUnreadableAgreementIsReportedAndEndsAsIfDeclined) {
     EXPECT_TRUE(t.HasTemp("Cv9"));
 }
 
-TEST(SetupSession, WithoutAgreementTheAutomaticScanRunsOnlyForAutoscanOne) {
+TEST(SetupSession, WithoutAgreementTheAutomaticScanRunsOnlyForAutoscanOne)
+{
     for (const auto& [autoscan, scans] : {std::pair{"1", true}, {"yes", false}, {"", false}}) {
         Session t;
         t.WriteSetupIni(std::string("[options]\nautoscan=") + autoscan + "\n");
@@ -118,7 +125,8 @@ TEST(SetupSession, WithoutAgreementTheAutomaticScanRunsOnlyForAutoscanOne) {
     }
 }
 
-TEST(SetupSession, CloseAnsweredNoKeepsTheWindowAndTheTemporaryKey) {
+TEST(SetupSession, CloseAnsweredNoKeepsTheWindowAndTheTemporaryKey)
+{
     Session t;
     t.WriteSetupIni("[messages]\nclose=Bye\n");
     t.ui.answers = {false};
@@ -127,7 +135,8 @@ TEST(SetupSession, CloseAnsweredNoKeepsTheWindowAndTheTemporaryKey) {
     EXPECT_EQ(t.Boxes().size(), 1u);
 }
 
-TEST(SetupSession, InstallThenExitTerminatesAndKeepsTheTemporaryKey) {
+TEST(SetupSession, InstallThenExitTerminatesAndKeepsTheTemporaryKey)
+{
     Session t;
     t.WriteSetupIni("[files]\np=plugins\\*.8bf\n");
     ASSERT_TRUE(t.Start(true));
@@ -138,7 +147,8 @@ TEST(SetupSession, InstallThenExitTerminatesAndKeepsTheTemporaryKey) {
     EXPECT_EQ(t.tree.Read("c/Canvas9/Plugins/plugins/b.8bf"), "B");
 }
 
-TEST(SetupSession, PresentationFollowsTheSettings) {
+TEST(SetupSession, PresentationFollowsTheSettings)
+{
     struct Case {
         const char* ini;
         int width, height;
@@ -166,7 +176,8 @@ TEST(SetupSession, PresentationFollowsTheSettings) {
     }
 }
 
-TEST(SetupSession, PresentationTextsCustomFolderAndSubFolder) {
+TEST(SetupSession, PresentationTextsCustomFolderAndSubFolder)
+{
     Session t;
     t.WriteSetupIni(
         "[presentation]\ncaption=My Setup\ntitle=Tones & Co\nversion=2.1\nscan.visible=1\n"
@@ -183,8 +194,7 @@ TEST(SetupSession, PresentationTextsCustomFolderAndSubFolder) {
 
     // Without setup.ini: empty texts, "#t" removed, the program-files folder.
     Session bare;
-    bare.registry.SetString(kLM, std::string(SetupSession::kProgramFilesKey), "ProgramFilesPath",
-                            "C:\\Program Files");
+    bare.registry.SetString(kLM, std::string(SetupSession::kProgramFilesKey), "ProgramFilesPath", "C:\\Program Files");
     p = bare.session.ApplyPresentation();
     EXPECT_EQ(p.caption, "");
     EXPECT_EQ(p.text, "Select applications to install  in...");
@@ -193,7 +203,8 @@ TEST(SetupSession, PresentationTextsCustomFolderAndSubFolder) {
     EXPECT_EQ(bare.core.installer.SubDir(), "");
 }
 
-TEST(SetupSession, PackageFilesAreFoundInTheCurrentFolderFirstThenBesideTheProgram) {
+TEST(SetupSession, PackageFilesAreFoundInTheCurrentFolderFirstThenBesideTheProgram)
+{
     Session t;
     t.tree.Write("cwd/both.bmp", "cwd");
     t.tree.Write("prog/both.bmp", "prog");
@@ -211,7 +222,8 @@ TEST(SetupSession, PackageFilesAreFoundInTheCurrentFolderFirstThenBesideTheProgr
     EXPECT_EQ(t.session.ApplyPresentation().bitmap, t.ProgramFolder() + "art\\only.bmp");
 }
 
-TEST(SetupSession, HostListHintShowsTheFolderAsFound) {
+TEST(SetupSession, HostListHintShowsTheFolderAsFound)
+{
     Session t;
     EXPECT_EQ(t.session.HostListHint(std::nullopt), "Check the applications for which you'd like to install");
     EXPECT_EQ(t.session.HostListHint("Canvas 6 by Deneba"), "C:\\Canvas6\\Plugins");
@@ -219,17 +231,17 @@ TEST(SetupSession, HostListHintShowsTheFolderAsFound) {
     EXPECT_EQ(t.session.HostListHint("Not a host"), "");
 }
 
-TEST(SetupSession, ThePackageSettingsInstallExactlyThePlugInModules) {
+TEST(SetupSession, ThePackageSettingsInstallExactlyThePlugInModules)
+{
     Session t;
     std::ifstream in(SETUP_PACKAGE_INI, std::ios::binary);
     ASSERT_TRUE(in);
     t.WriteSetupIni(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
-    for (const char* name : {"setup", "fxsuite.so", "tonefx01.so", "tonefx55.so", "edgefx3.so",
-                             "fxtest_passthrough.so", "notes.txt"})
+    for (const char* name :
+         {"setup", "fxsuite.so", "tonefx01.so", "tonefx55.so", "edgefx3.so", "fxtest_passthrough.so", "notes.txt"})
         t.tree.Write(std::string("prog/") + name, name);
     t.session.ApplyPresentation();
-    EXPECT_EQ(t.core.installer.BuildPayload(),
-              (Calls{"fxsuite.so", "tonefx01.so", "tonefx55.so", "edgefx3.so"}));
+    EXPECT_EQ(t.core.installer.BuildPayload(), (Calls{"fxsuite.so", "tonefx01.so", "tonefx55.so", "edgefx3.so"}));
     EXPECT_TRUE(IsConfinedRelativePath(t.core.installer.SubDir()));
     EXPECT_FALSE(t.core.installer.SubDir().empty());
 }

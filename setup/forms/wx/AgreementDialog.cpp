@@ -6,12 +6,13 @@
 namespace setup {
 
 AgreementDialog::AgreementDialog(wxWindow* parent)
-    : wxDialog(parent, wxID_ANY, "Agreement", wxDefaultPosition, wxDefaultSize, wxCAPTION) {
+    : wxDialog(parent, wxID_ANY, "Agreement", wxDefaultPosition, wxDefaultSize, wxCAPTION)
+{
     memo_ = new wxTextCtrl(this, wxID_ANY, "ERROR!", wxDefaultPosition, wxSize(377, 183),
                            wxTE_MULTILINE | wxTE_READONLY | wxVSCROLL);
     memo_->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
-    agreeYes_ = new wxRadioButton(this, wxID_ANY, "Accept and continue installation.", wxDefaultPosition,
-                                  wxDefaultSize, wxRB_GROUP);
+    agreeYes_ = new wxRadioButton(this, wxID_ANY, "Accept and continue installation.", wxDefaultPosition, wxDefaultSize,
+                                  wxRB_GROUP);
     agreeNo_ = new wxRadioButton(this, wxID_ANY, "Decline.");
     next_ = new wxButton(this, wxID_OK, "&Next");
     cancel_ = new wxButton(this, wxID_CANCEL, "&Cancel");
@@ -41,7 +42,8 @@ AgreementDialog::AgreementDialog(wxWindow* parent)
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { EndModal(wxID_CANCEL); });
 }
 
-void AgreementDialog::Prepare(const wxString& text, bool accepted) {
+void AgreementDialog::Prepare(const wxString& text, bool accepted)
+{
     memo_->ChangeValue(text);
     memo_->ShowPosition(0);
     agreeYes_->SetValue(accepted);
@@ -50,17 +52,20 @@ void AgreementDialog::Prepare(const wxString& text, bool accepted) {
     cancel_->SetFocus();
 }
 
-bool AgreementDialog::Ask(const wxString& text, bool accepted) {
+bool AgreementDialog::Ask(const wxString& text, bool accepted)
+{
     Prepare(text, accepted);
     return ShowModal() == wxID_OK;
 }
 
-void AgreementDialog::AgreeYesClick(wxCommandEvent&) {
+void AgreementDialog::AgreeYesClick(wxCommandEvent&)
+{
     agreeNo_->SetValue(false);
     next_->Enable();
 }
 
-void AgreementDialog::AgreeNoClick(wxCommandEvent&) {
+void AgreementDialog::AgreeNoClick(wxCommandEvent&)
+{
     agreeYes_->SetValue(false);
     next_->Disable();
 }

@@ -19,29 +19,28 @@ namespace setup {
 
 namespace {
 
-wxString Utf8(std::string_view text) {
-    return wxString::FromUTF8(text.data(), text.size());
-}
+wxString Utf8(std::string_view text) { return wxString::FromUTF8(text.data(), text.size()); }
 
-long IconStyle(MessageIcon icon) {
+long IconStyle(MessageIcon icon)
+{
     switch (icon) {
-        case MessageIcon::Information: return wxICON_INFORMATION;
-        case MessageIcon::Warning: return wxICON_WARNING;
-        case MessageIcon::Error: return wxICON_ERROR;
+    case MessageIcon::Information: return wxICON_INFORMATION;
+    case MessageIcon::Warning: return wxICON_WARNING;
+    case MessageIcon::Error: return wxICON_ERROR;
     }
     return 0;
 }
 
-int DefaultMessageBox(const wxString& text, const wxString& caption, long style, wxWindow* parent) {
+int DefaultMessageBox(const wxString& text, const wxString& caption, long style, wxWindow* parent)
+{
     return wxMessageBox(text, caption, style, parent);
 }
 
-DriveMap DrivesOf(const SetupOptions& options) {
-    return DriveMap::Parse(options.driveMap).value_or(DriveMap{});
-}
+DriveMap DrivesOf(const SetupOptions& options) { return DriveMap::Parse(options.driveMap).value_or(DriveMap{}); }
 
 // The program's icon: a sun setting over a plug-in's socket.
-wxIcon MakeProgramIcon() {
+wxIcon MakeProgramIcon()
+{
     wxBitmap bitmap(32, 32, 24);
     {
         wxMemoryDC dc(bitmap);
@@ -75,7 +74,8 @@ MainFrame::MainFrame(const SetupOptions& options, MessageBoxHandler messageBox)
       files_(DrivesOf(options), options.currentFolder),
       core_(registry_, files_, keyboard_, *this, options.programFolder),
       session_(core_, files_, *this),
-      messageBox_(messageBox ? std::move(messageBox) : MessageBoxHandler(DefaultMessageBox)) {
+      messageBox_(messageBox ? std::move(messageBox) : MessageBoxHandler(DefaultMessageBox))
+{
     BuildControls();
     progress_ = new ProgressDialog(this);
     scan_ = new ScanDialog(this);
@@ -86,7 +86,8 @@ MainFrame::MainFrame(const SetupOptions& options, MessageBoxHandler messageBox)
 
 MainFrame::~MainFrame() = default;
 
-void MainFrame::BuildControls() {
+void MainFrame::BuildControls()
+{
     SetIcon(MakeProgramIcon());
     CreateStatusBar(1);
     panel_ = new wxPanel(this);
@@ -105,8 +106,8 @@ void MainFrame::BuildControls() {
     doCustom_ = new wxCheckBox(panel_, wxID_ANY, "Also install in...");
     custom_ = new wxTextCtrl(panel_, wxID_ANY);
     browse_ = MakeSpeedButton(panel_, wxART_FOLDER_OPEN, true, "");
-    copyright_ = new wxButton(panel_, wxID_ANY, Utf8(MessageText(kMsgCopyright)), wxDefaultPosition,
-                              wxDefaultSize, wxBORDER_NONE | wxBU_LEFT);
+    copyright_ = new wxButton(panel_, wxID_ANY, Utf8(MessageText(kMsgCopyright)), wxDefaultPosition, wxDefaultSize,
+                              wxBORDER_NONE | wxBU_LEFT);
     copyright_->SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
     install_ = new wxButton(panel_, wxID_ANY, "&Install");
     install_->SetDefault();
@@ -162,15 +163,18 @@ void MainFrame::BuildControls() {
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::FormCloseQuery, this);
 }
 
-wxButton* MainFrame::MakeSpeedButton(wxWindow* parent, const wxArtID& art, bool flat, const wxString& caption) {
+wxButton* MainFrame::MakeSpeedButton(wxWindow* parent, const wxArtID& art, bool flat, const wxString& caption)
+{
     long style = caption.empty() ? wxBU_EXACTFIT : 0;
-    if (flat) style |= wxBORDER_NONE;
+    if (flat)
+        style |= wxBORDER_NONE;
     auto* button = new wxButton(parent, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize, style);
     button->SetBitmap(wxArtProvider::GetBitmapBundle(art, wxART_BUTTON, wxSize(16, 16)));
     return button;
 }
 
-void MainFrame::ReplaceSpeedButton(wxButton*& button, const wxArtID& art, bool flat, const wxString& caption) {
+void MainFrame::ReplaceSpeedButton(wxButton*& button, const wxArtID& art, bool flat, const wxString& caption)
+{
     wxButton* replacement = MakeSpeedButton(button->GetParent(), art, flat, caption);
     button->GetContainingSizer()->Replace(button, replacement);
     // Handlers and hints go with the button.
@@ -186,14 +190,16 @@ void MainFrame::ReplaceSpeedButton(wxButton*& button, const wxArtID& art, bool f
     }
 }
 
-void MainFrame::SetHint(wxWindow* window, const wxString& hint) {
+void MainFrame::SetHint(wxWindow* window, const wxString& hint)
+{
     window->Bind(wxEVT_ENTER_WINDOW, [this, hint](wxMouseEvent& event) {
         SetStatusText(hint);
         event.Skip();
     });
 }
 
-void MainFrame::ApplyPresentation() {
+void MainFrame::ApplyPresentation()
+{
     presentation_ = session_.ApplyPresentation();
     const Presentation& p = presentation_;
     SetTitle(Utf8(p.caption));
@@ -224,7 +230,8 @@ void MainFrame::ApplyPresentation() {
     CentreOnScreen();
 }
 
-void MainFrame::StartUp() {
+void MainFrame::StartUp()
+{
     RunBusy([this] {
         session_.FormShow([this](const std::string& text, bool accepted) {
             wxString shown = Utf8(text);
@@ -234,167 +241,158 @@ void MainFrame::StartUp() {
     });
 }
 
-void MainFrame::RunBusy(const std::function<void()>& step) {
-    if (busy_) return;
+void MainFrame::RunBusy(const std::function<void()>& step)
+{
+    if (busy_)
+        return;
     busy_ = true;
     FlagGuard guard{busy_};
     panel_->Disable();
     step();
-    if (!terminated_) panel_->Enable();
+    if (!terminated_)
+        panel_->Enable();
 }
 
-wxWindow* MainFrame::BoxParent() {
-    if (progress_ && progress_->IsShown()) return progress_;
-    if (scan_ && scan_->IsShown()) return scan_;
+wxWindow* MainFrame::BoxParent()
+{
+    if (progress_ && progress_->IsShown())
+        return progress_;
+    if (scan_ && scan_->IsShown())
+        return scan_;
     return IsShown() ? this : nullptr;
 }
 
-void MainFrame::ShowHostListHint(const wxPoint& point) {
+void MainFrame::ShowHostListHint(const wxPoint& point)
+{
     const int item = detected_->HitTest(point);
     std::optional<std::string> name;
-    if (item != wxNOT_FOUND) name = detected_->GetString(static_cast<unsigned>(item)).utf8_string();
+    if (item != wxNOT_FOUND)
+        name = detected_->GetString(static_cast<unsigned>(item)).utf8_string();
     SetStatusText(Utf8(session_.HostListHint(name)));
 }
 
-void MainFrame::UseBrowsedFolder(const wxString& folder) {
-    if (folder.empty()) return;
+void MainFrame::UseBrowsedFolder(const wxString& folder)
+{
+    if (folder.empty())
+        return;
     custom_->ChangeValue(folder);
     doCustom_->SetValue(true);
 }
 
-void MainFrame::RescanClick(wxCommandEvent&) {
+void MainFrame::RescanClick(wxCommandEvent&)
+{
     RunBusy([this] { core_.Rescan(); });
 }
 
-void MainFrame::BrowseClick(wxCommandEvent&) {
+void MainFrame::BrowseClick(wxCommandEvent&)
+{
     wxDirDialog dialog(this, Utf8(MessageText(kMsgSelectCustomFolder)));
-    if (dialog.ShowModal() == wxID_OK) UseBrowsedFolder(dialog.GetPath());
+    if (dialog.ShowModal() == wxID_OK)
+        UseBrowsedFolder(dialog.GetPath());
 }
 
-void MainFrame::CopyrightClick(wxCommandEvent&) {
-    wxLaunchDefaultBrowser(kMakerAddress);
-}
+void MainFrame::CopyrightClick(wxCommandEvent&) { wxLaunchDefaultBrowser(kMakerAddress); }
 
-void MainFrame::InstallClick(wxCommandEvent&) {
+void MainFrame::InstallClick(wxCommandEvent&)
+{
     RunBusy([this] { core_.installer.InstallClick(); });
 }
 
-void MainFrame::CancelClick(wxCommandEvent&) {
-    Close();
-}
+void MainFrame::CancelClick(wxCommandEvent&) { Close(); }
 
-void MainFrame::FormCloseQuery(wxCloseEvent& event) {
+void MainFrame::FormCloseQuery(wxCloseEvent& event)
+{
     if (event.CanVeto() && (busy_ || !session_.CloseQuery())) {
         event.Veto();
         return;
     }
-    if (event.CanVeto()) session_.FormClose();
+    if (event.CanVeto())
+        session_.FormClose();
     Destroy();
 }
 
-void MainFrame::ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon) {
+void MainFrame::ShowMessage(std::string_view text, std::string_view caption, MessageIcon icon)
+{
     messageBox_(Utf8(text), Utf8(caption), wxOK | IconStyle(icon), BoxParent());
 }
 
-bool MainFrame::AskYesNo(std::string_view text, std::string_view caption, MessageIcon icon) {
+bool MainFrame::AskYesNo(std::string_view text, std::string_view caption, MessageIcon icon)
+{
     return messageBox_(Utf8(text), Utf8(caption), wxYES_NO | IconStyle(icon), BoxParent()) == wxYES;
 }
 
-void MainFrame::ClearHosts() {
-    detected_->Clear();
-}
+void MainFrame::ClearHosts() { detected_->Clear(); }
 
-void MainFrame::AddHost(std::string_view name, bool ticked) {
+void MainFrame::AddHost(std::string_view name, bool ticked)
+{
     const int item = detected_->Append(Utf8(name));
     detected_->Check(static_cast<unsigned>(item), ticked);
 }
 
-int MainFrame::HostCount() const {
-    return static_cast<int>(detected_->GetCount());
-}
+int MainFrame::HostCount() const { return static_cast<int>(detected_->GetCount()); }
 
-int MainFrame::TickedHostCount() const {
+int MainFrame::TickedHostCount() const
+{
     wxArrayInt ticked;
     return static_cast<int>(detected_->GetCheckedItems(ticked));
 }
 
-bool MainFrame::IsHostTicked(std::string_view name) const {
+bool MainFrame::IsHostTicked(std::string_view name) const
+{
     const int item = detected_->FindString(Utf8(name), true);
     return item != wxNOT_FOUND && detected_->IsChecked(static_cast<unsigned>(item));
 }
 
-bool MainFrame::IsCustomTicked() const {
-    return doCustom_->GetValue();
-}
+bool MainFrame::IsCustomTicked() const { return doCustom_->GetValue(); }
 
-void MainFrame::SetCustomTicked(bool ticked) {
-    doCustom_->SetValue(ticked);
-}
+void MainFrame::SetCustomTicked(bool ticked) { doCustom_->SetValue(ticked); }
 
-std::string MainFrame::CustomFolder() const {
-    return custom_->GetValue().utf8_string();
-}
+std::string MainFrame::CustomFolder() const { return custom_->GetValue().utf8_string(); }
 
-void MainFrame::ShowProgress() {
+void MainFrame::ShowProgress()
+{
     progress_->Show();
     progress_->Raise();
     progress_->Repaint();
     WxKeyboard::YieldAtNextLook();
 }
 
-void MainFrame::HideProgress() {
-    progress_->Hide();
-}
+void MainFrame::HideProgress() { progress_->Hide(); }
 
-void MainFrame::SetAppMax(int max) {
-    progress_->SetAppMax(max);
-}
+void MainFrame::SetAppMax(int max) { progress_->SetAppMax(max); }
 
-void MainFrame::SetApp(std::string_view label, int position) {
-    progress_->SetApp(Utf8(label), position);
-}
+void MainFrame::SetApp(std::string_view label, int position) { progress_->SetApp(Utf8(label), position); }
 
-void MainFrame::SetFileMax(int max) {
-    progress_->SetFileMax(max);
-}
+void MainFrame::SetFileMax(int max) { progress_->SetFileMax(max); }
 
-void MainFrame::SetFile(std::string_view label, int position) {
-    progress_->SetFile(Utf8(label), position);
-}
+void MainFrame::SetFile(std::string_view label, int position) { progress_->SetFile(Utf8(label), position); }
 
-void MainFrame::RepaintProgress() {
-    progress_->Repaint();
-}
+void MainFrame::RepaintProgress() { progress_->Repaint(); }
 
-bool MainFrame::CancelRequested() {
+bool MainFrame::CancelRequested()
+{
     WxKeyboard::YieldToWindows();
     return progress_->Cancelled();
 }
 
-void MainFrame::ResetCancel() {
-    progress_->ResetCancel();
-}
+void MainFrame::ResetCancel() { progress_->ResetCancel(); }
 
-void MainFrame::ShowScan() {
+void MainFrame::ShowScan()
+{
     scan_->Show();
     scan_->Raise();
     scan_->Repaint();
     WxKeyboard::YieldAtNextLook();
 }
 
-void MainFrame::HideScan() {
-    scan_->Hide();
-}
+void MainFrame::HideScan() { scan_->Hide(); }
 
-void MainFrame::SetScanLabel(std::string_view text) {
-    scan_->SetFolder(Utf8(text));
-}
+void MainFrame::SetScanLabel(std::string_view text) { scan_->SetFolder(Utf8(text)); }
 
-void MainFrame::RepaintScan() {
-    scan_->Repaint();
-}
+void MainFrame::RepaintScan() { scan_->Repaint(); }
 
-void MainFrame::Terminate() {
+void MainFrame::Terminate()
+{
     // Ends the program without the close question, so the temporary key
     // stays for the next run.
     terminated_ = true;

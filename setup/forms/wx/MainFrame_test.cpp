@@ -33,7 +33,8 @@ constexpr const char* kCanvas9 = "Canvas 9 by Deneba/ACD Systems";
 // tests drive the windows by sending them events.
 class WxEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override {
+    void SetUp() override
+    {
         // No accessibility bus: its client leaks at exit and tests need none.
         ::setenv("NO_AT_BRIDGE", "1", 1);
         wxApp::SetInstance(new wxApp);
@@ -45,7 +46,8 @@ public:
         wxTheApp->SetAppDisplayName(MainFrame::kApplicationTitle);
         wxInitAllImageHandlers();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         wxTheApp->OnExit();
         wxEntryCleanup();
     }
@@ -54,20 +56,23 @@ public:
 [[maybe_unused]] ::testing::Environment* const gWx = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
 
 // Lets the windows map, lay out and paint.
-void Settle(int rounds = 10) {
+void Settle(int rounds = 10)
+{
     for (int i = 0; i < rounds; ++i) {
         wxMilliSleep(10);
         wxYield();
     }
 }
 
-void Click(wxButton* button) {
+void Click(wxButton* button)
+{
     wxCommandEvent event(wxEVT_BUTTON, button->GetId());
     event.SetEventObject(button);
     button->GetEventHandler()->ProcessEvent(event);
 }
 
-void Choose(wxRadioButton* radio) {
+void Choose(wxRadioButton* radio)
+{
     radio->SetValue(true);
     wxCommandEvent event(wxEVT_RADIOBUTTON, radio->GetId());
     event.SetEventObject(radio);
@@ -78,12 +83,14 @@ void Choose(wxRadioButton* radio) {
 // Saves what a window shows on the screen as a PNG for review. The screen
 // is read by ImageMagick's import: a screen device context of the toolkit
 // returns stale contents under Xvfb.
-bool HaveScreenReader() {
+bool HaveScreenReader()
+{
     const char* const argv[] = {"import", "-version", nullptr};
     return wxExecute(argv, wxEXEC_SYNC | wxEXEC_NODISABLE) == 0;
 }
 
-void Screenshot(wxWindow* window, const std::string& name) {
+void Screenshot(wxWindow* window, const std::string& name)
+{
     window->Raise();
     Settle();
     const wxRect rect = window->GetScreenRect();
@@ -100,7 +107,8 @@ void Screenshot(wxWindow* window, const std::string& name) {
 }
 
 // A picture of our own for the form: a dusk gradient with a sun.
-void WriteArtwork(const fs::path& file) {
+void WriteArtwork(const fs::path& file)
+{
     wxImage image(124, 264);
     for (int y = 0; y < image.GetHeight(); ++y) {
         for (int x = 0; x < image.GetWidth(); ++x) {
@@ -123,7 +131,8 @@ void WriteArtwork(const fs::path& file) {
 // setup.ini and plug-in files, drive C: over a temporary folder, and a
 // registry file in which two hosts are found.
 struct Run : ::testing::Test {
-    Run() {
+    Run()
+    {
         tree.MakeDir("c/Canvas6/Plugins");
         tree.MakeDir("c/Canvas9/Plugins");
         tree.MakeDir("cwd");
@@ -140,8 +149,10 @@ struct Run : ::testing::Test {
         options.programFolder = tree.Folder() + "prog/";
         options.currentFolder = tree.Path("cwd");
     }
-    ~Run() override {
-        if (frame) delete frame.get();
+    ~Run() override
+    {
+        if (frame)
+            delete frame.get();
         Settle(2);
     }
 
@@ -149,7 +160,8 @@ struct Run : ::testing::Test {
 
     // Builds the main window with message boxes answered from `answers`
     // (No once they run out) and recorded in `boxes`.
-    void Open() {
+    void Open()
+    {
         frame = new MainFrame(options, [this](const wxString& text, const wxString& caption, long style, wxWindow*) {
             const bool question = (style & wxYES_NO) != 0;
             bool yes = false;
@@ -158,24 +170,28 @@ struct Run : ::testing::Test {
                 answers.pop_front();
             }
             boxes.push_back((caption + "|" + text).utf8_string() + (question ? (yes ? "|yes" : "|no") : ""));
-            if (onBox) onBox();
+            if (onBox)
+                onBox();
             return question ? (yes ? wxYES : wxNO) : wxOK;
         });
         frame->Show();
         Settle();
     }
     // The start-up with the agreement answered by a click inside its loop.
-    void StartUp(bool accept, const std::string& screenshot = "") {
+    void StartUp(bool accept, const std::string& screenshot = "")
+    {
         AgreementDialog* agreement = frame->Agreement();
         agreement->CallAfter([=, this] {
             // Runs at the first look for input: inside the agreement's own
             // loop when it is shown, else after the start-up.
             agreementShown = agreement->IsModal();
-            if (!agreementShown) return;
+            if (!agreementShown)
+                return;
             Settle();
             agreementText = agreement->Memo()->GetValue().utf8_string();
             nextEnabledAtFirst = agreement->NextButton()->IsEnabled();
-            if (!screenshot.empty()) Screenshot(agreement, screenshot);
+            if (!screenshot.empty())
+                Screenshot(agreement, screenshot);
             if (accept) {
                 Choose(agreement->AgreeYes());
                 Click(agreement->NextButton());
@@ -187,11 +203,13 @@ struct Run : ::testing::Test {
         Settle(3);
     }
     std::string Read(const char* relative) const { return tree.Read(relative); }
-    std::string TempValue(std::string_view name) const {
+    std::string TempValue(std::string_view name) const
+    {
         FileRegistry registry(tree.Path("registry.reg"));
         return SetupRegistry(registry).ReadRegistryText(kCU, kTempKey, name);
     }
-    Calls Hosts() const {
+    Calls Hosts() const
+    {
         Calls out;
         for (unsigned i = 0; i < frame->Detected()->GetCount(); ++i)
             out.push_back(frame->Detected()->GetString(i).utf8_string() +
@@ -210,7 +228,8 @@ struct Run : ::testing::Test {
     std::string agreementText;
 };
 
-TEST_F(Run, AcceptsTheAgreementTicksAHostInstallsAndCloses) {
+TEST_F(Run, AcceptsTheAgreementTicksAHostInstallsAndCloses)
+{
     WriteSetupIni(
         "[messages]\nstart=Welcome to the tone effects.\nagreement=license.txt\nclose=Enjoy!\n"
         "[presentation]\ncaption=Tone Effects Setup\ntitle=Tone Effects\nversion=1.0\n"
@@ -260,7 +279,8 @@ TEST_F(Run, AcceptsTheAgreementTicksAHostInstallsAndCloses) {
     EXPECT_EQ(TempValue("Cv9"), "");
 }
 
-TEST_F(Run, ExitAfterInstallingEndsWithoutQuestionAndKeepsTheParkedFolders) {
+TEST_F(Run, ExitAfterInstallingEndsWithoutQuestionAndKeepsTheParkedFolders)
+{
     WriteSetupIni("[messages]\nclose=Enjoy!\n[files]\nsuite=fxsuite.so\n");
     Open();
     StartUp(true);
@@ -275,7 +295,8 @@ TEST_F(Run, ExitAfterInstallingEndsWithoutQuestionAndKeepsTheParkedFolders) {
     EXPECT_EQ(TempValue("Cv9"), "C:\\Canvas9\\Plugins\\");
 }
 
-TEST_F(Run, DecliningTheAgreementEndsTheProgramWithoutDetection) {
+TEST_F(Run, DecliningTheAgreementEndsTheProgramWithoutDetection)
+{
     WriteSetupIni("[messages]\nagreement=license.txt\nagree=1\nclose=Enjoy!\n");
     tree.Write("prog/license.txt", "Terms");
     Open();
@@ -287,7 +308,8 @@ TEST_F(Run, DecliningTheAgreementEndsTheProgramWithoutDetection) {
     EXPECT_EQ(TempValue("Cv9"), "C:\\Canvas9\\Plugins\\");
 }
 
-TEST_F(Run, AnUnreadableAgreementIsReportedAndEndsTheProgram) {
+TEST_F(Run, AnUnreadableAgreementIsReportedAndEndsTheProgram)
+{
     WriteSetupIni("[messages]\nagreement=license.txt\n");
     Open();
     StartUp(true);
@@ -296,7 +318,8 @@ TEST_F(Run, AnUnreadableAgreementIsReportedAndEndsTheProgram) {
     EXPECT_EQ(boxes, (Calls{"Error!|The agreement license.txt could not be read."}));
 }
 
-TEST_F(Run, CancelDuringTheInstallationStopsItWithoutTheCompletionQuestion) {
+TEST_F(Run, CancelDuringTheInstallationStopsItWithoutTheCompletionQuestion)
+{
     WriteSetupIni("[files]\nmodules=plugins\\*.so\n");
     Open();
     StartUp(true);
@@ -317,7 +340,8 @@ TEST_F(Run, CancelDuringTheInstallationStopsItWithoutTheCompletionQuestion) {
     EXPECT_EQ(Read("c/Canvas6/Plugins/plugins/tonefx02.so"), "module 2");
 }
 
-TEST_F(Run, EscapeStopsTheDriveScanAndDetectionStillRuns) {
+TEST_F(Run, EscapeStopsTheDriveScanAndDetectionStillRuns)
+{
     WriteSetupIni("[presentation]\nscan.visible=1\n");
     tree.Write("c/Old/Deluxe/pd.ini", "[PhotoDeluxe 1.0]\nPLUGINDIRECTORY=C:\\Old\\Deluxe\\Plugins\n");
     Open();
@@ -340,7 +364,8 @@ TEST_F(Run, EscapeStopsTheDriveScanAndDetectionStillRuns) {
     EXPECT_EQ(Hosts().size(), 3u);
 }
 
-TEST_F(Run, PresentationPictureAndHints) {
+TEST_F(Run, PresentationPictureAndHints)
+{
     WriteArtwork(tree.Path("prog/art.bmp"));
     WriteSetupIni("[presentation]\nbitmap=art.bmp\nwidth=640\nheight=420\ntitle=Tone Effects\n");
     Open();
@@ -371,7 +396,8 @@ TEST_F(Run, PresentationPictureAndHints) {
     EXPECT_EQ(frame->Custom()->GetValue(), "/opt/plugins");
 }
 
-TEST_F(Run, APictureThatCannotBeLoadedLeavesTheFormWithoutOne) {
+TEST_F(Run, APictureThatCannotBeLoadedLeavesTheFormWithoutOne)
+{
     tree.Write("prog/art.jpg", "\xFF\xD8\xFF\xE0 not really a picture");
     tree.Write("prog/art.bmp", "BM broken");
     for (const char* name : {"art.jpg", "art.bmp", "missing.bmp"}) {
@@ -382,7 +408,8 @@ TEST_F(Run, APictureThatCannotBeLoadedLeavesTheFormWithoutOne) {
     }
 }
 
-TEST(AgreementDialog, OnlyAcceptingEnablesNext) {
+TEST(AgreementDialog, OnlyAcceptingEnablesNext)
+{
     auto* dialog = new AgreementDialog(nullptr);
     dialog->Prepare("Terms", false);
     EXPECT_EQ(dialog->Memo()->GetValue(), "Terms");
@@ -399,7 +426,8 @@ TEST(AgreementDialog, OnlyAcceptingEnablesNext) {
 }
 
 // Pictures of every form, for review.
-TEST_F(Run, ScreenshotsOfTheForms) {
+TEST_F(Run, ScreenshotsOfTheForms)
+{
     WriteArtwork(tree.Path("prog/art.bmp"));
     tree.Write("prog/license.txt",
                "Tone Effects licence\r\n\r\nYou may install these plug-ins on the computers you use. "
@@ -408,7 +436,8 @@ TEST_F(Run, ScreenshotsOfTheForms) {
         "[messages]\nagreement=license.txt\n"
         "[presentation]\ncaption=Tone Effects Setup\nbitmap=art.bmp\ntitle=Tone Effects\nversion=Version 1.0\n"
         "scan.visible=1\n[options]\nsubdir=Tamsell\ncustom=C:\\Plugins\n[files]\nmodules=plugins\\*.so\n");
-    if (!HaveScreenReader()) GTEST_SKIP() << "ImageMagick's import is needed for pictures of the forms";
+    if (!HaveScreenReader())
+        GTEST_SKIP() << "ImageMagick's import is needed for pictures of the forms";
     Open();
     StartUp(true, "agreement");
     frame->Detected()->Check(1, false);

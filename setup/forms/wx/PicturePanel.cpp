@@ -7,7 +7,8 @@
 namespace setup {
 
 PicturePanel::PicturePanel(wxWindow* parent, wxWindowID id, const wxSize& size)
-    : wxPanel(parent, id, wxDefaultPosition, size, wxBORDER_SIMPLE) {
+    : wxPanel(parent, id, wxDefaultPosition, size, wxBORDER_SIMPLE)
+{
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetMinSize(size);
     Bind(wxEVT_PAINT, &PicturePanel::OnPaint, this);
@@ -17,29 +18,35 @@ PicturePanel::PicturePanel(wxWindow* parent, wxWindowID id, const wxSize& size)
     });
 }
 
-void PicturePanel::SetPicture(const wxImage& image) {
+void PicturePanel::SetPicture(const wxImage& image)
+{
     picture_ = image;
     Refresh();
 }
 
-wxImage PicturePanel::LoadPicture(const wxString& file) {
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_ICO)) wxImage::AddHandler(new wxICOHandler);
+wxImage PicturePanel::LoadPicture(const wxString& file)
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_ICO))
+        wxImage::AddHandler(new wxICOHandler);
     // A file of another kind is not an error worth a box: the form simply
     // goes without its picture.
     wxLogNull quiet;
     wxImage image;
     for (wxBitmapType type : {wxBITMAP_TYPE_BMP, wxBITMAP_TYPE_ICO}) {
-        if (image.LoadFile(file, type) && image.IsOk()) return image;
+        if (image.LoadFile(file, type) && image.IsOk())
+            return image;
     }
     return wxImage();
 }
 
-void PicturePanel::OnPaint(wxPaintEvent&) {
+void PicturePanel::OnPaint(wxPaintEvent&)
+{
     wxAutoBufferedPaintDC dc(this);
     dc.SetBackground(wxBrush(GetBackgroundColour()));
     dc.Clear();
     const wxSize size = GetClientSize();
-    if (!picture_.IsOk() || size.x <= 0 || size.y <= 0) return;
+    if (!picture_.IsOk() || size.x <= 0 || size.y <= 0)
+        return;
     dc.DrawBitmap(wxBitmap(picture_.Scale(size.x, size.y, wxIMAGE_QUALITY_HIGH)), 0, 0);
 }
 

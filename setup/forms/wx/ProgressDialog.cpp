@@ -10,15 +10,14 @@ namespace {
 
 // A bar's position within its range; a range of 0 (one destination) shows
 // an empty bar rather than dividing by zero.
-void SetBar(wxGauge* bar, int position) {
-    bar->SetValue(std::clamp(position, 0, bar->GetRange()));
-}
+void SetBar(wxGauge* bar, int position) { bar->SetValue(std::clamp(position, 0, bar->GetRange())); }
 
 }  // namespace
 
 ProgressDialog::ProgressDialog(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, "Installing, please wait...", wxDefaultPosition, wxDefaultSize,
-               wxCAPTION | wxSTAY_ON_TOP) {
+               wxCAPTION | wxSTAY_ON_TOP)
+{
     const long centred = wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_MIDDLE;
     app_ = new wxStaticText(this, wxID_ANY, "App.Info (count/total)", wxDefaultPosition, wxSize(400, -1), centred);
     appBar_ = new wxGauge(this, wxID_ANY, 100, wxDefaultPosition, wxSize(400, 16));
@@ -51,25 +50,24 @@ ProgressDialog::ProgressDialog(wxWindow* parent)
     cancel_->SetFocus();
 }
 
-void ProgressDialog::SetApp(const wxString& label, int position) {
+void ProgressDialog::SetApp(const wxString& label, int position)
+{
     app_->SetLabelText(label);
     SetBar(appBar_, position);
 }
 
-void ProgressDialog::SetAppMax(int max) {
-    appBar_->SetRange(std::max(max, 0));
-}
+void ProgressDialog::SetAppMax(int max) { appBar_->SetRange(std::max(max, 0)); }
 
-void ProgressDialog::SetFile(const wxString& label, int position) {
+void ProgressDialog::SetFile(const wxString& label, int position)
+{
     file_->SetLabelText(label);
     SetBar(fileBar_, position);
 }
 
-void ProgressDialog::SetFileMax(int max) {
-    fileBar_->SetRange(std::max(max, 0));
-}
+void ProgressDialog::SetFileMax(int max) { fileBar_->SetRange(std::max(max, 0)); }
 
-void ProgressDialog::Repaint() {
+void ProgressDialog::Repaint()
+{
     Refresh();
     Update();
 }

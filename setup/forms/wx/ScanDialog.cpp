@@ -7,7 +7,8 @@ namespace setup {
 
 ScanDialog::ScanDialog(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, "Autodetecting, press ESC to stop...", wxDefaultPosition, wxDefaultSize,
-               wxCAPTION | wxSTAY_ON_TOP | wxFRAME_TOOL_WINDOW) {
+               wxCAPTION | wxSTAY_ON_TOP | wxFRAME_TOOL_WINDOW)
+{
     drive_ = new wxStaticText(this, wxID_ANY, "Drive: C", wxDefaultPosition, wxSize(385, -1),
                               wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_MIDDLE);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -19,16 +20,17 @@ ScanDialog::ScanDialog(wxWindow* parent)
     CentreOnScreen();
     // Closing is Escape's job, which the scan polls.
     Bind(wxEVT_CLOSE_WINDOW, [](wxCloseEvent& event) {
-        if (event.CanVeto()) event.Veto();
-        else event.Skip();
+        if (event.CanVeto())
+            event.Veto();
+        else
+            event.Skip();
     });
 }
 
-void ScanDialog::SetFolder(const wxString& folder) {
-    drive_->SetLabelText(folder);
-}
+void ScanDialog::SetFolder(const wxString& folder) { drive_->SetLabelText(folder); }
 
-void ScanDialog::Repaint() {
+void ScanDialog::Repaint()
+{
     Refresh();
     Update();
 }

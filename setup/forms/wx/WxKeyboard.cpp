@@ -14,26 +14,23 @@ Clock::time_point gLastYield{};
 
 }  // namespace
 
-WxKeyboard::WxKeyboard() {
-    wxEvtHandler::AddFilter(this);
-}
+WxKeyboard::WxKeyboard() { wxEvtHandler::AddFilter(this); }
 
-WxKeyboard::~WxKeyboard() {
-    wxEvtHandler::RemoveFilter(this);
-}
+WxKeyboard::~WxKeyboard() { wxEvtHandler::RemoveFilter(this); }
 
-void WxKeyboard::YieldToWindows() {
+void WxKeyboard::YieldToWindows()
+{
     const Clock::time_point now = Clock::now();
-    if (now - gLastYield < kYieldInterval) return;
+    if (now - gLastYield < kYieldInterval)
+        return;
     gLastYield = now;
     wxYieldIfNeeded();
 }
 
-void WxKeyboard::YieldAtNextLook() {
-    gLastYield = Clock::time_point{};
-}
+void WxKeyboard::YieldAtNextLook() { gLastYield = Clock::time_point{}; }
 
-bool WxKeyboard::EscapePressed() {
+bool WxKeyboard::EscapePressed()
+{
     polling_ = true;
     YieldToWindows();
     polling_ = false;
@@ -42,7 +39,8 @@ bool WxKeyboard::EscapePressed() {
     return pressed;
 }
 
-int WxKeyboard::FilterEvent(wxEvent& event) {
+int WxKeyboard::FilterEvent(wxEvent& event)
+{
     // Only presses that arrive while a loop polls: an Escape pressed in the
     // main window long before a scan must not stop it.
     if (polling_ && event.GetEventType() == wxEVT_CHAR_HOOK &&

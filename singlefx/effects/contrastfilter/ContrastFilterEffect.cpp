@@ -19,13 +19,13 @@ namespace {
 
 struct Variant {
     const char* deliverable;
-    const FilterColour* colour;   // unused by B/W Conversion
+    const FilterColour* colour;  // unused by B/W Conversion
     bool bwConversion;
 };
 
 constexpr Variant kVariants[] = {
-    {"tonefx44", &kRed, false},  {"tonefx33", &kYellow, false},  {"tonefx29", &kGreen, false},
-    {"tonefx52", &kCyan, false}, {"tonefx42", &kBlue, false},     {"tonefx38", &kMagenta, false},
+    {"tonefx44", &kRed, false},  {"tonefx33", &kYellow, false}, {"tonefx29", &kGreen, false},
+    {"tonefx52", &kCyan, false}, {"tonefx42", &kBlue, false},   {"tonefx38", &kMagenta, false},
     {"tonefx49", &kRed, true},
 };
 
@@ -64,13 +64,31 @@ void ProcessTile(PluginGlobals& globals, ParameterBlock& block)
 }
 
 constexpr ControlSpec kControls[] = {
-    {.kind = ControlKind::kSlider, .y = 215, .label = "Brightness", .slot = 3, .count = 200, .step = 1,
-     .style = 2, .unit = " %"},
-    {.kind = ControlKind::kSlider, .y = 245, .label = kBWConversion ? "Filter Strength" : "Contrast", .slot = 2,
-     .count = 200, .step = 1, .style = 2, .unit = " %"},
+    {.kind = ControlKind::kSlider,
+     .y = 215,
+     .label = "Brightness",
+     .slot = 3,
+     .count = 200,
+     .step = 1,
+     .style = 2,
+     .unit = " %"},
+    {.kind = ControlKind::kSlider,
+     .y = 245,
+     .label = kBWConversion ? "Filter Strength" : "Contrast",
+     .slot = 2,
+     .count = 200,
+     .step = 1,
+     .style = 2,
+     .unit = " %"},
     // Dialog text is single-byte, so the degree sign is its one byte.
-    {.kind = ControlKind::kSlider, .y = 275, .label = "Spectrum", .slot = 1, .count = kBWConversion ? 360 : 200,
-     .step = 1, .style = 2, .unit = kBWConversion ? "\xB0" : "c"},
+    {.kind = ControlKind::kSlider,
+     .y = 275,
+     .label = "Spectrum",
+     .slot = 1,
+     .count = kBWConversion ? 360 : 200,
+     .step = 1,
+     .style = 2,
+     .unit = kBWConversion ? "\xB0" : "c"},
 };
 
 constexpr SettingsLayout kSettings = SettingsLayoutOf(kInfo);

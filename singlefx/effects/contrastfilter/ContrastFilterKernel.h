@@ -58,9 +58,12 @@ constexpr int64_t BlendedBrightness(int64_t f, int64_t s2, int64_t y)
 class ContrastFilterKernel {
 public:
     constexpr ContrastFilterKernel(const FilterColour& colour, int32_t s1, int32_t s2, int32_t s3)
-        : own_(colour.own), neighbour_(s1 < 100 ? colour.below : colour.above),
+        : own_(colour.own),
+          neighbour_(s1 < 100 ? colour.below : colour.above),
           ownWeight_(s1 < 100 ? int64_t(s1) : 200 - int64_t(s1)),
-          neighbourWeight_(s1 < 100 ? 100 - int64_t(s1) : int64_t(s1) - 100), s2_(s2), s3_(s3)
+          neighbourWeight_(s1 < 100 ? 100 - int64_t(s1) : int64_t(s1) - 100),
+          s2_(s2),
+          s3_(s3)
     {
     }
 

@@ -47,7 +47,7 @@ struct GreyCase {
 TEST(BWConversionKernel, WorkedValues)
 {
     const GreyCase cases[] = {
-        {50, 100, 100, {255, 0, 0}, 255},   // red alone, weight 360
+        {50, 100, 100, {255, 0, 0}, 255},  // red alone, weight 360
         {50, 100, 100, {0, 255, 0}, 0},
         {0, 100, 100, {255, 0, 0}, 148},    // red weight 210
         {360, 100, 100, {0, 0, 255}, 148},  // blue weight 210
@@ -66,8 +66,8 @@ TEST(BWConversionKernel, WorkedValues)
 // undefined-behaviour sanitizer) and gives levels of 0..255.
 TEST(ContrastFilterKernel, ExtremeSlotsStayDefined)
 {
-    const int32_t extremes[] = {INT32_MIN, INT32_MIN + 1, -1000000, -1, 0, 99, 100, 101, 200, 1000000,
-                                INT32_MAX - 1, INT32_MAX};
+    const int32_t extremes[] = {INT32_MIN, INT32_MIN + 1, -1000000,      -1,       0, 99, 100, 101,
+                                200,       1000000,       INT32_MAX - 1, INT32_MAX};
     const Rgb pixels[] = {{0, 0, 0}, {255, 255, 255}, {200, 100, 50}, {3, 250, 128}};
     for (const FilterColour* colour : {&kRed, &kYellow, &kGreen, &kCyan, &kBlue, &kMagenta}) {
         for (int32_t s1 : extremes)

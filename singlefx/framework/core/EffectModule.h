@@ -15,20 +15,20 @@ using EffectOperation = void (*)(PluginGlobals& globals, ParameterBlock& block);
 using AutoscanOperation = int (*)(PluginGlobals& globals, ParameterBlock& block);
 
 // Modes every single-effect plug-in registers: grey, RGB, CMYK, HSL, HSB, Lab.
-inline constexpr uint32_t kSingleEffectModes =
-    FX_MODE_BIT(plugInModeGrayScale) | FX_MODE_BIT(plugInModeRGBColor) | FX_MODE_BIT(plugInModeCMYKColor) |
-    FX_MODE_BIT(plugInModeHSLColor) | FX_MODE_BIT(plugInModeHSBColor) | FX_MODE_BIT(plugInModeLabColor);
+inline constexpr uint32_t kSingleEffectModes = FX_MODE_BIT(plugInModeGrayScale) | FX_MODE_BIT(plugInModeRGBColor) |
+                                               FX_MODE_BIT(plugInModeCMYKColor) | FX_MODE_BIT(plugInModeHSLColor) |
+                                               FX_MODE_BIT(plugInModeHSBColor) | FX_MODE_BIT(plugInModeLabColor);
 
 inline constexpr const char* kDefaultEnableInfo = "in (PSHOP_ImageMode, RGBMode, CMYKMode, GrayScaleMode, LabMode)";
 
 struct EffectModule {
-    const char* effectName;     // settings files and the scripting event, at most 79 characters
-    const char* menuName;       // the effect name followed by "..."
-    const char* category;       // product line shown as the menu category
-    uint32_t eventCode;         // four characters, class and event of the terminology
+    const char* effectName;  // settings files and the scripting event, at most 79 characters
+    const char* menuName;    // the effect name followed by "..."
+    const char* category;    // product line shown as the menu category
+    uint32_t eventCode;      // four characters, class and event of the terminology
     const char* eventDescription;
     const char* enableInfo;
-    uint32_t supportedModes;    // FX_MODE_BIT per image mode
+    uint32_t supportedModes;  // FX_MODE_BIT per image mode
 
     // Effect area words the plug-in uses, reset-flag word included.
     int32_t effectWords;
@@ -46,8 +46,8 @@ struct EffectModule {
     EffectOperation SetComputedDefaults;
 
     EffectOperation ProcessTile;
-    EffectOperation BuildDialog;      // may be null where no dialog is built
-    AutoscanOperation RunAutoscan;    // sharpening build only; null when the effect has none
+    EffectOperation BuildDialog;    // may be null where no dialog is built
+    AutoscanOperation RunAutoscan;  // sharpening build only; null when the effect has none
 };
 
 // The effect of this module build; each effect defines it once.

@@ -30,8 +30,8 @@ public:
 };
 
 struct FrameworkServices {
-    DialogRunner* dialog;       // null: no dialog can be shown
-    MessageBoxSink* messages;   // null: messages are dropped
+    DialogRunner* dialog;      // null: no dialog can be shown
+    MessageBoxSink* messages;  // null: messages are dropped
 };
 
 // The services a module runs with; each module build links one definition.

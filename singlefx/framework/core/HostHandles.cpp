@@ -101,9 +101,16 @@ Ptr FallbackLock(Handle handle, Boolean)
 void FallbackUnlock(Handle) {}
 void FallbackRecoverSpace(int32_t) {}
 
-const HandleProcs kFallbackProcs = {1,           FX_HANDLE_PROCS_COUNT, &FallbackNew,    &FallbackDispose,
-                                    &FallbackSize, &FallbackSetSize,    &FallbackLock,   &FallbackUnlock,
-                                    &FallbackRecoverSpace, &FallbackDispose};
+const HandleProcs kFallbackProcs = {1,
+                                    FX_HANDLE_PROCS_COUNT,
+                                    &FallbackNew,
+                                    &FallbackDispose,
+                                    &FallbackSize,
+                                    &FallbackSetSize,
+                                    &FallbackLock,
+                                    &FallbackUnlock,
+                                    &FallbackRecoverSpace,
+                                    &FallbackDispose};
 
 }  // namespace
 
@@ -125,9 +132,8 @@ bool HandleProcsAvailable(const HandleProcs* procs, bool* newer)
     }
     // Lock and unlock are called on every selector, so a host that lists
     // them must really offer them.
-    return procs->handleProcsVersion == 1 && procs->numHandleProcs >= 7 && procs->newProc &&
-           procs->disposeProc && procs->getSizeProc && procs->setSizeProc && procs->lockProc &&
-           procs->unlockProc;
+    return procs->handleProcsVersion == 1 && procs->numHandleProcs >= 7 && procs->newProc && procs->disposeProc &&
+           procs->getSizeProc && procs->setSizeProc && procs->lockProc && procs->unlockProc;
 }
 
 Handle HostNewHandle(const HandleProcs* procs, int32_t size)

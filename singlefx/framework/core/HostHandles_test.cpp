@@ -63,7 +63,7 @@ TEST(SFX_SUITE(FallbackHandles), HoldZeroedMemoryBehindATaggedRecord)
     EXPECT_EQ(record->tag, kFallbackHandleTag);
     uint32_t tagBytes = 0;
     std::memcpy(&tagBytes, &record->tag, 4);
-    EXPECT_EQ(std::memcmp(&tagBytes, "OTOF", 4), 0);   // 'FOTO' little-endian in memory
+    EXPECT_EQ(std::memcmp(&tagBytes, "OTOF", 4), 0);  // 'FOTO' little-endian in memory
     auto* bytes = static_cast<uint8_t*>(HostLockHandle(&procs, h, true));
     ASSERT_EQ(bytes, record->data);
     for (int i = 0; i < 64; ++i)
@@ -86,7 +86,7 @@ TEST(SFX_SUITE(FallbackHandles), RefuseAHandleThatIsNotTheirs)
 TEST(SFX_SUITE(HostHandles), GoThroughTheHostProcsWhenOffered)
 {
     testing::FakeHost host(4, 4, 3);
-    host.Call([](int16_t, void*, intptr_t*, int16_t*) {}, 99);   // makes the host current
+    host.Call([](int16_t, void*, intptr_t*, int16_t*) {}, 99);  // makes the host current
     Handle h = HostNewHandle(&host.procs, 32);
     ASSERT_TRUE(host.IsHostHandle(h));
     EXPECT_EQ(HostHandleSize(&host.procs, h), 32);

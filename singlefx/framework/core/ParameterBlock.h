@@ -23,8 +23,8 @@ inline constexpr int kEffectAreaWords = kSharpeningBuild ? 2061 : 15;
 inline constexpr int kMaxScriptKeys = 10;
 inline constexpr int kHelpPageSlots = 51;
 
-inline constexpr int32_t kDialogWanted = 88;   // 'X': Start shows the dialog
-inline constexpr int32_t kNoDialog = 77;       // 'M'
+inline constexpr int32_t kDialogWanted = 88;  // 'X': Start shows the dialog
+inline constexpr int32_t kNoDialog = 77;      // 'M'
 
 inline constexpr int32_t kDefaultTileWidth = 200;
 inline constexpr int32_t kDefaultTileHeight = 200;
@@ -64,8 +64,8 @@ struct ParameterBlock {
     PluginGlobals* globals;
     int32_t dialogOpen;
     SkinImageButton* accelerationButton;
-    PlatformBitmap* accelerationOffBitmap;   // "ENTE_BUTTON"
-    PlatformBitmap* accelerationOnBitmap;    // "FAST_ENTE_BUTTON"
+    PlatformBitmap* accelerationOffBitmap;  // "ENTE_BUTTON"
+    PlatformBitmap* accelerationOnBitmap;   // "FAST_ENTE_BUTTON"
 };
 
 // Slot k, counted from 1 as the keys and settings files count them.

@@ -53,8 +53,7 @@ void RunAutoscanIfAny(const EffectModule& effect, PluginGlobals& globals, Parame
         effect.RunAutoscan(globals, block);
 }
 
-void Dispatch(const EffectModule& effect, const FrameworkServices& services, int16_t selector,
-              PluginGlobals& globals)
+void Dispatch(const EffectModule& effect, const FrameworkServices& services, int16_t selector, PluginGlobals& globals)
 {
     FilterRecord& record = *globals.record;
     Handle blockHandle = record.parameters;
@@ -79,23 +78,12 @@ void Dispatch(const EffectModule& effect, const FrameworkServices& services, int
     block->globals = &globals;
 
     switch (selector) {
-    case filterSelectorParameters:
-        DoParameters(globals, *block);
-        break;
-    case filterSelectorPrepare:
-        DoPrepare(effect, globals, *block);
-        break;
-    case filterSelectorStart:
-        DoStart(effect, services, globals, *block);
-        break;
-    case filterSelectorContinue:
-        DoContinue(effect, globals, *block);
-        break;
-    case filterSelectorFinish:
-        DoFinish(effect, globals, *block);
-        break;
-    default:
-        break;
+    case filterSelectorParameters: DoParameters(globals, *block); break;
+    case filterSelectorPrepare: DoPrepare(effect, globals, *block); break;
+    case filterSelectorStart: DoStart(effect, services, globals, *block); break;
+    case filterSelectorContinue: DoContinue(effect, globals, *block); break;
+    case filterSelectorFinish: DoFinish(effect, globals, *block); break;
+    default: break;
     }
 }
 

@@ -104,7 +104,10 @@ public:
 
 class RecordedMessages : public MessageBoxSink {
 public:
-    void ShowMessage(const char* text, const char* caption) override { shown.push_back(std::string(caption) + "|" + text); }
+    void ShowMessage(const char* text, const char* caption) override
+    {
+        shown.push_back(std::string(caption) + "|" + text);
+    }
     std::vector<std::string> shown;
 };
 
@@ -156,10 +159,8 @@ TEST_F(SFX_SUITE(SelectorSequence), ReplayGivesBackTheImageTileByTile)
         Rect filter;
     };
     const Case cases[] = {
-        {1, 1, 1, plugInModeGrayScale, {0, 0, 1, 1}},
-        {300, 300, 3, plugInModeRGBColor, {0, 0, 300, 300}},
-        {451, 301, 4, plugInModeCMYKColor, {0, 0, 301, 451}},
-        {777, 640, 3, plugInModeLabColor, {0, 0, 640, 777}},
+        {1, 1, 1, plugInModeGrayScale, {0, 0, 1, 1}},           {300, 300, 3, plugInModeRGBColor, {0, 0, 300, 300}},
+        {451, 301, 4, plugInModeCMYKColor, {0, 0, 301, 451}},   {777, 640, 3, plugInModeLabColor, {0, 0, 640, 777}},
         {500, 500, 3, plugInModeRGBColor, {37, 120, 480, 499}},
     };
     for (const Case& c : cases) {
@@ -185,9 +186,9 @@ TEST_F(SFX_SUITE(SelectorSequence), ReplayGivesBackTheImageTileByTile)
         EXPECT_EQ(gSeen.autoscans, kSharpeningBuild ? 1 : 0);
         EXPECT_EQ(dialog.runs, 0);
         // Replays record the defaults they ran with.
-        EXPECT_EQ(host.DescriptorItems(), (std::vector<DescriptorItem>{{kPar1, typeInteger, 60},
-                                                                      {kPar2, typeInteger, 15},
-                                                                      {kPar3, typeInteger, 20}}));
+        EXPECT_EQ(host.DescriptorItems(),
+                  (std::vector<DescriptorItem>{
+                      {kPar1, typeInteger, 60}, {kPar2, typeInteger, 15}, {kPar3, typeInteger, 20}}));
     }
 }
 
@@ -213,9 +214,9 @@ TEST_F(SFX_SUITE(SelectorSequence), InteractiveOkRunsTheDialogThenEveryTile)
     EXPECT_EQ(block.dialogMarker, 0);
     EXPECT_EQ(block.dialogOpen, 0);
     EXPECT_EQ(block.rootControl, nullptr);
-    EXPECT_EQ(host.DescriptorItems(), (std::vector<DescriptorItem>{{kPar1, typeInteger, 60},
-                                                                  {kPar2, typeInteger, 77},
-                                                                  {kPar3, typeInteger, 20}}));
+    EXPECT_EQ(
+        host.DescriptorItems(),
+        (std::vector<DescriptorItem>{{kPar1, typeInteger, 60}, {kPar2, typeInteger, 77}, {kPar3, typeInteger, 20}}));
 
     // The marker was left at 0: the next Prepare and Start run without dialog.
     gSeen.tiles.clear();
@@ -295,14 +296,14 @@ TEST_F(SFX_SUITE(SelectorSequence), MemoryFailuresAnswerMinus108FromEverySelecto
 {
     {
         FakeHost host(10, 10, 3);
-        host.failAllocation = 1;   // the globals
+        host.failAllocation = 1;  // the globals
         EXPECT_EQ(host.Call(Entry(), filterSelectorParameters), memFullErr);
         EXPECT_EQ(host.data, 0);
         EXPECT_EQ(host.LiveHandles(), 0u);
     }
     {
         FakeHost host(10, 10, 3);
-        host.failAllocation = 2;   // the parameter block
+        host.failAllocation = 2;  // the parameter block
         const std::vector<uint8_t> before = host.image;
         for (int16_t selector = filterSelectorParameters; selector <= filterSelectorFinish; ++selector)
             EXPECT_EQ(host.Call(Entry(), selector), memFullErr) << selector;
@@ -324,7 +325,7 @@ TEST_F(SFX_SUITE(SelectorSequence), HostsWithoutUsableHandleProcsGetTheFallbackS
         ASSERT_EQ(host.RunInteractive(Entry()), noErr) << count << " " << version;
         EXPECT_EQ(host.image, before);
         EXPECT_EQ(gSeen.tiles.size(), 2u);
-        EXPECT_EQ(host.allocations, 1);   // only the host's own written descriptor
+        EXPECT_EQ(host.allocations, 1);  // only the host's own written descriptor
         ASSERT_FALSE(host.IsHostHandle(host.record.parameters));
         const auto* blockRecord = reinterpret_cast<const FallbackHandleRecord*>(host.record.parameters);
         EXPECT_EQ(blockRecord->tag, kFallbackHandleTag);
@@ -336,7 +337,7 @@ TEST_F(SFX_SUITE(SelectorSequence), HostsWithoutUsableHandleProcsGetTheFallbackS
 
 TEST_F(SFX_SUITE(SelectorSequence), NewRecordsStartZeroedWithTheTileDefaults)
 {
-    FakeHost host(10, 10, 3);   // its new handles are filled with 0xA5
+    FakeHost host(10, 10, 3);  // its new handles are filled with 0xA5
     ASSERT_EQ(host.Call(Entry(), filterSelectorFinish), noErr);
     ParameterBlock& block = BlockOf(host);
     EXPECT_EQ(block.tileWidth, 200);
@@ -348,7 +349,7 @@ TEST_F(SFX_SUITE(SelectorSequence), NewRecordsStartZeroedWithTheTileDefaults)
     zero.tileWidth = 200;
     zero.tileHeight = 200;
     zero.tileMargin = 100;
-    zero.globals = &GlobalsOf(host);   // refreshed by every call
+    zero.globals = &GlobalsOf(host);  // refreshed by every call
     EXPECT_EQ(std::memcmp(&block, &zero, sizeof zero), 0);
 
     PluginGlobals& globals = GlobalsOf(host);
@@ -401,7 +402,8 @@ TEST_F(SFX_SUITE(SelectorSequence), ExceptionsBecomeResultCodesAndLeaveNothingLo
         Observed::Throw kind;
         int16_t result;
     };
-    for (const Case& c : {Case{Observed::Throw::BadAlloc, memFullErr}, Case{Observed::Throw::Other, filterBadParameters}}) {
+    for (const Case& c :
+         {Case{Observed::Throw::BadAlloc, memFullErr}, Case{Observed::Throw::Other, filterBadParameters}}) {
         gSeen = Observed{};
         FakeHost host(300, 300, 3);
         const FakeHost::Entry entry = Entry();
@@ -427,7 +429,7 @@ TEST_F(SFX_SUITE(SelectorSequence), ABlockTooSmallToBeOursIsRefused)
 TEST_F(SFX_SUITE(SelectorSequence), InvalidEffectConstantsAreRefused)
 {
     FakeHost host(10, 10, 3);
-    effect.keyWords[2] = 9;   // beyond its 9-word area
+    effect.keyWords[2] = 9;  // beyond its 9-word area
     EXPECT_EQ(host.Call(Entry(), filterSelectorPrepare), filterBadParameters);
     effect = PassThrough();
     effect.effectWords = kEffectAreaWords + 1;

@@ -21,14 +21,14 @@ inline constexpr bool kSharpeningBuild = SINGLEFX_SHARPENING != 0;
 inline constexpr int kImageModeCount = 12;
 
 struct PluginGlobals {
-    int16_t* result;                          // the current call's result word
-    FilterRecord* record;                     // the current call's filter record
+    int16_t* result;                            // the current call's result word
+    FilterRecord* record;                       // the current call's filter record
     int32_t colorSpaceOfMode[kImageModeCount];  // host colour-services space, -1 none
     int32_t channelsOfMode[kImageModeCount];
-    ColorCache* imageToRgbCache;              // keyed by a pixel in the image's mode
-    ColorCache* rgbToImageCache;              // keyed by an RGB pixel
-    int32_t accelerationFlag;                 // 0 or 1, toggled by the dialog
-    int32_t autoscanActive;                   // 1 while the sharpening scan runs
+    ColorCache* imageToRgbCache;  // keyed by a pixel in the image's mode
+    ColorCache* rgbToImageCache;  // keyed by an RGB pixel
+    int32_t accelerationFlag;     // 0 or 1, toggled by the dialog
+    int32_t autoscanActive;       // 1 while the sharpening scan runs
 };
 
 // Fills the colour-space and channel tables (Prepare).

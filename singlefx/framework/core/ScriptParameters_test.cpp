@@ -45,7 +45,7 @@ protected:
         block = std::make_unique<ParameterBlock>();
         std::memset(block.get(), 0x5A, sizeof(ParameterBlock));
         globals.record = &host.record;
-        host.Call([](int16_t, void*, intptr_t*, int16_t*) {}, 99);   // makes the host current
+        host.Call([](int16_t, void*, intptr_t*, int16_t*) {}, 99);  // makes the host current
     }
     testing::FakeHost host;
     PluginGlobals globals;
@@ -73,7 +73,8 @@ TEST_F(SFX_SUITE(ScriptParameters), RecordedKeysOverwriteTheDefaults)
         {"unknown keys are read past",
          {{FX_FOURCC('p', 'a', 'r', 'b'), typeInteger, 7}, {kPara, typeInteger, 8}, {kPar3, typeInteger, 5}},
          {60, 15, 5}},
-        {"out of range values are kept", {{kPar1, typeInteger, -100000}, {kPar2, typeInteger, 1 << 30}},
+        {"out of range values are kept",
+         {{kPar1, typeInteger, -100000}, {kPar2, typeInteger, 1 << 30}},
          {-100000, 1 << 30, 20}},
         {"a text item under a key leaves the default", {{kPar1, typeText, 4}}, {60, 15, 20}},
     };
@@ -98,8 +99,8 @@ TEST_F(SFX_SUITE(ScriptParameters), KeysGoToTheWordsTheEffectAssigns)
     EffectModule effect = ThreeKeys();
     effect.effectWords = 12;
     effect.keyCount = 2;
-    effect.keyWords[0] = 2;   // third word
-    effect.keyWords[1] = 4;   // fifth word
+    effect.keyWords[0] = 2;  // third word
+    effect.keyWords[1] = 4;  // fifth word
     effect.defaults = kTenDefaults;
     effect.defaultCount = 5;
     host.SetRecordedItems({{kPar1, typeInteger, -3}, {kPar2, typeInteger, -5}});
@@ -150,13 +151,13 @@ TEST_F(SFX_SUITE(ScriptParameters), WithoutScriptingOnlyTheDefaults)
     host.record.descriptorParameters = nullptr;
     EXPECT_EQ(ReadScriptParameters(effect, globals, *block), 1);
     EXPECT_EQ(Slot(*block, 1), 60);
-    WriteScriptParameters(effect, globals, *block);   // writes nothing, does not crash
+    WriteScriptParameters(effect, globals, *block);  // writes nothing, does not crash
 }
 
 TEST_F(SFX_SUITE(ScriptParameters), HostThatCannotOpenLeavesDefaultsAndAnswersPlayInfo)
 {
     const EffectModule effect = ThreeKeys();
-    host.descriptor.descriptor = nullptr;   // the fake gives no token without a descriptor
+    host.descriptor.descriptor = nullptr;  // the fake gives no token without a descriptor
     host.descriptor.playInfo = plugInDialogSilent;
     EXPECT_EQ(ReadScriptParameters(effect, globals, *block), plugInDialogSilent);
     EXPECT_EQ(Slot(*block, 2), 15);
@@ -168,7 +169,7 @@ TEST_F(SFX_SUITE(ScriptParameters), HostThatCannotOpenLeavesDefaultsAndAnswersPl
     EXPECT_EQ(Slot(*block, 1), 60);
     host.writeProcs.putIntegerProc = nullptr;
     WriteScriptParameters(effect, globals, *block);
-    EXPECT_NE(host.descriptor.descriptor, nullptr);   // the host's descriptor stays
+    EXPECT_NE(host.descriptor.descriptor, nullptr);  // the host's descriptor stays
 }
 
 TEST_F(SFX_SUITE(ScriptParameters), ComputedDefaultsRunAfterTheTable)

@@ -205,18 +205,12 @@ int SettingsFile::Read()
 std::string SettingsFile::ErrorText() const
 {
     switch (status_) {
-    case Status::kOk:
-        return {};
-    case Status::kForeignEffect:
-        return "This file was created by the\n " + nameInFile_ + " filter!";
-    case Status::kCannotOpen:
-        return "The file\n " + path_ + "\ncould not be opened.";
-    case Status::kCannotWrite:
-        return "The file\n " + path_ + "\ncould not be written completely.";
-    case Status::kTooShort:
-        return "The file\n " + path_ + "\nis too short for the settings of this filter.";
-    case Status::kBadLayout:
-        return "This filter cannot store its settings in a file.";
+    case Status::kOk: return {};
+    case Status::kForeignEffect: return "This file was created by the\n " + nameInFile_ + " filter!";
+    case Status::kCannotOpen: return "The file\n " + path_ + "\ncould not be opened.";
+    case Status::kCannotWrite: return "The file\n " + path_ + "\ncould not be written completely.";
+    case Status::kTooShort: return "The file\n " + path_ + "\nis too short for the settings of this filter.";
+    case Status::kBadLayout: return "This filter cannot store its settings in a file.";
     }
     return {};
 }

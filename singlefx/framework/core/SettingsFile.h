@@ -23,7 +23,7 @@ inline constexpr int kMaxSettingsSlots = 10;
 struct SettingsLayout {
     const char* effectName;
     int32_t slotCount;
-    uint8_t words[kMaxSettingsSlots];   // 0-based effect words
+    uint8_t words[kMaxSettingsSlots];  // 0-based effect words
 
     // The effect's scripting keys in key order; a plug-in whose files
     // carry fewer slots than it has keys passes their number.

@@ -432,11 +432,15 @@ TEST_F(SFX_SUITE(SettingsFileTest), SaveReplacesTheTargetAndFollowsLinks)
     const Case cases[] = {
         {"a new file", [](const fs::path&) {}, "s.zel", {{"s.zel", saved}}},
         {"an earlier file",
-         [&](const fs::path& d) { WriteBytes(d / "s.zel", {older.begin(), older.end()}); },
+         [&](const fs::path& d) {
+             WriteBytes(d / "s.zel", {older.begin(), older.end()});
+         },
          "s.zel",
          {{"s.zel", saved}}},
         {"a file beside it named like a temporary",
-         [&](const fs::path& d) { WriteBytes(d / "s.zel.tmp", {older.begin(), older.end()}); },
+         [&](const fs::path& d) {
+             WriteBytes(d / "s.zel.tmp", {older.begin(), older.end()});
+         },
          "s.zel",
          {{"s.zel", saved}, {"s.zel.tmp", older}}},
         {"a link to an earlier file in another folder",

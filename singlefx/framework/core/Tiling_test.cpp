@@ -12,7 +12,6 @@
 namespace singlefx {
 namespace {
 
-
 struct Step {
     Rect tile;
     Rect request;
@@ -60,36 +59,36 @@ TEST_P(SFX_SUITE(TileWalk), GivesTheExpectedTilesAndRequests)
     }
 }
 
-SFX_INSTANTIATE(
-    Cases, SFX_SUITE(TileWalk),
-    ::testing::Values(
-        // Up to w + m pixels stay one tile, with no margin to ask for.
-        WalkCase{"OneTile300", {0, 0, 300, 300}, {{{0, 0, 300, 300}, {0, 0, 300, 300}}}},
-        WalkCase{"TwoTiles301Wide",
-                 {0, 0, 300, 301},
-                 {{{0, 0, 300, 200}, {0, 0, 300, 300}}, {{0, 200, 300, 301}, {0, 100, 300, 301}}}},
-        WalkCase{"Remainder250",
-                 {0, 0, 100, 450},
-                 {{{0, 0, 100, 200}, {0, 0, 100, 300}}, {{0, 200, 100, 450}, {0, 100, 100, 450}}}},
-        // The cut depends on the width of the rectangle, not on its right edge.
-        WalkCase{"OffsetRectangle",
-                 {10, 250, 60, 700},
-                 {{{10, 250, 60, 450}, {10, 250, 60, 550}}, {{10, 450, 60, 700}, {10, 350, 60, 700}}}},
-        WalkCase{"TwoRows",
-                 {0, 0, 301, 100},
-                 {{{0, 0, 200, 100}, {0, 0, 300, 100}}, {{200, 0, 301, 100}, {100, 0, 301, 100}}}},
-        WalkCase{"ZeroHeightAsksForEmptyRequests", {0, 0, 0, 500}, {{{0, 0, 0, 200}, {0, 0, 0, 300}},
-                                                                  {{0, 200, 0, 500}, {0, 100, 0, 500}}}},
-        WalkCase{"ZeroWidth", {5, 5, 5, 5}, {{{5, 5, 5, 5}, {5, 5, 5, 5}}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+SFX_INSTANTIATE(Cases, SFX_SUITE(TileWalk),
+                ::testing::Values(
+                    // Up to w + m pixels stay one tile, with no margin to ask for.
+                    WalkCase{"OneTile300", {0, 0, 300, 300}, {{{0, 0, 300, 300}, {0, 0, 300, 300}}}},
+                    WalkCase{"TwoTiles301Wide",
+                             {0, 0, 300, 301},
+                             {{{0, 0, 300, 200}, {0, 0, 300, 300}}, {{0, 200, 300, 301}, {0, 100, 300, 301}}}},
+                    WalkCase{"Remainder250",
+                             {0, 0, 100, 450},
+                             {{{0, 0, 100, 200}, {0, 0, 100, 300}}, {{0, 200, 100, 450}, {0, 100, 100, 450}}}},
+                    // The cut depends on the width of the rectangle, not on its right edge.
+                    WalkCase{"OffsetRectangle",
+                             {10, 250, 60, 700},
+                             {{{10, 250, 60, 450}, {10, 250, 60, 550}}, {{10, 450, 60, 700}, {10, 350, 60, 700}}}},
+                    WalkCase{"TwoRows",
+                             {0, 0, 301, 100},
+                             {{{0, 0, 200, 100}, {0, 0, 300, 100}}, {{200, 0, 301, 100}, {100, 0, 301, 100}}}},
+                    WalkCase{"ZeroHeightAsksForEmptyRequests",
+                             {0, 0, 0, 500},
+                             {{{0, 0, 0, 200}, {0, 0, 0, 300}}, {{0, 200, 0, 500}, {0, 100, 0, 500}}}},
+                    WalkCase{"ZeroWidth", {5, 5, 5, 5}, {{{5, 5, 5, 5}, {5, 5, 5, 5}}}}),
+                [](const auto& info) { return std::string(info.param.name); });
 
 // Every pixel of the rectangle lies in exactly one tile, tiles are 200 or a
 // remainder of 101..300, and each request is its tile grown by the margin,
 // clipped to the rectangle.
 TEST(SFX_SUITE(TileWalkProperties), TilesPartitionTheRectangleAndRequestsAddTheMargin)
 {
-    const Rect filters[] = {{0, 0, 1000, 1000}, {3, 7, 901, 1234}, {0, 0, 17, 2000}, {100, 100, 401, 401},
-                            {0, 0, 601, 599}};
+    const Rect filters[] = {
+        {0, 0, 1000, 1000}, {3, 7, 901, 1234}, {0, 0, 17, 2000}, {100, 100, 401, 401}, {0, 0, 601, 599}};
     for (const Rect& f : filters) {
         const int32_t width = f.right - f.left, height = f.bottom - f.top;
         std::vector<int> covered(size_t(width) * height, 0);
@@ -196,11 +195,14 @@ TEST_F(SFX_SUITE(TilingOnRecord), ProgressFollowsTheTilesAndEndsAtTheTotal)
     };
     const Case cases[] = {
         {{0, 0, 300, 300}, {{1, 100}, {90000, 90000}, {90000, 90000}}},
-        {{0, 0, 250, 450},
-         {{1, 100}, {250 * 200, 112500}, {250 * 450, 112500}, {250 * 450, 112500}}},
+        {{0, 0, 250, 450}, {{1, 100}, {250 * 200, 112500}, {250 * 450, 112500}, {250 * 450, 112500}}},
         {{0, 0, 450, 301},
-         {{1, 100}, {200 * 200, 135450}, {200 * 301, 135450}, {301 * 200 + 250 * 200, 135450},
-          {301 * 200 + 250 * 301, 135450}, {301 * 200 + 250 * 301, 135450}}},
+         {{1, 100},
+          {200 * 200, 135450},
+          {200 * 301, 135450},
+          {301 * 200 + 250 * 200, 135450},
+          {301 * 200 + 250 * 301, 135450},
+          {301 * 200 + 250 * 301, 135450}}},
     };
     for (const Case& c : cases) {
         Log().clear();

@@ -28,8 +28,8 @@ int32_t ChannelContrastStep(int32_t channel, int64_t factor, int32_t c0, int32_t
     return int32_t(step < INT32_MIN ? INT32_MIN : step > INT32_MAX ? INT32_MAX : step);
 }
 
-void ApplyChannelContrast(ChannelContrastParams& params, PlaneBuffer& source, PlaneBuffer& destination,
-                          int32_t outsetX, int32_t outsetY)
+void ApplyChannelContrast(ChannelContrastParams& params, PlaneBuffer& source, PlaneBuffer& destination, int32_t outsetX,
+                          int32_t outsetY)
 {
     params.channel = params.channel < 0 ? 0 : params.channel > 2 ? 2 : params.channel;
     const int32_t channel = params.channel;

@@ -11,15 +11,15 @@ namespace singlefx {
 struct ChannelContrastParams {
     int32_t marginX;
     int32_t marginY;
-    int32_t channel;    // 0 red, 1 green, 2 blue; clamped into 0..2 and stored back
+    int32_t channel;  // 0 red, 1 green, 2 blue; clamped into 0..2 and stored back
     int32_t strength;
 };
 
 // Over the inner rectangles widened by the outsets (clipped, restored
 // afterwards). Source and destination: RGB, same geometry, locked; they may
 // be the same buffer.
-void ApplyChannelContrast(ChannelContrastParams& params, PlaneBuffer& source, PlaneBuffer& destination,
-                          int32_t outsetX, int32_t outsetY);
+void ApplyChannelContrast(ChannelContrastParams& params, PlaneBuffer& source, PlaneBuffer& destination, int32_t outsetX,
+                          int32_t outsetY);
 
 // The step of one pixel: ((c_k - m) x f) >> 7, m the mean of green and blue
 // rounded down, f = trunc(strength x 1.28). Exposed for the tests.

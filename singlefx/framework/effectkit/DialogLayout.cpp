@@ -60,8 +60,7 @@ SkinImageButton* Button(SkinWindow& root, Binding& binding, int32_t x, int32_t y
                                          EffectDialog::LoadBitmap(b, pressed), onClick, user1, 0, binding.running));
 }
 
-void HotSpot(SkinWindow& root, Binding& binding, int32_t x, int32_t y, int32_t w, int32_t h,
-             SkinButtonCallback onClick)
+void HotSpot(SkinWindow& root, Binding& binding, int32_t x, int32_t y, int32_t w, int32_t h, SkinButtonCallback onClick)
 {
     Add(root, new SkinHotSpot(x, y, w, h, kFlags, &root, onClick, nullptr, 0, binding.running));
 }
@@ -80,9 +79,9 @@ void AddEffectControl(SkinWindow& root, Binding& binding, ParameterBlock& block,
     int32_t& slot = Slot(block, control.slot);
     switch (control.kind) {
     case ControlKind::kSlider:
-        Add(root, new SkinSlider(10, control.y, 200, 30, kFlags, &root, uint32_t(control.count), control.step, slot, &slot,
-                                 &block.changedFlag, 15, kFace, kWeight, control.label, root.window, control.style,
-                                 control.unit, control.names, 0));
+        Add(root, new SkinSlider(10, control.y, 200, 30, kFlags, &root, uint32_t(control.count), control.step, slot,
+                                 &slot, &block.changedFlag, 15, kFace, kWeight, control.label, root.window,
+                                 control.style, control.unit, control.names, 0));
         break;
     case ControlKind::kPictureSelector: {
         const int count = control.count < 0 ? 0 : control.count > kMaxPictures ? kMaxPictures : control.count;
@@ -105,9 +104,9 @@ void AddEffectControl(SkinWindow& root, Binding& binding, ParameterBlock& block,
         break;
     }
     case ControlKind::kColorSelector:
-        Add(root, new SkinColorSelector(17, control.y, 186, 30, kFlags, &root, 60, 11, &slot, &Slot(block, control.greenSlot),
-                                        &Slot(block, control.blueSlot), &block.changedFlag, kFace, kWeight, control.label,
-                                        0, 0, &block));
+        Add(root, new SkinColorSelector(17, control.y, 186, 30, kFlags, &root, 60, 11, &slot,
+                                        &Slot(block, control.greenSlot), &Slot(block, control.blueSlot),
+                                        &block.changedFlag, kFace, kWeight, control.label, 0, 0, &block));
         break;
     }
 }
@@ -154,9 +153,9 @@ void BuildStandardDialog(PluginGlobals& globals, ParameterBlock& block, std::spa
 #endif
     const HBitmap accelerationLook =
         globals.accelerationFlag == 1 ? block.accelerationOnBitmap : block.accelerationOffBitmap;
-    block.accelerationButton = Add(*root, new SkinImageButton(173, 331, 37, 18, kFlags, root, accelerationLook,
-                                                              accelerationLook, EffectDialog::OnToggleAcceleration,
-                                                              nullptr, 0, binding.running));
+    block.accelerationButton =
+        Add(*root, new SkinImageButton(173, 331, 37, 18, kFlags, root, accelerationLook, accelerationLook,
+                                       EffectDialog::OnToggleAcceleration, nullptr, 0, binding.running));
     HotSpot(*root, binding, 462, 57, 10, 10, EffectDialog::OnZoomIn);
     HotSpot(*root, binding, 475, 57, 10, 10, EffectDialog::OnZoomOut);
     Button(*root, binding, 118, 331, 37, 18, "HELP_BUTTON", "PRESSED_HELP_BUTTON", EffectDialog::OnHelp);
@@ -172,13 +171,13 @@ void BuildStandardDialog(PluginGlobals& globals, ParameterBlock& block, std::spa
     block.statusLabel = Label(*root, width - 300, 400, 100, width - 20, kAlignRight);
 #endif
     block.zoom = 2;
-    Add(*root, new SkinPreview(kPreviewX, kPreviewY, kPreviewWidth, kPreviewHeight, kFlags, root, &block.zoom,
-                               &globals, &block));
+    Add(*root, new SkinPreview(kPreviewX, kPreviewY, kPreviewWidth, kPreviewHeight, kFlags, root, &block.zoom, &globals,
+                               &block));
     block.zoom = SkinPreview::FitZoom(globals.record->filterRect, kPreviewWidth, kPreviewHeight);
     HotSpot(*root, binding, 427, 57, 30, 10, EffectDialog::OnZoomActualSize);
     // The ratio sits at the strip's left end, clear of the zoom keys.
-    block.zoomLabel = Add(*root, new SkinLabel(238, 56, 60, 12, kFlags, root, "1:1", kFace, 700, window, 0, 0,
-                                                kAlignLeft));
+    block.zoomLabel =
+        Add(*root, new SkinLabel(238, 56, 60, 12, kFlags, root, "1:1", kFace, 700, window, 0, 0, kAlignLeft));
     block.zoomLabel->SetForeColor(Rgb(214, 150, 60));
     block.zoomLabel->SetBackColor(kZoomStripColour);
     block.zoomLabel->SetText("%s%i", {"1:", block.zoom});

@@ -20,14 +20,14 @@ struct ControlSpec {
     ControlKind kind;
     int32_t y;
     const char* label;
-    int32_t slot;          // 1-based; a colour selector's red slot
-    int32_t count = 0;     // slider positions N; pictures of a selector
+    int32_t slot;       // 1-based; a colour selector's red slot
+    int32_t count = 0;  // slider positions N; pictures of a selector
     int32_t step = 1;
-    uint32_t style = 0;    // slider display style bits
+    uint32_t style = 0;  // slider display style bits
     const char* unit = "";
-    const char* const* names = nullptr;   // style 4: one name per position / step
-    const char* popup = "POPUP1";         // picture selector's pop-up resource
-    int32_t greenSlot = 0;                // colour selector
+    const char* const* names = nullptr;  // style 4: one name per position / step
+    const char* popup = "POPUP1";        // picture selector's pop-up resource
+    int32_t greenSlot = 0;               // colour selector
     int32_t blueSlot = 0;
 };
 

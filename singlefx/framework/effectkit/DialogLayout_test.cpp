@@ -39,7 +39,12 @@ namespace fs = std::filesystem;
 
 constexpr ControlSpec kContrastControls[] = {
     {.kind = ControlKind::kSlider, .y = 215, .label = "Brightness", .slot = 3, .count = 200, .style = 2, .unit = " %"},
-    {.kind = ControlKind::kSlider, .y = 245, .label = "Filter Strength", .slot = 2, .count = 200, .style = 2,
+    {.kind = ControlKind::kSlider,
+     .y = 245,
+     .label = "Filter Strength",
+     .slot = 2,
+     .count = 200,
+     .style = 2,
      .unit = " %"},
     {.kind = ControlKind::kSlider, .y = 275, .label = "Spectrum", .slot = 1, .count = 360, .style = 2, .unit = "°"},
 };
@@ -69,9 +74,9 @@ protected:
         platform.SetScreenSize({1024, 768});
         platform.DefineTemplate("MAINDIALOG", 500, 430);
         platform.AddBitmap("FILTER_MAIN_BITMAP", RasterImage(500, 430, Rgb(200, 200, 200)));
-        for (const char* name : {"OK_BUTTON", "CANCEL_BUTTON", "SAVE_BUTTON", "LOAD_BUTTON", "HELP_BUTTON",
-                                 "ENTE_BUTTON", "FAST_ENTE_BUTTON", "FILTER_BUTTONUP_BITMAP1",
-                                 "FILTER_BUTTONDOWN_BITMAP1"})
+        for (const char* name :
+             {"OK_BUTTON", "CANCEL_BUTTON", "SAVE_BUTTON", "LOAD_BUTTON", "HELP_BUTTON", "ENTE_BUTTON",
+              "FAST_ENTE_BUTTON", "FILTER_BUTTONUP_BITMAP1", "FILTER_BUTTONDOWN_BITMAP1"})
             platform.AddBitmap(name, RasterImage(20, 10, Rgb(10, 10, 10)));
         std::memset(&record, 0, sizeof record);
         record.filterRect = Rect{0, 0, 1000, 3000};
@@ -146,12 +151,15 @@ TEST_F(DialogLayoutTest, CentredSkinWithTheStandardControlsAndTheEffectsColumn)
     };
     std::vector<Expected> buttons;
     for (SkinImageButton* b : All<SkinImageButton>())
-        buttons.push_back({b->x, b->y, b->width, b->height,
-                           ""});
-    const Expected want[] = {{446, 323, 39, 23, "OK_BUTTON"},    {352, 323, 79, 23, "CANCEL_BUTTON"},
-                             {16, 331, 37, 18, "SAVE_BUTTON"},   {67, 331, 37, 18, "LOAD_BUTTON"},
-                             {173, 331, 37, 18, "ENTE_BUTTON"},  {462, 57, 10, 10, ""},
-                             {475, 57, 10, 10, ""},              {118, 331, 37, 18, "HELP_BUTTON"},
+        buttons.push_back({b->x, b->y, b->width, b->height, ""});
+    const Expected want[] = {{446, 323, 39, 23, "OK_BUTTON"},
+                             {352, 323, 79, 23, "CANCEL_BUTTON"},
+                             {16, 331, 37, 18, "SAVE_BUTTON"},
+                             {67, 331, 37, 18, "LOAD_BUTTON"},
+                             {173, 331, 37, 18, "ENTE_BUTTON"},
+                             {462, 57, 10, 10, ""},
+                             {475, 57, 10, 10, ""},
+                             {118, 331, 37, 18, "HELP_BUTTON"},
                              {427, 57, 30, 10, ""}};
     ASSERT_EQ(buttons.size(), std::size(want));
     for (size_t i = 0; i < buttons.size(); ++i) {
@@ -191,7 +199,7 @@ TEST_F(DialogLayoutTest, CentredSkinWithTheStandardControlsAndTheEffectsColumn)
 TEST_F(DialogLayoutTest, OpensAtTheFittedZoomAndWithAccelerationOff)
 {
     globals.accelerationFlag = 1;
-    Click(480, 62);   // zoom out
+    Click(480, 62);  // zoom out
     Run();
     EXPECT_EQ(block->zoom, 12);
     EXPECT_STREQ(block->zoomLabel->Text(), "1:12");
@@ -205,10 +213,10 @@ TEST_F(DialogLayoutTest, SaveAndLoadButtonsRoundTripTheSlots)
 {
     const std::string path = (dir / "mine.zel").string();
     platform.AnswerFileDialog(path);
-    Click(20, 335);                                  // Save
+    Click(20, 335);  // Save
     platform.PostCall([this] { Slot(*block, 2) = 7; });
     platform.AnswerFileDialog(path);
-    Click(70, 335);                                  // Load
+    Click(70, 335);  // Load
     Run();
     std::ifstream in(path, std::ios::binary);
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -316,9 +324,8 @@ TEST_F(DialogOnArtworkTest, LabelsSitOnTheirPanelsAndTheZoomRatioClearOfTheZoomK
     std::vector<TextBox> drawn;
     platform.PostCall([&] {
         for (const RasterCanvas::Text& t : Canvas().Texts())
-            drawn.push_back({t.text,
-                             {t.left, t.top, t.left + RasterCanvas::TextWidth(t.text.size()), t.top + 12},
-                             t.backColour});
+            drawn.push_back(
+                {t.text, {t.left, t.top, t.left + RasterCanvas::TextWidth(t.text.size()), t.top + 12}, t.backColour});
     });
     Run();
     const auto overlaps = [](const PixelRect& a, const PixelRect& b) {

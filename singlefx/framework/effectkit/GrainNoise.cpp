@@ -37,8 +37,7 @@ int64_t GrainOfDraws(int32_t amplitude, int64_t r1, int64_t r2, int64_t r3, int3
     return int64_t(std::trunc(g));
 }
 
-void AddGrainNoise(GrainParams& params, PlaneBuffer& source, PlaneBuffer& destination, int32_t outsetX,
-                   int32_t outsetY)
+void AddGrainNoise(GrainParams& params, PlaneBuffer& source, PlaneBuffer& destination, int32_t outsetX, int32_t outsetY)
 {
     if (seedPending) {
         generator.Seed(seedSource());

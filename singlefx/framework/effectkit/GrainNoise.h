@@ -14,7 +14,7 @@ namespace singlefx {
 struct GrainParams {
     int32_t marginX;
     int32_t marginY;
-    int32_t amplitude;   // grain strength in channel levels
+    int32_t amplitude;  // grain strength in channel levels
 };
 
 // Where a run's seed comes from: the clock in seconds unless a test sets

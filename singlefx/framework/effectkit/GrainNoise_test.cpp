@@ -53,7 +53,7 @@ TEST(GrainOfDraws, SpreadAndSamplingStep)
 {
     EXPECT_EQ(GrainOfDraws(10, 0, 0, 0, 1), -30);
     EXPECT_EQ(GrainOfDraws(10, 19, 19, 19, 1), 27);
-    EXPECT_EQ(GrainOfDraws(10, 10, 10, 5, 4), -2);   // n = -5 at step 4: -5 / 2 toward zero
+    EXPECT_EQ(GrainOfDraws(10, 10, 10, 5, 4), -2);  // n = -5 at step 4: -5 / 2 toward zero
     EXPECT_EQ(GrainOfDraws(10, 10, 10, 14, 4), 2);
     // The amplitude's multiples are formed in 64 bits.
     EXPECT_EQ(GrainOfDraws(INT32_MIN, 0, 0, 0, 1), 3 * (int64_t(1) << 31));
@@ -110,7 +110,7 @@ TEST_F(GrainNoiseTest, OneSeedPerRunSoTilesContinueTheSequence)
     GrainParams params{0, 0, 30};
     StartGrainRun();
     AddGrainNoise(params, *first, *first, 0, 0);
-    AddGrainNoise(params, *second, *second, 0, 0);   // the next tile of the run
+    AddGrainNoise(params, *second, *second, 0, 0);  // the next tile of the run
     EXPECT_NE(Channel(*first, 0), Channel(*second, 0));
     StartGrainRun();
     AddGrainNoise(params, *again, *again, 0, 0);
@@ -128,7 +128,7 @@ TEST_F(GrainNoiseTest, AmplitudeZeroCopiesAndExtremesStayInRange)
         EXPECT_EQ(Channel(*target, ch), Channel(*source, ch));
     for (int32_t amplitude : {INT32_MIN, INT32_MIN + 1, -7, INT32_MAX}) {
         GrainParams params{0, 0, amplitude};
-        AddGrainNoise(params, *source, *target, 0, 0);   // runs under the sanitizers
+        AddGrainNoise(params, *source, *target, 0, 0);  // runs under the sanitizers
         for (int ch = 0; ch < 3; ++ch)
             for (const auto& row : Channel(*target, ch))
                 for (int v : row)

@@ -25,20 +25,20 @@ inline constexpr const char* kWideEnableInfo =
 inline constexpr int32_t kSharpeningEffectWords = 2061;
 
 struct PluginInfo {
-    const char* deliverable;      // module file name without extension
-    const char* menuName;         // ends in "..."
-    const char* settingsName;     // stored in settings files; the effect name
+    const char* deliverable;   // module file name without extension
+    const char* menuName;      // ends in "..."
+    const char* settingsName;  // stored in settings files; the effect name
     ProductLine line;
     uint32_t eventCode;
-    bool kerflineDescription;     // event description of the sharpening line
-    bool wideEnableInfo;          // HSL and HSB in the enable expression too
-    int32_t effectWords;          // effect area, reset-flag word included
+    bool kerflineDescription;  // event description of the sharpening line
+    bool wideEnableInfo;       // HSL and HSB in the enable expression too
+    int32_t effectWords;       // effect area, reset-flag word included
     int32_t keyCount;
     int32_t terminologyKeyCount;  // 0: keyCount
     uint8_t keyWords[10];         // 0-based effect word of key 1, 2, ...
     int32_t settingsSlotCount;    // the first keys' words go into settings files
     int32_t defaultCount;
-    int32_t defaults[10];         // effect words 0.. in order
+    int32_t defaults[10];  // effect words 0.. in order
     bool setsResetFlag;
 
     constexpr const char* Category() const
@@ -58,12 +58,12 @@ namespace catalogue {
 
 constexpr uint32_t Code(const char (&c)[5]) { return FX_FOURCC(c[0], c[1], c[2], c[3]); }
 
-constexpr PluginInfo Plugin(const char* deliverable, const char* menuName, const char* settingsName,
-                            ProductLine line, const char (&event)[5], int32_t keyCount,
-                            std::initializer_list<int32_t> defaults, int32_t effectWords = 9)
+constexpr PluginInfo Plugin(const char* deliverable, const char* menuName, const char* settingsName, ProductLine line,
+                            const char (&event)[5], int32_t keyCount, std::initializer_list<int32_t> defaults,
+                            int32_t effectWords = 9)
 {
-    PluginInfo p{deliverable, menuName, settingsName, line, Code(event), false, false, effectWords, keyCount, 0, {},
-                 keyCount, 0, {}, true};
+    PluginInfo p{deliverable, menuName, settingsName, line,     Code(event), false, false, effectWords,
+                 keyCount,    0,        {},           keyCount, 0,           {},    true};
     for (int32_t k = 0; k < keyCount; ++k)
         p.keyWords[k] = uint8_t(k);
     for (int32_t v : defaults)

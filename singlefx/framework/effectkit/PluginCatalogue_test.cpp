@@ -53,7 +53,8 @@ TEST(PluginCatalogue, EveryEntryFitsItsBuild)
             // Names of the general build: the menu name without its dots,
             // up to the capitals of a few settings names.
             EXPECT_EQ(menu.size() - 3 == std::strlen(p.settingsName), std::strcmp(p.deliverable, "tonefx25") != 0);
-            const EffectModule m = MakeEffectModule(p, [](PluginGlobals&, ParameterBlock&) {}, nullptr);
+            const EffectModule m = MakeEffectModule(
+                p, [](PluginGlobals&, ParameterBlock&) {}, nullptr);
             EXPECT_TRUE(EffectModuleIsValid(m));
         }
         const char category = p.Category()[4];

@@ -73,7 +73,9 @@ void ForEachSample(const PlaneBuffer& in, const PlaneBuffer& out, PixelFn&& pixe
 class WidenedInnerRects {
 public:
     WidenedInnerRects(PlaneBuffer& a, PlaneBuffer& b, int32_t dx, int32_t dy)
-        : a_(a), b_(b), oldA_(PlaneBuffer::GrowInnerRect(a, dx, dy)),
+        : a_(a),
+          b_(b),
+          oldA_(PlaneBuffer::GrowInnerRect(a, dx, dy)),
           oldB_(&a == &b ? oldA_ : PlaneBuffer::GrowInnerRect(b, dx, dy))
     {
     }

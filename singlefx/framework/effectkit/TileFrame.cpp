@@ -15,14 +15,10 @@ constexpr int16_t kRgbMode = plugInModeRGBColor;
 const char* ModeName(int16_t mode)
 {
     switch (mode) {
-    case plugInModeRGBColor:
-        return "RGB";
-    case plugInModeCMYKColor:
-        return "CMYK";
-    case plugInModeGrayScale:
-        return "Monochrome";
-    default:
-        return "External";
+    case plugInModeRGBColor: return "RGB";
+    case plugInModeCMYKColor: return "CMYK";
+    case plugInModeGrayScale: return "Monochrome";
+    default: return "External";
     }
 }
 
@@ -85,8 +81,8 @@ InfoLines FormatInfoLines(const PluginGlobals& globals)
     const double vres = record.imageVRes / 65536.0;
     char text[256];
     InfoLines lines;
-    std::snprintf(text, sizeof text, "Image is %d x %d pixel at %d dpi. Printing at %.2f x %.2f inches.", width,
-                  height, int(record.imageHRes / 65536), width / hres, height / vres);
+    std::snprintf(text, sizeof text, "Image is %d x %d pixel at %d dpi. Printing at %.2f x %.2f inches.", width, height,
+                  int(record.imageHRes / 65536), width / hres, height / vres);
     lines.text[0] = text;
     std::snprintf(text, sizeof text, "Virtual memory: Image is segmented into %d blocks.",
                   (height / 200 + 1) * (width / 200 + 1));

@@ -15,7 +15,7 @@
 namespace singlefx::testing {
 namespace {
 
-constexpr Rect kInner{1, 1, 3, 4};   // top, left, bottom, right inside 5 x 4
+constexpr Rect kInner{1, 1, 3, 4};  // top, left, bottom, right inside 5 x 4
 
 // Inverts the three channels; counts the calls and remembers the buffers.
 struct InvertPass {
@@ -158,16 +158,36 @@ struct InfoCase {
 TEST_F(TileFrameTest, InfoLinesDescribeTheImage)
 {
     const InfoCase cases[] = {
-        {720, 360, 72 << 16, 72 << 16, 0, plugInModeRGBColor,
+        {720,
+         360,
+         72 << 16,
+         72 << 16,
+         0,
+         plugInModeRGBColor,
          {"Image is 720 x 360 pixel at 72 dpi. Printing at 10.00 x 5.00 inches.",
           "Virtual memory: Image is segmented into 8 blocks.", "Acceleration: Off.", "Image mode = RGB."}},
-        {450, 250, (72 << 16) + (1 << 15), 300 << 16, 1, plugInModeCMYKColor,
+        {450,
+         250,
+         (72 << 16) + (1 << 15),
+         300 << 16,
+         1,
+         plugInModeCMYKColor,
          {"Image is 450 x 250 pixel at 72 dpi. Printing at 6.21 x 0.83 inches.",
           "Virtual memory: Image is segmented into 6 blocks.", "Acceleration: On.", "Image mode = CMYK."}},
-        {1, 1, 1 << 16, 1 << 16, 0, plugInModeGrayScale,
+        {1,
+         1,
+         1 << 16,
+         1 << 16,
+         0,
+         plugInModeGrayScale,
          {"Image is 1 x 1 pixel at 1 dpi. Printing at 1.00 x 1.00 inches.",
           "Virtual memory: Image is segmented into 1 blocks.", "Acceleration: Off.", "Image mode = Monochrome."}},
-        {10, 10, 72 << 16, 72 << 16, 0, plugInModeLabColor,
+        {10,
+         10,
+         72 << 16,
+         72 << 16,
+         0,
+         plugInModeLabColor,
          {"Image is 10 x 10 pixel at 72 dpi. Printing at 0.14 x 0.14 inches.",
           "Virtual memory: Image is segmented into 1 blocks.", "Acceleration: Off.", "Image mode = External."}},
     };
@@ -187,8 +207,8 @@ TEST_F(TileFrameTest, InfoLabelsChangeOnlyWhileTheDialogIsOpen)
 {
     std::unique_ptr<SkinLabel> labels[4];
     for (int i = 0; i < 4; ++i) {
-        labels[i] = std::make_unique<SkinLabel>(28, 361 + 13 * i, 100, 14, 3u, nullptr, "", "Arial", 400, nullptr, 0,
-                                                0, 0u);
+        labels[i] =
+            std::make_unique<SkinLabel>(28, 361 + 13 * i, 100, 14, 3u, nullptr, "", "Arial", 400, nullptr, 0, 0, 0u);
         block->infoLabels[i] = labels[i].get();
     }
     PlaneBuffer* buffer = Make(4, 4, 3, plugInModeRGBColor);

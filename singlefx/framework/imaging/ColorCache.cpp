@@ -12,11 +12,11 @@ inline int32_t Signed(uint8_t b) { return static_cast<int8_t>(b); }
 inline uint32_t Term(int32_t v) { return static_cast<uint32_t>(v); }
 inline size_t OccupiedBytes(int32_t slots) { return (static_cast<size_t>(slots) + 7) / 8; }
 
-
 }  // namespace
 
 ColorCache::ColorCache(const HandleProcs* procs, int32_t slots, int probes, int slotSize, int keySize)
-    : keySize_(keySize), slotSize_(slotSize), probes_(probes), slots_(slots), procs_(procs) {
+    : keySize_(keySize), slotSize_(slotSize), probes_(probes), slots_(slots), procs_(procs)
+{
 #if !SINGLEFX_SHARPENING
     limit_ = static_cast<int32_t>(static_cast<double>(slots) * 0.9);
 #endif
@@ -43,32 +43,37 @@ ColorCache::ColorCache(const HandleProcs* procs, int32_t slots, int probes, int 
     }
 }
 
-ColorCache::~ColorCache() {
+ColorCache::~ColorCache()
+{
     Release();
     Unlist();
     delete[] occupied_;
 }
 
-void ColorCache::Lock() {
+void ColorCache::Lock()
+{
     if (table_ == nullptr && memory_ != nullptr) {
         table_ = HostMemoryLock(procs_, memory_);
     }
 }
 
-void ColorCache::Unlock() {
+void ColorCache::Unlock()
+{
     if (table_ != nullptr) {
         HostMemoryUnlock(procs_, memory_);
         table_ = nullptr;
     }
 }
 
-void ColorCache::Release() {
+void ColorCache::Release()
+{
     Unlock();
     HostMemoryDispose(procs_, memory_);
     memory_ = nullptr;
 }
 
-void ColorCache::Clear() {
+void ColorCache::Clear()
+{
 #if !SINGLEFX_SHARPENING
     count_ = 0;
 #endif
@@ -79,7 +84,8 @@ void ColorCache::Clear() {
 }
 
 // Used on every pixel: kept inline in this file.
-inline uint32_t ColorCache::HashKey(const uint8_t* key) const {
+inline uint32_t ColorCache::HashKey(const uint8_t* key) const
+{
     // Formed in 32-bit two's complement, then taken as unsigned.
     uint32_t h = 0;
 #if SINGLEFX_SHARPENING
@@ -106,7 +112,8 @@ inline uint32_t ColorCache::HashKey(const uint8_t* key) const {
 
 uint32_t ColorCache::Hash(const uint8_t* key) const { return HashKey(key); }
 
-void ColorCache::UpdateMasks() {
+void ColorCache::UpdateMasks()
+{
     // Bits that take part in a comparison, key byte i in bits 8i..8i+7.
 #if SINGLEFX_SHARPENING
     keyMask_ = 0xFFFFFFFFu;
@@ -122,16 +129,18 @@ void ColorCache::UpdateMasks() {
 #endif
 }
 
-inline uint32_t ColorCache::LoadKey(const uint8_t* p) const {
+inline uint32_t ColorCache::LoadKey(const uint8_t* p) const
+{
     switch (keySize_) {
-        case 4: return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-        case 3: return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16;
-        case 2: return uint32_t{p[0]} | uint32_t{p[1]} << 8;
-        default: return p[0];
+    case 4: return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+    case 3: return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16;
+    case 2: return uint32_t{p[0]} | uint32_t{p[1]} << 8;
+    default: return p[0];
     }
 }
 
-bool ColorCache::SlotLooksEmpty(const uint8_t* slot) const {
+bool ColorCache::SlotLooksEmpty(const uint8_t* slot) const
+{
 #if SINGLEFX_SHARPENING
     return slot[0] == 0;
 #else
@@ -152,7 +161,8 @@ bool ColorCache::SlotLooksEmpty(const uint8_t* slot) const {
 #endif
 }
 
-int ColorCache::Insert(const uint8_t* key, const uint8_t* value) {
+int ColorCache::Insert(const uint8_t* key, const uint8_t* value)
+{
     if (table_ == nullptr) {
         return 0;
     }
@@ -183,7 +193,8 @@ int ColorCache::Insert(const uint8_t* key, const uint8_t* value) {
     return 0;
 }
 
-const uint8_t* ColorCache::Lookup(const uint8_t* key) const {
+const uint8_t* ColorCache::Lookup(const uint8_t* key) const
+{
     if (table_ == nullptr) {
         return nullptr;
     }
@@ -216,16 +227,18 @@ struct LiveCaches {
 
 namespace {
 
-LiveCaches& Live() {
+LiveCaches& Live()
+{
     static LiveCaches live;
     return live;
 }
 
 }  // namespace
 
-ColorCache* NewListedColorCache(const HandleProcs* procs, int slotSize, int keySize) {
-    auto* cache = new (std::nothrow)
-        ColorCache(procs, ColorCache::kSlotCount, ColorCache::kProbeCount, slotSize, keySize);
+ColorCache* NewListedColorCache(const HandleProcs* procs, int slotSize, int keySize)
+{
+    auto* cache =
+        new (std::nothrow) ColorCache(procs, ColorCache::kSlotCount, ColorCache::kProbeCount, slotSize, keySize);
     if (cache != nullptr) {
         LiveCaches& live = Live();
         cache->next_ = live.first;
@@ -238,7 +251,8 @@ ColorCache* NewListedColorCache(const HandleProcs* procs, int slotSize, int keyS
     return cache;
 }
 
-LiveCaches::~LiveCaches() {
+LiveCaches::~LiveCaches()
+{
     while (first != nullptr) {
         ColorCache* cache = first;
         first = cache->next_;
@@ -252,7 +266,8 @@ LiveCaches::~LiveCaches() {
 }
 
 bool CreateColorCachePair(const ImagingContext& context, int imageMode, ColorCache** imageToRgb,
-                          ColorCache** rgbToImage) {
+                          ColorCache** rgbToImage)
+{
     *imageToRgb = nullptr;
     *rgbToImage = nullptr;
     const int channels = ModeChannels(context, imageMode);
@@ -285,7 +300,8 @@ bool CreateColorCachePair(const ImagingContext& context, int imageMode, ColorCac
     return true;
 }
 
-void ColorCache::Unlist() {
+void ColorCache::Unlist()
+{
     if (!listed_) {
         return;
     }
@@ -300,7 +316,8 @@ void ColorCache::Unlist() {
     listed_ = false;
 }
 
-void DeleteColorCache(ColorCache** cache) {
+void DeleteColorCache(ColorCache** cache)
+{
     if (cache != nullptr && *cache != nullptr) {
         delete *cache;
         *cache = nullptr;

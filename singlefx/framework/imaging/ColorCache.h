@@ -42,7 +42,8 @@ public:
     uint32_t Hash(const uint8_t* key) const;
 
 #if !SINGLEFX_SHARPENING
-    void SetReducedPrecision(bool reduced) {
+    void SetReducedPrecision(bool reduced)
+    {
         reduced_ = reduced;
         UpdateMasks();
     }
@@ -67,8 +68,10 @@ private:
     bool SlotLooksEmpty(const uint8_t* slot) const;
     bool Occupied(uint32_t position) const { return (occupied_[position >> 3] >> (position & 7u) & 1u) != 0; }
     // h mod slots by multiplication: exact for every 32-bit h.
-    uint32_t Modulo(uint32_t h) const {
-        return static_cast<uint32_t>((static_cast<unsigned __int128>(reciprocal_ * h) * static_cast<uint32_t>(slots_)) >> 64);
+    uint32_t Modulo(uint32_t h) const
+    {
+        return static_cast<uint32_t>(
+            (static_cast<unsigned __int128>(reciprocal_ * h) * static_cast<uint32_t>(slots_)) >> 64);
     }
 
 #if !SINGLEFX_SHARPENING
@@ -76,8 +79,8 @@ private:
     int32_t count_ = 0;
     int32_t limit_ = 0;
 #endif
-    uint32_t keyMask_ = 0;    // compared bits of the key bytes
-    uint8_t otherMask_ = 0;   // compared bits of the value bytes (empty test)
+    uint32_t keyMask_ = 0;   // compared bits of the key bytes
+    uint8_t otherMask_ = 0;  // compared bits of the value bytes (empty test)
     uint64_t reciprocal_ = 0;
     uint8_t* table_ = nullptr;
     // One bit per slot, set when a key is stored there: an empty slot's zero

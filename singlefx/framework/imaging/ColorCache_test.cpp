@@ -20,7 +20,8 @@ protected:
     void SetUp() override { ResetFakeHost(); }
     void TearDown() override { EXPECT_EQ(FakeMemory().live, 0) << "host memory left behind"; }
 
-    static std::unique_ptr<ColorCache> Make(int keySize, int valueSize, int32_t slots = ColorCache::kSlotCount) {
+    static std::unique_ptr<ColorCache> Make(int keySize, int valueSize, int32_t slots = ColorCache::kSlotCount)
+    {
         return std::make_unique<ColorCache>(FakeHandleProcs(), slots, ColorCache::kProbeCount, keySize + valueSize,
                                             keySize);
     }
@@ -34,7 +35,8 @@ struct HashCase {
     uint32_t sharpening;  // sharpening build (always exact, one formula)
 };
 
-TEST_F(IMAGING_SUITE(ColorCacheTest), HashTakesBytesAsSignedAndReducesModuloTheSlots) {
+TEST_F(IMAGING_SUITE(ColorCacheTest), HashTakesBytesAsSignedAndReducesModuloTheSlots)
+{
     const HashCase cases[] = {
         {{0, 0, 0, 0}, 4, false, 0, 0},
         {{2, 4, 6, 8}, 4, false, 108476, 16937},
@@ -60,7 +62,8 @@ TEST_F(IMAGING_SUITE(ColorCacheTest), HashTakesBytesAsSignedAndReducesModuloTheS
 // to t, since 65536 mod 11 = 9.
 Key KeyWithHash(int t, int m = 0) { return Key{1, 0, static_cast<uint8_t>(2 + t + 11 * m), 0}; }
 
-TEST_F(IMAGING_SUITE(ColorCacheTest), ProbesMultiplesOfTheHashAtMostSevenTimes) {
+TEST_F(IMAGING_SUITE(ColorCacheTest), ProbesMultiplesOfTheHashAtMostSevenTimes)
+{
     auto cache = Make(3, 3, 11);
     ASSERT_EQ(cache->Hash(KeyWithHash(1).data()), 1u);
     const uint8_t value[3] = {7, 8, 9};
@@ -79,7 +82,8 @@ TEST_F(IMAGING_SUITE(ColorCacheTest), ProbesMultiplesOfTheHashAtMostSevenTimes) 
     EXPECT_EQ(cache->Lookup(eighth.data()), nullptr);
 }
 
-TEST_F(IMAGING_SUITE(ColorCacheTest), KeyWithHashZeroProbesSlotZeroOnly) {
+TEST_F(IMAGING_SUITE(ColorCacheTest), KeyWithHashZeroProbesSlotZeroOnly)
+{
     auto cache = Make(3, 3, 11);
     const Key first = KeyWithHash(0);
     const Key second = KeyWithHash(0, 1);
@@ -90,7 +94,8 @@ TEST_F(IMAGING_SUITE(ColorCacheTest), KeyWithHashZeroProbesSlotZeroOnly) {
     EXPECT_EQ(cache->Lookup(second.data()), nullptr);
 }
 
-TEST_F(IMAGING_SUITE(ColorCacheTest), LookupStopsAtAnEmptySlot) {
+TEST_F(IMAGING_SUITE(ColorCacheTest), LookupStopsAtAnEmptySlot)
+{
     auto cache = Make(3, 3, 11);
     const uint8_t value[3] = {1, 2, 3};
     // Hash 1: probe 1 taken by another key, probe 2 empty, probe 3 holds the key.
@@ -108,7 +113,8 @@ struct ZeroClassCase {
 
 // An empty slot holds zero bytes, as does a stored zero key with a zero
 // value: only the stored one may answer.
-TEST_F(IMAGING_SUITE(ColorCacheTest), EmptySlotNeverAnswersForTheZeroKey) {
+TEST_F(IMAGING_SUITE(ColorCacheTest), EmptySlotNeverAnswersForTheZeroKey)
+{
     const ZeroClassCase cases[] = {
         {{0, 0, 0, 0}, 4, false},
         {{0, 0, 0, 0}, 3, false},
@@ -138,7 +144,8 @@ TEST_F(IMAGING_SUITE(ColorCacheTest), EmptySlotNeverAnswersForTheZeroKey) {
 }
 
 #if !SINGLEFX_SHARPENING
-TEST_F(IMAGING_SUITE(ColorCacheTest), EmptiesOnTheFirstInsertionThatFindsTheCountAboveTheLimit) {
+TEST_F(IMAGING_SUITE(ColorCacheTest), EmptiesOnTheFirstInsertionThatFindsTheCountAboveTheLimit)
+{
     auto cache = Make(3, 3);
     EXPECT_EQ(cache->Limit(), 180006);
     const uint8_t value[3] = {9, 9, 9};
@@ -182,14 +189,15 @@ struct ShareCase {
     bool shared;
 };
 
-TEST_F(IMAGING_SUITE(ColorCacheTest), CmykKeysShareEntriesByComparisonClass) {
+TEST_F(IMAGING_SUITE(ColorCacheTest), CmykKeysShareEntriesByComparisonClass)
+{
     const ShareCase cases[] = {
         {{10, 20, 30, 40}, {11, 20, 30, 40}, false, true},
         {{10, 20, 30, 40}, {10, 21, 30, 40}, false, true},
         {{10, 20, 30, 40}, {10, 20, 31, 40}, false, true},
         {{10, 20, 30, 40}, {10, 20, 30, 41}, false, false},  // last byte exact
         {{10, 20, 30, 40}, {12, 20, 30, 40}, false, false},
-        {{10, 20, 28, 40}, {10, 20, 31, 40}, true, true},    // two lowest bits of the third byte
+        {{10, 20, 28, 40}, {10, 20, 31, 40}, true, true},  // two lowest bits of the third byte
         {{10, 20, 28, 40}, {10, 20, 32, 40}, true, false},
         {{10, 20, 30, 40}, {11, 21, 30, 41}, true, true},
         {{10, 20, 30, 40}, {10, 20, 30, 42}, true, false},
@@ -205,7 +213,8 @@ TEST_F(IMAGING_SUITE(ColorCacheTest), CmykKeysShareEntriesByComparisonClass) {
     }
 }
 
-TEST_F(IMAGING_SUITE(ColorCacheTest), ThreeByteKeysInReducedModeIgnoreEachLowestBit) {
+TEST_F(IMAGING_SUITE(ColorCacheTest), ThreeByteKeysInReducedModeIgnoreEachLowestBit)
+{
     auto cache = Make(3, 4);
     cache->SetReducedPrecision(true);
     const Key stored{100, 150, 200, 0};
@@ -217,7 +226,8 @@ TEST_F(IMAGING_SUITE(ColorCacheTest), ThreeByteKeysInReducedModeIgnoreEachLowest
     EXPECT_EQ(cache->Lookup(far.data()), nullptr);
 }
 
-TEST_F(IMAGING_SUITE(ColorCacheTest), SwitchingPrecisionKeepsTheEntries) {
+TEST_F(IMAGING_SUITE(ColorCacheTest), SwitchingPrecisionKeepsTheEntries)
+{
     auto cache = Make(4, 3);
     const Key key{10, 20, 30, 40};
     const uint8_t value[3] = {1, 2, 3};
@@ -229,7 +239,8 @@ TEST_F(IMAGING_SUITE(ColorCacheTest), SwitchingPrecisionKeepsTheEntries) {
     EXPECT_NE(cache->Lookup(key.data()), nullptr);
 }
 #else
-TEST_F(IMAGING_SUITE(ColorCacheTest), SharpeningBuildComparesKeysExactlyAndNeverEmpties) {
+TEST_F(IMAGING_SUITE(ColorCacheTest), SharpeningBuildComparesKeysExactlyAndNeverEmpties)
+{
     auto cache = Make(4, 3);
     const Key key{10, 20, 30, 40};
     const uint8_t value[3] = {1, 2, 3};
@@ -250,7 +261,8 @@ TEST_F(IMAGING_SUITE(ColorCacheTest), SharpeningBuildComparesKeysExactlyAndNever
 }
 #endif
 
-TEST_F(IMAGING_SUITE(ColorCacheTest), CacheWithoutTableAlwaysMisses) {
+TEST_F(IMAGING_SUITE(ColorCacheTest), CacheWithoutTableAlwaysMisses)
+{
     FakeMemory().failFrom = 0;
     auto cache = Make(4, 3);
     EXPECT_FALSE(cache->HasTable());
@@ -263,7 +275,8 @@ TEST_F(IMAGING_SUITE(ColorCacheTest), CacheWithoutTableAlwaysMisses) {
     cache->Unlock();
 }
 
-TEST_F(IMAGING_SUITE(ColorCacheTest), LockTakesTheTableAndUnlockForgetsIt) {
+TEST_F(IMAGING_SUITE(ColorCacheTest), LockTakesTheTableAndUnlockForgetsIt)
+{
     auto cache = Make(4, 3);
     ASSERT_TRUE(cache->IsLocked());  // a new cache is locked
     const Key key{50, 60, 70, 80};
@@ -280,7 +293,8 @@ TEST_F(IMAGING_SUITE(ColorCacheTest), LockTakesTheTableAndUnlockForgetsIt) {
     EXPECT_EQ(FakeMemory().live, 0);
 }
 
-TEST_F(IMAGING_SUITE(ColorCacheTest), PrimedPairAnswersTheZeroColoursAtOnce) {
+TEST_F(IMAGING_SUITE(ColorCacheTest), PrimedPairAnswersTheZeroColoursAtOnce)
+{
     const ImagingContext context = FakeContext();
     ColorCache* toRgb = nullptr;
     ColorCache* toImage = nullptr;
@@ -314,7 +328,8 @@ TEST_F(IMAGING_SUITE(ColorCacheTest), PrimedPairAnswersTheZeroColoursAtOnce) {
     EXPECT_EQ(toRgb, nullptr);
 }
 
-TEST_F(IMAGING_SUITE(ColorCacheTest), PairWithoutColourServicesIsMadeWithoutCallingTheHost) {
+TEST_F(IMAGING_SUITE(ColorCacheTest), PairWithoutColourServicesIsMadeWithoutCallingTheHost)
+{
     ImagingContext context = FakeContext();
     context.colorServices = nullptr;
     ColorCache* toRgb = nullptr;
@@ -326,7 +341,8 @@ TEST_F(IMAGING_SUITE(ColorCacheTest), PairWithoutColourServicesIsMadeWithoutCall
     DeleteColorCache(&toImage);
 }
 
-TEST_F(IMAGING_SUITE(ColorCacheTest), PairWithoutHostMemoryIsMadeOfCachesThatMiss) {
+TEST_F(IMAGING_SUITE(ColorCacheTest), PairWithoutHostMemoryIsMadeOfCachesThatMiss)
+{
     FakeMemory().failFrom = 0;
     ColorCache* toRgb = nullptr;
     ColorCache* toImage = nullptr;
@@ -338,7 +354,8 @@ TEST_F(IMAGING_SUITE(ColorCacheTest), PairWithoutHostMemoryIsMadeOfCachesThatMis
     DeleteColorCache(&toImage);
 }
 
-TEST_F(IMAGING_SUITE(ColorCacheTest), ModeWithoutChannelsGetsNoCaches) {
+TEST_F(IMAGING_SUITE(ColorCacheTest), ModeWithoutChannelsGetsNoCaches)
+{
     ColorCache* toRgb = nullptr;
     ColorCache* toImage = nullptr;
     ASSERT_TRUE(CreateColorCachePair(FakeContext(), plugInModeMultichannel, &toRgb, &toImage));

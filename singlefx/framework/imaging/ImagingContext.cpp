@@ -4,27 +4,31 @@
 
 namespace singlefx {
 
-int32_t ModeChannels(const ImagingContext& context, int mode) {
+int32_t ModeChannels(const ImagingContext& context, int mode)
+{
     if (mode < 0 || mode >= kImagingModeCount || context.channels == nullptr) {
         return 0;
     }
     return context.channels[mode];
 }
 
-int32_t ModeColorSpace(const ImagingContext& context, int mode) {
+int32_t ModeColorSpace(const ImagingContext& context, int mode)
+{
     if (mode < 0 || mode >= kImagingModeCount || context.colorSpaces == nullptr) {
         return -1;
     }
     return context.colorSpaces[mode];
 }
 
-bool HostMemoryUsable(const HandleProcs* procs) {
+bool HostMemoryUsable(const HandleProcs* procs)
+{
     // New, dispose, get size, set size, lock and unlock are the first six.
     return procs != nullptr && procs->numHandleProcs >= 6 && procs->newProc != nullptr &&
            procs->disposeProc != nullptr && procs->lockProc != nullptr && procs->unlockProc != nullptr;
 }
 
-Handle HostMemoryNew(const HandleProcs* procs, int64_t size) {
+Handle HostMemoryNew(const HandleProcs* procs, int64_t size)
+{
     if (!HostMemoryUsable(procs) || size < 0 || size > std::numeric_limits<int32_t>::max()) {
         return nullptr;
     }
@@ -32,33 +36,37 @@ Handle HostMemoryNew(const HandleProcs* procs, int64_t size) {
     return procs->newProc(size == 0 ? 1 : static_cast<int32_t>(size));
 }
 
-void HostMemoryDispose(const HandleProcs* procs, Handle handle) {
+void HostMemoryDispose(const HandleProcs* procs, Handle handle)
+{
     if (handle != nullptr && HostMemoryUsable(procs)) {
         procs->disposeProc(handle);
     }
 }
 
-uint8_t* HostMemoryLock(const HandleProcs* procs, Handle handle) {
+uint8_t* HostMemoryLock(const HandleProcs* procs, Handle handle)
+{
     if (handle == nullptr || !HostMemoryUsable(procs)) {
         return nullptr;
     }
     return reinterpret_cast<uint8_t*>(procs->lockProc(handle, 1));
 }
 
-void HostMemoryUnlock(const HandleProcs* procs, Handle handle) {
+void HostMemoryUnlock(const HandleProcs* procs, Handle handle)
+{
     if (handle != nullptr && HostMemoryUsable(procs)) {
         procs->unlockProc(handle);
     }
 }
 
-int32_t HostConvertColor(const ImagingContext& context, const uint8_t* source, uint8_t* result,
-                         int fromMode, int toMode) {
+int32_t HostConvertColor(const ImagingContext& context, const uint8_t* source, uint8_t* result, int fromMode,
+                         int toMode)
+{
     const int32_t fromSpace = ModeColorSpace(context, fromMode);
     const int32_t toSpace = ModeColorSpace(context, toMode);
     const int32_t fromChannels = ModeChannels(context, fromMode);
     const int32_t toChannels = ModeChannels(context, toMode);
-    if (context.colorServices == nullptr || fromSpace < 0 || toSpace < 0 || fromChannels < 1 ||
-        fromChannels > 4 || toChannels < 1 || toChannels > 4) {
+    if (context.colorServices == nullptr || fromSpace < 0 || toSpace < 0 || fromChannels < 1 || fromChannels > 4 ||
+        toChannels < 1 || toChannels > 4) {
         return 0;
     }
     ColorServicesInfo info{};

@@ -50,7 +50,7 @@ void HostMemoryUnlock(const HandleProcs* procs, Handle handle);
 // result channels, or 0 when the host cannot convert it (no colour services,
 // a mode without colour space, or an error from the host); the result bytes
 // are then untouched.
-int32_t HostConvertColor(const ImagingContext& context, const uint8_t* source, uint8_t* result,
-                         int fromMode, int toMode);
+int32_t HostConvertColor(const ImagingContext& context, const uint8_t* source, uint8_t* result, int fromMode,
+                         int toMode);
 
 }  // namespace singlefx

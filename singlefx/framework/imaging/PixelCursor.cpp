@@ -4,7 +4,8 @@
 
 namespace singlefx {
 
-PixelCursor& PixelCursor::Init(PixelCursor& cursor, int32_t x, int32_t y, const PlaneBuffer& buffer) {
+PixelCursor& PixelCursor::Init(PixelCursor& cursor, int32_t x, int32_t y, const PlaneBuffer& buffer)
+{
     cursor = PixelCursor{};
     cursor.bytesPerPixel = buffer.bytesPerPixel;
     cursor.rowBytes = buffer.RowBytes();
@@ -32,7 +33,8 @@ PixelCursor& PixelCursor::Init(PixelCursor& cursor, int32_t x, int32_t y, const 
     cursor.row = row;
     cursor.columnsLeft = bounds.right - column;
     cursor.rowsLeft = bounds.bottom - row;
-    uint8_t* pixel = data + static_cast<intptr_t>(row) * cursor.rowBytes + static_cast<intptr_t>(column) * cursor.bytesPerPixel;
+    uint8_t* pixel =
+        data + static_cast<intptr_t>(row) * cursor.rowBytes + static_cast<intptr_t>(column) * cursor.bytesPerPixel;
     cursor.channel0 = pixel;
     cursor.channel1 = pixel + 1;
     cursor.channel2 = pixel + 2;

@@ -10,16 +10,16 @@
 namespace singlefx {
 
 struct PixelCursor {
-    uint8_t* channel0;   // addresses of the current pixel's first three bytes,
-    uint8_t* channel1;   // null when the buffer has no locked memory
+    uint8_t* channel0;  // addresses of the current pixel's first three bytes,
+    uint8_t* channel1;  // null when the buffer has no locked memory
     uint8_t* channel2;
     int32_t bytesPerPixel;
     int32_t rowBytes;
-    int32_t column;         // in buffer pixels
-    int32_t columnsLeft;    // from the cursor (included) to the right edge
+    int32_t column;       // in buffer pixels
+    int32_t columnsLeft;  // from the cursor (included) to the right edge
     int32_t row;
-    int32_t rowsLeft;       // from the cursor (included) to the bottom edge
-    int32_t excessTop;      // how far the requested position lay outside
+    int32_t rowsLeft;   // from the cursor (included) to the bottom edge
+    int32_t excessTop;  // how far the requested position lay outside
     int32_t excessBottom;
     int32_t excessLeft;
     int32_t excessRight;
@@ -29,7 +29,8 @@ struct PixelCursor {
 
     // One position to the right: counts off a left excess first; stays on
     // the last column.
-    void StepRight() {
+    void StepRight()
+    {
         if (columnsLeft > 1) {
             if (excessLeft > 0) {
                 --excessLeft;
@@ -44,7 +45,8 @@ struct PixelCursor {
     }
 
     // One position down, the same way with rows.
-    void StepDown() {
+    void StepDown()
+    {
         if (rowsLeft > 1) {
             if (excessTop > 0) {
                 --excessTop;

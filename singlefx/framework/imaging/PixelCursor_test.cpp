@@ -13,7 +13,8 @@ using namespace singlefx::testing;
 
 class IMAGING_SUITE(PixelCursorTest) : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ResetFakeHost();
         context = FakeContext();
         // 6 x 4 pixels, each pixel's first byte its column, second its row.
@@ -22,7 +23,8 @@ protected:
         PlaneBuffer::Lock(context, *buffer);
         FillBuffer(*buffer, [](int c, int r, int b) { return b == 0 ? c : b == 1 ? r : 9; });
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         PlaneBuffer::Destroy(context, buffer);
         EXPECT_EQ(FakeMemory().live, 0);
     }
@@ -30,7 +32,8 @@ protected:
     PlaneBuffer* buffer = nullptr;
 };
 
-TEST_F(IMAGING_SUITE(PixelCursorTest), StartLeftOfTheBufferReadsTheFirstColumnUntilItArrives) {
+TEST_F(IMAGING_SUITE(PixelCursorTest), StartLeftOfTheBufferReadsTheFirstColumnUntilItArrives)
+{
     PixelCursor cursor;
     PixelCursor::Init(cursor, -3, 1, *buffer);
     EXPECT_EQ(cursor.excessLeft, 3);
@@ -44,7 +47,8 @@ TEST_F(IMAGING_SUITE(PixelCursorTest), StartLeftOfTheBufferReadsTheFirstColumnUn
     EXPECT_EQ(columns, (std::vector<int>{0, 0, 0, 0, 1, 2}));
 }
 
-TEST_F(IMAGING_SUITE(PixelCursorTest), LastColumnAndRowHold) {
+TEST_F(IMAGING_SUITE(PixelCursorTest), LastColumnAndRowHold)
+{
     PixelCursor cursor;
     PixelCursor::Init(cursor, 4, 3, *buffer);
     EXPECT_EQ(cursor.columnsLeft, 2);
@@ -63,7 +67,8 @@ TEST_F(IMAGING_SUITE(PixelCursorTest), LastColumnAndRowHold) {
     EXPECT_EQ(cursor.excessBottom, 4);
 }
 
-TEST_F(IMAGING_SUITE(PixelCursorTest), StartAboveTheBufferReadsTheFirstRow) {
+TEST_F(IMAGING_SUITE(PixelCursorTest), StartAboveTheBufferReadsTheFirstRow)
+{
     PixelCursor cursor;
     PixelCursor::Init(cursor, 2, -2, *buffer);
     std::vector<int> rows;
@@ -74,7 +79,8 @@ TEST_F(IMAGING_SUITE(PixelCursorTest), StartAboveTheBufferReadsTheFirstRow) {
     EXPECT_EQ(rows, (std::vector<int>{0, 0, 0, 1, 2}));
 }
 
-TEST_F(IMAGING_SUITE(PixelCursorTest), BufferAwayFromTheOriginWithAStepStaysInsideItsMemory) {
+TEST_F(IMAGING_SUITE(PixelCursorTest), BufferAwayFromTheOriginWithAStepStaysInsideItsMemory)
+{
     PlaneBuffer::MoveTo(*buffer, 300, 200);
     buffer->step = 2;  // now 3 x 2 buffer pixels over 6 x 4 image pixels
     PixelCursor cursor;
@@ -91,7 +97,8 @@ TEST_F(IMAGING_SUITE(PixelCursorTest), BufferAwayFromTheOriginWithAStepStaysInsi
     EXPECT_EQ(cursor.channel0, buffer->Data());
 }
 
-TEST_F(IMAGING_SUITE(PixelCursorTest), BufferWithoutLockedMemoryGivesEmptyAddresses) {
+TEST_F(IMAGING_SUITE(PixelCursorTest), BufferWithoutLockedMemoryGivesEmptyAddresses)
+{
     PlaneBuffer::Unlock(context, *buffer);
     PixelCursor cursor;
     PixelCursor::Init(cursor, 1, 1, *buffer);
@@ -107,7 +114,8 @@ struct ClampCase {
     RectExcess inclusiveExcess;
 };
 
-TEST(IMAGING_SUITE(RectHelpersTest), ClampReportsTheExcessOnEachSide) {
+TEST(IMAGING_SUITE(RectHelpersTest), ClampReportsTheExcessOnEachSide)
+{
     const Rect r{10, 20, 30, 40};
     const ClampCase cases[] = {
         {25, 15, 25, 15, {}, 25, 15, {}},
@@ -134,7 +142,8 @@ TEST(IMAGING_SUITE(RectHelpersTest), ClampReportsTheExcessOnEachSide) {
     }
 }
 
-TEST(IMAGING_SUITE(RectHelpersTest), ScaleOffsetAndContain) {
+TEST(IMAGING_SUITE(RectHelpersTest), ScaleOffsetAndContain)
+{
     Rect r{-7, 9, 20, 31};
     ScaleDownRect(r, 2, 4);
     EXPECT_TRUE(SameRect(r, Rect{-1, 4, 5, 15}));  // truncation toward zero

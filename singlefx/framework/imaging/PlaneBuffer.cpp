@@ -20,7 +20,8 @@ struct OwnedPlaneBuffer : PlaneBuffer {
     int32_t ownRowBytes;
 };
 
-OwnedPlaneBuffer* NewDescriptor() {
+OwnedPlaneBuffer* NewDescriptor()
+{
     auto* buffer = new (std::nothrow) OwnedPlaneBuffer{};
     if (buffer != nullptr) {
         buffer->outerRectRef = &buffer->ownRect;
@@ -34,11 +35,13 @@ OwnedPlaneBuffer* NewDescriptor() {
 // The framework stores these words with wrapping 32-bit arithmetic.
 inline int32_t Wrap32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
 
-inline bool FitsInt16(int64_t v) {
+inline bool FitsInt16(int64_t v)
+{
     return v >= std::numeric_limits<int16_t>::min() && v <= std::numeric_limits<int16_t>::max();
 }
 
-PlaneBuffer* CopyOf(const ImagingContext& context, const PlaneBuffer& source) {
+PlaneBuffer* CopyOf(const ImagingContext& context, const PlaneBuffer& source)
+{
     const int32_t rowBytes = source.RowBytes();
     const int32_t rows = source.Rows();
     if (source.Data() == nullptr || source.step < 1 || rowBytes <= 0 || rows < 0) {
@@ -75,13 +78,14 @@ PlaneBuffer* CopyOf(const ImagingContext& context, const PlaneBuffer& source) {
 }
 
 PlaneBuffer* CreateAt(const ImagingContext& context, const PlaneBuffer* source, int32_t width, int32_t height,
-                      int32_t bytesPerPixel, int32_t border, int32_t step, int16_t mode, int32_t rowBytes,
-                      int32_t left, int32_t top) {
+                      int32_t bytesPerPixel, int32_t border, int32_t step, int16_t mode, int32_t rowBytes, int32_t left,
+                      int32_t top)
+{
     if (source != nullptr) {
         return CopyOf(context, *source);
     }
-    if (width < 0 || height < 0 || bytesPerPixel < 1 || border < 0 || step < 1 || rowBytes < 0 ||
-        !FitsInt16(left) || !FitsInt16(top) || !FitsInt16(static_cast<int64_t>(left) + width) ||
+    if (width < 0 || height < 0 || bytesPerPixel < 1 || border < 0 || step < 1 || rowBytes < 0 || !FitsInt16(left) ||
+        !FitsInt16(top) || !FitsInt16(static_cast<int64_t>(left) + width) ||
         !FitsInt16(static_cast<int64_t>(top) + height)) {
         return nullptr;
     }
@@ -106,7 +110,7 @@ PlaneBuffer* CreateAt(const ImagingContext& context, const PlaneBuffer* source, 
     buffer->rectCorners[0] = 0;
     buffer->rectCorners[1] = static_cast<int32_t>(pixelBytes);
     buffer->innerRect = Rect{static_cast<int16_t>(top + border), static_cast<int16_t>(left + border),
-                         static_cast<int16_t>(top + height - border), static_cast<int16_t>(left + width - border)};
+                             static_cast<int16_t>(top + height - border), static_cast<int16_t>(left + width - border)};
     buffer->innerCorners[0] = Wrap32((columns + 1) * bytesPerPixel * border);
     buffer->innerCorners[1] = Wrap32(((rows - border) * columns - border) * bytesPerPixel);
     buffer->step = step;
@@ -135,7 +139,8 @@ struct PixelRun {
 };
 
 template <class Convert>
-void ForEachPixel(const PixelRun& run, Convert convert) {
+void ForEachPixel(const PixelRun& run, Convert convert)
+{
     const uint8_t* sourceRow = run.source;
     uint8_t* destinationRow = run.destination;
     for (int32_t y = 0; y < run.rows; ++y) {
@@ -152,7 +157,8 @@ void ForEachPixel(const PixelRun& run, Convert convert) {
 }
 
 // A cache is only used when it was made for these key and value sizes.
-ColorCache* UsableCache(ColorCache* cache, int keySize, int valueSize) {
+ColorCache* UsableCache(ColorCache* cache, int keySize, int valueSize)
+{
     if (cache == nullptr || cache->KeySize() != keySize || cache->SlotSize() != keySize + valueSize) {
         return nullptr;
     }
@@ -165,7 +171,8 @@ struct Unconverted {
     bool intoNewBuffer;
     int32_t sourceChannels;
     int32_t destinationChannels;
-    void operator()(const uint8_t* s, uint8_t* d) const {
+    void operator()(const uint8_t* s, uint8_t* d) const
+    {
         if (!intoNewBuffer) {
             return;
         }
@@ -180,7 +187,8 @@ struct Unconverted {
 // copies and compares stay inline.
 template <size_t KeyBytes, size_t ValueBytes>
 void CachedRun(const ImagingContext& context, int sourceMode, int destinationMode, const PixelRun& run,
-               ColorCache& cache, const Unconverted& unconverted) {
+               ColorCache& cache, const Unconverted& unconverted)
+{
     // Runs of one colour are common (skies, backgrounds): a pixel equal to
     // the one before gets the same answer the cache would give it again.
     uint8_t lastKey[KeyBytes] = {};
@@ -207,14 +215,16 @@ void CachedRun(const ImagingContext& context, int sourceMode, int destinationMod
 }
 
 void ConvertRun(const ImagingContext& context, int sourceMode, int destinationMode, const PixelRun& run,
-                bool intoNewBuffer) {
+                bool intoNewBuffer)
+{
     const int32_t sourceChannels = ModeChannels(context, sourceMode);
     const int32_t destinationChannels = ModeChannels(context, destinationMode);
     const Unconverted unconverted{intoNewBuffer, sourceChannels, destinationChannels};
     const bool hostCanConvert = context.colorServices != nullptr;
 
     if (sourceMode == destinationMode) {
-        ForEachPixel(run, [&](const uint8_t* s, uint8_t* d) { std::memcpy(d, s, static_cast<size_t>(sourceChannels)); });
+        ForEachPixel(run,
+                     [&](const uint8_t* s, uint8_t* d) { std::memcpy(d, s, static_cast<size_t>(sourceChannels)); });
         return;
     }
     if (destinationMode == plugInModeRGBColor && sourceMode == plugInModeGrayScale) {
@@ -273,7 +283,8 @@ void ConvertRun(const ImagingContext& context, int sourceMode, int destinationMo
     });
 }
 
-void LockCaches(const ImagingContext& context) {
+void LockCaches(const ImagingContext& context)
+{
     if (context.imageToRgb != nullptr) {
         context.imageToRgb->Lock();
     }
@@ -282,7 +293,8 @@ void LockCaches(const ImagingContext& context) {
     }
 }
 
-void UnlockCaches(const ImagingContext& context) {
+void UnlockCaches(const ImagingContext& context)
+{
     if (context.imageToRgb != nullptr) {
         context.imageToRgb->Unlock();
     }
@@ -291,7 +303,8 @@ void UnlockCaches(const ImagingContext& context) {
     }
 }
 
-bool ModeFits(const ImagingContext& context, int mode, int32_t bytesPerPixel) {
+bool ModeFits(const ImagingContext& context, int mode, int32_t bytesPerPixel)
+{
     const int32_t channels = ModeChannels(context, mode);
     return channels >= 1 && channels <= 4 && bytesPerPixel >= channels;
 }
@@ -301,24 +314,28 @@ bool ModeFits(const ImagingContext& context, int mode, int32_t bytesPerPixel) {
 #if SINGLEFX_SHARPENING
 PlaneBuffer* PlaneBuffer::Create(const ImagingContext& context, const PlaneBuffer* source, int32_t width,
                                  int32_t height, int32_t bytesPerPixel, int32_t border, int32_t step, int16_t mode,
-                                 int32_t rowBytes) {
+                                 int32_t rowBytes)
+{
     return CreateAt(context, source, width, height, bytesPerPixel, border, step, mode, rowBytes, 0, 0);
 }
 #else
 PlaneBuffer* PlaneBuffer::Create(const ImagingContext& context, const PlaneBuffer* source, int32_t width,
                                  int32_t height, int32_t bytesPerPixel, int32_t border, int32_t step, int16_t mode,
-                                 int32_t rowBytes, int32_t left, int32_t top) {
+                                 int32_t rowBytes, int32_t left, int32_t top)
+{
     return CreateAt(context, source, width, height, bytesPerPixel, border, step, mode, rowBytes, left, top);
 }
 #endif
 
-void PlaneBuffer::Lock(const ImagingContext& context, PlaneBuffer& buffer) {
+void PlaneBuffer::Lock(const ImagingContext& context, PlaneBuffer& buffer)
+{
     if (buffer.dataRef != nullptr && *buffer.dataRef == nullptr && buffer.memory != nullptr) {
         *buffer.dataRef = HostMemoryLock(context.memory, buffer.memory);
     }
 }
 
-void PlaneBuffer::Unlock(const ImagingContext& context, PlaneBuffer& buffer) {
+void PlaneBuffer::Unlock(const ImagingContext& context, PlaneBuffer& buffer)
+{
     // Only own memory: a tile buffer's cell is the host's and stays.
     if (buffer.dataRef != nullptr && *buffer.dataRef != nullptr && buffer.memory != nullptr) {
         HostMemoryUnlock(context.memory, buffer.memory);
@@ -326,7 +343,8 @@ void PlaneBuffer::Unlock(const ImagingContext& context, PlaneBuffer& buffer) {
     }
 }
 
-void PlaneBuffer::Destroy(const ImagingContext& context, PlaneBuffer* buffer) {
+void PlaneBuffer::Destroy(const ImagingContext& context, PlaneBuffer* buffer)
+{
     if (buffer == nullptr) {
         return;
     }
@@ -335,7 +353,8 @@ void PlaneBuffer::Destroy(const ImagingContext& context, PlaneBuffer* buffer) {
     delete static_cast<OwnedPlaneBuffer*>(buffer);
 }
 
-void PlaneBuffer::MoveTo(PlaneBuffer& buffer, int32_t left, int32_t top) {
+void PlaneBuffer::MoveTo(PlaneBuffer& buffer, int32_t left, int32_t top)
+{
     const int32_t inset = buffer.innerRect.left - buffer.rect.left;
     const int32_t width = buffer.rect.right - buffer.rect.left;
     const int32_t height = buffer.rect.bottom - buffer.rect.top;
@@ -345,10 +364,11 @@ void PlaneBuffer::MoveTo(PlaneBuffer& buffer, int32_t left, int32_t top) {
         *buffer.outerRectRef = buffer.rect;
     }
     buffer.innerRect = Rect{static_cast<int16_t>(top + inset), static_cast<int16_t>(left + inset),
-                        static_cast<int16_t>(top + height - inset), static_cast<int16_t>(left + width - inset)};
+                            static_cast<int16_t>(top + height - inset), static_cast<int16_t>(left + width - inset)};
 }
 
-Rect PlaneBuffer::GrowInnerRect(PlaneBuffer& buffer, int32_t dx, int32_t dy) {
+Rect PlaneBuffer::GrowInnerRect(PlaneBuffer& buffer, int32_t dx, int32_t dy)
+{
     const Rect previous = buffer.innerRect;
     int32_t left = previous.left - dx;
     int32_t top = previous.top - dy;
@@ -358,12 +378,13 @@ Rect PlaneBuffer::GrowInnerRect(PlaneBuffer& buffer, int32_t dx, int32_t dy) {
     ClampToRectInclusive(buffer.rect, left, top, excess);
     ClampToRectInclusive(buffer.rect, right, bottom, excess);
     buffer.innerRect = Rect{static_cast<int16_t>(top), static_cast<int16_t>(left), static_cast<int16_t>(bottom),
-                        static_cast<int16_t>(right)};
+                            static_cast<int16_t>(right)};
     return previous;
 }
 
 void PlaneBuffer::CopyRegion(PlaneBuffer& destination, int32_t dx, int32_t dy, const PlaneBuffer& source, int32_t sx,
-                             int32_t sy, Point regionTopLeft, Point regionBottomRight) {
+                             int32_t sy, Point regionTopLeft, Point regionBottomRight)
+{
     if (source.bytesPerPixel != destination.bytesPerPixel || source.Data() == nullptr ||
         destination.Data() == nullptr || source.step < 1 || destination.step < 1) {
         return;
@@ -381,8 +402,8 @@ void PlaneBuffer::CopyRegion(PlaneBuffer& destination, int32_t dx, int32_t dy, c
     destinationColumn += skipColumns;
     sourceRow += skipRows;
     destinationRow += skipRows;
-    columns = std::min({columns - skipColumns, source.Columns() - sourceColumn,
-                        destination.Columns() - destinationColumn});
+    columns =
+        std::min({columns - skipColumns, source.Columns() - sourceColumn, destination.Columns() - destinationColumn});
     rows = std::min({rows - skipRows, source.Rows() - sourceRow, destination.Rows() - destinationRow});
     if (rows <= 0 || columns <= 0) {
         return;
@@ -400,7 +421,8 @@ void PlaneBuffer::CopyRegion(PlaneBuffer& destination, int32_t dx, int32_t dy, c
 }
 
 PlaneBuffer* PlaneBuffer::ConvertToRgb(int16_t targetMode, const ImagingContext& context, const PlaneBuffer& source,
-                                       int32_t rowBytes) {
+                                       int32_t rowBytes)
+{
     const int sourceMode = source.Mode();
     const int32_t bytesPerPixel = ModeChannels(context, targetMode);
     const int32_t columns = source.Columns();
@@ -442,15 +464,17 @@ PlaneBuffer* PlaneBuffer::ConvertToRgb(int16_t targetMode, const ImagingContext&
         return nullptr;
     }
     LockCaches(context);
-    const PixelRun run{source.Data(),   source.bytesPerPixel,  source.RowBytes(), result->Data(),
-                       bytesPerPixel,   result->RowBytes(),    rows,              columns};
+    const PixelRun run{
+        source.Data(), source.bytesPerPixel, source.RowBytes(), result->Data(), bytesPerPixel, result->RowBytes(), rows,
+        columns};
     ConvertRun(context, sourceMode, targetMode, run, true);
     UnlockCaches(context);
     Unlock(context, *result);
     return result;
 }
 
-OSErr PlaneBuffer::ConvertFromRgb(const ImagingContext& context, PlaneBuffer& destination, const PlaneBuffer& source) {
+OSErr PlaneBuffer::ConvertFromRgb(const ImagingContext& context, PlaneBuffer& destination, const PlaneBuffer& source)
+{
     if (source.Data() == nullptr || destination.Data() == nullptr) {
         return memFullErr;
     }

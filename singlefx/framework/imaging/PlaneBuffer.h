@@ -33,17 +33,17 @@ struct GaussianKernel {
 GaussianKernel BuildGaussianKernel(double s);
 
 struct PlaneBuffer {
-    Rect* outerRectRef;       // image area of the pixels (for tiles the record's inRect/outRect)
-    Rect rect;                // copy of it, used for addressing
-    int32_t rectCorners[2];   // informational: corner products or byte offsets
-    Rect innerRect;           // the part to process
+    Rect* outerRectRef;      // image area of the pixels (for tiles the record's inRect/outRect)
+    Rect rect;               // copy of it, used for addressing
+    int32_t rectCorners[2];  // informational: corner products or byte offsets
+    Rect innerRect;          // the part to process
     int32_t innerCorners[2];
-    int32_t step;             // image pixels per buffer pixel, both directions
-    int16_t* imageModeRef;    // image mode of the pixels
-    void** dataRef;           // cell holding the address of the first pixel
+    int32_t step;           // image pixels per buffer pixel, both directions
+    int16_t* imageModeRef;  // image mode of the pixels
+    void** dataRef;         // cell holding the address of the first pixel
     int32_t bytesPerPixel;
     int32_t* rowBytesRef;
-    Handle memory;            // own pixel memory, null for the tiles
+    Handle memory;  // own pixel memory, null for the tiles
 
     int16_t Mode() const { return imageModeRef != nullptr ? *imageModeRef : static_cast<int16_t>(-1); }
     uint8_t* Data() const { return dataRef != nullptr ? static_cast<uint8_t*>(*dataRef) : nullptr; }
@@ -58,13 +58,12 @@ struct PlaneBuffer {
     // ignored. The memory of a new buffer is neither locked nor cleared.
 #if SINGLEFX_SHARPENING
     // New buffers start at the image origin in this build.
-    static PlaneBuffer* Create(const ImagingContext& context, const PlaneBuffer* source, int32_t width,
-                               int32_t height, int32_t bytesPerPixel, int32_t border, int32_t step,
-                               int16_t mode, int32_t rowBytes);
+    static PlaneBuffer* Create(const ImagingContext& context, const PlaneBuffer* source, int32_t width, int32_t height,
+                               int32_t bytesPerPixel, int32_t border, int32_t step, int16_t mode, int32_t rowBytes);
 #else
-    static PlaneBuffer* Create(const ImagingContext& context, const PlaneBuffer* source, int32_t width,
-                               int32_t height, int32_t bytesPerPixel, int32_t border, int32_t step,
-                               int16_t mode, int32_t rowBytes, int32_t left, int32_t top);
+    static PlaneBuffer* Create(const ImagingContext& context, const PlaneBuffer* source, int32_t width, int32_t height,
+                               int32_t bytesPerPixel, int32_t border, int32_t step, int16_t mode, int32_t rowBytes,
+                               int32_t left, int32_t top);
 #endif
     static void Lock(const ImagingContext& context, PlaneBuffer& buffer);
     static void Unlock(const ImagingContext& context, PlaneBuffer& buffer);
@@ -78,8 +77,8 @@ struct PlaneBuffer {
     // Copies the region (in the source's image coordinates) from the source
     // at (sx, sy) to the destination at (dx, dy). Nothing when the pixel
     // sizes differ. Both buffers locked.
-    static void CopyRegion(PlaneBuffer& destination, int32_t dx, int32_t dy, const PlaneBuffer& source,
-                           int32_t sx, int32_t sy, Point regionTopLeft, Point regionBottomRight);
+    static void CopyRegion(PlaneBuffer& destination, int32_t dx, int32_t dy, const PlaneBuffer& source, int32_t sx,
+                           int32_t sy, Point regionTopLeft, Point regionBottomRight);
 
     // A new buffer in the target mode with the source's geometry, unlocked,
     // or null when it cannot be made. The source must be locked.
@@ -94,24 +93,26 @@ struct PlaneBuffer {
     // (growX, growY). Answers memFullErr when working memory is missing.
     static OSErr GaussianBlur(BlurParams& params, PlaneBuffer& source, PlaneBuffer& destination, int32_t growX,
                               int32_t growY, const ImagingContext& context);
-    static OSErr GaussianBlurSmall(BlurParams& params, PlaneBuffer& source, PlaneBuffer& destination,
-                                   int32_t growX, int32_t growY, const ImagingContext& context);
-    static OSErr GaussianBlurLarge(BlurParams& params, PlaneBuffer& source, PlaneBuffer& destination,
-                                   int32_t growX, int32_t growY, const ImagingContext& context);
+    static OSErr GaussianBlurSmall(BlurParams& params, PlaneBuffer& source, PlaneBuffer& destination, int32_t growX,
+                                   int32_t growY, const ImagingContext& context);
+    static OSErr GaussianBlurLarge(BlurParams& params, PlaneBuffer& source, PlaneBuffer& destination, int32_t growX,
+                                   int32_t growY, const ImagingContext& context);
 };
 
 // The core keeps tile buffers inside its parameter block in host memory.
 static_assert(std::is_trivially_copyable_v<PlaneBuffer> && std::is_standard_layout_v<PlaneBuffer>);
 
 // Address of the buffer pixel that holds image position (x, y).
-inline uint8_t* PixelAddress(const PlaneBuffer& buffer, int32_t x, int32_t y) {
+inline uint8_t* PixelAddress(const PlaneBuffer& buffer, int32_t x, int32_t y)
+{
     const int64_t row = (y - buffer.rect.top) / buffer.step;
     const int64_t column = (x - buffer.rect.left) / buffer.step;
     return buffer.Data() + row * buffer.RowBytes() + column * buffer.bytesPerPixel;
 }
 
 // Recomputes the corner products of both rectangles that the tiling keeps.
-inline void UpdateCornerProducts(PlaneBuffer& buffer) {
+inline void UpdateCornerProducts(PlaneBuffer& buffer)
+{
     buffer.rectCorners[0] = int32_t(buffer.rect.left) * buffer.rect.top;
     buffer.rectCorners[1] = int32_t(buffer.rect.right) * buffer.rect.bottom;
     buffer.innerCorners[0] = int32_t(buffer.innerRect.left) * buffer.innerRect.top;

@@ -18,7 +18,8 @@ namespace {
 constexpr int kChannels = 3;
 
 template <class T>
-std::unique_ptr<T[]> TryAllocate(size_t count) {
+std::unique_ptr<T[]> TryAllocate(size_t count)
+{
     return std::unique_ptr<T[]>(new (std::nothrow) T[count == 0 ? 1 : count]);
 }
 
@@ -31,19 +32,22 @@ struct Span {
     int32_t end;
 };
 
-Span ColumnSpan(const PlaneBuffer& buffer) {
+Span ColumnSpan(const PlaneBuffer& buffer)
+{
     const int32_t first = (buffer.innerRect.left - buffer.rect.left) / buffer.step;
     const int32_t count = (buffer.innerRect.right - buffer.innerRect.left + buffer.step - 1) / buffer.step;
     return Span{std::max(first, 0), std::min(first + std::max(count, 0), buffer.Columns())};
 }
 
-Span RowSpan(const PlaneBuffer& buffer) {
+Span RowSpan(const PlaneBuffer& buffer)
+{
     const int32_t first = (buffer.innerRect.top - buffer.rect.top) / buffer.step;
     const int32_t count = (buffer.innerRect.bottom - buffer.innerRect.top + buffer.step - 1) / buffer.step;
     return Span{std::max(first, 0), std::min(first + std::max(count, 0), buffer.Rows())};
 }
 
-OSErr CheckPair(const PlaneBuffer& source, const PlaneBuffer& destination) {
+OSErr CheckPair(const PlaneBuffer& source, const PlaneBuffer& destination)
+{
     if (source.Data() == nullptr || destination.Data() == nullptr) {
         return memFullErr;
     }
@@ -57,7 +61,8 @@ OSErr CheckPair(const PlaneBuffer& source, const PlaneBuffer& destination) {
 // Copies the first three channels of one row into `line`, extended by
 // `pad` replicated edge pixels on each side of columns [first, end).
 void LoadRow(const uint8_t* row, int32_t bytesPerPixel, int32_t columns, int32_t first, int32_t end, int32_t pad,
-             int32_t* line) {
+             int32_t* line)
+{
     for (int32_t i = first - pad, o = 0; i < end + pad; ++i, o += kChannels) {
         const uint8_t* p = row + static_cast<intptr_t>(ClampIndex(i, columns)) * bytesPerPixel;
         line[o] = p[0];
@@ -66,8 +71,8 @@ void LoadRow(const uint8_t* row, int32_t bytesPerPixel, int32_t columns, int32_t
     }
 }
 
-void StoreRow(const int32_t* values, int32_t divisor, uint8_t* row, int32_t bytesPerPixel, int32_t first,
-              int32_t end) {
+void StoreRow(const int32_t* values, int32_t divisor, uint8_t* row, int32_t bytesPerPixel, int32_t first, int32_t end)
+{
     uint8_t* p = row + static_cast<intptr_t>(first) * bytesPerPixel;
     for (int32_t i = 0, o = 0; i < end - first; ++i, o += kChannels, p += bytesPerPixel) {
         p[0] = static_cast<uint8_t>(values[o] / divisor);
@@ -79,7 +84,8 @@ void StoreRow(const int32_t* values, int32_t divisor, uint8_t* row, int32_t byte
 // One moving-average pass along a row: window of 2k + 1 samples, each output
 // the window sum times the single-precision reciprocal, truncated.
 void BoxRow(const uint8_t* in, uint8_t* out, int32_t inBytesPerPixel, int32_t outBytesPerPixel, int32_t columns,
-            int32_t first, int32_t end, int32_t k, float reciprocal, int32_t* line) {
+            int32_t first, int32_t end, int32_t k, float reciprocal, int32_t* line)
+{
     LoadRow(in, inBytesPerPixel, columns, first, end, k, line);
     int32_t sum[kChannels] = {0, 0, 0};
     for (int32_t j = 0; j < 2 * k + 1; ++j) {
@@ -104,7 +110,8 @@ void BoxRow(const uint8_t* in, uint8_t* out, int32_t inBytesPerPixel, int32_t ou
 // The same along columns [first, end) for rows [top, bottom), walking rows
 // so that memory is read contiguously.
 void BoxColumns(const PlaneBuffer& in, PlaneBuffer& out, int32_t first, int32_t end, int32_t top, int32_t bottom,
-                int32_t k, float reciprocal, int32_t* sums) {
+                int32_t k, float reciprocal, int32_t* sums)
+{
     const int32_t rows = in.Rows();
     const int32_t width = end - first;
     auto rowAt = [&](int32_t r) {
@@ -121,8 +128,8 @@ void BoxColumns(const PlaneBuffer& in, PlaneBuffer& out, int32_t first, int32_t 
         }
     }
     for (int32_t r = top; r < bottom; ++r) {
-        uint8_t* q = out.Data() + static_cast<intptr_t>(r) * out.RowBytes() +
-                     static_cast<intptr_t>(first) * out.bytesPerPixel;
+        uint8_t* q =
+            out.Data() + static_cast<intptr_t>(r) * out.RowBytes() + static_cast<intptr_t>(first) * out.bytesPerPixel;
         const uint8_t* entering = rowAt(r + k + 1);
         const uint8_t* leaving = rowAt(r - k);
         for (int32_t i = 0, o = 0; i < width; ++i, o += kChannels) {
@@ -137,7 +144,8 @@ void BoxColumns(const PlaneBuffer& in, PlaneBuffer& out, int32_t first, int32_t 
     }
 }
 
-PlaneBuffer* TemporaryCopy(const ImagingContext& context, const PlaneBuffer& source) {
+PlaneBuffer* TemporaryCopy(const ImagingContext& context, const PlaneBuffer& source)
+{
 #if SINGLEFX_SHARPENING
     return PlaneBuffer::Create(context, &source, 0, 0, 0, 0, 0, 0, 0);
 #else
@@ -147,7 +155,8 @@ PlaneBuffer* TemporaryCopy(const ImagingContext& context, const PlaneBuffer& sou
 
 }  // namespace
 
-GaussianKernel BuildGaussianKernel(double s) {
+GaussianKernel BuildGaussianKernel(double s)
+{
     GaussianKernel kernel{};
     kernel.weights[0] = 255;
     kernel.reach = 0;
@@ -166,7 +175,8 @@ GaussianKernel BuildGaussianKernel(double s) {
 }
 
 OSErr PlaneBuffer::GaussianBlur(BlurParams& params, PlaneBuffer& source, PlaneBuffer& destination, int32_t growX,
-                                int32_t growY, const ImagingContext& context) {
+                                int32_t growY, const ImagingContext& context)
+{
     double radius = params.radius;
     if (!(radius >= 0.2)) {
         radius = 0.2;
@@ -193,8 +203,9 @@ OSErr PlaneBuffer::GaussianBlur(BlurParams& params, PlaneBuffer& source, PlaneBu
     return GaussianBlurLarge(params, source, destination, growX, growY, context);
 }
 
-OSErr PlaneBuffer::GaussianBlurSmall(BlurParams& params, PlaneBuffer& source, PlaneBuffer& destination,
-                                     int32_t growX, int32_t growY, const ImagingContext&) {
+OSErr PlaneBuffer::GaussianBlurSmall(BlurParams& params, PlaneBuffer& source, PlaneBuffer& destination, int32_t growX,
+                                     int32_t growY, const ImagingContext&)
+{
     if (const OSErr check = CheckPair(source, destination); check != noErr) {
         return check;
     }
@@ -254,7 +265,8 @@ OSErr PlaneBuffer::GaussianBlurSmall(BlurParams& params, PlaneBuffer& source, Pl
                 std::fill(sums.get(), sums.get() + rowValues, 0);
                 for (int32_t j = -reach; j <= reach; ++j) {
                     const int32_t w = weights[j < 0 ? -j : j];
-                    const int32_t* in = copy.get() + static_cast<size_t>(ClampIndex(r + j, allRows) - copyTop) * rowValues;
+                    const int32_t* in =
+                        copy.get() + static_cast<size_t>(ClampIndex(r + j, allRows) - copyTop) * rowValues;
                     for (size_t o = 0; o < rowValues; ++o) {
                         sums[o] += w * in[o];
                     }
@@ -269,8 +281,9 @@ OSErr PlaneBuffer::GaussianBlurSmall(BlurParams& params, PlaneBuffer& source, Pl
     return result;
 }
 
-OSErr PlaneBuffer::GaussianBlurLarge(BlurParams& params, PlaneBuffer& source, PlaneBuffer& destination,
-                                     int32_t growX, int32_t growY, const ImagingContext& context) {
+OSErr PlaneBuffer::GaussianBlurLarge(BlurParams& params, PlaneBuffer& source, PlaneBuffer& destination, int32_t growX,
+                                     int32_t growY, const ImagingContext& context)
+{
     if (const OSErr check = CheckPair(source, destination); check != noErr) {
         return check;
     }
@@ -323,8 +336,8 @@ OSErr PlaneBuffer::GaussianBlurLarge(BlurParams& params, PlaneBuffer& source, Pl
             const int32_t to = std::min(allColumns, columns.end + widen);
             for (int32_t r = rows.first; r < rows.end; ++r) {
                 BoxRow(in->Data() + static_cast<intptr_t>(r) * in->RowBytes(),
-                       out->Data() + static_cast<intptr_t>(r) * out->RowBytes(), in->bytesPerPixel,
-                       out->bytesPerPixel, allColumns, from, to, k, reciprocal, line.get());
+                       out->Data() + static_cast<intptr_t>(r) * out->RowBytes(), in->bytesPerPixel, out->bytesPerPixel,
+                       allColumns, from, to, k, reciprocal, line.get());
             }
             std::swap(in, out);
         }

@@ -16,17 +16,20 @@ using Plane = std::vector<std::vector<int>>;
 
 class IMAGING_SUITE(GaussianBlurTest) : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ResetFakeHost();
         context = FakeContext();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         for (PlaneBuffer* b : made) {
             PlaneBuffer::Destroy(context, b);
         }
         EXPECT_EQ(FakeMemory().live, 0);
     }
-    PlaneBuffer& Make(int32_t w, int32_t h, int32_t bpp = 3, int32_t border = 0, int32_t step = 1) {
+    PlaneBuffer& Make(int32_t w, int32_t h, int32_t bpp = 3, int32_t border = 0, int32_t step = 1)
+    {
         PlaneBuffer* b = NewBuffer(context, w, h, bpp, border, step, plugInModeRGBColor);
         EXPECT_NE(b, nullptr);
         made.push_back(b);
@@ -34,7 +37,8 @@ protected:
         return *b;
     }
     // An image given as one channel, repeated in the first three bytes.
-    PlaneBuffer& MakeFrom(const Plane& plane, int32_t bpp = 3, int32_t border = 0, int32_t step = 1) {
+    PlaneBuffer& MakeFrom(const Plane& plane, int32_t bpp = 3, int32_t border = 0, int32_t step = 1)
+    {
         const int32_t rows = int32_t(plane.size()), columns = int32_t(plane[0].size());
         PlaneBuffer& b = Make(columns * step, rows * step, bpp, border, step);
         FillBuffer(b, [&](int c, int r, int byte) { return byte < 3 ? plane[size_t(r)][size_t(c)] : 5; });
@@ -44,13 +48,15 @@ protected:
     std::vector<PlaneBuffer*> made;
 };
 
-Plane Impulse(int size, int value = 255) {
+Plane Impulse(int size, int value = 255)
+{
     Plane p(size_t(size), std::vector<int>(size_t(size), 0));
     p[size_t(size / 2)][size_t(size / 2)] = value;
     return p;
 }
 
-TEST(IMAGING_SUITE(GaussianKernelTest), WeightsEndAtTheFirstZero) {
+TEST(IMAGING_SUITE(GaussianKernelTest), WeightsEndAtTheFirstZero)
+{
     const GaussianKernel small = BuildGaussianKernel(0.22);
     EXPECT_EQ(small.reach, 1);
     EXPECT_EQ(small.weights[0], 255);
@@ -66,14 +72,12 @@ struct RadiusCase {
     double written;  // the radius the chosen path works with
 };
 
-TEST_F(IMAGING_SUITE(GaussianBlurTest), RadiusChoosesThePathAndRewritesTheParameters) {
+TEST_F(IMAGING_SUITE(GaussianBlurTest), RadiusChoosesThePathAndRewritesTheParameters)
+{
     const RadiusCase cases[] = {
-        {0.0, 0, 0.22},            // raised to 0.2 first
-        {-3.0, 0, 0.22},
-        {1.2, 2, 2.02},
-        {2.4, 4, 4.04},            // by the formula
-        {2.5, 2, 2.5},
-        {3.4, 3, double(3.4f)},    // single precision on the large path
+        {0.0, 0, 0.22},                                           // raised to 0.2 first
+        {-3.0, 0, 0.22}, {1.2, 2, 2.02},         {2.4, 4, 4.04},  // by the formula
+        {2.5, 2, 2.5},   {3.4, 3, double(3.4f)},                  // single precision on the large path
     };
     for (const RadiusCase& c : cases) {
         PlaneBuffer& source = Make(8, 8);
@@ -87,7 +91,8 @@ TEST_F(IMAGING_SUITE(GaussianBlurTest), RadiusChoosesThePathAndRewritesTheParame
     }
 }
 
-TEST_F(IMAGING_SUITE(GaussianBlurTest), SmallRadiusReplicatesTheEdges) {
+TEST_F(IMAGING_SUITE(GaussianBlurTest), SmallRadiusReplicatesTheEdges)
+{
     // Radius 0: weights 26, 255, 26 over 307. A bright left column.
     Plane plane(4, std::vector<int>(5, 0));
     for (auto& row : plane) {
@@ -103,7 +108,8 @@ TEST_F(IMAGING_SUITE(GaussianBlurTest), SmallRadiusReplicatesTheEdges) {
     }
 }
 
-TEST_F(IMAGING_SUITE(GaussianBlurTest), SmallRadiusTakesTapsAtTheStep) {
+TEST_F(IMAGING_SUITE(GaussianBlurTest), SmallRadiusTakesTapsAtTheStep)
+{
     // Radius 1.2: s = 2.02, reach 4. At step 3 the taps are -3, 0 and 3,
     // weights 27, 255, 27 over 309.
     PlaneBuffer& source = MakeFrom(Impulse(5), 3, 0, 3);
@@ -116,7 +122,8 @@ TEST_F(IMAGING_SUITE(GaussianBlurTest), SmallRadiusTakesTapsAtTheStep) {
     EXPECT_EQ(Channel(destination, 0), expected);
 }
 
-TEST_F(IMAGING_SUITE(GaussianBlurTest), SmallRadiusVerticalPassIsSymmetric) {
+TEST_F(IMAGING_SUITE(GaussianBlurTest), SmallRadiusVerticalPassIsSymmetric)
+{
     // Reading rows already written would smear the impulse downwards.
     PlaneBuffer& source = MakeFrom(Impulse(9));
     PlaneBuffer& destination = Make(9, 9);
@@ -129,7 +136,8 @@ TEST_F(IMAGING_SUITE(GaussianBlurTest), SmallRadiusVerticalPassIsSymmetric) {
     }
 }
 
-TEST_F(IMAGING_SUITE(GaussianBlurTest), FlatAreaStaysFlatOnTheSmallPath) {
+TEST_F(IMAGING_SUITE(GaussianBlurTest), FlatAreaStaysFlatOnTheSmallPath)
+{
     for (int step : {1, 2, 3}) {
         for (double radius : {0.0, 0.7, 1.4, 2.0, 2.49}) {
             PlaneBuffer& source = Make(12 * step, 10 * step, 3, 0, step);
@@ -150,7 +158,8 @@ TEST_F(IMAGING_SUITE(GaussianBlurTest), FlatAreaStaysFlatOnTheSmallPath) {
 
 // Reference: P moving averages along rows, then P along columns, each with
 // replicated edges and the single-precision reciprocal.
-Plane BoxReference(Plane p, int k, int passes) {
+Plane BoxReference(Plane p, int k, int passes)
+{
     const int rows = int(p.size()), columns = int(p[0].size());
     const float reciprocal = 1.0f / float(2 * k + 1);
     auto at = [](int i, int n) { return i < 0 ? 0 : i >= n ? n - 1 : i; };
@@ -190,7 +199,8 @@ struct LargeCase {
     int passes;
 };
 
-TEST_F(IMAGING_SUITE(GaussianBlurTest), LargeRadiusRunsTwoOrThreeMovingAverages) {
+TEST_F(IMAGING_SUITE(GaussianBlurTest), LargeRadiusRunsTwoOrThreeMovingAverages)
+{
     const LargeCase cases[] = {
         {2.5, 1, 2, 3}, {3.0, 1, 3, 2}, {3.4, 1, 3, 2}, {3.5, 1, 3, 3}, {5.0, 2, 2, 2}, {2.5, 3, 0, 3},
     };
@@ -210,7 +220,8 @@ TEST_F(IMAGING_SUITE(GaussianBlurTest), LargeRadiusRunsTwoOrThreeMovingAverages)
     }
 }
 
-TEST_F(IMAGING_SUITE(GaussianBlurTest), LargePathKeepsTheSinglePrecisionProduct) {
+TEST_F(IMAGING_SUITE(GaussianBlurTest), LargePathKeepsTheSinglePrecisionProduct)
+{
     PlaneBuffer& source = Make(50, 50);
     PlaneBuffer& destination = Make(50, 50);
     // Window 5: every level survives. Window 41: 8 and 7 each lose a level
@@ -224,7 +235,8 @@ TEST_F(IMAGING_SUITE(GaussianBlurTest), LargePathKeepsTheSinglePrecisionProduct)
     EXPECT_EQ(Channel(destination, 0)[25][25], 6);
 }
 
-TEST_F(IMAGING_SUITE(GaussianBlurTest), WorksOverTheGrownInnerRectangleOnlyAndRestoresIt) {
+TEST_F(IMAGING_SUITE(GaussianBlurTest), WorksOverTheGrownInnerRectangleOnlyAndRestoresIt)
+{
     for (double radius : {1.0, 4.0}) {
         PlaneBuffer& source = Make(10, 10, 3, 3);
         PlaneBuffer& destination = Make(10, 10, 3, 3);
@@ -245,7 +257,8 @@ TEST_F(IMAGING_SUITE(GaussianBlurTest), WorksOverTheGrownInnerRectangleOnlyAndRe
     }
 }
 
-TEST_F(IMAGING_SUITE(GaussianBlurTest), FourthByteStaysAsTheDestinationHeldIt) {
+TEST_F(IMAGING_SUITE(GaussianBlurTest), FourthByteStaysAsTheDestinationHeldIt)
+{
     for (double radius : {1.0, 3.0}) {
         PlaneBuffer& source = MakeFrom(Impulse(7), 4);
         PlaneBuffer& destination = Make(7, 7, 4);
@@ -261,7 +274,8 @@ TEST_F(IMAGING_SUITE(GaussianBlurTest), FourthByteStaysAsTheDestinationHeldIt) {
     }
 }
 
-TEST_F(IMAGING_SUITE(GaussianBlurTest), SourceAndDestinationMayBeOneBuffer) {
+TEST_F(IMAGING_SUITE(GaussianBlurTest), SourceAndDestinationMayBeOneBuffer)
+{
     Plane image(9, std::vector<int>(11, 0));
     for (int r = 0; r < 9; ++r) {
         for (int c = 0; c < 11; ++c) {
@@ -282,7 +296,8 @@ TEST_F(IMAGING_SUITE(GaussianBlurTest), SourceAndDestinationMayBeOneBuffer) {
 
 // One buffer as both source and destination must be grown once, not twice,
 // and get its inner rectangle back.
-TEST_F(IMAGING_SUITE(GaussianBlurTest), OneBufferWithABorderIsGrownOnceAndRestored) {
+TEST_F(IMAGING_SUITE(GaussianBlurTest), OneBufferWithABorderIsGrownOnceAndRestored)
+{
     Plane image(30, std::vector<int>(30, 0));
     for (int r = 0; r < 30; ++r) {
         for (int c = 0; c < 30; ++c) {
@@ -303,7 +318,8 @@ TEST_F(IMAGING_SUITE(GaussianBlurTest), OneBufferWithABorderIsGrownOnceAndRestor
     }
 }
 
-TEST_F(IMAGING_SUITE(GaussianBlurTest), MissingWorkingMemoryIsReported) {
+TEST_F(IMAGING_SUITE(GaussianBlurTest), MissingWorkingMemoryIsReported)
+{
     PlaneBuffer& source = MakeFrom(Impulse(9));
     PlaneBuffer& destination = Make(9, 9);
     FillBuffer(destination, [](int, int, int) { return 3; });
@@ -316,7 +332,8 @@ TEST_F(IMAGING_SUITE(GaussianBlurTest), MissingWorkingMemoryIsReported) {
     EXPECT_EQ(PlaneBuffer::GaussianBlur(params, source, destination, 0, 0, context), memFullErr);
 }
 
-TEST_F(IMAGING_SUITE(GaussianBlurTest), BuffersOfDifferentGeometryAreRefused) {
+TEST_F(IMAGING_SUITE(GaussianBlurTest), BuffersOfDifferentGeometryAreRefused)
+{
     PlaneBuffer& source = Make(9, 9);
     PlaneBuffer& smaller = Make(5, 5);
     BlurParams params{0, 0, 1.0};

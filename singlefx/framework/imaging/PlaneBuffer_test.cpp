@@ -17,22 +17,26 @@ namespace {
 
 using namespace singlefx::testing;
 
-Rect MakeRect(int top, int left, int bottom, int right) {
+Rect MakeRect(int top, int left, int bottom, int right)
+{
     return Rect{int16_t(top), int16_t(left), int16_t(bottom), int16_t(right)};
 }
 
-void ExpectRect(const Rect& actual, const Rect& expected) {
-    EXPECT_TRUE(SameRect(actual, expected)) << actual.top << "," << actual.left << "," << actual.bottom << ","
-                                            << actual.right;
+void ExpectRect(const Rect& actual, const Rect& expected)
+{
+    EXPECT_TRUE(SameRect(actual, expected))
+        << actual.top << "," << actual.left << "," << actual.bottom << "," << actual.right;
 }
 
 class IMAGING_SUITE(PlaneBufferTest) : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ResetFakeHost();
         context = FakeContext();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         for (PlaneBuffer* b : made) {
             PlaneBuffer::Destroy(context, b);
         }
@@ -40,21 +44,24 @@ protected:
         DeleteColorCache(&context.rgbToImage);
         EXPECT_EQ(FakeMemory().live, 0) << "host memory left behind";
     }
-    PlaneBuffer* Keep(PlaneBuffer* b) {
+    PlaneBuffer* Keep(PlaneBuffer* b)
+    {
         if (b != nullptr) {
             made.push_back(b);
         }
         return b;
     }
     PlaneBuffer& Make(int32_t w, int32_t h, int32_t bpp, int16_t mode, int32_t border = 0, int32_t step = 1,
-                      int32_t rowBytes = 0) {
+                      int32_t rowBytes = 0)
+    {
         PlaneBuffer* b = Keep(NewBuffer(context, w, h, bpp, border, step, mode, rowBytes));
         EXPECT_NE(b, nullptr);
         PlaneBuffer::Lock(context, *b);
         return *b;
     }
     // Caches as Prepare makes them, with the priming calls forgotten.
-    void MakeCaches(int mode) {
+    void MakeCaches(int mode)
+    {
         ASSERT_TRUE(CreateColorCachePair(context, mode, &context.imageToRgb, &context.rgbToImage));
         FakeColor() = FakeColorState{};
     }
@@ -68,20 +75,21 @@ protected:
 struct CreateCase {
     int32_t width, height, bytesPerPixel, border, step, rowBytes;
     int32_t expectedRowBytes;
-    int32_t expectedMemory;   // pixel bytes plus their remainder modulo 4
+    int32_t expectedMemory;  // pixel bytes plus their remainder modulo 4
     int32_t innerWords[2];
 };
 
-TEST_F(IMAGING_SUITE(PlaneBufferTest), NewBufferGeometryAndMemory) {
+TEST_F(IMAGING_SUITE(PlaneBufferTest), NewBufferGeometryAndMemory)
+{
     const CreateCase cases[] = {
         {10, 6, 3, 2, 1, 0, 30, 180, {66, 114}},
         {5, 3, 3, 0, 1, 0, 15, 45 + 1, {0, 45}},
-        {10, 6, 4, 1, 2, 0, 20, 60, {24, 36}},   // 5 x 3 buffer pixels
+        {10, 6, 4, 1, 2, 0, 20, 60, {24, 36}},    // 5 x 3 buffer pixels
         {10, 6, 3, 0, 1, 40, 40, 240, {0, 180}},  // rows padded by the caller
     };
     for (const CreateCase& c : cases) {
-        PlaneBuffer* b = Keep(NewBuffer(context, c.width, c.height, c.bytesPerPixel, c.border, c.step,
-                                        plugInModeRGBColor, c.rowBytes));
+        PlaneBuffer* b = Keep(
+            NewBuffer(context, c.width, c.height, c.bytesPerPixel, c.border, c.step, plugInModeRGBColor, c.rowBytes));
         ASSERT_NE(b, nullptr);
         ExpectRect(b->rect, MakeRect(0, 0, c.height, c.width));
         ExpectRect(*b->outerRectRef, b->rect);
@@ -96,7 +104,8 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), NewBufferGeometryAndMemory) {
 }
 
 #if !SINGLEFX_SHARPENING
-TEST_F(IMAGING_SUITE(PlaneBufferTest), GeneralBuildPlacesNewBuffersAtTheirOrigin) {
+TEST_F(IMAGING_SUITE(PlaneBufferTest), GeneralBuildPlacesNewBuffersAtTheirOrigin)
+{
     PlaneBuffer* b = Keep(PlaneBuffer::Create(context, nullptr, 8, 4, 3, 1, 1, plugInModeRGBColor, 0, 100, 50));
     ASSERT_NE(b, nullptr);
     ExpectRect(b->rect, MakeRect(50, 100, 54, 108));
@@ -104,7 +113,8 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), GeneralBuildPlacesNewBuffersAtTheirOrigin
 }
 #endif
 
-TEST_F(IMAGING_SUITE(PlaneBufferTest), LockAndUnlockOwnMemoryOnly) {
+TEST_F(IMAGING_SUITE(PlaneBufferTest), LockAndUnlockOwnMemoryOnly)
+{
     PlaneBuffer& b = Make(4, 4, 3, plugInModeRGBColor);
     ASSERT_NE(b.Data(), nullptr);
     PlaneBuffer::Lock(context, b);
@@ -124,7 +134,8 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), LockAndUnlockOwnMemoryOnly) {
     EXPECT_EQ(hostData, hostPixels);
 }
 
-TEST_F(IMAGING_SUITE(PlaneBufferTest), CopyHasOneRowMoreAndTheSamePixels) {
+TEST_F(IMAGING_SUITE(PlaneBufferTest), CopyHasOneRowMoreAndTheSamePixels)
+{
     PlaneBuffer& source = Make(7, 10, 3, plugInModeRGBColor, 2);
     FillBuffer(source, [](int c, int r, int b) { return c * 31 + r * 7 + b; });
     PlaneBuffer* copy = Keep(CopyBuffer(context, source));
@@ -143,7 +154,8 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), CopyHasOneRowMoreAndTheSamePixels) {
     EXPECT_EQ(source.outerRectRef->top, 0);
 }
 
-TEST_F(IMAGING_SUITE(PlaneBufferTest), BufferWithoutMemoryIsReportedNotHandedOut) {
+TEST_F(IMAGING_SUITE(PlaneBufferTest), BufferWithoutMemoryIsReportedNotHandedOut)
+{
     PlaneBuffer& source = Make(4, 4, 3, plugInModeRGBColor);
     FakeMemory().failFrom = FakeMemory().allocations;
     EXPECT_EQ(NewBuffer(context, 4, 4, 3, 0, 1, plugInModeRGBColor), nullptr);
@@ -157,7 +169,8 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), BufferWithoutMemoryIsReportedNotHandedOut
     EXPECT_EQ(CopyBuffer(context, source), nullptr);
 }
 
-TEST_F(IMAGING_SUITE(PlaneBufferTest), MoveToKeepsSizeAndInnerInset) {
+TEST_F(IMAGING_SUITE(PlaneBufferTest), MoveToKeepsSizeAndInnerInset)
+{
     PlaneBuffer& b = Make(10, 8, 3, plugInModeRGBColor, 2);
     PlaneBuffer::MoveTo(b, 40, 30);
     ExpectRect(b.rect, MakeRect(30, 40, 38, 50));
@@ -165,7 +178,8 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), MoveToKeepsSizeAndInnerInset) {
     ExpectRect(b.innerRect, MakeRect(32, 42, 36, 48));
 }
 
-TEST_F(IMAGING_SUITE(PlaneBufferTest), GrowInnerRectStopsAtTheEdgeAndAnswersTheOldOne) {
+TEST_F(IMAGING_SUITE(PlaneBufferTest), GrowInnerRectStopsAtTheEdgeAndAnswersTheOldOne)
+{
     PlaneBuffer& b = Make(10, 8, 3, plugInModeRGBColor, 2);
     const Rect old = PlaneBuffer::GrowInnerRect(b, 5, 5);
     ExpectRect(old, MakeRect(2, 2, 6, 8));
@@ -175,7 +189,8 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), GrowInnerRectStopsAtTheEdgeAndAnswersTheO
     ExpectRect(b.innerRect, MakeRect(1, 3, 7, 7));
 }
 
-TEST_F(IMAGING_SUITE(PlaneBufferTest), CopyRegionCopiesRowsOfPixelsBetweenPositions) {
+TEST_F(IMAGING_SUITE(PlaneBufferTest), CopyRegionCopiesRowsOfPixelsBetweenPositions)
+{
     PlaneBuffer& source = Make(6, 6, 3, plugInModeRGBColor);
     PlaneBuffer& destination = Make(6, 6, 3, plugInModeRGBColor);
     FillBuffer(source, [](int c, int r, int b) { return 100 + 10 * r + c + b; });
@@ -190,7 +205,8 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), CopyRegionCopiesRowsOfPixelsBetweenPositi
     }
 }
 
-TEST_F(IMAGING_SUITE(PlaneBufferTest), CopyRegionBetweenPixelSizesChangesNothing) {
+TEST_F(IMAGING_SUITE(PlaneBufferTest), CopyRegionBetweenPixelSizesChangesNothing)
+{
     PlaneBuffer& source = Make(4, 4, 3, plugInModeRGBColor);
     PlaneBuffer& destination = Make(4, 4, 4, plugInModeCMYKColor);
     FillBuffer(source, [](int, int, int) { return 200; });
@@ -203,7 +219,8 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), CopyRegionBetweenPixelSizesChangesNothing
     }
 }
 
-TEST_F(IMAGING_SUITE(PlaneBufferTest), CopyRegionNeverWritesOutsideTheDestination) {
+TEST_F(IMAGING_SUITE(PlaneBufferTest), CopyRegionNeverWritesOutsideTheDestination)
+{
     PlaneBuffer& source = Make(8, 8, 3, plugInModeRGBColor);
     PlaneBuffer& destination = Make(4, 4, 3, plugInModeRGBColor);
     FillBuffer(source, [](int, int, int) { return 9; });
@@ -222,7 +239,8 @@ struct ModeCase {
     int32_t hostCallsPerPixel;  // to RGB and back, with distinct pixels
 };
 
-TEST_F(IMAGING_SUITE(PlaneBufferTest), EveryModeConvertsToRgbAndBack) {
+TEST_F(IMAGING_SUITE(PlaneBufferTest), EveryModeConvertsToRgbAndBack)
+{
     const ModeCase cases[] = {
         {plugInModeGrayScale, 1, 0}, {plugInModeRGBColor, 3, 0}, {plugInModeCMYKColor, 4, 1},
         {plugInModeLabColor, 3, 1},  {plugInModeHSLColor, 3, 1}, {plugInModeHSBColor, 3, 1},
@@ -268,7 +286,8 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), EveryModeConvertsToRgbAndBack) {
     }
 }
 
-TEST_F(IMAGING_SUITE(PlaneBufferTest), GreyWidensAndComesBackAsRed) {
+TEST_F(IMAGING_SUITE(PlaneBufferTest), GreyWidensAndComesBackAsRed)
+{
     PlaneBuffer& grey = Make(2, 1, 1, plugInModeGrayScale);
     At(grey, 0, 0)[0] = 17;
     At(grey, 1, 0)[0] = 240;
@@ -285,11 +304,13 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), GreyWidensAndComesBackAsRed) {
 }
 
 // A CMYK tile with few distinct colours, as real images repeat theirs.
-void FillCmykTile(PlaneBuffer& tile) {
+void FillCmykTile(PlaneBuffer& tile)
+{
     FillBuffer(tile, [](int c, int r, int b) { return b == 3 ? 200 : ((c / 3) * 40 + (r / 2) * 30 + b * 5) & 0xFE; });
 }
 
-int32_t DistinctPixels(const PlaneBuffer& buffer, int channels) {
+int32_t DistinctPixels(const PlaneBuffer& buffer, int channels)
+{
     std::set<std::vector<uint8_t>> seen;
     for (int r = 0; r < buffer.Rows(); ++r) {
         for (int c = 0; c < buffer.Columns(); ++c) {
@@ -299,7 +320,8 @@ int32_t DistinctPixels(const PlaneBuffer& buffer, int channels) {
     return int32_t(seen.size());
 }
 
-TEST_F(IMAGING_SUITE(PlaneBufferTest), EachDistinctCmykColourReachesTheHostOnce) {
+TEST_F(IMAGING_SUITE(PlaneBufferTest), EachDistinctCmykColourReachesTheHostOnce)
+{
     MakeCaches(plugInModeCMYKColor);
     PlaneBuffer& tile = Make(12, 8, 4, plugInModeCMYKColor);
     FillCmykTile(tile);
@@ -332,7 +354,8 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), EachDistinctCmykColourReachesTheHostOnce)
 
 // The RGB-to-CMYK cache is primed under (0, 0, 1): RGB black is not in it
 // and must come from the host, then from the cache.
-TEST_F(IMAGING_SUITE(PlaneBufferTest), RgbBlackGoesBackToCmykThroughTheHostOnce) {
+TEST_F(IMAGING_SUITE(PlaneBufferTest), RgbBlackGoesBackToCmykThroughTheHostOnce)
+{
     MakeCaches(plugInModeCMYKColor);
     PlaneBuffer& rgb = Make(3, 1, 3, plugInModeRGBColor);
     FillBuffer(rgb, [](int c, int, int b) { return c == 1 ? 10 * (b + 1) : 0; });
@@ -349,7 +372,8 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), RgbBlackGoesBackToCmykThroughTheHostOnce)
     EXPECT_EQ(FakeColor().calls, 2);
 }
 
-TEST_F(IMAGING_SUITE(PlaneBufferTest), ExtraBytesPerPixelAndPaddedRowsAreStepped) {
+TEST_F(IMAGING_SUITE(PlaneBufferTest), ExtraBytesPerPixelAndPaddedRowsAreStepped)
+{
     MakeCaches(plugInModeCMYKColor);
     // Five bytes per pixel (a transparency plane) and rows padded to 32 bytes.
     PlaneBuffer& tile = Make(5, 3, 5, plugInModeCMYKColor, 0, 1, 32);
@@ -362,7 +386,8 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), ExtraBytesPerPixelAndPaddedRowsAreStepped
     EXPECT_EQ(At(*rgb, 4, 2)[2], 80 + 32 + 2);
 }
 
-TEST_F(IMAGING_SUITE(PlaneBufferTest), WithoutColourServicesPixelsAreLeftUnconverted) {
+TEST_F(IMAGING_SUITE(PlaneBufferTest), WithoutColourServicesPixelsAreLeftUnconverted)
+{
     MakeCaches(plugInModeLabColor);
     context.colorServices = nullptr;
     for (int16_t mode : {plugInModeLabColor, plugInModeCMYKColor}) {
@@ -388,7 +413,8 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), WithoutColourServicesPixelsAreLeftUnconve
     EXPECT_EQ(At(*rgb, 0, 0)[2], 33);
 }
 
-TEST_F(IMAGING_SUITE(PlaneBufferTest), ColourTheHostRefusesIsNeitherConvertedNorCached) {
+TEST_F(IMAGING_SUITE(PlaneBufferTest), ColourTheHostRefusesIsNeitherConvertedNorCached)
+{
     MakeCaches(plugInModeCMYKColor);
     FakeColor().answer = -1;
     PlaneBuffer& tile = Make(2, 1, 4, plugInModeCMYKColor);
@@ -400,7 +426,8 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), ColourTheHostRefusesIsNeitherConvertedNor
     EXPECT_EQ(FakeColor().calls, 2) << "a refused colour is asked again";
 }
 
-TEST_F(IMAGING_SUITE(PlaneBufferTest), CachesWithoutTablesConvertEveryPixelThroughTheHost) {
+TEST_F(IMAGING_SUITE(PlaneBufferTest), CachesWithoutTablesConvertEveryPixelThroughTheHost)
+{
     FakeMemory().failAbove = 4096;  // the cache objects, not their tables
     MakeCaches(plugInModeCMYKColor);
     FakeMemory().failAbove = -1;
@@ -420,7 +447,8 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), CachesWithoutTablesConvertEveryPixelThrou
     EXPECT_EQ(FakeColor().calls, 1);
 }
 
-TEST_F(IMAGING_SUITE(PlaneBufferTest), ConvertingIntoAnUnlockedBufferIsRefused) {
+TEST_F(IMAGING_SUITE(PlaneBufferTest), ConvertingIntoAnUnlockedBufferIsRefused)
+{
     PlaneBuffer& rgb = Make(2, 2, 3, plugInModeRGBColor);
     PlaneBuffer& grey = Make(2, 2, 1, plugInModeGrayScale);
     PlaneBuffer::Unlock(context, grey);
@@ -428,7 +456,8 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), ConvertingIntoAnUnlockedBufferIsRefused) 
 }
 
 #if SINGLEFX_SHARPENING
-TEST_F(IMAGING_SUITE(PlaneBufferTest), SharpeningFastPathsSkipCacheAndHost) {
+TEST_F(IMAGING_SUITE(PlaneBufferTest), SharpeningFastPathsSkipCacheAndHost)
+{
     MakeCaches(plugInModeCMYKColor);
     PlaneBuffer& tile = Make(3, 2, 4, plugInModeCMYKColor);
     FillBuffer(tile, [](int c, int r, int b) { return 10 * (b + 1) + c + 5 * r; });
@@ -457,7 +486,8 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), SharpeningFastPathsSkipCacheAndHost) {
     EXPECT_GT(FakeColor().calls, 0);
 }
 #else
-TEST_F(IMAGING_SUITE(PlaneBufferTest), NearbyCmykColoursShareOneHostConversion) {
+TEST_F(IMAGING_SUITE(PlaneBufferTest), NearbyCmykColoursShareOneHostConversion)
+{
     MakeCaches(plugInModeCMYKColor);
     PlaneBuffer& tile = Make(2, 1, 4, plugInModeCMYKColor);
     const uint8_t first[4] = {10, 20, 30, 255};
@@ -479,7 +509,8 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), NearbyCmykColoursShareOneHostConversion) 
 }
 #endif
 
-TEST_F(IMAGING_SUITE(PlaneBufferTest), HostRequestCarriesSpacesAndComponents) {
+TEST_F(IMAGING_SUITE(PlaneBufferTest), HostRequestCarriesSpacesAndComponents)
+{
     const uint8_t lab[3] = {200, 128, 5};
     uint8_t rgb[3] = {};
     EXPECT_EQ(HostConvertColor(context, lab, rgb, plugInModeLabColor, plugInModeRGBColor), 3);

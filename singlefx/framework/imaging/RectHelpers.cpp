@@ -6,7 +6,8 @@ namespace {
 inline int16_t Narrow(int32_t v) { return static_cast<int16_t>(v); }
 }  // namespace
 
-void ScaleDownRect(Rect& rect, int dh, int dv) {
+void ScaleDownRect(Rect& rect, int dh, int dv)
+{
     if (dh == 0 || dv == 0) {
         return;
     }
@@ -16,29 +17,34 @@ void ScaleDownRect(Rect& rect, int dh, int dv) {
     rect.bottom = Narrow(rect.bottom / dv);
 }
 
-void ScaleUpRect(Rect& rect, int dh, int dv) {
+void ScaleUpRect(Rect& rect, int dh, int dv)
+{
     rect.left = Narrow(rect.left * dh);
     rect.right = Narrow(rect.right * dh);
     rect.top = Narrow(rect.top * dv);
     rect.bottom = Narrow(rect.bottom * dv);
 }
 
-void OffsetRectBy(int dh, int dv, Rect& rect) {
+void OffsetRectBy(int dh, int dv, Rect& rect)
+{
     rect.left = Narrow(rect.left + dh);
     rect.right = Narrow(rect.right + dh);
     rect.top = Narrow(rect.top + dv);
     rect.bottom = Narrow(rect.bottom + dv);
 }
 
-bool RectContains(const Rect& rect, int x, int y) {
+bool RectContains(const Rect& rect, int x, int y)
+{
     return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
 }
 
-bool RectContainsInclusive(const Rect& rect, int x, int y) {
+bool RectContainsInclusive(const Rect& rect, int x, int y)
+{
     return x >= rect.left && x <= rect.right && y >= rect.top && y <= rect.bottom;
 }
 
-void ClampToRect(const Rect& rect, int32_t& x, int32_t& y, RectExcess& excess) {
+void ClampToRect(const Rect& rect, int32_t& x, int32_t& y, RectExcess& excess)
+{
     excess = RectExcess{};
     if (x < rect.left) {
         excess.left = rect.left - x;
@@ -56,7 +62,8 @@ void ClampToRect(const Rect& rect, int32_t& x, int32_t& y, RectExcess& excess) {
     }
 }
 
-void ClampToRectInclusive(const Rect& rect, int32_t& x, int32_t& y, RectExcess& excess) {
+void ClampToRectInclusive(const Rect& rect, int32_t& x, int32_t& y, RectExcess& excess)
+{
     excess = RectExcess{};
     if (x < rect.left) {
         excess.left = rect.left - x;

@@ -26,7 +26,8 @@ void ClampToRect(const Rect& rect, int32_t& x, int32_t& y, RectExcess& excess);
 // Clamps x to left..right and y to top..bottom.
 void ClampToRectInclusive(const Rect& rect, int32_t& x, int32_t& y, RectExcess& excess);
 
-inline bool SameRect(const Rect& a, const Rect& b) {
+inline bool SameRect(const Rect& a, const Rect& b)
+{
     return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
 }
 

@@ -6,8 +6,8 @@ namespace singlefx {
 namespace {
 
 struct Glyph {
-  char character;
-  uint8_t rows[kGlyphHeight];
+    char character;
+    uint8_t rows[kGlyphHeight];
 };
 
 constexpr Glyph kGlyphs[] = {
@@ -40,30 +40,34 @@ constexpr uint8_t kBlank[kGlyphHeight] = {};
 
 }  // namespace
 
-const uint8_t* GlyphRows(char character) {
-  const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(character)));
-  for (const Glyph& glyph : kGlyphs)
-    if (glyph.character == upper) return glyph.rows;
-  return kBlank;
+const uint8_t* GlyphRows(char character)
+{
+    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(character)));
+    for (const Glyph& glyph : kGlyphs)
+        if (glyph.character == upper)
+            return glyph.rows;
+    return kBlank;
 }
 
-int32_t CaptionWidth(std::string_view text, int32_t scale) {
-  if (text.empty()) return 0;
-  return (static_cast<int32_t>(text.size()) * kGlyphAdvance - 1) * scale;
+int32_t CaptionWidth(std::string_view text, int32_t scale)
+{
+    if (text.empty())
+        return 0;
+    return (static_cast<int32_t>(text.size()) * kGlyphAdvance - 1) * scale;
 }
 
-void DrawCaption(RasterImage& image, int32_t x, int32_t y, std::string_view text, Colour colour,
-                 int32_t scale) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    const uint8_t* rows = GlyphRows(text[i]);
-    const int32_t left = x + static_cast<int32_t>(i) * kGlyphAdvance * scale;
-    for (int32_t row = 0; row < kGlyphHeight; ++row)
-      for (int32_t column = 0; column < kGlyphWidth; ++column)
-        if ((rows[row] >> (kGlyphWidth - 1 - column)) & 1u)
-          for (int32_t dy = 0; dy < scale; ++dy)
-            for (int32_t dx = 0; dx < scale; ++dx)
-              image.SetPixel(left + column * scale + dx, y + row * scale + dy, colour);
-  }
+void DrawCaption(RasterImage& image, int32_t x, int32_t y, std::string_view text, Colour colour, int32_t scale)
+{
+    for (size_t i = 0; i < text.size(); ++i) {
+        const uint8_t* rows = GlyphRows(text[i]);
+        const int32_t left = x + static_cast<int32_t>(i) * kGlyphAdvance * scale;
+        for (int32_t row = 0; row < kGlyphHeight; ++row)
+            for (int32_t column = 0; column < kGlyphWidth; ++column)
+                if ((rows[row] >> (kGlyphWidth - 1 - column)) & 1u)
+                    for (int32_t dy = 0; dy < scale; ++dy)
+                        for (int32_t dx = 0; dx < scale; ++dx)
+                            image.SetPixel(left + column * scale + dx, y + row * scale + dy, colour);
+    }
 }
 
 }  // namespace singlefx

@@ -19,7 +19,6 @@ const uint8_t* GlyphRows(char character);
 int32_t CaptionWidth(std::string_view text, int32_t scale = 1);
 // Draws the text with its top-left corner at (x, y), each font pixel a
 // scale x scale square.
-void DrawCaption(RasterImage& image, int32_t x, int32_t y, std::string_view text, Colour colour,
-                 int32_t scale = 1);
+void DrawCaption(RasterImage& image, int32_t x, int32_t y, std::string_view text, Colour colour, int32_t scale = 1);
 
 }  // namespace singlefx

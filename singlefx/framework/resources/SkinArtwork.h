@@ -13,9 +13,9 @@
 namespace singlefx {
 
 struct DialogTemplate {
-  const char* name;
-  int32_t width;
-  int32_t height;
+    const char* name;
+    int32_t width;
+    int32_t height;
 };
 
 // Size of the main skin: covers every standard control (buttons to
@@ -40,8 +40,9 @@ constexpr int32_t kSecondPictureCount = 5;
 
 // The framework build whose resources the plug-in carries.
 enum class SkinBuild : uint8_t { kGeneral, kSharpening };
-constexpr int32_t HelpPageCount(SkinBuild build) {
-  return build == SkinBuild::kSharpening ? kSharpeningHelpPageCount : kHelpPageCount;
+constexpr int32_t HelpPageCount(SkinBuild build)
+{
+    return build == SkinBuild::kSharpening ? kSharpeningHelpPageCount : kHelpPageCount;
 }
 
 // Colours the dialogs' labels draw with to sit on the artwork.

@@ -8,22 +8,23 @@
 namespace singlefx {
 
 class DeviceContext {
- public:
-  explicit DeviceContext(HWindow window)
-      : window_(window), canvas_(ModulePlatform::Get().GetDC(window)) {}
-  ~DeviceContext() {
-    if (canvas_ != nullptr) ModulePlatform::Get().ReleaseDC(window_, canvas_);
-  }
-  DeviceContext(const DeviceContext&) = delete;
-  DeviceContext& operator=(const DeviceContext&) = delete;
+public:
+    explicit DeviceContext(HWindow window) : window_(window), canvas_(ModulePlatform::Get().GetDC(window)) {}
+    ~DeviceContext()
+    {
+        if (canvas_ != nullptr)
+            ModulePlatform::Get().ReleaseDC(window_, canvas_);
+    }
+    DeviceContext(const DeviceContext&) = delete;
+    DeviceContext& operator=(const DeviceContext&) = delete;
 
-  explicit operator bool() const { return canvas_ != nullptr; }
-  Canvas* operator->() const { return canvas_; }
-  Canvas& operator*() const { return *canvas_; }
+    explicit operator bool() const { return canvas_ != nullptr; }
+    Canvas* operator->() const { return canvas_; }
+    Canvas& operator*() const { return *canvas_; }
 
- private:
-  HWindow window_;
-  Canvas* canvas_;
+private:
+    HWindow window_;
+    Canvas* canvas_;
 };
 
 // Copies the whole bitmap into the window's client area at (x, y).

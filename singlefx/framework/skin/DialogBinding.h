@@ -13,22 +13,22 @@ class SkinWindow;
 
 // One bitmap loaded for the dialog, freed after it.
 struct BitmapListNode {
-  HBitmap bitmap;
-  BitmapListNode* next;
+    HBitmap bitmap;
+    BitmapListNode* next;
 };
 
 struct DialogBinding {
-  HWindow* window = nullptr;       // the dialog's window handle
-  SkinWindow** root = nullptr;     // the root control built by BuildDialog
-  int32_t* changed = nullptr;      // set by value controls when a parameter changed
-  uint8_t* cancel = nullptr;       // cancel flag
-  BitmapListNode** bitmaps = nullptr;  // head of the dialog bitmap list
-  void* globals = nullptr;
-  void* block = nullptr;
-  void* user = nullptr;
-  // Runs the effect's BuildDialog; the effect sees this binding through
-  // FilterProcBinding() and hands it to the OK and Cancel commands.
-  void (*buildDialog)(DialogBinding& binding) = nullptr;
+    HWindow* window = nullptr;           // the dialog's window handle
+    SkinWindow** root = nullptr;         // the root control built by BuildDialog
+    int32_t* changed = nullptr;          // set by value controls when a parameter changed
+    uint8_t* cancel = nullptr;           // cancel flag
+    BitmapListNode** bitmaps = nullptr;  // head of the dialog bitmap list
+    void* globals = nullptr;
+    void* block = nullptr;
+    void* user = nullptr;
+    // Runs the effect's BuildDialog; the effect sees this binding through
+    // FilterProcBinding() and hands it to the OK and Cancel commands.
+    void (*buildDialog)(DialogBinding& binding) = nullptr;
 };
 
 }  // namespace singlefx

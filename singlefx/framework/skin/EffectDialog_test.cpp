@@ -26,166 +26,173 @@ namespace fs = std::filesystem;
 
 constexpr const char* kFilter = "zel filterfiles {*.zel}|*.zel|All files {*.*}|*.*";
 
-std::vector<uint8_t> ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+std::vector<uint8_t> ReadBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 class EffectDialogSettingsTest : public HeadlessDialogFixture {
- protected:
-  void SetUp() override {
-    HeadlessDialogFixture::SetUp();
-    dir = fs::temp_directory_path() /
-          ("sfx-dialog-" + std::to_string(getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir);
-    block = std::make_unique<ParameterBlock>();
-    binding.block = block.get();
-    Slot(*block, 1) = 30;
-    Slot(*block, 2) = 70;
-    build = [this](SkinWindow& r) {
-      for (int k = 0; k < 2; ++k) {
-        int32_t& slot = Slot(*block, k + 1);
-        sliders[k] = new SkinSlider(10, 10 + 40 * k, 200, 30, kSkinActive | kSkinOwned, &r, 100,
-                                    1, slot, &slot, &changed, 15, "Arial", 400, "Value", r.window,
-                                    SkinSlider::kValueField, "", nullptr, 0);
-        r.AddChild(sliders[k]);
-      }
-      r.AddChild(new SkinHotSpot(300, 10, 40, 20, kSkinActive | kSkinOwned, &r,
-                                 EffectDialog::OnSave, &layout, 0, &binding));
-      r.AddChild(new SkinHotSpot(300, 40, 40, 20, kSkinActive | kSkinOwned, &r,
-                                 EffectDialog::OnLoad, &layout, 0, &binding));
+protected:
+    void SetUp() override
+    {
+        HeadlessDialogFixture::SetUp();
+        dir = fs::temp_directory_path() / ("sfx-dialog-" + std::to_string(getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+        block = std::make_unique<ParameterBlock>();
+        binding.block = block.get();
+        Slot(*block, 1) = 30;
+        Slot(*block, 2) = 70;
+        build = [this](SkinWindow& r) {
+            for (int k = 0; k < 2; ++k) {
+                int32_t& slot = Slot(*block, k + 1);
+                sliders[k] = new SkinSlider(10, 10 + 40 * k, 200, 30, kSkinActive | kSkinOwned, &r, 100, 1, slot, &slot,
+                                            &changed, 15, "Arial", 400, "Value", r.window, SkinSlider::kValueField, "",
+                                            nullptr, 0);
+                r.AddChild(sliders[k]);
+            }
+            r.AddChild(new SkinHotSpot(300, 10, 40, 20, kSkinActive | kSkinOwned, &r, EffectDialog::OnSave, &layout, 0,
+                                       &binding));
+            r.AddChild(new SkinHotSpot(300, 40, 40, 20, kSkinActive | kSkinOwned, &r, EffectDialog::OnLoad, &layout, 0,
+                                       &binding));
 #if !SINGLEFX_SHARPENING
-      block->statusLabel = new SkinLabel(10, 280, 200, 12, kSkinActive | kSkinOwned, &r, "",
-                                         "Arial", 400, r.window, 0, 0, kAlignLeft);
-      r.AddChild(block->statusLabel);
+            block->statusLabel = new SkinLabel(10, 280, 200, 12, kSkinActive | kSkinOwned, &r, "", "Arial", 400,
+                                               r.window, 0, 0, kAlignLeft);
+            r.AddChild(block->statusLabel);
 #endif
-    };
-  }
-  void TearDown() override {
-    HeadlessDialogFixture::TearDown();
-    fs::remove_all(dir);
-  }
+        };
+    }
+    void TearDown() override
+    {
+        HeadlessDialogFixture::TearDown();
+        fs::remove_all(dir);
+    }
 
-  void Save() { Click(310, 15); }
-  void Load() { Click(310, 45); }
-  // The user moves both sliders away from what a file holds.
-  void Scramble() {
-    platform.PostCall([this] {
-      sliders[0]->SetPosition(1, 0);
-      sliders[1]->SetPosition(2, 0);
-    });
-  }
-  std::string Status() const {
+    void Save() { Click(310, 15); }
+    void Load() { Click(310, 45); }
+    // The user moves both sliders away from what a file holds.
+    void Scramble()
+    {
+        platform.PostCall([this] {
+            sliders[0]->SetPosition(1, 0);
+            sliders[1]->SetPosition(2, 0);
+        });
+    }
+    std::string Status() const
+    {
 #if SINGLEFX_SHARPENING
-    return {};
+        return {};
 #else
-    return block->statusLabel != nullptr ? block->statusLabel->Text() : "";
+        return block->statusLabel != nullptr ? block->statusLabel->Text() : "";
 #endif
-  }
-  void WriteFile(const fs::path& path, const SettingsLayout& from, int32_t a, int32_t b) {
-    ParameterBlock other{};
-    Slot(other, 1) = a;
-    Slot(other, 2) = b;
-    ASSERT_EQ(SettingsFile(path.string(), other, from).Write(), 1);
-  }
+    }
+    void WriteFile(const fs::path& path, const SettingsLayout& from, int32_t a, int32_t b)
+    {
+        ParameterBlock other{};
+        Slot(other, 1) = a;
+        Slot(other, 2) = b;
+        ASSERT_EQ(SettingsFile(path.string(), other, from).Write(), 1);
+    }
 
-  fs::path dir;
-  std::unique_ptr<ParameterBlock> block;
-  SkinSlider* sliders[2] = {};
-  SettingsLayout layout{"Graduated: User Defined", 2, {0, 1}};
+    fs::path dir;
+    std::unique_ptr<ParameterBlock> block;
+    SkinSlider* sliders[2] = {};
+    SettingsLayout layout{"Graduated: User Defined", 2, {0, 1}};
 };
 
-TEST_F(EffectDialogSettingsTest, SaveThenLoadRestoresSlotsAndControls) {
-  platform.AnswerFileDialog((dir / "warm").string());  // no extension typed
-  Save();
-  Scramble();
-  platform.AnswerFileDialog((dir / "warm.zel").string());
-  Load();
-  Escape();
-  RunDialog();
-
-  ASSERT_EQ(platform.FileDialogs().size(), 2u);
-  const auto& save = platform.FileDialogs()[0];
-  EXPECT_EQ(save.mode, FileDialogMode::kSave);
-  EXPECT_EQ(save.owner, window);
-  EXPECT_EQ(save.filter, kFilter);
-  EXPECT_EQ(save.proposed, SINGLEFX_SHARPENING ? "" : "Graduated_ User Defined.zel");
-  EXPECT_EQ(platform.FileDialogs()[1].mode, FileDialogMode::kOpen);
-  EXPECT_EQ(platform.FileDialogs()[1].proposed, "");
-
-  EXPECT_EQ(ReadBytes(dir / "warm.zel").size(), 92u);
-  EXPECT_EQ(Slot(*block, 1), 30);
-  EXPECT_EQ(Slot(*block, 2), 70);
-  EXPECT_EQ(sliders[0]->position, 30);
-  EXPECT_EQ(sliders[1]->position, 70);
-  EXPECT_EQ(Status(), SINGLEFX_SHARPENING ? "" : "File: warm.zel");
-  EXPECT_TRUE(platform.MessageBoxes().empty());
-}
-
-TEST_F(EffectDialogSettingsTest, SaveAndLoadRepaintTheWholeDialog) {
-  int32_t paints = 0;
-  platform.PostCall([&] { paints = platform.PaintCount(window); });
-  platform.AnswerFileDialog(std::nullopt);
-  Save();  // cancelled, yet the dialog repaints
-  platform.PostCall([&] {
-    EXPECT_EQ(platform.PaintCount(window), paints + 1);
-    paints = platform.PaintCount(window);
-  });
-  platform.AnswerFileDialog(std::nullopt);
-  Load();  // cancelled: nothing at all
-  platform.PostCall([&] { EXPECT_EQ(platform.PaintCount(window), paints); });
-  Escape();
-  RunDialog();
-  EXPECT_TRUE(fs::is_empty(dir));
-}
-
-TEST_F(EffectDialogSettingsTest, RefusedLoadsShowWhyAndChangeNothing) {
-  const SettingsLayout foreign{"Graduated: Violet", 2, {0, 1}};
-  WriteFile(dir / "violet.zel", foreign, 5, 6);
-  WriteFile(dir / "short.zel", layout, 5, 6);
-  fs::resize_file(dir / "short.zel", 90);
-  struct Case {
-    fs::path path;
-    std::string text;
-  };
-  const Case cases[] = {
-      {dir / "violet.zel", "This file was created by the\n Graduated: Violet filter!"},
-      {dir / "short.zel", "The file\n " + (dir / "short.zel").string() +
-                              "\nis too short for the settings of this filter."},
-      {dir / "missing.zel",
-       "The file\n " + (dir / "missing.zel").string() + "\ncould not be opened."},
-  };
-  for (const Case& c : cases) {
-    platform.AnswerFileDialog(c.path.string());
+TEST_F(EffectDialogSettingsTest, SaveThenLoadRestoresSlotsAndControls)
+{
+    platform.AnswerFileDialog((dir / "warm").string());  // no extension typed
+    Save();
     Scramble();
+    platform.AnswerFileDialog((dir / "warm.zel").string());
     Load();
-  }
-  Escape();
-  RunDialog();
+    Escape();
+    RunDialog();
 
-  ASSERT_EQ(platform.MessageBoxes().size(), std::size(cases));
-  for (size_t i = 0; i < std::size(cases); ++i) {
-    EXPECT_EQ(platform.MessageBoxes()[i].text, cases[i].text);
-    EXPECT_EQ(platform.MessageBoxes()[i].caption, "Error");
-    EXPECT_EQ(platform.MessageBoxes()[i].owner, window);
-  }
-  EXPECT_EQ(Slot(*block, 1), 1);
-  EXPECT_EQ(Slot(*block, 2), 2);
-  EXPECT_EQ(Status(), "");
+    ASSERT_EQ(platform.FileDialogs().size(), 2u);
+    const auto& save = platform.FileDialogs()[0];
+    EXPECT_EQ(save.mode, FileDialogMode::kSave);
+    EXPECT_EQ(save.owner, window);
+    EXPECT_EQ(save.filter, kFilter);
+    EXPECT_EQ(save.proposed, SINGLEFX_SHARPENING ? "" : "Graduated_ User Defined.zel");
+    EXPECT_EQ(platform.FileDialogs()[1].mode, FileDialogMode::kOpen);
+    EXPECT_EQ(platform.FileDialogs()[1].proposed, "");
+
+    EXPECT_EQ(ReadBytes(dir / "warm.zel").size(), 92u);
+    EXPECT_EQ(Slot(*block, 1), 30);
+    EXPECT_EQ(Slot(*block, 2), 70);
+    EXPECT_EQ(sliders[0]->position, 30);
+    EXPECT_EQ(sliders[1]->position, 70);
+    EXPECT_EQ(Status(), SINGLEFX_SHARPENING ? "" : "File: warm.zel");
+    EXPECT_TRUE(platform.MessageBoxes().empty());
 }
 
-TEST_F(EffectDialogSettingsTest, SaveThatCannotWriteReportsIt) {
-  const fs::path target = dir / "no" / "folder.zel";
-  platform.AnswerFileDialog(target.string());
-  Save();
-  Escape();
-  RunDialog();
-  ASSERT_EQ(platform.MessageBoxes().size(), 1u);
-  EXPECT_EQ(platform.MessageBoxes()[0].text,
-            "The file\n " + target.string() + "\ncould not be opened.");
-  EXPECT_EQ(platform.MessageBoxes()[0].caption, "Error");
-  EXPECT_FALSE(fs::exists(dir / "no"));
+TEST_F(EffectDialogSettingsTest, SaveAndLoadRepaintTheWholeDialog)
+{
+    int32_t paints = 0;
+    platform.PostCall([&] { paints = platform.PaintCount(window); });
+    platform.AnswerFileDialog(std::nullopt);
+    Save();  // cancelled, yet the dialog repaints
+    platform.PostCall([&] {
+        EXPECT_EQ(platform.PaintCount(window), paints + 1);
+        paints = platform.PaintCount(window);
+    });
+    platform.AnswerFileDialog(std::nullopt);
+    Load();  // cancelled: nothing at all
+    platform.PostCall([&] { EXPECT_EQ(platform.PaintCount(window), paints); });
+    Escape();
+    RunDialog();
+    EXPECT_TRUE(fs::is_empty(dir));
+}
+
+TEST_F(EffectDialogSettingsTest, RefusedLoadsShowWhyAndChangeNothing)
+{
+    const SettingsLayout foreign{"Graduated: Violet", 2, {0, 1}};
+    WriteFile(dir / "violet.zel", foreign, 5, 6);
+    WriteFile(dir / "short.zel", layout, 5, 6);
+    fs::resize_file(dir / "short.zel", 90);
+    struct Case {
+        fs::path path;
+        std::string text;
+    };
+    const Case cases[] = {
+        {dir / "violet.zel", "This file was created by the\n Graduated: Violet filter!"},
+        {dir / "short.zel",
+         "The file\n " + (dir / "short.zel").string() + "\nis too short for the settings of this filter."},
+        {dir / "missing.zel", "The file\n " + (dir / "missing.zel").string() + "\ncould not be opened."},
+    };
+    for (const Case& c : cases) {
+        platform.AnswerFileDialog(c.path.string());
+        Scramble();
+        Load();
+    }
+    Escape();
+    RunDialog();
+
+    ASSERT_EQ(platform.MessageBoxes().size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(platform.MessageBoxes()[i].text, cases[i].text);
+        EXPECT_EQ(platform.MessageBoxes()[i].caption, "Error");
+        EXPECT_EQ(platform.MessageBoxes()[i].owner, window);
+    }
+    EXPECT_EQ(Slot(*block, 1), 1);
+    EXPECT_EQ(Slot(*block, 2), 2);
+    EXPECT_EQ(Status(), "");
+}
+
+TEST_F(EffectDialogSettingsTest, SaveThatCannotWriteReportsIt)
+{
+    const fs::path target = dir / "no" / "folder.zel";
+    platform.AnswerFileDialog(target.string());
+    Save();
+    Escape();
+    RunDialog();
+    ASSERT_EQ(platform.MessageBoxes().size(), 1u);
+    EXPECT_EQ(platform.MessageBoxes()[0].text, "The file\n " + target.string() + "\ncould not be opened.");
+    EXPECT_EQ(platform.MessageBoxes()[0].caption, "Error");
+    EXPECT_FALSE(fs::exists(dir / "no"));
 }
 
 }  // namespace

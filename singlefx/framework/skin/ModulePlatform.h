@@ -8,11 +8,11 @@
 namespace singlefx {
 
 class ModulePlatform {
- public:
-  static Platform& Get();
-  // Null uninstalls.
-  static void Set(Platform* platform);
-  static bool Installed();
+public:
+    static Platform& Get();
+    // Null uninstalls.
+    static void Set(Platform* platform);
+    static bool Installed();
 };
 
 }  // namespace singlefx

@@ -13,44 +13,47 @@
 namespace singlefx {
 namespace {
 
-DialogBinding BindingOf(ParameterBlock& block) {
-  DialogBinding binding;
-  binding.window = &block.dialogWindow;
-  binding.root = &block.rootControl;
-  binding.changed = &block.changedFlag;
-  binding.cancel = &block.cancelFlag;
-  binding.bitmaps = &block.bitmapList;
-  binding.block = &block;
-  return binding;
+DialogBinding BindingOf(ParameterBlock& block)
+{
+    DialogBinding binding;
+    binding.window = &block.dialogWindow;
+    binding.root = &block.rootControl;
+    binding.changed = &block.changedFlag;
+    binding.cancel = &block.cancelFlag;
+    binding.bitmaps = &block.bitmapList;
+    binding.block = &block;
+    return binding;
 }
 
-void BuildEffectDialog(DialogBinding& binding) {
-  const auto* effect = static_cast<const EffectModule*>(binding.user);
-  if (effect != nullptr && effect->BuildDialog != nullptr)
-    effect->BuildDialog(*static_cast<PluginGlobals*>(binding.globals),
-                        *static_cast<ParameterBlock*>(binding.block));
+void BuildEffectDialog(DialogBinding& binding)
+{
+    const auto* effect = static_cast<const EffectModule*>(binding.user);
+    if (effect != nullptr && effect->BuildDialog != nullptr)
+        effect->BuildDialog(*static_cast<PluginGlobals*>(binding.globals),
+                            *static_cast<ParameterBlock*>(binding.block));
 }
 
 }  // namespace
 
-intptr_t PlatformDialogRunner::RunMainDialog(PluginGlobals& globals, ParameterBlock& block,
-                                             const EffectModule& effect) {
-  DialogBinding binding = BindingOf(block);
-  binding.globals = &globals;
-  binding.user = const_cast<EffectModule*>(&effect);
-  binding.buildDialog = BuildEffectDialog;
-  SkinPreview::SetEffect(effect.ProcessTile);
-  // No host window exists to own the dialog on this system.
-  return ModulePlatform::Get().DialogBoxParam("MAINDIALOG", nullptr, FilterProc, &binding);
+intptr_t PlatformDialogRunner::RunMainDialog(PluginGlobals& globals, ParameterBlock& block, const EffectModule& effect)
+{
+    DialogBinding binding = BindingOf(block);
+    binding.globals = &globals;
+    binding.user = const_cast<EffectModule*>(&effect);
+    binding.buildDialog = BuildEffectDialog;
+    SkinPreview::SetEffect(effect.ProcessTile);
+    // No host window exists to own the dialog on this system.
+    return ModulePlatform::Get().DialogBoxParam("MAINDIALOG", nullptr, FilterProc, &binding);
 }
 
-void PlatformDialogRunner::DisposeDialog(ParameterBlock& block) {
-  // The help window belongs to the dialog and ends with it.
-  HelpWindow::Close(block);
-  delete block.rootControl;
-  block.rootControl = nullptr;
-  DialogBinding binding = BindingOf(block);
-  EffectDialog::FreeBitmaps(binding);
+void PlatformDialogRunner::DisposeDialog(ParameterBlock& block)
+{
+    // The help window belongs to the dialog and ends with it.
+    HelpWindow::Close(block);
+    delete block.rootControl;
+    block.rootControl = nullptr;
+    DialogBinding binding = BindingOf(block);
+    EffectDialog::FreeBitmaps(binding);
 }
 
 }  // namespace singlefx

@@ -8,10 +8,9 @@
 namespace singlefx {
 
 class PlatformDialogRunner final : public DialogRunner {
- public:
-  intptr_t RunMainDialog(PluginGlobals& globals, ParameterBlock& block,
-                         const EffectModule& effect) override;
-  void DisposeDialog(ParameterBlock& block) override;
+public:
+    intptr_t RunMainDialog(PluginGlobals& globals, ParameterBlock& block, const EffectModule& effect) override;
+    void DisposeDialog(ParameterBlock& block) override;
 };
 
 }  // namespace singlefx

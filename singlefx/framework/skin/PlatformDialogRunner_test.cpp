@@ -15,71 +15,75 @@
 namespace singlefx {
 namespace {
 
-void BuildOkOnly(PluginGlobals&, ParameterBlock& block) {
-  DialogBinding& binding = *FilterProcBinding();
-  block.skinBitmap = EffectDialog::LoadBitmap(binding, "FILTER_MAIN_BITMAP");
-  auto* root = new SkinWindow(0, 0, 400, 300, kSkinActive, nullptr, block.dialogWindow,
-                              block.skinBitmap);
-  root->AddChild(new SkinImageButton(300, 250, 60, 20, kSkinActive | kSkinOwned, root,
-                                     EffectDialog::LoadBitmap(binding, "OK_UP"), nullptr,
-                                     EffectDialog::OnOk, nullptr, 0, &binding));
-  block.rootControl = root;
+void BuildOkOnly(PluginGlobals&, ParameterBlock& block)
+{
+    DialogBinding& binding = *FilterProcBinding();
+    block.skinBitmap = EffectDialog::LoadBitmap(binding, "FILTER_MAIN_BITMAP");
+    auto* root = new SkinWindow(0, 0, 400, 300, kSkinActive, nullptr, block.dialogWindow, block.skinBitmap);
+    root->AddChild(new SkinImageButton(300, 250, 60, 20, kSkinActive | kSkinOwned, root,
+                                       EffectDialog::LoadBitmap(binding, "OK_UP"), nullptr, EffectDialog::OnOk, nullptr,
+                                       0, &binding));
+    block.rootControl = root;
 }
 
 class PlatformDialogRunnerTest : public HeadlessDialogFixture {
- protected:
-  void SetUp() override {
-    HeadlessDialogFixture::SetUp();
-    AddButtonArt("OK", 60, 20, Rgb(0, 200, 0), Rgb(0, 80, 0));
-    std::memset(&block, 0, sizeof block);
-    std::memset(&globals, 0, sizeof globals);
-    std::memset(&effect, 0, sizeof effect);
-    effect.BuildDialog = BuildOkOnly;
-  }
-  ParameterBlock block;
-  PluginGlobals globals;
-  EffectModule effect;
-  PlatformDialogRunner runner;
+protected:
+    void SetUp() override
+    {
+        HeadlessDialogFixture::SetUp();
+        AddButtonArt("OK", 60, 20, Rgb(0, 200, 0), Rgb(0, 80, 0));
+        std::memset(&block, 0, sizeof block);
+        std::memset(&globals, 0, sizeof globals);
+        std::memset(&effect, 0, sizeof effect);
+        effect.BuildDialog = BuildOkOnly;
+    }
+    ParameterBlock block;
+    PluginGlobals globals;
+    EffectModule effect;
+    PlatformDialogRunner runner;
 };
 
-TEST_F(PlatformDialogRunnerTest, OkEndsTheDialogAndDisposeFreesTreeAndBitmaps) {
-  block.cancelFlag = 1;
-  Click(310, 255);
-  EXPECT_EQ(runner.RunMainDialog(globals, block, effect), 1);
-  EXPECT_EQ(block.cancelFlag, 0);
-  EXPECT_NE(block.dialogWindow, nullptr);
-  ASSERT_NE(block.rootControl, nullptr);
-  EXPECT_EQ(platform.LiveBitmapCount(), 2u);
-  runner.DisposeDialog(block);
-  EXPECT_EQ(block.rootControl, nullptr);
-  EXPECT_EQ(block.bitmapList, nullptr);
-  EXPECT_EQ(platform.LiveBitmapCount(), 0u);
+TEST_F(PlatformDialogRunnerTest, OkEndsTheDialogAndDisposeFreesTreeAndBitmaps)
+{
+    block.cancelFlag = 1;
+    Click(310, 255);
+    EXPECT_EQ(runner.RunMainDialog(globals, block, effect), 1);
+    EXPECT_EQ(block.cancelFlag, 0);
+    EXPECT_NE(block.dialogWindow, nullptr);
+    ASSERT_NE(block.rootControl, nullptr);
+    EXPECT_EQ(platform.LiveBitmapCount(), 2u);
+    runner.DisposeDialog(block);
+    EXPECT_EQ(block.rootControl, nullptr);
+    EXPECT_EQ(block.bitmapList, nullptr);
+    EXPECT_EQ(platform.LiveBitmapCount(), 0u);
 }
 
-TEST_F(PlatformDialogRunnerTest, EscapeCancelsAndAMissingTemplateFails) {
-  block.cancelFlag = 0;
-  platform.PostCommand(kIdCancel);
-  EXPECT_EQ(runner.RunMainDialog(globals, block, effect), 2);
-  EXPECT_EQ(block.cancelFlag, 1);
-  runner.DisposeDialog(block);
-  HeadlessPlatform bare;
-  ModulePlatform::Set(&bare);
-  EXPECT_EQ(runner.RunMainDialog(globals, block, effect), 0);
-  EXPECT_EQ(block.rootControl, nullptr);
-  ModulePlatform::Set(&platform);
+TEST_F(PlatformDialogRunnerTest, EscapeCancelsAndAMissingTemplateFails)
+{
+    block.cancelFlag = 0;
+    platform.PostCommand(kIdCancel);
+    EXPECT_EQ(runner.RunMainDialog(globals, block, effect), 2);
+    EXPECT_EQ(block.cancelFlag, 1);
+    runner.DisposeDialog(block);
+    HeadlessPlatform bare;
+    ModulePlatform::Set(&bare);
+    EXPECT_EQ(runner.RunMainDialog(globals, block, effect), 0);
+    EXPECT_EQ(block.rootControl, nullptr);
+    ModulePlatform::Set(&platform);
 }
 
-TEST(PlatformMessageBoxSinkTest, ShowsABoxWithoutOwner) {
-  HeadlessPlatform platform;
-  ModulePlatform::Set(&platform);
-  PlatformMessageBoxSink sink;
-  sink.ShowMessage("dialog failure", "zel Kerfline 1.0");
-  ModulePlatform::Set(nullptr);
-  ASSERT_EQ(platform.MessageBoxes().size(), 1u);
-  EXPECT_EQ(platform.MessageBoxes()[0].owner, nullptr);
-  EXPECT_EQ(platform.MessageBoxes()[0].text, "dialog failure");
-  EXPECT_EQ(platform.MessageBoxes()[0].caption, "zel Kerfline 1.0");
-  sink.ShowMessage("nobody listens", "x");  // no platform: nothing happens
+TEST(PlatformMessageBoxSinkTest, ShowsABoxWithoutOwner)
+{
+    HeadlessPlatform platform;
+    ModulePlatform::Set(&platform);
+    PlatformMessageBoxSink sink;
+    sink.ShowMessage("dialog failure", "zel Kerfline 1.0");
+    ModulePlatform::Set(nullptr);
+    ASSERT_EQ(platform.MessageBoxes().size(), 1u);
+    EXPECT_EQ(platform.MessageBoxes()[0].owner, nullptr);
+    EXPECT_EQ(platform.MessageBoxes()[0].text, "dialog failure");
+    EXPECT_EQ(platform.MessageBoxes()[0].caption, "zel Kerfline 1.0");
+    sink.ShowMessage("nobody listens", "x");  // no platform: nothing happens
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 namespace singlefx {
 
 class PlatformMessageBoxSink final : public MessageBoxSink {
- public:
-  void ShowMessage(const char* text, const char* caption) override;
+public:
+    void ShowMessage(const char* text, const char* caption) override;
 };
 
 }  // namespace singlefx

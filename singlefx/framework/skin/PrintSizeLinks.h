@@ -13,17 +13,17 @@
 namespace singlefx {
 
 class PrintSizeLinks {
- public:
-  // links: the height slider, then the width slider; user: the plug-in's
-  // PluginGlobals, whose filter record gives the image size.
-  static int32_t HeightChanged(SkinControl** links, void* globals);
-  // links: the width slider, then the height slider.
-  static int32_t WidthChanged(SkinControl** links, void* globals);
-  // links: the viewing-distance selector, the width and the height slider.
-  static int32_t ViewingDistanceChanged(SkinControl** links, void* user);
+public:
+    // links: the height slider, then the width slider; user: the plug-in's
+    // PluginGlobals, whose filter record gives the image size.
+    static int32_t HeightChanged(SkinControl** links, void* globals);
+    // links: the width slider, then the height slider.
+    static int32_t WidthChanged(SkinControl** links, void* globals);
+    // links: the viewing-distance selector, the width and the height slider.
+    static int32_t ViewingDistanceChanged(SkinControl** links, void* user);
 
-  // Largest print size, in tenths of an inch, for a viewing distance.
-  static uint32_t MaximumForDistance(int32_t distance);
+    // Largest print size, in tenths of an inch, for a viewing distance.
+    static uint32_t MaximumForDistance(int32_t distance);
 };
 
 }  // namespace singlefx

@@ -4,41 +4,46 @@
 
 namespace singlefx {
 
-SkinBitmap::SkinBitmap(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags,
-                       SkinControl* parent, HBitmap normal, HBitmap pressedBitmap)
-    : SkinControl(x, y, width, height, flags, parent),
-      normalBitmap(normal),
-      pressedBitmap(pressedBitmap) {}
+SkinBitmap::SkinBitmap(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags, SkinControl* parent,
+                       HBitmap normal, HBitmap pressedBitmap)
+    : SkinControl(x, y, width, height, flags, parent), normalBitmap(normal), pressedBitmap(pressedBitmap)
+{
+}
 
-int32_t SkinBitmap::OnPaint(int32_t ex, int32_t ey, void* data, int32_t) {
-  const HBitmap shown = pressed != 0 && pressedBitmap != nullptr ? pressedBitmap : normalBitmap;
-  DrawBitmap(WrapAdd(ex, x), WrapAdd(ey, y), shown, static_cast<HWindow>(data));
-  return 1;
+int32_t SkinBitmap::OnPaint(int32_t ex, int32_t ey, void* data, int32_t)
+{
+    const HBitmap shown = pressed != 0 && pressedBitmap != nullptr ? pressedBitmap : normalBitmap;
+    DrawBitmap(WrapAdd(ex, x), WrapAdd(ey, y), shown, static_cast<HWindow>(data));
+    return 1;
 }
 
 int32_t SkinBitmap::OnButtonUp(int32_t, int32_t, void*, int32_t) { return Release(); }
 int32_t SkinBitmap::OnButtonDown(int32_t, int32_t, void*, int32_t) { return Press(); }
 
-void SkinBitmap::SetBitmap(HBitmap bitmap) {
-  normalBitmap = bitmap;
-  RepaintNow();
+void SkinBitmap::SetBitmap(HBitmap bitmap)
+{
+    normalBitmap = bitmap;
+    RepaintNow();
 }
 
-void SkinBitmap::SetPressedBitmap(HBitmap bitmap) {
-  pressedBitmap = bitmap;
-  RepaintNow();
+void SkinBitmap::SetPressedBitmap(HBitmap bitmap)
+{
+    pressedBitmap = bitmap;
+    RepaintNow();
 }
 
-int32_t SkinBitmap::Press() {
-  pressed = 1;
-  RepaintNow();
-  return 1;
+int32_t SkinBitmap::Press()
+{
+    pressed = 1;
+    RepaintNow();
+    return 1;
 }
 
-int32_t SkinBitmap::Release() {
-  pressed = 0;
-  RepaintNow();
-  return 1;
+int32_t SkinBitmap::Release()
+{
+    pressed = 0;
+    RepaintNow();
+    return 1;
 }
 
 }  // namespace singlefx

@@ -7,23 +7,23 @@
 namespace singlefx {
 
 class SkinBitmap : public SkinControl {
- public:
-  SkinBitmap(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags,
-             SkinControl* parent, HBitmap normal, HBitmap pressedBitmap);
+public:
+    SkinBitmap(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags, SkinControl* parent, HBitmap normal,
+               HBitmap pressedBitmap);
 
-  int32_t OnPaint(int32_t ex, int32_t ey, void* data, int32_t code) override;
-  int32_t OnButtonUp(int32_t ex, int32_t ey, void* data, int32_t code) override;
-  int32_t OnButtonDown(int32_t ex, int32_t ey, void* data, int32_t code) override;
-  // Both store the bitmap and repaint at once.
-  virtual void SetBitmap(HBitmap bitmap);
-  virtual void SetPressedBitmap(HBitmap bitmap);
+    int32_t OnPaint(int32_t ex, int32_t ey, void* data, int32_t code) override;
+    int32_t OnButtonUp(int32_t ex, int32_t ey, void* data, int32_t code) override;
+    int32_t OnButtonDown(int32_t ex, int32_t ey, void* data, int32_t code) override;
+    // Both store the bitmap and repaint at once.
+    virtual void SetBitmap(HBitmap bitmap);
+    virtual void SetPressedBitmap(HBitmap bitmap);
 
-  int32_t Press();
-  int32_t Release();
+    int32_t Press();
+    int32_t Release();
 
-  HBitmap normalBitmap;
-  HBitmap pressedBitmap;
-  int32_t pressed = 0;
+    HBitmap normalBitmap;
+    HBitmap pressedBitmap;
+    int32_t pressed = 0;
 };
 
 }  // namespace singlefx

@@ -14,32 +14,30 @@ namespace singlefx {
 struct ParameterBlock;
 
 class SkinColorSelector : public SkinPanel {
- public:
-  SkinColorSelector(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags,
-                    SkinControl* parent, int32_t swatchWidth, int32_t swatchHeight,
-                    int32_t* red, int32_t* green, int32_t* blue, int32_t* changedFlag,
-                    const char* face, int32_t weight, const char* caption, int32_t linkCount,
-                    int32_t spare, ParameterBlock* block);
+public:
+    SkinColorSelector(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags, SkinControl* parent,
+                      int32_t swatchWidth, int32_t swatchHeight, int32_t* red, int32_t* green, int32_t* blue,
+                      int32_t* changedFlag, const char* face, int32_t weight, const char* caption, int32_t linkCount,
+                      int32_t spare, ParameterBlock* block);
 
-  void Reset() override;
-  int32_t OnPaint(int32_t ex, int32_t ey, void* data, int32_t code) override;
-  // Repaints at once; the slots may have been loaded from a file.
-  virtual int32_t OnInit(int32_t ex, int32_t ey, void* data, int32_t code);
+    void Reset() override;
+    int32_t OnPaint(int32_t ex, int32_t ey, void* data, int32_t code) override;
+    // Repaints at once; the slots may have been loaded from a file.
+    virtual int32_t OnInit(int32_t ex, int32_t ey, void* data, int32_t code);
 
-  // The swatch's callback: user1 the selector, user2 the parameter block.
-  static int32_t PickColor(void* user1, int32_t x, int32_t y, void* data, int32_t code,
-                           void* user2);
+    // The swatch's callback: user1 the selector, user2 the parameter block.
+    static int32_t PickColor(void* user1, int32_t x, int32_t y, void* data, int32_t code, void* user2);
 
-  SkinHotSpot* swatch = nullptr;
-  int32_t swatchWidth;
-  int32_t swatchHeight;
-  int32_t* red;    // slots holding 0..255, not owned
-  int32_t* green;
-  int32_t* blue;
-  int32_t* changed;
-  std::vector<SkinControl*> links;  // the selector first
-  int32_t spare;  // carried for callers, never read
-  ParameterBlock* block;
+    SkinHotSpot* swatch = nullptr;
+    int32_t swatchWidth;
+    int32_t swatchHeight;
+    int32_t* red;  // slots holding 0..255, not owned
+    int32_t* green;
+    int32_t* blue;
+    int32_t* changed;
+    std::vector<SkinControl*> links;  // the selector first
+    int32_t spare;                    // carried for callers, never read
+    ParameterBlock* block;
 };
 
 }  // namespace singlefx

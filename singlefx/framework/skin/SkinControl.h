@@ -8,39 +8,38 @@
 namespace singlefx {
 
 class SkinControl {
- public:
-  SkinControl(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags,
-              SkinControl* parent);
-  virtual ~SkinControl();
-  SkinControl(const SkinControl&) = delete;
-  SkinControl& operator=(const SkinControl&) = delete;
+public:
+    SkinControl(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags, SkinControl* parent);
+    virtual ~SkinControl();
+    SkinControl(const SkinControl&) = delete;
+    SkinControl& operator=(const SkinControl&) = delete;
 
-  // Empties every handler and forgets the parent.
-  virtual void Reset();
-  virtual int32_t AbsoluteX() const;
-  virtual int32_t AbsoluteY() const;
-  virtual HWindow GetWindow() const;
-  virtual int32_t OnPaint(int32_t ex, int32_t ey, void* data, int32_t code);
-  virtual int32_t OnKey(int32_t ex, int32_t ey, void* data, int32_t code);
-  virtual int32_t OnMouseMove(int32_t ex, int32_t ey, void* data, int32_t code);
-  virtual int32_t OnButtonUp(int32_t ex, int32_t ey, void* data, int32_t code);
-  virtual int32_t OnButtonDown(int32_t ex, int32_t ey, void* data, int32_t code);
-  virtual int32_t OnFinish(int32_t ex, int32_t ey, void* data, int32_t code);
-  virtual int32_t OnOther(int32_t ex, int32_t ey, void* data, int32_t code);
-  // Marks the control dirty when the update rectangle (data) touches it.
-  virtual int32_t OnInvalidate(int32_t ex, int32_t ey, void* data, int32_t code);
+    // Empties every handler and forgets the parent.
+    virtual void Reset();
+    virtual int32_t AbsoluteX() const;
+    virtual int32_t AbsoluteY() const;
+    virtual HWindow GetWindow() const;
+    virtual int32_t OnPaint(int32_t ex, int32_t ey, void* data, int32_t code);
+    virtual int32_t OnKey(int32_t ex, int32_t ey, void* data, int32_t code);
+    virtual int32_t OnMouseMove(int32_t ex, int32_t ey, void* data, int32_t code);
+    virtual int32_t OnButtonUp(int32_t ex, int32_t ey, void* data, int32_t code);
+    virtual int32_t OnButtonDown(int32_t ex, int32_t ey, void* data, int32_t code);
+    virtual int32_t OnFinish(int32_t ex, int32_t ey, void* data, int32_t code);
+    virtual int32_t OnOther(int32_t ex, int32_t ey, void* data, int32_t code);
+    // Marks the control dirty when the update rectangle (data) touches it.
+    virtual int32_t OnInvalidate(int32_t ex, int32_t ey, void* data, int32_t code);
 
-  // Draws the control now, outside a paint message.
-  int32_t RepaintNow();
+    // Draws the control now, outside a paint message.
+    int32_t RepaintNow();
 
-  int32_t x;
-  int32_t y;
-  int32_t width;
-  int32_t height;
-  SkinControl* parent;
-  uint32_t flags;
-  int32_t dirty = 0;
-  SkinHandler handlers[kSkinEventCount] = {};
+    int32_t x;
+    int32_t y;
+    int32_t width;
+    int32_t height;
+    SkinControl* parent;
+    uint32_t flags;
+    int32_t dirty = 0;
+    SkinHandler handlers[kSkinEventCount] = {};
 };
 
 // Runs the handler of the code, or that of kSkinOther when the code has

@@ -6,9 +6,8 @@
 
 namespace singlefx {
 
-SkinDragArea::SkinDragArea(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags,
-                           SkinControl* parent, int32_t windowX, int32_t windowY,
-                           int32_t windowWidth, int32_t windowHeight, HWindow window,
+SkinDragArea::SkinDragArea(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags, SkinControl* parent,
+                           int32_t windowX, int32_t windowY, int32_t windowWidth, int32_t windowHeight, HWindow window,
                            int32_t spare)
     : SkinBitmap(x, y, width, height, flags, parent, nullptr, nullptr),
       window(window),
@@ -16,35 +15,41 @@ SkinDragArea::SkinDragArea(int32_t x, int32_t y, int32_t width, int32_t height, 
       windowY(windowY),
       windowWidth(windowWidth),
       windowHeight(windowHeight),
-      spare(spare) {}
-
-void SkinDragArea::Reset() {
-  window = nullptr;
-  spare = 0;
-  SkinBitmap::Reset();
+      spare(spare)
+{
 }
 
-int32_t SkinDragArea::OnButtonDown(int32_t ex, int32_t ey, void*, int32_t) {
-  if (pressed == 0) {
-    pressed = 1;
-    grabX = static_cast<int32_t>(std::llabs(static_cast<int64_t>(ex) - x));
-    grabY = static_cast<int32_t>(std::llabs(static_cast<int64_t>(ey) - y));
-  }
-  return 1;
+void SkinDragArea::Reset()
+{
+    window = nullptr;
+    spare = 0;
+    SkinBitmap::Reset();
 }
 
-int32_t SkinDragArea::OnMouseMove(int32_t ex, int32_t ey, void*, int32_t) {
-  if (pressed != 0) {
-    windowX = WrapAdd(windowX, WrapSub(WrapSub(ex, grabX), x));
-    windowY = WrapAdd(windowY, WrapSub(WrapSub(ey, grabY), y));
-    ModulePlatform::Get().MoveWindow(window, windowX, windowY, windowWidth, windowHeight, true);
-  }
-  return 1;
+int32_t SkinDragArea::OnButtonDown(int32_t ex, int32_t ey, void*, int32_t)
+{
+    if (pressed == 0) {
+        pressed = 1;
+        grabX = static_cast<int32_t>(std::llabs(static_cast<int64_t>(ex) - x));
+        grabY = static_cast<int32_t>(std::llabs(static_cast<int64_t>(ey) - y));
+    }
+    return 1;
 }
 
-int32_t SkinDragArea::OnButtonUp(int32_t, int32_t, void*, int32_t) {
-  pressed = 0;
-  return 1;
+int32_t SkinDragArea::OnMouseMove(int32_t ex, int32_t ey, void*, int32_t)
+{
+    if (pressed != 0) {
+        windowX = WrapAdd(windowX, WrapSub(WrapSub(ex, grabX), x));
+        windowY = WrapAdd(windowY, WrapSub(WrapSub(ey, grabY), y));
+        ModulePlatform::Get().MoveWindow(window, windowX, windowY, windowWidth, windowHeight, true);
+    }
+    return 1;
+}
+
+int32_t SkinDragArea::OnButtonUp(int32_t, int32_t, void*, int32_t)
+{
+    pressed = 0;
+    return 1;
 }
 
 }  // namespace singlefx

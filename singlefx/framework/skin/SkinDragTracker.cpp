@@ -5,103 +5,117 @@
 namespace singlefx {
 
 #if SINGLEFX_SHARPENING
-SkinDragTracker::SkinDragTracker(int32_t x, int32_t y, int32_t width, int32_t height,
-                                 uint32_t flags, SkinControl* parent, HBitmap bitmap,
-                                 SkinDragCallback callback, void* user)
-    : SkinBitmap(x, y, width, height, flags, parent, bitmap, nullptr),
-      callback(callback),
-      user(user) {}
-
-void SkinDragTracker::SetCallbacks(SkinDragCallback newCallback, void* newUser) {
-  callback = newCallback;
-  user = newUser;
+SkinDragTracker::SkinDragTracker(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags,
+                                 SkinControl* parent, HBitmap bitmap, SkinDragCallback callback, void* user)
+    : SkinBitmap(x, y, width, height, flags, parent, bitmap, nullptr), callback(callback), user(user)
+{
 }
 
-void SkinDragTracker::Reset() {
-  pressedDrag = 0;
-  callback = nullptr;
-  user = nullptr;
-  SkinBitmap::Reset();
+void SkinDragTracker::SetCallbacks(SkinDragCallback newCallback, void* newUser)
+{
+    callback = newCallback;
+    user = newUser;
 }
 
-int32_t SkinDragTracker::OnButtonDown(int32_t ex, int32_t ey, void*, int32_t) {
-  if (pressedDrag == 0) {
-    pressedDrag = 1;
-    Grab(ex, ey);
-  }
-  return 1;
+void SkinDragTracker::Reset()
+{
+    pressedDrag = 0;
+    callback = nullptr;
+    user = nullptr;
+    SkinBitmap::Reset();
 }
 
-int32_t SkinDragTracker::OnMouseMove(int32_t ex, int32_t ey, void* data, int32_t code) {
-  if (pressedDrag != 0 && callback != nullptr)
-    callback(user, WrapSub(WrapSub(ex, grabX), x), WrapSub(WrapSub(ey, grabY), y), data, code);
-  return 1;
+int32_t SkinDragTracker::OnButtonDown(int32_t ex, int32_t ey, void*, int32_t)
+{
+    if (pressedDrag == 0) {
+        pressedDrag = 1;
+        Grab(ex, ey);
+    }
+    return 1;
 }
 
-int32_t SkinDragTracker::OnButtonUp(int32_t, int32_t, void*, int32_t) {
-  pressedDrag = 0;
-  return 0;
+int32_t SkinDragTracker::OnMouseMove(int32_t ex, int32_t ey, void* data, int32_t code)
+{
+    if (pressedDrag != 0 && callback != nullptr)
+        callback(user, WrapSub(WrapSub(ex, grabX), x), WrapSub(WrapSub(ey, grabY), y), data, code);
+    return 1;
+}
+
+int32_t SkinDragTracker::OnButtonUp(int32_t, int32_t, void*, int32_t)
+{
+    pressedDrag = 0;
+    return 0;
 }
 #else
-SkinDragTracker::SkinDragTracker(int32_t x, int32_t y, int32_t width, int32_t height,
-                                 uint32_t flags, SkinControl* parent, HBitmap bitmap,
-                                 SkinDragCallback leftCallback, SkinDragCallback rightCallback,
-                                 void* user)
+SkinDragTracker::SkinDragTracker(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags,
+                                 SkinControl* parent, HBitmap bitmap, SkinDragCallback leftCallback,
+                                 SkinDragCallback rightCallback, void* user)
     : SkinBitmap(x, y, width, height, flags, parent, bitmap, nullptr),
       leftCallback(leftCallback),
       rightCallback(rightCallback),
-      user(user) {}
-
-void SkinDragTracker::SetCallbacks(SkinDragCallback left, SkinDragCallback right, void* newUser) {
-  leftCallback = left;
-  rightCallback = right;
-  user = newUser;
+      user(user)
+{
 }
 
-void SkinDragTracker::Reset() {
-  leftPressed = 0;
-  rightPressed = 0;
-  leftCallback = nullptr;
-  rightCallback = nullptr;
-  user = nullptr;
-  SkinBitmap::Reset();
+void SkinDragTracker::SetCallbacks(SkinDragCallback left, SkinDragCallback right, void* newUser)
+{
+    leftCallback = left;
+    rightCallback = right;
+    user = newUser;
 }
 
-int32_t SkinDragTracker::OnButtonDown(int32_t ex, int32_t ey, void*, int32_t code) {
-  // The first button pressed owns the drag until its release.
-  if (leftPressed != 0 || rightPressed != 0) return 1;
-  if (code == kSkinLeftDown) {
-    leftPressed = 1;
-  } else if (code == kSkinRightDown) {
-    rightPressed = 1;
-  } else {
+void SkinDragTracker::Reset()
+{
+    leftPressed = 0;
+    rightPressed = 0;
+    leftCallback = nullptr;
+    rightCallback = nullptr;
+    user = nullptr;
+    SkinBitmap::Reset();
+}
+
+int32_t SkinDragTracker::OnButtonDown(int32_t ex, int32_t ey, void*, int32_t code)
+{
+    // The first button pressed owns the drag until its release.
+    if (leftPressed != 0 || rightPressed != 0)
+        return 1;
+    if (code == kSkinLeftDown) {
+        leftPressed = 1;
+    } else if (code == kSkinRightDown) {
+        rightPressed = 1;
+    } else {
+        return 1;
+    }
+    Grab(ex, ey);
     return 1;
-  }
-  Grab(ex, ey);
-  return 1;
 }
 
-int32_t SkinDragTracker::OnMouseMove(int32_t ex, int32_t ey, void* data, int32_t code) {
-  SkinDragCallback active = nullptr;
-  if (leftPressed != 0)
-    active = leftCallback;
-  else if (rightPressed != 0)
-    active = rightCallback;
-  if (active != nullptr)
-    active(user, WrapSub(WrapSub(ex, grabX), x), WrapSub(WrapSub(ey, grabY), y), data, code);
-  return 1;
+int32_t SkinDragTracker::OnMouseMove(int32_t ex, int32_t ey, void* data, int32_t code)
+{
+    SkinDragCallback active = nullptr;
+    if (leftPressed != 0)
+        active = leftCallback;
+    else if (rightPressed != 0)
+        active = rightCallback;
+    if (active != nullptr)
+        active(user, WrapSub(WrapSub(ex, grabX), x), WrapSub(WrapSub(ey, grabY), y), data, code);
+    return 1;
 }
 
-int32_t SkinDragTracker::OnButtonUp(int32_t, int32_t, void*, int32_t code) {
-  if (code == kSkinLeftUp) leftPressed = 0;
-  if (code == kSkinRightUp) rightPressed = 0;
-  return 0;
+int32_t SkinDragTracker::OnButtonUp(int32_t, int32_t, void*, int32_t code)
+{
+    if (code == kSkinLeftUp)
+        leftPressed = 0;
+    if (code == kSkinRightUp)
+        rightPressed = 0;
+    return 0;
 }
 #endif
 
-void SkinDragTracker::Grab(int32_t ex, int32_t ey) {
-  grabX = static_cast<int32_t>(std::llabs(static_cast<int64_t>(ex) - x));
-  grabY = static_cast<int32_t>(std::llabs(static_cast<int64_t>(ey) - y));
+void SkinDragTracker::Grab(int32_t ex, int32_t ey)
+{
+    grabX = static_cast<int32_t>(std::llabs(static_cast<int64_t>(ex) - x));
+    grabY = static_cast<int32_t>(std::llabs(static_cast<int64_t>(ey) - y));
 }
 
 }  // namespace singlefx

@@ -9,42 +9,40 @@ namespace singlefx {
 
 // (user, dx, dy, data, code): the control's new position would be its old
 // one plus (dx, dy).
-using SkinDragCallback = int32_t (*)(void* user, int32_t dx, int32_t dy, void* data,
-                                     int32_t code);
+using SkinDragCallback = int32_t (*)(void* user, int32_t dx, int32_t dy, void* data, int32_t code);
 
 class SkinDragTracker : public SkinBitmap {
- public:
+public:
 #if SINGLEFX_SHARPENING
-  SkinDragTracker(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags,
-                  SkinControl* parent, HBitmap bitmap, SkinDragCallback callback, void* user);
-  void SetCallbacks(SkinDragCallback newCallback, void* newUser);
+    SkinDragTracker(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags, SkinControl* parent,
+                    HBitmap bitmap, SkinDragCallback callback, void* user);
+    void SetCallbacks(SkinDragCallback newCallback, void* newUser);
 #else
-  SkinDragTracker(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags,
-                  SkinControl* parent, HBitmap bitmap, SkinDragCallback leftCallback,
-                  SkinDragCallback rightCallback, void* user);
-  void SetCallbacks(SkinDragCallback left, SkinDragCallback right, void* newUser);
+    SkinDragTracker(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags, SkinControl* parent,
+                    HBitmap bitmap, SkinDragCallback leftCallback, SkinDragCallback rightCallback, void* user);
+    void SetCallbacks(SkinDragCallback left, SkinDragCallback right, void* newUser);
 #endif
 
-  void Reset() override;
-  int32_t OnMouseMove(int32_t ex, int32_t ey, void* data, int32_t code) override;
-  int32_t OnButtonUp(int32_t ex, int32_t ey, void* data, int32_t code) override;
-  int32_t OnButtonDown(int32_t ex, int32_t ey, void* data, int32_t code) override;
+    void Reset() override;
+    int32_t OnMouseMove(int32_t ex, int32_t ey, void* data, int32_t code) override;
+    int32_t OnButtonUp(int32_t ex, int32_t ey, void* data, int32_t code) override;
+    int32_t OnButtonDown(int32_t ex, int32_t ey, void* data, int32_t code) override;
 
-  int32_t grabX = 0;
-  int32_t grabY = 0;
+    int32_t grabX = 0;
+    int32_t grabY = 0;
 #if SINGLEFX_SHARPENING
-  int32_t pressedDrag = 0;
-  SkinDragCallback callback;
+    int32_t pressedDrag = 0;
+    SkinDragCallback callback;
 #else
-  int32_t leftPressed = 0;
-  int32_t rightPressed = 0;
-  SkinDragCallback leftCallback;
-  SkinDragCallback rightCallback;
+    int32_t leftPressed = 0;
+    int32_t rightPressed = 0;
+    SkinDragCallback leftCallback;
+    SkinDragCallback rightCallback;
 #endif
-  void* user;
+    void* user;
 
- private:
-  void Grab(int32_t ex, int32_t ey);
+private:
+    void Grab(int32_t ex, int32_t ey);
 };
 
 }  // namespace singlefx

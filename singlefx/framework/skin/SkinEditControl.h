@@ -8,23 +8,23 @@
 namespace singlefx {
 
 class SkinEditControl : public SkinControl {
- public:
-  SkinEditControl(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags,
-                  SkinControl* parent);
+public:
+    SkinEditControl(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags, SkinControl* parent);
 
-  void Reset() override;
-  int32_t OnPaint(int32_t ex, int32_t ey, void* data, int32_t code) override = 0;
-  int32_t OnKey(int32_t ex, int32_t ey, void* data, int32_t code) override;
-  virtual int32_t OnFocusLost(int32_t ex, int32_t ey, void* data, int32_t code) = 0;
-  virtual int32_t OnFocusGained(int32_t ex, int32_t ey, void* data, int32_t code) = 0;
+    void Reset() override;
+    int32_t OnPaint(int32_t ex, int32_t ey, void* data, int32_t code) override = 0;
+    int32_t OnKey(int32_t ex, int32_t ey, void* data, int32_t code) override;
+    virtual int32_t OnFocusLost(int32_t ex, int32_t ey, void* data, int32_t code) = 0;
+    virtual int32_t OnFocusGained(int32_t ex, int32_t ey, void* data, int32_t code) = 0;
 
-  int32_t StartEntry() {
-    entry = 1;
-    return 0;
-  }
+    int32_t StartEntry()
+    {
+        entry = 1;
+        return 0;
+    }
 
-  ValueModel* model = nullptr;  // owned by the derived control
-  int32_t entry = 0;
+    ValueModel* model = nullptr;  // owned by the derived control
+    int32_t entry = 0;
 };
 
 }  // namespace singlefx

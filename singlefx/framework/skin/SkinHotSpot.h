@@ -6,16 +6,16 @@
 namespace singlefx {
 
 class SkinHotSpot : public SkinImageButton {
- public:
-  SkinHotSpot(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags,
-              SkinControl* parent, SkinButtonCallback callback, void* user1, int32_t spare,
-              void* user2)
-      : SkinImageButton(x, y, width, height, flags, parent, nullptr, nullptr, callback, user1,
-                        spare, user2) {}
+public:
+    SkinHotSpot(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags, SkinControl* parent,
+                SkinButtonCallback callback, void* user1, int32_t spare, void* user2)
+        : SkinImageButton(x, y, width, height, flags, parent, nullptr, nullptr, callback, user1, spare, user2)
+    {
+    }
 
-  int32_t OnPaint(int32_t, int32_t, void*, int32_t) override { return 1; }
-  int32_t OnKey(int32_t, int32_t, void*, int32_t) override { return 1; }
-  int32_t OnMouseMove(int32_t, int32_t, void*, int32_t) override { return 1; }
+    int32_t OnPaint(int32_t, int32_t, void*, int32_t) override { return 1; }
+    int32_t OnKey(int32_t, int32_t, void*, int32_t) override { return 1; }
+    int32_t OnMouseMove(int32_t, int32_t, void*, int32_t) override { return 1; }
 };
 
 }  // namespace singlefx

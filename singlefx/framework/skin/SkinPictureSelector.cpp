@@ -9,194 +9,212 @@ namespace {
 // The selector whose popup is open; one popup at a time per module.
 SkinPictureSelector* openSelector = nullptr;
 
-int32_t InitHandler(SkinControl* c, int32_t x, int32_t y, void* d, int32_t code) {
-  return static_cast<SkinPictureSelector*>(c)->OnInit(x, y, d, code);
+int32_t InitHandler(SkinControl* c, int32_t x, int32_t y, void* d, int32_t code)
+{
+    return static_cast<SkinPictureSelector*>(c)->OnInit(x, y, d, code);
 }
 
 }  // namespace
 
-SkinPictureSelector::SkinPictureSelector(
-    int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags, SkinControl* parent,
-    HWindow window, const HBitmap* normals, const HBitmap* presseds, int32_t* slot,
-    const int32_t* values, int32_t* changedFlag, int32_t count, const char* face, int32_t weight,
-    const char* caption, const char* popupTemplateName, int32_t linkCount,
-    SkinChangeCallback changeCallback, void* callbackUser)
+SkinPictureSelector::SkinPictureSelector(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags,
+                                         SkinControl* parent, HWindow window, const HBitmap* normals,
+                                         const HBitmap* presseds, int32_t* slot, const int32_t* values,
+                                         int32_t* changedFlag, int32_t count, const char* face, int32_t weight,
+                                         const char* caption, const char* popupTemplateName, int32_t linkCount,
+                                         SkinChangeCallback changeCallback, void* callbackUser)
     : SkinPanel(x, y, width, height, flags, parent),
       window(window),
-      popupTemplate(popupTemplateName != nullptr ? std::string(popupTemplateName).substr(0, 255)
-                                                 : std::string()),
+      popupTemplate(popupTemplateName != nullptr ? std::string(popupTemplateName).substr(0, 255) : std::string()),
       slot(slot),
       links(static_cast<size_t>(linkCount > 0 ? linkCount : 0) + 1, nullptr),
       changeCallback(changeCallback),
-      callbackUser(callbackUser) {
-  links[0] = this;
-  AddChild(new SkinLabel(0, 0, 0, 0, kSkinActive | kSkinOwned, this, caption, face, weight,
-                         window, 0, 0, kAlignLeft));
-  popupList = new SkinPopupList(0, 0, 0, -1, kSkinOwned, this, window, normals, presseds, slot,
-                                values, changedFlag, count);
-  AddChild(popupList);
-  BuildChoiceButton(slot != nullptr ? popupList->FindByValue(*slot) : nullptr);
-  handlers[kSkinInit] = InitHandler;
+      callbackUser(callbackUser)
+{
+    links[0] = this;
+    AddChild(
+        new SkinLabel(0, 0, 0, 0, kSkinActive | kSkinOwned, this, caption, face, weight, window, 0, 0, kAlignLeft));
+    popupList =
+        new SkinPopupList(0, 0, 0, -1, kSkinOwned, this, window, normals, presseds, slot, values, changedFlag, count);
+    AddChild(popupList);
+    BuildChoiceButton(slot != nullptr ? popupList->FindByValue(*slot) : nullptr);
+    handlers[kSkinInit] = InitHandler;
 }
 
-void SkinPictureSelector::Reset() {
-  links.clear();
-  popupList = nullptr;
-  choiceButton = nullptr;
-  SkinPanel::Reset();
+void SkinPictureSelector::Reset()
+{
+    links.clear();
+    popupList = nullptr;
+    choiceButton = nullptr;
+    SkinPanel::Reset();
 }
 
-void SkinPictureSelector::BuildChoiceButton(const SkinImageButton* entry) {
-  if (entry == nullptr) return;
-  choiceButton = new SkinPressButton(width - entry->width + 1, 17 - entry->height, entry->width,
-                                     entry->height, kSkinActive | kSkinOwned, this,
-                                     entry->normalBitmap, entry->pressedBitmap, OpenPopup, this, 0,
-                                     nullptr);
-  AddChild(choiceButton);
+void SkinPictureSelector::BuildChoiceButton(const SkinImageButton* entry)
+{
+    if (entry == nullptr)
+        return;
+    choiceButton = new SkinPressButton(width - entry->width + 1, 17 - entry->height, entry->width, entry->height,
+                                       kSkinActive | kSkinOwned, this, entry->normalBitmap, entry->pressedBitmap,
+                                       OpenPopup, this, 0, nullptr);
+    AddChild(choiceButton);
 }
 
-void SkinPictureSelector::RemoveChoiceButton() {
-  if (choiceButton == nullptr) return;
-  SkinPressButton* old = choiceButton;
-  choiceButton = nullptr;
-  RemoveChild(old);
+void SkinPictureSelector::RemoveChoiceButton()
+{
+    if (choiceButton == nullptr)
+        return;
+    SkinPressButton* old = choiceButton;
+    choiceButton = nullptr;
+    RemoveChild(old);
 }
 
-void SkinPictureSelector::RepaintChoiceButton() {
-  if (choiceButton != nullptr) choiceButton->OnPaint(AbsoluteX(), AbsoluteY(), window, kSkinPaint);
+void SkinPictureSelector::RepaintChoiceButton()
+{
+    if (choiceButton != nullptr)
+        choiceButton->OnPaint(AbsoluteX(), AbsoluteY(), window, kSkinPaint);
 }
 
 #if SINGLEFX_SHARPENING
-int32_t SkinPictureSelector::Link(int32_t index, SkinControl* control) {
-  if (index >= 0 && static_cast<size_t>(index) < links.size())
-    links[static_cast<size_t>(index)] = control;
-  return index;
+int32_t SkinPictureSelector::Link(int32_t index, SkinControl* control)
+{
+    if (index >= 0 && static_cast<size_t>(index) < links.size())
+        links[static_cast<size_t>(index)] = control;
+    return index;
 }
 #endif
 
-void SkinPictureSelector::SelectValue(int32_t value, int32_t notify) {
-  RemoveChoiceButton();
-  const SkinImageButton* entry = popupList != nullptr ? popupList->FindByValue(value) : nullptr;
-  if (entry == nullptr) return;
-  BuildChoiceButton(entry);
-  if (slot != nullptr) *slot = value;
-  if ((notify & 1) != 0 && changeCallback != nullptr) changeCallback(links.data(), callbackUser);
-  RepaintChoiceButton();
-}
-
-int32_t SkinPictureSelector::OnInit(int32_t, int32_t, void*, int32_t) {
-  if (slot != nullptr) SelectValue(*slot, 1);
-  return 0;
-}
-
-int32_t SkinPictureSelector::OpenPopup(void* user1, int32_t, int32_t, void*, int32_t, void*) {
-  auto* selector = static_cast<SkinPictureSelector*>(user1);
-  if (selector->popupList == nullptr) return 0;
-  selector->popupList->flags |= kSkinActive;
-  selector->captured = selector->popupList;
-  const intptr_t answer = ModulePlatform::Get().DialogBoxParam(
-      selector->popupTemplate.c_str(), selector->window, PopupProc, selector);
-  if (answer == 0) ModulePlatform::Get().MessageBox(nullptr, kDialogFailureText, kDialogFailureCaption);
-  return 0;
-}
-
-int32_t SkinPictureSelector::OnButtonUp(int32_t ex, int32_t ey, void* data, int32_t code) {
-  if (popupList != nullptr && captured == popupList) {
+void SkinPictureSelector::SelectValue(int32_t value, int32_t notify)
+{
     RemoveChoiceButton();
-    // The button shows the value the slot holds, chosen now or kept, and
-    // never stays drawn pressed.
-    BuildChoiceButton(slot != nullptr ? popupList->FindByValue(*slot) : nullptr);
+    const SkinImageButton* entry = popupList != nullptr ? popupList->FindByValue(value) : nullptr;
+    if (entry == nullptr)
+        return;
+    BuildChoiceButton(entry);
+    if (slot != nullptr)
+        *slot = value;
+    if ((notify & 1) != 0 && changeCallback != nullptr)
+        changeCallback(links.data(), callbackUser);
     RepaintChoiceButton();
-    if (changeCallback != nullptr) changeCallback(links.data(), callbackUser);
-  }
-  return SkinPanel::OnButtonUp(ex, ey, data, code);
 }
 
-int32_t SkinPictureSelector::OnPaint(int32_t ex, int32_t ey, void* data, int32_t code) {
-  {
-    DeviceContext dc(window);
-    if (dc) {
-      const int32_t left = AbsoluteX();
-      const int32_t top = AbsoluteY();
-      dc->SetPen(kBlack);
-      DrawLine(*dc, left, top + 16, left + width, top + 16);
-      DrawLine(*dc, left, top + 16, left, top + 10);
-      DrawLine(*dc, left + width, top + 16, left + width, top + 10);
+int32_t SkinPictureSelector::OnInit(int32_t, int32_t, void*, int32_t)
+{
+    if (slot != nullptr)
+        SelectValue(*slot, 1);
+    return 0;
+}
+
+int32_t SkinPictureSelector::OpenPopup(void* user1, int32_t, int32_t, void*, int32_t, void*)
+{
+    auto* selector = static_cast<SkinPictureSelector*>(user1);
+    if (selector->popupList == nullptr)
+        return 0;
+    selector->popupList->flags |= kSkinActive;
+    selector->captured = selector->popupList;
+    const intptr_t answer =
+        ModulePlatform::Get().DialogBoxParam(selector->popupTemplate.c_str(), selector->window, PopupProc, selector);
+    if (answer == 0)
+        ModulePlatform::Get().MessageBox(nullptr, kDialogFailureText, kDialogFailureCaption);
+    return 0;
+}
+
+int32_t SkinPictureSelector::OnButtonUp(int32_t ex, int32_t ey, void* data, int32_t code)
+{
+    if (popupList != nullptr && captured == popupList) {
+        RemoveChoiceButton();
+        // The button shows the value the slot holds, chosen now or kept, and
+        // never stays drawn pressed.
+        BuildChoiceButton(slot != nullptr ? popupList->FindByValue(*slot) : nullptr);
+        RepaintChoiceButton();
+        if (changeCallback != nullptr)
+            changeCallback(links.data(), callbackUser);
     }
-  }
-  return SkinPanel::OnPaint(ex, ey, data, code);
+    return SkinPanel::OnButtonUp(ex, ey, data, code);
 }
 
-intptr_t SkinPictureSelector::PopupProc(HWindow popup, uint32_t message, uintptr_t wParam,
-                                        intptr_t lParam) {
-  Platform& platform = ModulePlatform::Get();
-  if (message == kMsgInitDialog) openSelector = reinterpret_cast<SkinPictureSelector*>(lParam);
-  SkinPictureSelector* selector = openSelector;
-  SkinPopupList* list = selector != nullptr ? selector->popupList : nullptr;
-  const auto clamped = [](int32_t value) { return value < 0 ? 0 : value; };
-  switch (message) {
+int32_t SkinPictureSelector::OnPaint(int32_t ex, int32_t ey, void* data, int32_t code)
+{
+    {
+        DeviceContext dc(window);
+        if (dc) {
+            const int32_t left = AbsoluteX();
+            const int32_t top = AbsoluteY();
+            dc->SetPen(kBlack);
+            DrawLine(*dc, left, top + 16, left + width, top + 16);
+            DrawLine(*dc, left, top + 16, left, top + 10);
+            DrawLine(*dc, left + width, top + 16, left + width, top + 10);
+        }
+    }
+    return SkinPanel::OnPaint(ex, ey, data, code);
+}
+
+intptr_t SkinPictureSelector::PopupProc(HWindow popup, uint32_t message, uintptr_t wParam, intptr_t lParam)
+{
+    Platform& platform = ModulePlatform::Get();
+    if (message == kMsgInitDialog)
+        openSelector = reinterpret_cast<SkinPictureSelector*>(lParam);
+    SkinPictureSelector* selector = openSelector;
+    SkinPopupList* list = selector != nullptr ? selector->popupList : nullptr;
+    const auto clamped = [](int32_t value) { return value < 0 ? 0 : value; };
+    switch (message) {
     case kMsgInitDialog: {
-      platform.ReleaseCapture();
-      platform.SetCapture(popup);
-      if (list == nullptr) return 1;
-      list->ownWindow = popup;
-      platform.ClearStyle(popup);
-      PixelRect r{};
-      platform.GetWindowRect(popup, r);
-      const int32_t buttonX = selector->choiceButton != nullptr ? selector->choiceButton->x : 0;
-      const int32_t buttonY = selector->choiceButton != nullptr ? selector->choiceButton->y : 0;
-      platform.MoveWindow(popup, selector->AbsoluteX() + buttonX + r.left + 5,
-                          selector->AbsoluteY() + buttonY + r.top + 5, list->width, list->height,
-                          true);
-      return 1;
+        platform.ReleaseCapture();
+        platform.SetCapture(popup);
+        if (list == nullptr)
+            return 1;
+        list->ownWindow = popup;
+        platform.ClearStyle(popup);
+        PixelRect r{};
+        platform.GetWindowRect(popup, r);
+        const int32_t buttonX = selector->choiceButton != nullptr ? selector->choiceButton->x : 0;
+        const int32_t buttonY = selector->choiceButton != nullptr ? selector->choiceButton->y : 0;
+        platform.MoveWindow(popup, selector->AbsoluteX() + buttonX + r.left + 5,
+                            selector->AbsoluteY() + buttonY + r.top + 5, list->width, list->height, true);
+        return 1;
     }
     case kMsgPaint: {
-      PixelRect update{};
-      if (!platform.GetUpdateRect(popup, update)) return 1;
-      SkinRect rect = MakeSkinRect(update.left, update.top, update.right, update.bottom);
-      Dispatch(list, 0, 0, &rect, kSkinInvalidate);
-      platform.BeginPaint(popup);
-      Dispatch(list, 0, 0, popup, kSkinPaint);
-      platform.EndPaint(popup);
-      return 1;
+        PixelRect update{};
+        if (!platform.GetUpdateRect(popup, update))
+            return 1;
+        SkinRect rect = MakeSkinRect(update.left, update.top, update.right, update.bottom);
+        Dispatch(list, 0, 0, &rect, kSkinInvalidate);
+        platform.BeginPaint(popup);
+        Dispatch(list, 0, 0, popup, kSkinPaint);
+        platform.EndPaint(popup);
+        return 1;
     }
-    case kMsgNextDialogControl:
-      return 1;
+    case kMsgNextDialogControl: return 1;
     case kMsgKeyDown: {
-      const auto key = static_cast<int8_t>(static_cast<uint8_t>(wParam & 0xFFu));
-      uint32_t cell = platform.MapVirtualKeyToChar(static_cast<uint32_t>(static_cast<int32_t>(key)));
-      if ((cell & 0xFFFFu) != 0) Dispatch(list, 0, 0, &cell, kSkinKey);
-      return 1;
+        const auto key = static_cast<int8_t>(static_cast<uint8_t>(wParam & 0xFFu));
+        uint32_t cell = platform.MapVirtualKeyToChar(static_cast<uint32_t>(static_cast<int32_t>(key)));
+        if ((cell & 0xFFFFu) != 0)
+            Dispatch(list, 0, 0, &cell, kSkinKey);
+        return 1;
     }
     case kMsgCommand: {
-      uint32_t cell = 13;
-      Dispatch(list, 0, 0, &cell, kSkinKey);
-      Dispatch(list, 0, 0, nullptr, kSkinNextFocus);
-      return 1;
+        uint32_t cell = 13;
+        Dispatch(list, 0, 0, &cell, kSkinKey);
+        Dispatch(list, 0, 0, nullptr, kSkinNextFocus);
+        return 1;
     }
-    case kMsgMouseMove:
-      Dispatch(list, PointX(lParam), PointY(lParam), nullptr, kSkinMouseMove);
-      return 1;
+    case kMsgMouseMove: Dispatch(list, PointX(lParam), PointY(lParam), nullptr, kSkinMouseMove); return 1;
     case kMsgLeftButtonDown:
-      platform.SetCapture(popup);
-      Dispatch(list, clamped(PointX(lParam)), clamped(PointY(lParam)), nullptr, kSkinLeftDown);
-      return 1;
+        platform.SetCapture(popup);
+        Dispatch(list, clamped(PointX(lParam)), clamped(PointY(lParam)), nullptr, kSkinLeftDown);
+        return 1;
     case kMsgLeftButtonUp: {
-      platform.ReleaseCapture();
-      const int32_t px = clamped(PointX(lParam));
-      const int32_t py = clamped(PointY(lParam));
-      Dispatch(list, px, py, nullptr, kSkinLeftUp);
-      Dispatch(selector, px, py, nullptr, kSkinLeftUp);
-      platform.EndDialog(popup, 1);
-      if (selector != nullptr) selector->RepaintChoiceButton();
-      return 1;
+        platform.ReleaseCapture();
+        const int32_t px = clamped(PointX(lParam));
+        const int32_t py = clamped(PointY(lParam));
+        Dispatch(list, px, py, nullptr, kSkinLeftUp);
+        Dispatch(selector, px, py, nullptr, kSkinLeftUp);
+        platform.EndDialog(popup, 1);
+        if (selector != nullptr)
+            selector->RepaintChoiceButton();
+        return 1;
     }
-    case kMsgDestroy:
-      openSelector = nullptr;
-      return 0;
-    default:
-      return 0;
-  }
+    case kMsgDestroy: openSelector = nullptr; return 0;
+    default: return 0;
+    }
 }
 
 }  // namespace singlefx

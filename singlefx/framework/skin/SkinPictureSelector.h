@@ -15,47 +15,45 @@
 namespace singlefx {
 
 class SkinPictureSelector : public SkinPanel {
- public:
-  SkinPictureSelector(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags,
-                      SkinControl* parent, HWindow window, const HBitmap* normals,
-                      const HBitmap* presseds, int32_t* slot, const int32_t* values,
-                      int32_t* changedFlag, int32_t count, const char* face, int32_t weight,
-                      const char* caption, const char* popupTemplate, int32_t linkCount,
-                      SkinChangeCallback changeCallback, void* callbackUser);
+public:
+    SkinPictureSelector(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags, SkinControl* parent,
+                        HWindow window, const HBitmap* normals, const HBitmap* presseds, int32_t* slot,
+                        const int32_t* values, int32_t* changedFlag, int32_t count, const char* face, int32_t weight,
+                        const char* caption, const char* popupTemplate, int32_t linkCount,
+                        SkinChangeCallback changeCallback, void* callbackUser);
 
-  void Reset() override;
-  HWindow GetWindow() const override { return window; }
-  int32_t OnPaint(int32_t ex, int32_t ey, void* data, int32_t code) override;
-  int32_t OnButtonUp(int32_t ex, int32_t ey, void* data, int32_t code) override;
-  virtual int32_t OnInit(int32_t ex, int32_t ey, void* data, int32_t code);
+    void Reset() override;
+    HWindow GetWindow() const override { return window; }
+    int32_t OnPaint(int32_t ex, int32_t ey, void* data, int32_t code) override;
+    int32_t OnButtonUp(int32_t ex, int32_t ey, void* data, int32_t code) override;
+    virtual int32_t OnInit(int32_t ex, int32_t ey, void* data, int32_t code);
 
-  // Shows the entry of the value and stores it; a value of no entry leaves
-  // the selector without a choice button.
-  void SelectValue(int32_t value, int32_t notify);
+    // Shows the entry of the value and stores it; a value of no entry leaves
+    // the selector without a choice button.
+    void SelectValue(int32_t value, int32_t notify);
 #if SINGLEFX_SHARPENING
-  // Stores the control as link number index (1..link count); answers index.
-  int32_t Link(int32_t index, SkinControl* control);
-  int32_t GetValue() const { return slot != nullptr ? *slot : 0; }
+    // Stores the control as link number index (1..link count); answers index.
+    int32_t Link(int32_t index, SkinControl* control);
+    int32_t GetValue() const { return slot != nullptr ? *slot : 0; }
 #endif
 
-  static int32_t OpenPopup(void* user1, int32_t x, int32_t y, void* data, int32_t code,
-                           void* user2);
-  static intptr_t PopupProc(HWindow popup, uint32_t message, uintptr_t wParam, intptr_t lParam);
+    static int32_t OpenPopup(void* user1, int32_t x, int32_t y, void* data, int32_t code, void* user2);
+    static intptr_t PopupProc(HWindow popup, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
-  HWindow window;
-  SkinPopupList* popupList = nullptr;
-  SkinPressButton* choiceButton = nullptr;
-  std::string popupTemplate;
-  int32_t* slot;
-  std::vector<SkinControl*> links;  // the selector first
-  SkinChangeCallback changeCallback;
-  void* callbackUser;
+    HWindow window;
+    SkinPopupList* popupList = nullptr;
+    SkinPressButton* choiceButton = nullptr;
+    std::string popupTemplate;
+    int32_t* slot;
+    std::vector<SkinControl*> links;  // the selector first
+    SkinChangeCallback changeCallback;
+    void* callbackUser;
 
- private:
-  // A choice button showing the entry, added to the selector.
-  void BuildChoiceButton(const SkinImageButton* entry);
-  void RemoveChoiceButton();
-  void RepaintChoiceButton();
+private:
+    // A choice button showing the entry, added to the selector.
+    void BuildChoiceButton(const SkinImageButton* entry);
+    void RemoveChoiceButton();
+    void RepaintChoiceButton();
 };
 
 }  // namespace singlefx

@@ -7,32 +7,31 @@
 namespace singlefx {
 
 class SkinRangedPanel : public SkinPanel {
- public:
-  SkinRangedPanel(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags,
-                  SkinControl* parent, uint32_t count, int32_t step, int32_t position,
-                  int32_t* slot)
-      : SkinPanel(x, y, width, height, flags, parent),
-        count(count),
-        step(step),
-        position(position),
-        slot(slot) {}
+public:
+    SkinRangedPanel(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags, SkinControl* parent,
+                    uint32_t count, int32_t step, int32_t position, int32_t* slot)
+        : SkinPanel(x, y, width, height, flags, parent), count(count), step(step), position(position), slot(slot)
+    {
+    }
 
-  void Reset() override {
-    slot = nullptr;
-    SkinPanel::Reset();
-  }
-  // A position beyond the new count becomes the last one.
-  virtual uint32_t SetCount(uint32_t n) {
-    if (static_cast<int64_t>(position) >= static_cast<int64_t>(n))
-      position = n > 0 ? static_cast<int32_t>(n - 1) : 0;
-    count = n;
-    return n;
-  }
+    void Reset() override
+    {
+        slot = nullptr;
+        SkinPanel::Reset();
+    }
+    // A position beyond the new count becomes the last one.
+    virtual uint32_t SetCount(uint32_t n)
+    {
+        if (static_cast<int64_t>(position) >= static_cast<int64_t>(n))
+            position = n > 0 ? static_cast<int32_t>(n - 1) : 0;
+        count = n;
+        return n;
+    }
 
-  uint32_t count;
-  int32_t step;
-  int32_t position;
-  int32_t* slot;  // not owned
+    uint32_t count;
+    int32_t step;
+    int32_t position;
+    int32_t* slot;  // not owned
 };
 
 }  // namespace singlefx

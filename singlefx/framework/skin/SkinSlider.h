@@ -20,82 +20,81 @@ namespace singlefx {
 using SkinChangeCallback = int32_t (*)(SkinControl** links, void* user);
 
 class SkinSlider : public SkinRangedPanel {
- public:
-  // Options.
-  static constexpr uint32_t kTickMarks = 1;
-  static constexpr uint32_t kValueField = 2;
-  static constexpr uint32_t kValueLabels = 4;
-  static constexpr uint32_t kOneDecimal = 8;
-  static constexpr uint32_t kTwoDecimals = 0x10;
+public:
+    // Options.
+    static constexpr uint32_t kTickMarks = 1;
+    static constexpr uint32_t kValueField = 2;
+    static constexpr uint32_t kValueLabels = 4;
+    static constexpr uint32_t kOneDecimal = 8;
+    static constexpr uint32_t kTwoDecimals = 0x10;
 
-  static constexpr Colour kLightPen = Rgb(230, 230, 0);
+    static constexpr Colour kLightPen = Rgb(230, 230, 0);
 
-  SkinSlider(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags,
-             SkinControl* parent, uint32_t count, int32_t step, int32_t initial, int32_t* slot,
-             int32_t* changedFlag, uint32_t thumbWidth, const char* face, int32_t weight,
-             const char* caption, HWindow window, uint32_t options, const char* unit,
-             const char* const* valueLabels, int32_t offset);
+    SkinSlider(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags, SkinControl* parent, uint32_t count,
+               int32_t step, int32_t initial, int32_t* slot, int32_t* changedFlag, uint32_t thumbWidth,
+               const char* face, int32_t weight, const char* caption, HWindow window, uint32_t options,
+               const char* unit, const char* const* valueLabels, int32_t offset);
 #if SINGLEFX_SHARPENING
-  // A slider whose value changes are told to the callback with its links
-  // (the slider first, then linkCount others set by Link).
-  SkinSlider(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags,
-             SkinControl* parent, uint32_t count, int32_t step, int32_t initial, int32_t* slot,
-             int32_t* changedFlag, uint32_t thumbWidth, const char* face, int32_t weight,
-             const char* caption, HWindow window, uint32_t options, const char* unit,
-             const char* const* valueLabels, int32_t linkCount, SkinChangeCallback changeCallback,
-             void* callbackUser, int32_t offset);
+    // A slider whose value changes are told to the callback with its links
+    // (the slider first, then linkCount others set by Link).
+    SkinSlider(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags, SkinControl* parent, uint32_t count,
+               int32_t step, int32_t initial, int32_t* slot, int32_t* changedFlag, uint32_t thumbWidth,
+               const char* face, int32_t weight, const char* caption, HWindow window, uint32_t options,
+               const char* unit, const char* const* valueLabels, int32_t linkCount, SkinChangeCallback changeCallback,
+               void* callbackUser, int32_t offset);
 
-  // Stores the control as link number index (1..link count); answers index.
-  int32_t Link(int32_t index, SkinControl* control);
-  // A new number of positions and offset: the position is kept inside
-  // them without telling the callback, and the field takes the new range.
-  void SetMaximum(uint32_t newCount, int32_t newOffset);
+    // Stores the control as link number index (1..link count); answers index.
+    int32_t Link(int32_t index, SkinControl* control);
+    // A new number of positions and offset: the position is kept inside
+    // them without telling the callback, and the field takes the new range.
+    void SetMaximum(uint32_t newCount, int32_t newOffset);
 #endif
 
-  void Reset() override;
-  HWindow GetWindow() const override { return window; }
-  int32_t OnPaint(int32_t ex, int32_t ey, void* data, int32_t code) override;
-  int32_t OnButtonUp(int32_t ex, int32_t ey, void* data, int32_t code) override;
-  virtual int32_t OnInit(int32_t ex, int32_t ey, void* data, int32_t code);
+    void Reset() override;
+    HWindow GetWindow() const override { return window; }
+    int32_t OnPaint(int32_t ex, int32_t ey, void* data, int32_t code) override;
+    int32_t OnButtonUp(int32_t ex, int32_t ey, void* data, int32_t code) override;
+    virtual int32_t OnInit(int32_t ex, int32_t ey, void* data, int32_t code);
 
-  // Clamps the position, writes it to the slot and shows it; 1 when the
-  // position or the slot changed.
-  int32_t SetPosition(int32_t p, int32_t notify);
-  void UpdateDisplay();
-  int32_t ThumbX() const { return thumb != nullptr ? thumb->x : 0; }
+    // Clamps the position, writes it to the slot and shows it; 1 when the
+    // position or the slot changed.
+    int32_t SetPosition(int32_t p, int32_t notify);
+    void UpdateDisplay();
+    int32_t ThumbX() const { return thumb != nullptr ? thumb->x : 0; }
 
-  static int32_t DragThumb(void* user, int32_t dx, int32_t dy, void* data, int32_t code);
-  static int32_t DragThumbLive(void* user, int32_t dx, int32_t dy, void* data, int32_t code);
-  static int32_t TrackClick(void* user1, int32_t x, int32_t y, void* data, int32_t code,
-                            void* user2);
-  static int32_t ValueTyped(void* user, int32_t value);
+    static int32_t DragThumb(void* user, int32_t dx, int32_t dy, void* data, int32_t code);
+    static int32_t DragThumbLive(void* user, int32_t dx, int32_t dy, void* data, int32_t code);
+    static int32_t TrackClick(void* user1, int32_t x, int32_t y, void* data, int32_t code, void* user2);
+    static int32_t ValueTyped(void* user, int32_t value);
 
-  HWindow window;
-  std::vector<std::string> valueLabels;
-  uint32_t options;
-  int32_t windowX;  // the slider's own position, used as window coordinates
-  int32_t windowY;
-  uint32_t thumbWidth;
-  int32_t* changed;
-  std::vector<SkinControl*> links;
-  SkinChangeCallback changeCallback = nullptr;
-  void* callbackUser = nullptr;
-  SkinDragHandle* thumb = nullptr;
-  SkinHotSpot* track = nullptr;
-  SkinLabel* caption = nullptr;
-  SkinLabel* valueLabel = nullptr;
-  SkinValueField* field = nullptr;
-  int32_t offset;
+    HWindow window;
+    std::vector<std::string> valueLabels;
+    uint32_t options;
+    int32_t windowX;  // the slider's own position, used as window coordinates
+    int32_t windowY;
+    uint32_t thumbWidth;
+    int32_t* changed;
+    std::vector<SkinControl*> links;
+    SkinChangeCallback changeCallback = nullptr;
+    void* callbackUser = nullptr;
+    SkinDragHandle* thumb = nullptr;
+    SkinHotSpot* track = nullptr;
+    SkinLabel* caption = nullptr;
+    SkinLabel* valueLabel = nullptr;
+    SkinValueField* field = nullptr;
+    int32_t offset;
 
- private:
-  double PixelsPerPosition() const;
-  int32_t Step() const { return step > 0 ? step : 1; }
-  // Rounded half up and snapped down to the step; never below 0.
-  int32_t SnappedPosition(double exact) const;
-  void DrawThumb(Colour brush);
-  void RaiseChanged() {
-    if (changed != nullptr) *changed = 1;
-  }
+private:
+    double PixelsPerPosition() const;
+    int32_t Step() const { return step > 0 ? step : 1; }
+    // Rounded half up and snapped down to the step; never below 0.
+    int32_t SnappedPosition(double exact) const;
+    void DrawThumb(Colour brush);
+    void RaiseChanged()
+    {
+        if (changed != nullptr)
+            *changed = 1;
+    }
 };
 
 }  // namespace singlefx

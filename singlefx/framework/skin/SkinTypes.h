@@ -16,27 +16,26 @@ class SkinControl;
 
 // Every handler gets the control, a position in the frame of the control's
 // parent, a data pointer and the code it was dispatched with.
-using SkinHandler = int32_t (*)(SkinControl* control, int32_t x, int32_t y, void* data,
-                                int32_t code);
+using SkinHandler = int32_t (*)(SkinControl* control, int32_t x, int32_t y, void* data, int32_t code);
 
 enum SkinEvent : int32_t {
-  kSkinPaint = 0,
-  kSkinKeyChar = 1,
-  kSkinKey = 2,
-  kSkinKeyOther = 3,
-  kSkinMouseMove = 5,
-  kSkinLeftUp = 6,
-  kSkinRightUp = 7,
-  kSkinLeftDown = 8,
-  kSkinRightDown = 9,
-  kSkinFinish = 10,
-  kSkinRefresh = 11,
-  kSkinInvalidate = 15,
-  kSkinInit = 16,
-  kSkinNextFocus = 17,
-  kSkinFocusGained = 18,
-  kSkinFocusLost = 19,
-  kSkinOther = 20,
+    kSkinPaint = 0,
+    kSkinKeyChar = 1,
+    kSkinKey = 2,
+    kSkinKeyOther = 3,
+    kSkinMouseMove = 5,
+    kSkinLeftUp = 6,
+    kSkinRightUp = 7,
+    kSkinLeftDown = 8,
+    kSkinRightDown = 9,
+    kSkinFinish = 10,
+    kSkinRefresh = 11,
+    kSkinInvalidate = 15,
+    kSkinInit = 16,
+    kSkinNextFocus = 17,
+    kSkinFocusGained = 18,
+    kSkinFocusLost = 19,
+    kSkinOther = 20,
 };
 constexpr int32_t kSkinEventCount = 26;
 
@@ -55,44 +54,47 @@ constexpr uint32_t kSkinFocusable = 8;
 // coordinates, both edges inclusive in the tests that use it.
 #if SINGLEFX_SHARPENING
 struct SkinRect {
-  int32_t left;
-  int32_t top;
-  int32_t right;
-  int32_t bottom;
+    int32_t left;
+    int32_t top;
+    int32_t right;
+    int32_t bottom;
 };
 #else
 struct SkinRect {
-  int16_t top;
-  int16_t left;
-  int16_t bottom;
-  int16_t right;
+    int16_t top;
+    int16_t left;
+    int16_t bottom;
+    int16_t right;
 };
 #endif
 
 // Builds the rectangle in the form of the build; the general build keeps
 // 16 bits of each value.
-inline SkinRect MakeSkinRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  SkinRect rect{};
+inline SkinRect MakeSkinRect(int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    SkinRect rect{};
 #if SINGLEFX_SHARPENING
-  rect.left = left;
-  rect.top = top;
-  rect.right = right;
-  rect.bottom = bottom;
+    rect.left = left;
+    rect.top = top;
+    rect.right = right;
+    rect.bottom = bottom;
 #else
-  rect.left = static_cast<int16_t>(left);
-  rect.top = static_cast<int16_t>(top);
-  rect.right = static_cast<int16_t>(right);
-  rect.bottom = static_cast<int16_t>(bottom);
+    rect.left = static_cast<int16_t>(left);
+    rect.top = static_cast<int16_t>(top);
+    rect.right = static_cast<int16_t>(right);
+    rect.bottom = static_cast<int16_t>(bottom);
 #endif
-  return rect;
+    return rect;
 }
 
 // Sum without signed overflow (positions and sizes are free 32-bit values).
-constexpr int32_t WrapAdd(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+constexpr int32_t WrapAdd(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
-constexpr int32_t WrapSub(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+constexpr int32_t WrapSub(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
 }
 
 }  // namespace singlefx

@@ -2,32 +2,36 @@
 
 namespace singlefx {
 
-SkinWindow::SkinWindow(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags,
-                       SkinControl* parent, HWindow window, HBitmap skinBitmap)
+SkinWindow::SkinWindow(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags, SkinControl* parent,
+                       HWindow window, HBitmap skinBitmap)
     : SkinPanel(x, y, width, height, flags, parent),
-      skin(std::make_unique<SkinBitmap>(x, y, width, height, kSkinActive | kSkinOwned, this,
-                                        skinBitmap, nullptr)),
-      window(window) {}
+      skin(std::make_unique<SkinBitmap>(x, y, width, height, kSkinActive | kSkinOwned, this, skinBitmap, nullptr)),
+      window(window)
+{
+}
 
 SkinWindow::~SkinWindow() = default;
 
-void SkinWindow::Reset() {
-  skin.reset();
-  SkinPanel::Reset();
+void SkinWindow::Reset()
+{
+    skin.reset();
+    SkinPanel::Reset();
 }
 
-int32_t SkinWindow::OnPaint(int32_t ex, int32_t ey, void* data, int32_t code) {
-  int32_t result = 0;
-  if (dirty != 0) {
-    if (skin) result |= skin->OnPaint(AbsoluteX(), AbsoluteY(), data, code);
-    // The skin covered everything: every child must be drawn again.
-    const int32_t left = AbsoluteX();
-    const int32_t top = AbsoluteY();
-    SkinRect whole = MakeSkinRect(left, top, WrapAdd(left, width), WrapAdd(top, height));
-    result |= SkinPanel::OnInvalidate(0, 0, &whole, kSkinInvalidate);
-  }
-  result |= SkinPanel::OnPaint(ex, ey, data, code);
-  return result;
+int32_t SkinWindow::OnPaint(int32_t ex, int32_t ey, void* data, int32_t code)
+{
+    int32_t result = 0;
+    if (dirty != 0) {
+        if (skin)
+            result |= skin->OnPaint(AbsoluteX(), AbsoluteY(), data, code);
+        // The skin covered everything: every child must be drawn again.
+        const int32_t left = AbsoluteX();
+        const int32_t top = AbsoluteY();
+        SkinRect whole = MakeSkinRect(left, top, WrapAdd(left, width), WrapAdd(top, height));
+        result |= SkinPanel::OnInvalidate(0, 0, &whole, kSkinInvalidate);
+    }
+    result |= SkinPanel::OnPaint(ex, ey, data, code);
+    return result;
 }
 
 }  // namespace singlefx

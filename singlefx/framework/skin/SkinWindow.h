@@ -10,18 +10,18 @@
 namespace singlefx {
 
 class SkinWindow : public SkinPanel {
- public:
-  SkinWindow(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags,
-             SkinControl* parent, HWindow window, HBitmap skinBitmap);
-  ~SkinWindow() override;
+public:
+    SkinWindow(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags, SkinControl* parent, HWindow window,
+               HBitmap skinBitmap);
+    ~SkinWindow() override;
 
-  HWindow GetWindow() const override { return window; }
-  void Reset() override;
-  int32_t OnPaint(int32_t ex, int32_t ey, void* data, int32_t code) override;
+    HWindow GetWindow() const override { return window; }
+    void Reset() override;
+    int32_t OnPaint(int32_t ex, int32_t ey, void* data, int32_t code) override;
 
-  // Not in the child list.
-  std::unique_ptr<SkinBitmap> skin;
-  HWindow window;
+    // Not in the child list.
+    std::unique_ptr<SkinBitmap> skin;
+    HWindow window;
 };
 
 }  // namespace singlefx

@@ -35,8 +35,8 @@ void BuildPassThroughDialog(PluginGlobals& globals, ParameterBlock& block)
     const int32_t top = (screen.height - size.height) / 2;
     platform.MoveWindow(window, left, top, size.width, size.height, true);
 
-    auto* root = new SkinWindow(0, 0, size.width, size.height, kSkinActive | kSkinOwned, nullptr, window,
-                                block.skinBitmap);
+    auto* root =
+        new SkinWindow(0, 0, size.width, size.height, kSkinActive | kSkinOwned, nullptr, window, block.skinBitmap);
     block.rootControl = root;
     constexpr uint32_t kFlags = kSkinActive | kSkinOwned;
     const auto button = [&](int32_t x, int32_t y, int32_t w, int32_t h, const std::string& name,
@@ -72,21 +72,19 @@ void BuildPassThroughDialog(PluginGlobals& globals, ParameterBlock& block)
 
     root->AddChild(new SkinHotSpot(462, 57, 10, 10, kFlags, root, EffectDialog::OnZoomIn, nullptr, 0, binding));
     root->AddChild(new SkinHotSpot(475, 57, 10, 10, kFlags, root, EffectDialog::OnZoomOut, nullptr, 0, binding));
-    root->AddChild(
-        new SkinHotSpot(427, 57, 30, 10, kFlags, root, EffectDialog::OnZoomActualSize, nullptr, 0, binding));
+    root->AddChild(new SkinHotSpot(427, 57, 30, 10, kFlags, root, EffectDialog::OnZoomActualSize, nullptr, 0, binding));
 
     const char* const lines[4] = {"Pass Through", "Leaves every pixel as it is.", "", ""};
     for (int i = 0; i < 4; ++i) {
-        auto* label = new SkinLabel(20, 361 + 13 * i, 300, 12, kFlags, root, lines[i], "Arial", 400, window, 0, 0,
-                                    kAlignLeft);
+        auto* label =
+            new SkinLabel(20, 361 + 13 * i, 300, 12, kFlags, root, lines[i], "Arial", 400, window, 0, 0, kAlignLeft);
         label->SetTextColor(90, 90, 90);
         label->SetBackColor(kInfoPanelColour);
         block.infoLabels[i] = label;
         root->AddChild(label);
     }
 #if !SINGLEFX_SHARPENING
-    block.statusLabel = new SkinLabel(330, 400, 150, 12, kFlags, root, "", "Arial", 400, window, 480, 0,
-                                      kAlignRight);
+    block.statusLabel = new SkinLabel(330, 400, 150, 12, kFlags, root, "", "Arial", 400, window, 480, 0, kAlignRight);
     block.statusLabel->SetTextColor(90, 90, 90);
     block.statusLabel->SetBackColor(kInfoPanelColour);
     root->AddChild(block.statusLabel);
@@ -100,10 +98,10 @@ void BuildPassThroughDialog(PluginGlobals& globals, ParameterBlock& block)
     block.zoomLabel->SetBackColor(kZoomStripColour);
     block.zoomLabel->SetText("%s%i", {"1:", block.zoom});
     root->AddChild(block.zoomLabel);
-    root->AddChild(new SkinPreview(232, 71, kPreviewWidth, kPreviewHeight, kFlags, root, &block.zoom, &globals,
-                                   &block));
-    root->AddChild(new SkinDragArea(0, 0, size.width, size.height, kFlags, root, left, top, size.width, size.height,
-                                    window, 0));
+    root->AddChild(
+        new SkinPreview(232, 71, kPreviewWidth, kPreviewHeight, kFlags, root, &block.zoom, &globals, &block));
+    root->AddChild(
+        new SkinDragArea(0, 0, size.width, size.height, kFlags, root, left, top, size.width, size.height, window, 0));
 }
 
 }  // namespace singlefx

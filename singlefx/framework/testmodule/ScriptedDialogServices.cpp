@@ -22,7 +22,10 @@ namespace {
 
 class StderrMessages final : public MessageBoxSink {
 public:
-    void ShowMessage(const char* text, const char* caption) override { std::fprintf(stderr, "%s: %s\n", caption, text); }
+    void ShowMessage(const char* text, const char* caption) override
+    {
+        std::fprintf(stderr, "%s: %s\n", caption, text);
+    }
 };
 
 class ScriptedDialog final : public DialogRunner {

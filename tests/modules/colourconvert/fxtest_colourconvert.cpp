@@ -20,7 +20,8 @@
 
 namespace {
 
-int32_t ModelOfMode(int16_t mode) {
+int32_t ModelOfMode(int16_t mode)
+{
     switch (mode) {
     case plugInModeGrayScale:
     case plugInModeGray16: return kColourModelGrey;
@@ -36,13 +37,15 @@ int32_t ModelOfMode(int16_t mode) {
 
 int ChannelsOfModel(int32_t model) { return model == kColourModelCMYK ? 4 : model == kColourModelGrey ? 1 : 3; }
 
-std::string Components(const int16_t* c) {
+std::string Components(const int16_t* c)
+{
     char buf[64];
     std::snprintf(buf, sizeof buf, "%d,%d,%d,%d", c[0], c[1], c[2], c[3]);
     return buf;
 }
 
-void WriteReport(FilterRecord* r, const char* path) {
+void WriteReport(FilterRecord* r, const char* path)
+{
     std::string text;
     int16_t colour[4] = {10, 20, 30, 0};
     const int32_t pick = PickHostColour(r, plugIncolorServicesRGBSpace, colour);
@@ -59,25 +62,29 @@ void WriteReport(FilterRecord* r, const char* path) {
     std::string title, fileName, iso, model;
     IPMSize size{};
     GetHostImageInfo(r, &title, &fileName, &iso, &model, &size);
-    text += "title=" + title + "\nfile=" + fileName + "\niso=" + iso + "\nmodel=" + model + "\nsize=" +
-            std::to_string(size.width) + "x" + std::to_string(size.height) + "\n";
+    text += "title=" + title + "\nfile=" + fileName + "\niso=" + iso + "\nmodel=" + model +
+            "\nsize=" + std::to_string(size.width) + "x" + std::to_string(size.height) + "\n";
     if (FILE* f = std::fopen(path, "wb")) {
         std::fwrite(text.data(), 1, text.size(), f);
         std::fclose(f);
     }
 }
 
-void RequestRects(FilterRecord* r, const IPMRect& rect) {
+void RequestRects(FilterRecord* r, const IPMRect& rect)
+{
     SetHostInRect(r, rect);
     SetHostOutRect(r, rect);
     SetHostMaskRect(r, IPMRect{0, 0, 0, 0});
 }
 
-int16_t Start(FilterRecord* r) {
+int16_t Start(FilterRecord* r)
+{
     SetBigDocumentCoordinates(r, true);
     const int32_t model = ModelOfMode(r->imageMode);
-    if (model < 0) return filterBadParameters;
-    if (const char* report = std::getenv("FXTEST_COLOUR_REPORT")) WriteReport(r, report);
+    if (model < 0)
+        return filterBadParameters;
+    if (const char* report = std::getenv("FXTEST_COLOUR_REPORT"))
+        WriteReport(r, report);
     const int planes = ChannelsOfModel(model);
     r->wantLayout = piLayoutTraditional;
     r->inLoPlane = r->outLoPlane = 0;
@@ -87,15 +94,18 @@ int16_t Start(FilterRecord* r) {
     return noErr;
 }
 
-void ConvertTile(FilterRecord* r) {
+void ConvertTile(FilterRecord* r)
+{
     const int32_t model = ModelOfMode(r->imageMode);
     const IPMRect rect = GetHostFilterRect(r);
-    if (!r->inData || !r->outData || rect.w <= 0 || rect.h <= 0) return;
+    if (!r->inData || !r->outData || rect.w <= 0 || rect.h <= 0)
+        return;
     const int planes = ChannelsOfModel(model);
     const int bps = fxtest::BytesPerSample(r);
     const fxtest::Steps in = fxtest::InSteps(r, planes), out = fxtest::OutSteps(r, planes);
     int32_t kind = bps == 1 ? kSampleKind8 : kSampleKind16;
-    if (const char* k = std::getenv("FXTEST_PLANE_KIND")) kind = std::atoi(k);
+    if (const char* k = std::getenv("FXTEST_PLANE_KIND"))
+        kind = std::atoi(k);
     const ptrdiff_t rgbBytes = kind == kSampleKind8 ? 1 : 2;
     const ptrdiff_t plane = static_cast<ptrdiff_t>(rect.w) * rect.h * rgbBytes;
     std::vector<uint8_t> rgb(static_cast<size_t>(plane) * 3);
@@ -103,11 +113,12 @@ void ConvertTile(FilterRecord* r) {
     const int32_t hostKind = bps == 1 ? kSampleKind8 : kSampleKind16;
     converter.ToRGB(rect.w, rect.h, model, hostKind, in.column, in.row, in.plane, r->inData, kind, rgbBytes,
                     rect.w * rgbBytes, plane, rgb.data());
-    converter.FromRGB(rect.w, rect.h, model, kind, rgbBytes, rect.w * rgbBytes, plane, rgb.data(), hostKind,
-                      out.column, out.row, out.plane, r->outData);
+    converter.FromRGB(rect.w, rect.h, model, kind, rgbBytes, rect.w * rgbBytes, plane, rgb.data(), hostKind, out.column,
+                      out.row, out.plane, r->outData);
 }
 
-int16_t Main(int16_t selector, FilterRecord* r) {
+int16_t Main(int16_t selector, FilterRecord* r)
+{
     switch (selector) {
     case filterSelectorParameters: return noErr;
     case filterSelectorPrepare:
@@ -128,13 +139,24 @@ const FxTerminologyKey kKeys[] = {{keyDialogResult, typeInteger, "Result"}};
 
 }  // namespace
 
-FXTEST_EXPORT const FxRegistration FxPluginRegistration = {
-    FX_REGISTRATION_VERSION, kFxKindFilter, "PluginMain", "Test Colour Round Trip...", "fxtest",
-    fxtest::kAllHostModes, "true", kFxFlagBigDocument, FX_FOURCC('f', 'x', 't', 's'), FX_FOURCC('c', 'o', 'n', 'v'),
-    "test colour round trip", 1, kKeys};
+FXTEST_EXPORT const FxRegistration FxPluginRegistration = {FX_REGISTRATION_VERSION,
+                                                           kFxKindFilter,
+                                                           "PluginMain",
+                                                           "Test Colour Round Trip...",
+                                                           "fxtest",
+                                                           fxtest::kAllHostModes,
+                                                           "true",
+                                                           kFxFlagBigDocument,
+                                                           FX_FOURCC('f', 'x', 't', 's'),
+                                                           FX_FOURCC('c', 'o', 'n', 'v'),
+                                                           "test colour round trip",
+                                                           1,
+                                                           kKeys};
 
-FXTEST_EXPORT void PluginMain(int16_t selector, void* record, intptr_t*, int16_t* result) {
-    if (selector == filterSelectorAbout) return;
+FXTEST_EXPORT void PluginMain(int16_t selector, void* record, intptr_t*, int16_t* result)
+{
+    if (selector == filterSelectorAbout)
+        return;
     int16_t r;
     try {
         r = Main(selector, static_cast<FilterRecord*>(record));
@@ -143,5 +165,6 @@ FXTEST_EXPORT void PluginMain(int16_t selector, void* record, intptr_t*, int16_t
     } catch (...) {
         r = filterBadParameters;
     }
-    if (r != noErr) *result = r;
+    if (r != noErr)
+        *result = r;
 }

@@ -29,7 +29,8 @@ struct Reference {
 bool gFailed = false;
 
 void Report(const char* what, int scale, int layout, bool averaging, int channel, int x, int y, unsigned got,
-            unsigned want) {
+            unsigned want)
+{
     if (!gFailed)
         std::fprintf(stderr,
                      "fxtest_previewread: %s scale %d layout %d averaging %d: channel %d at %d,%d: got %u, want %u\n",
@@ -37,7 +38,8 @@ void Report(const char* what, int scale, int layout, bool averaging, int channel
     gFailed = true;
 }
 
-bool ReadReference(FilterRecord* r, Reference* ref) {
+bool ReadReference(FilterRecord* r, Reference* ref)
+{
     const IPMSize size = GetHostImageSize(r);
     ref->width = size.width;
     ref->height = size.height;
@@ -51,7 +53,8 @@ bool ReadReference(FilterRecord* r, Reference* ref) {
     SetHostInRect(r, all);
     SetHostOutRect(r, IPMRect{0, 0, 0, 0});
     SetHostMaskRect(r, r->haveMask ? all : IPMRect{0, 0, 0, 0});
-    if (r->advanceState() != noErr || !r->inData || (r->haveMask && !r->maskData)) return false;
+    if (r->advanceState() != noErr || !r->inData || (r->haveMask && !r->maskData))
+        return false;
     ref->samples.resize(static_cast<size_t>(ref->width) * ref->height * ref->planes);
     const Steps s = InSteps(r, ref->planes);
     for (int p = 0; p < ref->planes; ++p)
@@ -69,12 +72,15 @@ bool ReadReference(FilterRecord* r, Reference* ref) {
     return true;
 }
 
-uint32_t Sample(PreviewBuffer& b, int i, int j, int c) {
+uint32_t Sample(PreviewBuffer& b, int i, int j, int c)
+{
     uint8_t* p;
     int32_t ps, rs, cs;
-    if (!b.GetPixelAddress(b.GetRect(), b.GetScale(), &p, &ps, &rs, &cs, false)) return 0xFFFFFFFF;
+    if (!b.GetPixelAddress(b.GetRect(), b.GetScale(), &p, &ps, &rs, &cs, false))
+        return 0xFFFFFFFF;
     p += static_cast<intptr_t>(j) * rs + static_cast<intptr_t>(i) * ps + static_cast<intptr_t>(c) * cs;
-    if (b.GetBytesPerSample(false) == 1) return *p;
+    if (b.GetBytesPerSample(false) == 1)
+        return *p;
     uint16_t v;
     std::memcpy(&v, p, 2);
     return v;
@@ -83,32 +89,40 @@ uint32_t Sample(PreviewBuffer& b, int i, int j, int c) {
 // The expected value of buffer pixel (i, j): the block's top-left sample,
 // or with averaging the mean of the block's samples inside the rectangle.
 template <typename Get>
-uint32_t Expected(const PreviewBuffer& b, bool averaging, int i, int j, Get get) {
+uint32_t Expected(const PreviewBuffer& b, bool averaging, int i, int j, Get get)
+{
     const IPMRect rect = b.GetRect(), br = b.GetBufferRect();
     const int s = b.GetScale();
-    if (!averaging || s == 1) return get((br.x + i) * s, (br.y + j) * s);
+    if (!averaging || s == 1)
+        return get((br.x + i) * s, (br.y + j) * s);
     uint64_t sum = 0, n = 0;
     for (int y = rect.y + j * s; y < rect.y + (j + 1) * s && y < rect.y + rect.h; ++y)
-        for (int x = rect.x + i * s; x < rect.x + (i + 1) * s && x < rect.x + rect.w; ++x, ++n) sum += get(x, y);
+        for (int x = rect.x + i * s; x < rect.x + (i + 1) * s && x < rect.x + rect.w; ++x, ++n)
+            sum += get(x, y);
     return n ? static_cast<uint32_t>(sum / n) : 0;
 }
 
-void CheckImage(FilterRecord* r, const Reference& ref, const IPMRect& rect, int s, int layout, bool averaging) {
+void CheckImage(FilterRecord* r, const Reference& ref, const IPMRect& rect, int s, int layout, bool averaging)
+{
     PreviewBufferPS b(rect, s, layout, r->imageMode, r, averaging);
-    if (!b.ProcessBuffer()) return Report("image read", s, layout, averaging, -1, 0, 0, 0, 1);
+    if (!b.ProcessBuffer())
+        return Report("image read", s, layout, averaging, -1, 0, 0, 0, 1);
     const IPMRect br = b.GetBufferRect();
     for (int j = 0; j < br.h; ++j)
         for (int i = 0; i < br.w; ++i)
             for (int c = 0; c < b.GetChannels(); ++c) {
                 const uint32_t want = Expected(b, averaging, i, j, [&](int x, int y) { return ref.At(c, x, y); });
                 const uint32_t got = Sample(b, i, j, c);
-                if (got != want) return Report("image", s, layout, averaging, c, i, j, got, want);
+                if (got != want)
+                    return Report("image", s, layout, averaging, c, i, j, got, want);
             }
 }
 
-void CheckMask(FilterRecord* r, const Reference& ref, const IPMRect& rect, int s, bool averaging) {
+void CheckMask(FilterRecord* r, const Reference& ref, const IPMRect& rect, int s, bool averaging)
+{
     PreviewBufferPS m(rect, s, r, averaging);
-    if (!m.ProcessBuffer()) return Report("mask read", s, 0, averaging, -1, 0, 0, 0, 1);
+    if (!m.ProcessBuffer())
+        return Report("mask read", s, 0, averaging, -1, 0, 0, 0, 1);
     const int alpha = r->inLayerPlanes;
     const IPMRect br = m.GetBufferRect();
     for (int j = 0; j < br.h; ++j)
@@ -116,16 +130,19 @@ void CheckMask(FilterRecord* r, const Reference& ref, const IPMRect& rect, int s
             uint32_t want = 255;
             if (m.UsesTransparency()) {
                 want = ref.At(alpha, (br.x + i) * s, (br.y + j) * s);
-                if (m.GetTransparencyBytes() == 2) want = want * 255 / 32768;
+                if (m.GetTransparencyBytes() == 2)
+                    want = want * 255 / 32768;
             } else if (r->haveMask) {
                 want = Expected(m, averaging, i, j, [&](int x, int y) { return ref.MaskAt(x, y); });
             }
             const uint32_t got = Sample(m, i, j, 0);
-            if (got != want) return Report("mask", s, 0, averaging, 0, i, j, got, want);
+            if (got != want)
+                return Report("mask", s, 0, averaging, 0, i, j, got, want);
         }
 }
 
-OSErr Start(FilterRecord* r) {
+OSErr Start(FilterRecord* r)
+{
     SetBigDocumentCoordinates(r, true);
     Reference ref;
     if (!ReadReference(r, &ref)) {
@@ -148,12 +165,25 @@ OSErr Start(FilterRecord* r) {
 
 }  // namespace
 
-FXTEST_EXPORT const FxRegistration FxPluginRegistration = {
-    FX_REGISTRATION_VERSION, kFxKindFilter, "PluginMain", "Test Preview Read...", "fxtest", kAllHostModes, "true", 0,
-    FX_FOURCC('f', 'x', 't', 's'), FX_FOURCC('p', 'r', 'v', 'r'), "test preview read", 0, nullptr};
+FXTEST_EXPORT const FxRegistration FxPluginRegistration = {FX_REGISTRATION_VERSION,
+                                                           kFxKindFilter,
+                                                           "PluginMain",
+                                                           "Test Preview Read...",
+                                                           "fxtest",
+                                                           kAllHostModes,
+                                                           "true",
+                                                           0,
+                                                           FX_FOURCC('f', 'x', 't', 's'),
+                                                           FX_FOURCC('p', 'r', 'v', 'r'),
+                                                           "test preview read",
+                                                           0,
+                                                           nullptr};
 
-FXTEST_EXPORT void PluginMain(int16_t selector, void* record, intptr_t*, int16_t* result) {
-    if (selector != filterSelectorStart) return;
+FXTEST_EXPORT void PluginMain(int16_t selector, void* record, intptr_t*, int16_t* result)
+{
+    if (selector != filterSelectorStart)
+        return;
     OSErr r = Start(static_cast<FilterRecord*>(record));
-    if (r != noErr) *result = r;
+    if (r != noErr)
+        *result = r;
 }

@@ -9,7 +9,10 @@ namespace {
 
 class StderrMessages final : public MessageBoxSink {
 public:
-    void ShowMessage(const char* text, const char* caption) override { std::fprintf(stderr, "%s: %s\n", caption, text); }
+    void ShowMessage(const char* text, const char* caption) override
+    {
+        std::fprintf(stderr, "%s: %s\n", caption, text);
+    }
 };
 
 }  // namespace

@@ -61,8 +61,8 @@ public:
         record.handleProcs = &procs;
         record.progressProc = &Progress;
         record.descriptorParameters = &descriptor;
-        procs = HandleProcs{1, FX_HANDLE_PROCS_COUNT, &New, &Dispose, &GetSize, &SetSize, &Lock, &Unlock, &Recover,
-                            &Dispose};
+        procs = HandleProcs{
+            1, FX_HANDLE_PROCS_COUNT, &New, &Dispose, &GetSize, &SetSize, &Lock, &Unlock, &Recover, &Dispose};
         descriptor.descriptorParametersVersion = 0;
         descriptor.playInfo = plugInDialogDontDisplay;
         descriptor.readDescriptorProcs = &readProcs;
@@ -83,14 +83,22 @@ public:
     {
         procs.numHandleProcs = n;
         procs.handleProcsVersion = version;
-        if (n < 8) procs.disposeRegularHandleProc = nullptr;
-        if (n < 7) procs.recoverSpaceProc = nullptr;
-        if (n < 6) procs.unlockProc = nullptr;
-        if (n < 5) procs.lockProc = nullptr;
-        if (n < 4) procs.setSizeProc = nullptr;
-        if (n < 3) procs.getSizeProc = nullptr;
-        if (n < 2) procs.disposeProc = nullptr;
-        if (n < 1) procs.newProc = nullptr;
+        if (n < 8)
+            procs.disposeRegularHandleProc = nullptr;
+        if (n < 7)
+            procs.recoverSpaceProc = nullptr;
+        if (n < 6)
+            procs.unlockProc = nullptr;
+        if (n < 5)
+            procs.lockProc = nullptr;
+        if (n < 4)
+            procs.setSizeProc = nullptr;
+        if (n < 3)
+            procs.getSizeProc = nullptr;
+        if (n < 2)
+            procs.disposeProc = nullptr;
+        if (n < 1)
+            procs.newProc = nullptr;
     }
 
     int16_t Call(const Entry& entry, int16_t selector)
@@ -176,13 +184,13 @@ public:
     ReadDescriptorProcs readProcs;
     WriteDescriptorProcs writeProcs;
     intptr_t data = 0;
-    std::vector<uint8_t> image;           // interleaved, planes per pixel
-    int failAllocation = 0;               // fail the n-th new handle, 1-based
+    std::vector<uint8_t> image;  // interleaved, planes per pixel
+    int failAllocation = 0;      // fail the n-th new handle, 1-based
     int allocations = 0;
-    int32_t rowPadding = 3;               // extra bytes per delivered row
+    int32_t rowPadding = 3;  // extra bytes per delivered row
     std::vector<std::pair<int32_t, int32_t>> progress;
-    std::vector<TileRequest> requests;    // as the plug-in left them before each Continue
-    std::vector<std::pair<int16_t, int16_t>> calls;   // selector, result
+    std::vector<TileRequest> requests;               // as the plug-in left them before each Continue
+    std::vector<std::pair<int16_t, int16_t>> calls;  // selector, result
     int continues = 0;
 
 private:

@@ -30,20 +30,22 @@ struct FakeBlock {
 };
 
 struct FakeMemoryState {
-    int32_t allocations = 0;     // handles made so far
-    int32_t live = 0;            // handles not yet disposed
-    int32_t failFrom = -1;       // allocation number from which new fails (-1: never)
-    int32_t failAbove = -1;      // sizes above this fail (-1: none)
+    int32_t allocations = 0;  // handles made so far
+    int32_t live = 0;         // handles not yet disposed
+    int32_t failFrom = -1;    // allocation number from which new fails (-1: never)
+    int32_t failAbove = -1;   // sizes above this fail (-1: none)
     int32_t lastSize = 0;
     bool lockFails = false;
 };
 
-inline FakeMemoryState& FakeMemory() {
+inline FakeMemoryState& FakeMemory()
+{
     static FakeMemoryState state;
     return state;
 }
 
-inline Handle FakeNewHandle(int32_t size) {
+inline Handle FakeNewHandle(int32_t size)
+{
     FakeMemoryState& m = FakeMemory();
     const int32_t number = m.allocations++;
     if ((m.failFrom >= 0 && number >= m.failFrom) || (m.failAbove >= 0 && size > m.failAbove)) {
@@ -62,7 +64,8 @@ inline Handle FakeNewHandle(int32_t size) {
     return reinterpret_cast<Handle>(block);
 }
 
-inline void FakeDisposeHandle(Handle h) {
+inline void FakeDisposeHandle(Handle h)
+{
     auto* block = reinterpret_cast<FakeBlock*>(h);
     std::free(block->data);
     std::free(block);
@@ -72,7 +75,8 @@ inline void FakeDisposeHandle(Handle h) {
 inline int32_t FakeGetHandleSize(Handle h) { return reinterpret_cast<FakeBlock*>(h)->size; }
 inline OSErr FakeSetHandleSize(Handle, int32_t) { return memFullErr; }
 
-inline Ptr FakeLockHandle(Handle h, Boolean) {
+inline Ptr FakeLockHandle(Handle h, Boolean)
+{
     if (FakeMemory().lockFails) {
         return nullptr;
     }
@@ -86,9 +90,18 @@ inline void FakeUnlockHandle(Handle h) { --reinterpret_cast<FakeBlock*>(h)->lock
 inline int32_t FakeHandleSize(Handle h) { return h != nullptr ? reinterpret_cast<FakeBlock*>(h)->size : -1; }
 inline int32_t FakeHandleLocks(Handle h) { return h != nullptr ? reinterpret_cast<FakeBlock*>(h)->locks : -1; }
 
-inline const HandleProcs* FakeHandleProcs() {
-    static const HandleProcs procs = {1,       8,       FakeNewHandle, FakeDisposeHandle, FakeGetHandleSize,
-                                      FakeSetHandleSize, FakeLockHandle, FakeUnlockHandle, nullptr, nullptr};
+inline const HandleProcs* FakeHandleProcs()
+{
+    static const HandleProcs procs = {1,
+                                      8,
+                                      FakeNewHandle,
+                                      FakeDisposeHandle,
+                                      FakeGetHandleSize,
+                                      FakeSetHandleSize,
+                                      FakeLockHandle,
+                                      FakeUnlockHandle,
+                                      nullptr,
+                                      nullptr};
     return &procs;
 }
 
@@ -102,48 +115,53 @@ struct FakeColorState {
     ColorServicesInfo last{};
 };
 
-inline FakeColorState& FakeColor() {
+inline FakeColorState& FakeColor()
+{
     static FakeColorState state;
     return state;
 }
 
 // Three-channel spaces other than RGB and grey differ from RGB by a mask,
 // so a test sees which space a conversion went through.
-inline int32_t FakeSpaceMask(int16_t space) {
+inline int32_t FakeSpaceMask(int16_t space)
+{
     switch (space) {
-        case plugIncolorServicesHSBSpace: return 0x11;
-        case plugIncolorServicesLabSpace: return 0x22;
-        case plugIncolorServicesHSLSpace: return 0x44;
-        default: return 0;
+    case plugIncolorServicesHSBSpace: return 0x11;
+    case plugIncolorServicesLabSpace: return 0x22;
+    case plugIncolorServicesHSLSpace: return 0x44;
+    default: return 0;
     }
 }
 
 // CMYK bytes: 255 is no ink. RGB from CMYK multiplies by the black byte.
-inline std::array<int32_t, 4> FakeToRgb(int16_t space, const int16_t* c) {
+inline std::array<int32_t, 4> FakeToRgb(int16_t space, const int16_t* c)
+{
     switch (space) {
-        case plugIncolorServicesRGBSpace: return {c[0], c[1], c[2], 0};
-        case plugIncolorServicesGraySpace: return {c[0], c[0], c[0], 0};
-        case plugIncolorServicesCMYKSpace: return {c[0] * c[3] / 255, c[1] * c[3] / 255, c[2] * c[3] / 255, 0};
-        default: {
-            const int32_t mask = FakeSpaceMask(space);
-            return {c[0] ^ mask, c[1] ^ mask, c[2] ^ mask, 0};
-        }
+    case plugIncolorServicesRGBSpace: return {c[0], c[1], c[2], 0};
+    case plugIncolorServicesGraySpace: return {c[0], c[0], c[0], 0};
+    case plugIncolorServicesCMYKSpace: return {c[0] * c[3] / 255, c[1] * c[3] / 255, c[2] * c[3] / 255, 0};
+    default: {
+        const int32_t mask = FakeSpaceMask(space);
+        return {c[0] ^ mask, c[1] ^ mask, c[2] ^ mask, 0};
+    }
     }
 }
 
-inline std::array<int32_t, 4> FakeFromRgb(int16_t space, const std::array<int32_t, 4>& rgb) {
+inline std::array<int32_t, 4> FakeFromRgb(int16_t space, const std::array<int32_t, 4>& rgb)
+{
     switch (space) {
-        case plugIncolorServicesRGBSpace: return rgb;
-        case plugIncolorServicesGraySpace: return {(rgb[0] + rgb[1] + rgb[2]) / 3, 0, 0, 0};
-        case plugIncolorServicesCMYKSpace: return {rgb[0], rgb[1], rgb[2], 255};
-        default: {
-            const int32_t mask = FakeSpaceMask(space);
-            return {rgb[0] ^ mask, rgb[1] ^ mask, rgb[2] ^ mask, 0};
-        }
+    case plugIncolorServicesRGBSpace: return rgb;
+    case plugIncolorServicesGraySpace: return {(rgb[0] + rgb[1] + rgb[2]) / 3, 0, 0, 0};
+    case plugIncolorServicesCMYKSpace: return {rgb[0], rgb[1], rgb[2], 255};
+    default: {
+        const int32_t mask = FakeSpaceMask(space);
+        return {rgb[0] ^ mask, rgb[1] ^ mask, rgb[2] ^ mask, 0};
+    }
     }
 }
 
-inline OSErr FakeColorServices(ColorServicesInfo* info) {
+inline OSErr FakeColorServices(ColorServicesInfo* info)
+{
     FakeColorState& s = FakeColor();
     ++s.calls;
     s.last = *info;
@@ -161,12 +179,14 @@ inline OSErr FakeColorServices(ColorServicesInfo* info) {
 }
 
 // Fresh state for one test.
-inline void ResetFakeHost() {
+inline void ResetFakeHost()
+{
     FakeMemory() = FakeMemoryState{};
     FakeColor() = FakeColorState{};
 }
 
-inline ImagingContext FakeContext() {
+inline ImagingContext FakeContext()
+{
     ImagingContext context;
     context.memory = FakeHandleProcs();
     context.colorServices = FakeColorServices;

@@ -11,7 +11,8 @@ namespace singlefx::testing {
 
 // A new buffer at the image origin, in either build.
 inline PlaneBuffer* NewBuffer(const ImagingContext& context, int32_t width, int32_t height, int32_t bytesPerPixel,
-                              int32_t border, int32_t step, int16_t mode, int32_t rowBytes = 0) {
+                              int32_t border, int32_t step, int16_t mode, int32_t rowBytes = 0)
+{
 #if SINGLEFX_SHARPENING
     return PlaneBuffer::Create(context, nullptr, width, height, bytesPerPixel, border, step, mode, rowBytes);
 #else
@@ -19,7 +20,8 @@ inline PlaneBuffer* NewBuffer(const ImagingContext& context, int32_t width, int3
 #endif
 }
 
-inline PlaneBuffer* CopyBuffer(const ImagingContext& context, const PlaneBuffer& source) {
+inline PlaneBuffer* CopyBuffer(const ImagingContext& context, const PlaneBuffer& source)
+{
 #if SINGLEFX_SHARPENING
     return PlaneBuffer::Create(context, &source, 0, 0, 0, 0, 0, 0, 0);
 #else
@@ -27,14 +29,16 @@ inline PlaneBuffer* CopyBuffer(const ImagingContext& context, const PlaneBuffer&
 #endif
 }
 
-inline uint8_t* At(const PlaneBuffer& buffer, int32_t column, int32_t row) {
+inline uint8_t* At(const PlaneBuffer& buffer, int32_t column, int32_t row)
+{
     return buffer.Data() + static_cast<intptr_t>(row) * buffer.RowBytes() +
            static_cast<intptr_t>(column) * buffer.bytesPerPixel;
 }
 
 // Every byte of every pixel from a function of (column, row, byte).
 template <class F>
-void FillBuffer(PlaneBuffer& buffer, F value) {
+void FillBuffer(PlaneBuffer& buffer, F value)
+{
     for (int32_t r = 0; r < buffer.Rows(); ++r) {
         for (int32_t c = 0; c < buffer.Columns(); ++c) {
             for (int32_t b = 0; b < buffer.bytesPerPixel; ++b) {
@@ -45,7 +49,8 @@ void FillBuffer(PlaneBuffer& buffer, F value) {
 }
 
 // One channel of the buffer as rows of values.
-inline std::vector<std::vector<int>> Channel(const PlaneBuffer& buffer, int32_t channel) {
+inline std::vector<std::vector<int>> Channel(const PlaneBuffer& buffer, int32_t channel)
+{
     std::vector<std::vector<int>> rows(static_cast<size_t>(buffer.Rows()));
     for (int32_t r = 0; r < buffer.Rows(); ++r) {
         for (int32_t c = 0; c < buffer.Columns(); ++c) {

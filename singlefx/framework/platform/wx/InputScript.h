@@ -11,13 +11,13 @@
 namespace singlefx {
 
 struct InputStep {
-  enum class Kind { kMove, kDown, kUp, kClick, kRightDown, kRightUp, kKey, kWait, kShot, kFile };
-  Kind kind;
-  int32_t x = 0;
-  int32_t y = 0;
-  int32_t key = 0;      // a character, or one of the named keys below
-  int32_t millis = 0;   // kWait
-  std::string path;     // kShot; kFile: the answer of the next file dialog
+    enum class Kind { kMove, kDown, kUp, kClick, kRightDown, kRightUp, kKey, kWait, kShot, kFile };
+    Kind kind;
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t key = 0;     // a character, or one of the named keys below
+    int32_t millis = 0;  // kWait
+    std::string path;    // kShot; kFile: the answer of the next file dialog
 };
 
 // Named keys of "key NAME".
@@ -28,7 +28,6 @@ constexpr int32_t kScriptKeyBackspace = -4;
 
 // Steps separated by ';' or new lines; null with the reason in `error`
 // for a step it cannot read.
-std::optional<std::vector<InputStep>> ParseInputScript(const std::string& text,
-                                                       std::string* error = nullptr);
+std::optional<std::vector<InputStep>> ParseInputScript(const std::string& text, std::string* error = nullptr);
 
 }  // namespace singlefx

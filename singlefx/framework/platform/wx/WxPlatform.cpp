@@ -27,125 +27,140 @@ namespace {
 wxColour ToWx(Colour c) { return wxColour(c & 0xFFu, (c >> 8) & 0xFFu, (c >> 16) & 0xFFu); }
 
 // Copies a part of a raster image into a wx image (outside pixels white).
-wxImage ImageOf(const RasterImage& raster, int32_t left, int32_t top, int32_t width, int32_t height) {
-  wxImage image(width, height, false);
-  unsigned char* data = image.GetData();
-  for (int32_t y = 0; y < height; ++y)
-    for (int32_t x = 0; x < width; ++x) {
-      const Colour c = raster.Pixel(left + x, top + y);
-      unsigned char* p = data + (static_cast<size_t>(y) * width + x) * 3;
-      p[0] = c & 0xFFu;
-      p[1] = (c >> 8) & 0xFFu;
-      p[2] = (c >> 16) & 0xFFu;
-    }
-  return image;
+wxImage ImageOf(const RasterImage& raster, int32_t left, int32_t top, int32_t width, int32_t height)
+{
+    wxImage image(width, height, false);
+    unsigned char* data = image.GetData();
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x) {
+            const Colour c = raster.Pixel(left + x, top + y);
+            unsigned char* p = data + (static_cast<size_t>(y) * width + x) * 3;
+            p[0] = c & 0xFFu;
+            p[1] = (c >> 8) & 0xFFu;
+            p[2] = (c >> 16) & 0xFFu;
+        }
+    return image;
 }
 
-void CopyInto(RasterImage& raster, int32_t left, int32_t top, const wxImage& image) {
-  const unsigned char* data = image.GetData();
-  for (int32_t y = 0; y < image.GetHeight(); ++y)
-    for (int32_t x = 0; x < image.GetWidth(); ++x) {
-      const unsigned char* p = data + (static_cast<size_t>(y) * image.GetWidth() + x) * 3;
-      raster.SetPixel(left + x, top + y, Rgb(p[0], p[1], p[2]));
-    }
+void CopyInto(RasterImage& raster, int32_t left, int32_t top, const wxImage& image)
+{
+    const unsigned char* data = image.GetData();
+    for (int32_t y = 0; y < image.GetHeight(); ++y)
+        for (int32_t x = 0; x < image.GetWidth(); ++x) {
+            const unsigned char* p = data + (static_cast<size_t>(y) * image.GetWidth() + x) * 3;
+            raster.SetPixel(left + x, top + y, Rgb(p[0], p[1], p[2]));
+        }
 }
 
 // The drawing context of a window: the raster canvas of its back buffer,
 // with text drawn by the toolkit's fonts.
 class WxCanvas final : public Canvas {
- public:
-  explicit WxCanvas(RasterCanvas& raster) : raster_(raster) {}
+public:
+    explicit WxCanvas(RasterCanvas& raster) : raster_(raster) {}
 
-  void Reset() {
-    raster_.ResetState();
-    face_ = "Arial";
-    weight_ = 400;
-    height_ = 12;
-    align_ = kAlignLeft;
-    opaque_ = true;
-    back_ = kWhite;
-    text_ = kBlack;
-  }
-
-  void SetPen(Colour colour) override { raster_.SetPen(colour); }
-  void MoveTo(int32_t x, int32_t y) override { raster_.MoveTo(x, y); }
-  void LineTo(int32_t x, int32_t y) override { raster_.LineTo(x, y); }
-  void FillRect(const PixelRect& rect, Colour colour) override { raster_.FillRect(rect, colour); }
-  void Polygon(const PixelPoint* points, size_t count, Colour brush) override {
-    raster_.Polygon(points, count, brush);
-  }
-  void DrawBitmap(int32_t x, int32_t y, HBitmap bitmap) override { raster_.DrawBitmap(x, y, bitmap); }
-  void SetFont(const char* face, int32_t weight, int32_t height) override {
-    face_ = face != nullptr ? face : "";
-    weight_ = weight;
-    // Window-system heights may be negative (character height); wx wants a size.
-    height_ = height < 0 ? -height : (height == 0 ? 12 : height);
-  }
-  void SetTextAlign(uint32_t align) override { align_ = align; }
-  void SetBackgroundOpaque(bool opaque) override { opaque_ = opaque; }
-  void SetBackColour(Colour colour) override { back_ = colour; }
-  void SetTextColour(Colour colour) override { text_ = colour; }
-  void DrawPixels(int32_t x, int32_t y, int32_t width, int32_t height, const Colour* pixels,
-                  size_t stride, const uint8_t* mask, size_t maskStride) override {
-    raster_.DrawPixels(x, y, width, height, pixels, stride, mask, maskStride);
-  }
-
-  void TextOut(int32_t x, int32_t y, const char* text, size_t length) override {
-    if (text == nullptr || length == 0) return;
-    const wxString string = wxString::From8BitData(text, length);
-    wxFont font(wxFontInfo(wxSize(0, height_))
-                    .Family(wxFONTFAMILY_SWISS)
-                    .FaceName(wxString::FromUTF8(face_.c_str()))
-                    .Bold(weight_ >= 600));
-    if (!font.IsOk()) font = wxFont(wxFontInfo(wxSize(0, height_)).Family(wxFONTFAMILY_SWISS));
-    wxBitmap probe(1, 1);
-    wxMemoryDC measure(probe);
-    measure.SetFont(font);
-    const wxSize extent = measure.GetTextExtent(string);
-    measure.SelectObject(wxNullBitmap);
-    const int32_t width = extent.GetWidth();
-    const int32_t height = std::max<int32_t>(extent.GetHeight(), height_);
-    if (width <= 0 || height <= 0) return;
-    const int32_t left = (align_ & kAlignRight) != 0 ? x - width : x;
-    // Anti-aliased glyph edges may reach past the measured extent; drawn
-    // with a margin, they are not cut off at the background box.
-    constexpr int32_t kMargin = 2;
-    RasterImage& image = raster_.Image();
-    wxImage under = ImageOf(image, left - kMargin, y, width + 2 * kMargin, height);
-    wxBitmap bitmap(under);
+    void Reset()
     {
-      wxMemoryDC dc(bitmap);
-      dc.SetFont(font);
-      if (opaque_) {
-        dc.SetBrush(wxBrush(ToWx(back_)));
-        dc.SetPen(*wxTRANSPARENT_PEN);
-        dc.DrawRectangle(kMargin, 0, width, height);
-      }
-      dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-      dc.SetTextForeground(ToWx(text_));
-      dc.DrawText(string, kMargin, 0);
+        raster_.ResetState();
+        face_ = "Arial";
+        weight_ = 400;
+        height_ = 12;
+        align_ = kAlignLeft;
+        opaque_ = true;
+        back_ = kWhite;
+        text_ = kBlack;
     }
-    CopyInto(image, left - kMargin, y, bitmap.ConvertToImage());
-  }
 
- private:
-  RasterCanvas& raster_;
-  std::string face_ = "Arial";
-  int32_t weight_ = 400;
-  int32_t height_ = 12;
-  uint32_t align_ = kAlignLeft;
-  bool opaque_ = true;
-  Colour back_ = kWhite;
-  Colour text_ = kBlack;
+    void SetPen(Colour colour) override { raster_.SetPen(colour); }
+    void MoveTo(int32_t x, int32_t y) override { raster_.MoveTo(x, y); }
+    void LineTo(int32_t x, int32_t y) override { raster_.LineTo(x, y); }
+    void FillRect(const PixelRect& rect, Colour colour) override { raster_.FillRect(rect, colour); }
+    void Polygon(const PixelPoint* points, size_t count, Colour brush) override
+    {
+        raster_.Polygon(points, count, brush);
+    }
+    void DrawBitmap(int32_t x, int32_t y, HBitmap bitmap) override { raster_.DrawBitmap(x, y, bitmap); }
+    void SetFont(const char* face, int32_t weight, int32_t height) override
+    {
+        face_ = face != nullptr ? face : "";
+        weight_ = weight;
+        // Window-system heights may be negative (character height); wx wants a size.
+        height_ = height < 0 ? -height : (height == 0 ? 12 : height);
+    }
+    void SetTextAlign(uint32_t align) override { align_ = align; }
+    void SetBackgroundOpaque(bool opaque) override { opaque_ = opaque; }
+    void SetBackColour(Colour colour) override { back_ = colour; }
+    void SetTextColour(Colour colour) override { text_ = colour; }
+    void DrawPixels(int32_t x, int32_t y, int32_t width, int32_t height, const Colour* pixels, size_t stride,
+                    const uint8_t* mask, size_t maskStride) override
+    {
+        raster_.DrawPixels(x, y, width, height, pixels, stride, mask, maskStride);
+    }
+
+    void TextOut(int32_t x, int32_t y, const char* text, size_t length) override
+    {
+        if (text == nullptr || length == 0)
+            return;
+        const wxString string = wxString::From8BitData(text, length);
+        wxFont font(wxFontInfo(wxSize(0, height_))
+                        .Family(wxFONTFAMILY_SWISS)
+                        .FaceName(wxString::FromUTF8(face_.c_str()))
+                        .Bold(weight_ >= 600));
+        if (!font.IsOk())
+            font = wxFont(wxFontInfo(wxSize(0, height_)).Family(wxFONTFAMILY_SWISS));
+        wxBitmap probe(1, 1);
+        wxMemoryDC measure(probe);
+        measure.SetFont(font);
+        const wxSize extent = measure.GetTextExtent(string);
+        measure.SelectObject(wxNullBitmap);
+        const int32_t width = extent.GetWidth();
+        const int32_t height = std::max<int32_t>(extent.GetHeight(), height_);
+        if (width <= 0 || height <= 0)
+            return;
+        const int32_t left = (align_ & kAlignRight) != 0 ? x - width : x;
+        // Anti-aliased glyph edges may reach past the measured extent; drawn
+        // with a margin, they are not cut off at the background box.
+        constexpr int32_t kMargin = 2;
+        RasterImage& image = raster_.Image();
+        wxImage under = ImageOf(image, left - kMargin, y, width + 2 * kMargin, height);
+        wxBitmap bitmap(under);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetFont(font);
+            if (opaque_) {
+                dc.SetBrush(wxBrush(ToWx(back_)));
+                dc.SetPen(*wxTRANSPARENT_PEN);
+                dc.DrawRectangle(kMargin, 0, width, height);
+            }
+            dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+            dc.SetTextForeground(ToWx(text_));
+            dc.DrawText(string, kMargin, 0);
+        }
+        CopyInto(image, left - kMargin, y, bitmap.ConvertToImage());
+    }
+
+private:
+    RasterCanvas& raster_;
+    std::string face_ = "Arial";
+    int32_t weight_ = 400;
+    int32_t height_ = 12;
+    uint32_t align_ = kAlignLeft;
+    bool opaque_ = true;
+    Colour back_ = kWhite;
+    Colour text_ = kBlack;
 };
 
 // Virtual key of a toolkit key code; 0 for keys the dialogs do not use.
-uint32_t VirtualKeyOf(int code) {
-  if (code >= '0' && code <= '9') return static_cast<uint32_t>(code);
-  if (code >= 'A' && code <= 'Z') return static_cast<uint32_t>(code);
-  if (code >= 'a' && code <= 'z') return static_cast<uint32_t>(code - 'a' + 'A');
-  if (code >= WXK_NUMPAD0 && code <= WXK_NUMPAD9) return static_cast<uint32_t>(0x60 + code - WXK_NUMPAD0);
-  switch (code) {
+uint32_t VirtualKeyOf(int code)
+{
+    if (code >= '0' && code <= '9')
+        return static_cast<uint32_t>(code);
+    if (code >= 'A' && code <= 'Z')
+        return static_cast<uint32_t>(code);
+    if (code >= 'a' && code <= 'z')
+        return static_cast<uint32_t>(code - 'a' + 'A');
+    if (code >= WXK_NUMPAD0 && code <= WXK_NUMPAD9)
+        return static_cast<uint32_t>(0x60 + code - WXK_NUMPAD0);
+    switch (code) {
     case WXK_BACK: return 0x08;
     case WXK_SPACE: return 0x20;
     case ',': return 0xBC;
@@ -156,7 +171,7 @@ uint32_t VirtualKeyOf(int code) {
     case WXK_NUMPAD_DECIMAL:
     case WXK_DECIMAL: return 0x6E;
     default: return 0;
-  }
+    }
 }
 
 }  // namespace
@@ -164,540 +179,621 @@ uint32_t VirtualKeyOf(int code) {
 class SkinDialog;
 
 class WxPlatform::Impl {
- public:
-  bool EnsureGui();
-  SkinDialog* Find(HWindow window) const;
-  SkinDialog* InnermostModal() const { return modal.empty() ? nullptr : modal.back(); }
+public:
+    bool EnsureGui();
+    SkinDialog* Find(HWindow window) const;
+    SkinDialog* InnermostModal() const { return modal.empty() ? nullptr : modal.back(); }
 
-  bool started = false;
-  bool failed = false;
-  std::vector<SkinDialog*> windows;
-  std::vector<SkinDialog*> modal;
-  std::set<RasterImage*> bitmaps;
-  SkinDialog* captured = nullptr;
-  std::deque<InputStep> script;
-  bool scripted = false;
-  int32_t idleTimeout = 10000;
+    bool started = false;
+    bool failed = false;
+    std::vector<SkinDialog*> windows;
+    std::vector<SkinDialog*> modal;
+    std::set<RasterImage*> bitmaps;
+    SkinDialog* captured = nullptr;
+    std::deque<InputStep> script;
+    bool scripted = false;
+    int32_t idleTimeout = 10000;
 };
 
 // One dialog of a template: a borderless window with its back buffer.
 class SkinDialog final : public wxDialog {
- public:
-  SkinDialog(WxPlatform::Impl& impl, wxWindow* parent, DialogProc proc, int32_t width,
-             int32_t height, bool modal)
-      : wxDialog(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                 wxBORDER_NONE),
-        proc(proc),
-        modal(modal),
-        raster(std::max(width, 1), std::max(height, 1)),
-        canvas(raster),
-        impl_(impl),
-        timer_(this) {
-    SetBackgroundStyle(wxBG_STYLE_PAINT);
-    SetClientSize(std::max(width, 1), std::max(height, 1));
-    update = {0, 0, width, height};
-    hasUpdate = width > 0 && height > 0;
-    Bind(wxEVT_PAINT, &SkinDialog::OnPaint, this);
-    Bind(wxEVT_LEFT_DOWN, &SkinDialog::OnMouse, this);
-    Bind(wxEVT_LEFT_UP, &SkinDialog::OnMouse, this);
-    Bind(wxEVT_LEFT_DCLICK, &SkinDialog::OnMouse, this);
-    Bind(wxEVT_RIGHT_DOWN, &SkinDialog::OnMouse, this);
-    Bind(wxEVT_RIGHT_UP, &SkinDialog::OnMouse, this);
-    Bind(wxEVT_MOTION, &SkinDialog::OnMouse, this);
-    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
-      if (impl_.captured == this) impl_.captured = nullptr;
-    });
-    Bind(wxEVT_CHAR_HOOK, &SkinDialog::OnCharHook, this);
-    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
-      // The window manager's close is the cancel command.
-      Send(kMsgCommand, kIdCancel, 0);
-      if (event.CanVeto()) event.Veto();
-    });
-    Bind(wxEVT_TIMER, &SkinDialog::OnTimer, this);
-  }
-
-  ~SkinDialog() override {
-    timer_.Stop();
-    // A window the toolkit deletes with its owner must not stay listed.
-    auto& list = impl_.windows;
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
-    if (impl_.captured == this) {
-      if (HasCapture()) ReleaseMouse();
-      impl_.captured = nullptr;
+public:
+    SkinDialog(WxPlatform::Impl& impl, wxWindow* parent, DialogProc proc, int32_t width, int32_t height, bool modal)
+        : wxDialog(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE),
+          proc(proc),
+          modal(modal),
+          raster(std::max(width, 1), std::max(height, 1)),
+          canvas(raster),
+          impl_(impl),
+          timer_(this)
+    {
+        SetBackgroundStyle(wxBG_STYLE_PAINT);
+        SetClientSize(std::max(width, 1), std::max(height, 1));
+        update = {0, 0, width, height};
+        hasUpdate = width > 0 && height > 0;
+        Bind(wxEVT_PAINT, &SkinDialog::OnPaint, this);
+        Bind(wxEVT_LEFT_DOWN, &SkinDialog::OnMouse, this);
+        Bind(wxEVT_LEFT_UP, &SkinDialog::OnMouse, this);
+        Bind(wxEVT_LEFT_DCLICK, &SkinDialog::OnMouse, this);
+        Bind(wxEVT_RIGHT_DOWN, &SkinDialog::OnMouse, this);
+        Bind(wxEVT_RIGHT_UP, &SkinDialog::OnMouse, this);
+        Bind(wxEVT_MOTION, &SkinDialog::OnMouse, this);
+        Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
+            if (impl_.captured == this)
+                impl_.captured = nullptr;
+        });
+        Bind(wxEVT_CHAR_HOOK, &SkinDialog::OnCharHook, this);
+        Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
+            // The window manager's close is the cancel command.
+            Send(kMsgCommand, kIdCancel, 0);
+            if (event.CanVeto())
+                event.Veto();
+        });
+        Bind(wxEVT_TIMER, &SkinDialog::OnTimer, this);
     }
-  }
 
-  HWindow Handle() { return reinterpret_cast<HWindow>(this); }
-
-  intptr_t Send(uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    return proc != nullptr ? proc(Handle(), message, wParam, lParam) : 0;
-  }
-
-  void StartScript() { timer_.StartOnce(150); }
-
-  void ResizeBuffer(int32_t width, int32_t height) {
-    if (width == raster.Image().Width() && height == raster.Image().Height()) return;
-    raster.Resize(std::max(width, 1), std::max(height, 1));
-  }
-
-  // What the window shows.
-  wxImage Shown() const { return ImageOf(raster.Image(), 0, 0, raster.Image().Width(), raster.Image().Height()); }
-
-  DialogProc proc;
-  bool modal;
-  bool ending = false;
-  intptr_t result = 0;
-  bool hasUpdate = false;
-  bool inPaint = false;
-  PixelRect update{0, 0, 0, 0};
-  RasterCanvas raster;
-  WxCanvas canvas;
-
- private:
-  void OnPaint(wxPaintEvent&) {
-    wxPaintDC dc(this);
-    inPaint = true;
-    if (hasUpdate) {
-      Send(kMsgPaint, 0, 0);
-      hasUpdate = false;
-    }
-    inPaint = false;
-    const RasterImage& image = raster.Image();
-    dc.DrawBitmap(wxBitmap(ImageOf(image, 0, 0, image.Width(), image.Height())), 0, 0);
-  }
-
-  void OnMouse(wxMouseEvent& event) {
-    const wxPoint at = event.GetPosition();
-    const intptr_t point = PackPoint(at.x, at.y);
-    const wxEventType type = event.GetEventType();
-    if (type == wxEVT_LEFT_DOWN) Send(kMsgLeftButtonDown, 0, point);
-    else if (type == wxEVT_LEFT_UP) Send(kMsgLeftButtonUp, 0, point);
-    else if (type == wxEVT_LEFT_DCLICK) Send(kMsgLeftButtonDoubleClick, 0, point);
-    else if (type == wxEVT_RIGHT_DOWN) Send(kMsgRightButtonDown, 0, point);
-    else if (type == wxEVT_RIGHT_UP) Send(kMsgRightButtonUp, 0, point);
-    else if (type == wxEVT_MOTION) Send(kMsgMouseMove, 0, point);
-  }
-
-  void OnCharHook(wxKeyEvent& event) {
-    const int code = event.GetKeyCode();
-    if (code == WXK_RETURN || code == WXK_NUMPAD_ENTER) {
-      Send(kMsgCommand, kIdOk, 0);
-    } else if (code == WXK_ESCAPE) {
-      Send(kMsgCommand, kIdCancel, 0);
-    } else if (code == WXK_TAB) {
-      Send(kMsgNextDialogControl, 0, 0);
-    } else if (const uint32_t key = VirtualKeyOf(code); key != 0) {
-      Send(kMsgKeyDown, key, 0);
-    } else {
-      event.Skip();
-    }
-  }
-
-  void Deliver(const InputStep& step) {
-    const auto mouse = [this](wxEventType type, int32_t x, int32_t y) {
-      wxMouseEvent event(type);
-      event.SetPosition(wxPoint(x, y));
-      event.SetEventObject(this);
-      event.m_leftDown = type == wxEVT_LEFT_DOWN || (type == wxEVT_MOTION && leftHeld_);
-      if (type == wxEVT_LEFT_DOWN) leftHeld_ = true;
-      if (type == wxEVT_LEFT_UP) leftHeld_ = false;
-      GetEventHandler()->ProcessEvent(event);
-    };
-    switch (step.kind) {
-      case InputStep::Kind::kMove: mouse(wxEVT_MOTION, step.x, step.y); break;
-      case InputStep::Kind::kDown: mouse(wxEVT_LEFT_DOWN, step.x, step.y); break;
-      case InputStep::Kind::kUp: mouse(wxEVT_LEFT_UP, step.x, step.y); break;
-      case InputStep::Kind::kClick:
-        mouse(wxEVT_LEFT_DOWN, step.x, step.y);
-        mouse(wxEVT_LEFT_UP, step.x, step.y);
-        break;
-      case InputStep::Kind::kRightDown: mouse(wxEVT_RIGHT_DOWN, step.x, step.y); break;
-      case InputStep::Kind::kRightUp: mouse(wxEVT_RIGHT_UP, step.x, step.y); break;
-      case InputStep::Kind::kKey: {
-        wxKeyEvent event(wxEVT_CHAR_HOOK);
-        switch (step.key) {
-          case kScriptKeyReturn: event.m_keyCode = WXK_RETURN; break;
-          case kScriptKeyEscape: event.m_keyCode = WXK_ESCAPE; break;
-          case kScriptKeyTab: event.m_keyCode = WXK_TAB; break;
-          case kScriptKeyBackspace: event.m_keyCode = WXK_BACK; break;
-          default: event.m_keyCode = step.key >= 'a' && step.key <= 'z' ? step.key - 'a' + 'A' : step.key;
+    ~SkinDialog() override
+    {
+        timer_.Stop();
+        // A window the toolkit deletes with its owner must not stay listed.
+        auto& list = impl_.windows;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+        if (impl_.captured == this) {
+            if (HasCapture())
+                ReleaseMouse();
+            impl_.captured = nullptr;
         }
-        event.SetEventObject(this);
-        GetEventHandler()->ProcessEvent(event);
-        break;
-      }
-      case InputStep::Kind::kWait:
-      case InputStep::Kind::kShot:
-      case InputStep::Kind::kFile:  // answered by the file dialog only
-        break;
     }
-  }
 
-  void OnTimer(wxTimerEvent&);
+    HWindow Handle() { return reinterpret_cast<HWindow>(this); }
 
-  WxPlatform::Impl& impl_;
-  wxTimer timer_;
-  bool leftHeld_ = false;
-  bool cancelSent_ = false;
-  std::chrono::steady_clock::time_point dryFrom_{};
-  bool dry_ = false;
+    intptr_t Send(uint32_t message, uintptr_t wParam, intptr_t lParam)
+    {
+        return proc != nullptr ? proc(Handle(), message, wParam, lParam) : 0;
+    }
 
+    void StartScript() { timer_.StartOnce(150); }
+
+    void ResizeBuffer(int32_t width, int32_t height)
+    {
+        if (width == raster.Image().Width() && height == raster.Image().Height())
+            return;
+        raster.Resize(std::max(width, 1), std::max(height, 1));
+    }
+
+    // What the window shows.
+    wxImage Shown() const { return ImageOf(raster.Image(), 0, 0, raster.Image().Width(), raster.Image().Height()); }
+
+    DialogProc proc;
+    bool modal;
+    bool ending = false;
+    intptr_t result = 0;
+    bool hasUpdate = false;
+    bool inPaint = false;
+    PixelRect update{0, 0, 0, 0};
+    RasterCanvas raster;
+    WxCanvas canvas;
+
+private:
+    void OnPaint(wxPaintEvent&)
+    {
+        wxPaintDC dc(this);
+        inPaint = true;
+        if (hasUpdate) {
+            Send(kMsgPaint, 0, 0);
+            hasUpdate = false;
+        }
+        inPaint = false;
+        const RasterImage& image = raster.Image();
+        dc.DrawBitmap(wxBitmap(ImageOf(image, 0, 0, image.Width(), image.Height())), 0, 0);
+    }
+
+    void OnMouse(wxMouseEvent& event)
+    {
+        const wxPoint at = event.GetPosition();
+        const intptr_t point = PackPoint(at.x, at.y);
+        const wxEventType type = event.GetEventType();
+        if (type == wxEVT_LEFT_DOWN)
+            Send(kMsgLeftButtonDown, 0, point);
+        else if (type == wxEVT_LEFT_UP)
+            Send(kMsgLeftButtonUp, 0, point);
+        else if (type == wxEVT_LEFT_DCLICK)
+            Send(kMsgLeftButtonDoubleClick, 0, point);
+        else if (type == wxEVT_RIGHT_DOWN)
+            Send(kMsgRightButtonDown, 0, point);
+        else if (type == wxEVT_RIGHT_UP)
+            Send(kMsgRightButtonUp, 0, point);
+        else if (type == wxEVT_MOTION)
+            Send(kMsgMouseMove, 0, point);
+    }
+
+    void OnCharHook(wxKeyEvent& event)
+    {
+        const int code = event.GetKeyCode();
+        if (code == WXK_RETURN || code == WXK_NUMPAD_ENTER) {
+            Send(kMsgCommand, kIdOk, 0);
+        } else if (code == WXK_ESCAPE) {
+            Send(kMsgCommand, kIdCancel, 0);
+        } else if (code == WXK_TAB) {
+            Send(kMsgNextDialogControl, 0, 0);
+        } else if (const uint32_t key = VirtualKeyOf(code); key != 0) {
+            Send(kMsgKeyDown, key, 0);
+        } else {
+            event.Skip();
+        }
+    }
+
+    void Deliver(const InputStep& step)
+    {
+        const auto mouse = [this](wxEventType type, int32_t x, int32_t y) {
+            wxMouseEvent event(type);
+            event.SetPosition(wxPoint(x, y));
+            event.SetEventObject(this);
+            event.m_leftDown = type == wxEVT_LEFT_DOWN || (type == wxEVT_MOTION && leftHeld_);
+            if (type == wxEVT_LEFT_DOWN)
+                leftHeld_ = true;
+            if (type == wxEVT_LEFT_UP)
+                leftHeld_ = false;
+            GetEventHandler()->ProcessEvent(event);
+        };
+        switch (step.kind) {
+        case InputStep::Kind::kMove: mouse(wxEVT_MOTION, step.x, step.y); break;
+        case InputStep::Kind::kDown: mouse(wxEVT_LEFT_DOWN, step.x, step.y); break;
+        case InputStep::Kind::kUp: mouse(wxEVT_LEFT_UP, step.x, step.y); break;
+        case InputStep::Kind::kClick:
+            mouse(wxEVT_LEFT_DOWN, step.x, step.y);
+            mouse(wxEVT_LEFT_UP, step.x, step.y);
+            break;
+        case InputStep::Kind::kRightDown: mouse(wxEVT_RIGHT_DOWN, step.x, step.y); break;
+        case InputStep::Kind::kRightUp: mouse(wxEVT_RIGHT_UP, step.x, step.y); break;
+        case InputStep::Kind::kKey: {
+            wxKeyEvent event(wxEVT_CHAR_HOOK);
+            switch (step.key) {
+            case kScriptKeyReturn: event.m_keyCode = WXK_RETURN; break;
+            case kScriptKeyEscape: event.m_keyCode = WXK_ESCAPE; break;
+            case kScriptKeyTab: event.m_keyCode = WXK_TAB; break;
+            case kScriptKeyBackspace: event.m_keyCode = WXK_BACK; break;
+            default: event.m_keyCode = step.key >= 'a' && step.key <= 'z' ? step.key - 'a' + 'A' : step.key;
+            }
+            event.SetEventObject(this);
+            GetEventHandler()->ProcessEvent(event);
+            break;
+        }
+        case InputStep::Kind::kWait:
+        case InputStep::Kind::kShot:
+        case InputStep::Kind::kFile:  // answered by the file dialog only
+            break;
+        }
+    }
+
+    void OnTimer(wxTimerEvent&);
+
+    WxPlatform::Impl& impl_;
+    wxTimer timer_;
+    bool leftHeld_ = false;
+    bool cancelSent_ = false;
+    std::chrono::steady_clock::time_point dryFrom_{};
+    bool dry_ = false;
 };
 
 namespace {
 WxPlatform* currentPlatform = nullptr;
 }
 
-void SkinDialog::OnTimer(wxTimerEvent&) {
-  constexpr int kTick = 40;
-  // Only the innermost modal dialog takes input; the others wait.
-  if (impl_.InnermostModal() != this || !IsShownOnScreen()) {
-    timer_.StartOnce(kTick);
-    return;
-  }
-  if (impl_.script.empty()) {
-    if (!impl_.scripted || impl_.idleTimeout <= 0) return;
-    const auto now = std::chrono::steady_clock::now();
-    if (!dry_) {
-      dry_ = true;
-      dryFrom_ = now;
-    }
-    const auto idle = std::chrono::duration_cast<std::chrono::milliseconds>(now - dryFrom_).count();
-    if (idle >= impl_.idleTimeout) {
-      // A script that ran out must not leave a test hanging.
-      if (!cancelSent_) {
-        cancelSent_ = true;
-        std::fprintf(stderr, "input script ran out; closing the dialog\n");
-        Send(kMsgCommand, kIdCancel, 0);
-      } else if (IsModal()) {
-        result = 2;
-        EndModal(2);
+void SkinDialog::OnTimer(wxTimerEvent&)
+{
+    constexpr int kTick = 40;
+    // Only the innermost modal dialog takes input; the others wait.
+    if (impl_.InnermostModal() != this || !IsShownOnScreen()) {
+        timer_.StartOnce(kTick);
         return;
-      }
-      dryFrom_ = now;
     }
-    timer_.StartOnce(kTick * 5);
-    return;
-  }
-  const InputStep step = impl_.script.front();
-  impl_.script.pop_front();
-  if (step.kind == InputStep::Kind::kShot && currentPlatform != nullptr) {
-    Update();
-    currentPlatform->SaveScreenshot(Handle(), step.path);
-  } else {
-    Deliver(step);
-  }
-  // The dialog may have ended on this step; its loop stops and so do we.
-  if (!ending) timer_.StartOnce(step.kind == InputStep::Kind::kWait ? std::max(step.millis, 1) : kTick);
+    if (impl_.script.empty()) {
+        if (!impl_.scripted || impl_.idleTimeout <= 0)
+            return;
+        const auto now = std::chrono::steady_clock::now();
+        if (!dry_) {
+            dry_ = true;
+            dryFrom_ = now;
+        }
+        const auto idle = std::chrono::duration_cast<std::chrono::milliseconds>(now - dryFrom_).count();
+        if (idle >= impl_.idleTimeout) {
+            // A script that ran out must not leave a test hanging.
+            if (!cancelSent_) {
+                cancelSent_ = true;
+                std::fprintf(stderr, "input script ran out; closing the dialog\n");
+                Send(kMsgCommand, kIdCancel, 0);
+            } else if (IsModal()) {
+                result = 2;
+                EndModal(2);
+                return;
+            }
+            dryFrom_ = now;
+        }
+        timer_.StartOnce(kTick * 5);
+        return;
+    }
+    const InputStep step = impl_.script.front();
+    impl_.script.pop_front();
+    if (step.kind == InputStep::Kind::kShot && currentPlatform != nullptr) {
+        Update();
+        currentPlatform->SaveScreenshot(Handle(), step.path);
+    } else {
+        Deliver(step);
+    }
+    // The dialog may have ended on this step; its loop stops and so do we.
+    if (!ending)
+        timer_.StartOnce(step.kind == InputStep::Kind::kWait ? std::max(step.millis, 1) : kTick);
 }
 
-bool WxPlatform::Impl::EnsureGui() {
-  if (started || wxTheApp != nullptr) return true;
-  if (failed) return false;
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  if ((x11 == nullptr || *x11 == '\0') && (wayland == nullptr || *wayland == '\0')) {
-    failed = true;
-    std::fprintf(stderr, "singlefx: no display is available; the window cannot be shown\n");
-    return false;
-  }
-  // No accessibility bus: its client would outlive the module.
-  ::setenv("NO_AT_BRIDGE", "1", 0);
-  wxApp::SetInstance(new wxApp);
-  static int argc = 1;
-  static char name[] = "singlefx";
-  static char* argv[] = {name, nullptr};
-  if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
-    failed = true;
-    std::fprintf(stderr, "singlefx: the window system could not be started\n");
-    return false;
-  }
-  wxInitAllImageHandlers();
-  started = true;
-  return true;
+bool WxPlatform::Impl::EnsureGui()
+{
+    if (started || wxTheApp != nullptr)
+        return true;
+    if (failed)
+        return false;
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((x11 == nullptr || *x11 == '\0') && (wayland == nullptr || *wayland == '\0')) {
+        failed = true;
+        std::fprintf(stderr, "singlefx: no display is available; the window cannot be shown\n");
+        return false;
+    }
+    // No accessibility bus: its client would outlive the module.
+    ::setenv("NO_AT_BRIDGE", "1", 0);
+    wxApp::SetInstance(new wxApp);
+    static int argc = 1;
+    static char name[] = "singlefx";
+    static char* argv[] = {name, nullptr};
+    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
+        failed = true;
+        std::fprintf(stderr, "singlefx: the window system could not be started\n");
+        return false;
+    }
+    wxInitAllImageHandlers();
+    started = true;
+    return true;
 }
 
-SkinDialog* WxPlatform::Impl::Find(HWindow window) const {
-  for (SkinDialog* w : windows)
-    if (w->Handle() == window) return w;
-  return nullptr;
+SkinDialog* WxPlatform::Impl::Find(HWindow window) const
+{
+    for (SkinDialog* w : windows)
+        if (w->Handle() == window)
+            return w;
+    return nullptr;
 }
 
 WxPlatform::WxPlatform() : impl_(std::make_unique<Impl>()) { currentPlatform = this; }
 
-WxPlatform::~WxPlatform() {
-  for (SkinDialog* w : impl_->windows) delete w;
-  impl_->windows.clear();
-  for (RasterImage* image : impl_->bitmaps) delete image;
-  if (impl_->started && wxTheApp != nullptr) {
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-  }
-  if (currentPlatform == this) currentPlatform = nullptr;
+WxPlatform::~WxPlatform()
+{
+    for (SkinDialog* w : impl_->windows)
+        delete w;
+    impl_->windows.clear();
+    for (RasterImage* image : impl_->bitmaps)
+        delete image;
+    if (impl_->started && wxTheApp != nullptr) {
+        wxTheApp->OnExit();
+        wxEntryCleanup();
+    }
+    if (currentPlatform == this)
+        currentPlatform = nullptr;
 }
 
 bool WxPlatform::EnsureGui() { return impl_->EnsureGui(); }
 bool WxPlatform::GuiStarted() const { return impl_->started; }
 
-void WxPlatform::SetScript(std::vector<InputStep> steps) {
-  impl_->script.assign(steps.begin(), steps.end());
-  impl_->scripted = true;
+void WxPlatform::SetScript(std::vector<InputStep> steps)
+{
+    impl_->script.assign(steps.begin(), steps.end());
+    impl_->scripted = true;
 }
 
 size_t WxPlatform::PendingSteps() const { return impl_->script.size(); }
 void WxPlatform::SetIdleTimeout(int32_t millis) { impl_->idleTimeout = millis; }
 
-const RasterImage* WxPlatform::BackBuffer(HWindow window) const {
-  const SkinDialog* w = impl_->Find(window);
-  return w != nullptr ? &w->raster.Image() : nullptr;
+const RasterImage* WxPlatform::BackBuffer(HWindow window) const
+{
+    const SkinDialog* w = impl_->Find(window);
+    return w != nullptr ? &w->raster.Image() : nullptr;
 }
 
-bool WxPlatform::SaveScreenshot(HWindow window, const std::string& path) {
-  SkinDialog* w = impl_->Find(window);
-  if (w == nullptr || !impl_->started) return false;
-  // The pixels the window paints from. Reading the screen instead would
-  // also catch whatever other window lies over it, as when tests share a
-  // display.
-  return w->Shown().SaveFile(wxString::FromUTF8(path.c_str()), wxBITMAP_TYPE_PNG);
+bool WxPlatform::SaveScreenshot(HWindow window, const std::string& path)
+{
+    SkinDialog* w = impl_->Find(window);
+    if (w == nullptr || !impl_->started)
+        return false;
+    // The pixels the window paints from. Reading the screen instead would
+    // also catch whatever other window lies over it, as when tests share a
+    // display.
+    return w->Shown().SaveFile(wxString::FromUTF8(path.c_str()), wxBITMAP_TYPE_PNG);
 }
 
-intptr_t WxPlatform::DialogBoxParam(const char* templateName, HWindow owner, DialogProc proc,
-                                    void* param) {
-  const DialogTemplate* form = FindDialogTemplate(templateName);
-  if (form == nullptr || proc == nullptr || !impl_->EnsureGui()) return 0;
-  SkinDialog* parent = impl_->Find(owner);
-  auto* dialog = new SkinDialog(*impl_, parent, proc, form->width, form->height, true);
-  impl_->windows.push_back(dialog);
-  impl_->modal.push_back(dialog);
-  dialog->Send(kMsgInitDialog, 0, reinterpret_cast<intptr_t>(param));
-  if (!dialog->ending) {
-    if (impl_->scripted) dialog->StartScript();
-    dialog->ShowModal();
-  }
-  impl_->modal.pop_back();
-  const intptr_t result = dialog->result;
-  // Owned windows end first, each told so, as the owner ends.
-  DestroyOwnedBy(dialog);
-  dialog->Send(kMsgDestroy, 0, 0);
-  impl_->windows.erase(std::find(impl_->windows.begin(), impl_->windows.end(), dialog));
-  delete dialog;
-  return result;
+intptr_t WxPlatform::DialogBoxParam(const char* templateName, HWindow owner, DialogProc proc, void* param)
+{
+    const DialogTemplate* form = FindDialogTemplate(templateName);
+    if (form == nullptr || proc == nullptr || !impl_->EnsureGui())
+        return 0;
+    SkinDialog* parent = impl_->Find(owner);
+    auto* dialog = new SkinDialog(*impl_, parent, proc, form->width, form->height, true);
+    impl_->windows.push_back(dialog);
+    impl_->modal.push_back(dialog);
+    dialog->Send(kMsgInitDialog, 0, reinterpret_cast<intptr_t>(param));
+    if (!dialog->ending) {
+        if (impl_->scripted)
+            dialog->StartScript();
+        dialog->ShowModal();
+    }
+    impl_->modal.pop_back();
+    const intptr_t result = dialog->result;
+    // Owned windows end first, each told so, as the owner ends.
+    DestroyOwnedBy(dialog);
+    dialog->Send(kMsgDestroy, 0, 0);
+    impl_->windows.erase(std::find(impl_->windows.begin(), impl_->windows.end(), dialog));
+    delete dialog;
+    return result;
 }
 
-HWindow WxPlatform::CreateDialogParam(const char* templateName, HWindow owner, DialogProc proc,
-                                      void* param) {
-  const DialogTemplate* form = FindDialogTemplate(templateName);
-  if (form == nullptr || proc == nullptr || !impl_->EnsureGui()) return nullptr;
-  auto* dialog = new SkinDialog(*impl_, impl_->Find(owner), proc, form->width, form->height, false);
-  impl_->windows.push_back(dialog);
-  dialog->Send(kMsgInitDialog, 0, reinterpret_cast<intptr_t>(param));
-  return dialog->Handle();
+HWindow WxPlatform::CreateDialogParam(const char* templateName, HWindow owner, DialogProc proc, void* param)
+{
+    const DialogTemplate* form = FindDialogTemplate(templateName);
+    if (form == nullptr || proc == nullptr || !impl_->EnsureGui())
+        return nullptr;
+    auto* dialog = new SkinDialog(*impl_, impl_->Find(owner), proc, form->width, form->height, false);
+    impl_->windows.push_back(dialog);
+    dialog->Send(kMsgInitDialog, 0, reinterpret_cast<intptr_t>(param));
+    return dialog->Handle();
 }
 
-bool WxPlatform::EndDialog(HWindow window, intptr_t result) {
-  SkinDialog* w = impl_->Find(window);
-  if (w == nullptr || !w->modal) return false;
-  w->result = result;
-  w->ending = true;
-  if (w->IsModal()) w->EndModal(static_cast<int>(result));
-  return true;
+bool WxPlatform::EndDialog(HWindow window, intptr_t result)
+{
+    SkinDialog* w = impl_->Find(window);
+    if (w == nullptr || !w->modal)
+        return false;
+    w->result = result;
+    w->ending = true;
+    if (w->IsModal())
+        w->EndModal(static_cast<int>(result));
+    return true;
 }
 
-void WxPlatform::DestroyOwnedBy(SkinDialog* owner) {
-  for (bool found = true; found;) {
-    found = false;
-    for (SkinDialog* w : impl_->windows)
-      if (w != owner && w->GetParent() == owner) {
-        DestroyWindow(w->Handle());
-        found = true;
-        break;
-      }
-  }
+void WxPlatform::DestroyOwnedBy(SkinDialog* owner)
+{
+    for (bool found = true; found;) {
+        found = false;
+        for (SkinDialog* w : impl_->windows)
+            if (w != owner && w->GetParent() == owner) {
+                DestroyWindow(w->Handle());
+                found = true;
+                break;
+            }
+    }
 }
 
-bool WxPlatform::DestroyWindow(HWindow window) {
-  SkinDialog* w = impl_->Find(window);
-  if (w == nullptr) return false;
-  DestroyOwnedBy(w);
-  w->Send(kMsgDestroy, 0, 0);
-  // The destroy message may have destroyed it already.
-  w = impl_->Find(window);
-  if (w == nullptr) return true;
-  impl_->windows.erase(std::find(impl_->windows.begin(), impl_->windows.end(), w));
-  w->Hide();
-  delete w;
-  return true;
+bool WxPlatform::DestroyWindow(HWindow window)
+{
+    SkinDialog* w = impl_->Find(window);
+    if (w == nullptr)
+        return false;
+    DestroyOwnedBy(w);
+    w->Send(kMsgDestroy, 0, 0);
+    // The destroy message may have destroyed it already.
+    w = impl_->Find(window);
+    if (w == nullptr)
+        return true;
+    impl_->windows.erase(std::find(impl_->windows.begin(), impl_->windows.end(), w));
+    w->Hide();
+    delete w;
+    return true;
 }
 
-void WxPlatform::ShowWindow(HWindow window) {
-  if (SkinDialog* w = impl_->Find(window)) w->Show();
+void WxPlatform::ShowWindow(HWindow window)
+{
+    if (SkinDialog* w = impl_->Find(window))
+        w->Show();
 }
 
-bool WxPlatform::MoveWindow(HWindow window, int32_t x, int32_t y, int32_t width, int32_t height,
-                            bool repaint) {
-  SkinDialog* w = impl_->Find(window);
-  if (w == nullptr) return false;
-  const bool resized = width != w->raster.Image().Width() || height != w->raster.Image().Height();
-  w->SetPosition(wxPoint(x, y));
-  w->SetClientSize(std::max(width, 1), std::max(height, 1));
-  w->ResizeBuffer(width, height);
-  if (repaint || resized) InvalidateRect(window, nullptr, true);
-  return true;
+bool WxPlatform::MoveWindow(HWindow window, int32_t x, int32_t y, int32_t width, int32_t height, bool repaint)
+{
+    SkinDialog* w = impl_->Find(window);
+    if (w == nullptr)
+        return false;
+    const bool resized = width != w->raster.Image().Width() || height != w->raster.Image().Height();
+    w->SetPosition(wxPoint(x, y));
+    w->SetClientSize(std::max(width, 1), std::max(height, 1));
+    w->ResizeBuffer(width, height);
+    if (repaint || resized)
+        InvalidateRect(window, nullptr, true);
+    return true;
 }
 
-bool WxPlatform::GetWindowRect(HWindow window, PixelRect& rect) {
-  SkinDialog* w = impl_->Find(window);
-  if (w == nullptr) return false;
-  const wxPoint at = w->GetPosition();
-  const wxSize size = w->GetSize();
-  rect = {at.x, at.y, at.x + size.GetWidth(), at.y + size.GetHeight()};
-  return true;
+bool WxPlatform::GetWindowRect(HWindow window, PixelRect& rect)
+{
+    SkinDialog* w = impl_->Find(window);
+    if (w == nullptr)
+        return false;
+    const wxPoint at = w->GetPosition();
+    const wxSize size = w->GetSize();
+    rect = {at.x, at.y, at.x + size.GetWidth(), at.y + size.GetHeight()};
+    return true;
 }
 
 // Every window of this back end is borderless already.
 void WxPlatform::ClearStyle(HWindow) {}
 
-void WxPlatform::InvalidateRect(HWindow window, const PixelRect* rect, bool) {
-  SkinDialog* w = impl_->Find(window);
-  if (w == nullptr) return;
-  const RasterImage& image = w->raster.Image();
-  const PixelRect whole{0, 0, image.Width(), image.Height()};
-  PixelRect r = rect != nullptr ? *rect : whole;
-  r.left = std::max(r.left, whole.left);
-  r.top = std::max(r.top, whole.top);
-  r.right = std::min(r.right, whole.right);
-  r.bottom = std::min(r.bottom, whole.bottom);
-  if (r.left >= r.right || r.top >= r.bottom) return;
-  if (!w->hasUpdate) {
-    w->update = r;
-    w->hasUpdate = true;
-  } else {
-    w->update = {std::min(w->update.left, r.left), std::min(w->update.top, r.top),
-                 std::max(w->update.right, r.right), std::max(w->update.bottom, r.bottom)};
-  }
-  w->Refresh(false);
+void WxPlatform::InvalidateRect(HWindow window, const PixelRect* rect, bool)
+{
+    SkinDialog* w = impl_->Find(window);
+    if (w == nullptr)
+        return;
+    const RasterImage& image = w->raster.Image();
+    const PixelRect whole{0, 0, image.Width(), image.Height()};
+    PixelRect r = rect != nullptr ? *rect : whole;
+    r.left = std::max(r.left, whole.left);
+    r.top = std::max(r.top, whole.top);
+    r.right = std::min(r.right, whole.right);
+    r.bottom = std::min(r.bottom, whole.bottom);
+    if (r.left >= r.right || r.top >= r.bottom)
+        return;
+    if (!w->hasUpdate) {
+        w->update = r;
+        w->hasUpdate = true;
+    } else {
+        w->update = {std::min(w->update.left, r.left), std::min(w->update.top, r.top),
+                     std::max(w->update.right, r.right), std::max(w->update.bottom, r.bottom)};
+    }
+    w->Refresh(false);
 }
 
-bool WxPlatform::GetUpdateRect(HWindow window, PixelRect& rect) {
-  SkinDialog* w = impl_->Find(window);
-  if (w == nullptr || !w->hasUpdate) return false;
-  rect = w->update;
-  return true;
+bool WxPlatform::GetUpdateRect(HWindow window, PixelRect& rect)
+{
+    SkinDialog* w = impl_->Find(window);
+    if (w == nullptr || !w->hasUpdate)
+        return false;
+    rect = w->update;
+    return true;
 }
 
-void WxPlatform::SetCapture(HWindow window) {
-  SkinDialog* w = impl_->Find(window);
-  if (w == nullptr) return;
-  if (impl_->captured != nullptr && impl_->captured != w) ReleaseCapture();
-  if (!w->HasCapture()) w->CaptureMouse();
-  impl_->captured = w;
+void WxPlatform::SetCapture(HWindow window)
+{
+    SkinDialog* w = impl_->Find(window);
+    if (w == nullptr)
+        return;
+    if (impl_->captured != nullptr && impl_->captured != w)
+        ReleaseCapture();
+    if (!w->HasCapture())
+        w->CaptureMouse();
+    impl_->captured = w;
 }
 
-void WxPlatform::ReleaseCapture() {
-  SkinDialog* w = impl_->captured;
-  impl_->captured = nullptr;
-  if (w != nullptr && w->HasCapture()) w->ReleaseMouse();
+void WxPlatform::ReleaseCapture()
+{
+    SkinDialog* w = impl_->captured;
+    impl_->captured = nullptr;
+    if (w != nullptr && w->HasCapture())
+        w->ReleaseMouse();
 }
 
-PixelSize WxPlatform::ScreenSize() {
-  if (!impl_->EnsureGui()) return {0, 0};
-  const wxSize size = wxGetDisplaySize();
-  return {size.GetWidth(), size.GetHeight()};
+PixelSize WxPlatform::ScreenSize()
+{
+    if (!impl_->EnsureGui())
+        return {0, 0};
+    const wxSize size = wxGetDisplaySize();
+    return {size.GetWidth(), size.GetHeight()};
 }
 
-Canvas* WxPlatform::BeginPaint(HWindow window) {
-  SkinDialog* w = impl_->Find(window);
-  if (w == nullptr) return nullptr;
-  w->hasUpdate = false;
-  w->canvas.Reset();
-  return &w->canvas;
+Canvas* WxPlatform::BeginPaint(HWindow window)
+{
+    SkinDialog* w = impl_->Find(window);
+    if (w == nullptr)
+        return nullptr;
+    w->hasUpdate = false;
+    w->canvas.Reset();
+    return &w->canvas;
 }
 
 void WxPlatform::EndPaint(HWindow) {}
 
-Canvas* WxPlatform::GetDC(HWindow window) {
-  SkinDialog* w = impl_->Find(window);
-  if (w == nullptr) return nullptr;
-  w->canvas.Reset();
-  return &w->canvas;
+Canvas* WxPlatform::GetDC(HWindow window)
+{
+    SkinDialog* w = impl_->Find(window);
+    if (w == nullptr)
+        return nullptr;
+    w->canvas.Reset();
+    return &w->canvas;
 }
 
-void WxPlatform::ReleaseDC(HWindow window, Canvas*) {
-  // What was drawn reaches the screen with the next paint.
-  SkinDialog* w = impl_->Find(window);
-  if (w != nullptr && !w->inPaint) w->Refresh(false);
+void WxPlatform::ReleaseDC(HWindow window, Canvas*)
+{
+    // What was drawn reaches the screen with the next paint.
+    SkinDialog* w = impl_->Find(window);
+    if (w != nullptr && !w->inPaint)
+        w->Refresh(false);
 }
 
-HBitmap WxPlatform::LoadBitmap(const char* name) {
-  const RasterImage* art = FindSkinBitmap(name);
-  if (art == nullptr) return nullptr;
-  auto* copy = new RasterImage(*art);
-  impl_->bitmaps.insert(copy);
-  return ToBitmapHandle(copy);
+HBitmap WxPlatform::LoadBitmap(const char* name)
+{
+    const RasterImage* art = FindSkinBitmap(name);
+    if (art == nullptr)
+        return nullptr;
+    auto* copy = new RasterImage(*art);
+    impl_->bitmaps.insert(copy);
+    return ToBitmapHandle(copy);
 }
 
 bool WxPlatform::HasBitmap(const char* name) { return FindSkinBitmap(name) != nullptr; }
 
-PixelSize WxPlatform::BitmapSize(HBitmap bitmap) {
-  auto* image = const_cast<RasterImage*>(FromBitmapHandle(bitmap));
-  if (impl_->bitmaps.count(image) == 0) return {0, 0};
-  return {image->Width(), image->Height()};
+PixelSize WxPlatform::BitmapSize(HBitmap bitmap)
+{
+    auto* image = const_cast<RasterImage*>(FromBitmapHandle(bitmap));
+    if (impl_->bitmaps.count(image) == 0)
+        return {0, 0};
+    return {image->Width(), image->Height()};
 }
 
-void WxPlatform::DeleteBitmap(HBitmap bitmap) {
-  auto* image = const_cast<RasterImage*>(FromBitmapHandle(bitmap));
-  if (impl_->bitmaps.erase(image) != 0) delete image;
+void WxPlatform::DeleteBitmap(HBitmap bitmap)
+{
+    auto* image = const_cast<RasterImage*>(FromBitmapHandle(bitmap));
+    if (impl_->bitmaps.erase(image) != 0)
+        delete image;
 }
 
-int32_t WxPlatform::MessageBox(HWindow owner, const char* text, const char* caption) {
-  const char* body = text != nullptr ? text : "";
-  const char* title = caption != nullptr ? caption : "";
-  if (impl_->scripted || !impl_->EnsureGui()) {
-    // Without a window the message still reaches the user.
-    std::fprintf(stderr, "%s: %s\n", title, body);
+int32_t WxPlatform::MessageBox(HWindow owner, const char* text, const char* caption)
+{
+    const char* body = text != nullptr ? text : "";
+    const char* title = caption != nullptr ? caption : "";
+    if (impl_->scripted || !impl_->EnsureGui()) {
+        // Without a window the message still reaches the user.
+        std::fprintf(stderr, "%s: %s\n", title, body);
+        return 1;
+    }
+    wxMessageBox(wxString::From8BitData(body), wxString::From8BitData(title), wxOK, impl_->Find(owner));
     return 1;
-  }
-  wxMessageBox(wxString::From8BitData(body), wxString::From8BitData(title), wxOK,
-               impl_->Find(owner));
-  return 1;
 }
 
-bool WxPlatform::ChooseFile(HWindow owner, FileDialogMode mode, const char* filter,
-                            std::string& path) {
-  if (impl_->scripted) {
-    if (impl_->script.empty() || impl_->script.front().kind != InputStep::Kind::kFile) return false;
-    path = impl_->script.front().path;
-    impl_->script.pop_front();
+bool WxPlatform::ChooseFile(HWindow owner, FileDialogMode mode, const char* filter, std::string& path)
+{
+    if (impl_->scripted) {
+        if (impl_->script.empty() || impl_->script.front().kind != InputStep::Kind::kFile)
+            return false;
+        path = impl_->script.front().path;
+        impl_->script.pop_front();
+        return true;
+    }
+    if (!impl_->EnsureGui())
+        return false;
+    // Filters are written "name {pattern}|pattern|..."; the toolkit shows
+    // the patterns in round brackets.
+    std::string wildcard = filter != nullptr ? filter : "";
+    std::replace(wildcard.begin(), wildcard.end(), '{', '(');
+    std::replace(wildcard.begin(), wildcard.end(), '}', ')');
+    const long style = mode == FileDialogMode::kSave ? wxFD_SAVE : wxFD_OPEN | wxFD_FILE_MUST_EXIST;
+    wxFileDialog dialog(impl_->Find(owner), wxEmptyString, wxEmptyString, wxString::FromUTF8(path.c_str()),
+                        wxString::FromUTF8(wildcard.c_str()), style);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    path = dialog.GetPath().utf8_string();
     return true;
-  }
-  if (!impl_->EnsureGui()) return false;
-  // Filters are written "name {pattern}|pattern|..."; the toolkit shows
-  // the patterns in round brackets.
-  std::string wildcard = filter != nullptr ? filter : "";
-  std::replace(wildcard.begin(), wildcard.end(), '{', '(');
-  std::replace(wildcard.begin(), wildcard.end(), '}', ')');
-  const long style = mode == FileDialogMode::kSave ? wxFD_SAVE : wxFD_OPEN | wxFD_FILE_MUST_EXIST;
-  wxFileDialog dialog(impl_->Find(owner), wxEmptyString, wxEmptyString,
-                      wxString::FromUTF8(path.c_str()), wxString::FromUTF8(wildcard.c_str()), style);
-  if (dialog.ShowModal() != wxID_OK) return false;
-  path = dialog.GetPath().utf8_string();
-  return true;
 }
 
-bool WxPlatform::ChooseColour(HWindow owner, Colour& colour) {
-  if (impl_->scripted || !impl_->EnsureGui()) return false;
-  wxColourData data;
-  data.SetColour(ToWx(colour));
-  wxColourDialog dialog(impl_->Find(owner), &data);
-  if (dialog.ShowModal() != wxID_OK) return false;
-  const wxColour chosen = dialog.GetColourData().GetColour();
-  colour = Rgb(chosen.Red(), chosen.Green(), chosen.Blue());
-  return true;
+bool WxPlatform::ChooseColour(HWindow owner, Colour& colour)
+{
+    if (impl_->scripted || !impl_->EnsureGui())
+        return false;
+    wxColourData data;
+    data.SetColour(ToWx(colour));
+    wxColourDialog dialog(impl_->Find(owner), &data);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    const wxColour chosen = dialog.GetColourData().GetColour();
+    colour = Rgb(chosen.Red(), chosen.Green(), chosen.Blue());
+    return true;
 }
 
-WxPlatform& ModuleWxPlatform() {
-  static WxPlatform platform;
-  return platform;
+WxPlatform& ModuleWxPlatform()
+{
+    static WxPlatform platform;
+    return platform;
 }
 
 }  // namespace singlefx

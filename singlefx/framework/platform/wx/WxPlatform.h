@@ -26,67 +26,61 @@ namespace singlefx {
 class SkinDialog;
 
 class WxPlatform final : public Platform {
- public:
-  WxPlatform();
-  ~WxPlatform() override;
+public:
+    WxPlatform();
+    ~WxPlatform() override;
 
-  // Starts the GUI once; false (and a line on standard error) when there
-  // is no display or the toolkit cannot start.
-  bool EnsureGui();
-  // Whether this platform started the GUI.
-  bool GuiStarted() const;
+    // Starts the GUI once; false (and a line on standard error) when there
+    // is no display or the toolkit cannot start.
+    bool EnsureGui();
+    // Whether this platform started the GUI.
+    bool GuiStarted() const;
 
-  // ---- tests -------------------------------------------------------------
-  void SetScript(std::vector<InputStep> steps);
-  // Steps not yet delivered.
-  size_t PendingSteps() const;
-  // How long a dialog waits after its script ran out before it is closed
-  // with Escape, so a broken script cannot hang a test; 0 never.
-  void SetIdleTimeout(int32_t millis);
-  // Writes what the window shows (its back buffer) as a PNG file.
-  bool SaveScreenshot(HWindow window, const std::string& path);
-  // The pixels of a window's back buffer; null for an unknown window.
-  const RasterImage* BackBuffer(HWindow window) const;
+    // ---- tests -------------------------------------------------------------
+    void SetScript(std::vector<InputStep> steps);
+    // Steps not yet delivered.
+    size_t PendingSteps() const;
+    // How long a dialog waits after its script ran out before it is closed
+    // with Escape, so a broken script cannot hang a test; 0 never.
+    void SetIdleTimeout(int32_t millis);
+    // Writes what the window shows (its back buffer) as a PNG file.
+    bool SaveScreenshot(HWindow window, const std::string& path);
+    // The pixels of a window's back buffer; null for an unknown window.
+    const RasterImage* BackBuffer(HWindow window) const;
 
-  // ---- Platform ----------------------------------------------------------
-  intptr_t DialogBoxParam(const char* templateName, HWindow owner, DialogProc proc,
-                          void* param) override;
-  HWindow CreateDialogParam(const char* templateName, HWindow owner, DialogProc proc,
-                            void* param) override;
-  bool EndDialog(HWindow window, intptr_t result) override;
-  bool DestroyWindow(HWindow window) override;
-  void ShowWindow(HWindow window) override;
-  bool MoveWindow(HWindow window, int32_t x, int32_t y, int32_t width, int32_t height,
-                  bool repaint) override;
-  bool GetWindowRect(HWindow window, PixelRect& rect) override;
-  void ClearStyle(HWindow window) override;
-  void InvalidateRect(HWindow window, const PixelRect* rect, bool erase) override;
-  bool GetUpdateRect(HWindow window, PixelRect& rect) override;
-  void SetCapture(HWindow window) override;
-  void ReleaseCapture() override;
-  PixelSize ScreenSize() override;
-  Canvas* BeginPaint(HWindow window) override;
-  void EndPaint(HWindow window) override;
-  Canvas* GetDC(HWindow window) override;
-  void ReleaseDC(HWindow window, Canvas* canvas) override;
-  HBitmap LoadBitmap(const char* name) override;
-  bool HasBitmap(const char* name) override;
-  PixelSize BitmapSize(HBitmap bitmap) override;
-  void DeleteBitmap(HBitmap bitmap) override;
-  int32_t MessageBox(HWindow owner, const char* text, const char* caption) override;
-  bool ChooseFile(HWindow owner, FileDialogMode mode, const char* filter,
-                  std::string& path) override;
-  bool ChooseColour(HWindow owner, Colour& colour) override;
-  uint32_t MapVirtualKeyToChar(uint32_t virtualKey) override {
-    return StandardVirtualKeyToChar(virtualKey);
-  }
+    // ---- Platform ----------------------------------------------------------
+    intptr_t DialogBoxParam(const char* templateName, HWindow owner, DialogProc proc, void* param) override;
+    HWindow CreateDialogParam(const char* templateName, HWindow owner, DialogProc proc, void* param) override;
+    bool EndDialog(HWindow window, intptr_t result) override;
+    bool DestroyWindow(HWindow window) override;
+    void ShowWindow(HWindow window) override;
+    bool MoveWindow(HWindow window, int32_t x, int32_t y, int32_t width, int32_t height, bool repaint) override;
+    bool GetWindowRect(HWindow window, PixelRect& rect) override;
+    void ClearStyle(HWindow window) override;
+    void InvalidateRect(HWindow window, const PixelRect* rect, bool erase) override;
+    bool GetUpdateRect(HWindow window, PixelRect& rect) override;
+    void SetCapture(HWindow window) override;
+    void ReleaseCapture() override;
+    PixelSize ScreenSize() override;
+    Canvas* BeginPaint(HWindow window) override;
+    void EndPaint(HWindow window) override;
+    Canvas* GetDC(HWindow window) override;
+    void ReleaseDC(HWindow window, Canvas* canvas) override;
+    HBitmap LoadBitmap(const char* name) override;
+    bool HasBitmap(const char* name) override;
+    PixelSize BitmapSize(HBitmap bitmap) override;
+    void DeleteBitmap(HBitmap bitmap) override;
+    int32_t MessageBox(HWindow owner, const char* text, const char* caption) override;
+    bool ChooseFile(HWindow owner, FileDialogMode mode, const char* filter, std::string& path) override;
+    bool ChooseColour(HWindow owner, Colour& colour) override;
+    uint32_t MapVirtualKeyToChar(uint32_t virtualKey) override { return StandardVirtualKeyToChar(virtualKey); }
 
-  class Impl;
+    class Impl;
 
- private:
-  void DestroyOwnedBy(SkinDialog* owner);
+private:
+    void DestroyOwnedBy(SkinDialog* owner);
 
-  std::unique_ptr<Impl> impl_;
+    std::unique_ptr<Impl> impl_;
 };
 
 // The module's windowed platform, created on first use and installed as

@@ -7,11 +7,12 @@
 
 namespace singlefx {
 
-const FrameworkServices& ModuleServices() {
-  static PlatformMessageBoxSink messages;
-  static PlatformDialogRunner dialog;
-  static const FrameworkServices services{&dialog, &messages};
-  return services;
+const FrameworkServices& ModuleServices()
+{
+    static PlatformMessageBoxSink messages;
+    static PlatformDialogRunner dialog;
+    static const FrameworkServices services{&dialog, &messages};
+    return services;
 }
 
 }  // namespace singlefx

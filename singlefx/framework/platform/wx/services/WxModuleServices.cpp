@@ -12,20 +12,21 @@
 
 namespace singlefx {
 
-const FrameworkServices& ModuleServices() {
-  static const bool installed = [] {
-    ModulePlatform::Set(&ModuleWxPlatform());
-    // The dialog's artwork carries the plug-in's own name and its build's
-    // help pages and pictures.
-    SetSkinTitle(ThisEffect().menuName);
-    SetSkinBuild(kSharpeningBuild ? SkinBuild::kSharpening : SkinBuild::kGeneral);
-    return true;
-  }();
-  (void)installed;
-  static PlatformMessageBoxSink messages;
-  static PlatformDialogRunner dialog;
-  static const FrameworkServices services{&dialog, &messages};
-  return services;
+const FrameworkServices& ModuleServices()
+{
+    static const bool installed = [] {
+        ModulePlatform::Set(&ModuleWxPlatform());
+        // The dialog's artwork carries the plug-in's own name and its build's
+        // help pages and pictures.
+        SetSkinTitle(ThisEffect().menuName);
+        SetSkinBuild(kSharpeningBuild ? SkinBuild::kSharpening : SkinBuild::kGeneral);
+        return true;
+    }();
+    (void)installed;
+    static PlatformMessageBoxSink messages;
+    static PlatformDialogRunner dialog;
+    static const FrameworkServices services{&dialog, &messages};
+    return services;
 }
 
 }  // namespace singlefx
