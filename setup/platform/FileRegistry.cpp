@@ -16,6 +16,13 @@ namespace {
 constexpr std::string_view kCurrentUser = "HKEY_CURRENT_USER";
 constexpr std::string_view kLocalMachine = "HKEY_LOCAL_MACHINE";
 
+std::string_view TrimKeyPath(std::string_view path)
+{
+    while (!path.empty() && path.back() == '\\')
+        path.remove_suffix(1);
+    return path;
+}
+
 bool ParseRoot(std::string_view name, RegRoot& root)
 {
     if (EqualsNoCase(name, kCurrentUser) || EqualsNoCase(name, "HKCU")) {
@@ -235,12 +242,15 @@ bool FileRegistry::Parse(std::string_view text, MemoryRegistry& into, std::strin
                 const std::string_view full = line.substr(1, line.size() - 2);
                 const std::size_t slash = full.find('\\');
                 const std::string_view rootName = full.substr(0, slash);
+                // The registry drops trailing backslashes, so "[HKCU\\]" names no key either.
+                const std::string_view path =
+                    slash == std::string_view::npos ? std::string_view() : TrimKeyPath(full.substr(slash + 1));
                 if (!ParseRoot(rootName, root)) {
                     why = "unknown registry root";
-                } else if (slash == std::string_view::npos || slash + 1 == full.size()) {
+                } else if (path.empty()) {
                     why = "key without a path";
                 } else {
-                    keyPath = std::string(full.substr(slash + 1));
+                    keyPath = std::string(path);
                     into.CreateKey(root, keyPath);
                     inKey = true;
                 }
@@ -330,7 +340,8 @@ RegValue FileRegistry::Read(RegRoot root, std::string_view keyPath, std::string_
 
 bool FileRegistry::SetString(RegRoot root, std::string_view keyPath, std::string_view valueName, std::string_view text)
 {
-    if (!Writable())
+    // A key without a path would be saved in a form this reader refuses.
+    if (!Writable() || TrimKeyPath(keyPath).empty())
         return false;
     MemoryRegistry before = memory_;
     memory_.SetString(root, keyPath, valueName, text);

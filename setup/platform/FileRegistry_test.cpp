@@ -92,6 +92,9 @@ TEST(FileRegistry, DamagedFileIsReportedReadsEmptyAndIsNeverOverwritten)
         {"[HKEY_CURRENT_USER\\A]\n\"x\"=\"unterminated\n", "line 2: unterminated quoted text"},
         {"[HKEY_CURRENT_USER\\A]\n\"x\"=hex:4g\n", "line 2: bad hex byte"},
         {"[HKEY_USERS\\A]\n", "line 1: unknown registry root"},
+        // Trims to no path at all; once accepted, the next save wrote a file the next start refused.
+        {"[HKCU\\\\]", "line 1: key without a path"},
+        {"[HKEY_LOCAL_MACHINE\\]\n", "line 1: key without a path"},
         {"[HKEY_CURRENT_USER\\A\n", "line 1: unterminated key line"},
         {"[HKEY_CURRENT_USER\\A]\nx=\"y\"\n", "line 2: value name must be quoted"},
         {"[HKEY_CURRENT_USER\\A]\n\"x\" \"y\"\n", "line 2: missing '='"},
@@ -131,6 +134,19 @@ TEST(FileRegistry, FailedWriteLeavesMemoryAndFileUnchanged)
     ASSERT_TRUE(reg.Writable());
     EXPECT_FALSE(reg.SetString(kCU, "Software\\Tamsell\\Temp", "PS3", "C:\\x"));
     EXPECT_EQ(reg.Read(kCU, "Software\\Tamsell\\Temp", "PS3").type, RegType::Missing);
+}
+
+TEST(FileRegistry, AKeyWithoutAPathIsNeverStored)
+{
+    TempTree tree;
+    const auto file = tree.Path("user.reg");
+    FileRegistry reg(file);
+    ASSERT_TRUE(reg.SetString(kCU, "Software\\Host", "a", "b"));
+    for (const char* path : {"", "\\", "\\\\"})
+        EXPECT_FALSE(reg.SetString(kCU, path, "x", "y")) << path;
+    FileRegistry again(file);
+    EXPECT_EQ(again.LoadError(), "");
+    EXPECT_EQ(again.Read(kCU, "Software\\Host", "a").data, "b");
 }
 
 }  // namespace
