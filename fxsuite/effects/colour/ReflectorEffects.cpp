@@ -3,7 +3,7 @@
 #include "ColourKernel.h"
 #include "EffectMargin.h"
 #include "ParameterSnapshot.h"
-#include "StandardRandom.h"
+#include "imaging/tables/StandardRandom.h"
 #include "UiDescriptionXml.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "ReflectorEffects.h"
 
-#include "BlurService.h"
+#include "imaging/blur/BlurService.h"
 #include "ColourEffectTesting.h"
-#include "StandardRandom.h"
+#include "imaging/tables/StandardRandom.h"
 #include "UiDescriptionValidator.h"
 
 #include <gtest/gtest.h>
