@@ -1,4 +1,4 @@
-#include "StandardRandom.h"
+#include "fxcommon/StandardRandom.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ TEST(StandardRandom, GivesTheStandardSequence)
         {0xffffffffu, {35, 29739, 3374, 11141, 31308}},
     };
     for (const Case& c : kCases) {
-        StandardRandom random(c.seed);
+        fxcommon::StandardRandom random(c.seed);
         for (int32_t expected : c.draws)
             EXPECT_EQ(random.Next(), expected) << "seed " << c.seed;
     }
