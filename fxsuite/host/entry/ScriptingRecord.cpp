@@ -1,5 +1,6 @@
 #include "ScriptingRecord.h"
 
+#include "params/DescriptorTextReader.h"
 #include "params/DescriptorTextWriter.h"
 #include "params/DynamicParameters.h"
 #include "host/dialogs/HostDialogs.h"
@@ -19,12 +20,10 @@ constexpr uint32_t kHostSignature8BIM = FX_FOURCC('8', 'B', 'I', 'M');
 // item has no known prefix or no "=".
 wxString RecordedItemName(const std::string& item)
 {
-    static const char* const kPrefixes[] = {
-        "int:", "dbl:", "str:", "col:", "colx:", "rect:", "bool:", "pt:", "sz:", "cp:"};
     const size_t equals = item.find('=');
     if (equals == std::string::npos)
         return wxString();
-    for (const char* prefix : kPrefixes) {
+    for (const char* prefix : kDescriptorItemPrefixes) {
         const size_t length = std::strlen(prefix);
         if (equals >= length && item.compare(0, length, prefix) == 0)
             return wxString::FromUTF8(item.substr(length, equals - length));
@@ -32,29 +31,13 @@ wxString RecordedItemName(const std::string& item)
     return wxString();
 }
 
-std::string PascalText(const Str255& text)
-{
-    const size_t length = text[0];
-    const char* bytes = reinterpret_cast<const char*>(text + 1);
-    const void* nul = std::memchr(bytes, 0, length);
-    return std::string(bytes, nul ? size_t(static_cast<const char*>(nul) - bytes) : length);
-}
-
 // Walks the recorded keys once: applies every 'dRes' to the block and
 // collects the names of the parameter items.
 void ReadRecordedKeys(PIDescriptorParameters* scripting, PluginDataBlock& block, DynamicParameters* parameters,
                       std::vector<wxString>* names)
 {
-    ReadDescriptorProcs* procs = scripting->readDescriptorProcs;
-    if (!procs->openReadDescriptorProc || !procs->getKeyProc)
-        return;
-    PIReadDescriptor token = procs->openReadDescriptorProc(scripting->descriptor, nullptr);
-    if (!token)
-        return;
-    DescriptorKeyID key = 0;
-    DescType type = 0;
-    int32_t flags = 0;
-    while (procs->getKeyProc(token, &key, &type, &flags)) {
+    ForEachDescriptorKey(scripting, [&](ReadDescriptorProcs* procs, PIReadDescriptor token, DescriptorKeyID key,
+                                        DescType type, int32_t) {
         if (key == keyDialogResult) {
             int32_t value = 0;
             if (procs->getIntegerProc)
@@ -64,20 +47,14 @@ void ReadRecordedKeys(PIDescriptorParameters* scripting, PluginDataBlock& block,
             block.SetLastResultId(read.lastResultId);
             if (read.dabtoolError && parameters)
                 parameters->SetBool("dabtool_error", true, false);
-            continue;
+            return;
         }
-        const char first = char(key >> 24);
-        if (type == typeText && (first == 'p' || first == 'P') && procs->getStringProc) {
-            Str255 text;
-            std::memset(text, 0, sizeof text);
-            procs->getStringProc(token, &text);
-            const wxString name = RecordedItemName(PascalText(text));
+        if (const std::optional<std::string> item = ReadDescriptorItemText(procs, token, key, type)) {
+            const wxString name = RecordedItemName(*item);
             if (!name.empty())
                 names->push_back(name);
         }
-    }
-    if (procs->closeReadDescriptorProc)
-        procs->closeReadDescriptorProc(token);
+    });
 }
 
 void ShowCreateLayerWarning(wxWindow* parent)

@@ -1,12 +1,12 @@
 #include "FilterListFile.h"
 
+#include "fxcommon/SmallFile.h"
+
 #include <expat.h>
 
 #include <climits>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <system_error>
 
 namespace {
 
@@ -253,17 +253,8 @@ bool ReadFilterListFile(const wxString& folder, const wxString& language, std::v
     if (folder.empty() || !names)
         return false;
     const std::filesystem::path path = std::filesystem::path(folder.utf8_string()) / kFilterListFileName;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
+    std::string text;
+    if (!fxcommon::ReadSmallFile(path, kMaxFileBytes, &text))
         return false;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error || size > kMaxFileBytes)
-        return false;
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return false;
-    std::string text(static_cast<size_t>(size), '\0');
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(file.gcount()));
     return ParseFilterList(text, language, names);
 }
