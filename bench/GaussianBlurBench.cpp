@@ -9,8 +9,8 @@
 #include <cstring>
 #include <memory>
 
-#include "BlurService.h"
-#include "IPMImage.h"
+#include "imaging/blur/BlurService.h"
+#include "imaging/pixels/IPMImage.h"
 
 #if FX_HAVE_OPENCV
 #include <opencv2/core.hpp>

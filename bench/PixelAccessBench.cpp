@@ -9,10 +9,10 @@
 #include <memory>
 #include <vector>
 
-#include "IPMImage.h"
-#include "PlanarRowWriter.h"
-#include "RegionCopy.h"
-#include "RegionReader.h"
+#include "imaging/pixels/IPMImage.h"
+#include "imaging/pixels/PlanarRowWriter.h"
+#include "imaging/pixels/RegionCopy.h"
+#include "imaging/pixels/RegionReader.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "ControlPointMask.h"
-#include "IPMImage.h"
+#include "imaging/mask/ControlPointMask.h"
+#include "imaging/pixels/IPMImage.h"
 
 namespace {
 

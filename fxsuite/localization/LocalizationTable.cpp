@@ -1,13 +1,12 @@
 #include "LocalizationTable.h"
 
 #include "DOMParser.h"
+#include "fxcommon/SmallFile.h"
 
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <system_error>
 
 namespace {
 
@@ -320,19 +319,9 @@ bool LoadLocalizationFile(const wxString& folder, const wxString& reference, con
             return false;
     }
     const std::filesystem::path path = std::filesystem::path(Utf8(folder)) / relative;
-
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
+    std::string text;
+    if (!fxcommon::ReadSmallFile(path, kMaxFileBytes, &text))
         return false;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error || size > kMaxFileBytes)
-        return false;
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return false;
-    std::string text(static_cast<std::size_t>(size), '\0');
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(file.gcount()));
     return LoadLocalizationTextW(text, prefix);
 }
 

@@ -3,7 +3,7 @@
 #include <span>
 
 #ifdef FXSUITE_COLOUR_EFFECTS
-#include "ColourEffects.h"
+#include "effects/colour/ColourEffects.h"
 #endif
 
 std::vector<const EffectRegistration*> ModuleEffectRegistrations()

@@ -1,7 +1,7 @@
 // The effect classes the module registers.
 #pragma once
 
-#include "EffectRegistry.h"
+#include "host/effect/EffectRegistry.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 // The module's exports and its load and unload hooks, shared by the
 // production module and its test variant.
-#include "IPMHostApp.h"
-#include "ModuleStartup.h"
-#include "PluginMain.h"
+#include "host/dialogs/IPMHostApp.h"
+#include "host/dialogs/ModuleStartup.h"
+#include "host/entry/PluginMain.h"
 
 #include "fxplugin.h"
 

@@ -6,9 +6,9 @@
 //                         set like a recorded item and bound, as a control would.
 //   FXSUITE_TEST_MESSAGE  the message box's result id (default 5100).
 //   FXSUITE_TEST_EVENTS   a file that gets one line per window shown.
-#include "DynamicParameters.h"
-#include "HostDialogs.h"
-#include "PluginDataBlock.h"
+#include "params/DynamicParameters.h"
+#include "host/dialogs/HostDialogs.h"
+#include "host/call/PluginDataBlock.h"
 
 #include <cstdio>
 #include <cstdlib>

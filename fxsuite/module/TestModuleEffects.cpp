@@ -1,8 +1,8 @@
 // The test variant's effects: the module's own, the pass-through effect
 // and an inverting one whose output shows where it ran.
 #include "ModuleEffectList.h"
-#include "TestInvertEffect.h"
-#include "TestPassThroughEffect.h"
+#include "testing/TestInvertEffect.h"
+#include "host/effect/testing/TestPassThroughEffect.h"
 
 namespace {
 

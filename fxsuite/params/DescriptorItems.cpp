@@ -1,6 +1,7 @@
 // Parameters as text items of the host's scripting descriptor.
 #include "DynamicParameters.h"
 
+#include "DescriptorTextReader.h"
 #include "DescriptorTextWriter.h"
 #include "ValueText.h"
 
@@ -17,40 +18,16 @@ int DynamicParameters::WriteDescriptor(DescriptorTextWriter& writer, bool all)
 
 void DynamicParameters::ReadDescriptor(PIDescriptorParameters* descriptorParameters)
 {
-    if (!descriptorParameters || !descriptorParameters->descriptor || !descriptorParameters->readDescriptorProcs)
-        return;
-    ReadDescriptorProcs* procs = descriptorParameters->readDescriptorProcs;
-    if (!procs->openReadDescriptorProc || !procs->getKeyProc)
-        return;
-    PIReadDescriptor token = procs->openReadDescriptorProc(descriptorParameters->descriptor, nullptr);
-    if (!token)
-        return;
-    DescriptorKeyID key = 0;
-    DescType type = 0;
-    int32_t flags = 0;
-    while (procs->getKeyProc(token, &key, &type, &flags))
-        ReadDescriptorItem(procs, token, key, type, flags);
-    if (procs->closeReadDescriptorProc)
-        procs->closeReadDescriptorProc(token);
+    ForEachDescriptorKey(descriptorParameters,
+                         [this](ReadDescriptorProcs* procs, PIReadDescriptor token, DescriptorKeyID key, DescType type,
+                                int32_t flags) { ReadDescriptorItem(procs, token, key, type, flags); });
 }
 
 void DynamicParametersCommon::ReadDescriptorItem(ReadDescriptorProcs* procs, PIReadDescriptor token,
                                                  DescriptorKeyID key, DescType type, int32_t)
 {
-    const char first = char(key >> 24);
-    if (type != typeText || (first != 'p' && first != 'P'))
-        return;
-    if (!procs || !procs->getStringProc)
-        return;
-    Str255 text;
-    std::memset(text, 0, sizeof text);
-    procs->getStringProc(token, &text);
-    // The length byte counts the text and its NUL; the text ends at either.
-    const size_t length = text[0];
-    const char* bytes = reinterpret_cast<const char*>(text + 1);
-    const void* nul = std::memchr(bytes, 0, length);
-    const size_t textLength = nul ? size_t(static_cast<const char*>(nul) - bytes) : length;
-    ApplyDescriptorText(std::string(bytes, textLength));
+    if (const std::optional<std::string> item = ReadDescriptorItemText(procs, token, key, type))
+        ApplyDescriptorText(*item);
 }
 
 void DynamicParametersCommon::ApplyDescriptorText(const std::string& item)
@@ -59,11 +36,9 @@ void DynamicParametersCommon::ApplyDescriptorText(const std::string& item)
     if (equals == std::string::npos)
         return;
     const std::string head = item.substr(0, equals);
-    // Tried in this order; each matches only over its own length.
-    static const char* const kPrefixes[] = {
-        "int:", "dbl:", "str:", "col:", "colx:", "rect:", "bool:", "pt:", "sz:", "cp:"};
+    // Tried in order; each matches only over its own length.
     const char* prefix = nullptr;
-    for (const char* p : kPrefixes) {
+    for (const char* p : kDescriptorItemPrefixes) {
         if (head.compare(0, std::strlen(p), p) == 0) {
             prefix = p;
             break;

@@ -1,8 +1,8 @@
 #include "DynamicParameters.h"
 
 #include "DescriptorTextWriter.h"
-#include "FakeHost.h"
-#include "RecordingListener.h"
+#include "testing/FakeHost.h"
+#include "testing/RecordingListener.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "DynamicParameters.h"
 
-#include "RecordingListener.h"
+#include "testing/RecordingListener.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 
 #include "ByteOrder.h"
 #include "DescriptorTextWriter.h"
-#include "FakeHost.h"
-#include "RecordingListener.h"
+#include "testing/FakeHost.h"
+#include "testing/RecordingListener.h"
 
 #include <gtest/gtest.h>
 

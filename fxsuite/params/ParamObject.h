@@ -3,7 +3,7 @@
 // text item, configuration entry).
 #pragma once
 
-#include "BitmapImage.h"
+#include "imaging/pixels/BitmapImage.h"
 #include "ControlPoint.h"
 #include "DynamicControlInterface.h"
 #include "ParamValues.h"

@@ -1,6 +1,6 @@
 #include "ParamObject.h"
 
-#include "RecordingListener.h"
+#include "testing/RecordingListener.h"
 #include "ValueText.h"
 
 #include <gtest/gtest.h>

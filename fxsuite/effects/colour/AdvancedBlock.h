@@ -9,7 +9,7 @@
 //   FX_ADVANCED_BLOCK_XML_HIGHLIGHTS("50")
 #pragma once
 
-#include "HostAccess.h"
+#include "host/effect/HostAccess.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "BrillianceWarmth.h"
 
 #include "ColourEffectTesting.h"
-#include "ModuleTexts.h"
+#include "host/effect/ModuleTexts.h"
 #include "UiDescriptionValidator.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // path entries stay callable one by one so tests can compare them.
 #pragma once
 
-#include "EffectBase.h"
-#include "SelectImplementation.h"
+#include "host/effect/EffectBase.h"
+#include "imaging/pixels/SelectImplementation.h"
 
 #include <cstdint>
 #include <new>

@@ -6,10 +6,10 @@
 
 #include "ColourEffect.h"
 #include "ColourEffects.h"
-#include "DynamicParameters.h"
-#include "IPMHost.h"
-#include "ModuleInterface.h"
-#include "TestImages.h"
+#include "params/DynamicParameters.h"
+#include "host/services/IPMHost.h"
+#include "host/effect/ModuleInterface.h"
+#include "imaging/pixels/testing/TestImages.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // effect it holds, however the library is linked.
 #pragma once
 
-#include "EffectRegistry.h"
+#include "host/effect/EffectRegistry.h"
 
 #include <span>
 

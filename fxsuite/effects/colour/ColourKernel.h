@@ -5,12 +5,12 @@
 // and the stop test live here.
 #pragma once
 
-#include "IPMEffectInterface.h"
-#include "IPMHostInterface.h"
-#include "IPMImage.h"
-#include "PlanarRowWriter.h"
-#include "RegionReader.h"
-#include "StoreForm.h"
+#include "host/effect/IPMEffectInterface.h"
+#include "host/effect/IPMHostInterface.h"
+#include "imaging/pixels/IPMImage.h"
+#include "imaging/pixels/PlanarRowWriter.h"
+#include "imaging/pixels/RegionReader.h"
+#include "imaging/pixels/StoreForm.h"
 
 #include <algorithm>
 #include <cstdint>

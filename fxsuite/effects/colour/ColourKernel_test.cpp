@@ -1,6 +1,6 @@
 #include "ColourKernel.h"
 
-#include "TestImages.h"
+#include "imaging/pixels/testing/TestImages.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // effects reading around their destination ask for.
 #pragma once
 
-#include "IPMRect.h"
+#include "imaging/pixels/IPMRect.h"
 
 namespace qvr3 {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "ColourEffect.h"
-#include "EffectRegistry.h"
+#include "host/effect/EffectRegistry.h"
 
 #include <algorithm>
 #include <cstdint>

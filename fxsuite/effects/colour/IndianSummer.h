@@ -4,7 +4,7 @@
 // update are Foliage's.
 #pragma once
 
-#include "EffectRegistry.h"
+#include "host/effect/EffectRegistry.h"
 #include "Foliage.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // handler. The ParameterChanged of every effect with the advanced block.
 #pragma once
 
-#include "EffectBase.h"
+#include "host/effect/EffectBase.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "SliderMirroring.h"
 
-#include "DynamicParameters.h"
-#include "IPMHost.h"
+#include "params/DynamicParameters.h"
+#include "host/services/IPMHost.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "UiDescriptionValidator.h"
 
-#include "DOMParser.h"
+#include "localization/DOMParser.h"
 
 #include <algorithm>
 #include <cctype>

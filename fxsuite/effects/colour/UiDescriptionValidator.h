@@ -4,7 +4,7 @@
 // texts against it.
 #pragma once
 
-#include "BuiltinTexts.h"
+#include "localization/BuiltinTexts.h"
 
 #include <cstdint>
 #include <functional>

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "ColourEffect.h"
-#include "EffectRegistry.h"
-#include "ToneCurve.h"
+#include "host/effect/EffectRegistry.h"
+#include "imaging/tables/ToneCurve.h"
 
 #include <cstdint>
 

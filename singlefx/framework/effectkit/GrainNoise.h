@@ -7,9 +7,12 @@
 #include <cstdint>
 
 #include "PlaneBuffer.h"
-#include "StandardRandom.h"
+#include "fxcommon/StandardRandom.h"
 
 namespace singlefx {
+
+// One generator for both plug-in families.
+using fxcommon::StandardRandom;
 
 struct GrainParams {
     int32_t marginX;

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "../TestModuleSupport.h"
-#include "ColourConverterPS.h"
-#include "ExifReader.h"
-#include "HostColourPicker.h"
-#include "HostRects.h"
-#include "HostServices.h"
+#include "imaging/hostservices/ColourConverterPS.h"
+#include "imaging/hostservices/ExifReader.h"
+#include "imaging/hostservices/HostColourPicker.h"
+#include "imaging/hostservices/HostRects.h"
+#include "imaging/hostservices/HostServices.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "../TestModuleSupport.h"
-#include "HostRects.h"
-#include "PreviewBufferPS.h"
+#include "imaging/hostservices/HostRects.h"
+#include "imaging/preview/PreviewBufferPS.h"
 
 using namespace fxtest;
 

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+
+namespace fxcommon {
+
+// The standard random generator: state = state * 214013 + 2531011 (mod
+// 2^32), each draw (state >> 16) & 0x7fff, so 0..32767. Ours, so every
+// platform draws the same sequence from the same seed.
+class StandardRandom {
+public:
+    static constexpr int32_t kMax = 0x7fff;
+
+    constexpr explicit StandardRandom(uint32_t seed = 1) : state_(seed) {}
+
+    constexpr void Seed(uint32_t seed) { state_ = seed; }
+    constexpr int32_t Next()
+    {
+        state_ = state_ * 214013u + 2531011u;
+        return static_cast<int32_t>((state_ >> 16) & 0x7fffu);
+    }
+    constexpr uint32_t State() const { return state_; }
+
+private:
+    uint32_t state_;
+};
+
+}  // namespace fxcommon

@@ -1,0 +1,206 @@
+#include "ScriptingRecord.h"
+
+#include "params/DescriptorTextReader.h"
+#include "params/DescriptorTextWriter.h"
+#include "params/DynamicParameters.h"
+#include "host/dialogs/HostDialogs.h"
+#include "localization/LocalizationTable.h"
+#include "host/call/PluginCallState.h"
+#include "host/dialogs/WarningBox.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kHostSignature8BIM = FX_FOURCC('8', 'B', 'I', 'M');
+
+// The parameter name of a recorded item "prefix name=value"; empty when the
+// item has no known prefix or no "=".
+wxString RecordedItemName(const std::string& item)
+{
+    const size_t equals = item.find('=');
+    if (equals == std::string::npos)
+        return wxString();
+    for (const char* prefix : kDescriptorItemPrefixes) {
+        const size_t length = std::strlen(prefix);
+        if (equals >= length && item.compare(0, length, prefix) == 0)
+            return wxString::FromUTF8(item.substr(length, equals - length));
+    }
+    return wxString();
+}
+
+// Walks the recorded keys once: applies every 'dRes' to the block and
+// collects the names of the parameter items.
+void ReadRecordedKeys(PIDescriptorParameters* scripting, PluginDataBlock& block, DynamicParameters* parameters,
+                      std::vector<wxString>* names)
+{
+    ForEachDescriptorKey(scripting, [&](ReadDescriptorProcs* procs, PIReadDescriptor token, DescriptorKeyID key,
+                                        DescType type, int32_t) {
+        if (key == keyDialogResult) {
+            int32_t value = 0;
+            if (procs->getIntegerProc)
+                procs->getIntegerProc(token, &value);
+            const RecordedResult read = TranslateRecordedResult(value);
+            block.SetReplayFlag(read.replayFlag);
+            block.SetLastResultId(read.lastResultId);
+            if (read.dabtoolError && parameters)
+                parameters->SetBool("dabtool_error", true, false);
+            return;
+        }
+        if (const std::optional<std::string> item = ReadDescriptorItemText(procs, token, key, type)) {
+            const wxString name = RecordedItemName(*item);
+            if (!name.empty())
+                names->push_back(name);
+        }
+    });
+}
+
+void ShowCreateLayerWarning(wxWindow* parent)
+{
+    ShowWarningBox(parent, TranslateKey("@IPMHost.WarningsErrors.ErrorCreateLayer"), "ShowErrorCreateLayer");
+}
+
+}  // namespace
+
+RecordedResult TranslateRecordedResult(int32_t recorded)
+{
+    switch (recorded) {
+    case 1: return {1, kResultBrush, false};
+    case 2: return {1, kResultNewLayer, false};
+    case 3: return {1, kResultNewLayer, true};
+    case 4: return {1, kResultApplyRecorded, false};
+    default: return {0, recorded, false};
+    }
+}
+
+int32_t TranslateResultForRecording(int32_t lastResultId, uint8_t replayFlag)
+{
+    if (lastResultId == kResultApply)
+        return kResultApplyRecorded;
+    if (replayFlag == 1 && lastResultId == kResultBrush)
+        return kResultBrushReplayed;
+    if (replayFlag == 1 && lastResultId == kResultNewLayer)
+        return kResultNewLayerReplayed;
+    return lastResultId;
+}
+
+void ReadScriptingDescriptor(bool created, bool parametersCall)
+{
+    PluginCallState& call = CurrentCall();
+    std::optional<PluginDataBlock> block = call.Block();
+    if (!block)
+        return;
+    if (parametersCall)
+        block->SetDialogRequested(1);
+    if (created)
+        block->SetDialogRequested(parametersCall ? 1 : 0);
+    if (parametersCall)
+        return;
+    block->SetReplayFlag(0);
+
+    FilterRecord* record = call.Filter();
+    PIDescriptorParameters* scripting = record ? record->descriptorParameters : nullptr;
+    if (!scripting || !scripting->readDescriptorProcs || !scripting->descriptor)
+        return;
+
+    std::vector<wxString> names;
+    ReadRecordedKeys(scripting, *block, call.parameters, &names);
+    if (call.parameters) {
+        call.parameters->ReadDescriptor(scripting);
+        // Bound, the values read here are recorded again by Finish.
+        for (const wxString& name : names) {
+            if (call.parameters->GetParam(name))
+                call.parameters->BindListener(name, nullptr, 0);
+        }
+    }
+    DisposeHostHandle(call.Procs(), reinterpret_cast<Handle>(scripting->descriptor));
+    scripting->descriptor = nullptr;
+}
+
+namespace {
+
+// Puts 'dRes' (and the bound parameters when given) into a new descriptor
+// that replaces the host's.
+void WriteDescriptor(int32_t dialogResult, DynamicParameters* parameters)
+{
+    PluginCallState& call = CurrentCall();
+    FilterRecord* record = call.Filter();
+    PIDescriptorParameters* scripting = record ? record->descriptorParameters : nullptr;
+    if (!scripting || !scripting->writeDescriptorProcs)
+        return;
+    DescriptorTextWriter writer(scripting->writeDescriptorProcs, record->handleProcs);
+    writer.Open();
+    writer.PutInteger(keyDialogResult, dialogResult);
+    if (parameters)
+        parameters->WriteDescriptor(writer, false);
+    DisposeHostHandle(call.Procs(), reinterpret_cast<Handle>(scripting->descriptor));
+    scripting->descriptor = writer.Close();
+}
+
+}  // namespace
+
+int16_t WriteScriptingDescriptor(PluginDataBlock& block)
+{
+    FilterRecord* record = CurrentCall().Filter();
+    if (!record || !record->descriptorParameters)
+        return 0;
+    const int32_t recorded = TranslateResultForRecording(block.GetLastResultId(), block.GetReplayFlag());
+    block.SetLastResultId(recorded);
+    WriteDescriptor(recorded, CurrentCall().parameters);
+    return 0;
+}
+
+void WriteRepeatDescriptor() { WriteDescriptor(kResultApply, nullptr); }
+
+int32_t RunFilterDialog(wxWindow* parent, IPMHostFilterRegistry* registry)
+{
+    PluginCallState& call = CurrentCall();
+    FilterRecord* record = call.Filter();
+    if (record && record->descriptorParameters && record->descriptorParameters->playInfo != plugInDialogDisplay)
+        return kResultApply;
+    std::unique_ptr<ModalDialog> dialog = CreateHostDialog(parent, call.parameters, record, registry);
+    const int32_t result = dialog->ShowModal();
+    dialog.reset();
+    if (std::optional<PluginDataBlock> block = call.Block())
+        block->SetLastResultId(result);
+    return result;
+}
+
+int32_t DecideDialogResult(wxWindow* parent, IPMHostFilterRegistry* registry)
+{
+    PluginCallState& call = CurrentCall();
+    FilterRecord* record = call.Filter();
+    DynamicParameters* parameters = call.parameters;
+    bool brushBlocked = false;
+    if (parameters && !parameters->GetBool("dabtool_error", &brushBlocked))
+        brushBlocked = false;
+    auto block = [&] {
+        brushBlocked = true;
+        if (parameters)
+            parameters->SetBool("disable_brush", true, false);
+    };
+    if (!record || !record->descriptorParameters)
+        block();
+    if (!record || record->hostSig != kHostSignature8BIM)
+        block();
+    if (!record || !record->supportsAlternateLayouts)
+        block();
+
+    std::optional<PluginDataBlock> data = call.Block();
+    if (!data || data->GetDialogRequested() == 0) {
+        if (brushBlocked)
+            ShowCreateLayerWarning(parent);
+        if (data)
+            data->SetLastResultId(kResultApply);
+        return kResultApply;
+    }
+    int32_t result = RunFilterDialog(parent, registry);
+    if (brushBlocked && (result == kResultBrush || result == kResultNewLayer)) {
+        ShowCreateLayerWarning(parent);
+        data->SetLastResultId(kResultApply);
+        result = kResultApply;
+    }
+    return result;
+}

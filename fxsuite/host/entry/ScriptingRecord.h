@@ -1,0 +1,40 @@
+// Recording a filter run in the host's scripting descriptor and playing it
+// back: the integer 'dRes' (the run's result, or a replay command another
+// party wrote) and one text item per bound parameter.
+#pragma once
+
+#include "host/call/PluginDataBlock.h"
+
+#include <cstdint>
+
+class wxWindow;
+class IPMHostFilterRegistry;
+
+// 'dRes' as Prepare reads it.
+struct RecordedResult {
+    uint8_t replayFlag;
+    int32_t lastResultId;
+    bool dabtoolError;  // the replay command also refuses the brush and new-layer results
+};
+RecordedResult TranslateRecordedResult(int32_t recorded);
+// The block's last result id as Finish records it.
+int32_t TranslateResultForRecording(int32_t lastResultId, uint8_t replayFlag);
+
+// With the current call's block locked and parameter set built. The
+// Parameters call only raises the dialog-requested flag; Prepare reads
+// 'dRes' and the parameter items, binds what it read so Finish records it
+// again, and takes over the descriptor handle.
+void ReadScriptingDescriptor(bool created, bool parametersCall);
+// 'dRes' and every bound parameter. Always 0.
+int16_t WriteScriptingDescriptor(PluginDataBlock& block);
+// The repeat shortcut's descriptor: 'dRes' 5100 and nothing else.
+void WriteRepeatDescriptor();
+
+// Runs the filter dialog unless the host's play information says not to
+// show it (then 5100 without touching the block).
+int32_t RunFilterDialog(wxWindow* parent, IPMHostFilterRegistry* registry);
+// Start's choice of the result id once the effects module is loaded:
+// straight to 5100 without a preceding Parameters call, else the dialog;
+// brush and new-layer results the host cannot take become 5100 after the
+// create-layer warning.
+int32_t DecideDialogResult(wxWindow* parent, IPMHostFilterRegistry* registry);

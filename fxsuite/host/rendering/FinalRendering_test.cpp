@@ -1,0 +1,267 @@
+#include "FinalRendering.h"
+
+#include "params/DynamicParameters.h"
+#include "host/effect/EffectRegistry.h"
+#include "imaging/hostservices/testing/FakeHostRecord.h"
+#include "HostImageModes.h"
+#include "host/filterlist/IPMHostFilterRegistry.h"
+#include "host/call/PluginCallState.h"
+#include "host/effect/testing/TestPassThroughEffect.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+struct GridCase {
+    IPMRect rect;
+    int32_t columns, rows, tileWidth, tileHeight;
+    IPMRect lastTile;
+};
+
+TEST(TileGrid, EqualTilesOfAtMost1024WithTheLastClipped)
+{
+    const GridCase cases[] = {
+        {{0, 0, 1024, 1024}, 1, 1, 1024, 1024, {0, 0, 1024, 1024}},
+        {{0, 0, 1025, 1024}, 2, 1, 513, 1024, {513, 0, 512, 1024}},
+        {{0, 0, 3000, 2000}, 3, 2, 1000, 1000, {2000, 1000, 1000, 1000}},
+        {{10, 20, 2049, 1}, 3, 1, 683, 1, {1376, 20, 683, 1}},
+        {{5, 5, 1, 1}, 1, 1, 1, 1, {5, 5, 1, 1}},
+    };
+    for (const GridCase& c : cases) {
+        TileGrid grid;
+        ASSERT_TRUE(ComputeTileGrid(c.rect, &grid));
+        EXPECT_EQ(grid.columns, c.columns);
+        EXPECT_EQ(grid.rows, c.rows);
+        EXPECT_EQ(grid.tileWidth, c.tileWidth);
+        EXPECT_EQ(grid.tileHeight, c.tileHeight);
+        const IPMRect last = GetTileRect(c.rect, grid, grid.rows - 1, grid.columns - 1);
+        EXPECT_EQ(last.x, c.lastTile.x);
+        EXPECT_EQ(last.y, c.lastTile.y);
+        EXPECT_EQ(last.w, c.lastTile.w);
+        EXPECT_EQ(last.h, c.lastTile.h);
+    }
+}
+
+TEST(TileGrid, EmptyRectangleHasNoTiles)
+{
+    TileGrid grid;
+    for (const IPMRect& r : {IPMRect{0, 0, 0, 10}, IPMRect{0, 0, 10, 0}, IPMRect{0, 0, -5, 10}})
+        EXPECT_FALSE(ComputeTileGrid(r, &grid));
+}
+
+TEST(HostImageModes, ModeTableAndUnknownModes)
+{
+    struct Row {
+        int32_t mode, bytes, channels, model;
+    };
+    const Row rows[] = {{1, 1, 1, 2},  {3, 1, 3, 0},  {4, 1, 4, 1},  {9, 1, 3, 3},  {10, 2, 1, 2},
+                        {11, 2, 3, 0}, {12, 2, 3, 3}, {13, 2, 4, 1}, {2, 0, 0, -1}, {-1, 0, 0, -1}};
+    for (const Row& r : rows) {
+        int32_t bytes = 9, channels = 9, model = 9;
+        HostImageModeInfo(r.mode, &bytes, &channels, &model);
+        EXPECT_EQ(bytes, r.bytes) << r.mode;
+        EXPECT_EQ(channels, r.channels) << r.mode;
+        EXPECT_EQ(model, r.model) << r.mode;
+    }
+    HostImageModeInfo(3, nullptr, nullptr, nullptr);
+}
+
+TEST(HostImageModes, PlanarLayoutRoundsRowsAndLeavesRoomToAlign)
+{
+    int32_t bps = 0, row = 0, plane = 0, total = 0;
+    ASSERT_TRUE(PlanarBufferLayout(IPMSize{17, 3}, 3, 2, &bps, &row, &plane, &total, 16));
+    EXPECT_EQ(bps, 2);
+    EXPECT_EQ(row, 48);
+    EXPECT_EQ(plane, 144);
+    EXPECT_EQ(total, 144 * 3 + 15);
+    EXPECT_FALSE(PlanarBufferLayout(IPMSize{1 << 20, 1 << 20}, 3, 2, &bps, &row, &plane, &total, 16));
+}
+
+// Host memory laid out planar, with rows and planes longer than the tile
+// needs and a start that is not aligned.
+struct HostPlanes {
+    HostPlanes(int32_t width, int32_t height, int32_t bytesPerSample, int32_t rowBytes, int32_t planeBytes)
+        : memory(size_t(planeBytes) * 3 + 1), buffer{bytesPerSample, rowBytes, planeBytes, memory.data() + 1}
+    {
+        std::iota(memory.begin(), memory.end(), uint8_t(1));
+        (void)width;
+        (void)height;
+    }
+    std::vector<uint8_t> memory;
+    TileBuffer buffer;
+};
+
+TEST(TileCopies, MisalignedPlanarHostTilesCopyExactlyTheTile)
+{
+    const IPMSize size{5, 3};
+    // Rows of 64 bytes and 9 rows a plane, far more than 5 x 2 bytes and 3 rows.
+    HostPlanes host(size.width, size.height, 2, 64, 64 * 9);
+    TileBuffer internal = host.buffer;
+    TileAllocation allocation;
+    ASSERT_TRUE(CopyHostTileIn(size, 11, 5, &internal, &allocation, nullptr));
+    ASSERT_TRUE(allocation);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(internal.data) % 16, 0u);
+    EXPECT_EQ(internal.rowBytes, 16);
+    EXPECT_EQ(internal.planeBytes, 48);
+    for (int p = 0; p < 3; ++p)
+        for (int y = 0; y < size.height; ++y)
+            EXPECT_EQ(std::memcmp(static_cast<uint8_t*>(internal.data) + p * 48 + y * 16,
+                                  static_cast<uint8_t*>(host.buffer.data) + p * 64 * 9 + y * 64, 10),
+                      0);
+
+    // Back out: only the tile's bytes of the host change.
+    for (int p = 0; p < 3; ++p)
+        for (int y = 0; y < size.height; ++y)
+            std::memset(static_cast<uint8_t*>(internal.data) + p * 48 + y * 16, 0xEE, 10);
+    const std::vector<uint8_t> before = host.memory;
+    CopyHostTileOut(size, 11, 5, internal, &allocation, host.buffer, nullptr);
+    EXPECT_FALSE(allocation);
+    size_t changed = 0;
+    for (size_t i = 0; i < before.size(); ++i)
+        changed += before[i] != host.memory[i];
+    EXPECT_EQ(changed, size_t(3 * 3 * 10));
+}
+
+TEST(TileCopies, AlignedPlanarRGBIsUsedInPlace)
+{
+    alignas(16) static uint8_t memory[3 * 16 * 4];
+    TileBuffer buffer{1, 16, 64, memory};
+    TileAllocation allocation;
+    ASSERT_TRUE(PrepareOutputBuffer(IPMSize{10, 4}, 3, 5, &buffer, &allocation));
+    EXPECT_FALSE(allocation);
+    EXPECT_EQ(buffer.data, memory);
+    // Other modes and the interleaved layout always get their own planes.
+    for (const auto& [mode, layout] : std::vector<std::pair<int32_t, int32_t>>{{4, 5}, {3, 0}, {1, 5}}) {
+        TileBuffer other{1, 16, 64, memory};
+        ASSERT_TRUE(PrepareOutputBuffer(IPMSize{10, 4}, mode, layout, &other, &allocation));
+        EXPECT_TRUE(allocation);
+        EXPECT_EQ(other.columnBytes, 1);
+        EXPECT_EQ(other.rowBytes, 16);
+        EXPECT_EQ(other.planeBytes, 64);
+    }
+}
+
+TEST(TileCopies, InterleavedRGBIsCopiedSampleBySample)
+{
+    const IPMSize size{3, 2};
+    std::vector<uint8_t> host(2 * 10);
+    std::iota(host.begin(), host.end(), uint8_t(0));
+    TileBuffer buffer{3, 10, 1, host.data()};
+    TileAllocation allocation;
+    ASSERT_TRUE(CopyHostTileIn(size, 3, 0, &buffer, &allocation, nullptr));
+    const auto* planes = static_cast<const uint8_t*>(buffer.data);
+    EXPECT_EQ(planes[0], 0);                                             // R of (0,0)
+    EXPECT_EQ(planes[buffer.planeBytes + 2], 7);                         // G of (2,0)
+    EXPECT_EQ(planes[2 * buffer.planeBytes + buffer.rowBytes + 1], 15);  // B of (1,1)
+}
+
+// A CMYK document rendered whole with the pass-through effect, served by a
+// fake host that delivers interleaved pixels and whose colour-space suite
+// can be refused part way through.
+class RenderingTest : public ::testing::Test {
+protected:
+    static constexpr int32_t kWidth = 40, kHeight = 24, kChannels = 4;
+    static constexpr const char* kFilter = "qvr3::Fog";
+
+    void SetUp() override
+    {
+        current_ = this;
+        for (size_t i = 0; i < image.size(); ++i)
+            image[i] = uint8_t(i * 7 + 3);
+        FilterRecord& r = host.record;
+        r.imageMode = plugInModeCMYKColor;
+        r.planes = kChannels;
+        r.imageSize = Point{int16_t(kHeight), int16_t(kWidth)};
+        r.filterRect = Rect{0, 0, int16_t(kHeight), int16_t(kWidth)};
+        r.advanceState = &Advance;
+        params.SetString("SelectedFilter", kFilter, false);
+        CurrentCall() = PluginCallState{};
+        CurrentCall().record = &r;
+        CurrentCall().result = &result;
+        CurrentCall().parameters = &params;
+    }
+    void TearDown() override
+    {
+        CurrentCall() = PluginCallState{};
+        current_ = nullptr;
+    }
+
+    // Points the record at the requested part of the image; the output is a
+    // copy the rendering may write into.
+    static OSErr Advance()
+    {
+        RenderingTest* t = current_;
+        FilterRecord& r = t->host.record;
+        const auto at = [](std::vector<uint8_t>& pixels, const Rect& rect) -> void* {
+            if (rect.right <= rect.left || rect.bottom <= rect.top)
+                return nullptr;
+            return pixels.data() + (size_t(rect.top) * kWidth + size_t(rect.left)) * kChannels;
+        };
+        r.inData = at(t->image, r.inRect);
+        r.outData = at(t->output, r.outRect);
+        r.inRowBytes = r.outRowBytes = kWidth * kChannels;
+        r.inColumnBytes = r.outColumnBytes = kChannels;
+        r.inPlaneBytes = r.outPlaneBytes = 1;
+        t->tileRequests += r.outData != nullptr;
+        return noErr;
+    }
+
+    fakehost::FakeHostRecord host;
+    DynamicParametersHostIPM params;
+    int16_t result = 0;
+    std::vector<uint8_t> image = std::vector<uint8_t>(size_t(kWidth) * kHeight * kChannels);
+    std::vector<uint8_t> output;
+    int tileRequests = 0;
+
+private:
+    static inline RenderingTest* current_ = nullptr;
+};
+
+// Refused once, for the 1:8 copy, for the tile on the way in or on the way
+// out: the rendering ends cancelled and the host's image keeps every pixel,
+// though the host would convert the rest.
+TEST_F(RenderingTest, ColourConversionTheHostRefusesEndsWithCancelAndWritesNothing)
+{
+    const EffectRegistration fog{kFilter, &qvr3::TestPassThrough::Create};
+    const EffectRegistration* list[] = {&fog};
+    EffectRegistrar registrar(list);
+    struct Case {
+        const char* what;
+        int refused;  // the one acquire the host refuses (from 0); -1 none
+        int16_t result;
+        int tileRequests;
+    };
+    const Case cases[] = {
+        {"never refused", -1, 0, 1},
+        {"1:8 copy", 0, userCanceledErr, 0},
+        {"tile in", 1, userCanceledErr, 1},
+        {"tile out", 2, userCanceledErr, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        result = 0;
+        tileRequests = 0;
+        host.attempts = 0;
+        host.acquireResult = c.refused < 0 ? 0 : -1;
+        host.refuseOnly = c.refused;
+        output = image;
+        IPMHostFilterRegistry registry(&host.record, &params, IPMSize{kWidth, kHeight}, IPMRect{0, 0, kWidth, kHeight},
+                                       plugInModeCMYKColor);
+        ASSERT_EQ(registry.LoadModule("", true), IPMHostFilterRegistry::kLoaded);
+        ApplyFilterToImage(&registry);
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(tileRequests, c.tileRequests);
+        if (c.refused < 0) {
+            EXPECT_EQ(host.attempts, 3) << "the 1:8 copy, the tile in, the tile out";
+            EXPECT_NE(output, image) << "the host's conversions leave their mark";
+        } else {
+            EXPECT_EQ(output, image);
+        }
+    }
+}
+
+}  // namespace

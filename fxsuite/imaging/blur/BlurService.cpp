@@ -1,0 +1,81 @@
+#include "BlurService.h"
+
+#include "BlurRequest.h"
+#include "BoxGaussianBlur.h"
+#include "imaging/pixels/RegionCopy.h"
+#include "imaging/pixels/SelectImplementation.h"
+#include "SeparableGaussianBlur.h"
+#include "TripleBoxBlur.h"
+
+namespace {
+
+enum class Family { kBoxGaussian, kTripleBox, kGaussian };
+
+bool Inside(const IPMRect& r, const IPMImage* image)
+{
+    return r.x >= 0 && r.y >= 0 && int64_t{r.x} + r.w <= image->width && int64_t{r.y} + r.h <= image->height;
+}
+
+// The destination must hold the rect in one tile: the writers store there.
+bool HasTileFor(IPMImage* image, const IPMRect& r)
+{
+    TileHandle handle;
+    image->ops->RequestTile(image, &r, kTileModeWrite, &handle);
+    const bool found = handle.info != nullptr;
+    image->ops->ReleaseTile(image, &handle);
+    return found;
+}
+
+int32_t Blur(Family family, int32_t kind, IPMImage* source, IPMImage* destination, double size, const IPMRect* rect)
+{
+    const int32_t srcBytes = SampleBytesOfDepth(source->bitsPerPixel);
+    const int32_t dstBytes = SampleBytesOfDepth(destination->bitsPerPixel);
+    if (srcBytes == 0 || dstBytes == 0)
+        return kImageBadDepth;
+    // 16-bit results do not fit 8-bit samples.
+    if (srcBytes == 2 && dstBytes == 1)
+        return kImageBadDepth;
+    const BlurSampleForm form =
+        srcBytes == 2 ? BlurSampleForm::k16 : (dstBytes == 2 ? BlurSampleForm::k8to16 : BlurSampleForm::k8to8);
+
+    const bool singleSource = source->type == kIPMImageSingle;
+    const int32_t planes = family == Family::kTripleBox || (family == Family::kGaussian && !singleSource) ? 3 : 1;
+    if (destination->channels < planes || source->channels < planes)
+        return kImageBadDepth;
+
+    if (rect->w <= 0 || rect->h <= 0)
+        return kImageOK;
+    if (!Inside(*rect, source) || !Inside(*rect, destination) || !HasTileFor(destination, *rect))
+        return kImageRectOutside;
+
+    const BlurRequest request{source, destination, size, rect};
+    switch (family) {
+    case Family::kBoxGaussian: return BoxGaussianBlur(kind, form, request);
+    case Family::kTripleBox: return TripleBoxBlur(kind, form, request);
+    default: return SeparableGaussianBlur(kind, form, request);
+    }
+}
+
+}  // namespace
+
+int32_t BoxBlurImageOnPath(int32_t kind, IPMImage* source, IPMImage* destination, double radius, const IPMRect* rect)
+{
+    const Family family = source->type == kIPMImageSingle ? Family::kBoxGaussian : Family::kTripleBox;
+    return Blur(family, kind, source, destination, radius, rect);
+}
+
+int32_t GaussianBlurImageOnPath(int32_t kind, IPMImage* source, IPMImage* destination, double sigma,
+                                const IPMRect* rect)
+{
+    return Blur(Family::kGaussian, kind, source, destination, sigma, rect);
+}
+
+int32_t BoxBlurImage(IPMImage* source, IPMImage* destination, double radius, const IPMRect* rect)
+{
+    return BoxBlurImageOnPath(SelectImplementation(), source, destination, radius, rect);
+}
+
+int32_t GaussianBlurImage(IPMImage* source, IPMImage* destination, double sigma, const IPMRect* rect)
+{
+    return GaussianBlurImageOnPath(SelectImplementation(), source, destination, sigma, rect);
+}

@@ -1,0 +1,186 @@
+#include "TripleBoxBlur.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "imaging/pixels/PlanarRowWriter.h"
+#include "imaging/pixels/RegionCopy.h"
+#include "imaging/pixels/RegionReader.h"
+#include "imaging/pixels/StoreForm.h"
+
+namespace {
+
+// Sums are bounded below 2^31 by the shifts, but a running sum may pass that
+// bound between its addition and its subtraction: wrap in unsigned.
+inline int32_t AddSub(int32_t acc, int32_t add, int32_t sub)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(acc) + static_cast<uint32_t>(add) - static_cast<uint32_t>(sub));
+}
+
+// Three running-sum passes in place along one row of n values.
+void RowPasses(int32_t* __restrict a, int64_t n, int32_t r, const int32_t* shift)
+{
+    const int64_t window = 2 * int64_t{r} + 1;
+    for (int pass = 0; pass < 3; ++pass) {
+        const int32_t s = shift[pass];
+        int32_t sum = 0;
+        for (int64_t i = 0; i < window; ++i)
+            sum = AddSub(sum, a[i], 0);
+        const int64_t outputs = n - 2 * int64_t{r};
+        for (int64_t i = 0; i < outputs; ++i) {
+            const int32_t old = sum;
+            if (i + window < n)
+                sum = AddSub(sum, a[i + window], a[i]);
+            a[i] = old >> s;
+        }
+        n = outputs;
+    }
+}
+
+// Three running-sum passes down the block, all lanes of a row at once.
+void ColumnPasses(int32_t* __restrict block, int64_t rows, int64_t lanes, int32_t r, const int32_t* shift)
+{
+    const int64_t window = 2 * int64_t{r} + 1;
+    std::vector<int32_t> accumulator(static_cast<size_t>(lanes));
+    int32_t* __restrict acc = accumulator.data();
+    for (int pass = 0; pass < 3; ++pass) {
+        const int32_t s = shift[3 + pass];
+        std::fill(acc, acc + lanes, 0);
+        for (int64_t i = 0; i < window; ++i) {
+            const int32_t* __restrict in = block + i * lanes;
+            for (int64_t l = 0; l < lanes; ++l)
+                acc[l] = AddSub(acc[l], in[l], 0);
+        }
+        const int64_t outputs = rows - 2 * int64_t{r};
+        for (int64_t i = 0; i < outputs; ++i) {
+            int32_t* __restrict row = block + i * lanes;
+            if (i + window < rows) {
+                const int32_t* __restrict next = block + (i + window) * lanes;
+                for (int64_t l = 0; l < lanes; ++l) {
+                    const int32_t old = acc[l];
+                    acc[l] = AddSub(old, next[l], row[l]);
+                    row[l] = old >> s;
+                }
+            } else {
+                for (int64_t l = 0; l < lanes; ++l)
+                    row[l] = acc[l] >> s;
+            }
+        }
+        rows = outputs;
+    }
+}
+
+template <class Path, class Src, class Dst>
+int32_t Run(const BlurRequest& q)
+{
+    IPMImage* const S = q.source;
+    IPMImage* const D = q.destination;
+    const IPMRect R = *q.rect;
+    const int32_t r = TripleBoxRadius(q.size);
+    constexpr bool kWiden = sizeof(Src) == 1 && sizeof(Dst) == 2;
+    constexpr int32_t kScale = kWiden ? 256 : 1;
+    constexpr int32_t kMax = sizeof(Src) == 1 ? 255 * kScale : 65535;
+    const TripleBoxScaling scaling = TripleBoxShifts(r, kMax);
+
+    const int64_t reach = 3 * int64_t{r};
+    const int64_t w = R.w;
+    const int64_t lanes = 3 * w;
+    const int64_t rowLength = w + 2 * reach;
+    const int64_t blockRows = int64_t{R.h} + 2 * reach;
+    const int64_t top = R.y - reach;  // image row of block row 0
+    const int64_t first = std::max<int64_t>(0, top);
+    const int64_t end = std::min<int64_t>(S->height, int64_t{R.y} + R.h + reach);
+
+    auto blockStore = MakeScratch<int32_t>(static_cast<size_t>(blockRows * lanes));
+    int32_t* const block = blockStore.get();
+    auto row = MakeScratch<int32_t>(static_cast<size_t>(rowLength));
+    auto samples = MakeScratch<Src>(static_cast<size_t>(3 * rowLength));
+
+    // Row stage: all source reads happen here, so in place equals out of place.
+    {
+        const IPMRect region{static_cast<int32_t>(R.x - reach), static_cast<int32_t>(top),
+                             static_cast<int32_t>(rowLength), static_cast<int32_t>(blockRows)};
+        RegionReader<Path, 3> reader(S, &region);
+        Src* out[3] = {samples.get(), samples.get() + rowLength, samples.get() + 2 * rowLength};
+        for (int64_t t = first; t < end; ++t) {
+            reader.BeginRow(region.x, static_cast<int32_t>(t));
+            reader.Read(out, 3, static_cast<int>(rowLength));
+            int32_t* dst = block + (t - top) * lanes;
+            for (int k = 0; k < 3; ++k) {
+                for (int64_t i = 0; i < rowLength; ++i)
+                    row[i] = out[k][i] * kScale;
+                RowPasses(row.get(), rowLength, r, scaling.shift);
+                std::memcpy(dst + k * w, row.get(), static_cast<size_t>(w) * sizeof(int32_t));
+            }
+        }
+    }
+    // Rows outside the image repeat the nearest filtered edge row.
+    for (int64_t j = 0; j < first - top; ++j)
+        std::memcpy(block + j * lanes, block + (first - top) * lanes, static_cast<size_t>(lanes) * 4);
+    for (int64_t j = end - top; j < blockRows; ++j)
+        std::memcpy(block + j * lanes, block + (end - 1 - top) * lanes, static_cast<size_t>(lanes) * 4);
+
+    ColumnPasses(block, blockRows, lanes, r, scaling.shift);
+
+    // Output: trunc(v * f), every path with the same double-precision product.
+    const double f = scaling.factor;
+    PlanarRowWriter<Dst, Path> writer(D, &R);
+    std::vector<Dst> outRow(static_cast<size_t>(lanes));
+    const Dst* planes[3] = {outRow.data(), outRow.data() + w, outRow.data() + 2 * w};
+    for (int32_t j = 0; j < R.h; ++j) {
+        const int32_t* __restrict src = block + int64_t{j} * lanes;
+        Dst* __restrict dst = outRow.data();
+        for (int64_t l = 0; l < lanes; ++l)
+            dst[l] = static_cast<Dst>(static_cast<int64_t>(static_cast<double>(src[l]) * f));
+        writer.Seek(R.x, R.y + j);
+        writer.PutRow(planes, static_cast<int>(w));
+    }
+    return writer.Finish();
+}
+
+}  // namespace
+
+int32_t TripleBoxRadius(double radius)
+{
+    if (!(radius > 0))
+        return 0;
+    if (radius >= kMaxBoxRadius)
+        return kMaxBoxRadius;
+    return std::max(0, static_cast<int32_t>(std::nearbyint(radius - 0.499999985)));
+}
+
+TripleBoxScaling TripleBoxShifts(int32_t r, int32_t maxSample)
+{
+    TripleBoxScaling out{};
+    const double B = 2.0 * r + 1.0;
+    double C = maxSample * B;
+    int32_t total = 0;
+    for (int k = 0; k < 5; ++k) {
+        C *= B;  // the largest sum the next pass can reach
+        int32_t s = 0;
+        if (C > 2147483647.0)
+            s = static_cast<int32_t>(std::nearbyint(std::log(C) / std::log(2.0) - 0.499999985)) - 30;
+        out.shift[k] = s;
+        C /= std::ldexp(1.0, s);
+        total += s;
+    }
+    out.shift[5] = 0;
+    out.factor = static_cast<float>(std::pow(2.0, total) / std::pow(B, 6));
+    return out;
+}
+
+int32_t TripleBoxBlur(int32_t kind, BlurSampleForm form, const BlurRequest& q)
+{
+    if (!(q.size > 0))
+        return CopyImageRegion(q.source, q.destination, q.rect, kAllPlanes);
+    return WithStoreForm(kind, [&](auto path) {
+        using Path = decltype(path);
+        switch (form) {
+        case BlurSampleForm::k8to8: return Run<Path, uint8_t, uint8_t>(q);
+        case BlurSampleForm::k8to16: return Run<Path, uint8_t, uint16_t>(q);
+        default: return Run<Path, uint16_t, uint16_t>(q);
+        }
+    });
+}

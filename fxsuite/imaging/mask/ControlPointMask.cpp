@@ -1,0 +1,660 @@
+#include "ControlPointMask.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "imaging/pixels/RegionCopy.h"
+#include "imaging/pixels/RegionReader.h"
+#include "imaging/pixels/RowWriter.h"
+#include "imaging/pixels/SelectImplementation.h"
+#include "imaging/pixels/StoreForm.h"
+#include "imaging/pixels/TileCacheReader.h"
+
+namespace {
+
+// Weight of the base opacity against the points' falloff weights.
+constexpr double kBaseWeight = 25.0;
+constexpr float kGreenBlueFactor = 170.0f;
+constexpr float kRedGreenFactor = 170.0f;
+constexpr float kBrightnessFactor = 90.0f;
+constexpr float kEnlargeAbove = 0.92f;
+
+// Differences up to the knee are taken whole by the merge.
+constexpr int32_t kKnee8 = 3;
+constexpr int32_t kKnee16 = 655;
+
+// Everything the engine shares between calls, built once. Each table is a
+// block of its own, so a read past one cannot land silently in another.
+struct MaskTables {
+    std::vector<float> falloff = std::vector<float>(kMaskFalloffEntries);
+    std::vector<uint8_t> mergeStep8 = std::vector<uint8_t>(256);
+    std::vector<uint16_t> mergeStep16 = std::vector<uint16_t>(65536);
+
+    MaskTables()
+    {
+        for (int32_t j = 0; j < kMaskFalloffEntries; ++j) {
+            const double side = j / 5 + 1;
+            falloff[j] = static_cast<float>(1000000.0 / (side * side * side));
+        }
+        // Beyond the knee a step is d^0.7 scaled so that it meets the knee.
+        const float e3 = 0.3f, e7 = 0.7f;
+        const float k8 = static_cast<float>(std::pow(3.0, double{e3}) * e7);
+        const float c8 = static_cast<float>(3.0 - std::pow(3.0, double{e7}) * k8);
+        const float k16 = static_cast<float>(std::pow(655.0, double{e3}) * e7);
+        const float c16 = static_cast<float>(655.0 - std::pow(655.0, double{e7}) * k16);
+        for (int32_t d = 0; d < 256; ++d)
+            mergeStep8[d] =
+                static_cast<uint8_t>(d <= kKnee8 ? d : static_cast<int32_t>(std::pow(double(d), double{e7}) * k8 + c8));
+        for (int32_t d = 0; d < 65536; ++d)
+            mergeStep16[d] = static_cast<uint16_t>(
+                d <= kKnee16 ? d : static_cast<int32_t>(std::pow(double(d), double{e7}) * k16 + c16));
+    }
+};
+
+const MaskTables& Tables()
+{
+    // A function-local static is initialised exactly once, also when several
+    // threads arrive first together.
+    static const MaskTables tables;
+    return tables;
+}
+
+template <class Sample>
+constexpr int32_t kMaxSample = sizeof(Sample) == 1 ? 255 : 65535;
+
+// Float of a double, infinite where the value is out of the float range.
+float NarrowToFloat(double v)
+{
+    if (v > FLT_MAX)
+        return INFINITY;
+    if (v < -FLT_MAX)
+        return -INFINITY;
+    return static_cast<float>(v);
+}
+
+// trunc(v) as a 32-bit integer; NaN gives 0, values out of range saturate.
+int32_t TruncToInt32(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    if (v >= 2147483647.0)
+        return INT32_MAX;
+    if (v <= -2147483648.0)
+        return INT32_MIN;
+    return static_cast<int32_t>(v);
+}
+
+// A colour component in units of 1/65536. Components far outside 0..1 are
+// held to +-2^24 so the differences below stay in 32 bits.
+int32_t ColourUnits(double c)
+{
+    return static_cast<int32_t>(std::clamp<int32_t>(TruncToInt32(c * 65536), -(1 << 24), 1 << 24));
+}
+
+// Table index of a distance-and-colour sum: the low 32 bits of trunc(s)
+// shifted right by 15, plus 1, held to the table's last entry. A sum beyond
+// 64 bits (or NaN) also takes the last entry.
+int32_t FalloffIndex(double s)
+{
+    if (!(s > -9.2e18 && s < 9.2e18))
+        return kMaskFalloffEntries - 1;
+    const uint32_t low = static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(s)));
+    const uint32_t k = low >> 15;
+    return static_cast<int32_t>(std::min<uint32_t>(k + 1, kMaskFalloffEntries - 1));
+}
+
+// v[i] = sqrt(v[i]). The packed form rounds exactly as the scalar one; it
+// is written out because std::sqrt's error reporting keeps the compiler from
+// vectorising it.
+void SquareRoots(double* v, size_t n)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 2 <= n; i += 2)
+        _mm_storeu_pd(v + i, _mm_sqrt_pd(_mm_loadu_pd(v + i)));
+#endif
+    for (; i < n; ++i)
+        v[i] = std::sqrt(v[i]);
+}
+
+bool ValidScale(double scale) { return scale > 0 && scale <= 1; }
+
+int32_t ReductionOf(double scale) { return std::max(1, TruncToInt32(1 / scale + 0.5)); }
+
+struct ImageDeleter {
+    void operator()(IPMImage* image) const { FreeImage(image); }
+};
+using OwnedImage = std::unique_ptr<IPMImage, ImageDeleter>;
+
+// A single-channel image of the working size with one owned tile over work,
+// rows exactly as long as the tile is wide.
+OwnedImage CreateTemporaryMask(const IPMSize& size, const IPMRect& work, int32_t bytes)
+{
+    const size_t rowBytes = static_cast<size_t>(work.w) * static_cast<size_t>(bytes);
+    const size_t planeBytes = rowBytes * static_cast<size_t>(work.h);
+    void* memory = std::malloc(planeBytes + 15);
+    if (!memory)
+        throw std::bad_alloc();
+    // One plane: its stride is never used, only kept within 32 bits.
+    const int32_t planeStride = static_cast<int32_t>(std::min<size_t>(planeBytes, INT32_MAX));
+    IPMImage* image = CreateSingleTileImage(size.width, size.height, work, kIPMImageSingle, bytes,
+                                            static_cast<int32_t>(rowBytes), planeStride, memory, 0);
+    if (!image) {
+        std::free(memory);
+        throw std::bad_alloc();
+    }
+    return OwnedImage(image);
+}
+
+// The raw mask value of every pixel of work: a weighted mean of the base
+// opacity (weight 25) and the points' opacities, each point weighing by its
+// distance and colour difference to the pixel.
+template <class Sample, class Path>
+void ComputeMaskFromPoints(int32_t count, const ControlPointRecord* points, float baseOpacity, double scale,
+                           const IPMSize& imageSize, const IPMRect& work, IPMImage* source, IPMImage* target)
+{
+    const float* falloff = Tables().falloff.data();
+    std::vector<ControlPointWeights> weights(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i)
+        weights[i] = MakeControlPointWeights(points[i], scale, imageSize);
+
+    const size_t w = static_cast<size_t>(work.w);
+    std::vector<Sample> planes[3] = {std::vector<Sample>(w), std::vector<Sample>(w), std::vector<Sample>(w)};
+    Sample* planeRows[3] = {planes[0].data(), planes[1].data(), planes[2].data()};
+    std::vector<int32_t> brightness(w), redGreen(w), greenBlue(w);
+    std::vector<double> numerator(w), denominator(w), columnOffset(w), sums(w);
+    std::vector<Sample> values(w);
+    const Sample* valueRow[1] = {values.data()};
+    for (size_t c = 0; c < w; ++c)
+        columnOffset[c] = static_cast<double>(work.x) + static_cast<double>(c);
+
+    RegionReader<Path, 3> reader(source, &work);
+    RowWriter<Sample, Path> writer(target, &work);
+    // 1-byte samples are scaled by 256, so white is 65280 against a colour
+    // component of 1 held as 65536.
+    constexpr int32_t kSampleScale = sizeof(Sample) == 1 ? 256 : 1;
+    const double base = baseOpacity;
+    for (int32_t y = work.y; y < work.y + work.h; ++y) {
+        reader.BeginRow(work.x, y);
+        reader.Read(planeRows, 3, work.w);
+        for (size_t c = 0; c < w; ++c) {
+            const int32_t r = planes[0][c] * kSampleScale, g = planes[1][c] * kSampleScale,
+                          b = planes[2][c] * kSampleScale;
+            brightness[c] = (r + g + b) / 2;
+            redGreen[c] = 2 * (g - r);
+            greenBlue[c] = g - b;
+            numerator[c] = kBaseWeight * base;
+            denominator[c] = kBaseWeight;
+        }
+        for (const ControlPointWeights& p : weights) {
+            const double dy = y - double{p.py};
+            const double dy2 = dy * dy;
+            const double px = p.px, reach = p.reach, opacity = p.opacity;
+            // Separate loops so the arithmetic vectorises; only the weight
+            // look-up is done sample by sample.
+            for (size_t c = 0; c < w; ++c) {
+                const double dx = columnOffset[c] - px;
+                sums[c] = dx * dx + dy2;
+            }
+            SquareRoots(sums.data(), w);
+            for (size_t c = 0; c < w; ++c) {
+                sums[c] = sums[c] * reach + double{kGreenBlueFactor} * std::abs(greenBlue[c] - p.greenBlue) +
+                          double{kRedGreenFactor} * std::abs(redGreen[c] - p.redGreen) +
+                          double{kBrightnessFactor} * std::abs(brightness[c] - p.brightness);
+            }
+            for (size_t c = 0; c < w; ++c) {
+                const double weight = falloff[FalloffIndex(sums[c])];
+                denominator[c] += weight;
+                numerator[c] += weight * opacity;
+            }
+        }
+        for (size_t c = 0; c < w; ++c) {
+            const double v = numerator[c] / denominator[c] * kMaxSample<Sample>;
+            values[c] = static_cast<Sample>(
+                !(v > 0) ? 0 : (v >= kMaxSample<Sample> ? kMaxSample<Sample> : static_cast<int32_t>(v)));
+        }
+        writer.Seek(work.x, y);
+        writer.PutRow(valueRow, work.w);
+    }
+    writer.Finish();
+}
+
+template <class Sample, class Path>
+void FillMaskKernel(IPMImage* mask, const IPMRect& rect, float baseOpacity)
+{
+    if (rect.w <= 0 || rect.h <= 0)
+        return;
+    // Not clamped: a base outside 0..1 keeps the low bits of its value.
+    const Sample value = static_cast<Sample>(TruncToInt32(double{baseOpacity} * kMaxSample<Sample>));
+    std::vector<Sample> row(static_cast<size_t>(rect.w), value);
+    const Sample* rows[1] = {row.data()};
+    RowWriter<Sample, Path> writer(mask, &rect);
+    for (int32_t y = rect.y; y < rect.y + rect.h; ++y) {
+        writer.Seek(rect.x, y);
+        writer.PutRow(rows, rect.w);
+    }
+    writer.Finish();
+}
+
+template <class Sample>
+void SeekSample(TileCacheReader& cursor, int32_t x, int32_t y)
+{
+    const IPMRect one{x, y, 1, 1};
+    if constexpr (sizeof(Sample) == 1)
+        cursor.Seek8(x, y, &one);
+    else
+        cursor.Seek(x, y, &one);
+}
+
+template <class Sample>
+void AdvanceSample(TileCacheReader& cursor)
+{
+    if constexpr (sizeof(Sample) == 1)
+        cursor.Advance8();
+    else
+        cursor.Advance();
+}
+
+template <class Sample>
+Sample LoadSample(const uint8_t* p)
+{
+    Sample v;
+    std::memcpy(&v, p, sizeof(Sample));
+    return v;
+}
+
+template <class Sample>
+void StoreSample(uint8_t* p, Sample v)
+{
+    std::memcpy(p, &v, sizeof(Sample));
+}
+
+// Running horizontal sums per input row and a ring of the last 2r + 1 rows'
+// sums per column, so the cost per sample does not depend on r. Each input
+// row is read before the output row r above it is written, so the pass
+// works in place.
+template <class Sample>
+void BoxSmoothKernel(IPMImage* image, const IPMRect& rect, int32_t radius, double amount)
+{
+    if (rect.w <= 0 || rect.h <= 0 || radius < 0)
+        return;
+    const int64_t q = TruncToInt32(amount * 1024);
+    const int32_t side = 2 * radius + 1;
+    const double invArea = 1.0 / (static_cast<double>(side) * side);
+    const size_t w = static_cast<size_t>(rect.w);
+    const int32_t lineLength = rect.w + 2 * radius;
+
+    IPMRect grown = rect;
+    const IPMPoint by{radius, radius};
+    InflateRect(&grown, &by);
+    RegionReader<PlainStore, 1> reader(image, &grown);
+    TileCacheReader cursor(image, &rect);
+
+    std::vector<Sample> line(static_cast<size_t>(lineLength));
+    Sample* lineRow[1] = {line.data()};
+    std::vector<int64_t> ring(w * static_cast<size_t>(side), 0), total(w, 0);
+    int64_t step = 0;
+    for (int64_t j = int64_t{rect.y} - radius; j <= int64_t{rect.y} + rect.h - 1 + radius; ++j, ++step) {
+        reader.BeginRow(grown.x, static_cast<int32_t>(j));
+        reader.Read(lineRow, 1, lineLength);
+        int64_t* oldest = ring.data() + static_cast<size_t>(step % side) * w;
+        int64_t h = 0;
+        for (int32_t i = 0; i < side; ++i)
+            h += line[static_cast<size_t>(i)];
+        for (size_t c = 0; c < w; ++c) {
+            total[c] += h - oldest[c];
+            oldest[c] = h;
+            if (c + 1 < w)
+                h += int64_t{line[c + static_cast<size_t>(side)]} - line[c];
+        }
+        const int64_t out = j - radius;
+        if (out < rect.y)
+            continue;
+        SeekSample<Sample>(cursor, rect.x, static_cast<int32_t>(out));
+        for (size_t c = 0; c < w; ++c) {
+            uint8_t* p = cursor.Pointer();
+            if (!p)
+                break;
+            const int64_t mean = static_cast<int64_t>(static_cast<double>(total[c]) * invArea);
+            const int64_t old = LoadSample<Sample>(p);
+            StoreSample<Sample>(p, static_cast<Sample>((q * mean + (1024 - q) * old) / 1024));
+            AdvanceSample<Sample>(cursor);
+        }
+    }
+}
+
+template <class Sample>
+void SmoothMaskKernel(IPMImage* image, const IPMRect& rect, double scale)
+{
+    const int32_t a = TruncToInt32(18 * scale);
+    IPMRect g = rect;
+    const IPMPoint by{a, a};
+    InflateRect(&g, &by);
+    const IPMSize size{image->width, image->height};
+    ClipRectToSize(&g, &size);
+    BoxSmoothKernel<Sample>(image, g, TruncToInt32(6 * scale), 1.0);
+    BoxSmoothKernel<Sample>(image, rect, a, 1.0);
+}
+
+template <class Sample>
+void MergeKernel(IPMImage* smoothed, const IPMRect& rect, IPMImage* mask)
+{
+    if (rect.w <= 0 || rect.h <= 0)
+        return;
+    const MaskTables& tables = Tables();
+    RegionReader<PlainStore, 1> reader(smoothed, &rect);
+    TileCacheReader cursor(mask, &rect);
+    std::vector<Sample> line(static_cast<size_t>(rect.w));
+    Sample* lineRow[1] = {line.data()};
+    for (int32_t y = rect.y; y < rect.y + rect.h; ++y) {
+        reader.BeginRow(rect.x, y);
+        reader.Read(lineRow, 1, rect.w);
+        SeekSample<Sample>(cursor, rect.x, y);
+        for (int32_t c = 0; c < rect.w; ++c) {
+            uint8_t* p = cursor.Pointer();
+            if (!p)
+                break;
+            const int32_t s = line[static_cast<size_t>(c)];
+            const int32_t m = LoadSample<Sample>(p);
+            const int32_t d = std::abs(s - m);
+            int32_t a;
+            if constexpr (sizeof(Sample) == 1)
+                a = tables.mergeStep8[d];
+            else
+                a = tables.mergeStep16[d];
+            StoreSample<Sample>(p, static_cast<Sample>(s >= m ? m + a : m - a));
+            AdvanceSample<Sample>(cursor);
+        }
+    }
+}
+
+template <class Sample, class Path>
+int32_t RenderMask(int32_t kind, int32_t count, const ControlPointRecord* points, float baseOpacity, double scale,
+                   const IPMSize& imageSize, const IPMRect& rect, IPMImage* source, IPMImage* mask)
+{
+    const int64_t n = ReductionOf(scale);
+    const IPMSize working{static_cast<int32_t>((std::max<int64_t>(imageSize.width, 0) + n - 1) / n),
+                          static_cast<int32_t>((std::max<int64_t>(imageSize.height, 0) + n - 1) / n)};
+    IPMRect work = rect;
+    ControlPointWorkRect(&work, &working, scale);
+    // rect lies wholly outside the working image: the copy below could only fail.
+    if (work.w <= 0 || work.h <= 0)
+        return kImageRectOutside;
+
+    OwnedImage temporary = CreateTemporaryMask(working, work, sizeof(Sample));
+    ComputeMaskFromPoints<Sample, Path>(count, points, baseOpacity, scale, imageSize, work, source, temporary.get());
+    const IPMPoint at{rect.x, rect.y};
+    const int32_t copied = CopyImageRegionToOnPath(kind, temporary.get(), mask, &rect, &at, kPlane0);
+    if (copied != kImageOK)
+        return copied;
+    SmoothMaskKernel<Sample>(temporary.get(), rect, scale);
+    MergeKernel<Sample>(temporary.get(), rect, mask);
+    return kImageOK;
+}
+
+template <class Sample, class Path>
+void BlendKernel(const IPMRect& rect, IPMImage* source, IPMImage* effect, IPMImage* mask, IPMImage* destination)
+{
+    constexpr int kChunk = 256;
+    constexpr uint32_t kMax = kMaxSample<Sample>;
+    RegionReader<Path, 3> sourceReader(source, &rect);
+    RegionReader<Path, 3> effectReader(effect, &rect);
+    RegionReader<Path, 1> maskReader(mask, &rect);
+    PlanarRowWriter<Sample, Path> writer(destination, &rect);
+    Sample s[3][kChunk], e[3][kChunk], m[kChunk], out[3][kChunk];
+    Sample* sourceRows[3] = {s[0], s[1], s[2]};
+    Sample* effectRows[3] = {e[0], e[1], e[2]};
+    Sample* maskRow[1] = {m};
+    const Sample* outRows[3] = {out[0], out[1], out[2]};
+    for (int32_t y = rect.y; y < rect.y + rect.h; ++y) {
+        sourceReader.BeginRow(rect.x, y);
+        effectReader.BeginRow(rect.x, y);
+        maskReader.BeginRow(rect.x, y);
+        writer.Seek(rect.x, y);
+        for (int32_t x = 0; x < rect.w; x += kChunk) {
+            const int n = static_cast<int>(std::min<int64_t>(kChunk, int64_t{rect.w} - x));
+            // The whole chunk is read before any of it is written, so the
+            // destination may be the effect image.
+            sourceReader.Read(sourceRows, 3, n);
+            effectReader.Read(effectRows, 3, n);
+            maskReader.Read(maskRow, 1, n);
+            for (int k = 0; k < 3; ++k)
+                for (int i = 0; i < n; ++i) {
+                    const uint32_t mv = m[i];
+                    out[k][i] = static_cast<Sample>((mv * e[k][i] + (kMax - mv) * s[k][i]) / kMax);
+                }
+            writer.PutRow(outRows, n);
+        }
+    }
+    writer.Finish();
+}
+
+// Calls f with a zero value of the sample type for 1- or 2-byte samples.
+template <class F>
+int32_t WithSampleOf(int32_t bytes, F&& f)
+{
+    switch (bytes) {
+    case 1: f(uint8_t{}); return kImageOK;
+    case 2: f(uint16_t{}); return kImageOK;
+    default: return kImageBadDepth;
+    }
+}
+
+IPMRect ClippedToImage(IPMRect r, const IPMImage* image)
+{
+    const IPMSize size{image->width, image->height};
+    ClipRectToSize(&r, &size);
+    return r;
+}
+
+// Sample size of a three-plane depth: 24 -> 1, 48 -> 2, else 0.
+int32_t SampleBytesOfSource(const IPMImage* image)
+{
+    return image->bitsPerPixel == 24 ? 1 : (image->bitsPerPixel == 48 ? 2 : 0);
+}
+
+}  // namespace
+
+ControlPointWeights MakeControlPointWeights(const ControlPointRecord& point, double scale, const IPMSize& imageSize)
+{
+    ControlPointWeights w;
+    w.px = NarrowToFloat(point.x * scale);
+    w.py = NarrowToFloat(point.y * scale);
+    const int32_t r = ColourUnits(point.colour[0]);
+    const int32_t g = ColourUnits(point.colour[1]);
+    const int32_t b = ColourUnits(point.colour[2]);
+    w.brightness = (r + g + b) / 2;
+    w.redGreen = 2 * (g - r);
+    w.greenBlue = g - b;
+    // The mean side of the image at the working resolution.
+    const double meanSide = (static_cast<double>(imageSize.width) + imageSize.height) * scale * 0.5;
+    w.reach = NarrowToFloat(1.536e9 / (meanSide * (double{point.size} * 600 + 5)));
+    // Towards size 1 distance stops counting: the point acts by colour alone.
+    if (point.size > kEnlargeAbove)
+        w.reach = NarrowToFloat(w.reach * std::fabs(1.0 - double{point.size}) * 12.5);
+    w.opacity = point.opacity;
+    return w;
+}
+
+const float* InitMaskTables() { return Tables().falloff.data(); }
+
+int32_t RenderControlPointMask(int32_t count, const ControlPointRecord* points, float baseOpacity, double scale,
+                               const IPMSize* imageSize, const IPMRect* rect, IPMImage* source, IPMImage* effect,
+                               IPMImage* mask)
+{
+    return RenderControlPointMaskOnPath(SelectImplementation(), count, points, baseOpacity, scale, imageSize, rect,
+                                        source, effect, mask);
+}
+
+int32_t RenderControlPointMaskOnPath(int32_t kind, int32_t count, const ControlPointRecord* points, float baseOpacity,
+                                     double scale, const IPMSize* imageSize, const IPMRect* rect, IPMImage* source,
+                                     IPMImage* effect, IPMImage* mask)
+{
+    if (source->bitsPerPixel != effect->bitsPerPixel)
+        return kImageBadDepth;
+    const int32_t bytes = SampleBytesOfSource(source);
+    // A mask of another sample size would be written in the wrong form.
+    if (bytes == 0 || SampleBytesOfDepth(mask->bitsPerPixel) != bytes)
+        return kImageBadDepth;
+    if (count <= 0 || !points) {
+        return WithStoreForm(kind, [&](auto path) {
+            return WithSampleOf(bytes, [&](auto sample) {
+                FillMaskKernel<decltype(sample), decltype(path)>(mask, *rect, baseOpacity);
+            });
+        });
+    }
+    if (!ValidScale(scale))
+        return kImageRectOutside;
+    if (rect->w <= 0 || rect->h <= 0)
+        return kImageOK;
+    int32_t result = kImageOK;
+    WithStoreForm(kind, [&](auto path) {
+        return WithSampleOf(bytes, [&](auto sample) {
+            result = RenderMask<decltype(sample), decltype(path)>(kind, count, points, baseOpacity, scale, *imageSize,
+                                                                  *rect, source, mask);
+        });
+    });
+    return result;
+}
+
+int32_t BlendByMask(const IPMRect* rect, IPMImage* source, IPMImage* effect, IPMImage* mask, IPMImage* destination)
+{
+    return BlendByMaskOnPath(SelectImplementation(), rect, source, effect, mask, destination);
+}
+
+int32_t BlendByMaskOnPath(int32_t kind, const IPMRect* rect, IPMImage* source, IPMImage* effect, IPMImage* mask,
+                          IPMImage* destination)
+{
+    if (source->bitsPerPixel != effect->bitsPerPixel || source->bitsPerPixel != destination->bitsPerPixel)
+        return kImageBadDepth;
+    const int32_t bytes = SampleBytesOfSource(source);
+    if (bytes == 0 || SampleBytesOfDepth(mask->bitsPerPixel) != bytes)
+        return kImageBadDepth;
+    if (rect->w <= 0 || rect->h <= 0)
+        return kImageOK;
+    return WithStoreForm(kind, [&](auto path) {
+        return WithSampleOf(bytes, [&](auto sample) {
+            BlendKernel<decltype(sample), decltype(path)>(*rect, source, effect, mask, destination);
+        });
+    });
+}
+
+int32_t FillMask(IPMImage* mask, const IPMRect* rect, float baseOpacity)
+{
+    return WithStoreForm(SelectImplementation(), [&](auto path) {
+        return WithSampleOf(SampleBytesOfDepth(mask->bitsPerPixel), [&](auto sample) {
+            FillMaskKernel<decltype(sample), decltype(path)>(mask, *rect, baseOpacity);
+        });
+    });
+}
+
+// The steps write in place through a windowed reader, which would fold
+// positions outside the image onto its edge; their rects are kept inside.
+int32_t SmoothMask(IPMImage* image, const IPMRect* rect, double scale)
+{
+    if (!ValidScale(scale))
+        return kImageRectOutside;
+    const IPMRect inside = ClippedToImage(*rect, image);
+    return WithSampleOf(SampleBytesOfDepth(image->bitsPerPixel),
+                        [&](auto sample) { SmoothMaskKernel<decltype(sample)>(image, inside, scale); });
+}
+
+int32_t BoxSmoothPass(IPMImage* image, const IPMRect* rect, int32_t radius, double amount)
+{
+    const IPMRect inside = ClippedToImage(*rect, image);
+    return WithSampleOf(SampleBytesOfDepth(image->bitsPerPixel),
+                        [&](auto sample) { BoxSmoothKernel<decltype(sample)>(image, inside, radius, amount); });
+}
+
+int32_t MergeSmoothedMask(IPMImage* smoothed, const IPMRect* rect, IPMImage* mask)
+{
+    const int32_t bytes = SampleBytesOfDepth(mask->bitsPerPixel);
+    if (SampleBytesOfDepth(smoothed->bitsPerPixel) != bytes)
+        return kImageBadDepth;
+    const IPMRect inside = ClippedToImage(*rect, mask);
+    return WithSampleOf(bytes, [&](auto sample) { MergeKernel<decltype(sample)>(smoothed, inside, mask); });
+}
+
+void CopyPoint(IPMPoint* to, const IPMPoint* from) { *to = *from; }
+
+void CopyRect(IPMRect* to, const IPMRect* from) { *to = *from; }
+
+namespace {
+int32_t DivideRoundingUp(int32_t v, int32_t n) { return static_cast<int32_t>((int64_t{v} + n - 1) / n); }
+int32_t Times(int32_t v, int32_t n)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(v) * static_cast<uint32_t>(n));
+}
+}  // namespace
+
+IPMSize* ScaleSizeDown(IPMSize* size, int32_t n)
+{
+    if (n < 1)
+        return size;
+    size->width = DivideRoundingUp(size->width, n);
+    size->height = DivideRoundingUp(size->height, n);
+    return size;
+}
+
+IPMRect* ScaleRectDown(IPMRect* r, int32_t n)
+{
+    if (n < 1)
+        return r;
+    r->x /= n;
+    r->y /= n;
+    r->w = DivideRoundingUp(r->w, n);
+    r->h = DivideRoundingUp(r->h, n);
+    return r;
+}
+
+IPMRect* ScaleRectUp(IPMRect* r, int32_t n)
+{
+    if (n < 1)
+        return r;
+    r->x = Times(r->x, n);
+    r->y = Times(r->y, n);
+    r->w = Times(r->w, n);
+    r->h = Times(r->h, n);
+    return r;
+}
+
+IPMRect* UnionRect(IPMRect* out, const IPMRect* a, const IPMRect* b)
+{
+    const int64_t x = std::min(a->x, b->x), y = std::min(a->y, b->y);
+    const int64_t right = std::max(int64_t{a->x} + a->w, int64_t{b->x} + b->w);
+    const int64_t bottom = std::max(int64_t{a->y} + a->h, int64_t{b->y} + b->h);
+    *out = IPMRect{static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int32_t>(right - x),
+                   static_cast<int32_t>(bottom - y)};
+    return out;
+}
+
+int32_t ControlPointWorkRect(IPMRect* rect, const IPMSize* size, double scale)
+{
+    const int32_t m = TruncToInt32(24 * scale);
+    const IPMPoint by{m, m};
+    InflateRect(rect, &by);
+    ClipRectToSize(rect, size);
+    return kImageOK;
+}
+
+void ColourModelToImageType(int32_t model, int32_t* type)
+{
+    if (!type)
+        return;
+    switch (model) {
+    case 0: *type = kIPMImageRGB; break;
+    case 1: *type = kIPMImageCMYK; break;
+    case 2: *type = kIPMImageSingle; break;
+    case 3: *type = kIPMImageLab; break;
+    default: *type = -1; break;
+    }
+}

@@ -1,0 +1,277 @@
+#include "PreviewBufferPS.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "imaging/hostservices/HostAccessLock.h"
+#include "imaging/hostservices/HostRects.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(PreviewBufferPS, PreviewBuffer);
+
+namespace {
+
+int32_t CeilDiv(int32_t v, int32_t d)
+{
+    int32_t q = v / d;
+    if (v % d > 0)
+        ++q;
+    return q;
+}
+
+Fixed RateOf(int32_t scale) { return static_cast<Fixed>(static_cast<uint32_t>(scale) << 16); }
+
+uint32_t LoadSample(const uint8_t* p, int32_t bytes)
+{
+    if (bytes == 1)
+        return *p;
+    uint16_t v;
+    std::memcpy(&v, p, 2);
+    return v;
+}
+
+void StoreSample(uint8_t* p, int32_t bytes, uint32_t v)
+{
+    if (bytes == 1) {
+        *p = static_cast<uint8_t>(v);
+    } else {
+        const uint16_t w = static_cast<uint16_t>(v);
+        std::memcpy(p, &w, 2);
+    }
+}
+
+IPMRect Intersect(const IPMRect& a, const IPMRect& b)
+{
+    const int64_t x0 = std::max<int64_t>(a.x, b.x), y0 = std::max<int64_t>(a.y, b.y);
+    const int64_t x1 = std::min<int64_t>(int64_t{a.x} + a.w, int64_t{b.x} + b.w);
+    const int64_t y1 = std::min<int64_t>(int64_t{a.y} + a.h, int64_t{b.y} + b.h);
+    if (x1 <= x0 || y1 <= y0)
+        return IPMRect{0, 0, 0, 0};
+    return IPMRect{static_cast<int32_t>(x0), static_cast<int32_t>(y0), static_cast<int32_t>(x1 - x0),
+                   static_cast<int32_t>(y1 - y0)};
+}
+
+}  // namespace
+
+PreviewBufferPS::PreviewBufferPS(const IPMRect& rect, int32_t scale, int32_t layout, int32_t hostMode,
+                                 FilterRecord* record, bool averaging)
+    : PreviewBuffer(rect, scale, layout, hostMode), record_(record), averaging_(averaging)
+{
+}
+
+PreviewBufferPS::PreviewBufferPS(const IPMRect& rect, int32_t scale, FilterRecord* record, bool averaging)
+    : PreviewBuffer(rect, scale, 0, plugInModeGrayScale), record_(record), mask_(true), averaging_(averaging)
+{
+    if (record && record->filterCase == filterCaseEditableTransparencyNoSelection && record->inTransparencyMask == 1 &&
+        !record->haveMask) {
+        transparency_ = true;
+        transparencyBytes_ = record->imageMode >= plugInModeGray16 && record->imageMode <= plugInModeCMYK64 ? 2 : 1;
+    }
+}
+
+bool PreviewBufferPS::Process()
+{
+    if (!record_)
+        return false;
+    if (!pixels_ && !AllocatePixels())
+        return false;
+    HostAccessLock lock;
+    if (!lock.Owns())
+        return false;
+    if (mask_)
+        return ReadMask();
+    if (averaging_ && scale_ != 1)
+        return ReadAveraged(false);
+    return ReadSubsampled();
+}
+
+bool PreviewBufferPS::Advance()
+{
+    // The host's answer decides: after a failed request its data pointers
+    // and steps describe nothing we may read. On this platform the host
+    // cannot change the plug-in's cursor, so there is none to restore.
+    return record_->advanceState && record_->advanceState() == noErr;
+}
+
+void PreviewBufferPS::HostSteps(int32_t width, int32_t* column, int32_t* row, int32_t* plane) const
+{
+    const FilterRecord* r = record_;
+    *row = r->inRowBytes;
+    // Zero steps mean interleaved data, whatever layout was asked for.
+    if (r->supportsAlternateLayouts && (layout_ == 2 || layout_ == 5) && r->inColumnBytes != 0 &&
+        r->inPlaneBytes != 0) {
+        *column = r->inColumnBytes;
+        *plane = r->inPlaneBytes;
+        return;
+    }
+    *column = r->inColumnBytes;
+    if (*column == 0 || int64_t{r->inRowBytes} < int64_t{width} * r->inColumnBytes)
+        *column = channels_ * bytesPerSample_;
+    *plane = r->inPlaneBytes != 0 ? r->inPlaneBytes : bytesPerSample_;
+}
+
+bool PreviewBufferPS::ReadSubsampled()
+{
+    SetHostInRect(record_, bufferRect_);
+    record_->inputRate = RateOf(scale_);
+    record_->inputPadding = 0;
+    record_->inLoPlane = 0;
+    record_->inHiPlane = static_cast<int16_t>(channels_ - 1);
+    if (record_->supportsAlternateLayouts)
+        record_->wantLayout = static_cast<int16_t>(layout_);
+    if (!Advance() || !record_->inData)
+        return false;
+    int32_t column, row, plane;
+    HostSteps(bufferRect_.w, &column, &row, &plane);
+    const auto* in = static_cast<const uint8_t*>(record_->inData);
+    for (int32_t y = 0; y < bufferRect_.h; ++y) {
+        const uint8_t* src = in + int64_t{y} * row;
+        uint8_t* dst = pixels_ + int64_t{y} * rowStride_;
+        for (int32_t x = 0; x < bufferRect_.w; ++x)
+            for (int32_t c = 0; c < channels_; ++c)
+                std::memcpy(dst + int64_t{x} * pixelStride_ + int64_t{c} * channelStride_,
+                            src + int64_t{x} * column + int64_t{c} * plane, static_cast<size_t>(bytesPerSample_));
+    }
+    return true;
+}
+
+bool PreviewBufferPS::ReadAveraged(bool selection)
+{
+    const int32_t s = scale_;
+    const int32_t d = CeilDiv(std::max<int32_t>(record_->inTileWidth, 256), s);
+    const int32_t e = CeilDiv(std::max<int32_t>(record_->inTileHeight, 256), s);
+    const int32_t blockW = s * d, blockH = s * e;
+    const int32_t columns = CeilDiv(rect_.w, blockW), rows = CeilDiv(rect_.h, blockH);
+    const IPMRect none{0, 0, 0, 0};
+
+    record_->inputRate = record_->maskRate = 0x10000;
+    record_->inputPadding = record_->maskPadding = 0;
+    record_->outLoPlane = record_->outHiPlane = 0;
+    if (selection) {
+        record_->inLoPlane = record_->inHiPlane = 0;
+        SetHostInRect(record_, none);
+    } else {
+        record_->inLoPlane = 0;
+        record_->inHiPlane = static_cast<int16_t>(channels_ - 1);
+        SetHostMaskRect(record_, none);
+    }
+    SetHostOutRect(record_, none);
+    if (record_->supportsAlternateLayouts)
+        record_->wantLayout = static_cast<int16_t>(layout_);
+
+    const int32_t channels = selection ? 1 : channels_;
+    const int32_t bytes = selection ? 1 : bytesPerSample_;
+    std::vector<uint64_t> sums;
+    std::vector<uint32_t> counts;
+    for (int32_t r = 0; r < rows; ++r)
+        for (int32_t k = 0; k < columns; ++k) {
+            const IPMRect src = Intersect(IPMRect{rect_.x + blockW * k, rect_.y + blockH * r, blockW, blockH}, rect_);
+            const IPMRect dst = Intersect(IPMRect{bufferRect_.x + d * k, bufferRect_.y + e * r, d, e}, bufferRect_);
+            if (src.w <= 0 || dst.w <= 0)
+                continue;
+            if (selection)
+                SetHostMaskRect(record_, src);
+            else
+                SetHostInRect(record_, src);
+            if (!Advance())
+                return false;
+            const auto* in = static_cast<const uint8_t*>(selection ? record_->maskData : record_->inData);
+            if (!in)
+                return false;
+            int32_t column, row, plane;
+            if (selection) {
+                column = 1;
+                row = record_->maskRowBytes;
+                plane = 0;
+            } else {
+                HostSteps(src.w, &column, &row, &plane);
+            }
+            // Columns of the block that fall into destination pixels.
+            const int32_t used = static_cast<int32_t>(std::min<int64_t>(int64_t{dst.w} * s, src.w));
+            for (int32_t j = 0; j < dst.h; ++j) {
+                sums.assign(static_cast<size_t>(dst.w) * channels, 0);
+                counts.assign(static_cast<size_t>(dst.w), 0);
+                for (int32_t v = 0; v < s; ++v) {
+                    const int64_t sy = int64_t{j} * s + v;
+                    if (sy >= src.h)
+                        break;
+                    const uint8_t* line = in + sy * row;
+                    for (int32_t u = 0; u < used; ++u) {
+                        const int32_t i = u / s;
+                        ++counts[i];
+                        for (int32_t c = 0; c < channels; ++c)
+                            sums[static_cast<size_t>(i) * channels + c] +=
+                                LoadSample(line + int64_t{u} * column + int64_t{c} * plane, bytes);
+                    }
+                }
+                uint8_t* out = pixels_ + int64_t{dst.y - bufferRect_.y + j} * rowStride_ +
+                               int64_t{dst.x - bufferRect_.x} * pixelStride_;
+                for (int32_t i = 0; i < dst.w; ++i)
+                    for (int32_t c = 0; c < channels; ++c) {
+                        const uint64_t n = counts[i];
+                        const uint64_t mean = n ? sums[static_cast<size_t>(i) * channels + c] / n : 0;
+                        StoreSample(out + int64_t{i} * pixelStride_ + int64_t{c} * channelStride_, bytes,
+                                    static_cast<uint32_t>(mean));
+                    }
+            }
+        }
+    return true;
+}
+
+bool PreviewBufferPS::ReadMask()
+{
+    if (transparency_)
+        return ReadTransparency();
+    if (!record_->haveMask) {
+        // Full coverage; the row padding too, so whole rows can be used as they are.
+        std::memset(pixels_, 255, static_cast<size_t>(byteSize_));
+        return true;
+    }
+    if (averaging_ && scale_ != 1)
+        return ReadAveraged(true);
+    return ReadSelection();
+}
+
+bool PreviewBufferPS::ReadTransparency()
+{
+    SetHostInRect(record_, bufferRect_);
+    record_->inputRate = RateOf(scale_);
+    record_->inputPadding = 0;
+    record_->inLoPlane = record_->inHiPlane = record_->inLayerPlanes;
+    SetHostMaskRect(record_, IPMRect{bufferRect_.x, bufferRect_.y, 0, 0});
+    record_->maskRate = RateOf(scale_);
+    record_->maskPadding = 0;
+    if (!Advance() || !record_->inData)
+        return false;
+    const auto* in = static_cast<const uint8_t*>(record_->inData);
+    const int32_t bytes = transparencyBytes_;
+    for (int32_t y = 0; y < bufferRect_.h; ++y) {
+        const uint8_t* src = in + int64_t{y} * record_->inRowBytes;
+        uint8_t* dst = pixels_ + int64_t{y} * rowStride_;
+        for (int32_t x = 0; x < bufferRect_.w; ++x) {
+            uint32_t v = LoadSample(src + int64_t{x} * bytes, bytes);
+            if (bytes == 2)
+                v = std::min<uint32_t>(v * 255u / 32768u, 255u);
+            dst[x] = static_cast<uint8_t>(v);
+        }
+    }
+    return true;
+}
+
+bool PreviewBufferPS::ReadSelection()
+{
+    SetHostInRect(record_, IPMRect{bufferRect_.x, bufferRect_.y, 0, 0});
+    record_->inputRate = RateOf(scale_);
+    record_->inputPadding = 0;
+    record_->inLoPlane = record_->inHiPlane = 0;
+    SetHostMaskRect(record_, bufferRect_);
+    record_->maskRate = RateOf(scale_);
+    record_->maskPadding = 0;
+    if (!Advance() || !record_->maskData)
+        return false;
+    const auto* in = static_cast<const uint8_t*>(record_->maskData);
+    for (int32_t y = 0; y < bufferRect_.h; ++y)
+        std::memcpy(pixels_ + int64_t{y} * rowStride_, in + int64_t{y} * record_->maskRowBytes,
+                    static_cast<size_t>(bufferRect_.w));
+    return true;
+}
