@@ -56,7 +56,7 @@ double MemcpySeconds()
 void BM_PassThroughReplay(benchmark::State& state)
 {
     std::string error;
-    auto module = fxhost::PluginModule::Load(std::string(FX_MODULE_DIR) + "/fxsuite_test_module.so", &error);
+    auto module = fxhost::PluginModule::Load(std::string(FX_TEST_MODULE_DIR) + "/fxsuite_test_module.so", &error);
     if (!module) {
         state.SkipWithError(error.c_str());
         return;

@@ -31,45 +31,103 @@ function(fx_component)
   endif()
 endfunction()
 
-# fx_test(NAME <exe> SOURCES <files...> [LINKS <libs...>] [GUI] [GUI_FILTER <pattern>])
-# GUI tests get the label "gui" and run under xvfb-run from scripts/test.sh.
-# GUI_FILTER labels only the tests matching a GoogleTest filter pattern
-# "gui", for a program that mixes window tests with others.
+# fx_test(NAME <exe> SOURCES <files...> [LINKS <libs...>] [GUI] [GUI_FILTER <pattern>]
+#         [PREFIX <prefix>])
+#
+# One CTest entry per program: starting a process under the sanitizers costs
+# more than most cases, and GoogleTest names every failing case in the
+# output. Window tests (GUI, or the cases matching the GoogleTest pattern
+# GUI_FILTER) keep an entry per case, label "gui", and run under xvfb-run
+# from scripts/test.sh: each gets a fresh process and its own time limit.
+# PREFIX tells apart the entries of two builds of the same tests.
+#
+# The sources are compiled as one unit. Paths the tests need at run time
+# come from fxtest::RuntimePath() (tests/support/FxTestPaths.h), never from
+# compile definitions, so the objects do not depend on where the tree is.
 function(fx_test)
-  cmake_parse_arguments(A "GUI" "NAME;GUI_FILTER" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(A "GUI" "NAME;GUI_FILTER;PREFIX" "SOURCES;LINKS" ${ARGN})
   if(NOT FX_TESTS)
     return()
   endif()
-  add_executable(${A_NAME} ${A_SOURCES})
-  target_link_libraries(${A_NAME} PRIVATE ${A_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
-  # Where tests find fixtures, plug-in modules and the host program.
-  target_compile_definitions(${A_NAME} PRIVATE
-    FX_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
-    FX_MODULE_DIR="${FX_MODULE_DIR}"
-    FXHOST_PATH="${FX_BIN_DIR}/fxhost")
+  fx_unity_sources(${A_NAME} unity ${A_SOURCES})
+  add_executable(${A_NAME} ${unity})
+  target_include_directories(${A_NAME} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${A_NAME} PRIVATE ${A_LINKS} fx_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
+  set(name ${A_PREFIX}${A_NAME})
   set(labels unit)
   if(A_GUI)
-    set(labels gui)
-  endif()
-  if(A_GUI_FILTER)
-    gtest_discover_tests(${A_NAME} TEST_FILTER "-${A_GUI_FILTER}"
-      PROPERTIES LABELS "${labels}"
-      DISCOVERY_TIMEOUT 60)
-    gtest_discover_tests(${A_NAME} TEST_FILTER "${A_GUI_FILTER}"
+    gtest_discover_tests(${A_NAME} TEST_PREFIX "${A_PREFIX}"
       PROPERTIES LABELS gui
       DISCOVERY_TIMEOUT 60)
     return()
   endif()
-  gtest_discover_tests(${A_NAME}
-    PROPERTIES LABELS "${labels}"
-    DISCOVERY_TIMEOUT 60)
+  if(A_GUI_FILTER)
+    add_test(NAME ${name} COMMAND ${A_NAME} --gtest_filter=-${A_GUI_FILTER})
+    gtest_discover_tests(${A_NAME} TEST_FILTER "${A_GUI_FILTER}" TEST_PREFIX "${A_PREFIX}"
+      PROPERTIES LABELS gui
+      DISCOVERY_TIMEOUT 60)
+  else()
+    add_test(NAME ${name} COMMAND ${A_NAME})
+  endif()
+  set_tests_properties(${name} PROPERTIES LABELS "${labels}")
+endfunction()
+
+# fx_unity_sources(<name> <out-var> <sources...>): the sources grouped into
+# units of up to eight, each a generated file that includes them by their
+# path in the tree. Paths relative to the top (found through an include
+# directory) keep the generated files and the compiler's command line the
+# same in every checkout, so a cache shared between clones hits.
+function(fx_unity_sources name out)
+  set(units)
+  set(body)
+  set(count 0)
+  set(index 0)
+  foreach(src IN LISTS ARGN)
+    get_filename_component(abs ${src} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${abs})
+    string(APPEND body "#include \"${rel}\"\n")
+    math(EXPR count "${count} + 1")
+    if(count EQUAL 8)
+      set(unit ${CMAKE_CURRENT_BINARY_DIR}/${name}_unity_${index}.cpp)
+      file(CONFIGURE OUTPUT ${unit} CONTENT "${body}" @ONLY)
+      list(APPEND units ${unit})
+      set(body)
+      set(count 0)
+      math(EXPR index "${index} + 1")
+    endif()
+  endforeach()
+  if(count GREATER 0)
+    set(unit ${CMAKE_CURRENT_BINARY_DIR}/${name}_unity_${index}.cpp)
+    file(CONFIGURE OUTPUT ${unit} CONTENT "${body}" @ONLY)
+    list(APPEND units ${unit})
+  endif()
+  # The sources themselves are listed too, not compiled, so IDEs and the
+  # file globs see them.
+  set_source_files_properties(${ARGN} PROPERTIES HEADER_FILE_ONLY ON)
+  set(${out} ${units} ${ARGN} PARENT_SCOPE)
 endfunction()
 
 # fx_module(<target> <sources...>): a plug-in module (shared object without
-# the "lib" prefix) placed in FX_MODULE_DIR.
+# the "lib" prefix) placed in FX_MODULE_DIR, the folder users install from.
 function(fx_module name)
+  fx_module_target(${name} ${FX_MODULE_DIR} ${ARGN})
+endfunction()
+
+# fx_test_module(<target> <sources...>): a module that exists only for the
+# tests (and benchmarks), built with FX_TESTS or FX_BENCH and placed in
+# FX_TEST_MODULE_DIR. Returns without a target otherwise; test the target
+# before using it.
+function(fx_test_module name)
+  if(NOT FX_TESTS AND NOT FX_BENCH)
+    return()
+  endif()
+  fx_module_target(${name} ${FX_TEST_MODULE_DIR} ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY FX_TEST_MODULES ${name})
+endfunction()
+
+function(fx_module_target name dir)
   add_library(${name} MODULE ${ARGN})
-  set_target_properties(${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${FX_MODULE_DIR}
+  set_target_properties(${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${dir}
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   target_link_libraries(${name} PRIVATE pluginapi)
   target_link_options(${name} PRIVATE -Wl,--no-undefined)

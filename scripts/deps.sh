@@ -9,6 +9,7 @@ packages=(
   libwxgtk3.2-dev libexpat1-dev
   libtiff-dev libpng-dev libjpeg62-turbo-dev liblcms2-dev
   xvfb xauth imagemagick xdotool
+  fonts-dejavu-core fonts-dejavu-extra
 )
 
 missing=()

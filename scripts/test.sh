@@ -9,6 +9,12 @@ bash scripts/deps.sh
 build=${FX_BUILD_DIR:-build/test}
 jobs=$(nproc)
 
+# A cache shared between checkouts: paths under this one are hashed relative
+# to it, and the build folder's name is left out, so a second clone of the
+# same commit compiles nothing.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
+export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
+
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFX_SANITIZE=ON -DFX_TESTS=ON
 cmake --build "$build" -j "$jobs"
 

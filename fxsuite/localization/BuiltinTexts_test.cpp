@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -69,12 +69,28 @@ TEST(BuiltinTextsTest, KeySetsAndLanguageCoverage)
 // Translations keep every placeholder the code fills in.
 TEST(BuiltinTextsTest, TranslationsKeepThePlaceholders)
 {
-    const std::regex placeholder("%(current|total|0\\.f|%|[a-z])");
-    auto placeholders = [&](const char* text) {
+    // "%current", "%total", "%0.f", "%%" or "%" and one lower-case letter.
+    auto placeholders = [](const char* text) {
         std::multiset<std::string> found;
-        const std::string s = text;
-        for (auto it = std::sregex_iterator(s.begin(), s.end(), placeholder); it != std::sregex_iterator(); ++it)
-            found.insert(it->str());
+        const std::string_view s = text;
+        for (size_t i = 0; i < s.size(); ++i) {
+            if (s[i] != '%' || i + 1 == s.size())
+                continue;
+            const std::string_view rest = s.substr(i + 1);
+            size_t length = 0;
+            for (std::string_view word : {"current", "total", "0.f", "%"}) {
+                if (rest.starts_with(word)) {
+                    length = word.size();
+                    break;
+                }
+            }
+            if (length == 0 && rest[0] >= 'a' && rest[0] <= 'z')
+                length = 1;
+            if (length > 0) {
+                found.insert(std::string(s.substr(i, length + 1)));
+                i += length;
+            }
+        }
         return found;
     };
     for (auto texts : {BuiltinIPMHostTexts(), BuiltinCommonCtrlTexts()}) {

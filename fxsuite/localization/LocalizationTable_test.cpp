@@ -9,7 +9,7 @@
 
 namespace {
 
-std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
+std::string TableUtf8(const wxString& text) { return std::string(text.utf8_str()); }
 
 // Every test starts and ends without a process-wide table.
 class LocalizationTest : public testing::Test {
@@ -56,7 +56,7 @@ TEST_F(LocalizationTest, RegionCodesCompareWithoutCase)
     CreateLocalizationTable("DE", "DE", true);
     LoadLocalizationText(kNested, "@IPMHost");
     EXPECT_EQ(Lookup("@IPMHost.DialogButtons.OK.Label"), "OK-de");
-    EXPECT_EQ(Utf8(GetLanguage()), "de");
+    EXPECT_EQ(TableUtf8(GetLanguage()), "de");
 }
 
 TEST_F(LocalizationTest, ElementsThatContributeNothing)
@@ -146,14 +146,14 @@ TEST_F(LocalizationTest, LineBreaks)
 TEST_F(LocalizationTest, NoTableGivesTheLastComponentOfTheKey)
 {
     EXPECT_EQ(GetLocalizationTable(), nullptr);
-    EXPECT_EQ(Utf8(TranslateKey("@IPMHost.DialogButtons.OK.Label")), "Label");
-    EXPECT_EQ(Utf8(TranslateKey("NoDot")), "NoDot");
-    EXPECT_EQ(Utf8(TranslateKey("ends.")), "");
-    EXPECT_EQ(Utf8(TranslateKeyW(wxString::FromUTF8("@A.Gr\xC3\xB6\xC3\x9F"
-                                                    "e"))),
+    EXPECT_EQ(TableUtf8(TranslateKey("@IPMHost.DialogButtons.OK.Label")), "Label");
+    EXPECT_EQ(TableUtf8(TranslateKey("NoDot")), "NoDot");
+    EXPECT_EQ(TableUtf8(TranslateKey("ends.")), "");
+    EXPECT_EQ(TableUtf8(TranslateKeyW(wxString::FromUTF8("@A.Gr\xC3\xB6\xC3\x9F"
+                                                         "e"))),
               "Gr\xC3\xB6\xC3\x9F"
               "e");
-    EXPECT_EQ(Utf8(GetLanguage()), "en");
+    EXPECT_EQ(TableUtf8(GetLanguage()), "en");
     EXPECT_FALSE(LoadLocalizationText(kNested, "@IPMHost"));
     DestroyLocalizationTable();  // nothing to destroy
 }
@@ -169,7 +169,7 @@ TEST_F(LocalizationTest, TranslateKeyDecodesUtf8AndRefusesInvalidText)
     const wxString good = TranslateKey("@P.Good");
     ASSERT_EQ(good.length(), 2u);
     EXPECT_EQ(static_cast<unsigned>(good[0].GetValue()), 0x8A2Du);
-    EXPECT_EQ(Utf8(TranslateKeyW("@p.good")), "\xE8\xA8\xAD\xE5\xAE\x9A");
+    EXPECT_EQ(TableUtf8(TranslateKeyW("@p.good")), "\xE8\xA8\xAD\xE5\xAE\x9A");
     // A key passing through unchanged that is not UTF-8 gives an empty text.
     EXPECT_EQ(TranslateKey("bad \xFF byte"), wxString());
 }
@@ -184,7 +184,7 @@ TEST_F(LocalizationTest, SecondCreateKeepsTheFirstTable)
     EXPECT_EQ(first->GetLanguageCode(), "en");
     EXPECT_EQ(first->GetRegionCode(), "us");
     EXPECT_TRUE(first->IsMetric());
-    EXPECT_EQ(Utf8(TranslateKey("@IPMHost.DialogButtons.OK.Label")), "OK-en");
+    EXPECT_EQ(TableUtf8(TranslateKey("@IPMHost.DialogButtons.OK.Label")), "OK-en");
 }
 
 TEST(SelectLanguageTest, HostLanguageTable)
@@ -222,8 +222,8 @@ TEST(SelectLanguageTest, HostLanguageTable)
         const wxString used = c.wxTable ? wxString(c.wxTable) : table;
         EXPECT_EQ(SelectLanguage(c.language, c.region, used, language, region), c.matched)
             << c.language << ":" << c.region;
-        EXPECT_EQ(Utf8(language), c.useLanguage) << c.language << ":" << c.region;
-        EXPECT_EQ(Utf8(region), c.useRegion) << c.language << ":" << c.region;
+        EXPECT_EQ(TableUtf8(language), c.useLanguage) << c.language << ":" << c.region;
+        EXPECT_EQ(TableUtf8(region), c.useRegion) << c.language << ":" << c.region;
     }
 }
 
@@ -279,7 +279,7 @@ TEST_F(FormatTest, ApostropheForm)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Lookup(c.key), c.text) << c.key;
-    EXPECT_EQ(Utf8(TranslateKey("@'%s: %d',@CommonCtrl.ColourPicker.Prompt, 5")), "Color Picker: 5");
+    EXPECT_EQ(TableUtf8(TranslateKey("@'%s: %d',@CommonCtrl.ColourPicker.Prompt, 5")), "Color Picker: 5");
 }
 
 TEST_F(FormatTest, UnitFormsOnAMetricTable)
@@ -372,19 +372,19 @@ TEST_F(LocalizationFileTest, FileTextsOverrideBuiltInTexts)
 {
     CreateLocalizationTable("en", "us", true);
     LoadAll(Folder("plugin"));
-    EXPECT_EQ(Utf8(TranslateKey("@IPMHost.DialogButtons.OK.Label")), "Apply");
-    EXPECT_EQ(Utf8(TranslateKey("@IPMHost.FileOnly")), "Only in the file");
-    EXPECT_EQ(Utf8(TranslateKey("@IPMHost.DialogButtons.Cancel.Label")), "Cancel");
-    EXPECT_EQ(Utf8(TranslateKey("@CommonCtrl.DialogButtons.OK.Label")), "OK");
+    EXPECT_EQ(TableUtf8(TranslateKey("@IPMHost.DialogButtons.OK.Label")), "Apply");
+    EXPECT_EQ(TableUtf8(TranslateKey("@IPMHost.FileOnly")), "Only in the file");
+    EXPECT_EQ(TableUtf8(TranslateKey("@IPMHost.DialogButtons.Cancel.Label")), "Cancel");
+    EXPECT_EQ(TableUtf8(TranslateKey("@CommonCtrl.DialogButtons.OK.Label")), "OK");
 }
 
 TEST_F(LocalizationFileTest, FilesFillKoreanGapsOfTheBuiltInTexts)
 {
     CreateLocalizationTable("ko", "kr", true);
     LoadAll(Folder("plugin"));
-    EXPECT_EQ(Utf8(TranslateKey("@IPMHost.DialogTitle.Tintora")), "틴토라");
-    EXPECT_EQ(Utf8(TranslateKey("@IPMHost.DialogButtons.OK.Label")), "적용");
-    EXPECT_EQ(Utf8(TranslateKey("@IPMHost.DialogButtons.Next.Label")), "@IPMHost.DialogButtons.Next.Label");
+    EXPECT_EQ(TableUtf8(TranslateKey("@IPMHost.DialogTitle.Tintora")), "틴토라");
+    EXPECT_EQ(TableUtf8(TranslateKey("@IPMHost.DialogButtons.OK.Label")), "적용");
+    EXPECT_EQ(TableUtf8(TranslateKey("@IPMHost.DialogButtons.Next.Label")), "@IPMHost.DialogButtons.Next.Label");
 }
 
 TEST_F(LocalizationFileTest, BadFilesLeaveTheBuiltInTexts)
@@ -393,8 +393,8 @@ TEST_F(LocalizationFileTest, BadFilesLeaveTheBuiltInTexts)
         DestroyLocalizationTable();
         CreateLocalizationTable("en", "us", true);
         LoadAll(Folder(folder));
-        EXPECT_EQ(Utf8(TranslateKey("@IPMHost.DialogButtons.OK.Label")), "OK") << folder;
-        EXPECT_EQ(Utf8(TranslateKey("@CommonCtrl.DialogButtons.OK.Label")), "OK") << folder;
+        EXPECT_EQ(TableUtf8(TranslateKey("@IPMHost.DialogButtons.OK.Label")), "OK") << folder;
+        EXPECT_EQ(TableUtf8(TranslateKey("@CommonCtrl.DialogButtons.OK.Label")), "OK") << folder;
     }
 }
 
@@ -403,7 +403,7 @@ TEST_F(LocalizationFileTest, NothingIsReadFromOutsideTheFolder)
     CreateLocalizationTable("en", "us", true);
     const wxString broken = Folder("broken");
     const wxString plugin = Folder("plugin");
-    const std::string absolute = Utf8(plugin) + "/loc/IPMHost.loc";
+    const std::string absolute = TableUtf8(plugin) + "/loc/IPMHost.loc";
     struct Case {
         wxString folder;
         wxString reference;
@@ -423,7 +423,7 @@ TEST_F(LocalizationFileTest, NothingIsReadFromOutsideTheFolder)
     for (const Case& c : cases) {
         testing::internal::CaptureStderr();
         EXPECT_EQ(LoadLocalizationFile(c.folder, c.reference, "@IPMHost"), c.loaded)
-            << Utf8(c.folder) << " " << Utf8(c.reference);
+            << TableUtf8(c.folder) << " " << TableUtf8(c.reference);
         testing::internal::GetCapturedStderr();
     }
 }

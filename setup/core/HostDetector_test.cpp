@@ -8,8 +8,8 @@
 namespace setup {
 namespace {
 
-constexpr RegRoot kCU = RegRoot::CurrentUser;
-constexpr RegRoot kLM = RegRoot::LocalMachine;
+constexpr RegRoot kDetectCU = RegRoot::CurrentUser;
+constexpr RegRoot kDetectLM = RegRoot::LocalMachine;
 
 using Listed = std::vector<std::pair<std::string, bool>>;
 
@@ -27,12 +27,12 @@ struct Detection : SetupFixture {
     }
     void AddPhotoshopCs()
     {
-        registry.SetString(kLM, "Software\\Adobe\\Photoshop\\8.0\\PluginPath", "", "C:\\PS CS\\Plug-Ins");
-        registry.SetString(kLM, "Software\\Adobe\\Photoshop\\8.0", "PluginPath", "D:\\More");
+        registry.SetString(kDetectLM, "Software\\Adobe\\Photoshop\\8.0\\PluginPath", "", "C:\\PS CS\\Plug-Ins");
+        registry.SetString(kDetectLM, "Software\\Adobe\\Photoshop\\8.0", "PluginPath", "D:\\More");
     }
     void AddPhotoshop7()
     {
-        registry.SetString(kLM, "Software\\Adobe\\Photoshop\\7.0\\PluginPath", "", "C:\\PS7\\Plug-Ins");
+        registry.SetString(kDetectLM, "Software\\Adobe\\Photoshop\\7.0\\PluginPath", "", "C:\\PS7\\Plug-Ins");
     }
 };
 
@@ -41,16 +41,17 @@ TEST(HostDetector, ListsFoundRowsInTableOrderWithTheirTicks)
     Detection d;
     d.AddPhotoshopCs();
     for (int k = 0; k < 3; ++k)
-        d.registry.SetString(kCU, "Software\\Jasc\\Paint Shop Pro 9\\FileLocations\\PlugIns\\" + std::to_string(k),
-                             "Dir", "C:\\PSP9\\P" + std::to_string(k));
+        d.registry.SetString(kDetectCU,
+                             "Software\\Jasc\\Paint Shop Pro 9\\FileLocations\\PlugIns\\" + std::to_string(k), "Dir",
+                             "C:\\PSP9\\P" + std::to_string(k));
     // Found only through a probe and the temporary key.
-    d.registry.SetString(kLM, "Software\\Ulead Systems\\Ulead PhotoImpact\\8.5\\installer", "Path", "C:\\PI");
+    d.registry.SetString(kDetectLM, "Software\\Ulead Systems\\Ulead PhotoImpact\\8.5\\installer", "Path", "C:\\PI");
     // An empty value and a value of another type list nothing.
-    d.registry.SetString(kCU, "Software\\Brix AVIedit", "Plug0", "");
-    d.registry.Set(kCU, "Software\\Adobe\\ImageReady 2.0\\Preferences", "PluginFolder",
+    d.registry.SetString(kDetectCU, "Software\\Brix AVIedit", "Plug0", "");
+    d.registry.Set(kDetectCU, "Software\\Adobe\\ImageReady 2.0\\Preferences", "PluginFolder",
                    RegValue{RegType::Other, std::string("\x01\0\0\0", 4)});
     // A binary value counts as text.
-    d.registry.Set(kCU, "Software\\Serif\\PhotoPlus\\9.0\\Directories", "PluginRootDir",
+    d.registry.Set(kDetectCU, "Software\\Serif\\PhotoPlus\\9.0\\Directories", "PluginRootDir",
                    RegValue{RegType::Binary, std::string("C:\\PhotoPlus\0", 13)});
     EXPECT_EQ(d.Detect(), (Listed{{"Paint Shop Pro 9 by JASC, 1st path", true},
                                   {"Paint Shop Pro 9 by JASC, 2nd path", false},
@@ -127,7 +128,7 @@ TEST(HostDetector, DetectionIsRebuiltAndMarksCleared)
     d.AddPhotoshop7();
     d.Detect();
     ASSERT_TRUE(d.detector.IsDetected(119));
-    d.registry.DeleteTree(kLM, "Software\\Adobe\\Photoshop\\7.0\\PluginPath");
+    d.registry.DeleteTree(kDetectLM, "Software\\Adobe\\Photoshop\\7.0\\PluginPath");
     EXPECT_EQ(d.Detect(), Listed{});
     EXPECT_FALSE(d.detector.IsDetected(119));
 }
@@ -153,7 +154,7 @@ TEST(HostDetector, FolderParkedInTheFileRegistryIsFoundInALaterRun)
     EXPECT_TRUE(d.ui.hosts[0].ticked);
     // Confirmed closing forgets the parked folders.
     setupReg.DeleteTempKey();
-    EXPECT_EQ(FileRegistry(file).Read(kCU, kTempKey, "PS3").type, RegType::Missing);
+    EXPECT_EQ(FileRegistry(file).Read(kDetectCU, kTempKey, "PS3").type, RegType::Missing);
 }
 
 }  // namespace

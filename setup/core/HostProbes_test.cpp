@@ -9,8 +9,8 @@
 namespace setup {
 namespace {
 
-constexpr RegRoot kCU = RegRoot::CurrentUser;
-constexpr RegRoot kLM = RegRoot::LocalMachine;
+constexpr RegRoot kProbeCU = RegRoot::CurrentUser;
+constexpr RegRoot kProbeLM = RegRoot::LocalMachine;
 constexpr const char* kShellFolders = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 
 struct RegFixture {
@@ -19,17 +19,17 @@ struct RegFixture {
     const char* name;
     const char* value;
 };
-struct FileFixture {
+struct ProbeFileFixture {
     const char* path;  // below the temporary tree
     const char* text;
 };
 using Stored = std::map<std::string, std::string>;
 
-Stored TempValues(const MemoryRegistry& reg)
+Stored ProbeTempValues(const MemoryRegistry& reg)
 {
     Stored out;
     for (const MemoryRegistry::Key* key : reg.Keys())
-        if (key->root == kCU && key->path == kTempKey)
+        if (key->root == kProbeCU && key->path == kTempKey)
             for (const auto& v : key->values)
                 out[v.name] = v.value.data;
     return out;
@@ -40,55 +40,57 @@ TEST(HostProbes, EachProbeParksWhatItFinds)
     struct Case {
         const char* probe;
         std::vector<RegFixture> registry;
-        std::vector<FileFixture> files;
+        std::vector<ProbeFileFixture> files;
         Stored expected;
     } cases[] = {
         {"FreeHand 8",
-         {{kLM, "SOFTWARE\\Macromedia\\FreeHand\\8\\Installation", "InstallPath", "C:\\FreeHand 8"},
-          {kLM, "SOFTWARE\\Macromedia\\FreeHand\\8\\English", "XtrasDir", "English\\Xtras"}},
+         {{kProbeLM, "SOFTWARE\\Macromedia\\FreeHand\\8\\Installation", "InstallPath", "C:\\FreeHand 8"},
+          {kProbeLM, "SOFTWARE\\Macromedia\\FreeHand\\8\\English", "XtrasDir", "English\\Xtras"}},
          {},
          {{"Fh8", "C:\\FreeHand 8\\English\\Xtras"}}},
         {"FreeHand 8 without its xtras folder",
-         {{kLM, "SOFTWARE\\Macromedia\\FreeHand\\8\\Installation", "InstallPath", "C:\\FreeHand 8"}},
+         {{kProbeLM, "SOFTWARE\\Macromedia\\FreeHand\\8\\Installation", "InstallPath", "C:\\FreeHand 8"}},
          {},
          {}},
         {"PhotoLine: two characters dropped, nothing left stores nothing",
-         {{kCU, "Software\\Computerinsel\\PhotoLine\\Settings", "PlugInPath", "1;C:\\PhotoLine\\Plugins"},
-          {kCU, "Software\\Computerinsel\\PhotoLine\\Settings", "PlugInPath2", "1;"}},
+         {{kProbeCU, "Software\\Computerinsel\\PhotoLine\\Settings", "PlugInPath", "1;C:\\PhotoLine\\Plugins"},
+          {kProbeCU, "Software\\Computerinsel\\PhotoLine\\Settings", "PlugInPath2", "1;"}},
          {},
          {{"Pl5P1", "C:\\PhotoLine\\Plugins"}}},
         {"PhotoDraw",
-         {{kCU, "Software\\Microsoft\\PhotoDraw\\1.0", "InstallDest", "C:\\Office"},
-          {kCU, "Software\\Microsoft\\PhotoDraw\\1.0\\Settings", "AdditionalPlugInPath", "D:\\More Plugins"}},
+         {{kProbeCU, "Software\\Microsoft\\PhotoDraw\\1.0", "InstallDest", "C:\\Office"},
+          {kProbeCU, "Software\\Microsoft\\PhotoDraw\\1.0\\Settings", "AdditionalPlugInPath", "D:\\More Plugins"}},
          {},
          {{"PD2KP1", "C:\\Office\\PhotoDraw\\PlugIns"}, {"PD2KP2", "D:\\More Plugins"}}},
         {"PHOTO-PAINT 9: workspace and entries trimmed, ini name without case",
-         {{kCU, "Software\\Corel\\Corel PHOTO-PAINT\\9", "LastWorkspaceUsed", "C:\\Corel\\Workspace\\User.cpw"}},
+         {{kProbeCU, "Software\\Corel\\Corel PHOTO-PAINT\\9", "LastWorkspaceUsed", "C:\\Corel\\Workspace\\User.cpw"}},
          {{"c/Corel/Workspace/User/PHOTOPNT.INI",
            "[PluginFilters]\nDirs1=C:\\Corel\\Plugins,1;\nDirs3=D:\\Filters\\abc\nDirs8=ab\nDirs9=C:\\Never\\xyz\n"}},
          {{"PP9P1", "C:\\Corel\\Plugins"}, {"PP9P3", "D:\\Filters\\"}}},
         {"PHOTO-PAINT 12",
-         {{kCU, "Software\\Corel\\CorelDraw\\12.0\\CorelPHOTO-PAINT", "LastWorkspaceUsed", "C:\\Corel12\\WS\\a.cpw"}},
+         {{kProbeCU, "Software\\Corel\\CorelDraw\\12.0\\CorelPHOTO-PAINT", "LastWorkspaceUsed",
+           "C:\\Corel12\\WS\\a.cpw"}},
          {{"c/Corel12/WS/a/CorelPP.ini", "[PluginFilters]\nDirs3=C:\\Corel12\\Plugins,1;\n"}},
          {{"PP12P3", "C:\\Corel12\\Plugins"}}},
         {"PHOTO-PAINT 9 workspace without its ini file",
-         {{kCU, "Software\\Corel\\Corel PHOTO-PAINT\\9", "LastWorkspaceUsed", "C:\\Nowhere\\User.cpw"}},
+         {{kProbeCU, "Software\\Corel\\Corel PHOTO-PAINT\\9", "LastWorkspaceUsed", "C:\\Nowhere\\User.cpw"}},
          {},
          {}},
         {"PhotoImpact versions and 8.5",
-         {{kLM, "Software\\Ulead Systems\\Ulead PhotoImpact\\5.0\\installer", "Path", "C:\\PI5"},
-          {kLM, "Software\\Ulead Systems\\Ulead PhotoImpact\\12.0\\installer", "Path", "C:\\PI12"},
-          {kLM, "Software\\Ulead Systems\\Ulead PhotoImpact\\8.5\\installer", "Path", "C:\\PI85"}},
+         {{kProbeLM, "Software\\Ulead Systems\\Ulead PhotoImpact\\5.0\\installer", "Path", "C:\\PI5"},
+          {kProbeLM, "Software\\Ulead Systems\\Ulead PhotoImpact\\12.0\\installer", "Path", "C:\\PI12"},
+          {kProbeLM, "Software\\Ulead Systems\\Ulead PhotoImpact\\8.5\\installer", "Path", "C:\\PI85"}},
          {},
          {{"Pi5", "C:\\PI5\\plugin"}, {"Pi12", "C:\\PI12\\plugin"}, {"Pi85", "C:\\PI85\\plugin"}}},
         {"Painter IX: no separator added",
-         {{kLM, "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Painter IX.exe", "Path", "C:\\Painter IX\\"}},
+         {{kProbeLM, "Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Painter IX.exe", "Path",
+           "C:\\Painter IX\\"}},
          {},
          {{"Pt9", "C:\\Painter IX\\Plugins"}}},
         {"Fireworks: only the newest installed version",
-         {{kLM, "Software\\Macromedia\\Fireworks\\4\\Installation", "InstallPath", "C:\\FW4"},
-          {kLM, "Software\\Macromedia\\Fireworks\\8\\Installation", "InstallPath", "C:\\FW8"},
-          {kCU, kShellFolders, "AppData", "C:\\Users\\u\\AppData"}},
+         {{kProbeLM, "Software\\Macromedia\\Fireworks\\4\\Installation", "InstallPath", "C:\\FW4"},
+          {kProbeLM, "Software\\Macromedia\\Fireworks\\8\\Installation", "InstallPath", "C:\\FW8"},
+          {kProbeCU, kShellFolders, "AppData", "C:\\Users\\u\\AppData"}},
          {{"c/Users/u/AppData/Macromedia/Fireworks 8/en/Fireworks 8 Preferences.txt",
            "<key>UseExtraPhotoshopPluginsDir</key>\n<bool>true</bool>\n<key>ExtraPhotoshopPluginsDir</key>\n"
            "<string>C:\\Shared Plugins</string>\n"},
@@ -97,20 +99,20 @@ TEST(HostProbes, EachProbeParksWhatItFinds)
            "<string>C:\\Old</string>\n"}},
          {{"Fw8", "C:\\Shared Plugins"}}},
         {"Fireworks preferences that do not use the extra folder",
-         {{kLM, "Software\\Macromedia\\Fireworks\\8\\Installation", "InstallPath", "C:\\FW8"},
-          {kCU, kShellFolders, "AppData", "C:\\AppData"}},
+         {{kProbeLM, "Software\\Macromedia\\Fireworks\\8\\Installation", "InstallPath", "C:\\FW8"},
+          {kProbeCU, kShellFolders, "AppData", "C:\\AppData"}},
          {{"c/AppData/Macromedia/Fireworks 8/Fireworks 8 Preferences.txt",
            "<key>UseExtraPhotoshopPluginsDir</key>\n<bool>false</bool>\n<key>ExtraPhotoshopPluginsDir</key>\n"
            "<string>C:\\X</string>\n"}},
          {}},
         {"Canvas 9 and X",
-         {{kLM, "Software\\Deneba\\Canvas 9", "OLE2RegID", "{x}"},
-          {kLM, "Software\\ACD Systems\\Canvas X", "OLE2RegID", "{y}"},
-          {kCU, kShellFolders, "AppData", "C:\\AppData"}},
+         {{kProbeLM, "Software\\Deneba\\Canvas 9", "OLE2RegID", "{x}"},
+          {kProbeLM, "Software\\ACD Systems\\Canvas X", "OLE2RegID", "{y}"},
+          {kProbeCU, kShellFolders, "AppData", "C:\\AppData"}},
          {{"c/AppData/Deneba/Canvas9/CVAppData.set", "junk\n(PPRF:plugInPath,14) \"C:\\Canvas\\Plug\" x\n"}},
          {{"Cv9", "C:\\Canvas\\Plug"}}},
         {"Xara Xtreme",
-         {{kLM, "Software\\Xara\\Xara Xtreme", "XaraX Root Dir", "C:\\Xara"}},
+         {{kProbeLM, "Software\\Xara\\Xara Xtreme", "XaraX Root Dir", "C:\\Xara"}},
          {},
          {{"XX", "C:\\Xara\\Xara Picture Editor\\PSplug-ins"}}},
     };
@@ -118,18 +120,18 @@ TEST(HostProbes, EachProbeParksWhatItFinds)
         SetupFixture f;
         for (const RegFixture& r : c.registry)
             f.registry.SetString(r.root, r.key, r.name, r.value);
-        for (const FileFixture& file : c.files)
+        for (const ProbeFileFixture& file : c.files)
             f.tree.Write(file.path, file.text);
         HostProbes(f.setupRegistry, f.files, f.keyboard).RunAll();
-        EXPECT_EQ(TempValues(f.registry), c.expected) << c.probe;
+        EXPECT_EQ(ProbeTempValues(f.registry), c.expected) << c.probe;
     }
 }
 
 TEST(HostProbes, EscapeDuringTheFireworksSearchStoresNothing)
 {
     SetupFixture f;
-    f.registry.SetString(kLM, "Software\\Macromedia\\Fireworks\\8\\Installation", "InstallPath", "C:\\FW8");
-    f.registry.SetString(kCU, kShellFolders, "AppData", "C:\\AppData");
+    f.registry.SetString(kProbeLM, "Software\\Macromedia\\Fireworks\\8\\Installation", "InstallPath", "C:\\FW8");
+    f.registry.SetString(kProbeCU, kShellFolders, "AppData", "C:\\AppData");
     f.tree.Write("c/AppData/Macromedia/Fireworks 8/Fireworks 8 Preferences.txt",
                  "<key>UseExtraPhotoshopPluginsDir</key>\n<bool>true</bool>\n<key>ExtraPhotoshopPluginsDir</key>\n"
                  "<string>C:\\X</string>\n");
@@ -144,7 +146,7 @@ TEST(HostProbes, NothingFoundKeepsWhatAnEarlierRunParked)
     f.setupRegistry.StoreTempPath("Fh8", "C:\\Earlier");
     f.setupRegistry.StoreTempPath("Pt9", "C:\\EarlierPainter");
     HostProbes(f.setupRegistry, f.files, f.keyboard).RunAll();
-    EXPECT_EQ(TempValues(f.registry), (Stored{{"Fh8", "C:\\Earlier"}, {"Pt9", "C:\\EarlierPainter"}}));
+    EXPECT_EQ(ProbeTempValues(f.registry), (Stored{{"Fh8", "C:\\Earlier"}, {"Pt9", "C:\\EarlierPainter"}}));
 }
 
 }  // namespace

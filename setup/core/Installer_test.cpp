@@ -13,8 +13,8 @@ namespace {
 namespace fs = std::filesystem;
 using Calls = std::vector<std::string>;
 
-constexpr RegRoot kLM = RegRoot::LocalMachine;
-constexpr RegRoot kCU = RegRoot::CurrentUser;
+constexpr RegRoot kInstallLM = RegRoot::LocalMachine;
+constexpr RegRoot kInstallCU = RegRoot::CurrentUser;
 
 // A file system whose copies of one file fail with a code the system has no
 // text for; everything else is the real one.
@@ -44,8 +44,8 @@ struct Install : SetupFixture {
     // PhotoShop CS with its additional path (rows 121 and 122).
     void AddPhotoshopCs()
     {
-        registry.SetString(kLM, "Software\\Adobe\\Photoshop\\8.0\\PluginPath", "", "C:\\PS CS\\Plug-Ins");
-        registry.SetString(kLM, "Software\\Adobe\\Photoshop\\8.0", "PluginPath", "D:\\More\\");
+        registry.SetString(kInstallLM, "Software\\Adobe\\Photoshop\\8.0\\PluginPath", "", "C:\\PS CS\\Plug-Ins");
+        registry.SetString(kInstallLM, "Software\\Adobe\\Photoshop\\8.0", "PluginPath", "D:\\More\\");
         tree.MakeDir("c/PS CS/Plug-Ins");
         tree.MakeDir("d/More");
     }
@@ -101,8 +101,8 @@ TEST(Installer, CopiesThePayloadIntoEveryTickedDestinationWithProgress)
 TEST(Installer, LabelsCountTickedRowsNotRowNumbers)
 {
     Install t;
-    t.registry.SetString(kCU, "Software\\Adobe\\ImageReady 2.0\\Preferences", "PluginFolder", "C:\\IR");
-    t.registry.SetString(kLM, "Software\\Adobe\\Photoshop\\7.0", "PluginPath", "C:\\PS7");
+    t.registry.SetString(kInstallCU, "Software\\Adobe\\ImageReady 2.0\\Preferences", "PluginFolder", "C:\\IR");
+    t.registry.SetString(kInstallLM, "Software\\Adobe\\Photoshop\\7.0", "PluginPath", "C:\\PS7");
     t.WriteSetupIni("[files]\na=readme.txt\n");
     EXPECT_EQ(t.Run(""), InstallOutcome::Completed);
     EXPECT_EQ(t.ui.CallsStartingWith("SetApp"), (Calls{"SetAppMax|1", "SetApp|ImageReady 2 by Adobe (1/2)|0",
@@ -265,7 +265,7 @@ TEST(Installer, AHostWhoseFolderVanishedIsSkippedNotTheCurrentFolder)
     t.AddPhotoshopCs();
     t.WriteSetupIni("[files]\na=readme.txt\n");
     t.core.detector.DetectHosts();
-    t.registry.DeleteTree(kLM, "Software\\Adobe\\Photoshop\\8.0\\PluginPath");
+    t.registry.DeleteTree(kInstallLM, "Software\\Adobe\\Photoshop\\8.0\\PluginPath");
     t.core.installer.SetSubDir("Tamsell");
     EXPECT_EQ(t.core.installer.InstallClick(), InstallOutcome::Completed);
     EXPECT_EQ(t.ui.CallsStartingWith("Message|"),

@@ -7,7 +7,7 @@
 namespace setup {
 namespace {
 
-constexpr RegRoot kCU = RegRoot::CurrentUser;
+constexpr RegRoot kRegistryCU = RegRoot::CurrentUser;
 
 TEST(SetupRegistry, ValuesReadAsText)
 {
@@ -29,12 +29,12 @@ TEST(SetupRegistry, ValuesReadAsText)
         {"empty binary", {RegType::Binary, ""}, ""},
     };
     for (const Case& c : cases)
-        reg.Set(kCU, "Software\\Host", c.name, c.value);
+        reg.Set(kRegistryCU, "Software\\Host", c.name, c.value);
     const SetupRegistry setupReg(reg);
     for (const Case& c : cases)
-        EXPECT_EQ(setupReg.ReadRegistryText(kCU, "Software\\Host", c.name), c.expected) << c.name;
-    EXPECT_EQ(setupReg.ReadRegistryText(kCU, "Software\\Host", "missing"), "");
-    EXPECT_EQ(setupReg.ReadRegistryText(kCU, "Software\\Missing", "string"), "");
+        EXPECT_EQ(setupReg.ReadRegistryText(kRegistryCU, "Software\\Host", c.name), c.expected) << c.name;
+    EXPECT_EQ(setupReg.ReadRegistryText(kRegistryCU, "Software\\Host", "missing"), "");
+    EXPECT_EQ(setupReg.ReadRegistryText(kRegistryCU, "Software\\Missing", "string"), "");
 }
 
 TEST(SetupRegistry, TempKeyParksAndForgetsFolders)
@@ -43,9 +43,9 @@ TEST(SetupRegistry, TempKeyParksAndForgetsFolders)
     SetupRegistry setupReg(reg);
     setupReg.StoreTempPath("PS3", "C:\\Old\\");
     setupReg.StoreTempPath("ps3", "C:\\PS3\\Plugins\\");
-    EXPECT_EQ(setupReg.ReadRegistryText(kCU, "Software\\Tamsell\\Temp", "PS3"), "C:\\PS3\\Plugins\\");
+    EXPECT_EQ(setupReg.ReadRegistryText(kRegistryCU, "Software\\Tamsell\\Temp", "PS3"), "C:\\PS3\\Plugins\\");
     setupReg.DeleteTempKey();
-    EXPECT_FALSE(reg.HasKey(kCU, "Software\\Tamsell\\Temp"));
+    EXPECT_FALSE(reg.HasKey(kRegistryCU, "Software\\Tamsell\\Temp"));
 }
 
 }  // namespace

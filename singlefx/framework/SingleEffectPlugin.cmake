@@ -1,4 +1,4 @@
-# singlefx_plugin(NAME <module> EFFECT_SOURCES <files...> [SHARPENING]
+# singlefx_plugin(NAME <module> EFFECT_SOURCES <files...> [SHARPENING] [TEST_ONLY]
 #                 [SERVICES_SOURCES <files...>] [LINKS <libs...>])
 #
 # One single-effect plug-in module: the framework (general build, or the
@@ -7,11 +7,12 @@
 # (dialog runner and message boxes); without them the dialog runs in a
 # window on wxWidgets (started only when a dialog is shown), or headless
 # where wxWidgets is missing. The module links the skin library of its
-# build either way, for the effect's BuildDialog.
+# build either way, for the effect's BuildDialog. A TEST_ONLY module is
+# built only with the tests, into their modules folder (fx_test_module).
 include_guard(GLOBAL)
 
 function(singlefx_plugin)
-  cmake_parse_arguments(A "SHARPENING" "NAME" "EFFECT_SOURCES;SERVICES_SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(A "SHARPENING;TEST_ONLY" "NAME" "EFFECT_SOURCES;SERVICES_SOURCES;LINKS" ${ARGN})
   if(NOT A_NAME OR NOT A_EFFECT_SOURCES)
     message(FATAL_ERROR "singlefx_plugin needs NAME and EFFECT_SOURCES")
   endif()
@@ -36,6 +37,29 @@ function(singlefx_plugin)
       set(A_SERVICES_SOURCES ${core_dir}/entry/HeadlessServices.cpp)
     endif()
   endif()
-  fx_module(${A_NAME} ${core_dir}/entry/ModuleExports.cpp ${A_SERVICES_SOURCES} ${A_EFFECT_SOURCES})
+  # The entry and the services are the same in every module of a build
+  # variant: compiled once, into an object library that those modules share.
+  set(services)
+  foreach(src IN LISTS A_SERVICES_SOURCES)
+    get_filename_component(src ${src} ABSOLUTE)
+    list(APPEND services ${src})
+  endforeach()
+  string(MD5 key "${core};${skin};${window};${services};${A_LINKS}")
+  string(SUBSTRING ${key} 0 12 key)
+  set(shared singlefx_entry_${key})
+  if(NOT TARGET ${shared})
+    add_library(${shared} OBJECT ${core_dir}/entry/ModuleExports.cpp ${services})
+    set_target_properties(${shared} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+    target_link_libraries(${shared} PRIVATE pluginapi ${skin} ${window} ${core} ${A_LINKS})
+  endif()
+  set(sources $<TARGET_OBJECTS:${shared}> ${A_EFFECT_SOURCES})
+  if(A_TEST_ONLY)
+    fx_test_module(${A_NAME} ${sources})
+    if(NOT TARGET ${A_NAME})
+      return()
+    endif()
+  else()
+    fx_module(${A_NAME} ${sources})
+  endif()
   target_link_libraries(${A_NAME} PRIVATE ${skin} ${window} ${core} ${A_LINKS})
 endfunction()

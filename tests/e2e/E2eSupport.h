@@ -1,7 +1,9 @@
-// Helpers for end-to-end tests that run fxhost as a child process on real
-// image files: run it, read and write PAM/PNM images in host samples, read
-// the call log. Header only; every e2e test file may include it.
+// Helpers for end-to-end tests that run fxhost on real image files: run it,
+// read and write PAM/PNM images in host samples, read the call log. Header
+// only; every e2e test file may include it.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +26,8 @@
 #include <utility>
 #include <vector>
 
+#include "FxhostCli.h"
+
 namespace fxe2e {
 
 namespace fs = std::filesystem;
@@ -33,10 +38,11 @@ struct RunOutput {
     std::string err;
 };
 
-// Runs fxhost with the arguments; `env` entries are added to the child's
-// environment (name, value).
-inline RunOutput RunFxhost(const std::vector<std::string>& args,
-                           const std::vector<std::pair<std::string, std::string>>& env = {})
+// Runs the fxhost program as a child process with the arguments; `env`
+// entries are added to the child's environment (name, value). For tests of
+// the command line itself and of windows, which need a process of their own.
+inline RunOutput RunFxhostProgram(const std::vector<std::string>& args,
+                                  const std::vector<std::pair<std::string, std::string>>& env = {})
 {
     int outPipe[2], errPipe[2];
     if (pipe(outPipe) != 0 || pipe(errPipe) != 0)
@@ -91,7 +97,133 @@ inline RunOutput RunFxhost(const std::vector<std::string>& args,
     return result;
 }
 
-inline std::string ModulePath(const std::string& name) { return std::string(FX_MODULE_DIR) + "/" + name + ".so"; }
+// Sets environment variables for the life of the object, then puts back
+// what was there.
+class ScopedEnvironment {
+public:
+    explicit ScopedEnvironment(const std::vector<std::pair<std::string, std::string>>& env)
+    {
+        for (const auto& kv : env) {
+            const char* old = std::getenv(kv.first.c_str());
+            saved_.emplace_back(kv.first, old ? std::make_pair(true, std::string(old)) : std::make_pair(false, ""));
+            setenv(kv.first.c_str(), kv.second.c_str(), 1);
+        }
+    }
+    ~ScopedEnvironment()
+    {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+            if (it->second.first)
+                setenv(it->first.c_str(), it->second.second.c_str(), 1);
+            else
+                unsetenv(it->first.c_str());
+        }
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    std::vector<std::pair<std::string, std::pair<bool, std::string>>> saved_;
+};
+
+// Standard output and error go to files for the life of the object; Take()
+// reads what was written.
+class CapturedOutput {
+public:
+    CapturedOutput()
+    {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        out_ = std::tmpfile();
+        err_ = std::tmpfile();
+        savedOut_ = dup(1);
+        savedErr_ = dup(2);
+        if (!out_ || !err_ || savedOut_ < 0 || savedErr_ < 0)
+            throw std::runtime_error("cannot capture the output");
+        dup2(fileno(out_), 1);
+        dup2(fileno(err_), 2);
+    }
+    ~CapturedOutput()
+    {
+        Restore();
+        std::fclose(out_);
+        std::fclose(err_);
+    }
+    CapturedOutput(const CapturedOutput&) = delete;
+    CapturedOutput& operator=(const CapturedOutput&) = delete;
+
+    void Take(RunOutput* result)
+    {
+        Restore();
+        result->out = Read(out_);
+        result->err = Read(err_);
+    }
+
+private:
+    void Restore()
+    {
+        if (savedOut_ < 0)
+            return;
+        std::fflush(stdout);
+        std::fflush(stderr);
+        dup2(savedOut_, 1);
+        dup2(savedErr_, 2);
+        close(savedOut_);
+        close(savedErr_);
+        savedOut_ = savedErr_ = -1;
+    }
+    static std::string Read(std::FILE* f)
+    {
+        std::string text;
+        std::rewind(f);
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+            text.append(buf, n);
+        return text;
+    }
+
+    std::FILE* out_ = nullptr;
+    std::FILE* err_ = nullptr;
+    int savedOut_ = -1;
+    int savedErr_ = -1;
+};
+
+// Whether the running test opens real windows ("Window" in its name): those
+// run fxhost as a program, so each window system starts in a fresh process.
+inline bool InWindowTest()
+{
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (!info)
+        return false;
+    const std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    return name.find("Window") != std::string::npos;
+}
+
+// Runs fxhost's command line with the arguments and the extra environment:
+// in this process, its standard output and error captured, which costs a
+// fraction of starting the program under the sanitizers; as a child
+// process in window tests.
+inline RunOutput RunFxhost(const std::vector<std::string>& args,
+                           const std::vector<std::pair<std::string, std::string>>& env = {})
+{
+    if (InWindowTest())
+        return RunFxhostProgram(args, env);
+    RunOutput result;
+    ScopedEnvironment scoped(env);
+    CapturedOutput captured;
+    result.exitCode = fxhost::FxhostMain(args);
+    captured.Take(&result);
+    return result;
+}
+
+// A plug-in module by name: the test-only modules have a folder of their own.
+inline std::string ModulePath(const std::string& name)
+{
+    const std::string test = std::string(FX_TEST_MODULE_DIR) + "/" + name + ".so";
+    if (fs::exists(test))
+        return test;
+    return std::string(FX_MODULE_DIR) + "/" + name + ".so";
+}
 
 // A fresh folder removed with everything in it at the end of the test.
 class TempDir {

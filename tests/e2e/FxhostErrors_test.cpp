@@ -16,7 +16,7 @@ struct BadInput {
     int exitCode;
 };
 
-std::string Pass() { return ModulePath("fxtest_passthrough"); }
+std::string ErrorsPass() { return ModulePath("fxtest_passthrough"); }
 
 void WriteGoodInput(const TempDir& dir) { WritePam(dir / "in.pam", TestPattern(8, 6, "RGB", 255)); }
 
@@ -47,14 +47,14 @@ const std::vector<BadInput>& Cases()
          "no entry point (MissingMain", 1},
         {"missing_image",
          [](const TempDir& d, std::vector<std::string>* a) {
-             *a = {"run", Pass(), d / "in.pam", d / "out.pam"};
+             *a = {"run", ErrorsPass(), d / "in.pam", d / "out.pam"};
              return d / "in.pam";
          },
          "No such file", 1},
         {"not_an_image",
          [](const TempDir& d, std::vector<std::string>* a) {
              WriteFile(d / "in.png", "hello, world\n");
-             *a = {"run", Pass(), d / "in.png", d / "out.pam"};
+             *a = {"run", ErrorsPass(), d / "in.png", d / "out.pam"};
              return d / "in.png";
          },
          "not a supported image file", 1},
@@ -62,28 +62,28 @@ const std::vector<BadInput>& Cases()
          [](const TempDir& d, std::vector<std::string>* a) {
              std::string bytes = EncodePam(TestPattern(8, 6, "RGB", 255));
              WriteFile(d / "in.pam", bytes.substr(0, bytes.size() - 10));
-             *a = {"run", Pass(), d / "in.pam", d / "out.pam"};
+             *a = {"run", ErrorsPass(), d / "in.pam", d / "out.pam"};
              return d / "in.pam";
          },
          "truncated", 1},
         {"unsupported_maxval",
          [](const TempDir& d, std::vector<std::string>* a) {
              WritePam(d / "in.pam", TestPattern(8, 6, "RGB", 65535));
-             *a = {"run", Pass(), d / "in.pam", d / "out.pam"};
+             *a = {"run", ErrorsPass(), d / "in.pam", d / "out.pam"};
              return d / "in.pam";
          },
          "unsupported maxval 65535", 1},
         {"truncated_png",
          [](const TempDir& d, std::vector<std::string>* a) {
              WriteGoodInput(d);
-             RunOutput r = RunFxhost({"run", Pass(), d / "in.pam", d / "full.png"});
+             RunOutput r = RunFxhost({"run", ErrorsPass(), d / "in.pam", d / "full.png"});
              if (r.exitCode != 0)
                  throw std::runtime_error(r.err);
              std::string bytes = ReadFile(d / "full.png");
              WriteFile(d / "in.png", bytes.substr(0, bytes.size() / 2));
              std::filesystem::remove(d / "in.pam");
              std::filesystem::remove(d / "full.png");
-             *a = {"run", Pass(), d / "in.png", d / "out.pam"};
+             *a = {"run", ErrorsPass(), d / "in.png", d / "out.pam"};
              return d / "in.png";
          },
          "", 1},
@@ -97,7 +97,7 @@ const std::vector<BadInput>& Cases()
         {"output_cannot_hold_mode",
          [](const TempDir& d, std::vector<std::string>* a) {
              WritePam(d / "in.pam", TestPattern(8, 6, "CMYK", 255));
-             *a = {"run", Pass(), d / "in.pam", d / "out.png"};
+             *a = {"run", ErrorsPass(), d / "in.pam", d / "out.png"};
              return d / "out.png";
          },
          "PNG holds grey and RGB images only", 1},
@@ -105,7 +105,7 @@ const std::vector<BadInput>& Cases()
          [](const TempDir& d, std::vector<std::string>* a) {
              WriteGoodInput(d);
              WritePam(d / "mask.pam", TestPattern(5, 5, "GRAYSCALE", 255));
-             *a = {"run", "--mask", d / "mask.pam", Pass(), d / "in.pam", d / "out.pam"};
+             *a = {"run", "--mask", d / "mask.pam", ErrorsPass(), d / "in.pam", d / "out.pam"};
              return d / "mask.pam";
          },
          "size differs", 1},
@@ -113,14 +113,14 @@ const std::vector<BadInput>& Cases()
          [](const TempDir& d, std::vector<std::string>* a) {
              WriteGoodInput(d);
              WriteFile(d / "desc.txt", "dRes long 12x\n");
-             *a = {"run", "--descriptor-in", d / "desc.txt", Pass(), d / "in.pam", d / "out.pam"};
+             *a = {"run", "--descriptor-in", d / "desc.txt", ErrorsPass(), d / "in.pam", d / "out.pam"};
              return d / "desc.txt";
          },
          "line 1: bad integer", 1},
         {"unknown_option",
          [](const TempDir& d, std::vector<std::string>* a) {
              WriteGoodInput(d);
-             *a = {"run", "--frobnicate", Pass(), d / "in.pam", d / "out.pam"};
+             *a = {"run", "--frobnicate", ErrorsPass(), d / "in.pam", d / "out.pam"};
              return std::string("--frobnicate");
          },
          "unknown option", 2},
@@ -139,7 +139,8 @@ TEST_P(BadInputs, OneLineErrorAndNoOutput)
     std::vector<std::string> args;
     std::string named = c.setup(dir, &args);
     std::vector<std::string> before = ListFolder(dir.Path());
-    RunOutput run = RunFxhost(args);
+    // The program itself: its exit status and message are what is tested.
+    RunOutput run = RunFxhostProgram(args);
     EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
     ASSERT_FALSE(run.err.empty());
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "more than one line: " << run.err;
@@ -159,7 +160,7 @@ TEST(FxhostOutput, FailedWriteLeavesNothing)
     TempDir dir;
     WriteGoodInput(dir);
     std::filesystem::create_directory(dir / "out.pam");
-    RunOutput run = RunFxhost({"run", Pass(), dir / "in.pam", dir / "out.pam"});
+    RunOutput run = RunFxhost({"run", ErrorsPass(), dir / "in.pam", dir / "out.pam"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find(dir / "out.pam"), std::string::npos) << run.err;
     std::vector<std::string> names = ListFolder(dir.Path());
@@ -169,7 +170,7 @@ TEST(FxhostOutput, FailedWriteLeavesNothing)
 
 TEST(FxhostInfo, PrintsTheRegistrationRecord)
 {
-    RunOutput run = RunFxhost({"info", Pass()});
+    RunOutput run = RunFxhost({"info", ErrorsPass()});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     for (const char* line : {"kind: 8BFM\n", "entry: PluginMain (found PluginMain)\n", "menu: Test Pass-Through...\n",
                              "category: fxtest\n",
@@ -184,7 +185,7 @@ TEST(FxhostInfo, PrintsTheRegistrationRecord)
 
 TEST(FxhostHelp, DocumentsTheSixteenBitRule)
 {
-    RunOutput run = RunFxhost({"--help"});
+    RunOutput run = RunFxhostProgram({"--help"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.out.find("(file * 32768 + 32767) / 65535"), std::string::npos);
     EXPECT_NE(run.out.find("(host * 65535 + 16384) / 32768"), std::string::npos);

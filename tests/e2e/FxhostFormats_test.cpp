@@ -10,13 +10,13 @@ using namespace fxe2e;
 
 namespace {
 
-std::string Pass() { return ModulePath("fxtest_passthrough"); }
+std::string FormatsPass() { return ModulePath("fxtest_passthrough"); }
 
-RunOutput PassThrough(const std::string& in, const std::string& out, std::vector<std::string> extra = {})
+RunOutput RunPassThrough(const std::string& in, const std::string& out, std::vector<std::string> extra = {})
 {
     std::vector<std::string> args = {"run"};
     args.insert(args.end(), extra.begin(), extra.end());
-    args.insert(args.end(), {Pass(), in, out});
+    args.insert(args.end(), {FormatsPass(), in, out});
     return RunFxhost(args);
 }
 
@@ -66,9 +66,9 @@ TEST_P(FormatRoundTrip, WrittenAndReadBack)
                               : TestPattern(40, 24, f.mode.tupleType, f.mode.maxval, 11);
     WritePam(dir / "in.pam", in);
     const std::string mid = dir / (std::string("mid.") + f.ext);
-    RunOutput a = PassThrough(dir / "in.pam", mid);
+    RunOutput a = RunPassThrough(dir / "in.pam", mid);
     ASSERT_EQ(a.exitCode, 0) << a.err;
-    RunOutput b = PassThrough(mid, dir / "back.pam");
+    RunOutput b = RunPassThrough(mid, dir / "back.pam");
     ASSERT_EQ(b.exitCode, 0) << b.err;
     PamImage back = ReadPam(dir / "back.pam");
     ASSERT_EQ(back.width, in.width);
@@ -104,8 +104,8 @@ TEST(SixteenBit, EveryHostValueSurvivesTiffAndPng)
             in.samples[i] = static_cast<uint16_t>(i % 32769);
         WritePam(dir / "in.pam", in);
         const std::string mid = dir / (std::string("mid.") + ext);
-        ASSERT_EQ(PassThrough(dir / "in.pam", mid).exitCode, 0);
-        RunOutput back = PassThrough(mid, dir / "back.pam");
+        ASSERT_EQ(RunPassThrough(dir / "in.pam", mid).exitCode, 0);
+        RunOutput back = RunPassThrough(mid, dir / "back.pam");
         ASSERT_EQ(back.exitCode, 0) << back.err;
         EXPECT_TRUE(ReadPam(dir / "back.pam").samples == in.samples) << ext;
     }
@@ -153,7 +153,7 @@ TEST(OtherPrograms, FilesAreInterchangeable)
     for (const Case& c : cases) {
         std::string file = dir / c.file;
         ASSERT_EQ(std::system(("convert " + std::string(c.make) + " '" + file + "'").c_str()), 0) << c.file;
-        RunOutput run = PassThrough(file, dir / "out.pam");
+        RunOutput run = RunPassThrough(file, dir / "out.pam");
         ASSERT_EQ(run.exitCode, 0) << c.file << ": " << run.err;
         PamImage img = ReadPam(dir / "out.pam");
         EXPECT_EQ(img.tupleType, c.tupleType) << c.file;
@@ -165,7 +165,7 @@ TEST(OtherPrograms, FilesAreInterchangeable)
     // A palette with transparency becomes RGB with a transparency plane.
     std::string palette = dir / "palette.png";
     ASSERT_EQ(std::system(("convert -size 4x4 xc:red -size 4x4 xc:none +append 'PNG8:" + palette + "'").c_str()), 0);
-    RunOutput run = PassThrough(palette, dir / "palette.pam");
+    RunOutput run = RunPassThrough(palette, dir / "palette.pam");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     PamImage pal = ReadPam(dir / "palette.pam");
     EXPECT_EQ(pal.tupleType, "RGB_ALPHA");
@@ -185,7 +185,7 @@ TEST(OtherPrograms, FilesAreInterchangeable)
     };
     for (const Written& w : written) {
         WritePam(dir / "src.pam", TestPattern(8, 4, w.in, 255));
-        ASSERT_EQ(PassThrough(dir / "src.pam", dir / w.out).exitCode, 0) << w.out;
+        ASSERT_EQ(RunPassThrough(dir / "src.pam", dir / w.out).exitCode, 0) << w.out;
         std::string info = Shell("identify -format '%[colorspace] %w %h' '" + dir / w.out + "' 2>&1");
         EXPECT_EQ(info, std::string(w.expect) + " 8 4") << w.out;
     }
@@ -217,7 +217,7 @@ TEST(ModeOption, ConvertsTheImage)
         {"4", "CMYK", 255, {255, 255, 255, 255, 255, 0, 0, 255, 255, 255, 255, 0}, 0},
     };
     for (const Case& c : cases) {
-        RunOutput run = PassThrough(dir / "in.pam", dir / "out.pam", {"--mode", c.mode});
+        RunOutput run = RunPassThrough(dir / "in.pam", dir / "out.pam", {"--mode", c.mode});
         ASSERT_EQ(run.exitCode, 0) << c.mode << ": " << run.err;
         PamImage out = ReadPam(dir / "out.pam");
         EXPECT_EQ(out.tupleType, c.tupleType) << c.mode;

@@ -8,7 +8,7 @@ using namespace fxe2e;
 
 namespace {
 
-std::string Pass() { return ModulePath("fxtest_passthrough"); }
+std::string ResultsPass() { return ModulePath("fxtest_passthrough"); }
 
 std::vector<std::string> Calls(const std::vector<LogLine>& log)
 {
@@ -36,7 +36,7 @@ TEST_P(HostFailures, ResultCodeLogAndNoOutput)
     WritePam(dir / "in.pam", TestPattern(40, 20, "RGB", 255));
     std::vector<std::string> args = {"run", "--log", dir / "log.txt", "--tile", "10,10"};
     args.insert(args.end(), f.options.begin(), f.options.end());
-    args.insert(args.end(), {Pass(), dir / "in.pam", dir / "out.pam"});
+    args.insert(args.end(), {ResultsPass(), dir / "in.pam", dir / "out.pam"});
     RunOutput run = RunFxhost(args);
     EXPECT_EQ(run.exitCode, 3) << run.err;
     EXPECT_NE(run.err.find(f.message), std::string::npos) << run.err;
@@ -74,21 +74,21 @@ TEST(FxhostResults, AbortAndFailuresAreLogged)
 {
     TempDir dir;
     WritePam(dir / "in.pam", TestPattern(40, 20, "RGB", 255));
-    RunFxhost({"run", "--log", dir / "abort.txt", "--tile", "10,10", "--abort-after", "2", Pass(), dir / "in.pam",
-               dir / "out.pam"});
+    RunFxhost({"run", "--log", dir / "abort.txt", "--tile", "10,10", "--abort-after", "2", ResultsPass(),
+               dir / "in.pam", dir / "out.pam"});
     std::vector<LogLine> abort = LogOf(ReadLog(dir / "abort.txt"), "abort");
     ASSERT_EQ(abort.size(), 1u);
     EXPECT_TRUE(abort[0].Has("tiles", "2"));
     EXPECT_TRUE(abort[0].Has("answer", "1"));
 
-    RunFxhost({"run", "--log", dir / "fail.txt", "--tile", "10,10", "--fail-advance", "3", Pass(), dir / "in.pam",
-               dir / "out.pam"});
+    RunFxhost({"run", "--log", dir / "fail.txt", "--tile", "10,10", "--fail-advance", "3", ResultsPass(),
+               dir / "in.pam", dir / "out.pam"});
     std::vector<LogLine> deliveries = LogOf(ReadLog(dir / "fail.txt"), "deliver");
     ASSERT_EQ(deliveries.size(), 3u);
     EXPECT_TRUE(deliveries[2].Has("result", "-108"));
     EXPECT_TRUE(deliveries[2].Has("out", "20,0,30,10"));
 
-    RunFxhost({"run", "--log", dir / "alloc.txt", "--fail-alloc", "1", Pass(), dir / "in.pam", dir / "out.pam"});
+    RunFxhost({"run", "--log", dir / "alloc.txt", "--fail-alloc", "1", ResultsPass(), dir / "in.pam", dir / "out.pam"});
     std::vector<LogLine> handles = LogOf(ReadLog(dir / "alloc.txt"), "handle");
     ASSERT_EQ(handles.size(), 1u);
     EXPECT_TRUE(handles[0].Has("result", "failed"));
@@ -100,16 +100,17 @@ TEST(FxhostState, DataAndDescriptorPersist)
 {
     TempDir dir;
     WritePam(dir / "in.pam", TestPattern(12, 9, "GRAYSCALE", 255));
-    RunOutput first = RunFxhost({"run", "--data-out", dir / "data.bin", "--descriptor-out", dir / "desc.txt", Pass(),
-                                 dir / "in.pam", dir / "out1.pam"},
+    RunOutput first = RunFxhost({"run", "--data-out", dir / "data.bin", "--descriptor-out", dir / "desc.txt",
+                                 ResultsPass(), dir / "in.pam", dir / "out1.pam"},
                                 {{"FXTEST_LAYOUT", "5"}});
     ASSERT_EQ(first.exitCode, 0) << first.err;
     EXPECT_EQ(ReadFile(dir / "desc.txt"), "dRes long 5100\np000 TEXT int:fxtest.runs=1\n");
     EXPECT_EQ(ReadFile(dir / "data.bin"), std::string("\1\0\0\0\5\0\0\0", 8));
 
-    RunOutput second = RunFxhost({"run", "--replay", "--log", dir / "log.txt", "--data-in", dir / "data.bin",
-                                  "--data-out", dir / "data.bin", "--descriptor-in", dir / "desc.txt",
-                                  "--descriptor-out", dir / "desc.txt", Pass(), dir / "in.pam", dir / "out2.pam"});
+    RunOutput second =
+        RunFxhost({"run", "--replay", "--log", dir / "log.txt", "--data-in", dir / "data.bin", "--data-out",
+                   dir / "data.bin", "--descriptor-in", dir / "desc.txt", "--descriptor-out", dir / "desc.txt",
+                   ResultsPass(), dir / "in.pam", dir / "out2.pam"});
     ASSERT_EQ(second.exitCode, 0) << second.err;
     EXPECT_EQ(ReadFile(dir / "desc.txt"), "dRes long 5100\np000 TEXT int:fxtest.runs=2\n");
     EXPECT_EQ(ReadFile(dir / "data.bin"), std::string("\2\0\0\0\0\0\0\0", 8));
@@ -130,8 +131,8 @@ TEST(FxhostState, ParametersHandleRoundTrips)
     WritePam(dir / "in.pam", TestPattern(6, 5, "RGB", 255));
     std::string bytes("\x01\x02\x00\xff params", 11);
     WriteFile(dir / "params.bin", bytes);
-    RunOutput run = RunFxhost({"run", "--params-in", dir / "params.bin", "--params-out", dir / "params2.bin", Pass(),
-                               dir / "in.pam", dir / "out.pam"});
+    RunOutput run = RunFxhost({"run", "--params-in", dir / "params.bin", "--params-out", dir / "params2.bin",
+                               ResultsPass(), dir / "in.pam", dir / "out.pam"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(ReadFile(dir / "params2.bin"), bytes);
 }
@@ -142,8 +143,8 @@ TEST(FxhostState, StateFilesLeaveOtherFilesBesideThemAlone)
     WritePam(dir / "in.pam", TestPattern(6, 5, "RGB", 255));
     WriteFile(dir / "params.bin", "params");
     WriteFile(dir / "params2.bin.tmp", "the user's own file");
-    RunOutput run = RunFxhost({"run", "--params-in", dir / "params.bin", "--params-out", dir / "params2.bin", Pass(),
-                               dir / "in.pam", dir / "out.pam"});
+    RunOutput run = RunFxhost({"run", "--params-in", dir / "params.bin", "--params-out", dir / "params2.bin",
+                               ResultsPass(), dir / "in.pam", dir / "out.pam"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(ReadFile(dir / "params2.bin"), "params");
     EXPECT_EQ(ReadFile(dir / "params2.bin.tmp"), "the user's own file");
@@ -153,8 +154,8 @@ TEST(FxhostLeaks, ForgottenHandleIsReported)
 {
     TempDir dir;
     WritePam(dir / "in.pam", TestPattern(6, 5, "RGB", 255));
-    RunOutput run =
-        RunFxhost({"run", "--log", dir / "log.txt", Pass(), dir / "in.pam", dir / "out.pam"}, {{"FXTEST_LEAK", "1"}});
+    RunOutput run = RunFxhost({"run", "--log", dir / "log.txt", ResultsPass(), dir / "in.pam", dir / "out.pam"},
+                              {{"FXTEST_LEAK", "1"}});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.err.find("1 handle(s) not disposed: id=2 size=16"), std::string::npos) << run.err;
     std::vector<LogLine> leaks = LogOf(ReadLog(dir / "log.txt"), "leak");

@@ -279,8 +279,7 @@ TEST(ColourConvertE2e, ExifComesFromTheImageFileItself)
     TempDir dir;
     // A JPEG written by the host, then given an APP1 EXIF segment after its start mark.
     WritePam(dir / "small.pam", TestPattern(6, 4, "RGB", 255));
-    RunOutput made =
-        RunFxhost({"run", std::string(FX_MODULE_DIR) + "/fxtest_passthrough.so", dir / "small.pam", dir / "plain.jpg"});
+    RunOutput made = RunFxhost({"run", ModulePath("fxtest_passthrough"), dir / "small.pam", dir / "plain.jpg"});
     ASSERT_EQ(made.exitCode, 0) << made.err;
     const std::string jpeg = ReadFile(dir / "plain.jpg");
     const std::string body = std::string("Exif\0\0", 6) + ExifBlock(ExifDamage::kNone);

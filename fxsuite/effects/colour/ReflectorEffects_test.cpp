@@ -19,7 +19,7 @@ namespace {
 constexpr const char* kClass = "qvr3::ReflectorEffects";
 using Working = std::array<int32_t, 3>;
 
-struct Settings {
+struct ReflectorSettings {
     int direction, position, kind, falloff, intensity;
 };
 
@@ -33,7 +33,7 @@ int32_t WorkingAt(const IPMImage* image, int32_t x, int32_t y, int32_t plane)
 // for rectangles inside the source: what each pixel of rect should become,
 // in working values, row by row.
 std::vector<Working> ExpectedLight(const ReflectorEffects& effect, const IPMImage* source, const IPMImage* blurred,
-                                   const IPMRect& rect, double scale, const Settings& s)
+                                   const IPMRect& rect, double scale, const ReflectorSettings& s)
 {
     const int32_t cx = (source->width - 1) / 2;
     const int32_t cy = (source->height - 1) / 2;
@@ -95,7 +95,7 @@ class ReflectorEffectsTest : public ColourEffectTest<ReflectorEffects> {
 protected:
     ReflectorEffectsTest() : ColourEffectTest(kClass) {}
 
-    int32_t Update(const Settings& s)
+    int32_t Update(const ReflectorSettings& s)
     {
         Set("slider1val", s.direction);
         Set("slider2val", s.position);
@@ -163,7 +163,7 @@ TEST_F(ReflectorEffectsTest, EachKindBuildsOnlyItsOwnCurves)
 TEST_F(ReflectorEffectsTest, KernelsFollowTheLightPixelByPixel)
 {
     const struct {
-        Settings settings;
+        ReflectorSettings settings;
         double scale;
     } cases[] = {
         {{90, 50, 0, 50, 50}, 1.0},  {{200, 80, 0, 10, 100}, 1.0}, {{30, 20, 1, 70, 90}, 1.0},
@@ -173,7 +173,7 @@ TEST_F(ReflectorEffectsTest, KernelsFollowTheLightPixelByPixel)
     const IPMRect rect{3, 2, 19, 7};
     for (int32_t bytes : {1, 2})
         for (const auto& c : cases) {
-            const Settings& s = c.settings;
+            const ReflectorSettings& s = c.settings;
             const std::string what = std::to_string(bytes) + " bytes, kind " + std::to_string(s.kind) + ", " +
                                      std::to_string(s.direction) + " degrees";
             ASSERT_EQ(Update(s), 0);
@@ -330,7 +330,7 @@ TEST_F(ReflectorEffectsTest, AFailedBlurReadsAsBlack)
     FailingImageHost failing(host);
     failing.suite.boxBlur = [](IPMImage*, IPMImage*, double, const IPMRect*) -> int32_t { return 80; };
     ReflectorEffects effect(&failing.record);
-    const Settings s{90, 50, 0, 50, 100};
+    const ReflectorSettings s{90, 50, 0, 50, 100};
     Update(s);
     UpdateRequest update{nullptr, 0, 1.0, 1, 0, {0, 0, 0}};
     ASSERT_EQ(effect.UpdateParameters(&update), 0);

@@ -98,7 +98,7 @@ TEST(FilterListFileTest, ParamWithoutChildrenAndLanguageWithoutChildren)
 
 TEST(FilterListFileTest, FileIsReadOnlyFromTheGivenFolder)
 {
-    const wxString data = FX_TEST_DATA_DIR "/filterlist";
+    const wxString data = wxString(FX_TEST_DATA_DIR) + "/filterlist";
     std::vector<wxString> names;
     EXPECT_TRUE(ReadFilterListFile(data + "/languages", "de", &names));
     ASSERT_EQ(names.size(), 1u);

@@ -36,7 +36,7 @@ private:
     std::unique_ptr<EffectRegistrar> registrar_;
 };
 
-const wxString kData = FX_TEST_DATA_DIR "/filterlist";
+const wxString kData = wxString(FX_TEST_DATA_DIR) + "/filterlist";
 
 class FilterRegistryTest : public ::testing::Test {
 protected:

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int32_t kKinds[] = {kImplPortable, kImplSSE, kImplSSE2, kImplAltiVec};
+constexpr int32_t kSeparableKinds[] = {kImplPortable, kImplSSE, kImplSSE2, kImplAltiVec};
 
 TEST(SeparableGaussianBlurTest, ReachFollowsSigma)
 {
@@ -129,7 +129,7 @@ TEST(SeparableGaussianBlurTest, EveryPathComputesThePlainArithmetic)
             ASSERT_EQ(CopyImageRegion(src.get(), wide.get(), &all, planes == 1 ? 1 : 7), 0);
             want = Reference<uint16_t, uint16_t>(wide.get(), c.rect, c.sigma, planes);
         }
-        for (int32_t kind : kKinds) {
+        for (int32_t kind : kSeparableKinds) {
             ImagePtr dst = MakeImage(c.type, c.dstBps, 23, 17);
             ASSERT_EQ(GaussianBlurImageOnPath(kind, src.get(), dst.get(), c.sigma, &c.rect), 0);
             EXPECT_EQ(Samples(dst.get(), c.rect, planes), want) << "sigma " << c.sigma << " kind " << kind;

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int32_t kKinds[] = {kImplPortable, kImplSSE, kImplSSE2, kImplAltiVec};
+constexpr int32_t kBoxBlurKinds[] = {kImplPortable, kImplSSE, kImplSSE2, kImplAltiVec};
 
 TEST(TripleBoxBlurTest, RadiusRoundsDownExceptJustBelowAWholeNumber)
 {
@@ -78,7 +78,7 @@ TEST(TripleBoxBlurTest, MatchesTheConvolutionOnEveryPath)
     };
     const Case cases[] = {{1, 1, 1}, {1, 1, 3}, {1, 1, 6}, {2, 2, 1}, {2, 2, 2}, {1, 2, 1}, {1, 2, 2}};
     for (const auto& c : cases)
-        for (int32_t kind : kKinds) {
+        for (int32_t kind : kBoxBlurKinds) {
             SCOPED_TRACE(testing::Message() << c.srcBps << "->" << c.dstBps << " r " << c.r << " kind " << kind);
             ImagePtr src = MakeImage(kIPMImageRGB, c.srcBps, 21, 15);
             ImagePtr dst = MakeImage(kIPMImageRGB, c.dstBps, 21, 15);

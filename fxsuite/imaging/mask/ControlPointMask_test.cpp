@@ -28,7 +28,7 @@ ImagePtr Mask(int32_t bytes, int32_t width, int32_t height, uint32_t value)
     return image;
 }
 
-ControlPointRecord Point(int32_t x, int32_t y, float size, float opacity, double r, double g, double b)
+ControlPointRecord MaskPoint(int32_t x, int32_t y, float size, float opacity, double r, double g, double b)
 {
     return ControlPointRecord{x, y, size, opacity, {r, g, b}};
 }
@@ -118,7 +118,7 @@ TEST(ControlPointMaskRects, ColourModelsMapToImageTypes)
 
 TEST(ControlPointMaskWeights, DeriveColourTermsInUnitsOf65536)
 {
-    const ControlPointRecord p = Point(40, 20, 0.5f, 0.75f, 0.5, 0.25, 1.0);
+    const ControlPointRecord p = MaskPoint(40, 20, 0.5f, 0.75f, 0.5, 0.25, 1.0);
     const ControlPointWeights w = MakeControlPointWeights(p, 0.25, IPMSize{400, 200});
     EXPECT_EQ(w.px, 10.0f);
     EXPECT_EQ(w.py, 5.0f);
@@ -135,7 +135,9 @@ TEST(ControlPointMaskWeights, DeriveColourTermsInUnitsOf65536)
 TEST(ControlPointMaskWeights, LargeSizesShrinkTheDistanceFactor)
 {
     const IPMSize size{100, 100};
-    const auto reach = [&](float s) { return MakeControlPointWeights(Point(0, 0, s, 1, 0, 0, 0), 1.0, size).reach; };
+    const auto reach = [&](float s) {
+        return MakeControlPointWeights(MaskPoint(0, 0, s, 1, 0, 0, 0), 1.0, size).reach;
+    };
     const auto plain = [](float s) { return static_cast<float>(1.536e9 / (100.0 * (double{s} * 600 + 5))); };
     EXPECT_EQ(reach(0.92f), plain(0.92f));
     EXPECT_EQ(reach(0.93f), static_cast<float>(double{plain(0.93f)} * std::fabs(1.0 - double{0.93f}) * 12.5));
@@ -169,7 +171,7 @@ TEST(ControlPointMaskRender, NoPointsFillsRectWithTheBaseOpacity)
         ImagePtr mask = Mask(c.bytes, 20, 10, 7);
         const IPMRect rect{3, 2, 13, 5};
         const IPMSize size{20, 10};
-        const ControlPointRecord point = Point(0, 0, 0.5f, 1, 0, 0, 0);
+        const ControlPointRecord point = MaskPoint(0, 0, 0.5f, 1, 0, 0, 0);
         // A count with no array, and no count with an array, both fill.
         EXPECT_EQ(RenderControlPointMask(2, nullptr, c.base, 1.0, &size, &rect, source.get(), source.get(), mask.get()),
                   0);
@@ -213,7 +215,7 @@ TEST(ControlPointMaskRender, RawValuesFollowTheWeightedMean)
         ImagePtr source = Rgb(c.bytes, 10, 8, c.pixel);
         ImagePtr mask = Mask(c.bytes, 10, 8, 7);
         const IPMRect rect{0, 0, 10, 8};
-        const ControlPointRecord point = Point(100, 80, 1.0f, c.opacity, c.colour, c.colour, c.colour);
+        const ControlPointRecord point = MaskPoint(100, 80, 1.0f, c.opacity, c.colour, c.colour, c.colour);
         ASSERT_EQ(RenderControlPointMask(1, &point, c.base, 0.05, &full, &rect, source.get(), source.get(), mask.get()),
                   0);
         ExpectUniform(mask.get(), rect, c.expected);
@@ -230,7 +232,7 @@ TEST(ControlPointMaskRender, FullSizeFullOpacityPointCoversAMatchingImage)
         const IPMRect rect{5, 7, 40, 30};
         const IPMSize size{60, 50};
         const ControlPointRecord point =
-            Point(1, 1, 1.0f, 1.0f, 128.0 * 257 / 65535, 128.0 * 257 / 65535, 128.0 * 257 / 65535);
+            MaskPoint(1, 1, 1.0f, 1.0f, 128.0 * 257 / 65535, 128.0 * 257 / 65535, 128.0 * 257 / 65535);
         ASSERT_EQ(RenderControlPointMask(1, &point, 0.0f, 1.0, &size, &rect, source.get(), source.get(), mask.get()),
                   0);
         ExpectUniform(mask.get(), rect, bytes == 1 ? 254 : 65533);
@@ -254,7 +256,7 @@ TEST(ControlPointMaskRender, PointSelectsPixelsOfItsColour)
     const IPMRect rect{0, 0, 120, 40};
     const IPMSize size{120, 40};
     const double grey = 128.0 / 255;
-    const ControlPointRecord point = Point(10, 20, 1.0f, 1.0f, grey, grey, grey);
+    const ControlPointRecord point = MaskPoint(10, 20, 1.0f, 1.0f, grey, grey, grey);
     ASSERT_EQ(RenderControlPointMask(1, &point, 0.0f, 1.0, &size, &rect, source.get(), source.get(), mask.get()), 0);
     EXPECT_EQ(GetSample(mask.get(), 10, 20, 0), 254u);
     EXPECT_EQ(GetSample(mask.get(), 30, 5, 0), 254u);
@@ -273,7 +275,7 @@ TEST(ControlPointMaskRender, SmallPointFallsOffWithDistance)
     ImagePtr mask = Mask(2, 200, 20, 7);
     const IPMRect rect{0, 0, 200, 20};
     const IPMSize size{200, 20};
-    const ControlPointRecord point = Point(20, 10, 0.0f, 1.0f, 0, 0, 0);
+    const ControlPointRecord point = MaskPoint(20, 10, 0.0f, 1.0f, 0, 0, 0);
     ASSERT_EQ(RenderControlPointMask(1, &point, 0.5f, 1.0, &size, &rect, source.get(), source.get(), mask.get()), 0);
     uint32_t previous = 65535;
     for (int32_t x = 20; x < 200; x += 10) {
@@ -294,7 +296,7 @@ TEST(ControlPointMaskRender, IndicesPastTheTableTakeItsLastWeight)
         ImagePtr mask = Mask(bytes, 30, 30, 7);
         const IPMRect rect{0, 0, 30, 30};
         const IPMSize size{30, 30};
-        const ControlPointRecord point = Point(15, 15, 0.3f, 1.0f, 0.0, 100.0, 0.0);
+        const ControlPointRecord point = MaskPoint(15, 15, 0.3f, 1.0f, 0.0, 100.0, 0.0);
         ASSERT_EQ(RenderControlPointMask(1, &point, 0.0f, 1.0, &size, &rect, source.get(), source.get(), mask.get()),
                   0);
         ExpectUniform(mask.get(), rect, 0);
@@ -309,7 +311,7 @@ TEST(ControlPointMaskRender, ReducesTheFullResolutionSizeByTheScale)
     ImagePtr mask = Mask(1, 40, 30, 7);
     const IPMRect rect{0, 0, 40, 30};
     const IPMSize full{160, 120};
-    const ControlPointRecord point = Point(80, 60, 0.0f, 1.0f, 0, 0, 0);
+    const ControlPointRecord point = MaskPoint(80, 60, 0.0f, 1.0f, 0, 0, 0);
     ASSERT_EQ(RenderControlPointMask(1, &point, 0.0f, 0.25, &full, &rect, source.get(), source.get(), mask.get()), 0);
     const uint32_t centre = GetSample(mask.get(), 20, 15, 0);
     EXPECT_GT(centre, GetSample(mask.get(), 5, 15, 0));
@@ -329,7 +331,7 @@ TEST(ControlPointMaskRender, RectAtTheImageEdgeIsClippedAndComputed)
     ImagePtr mask = Mask(1, 50, 40, 7);
     const IPMRect rect{30, 25, 20, 15};
     const IPMSize size{50, 40};
-    const ControlPointRecord point = Point(45, 35, 0.2f, 1.0f, 0.5, 0.5, 0.5);
+    const ControlPointRecord point = MaskPoint(45, 35, 0.2f, 1.0f, 0.5, 0.5, 0.5);
     EXPECT_EQ(RenderControlPointMask(1, &point, 0.3f, 1.0, &size, &rect, source.get(), source.get(), mask.get()), 0);
     EXPECT_NE(GetSample(mask.get(), 49, 39, 0), 7u);
     EXPECT_EQ(GetSample(mask.get(), 29, 24, 0), 7u);
@@ -342,7 +344,7 @@ TEST(ControlPointMaskRender, RefusesMismatchedDepthsWithoutWriting)
     ImagePtr mask8 = Mask(1, 10, 10, 7), mask16 = Mask(2, 10, 10, 7);
     const IPMRect rect{0, 0, 10, 10};
     const IPMSize size{10, 10};
-    const ControlPointRecord point = Point(5, 5, 0.5f, 1.0f, 0, 0, 0);
+    const ControlPointRecord point = MaskPoint(5, 5, 0.5f, 1.0f, 0, 0, 0);
     for (int32_t count : {0, 1}) {
         EXPECT_EQ(
             RenderControlPointMask(count, &point, 0.5f, 1.0, &size, &rect, source8.get(), source16.get(), mask8.get()),
@@ -514,9 +516,9 @@ TEST(ControlPointMaskBlend, RefusesMismatchedDepthsWithoutWriting)
 
 std::vector<ControlPointRecord> SeveralPoints()
 {
-    return {Point(10, 12, 0.1f, 1.0f, 0.8, 0.2, 0.1), Point(70, 40, 0.4f, 0.2f, 0.1, 0.5, 0.9),
-            Point(40, 5, 0.95f, 0.7f, 0.5, 0.5, 0.5), Point(-20, 90, 0.0f, 1.0f, 0.3, 0.3, 0.1),
-            Point(55, 30, 1.0f, 0.0f, 0.9, 0.9, 0.9)};
+    return {MaskPoint(10, 12, 0.1f, 1.0f, 0.8, 0.2, 0.1), MaskPoint(70, 40, 0.4f, 0.2f, 0.1, 0.5, 0.9),
+            MaskPoint(40, 5, 0.95f, 0.7f, 0.5, 0.5, 0.5), MaskPoint(-20, 90, 0.0f, 1.0f, 0.3, 0.3, 0.1),
+            MaskPoint(55, 30, 1.0f, 0.0f, 0.9, 0.9, 0.9)};
 }
 
 TEST(ControlPointMaskPaths, EveryCpuPathGivesTheSameBytes)

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int32_t kKinds[] = {kImplPortable, kImplSSE, kImplSSE2, kImplAltiVec};
+constexpr int32_t kRegionCopyKinds[] = {kImplPortable, kImplSSE, kImplSSE2, kImplAltiVec};
 
 int32_t CopyTo(int32_t kind, IPMImage* s, IPMImage* d, IPMRect r, IPMPoint p, uint32_t mask)
 {
@@ -19,7 +19,7 @@ int32_t CopyTo(int32_t kind, IPMImage* s, IPMImage* d, IPMRect r, IPMPoint p, ui
 TEST(RegionCopyTest, CopiesAllPlanesExactlyOnEveryPath)
 {
     for (int32_t bps : {1, 2})
-        for (int32_t kind : kKinds)
+        for (int32_t kind : kRegionCopyKinds)
             for (uint32_t mask : {7u, 1u | 2u | 4u | 8u}) {
                 SCOPED_TRACE(testing::Message() << "bps " << bps << " kind " << kind << " mask " << mask);
                 ImagePtr src = MakeImage(kIPMImageRGB, bps, 37, 11);
@@ -44,7 +44,7 @@ TEST(RegionCopyTest, ConvertsBetweenSampleSizes)
         {1, 1, {255, 128, 1, 0}, {255, 128, 1, 0}},
     };
     for (const auto& c : cases)
-        for (int32_t kind : kKinds)
+        for (int32_t kind : kRegionCopyKinds)
             for (uint32_t mask : {7u, 2u}) {  // the batching path and the per-plane path
                 ImagePtr src = MakeImage(kIPMImageRGB, c.srcBps, 4, 1);
                 ImagePtr dst = MakeImage(kIPMImageRGB, c.dstBps, 4, 1);

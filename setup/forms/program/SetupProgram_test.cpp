@@ -157,8 +157,9 @@ bool HaveProgram(const char* name)
 // Assembles a package folder the way the `setup_package` target does.
 Result MakePackage(const TempTree& tree, const fs::path& settings, const fs::path& modules, const fs::path& out)
 {
-    return RunProgram({CMAKE_PROGRAM, "-DPROGRAM=" SETUP_PROGRAM, "-DSETTINGS=" + settings.string(),
-                       "-DMODULES=" + modules.string(), "-DOUT=" + out.string(), "-P", SETUP_PACKAGE_SCRIPT},
+    return RunProgram({fxtest::RuntimePath("CMAKE_COMMAND"), "-DPROGRAM=" + fxtest::ProgramPath("setup"),
+                       "-DSETTINGS=" + settings.string(), "-DMODULES=" + modules.string(), "-DOUT=" + out.string(),
+                       "-P", fxtest::SourcePath("setup/forms/package/MakePackage.cmake")},
                       {}, tree, tree.Root());
 }
 
@@ -187,7 +188,8 @@ struct SetupProgram : ::testing::Test {
 TEST_F(SetupProgram, PackageHoldsTheProgramItsSettingsAndThePluginModules)
 {
     WriteModules(tree);
-    const Result made = MakePackage(tree, SETUP_PACKAGE_INI, tree.Path("modules"), tree.Path("package"));
+    const Result made = MakePackage(tree, fxtest::SourcePath("setup/forms/package/setup.ini"), tree.Path("modules"),
+                                    tree.Path("package"));
     ASSERT_EQ(made.exitCode, 0) << made.output;
     EXPECT_EQ(Listing(tree.Path("package")), (std::vector<std::string>{"edgefx1.so", "fxsuite.so", "setup", "setup.ini",
                                                                        "tonefx01.so", "tonefx02.so"}));
@@ -220,7 +222,7 @@ TEST_F(SetupProgram, StartUpErrorsAreReportedWithAnExitCode)
         {{"--help"}, noDisplay, 0, "Usage: setup [--registry FILE] [--drives MAP]"},
     };
     for (const Case& c : cases) {
-        std::vector<std::string> args = {SETUP_PROGRAM};
+        std::vector<std::string> args = {fxtest::ProgramPath("setup")};
         args.insert(args.end(), c.args.begin(), c.args.end());
         const Result run = RunProgram(args, c.env, tree, tree.Root());
         const std::string shown = c.args.empty() ? "(none)" : c.args.front();
@@ -233,7 +235,7 @@ TEST_F(SetupProgram, StartUpErrorsAreReportedWithAnExitCode)
 TEST_F(SetupProgram, WithoutADisplayItSaysSoAndFailsAfterCreatingTheRegistryFolder)
 {
     const fs::path registry = tree.Path("home/.config/tamsell-setup/registry.reg");
-    const Result run = RunProgram({SETUP_PROGRAM, "--registry", registry.string()},
+    const Result run = RunProgram({fxtest::ProgramPath("setup"), "--registry", registry.string()},
                                   {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}}, tree, tree.Root());
     ASSERT_TRUE(run.exitCode);
     EXPECT_NE(*run.exitCode, 0) << run.output;

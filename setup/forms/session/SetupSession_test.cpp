@@ -234,7 +234,7 @@ TEST(SetupSession, HostListHintShowsTheFolderAsFound)
 TEST(SetupSession, ThePackageSettingsInstallExactlyThePlugInModules)
 {
     Session t;
-    std::ifstream in(SETUP_PACKAGE_INI, std::ios::binary);
+    std::ifstream in(fxtest::SourcePath("setup/forms/package/setup.ini"), std::ios::binary);
     ASSERT_TRUE(in);
     t.WriteSetupIni(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
     for (const char* name :

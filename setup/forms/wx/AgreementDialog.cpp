@@ -1,5 +1,7 @@
 #include "AgreementDialog.h"
 
+#include "FormsFont.h"
+
 #include <wx/settings.h>
 #include <wx/sizer.h>
 
@@ -8,6 +10,7 @@ namespace setup {
 AgreementDialog::AgreementDialog(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, "Agreement", wxDefaultPosition, wxDefaultSize, wxCAPTION)
 {
+    SetFont(FormsFont());
     memo_ = new wxTextCtrl(this, wxID_ANY, "ERROR!", wxDefaultPosition, wxSize(377, 183),
                            wxTE_MULTILINE | wxTE_READONLY | wxVSCROLL);
     memo_->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));

@@ -1,5 +1,7 @@
 #include "MainFrame.h"
 
+#include "FormsFont.h"
+
 #include "AgreementDialog.h"
 #include "MessageTable.h"
 #include "PicturePanel.h"
@@ -89,15 +91,16 @@ MainFrame::~MainFrame() = default;
 void MainFrame::BuildControls()
 {
     SetIcon(MakeProgramIcon());
+    SetFont(FormsFont());
     CreateStatusBar(1);
     panel_ = new wxPanel(this);
     picture_ = new PicturePanel(panel_, wxID_ANY, wxSize(124, 264));
 
     title_ = new wxStaticText(panel_, wxID_ANY, "Title", wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE);
-    title_->SetFont(wxFontInfo(wxSize(0, 30)).Family(wxFONTFAMILY_SWISS).Bold().Italic());
+    title_->SetFont(wxFontInfo(wxSize(0, 30)).FaceName(kFormsFace).Bold().Italic());
     version_ = new wxStaticText(panel_, wxID_ANY, "Version", wxDefaultPosition, wxDefaultSize,
                                 wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
-    version_->SetFont(wxFontInfo(wxSize(0, 16)).Family(wxFONTFAMILY_SWISS).Bold().Italic());
+    version_->SetFont(wxFontInfo(wxSize(0, 16)).FaceName(kFormsFace).Bold().Italic());
     version_->SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
     text_ = new wxStaticText(panel_, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE);
     text_->SetLabelText("Select applications to install #t in...");

@@ -94,7 +94,7 @@ void Screenshot(wxWindow* window, const std::string& name)
     window->Raise();
     Settle();
     const wxRect rect = window->GetScreenRect();
-    const fs::path folder = SETUP_SCREENSHOT_DIR;
+    const fs::path folder = fs::path(FX_BIN_DIR).parent_path() / "screenshots" / "setup";
     fs::create_directories(folder);
     const std::string crop = std::to_string(rect.width) + "x" + std::to_string(rect.height) + "+" +
                              std::to_string(rect.x) + "+" + std::to_string(rect.y);

@@ -1,5 +1,7 @@
 #include "ProgressDialog.h"
 
+#include "FormsFont.h"
+
 #include <wx/sizer.h>
 
 #include <algorithm>
@@ -18,6 +20,7 @@ ProgressDialog::ProgressDialog(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, "Installing, please wait...", wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSTAY_ON_TOP)
 {
+    SetFont(FormsFont());
     const long centred = wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_MIDDLE;
     app_ = new wxStaticText(this, wxID_ANY, "App.Info (count/total)", wxDefaultPosition, wxSize(400, -1), centred);
     appBar_ = new wxGauge(this, wxID_ANY, 100, wxDefaultPosition, wxSize(400, 16));

@@ -1,5 +1,7 @@
 #include "ScanDialog.h"
 
+#include "FormsFont.h"
+
 #include <wx/frame.h>
 #include <wx/sizer.h>
 
@@ -9,6 +11,7 @@ ScanDialog::ScanDialog(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, "Autodetecting, press ESC to stop...", wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSTAY_ON_TOP | wxFRAME_TOOL_WINDOW)
 {
+    SetFont(FormsFont());
     drive_ = new wxStaticText(this, wxID_ANY, "Drive: C", wxDefaultPosition, wxSize(385, -1),
                               wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_MIDDLE);
     auto* sizer = new wxBoxSizer(wxVERTICAL);

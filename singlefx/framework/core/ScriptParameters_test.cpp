@@ -15,7 +15,7 @@ namespace {
 
 using testing::DescriptorItem;
 
-void NoTile(PluginGlobals&, ParameterBlock&) {}
+void NoScriptTile(PluginGlobals&, ParameterBlock&) {}
 
 constexpr int32_t kThreeDefaults[] = {60, 15, 20};
 constexpr int32_t kTenDefaults[] = {15, 50, 30, 180, 240, 170, 36, 35, 100, 150};
@@ -31,11 +31,12 @@ EffectModule ThreeKeys()
     e.defaults = kThreeDefaults;
     e.defaultCount = 3;
     e.setsResetFlag = true;
-    e.ProcessTile = NoTile;
+    e.ProcessTile = NoScriptTile;
     return e;
 }
 
-constexpr DescriptorKeyID kPar1 = 0x70617231, kPar2 = 0x70617232, kPar3 = 0x70617233, kPara = 0x70617261;
+constexpr DescriptorKeyID kScriptPar1 = 0x70617231, kScriptPar2 = 0x70617232, kScriptPar3 = 0x70617233,
+                          kScriptPara = 0x70617261;
 
 class SFX_SUITE(ScriptParameters) : public ::testing::Test {
 protected:
@@ -54,9 +55,9 @@ protected:
 
 TEST_F(SFX_SUITE(ScriptParameters), KeysAreTheFourCharacterCodes)
 {
-    EXPECT_EQ(ScriptKey(1), kPar1);
+    EXPECT_EQ(ScriptKey(1), kScriptPar1);
     EXPECT_EQ(ScriptKey(9), 0x70617239u);
-    EXPECT_EQ(ScriptKey(10), kPara);
+    EXPECT_EQ(ScriptKey(10), kScriptPara);
 }
 
 TEST_F(SFX_SUITE(ScriptParameters), RecordedKeysOverwriteTheDefaults)
@@ -68,15 +69,19 @@ TEST_F(SFX_SUITE(ScriptParameters), RecordedKeysOverwriteTheDefaults)
     };
     const Case cases[] = {
         {"nothing recorded", {}, {60, 15, 20}},
-        {"all recorded", {{kPar1, typeInteger, 1}, {kPar2, typeInteger, 2}, {kPar3, typeInteger, 3}}, {1, 2, 3}},
-        {"missing key keeps its default", {{kPar2, typeInteger, 99}}, {60, 99, 20}},
+        {"all recorded",
+         {{kScriptPar1, typeInteger, 1}, {kScriptPar2, typeInteger, 2}, {kScriptPar3, typeInteger, 3}},
+         {1, 2, 3}},
+        {"missing key keeps its default", {{kScriptPar2, typeInteger, 99}}, {60, 99, 20}},
         {"unknown keys are read past",
-         {{FX_FOURCC('p', 'a', 'r', 'b'), typeInteger, 7}, {kPara, typeInteger, 8}, {kPar3, typeInteger, 5}},
+         {{FX_FOURCC('p', 'a', 'r', 'b'), typeInteger, 7},
+          {kScriptPara, typeInteger, 8},
+          {kScriptPar3, typeInteger, 5}},
          {60, 15, 5}},
         {"out of range values are kept",
-         {{kPar1, typeInteger, -100000}, {kPar2, typeInteger, 1 << 30}},
+         {{kScriptPar1, typeInteger, -100000}, {kScriptPar2, typeInteger, 1 << 30}},
          {-100000, 1 << 30, 20}},
-        {"a text item under a key leaves the default", {{kPar1, typeText, 4}}, {60, 15, 20}},
+        {"a text item under a key leaves the default", {{kScriptPar1, typeText, 4}}, {60, 15, 20}},
     };
     const EffectModule effect = ThreeKeys();
     for (const Case& c : cases) {
@@ -103,7 +108,7 @@ TEST_F(SFX_SUITE(ScriptParameters), KeysGoToTheWordsTheEffectAssigns)
     effect.keyWords[1] = 4;  // fifth word
     effect.defaults = kTenDefaults;
     effect.defaultCount = 5;
-    host.SetRecordedItems({{kPar1, typeInteger, -3}, {kPar2, typeInteger, -5}});
+    host.SetRecordedItems({{kScriptPar1, typeInteger, -3}, {kScriptPar2, typeInteger, -5}});
     ReadScriptParameters(effect, globals, *block);
     EXPECT_EQ(block->effect[0], 15);
     EXPECT_EQ(block->effect[1], 50);
@@ -113,7 +118,7 @@ TEST_F(SFX_SUITE(ScriptParameters), KeysGoToTheWordsTheEffectAssigns)
 
     WriteScriptParameters(effect, globals, *block);
     EXPECT_EQ(host.DescriptorItems(),
-              (std::vector<DescriptorItem>{{kPar1, typeInteger, -3}, {kPar2, typeInteger, -5}}));
+              (std::vector<DescriptorItem>{{kScriptPar1, typeInteger, -3}, {kScriptPar2, typeInteger, -5}}));
 }
 
 TEST_F(SFX_SUITE(ScriptParameters), TenKeysEndWithPara)
@@ -125,7 +130,7 @@ TEST_F(SFX_SUITE(ScriptParameters), TenKeysEndWithPara)
         effect.keyWords[k] = k;
     effect.defaults = kTenDefaults;
     effect.defaultCount = 10;
-    host.SetRecordedItems({{kPara, typeInteger, 7}});
+    host.SetRecordedItems({{kScriptPara, typeInteger, 7}});
     ReadScriptParameters(effect, globals, *block);
     EXPECT_EQ(Slot(*block, 10), 7);
     EXPECT_EQ(Slot(*block, 9), 100);
@@ -134,7 +139,7 @@ TEST_F(SFX_SUITE(ScriptParameters), TenKeysEndWithPara)
     ASSERT_EQ(items.size(), 10u);
     for (int k = 0; k < 9; ++k)
         EXPECT_EQ(items[k], (DescriptorItem{DescriptorKeyID(0x70617231 + k), typeInteger, kTenDefaults[k]}));
-    EXPECT_EQ(items[9], (DescriptorItem{kPara, typeInteger, 7}));
+    EXPECT_EQ(items[9], (DescriptorItem{kScriptPara, typeInteger, 7}));
 }
 
 TEST_F(SFX_SUITE(ScriptParameters), ResetFlagOnlyWhereTheEffectSetsIt)
@@ -164,7 +169,7 @@ TEST_F(SFX_SUITE(ScriptParameters), HostThatCannotOpenLeavesDefaultsAndAnswersPl
 
     // Missing procs are never called.
     host.readProcs.getIntegerProc = nullptr;
-    host.SetRecordedItems({{kPar1, typeInteger, 1}});
+    host.SetRecordedItems({{kScriptPar1, typeInteger, 1}});
     EXPECT_EQ(ReadScriptParameters(effect, globals, *block), plugInDialogSilent);
     EXPECT_EQ(Slot(*block, 1), 60);
     host.writeProcs.putIntegerProc = nullptr;

@@ -22,7 +22,7 @@ namespace singlefx {
 namespace {
 
 constexpr uint32_t kFlags = kSkinActive | kSkinOwned;
-constexpr const char* kFace = "Arial";
+constexpr const char* kFace = "DejaVu Sans";
 constexpr int32_t kWeight = 400;
 constexpr int kMaxPictures = 10;
 constexpr int32_t kPictureValues[kMaxPictures] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};

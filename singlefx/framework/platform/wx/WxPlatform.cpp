@@ -52,6 +52,14 @@ void CopyInto(RasterImage& raster, int32_t left, int32_t top, const wxImage& ima
         }
 }
 
+// The face the skin's texts are drawn in. The dialog templates were laid out
+// for a narrow sans-serif face and name it; a name resolved by the machine's
+// font configuration gives another face, and another layout, on every
+// machine. So the skin's texts are drawn in DejaVu Sans, which the project
+// installs, asked for by its exact family; the weight still comes from the
+// skin.
+constexpr const char* kSkinFace = "DejaVu Sans";
+
 // The drawing context of a window: the raster canvas of its back buffer,
 // with text drawn by the toolkit's fonts.
 class WxCanvas final : public Canvas {
@@ -61,7 +69,6 @@ public:
     void Reset()
     {
         raster_.ResetState();
-        face_ = "Arial";
         weight_ = 400;
         height_ = 12;
         align_ = kAlignLeft;
@@ -81,7 +88,7 @@ public:
     void DrawBitmap(int32_t x, int32_t y, HBitmap bitmap) override { raster_.DrawBitmap(x, y, bitmap); }
     void SetFont(const char* face, int32_t weight, int32_t height) override
     {
-        face_ = face != nullptr ? face : "";
+        (void)face;
         weight_ = weight;
         // Window-system heights may be negative (character height); wx wants a size.
         height_ = height < 0 ? -height : (height == 0 ? 12 : height);
@@ -101,10 +108,7 @@ public:
         if (text == nullptr || length == 0)
             return;
         const wxString string = wxString::From8BitData(text, length);
-        wxFont font(wxFontInfo(wxSize(0, height_))
-                        .Family(wxFONTFAMILY_SWISS)
-                        .FaceName(wxString::FromUTF8(face_.c_str()))
-                        .Bold(weight_ >= 600));
+        wxFont font(wxFontInfo(wxSize(0, height_)).FaceName(kSkinFace).Bold(weight_ >= 600));
         if (!font.IsOk())
             font = wxFont(wxFontInfo(wxSize(0, height_)).Family(wxFONTFAMILY_SWISS));
         wxBitmap probe(1, 1);
@@ -140,7 +144,6 @@ public:
 
 private:
     RasterCanvas& raster_;
-    std::string face_ = "Arial";
     int32_t weight_ = 400;
     int32_t height_ = 12;
     uint32_t align_ = kAlignLeft;

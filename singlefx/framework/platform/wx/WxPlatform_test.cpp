@@ -175,7 +175,8 @@ TEST(WxPlatform, TextInkMatchesTheToolkitsOwnDrawingAtBothAlignments)
                           {"1:12", 700, kAlignLeft},
                           {"Brightness", 400, kAlignLeft}};
     for (const Case& c : cases) {
-        const wxFont font(wxFontInfo(wxSize(0, 12)).Family(wxFONTFAMILY_SWISS).FaceName("Arial").Bold(c.weight >= 600));
+        // Whatever face the skin names, its texts are drawn in the installed DejaVu Sans.
+        const wxFont font(wxFontInfo(wxSize(0, 12)).FaceName("DejaVu Sans").Bold(c.weight >= 600));
         wxBitmap reference(200, 16);
         int32_t extent = 0;
         {

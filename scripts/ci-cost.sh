@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# What a CI run costs: configures and builds from nothing as scripts/test.sh
+# does, runs every test, and prints the build and test times, the twenty
+# slowest compile units, the twenty slowest tests and the CPU seconds of
+# each test program.
+#
+#   scripts/ci-cost.sh [BUILD_DIR]     (default build/ci-cost, removed first)
+#
+# FX_COST_CORES (default 0,1) pins the build and the tests to those cores,
+# as on CI's two cores. The compiler cache is off unless CCACHE_DISABLE=0 is
+# given, so the figure is the cold one; pass it to measure a warm cache.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=${1:-build/ci-cost}
+cores=${FX_COST_CORES:-0,1}
+jobs=$(awk -F, '{print NF}' <<<"$cores")
+export CCACHE_DISABLE=${CCACHE_DISABLE:-1}
+[ "$CCACHE_DISABLE" = 0 ] && unset CCACHE_DISABLE
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
+export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
+
+rm -rf "$build"
+mkdir -p "$build"
+cpu_log=$PWD/$build/test-cpu.log
+: >"$cpu_log"
+# Every test process runs through this wrapper, which adds its CPU seconds
+# to the log under the program's name.
+wrapper=$PWD/$build/cpu-time.sh
+cat >"$wrapper" <<'WRAP'
+#!/usr/bin/env bash
+"$@"
+rc=$?
+cpu=$(times | tail -n 1 | awk '{
+  split($1, u, /[ms]/); split($2, s, /[ms]/); printf "%.2f", u[1] * 60 + u[2] + s[1] * 60 + s[2] }')
+echo "$cpu ${1##*/}" >>"$FX_COST_CPU_LOG"
+exit $rc
+WRAP
+chmod +x "$wrapper"
+export FX_COST_CPU_LOG=$cpu_log
+
+now() { date +%s.%N; }
+pin() { taskset -c "$cores" "$@"; }
+
+t0=$(now)
+pin cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFX_SANITIZE=ON -DFX_TESTS=ON \
+  -DCMAKE_CROSSCOMPILING_EMULATOR="$wrapper" >"$build/configure.log"
+pin cmake --build "$build" -j "$jobs" >"$build/build.log"
+t1=$(now)
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/cmake/lsan.supp:print_suppressions=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+HOME=$(mktemp -d)
+export HOME XDG_CONFIG_HOME=$HOME/.config
+# Only the test run counts from here; discovery ran during the build.
+build_cpu=$(awk '{s += $1} END {printf "%.0f", s}' "$cpu_log")
+: >"$cpu_log"
+status=0
+pin xvfb-run -a -s "-screen 0 1600x1200x24" \
+  ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 >"$build/test.log" 2>&1 || status=$?
+t2=$(now)
+
+echo "== CI cost on cores $cores, cache ${CCACHE_DISABLE:+off}${CCACHE_DISABLE:-on}"
+awk -v a="$t0" -v b="$t1" -v c="$t2" 'BEGIN {
+  printf "build  %6.0f s\ntests  %6.0f s\ntotal  %6.0f s\n", b - a, c - b, c - a }'
+echo "test discovery during the build: $build_cpu CPU s"
+echo "ctest: $(grep -E 'tests passed|tests failed' "$build/test.log" || true)"
+
+echo
+echo "== Twenty slowest compile units (s)"
+# .ninja_log: start and end in ms, then the output.
+awk 'NR > 1 && $4 ~ /\.o$/ { t[$4] = ($2 - $1) / 1000 } END { for (o in t) printf "%7.1f %s\n", t[o], o }' \
+  "$build/.ninja_log" | sort -rn | head -20
+awk 'NR > 1 && $4 ~ /\.o$/ { t[$4] = ($2 - $1) / 1000; n[$4] = 1 } END {
+  for (o in t) { s += t[o]; c++ } printf "%d units, %.0f s of compiling in all\n", c, s }' "$build/.ninja_log"
+
+echo
+echo "== Twenty slowest tests (s)"
+grep -E '^ *[0-9]+/[0-9]+ Test +#' "$build/test.log" |
+  sed -E 's/^.*Test +#[0-9]+: ([^ ]+) .* ([0-9.]+) sec$/\2 \1/' | sort -rn | head -20
+
+echo
+echo "== CPU seconds per test program"
+awk '{ s[$2] += $1; n[$2]++ } END { for (p in s) printf "%8.1f %5d %s\n", s[p], n[p], p }' "$cpu_log" |
+  sort -rn | awk 'BEGIN { print "     cpu procs program" } { print; t += $1 } END { printf "%8.1f in all\n", t }'
+
+exit $status
