@@ -325,21 +325,21 @@ struct SilverLight {
 
 // The frame's row loop, with the pixel's place along the light, the dither
 // and the blurred copy (null for Silver) brought to the pixel.
-template <class Sample, class Path, class Light>
-int32_t RunReflectorKernel(const IPMHostInterface* host, const ProcessRequest& request, IPMImage* blurred,
-                           const LightRamp& lightRamp, const Light& light)
+template <class Sample, class Light>
+int32_t RunReflectorKernel(ChosenStore form, const IPMHostInterface* host, const ProcessRequest& request,
+                           IPMImage* blurred, const LightRamp& lightRamp, const Light& light)
 {
     const IPMRect rect = request.rect;
-    PlanarRowWriter<Sample, Path> writer;
+    PlanarRowWriter<Sample, ChosenStore> writer(form);
     writer.Begin(request.destination, &rect);
     if (!TileHolds(writer.Tile(), rect)) {
         writer.Finish();
         return kEffectOutside;
     }
-    RegionReader<Path> reader(request.source, &rect);
-    std::optional<RegionReader<Path>> blurReader;
+    RegionReader<ChosenStore> reader(request.source, &rect, form);
+    std::optional<RegionReader<ChosenStore>> blurReader;
     if (blurred)
-        blurReader.emplace(blurred, &rect);
+        blurReader.emplace(blurred, &rect, form);
 
     constexpr int kChunk = 256;
     alignas(16) Sample in[3][kChunk];
@@ -387,12 +387,10 @@ template <class Light>
 int32_t DispatchReflector(int32_t path, int32_t bytesPerSample, const IPMHostInterface* host,
                           const ProcessRequest& request, IPMImage* blurred, const LightRamp& ramp, const Light& light)
 {
-    return WithStoreForm(path, [&](auto form) -> int32_t {
-        using Path = decltype(form);
-        if (bytesPerSample == 1)
-            return RunReflectorKernel<uint8_t, Path>(host, request, blurred, ramp, light);
-        return RunReflectorKernel<uint16_t, Path>(host, request, blurred, ramp, light);
-    });
+    const ChosenStore form{path};
+    if (bytesPerSample == 1)
+        return RunReflectorKernel<uint8_t>(form, host, request, blurred, ramp, light);
+    return RunReflectorKernel<uint16_t>(form, host, request, blurred, ramp, light);
 }
 
 // A buffer whose blur failed is read as black rather than as whatever its
