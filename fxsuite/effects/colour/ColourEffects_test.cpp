@@ -23,7 +23,7 @@
 #include "RemoveColorCast.h"
 #include "SkylightFilter.h"
 #include "TestImages.h"
-#include "UiDescriptionValidator.h"
+#include "testing/UiDescriptionValidator.h"
 #include "WhiteNeutralizer.h"
 
 #include <gtest/gtest.h>

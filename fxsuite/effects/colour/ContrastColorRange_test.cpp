@@ -1,6 +1,6 @@
 #include "ContrastColorRange.h"
 
-#include "ColourEffectTesting.h"
+#include "testing/ColourEffectTesting.h"
 
 #include <gtest/gtest.h>
 

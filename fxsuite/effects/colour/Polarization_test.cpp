@@ -1,6 +1,6 @@
 #include "Polarization.h"
 
-#include "ColourEffectTesting.h"
+#include "testing/ColourEffectTesting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "ReflectorEffects.h"
 
 #include "BlurService.h"
-#include "ColourEffectTesting.h"
+#include "testing/ColourEffectTesting.h"
 #include "StandardRandom.h"
-#include "UiDescriptionValidator.h"
+#include "testing/UiDescriptionValidator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "RemoveColorCast.h"
 
-#include "ColourEffectTesting.h"
+#include "testing/ColourEffectTesting.h"
 #include "ModuleTexts.h"
-#include "UiDescriptionValidator.h"
+#include "testing/UiDescriptionValidator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "WhiteNeutralizer.h"
 
-#include "ColourEffectTesting.h"
+#include "testing/ColourEffectTesting.h"
 #include "ProtectionCurve.h"
-#include "UiDescriptionValidator.h"
+#include "testing/UiDescriptionValidator.h"
 
 #include <gtest/gtest.h>
 
