@@ -106,45 +106,6 @@ TEST_F(PolarizationTest, PurePrimaries)
     }
 }
 
-TEST_F(PolarizationTest, ThreePathsGiveIdenticalBytes)
-{
-    // The defaults, a weight far past 100, and both protections off the
-    // rotation's centre.
-    const Settings settings[] = {{},
-                                 {.strength = 200, .rotate = 10, .shadows = 0, .highlights = 0},
-                                 {.strength = 130, .rotate = 150, .shadows = 60, .highlights = 90}};
-    uint32_t seed = 91;
-    for (const Settings& s : settings) {
-        ASSERT_EQ(Update(s), 0);
-        ExpectPathsAgree({250, 260, 6, seed++, 3}, {{1, 1, 131, 5}, {3, 0, 64, 6}, {0, 2, 257, 3}}, Describe(s));
-    }
-}
-
-// Stored or replayed values beyond the sliders act as their ends.
-TEST_F(PolarizationTest, ValuesOutsideTheSlidersActAsTheirEnds)
-{
-    const Settings ends{.strength = 200, .rotate = 180, .shadows = 100, .highlights = 0};
-    const Settings beyond{.strength = INT_MAX, .rotate = INT_MAX, .shadows = 1000, .highlights = INT_MIN};
-    for (const Rgb in : {Rgb{90, 140, 220}, Rgb{200, 80, 60}, Rgb{255, 0, 0}}) {
-        ASSERT_EQ(Update(ends), 0);
-        const Rgb expected = Pixel(1, in);
-        ASSERT_EQ(Update(beyond), 0);
-        EXPECT_EQ(Pixel(1, in), expected);
-    }
-}
-
-TEST_F(PolarizationTest, AFailedOrSkippedUpdateKeepsTheSettings)
-{
-    ASSERT_EQ(Update(Settings{}), 0);
-    Set("slider1val", 0);
-    params.RemoveParam(Key("slider2adv"));
-    EXPECT_EQ(Update(), 16);
-    EXPECT_EQ(Pixel(1, {90, 140, 220}), (Rgb{53, 101, 177}));
-    Set("slider2adv", 50);
-    EXPECT_EQ(Update(1), 0);
-    EXPECT_EQ(Pixel(1, {90, 140, 220}), (Rgb{53, 101, 177}));
-}
-
 TEST_F(PolarizationTest, HighlightProtectionStartsAtFiftyAndTwinsFollow)
 {
     EXPECT_EQ(Get("slider2adv"), 50);

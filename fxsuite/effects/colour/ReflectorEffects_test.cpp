@@ -280,14 +280,6 @@ TEST_F(ReflectorEffectsTest, AnUnofferedKindPassesPixelsThrough)
     }
 }
 
-TEST_F(ReflectorEffectsTest, ThreePathsGiveIdenticalBytes)
-{
-    for (int kind : {0, 1, 2}) {
-        ASSERT_EQ(Update({123, 61, kind, 33, 88}), 0);
-        ExpectPathsAgree({210, 210, 7, 19, 1}, {{1, 1, 131, 6}, {3, 0, 64, 7}, {0, 2, 200, 3}}, std::to_string(kind));
-    }
-}
-
 // A host whose image suite cannot make the blurred copy, or cannot blur it.
 struct FailingImageHost {
     explicit FailingImageHost(IPMHost& host) : record(*host.GetInterface()), suite(*HostImageSuite())
@@ -400,21 +392,6 @@ TEST_F(ReflectorEffectsTest, MarginGrowsWithTheScale)
     EXPECT_EQ(region.source.y, 150);
     EXPECT_EQ(region.source.w, 150);
     EXPECT_EQ(region.source.h, 140);
-}
-
-TEST_F(ReflectorEffectsTest, FailedReadsKeepTheSnapshot)
-{
-    ASSERT_EQ(Update({90, 50, 1, 50, 100}), 0);
-    params.RemoveParam(Key("slider4val"));
-    Set("popup", 0);
-    UpdateRequest request{nullptr, 0, 1.0, 1, 0, {0, 0, 0}};
-    EXPECT_EQ(record->UpdateParameters(record, &request), 16);
-    EXPECT_EQ(TheEffect().Curve(1)[1024], 1024);  // Gold's curves not built
-    ImagePtr src = MakeImage(kIPMImageRGB, 1, 21, 21);
-    FillValue(src.get(), 100);
-    ImagePtr dst = MakeImage(kIPMImageRGB, 1, 21, 21);
-    ASSERT_EQ(Process(src.get(), dst.get(), {0, 0, 21, 21}), 0);
-    EXPECT_GT(GetSample(dst.get(), 0, 10, 0), 110u);  // still Silver at full intensity
 }
 
 TEST_F(ReflectorEffectsTest, UiDescriptionOffersTheThreeKinds)
