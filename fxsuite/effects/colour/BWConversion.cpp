@@ -1,11 +1,8 @@
 #include "BWConversion.h"
 
-#include "AdvancedBlock.h"
 #include "ColourKernel.h"
 #include "ParameterSnapshot.h"
 #include "ProtectionCurve.h"
-#include "SliderMirroring.h"
-#include "UiDescriptionXml.h"
 
 #include <algorithm>
 #include <climits>
@@ -42,6 +39,113 @@ constexpr BuiltinText kTexts[] = {
      "Amplificateur de contraste", "コントラスト強調", "대비 강조"},
 };
 
+// The page and the method are choices, not amounts: they are taken as they
+// come. The order is that of BWConversion::Setting.
+constexpr ParameterSpec kParameters[] = {
+    {.key = "QVRTab",
+     .text = "BWConversion.option",
+     .control = Control::kPages,
+     .choices = 3,
+     .title = "Select Style",
+     .itemName = "stylepopup"},
+    // B/W Conversion
+    {.key = "slider1val",
+     .text = "BWConversion.slider1",
+     .minimum = 0,
+     .maximum = 360,
+     .defaultValue = 60,
+     .unit = "°",
+     .look = Look::kSpectrum,
+     .page = 1},
+    {.key = "slider2val",
+     .text = "BWConversion.strengthslider",
+     .minimum = 0,
+     .maximum = 200,
+     .minProposed = 60,
+     .maxProposed = 140,
+     .defaultValue = 100,
+     .page = 1},
+    {.key = "slider3val",
+     .text = "BWConversion.slider3",
+     .minimum = -100,
+     .maximum = 100,
+     .defaultValue = 0,
+     .look = Look::kGreyGradient,
+     .page = 1},
+    {.key = "slider4val",
+     .text = "BWConversion.slider2",
+     .minimum = 0,
+     .maximum = 100,
+     .minProposed = 30,
+     .maxProposed = 70,
+     .defaultValue = 30,
+     .page = 1},
+    // Tonal Enhancer
+    {.key = "slider1valTE",
+     .text = "BWConversionTonalEnhance.slider1",
+     .minimum = 0,
+     .maximum = 360,
+     .defaultValue = 60,
+     .unit = "°",
+     .look = Look::kSpectrum,
+     .page = 2},
+    {.key = "slider2valTE",
+     .text = "BWConversionTonalEnhance.strengthslider",
+     .minimum = 0,
+     .maximum = 200,
+     .minProposed = 60,
+     .maxProposed = 140,
+     .defaultValue = 100,
+     .page = 2},
+    {.key = "slider3valTE",
+     .text = "BWConversionTonalEnhance.slider3",
+     .minimum = -100,
+     .maximum = 100,
+     .defaultValue = 0,
+     .look = Look::kGreyGradient,
+     .page = 2},
+    {.key = "popupTE",
+     .text = "BWConversionTonalEnhance.slider4",
+     .control = Control::kImageChoice,
+     .page = 2,
+     .choices = BWConversion::kThumbnailCount,
+     .title = "Select Colorset"},
+    // Dynamic Contrast
+    {.key = "slider1valDC",
+     .text = "BWConversionDynamicContrast.slider1",
+     .minimum = 0,
+     .maximum = 360,
+     .defaultValue = 60,
+     .unit = "°",
+     .look = Look::kSpectrum,
+     .page = 3},
+    {.key = "slider2valDC",
+     .text = "BWConversionDynamicContrast.strengthslider",
+     .minimum = 0,
+     .maximum = 200,
+     .minProposed = 60,
+     .maxProposed = 140,
+     .defaultValue = 100,
+     .page = 3},
+    {.key = "slider3valDC",
+     .text = "BWConversionDynamicContrast.slider3",
+     .minimum = -100,
+     .maximum = 100,
+     .defaultValue = 0,
+     .look = Look::kGreyGradient,
+     .page = 3},
+    {.key = "slider4valDC",
+     .text = "BWConversionDynamicContrast.slider4",
+     .minimum = 0,
+     .maximum = 100,
+     .defaultValue = 25,
+     .page = 3},
+    kProtectShadows,
+    ProtectHighlights(0),
+};
+static_assert(std::size(kParameters) == BWConversion::kSettingCount);
+constexpr EffectParameters kTable{"B/W Conversion", kParameters};
+
 }  // namespace
 
 const EffectRegistration kBWConversionRegistration = {"qvr3::BWConversion", &CreateColourEffect<BWConversion>, kTexts};
@@ -53,10 +157,18 @@ constexpr const char* kThumbnailNames[BWConversion::kThumbnailCount] = {"popupaT
 
 }  // namespace
 
-BWConversion::BWConversion(IPMHostInterface* host) : ColourEffect(host, true, kUIDescription)
+BWConversion::BWConversion(IPMHostInterface* host) : ColourEffect(host, true, kTable)
 {
     for (int i = 0; i < kThumbnailCount; ++i)
         thumbnails_[i] = LoadEffectBitmap(kFirstThumbnail + i);
+}
+
+int32_t BWConversion::SetDefaults()
+{
+    ColourEffect::SetDefaults();
+    for (int i = 0; i < kThumbnailCount; ++i)
+        Host().SetBitmap(kThumbnailNames[i], thumbnails_[i]);
+    return 0;
 }
 
 BWConversion::~BWConversion()
@@ -64,118 +176,6 @@ BWConversion::~BWConversion()
     for (BitmapHandle& thumbnail : thumbnails_)
         FreeEffectBitmap(thumbnail);
 }
-
-// ---- defaults and UI description ------------------------------------------------
-
-namespace {
-
-// Every parameter the effect reads, in reading order, with its default and
-// the range beyond which a stored value acts as the nearest end. The page
-// and the method are choices, not amounts: they are taken as they come.
-constexpr struct {
-    const char* key;
-    int32_t defaultValue;
-    int32_t min, max;
-} kSettings[BWConversion::kSettingCount] = {
-    {"QVRTab", 0, INT32_MIN, INT32_MAX}, {"slider1val", 60, 0, 360},     {"slider2val", 100, 0, 200},
-    {"slider3val", 0, -100, 100},        {"slider4val", 30, 0, 100},     {"slider1valTE", 60, 0, 360},
-    {"slider2valTE", 100, 0, 200},       {"slider3valTE", 0, -100, 100}, {"popupTE", 0, INT32_MIN, INT32_MAX},
-    {"slider1valDC", 60, 0, 360},        {"slider2valDC", 100, 0, 200},  {"slider3valDC", 0, -100, 100},
-    {"slider4valDC", 25, 0, 100},        {"slider1adv", 0, 0, 100},      {"slider2adv", 0, 0, 100},
-};
-
-}  // namespace
-
-int32_t BWConversion::SetDefaults()
-{
-    for (const auto& setting : kSettings)
-        Host().SetInt(setting.key, setting.defaultValue);
-    Host().SetInt("slider1adv_2", 0);
-    Host().SetInt("slider2adv_2", 0);
-    for (int i = 0; i < kThumbnailCount; ++i)
-        Host().SetBitmap(kThumbnailNames[i], thumbnails_[i]);
-    return 0;
-}
-
-const char* const BWConversion::kUIDescription =
-    FX_DESCRIPTION_BEGIN("B/W Conversion")
-    "  <row>\n"
-    "   <tab name=\"QVRTab\">\n"
-    "    <control>\n"
-    "     <combobox title=\"Select Style\" alignment=\"center\">\n"
-    "      <textitem name=\"stylepopup\" text=\"@zelQV.BWConversion.option1\"/>\n"
-    "      <textitem name=\"stylepopup\" text=\"@zelQV.BWConversion.option2\"/>\n"
-    "      <textitem name=\"stylepopup\" text=\"@zelQV.BWConversion.option3\"/>\n"
-    "     </combobox>\n"
-    "    </control>\n"
-    // B/W Conversion
-    "    <tabpage>\n"
-    "     <row><control><slider unit=\"°\">"
-    "<textitem name=\"slider1val\" text=\"@zelQV.BWConversion.slider1\"/>"
-    "<minvalue>0</minvalue><maxvalue>360</maxvalue><default>60</default><spectrum>true</spectrum>"
-    "</slider></control></row>\n"
-    "     <row><control><slider unit=\"%\">"
-    "<textitem name=\"slider2val\" text=\"@zelQV.BWConversion.strengthslider\"/>"
-    "<minvalue>0</minvalue><maxvalue>200</maxvalue><minproposed>60</minproposed><maxproposed>140</maxproposed>"
-    "<default>100</default></slider></control></row>\n"
-    "     <row><control><slider unit=\"%\">"
-    "<textitem name=\"slider3val\" text=\"@zelQV.BWConversion.slider3\"/>"
-    "<minvalue>-100</minvalue><maxvalue>100</maxvalue><default>0</default>"
-    "<gradient><start>000000</start><end>ffffff</end></gradient></slider></control></row>\n"
-    "     <row><control><slider unit=\"%\">"
-    "<textitem name=\"slider4val\" text=\"@zelQV.BWConversion.slider2\"/>"
-    "<minvalue>0</minvalue><maxvalue>100</maxvalue><minproposed>30</minproposed><maxproposed>70</maxproposed>"
-    "<default>30</default></slider></control></row>\n"
-    "    </tabpage>\n"
-    // Tonal Enhancer
-    "    <tabpage>\n"
-    "     <row><control><slider unit=\"°\">"
-    "<textitem name=\"slider1valTE\" text=\"@zelQV.BWConversionTonalEnhance.slider1\"/>"
-    "<minvalue>0</minvalue><maxvalue>360</maxvalue><default>60</default><spectrum>true</spectrum>"
-    "</slider></control></row>\n"
-    "     <row><control><slider unit=\"%\">"
-    "<textitem name=\"slider2valTE\" text=\"@zelQV.BWConversionTonalEnhance.strengthslider\"/>"
-    "<minvalue>0</minvalue><maxvalue>200</maxvalue><minproposed>60</minproposed><maxproposed>140</maxproposed>"
-    "<default>100</default></slider></control></row>\n"
-    "     <row><control><slider unit=\"%\">"
-    "<textitem name=\"slider3valTE\" text=\"@zelQV.BWConversionTonalEnhance.slider3\"/>"
-    "<minvalue>-100</minvalue><maxvalue>100</maxvalue><default>0</default>"
-    "<gradient><start>000000</start><end>ffffff</end></gradient></slider></control></row>\n"
-    "     <row>\n"
-    "      <col factor=\"50\"><control><label>"
-    "<textitem name=\"popupLabel\" text=\"@zelQV.BWConversionTonalEnhance.slider4\"/></label></control></col>\n"
-    "      <col factor=\"50\"><control><combobox title=\"Select Colorset\">"
-    "<imageitem name=\"popupTE\" image=\"popupaTE1\" text=\"1\"/>"
-    "<imageitem name=\"popupTE\" image=\"popupaTE2\" text=\"2\"/>"
-    "<imageitem name=\"popupTE\" image=\"popupaTE3\" text=\"3\"/>"
-    "</combobox></control></col>\n"
-    "     </row>\n"
-    "    </tabpage>\n"
-    // Dynamic Contrast
-    "    <tabpage>\n"
-    "     <row><control><slider unit=\"°\">"
-    "<textitem name=\"slider1valDC\" text=\"@zelQV.BWConversionDynamicContrast.slider1\"/>"
-    "<minvalue>0</minvalue><maxvalue>360</maxvalue><default>60</default><spectrum>true</spectrum>"
-    "</slider></control></row>\n"
-    "     <row><control><slider unit=\"%\">"
-    "<textitem name=\"slider2valDC\" text=\"@zelQV.BWConversionDynamicContrast.strengthslider\"/>"
-    "<minvalue>0</minvalue><maxvalue>200</maxvalue><minproposed>60</minproposed><maxproposed>140</maxproposed>"
-    "<default>100</default></slider></control></row>\n"
-    "     <row><control><slider unit=\"%\">"
-    "<textitem name=\"slider3valDC\" text=\"@zelQV.BWConversionDynamicContrast.slider3\"/>"
-    "<minvalue>-100</minvalue><maxvalue>100</maxvalue><default>0</default>"
-    "<gradient><start>000000</start><end>ffffff</end></gradient></slider></control></row>\n"
-    "     <row><control><slider unit=\"%\">"
-    "<textitem name=\"slider4valDC\" text=\"@zelQV.BWConversionDynamicContrast.slider4\"/>"
-    "<minvalue>0</minvalue><maxvalue>100</maxvalue><default>25</default></slider></control></row>\n"
-    "    </tabpage>\n"
-    "   </tab>\n"
-    "  </row>\n"
-    FX_EMPTY_ROW_XML
-    FX_ADVANCED_BLOCK_XML
-    FX_DESCRIPTION_END;
-
-int32_t BWConversion::ParameterChanged(ParameterChange* change) { return MirrorProtectSliders(*this, change); }
 
 // ---- parameter update -----------------------------------------------------------
 
@@ -208,14 +208,8 @@ int32_t BWConversion::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    int32_t read[kSettingCount];
-    ParameterSnapshot snapshot(Host());
-    for (int i = 0; i < kSettingCount; ++i)
-        snapshot.Int(kSettings[i].key, &read[i]);
-    if (const int32_t result = snapshot.Commit())
+    if (const int32_t result = ReadTable(Host(), Table(), settings_))
         return result;
-    for (int i = 0; i < kSettingCount; ++i)
-        settings_[i] = std::clamp(read[i], kSettings[i].min, kSettings[i].max);
 
     const int32_t page = settings_[kPage];
     if (!KnownPage(page))

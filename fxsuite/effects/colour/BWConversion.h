@@ -20,9 +20,6 @@ public:
 
     int32_t SetDefaults() override;
     int32_t UpdateParameters(UpdateRequest* request) override;
-    int32_t ParameterChanged(ParameterChange* change) override;
-
-    static const char* const kUIDescription;
 
     // The snapshot, in the order the parameters are read.
     enum Setting : int {

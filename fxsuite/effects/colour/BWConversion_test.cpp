@@ -1,6 +1,6 @@
 #include "BWConversion.h"
 
-#include "ColourEffectTesting.h"
+#include "testing/ColourEffectTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -134,52 +134,6 @@ TEST_F(BWConversionTest, APageOutsideTheStylesPassesPixelsThrough)
         EXPECT_EQ(Pixel(1, {200, 120, 60}), (Rgb{200, 120, 60})) << page;
         EXPECT_EQ(Pixel(2, {65535, 1000, 31}), (Rgb{65504, 992, 0})) << page;
     }
-}
-
-// A failed read keeps the last page and its tables.
-TEST_F(BWConversionTest, AFailedReadChangesNothing)
-{
-    Set("QVRTab", 1);
-    ASSERT_EQ(Update(), 0);
-    Set("QVRTab", 7);
-    params.RemoveParam(Key("slider4valDC"));
-    EXPECT_EQ(Update(), 16);
-    EXPECT_EQ(Grey({128, 128, 128}), 72u);
-}
-
-TEST_F(BWConversionTest, ThreePathsGiveIdenticalBytesOnEveryStyle)
-{
-    Set("slider1adv", 23);
-    Set("slider2adv", 61);
-    for (int page : {0, 1, 2}) {
-        Set("QVRTab", page);
-        ASSERT_EQ(Update(), 0);
-        ExpectPathsAgree({250, 260, 6, 11u + page, 3}, {{1, 1, 131, 5}, {3, 0, 64, 6}, {0, 2, 257, 3}},
-                         std::to_string(page));
-    }
-}
-
-// Stored values beyond the sliders act as the nearest end.
-TEST_F(BWConversionTest, ValuesOutsideTheSlidersActAsTheirEnds)
-{
-    const Rgb probe = {200, 120, 60};
-    Set("QVRTab", 2);
-    Set("slider1valDC", 360);
-    Set("slider2valDC", 0);
-    Set("slider3valDC", -100);
-    Set("slider4valDC", 100);
-    Set("slider1adv", 100);
-    Set("slider2adv", 0);
-    ASSERT_EQ(Update(), 0);
-    const uint32_t ends = Grey(probe);
-    Set("slider1valDC", INT32_MAX);
-    Set("slider2valDC", INT32_MIN);
-    Set("slider3valDC", -5000);
-    Set("slider4valDC", 700);
-    Set("slider1adv", INT32_MAX);
-    Set("slider2adv", INT32_MIN);
-    ASSERT_EQ(Update(), 0);
-    EXPECT_EQ(Grey(probe), ends);
 }
 
 }  // namespace

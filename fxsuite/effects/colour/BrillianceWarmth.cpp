@@ -1,8 +1,6 @@
 #include "BrillianceWarmth.h"
 
 #include "ColourKernel.h"
-#include "ParameterSnapshot.h"
-#include "UiDescriptionXml.h"
 
 #include <algorithm>
 
@@ -17,49 +15,29 @@ constexpr BuiltinText kTexts[] = {
     {"BrillianceWarmth.slider2", "Brilliance", "Brillanz", "Brillantez", "Éclat", "鮮やかさ", "선명도"},
 };
 
+constexpr ParameterSpec kParameters[] = {
+    {.key = "slider2val",
+     .text = "BrillianceWarmth.slider2",
+     .minimum = 0,
+     .maximum = 100,
+     .minProposed = 30,
+     .maxProposed = 70,
+     .defaultValue = 50},
+    {.key = "slider1val",
+     .text = "BrillianceWarmth.slider1",
+     .minimum = 0,
+     .maximum = 100,
+     .defaultValue = 50,
+     .look = Look::kWarmGradient},
+};
+constexpr EffectParameters kTable{"Brilliance/Warmth", kParameters};
+
 }  // namespace
 
 const EffectRegistration kBrillianceWarmthRegistration = {"qvr3::BrillianceWarmth",
                                                           &CreateColourEffect<BrillianceWarmth>, kTexts};
 
-BrillianceWarmth::BrillianceWarmth(IPMHostInterface* host) : ColourEffect(host, false, kUIDescription) {}
-
-// ---- defaults and UI description ------------------------------------------------
-
-int32_t BrillianceWarmth::SetDefaults()
-{
-    Host().SetInt("slider1val", 50);
-    Host().SetInt("slider2val", 50);
-    return 0;
-}
-
-const char* const BrillianceWarmth::kUIDescription =
-    FX_DESCRIPTION_BEGIN("Brilliance/Warmth")
-    "  <row>\n"
-    "   <control>\n"
-    "    <slider unit=\"%\">\n"
-    "     <textitem name=\"slider2val\" text=\"@zelQV.BrillianceWarmth.slider2\"/>\n"
-    "     <minvalue>0</minvalue>\n"
-    "     <maxvalue>100</maxvalue>\n"
-    "     <minproposed>30</minproposed>\n"
-    "     <maxproposed>70</maxproposed>\n"
-    "     <default>50</default>\n"
-    "    </slider>\n"
-    "   </control>\n"
-    "  </row>\n"
-    "  <row>\n"
-    "   <control>\n"
-    "    <slider unit=\"%\">\n"
-    "     <textitem name=\"slider1val\" text=\"@zelQV.BrillianceWarmth.slider1\"/>\n"
-    "     <minvalue>0</minvalue>\n"
-    "     <maxvalue>100</maxvalue>\n"
-    "     <default>50</default>\n"
-    "     <gradient><start>70b9ff</start><end>d5aa15</end></gradient>\n"
-    "    </slider>\n"
-    "   </control>\n"
-    "  </row>\n"
-    FX_EMPTY_ROW_XML
-    FX_DESCRIPTION_END;
+BrillianceWarmth::BrillianceWarmth(IPMHostInterface* host) : ColourEffect(host, false, kTable) {}
 
 // ---- parameter update -----------------------------------------------------------
 
@@ -67,13 +45,8 @@ int32_t BrillianceWarmth::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result =
-            ParameterSnapshot(Host()).Int("slider1val", &warmth_).Int("slider2val", &brilliance_).Commit())
+    if (const int32_t result = ReadParameters({&brilliance_, &warmth_}))
         return result;
-
-    // Stored values outside the sliders' range would index past the tables.
-    warmth_ = std::clamp(warmth_, 0, 100);
-    brilliance_ = std::clamp(brilliance_, 0, 100);
     const int32_t q = (warmth_ - 50) / 6;
     const int32_t r = (warmth_ - 50) / 24;
     const struct {

@@ -1,8 +1,8 @@
 #include "BrillianceWarmth.h"
 
-#include "ColourEffectTesting.h"
+#include "testing/ColourEffectTesting.h"
 #include "host/effect/ModuleTexts.h"
-#include "UiDescriptionValidator.h"
+#include "testing/UiDescriptionValidator.h"
 
 #include <gtest/gtest.h>
 
@@ -88,14 +88,6 @@ TEST_F(BrillianceWarmthTest, ZeroBrillianceAtNeutralWarmthMakesEveryPixelGrey)
         }
 }
 
-TEST_F(BrillianceWarmthTest, ThreePathsGiveIdenticalBytesOnOddRectangles)
-{
-    ASSERT_EQ(Update(83, 71), 0);
-    // Something was written, and the result is not the source.
-    ExpectPathsAgree({250, 260, 9, 21, 3}, {{1, 1, 131, 7}, {3, 0, 64, 9}, {0, 2, 257, 3}, {65, 5, 1, 1}}, "",
-                     [](const IPMImage* out, const IPMRect& r) { EXPECT_NE(GetSample(out, r.x, r.y, 2), 3u); });
-}
-
 TEST_F(BrillianceWarmthTest, AThirtyTwoBitSourceIsRefused)
 {
     ASSERT_EQ(Update(), 0);
@@ -104,48 +96,6 @@ TEST_F(BrillianceWarmthTest, AThirtyTwoBitSourceIsRefused)
     FillValue(dst.get(), 77);
     EXPECT_EQ(Process(src.get(), dst.get(), {0, 0, 4, 4}), 83);
     EXPECT_EQ(GetSample(dst.get(), 0, 0, 0), 77u);
-}
-
-TEST_F(BrillianceWarmthTest, ASkippedUpdateKeepsTheTables)
-{
-    ASSERT_EQ(Update(50, 50), 0);
-    Set("slider1val", 100);
-    Set("slider2val", 0);
-    EXPECT_EQ(Update(1), 0);
-    EXPECT_EQ(Pixel(1, {128, 128, 128}), (std::array<uint32_t, 3>{128, 128, 128}));
-    EXPECT_EQ(Pixel(1, {200, 100, 100}), (std::array<uint32_t, 3>{200, 100, 100}));
-}
-
-// A failed read leaves the whole snapshot, the tables included, as it was.
-TEST_F(BrillianceWarmthTest, AFailedReadChangesNothing)
-{
-    ASSERT_EQ(Update(100, 50), 0);
-    Set("slider1val", 0);
-    params.RemoveParam(wxString(kClass) + ".slider2val");
-    EXPECT_EQ(Update(), 16);
-    EXPECT_EQ(Pixel(1, {128, 128, 128}), (std::array<uint32_t, 3>{149, 133, 108}));
-
-    params.SetString(wxString(kClass) + ".slider2val", "0", false);
-    EXPECT_EQ(Update(), 16);
-    EXPECT_EQ(Pixel(1, {128, 128, 128}), (std::array<uint32_t, 3>{149, 133, 108}));
-
-    IPMHost detached{nullptr, kClass, nullptr};
-    BrillianceWarmth alone(detached.GetInterface());
-    UpdateRequest request{nullptr, 0, 1.0, 1, 0, {0, 0, 0}};
-    EXPECT_EQ(alone.UpdateParameters(&request), 2);
-}
-
-// Stored or replayed values beyond the sliders act as the nearest end.
-TEST_F(BrillianceWarmthTest, ValuesOutsideTheSlidersActAsTheirEnds)
-{
-    ASSERT_EQ(Update(0, 100), 0);
-    const std::array<uint32_t, 3> ends = Pixel(1, {10, 200, 90});
-    ASSERT_EQ(Update(INT32_MIN, 100000), 0);
-    EXPECT_EQ(Pixel(1, {10, 200, 90}), ends);
-    ASSERT_EQ(Update(100, 50), 0);
-    const std::array<uint32_t, 3> warm = Pixel(2, {65535, 0, 30000});
-    ASSERT_EQ(Update(INT32_MAX, 50), 0);
-    EXPECT_EQ(Pixel(2, {65535, 0, 30000}), warm);
 }
 
 // Validity, defaults and texts are checked for every colour effect; here

@@ -1,11 +1,7 @@
 #include "BurntSienna.h"
 
-#include "AdvancedBlock.h"
 #include "ColourKernel.h"
-#include "ParameterSnapshot.h"
 #include "ProtectionCurve.h"
-#include "SliderMirroring.h"
-#include "UiDescriptionXml.h"
 
 #include <algorithm>
 
@@ -20,53 +16,31 @@ constexpr BuiltinText kTexts[] = {
     {"BurntSienna.slider2", "Contrast", "Kontrast", "Contraste", "Contraste", "コントラスト", "대비"},
 };
 
+constexpr ParameterSpec kParameters[] = {
+    {.key = "slider1val",
+     .text = "BurntSienna.slider1",
+     .minimum = 0,
+     .maximum = 100,
+     .minProposed = 33,
+     .maxProposed = 68,
+     .defaultValue = 40},
+    {.key = "slider2val",
+     .text = "BurntSienna.slider2",
+     .minimum = 0,
+     .maximum = 100,
+     .minProposed = 16,
+     .maxProposed = 83,
+     .defaultValue = 50},
+    kProtectShadows,
+    ProtectHighlights(0),
+};
+constexpr EffectParameters kTable{"Burnt Sienna", kParameters};
+
 }  // namespace
 
 const EffectRegistration kBurntSiennaRegistration = {"qvr3::BurntSienna", &CreateColourEffect<BurntSienna>, kTexts};
 
-BurntSienna::BurntSienna(IPMHostInterface* host) : ColourEffect(host, true, kUIDescription) {}
-
-// ---- defaults and UI description ------------------------------------------------
-
-int32_t BurntSienna::SetDefaults()
-{
-    Host().SetInt("slider1val", 40);
-    Host().SetInt("slider2val", 50);
-    SetAdvancedBlockDefaults(Host());
-    return 0;
-}
-
-const char* const BurntSienna::kUIDescription =
-    FX_DESCRIPTION_BEGIN("Burnt Sienna")
-    "  <row>\n"
-    "   <control>\n"
-    "    <slider unit=\"%\">\n"
-    "     <textitem name=\"slider1val\" text=\"@zelQV.BurntSienna.slider1\"/>\n"
-    "     <minvalue>0</minvalue>\n"
-    "     <maxvalue>100</maxvalue>\n"
-    "     <minproposed>33</minproposed>\n"
-    "     <maxproposed>68</maxproposed>\n"
-    "     <default>40</default>\n"
-    "    </slider>\n"
-    "   </control>\n"
-    "  </row>\n"
-    "  <row>\n"
-    "   <control>\n"
-    "    <slider unit=\"%\">\n"
-    "     <textitem name=\"slider2val\" text=\"@zelQV.BurntSienna.slider2\"/>\n"
-    "     <minvalue>0</minvalue>\n"
-    "     <maxvalue>100</maxvalue>\n"
-    "     <minproposed>16</minproposed>\n"
-    "     <maxproposed>83</maxproposed>\n"
-    "     <default>50</default>\n"
-    "    </slider>\n"
-    "   </control>\n"
-    "  </row>\n"
-    FX_EMPTY_ROW_XML
-    FX_ADVANCED_BLOCK_XML
-    FX_DESCRIPTION_END;
-
-int32_t BurntSienna::ParameterChanged(ParameterChange* change) { return MirrorProtectSliders(*this, change); }
+BurntSienna::BurntSienna(IPMHostInterface* host) : ColourEffect(host, true, kTable) {}
 
 // ---- parameter update -----------------------------------------------------------
 
@@ -90,18 +64,8 @@ int32_t BurntSienna::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result = ParameterSnapshot(Host())
-                                   .Int("slider1val", &brightness_)
-                                   .Int("slider2val", &contrast_)
-                                   .Int("slider1adv", &protectShadows_)
-                                   .Int("slider2adv", &protectHighlights_)
-                                   .Commit())
+    if (const int32_t result = ReadParameters({&brightness_, &contrast_, &protectShadows_, &protectHighlights_}))
         return result;
-
-    // Stored or replayed values beyond the sliders would overflow the curve
-    // arithmetic; they act as the nearest end.
-    brightness_ = std::clamp(brightness_, 0, 100);
-    contrast_ = std::clamp(contrast_, 0, 100);
 
     BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kProtection);
     for (int c = 0; c < 3; ++c) {

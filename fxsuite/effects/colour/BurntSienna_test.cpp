@@ -1,6 +1,6 @@
 #include "BurntSienna.h"
 
-#include "ColourEffectTesting.h"
+#include "testing/ColourEffectTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -54,34 +54,6 @@ TEST_F(BurntSiennaTest, ProtectingShadowsThroughTheBigSliderLiftsAllChannels)
     const Rgb lifted = Pixel(1, {20, 20, 20});
     for (int k = 0; k < 3; ++k)
         EXPECT_GT(lifted[k], plain[k]) << "plane " << k;
-}
-
-TEST_F(BurntSiennaTest, ThreePathsGiveIdenticalBytes)
-{
-    Set("slider1val", 63);
-    Set("slider2val", 91);
-    Set("slider1adv", 17);
-    Set("slider2adv", 44);
-    ASSERT_EQ(Update(), 0);
-    ExpectPathsAgree({250, 260, 6, 5, 3}, {{1, 1, 131, 5}, {3, 0, 64, 6}, {0, 2, 257, 3}});
-}
-
-// Stored or replayed values beyond the sliders act as the nearest end.
-TEST_F(BurntSiennaTest, ValuesOutsideTheSlidersActAsTheirEnds)
-{
-    const Rgb probe = {200, 120, 60};
-    Set("slider1val", 100);
-    Set("slider2val", 0);
-    Set("slider1adv", 100);
-    Set("slider2adv", 0);
-    ASSERT_EQ(Update(), 0);
-    const Rgb ends = Pixel(1, probe);
-    Set("slider1val", INT32_MAX);
-    Set("slider2val", INT32_MIN);
-    Set("slider1adv", 5000);
-    Set("slider2adv", -7);
-    ASSERT_EQ(Update(), 0);
-    EXPECT_EQ(Pixel(1, probe), ends);
 }
 
 }  // namespace

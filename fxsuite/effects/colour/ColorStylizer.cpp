@@ -1,11 +1,8 @@
 #include "ColorStylizer.h"
 
-#include "AdvancedBlock.h"
 #include "ColourKernel.h"
 #include "ParameterSnapshot.h"
 #include "ProtectionCurve.h"
-#include "SliderMirroring.h"
-#include "UiDescriptionXml.h"
 
 #include <algorithm>
 
@@ -21,62 +18,42 @@ constexpr BuiltinText kTexts[] = {
     {"ColorStylizer.slider3", "Color", "Farbe", "Color", "Couleur", "カラー", "색상"},
 };
 
+constexpr ParameterSpec kParameters[] = {
+    {.key = "advancedColor1",
+     .text = "ColorStylizer.slider3",
+     .control = Control::kColour,
+     .defaultColour = {100, 80, 50}},
+    {.key = "slider2val",
+     .text = "ColorStylizer.slider2",
+     .minimum = 0,
+     .maximum = 100,
+     .minProposed = 25,
+     .maxProposed = 78,
+     .defaultValue = 40},
+    {.key = "slider1val",
+     .text = "ColorStylizer.slider1",
+     .minimum = 0,
+     .maximum = 100,
+     .minProposed = 10,
+     .maxProposed = 60,
+     .defaultValue = 30},
+    kProtectShadows,
+    ProtectHighlights(0),
+};
+constexpr EffectParameters kTable{"Color Stylizer", kParameters};
+
 }  // namespace
 
 const EffectRegistration kColorStylizerRegistration = {"qvr3::ColorStylizer", &CreateColourEffect<ColorStylizer>,
                                                        kTexts};
 
-ColorStylizer::ColorStylizer(IPMHostInterface* host) : ColourEffect(host, true, kUIDescription) {}
-
-// ---- defaults and UI description ------------------------------------------------
+ColorStylizer::ColorStylizer(IPMHostInterface* host) : ColourEffect(host, true, kTable) {}
 
 int32_t ColorStylizer::SetDefaults()
 {
-    static constexpr double kDefaultColour[3] = {100 / 255.0, 80 / 255.0, 50 / 255.0};
-    Host().SetInt("slider1val", 30);
-    Host().SetInt("slider2val", 40);
-    Host().SetColour("advancedColor1", kDefaultColour);
-    std::copy(std::begin(kDefaultColour), std::end(kDefaultColour), colour_);
-    SetAdvancedBlockDefaults(Host());
-    return 0;
+    ColourDefault(kParameters[0], colour_);
+    return ColourEffect::SetDefaults();
 }
-
-const char* const ColorStylizer::kUIDescription =
-    FX_DESCRIPTION_BEGIN("Color Stylizer")
-    "  <row>\n"
-    "   <col factor=\"50\"><control><label><textitem name=\"Color\" text=\"@zelQV.ColorStylizer.slider3\"/>"
-    "</label></control></col>\n"
-    "   <col factor=\"50\"><control><colorpicker name=\"advancedColor1\" eyedropper=\"true\"/></control></col>\n"
-    "  </row>\n"
-    "  <row>\n"
-    "   <control>\n"
-    "    <slider unit=\"%\">\n"
-    "     <textitem name=\"slider2val\" text=\"@zelQV.ColorStylizer.slider2\"/>\n"
-    "     <minvalue>0</minvalue>\n"
-    "     <maxvalue>100</maxvalue>\n"
-    "     <minproposed>25</minproposed>\n"
-    "     <maxproposed>78</maxproposed>\n"
-    "     <default>40</default>\n"
-    "    </slider>\n"
-    "   </control>\n"
-    "  </row>\n"
-    "  <row>\n"
-    "   <control>\n"
-    "    <slider unit=\"%\">\n"
-    "     <textitem name=\"slider1val\" text=\"@zelQV.ColorStylizer.slider1\"/>\n"
-    "     <minvalue>0</minvalue>\n"
-    "     <maxvalue>100</maxvalue>\n"
-    "     <minproposed>10</minproposed>\n"
-    "     <maxproposed>60</maxproposed>\n"
-    "     <default>30</default>\n"
-    "    </slider>\n"
-    "   </control>\n"
-    "  </row>\n"
-    FX_EMPTY_ROW_XML
-    FX_ADVANCED_BLOCK_XML
-    FX_DESCRIPTION_END;
-
-int32_t ColorStylizer::ParameterChanged(ParameterChange* change) { return MirrorProtectSliders(*this, change); }
 
 // ---- parameter update -----------------------------------------------------------
 
@@ -91,19 +68,9 @@ int32_t ColorStylizer::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result = ParameterSnapshot(Host())
-                                   .Int("slider1val", &saturation_)
-                                   .Int("slider2val", &contrast_)
-                                   .Colour("advancedColor1", colour_)
-                                   .Int("slider1adv", &protectShadows_)
-                                   .Int("slider2adv", &protectHighlights_)
-                                   .Commit())
+    if (const int32_t result =
+            ReadParameters({colour_, &contrast_, &saturation_, &protectShadows_, &protectHighlights_}))
         return result;
-
-    // Within the sliders the contrast index stays inside the table; stored
-    // values beyond them act as the nearest end.
-    saturation_ = std::clamp(saturation_, 0, 100);
-    contrast_ = std::clamp(contrast_, 0, 100);
     BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kProtection);
     contrastCurve_.Reset();
     contrastCurve_.SetLinear(1200, 2 * contrast_ + 100);

@@ -1,6 +1,6 @@
 #include "ColorStylizer.h"
 
-#include "ColourEffectTesting.h"
+#include "testing/ColourEffectTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -77,33 +77,6 @@ TEST_F(ColorStylizerTest, ProtectingHighlightsDarkensTheBrightTones)
     const Rgb protectedPixel = Pixel(1, {230, 230, 230});
     for (int k = 0; k < 3; ++k)
         EXPECT_LT(protectedPixel[k], plain[k]) << "plane " << k;
-}
-
-TEST_F(ColorStylizerTest, ThreePathsGiveIdenticalBytes)
-{
-    Set("slider1val", 81);
-    Set("slider2val", 65);
-    Set("slider1adv", 12);
-    Set("slider2adv", 88);
-    SetColour({250, 10, 130});
-    ASSERT_EQ(Update(), 0);
-    ExpectPathsAgree({250, 260, 6, 77, 3}, {{1, 1, 131, 5}, {3, 0, 64, 6}, {0, 2, 257, 3}});
-}
-
-// Stored values beyond the sliders act as the nearest end, which keeps the
-// contrast index inside its table.
-TEST_F(ColorStylizerTest, ValuesOutsideTheSlidersActAsTheirEnds)
-{
-    const Rgb probe = {250, 5, 128};
-    SetColour({255, 0, 0});
-    Set("slider1val", 100);
-    Set("slider2val", 0);
-    ASSERT_EQ(Update(), 0);
-    const Rgb ends = Pixel(1, probe);
-    Set("slider1val", INT32_MAX);
-    Set("slider2val", INT32_MIN);
-    ASSERT_EQ(Update(), 0);
-    EXPECT_EQ(Pixel(1, probe), ends);
 }
 
 TEST_F(ColorStylizerTest, DefaultsGiveTheColour)

@@ -1,11 +1,8 @@
 #include "Colorize.h"
 
-#include "AdvancedBlock.h"
 #include "ColourKernel.h"
 #include "ParameterSnapshot.h"
 #include "ProtectionCurve.h"
-#include "SliderMirroring.h"
-#include "UiDescriptionXml.h"
 
 #include <algorithm>
 
@@ -21,6 +18,15 @@ constexpr BuiltinText kTexts[] = {
     {"Colorize.slider3", "Method", "Methode", "Método", "Méthode", "方法", "방법"},
 };
 
+constexpr ParameterSpec kParameters[] = {
+    {.key = "popup", .text = "Colorize.slider3", .control = Control::kImageChoice, .choices = Colorize::kMethodCount},
+    {.key = "advancedColor1", .text = "Colorize.slider2", .control = Control::kColour, .defaultColour = {220, 140, 20}},
+    {.key = "slider1val", .text = "Colorize.slider1", .minimum = 0, .maximum = 100, .defaultValue = 60},
+    kProtectShadows,
+    ProtectHighlights(0),
+};
+constexpr EffectParameters kTable{"Colorize", kParameters};
+
 constexpr int32_t kFirstThumbnail = 2800;
 constexpr const char* kThumbnailNames[Colorize::kMethodCount] = {"popupa1", "popupa2", "popupa3",
                                                                  "popupa4", "popupa5", "popupa6"};
@@ -29,10 +35,19 @@ constexpr const char* kThumbnailNames[Colorize::kMethodCount] = {"popupa1", "pop
 
 const EffectRegistration kColorizeRegistration = {"qvr3::Colorize", &CreateColourEffect<Colorize>, kTexts};
 
-Colorize::Colorize(IPMHostInterface* host) : ColourEffect(host, true, kUIDescription)
+Colorize::Colorize(IPMHostInterface* host) : ColourEffect(host, true, kTable)
 {
     for (int i = 0; i < kMethodCount; ++i)
         thumbnails_[i] = LoadEffectBitmap(kFirstThumbnail + i);
+}
+
+int32_t Colorize::SetDefaults()
+{
+    ColourDefault(kParameters[1], colour_);
+    ColourEffect::SetDefaults();
+    for (int i = 0; i < kMethodCount; ++i)
+        Host().SetBitmap(kThumbnailNames[i], thumbnails_[i]);
+    return 0;
 }
 
 Colorize::~Colorize()
@@ -40,56 +55,6 @@ Colorize::~Colorize()
     for (BitmapHandle& thumbnail : thumbnails_)
         FreeEffectBitmap(thumbnail);
 }
-
-// ---- defaults and UI description ------------------------------------------------
-
-int32_t Colorize::SetDefaults()
-{
-    static constexpr double kDefaultColour[3] = {220 / 255.0, 140 / 255.0, 20 / 255.0};
-    Host().SetInt("slider1val", 60);
-    Host().SetColour("advancedColor1", kDefaultColour);
-    std::copy(std::begin(kDefaultColour), std::end(kDefaultColour), colour_);
-    Host().SetInt("popup", 0);
-    SetAdvancedBlockDefaults(Host());
-    for (int i = 0; i < kMethodCount; ++i)
-        Host().SetBitmap(kThumbnailNames[i], thumbnails_[i]);
-    return 0;
-}
-
-const char* const Colorize::kUIDescription =
-    FX_DESCRIPTION_BEGIN("Colorize")
-    "  <row>\n"
-    "   <col factor=\"50\"><control><label><textitem name=\"popupLabel\" text=\"@zelQV.Colorize.slider3\"/>"
-    "</label></control></col>\n"
-    "   <col factor=\"50\"><control><combobox title=\"Select Value\">"
-    "<imageitem name=\"popup\" image=\"popupa1\" text=\"1\"/>"
-    "<imageitem name=\"popup\" image=\"popupa2\" text=\"2\"/>"
-    "<imageitem name=\"popup\" image=\"popupa3\" text=\"3\"/>"
-    "<imageitem name=\"popup\" image=\"popupa4\" text=\"4\"/>"
-    "<imageitem name=\"popup\" image=\"popupa5\" text=\"5\"/>"
-    "<imageitem name=\"popup\" image=\"popupa6\" text=\"6\"/>"
-    "</combobox></control></col>\n"
-    "  </row>\n"
-    "  <row>\n"
-    "   <col factor=\"50\"><control><label><textitem name=\"Color\" text=\"@zelQV.Colorize.slider2\"/>"
-    "</label></control></col>\n"
-    "   <col factor=\"50\"><control><colorpicker name=\"advancedColor1\" eyedropper=\"true\"/></control></col>\n"
-    "  </row>\n"
-    "  <row>\n"
-    "   <control>\n"
-    "    <slider unit=\"%\">\n"
-    "     <textitem name=\"slider1val\" text=\"@zelQV.Colorize.slider1\"/>\n"
-    "     <minvalue>0</minvalue>\n"
-    "     <maxvalue>100</maxvalue>\n"
-    "     <default>60</default>\n"
-    "    </slider>\n"
-    "   </control>\n"
-    "  </row>\n"
-    FX_EMPTY_ROW_XML
-    FX_ADVANCED_BLOCK_XML
-    FX_DESCRIPTION_END;
-
-int32_t Colorize::ParameterChanged(ParameterChange* change) { return MirrorProtectSliders(*this, change); }
 
 // ---- parameter update -----------------------------------------------------------
 
@@ -105,17 +70,8 @@ int32_t Colorize::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result = ParameterSnapshot(Host())
-                                   .Int("slider1val", &strength_)
-                                   .Int("popup", &method_)
-                                   .Colour("advancedColor1", colour_)
-                                   .Int("slider1adv", &protectShadows_)
-                                   .Int("slider2adv", &protectHighlights_)
-                                   .Commit())
+    if (const int32_t result = ReadParameters({&method_, colour_, &strength_, &protectShadows_, &protectHighlights_}))
         return result;
-
-    // A stored strength beyond the slider would overflow the mixing products.
-    strength_ = std::clamp(strength_, 0, 100);
     BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kProtection);
     if (UsesChannelCurves(method_)) {
         for (int c = 0; c < 3; ++c) {

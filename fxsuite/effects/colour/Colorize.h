@@ -17,9 +17,6 @@ public:
 
     int32_t SetDefaults() override;
     int32_t UpdateParameters(UpdateRequest* request) override;
-    int32_t ParameterChanged(ParameterChange* change) override;
-
-    static const char* const kUIDescription;
     static constexpr int kMethodCount = 6;
 
 protected:

@@ -1,6 +1,6 @@
 #include "Colorize.h"
 
-#include "ColourEffectTesting.h"
+#include "testing/ColourEffectTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -82,21 +82,6 @@ TEST_F(ColorizeTest, AMethodOutsideTheChoicePassesPixelsThrough)
     }
 }
 
-// A failed read keeps the last method, colour and tables.
-TEST_F(ColorizeTest, AFailedReadChangesNothing)
-{
-    Set("popup", 4);
-    Set("slider1val", 100);
-    SetColour({255, 128, 0});
-    ASSERT_EQ(Update(), 0);
-    Set("popup", 99);
-    SetColour({0, 0, 0});
-    params.RemoveParam(Key("slider2adv"));
-    params.SetString(Key("slider2adv"), "0", false);  // not an integer
-    EXPECT_EQ(Update(), 16);
-    EXPECT_EQ(Pixel(1, {200, 100, 50}), (Rgb{255, 116, 0}));
-}
-
 TEST_F(ColorizeTest, ProtectingShadowsLiftsTheDarkTones)
 {
     Set("popup", 0);
@@ -110,19 +95,6 @@ TEST_F(ColorizeTest, ProtectingShadowsLiftsTheDarkTones)
     const Rgb lifted = Pixel(1, {20, 20, 20});
     for (int k = 0; k < 3; ++k)
         EXPECT_GT(lifted[k], plain[k]) << "plane " << k;
-}
-
-TEST_F(ColorizeTest, ThreePathsGiveIdenticalBytesForEveryMethod)
-{
-    Set("slider1val", 77);
-    Set("slider1adv", 30);
-    Set("slider2adv", 45);
-    SetColour({30, 200, 170});
-    for (int method = 0; method < Colorize::kMethodCount; ++method) {
-        Set("popup", method);
-        ASSERT_EQ(Update(), 0);
-        ExpectPathsAgree({250, 260, 6, 40u + method, 3}, {{1, 1, 131, 5}, {0, 2, 257, 3}}, std::to_string(method));
-    }
 }
 
 TEST_F(ColorizeTest, DefaultsGiveTheColourAndItsThumbnails)

@@ -1,9 +1,12 @@
 // Base of the colour effects: Process picks the CPU path once per process
 // and hands the request to the effect's kernel on that path. The three
-// path entries stay callable one by one so tests can compare them.
+// path entries stay callable one by one so tests can compare them. The
+// effect's parameter table gives its description, its defaults and the
+// mirrored protection sliders.
 #pragma once
 
 #include "host/effect/EffectBase.h"
+#include "ParameterTable.h"
 #include "imaging/pixels/SelectImplementation.h"
 
 #include <cstdint>
@@ -13,18 +16,30 @@ namespace qvr3 {
 
 class ColourEffect : public EffectBase {
 public:
-    // description: the effect's UI description, a constant text.
-    ColourEffect(IPMHostInterface* host, bool integrals, const char* description)
-        : EffectBase(host, integrals), description_(description)
+    // table: the effect's parameters, a constant that outlives it.
+    ColourEffect(IPMHostInterface* host, bool integrals, const EffectParameters& table)
+        : EffectBase(host, integrals), table_(table)
     {
     }
 
     int32_t GetUIDescription(const char** out) final
     {
         if (out)
-            *out = description_;
+            *out = DescriptionOf(table_);
         return 0;
     }
+    int32_t SetDefaults() override
+    {
+        SetTableDefaults(Host(), table_);
+        return 0;
+    }
+    int32_t ParameterChanged(ParameterChange* change) override
+    {
+        MirrorTableTwins(*this, table_, change);
+        return EffectBase::ParameterChanged(change);
+    }
+
+    const EffectParameters& Table() const { return table_; }
     int32_t Process(ProcessRequest* request) final { return DispatchImplementation(request); }
 
     int32_t DispatchImplementation(ProcessRequest* request) { return RunPath(SelectImplementation(), request); }
@@ -40,8 +55,15 @@ protected:
     // A request with the skip flag set changes nothing.
     static bool SkipUpdate(const UpdateRequest* request) { return request && request->skip != 0; }
 
+    // Reads the table's values into one target per entry, in table order,
+    // all or nothing, each taken to its range.
+    int32_t ReadParameters(std::initializer_list<ParameterTarget> into) const
+    {
+        return ReadTable(Host(), table_, into);
+    }
+
 private:
-    const char* description_;
+    const EffectParameters& table_;
 };
 
 // The factory a colour effect's registration names.

@@ -23,12 +23,14 @@
 #include "RemoveColorCast.h"
 #include "SkylightFilter.h"
 #include "imaging/pixels/testing/TestImages.h"
-#include "UiDescriptionValidator.h"
+#include "testing/UiDescriptionValidator.h"
 #include "WhiteNeutralizer.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <iterator>
 #include <string>
 #include <typeinfo>
@@ -76,6 +78,31 @@ TEST(ColourEffectsTest, EveryRegisteredEffectFollowsTheFrame)
         ImagePtr rgb = MakeImage(kIPMImageRGB, 1, 2, 2);
         ProcessRequest process{cmyk.get(), rgb.get(), {0, 0, 2, 2}, 1.0, kProcessModeTile, 0};
         EXPECT_EQ(record->Process(record, &process), 83);
+        record->Release(record);
+    }
+}
+
+// Each effect's description text, as the host receives it, byte for byte
+// the one recorded in testing/descriptions/<class>.xml.
+TEST(ColourEffectsTest, DescriptionsAreTheRecordedTexts)
+{
+    EffectRegistrar registrar(ColourEffectRegistrations());
+    for (const EffectRegistration* registration : ColourEffectRegistrations()) {
+        const std::string cls = registration->className;
+        SCOPED_TRACE(cls);
+        DynamicParametersHostIPM params;
+        IPMHost host{nullptr, cls, &params};
+        IPMEffectInterface* record = CreateEffect(host.GetInterface(), cls.c_str());
+        ASSERT_NE(record, nullptr);
+        const char* text = nullptr;
+        ASSERT_EQ(record->QueryUIDescription(record, &text), 0);
+        ASSERT_NE(text, nullptr);
+        const std::string path = std::string(FX_COLOUR_DESCRIPTIONS_DIR) + "/" + cls.substr(6) + ".xml";
+        std::ifstream file(path, std::ios::binary);
+        ASSERT_TRUE(file) << path;
+        std::ostringstream recorded;
+        recorded << file.rdbuf();
+        EXPECT_EQ(text, recorded.str());
         record->Release(record);
     }
 }

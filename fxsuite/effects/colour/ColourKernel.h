@@ -1,5 +1,5 @@
 // The one pixel loop of the colour effects: a template over the sample type
-// and the row writer's store form, run once per CPU path. An effect supplies
+// only; the row writer picks the CPU path's store form per batch. An effect supplies
 // only a pixel functor that turns three working values (0..2047) into three
 // results; reading, edge repetition, clamping, sample conversion, staging
 // and the stop test live here.
@@ -66,18 +66,19 @@ inline bool StopRequested(const IPMHostInterface* host) { return host && host->s
 
 // Pixel: void operator()(int32_t e0, int32_t e1, int32_t e2, int32_t out[3]) const
 // with e the working values of planes 0, 1 and 2; results are clamped here.
-template <class Sample, class Path, class Pixel>
-int32_t RunColourKernel(const IPMHostInterface* host, const ProcessRequest& request, const Pixel& pixel)
+template <class Sample, class Pixel>
+int32_t RunColourKernel(ChosenStore form, const IPMHostInterface* host, const ProcessRequest& request,
+                        const Pixel& pixel)
 {
     const IPMRect rect = request.rect;
-    PlanarRowWriter<Sample, Path> writer;
+    PlanarRowWriter<Sample, ChosenStore> writer(form);
     writer.Begin(request.destination, &rect);
     // The writer stores through its first tile only.
     if (!TileHolds(writer.Tile(), rect)) {
         writer.Finish();
         return kEffectOutside;
     }
-    RegionReader<Path> reader(request.source, &rect);
+    RegionReader<ChosenStore> reader(request.source, &rect, form);
 
     // Rows go through in chunks so the tables are looked up in a tight loop
     // and nothing is allocated per pass.
@@ -132,12 +133,10 @@ int32_t DispatchColourKernel(int32_t path, const IPMHostInterface* host, const P
     const ColourPass pass = CheckColourPass(request);
     if (pass.result != kEffectOk || pass.empty)
         return pass.result;
-    return WithStoreForm(path, [&](auto form) -> int32_t {
-        using Path = decltype(form);
-        if (pass.bytesPerSample == 1)
-            return RunColourKernel<uint8_t, Path>(host, *request, pixel);
-        return RunColourKernel<uint16_t, Path>(host, *request, pixel);
-    });
+    const ChosenStore form{path};
+    if (pass.bytesPerSample == 1)
+        return RunColourKernel<uint8_t>(form, host, *request, pixel);
+    return RunColourKernel<uint16_t>(form, host, *request, pixel);
 }
 
 }  // namespace qvr3

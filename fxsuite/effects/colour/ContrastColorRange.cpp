@@ -1,10 +1,7 @@
 #include "ContrastColorRange.h"
 
-#include "AdvancedBlock.h"
 #include "ColourKernel.h"
 #include "ParameterSnapshot.h"
-#include "SliderMirroring.h"
-#include "UiDescriptionXml.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,73 +21,42 @@ constexpr BuiltinText kTexts[] = {
     {"ContrastColorRange.contrastslider", "Contrast", "Kontrast", "Contraste", "Contraste", "コントラスト", "대비"},
 };
 
+constexpr ParameterSpec kParameters[] = {
+    {.key = "slider1val",
+     .text = "ContrastColorRange.slider1",
+     .minimum = 0,
+     .maximum = 360,
+     .defaultValue = 60,
+     .unit = "°",
+     .look = Look::kSpectrum},
+    {.key = "slider2val",
+     .text = "ContrastColorRange.colorcontrastslider",
+     .minimum = 0,
+     .maximum = 200,
+     .defaultValue = 100},
+    {.key = "slider3val",
+     .text = "ContrastColorRange.slider3",
+     .minimum = -100,
+     .maximum = 100,
+     .defaultValue = 0,
+     .look = Look::kGreyGradient},
+    {.key = "slider4val",
+     .text = "ContrastColorRange.contrastslider",
+     .minimum = 0,
+     .maximum = 100,
+     .defaultValue = 25},
+    {.key = "slider5val", .control = Control::kHidden, .defaultValue = 25},
+    kProtectShadows,
+    ProtectHighlights(0),
+};
+constexpr EffectParameters kTable{"Contrast Color Range", kParameters};
+
 }  // namespace
 
 const EffectRegistration kContrastColorRangeRegistration = {"qvr3::ContrastColorRange",
                                                             &CreateColourEffect<ContrastColorRange>, kTexts};
 
-ContrastColorRange::ContrastColorRange(IPMHostInterface* host) : ColourEffect(host, true, kUIDescription) {}
-
-// ---- defaults and UI description ------------------------------------------------
-
-int32_t ContrastColorRange::SetDefaults()
-{
-    Host().SetInt("slider1val", 60);
-    Host().SetInt("slider2val", 100);
-    Host().SetInt("slider3val", 0);
-    Host().SetInt("slider4val", 25);
-    Host().SetInt("slider5val", 25);
-    SetAdvancedBlockDefaults(Host());
-    return 0;
-}
-
-const char* const ContrastColorRange::kUIDescription =
-    FX_DESCRIPTION_BEGIN("Contrast Color Range")
-    "  <row>\n"
-    "   <control>\n"
-    "    <slider unit=\"°\">\n"
-    "     <textitem name=\"slider1val\" text=\"@zelQV.ContrastColorRange.slider1\"/>\n"
-    "     <minvalue>0</minvalue>\n"
-    "     <maxvalue>360</maxvalue>\n"
-    "     <default>60</default>\n"
-    "     <spectrum>true</spectrum>\n"
-    "    </slider>\n"
-    "   </control>\n"
-    "  </row>\n"
-    "  <row>\n"
-    "   <control>\n"
-    "    <slider unit=\"%\">\n"
-    "     <textitem name=\"slider2val\" text=\"@zelQV.ContrastColorRange.colorcontrastslider\"/>\n"
-    "     <minvalue>0</minvalue>\n"
-    "     <maxvalue>200</maxvalue>\n"
-    "     <default>100</default>\n"
-    "    </slider>\n"
-    "   </control>\n"
-    "  </row>\n"
-    "  <row>\n"
-    "   <control>\n"
-    "    <slider unit=\"%\">\n"
-    "     <textitem name=\"slider3val\" text=\"@zelQV.ContrastColorRange.slider3\"/>\n"
-    "     <minvalue>-100</minvalue>\n"
-    "     <maxvalue>100</maxvalue>\n"
-    "     <default>0</default>\n"
-    "     <gradient><start>000000</start><end>ffffff</end></gradient>\n"
-    "    </slider>\n"
-    "   </control>\n"
-    "  </row>\n"
-    "  <row>\n"
-    "   <control>\n"
-    "    <slider unit=\"%\">\n"
-    "     <textitem name=\"slider4val\" text=\"@zelQV.ContrastColorRange.contrastslider\"/>\n"
-    "     <minvalue>0</minvalue>\n"
-    "     <maxvalue>100</maxvalue>\n"
-    "     <default>25</default>\n"
-    "    </slider>\n"
-    "   </control>\n"
-    "  </row>\n"
-    FX_EMPTY_ROW_XML
-    FX_ADVANCED_BLOCK_XML
-    FX_DESCRIPTION_END;
+ContrastColorRange::ContrastColorRange(IPMHostInterface* host) : ColourEffect(host, true, kTable) {}
 
 // ---- parameter update -----------------------------------------------------------
 
@@ -98,25 +64,9 @@ int32_t ContrastColorRange::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result = ParameterSnapshot(Host())
-                                   .Int("slider1val", &hue_)
-                                   .Int("slider2val", &colourContrast_)
-                                   .Int("slider3val", &brightness_)
-                                   .Int("slider4val", &contrast_)
-                                   .Int("slider5val", &reserve_)
-                                   .Int("slider1adv", &protectShadows_)
-                                   .Int("slider2adv", &protectHighlights_)
-                                   .Commit())
+    if (const int32_t result = ReadParameters(
+            {&hue_, &colourContrast_, &brightness_, &contrast_, &reserve_, &protectShadows_, &protectHighlights_}))
         return result;
-
-    // Stored values beyond the sliders act as their nearest ends, which
-    // keeps the weights and every product of the kernel in 32 bits.
-    hue_ = std::clamp(hue_, 0, 360);
-    colourContrast_ = std::clamp(colourContrast_, 0, 200);
-    brightness_ = std::clamp(brightness_, -100, 100);
-    contrast_ = std::clamp(contrast_, 0, 100);
-    protectShadows_ = std::clamp(protectShadows_, 0, 100);
-    protectHighlights_ = std::clamp(protectHighlights_, 0, 100);
 
     output_.Reset();
     output_.SetLinear(0, 100 + brightness_ / 2);
@@ -126,8 +76,6 @@ int32_t ContrastColorRange::UpdateParameters(UpdateRequest* request)
     output_.SmoothDown(5 * protectHighlights_);
     return 0;
 }
-
-int32_t ContrastColorRange::ParameterChanged(ParameterChange* change) { return MirrorProtectSliders(*this, change); }
 
 // ---- kernel ---------------------------------------------------------------------
 

@@ -17,12 +17,8 @@ public:
     explicit ContrastColorRange(IPMHostInterface* host);
     ~ContrastColorRange() override = default;
 
-    int32_t SetDefaults() override;
     int32_t UpdateParameters(UpdateRequest* request) override;
     // Keeps the twin protect sliders at one value.
-    int32_t ParameterChanged(ParameterChange* change) override;
-
-    static const char* const kUIDescription;
 
     // trunc((c / 2047) ^ e x 2047), held below 2^20: with a negative
     // exponent a dark sample's power grows without bound (a zero one is

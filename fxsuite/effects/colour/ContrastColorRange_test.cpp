@@ -1,6 +1,6 @@
 #include "ContrastColorRange.h"
 
-#include "ColourEffectTesting.h"
+#include "testing/ColourEffectTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -116,22 +116,6 @@ TEST_F(ContrastColorRangeTest, ChannelPowerStaysFiniteAndBounded)
         EXPECT_EQ(ContrastColorRange::ChannelPower(c.c, c.e), c.out) << c.c << " ^ " << c.e;
 }
 
-TEST_F(ContrastColorRangeTest, ThreePathsGiveIdenticalBytes)
-{
-    // The defaults, strong settings whose exponents run below 0 and past 2,
-    // and both protections.
-    const Settings settings[] = {
-        {},
-        {.hue = 330, .colourContrast = 200, .brightness = -40, .contrast = 100},
-        {.hue = 200, .colourContrast = 150, .brightness = 70, .contrast = 0, .shadows = 35, .highlights = 80},
-    };
-    uint32_t seed = 31;
-    for (const Settings& s : settings) {
-        ASSERT_EQ(Update(s), 0);
-        ExpectPathsAgree({250, 260, 6, seed++, 3}, {{1, 1, 131, 5}, {3, 0, 64, 6}, {0, 2, 257, 3}}, Describe(s));
-    }
-}
-
 // The reserve slider is read with the others but enters nothing.
 TEST_F(ContrastColorRangeTest, TheReserveSliderChangesNothing)
 {
@@ -148,44 +132,6 @@ TEST_F(ContrastColorRangeTest, TheReserveSliderChangesNothing)
         else
             EXPECT_TRUE(SameSamples(first.get(), dst.get(), {0, 0, 31, 4}, 3)) << reserve;
     }
-}
-
-// Stored or replayed values beyond the sliders act as their ends.
-TEST_F(ContrastColorRangeTest, ValuesOutsideTheSlidersActAsTheirEnds)
-{
-    const Settings ends{
-        .hue = 360, .colourContrast = 200, .brightness = -100, .contrast = 100, .shadows = 100, .highlights = 0};
-    const Settings beyond{.hue = INT_MAX,
-                          .colourContrast = 100000,
-                          .brightness = INT_MIN,
-                          .contrast = 101,
-                          .shadows = 500,
-                          .highlights = -3};
-    for (const Rgb in : {Rgb{30, 200, 90}, Rgb{255, 0, 0}, Rgb{10, 10, 250}}) {
-        ASSERT_EQ(Update(ends), 0);
-        const Rgb expected = Pixel(1, in);
-        ASSERT_EQ(Update(beyond), 0);
-        EXPECT_EQ(Pixel(1, in), expected);
-    }
-}
-
-TEST_F(ContrastColorRangeTest, AFailedOrSkippedUpdateKeepsTheSettings)
-{
-    ASSERT_EQ(Update(Settings{}), 0);
-    Set("slider1val", 180);
-    params.RemoveParam(Key("slider5val"));
-    EXPECT_EQ(Update(), 16);
-    EXPECT_EQ(Pixel(1, {100, 150, 60}), (Rgb{70, 143, 15}));
-    Set("slider5val", 25);
-    EXPECT_EQ(Update(1), 0);
-    EXPECT_EQ(Pixel(1, {100, 150, 60}), (Rgb{70, 143, 15}));
-}
-
-TEST_F(ContrastColorRangeTest, TwinProtectSlidersFollowEachOther)
-{
-    EXPECT_EQ(Changed("slider1adv_2", 64), 0);
-    EXPECT_EQ(Get("slider1adv"), 64);
-    EXPECT_TRUE(TheEffect().HasIntegrals());
 }
 
 }  // namespace

@@ -1,10 +1,7 @@
 #include "ContrastOnly.h"
 
-#include "AdvancedBlock.h"
 #include "ColourKernel.h"
 #include "ParameterSnapshot.h"
-#include "SliderMirroring.h"
-#include "UiDescriptionXml.h"
 
 #include <algorithm>
 
@@ -20,44 +17,38 @@ constexpr BuiltinText kTexts[] = {
     {"ContrastOnly.slider3", "Saturation", "Sättigung", "Saturación", "Saturation", "彩度", "채도"},
 };
 
+constexpr ParameterSpec kParameters[] = {
+    {.key = "slider2val",
+     .text = "ContrastOnly.slider2",
+     .minimum = -100,
+     .maximum = 100,
+     .minProposed = 25,
+     .maxProposed = 70,
+     .defaultValue = 50},
+    {.key = "slider1val",
+     .text = "ContrastOnly.slider1",
+     .minimum = -100,
+     .maximum = 100,
+     .minProposed = 25,
+     .maxProposed = 70,
+     .defaultValue = 50},
+    {.key = "slider3val",
+     .text = "ContrastOnly.slider3",
+     .minimum = -100,
+     .maximum = 100,
+     .minProposed = 25,
+     .maxProposed = 70,
+     .defaultValue = 0},
+    kProtectShadows,
+    ProtectHighlights(0),
+};
+constexpr EffectParameters kTable{"Contrast Only", kParameters};
+
 }  // namespace
 
 const EffectRegistration kContrastOnlyRegistration = {"qvr3::ContrastOnly", &CreateColourEffect<ContrastOnly>, kTexts};
 
-ContrastOnly::ContrastOnly(IPMHostInterface* host) : ColourEffect(host, true, kUIDescription) {}
-
-// ---- defaults and UI description ------------------------------------------------
-
-int32_t ContrastOnly::SetDefaults()
-{
-    Host().SetInt("slider1val", 50);
-    Host().SetInt("slider2val", 50);
-    Host().SetInt("slider3val", 0);
-    SetAdvancedBlockDefaults(Host());
-    return 0;
-}
-
-#define FX_CONTRAST_ONLY_SLIDER(key, def)                                \
-    "  <row>\n"                                                          \
-    "   <control>\n"                                                     \
-    "    <slider unit=\"%\">\n"                                          \
-    "     <textitem name=\"" key "val\" text=\"@zelQV.ContrastOnly." key \
-    "\"/>\n"                                                             \
-    "     <minvalue>-100</minvalue>\n"                                   \
-    "     <maxvalue>100</maxvalue>\n"                                    \
-    "     <minproposed>25</minproposed>\n"                               \
-    "     <maxproposed>70</maxproposed>\n"                               \
-    "     <default>" def                                                 \
-    "</default>\n"                                                       \
-    "    </slider>\n"                                                    \
-    "   </control>\n"                                                    \
-    "  </row>\n"
-
-const char* const ContrastOnly::kUIDescription = FX_DESCRIPTION_BEGIN("Contrast Only")
-    FX_CONTRAST_ONLY_SLIDER("slider2", "50") FX_CONTRAST_ONLY_SLIDER("slider1", "50")
-        FX_CONTRAST_ONLY_SLIDER("slider3", "0") FX_EMPTY_ROW_XML FX_ADVANCED_BLOCK_XML FX_DESCRIPTION_END;
-
-#undef FX_CONTRAST_ONLY_SLIDER
+ContrastOnly::ContrastOnly(IPMHostInterface* host) : ColourEffect(host, true, kTable) {}
 
 // ---- parameter update -----------------------------------------------------------
 
@@ -65,22 +56,13 @@ int32_t ContrastOnly::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result = ParameterSnapshot(Host())
-                                   .Int("slider1val", &contrast_)
-                                   .Int("slider2val", &brightness_)
-                                   .Int("slider3val", &saturation_)
-                                   .Int("slider1adv", &protectShadows_)
-                                   .Int("slider2adv", &protectHighlights_)
-                                   .Commit())
+    if (const int32_t result =
+            ReadParameters({&brightness_, &contrast_, &saturation_, &protectShadows_, &protectHighlights_}))
         return result;
-
-    // Stored values beyond the sliders act as their nearest ends, which
-    // keeps every product below in 32 bits.
-    contrast_ = (std::clamp(contrast_, -100, 100) + 100) / 2;
-    brightness_ = (std::clamp(brightness_, -100, 100) + 100) / 2;
-    saturation_ = (std::clamp(saturation_, -100, 100) + 100) / 2;
-    protectShadows_ = std::clamp(protectShadows_, 0, 100);
-    protectHighlights_ = std::clamp(protectHighlights_, 0, 100);
+    // The sliders' -100..100 as 0..100.
+    contrast_ = (contrast_ + 100) / 2;
+    brightness_ = (brightness_ + 100) / 2;
+    saturation_ = (saturation_ + 100) / 2;
 
     // Slope 1 up to 150 %, 2 up to 200 %, 4 above.
     int32_t factor = 2 * contrast_;
@@ -97,8 +79,6 @@ int32_t ContrastOnly::UpdateParameters(UpdateRequest* request)
     luminance_.SmoothUp(4 * protectShadows_);
     return 0;
 }
-
-int32_t ContrastOnly::ParameterChanged(ParameterChange* change) { return MirrorProtectSliders(*this, change); }
 
 // ---- kernel ---------------------------------------------------------------------
 

@@ -16,12 +16,8 @@ public:
     explicit ContrastOnly(IPMHostInterface* host);
     ~ContrastOnly() override = default;
 
-    int32_t SetDefaults() override;
     int32_t UpdateParameters(UpdateRequest* request) override;
     // Keeps the twin protect sliders at one value.
-    int32_t ParameterChanged(ParameterChange* change) override;
-
-    static const char* const kUIDescription;
 
 protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;

@@ -1,6 +1,6 @@
 #include "ContrastOnly.h"
 
-#include "ColourEffectTesting.h"
+#include "testing/ColourEffectTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -67,51 +67,6 @@ TEST_F(ContrastOnlyTest, ChangesTheLuminanceAndPutsTheColourBackAroundIt)
                         std::to_string(c.saturation) + "/" + std::to_string(c.shadows) + "/" +
                         std::to_string(c.highlights));
     }
-}
-
-TEST_F(ContrastOnlyTest, ThreePathsGiveIdenticalBytes)
-{
-    // The defaults, then settings that push channels past both ends.
-    const struct {
-        int contrast, brightness, saturation, shadows, highlights;
-    } cases[] = {{50, 50, 0, 0, 0}, {100, -60, 100, 40, 70}, {-100, 90, -55, 100, 0}};
-    uint32_t seed = 61;
-    for (const auto& c : cases) {
-        ASSERT_EQ(Update(c.contrast, c.brightness, c.saturation, c.shadows, c.highlights), 0);
-        ExpectPathsAgree(
-            {250, 260, 6, seed++, 3}, {{1, 1, 131, 5}, {3, 0, 64, 6}, {0, 2, 257, 3}},
-            std::to_string(c.contrast) + "/" + std::to_string(c.brightness) + "/" + std::to_string(c.saturation));
-    }
-}
-
-// Stored or replayed values beyond the sliders act as their ends.
-TEST_F(ContrastOnlyTest, ValuesOutsideTheSlidersActAsTheirEnds)
-{
-    ASSERT_EQ(Update(100, -100, 100, 100, 100), 0);
-    const Rgb ends = Pixel(1, {30, 200, 90});
-    ASSERT_EQ(Update(INT_MAX, INT_MIN, 1000, INT_MAX, 101), 0);
-    EXPECT_EQ(Pixel(1, {30, 200, 90}), ends);
-}
-
-TEST_F(ContrastOnlyTest, AFailedOrSkippedUpdateKeepsTheTable)
-{
-    ASSERT_EQ(Update(50, 50, 0), 0);
-    Set("slider2val", -100);
-    params.RemoveParam(Key("slider2adv"));
-    EXPECT_EQ(Update(), 16);
-    EXPECT_EQ(Pixel(1, {100, 150, 60}), (Rgb{149, 199, 109}));
-    Set("slider2adv", 0);
-    EXPECT_EQ(Update(1), 0);
-    EXPECT_EQ(Pixel(1, {100, 150, 60}), (Rgb{149, 199, 109}));
-}
-
-TEST_F(ContrastOnlyTest, TwinProtectSlidersFollowEachOther)
-{
-    EXPECT_EQ(Changed("slider2adv_2", 37), 0);
-    EXPECT_EQ(Get("slider2adv"), 37);
-    EXPECT_EQ(Changed("slider1adv", 37), 0);
-    EXPECT_EQ(Get("slider1adv_2"), 37);
-    EXPECT_TRUE(TheEffect().HasIntegrals());
 }
 
 }  // namespace

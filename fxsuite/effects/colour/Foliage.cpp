@@ -2,7 +2,6 @@
 
 #include "ColourKernel.h"
 #include "ParameterSnapshot.h"
-#include "UiDescriptionXml.h"
 
 namespace qvr3 {
 
@@ -16,17 +15,32 @@ constexpr BuiltinText kTexts[] = {
     {"Foliage.slider2", "Method", "Methode", "Método", "Méthode", "方法", "방법"},
 };
 
+constexpr ParameterSpec kParameters[] = {
+    {.key = "popup", .text = "Foliage.slider2", .control = Control::kImageChoice, .look = Look::kLines, .choices = 3},
+    {.key = "slider1val", .text = "Foliage.slider1", .minimum = 0, .maximum = 100, .defaultValue = 50},
+};
+constexpr EffectParameters kTable{"Foliage", kParameters};
+
 }  // namespace
 
 const EffectRegistration kFoliageRegistration = {"qvr3::Foliage", &CreateColourEffect<Foliage>, kTexts};
 
-Foliage::Foliage(IPMHostInterface* host) : Foliage(host, kUIDescription, 3300, 3) {}
+Foliage::Foliage(IPMHostInterface* host) : Foliage(host, kTable, 3300, 3) {}
 
-Foliage::Foliage(IPMHostInterface* host, const char* description, int32_t firstThumbnailId, int thumbnailCount)
-    : ColourEffect(host, false, description), thumbnailCount_(std::clamp(thumbnailCount, 0, kMaxThumbnails))
+Foliage::Foliage(IPMHostInterface* host, const EffectParameters& table, int32_t firstThumbnailId, int thumbnailCount)
+    : ColourEffect(host, false, table), thumbnailCount_(std::clamp(thumbnailCount, 0, kMaxThumbnails))
 {
     for (int i = 0; i < thumbnailCount_; ++i)
         thumbnails_[i] = LoadEffectBitmap(firstThumbnailId + i);
+}
+
+int32_t Foliage::SetDefaults()
+{
+    static constexpr const char* kThumbnailKeys[kMaxThumbnails] = {"popupa1", "popupa2", "popupa3", "popupa4"};
+    ColourEffect::SetDefaults();
+    for (int i = 0; i < thumbnailCount_; ++i)
+        Host().SetBitmap(kThumbnailKeys[i], thumbnails_[i]);
+    return 0;
 }
 
 Foliage::~Foliage()
@@ -35,55 +49,15 @@ Foliage::~Foliage()
         FreeEffectBitmap(thumbnails_[i]);
 }
 
-// ---- defaults and UI description ------------------------------------------------
-
-int32_t Foliage::SetDefaults()
-{
-    static constexpr const char* kThumbnailKeys[kMaxThumbnails] = {"popupa1", "popupa2", "popupa3", "popupa4"};
-    Host().SetInt("slider1val", 50);
-    Host().SetInt("popup", 0);
-    for (int i = 0; i < thumbnailCount_; ++i)
-        Host().SetBitmap(kThumbnailKeys[i], thumbnails_[i]);
-    return 0;
-}
-
-const char* const Foliage::kUIDescription =
-    FX_DESCRIPTION_BEGIN("Foliage")
-    "  <row>\n"
-    "   <col factor=\"50\"><control><label><textitem name=\"popupLabel\" text=\"@zelQV.Foliage.slider2\"/>"
-    "</label></control></col>\n"
-    "   <col factor=\"50\"><control>\n"
-    "    <combobox title=\"Select Value\">\n"
-    "     <imageitem name=\"popup\" image=\"popupa1\" text=\"1\"/>\n"
-    "     <imageitem name=\"popup\" image=\"popupa2\" text=\"2\"/>\n"
-    "     <imageitem name=\"popup\" image=\"popupa3\" text=\"3\"/>\n"
-    "    </combobox>\n"
-    "   </control></col>\n"
-    "  </row>\n"
-    "  <row>\n"
-    "   <control>\n"
-    "    <slider unit=\"%\">\n"
-    "     <textitem name=\"slider1val\" text=\"@zelQV.Foliage.slider1\"/>\n"
-    "     <minvalue>0</minvalue>\n"
-    "     <maxvalue>100</maxvalue>\n"
-    "     <default>50</default>\n"
-    "    </slider>\n"
-    "   </control>\n"
-    "  </row>\n"
-    FX_EMPTY_ROW_XML
-    FX_DESCRIPTION_END;
-
 // ---- parameter update -----------------------------------------------------------
 
 int32_t Foliage::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result = ParameterSnapshot(Host()).Int("slider1val", &strength_).Int("popup", &method_).Commit())
+    // A method the combo box does not offer changes nothing.
+    if (const int32_t result = ReadParameters({&method_, &strength_}))
         return result;
-    // A stored strength beyond the slider acts as its nearest end. The
-    // method stays as read: one the combo box does not offer changes nothing.
-    strength_ = std::clamp(strength_, 0, 100);
     return 0;
 }
 

@@ -22,12 +22,10 @@ public:
     // "slider1val" into strength, then "popup" into method, both or neither.
     int32_t UpdateParameters(UpdateRequest* request) override;
 
-    static const char* const kUIDescription;
-
 protected:
     // IndianSummer shares the members, defaults and update, with its own
     // description and thumbnails.
-    Foliage(IPMHostInterface* host, const char* description, int32_t firstThumbnailId, int thumbnailCount);
+    Foliage(IPMHostInterface* host, const EffectParameters& table, int32_t firstThumbnailId, int thumbnailCount);
 
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 

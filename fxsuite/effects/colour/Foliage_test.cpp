@@ -1,6 +1,6 @@
 #include "Foliage.h"
 
-#include "ColourEffectTesting.h"
+#include "testing/ColourEffectTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -62,16 +62,6 @@ TEST_F(FoliageTest, AMethodTheComboBoxDoesNotOfferLeavesThePixel)
     }
 }
 
-// Each method, and one the combo box does not offer.
-TEST_F(FoliageTest, ThreePathsGiveIdenticalBytesForEveryMethod)
-{
-    for (int method : {0, 1, 2, 3}) {
-        ASSERT_EQ(Update(83, method), 0);
-        ExpectPathsAgree({250, 260, 6, 50u + method, 3}, {{1, 1, 131, 5}, {3, 0, 64, 6}, {0, 2, 257, 3}},
-                         std::to_string(method));
-    }
-}
-
 TEST_F(FoliageTest, StrengthZeroKeepsTheUpperElevenBitsOfSixteenBitSamples)
 {
     ASSERT_EQ(Update(0, 0), 0);
@@ -83,30 +73,6 @@ TEST_F(FoliageTest, StrengthZeroKeepsTheUpperElevenBitsOfSixteenBitSamples)
         for (int32_t y = 0; y < 3; ++y)
             for (int32_t x = 0; x < 23; ++x)
                 ASSERT_EQ(GetSample(dst.get(), x, y, k), (GetSample(src.get(), x, y, k) >> 5) << 5);
-}
-
-// Stored or replayed strengths beyond the slider act as its ends.
-TEST_F(FoliageTest, StrengthOutsideTheSliderActsAsItsEnd)
-{
-    ASSERT_EQ(Update(100, 0), 0);
-    const Rgb top = Pixel(1, {90, 200, 30});
-    ASSERT_EQ(Update(INT_MAX, 0), 0);
-    EXPECT_EQ(Pixel(1, {90, 200, 30}), top);
-    ASSERT_EQ(Update(INT_MIN, 0), 0);
-    EXPECT_EQ(Pixel(1, {90, 200, 30}), (Rgb{90, 200, 30}));
-}
-
-TEST_F(FoliageTest, AFailedOrSkippedUpdateKeepsTheLastSettings)
-{
-    ASSERT_EQ(Update(50, 1), 0);
-    Set("slider1val", 0);
-    params.RemoveParam(Key("popup"));
-    EXPECT_EQ(Update(), 16);
-    EXPECT_EQ(Pixel(1, {100, 150, 60}), (Rgb{125, 168, 60}));
-
-    Set("popup", 2);
-    EXPECT_EQ(Update(1), 0);
-    EXPECT_EQ(Pixel(1, {100, 150, 60}), (Rgb{125, 168, 60}));
 }
 
 TEST_F(FoliageTest, DefaultsAndThumbnailsOfTheThreeMethods)

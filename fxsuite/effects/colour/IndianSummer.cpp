@@ -2,7 +2,6 @@
 
 #include "ColourKernel.h"
 #include "SliderMirroring.h"
-#include "UiDescriptionXml.h"
 
 namespace qvr3 {
 
@@ -16,45 +15,31 @@ constexpr BuiltinText kTexts[] = {
     {"IndianSummer.slider2", "Method", "Methode", "Método", "Méthode", "方法", "방법"},
 };
 
+constexpr ParameterSpec kParameters[] = {
+    {.key = "popup",
+     .text = "IndianSummer.slider2",
+     .control = Control::kImageChoice,
+     .look = Look::kLines,
+     .choices = 4},
+    {.key = "slider1val",
+     .text = "IndianSummer.slider1",
+     .minimum = 0,
+     .maximum = 100,
+     .minProposed = 30,
+     .maxProposed = 70,
+     .defaultValue = 50},
+};
+constexpr EffectParameters kTable{"Indian Summer", kParameters};
+
 }  // namespace
 
 const EffectRegistration kIndianSummerRegistration = {"qvr3::IndianSummer", &CreateColourEffect<IndianSummer>, kTexts};
 
-IndianSummer::IndianSummer(IPMHostInterface* host) : Foliage(host, kUIDescription, 3200, 4) {}
-
-// ---- UI description -------------------------------------------------------------
-
-const char* const IndianSummer::kUIDescription =
-    FX_DESCRIPTION_BEGIN("Indian Summer")
-    "  <row>\n"
-    "   <col factor=\"50\"><control><label><textitem name=\"popupLabel\" text=\"@zelQV.IndianSummer.slider2\"/>"
-    "</label></control></col>\n"
-    "   <col factor=\"50\"><control>\n"
-    "    <combobox title=\"Select Value\">\n"
-    "     <imageitem name=\"popup\" image=\"popupa1\" text=\"1\"/>\n"
-    "     <imageitem name=\"popup\" image=\"popupa2\" text=\"2\"/>\n"
-    "     <imageitem name=\"popup\" image=\"popupa3\" text=\"3\"/>\n"
-    "     <imageitem name=\"popup\" image=\"popupa4\" text=\"4\"/>\n"
-    "    </combobox>\n"
-    "   </control></col>\n"
-    "  </row>\n"
-    "  <row>\n"
-    "   <control>\n"
-    "    <slider unit=\"%\">\n"
-    "     <textitem name=\"slider1val\" text=\"@zelQV.IndianSummer.slider1\"/>\n"
-    "     <minvalue>0</minvalue>\n"
-    "     <maxvalue>100</maxvalue>\n"
-    "     <minproposed>30</minproposed>\n"
-    "     <maxproposed>70</maxproposed>\n"
-    "     <default>50</default>\n"
-    "    </slider>\n"
-    "   </control>\n"
-    "  </row>\n"
-    FX_EMPTY_ROW_XML
-    FX_DESCRIPTION_END;
+IndianSummer::IndianSummer(IPMHostInterface* host) : Foliage(host, kTable, 3200, 4) {}
 
 // ---- parameter change -----------------------------------------------------------
 
+// Mirrors the protection pairs, though the description shows none.
 int32_t IndianSummer::ParameterChanged(ParameterChange* change) { return MirrorProtectSliders(*this, change); }
 
 // ---- kernel ---------------------------------------------------------------------

@@ -19,8 +19,6 @@ public:
     // so it acts as the base handler.
     int32_t ParameterChanged(ParameterChange* change) override;
 
-    static const char* const kUIDescription;
-
 protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 };

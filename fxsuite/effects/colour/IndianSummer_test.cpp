@@ -1,6 +1,6 @@
 #include "IndianSummer.h"
 
-#include "ColourEffectTesting.h"
+#include "testing/ColourEffectTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -64,25 +64,6 @@ TEST_F(IndianSummerTest, AMethodTheComboBoxDoesNotOfferLeavesThePixel)
         ASSERT_EQ(Update(100, method), 0);
         ExpectPixel({100, 150, 60}, {100, 150, 60}, std::to_string(method));
     }
-}
-
-// Each method, and one the combo box does not offer.
-TEST_F(IndianSummerTest, ThreePathsGiveIdenticalBytesForEveryMethod)
-{
-    for (int method : {0, 1, 2, 3, 4}) {
-        ASSERT_EQ(Update(77, method), 0);
-        ExpectPathsAgree({250, 260, 6, 70u + method, 3}, {{1, 1, 131, 5}, {3, 0, 64, 6}, {0, 2, 257, 3}},
-                         std::to_string(method));
-    }
-}
-
-TEST_F(IndianSummerTest, AFailedReadKeepsTheLastSettings)
-{
-    ASSERT_EQ(Update(50, 3), 0);
-    Set("popup", 0);
-    params.RemoveParam(Key("slider1val"));
-    EXPECT_EQ(Update(), 16);
-    EXPECT_EQ(Pixel(1, {100, 150, 60}), (Rgb{156, 150, 60}));
 }
 
 TEST_F(IndianSummerTest, DefaultsThumbnailsAndReset)

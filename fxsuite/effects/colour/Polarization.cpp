@@ -1,10 +1,7 @@
 #include "Polarization.h"
 
-#include "AdvancedBlock.h"
 #include "ColourKernel.h"
 #include "ParameterSnapshot.h"
-#include "SliderMirroring.h"
-#include "UiDescriptionXml.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,52 +17,32 @@ constexpr BuiltinText kTexts[] = {
     {"Polarization.slider2", "Rotate", "Drehen", "Girar", "Rotation", "回転", "회전"},
 };
 
+constexpr ParameterSpec kParameters[] = {
+    {.key = "slider2val",
+     .text = "Polarization.slider2",
+     .minimum = 0,
+     .maximum = 180,
+     .minProposed = 45,
+     .maxProposed = 130,
+     .defaultValue = 90,
+     .unit = "°"},
+    {.key = "slider1val",
+     .text = "Polarization.slider1",
+     .minimum = 0,
+     .maximum = 200,
+     .minProposed = 20,
+     .maxProposed = 110,
+     .defaultValue = 100},
+    kProtectShadows,
+    ProtectHighlights(50),  // not 0 here
+};
+constexpr EffectParameters kTable{"Polarization", kParameters};
+
 }  // namespace
 
 const EffectRegistration kPolarizationRegistration = {"qvr3::Polarization", &CreateColourEffect<Polarization>, kTexts};
 
-Polarization::Polarization(IPMHostInterface* host) : ColourEffect(host, true, kUIDescription) {}
-
-// ---- defaults and UI description ------------------------------------------------
-
-// The highlight protection starts at 50 here, not 0.
-int32_t Polarization::SetDefaults()
-{
-    Host().SetInt("slider1val", 100);
-    Host().SetInt("slider2val", 90);
-    SetAdvancedBlockDefaults(Host(), 50);
-    return 0;
-}
-
-const char* const Polarization::kUIDescription =
-    FX_DESCRIPTION_BEGIN("Polarization")
-    "  <row>\n"
-    "   <control>\n"
-    "    <slider unit=\"°\">\n"
-    "     <textitem name=\"slider2val\" text=\"@zelQV.Polarization.slider2\"/>\n"
-    "     <minvalue>0</minvalue>\n"
-    "     <maxvalue>180</maxvalue>\n"
-    "     <minproposed>45</minproposed>\n"
-    "     <maxproposed>130</maxproposed>\n"
-    "     <default>90</default>\n"
-    "    </slider>\n"
-    "   </control>\n"
-    "  </row>\n"
-    "  <row>\n"
-    "   <control>\n"
-    "    <slider unit=\"%\">\n"
-    "     <textitem name=\"slider1val\" text=\"@zelQV.Polarization.slider1\"/>\n"
-    "     <minvalue>0</minvalue>\n"
-    "     <maxvalue>200</maxvalue>\n"
-    "     <minproposed>20</minproposed>\n"
-    "     <maxproposed>110</maxproposed>\n"
-    "     <default>100</default>\n"
-    "    </slider>\n"
-    "   </control>\n"
-    "  </row>\n"
-    FX_EMPTY_ROW_XML
-    FX_ADVANCED_BLOCK_XML_HIGHLIGHTS("50")
-    FX_DESCRIPTION_END;
+Polarization::Polarization(IPMHostInterface* host) : ColourEffect(host, true, kTable) {}
 
 // ---- parameter update -----------------------------------------------------------
 
@@ -73,27 +50,13 @@ int32_t Polarization::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result = ParameterSnapshot(Host())
-                                   .Int("slider1val", &strength_)
-                                   .Int("slider2val", &rotate_)
-                                   .Int("slider1adv", &shadowProtection_)
-                                   .Int("slider2adv", &highlightProtection_)
-                                   .Commit())
+    if (const int32_t result = ReadParameters({&rotate_, &strength_, &shadowProtection_, &highlightProtection_}))
         return result;
-
-    // Stored values beyond the sliders act as their nearest ends, which
-    // keeps every product of the kernel in 32 bits.
-    strength_ = std::clamp(strength_, 0, 200);
-    rotate_ = std::clamp(rotate_, 0, 180);
-    shadowProtection_ = std::clamp(shadowProtection_, 0, 100);
-    highlightProtection_ = std::clamp(highlightProtection_, 0, 100);
 
     output_.Reset();
     output_.Clamp();
     return 0;
 }
-
-int32_t Polarization::ParameterChanged(ParameterChange* change) { return MirrorProtectSliders(*this, change); }
 
 // ---- kernel ---------------------------------------------------------------------
 

@@ -1,6 +1,6 @@
 #include "Polarization.h"
 
-#include "ColourEffectTesting.h"
+#include "testing/ColourEffectTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +11,11 @@ namespace qvr3 {
 namespace {
 
 // The sliders; the defaults unless named.
-struct PolarizationSettings {
+struct Settings {
     int strength = 100, rotate = 90, shadows = 0, highlights = 50;
 };
 
-std::string Describe(const PolarizationSettings& s)
+std::string Describe(const Settings& s)
 {
     return std::to_string(s.strength) + "/" + std::to_string(s.rotate) + "/" + std::to_string(s.shadows) + "/" +
            std::to_string(s.highlights);
@@ -26,7 +26,7 @@ protected:
     PolarizationTest() : ColourEffectTest("qvr3::Polarization") {}
 
     using ColourEffectTest::Update;
-    int32_t Update(const PolarizationSettings& s)
+    int32_t Update(const Settings& s)
     {
         Set("slider1val", s.strength);
         Set("slider2val", s.rotate);
@@ -38,7 +38,7 @@ protected:
 
 TEST_F(PolarizationTest, DarkensSkyBrightensRedsAndBlendsByBrightness)
 {
-    using S = PolarizationSettings;
+    using S = Settings;
     const Rgb sky{90, 140, 220};
     const struct {
         S settings;
@@ -68,8 +68,8 @@ TEST_F(PolarizationTest, DarkensSkyBrightensRedsAndBlendsByBrightness)
 
 TEST_F(PolarizationTest, GreyBlackAndWhiteStayAtEverySetting)
 {
-    const PolarizationSettings settings[] = {{}, {0, 0, 0, 0}, {200, 45, 100, 0}, {150, 180, 30, 100}, {200, 90, 0, 0}};
-    for (const PolarizationSettings& s : settings) {
+    const Settings settings[] = {{}, {0, 0, 0, 0}, {200, 45, 100, 0}, {150, 180, 30, 100}, {200, 90, 0, 0}};
+    for (const Settings& s : settings) {
         ASSERT_EQ(Update(s), 0);
         for (uint32_t v : {0u, 1u, 77u, 128u, 254u, 255u})
             ExpectPixel({v, v, v}, {v, v, v}, Describe(s) + " grey " + std::to_string(v));
@@ -79,7 +79,7 @@ TEST_F(PolarizationTest, GreyBlackAndWhiteStayAtEverySetting)
 
 TEST_F(PolarizationTest, SixteenBitSamples)
 {
-    ASSERT_EQ(Update(PolarizationSettings{}), 0);
+    ASSERT_EQ(Update(Settings{}), 0);
     EXPECT_EQ(Pixel(2, {90 * 257, 140 * 257, 220 * 257}), (Rgb{13728, 26048, 45696}));
 }
 
@@ -87,7 +87,7 @@ TEST_F(PolarizationTest, SixteenBitSamples)
 // blend, green and blue lose a little; 16-bit samples are v x 257.
 TEST_F(PolarizationTest, PurePrimaries)
 {
-    using S = PolarizationSettings;
+    using S = Settings;
     const struct {
         S settings;
         Rgb in, out8, out16;
@@ -104,45 +104,6 @@ TEST_F(PolarizationTest, PurePrimaries)
         EXPECT_EQ(Pixel(1, c.in), c.out8) << Describe(c.settings);
         EXPECT_EQ(Pixel(2, {c.in[0] * 257, c.in[1] * 257, c.in[2] * 257}), c.out16) << Describe(c.settings);
     }
-}
-
-TEST_F(PolarizationTest, ThreePathsGiveIdenticalBytes)
-{
-    // The defaults, a weight far past 100, and both protections off the
-    // rotation's centre.
-    const PolarizationSettings settings[] = {{},
-                                             {.strength = 200, .rotate = 10, .shadows = 0, .highlights = 0},
-                                             {.strength = 130, .rotate = 150, .shadows = 60, .highlights = 90}};
-    uint32_t seed = 91;
-    for (const PolarizationSettings& s : settings) {
-        ASSERT_EQ(Update(s), 0);
-        ExpectPathsAgree({250, 260, 6, seed++, 3}, {{1, 1, 131, 5}, {3, 0, 64, 6}, {0, 2, 257, 3}}, Describe(s));
-    }
-}
-
-// Stored or replayed values beyond the sliders act as their ends.
-TEST_F(PolarizationTest, ValuesOutsideTheSlidersActAsTheirEnds)
-{
-    const PolarizationSettings ends{.strength = 200, .rotate = 180, .shadows = 100, .highlights = 0};
-    const PolarizationSettings beyond{.strength = INT_MAX, .rotate = INT_MAX, .shadows = 1000, .highlights = INT_MIN};
-    for (const Rgb in : {Rgb{90, 140, 220}, Rgb{200, 80, 60}, Rgb{255, 0, 0}}) {
-        ASSERT_EQ(Update(ends), 0);
-        const Rgb expected = Pixel(1, in);
-        ASSERT_EQ(Update(beyond), 0);
-        EXPECT_EQ(Pixel(1, in), expected);
-    }
-}
-
-TEST_F(PolarizationTest, AFailedOrSkippedUpdateKeepsTheSettings)
-{
-    ASSERT_EQ(Update(PolarizationSettings{}), 0);
-    Set("slider1val", 0);
-    params.RemoveParam(Key("slider2adv"));
-    EXPECT_EQ(Update(), 16);
-    EXPECT_EQ(Pixel(1, {90, 140, 220}), (Rgb{53, 101, 177}));
-    Set("slider2adv", 50);
-    EXPECT_EQ(Update(1), 0);
-    EXPECT_EQ(Pixel(1, {90, 140, 220}), (Rgb{53, 101, 177}));
 }
 
 TEST_F(PolarizationTest, HighlightProtectionStartsAtFiftyAndTwinsFollow)

@@ -3,8 +3,7 @@
 #include "ColourKernel.h"
 #include "EffectMargin.h"
 #include "ParameterSnapshot.h"
-#include "fxcommon/StandardRandom.h"
-#include "UiDescriptionXml.h"
+#include "StandardRandom.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,85 +30,51 @@ constexpr BuiltinText kTexts[] = {
      "光の強さ", "빛 강도"},
 };
 
+constexpr ParameterSpec kParameters[] = {
+    {.key = "popup",
+     .text = "Reflector.Option",
+     .control = Control::kTextChoice,
+     .defaultValue = ReflectorEffects::kGold,
+     .choices = 3,
+     .title = "Select Colorset"},
+    {.key = "slider4val",
+     .text = "ReflectorGold.slider4",
+     .minimum = 0,
+     .maximum = 100,
+     .defaultValue = 50,
+     .look = Look::kGreyGradient},
+    // Far below its slider it would divide by zero.
+    {.key = "slider3val",
+     .text = "ReflectorGold.slider3",
+     .minimum = 0,
+     .maximum = 100,
+     .minProposed = 25,
+     .maxProposed = 75,
+     .defaultValue = 50},
+    {.key = "slider2val",
+     .text = "ReflectorGold.slider2",
+     .minimum = 0,
+     .maximum = 100,
+     .minProposed = 30,
+     .maxProposed = 70,
+     .defaultValue = 50},
+    {.key = "slider1val",
+     .text = "ReflectorGold.slider1",
+     .minimum = 0,
+     .maximum = 360,
+     .minProposed = 20,
+     .maxProposed = 330,
+     .defaultValue = 90,
+     .unit = "°"},
+};
+constexpr EffectParameters kTable{"Reflector: Gold", kParameters};
+
 }  // namespace
 
 const EffectRegistration kReflectorEffectsRegistration = {"qvr3::ReflectorEffects",
                                                           &CreateColourEffect<ReflectorEffects>, kTexts};
 
-ReflectorEffects::ReflectorEffects(IPMHostInterface* host) : ColourEffect(host, false, kUIDescription) {}
-
-// ---- defaults and UI description ------------------------------------------------
-
-int32_t ReflectorEffects::SetDefaults()
-{
-    Host().SetInt("slider1val", 90);
-    Host().SetInt("slider2val", 50);
-    Host().SetInt("popup", kGold);
-    Host().SetInt("slider3val", 50);
-    Host().SetInt("slider4val", 50);
-    return 0;
-}
-
-const char* const ReflectorEffects::kUIDescription =
-    FX_DESCRIPTION_BEGIN("Reflector: Gold")
-    "  <row>\n"
-    "   <control>\n"
-    "    <combobox title=\"Select Colorset\" alignment=\"center\">\n"
-    "     <textitem name=\"popup\" text=\"@zelQV.Reflector.Option1\"/>\n"
-    "     <textitem name=\"popup\" text=\"@zelQV.Reflector.Option2\"/>\n"
-    "     <textitem name=\"popup\" text=\"@zelQV.Reflector.Option3\"/>\n"
-    "    </combobox>\n"
-    "   </control>\n"
-    "  </row>\n"
-    "  <row>\n"
-    "   <control>\n"
-    "    <slider unit=\"%\">\n"
-    "     <textitem name=\"slider4val\" text=\"@zelQV.ReflectorGold.slider4\"/>\n"
-    "     <minvalue>0</minvalue>\n"
-    "     <maxvalue>100</maxvalue>\n"
-    "     <default>50</default>\n"
-    "     <gradient><start>000000</start><end>ffffff</end></gradient>\n"
-    "    </slider>\n"
-    "   </control>\n"
-    "  </row>\n"
-    "  <row>\n"
-    "   <control>\n"
-    "    <slider unit=\"%\">\n"
-    "     <textitem name=\"slider3val\" text=\"@zelQV.ReflectorGold.slider3\"/>\n"
-    "     <minvalue>0</minvalue>\n"
-    "     <maxvalue>100</maxvalue>\n"
-    "     <minproposed>25</minproposed>\n"
-    "     <maxproposed>75</maxproposed>\n"
-    "     <default>50</default>\n"
-    "    </slider>\n"
-    "   </control>\n"
-    "  </row>\n"
-    "  <row>\n"
-    "   <control>\n"
-    "    <slider unit=\"%\">\n"
-    "     <textitem name=\"slider2val\" text=\"@zelQV.ReflectorGold.slider2\"/>\n"
-    "     <minvalue>0</minvalue>\n"
-    "     <maxvalue>100</maxvalue>\n"
-    "     <minproposed>30</minproposed>\n"
-    "     <maxproposed>70</maxproposed>\n"
-    "     <default>50</default>\n"
-    "    </slider>\n"
-    "   </control>\n"
-    "  </row>\n"
-    "  <row>\n"
-    "   <control>\n"
-    "    <slider unit=\"°\">\n"
-    "     <textitem name=\"slider1val\" text=\"@zelQV.ReflectorGold.slider1\"/>\n"
-    "     <minvalue>0</minvalue>\n"
-    "     <maxvalue>360</maxvalue>\n"
-    "     <minproposed>20</minproposed>\n"
-    "     <maxproposed>330</maxproposed>\n"
-    "     <default>90</default>\n"
-    "    </slider>\n"
-    "   </control>\n"
-    "  </row>\n"
-    FX_EMPTY_ROW_XML
-    FX_DESCRIPTION_END;
+ReflectorEffects::ReflectorEffects(IPMHostInterface* host) : ColourEffect(host, false, kTable) {}
 
 IPMPoint ReflectorEffects::GetMargin(double scale) { return ScaledMargin(scale); }
 
@@ -157,20 +122,8 @@ int32_t ReflectorEffects::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result = ParameterSnapshot(Host())
-                                   .Int("slider1val", &direction_)
-                                   .Int("slider2val", &position_)
-                                   .Int("popup", &kind_)
-                                   .Int("slider3val", &falloff_)
-                                   .Int("slider4val", &intensity_)
-                                   .Commit())
+    if (const int32_t result = ReadParameters({&kind_, &intensity_, &falloff_, &position_, &direction_}))
         return result;
-    // Stored values beyond the sliders would divide by zero (falloff) or
-    // overflow the light's arithmetic.
-    direction_ = std::clamp(direction_, 0, 360);
-    position_ = std::clamp(position_, 0, 100);
-    falloff_ = std::clamp(falloff_, 0, 100);
-    intensity_ = std::clamp(intensity_, 0, 100);
 
     // Only the chosen kind's curves are rebuilt; the others keep theirs.
     if (kind_ == kGold) {
@@ -325,21 +278,21 @@ struct SilverLight {
 
 // The frame's row loop, with the pixel's place along the light, the dither
 // and the blurred copy (null for Silver) brought to the pixel.
-template <class Sample, class Path, class Light>
-int32_t RunReflectorKernel(const IPMHostInterface* host, const ProcessRequest& request, IPMImage* blurred,
-                           const LightRamp& lightRamp, const Light& light)
+template <class Sample, class Light>
+int32_t RunReflectorKernel(ChosenStore form, const IPMHostInterface* host, const ProcessRequest& request,
+                           IPMImage* blurred, const LightRamp& lightRamp, const Light& light)
 {
     const IPMRect rect = request.rect;
-    PlanarRowWriter<Sample, Path> writer;
+    PlanarRowWriter<Sample, ChosenStore> writer(form);
     writer.Begin(request.destination, &rect);
     if (!TileHolds(writer.Tile(), rect)) {
         writer.Finish();
         return kEffectOutside;
     }
-    RegionReader<Path> reader(request.source, &rect);
-    std::optional<RegionReader<Path>> blurReader;
+    RegionReader<ChosenStore> reader(request.source, &rect, form);
+    std::optional<RegionReader<ChosenStore>> blurReader;
     if (blurred)
-        blurReader.emplace(blurred, &rect);
+        blurReader.emplace(blurred, &rect, form);
 
     constexpr int kChunk = 256;
     alignas(16) Sample in[3][kChunk];
@@ -350,7 +303,7 @@ int32_t RunReflectorKernel(const IPMHostInterface* host, const ProcessRequest& r
     const Sample* const outPlanes[3] = {out[0], out[1], out[2]};
 
     // Seeded with the rectangle's origin; one draw per pixel, row after row.
-    fxcommon::StandardRandom dither{static_cast<uint32_t>(rect.x) + static_cast<uint32_t>(rect.y)};
+    StandardRandom dither{static_cast<uint32_t>(rect.x) + static_cast<uint32_t>(rect.y)};
     for (int32_t row = rect.y; row < rect.y + rect.h; ++row) {
         if (StopRequested(host))
             break;
@@ -387,12 +340,10 @@ template <class Light>
 int32_t DispatchReflector(int32_t path, int32_t bytesPerSample, const IPMHostInterface* host,
                           const ProcessRequest& request, IPMImage* blurred, const LightRamp& ramp, const Light& light)
 {
-    return WithStoreForm(path, [&](auto form) -> int32_t {
-        using Path = decltype(form);
-        if (bytesPerSample == 1)
-            return RunReflectorKernel<uint8_t, Path>(host, request, blurred, ramp, light);
-        return RunReflectorKernel<uint16_t, Path>(host, request, blurred, ramp, light);
-    });
+    const ChosenStore form{path};
+    if (bytesPerSample == 1)
+        return RunReflectorKernel<uint8_t>(form, host, request, blurred, ramp, light);
+    return RunReflectorKernel<uint16_t>(form, host, request, blurred, ramp, light);
 }
 
 // A buffer whose blur failed is read as black rather than as whatever its

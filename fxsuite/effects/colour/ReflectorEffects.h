@@ -20,12 +20,9 @@ public:
     explicit ReflectorEffects(IPMHostInterface* host);
     ~ReflectorEffects() override = default;
 
-    int32_t SetDefaults() override;
     int32_t UpdateParameters(UpdateRequest* request) override;
     int32_t ParameterChanged(ParameterChange* change) override;
     IPMPoint GetMargin(double scale) override;
-
-    static const char* const kUIDescription;
 
     // The light's direction for "slider1val": 1000 sin and 1000 cos of its
     // angle, cut toward zero (x: sine, y: cosine).

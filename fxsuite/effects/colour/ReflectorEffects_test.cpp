@@ -1,9 +1,9 @@
 #include "ReflectorEffects.h"
 
 #include "imaging/blur/BlurService.h"
-#include "ColourEffectTesting.h"
-#include "fxcommon/StandardRandom.h"
-#include "UiDescriptionValidator.h"
+#include "testing/ColourEffectTesting.h"
+#include "StandardRandom.h"
+#include "testing/UiDescriptionValidator.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ namespace {
 constexpr const char* kClass = "qvr3::ReflectorEffects";
 using Working = std::array<int32_t, 3>;
 
-struct ReflectorSettings {
+struct Settings {
     int direction, position, kind, falloff, intensity;
 };
 
@@ -33,7 +33,7 @@ int32_t WorkingAt(const IPMImage* image, int32_t x, int32_t y, int32_t plane)
 // for rectangles inside the source: what each pixel of rect should become,
 // in working values, row by row.
 std::vector<Working> ExpectedLight(const ReflectorEffects& effect, const IPMImage* source, const IPMImage* blurred,
-                                   const IPMRect& rect, double scale, const ReflectorSettings& s)
+                                   const IPMRect& rect, double scale, const Settings& s)
 {
     const int32_t cx = (source->width - 1) / 2;
     const int32_t cy = (source->height - 1) / 2;
@@ -47,7 +47,7 @@ std::vector<Working> ExpectedLight(const ReflectorEffects& effect, const IPMImag
     auto curve = [&](int i, int32_t index) { return effect.Curve(i)[index]; };
 
     std::vector<Working> out;
-    fxcommon::StandardRandom dither(uint32_t(rect.x + rect.y));
+    StandardRandom dither(uint32_t(rect.x + rect.y));
     for (int32_t y = rect.y; y < rect.y + rect.h; ++y)
         for (int32_t x = rect.x; x < rect.x + rect.w; ++x) {
             const int32_t n = dither.Next();
@@ -95,7 +95,7 @@ class ReflectorEffectsTest : public ColourEffectTest<ReflectorEffects> {
 protected:
     ReflectorEffectsTest() : ColourEffectTest(kClass) {}
 
-    int32_t Update(const ReflectorSettings& s)
+    int32_t Update(const Settings& s)
     {
         Set("slider1val", s.direction);
         Set("slider2val", s.position);
@@ -163,7 +163,7 @@ TEST_F(ReflectorEffectsTest, EachKindBuildsOnlyItsOwnCurves)
 TEST_F(ReflectorEffectsTest, KernelsFollowTheLightPixelByPixel)
 {
     const struct {
-        ReflectorSettings settings;
+        Settings settings;
         double scale;
     } cases[] = {
         {{90, 50, 0, 50, 50}, 1.0},  {{200, 80, 0, 10, 100}, 1.0}, {{30, 20, 1, 70, 90}, 1.0},
@@ -173,7 +173,7 @@ TEST_F(ReflectorEffectsTest, KernelsFollowTheLightPixelByPixel)
     const IPMRect rect{3, 2, 19, 7};
     for (int32_t bytes : {1, 2})
         for (const auto& c : cases) {
-            const ReflectorSettings& s = c.settings;
+            const Settings& s = c.settings;
             const std::string what = std::to_string(bytes) + " bytes, kind " + std::to_string(s.kind) + ", " +
                                      std::to_string(s.direction) + " degrees";
             ASSERT_EQ(Update(s), 0);
@@ -280,14 +280,6 @@ TEST_F(ReflectorEffectsTest, AnUnofferedKindPassesPixelsThrough)
     }
 }
 
-TEST_F(ReflectorEffectsTest, ThreePathsGiveIdenticalBytes)
-{
-    for (int kind : {0, 1, 2}) {
-        ASSERT_EQ(Update({123, 61, kind, 33, 88}), 0);
-        ExpectPathsAgree({210, 210, 7, 19, 1}, {{1, 1, 131, 6}, {3, 0, 64, 7}, {0, 2, 200, 3}}, std::to_string(kind));
-    }
-}
-
 // A host whose image suite cannot make the blurred copy, or cannot blur it.
 struct FailingImageHost {
     explicit FailingImageHost(IPMHost& host) : record(*host.GetInterface()), suite(*HostImageSuite())
@@ -330,7 +322,7 @@ TEST_F(ReflectorEffectsTest, AFailedBlurReadsAsBlack)
     FailingImageHost failing(host);
     failing.suite.boxBlur = [](IPMImage*, IPMImage*, double, const IPMRect*) -> int32_t { return 80; };
     ReflectorEffects effect(&failing.record);
-    const ReflectorSettings s{90, 50, 0, 50, 100};
+    const Settings s{90, 50, 0, 50, 100};
     Update(s);
     UpdateRequest update{nullptr, 0, 1.0, 1, 0, {0, 0, 0}};
     ASSERT_EQ(effect.UpdateParameters(&update), 0);
@@ -400,21 +392,6 @@ TEST_F(ReflectorEffectsTest, MarginGrowsWithTheScale)
     EXPECT_EQ(region.source.y, 150);
     EXPECT_EQ(region.source.w, 150);
     EXPECT_EQ(region.source.h, 140);
-}
-
-TEST_F(ReflectorEffectsTest, FailedReadsKeepTheSnapshot)
-{
-    ASSERT_EQ(Update({90, 50, 1, 50, 100}), 0);
-    params.RemoveParam(Key("slider4val"));
-    Set("popup", 0);
-    UpdateRequest request{nullptr, 0, 1.0, 1, 0, {0, 0, 0}};
-    EXPECT_EQ(record->UpdateParameters(record, &request), 16);
-    EXPECT_EQ(TheEffect().Curve(1)[1024], 1024);  // Gold's curves not built
-    ImagePtr src = MakeImage(kIPMImageRGB, 1, 21, 21);
-    FillValue(src.get(), 100);
-    ImagePtr dst = MakeImage(kIPMImageRGB, 1, 21, 21);
-    ASSERT_EQ(Process(src.get(), dst.get(), {0, 0, 21, 21}), 0);
-    EXPECT_GT(GetSample(dst.get(), 0, 10, 0), 110u);  // still Silver at full intensity
 }
 
 TEST_F(ReflectorEffectsTest, UiDescriptionOffersTheThreeKinds)

@@ -2,7 +2,6 @@
 
 #include "ColourKernel.h"
 #include "ParameterSnapshot.h"
-#include "UiDescriptionXml.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,47 +17,24 @@ constexpr BuiltinText kTexts[] = {
     {"RemoveColorCast.slider2", "Strength", "Stärke", "Intensidad", "Intensité", "強さ", "강도"},
 };
 
+constexpr ParameterSpec kParameters[] = {
+    {.key = "slider1val",
+     .text = "RemoveColorCast.slider1",
+     .minimum = 0,
+     .maximum = 360,
+     .defaultValue = 290,
+     .unit = "°",
+     .look = Look::kSpectrumFirst},
+    {.key = "slider2val", .text = "RemoveColorCast.slider2", .minimum = 0, .maximum = 100, .defaultValue = 33},
+};
+constexpr EffectParameters kTable{"Remove Color Cast", kParameters};
+
 }  // namespace
 
 const EffectRegistration kRemoveColorCastRegistration = {"qvr3::RemoveColorCast", &CreateColourEffect<RemoveColorCast>,
                                                          kTexts};
 
-RemoveColorCast::RemoveColorCast(IPMHostInterface* host) : ColourEffect(host, false, kUIDescription) {}
-
-// ---- defaults and UI description ------------------------------------------------
-
-int32_t RemoveColorCast::SetDefaults()
-{
-    Host().SetInt("slider1val", 290);
-    Host().SetInt("slider2val", 33);
-    return 0;
-}
-
-const char* const RemoveColorCast::kUIDescription =
-    FX_DESCRIPTION_BEGIN("Remove Color Cast")
-    "  <row>\n"
-    "   <control>\n"
-    "    <slider unit=\"°\">\n"
-    "     <textitem name=\"slider1val\" text=\"@zelQV.RemoveColorCast.slider1\"/>\n"
-    "     <minvalue>0</minvalue>\n"
-    "     <maxvalue>360</maxvalue>\n"
-    "     <spectrum>true</spectrum>\n"
-    "     <default>290</default>\n"
-    "    </slider>\n"
-    "   </control>\n"
-    "  </row>\n"
-    "  <row>\n"
-    "   <control>\n"
-    "    <slider unit=\"%\">\n"
-    "     <textitem name=\"slider2val\" text=\"@zelQV.RemoveColorCast.slider2\"/>\n"
-    "     <minvalue>0</minvalue>\n"
-    "     <maxvalue>100</maxvalue>\n"
-    "     <default>33</default>\n"
-    "    </slider>\n"
-    "   </control>\n"
-    "  </row>\n"
-    FX_EMPTY_ROW_XML
-    FX_DESCRIPTION_END;
+RemoveColorCast::RemoveColorCast(IPMHostInterface* host) : ColourEffect(host, false, kTable) {}
 
 // ---- parameter update -----------------------------------------------------------
 
@@ -66,13 +42,8 @@ int32_t RemoveColorCast::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result =
-            ParameterSnapshot(Host()).Int("slider1val", &hue_).Int("slider2val", &strength_).Commit())
+    if (const int32_t result = ReadParameters({&hue_, &strength_}))
         return result;
-
-    // Stored values beyond the sliders would overflow the bend arithmetic.
-    hue_ = std::clamp(hue_, 0, 360);
-    strength_ = std::clamp(strength_, 0, 100);
 
     // The channels sit at fixed places of a 0..100 scale that does not wrap.
     constexpr int32_t kChannelPosition[3] = {10, 50, 90};

@@ -1,8 +1,8 @@
 #include "RemoveColorCast.h"
 
-#include "ColourEffectTesting.h"
+#include "testing/ColourEffectTesting.h"
 #include "host/effect/ModuleTexts.h"
-#include "UiDescriptionValidator.h"
+#include "testing/UiDescriptionValidator.h"
 
 #include <gtest/gtest.h>
 
@@ -73,37 +73,6 @@ TEST_F(RemoveColorCastTest, ZeroStrengthKeepsEightBitImagesAndTheUpperBitsOfSixt
                     ASSERT_EQ(GetSample(dst.get(), x, y, k), bytes == 1 ? v : (v >> 5) << 5) << x << "," << y;
                 }
     }
-}
-
-TEST_F(RemoveColorCastTest, ThreePathsGiveIdenticalBytes)
-{
-    ASSERT_EQ(Update(200, 77), 0);
-    ExpectPathsAgree({210, 210, 7, 11, 1}, {{1, 1, 131, 6}, {3, 0, 64, 7}, {0, 2, 200, 3}});
-}
-
-TEST_F(RemoveColorCastTest, SkippedOrFailedUpdatesKeepTheTables)
-{
-    ASSERT_EQ(Update(290, 33), 0);
-    Set("slider2val", 0);
-    EXPECT_EQ(Update(1), 0);
-    EXPECT_EQ(Pixel(1, {128, 128, 128}), (Rgb{146, 134, 128}));
-
-    params.RemoveParam(Key("slider2val"));
-    Set("slider1val", 0);
-    EXPECT_EQ(Update(), 16);
-    EXPECT_EQ(Pixel(1, {128, 128, 128}), (Rgb{146, 134, 128}));
-}
-
-// Stored values beyond the sliders act as the nearest end.
-TEST_F(RemoveColorCastTest, ValuesOutsideTheSlidersActAsTheirEnds)
-{
-    ASSERT_EQ(Update(360, 100), 0);
-    const Rgb ends = Pixel(1, {90, 128, 170});
-    ASSERT_EQ(Update(INT32_MAX, INT32_MAX), 0);
-    EXPECT_EQ(Pixel(1, {90, 128, 170}), ends);
-    ASSERT_EQ(Update(0, 0), 0);
-    ASSERT_EQ(Update(INT32_MIN, -5), 0);
-    EXPECT_EQ(Pixel(1, {90, 128, 170}), (Rgb{90, 128, 170}));
 }
 
 TEST_F(RemoveColorCastTest, UiDescriptionValidatesAndMatchesTheDefaults)

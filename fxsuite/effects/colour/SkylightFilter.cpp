@@ -1,10 +1,6 @@
 #include "SkylightFilter.h"
 
 #include "ColourKernel.h"
-#include "ParameterSnapshot.h"
-#include "UiDescriptionXml.h"
-
-#include <algorithm>
 
 namespace qvr3 {
 
@@ -16,37 +12,23 @@ constexpr BuiltinText kTexts[] = {
     {"SkylightFilter.slider1", "Strength", "Stärke", "Intensidad", "Intensité", "強さ", "강도"},
 };
 
+constexpr ParameterSpec kParameters[] = {
+    {.key = "slider1val",
+     .text = "SkylightFilter.slider1",
+     .minimum = 0,
+     .maximum = 100,
+     .minProposed = 10,
+     .maxProposed = 45,
+     .defaultValue = 25},
+};
+constexpr EffectParameters kTable{"Skylight Filter", kParameters};
+
 }  // namespace
 
 const EffectRegistration kSkylightFilterRegistration = {"qvr3::SkylightFilter", &CreateColourEffect<SkylightFilter>,
                                                         kTexts};
 
-SkylightFilter::SkylightFilter(IPMHostInterface* host) : ColourEffect(host, false, kUIDescription) {}
-
-// ---- defaults and UI description ------------------------------------------------
-
-int32_t SkylightFilter::SetDefaults()
-{
-    Host().SetInt("slider1val", 25);
-    return 0;
-}
-
-const char* const SkylightFilter::kUIDescription =
-    FX_DESCRIPTION_BEGIN("Skylight Filter")
-    "  <row>\n"
-    "   <control>\n"
-    "    <slider unit=\"%\">\n"
-    "     <textitem name=\"slider1val\" text=\"@zelQV.SkylightFilter.slider1\"/>\n"
-    "     <minvalue>0</minvalue>\n"
-    "     <maxvalue>100</maxvalue>\n"
-    "     <minproposed>10</minproposed>\n"
-    "     <maxproposed>45</maxproposed>\n"
-    "     <default>25</default>\n"
-    "    </slider>\n"
-    "   </control>\n"
-    "  </row>\n"
-    FX_EMPTY_ROW_XML
-    FX_DESCRIPTION_END;
+SkylightFilter::SkylightFilter(IPMHostInterface* host) : ColourEffect(host, false, kTable) {}
 
 // ---- parameter update -----------------------------------------------------------
 
@@ -54,10 +36,8 @@ int32_t SkylightFilter::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result = ParameterSnapshot(Host()).Int("slider1val", &strength_).Commit())
+    if (const int32_t result = ReadParameters({&strength_}))
         return result;
-    // A stored value beyond the slider would give a weight past the mix.
-    strength_ = std::clamp(strength_, 0, 100);
 
     contrast_.Reset();
     contrast_.AddSCurve(60, 1100);

@@ -16,10 +16,7 @@ public:
     explicit SkylightFilter(IPMHostInterface* host);
     ~SkylightFilter() override = default;
 
-    int32_t SetDefaults() override;
     int32_t UpdateParameters(UpdateRequest* request) override;
-
-    static const char* const kUIDescription;
 
 protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;

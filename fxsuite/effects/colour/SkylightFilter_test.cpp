@@ -1,8 +1,8 @@
 #include "SkylightFilter.h"
 
-#include "ColourEffectTesting.h"
+#include "testing/ColourEffectTesting.h"
 #include "host/effect/ModuleTexts.h"
-#include "UiDescriptionValidator.h"
+#include "testing/UiDescriptionValidator.h"
 
 #include <gtest/gtest.h>
 
@@ -81,32 +81,6 @@ TEST_F(SkylightFilterTest, ZeroStrengthKeepsEightBitImagesAndTheUpperBitsOfSixte
                     ASSERT_EQ(GetSample(dst.get(), x, y, k), bytes == 1 ? v : (v >> 5) << 5) << x << "," << y;
                 }
     }
-}
-
-TEST_F(SkylightFilterTest, ThreePathsGiveIdenticalBytes)
-{
-    ASSERT_EQ(Update(61), 0);
-    ExpectPathsAgree({210, 210, 7, 13, 1}, {{1, 1, 131, 6}, {3, 0, 64, 7}, {0, 2, 200, 3}});
-}
-
-TEST_F(SkylightFilterTest, SkippedFailedAndOutOfRangeUpdates)
-{
-    ASSERT_EQ(Update(25), 0);
-    EXPECT_EQ(Update(100, 1), 0);  // skipped: still 25
-    EXPECT_EQ(Pixel(1, {128, 128, 128}), (Rgb{139, 130, 124}));
-
-    params.RemoveParam(Key("slider1val"));
-    params.SetString(Key("slider1val"), "100", false);
-    UpdateRequest request{nullptr, 0, 1.0, 1, 0, {0, 0, 0}};
-    EXPECT_EQ(record->UpdateParameters(record, &request), 16);
-    EXPECT_EQ(Pixel(1, {128, 128, 128}), (Rgb{139, 130, 124}));
-
-    // Stored values beyond the slider act as its ends.
-    params.RemoveParam(Key("slider1val"));
-    ASSERT_EQ(Update(INT32_MAX), 0);
-    EXPECT_EQ(Pixel(1, {128, 128, 128}), (Rgb{175, 138, 114}));
-    ASSERT_EQ(Update(-40), 0);
-    EXPECT_EQ(Pixel(1, {128, 128, 128}), (Rgb{128, 128, 128}));
 }
 
 TEST_F(SkylightFilterTest, UiDescriptionHasTheProposedRange)

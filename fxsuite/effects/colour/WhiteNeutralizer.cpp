@@ -1,11 +1,8 @@
 #include "WhiteNeutralizer.h"
 
-#include "AdvancedBlock.h"
 #include "ColourKernel.h"
 #include "ParameterSnapshot.h"
 #include "ProtectionCurve.h"
-#include "SliderMirroring.h"
-#include "UiDescriptionXml.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -25,68 +22,38 @@ constexpr BuiltinText kTexts[] = {
      "색조 편차"},
 };
 
+constexpr ParameterSpec kParameters[] = {
+    {.key = "advancedColor1",
+     .text = "WhiteNeutralizer.slider3",
+     .control = Control::kColour,
+     .look = Look::kLines,
+     .defaultColour = {255, 235, 160}},
+    {.key = "slider2val",
+     .text = "WhiteNeutralizer.slider2",
+     .minimum = 0,
+     .maximum = 100,
+     .minProposed = 20,
+     .maxProposed = 70,
+     .defaultValue = 30},
+    // Below 0 the kernel would divide by zero.
+    {.key = "slider1val",
+     .text = "WhiteNeutralizer.slider1",
+     .minimum = 0,
+     .maximum = 100,
+     .minProposed = 20,
+     .maxProposed = 70,
+     .defaultValue = 30},
+    kProtectShadows,
+    ProtectHighlights(0),
+};
+constexpr EffectParameters kTable{"White Neutralizer", kParameters};
+
 }  // namespace
 
 const EffectRegistration kWhiteNeutralizerRegistration = {"qvr3::WhiteNeutralizer",
                                                           &CreateColourEffect<WhiteNeutralizer>, kTexts};
 
-WhiteNeutralizer::WhiteNeutralizer(IPMHostInterface* host) : ColourEffect(host, true, kUIDescription) {}
-
-// ---- defaults and UI description ------------------------------------------------
-
-int32_t WhiteNeutralizer::SetDefaults()
-{
-    Host().SetInt("slider1val", 30);
-    Host().SetInt("slider2val", 30);
-    const double paleYellow[3] = {1.0, 235.0 / 255.0, 160.0 / 255.0};
-    Host().SetColour("advancedColor1", paleYellow);
-    SetAdvancedBlockDefaults(Host());
-    return 0;
-}
-
-const char* const WhiteNeutralizer::kUIDescription =
-    FX_DESCRIPTION_BEGIN("White Neutralizer")
-    "  <row>\n"
-    "   <col factor=\"50\">\n"
-    "    <control>\n"
-    "     <label><textitem name=\"Color\" text=\"@zelQV.WhiteNeutralizer.slider3\"/></label>\n"
-    "    </control>\n"
-    "   </col>\n"
-    "   <col factor=\"50\">\n"
-    "    <control>\n"
-    "     <colorpicker name=\"advancedColor1\" eyedropper=\"true\"/>\n"
-    "    </control>\n"
-    "   </col>\n"
-    "  </row>\n"
-    "  <row>\n"
-    "   <control>\n"
-    "    <slider unit=\"%\">\n"
-    "     <textitem name=\"slider2val\" text=\"@zelQV.WhiteNeutralizer.slider2\"/>\n"
-    "     <minvalue>0</minvalue>\n"
-    "     <maxvalue>100</maxvalue>\n"
-    "     <minproposed>20</minproposed>\n"
-    "     <maxproposed>70</maxproposed>\n"
-    "     <default>30</default>\n"
-    "    </slider>\n"
-    "   </control>\n"
-    "  </row>\n"
-    "  <row>\n"
-    "   <control>\n"
-    "    <slider unit=\"%\">\n"
-    "     <textitem name=\"slider1val\" text=\"@zelQV.WhiteNeutralizer.slider1\"/>\n"
-    "     <minvalue>0</minvalue>\n"
-    "     <maxvalue>100</maxvalue>\n"
-    "     <minproposed>20</minproposed>\n"
-    "     <maxproposed>70</maxproposed>\n"
-    "     <default>30</default>\n"
-    "    </slider>\n"
-    "   </control>\n"
-    "  </row>\n"
-    FX_EMPTY_ROW_XML
-    FX_ADVANCED_BLOCK_XML
-    FX_DESCRIPTION_END;
-
-int32_t WhiteNeutralizer::ParameterChanged(ParameterChange* change) { return MirrorProtectSliders(*this, change); }
+WhiteNeutralizer::WhiteNeutralizer(IPMHostInterface* host) : ColourEffect(host, true, kTable) {}
 
 // ---- parameter update -----------------------------------------------------------
 
@@ -100,18 +67,8 @@ int32_t WhiteNeutralizer::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result = ParameterSnapshot(Host())
-                                   .Int("slider1val", &neutralize_)
-                                   .Int("slider2val", &adjust_)
-                                   .Colour("advancedColor1", cast_)
-                                   .Int("slider1adv", &protectShadows_)
-                                   .Int("slider2adv", &protectHighlights_)
-                                   .Commit())
+    if (const int32_t result = ReadParameters({cast_, &adjust_, &neutralize_, &protectShadows_, &protectHighlights_}))
         return result;
-    // Stored values beyond the sliders: a negative "slider1val" would divide
-    // by zero in the kernel, large ones overflow the curve heights.
-    neutralize_ = std::clamp(neutralize_, 0, 100);
-    adjust_ = std::clamp(adjust_, 0, 100);
 
     BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kProtection);
 

@@ -16,11 +16,7 @@ public:
     explicit WhiteNeutralizer(IPMHostInterface* host);
     ~WhiteNeutralizer() override = default;
 
-    int32_t SetDefaults() override;
     int32_t UpdateParameters(UpdateRequest* request) override;
-    int32_t ParameterChanged(ParameterChange* change) override;
-
-    static const char* const kUIDescription;
 
 protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;

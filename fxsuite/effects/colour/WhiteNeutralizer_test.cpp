@@ -1,8 +1,8 @@
 #include "WhiteNeutralizer.h"
 
-#include "ColourEffectTesting.h"
+#include "testing/ColourEffectTesting.h"
 #include "ProtectionCurve.h"
-#include "UiDescriptionValidator.h"
+#include "testing/UiDescriptionValidator.h"
 
 #include <gtest/gtest.h>
 
@@ -122,64 +122,6 @@ TEST_F(WhiteNeutralizerTest, ProtectionActsBeforeTheCorrection)
         const int32_t t = flat[protection[int32_t(v) * 8]];
         EXPECT_EQ(Exact({v, v, v}), (Working{t, t, t})) << v;
     }
-}
-
-TEST_F(WhiteNeutralizerTest, ProtectSlidersMirrorTheirTwins)
-{
-    const struct {
-        const char* changed;
-        const char* twin;
-    } cases[] = {{"slider1adv_2", "slider1adv"},
-                 {"slider1adv", "slider1adv_2"},
-                 {"slider2adv", "slider2adv_2"},
-                 {"slider2adv_2", "slider2adv"}};
-    int32_t value = 10;
-    for (const auto& c : cases) {
-        ++value;
-        ParameterChange change{c.changed, nullptr, &value};
-        EXPECT_EQ(record->ParameterChanged(record, &change), 0);
-        EXPECT_EQ(Get(c.twin), value) << c.changed;
-    }
-}
-
-TEST_F(WhiteNeutralizerTest, ThreePathsGiveIdenticalBytes)
-{
-    Set("slider1val", 80);
-    Set("slider2val", 90);
-    Set("slider1adv", 20);
-    SetColour({240, 200, 230});
-    ASSERT_EQ(Update(), 0);
-    ExpectPathsAgree({210, 210, 7, 17, 1}, {{1, 1, 131, 6}, {3, 0, 64, 7}, {0, 2, 200, 3}});
-}
-
-TEST_F(WhiteNeutralizerTest, FailedReadsAndStoredExtremesAreHarmless)
-{
-    ASSERT_EQ(Update(), 0);
-    const Rgb before = Pixel(1, {250, 230, 170});
-
-    // The colour read fails: nothing changes.
-    params.RemoveParam(Key("advancedColor1"));
-    Set("slider2val", 100);
-    EXPECT_EQ(Update(), 16);
-    EXPECT_EQ(Pixel(1, {250, 230, 170}), before);
-
-    // A negative "slider1val" would divide by zero; it acts as 0.
-    SetColour({255, 235, 160});
-    Set("slider2val", 30);
-    Set("slider1val", -50);
-    ASSERT_EQ(Update(), 0);
-    const Rgb low = Pixel(1, {250, 230, 170});
-    Set("slider1val", 0);
-    ASSERT_EQ(Update(), 0);
-    EXPECT_EQ(Pixel(1, {250, 230, 170}), low);
-    Set("slider1val", INT32_MAX);
-    Set("slider2val", INT32_MAX);
-    ASSERT_EQ(Update(), 0);
-    const Rgb high = Pixel(1, {250, 230, 170});
-    Set("slider1val", 100);
-    Set("slider2val", 100);
-    ASSERT_EQ(Update(), 0);
-    EXPECT_EQ(Pixel(1, {250, 230, 170}), high);
 }
 
 TEST_F(WhiteNeutralizerTest, UiDescriptionBindsThePickerAndTheAdvancedBlock)

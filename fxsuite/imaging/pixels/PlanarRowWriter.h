@@ -14,7 +14,8 @@
 // next Seek or Finish.
 //
 // One template serves all forms: Planes 3 (PlanarRowWriter) or 1 (RowWriter),
-// Sample uint8_t or uint16_t, Path PlainStore, WideStore or XmmStore.
+// Sample uint8_t or uint16_t, Path PlainStore, WideStore, XmmStore or
+// ChosenStore.
 //
 // Precondition: the rect lies inside one tile of the destination.
 template <int Planes, class Sample, class Path>
@@ -23,6 +24,8 @@ public:
     static constexpr int kBatchSamples = Path::kBatch / static_cast<int>(sizeof(Sample));
 
     BasicRowWriter() = default;
+    // A form with state (ChosenStore) comes with its value.
+    explicit BasicRowWriter(Path path) : path_(path) {}
     BasicRowWriter(IPMImage* image, const IPMRect* r) { Begin(image, r); }
     ~BasicRowWriter() { Finish(); }
     BasicRowWriter(const BasicRowWriter&) = delete;
@@ -126,7 +129,7 @@ public:
             return 0;
         if (count_ > 0)
             Flush();
-        Path::Fence();
+        path_.Fence();
         int32_t result = 0;
         if (handle_.info)
             result = image_->ops->ReleaseTile(image_, &handle_);
@@ -144,9 +147,10 @@ private:
         if (!dest_ || count == 0)
             return;
         const bool full = count == kBatchSamples && reinterpret_cast<uintptr_t>(dest_) % Path::kBatch == 0;
-        Path::Store(dest_ + static_cast<int64_t>(k) * tile_.planeStride, src, count, full, k == 0 || planeAligned_);
+        path_.Store(dest_ + static_cast<int64_t>(k) * tile_.planeStride, src, count, full, k == 0 || planeAligned_);
     }
 
+    [[no_unique_address]] Path path_{};
     IPMImage* image_ = nullptr;
     TileHandle handle_;
     TileInfo tile_{};

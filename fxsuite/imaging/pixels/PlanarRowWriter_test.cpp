@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "RowWriter.h"
@@ -47,14 +48,24 @@ Sample Expected(int32_t x, int32_t y, int32_t k)
 
 // Writes rows y = 0, 1 from x for n samples and checks every byte of the
 // canvas: the rect holds the samples, everything else is untouched.
+template <class Path>
+int32_t KindOf(const Path& path)
+{
+    if constexpr (std::is_same_v<Path, ChosenStore>)
+        return path.kind;
+    else
+        return Path::kKind;
+}
+
 template <int Planes, class Sample, class Path>
-void WriteAndCheck(int32_t x, int32_t n, bool bulk)
+void WriteAndCheck(int32_t x, int32_t n, bool bulk, Path path)
 {
     constexpr int32_t bps = sizeof(Sample);
     Canvas canvas(Planes == 3 ? kIPMImageRGB : kIPMImageSingle, bps);
     {
         const IPMRect rect{x, 0, n, 2};
-        BasicRowWriter<Planes, Sample, Path> writer(canvas.image, &rect);
+        BasicRowWriter<Planes, Sample, Path> writer(path);
+        writer.Begin(canvas.image, &rect);
         for (int32_t y = 0; y < 2; ++y) {
             writer.Seek(x, y);
             if (bulk) {
@@ -93,29 +104,29 @@ void WriteAndCheck(int32_t x, int32_t n, bool bulk)
                     const Sample s = Expected<Sample>(sx, y, k);
                     want = reinterpret_cast<const uint8_t*>(&s)[b % bps];
                 }
-                ASSERT_EQ(got, want) << "kind " << Path::kKind << " planes " << Planes << " bps " << bps << " x " << x
+                ASSERT_EQ(got, want) << "kind " << KindOf(path) << " planes " << Planes << " bps " << bps << " x " << x
                                      << " n " << n << " bulk " << bulk << " plane " << k << " row " << y << " byte "
                                      << b;
             }
 }
 
 template <int Planes, class Sample, class Path>
-void AllStarts()
+void AllStarts(Path path)
 {
     constexpr int32_t starts = 128 / sizeof(Sample);
     for (int32_t x = 0; x < starts; ++x)
         for (int32_t n : {1, 7, 13, 33, 64, 100, 257})
             for (bool bulk : {false, true})
-                WriteAndCheck<Planes, Sample, Path>(x, n, bulk);
+                WriteAndCheck<Planes, Sample, Path>(x, n, bulk, path);
 }
 
 template <class Path>
-void AllShapes()
+void AllShapes(Path path = {})
 {
-    AllStarts<3, uint8_t, Path>();
-    AllStarts<3, uint16_t, Path>();
-    AllStarts<1, uint8_t, Path>();
-    AllStarts<1, uint16_t, Path>();
+    AllStarts<3, uint8_t, Path>(path);
+    AllStarts<3, uint16_t, Path>(path);
+    AllStarts<1, uint8_t, Path>(path);
+    AllStarts<1, uint16_t, Path>(path);
 }
 
 // Every form writes the same bytes at every alignment and length, and none
@@ -123,6 +134,12 @@ void AllShapes()
 TEST(RowWriterTest, PlainFormAtEveryAlignment) { AllShapes<PlainStore>(); }
 TEST(RowWriterTest, EightByteFormAtEveryAlignment) { AllShapes<WideStore>(); }
 TEST(RowWriterTest, SixteenByteFormAtEveryAlignment) { AllShapes<XmmStore>(); }
+// The form chosen at run time, for each kind and one no path has.
+TEST(RowWriterTest, ChosenFormAtEveryAlignment)
+{
+    for (int32_t kind : {int32_t{kImplPortable}, int32_t{kImplSSE}, int32_t{kImplSSE2}, int32_t{-1}})
+        AllShapes(ChosenStore{kind});
+}
 
 // How much of a row reaches memory before the next Seek or Finish.
 template <class Sample, class Path>

@@ -12,7 +12,8 @@
 // nearest edge sample; the repetition and tile changes are folded into the
 // countdown `left_`, so a step costs a decrement and a pointer move.
 //
-// Path sets the prefetch distance (none, 64 or 128 bytes) used when a row or
+// Path sets the prefetch distance (none, 64 or 128 bytes; ChosenStore's
+// by its kind) used when a row or
 // tile starts and after each bulk read; PrefetchPlanes is how many planes a
 // prefetch covers. Neither changes what is read.
 //
@@ -21,7 +22,8 @@
 template <class Path = PlainStore, int PrefetchPlanes = 3>
 class RegionReader {
 public:
-    RegionReader(IPMImage* image, const IPMRect* r) : image_(image), bps_(BytesPerSample(image))
+    RegionReader(IPMImage* image, const IPMRect* r, Path path = {})
+        : path_(path), image_(image), bps_(BytesPerSample(image))
     {
         x_ = Clamp(r->x, 0, image->width - 1);
         y_ = Clamp(r->y, 0, image->height - 1);
@@ -142,11 +144,8 @@ public:
                     std::fill(dst, dst + run, v);
                 }
             }
-            if constexpr (Path::kPrefetch > 0) {
-                if (step_ != 0)
-                    Prefetch(reinterpret_cast<uintptr_t>(pointer_) +
-                             static_cast<uintptr_t>(run * step_ + Path::kPrefetch));
-            }
+            if (const int ahead = path_.PrefetchBytes(); ahead > 0 && step_ != 0)
+                Prefetch(reinterpret_cast<uintptr_t>(pointer_) + static_cast<uintptr_t>(run * step_ + ahead));
             done += run;
             left_ -= run - 1;
             pointer_ += static_cast<int64_t>(run - 1) * step_;
@@ -174,7 +173,7 @@ private:
     // and never faults.
     void Prefetch(uintptr_t p) const
     {
-        if constexpr (Path::kPrefetch > 0) {
+        if (path_.PrefetchBytes() > 0) {
             for (int k = 0; k < PrefetchPlanes; ++k)
                 PrefetchLine(
                     reinterpret_cast<const void*>(p + static_cast<uintptr_t>(static_cast<intptr_t>(k) * planeStride_)));
@@ -205,6 +204,7 @@ private:
 
     static constexpr uint8_t kZeros[16] = {};
 
+    [[no_unique_address]] Path path_;
     IPMImage* image_;
     int32_t bps_;
     int32_t x_ = 0, y_ = 0, w_ = 1, h_ = 1;

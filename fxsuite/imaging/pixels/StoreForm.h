@@ -11,7 +11,8 @@
 
 // The three CPU paths differ only in how row writers store a batch and how
 // far readers prefetch; they must produce identical bytes. A kernel is a
-// template over one of these policies and gets three instantiations.
+// template over one of these policies and gets three instantiations, or
+// over ChosenStore, which picks one of them per batch, and gets one.
 //
 //   kBatch     bytes per plane a writer collects before storing
 //   kPrefetch  bytes readers prefetch ahead (0: none)
@@ -34,6 +35,7 @@ struct PlainStore {
             d[i] = s[i];
     }
     static void Fence() {}
+    static constexpr int PrefetchBytes() { return kPrefetch; }
 };
 
 // SSE path: 8-byte stores, streaming for whole batches.
@@ -72,6 +74,7 @@ struct WideStore {
         _mm_sfence();
 #endif
     }
+    static constexpr int PrefetchBytes() { return kPrefetch; }
 };
 
 // SSE2 path: 16-byte stores, aligned streaming stores for whole batches.
@@ -110,6 +113,54 @@ struct XmmStore {
 #if defined(__SSE2__)
         _mm_sfence();
 #endif
+    }
+    static constexpr int PrefetchBytes() { return kPrefetch; }
+};
+
+// The form of a CPU kind chosen when the pass starts: a writer asks it per
+// batch which store to use, so one kernel instantiation serves all three
+// paths. Its batch of 128 bytes is whole batches of every form; it stores
+// exactly what the form of its kind would.
+struct ChosenStore {
+    static constexpr int kBatch = 128;
+    int32_t kind = kImplPortable;
+
+    template <class Sample>
+    void Store(uint8_t* dst, const Sample* src, int count, bool full, bool planeAligned) const
+    {
+        switch (kind) {
+        case kImplSSE: StoreAs<WideStore>(dst, src, count, full, planeAligned); return;
+        case kImplSSE2: StoreAs<XmmStore>(dst, src, count, full, planeAligned); return;
+        default: PlainStore::Store(dst, src, count, full, planeAligned); return;
+        }
+    }
+    void Fence() const
+    {
+        if (kind == kImplSSE)
+            WideStore::Fence();
+        else if (kind == kImplSSE2)
+            XmmStore::Fence();
+    }
+    int PrefetchBytes() const
+    {
+        switch (kind) {
+        case kImplSSE: return WideStore::kPrefetch;
+        case kImplSSE2: return XmmStore::kPrefetch;
+        default: return PlainStore::kPrefetch;
+        }
+    }
+
+private:
+    template <class Form, class Sample>
+    static void StoreAs(uint8_t* dst, const Sample* src, int count, bool full, bool planeAligned)
+    {
+        if (!full) {
+            Form::Store(dst, src, count, false, planeAligned);
+            return;
+        }
+        constexpr int kSamples = Form::kBatch / static_cast<int>(sizeof(Sample));
+        for (int b = 0; b < kBatch / Form::kBatch; ++b)
+            Form::Store(dst + b * Form::kBatch, src + b * kSamples, kSamples, true, planeAligned);
     }
 };
 

@@ -1,11 +1,11 @@
 // Test fixture of one colour effect: made by its class name over a fresh
 // parameter set, with the steps its tests take: set a parameter, update,
 // run one pixel through the record and on all three CPU paths, which must
-// agree, and run random images on the three paths.
+// agree.
 #pragma once
 
-#include "ColourEffect.h"
-#include "ColourEffects.h"
+#include "effects/colour/ColourEffect.h"
+#include "effects/colour/ColourEffects.h"
 #include "params/DynamicParameters.h"
 #include "host/services/IPMHost.h"
 #include "host/effect/ModuleInterface.h"
@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <initializer_list>
 #include <string>
 
 namespace qvr3 {
@@ -100,43 +99,6 @@ protected:
     void ExpectPixel(Rgb in8, Rgb out8, const std::string& what)
     {
         EXPECT_EQ(PixelAtBothWidths(in8, what), out8) << what;
-    }
-
-    // A random source of sourceWidth x height, at 8 and at 16 bits, run over
-    // each rectangle on the three CPU paths into destinations of
-    // destinationWidth x height filled with fill: all three must write the
-    // same bytes. check sees the portable path's destination.
-    struct PathRun {
-        int32_t sourceWidth, destinationWidth, height;
-        uint32_t seed, fill;
-    };
-    template <class Check>
-    void ExpectPathsAgree(const PathRun& run, std::initializer_list<IPMRect> rects, const std::string& what,
-                          Check check)
-    {
-        int32_t (ColourEffect::*const dispatch[])(ProcessRequest*) = {
-            &ColourEffect::DispatchANSIC, &ColourEffect::DispatchSSE, &ColourEffect::DispatchSSE2};
-        const IPMRect whole = {0, 0, run.destinationWidth, run.height};
-        for (int32_t bytes : {1, 2}) {
-            ImagePtr src = MakeImage(kIPMImageRGB, bytes, run.sourceWidth, run.height);
-            FillRandom(src.get(), run.seed, bytes == 1 ? 255 : 65535);
-            for (const IPMRect& r : rects) {
-                ImagePtr out[3];
-                for (int p = 0; p < 3; ++p) {
-                    out[p] = MakeImage(kIPMImageRGB, bytes, run.destinationWidth, run.height);
-                    FillValue(out[p].get(), run.fill);
-                    ProcessRequest request{src.get(), out[p].get(), r, 1.0, kProcessModePreview, 0};
-                    ASSERT_EQ((TheEffect().*dispatch[p])(&request), 0) << what << " " << bytes << " " << r.x;
-                }
-                EXPECT_TRUE(SameSamples(out[0].get(), out[1].get(), whole, 3)) << what << " " << bytes << " " << r.x;
-                EXPECT_TRUE(SameSamples(out[0].get(), out[2].get(), whole, 3)) << what << " " << bytes << " " << r.x;
-                check(out[0].get(), r);
-            }
-        }
-    }
-    void ExpectPathsAgree(const PathRun& run, std::initializer_list<IPMRect> rects, const std::string& what = "")
-    {
-        ExpectPathsAgree(run, rects, what, [](const IPMImage*, const IPMRect&) {});
     }
 
     const char* className_;

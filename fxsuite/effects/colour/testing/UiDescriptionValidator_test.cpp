@@ -1,6 +1,6 @@
 #include "UiDescriptionValidator.h"
 
-#include "AdvancedBlock.h"
+#include "effects/colour/ParameterTable.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +21,15 @@ const std::string kGoodSlider =
     "<textitem name=\"slider1val\" text=\"@zelQV.Test.slider1\"/><minvalue>-100</minvalue>"
     "<maxvalue>100</maxvalue><default>0</default>";
 
+// The shadows/highlights block as the effects' descriptions have it.
+std::string ProtectionBlock()
+{
+    static constexpr qvr3::ParameterSpec kBlock[] = {qvr3::kProtectShadows, qvr3::ProtectHighlights(0)};
+    const std::string text = qvr3::DescriptionOf({"Block", kBlock});
+    const size_t from = text.find("  <row>\n   <tab");
+    return text.substr(from, text.find(" </uidescription>") - from);
+}
+
 TEST(UiDescriptionValidatorTest, ASoundDescriptionListsItsBindingsKeysAndImages)
 {
     const std::string text =
@@ -33,8 +42,8 @@ TEST(UiDescriptionValidatorTest, ASoundDescriptionListsItsBindingsKeysAndImages)
         "<col factor=\"50\"><control><colorpicker name=\"advancedColor1\" eyedropper=\"true\"/></control></col></row>"
         "<row><control><combobox alignment=\"center\"><imageitem name=\"popup\" image=\"popupa01\" text=\"1\"/>"
         "<imageitem name=\"popup\" image=\"popupa02\" text=\"2\"/></combobox></control></row>"
-        "<row><control><label><textitem name=\"leer\" text=\"\"/></label></control></row>" FX_ADVANCED_BLOCK_XML +
-        kTail;
+        "<row><control><label><textitem name=\"leer\" text=\"\"/></label></control></row>" +
+        ProtectionBlock() + kTail;
     const UiDescriptionReport report = ValidateUiDescription(text.c_str());
     for (const std::string& e : report.errors)
         ADD_FAILURE() << e;

@@ -1,0 +1,277 @@
+#include "ParameterTable.h"
+
+#include "host/effect/EffectBase.h"
+#include "ParameterSnapshot.h"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <string_view>
+
+namespace qvr3 {
+
+namespace {
+
+std::string Pad(int n) { return std::string(static_cast<size_t>(n), ' '); }
+
+std::string TextItem(std::string_view name, std::string_view text)
+{
+    return "<textitem name=\"" + std::string(name) + "\" text=\"@zelQV." + std::string(text) + "\"/>";
+}
+
+// The elements after the range: proposed range, default and decoration, in
+// the order the effects' texts have them.
+std::string SliderBody(const ParameterSpec& p, const char* lineStart, const char* lineEnd)
+{
+    auto element = [&](const char* tag, int32_t v) {
+        return std::string(lineStart) + "<" + tag + ">" + std::to_string(v) + "</" + tag + ">" + lineEnd;
+    };
+    auto line = [&](const char* body) { return std::string(lineStart) + body + lineEnd; };
+    std::string s = element("minvalue", p.minimum) + element("maxvalue", p.maximum);
+    if (p.look == Look::kSpectrumFirst)
+        s += line("<spectrum>true</spectrum>");
+    if (p.minProposed != 0 || p.maxProposed != 0)
+        s += element("minproposed", p.minProposed) + element("maxproposed", p.maxProposed);
+    s += element("default", p.defaultValue);
+    switch (p.look) {
+    case Look::kSpectrum: s += line("<spectrum>true</spectrum>"); break;
+    case Look::kGreyGradient: s += line("<gradient><start>000000</start><end>ffffff</end></gradient>"); break;
+    case Look::kWarmGradient: s += line("<gradient><start>70b9ff</start><end>d5aa15</end></gradient>"); break;
+    default: break;
+    }
+    return s;
+}
+
+// A slider of its own row: one element a line at the top level, all on one
+// line inside a tab page.
+std::string Slider(const ParameterSpec& p, int indent)
+{
+    const std::string open = "<slider unit=\"" + std::string(p.unit) + "\">";
+    if (p.page > 0)
+        return Pad(indent) + "<row><control>" + open + TextItem(p.key, p.text) + SliderBody(p, "", "") +
+               "</slider></control></row>\n";
+    const std::string in = Pad(indent + 3);
+    return Pad(indent) + "<row>\n" + Pad(indent + 1) + "<control>\n" + Pad(indent + 2) + open + "\n" + in +
+           TextItem(p.key, p.text) + "\n" + SliderBody(p, in.c_str(), "\n") + Pad(indent + 2) + "</slider>\n" +
+           Pad(indent + 1) + "</control>\n" + Pad(indent) + "</row>\n";
+}
+
+std::string ImageChoice(const ParameterSpec& p, int indent)
+{
+    // "popup" shows "popupa1", "popupTE" "popupaTE1".
+    const std::string key = p.key;
+    const std::string suffix = key.size() > 5 ? key.substr(5) : "";
+    const bool lines = p.look == Look::kLines;
+    std::string items;
+    for (int i = 1; i <= p.choices; ++i) {
+        const std::string n = std::to_string(i);
+        const std::string item =
+            "<imageitem name=\"" + std::string(p.key) + "\" image=\"popupa" + suffix + n + "\" text=\"" + n + "\"/>";
+        items += lines ? Pad(indent + 3) + item + "\n" : item;
+    }
+    const std::string combo = "<combobox title=\"" + std::string(p.title) + "\">";
+    std::string s = Pad(indent) + "<row>\n" + Pad(indent + 1) + "<col factor=\"50\"><control><label>" +
+                    TextItem("popupLabel", p.text) + "</label></control></col>\n" + Pad(indent + 1) +
+                    "<col factor=\"50\"><control>";
+    if (lines)
+        s += "\n" + Pad(indent + 2) + combo + "\n" + items + Pad(indent + 2) + "</combobox>\n" + Pad(indent + 1) +
+             "</control></col>\n";
+    else
+        s += combo + items + "</combobox></control></col>\n";
+    return s + Pad(indent) + "</row>\n";
+}
+
+// A centred combo box of numbered texts inside a control element.
+std::string TextCombo(const ParameterSpec& p, int indent)
+{
+    const std::string name = p.itemName ? p.itemName : p.key;
+    std::string s =
+        Pad(indent) + "<control>\n" + Pad(indent + 1) + "<combobox title=\"" + p.title + "\" alignment=\"center\">\n";
+    for (int i = 1; i <= p.choices; ++i)
+        s += Pad(indent + 2) + TextItem(name, std::string(p.text) + std::to_string(i)) + "\n";
+    return s + Pad(indent + 1) + "</combobox>\n" + Pad(indent) + "</control>\n";
+}
+
+std::string Colour(const ParameterSpec& p)
+{
+    const std::string label = "<label>" + TextItem("Color", p.text) + "</label>";
+    const std::string picker = "<colorpicker name=\"" + std::string(p.key) + "\" eyedropper=\"true\"/>";
+    if (p.look == Look::kLines)
+        return "  <row>\n   <col factor=\"50\">\n    <control>\n     " + label +
+               "\n    </control>\n   </col>\n   <col factor=\"50\">\n    <control>\n     " + picker +
+               "\n    </control>\n   </col>\n  </row>\n";
+    return "  <row>\n   <col factor=\"50\"><control>" + label + "</control></col>\n   <col factor=\"50\"><control>" +
+           picker + "</control></col>\n  </row>\n";
+}
+
+std::string Row(const ParameterSpec& p, int indent)
+{
+    switch (p.control) {
+    case Control::kSlider: return Slider(p, indent);
+    case Control::kImageChoice: return ImageChoice(p, indent);
+    case Control::kTextChoice: return Pad(indent) + "<row>\n" + TextCombo(p, indent + 1) + Pad(indent) + "</row>\n";
+    case Control::kColour: return Colour(p);
+    default: return "";
+    }
+}
+
+// The shadows/highlights block: the big twins on the open page, the small
+// sliders on the folded one.
+std::string ProtectionBlock(const ParameterSpec& shadows, const ParameterSpec& highlights)
+{
+    auto big = [](const ParameterSpec& p, const char* image, const char* text) {
+        return std::string("     <row factor=\"10\"><control><slider unit=\"%\"><textitem name=\"") + p.twin +
+               "\" image=\"" + image + "\" text=\"@zelQV.AdvancedTab." + text + "\"/><minvalue>" +
+               std::to_string(p.minimum) + "</minvalue><maxvalue>" + std::to_string(p.maximum) +
+               "</maxvalue><default>" + std::to_string(p.defaultValue) + "</default></slider></control></row>\n";
+    };
+    auto small = [](const ParameterSpec& p, const char* image) {
+        return std::string("      <col factor=\"50\"><control><slider unit=\"%\" thumbheight=\"5\"><textitem name=\"") +
+               p.key + "\" text=\"\" image=\"" + image + "\" style=\"left\"/><minvalue>" + std::to_string(p.minimum) +
+               "</minvalue><maxvalue>" + std::to_string(p.maximum) + "</maxvalue><default>" +
+               std::to_string(p.defaultValue) + "</default></slider></control></col>\n";
+    };
+    return "  <row>\n"
+           "   <tab name=\"QVRTab\">\n"
+           "    <twirlercontrol name=\"QVRTabControl\" title=\"@zelQV.AdvancedTab.ShadowsHilights.Label\">"
+           "<textitem name=\"BasicTab\" text=\"@zelQV.Tab.Basic\"/>"
+           "<textitem name=\"AdvancedTab\" text=\"@zelQV.Tab.Advanced\"/></twirlercontrol>\n"
+           "    <tabpage>\n"
+           "     <row factor=\"40\"><control><histogram name=\"AdvancedHistogram\" view=\"qvAdvanced\" "
+           "backgroundColor=\"FFFFFF\"/></control></row>\n" +
+           big(shadows, "shadows_small", "SliderProtectShadows") +
+           big(highlights, "hilights_small", "SliderProtectHighlights") +
+           "    </tabpage>\n"
+           "    <tabpage>\n"
+           "     <row>\n" +
+           small(shadows, "shadows_small") + small(highlights, "hilights_small") +
+           "     </row>\n"
+           "    </tabpage>\n"
+           "   </tab>\n"
+           "  </row>\n";
+}
+
+std::string MakeDescription(const EffectParameters& table)
+{
+    std::string s = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ipm>\n <uidescription name=\"") +
+                    table.title + "\" helpurl=\"zelqv/index.htm\">\n";
+    const ParameterSpec* protection[2] = {nullptr, nullptr};
+    int page = 0;
+    for (const ParameterSpec& p : table.parameters) {
+        if (p.page != page) {
+            if (page > 0)
+                s += p.page > 0 ? "    </tabpage>\n" : "    </tabpage>\n   </tab>\n  </row>\n";
+            if (p.page > 0)
+                s += "    <tabpage>\n";
+            page = p.page;
+        }
+        if (p.control == Control::kPages) {
+            s += "  <row>\n   <tab name=\"" + std::string(p.key) + "\">\n" + TextCombo(p, 4);
+            continue;
+        }
+        if (p.control == Control::kProtection) {
+            protection[protection[0] ? 1 : 0] = &p;
+            continue;
+        }
+        s += Row(p, page > 0 ? 5 : 2);
+    }
+    if (page > 0)
+        s += "    </tabpage>\n   </tab>\n  </row>\n";
+    s += "  <row>\n   <control>\n    <label><textitem name=\"leer\" text=\"\"/></label>\n   </control>\n  </row>\n";
+    if (protection[0] && protection[1])
+        s += ProtectionBlock(*protection[0], *protection[1]);
+    return s + " </uidescription>\n</ipm>\n";
+}
+
+constexpr int32_t kReadFailed = 16;
+
+}  // namespace
+
+const char* DescriptionOf(const EffectParameters& table)
+{
+    static std::mutex mutex;
+    static std::map<const ParameterSpec*, std::string> made;
+    const std::lock_guard<std::mutex> lock(mutex);
+    auto [it, inserted] = made.try_emplace(table.parameters.data());
+    if (inserted)
+        it->second = MakeDescription(table);
+    return it->second.c_str();
+}
+
+void ColourDefault(const ParameterSpec& spec, double out[3])
+{
+    for (int k = 0; k < 3; ++k)
+        out[k] = spec.defaultColour[k] / 255.0;
+}
+
+void SetTableDefaults(const HostAccess& host, const EffectParameters& table)
+{
+    for (const ParameterSpec& p : table.parameters) {
+        if (p.IsColour()) {
+            double colour[3];
+            ColourDefault(p, colour);
+            host.SetColour(p.key, colour);
+            continue;
+        }
+        host.SetInt(p.key, p.defaultValue);
+        if (p.twin)
+            host.SetInt(p.twin, p.defaultValue);
+    }
+}
+
+int32_t ClampToSpec(const ParameterSpec& spec, int32_t value)
+{
+    return spec.Clamped() ? std::clamp(value, spec.minimum, spec.maximum) : value;
+}
+
+int32_t ReadTable(const HostAccess& host, const EffectParameters& table, std::initializer_list<ParameterTarget> into)
+{
+    if (into.size() != table.parameters.size())
+        return kReadFailed;
+    ParameterSnapshot snapshot(host);
+    const ParameterTarget* target = into.begin();
+    for (const ParameterSpec& p : table.parameters) {
+        if (p.IsColour() != (target->colour != nullptr))
+            return kReadFailed;
+        if (p.IsColour())
+            snapshot.Colour(p.key, target->colour);
+        else
+            snapshot.Int(p.key, target->value);
+        ++target;
+    }
+    if (const int32_t result = snapshot.Commit())
+        return result;
+    target = into.begin();
+    for (const ParameterSpec& p : table.parameters) {
+        if (target->value)
+            *target->value = ClampToSpec(p, *target->value);
+        ++target;
+    }
+    return 0;
+}
+
+int32_t ReadTable(const HostAccess& host, const EffectParameters& table, std::span<int32_t> values)
+{
+    if (values.size() != table.parameters.size())
+        return kReadFailed;
+    ParameterSnapshot snapshot(host);
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (table.parameters[i].IsColour())
+            return kReadFailed;
+        snapshot.Int(table.parameters[i].key, &values[i]);
+    }
+    if (const int32_t result = snapshot.Commit())
+        return result;
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = ClampToSpec(table.parameters[i], values[i]);
+    return 0;
+}
+
+void MirrorTableTwins(EffectBase& effect, const EffectParameters& table, const ParameterChange* change)
+{
+    for (const ParameterSpec& p : table.parameters)
+        if (p.twin)
+            effect.MirrorParameter(change, p.key, p.twin);
+}
+
+}  // namespace qvr3

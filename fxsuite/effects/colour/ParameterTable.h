@@ -1,0 +1,120 @@
+// One constant table per colour effect declares each of its parameters once:
+// the UI description, the defaults, the range a stored value is taken to and
+// the mirrored protection sliders all follow from it, as do the frame's
+// checks in the tests.
+//   constexpr ParameterSpec kParameters[] = {
+//       {.key = "slider1val", .text = "SkylightFilter.slider1", .minimum = 0, .maximum = 100,
+//        .minProposed = 10, .maxProposed = 45, .defaultValue = 25},
+//   };
+//   constexpr EffectParameters kTable{"Skylight Filter", kParameters};
+// Entries are in the order the description shows them.
+#pragma once
+
+#include "host/effect/HostAccess.h"
+
+#include <climits>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string>
+
+class EffectBase;
+struct ParameterChange;
+
+namespace qvr3 {
+
+enum class Control : uint8_t {
+    kSlider,       // a slider
+    kImageChoice,  // a label and a combo box of numbered pictures "popupa<suffix><n>"
+    kTextChoice,   // a centred combo box of the texts "<text><n>"
+    kColour,       // a label and a colour picker; defaultColour is its default
+    kPages,        // a tab whose pages a centred combo box picks; entries name their page
+    kProtection,   // one slider of the shadows/highlights block, mirrored with its twin
+    kHidden,       // read and given a default, never shown
+};
+
+enum class Look : uint8_t {
+    kPlain,
+    kSpectrum,       // a hue slider over the spectrum, drawn after its default
+    kSpectrumFirst,  // the same, named before its default
+    kGreyGradient,   // black to white
+    kWarmGradient,   // blue to amber
+    kLines,          // a choice or colour picker written one element a line
+};
+
+struct ParameterSpec {
+    const char* key;
+    const char* text = "";  // text key below "@zelQV."; a text choice numbers it 1..choices
+    Control control = Control::kSlider;
+    // A stored value beyond these acts as the nearest end; choices, pages
+    // and hidden values are taken as they come.
+    int32_t minimum = INT32_MIN;
+    int32_t maximum = INT32_MAX;
+    int32_t minProposed = 0;  // both 0: no proposed range
+    int32_t maxProposed = 0;
+    int32_t defaultValue = 0;
+    const char* unit = "%";
+    Look look = Look::kPlain;
+    int32_t page = 0;                      // 1..: the page of the tab it sits on
+    int32_t choices = 0;                   // items of a choice or pages of a tab
+    const char* title = "Select Value";    // a choice's combo box title
+    const char* itemName = nullptr;        // a tab's combo box items, when not the key
+    const char* twin = nullptr;            // a protection slider's twin
+    uint8_t defaultColour[3] = {0, 0, 0};  // 0..255
+
+    bool Clamped() const { return control == Control::kSlider || control == Control::kProtection; }
+    bool IsColour() const { return control == Control::kColour; }
+};
+
+struct EffectParameters {
+    const char* title;
+    std::span<const ParameterSpec> parameters;
+};
+
+// The two protection sliders of the shadows/highlights block, last in a
+// table; the highlights start at 0 in most effects.
+inline constexpr ParameterSpec kProtectShadows{
+    .key = "slider1adv", .control = Control::kProtection, .minimum = 0, .maximum = 100, .twin = "slider1adv_2"};
+constexpr ParameterSpec ProtectHighlights(int32_t defaultValue)
+{
+    return {.key = "slider2adv",
+            .control = Control::kProtection,
+            .minimum = 0,
+            .maximum = 100,
+            .defaultValue = defaultValue,
+            .twin = "slider2adv_2"};
+}
+
+// The description text, made once per table and kept for the process.
+const char* DescriptionOf(const EffectParameters& table);
+
+// A colour entry's default as components 0..1.
+void ColourDefault(const ParameterSpec& spec, double out[3]);
+
+// Writes every default, a protection slider's twin alike.
+void SetTableDefaults(const HostAccess& host, const EffectParameters& table);
+
+// Where ReadTable puts an entry's value: an integer, or the three
+// components (0..1) of a colour.
+struct ParameterTarget {
+    ParameterTarget(int32_t* v) : value(v) {}
+    ParameterTarget(double* c) : colour(c) {}
+    int32_t* value = nullptr;
+    double* colour = nullptr;
+};
+
+// Reads every entry all or nothing into its target, one per entry in table
+// order, and takes each to its range. The first failed read's result, with
+// nothing changed; else 0.
+int32_t ReadTable(const HostAccess& host, const EffectParameters& table, std::initializer_list<ParameterTarget> into);
+
+// The same into values[i] for entry i, for a table without colours.
+int32_t ReadTable(const HostAccess& host, const EffectParameters& table, std::span<int32_t> values);
+
+// The value a stored one acts as.
+int32_t ClampToSpec(const ParameterSpec& spec, int32_t value);
+
+// Keeps each protection slider and its twin at one value.
+void MirrorTableTwins(EffectBase& effect, const EffectParameters& table, const ParameterChange* change);
+
+}  // namespace qvr3
