@@ -32,5 +32,5 @@ wxImage ToWxImage(const BitmapImage& picture)
 wxBitmap ToWxBitmap(const BitmapImage& picture)
 {
     const wxImage image = ToWxImage(picture);
-    return image.IsOk() ? wxBitmap(image, 32) : wxBitmap();
+    return image.IsOk() ? wxBitmap(image) : wxBitmap();
 }

@@ -84,14 +84,11 @@ TEST(ParamValueRecordsTest, WritersFillOnlyStorageOfTheirType)
         EXPECT_EQ(out.WriteColour(wxColour(40, 50, 60)), type == kValueColour);
         EXPECT_EQ(out.WriteText(wxString::FromUTF8("\xc3\xa9t\xc3\xa9")), type == kValueText);
         EXPECT_EQ(out.WriteColorExt(ColorExtValue{{9, 9, 9, 0}, {}, kColorModelLAB}), type == kValueColorExt);
-        if (type == kValueText)
-            EXPECT_EQ(text, "\xc3\xa9t\xc3\xa9");
-        else
-            EXPECT_EQ(text, "old");
-        if (type == kValueColour)
-            EXPECT_EQ(colour, wxColour(40, 50, 60));
-        if (type == kValueBool)
+        EXPECT_EQ(text, type == kValueText ? "\xc3\xa9t\xc3\xa9" : "old");
+        EXPECT_EQ(colour, type == kValueColour ? wxColour(40, 50, 60) : wxColour(1, 2, 3));
+        if (type == kValueBool) {
             EXPECT_EQ(storage[0], 1);
+        }
         if (type == kValueHistogram || type > 20 || type == 5 || type == 13) {
             for (unsigned char c : storage)
                 ASSERT_EQ(c, 0xAB) << type;

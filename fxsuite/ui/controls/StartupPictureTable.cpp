@@ -357,7 +357,7 @@ XpmArt Paint(StartupPicture role, int state, int w, int h)
         art.Rect(0, 0, 1, h, Role(ArtRole::kOutline));
         art.Rect(w - 1, 0, 1, h, Role(ArtRole::kOutline));
         if (role == R::kScrollSPTrackTop || role == R::kScrollSPTrackBottom)
-            art.Rect(0, 0, w, h, Role(ArtRole::kOutline));
+            art.Rect(1, 0, w - 2, h, Mix(Role(ArtRole::kOutline), track, 0.5));
         return art;
     }
     case R::kScrollDarkThumbFill:
@@ -371,7 +371,7 @@ XpmArt Paint(StartupPicture role, int state, int w, int h)
         art.Rect(0, 0, 1, h, Role(ArtRole::kOutline));
         art.Rect(w - 1, 0, 1, h, Role(ArtRole::kOutline));
         if (role == R::kScrollSPThumbTop || role == R::kScrollSPThumbBottom)
-            art.Rect(0, 0, w, h, Role(ArtRole::kOutline));
+            art.Rect(1, 0, w - 2, h, Mix(Role(ArtRole::kOutline), thumb, 0.5));
         return art;
     }
     case R::kScrollDarkGrip: return Grip(w, h, Role(ArtRole::kThumb));

@@ -57,7 +57,7 @@ protected:
     // The press-capture-release pattern: a left press captures the mouse;
     // the release acts only inside; a lost capture forgets the press.
     virtual void OnPress(const wxPoint&) {}
-    virtual void OnRelease(const wxPoint&, bool inside) {}
+    virtual void OnRelease(const wxPoint&, bool /*inside*/) {}
     virtual void OnPressForgotten() {}
     virtual void OnHotChanged() {}
     // Where a release counts as inside; the client area by default.
