@@ -1,0 +1,133 @@
+#include "XpmReader.h"
+
+#include <cctype>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Far above any picture of the module; keeps a damaged header from asking
+// for gigabytes.
+constexpr int kMaxSide = 4096;
+constexpr int kMaxCharsPerPixel = 4;
+
+struct Colour {
+    uint8_t r = 0, g = 0, b = 0;
+    bool none = false;
+};
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+std::optional<Colour> ParseColour(const std::string& spec)
+{
+    std::string lower;
+    for (char c : spec)
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower == "none")
+        return Colour{0, 0, 0, true};
+    if (spec.empty() || spec[0] != '#')
+        return std::nullopt;
+    const std::string hex = spec.substr(1);
+    if (hex.size() != 3 && hex.size() != 6 && hex.size() != 12)
+        return std::nullopt;
+    for (char c : hex) {
+        if (HexDigit(c) < 0)
+            return std::nullopt;
+    }
+    const size_t per = hex.size() / 3;
+    uint8_t v[3];
+    for (size_t i = 0; i < 3; ++i) {
+        // The first two digits of each component; one digit is repeated.
+        const int hi = HexDigit(hex[i * per]);
+        const int lo = per == 1 ? hi : HexDigit(hex[i * per + 1]);
+        v[i] = static_cast<uint8_t>(hi * 16 + lo);
+    }
+    return Colour{v[0], v[1], v[2], false};
+}
+
+// The colour of the "c" key of a colour line's rest, or of its first key.
+std::optional<Colour> ParseColourLine(const std::string& rest)
+{
+    std::istringstream in(rest);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    if (words.size() < 2)
+        return std::nullopt;
+    for (size_t i = 0; i + 1 < words.size(); i += 2) {
+        if (words[i] == "c")
+            return ParseColour(words[i + 1]);
+    }
+    return ParseColour(words[1]);
+}
+
+}  // namespace
+
+BitmapImage ReadXpm(XpmLines lines)
+{
+    if (lines.empty() || !lines[0])
+        return {};
+    int width = 0, height = 0, colours = 0, cpp = 0;
+    {
+        std::istringstream values(lines[0]);
+        if (!(values >> width >> height >> colours >> cpp))
+            return {};
+    }
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || colours <= 0 || cpp <= 0 ||
+        cpp > kMaxCharsPerPixel)
+        return {};
+    if (lines.size() < 1 + static_cast<size_t>(colours) + static_cast<size_t>(height))
+        return {};
+
+    std::map<std::string, Colour> palette;
+    for (int i = 0; i < colours; ++i) {
+        const char* line = lines[1 + static_cast<size_t>(i)];
+        if (!line || std::strlen(line) < static_cast<size_t>(cpp))
+            return {};
+        const std::optional<Colour> colour = ParseColourLine(line + cpp);
+        if (!colour)
+            return {};
+        palette[std::string(line, static_cast<size_t>(cpp))] = *colour;
+    }
+
+    std::vector<const Colour*> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+    bool anyNone = false;
+    for (int y = 0; y < height; ++y) {
+        const char* row = lines[1 + static_cast<size_t>(colours) + static_cast<size_t>(y)];
+        if (!row || std::strlen(row) < static_cast<size_t>(width) * static_cast<size_t>(cpp))
+            return {};
+        for (int x = 0; x < width; ++x) {
+            const auto found = palette.find(std::string(row + static_cast<size_t>(x) * cpp, static_cast<size_t>(cpp)));
+            if (found == palette.end())
+                return {};
+            anyNone = anyNone || found->second.none;
+            pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = &found->second;
+        }
+    }
+
+    const int channels = anyNone ? 4 : 3;
+    std::vector<uint8_t> bytes;
+    bytes.reserve(pixels.size() * static_cast<size_t>(channels));
+    for (const Colour* c : pixels) {
+        bytes.push_back(c->r);
+        bytes.push_back(c->g);
+        bytes.push_back(c->b);
+        if (anyNone)
+            bytes.push_back(c->none ? 0 : 255);
+    }
+    return BitmapImage(width, height, channels, std::move(bytes));
+}

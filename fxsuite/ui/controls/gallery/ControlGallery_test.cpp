@@ -1,0 +1,91 @@
+// Shows every gallery page in a real window and saves what the X server
+// shows, one PNG per page, with an index page beside them.
+#include "GalleryRegistry.h"
+#include "GuiHarness.h"
+
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/utils.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The screen is read by ImageMagick's import: the toolkit's screen device
+// context returns stale contents under Xvfb.
+bool SaveScreenRect(const wxRect& rect, const fs::path& file)
+{
+    const std::string crop = std::to_string(rect.width) + "x" + std::to_string(rect.height) + "+" +
+                             std::to_string(rect.x) + "+" + std::to_string(rect.y);
+    const std::string out = file.string();
+    const char* const argv[] = {"import", "-window", "root", "-crop", crop.c_str(), "+repage", out.c_str(), nullptr};
+    return wxExecute(argv, wxEXEC_SYNC | wxEXEC_NODISABLE) == 0;
+}
+
+std::string Escaped(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else if (c == '&')
+            out += "&amp;";
+        else
+            out += c;
+    }
+    return out;
+}
+
+using ControlGalleryTest = GuiTest;
+
+TEST_F(ControlGalleryTest, SavesEveryPage)
+{
+    const fs::path folder = FX_GALLERY_DIR;
+    fs::create_directories(folder);
+    ASSERT_FALSE(GalleryEntries().empty());
+    std::ofstream index(folder / "index.html");
+    index << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Control gallery</title></head>\n"
+             "<body style=\"background:#888\">\n<h1>Control gallery</h1>\n";
+    for (const GalleryEntry& entry : GalleryEntries()) {
+        // A frame of its own per page, sized before it is shown, so no
+        // resize is pending when the screen is read.
+        auto* frame = new wxFrame(Frame(), wxID_ANY, entry.title, wxPoint(0, 0));
+        wxWindow* page = entry.build(frame);
+        ASSERT_NE(page, nullptr) << entry.name;
+        frame->SetClientSize(page->GetSize());
+        int paints = 0;
+        page->Bind(wxEVT_PAINT, [&paints](wxPaintEvent& event) {
+            ++paints;
+            event.Skip();
+        });
+        frame->Show();
+        ASSERT_TRUE(WaitUntil([&] { return page->IsShownOnScreen() && paints > 0; })) << entry.name;
+        WaitUntilIdle();
+        const wxRect rect = page->GetScreenRect();
+        const fs::path file = folder / (entry.name + ".png");
+        ASSERT_TRUE(SaveScreenRect(rect, file)) << entry.name;
+        wxImage saved;
+        ASSERT_TRUE(saved.LoadFile(file.string(), wxBITMAP_TYPE_PNG)) << entry.name;
+        EXPECT_EQ(saved.GetSize(), rect.GetSize()) << entry.name;
+        // Something was drawn: the page is not one flat colour.
+        bool varied = false;
+        for (int i = 1; i < saved.GetWidth() * saved.GetHeight() && !varied; ++i)
+            varied = std::memcmp(saved.GetData(), saved.GetData() + i * 3, 3) != 0;
+        EXPECT_TRUE(varied) << entry.name;
+        index << "<h2>" << Escaped(entry.title) << "</h2>\n<img src=\"" << Escaped(entry.name) << ".png\" alt=\""
+              << Escaped(entry.name) << "\">\n";
+        frame->Destroy();
+        WaitUntilIdle();
+    }
+    index << "</body></html>\n";
+    std::printf("control gallery: %s\n", (folder / "index.html").c_str());
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+#include "BitmapAdapter.h"
+#include "GuiHarness.h"
+#include "StartupPictures.h"
+
+#include <wx/dcmemory.h>
+
+#include <cstring>
+
+namespace {
+
+using StartupPicturesTest = GuiTest;
+
+wxImage Pixels(const wxBitmap& bitmap) { return bitmap.ConvertToImage(); }
+
+bool SamePixels(const wxImage& a, const wxImage& b)
+{
+    if (a.GetSize() != b.GetSize() || a.HasAlpha() != b.HasAlpha() || a.HasMask() != b.HasMask())
+        return false;
+    const size_t n = size_t(a.GetWidth()) * a.GetHeight();
+    if (std::memcmp(a.GetData(), b.GetData(), n * 3) != 0)
+        return false;
+    return !a.HasAlpha() || std::memcmp(a.GetAlpha(), b.GetAlpha(), n) == 0;
+}
+
+TEST_F(StartupPicturesTest, EveryPictureIsBuiltInItsTableSize)
+{
+    StartupPictures::Release();
+    const StartupPictures& pictures = StartupPictures::Get();
+    EXPECT_EQ(&pictures, &StartupPictures::Get());
+    for (const StartupPictureSpec& spec : StartupPictureSpecs()) {
+        ASSERT_EQ(pictures.StateCount(spec.role), static_cast<int>(spec.stateMap.size()));
+        for (size_t state = 0; state < spec.stateMap.size(); ++state) {
+            const wxSize size(spec.widths[static_cast<size_t>(spec.stateMap[state])], spec.height);
+            const int s = static_cast<int>(state);
+            if (spec.form == PictureForm::kStrip) {
+                EXPECT_EQ(pictures.Strip(spec.role, s).GetSize(), size) << spec.name << " " << state;
+                EXPECT_FALSE(pictures.Bitmap(spec.role, s).IsOk()) << spec.name;
+            } else if (spec.coding == PictureCoding::kAlphaCoded) {
+                EXPECT_FALSE(pictures.Bitmap(spec.role, s).IsOk()) << spec.name << " before its first bar";
+            } else {
+                ASSERT_TRUE(pictures.Bitmap(spec.role, s).IsOk()) << spec.name << " " << state;
+                EXPECT_EQ(pictures.Bitmap(spec.role, s).GetSize(), size) << spec.name << " " << state;
+                EXPECT_EQ(pictures.Bitmap(spec.role, s).GetMask() != nullptr,
+                          spec.coding == PictureCoding::kMasked && Pixels(pictures.Bitmap(spec.role, s)).HasMask())
+                    << spec.name;
+            }
+        }
+        EXPECT_FALSE(pictures.Bitmap(spec.role, static_cast<int>(spec.stateMap.size())).IsOk());
+    }
+}
+
+TEST_F(StartupPicturesTest, ThumbCapsAreFilledOnceAndShared)
+{
+    StartupPictures::Release();
+    StartupPictures& pictures = StartupPictures::Get();
+    pictures.FillScrollBarDarkThumbCaps();
+    const wxBitmap top = pictures.Bitmap(StartupPicture::kScrollDarkThumbTop);
+    ASSERT_TRUE(top.IsOk());
+    EXPECT_EQ(top.GetSize(), wxSize(12, 6));
+    EXPECT_TRUE(Pixels(top).HasAlpha());
+    pictures.FillScrollBarDarkThumbCaps();
+    EXPECT_TRUE(top.IsSameAs(pictures.Bitmap(StartupPicture::kScrollDarkThumbTop)));
+    EXPECT_TRUE(pictures.Bitmap(StartupPicture::kScrollDarkThumbBottom).IsOk());
+}
+
+// An active button draws like the inactive one wherever its states repeat;
+// states with pictures of their own differ.
+TEST_F(StartupPicturesTest, RepeatedStatesShowTheSamePicture)
+{
+    const StartupPictures& pictures = StartupPictures::Get();
+    for (const StartupPictureSpec& spec : StartupPictureSpecs()) {
+        if (spec.coding == PictureCoding::kAlphaCoded)
+            continue;
+        for (size_t a = 0; a < spec.stateMap.size(); ++a) {
+            for (size_t b = a + 1; b < spec.stateMap.size(); ++b) {
+                const bool repeat = spec.stateMap[a] == spec.stateMap[b];
+                const int sa = static_cast<int>(a), sb = static_cast<int>(b);
+                const wxImage ia = spec.form == PictureForm::kStrip ? pictures.Strip(spec.role, sa)
+                                                                    : Pixels(pictures.Bitmap(spec.role, sa));
+                const wxImage ib = spec.form == PictureForm::kStrip ? pictures.Strip(spec.role, sb)
+                                                                    : Pixels(pictures.Bitmap(spec.role, sb));
+                EXPECT_EQ(SamePixels(ia, ib), repeat) << spec.name << " states " << a << " and " << b;
+            }
+        }
+    }
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb Composited(const wxBitmap& bitmap, const wxColour& under)
+{
+    wxBitmap canvas(bitmap.GetWidth(), bitmap.GetHeight(), 24);
+    {
+        wxMemoryDC dc(canvas);
+        dc.SetBackground(wxBrush(under));
+        dc.Clear();
+        dc.DrawBitmap(bitmap, 0, 0, true);
+    }
+    const wxImage image = canvas.ConvertToImage();
+    return {image.GetRed(0, 0), image.GetGreen(0, 0), image.GetBlue(0, 0)};
+}
+
+// Premultiplied pictures read back straight and draw over black as their
+// premultiplied samples; RGB pictures, as the effects' thumbnails are, pass
+// unchanged.
+TEST_F(StartupPicturesTest, AdapterShowsPremultipliedPicturesRight)
+{
+    const BitmapImage premultiplied(1, 1, 4, {100, 50, 20, 128});
+    const wxBitmap bitmap = ToWxBitmap(premultiplied);
+    const wxImage straight = Pixels(bitmap);
+    ASSERT_TRUE(straight.HasAlpha());
+    EXPECT_EQ(straight.GetRed(0, 0), 199);
+    EXPECT_EQ(straight.GetGreen(0, 0), 99);
+    EXPECT_EQ(straight.GetBlue(0, 0), 39);
+    EXPECT_EQ(straight.GetAlpha(0, 0), 128);
+    const Rgb overBlack = Composited(bitmap, *wxBLACK);
+    EXPECT_NEAR(overBlack.r, 100, 2);
+    EXPECT_NEAR(overBlack.g, 50, 2);
+    EXPECT_NEAR(overBlack.b, 20, 2);
+
+    const BitmapImage thumbnail(2, 1, 3, {12, 34, 56, 200, 150, 100});
+    const wxImage shown = Pixels(ToWxBitmap(thumbnail));
+    EXPECT_FALSE(shown.HasAlpha());
+    EXPECT_EQ(shown.GetRed(1, 0), 200);
+    EXPECT_EQ(shown.GetBlue(0, 0), 56);
+    const Rgb drawn = Composited(ToWxBitmap(thumbnail), *wxWHITE);
+    EXPECT_EQ(drawn.r, 12);
+    EXPECT_EQ(drawn.g, 34);
+}
+
+}  // namespace

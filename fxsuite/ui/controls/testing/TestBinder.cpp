@@ -1,0 +1,50 @@
+#include "TestBinder.h"
+
+void DialogStandIn::OnControlEvent(wxEvent& event)
+{
+    const auto* command = dynamic_cast<wxCommandEvent*>(&event);
+    const auto found = names_.find(event.GetId());
+    if (!command || found == names_.end())
+        return;
+    ++handled_;
+    params_.SetInt(found->second, command->GetInt(), false);
+}
+
+TestBinder::TestBinder(DynamicParameters& params, wxWindow* panel, const wxString& filterClass)
+    : params_(params), panel_(panel), filterClass_(filterClass), dialog_(params)
+{
+}
+
+TestBinder::~TestBinder()
+{
+    if (!panel_)
+        return;
+    for (const auto& [type, id] : connected_)
+        panel_->Unbind(type, &DialogStandIn::OnControlEvent, &dialog_, id);
+}
+
+void TestBinder::Style(wxWindow* control, const BindingElement& element)
+{
+    control->SetName(element.name);
+    if (element.foreground.IsOk())
+        control->SetForegroundColour(element.foreground);
+    if (element.background.IsOk())
+        control->SetBackgroundColour(element.background);
+    control->SetFont(ControlFont(panel_->GetFont(), element.fontPixelHeight));
+}
+
+int TestBinder::InitialValue(const wxString& name, int defaultValue)
+{
+    int value = defaultValue;
+    if (params_.GetParam(name))
+        params_.GetInt(name, &value);
+    else
+        params_.SetInt(name, defaultValue, false);
+    return value;
+}
+
+void TestBinder::Connect(wxEventType type, wxWindowID id)
+{
+    panel_->Bind(type, &DialogStandIn::OnControlEvent, &dialog_, id);
+    connected_.emplace_back(type, id);
+}
