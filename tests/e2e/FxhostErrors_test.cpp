@@ -68,11 +68,14 @@ const std::vector<BadInput>& Cases()
          "truncated", 1},
         {"unsupported_maxval",
          [](const TempDir& d, std::vector<std::string>* a) {
-             WritePam(d / "in.pam", TestPattern(8, 6, "RGB", 65535));
+             WritePam(d / "in.pam", TestPattern(8, 6, "RGB", 255));
+             std::string bytes = ReadFile(d / "in.pam");
+             bytes.replace(bytes.find("MAXVAL 255"), 10, "MAXVAL 70000");
+             WriteFile(d / "in.pam", bytes);
              *a = {"run", ErrorsPass(), d / "in.pam", d / "out.pam"};
              return d / "in.pam";
          },
-         "unsupported maxval 65535", 1},
+         "unsupported maxval 70000", 1},
         {"truncated_png",
          [](const TempDir& d, std::vector<std::string>* a) {
              WriteGoodInput(d);
@@ -185,7 +188,7 @@ TEST(FxhostInfo, PrintsTheRegistrationRecord)
 
 TEST(FxhostHelp, DocumentsTheSixteenBitRule)
 {
-    RunOutput run = RunFxhostProgram({"--help"});
+    RunOutput run = RunFxhostProgram({"--help-all"});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.out.find("(file * 32768 + 32767) / 65535"), std::string::npos);
     EXPECT_NE(run.out.find("(host * 65535 + 16384) / 32768"), std::string::npos);

@@ -180,7 +180,7 @@ TEST_F(BridgeTest, RefusedColourSpaceSuiteCancelsOnlyWhereAConversionIsNeeded)
             ASSERT_TRUE(FileExists(out));
             EXPECT_FALSE(ReadPam(out) == ReadPam(in)) << "inverted";
         } else {
-            EXPECT_EQ(run.exitCode, 3) << run.err;
+            EXPECT_EQ(run.exitCode, 4) << run.err;
             EXPECT_NE(run.err.find("start returned -128"), std::string::npos) << run.err;
             EXPECT_FALSE(FileExists(out));
             ASSERT_FALSE(acquires.empty());

@@ -168,7 +168,7 @@ TEST(SingleEffectDialogWindowEnd, EscapeCancelsWithoutTouchingTheImage)
     TempDir dir;
     WritePam(dir / "in.pam", TestPattern(120, 90, "RGB", 255, 3));
     const WindowRun run = RunInWindow(dir, "sfxtest_passthrough", "wait 200; key escape");
-    EXPECT_EQ(run.output.exitCode, 3) << run.output.err;
+    EXPECT_EQ(run.output.exitCode, 4) << run.output.err;
     EXPECT_FALSE(FileExists(dir / "out.pam"));
     std::vector<std::string> calls;
     for (const LogLine& l : LogOf(run.log, "call"))
@@ -182,7 +182,7 @@ TEST(SingleEffectDialogWindowEnd, WithoutADisplayTheDialogFailsAndSaysWhy)
     WritePam(dir / "in.pam", TestPattern(40, 30, "RGB", 255, 3));
     const WindowRun run =
         RunInWindow(dir, "sfxtest_passthrough", "key return", {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
-    EXPECT_EQ(run.output.exitCode, 3) << run.output.err;
+    EXPECT_EQ(run.output.exitCode, 4) << run.output.err;
     EXPECT_NE(run.output.err.find("no display is available"), std::string::npos) << run.output.err;
     EXPECT_NE(run.output.err.find("dialog failure"), std::string::npos) << run.output.err;
     // The selectors that show no window ran as usual.

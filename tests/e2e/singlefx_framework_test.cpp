@@ -132,7 +132,7 @@ TEST_P(SingleEffectModes, CancelledOrImpossibleDialogLeavesNoOutput)
             env.emplace_back("SFX_TEST_DIALOG", c.answer);
         const ModuleRun run = RunModule(dir, module, ModeOptions(mode), env);
         const std::string name = c.answer ? c.answer : "no dialog";
-        EXPECT_EQ(run.output.exitCode, 3) << name << run.output.err;
+        EXPECT_EQ(run.output.exitCode, 4) << name << run.output.err;
         EXPECT_FALSE(FileExists(dir / "out.pam")) << name;
         EXPECT_EQ(Selectors(run.log), (std::vector<std::string>{"parameters=0", "prepare=0", "start=-128"})) << name;
         EXPECT_TRUE(LogOf(run.log, "deliver").empty()) << name;

@@ -329,9 +329,12 @@ RunResult FilterHost::Run(FxPluginEntry entry)
     }
     record_.depth = static_cast<int16_t>(source_.Depth());
 
+    if (options_.progress == HostOptions::Progress::On ||
+        (options_.progress == HostOptions::Progress::Auto && isatty(STDERR_FILENO)))
+        progress_ = std::make_unique<ProgressBar>(stderr);
     RunSequence(entry, &run);
-    if (progressShown_)
-        std::fputc('\n', stderr);
+    if (progress_)
+        progress_->End();
     if (suitesHeld_ != 0)
         log_.Line("leak suite count=%d", suitesHeld_);
     for (const std::string& leak : Leaks())
@@ -662,15 +665,8 @@ void FilterHost::ProgressCb(int32_t done, int32_t total)
 {
     FilterHost* h = gHost;
     h->log_.Line("progress done=%d total=%d", done, total);
-    if (isatty(STDERR_FILENO) && total > 0) {
-        const int width = 40;
-        double f = std::clamp(static_cast<double>(done) / total, 0.0, 1.0);
-        int filled = static_cast<int>(f * width);
-        std::fprintf(stderr, "\r[%.*s%*s] %3d%%", filled, "########################################", width - filled,
-                     "", static_cast<int>(f * 100));
-        std::fflush(stderr);
-        h->progressShown_ = true;
-    }
+    if (h->progress_)
+        h->progress_->Update(done, total);
 }
 
 Handle FilterHost::NewHandleCb(int32_t size) { return gHost->handles_.New(size); }
@@ -913,6 +909,7 @@ OSErr FilterHost::GetIntegerCb(PIReadDescriptor token, int32_t* value)
     if (item.type != typeInteger)
         return filterBadParameters;
     *value = item.integer;
+    h->keysRead_.insert(item.key);
     return noErr;
 }
 
@@ -925,6 +922,7 @@ OSErr FilterHost::GetStringCb(PIReadDescriptor token, Str255* value)
     const DescriptorItem& item = it->second->items[static_cast<size_t>(it->second->current)];
     if (item.type != typeText)
         return filterBadParameters;
+    h->keysRead_.insert(item.key);
     const size_t n = std::min<size_t>(item.text.size(), 255);
     (*value)[0] = static_cast<unsigned char>(n);
     std::memcpy(&(*value)[1], item.text.data(), n);

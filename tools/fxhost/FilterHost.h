@@ -14,6 +14,7 @@
 #include "HostImage.h"
 #include "HostLog.h"
 #include "HostOptions.h"
+#include "ProgressBar.h"
 #include "fxplugin.h"
 
 namespace fxhost {
@@ -62,6 +63,10 @@ public:
     bool GetDescriptor(Descriptor* d) const;
     // Handles the module allocated and did not dispose, as "id=N size=N".
     std::vector<std::string> Leaks() const;
+    // Keys of the descriptor whose values the module fetched.
+    const std::set<uint32_t>& KeysRead() const { return keysRead_; }
+    // Rectangles of pixels served to the module.
+    int Deliveries() const { return deliveries_; }
 
     FilterRecord& Record() { return record_; }
     HandleStore& Handles() { return handles_; }
@@ -164,7 +169,8 @@ private:
     int deliveries_ = 0;
     int tiles_ = 0;
     int suitesHeld_ = 0;
-    bool progressShown_ = false;
+    std::unique_ptr<ProgressBar> progress_;
+    std::set<uint32_t> keysRead_;
     std::map<PIReadDescriptor, std::unique_ptr<ReadToken>> readTokens_;
     std::map<PIWriteDescriptor, std::unique_ptr<WriteToken>> writeTokens_;
 };

@@ -11,7 +11,10 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <iterator>
+#include <new>
+#include <set>
 
 #include "Descriptor.h"
 #include "FilterHost.h"
@@ -20,6 +23,7 @@
 #include "ImageFile.h"
 #include "ModeConversion.h"
 #include "PluginModule.h"
+#include "TempOutput.h"
 
 namespace fxhost {
 
@@ -29,6 +33,10 @@ constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitModuleError = 3;
+constexpr int kExitCancelled = 4;
+
+// Where the effects and their keys are listed for people writing descriptors.
+constexpr const char* kEffectsList = "docs/effects.md";
 
 int Fail(const std::string& subject, const std::string& reason, int status = kExitFailure)
 {
@@ -55,41 +63,27 @@ bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* err
 // one, so no file of the user's beside the target is overwritten.
 bool WriteWholeFile(const std::string& path, const std::string& bytes, std::string* error)
 {
-    std::vector<char> name(path.begin(), path.end());
-    const std::string suffix = ".XXXXXX";
-    name.insert(name.end(), suffix.begin(), suffix.end());
-    name.push_back('\0');
-    const int fd = mkstemp(name.data());
-    if (fd < 0) {
-        *error = std::string("cannot create a temporary file: ") + std::strerror(errno);
+    TempOutput temp(path);
+    if (!temp.Ok(error))
         return false;
-    }
-    close(fd);
-    const std::string temp(name.data());
-    // mkstemp creates the file readable by its owner only.
-    const mode_t mask = umask(0);
-    umask(mask);
-    chmod(temp.c_str(), 0666 & ~mask);
     {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        std::ofstream out(temp.Path(), std::ios::binary | std::ios::trunc);
         if (!out) {
             *error = std::strerror(errno);
-            std::remove(temp.c_str());
             return false;
         }
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.close();
         if (!out) {
             *error = "write error";
-            std::remove(temp.c_str());
             return false;
         }
     }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    if (std::rename(temp.Path().c_str(), path.c_str()) != 0) {
         *error = std::strerror(errno);
-        std::remove(temp.c_str());
         return false;
     }
+    temp.Keep();
     return true;
 }
 
@@ -104,6 +98,47 @@ const char* ResultName(int16_t code)
     case errPlugInHostInsufficient: return "errPlugInHostInsufficient";
     default: return "error";
     }
+}
+
+// The effect a recorded fxsuite descriptor names, if it names one.
+std::optional<std::string> SelectedFilter(const Descriptor& d)
+{
+    static const std::string prefix = "str:SelectedFilter=";
+    for (const DescriptorItem& item : d) {
+        if (item.type != typeText || item.text.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        std::string name = item.text.substr(prefix.size());
+        while (!name.empty() && name.back() == '\0')
+            name.pop_back();
+        return name;
+    }
+    return std::nullopt;
+}
+
+bool FilterRectEmpty(const HostOptions& o, const HostImage& image)
+{
+    if (image.Empty())
+        return true;
+    if (!o.filterRect)
+        return false;
+    const auto& r = *o.filterRect;
+    return r[2] <= 0 || r[3] <= 0 || r[0] >= image.Width() || r[1] >= image.Height() || int64_t(r[0]) + r[2] <= 0 ||
+           int64_t(r[1]) + r[3] <= 0;
+}
+
+// Keys of a recorded descriptor the module never asked for: most often a
+// descriptor recorded with another module.
+void ReportIgnoredKeys(const std::string& file, const Descriptor& d, const std::set<uint32_t>& read)
+{
+    std::set<uint32_t> seen;
+    std::string list;
+    for (const DescriptorItem& item : d) {
+        if (read.count(item.key) || !seen.insert(item.key).second)
+            continue;
+        list += (list.empty() ? "" : " ") + FourCharText(item.key);
+    }
+    if (!list.empty())
+        std::fprintf(stderr, "fxhost: %s: keys the module never read, ignored: %s\n", file.c_str(), list.c_str());
 }
 
 int Info(const std::vector<std::string>& args)
@@ -134,9 +169,10 @@ int Run(const std::vector<std::string>& args)
                                   ", PluginMain or ENTRYPOINT)");
     }
 
+    const ReadLimits limits{o.maxMegapixels};
     HostImage image;
     try {
-        image = ImageFile::Read(o.input);
+        image = ImageFile::Read(o.input, limits);
     } catch (const ImageError& e) {
         return Fail(o.input, e.what());
     }
@@ -156,6 +192,9 @@ int Run(const std::vector<std::string>& args)
             return Fail(o.output, why);
     }
 
+    if (o.output.empty())
+        std::fprintf(stderr, "fxhost: no OUTPUT given: no image is written\n");
+
     HostLog log;
     if (!o.logFile.empty() && !log.Open(o.logFile, &error))
         return Fail(o.logFile, error);
@@ -165,7 +204,7 @@ int Run(const std::vector<std::string>& args)
     if (!o.maskFile.empty()) {
         HostImage mask;
         try {
-            mask = ImageFile::Read(o.maskFile);
+            mask = ImageFile::Read(o.maskFile, limits);
         } catch (const ImageError& e) {
             return Fail(o.maskFile, e.what());
         }
@@ -211,26 +250,43 @@ int Run(const std::vector<std::string>& args)
             return Fail(o.dataIn, error);
         host.SetData(bytes);
     }
+    Descriptor recorded;
     if (!o.descriptorIn.empty()) {
         std::string text;
-        Descriptor d;
         if (!ReadWholeFile(o.descriptorIn, &text, &error))
             return Fail(o.descriptorIn, error);
-        if (!DescriptorFromText(text, &d, &error))
+        if (!DescriptorFromText(text, &recorded, &error))
             return Fail(o.descriptorIn, error);
-        host.SetDescriptor(d);
+        host.SetDescriptor(recorded);
     }
 
     RunResult run = host.Run(module->Entry());
 
     int status = kExitOk;
+    if (o.replay && !o.descriptorIn.empty())
+        ReportIgnoredKeys(o.descriptorIn, recorded, host.KeysRead());
     if (!run.hostError.empty()) {
         status = Fail(o.module, run.hostError);
+    } else if (run.result == userCanceledErr && !run.cancelled) {
+        status = Fail(o.module, "cancelled (" + run.failedSelector + " returned -128)", kExitCancelled);
     } else if (run.result != 0) {
         std::string what = run.cancelled ? "cancelled by the host's abort after " + run.failedSelector
                                          : run.failedSelector + " returned " + std::to_string(run.result) + " (" +
                                                ResultName(run.result) + ")";
         status = Fail(o.module, what, kExitModuleError);
+    }
+
+    // A replay that rendered nothing although it names an effect: most often
+    // a name the module does not know, which the user should look up.
+    if (o.replay && run.hostError.empty() && (run.result == 0 || run.result == filterBadParameters) &&
+        host.Deliveries() == 0 && !FilterRectEmpty(o, image)) {
+        if (auto name = SelectedFilter(recorded)) {
+            std::fprintf(stderr,
+                         "fxhost: %s: \"%s\" was not applied; the valid \"SelectedFilter\" names are listed in %s\n",
+                         o.descriptorIn.c_str(), name->c_str(), kEffectsList);
+            if (status == kExitOk)
+                status = kExitFailure;
+        }
     }
 
     // The module's state is kept whatever the result, as a host keeps it.
@@ -282,15 +338,33 @@ int Run(const std::vector<std::string>& args)
 
 int FxhostMain(const std::vector<std::string>& args)
 {
-    if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
-        std::fputs(HelpText(), args.empty() ? stderr : stdout);
-        return args.empty() ? kExitUsage : kExitOk;
+    RemoveTempOutputsOnSignal();
+    try {
+        if (args.empty()) {
+            std::fputs(UsageText(), stderr);
+            return kExitUsage;
+        }
+        if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+            std::fputs(HelpText(), stdout);
+            return kExitOk;
+        }
+        if (args[0] == "--help-all") {
+            std::fputs(HelpAllText().c_str(), stdout);
+            return kExitOk;
+        }
+        if (args[0] == "info")
+            return Info(args);
+        if (args[0] == "run")
+            return Run(args);
+        return Fail(args[0], "unknown command (info, run or --help)", kExitUsage);
+    } catch (const std::bad_alloc&) {
+        // Temporary outputs went with the stack that threw.
+        std::fputs("fxhost: out of memory\n", stderr);
+        return kExitFailure;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "fxhost: %s\n", e.what());
+        return kExitFailure;
     }
-    if (args[0] == "info")
-        return Info(args);
-    if (args[0] == "run")
-        return Run(args);
-    return Fail(args[0], "unknown command (info, run or --help)", kExitUsage);
 }
 
 }  // namespace fxhost

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "HostLog.h"
 
@@ -17,7 +18,11 @@ Handle HandleStore::Make(int32_t size)
     auto rec = std::make_unique<FxHandleRecord>();
     rec->id = nextId_++;
     rec->size = size;
-    rec->data.reset(new char[size > 0 ? size : 1]());
+    // Memory running out is the module's to handle: no exception may cross
+    // its frames.
+    rec->data.reset(new (std::nothrow) char[size > 0 ? size : 1]());
+    if (!rec->data)
+        return nullptr;
     Handle h = rec.get();
     handles_.emplace(h, std::move(rec));
     return h;
@@ -35,6 +40,10 @@ Handle HandleStore::New(int32_t size)
         return nullptr;
     }
     Handle h = Make(size);
+    if (!h) {
+        log_.Line("handle new size=%d result=failed reason=memory", size);
+        return nullptr;
+    }
     log_.Line("handle new size=%d id=%llu", size, static_cast<unsigned long long>(h->id));
     return h;
 }
@@ -47,6 +56,10 @@ Handle HandleStore::NewFromBytes(const std::string& bytes)
         return nullptr;
     }
     Handle h = Make(static_cast<int32_t>(bytes.size()));
+    if (!h) {
+        log_.Line("handle host size=%zu result=failed reason=memory", bytes.size());
+        return nullptr;
+    }
     std::memcpy(h->data.get(), bytes.data(), bytes.size());
     log_.Line("handle host size=%zu id=%llu", bytes.size(), static_cast<unsigned long long>(h->id));
     return h;
@@ -76,7 +89,9 @@ OSErr HandleStore::SetSize(Handle h, int32_t size)
     if (size < 0 || size > kMaxHandleSize)
         return memFullErr;
     // Always a new block, so a module that keeps an old pointer is caught.
-    std::unique_ptr<char[]> data(new char[size > 0 ? size : 1]());
+    std::unique_ptr<char[]> data(new (std::nothrow) char[size > 0 ? size : 1]());
+    if (!data)
+        return memFullErr;
     std::memcpy(data.get(), h->data.get(), static_cast<size_t>(std::min(size, h->size)));
     h->data = std::move(data);
     h->size = size;

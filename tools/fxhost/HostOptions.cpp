@@ -97,6 +97,15 @@ bool ParseRunOptions(const std::vector<std::string>& args, HostOptions* o, std::
              return true;
          }},
         {"--log", textOption(&o->logFile)},
+        {"--max-megapixels",
+         [&](const std::string& v) {
+             char* end = nullptr;
+             double d = std::strtod(v.c_str(), &end);
+             if (v.empty() || *end != '\0' || !(d > 0 && d <= 1e6))
+                 return false;
+             o->maxMegapixels = d;
+             return true;
+         }},
         {"--row-pad", intOption(&o->rowPad, 0, 4096)},
         {"--misalign", intOption(&o->misalign, 0, 63)},
         {"--tile",
@@ -145,8 +154,11 @@ bool ParseRunOptions(const std::vector<std::string>& args, HostOptions* o, std::
         {"--descriptor-in", textOption(&o->descriptorIn)},
         {"--descriptor-out", textOption(&o->descriptorOut)},
     };
+    bool progress = false, quiet = false;
     std::map<std::string, bool*> flags = {
         {"--replay", &o->replay},
+        {"--progress", &progress},
+        {"--quiet", &quiet},
         {"--zero-strides", &o->zeroStrides},
         {"--no-bigdoc", &o->noBigDoc},
         {"--no-alternate-layouts", &o->noAlternateLayouts},
@@ -192,6 +204,13 @@ bool ParseRunOptions(const std::vector<std::string>& args, HostOptions* o, std::
             positional.push_back(arg);
         }
     }
+    if (progress && quiet) {
+        *error = "--progress and --quiet exclude each other";
+        return false;
+    }
+    o->progress = progress ? HostOptions::Progress::On
+                  : quiet  ? HostOptions::Progress::Off
+                           : HostOptions::Progress::Auto;
     if (positional.size() < 2 || positional.size() > 3) {
         *error = "expected MODULE INPUT [OUTPUT]";
         return false;
@@ -203,26 +222,76 @@ bool ParseRunOptions(const std::vector<std::string>& args, HostOptions* o, std::
     return true;
 }
 
-const char* HelpText()
+const char* UsageText()
 {
     return R"(Usage:
-  fxhost info MODULE
-  fxhost run [options] MODULE INPUT [OUTPUT]
-  fxhost --help
+  fxhost run [options] MODULE INPUT [OUTPUT]   apply a filter plug-in to an image
+  fxhost info MODULE                           show what a plug-in module declares
+  fxhost --help                                options, examples and exit codes
+)";
+}
 
-Runs a filter plug-in module on an image file as an image editor would:
-Parameters, Prepare, Start, then Continue while the module requests data,
-then Finish (--replay: Prepare, Start, Continue..., Finish, as when a
-recorded action is played back). The output is written only when every
+const char* HelpText()
+{
+    return R"help(fxhost applies a filter plug-in module (fxsuite.so, tonefxNN.so, ...) to an
+image file, as an image editor would, and writes the result.
+
+Usage:
+  fxhost run [options] MODULE INPUT [OUTPUT]
+  fxhost info MODULE       the module's name, menu, image modes and keys
+  fxhost --help-all        this help, the test switches and the file details
+
+Images: TIFF, PNG, JPEG, PGM/PPM/PAM; OUTPUT's extension picks its format
+(.tif .png .jpg .pgm .ppm .pnm .pam). Without OUTPUT nothing is written.
+
+Options:
+  --mode M                  run in another image mode: grey8 rgb8 cmyk8 lab8
+                            hsl8 hsb8 grey16 rgb16 lab16 cmyk16
+  --descriptor-out FILE     record the settings chosen in the dialog
+  --replay                  apply recorded settings without a dialog
+  --descriptor-in FILE      the recorded settings (keys and values of every
+                            effect: docs/effects.md)
+  --log FILE                one line per call between host and module
+  --progress, --quiet       show or hide the progress bar (default: shown
+                            when standard error is a terminal)
+  --max-megapixels N        refuse larger images (default 100, which takes
+                            about 2 GB of memory for an RGB image)
+
+Examples:
+  fxhost run modules/tonefx29.so photo.jpg out.jpg
+  fxhost run --descriptor-out warm.txt modules/fxsuite.so photo.jpg out.jpg
+  fxhost run --replay --descriptor-in warm.txt modules/fxsuite.so a.png b.png
+  for f in photos/*.jpg; do
+    fxhost run --replay --descriptor-in warm.txt modules/fxsuite.so \
+      "$f" "out/$(basename "$f")" || break
+  done
+  fxhost info modules/fxsuite.so
+
+Exit status: 0 done; 1 a file could not be read or written, is damaged or too
+large, memory ran out, or the host failed; 2 bad usage; 3 the module returned
+an error; 4 cancelled in the dialog, or the dialog could not open; 130/143
+stopped by SIGINT/SIGTERM (the unfinished output is removed).
+)help";
+}
+
+std::string HelpAllText()
+{
+    return std::string(HelpText()) + R"(
+How a run goes: Parameters, Prepare, Start, then Continue while the module
+requests data, then Finish (--replay: Prepare, Start, Continue..., Finish, as
+when a recorded action is played back). The output is written only when every
 call succeeded, through a temporary file that is renamed at the end.
 
 Images
   Read: TIFF (grey, RGB, CMYK, CIELab/ICCLab; 8/16 bits), PNG (grey,
   RGB, palette; 8/16 bits), JPEG (grey, RGB, CMYK), binary PGM/PPM/PAM.
+  A file whose data is damaged or cut short is refused, not read in part.
   Written by extension: .tif .png .jpg .pgm/.ppm/.pnm .pam.
-  Host samples: 8-bit 0..255; 16-bit 0..32768. PGM/PPM/PAM files hold host
-  samples exactly: maxval 255 or 32768 (no other maxval is read). PAM
-  TUPLTYPE GRAYSCALE, RGB, CMYK, LAB, each optionally _ALPHA.
+  Host samples: 8-bit 0..255; 16-bit 0..32768. PGM/PPM/PAM files are read
+  with any maxval 1..65535: up to 255 into 8-bit samples, above that into
+  16-bit ones, scaled as (file * top + maxval / 2) / maxval with top 255 or
+  32768; they are written with maxval 255 or 32768, holding host samples
+  exactly. PAM TUPLTYPE GRAYSCALE, RGB, CMYK, LAB, each optionally _ALPHA.
   16-bit TIFF and PNG files hold 0..65535: reading takes
   host = (file * 32768 + 32767) / 65535, writing file =
   (host * 65535 + 16384) / 32768, both rounding to nearest, so host values
@@ -232,13 +301,11 @@ Images
   Lab host samples: L 0..255 (0..32768), a and b centred on 128 (16384).
   An alpha channel becomes the transparency plane.
 
-Options
-  --mode M              run in mode M, converting the image: grey8 rgb8 cmyk8
-                        lab8 hsl8 hsb8 grey16 rgb16 lab16 cmyk16, or the
-                        numbers 1 3 4 9 5 6 10 11 12 13. No file holds HSL or
-                        HSB (8-bit only; hue 0..255 for 0..360 degrees): their
-                        result is written as RGB at the depth of the file read
-  --replay              sequence of a recorded action (no Parameters call)
+More options
+  --mode M              also the numbers 1 3 4 9 5 6 10 11 12 13. No file
+                        holds HSL or HSB (8-bit only; hue 0..255 for 0..360
+                        degrees): their result is written as RGB at the depth
+                        of the file read
   --filter-rect x,y,w,h filter rectangle (default: the selection's bounds, or
                         the whole image)
   --mask FILE           selection: a grey image of the same size; results are
@@ -248,7 +315,15 @@ Options
                         input file's own EXIF block: JPEG APP1, PNG eXIf, TIFF)
   --title TEXT          text answered for the property 'titl' (default: the
                         input file name)
-  --log FILE            one line per host call (format below)
+  --params-in/--params-out FILE      parameters handle bytes
+  --data-in/--data-out FILE          the bytes of the handle in the data slot
+  --descriptor-in/--descriptor-out FILE  scripting descriptor as text, one
+                        item a line: KEY TYPE VALUE (e.g. "dRes long 5104",
+                        "p000 TEXT int:x=1"); \xNN escapes, \\ a backslash;
+                        TEXT values without their terminating NUL. After a
+                        replay, keys the module never read are named as ignored
+
+Test switches
   --row-pad N           N extra bytes at the end of every delivered row
   --misalign N          delivered buffers start N bytes past a 64-byte boundary
   --zero-strides        report column and plane steps as 0 (data interleaved)
@@ -257,7 +332,7 @@ Options
   --tile W,H            the host's tile size (default 256,256)
   --abort-after N       the abort test answers true once N tiles (deliveries
                         with an output rectangle) were served; the Continue
-                        loop then ends as cancelled (-128)
+                        loop then ends as cancelled by the host (exit 3)
   --fail-advance N      the Nth delivery (advanceState call, or the delivery
                         before a Continue) fails with -108
   --fail-alloc N        the Nth handle allocation by the module answers null
@@ -271,12 +346,6 @@ Options
   --no-scripting        no scripting parameters
   --play-info N         play information (default 1, with --replay 0)
   --host-sig XXXX       host signature (default 8BIM)
-  --params-in/--params-out FILE      parameters handle bytes
-  --data-in/--data-out FILE          the bytes of the handle in the data slot
-  --descriptor-in/--descriptor-out FILE  scripting descriptor as text, one
-                        item a line: KEY TYPE VALUE (e.g. "dRes long 5104",
-                        "p000 TEXT int:x=1"); \xNN escapes, \\ a backslash;
-                        TEXT values without their terminating NUL
 
 Serving requests
   Rectangles are left,top,right,bottom with right and bottom exclusive (one
@@ -308,9 +377,6 @@ Log lines (key=value fields; rectangles l,t,r,b)
   property key=XXXX result=N
   display bounds=R mode=N at=ROW,COL
   leak handle id=N size=N
-
-Exit status: 0 success, 1 a file, module or host failure, 2 bad usage,
-3 the module returned an error (the message names the selector and code).
 )";
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "ImageFile.h"
+
 namespace fxhost {
 
 struct HostOptions {
@@ -22,6 +24,8 @@ struct HostOptions {
     std::string exifFile;
     std::optional<std::string> title;
     std::string logFile;
+    double maxMegapixels = kDefaultMaxMegapixels;
+    enum class Progress { Auto, On, Off } progress = Progress::Auto;
 
     int rowPad = 0;
     int misalign = 0;
@@ -50,6 +54,11 @@ struct HostOptions {
 // Parses the arguments after "run". False with a one-line reason.
 bool ParseRunOptions(const std::vector<std::string>& args, HostOptions* options, std::string* error);
 
+// What a user needs: commands, everyday options, examples, exit codes.
 const char* HelpText();
+// The help and every test switch of the host.
+std::string HelpAllText();
+// The few lines shown for a call without arguments.
+const char* UsageText();
 
 }  // namespace fxhost

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace fxhost {
 namespace {
 
@@ -81,6 +83,9 @@ TEST(RunOptions, BadUsageIsRefused)
         {{"--handle-procs", "9", "m.so", "in"}, "bad value \"9\" for --handle-procs"},
         {{"--fail-alloc", "0", "m.so", "in"}, "bad value \"0\" for --fail-alloc"},
         {{"--replay=1", "m.so", "in"}, "unknown option --replay"},
+        {{"--max-megapixels", "0", "m.so", "in"}, "bad value \"0\" for --max-megapixels"},
+        {{"--max-megapixels", "lots", "m.so", "in"}, "bad value \"lots\" for --max-megapixels"},
+        {{"--progress", "--quiet", "m.so", "in"}, "--progress and --quiet exclude each other"},
     };
     for (const Case& c : cases) {
         HostOptions o;
@@ -88,6 +93,56 @@ TEST(RunOptions, BadUsageIsRefused)
         EXPECT_FALSE(ParseRunOptions(c.args, &o, &error)) << c.error;
         EXPECT_EQ(error, c.error);
     }
+}
+
+TEST(RunOptions, UserOptions)
+{
+    HostOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseRunOptions({"m.so", "in"}, &o, &error)) << error;
+    EXPECT_EQ(o.maxMegapixels, kDefaultMaxMegapixels);
+    EXPECT_EQ(o.progress, HostOptions::Progress::Auto);
+    ASSERT_TRUE(ParseRunOptions({"--max-megapixels", "0.5", "--quiet", "m.so", "in"}, &o, &error)) << error;
+    EXPECT_EQ(o.maxMegapixels, 0.5);
+    EXPECT_EQ(o.progress, HostOptions::Progress::Off);
+    ASSERT_TRUE(ParseRunOptions({"--progress", "m.so", "in"}, &o, &error)) << error;
+    EXPECT_EQ(o.progress, HostOptions::Progress::On);
+}
+
+// The help fits a screen, teaches by example and states every exit code;
+// the test switches wait in --help-all.
+TEST(Help, OneScreenForUsersEverythingInHelpAll)
+{
+    const std::string help = HelpText(), all = HelpAllText(), usage = UsageText();
+    EXPECT_LE(std::count(help.begin(), help.end(), '\n'), 50);
+    EXPECT_LE(std::count(usage.begin(), usage.end(), '\n'), 5);
+    for (const char* needed : {"fxhost run",
+                               "fxhost info",
+                               "--mode",
+                               "--replay",
+                               "--descriptor-in",
+                               "--descriptor-out",
+                               "--log",
+                               "--progress",
+                               "--quiet",
+                               "--max-megapixels N",
+                               "default 100",
+                               "--descriptor-out warm.txt",
+                               "for f in photos/*.jpg",
+                               "docs/effects.md",
+                               "Exit status: 0",
+                               "1 a file",
+                               "2 bad usage",
+                               "3 the module",
+                               "4 cancelled",
+                               "130/143"})
+        EXPECT_NE(help.find(needed), std::string::npos) << needed;
+    for (const char* testSwitch : {"--row-pad", "--abort-after", "--fail-alloc", "--host-sig", "--no-bigdoc"}) {
+        EXPECT_EQ(help.find(testSwitch), std::string::npos) << testSwitch;
+        EXPECT_NE(all.find(testSwitch), std::string::npos) << testSwitch;
+    }
+    EXPECT_EQ(all.rfind(help, 0), 0u) << "--help-all begins with --help";
+    EXPECT_NE(all.find("(file * 32768 + 32767) / 65535"), std::string::npos);
 }
 
 }  // namespace

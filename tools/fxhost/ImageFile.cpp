@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "TempOutput.h"
 #include "fxplugin.h"
 
 namespace fxhost {
@@ -80,7 +81,30 @@ bool ImageFile::CanHold(Format format, const HostImage& image, std::string* why)
     return reason.empty();
 }
 
-HostImage ImageFile::Read(const std::string& path)
+uint64_t MaxPixels(const ReadLimits& limits)
+{
+    return static_cast<uint64_t>(std::max(0.0, limits.maxMegapixels) * 1e6);
+}
+
+void CheckClaimedSize(uint64_t width, uint64_t height, const ReadLimits& limits)
+{
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    if (width == 0 || height == 0)
+        throw ImageError("bad image size " + size);
+    // The host's coordinates are 32-bit; no real photograph comes near this.
+    constexpr uint64_t kMaxSide = uint64_t(1) << 20;
+    if (width > kMaxSide || height > kMaxSide)
+        throw ImageError("claims " + size + " pixels, a side longer than " + std::to_string(kMaxSide));
+    if (width * height > MaxPixels(limits)) {
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      "claims %s pixels (%.1f megapixels), more than the limit of %g (see --max-megapixels)",
+                      size.c_str(), static_cast<double>(width * height) / 1e6, limits.maxMegapixels);
+        throw ImageError(text);
+    }
+}
+
+HostImage ImageFile::Read(const std::string& path, const ReadLimits& limits)
 {
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f)
@@ -90,13 +114,13 @@ HostImage ImageFile::Read(const std::string& path)
     std::fclose(f);
     if (n >= 4 && ((head[0] == 'I' && head[1] == 'I' && head[2] == 42 && head[3] == 0) ||
                    (head[0] == 'M' && head[1] == 'M' && head[2] == 0 && head[3] == 42)))
-        return ReadTiff(path);
+        return ReadTiff(path, limits);
     if (n >= 8 && std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) == 0)
-        return ReadPng(path);
+        return ReadPng(path, limits);
     if (n >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF)
-        return ReadJpeg(path);
+        return ReadJpeg(path, limits);
     if (n >= 2 && head[0] == 'P' && (head[1] == '5' || head[1] == '6' || head[1] == '7'))
-        return ReadPnm(path);
+        return ReadPnm(path, limits);
     if (n == 0)
         throw ImageError("empty file");
     throw ImageError("not a supported image file (TIFF, PNG, JPEG, binary PGM/PPM/PAM)");
@@ -111,33 +135,21 @@ void ImageFile::Write(const HostImage& image, const std::string& path)
     if (image.Empty())
         throw ImageError("image is empty");
 
-    std::string temp = path + ".XXXXXX";
-    std::vector<char> name(temp.begin(), temp.end());
-    name.push_back('\0');
-    int fd = mkstemp(name.data());
-    if (fd < 0)
-        throw ImageError(std::string("cannot create a temporary file: ") + std::strerror(errno));
-    close(fd);
-    temp.assign(name.data());
-    try {
-        switch (format) {
-        case Format::Tiff: WriteTiff(image, temp); break;
-        case Format::Png: WritePng(image, temp); break;
-        case Format::Jpeg: WriteJpeg(image, temp); break;
-        case Format::Pnm: WritePnm(image, temp, false); break;
-        case Format::Pam: WritePnm(image, temp, true); break;
-        case Format::Unknown: break;
-        }
-        // mkstemp creates the file readable by its owner only.
-        mode_t mask = umask(0);
-        umask(mask);
-        chmod(temp.c_str(), 0666 & ~mask);
-        if (std::rename(temp.c_str(), path.c_str()) != 0)
-            throw ImageError(std::strerror(errno));
-    } catch (...) {
-        unlink(temp.c_str());
-        throw;
+    TempOutput temp(path);
+    std::string error;
+    if (!temp.Ok(&error))
+        throw ImageError(error);
+    switch (format) {
+    case Format::Tiff: WriteTiff(image, temp.Path()); break;
+    case Format::Png: WritePng(image, temp.Path()); break;
+    case Format::Jpeg: WriteJpeg(image, temp.Path()); break;
+    case Format::Pnm: WritePnm(image, temp.Path(), false); break;
+    case Format::Pam: WritePnm(image, temp.Path(), true); break;
+    case Format::Unknown: break;
     }
+    if (std::rename(temp.Path().c_str(), path.c_str()) != 0)
+        throw ImageError(std::strerror(errno));
+    temp.Keep();
 }
 
 }  // namespace fxhost

@@ -1,6 +1,7 @@
 // Reading and writing image files in host samples: TIFF, PNG, JPEG, PNM/PAM.
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -14,6 +15,22 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The largest host image a reader takes unless told otherwise: an RGB image
+// of this size takes about 2 GB in a run (the file's decoded samples, the
+// image read, the original and the result).
+constexpr double kDefaultMaxMegapixels = 100;
+
+// What a reader may take. The size a file claims is checked against it
+// before any pixel memory is taken.
+struct ReadLimits {
+    double maxMegapixels = kDefaultMaxMegapixels;
+};
+
+// Throws when a claimed width x height is beyond the limit.
+void CheckClaimedSize(uint64_t width, uint64_t height, const ReadLimits& limits);
+// The limit as a pixel count, for code that cannot throw.
+uint64_t MaxPixels(const ReadLimits& limits);
+
 class ImageFile {
 public:
     enum class Format { Unknown, Tiff, Png, Jpeg, Pnm, Pam };
@@ -21,7 +38,8 @@ public:
     // Format for writing, from the file name's extension.
     static Format FormatFromName(const std::string& path);
     // Reads any supported file, recognised by its first bytes.
-    static HostImage Read(const std::string& path);
+    // A file whose data is damaged or cut short is refused, not read in part.
+    static HostImage Read(const std::string& path, const ReadLimits& limits = {});
     // Writes to a temporary name beside the target and renames it, so a
     // failed write leaves no file behind.
     static void Write(const HostImage& image, const std::string& path);
@@ -30,13 +48,13 @@ public:
 };
 
 // Codecs, one per format; the path is written in place.
-HostImage ReadTiff(const std::string& path);
+HostImage ReadTiff(const std::string& path, const ReadLimits& limits);
 void WriteTiff(const HostImage& image, const std::string& path);
-HostImage ReadPng(const std::string& path);
+HostImage ReadPng(const std::string& path, const ReadLimits& limits);
 void WritePng(const HostImage& image, const std::string& path);
-HostImage ReadJpeg(const std::string& path);
+HostImage ReadJpeg(const std::string& path, const ReadLimits& limits);
 void WriteJpeg(const HostImage& image, const std::string& path);
-HostImage ReadPnm(const std::string& path);
+HostImage ReadPnm(const std::string& path, const ReadLimits& limits);
 void WritePnm(const HostImage& image, const std::string& path, bool pam);
 
 }  // namespace fxhost

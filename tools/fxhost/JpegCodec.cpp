@@ -8,11 +8,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cstdint>
 #include <algorithm>
 #include <vector>
 
 extern "C" {
 #include <jpeglib.h>
+#include <jerror.h>
 }
 
 #include "ImageFile.h"
@@ -37,6 +39,25 @@ void OnJpegError(j_common_ptr cinfo)
 
 void OnJpegMessage(j_common_ptr, int) {}
 
+// Warnings after which the decoder goes on with made-up samples: for a
+// reader they mean lost data, so they end the read like an error.
+void OnJpegReadMessage(j_common_ptr cinfo, int level)
+{
+    if (level != -1)
+        return;
+    switch (cinfo->err->msg_code) {
+    case JWRN_ARITH_BAD_CODE:
+    case JWRN_BOGUS_PROGRESSION:
+    case JWRN_EXTRANEOUS_DATA:
+    case JWRN_HIT_MARKER:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_JPEG_EOF:
+    case JWRN_MUST_RESYNC:
+    case JWRN_NOT_SEQUENTIAL: OnJpegError(cinfo); break;
+    default: break;
+    }
+}
+
 struct JpegRead {
     FILE* file = nullptr;
     jpeg_decompress_struct cinfo;
@@ -47,19 +68,28 @@ struct JpegRead {
     int components = 0;
     bool adobe = false;
     double dpi = 0;
+    uint64_t maxPixels = 0;
+    bool outOfMemory = false;
 };
 
 int ReadJpegC(JpegRead* r)
 {
     r->cinfo.err = jpeg_std_error(&r->err.mgr);
     r->err.mgr.error_exit = OnJpegError;
-    r->err.mgr.emit_message = OnJpegMessage;
+    r->err.mgr.emit_message = OnJpegReadMessage;
     if (setjmp(r->err.jump))
         return 0;
     jpeg_create_decompress(&r->cinfo);
     r->created = true;
     jpeg_stdio_src(&r->cinfo, r->file);
     jpeg_read_header(&r->cinfo, TRUE);
+    // Checked before the decoder takes memory for the claimed size.
+    if (r->cinfo.image_width == 0 || r->cinfo.image_height == 0 || r->cinfo.image_width > (1u << 20) ||
+        r->cinfo.image_height > (1u << 20) || uint64_t(r->cinfo.image_width) * r->cinfo.image_height > r->maxPixels) {
+        r->width = r->cinfo.image_width;
+        r->height = r->cinfo.image_height;
+        return -1;
+    }
     switch (r->cinfo.jpeg_color_space) {
     case JCS_GRAYSCALE: r->cinfo.out_color_space = JCS_GRAYSCALE; break;
     case JCS_CMYK:
@@ -77,17 +107,21 @@ int ReadJpegC(JpegRead* r)
         else if (r->cinfo.density_unit == 2)
             r->dpi = r->cinfo.X_density * 2.54;
     }
-    if (r->width == 0 || r->height == 0 || r->width > (1u << 20) || r->height > (1u << 20)) {
-        std::snprintf(r->err.message, sizeof r->err.message, "bad image size");
-        return 0;
-    }
+    // The buffer grows with the rows decoded, so a file that claims more
+    // rows than it holds fails before taking memory for all of them.
     size_t rowBytes = static_cast<size_t>(r->width) * r->components;
-    r->pixels = static_cast<unsigned char*>(std::malloc(rowBytes * r->height));
-    if (!r->pixels) {
-        std::snprintf(r->err.message, sizeof r->err.message, "out of memory");
-        return 0;
-    }
+    size_t rowsHeld = 0;
     while (r->cinfo.output_scanline < r->height) {
+        if (r->cinfo.output_scanline == rowsHeld) {
+            size_t rows = std::min<size_t>(r->height, std::max<size_t>(64, rowsHeld * 2));
+            auto* grown = static_cast<unsigned char*>(std::realloc(r->pixels, rowBytes * rows));
+            if (!grown) {
+                r->outOfMemory = true;
+                return 0;
+            }
+            r->pixels = grown;
+            rowsHeld = rows;
+        }
         JSAMPROW row = r->pixels + rowBytes * r->cinfo.output_scanline;
         jpeg_read_scanlines(&r->cinfo, &row, 1);
     }
@@ -141,13 +175,14 @@ int WriteJpegC(JpegWrite* w)
 
 }  // namespace
 
-HostImage ReadJpeg(const std::string& path)
+HostImage ReadJpeg(const std::string& path, const ReadLimits& limits)
 {
     JpegRead r;
     r.file = std::fopen(path.c_str(), "rb");
     if (!r.file)
         throw ImageError(std::strerror(errno));
     r.err.message[0] = 0;
+    r.maxPixels = MaxPixels(limits);
     int ok = ReadJpegC(&r);
     if (r.created)
         jpeg_destroy_decompress(&r.cinfo);
@@ -156,8 +191,12 @@ HostImage ReadJpeg(const std::string& path)
         unsigned char* p;
         ~Free() { std::free(p); }
     } pixels{r.pixels};
-    if (!ok)
-        throw ImageError(r.err.message[0] ? r.err.message : "cannot read JPEG file");
+    if (ok < 0)
+        CheckClaimedSize(r.width, r.height, limits);
+    if (ok == 0 && (r.outOfMemory || r.err.mgr.msg_code == JERR_OUT_OF_MEMORY))
+        throw ImageError("out of memory");
+    if (ok <= 0)
+        throw ImageError(std::string("damaged JPEG: ") + (r.err.message[0] ? r.err.message : "cannot read it"));
     int16_t mode = r.components == 1   ? plugInModeGrayScale
                    : r.components == 3 ? plugInModeRGBColor
                                        : plugInModeCMYKColor;

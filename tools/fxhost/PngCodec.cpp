@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cstdint>
 
 #include "ImageFile.h"
 #include "fxplugin.h"
@@ -31,6 +32,8 @@ struct PngState {
     int channels = 0;
     int bitDepth = 0;
     double dpi = 0;
+    uint64_t maxPixels = UINT64_MAX;
+    bool tooLarge = false;
     char error[256] = {};
 };
 
@@ -43,9 +46,18 @@ void OnPngError(png_structp png, png_const_charp message)
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
+// libpng goes on after these, with pixels or chunks missing: for a reader
+// they end the read like an error.
+void OnPngReadWarning(png_structp png, png_const_charp message)
+{
+    for (const char* lost : {"CRC error", "Not enough image data", "Truncated", "incorrect data check"})
+        if (std::strstr(message, lost))
+            OnPngError(png, message);
+}
+
 int ReadPngC(PngState* s)
 {
-    s->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, s, OnPngError, OnPngWarning);
+    s->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, s, OnPngError, OnPngReadWarning);
     if (!s->png)
         return 0;
     s->info = png_create_info_struct(s->png);
@@ -53,9 +65,20 @@ int ReadPngC(PngState* s)
         return 0;
     if (setjmp(png_jmpbuf(s->png)))
         return 0;
-    png_set_user_limits(s->png, 1u << 20, 1u << 20);
+    // The claimed size is checked below, with a message of the host's own.
+    png_set_user_limits(s->png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
     png_init_io(s->png, s->file);
     png_read_info(s->png, s->info);
+    // Checked before any pixel memory is taken.
+    {
+        const png_uint_32 w = png_get_image_width(s->png, s->info), h = png_get_image_height(s->png, s->info);
+        if (w > (1u << 20) || h > (1u << 20) || uint64_t(w) * h > s->maxPixels) {
+            s->width = w;
+            s->height = h;
+            s->tooLarge = true;
+            return 0;
+        }
+    }
     int colorType = png_get_color_type(s->png, s->info);
     int depth = png_get_bit_depth(s->png, s->info);
     if (colorType == PNG_COLOR_TYPE_PALETTE)
@@ -130,15 +153,21 @@ struct PngCleanup {
 
 }  // namespace
 
-HostImage ReadPng(const std::string& path)
+HostImage ReadPng(const std::string& path, const ReadLimits& limits)
 {
     PngState s;
     PngCleanup cleanup{s, true};
     s.file = std::fopen(path.c_str(), "rb");
     if (!s.file)
         throw ImageError(std::strerror(errno));
-    if (!ReadPngC(&s))
-        throw ImageError(s.error[0] ? s.error : "cannot read PNG file");
+    s.maxPixels = MaxPixels(limits);
+    if (!ReadPngC(&s)) {
+        if (s.tooLarge)
+            CheckClaimedSize(s.width, s.height, limits);
+        if (std::strcmp(s.error, "out of memory") == 0)
+            throw ImageError(s.error);
+        throw ImageError(std::string("damaged PNG: ") + (s.error[0] ? s.error : "cannot read it"));
+    }
     const bool alpha = s.channels == 2 || s.channels == 4;
     const int colour = alpha ? s.channels - 1 : s.channels;
     if (colour != 1 && colour != 3)

@@ -1,5 +1,7 @@
-// PGM, PPM and PAM in the host's exact sample range: maxval 255 for 8-bit
-// samples, 32768 for 16-bit ones, stored without rescaling. CMYK and Lab
+// PGM, PPM and PAM. Written in the host's exact sample range: maxval 255 for
+// 8-bit samples, 32768 for 16-bit ones, stored without rescaling. Read with
+// any maxval 1..65535: up to 255 into 8-bit samples, above into 16-bit ones,
+// scaled with rounding to nearest (255 and 32768 stay exact). CMYK and Lab
 // PAM files hold host samples as they are (CMYK 255/32768 means no ink).
 #include <algorithm>
 #include <cerrno>
@@ -16,8 +18,6 @@
 namespace fxhost {
 
 namespace {
-
-constexpr long kMaxSide = 1L << 20;
 
 struct Cursor {
     const std::string& bytes;
@@ -103,7 +103,7 @@ bool LayoutFromTupleType(const std::string& type, long depth, Layout* out)
 
 }  // namespace
 
-HostImage ReadPnm(const std::string& path)
+HostImage ReadPnm(const std::string& path, const ReadLimits& limits)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
@@ -166,19 +166,19 @@ HostImage ReadPnm(const std::string& path)
     } else {
         throw ImageError("unsupported PNM kind P" + std::string(1, kind) + " (binary P5, P6 and P7 only)");
     }
-    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
-        throw ImageError("bad image size");
-    int bits = 0;
-    if (maxval == 255)
-        bits = 8;
-    else if (maxval == 32768)
-        bits = 16;
-    else
-        throw ImageError("unsupported maxval " + std::to_string(maxval) + " (255 or 32768)");
-    const size_t bps = bits / 8;
+    if (maxval < 1 || maxval > 65535)
+        throw ImageError("unsupported maxval " + std::to_string(maxval) + " (1 to 65535)");
+    CheckClaimedSize(static_cast<uint64_t>(width), static_cast<uint64_t>(height), limits);
+    const int bits = maxval <= 255 ? 8 : 16;
+    // Samples of two bytes from maxval 256 on, whatever the host depth.
+    const size_t bps = maxval <= 255 ? 1 : 2;
     const size_t need = static_cast<size_t>(width) * height * depth * bps;
     if (bytes.size() - cur.pos < need)
-        throw ImageError("truncated file");
+        throw ImageError("truncated file: the header claims " + std::to_string(width) + "x" + std::to_string(height) +
+                         " pixels, " + std::to_string(need) + " bytes of samples, the file holds " +
+                         std::to_string(bytes.size() - cur.pos));
+    const uint32_t top = bits == 8 ? 255u : 32768u;
+    const uint32_t scale = static_cast<uint32_t>(maxval);
 
     HostImage img(static_cast<int>(width), static_cast<int>(height),
                   bits == 8 ? layout.mode8 : ModeWithDepth(layout.mode8, 16), layout.alpha);
@@ -190,7 +190,8 @@ HostImage ReadPnm(const std::string& path)
                 p += bps;
                 if (v > static_cast<unsigned>(maxval))
                     throw ImageError("sample above maxval");
-                img.At(static_cast<int>(c), static_cast<int>(x), static_cast<int>(y)) = static_cast<uint16_t>(v);
+                img.At(static_cast<int>(c), static_cast<int>(x), static_cast<int>(y)) =
+                    static_cast<uint16_t>(scale == top ? v : (v * top + scale / 2) / scale);
             }
     return img;
 }

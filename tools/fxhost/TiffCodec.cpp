@@ -1,5 +1,6 @@
 // TIFF through libtiff: grey, RGB, CMYK (ink values, 0 no ink), CIELab and
 // ICC Lab; 8 or 16 bits; one optional extra sample read as transparency.
+#include <sys/stat.h>
 #include <tiffio.h>
 
 #include <algorithm>
@@ -54,9 +55,29 @@ struct TiffCloser {
 
 enum class Channel { Plain, Inverted, SignedLab, Alpha };
 
+// Uncompressed data must fit in the file: a damaged size field would
+// otherwise make the reader take memory the file cannot fill.
+void CheckStoredBytes(TIFF* t, const std::string& path, int blocks, uint32_t height)
+{
+    uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &compression);
+    if (compression != COMPRESSION_NONE)
+        return;
+    uint64_t need = 0;
+    if (TIFFIsTiled(t)) {
+        need = uint64_t(TIFFNumberOfTiles(t)) * static_cast<uint64_t>(std::max<tmsize_t>(TIFFTileSize(t), 0));
+    } else {
+        need = uint64_t(height) * static_cast<uint64_t>(std::max<tmsize_t>(TIFFScanlineSize(t), 0)) * blocks;
+    }
+    struct stat st {};
+    if (stat(path.c_str(), &st) == 0 && need > static_cast<uint64_t>(st.st_size))
+        throw ImageError("damaged TIFF: its uncompressed image needs " + std::to_string(need) +
+                         " bytes, the file holds " + std::to_string(st.st_size));
+}
+
 }  // namespace
 
-HostImage ReadTiff(const std::string& path)
+HostImage ReadTiff(const std::string& path, const ReadLimits& limits)
 {
     InstallHandlers();
     TiffCloser tiff{TIFFOpen(path.c_str(), "r")};
@@ -72,8 +93,7 @@ HostImage ReadTiff(const std::string& path)
     TIFFGetFieldDefaulted(t, TIFFTAG_PLANARCONFIG, &planar);
     if (!TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &photometric))
         throw ImageError("TIFF without photometric tag");
-    if (width == 0 || height == 0 || width > (1u << 20) || height > (1u << 20))
-        throw ImageError("bad image size");
+    CheckClaimedSize(width, height, limits);
     if (bps != 8 && bps != 16)
         throw ImageError("unsupported TIFF sample size " + std::to_string(bps) + " bits (8 or 16)");
 
@@ -116,6 +136,8 @@ HostImage ReadTiff(const std::string& path)
     if (spp < colourPlanes || spp > colourPlanes + 1)
         throw ImageError("unsupported TIFF with " + std::to_string(spp) + " samples per pixel");
     const bool alpha = spp == colourPlanes + 1;
+    const bool contig = planar == PLANARCONFIG_CONTIG;
+    CheckStoredBytes(t, path, contig ? 1 : spp, height);
     HostImage img(static_cast<int>(width), static_cast<int>(height), bps == 8 ? mode8 : ModeWithDepth(mode8, 16),
                   alpha);
 
@@ -138,6 +160,8 @@ HostImage ReadTiff(const std::string& path)
         return bps == 8 ? static_cast<uint16_t>(v) : FileToHost16(v);
     };
 
+    // Only what goes wrong with the pixel data counts from here on.
+    gTiffError.clear();
     const size_t bytesPerSample = bps / 8;
     auto sampleAt = [&](const std::vector<unsigned char>& buf, size_t index) -> uint32_t {
         if (bytesPerSample == 1)
@@ -146,7 +170,6 @@ HostImage ReadTiff(const std::string& path)
         std::memcpy(&v, &buf[index * 2], 2);
         return v;
     };
-    const bool contig = planar == PLANARCONFIG_CONTIG;
     // Samples per pixel in one block of data: all of them, or one plane's.
     const int perPixel = contig ? spp : 1;
     if (TIFFIsTiled(t)) {
@@ -162,7 +185,7 @@ HostImage ReadTiff(const std::string& path)
             for (uint32_t ty = 0; ty < height; ty += th)
                 for (uint32_t tx = 0; tx < width; tx += tw) {
                     if (TIFFReadTile(t, tile.data(), tx, ty, 0, static_cast<uint16_t>(plane)) < 0)
-                        throw ImageError(TiffReason("damaged TIFF data"));
+                        throw ImageError("damaged TIFF: " + TiffReason("unreadable data"));
                     for (uint32_t y = ty; y < std::min(height, ty + th); ++y)
                         for (uint32_t x = tx; x < std::min(width, tx + tw); ++x)
                             for (int c = 0; c < perPixel; ++c) {
@@ -171,6 +194,8 @@ HostImage ReadTiff(const std::string& path)
                                 img.At(p, static_cast<int>(x), static_cast<int>(y)) = convert(p, sampleAt(tile, index));
                             }
                 }
+        if (!gTiffError.empty())
+            throw ImageError("damaged TIFF: " + gTiffError);
         return img;
     }
     const tmsize_t lineSize = TIFFScanlineSize(t);
@@ -180,7 +205,7 @@ HostImage ReadTiff(const std::string& path)
     for (int plane = 0; plane < (contig ? 1 : spp); ++plane)
         for (uint32_t y = 0; y < height; ++y) {
             if (TIFFReadScanline(t, line.data(), y, static_cast<uint16_t>(plane)) < 0)
-                throw ImageError(TiffReason("damaged TIFF data"));
+                throw ImageError("damaged TIFF: " + TiffReason("unreadable data"));
             for (uint32_t x = 0; x < width; ++x)
                 for (int c = 0; c < perPixel; ++c) {
                     int p = contig ? c : plane;
@@ -188,6 +213,9 @@ HostImage ReadTiff(const std::string& path)
                         convert(p, sampleAt(line, size_t(x) * perPixel + c));
                 }
         }
+    // libtiff reports some losses and still answers with data.
+    if (!gTiffError.empty())
+        throw ImageError("damaged TIFF: " + gTiffError);
     return img;
 }
 

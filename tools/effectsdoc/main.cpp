@@ -1,0 +1,361 @@
+// Writes docs/effects.md: every effect the fxsuite module registers, with
+// the keys a recorded descriptor holds for it, and every single-effect
+// plug-in with its scripting keys. Everything comes from what the module's
+// registry, the effects' own defaults and UI descriptions and the plug-in
+// catalogue expose, so the page follows the code.
+//
+//   fxeffects_doc [--plugins tonefx29,tonefx49,...] OUTPUT
+#include "DynamicParameters.h"
+#include "EffectRegistry.h"
+#include "IPMHost.h"
+#include "ModuleInterface.h"
+#include "ModuleTexts.h"
+#include "PluginCatalogue.h"
+
+#include <expat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kRegenerate = "cmake --build <build dir> --target effects_doc";
+
+// ---- English texts -------------------------------------------------------------
+
+std::map<std::string, std::string> gEnglish;
+
+void AddTexts(std::span<const BuiltinText> texts)
+{
+    for (const BuiltinText& t : texts)
+        if (t.en)
+            gEnglish.emplace(std::string(kModuleTextPrefix) + "." + t.key, t.en);
+}
+
+std::string English(const std::string& text)
+{
+    if (text.empty() || text[0] != '@')
+        return text;
+    auto it = gEnglish.find(text);
+    return it == gEnglish.end() ? "" : it->second;
+}
+
+// ---- UI description --------------------------------------------------------------
+
+// What the dialog shows for one parameter.
+struct Control {
+    std::string kind;  // slider, combobox, colorpicker, checkbox, ...
+    std::string label;
+    std::string min, max, unit;
+    int choices = 0;
+    int order = 0;  // place in the dialog
+};
+
+struct UiParser {
+    std::map<std::string, Control> controls;
+    std::string rowLabel;
+    std::string control;  // the control element open, or empty
+    std::string pendingName, pendingText, unit;
+    std::string* chars = nullptr;
+    std::string min, max;
+
+    static void Start(void* self, const XML_Char* name, const XML_Char** attrs)
+    {
+        static_cast<UiParser*>(self)->OnStart(name, attrs);
+    }
+    static void End(void* self, const XML_Char* name) { static_cast<UiParser*>(self)->OnEnd(name); }
+    static void Text(void* self, const XML_Char* s, int len)
+    {
+        auto* p = static_cast<UiParser*>(self);
+        if (p->chars)
+            p->chars->append(s, static_cast<size_t>(len));
+    }
+
+    static std::string Attr(const XML_Char** attrs, const char* key)
+    {
+        for (int i = 0; attrs[i]; i += 2)
+            if (std::string(attrs[i]) == key)
+                return attrs[i + 1];
+        return "";
+    }
+
+    void OnStart(const std::string& name, const XML_Char** attrs)
+    {
+        if (name == "row") {
+            rowLabel.clear();
+        } else if (name == "label") {
+            control = "label";
+        } else if (name == "slider" || name == "combobox" || name == "colorpicker" || name == "checkbox" ||
+                   name == "radiobutton" || name == "popup") {
+            control = name;
+            unit = Attr(attrs, "unit");
+            min.clear();
+            max.clear();
+            pendingName = Attr(attrs, "name");
+            pendingText = Attr(attrs, "text");
+            if (!pendingName.empty() && name != "slider")
+                Put(pendingName, Attr(attrs, "text"));
+        } else if (name == "textitem" || name == "imageitem") {
+            const std::string n = Attr(attrs, "name"), t = Attr(attrs, "text");
+            if (control == "label") {
+                rowLabel = English(t);
+            } else if (control == "slider") {
+                pendingName = n;
+                pendingText = t;
+            } else if (!control.empty() && !n.empty()) {
+                Control& c = Put(n, "");
+                ++c.choices;
+            }
+        } else if (name == "minvalue") {
+            chars = &min;
+        } else if (name == "maxvalue") {
+            chars = &max;
+        }
+    }
+
+    Control& Put(const std::string& name, const std::string& text)
+    {
+        auto [it, added] = controls.try_emplace(name);
+        Control& c = it->second;
+        if (added)
+            c.order = static_cast<int>(controls.size());
+        c.kind = control;
+        const std::string label = English(text);
+        if (!label.empty())
+            c.label = label;
+        else if (c.label.empty())
+            c.label = rowLabel;
+        return c;
+    }
+
+    void OnEnd(const std::string& name)
+    {
+        chars = nullptr;
+        if (name == "label") {
+            control.clear();
+        } else if (name == "slider" && !pendingName.empty()) {
+            Control& c = Put(pendingName, pendingText);
+            c.min = min;
+            c.max = max;
+            c.unit = unit;
+            control.clear();
+        } else if (name == control) {
+            control.clear();
+        }
+    }
+};
+
+std::map<std::string, Control> ParseUi(const char* xml)
+{
+    UiParser p;
+    XML_Parser parser = XML_ParserCreate("UTF-8");
+    XML_SetUserData(parser, &p);
+    XML_SetElementHandler(parser, UiParser::Start, UiParser::End);
+    XML_SetCharacterDataHandler(parser, UiParser::Text);
+    XML_Parse(parser, xml, static_cast<int>(std::strlen(xml)), 1);
+    XML_ParserFree(parser);
+    return p.controls;
+}
+
+// ---- parameters ------------------------------------------------------------------
+
+struct Parameter {
+    std::string key, kind, value;
+};
+
+std::string Escape(std::string s)
+{
+    for (size_t i = 0; (i = s.find('|', i)) != std::string::npos; i += 2)
+        s.replace(i, 1, "\\|");
+    return s;
+}
+
+bool Describe(const DynamicParameters& params, const wxString& name, Parameter* out)
+{
+    const ParamObject* p = params.GetParam(name);
+    if (!p)
+        return false;
+    switch (p->GetType()) {
+    case kParamInt: {
+        int v = 0;
+        params.GetInt(name, &v);
+        *out = {"", "int", std::to_string(v)};
+        return true;
+    }
+    case kParamBool: {
+        bool v = false;
+        params.GetBool(name, &v);
+        *out = {"", "bool", v ? "1" : "0"};
+        return true;
+    }
+    case kParamDouble: {
+        double v = 0;
+        params.GetDouble(name, &v);
+        std::ostringstream s;
+        s << v;
+        *out = {"", "dbl", s.str()};
+        return true;
+    }
+    case kParamColor: {
+        wxColour c;
+        params.GetColour(name, &c);
+        *out = {"", "col",
+                "(" + std::to_string(c.Red()) + "," + std::to_string(c.Green()) + "," + std::to_string(c.Blue()) + ")"};
+        return true;
+    }
+    case kParamString: {
+        wxString v;
+        params.GetString(name, &v);
+        *out = {"", "str", v.ToStdString()};
+        return true;
+    }
+    default: return false;  // pictures, histograms and curves are not recorded by hand
+    }
+}
+
+void WriteSuiteEffects(std::ostream& out)
+{
+    AddTexts(ModuleCommonTexts());
+    std::vector<const EffectNode*> nodes;
+    for (const EffectNode* n = EffectRegistry::Head(); n; n = n->next)
+        nodes.push_back(n);
+    std::reverse(nodes.begin(), nodes.end());  // registration order
+    for (const EffectNode* n : nodes)
+        AddTexts(n->texts);
+
+    out << "## fxsuite effects\n\n"
+           "A recorded descriptor for `fxsuite.so` holds `dRes long 5104`, then one TEXT item a line, "
+           "`pNNN TEXT kind:name=value`, numbered from `p000`: first the effect, "
+           "`str:SelectedFilter=CLASS`, then any of its parameters as `kind:CLASS.key=value`. "
+           "A parameter left out keeps its default. Kinds: `int` whole number, `bool` 0 or 1, "
+           "`dbl` decimal number, `col` colour `(red,green,blue)` 0..255, `str` text.\n\n";
+    out << "| Effect | SelectedFilter |\n|---|---|\n";
+    for (const EffectNode* n : nodes)
+        out << "| " << Escape(English(n->displayKey)) << " | `" << n->className << "` |\n";
+    out << "\n";
+
+    for (const EffectNode* n : nodes) {
+        DynamicParametersHostIPM params;
+        IPMHost host(nullptr, n->className, &params);
+        IPMEffectInterface* effect = CreateEffect(host.GetInterface(), n->className);
+        out << "### " << English(n->displayKey) << " (`" << n->className << "`)\n\n";
+        if (!effect) {
+            out << "Cannot be made in this build.\n\n";
+            continue;
+        }
+        const char* xml = nullptr;
+        std::map<std::string, Control> controls;
+        if (effect->QueryUIDescription(effect, &xml) == 0 && xml)
+            controls = ParseUi(xml);
+        // The parameters the dialog shows, in its order: the ones a user sets.
+        const wxString prefix = wxString(n->className) + ".";
+        std::vector<std::pair<int, std::string>> keys;
+        for (const auto& [key, control] : controls)
+            keys.emplace_back(control.order, key);
+        std::sort(keys.begin(), keys.end());
+        out << "| Key | Kind | Range | Default | Unit | Label |\n|---|---|---|---|---|---|\n";
+        std::string example;
+        for (const auto& [order, key] : keys) {
+            const wxString name = prefix + wxString(key);
+            Parameter p;
+            if (!Describe(params, name, &p))
+                continue;
+            auto c = controls.find(key);
+            std::string range, unit, label;
+            // The folded page's small twin of a slider carries no text of its own.
+            if (c != controls.end() && c->second.label.empty()) {
+                auto twin = controls.find(key + "_2");
+                if (twin != controls.end() && !twin->second.label.empty())
+                    c->second.label = twin->second.label + " (folded page)";
+            }
+            if (c != controls.end()) {
+                if (!c->second.min.empty() || !c->second.max.empty())
+                    range = c->second.min + " .. " + c->second.max;
+                else if (c->second.choices > 1)
+                    range = "0 .. " + std::to_string(c->second.choices - 1);
+                unit = c->second.unit;
+                label = c->second.label;
+            }
+            out << "| `" << key << "` | " << p.kind << " | " << range << " | `" << Escape(p.value) << "` | "
+                << Escape(unit) << " | " << Escape(label) << " |\n";
+            if (example.empty() && p.kind == "int" && !range.empty() && !label.empty())
+                example = p.kind + ":" + n->className + "." + key + "=" + p.value;
+        }
+        out << "\nRecorded as:\n\n```\ndRes long 5104\np000 TEXT str:SelectedFilter=" << n->className << "\n";
+        if (!example.empty())
+            out << "p001 TEXT " << example << "\n";
+        out << "```\n\n";
+        effect->Release(effect);
+    }
+}
+
+// ---- single-effect plug-ins ------------------------------------------------------
+
+void WritePlugins(std::ostream& out, const std::vector<std::string>& built)
+{
+    out << "## Single-effect plug-ins\n\n"
+           "Each `tonefxNN.so` and `edgefxN.so` records its settings as `parN long VALUE` "
+           "(`par1` .. `par9`, then `para` for the tenth), each key one setting of its dialog. "
+           "A key left out keeps its default. Listed: the plug-ins this build made.\n\n";
+    out << "| Module | Menu | Keys (default) |\n|---|---|---|\n";
+    for (const singlefx::PluginInfo& p : singlefx::kPluginCatalogue) {
+        if (std::find(built.begin(), built.end(), p.deliverable) == built.end())
+            continue;
+        std::string keys;
+        for (int k = 0; k < p.keyCount; ++k) {
+            const int word = p.keyWords[k];
+            const std::string key = k < 9 ? "par" + std::to_string(k + 1) : std::string("para");
+            keys += (keys.empty() ? "" : ", ") + std::string("`") + key + "` setting " + std::to_string(word + 1) +
+                    " (" + (word < p.defaultCount ? std::to_string(p.defaults[word]) : std::string("0")) + ")";
+        }
+        out << "| `" << p.deliverable << "` | " << Escape(p.menuName) << " | " << keys << " |\n";
+    }
+    out << "\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> plugins;
+    std::string output;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--plugins" && i + 1 < argc) {
+            std::stringstream list(argv[++i]);
+            for (std::string p; std::getline(list, p, ',');)
+                if (!p.empty())
+                    plugins.push_back(p);
+        } else {
+            output = a;
+        }
+    }
+    if (output.empty()) {
+        std::fprintf(stderr, "usage: fxeffects_doc [--plugins a,b,...] OUTPUT\n");
+        return 2;
+    }
+    std::ostringstream out;
+    out << "<!-- Generated from the modules' own registry, UI descriptions and the single-effect catalogue.\n"
+           "     Do not edit by hand; regenerate with: "
+        << kRegenerate << " -->\n\n";
+    out << "# Effects and their keys\n\n"
+           "What `fxhost run --replay --descriptor-in FILE` can apply, and the keys such a FILE holds "
+           "(one item a line: `KEY TYPE VALUE`). Record one with `--descriptor-out FILE` from the dialog, "
+           "or write it from the tables below.\n\n";
+    WriteSuiteEffects(out);
+    WritePlugins(out, plugins);
+    std::ofstream file(output, std::ios::binary | std::ios::trunc);
+    file << out.str();
+    file.close();
+    if (!file) {
+        std::fprintf(stderr, "fxeffects_doc: cannot write %s\n", output.c_str());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,273 @@
+// Files that lost data or claim more pixels than they hold are refused
+// before pixel memory is taken, with the reason; any maxval of a PNM file
+// is read to the nearest host sample.
+#include <gtest/gtest.h>
+#include <tiffio.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "ImageFile.h"
+#include "fxplugin.h"
+
+namespace fxhost {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+class Folder {
+public:
+    Folder()
+    {
+        std::string templ = (fs::temp_directory_path() / "fxhostdmg.XXXXXX").string();
+        if (!mkdtemp(templ.data()))
+            throw std::runtime_error("mkdtemp");
+        dir_ = templ;
+    }
+    ~Folder() { fs::remove_all(dir_); }
+    std::string operator/(const std::string& name) const { return (dir_ / name).string(); }
+
+private:
+    fs::path dir_;
+};
+
+std::string Load(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void Save(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+// A photograph-like image: smooth with some noise, so the codecs have data to lose.
+HostImage Photo(int w, int h, int16_t mode = plugInModeRGBColor)
+{
+    HostImage img(w, h, mode, false);
+    uint32_t seed = 7;
+    for (int p = 0; p < img.Planes(); ++p)
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                seed = seed * 1103515245u + 12345u;
+                img.At(p, x, y) = static_cast<uint16_t>(((x * 3 + y * 2 + p * 40) + (seed >> 27)) % 256);
+            }
+    return img;
+}
+
+uint32_t Crc32(const std::string& bytes)
+{
+    uint32_t c = 0xFFFFFFFFu;
+    for (unsigned char b : bytes) {
+        c ^= b;
+        for (int k = 0; k < 8; ++k)
+            c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return c ^ 0xFFFFFFFFu;
+}
+
+void PutBe32(std::string* s, size_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        (*s)[at + i] = static_cast<char>(v >> (24 - 8 * i));
+}
+
+// Rewrites a PNG chunk's CRC after its data was changed.
+void FixPngCrc(std::string* png, size_t chunkStart)
+{
+    const uint32_t length = (uint32_t(uint8_t((*png)[chunkStart])) << 24) |
+                            (uint32_t(uint8_t((*png)[chunkStart + 1])) << 16) |
+                            (uint32_t(uint8_t((*png)[chunkStart + 2])) << 8) | uint8_t((*png)[chunkStart + 3]);
+    PutBe32(png, chunkStart + 8 + length, Crc32(png->substr(chunkStart + 4, 4 + length)));
+}
+
+// The width and height of a JPEG's frame header replaced.
+std::string JpegClaiming(std::string jpeg, int w, int h)
+{
+    size_t sof = jpeg.find("\xFF\xC0");
+    jpeg[sof + 5] = static_cast<char>(h >> 8);
+    jpeg[sof + 6] = static_cast<char>(h & 0xFF);
+    jpeg[sof + 7] = static_cast<char>(w >> 8);
+    jpeg[sof + 8] = static_cast<char>(w & 0xFF);
+    return jpeg;
+}
+
+// A minimal uncompressed grey TIFF: header, `data` bytes, then the directory.
+std::string UncompressedTiff(uint32_t w, uint32_t h, const std::string& data)
+{
+    struct Entry {
+        uint16_t tag, type;
+        uint32_t count, value;
+    } entries[] = {{256, 4, 1, w}, {257, 4, 1, h}, {258, 3, 1, 8},
+                   {259, 3, 1, 1}, {262, 3, 1, 1}, {273, 4, 1, 8},
+                   {277, 3, 1, 1}, {278, 4, 1, h}, {279, 4, 1, uint32_t(data.size())}};
+    std::string out("II*\0", 4);
+    auto put32 = [&](uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); };
+    auto put16 = [&](uint16_t v) { out.append(reinterpret_cast<const char*>(&v), 2); };
+    put32(8 + static_cast<uint32_t>(data.size()));
+    out += data;
+    put16(static_cast<uint16_t>(std::size(entries)));
+    for (const Entry& e : entries) {
+        put16(e.tag);
+        put16(e.type);
+        put32(e.count);
+        put32(e.value);
+    }
+    put32(0);
+    return out;
+}
+
+std::string ReadError(const std::string& path, const ReadLimits& limits = {})
+{
+    try {
+        ImageFile::Read(path, limits);
+    } catch (const ImageError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST(DamagedFiles, LostDataEndsTheRead)
+{
+    Folder dir;
+    ImageFile::Write(Photo(96, 64), dir / "photo.jpg");
+    ImageFile::Write(Photo(96, 64), dir / "photo.png");
+    ImageFile::Write(Photo(96, 64), dir / "photo.tif");  // deflate strips
+    const std::string jpeg = Load(dir / "photo.jpg"), png = Load(dir / "photo.png"), tiff = Load(dir / "photo.tif");
+    ASSERT_EQ(ReadError(dir / "photo.jpg"), "");
+    ASSERT_EQ(ReadError(dir / "photo.png"), "");
+    ASSERT_EQ(ReadError(dir / "photo.tif"), "");
+
+    std::string jpegGarbled = jpeg;
+    for (size_t i = jpeg.size() / 2; i < jpeg.size() / 2 + 40; ++i)
+        jpegGarbled[i] = '\xFF';
+    const size_t idat = png.find("IDAT") - 4;
+    // The pixel data intact, its checksum wrong.
+    std::string pngBadCrc = png;
+    const uint32_t idatLength = (uint32_t(uint8_t(png[idat + 2])) << 8) | uint8_t(png[idat + 3]);
+    pngBadCrc[idat + 8 + idatLength] ^= 0x55;
+    // The deflate stream of the pixels cut to half and closed properly is
+    // still valid zlib, but holds too few rows.
+    std::string pngShort = png;
+    {
+        HostImage half = Photo(96, 32);
+        ImageFile::Write(half, dir / "half.png");
+        std::string small = Load(dir / "half.png");
+        PutBe32(&small, 8 + 8 + 4, 64);  // IHDR height
+        FixPngCrc(&small, 8);
+        pngShort = small;
+    }
+    std::string tiffStrip = tiff;
+    // The compressed strips end early: the file is cut before its directory
+    // would be lost, so only the strip data is damaged.
+    {
+        TIFF* t = TIFFOpen((dir / "photo.tif").c_str(), "r");
+        ASSERT_NE(t, nullptr);
+        uint64_t* offsets = nullptr;
+        ASSERT_TRUE(TIFFGetField(t, TIFFTAG_STRIPOFFSETS, &offsets));
+        const uint64_t first = offsets[0];
+        TIFFClose(t);
+        for (size_t i = first + 20; i < first + 200; ++i)
+            tiffStrip[i] = '\x5A';
+    }
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"cut.jpg", jpeg.substr(0, jpeg.size() / 2), "damaged JPEG: Premature end of JPEG file"},
+        {"garbled.jpg", jpegGarbled, "damaged JPEG: Corrupt JPEG data"},
+        {"cut.png", png.substr(0, png.size() / 2), "damaged PNG: "},
+        {"crc.png", pngBadCrc, "damaged PNG: IDAT: CRC error"},
+        {"short.png", pngShort, "damaged PNG: Not enough image data"},
+        {"strip.tif", tiffStrip, "damaged TIFF: "},
+        {"cut.tif", UncompressedTiff(40, 30, std::string(600, '\x10')),
+         "damaged TIFF: its uncompressed image needs 1200 bytes, the file holds 722"},
+    };
+    for (const Case& c : cases) {
+        Save(dir / c.name, c.bytes);
+        const std::string reason = ReadError(dir / c.name);
+        EXPECT_EQ(reason.rfind(c.reason, 0), 0u) << c.name << ": " << reason;
+    }
+}
+
+TEST(DamagedFiles, ClaimedSizeIsCheckedBeforeReading)
+{
+    Folder dir;
+    ImageFile::Write(Photo(64, 48), dir / "small.jpg");
+    const std::string jpeg = Load(dir / "small.jpg");
+    struct Case {
+        const char* name;
+        std::string bytes;
+        double limit;
+        const char* reason;
+    } cases[] = {
+        {"wide.jpg", JpegClaiming(jpeg, 20000, 20000), 100,
+         "claims 20000x20000 pixels (400.0 megapixels), more than the limit of 100 (see --max-megapixels)"},
+        {"huge.jpg", JpegClaiming(jpeg, 60000, 60000), 100,
+         "claims 60000x60000 pixels (3600.0 megapixels), more than the limit of 100"},
+        // Within the limit, it fails where its data ends, without taking
+        // memory for the rows it does not hold.
+        {"lying.jpg", JpegClaiming(jpeg, 9000, 9000), 100, "damaged JPEG: Corrupt JPEG data"},
+        {"huge.tif", UncompressedTiff(100000, 100000, std::string(400, '\0')), 100,
+         "claims 100000x100000 pixels (10000.0 megapixels)"},
+        {"honest.tif", UncompressedTiff(20, 20, std::string(400, '\0')), 0.0003,
+         "claims 20x20 pixels (0.0 megapixels), more than the limit of 0.0003"},
+        {"big.pgm", "P5\n5000 4000\n255\n", 10, "claims 5000x4000 pixels (20.0 megapixels), more than the limit of 10"},
+        {"lying.pgm", "P5\n5000 4000\n255\n\x01\x02", 100,
+         "truncated file: the header claims 5000x4000 pixels, 20000000 bytes of samples, the file holds 2"},
+        {"lying.tif", UncompressedTiff(5000, 4000, std::string(400, '\0')), 100,
+         "damaged TIFF: its uncompressed image needs 20000000 bytes, the file holds 522"},
+    };
+    for (const Case& c : cases) {
+        Save(dir / c.name, c.bytes);
+        const std::string reason = ReadError(dir / c.name, ReadLimits{c.limit});
+        EXPECT_EQ(reason.rfind(c.reason, 0), 0u) << c.name << ": " << reason;
+    }
+    // A file within the limit reads.
+    EXPECT_EQ(ReadError(dir / "small.jpg", ReadLimits{64 * 48 / 1e6}), "");
+}
+
+TEST(PnmMaxval, AnyMaxvalIsScaledToTheNearestHostSample)
+{
+    Folder dir;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int depth;
+        std::vector<uint16_t> samples;
+    } cases[] = {
+        // 3 of 7: 109.29 -> 109; 4 of 7: 145.7 -> 146.
+        {"seven.pgm", "P5\n4 1\n7\n\0\3\4\7"s, 8, {0, 109, 146, 255}},
+        {"one.pam", "P7\nWIDTH 2\nHEIGHT 1\nDEPTH 1\nMAXVAL 1\nTUPLTYPE GRAYSCALE\nENDHDR\n\0\1"s, 8, {0, 255}},
+        {"exact8.pgm", "P5\n2 1\n255\n\0\x80"s, 8, {0, 128}},
+        // 16-bit file range: 65535 -> 32768, 1 -> 0.5 -> 1, 32767 -> 16383.75 -> 16384.
+        {"full16.pgm", "P5\n4 1\n65535\n\xFF\xFF\0\1\x7F\xFF\0\0"s, 16, {32768, 1, 16384, 0}},
+        {"exact16.pgm", "P5\n2 1\n32768\n\x80\0\0\7"s, 16, {32768, 7}},
+        // 1000: 999 -> 32735.2 -> 32735; 256 -> first maxval with two bytes a sample.
+        {"odd16.pgm", "P5\n2 1\n1000\n\x03\xE7\x03\xE8"s, 16, {32735, 32768}},
+        {"two56.pgm", "P5\n1 1\n256\n\x01\0"s, 16, {32768}},
+    };
+    for (const Case& c : cases) {
+        Save(dir / c.name, c.bytes);
+        HostImage img;
+        ASSERT_NO_THROW(img = ImageFile::Read(dir / c.name)) << c.name;
+        EXPECT_EQ(img.Depth(), c.depth) << c.name;
+        ASSERT_EQ(img.PlaneSize(), c.samples.size()) << c.name;
+        for (size_t i = 0; i < c.samples.size(); ++i)
+            EXPECT_EQ(img.Plane(0)[i], c.samples[i]) << c.name << " sample " << i;
+    }
+    // A 16-bit PPM with the standard maxval.
+    Save(dir / "rgb.ppm", "P6\n1 1\n65535\n\xFF\xFF\x80\x00\x00\x00"s);
+    HostImage rgb = ImageFile::Read(dir / "rgb.ppm");
+    EXPECT_EQ(rgb.Mode(), plugInModeRGB48);
+    EXPECT_EQ(rgb.At(0, 0, 0), 32768);
+    EXPECT_EQ(rgb.At(1, 0, 0), 16384);
+    EXPECT_EQ(rgb.At(2, 0, 0), 0);
+}
+
+}  // namespace
+}  // namespace fxhost
