@@ -66,11 +66,13 @@ function(fx_test)
 endfunction()
 
 # fx_module(<target> <sources...>): a plug-in module (shared object without
-# the "lib" prefix) placed in FX_MODULE_DIR.
+# the "lib" prefix) placed in FX_MODULE_DIR, and listed in the global
+# property FX_SHIPPED_MODULES, which the installer package copies.
 function(fx_module name)
   add_library(${name} MODULE ${ARGN})
   set_target_properties(${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${FX_MODULE_DIR}
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   target_link_libraries(${name} PRIVATE pluginapi)
   target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  set_property(GLOBAL APPEND PROPERTY FX_SHIPPED_MODULES ${name})
 endfunction()
