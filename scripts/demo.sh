@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds in Release, and applies every effect plug-in
-# that was built to sample photographs with fxhost, replaying recorded settings.
+# Installs what is missing, builds in Release, applies every effect plug-in
+# that was built to sample photographs with fxhost, replaying recorded
+# settings, and runs one whole installation by the installer package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -81,3 +82,29 @@ fi
 rm -f "$out/last-error.txt"
 echo
 echo "$made processed photographs in ${out#$root/}/ (originals in ${photos#$root/}/)"
+
+# The installer: one whole installation without a person. A made-up image
+# editor (Canvas 6, with its plug-in folder on drive C:) lives in a temporary
+# registry file and a folder that the drive map makes drive C:; the build's
+# package runs on a virtual display, driven by key presses.
+package=$root/$build/package
+if [ -x "$package/setup" ]; then
+  echo
+  echo "Installer (${package#$root/}/setup):"
+  machine=$(mktemp -d)
+  mkdir -p "$machine/c/Canvas6/Plugins" "$machine/c/Program Files"
+  cat >"$machine/registry.reg" <<'REG'
+[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion]
+"ProgramFilesPath"="C:\\Program Files"
+[HKEY_CURRENT_USER\Software\Deneba\Canvas 6\Tools]
+"Tools_Dir"="C:\\Canvas6\\Plugins"
+REG
+  if xvfb-run -a -s "-screen 0 1280x1024x24" \
+    bash scripts/demo/install.sh "$package" "$machine/registry.reg" "C=$machine/c"; then
+    echo "  installed into C:\\Canvas6\\Plugins of the made-up Canvas 6:"
+    (cd "$machine/c/Canvas6/Plugins" && find . -type f -printf '    %P  (%s bytes)\n' | sort)
+  else
+    echo "  the installation failed"
+  fi
+  rm -rf "$machine"
+fi

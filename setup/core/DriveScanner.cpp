@@ -1,6 +1,7 @@
 #include "DriveScanner.h"
 
 #include "AsciiText.h"
+#include "MessageTable.h"
 #include "PathText.h"
 #include "PluginFolderReaders.h"
 #include "ProfileFile.h"
@@ -28,10 +29,20 @@ DriveScanner::DriveScanner(SetupRegistry& registry, const FileSystemInterface& f
 void DriveScanner::ScanDrives()
 {
     ui_.ShowScan();
+    bool anyDrive = false;
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         const std::string root = std::string(1, letter) + ":\\";
-        if (files_.IsFixedDrive(root) && !ScanFolder(root, 0))
+        if (!files_.IsFixedDrive(root))
+            continue;
+        anyDrive = true;
+        if (!ScanFolder(root, 0))
             break;
+    }
+    if (!anyDrive) {
+        // Otherwise the scan would end at once and silently.
+        ui_.SetScanLabel(kNoDrivesText);
+        ui_.RepaintScan();
+        ui_.ShowStatus(kNoDrivesText);
     }
     ui_.HideScan();
 }

@@ -1,5 +1,6 @@
 #include "DriveScanner.h"
 
+#include "MessageTable.h"
 #include "SetupCore.h"
 #include "SetupFixture.h"
 
@@ -152,6 +153,18 @@ TEST(DriveScanner, ShowsTheTopThreeLevelsOfEveryFixedDrive)
                                         "RepaintScan", "SetScanLabel|C:\\a\\b\\", "RepaintScan", "SetScanLabel|D:\\",
                                         "RepaintScan", "SetScanLabel|D:\\x\\", "RepaintScan", "HideScan"}));
     EXPECT_EQ(f.keyboard.Polls(), 7);  // once per folder
+}
+
+TEST(DriveScanner, WithoutAMappedDriveItSaysSoInTheScanWindowAndTheStatusLine)
+{
+    SetupFixture f;
+    LinuxFileSystem noDrives(DriveMap{}, f.tree.Path("cwd"));
+    DriveScanner scanner(f.setupRegistry, noDrives, f.keyboard, f.ui);
+    scanner.ScanDrives();
+    const std::string said = kNoDrivesText;
+    EXPECT_EQ(f.ui.calls, (std::vector<std::string>{"ShowScan", "SetScanLabel|" + said, "RepaintScan",
+                                                    "ShowStatus|" + said, "HideScan"}));
+    EXPECT_NE(said.find("--drives"), std::string::npos);
 }
 
 TEST(DriveScanner, EscapeOnDriveCStopsLaterDrivesAndDetectionStillRuns)

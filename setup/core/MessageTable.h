@@ -33,5 +33,9 @@ inline constexpr const char* kSubdirRefusedText =
 // "#e" of message 13 for a [files] entry that reaches outside the installer's
 // folder or the destination.
 inline constexpr const char* kPayloadRefusedText = "the path leaves the installation folder";
+// Shown in the scan window and the status line when a scan finds no drive to
+// walk, since on this system drives exist only through the drive map.
+inline constexpr const char* kNoDrivesText =
+    "No drive is mapped, so no drive was scanned. Start setup with --drives, such as --drives \"C=/srv/c\".";
 
 }  // namespace setup

@@ -64,14 +64,19 @@ int main(int argc, char** argv)
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     std::string error;
     auto options = setup::SetupOptions::Parse(args, setup::SetupOptions::ProcessEnvironment, error);
-    if (!options || options->help) {
-        if (!options)
-            std::cerr << "setup: " << error << "\n";
-        std::cerr << setup::SetupOptions::kUsage;
-        return options ? 0 : 2;
+    if (!options) {
+        std::cerr << "setup: " << error << "\n" << setup::SetupOptions::kUsage;
+        return 2;
+    }
+    if (options->help) {
+        std::cout << setup::SetupOptions::kUsage << setup::SetupOptions::kHelp;
+        return 0;
     }
     gOptions = std::move(*options);
     gOptions.programFolder = setup::SetupOptions::RunningProgramFolder();
+    // The form still opens, as bare as setup.ini's absence makes it.
+    if (!setup::SetupOptions::IsPackageFolder(gOptions.programFolder))
+        std::cerr << setup::SetupOptions::OutsidePackageMessage(gOptions.programFolder) << std::flush;
     std::error_code ec;
     gOptions.currentFolder = std::filesystem::current_path(ec);
     // The per-user folder of the registry file may not exist yet; without it

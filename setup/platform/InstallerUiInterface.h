@@ -49,6 +49,9 @@ public:
     virtual void SetScanLabel(std::string_view text) = 0;
     virtual void RepaintScan() = 0;
 
+    // The main window's status line.
+    virtual void ShowStatus(std::string_view text) = 0;
+
     // Ends the program without the close confirmation.
     virtual void Terminate() = 0;
 };

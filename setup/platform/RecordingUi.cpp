@@ -128,6 +128,7 @@ void RecordingUi::ShowScan() { calls.push_back("ShowScan"); }
 void RecordingUi::HideScan() { calls.push_back("HideScan"); }
 void RecordingUi::SetScanLabel(std::string_view text) { calls.push_back("SetScanLabel|" + std::string(text)); }
 void RecordingUi::RepaintScan() { calls.push_back("RepaintScan"); }
+void RecordingUi::ShowStatus(std::string_view text) { calls.push_back("ShowStatus|" + std::string(text)); }
 
 void RecordingUi::Terminate()
 {

@@ -59,6 +59,7 @@ public:
     void HideScan() override;
     void SetScanLabel(std::string_view text) override;
     void RepaintScan() override;
+    void ShowStatus(std::string_view text) override;
     void Terminate() override;
 
 private:

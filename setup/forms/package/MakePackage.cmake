@@ -1,11 +1,20 @@
-# Assembles the installer package: cmake -DPROGRAM=... -DSETTINGS=...
-# -DMODULES=<module folder> -DOUT=<package folder> -P MakePackage.cmake
+# Assembles the installer package: cmake -DLIST=<file> -DOUT=<package folder>
+# -P MakePackage.cmake. LIST names one file or folder a line; files land in
+# the package folder, folders' contents beside them with their sub-folders.
+file(STRINGS ${LIST} entries)
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
-file(COPY ${PROGRAM} ${SETTINGS} DESTINATION ${OUT})
-file(GLOB modules ${MODULES}/fxsuite.so ${MODULES}/tonefx*.so ${MODULES}/edgefx*.so)
-if(modules)
-  file(COPY ${modules} DESTINATION ${OUT})
-endif()
-list(LENGTH modules count)
+set(count 0)
+foreach(entry ${entries})
+  if(IS_DIRECTORY ${entry})
+    file(COPY ${entry}/ DESTINATION ${OUT})
+  elseif(EXISTS ${entry})
+    file(COPY ${entry} DESTINATION ${OUT})
+    if(entry MATCHES "\\.so$")
+      math(EXPR count "${count} + 1")
+    endif()
+  else()
+    message(FATAL_ERROR "Package file ${entry} is missing")
+  endif()
+endforeach()
 message(STATUS "Installer package in ${OUT} with ${count} plug-in modules")

@@ -98,4 +98,28 @@ std::string SetupOptions::RunningProgramFolder()
     return folder;
 }
 
+bool SetupOptions::IsPackageFolder(const std::string& programFolder)
+{
+    std::error_code ec;
+    return !programFolder.empty() && std::filesystem::is_regular_file(programFolder + "setup.ini", ec);
+}
+
+std::string SetupOptions::OutsidePackageMessage(const std::string& programFolder)
+{
+    const std::string folder = programFolder.empty() ? std::string("the program's folder") : programFolder;
+    std::string text = "setup: this is not an installer package: setup looked for setup.ini in " + folder +
+                       " and found none, so it has no title, picture or agreement and nothing to install.\n"
+                       "  The package folder holds setup, setup.ini, license.txt, setup.bmp and the plug-in "
+                       "modules (fxsuite.so, tonefx*.so, edgefx*.so).\n"
+                       "  The build makes it: run cmake --build BUILD, then BUILD/package/setup.\n";
+    // A program in a build's bin folder has the package beside that folder.
+    std::error_code ec;
+    const std::filesystem::path beside =
+        std::filesystem::path(programFolder).parent_path().parent_path() / "package" / "setup";
+    if (!programFolder.empty() && IsPackageFolder(beside.parent_path().string() + "/") &&
+        std::filesystem::is_regular_file(beside, ec))
+        text += "  Here that is " + beside.string() + "\n";
+    return text;
+}
+
 }  // namespace setup

@@ -1,5 +1,7 @@
 #include "SetupOptions.h"
 
+#include "TempTree.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -66,6 +68,25 @@ TEST(SetupOptions, WithoutAnyPlaceForTheRegistryTheRunIsRefused)
     std::string error;
     EXPECT_FALSE(SetupOptions::Parse({}, FakeEnvironment, error));
     EXPECT_TRUE(SetupOptions::Parse({"--help"}, FakeEnvironment, error)->help);
+}
+
+TEST(SetupOptions, OutsideAPackageTheMessageSaysWhatWasLookedForWhereAndHowToMakeThePackage)
+{
+    TempTree tree;
+    tree.Write("build/bin/setup", "program");
+    EXPECT_FALSE(SetupOptions::IsPackageFolder(tree.Folder() + "build/bin/"));
+    const std::string bare = SetupOptions::OutsidePackageMessage(tree.Folder() + "build/bin/");
+    EXPECT_NE(bare.find("setup.ini in " + tree.Folder() + "build/bin/"), std::string::npos) << bare;
+    EXPECT_NE(bare.find("cmake --build BUILD, then BUILD/package/setup"), std::string::npos) << bare;
+    EXPECT_EQ(bare.find("Here that is"), std::string::npos) << bare;
+
+    // With the build's package beside the program's folder, it is named.
+    tree.Write("build/package/setup.ini", "[files]\n");
+    tree.Write("build/package/setup", "program");
+    EXPECT_TRUE(SetupOptions::IsPackageFolder(tree.Folder() + "build/package/"));
+    const std::string built = SetupOptions::OutsidePackageMessage(tree.Folder() + "build/bin/");
+    EXPECT_NE(built.find("Here that is " + tree.Folder() + "build/package/setup\n"), std::string::npos) << built;
+    EXPECT_EQ(built.rfind("setup: ", 0), 0u);
 }
 
 }  // namespace

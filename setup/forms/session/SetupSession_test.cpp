@@ -237,11 +237,13 @@ TEST(SetupSession, ThePackageSettingsInstallExactlyThePlugInModules)
     std::ifstream in(fxtest::SourcePath("setup/forms/package/setup.ini"), std::ios::binary);
     ASSERT_TRUE(in);
     t.WriteSetupIni(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
-    for (const char* name :
-         {"setup", "fxsuite.so", "tonefx01.so", "tonefx55.so", "edgefx3.so", "fxtest_passthrough.so", "notes.txt"})
+    for (const char* name : {"setup", "fxsuite.so", "tonefx01.so", "tonefx55.so", "edgefx3.so", "fxtest_passthrough.so",
+                             "notes.txt", "license.txt", "setup.bmp", "Help/index.html"})
         t.tree.Write(std::string("prog/") + name, name);
-    t.session.ApplyPresentation();
-    EXPECT_EQ(t.core.installer.BuildPayload(), (Calls{"fxsuite.so", "tonefx01.so", "tonefx55.so", "edgefx3.so"}));
+    // The picture is found beside the program.
+    EXPECT_TRUE(t.session.ApplyPresentation().bitmap.ends_with("prog/setup.bmp"));
+    EXPECT_EQ(t.core.installer.BuildPayload(),
+              (Calls{"fxsuite.so", "tonefx01.so", "tonefx55.so", "edgefx3.so", "Help\\index.html"}));
     EXPECT_TRUE(IsConfinedRelativePath(t.core.installer.SubDir()));
     EXPECT_FALSE(t.core.installer.SubDir().empty());
 }

@@ -394,6 +394,8 @@ void MainFrame::SetScanLabel(std::string_view text) { scan_->SetFolder(Utf8(text
 
 void MainFrame::RepaintScan() { scan_->Repaint(); }
 
+void MainFrame::ShowStatus(std::string_view text) { SetStatusText(Utf8(text)); }
+
 void MainFrame::Terminate()
 {
     // Ends the program without the close question, so the temporary key

@@ -1,6 +1,7 @@
 #include "MainFrame.h"
 
 #include "AgreementDialog.h"
+#include "MessageTable.h"
 #include "PicturePanel.h"
 #include "ProgressDialog.h"
 #include "ScanDialog.h"
@@ -106,25 +107,10 @@ void Screenshot(wxWindow* window, const std::string& name)
     EXPECT_EQ(saved.GetSize(), rect.GetSize()) << name;
 }
 
-// A picture of our own for the form: a dusk gradient with a sun.
+// The installer package's picture, as the build draws it.
 void WriteArtwork(const fs::path& file)
 {
-    wxImage image(124, 264);
-    for (int y = 0; y < image.GetHeight(); ++y) {
-        for (int x = 0; x < image.GetWidth(); ++x) {
-            const int dx = x - 62, dy = y - 150;
-            const bool sun = dx * dx + dy * dy < 30 * 30;
-            const int t = y * 255 / image.GetHeight();
-            if (y > 180)
-                image.SetRGB(x, y, 30, static_cast<unsigned char>(40 + (y - 180)), 60);
-            else if (sun)
-                image.SetRGB(x, y, 255, static_cast<unsigned char>(200 - t / 3), 80);
-            else
-                image.SetRGB(x, y, static_cast<unsigned char>(40 + t * 3 / 4), static_cast<unsigned char>(60 + t / 3),
-                             static_cast<unsigned char>(160 - t / 3));
-        }
-    }
-    ASSERT_TRUE(image.SaveFile(file.string(), wxBITMAP_TYPE_BMP));
+    fs::copy_file(SETUP_PACKAGE_PICTURE, file, fs::copy_options::overwrite_existing);
 }
 
 // A whole run of the installer in this process: a package folder with
@@ -362,6 +348,20 @@ TEST_F(Run, EscapeStopsTheDriveScanAndDetectionStillRuns)
     Click(frame->RescanButton());
     EXPECT_EQ(TempValue("PDL"), "C:\\Old\\Deluxe\\Plugins");
     EXPECT_EQ(Hosts().size(), 3u);
+}
+
+TEST_F(Run, AScanWithoutADriveSaysSoInTheScanWindowAndTheStatusLine)
+{
+    WriteSetupIni("[presentation]\nscan.visible=1\n");
+    options.driveMap.clear();
+    Open();
+    StartUp(true);
+    Click(frame->RescanButton());
+    EXPECT_EQ(frame->Scan()->DriveLabel()->GetLabel(), kNoDrivesText);
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(), kNoDrivesText);
+    EXPECT_FALSE(frame->Scan()->IsShown());
+    // Detection still lists the hosts the registry names.
+    EXPECT_EQ(Hosts().size(), 2u);
 }
 
 TEST_F(Run, PresentationPictureAndHints)
