@@ -1,0 +1,45 @@
+// Ink: each channel remapped onto a colour set's range and mixed with the
+// unchanged pixel by the strength.
+#include "DialogLayout.h"
+#include "InkKernel.h"
+#include "PluginCatalogue.h"
+#include "SampleWalk.h"
+#include "TileFrame.h"
+
+namespace singlefx::ink {
+namespace {
+
+constexpr const PluginInfo& kInfo = FindPlugin("tonefx18");
+
+void ProcessTile(PluginGlobals& globals, ParameterBlock& block)
+{
+    RunTileFrame(globals, block, [](PluginGlobals&, ParameterBlock& b, PlaneBuffer& in, PlaneBuffer& out) {
+        const InkKernel kernel(Slot(b, 1), Slot(b, 2));
+        ForEachSample(in, out, [&kernel](const uint8_t* s, uint8_t* d) {
+            const Rgb o = kernel(s[0], s[1], s[2]);
+            d[0] = uint8_t(o.r);
+            d[1] = uint8_t(o.g);
+            d[2] = uint8_t(o.b);
+        });
+    });
+}
+
+// Picture i of the selector stands for colour set i.
+constexpr ControlSpec kControls[] = {
+    {.kind = ControlKind::kPictureSelector, .y = 245, .label = "Color Set", .slot = 2, .count = 5, .popup = "POPUP1"},
+    {.kind = ControlKind::kSlider, .y = 275, .label = "Strength", .slot = 1, .count = 100, .style = 2, .unit = " %"},
+};
+
+constexpr SettingsLayout kSettings = SettingsLayoutOf(kInfo);
+
+void BuildDialog(PluginGlobals& globals, ParameterBlock& block)
+{
+    BuildStandardDialog(globals, block, kControls, kSettings);
+}
+
+constexpr EffectModule kModuleWithDialog = MakeEffectModule(kInfo, ProcessTile, BuildDialog);
+
+}  // namespace
+}  // namespace singlefx::ink
+
+const singlefx::EffectModule& singlefx::ThisEffect() { return ink::kModuleWithDialog; }
