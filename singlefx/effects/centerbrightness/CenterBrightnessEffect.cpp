@@ -35,10 +35,7 @@ void ProcessTile(PluginGlobals& globals, ParameterBlock& block)
         const Rect& f = g.record->filterRect;
         const CenterShading shading(kDirection, {f.top, f.left, f.bottom, f.right}, Slot(b, 1), Slot(b, 2), Slot(b, 3));
         ForEachSampleAt(in, out, [&shading](int32_t x, int32_t y, const uint8_t* s, uint8_t* d) {
-            const Rgb o = shading(shading.Shade(x, y), s[0], s[1], s[2]);
-            d[0] = uint8_t(o.r);
-            d[1] = uint8_t(o.g);
-            d[2] = uint8_t(o.b);
+            StoreSample(d, shading(shading.Shade(x, y), s[0], s[1], s[2]));
         });
     });
 }

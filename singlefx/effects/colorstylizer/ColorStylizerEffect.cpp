@@ -14,12 +14,7 @@ void ProcessTile(PluginGlobals& globals, ParameterBlock& block)
 {
     RunTileFrame(globals, block, [](PluginGlobals&, ParameterBlock& b, PlaneBuffer& in, PlaneBuffer& out) {
         const ColorStylizerKernel kernel(Slot(b, 1), Slot(b, 2), Slot(b, 3), Slot(b, 4), Slot(b, 5));
-        ForEachSample(in, out, [&kernel](const uint8_t* s, uint8_t* d) {
-            const Rgb o = kernel(s[0], s[1], s[2]);
-            d[0] = uint8_t(o.r);
-            d[1] = uint8_t(o.g);
-            d[2] = uint8_t(o.b);
-        });
+        ForEachSampleThrough(kernel, in, out);
     });
 }
 

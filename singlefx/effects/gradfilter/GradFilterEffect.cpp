@@ -26,10 +26,7 @@ void ProcessTile(PluginGlobals& globals, ParameterBlock& block)
         const Gradient gradient({f.top, f.left, f.bottom, f.right}, Slot(b, 1), Slot(b, 2), TurnOf(Slot(b, 4)));
         const Tint tint(EndColoursOf(kVariant, [&b](int k) { return Slot(b, k); }), Slot(b, 3));
         ForEachSampleAt(in, out, [&](int32_t x, int32_t y, const uint8_t* s, uint8_t* d) {
-            const Rgb o = tint(gradient.At(x, y), s[0], s[1], s[2]);
-            d[0] = uint8_t(o.r);
-            d[1] = uint8_t(o.g);
-            d[2] = uint8_t(o.b);
+            StoreSample(d, tint(gradient.At(x, y), s[0], s[1], s[2]));
         });
     });
 }

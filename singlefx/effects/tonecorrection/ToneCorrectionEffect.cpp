@@ -19,27 +19,16 @@ namespace {
 constexpr const PluginInfo& kInfo = FindPlugin(SINGLEFX_PLUGIN);
 constexpr const Variant& kVariant = FindVariant(SINGLEFX_PLUGIN);
 
-template <class Kernel>
-void RunKernel(const Kernel& kernel, const PlaneBuffer& input, PlaneBuffer& output)
-{
-    ForEachSample(input, output, [&kernel](const uint8_t* in, uint8_t* out) {
-        const Rgb o = kernel(in[0], in[1], in[2]);
-        out[0] = uint8_t(o.r);
-        out[1] = uint8_t(o.g);
-        out[2] = uint8_t(o.b);
-    });
-}
-
 void ProcessTile(PluginGlobals& globals, ParameterBlock& block)
 {
     RunTileFrame(globals, block, [](PluginGlobals&, ParameterBlock& b, PlaneBuffer& in, PlaneBuffer& out) {
         const int32_t s1 = Slot(b, 1), s2 = Slot(b, 2);
         if constexpr (kVariant.kind == Kind::kContrastOnly)
-            RunKernel(ContrastOnlyKernel(s1, s2), in, out);
+            ForEachSampleThrough(ContrastOnlyKernel(s1, s2), in, out);
         else if constexpr (kVariant.kind == Kind::kBrillianceWarmth)
-            RunKernel(BrillianceWarmthKernel(s1, s2), in, out);
+            ForEachSampleThrough(BrillianceWarmthKernel(s1, s2), in, out);
         else
-            RunKernel(PolarizationKernel(s1, s2), in, out);
+            ForEachSampleThrough(PolarizationKernel(s1, s2), in, out);
     });
 }
 

@@ -89,6 +89,22 @@ void ForEachSampleAt(const PlaneBuffer& in, const PlaneBuffer& out, PixelFn&& pi
     });
 }
 
+// Writes a per-pixel result (members r, g, b, each 0..255) to a sample.
+template <class Rgb>
+void StoreSample(uint8_t* out, const Rgb& o)
+{
+    out[0] = uint8_t(o.r);
+    out[1] = uint8_t(o.g);
+    out[2] = uint8_t(o.b);
+}
+
+// Runs a per-pixel kernel, kernel(R, G, B) giving r, g, b, over the walk.
+template <class Kernel>
+void ForEachSampleThrough(const Kernel& kernel, const PlaneBuffer& in, const PlaneBuffer& out)
+{
+    ForEachSample(in, out, [&kernel](const uint8_t* s, uint8_t* d) { StoreSample(d, kernel(s[0], s[1], s[2])); });
+}
+
 // Widens the inner rectangles of two buffers for the length of a pass and
 // restores them however it ends; one buffer passed twice is widened once.
 class WidenedInnerRects {
