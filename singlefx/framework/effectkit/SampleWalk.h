@@ -21,6 +21,11 @@ struct SampleRun {
     uint8_t* out;
     int32_t outStride;
     int32_t count;
+    // Image position of the run's first input sample; the others follow
+    // at xStep apart.
+    int32_t x;
+    int32_t y;
+    int32_t xStep;
 };
 
 inline int32_t StepsAcross(int32_t from, int32_t to, int32_t step)
@@ -51,7 +56,8 @@ void ForEachSampleRow(const PlaneBuffer& in, const PlaneBuffer& out, RowFn&& row
         const int32_t count = std::min({columns, source.columnsLeft, target.columnsLeft});
         if (count <= 0 || source.channel0 == nullptr || target.channel0 == nullptr)
             continue;
-        rowFn(SampleRun{source.channel0, source.bytesPerPixel, target.channel0, target.bytesPerPixel, count});
+        rowFn(SampleRun{source.channel0, source.bytesPerPixel, target.channel0, target.bytesPerPixel, count,
+                        in.rect.left + source.column * step, in.rect.top + source.row * step, step});
     }
 }
 
@@ -66,6 +72,37 @@ void ForEachSample(const PlaneBuffer& in, const PlaneBuffer& out, PixelFn&& pixe
         for (int32_t i = 0; i < run.count; ++i, s += run.inStride, d += run.outStride)
             pixelFn(s, d);
     });
+}
+
+// The same walk with each sample's image position: pixelFn(x, y, in, out).
+// The position is that of the stored sample, so a preview at any zoom
+// sees the positions the final run sees there.
+template <class PixelFn>
+void ForEachSampleAt(const PlaneBuffer& in, const PlaneBuffer& out, PixelFn&& pixelFn)
+{
+    ForEachSampleRow(in, out, [&](const SampleRun& run) {
+        const uint8_t* s = run.in;
+        uint8_t* d = run.out;
+        int32_t x = run.x;
+        for (int32_t i = 0; i < run.count; ++i, s += run.inStride, d += run.outStride, x += run.xStep)
+            pixelFn(x, run.y, s, d);
+    });
+}
+
+// Writes a per-pixel result (members r, g, b, each 0..255) to a sample.
+template <class Rgb>
+void StoreSample(uint8_t* out, const Rgb& o)
+{
+    out[0] = uint8_t(o.r);
+    out[1] = uint8_t(o.g);
+    out[2] = uint8_t(o.b);
+}
+
+// Runs a per-pixel kernel, kernel(R, G, B) giving r, g, b, over the walk.
+template <class Kernel>
+void ForEachSampleThrough(const Kernel& kernel, const PlaneBuffer& in, const PlaneBuffer& out)
+{
+    ForEachSample(in, out, [&kernel](const uint8_t* s, uint8_t* d) { StoreSample(d, kernel(s[0], s[1], s[2])); });
 }
 
 // Widens the inner rectangles of two buffers for the length of a pass and

@@ -1,0 +1,67 @@
+// Lighten Center and Darken Center: one source built twice, the build's
+// catalogue name choosing the direction. Positions are image coordinates
+// and the geometry comes from the host's filter rectangle, so the preview
+// at any zoom shows what the final run gives.
+#include <string_view>
+
+#include "CenterBrightnessKernel.h"
+#include "DialogLayout.h"
+#include "PluginCatalogue.h"
+#include "SampleWalk.h"
+#include "TileFrame.h"
+
+#ifndef SINGLEFX_PLUGIN
+#error "SINGLEFX_PLUGIN names the plug-in this module is built as"
+#endif
+
+namespace singlefx::centerbrightness {
+namespace {
+
+constexpr Direction DirectionOf(std::string_view deliverable)
+{
+    if (deliverable == "tonefx22")
+        return Direction::kLighten;
+    if (deliverable == "tonefx24")
+        return Direction::kDarken;
+    throw "neither Lighten Center nor Darken Center";
+}
+
+constexpr const PluginInfo& kInfo = FindPlugin(SINGLEFX_PLUGIN);
+constexpr Direction kDirection = DirectionOf(SINGLEFX_PLUGIN);
+
+void ProcessTile(PluginGlobals& globals, ParameterBlock& block)
+{
+    RunTileFrame(globals, block, [](PluginGlobals& g, ParameterBlock& b, PlaneBuffer& in, PlaneBuffer& out) {
+        const Rect& f = g.record->filterRect;
+        const CenterShading shading(kDirection, {f.top, f.left, f.bottom, f.right}, Slot(b, 1), Slot(b, 2), Slot(b, 3));
+        ForEachSampleAt(in, out, [&shading](int32_t x, int32_t y, const uint8_t* s, uint8_t* d) {
+            StoreSample(d, shading(shading.Shade(x, y), s[0], s[1], s[2]));
+        });
+    });
+}
+
+constexpr ControlSpec kControls[] = {
+    {.kind = ControlKind::kSlider, .y = 215, .label = "Distort", .slot = 3, .count = 100, .style = 2, .unit = " %"},
+    {.kind = ControlKind::kSlider,
+     .y = 245,
+     .label = "Filter Opacity",
+     .slot = 2,
+     .count = 75,
+     .style = 2,
+     .unit = " %"},
+    {.kind = ControlKind::kSlider, .y = 275, .label = "Center Size", .slot = 1, .count = 100, .style = 2, .unit = " %"},
+};
+
+constexpr SettingsLayout kSettings = SettingsLayoutOf(kInfo);
+
+void BuildDialog(PluginGlobals& globals, ParameterBlock& block)
+{
+    BuildStandardDialog(globals, block, kControls, kSettings);
+}
+
+constexpr EffectModule kModuleWithDialog = MakeEffectModule(kInfo, ProcessTile, BuildDialog);
+
+}  // namespace
+}  // namespace singlefx::centerbrightness
+
+const singlefx::EffectModule& singlefx::ThisEffect() { return centerbrightness::kModuleWithDialog; }

@@ -1,0 +1,46 @@
+// The eleven graduated hues, the four bicolor presets and the two
+// user-defined filters: one source, built once per plug-in with
+// SINGLEFX_PLUGIN naming its catalogue entry. Positions are image
+// coordinates and the geometry comes from the host's filter rectangle, so
+// the preview at any zoom shows what the final run gives.
+#include "GradFilterKernel.h"
+#include "GradFilterVariants.h"
+#include "PluginCatalogue.h"
+#include "SampleWalk.h"
+#include "TileFrame.h"
+
+#ifndef SINGLEFX_PLUGIN
+#error "SINGLEFX_PLUGIN names the plug-in this module is built as"
+#endif
+
+namespace singlefx::gradfilter {
+namespace {
+
+constexpr const PluginInfo& kInfo = FindPlugin(SINGLEFX_PLUGIN);
+constexpr const Variant& kVariant = FindVariant(SINGLEFX_PLUGIN);
+
+void ProcessTile(PluginGlobals& globals, ParameterBlock& block)
+{
+    RunTileFrame(globals, block, [](PluginGlobals& g, ParameterBlock& b, PlaneBuffer& in, PlaneBuffer& out) {
+        const Rect& f = g.record->filterRect;
+        const Gradient gradient({f.top, f.left, f.bottom, f.right}, Slot(b, 1), Slot(b, 2), TurnOf(Slot(b, 4)));
+        const Tint tint(EndColoursOf(kVariant, [&b](int k) { return Slot(b, k); }), Slot(b, 3));
+        ForEachSampleAt(in, out, [&](int32_t x, int32_t y, const uint8_t* s, uint8_t* d) {
+            StoreSample(d, tint(gradient.At(x, y), s[0], s[1], s[2]));
+        });
+    });
+}
+
+constexpr SettingsLayout kSettings = SettingsLayoutOf(kInfo);
+
+void BuildDialog(PluginGlobals& globals, ParameterBlock& block)
+{
+    BuildStandardDialog(globals, block, ControlsFor(kVariant), kSettings);
+}
+
+constexpr EffectModule kModuleWithDialog = MakeEffectModule(kInfo, ProcessTile, BuildDialog);
+
+}  // namespace
+}  // namespace singlefx::gradfilter
+
+const singlefx::EffectModule& singlefx::ThisEffect() { return gradfilter::kModuleWithDialog; }

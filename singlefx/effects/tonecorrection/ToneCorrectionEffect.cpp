@@ -1,0 +1,49 @@
+// Contrast Only, Brilliance/Warmth and Polarization: one source, built once
+// per plug-in with SINGLEFX_PLUGIN naming its catalogue entry. The three
+// share one dialog of two sliders.
+#include <string_view>
+
+#include "PluginCatalogue.h"
+#include "SampleWalk.h"
+#include "TileFrame.h"
+#include "ToneCorrectionDialog.h"
+#include "ToneCorrectionKernel.h"
+
+#ifndef SINGLEFX_PLUGIN
+#error "SINGLEFX_PLUGIN names the plug-in this module is built as"
+#endif
+
+namespace singlefx::tonecorrection {
+namespace {
+
+constexpr const PluginInfo& kInfo = FindPlugin(SINGLEFX_PLUGIN);
+constexpr const Variant& kVariant = FindVariant(SINGLEFX_PLUGIN);
+
+void ProcessTile(PluginGlobals& globals, ParameterBlock& block)
+{
+    RunTileFrame(globals, block, [](PluginGlobals&, ParameterBlock& b, PlaneBuffer& in, PlaneBuffer& out) {
+        const int32_t s1 = Slot(b, 1), s2 = Slot(b, 2);
+        if constexpr (kVariant.kind == Kind::kContrastOnly)
+            ForEachSampleThrough(ContrastOnlyKernel(s1, s2), in, out);
+        else if constexpr (kVariant.kind == Kind::kBrillianceWarmth)
+            ForEachSampleThrough(BrillianceWarmthKernel(s1, s2), in, out);
+        else
+            ForEachSampleThrough(PolarizationKernel(s1, s2), in, out);
+    });
+}
+
+constexpr auto kControls = ControlsFor(kVariant);
+
+constexpr SettingsLayout kSettings = SettingsLayoutOf(kInfo);
+
+void BuildDialog(PluginGlobals& globals, ParameterBlock& block)
+{
+    BuildStandardDialog(globals, block, kControls, kSettings);
+}
+
+constexpr EffectModule kModuleWithDialog = MakeEffectModule(kInfo, ProcessTile, BuildDialog);
+
+}  // namespace
+}  // namespace singlefx::tonecorrection
+
+const singlefx::EffectModule& singlefx::ThisEffect() { return tonecorrection::kModuleWithDialog; }
