@@ -21,6 +21,7 @@ struct SampleRun {
     uint8_t* out;
     int32_t outStride;
     int32_t count;
+    int32_t y;  // the row in image coordinates
 };
 
 inline int32_t StepsAcross(int32_t from, int32_t to, int32_t step)
@@ -51,7 +52,7 @@ void ForEachSampleRow(const PlaneBuffer& in, const PlaneBuffer& out, RowFn&& row
         const int32_t count = std::min({columns, source.columnsLeft, target.columnsLeft});
         if (count <= 0 || source.channel0 == nullptr || target.channel0 == nullptr)
             continue;
-        rowFn(SampleRun{source.channel0, source.bytesPerPixel, target.channel0, target.bytesPerPixel, count});
+        rowFn(SampleRun{source.channel0, source.bytesPerPixel, target.channel0, target.bytesPerPixel, count, y});
     }
 }
 
