@@ -25,12 +25,12 @@ constexpr PulledColour PullColour(PrintColour c)
 // Each level raised by its product with the blurred red, over 3.
 constexpr int32_t Raised(int32_t x, int32_t blurredRed) { return (x + ((x * blurredRed) >> 7)) / 3; }
 
-constexpr int32_t PrintBrightness(Rgb c, int32_t blurredRed)
+constexpr int32_t PrintBrightness(RgbLevels c, int32_t blurredRed)
 {
     return int32_t(CommonGrey(Raised(c.r, blurredRed), Raised(c.g, blurredRed), Raised(c.b, blurredRed)));
 }
 
-constexpr Rgb DuplexPixel(const PulledColour& pulled, Rgb c, int32_t blurredRed)
+constexpr RgbLevels DuplexPixel(const PulledColour& pulled, RgbLevels c, int32_t blurredRed)
 {
     const int64_t k = PrintBrightness(c, blurredRed);
     return {ClampLevel(pulled.r * k / 100), ClampLevel(pulled.g * k / 100), ClampLevel(pulled.b * k / 100)};

@@ -10,11 +10,14 @@ namespace singlefx::duplex {
 namespace {
 
 struct UniformRow {
-    Rgb colour;  // red, green, blue
-    Rgb white, grey, coloured;
+    RgbLevels colour;  // red, green, blue
+    RgbLevels white, grey, coloured;
 };
 
-Rgb Flat(Rgb colour, Rgb c) { return DuplexPixel(PullColour({colour.b, colour.g, colour.r}), c, c.r); }
+RgbLevels Flat(RgbLevels colour, RgbLevels c)
+{
+    return DuplexPixel(PullColour({colour.b, colour.g, colour.r}), c, c.r);
+}
 
 TEST(DuplexKernel, UniformAreas)
 {
@@ -28,22 +31,22 @@ TEST(DuplexKernel, UniformAreas)
         EXPECT_EQ(Flat(r.colour, {255, 255, 255}), r.white) << r.colour.r;
         EXPECT_EQ(Flat(r.colour, {128, 128, 128}), r.grey) << r.colour.r;
         EXPECT_EQ(Flat(r.colour, {200, 100, 50}), r.coloured) << r.colour.r;
-        EXPECT_EQ(Flat(r.colour, {0, 0, 0}), (Rgb{0, 0, 0})) << r.colour.r;
+        EXPECT_EQ(Flat(r.colour, {0, 0, 0}), (RgbLevels{0, 0, 0})) << r.colour.r;
     }
 }
 
 TEST(DuplexKernel, TheBlurredRedRaisesTheGrey)
 {
     const PulledColour pulled = PullColour({140, 135, 120});
-    EXPECT_EQ(DuplexPixel(pulled, {128, 128, 128}, 0), (Rgb{53, 55, 56}));
-    EXPECT_EQ(DuplexPixel(pulled, {128, 128, 128}, 255), (Rgb{162, 167, 170}));
+    EXPECT_EQ(DuplexPixel(pulled, {128, 128, 128}, 0), (RgbLevels{53, 55, 56}));
+    EXPECT_EQ(DuplexPixel(pulled, {128, 128, 128}, 255), (RgbLevels{162, 167, 170}));
 }
 
 TEST(DuplexKernel, AnyColourGivesLevels)
 {
     for (int32_t a : {INT32_MIN, -1, 256, INT32_MAX})
         for (int32_t b : {INT32_MIN, 0, INT32_MAX}) {
-            const Rgb o = DuplexPixel(PullColour({a, b, a}), {200, 100, 50}, 255);
+            const RgbLevels o = DuplexPixel(PullColour({a, b, a}), {200, 100, 50}, 255);
             for (int32_t v : {o.r, o.g, o.b})
                 ASSERT_TRUE(v >= 0 && v <= 255);
         }

@@ -10,11 +10,11 @@ namespace singlefx::midnight {
 enum class Tint : uint8_t { kGreen, kSepia, kViolet, kBlue, kOwnColour };
 
 // The tint of a blurred pixel at colour strength d, each channel clamped.
-constexpr Rgb TintOf(Tint tint, int32_t d, Rgb blurred)
+constexpr RgbLevels TintOf(Tint tint, int32_t d, RgbLevels blurred)
 {
     const int64_t e = CommonGrey(blurred.r, blurred.g, blurred.b);
     const int64_t D = d;
-    Rgb t{};
+    RgbLevels t{};
     switch (tint) {
     case Tint::kGreen:
         t = {ClampLevel((D + 1000) * e / 1000), ClampLevel(5 * e * (D + 200) / 1000),
@@ -48,9 +48,9 @@ constexpr int64_t BrightnessDivisor(int32_t brightness)
     return divisor < 1 ? 1 : divisor;
 }
 
-constexpr Rgb MidnightPixel(Tint tint, int32_t brightness, int32_t colour, Rgb c, Rgb blurred)
+constexpr RgbLevels MidnightPixel(Tint tint, int32_t brightness, int32_t colour, RgbLevels c, RgbLevels blurred)
 {
-    const Rgb t = TintOf(tint, colour, blurred);
+    const RgbLevels t = TintOf(tint, colour, blurred);
     const int64_t divisor = BrightnessDivisor(brightness);
     return {ClampLevel(int64_t(c.r) * t.r / divisor), ClampLevel(int64_t(c.g) * t.g / divisor),
             ClampLevel(int64_t(c.b) * t.b / divisor)};

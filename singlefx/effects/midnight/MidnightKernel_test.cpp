@@ -12,7 +12,7 @@ namespace {
 struct UniformRow {
     Tint tint;
     int32_t colour;
-    Rgb white, grey, coloured;
+    RgbLevels white, grey, coloured;
 };
 
 TEST(MidnightKernel, UniformAreasAtTheDefaults)
@@ -25,7 +25,7 @@ TEST(MidnightKernel, UniformAreasAtTheDefaults)
         {Tint::kOwnColour, 30, {232, 232, 232}, {58, 58, 58}, {110, 45, 19}},
     };
     for (const UniformRow& r : rows) {
-        const auto flat = [&](Rgb c) { return MidnightPixel(r.tint, 60, r.colour, c, c); };
+        const auto flat = [&](RgbLevels c) { return MidnightPixel(r.tint, 60, r.colour, c, c); };
         EXPECT_EQ(flat({255, 255, 255}), r.white) << int(r.tint);
         EXPECT_EQ(flat({128, 128, 128}), r.grey) << int(r.tint);
         EXPECT_EQ(flat({200, 100, 50}), r.coloured) << int(r.tint);
@@ -35,7 +35,7 @@ TEST(MidnightKernel, UniformAreasAtTheDefaults)
 struct Case {
     Tint tint;
     int32_t brightness, colour;
-    Rgb in, expected;
+    RgbLevels in, expected;
 };
 
 TEST(MidnightKernel, BrightnessAndColourEnds)
@@ -60,7 +60,7 @@ TEST(MidnightKernel, TheDivisorStaysPositive)
     for (Tint t : {Tint::kGreen, Tint::kSepia, Tint::kViolet, Tint::kBlue, Tint::kOwnColour})
         for (int32_t s : {INT32_MIN, -1, 200, INT32_MAX})
             for (int32_t d : {INT32_MIN, 0, 1000, INT32_MAX}) {
-                const Rgb o = MidnightPixel(t, s, d, {200, 100, 50}, {30, 250, 128});
+                const RgbLevels o = MidnightPixel(t, s, d, {200, 100, 50}, {30, 250, 128});
                 for (int32_t v : {o.r, o.g, o.b})
                     ASSERT_TRUE(v >= 0 && v <= 255);
             }

@@ -22,9 +22,10 @@ inline constexpr TintTable kBlue{{80, 0}, {80, 3000}, {80, 5100}};
 
 constexpr int32_t Term(TintTerm t, int32_t p) { return (t.weight * p + t.offset) / 100; }
 
-constexpr Rgb MondayMorningPixel(const TintTable& tint, int32_t colour, int32_t brightness, Rgb t, Rgb w)
+constexpr RgbLevels MondayMorningPixel(const TintTable& tint, int32_t colour, int32_t brightness, RgbLevels t,
+                                       RgbLevels w)
 {
-    const Rgb p{t.r * w.r / 255, t.g * w.g / 255, t.b * w.b / 255};
+    const RgbLevels p{t.r * w.r / 255, t.g * w.g / 255, t.b * w.b / 255};
     const int64_t m = CommonGrey(p.r, p.g, p.b);
     const int64_t s1 = colour;
     const int64_t gain = int64_t(brightness) + 60;

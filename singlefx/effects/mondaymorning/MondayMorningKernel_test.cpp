@@ -11,7 +11,7 @@ namespace {
 struct Case {
     const TintTable* tint;
     int32_t colour, brightness;
-    Rgb t, w, expected;
+    RgbLevels t, w, expected;
 };
 
 TEST(MondayMorningKernel, WorkedPixels)
@@ -35,7 +35,7 @@ TEST(MondayMorningKernel, WorkedPixels)
 TEST(MondayMorningKernel, ColourZeroIsGreyInEveryVariant)
 {
     for (const TintTable* tint : {&kPlain, &kViolet, &kSepia, &kBlue}) {
-        const Rgb o = MondayMorningPixel(*tint, 0, 30, {200, 100, 50}, {180, 200, 220});
+        const RgbLevels o = MondayMorningPixel(*tint, 0, 30, {200, 100, 50}, {180, 200, 220});
         EXPECT_EQ(o.r, o.g);
         EXPECT_EQ(o.g, o.b);
     }
@@ -46,7 +46,7 @@ TEST(MondayMorningKernel, AnySlotsGiveLevels)
     for (const TintTable* tint : {&kPlain, &kViolet, &kSepia, &kBlue})
         for (int32_t a : {INT32_MIN, -1, 121, INT32_MAX})
             for (int32_t b : {INT32_MIN, -61, INT32_MAX}) {
-                const Rgb o = MondayMorningPixel(*tint, a, b, {200, 100, 50}, {255, 0, 128});
+                const RgbLevels o = MondayMorningPixel(*tint, a, b, {200, 100, 50}, {255, 0, 128});
                 for (int32_t v : {o.r, o.g, o.b})
                     ASSERT_TRUE(v >= 0 && v <= 255);
             }

@@ -6,7 +6,7 @@
 
 namespace singlefx::oldphoto {
 
-constexpr Rgb OldPhotoTone(int32_t brightness, int32_t paper, Rgb c)
+constexpr RgbLevels OldPhotoTone(int32_t brightness, int32_t paper, RgbLevels c)
 {
     const int64_t a = (int64_t(c.r) + c.g + c.b) / 3;
     // A Brightness below -128 from a key would make v negative: it is black.

@@ -10,7 +10,7 @@ namespace {
 
 struct Case {
     int32_t brightness, paper;
-    Rgb in, expected;
+    RgbLevels in, expected;
 };
 
 TEST(OldPhotoKernel, TonePass)

@@ -8,7 +8,7 @@
 namespace singlefx::skylight {
 
 // The filtered pixel before the blend, unclamped.
-constexpr Rgb SkylightTone(Rgb c, Rgb blurred)
+constexpr RgbLevels SkylightTone(RgbLevels c, RgbLevels blurred)
 {
     const int32_t m3 = (c.r + c.g + c.b) / 3;
     const int32_t r1 = 125 * (c.r - m3) / 100 + m3 + 10;
@@ -24,9 +24,9 @@ constexpr int32_t Blend(int64_t strength, int64_t filtered, int64_t input)
     return ClampLevel((strength * filtered + (100 - strength) * input) / 100);
 }
 
-constexpr Rgb SkylightPixel(int32_t strength, Rgb c, Rgb blurred)
+constexpr RgbLevels SkylightPixel(int32_t strength, RgbLevels c, RgbLevels blurred)
 {
-    const Rgb f = SkylightTone(c, blurred);
+    const RgbLevels f = SkylightTone(c, blurred);
     return {Blend(strength, f.r, c.r), Blend(strength, f.g, c.g), Blend(strength, f.b, c.b)};
 }
 

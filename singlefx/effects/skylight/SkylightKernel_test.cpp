@@ -11,7 +11,7 @@ namespace {
 
 struct Case {
     int32_t strength;
-    Rgb in, blurred, expected;
+    RgbLevels in, blurred, expected;
 };
 
 TEST(SkylightKernel, WorkedPixels)
@@ -33,8 +33,8 @@ TEST(SkylightKernel, WorkedPixels)
 TEST(SkylightKernel, AnyStrengthGivesLevels)
 {
     for (int32_t s : {INT32_MIN, -1000, 200, 1000000, INT32_MAX})
-        for (const Rgb& p : {Rgb{0, 0, 0}, Rgb{255, 255, 255}, Rgb{3, 250, 128}}) {
-            const Rgb o = SkylightPixel(s, p, Rgb{255 - p.r, p.g, 0});
+        for (const RgbLevels& p : {RgbLevels{0, 0, 0}, RgbLevels{255, 255, 255}, RgbLevels{3, 250, 128}}) {
+            const RgbLevels o = SkylightPixel(s, p, RgbLevels{255 - p.r, p.g, 0});
             for (int32_t v : {o.r, o.g, o.b})
                 ASSERT_TRUE(v >= 0 && v <= 255) << s;
         }

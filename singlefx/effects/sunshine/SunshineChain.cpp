@@ -18,7 +18,7 @@ constexpr int32_t kQuickContrast = 50;
 constexpr int32_t kQuickRadius = 15;
 
 void PrefilterPass(const PluginGlobals& globals, PlaneBuffer& tile, PlaneBuffer& prefiltered, int32_t prefilter,
-               int32_t strength)
+                   int32_t strength)
 {
     // Both inner rectangles are restored before the light casting walks
     // the tile again.
@@ -29,8 +29,8 @@ void PrefilterPass(const PluginGlobals& globals, PlaneBuffer& tile, PlaneBuffer&
         const uint8_t* s = run.in;
         uint8_t* d = run.out;
         for (int32_t i = 0; i < run.count; ++i, s += run.inStride, d += run.outStride) {
-            const Rgb t = LoadRgb(s);
-            const Rgb q = Prefiltered(prefilter, t, v);
+            const RgbLevels t = LoadRgb(s);
+            const RgbLevels q = Prefiltered(prefilter, t, v);
             StoreRgb(d, {PrefilterBlend(strength, t.r, q.r), PrefilterBlend(strength, t.g, q.g),
                          PrefilterBlend(strength, t.b, q.b)});
         }

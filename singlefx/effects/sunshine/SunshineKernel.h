@@ -25,14 +25,14 @@ struct PrefilterInput {
     int32_t t;  // (v - 400) / 20
 };
 
-constexpr PrefilterInput PrefilterInputOf(Rgb c, int32_t v)
+constexpr PrefilterInput PrefilterInputOf(RgbLevels c, int32_t v)
 {
     const int32_t a = (c.r + c.g + c.b) / 3;
     return {c.r, c.g, c.b, a, (c.r - a) / 2, 600 - v >= 0 ? 600 - v : 0, (v - 400) / 20};
 }
 
 // The skylight tone step of the prefilters from channel offsets.
-constexpr Rgb SkylightStep(int32_t dR, int32_t dG, int32_t dB, int32_t a)
+constexpr RgbLevels SkylightStep(int32_t dR, int32_t dG, int32_t dB, int32_t a)
 {
     const int32_t r2 = 103 * (125 * dR / 100 + a + 10) / 100;
     const int32_t g2 = (101 * (120 * dG / 100 + a) - 101) / 100;
@@ -41,7 +41,7 @@ constexpr Rgb SkylightStep(int32_t dR, int32_t dG, int32_t dB, int32_t a)
     return {out(r2), out(g2), out(b2)};
 }
 
-using PrefilterFn = Rgb (*)(const PrefilterInput&);
+using PrefilterFn = RgbLevels (*)(const PrefilterInput&);
 
 struct Prefilter {
     const char* name;
@@ -50,48 +50,49 @@ struct Prefilter {
 
 inline constexpr Prefilter kPrefilters[] = {
     {"Luminance Graduation",
-     [](const PrefilterInput& p) -> Rgb {
+     [](const PrefilterInput& p) -> RgbLevels {
          const int32_t d = p.r - p.a + p.t;
          return {p.r + d, p.g + d, p.b + d};
      }},
     {"Intensify Sky",
-     [](const PrefilterInput& p) -> Rgb {
+     [](const PrefilterInput& p) -> RgbLevels {
          return {p.r + p.h - 12 * p.w / 100, p.g + p.h - 11 * p.w / 100, p.b + p.h - 7 * p.w / 100};
      }},
     {"Simple Red Filter",
-     [](const PrefilterInput& p) -> Rgb {
+     [](const PrefilterInput& p) -> RgbLevels {
          const int32_t d = p.r - p.a;
          return {p.r + d, p.g + d, p.b + d};
      }},
     {"Nature",
-     [](const PrefilterInput& p) -> Rgb {
+     [](const PrefilterInput& p) -> RgbLevels {
          const int32_t d = p.g - p.a;
          return {p.r + d, p.g + d, p.b + d};
      }},
     {"Landscape",
-     [](const PrefilterInput& p) -> Rgb {
+     [](const PrefilterInput& p) -> RgbLevels {
          const int32_t d = 2 * (p.a - p.b);
          return {p.r + d, p.g + d, p.b + d};
      }},
-    {"Skylight", [](const PrefilterInput& p) -> Rgb { return SkylightStep(p.r - p.a, p.g - p.a, p.b - p.a, p.a); }},
+    {"Skylight",
+     [](const PrefilterInput& p) -> RgbLevels { return SkylightStep(p.r - p.a, p.g - p.a, p.b - p.a, p.a); }},
     {"Special Contrasts",
-     [](const PrefilterInput& p) -> Rgb {
+     [](const PrefilterInput& p) -> RgbLevels {
          const int32_t d = p.r - p.a;
          return SkylightStep(p.r - p.a + d, p.g - p.a + d, p.b - p.a + d, p.a);
      }},
     {"Combination",
-     [](const PrefilterInput& p) -> Rgb {
+     [](const PrefilterInput& p) -> RgbLevels {
          return SkylightStep(p.r + p.h - p.w / 15 - p.a, p.g + p.h - p.w / 30 - p.a, p.b + p.h + p.w / 100 - p.a, p.a);
      }},
 };
 inline constexpr int32_t kPrefilterCount = int32_t(sizeof(kPrefilters) / sizeof(kPrefilters[0]));
 
 // The prefiltered pixel, clamped; a prefilter outside the table is none.
-constexpr Rgb Prefiltered(int32_t prefilter, Rgb c, int32_t v)
+constexpr RgbLevels Prefiltered(int32_t prefilter, RgbLevels c, int32_t v)
 {
     if (prefilter < 0 || prefilter >= kPrefilterCount)
         return c;
-    const Rgb f = kPrefilters[prefilter].apply(PrefilterInputOf(c, v));
+    const RgbLevels f = kPrefilters[prefilter].apply(PrefilterInputOf(c, v));
     return {ClampLevel(f.r), ClampLevel(f.g), ClampLevel(f.b)};
 }
 
@@ -124,7 +125,7 @@ constexpr bool CastLight(int32_t algorithm, int32_t intensity, int32_t q1, int32
 }
 
 // Warming: red by (512 + w) / 512, green by (512 + w - w / 4) / 512.
-constexpr Rgb Warmed(int32_t warmth, Rgb c)
+constexpr RgbLevels Warmed(int32_t warmth, RgbLevels c)
 {
     const int64_t w = warmth;
     return {ClampLevel((c.r * (512 + w)) >> 9), ClampLevel((c.g * (512 + w - (w >> 2))) >> 9), c.b};
@@ -132,7 +133,7 @@ constexpr Rgb Warmed(int32_t warmth, Rgb c)
 
 // Saturation of bright pixels: k = 3 x (a + s7 - 256), at least 128
 // (which leaves the pixel as it is).
-constexpr Rgb SaturationCorrected(int32_t correction, Rgb c)
+constexpr RgbLevels SaturationCorrected(int32_t correction, RgbLevels c)
 {
     const int64_t a = (int64_t(c.r) + c.g + c.b) / 3;
     int64_t k = 3 * (a + correction - 256);

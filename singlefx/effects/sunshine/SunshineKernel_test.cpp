@@ -13,7 +13,7 @@ namespace {
 struct PrefilterCase {
     const char* name;
     int32_t v;
-    Rgb in, expected;
+    RgbLevels in, expected;
 };
 
 TEST(SunshinePrefilters, WorkedValues)
@@ -57,7 +57,7 @@ TEST(SunshinePrefilters, NamesInDialogOrderAndNoneOutsideTheTable)
     for (int32_t p = 0; p < kPrefilterCount; ++p)
         EXPECT_STREQ(kPrefilters[p].name, names[p]);
     for (int32_t p : {-1, 8, INT32_MIN, INT32_MAX})
-        EXPECT_EQ(Prefiltered(p, {200, 120, 60}, 0), (Rgb{200, 120, 60})) << p;
+        EXPECT_EQ(Prefiltered(p, {200, 120, 60}, 0), (RgbLevels{200, 120, 60})) << p;
 }
 
 TEST(SunshinePrefilters, RowPositionAndBlend)
@@ -102,14 +102,14 @@ TEST(SunshineLightCasting, FourBlends)
 
 TEST(SunshineWarmingAndSaturation, WorkedValues)
 {
-    EXPECT_EQ(Warmed(0, {200, 200, 200}), (Rgb{200, 200, 200}));
-    EXPECT_EQ(Warmed(99, {200, 200, 200}), (Rgb{238, 229, 200}));
-    EXPECT_EQ(Warmed(INT32_MAX, {200, 200, 7}), (Rgb{255, 255, 7}));
-    EXPECT_EQ(Warmed(INT32_MIN, {200, 200, 7}), (Rgb{0, 0, 7}));
-    EXPECT_EQ(SaturationCorrected(40, {250, 200, 150}), (Rgb{250, 200, 150}));
-    EXPECT_EQ(SaturationCorrected(40, {255, 255, 255}), (Rgb{255, 255, 255}));
-    EXPECT_EQ(SaturationCorrected(199, {250, 200, 150}), (Rgb{255, 200, 32}));
-    EXPECT_EQ(SaturationCorrected(INT32_MAX, {250, 200, 150}), (Rgb{255, 200, 0}));
+    EXPECT_EQ(Warmed(0, {200, 200, 200}), (RgbLevels{200, 200, 200}));
+    EXPECT_EQ(Warmed(99, {200, 200, 200}), (RgbLevels{238, 229, 200}));
+    EXPECT_EQ(Warmed(INT32_MAX, {200, 200, 7}), (RgbLevels{255, 255, 7}));
+    EXPECT_EQ(Warmed(INT32_MIN, {200, 200, 7}), (RgbLevels{0, 0, 7}));
+    EXPECT_EQ(SaturationCorrected(40, {250, 200, 150}), (RgbLevels{250, 200, 150}));
+    EXPECT_EQ(SaturationCorrected(40, {255, 255, 255}), (RgbLevels{255, 255, 255}));
+    EXPECT_EQ(SaturationCorrected(199, {250, 200, 150}), (RgbLevels{255, 200, 32}));
+    EXPECT_EQ(SaturationCorrected(INT32_MAX, {250, 200, 150}), (RgbLevels{255, 200, 0}));
 }
 
 }  // namespace
