@@ -48,6 +48,9 @@ struct EffectModule {
     EffectOperation ProcessTile;
     EffectOperation BuildDialog;    // may be null where no dialog is built
     AutoscanOperation RunAutoscan;  // sharpening build only; null when the effect has none
+
+    // Help pages FILTER_HELP_BITMAP1.. the plug-in carries; 0: its build's number.
+    int32_t helpPageCount;
 };
 
 // The effect of this module build; each effect defines it once.

@@ -188,6 +188,33 @@ inline constexpr PluginInfo kPluginCatalogue[] = {
 
 inline constexpr int kPluginCount = int(sizeof(kPluginCatalogue) / sizeof(kPluginCatalogue[0]));
 
+// The help pages each plug-in carries, in catalogue order; where its
+// effect names no number, the number of its framework build.
+struct HelpPages {
+    const char* deliverable;
+    int32_t pages;
+};
+inline constexpr HelpPages kHelpPages[] = {
+    {"tonefx01", 8}, {"tonefx02", 3}, {"tonefx03", 2}, {"tonefx04", 3}, {"tonefx05", 2}, {"tonefx06", 3},
+    {"tonefx07", 2}, {"tonefx08", 3}, {"tonefx09", 2}, {"tonefx10", 3}, {"tonefx11", 3}, {"tonefx12", 1},
+    {"tonefx13", 1}, {"tonefx14", 3}, {"tonefx15", 3}, {"tonefx16", 3}, {"tonefx17", 3}, {"tonefx18", 2},
+    {"tonefx19", 2}, {"tonefx20", 3}, {"tonefx21", 2}, {"tonefx22", 2}, {"tonefx23", 2}, {"tonefx24", 2},
+    {"tonefx25", 3}, {"tonefx26", 3}, {"tonefx27", 3}, {"tonefx28", 3}, {"tonefx29", 2}, {"tonefx30", 2},
+    {"tonefx31", 3}, {"tonefx32", 3}, {"tonefx33", 2}, {"tonefx34", 3}, {"tonefx35", 3}, {"tonefx36", 1},
+    {"tonefx37", 3}, {"tonefx38", 2}, {"tonefx39", 3}, {"tonefx40", 3}, {"tonefx41", 3}, {"tonefx42", 2},
+    {"tonefx43", 3}, {"tonefx44", 2}, {"tonefx45", 3}, {"tonefx46", 3}, {"tonefx47", 3}, {"tonefx48", 3},
+    {"tonefx49", 2}, {"tonefx50", 2}, {"tonefx51", 3}, {"tonefx52", 2}, {"tonefx53", 3}, {"tonefx54", 3},
+    {"tonefx55", 2}, {"edgefx1", 6},  {"edgefx2", 6},  {"edgefx3", 6},  {"edgefx4", 6},  {"edgefx5", 6},
+};
+
+constexpr int32_t HelpPageCountOf(const PluginInfo& info)
+{
+    for (const HelpPages& h : kHelpPages)
+        if (std::string_view(h.deliverable) == info.deliverable)
+            return h.pages;
+    throw "a plug-in without its help pages";
+}
+
 // The entry of a deliverable; the compiler refuses an unknown name where
 // it is used in a constant expression.
 constexpr const PluginInfo& FindPlugin(std::string_view deliverable)
@@ -222,6 +249,7 @@ constexpr EffectModule MakeEffectModule(const PluginInfo& info, EffectOperation 
     m.ProcessTile = processTile;
     m.BuildDialog = buildDialog;
     m.RunAutoscan = nullptr;
+    m.helpPageCount = HelpPageCountOf(info);
     return m;
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,6 +29,30 @@ TEST(PluginCatalogue, SixtyPluginsInThreeLines)
     EXPECT_STREQ(kPluginCatalogue[0].deliverable, "tonefx01");
     EXPECT_STREQ(kPluginCatalogue[54].deliverable, "tonefx55");
     EXPECT_STREQ(kPluginCatalogue[59].deliverable, "edgefx5");
+}
+
+// Every entry, in catalogue order, carries its own number of help pages.
+TEST(PluginCatalogue, HelpPagesPerPlugin)
+{
+    ASSERT_EQ(int(std::size(kHelpPages)), kPluginCount);
+    for (int i = 0; i < kPluginCount; ++i) {
+        const PluginInfo& p = kPluginCatalogue[i];
+        EXPECT_STREQ(kHelpPages[i].deliverable, p.deliverable);
+        const int32_t pages = HelpPageCountOf(p);
+        EXPECT_TRUE(pages >= 1 && pages <= 8) << p.deliverable;
+        EXPECT_EQ(MakeEffectModule(p, nullptr, nullptr).helpPageCount, pages) << p.deliverable;
+        if (p.Sharpening()) {
+            EXPECT_EQ(pages, 6) << p.deliverable;
+        }
+        if (std::string(p.settingsName).rfind("Contrast Filter: ", 0) == 0) {
+            EXPECT_EQ(pages, 2) << p.deliverable;
+        }
+    }
+    const std::pair<const char*, int32_t> named[] = {{"tonefx01", 8}, {"tonefx03", 2}, {"tonefx13", 1},
+                                                     {"tonefx12", 1}, {"tonefx36", 1}, {"tonefx26", 3},
+                                                     {"tonefx21", 2}, {"tonefx16", 3}, {"tonefx30", 2}};
+    for (const auto& [deliverable, pages] : named)
+        EXPECT_EQ(HelpPageCountOf(FindPlugin(deliverable)), pages) << deliverable;
 }
 
 TEST(PluginCatalogue, EveryEntryFitsItsBuild)

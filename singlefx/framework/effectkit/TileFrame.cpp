@@ -55,15 +55,6 @@ private:
     const ImagingContext& context_;
 };
 
-PlaneBuffer* CopyOf(const ImagingContext& context, const PlaneBuffer& source)
-{
-#if SINGLEFX_SHARPENING
-    return PlaneBuffer::Create(context, &source, 0, 0, 0, 0, 0, 0, 0);
-#else
-    return PlaneBuffer::Create(context, &source, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-#endif
-}
-
 void SetMode(PlaneBuffer& buffer, int16_t mode)
 {
     if (buffer.imageModeRef != nullptr && *buffer.imageModeRef != mode)
@@ -71,6 +62,15 @@ void SetMode(PlaneBuffer& buffer, int16_t mode)
 }
 
 }  // namespace
+
+PlaneBuffer* CopyOfBuffer(const ImagingContext& context, const PlaneBuffer& source)
+{
+#if SINGLEFX_SHARPENING
+    return PlaneBuffer::Create(context, &source, 0, 0, 0, 0, 0, 0, 0);
+#else
+    return PlaneBuffer::Create(context, &source, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+#endif
+}
 
 InfoLines FormatInfoLines(const PluginGlobals& globals)
 {
@@ -138,7 +138,7 @@ void RunTileFrame(PluginGlobals& globals, ParameterBlock& block, TilePass pass, 
             ShowInfoLines(globals, block);
             pass(effect, globals, block, *work.rgbInput, *work.rgbOutput);
             // Pixels beyond the mode's channels come from the input.
-            if (work.Take(work.imageMode, CopyOf(context, input))) {
+            if (work.Take(work.imageMode, CopyOfBuffer(context, input))) {
                 made = true;
                 if (PlaneBuffer::ConvertFromRgb(context, *work.imageMode, *work.rgbOutput) == noErr) {
                     const Rect& inner = work.imageMode->innerRect;

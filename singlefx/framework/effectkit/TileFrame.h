@@ -37,6 +37,10 @@ void RunTileFrame(PluginGlobals& globals, ParameterBlock& block, Pass&& pass)
         const_cast<void*>(static_cast<const void*>(&pass)));
 }
 
+// A new unlocked copy of a locked buffer, pixels included; null when it
+// cannot be made.
+PlaneBuffer* CopyOfBuffer(const ImagingContext& context, const PlaneBuffer& source);
+
 // The four info lines of the image, without their labels.
 struct InfoLines {
     std::string text[4];

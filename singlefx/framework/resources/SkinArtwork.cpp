@@ -1,5 +1,6 @@
 #include "SkinArtwork.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -139,11 +140,17 @@ RasterImage MainSkin(const std::string& title)
 struct Look {
     std::string title;
     SkinBuild build;
+    int32_t helpPages = 0;  // 0: the build's number
+
+    int32_t HelpPages() const
+    {
+        return helpPages >= 1 && helpPages <= kMaxHelpPageCount ? helpPages : HelpPageCount(build);
+    }
 };
 
-RasterImage HelpPage(int32_t page, SkinBuild build)
+RasterImage HelpPage(int32_t page, const Look& look)
 {
-    const int32_t count = HelpPageCount(build);
+    const int32_t count = look.HelpPages();
     RasterImage image(kHelpPageWidth, kHelpPageHeight);
     VerticalGradient(image, 0, 0, kHelpPageWidth, kHelpPageHeight, Rgb(238, 240, 244), Rgb(212, 216, 224));
     VerticalGradient(image, 0, 0, kHelpPageWidth, 34, Rgb(92, 104, 128), Rgb(58, 66, 82));
@@ -168,7 +175,8 @@ RasterImage HelpPage(int32_t page, SkinBuild build)
         {"PERSONAL PROFILE PICKS ONE OF THREE", "TASTES FOR HOW CRISP A PRINT SHOULD LOOK.", "",
          "ACCELERATION IS ON AT EVERY OPENING", "OF THIS DIALOG.", ""},
     };
-    const int32_t index = (page - 1) % count;
+    // Pages beyond the build's own texts repeat the general ones.
+    const int32_t index = page <= HelpPageCount(look.build) ? page - 1 : (page - 1) % kHelpPageCount;
     for (int32_t line = 0; line < 6; ++line)
         DrawCaption(image, 24, 60 + line * 16, kLines[index][line], Rgb(40, 44, 56));
     // Frame and the previous, close and next keys over their hot spots.
@@ -239,6 +247,7 @@ struct Entry {
     std::string name;
     std::function<RasterImage(const Look&)> draw;
     bool sharpeningOnly = false;
+    int32_t helpPage = 0;  // provided only while the plug-in has this many
 };
 
 std::mutex lookGuard;
@@ -272,9 +281,9 @@ const std::vector<Entry>& Entries()
             {"FAST_ENTE_BUTTON",
              Fixed([] { return Button(37, 18, "FAST", true, Rgb(120, 200, 130), Rgb(16, 48, 20)); })},
         };
-        for (int32_t page = 1; page <= kSharpeningHelpPageCount; ++page)
+        for (int32_t page = 1; page <= std::max(kMaxHelpPageCount, kSharpeningHelpPageCount); ++page)
             table.push_back({"FILTER_HELP_BITMAP" + std::to_string(page),
-                             [page](const Look& look) { return HelpPage(page, look.build); }, page > kHelpPageCount});
+                             [page](const Look& look) { return HelpPage(page, look); }, false, page});
         for (int32_t i = 1; i <= kPictureCount; ++i) {
             table.push_back(
                 {"FILTER_BUTTONUP_BITMAP" + std::to_string(i), [i](const Look&) { return NumberedPicture(i, false); }});
@@ -310,7 +319,7 @@ const RasterImage* FindSkinBitmap(const char* name)
         return nullptr;
     static std::mutex guard;
     // Kept per title and build too, so a picture handed out stays as it was drawn.
-    static std::map<std::tuple<std::string, std::string, SkinBuild>, RasterImage> drawn;
+    static std::map<std::tuple<std::string, std::string, SkinBuild, int32_t>, RasterImage> drawn;
     Look look;
     {
         const std::lock_guard<std::mutex> lock(lookGuard);
@@ -319,10 +328,10 @@ const RasterImage* FindSkinBitmap(const char* name)
     for (const Entry& entry : Entries()) {
         if (entry.name != name)
             continue;
-        if (entry.sharpeningOnly && look.build != SkinBuild::kSharpening)
+        if ((entry.sharpeningOnly && look.build != SkinBuild::kSharpening) || entry.helpPage > look.HelpPages())
             return nullptr;
         const std::lock_guard<std::mutex> lock(guard);
-        const auto key = std::make_tuple(entry.name, look.title, look.build);
+        const auto key = std::make_tuple(entry.name, look.title, look.build, look.HelpPages());
         auto it = drawn.find(key);
         if (it == drawn.end())
             it = drawn.emplace(key, entry.draw(look)).first;
@@ -345,16 +354,28 @@ void SetSkinBuild(SkinBuild build)
     CurrentLook().build = build;
 }
 
+void SetSkinHelpPageCount(int32_t count)
+{
+    const std::lock_guard<std::mutex> lock(lookGuard);
+    CurrentLook().helpPages = count;
+}
+
+int32_t SkinHelpPageCount()
+{
+    const std::lock_guard<std::mutex> lock(lookGuard);
+    return CurrentLook().HelpPages();
+}
+
 std::vector<std::string> SkinBitmapNames()
 {
-    SkinBuild build;
+    Look look;
     {
         const std::lock_guard<std::mutex> lock(lookGuard);
-        build = CurrentLook().build;
+        look = CurrentLook();
     }
     std::vector<std::string> names;
     for (const Entry& entry : Entries())
-        if (!entry.sharpeningOnly || build == SkinBuild::kSharpening)
+        if ((!entry.sharpeningOnly || look.build == SkinBuild::kSharpening) && entry.helpPage <= look.HelpPages())
             names.push_back(entry.name);
     return names;
 }

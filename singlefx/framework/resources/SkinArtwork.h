@@ -44,6 +44,8 @@ constexpr int32_t HelpPageCount(SkinBuild build)
 {
     return build == SkinBuild::kSharpening ? kSharpeningHelpPageCount : kHelpPageCount;
 }
+// A plug-in may carry up to this many help pages of its own.
+constexpr int32_t kMaxHelpPageCount = 8;
 
 // Colours the dialogs' labels draw with to sit on the artwork.
 constexpr Colour kInfoPanelColour = Rgb(222, 224, 228);
@@ -61,6 +63,11 @@ const RasterImage* FindSkinBitmap(const char* name);
 void SetSkinTitle(std::string_view menuName);
 // The build's resources from now on; the general build until set.
 void SetSkinBuild(SkinBuild build);
+// The plug-in's own number of help pages from now on (1 to
+// kMaxHelpPageCount); 0 or anything else gives the build's number.
+void SetSkinHelpPageCount(int32_t count);
+// The number of help pages provided now.
+int32_t SkinHelpPageCount();
 // The names the current build provides.
 std::vector<std::string> SkinBitmapNames();
 

@@ -78,8 +78,39 @@ TEST(SkinArtwork, ButtonsHaveTheSizesOfTheirControls)
 // Puts the general build back whatever a case set.
 class SkinArtworkBuild : public ::testing::Test {
 protected:
-    void TearDown() override { SetSkinBuild(SkinBuild::kGeneral); }
+    void TearDown() override
+    {
+        SetSkinBuild(SkinBuild::kGeneral);
+        SetSkinHelpPageCount(0);
+    }
 };
+
+// A plug-in's own number of pages replaces its build's; the help window
+// reads pages while the next name exists, so it shows exactly that many.
+TEST_F(SkinArtworkBuild, APluginCarriesItsOwnNumberOfHelpPages)
+{
+    struct Case {
+        SkinBuild build;
+        int32_t set, pages;
+    };
+    const Case cases[] = {
+        {SkinBuild::kGeneral, 8, 8},    {SkinBuild::kGeneral, 1, 1},    {SkinBuild::kGeneral, 2, 2},
+        {SkinBuild::kGeneral, 0, 3},    {SkinBuild::kGeneral, 9, 3},    {SkinBuild::kGeneral, -1, 3},
+        {SkinBuild::kSharpening, 0, 6}, {SkinBuild::kSharpening, 6, 6},
+    };
+    for (const Case& c : cases) {
+        SetSkinBuild(c.build);
+        SetSkinHelpPageCount(c.set);
+        EXPECT_EQ(SkinHelpPageCount(), c.pages) << c.set;
+        for (int page = 1; page <= c.pages; ++page)
+            EXPECT_NE(FindSkinBitmap(("FILTER_HELP_BITMAP" + std::to_string(page)).c_str()), nullptr) << page;
+        EXPECT_EQ(FindSkinBitmap(("FILTER_HELP_BITMAP" + std::to_string(c.pages + 1)).c_str()), nullptr) << c.set;
+        int named = 0;
+        for (const std::string& name : SkinBitmapNames())
+            named += name.rfind("FILTER_HELP_BITMAP", 0) == 0;
+        EXPECT_EQ(named, c.pages) << c.set;
+    }
+}
 
 TEST_F(SkinArtworkBuild, HelpPagesCoverTheirHotSpotsAndEndAfterTheBuildsLast)
 {

@@ -68,6 +68,7 @@ constexpr singlefx::EffectModule kColourPick{
     .ProcessTile = CopyTile,
     .BuildDialog = BuildDialog,
     .RunAutoscan = nullptr,
+    .helpPageCount = 0,
 };
 
 const singlefx::EffectModule& Effect() { return kColourPick; }

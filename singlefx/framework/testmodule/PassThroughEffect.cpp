@@ -46,6 +46,7 @@ constexpr singlefx::EffectModule kPassThrough{
     .ProcessTile = CopyTile,
     .BuildDialog = singlefx::BuildPassThroughDialog,
     .RunAutoscan = nullptr,
+    .helpPageCount = 0,
 };
 
 }  // namespace

@@ -65,6 +65,7 @@ const FrameworkServices& WindowServices()
         ModulePlatform::Set(&platform);
         SetSkinTitle(ThisEffect().menuName);
         SetSkinBuild(kSharpeningBuild ? SkinBuild::kSharpening : SkinBuild::kGeneral);
+        SetSkinHelpPageCount(ThisEffect().helpPageCount);
         if (const char* input = std::getenv("SFX_TEST_INPUT")) {
             std::string error;
             if (auto steps = ParseInputScript(input, &error))

@@ -20,6 +20,7 @@ const FrameworkServices& ModuleServices()
         // help pages and pictures.
         SetSkinTitle(ThisEffect().menuName);
         SetSkinBuild(kSharpeningBuild ? SkinBuild::kSharpening : SkinBuild::kGeneral);
+        SetSkinHelpPageCount(ThisEffect().helpPageCount);
         return true;
     }();
     (void)installed;

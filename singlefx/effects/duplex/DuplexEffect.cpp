@@ -1,0 +1,49 @@
+// Duplex: a monochrome print in the chosen colour, its brightness raised by
+// the strongly blurred image's red. The slots hold the colour as blue,
+// green, red, behind one colour selector.
+#include "CompanionBuffer.h"
+#include "DialogLayout.h"
+#include "DuplexKernel.h"
+#include "PluginCatalogue.h"
+#include "TileFrame.h"
+
+#ifndef SINGLEFX_PLUGIN
+#error "SINGLEFX_PLUGIN names the plug-in this module is built as"
+#endif
+
+namespace singlefx::duplex {
+namespace {
+
+constexpr const PluginInfo& kInfo = FindPlugin(SINGLEFX_PLUGIN);
+constexpr double kBlurRadius = 20.0;
+
+void ProcessTile(PluginGlobals& globals, ParameterBlock& block)
+{
+    RunTileFrame(globals, block, [](PluginGlobals& g, ParameterBlock& b, PlaneBuffer& in, PlaneBuffer& out) {
+        CompanionBuffer companion(g, b, in);
+        if (!companion.BlurFrom(in, kBlurRadius))
+            return;
+        const PulledColour pulled = PullColour({Slot(b, 1), Slot(b, 2), Slot(b, 3)});
+        ForEachSampleWithCompanion(in, *companion, out, [&pulled](const uint8_t* s, const uint8_t* c, uint8_t* d) {
+            StoreRgb(d, DuplexPixel(pulled, LoadRgb(s), c[0]));
+        });
+    });
+}
+
+constexpr ControlSpec kControls[] = {
+    {.kind = ControlKind::kColorSelector, .y = 275, .label = "Color", .slot = 3, .greenSlot = 2, .blueSlot = 1},
+};
+
+constexpr SettingsLayout kSettings = SettingsLayoutOf(kInfo);
+
+void BuildDialog(PluginGlobals& globals, ParameterBlock& block)
+{
+    BuildStandardDialog(globals, block, kControls, kSettings);
+}
+
+constexpr EffectModule kModule = MakeEffectModule(kInfo, ProcessTile, BuildDialog);
+
+}  // namespace
+}  // namespace singlefx::duplex
+
+const singlefx::EffectModule& singlefx::ThisEffect() { return duplex::kModule; }

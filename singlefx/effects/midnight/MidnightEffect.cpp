@@ -1,0 +1,93 @@
+// The four Midnight tints and Midnight: the input multiplied by a tinted
+// copy of its blurred brightness. Each module is this source built with
+// SINGLEFX_PLUGIN naming its catalogue entry; the variant picks the tint.
+#include <string_view>
+
+#include "CompanionBuffer.h"
+#include "DialogLayout.h"
+#include "MidnightKernel.h"
+#include "PluginCatalogue.h"
+#include "TileFrame.h"
+
+#ifndef SINGLEFX_PLUGIN
+#error "SINGLEFX_PLUGIN names the plug-in this module is built as"
+#endif
+
+namespace singlefx::midnight {
+namespace {
+
+struct Variant {
+    const char* deliverable;
+    Tint tint;
+};
+
+constexpr Variant kVariants[] = {
+    {"tonefx05", Tint::kGreen}, {"tonefx07", Tint::kSepia},     {"tonefx09", Tint::kViolet},
+    {"tonefx19", Tint::kBlue},  {"tonefx21", Tint::kOwnColour},
+};
+
+constexpr Tint FindTint(std::string_view deliverable)
+{
+    for (const Variant& v : kVariants)
+        if (deliverable == v.deliverable)
+            return v.tint;
+    throw "not a Midnight plug-in";
+}
+
+constexpr const PluginInfo& kInfo = FindPlugin(SINGLEFX_PLUGIN);
+constexpr Tint kTint = FindTint(SINGLEFX_PLUGIN);
+
+void ProcessTile(PluginGlobals& globals, ParameterBlock& block)
+{
+    RunTileFrame(globals, block, [](PluginGlobals& g, ParameterBlock& b, PlaneBuffer& in, PlaneBuffer& out) {
+        CompanionBuffer companion(g, b, in);
+        // The blur takes any radius; below its smallest it is raised to it.
+        if (!companion.BlurFrom(in, double(Slot(b, 2))))
+            return;
+        const int32_t brightness = Slot(b, 1), colour = Slot(b, 3);
+        ForEachSampleWithCompanion(in, *companion, out, [&](const uint8_t* s, const uint8_t* c, uint8_t* d) {
+            StoreRgb(d, MidnightPixel(kTint, brightness, colour, LoadRgb(s), LoadRgb(c)));
+        });
+    });
+}
+
+constexpr ControlSpec kControls[] = {
+    {.kind = ControlKind::kSlider,
+     .y = 215,
+     .label = "Color",
+     .slot = 3,
+     .count = 100,
+     .step = 1,
+     .style = 2,
+     .unit = " %"},
+    {.kind = ControlKind::kSlider,
+     .y = 245,
+     .label = "Blur",
+     .slot = 2,
+     .count = 35,
+     .step = 1,
+     .style = 2,
+     .unit = " pix"},
+    {.kind = ControlKind::kSlider,
+     .y = 275,
+     .label = "Brightness",
+     .slot = 1,
+     .count = 100,
+     .step = 1,
+     .style = 2,
+     .unit = " %"},
+};
+
+constexpr SettingsLayout kSettings = SettingsLayoutOf(kInfo);
+
+void BuildDialog(PluginGlobals& globals, ParameterBlock& block)
+{
+    BuildStandardDialog(globals, block, kControls, kSettings);
+}
+
+constexpr EffectModule kModule = MakeEffectModule(kInfo, ProcessTile, BuildDialog);
+
+}  // namespace
+}  // namespace singlefx::midnight
+
+const singlefx::EffectModule& singlefx::ThisEffect() { return midnight::kModule; }

@@ -1,0 +1,55 @@
+// Skylight Filter: the skylight lens with a blurred companion of the input
+// for its local detail.
+#include "CompanionBuffer.h"
+#include "DialogLayout.h"
+#include "PluginCatalogue.h"
+#include "SkylightKernel.h"
+#include "TileFrame.h"
+
+#ifndef SINGLEFX_PLUGIN
+#error "SINGLEFX_PLUGIN names the plug-in this module is built as"
+#endif
+
+namespace singlefx::skylight {
+namespace {
+
+constexpr const PluginInfo& kInfo = FindPlugin(SINGLEFX_PLUGIN);
+constexpr double kBlurRadius = 2.0;
+
+void ProcessTile(PluginGlobals& globals, ParameterBlock& block)
+{
+    RunTileFrame(globals, block, [](PluginGlobals& g, ParameterBlock& b, PlaneBuffer& in, PlaneBuffer& out) {
+        CompanionBuffer companion(g, b, in);
+        if (!companion.BlurFrom(in, kBlurRadius))
+            return;
+        const int32_t strength = Slot(b, 1);
+        ForEachSampleWithCompanion(in, *companion, out, [strength](const uint8_t* s, const uint8_t* c, uint8_t* d) {
+            StoreRgb(d, SkylightPixel(strength, LoadRgb(s), LoadRgb(c)));
+        });
+    });
+}
+
+constexpr ControlSpec kControls[] = {
+    {.kind = ControlKind::kSlider,
+     .y = 275,
+     .label = "Strength",
+     .slot = 1,
+     .count = 200,
+     .step = 1,
+     .style = 2,
+     .unit = " %"},
+};
+
+constexpr SettingsLayout kSettings = SettingsLayoutOf(kInfo);
+
+void BuildDialog(PluginGlobals& globals, ParameterBlock& block)
+{
+    BuildStandardDialog(globals, block, kControls, kSettings);
+}
+
+constexpr EffectModule kModule = MakeEffectModule(kInfo, ProcessTile, BuildDialog);
+
+}  // namespace
+}  // namespace singlefx::skylight
+
+const singlefx::EffectModule& singlefx::ThisEffect() { return skylight::kModule; }

@@ -1,0 +1,96 @@
+// The companion of a pass: a blurred copy that leaves the input alone, is
+// given back on every way out, and a companion that cannot be had ends the
+// final run but not the preview.
+#include "CompanionBuffer.h"
+
+#include <gtest/gtest.h>
+
+#include <new>
+
+#include "EffectKitFixture.h"
+
+namespace singlefx::testing {
+namespace {
+
+class CompanionBufferTest : public EffectKitFixture {
+protected:
+    // An RGB tile with a bright vertical bar in column 4 of 9.
+    PlaneBuffer* Bar()
+    {
+        PlaneBuffer* b = Make(9, 5, 3, plugInModeRGBColor);
+        FillBuffer(*b, [](int c, int, int) { return c == 4 ? 250 : 10; });
+        b->innerRect = Rect{0, 0, 5, 9};
+        return b;
+    }
+};
+
+TEST_F(CompanionBufferTest, BlursACopyAndGivesItBack)
+{
+    PlaneBuffer* in = Bar();
+    const int32_t live = FakeMemory().live;
+    {
+        CompanionBuffer companion(globals, *block, *in);
+        ASSERT_TRUE(companion.Ready());
+        EXPECT_EQ(Channel(*companion, 1), Channel(*in, 1)) << "a copy before the blur";
+        ASSERT_TRUE(companion.BlurFrom(*in, 2.0));
+        const std::vector<int> row = Channel(*companion, 0)[2];
+        EXPECT_LT(row[4], 250);
+        EXPECT_GT(row[3], 10);
+        EXPECT_EQ(row[3], row[5]) << "symmetric about the bar";
+        EXPECT_EQ(Channel(*in, 0)[2][4], 250) << "the input is not touched";
+        EXPECT_GT(FakeMemory().live, live);
+    }
+    EXPECT_EQ(FakeMemory().live, live);
+}
+
+TEST_F(CompanionBufferTest, AFlatAreaStaysFlatOnTheSmallRadiusPath)
+{
+    PlaneBuffer* in = Make(12, 10, 3, plugInModeRGBColor);
+    FillBuffer(*in, [](int, int, int b) { return 100 + 20 * b; });
+    in->innerRect = Rect{0, 0, 10, 12};
+    for (double radius : {0.0, 1.0, 2.0}) {
+        CompanionBuffer companion(globals, *block, *in);
+        ASSERT_TRUE(companion.BlurFrom(*in, radius));
+        for (int b = 0; b < 3; ++b)
+            for (const std::vector<int>& row : Channel(*companion, b))
+                for (int v : row)
+                    ASSERT_EQ(v, 100 + 20 * b) << radius;
+    }
+}
+
+// Every allocation the companion and its blur make is failed in turn.
+TEST_F(CompanionBufferTest, MissingMemoryEndsTheFinalRunAndLeavesThePreview)
+{
+    PlaneBuffer* in = Bar();
+    const int32_t live = FakeMemory().live;
+    int32_t needed = 0;
+    {
+        const int32_t before = FakeMemory().allocations;
+        CompanionBuffer companion(globals, *block, *in);
+        ASSERT_TRUE(companion.BlurFrom(*in, 20.0));
+        needed = FakeMemory().allocations - before;
+    }
+    ASSERT_GE(needed, 1);
+    for (int32_t failing = 0; failing < needed; ++failing) {
+        for (int32_t dialogOpen : {0, 1}) {
+            block->dialogOpen = dialogOpen;
+            FakeMemory().failFrom = FakeMemory().allocations + failing;
+            bool ready = true;
+            const auto attempt = [&] {
+                CompanionBuffer companion(globals, *block, *in);
+                ready = companion.BlurFrom(*in, 20.0);
+            };
+            if (dialogOpen == 0) {
+                EXPECT_THROW(attempt(), std::bad_alloc) << failing;
+            } else {
+                EXPECT_NO_THROW(attempt()) << failing;
+                EXPECT_FALSE(ready) << failing;
+            }
+            FakeMemory().failFrom = -1;
+            EXPECT_EQ(FakeMemory().live, live) << failing << " " << dialogOpen;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace singlefx::testing
