@@ -101,10 +101,9 @@ function(fx_unity_sources name out)
     file(CONFIGURE OUTPUT ${unit} CONTENT "${body}" @ONLY)
     list(APPEND units ${unit})
   endif()
-  # The sources themselves are listed too, not compiled, so IDEs and the
-  # file globs see them.
-  set_source_files_properties(${ARGN} PROPERTIES HEADER_FILE_ONLY ON)
-  set(${out} ${units} ${ARGN} PARENT_SCOPE)
+  # The sources are not marked header-only: a test may share one with a
+  # module of the same folder, which must still compile it.
+  set(${out} ${units} PARENT_SCOPE)
 endfunction()
 
 # fx_module(<target> <sources...>): a plug-in module (shared object without

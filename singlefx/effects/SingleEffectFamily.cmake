@@ -1,16 +1,22 @@
-# singlefx_effect_family(SOURCE <file> PLUGINS <names...> [TESTS <files...>])
+# singlefx_effect_family(PLUGINS <modules...> SOURCES <files...> [NAME <family>]
+#                        [TESTS <files...>] [TEST_LINKS <libs...>])
 #
-# One effect source built once per plug-in, each build taking its constants
-# from the catalogue by the name in SINGLEFX_PLUGIN. With wxWidgets the
-# dialog runs in a real window. TESTS build singlefx_<folder>_test.
+# One module per plug-in of a family: the family's sources compiled once per
+# plug-in with SINGLEFX_PLUGIN naming its catalogue entry. With wxWidgets the
+# dialog runs in a real window. NAME (the folder's name by default) names the
+# kernel test program singlefx_<NAME>_test built from TESTS.
 #
-# With tests, each plug-in is built again as sfxtest_<plugin>_window with the
-# test module's scripted window services, so the end-to-end tests can drive
-# its dialog; the shipped modules read no test switches. Never installed.
+# With tests, each plug-in's objects are linked again as the test-only
+# sfxtest_<plugin>_window with the test module's scripted window services, so
+# the end-to-end tests can drive its dialog; the shipped modules read no test
+# switches.
 include_guard(GLOBAL)
 
 function(singlefx_effect_family)
-  cmake_parse_arguments(A "" "SOURCE" "PLUGINS;TESTS" ${ARGN})
+  cmake_parse_arguments(A "" "NAME" "PLUGINS;SOURCES;TESTS;TEST_LINKS" ${ARGN})
+  if(NOT A_NAME)
+    get_filename_component(A_NAME ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  endif()
   if(TARGET singlefx_platform_wx)
     set(services ${SINGLEFX_WX_SERVICES_SOURCE})
     set(links singlefx_effectkit singlefx_platform_wx)
@@ -18,28 +24,25 @@ function(singlefx_effect_family)
     set(services ${SINGLEFX_SKIN_SERVICES_SOURCE})
     set(links singlefx_effectkit)
   endif()
-  set(builds)
+  set(scripted ${CMAKE_SOURCE_DIR}/singlefx/framework/testmodule/ScriptedDialogServices.cpp)
   foreach(plugin ${A_PLUGINS})
-    singlefx_plugin(NAME ${plugin} EFFECT_SOURCES ${A_SOURCE} SERVICES_SOURCES ${services} LINKS ${links})
-    target_compile_definitions(${plugin} PRIVATE SINGLEFX_PLUGIN="${plugin}")
-    list(APPEND builds ${plugin})
+    set(objects ${A_NAME}_${plugin}_effect)
+    add_library(${objects} OBJECT ${A_SOURCES})
+    target_link_libraries(${objects} PRIVATE pluginapi singlefx_skin singlefx_core ${links})
+    target_compile_definitions(${objects} PRIVATE SINGLEFX_PLUGIN="${plugin}")
+    target_include_directories(${objects} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+    set_target_properties(${objects} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+    singlefx_plugin(NAME ${plugin} EFFECT_SOURCES $<TARGET_OBJECTS:${objects}> SERVICES_SOURCES ${services}
+      LINKS ${links})
+    set_property(GLOBAL APPEND PROPERTY SINGLEFX_EFFECT_PLUGINS ${plugin})
+    if(FX_TESTS AND TARGET singlefx_platform_wx AND EXISTS ${scripted})
+      singlefx_plugin(NAME sfxtest_${plugin}_window TEST_ONLY EFFECT_SOURCES $<TARGET_OBJECTS:${objects}>
+        SERVICES_SOURCES ${scripted} LINKS singlefx_effectkit singlefx_platform_wx)
+      set_property(GLOBAL APPEND PROPERTY SINGLEFX_EFFECT_PLUGINS sfxtest_${plugin}_window)
+    endif()
   endforeach()
-
-  if(FX_TESTS)
-    get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
-    if(A_TESTS)
-      fx_test(NAME singlefx_${folder}_test SOURCES ${A_TESTS} LINKS singlefx_effectkit)
-      target_include_directories(singlefx_${folder}_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-    endif()
-    set(scripted ${CMAKE_SOURCE_DIR}/singlefx/framework/testmodule/ScriptedDialogServices.cpp)
-    if(TARGET singlefx_platform_wx AND EXISTS ${scripted})
-      foreach(plugin ${A_PLUGINS})
-        singlefx_plugin(NAME sfxtest_${plugin}_window EFFECT_SOURCES ${A_SOURCE} SERVICES_SOURCES ${scripted}
-          LINKS singlefx_effectkit singlefx_platform_wx)
-        target_compile_definitions(sfxtest_${plugin}_window PRIVATE SINGLEFX_PLUGIN="${plugin}")
-        list(APPEND builds sfxtest_${plugin}_window)
-      endforeach()
-    endif()
+  if(FX_TESTS AND A_TESTS)
+    fx_test(NAME singlefx_${A_NAME}_test SOURCES ${A_TESTS} LINKS singlefx_effectkit ${A_TEST_LINKS})
+    target_include_directories(singlefx_${A_NAME}_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
-  set_property(GLOBAL APPEND PROPERTY SINGLEFX_EFFECT_PLUGINS ${builds})
 endfunction()

@@ -11,7 +11,8 @@
 
 using namespace fxe2e;
 
-namespace {
+// Named, so the unity build keeps these helpers apart from other files'.
+namespace userruns_e2e {
 
 std::string Suite() { return ModulePath("fxsuite"); }
 std::string Contrast() { return ModulePath("tonefx29"); }

@@ -17,7 +17,8 @@
 
 using namespace fxe2e;
 
-namespace {
+// Named, so the unity build keeps these helpers apart from other files'.
+namespace blurcompanion_e2e {
 
 using Pixel = std::array<int, 3>;
 

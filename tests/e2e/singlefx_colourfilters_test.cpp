@@ -18,7 +18,8 @@
 
 using namespace fxe2e;
 
-namespace {
+// Named, so the unity build keeps these helpers apart from other files'.
+namespace colourfilters_e2e {
 
 using Pixel = std::array<int, 3>;
 

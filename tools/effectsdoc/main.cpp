@@ -5,11 +5,11 @@
 // catalogue expose, so the page follows the code.
 //
 //   fxeffects_doc [--plugins tonefx29,tonefx49,...] OUTPUT
-#include "DynamicParameters.h"
-#include "EffectRegistry.h"
-#include "IPMHost.h"
-#include "ModuleInterface.h"
-#include "ModuleTexts.h"
+#include "params/DynamicParameters.h"
+#include "host/effect/EffectRegistry.h"
+#include "host/services/IPMHost.h"
+#include "host/effect/ModuleInterface.h"
+#include "host/effect/ModuleTexts.h"
 #include "PluginCatalogue.h"
 
 #include <expat.h>

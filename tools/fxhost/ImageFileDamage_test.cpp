@@ -14,7 +14,8 @@
 #include "fxplugin.h"
 
 namespace fxhost {
-namespace {
+// Named, so the unity build keeps these helpers apart from other files'.
+namespace imagefiledamage_test {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;

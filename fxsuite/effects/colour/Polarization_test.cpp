@@ -8,7 +8,8 @@
 #include <string>
 
 namespace qvr3 {
-namespace {
+// Named, so the unity build keeps these helpers apart from other files'.
+namespace polarization_test {
 
 // The sliders; the defaults unless named.
 struct Settings {

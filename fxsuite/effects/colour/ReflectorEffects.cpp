@@ -3,7 +3,7 @@
 #include "ColourKernel.h"
 #include "EffectMargin.h"
 #include "ParameterSnapshot.h"
-#include "StandardRandom.h"
+#include "fxcommon/StandardRandom.h"
 
 #include <algorithm>
 #include <cmath>
@@ -303,7 +303,7 @@ int32_t RunReflectorKernel(ChosenStore form, const IPMHostInterface* host, const
     const Sample* const outPlanes[3] = {out[0], out[1], out[2]};
 
     // Seeded with the rectangle's origin; one draw per pixel, row after row.
-    StandardRandom dither{static_cast<uint32_t>(rect.x) + static_cast<uint32_t>(rect.y)};
+    fxcommon::StandardRandom dither{static_cast<uint32_t>(rect.x) + static_cast<uint32_t>(rect.y)};
     for (int32_t row = rect.y; row < rect.y + rect.h; ++row) {
         if (StopRequested(host))
             break;

@@ -2,7 +2,7 @@
 
 #include "imaging/blur/BlurService.h"
 #include "testing/ColourEffectTesting.h"
-#include "StandardRandom.h"
+#include "fxcommon/StandardRandom.h"
 #include "testing/UiDescriptionValidator.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +47,7 @@ std::vector<Working> ExpectedLight(const ReflectorEffects& effect, const IPMImag
     auto curve = [&](int i, int32_t index) { return effect.Curve(i)[index]; };
 
     std::vector<Working> out;
-    StandardRandom dither(uint32_t(rect.x + rect.y));
+    fxcommon::StandardRandom dither(uint32_t(rect.x + rect.y));
     for (int32_t y = rect.y; y < rect.y + rect.h; ++y)
         for (int32_t x = rect.x; x < rect.x + rect.w; ++x) {
             const int32_t n = dither.Next();

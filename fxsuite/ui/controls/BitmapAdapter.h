@@ -3,7 +3,7 @@
 // pictures are un-premultiplied on the way. RGB pictures pass unchanged.
 #pragma once
 
-#include "BitmapImage.h"
+#include "imaging/pixels/BitmapImage.h"
 
 #include <wx/bitmap.h>
 #include <wx/image.h>

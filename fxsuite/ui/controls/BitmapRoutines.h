@@ -3,7 +3,7 @@
 // output at its computed size with no pixel written (all transparent).
 #pragma once
 
-#include "BitmapImage.h"
+#include "imaging/pixels/BitmapImage.h"
 #include "XpmReader.h"
 
 // Alpha-coded input: red is the premultiplied grey, the excess of blue over

@@ -3,7 +3,7 @@
 // and touches nothing, when the record is of another type or missing.
 #pragma once
 
-#include "ParamValues.h"
+#include "params/ParamValues.h"
 
 #include <wx/colour.h>
 #include <wx/gdicmn.h>

@@ -3,7 +3,7 @@
 // reports the user's actions as command events.
 #pragma once
 
-#include "DynamicControlInterface.h"
+#include "params/DynamicControlInterface.h"
 #include "ParamValueRecords.h"
 
 #include <wx/control.h>

@@ -2,7 +2,7 @@
 // colour lines and the pixel rows, as the C array holds them.
 #pragma once
 
-#include "BitmapImage.h"
+#include "imaging/pixels/BitmapImage.h"
 
 #include <span>
 

@@ -1,7 +1,7 @@
 // Shows every gallery page in a real window and saves what the X server
 // shows, one PNG per page, with an index page beside them.
 #include "GalleryRegistry.h"
-#include "GuiHarness.h"
+#include "ui/controls/testing/GuiHarness.h"
 
 #include <wx/frame.h>
 #include <wx/image.h>

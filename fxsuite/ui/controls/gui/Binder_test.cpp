@@ -1,6 +1,6 @@
-#include "GuiHarness.h"
-#include "ProbeControl.h"
-#include "TestBinder.h"
+#include "ui/controls/testing/GuiHarness.h"
+#include "ui/controls/testing/ProbeControl.h"
+#include "ui/controls/testing/TestBinder.h"
 
 #include <wx/panel.h>
 

@@ -1,8 +1,8 @@
 // The module's own pictures (effect thumbnails, icons) reach windows through
 // the same adapter as every other picture.
-#include "BitmapAdapter.h"
-#include "GuiHarness.h"
-#include "ModuleResources.h"
+#include "ui/controls/BitmapAdapter.h"
+#include "ui/controls/testing/GuiHarness.h"
+#include "host/effect/ModuleResources.h"
 
 #include <cstring>
 

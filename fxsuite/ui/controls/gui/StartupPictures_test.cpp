@@ -1,6 +1,6 @@
-#include "BitmapAdapter.h"
-#include "GuiHarness.h"
-#include "StartupPictures.h"
+#include "ui/controls/BitmapAdapter.h"
+#include "ui/controls/testing/GuiHarness.h"
+#include "ui/controls/StartupPictures.h"
 
 #include <wx/dcmemory.h>
 

@@ -1,5 +1,5 @@
-#include "GuiHarness.h"
-#include "ProbeControl.h"
+#include "ui/controls/testing/GuiHarness.h"
+#include "ui/controls/testing/ProbeControl.h"
 
 #include <wx/dcmemory.h>
 #include <wx/panel.h>

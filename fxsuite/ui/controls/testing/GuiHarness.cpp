@@ -1,6 +1,6 @@
 #include "GuiHarness.h"
 
-#include "StartupPictures.h"
+#include "ui/controls/StartupPictures.h"
 
 #include <wx/app.h>
 #include <wx/evtloop.h>

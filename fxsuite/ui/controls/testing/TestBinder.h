@@ -3,8 +3,8 @@
 // dialog stand-in that writes user changes back without notification.
 #pragma once
 
-#include "DynamicParameters.h"
-#include "ValueControl.h"
+#include "params/DynamicParameters.h"
+#include "ui/controls/ValueControl.h"
 
 #include <wx/weakref.h>
 #include <wx/window.h>
