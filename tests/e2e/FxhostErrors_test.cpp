@@ -6,7 +6,8 @@
 
 using namespace fxe2e;
 
-namespace {
+// Named, so the unity build keeps these helpers apart from other files'.
+namespace fxhosterrors_e2e {
 
 struct BadInput {
     const char* name;

@@ -8,7 +8,8 @@
 
 using namespace fxe2e;
 
-namespace {
+// Named, so the unity build keeps these helpers apart from other files'.
+namespace fxhostformats_e2e {
 
 std::string FormatsPass() { return ModulePath("fxtest_passthrough"); }
 

@@ -7,7 +7,8 @@
 
 using namespace fxe2e;
 
-namespace {
+// Named, so the unity build keeps these helpers apart from other files'.
+namespace fxhostoddrequests_e2e {
 
 struct Variant {
     const char* name;

@@ -6,7 +6,8 @@
 
 using namespace fxe2e;
 
-namespace {
+// Named, so the unity build keeps these helpers apart from other files'.
+namespace fxhostresults_e2e {
 
 std::string ResultsPass() { return ModulePath("fxtest_passthrough"); }
 

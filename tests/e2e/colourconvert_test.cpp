@@ -9,7 +9,8 @@
 
 using namespace fxe2e;
 
-namespace {
+// Named, so the unity build keeps these helpers apart from other files'.
+namespace colourconvert_e2e {
 
 std::string ColourModule() { return ModulePath("fxtest_colourconvert"); }
 

@@ -19,7 +19,8 @@
 
 using namespace fxe2e;
 
-namespace {
+// Named, so the unity build keeps these helpers apart from other files'.
+namespace contrastfilter_e2e {
 
 struct Plugin {
     const char* module;

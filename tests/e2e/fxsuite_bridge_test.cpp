@@ -16,7 +16,8 @@
 
 using namespace fxe2e;
 
-namespace {
+// Named, so the unity build keeps these helpers apart from other files'.
+namespace fxsuite_bridge_e2e {
 
 const char* const kPassThroughItem = "p000 TEXT str:SelectedFilter=qvr3::TestPassThrough\n";
 const char* const kInvertItem = "p000 TEXT str:SelectedFilter=qvr3::TestInvert\n";

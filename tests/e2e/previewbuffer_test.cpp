@@ -11,7 +11,8 @@
 
 using namespace fxe2e;
 
-namespace {
+// Named, so the unity build keeps these helpers apart from other files'.
+namespace previewbuffer_e2e {
 
 struct Variant {
     const char* name;

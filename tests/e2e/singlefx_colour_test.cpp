@@ -12,7 +12,8 @@
 
 using namespace fxe2e;
 
-namespace {
+// Named, so the unity build keeps these helpers apart from other files'.
+namespace singlefx_colour_e2e {
 
 const char* const kModule = "sfxtest_colourpick";
 

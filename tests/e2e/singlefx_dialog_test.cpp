@@ -12,7 +12,8 @@
 
 using namespace fxe2e;
 
-namespace {
+// Named, so the unity build keeps these helpers apart from other files'.
+namespace singlefx_dialog_e2e {
 
 struct WindowRun {
     RunOutput output;

@@ -13,7 +13,8 @@
 
 using namespace fxe2e;
 
-namespace {
+// Named, so the unity build keeps these helpers apart from other files'.
+namespace singlefx_framework_e2e {
 
 const char* const kGeneral = "sfxtest_passthrough";
 const char* const kSharp = "sfxtest_passthrough_sharp";
