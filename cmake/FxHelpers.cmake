@@ -32,20 +32,22 @@ function(fx_component)
 endfunction()
 
 # fx_test(NAME <exe> SOURCES <files...> [LINKS <libs...>] [GUI] [GUI_FILTER <pattern>]
-#         [PREFIX <prefix>])
+#         [PREFIX <prefix>] [SHARDS <n>])
 #
 # One CTest entry per program: starting a process under the sanitizers costs
 # more than most cases, and GoogleTest names every failing case in the
 # output. Window tests (GUI, or the cases matching the GoogleTest pattern
 # GUI_FILTER) keep an entry per case, label "gui", and run under xvfb-run
 # from scripts/test.sh: each gets a fresh process and its own time limit.
-# PREFIX tells apart the entries of two builds of the same tests.
+# PREFIX tells apart the entries of two builds of the same tests. SHARDS
+# splits a long program into n entries (GoogleTest sharding), so it runs
+# beside the others and each entry stays well within its time limit.
 #
 # The sources are compiled as one unit. Paths the tests need at run time
 # come from fxtest::RuntimePath() (tests/support/FxTestPaths.h), never from
 # compile definitions, so the objects do not depend on where the tree is.
 function(fx_test)
-  cmake_parse_arguments(A "GUI" "NAME;GUI_FILTER;PREFIX" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(A "GUI" "NAME;GUI_FILTER;PREFIX;SHARDS" "SOURCES;LINKS" ${ARGN})
   if(NOT FX_TESTS)
     return()
   endif()
@@ -61,15 +63,24 @@ function(fx_test)
       DISCOVERY_TIMEOUT 60)
     return()
   endif()
+  set(args)
   if(A_GUI_FILTER)
-    add_test(NAME ${name} COMMAND ${A_NAME} --gtest_filter=-${A_GUI_FILTER})
+    set(args --gtest_filter=-${A_GUI_FILTER})
     gtest_discover_tests(${A_NAME} TEST_FILTER "${A_GUI_FILTER}" TEST_PREFIX "${A_PREFIX}"
       PROPERTIES LABELS gui
       DISCOVERY_TIMEOUT 60)
-  else()
-    add_test(NAME ${name} COMMAND ${A_NAME})
   endif()
-  set_tests_properties(${name} PROPERTIES LABELS "${labels}")
+  if(A_SHARDS GREATER 1)
+    math(EXPR last "${A_SHARDS} - 1")
+    foreach(i RANGE ${last})
+      add_test(NAME ${name}/${i} COMMAND ${A_NAME} ${args})
+      set_tests_properties(${name}/${i} PROPERTIES LABELS "${labels}"
+        ENVIRONMENT "GTEST_TOTAL_SHARDS=${A_SHARDS};GTEST_SHARD_INDEX=${i}")
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${A_NAME} ${args})
+    set_tests_properties(${name} PROPERTIES LABELS "${labels}")
+  endif()
 endfunction()
 
 # fx_unity_sources(<name> <out-var> <sources...>): the sources grouped into

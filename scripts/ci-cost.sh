@@ -31,9 +31,11 @@ cat >"$wrapper" <<'WRAP'
 #!/usr/bin/env bash
 "$@"
 rc=$?
-cpu=$(times | tail -n 1 | awk '{
-  split($1, u, /[ms]/); split($2, s, /[ms]/); printf "%.2f", u[1] * 60 + u[2] + s[1] * 60 + s[2] }')
-echo "$cpu ${1##*/}" >>"$FX_COST_CPU_LOG"
+# `times` in this shell (not a subshell): its second line is the children's.
+times >"$FX_COST_CPU_LOG.$$"
+awk -v p="${1##*/}" 'NR == 2 { split($1, u, /[ms]/); split($2, s, /[ms]/)
+  printf "%.2f %s\n", u[1] * 60 + u[2] + s[1] * 60 + s[2], p }' "$FX_COST_CPU_LOG.$$" >>"$FX_COST_CPU_LOG"
+rm -f "$FX_COST_CPU_LOG.$$"
 exit $rc
 WRAP
 chmod +x "$wrapper"
