@@ -118,8 +118,9 @@ function(fx_unity_sources name out)
 endfunction()
 
 # fx_module(<target> <sources...>): a plug-in module (shared object without
-# the "lib" prefix) placed in FX_MODULE_DIR, the folder users install from, and listed in the global
-# property FX_SHIPPED_MODULES, which the installer package copies.
+# the "lib" prefix) placed in FX_MODULE_DIR, the folder users install from,
+# and listed in the global property FX_SHIPPED_MODULES, which the installer
+# package copies.
 function(fx_module name)
   fx_module_target(${name} ${FX_MODULE_DIR} ${ARGN})
   set_property(GLOBAL APPEND PROPERTY FX_SHIPPED_MODULES ${name})
@@ -143,5 +144,4 @@ function(fx_module_target name dir)
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   target_link_libraries(${name} PRIVATE pluginapi)
   target_link_options(${name} PRIVATE -Wl,--no-undefined)
-  set_property(GLOBAL APPEND PROPERTY FX_SHIPPED_MODULES ${name})
 endfunction()
