@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "E2eSupport.h"
+#include "SingleEffectE2e.h"
 
 using namespace fxe2e;
 
@@ -33,25 +33,6 @@ PamImage Uniform(int width, int height, Pixel p)
         for (int v : p)
             img.samples.push_back(uint16_t(v));
     return img;
-}
-
-std::string Keys(const std::vector<int>& slots)
-{
-    std::string text;
-    for (size_t k = 0; k < slots.size(); ++k)
-        text += "par" + std::to_string(k + 1) + " long " + std::to_string(slots[k]) + "\n";
-    return text;
-}
-
-RunOutput Replay(const TempDir& dir, const std::string& module, const std::string& keys,
-                 std::vector<std::string> options = {}, const std::string& in = "in.pam",
-                 const std::string& out = "out.pam")
-{
-    WriteFile(dir / "keys.txt", keys);
-    std::vector<std::string> args = {"run", "--replay", "--descriptor-in", dir / "keys.txt"};
-    args.insert(args.end(), options.begin(), options.end());
-    args.insert(args.end(), {ModulePath(module), dir / in, dir / out});
-    return RunFxhost(args);
 }
 
 // One plug-in of each source, with keys that keep the result free of
@@ -98,9 +79,9 @@ TEST(BlurCompanionPlugins, UniformAreasGiveTheWorkedValues)
     for (const UniformCase& c : cases) {
         TempDir dir;
         WritePam(dir / "in.pam", Uniform(40, 30, c.in));
-        const RunOutput run = Replay(dir, c.module, Keys(c.keys));
+        const RunOutput run = Replay(dir, c.module, SlotKeys(c.keys));
         ASSERT_EQ(run.exitCode, 0) << c.module << run.err;
-        EXPECT_TRUE(ReadPam(dir / "out.pam") == Uniform(40, 30, c.out)) << c.module << " " << Keys(c.keys);
+        EXPECT_TRUE(ReadPam(dir / "out.pam") == Uniform(40, 30, c.out)) << c.module << " " << SlotKeys(c.keys);
     }
 }
 
@@ -114,7 +95,7 @@ TEST_P(BlurCompanionSource, OnlyTheFilterRectangleIsWrittenWhateverTheTiles)
     TempDir dir;
     const PamImage in = TestPattern(300, 200, "RGB", 255, 7);
     WritePam(dir / "in.pam", in);
-    const std::string keys = std::string(s.module) == "tonefx12" ? Keys({0}) : Keys(s.keys);
+    const std::string keys = std::string(s.module) == "tonefx12" ? SlotKeys({0}) : SlotKeys(s.keys);
     const std::vector<std::string> rect = {"--filter-rect", "40,30,190,120"};
     ASSERT_EQ(Replay(dir, s.module, keys, rect).exitCode, 0);
     std::vector<std::string> tiled = rect;
@@ -146,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Sources, BlurCompanionSource, ::testing::ValuesIn(kSour
 TEST(BlurCompanionPlugins, GreyAndCmykFollowTheRgbResult)
 {
     const std::string module = "tonefx21";
-    const std::string keys = Keys({70, 6, 60});
+    const std::string keys = SlotKeys({70, 6, 60});
     TempDir dir;
     const PamImage grey = TestPattern(230, 120, "GRAYSCALE", 255, 11);
     PamImage rgb = Uniform(0, 0, {0, 0, 0});
@@ -182,12 +163,12 @@ TEST(BlurCompanionPlugins, GrainRepeatsOnlyAtAmplitudeZero)
     TempDir dir;
     WritePam(dir / "in.pam", Uniform(128, 48, {120, 120, 120}));
     const std::vector<std::string> tiles = {"--tile", "64,48"};
-    ASSERT_EQ(Replay(dir, "tonefx08", Keys({25, 2, 30, 0}), tiles, "in.pam", "a.pam").exitCode, 0);
-    ASSERT_EQ(Replay(dir, "tonefx08", Keys({25, 2, 30, 0}), tiles, "in.pam", "b.pam").exitCode, 0);
+    ASSERT_EQ(Replay(dir, "tonefx08", SlotKeys({25, 2, 30, 0}), tiles, "in.pam", "a.pam").exitCode, 0);
+    ASSERT_EQ(Replay(dir, "tonefx08", SlotKeys({25, 2, 30, 0}), tiles, "in.pam", "b.pam").exitCode, 0);
     EXPECT_EQ(ReadFile(dir / "a.pam"), ReadFile(dir / "b.pam"));
     for (const Source& s :
          {Source{"tonefx08", {25, 2, 30, 40}}, Source{"tonefx26", {0, 100, 100, 40, 0}}, Source{"tonefx12", {80}}}) {
-        ASSERT_EQ(Replay(dir, s.module, Keys(s.keys), tiles).exitCode, 0) << s.module;
+        ASSERT_EQ(Replay(dir, s.module, SlotKeys(s.keys), tiles).exitCode, 0) << s.module;
         const PamImage out = ReadPam(dir / "out.pam");
         int same = 0, varied = 0;
         for (int y = 8; y < 40; ++y)
@@ -208,7 +189,7 @@ TEST(BlurCompanionPlugins, SlotsNoSliderGivesRunClean)
     TempDir dir;
     WritePam(dir / "in.pam", TestPattern(24, 16, "RGB", 255, 4));
     {
-        const RunOutput run = Replay(dir, "tonefx21", Keys({200, 15, 30}));
+        const RunOutput run = Replay(dir, "tonefx21", SlotKeys({200, 15, 30}));
         ASSERT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << run.err;
     }
@@ -219,7 +200,7 @@ TEST(BlurCompanionPlugins, SlotsNoSliderGivesRunClean)
         for (const std::vector<int>& slots :
              {std::vector<int>{lo, lo, 3, lo, lo, lo, lo}, std::vector<int>{hi, hi, -5, hi, hi, hi, hi}}) {
             const std::vector<int> keys(slots.begin(), slots.begin() + long(source.keys.size()));
-            const RunOutput run = Replay(dir, source.module, Keys(keys));
+            const RunOutput run = Replay(dir, source.module, SlotKeys(keys));
             ASSERT_EQ(run.exitCode, 0) << source.module << run.err;
             EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << source.module << run.err;
         }
@@ -314,7 +295,7 @@ TEST(BlurCompanionPlugins, RecordedKeysReplay)
         const RunOutput run = RunFxhost({"run", "--replay", "--descriptor-out", dir / "recorded.txt",
                                          ModulePath(c.module), dir / "in.pam", dir / "first.pam"});
         ASSERT_EQ(run.exitCode, 0) << run.err;
-        EXPECT_EQ(ReadFile(dir / "recorded.txt"), Keys(c.keys)) << c.module;
+        EXPECT_EQ(ReadFile(dir / "recorded.txt"), SlotKeys(c.keys)) << c.module;
         ASSERT_EQ(Replay(dir, c.module, ReadFile(dir / "recorded.txt")).exitCode, 0);
         EXPECT_EQ(ReadFile(dir / "out.pam"), ReadFile(dir / "first.pam")) << c.module;
     }
@@ -323,9 +304,6 @@ TEST(BlurCompanionPlugins, RecordedKeysReplay)
 // The dialogs in a real window (under Xvfb), each source's plug-in built
 // with the test module's scripted services. Screenshots stay in the build
 // folder for review.
-constexpr const char* kOkClick = "click 465 334";
-constexpr const char* kSaveClick = "click 35 340";
-constexpr const char* kLoadClick = "click 85 340";
 
 struct WindowCase {
     const char* module;
@@ -370,16 +348,6 @@ const WindowCase kWindowCases[] = {
      {}},
 };
 
-RunOutput RunDialog(const TempDir& dir, const WindowCase& c, const std::string& input, const std::string& tag)
-{
-    std::vector<std::string> args = {"run", "--log", dir / (tag + "-log.txt"), "--descriptor-out",
-                                     dir / (tag + "-keys.txt")};
-    args.insert(args.end(), c.options.begin(), c.options.end());
-    args.insert(args.end(),
-                {ModulePath(std::string("sfxtest_") + c.module + "_window"), dir / "in.pam", dir / (tag + ".pam")});
-    return RunFxhost(args, {{"SFX_TEST_DIALOG", "window"}, {"SFX_TEST_INPUT", input}});
-}
-
 class BlurCompanionDialogWindow : public ::testing::TestWithParam<WindowCase> {};
 
 // Each dialog takes input on its own controls, its live preview refreshes,
@@ -405,8 +373,9 @@ TEST_P(BlurCompanionDialogWindow, OwnControlsLivePreviewAndRecordedKeys)
     fs::remove(png);
     const std::string settings = dir / "settings.zel";
     const std::string save = c.roundTrip ? std::string(kSaveClick) + "; file " + settings + "; wait 100; " : "";
-    const RunOutput run = RunDialog(
-        dir, c, std::string("wait 300; ") + c.clicks + "; wait 300; shot " + png + "; " + save + kOkClick, "out");
+    const RunOutput run = RunDialogWindow(
+        dir, c.module, std::string("wait 300; ") + c.clicks + "; wait 300; shot " + png + "; " + save + kOkClick, "out",
+        c.options);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::string recorded = ReadFile(dir / "out-keys.txt");
     EXPECT_EQ(recorded, c.recorded);
@@ -426,8 +395,9 @@ TEST_P(BlurCompanionDialogWindow, OwnControlsLivePreviewAndRecordedKeys)
         return;
     // Sunshine (quick)'s file holds its two slots after the 84-byte header.
     EXPECT_EQ(ReadFile(settings).size(), std::string(c.module) == "tonefx03" ? 92u : 96u);
-    const RunOutput loaded = RunDialog(
-        dir, c, std::string("wait 300; ") + kLoadClick + "; file " + settings + "; wait 200; " + kOkClick, "loaded");
+    const RunOutput loaded = RunDialogWindow(
+        dir, c.module, std::string("wait 300; ") + kLoadClick + "; file " + settings + "; wait 200; " + kOkClick,
+        "loaded", c.options);
     ASSERT_EQ(loaded.exitCode, 0) << loaded.err;
     EXPECT_EQ(ReadFile(dir / "loaded-keys.txt"), recorded);
     EXPECT_EQ(ReadFile(dir / "loaded.pam"), ReadFile(dir / "out.pam"));
@@ -436,4 +406,4 @@ TEST_P(BlurCompanionDialogWindow, OwnControlsLivePreviewAndRecordedKeys)
 INSTANTIATE_TEST_SUITE_P(Sources, BlurCompanionDialogWindow, ::testing::ValuesIn(kWindowCases),
                          [](const auto& info) { return std::string(info.param.module); });
 
-}  // namespace
+}  // namespace blurcompanion_e2e

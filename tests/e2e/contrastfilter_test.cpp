@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "E2eSupport.h"
+#include "SingleEffectE2e.h"
 
 using namespace fxe2e;
 
@@ -38,36 +38,7 @@ void PrintTo(const Plugin& p, std::ostream* os) { *os << p.module; }
 
 using Pixel = std::array<int, 3>;
 
-PamImage RgbRow(const std::vector<Pixel>& pixels)
-{
-    PamImage img;
-    img.width = int(pixels.size());
-    img.height = 1;
-    img.depth = 3;
-    img.tupleType = "RGB";
-    for (const Pixel& p : pixels)
-        for (int v : p)
-            img.samples.push_back(uint16_t(v));
-    return img;
-}
-
-std::string Keys(int s1, int s2, int s3)
-{
-    return "par1 long " + std::to_string(s1) + "\npar2 long " + std::to_string(s2) + "\npar3 long " +
-           std::to_string(s3) + "\n";
-}
-
-// Replays the module over in.pam with the slots given as recorded keys.
-RunOutput Replay(const TempDir& dir, const std::string& module, const std::string& keys,
-                 std::vector<std::string> options = {}, const std::string& in = "in.pam",
-                 const std::string& out = "out.pam")
-{
-    WriteFile(dir / "keys.txt", keys);
-    std::vector<std::string> args = {"run", "--replay", "--descriptor-in", dir / "keys.txt"};
-    args.insert(args.end(), options.begin(), options.end());
-    args.insert(args.end(), {ModulePath(module), dir / in, dir / out});
-    return RunFxhost(args);
-}
+std::string Keys(int s1, int s2, int s3) { return SlotKeys({s1, s2, s3}); }
 
 struct WorkedCase {
     const char* module;
@@ -292,9 +263,6 @@ TEST(ContrastFilterPlugins, AFailedWorkingBufferStopsWithOutOfMemory)
 // or Filter Strength, Spectrum), each 200 pixels wide from x = 10, caption
 // on the left half and value on the right half of the row's first 12 lines.
 constexpr int kSliderRows[] = {215, 245, 275};
-constexpr const char* kOkClick = "click 465 334";
-constexpr const char* kSaveClick = "click 35 340";
-constexpr const char* kLoadClick = "click 85 340";
 
 // Clicks on the three tracks: Brightness at 46, the middle slider at 14,
 // and Spectrum past its track's end, so it takes its last position.
@@ -338,13 +306,6 @@ int UnitBottom(const PamImage& shot, int row)
     return bottom;
 }
 
-RunOutput RunDialog(const TempDir& dir, const std::string& module, const std::string& input, const std::string& tag)
-{
-    return RunFxhost({"run", "--log", dir / (tag + "-log.txt"), "--descriptor-out", dir / (tag + "-keys.txt"),
-                      ModulePath("sfxtest_" + module + "_window"), dir / "in.pam", dir / (tag + ".pam")},
-                     {{"SFX_TEST_DIALOG", "window"}, {"SFX_TEST_INPUT", input}});
-}
-
 class ContrastFilterDialogWindow : public ::testing::TestWithParam<Plugin> {};
 
 // Each dialog shows its own sliders and labels, its live preview shows
@@ -373,7 +334,7 @@ TEST_P(ContrastFilterDialogWindow, OwnControlsLivePreviewAndOkApplyWhatTheDialog
     fs::remove(png);
     const std::string settings = dir / "settings.zel";
     const std::string save = roundTrip ? std::string(kSaveClick) + "; file " + settings + "; wait 100; " : "";
-    const RunOutput run = RunDialog(
+    const RunOutput run = RunDialogWindow(
         dir, module, std::string("wait 300; ") + kSliderClicks + "; wait 300; shot " + png + "; " + save + kOkClick,
         "out");
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -438,9 +399,9 @@ TEST_P(ContrastFilterDialogWindow, OwnControlsLivePreviewAndOkApplyWhatTheDialog
         return;
     const std::string name = std::string(p.menu).substr(0, std::strlen(p.menu) - 3);
     EXPECT_EQ(ReadFile(settings).substr(0, 3 + name.size()), "zel" + name);
-    const RunOutput loaded =
-        RunDialog(dir, module,
-                  std::string("wait 300; ") + kLoadClick + "; file " + settings + "; wait 200; " + kOkClick, "loaded");
+    const RunOutput loaded = RunDialogWindow(
+        dir, module, std::string("wait 300; ") + kLoadClick + "; file " + settings + "; wait 200; " + kOkClick,
+        "loaded");
     ASSERT_EQ(loaded.exitCode, 0) << loaded.err;
     EXPECT_EQ(ReadFile(dir / "loaded-keys.txt"), recorded);
     EXPECT_EQ(ReadFile(dir / "loaded.pam"), ReadFile(dir / "out.pam"));
@@ -449,4 +410,4 @@ TEST_P(ContrastFilterDialogWindow, OwnControlsLivePreviewAndOkApplyWhatTheDialog
 INSTANTIATE_TEST_SUITE_P(Plugins, ContrastFilterDialogWindow, ::testing::ValuesIn(kPlugins),
                          [](const auto& info) { return std::string(info.param.module); });
 
-}  // namespace
+}  // namespace contrastfilter_e2e

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "E2eSupport.h"
+#include "SingleEffectE2e.h"
 
 using namespace fxe2e;
 
@@ -34,28 +34,6 @@ PamImage RgbImage(int width, int height, const std::vector<Pixel>& pixels)
         for (int v : p)
             img.samples.push_back(uint16_t(v));
     return img;
-}
-
-PamImage RgbRow(const std::vector<Pixel>& pixels) { return RgbImage(int(pixels.size()), 1, pixels); }
-
-// Recorded keys par1.. (the tenth is "para") for the values.
-std::string Keys(const std::vector<int>& values)
-{
-    std::string keys;
-    for (size_t i = 0; i < values.size(); ++i)
-        keys += std::string("par") + (i < 9 ? char('1' + i) : 'a') + " long " + std::to_string(values[i]) + "\n";
-    return keys;
-}
-
-RunOutput Replay(const TempDir& dir, const std::string& module, const std::string& keys,
-                 std::vector<std::string> options = {}, const std::string& in = "in.pam",
-                 const std::string& out = "out.pam")
-{
-    WriteFile(dir / "keys.txt", keys);
-    std::vector<std::string> args = {"run", "--replay", "--descriptor-in", dir / "keys.txt"};
-    args.insert(args.end(), options.begin(), options.end());
-    args.insert(args.end(), {ModulePath(module), dir / in, dir / out});
-    return RunFxhost(args);
 }
 
 Pixel PixelAt(const PamImage& img, int x, int y) { return {img.At(x, y, 0), img.At(x, y, 1), img.At(x, y, 2)}; }
@@ -130,7 +108,7 @@ TEST(ColourFilterPlugins, WorkedPixels)
     for (const WorkedCase& c : cases) {
         TempDir dir;
         WritePam(dir / "in.pam", c.in);
-        const RunOutput run = Replay(dir, c.module, Keys(c.slots), c.options);
+        const RunOutput run = Replay(dir, c.module, SlotKeys(c.slots), c.options);
         ASSERT_EQ(run.exitCode, 0) << c.name << run.err;
         EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << c.name << run.err;
         const PamImage out = ReadPam(dir / "out.pam");
@@ -154,7 +132,7 @@ TEST(ColourFilterPlugins, SlotsOutsideTheSlidersStayDefined)
         std::vector<int> slots;
         for (int k = 0; k < m.keys; ++k)
             slots.push_back(k % 3 == 0 ? kMin : k % 3 == 1 ? kMax : -1000);
-        const RunOutput run = Replay(dir, m.module, Keys(slots));
+        const RunOutput run = Replay(dir, m.module, SlotKeys(slots));
         ASSERT_EQ(run.exitCode, 0) << m.module << run.err;
         EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << m.module << run.err;
     }
@@ -165,7 +143,7 @@ TEST(ColourFilterPlugins, SlotsOutsideTheSlidersStayDefined)
 // host. Both span two tiles, across the horizon.
 TEST(ColourFilterPlugins, GreyAndCmykFollowTheRgbResult)
 {
-    const std::string keys = Keys({4, 40, 80, 100});
+    const std::string keys = SlotKeys({4, 40, 80, 100});
     TempDir dir;
     const PamImage grey = TestPattern(301, 60, "GRAYSCALE", 255, 11);
     PamImage rgb = RgbImage(grey.width, grey.height, {});
@@ -257,7 +235,7 @@ TEST(ColourFilterPlugins, InfoAndRecordedDefaultsFollowTheCatalogue)
         const RunOutput defaults = RunFxhost({"run", "--replay", "--descriptor-out", dir / "keys.txt",
                                               ModulePath(e.module), dir / "in.pam", dir / "out.pam"});
         ASSERT_EQ(defaults.exitCode, 0) << e.module << defaults.err;
-        EXPECT_EQ(ReadFile(dir / "keys.txt"), Keys(e.defaults)) << e.module;
+        EXPECT_EQ(ReadFile(dir / "keys.txt"), SlotKeys(e.defaults)) << e.module;
         const RunOutput replayed = RunFxhost({"run", "--replay", "--descriptor-in", dir / "keys.txt",
                                               ModulePath(e.module), dir / "in.pam", dir / "replayed.pam"});
         ASSERT_EQ(replayed.exitCode, 0) << e.module << replayed.err;
@@ -272,9 +250,6 @@ TEST(ColourFilterPlugins, InfoAndRecordedDefaultsFollowTheCatalogue)
 // shipped module. Screenshots stay in the build folder for review.
 
 constexpr int kControlRows[] = {125, 155, 185, 215, 245, 275};
-constexpr const char* kOkClick = "click 465 334";
-constexpr const char* kSaveClick = "click 35 340";
-constexpr const char* kLoadClick = "click 85 340";
 
 // Dark text on the white settings panel, in a control's caption.
 bool CaptionAt(const PamImage& shot, int row)
@@ -297,14 +272,6 @@ struct WindowCase {
 };
 
 void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.module; }
-
-RunOutput RunDialog(const TempDir& dir, const std::string& module, const std::string& input, const std::string& tag)
-{
-    return RunFxhost(
-        {"run", "--pick-colour", "200,100,50", "--log", dir / (tag + "-log.txt"), "--descriptor-out",
-         dir / (tag + "-keys.txt"), ModulePath("sfxtest_" + module + "_window"), dir / "in.pam", dir / (tag + ".pam")},
-        {{"SFX_TEST_DIALOG", "window"}, {"SFX_TEST_INPUT", input}});
-}
 
 class ColourFilterDialogWindow : public ::testing::TestWithParam<WindowCase> {};
 
@@ -329,7 +296,8 @@ TEST_P(ColourFilterDialogWindow, OwnControlsLivePreviewAndOkApplyWhatTheDialogRe
     const std::string settings = dir / "settings.zel";
     const std::string save = roundTrip ? std::string(kSaveClick) + "; file " + settings + "; wait 100; " : "";
     const RunOutput run =
-        RunDialog(dir, module, "wait 300; " + c.input + "; wait 300; shot " + png + "; " + save + kOkClick, "out");
+        RunDialogWindow(dir, module, "wait 300; " + c.input + "; wait 300; shot " + png + "; " + save + kOkClick, "out",
+                        {"--pick-colour", "200,100,50"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::string recorded = ReadFile(dir / "out-keys.txt");
     EXPECT_EQ(recorded, c.recorded);
@@ -372,27 +340,27 @@ TEST_P(ColourFilterDialogWindow, OwnControlsLivePreviewAndOkApplyWhatTheDialogRe
     if (!roundTrip)
         return;
     EXPECT_EQ(ReadFile(settings).substr(0, 31), "zelBicolor Filter: User Defined");
-    const RunOutput loaded =
-        RunDialog(dir, module,
-                  std::string("wait 300; ") + kLoadClick + "; file " + settings + "; wait 200; " + kOkClick, "loaded");
+    const RunOutput loaded = RunDialogWindow(
+        dir, module, std::string("wait 300; ") + kLoadClick + "; file " + settings + "; wait 200; " + kOkClick,
+        "loaded", {"--pick-colour", "200,100,50"});
     ASSERT_EQ(loaded.exitCode, 0) << loaded.err;
     EXPECT_EQ(ReadFile(dir / "loaded-keys.txt"), recorded);
     EXPECT_EQ(ReadFile(dir / "loaded.pam"), ReadFile(dir / "out.pam"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, ColourFilterDialogWindow,
-                         ::testing::Values(WindowCase{"tonefx55", {245, 275}, SliderEnd(245), Keys({50, 180})},
-                                           WindowCase{"tonefx27",
-                                                      {125, 155, 185, 215, 245, 275},
-                                                      Swatch(125) + "; wait 100; " + Swatch(155) + "; wait 100; " +
-                                                          SliderEnd(185),
-                                                      Keys({15, 50, 30, 360, 200, 100, 50, 200, 100, 50})},
-                                           WindowCase{"tonefx22", {215, 245, 275}, SliderEnd(245), Keys({50, 75, 50})},
-                                           WindowCase{"tonefx18", {245, 275}, SliderEnd(275), Keys({100, 1})},
-                                           WindowCase{"tonefx23",
-                                                      {215, 245, 275},
-                                                      Swatch(215) + "; wait 100; " + SliderEnd(275),
-                                                      Keys({100, 70, 50, 100, 200})}),
-                         [](const auto& info) { return std::string(info.param.module); });
+INSTANTIATE_TEST_SUITE_P(
+    Families, ColourFilterDialogWindow,
+    ::testing::Values(WindowCase{"tonefx55", {245, 275}, SliderEnd(245), SlotKeys({50, 180})},
+                      WindowCase{"tonefx27",
+                                 {125, 155, 185, 215, 245, 275},
+                                 Swatch(125) + "; wait 100; " + Swatch(155) + "; wait 100; " + SliderEnd(185),
+                                 SlotKeys({15, 50, 30, 360, 200, 100, 50, 200, 100, 50})},
+                      WindowCase{"tonefx22", {215, 245, 275}, SliderEnd(245), SlotKeys({50, 75, 50})},
+                      WindowCase{"tonefx18", {245, 275}, SliderEnd(275), SlotKeys({100, 1})},
+                      WindowCase{"tonefx23",
+                                 {215, 245, 275},
+                                 Swatch(215) + "; wait 100; " + SliderEnd(275),
+                                 SlotKeys({100, 70, 50, 100, 200})}),
+    [](const auto& info) { return std::string(info.param.module); });
 
-}  // namespace
+}  // namespace colourfilters_e2e

@@ -1,0 +1,65 @@
+// What the end-to-end tests of the single-effect plug-ins share: recorded
+// keys, a replay over in.pam, and a dialog run in a real window through the
+// module's test build.
+#pragma once
+
+#include "E2eSupport.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace fxe2e {
+
+// The dialog's buttons, the same in every plug-in of the general build.
+constexpr const char* kOkClick = "click 465 334";
+constexpr const char* kSaveClick = "click 35 340";
+constexpr const char* kLoadClick = "click 85 340";
+
+inline PamImage RgbRow(const std::vector<std::array<int, 3>>& pixels)
+{
+    PamImage img;
+    img.width = int(pixels.size());
+    img.height = 1;
+    img.depth = 3;
+    img.tupleType = "RGB";
+    for (const std::array<int, 3>& p : pixels)
+        for (int v : p)
+            img.samples.push_back(uint16_t(v));
+    return img;
+}
+
+// Recorded keys par1.. (the tenth is "para") for the slot values.
+inline std::string SlotKeys(const std::vector<int>& values)
+{
+    std::string keys;
+    for (size_t i = 0; i < values.size(); ++i)
+        keys += std::string("par") + (i < 9 ? char('1' + i) : 'a') + " long " + std::to_string(values[i]) + "\n";
+    return keys;
+}
+
+// Replays the module over `in` with the slots given as recorded keys.
+inline RunOutput Replay(const TempDir& dir, const std::string& module, const std::string& keys,
+                        std::vector<std::string> options = {}, const std::string& in = "in.pam",
+                        const std::string& out = "out.pam")
+{
+    WriteFile(dir / "keys.txt", keys);
+    std::vector<std::string> args = {"run", "--replay", "--descriptor-in", dir / "keys.txt"};
+    args.insert(args.end(), options.begin(), options.end());
+    args.insert(args.end(), {ModulePath(module), dir / in, dir / out});
+    return RunFxhost(args);
+}
+
+// Runs the plug-in's dialog in a window with the scripted input, logging
+// the host calls and recording the keys under `tag`.
+inline RunOutput RunDialogWindow(const TempDir& dir, const std::string& module, const std::string& input,
+                                 const std::string& tag, std::vector<std::string> options = {})
+{
+    std::vector<std::string> args = {"run", "--log", dir / (tag + "-log.txt"), "--descriptor-out",
+                                     dir / (tag + "-keys.txt")};
+    args.insert(args.end(), options.begin(), options.end());
+    args.insert(args.end(), {ModulePath("sfxtest_" + module + "_window"), dir / "in.pam", dir / (tag + ".pam")});
+    return RunFxhost(args, {{"SFX_TEST_DIALOG", "window"}, {"SFX_TEST_INPUT", input}});
+}
+
+}  // namespace fxe2e
