@@ -28,8 +28,6 @@ public:
     // angle, cut toward zero (x: sine, y: cosine).
     static IPMPoint LightDirection(int32_t direction);
 
-    const ToneCurve& Curve(int i) const { return curves_[i]; }
-
 protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 

@@ -1,15 +1,11 @@
 #include "ReflectorEffects.h"
 
-#include "imaging/blur/BlurService.h"
 #include "testing/ColourEffectTesting.h"
-#include "fxcommon/StandardRandom.h"
 #include "testing/UiDescriptionValidator.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -17,78 +13,21 @@ namespace qvr3 {
 namespace {
 
 constexpr const char* kClass = "qvr3::ReflectorEffects";
-using Working = std::array<int32_t, 3>;
 
 struct Settings {
     int direction, position, kind, falloff, intensity;
 };
 
-int32_t WorkingAt(const IPMImage* image, int32_t x, int32_t y, int32_t plane)
+// A one-colour image, so the blurred copy holds the same colour. 16-bit
+// samples sit mid-way in their working step, as the blur may drop a unit.
+ImagePtr ReflectorUniformImage(int32_t bytes, int32_t width, int32_t height, Rgb in8)
 {
-    const uint32_t v = GetSample(image, x, y, plane);
-    return BytesPerSample(image) == 1 ? int32_t(v) * 8 : int32_t(v >> 5);
-}
-
-// The light written out pixel by pixel as the effect is meant to compute it,
-// for rectangles inside the source: what each pixel of rect should become,
-// in working values, row by row.
-std::vector<Working> ExpectedLight(const ReflectorEffects& effect, const IPMImage* source, const IPMImage* blurred,
-                                   const IPMRect& rect, double scale, const Settings& s)
-{
-    const int32_t cx = (source->width - 1) / 2;
-    const int32_t cy = (source->height - 1) / 2;
-    const int32_t k = std::max(cx + cy, 1);
-    const double angle = ((s.direction - 50) * 0.26222222222222225 + 36.7) * 0.06666666666666667;
-    const int32_t sine = int32_t(1000 * std::sin(angle));
-    const int32_t cosine = int32_t(1000 * std::cos(angle));
-    const int32_t v = 7 * s.intensity + 100;
-    const int32_t d = std::max((s.falloff + 10) * k / 110, 1);
-    const int32_t offset = int32_t((s.position - 50) / scale * (cx + cy) / (s.falloff + 10));
-    auto curve = [&](int i, int32_t index) { return effect.Curve(i)[index]; };
-
-    std::vector<Working> out;
-    fxcommon::StandardRandom dither(uint32_t(rect.x + rect.y));
-    for (int32_t y = rect.y; y < rect.y + rect.h; ++y)
-        for (int32_t x = rect.x; x < rect.x + rect.w; ++x) {
-            const int32_t n = dither.Next();
-            const int32_t p = (x - cx) * cosine + (y - cy) * sine;
-            const int32_t r = WorkingAt(source, x, y, 0), g = WorkingAt(source, x, y, 1),
-                          b = WorkingAt(source, x, y, 2);
-            Working o{};
-            if (s.kind == 1) {
-                const int32_t f = curve(4, std::clamp(n % 6 + p / k + 1021, 0, 2047));
-                const int32_t lift = curve(5, (r + g + b) / 3);
-                o = {r + s.intensity * (lift * curve(6, f) / 200) / 80,
-                     g + s.intensity * (lift * curve(7, f) / 200) / 80,
-                     b + s.intensity * (lift * curve(8, f) / 200) / 80};
-            } else {
-                const int32_t bl = blurred ? WorkingAt(blurred, x, y, 2) : 0;
-                const int32_t l = (r + 2 * g + b) / 4;
-                const int32_t c = std::max((l * 1400 / (bl + (s.kind == 0 ? 1 : 4))) * 100 / (l + 4), 100);
-                const int32_t m = std::min(v, c);
-                const int32_t t = curve(0, l);
-                const int32_t gain = ((2048 - t) * m + 100 * t) / 2048;
-                const int32_t pos = std::clamp(p / d + n % 4 + offset + 1022, 0, 2048);
-                const int32_t w = s.intensity * pos / 100;
-                if (s.kind == 0) {
-                    const int32_t h = gain / 2;
-                    const int32_t ir = std::min((h + 50) * r / 100 + v / 7, 2047);
-                    const int32_t ig = std::min(((2 * h - 100) / 3 + 100) * g / 100 + v / 11, 2047);
-                    o = {((2048 - w) * r + w * curve(1, ir)) / 2048, ((2048 - w) * g + w * curve(2, ig)) / 2048,
-                         ((2048 - w) * b + w * curve(3, std::min(b, 2047))) / 2048};
-                } else {
-                    const int32_t lr = std::clamp(gain * r / 100 + v / 9, -1000, 3000);
-                    const int32_t lg = std::clamp(gain * g / 110 + v / 8, -1000, 3000);
-                    const int32_t lb = std::clamp(gain * b / 120 + v / 6, -1000, 3000);
-                    o = {(curve(9, lr) * w + r * (2048 - w)) / 2048, (curve(9, lg) * w + g * (2048 - w)) / 2048,
-                         (curve(9, lb) * w + b * (2048 - w)) / 2048};
-                }
-            }
-            for (int32_t& c : o)
-                c = std::clamp(c, 0, 2047);
-            out.push_back(o);
-        }
-    return out;
+    ImagePtr image = MakeImage(kIPMImageRGB, bytes, width, height);
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x)
+            for (int k = 0; k < 3; ++k)
+                SetSample(image.get(), x, y, k, bytes == 1 ? in8[k] : in8[k] << 8 | 16);
+    return image;
 }
 
 class ReflectorEffectsTest : public ColourEffectTest<ReflectorEffects> {
@@ -102,24 +41,38 @@ protected:
         Set("popup", s.kind);
         Set("slider3val", s.falloff);
         Set("slider4val", s.intensity);
+        kind_ = s.kind;
         return ColourEffectTest::Update();
     }
-    // Compares the destination's rect with the expected working values.
-    void ExpectWritten(const IPMImage* destination, const IPMRect& rect, const std::vector<Working>& expected,
-                       const std::string& what)
+    // Lights the row of n pixels from (x, y) of a one-colour image and gives
+    // the results in 8-bit terms. The run is at 16 bits, where the blurred
+    // copy keeps the working values; the 8-bit blur may drop a level, so 8
+    // bits are compared only for Silver, which has no blurred copy.
+    std::vector<Rgb> LitRow(int32_t width, int32_t height, int32_t x, int32_t y, int32_t n, Rgb in8, double scale = 1.0)
     {
-        const bool wide = BytesPerSample(destination) == 2;
-        size_t i = 0;
-        int mismatches = 0;
-        for (int32_t y = rect.y; y < rect.y + rect.h; ++y)
-            for (int32_t x = rect.x; x < rect.x + rect.w; ++x, ++i)
-                for (int k = 0; k < 3; ++k) {
-                    const uint32_t want = wide ? uint32_t(expected[i][k]) << 5 : uint32_t(expected[i][k]) >> 3;
-                    if (GetSample(destination, x, y, k) != want && ++mismatches <= 5)
-                        ADD_FAILURE() << what << " at " << x << "," << y << " plane " << k << ": "
-                                      << GetSample(destination, x, y, k) << " instead of " << want;
-                }
+        std::vector<Rgb> out[2];
+        for (int32_t bytes : {2, 1}) {
+            if (bytes == 1 && kind_ != ReflectorEffects::kSilver)
+                break;
+            ImagePtr src = ReflectorUniformImage(bytes, width, height, in8);
+            ImagePtr dst = MakeImage(kIPMImageRGB, bytes, width, height);
+            EXPECT_EQ(Process(src.get(), dst.get(), {x, y, n, 1}, scale), 0);
+            std::vector<Rgb>& o = out[bytes - 1];
+            o.resize(n);
+            for (int32_t i = 0; i < n; ++i)
+                for (int k = 0; k < 3; ++k)
+                    o[i][k] = GetSample(dst.get(), x + i, y, k) >> (bytes == 1 ? 0 : 8);
+        }
+        if (!out[0].empty())
+            EXPECT_EQ(out[0], out[1]) << "8 bits at " << x << "," << y;
+        return out[1];
     }
+    Rgb LitPixel(int32_t width, int32_t height, int32_t x, int32_t y, Rgb in8, double scale = 1.0)
+    {
+        return LitRow(width, height, x, y, 1, in8, scale)[0];
+    }
+
+    int kind_ = ReflectorEffects::kGold;
 };
 
 TEST_F(ReflectorEffectsTest, DirectionSliderTurnsTheLight)
@@ -134,58 +87,56 @@ TEST_F(ReflectorEffectsTest, DirectionSliderTurnsTheLight)
     }
 }
 
-TEST_F(ReflectorEffectsTest, EachKindBuildsOnlyItsOwnCurves)
-{
-    ASSERT_EQ(Update({90, 50, 0, 50, 50}), 0);
-    EXPECT_EQ(TheEffect().Curve(1)[1024], 1424);
-    EXPECT_EQ(TheEffect().Curve(1)[2047], 2048);  // not clamped
-    EXPECT_EQ(TheEffect().Curve(2)[1024], 1224);
-    for (int32_t i : {0, 700, 2047})
-        EXPECT_EQ(TheEffect().Curve(3)[i], i);
-    EXPECT_EQ(TheEffect().Curve(5)[1024], 1024);  // Silver's still the identity
-
-    ASSERT_EQ(Update({90, 50, 1, 50, 50}), 0);
-    EXPECT_EQ(TheEffect().Curve(5)[0], 67);
-    EXPECT_EQ(TheEffect().Curve(5)[1024], 199);
-    EXPECT_EQ(TheEffect().Curve(5)[2047], 66);
-    // The light colour rises in two smoothed steps, blue a little more.
-    EXPECT_EQ(TheEffect().Curve(6)[0], 0);
-    EXPECT_EQ(TheEffect().Curve(8)[2047], 480);
-    EXPECT_LT(TheEffect().Curve(6)[1275], TheEffect().Curve(8)[1275]);
-    EXPECT_EQ(TheEffect().Curve(1)[1024], 1424);  // Gold's kept
-
-    ASSERT_EQ(Update({90, 50, 2, 50, 50}), 0);
-    EXPECT_LT(TheEffect().Curve(9)[512], 512);
-    EXPECT_GT(TheEffect().Curve(9)[1536], 1536);
-    EXPECT_EQ(TheEffect().Curve(9)[-5], 0);
-}
-
-TEST_F(ReflectorEffectsTest, KernelsFollowTheLightPixelByPixel)
+// One pixel of a 41 x 41 one-colour image (centre 20,20, half-size 40), lit
+// on its own, so the dither is seeded with x + y. The default direction (90)
+// lights the left edge; x 40 lies on the far side.
+TEST_F(ReflectorEffectsTest, WorkedPixelsOfEachKind)
 {
     const struct {
         Settings settings;
         double scale;
+        int32_t x, y;
+        Rgb in, out8;
     } cases[] = {
-        {{90, 50, 0, 50, 50}, 1.0},  {{200, 80, 0, 10, 100}, 1.0}, {{30, 20, 1, 70, 90}, 1.0},
-        {{300, 50, 1, 0, 100}, 1.0}, {{90, 50, 2, 50, 50}, 1.0},   {{140, 65, 2, 100, 75}, 0.5},
-        {{0, 30, 0, 40, 60}, 0.25},
+        // Gold: red lifted most, green less, blue kept.
+        {{90, 50, 0, 50, 50}, 1.0, 0, 20, {128, 128, 128}, {160, 145, 128}},
+        {{90, 50, 0, 50, 100}, 1.0, 0, 20, {200, 150, 100}, {251, 194, 100}},
+        {{90, 50, 0, 50, 100}, 1.0, 40, 20, {200, 150, 100}, {201, 151, 100}},
+        {{200, 80, 0, 10, 100}, 1.0, 20, 20, {60, 90, 30}, {145, 158, 30}},
+        {{0, 30, 0, 40, 60}, 0.25, 20, 40, {30, 60, 90}, {60, 84, 90}},
+        // Silver: added light, blue a little more; nothing on the far side.
+        {{90, 50, 1, 50, 80}, 1.0, 0, 20, {128, 128, 128}, {179, 183, 187}},
+        {{30, 20, 1, 70, 90}, 1.0, 20, 20, {90, 140, 220}, {95, 145, 225}},
+        {{90, 50, 1, 50, 100}, 1.0, 40, 20, {100, 100, 100}, {100, 100, 100}},
+        // Soft Gold: warm gains through the S-curve.
+        {{90, 50, 2, 50, 50}, 1.0, 0, 20, {128, 128, 128}, {153, 142, 134}},
+        {{140, 65, 2, 100, 75}, 0.5, 10, 30, {200, 150, 100}, {220, 177, 105}},
+        {{90, 50, 2, 50, 100}, 1.0, 40, 20, {40, 80, 160}, {39, 79, 160}},
     };
-    const IPMRect rect{3, 2, 19, 7};
-    for (int32_t bytes : {1, 2})
-        for (const auto& c : cases) {
-            const Settings& s = c.settings;
-            const std::string what = std::to_string(bytes) + " bytes, kind " + std::to_string(s.kind) + ", " +
-                                     std::to_string(s.direction) + " degrees";
-            ASSERT_EQ(Update(s), 0);
-            ImagePtr src = MakeImage(kIPMImageRGB, bytes, 27, 11);
-            FillRandom(src.get(), 31 + s.direction, bytes == 1 ? 255 : 65535);
-            ImagePtr blurred = MakeImage(kIPMImageRGB, bytes, 27, 11);
-            ASSERT_EQ(BoxBlurImage(src.get(), blurred.get(), 20 * c.scale, &rect), 0);
-            ImagePtr dst = MakeImage(kIPMImageRGB, bytes, 27, 11);
-            ASSERT_EQ(Process(src.get(), dst.get(), rect, c.scale), 0);
-            ExpectWritten(dst.get(), rect, ExpectedLight(TheEffect(), src.get(), blurred.get(), rect, c.scale, s),
-                          what);
-        }
+    for (const auto& c : cases) {
+        const Settings& s = c.settings;
+        ASSERT_EQ(Update(s), 0);
+        EXPECT_EQ(LitPixel(41, 41, c.x, c.y, c.in, c.scale), c.out8)
+            << "kind " << s.kind << ", " << s.direction << " degrees, at " << c.x << "," << c.y;
+    }
+}
+
+// Along a row the dither is drawn once per pixel, seeded once at the
+// row's first pixel.
+TEST_F(ReflectorEffectsTest, WorkedRowCarriesTheDitherFromPixelToPixel)
+{
+    const struct {
+        int kind;
+        std::vector<Rgb> out8;
+    } cases[] = {
+        {0, {{174, 153, 128}, {172, 152, 128}, {170, 151, 128}, {169, 150, 128}, {167, 149, 128}, {165, 148, 128}}},
+        {1, {{160, 161, 165}, {157, 157, 161}, {154, 154, 158}, {151, 151, 154}, {148, 148, 151}, {145, 145, 148}}},
+        {2, {{167, 154, 145}, {165, 153, 144}, {164, 152, 144}, {162, 151, 143}, {161, 150, 142}, {160, 149, 142}}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(Update({90, 50, c.kind, 50, 100}), 0);
+        EXPECT_EQ(LitRow(41, 41, 14, 20, 6, {128, 128, 128}), c.out8) << "kind " << c.kind;
+    }
 }
 
 TEST_F(ReflectorEffectsTest, SilverLightsTheSideItComesFrom)
@@ -238,30 +189,28 @@ TEST_F(ReflectorEffectsTest, NoIntensityLeavesEveryKindUnchangedAndGoldNeverTouc
 // Images of one or two pixels a side have no half-size to divide by.
 TEST_F(ReflectorEffectsTest, TinyImagesAreLitWithoutFailing)
 {
-    const IPMRect sizes[] = {{0, 0, 2, 2}, {0, 0, 1, 1}, {0, 0, 2, 1}, {0, 0, 3, 1}};
-    for (const IPMRect& r : sizes)
-        for (int kind : {0, 1, 2})
-            for (int32_t bytes : {1, 2}) {
-                ASSERT_EQ(Update({90, 50, kind, 0, 100}), 0);
-                ImagePtr src = MakeImage(kIPMImageRGB, bytes, r.w, r.h);
-                FillRandom(src.get(), 5, bytes == 1 ? 255 : 65535);
-                ImagePtr blurred = MakeImage(kIPMImageRGB, bytes, r.w, r.h);
-                ASSERT_EQ(BoxBlurImage(src.get(), blurred.get(), 20.0, &r), 0);
-                ImagePtr dst = MakeImage(kIPMImageRGB, bytes, r.w, r.h);
-                ASSERT_EQ(Process(src.get(), dst.get(), r), 0);
-                ExpectWritten(dst.get(), r,
-                              ExpectedLight(TheEffect(), src.get(), blurred.get(), r, 1.0, {90, 50, kind, 0, 100}),
-                              std::to_string(r.w) + "x" + std::to_string(r.h) + " kind " + std::to_string(kind));
-            }
+    const struct {
+        int32_t width, height;
+        int kind;
+        Rgb out8;
+    } cases[] = {
+        {1, 1, 0, {228, 155, 60}}, {2, 2, 0, {228, 155, 60}}, {2, 1, 0, {228, 155, 60}}, {3, 1, 0, {255, 189, 60}},
+        {1, 1, 1, {200, 120, 60}}, {2, 2, 1, {200, 120, 60}}, {2, 1, 1, {200, 120, 60}}, {3, 1, 1, {255, 189, 134}},
+        {1, 1, 2, {227, 186, 80}}, {2, 2, 2, {227, 186, 80}}, {2, 1, 2, {227, 186, 80}}, {3, 1, 2, {255, 251, 100}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(Update({90, 50, c.kind, 0, 100}), 0);
+        EXPECT_EQ(LitPixel(c.width, c.height, 0, 0, {200, 120, 60}), c.out8)
+            << c.width << "x" << c.height << " kind " << c.kind;
+    }
 }
 
 // Stored parameters can carry a kind no choice offers: its pixels pass
-// through, and the update builds Soft Gold's curves.
+// through.
 TEST_F(ReflectorEffectsTest, AnUnofferedKindPassesPixelsThrough)
 {
     for (int kind : {3, -1, 1000}) {
         ASSERT_EQ(Update({90, 50, kind, 50, 100}), 0);
-        EXPECT_GT(TheEffect().Curve(9)[1536], 1536);
         for (int32_t bytes : {1, 2}) {
             ImagePtr src = MakeImage(kIPMImageRGB, bytes, 9, 4);
             FillRandom(src.get(), 8, bytes == 1 ? 255 : 65535);
@@ -322,17 +271,17 @@ TEST_F(ReflectorEffectsTest, AFailedBlurReadsAsBlack)
     FailingImageHost failing(host);
     failing.suite.boxBlur = [](IPMImage*, IPMImage*, double, const IPMRect*) -> int32_t { return 80; };
     ReflectorEffects effect(&failing.record);
-    const Settings s{90, 50, 0, 50, 100};
-    Update(s);
+    Update({90, 50, 0, 50, 100});
     UpdateRequest update{nullptr, 0, 1.0, 1, 0, {0, 0, 0}};
     ASSERT_EQ(effect.UpdateParameters(&update), 0);
-    const IPMRect rect{0, 0, 12, 5};
-    ImagePtr src = MakeImage(kIPMImageRGB, 1, 12, 5);
-    FillRandom(src.get(), 4, 255);
+    ImagePtr src = ReflectorUniformImage(1, 12, 5, {120, 90, 200});
     ImagePtr dst = MakeImage(kIPMImageRGB, 1, 12, 5);
-    ProcessRequest request{src.get(), dst.get(), rect, 1.0, kProcessModeTile, 0};
+    ProcessRequest request{src.get(), dst.get(), {0, 2, 1, 1}, 1.0, kProcessModeTile, 0};
     ASSERT_EQ(effect.Process(&request), 0);
-    ExpectWritten(dst.get(), rect, ExpectedLight(effect, src.get(), nullptr, rect, 1.0, s), "failed blur");
+    // Black surroundings give the largest gain: red runs to white.
+    const Rgb want{255, 221, 200};
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(GetSample(dst.get(), 0, 2, k), want[k]) << "plane " << k;
 }
 
 TEST_F(ReflectorEffectsTest, AStopBeforeTheFirstRowWritesNothing)

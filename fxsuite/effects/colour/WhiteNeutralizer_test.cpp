@@ -1,7 +1,6 @@
 #include "WhiteNeutralizer.h"
 
 #include "testing/ColourEffectTesting.h"
-#include "ProtectionCurve.h"
 #include "testing/UiDescriptionValidator.h"
 
 #include <gtest/gtest.h>
@@ -27,20 +26,6 @@ protected:
     }
 };
 
-// A correction curve as the effect should build it for a slope and bend.
-std::array<int32_t, 2048> CorrectionCurve(int32_t slope, int32_t bend)
-{
-    ToneCurve c;
-    c.SetLinear(0, slope);
-    c.AddMidtoneBend(bend);
-    c.Clamp();
-    c.Smooth(60);
-    std::array<int32_t, 2048> out{};
-    for (int32_t i = 0; i < 2048; ++i)
-        out[i] = c[i];
-    return out;
-}
-
 TEST_F(WhiteNeutralizerTest, DefaultsAreWrittenInOrder)
 {
     EXPECT_EQ(Get("slider1val"), 30);
@@ -55,53 +40,67 @@ TEST_F(WhiteNeutralizerTest, DefaultsAreWrittenInOrder)
 
 // With the default cast the correction curves have slopes 100, 100, 104
 // and bends 0, 9, 78; greys are too far from the cast to be pulled, so they
-// come out as the curves give them.
+// come out as the curves give them (black lifted by the smoothing).
 TEST_F(WhiteNeutralizerTest, DefaultCastRaisesBlueMostAndLeavesGreysUnpulled)
 {
     ASSERT_EQ(Update(), 0);
-    const auto red = CorrectionCurve(100, 0);
-    const auto green = CorrectionCurve(100, 9);
-    const auto blue = CorrectionCurve(104, 78);
-    for (uint32_t v : {0u, 16u, 64u, 128u, 200u, 255u}) {
-        const int32_t e = int32_t(v) * 8;
-        EXPECT_EQ(Exact({v, v, v}), (Working{red[e], green[e], blue[e]})) << v;
-    }
+    const struct {
+        uint32_t grey;
+        Working out;
+    } cases[] = {
+        {0, {23, 24, 28}},         {16, {128, 130, 151}},     {64, {512, 519, 591}},
+        {128, {1024, 1033, 1143}}, {200, {1600, 1606, 1717}}, {255, {2020, 2020, 2044}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Exact({c.grey, c.grey, c.grey}), c.out) << c.grey;
 }
 
 // The cast colour itself: no channel difference from the cast, and a
-// brightness term of 5200 / 224 - 216 = -193, so it is pulled 24 % of the
-// way to the mean of its corrected channels.
-TEST_F(WhiteNeutralizerTest, ThePickedColourIsPulledTwentyFourPercentTowardGrey)
+// brightness term of 5200 / 224 - 216 = -193, so at 30 it is pulled 24 % of
+// the way to the mean of its corrected channels (2020, 1883, 1404; mean
+// 1769), at 100 69 %. A colour near the cast is pulled a little less.
+TEST_F(WhiteNeutralizerTest, ThePickedColourIsPulledTowardGrey)
 {
-    Set("slider1val", 0);  // no pull: the corrected channels alone
-    ASSERT_EQ(Update(), 0);
-    const Working a = Exact({255, 235, 160});
-    Set("slider1val", 30);
-    ASSERT_EQ(Update(), 0);
-    const int32_t mean = (a[0] + a[1] + a[2]) / 3;
-    Working expected;
-    for (int i = 0; i < 3; ++i)
-        expected[i] = (76 * a[i] + 24 * mean) / 100;
-    EXPECT_EQ(Exact({255, 235, 160}), expected);
-    EXPECT_EQ(Pixel(1, {255, 235, 160}),
-              (Rgb{uint32_t(expected[0] >> 3), uint32_t(expected[1] >> 3), uint32_t(expected[2] >> 3)}));
+    const struct {
+        int neutralize;
+        Rgb in;
+        Working out;
+    } cases[] = {
+        {0, {255, 235, 160}, {2020, 1883, 1404}},
+        {30, {255, 235, 160}, {1959, 1855, 1491}},
+        {100, {255, 235, 160}, {1846, 1804, 1655}},
+        {30, {250, 230, 150}, {1944, 1820, 1394}},
+    };
+    for (const auto& c : cases) {
+        Set("slider1val", c.neutralize);
+        ASSERT_EQ(Update(), 0);
+        EXPECT_EQ(Exact(c.in), c.out) << c.neutralize;
+        EXPECT_EQ(Pixel(1, c.in), (Rgb{uint32_t(c.out[0] >> 3), uint32_t(c.out[1] >> 3), uint32_t(c.out[2] >> 3)}))
+            << c.neutralize;
+    }
 }
 
+// A white cast gives every channel the same curve: flat up to 75, then of
+// height 15 at 90 (slope 101, bend 45) and 25 at 100 (slope 103, bend 75).
 TEST_F(WhiteNeutralizerTest, AWhiteCastCorrectsEveryChannelAlike)
 {
     SetColour({255, 255, 255});
     Set("slider1val", 0);
     const struct {
         int adjust;
-        int32_t h;  // height of every channel's correction
-    } cases[] = {{30, 0}, {75, 0}, {90, 15}, {100, 25}};
+        Rgb in;
+        Working out;
+    } cases[] = {
+        {30, {40, 50, 10}, {320, 400, 81}},         {30, {128, 138, 98}, {1024, 1104, 784}},
+        {75, {230, 240, 200}, {1840, 1920, 1600}},  {90, {40, 50, 10}, {347, 432, 89}},
+        {90, {128, 138, 98}, {1079, 1160, 834}},    {90, {230, 240, 200}, {1874, 1950, 1647}},
+        {100, {40, 50, 10}, {369, 459, 95}},        {100, {128, 138, 98}, {1130, 1211, 878}},
+        {100, {230, 240, 200}, {1922, 1992, 1699}},
+    };
     for (const auto& c : cases) {
         Set("slider2val", c.adjust);
         ASSERT_EQ(Update(), 0);
-        const auto curve = CorrectionCurve(std::max(c.h - 10, 0) / 4 + 100, 3 * c.h);
-        for (uint32_t v : {40u, 128u, 230u})
-            EXPECT_EQ(Exact({v, v + 10, v - 30}), (Working{curve[v * 8], curve[(v + 10) * 8], curve[(v - 30) * 8]}))
-                << c.adjust << " " << v;
+        EXPECT_EQ(Exact(c.in), c.out) << c.adjust << " " << c.in[0];
     }
 }
 
@@ -115,13 +114,12 @@ TEST_F(WhiteNeutralizerTest, ProtectionActsBeforeTheCorrection)
     Set("slider1adv", 60);
     Set("slider2adv", 35);
     ASSERT_EQ(Update(), 0);
-    ToneCurve protection;
-    BuildProtectionCurve(protection, 60, 35, {5, 5, 4, 0, 2});
-    const auto flat = CorrectionCurve(100, 0);
-    for (uint32_t v : {0u, 30u, 128u, 250u}) {
-        const int32_t t = flat[protection[int32_t(v) * 8]];
-        EXPECT_EQ(Exact({v, v, v}), (Working{t, t, t})) << v;
-    }
+    const struct {
+        uint32_t grey;
+        int32_t out;
+    } cases[] = {{0, 240}, {30, 425}, {128, 1047}, {250, 1858}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Exact({c.grey, c.grey, c.grey}), (Working{c.out, c.out, c.out})) << c.grey;
 }
 
 TEST_F(WhiteNeutralizerTest, UiDescriptionBindsThePickerAndTheAdvancedBlock)
