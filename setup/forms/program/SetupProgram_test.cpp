@@ -178,13 +178,14 @@ bool HaveProgram(const char* name)
 Result MakePackage(const TempTree& tree, const fs::path& settings, const std::vector<fs::path>& more,
                    const fs::path& out)
 {
-    std::string list = std::string(SETUP_PROGRAM "\n") + settings.string() +
-                       "\n" SETUP_PACKAGE_AGREEMENT "\n" SETUP_PACKAGE_PICTURE "\n";
+    std::string list = fxtest::ProgramPath("setup") + "\n" + settings.string() + "\n" +
+                       fxtest::SourcePath("setup/forms/package/license.txt") + "\n" +
+                       fxtest::RuntimePath("SETUP_PACKAGE_PICTURE") + "\n";
     for (const fs::path& entry : more)
         list += entry.string() + "\n";
     const fs::path listFile = tree.Write("package-files.txt", list);
     return RunProgram(
-        {CMAKE_PROGRAM, "-DLIST=" + listFile.string(), "-DOUT=" + out.string(), "-P", SETUP_PACKAGE_SCRIPT}, {}, tree,
+        {fxtest::RuntimePath("CMAKE_COMMAND"), "-DLIST=" + listFile.string(), "-DOUT=" + out.string(), "-P", fxtest::SourcePath("setup/forms/package/MakePackage.cmake")}, {}, tree,
         tree.Root());
 }
 
@@ -220,7 +221,7 @@ TEST_F(SetupProgram, PackageHoldsTheProgramItsSettingsAgreementPictureAndTheList
     tree.Write("suite-side/Help/index.html", "help");
     listed.push_back(tree.Path("suite-side"));
     tree.Write("package/stale.so", "left from an earlier build");
-    const Result made = MakePackage(tree, SETUP_PACKAGE_INI, listed, tree.Path("package"));
+    const Result made = MakePackage(tree, fxtest::SourcePath("setup/forms/package/setup.ini"), listed, tree.Path("package"));
     ASSERT_EQ(made.exitCode, 0) << made.output;
     EXPECT_EQ(Listing(tree.Path("package")),
               (std::vector<std::string>{"Help", "edgefx1.so", "fxsuite.so", "license.txt", "setup", "setup.bmp",
@@ -258,7 +259,7 @@ TEST_F(SetupProgram, StartUpErrorsAreReportedWithAnExitCode)
         {{}, nowhere, 2, "setup: no registry file"},
     };
     for (const Case& c : cases) {
-        std::vector<std::string> args = {SETUP_PROGRAM};
+        std::vector<std::string> args = {fxtest::ProgramPath("setup")};
         args.insert(args.end(), c.args.begin(), c.args.end());
         const Result run = RunProgram(args, c.env, tree, tree.Root());
         const std::string shown = c.args.empty() ? "(none)" : c.args.front();
@@ -271,7 +272,7 @@ TEST_F(SetupProgram, StartUpErrorsAreReportedWithAnExitCode)
 // Help needs no display, is no error, and goes to standard output.
 TEST_F(SetupProgram, HelpExplainsThePackageTheRegistryFileAndTheDriveMapOnStandardOutput)
 {
-    const Result run = RunProgram({SETUP_PROGRAM, "--help"}, {{"DISPLAY", std::nullopt}}, tree, tree.Root(), true);
+    const Result run = RunProgram({fxtest::ProgramPath("setup"), "--help"}, {{"DISPLAY", std::nullopt}}, tree, tree.Root(), true);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.error, "");
     for (const char* said : {"Usage: setup [--registry FILE] [--drives MAP]", "setup.ini", "license.txt",
@@ -299,11 +300,11 @@ TEST_F(SetupProgram, OutsideAPackageAndWithoutADisplayItSaysBothAndFailsAfterCre
 {
     const fs::path registry = tree.Path("home/.config/tamsell-setup/registry.reg");
     const Result run =
-        RunProgram({SETUP_PROGRAM, "--registry", registry.string()},
+        RunProgram({fxtest::ProgramPath("setup"), "--registry", registry.string()},
                    {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}}, tree, tree.Root(), true);
     ASSERT_TRUE(run.exitCode);
     EXPECT_NE(*run.exitCode, 0) << run.error;
-    const std::string bin = fs::path(SETUP_PROGRAM).parent_path().string() + "/";
+    const std::string bin = fs::path(fxtest::ProgramPath("setup")).parent_path().string() + "/";
     EXPECT_EQ(run.error.rfind("setup: this is not an installer package: setup looked for setup.ini in " + bin, 0), 0u)
         << run.error;
     EXPECT_NE(run.error.find("BUILD/package/setup"), std::string::npos) << run.error;
@@ -527,7 +528,7 @@ TEST_F(PackageRun, ShowsThePackagePictureAndInstallsIntoTheProgramFilesFolderOfT
     tree.Write("home/.config/tamsell-setup/registry.reg",
                "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion]\n"
                "\"ProgramFilesPath\"=\"C:\\\\Programs\"\n");
-    MakePackageAndDisplay(SETUP_PACKAGE_INI);
+    MakePackageAndDisplay(fxtest::SourcePath("setup/forms/package/setup.ini"));
     Start();
     ASSERT_NO_FATAL_FAILURE(AcceptAgreement());
     const std::string caption = "Tamsell Plug-in Setup";

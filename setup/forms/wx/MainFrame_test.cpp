@@ -110,7 +110,7 @@ void Screenshot(wxWindow* window, const std::string& name)
 // The installer package's picture, as the build draws it.
 void WriteArtwork(const fs::path& file)
 {
-    fs::copy_file(SETUP_PACKAGE_PICTURE, file, fs::copy_options::overwrite_existing);
+    fs::copy_file(fxtest::RuntimePath("SETUP_PACKAGE_PICTURE"), file, fs::copy_options::overwrite_existing);
 }
 
 // A whole run of the installer in this process: a package folder with
