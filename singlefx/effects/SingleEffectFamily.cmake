@@ -12,6 +12,22 @@
 # switches.
 include_guard(GLOBAL)
 
+# singlefx_doc_effect(<plugin> <sources...> LINKS <libs...>)
+#
+# The effects page generator links every plug-in's effect at once, so it
+# gets each plug-in's sources compiled again with ThisEffect named after
+# the plug-in; it reads the effect module's control table from there.
+function(singlefx_doc_effect plugin)
+  cmake_parse_arguments(A "" "" "LINKS" ${ARGN})
+  set(target singlefx_doc_${plugin})
+  add_library(${target} OBJECT EXCLUDE_FROM_ALL ${A_UNPARSED_ARGUMENTS})
+  target_link_libraries(${target} PRIVATE pluginapi singlefx_skin singlefx_core ${A_LINKS})
+  target_compile_definitions(${target} PRIVATE SINGLEFX_PLUGIN="${plugin}" ThisEffect=ThisEffect_${plugin})
+  target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  set_property(GLOBAL APPEND PROPERTY SINGLEFX_DOC_EFFECTS ${plugin})
+  set_property(GLOBAL APPEND PROPERTY SINGLEFX_DOC_OBJECTS ${target})
+endfunction()
+
 function(singlefx_effect_family)
   cmake_parse_arguments(A "" "NAME" "PLUGINS;SOURCES;TESTS;TEST_LINKS" ${ARGN})
   if(NOT A_NAME)
@@ -25,6 +41,12 @@ function(singlefx_effect_family)
     set(links singlefx_effectkit)
   endif()
   set(scripted ${CMAKE_SOURCE_DIR}/singlefx/framework/testmodule/ScriptedDialogServices.cpp)
+  # The family's other sources join the effects page generator once.
+  set(doc_sources ${A_SOURCES})
+  list(FILTER doc_sources INCLUDE REGEX "Effect\\.cpp$")
+  set(doc_shared ${A_SOURCES})
+  list(FILTER doc_shared EXCLUDE REGEX "Effect\\.cpp$")
+  list(GET A_PLUGINS 0 doc_first)
   foreach(plugin ${A_PLUGINS})
     set(objects ${A_NAME}_${plugin}_effect)
     add_library(${objects} OBJECT ${A_SOURCES})
@@ -35,6 +57,11 @@ function(singlefx_effect_family)
     singlefx_plugin(NAME ${plugin} EFFECT_SOURCES $<TARGET_OBJECTS:${objects}> SERVICES_SOURCES ${services}
       LINKS ${links})
     set_property(GLOBAL APPEND PROPERTY SINGLEFX_EFFECT_PLUGINS ${plugin})
+    if(plugin STREQUAL doc_first)
+      singlefx_doc_effect(${plugin} ${doc_sources} ${doc_shared} LINKS ${links})
+    else()
+      singlefx_doc_effect(${plugin} ${doc_sources} LINKS ${links})
+    endif()
     if(FX_TESTS AND TARGET singlefx_platform_wx AND EXISTS ${scripted})
       singlefx_plugin(NAME sfxtest_${plugin}_window TEST_ONLY EFFECT_SOURCES $<TARGET_OBJECTS:${objects}>
         SERVICES_SOURCES ${scripted} LINKS singlefx_effectkit singlefx_platform_wx)

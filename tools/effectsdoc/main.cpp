@@ -1,8 +1,8 @@
 // Writes docs/effects.md: every effect the fxsuite module registers, with
 // the keys a recorded descriptor holds for it, and every single-effect
 // plug-in with its scripting keys. Everything comes from what the module's
-// registry, the effects' own defaults and UI descriptions and the plug-in
-// catalogue expose, so the page follows the code.
+// registry, the effects' own defaults and UI descriptions, the plug-in
+// catalogue and the plug-ins' control tables expose, so the page follows the code.
 //
 //   fxeffects_doc [--plugins tonefx29,tonefx49,...] OUTPUT
 #include "params/DynamicParameters.h"
@@ -11,6 +11,7 @@
 #include "host/effect/ModuleInterface.h"
 #include "host/effect/ModuleTexts.h"
 #include "PluginCatalogue.h"
+#include "PluginEffects.h"
 
 #include <expat.h>
 
@@ -297,22 +298,57 @@ void WriteSuiteEffects(std::ostream& out)
 
 // ---- single-effect plug-ins ------------------------------------------------------
 
+// What the dialog calls the setting in a 1-based slot: the label of the
+// control that writes it. A colour selector writes three slots.
+std::string SlotLabel(const singlefx::EffectModule* module, int slot)
+{
+    if (!module)
+        return "";
+    std::string label;
+    for (int i = 0; i < module->controlCount; ++i) {
+        const singlefx::ControlSpec& c = module->controls[i];
+        std::string name;
+        if (c.kind == singlefx::ControlKind::kColorSelector) {
+            if (slot == c.slot)
+                name = std::string(c.label) + " (red)";
+            else if (slot == c.greenSlot)
+                name = std::string(c.label) + " (green)";
+            else if (slot == c.blueSlot)
+                name = std::string(c.label) + " (blue)";
+        } else if (slot == c.slot) {
+            name = c.label;
+        }
+        if (!name.empty())
+            label += (label.empty() ? "" : " / ") + name;
+    }
+    return label;
+}
+
 void WritePlugins(std::ostream& out, const std::vector<std::string>& built)
 {
     out << "## Single-effect plug-ins\n\n"
            "Each `tonefxNN.so` and `edgefxN.so` records its settings as `parN long VALUE` "
-           "(`par1` .. `par9`, then `para` for the tenth), each key one setting of its dialog. "
+           "(`par1` .. `par9`, then `para` for the tenth), each key one setting of its dialog, "
+           "named as the dialog labels it. "
            "A key left out keeps its default. Listed: the plug-ins this build made.\n\n";
     out << "| Module | Menu | Keys (default) |\n|---|---|---|\n";
     for (const singlefx::PluginInfo& p : singlefx::kPluginCatalogue) {
         if (std::find(built.begin(), built.end(), p.deliverable) == built.end())
             continue;
+        const singlefx::EffectModule* module = nullptr;
+        for (const PluginEffect& e : PluginEffects())
+            if (std::string_view(e.deliverable) == p.deliverable)
+                module = &e.module();
         std::string keys;
         for (int k = 0; k < p.keyCount; ++k) {
             const int word = p.keyWords[k];
             const std::string key = k < 9 ? "par" + std::to_string(k + 1) : std::string("para");
-            keys += (keys.empty() ? "" : ", ") + std::string("`") + key + "` setting " + std::to_string(word + 1) +
-                    " (" + (word < p.defaultCount ? std::to_string(p.defaults[word]) : std::string("0")) + ")";
+            // Effect word 0 is slot 1.
+            std::string label = SlotLabel(module, word + 1);
+            if (label.empty())
+                label = "setting " + std::to_string(word + 1);
+            keys += (keys.empty() ? "" : ", ") + std::string("`") + key + "` " + Escape(label) + " (" +
+                    (word < p.defaultCount ? std::to_string(p.defaults[word]) : std::string("0")) + ")";
         }
         out << "| `" << p.deliverable << "` | " << Escape(p.menuName) << " | " << keys << " |\n";
     }

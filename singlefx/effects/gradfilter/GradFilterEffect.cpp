@@ -38,7 +38,7 @@ void BuildDialog(PluginGlobals& globals, ParameterBlock& block)
     BuildStandardDialog(globals, block, ControlsFor(kVariant), kSettings);
 }
 
-constexpr EffectModule kModuleWithDialog = MakeEffectModule(kInfo, ProcessTile, BuildDialog);
+constexpr EffectModule kModuleWithDialog = MakeEffectModule(kInfo, ProcessTile, BuildDialog, ControlsFor(kVariant));
 
 }  // namespace
 }  // namespace singlefx::gradfilter

@@ -32,7 +32,7 @@ void BuildDialog(PluginGlobals& globals, ParameterBlock& block)
     BuildStandardDialog(globals, block, kControls, kSettings);
 }
 
-constexpr EffectModule kModuleWithDialog = MakeEffectModule(kInfo, ProcessTile, BuildDialog);
+constexpr EffectModule kModuleWithDialog = MakeEffectModule(kInfo, ProcessTile, BuildDialog, kControls);
 
 }  // namespace
 }  // namespace singlefx::ink

@@ -89,7 +89,7 @@ void BuildDialog(PluginGlobals& globals, ParameterBlock& block)
     BuildStandardDialog(globals, block, kControls, kSettings);
 }
 
-constexpr EffectModule kModule = MakeEffectModule(kInfo, ProcessTile, BuildDialog);
+constexpr EffectModule kModule = MakeEffectModule(kInfo, ProcessTile, BuildDialog, kControls);
 
 }  // namespace
 }  // namespace singlefx::oldphoto

@@ -43,7 +43,9 @@ void BuildDialog(PluginGlobals& globals, ParameterBlock& block)
     }
 }
 
-constexpr EffectModule kModule = MakeEffectModule(kInfo, ProcessTile, BuildDialog);
+constexpr EffectModule kModule = MakeEffectModule(
+    kInfo, ProcessTile, BuildDialog,
+    kQuick ? std::span<const ControlSpec>(kQuickControls) : std::span<const ControlSpec>(kSunshineControls));
 
 }  // namespace
 }  // namespace singlefx::sunshine

@@ -10,6 +10,7 @@ namespace singlefx {
 
 struct PluginGlobals;
 struct ParameterBlock;
+struct ControlSpec;
 
 using EffectOperation = void (*)(PluginGlobals& globals, ParameterBlock& block);
 using AutoscanOperation = int (*)(PluginGlobals& globals, ParameterBlock& block);
@@ -51,6 +52,11 @@ struct EffectModule {
 
     // Help pages FILTER_HELP_BITMAP1.. the plug-in carries; 0: its build's number.
     int32_t helpPageCount;
+
+    // The controls of the standard dialog, readable without opening it (the
+    // generated effects page names each key by its control); may be empty.
+    const ControlSpec* controls;
+    int32_t controlCount;
 };
 
 // The effect of this module build; each effect defines it once.

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
+#include "DialogLayout.h"
 #include "EffectModule.h"
 #include "SettingsFile.h"
 
@@ -227,7 +229,7 @@ constexpr const PluginInfo& FindPlugin(std::string_view deliverable)
 
 // The module constants of a plug-in with its two operations.
 constexpr EffectModule MakeEffectModule(const PluginInfo& info, EffectOperation processTile,
-                                        EffectOperation buildDialog)
+                                        EffectOperation buildDialog, std::span<const ControlSpec> controls = {})
 {
     EffectModule m{};
     m.effectName = info.settingsName;
@@ -248,6 +250,8 @@ constexpr EffectModule MakeEffectModule(const PluginInfo& info, EffectOperation 
     m.SetComputedDefaults = nullptr;
     m.ProcessTile = processTile;
     m.BuildDialog = buildDialog;
+    m.controls = controls.data();
+    m.controlCount = int32_t(controls.size());
     m.RunAutoscan = nullptr;
     m.helpPageCount = HelpPageCountOf(info);
     return m;

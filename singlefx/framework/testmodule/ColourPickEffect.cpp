@@ -69,6 +69,8 @@ constexpr singlefx::EffectModule kColourPick{
     .BuildDialog = BuildDialog,
     .RunAutoscan = nullptr,
     .helpPageCount = 0,
+    .controls = nullptr,
+    .controlCount = 0,
 };
 
 const singlefx::EffectModule& Effect() { return kColourPick; }

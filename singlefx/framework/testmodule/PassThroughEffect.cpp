@@ -47,6 +47,8 @@ constexpr singlefx::EffectModule kPassThrough{
     .BuildDialog = singlefx::BuildPassThroughDialog,
     .RunAutoscan = nullptr,
     .helpPageCount = 0,
+    .controls = nullptr,
+    .controlCount = 0,
 };
 
 }  // namespace
