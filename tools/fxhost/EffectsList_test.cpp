@@ -78,8 +78,9 @@ TEST(EffectsList, EveryShownDescriptorIsApplied)
         for (size_t end; (end = descriptor.find('\n', lineStart)) != std::string::npos; lineStart = end + 1) {
             const std::string line = descriptor.substr(lineStart, end - lineStart);
             const size_t text = line.find(" TEXT ");
-            if (text != std::string::npos)
+            if (text != std::string::npos) {
                 EXPECT_NE(back.find(line.substr(text) + "\n"), std::string::npos) << line << "\n" << back;
+            }
         }
         ++shown;
     }

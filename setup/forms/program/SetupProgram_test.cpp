@@ -184,9 +184,9 @@ Result MakePackage(const TempTree& tree, const fs::path& settings, const std::ve
     for (const fs::path& entry : more)
         list += entry.string() + "\n";
     const fs::path listFile = tree.Write("package-files.txt", list);
-    return RunProgram(
-        {fxtest::RuntimePath("CMAKE_COMMAND"), "-DLIST=" + listFile.string(), "-DOUT=" + out.string(), "-P", fxtest::SourcePath("setup/forms/package/MakePackage.cmake")}, {}, tree,
-        tree.Root());
+    return RunProgram({fxtest::RuntimePath("CMAKE_COMMAND"), "-DLIST=" + listFile.string(), "-DOUT=" + out.string(),
+                       "-P", fxtest::SourcePath("setup/forms/package/MakePackage.cmake")},
+                      {}, tree, tree.Root());
 }
 
 std::vector<std::string> Listing(const fs::path& folder)
@@ -221,7 +221,8 @@ TEST_F(SetupProgram, PackageHoldsTheProgramItsSettingsAgreementPictureAndTheList
     tree.Write("suite-side/Help/index.html", "help");
     listed.push_back(tree.Path("suite-side"));
     tree.Write("package/stale.so", "left from an earlier build");
-    const Result made = MakePackage(tree, fxtest::SourcePath("setup/forms/package/setup.ini"), listed, tree.Path("package"));
+    const Result made =
+        MakePackage(tree, fxtest::SourcePath("setup/forms/package/setup.ini"), listed, tree.Path("package"));
     ASSERT_EQ(made.exitCode, 0) << made.output;
     EXPECT_EQ(Listing(tree.Path("package")),
               (std::vector<std::string>{"Help", "edgefx1.so", "fxsuite.so", "license.txt", "setup", "setup.bmp",
@@ -272,7 +273,8 @@ TEST_F(SetupProgram, StartUpErrorsAreReportedWithAnExitCode)
 // Help needs no display, is no error, and goes to standard output.
 TEST_F(SetupProgram, HelpExplainsThePackageTheRegistryFileAndTheDriveMapOnStandardOutput)
 {
-    const Result run = RunProgram({fxtest::ProgramPath("setup"), "--help"}, {{"DISPLAY", std::nullopt}}, tree, tree.Root(), true);
+    const Result run =
+        RunProgram({fxtest::ProgramPath("setup"), "--help"}, {{"DISPLAY", std::nullopt}}, tree, tree.Root(), true);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.error, "");
     for (const char* said : {"Usage: setup [--registry FILE] [--drives MAP]", "setup.ini", "license.txt",
@@ -377,10 +379,20 @@ struct PackageRun : SetupProgram {
 
     void Start()
     {
-        program.emplace(std::vector<std::string>{tree.Path("package/setup").string(), "--registry", registry.string(),
-                                                 "--drives", "C=" + tree.Path("c").string()},
-                        Env{{"DISPLAY", display->Name()}, {"WAYLAND_DISPLAY", std::nullopt}, {"NO_AT_BRIDGE", "1"}},
-                        tree.Path("cwd"), tree.Path("setup.out"));
+        // On a loaded machine the toolkit now and then fails its first
+        // connection to a fresh server; that start is tried again.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            program.emplace(std::vector<std::string>{tree.Path("package/setup").string(), "--registry",
+                                                     registry.string(), "--drives", "C=" + tree.Path("c").string()},
+                            Env{{"DISPLAY", display->Name()}, {"WAYLAND_DISPLAY", std::nullopt}, {"NO_AT_BRIDGE", "1"}},
+                            tree.Path("cwd"), tree.Path("setup.out"));
+            const auto deadline = Clock::now() + 30s;
+            while (Clock::now() < deadline && !program->Ended() &&
+                   Xdotool({"search", "--onlyvisible", "--name", "."}).empty())
+                std::this_thread::sleep_for(50ms);
+            if (!program->Ended() || tree.Read("setup.out").find("Unable to initialize GTK") == std::string::npos)
+                return;
+        }
     }
     std::string Xdotool(std::vector<std::string> args)
     {
