@@ -41,7 +41,7 @@ constexpr BuiltinText kTexts[] = {
 
 // The page and the method are choices, not amounts: they are taken as they
 // come. The order is that of BWConversion::Setting.
-constexpr ParameterSpec kParameters[] = {
+constexpr ParameterEntry kParameters[] = {
     {.key = "QVRTab",
      .text = "BWConversion.option",
      .control = Control::kPages,

@@ -15,7 +15,7 @@ constexpr BuiltinText kTexts[] = {
     {"BrillianceWarmth.slider2", "Brilliance", "Brillanz", "Brillantez", "Éclat", "鮮やかさ", "선명도"},
 };
 
-constexpr ParameterSpec kParameters[] = {
+constexpr ParameterEntry kParameters[] = {
     {.key = "slider2val",
      .text = "BrillianceWarmth.slider2",
      .minimum = 0,

@@ -16,7 +16,7 @@ constexpr BuiltinText kTexts[] = {
     {"BurntSienna.slider2", "Contrast", "Kontrast", "Contraste", "Contraste", "コントラスト", "대비"},
 };
 
-constexpr ParameterSpec kParameters[] = {
+constexpr ParameterEntry kParameters[] = {
     {.key = "slider1val",
      .text = "BurntSienna.slider1",
      .minimum = 0,

@@ -18,7 +18,7 @@ constexpr BuiltinText kTexts[] = {
     {"ColorStylizer.slider3", "Color", "Farbe", "Color", "Couleur", "カラー", "색상"},
 };
 
-constexpr ParameterSpec kParameters[] = {
+constexpr ParameterEntry kParameters[] = {
     {.key = "advancedColor1",
      .text = "ColorStylizer.slider3",
      .control = Control::kColour,

@@ -18,7 +18,7 @@ constexpr BuiltinText kTexts[] = {
     {"Colorize.slider3", "Method", "Methode", "Método", "Méthode", "方法", "방법"},
 };
 
-constexpr ParameterSpec kParameters[] = {
+constexpr ParameterEntry kParameters[] = {
     {.key = "popup", .text = "Colorize.slider3", .control = Control::kImageChoice, .choices = Colorize::kMethodCount},
     {.key = "advancedColor1", .text = "Colorize.slider2", .control = Control::kColour, .defaultColour = {220, 140, 20}},
     {.key = "slider1val", .text = "Colorize.slider1", .minimum = 0, .maximum = 100, .defaultValue = 60},

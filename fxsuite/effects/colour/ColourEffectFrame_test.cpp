@@ -54,7 +54,7 @@ public:
         params_.RemoveParam(Key(key));
         Set(key, value);
     }
-    void RestoreColour(const ParameterSpec& p)
+    void RestoreColour(const ParameterEntry& p)
     {
         params_.RemoveParam(Key(p.key));
         params_.SetColour(Key(p.key), wxColour(p.defaultColour[0], p.defaultColour[1], p.defaultColour[2]), false);
@@ -133,7 +133,7 @@ private:
 };
 
 // A value inside the range that is neither end nor the default.
-int32_t Inside(const ParameterSpec& p)
+int32_t Inside(const ParameterEntry& p)
 {
     const int32_t v = p.minimum + static_cast<int32_t>((int64_t{p.maximum} - p.minimum) * 3 / 7);
     return v == p.defaultValue ? v + 1 : v;
@@ -162,12 +162,12 @@ TEST_F(ColourEffectFrameTest, ThreePathsAndProcessGiveIdenticalBytes)
     ForEachEffect([](Subject& s) {
         ASSERT_EQ(s.Update(), 0);
         s.ExpectPathsAgree("defaults");
-        for (const ParameterSpec& p : s.Table().parameters)
+        for (const ParameterEntry& p : s.Table().parameters)
             if (p.Clamped())
                 s.Set(p.key, Inside(p));
         ASSERT_EQ(s.Update(), 0);
         s.ExpectPathsAgree("amounts inside the ranges");
-        for (const ParameterSpec& p : s.Table().parameters) {
+        for (const ParameterEntry& p : s.Table().parameters) {
             if (p.control != Control::kImageChoice && p.control != Control::kTextChoice && p.control != Control::kPages)
                 continue;
             for (int32_t choice = 0; choice < p.choices; ++choice) {
@@ -185,7 +185,7 @@ TEST_F(ColourEffectFrameTest, ThreePathsAndProcessGiveIdenticalBytes)
 TEST_F(ColourEffectFrameTest, ValuesOutsideTheSlidersActAsTheirEnds)
 {
     ForEachEffect([](Subject& s) {
-        for (const ParameterSpec& p : s.Table().parameters) {
+        for (const ParameterEntry& p : s.Table().parameters) {
             if (!p.Clamped())
                 continue;
             const struct {
@@ -214,12 +214,12 @@ TEST_F(ColourEffectFrameTest, AFailedOrSkippedUpdateKeepsTheSettings)
     ForEachEffect([](Subject& s) {
         ASSERT_EQ(s.Update(), 0);
         const Samples before = s.Render();
-        for (const ParameterSpec& p : s.Table().parameters)
+        for (const ParameterEntry& p : s.Table().parameters)
             if (!p.IsColour())
                 s.Set(p.key, p.Clamped() ? (p.defaultValue == p.maximum ? p.minimum : p.maximum) : p.defaultValue + 1);
         EXPECT_EQ(s.Update(1), 0);
         EXPECT_EQ(s.Render(), before) << "after a skipped update";
-        for (const ParameterSpec& broken : s.Table().parameters) {
+        for (const ParameterEntry& broken : s.Table().parameters) {
             const int32_t kept = s.Get(broken.key);
             s.Break(broken.key);
             EXPECT_EQ(s.Update(), 16) << broken.key;
@@ -237,7 +237,7 @@ TEST_F(ColourEffectFrameTest, AFailedOrSkippedUpdateKeepsTheSettings)
 TEST_F(ColourEffectFrameTest, ProtectionTwinsFollowEachOther)
 {
     ForEachEffect([](Subject& s) {
-        for (const ParameterSpec& p : s.Table().parameters) {
+        for (const ParameterEntry& p : s.Table().parameters) {
             if (!p.twin)
                 continue;
             EXPECT_EQ(s.Get(p.twin), p.defaultValue) << p.twin;

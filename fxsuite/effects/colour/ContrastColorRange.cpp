@@ -21,7 +21,7 @@ constexpr BuiltinText kTexts[] = {
     {"ContrastColorRange.contrastslider", "Contrast", "Kontrast", "Contraste", "Contraste", "コントラスト", "대비"},
 };
 
-constexpr ParameterSpec kParameters[] = {
+constexpr ParameterEntry kParameters[] = {
     {.key = "slider1val",
      .text = "ContrastColorRange.slider1",
      .minimum = 0,

@@ -17,7 +17,7 @@ constexpr BuiltinText kTexts[] = {
     {"ContrastOnly.slider3", "Saturation", "Sättigung", "Saturación", "Saturation", "彩度", "채도"},
 };
 
-constexpr ParameterSpec kParameters[] = {
+constexpr ParameterEntry kParameters[] = {
     {.key = "slider2val",
      .text = "ContrastOnly.slider2",
      .minimum = -100,

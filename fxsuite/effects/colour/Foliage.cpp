@@ -15,7 +15,7 @@ constexpr BuiltinText kTexts[] = {
     {"Foliage.slider2", "Method", "Methode", "Método", "Méthode", "方法", "방법"},
 };
 
-constexpr ParameterSpec kParameters[] = {
+constexpr ParameterEntry kParameters[] = {
     {.key = "popup", .text = "Foliage.slider2", .control = Control::kImageChoice, .look = Look::kLines, .choices = 3},
     {.key = "slider1val", .text = "Foliage.slider1", .minimum = 0, .maximum = 100, .defaultValue = 50},
 };

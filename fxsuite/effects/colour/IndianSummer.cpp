@@ -15,7 +15,7 @@ constexpr BuiltinText kTexts[] = {
     {"IndianSummer.slider2", "Method", "Methode", "Método", "Méthode", "方法", "방법"},
 };
 
-constexpr ParameterSpec kParameters[] = {
+constexpr ParameterEntry kParameters[] = {
     {.key = "popup",
      .text = "IndianSummer.slider2",
      .control = Control::kImageChoice,

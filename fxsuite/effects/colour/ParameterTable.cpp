@@ -21,7 +21,7 @@ std::string TextItem(std::string_view name, std::string_view text)
 
 // The elements after the range: proposed range, default and decoration, in
 // the order the effects' texts have them.
-std::string SliderBody(const ParameterSpec& p, const char* lineStart, const char* lineEnd)
+std::string SliderBody(const ParameterEntry& p, const char* lineStart, const char* lineEnd)
 {
     auto element = [&](const char* tag, int32_t v) {
         return std::string(lineStart) + "<" + tag + ">" + std::to_string(v) + "</" + tag + ">" + lineEnd;
@@ -44,7 +44,7 @@ std::string SliderBody(const ParameterSpec& p, const char* lineStart, const char
 
 // A slider of its own row: one element a line at the top level, all on one
 // line inside a tab page.
-std::string Slider(const ParameterSpec& p, int indent)
+std::string Slider(const ParameterEntry& p, int indent)
 {
     const std::string open = "<slider unit=\"" + std::string(p.unit) + "\">";
     if (p.page > 0)
@@ -56,7 +56,7 @@ std::string Slider(const ParameterSpec& p, int indent)
            Pad(indent + 1) + "</control>\n" + Pad(indent) + "</row>\n";
 }
 
-std::string ImageChoice(const ParameterSpec& p, int indent)
+std::string ImageChoice(const ParameterEntry& p, int indent)
 {
     // "popup" shows "popupa1", "popupTE" "popupaTE1".
     const std::string key = p.key;
@@ -82,7 +82,7 @@ std::string ImageChoice(const ParameterSpec& p, int indent)
 }
 
 // A centred combo box of numbered texts inside a control element.
-std::string TextCombo(const ParameterSpec& p, int indent)
+std::string TextCombo(const ParameterEntry& p, int indent)
 {
     const std::string name = p.itemName ? p.itemName : p.key;
     std::string s =
@@ -92,7 +92,7 @@ std::string TextCombo(const ParameterSpec& p, int indent)
     return s + Pad(indent + 1) + "</combobox>\n" + Pad(indent) + "</control>\n";
 }
 
-std::string Colour(const ParameterSpec& p)
+std::string Colour(const ParameterEntry& p)
 {
     const std::string label = "<label>" + TextItem("Color", p.text) + "</label>";
     const std::string picker = "<colorpicker name=\"" + std::string(p.key) + "\" eyedropper=\"true\"/>";
@@ -104,7 +104,7 @@ std::string Colour(const ParameterSpec& p)
            picker + "</control></col>\n  </row>\n";
 }
 
-std::string Row(const ParameterSpec& p, int indent)
+std::string Row(const ParameterEntry& p, int indent)
 {
     switch (p.control) {
     case Control::kSlider: return Slider(p, indent);
@@ -117,15 +117,15 @@ std::string Row(const ParameterSpec& p, int indent)
 
 // The shadows/highlights block: the big twins on the open page, the small
 // sliders on the folded one.
-std::string ProtectionBlock(const ParameterSpec& shadows, const ParameterSpec& highlights)
+std::string ProtectionBlock(const ParameterEntry& shadows, const ParameterEntry& highlights)
 {
-    auto big = [](const ParameterSpec& p, const char* image, const char* text) {
+    auto big = [](const ParameterEntry& p, const char* image, const char* text) {
         return std::string("     <row factor=\"10\"><control><slider unit=\"%\"><textitem name=\"") + p.twin +
                "\" image=\"" + image + "\" text=\"@zelQV.AdvancedTab." + text + "\"/><minvalue>" +
                std::to_string(p.minimum) + "</minvalue><maxvalue>" + std::to_string(p.maximum) +
                "</maxvalue><default>" + std::to_string(p.defaultValue) + "</default></slider></control></row>\n";
     };
-    auto small = [](const ParameterSpec& p, const char* image) {
+    auto small = [](const ParameterEntry& p, const char* image) {
         return std::string("      <col factor=\"50\"><control><slider unit=\"%\" thumbheight=\"5\"><textitem name=\"") +
                p.key + "\" text=\"\" image=\"" + image + "\" style=\"left\"/><minvalue>" + std::to_string(p.minimum) +
                "</minvalue><maxvalue>" + std::to_string(p.maximum) + "</maxvalue><default>" +
@@ -155,9 +155,9 @@ std::string MakeDescription(const EffectParameters& table)
 {
     std::string s = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ipm>\n <uidescription name=\"") +
                     table.title + "\" helpurl=\"zelqv/index.htm\">\n";
-    const ParameterSpec* protection[2] = {nullptr, nullptr};
+    const ParameterEntry* protection[2] = {nullptr, nullptr};
     int page = 0;
-    for (const ParameterSpec& p : table.parameters) {
+    for (const ParameterEntry& p : table.parameters) {
         if (p.page != page) {
             if (page > 0)
                 s += p.page > 0 ? "    </tabpage>\n" : "    </tabpage>\n   </tab>\n  </row>\n";
@@ -190,7 +190,7 @@ constexpr int32_t kReadFailed = 16;
 const char* DescriptionOf(const EffectParameters& table)
 {
     static std::mutex mutex;
-    static std::map<const ParameterSpec*, std::string> made;
+    static std::map<const ParameterEntry*, std::string> made;
     const std::lock_guard<std::mutex> lock(mutex);
     auto [it, inserted] = made.try_emplace(table.parameters.data());
     if (inserted)
@@ -198,15 +198,15 @@ const char* DescriptionOf(const EffectParameters& table)
     return it->second.c_str();
 }
 
-void ColourDefault(const ParameterSpec& spec, double out[3])
+void ColourDefault(const ParameterEntry& param, double out[3])
 {
     for (int k = 0; k < 3; ++k)
-        out[k] = spec.defaultColour[k] / 255.0;
+        out[k] = param.defaultColour[k] / 255.0;
 }
 
 void SetTableDefaults(const HostAccess& host, const EffectParameters& table)
 {
-    for (const ParameterSpec& p : table.parameters) {
+    for (const ParameterEntry& p : table.parameters) {
         if (p.IsColour()) {
             double colour[3];
             ColourDefault(p, colour);
@@ -219,9 +219,9 @@ void SetTableDefaults(const HostAccess& host, const EffectParameters& table)
     }
 }
 
-int32_t ClampToSpec(const ParameterSpec& spec, int32_t value)
+int32_t ClampToEntry(const ParameterEntry& param, int32_t value)
 {
-    return spec.Clamped() ? std::clamp(value, spec.minimum, spec.maximum) : value;
+    return param.Clamped() ? std::clamp(value, param.minimum, param.maximum) : value;
 }
 
 int32_t ReadTable(const HostAccess& host, const EffectParameters& table, std::initializer_list<ParameterTarget> into)
@@ -230,7 +230,7 @@ int32_t ReadTable(const HostAccess& host, const EffectParameters& table, std::in
         return kReadFailed;
     ParameterSnapshot snapshot(host);
     const ParameterTarget* target = into.begin();
-    for (const ParameterSpec& p : table.parameters) {
+    for (const ParameterEntry& p : table.parameters) {
         if (p.IsColour() != (target->colour != nullptr))
             return kReadFailed;
         if (p.IsColour())
@@ -242,9 +242,9 @@ int32_t ReadTable(const HostAccess& host, const EffectParameters& table, std::in
     if (const int32_t result = snapshot.Commit())
         return result;
     target = into.begin();
-    for (const ParameterSpec& p : table.parameters) {
+    for (const ParameterEntry& p : table.parameters) {
         if (target->value)
-            *target->value = ClampToSpec(p, *target->value);
+            *target->value = ClampToEntry(p, *target->value);
         ++target;
     }
     return 0;
@@ -263,13 +263,13 @@ int32_t ReadTable(const HostAccess& host, const EffectParameters& table, std::sp
     if (const int32_t result = snapshot.Commit())
         return result;
     for (size_t i = 0; i < values.size(); ++i)
-        values[i] = ClampToSpec(table.parameters[i], values[i]);
+        values[i] = ClampToEntry(table.parameters[i], values[i]);
     return 0;
 }
 
 void MirrorTableTwins(EffectBase& effect, const EffectParameters& table, const ParameterChange* change)
 {
-    for (const ParameterSpec& p : table.parameters)
+    for (const ParameterEntry& p : table.parameters)
         if (p.twin)
             effect.MirrorParameter(change, p.key, p.twin);
 }

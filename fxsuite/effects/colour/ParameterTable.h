@@ -2,7 +2,7 @@
 // the UI description, the defaults, the range a stored value is taken to and
 // the mirrored protection sliders all follow from it, as do the frame's
 // checks in the tests.
-//   constexpr ParameterSpec kParameters[] = {
+//   constexpr ParameterEntry kParameters[] = {
 //       {.key = "slider1val", .text = "SkylightFilter.slider1", .minimum = 0, .maximum = 100,
 //        .minProposed = 10, .maxProposed = 45, .defaultValue = 25},
 //   };
@@ -42,7 +42,7 @@ enum class Look : uint8_t {
     kLines,          // a choice or colour picker written one element a line
 };
 
-struct ParameterSpec {
+struct ParameterEntry {
     const char* key;
     const char* text = "";  // text key below "@zelQV."; a text choice numbers it 1..choices
     Control control = Control::kSlider;
@@ -68,14 +68,14 @@ struct ParameterSpec {
 
 struct EffectParameters {
     const char* title;
-    std::span<const ParameterSpec> parameters;
+    std::span<const ParameterEntry> parameters;
 };
 
 // The two protection sliders of the shadows/highlights block, last in a
 // table; the highlights start at 0 in most effects.
-inline constexpr ParameterSpec kProtectShadows{
+inline constexpr ParameterEntry kProtectShadows{
     .key = "slider1adv", .control = Control::kProtection, .minimum = 0, .maximum = 100, .twin = "slider1adv_2"};
-constexpr ParameterSpec ProtectHighlights(int32_t defaultValue)
+constexpr ParameterEntry ProtectHighlights(int32_t defaultValue)
 {
     return {.key = "slider2adv",
             .control = Control::kProtection,
@@ -89,7 +89,7 @@ constexpr ParameterSpec ProtectHighlights(int32_t defaultValue)
 const char* DescriptionOf(const EffectParameters& table);
 
 // A colour entry's default as components 0..1.
-void ColourDefault(const ParameterSpec& spec, double out[3]);
+void ColourDefault(const ParameterEntry& param, double out[3]);
 
 // Writes every default, a protection slider's twin alike.
 void SetTableDefaults(const HostAccess& host, const EffectParameters& table);
@@ -112,7 +112,7 @@ int32_t ReadTable(const HostAccess& host, const EffectParameters& table, std::in
 int32_t ReadTable(const HostAccess& host, const EffectParameters& table, std::span<int32_t> values);
 
 // The value a stored one acts as.
-int32_t ClampToSpec(const ParameterSpec& spec, int32_t value);
+int32_t ClampToEntry(const ParameterEntry& param, int32_t value);
 
 // Keeps each protection slider and its twin at one value.
 void MirrorTableTwins(EffectBase& effect, const EffectParameters& table, const ParameterChange* change);

@@ -17,7 +17,7 @@ constexpr BuiltinText kTexts[] = {
     {"Polarization.slider2", "Rotate", "Drehen", "Girar", "Rotation", "回転", "회전"},
 };
 
-constexpr ParameterSpec kParameters[] = {
+constexpr ParameterEntry kParameters[] = {
     {.key = "slider2val",
      .text = "Polarization.slider2",
      .minimum = 0,

@@ -30,7 +30,7 @@ constexpr BuiltinText kTexts[] = {
      "光の強さ", "빛 강도"},
 };
 
-constexpr ParameterSpec kParameters[] = {
+constexpr ParameterEntry kParameters[] = {
     {.key = "popup",
      .text = "Reflector.Option",
      .control = Control::kTextChoice,

@@ -17,7 +17,7 @@ constexpr BuiltinText kTexts[] = {
     {"RemoveColorCast.slider2", "Strength", "Stärke", "Intensidad", "Intensité", "強さ", "강도"},
 };
 
-constexpr ParameterSpec kParameters[] = {
+constexpr ParameterEntry kParameters[] = {
     {.key = "slider1val",
      .text = "RemoveColorCast.slider1",
      .minimum = 0,

@@ -12,7 +12,7 @@ constexpr BuiltinText kTexts[] = {
     {"SkylightFilter.slider1", "Strength", "Stärke", "Intensidad", "Intensité", "強さ", "강도"},
 };
 
-constexpr ParameterSpec kParameters[] = {
+constexpr ParameterEntry kParameters[] = {
     {.key = "slider1val",
      .text = "SkylightFilter.slider1",
      .minimum = 0,

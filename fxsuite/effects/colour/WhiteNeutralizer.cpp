@@ -22,7 +22,7 @@ constexpr BuiltinText kTexts[] = {
      "색조 편차"},
 };
 
-constexpr ParameterSpec kParameters[] = {
+constexpr ParameterEntry kParameters[] = {
     {.key = "advancedColor1",
      .text = "WhiteNeutralizer.slider3",
      .control = Control::kColour,

@@ -27,9 +27,9 @@ std::vector<int> Same(int width, const std::vector<int>& map)
     return std::vector<int>(static_cast<size_t>(*std::max_element(map.begin(), map.end()) + 1), width);
 }
 
-std::vector<StartupPictureSpec> MakeSpecs()
+std::vector<StartupPictureLayout> MakeLayouts()
 {
-    std::vector<StartupPictureSpec> s;
+    std::vector<StartupPictureLayout> s;
     auto add = [&s](R role, std::string name, F form, C coding, int height, std::vector<int> widths,
                     const std::vector<int>& map) {
         s.push_back({role, std::move(name), form, coding, height, std::move(widths), map});
@@ -406,20 +406,23 @@ StartupPicture FramePicture(int kind, FramePiece piece)
                                        static_cast<int>(piece));
 }
 
-const std::vector<StartupPictureSpec>& StartupPictureSpecs()
+const std::vector<StartupPictureLayout>& StartupPictureLayouts()
 {
-    static const std::vector<StartupPictureSpec> specs = MakeSpecs();
-    return specs;
+    static const std::vector<StartupPictureLayout> layouts = MakeLayouts();
+    return layouts;
 }
 
-const StartupPictureSpec& SpecOf(StartupPicture role) { return StartupPictureSpecs().at(static_cast<size_t>(role)); }
+const StartupPictureLayout& LayoutOf(StartupPicture role)
+{
+    return StartupPictureLayouts().at(static_cast<size_t>(role));
+}
 
 XpmText DrawStartupPicture(StartupPicture role, int distinct)
 {
-    const StartupPictureSpec& spec = SpecOf(role);
+    const StartupPictureLayout& layout = LayoutOf(role);
     // The state a distinct picture is drawn for: the first that uses it.
-    const auto first = std::find(spec.stateMap.begin(), spec.stateMap.end(), distinct);
-    const int state = first == spec.stateMap.end() ? 0 : static_cast<int>(first - spec.stateMap.begin());
-    const int width = spec.widths.at(static_cast<size_t>(distinct));
-    return Paint(role, state, width, spec.height).Text();
+    const auto first = std::find(layout.stateMap.begin(), layout.stateMap.end(), distinct);
+    const int state = first == layout.stateMap.end() ? 0 : static_cast<int>(first - layout.stateMap.begin());
+    const int width = layout.widths.at(static_cast<size_t>(distinct));
+    return Paint(role, state, width, layout.height).Text();
 }

@@ -77,7 +77,7 @@ enum class PictureCoding {
     kAlphaCoded,  // made by LoadAlphaBitmap
 };
 
-struct StartupPictureSpec {
+struct StartupPictureLayout {
     StartupPicture role;
     std::string name;
     PictureForm form;
@@ -88,7 +88,7 @@ struct StartupPictureSpec {
 };
 
 // Indexed by role.
-const std::vector<StartupPictureSpec>& StartupPictureSpecs();
-const StartupPictureSpec& SpecOf(StartupPicture role);
+const std::vector<StartupPictureLayout>& StartupPictureLayouts();
+const StartupPictureLayout& LayoutOf(StartupPicture role);
 // The artwork of one distinct picture of a role.
 XpmText DrawStartupPicture(StartupPicture role, int distinct);

@@ -12,21 +12,21 @@ using R = StartupPicture;
 
 std::vector<int> WidthsByState(R role)
 {
-    const StartupPictureSpec& spec = SpecOf(role);
+    const StartupPictureLayout& layout = LayoutOf(role);
     std::vector<int> widths;
-    for (int d : spec.stateMap)
-        widths.push_back(spec.widths[static_cast<size_t>(d)]);
+    for (int d : layout.stateMap)
+        widths.push_back(layout.widths[static_cast<size_t>(d)]);
     return widths;
 }
 
 TEST(StartupPictureTableTest, EveryRoleHasOneEntryInOrder)
 {
-    const auto& specs = StartupPictureSpecs();
-    ASSERT_EQ(specs.size(), static_cast<size_t>(R::kCount));
+    const auto& layouts = StartupPictureLayouts();
+    ASSERT_EQ(layouts.size(), static_cast<size_t>(R::kCount));
     std::set<std::string> names;
-    for (size_t i = 0; i < specs.size(); ++i) {
-        EXPECT_EQ(static_cast<size_t>(specs[i].role), i);
-        EXPECT_TRUE(names.insert(specs[i].name).second) << specs[i].name;
+    for (size_t i = 0; i < layouts.size(); ++i) {
+        EXPECT_EQ(static_cast<size_t>(layouts[i].role), i);
+        EXPECT_TRUE(names.insert(layouts[i].name).second) << layouts[i].name;
     }
 }
 
@@ -70,31 +70,31 @@ TEST(StartupPictureTableTest, SizesAndStatesFollowTheTable)
         {R::kShapeLeftSmall, 6, {6}, {0}},
     };
     for (const Case& c : cases) {
-        const StartupPictureSpec& spec = SpecOf(c.role);
-        EXPECT_EQ(spec.height, c.height) << spec.name;
-        EXPECT_EQ(WidthsByState(c.role), c.widths) << spec.name;
-        EXPECT_EQ(spec.stateMap, c.stateMap) << spec.name;
+        const StartupPictureLayout& layout = LayoutOf(c.role);
+        EXPECT_EQ(layout.height, c.height) << layout.name;
+        EXPECT_EQ(WidthsByState(c.role), c.widths) << layout.name;
+        EXPECT_EQ(layout.stateMap, c.stateMap) << layout.name;
     }
 }
 
 TEST(StartupPictureTableTest, EveryPictureDrawsInItsSizeAndCoding)
 {
-    for (const StartupPictureSpec& spec : StartupPictureSpecs()) {
-        if (spec.form == PictureForm::kStrip)
-            EXPECT_TRUE(spec.height == 1 || spec.widths[0] == 1) << spec.name;
-        for (size_t d = 0; d < spec.widths.size(); ++d) {
-            const XpmText text = DrawStartupPicture(spec.role, static_cast<int>(d));
+    for (const StartupPictureLayout& layout : StartupPictureLayouts()) {
+        if (layout.form == PictureForm::kStrip)
+            EXPECT_TRUE(layout.height == 1 || layout.widths[0] == 1) << layout.name;
+        for (size_t d = 0; d < layout.widths.size(); ++d) {
+            const XpmText text = DrawStartupPicture(layout.role, static_cast<int>(d));
             const BitmapImage image = ReadXpm(text.Lines());
-            ASSERT_TRUE(image.IsOk()) << spec.name;
-            EXPECT_EQ(image.GetWidth(), spec.widths[d]) << spec.name << " " << d;
-            EXPECT_EQ(image.GetHeight(), spec.height) << spec.name << " " << d;
+            ASSERT_TRUE(image.IsOk()) << layout.name;
+            EXPECT_EQ(image.GetWidth(), layout.widths[d]) << layout.name << " " << d;
+            EXPECT_EQ(image.GetHeight(), layout.height) << layout.name << " " << d;
             const uint8_t* p = image.GetPixels();
             const size_t count = size_t(image.GetWidth()) * image.GetHeight();
-            switch (spec.coding) {
-            case PictureCoding::kOpaque: EXPECT_FALSE(image.HasAlpha()) << spec.name; break;
+            switch (layout.coding) {
+            case PictureCoding::kOpaque: EXPECT_FALSE(image.HasAlpha()) << layout.name; break;
             case PictureCoding::kTwoColour:
                 for (size_t i = 0; i < count * 3; ++i)
-                    ASSERT_TRUE(p[i] == 0 || p[i] == 255) << spec.name;
+                    ASSERT_TRUE(p[i] == 0 || p[i] == 255) << layout.name;
                 break;
             case PictureCoding::kAlphaCoded: {
                 BitmapImage decoded;
@@ -102,11 +102,11 @@ TEST(StartupPictureTableTest, EveryPictureDrawsInItsSizeAndCoding)
                 const uint8_t* q = decoded.GetPixels();
                 bool clear = false, solid = false;
                 for (size_t i = 0; i < count; ++i) {
-                    ASSERT_LE(q[i * 4], q[i * 4 + 3]) << spec.name;  // premultiplied
+                    ASSERT_LE(q[i * 4], q[i * 4 + 3]) << layout.name;  // premultiplied
                     clear = clear || q[i * 4 + 3] == 0;
                     solid = solid || q[i * 4 + 3] == 255;
                 }
-                EXPECT_TRUE(clear && solid) << spec.name;
+                EXPECT_TRUE(clear && solid) << layout.name;
                 break;
             }
             case PictureCoding::kMasked: break;

@@ -36,17 +36,17 @@ void StartupPictures::Release() { Instance().reset(); }
 
 StartupPictures::StartupPictures()
 {
-    for (const StartupPictureSpec& spec : StartupPictureSpecs()) {
+    for (const StartupPictureLayout& layout : StartupPictureLayouts()) {
         Entry entry;
         std::vector<wxBitmap> bitmaps;
         std::vector<wxImage> strips;
-        for (size_t d = 0; d < spec.widths.size(); ++d) {
-            if (spec.coding == PictureCoding::kAlphaCoded) {
+        for (size_t d = 0; d < layout.widths.size(); ++d) {
+            if (layout.coding == PictureCoding::kAlphaCoded) {
                 bitmaps.emplace_back();
                 continue;
             }
-            wxImage image = ToWxImage(ReadXpm(DrawStartupPicture(spec.role, static_cast<int>(d)).Lines()));
-            if (spec.form == PictureForm::kStrip) {
+            wxImage image = ToWxImage(ReadXpm(DrawStartupPicture(layout.role, static_cast<int>(d)).Lines()));
+            if (layout.form == PictureForm::kStrip) {
                 strips.push_back(image);
                 continue;
             }
@@ -54,8 +54,8 @@ StartupPictures::StartupPictures()
                 image.ConvertAlphaToMask();
             bitmaps.emplace_back(image);
         }
-        for (int distinct : spec.stateMap) {
-            if (spec.form == PictureForm::kStrip)
+        for (int distinct : layout.stateMap) {
+            if (layout.form == PictureForm::kStrip)
                 entry.strips.push_back(strips[static_cast<size_t>(distinct)]);
             else
                 entry.bitmaps.push_back(bitmaps[static_cast<size_t>(distinct)]);
@@ -74,7 +74,7 @@ const wxImage& StartupPictures::Strip(StartupPicture role, int state) const
     return Pick(entries_.at(static_cast<size_t>(role)).strips, state);
 }
 
-int StartupPictures::StateCount(StartupPicture role) const { return static_cast<int>(SpecOf(role).stateMap.size()); }
+int StartupPictures::StateCount(StartupPicture role) const { return static_cast<int>(LayoutOf(role).stateMap.size()); }
 
 void StartupPictures::FillScrollBarDarkThumbCaps()
 {

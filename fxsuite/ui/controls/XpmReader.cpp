@@ -32,16 +32,16 @@ int HexDigit(char c)
     return -1;
 }
 
-std::optional<Colour> ParseColour(const std::string& spec)
+std::optional<Colour> ParseColour(const std::string& layout)
 {
     std::string lower;
-    for (char c : spec)
+    for (char c : layout)
         lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (lower == "none")
         return Colour{0, 0, 0, true};
-    if (spec.empty() || spec[0] != '#')
+    if (layout.empty() || layout[0] != '#')
         return std::nullopt;
-    const std::string hex = spec.substr(1);
+    const std::string hex = layout.substr(1);
     if (hex.size() != 3 && hex.size() != 6 && hex.size() != 12)
         return std::nullopt;
     for (char c : hex) {

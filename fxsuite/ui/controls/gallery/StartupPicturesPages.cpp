@@ -21,20 +21,20 @@ constexpr int kGap = 6;
 constexpr int kPageWidth = 1400;
 constexpr int kStripSpan = 8;  // a strip's stretch before zooming
 
-wxImage Enlarged(const StartupPictureSpec& spec, int state)
+wxImage Enlarged(const StartupPictureLayout& layout, int state)
 {
     const StartupPictures& pictures = StartupPictures::Get();
     wxImage image;
-    if (spec.form == PictureForm::kStrip) {
-        image = pictures.Strip(spec.role, state).Copy();
+    if (layout.form == PictureForm::kStrip) {
+        image = pictures.Strip(layout.role, state).Copy();
         if (image.GetWidth() == 1)
             image.Rescale(kStripSpan, image.GetHeight(), wxIMAGE_QUALITY_NEAREST);
         else
             image.Rescale(image.GetWidth(), kStripSpan, wxIMAGE_QUALITY_NEAREST);
     } else {
-        const wxBitmap& bitmap = pictures.Bitmap(spec.role, state);
+        const wxBitmap& bitmap = pictures.Bitmap(layout.role, state);
         if (!bitmap.IsOk())
-            return wxImage(spec.widths[0] * kZoom, spec.height * kZoom);
+            return wxImage(layout.widths[0] * kZoom, layout.height * kZoom);
         image = bitmap.ConvertToImage();
     }
     return image.Scale(image.GetWidth() * kZoom, image.GetHeight() * kZoom, wxIMAGE_QUALITY_NEAREST);
@@ -68,15 +68,15 @@ private:
             dc->SetFont(GetFont());
         int x = kGap, y = kGap, rowHeight = 0, widest = 0;
         for (StartupPicture role : roles_) {
-            const StartupPictureSpec& spec = SpecOf(role);
+            const StartupPictureLayout& layout = LayoutOf(role);
             std::vector<wxImage> images;
             int width = 0, height = 0;
-            for (size_t s = 0; s < spec.stateMap.size(); ++s) {
-                images.push_back(Enlarged(spec, static_cast<int>(s)));
+            for (size_t s = 0; s < layout.stateMap.size(); ++s) {
+                images.push_back(Enlarged(layout, static_cast<int>(s)));
                 width += images.back().GetWidth() + (s ? 2 : 0);
                 height = std::max(height, images.back().GetHeight());
             }
-            const wxSize label = measure.GetTextExtent(spec.name);
+            const wxSize label = measure.GetTextExtent(layout.name);
             width = std::max(width, label.x);
             height += label.y + 2;
             if (x > kGap && x + width > kPageWidth) {
@@ -85,7 +85,7 @@ private:
                 rowHeight = 0;
             }
             if (dc) {
-                dc->DrawText(spec.name, x, y);
+                dc->DrawText(layout.name, x, y);
                 int px = x;
                 for (const wxImage& image : images) {
                     dc->DrawBitmap(wxBitmap(image), px, y + label.y + 2, true);

@@ -27,25 +27,25 @@ TEST_F(StartupPicturesTest, EveryPictureIsBuiltInItsTableSize)
     StartupPictures::Release();
     const StartupPictures& pictures = StartupPictures::Get();
     EXPECT_EQ(&pictures, &StartupPictures::Get());
-    for (const StartupPictureSpec& spec : StartupPictureSpecs()) {
-        ASSERT_EQ(pictures.StateCount(spec.role), static_cast<int>(spec.stateMap.size()));
-        for (size_t state = 0; state < spec.stateMap.size(); ++state) {
-            const wxSize size(spec.widths[static_cast<size_t>(spec.stateMap[state])], spec.height);
+    for (const StartupPictureLayout& layout : StartupPictureLayouts()) {
+        ASSERT_EQ(pictures.StateCount(layout.role), static_cast<int>(layout.stateMap.size()));
+        for (size_t state = 0; state < layout.stateMap.size(); ++state) {
+            const wxSize size(layout.widths[static_cast<size_t>(layout.stateMap[state])], layout.height);
             const int s = static_cast<int>(state);
-            if (spec.form == PictureForm::kStrip) {
-                EXPECT_EQ(pictures.Strip(spec.role, s).GetSize(), size) << spec.name << " " << state;
-                EXPECT_FALSE(pictures.Bitmap(spec.role, s).IsOk()) << spec.name;
-            } else if (spec.coding == PictureCoding::kAlphaCoded) {
-                EXPECT_FALSE(pictures.Bitmap(spec.role, s).IsOk()) << spec.name << " before its first bar";
+            if (layout.form == PictureForm::kStrip) {
+                EXPECT_EQ(pictures.Strip(layout.role, s).GetSize(), size) << layout.name << " " << state;
+                EXPECT_FALSE(pictures.Bitmap(layout.role, s).IsOk()) << layout.name;
+            } else if (layout.coding == PictureCoding::kAlphaCoded) {
+                EXPECT_FALSE(pictures.Bitmap(layout.role, s).IsOk()) << layout.name << " before its first bar";
             } else {
-                ASSERT_TRUE(pictures.Bitmap(spec.role, s).IsOk()) << spec.name << " " << state;
-                EXPECT_EQ(pictures.Bitmap(spec.role, s).GetSize(), size) << spec.name << " " << state;
-                EXPECT_EQ(pictures.Bitmap(spec.role, s).GetMask() != nullptr,
-                          spec.coding == PictureCoding::kMasked && Pixels(pictures.Bitmap(spec.role, s)).HasMask())
-                    << spec.name;
+                ASSERT_TRUE(pictures.Bitmap(layout.role, s).IsOk()) << layout.name << " " << state;
+                EXPECT_EQ(pictures.Bitmap(layout.role, s).GetSize(), size) << layout.name << " " << state;
+                EXPECT_EQ(pictures.Bitmap(layout.role, s).GetMask() != nullptr,
+                          layout.coding == PictureCoding::kMasked && Pixels(pictures.Bitmap(layout.role, s)).HasMask())
+                    << layout.name;
             }
         }
-        EXPECT_FALSE(pictures.Bitmap(spec.role, static_cast<int>(spec.stateMap.size())).IsOk());
+        EXPECT_FALSE(pictures.Bitmap(layout.role, static_cast<int>(layout.stateMap.size())).IsOk());
     }
 }
 
@@ -68,18 +68,18 @@ TEST_F(StartupPicturesTest, ThumbCapsAreFilledOnceAndShared)
 TEST_F(StartupPicturesTest, RepeatedStatesShowTheSamePicture)
 {
     const StartupPictures& pictures = StartupPictures::Get();
-    for (const StartupPictureSpec& spec : StartupPictureSpecs()) {
-        if (spec.coding == PictureCoding::kAlphaCoded)
+    for (const StartupPictureLayout& layout : StartupPictureLayouts()) {
+        if (layout.coding == PictureCoding::kAlphaCoded)
             continue;
-        for (size_t a = 0; a < spec.stateMap.size(); ++a) {
-            for (size_t b = a + 1; b < spec.stateMap.size(); ++b) {
-                const bool repeat = spec.stateMap[a] == spec.stateMap[b];
+        for (size_t a = 0; a < layout.stateMap.size(); ++a) {
+            for (size_t b = a + 1; b < layout.stateMap.size(); ++b) {
+                const bool repeat = layout.stateMap[a] == layout.stateMap[b];
                 const int sa = static_cast<int>(a), sb = static_cast<int>(b);
-                const wxImage ia = spec.form == PictureForm::kStrip ? pictures.Strip(spec.role, sa)
-                                                                    : Pixels(pictures.Bitmap(spec.role, sa));
-                const wxImage ib = spec.form == PictureForm::kStrip ? pictures.Strip(spec.role, sb)
-                                                                    : Pixels(pictures.Bitmap(spec.role, sb));
-                EXPECT_EQ(SamePixels(ia, ib), repeat) << spec.name << " states " << a << " and " << b;
+                const wxImage ia = layout.form == PictureForm::kStrip ? pictures.Strip(layout.role, sa)
+                                                                      : Pixels(pictures.Bitmap(layout.role, sa));
+                const wxImage ib = layout.form == PictureForm::kStrip ? pictures.Strip(layout.role, sb)
+                                                                      : Pixels(pictures.Bitmap(layout.role, sb));
+                EXPECT_EQ(SamePixels(ia, ib), repeat) << layout.name << " states " << a << " and " << b;
             }
         }
     }
