@@ -1,6 +1,6 @@
 // What the end-to-end tests of the single-effect plug-ins share: recorded
-// keys, a replay over in.pam, and a dialog run in a real window through the
-// module's test build.
+// keys, a replay over in.pam, the grey and CMYK runs, registration, and a
+// dialog run in a real window through the module's test build.
 #pragma once
 
 #include "E2eSupport.h"
@@ -48,6 +48,82 @@ inline RunOutput Replay(const TempDir& dir, const std::string& module, const std
     args.insert(args.end(), options.begin(), options.end());
     args.insert(args.end(), {ModulePath(module), dir / in, dir / out});
     return RunFxhost(args);
+}
+
+// The picture the dialog windows open on: 300 x 200, red rising to the
+// right, green downward, blue a moiré of both.
+inline PamImage DialogPicture()
+{
+    PamImage in = RgbRow({});
+    in.width = 300;
+    in.height = 200;
+    for (int y = 0; y < in.height; ++y)
+        for (int x = 0; x < in.width; ++x)
+            in.samples.insert(in.samples.end(), {uint16_t(x * 255 / 299), uint16_t(40 + y), uint16_t((x * y) % 256)});
+    return in;
+}
+
+// The grey image gives the first channel of what its RGB twin gives; the
+// CMYK image the RGB result through the host's conversions, back in CMYK.
+// Both images change.
+inline void ExpectGreyAndCmykFollowTheRgbResult(const TempDir& dir, const std::string& module, const std::string& keys,
+                                                const PamImage& grey, const PamImage& cmyk)
+{
+    PamImage rgb = RgbRow({});
+    rgb.width = grey.width;
+    rgb.height = grey.height;
+    for (uint16_t v : grey.samples)
+        rgb.samples.insert(rgb.samples.end(), {v, v, v});
+    WritePam(dir / "grey.pam", grey);
+    WritePam(dir / "rgb.pam", rgb);
+    ASSERT_EQ(Replay(dir, module, keys, {}, "grey.pam", "grey-out.pam").exitCode, 0) << module;
+    ASSERT_EQ(Replay(dir, module, keys, {}, "rgb.pam", "rgb-out.pam").exitCode, 0) << module;
+    const PamImage greyOut = ReadPam(dir / "grey-out.pam");
+    const PamImage rgbOut = ReadPam(dir / "rgb-out.pam");
+    ASSERT_EQ(greyOut.samples.size() * 3, rgbOut.samples.size());
+    for (size_t i = 0; i < greyOut.samples.size(); ++i)
+        ASSERT_EQ(greyOut.samples[i], rgbOut.samples[3 * i]) << module << " sample " << i;
+    EXPECT_NE(greyOut.samples, grey.samples) << module;
+
+    WritePam(dir / "cmyk.pam", cmyk);
+    ASSERT_EQ(Replay(dir, module, keys, {}, "cmyk.pam", "cmyk-out.pam").exitCode, 0) << module;
+    ASSERT_EQ(Replay(dir, module, keys, {"--mode", "rgb8"}, "cmyk.pam", "via-rgb.pam").exitCode, 0) << module;
+    const RunOutput back = RunFxhost({"run", "--replay", "--mode", "cmyk8", ModulePath("sfxtest_passthrough"),
+                                      dir / "via-rgb.pam", dir / "reference.pam"});
+    ASSERT_EQ(back.exitCode, 0) << back.err;
+    const PamImage out = ReadPam(dir / "cmyk-out.pam");
+    ASSERT_EQ(out.tupleType, "CMYK");
+    EXPECT_TRUE(out == ReadPam(dir / "reference.pam")) << module;
+    EXPECT_FALSE(out == cmyk) << module;
+}
+
+// `fxhost info` shows the menu name, the category, the event code and the
+// plug-in's keys up to the count, no further.
+inline void ExpectInfo(const std::string& module, const std::string& menu, const std::string& category,
+                       const std::string& event, int keys)
+{
+    const RunOutput info = RunFxhost({"info", ModulePath(module)});
+    ASSERT_EQ(info.exitCode, 0) << info.err;
+    const std::string last = "par" + std::to_string(keys);
+    const std::string beyond = "par" + std::to_string(keys + 1);
+    for (const std::string& line :
+         {"menu: " + menu, "category: " + category, "event: class " + event + " id " + event, "key: " + last + " long"})
+        EXPECT_NE(info.out.find(line), std::string::npos) << module << " lacks " << line << "\n" << info.out;
+    EXPECT_EQ(info.out.find("key: " + beyond), std::string::npos) << module << "\n" << info.out;
+}
+
+// A replay without keys records the defaults under the plug-in's keys, and
+// replaying those gives the same image.
+inline void ExpectRecordedKeysReplay(const std::string& module, const std::vector<int>& keys)
+{
+    TempDir dir;
+    WritePam(dir / "in.pam", TestPattern(48, 32, "RGB", 255, 9));
+    const RunOutput run = RunFxhost({"run", "--replay", "--descriptor-out", dir / "recorded.txt", ModulePath(module),
+                                     dir / "in.pam", dir / "first.pam"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadFile(dir / "recorded.txt"), SlotKeys(keys)) << module;
+    ASSERT_EQ(Replay(dir, module, ReadFile(dir / "recorded.txt")).exitCode, 0) << module;
+    EXPECT_EQ(ReadFile(dir / "out.pam"), ReadFile(dir / "first.pam")) << module;
 }
 
 // Runs the plug-in's dialog in a window with the scripted input, logging

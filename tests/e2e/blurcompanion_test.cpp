@@ -126,34 +126,10 @@ INSTANTIATE_TEST_SUITE_P(Sources, BlurCompanionSource, ::testing::ValuesIn(kSour
 // image the RGB result through the host's conversions.
 TEST(BlurCompanionPlugins, GreyAndCmykFollowTheRgbResult)
 {
-    const std::string module = "tonefx21";
-    const std::string keys = SlotKeys({70, 6, 60});
     TempDir dir;
-    const PamImage grey = TestPattern(230, 120, "GRAYSCALE", 255, 11);
-    PamImage rgb = Uniform(0, 0, {0, 0, 0});
-    rgb.width = grey.width;
-    rgb.height = grey.height;
-    for (uint16_t v : grey.samples)
-        rgb.samples.insert(rgb.samples.end(), {v, v, v});
-    WritePam(dir / "grey.pam", grey);
-    WritePam(dir / "rgb.pam", rgb);
-    ASSERT_EQ(Replay(dir, module, keys, {}, "grey.pam", "grey-out.pam").exitCode, 0);
-    ASSERT_EQ(Replay(dir, module, keys, {}, "rgb.pam", "rgb-out.pam").exitCode, 0);
-    const PamImage greyOut = ReadPam(dir / "grey-out.pam");
-    const PamImage rgbOut = ReadPam(dir / "rgb-out.pam");
-    ASSERT_EQ(greyOut.samples.size() * 3, rgbOut.samples.size());
-    for (size_t i = 0; i < greyOut.samples.size(); ++i)
-        ASSERT_EQ(greyOut.samples[i], rgbOut.samples[3 * i]) << "sample " << i;
-
-    WritePam(dir / "cmyk.pam", TestPattern(301, 60, "CMYK", 255, 21));
-    ASSERT_EQ(Replay(dir, module, keys, {}, "cmyk.pam", "cmyk-out.pam").exitCode, 0);
-    ASSERT_EQ(Replay(dir, module, keys, {"--mode", "rgb8"}, "cmyk.pam", "via-rgb.pam").exitCode, 0);
-    const RunOutput back = RunFxhost({"run", "--replay", "--mode", "cmyk8", ModulePath("sfxtest_passthrough"),
-                                      dir / "via-rgb.pam", dir / "reference.pam"});
-    ASSERT_EQ(back.exitCode, 0) << back.err;
-    const PamImage out = ReadPam(dir / "cmyk-out.pam");
-    ASSERT_EQ(out.tupleType, "CMYK");
-    EXPECT_TRUE(out == ReadPam(dir / "reference.pam"));
+    ExpectGreyAndCmykFollowTheRgbResult(dir, "tonefx21", SlotKeys({70, 6, 60}),
+                                        TestPattern(230, 120, "GRAYSCALE", 255, 11),
+                                        TestPattern(301, 60, "CMYK", 255, 21));
 }
 
 // Without grain every run gives the same image; with grain, neighbouring
@@ -262,17 +238,8 @@ TEST(BlurCompanionPlugins, InfoShowsMenuNameCategoryEventAndKeys)
         {"tonefx26", "Old Photo...", "tq43", 5},
         {"tonefx30", "Duplex...", "tq18", 3},
     };
-    for (const Registration& r : table) {
-        const RunOutput info = RunFxhost({"info", ModulePath(r.module)});
-        ASSERT_EQ(info.exitCode, 0) << info.err;
-        const std::string last = "par" + std::to_string(r.keys);
-        const std::string beyond = "par" + std::to_string(r.keys + 1);
-        for (const std::string& line :
-             {std::string("menu: ") + r.menu, std::string("category: zel Tintora! 1.0e"),
-              std::string("event: class ") + r.event + " id " + r.event, "key: " + last + " long"})
-            EXPECT_NE(info.out.find(line), std::string::npos) << r.module << " lacks " << line << "\n" << info.out;
-        EXPECT_EQ(info.out.find("key: " + beyond), std::string::npos) << r.module << "\n" << info.out;
-    }
+    for (const Registration& r : table)
+        ExpectInfo(r.module, r.menu, "zel Tintora! 1.0e", r.event, r.keys);
 }
 
 // A run records the plug-in's keys (Sunshine (quick) its two slots), and
@@ -289,16 +256,8 @@ TEST(BlurCompanionPlugins, RecordedKeysReplay)
         {"tonefx01", {7, 50, 12, 75, 1, 30, 40}},
         {"tonefx21", {60, 15, 30}},
     };
-    for (const Recorded& c : cases) {
-        TempDir dir;
-        WritePam(dir / "in.pam", TestPattern(48, 32, "RGB", 255, 9));
-        const RunOutput run = RunFxhost({"run", "--replay", "--descriptor-out", dir / "recorded.txt",
-                                         ModulePath(c.module), dir / "in.pam", dir / "first.pam"});
-        ASSERT_EQ(run.exitCode, 0) << run.err;
-        EXPECT_EQ(ReadFile(dir / "recorded.txt"), SlotKeys(c.keys)) << c.module;
-        ASSERT_EQ(Replay(dir, c.module, ReadFile(dir / "recorded.txt")).exitCode, 0);
-        EXPECT_EQ(ReadFile(dir / "out.pam"), ReadFile(dir / "first.pam")) << c.module;
-    }
+    for (const Recorded& c : cases)
+        ExpectRecordedKeysReplay(c.module, c.keys);
 }
 
 // The dialogs in a real window (under Xvfb), each source's plug-in built
@@ -361,12 +320,7 @@ TEST_P(BlurCompanionDialogWindow, OwnControlsLivePreviewAndRecordedKeys)
         GTEST_SKIP() << "needs a display (run under xvfb-run)";
     const WindowCase& c = GetParam();
     TempDir dir;
-    PamImage in = Uniform(0, 0, {0, 0, 0});
-    in.width = 300;
-    in.height = 200;
-    for (int y = 0; y < in.height; ++y)
-        for (int x = 0; x < in.width; ++x)
-            in.samples.insert(in.samples.end(), {uint16_t(x * 255 / 299), uint16_t(40 + y), uint16_t((x * y) % 256)});
+    const PamImage in = DialogPicture();
     WritePam(dir / "in.pam", in);
     const std::string png =
         (fs::path(FX_MODULE_DIR).parent_path() / (std::string("blurcompanion_dialog_") + c.module + ".png")).string();

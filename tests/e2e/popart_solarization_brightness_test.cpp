@@ -91,35 +91,9 @@ TEST(PopArtSolarizationBrightness, BlurredPluginsWriteOnlyTheFilterRectangle)
 // image the RGB result through the host's conversions.
 TEST(PopArtSolarizationBrightness, GreyAndCmykFollowTheRgbResult)
 {
-    const std::string module = "tonefx14";
-    const std::string keys = SlotKeys({40, 1});
     TempDir dir;
-    const PamImage grey = TestPattern(230, 90, "GRAYSCALE", 255, 3);
-    PamImage rgb = grey;
-    rgb.depth = 3;
-    rgb.tupleType = "RGB";
-    rgb.samples.clear();
-    for (uint16_t v : grey.samples)
-        rgb.samples.insert(rgb.samples.end(), {v, v, v});
-    WritePam(dir / "grey.pam", grey);
-    WritePam(dir / "rgb.pam", rgb);
-    ASSERT_EQ(Replay(dir, module, keys, {}, "grey.pam", "grey-out.pam").exitCode, 0);
-    ASSERT_EQ(Replay(dir, module, keys, {}, "rgb.pam", "rgb-out.pam").exitCode, 0);
-    const PamImage greyOut = ReadPam(dir / "grey-out.pam");
-    const PamImage rgbOut = ReadPam(dir / "rgb-out.pam");
-    ASSERT_EQ(greyOut.samples.size() * 3, rgbOut.samples.size());
-    for (size_t i = 0; i < greyOut.samples.size(); ++i)
-        ASSERT_EQ(greyOut.samples[i], rgbOut.samples[3 * i]) << "sample " << i;
-
-    WritePam(dir / "cmyk.pam", TestPattern(230, 60, "CMYK", 255, 5));
-    ASSERT_EQ(Replay(dir, module, keys, {}, "cmyk.pam", "cmyk-out.pam").exitCode, 0);
-    ASSERT_EQ(Replay(dir, module, keys, {"--mode", "rgb8"}, "cmyk.pam", "via-rgb.pam").exitCode, 0);
-    const RunOutput back = RunFxhost({"run", "--replay", "--mode", "cmyk8", ModulePath("sfxtest_passthrough"),
-                                      dir / "via-rgb.pam", dir / "reference.pam"});
-    ASSERT_EQ(back.exitCode, 0) << back.err;
-    const PamImage out = ReadPam(dir / "cmyk-out.pam");
-    ASSERT_EQ(out.tupleType, "CMYK");
-    EXPECT_TRUE(out == ReadPam(dir / "reference.pam"));
+    ExpectGreyAndCmykFollowTheRgbResult(dir, "tonefx14", SlotKeys({40, 1}), TestPattern(230, 90, "GRAYSCALE", 255, 3),
+                                        TestPattern(230, 60, "CMYK", 255, 5));
 }
 
 // The modules run with the undefined-behaviour sanitizer, which reports on
@@ -189,17 +163,8 @@ TEST(PopArtSolarizationBrightness, InfoShowsMenuNameCategoryEventAndKeys)
         {"tonefx41", "Saturation To Brightness...", "tq47", 3},
         {"tonefx51", "Remove Brightness...", "tq48", 2},
     };
-    for (const auto& r : table) {
-        const RunOutput info = RunFxhost({"info", ModulePath(r.module)});
-        ASSERT_EQ(info.exitCode, 0) << info.err;
-        const std::string last = "par" + std::to_string(r.keys);
-        const std::string beyond = "par" + std::to_string(r.keys + 1);
-        for (const std::string& line :
-             {std::string("menu: ") + r.menu, std::string("category: zel Vantaro! 1.0e"),
-              std::string("event: class ") + r.event + " id " + r.event, "key: " + last + " long"})
-            EXPECT_NE(info.out.find(line), std::string::npos) << r.module << " lacks " << line << "\n" << info.out;
-        EXPECT_EQ(info.out.find("key: " + beyond), std::string::npos) << r.module << "\n" << info.out;
-    }
+    for (const auto& r : table)
+        ExpectInfo(r.module, r.menu, "zel Vantaro! 1.0e", r.event, r.keys);
 }
 
 // A run records the defaults under the plug-in's keys (Saturation To
@@ -207,23 +172,11 @@ TEST(PopArtSolarizationBrightness, InfoShowsMenuNameCategoryEventAndKeys)
 // gives the same image.
 TEST(PopArtSolarizationBrightness, RecordedKeysReplay)
 {
-    const struct {
-        const char* module;
-        std::vector<int> keys;
-    } cases[] = {
-        {"tonefx06", {80, 20, 50}}, {"tonefx17", {90, 20, 80}}, {"tonefx14", {50, 1}},
-        {"tonefx41", {30, 40, 50}}, {"tonefx51", {50, 50}},
-    };
-    for (const auto& c : cases) {
-        TempDir dir;
-        WritePam(dir / "in.pam", TestPattern(48, 32, "RGB", 255, 9));
-        const RunOutput run = RunFxhost({"run", "--replay", "--descriptor-out", dir / "recorded.txt",
-                                         ModulePath(c.module), dir / "in.pam", dir / "first.pam"});
-        ASSERT_EQ(run.exitCode, 0) << run.err;
-        EXPECT_EQ(ReadFile(dir / "recorded.txt"), SlotKeys(c.keys)) << c.module;
-        ASSERT_EQ(Replay(dir, c.module, ReadFile(dir / "recorded.txt")).exitCode, 0);
-        EXPECT_EQ(ReadFile(dir / "out.pam"), ReadFile(dir / "first.pam")) << c.module;
-    }
+    ExpectRecordedKeysReplay("tonefx06", {80, 20, 50});
+    ExpectRecordedKeysReplay("tonefx17", {90, 20, 80});
+    ExpectRecordedKeysReplay("tonefx14", {50, 1});
+    ExpectRecordedKeysReplay("tonefx41", {30, 40, 50});
+    ExpectRecordedKeysReplay("tonefx51", {50, 50});
 }
 
 // The dialogs in a real window (under Xvfb), through the test builds of
@@ -235,17 +188,6 @@ bool HasDisplay()
     return display != nullptr && *display != '\0';
 }
 
-PamImage Gradient()
-{
-    PamImage in = RgbRow({});
-    in.width = 300;
-    in.height = 200;
-    for (int y = 0; y < in.height; ++y)
-        for (int x = 0; x < in.width; ++x)
-            in.samples.insert(in.samples.end(), {uint16_t(x * 255 / 299), uint16_t(40 + y), uint16_t((x * y) % 256)});
-    return in;
-}
-
 // Pop Art's column takes input on its Size slider, the live preview
 // refreshes, OK applies what the dialog records, and the recorded keys
 // give the same image through the shipped module.
@@ -254,7 +196,7 @@ TEST(PopArtSolarizationBrightnessWindow, PopArtColumnLivePreviewAndRecordedKeys)
     if (!HasDisplay())
         GTEST_SKIP() << "needs a display (run under xvfb-run)";
     TempDir dir;
-    const PamImage in = Gradient();
+    const PamImage in = DialogPicture();
     WritePam(dir / "in.pam", in);
     const std::string png = (fs::path(FX_MODULE_DIR).parent_path() / "popart_dialog_tonefx06.png").string();
     fs::remove(png);
@@ -287,7 +229,7 @@ TEST(PopArtSolarizationBrightnessWindow, SaturationToBrightnessSettingsFileRound
     if (!HasDisplay())
         GTEST_SKIP() << "needs a display (run under xvfb-run)";
     TempDir dir;
-    WritePam(dir / "in.pam", Gradient());
+    WritePam(dir / "in.pam", DialogPicture());
     const std::string settings = dir / "settings.zel";
     const RunOutput run = RunDialogWindow(dir, "tonefx41",
                                           std::string("wait 300; click 205 293; wait 200; ") + kSaveClick + "; file " +

@@ -143,33 +143,10 @@ TEST(ColourFilterPlugins, SlotsOutsideTheSlidersStayDefined)
 // host. Both span two tiles, across the horizon.
 TEST(ColourFilterPlugins, GreyAndCmykFollowTheRgbResult)
 {
-    const std::string keys = SlotKeys({4, 40, 80, 100});
     TempDir dir;
-    const PamImage grey = TestPattern(301, 60, "GRAYSCALE", 255, 11);
-    PamImage rgb = RgbImage(grey.width, grey.height, {});
-    for (uint16_t v : grey.samples)
-        rgb.samples.insert(rgb.samples.end(), {v, v, v});
-    WritePam(dir / "grey.pam", grey);
-    WritePam(dir / "rgb.pam", rgb);
-    ASSERT_EQ(Replay(dir, "tonefx28", keys, {}, "grey.pam", "grey-out.pam").exitCode, 0);
-    ASSERT_EQ(Replay(dir, "tonefx28", keys, {}, "rgb.pam", "rgb-out.pam").exitCode, 0);
-    const PamImage greyOut = ReadPam(dir / "grey-out.pam");
-    const PamImage rgbOut = ReadPam(dir / "rgb-out.pam");
-    ASSERT_EQ(greyOut.samples.size() * 3, rgbOut.samples.size());
-    for (size_t i = 0; i < greyOut.samples.size(); ++i)
-        ASSERT_EQ(greyOut.samples[i], rgbOut.samples[3 * i]) << "sample " << i;
-    EXPECT_NE(greyOut.samples, grey.samples);
-
-    WritePam(dir / "cmyk.pam", TestPattern(301, 60, "CMYK", 255, 21));
-    ASSERT_EQ(Replay(dir, "tonefx28", keys, {}, "cmyk.pam", "cmyk-out.pam").exitCode, 0);
-    ASSERT_EQ(Replay(dir, "tonefx28", keys, {"--mode", "rgb8"}, "cmyk.pam", "via-rgb.pam").exitCode, 0);
-    const RunOutput back = RunFxhost({"run", "--replay", "--mode", "cmyk8", ModulePath("sfxtest_passthrough"),
-                                      dir / "via-rgb.pam", dir / "reference.pam"});
-    ASSERT_EQ(back.exitCode, 0) << back.err;
-    const PamImage out = ReadPam(dir / "cmyk-out.pam");
-    ASSERT_EQ(out.tupleType, "CMYK");
-    EXPECT_TRUE(out == ReadPam(dir / "reference.pam"));
-    EXPECT_FALSE(out == ReadPam(dir / "cmyk.pam"));
+    ExpectGreyAndCmykFollowTheRgbResult(dir, "tonefx28", SlotKeys({4, 40, 80, 100}),
+                                        TestPattern(301, 60, "GRAYSCALE", 255, 11),
+                                        TestPattern(301, 60, "CMYK", 255, 21));
 }
 
 // Each plug-in as the catalogue lists it: menu name, category, event code,
@@ -285,10 +262,7 @@ TEST_P(ColourFilterDialogWindow, OwnControlsLivePreviewAndOkApplyWhatTheDialogRe
     // The bicolor filter also saves its settings and loads them again.
     const bool roundTrip = module == "tonefx27";
     TempDir dir;
-    PamImage in = RgbImage(300, 200, {});
-    for (int y = 0; y < in.height; ++y)
-        for (int x = 0; x < in.width; ++x)
-            in.samples.insert(in.samples.end(), {uint16_t(x * 255 / 299), uint16_t(40 + y), uint16_t((x * y) % 256)});
+    const PamImage in = DialogPicture();
     WritePam(dir / "in.pam", in);
     const std::string png =
         (fs::path(FX_MODULE_DIR).parent_path() / ("colourfilters_dialog_" + module + ".png")).string();
