@@ -63,11 +63,10 @@ inline PamImage DialogPicture()
     return in;
 }
 
-// The grey image gives the first channel of what its RGB twin gives; the
-// CMYK image the RGB result through the host's conversions, back in CMYK.
-// Both images change.
-inline void ExpectGreyAndCmykFollowTheRgbResult(const TempDir& dir, const std::string& module, const std::string& keys,
-                                                const PamImage& grey, const PamImage& cmyk)
+// The grey image gives the first channel of what its RGB twin gives, and
+// changes.
+inline void ExpectGreyIsTheFirstChannelOfTheRgbResult(const TempDir& dir, const std::string& module,
+                                                      const std::string& keys, const PamImage& grey)
 {
     PamImage rgb = RgbRow({});
     rgb.width = grey.width;
@@ -84,7 +83,14 @@ inline void ExpectGreyAndCmykFollowTheRgbResult(const TempDir& dir, const std::s
     for (size_t i = 0; i < greyOut.samples.size(); ++i)
         ASSERT_EQ(greyOut.samples[i], rgbOut.samples[3 * i]) << module << " sample " << i;
     EXPECT_NE(greyOut.samples, grey.samples) << module;
+}
 
+// The grey image as above; the CMYK image gives the RGB result through the
+// host's conversions, back in CMYK, and changes.
+inline void ExpectGreyAndCmykFollowTheRgbResult(const TempDir& dir, const std::string& module, const std::string& keys,
+                                                const PamImage& grey, const PamImage& cmyk)
+{
+    ExpectGreyIsTheFirstChannelOfTheRgbResult(dir, module, keys, grey);
     WritePam(dir / "cmyk.pam", cmyk);
     ASSERT_EQ(Replay(dir, module, keys, {}, "cmyk.pam", "cmyk-out.pam").exitCode, 0) << module;
     ASSERT_EQ(Replay(dir, module, keys, {"--mode", "rgb8"}, "cmyk.pam", "via-rgb.pam").exitCode, 0) << module;

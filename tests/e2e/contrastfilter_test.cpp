@@ -101,26 +101,8 @@ TEST(ContrastFilterPlugins, GreyIsTheFirstChannelOfTheRgbResult)
 {
     for (const Plugin& p : kPlugins) {
         TempDir dir;
-        const PamImage grey = TestPattern(230, 120, "GRAYSCALE", 255, 11);
-        PamImage rgb = RgbRow({});
-        rgb.width = grey.width;
-        rgb.height = grey.height;
-        for (uint16_t v : grey.samples)
-            rgb.samples.insert(rgb.samples.end(), {v, v, v});
-        WritePam(dir / "grey.pam", grey);
-        WritePam(dir / "rgb.pam", rgb);
-        const std::string keys = Keys(30, 150, 120);
-        ASSERT_EQ(Replay(dir, p.module, keys, {}, "grey.pam", "grey-out.pam").exitCode, 0) << p.module;
-        ASSERT_EQ(Replay(dir, p.module, keys, {}, "rgb.pam", "rgb-out.pam").exitCode, 0) << p.module;
-        const PamImage greyOut = ReadPam(dir / "grey-out.pam");
-        const PamImage rgbOut = ReadPam(dir / "rgb-out.pam");
-        ASSERT_EQ(greyOut.samples.size() * 3, rgbOut.samples.size());
-        bool changed = false;
-        for (size_t i = 0; i < greyOut.samples.size(); ++i) {
-            ASSERT_EQ(greyOut.samples[i], rgbOut.samples[3 * i]) << p.module << " sample " << i;
-            changed = changed || greyOut.samples[i] != grey.samples[i];
-        }
-        EXPECT_TRUE(changed) << p.module;
+        ExpectGreyIsTheFirstChannelOfTheRgbResult(dir, p.module, Keys(30, 150, 120),
+                                                  TestPattern(230, 120, "GRAYSCALE", 255, 11));
     }
 }
 
