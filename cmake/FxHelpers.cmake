@@ -143,5 +143,8 @@ function(fx_module_target name dir)
   set_target_properties(${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${dir}
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   target_link_libraries(${name} PRIVATE pluginapi)
-  target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  # Fuzz builds leave the sanitizer runtime to the program that loads them.
+  if(NOT FX_FUZZ)
+    target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  endif()
 endfunction()

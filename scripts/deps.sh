@@ -10,6 +10,7 @@ packages=(
   libtiff-dev libpng-dev libjpeg62-turbo-dev liblcms2-dev
   xvfb xauth imagemagick xdotool
   fonts-dejavu-core fonts-dejavu-extra
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -1,0 +1,78 @@
+// EXIF: the block fxhost finds in an image file, and the tags the dialog's
+// image line reads from a block.
+#include "FuzzSupport.h"
+
+#include "ExifBlock.h"
+#include "imaging/hostservices/ExifReader.h"
+
+namespace {
+
+void ReadTags(const std::string& block)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(block.data());
+    for (uint16_t tag : {uint16_t(kExifTagModel), uint16_t(kExifTagIsoSpeed), uint16_t(0x010f), uint16_t(0x829a), uint16_t(0x0132)})
+        (void)FindExifTag(bytes, block.size(), tag);
+}
+
+void Put16(std::string& s, uint16_t v)
+{
+    s += char(v & 0xff);
+    s += char(v >> 8);
+}
+
+void Put32(std::string& s, uint32_t v)
+{
+    Put16(s, uint16_t(v & 0xffff));
+    Put16(s, uint16_t(v >> 16));
+}
+
+void PutEntry(std::string& s, uint16_t tag, uint16_t type, uint32_t count, uint32_t value)
+{
+    Put16(s, tag);
+    Put16(s, type);
+    Put32(s, count);
+    Put32(s, value);
+}
+
+// A little-endian block: the model as an ASCII text stored after the
+// directories, the ISO speed in the EXIF directory.
+std::string SampleBlock()
+{
+    using namespace std::string_literals;
+    std::string s = "II*\0"s;
+    Put32(s, 8);
+    const uint32_t ifd0 = 8, exifIfd = ifd0 + 2 + 2 * 12 + 4, text = exifIfd + 2 + 12 + 4;
+    Put16(s, 2);
+    PutEntry(s, kExifTagModel, 2, 12, text);
+    PutEntry(s, kExifTagExifIfd, 4, 1, exifIfd);
+    Put32(s, 0);
+    Put16(s, 1);
+    PutEntry(s, kExifTagIsoSpeed, 3, 1, 400);
+    Put32(s, 0);
+    s += "Camera 9000"s + '\0';
+    return s;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string input(fxfuzz::AsText(data, size));
+    ReadTags(input);
+    if (const std::optional<std::string> block = fxhost::ExtractExifBlock(input))
+        ReadTags(*block);
+    return 0;
+}
+
+void fxfuzz::MakeSeeds(SeedWriter& seeds)
+{
+    using namespace std::string_literals;
+    const std::string block = SampleBlock();
+    seeds.Add("block.tif", block);
+    const std::string app1 = "Exif\0\0"s + block;
+    std::string jpeg = "\xFF\xD8\xFF\xE1"s;
+    jpeg += char((app1.size() + 2) >> 8);
+    jpeg += char((app1.size() + 2) & 0xff);
+    jpeg += app1 + "\xFF\xDA\0\x02"s;
+    seeds.Add("exif.jpg", jpeg);
+}

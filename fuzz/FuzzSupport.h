@@ -1,0 +1,47 @@
+// What every fuzz target shares: the seed writer and the check that turns a
+// broken round trip into a crash the fuzzer keeps.
+//
+// Each target defines LLVMFuzzerTestOneInput and fxfuzz::MakeSeeds. Run with
+// FX_FUZZ_WRITE_SEEDS=<folder>, a target writes its seed inputs there (made
+// by the project's own writers) and exits; scripts/fuzz.sh does that first.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace fxfuzz {
+
+class SeedWriter {
+public:
+    explicit SeedWriter(std::filesystem::path folder);
+    void Add(std::string_view name, std::string_view bytes);
+    void AddFile(std::string_view name, const std::filesystem::path& file);
+    const std::filesystem::path& Folder() const { return folder_; }
+
+private:
+    std::filesystem::path folder_;
+};
+
+void MakeSeeds(SeedWriter& seeds);
+
+[[noreturn]] void Fail(const char* check, const char* file, int line);
+
+// The project's source tree, for seeds taken from tests/data.
+std::filesystem::path SourceDir();
+
+// A file holding the input, for readers that take a path. One per process,
+// rewritten for every input.
+std::string InputFile(const uint8_t* data, size_t size, std::string_view suffix);
+
+inline std::string_view AsText(const uint8_t* data, size_t size)
+{
+    return {reinterpret_cast<const char*>(data), size};
+}
+
+}  // namespace fxfuzz
+
+#define FX_FUZZ_REQUIRE(condition) \
+    ((condition) ? void() : ::fxfuzz::Fail(#condition, __FILE__, __LINE__))

@@ -1,0 +1,75 @@
+// The XML the module reads beside itself: the DOM parser under the
+// localization files and the filter list. Built once per reader (FX_FUZZ_XML).
+#include "FuzzSupport.h"
+
+#include "host/filterlist/FilterListFile.h"
+#include "localization/DOMParser.h"
+#include "localization/LocalizationTable.h"
+
+#include <filesystem>
+
+namespace {
+
+void ParseWholeTree(std::string_view text)
+{
+    GUI_Common::DOMParser parser;
+    std::unique_ptr<GUI_Common::DOMTree> tree = parser.parseData(text.data(), text.size());
+    (void)tree;
+}
+
+void LoadLocalization(const std::string& text)
+{
+    CreateLocalizationTable("de", "de", true);
+    LoadLocalizationText(text, "@IPMHost");
+    (void)TranslateKey("@IPMHost.OK");
+    (void)TranslateKey("@IPMHost");
+    DestroyLocalizationTable();
+}
+
+void ReadFilterList(const std::string& text)
+{
+    for (const char* language : {"en", "de"}) {
+        std::vector<wxString> names;
+        if (!ParseFilterList(text, language, &names))
+            FX_FUZZ_REQUIRE(names.empty());
+    }
+}
+
+void AddFolder(fxfuzz::SeedWriter& seeds, const std::filesystem::path& folder)
+{
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file())
+            continue;
+        std::string name = std::filesystem::relative(entry.path(), folder).string();
+        for (char& c : name)
+            if (c == '/')
+                c = '-';
+        seeds.AddFile(name, entry.path());
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string text(fxfuzz::AsText(data, size));
+#if FX_FUZZ_XML == 1
+    ParseWholeTree(text);
+#elif FX_FUZZ_XML == 2
+    LoadLocalization(text);
+#else
+    ReadFilterList(text);
+#endif
+    return 0;
+}
+
+void fxfuzz::MakeSeeds(SeedWriter& seeds)
+{
+    const std::filesystem::path data = fxfuzz::SourceDir() / "tests" / "data";
+#if FX_FUZZ_XML == 3
+    AddFolder(seeds, data / "filterlist");
+#else
+    AddFolder(seeds, data / "localization");
+    AddFolder(seeds, data / "filterlist");
+#endif
+}
