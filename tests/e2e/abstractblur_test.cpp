@@ -31,19 +31,6 @@ PamImage Uniform(int width, int height, Pixel p)
     return img;
 }
 
-// A horizontal ramp in red, a vertical one in green, a product in blue.
-PamImage Ramps(int width, int height)
-{
-    PamImage img = Uniform(0, 0, {0, 0, 0});
-    img.width = width;
-    img.height = height;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            img.samples.insert(img.samples.end(),
-                               {uint16_t(x * 255 / (width - 1)), uint16_t(40 + y % 200), uint16_t((x * y) % 256)});
-    return img;
-}
-
 const char* const kModules[] = {"tonefx02", "tonefx04", "tonefx15", "tonefx20"};
 
 struct UniformCase {
@@ -84,7 +71,7 @@ TEST_P(AbstractBlurPlugin, TwoTilesWriteOnlyTheFilterRectangle)
 {
     const std::string module = GetParam();
     TempDir dir;
-    const PamImage in = Ramps(300, 120);
+    const PamImage in = DialogImage(300, 120);
     WritePam(dir / "in.pam", in);
     const std::vector<std::string> rect = {"--filter-rect", "40,20,230,80"};
     std::vector<std::string> tiled = rect;
@@ -125,7 +112,7 @@ TEST(AbstractBlurPlugins, GuardsRunClean)
     ASSERT_EQ(infrared.exitCode, 0) << infrared.err;
     EXPECT_EQ(infrared.err.find("runtime error"), std::string::npos) << infrared.err;
 
-    WritePam(dir / "in.pam", Ramps(48, 32));
+    WritePam(dir / "in.pam", DialogImage(48, 32));
     const RunOutput lines = Replay(dir, "tonefx04", SlotKeys({145, 2, 100}));
     ASSERT_EQ(lines.exitCode, 0) << lines.err;
     EXPECT_EQ(lines.err.find("runtime error"), std::string::npos) << lines.err;
@@ -137,7 +124,7 @@ TEST(AbstractBlurPlugins, GuardsRunClean)
 TEST(AbstractBlurPlugins, ACompanionTheHostCannotGiveStopsWithOutOfMemory)
 {
     TempDir dir;
-    WritePam(dir / "in.pam", Ramps(64, 48));
+    WritePam(dir / "in.pam", DialogImage(64, 48));
     for (const char* module : kModules) {
         const RunOutput run = RunFxhost({"run", "--replay", "--fail-alloc", "5", "--log", dir / "log.txt",
                                          ModulePath(module), dir / "in.pam", dir / "out.pam"});
@@ -178,20 +165,6 @@ TEST(AbstractBlurPlugins, InfoShowsMenuNameCategoryEventAndKeys)
 // test module's scripted services. Screenshots stay in the build folder
 // for review.
 
-constexpr int kControlRows[] = {125, 155, 185, 215, 245, 275};
-
-// Dark text on the white settings panel, in a control's caption.
-bool CaptionAt(const PamImage& shot, int row)
-{
-    for (int y = row; y < row + 12; ++y)
-        for (int x = 17; x < 110; ++x)
-            if (std::max({shot.At(x, y, 0), shot.At(x, y, 1), shot.At(x, y, 2)}) < 200)
-                return true;
-    return false;
-}
-
-std::string SliderEnd(int row) { return "click 205 " + std::to_string(row + 18); }
-
 struct WindowCase {
     const char* module;
     std::vector<int> rows;      // rows holding a control
@@ -226,7 +199,7 @@ TEST_P(AbstractBlurDialogWindow, OwnControlsLivePreviewAndRecordedKeys)
     const std::string module = c.module;
     const bool roundTrip = module == "tonefx20";
     TempDir dir;
-    const PamImage in = Ramps(300, 200);
+    const PamImage in = DialogImage(300, 200);
     WritePam(dir / "in.pam", in);
     WriteFile(dir / "open.txt", SlotKeys(c.openWith));
     const std::string png =

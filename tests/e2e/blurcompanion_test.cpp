@@ -361,12 +361,7 @@ TEST_P(BlurCompanionDialogWindow, OwnControlsLivePreviewAndRecordedKeys)
         GTEST_SKIP() << "needs a display (run under xvfb-run)";
     const WindowCase& c = GetParam();
     TempDir dir;
-    PamImage in = Uniform(0, 0, {0, 0, 0});
-    in.width = 300;
-    in.height = 200;
-    for (int y = 0; y < in.height; ++y)
-        for (int x = 0; x < in.width; ++x)
-            in.samples.insert(in.samples.end(), {uint16_t(x * 255 / 299), uint16_t(40 + y), uint16_t((x * y) % 256)});
+    const PamImage in = DialogImage();
     WritePam(dir / "in.pam", in);
     const std::string png =
         (fs::path(FX_MODULE_DIR).parent_path() / (std::string("blurcompanion_dialog_") + c.module + ".png")).string();

@@ -322,12 +322,7 @@ TEST_P(ContrastFilterDialogWindow, OwnControlsLivePreviewAndOkApplyWhatTheDialog
     const bool bw = module == "tonefx49";
     const bool roundTrip = bw || module == "tonefx29";
     TempDir dir;
-    PamImage in = RgbRow({});
-    in.width = 300;
-    in.height = 200;
-    for (int y = 0; y < in.height; ++y)
-        for (int x = 0; x < in.width; ++x)
-            in.samples.insert(in.samples.end(), {uint16_t(x * 255 / 299), uint16_t(40 + y), uint16_t((x * y) % 256)});
+    const PamImage in = DialogImage();
     WritePam(dir / "in.pam", in);
     const std::string png =
         (fs::path(FX_MODULE_DIR).parent_path() / ("contrastfilter_dialog_" + module + ".png")).string();
