@@ -5,6 +5,7 @@
 
 #include "E2eSupport.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -29,6 +30,36 @@ inline PamImage RgbRow(const std::vector<std::array<int, 3>>& pixels)
     return img;
 }
 
+// The image the dialog tests open: ramps in red (across) and green (down),
+// a product pattern in blue.
+inline PamImage DialogImage(int width = 300, int height = 200)
+{
+    PamImage img = RgbRow({});
+    img.width = width;
+    img.height = height;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            img.samples.insert(img.samples.end(),
+                               {uint16_t(x * 255 / (width - 1)), uint16_t((40 + y) % 256), uint16_t((x * y) % 256)});
+    return img;
+}
+
+// Rows of the dialog's control column, and where each caption stands.
+constexpr int kControlRows[] = {125, 155, 185, 215, 245, 275};
+
+// Dark text on the white settings panel, in a control's caption.
+inline bool CaptionAt(const PamImage& shot, int row)
+{
+    for (int y = row; y < row + 12; ++y)
+        for (int x = 17; x < 110; ++x)
+            if (std::max({shot.At(x, y, 0), shot.At(x, y, 1), shot.At(x, y, 2)}) < 200)
+                return true;
+    return false;
+}
+
+// A click at the right end of the slider on a control row.
+inline std::string SliderEnd(int row) { return "click 205 " + std::to_string(row + 18); }
+
 // Recorded keys par1.. (the tenth is "para") for the slot values.
 inline std::string SlotKeys(const std::vector<int>& values)
 {
@@ -48,19 +79,6 @@ inline RunOutput Replay(const TempDir& dir, const std::string& module, const std
     args.insert(args.end(), options.begin(), options.end());
     args.insert(args.end(), {ModulePath(module), dir / in, dir / out});
     return RunFxhost(args);
-}
-
-// The picture the dialog windows open on: 300 x 200, red rising to the
-// right, green downward, blue a moiré of both.
-inline PamImage DialogPicture()
-{
-    PamImage in = RgbRow({});
-    in.width = 300;
-    in.height = 200;
-    for (int y = 0; y < in.height; ++y)
-        for (int x = 0; x < in.width; ++x)
-            in.samples.insert(in.samples.end(), {uint16_t(x * 255 / 299), uint16_t(40 + y), uint16_t((x * y) % 256)});
-    return in;
 }
 
 // The grey image gives the first channel of what its RGB twin gives, and

@@ -320,7 +320,7 @@ TEST_P(BlurCompanionDialogWindow, OwnControlsLivePreviewAndRecordedKeys)
         GTEST_SKIP() << "needs a display (run under xvfb-run)";
     const WindowCase& c = GetParam();
     TempDir dir;
-    const PamImage in = DialogPicture();
+    const PamImage in = DialogImage();
     WritePam(dir / "in.pam", in);
     const std::string png =
         (fs::path(FX_MODULE_DIR).parent_path() / (std::string("blurcompanion_dialog_") + c.module + ".png")).string();

@@ -304,7 +304,7 @@ TEST_P(ContrastFilterDialogWindow, OwnControlsLivePreviewAndOkApplyWhatTheDialog
     const bool bw = module == "tonefx49";
     const bool roundTrip = bw || module == "tonefx29";
     TempDir dir;
-    const PamImage in = DialogPicture();
+    const PamImage in = DialogImage();
     WritePam(dir / "in.pam", in);
     const std::string png =
         (fs::path(FX_MODULE_DIR).parent_path() / ("contrastfilter_dialog_" + module + ".png")).string();

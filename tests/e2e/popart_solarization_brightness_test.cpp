@@ -196,7 +196,7 @@ TEST(PopArtSolarizationBrightnessWindow, PopArtColumnLivePreviewAndRecordedKeys)
     if (!HasDisplay())
         GTEST_SKIP() << "needs a display (run under xvfb-run)";
     TempDir dir;
-    const PamImage in = DialogPicture();
+    const PamImage in = DialogImage();
     WritePam(dir / "in.pam", in);
     const std::string png = (fs::path(FX_MODULE_DIR).parent_path() / "popart_dialog_tonefx06.png").string();
     fs::remove(png);
@@ -229,7 +229,7 @@ TEST(PopArtSolarizationBrightnessWindow, SaturationToBrightnessSettingsFileRound
     if (!HasDisplay())
         GTEST_SKIP() << "needs a display (run under xvfb-run)";
     TempDir dir;
-    WritePam(dir / "in.pam", DialogPicture());
+    WritePam(dir / "in.pam", DialogImage());
     const std::string settings = dir / "settings.zel";
     const RunOutput run = RunDialogWindow(dir, "tonefx41",
                                           std::string("wait 300; click 205 293; wait 200; ") + kSaveClick + "; file " +

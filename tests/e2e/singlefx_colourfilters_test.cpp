@@ -226,19 +226,6 @@ TEST(ColourFilterPlugins, InfoAndRecordedDefaultsFollowTheCatalogue)
 // host's picker, and recorded keys that give the same image through the
 // shipped module. Screenshots stay in the build folder for review.
 
-constexpr int kControlRows[] = {125, 155, 185, 215, 245, 275};
-
-// Dark text on the white settings panel, in a control's caption.
-bool CaptionAt(const PamImage& shot, int row)
-{
-    for (int y = row; y < row + 12; ++y)
-        for (int x = 17; x < 110; ++x)
-            if (std::max({shot.At(x, y, 0), shot.At(x, y, 1), shot.At(x, y, 2)}) < 200)
-                return true;
-    return false;
-}
-
-std::string SliderEnd(int row) { return "click 205 " + std::to_string(row + 18); }
 std::string Swatch(int row) { return "click 174 " + std::to_string(row + 11); }
 
 struct WindowCase {
@@ -262,7 +249,7 @@ TEST_P(ColourFilterDialogWindow, OwnControlsLivePreviewAndOkApplyWhatTheDialogRe
     // The bicolor filter also saves its settings and loads them again.
     const bool roundTrip = module == "tonefx27";
     TempDir dir;
-    const PamImage in = DialogPicture();
+    const PamImage in = DialogImage();
     WritePam(dir / "in.pam", in);
     const std::string png =
         (fs::path(FX_MODULE_DIR).parent_path() / ("colourfilters_dialog_" + module + ".png")).string();

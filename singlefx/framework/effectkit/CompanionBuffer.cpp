@@ -28,13 +28,13 @@ CompanionBuffer::~CompanionBuffer()
     PlaneBuffer::Destroy(context_, buffer_);
 }
 
-bool CompanionBuffer::BlurFrom(PlaneBuffer& source, double radius)
+bool CompanionBuffer::BlurFrom(PlaneBuffer& source, double radius, int32_t outset)
 {
     if (!Ready())
         return false;
     const int32_t margin = radius < 0 ? 0 : radius > 65535 ? 65535 : int32_t(radius);
     BlurParams params{margin, margin, radius};
-    if (PlaneBuffer::GaussianBlur(params, source, *buffer_, 0, 0, context_) != noErr)
+    if (PlaneBuffer::GaussianBlur(params, source, *buffer_, outset, outset, context_) != noErr)
         return Fail();
     return true;
 }

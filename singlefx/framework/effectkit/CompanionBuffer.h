@@ -30,9 +30,10 @@ public:
     PlaneBuffer& operator*() const { return *buffer_; }
 
     // Blurs the source (same geometry) into the companion at the radius,
-    // with margins of the radius truncated and no outsets; a radius below
-    // the blur's smallest is raised to it by the blur.
-    bool BlurFrom(PlaneBuffer& source, double radius);
+    // with margins of the radius truncated, over the inner rectangle grown
+    // by the outset on every side; a radius below the blur's smallest is
+    // raised to it by the blur.
+    bool BlurFrom(PlaneBuffer& source, double radius, int32_t outset = 0);
 
 private:
     // Ends the final run with std::bad_alloc; in a preview marks the
@@ -47,11 +48,11 @@ private:
     bool failed_ = false;
 };
 
-// The walk of ForEachSample with a third cursor on a companion of the
-// input's geometry: pixelFn(in, companion, out) per sample.
+// The walk of ForEachSampleAt with a third cursor on a companion of the
+// input's geometry: pixelFn(x, y, in, companion, out) per sample.
 template <class PixelFn>
-void ForEachSampleWithCompanion(const PlaneBuffer& in, const PlaneBuffer& companion, const PlaneBuffer& out,
-                                PixelFn&& pixelFn)
+void ForEachSampleWithCompanionAt(const PlaneBuffer& in, const PlaneBuffer& companion, const PlaneBuffer& out,
+                                  PixelFn&& pixelFn)
 {
     if (companion.Data() == nullptr)
         return;
@@ -63,10 +64,22 @@ void ForEachSampleWithCompanion(const PlaneBuffer& in, const PlaneBuffer& compan
         const uint8_t* s = run.in;
         const uint8_t* c = cursor.channel0;
         uint8_t* d = run.out;
+        int32_t x = run.x;
         const int32_t count = std::min(run.count, cursor.columnsLeft);
-        for (int32_t i = 0; i < count; ++i, s += run.inStride, c += cursor.bytesPerPixel, d += run.outStride)
-            pixelFn(s, c, d);
+        for (int32_t i = 0; i < count;
+             ++i, s += run.inStride, c += cursor.bytesPerPixel, d += run.outStride, x += run.xStep)
+            pixelFn(x, run.y, s, c, d);
     });
+}
+
+// The same walk without positions: pixelFn(in, companion, out).
+template <class PixelFn>
+void ForEachSampleWithCompanion(const PlaneBuffer& in, const PlaneBuffer& companion, const PlaneBuffer& out,
+                                PixelFn&& pixelFn)
+{
+    ForEachSampleWithCompanionAt(
+        in, companion, out,
+        [&](int32_t, int32_t, const uint8_t* s, const uint8_t* c, uint8_t* d) { pixelFn(s, c, d); });
 }
 
 }  // namespace singlefx

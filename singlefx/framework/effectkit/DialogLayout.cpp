@@ -79,9 +79,9 @@ void AddEffectControl(SkinWindow& root, Binding& binding, ParameterBlock& block,
     int32_t& slot = Slot(block, control.slot);
     switch (control.kind) {
     case ControlKind::kSlider:
-        Add(root, new SkinSlider(10, control.y, 200, 30, kFlags, &root, uint32_t(control.count), control.step, slot,
-                                 &slot, &block.changedFlag, 15, kFace, kWeight, control.label, root.window,
-                                 control.style, control.unit, control.names, 0));
+        Add(root, new SkinSlider(10, control.y, 200, 30, kFlags, &root, uint32_t(control.count), control.step,
+                                 control.start.value_or(slot), &slot, &block.changedFlag, 15, kFace, kWeight,
+                                 control.label, root.window, control.style, control.unit, control.names, 0));
         break;
     case ControlKind::kPictureSelector: {
         const int count = control.count < 0 ? 0 : control.count > kMaxPictures ? kMaxPictures : control.count;

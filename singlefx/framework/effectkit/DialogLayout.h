@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "ParameterBlock.h"
@@ -29,6 +30,7 @@ struct ControlSpec {
     const char* popup = "POPUP1";        // picture selector's pop-up resource
     int32_t greenSlot = 0;               // colour selector
     int32_t blueSlot = 0;
+    std::optional<int32_t> start = std::nullopt;  // a slider's fixed starting value; else the slot's
 };
 
 // Sliders and selectors stand in a column from y = 275 upward.

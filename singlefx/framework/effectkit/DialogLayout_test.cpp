@@ -246,6 +246,22 @@ TEST_F(DialogLayoutTest, SelectorsTakeTheirSlots)
     EXPECT_EQ(colours[0]->width, 186);
 }
 
+// Opening the dialog moves such a slider, and its slot, to the fixed value
+// whatever the slot held; the others keep their slots.
+TEST_F(DialogLayoutTest, ASliderWithAFixedStartResetsItsSlot)
+{
+    static constexpr ControlSpec kFixedStart[] = {
+        {.kind = ControlKind::kSlider, .y = 245, .label = "Blur", .slot = 2, .count = 100, .style = 2, .start = 50},
+        {.kind = ControlKind::kSlider, .y = 275, .label = "Color", .slot = 1, .count = 255, .style = 2},
+    };
+    controlsUnderTest = kFixedStart;
+    Slot(*block, 1) = 7;
+    Slot(*block, 2) = 99;
+    Run();
+    EXPECT_EQ(Slot(*block, 2), 50);
+    EXPECT_EQ(Slot(*block, 1), 7);
+}
+
 // On the project's own artwork: what the controls draw must sit on it.
 class DialogOnArtworkTest : public DialogLayoutTest {
 protected:

@@ -1,0 +1,71 @@
+// Infrared: the false-colour look, its centre and width taken from the
+// host's filter rectangle so every tile and the preview share them.
+#include "CompanionBuffer.h"
+#include "DialogLayout.h"
+#include "InfraredKernel.h"
+#include "PluginCatalogue.h"
+#include "TileFrame.h"
+
+namespace singlefx::infrared {
+namespace {
+
+constexpr const PluginInfo& kInfo = FindPlugin("tonefx15");
+
+constexpr double kBlurRadius = 8.0;
+
+void ProcessTile(PluginGlobals& globals, ParameterBlock& block)
+{
+    RunTileFrame(globals, block, [](PluginGlobals& g, ParameterBlock& b, PlaneBuffer& in, PlaneBuffer& out) {
+        CompanionBuffer companion(g, b, in);
+        if (!companion.BlurFrom(in, kBlurRadius))
+            return;
+        const Rect& f = g.record->filterRect;
+        const InfraredMapper mapper({f.top, f.left, f.bottom, f.right}, Slot(b, 1), Slot(b, 2), Slot(b, 3));
+        ForEachSampleWithCompanionAt(in, *companion, out,
+                                     [&mapper](int32_t x, int32_t y, const uint8_t* s, const uint8_t* c, uint8_t* d) {
+                                         StoreRgb(d, mapper(LoadRgb(s), LoadRgb(c), mapper.Distance(x, y)));
+                                     });
+    });
+}
+
+// The sliders open at the defaults, not at the slots' values.
+constexpr ControlSpec kControls[] = {
+    {.kind = ControlKind::kSlider,
+     .y = 215,
+     .label = "Center Size",
+     .slot = 3,
+     .count = 100,
+     .style = 2,
+     .unit = " %",
+     .start = 60},
+    {.kind = ControlKind::kSlider,
+     .y = 245,
+     .label = "Blur",
+     .slot = 2,
+     .count = 100,
+     .style = 2,
+     .unit = " %",
+     .start = 50},
+    {.kind = ControlKind::kSlider,
+     .y = 275,
+     .label = "Color",
+     .slot = 1,
+     .count = 255,
+     .style = 2,
+     .unit = "c",
+     .start = 30},
+};
+
+constexpr SettingsLayout kSettings = SettingsLayoutOf(kInfo);
+
+void BuildDialog(PluginGlobals& globals, ParameterBlock& block)
+{
+    BuildStandardDialog(globals, block, kControls, kSettings);
+}
+
+constexpr EffectModule kModule = MakeEffectModule(kInfo, ProcessTile, BuildDialog, kControls);
+
+}  // namespace
+}  // namespace singlefx::infrared
+
+const singlefx::EffectModule& singlefx::ThisEffect() { return infrared::kModule; }
