@@ -18,8 +18,9 @@ FilterBufferKind PreviewBufferTraits::KindOf(const PreviewBuffer* buffer)
 
 PreviewBuffer* PreviewBufferTraits::SourceOf(PreviewBuffer* buffer)
 {
-    auto* filtered = wxDynamicCast(buffer, PreviewBufferFiltered);
-    return filtered ? filtered->GetSource() : nullptr;
+    if (!buffer->IsKindOf(wxCLASSINFO(PreviewBufferFiltered)))
+        return nullptr;
+    return static_cast<PreviewBufferFiltered*>(buffer)->GetSource();
 }
 
 namespace {

@@ -22,7 +22,7 @@ PreviewChildValueListener::~PreviewChildValueListener()
 void PreviewChildValueListener::OnPreviewUpdate(PreviewChildObjectList*, PreviewChildEvent* event,
                                                 PreviewChildObject* child, const wxRect&)
 {
-    const auto* change = wxDynamicCast(event, PreviewChildEventUpdateVal);
+    const auto* change = dynamic_cast<PreviewChildEventUpdateVal*>(event);
     if (!change || event->GetType() != PreviewChildEvent::kNamedValue)
         return;
     // SetValue sends nothing, so the copy does not spread further.
