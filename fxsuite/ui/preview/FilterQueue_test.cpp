@@ -13,8 +13,12 @@ using Queue = FilterQueue<FakeFilterTraits>;
 
 class FilterQueueTest : public ::testing::Test {
 protected:
-    FilterQueueTest()
+    FilterQueueTest() { Reset(); }
+
+    // A fresh queue, executor and journal, for each row of a table.
+    void Reset()
     {
+        journal = FakeFilterJournal{};
         auto executor = std::make_unique<FakeFilterExecutor>(&journal);
         worker = executor.get();
         queue = std::make_unique<Queue>(std::move(executor), nullptr);
@@ -70,9 +74,7 @@ TEST_F(FilterQueueTest, EstimatesCountWhatIsAheadAndTheMainBufferWhenItKeepsWinn
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mainRuns);
-        auto executor = std::make_unique<FakeFilterExecutor>(&journal);
-        worker = executor.get();
-        queue = std::make_unique<Queue>(std::move(executor), nullptr);
+        Reset();
         auto main = Make("main", Kind::kFiltered, 9);
         auto a = Make("a", Kind::kFiltered, 10);
         auto b = Make("b", Kind::kFiltered, 5);
@@ -292,10 +294,7 @@ TEST_F(FilterQueueTest, WhatIsGivenUpDuringARunIsFreedAtItsCompletion)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        journal = FakeFilterJournal{};
-        auto executor = std::make_unique<FakeFilterExecutor>(&journal);
-        worker = executor.get();
-        queue = std::make_unique<Queue>(std::move(executor), nullptr);
+        Reset();
         auto source = Make("src", Kind::kOther, 1);
         source->dirty = false;
         auto a = Make("a", Kind::kFiltered, 10, source.get());

@@ -8,8 +8,7 @@
 
 #include "ui/preview/HitRecord.h"
 #include "ui/preview/PreviewChildEvent.h"
-#include "ui/preview/PreviewChildSelectListener.h"
-#include "ui/preview/PreviewChildValueListener.h"
+#include "ui/preview/PreviewChildListeners.h"
 #include "ui/preview/PreviewUpdateListener.h"
 #include "ui/preview/testing/ProbeChild.h"
 
