@@ -22,8 +22,9 @@ constexpr int64_t kGroup = 8;    // output rows computed together
 
 // Wider vector units where the processor has them: each lane still does one
 // single-precision multiply and one add per tap, in the same order, so the
-// bytes are those of the plain loops.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// bytes are those of the plain loops. Not under ThreadSanitizer: it would
+// instrument the clones' resolver, which runs before its run-time is up.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 #define FX_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define FX_VECTOR_CLONES

@@ -54,6 +54,8 @@ PreviewBuffer::PreviewBuffer(const IPMRect& rect, int32_t scale, int32_t layout,
 
 PreviewBuffer::~PreviewBuffer()
 {
+    // Whatever shows the buffer lets go of it now.
+    NotifyLinks(PreviewBufferLink::kAboutToBeDeleted);
     std::free(pixelBlock_);
     std::free(secondBlock_);
     std::free(display_);

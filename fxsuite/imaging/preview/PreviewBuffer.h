@@ -33,6 +33,7 @@ public:
 
     PreviewBuffer();
     PreviewBuffer(const IPMRect& rect, int32_t scale, int32_t layout, int32_t hostMode);
+    // Tells its links that it is being deleted (each must remove itself).
     ~PreviewBuffer() override;
     PreviewBuffer(const PreviewBuffer&) = delete;
     PreviewBuffer& operator=(const PreviewBuffer&) = delete;

@@ -223,6 +223,13 @@ TEST(PreviewBuffer, LinksCountNullAndDetachOnDeletion)
     b.NotifyLinks(1);
     EXPECT_EQ(stubborn.kinds, std::vector<int32_t>{1});
     EXPECT_EQ(b.GetLinkCount(), 0);
+
+    // Deleting a buffer tells whatever still shows it.
+    RecordingLink viewer;
+    auto doomed = std::make_unique<PatternBuffer>(IPMRect{0, 0, 4, 4}, 1, 0, 3);
+    doomed->AddLink(&viewer);
+    doomed.reset();
+    EXPECT_EQ(viewer.kinds, std::vector<int32_t>{1});
 }
 
 TEST(PreviewBuffer, SecondViewFollowsGeneration)

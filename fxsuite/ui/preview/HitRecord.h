@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <list>
+
+#include "imaging/pixels/IPMRect.h"
+
+// Where a child of one of the dialog's lists was hit: the list's number and
+// the point.
+struct HitRecord {
+    int32_t listNumber = 0;
+    IPMPoint point{0, 0};
+
+    int32_t GetFirstWord() const { return listNumber; }
+};
+
+// Owns its records: removing one deletes it.
+using PreviewChildPositionList = std::list<HitRecord>;

@@ -1,0 +1,53 @@
+#include "PreviewBufferFilterThread.h"
+
+#include <wx/event.h>
+
+#include "imaging/preview/PreviewBuffer.h"
+
+PreviewBufferFilterThread::PreviewBufferFilterThread(int32_t eventId, PreviewBuffer* buffer, wxEvtHandler* handler)
+    : wxThread(wxTHREAD_DETACHED), eventId_(eventId), buffer_(buffer), handler_(handler)
+{
+}
+
+PreviewBufferFilterThread::~PreviewBufferFilterThread() = default;
+
+bool PreviewBufferFilterThread::Start(int32_t eventId, PreviewBuffer* buffer, wxEvtHandler* handler)
+{
+    auto* thread = new PreviewBufferFilterThread(eventId, buffer, handler);
+    if (thread->Create() != wxTHREAD_NO_ERROR) {
+        // Never started, so it is still ours to delete.
+        delete thread;
+        return false;
+    }
+    thread->SetPriority(wxPRIORITY_MIN);
+    if (thread->Run() != wxTHREAD_NO_ERROR) {
+        // A created detached thread goes away only by running to its end.
+        thread->abandoned_.store(true, std::memory_order_release);
+        thread->Delete();
+        return false;
+    }
+    return true;
+}
+
+void PreviewBufferFilterThread::PostCompletion(int32_t eventId, PreviewBuffer* buffer, wxEvtHandler* handler)
+{
+    if (!handler)
+        return;
+    auto* event = new wxCommandEvent(wxEVT_COMMAND_ENTER, eventId);
+    event->SetClientData(buffer);
+    event->SetInt(0);
+    wxQueueEvent(handler, event);
+}
+
+wxThread::ExitCode PreviewBufferFilterThread::Entry()
+{
+    if (!abandoned_.load(std::memory_order_acquire) && buffer_)
+        buffer_->ProcessBuffer();
+    return nullptr;
+}
+
+void PreviewBufferFilterThread::OnExit()
+{
+    if (!abandoned_.load(std::memory_order_acquire))
+        PostCompletion(eventId_, buffer_, handler_);
+}

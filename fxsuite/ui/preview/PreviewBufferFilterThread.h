@@ -1,0 +1,40 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include <wx/thread.h>
+
+class PreviewBuffer;
+class wxEvtHandler;
+
+// The worker of the preview's filter queue: a detached thread (it deletes
+// itself when it ends) that processes one buffer and then posts the
+// completion to the handler.
+class PreviewBufferFilterThread : public wxThread {
+public:
+    PreviewBufferFilterThread(int32_t eventId, PreviewBuffer* buffer, wxEvtHandler* handler);
+    ~PreviewBufferFilterThread() override;
+
+    // Creates and runs a worker at the lowest priority; false when the
+    // system would not create or start it, and then nothing ran and nothing
+    // will be posted.
+    static bool Start(int32_t eventId, PreviewBuffer* buffer, wxEvtHandler* handler);
+
+    // The completion of a run: a command-enter event with the queue's id,
+    // the buffer as client data and integer 0, queued to the handler (safe
+    // from any thread).
+    static void PostCompletion(int32_t eventId, PreviewBuffer* buffer, wxEvtHandler* handler);
+
+protected:
+    ExitCode Entry() override;
+    void OnExit() override;
+
+private:
+    int32_t eventId_;
+    PreviewBuffer* buffer_;
+    wxEvtHandler* handler_;
+    // Set when the thread was created but could not be started: it must
+    // then neither process nor post when it is finally let go.
+    std::atomic<bool> abandoned_{false};
+};

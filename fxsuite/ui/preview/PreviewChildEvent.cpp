@@ -1,0 +1,5 @@
+#include "PreviewChildEvent.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(PreviewChildEvent, wxObject);
+wxIMPLEMENT_DYNAMIC_CLASS(PreviewChildEventUpdate, PreviewChildEvent);
+wxIMPLEMENT_DYNAMIC_CLASS(PreviewChildEventUpdateVal, PreviewChildEvent);
