@@ -7,7 +7,10 @@ void DialogStandIn::OnControlEvent(wxEvent& event)
     if (!command || found == names_.end())
         return;
     ++handled_;
-    params_.SetInt(found->second, command->GetInt(), false);
+    if (event.GetEventType() == wxEVT_COMMAND_LISTBOX_SELECTED)
+        params_.SetInt(TestBinder::ValueName(found->second, event.GetEventType()), command->GetInt(), true);
+    else
+        params_.SetInt(found->second, command->GetInt(), false);
 }
 
 TestBinder::TestBinder(DynamicParameters& params, wxWindow* panel, const wxString& filterClass)
@@ -21,6 +24,11 @@ TestBinder::~TestBinder()
         return;
     for (const auto& [type, id] : connected_)
         panel_->Unbind(type, &DialogStandIn::OnControlEvent, &dialog_, id);
+}
+
+wxString TestBinder::ValueName(const wxString& name, wxEventType type)
+{
+    return type == wxEVT_COMMAND_LISTBOX_SELECTED ? name + ".selectedIndex" : name;
 }
 
 void TestBinder::Style(wxWindow* control, const BindingElement& element)

@@ -19,7 +19,8 @@ public:
 
     void Map(wxWindowID id, const wxString& name) { names_[id] = name; }
     // Maps the id back to its parameter and writes the event's value there
-    // without notification. Later controls add their own cases.
+    // without notification. A list box's selection goes to the name's
+    // ".selectedIndex" with notification, so it comes back to the list.
     void OnControlEvent(wxEvent& event);
     int Handled() const { return handled_; }
 
@@ -60,12 +61,16 @@ public:
         Style(control, element);
         const wxString name = ParamName(element.name);
         dialog_.Map(id, name);
-        put(control, InitialValue(name, element.defaultValue));
+        const wxString valueName = ValueName(name, element.eventType);
+        put(control, InitialValue(valueName, element.defaultValue));
         if (element.listens)
-            params_.BindListener(name, control, 0);
+            params_.BindListener(valueName, control, 0);
         Connect(element.eventType, id);
         return control;
     }
+
+    // Where the control's value is kept: a list box's under ".selectedIndex".
+    static wxString ValueName(const wxString& name, wxEventType type);
 
 private:
     void Style(wxWindow* control, const BindingElement& element);

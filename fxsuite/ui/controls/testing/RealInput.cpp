@@ -1,0 +1,161 @@
+#include "RealInput.h"
+
+#include "GuiHarness.h"
+
+#include <wx/utils.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+bool OnlyListing()
+{
+    std::ifstream in("/proc/self/cmdline", std::ios::binary);
+    const std::string cmdline((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return cmdline.find("--gtest_list_tests") != std::string::npos;
+}
+
+// Runs a program with the arguments and waits for it; its exit code, or -1.
+// Spawned rather than forked: copying a sanitized process is slow.
+int Run(const std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid;
+    if (::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Number(int n) { return std::to_string(n); }
+
+}  // namespace
+
+PrivateXServer::PrivateXServer()
+{
+    if (OnlyListing())
+        return;
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) {
+        problem_ = "no pipe";
+        return;
+    }
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        problem_ = "no fork";
+        return;
+    }
+    if (pid == 0) {
+        // The server ends with the test program, even when it crashes.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        ::fcntl(fds[1], F_SETFD, 0);
+        const std::string fd = Number(fds[1]);
+        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                 static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    // The display number comes as a line once the server takes clients.
+    std::string text;
+    pollfd ready = {fds[0], POLLIN, 0};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (text.find('\n') == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        if (::poll(&ready, 1, 100) <= 0)
+            continue;
+        char part[16];
+        const ssize_t n = ::read(fds[0], part, sizeof part);
+        if (n <= 0)
+            break;
+        text.append(part, static_cast<size_t>(n));
+    }
+    ::close(fds[0]);
+    if (text.find('\n') == std::string::npos) {
+        problem_ = "Xvfb did not start";
+        ::kill(pid, SIGTERM);
+        ::waitpid(pid, nullptr, 0);
+        return;
+    }
+    pid_ = pid;
+    ::setenv("DISPLAY", (":" + text.substr(0, text.find('\n'))).c_str(), 1);
+}
+
+PrivateXServer::~PrivateXServer()
+{
+    if (pid_ <= 0)
+        return;
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+}
+
+bool Xdotool(const std::vector<std::string>& args)
+{
+    std::vector<std::string> all = {"xdotool"};
+    all.insert(all.end(), args.begin(), args.end());
+    return Run(all) == 0;
+}
+
+bool RealMoveTo(const wxPoint& screen)
+{
+    // xdotool waits for a move that does not come when the pointer is
+    // already there.
+    if (wxGetMousePosition() == screen)
+        return true;
+    return Xdotool({"mousemove", "--sync", Number(screen.x), Number(screen.y)});
+}
+
+bool RealMove(wxWindow* window, const wxPoint& point)
+{
+    const wxPoint screen = window->ClientToScreen(point);
+    if (wxGetMousePosition() == screen)
+        return true;
+    // Returns once the window has seen the pointer arrive, so a press that
+    // follows finds it hot.
+    bool seen = false;
+    const auto note = [&seen](wxMouseEvent& event) {
+        seen = true;
+        event.Skip();
+    };
+    window->Bind(wxEVT_MOTION, note);
+    window->Bind(wxEVT_ENTER_WINDOW, note);
+    const bool moved = RealMoveTo(screen) && WaitUntil([&seen] { return seen; }, 3000);
+    window->Unbind(wxEVT_MOTION, note);
+    window->Unbind(wxEVT_ENTER_WINDOW, note);
+    return moved;
+}
+
+bool RealLeftButton(bool down) { return Xdotool({down ? "mousedown" : "mouseup", "1"}); }
+
+bool RealClick(wxWindow* window, const wxPoint& point, int modifiers)
+{
+    if (!RealMove(window, point))
+        return false;
+    std::vector<std::string> keys;
+    if (modifiers & wxMOD_CONTROL)
+        keys.push_back("ctrl");
+    if (modifiers & wxMOD_SHIFT)
+        keys.push_back("shift");
+    std::vector<std::string> args;
+    for (const std::string& key : keys)
+        args.insert(args.end(), {"keydown", key});
+    args.insert(args.end(), {"click", "1"});
+    for (const std::string& key : keys)
+        args.insert(args.end(), {"keyup", key});
+    return Xdotool(args);
+}
