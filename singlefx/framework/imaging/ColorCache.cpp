@@ -318,10 +318,17 @@ void ColorCache::Unlist()
 
 void DeleteColorCache(ColorCache** cache)
 {
-    if (cache != nullptr && *cache != nullptr) {
-        delete *cache;
-        *cache = nullptr;
+    if (cache == nullptr || *cache == nullptr)
+        return;
+    // The pointers live in the data block a host hands back; one this module
+    // did not make (a stale or damaged block) is dropped, never freed.
+    for (ColorCache* live = Live().first; live != nullptr; live = live->next_) {
+        if (live == *cache) {
+            delete live;
+            break;
+        }
     }
+    *cache = nullptr;
 }
 
 }  // namespace singlefx

@@ -61,6 +61,7 @@ public:
 private:
     friend ColorCache* NewListedColorCache(const HandleProcs* procs, int slotSize, int keySize);
     friend struct LiveCaches;
+    friend void DeleteColorCache(ColorCache** cache);
     void UpdateMasks();
     void Unlist();
     uint32_t HashKey(const uint8_t* key) const;
@@ -104,7 +105,8 @@ private:
 // could not be made at all; caches without a table are kept (they miss).
 bool CreateColorCachePair(const ImagingContext& context, int imageMode, ColorCache** imageToRgb,
                           ColorCache** rgbToImage);
-// Releases a cache, frees the object and empties the pointer.
+// Releases a cache, frees the object and empties the pointer. A pointer to
+// no cache of this module is only emptied.
 void DeleteColorCache(ColorCache** cache);
 
 }  // namespace singlefx

@@ -328,6 +328,24 @@ TEST_F(IMAGING_SUITE(ColorCacheTest), PrimedPairAnswersTheZeroColoursAtOnce)
     EXPECT_EQ(toRgb, nullptr);
 }
 
+// A data block handed back damaged holds cache pointers this module never
+// made; releasing them must not free or touch them.
+TEST_F(IMAGING_SUITE(ColorCacheTest), PointerToNoCacheIsOnlyEmptied)
+{
+    ColorCache* made = nullptr;
+    ColorCache* other = nullptr;
+    ASSERT_TRUE(CreateColorCachePair(FakeContext(), plugInModeRGBColor, &made, &other));
+    alignas(ColorCache) unsigned char stray[sizeof(ColorCache)] = {};
+    for (ColorCache* pointer : {reinterpret_cast<ColorCache*>(stray), reinterpret_cast<ColorCache*>(0x41414141)}) {
+        ColorCache* cache = pointer;
+        DeleteColorCache(&cache);
+        EXPECT_EQ(cache, nullptr);
+    }
+    DeleteColorCache(&made);
+    DeleteColorCache(&other);
+    EXPECT_EQ(made, nullptr);
+}
+
 TEST_F(IMAGING_SUITE(ColorCacheTest), PairWithoutColourServicesIsMadeWithoutCallingTheHost)
 {
     ImagingContext context = FakeContext();
