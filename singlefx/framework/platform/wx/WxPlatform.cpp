@@ -407,6 +407,7 @@ private:
             break;
         }
         case InputStep::Kind::kWait:
+        case InputStep::Kind::kDrawn:
         case InputStep::Kind::kShot:
         case InputStep::Kind::kFile:  // answered by the file dialog only
             break;
@@ -460,6 +461,11 @@ void SkinDialog::OnTimer(wxTimerEvent&)
             dryFrom_ = now;
         }
         timer_.StartOnce(kTick * 5);
+        return;
+    }
+    if (impl_.script.front().kind == InputStep::Kind::kDrawn && hasUpdate) {
+        // A repaint is still to come; the paint event follows shortly.
+        timer_.StartOnce(kTick);
         return;
     }
     const InputStep step = impl_.script.front();
