@@ -98,17 +98,19 @@ protected:
     std::string dialog;
 };
 
-TEST_P(SingleEffectRealInputWindow, ASliderDragAndReturnInAValueFieldAreTaken)
+TEST_P(SingleEffectRealInputWindow, ASliderDragAndReturnInAValueFieldAreTakenWhileTabDoesNothing)
 {
     // The thumb of the top slider starts at pixel 92 (position 100 of 200);
     // 37 pixels further right is position 139.
     session->Drag(dialog, {110, kBrightnessRow + 20}, {147, kBrightnessRow + 20});
-    // Return takes the typed value, keeps the dialog open and hands the
-    // focus to the next field, which takes the next digits; the click on OK
-    // ends that editing too.
+    // Tab leaves the focus where it is; Return takes the typed value, keeps
+    // the dialog open and hands the focus to the next field, which takes the
+    // next digits; the click on OK ends that editing too.
     const auto middle = FieldOf(kMiddleRow);
     session->Click(dialog, middle.first, middle.second);
-    session->Type(dialog, "120");
+    session->Type(dialog, "12");
+    session->Keys(dialog, {"Tab"});
+    session->Type(dialog, "0");
     session->Keys(dialog, {"Return"});
     session->Type(dialog, "60");
     ASSERT_NO_FATAL_FAILURE(PressOk());
