@@ -328,7 +328,7 @@ TEST_P(BlurCompanionDialogWindow, OwnControlsLivePreviewAndRecordedKeys)
     const std::string settings = dir / "settings.zel";
     const std::string save = c.roundTrip ? std::string(kSaveClick) + "; file " + settings + "; wait 100; " : "";
     const RunOutput run = RunDialogWindow(
-        dir, c.module, std::string("wait 300; ") + c.clicks + "; wait 300; shot " + png + "; " + save + kOkClick, "out",
+        dir, c.module, std::string("drawn; ") + c.clicks + "; drawn; shot " + png + "; " + save + kOkClick, "out",
         c.options);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::string recorded = ReadFile(dir / "out-keys.txt");

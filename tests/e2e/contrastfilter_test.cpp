@@ -312,8 +312,7 @@ TEST_P(ContrastFilterDialogWindow, OwnControlsLivePreviewAndOkApplyWhatTheDialog
     const std::string settings = dir / "settings.zel";
     const std::string save = roundTrip ? std::string(kSaveClick) + "; file " + settings + "; wait 100; " : "";
     const RunOutput run = RunDialogWindow(
-        dir, module, std::string("wait 300; ") + kSliderClicks + "; wait 300; shot " + png + "; " + save + kOkClick,
-        "out");
+        dir, module, std::string("drawn; ") + kSliderClicks + "; drawn; shot " + png + "; " + save + kOkClick, "out");
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
     // Three sliders on their slots; Spectrum has 360 positions in B/W

@@ -257,7 +257,7 @@ TEST_P(ColourFilterDialogWindow, OwnControlsLivePreviewAndOkApplyWhatTheDialogRe
     const std::string settings = dir / "settings.zel";
     const std::string save = roundTrip ? std::string(kSaveClick) + "; file " + settings + "; wait 100; " : "";
     const RunOutput run =
-        RunDialogWindow(dir, module, "wait 300; " + c.input + "; wait 300; shot " + png + "; " + save + kOkClick, "out",
+        RunDialogWindow(dir, module, "drawn; " + c.input + "; drawn; shot " + png + "; " + save + kOkClick, "out",
                         {"--pick-colour", "200,100,50"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::string recorded = ReadFile(dir / "out-keys.txt");

@@ -97,8 +97,8 @@ TEST_P(SingleEffectDialogWindow, ZoomDragAndOkProcessTheImage)
     // 900 x 600 opens at 1:4; "+" zooms to 1:3 (300 x 200 samples), the drag
     // pulls the view 50 pixels left where only 25 are left to show, OK ends.
     const WindowRun run = RunInWindow(dir, c.module,
-                                      "wait 300; click 467 62; wait 200;"
-                                      "down 350 180; move 330 180; move 300 180; up 300 180; wait 300;"
+                                      "drawn; click 467 62; drawn;"
+                                      "down 350 180; move 330 180; move 300 180; up 300 180; drawn;"
                                       "shot " +
                                           shot + "; click 465 334");
     ASSERT_EQ(run.output.exitCode, 0) << run.output.err;
@@ -193,4 +193,4 @@ TEST(SingleEffectDialogWindowEnd, WithoutADisplayTheDialogFailsAndSaysWhy)
     EXPECT_EQ(calls, (std::vector<std::string>{"parameters=0", "prepare=0", "start=-128"}));
 }
 
-}  // namespace
+}  // namespace singlefx_dialog_e2e

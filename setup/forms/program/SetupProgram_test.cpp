@@ -3,16 +3,11 @@
 #include "FileRegistry.h"
 #include "SetupRegistry.h"
 #include "TempTree.h"
+#include "XSession.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -22,154 +17,24 @@
 #include <chrono>
 #include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
-
-extern char** environ;
 
 namespace setup {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
-// Changes to the test's environment for a child: a value, or nothing to unset.
-using Env = std::vector<std::pair<std::string, std::optional<std::string>>>;
+using fxtest::EnvChanges;
+using fxtest::ProgramResult;
+using fxtest::XSession;
+using Env = EnvChanges;
+using Result = ProgramResult;
 
-std::vector<std::string> ChildEnvironment(const Env& changes)
-{
-    std::vector<std::string> out;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        const std::string name = entry.substr(0, entry.find('='));
-        if (std::none_of(changes.begin(), changes.end(), [&](const auto& c) { return c.first == name; }))
-            out.push_back(entry);
-    }
-    for (const auto& [name, value] : changes)
-        if (value)
-            out.push_back(name + "=" + *value);
-    return out;
-}
-
-// A child process whose standard output and error go to a file; killed if
-// still running when the test ends.
-class Child {
-public:
-    // Standard error goes to `errorOutput` when given, else with the output.
-    Child(std::vector<std::string> args, const Env& env, const fs::path& folder, const fs::path& output,
-          int keepFd = -1, const fs::path& errorOutput = {})
-    {
-        std::vector<std::string> environment = ChildEnvironment(env);
-        std::vector<char*> argv, envp;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        for (std::string& e : environment)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        const int err = errorOutput.empty()
-                            ? ::fcntl(out, F_DUPFD_CLOEXEC, 0)
-                            : ::open(errorOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-        if (out < 0 || err < 0 || in < 0) {
-            for (int fd : {out, err, in})
-                if (fd >= 0)
-                    ::close(fd);
-            throw std::runtime_error("cannot open the child's files");
-        }
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            // A test killed on a timeout takes its X server and program with it.
-            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-            ::dup2(in, 0);
-            ::dup2(out, 1);
-            ::dup2(err, 2);
-            if (keepFd >= 0)
-                ::fcntl(keepFd, F_SETFD, 0);
-            if (::chdir(folder.c_str()) != 0)
-                ::_exit(126);
-            ::execvpe(argv[0], argv.data(), envp.data());
-            ::_exit(127);
-        }
-        ::close(out);
-        ::close(err);
-        ::close(in);
-        if (pid_ < 0)
-            throw std::runtime_error("fork failed");
-    }
-    ~Child()
-    {
-        if (!exitCode_) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-
-    // The exit code once the process has ended (128 + signal when killed).
-    std::optional<int> Ended()
-    {
-        if (exitCode_)
-            return exitCode_;
-        int status = 0;
-        if (::waitpid(pid_, &status, WNOHANG) == pid_)
-            exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        return exitCode_;
-    }
-    std::optional<int> Wait(Clock::duration timeout)
-    {
-        const auto deadline = Clock::now() + timeout;
-        while (!Ended() && Clock::now() < deadline)
-            std::this_thread::sleep_for(20ms);
-        return exitCode_;
-    }
-    void Stop()
-    {
-        if (!Ended())
-            ::kill(pid_, SIGTERM);
-        Wait(10s);
-    }
-
-private:
-    pid_t pid_ = -1;
-    std::optional<int> exitCode_;
-};
-
-struct Result {
-    std::optional<int> exitCode;  // nothing when it did not end in time
-    std::string output;           // standard output, and error unless kept apart
-    std::string error;
-};
-
-std::string ReadAll(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-Result RunProgram(std::vector<std::string> args, const Env& env, const TempTree& tree, const fs::path& folder,
+Result RunProgram(std::vector<std::string> args, const Env& env, const TempTree&, const fs::path& folder,
                   bool errorApart = false)
 {
-    const fs::path output = tree.Path("run.out");
-    const fs::path error = errorApart ? tree.Path("run.err") : fs::path();
-    Result result;
-    {
-        Child child(std::move(args), env, folder, output, -1, error);
-        result.exitCode = child.Wait(60s);
-    }
-    result.output = ReadAll(output);
-    if (errorApart)
-        result.error = ReadAll(error);
-    return result;
-}
-
-bool HaveProgram(const char* name)
-{
-    TempTree tree;
-    return RunProgram({"sh", "-c", std::string("command -v ") + name}, {}, tree, tree.Root()).exitCode == 0;
+    return fxtest::RunProgram(std::move(args), env, folder, errorApart);
 }
 
 // Assembles a package folder the way the `setup_package` target does, from
@@ -315,122 +180,36 @@ TEST_F(SetupProgram, OutsideAPackageAndWithoutADisplayItSaysBothAndFailsAfterCre
     EXPECT_FALSE(fs::exists(registry));
 }
 
-// An X server of the test's own: keys go to whichever window has the focus,
-// and GUI tests running at the same time on a shared display would take it.
-class PrivateDisplay {
-public:
-    explicit PrivateDisplay(const TempTree& tree)
-    {
-        int fds[2];
-        if (::pipe2(fds, O_CLOEXEC) != 0)
-            throw std::runtime_error("pipe failed");
-        server_.emplace(std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                                 "1280x1024x24", "-nolisten", "tcp"},
-                        Env{}, tree.Root(), tree.Path("xvfb.log"), fds[1]);
-        ::close(fds[1]);
-        // The server writes its display number, then a newline in a write of
-        // its own, once it accepts clients; closing early would end it.
-        std::string text;
-        pollfd ready = {fds[0], POLLIN, 0};
-        const auto deadline = Clock::now() + 20s;
-        while (!text.ends_with('\n') && Clock::now() < deadline) {
-            if (::poll(&ready, 1, 100) <= 0)
-                continue;
-            char part[16];
-            const ssize_t n = ::read(fds[0], part, sizeof part);
-            if (n <= 0)
-                break;
-            text.append(part, static_cast<std::size_t>(n));
-        }
-        if (text.ends_with('\n'))
-            name_ = ":" + text.substr(0, text.size() - 1);
-        ::close(fds[0]);
-    }
-    ~PrivateDisplay()
-    {
-        if (server_)
-            server_->Stop();
-    }
-    // "" when the server did not start.
-    const std::string& Name() const { return name_; }
-
-private:
-    std::optional<Child> server_;
-    std::string name_;
-};
-
 // `setup` run from a package on a display of its own, driven by X key
 // presses; the registry file starts out missing, in a folder that does not
 // exist yet either, unless a test writes it.
 struct PackageRun : SetupProgram {
     void SetUp() override
     {
-        if (!HaveProgram("xdotool") || !HaveProgram("Xvfb") || !HaveProgram("import"))
-            GTEST_SKIP() << "xdotool, Xvfb and ImageMagick's import are needed to drive and see the program";
+        if (const std::string missing = XSession::Missing(); !missing.empty())
+            GTEST_SKIP() << missing << " needed to drive and see the program";
         tree.MakeDir("cwd");
     }
     void MakePackageAndDisplay(const fs::path& settings)
     {
         const Result made = MakePackage(tree, settings, WriteModules(tree), tree.Path("package"));
         ASSERT_EQ(made.exitCode, 0) << made.output;
-        display.emplace(tree);
-        ASSERT_FALSE(display->Name().empty()) << tree.Read("xvfb.log");
+        session.emplace(tree.Root());
+        ASSERT_FALSE(session->Display().empty()) << tree.Read("xvfb.log");
     }
 
     void Start()
     {
-        // On a loaded machine the toolkit now and then fails its first
-        // connection to a fresh server; that start is tried again.
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            program.emplace(std::vector<std::string>{tree.Path("package/setup").string(), "--registry",
-                                                     registry.string(), "--drives", "C=" + tree.Path("c").string()},
-                            Env{{"DISPLAY", display->Name()}, {"WAYLAND_DISPLAY", std::nullopt}, {"NO_AT_BRIDGE", "1"}},
-                            tree.Path("cwd"), tree.Path("setup.out"));
-            const auto deadline = Clock::now() + 30s;
-            while (Clock::now() < deadline && !program->Ended() &&
-                   Xdotool({"search", "--onlyvisible", "--name", "."}).empty())
-                std::this_thread::sleep_for(50ms);
-            if (!program->Ended() || tree.Read("setup.out").find("Unable to initialize GTK") == std::string::npos)
-                return;
-        }
+        session->Start({tree.Path("package/setup").string(), "--registry", registry.string(), "--drives",
+                        "C=" + tree.Path("c").string()},
+                       {}, tree.Path("cwd"));
     }
-    std::string Xdotool(std::vector<std::string> args)
+    std::string AwaitWindow(const std::string& title, bool shown = true, fxtest::Clock::duration timeout = 30s)
     {
-        args.insert(args.begin(), "xdotool");
-        const Result run = RunProgram(args, {{"DISPLAY", display->Name()}}, tree, tree.Root());
-        return run.exitCode == 0 ? run.output : std::string();
+        return session->AwaitWindow(title, shown, timeout);
     }
-    // The shown window with this title, "" when there is none.
-    std::string Window(const std::string& title)
-    {
-        const std::string found = Xdotool({"search", "--onlyvisible", "--name", "^" + title + "$"});
-        return found.substr(0, found.find('\n'));
-    }
-    // Waits for the window, or for it to go when `shown` is false; gives up
-    // early when the program ends.
-    std::string AwaitWindow(const std::string& title, bool shown = true, Clock::duration timeout = 30s)
-    {
-        const auto deadline = Clock::now() + timeout;
-        while (Clock::now() < deadline && !program->Ended()) {
-            std::string id = Window(title);
-            if (id.empty() != shown)
-                return shown ? id : "gone";
-            std::this_thread::sleep_for(50ms);
-        }
-        return {};
-    }
-    void Press(const std::string& window, std::vector<std::string> keys)
-    {
-        std::vector<std::string> args = {"windowfocus", "--sync", window, "key", "--delay", "50"};
-        args.insert(args.end(), keys.begin(), keys.end());
-        Xdotool(args);
-    }
-    // For failure messages: what the program said and the windows it shows.
-    std::string Output()
-    {
-        return tree.Read("setup.out") + "windows shown:\n" +
-               Xdotool({"search", "--onlyvisible", "--name", ".", "getwindowname", "%@"});
-    }
+    void Press(const std::string& window, const std::vector<std::string>& keys) { session->Keys(window, keys); }
+    std::string Output() { return session->Report(); }
 
     // Accepts the agreement; Cancel has the focus and Next stays off until
     // the agreement is accepted.
@@ -454,7 +233,7 @@ struct PackageRun : SetupProgram {
     void InstallAndExit(const std::string& caption)
     {
         std::string completed;
-        for (const auto deadline = Clock::now() + 60s; completed.empty() && Clock::now() < deadline;) {
+        for (const auto deadline = fxtest::Clock::now() + 60s; completed.empty() && fxtest::Clock::now() < deadline;) {
             const std::string form = AwaitWindow(caption);
             ASSERT_FALSE(form.empty()) << Output();
             Press(form, {"alt+i"});
@@ -462,11 +241,10 @@ struct PackageRun : SetupProgram {
         }
         ASSERT_FALSE(completed.empty()) << Output();
         Press(completed, {"Return"});
-        EXPECT_EQ(program->Wait(30s), 0) << Output();
+        EXPECT_EQ(session->WaitForExit(30s), 0) << Output();
     }
 
-    std::optional<PrivateDisplay> display;
-    std::optional<Child> program;
+    std::optional<XSession> session;
     fs::path registry = tree.Path("home/.config/tamsell-setup/registry.reg");
 };
 
@@ -505,30 +283,17 @@ TEST_F(WholeRun, AcceptsTheAgreementInstallsIntoTheFoundHostAndExits)
     EXPECT_EQ(written.LoadError(), "");
     EXPECT_EQ(SetupRegistry(written).ReadRegistryText(RegRoot::CurrentUser, kTempKey, "PDL"),
               "C:\\Old\\Deluxe\\Plugins");
-    EXPECT_EQ(tree.Read("setup.out").find("not an installer package"), std::string::npos) << Output();
+    EXPECT_EQ(tree.Read("program.out").find("not an installer package"), std::string::npos) << Output();
 }
 
-// Colours of an RGB picture in ImageMagick's binary PPM form; empty when the
-// file is not one.
-std::set<uint32_t> PpmColours(const std::string& data)
+// How many colours the rectangle of the picture shows.
+std::size_t ColoursIn(const fxtest::ScreenPixels& picture, int x, int y, int width, int height)
 {
-    std::istringstream in(data);
-    std::string magic;
-    int width = 0, height = 0, max = 0;
-    in >> magic >> width >> height >> max;
-    in.get();
     std::set<uint32_t> colours;
-    if (magic != "P6" || width <= 0 || height <= 0 || max != 255)
-        return colours;
-    const std::size_t start = static_cast<std::size_t>(in.tellg());
-    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    if (data.size() < start + 3 * count)
-        return colours;
-    for (std::size_t i = 0; i < count; ++i) {
-        const auto* p = reinterpret_cast<const unsigned char*>(data.data() + start + 3 * i);
-        colours.insert(uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
-    }
-    return colours;
+    for (int row = y; row < y + height; ++row)
+        for (int col = x; col < x + width; ++col)
+            colours.insert(picture.Pixel(col, row));
+    return picture.Empty() ? 0 : colours.size();
 }
 
 // The package's own settings, agreement and picture on a machine where no
@@ -548,24 +313,15 @@ TEST_F(PackageRun, ShowsThePackagePictureAndInstallsIntoTheProgramFilesFolderOfT
     ASSERT_FALSE(form.empty()) << Output();
 
     // The inside of the picture panel, 8 pixels in from the window's corner
-    // on a display without a window manager.
-    std::map<std::string, int> geometry;
-    std::istringstream shell(Xdotool({"getwindowgeometry", "--shell", form}));
-    for (std::string line; std::getline(shell, line);)
-        if (const std::size_t eq = line.find('='); eq != std::string::npos)
-            geometry[line.substr(0, eq)] = std::atoi(line.c_str() + eq + 1);
-    const std::string crop = "100x240+" + std::to_string(geometry["X"] + 14) + "+" + std::to_string(geometry["Y"] + 14);
-    const fs::path shot = tree.Path("picture.ppm");
+    // on a display without a window manager; polled until painted.
     std::size_t colours = 0;
-    Result screen;
-    // Polled until painted.
-    for (const auto deadline = Clock::now() + 15s; colours < 16 && Clock::now() < deadline;) {
-        screen =
-            RunProgram({"import", "-window", "root", "-crop", crop, "+repage", "-depth", "8", "ppm:" + shot.string()},
-                       {{"DISPLAY", display->Name()}}, tree, tree.Root());
-        colours = PpmColours(ReadAll(shot)).size();
-    }
-    EXPECT_GE(colours, 16u) << "the picture panel at " << crop << " shows " << colours << " colours; " << screen.output;
+    fxtest::WaitUntil(
+        [&] {
+            colours = ColoursIn(session->Shot(form), 14, 14, 100, 240);
+            return colours >= 16;
+        },
+        15s);
+    EXPECT_GE(colours, 16u) << "the picture panel shows " << colours << " colours";
 
     ASSERT_NO_FATAL_FAILURE(InstallAndExit(caption));
     EXPECT_EQ(Listing(tree.Path("c/Programs/Tamsell")),

@@ -39,6 +39,8 @@ bool ReadStep(const std::string& text, std::vector<InputStep>& steps, std::strin
     } else if (word == "wait") {
         step.kind = InputStep::Kind::kWait;
         ok = static_cast<bool>(in >> step.millis) && step.millis >= 0;
+    } else if (word == "drawn") {
+        step.kind = InputStep::Kind::kDrawn;
     } else if (word == "shot" || word == "file") {
         step.kind = word == "shot" ? InputStep::Kind::kShot : InputStep::Kind::kFile;
         ok = static_cast<bool>(in >> step.path);

@@ -1,6 +1,8 @@
 // Scripted input for the windowed back end's tests: a list of pointer,
 // key, pause and screenshot steps, read from a short text such as
-// "move 467 62; click 467 62; key return; shot /tmp/dialog.png".
+// "move 467 62; click 467 62; key return; drawn; shot /tmp/dialog.png".
+// "drawn" holds the script until the window has painted everything it was
+// asked to repaint.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +13,7 @@
 namespace singlefx {
 
 struct InputStep {
-    enum class Kind { kMove, kDown, kUp, kClick, kRightDown, kRightUp, kKey, kWait, kShot, kFile };
+    enum class Kind { kMove, kDown, kUp, kClick, kRightDown, kRightUp, kKey, kWait, kDrawn, kShot, kFile };
     Kind kind;
     int32_t x = 0;
     int32_t y = 0;

@@ -5,6 +5,7 @@
 #include <wx/dcmemory.h>
 #include <wx/dcclient.h>
 #include <wx/dialog.h>
+#include <wx/evtloop.h>
 #include <wx/filedlg.h>
 #include <wx/image.h>
 #include <wx/init.h>
@@ -201,16 +202,22 @@ public:
 // One dialog of a template: a borderless window with its back buffer.
 class SkinDialog final : public wxDialog {
 public:
-    SkinDialog(WxPlatform::Impl& impl, wxWindow* parent, DialogProc proc, int32_t width, int32_t height, bool modal)
-        : wxDialog(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE),
+    // The window is titled with its template's name, which nobody sees on
+    // a borderless window but which finds it among the display's windows.
+    SkinDialog(WxPlatform::Impl& impl, wxWindow* parent, DialogProc proc, const DialogTemplate& form, bool modal)
+        : wxDialog(parent, wxID_ANY, wxString::FromUTF8(form.name), wxDefaultPosition, wxDefaultSize, wxBORDER_NONE),
           proc(proc),
           modal(modal),
-          raster(std::max(width, 1), std::max(height, 1)),
+          raster(std::max(form.width, 1), std::max(form.height, 1)),
           canvas(raster),
           impl_(impl),
           timer_(this)
     {
         SetBackgroundStyle(wxBG_STYLE_PAINT);
+        // The window has no child controls, so the toolkit would find
+        // nothing in it to take the keyboard focus and drop every key.
+        SetCanFocus(true);
+        const int32_t width = form.width, height = form.height;
         SetClientSize(std::max(width, 1), std::max(height, 1));
         update = {0, 0, width, height};
         hasUpdate = width > 0 && height > 0;
@@ -257,6 +264,36 @@ public:
 
     void StartScript() { timer_.StartOnce(150); }
 
+    // Runs the window modally the way the window system's dialog boxes do:
+    // only the owner is disabled meanwhile. The toolkit's own modal run
+    // would grab all input for this window and so leave the modeless
+    // windows it opens (the help window) dead to the pointer.
+    void RunModal()
+    {
+        wxWindow* owner = GetParent();
+        const bool disable = owner != nullptr && owner->IsEnabled();
+        if (disable)
+            owner->Disable();
+        Show();
+        SetFocus();
+        wxGUIEventLoop loop;
+        loop_ = &loop;
+        if (!ending)
+            loop.Run();
+        loop_ = nullptr;
+        Hide();
+        if (disable)
+            owner->Enable();
+    }
+
+    // Leaves the modal run once the current event is handled.
+    void EndRun()
+    {
+        ending = true;
+        if (loop_ != nullptr)
+            loop_->ScheduleExit();
+    }
+
     void ResizeBuffer(int32_t width, int32_t height)
     {
         if (width == raster.Image().Width() && height == raster.Image().Height())
@@ -296,6 +333,13 @@ private:
         const wxPoint at = event.GetPosition();
         const intptr_t point = PackPoint(at.x, at.y);
         const wxEventType type = event.GetEventType();
+        // The toolkit merges pointer motions and may drop the last ones
+        // before a button event, so a quick drag would end short of where
+        // the button was released; the window system reports the move
+        // first, and so does this window.
+        if (type != wxEVT_MOTION && at != lastMotion_)
+            Send(kMsgMouseMove, 0, point);
+        lastMotion_ = at;
         if (type == wxEVT_LEFT_DOWN)
             Send(kMsgLeftButtonDown, 0, point);
         else if (type == wxEVT_LEFT_UP)
@@ -363,6 +407,7 @@ private:
             break;
         }
         case InputStep::Kind::kWait:
+        case InputStep::Kind::kDrawn:
         case InputStep::Kind::kShot:
         case InputStep::Kind::kFile:  // answered by the file dialog only
             break;
@@ -373,7 +418,9 @@ private:
 
     WxPlatform::Impl& impl_;
     wxTimer timer_;
+    wxGUIEventLoop* loop_ = nullptr;
     bool leftHeld_ = false;
+    wxPoint lastMotion_{-1, -1};
     bool cancelSent_ = false;
     std::chrono::steady_clock::time_point dryFrom_{};
     bool dry_ = false;
@@ -406,14 +453,19 @@ void SkinDialog::OnTimer(wxTimerEvent&)
                 cancelSent_ = true;
                 std::fprintf(stderr, "input script ran out; closing the dialog\n");
                 Send(kMsgCommand, kIdCancel, 0);
-            } else if (IsModal()) {
+            } else if (modal) {
                 result = 2;
-                EndModal(2);
+                EndRun();
                 return;
             }
             dryFrom_ = now;
         }
         timer_.StartOnce(kTick * 5);
+        return;
+    }
+    if (impl_.script.front().kind == InputStep::Kind::kDrawn && hasUpdate) {
+        // A repaint is still to come; the paint event follows shortly.
+        timer_.StartOnce(kTick);
         return;
     }
     const InputStep step = impl_.script.front();
@@ -518,14 +570,14 @@ intptr_t WxPlatform::DialogBoxParam(const char* templateName, HWindow owner, Dia
     if (form == nullptr || proc == nullptr || !impl_->EnsureGui())
         return 0;
     SkinDialog* parent = impl_->Find(owner);
-    auto* dialog = new SkinDialog(*impl_, parent, proc, form->width, form->height, true);
+    auto* dialog = new SkinDialog(*impl_, parent, proc, *form, true);
     impl_->windows.push_back(dialog);
     impl_->modal.push_back(dialog);
     dialog->Send(kMsgInitDialog, 0, reinterpret_cast<intptr_t>(param));
     if (!dialog->ending) {
         if (impl_->scripted)
             dialog->StartScript();
-        dialog->ShowModal();
+        dialog->RunModal();
     }
     impl_->modal.pop_back();
     const intptr_t result = dialog->result;
@@ -542,7 +594,7 @@ HWindow WxPlatform::CreateDialogParam(const char* templateName, HWindow owner, D
     const DialogTemplate* form = FindDialogTemplate(templateName);
     if (form == nullptr || proc == nullptr || !impl_->EnsureGui())
         return nullptr;
-    auto* dialog = new SkinDialog(*impl_, impl_->Find(owner), proc, form->width, form->height, false);
+    auto* dialog = new SkinDialog(*impl_, impl_->Find(owner), proc, *form, false);
     impl_->windows.push_back(dialog);
     dialog->Send(kMsgInitDialog, 0, reinterpret_cast<intptr_t>(param));
     return dialog->Handle();
@@ -554,9 +606,7 @@ bool WxPlatform::EndDialog(HWindow window, intptr_t result)
     if (w == nullptr || !w->modal)
         return false;
     w->result = result;
-    w->ending = true;
-    if (w->IsModal())
-        w->EndModal(static_cast<int>(result));
+    w->EndRun();
     return true;
 }
 
@@ -771,7 +821,10 @@ bool WxPlatform::ChooseFile(HWindow owner, FileDialogMode mode, const char* filt
     std::replace(wildcard.begin(), wildcard.end(), '{', '(');
     std::replace(wildcard.begin(), wildcard.end(), '}', ')');
     const long style = mode == FileDialogMode::kSave ? wxFD_SAVE : wxFD_OPEN | wxFD_FILE_MUST_EXIST;
-    wxFileDialog dialog(impl_->Find(owner), wxEmptyString, wxEmptyString, wxString::FromUTF8(path.c_str()),
+    // Titled as the window system's own file boxes are when the caller
+    // gives no title.
+    const wxString title = mode == FileDialogMode::kSave ? "Save As" : "Open";
+    wxFileDialog dialog(impl_->Find(owner), title, wxEmptyString, wxString::FromUTF8(path.c_str()),
                         wxString::FromUTF8(wildcard.c_str()), style);
     if (dialog.ShowModal() != wxID_OK)
         return false;

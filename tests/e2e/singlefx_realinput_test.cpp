@@ -1,0 +1,217 @@
+// The shipped single-effect plug-ins driven as a user drives them: fxhost
+// shows the dialog on an X server of the test's own, and clicks, drags and
+// keys come through that server from xdotool. What the run leaves behind
+// (exit code, output image, recorded settings, saved file, host log) and
+// what the windows show tell whether the input was taken.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "E2eSupport.h"
+#include "XSession.h"
+
+using namespace fxe2e;
+
+namespace singlefx_realinput_e2e {
+
+using fxtest::ScreenPixels;
+using fxtest::XSession;
+
+// Where the standard dialog of the general build has its controls, in the
+// window's frame.
+constexpr std::pair<int, int> kOk{465, 334};
+constexpr std::pair<int, int> kSave{35, 340};
+constexpr std::pair<int, int> kHelp{136, 340};
+constexpr std::pair<int, int> kZoomIn{467, 62};
+constexpr std::pair<int, int> kZoomOut{480, 62};
+constexpr std::pair<int, int> kActualSize{442, 62};
+// The zoom ratio's label.
+constexpr int kRatioX = 238, kRatioY = 56, kRatioWidth = 60, kRatioHeight = 12;
+// The three sliders' rows (slots 3, 2, 1 from the top); a row's value field
+// spans x 110 to 202 on its first 12 lines, the thumb sits below the caption.
+constexpr int kBrightnessRow = 215, kMiddleRow = 245;
+constexpr int kFieldX = 150;
+// The help window's hot spots, in its own frame.
+constexpr std::pair<int, int> kHelpPrevious{394, 333};
+constexpr std::pair<int, int> kHelpClose{419, 333};
+constexpr std::pair<int, int> kHelpNext{437, 333};
+
+std::pair<int, int> FieldOf(int row) { return {kFieldX, row + 6}; }
+
+// The recorded keys of a run ("par1" -> value).
+std::map<std::string, int> RecordedSlots(const std::string& path)
+{
+    std::map<std::string, int> slots;
+    std::istringstream in(ReadFile(path));
+    std::string key, type;
+    int value = 0;
+    while (in >> key >> type >> value)
+        slots[key] = value;
+    return slots;
+}
+
+class SingleEffectRealInputWindow : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override
+    {
+        if (const std::string missing = XSession::Missing(); !missing.empty())
+            GTEST_SKIP() << "needs " << missing << " to drive the window from outside";
+        session.emplace(dir.Path());
+        ASSERT_FALSE(session->Display().empty()) << ReadFile(dir / "xvfb.log");
+        // Large enough that the preview opens at 1:4.
+        WritePam(dir / "in.pam", TestPattern(900, 600, "RGB", 255, 7));
+        session->StartFxhost({"run", "--descriptor-out", dir / "keys.txt", "--log", dir / "log.txt",
+                              ModulePath(GetParam()), dir / "in.pam", dir / "out.pam"},
+                             {{"GSETTINGS_BACKEND", "memory"}});
+        dialog = session->AwaitWindow("MAINDIALOG");
+        ASSERT_FALSE(dialog.empty()) << session->Report();
+    }
+
+    // Ends the dialog with its OK button; the run must then succeed.
+    void PressOk()
+    {
+        session->Click(dialog, kOk.first, kOk.second);
+        const std::optional<int> code = session->WaitForExit();
+        ASSERT_EQ(code, 0) << session->Report();
+        ASSERT_TRUE(FileExists(dir / "out.pam"));
+    }
+
+    // Waits until the pixels of the rectangle differ from `before`.
+    ScreenPixels AwaitChange(const std::string& window, const ScreenPixels& before, int x, int y, int w, int h)
+    {
+        return session->AwaitChange(window, before, x, y, w, h);
+    }
+
+    // Waits until the dialog's zoom ratio reads differently.
+    void AwaitRatioChange(ScreenPixels& shown)
+    {
+        shown = AwaitChange(dialog, shown, kRatioX, kRatioY, kRatioWidth, kRatioHeight);
+        ASSERT_FALSE(shown.Empty()) << "the zoom ratio did not change; " << session->Report();
+    }
+
+    TempDir dir;
+    std::optional<XSession> session;
+    std::string dialog;
+};
+
+TEST_P(SingleEffectRealInputWindow, ASliderDragAndReturnInAValueFieldAreTakenWhileTabDoesNothing)
+{
+    // The thumb of the top slider starts at pixel 92 (position 100 of 200);
+    // 37 pixels further right is position 139.
+    session->Drag(dialog, {110, kBrightnessRow + 20}, {147, kBrightnessRow + 20});
+    // Tab leaves the focus where it is; Return takes the typed value, keeps
+    // the dialog open and hands the focus to the next field, which takes the
+    // next digits; the click on OK ends that editing too.
+    const auto middle = FieldOf(kMiddleRow);
+    session->Click(dialog, middle.first, middle.second);
+    session->Type(dialog, "12");
+    session->Keys(dialog, {"Tab"});
+    session->Type(dialog, "0");
+    session->Keys(dialog, {"Return"});
+    session->Type(dialog, "60");
+    ASSERT_NO_FATAL_FAILURE(PressOk());
+    const std::map<std::string, int> slots = RecordedSlots(dir / "keys.txt");
+    EXPECT_EQ(slots, (std::map<std::string, int>{{"par1", 60}, {"par2", 120}, {"par3", 139}}))
+        << ReadFile(dir / "keys.txt");
+}
+
+TEST_P(SingleEffectRealInputWindow, EscapeWhileAFieldIsEditedOnlyEndsTheEditing)
+{
+    const auto top = FieldOf(kBrightnessRow);
+    session->Click(dialog, top.first, top.second);
+    session->Type(dialog, "7");
+    session->Keys(dialog, {"Escape"});
+    // Nothing has the focus now: these digits go nowhere.
+    session->Type(dialog, "5");
+    ASSERT_NO_FATAL_FAILURE(PressOk());
+    EXPECT_EQ(RecordedSlots(dir / "keys.txt")["par3"], 7) << ReadFile(dir / "keys.txt");
+}
+
+TEST_P(SingleEffectRealInputWindow, EscapeWithNothingFocusedCancels)
+{
+    session->Keys(dialog, {"Escape"});
+    EXPECT_EQ(session->WaitForExit(), 4) << session->Report();
+    EXPECT_NE(ReadFile(dir / "program.out").find("cancelled"), std::string::npos) << session->Report();
+    EXPECT_FALSE(FileExists(dir / "out.pam"));
+}
+
+TEST_P(SingleEffectRealInputWindow, ZoomHotSpotsChangeThePreviewScale)
+{
+    ScreenPixels shown = session->Shot(dialog);
+    ASSERT_FALSE(shown.Empty());
+    for (const auto& spot : {kZoomIn, kActualSize, kZoomOut}) {
+        session->Click(dialog, spot.first, spot.second);
+        ASSERT_NO_FATAL_FAILURE(AwaitRatioChange(shown));
+    }
+    ASSERT_NO_FATAL_FAILURE(PressOk());
+    // Once shown at 1:4, the preview fetched its samples at 1:3, 1:1 and 1:2.
+    std::vector<std::string> rates;
+    for (const LogLine& l : LogOf(ReadLog(dir / "log.txt"), "advance"))
+        if (const std::string rate = l.fields.count("inRate") ? l.fields.at("inRate") : "";
+            !rates.empty() ? rates.back() != rate : rate == "262144")
+            rates.push_back(rate);
+    EXPECT_EQ(rates, (std::vector<std::string>{"262144", "196608", "65536", "131072"}));
+}
+
+TEST_P(SingleEffectRealInputWindow, HelpWindowAnswersItsHotSpotsAndDragsBesideTheDialog)
+{
+    session->Click(dialog, kHelp.first, kHelp.second);
+    const std::string help = session->AwaitWindow("HELPDIALOG");
+    ASSERT_FALSE(help.empty()) << session->Report();
+    const fxtest::WindowGeometry at = session->Geometry(help);
+    const ScreenPixels first = session->Shot(help);
+    ASSERT_FALSE(first.Empty());
+
+    // Next shows another page; previous brings the first one back.
+    session->Click(help, kHelpNext.first, kHelpNext.second);
+    const ScreenPixels second = AwaitChange(help, first, 0, 0, at.width, at.height);
+    ASSERT_FALSE(second.Empty()) << "the next page was not shown; " << session->Report();
+    session->Click(help, kHelpPrevious.first, kHelpPrevious.second);
+    const ScreenPixels again = AwaitChange(help, second, 0, 0, at.width, at.height);
+    ASSERT_FALSE(again.Empty()) << "the previous page was not shown; " << session->Report();
+    EXPECT_TRUE(again.SameIn(first, 0, 0, at.width, at.height));
+
+    // A drag on the bare page moves the window by as much, here off the
+    // dialog's zoom strip.
+    session->Drag(help, {100, 100}, {140, 230});
+    fxtest::WindowGeometry moved;
+    EXPECT_TRUE(fxtest::WaitUntil([&] {
+        moved = session->Geometry(help);
+        return moved.x == at.x + 40 && moved.y == at.y + 130;
+    })) << "from "
+        << at.x << "," << at.y << " to " << moved.x << "," << moved.y;
+
+    // The dialog takes clicks while the help window is open.
+    ScreenPixels shown = session->Shot(dialog);
+    session->Click(dialog, kZoomIn.first, kZoomIn.second);
+    ASSERT_NO_FATAL_FAILURE(AwaitRatioChange(shown));
+
+    session->Click(help, kHelpClose.first, kHelpClose.second);
+    EXPECT_EQ(session->AwaitWindow("HELPDIALOG", false), "gone") << session->Report();
+    ASSERT_NO_FATAL_FAILURE(PressOk());
+}
+
+TEST_P(SingleEffectRealInputWindow, SaveAsksForTheFileThroughTheFileChooser)
+{
+    session->Click(dialog, kSave.first, kSave.second);
+    const std::string chooser = session->AwaitWindow("Save As");
+    ASSERT_FALSE(chooser.empty()) << session->Report();
+    // The proposed name is replaced as a whole.
+    session->Keys(chooser, {"ctrl+a"});
+    session->Type(chooser, dir / "chosen.zel");
+    session->Keys(chooser, {"Return"});
+    ASSERT_TRUE(fxtest::WaitUntil([&] { return FileExists(dir / "chosen.zel"); })) << session->Report();
+    EXPECT_EQ(session->AwaitWindow("Save As", false), "gone") << session->Report();
+    // Header and three slots.
+    EXPECT_EQ(ReadFile(dir / "chosen.zel").size(), 84u + 3u * 4u);
+    ASSERT_NO_FATAL_FAILURE(PressOk());
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedModules, SingleEffectRealInputWindow, ::testing::Values("tonefx29", "tonefx49"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace singlefx_realinput_e2e

@@ -1,0 +1,379 @@
+#include "XSession.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "FxTestPaths.h"
+
+extern char** environ;
+
+namespace fxtest {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+std::vector<std::string> ChildEnvironment(const EnvChanges& changes)
+{
+    std::vector<std::string> out;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('='));
+        if (std::none_of(changes.begin(), changes.end(), [&](const auto& c) { return c.first == name; }))
+            out.push_back(entry);
+    }
+    for (const auto& [name, value] : changes)
+        if (value)
+            out.push_back(name + "=" + *value);
+    return out;
+}
+
+std::string ReadWhole(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A binary PPM (P6, maxval 255) as ImageMagick writes it; empty otherwise.
+ScreenPixels ParsePpm(const std::string& data)
+{
+    std::istringstream in(data);
+    std::string magic;
+    int width = 0, height = 0, max = 0;
+    in >> magic >> width >> height >> max;
+    in.get();
+    ScreenPixels pixels;
+    if (!in || magic != "P6" || width <= 0 || height <= 0 || max != 255)
+        return pixels;
+    const size_t start = static_cast<size_t>(in.tellg());
+    const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 3;
+    if (data.size() < start + bytes)
+        return pixels;
+    pixels.width = width;
+    pixels.height = height;
+    pixels.rgb.assign(data.begin() + static_cast<std::ptrdiff_t>(start),
+                      data.begin() + static_cast<std::ptrdiff_t>(start + bytes));
+    return pixels;
+}
+
+}  // namespace
+
+ChildProcess::ChildProcess(std::vector<std::string> args, const EnvChanges& env, const fs::path& folder,
+                           const fs::path& output, int keepFd, const fs::path& errorOutput)
+{
+    std::vector<std::string> environment = ChildEnvironment(env);
+    std::vector<char*> argv, envp;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (std::string& e : environment)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int err = errorOutput.empty() ? ::fcntl(out, F_DUPFD_CLOEXEC, 0)
+                                        : ::open(errorOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (out < 0 || err < 0 || in < 0) {
+        for (int fd : {out, err, in})
+            if (fd >= 0)
+                ::close(fd);
+        throw std::runtime_error("cannot open the child's files");
+    }
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        // A test killed on a timeout takes its X server and program with it.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        ::dup2(in, 0);
+        ::dup2(out, 1);
+        ::dup2(err, 2);
+        if (keepFd >= 0)
+            ::fcntl(keepFd, F_SETFD, 0);
+        if (::chdir(folder.c_str()) != 0)
+            ::_exit(126);
+        ::execvpe(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    ::close(out);
+    ::close(err);
+    ::close(in);
+    if (pid_ < 0)
+        throw std::runtime_error("fork failed");
+}
+
+ChildProcess::~ChildProcess()
+{
+    if (!exitCode_) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+}
+
+std::optional<int> ChildProcess::Ended()
+{
+    if (exitCode_)
+        return exitCode_;
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) == pid_)
+        exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return exitCode_;
+}
+
+std::optional<int> ChildProcess::Wait(Clock::duration timeout)
+{
+    WaitUntil([this] { return Ended().has_value(); }, timeout);
+    return exitCode_;
+}
+
+void ChildProcess::Stop()
+{
+    if (!Ended())
+        ::kill(pid_, SIGTERM);
+    Wait(10s);
+}
+
+ProgramResult RunProgram(std::vector<std::string> args, const EnvChanges& env, const fs::path& folder, bool errorApart)
+{
+    // Output files of their own, so programs run side by side keep apart.
+    static int serial = 0;
+    const std::string stem = "run-" + std::to_string(::getpid()) + "-" + std::to_string(++serial);
+    const fs::path output = fs::temp_directory_path() / (stem + ".out");
+    const fs::path error = errorApart ? fs::temp_directory_path() / (stem + ".err") : fs::path();
+    ProgramResult result;
+    {
+        ChildProcess child(std::move(args), env, folder, output, -1, error);
+        result.exitCode = child.Wait(60s);
+    }
+    result.output = ReadWhole(output);
+    fs::remove(output);
+    if (errorApart) {
+        result.error = ReadWhole(error);
+        fs::remove(error);
+    }
+    return result;
+}
+
+bool HaveProgram(const char* name)
+{
+    return RunProgram({"sh", "-c", std::string("command -v ") + name}, {}, fs::temp_directory_path()).exitCode == 0;
+}
+
+bool WaitUntil(const std::function<bool()>& done, Clock::duration timeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    for (;;) {
+        if (done())
+            return true;
+        if (Clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(20ms);
+    }
+}
+
+uint32_t ScreenPixels::Pixel(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= width || y >= height)
+        return 0;
+    const uint8_t* p = rgb.data() + (static_cast<size_t>(y) * static_cast<size_t>(width) + x) * 3;
+    return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+}
+
+bool ScreenPixels::SameIn(const ScreenPixels& other, int x, int y, int w, int h) const
+{
+    for (int row = y; row < y + h; ++row)
+        for (int col = x; col < x + w; ++col)
+            if (Pixel(col, row) != other.Pixel(col, row))
+                return false;
+    return true;
+}
+
+XSession::XSession(fs::path folder) : folder_(std::move(folder))
+{
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe failed");
+    server_.emplace(std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                                             "1280x1024x24", "-nolisten", "tcp"},
+                    EnvChanges{}, folder_, folder_ / "xvfb.log", fds[1]);
+    ::close(fds[1]);
+    // The server writes its display number, then a newline in a write of
+    // its own, once it accepts clients; closing early would end it.
+    std::string text;
+    pollfd ready = {fds[0], POLLIN, 0};
+    const auto deadline = Clock::now() + 20s;
+    while (!text.ends_with('\n') && Clock::now() < deadline) {
+        if (::poll(&ready, 1, 100) <= 0)
+            continue;
+        char part[16];
+        const ssize_t n = ::read(fds[0], part, sizeof part);
+        if (n <= 0)
+            break;
+        text.append(part, static_cast<size_t>(n));
+    }
+    if (text.ends_with('\n'))
+        display_ = ":" + text.substr(0, text.size() - 1);
+    ::close(fds[0]);
+}
+
+XSession::~XSession()
+{
+    if (program_)
+        program_->Stop();
+    program_.reset();
+    if (server_)
+        server_->Stop();
+}
+
+std::string XSession::Missing()
+{
+    std::string missing;
+    for (const char* name : {"Xvfb", "xdotool", "import"})
+        if (!HaveProgram(name))
+            missing += std::string(missing.empty() ? "" : ", ") + name;
+    return missing;
+}
+
+void XSession::Start(const std::vector<std::string>& args, const EnvChanges& env, const fs::path& folder)
+{
+    EnvChanges all = {{"DISPLAY", display_}, {"WAYLAND_DISPLAY", std::nullopt}, {"NO_AT_BRIDGE", "1"}};
+    all.insert(all.end(), env.begin(), env.end());
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        program_.reset();
+        program_.emplace(args, all, folder.empty() ? folder_ : folder, folder_ / "program.out");
+        WaitUntil(
+            [this] {
+                return program_->Ended() || !Xdotool({"search", "--onlyvisible", "--name", "."}).empty();
+            },
+            30s);
+        if (!program_->Ended() ||
+            ReadWhole(folder_ / "program.out").find("Unable to initialize GTK") == std::string::npos)
+            return;
+    }
+}
+
+void XSession::StartFxhost(const std::vector<std::string>& args, const EnvChanges& env)
+{
+    std::vector<std::string> all = {FXHOST_PATH};
+    all.insert(all.end(), args.begin(), args.end());
+    Start(all, env);
+}
+
+std::optional<int> XSession::Ended() { return program_ ? program_->Ended() : std::nullopt; }
+
+std::optional<int> XSession::WaitForExit(Clock::duration timeout)
+{
+    return program_ ? program_->Wait(timeout) : std::nullopt;
+}
+
+std::string XSession::Report()
+{
+    return ReadWhole(folder_ / "program.out") + "windows shown:\n" +
+           Xdotool({"search", "--onlyvisible", "--name", ".", "getwindowname", "%@"});
+}
+
+std::string XSession::Xdotool(std::vector<std::string> args)
+{
+    args.insert(args.begin(), "xdotool");
+    const ProgramResult run = RunProgram(args, {{"DISPLAY", display_}}, folder_);
+    return run.exitCode == 0 ? run.output : std::string();
+}
+
+std::string XSession::Window(const std::string& name)
+{
+    const std::string found = Xdotool({"search", "--onlyvisible", "--name", "^" + name + "$"});
+    return found.substr(0, found.find('\n'));
+}
+
+std::string XSession::AwaitWindow(const std::string& name, bool shown, Clock::duration timeout)
+{
+    std::string id;
+    const bool seen = WaitUntil(
+        [&] {
+            id = Window(name);
+            return id.empty() != shown || (program_ && program_->Ended());
+        },
+        timeout);
+    if (!seen || id.empty() == shown)
+        return {};
+    return shown ? id : "gone";
+}
+
+WindowGeometry XSession::Geometry(const std::string& window)
+{
+    std::map<std::string, int> values;
+    std::istringstream shell(Xdotool({"getwindowgeometry", "--shell", window}));
+    for (std::string line; std::getline(shell, line);)
+        if (const size_t eq = line.find('='); eq != std::string::npos)
+            values[line.substr(0, eq)] = std::atoi(line.c_str() + eq + 1);
+    return {values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]};
+}
+
+void XSession::Click(const std::string& window, int x, int y)
+{
+    Xdotool({"mousemove", "--sync", "--window", window, std::to_string(x), std::to_string(y), "click", "1"});
+}
+
+void XSession::Drag(const std::string& window, std::pair<int, int> from, std::pair<int, int> to, int steps)
+{
+    // Screen positions, so a window that moves with the drag does not move
+    // the path.
+    const WindowGeometry at = Geometry(window);
+    std::vector<std::string> args = {
+        "mousemove", "--sync", std::to_string(at.x + from.first), std::to_string(at.y + from.second), "mousedown", "1"};
+    for (int i = 1; i <= steps; ++i) {
+        const int x = from.first + (to.first - from.first) * i / steps;
+        const int y = from.second + (to.second - from.second) * i / steps;
+        args.insert(args.end(), {"mousemove", "--sync", std::to_string(at.x + x), std::to_string(at.y + y)});
+    }
+    args.insert(args.end(), {"mouseup", "1"});
+    Xdotool(args);
+}
+
+void XSession::Keys(const std::string& window, const std::vector<std::string>& keys)
+{
+    std::vector<std::string> args = {"windowfocus", "--sync", window, "key", "--delay", "30"};
+    args.insert(args.end(), keys.begin(), keys.end());
+    Xdotool(args);
+}
+
+void XSession::Type(const std::string& window, const std::string& text)
+{
+    Xdotool({"windowfocus", "--sync", window, "type", "--delay", "30", text});
+}
+
+ScreenPixels XSession::Shot(const std::string& window)
+{
+    const fs::path file = folder_ / ("shot-" + std::to_string(++shots_) + ".ppm");
+    RunProgram({"import", "-window", window, "-depth", "8", "ppm:" + file.string()}, {{"DISPLAY", display_}}, folder_);
+    ScreenPixels pixels = ParsePpm(ReadWhole(file));
+    fs::remove(file);
+    return pixels;
+}
+
+ScreenPixels XSession::AwaitChange(const std::string& window, const ScreenPixels& before, int x, int y, int w, int h,
+                                   Clock::duration timeout)
+{
+    ScreenPixels now;
+    const bool changed = WaitUntil(
+        [&] {
+            now = Shot(window);
+            return !now.Empty() && !now.SameIn(before, x, y, w, h);
+        },
+        timeout);
+    return changed ? now : ScreenPixels{};
+}
+
+}  // namespace fxtest

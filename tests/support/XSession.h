@@ -1,0 +1,156 @@
+// Window tests with real input from outside: an X server of the test's
+// own, a program started on it, and xdotool to find its windows by name,
+// click, drag and type, with ImageMagick's import to read back what a
+// window shows. Input sent this way goes through the X server as a user's
+// would, so it also shows where the toolkit or the window's modality keeps
+// it from a window.
+//
+// Everything waits on a condition (a window shown or gone, a file written,
+// pixels changed, the program ended) with a bounded timeout, never on a
+// fixed pause.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fxtest {
+
+using Clock = std::chrono::steady_clock;
+
+// Changes to the test's environment for a child: a value, or nothing to unset.
+using EnvChanges = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
+// A child process whose standard output and error go to files; killed if
+// still running when the object goes.
+class ChildProcess {
+public:
+    // Standard error goes to `errorOutput` when given, else with the output.
+    // `keepFd` stays open in the child.
+    ChildProcess(std::vector<std::string> args, const EnvChanges& env, const std::filesystem::path& folder,
+                 const std::filesystem::path& output, int keepFd = -1, const std::filesystem::path& errorOutput = {});
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // The exit code once the process has ended (128 + signal when killed).
+    std::optional<int> Ended();
+    // Ended() after waiting at most `timeout` for it.
+    std::optional<int> Wait(Clock::duration timeout);
+    // Asks the process to end and waits for it.
+    void Stop();
+
+private:
+    pid_t pid_ = -1;
+    std::optional<int> exitCode_;
+};
+
+// A child run to its end (at most a minute).
+struct ProgramResult {
+    std::optional<int> exitCode;  // nothing when it did not end in time
+    std::string output;           // standard output, and error unless kept apart
+    std::string error;
+};
+ProgramResult RunProgram(std::vector<std::string> args, const EnvChanges& env, const std::filesystem::path& folder,
+                         bool errorApart = false);
+
+// Whether a program of this name is on the PATH.
+bool HaveProgram(const char* name);
+
+// Polls `done` every 20 ms until it holds or `timeout` passed; its last answer.
+bool WaitUntil(const std::function<bool()>& done, Clock::duration timeout = std::chrono::seconds(20));
+
+// An RGB picture read back from the screen.
+struct ScreenPixels {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;
+
+    bool Empty() const { return width <= 0 || height <= 0; }
+    // 0xRRGGBB; 0 outside the picture.
+    uint32_t Pixel(int x, int y) const;
+    // Whether the rectangle shows the same pixels in both pictures.
+    bool SameIn(const ScreenPixels& other, int x, int y, int w, int h) const;
+};
+
+struct WindowGeometry {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// An X server of the test's own (Xvfb, 1280 x 1024), with one program on it.
+// Keys go to whichever window has the focus, and tests running at the same
+// time on a shared display would take it. Files the session writes (the
+// server's and the program's output, screenshots) go into `folder`.
+class XSession {
+public:
+    explicit XSession(std::filesystem::path folder);
+    ~XSession();
+    XSession(const XSession&) = delete;
+    XSession& operator=(const XSession&) = delete;
+
+    // The programs a session needs: Xvfb, xdotool, import. An empty string
+    // when all are there, else what is missing (for a skip message).
+    static std::string Missing();
+
+    // The display's name, "" when the server did not start.
+    const std::string& Display() const { return display_; }
+
+    // Starts the program on the display, in `folder` (the session's folder
+    // when empty). The toolkit now and then fails its first connection to a
+    // fresh server on a loaded machine; such a start is tried again, until
+    // a window is shown or the program ends otherwise.
+    void Start(const std::vector<std::string>& args, const EnvChanges& env = {},
+               const std::filesystem::path& folder = {});
+    // fxhost with these arguments (after the program's name).
+    void StartFxhost(const std::vector<std::string>& args, const EnvChanges& env = {});
+    // The program's exit code once it has ended.
+    std::optional<int> Ended();
+    // Waits at most `timeout` for the program to end.
+    std::optional<int> WaitForExit(Clock::duration timeout = std::chrono::seconds(30));
+    // What the program wrote and the windows shown, for failure messages.
+    std::string Report();
+
+    // Runs xdotool with the arguments; its output, "" when it failed.
+    std::string Xdotool(std::vector<std::string> args);
+    // The shown window whose name is exactly `name`, "" when there is none.
+    std::string Window(const std::string& name);
+    // Waits for the window (or for it to go when `shown` is false); "" on
+    // timeout or when the program ended first, "gone" for a window gone.
+    std::string AwaitWindow(const std::string& name, bool shown = true,
+                            Clock::duration timeout = std::chrono::seconds(30));
+    WindowGeometry Geometry(const std::string& window);
+
+    // Left click at (x, y) in the window.
+    void Click(const std::string& window, int x, int y);
+    // Presses the left button at `from`, moves to `to` through the given
+    // number of steps and releases there; points are in the window's frame
+    // as it was when the drag began.
+    void Drag(const std::string& window, std::pair<int, int> from, std::pair<int, int> to, int steps = 4);
+    // Focuses the window and presses the keys (xdotool key names).
+    void Keys(const std::string& window, const std::vector<std::string>& keys);
+    // Types the text into the focused window.
+    void Type(const std::string& window, const std::string& text);
+
+    // What the window shows; empty when it could not be read.
+    ScreenPixels Shot(const std::string& window);
+    // Waits until the window shows something other than `before` in the
+    // rectangle; the new picture, empty on timeout.
+    ScreenPixels AwaitChange(const std::string& window, const ScreenPixels& before, int x, int y, int w, int h,
+                             Clock::duration timeout = std::chrono::seconds(20));
+
+private:
+    std::filesystem::path folder_;
+    std::optional<ChildProcess> server_;
+    std::optional<ChildProcess> program_;
+    std::string display_;
+    int shots_ = 0;
+};
+
+}  // namespace fxtest
