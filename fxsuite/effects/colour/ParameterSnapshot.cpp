@@ -22,7 +22,7 @@ ParameterSnapshot& ParameterSnapshot::Int(const char* key, int32_t* member)
     if (!Room())
         return *this;
     Entry& e = entries_[count_];
-    e = Entry{member, nullptr, 0, {}};
+    e = Entry{member, nullptr, nullptr, 0, {}, {}};
     result_ = host_.GetInt(key, &e.intValue);
     if (result_ == 0)
         ++count_;
@@ -34,8 +34,20 @@ ParameterSnapshot& ParameterSnapshot::Colour(const char* key, double* member)
     if (!Room())
         return *this;
     Entry& e = entries_[count_];
-    e = Entry{nullptr, member, 0, {}};
+    e = Entry{nullptr, member, nullptr, 0, {}, {}};
     result_ = host_.GetColour(key, e.colourValue);
+    if (result_ == 0)
+        ++count_;
+    return *this;
+}
+
+ParameterSnapshot& ParameterSnapshot::Point(const char* key, int32_t* member)
+{
+    if (!Room())
+        return *this;
+    Entry& e = entries_[count_];
+    e = Entry{nullptr, nullptr, member, 0, {}, {}};
+    result_ = host_.GetPoint(key, e.pointValue);
     if (result_ == 0)
         ++count_;
     return *this;
@@ -52,6 +64,10 @@ int32_t ParameterSnapshot::Commit()
         if (e.colourMember)
             for (int c = 0; c < 3; ++c)
                 e.colourMember[c] = e.colourValue[c];
+        if (e.pointMember) {
+            e.pointMember[0] = e.pointValue[0];
+            e.pointMember[1] = e.pointValue[1];
+        }
     }
     return 0;
 }

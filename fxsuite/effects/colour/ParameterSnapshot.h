@@ -17,6 +17,8 @@ public:
     ParameterSnapshot& Int(const char* key, int32_t* member);
     // Three components 0..1 (red, green, blue).
     ParameterSnapshot& Colour(const char* key, double* member);
+    // An image position: x and y.
+    ParameterSnapshot& Point(const char* key, int32_t* member);
 
     // The first failed read's result (16 missing or not of the type, 2 no
     // parameter set), members untouched; else stores every value and 0.
@@ -28,8 +30,10 @@ private:
     struct Entry {
         int32_t* intMember;
         double* colourMember;
+        int32_t* pointMember;
         int32_t intValue;
         double colourValue[3];
+        int32_t pointValue[2];
     };
     bool Room();
 
