@@ -82,23 +82,22 @@ struct EffectParameters {
 
 // The two protection sliders of the shadows/highlights block, last in a
 // table. A proposed range set on them marks the big sliders.
-constexpr ParameterEntry ProtectShadows(int32_t defaultValue)
+constexpr ParameterEntry ProtectionSlider(const char* key, const char* twin, int32_t defaultValue)
 {
-    return {.key = "slider1adv",
+    return {.key = key,
             .control = Control::kProtection,
             .minimum = 0,
             .maximum = 100,
             .defaultValue = defaultValue,
-            .twin = "slider1adv_2"};
+            .twin = twin};
+}
+constexpr ParameterEntry ProtectShadows(int32_t defaultValue)
+{
+    return ProtectionSlider("slider1adv", "slider1adv_2", defaultValue);
 }
 constexpr ParameterEntry ProtectHighlights(int32_t defaultValue)
 {
-    return {.key = "slider2adv",
-            .control = Control::kProtection,
-            .minimum = 0,
-            .maximum = 100,
-            .defaultValue = defaultValue,
-            .twin = "slider2adv_2"};
+    return ProtectionSlider("slider2adv", "slider2adv_2", defaultValue);
 }
 // The shadows start at 0 in most effects.
 inline constexpr ParameterEntry kProtectShadows = ProtectShadows(0);
