@@ -28,14 +28,16 @@ public:
 
 private:
     struct Entry {
-        int32_t* intMember;
-        double* colourMember;
-        int32_t* pointMember;
-        int32_t intValue;
-        double colourValue[3];
-        int32_t pointValue[2];
+        int32_t* intMember = nullptr;
+        double* colourMember = nullptr;
+        int32_t* pointMember = nullptr;
+        int32_t intValue = 0;
+        double colourValue[3] = {};
+        int32_t pointValue[2] = {};
     };
     bool Room();
+    template <class Read>
+    ParameterSnapshot& Add(const Entry& blank, Read read);
 
     const HostAccess& host_;
     Entry entries_[kCapacity] = {};

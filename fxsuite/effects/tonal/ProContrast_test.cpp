@@ -145,6 +145,9 @@ TEST_F(ProContrastTest, IdentitySettingsChangeNothing)
     for (const Rgb& in : {Rgb{0, 0, 0}, Rgb{1, 2, 3}, Rgb{200, 100, 50}, Rgb{255, 255, 255}})
         EXPECT_EQ(Pixel(1, in), in);
     EXPECT_EQ(Pixel(2, {65535, 65535, 65535}), (Rgb{65504, 65504, 65504}));
+    // It reads no pixels around its rectangle.
+    EXPECT_EQ(TheEffect().GetMargin(1.0).x, 0);
+    EXPECT_EQ(TheEffect().GetMargin(1.0).y, 0);
 }
 
 // An update without pixels to study, or whose image the analysis cannot
