@@ -19,6 +19,17 @@ public:
         state_ = state_ * 214013u + 2531011u;
         return static_cast<int32_t>((state_ >> 16) & 0x7fffu);
     }
+    // Two and three steps in one, each answering the draw of its last step.
+    constexpr int32_t NextTwo()
+    {
+        state_ = 505908858u - state_ * 1443076087u;
+        return static_cast<int32_t>((state_ >> 16) & 0x7fffu);
+    }
+    constexpr int32_t NextThree()
+    {
+        state_ = state_ * 1170746341u - 755606699u;
+        return static_cast<int32_t>((state_ >> 16) & 0x7fffu);
+    }
     constexpr uint32_t State() const { return state_; }
 
 private:

@@ -25,4 +25,23 @@ TEST(StandardRandom, GivesTheStandardSequence)
     }
 }
 
+// The combined steps land where that many single steps do, from any
+// state, the wrapping ones included.
+TEST(StandardRandom, TwoAndThreeStepFormsEqualSingleSteps)
+{
+    for (uint32_t seed : {0u, 1u, 12345u, 0x7fffffffu, 0x80000000u, 0xfffffffeu, 0xffffffffu, 2531011u}) {
+        for (int steps : {2, 3}) {
+            fxcommon::StandardRandom single(seed), combined(seed);
+            for (int round = 0; round < 4; ++round) {
+                int32_t last = 0;
+                for (int i = 0; i < steps; ++i)
+                    last = single.Next();
+                EXPECT_EQ(steps == 2 ? combined.NextTwo() : combined.NextThree(), last)
+                    << "seed " << seed << ", " << steps << " steps, round " << round;
+                EXPECT_EQ(combined.State(), single.State());
+            }
+        }
+    }
+}
+
 }  // namespace

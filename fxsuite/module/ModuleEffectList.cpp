@@ -5,6 +5,9 @@
 #ifdef FXSUITE_COLOUR_EFFECTS
 #include "effects/colour/ColourEffects.h"
 #endif
+#ifdef FXSUITE_TONAL_EFFECTS
+#include "effects/tonal/TonalEffects.h"
+#endif
 
 std::vector<const EffectRegistration*> ModuleEffectRegistrations()
 {
@@ -16,6 +19,9 @@ std::vector<const EffectRegistration*> ModuleEffectRegistrations()
     // The registrar puts them in the module's fixed order.
 #ifdef FXSUITE_COLOUR_EFFECTS
     add(qvr3::ColourEffectRegistrations());
+#endif
+#ifdef FXSUITE_TONAL_EFFECTS
+    add(qvr3::TonalEffectRegistrations());
 #endif
     (void)add;
     return list;

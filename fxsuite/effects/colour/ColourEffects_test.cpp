@@ -1,7 +1,5 @@
-// Checks every registered colour effect against the frame: it is made by
-// its class name, its description validates, SetDefaults writes what the
-// description gives, its texts and pictures exist, and it refuses images
-// its kernels cannot serve.
+// The colour family's list: every colour effect is on it, made by its
+// class name with its own class.
 #include "ColourEffects.h"
 
 #include "BrillianceWarmth.h"
@@ -17,95 +15,21 @@
 #include "IndianSummer.h"
 #include "host/services/IPMHost.h"
 #include "host/effect/ModuleInterface.h"
-#include "host/effect/ModuleTexts.h"
 #include "Polarization.h"
 #include "ReflectorEffects.h"
 #include "RemoveColorCast.h"
 #include "SkylightFilter.h"
-#include "imaging/pixels/testing/TestImages.h"
-#include "testing/UiDescriptionValidator.h"
 #include "WhiteNeutralizer.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <iterator>
 #include <string>
 #include <typeinfo>
 
 namespace qvr3 {
 namespace {
-
-TEST(ColourEffectsTest, EveryRegisteredEffectFollowsTheFrame)
-{
-    EffectRegistrar registrar(ColourEffectRegistrations());
-    ASSERT_EQ(registrar.GetCount(), ColourEffectRegistrations().size());
-    for (const EffectRegistration* registration : ColourEffectRegistrations()) {
-        const std::string cls = registration->className;
-        SCOPED_TRACE(cls);
-        ASSERT_NE(ModuleEffectRecord(cls.c_str()), nullptr);
-        DynamicParametersHostIPM params;
-        IPMHost host{nullptr, cls, &params};
-        IPMEffectInterface* record = CreateEffect(host.GetInterface(), cls.c_str());
-        ASSERT_NE(record, nullptr);
-        ASSERT_NE(dynamic_cast<ColourEffect*>(record->context), nullptr);
-
-        const char* text = nullptr;
-        ASSERT_EQ(record->QueryUIDescription(record, &text), 0);
-        const UiDescriptionReport report = ValidateUiDescription(text);
-        for (const std::string& e : report.errors)
-            ADD_FAILURE() << e;
-        for (const std::string& m : CompareDefaults(report, [&](const std::string&name, int32_t*out) {
-                 int value = 0;
-                 const bool found = params.GetInt(wxString(cls) + "." + name, &value);
-                 *out = value;
-                 return found;
-             }))
-            ADD_FAILURE() << m;
-        for (const std::string& key :
-             MissingTextKeys(report, kModuleTextPrefix, {ModuleCommonTexts(), registration->texts}))
-            ADD_FAILURE() << "no text for " << key;
-        for (const std::string& image : report.imageNames) {
-            BitmapHandle handle = nullptr;
-            EXPECT_TRUE(params.GetBitmapHandle(wxString(cls) + "." + image, &handle) && handle) << image;
-        }
-
-        UpdateRequest update{nullptr, 0, 1.0, 1, 0, {0, 0, 0}};
-        EXPECT_EQ(record->UpdateParameters(record, &update), 0);
-        ImagePtr cmyk = MakeImage(kIPMImageCMYK, 1, 2, 2);
-        ImagePtr rgb = MakeImage(kIPMImageRGB, 1, 2, 2);
-        ProcessRequest process{cmyk.get(), rgb.get(), {0, 0, 2, 2}, 1.0, kProcessModeTile, 0};
-        EXPECT_EQ(record->Process(record, &process), 83);
-        record->Release(record);
-    }
-}
-
-// Each effect's description text, as the host receives it, byte for byte
-// the one recorded in testing/descriptions/<class>.xml.
-TEST(ColourEffectsTest, DescriptionsAreTheRecordedTexts)
-{
-    EffectRegistrar registrar(ColourEffectRegistrations());
-    for (const EffectRegistration* registration : ColourEffectRegistrations()) {
-        const std::string cls = registration->className;
-        SCOPED_TRACE(cls);
-        DynamicParametersHostIPM params;
-        IPMHost host{nullptr, cls, &params};
-        IPMEffectInterface* record = CreateEffect(host.GetInterface(), cls.c_str());
-        ASSERT_NE(record, nullptr);
-        const char* text = nullptr;
-        ASSERT_EQ(record->QueryUIDescription(record, &text), 0);
-        ASSERT_NE(text, nullptr);
-        const std::string path = std::string(FX_COLOUR_DESCRIPTIONS_DIR) + "/" + cls.substr(6) + ".xml";
-        std::ifstream file(path, std::ios::binary);
-        ASSERT_TRUE(file) << path;
-        std::ostringstream recorded;
-        recorded << file.rdbuf();
-        EXPECT_EQ(text, recorded.str());
-        record->Release(record);
-    }
-}
 
 // The fourteen colour effects by the class names hosts ask for, each with
 // the class that name must make. Stated here, not taken from the list, so a

@@ -1,8 +1,9 @@
-// The one pixel loop of the colour effects: a template over the sample type
-// only; the row writer picks the CPU path's store form per batch. An effect supplies
-// only a pixel functor that turns three working values (0..2047) into three
-// results; reading, edge repetition, clamping, sample conversion, staging
-// and the stop test live here.
+// The one pixel loop of the effects: a template over the sample type only;
+// the row writer picks the CPU path's store form per batch. An effect supplies
+// only a pixel functor that turns three working values (0..2047), and where
+// it needs them its position and the working buffers' values there, into
+// three results; reading, edge repetition, clamping, sample conversion,
+// staging and the stop test live here.
 #pragma once
 
 #include "host/effect/IPMEffectInterface.h"
@@ -13,7 +14,9 @@
 #include "imaging/pixels/StoreForm.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <optional>
 
 namespace qvr3 {
 
@@ -22,6 +25,7 @@ enum : int32_t {
     kEffectOk = 0,
     kEffectOutside = 80,           // rectangle outside the destination or its write tile
     kEffectUnsupportedDepth = 83,  // not a three-plane 8- or 16-bit image
+    kEffectNoBuffer = -108,        // a working buffer could not be made: the host's out-of-memory answer
 };
 
 // The working range is 11 bits.
@@ -64,11 +68,23 @@ bool TileHolds(const TileInfo& tile, const IPMRect& r);
 // Asks the host's stop test; a record without a test never stops.
 inline bool StopRequested(const IPMHostInterface* host) { return host && host->stopTest && host->stopTest(host); }
 
-// Pixel: void operator()(int32_t e0, int32_t e1, int32_t e2, int32_t out[3]) const
-// with e the working values of planes 0, 1 and 2; results are clamped here.
-template <class Sample, class Pixel>
-int32_t RunColourKernel(ChosenStore form, const IPMHostInterface* host, const ProcessRequest& request,
-                        const Pixel& pixel)
+// What the pixel functor of the buffered form is handed: the pixel's image
+// position, its working values and those of each working buffer there.
+template <int Buffers>
+struct KernelPixel {
+    int32_t x, y;
+    int32_t source[3];
+    int32_t buffer[Buffers > 0 ? Buffers : 1][3];
+};
+
+// The row loop with working buffers read beside the source, each over the
+// destination rectangle. Pixel: void operator()(const KernelPixel<Buffers>&,
+// int32_t out[3]); it is taken by value, so a functor with state (a dither
+// generator) starts afresh with every call and sees the pixels row by row
+// from left to right. Results are clamped here.
+template <class Sample, int Buffers, class Pixel>
+int32_t RunBufferedKernel(ChosenStore form, const IPMHostInterface* host, const ProcessRequest& request,
+                          const std::array<IPMImage*, Buffers>& buffers, Pixel pixel)
 {
     const IPMRect rect = request.rect;
     PlanarRowWriter<Sample, ChosenStore> writer(form);
@@ -79,26 +95,44 @@ int32_t RunColourKernel(ChosenStore form, const IPMHostInterface* host, const Pr
         return kEffectOutside;
     }
     RegionReader<ChosenStore> reader(request.source, &rect, form);
+    std::array<std::optional<RegionReader<ChosenStore>>, Buffers> bufferReaders;
+    for (int b = 0; b < Buffers; ++b)
+        bufferReaders[b].emplace(buffers[b], &rect, form);
 
     // Rows go through in chunks so the tables are looked up in a tight loop
     // and nothing is allocated per pass.
     constexpr int kChunk = 256;
-    alignas(16) Sample in[3][kChunk];
+    alignas(16) Sample in[1 + Buffers][3][kChunk];
     alignas(16) Sample out[3][kChunk];
-    Sample* const inPlanes[3] = {in[0], in[1], in[2]};
     const Sample* const outPlanes[3] = {out[0], out[1], out[2]};
 
+    KernelPixel<Buffers> p{};
     for (int32_t r = rect.y; r < rect.y + rect.h; ++r) {
         if (StopRequested(host))
             break;
         reader.BeginRow(rect.x, r);
+        for (auto& b : bufferReaders)
+            b->BeginRow(rect.x, r);
         writer.Seek(rect.x, r);
+        p.y = r;
         for (int32_t done = 0; done < rect.w;) {
             const int n = static_cast<int>(std::min<int32_t>(kChunk, rect.w - done));
-            reader.template Read<Sample>(inPlanes, 3, n);
+            for (int b = 0; b <= Buffers; ++b) {
+                Sample* const planes[3] = {in[b][0], in[b][1], in[b][2]};
+                if (b == 0)
+                    reader.template Read<Sample>(planes, 3, n);
+                else
+                    bufferReaders[b - 1]->template Read<Sample>(planes, 3, n);
+            }
             for (int i = 0; i < n; ++i) {
+                p.x = rect.x + done + i;
+                for (int k = 0; k < 3; ++k)
+                    p.source[k] = WorkingIndex(in[0][k][i]);
+                for (int b = 0; b < Buffers; ++b)
+                    for (int k = 0; k < 3; ++k)
+                        p.buffer[b][k] = WorkingIndex(in[1 + b][k][i]);
                 int32_t o[3];
-                pixel(WorkingIndex(in[0][i]), WorkingIndex(in[1][i]), WorkingIndex(in[2][i]), o);
+                pixel(p, o);
                 out[0][i] = OutputSample<Sample>(ClampWorking(o[0]));
                 out[1][i] = OutputSample<Sample>(ClampWorking(o[1]));
                 out[2][i] = OutputSample<Sample>(ClampWorking(o[2]));
@@ -108,9 +142,20 @@ int32_t RunColourKernel(ChosenStore form, const IPMHostInterface* host, const Pr
         }
     }
     writer.Finish();
+    for (auto& b : bufferReaders)
+        b->Release();
     reader.Release();
     return kEffectOk;
 }
+
+// A pixel functor of working values alone, void operator()(int32_t e0,
+// int32_t e1, int32_t e2, int32_t out[3]) const with e the working values of
+// planes 0, 1 and 2, in the buffered form.
+template <class Pixel>
+struct SourceOnlyPixel {
+    const Pixel& pixel;
+    void operator()(const KernelPixel<0>& p, int32_t o[3]) const { pixel(p.source[0], p.source[1], p.source[2], o); }
+};
 
 // The pixel of a choice the effect does not offer (a replayed value): the
 // working values go back unchanged.
@@ -123,9 +168,22 @@ struct UnchangedPixel {
     }
 };
 
-// Runs the pixel functor on the path given (kImplPortable, kImplSSE,
-// kImplSSE2; anything else runs the portable path) at the request's sample
-// width, after CheckColourPass.
+// The buffered form on the path given (kImplPortable, kImplSSE, kImplSSE2;
+// anything else runs the portable path), at the sample width of a request
+// CheckColourPass accepted.
+template <int Buffers, class Pixel>
+int32_t DispatchBufferedKernel(int32_t path, const ColourPass& pass, const IPMHostInterface* host,
+                               const ProcessRequest& request, const std::array<IPMImage*, Buffers>& buffers,
+                               const Pixel& pixel)
+{
+    const ChosenStore form{path};
+    if (pass.bytesPerSample == 1)
+        return RunBufferedKernel<uint8_t, Buffers>(form, host, request, buffers, pixel);
+    return RunBufferedKernel<uint16_t, Buffers>(form, host, request, buffers, pixel);
+}
+
+// Runs a pixel functor of working values alone on the path given at the
+// request's sample width, after CheckColourPass.
 template <class Pixel>
 int32_t DispatchColourKernel(int32_t path, const IPMHostInterface* host, const ProcessRequest* request,
                              const Pixel& pixel)
@@ -133,10 +191,7 @@ int32_t DispatchColourKernel(int32_t path, const IPMHostInterface* host, const P
     const ColourPass pass = CheckColourPass(request);
     if (pass.result != kEffectOk || pass.empty)
         return pass.result;
-    const ChosenStore form{path};
-    if (pass.bytesPerSample == 1)
-        return RunColourKernel<uint8_t>(form, host, *request, pixel);
-    return RunColourKernel<uint16_t>(form, host, *request, pixel);
+    return DispatchBufferedKernel<0>(path, pass, host, *request, {}, SourceOnlyPixel<Pixel>{pixel});
 }
 
 }  // namespace qvr3

@@ -33,5 +33,21 @@ TEST(EffectMarginTest, HundredPixelsScaledAndTruncated)
     }
 }
 
+// Other borders scale the same way; the product is taken before the cut.
+TEST(EffectMarginTest, OtherBordersScaledAndTruncated)
+{
+    const struct {
+        double scale, pixels;
+        int32_t margin;
+    } cases[] = {
+        {1.0, 120, 120}, {0.25, 120, 30}, {1.0 / 3.0, 150, 50}, {0.1, 50, 5}, {0.3, 50, 15}, {0.5, 0, 0}, {0.5, -40, 0},
+    };
+    for (const auto& c : cases) {
+        const IPMPoint m = ScaledMargin(c.scale, c.pixels);
+        EXPECT_EQ(m.x, c.margin) << c.pixels << " x " << c.scale;
+        EXPECT_EQ(m.y, c.margin) << c.pixels << " x " << c.scale;
+    }
+}
+
 }  // namespace
 }  // namespace qvr3

@@ -17,28 +17,33 @@ bool ParameterSnapshot::Room()
     return true;
 }
 
-ParameterSnapshot& ParameterSnapshot::Int(const char* key, int32_t* member)
+// Reads into the next entry, which counts only when the read succeeded.
+template <class Read>
+ParameterSnapshot& ParameterSnapshot::Add(const Entry& blank, Read read)
 {
     if (!Room())
         return *this;
     Entry& e = entries_[count_];
-    e = Entry{member, nullptr, 0, {}};
-    result_ = host_.GetInt(key, &e.intValue);
+    e = blank;
+    result_ = read(e);
     if (result_ == 0)
         ++count_;
     return *this;
 }
 
+ParameterSnapshot& ParameterSnapshot::Int(const char* key, int32_t* member)
+{
+    return Add({.intMember = member}, [&](Entry& e) { return host_.GetInt(key, &e.intValue); });
+}
+
 ParameterSnapshot& ParameterSnapshot::Colour(const char* key, double* member)
 {
-    if (!Room())
-        return *this;
-    Entry& e = entries_[count_];
-    e = Entry{nullptr, member, 0, {}};
-    result_ = host_.GetColour(key, e.colourValue);
-    if (result_ == 0)
-        ++count_;
-    return *this;
+    return Add({.colourMember = member}, [&](Entry& e) { return host_.GetColour(key, e.colourValue); });
+}
+
+ParameterSnapshot& ParameterSnapshot::Point(const char* key, int32_t* member)
+{
+    return Add({.pointMember = member}, [&](Entry& e) { return host_.GetPoint(key, e.pointValue); });
 }
 
 int32_t ParameterSnapshot::Commit()
@@ -52,6 +57,10 @@ int32_t ParameterSnapshot::Commit()
         if (e.colourMember)
             for (int c = 0; c < 3; ++c)
                 e.colourMember[c] = e.colourValue[c];
+        if (e.pointMember) {
+            e.pointMember[0] = e.pointValue[0];
+            e.pointMember[1] = e.pointValue[1];
+        }
     }
     return 0;
 }

@@ -17,6 +17,8 @@ public:
     ParameterSnapshot& Int(const char* key, int32_t* member);
     // Three components 0..1 (red, green, blue).
     ParameterSnapshot& Colour(const char* key, double* member);
+    // An image position: x and y.
+    ParameterSnapshot& Point(const char* key, int32_t* member);
 
     // The first failed read's result (16 missing or not of the type, 2 no
     // parameter set), members untouched; else stores every value and 0.
@@ -26,12 +28,16 @@ public:
 
 private:
     struct Entry {
-        int32_t* intMember;
-        double* colourMember;
-        int32_t intValue;
-        double colourValue[3];
+        int32_t* intMember = nullptr;
+        double* colourMember = nullptr;
+        int32_t* pointMember = nullptr;
+        int32_t intValue = 0;
+        double colourValue[3] = {};
+        int32_t pointValue[2] = {};
     };
     bool Room();
+    template <class Read>
+    ParameterSnapshot& Add(const Entry& blank, Read read);
 
     const HostAccess& host_;
     Entry entries_[kCapacity] = {};

@@ -39,6 +39,16 @@ struct FakeParameters {
         out[2] = 1.0;
         return 0;
     }
+    static int32_t GetPoint(const IPMHostInterface*, const char* key, int32_t out[2])
+    {
+        ++reads;
+        out[0] = out[1] = -999;
+        if (std::strcmp(key, "positionPicker") != 0)
+            return 16;
+        out[0] = 640;
+        out[1] = -12;
+        return 0;
+    }
 };
 
 class ParameterSnapshotTest : public ::testing::Test {
@@ -50,6 +60,7 @@ protected:
         FakeParameters::reads = 0;
         suite.getInt = FakeParameters::GetInt;
         suite.getColour = FakeParameters::GetColour;
+        suite.getPoint = FakeParameters::GetPoint;
         record.parameterSuite = &suite;
     }
 
@@ -67,6 +78,11 @@ TEST_F(ParameterSnapshotTest, CommitsEveryValueWhenAllReadsSucceed)
     EXPECT_EQ(b, 2);
     EXPECT_EQ(c, 3);
     EXPECT_EQ(colour[1], 0.5);
+
+    int32_t point[2] = {1, 2};
+    EXPECT_EQ(ParameterSnapshot(host).Point("positionPicker", point).Int("a", &a).Commit(), 0);
+    EXPECT_EQ(point[0], 640);
+    EXPECT_EQ(point[1], -12);
 }
 
 TEST_F(ParameterSnapshotTest, AFailedReadLeavesEveryMemberAndStopsReading)
@@ -100,6 +116,13 @@ TEST_F(ParameterSnapshotTest, AFailedReadLeavesEveryMemberAndStopsReading)
     EXPECT_EQ(ParameterSnapshot(host).Int("a", &a).Colour("other", colour).Commit(), 16);
     EXPECT_EQ(a, 7);
     EXPECT_EQ(colour[2], 0.3);
+
+    int32_t point[2] = {5, 6};
+    EXPECT_EQ(ParameterSnapshot(host).Point("positionPicker", point).Int("gone", &a).Commit(), 16);
+    EXPECT_EQ(point[0], 5);
+    EXPECT_EQ(point[1], 6);
+    EXPECT_EQ(ParameterSnapshot(host).Point("elsewhere", point).Commit(), 16);
+    EXPECT_EQ(point[0], 5);
 }
 
 TEST_F(ParameterSnapshotTest, WithoutAHostRecordNothingIsRead)

@@ -117,13 +117,17 @@ std::string Row(const ParameterEntry& p, int indent)
 
 // The shadows/highlights block: the big twins on the open page, the small
 // sliders on the folded one.
-std::string ProtectionBlock(const ParameterEntry& shadows, const ParameterEntry& highlights)
+std::string ProtectionBlock(const ParameterEntry& shadows, const ParameterEntry& highlights, bool images)
 {
-    auto big = [](const ParameterEntry& p, const char* image, const char* text) {
-        return std::string("     <row factor=\"10\"><control><slider unit=\"%\"><textitem name=\"") + p.twin +
-               "\" image=\"" + image + "\" text=\"@zelQV.AdvancedTab." + text + "\"/><minvalue>" +
-               std::to_string(p.minimum) + "</minvalue><maxvalue>" + std::to_string(p.maximum) +
-               "</maxvalue><default>" + std::to_string(p.defaultValue) + "</default></slider></control></row>\n";
+    auto big = [images](const ParameterEntry& p, const char* image, const char* text) {
+        std::string s = std::string("     <row factor=\"10\"><control><slider unit=\"%\"><textitem name=\"") + p.twin +
+                        "\"" + (images ? std::string(" image=\"") + image + "\"" : std::string()) +
+                        " text=\"@zelQV.AdvancedTab." + text + "\"/><minvalue>" + std::to_string(p.minimum) +
+                        "</minvalue><maxvalue>" + std::to_string(p.maximum) + "</maxvalue>";
+        if (p.minProposed != 0 || p.maxProposed != 0)
+            s += "<minproposed>" + std::to_string(p.minProposed) + "</minproposed><maxproposed>" +
+                 std::to_string(p.maxProposed) + "</maxproposed>";
+        return s + "<default>" + std::to_string(p.defaultValue) + "</default></slider></control></row>\n";
     };
     auto small = [](const ParameterEntry& p, const char* image) {
         return std::string("      <col factor=\"50\"><control><slider unit=\"%\" thumbheight=\"5\"><textitem name=\"") +
@@ -179,7 +183,7 @@ std::string MakeDescription(const EffectParameters& table)
         s += "    </tabpage>\n   </tab>\n  </row>\n";
     s += "  <row>\n   <control>\n    <label><textitem name=\"leer\" text=\"\"/></label>\n   </control>\n  </row>\n";
     if (protection[0] && protection[1])
-        s += ProtectionBlock(*protection[0], *protection[1]);
+        s += ProtectionBlock(*protection[0], *protection[1], table.protectionImages);
     return s + " </uidescription>\n</ipm>\n";
 }
 
@@ -206,6 +210,12 @@ void ColourDefault(const ParameterEntry& param, double out[3])
 
 void SetTableDefaults(const HostAccess& host, const EffectParameters& table)
 {
+    for (const char* key : table.defaultsOrder)
+        for (const ParameterEntry& p : table.parameters)
+            if (std::string_view(key) == p.key || (p.twin && std::string_view(key) == p.twin))
+                host.SetInt(key, p.defaultValue);
+    if (!table.defaultsOrder.empty())
+        return;
     for (const ParameterEntry& p : table.parameters) {
         if (p.IsColour()) {
             double colour[3];
@@ -224,6 +234,15 @@ int32_t ClampToEntry(const ParameterEntry& param, int32_t value)
     return param.Clamped() ? std::clamp(value, param.minimum, param.maximum) : value;
 }
 
+// The result a failed read is answered with.
+static int32_t FailedReadResult(const HostAccess& host, const EffectParameters& table, int32_t first)
+{
+    if (!table.answeredRead)
+        return first;
+    int32_t scratch = 0;
+    return host.GetInt(table.answeredRead, &scratch);
+}
+
 int32_t ReadTable(const HostAccess& host, const EffectParameters& table, std::initializer_list<ParameterTarget> into)
 {
     if (into.size() != table.parameters.size())
@@ -240,7 +259,7 @@ int32_t ReadTable(const HostAccess& host, const EffectParameters& table, std::in
         ++target;
     }
     if (const int32_t result = snapshot.Commit())
-        return result;
+        return FailedReadResult(host, table, result);
     target = into.begin();
     for (const ParameterEntry& p : table.parameters) {
         if (target->value)
@@ -261,7 +280,7 @@ int32_t ReadTable(const HostAccess& host, const EffectParameters& table, std::sp
         snapshot.Int(table.parameters[i].key, &values[i]);
     }
     if (const int32_t result = snapshot.Commit())
-        return result;
+        return FailedReadResult(host, table, result);
     for (size_t i = 0; i < values.size(); ++i)
         values[i] = ClampToEntry(table.parameters[i], values[i]);
     return 0;

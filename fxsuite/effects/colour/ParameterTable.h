@@ -69,21 +69,38 @@ struct ParameterEntry {
 struct EffectParameters {
     const char* title;
     std::span<const ParameterEntry> parameters;
+    // The order SetDefaults writes in, twins named on their own; empty:
+    // table order, each twin after its slider.
+    std::span<const char* const> defaultsOrder = {};
+    // The read whose result UpdateParameters answers when a read fails;
+    // null: the first failed read's. The values change only when every read
+    // succeeded, either way.
+    const char* answeredRead = nullptr;
+    // Whether the big protection sliders on the open page show their images.
+    bool protectionImages = true;
 };
 
 // The two protection sliders of the shadows/highlights block, last in a
-// table; the highlights start at 0 in most effects.
-inline constexpr ParameterEntry kProtectShadows{
-    .key = "slider1adv", .control = Control::kProtection, .minimum = 0, .maximum = 100, .twin = "slider1adv_2"};
-constexpr ParameterEntry ProtectHighlights(int32_t defaultValue)
+// table. A proposed range set on them marks the big sliders.
+constexpr ParameterEntry ProtectionSlider(const char* key, const char* twin, int32_t defaultValue)
 {
-    return {.key = "slider2adv",
+    return {.key = key,
             .control = Control::kProtection,
             .minimum = 0,
             .maximum = 100,
             .defaultValue = defaultValue,
-            .twin = "slider2adv_2"};
+            .twin = twin};
 }
+constexpr ParameterEntry ProtectShadows(int32_t defaultValue)
+{
+    return ProtectionSlider("slider1adv", "slider1adv_2", defaultValue);
+}
+constexpr ParameterEntry ProtectHighlights(int32_t defaultValue)
+{
+    return ProtectionSlider("slider2adv", "slider2adv_2", defaultValue);
+}
+// The shadows start at 0 in most effects.
+inline constexpr ParameterEntry kProtectShadows = ProtectShadows(0);
 
 // The description text, made once per table and kept for the process.
 const char* DescriptionOf(const EffectParameters& table);
@@ -91,7 +108,8 @@ const char* DescriptionOf(const EffectParameters& table);
 // A colour entry's default as components 0..1.
 void ColourDefault(const ParameterEntry& param, double out[3]);
 
-// Writes every default, a protection slider's twin alike.
+// Writes every default, a protection slider's twin alike, in the table's
+// defaults order.
 void SetTableDefaults(const HostAccess& host, const EffectParameters& table);
 
 // Where ReadTable puts an entry's value: an integer, or the three
@@ -104,8 +122,9 @@ struct ParameterTarget {
 };
 
 // Reads every entry all or nothing into its target, one per entry in table
-// order, and takes each to its range. The first failed read's result, with
-// nothing changed; else 0.
+// order, and takes each to its range. When a read fails nothing changes and
+// the answer is the first failed read's result, or the result of the
+// table's answered read; else 0.
 int32_t ReadTable(const HostAccess& host, const EffectParameters& table, std::initializer_list<ParameterTarget> into);
 
 // The same into values[i] for entry i, for a table without colours.

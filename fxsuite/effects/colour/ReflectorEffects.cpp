@@ -3,12 +3,11 @@
 #include "ColourKernel.h"
 #include "EffectMargin.h"
 #include "ParameterSnapshot.h"
+#include "WorkingBuffer.h"
 #include "fxcommon/StandardRandom.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <optional>
 #include <string_view>
 
 namespace qvr3 {
@@ -177,10 +176,6 @@ IPMPoint ReflectorEffects::LightDirection(int32_t direction)
 
 namespace {
 
-// The blurred copy could not be made: the host's answer for memory that
-// ran out.
-constexpr int32_t kEffectNoBuffer = -108;
-
 // A double cut toward zero into 32 bits; NaN gives 0, and values beyond the
 // range its nearest end.
 int32_t TruncSaturated(double v)
@@ -276,91 +271,33 @@ struct SilverLight {
     }
 };
 
-// The frame's row loop, with the pixel's place along the light, the dither
-// and the blurred copy (null for Silver) brought to the pixel.
-template <class Sample, class Light>
-int32_t RunReflectorKernel(ChosenStore form, const IPMHostInterface* host, const ProcessRequest& request,
-                           IPMImage* blurred, const LightRamp& lightRamp, const Light& light)
-{
-    const IPMRect rect = request.rect;
-    PlanarRowWriter<Sample, ChosenStore> writer(form);
-    writer.Begin(request.destination, &rect);
-    if (!TileHolds(writer.Tile(), rect)) {
-        writer.Finish();
-        return kEffectOutside;
+// A light on the frame's row loop: the pixel's place along the light, one
+// dither draw per pixel in row order (seeded with the rectangle's origin)
+// and, for Gold and Soft Gold, plane 2 of the blurred copy.
+template <int Buffers, class Light>
+struct LitPixel {
+    Light light;
+    LightRamp ramp;
+    fxcommon::StandardRandom dither;
+
+    void operator()(const KernelPixel<Buffers>& px, int32_t o[3])
+    {
+        int32_t blurred = 0;
+        if constexpr (Buffers > 0)
+            blurred = px.buffer[0][2];
+        light(px.source[0], px.source[1], px.source[2], blurred, ramp.RowStart(px.x, px.y), dither.Next(), o);
     }
-    RegionReader<ChosenStore> reader(request.source, &rect, form);
-    std::optional<RegionReader<ChosenStore>> blurReader;
-    if (blurred)
-        blurReader.emplace(blurred, &rect, form);
+};
 
-    constexpr int kChunk = 256;
-    alignas(16) Sample in[3][kChunk];
-    alignas(16) Sample soft[3][kChunk] = {};
-    alignas(16) Sample out[3][kChunk];
-    Sample* const inPlanes[3] = {in[0], in[1], in[2]};
-    Sample* const softPlanes[3] = {soft[0], soft[1], soft[2]};
-    const Sample* const outPlanes[3] = {out[0], out[1], out[2]};
-
-    // Seeded with the rectangle's origin; one draw per pixel, row after row.
-    fxcommon::StandardRandom dither{static_cast<uint32_t>(rect.x) + static_cast<uint32_t>(rect.y)};
-    for (int32_t row = rect.y; row < rect.y + rect.h; ++row) {
-        if (StopRequested(host))
-            break;
-        reader.BeginRow(rect.x, row);
-        if (blurReader)
-            blurReader->BeginRow(rect.x, row);
-        writer.Seek(rect.x, row);
-        int64_t p = lightRamp.RowStart(rect.x, row);
-        for (int32_t done = 0; done < rect.w;) {
-            const int n = static_cast<int>(std::min<int32_t>(kChunk, rect.w - done));
-            reader.template Read<Sample>(inPlanes, 3, n);
-            if (blurReader)
-                blurReader->template Read<Sample>(softPlanes, 3, n);
-            for (int i = 0; i < n; ++i) {
-                int32_t o[3];
-                light(WorkingIndex(in[0][i]), WorkingIndex(in[1][i]), WorkingIndex(in[2][i]), WorkingIndex(soft[2][i]),
-                      p, dither.Next(), o);
-                p += lightRamp.cosine;
-                for (int k = 0; k < 3; ++k)
-                    out[k][i] = OutputSample<Sample>(ClampWorking(o[k]));
-            }
-            writer.PutRow(outPlanes, n);
-            done += n;
-        }
-    }
-    writer.Finish();
-    if (blurReader)
-        blurReader->Release();
-    reader.Release();
-    return kEffectOk;
-}
-
-template <class Light>
-int32_t DispatchReflector(int32_t path, int32_t bytesPerSample, const IPMHostInterface* host,
-                          const ProcessRequest& request, IPMImage* blurred, const LightRamp& ramp, const Light& light)
+template <int Buffers, class Light>
+int32_t DispatchReflector(int32_t path, const ColourPass& pass, const IPMHostInterface* host,
+                          const ProcessRequest& request, const std::array<IPMImage*, Buffers>& buffers,
+                          const LightRamp& ramp, const Light& light)
 {
-    const ChosenStore form{path};
-    if (bytesPerSample == 1)
-        return RunReflectorKernel<uint8_t>(form, host, request, blurred, ramp, light);
-    return RunReflectorKernel<uint16_t>(form, host, request, blurred, ramp, light);
-}
-
-// A buffer whose blur failed is read as black rather than as whatever its
-// fresh memory held.
-void ClearBuffer(IPMImage* image)
-{
-    TileHandle handle;
-    image->ops->RequestTile(image, &image->rects[0], kTileModeWrite, &handle);
-    if (handle.info) {
-        const TileInfo& t = handle.info[0];
-        const size_t rowBytes = static_cast<size_t>(t.w) * static_cast<size_t>(BytesPerSample(image));
-        for (int32_t k = 0; k < image->channels; ++k)
-            for (int32_t y = 0; y < t.h; ++y)
-                std::memset(t.data + static_cast<int64_t>(k) * t.planeStride + static_cast<int64_t>(y) * t.rowStride, 0,
-                            rowBytes);
-    }
-    image->ops->ReleaseTile(image, &handle);
+    const fxcommon::StandardRandom dither{static_cast<uint32_t>(request.rect.x) +
+                                          static_cast<uint32_t>(request.rect.y)};
+    return DispatchBufferedKernel<Buffers>(path, pass, host, request, buffers,
+                                           LitPixel<Buffers, Light>{light, ramp, dither});
 }
 
 }  // namespace
@@ -389,15 +326,13 @@ int32_t ReflectorEffects::RunPath(int32_t path, ProcessRequest* request)
                                 {curves_[6].Table(), curves_[7].Table(), curves_[8].Table()},
                                 std::max<int64_t>(halfSize, 1),
                                 intensity_};
-        return DispatchReflector(path, pass.bytesPerSample, host, *request, nullptr, ramp, light);
+        return DispatchReflector<0>(path, pass, host, *request, {}, ramp, light);
     }
 
     // Gold and Soft Gold judge the surroundings by a blurred copy.
-    IPMImage* blurred = Host().CreateBuffer(request->source, &request->rect);
-    if (!blurred)
-        return kEffectNoBuffer;
-    if (Host().BoxBlur(request->source, blurred, 20 * request->scale, &request->rect) != 0)
-        ClearBuffer(blurred);
+    WorkingBuffer blurred(Host());
+    if (const int32_t result = blurred.MakeBoxBlurred(request->source, request->rect, 20, request->scale))
+        return result;
 
     const int32_t v = 7 * intensity_ + 100;
     // The light's place shifts by the same fraction of the ramp at every
@@ -405,7 +340,6 @@ int32_t ReflectorEffects::RunPath(int32_t path, ProcessRequest* request)
     const GoldRamp goldRamp{
         std::max<int64_t>((falloff_ + 10) * halfSize / 110, 1),
         TruncSaturated((position_ - 50) / request->scale * static_cast<double>(halfSize) / (falloff_ + 10))};
-    int32_t result;
     if (kind_ == kGold) {
         const GoldLight light{curves_[0].Table(),
                               {curves_[1].Table(), curves_[2].Table(), curves_[3].Table()},
@@ -414,13 +348,10 @@ int32_t ReflectorEffects::RunPath(int32_t path, ProcessRequest* request)
                               v / 7,
                               v / 11,
                               intensity_};
-        result = DispatchReflector(path, pass.bytesPerSample, host, *request, blurred, ramp, light);
-    } else {
-        const SoftGoldLight light{curves_[0].Table(), curves_[9].Table(), goldRamp, v, v / 9, v / 8, v / 6, intensity_};
-        result = DispatchReflector(path, pass.bytesPerSample, host, *request, blurred, ramp, light);
+        return DispatchReflector<1>(path, pass, host, *request, {blurred.Image()}, ramp, light);
     }
-    Host().FreeBuffer(blurred);
-    return result;
+    const SoftGoldLight light{curves_[0].Table(), curves_[9].Table(), goldRamp, v, v / 9, v / 8, v / 6, intensity_};
+    return DispatchReflector<1>(path, pass, host, *request, {blurred.Image()}, ramp, light);
 }
 
 }  // namespace qvr3

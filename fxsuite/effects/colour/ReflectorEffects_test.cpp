@@ -63,8 +63,9 @@ protected:
                 for (int k = 0; k < 3; ++k)
                     o[i][k] = GetSample(dst.get(), x + i, y, k) >> (bytes == 1 ? 0 : 8);
         }
-        if (!out[0].empty())
+        if (!out[0].empty()) {
             EXPECT_EQ(out[0], out[1]) << "8 bits at " << x << "," << y;
+        }
         return out[1];
     }
     Rgb LitPixel(int32_t width, int32_t height, int32_t x, int32_t y, Rgb in8, double scale = 1.0)
@@ -229,19 +230,9 @@ TEST_F(ReflectorEffectsTest, AnUnofferedKindPassesPixelsThrough)
     }
 }
 
-// A host whose image suite cannot make the blurred copy, or cannot blur it.
-struct FailingImageHost {
-    explicit FailingImageHost(IPMHost& host) : record(*host.GetInterface()), suite(*HostImageSuite())
-    {
-        record.imageSuite = &suite;
-    }
-    IPMHostInterface record;
-    IPMImageSuite suite;
-};
-
 TEST_F(ReflectorEffectsTest, NoBufferIsAnsweredAsAFailureWithNothingWritten)
 {
-    FailingImageHost failing(host);
+    SwappedImageHost failing(host);
     failing.suite.createBufferImage = [](const IPMImage*, const IPMRect*) -> IPMImage* { return nullptr; };
     ReflectorEffects effect(&failing.record);
     effect.SetDefaults();
@@ -265,28 +256,30 @@ TEST_F(ReflectorEffectsTest, NoBufferIsAnsweredAsAFailureWithNothingWritten)
     EXPECT_EQ(effect.Process(&request), 0);
 }
 
-// A blur that fails leaves the copy black, not whatever its memory held.
-TEST_F(ReflectorEffectsTest, AFailedBlurReadsAsBlack)
+// A blur that fails is a failed run: nothing is written and no buffer is
+// left behind.
+TEST_F(ReflectorEffectsTest, AFailedBlurIsAnsweredAsAFailureWithNothingWritten)
 {
-    FailingImageHost failing(host);
+    SwappedImageHost failing(host);
     failing.suite.boxBlur = [](IPMImage*, IPMImage*, double, const IPMRect*) -> int32_t { return 80; };
     ReflectorEffects effect(&failing.record);
-    Update({90, 50, 0, 50, 100});
     UpdateRequest update{nullptr, 0, 1.0, 1, 0, {0, 0, 0}};
-    ASSERT_EQ(effect.UpdateParameters(&update), 0);
     ImagePtr src = ReflectorUniformImage(1, 12, 5, {120, 90, 200});
-    ImagePtr dst = MakeImage(kIPMImageRGB, 1, 12, 5);
-    ProcessRequest request{src.get(), dst.get(), {0, 2, 1, 1}, 1.0, kProcessModeTile, 0};
-    ASSERT_EQ(effect.Process(&request), 0);
-    // Black surroundings give the largest gain: red runs to white.
-    const Rgb want{255, 221, 200};
-    for (int k = 0; k < 3; ++k)
-        EXPECT_EQ(GetSample(dst.get(), 0, 2, k), want[k]) << "plane " << k;
+    for (int kind : {0, 2}) {
+        ASSERT_EQ(Update({90, 50, kind, 50, 100}), 0);
+        ASSERT_EQ(effect.UpdateParameters(&update), 0);
+        ImagePtr dst = MakeImage(kIPMImageRGB, 1, 12, 5);
+        FillValue(dst.get(), 9);
+        ProcessRequest request{src.get(), dst.get(), {0, 2, 3, 2}, 1.0, kProcessModeTile, 0};
+        EXPECT_EQ(effect.Process(&request), -108) << "kind " << kind;
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(GetSample(dst.get(), 1, 3, k), 9u) << "kind " << kind << ", plane " << k;
+    }
 }
 
 TEST_F(ReflectorEffectsTest, AStopBeforeTheFirstRowWritesNothing)
 {
-    FailingImageHost stopping(host);
+    SwappedImageHost stopping(host);
     stopping.record.stopTest = [](const IPMHostInterface*) { return true; };
     ReflectorEffects effect(&stopping.record);
     UpdateRequest update{nullptr, 0, 1.0, 1, 0, {0, 0, 0}};

@@ -1,7 +1,9 @@
-// Test fixture of one colour effect: made by its class name over a fresh
-// parameter set, with the steps its tests take: set a parameter, update,
-// run one pixel through the record and on all three CPU paths, which must
-// agree.
+// Test fixture of one effect of any family: made by its class name from the
+// family's registration list over a fresh parameter set, with the steps its
+// tests take: set a parameter, update, run one pixel through the record and
+// on all three CPU paths, which must agree. The effect can be made over a
+// host whose blurs copy the region, where a uniform area stays exactly as
+// it is (the real blurs may give it a unit lower).
 #pragma once
 
 #include "effects/colour/ColourEffect.h"
@@ -9,25 +11,55 @@
 #include "params/DynamicParameters.h"
 #include "host/services/IPMHost.h"
 #include "host/effect/ModuleInterface.h"
+#include "imaging/pixels/RegionCopy.h"
 #include "imaging/pixels/testing/TestImages.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <span>
 #include <string>
 
 namespace qvr3 {
 
 using Rgb = std::array<uint32_t, 3>;
 
+// A copy of a host's record whose image-suite entries a test replaces: to
+// make the blurs a plain copy, or to make buffers or blurs fail.
+struct SwappedImageHost {
+    explicit SwappedImageHost(IPMHost& host) : record(*host.GetInterface()), suite(*HostImageSuite())
+    {
+        record.imageSuite = &suite;
+    }
+    SwappedImageHost& CopyingBlurs()
+    {
+        suite.boxBlur = [](IPMImage* source, IPMImage* destination, double, const IPMRect* rect) -> int32_t {
+            return CopyImageRegion(source, destination, rect, kAllPlanes);
+        };
+        suite.gaussianBlur = suite.boxBlur;
+        return *this;
+    }
+    IPMHostInterface record;
+    IPMImageSuite suite;
+};
+
+enum class Blurs { kReal, kCopying };
+
 template <class Effect>
 class ColourEffectTest : public ::testing::Test {
 protected:
-    explicit ColourEffectTest(const char* className) : className_(className), host{nullptr, className, &params} {}
+    explicit ColourEffectTest(const char* className,
+                              std::span<const EffectRegistration* const> family = ColourEffectRegistrations(),
+                              Blurs blurs = Blurs::kReal)
+        : className_(className), family_(family), blurs_(blurs), host{nullptr, className, &params}
+    {
+    }
 
     void SetUp() override
     {
-        record = CreateEffect(host.GetInterface(), className_);
+        if (blurs_ == Blurs::kCopying)
+            copying.CopyingBlurs();
+        record = CreateEffect(blurs_ == Blurs::kCopying ? &copying.record : host.GetInterface(), className_);
         ASSERT_NE(record, nullptr);
     }
     void TearDown() override
@@ -102,9 +134,12 @@ protected:
     }
 
     const char* className_;
-    EffectRegistrar registrar{ColourEffectRegistrations()};
+    std::span<const EffectRegistration* const> family_;
+    Blurs blurs_;
+    EffectRegistrar registrar{family_};
     DynamicParametersHostIPM params;
     IPMHost host;
+    SwappedImageHost copying{host};
     IPMEffectInterface* record = nullptr;
 };
 

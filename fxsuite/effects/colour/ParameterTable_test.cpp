@@ -1,0 +1,143 @@
+#include "ParameterTable.h"
+
+#include "testing/UiDescriptionValidator.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qvr3 {
+namespace {
+
+// A parameter suite over a map that logs the order of writes.
+struct LoggedParameters {
+    static inline std::map<std::string, int32_t> ints;
+    static inline std::vector<std::string> written;
+
+    static int32_t GetInt(const IPMHostInterface*, const char* key, int32_t* out)
+    {
+        auto it = ints.find(key);
+        if (it == ints.end())
+            return 16;
+        *out = it->second;
+        return 0;
+    }
+    static int32_t SetInt(const IPMHostInterface*, const char* key, int32_t value)
+    {
+        ints[key] = value;
+        written.push_back(key);
+        return 0;
+    }
+};
+
+class ParameterTableTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        LoggedParameters::ints.clear();
+        LoggedParameters::written.clear();
+        suite.getInt = LoggedParameters::GetInt;
+        suite.setInt = LoggedParameters::SetInt;
+        record.parameterSuite = &suite;
+    }
+
+    IPMParameterSuite suite{};
+    IPMHostInterface record{};
+    HostAccess host{&record};
+};
+
+constexpr ParameterEntry kEntries[] = {
+    {.key = "slider3val", .text = "Table.slider2", .minimum = 0, .maximum = 100, .defaultValue = 50},
+    {.key = "slider1val", .text = "Table.slider1", .minimum = 0, .maximum = 100, .defaultValue = 33},
+    [] {
+        ParameterEntry p = ProtectShadows(25);
+        p.minProposed = 20;
+        p.maxProposed = 80;
+        return p;
+    }(),
+    ProtectHighlights(10),
+    {.key = "popup", .control = Control::kHidden, .defaultValue = 0},
+};
+// The same entries elsewhere: descriptions are made once per entry array.
+constexpr std::array<ParameterEntry, 5> kEntriesWithoutImages = std::to_array(kEntries);
+constexpr const char* kOrder[] = {"slider1val", "slider3val",   "popup",       "slider1adv",
+                                  "slider2adv", "slider1adv_2", "slider2adv_2"};
+
+// The block's defaults, the big sliders' proposed range and whether they
+// show images follow the table; the small sliders keep theirs.
+TEST_F(ParameterTableTest, ProtectionBlockFollowsTheTable)
+{
+    for (bool images : {true, false}) {
+        const EffectParameters table{
+            "Table", images ? std::span<const ParameterEntry>(kEntries) : kEntriesWithoutImages, {}, nullptr, images};
+        const UiDescriptionReport report = ValidateUiDescription(DescriptionOf(table));
+        for (const std::string& e : report.errors)
+            ADD_FAILURE() << e;
+        const struct {
+            const char* name;
+            int32_t defaultValue;
+            std::optional<int32_t> minProposed, maxProposed;
+        } sliders[] = {{"slider1adv_2", 25, 20, 80},
+                       {"slider2adv_2", 10, {}, {}},
+                       {"slider1adv", 25, {}, {}},
+                       {"slider2adv", 10, {}, {}}};
+        for (const auto& s : sliders) {
+            const UiBinding* b = report.Find("slider", s.name);
+            ASSERT_NE(b, nullptr) << s.name;
+            EXPECT_EQ(b->defaultValue, s.defaultValue) << s.name;
+            EXPECT_EQ(b->minProposed, s.minProposed) << s.name;
+            EXPECT_EQ(b->maxProposed, s.maxProposed) << s.name;
+        }
+        const std::string text = DescriptionOf(table);
+        EXPECT_EQ(text.find("image=\"shadows_small\" text=\"@zelQV.AdvancedTab") != std::string::npos, images);
+        EXPECT_EQ(text.find("image=\"hilights_small\" text=\"@zelQV.AdvancedTab") != std::string::npos, images);
+        EXPECT_NE(text.find("name=\"slider1adv\" text=\"\" image=\"shadows_small\""), std::string::npos);
+    }
+}
+
+TEST_F(ParameterTableTest, DefaultsAreWrittenInTheTablesOrder)
+{
+    SetTableDefaults(host, {"Table", kEntries, kOrder});
+    EXPECT_EQ(LoggedParameters::written, std::vector<std::string>(std::begin(kOrder), std::end(kOrder)));
+    EXPECT_EQ(LoggedParameters::ints["slider1adv_2"], 25);
+    EXPECT_EQ(LoggedParameters::ints["slider2adv_2"], 10);
+    EXPECT_EQ(LoggedParameters::ints["slider1val"], 33);
+
+    LoggedParameters::written.clear();
+    SetTableDefaults(host, {"Table", kEntries});
+    EXPECT_EQ(LoggedParameters::written,
+              (std::vector<std::string>{"slider3val", "slider1val", "slider1adv", "slider1adv_2", "slider2adv",
+                                        "slider2adv_2", "popup"}));
+}
+
+// A failed read changes nothing either way; the answer is the first failed
+// read's result, or the answered read's.
+TEST_F(ParameterTableTest, AFailedReadAnswersTheAnsweredRead)
+{
+    const struct {
+        const char* missing;
+        const char* answered;
+        int32_t result;
+    } cases[] = {
+        {"slider1val", nullptr, 16}, {"slider1val", "slider2adv", 0}, {"slider2adv", "slider2adv", 16},
+        {"popup", "slider2adv", 0},  {nullptr, "slider2adv", 0},      {nullptr, nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        SetTableDefaults(host, {"Table", kEntries});
+        LoggedParameters::ints["slider1val"] = 70;
+        if (c.missing)
+            LoggedParameters::ints.erase(c.missing);
+        int32_t values[5] = {-1, -1, -1, -1, -1};
+        EXPECT_EQ(ReadTable(host, {"Table", kEntries, {}, c.answered}, values), c.result)
+            << (c.missing ? c.missing : "none") << " missing, answering " << (c.answered ? c.answered : "first");
+        EXPECT_EQ(values[1], c.missing ? -1 : 70);
+    }
+}
+
+}  // namespace
+}  // namespace qvr3

@@ -1,0 +1,59 @@
+// High Key and Low Key: a bright, airy look and a dark, moody one. Each
+// pixel is mixed with a blurred copy for glow, lifted through a gamma curve,
+// re-saturated around its luminance and re-lit by an S-curve; High Key does
+// it on the inverted image, with plane 0 more saturated and plane 2 a
+// quarter heavier.
+#pragma once
+
+#include "effects/colour/ColourEffect.h"
+#include "host/effect/EffectRegistry.h"
+#include "imaging/tables/ToneCurve.h"
+
+#include <cstdint>
+
+namespace qvr3 {
+
+// The part the two effects share: parameters, tables, margin and kernel.
+class KeyLighting : public ColourEffect {
+public:
+    enum class Variant { kHigh, kLow };
+
+    int32_t UpdateParameters(UpdateRequest* request) override;
+    IPMPoint GetMargin(double scale) override;
+
+    const ToneCurve& Protection() const { return protection_; }
+    const ToneCurve& SCurve() const { return sCurve_; }
+    const ToneCurve& Gamma() const { return gamma_; }
+
+protected:
+    KeyLighting(IPMHostInterface* host, Variant variant);
+    int32_t RunPath(int32_t path, ProcessRequest* request) override;
+
+private:
+    Variant variant_;
+    // The snapshot, at the variant's defaults until the first update.
+    int32_t strength_;    // "slider1val"
+    int32_t saturation_;  // "slider2val"
+    int32_t glow_;        // "slider3val"
+    int32_t shadows_;     // "slider1adv"
+    int32_t highlights_;  // "slider2adv"
+    int32_t popup_ = 0;   // "popup", read and kept, used nowhere
+    ToneCurve protection_;
+    ToneCurve sCurve_;
+    ToneCurve gamma_;
+};
+
+class HighKey : public KeyLighting {
+public:
+    explicit HighKey(IPMHostInterface* host) : KeyLighting(host, Variant::kHigh) {}
+};
+
+class LowKey : public KeyLighting {
+public:
+    explicit LowKey(IPMHostInterface* host) : KeyLighting(host, Variant::kLow) {}
+};
+
+extern const EffectRegistration kHighKeyRegistration;
+extern const EffectRegistration kLowKeyRegistration;
+
+}  // namespace qvr3

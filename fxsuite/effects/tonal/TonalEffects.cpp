@@ -1,0 +1,20 @@
+#include "TonalEffects.h"
+
+#include "HighKeyLowKey.h"
+#include "ProContrast.h"
+
+namespace qvr3 {
+
+namespace {
+
+const EffectRegistration* const kRegistrations[] = {
+    &kHighKeyRegistration,
+    &kLowKeyRegistration,
+    &kProContrastRegistration,
+};
+
+}  // namespace
+
+std::span<const EffectRegistration* const> TonalEffectRegistrations() { return kRegistrations; }
+
+}  // namespace qvr3

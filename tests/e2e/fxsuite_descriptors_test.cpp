@@ -1,0 +1,172 @@
+// Every recorded descriptor of scripts/demo/fxsuite/ replayed through
+// fxhost and the shipped fxsuite.so on small 8- and 16-bit RGB images: the
+// run succeeds, keeps the image's size, and at 8 bits writes what the
+// effect renders in process with the descriptor's values. Each effect adds
+// its descriptors to that folder; everything else about it is tested in
+// process. A program of its own: it links the effects, whose toolkit
+// classes the module registers again when it loads.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "E2eSupport.h"
+#include "effects/colour/ColourEffects.h"
+#include "effects/tonal/TonalEffects.h"
+#include "host/effect/ModuleInterface.h"
+#include "host/services/IPMHost.h"
+#include "imaging/pixels/testing/TestImages.h"
+#include "params/DynamicParameters.h"
+
+using namespace fxe2e;
+
+// Named, so the unity build keeps these helpers apart from other files'.
+namespace fxsuite_descriptors_e2e {
+
+struct Descriptor {
+    std::string path;
+    std::string className;
+    std::vector<std::pair<std::string, int32_t>> ints;         // full keys: class, dot, parameter
+    std::vector<std::pair<std::string, std::string>> colours;  // "(r,g,b)"
+};
+
+// The descriptors in name order, their effect and integer items read.
+std::vector<Descriptor> Descriptors()
+{
+    std::vector<Descriptor> all;
+    for (const auto& entry : fs::directory_iterator(fxtest::SourcePath("scripts/demo/fxsuite"))) {
+        if (entry.path().extension() != ".txt")
+            continue;
+        Descriptor d{entry.path().string(), {}, {}, {}};
+        std::ifstream file(entry.path());
+        for (std::string line; std::getline(file, line);) {
+            const std::string filter = "str:SelectedFilter=";
+            if (const size_t at = line.find(filter); at != std::string::npos)
+                d.className = line.substr(at + filter.size());
+            if (const size_t at = line.find("int:"); at != std::string::npos) {
+                const std::string item = line.substr(at + 4);
+                const size_t eq = item.find('=');
+                d.ints.emplace_back(item.substr(0, eq), std::stoi(item.substr(eq + 1)));
+            }
+            if (const size_t at = line.find("col:"); at != std::string::npos) {
+                const std::string item = line.substr(at + 4);
+                const size_t eq = item.find('=');
+                d.colours.emplace_back(item.substr(0, eq), item.substr(eq + 1));
+            }
+        }
+        all.push_back(d);
+    }
+    std::sort(all.begin(), all.end(), [](const Descriptor& a, const Descriptor& b) { return a.path < b.path; });
+    return all;
+}
+
+// An image of 8 x 8 blocks of one colour each: the run hands the effect's
+// update a copy at 1:8, which for such an image holds the blocks' colours
+// whatever way it averages.
+constexpr int kBlock = 8;
+PamImage BlockImage(const PamImage& blocks)
+{
+    PamImage img = blocks;
+    img.width *= kBlock;
+    img.height *= kBlock;
+    img.samples.resize(static_cast<size_t>(img.width) * img.height * img.depth);
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x)
+            for (int k = 0; k < img.depth; ++k)
+                img.At(x, y, k) = blocks.At(x / kBlock, y / kBlock, k);
+    return img;
+}
+
+ImagePtr ImageOf(const PamImage& pam)
+{
+    ImagePtr image = MakeImage(kIPMImageRGB, 1, pam.width, pam.height);
+    for (int y = 0; y < pam.height; ++y)
+        for (int x = 0; x < pam.width; ++x)
+            for (int k = 0; k < 3; ++k)
+                SetSample(image.get(), x, y, k, pam.At(x, y, k));
+    return image;
+}
+
+// The effect made in this process with the descriptor's values, updated
+// with the 1:8 copy of the block image and run over it in one request.
+PamImage RenderInProcess(const Descriptor& d, const PamImage& blocks)
+{
+    const PamImage in = BlockImage(blocks);
+    std::vector<const EffectRegistration*> families;
+    for (auto list : {qvr3::ColourEffectRegistrations(), qvr3::TonalEffectRegistrations()})
+        families.insert(families.end(), list.begin(), list.end());
+    EffectRegistrar registrar(families);
+    DynamicParametersHostIPM params;
+    IPMHost host{nullptr, d.className, &params};
+    IPMEffectInterface* effect = CreateEffect(host.GetInterface(), d.className.c_str());
+    EXPECT_NE(effect, nullptr) << d.className;
+    if (!effect)
+        return {};
+    for (const auto& [key, value] : d.ints)
+        params.SetInt(wxString(key), value, false);
+    for (const auto& [key, text] : d.colours) {
+        int r = 0, g = 0, b = 0;
+        EXPECT_EQ(std::sscanf(text.c_str(), "(%d,%d,%d)", &r, &g, &b), 3) << text;
+        params.SetColour(wxString(key), wxColour(r, g, b), false);
+    }
+
+    ImagePtr src = ImageOf(in);
+    ImagePtr copy = ImageOf(blocks);
+    ImagePtr dst = MakeImage(kIPMImageRGB, 1, in.width, in.height);
+    UpdateRequest update{copy.get(), 0, 1.0 / kBlock, 1, 0, {1, 0, 0}};
+    EXPECT_EQ(effect->UpdateParameters(effect, &update), 0) << d.className;
+    ProcessRequest process{src.get(), dst.get(), {0, 0, in.width, in.height}, 1.0, kProcessModeTile, 0};
+    EXPECT_EQ(effect->Process(effect, &process), 0) << d.className;
+    effect->Release(effect);
+
+    PamImage out = in;
+    for (int y = 0; y < in.height; ++y)
+        for (int x = 0; x < in.width; ++x)
+            for (int k = 0; k < 3; ++k)
+                out.At(x, y, k) = static_cast<uint16_t>(GetSample(dst.get(), x, y, k));
+    return out;
+}
+
+}  // namespace fxsuite_descriptors_e2e
+
+using namespace fxsuite_descriptors_e2e;
+
+TEST(FxsuiteDescriptors, EveryDescriptorReplaysThroughTheShippedModule)
+{
+    const std::vector<Descriptor> descriptors = Descriptors();
+    ASSERT_FALSE(descriptors.empty());
+    TempDir dir;
+    const PamImage blocks = TestPattern(6, 4, "RGB", 255, 7);
+    const PamImage eight = BlockImage(blocks);
+    const PamImage sixteen = TestPattern(45, 31, "RGB", 65535, 8);
+    WritePam(dir / "in8.pam", eight);
+    WritePam(dir / "in16.pam", sixteen);
+    for (const Descriptor& d : descriptors) {
+        SCOPED_TRACE(d.path);
+        ASSERT_FALSE(d.className.empty());
+        for (const PamImage* in : {&eight, &sixteen}) {
+            const bool is8 = in->maxval == 255;
+            const std::string input = dir / (is8 ? "in8.pam" : "in16.pam");
+            const std::string output = dir / "out.pam";
+            const RunOutput r =
+                RunFxhost({"run", "--replay", "--descriptor-in", d.path, ModulePath("fxsuite"), input, output},
+                          {{"HOME", dir / "home"}, {"XDG_CONFIG_HOME", dir / "config"}});
+            ASSERT_EQ(r.exitCode, 0) << r.err;
+            const PamImage out = ReadPam(output);
+            ASSERT_EQ(out.width, in->width);
+            ASSERT_EQ(out.height, in->height);
+            // 16-bit results stay 16-bit, in the host's range.
+            if (!is8) {
+                EXPECT_GT(out.maxval, 255);
+                continue;
+            }
+            ASSERT_EQ(out.maxval, 255);
+            EXPECT_TRUE(out == RenderInProcess(d, blocks)) << "differs from the in-process render";
+        }
+    }
+}
