@@ -160,7 +160,12 @@ void EditText::Navigate(EditNavigation direction)
     event.SetFromTab(direction != EditNavigation::kEnter);
     if (direction == EditNavigation::kEnter)
         event.SetId(kEnterNavigationId);
-    parent->GetEventHandler()->ProcessEvent(event);
+    if (parent->GetEventHandler()->ProcessEvent(event))
+        return;
+    // With the toolkit's own tab traversal no container takes the event, so
+    // the focus is moved here when nobody else did.
+    owner_->Navigate((event.GetDirection() ? wxNavigationKeyEvent::IsForward : wxNavigationKeyEvent::IsBackward) |
+                     (event.IsFromTab() ? wxNavigationKeyEvent::FromTab : 0));
 }
 
 void EditText::RepaintBox() { owner_->RefreshRect(model_.GetRect(), false); }
