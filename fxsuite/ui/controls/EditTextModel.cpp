@@ -479,19 +479,15 @@ bool EditTextModel::HandleMouse(EditMouse kind, const wxPoint& point)
         }
         return true;
     }
-    case EditMouse::kLeftUp:
-        if (!dragging_)
-            return false;
-        owner_.ReleaseOwnerMouse();
-        owner_.StopScrollTimer();
-        dragging_ = false;
-        return true;
+    case EditMouse::kLeftUp: return EndDrag();
     case EditMouse::kOther: break;
     }
     return false;
 }
 
-bool EditTextModel::CaptureLost()
+bool EditTextModel::CaptureLost() { return EndDrag(); }
+
+bool EditTextModel::EndDrag()
 {
     if (!dragging_)
         return false;

@@ -147,6 +147,8 @@ private:
     void Copy();
     void Paste();
     void TakeKeyCharacter(const EditKey& key);
+    // Releases the capture and stops the timer; false when no drag ran.
+    bool EndDrag();
 
     EditTextOwner& owner_;
     const TextMeasurer& measurer_;

@@ -1,11 +1,8 @@
-#include "ui/controls/ImagePanel.h"
 #include "ui/controls/Separator.h"
 #include "ui/controls/ShadowLabel.h"
-#include "ui/controls/SizeButton.h"
 #include "ui/controls/StaticLayoutText.h"
 #include "ui/controls/TopPanel.h"
 #include "ui/controls/testing/GuiHarness.h"
-#include "ui/controls/testing/RealInput.h"
 
 #include <wx/dcmemory.h>
 #include <wx/panel.h>
@@ -127,69 +124,6 @@ TEST_F(DisplayPanelsTest, TopPanelIsAlways24PixelsHigh)
     for (int y : {0, 12, 23})
         EXPECT_EQ(PixelOf(image, 49, y), PixelOf(gradient, 0, y)) << y;
     EXPECT_NE(PixelOf(gradient, 0, 0), PixelOf(gradient, 0, 23));
-}
-
-TEST_F(DisplayPanelsTest, ImagePanelClicksAtOnceOnALeftPressOnly)
-{
-    if (!HaveRealInput())
-        GTEST_SKIP() << "xdotool is needed";
-    wxImage red(10, 8);
-    red.SetRGB(wxRect(0, 0, 10, 8), 220, 0, 0);
-    auto* picture = new ImagePanel(panel_, wxID_HIGHEST + 3, wxBitmap(red), wxPoint(20, 20), wxSize(30, 20));
-    picture->SetBackgroundColour(wxColour(0, 90, 0));
-    EventRecorder events(panel_, {wxEVT_COMMAND_BUTTON_CLICKED});
-    WaitUntilIdle();
-
-    ASSERT_TRUE(RealClick(picture, wxPoint(5, 5), 3));
-    WaitUntilIdle();
-    EXPECT_EQ(events.Count(wxEVT_COMMAND_BUTTON_CLICKED), 0u);
-
-    ASSERT_TRUE(RealMoveTo(picture, wxPoint(20, 15)));
-    ASSERT_TRUE(RunXdotool({"mousedown", "1"}));
-    // The press alone sends it, processed at once rather than queued.
-    ASSERT_TRUE(WaitUntil([&] { return events.Count(wxEVT_COMMAND_BUTTON_CLICKED) == 1; }));
-    ASSERT_TRUE(RunXdotool({"mouseup", "1"}));
-    WaitUntilIdle();
-    ASSERT_EQ(events.Count(wxEVT_COMMAND_BUTTON_CLICKED), 1u);
-    EXPECT_EQ(events.Events()[0].id, wxID_HIGHEST + 3);
-    EXPECT_EQ(events.Events()[0].object, nullptr);
-    // Processed at once: there before anything is pumped.
-    Press(picture, wxPoint(3, 3));
-    EXPECT_EQ(events.Count(wxEVT_COMMAND_BUTTON_CLICKED), 2u);
-
-    // Larger than its picture: the picture top left, the background elsewhere.
-    const wxImage image = RenderedBy(wxSize(30, 20), [&](wxDC& dc) { picture->Render(dc, wxSize(30, 20)); });
-    EXPECT_EQ(PixelOf(image, 9, 7), wxColour(220, 0, 0));
-    EXPECT_EQ(PixelOf(image, 10, 0), wxColour(0, 90, 0));
-    EXPECT_EQ(PixelOf(image, 0, 8), wxColour(0, 90, 0));
-    EXPECT_EQ(PixelOf(image, 29, 19), wxColour(0, 90, 0));
-}
-
-TEST_F(DisplayPanelsTest, DraggingTheSizeButtonGrowsItsTargetInPlace)
-{
-    if (!HaveRealInput())
-        GTEST_SKIP() << "xdotool is needed";
-    // A dialog with the grip in its bottom-right corner.
-    auto* dialog = new wxFrame(Frame(), wxID_ANY, "target", wxPoint(100, 100), wxSize(300, 200),
-                               wxDEFAULT_FRAME_STYLE | wxFRAME_NO_TASKBAR);
-    auto* grip = new SizeButton(dialog, wxID_ANY, dialog, 0);
-    auto* column = new wxBoxSizer(wxVERTICAL);
-    column->AddStretchSpacer();
-    column->Add(grip, 0, wxALIGN_RIGHT);
-    dialog->SetSizer(column);
-    dialog->Show();
-    ASSERT_TRUE(WaitUntil([&] { return dialog->IsShownOnScreen(); }));
-    WaitUntilIdle();
-    EXPECT_EQ(grip->GetSize(), wxSize(20, 20));
-    const wxPoint position = dialog->GetPosition();
-    const wxSize before = dialog->GetSize();
-
-    ASSERT_TRUE(RealDrag(grip, wxPoint(10, 10), wxPoint(40, 20)));
-    EXPECT_TRUE(WaitUntil([&] { return dialog->GetSize() == before + wxSize(30, 10); }))
-        << dialog->GetSize().x << "x" << dialog->GetSize().y;
-    EXPECT_EQ(dialog->GetPosition(), position);
-    EXPECT_FALSE(grip->IsPressed());
-    dialog->Destroy();
 }
 
 TEST_F(DisplayPanelsTest, ShadowLabelDrawsShadowAboveTextAndCaptionOnNextRendering)

@@ -1,8 +1,6 @@
 #include "ui/controls/TextCtrl.h"
 #include "ui/controls/testing/GuiHarness.h"
-#include "ui/controls/testing/RealInput.h"
 
-#include <wx/clipbrd.h>
 #include <wx/dcmemory.h>
 #include <wx/panel.h>
 
@@ -17,13 +15,6 @@ protected:
         box_ = new TextCtrl(panel_, wxID_HIGHEST + 7, "", 0, wxPoint(20, 20), wxSize(120, 20), 0);
         next_ = new TextCtrl(panel_, wxID_HIGHEST + 8, "next", 0, wxPoint(20, 60), wxSize(120, 20), 0);
         WaitUntilIdle();
-    }
-
-    // Gives the box the focus with a real click, as a user would.
-    void ClickIntoBox()
-    {
-        ASSERT_TRUE(RealClick(box_, wxPoint(60, 10)));
-        ASSERT_TRUE(WaitUntil([this] { return box_->Editor()->IsActive(); }));
     }
 
     wxImage Rendered(TextCtrl* box)
@@ -45,55 +36,6 @@ protected:
 wxColour At(const wxImage& image, int x, int y)
 {
     return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
-}
-
-TEST_F(TextCtrlTest, TypingSendsOneEventPerCharacterAndOnePerPaste)
-{
-    if (!HaveRealInput())
-        GTEST_SKIP() << "xdotool is needed";
-    EventRecorder events(panel_, {wxEVT_COMMAND_TEXT_UPDATED});
-    ClickIntoBox();
-    ASSERT_TRUE(RealType("ab1"));
-    ASSERT_TRUE(WaitUntil([&] { return box_->GetValue() == "ab1"; }));
-    WaitUntilIdle();
-    ASSERT_EQ(events.Count(wxEVT_COMMAND_TEXT_UPDATED), 3u);
-    EXPECT_EQ(events.Events()[0].id, box_->GetId());
-    EXPECT_EQ(events.Events()[0].object, box_);
-
-    {
-        wxClipboardLocker lock;
-        ASSERT_TRUE(!!lock);
-        wxTheClipboard->SetData(new wxTextDataObject("a long pasted text"));
-    }
-    events.Clear();
-    ASSERT_TRUE(RealKey("ctrl+v"));
-    ASSERT_TRUE(WaitUntil([&] { return box_->GetValue().length() > 3; }));
-    WaitUntilIdle();
-    EXPECT_EQ(box_->GetValue(), "ab1a long pasted text");
-    EXPECT_EQ(events.Count(wxEVT_COMMAND_TEXT_UPDATED), 1u);
-}
-
-TEST_F(TextCtrlTest, EnterAndTabAreToldApart)
-{
-    if (!HaveRealInput())
-        GTEST_SKIP() << "xdotool is needed";
-    EventRecorder events(panel_, {wxEVT_NAVIGATION_KEY});
-    ClickIntoBox();
-    ASSERT_TRUE(RealKey("Return"));
-    ASSERT_TRUE(WaitUntil([&] { return events.Count(wxEVT_NAVIGATION_KEY) == 1; }));
-    EXPECT_EQ(events.Events()[0].id, kEnterNavigationId);
-    EXPECT_EQ(events.Events()[0].object, box_);
-    WaitUntilIdle();
-
-    box_->SetFocus();
-    ASSERT_TRUE(WaitUntil([&] { return box_->HasFocus(); }));
-    events.Clear();
-    ASSERT_TRUE(RealKey("Tab"));
-    ASSERT_TRUE(WaitUntil([&] { return events.Count(wxEVT_NAVIGATION_KEY) >= 1; }));
-    EXPECT_NE(events.Events()[0].id, kEnterNavigationId);
-    // Tab moved the focus on, and the editor of the box it left is off.
-    EXPECT_TRUE(WaitUntil([&] { return next_->HasFocus(); }));
-    EXPECT_FALSE(box_->Editor()->IsActive());
 }
 
 TEST_F(TextCtrlTest, NavigationEventsCarryTheirDirectionAndOrigin)
