@@ -21,6 +21,13 @@ SizeButton::SizeButton(wxWindow* parent, wxWindowID id, wxWindow* target, int pi
     Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { pressed_ = false; });
 }
 
+SizeButton::~SizeButton()
+{
+    // The toolkit refuses to destroy a window that holds the capture.
+    if (HasCapture())
+        ReleaseMouse();
+}
+
 void SizeButton::OnMouse(wxMouseEvent& event)
 {
     const int x = event.GetX(), y = event.GetY();

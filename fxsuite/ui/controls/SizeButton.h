@@ -11,6 +11,7 @@ public:
     SizeButton(wxWindow* parent, wxWindowID id, wxWindow* target, int pictureKind,
                const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
                const wxString& name = "sizebtn");
+    ~SizeButton() override;
 
     bool IsPressed() const { return pressed_; }
     const wxBitmap& GetPicture() const { return picture_; }

@@ -23,7 +23,10 @@ TextCtrl::TextCtrl(wxWindow* parent, wxWindowID id, const wxString& text, int ma
 
 TextCtrl::~TextCtrl()
 {
-    // The toolkit insists that no pushed handler outlives the window.
+    // The toolkit insists that no pushed handler outlives the window, and
+    // that a window going away holds no capture (a drag selection may run).
+    if (HasCapture())
+        ReleaseMouse();
     if (editor_) {
         PopEventHandler();
         delete editor_;

@@ -8,7 +8,9 @@ namespace {
 
 std::string Number(int value) { return std::to_string(value); }
 
-bool MoveOnScreen(const wxPoint& screen)
+}  // namespace
+
+bool RealMoveOnScreen(const wxPoint& screen)
 {
     // Not "--sync": it waits for ever when the pointer is already there.
     if (!RunXdotool({"mousemove", Number(screen.x), Number(screen.y)}))
@@ -16,8 +18,6 @@ bool MoveOnScreen(const wxPoint& screen)
     WaitUntilIdle();
     return true;
 }
-
-}  // namespace
 
 bool HaveRealInput()
 {
@@ -34,7 +34,7 @@ bool RunXdotool(const std::vector<std::string>& args)
     return wxExecute(const_cast<char**>(argv.data()), wxEXEC_SYNC | wxEXEC_NODISABLE | wxEXEC_NOEVENTS) == 0;
 }
 
-bool RealMoveTo(wxWindow* window, const wxPoint& point) { return MoveOnScreen(window->ClientToScreen(point)); }
+bool RealMoveTo(wxWindow* window, const wxPoint& point) { return RealMoveOnScreen(window->ClientToScreen(point)); }
 
 bool RealClick(wxWindow* window, const wxPoint& point, int button)
 {
@@ -45,12 +45,12 @@ bool RealDrag(wxWindow* window, const wxPoint& from, const wxPoint& to)
 {
     // Fixed on screen from the start: the window may move while dragged.
     const wxPoint start = window->ClientToScreen(from), end = window->ClientToScreen(to);
-    if (!MoveOnScreen(start) || !RunXdotool({"mousedown", "1"}))
+    if (!RealMoveOnScreen(start) || !RunXdotool({"mousedown", "1"}))
         return false;
     WaitUntilIdle();
     constexpr int kSteps = 5;
     for (int i = 1; i <= kSteps; ++i) {
-        if (!MoveOnScreen(start + (end - start) * i / kSteps))
+        if (!RealMoveOnScreen(start + (end - start) * i / kSteps))
             return false;
     }
     const bool released = RunXdotool({"mouseup", "1"});

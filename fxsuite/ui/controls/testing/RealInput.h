@@ -13,6 +13,7 @@
 bool HaveRealInput();
 
 bool RunXdotool(const std::vector<std::string>& args);
+bool RealMoveOnScreen(const wxPoint& screen);
 // Positions are in the window's client coordinates.
 bool RealMoveTo(wxWindow* window, const wxPoint& point);
 bool RealClick(wxWindow* window, const wxPoint& point, int button = 1);

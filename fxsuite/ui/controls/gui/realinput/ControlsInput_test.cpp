@@ -16,6 +16,19 @@
 
 namespace {
 
+// A failed toolkit assertion fails the test instead of waiting on a dialog.
+class FailOnAssertions : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        wxSetAssertHandler([](const wxString& file, int line, const wxString&, const wxString& cond,
+                              const wxString& msg) { ADD_FAILURE_AT(file.utf8_str(), line) << cond << " " << msg; });
+    }
+};
+
+[[maybe_unused]] ::testing::Environment* const gFailOnAssertions =
+    ::testing::AddGlobalTestEnvironment(new FailOnAssertions);
+
 class TextCtrlInputTest : public GuiTest {
 protected:
     void SetUp() override
@@ -160,9 +173,23 @@ TEST_F(PanelsInputTest, DraggingTheSizeButtonGrowsItsTargetInPlace)
     const wxPoint position = dialog->GetPosition();
     const wxSize before = dialog->GetSize();
 
-    ASSERT_TRUE(RealDrag(grip, wxPoint(10, 10), wxPoint(40, 20)));
-    EXPECT_TRUE(WaitUntil([&] { return dialog->GetSize() == before + wxSize(30, 10); }))
-        << dialog->GetSize().x << "x" << dialog->GetSize().y;
+    // In steps, each once the grip has followed the corner, as a user's
+    // hand would wait for the window.
+    const wxPoint start = grip->ClientToScreen(wxPoint(10, 10)), gripAt = grip->GetScreenPosition();
+    ASSERT_TRUE(RealMoveOnScreen(start));
+    ASSERT_TRUE(RunXdotool({"mousedown", "1"}));
+    ASSERT_TRUE(WaitUntil([&] { return grip->IsPressed(); }));
+    for (int i = 1; i <= 5; ++i) {
+        const wxSize moved(6 * i, 2 * i);
+        ASSERT_TRUE(RealMoveOnScreen(start + moved));
+        ASSERT_TRUE(WaitUntil([&] {
+            return dialog->GetSize() == before + moved && grip->GetScreenPosition() == gripAt + moved;
+        })) << i
+            << ": " << dialog->GetSize().x << "x" << dialog->GetSize().y;
+    }
+    ASSERT_TRUE(RunXdotool({"mouseup", "1"}));
+    ASSERT_TRUE(WaitUntil([&] { return !grip->IsPressed(); }));
+    EXPECT_EQ(dialog->GetSize(), before + wxSize(30, 10));
     EXPECT_EQ(dialog->GetPosition(), position);
     EXPECT_FALSE(grip->IsPressed());
     dialog->Destroy();
