@@ -41,16 +41,15 @@ bool RealClick(wxWindow* window, const wxPoint& point, int button)
     return RealMoveTo(window, point) && RunXdotool({"click", Number(button)});
 }
 
-bool RealDrag(wxWindow* window, const wxPoint& from, const wxPoint& to)
+bool RealDrag(wxWindow* window, const wxPoint& from, const wxPoint& to, int steps)
 {
     // Fixed on screen from the start: the window may move while dragged.
     const wxPoint start = window->ClientToScreen(from), end = window->ClientToScreen(to);
     if (!RealMoveOnScreen(start) || !RunXdotool({"mousedown", "1"}))
         return false;
     WaitUntilIdle();
-    constexpr int kSteps = 5;
-    for (int i = 1; i <= kSteps; ++i) {
-        if (!RealMoveOnScreen(start + (end - start) * i / kSteps))
+    for (int i = 1; i <= steps; ++i) {
+        if (!RealMoveOnScreen(start + (end - start) * i / steps))
             return false;
     }
     const bool released = RunXdotool({"mouseup", "1"});

@@ -18,7 +18,7 @@ bool RealMoveOnScreen(const wxPoint& screen);
 bool RealMoveTo(wxWindow* window, const wxPoint& point);
 bool RealClick(wxWindow* window, const wxPoint& point, int button = 1);
 // Press at from, move in steps to to, release there.
-bool RealDrag(wxWindow* window, const wxPoint& from, const wxPoint& to);
+bool RealDrag(wxWindow* window, const wxPoint& from, const wxPoint& to, int steps = 5);
 bool RealType(const std::string& text);
 // Key names as xdotool knows them: "Return", "Tab", "ctrl+v".
 bool RealKey(const std::string& keys);
