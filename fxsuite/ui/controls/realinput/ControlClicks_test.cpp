@@ -13,7 +13,7 @@
 namespace {
 
 // Made before the toolkit starts, so it connects to this server.
-const PrivateXServer gServer;
+const PrivateXServer& gServer = OwnXServer();
 
 class ControlClicksTest : public GuiTest {
 protected:

@@ -104,6 +104,14 @@ PrivateXServer::~PrivateXServer()
     ::waitpid(pid_, nullptr, 0);
 }
 
+const PrivateXServer& OwnXServer()
+{
+    static const PrivateXServer server;
+    return server;
+}
+
+bool HaveRealInput() { return Xdotool({"version"}); }
+
 bool Xdotool(const std::vector<std::string>& args)
 {
     std::vector<std::string> all = {"xdotool"};
@@ -142,7 +150,7 @@ bool RealMove(wxWindow* window, const wxPoint& point)
 
 bool RealLeftButton(bool down) { return Xdotool({down ? "mousedown" : "mouseup", "1"}); }
 
-bool RealClick(wxWindow* window, const wxPoint& point, int modifiers)
+bool RealClick(wxWindow* window, const wxPoint& point, int modifiers, int button)
 {
     if (!RealMove(window, point))
         return false;
@@ -154,8 +162,29 @@ bool RealClick(wxWindow* window, const wxPoint& point, int modifiers)
     std::vector<std::string> args;
     for (const std::string& key : keys)
         args.insert(args.end(), {"keydown", key});
-    args.insert(args.end(), {"click", "1"});
+    args.insert(args.end(), {"click", Number(button)});
     for (const std::string& key : keys)
         args.insert(args.end(), {"keyup", key});
     return Xdotool(args);
 }
+
+bool RealDrag(wxWindow* window, const wxPoint& from, const wxPoint& to, int steps)
+{
+    // Fixed on screen from the start: the window may move while dragged.
+    const wxPoint start = window->ClientToScreen(from), end = window->ClientToScreen(to);
+    if (!RealMoveTo(start) || !RealLeftButton(true))
+        return false;
+    WaitUntilIdle();
+    for (int i = 1; i <= steps; ++i) {
+        if (!RealMoveTo(start + (end - start) * i / steps))
+            return false;
+        WaitUntilIdle();
+    }
+    const bool released = RealLeftButton(false);
+    WaitUntilIdle();
+    return released;
+}
+
+bool RealType(const std::string& text) { return Xdotool({"type", "--delay", "20", text}); }
+
+bool RealKey(const std::string& keys) { return Xdotool({"key", keys}); }
