@@ -96,7 +96,8 @@ InfoLines FormatInfoLines(const PluginGlobals& globals)
 
 void ShowInfoLines(const PluginGlobals& globals, ParameterBlock& block)
 {
-    if (block.dialogOpen == 0)
+    // The sharpening plug-ins write their own lines.
+    if (block.dialogOpen == 0 || kSharpeningBuild)
         return;
     const InfoLines lines = FormatInfoLines(globals);
     for (int i = 0; i < 4; ++i)

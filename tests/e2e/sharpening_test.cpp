@@ -1,0 +1,276 @@
+// The five output-sharpening plug-ins through fxhost: the scan's histogram
+// and edge level as the parameters handle keeps them, the scan's tile
+// requests before the tiling, sharpened RGB, grey and CMYK images, a tall
+// one-pixel-wide image, HSL and HSB through the host's conversions, what
+// info shows and the keys they record.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "SingleEffectE2e.h"
+
+using namespace fxe2e;
+
+namespace sharpening_e2e {
+
+struct Plugin {
+    const char* module;
+    const char* menu;
+    const char* event;
+    const char* modes;
+    int keys;
+};
+
+const Plugin kPlugins[] = {
+    {"edgefx1", "Inkjet / Autoscan...", "kfe2", "1(grey8) 3(rgb8) 4(cmyk8) 9(lab8)", 4},
+    {"edgefx2", "Offset...", "kfe7", "1(grey8) 3(rgb8) 4(cmyk8) 9(lab8)", 6},
+    {"edgefx3", "Color Laser / Autoscan...", "kfe1", "1(grey8) 3(rgb8) 4(cmyk8) 5(hsl8) 6(hsb8) 9(lab8)", 4},
+    {"edgefx4", "Offset / Autoscan...", "kfe4", "1(grey8) 3(rgb8) 4(cmyk8) 9(lab8)", 4},
+    {"edgefx5", "Internet / Autoscan...", "kfe3", "1(grey8) 3(rgb8) 4(cmyk8) 9(lab8)", 1},
+};
+
+// Effect words: six slots, print width and height, edge level, the 256
+// counts; the evaluated flag is the low byte of word 2060.
+constexpr size_t kEdgeLevelWord = 8;
+constexpr size_t kHistogramWord = 9;
+constexpr size_t kFlagWord = 2060;
+
+std::vector<int32_t> Words(const std::string& bytes)
+{
+    std::vector<int32_t> words(bytes.size() / 4);
+    std::memcpy(words.data(), bytes.data(), words.size() * 4);
+    return words;
+}
+
+// Where the effect area starts in the handle: the one place that holds
+// the slots followed by the print size.
+size_t EffectArea(const std::vector<int32_t>& words, const std::vector<int32_t>& head)
+{
+    size_t found = words.size();
+    for (size_t i = 0; i + head.size() <= words.size(); ++i)
+        if (std::equal(head.begin(), head.end(), words.begin() + long(i))) {
+            EXPECT_EQ(found, words.size()) << "the slots and print size stand twice";
+            found = i;
+        }
+    return found;
+}
+
+// Columns alternate between two greys 10 levels apart, and each 200-wide
+// tile is 30 levels brighter than the one on its left.
+PamImage Stripes(int width, int height)
+{
+    PamImage img = RgbRow({});
+    img.width = width;
+    img.height = height;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint16_t v = uint16_t((x % 2) * 10 + (x / 200) * 30);
+            img.samples.insert(img.samples.end(), {v, v, v});
+        }
+    return img;
+}
+
+// A 450 x 30 image scans as three tiles a row: 200, 200 and 50 wide. Each
+// row of a tile counts its left pixel against itself (level 0) and the
+// pairs up to its second-last column at level 10; pairs across tile
+// borders (level 20 or 40) are not counted.
+TEST(SharpeningPlugins, ScanCountsEachTileApartBeforeTheTiling)
+{
+    TempDir dir;
+    WritePam(dir / "in.pam", Stripes(450, 30));
+    const RunOutput run = Replay(dir, "edgefx1", SlotKeys({2, 1, 2, 4}),
+                                 {"--log", dir / "log.txt", "--params-out", dir / "params.bin", "--resolution", "300"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+
+    const std::vector<int32_t> words = Words(ReadFile(dir / "params.bin"));
+    // 450 x 30 at 300 pixels per inch: 1.5 x 0.1 inches.
+    const size_t area = EffectArea(words, {2, 1, 2, 4, 2, 1, 15, 1});
+    ASSERT_LT(area + kFlagWord, words.size());
+    std::array<int32_t, 256> expected{};
+    expected[0] = 3 * 30;
+    expected[10] = (198 + 198 + 48) * 30;
+    for (size_t bin = 0; bin < 256; ++bin)
+        EXPECT_EQ(words[area + kHistogramWord + bin], expected[bin]) << "bin " << bin;
+    // 12 pairs are a 1050th of the pixels: reached at bin 10.
+    EXPECT_EQ(words[area + kEdgeLevelWord], 9);
+    EXPECT_EQ(words[area + kFlagWord] & 0xFF, 1);
+
+    // The scan asks for each tile with no margin, all before the tiling.
+    const std::vector<LogLine> log = ReadLog(dir / "log.txt");
+    std::vector<std::string> scanned;
+    for (const LogLine& line : log) {
+        if (line.kind == "call" && line.Has("selector", "continue"))
+            break;
+        if (line.kind == "advance") {
+            EXPECT_EQ(line.fields.at("in"), line.fields.at("out"));
+            scanned.push_back(line.fields.at("in"));
+        }
+    }
+    EXPECT_EQ(scanned, (std::vector<std::string>{"0,0,200,30", "200,0,400,30", "400,0,450,30"}));
+}
+
+// A grey image gives the first channel of what its RGB twin gives.
+PamImage RgbOfGrey(const PamImage& grey)
+{
+    PamImage rgb = RgbRow({});
+    rgb.width = grey.width;
+    rgb.height = grey.height;
+    for (uint16_t v : grey.samples)
+        rgb.samples.insert(rgb.samples.end(), {v, v, v});
+    return rgb;
+}
+
+bool Differs(const PamImage& a, const PamImage& b) { return a.samples != b.samples; }
+
+TEST(SharpeningPlugins, SharpenRgbGreyAndCmyk)
+{
+    TempDir dir;
+    const PamImage rgb = TestPattern(260, 120, "RGB", 255, 31);
+    WritePam(dir / "rgb.pam", rgb);
+    for (const char* module : {"edgefx1", "edgefx2"}) {
+        const RunOutput run = Replay(dir, module, SlotKeys({3, 2, 2, 4}), {"--resolution", "150"}, "rgb.pam",
+                                     std::string(module) + ".pam");
+        ASSERT_EQ(run.exitCode, 0) << module << run.err;
+        EXPECT_TRUE(Differs(ReadPam(dir / (std::string(module) + ".pam")), rgb)) << module;
+    }
+
+    const PamImage grey = TestPattern(260, 120, "GRAYSCALE", 255, 32);
+    WritePam(dir / "grey.pam", grey);
+    WritePam(dir / "twin.pam", RgbOfGrey(grey));
+    const std::string keys = SlotKeys({2, 3, 1, 6});
+    ASSERT_EQ(Replay(dir, "edgefx1", keys, {}, "grey.pam", "grey-out.pam").exitCode, 0);
+    ASSERT_EQ(Replay(dir, "edgefx1", keys, {}, "twin.pam", "twin-out.pam").exitCode, 0);
+    const PamImage greyOut = ReadPam(dir / "grey-out.pam");
+    const PamImage twinOut = ReadPam(dir / "twin-out.pam");
+    ASSERT_EQ(greyOut.samples.size() * 3, twinOut.samples.size());
+    for (size_t i = 0; i < greyOut.samples.size(); ++i)
+        ASSERT_EQ(greyOut.samples[i], twinOut.samples[3 * i]) << "sample " << i;
+    EXPECT_TRUE(Differs(greyOut, grey));
+
+    const PamImage cmyk = TestPattern(260, 120, "CMYK", 255, 33);
+    WritePam(dir / "cmyk.pam", cmyk);
+    const RunOutput run = Replay(dir, "edgefx1", keys, {}, "cmyk.pam", "cmyk-out.pam");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const PamImage cmykOut = ReadPam(dir / "cmyk-out.pam");
+    EXPECT_EQ(cmykOut.tupleType, "CMYK");
+    EXPECT_TRUE(Differs(cmykOut, cmyk));
+}
+
+// A one-pixel-wide image counts no pairs at all, fewer than its threshold;
+// the modules are built with the sanitizers, which report on standard error.
+TEST(SharpeningPlugins, OnePixelWideTallImageAndSlotsNoDialogGives)
+{
+    TempDir dir;
+    WritePam(dir / "in.pam", TestPattern(1, 1100, "RGB", 255, 34));
+    for (const char* module : {"edgefx1", "edgefx4", "edgefx5"}) {
+        const RunOutput run = Replay(dir, module, SlotKeys({2, 1, 2, 4}));
+        ASSERT_EQ(run.exitCode, 0) << module << run.err;
+        EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << module << run.err;
+        EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << module << run.err;
+    }
+    WritePam(dir / "in.pam", TestPattern(40, 30, "RGB", 255, 35));
+    for (const Plugin& p : kPlugins)
+        for (int32_t v : {-2147483647 - 1, -40, 9, 2147483647}) {
+            const RunOutput run = Replay(dir, p.module, SlotKeys({v, v, v, v, v, v}));
+            ASSERT_EQ(run.exitCode, 0) << p.module << " " << v << run.err;
+            EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << p.module << " " << v << run.err;
+        }
+}
+
+TEST(SharpeningPlugins, InfoShowsNamesModesAndKeys)
+{
+    for (const Plugin& p : kPlugins) {
+        const RunOutput info = RunFxhost({"info", ModulePath(p.module)});
+        ASSERT_EQ(info.exitCode, 0) << info.err;
+        const std::string lastKey = "key: par" + std::to_string(p.keys) + " long Parameter " + std::to_string(p.keys);
+        for (const std::string& line :
+             {std::string("menu: ") + p.menu, std::string("category: zel Kerfline 1.0e"),
+              std::string("modes: ") + p.modes + "\n", std::string("event: class ") + p.event + " id " + p.event,
+              std::string("description: zel Kerfline Filter plug-in"), lastKey})
+            EXPECT_NE(info.out.find(line), std::string::npos) << p.module << " lacks " << line << "\n" << info.out;
+        EXPECT_EQ(info.out.find("par" + std::to_string(p.keys + 1)), std::string::npos) << p.module;
+    }
+}
+
+// The recorded keys are the slots alone: the print size, computed from
+// the image each run, is neither read nor written.
+TEST(SharpeningPlugins, KeysRoundTripWithoutThePrintSize)
+{
+    TempDir dir;
+    WritePam(dir / "in.pam", TestPattern(60, 40, "RGB", 255, 36));
+    for (const Plugin& p : kPlugins) {
+        const std::vector<int> values = {3, 4, 1, 200, 0, 9};
+        const std::string keys = SlotKeys(std::vector<int>(values.begin(), values.begin() + p.keys));
+        const RunOutput run =
+            Replay(dir, p.module, keys + "par7 long 5\npar8 long 5\n", {"--descriptor-out", dir / "recorded.txt"});
+        ASSERT_EQ(run.exitCode, 0) << p.module << run.err;
+        EXPECT_EQ(ReadFile(dir / "recorded.txt"), keys) << p.module;
+    }
+}
+
+// Pixels whose hue is red, green or blue: the host's colour services,
+// which count hue in whole degrees, show them exactly as fxhost does.
+PamImage PrimaryHues(int width, int height)
+{
+    PamImage img = RgbRow({});
+    img.width = width;
+    img.height = height;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            std::array<uint16_t, 3> p;
+            p.fill(uint16_t((x * 5 + y * 23) % 256));
+            p[size_t((x / 3 + y / 2) % 3)] = uint16_t((x * 37 + y * 11) % 256);
+            img.samples.insert(img.samples.end(), p.begin(), p.end());
+        }
+    return img;
+}
+
+// HSL and HSB (offered by the colour laser plug-in alone): the RGB result
+// of the image as the host shows it, converted back by the host. The way
+// back goes through whole degrees, so a pixel may land one hue level off:
+// up to chroma x 6 / 255 levels of a channel, and one more for rounding.
+TEST(SharpeningPlugins, ColorLaserInHslAndHsbIsTheRgbResultThroughTheHost)
+{
+    for (const char* mode : {"hsl8", "hsb8"}) {
+        TempDir dir;
+        WritePam(dir / "in.pam", PrimaryHues(230, 70));
+        const std::string keys = SlotKeys({3, 1, 2, 2});
+        const RunOutput run = Replay(dir, "edgefx3", keys, {"--mode", mode});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const auto viaHost = [&](const std::string& in, const std::string& out) {
+            const RunOutput r =
+                RunFxhost({"run", "--replay", "--mode", mode, ModulePath("fxtest_passthrough"), dir / in, dir / out});
+            ASSERT_EQ(r.exitCode, 0) << r.err;
+        };
+        viaHost("in.pam", "shown.pam");
+        ASSERT_EQ(Replay(dir, "edgefx3", keys, {}, "shown.pam", "rgb.pam").exitCode, 0);
+        viaHost("rgb.pam", "reference.pam");
+        const PamImage out = ReadPam(dir / "out.pam");
+        const PamImage reference = ReadPam(dir / "reference.pam");
+        ASSERT_EQ(out.samples.size(), reference.samples.size());
+        ASSERT_EQ(out.depth, 3);
+        int exact = 0;
+        for (int y = 0; y < out.height; ++y)
+            for (int x = 0; x < out.width; ++x) {
+                const int high = std::max({reference.At(x, y, 0), reference.At(x, y, 1), reference.At(x, y, 2)});
+                const int low = std::min({reference.At(x, y, 0), reference.At(x, y, 1), reference.At(x, y, 2)});
+                const int tolerance = 1 + ((high - low) * 6 + 254) / 255;
+                bool same = true;
+                for (int c = 0; c < 3; ++c) {
+                    ASSERT_NEAR(out.At(x, y, c), reference.At(x, y, c), tolerance)
+                        << mode << " at " << x << "," << y << " channel " << c;
+                    same = same && out.At(x, y, c) == reference.At(x, y, c);
+                }
+                exact += same;
+            }
+        EXPECT_GT(exact, out.width * out.height * 9 / 10) << mode;
+        EXPECT_TRUE(Differs(out, ReadPam(dir / "shown.pam"))) << mode;
+    }
+}
+
+}  // namespace sharpening_e2e
