@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -272,5 +274,122 @@ TEST(SharpeningPlugins, ColorLaserInHslAndHsbIsTheRgbResultThroughTheHost)
         EXPECT_TRUE(Differs(out, ReadPam(dir / "shown.pam"))) << mode;
     }
 }
+
+// A working buffer the host cannot give ends the run with -108 and leaves
+// no handle behind: the blurred companion of an RGB tile, the conversions
+// and the companion of a CMYK one.
+TEST(SharpeningPlugins, AFailedWorkingBufferStopsWithOutOfMemory)
+{
+    TempDir dir;
+    for (const char* type : {"RGB", "CMYK"}) {
+        WritePam(dir / "in.pam", TestPattern(64, 48, type, 255, 38));
+        for (const char* n : {"5", "6", "7"}) {
+            if (std::string(type) == "RGB" && std::string(n) != "5")
+                continue;
+            fs::remove(dir / "out.pam");
+            const RunOutput run = RunFxhost({"run", "--replay", "--fail-alloc", n, "--log", dir / "log.txt",
+                                             ModulePath("edgefx2"), dir / "in.pam", dir / "out.pam"});
+            EXPECT_EQ(run.exitCode, 3) << type << " " << n << run.err;
+            EXPECT_NE(run.err.find("continue returned -108"), std::string::npos) << type << " " << n << run.err;
+            EXPECT_FALSE(FileExists(dir / "out.pam"));
+            EXPECT_TRUE(LogOf(ReadLog(dir / "log.txt"), "leak").empty()) << type << " " << n;
+        }
+    }
+}
+
+// The dialogs in a real window (under Xvfb), through each plug-in's test
+// build with scripted input. Screenshots stay in the build folder.
+struct Layout {
+    const char* module;
+    int widthRow;  // top of the Image Width slider; 0 where there is none
+    std::vector<int> keys;
+};
+
+void PrintTo(const Layout& l, std::ostream* os) { *os << l.module; }
+
+// Dark text on the light info panel under the settings.
+int InfoInk(const PamImage& shot)
+{
+    int ink = 0;
+    for (int y = 360; y < 412 && y < shot.height; ++y)
+        for (int x = 28; x < 480 && x < shot.width; ++x)
+            ink += std::max({shot.At(x, y, 0), shot.At(x, y, 1), shot.At(x, y, 2)}) < 160;
+    return ink;
+}
+
+class SharpeningDialogWindow : public ::testing::TestWithParam<Layout> {};
+
+// Each layout opens with its controls, a live preview and its info lines;
+// a click on Image Width's track moves Image Height to the image's aspect
+// (600 x 400 at 300 pixels per inch starts at 2.0 x 1.3 inches), and OK
+// applies what the recorded keys then give through the shipped module.
+TEST_P(SharpeningDialogWindow, OpensWithPreviewAndInfoLinesAndKeepsTheAspect)
+{
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0')
+        GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    const Layout& layout = GetParam();
+    const std::string module = layout.module;
+    TempDir dir;
+    PamImage in = RgbRow({});
+    in.width = 600;
+    in.height = 400;
+    for (int y = 0; y < in.height; ++y)
+        for (int x = 0; x < in.width; ++x)
+            in.samples.insert(in.samples.end(), {uint16_t(std::min(255, x / 3 + 20)), uint16_t((y * 3) % 256),
+                                                 uint16_t(((x / 25 + y / 25) % 2) * 200)});
+    WritePam(dir / "in.pam", in);
+    const std::string png = (fs::path(FX_MODULE_DIR).parent_path() / ("sharpening_dialog_" + module + ".png")).string();
+    fs::remove(png);
+    const std::string widthClick =
+        layout.widthRow > 0 ? "click 120 " + std::to_string(layout.widthRow + 18) + "; wait 300; " : "";
+    const RunOutput run = RunDialogWindow(dir, module, "wait 400; " + widthClick + "shot " + png + "; " + kOkClick,
+                                          "out", {"--resolution", "300", "--params-out", dir / "params.bin"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadFile(dir / "out-keys.txt"), SlotKeys(layout.keys));
+    const std::vector<LogLine> log = ReadLog(dir / "out-log.txt");
+    EXPECT_FALSE(LogOf(log, "display").empty()) << "the preview showed nothing";
+    EXPECT_TRUE(LogOf(log, "leak").empty());
+
+    const std::vector<int32_t> words = Words(ReadFile(dir / "params.bin"));
+    std::vector<int32_t> head(layout.keys.begin(), layout.keys.end());
+    const std::vector<int32_t> defaults = {2, 1, 2, 150, 2, 1};
+    head.insert(head.end(), defaults.begin() + long(head.size()), defaults.end());
+    size_t area = words.size();
+    for (size_t i = 0; i + 8 <= words.size(); ++i)
+        if (std::equal(head.begin(), head.end(), words.begin() + long(i)))
+            area = i;
+    ASSERT_LT(area + 8, words.size());
+    const int32_t width = words[area + 6];
+    const int32_t height = words[area + 7];
+    if (layout.widthRow > 0) {
+        EXPECT_NE(width, 20) << "the click left Image Width where it started";
+        EXPECT_EQ(height, int32_t(width * (400.0 / 600.0)));
+    } else {
+        EXPECT_EQ(width, 20);
+        EXPECT_EQ(height, 13);
+    }
+
+    ASSERT_TRUE(FileExists(png)) << png;
+    const RunOutput converted =
+        RunFxhost({"run", "--replay", ModulePath("sfxtest_passthrough"), png, dir / "shot.pam"});
+    ASSERT_EQ(converted.exitCode, 0) << converted.err;
+    EXPECT_GT(InfoInk(ReadPam(dir / "shot.pam")), 500) << "no info lines under the settings";
+
+    const RunOutput replay =
+        RunFxhost({"run", "--replay", "--resolution", "300", "--descriptor-in", dir / "out-keys.txt",
+                   ModulePath(module), dir / "in.pam", dir / "replayed.pam"});
+    ASSERT_EQ(replay.exitCode, 0) << replay.err;
+    if (layout.widthRow == 0) {
+        EXPECT_EQ(ReadFile(dir / "out.pam"), ReadFile(dir / "replayed.pam"));
+    }
+    EXPECT_NE(ReadPam(dir / "out.pam").samples, in.samples);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, SharpeningDialogWindow,
+                         ::testing::Values(Layout{"edgefx1", 125, {2, 1, 2, 4}},
+                                           Layout{"edgefx2", 93, {2, 1, 2, 150, 2, 1}},
+                                           Layout{"edgefx4", 125, {2, 1, 2, 150}}, Layout{"edgefx5", 0, {2}}),
+                         [](const auto& info) { return std::string(info.param.module); });
 
 }  // namespace sharpening_e2e

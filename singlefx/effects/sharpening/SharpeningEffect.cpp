@@ -8,13 +8,10 @@
 #include "DialogLayout.h"
 #include "PluginCatalogue.h"
 #include "SharpeningParameters.h"
+#include "SharpeningControls.h"
 #include "SkinLabel.h"
 #include "TileFrame.h"
 #include "Tiling.h"
-
-#if SINGLEFX_SHARPENING
-#include "PrintSizeLinks.h"
-#endif
 
 #ifndef SINGLEFX_PLUGIN
 #error "SINGLEFX_PLUGIN names the plug-in this module is built as"
@@ -172,112 +169,7 @@ void SetPrintSize(PluginGlobals& globals, ParameterBlock& block)
     Words(block)[kPrintHeightWord] = size.height;
 }
 
-#if SINGLEFX_SHARPENING
-constexpr ControlChangeCallback kWidthChanged = PrintSizeLinks::WidthChanged;
-constexpr ControlChangeCallback kHeightChanged = PrintSizeLinks::HeightChanged;
-constexpr ControlChangeCallback kDistanceChanged = PrintSizeLinks::ViewingDistanceChanged;
-#else
-constexpr ControlChangeCallback kWidthChanged = nullptr;
-constexpr ControlChangeCallback kHeightChanged = nullptr;
-constexpr ControlChangeCallback kDistanceChanged = nullptr;
-#endif
-
-// The print size sliders: first the width, then the height, each linked
-// to the other (table rows 0 and 1).
-constexpr ControlSpec PrintSizeSlider(const char* label, int32_t y, int32_t slot, int8_t other,
-                                      ControlChangeCallback onChange)
-{
-    return {.kind = ControlKind::kSlider,
-            .y = y,
-            .label = label,
-            .slot = slot,
-            .count = 157,
-            .step = 1,
-            .style = 10,
-            .unit = " inch",
-            .linkCount = 1,
-            .links = {other, -1},
-            .onChange = onChange};
-}
-
-constexpr ControlSpec NamedSlider(const char* label, int32_t y, int32_t slot, std::span<const char* const> names)
-{
-    return {.kind = ControlKind::kSlider,
-            .y = y,
-            .label = label,
-            .slot = slot,
-            .count = int32_t(names.size()),
-            .step = 1,
-            .style = 5,
-            .names = names.data()};
-}
-
-constexpr ControlSpec RulingSlider(int32_t y)
-{
-    return {
-        .kind = ControlKind::kSlider, .y = y, .label = "Printer", .slot = 4, .count = 350, .style = 2, .unit = " lpi"};
-}
-
-constexpr ControlSpec EyeDistance(int32_t y)
-{
-    return {.kind = ControlKind::kPictureSelector,
-            .y = y,
-            .label = "Eye Distance",
-            .slot = 2,
-            .count = 5,
-            .popup = "POPUP2",
-            .linkCount = 2,
-            .links = {1, 0},
-            .onChange = kDistanceChanged,
-            .pictureSet = 2};
-}
-
-constexpr ControlSpec kPersonalProfile = {
-    .kind = ControlKind::kPictureSelector, .y = 275, .label = "Personal Profile", .slot = 1, .count = 3};
-
-constexpr ControlSpec kPrinterPresetControls[] = {
-    PrintSizeSlider("Image Width", 125, kPrintWidthSlot, 1, kWidthChanged),
-    PrintSizeSlider("Image Height", 155, kPrintHeightSlot, 0, kHeightChanged),
-    NamedSlider("Printer", 185, 4, kVariant.printerNames),
-    NamedSlider("Printer Quality", 215, 3, kQualityNames),
-    EyeDistance(245),
-    kPersonalProfile,
-};
-
-constexpr ControlSpec kOffsetAutoscanControls[] = {
-    PrintSizeSlider("Image Width", 125, kPrintWidthSlot, 1, kWidthChanged),
-    PrintSizeSlider("Image Height", 155, kPrintHeightSlot, 0, kHeightChanged),
-    RulingSlider(185),
-    NamedSlider("Printer Quality", 215, 3, kQualityNames),
-    EyeDistance(245),
-    kPersonalProfile,
-};
-
-constexpr ControlSpec kOffsetControls[] = {
-    PrintSizeSlider("Image Width", 93, kPrintWidthSlot, 1, kWidthChanged),
-    PrintSizeSlider("Image Height", 119, kPrintHeightSlot, 0, kHeightChanged),
-    NamedSlider("Image Source ", 145, 6, kImageSourceNames),
-    NamedSlider("Image Quality", 171, 5, kQualityNames),
-    RulingSlider(197),
-    NamedSlider("Printer Quality", 223, 3, kQualityNames),
-    EyeDistance(249),
-    kPersonalProfile,
-};
-
-constexpr ControlSpec kInternetControls[] = {kPersonalProfile};
-
-constexpr std::span<const ControlSpec> ControlsOf(Model model)
-{
-    switch (model) {
-    case Model::kPrinterAutoscan: return kPrinterPresetControls;
-    case Model::kOffsetAutoscan: return kOffsetAutoscanControls;
-    case Model::kOffset: return kOffsetControls;
-    case Model::kInternet: return kInternetControls;
-    }
-    return {};
-}
-
-constexpr std::span<const ControlSpec> kControls = ControlsOf(kVariant.model);
+constexpr std::span<const ControlSpec> kControls = ControlsOf(SINGLEFX_PLUGIN);
 constexpr SettingsLayout kSettings = SettingsLayoutOf(kInfo);
 
 void BuildDialog(PluginGlobals& globals, ParameterBlock& block)
