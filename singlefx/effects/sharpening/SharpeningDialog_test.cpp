@@ -4,6 +4,7 @@
 // distance widens and narrows both, and shows the second picture set.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "PlatformDialogRunner.h"
 #include "PluginCatalogue.h"
 #include "RasterCanvas.h"
+#include "SettingsFile.h"
 #include "SharpeningControls.h"
 #include "SkinArtwork.h"
 #include "SkinPictureSelector.h"
@@ -158,6 +160,42 @@ TEST_F(SharpeningDialogTest, EyeDistanceShowsTheSecondPictureSet)
     EXPECT_EQ(secondMismatches, 0);
     EXPECT_EQ(profileMismatches, 0) << "Personal Profile keeps the first set";
     EXPECT_EQ(Slot(*block, 2), 4);
+}
+
+// A settings file carries the plug-in's slots under its own name and
+// never the print size; another sharpening plug-in's file is refused.
+TEST(SharpeningSettings, FilesRoundTripTheSlotsWithoutThePrintSize)
+{
+    const std::string path = ::testing::TempDir() + "sharpening-settings.zel";
+    struct Case {
+        const char* plugin;
+        size_t bytes;
+    };
+    for (const Case c : {Case{"edgefx1", 84 + 16}, Case{"edgefx2", 84 + 24}, Case{"edgefx5", 84 + 4}}) {
+        const SettingsLayout layout = SettingsLayoutOf(FindPlugin(c.plugin));
+        auto block = std::make_unique<ParameterBlock>();
+        std::memset(block.get(), 0, sizeof(ParameterBlock));
+        const int32_t saved[] = {3, 5, 0, 350, 4, 9, 120, 80};
+        std::memcpy(block->effect, saved, sizeof saved);
+        SettingsFile out(path, *block, layout);
+        ASSERT_EQ(out.Write(), 1) << c.plugin;
+        EXPECT_EQ(out.FileSize(), c.bytes) << c.plugin;
+
+        const int32_t changed[] = {1, 1, 1, 1, 1, 1, 30, 20};
+        std::memcpy(block->effect, changed, sizeof changed);
+        SettingsFile in(path, *block, layout);
+        ASSERT_EQ(in.Read(), 1) << c.plugin;
+        for (int32_t k = 0; k < 6; ++k)
+            EXPECT_EQ(block->effect[k], k < layout.slotCount ? saved[k] : 1) << c.plugin << " slot " << k + 1;
+        EXPECT_EQ(block->effect[kPrintWidthWord], 30) << c.plugin;
+        EXPECT_EQ(block->effect[kPrintHeightWord], 20) << c.plugin;
+    }
+    auto block = std::make_unique<ParameterBlock>();
+    std::memset(block.get(), 0, sizeof(ParameterBlock));
+    SettingsFile foreign(path, *block, SettingsLayoutOf(FindPlugin("edgefx3")));
+    EXPECT_EQ(foreign.Read(), 0);
+    EXPECT_EQ(foreign.ErrorText(), "This file was created by the\n Kerfline1.0 Internet (Autoscan) filter!");
+    std::remove(path.c_str());
 }
 
 }  // namespace
