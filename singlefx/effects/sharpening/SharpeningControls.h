@@ -3,6 +3,7 @@
 // viewing distance, the printer and quality sliders, the two selectors.
 #pragma once
 
+#include <array>
 #include <span>
 #include <string_view>
 
@@ -79,32 +80,21 @@ constexpr ControlSpec EyeDistance(int32_t y)
 inline constexpr ControlSpec kPersonalProfile = {
     .kind = ControlKind::kPictureSelector, .y = 275, .label = "Personal Profile", .slot = 1, .count = 3};
 
-inline constexpr ControlSpec kInkjetControls[] = {
-    PrintSizeSlider("Image Width", 125, kPrintWidthSlot, 1, kWidthChanged),
-    PrintSizeSlider("Image Height", 155, kPrintHeightSlot, 0, kHeightChanged),
-    NamedSlider("Printer", 185, 4, kInkjetPrinterNames),
-    NamedSlider("Printer Quality", 215, 3, kQualityNames),
-    EyeDistance(245),
-    kPersonalProfile,
-};
+// The three autoscan layouts with print controls differ by their printer
+// slider alone.
+constexpr std::array<ControlSpec, 6> AutoscanControls(ControlSpec printer)
+{
+    return {PrintSizeSlider("Image Width", 125, kPrintWidthSlot, 1, kWidthChanged),
+            PrintSizeSlider("Image Height", 155, kPrintHeightSlot, 0, kHeightChanged),
+            printer,
+            NamedSlider("Printer Quality", 215, 3, kQualityNames),
+            EyeDistance(245),
+            kPersonalProfile};
+}
 
-inline constexpr ControlSpec kColorLaserControls[] = {
-    PrintSizeSlider("Image Width", 125, kPrintWidthSlot, 1, kWidthChanged),
-    PrintSizeSlider("Image Height", 155, kPrintHeightSlot, 0, kHeightChanged),
-    NamedSlider("Printer", 185, 4, kColorLaserPrinterNames),
-    NamedSlider("Printer Quality", 215, 3, kQualityNames),
-    EyeDistance(245),
-    kPersonalProfile,
-};
-
-inline constexpr ControlSpec kOffsetAutoscanControls[] = {
-    PrintSizeSlider("Image Width", 125, kPrintWidthSlot, 1, kWidthChanged),
-    PrintSizeSlider("Image Height", 155, kPrintHeightSlot, 0, kHeightChanged),
-    RulingSlider(185),
-    NamedSlider("Printer Quality", 215, 3, kQualityNames),
-    EyeDistance(245),
-    kPersonalProfile,
-};
+inline constexpr auto kInkjetControls = AutoscanControls(NamedSlider("Printer", 185, 4, kInkjetPrinterNames));
+inline constexpr auto kColorLaserControls = AutoscanControls(NamedSlider("Printer", 185, 4, kColorLaserPrinterNames));
+inline constexpr auto kOffsetAutoscanControls = AutoscanControls(RulingSlider(185));
 
 inline constexpr ControlSpec kOffsetControls[] = {
     PrintSizeSlider("Image Width", 93, kPrintWidthSlot, 1, kWidthChanged),

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "PixelCursor.h"
+#include "TileFrame.h"
 
 namespace singlefx::sharpening {
 namespace {
@@ -15,16 +16,6 @@ int32_t CappedPrintSize(double quotient)
         return kLargestStartingPrint;
     const double tenths = std::trunc(quotient);
     return tenths > kLargestStartingPrint ? kLargestStartingPrint : int32_t(tenths);
-}
-
-const char* ModeName(int16_t mode)
-{
-    switch (mode) {
-    case plugInModeRGBColor: return "RGB";
-    case plugInModeCMYKColor: return "CMYK";
-    case plugInModeGrayScale: return "Monochrome";
-    default: return "External";
-    }
 }
 
 const char* Verdict(int64_t G)
@@ -201,7 +192,7 @@ Stage RunStage(const Variant& variant, const StageInput& in)
     s.lines[0] = Format("Real Resolution Index: %s, sharpening radius = %.3f = %.4f pixels", index.c_str(), s.Rmm, s.R);
     const double shownDpi = variant.model == Model::kInternet ? 72.0 : s.dpi;
     s.lines[2] = Format("Size = %dx%d pixels, %.2f dpi, color mode = %s, %s", s.width, s.height, shownDpi,
-                        ModeName(in.mode), acceleration);
+                        ImageModeName(in.mode), acceleration);
     if (variant.model == Model::kInternet) {
         s.lines[1] = " --- ";
         s.lines[3] = s.F == 1 ? "Warning: Image already sharp enough!" : " --- ";
