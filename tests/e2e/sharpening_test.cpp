@@ -7,6 +7,11 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <cstdio>
+#include <future>
+#include <sstream>
+#include <thread>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -391,5 +396,73 @@ INSTANTIATE_TEST_SUITE_P(Layouts, SharpeningDialogWindow,
                                            Layout{"edgefx2", 93, {2, 1, 2, 150, 2, 1}},
                                            Layout{"edgefx4", 125, {2, 1, 2, 150}}, Layout{"edgefx5", 0, {2}}),
                          [](const auto& info) { return std::string(info.param.module); });
+
+// The shipped module's dialog driven from outside by real X input
+// (xdotool): a click on Image Width's track moves Image Height with it,
+// and a click on OK applies.
+std::string Shell(const std::string& command)
+{
+    std::string out;
+    if (std::FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+            out += buffer;
+        pclose(pipe);
+    }
+    return out;
+}
+
+// The shown window of the dialog's size, "" until there is one.
+std::string DialogWindow()
+{
+    std::istringstream ids(Shell("xdotool search --onlyvisible --name '' 2>/dev/null"));
+    for (std::string id; std::getline(ids, id);) {
+        const std::string geometry = Shell("xdotool getwindowgeometry --shell " + id + " 2>/dev/null");
+        if (geometry.find("WIDTH=500\n") != std::string::npos)
+            return id;
+    }
+    return "";
+}
+
+TEST(SharpeningXInputWindow, ImageWidthClickKeepsTheAspectInTheShippedDialog)
+{
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || *display == '\0')
+        GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    if (Shell("command -v xdotool").empty())
+        GTEST_SKIP() << "needs xdotool";
+    TempDir dir;
+    WritePam(dir / "in.pam", Stripes(600, 400));
+    // The dialog waits for the user: a time limit ends it should no click land.
+    const std::string command = std::string("timeout 60 ") + FXHOST_PATH + " run --resolution 300 --params-out " +
+                                (dir / "params.bin") + " --descriptor-out " + (dir / "keys.txt") + " " +
+                                ModulePath("edgefx1") + " " + (dir / "in.pam") + " " + (dir / "out.pam") +
+                                " >/dev/null 2>&1";
+    std::future<int> run = std::async(std::launch::async, [command] { return std::system(command.c_str()); });
+    std::string window;
+    for (int i = 0; i < 300 && window.empty(); ++i) {
+        window = DialogWindow();
+        if (window.empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_FALSE(window.empty()) << "no dialog window appeared";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Shell("xdotool mousemove --window " + window + " 120 143 click 1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Shell("xdotool mousemove --window " + window + " 465 334 click 1");
+    ASSERT_EQ(run.get(), 0);
+
+    EXPECT_EQ(ReadFile(dir / "keys.txt"), SlotKeys({2, 1, 2, 4}));
+    const std::vector<int32_t> words = Words(ReadFile(dir / "params.bin"));
+    size_t area = words.size();
+    const std::vector<int32_t> slots = {2, 1, 2, 4, 2, 1};
+    for (size_t i = 0; i + 8 <= words.size() && area == words.size(); ++i)
+        if (std::equal(slots.begin(), slots.end(), words.begin() + long(i)))
+            area = i;
+    ASSERT_LT(area + 8, words.size());
+    EXPECT_NE(words[area + 6], 20) << "the click left Image Width at 2.0 inches";
+    EXPECT_EQ(words[area + 7], int32_t(words[area + 6] * (400.0 / 600.0)));
+    EXPECT_NE(ReadPam(dir / "out.pam").samples, Stripes(600, 400).samples);
+}
 
 }  // namespace sharpening_e2e
