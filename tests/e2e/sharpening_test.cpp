@@ -55,7 +55,7 @@ std::vector<int32_t> Words(const std::string& bytes)
 }
 
 // Where the effect area starts in the handle: the one place that holds
-// the slots followed by the print size.
+// these first words (the slots, and the print size where it is known).
 size_t EffectArea(const std::vector<int32_t>& words, const std::vector<int32_t>& head)
 {
     size_t found = words.size();
@@ -360,10 +360,7 @@ TEST_P(SharpeningDialogWindow, OpensWithPreviewAndInfoLinesAndKeepsTheAspect)
     std::vector<int32_t> head(layout.keys.begin(), layout.keys.end());
     const std::vector<int32_t> defaults = {2, 1, 2, 150, 2, 1};
     head.insert(head.end(), defaults.begin() + long(head.size()), defaults.end());
-    size_t area = words.size();
-    for (size_t i = 0; i + 8 <= words.size(); ++i)
-        if (std::equal(head.begin(), head.end(), words.begin() + long(i)))
-            area = i;
+    const size_t area = EffectArea(words, head);
     ASSERT_LT(area + 8, words.size());
     const int32_t width = words[area + 6];
     const int32_t height = words[area + 7];
@@ -454,11 +451,7 @@ TEST(SharpeningXInputWindow, ImageWidthClickKeepsTheAspectInTheShippedDialog)
 
     EXPECT_EQ(ReadFile(dir / "keys.txt"), SlotKeys({2, 1, 2, 4}));
     const std::vector<int32_t> words = Words(ReadFile(dir / "params.bin"));
-    size_t area = words.size();
-    const std::vector<int32_t> slots = {2, 1, 2, 4, 2, 1};
-    for (size_t i = 0; i + 8 <= words.size() && area == words.size(); ++i)
-        if (std::equal(slots.begin(), slots.end(), words.begin() + long(i)))
-            area = i;
+    const size_t area = EffectArea(words, {2, 1, 2, 4, 2, 1});
     ASSERT_LT(area + 8, words.size());
     EXPECT_NE(words[area + 6], 20) << "the click left Image Width at 2.0 inches";
     EXPECT_EQ(words[area + 7], int32_t(words[area + 6] * (400.0 / 600.0)));
