@@ -4,14 +4,11 @@
 // one-pixel-wide image, HSL and HSB through the host's conversions, what
 // info shows and the keys they record.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdio>
-#include <future>
-#include <sstream>
-#include <thread>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -395,8 +392,9 @@ INSTANTIATE_TEST_SUITE_P(Layouts, SharpeningDialogWindow,
                          [](const auto& info) { return std::string(info.param.module); });
 
 // The shipped module's dialog driven from outside by real X input
-// (xdotool): a click on Image Width's track moves Image Height with it,
-// and a click on OK applies.
+// (xdotool) on a display of its own, so that no other test's window is
+// clicked: a click on Image Width's track moves Image Height with it, and
+// a click on OK applies.
 std::string Shell(const std::string& command)
 {
     std::string out;
@@ -409,45 +407,42 @@ std::string Shell(const std::string& command)
     return out;
 }
 
-// The shown window of the dialog's size, "" until there is one.
-std::string DialogWindow()
-{
-    std::istringstream ids(Shell("xdotool search --onlyvisible --name '' 2>/dev/null"));
-    for (std::string id; std::getline(ids, id);) {
-        const std::string geometry = Shell("xdotool getwindowgeometry --shell " + id + " 2>/dev/null");
-        if (geometry.find("WIDTH=500\n") != std::string::npos)
-            return id;
-    }
-    return "";
-}
+// Waits for the dialog (the one window 500 pixels wide), clicks, and
+// answers fxhost's exit code; 90 when no dialog came, and fxhost is
+// stopped after a minute should a click go astray.
+constexpr const char* kClickScript = R"(
+"$@" >/dev/null 2>&1 & pid=$!
+( sleep 60; kill $pid 2>/dev/null ) & watchdog=$!
+w=
+for i in $(seq 300); do
+  for id in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+    xdotool getwindowgeometry --shell $id | grep -qx WIDTH=500 && w=$id
+  done
+  [ -n "$w" ] && break
+  sleep 0.1
+done
+[ -z "$w" ] && { kill $pid; kill $watchdog; exit 90; }
+sleep 0.5; xdotool mousemove --window $w 120 143 click 1
+sleep 0.5; xdotool mousemove --window $w 465 334 click 1
+wait $pid; rc=$?
+kill $watchdog 2>/dev/null
+exit $rc
+)";
 
 TEST(SharpeningXInputWindow, ImageWidthClickKeepsTheAspectInTheShippedDialog)
 {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0')
-        GTEST_SKIP() << "needs a display (run under xvfb-run)";
-    if (Shell("command -v xdotool").empty())
-        GTEST_SKIP() << "needs xdotool";
+    if (Shell("command -v xdotool").empty() || Shell("command -v xvfb-run").empty())
+        GTEST_SKIP() << "needs xdotool and xvfb-run";
     TempDir dir;
     WritePam(dir / "in.pam", Stripes(600, 400));
-    // The dialog waits for the user: a time limit ends it should no click land.
-    const std::string command = std::string("timeout 60 ") + FXHOST_PATH + " run --resolution 300 --params-out " +
-                                (dir / "params.bin") + " --descriptor-out " + (dir / "keys.txt") + " " +
-                                ModulePath("edgefx1") + " " + (dir / "in.pam") + " " + (dir / "out.pam") +
-                                " >/dev/null 2>&1";
-    std::future<int> run = std::async(std::launch::async, [command] { return std::system(command.c_str()); });
-    std::string window;
-    for (int i = 0; i < 300 && window.empty(); ++i) {
-        window = DialogWindow();
-        if (window.empty())
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    ASSERT_FALSE(window.empty()) << "no dialog window appeared";
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    Shell("xdotool mousemove --window " + window + " 120 143 click 1");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    Shell("xdotool mousemove --window " + window + " 465 334 click 1");
-    ASSERT_EQ(run.get(), 0);
+    WriteFile(dir / "click.sh", kClickScript);
+    const std::string command = "xvfb-run -a -s '-screen 0 1280x1024x24' sh " + (dir / "click.sh") + " " + FXHOST_PATH +
+                                " run --resolution 300 --params-out " + (dir / "params.bin") + " --descriptor-out " +
+                                (dir / "keys.txt") + " " + ModulePath("edgefx1") + " " + (dir / "in.pam") + " " +
+                                (dir / "out.pam") + " >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "90: no dialog window appeared";
 
     EXPECT_EQ(ReadFile(dir / "keys.txt"), SlotKeys({2, 1, 2, 4}));
     const std::vector<int32_t> words = Words(ReadFile(dir / "params.bin"));
