@@ -149,10 +149,9 @@ TEST(ContrastFilterPlugins, CmykAndLabAreTheRgbResultThroughTheHostsConversions)
 }
 
 // HSL and HSB, an RGB file presented in them: the same chain, from the
-// image as the host shows it in that mode. Grey pixels only (hue 0): the
-// framework hands the host its 8-bit hue samples as colour-services
-// components, which count hue in degrees, so coloured pixels do not
-// follow the host's conversions.
+// image as the host shows it in that mode. Grey pixels only (hue 0), for
+// which the chain is exact: coloured pixels reach the host's colour
+// services with hue in whole degrees.
 TEST(ContrastFilterPlugins, HslAndHsbGreysAreTheRgbResultThroughTheHostsConversions)
 {
     for (const char* mode : {"hsl8", "hsb8"}) {

@@ -1,6 +1,7 @@
 #include "DialogLayout.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "ColorCache.h"
 #include "DialogBinding.h"
@@ -74,41 +75,79 @@ SkinLabel* Label(SkinWindow& root, int32_t x, int32_t y, int32_t w, int32_t xOff
     return label;
 }
 
-void AddEffectControl(SkinWindow& root, Binding& binding, ParameterBlock& block, const ControlSpec& control)
+SkinControl* AddEffectControl(PluginGlobals& globals, SkinWindow& root, Binding& binding, ParameterBlock& block,
+                              const ControlSpec& control)
 {
     int32_t& slot = Slot(block, control.slot);
+#if SINGLEFX_SHARPENING
+    const int32_t linkCount = control.linkCount < 0 ? 0 : control.linkCount > 2 ? 2 : control.linkCount;
+    void* const callbackUser = &globals;
+#else
+    (void)globals;
+    const int32_t linkCount = 0;
+    void* const callbackUser = nullptr;
+#endif
     switch (control.kind) {
     case ControlKind::kSlider:
-        Add(root, new SkinSlider(10, control.y, 200, 30, kFlags, &root, uint32_t(control.count), control.step,
-                                 control.start.value_or(slot), &slot, &block.changedFlag, 15, kFace, kWeight,
-                                 control.label, root.window, control.style, control.unit, control.names, 0));
-        break;
+#if SINGLEFX_SHARPENING
+        if (linkCount > 0 || control.onChange != nullptr)
+            return Add(root, new SkinSlider(10, control.y, 200, 30, kFlags, &root, uint32_t(control.count),
+                                            control.step, control.start.value_or(slot), &slot, &block.changedFlag, 15, kFace, kWeight,
+                                            control.label, root.window, control.style, control.unit, control.names,
+                                            linkCount, control.onChange, callbackUser, 0));
+#endif
+        return Add(root, new SkinSlider(10, control.y, 200, 30, kFlags, &root, uint32_t(control.count), control.step,
+                                        control.start.value_or(slot), &slot, &block.changedFlag, 15, kFace, kWeight, control.label, root.window,
+                                        control.style, control.unit, control.names, 0));
     case ControlKind::kPictureSelector: {
         const int count = control.count < 0 ? 0 : control.count > kMaxPictures ? kMaxPictures : control.count;
+        const char* const set = control.pictureSet == 2 ? "2" : "";
         HBitmap normals[kMaxPictures] = {};
         HBitmap presseds[kMaxPictures] = {};
         for (int i = 0; i < count; ++i) {
             char name[64];
-            std::snprintf(name, sizeof name, "FILTER_BUTTONUP_BITMAP%d", i + 1);
+            std::snprintf(name, sizeof name, "FILTER_BUTTONUP%s_BITMAP%d", set, i + 1);
             normals[i] = EffectDialog::LoadBitmap(binding.ForBitmaps(), name);
-            std::snprintf(name, sizeof name, "FILTER_BUTTONDOWN_BITMAP%d", i + 1);
+            std::snprintf(name, sizeof name, "FILTER_BUTTONDOWN%s_BITMAP%d", set, i + 1);
             presseds[i] = EffectDialog::LoadBitmap(binding.ForBitmaps(), name);
         }
         // The selector reads its slot as the 0-based picture while it is made.
         slot = int32_t(uint32_t(slot) - 1u);
-        auto* selector = new SkinPictureSelector(17, control.y, 186, 30, kFlags, &root, root.window, normals, presseds,
-                                                 &slot, kPictureValues, &block.changedFlag, count, kFace, kWeight,
-                                                 control.label, control.popup, 0, nullptr, nullptr);
+        auto* selector = new SkinPictureSelector(
+            17, control.y, 186, 30, kFlags, &root, root.window, normals, presseds, &slot, kPictureValues,
+            &block.changedFlag, count, kFace, kWeight, control.label, control.popup, linkCount,
+            linkCount > 0 || control.onChange != nullptr ? control.onChange : nullptr, callbackUser);
         slot = int32_t(uint32_t(slot) + 1u);
-        Add(root, selector);
-        break;
+        return Add(root, selector);
     }
     case ControlKind::kColorSelector:
-        Add(root, new SkinColorSelector(17, control.y, 186, 30, kFlags, &root, 60, 11, &slot,
-                                        &Slot(block, control.greenSlot), &Slot(block, control.blueSlot),
-                                        &block.changedFlag, kFace, kWeight, control.label, 0, 0, &block));
-        break;
+        return Add(root, new SkinColorSelector(17, control.y, 186, 30, kFlags, &root, 60, 11, &slot,
+                                               &Slot(block, control.greenSlot), &Slot(block, control.blueSlot),
+                                               &block.changedFlag, kFace, kWeight, control.label, 0, 0, &block));
     }
+    return nullptr;
+}
+
+// Sets each control's links to the controls of the rows it names.
+void LinkEffectControls(std::span<const ControlSpec> controls, std::span<SkinControl* const> made)
+{
+#if SINGLEFX_SHARPENING
+    for (size_t i = 0; i < controls.size(); ++i) {
+        const ControlSpec& control = controls[i];
+        for (int32_t k = 0; k < control.linkCount && k < 2; ++k) {
+            const int row = control.links[k];
+            if (row < 0 || size_t(row) >= made.size() || made[i] == nullptr || made[size_t(row)] == nullptr)
+                continue;
+            if (control.kind == ControlKind::kSlider)
+                static_cast<SkinSlider*>(made[i])->Link(k + 1, made[size_t(row)]);
+            else if (control.kind == ControlKind::kPictureSelector)
+                static_cast<SkinPictureSelector*>(made[i])->Link(k + 1, made[size_t(row)]);
+        }
+    }
+#else
+    (void)controls;
+    (void)made;
+#endif
 }
 
 }  // namespace
@@ -161,8 +200,10 @@ void BuildStandardDialog(PluginGlobals& globals, ParameterBlock& block, std::spa
     Button(*root, binding, 118, 331, 37, 18, "HELP_BUTTON", "PRESSED_HELP_BUTTON", EffectDialog::OnHelp);
 
     // 4. The effect's own controls.
+    std::vector<SkinControl*> made;
     for (const ControlSpec& control : controls)
-        AddEffectControl(*root, binding, block, control);
+        made.push_back(AddEffectControl(globals, *root, binding, block, control));
+    LinkEffectControls(controls, made);
 
     // 5. Labels, preview, zoom and the drag area.
     for (int i = 0; i < 4; ++i)

@@ -16,6 +16,11 @@ namespace singlefx {
 
 enum class ControlKind : uint8_t { kSlider, kPictureSelector, kColorSelector };
 
+class SkinControl;
+// Told after the user changes a linked control: the control and its links,
+// and the plug-in's globals.
+using ControlChangeCallback = int32_t (*)(SkinControl** links, void* globals);
+
 // One control of an effect's column, as the effect lists it.
 struct ControlSpec {
     ControlKind kind;
@@ -31,6 +36,14 @@ struct ControlSpec {
     int32_t greenSlot = 0;               // colour selector
     int32_t blueSlot = 0;
     std::optional<int32_t> start = std::nullopt;  // a slider's fixed starting value; else the slot's
+    // Sharpening build: links 1.. are the controls of these table rows,
+    // set once every control stands; the callback hears the user's changes.
+    int32_t linkCount = 0;
+    int8_t links[2] = {-1, -1};
+    ControlChangeCallback onChange = nullptr;
+    // A selector's pictures: FILTER_BUTTONUP_BITMAPn (1) or the second
+    // set FILTER_BUTTONUP2_BITMAPn (2), with their pressed twins.
+    int32_t pictureSet = 1;
 };
 
 // Sliders and selectors stand in a column from y = 275 upward.

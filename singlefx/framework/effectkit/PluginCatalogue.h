@@ -23,6 +23,10 @@ inline constexpr const char* kKerflineDescription = "zel Kerfline Filter plug-in
 inline constexpr const char* kWideEnableInfo =
     "in (PSHOP_ImageMode, GrayScaleMode, RGBMode, CMYKMode, HSLMode, HSBMode, LabMode)";
 
+// Grey, RGB, CMYK and Lab.
+inline constexpr uint32_t kSharpeningModes = FX_MODE_BIT(plugInModeGrayScale) | FX_MODE_BIT(plugInModeRGBColor) |
+                                             FX_MODE_BIT(plugInModeCMYKColor) | FX_MODE_BIT(plugInModeLabColor);
+
 // Effect words of the sharpening build's effect area.
 inline constexpr int32_t kSharpeningEffectWords = 2061;
 
@@ -238,7 +242,8 @@ constexpr EffectModule MakeEffectModule(const PluginInfo& info, EffectOperation 
     m.eventCode = info.eventCode;
     m.eventDescription = info.EventDescription();
     m.enableInfo = info.wideEnableInfo ? kWideEnableInfo : kDefaultEnableInfo;
-    m.supportedModes = kSingleEffectModes;
+    // The sharpening plug-ins leave out HSL and HSB unless they list them.
+    m.supportedModes = info.Sharpening() && !info.wideEnableInfo ? kSharpeningModes : kSingleEffectModes;
     m.effectWords = info.effectWords;
     m.keyCount = info.keyCount;
     for (int k = 0; k < 10; ++k)

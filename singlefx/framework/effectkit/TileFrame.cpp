@@ -12,16 +12,6 @@ namespace {
 
 constexpr int16_t kRgbMode = plugInModeRGBColor;
 
-const char* ModeName(int16_t mode)
-{
-    switch (mode) {
-    case plugInModeRGBColor: return "RGB";
-    case plugInModeCMYKColor: return "CMYK";
-    case plugInModeGrayScale: return "Monochrome";
-    default: return "External";
-    }
-}
-
 // Working buffers of the conversion path, given back on every way out.
 class WorkingBuffers {
 public:
@@ -63,6 +53,16 @@ void SetMode(PlaneBuffer& buffer, int16_t mode)
 
 }  // namespace
 
+const char* ImageModeName(int16_t mode)
+{
+    switch (mode) {
+    case plugInModeRGBColor: return "RGB";
+    case plugInModeCMYKColor: return "CMYK";
+    case plugInModeGrayScale: return "Monochrome";
+    default: return "External";
+    }
+}
+
 PlaneBuffer* CopyOfBuffer(const ImagingContext& context, const PlaneBuffer& source)
 {
 #if SINGLEFX_SHARPENING
@@ -89,14 +89,15 @@ InfoLines FormatInfoLines(const PluginGlobals& globals)
     lines.text[1] = text;
     std::snprintf(text, sizeof text, "%s.", globals.accelerationFlag == 1 ? "Acceleration: On" : "Acceleration: Off");
     lines.text[2] = text;
-    std::snprintf(text, sizeof text, "Image mode = %s.", ModeName(record.imageMode));
+    std::snprintf(text, sizeof text, "Image mode = %s.", ImageModeName(record.imageMode));
     lines.text[3] = text;
     return lines;
 }
 
 void ShowInfoLines(const PluginGlobals& globals, ParameterBlock& block)
 {
-    if (block.dialogOpen == 0)
+    // The sharpening plug-ins write their own lines.
+    if (block.dialogOpen == 0 || kSharpeningBuild)
         return;
     const InfoLines lines = FormatInfoLines(globals);
     for (int i = 0; i < 4; ++i)

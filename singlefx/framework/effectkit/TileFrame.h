@@ -41,6 +41,10 @@ void RunTileFrame(PluginGlobals& globals, ParameterBlock& block, Pass&& pass)
 // cannot be made.
 PlaneBuffer* CopyOfBuffer(const ImagingContext& context, const PlaneBuffer& source);
 
+// The mode as the info lines name it: "RGB", "CMYK", "Monochrome" or
+// "External".
+const char* ImageModeName(int16_t mode);
+
 // The four info lines of the image, without their labels.
 struct InfoLines {
     std::string text[4];

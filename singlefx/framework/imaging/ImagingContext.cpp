@@ -58,6 +58,13 @@ void HostMemoryUnlock(const HandleProcs* procs, Handle handle)
     }
 }
 
+uint8_t HueLevelOfDegrees(int32_t degrees)
+{
+    // The services answer 0..359; anything else is brought into a turn.
+    const int32_t turn = ((degrees % 360) + 360) % 360;
+    return static_cast<uint8_t>((turn * 255 + 180) / 360);
+}
+
 int32_t HostConvertColor(const ImagingContext& context, const uint8_t* source, uint8_t* result, int fromMode,
                          int toMode)
 {
@@ -77,11 +84,17 @@ int32_t HostConvertColor(const ImagingContext& context, const uint8_t* source, u
     for (int32_t i = 0; i < fromChannels; ++i) {
         info.colorComponents[i] = source[i];
     }
+    if (HueInDegrees(fromMode)) {
+        info.colorComponents[0] = static_cast<int16_t>(HueDegreesOfLevel(source[0]));
+    }
     if (context.colorServices(&info) != noErr) {
         return 0;
     }
     for (int32_t i = 0; i < toChannels; ++i) {
         result[i] = static_cast<uint8_t>(static_cast<uint16_t>(info.colorComponents[i]) & 0xFF);
+    }
+    if (HueInDegrees(toMode)) {
+        result[0] = HueLevelOfDegrees(info.colorComponents[0]);
     }
     return toChannels;
 }

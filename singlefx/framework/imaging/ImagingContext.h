@@ -46,7 +46,14 @@ void HostMemoryDispose(const HandleProcs* procs, Handle handle);
 uint8_t* HostMemoryLock(const HandleProcs* procs, Handle handle);
 void HostMemoryUnlock(const HandleProcs* procs, Handle handle);
 
-// One colour through the host's colour services. Answers the number of
+// HSL and HSB images keep hue as a level 0..255 of the full turn; the
+// host's colour services count it in degrees.
+constexpr bool HueInDegrees(int mode) { return mode == plugInModeHSLColor || mode == plugInModeHSBColor; }
+constexpr int32_t HueDegreesOfLevel(uint8_t level) { return (int32_t{level} * 360 + 127) / 255; }
+uint8_t HueLevelOfDegrees(int32_t degrees);
+
+// One colour through the host's colour services, hue converted between
+// levels and degrees where either mode holds it. Answers the number of
 // result channels, or 0 when the host cannot convert it (no colour services,
 // a mode without colour space, or an error from the host); the result bytes
 // are then untouched.

@@ -268,6 +268,10 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), EveryModeConvertsToRgbAndBack)
                 for (int b = 0; b < m.channels; ++b) {
                     components[b] = s[b];
                 }
+                // The host counts hue in degrees.
+                if (HueInDegrees(m.mode)) {
+                    components[0] = int16_t(HueDegreesOfLevel(s[0]));
+                }
                 const auto expected = FakeToRgb(int16_t(kModeColorSpaces[m.mode]), components);
                 for (int b = 0; b < 3; ++b) {
                     EXPECT_EQ(At(*rgb, c, r)[b], expected[b]) << c << "," << r << " byte " << b;
@@ -528,6 +532,31 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), HostRequestCarriesSpacesAndComponents)
     EXPECT_EQ(HostConvertColor(context, lab, rgb, plugInModeIndexedColor, plugInModeRGBColor), 0);
     EXPECT_EQ(HostConvertColor(context, lab, rgb, 42, plugInModeRGBColor), 0);
     EXPECT_EQ(FakeColor().calls, 1);
+}
+
+// HSL and HSB hold hue as a level of the full turn, the host's colour
+// services count degrees: the request carries degrees, the answer comes
+// back as a level, and every level but the full turn survives the trip.
+TEST_F(IMAGING_SUITE(PlaneBufferTest), HueGoesToTheHostInDegreesAndComesBackAsALevel)
+{
+    for (const int mode : {plugInModeHSLColor, plugInModeHSBColor}) {
+        const uint8_t hsl[3] = {128, 20, 30};
+        uint8_t rgb[3] = {};
+        EXPECT_EQ(HostConvertColor(context, hsl, rgb, mode, plugInModeRGBColor), 3);
+        EXPECT_EQ(FakeColor().last.colorComponents[0], 181) << mode;
+        EXPECT_EQ(FakeColor().last.colorComponents[1], 20) << mode;
+        const uint8_t full[3] = {255, 0, 0};
+        EXPECT_EQ(HostConvertColor(context, full, rgb, mode, plugInModeRGBColor), 3);
+        EXPECT_EQ(FakeColor().last.colorComponents[0], 360) << mode;
+    }
+    struct Case {
+        int32_t degrees;
+        int level;
+    };
+    for (const Case c : {Case{0, 0}, Case{1, 1}, Case{180, 128}, Case{359, 254}, Case{360, 0}, Case{-1, 254}})
+        EXPECT_EQ(HueLevelOfDegrees(c.degrees), c.level) << c.degrees;
+    for (int level = 0; level < 255; ++level)
+        ASSERT_EQ(HueLevelOfDegrees(HueDegreesOfLevel(uint8_t(level))), level);
 }
 
 }  // namespace

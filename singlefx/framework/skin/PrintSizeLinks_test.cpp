@@ -99,17 +99,18 @@ TEST_F(PrintSizeLinksTest, ViewingDistanceSetsBothMaxima)
 
     distance.SelectValue(4, 1);
     EXPECT_EQ(distance.GetValue(), 4);
-    EXPECT_EQ(width->count, 394u);
-    EXPECT_EQ(height->count, 394u);
-    EXPECT_EQ(width->position, 393);
-    EXPECT_EQ(widthSlot, 393);
+    // 39.4 inches is the largest size, as the value field allows.
+    EXPECT_EQ(width->count, 395u);
+    EXPECT_EQ(height->count, 395u);
+    EXPECT_EQ(width->position, 394);
+    EXPECT_EQ(widthSlot, 394);
     EXPECT_EQ(height->position, 100);
     EXPECT_EQ(width->field->Numeric()->maximum, 394);
-    EXPECT_EQ(width->field->Numeric()->value, 393);
+    EXPECT_EQ(width->field->Numeric()->value, 394);
 
     distance.SelectValue(5, 1);
-    EXPECT_EQ(width->count, 1575u);
-    EXPECT_EQ(width->position, 393);
+    EXPECT_EQ(width->count, 1576u);
+    EXPECT_EQ(width->position, 394);
 }
 
 TEST(PrintSizeLinksTable, MaximumPerViewingDistance)

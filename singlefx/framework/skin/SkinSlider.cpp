@@ -112,7 +112,9 @@ int32_t SkinSlider::Link(int32_t index, SkinControl* control)
 void SkinSlider::SetMaximum(uint32_t newCount, int32_t newOffset)
 {
     offset = newOffset;
-    SetCount(newCount);
+    // Counted as the constructor counts: from 50 on, the count itself is
+    // the last position.
+    SetCount(newCount >= 50 ? newCount + 1 : newCount);
     SetPosition(position, 2);
     UpdateDisplay();
     if ((options & kValueField) != 0 && field != nullptr && field->Numeric() != nullptr)
