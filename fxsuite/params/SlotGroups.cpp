@@ -29,8 +29,10 @@ void DynamicParameters::ReadSlotGroup(const wxString& prefix, const wxString& sl
     wxString key;
     long cookie = 0;
     for (bool more = config->GetFirstEntry(key, cookie); more; more = config->GetNextEntry(key, cookie)) {
+        // A '/' is the file's group separator: a name holding one, which only
+        // a damaged file carries, could never be stored back the same way.
         if (key.StartsWith(group) && !key.Contains(".fixmode") && !key.Contains(".values") &&
-            !key.StartsWith(group + "ControlPoint") && !key.Contains("SliderBaseEffect"))
+            !key.StartsWith(group + "ControlPoint") && !key.Contains("SliderBaseEffect") && !key.Contains("/"))
             keys.push_back(key);
     }
 

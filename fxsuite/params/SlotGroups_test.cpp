@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 namespace {
@@ -196,6 +197,24 @@ TEST_F(SlotGroupTest, NamesWithoutAnExistingAncestorAreNotCreated)
     ASSERT_NE(set.GetParam("F.loose.sub"), nullptr);
     EXPECT_EQ(set.GetPointOrZero("F.loose.sub"), wxPoint(1, 2));
     EXPECT_FALSE(set.GetParam("F.loose.sub")->IsBound());
+}
+
+// Found by fuzzing: a name with the file's group separator in it was made
+// into a parameter that the next store wrote as a group, and lost.
+TEST_F(SlotGroupTest, NamesHoldingTheGroupSeparatorAreNotCreated)
+{
+    config_.reset();
+    {
+        std::ofstream file(path_);
+        file << "F\\[3\\].F.loose.a/b=(1,2)\nF\\[3\\].F.loose.y=(3,4)\n";
+    }
+    config_ = Open();
+    DynamicParametersCommon set;
+    set.SetInt("F.loose", 0, false);
+    set.ReadSlotGroup("F", "3", config_.get());
+    EXPECT_EQ(set.GetParam("F.loose.a/b"), nullptr);
+    ASSERT_NE(set.GetParam("F.loose.y"), nullptr);
+    EXPECT_EQ(set.GetPointOrZero("F.loose.y"), wxPoint(3, 4));
 }
 
 TEST_F(SlotGroupTest, SkippedEntriesAreLeftAlone)
