@@ -1,7 +1,7 @@
 // Descriptor items: the texts a recorded action hands back, one item a
 // line. What is read writes items that read back to the same set.
 #include "FuzzSupport.h"
-#include "RichParams.h"
+#include "params/testing/RichParams.h"
 
 #include "params/DescriptorTextWriter.h"
 #include "params/testing/FakeHost.h"
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     RecordingListener listener;
     DynamicParametersHostIPM set;
-    fxfuzz::FillRich(set, &listener);
+    paramtest::FillRich(set, &listener);
     PIDescriptorParameters parameters{0, 0, 0, &descriptor, &writeProcs, &readProcs};
     set.ReadDescriptor(&parameters);
 
@@ -79,12 +79,14 @@ void fxfuzz::MakeSeeds(SeedWriter& seeds)
     fake::DescriptorStore::Get().Reset();
     WriteDescriptorProcs writeProcs = fake::MakeWriteProcs();
     DynamicParametersHostIPM set;
-    fxfuzz::FillRich(set, nullptr);
+    paramtest::FillRich(set, nullptr);
     FxDescriptorRecord* written = WriteAll(set, writeProcs);
     std::string lines;
     for (const FakeDescriptorItem& item : written->items)
         lines += fake::ItemText(item) + "\n";
     seeds.Add("rich.items", lines);
-    seeds.Add("mixed.items", "int:F.i=2147483647\ndbl:F.d=1e999\ncol:F.c=(1,2,3)\nrect:F.r=(1,2,-3,4)\n"
-                             "colx:F.x=1,2,3,CMYK,4,5,6\nstr:F.new=x\n#\xff" "dbl:F.d=nan\n");
+    seeds.Add("mixed.items",
+              "int:F.i=2147483647\ndbl:F.d=1e999\ncol:F.c=(1,2,3)\nrect:F.r=(1,2,-3,4)\n"
+              "colx:F.x=1,2,3,CMYK,4,5,6\nstr:F.new=x\n#\xff"
+              "dbl:F.d=nan\n");
 }

@@ -10,7 +10,8 @@ namespace {
 void ReadTags(const std::string& block)
 {
     const auto* bytes = reinterpret_cast<const uint8_t*>(block.data());
-    for (uint16_t tag : {uint16_t(kExifTagModel), uint16_t(kExifTagIsoSpeed), uint16_t(0x010f), uint16_t(0x829a), uint16_t(0x0132)})
+    for (uint16_t tag :
+         {uint16_t(kExifTagModel), uint16_t(kExifTagIsoSpeed), uint16_t(0x010f), uint16_t(0x829a), uint16_t(0x0132)})
         (void)FindExifTag(bytes, block.size(), tag);
 }
 

@@ -22,8 +22,7 @@ void SeedWriter::Add(std::string_view name, std::string_view bytes)
 
 void SeedWriter::AddFile(std::string_view name, const std::filesystem::path& file)
 {
-    std::filesystem::copy_file(file, folder_ / std::string(name),
-                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(file, folder_ / std::string(name), std::filesystem::copy_options::overwrite_existing);
 }
 
 void Fail(const char* check, const char* file, int line)
@@ -32,10 +31,7 @@ void Fail(const char* check, const char* file, int line)
     std::abort();
 }
 
-std::filesystem::path SourceDir()
-{
-    return FX_FUZZ_SOURCE_DIR;
-}
+std::filesystem::path SourceDir() { return FX_FUZZ_SOURCE_DIR; }
 
 std::string InputFile(const uint8_t* data, size_t size, std::string_view suffix)
 {

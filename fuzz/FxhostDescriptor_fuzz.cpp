@@ -27,10 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
 void fxfuzz::MakeSeeds(SeedWriter& seeds)
 {
-    const std::string text = "p000 TEXT str:qvr3::Module.SelectedFilter=qvr3::Fog\n"
-                             "p001 TEXT int:qvr3::Fog.slider1val=25\n"
-                             "p002 TEXT dbl:x=1\\x00\\\\\n"
-                             "dRes long 5104\n";
+    const std::string text =
+        "p000 TEXT str:qvr3::Module.SelectedFilter=qvr3::Fog\n"
+        "p001 TEXT int:qvr3::Fog.slider1val=25\n"
+        "p002 TEXT dbl:x=1\\x00\\\\\n"
+        "dRes long 5104\n";
     seeds.Add("items.txt", text);
     Descriptor d;
     std::string error;

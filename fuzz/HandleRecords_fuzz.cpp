@@ -1,7 +1,7 @@
 // Parameter handles: the records a host keeps between calls. What is read
 // writes a handle that reads back to the same set, and locks stay balanced.
 #include "FuzzSupport.h"
-#include "RichParams.h"
+#include "params/testing/RichParams.h"
 
 #include "params/ByteOrder.h"
 #include "params/testing/FakeHost.h"
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // Read as the module reads a host's handle: locked, over a bound set.
         Handle slot = fake::HandleWith(std::vector<uint8_t>(data, data + size));
         DynamicParametersHostIPM set;
-        fxfuzz::FillRich(set, &listener);
+        paramtest::FillRich(set, &listener);
         set.ReadHandle(&slot, &procs);
         first = Written(set, procs);
         set.DetachHandle();
@@ -71,7 +71,7 @@ void fxfuzz::MakeSeeds(SeedWriter& seeds)
     fake::HandleStore::Get().Reset();
     HandleProcs procs = fake::MakeHandleProcs();
     DynamicParametersHostIPM set;
-    fxfuzz::FillRich(set, nullptr);
+    paramtest::FillRich(set, nullptr);
     const std::vector<uint8_t> bytes = Written(set, procs);
     seeds.Add("rich.handle", std::string(bytes.begin(), bytes.end()));
 }

@@ -2,7 +2,7 @@
 // "Filter[slot].name=value" entries. What a slot gives a filter's set is
 // stored again as entries that give the same set.
 #include "FuzzSupport.h"
-#include "RichParams.h"
+#include "params/testing/RichParams.h"
 
 #include "params/testing/RecordingListener.h"
 
@@ -26,7 +26,7 @@ std::string ReadAndStore(const std::string& text)
     wxMemoryInputStream in(text.data(), text.size());
     wxFileConfig config(in);
     DynamicParametersHostIPM set;
-    fxfuzz::FillRich(set, nullptr);
+    paramtest::FillRich(set, nullptr);
     set.ReadSlotGroup("F", "1", &config);
     wxMemoryInputStream none("", 0);
     wxFileConfig stored(none);
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         wxFileConfig config(in);
         RecordingListener listener;
         DynamicParametersHostIPM set;
-        fxfuzz::FillRich(set, &listener);
+        paramtest::FillRich(set, &listener);
         set.ReadSlotGroup("F", "1", &config);
         set.ReadSlotGroup("F", "", &config);
     }
@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 void fxfuzz::MakeSeeds(SeedWriter& seeds)
 {
     DynamicParametersHostIPM set;
-    fxfuzz::FillRich(set, nullptr);
+    paramtest::FillRich(set, nullptr);
     wxMemoryInputStream none("", 0);
     wxFileConfig stored(none);
     set.WriteSlotGroup("F", "1", &stored);

@@ -8,6 +8,7 @@
 #include "DescriptorTextWriter.h"
 #include "testing/FakeHost.h"
 #include "testing/RecordingListener.h"
+#include "testing/RichParams.h"
 
 #include <gtest/gtest.h>
 
@@ -29,29 +30,6 @@ private:
     uint32_t state_;
 };
 
-// A set with one parameter of each kind under short names, some bound.
-void FillRich(DynamicParametersHostIPM& set, RecordingListener* listener)
-{
-    ControlPoint point(3, wxPoint(10, 20), 30, 200, nullptr);
-    point.SetReference(ControlPointReference{{1, 2, 3, 0}, {4, 5, 6, 7}, kColorModelCMYK});
-    ControlPointParam cp(&point);
-    set.AddParam("F.cp", &cp);
-    set.SetInt("F.i", 1, false);
-    set.SetBool("F.b", true, false);
-    set.SetDouble("F.d", 0.5, false);
-    set.SetPoint("F.p", wxPoint(1, 2), false);
-    set.SetSizeFromText("F.sz", "(3,4)");
-    set.SetRectFromText("F.r", "(1,2,3,4)");
-    set.SetColour("F.c", wxColour(1, 2, 3), false);
-    set.SetString("F.s", "text", false);
-    set.SetColorExtFromText("F.x", "1,2,3,LAB,4,5,6");
-    set.SetHistogram("F.h", nullptr);
-    set.SetLUT("F.l", nullptr);
-    set.BindListener("F", listener, 0);
-    set.BindListener("F.i", listener, 0);
-    set.BindListener("F.p", listener, 0);
-}
-
 std::vector<uint8_t> RichHandleBytes()
 {
     fake::HandleStore::Get().Reset();
@@ -59,7 +37,7 @@ std::vector<uint8_t> RichHandleBytes()
     Handle slot = nullptr;
     {
         DynamicParametersHostIPM set(&slot, &procs);
-        FillRich(set, nullptr);
+        paramtest::FillRich(set, nullptr);
     }
     const uint32_t used = ByteOrder::LoadU32(slot->bytes.data() + 4);
     std::vector<uint8_t> bytes(slot->bytes.begin(), slot->bytes.begin() + used);
@@ -135,7 +113,7 @@ TEST(ParamFuzz, RandomAndMutatedHandles)
         }
         }
         DynamicParametersHostIPM set;
-        FillRich(set, &listener);
+        paramtest::FillRich(set, &listener);
         set.ReadRecords(bytes.data(), bytes.size(), rng.Below(2) == 1);
 
         // Whatever was read writes a handle that reads back to the same names.
@@ -176,7 +154,7 @@ TEST(ParamFuzz, RandomValueTextsAndDescriptorItems)
     Lcg rng(777);
     DynamicParametersHostIPM set;
     RecordingListener listener;
-    FillRich(set, &listener);
+    paramtest::FillRich(set, &listener);
     ReadDescriptorProcs readProcs = fake::MakeReadProcs();
     WriteDescriptorProcs writeProcs = fake::MakeWriteProcs();
     fake::DescriptorStore::Get().Reset();

@@ -5,7 +5,7 @@
 #include "params/ControlPoint.h"
 #include "params/DynamicParameters.h"
 
-namespace fxfuzz {
+namespace paramtest {
 
 inline void FillRich(DynamicParameters& set, DynamicControlInterface* listener)
 {
@@ -24,11 +24,9 @@ inline void FillRich(DynamicParameters& set, DynamicControlInterface* listener)
     set.SetColorExtFromText("F.x", "1,2,3,LAB,4,5,6");
     set.SetHistogram("F.h", nullptr);
     set.SetLUT("F.l", nullptr);
-    if (listener) {
-        set.BindListener("F", listener, 0);
-        set.BindListener("F.i", listener, 0);
-        set.BindListener("F.p", listener, 0);
-    }
+    set.BindListener("F", listener, 0);
+    set.BindListener("F.i", listener, 0);
+    set.BindListener("F.p", listener, 0);
 }
 
-}  // namespace fxfuzz
+}  // namespace paramtest
