@@ -74,6 +74,9 @@ public:
     // A second representation in `hostMode`, same layout, when it differs
     // from the buffer's own mode.
     void SetSecondMode(int32_t hostMode, ColourConverter* converter);
+    // A flag of the second representation, kept for whoever reads it.
+    void SetSecondViewFlag(bool on) { secondViewFlag_ = on; }
+    bool SecondViewFlag() const { return secondViewFlag_; }
 
     // processed = 0; then Process, and on success generation + 1, processed = 1.
     bool ProcessBuffer();
@@ -172,6 +175,7 @@ protected:
     ColourConverter* displayConverter_ = nullptr;
 
     int32_t secondMode_ = -1;
+    bool secondViewFlag_ = false;
     int32_t secondColourModel_ = -1;
     int32_t secondChannels_ = 0;
     int32_t secondBytesPerSample_ = 0;
