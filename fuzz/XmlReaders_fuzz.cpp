@@ -10,14 +10,14 @@
 
 namespace {
 
-void ParseWholeTree(std::string_view text)
+[[maybe_unused]] void ParseWholeTree(std::string_view text)
 {
     GUI_Common::DOMParser parser;
     std::unique_ptr<GUI_Common::DOMTree> tree = parser.parseData(text.data(), text.size());
     (void)tree;
 }
 
-void LoadLocalization(const std::string& text)
+[[maybe_unused]] void LoadLocalization(const std::string& text)
 {
     CreateLocalizationTable("de", "de", true);
     LoadLocalizationText(text, "@IPMHost");
@@ -26,7 +26,7 @@ void LoadLocalization(const std::string& text)
     DestroyLocalizationTable();
 }
 
-void ReadFilterList(const std::string& text)
+[[maybe_unused]] void ReadFilterList(const std::string& text)
 {
     for (const char* language : {"en", "de"}) {
         std::vector<wxString> names;
