@@ -10,14 +10,15 @@
 
 namespace {
 
-[[maybe_unused]] void ParseWholeTree(std::string_view text)
+#if FX_FUZZ_XML == 1
+void Read(const std::string& text)
 {
     GUI_Common::DOMParser parser;
     std::unique_ptr<GUI_Common::DOMTree> tree = parser.parseData(text.data(), text.size());
     (void)tree;
 }
-
-[[maybe_unused]] void LoadLocalization(const std::string& text)
+#elif FX_FUZZ_XML == 2
+void Read(const std::string& text)
 {
     CreateLocalizationTable("de", "de", true);
     LoadLocalizationText(text, "@IPMHost");
@@ -25,8 +26,8 @@ namespace {
     (void)TranslateKey("@IPMHost");
     DestroyLocalizationTable();
 }
-
-[[maybe_unused]] void ReadFilterList(const std::string& text)
+#else
+void Read(const std::string& text)
 {
     for (const char* language : {"en", "de"}) {
         std::vector<wxString> names;
@@ -34,6 +35,7 @@ namespace {
             FX_FUZZ_REQUIRE(names.empty());
     }
 }
+#endif
 
 void AddFolder(fxfuzz::SeedWriter& seeds, const std::filesystem::path& folder)
 {
@@ -52,14 +54,7 @@ void AddFolder(fxfuzz::SeedWriter& seeds, const std::filesystem::path& folder)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string text(fxfuzz::AsText(data, size));
-#if FX_FUZZ_XML == 1
-    ParseWholeTree(text);
-#elif FX_FUZZ_XML == 2
-    LoadLocalization(text);
-#else
-    ReadFilterList(text);
-#endif
+    Read(std::string(fxfuzz::AsText(data, size)));
     return 0;
 }
 

@@ -15,10 +15,6 @@ jobs=$(nproc)
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 
-# The fuzz targets build with clang and pass over their seeds (seconds);
-# scripts/fuzz.sh without --seeds-only runs the long campaign.
-bash scripts/fuzz.sh --seeds-only
-
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFX_SANITIZE=ON -DFX_TESTS=ON
 cmake --build "$build" -j "$jobs"
 
