@@ -177,7 +177,7 @@ TEST_P(SingleEffectRealInputWindow, HelpWindowAnswersItsHotSpotsAndDragsBesideTh
 
     // A drag on the bare page moves the window by as much, here off the
     // dialog's zoom strip.
-    session->Drag(help, {100, 100}, {140, 230});
+    EXPECT_TRUE(session->DragWindow(help, {100, 100}, {140, 230}));
     fxtest::WindowGeometry moved;
     EXPECT_TRUE(fxtest::WaitUntil([&] {
         moved = session->Geometry(help);

@@ -342,6 +342,25 @@ void XSession::Drag(const std::string& window, std::pair<int, int> from, std::pa
     Xdotool(args);
 }
 
+bool XSession::DragWindow(const std::string& window, std::pair<int, int> from, std::pair<int, int> to, int steps)
+{
+    const WindowGeometry at = Geometry(window);
+    Xdotool({"mousemove", "--sync", std::to_string(at.x + from.first), std::to_string(at.y + from.second), "mousedown",
+             "1"});
+    bool followed = true;
+    for (int i = 1; i <= steps && followed; ++i) {
+        const int dx = (to.first - from.first) * i / steps, dy = (to.second - from.second) * i / steps;
+        Xdotool(
+            {"mousemove", "--sync", std::to_string(at.x + from.first + dx), std::to_string(at.y + from.second + dy)});
+        followed = WaitUntil([&] {
+            const WindowGeometry now = Geometry(window);
+            return now.x == at.x + dx && now.y == at.y + dy;
+        });
+    }
+    Xdotool({"mouseup", "1"});
+    return followed;
+}
+
 void XSession::Keys(const std::string& window, const std::vector<std::string>& keys)
 {
     std::vector<std::string> args = {"windowfocus", "--sync", window, "key", "--delay", "30"};
