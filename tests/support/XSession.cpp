@@ -258,8 +258,13 @@ void XSession::Start(const std::vector<std::string>& args, const EnvChanges& env
                 return program_->Ended() || !Xdotool({"search", "--onlyvisible", "--name", "."}).empty();
             },
             30s);
-        if (!program_->Ended() ||
-            ReadWhole(folder_ / "program.out").find("Unable to initialize GTK") == std::string::npos)
+        // Under load the toolkit sometimes fails its first connection to a fresh
+        // server; starting the program again is what a person would do too.
+        if (!program_->Ended())
+            return;
+        const std::string out = ReadWhole(folder_ / "program.out");
+        if (out.find("Unable to initialize GTK") == std::string::npos &&
+            out.find("the window system could not be started") == std::string::npos)
             return;
     }
 }
