@@ -61,6 +61,13 @@ struct ParameterEntry {
     const char* itemName = nullptr;        // a tab's combo box items, when not the key
     const char* twin = nullptr;            // a protection slider's twin
     uint8_t defaultColour[3] = {0, 0, 0};  // 0..255
+    // A picture choice's image names before the number and its label's
+    // name, when not "popupa<suffix>" and "popupLabel".
+    const char* images = nullptr;
+    const char* label = nullptr;
+    // false: the slider's description gives no default; SetDefaults alone
+    // sets it.
+    bool defaultShown = true;
 
     bool Clamped() const { return control == Control::kSlider || control == Control::kProtection; }
     bool IsColour() const { return control == Control::kColour; }
