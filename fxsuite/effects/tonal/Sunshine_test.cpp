@@ -15,17 +15,15 @@
 namespace qvr3 {
 namespace {
 
-using Values = Sunshine::Values;
-
 // ---- prefilter ------------------------------------------------------------------
 
 TEST(SunshinePrefilter, MethodsGiveTheirWorkedValues)
 {
     const struct {
         int32_t method;
-        Values v;
+        Sunshine::Values v;
         int32_t ramp;
-        Values out;
+        Sunshine::Values out;
     } cases[] = {
         // A grey pixel: the excess and deficit methods leave it alone.
         {2, {1024, 1024, 1024}, 4000, {1024, 1024, 1024}},
@@ -62,7 +60,7 @@ TEST(SunshinePrefilter, MethodsGiveTheirWorkedValues)
 // depend on the row.
 TEST(SunshinePrefilter, RampReachesOnlyTheMethodsThatUseIt)
 {
-    const Values v{1600, 800, 400};
+    const Sunshine::Values v{1600, 800, 400};
     for (int32_t m : {1, 7})
         EXPECT_EQ(Sunshine::Prefilter(m, v[0], v[1], v[2], 4800), Sunshine::Prefilter(m, v[0], v[1], v[2], 7999)) << m;
     for (int32_t m = 2; m <= 6; ++m)
@@ -73,8 +71,8 @@ TEST(SunshinePrefilter, RampReachesOnlyTheMethodsThatUseIt)
 // ---- the later passes, one pixel ------------------------------------------------
 
 // Working values of 8-bit samples, and 8-bit samples of working values.
-Values EightBitWorking(Values s) { return {s[0] * 8, s[1] * 8, s[2] * 8}; }
-Values EightBitOf(Values w) { return {w[0] >> 3, w[1] >> 3, w[2] >> 3}; }
+Sunshine::Values SunshineWorkingOf8(Sunshine::Values s) { return {s[0] * 8, s[1] * 8, s[2] * 8}; }
+Sunshine::Values SunshineEightBitOf(Sunshine::Values w) { return {w[0] >> 3, w[1] >> 3, w[2] >> 3}; }
 
 TEST(SunshinePasses, LightFormsGiveTheirWorkedValues)
 {
@@ -95,11 +93,12 @@ TEST(SunshinePasses, LightFormsGiveTheirWorkedValues)
 
 TEST(SunshinePasses, CoolReductionAndSaturationGiveTheirWorkedValues)
 {
-    EXPECT_EQ(EightBitOf(Sunshine::CoolReduction(30, EightBitWorking({200, 200, 200}))), (Values{211, 208, 200}));
-    EXPECT_EQ(Sunshine::CoolReduction(100, {2040, 2040, 2040}), (Values{2047, 2047, 2040}));
+    EXPECT_EQ(SunshineEightBitOf(Sunshine::CoolReduction(30, SunshineWorkingOf8({200, 200, 200}))),
+              (Sunshine::Values{211, 208, 200}));
+    EXPECT_EQ(Sunshine::CoolReduction(100, {2040, 2040, 2040}), (Sunshine::Values{2047, 2047, 2040}));
     const struct {
         int32_t amount;
-        Values in, out;
+        Sunshine::Values in, out;
     } saturation[] = {
         {40, {250, 240, 230}, {255, 240, 225}},
         {40, {250, 200, 100}, {250, 200, 100}},  // grey 1466, below 1750
@@ -107,13 +106,14 @@ TEST(SunshinePasses, CoolReductionAndSaturationGiveTheirWorkedValues)
         {100, {255, 0, 0}, {255, 0, 0}},
     };
     for (const auto& c : saturation)
-        EXPECT_EQ(EightBitOf(Sunshine::SaturationCorrection(c.amount, EightBitWorking(c.in))), c.out) << c.amount;
+        EXPECT_EQ(SunshineEightBitOf(Sunshine::SaturationCorrection(c.amount, SunshineWorkingOf8(c.in))), c.out)
+            << c.amount;
     // The factor rises above 1024 from grey 1750 at the default and from
     // 790 at 100.
-    EXPECT_EQ(Sunshine::SaturationCorrection(40, {1849, 1749, 1649}), (Values{1849, 1749, 1649}));
-    EXPECT_EQ(Sunshine::SaturationCorrection(40, {1850, 1750, 1650}), (Values{1850, 1750, 1649}));
-    EXPECT_EQ(Sunshine::SaturationCorrection(100, {889, 789, 689}), (Values{889, 789, 689}));
-    EXPECT_NE(Sunshine::SaturationCorrection(100, {890, 790, 690}), (Values{890, 790, 690}));
+    EXPECT_EQ(Sunshine::SaturationCorrection(40, {1849, 1749, 1649}), (Sunshine::Values{1849, 1749, 1649}));
+    EXPECT_EQ(Sunshine::SaturationCorrection(40, {1850, 1750, 1650}), (Sunshine::Values{1850, 1750, 1649}));
+    EXPECT_EQ(Sunshine::SaturationCorrection(100, {889, 789, 689}), (Sunshine::Values{889, 789, 689}));
+    EXPECT_NE(Sunshine::SaturationCorrection(100, {890, 790, 690}), (Sunshine::Values{890, 790, 690}));
 }
 
 TEST(SunshinePasses, RadiusRoundsAsWritten)
@@ -433,6 +433,25 @@ TEST_F(SunshineTest, RampFollowsTheImageRows)
         EXPECT_TRUE(SameSamples(whole.get(), halves.get(), {0, 0, 3, 40}, 3)) << method;
         EXPECT_NE(GetSample(whole.get(), 1, 0, 1), GetSample(whole.get(), 1, 39, 1)) << method;
     }
+}
+
+// The passes ask no stop test: a host that wants to stop still gets the
+// whole rectangle.
+TEST_F(SunshineTest, ARunIsNeverStopped)
+{
+    ASSERT_EQ(Update(), 0);
+    const std::vector<uint32_t> whole = RandomRun(1, 0);
+    SwappedImageHost stopping(host);
+    stopping.CopyingBlurs();
+    stopping.record.stopTest = [](const IPMHostInterface*) { return true; };
+    IPMEffectInterface* made = CreateEffect(&stopping.record, "qvr3::Sunshine");
+    ASSERT_NE(made, nullptr);
+    UpdateRequest update{nullptr, 0, 1.0, 1, 0, {0, 0, 0}};
+    ASSERT_EQ(made->UpdateParameters(made, &update), 0);
+    std::swap(made, record);
+    EXPECT_EQ(RandomRun(1, 0), whole);
+    std::swap(made, record);
+    made->Release(made);
 }
 
 // A working buffer that cannot be made, or a blur that fails, ends the run
