@@ -5,6 +5,7 @@
 
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 
@@ -152,6 +153,7 @@ void Slider::Create(wxWindow* parent, wxWindowID id, int a, int value, int b, co
     Bind(wxEVT_PAINT, &Slider::OnPaint, this);
     Bind(wxEVT_ERASE_BACKGROUND, [](wxEraseEvent&) {});
     Bind(wxEVT_CHAR, &Slider::OnChar, this);
+    Bind(wxEVT_SET_FOCUS, &Slider::OnSetFocus, this);
     Bind(wxEVT_KILL_FOCUS, &Slider::OnKillFocus, this);
     Bind(wxEVT_COMMAND_TEXT_UPDATED, &Slider::OnValueText, this, kSliderValueBoxId);
     Bind(wxEVT_SIZE, &Slider::OnSize, this);
@@ -289,6 +291,16 @@ void Slider::OnChar(wxKeyEvent& event)
 {
     if (!model_->HandleKey(event.GetKeyCode(), event.GetModifiers()))
         event.Skip();
+}
+
+void Slider::OnSetFocus(wxFocusEvent& event)
+{
+    // The toolkit moves the focus for Tab itself and tells only that it
+    // arrived: focus that no held button brought counts as the keyboard's.
+    const wxMouseState mouse = wxGetMouseState();
+    if (!mouse.LeftIsDown() && !mouse.RightIsDown() && !mouse.MiddleIsDown())
+        model_->FocusFromKeyboard();
+    event.Skip();
 }
 
 void Slider::OnKillFocus(wxFocusEvent& event)

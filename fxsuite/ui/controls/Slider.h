@@ -81,6 +81,7 @@ private:
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
     void OnPaint(wxPaintEvent& event);
     void OnChar(wxKeyEvent& event);
+    void OnSetFocus(wxFocusEvent& event);
     void OnKillFocus(wxFocusEvent& event);
     void OnValueText(wxCommandEvent& event);
     void OnSize(wxSizeEvent& event);
