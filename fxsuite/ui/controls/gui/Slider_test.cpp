@@ -111,6 +111,22 @@ TEST_F(SliderWindowTest, TypingOverTheSelectedValueSetsItAtOnce)
     EXPECT_EQ(texts.Count(wxEVT_COMMAND_TEXT_UPDATED), 0u) << "the value box's own events stay in the slider";
 }
 
+TEST_F(SliderWindowTest, APressInTheValueBoxWhoseReleaseTheBoxTakesDoesNotHoldTheSlider)
+{
+    Slider* slider = Make(0, 50, 100);
+    const wxRect box = slider->Model().Layout().innerValueBox;
+    // Without the focus the box starts a selection drag of its own and ends
+    // it on the release, which the slider never sees.
+    Click(slider, box.GetPosition() + wxPoint(box.width / 2, box.height / 2));
+    EXPECT_FALSE(slider->HasCapture());
+    const wxRect shaft = slider->Model().Layout().shaft;
+    Press(slider, wxPoint(shaft.x + shaft.width - 1, shaft.y));
+    Release(slider, wxPoint(shaft.x + shaft.width - 1, shaft.y));
+    EXPECT_EQ(slider->GetValue(), 100);
+    ASSERT_EQ(seen_.size(), 2u);
+    EXPECT_FALSE(slider->HasCapture());
+}
+
 TEST_F(SliderWindowTest, ParameterValuesDriveValueSwatchAndCheckbox)
 {
     Slider* slider = Make(0, 10, 100, kSliderSwatch);
