@@ -61,7 +61,7 @@ wxWindow* TabStripsPage(wxWindow* parent)
     centred->SelectTab(1);
     rows->Add(centred, 0, wxBOTTOM, 16);
 
-    rows->Add(TabsCaption(page, "Light tabs: first selected, second hot"), 0, wxBOTTOM, 4);
+    rows->Add(TabsCaption(page, "Light tabs: first selected; the pointer over the second (no hot look)"), 0, wxBOTTOM, 4);
     auto* light = new HorizontalRoundEdgeControl(page, wxID_ANY, wxDefaultPosition, wxSize(326, 30));
     light->AddTab("General", true);
     light->AddTab("Colour management");
@@ -70,14 +70,17 @@ wxWindow* TabStripsPage(wxWindow* parent)
     columns->Add(rows, 0, wxRIGHT, 20);
 
     auto* column = new wxBoxSizer(wxVERTICAL);
-    column->Add(TabsCaption(page, "Category column"), 0, wxBOTTOM, 4);
+    column->Add(TabsCaption(page, "Category column: second selected, spacer, last tab"), 0, wxBOTTOM, 4);
     auto* categories = new RoundEdgeControl(page, wxID_ANY, wxDefaultPosition, wxSize(30, 560), wxVERTICAL);
     for (const char* label : {"Colour", "Tone", "Light", "Detail", "Style"})
         categories->AddTab(label);
     categories->AddPlaceholderTab();
     categories->AddTab("Favourites");
     categories->SelectTab(1);
-    column->Add(categories, 0);
+    // The column's own minimum is its tabs' height; here it stands taller,
+    // so the spacer shows.
+    column->Add(categories, 1);
+    column->SetMinSize(wxSize(-1, 560));
     columns->Add(column, 0);
 
     FinishTabsPage(page, columns);

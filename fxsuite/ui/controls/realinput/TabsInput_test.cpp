@@ -39,6 +39,15 @@ protected:
         return wxPoint(r.x + r.width / 2, r.y + r.height / 2);
     }
 
+    // The strips follow the pointer by its motion inside them, so the
+    // pointer arrives and then moves a step within the tab.
+    static bool MoveOntoTab(TabStrip* strip, int index)
+    {
+        const wxPoint middle = TabMiddle(*strip, index);
+        return RealMove(strip, middle - wxPoint(2, 0)) && RealMove(strip, middle) &&
+               WaitUntil([&] { return strip->Model().Hot() == index; });
+    }
+
     wxPanel* panel_ = nullptr;
 };
 
@@ -56,12 +65,10 @@ TEST_F(TabsInputTest, ClickingATabSwitchesThePageAndADragToAnotherTabDoesNot)
     WaitUntilIdle();
     ParkPointer();
 
-    ASSERT_TRUE(RealMove(strip, TabMiddle(*strip, 1)));
-    ASSERT_TRUE(WaitUntil([&] { return strip->Model().Hot() == 1; }));
+    ASSERT_TRUE(MoveOntoTab(strip, 1));
     ASSERT_TRUE(RealLeftButton(true));
     ASSERT_TRUE(WaitUntil([&] { return strip->Model().IsPressed() && strip->HasCapture(); }));
-    ASSERT_TRUE(RealMove(strip, TabMiddle(*strip, 2)));
-    ASSERT_TRUE(WaitUntil([&] { return strip->Model().Hot() == 2; }));
+    ASSERT_TRUE(MoveOntoTab(strip, 2));
     ASSERT_TRUE(RealLeftButton(false));
     ASSERT_TRUE(WaitUntil([&] { return !strip->Model().IsPressed() && !strip->HasCapture(); }));
     WaitUntilIdle();
@@ -69,7 +76,8 @@ TEST_F(TabsInputTest, ClickingATabSwitchesThePageAndADragToAnotherTabDoesNot)
     EXPECT_EQ(notebook->GetSelection(), 0);
 
     ParkPointer();
-    ASSERT_TRUE(RealClick(strip, TabMiddle(*strip, 2)));
+    ASSERT_TRUE(MoveOntoTab(strip, 2));
+    ASSERT_TRUE(Xdotool({"click", "1"}));
     ASSERT_TRUE(WaitUntil([&] { return events.Events().size() == 2; }));
     EXPECT_EQ(events.Events()[0].type, wxEVT_COMMAND_CHOICE_SELECTED);
     EXPECT_EQ(events.Events()[0].integer, 2);
@@ -81,9 +89,10 @@ TEST_F(TabsInputTest, ClickingATabSwitchesThePageAndADragToAnotherTabDoesNot)
 
 TEST_F(TabsInputTest, TheCategoryColumnPicksTheClickedTab)
 {
-    auto* column = new RoundEdgeControl(panel_, 1014, wxDefaultPosition, wxSize(30, 500), wxVERTICAL);
+    // Fits the test's window: three categories, a spacer, the last tab.
+    auto* column = new RoundEdgeControl(panel_, 1014, wxDefaultPosition, wxSize(30, 320), wxVERTICAL);
     column->Move(40, 10);
-    for (const char* label : {"Colour", "Tone", "Light", "Detail", "Style"})
+    for (const char* label : {"Colour", "Tone", "Light"})
         column->AddTab(label);
     column->AddTab(RoundEdgeControl::kSpacer);
     column->AddTab("Recent");
@@ -92,11 +101,13 @@ TEST_F(TabsInputTest, TheCategoryColumnPicksTheClickedTab)
     WaitUntilIdle();
     ParkPointer();
 
-    ASSERT_TRUE(RealClick(column, TabMiddle(*column, 6)));
+    ASSERT_EQ(column->Entry(4)->rect.GetBottom() + 1, 300);
+    ASSERT_TRUE(MoveOntoTab(column, 4));
+    ASSERT_TRUE(Xdotool({"click", "1"}));
     ASSERT_TRUE(WaitUntil([&] { return events.Events().size() == 1; }));
     EXPECT_EQ(events.Events()[0].id, 1014);
-    EXPECT_EQ(events.Events()[0].integer, 6);
-    EXPECT_EQ(column->GetSelection(), 6);
+    EXPECT_EQ(events.Events()[0].integer, 4);
+    EXPECT_EQ(column->GetSelection(), 4);
 }
 
 TEST_F(TabsInputTest, TheTwirlerLightsUpUnderThePointerAndOpensOnAClick)
