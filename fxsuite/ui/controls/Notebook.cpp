@@ -47,11 +47,12 @@ void Notebook::AddPage(wxWindow* window, const wxString& label, bool select)
     if (!select)
         page->Hide();
     sizer_->Add(page, 0, wxEXPAND);
-    if (select) {
-        SelectPage(index);
-        if (strip_)
-            strip_->SelectTab(index);
-    }
+    if (!select)
+        return;
+    SetSelection(index);
+    // Refused: only the page that stays is shown.
+    if (selected_ != index)
+        page->Hide();
 }
 
 bool Notebook::SendPageEvent(wxEventType type, int index, int old)

@@ -21,8 +21,7 @@ public:
     // The strip is not owned; it gets this notebook as its container.
     Notebook(wxWindow* parent, NotebookControlInterface* strip, wxWindowID id);
 
-    // Unselected pages stay hidden. With select, the page is selected and
-    // the strip shows its tab.
+    // Unselected pages stay hidden. With select, as SetSelection.
     void AddPage(wxWindow* window, const wxString& label, bool select);
     // Asks with PAGE_CHANGING first; a veto puts the strip back on the old
     // tab. The first selection sends no page events.

@@ -29,8 +29,6 @@ TwirlerButton::TwirlerButton(wxWindow* parent, wxWindowID id, const wxString& ti
       title_(title),
       arrowAfterText_(arrowAfterText)
 {
-    // Draw paints every pixel, so nothing erases before it.
-    SetBackgroundStyle(wxBG_STYLE_CUSTOM);
     arrows_ = {ArrowPicture(false, false), ArrowPicture(false, true), ArrowPicture(true, false),
                ArrowPicture(true, true)};
     SetToggleButton(true);

@@ -146,6 +146,11 @@ TEST_F(NotebookTest, AVetoKeepsThePageAndPutsTheStripBack)
     notebook_->SetSelection(2);
     EXPECT_EQ(notebook_->GetSelection(), 0);
     EXPECT_EQ(strip_->GetSelection(), 0);
+    // A page added as selected, refused: the strip stays too.
+    notebook_->AddPage(new wxPanel(Frame()), "Fourth", true);
+    EXPECT_EQ(notebook_->GetSelection(), 0);
+    EXPECT_EQ(strip_->GetSelection(), 0);
+    EXPECT_FALSE(notebook_->GetPage(3)->IsShown());
     log.veto = false;
     notebook_->SetSelection(2);
     EXPECT_EQ(notebook_->GetSelection(), 2);
