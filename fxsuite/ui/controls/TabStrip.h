@@ -53,7 +53,7 @@ protected:
 
     // A record for the label, or null for a spacer.
     virtual std::unique_ptr<TabRecord> MakeTab(const wxString& label);
-    // Puts every tab's rectangle and the tab area into the records and the model.
+    // The tabs' rectangles and the tab area at the current size.
     virtual TabLayout ComputeLayout() const = 0;
     // After every layout, for what a strip derives from it.
     virtual void OnLaidOut() {}
