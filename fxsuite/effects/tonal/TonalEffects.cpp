@@ -2,6 +2,7 @@
 
 #include "HighKeyLowKey.h"
 #include "ProContrast.h"
+#include "TonalContrast.h"
 
 namespace qvr3 {
 
@@ -11,6 +12,7 @@ const EffectRegistration* const kRegistrations[] = {
     &kHighKeyRegistration,
     &kLowKeyRegistration,
     &kProContrastRegistration,
+    &kTonalContrastRegistration,
 };
 
 }  // namespace
