@@ -48,6 +48,15 @@ int32_t Truncated(double v)
 
 }  // namespace
 
+IPMImage HistogramBlur::GreyForm(const IPMImage& source)
+{
+    IPMImage form = source;
+    form.type = kIPMImageSingle;
+    form.channels = 1;
+    form.bitsPerPixel = 8 * BytesPerSample(&source);
+    return form;
+}
+
 int32_t HistogramBlur::BlockPixels(int32_t popup)
 {
     switch (popup) {
@@ -180,6 +189,7 @@ bool HistogramBlur::Interpolate(IPMImage* source, IPMImage* grey, const int32_t*
     for (int32_t c = 0; c < grown_.w; ++c)
         columns[static_cast<size_t>(c)] = axis(grown_.x - blocks_.x + c, across_);
 
+    const int greyPlanes = grey->channels >= 3 ? 3 : 1;
     RegionReader<ChosenStore> reader(source, &grown_, form);
     TileCacheReader writer(grey, &grown_);
     std::vector<Sample> row(static_cast<size_t>(grown_.w));
@@ -226,14 +236,14 @@ bool HistogramBlur::Interpolate(IPMImage* source, IPMImage* grey, const int32_t*
             }
             done += count;
         }
-        // The grey goes into all three planes, a tile row at a time.
+        // The grey goes into every plane, a tile row at a time.
         for (int32_t c = 0; c < grown_.w;) {
             const int32_t x = grown_.x + c;
             const int32_t room = sizeof(Sample) == 1 ? writer.Seek8(x, y, &grown_) : writer.Seek(x, y, &grown_);
             if (room <= 0 || !writer.Pointer())
                 break;
             const int32_t n = std::min(room, grown_.w - c);
-            for (int k = 0; k < 3; ++k)
+            for (int k = 0; k < greyPlanes; ++k)
                 std::memcpy(writer.Pointer() + static_cast<int64_t>(k) * writer.PlaneStride(), row.data() + c,
                             static_cast<size_t>(n) * sizeof(Sample));
             c += n;
@@ -261,7 +271,8 @@ int32_t RunStage(const HostAccess& host, IPMImage* source, IPMImage* base, const
     if (stage.Empty())
         return kEffectOutside;
     WorkingBuffer grey(host);
-    if (grey.Make(source, stage.Grown()) != kEffectOk)
+    const IPMImage greyForm = HistogramBlur::GreyForm(*source);
+    if (grey.Make(&greyForm, stage.Grown()) != kEffectOk)
         return kEffectNoBuffer;
     // A stop ends the stage: what a later step would make is never written.
     const IPMHostInterface* stop = host.GetHost();

@@ -28,6 +28,10 @@ public:
     // Luminance of three working values and its bin, 1..127.
     static int32_t Luminance(int32_t v0, int32_t v1, int32_t v2) { return (v0 + v1 + v2) / 3; }
     static int32_t Bin(int32_t luminance) { return luminance * 126 / 2047 + 1; }
+    // The form of a one-plane grey image of the source's size and sample
+    // width, for making buffers: the grey's three planes would be equal, so
+    // one is kept, blurred and read.
+    static IPMImage GreyForm(const IPMImage& source);
 
     // The layout for a destination rectangle of source at scale: the
     // rectangle grown by 2, the whole blocks it touches and one more on each
@@ -50,7 +54,8 @@ public:
     bool Accumulate(IPMImage* source, ChosenStore form, const IPMHostInterface* host);
     bool Weight(const IPMHostInterface* host);
     void Smooth();
-    // Writes the dithered grey into all three planes of grey over Grown().
+    // Writes the dithered grey into plane 0 of a one-plane grey, or into all
+    // three planes of a three-plane one, over Grown().
     template <class Sample>
     bool Interpolate(IPMImage* source, IPMImage* grey, const int32_t* noise, ChosenStore form,
                      const IPMHostInterface* host);
@@ -70,8 +75,8 @@ private:
     FloatMatrix counts_;
 };
 
-// The stage of one kernel call: fills base over rect with the blurred grey
-// of source at its sample width. Answers 0, also when stopped (stopped then
+// The stage of one kernel call: fills base (one plane in GreyForm, or
+// three) over rect with the blurred grey of source at its sample width. Answers 0, also when stopped (stopped then
 // set and base left unfilled), or kEffectNoBuffer (-108) when a buffer or
 // matrix cannot be made or the blur fails, with everything released.
 int32_t RunHistogramBlur(const HostAccess& host, IPMImage* source, IPMImage* base, const IPMRect& rect, double scale,

@@ -137,8 +137,9 @@ constexpr int32_t kChunk = 256;
 
 // The zone contrast pass over the request's rectangle: the source through a
 // region reader, the base buffer through a tile cache, the destination
-// through the path's row writer.
-template <class Sample>
+// through the path's row writer. A one-plane base is a grey whose three
+// planes would be equal, so its luminance is its one sample.
+template <class Sample, int BasePlanes>
 int32_t ZonePass(ChosenStore form, const IPMHostInterface* host, const ProcessRequest& request, IPMImage* base,
                  const ZoneTables& z)
 {
@@ -173,11 +174,13 @@ int32_t ZonePass(ChosenStore form, const IPMHostInterface* host, const ProcessRe
             const int32_t n = std::min(kChunk, rect.w - done);
             reader.template Read<Sample>(inPlanes, 3, n);
             const Sample* w0 = reinterpret_cast<const Sample*>(baseRow) + done;
-            const Sample* w1 = reinterpret_cast<const Sample*>(baseRow + baseStride) + done;
-            const Sample* w2 = reinterpret_cast<const Sample*>(baseRow + 2 * baseStride) + done;
+            const Sample* w1 = reinterpret_cast<const Sample*>(baseRow + (BasePlanes == 3 ? baseStride : 0)) + done;
+            const Sample* w2 = reinterpret_cast<const Sample*>(baseRow + (BasePlanes == 3 ? 2 * baseStride : 0)) + done;
             for (int32_t i = 0; i < n; ++i) {
                 const int32_t v[3] = {WorkingIndex(in[0][i]), WorkingIndex(in[1][i]), WorkingIndex(in[2][i])};
-                const int32_t lb = (WorkingIndex(w0[i]) + 2 * WorkingIndex(w1[i]) + WorkingIndex(w2[i])) / 4;
+                const int32_t lb = BasePlanes == 3
+                                       ? (WorkingIndex(w0[i]) + 2 * WorkingIndex(w1[i]) + WorkingIndex(w2[i])) / 4
+                                       : WorkingIndex(w0[i]);
                 const int32_t ls = (v[0] + 2 * v[1] + v[2]) >> 2;
                 const int32_t delta = ((ls - z.protectedBase[lb]) * z.gain[lb]) >> 6;
                 const int32_t c0 = v[0] + delta, c1 = v[1] + delta, c2 = v[2] + delta;
@@ -209,7 +212,8 @@ int32_t TonalContrast::RunPath(int32_t path, ProcessRequest* request)
         if (const int32_t result = base.MakeBoxBlurred(request->source, request->rect, 40.0, request->scale))
             return result;
     } else {
-        if (const int32_t result = base.Make(request->source, request->rect))
+        const IPMImage greyForm = HistogramBlur::GreyForm(*request->source);
+        if (const int32_t result = base.Make(&greyForm, request->rect))
             return result;
         bool stopped = false;
         if (const int32_t result = RunHistogramBlur(Host(), request->source, base.Image(), request->rect,
@@ -221,9 +225,12 @@ int32_t TonalContrast::RunPath(int32_t path, ProcessRequest* request)
     ZoneTables zones;
     BuildZones(zones, highlights_, midtones_, shadows_, protectDark_, protectLight_, saturation_);
     const IPMHostInterface* host = Host().GetHost();
-    if (pass.bytesPerSample == 1)
-        return ZonePass<uint8_t>(form, host, *request, base.Image(), zones);
-    return ZonePass<uint16_t>(form, host, *request, base.Image(), zones);
+    IPMImage* b = base.Image();
+    if (checkbox1_ == 1)
+        return pass.bytesPerSample == 1 ? ZonePass<uint8_t, 3>(form, host, *request, b, zones)
+                                        : ZonePass<uint16_t, 3>(form, host, *request, b, zones);
+    return pass.bytesPerSample == 1 ? ZonePass<uint8_t, 1>(form, host, *request, b, zones)
+                                    : ZonePass<uint16_t, 1>(form, host, *request, b, zones);
 }
 
 }  // namespace qvr3
