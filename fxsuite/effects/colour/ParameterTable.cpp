@@ -106,6 +106,15 @@ std::string Colour(const ParameterEntry& p)
            picker + "</control></col>\n  </row>\n";
 }
 
+// A check box of its own row, its label first.
+std::string Checkbox(const ParameterEntry& p, int indent)
+{
+    return Pad(indent) + "<row>\n" + Pad(indent + 1) + "<control>\n" + Pad(indent + 2) + "<checkbox>\n" +
+           Pad(indent + 3) + TextItem(p.key, p.text) + "\n" + Pad(indent + 3) + "<default>" +
+           (p.defaultValue != 0 ? "true" : "false") + "</default>\n" + Pad(indent + 2) + "</checkbox>\n" +
+           Pad(indent + 1) + "</control>\n" + Pad(indent) + "</row>\n";
+}
+
 std::string Row(const ParameterEntry& p, int indent)
 {
     switch (p.control) {
@@ -113,6 +122,7 @@ std::string Row(const ParameterEntry& p, int indent)
     case Control::kImageChoice: return ImageChoice(p, indent);
     case Control::kTextChoice: return Pad(indent) + "<row>\n" + TextCombo(p, indent + 1) + Pad(indent) + "</row>\n";
     case Control::kColour: return Colour(p);
+    case Control::kCheckbox: return Checkbox(p, indent);
     default: return "";
     }
 }

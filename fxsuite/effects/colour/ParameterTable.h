@@ -31,6 +31,7 @@ enum class Control : uint8_t {
     kPages,        // a tab whose pages a centred combo box picks; entries name their page
     kProtection,   // one slider of the shadows/highlights block, mirrored with its twin
     kHidden,       // read and given a default, never shown
+    kCheckbox,     // a check box, ticked by default when defaultValue is not 0; any value is taken as it comes
 };
 
 enum class Look : uint8_t {

@@ -3,6 +3,7 @@
 #include "HighKeyLowKey.h"
 #include "ProContrast.h"
 #include "Sunshine.h"
+#include "TonalContrast.h"
 
 namespace qvr3 {
 
@@ -13,6 +14,7 @@ const EffectRegistration* const kRegistrations[] = {
     &kLowKeyRegistration,
     &kProContrastRegistration,
     &kSunshineRegistration,
+    &kTonalContrastRegistration,
 };
 
 }  // namespace
