@@ -99,8 +99,8 @@ PamImage RenderInProcess(const Descriptor& d, const PamImage& blocks)
 {
     const PamImage in = BlockImage(blocks);
     std::vector<const EffectRegistration*> families;
-    for (auto list : {qvr3::ColourEffectRegistrations(), qvr3::TonalEffectRegistrations(),
-                      qvr3::GradientEffectRegistrations()})
+    for (auto list :
+         {qvr3::ColourEffectRegistrations(), qvr3::TonalEffectRegistrations(), qvr3::GradientEffectRegistrations()})
         families.insert(families.end(), list.begin(), list.end());
     EffectRegistrar registrar(families);
     DynamicParametersHostIPM params;

@@ -67,8 +67,8 @@ constexpr ProtectionConstants kProtection{6, 6, 4, 0, 2};
 
 }  // namespace
 
-const EffectRegistration kGraduatedNeutralDensityRegistration = {
-    "qvr3::GraduatedNeutralDensity", &CreateColourEffect<GraduatedNeutralDensity>, kTexts};
+const EffectRegistration kGraduatedNeutralDensityRegistration = {"qvr3::GraduatedNeutralDensity",
+                                                                 &CreateColourEffect<GraduatedNeutralDensity>, kTexts};
 
 GraduatedNeutralDensity::GraduatedNeutralDensity(IPMHostInterface* host) : FrameEffect(host, kChoices, kTable) {}
 
@@ -120,13 +120,13 @@ int32_t GraduatedNeutralDensity::RunPath(int32_t path, ProcessRequest* request)
     const ColourPass pass = CheckColourPass(request);
     if (pass.result != kEffectOk || pass.empty)
         return pass.result;
-    const NeutralDensityPixel pixel{protection_.Table(),
-                                    ramp_.Table(),
-                                    bend_.Table(),
-                                    upper_,
-                                    lower_,
-                                    GradientPosition(kNeutralDensityGradient, rotation_, *request->source,
-                                                     request->rect)};
+    const NeutralDensityPixel pixel{
+        protection_.Table(),
+        ramp_.Table(),
+        bend_.Table(),
+        upper_,
+        lower_,
+        GradientPosition(kNeutralDensityGradient, rotation_, *request->source, request->rect)};
     return DispatchBufferedKernel<0>(path, pass, Host().GetHost(), *request, {}, pixel);
 }
 

@@ -28,13 +28,13 @@ protected:
 
 private:
     // The snapshot, at the defaults until the first update.
-    int32_t rotation_ = 180;   // "slider1val", 0..360
-    int32_t shift_ = 50;       // "slider2val", 0..100
-    int32_t lower_ = 0;        // "slider3val", -100..100
-    int32_t upper_ = -25;      // "slider4val", -100..100
-    int32_t blend_ = 25;       // "slider5val", 0..100
-    int32_t shadows_ = 0;      // "slider1adv"
-    int32_t highlights_ = 0;   // "slider2adv"
+    int32_t rotation_ = 180;  // "slider1val", 0..360
+    int32_t shift_ = 50;      // "slider2val", 0..100
+    int32_t lower_ = 0;       // "slider3val", -100..100
+    int32_t upper_ = -25;     // "slider4val", -100..100
+    int32_t blend_ = 25;      // "slider5val", 0..100
+    int32_t shadows_ = 0;     // "slider1adv"
+    int32_t highlights_ = 0;  // "slider2adv"
     ToneCurve protection_;
     ToneCurve ramp_;
     ToneCurve bend_;

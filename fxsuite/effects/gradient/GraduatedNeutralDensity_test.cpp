@@ -16,10 +16,7 @@ namespace {
 
 class GraduatedNeutralDensityTest : public ColourEffectTest<GraduatedNeutralDensity> {
 protected:
-    GraduatedNeutralDensityTest()
-        : ColourEffectTest("qvr3::GraduatedNeutralDensity", GradientEffectRegistrations())
-    {
-    }
+    GraduatedNeutralDensityTest() : ColourEffectTest("qvr3::GraduatedNeutralDensity", GradientEffectRegistrations()) {}
     // Rotation, shift, lower, upper, blend; the protections stay 0.
     void Settings(int rotation, int shift, int lower, int upper, int blend)
     {
