@@ -11,6 +11,7 @@
 #pragma once
 
 #include "host/effect/HostAccess.h"
+#include "GroupedChoice.h"
 
 #include <climits>
 #include <cstdint>
@@ -61,6 +62,10 @@ struct ParameterEntry {
     const char* itemName = nullptr;        // a tab's combo box items, when not the key
     const char* twin = nullptr;            // a protection slider's twin
     uint8_t defaultColour[3] = {0, 0, 0};  // 0..255
+    // An image choice whose pictures stand in titled groups; its choices
+    // then count the rows, titles included.
+    std::span<const ChoiceGroup> groups = {};
+    int32_t imageDigits = 1;  // "popupa1" or, with 2, "popupa01"
 
     bool Clamped() const { return control == Control::kSlider || control == Control::kProtection; }
     bool IsColour() const { return control == Control::kColour; }
