@@ -19,8 +19,8 @@ struct ChoiceGroup {
 struct GroupedRow {
     int32_t group = -1;  // -1: no row of the list
     int32_t item = -1;   // within the group; -1: the group's title row
-    bool Title() const { return group >= 0 && item < 0; }
-    bool Item() const { return item >= 0; }
+    constexpr bool Title() const { return group >= 0 && item < 0; }
+    constexpr bool Item() const { return item >= 0; }
 };
 
 // The rows of the whole list, titles included.
@@ -32,9 +32,26 @@ constexpr int32_t GroupedRowCount(std::span<const ChoiceGroup> groups)
     return rows;
 }
 
-GroupedRow RowOfGroupedChoice(std::span<const ChoiceGroup> groups, int32_t row);
+constexpr GroupedRow RowOfGroupedChoice(std::span<const ChoiceGroup> groups, int32_t row)
+{
+    if (row < 0)
+        return {};
+    int32_t first = 0;  // the current group's title row
+    for (int32_t g = 0; g < static_cast<int32_t>(groups.size()); ++g) {
+        if (row <= first + groups[g].items)
+            return {g, row - first - 1};
+        first += 1 + groups[g].items;
+    }
+    return {};
+}
 
-// The row of a group's item: the inverse for items.
-int32_t GroupedChoiceRow(std::span<const ChoiceGroup> groups, int32_t group, int32_t item);
+// The row of a group's item, or with item -1 of its title: the inverse.
+constexpr int32_t GroupedChoiceRow(std::span<const ChoiceGroup> groups, int32_t group, int32_t item)
+{
+    int32_t first = 0;
+    for (int32_t g = 0; g < group && g < static_cast<int32_t>(groups.size()); ++g)
+        first += 1 + groups[g].items;
+    return first + 1 + item;
+}
 
 }  // namespace qvr3

@@ -17,19 +17,11 @@ TEST(GroupedChoiceTest, TitleRowsCountInTheValue)
         int32_t row;
         GroupedRow expected;
     } cases[] = {
-        {kTwoSixes, 0, {0, -1}},  // the first title
-        {kTwoSixes, 1, {0, 0}},
-        {kTwoSixes, 6, {0, 5}},
-        {kTwoSixes, 7, {1, -1}},  // the second title
-        {kTwoSixes, 8, {1, 0}},
-        {kTwoSixes, 13, {1, 5}},
-        {kTwoSixes, 14, {-1, -1}},  // past the list
-        {kTwoSixes, -1, {-1, -1}},
-        {kUneven, 2, {0, 1}},
-        {kUneven, 3, {1, -1}},  // an empty group's title
-        {kUneven, 4, {2, -1}},
-        {kUneven, 7, {2, 2}},
-        {kUneven, 8, {-1, -1}},
+        {kTwoSixes, 0, {0, -1}},                                                        // the first title
+        {kTwoSixes, 1, {0, 0}},    {kTwoSixes, 6, {0, 5}},  {kTwoSixes, 7, {1, -1}},    // the second title
+        {kTwoSixes, 8, {1, 0}},    {kTwoSixes, 13, {1, 5}}, {kTwoSixes, 14, {-1, -1}},  // past the list
+        {kTwoSixes, -1, {-1, -1}}, {kUneven, 2, {0, 1}},    {kUneven, 3, {1, -1}},      // an empty group's title
+        {kUneven, 4, {2, -1}},     {kUneven, 7, {2, 2}},    {kUneven, 8, {-1, -1}},
     };
     for (const auto& c : cases) {
         const GroupedRow r = RowOfGroupedChoice(c.groups, c.row);
@@ -41,6 +33,7 @@ TEST(GroupedChoiceTest, TitleRowsCountInTheValue)
     }
     EXPECT_EQ(GroupedRowCount(kTwoSixes), 14);
     EXPECT_EQ(GroupedRowCount(kUneven), 8);
+    EXPECT_EQ(GroupedChoiceRow(kTwoSixes, 1, -1), 7);
     EXPECT_TRUE(RowOfGroupedChoice(kTwoSixes, 7).Title());
     EXPECT_FALSE(RowOfGroupedChoice(kTwoSixes, 14).Title());
 }

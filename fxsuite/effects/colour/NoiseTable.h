@@ -28,9 +28,6 @@ private:
 // formed as uint32_t; where a remainder keeps the sign of the wrapped
 // value, the value is read back as int32_t first.
 inline constexpr int32_t WrappedSigned(uint32_t v) { return static_cast<int32_t>(v); }
-inline constexpr int32_t SignedRemainder(uint32_t wrapped, int32_t divisor)
-{
-    return WrappedSigned(wrapped) % divisor;
-}
+inline constexpr int32_t SignedRemainder(uint32_t wrapped, int32_t divisor) { return WrappedSigned(wrapped) % divisor; }
 
 }  // namespace qvr3

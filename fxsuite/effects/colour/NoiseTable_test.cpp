@@ -23,9 +23,15 @@ TEST(NoiseTableTest, HoldsTheDrawsOfAGeneratorSeededWithZero)
         uint32_t index;
         int32_t value;
     } cases[] = {
-        {0, -105}, {1, -11}, {2, 0}, {3, -135}, {16383, -168},
+        {0, -105},
+        {1, -11},
+        {2, 0},
+        {3, -135},
+        {16383, -168},
         // Indices wrap into the table.
-        {16384, -105}, {16384 + 3, -135}, {UINT32_MAX, -168},
+        {16384, -105},
+        {16384 + 3, -135},
+        {UINT32_MAX, -168},
     };
     for (const auto& c : cases)
         EXPECT_EQ((*table)[c.index], c.value) << c.index;

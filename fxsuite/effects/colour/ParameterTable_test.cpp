@@ -167,10 +167,8 @@ TEST(ParameterTableGroupsTest, GroupedPicturesNameTheirGroupAndCountOn)
     EXPECT_TRUE(report.Valid()) << text;
     EXPECT_EQ(report.imageNames,
               (std::vector<std::string>{"popupa01", "popupa02", "popupa03", "popupa04", "popupa05"}));
-    EXPECT_NE(text.find("image=\"popupa02\" groupname=\"@zelQV.Table.colour\" text=\"2\""), std::string::npos)
-        << text;
-    EXPECT_NE(text.find("image=\"popupa03\" groupname=\"@zelQV.Table.grey\" text=\"1\""), std::string::npos)
-        << text;
+    EXPECT_NE(text.find("image=\"popupa02\" groupname=\"@zelQV.Table.colour\" text=\"2\""), std::string::npos) << text;
+    EXPECT_NE(text.find("image=\"popupa03\" groupname=\"@zelQV.Table.grey\" text=\"1\""), std::string::npos) << text;
 }
 
 }  // namespace

@@ -25,9 +25,13 @@ constexpr ParameterEntry kParameters[] = {
     kProtectShadows,
     ProtectHighlights(0),
 };
-constexpr const char* kDefaultsOrder[] = {"slider1val", "popup", "slider1adv", "slider2adv",
-                                          "slider1adv_2", "slider2adv_2"};
+constexpr const char* kDefaultsOrder[] = {"slider1val", "popup",        "slider1adv",
+                                          "slider2adv", "slider1adv_2", "slider2adv_2"};
 constexpr EffectParameters kTable{"Paper Toner", kParameters, kDefaultsOrder, "slider2adv"};
+
+// Frame choices: the Advanced block shows the histogram; no margin; the
+// base AffectsResult; the protect twins mirrored.
+constexpr bool kIntegrals = true;
 
 constexpr int32_t kFirstThumbnail = 4200;
 constexpr const char* kThumbnailNames[PaperToner::kToneCount] = {"popupa1", "popupa2", "popupa3", "popupa4",
@@ -37,7 +41,7 @@ constexpr const char* kThumbnailNames[PaperToner::kToneCount] = {"popupa1", "pop
 
 const EffectRegistration kPaperTonerRegistration = {"qvr3::PaperToner", &CreateColourEffect<PaperToner>, kTexts};
 
-PaperToner::PaperToner(IPMHostInterface* host) : ColourEffect(host, true, kTable)
+PaperToner::PaperToner(IPMHostInterface* host) : ColourEffect(host, kIntegrals, kTable)
 {
     for (int i = 0; i < kToneCount; ++i)
         thumbnails_[i] = LoadEffectBitmap(kFirstThumbnail + i);

@@ -26,8 +26,9 @@ constexpr ChoiceGroup kMethodGroups[] = {
     {"Solarization.methodcolor", 6},
     {"Solarization.methodblackandwhite", 6},
 };
-constexpr int32_t kColourTitleRow = 0;
-constexpr int32_t kGreyTitleRow = 7;
+constexpr int32_t kColourTitleRow = GroupedChoiceRow(kMethodGroups, 0, -1);
+constexpr int32_t kGreyTitleRow = GroupedChoiceRow(kMethodGroups, 1, -1);
+static_assert(kColourTitleRow == 0 && kGreyTitleRow == 7);
 
 // The method is a row of the grouped list, taken as it comes.
 constexpr ParameterEntry kParameters[] = {
@@ -56,17 +57,20 @@ constexpr ParameterEntry kParameters[] = {
 constexpr const char* kDefaultsOrder[] = {"slider1val", "slider2val", "popup"};
 constexpr EffectParameters kTable{"Solarization: Color", kParameters, kDefaultsOrder, "popup"};
 
+// Frame choices: no Advanced block; no margin; the base AffectsResult and
+// ParameterChanged.
+constexpr bool kIntegrals = false;
+
 constexpr int32_t kFirstThumbnail = 4500;
-constexpr const char* kThumbnailNames[Solarization::kMethodCount] = {
-    "popupa01", "popupa02", "popupa03", "popupa04", "popupa05", "popupa06",
-    "popupa07", "popupa08", "popupa09", "popupa10", "popupa11", "popupa12"};
+constexpr const char* kThumbnailNames[Solarization::kMethodCount] = {"popupa01", "popupa02", "popupa03", "popupa04",
+                                                                     "popupa05", "popupa06", "popupa07", "popupa08",
+                                                                     "popupa09", "popupa10", "popupa11", "popupa12"};
 
 }  // namespace
 
-const EffectRegistration kSolarizationRegistration = {"qvr3::Solarization", &CreateColourEffect<Solarization>,
-                                                      kTexts};
+const EffectRegistration kSolarizationRegistration = {"qvr3::Solarization", &CreateColourEffect<Solarization>, kTexts};
 
-Solarization::Solarization(IPMHostInterface* host) : ColourEffect(host, false, kTable)
+Solarization::Solarization(IPMHostInterface* host) : ColourEffect(host, kIntegrals, kTable)
 {
     for (int i = 0; i < kMethodCount; ++i)
         thumbnails_[i] = LoadEffectBitmap(kFirstThumbnail + i);
@@ -163,8 +167,8 @@ int32_t RunMethod(int32_t path, const IPMHostInterface* host, ProcessRequest* re
 }
 
 template <bool Colour>
-int32_t RunGroup(int32_t m, int32_t path, const IPMHostInterface* host, ProcessRequest* request,
-                 const ToneCurve& s, const ToneCurve& c, int32_t saturation)
+int32_t RunGroup(int32_t m, int32_t path, const IPMHostInterface* host, ProcessRequest* request, const ToneCurve& s,
+                 const ToneCurve& c, int32_t saturation)
 {
     // The remainder keeps the sign of m: the grey title row (m = -1) falls
     // back to the luminance.

@@ -26,7 +26,7 @@ protected:
     }
 };
 
-const Rgb kSolarizationPixels[] = {{0, 0, 0},     {255, 255, 255}, {200, 100, 50}, {13, 240, 77},
+const Rgb kSolarizationPixels[] = {{0, 0, 0},       {255, 255, 255}, {200, 100, 50}, {13, 240, 77},
                                    {128, 128, 128}, {90, 20, 250},   {255, 0, 0}};
 
 // Rows that name no method render as a neighbour: the colour title and

@@ -30,9 +30,13 @@ constexpr ParameterEntry kParameters[] = {
     kProtectShadows,
     ProtectHighlights(0),
 };
-constexpr const char* kDefaultsOrder[] = {"slider1val", "popup", "slider1adv", "slider2adv",
-                                          "slider1adv_2", "slider2adv_2"};
+constexpr const char* kDefaultsOrder[] = {"slider1val", "popup",        "slider1adv",
+                                          "slider2adv", "slider1adv_2", "slider2adv_2"};
 constexpr EffectParameters kTable{"Ink", kParameters, kDefaultsOrder, "slider2adv"};
+
+// Frame choices: the Advanced block shows the histogram; no margin; the
+// base AffectsResult; the protect twins mirrored.
+constexpr bool kIntegrals = true;
 
 constexpr int32_t kFirstThumbnail = 3400;
 constexpr const char* kThumbnailNames[Ink::kSetCount] = {"popupa01", "popupa02", "popupa03", "popupa04",
@@ -43,7 +47,7 @@ constexpr const char* kThumbnailNames[Ink::kSetCount] = {"popupa01", "popupa02",
 
 const EffectRegistration kInkRegistration = {"qvr3::Ink", &CreateColourEffect<Ink>, kTexts};
 
-Ink::Ink(IPMHostInterface* host) : ColourEffect(host, true, kTable)
+Ink::Ink(IPMHostInterface* host) : ColourEffect(host, kIntegrals, kTable)
 {
     for (int i = 0; i < kSetCount; ++i)
         thumbnails_[i] = LoadEffectBitmap(kFirstThumbnail + i);
@@ -102,16 +106,11 @@ struct ColourSet {
 };
 
 constexpr ColourSet kSets[Ink::kSetCount] = {
-    {{0, 0, 50}, {255, 255, 205}, 0, 0, 0, 0, 0, 0},
-    {{80, 40, 20}, {255, 235, 225}, 0, 0, 0, 0, 0, 0},
-    {{50, 0, 0}, {285, 255, 205}, 0, 0, 0, 0, 0, 0},
-    {{20, 20, -20}, {250, 220, 260}, 0, 0, 0, 0, 0, 0},
-    {{-30, 35, 50}, {285, 230, 205}, 0, 0, 0, 0, 0, 0},
-    {{20, 50, -40}, {285, 230, 205}, 0, 0, 0, 0, 0, 0},
-    {{50, -40, 20}, {230, 215, 285}, 0, 0, 0, 0, 0, 0},
-    {{0, 0, 0}, {255, 255, 185}, 100, 0, 30, 100, 0, 30},
-    {{0, 0, 0}, {255, 255, 185}, 60, -20, 80, 60, -50, 30},
-    {{0, 0, 0}, {255, 230, 55}, 0, 0, 0, 0, 0, 0},
+    {{0, 0, 50}, {255, 255, 205}, 0, 0, 0, 0, 0, 0},        {{80, 40, 20}, {255, 235, 225}, 0, 0, 0, 0, 0, 0},
+    {{50, 0, 0}, {285, 255, 205}, 0, 0, 0, 0, 0, 0},        {{20, 20, -20}, {250, 220, 260}, 0, 0, 0, 0, 0, 0},
+    {{-30, 35, 50}, {285, 230, 205}, 0, 0, 0, 0, 0, 0},     {{20, 50, -40}, {285, 230, 205}, 0, 0, 0, 0, 0, 0},
+    {{50, -40, 20}, {230, 215, 285}, 0, 0, 0, 0, 0, 0},     {{0, 0, 0}, {255, 255, 185}, 100, 0, 30, 100, 0, 30},
+    {{0, 0, 0}, {255, 255, 185}, 60, -20, 80, 60, -50, 30}, {{0, 0, 0}, {255, 230, 55}, 0, 0, 0, 0, 0, 0},
     {{0, 0, 0}, {230, 215, 285}, 0, 0, 70, 0, 0, 70},
 };
 

@@ -85,6 +85,10 @@ constexpr const char* kDefaultsOrder[] = {kStylePageKey,  "slider1valRB", "slide
                                           "slider2valSB", "slider3valSB", "popup"};
 constexpr EffectParameters kTable{"Saturation Stylizer", kParameters, kDefaultsOrder, "popup"};
 
+// Frame choices: no Advanced block; no margin; the base AffectsResult and
+// ParameterChanged.
+constexpr bool kIntegrals = false;
+
 constexpr int32_t kFirstThumbnail = 2700;
 constexpr const char* kThumbnailNames[SaturationStylizer::kStyleCount] = {"popupa1", "popupa2", "popupa3",
                                                                           "popupa4", "popupa5", "popupa6"};
@@ -94,7 +98,7 @@ constexpr const char* kThumbnailNames[SaturationStylizer::kStyleCount] = {"popup
 const EffectRegistration kSaturationStylizerRegistration = {"qvr3::SaturationStylizer",
                                                             &CreateColourEffect<SaturationStylizer>, kTexts};
 
-SaturationStylizer::SaturationStylizer(IPMHostInterface* host) : ColourEffect(host, false, kTable)
+SaturationStylizer::SaturationStylizer(IPMHostInterface* host) : ColourEffect(host, kIntegrals, kTable)
 {
     for (int i = 0; i < kStyleCount; ++i)
         thumbnails_[i] = LoadEffectBitmap(kFirstThumbnail + i);
@@ -121,8 +125,7 @@ int32_t SaturationStylizer::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    return ReadParameters(
-        {&page_, &style_, &saturationRB_, &brightnessRB_, &brightnessSB_, &saturationSB_, &nudgeSB_});
+    return ReadParameters({&page_, &style_, &saturationRB_, &brightnessRB_, &brightnessSB_, &saturationSB_, &nudgeSB_});
 }
 
 // ---- kernel ---------------------------------------------------------------------
@@ -180,8 +183,7 @@ struct SaturationToBrightnessPixel {
 };
 
 template <int Style>
-int32_t RunStyle(int32_t path, const IPMHostInterface* host, ProcessRequest* request, int32_t level,
-                 int32_t saturation)
+int32_t RunStyle(int32_t path, const IPMHostInterface* host, ProcessRequest* request, int32_t level, int32_t saturation)
 {
     return DispatchColourKernel(path, host, request, RemoveBrightnessPixel<Style>{level, saturation});
 }
