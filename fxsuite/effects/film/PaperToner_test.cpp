@@ -77,5 +77,16 @@ TEST_F(PaperTonerTest, ProtectionsBendTheEnds)
     ExpectPixel({128, 128, 128}, {128, 128, 128}, "mid grey");
 }
 
+// Each thumbnail of the module's pictures 4200.. under its item's name.
+TEST_F(PaperTonerTest, TheTonesShowTheirPictures)
+{
+    for (int i = 0; i < 8; ++i) {
+        BitmapHandle handle = nullptr;
+        ASSERT_TRUE(params.GetBitmapHandle(Key(std::string("popupa") + std::to_string(i + 1)), &handle)) << i;
+        EXPECT_NE(handle, nullptr) << i;
+        EXPECT_EQ(handle, LoadEffectBitmap(4200 + i)) << i;
+    }
+}
+
 }  // namespace
 }  // namespace qvr3

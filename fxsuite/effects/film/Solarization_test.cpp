@@ -96,5 +96,18 @@ TEST_F(SolarizationTest, SaturationBeyondTheSliderActsAsItsEnd)
     }
 }
 
+// Each thumbnail of the module's pictures 4500.. under its item's name.
+TEST_F(SolarizationTest, TheMethodsShowTheirPictures)
+{
+    for (int i = 0; i < 12; ++i) {
+        BitmapHandle handle = nullptr;
+        ASSERT_TRUE(
+            params.GetBitmapHandle(Key(std::string("popupa") + (i < 9 ? "0" : "") + std::to_string(i + 1)), &handle))
+            << i;
+        EXPECT_NE(handle, nullptr) << i;
+        EXPECT_EQ(handle, LoadEffectBitmap(4500 + i)) << i;
+    }
+}
+
 }  // namespace
 }  // namespace qvr3

@@ -73,5 +73,18 @@ TEST_F(InkTest, ProtectionActsOnTheInput)
         EXPECT_GT(lifted[k], plain[k]) << k;
 }
 
+// Each thumbnail of the module's pictures 3400.. under its item's name.
+TEST_F(InkTest, TheSetsShowTheirPictures)
+{
+    for (int i = 0; i < 11; ++i) {
+        BitmapHandle handle = nullptr;
+        ASSERT_TRUE(
+            params.GetBitmapHandle(Key(std::string("popupa") + (i < 9 ? "0" : "") + std::to_string(i + 1)), &handle))
+            << i;
+        EXPECT_NE(handle, nullptr) << i;
+        EXPECT_EQ(handle, LoadEffectBitmap(3400 + i)) << i;
+    }
+}
+
 }  // namespace
 }  // namespace qvr3

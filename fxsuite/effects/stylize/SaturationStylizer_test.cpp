@@ -95,5 +95,16 @@ TEST_F(SaturationStylizerTest, PagesItDoesNotHaveWriteNothing)
     ExpectPixel({200, 100, 50}, atEnd, "saturation 500");
 }
 
+// Each thumbnail of the module's pictures 2700.. under its item's name.
+TEST_F(SaturationStylizerTest, TheStylesShowTheirPictures)
+{
+    for (int i = 0; i < 6; ++i) {
+        BitmapHandle handle = nullptr;
+        ASSERT_TRUE(params.GetBitmapHandle(Key(std::string("popupa") + std::to_string(i + 1)), &handle)) << i;
+        EXPECT_NE(handle, nullptr) << i;
+        EXPECT_EQ(handle, LoadEffectBitmap(2700 + i)) << i;
+    }
+}
+
 }  // namespace
 }  // namespace qvr3
