@@ -13,8 +13,8 @@ inline constexpr const char* kStylePageKey = "QVRTab";
 
 inline bool PageOffered(int32_t page, int32_t pages) { return page >= 0 && page < pages; }
 
-// The run of a page the effect does not have: an image the kernels could
-// not serve is still refused, anything else is left as it was, result 0.
+// The run of a page the effect does not have: a request the kernels would
+// refuse is refused alike; any other writes nothing and answers 0.
 inline int32_t RunNoPage(const ProcessRequest* request)
 {
     const ColourPass pass = CheckColourPass(request);
