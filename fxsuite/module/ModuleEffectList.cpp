@@ -14,6 +14,12 @@
 #ifdef FXSUITE_SOFTFOCUS_EFFECTS
 #include "effects/softfocus/SoftFocusEffects.h"
 #endif
+#ifdef FXSUITE_FILM_EFFECTS
+#include "effects/film/FilmEffects.h"
+#endif
+#ifdef FXSUITE_STYLIZE_EFFECTS
+#include "effects/stylize/StylizeEffects.h"
+#endif
 
 std::vector<const EffectRegistration*> ModuleEffectRegistrations()
 {
@@ -34,6 +40,12 @@ std::vector<const EffectRegistration*> ModuleEffectRegistrations()
 #endif
 #ifdef FXSUITE_SOFTFOCUS_EFFECTS
     add(qvr3::SoftFocusEffectRegistrations());
+#endif
+#ifdef FXSUITE_FILM_EFFECTS
+    add(qvr3::FilmEffectRegistrations());
+#endif
+#ifdef FXSUITE_STYLIZE_EFFECTS
+    add(qvr3::StylizeEffectRegistrations());
 #endif
     (void)add;
     return list;

@@ -65,11 +65,25 @@ std::string ImageChoice(const ParameterEntry& p, int indent)
     const std::string images = p.images ? p.images : "popupa" + suffix;
     const bool lines = p.look == Look::kLines;
     std::string items;
-    for (int i = 1; i <= p.choices; ++i) {
-        const std::string n = std::to_string(i);
-        const std::string item =
-            "<imageitem name=\"" + std::string(p.key) + "\" image=\"" + images + n + "\" text=\"" + n + "\"/>";
+    auto add = [&](int picture, int number, const char* group) {
+        std::string digits = std::to_string(picture);
+        if (static_cast<int32_t>(digits.size()) < p.imageDigits)
+            digits.insert(0, static_cast<size_t>(p.imageDigits) - digits.size(), '0');
+        std::string item = "<imageitem name=\"" + std::string(p.key) + "\" image=\"" + images + digits + "\"";
+        if (group)
+            item += " groupname=\"@zelQV." + std::string(group) + "\"";
+        item += " text=\"" + std::to_string(number) + "\"/>";
         items += lines ? Pad(indent + 3) + item + "\n" : item;
+    };
+    if (p.groups.empty()) {
+        for (int i = 1; i <= p.choices; ++i)
+            add(i, i, nullptr);
+    } else {
+        // Pictures count on across the groups; each group numbers its items from 1.
+        int picture = 0;
+        for (const ChoiceGroup& g : p.groups)
+            for (int i = 1; i <= g.items; ++i)
+                add(++picture, i, g.text);
     }
     const std::string combo = "<combobox title=\"" + std::string(p.title) + "\">";
     std::string s = Pad(indent) + "<row>\n" + Pad(indent + 1) + "<col factor=\"50\"><control><label>" +

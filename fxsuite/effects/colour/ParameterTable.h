@@ -11,6 +11,7 @@
 #pragma once
 
 #include "host/effect/HostAccess.h"
+#include "GroupedChoice.h"
 
 #include <climits>
 #include <cstdint>
@@ -69,6 +70,10 @@ struct ParameterEntry {
     // false: the slider's description gives no default; SetDefaults alone
     // sets it.
     bool defaultShown = true;
+    // An image choice whose pictures stand in titled groups; its choices
+    // then count the rows, titles included.
+    std::span<const ChoiceGroup> groups = {};
+    int32_t imageDigits = 1;  // "popupa1" or, with 2, "popupa01"
 
     bool Clamped() const { return control == Control::kSlider || control == Control::kProtection; }
     bool IsColour() const { return control == Control::kColour; }
