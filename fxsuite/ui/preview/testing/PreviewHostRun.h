@@ -41,8 +41,9 @@ inline fxhost::HostImage MakeImage(int width, int height, int16_t mode)
 class HostRun {
 public:
     // Calls `inStart` with the host's record inside Start; the run then ends.
+    // `result`, when given, receives the host's image after the run.
     static fxhost::RunResult Run(const fxhost::HostImage& image, const fxhost::HostOptions& options,
-                                 std::function<void(FilterRecord&)> inStart)
+                                 std::function<void(FilterRecord&)> inStart, fxhost::HostImage* result = nullptr)
     {
         fxhost::HostLog log;
         fxhost::FilterHost host(options, log);
@@ -50,9 +51,12 @@ public:
         if (!host.SetImage(image, &error))
             return fxhost::RunResult{-1, "set image", false, error};
         Current() = std::move(inStart);
-        const fxhost::RunResult result = host.Run(&Entry);
+        fxhost::HostImage* out = result;
+        const fxhost::RunResult run = host.Run(&Entry);
         Current() = nullptr;
-        return result;
+        if (out)
+            *out = host.Result();
+        return run;
     }
 
 private:
