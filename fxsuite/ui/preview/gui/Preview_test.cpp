@@ -206,6 +206,13 @@ TEST_F(PreviewWindowTest, ShowsTheCoarseResultFirstAndSharpensTileByTile)
             EXPECT_TRUE(Same(tile->GetFilteredImage(), Drawn(tile->GetBlockResult(), tile->GetRect(), 3, 1)));
         EXPECT_EQ(recorder->Events().size(), 3u);
 
+        // A smaller control in fit mode fits again, around the same centre.
+        preview->ZoomToFit();
+        preview->SetSize(200, 150);
+        EXPECT_EQ(preview->GetGeometry().GetDisplayWidth(), 200);
+        EXPECT_EQ(preview->GetGeometry().GetZoom(), (PreviewZoom{1, 3}));
+        ExpectOnlyTheVisibleAreaLaidOut(*preview, "resized");
+
         recorder.reset();
         preview->Destroy();
         ASSERT_TRUE(WaitUntil([&] { return !manager.IsBusy(); }, 30000));
