@@ -106,8 +106,18 @@ void SaveScreenshot(wxWindow* window, const std::string& name)
     const std::string out = (folder / (name + ".png")).string();
     const char* const argv[] = {"import", "-window", "root", "-crop", crop.c_str(), "+repage", out.c_str(), nullptr};
     EXPECT_EQ(wxExecute(argv, wxEXEC_SYNC | wxEXEC_NODISABLE), 0) << name;
-    std::ofstream index(folder / "index.html", std::ios::app);
-    index << "<h2>" << name << "</h2>\n<img src=\"" << name << ".png\" alt=\"" << name << "\">\n";
+    // The index lists every picture in the folder, whichever test made it.
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == ".png")
+            names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    std::ofstream index(folder / "index.html");
+    index << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Preview</title></head>\n"
+             "<body style=\"background:#888\">\n<h1>Preview</h1>\n";
+    for (const std::string& n : names)
+        index << "<h2>" << n << "</h2>\n<img src=\"" << n << ".png\" alt=\"" << n << "\">\n";
+    index << "</body></html>\n";
 }
 
 // Waits for a paint of the window after everything pending was handled.
