@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -30,6 +31,25 @@
 #include "ui/preview/WholeImageRender.h"
 #include "ui/preview/testing/HeldPassThroughEffect.h"
 #include "ui/preview/testing/PreviewHostRun.h"
+
+namespace previewtest {
+
+// Hands what a buffer tells it to a function.
+class CallbackLink : public PreviewBufferLink {
+public:
+    explicit CallbackLink(std::function<void(PreviewBuffer*, int32_t)> heard) : heard_(std::move(heard)) {}
+    void BufferChanged(PreviewBuffer* buffer, int32_t kind) override
+    {
+        heard_(buffer, kind);
+        if (kind == kAboutToBeDeleted)
+            buffer->RemoveLink(this);
+    }
+
+private:
+    std::function<void(PreviewBuffer*, int32_t)> heard_;
+};
+
+}  // namespace previewtest
 
 namespace preview_window_test {
 
@@ -182,7 +202,20 @@ TEST_F(PreviewWindowTest, ShowsTheCoarseResultFirstAndSharpensTileByTile)
         // A parameter change: the render is filtered again first; a tile
         // shows its new coarse content only when its own result is far
         // enough behind, and sharpens again when that is filtered.
-        std::map<PreviewTile*, uint32_t> before;
+        // Told after the tiles (links hear in order) when the new coarse
+        // result is ready: what each tile shows then.
+        int coarseChecks = 0;
+        previewtest::CallbackLink afterTiles([&](PreviewBuffer* buffer, int32_t kind) {
+            if (kind != PreviewBufferLink::kContentChanged)
+                return;
+            for (PreviewTile* tile : preview->GetTiles()) {
+                const bool behind = preview->costs[tile->GetBlockResult()] > PreviewTile::kFallbackCost;
+                const bool coarse = Same(tile->GetFilteredImage(), Drawn(buffer, tile->GetRect(), 1, 1));
+                EXPECT_EQ(coarse, behind && !tile->GetBlockResult()->IsReady());
+                ++coarseChecks;
+            }
+        });
+        render->GetFiltered()->AddLink(&afterTiles);
         params.SetInt(wxString(kWarmth) + ".slider1val", 10, false);
         render->Invalidate();
         preview->costs.clear();
@@ -190,6 +223,8 @@ TEST_F(PreviewWindowTest, ShowsTheCoarseResultFirstAndSharpensTileByTile)
         for (PreviewTile* tile : preview->GetTiles())
             EXPECT_TRUE(preview->costs.count(tile->GetBlockResult())) << "every result queued again";
         ASSERT_TRUE(WaitUntil([&] { return AllFiltered(*preview, manager); }, 30000));
+        render->GetFiltered()->RemoveLink(&afterTiles);
+        EXPECT_GT(coarseChecks, 0);
         for (PreviewTile* tile : preview->GetTiles())
             EXPECT_TRUE(Same(tile->GetFilteredImage(), Drawn(tile->GetBlockResult(), tile->GetRect(), 1, 1)));
 
