@@ -244,8 +244,17 @@ TEST_F(PreviewWindowTest, ShowsTheCoarseResultFirstAndSharpensTileByTile)
         preview->ZoomStep(true, {450, 300});
         EXPECT_EQ(preview->GetGeometry().GetZoom(), (PreviewZoom{3, 1}));
         ExpectOnlyTheVisibleAreaLaidOut(*preview, "3:1");
+        struct Navigator : PreviewNavigatorLink {
+            void OnPreviewVisibleArea(const IPMRect& visible) override { areas.push_back(visible); }
+            std::vector<IPMRect> areas;
+        } navigator;
+        preview->SetNavigator(&navigator);
         preview->ScrollToAndLayout(20, 20, PreviewGeometry::kCentreBoth);
+        preview->ClearNavigator();
         ExpectOnlyTheVisibleAreaLaidOut(*preview, "3:1 scrolled");
+        ASSERT_EQ(navigator.areas.size(), 2u) << "when linked and after the scroll";
+        EXPECT_EQ(navigator.areas[1].x, preview->GetVisibleRect().x);
+        EXPECT_EQ(navigator.areas[1].w, preview->GetVisibleRect().w);
         ASSERT_TRUE(WaitUntil([&] { return AllFiltered(*preview, manager); }, 30000));
         for (PreviewTile* tile : preview->GetTiles())
             EXPECT_TRUE(Same(tile->GetFilteredImage(), Drawn(tile->GetBlockResult(), tile->GetRect(), 3, 1)));
