@@ -363,4 +363,56 @@ TEST_F(PreviewWindowTest, ACmykPreviewWithoutTheColourSuiteShowsNoUnconvertedPix
     EXPECT_TRUE(run.Ok()) << run.hostError;
 }
 
+TEST_F(PreviewWindowTest, ASelectionBecomesTheAlphaOfBothImages)
+{
+    const fxhost::HostImage image = previewhost::MakeImage(300, 200, plugInModeRGBColor);
+    fxhost::HostImage selection(300, 200, plugInModeGrayScale, false);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x)
+            selection.At(0, x, y) = x < 150 ? 128 : 255;
+    const auto run = previewhost::HostRun::Run(
+        image, fxhost::HostOptions{},
+        [&](FilterRecord& r) {
+            EffectRegistrar registrar(qvr3::ColourEffectRegistrations());
+            DynamicParametersHostIPM params;
+            IPMHostFilterRegistry registry(&r, &params, IPMSize{300, 200}, IPMRect{0, 0, 300, 200}, r.imageMode);
+            ASSERT_EQ(registry.LoadModule("", true), IPMHostFilterRegistry::kLoaded);
+            IPMFilterObject* filter = registry.GetFilterObject(kWarmth);
+            previewhost::CompletionSink sink;
+            FilterThreadManager manager(FilterThreadManager::kDefaultEventId, &sink, nullptr);
+            sink.manager = &manager;
+            auto render = std::make_unique<WholeImageRender>(&r, nullptr, filter, 8, &manager);
+            manager.SetMainBuffer(render->GetFiltered());
+            RecordingPreview* preview = MakePreview(Frame(), r, nullptr, filter, render.get(), &manager, wxSize(400, 300));
+            EXPECT_TRUE(preview->HasMaskPlane());
+            ASSERT_TRUE(WaitUntil(
+                [&] {
+                    if (!AllFiltered(*preview, manager))
+                        return false;
+                    for (PreviewBuffer* m : preview->GetMaskBuffers())
+                        if (!m->IsReady())
+                            return false;
+                    return true;
+                },
+                30000));
+            EXPECT_FALSE(preview->GetMaskBuffers().empty());
+            for (PreviewTile* tile : preview->GetTiles()) {
+                ASSERT_NE(tile->GetMaskBuffer(), nullptr);
+                for (const wxImage* shown : {tile->GetSourceImage(), tile->GetFilteredImage()}) {
+                    ASSERT_TRUE(shown && shown->HasAlpha());
+                    const IPMRect& t = tile->GetRect();
+                    for (int x : {0, t.w / 2, t.w - 1}) {
+                        const int expected = t.x + x < 150 ? 128 : 255;
+                        EXPECT_EQ(shown->GetAlpha(x, t.h - 1), expected) << t.x + x;
+                    }
+                }
+            }
+            preview->Destroy();
+            ASSERT_TRUE(WaitUntil([&] { return !manager.IsBusy(); }, 30000));
+            render.reset();
+        },
+        nullptr, &selection);
+    EXPECT_TRUE(run.Ok()) << run.hostError;
+}
+
 }  // namespace preview_window_test

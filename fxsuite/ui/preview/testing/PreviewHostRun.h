@@ -41,15 +41,19 @@ inline fxhost::HostImage MakeImage(int width, int height, int16_t mode)
 class HostRun {
 public:
     // Calls `inStart` with the host's record inside Start; the run then ends.
-    // `result`, when given, receives the host's image after the run.
+    // `result`, when given, receives the host's image after the run;
+    // `selection` is an 8-bit grey selection mask.
     static fxhost::RunResult Run(const fxhost::HostImage& image, const fxhost::HostOptions& options,
-                                 std::function<void(FilterRecord&)> inStart, fxhost::HostImage* result = nullptr)
+                                 std::function<void(FilterRecord&)> inStart, fxhost::HostImage* result = nullptr,
+                                 const fxhost::HostImage* selection = nullptr)
     {
         fxhost::HostLog log;
         fxhost::FilterHost host(options, log);
         std::string error;
         if (!host.SetImage(image, &error))
             return fxhost::RunResult{-1, "set image", false, error};
+        if (selection && !host.SetMask(*selection, &error))
+            return fxhost::RunResult{-1, "set mask", false, error};
         Current() = std::move(inStart);
         fxhost::HostImage* out = result;
         const fxhost::RunResult run = host.Run(&Entry);
