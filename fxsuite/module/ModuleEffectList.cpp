@@ -8,6 +8,12 @@
 #ifdef FXSUITE_TONAL_EFFECTS
 #include "effects/tonal/TonalEffects.h"
 #endif
+#ifdef FXSUITE_GRADIENT_EFFECTS
+#include "effects/gradient/GradientEffects.h"
+#endif
+#ifdef FXSUITE_SOFTFOCUS_EFFECTS
+#include "effects/softfocus/SoftFocusEffects.h"
+#endif
 
 std::vector<const EffectRegistration*> ModuleEffectRegistrations()
 {
@@ -22,6 +28,12 @@ std::vector<const EffectRegistration*> ModuleEffectRegistrations()
 #endif
 #ifdef FXSUITE_TONAL_EFFECTS
     add(qvr3::TonalEffectRegistrations());
+#endif
+#ifdef FXSUITE_GRADIENT_EFFECTS
+    add(qvr3::GradientEffectRegistrations());
+#endif
+#ifdef FXSUITE_SOFTFOCUS_EFFECTS
+    add(qvr3::SoftFocusEffectRegistrations());
 #endif
     (void)add;
     return list;

@@ -17,6 +17,7 @@
 
 #include "E2eSupport.h"
 #include "effects/colour/ColourEffects.h"
+#include "effects/gradient/GradientEffects.h"
 #include "effects/tonal/TonalEffects.h"
 #include "host/effect/ModuleInterface.h"
 #include "host/services/IPMHost.h"
@@ -98,7 +99,8 @@ PamImage RenderInProcess(const Descriptor& d, const PamImage& blocks)
 {
     const PamImage in = BlockImage(blocks);
     std::vector<const EffectRegistration*> families;
-    for (auto list : {qvr3::ColourEffectRegistrations(), qvr3::TonalEffectRegistrations()})
+    for (auto list :
+         {qvr3::ColourEffectRegistrations(), qvr3::TonalEffectRegistrations(), qvr3::GradientEffectRegistrations()})
         families.insert(families.end(), list.begin(), list.end());
     EffectRegistrar registrar(families);
     DynamicParametersHostIPM params;

@@ -109,6 +109,8 @@ struct UiParser {
             } else if (control == "slider") {
                 pendingName = n;
                 pendingText = t;
+            } else if (control == "checkbox" && !n.empty()) {
+                Put(n, t);
             } else if (!control.empty() && !n.empty()) {
                 Control& c = Put(n, "");
                 ++c.choices;
