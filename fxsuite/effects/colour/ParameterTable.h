@@ -74,6 +74,8 @@ struct ParameterEntry {
     // then count the rows, titles included.
     std::span<const ChoiceGroup> groups = {};
     int32_t imageDigits = 1;  // "popupa1" or, with 2, "popupa01"
+    // Grouped pictures: every group shows the same pictures from 1 on.
+    bool picturesPerGroup = false;
 
     bool Clamped() const { return control == Control::kSlider || control == Control::kProtection; }
     bool IsColour() const { return control == Control::kColour; }

@@ -1,5 +1,6 @@
 #include "GradientEffects.h"
 
+#include "GraduatedFog.h"
 #include "GraduatedNeutralDensity.h"
 
 namespace qvr3 {
@@ -8,6 +9,7 @@ namespace {
 
 const EffectRegistration* const kRegistrations[] = {
     &kGraduatedNeutralDensityRegistration,
+    &kGraduatedFogRegistration,
 };
 
 }  // namespace

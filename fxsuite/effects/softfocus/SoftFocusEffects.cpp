@@ -1,8 +1,17 @@
 #include "SoftFocusEffects.h"
 
+#include "Fog.h"
+
 namespace qvr3 {
 
-// Each effect adds its registration here as it arrives.
-std::span<const EffectRegistration* const> SoftFocusEffectRegistrations() { return {}; }
+namespace {
+
+const EffectRegistration* const kRegistrations[] = {
+    &kFogRegistration,
+};
+
+}  // namespace
+
+std::span<const EffectRegistration* const> SoftFocusEffectRegistrations() { return kRegistrations; }
 
 }  // namespace qvr3
