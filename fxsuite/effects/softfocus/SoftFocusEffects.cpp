@@ -1,6 +1,8 @@
 #include "SoftFocusEffects.h"
 
+#include "ClassicalSoftFocus.h"
 #include "Fog.h"
+#include "GlamourGlow.h"
 
 namespace qvr3 {
 
@@ -8,6 +10,8 @@ namespace {
 
 const EffectRegistration* const kRegistrations[] = {
     &kFogRegistration,
+    &kClassicalSoftFocusRegistration,
+    &kGlamourGlowRegistration,
 };
 
 }  // namespace

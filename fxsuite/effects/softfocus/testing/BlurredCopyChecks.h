@@ -27,6 +27,24 @@ struct RadiusNotingHost : SwappedImageHost {
     static inline std::vector<double> radii;
 };
 
+// A host whose "blurred" copy is one colour, given in 8 bits (and as that
+// value times 256 at 16 bits).
+struct FlatCopyHost : SwappedImageHost {
+    FlatCopyHost(IPMHost& host, Rgb colour) : SwappedImageHost(host)
+    {
+        value = colour;
+        suite.boxBlur = [](IPMImage*, IPMImage* destination, double, const IPMRect* rect) -> int32_t {
+            const int32_t shift = BytesPerSample(destination) == 1 ? 0 : 8;
+            for (int32_t k = 0; k < 3; ++k)
+                for (int32_t y = rect->y; y < rect->y + rect->h; ++y)
+                    for (int32_t x = rect->x; x < rect->x + rect->w; ++x)
+                        SetSample(destination, x, y, k, value[k] << shift);
+            return 0;
+        };
+    }
+    static inline Rgb value{};
+};
+
 // Runs the effect over one host record; settings runs after its creation,
 // which wrote the defaults.
 inline int32_t RunOver(IPMHostInterface* record, const char* className, IPMImage* src, IPMImage* dst, IPMRect rect,
@@ -53,6 +71,26 @@ inline std::vector<double> RadiiAt(IPMHost& host, const char* className, double 
     ImagePtr dst = MakeImage(kIPMImageRGB, 1, 8, 6);
     EXPECT_EQ(RunOver(&noting.record, className, src.get(), dst.get(), {0, 0, 8, 6}, scale, settings), 0);
     return RadiusNotingHost::radii;
+}
+
+// One pixel at (0, 0) over the record, at 8 bits and, from the same
+// working values, at 16; the 16-bit result must be the 8-bit one in its
+// upper bits. Answers the 8-bit result.
+inline Rgb PixelOver(IPMHostInterface* record, const char* className, Rgb in8,
+                     const std::function<void()>& settings = {})
+{
+    Rgb out[2];
+    for (int32_t bytes : {1, 2}) {
+        ImagePtr src = MakeImage(kIPMImageRGB, bytes, 1, 1);
+        for (int32_t k = 0; k < 3; ++k)
+            SetSample(src.get(), 0, 0, k, bytes == 1 ? in8[k] : in8[k] << 8);
+        ImagePtr dst = MakeImage(kIPMImageRGB, bytes, 1, 1);
+        EXPECT_EQ(RunOver(record, className, src.get(), dst.get(), {0, 0, 1, 1}, 1.0, settings), 0);
+        for (int32_t k = 0; k < 3; ++k)
+            out[bytes - 1][k] = GetSample(dst.get(), 0, 0, k) >> (bytes == 1 ? 0 : 8);
+    }
+    EXPECT_EQ(out[1], out[0]) << "16 bits differ";
+    return out[0];
 }
 
 // Without a buffer, or with a blur that fails, the effect answers -108 and
