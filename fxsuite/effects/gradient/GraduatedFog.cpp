@@ -14,8 +14,8 @@ namespace {
 
 constexpr BuiltinText kTexts[] = {
     {"GraduatedFog.slider1", "Rotation", "Drehung", "Rotación", "Rotation", "回転", "회전"},
-    {"GraduatedFog.slider2", "Vertical Shift", "Vertikale Verschiebung", "Desplazamiento vertical",
-     "Décalage vertical", "垂直方向のシフト", "수직 이동"},
+    {"GraduatedFog.slider2", "Vertical Shift", "Vertikale Verschiebung", "Desplazamiento vertical", "Décalage vertical",
+     "垂直方向のシフト", "수직 이동"},
     {"GraduatedFog.slider3", "Blend", "Übergang", "Fusión", "Fondu", "ブレンド", "블렌드"},
     {"GraduatedFog.slider4", "Opacity", "Deckkraft", "Opacidad", "Opacité", "不透明度", "불투명도"},
     {"GraduatedFog.slider5", "Fog Method", "Nebelmethode", "Método de niebla", "Méthode de brouillard", "霧の方法",
@@ -64,8 +64,7 @@ constexpr EffectChoices kChoices{.integrals = true,
 
 }  // namespace
 
-const EffectRegistration kGraduatedFogRegistration = {"qvr3::GraduatedFog", &CreateColourEffect<GraduatedFog>,
-                                                      kTexts};
+const EffectRegistration kGraduatedFogRegistration = {"qvr3::GraduatedFog", &CreateColourEffect<GraduatedFog>, kTexts};
 
 GraduatedFog::GraduatedFog(IPMHostInterface* host) : FrameEffect(host, kChoices, kTable) {}
 

@@ -147,6 +147,18 @@ TEST_F(GraduatedFogTest, DitherRangeFollowsTheScale)
     }
 }
 
+// Scales far beyond a request's keep the dither inside its bounds: the
+// fog value stays inside the protection curve (the sanitizers watch).
+TEST_F(GraduatedFogTest, FarScalesKeepTheFogInsideTheCurve)
+{
+    Settings(0, 100, 0, 100);
+    for (double scale : {1e9, 100.0, 0.0, -3.0}) {
+        ImagePtr src = Uniform(2, 10, 10, 65535);
+        ImagePtr dst = MakeImage(kIPMImageRGB, 2, 10, 10);
+        EXPECT_EQ(Process(src.get(), dst.get(), {0, 0, 10, 10}, scale), 0) << scale;
+    }
+}
+
 TEST_F(GraduatedFogTest, ProtectionCurveHoldsItsWorkedEntries)
 {
     const struct {

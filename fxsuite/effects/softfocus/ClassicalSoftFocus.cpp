@@ -130,8 +130,8 @@ int32_t ClassicalSoftFocus::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result = ReadParameters(
-            {&popup_, &diffusion_, &strength_, &brightness0_, &smallBlur_, &shadows_, &highlights_}))
+    if (const int32_t result =
+            ReadParameters({&popup_, &diffusion_, &strength_, &brightness0_, &smallBlur_, &shadows_, &highlights_}))
         return result;
     BuildProtectionCurve(protection_, shadows_, highlights_, kProtection);
     const int32_t q = 100 + ShapeOf(MethodIndex(popup_, IsOwnHost())).gainSteps * (strength_ / 10);
@@ -204,12 +204,12 @@ int32_t ClassicalSoftFocus::RunPath(int32_t path, ProcessRequest* request)
     const IPMHostInterface* host = Host().GetHost();
     const std::array<IPMImage*, 1> buffers{blurred.Image()};
     if (IsDiffusion(u)) {
-        const SoftFocusPixel<true> pixel{protection_.Table(), gain_.Table(), brightness_.Table(), range,
-                                         half,                weight,        KernelDither(request->rect)};
+        const SoftFocusPixel<true> pixel{
+            protection_.Table(), gain_.Table(), brightness_.Table(), range, half, weight, KernelDither(request->rect)};
         return DispatchBufferedKernel<1>(path, pass, host, *request, buffers, pixel);
     }
-    const SoftFocusPixel<false> pixel{protection_.Table(), gain_.Table(), brightness_.Table(), range,
-                                      half,                weight,        KernelDither(request->rect)};
+    const SoftFocusPixel<false> pixel{
+        protection_.Table(), gain_.Table(), brightness_.Table(), range, half, weight, KernelDither(request->rect)};
     return DispatchBufferedKernel<1>(path, pass, host, *request, buffers, pixel);
 }
 

@@ -79,9 +79,9 @@ TEST_F(ClassicalSoftFocusTest, CurvesHoldTheirWorkedEntries)
         int32_t index, value;
         const char* what;
     } cases[] = {
-        {e.Protection(), 0, 0, "P"},    {e.Protection(), 155, 0, "P"},    {e.Protection(), 1024, 934, "P"},
-        {e.Protection(), 2047, 1867, "P"}, {e.Gain(), 0, 37, "R"},          {e.Gain(), 1002, 1202, "R"},
-        {e.Gain(), 1823, 2047, "R"},    {e.Brightness(), 0, 49, "S"},     {e.Brightness(), 1024, 1048, "S"},
+        {e.Protection(), 0, 0, "P"},       {e.Protection(), 155, 0, "P"}, {e.Protection(), 1024, 934, "P"},
+        {e.Protection(), 2047, 1867, "P"}, {e.Gain(), 0, 37, "R"},        {e.Gain(), 1002, 1202, "R"},
+        {e.Gain(), 1823, 2047, "R"},       {e.Brightness(), 0, 49, "S"},  {e.Brightness(), 1024, 1048, "S"},
         {e.Brightness(), 2040, 2040, "S"},
     };
     for (const auto& c : cases)
@@ -99,9 +99,17 @@ TEST_F(ClassicalSoftFocusTest, MethodIndexWithAndWithoutTheTitles)
         bool titles;
         int64_t u;
     } cases[] = {
-        {0, true, -1}, {1, true, 0}, {3, true, 2}, {4, true, 3}, {5, true, 3}, {7, true, 5},
-        {INT32_MIN, true, int64_t{INT32_MIN} - 1}, {INT32_MAX, true, int64_t{INT32_MAX} - 2},
-        {0, false, 0}, {4, false, 4}, {-7, false, -7},
+        {0, true, -1},
+        {1, true, 0},
+        {3, true, 2},
+        {4, true, 3},
+        {5, true, 3},
+        {7, true, 5},
+        {INT32_MIN, true, int64_t{INT32_MIN} - 1},
+        {INT32_MAX, true, int64_t{INT32_MAX} - 2},
+        {0, false, 0},
+        {4, false, 4},
+        {-7, false, -7},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ClassicalSoftFocus::MethodIndex(c.popup, c.titles), c.u) << c.popup << " " << c.titles;
@@ -186,8 +194,7 @@ TEST_F(ClassicalSoftFocusTest, EachRectangleJittersFromItsOrigin)
                         const int32_t out =
                             std::clamp(e.Gain()[(weight * soft + (80 - weight) * s) / 80], 0, 2047) >> 3;
                         ASSERT_EQ(GetSample(dst.get(), x, y, k), static_cast<uint32_t>(out))
-                            << "row " << c.popup << ", rect at " << r.x << "," << r.y << ", pixel " << x << ","
-                            << y;
+                            << "row " << c.popup << ", rect at " << r.x << "," << r.y << ", pixel " << x << "," << y;
                     }
                 }
         }
@@ -206,6 +213,34 @@ TEST_F(ClassicalSoftFocusTest, BlurSwitchPicksTheRadius)
         EXPECT_EQ(blurred_copy_checks::RadiiAt(host, className_, c.scale, [&] { Set("popup2", c.popup2); }),
                   std::vector<double>{c.radius})
             << c.popup2;
+}
+
+// Offsets grow with the scale; at scales no request should carry the
+// lookups still stay inside the curves (the sanitizers watch), and a
+// quarter-size preview with no Diffused Detail never offsets upward:
+// K = H = 2, so j is -2 or -1.
+TEST_F(ClassicalSoftFocusTest, OffsetsStayInsideTheCurvesAtAnyScale)
+{
+    for (double scale : {1e9, 40.0, 0.0, -5.0}) {
+        Settings(3, 100, 100);
+        ImagePtr src = MakeImage(kIPMImageRGB, 2, 12, 4);
+        FillRandom(src.get(), 2, 65535);
+        ImagePtr dst = MakeImage(kIPMImageRGB, 2, 12, 4);
+        EXPECT_EQ(Process(src.get(), dst.get(), {0, 0, 12, 4}, scale), 0) << scale;
+    }
+    Settings(1, 100, 0);
+    ImagePtr src = MakeImage(kIPMImageRGB, 1, 40, 1);
+    FillValue(src.get(), 128);
+    ImagePtr dst = MakeImage(kIPMImageRGB, 1, 40, 1);
+    ASSERT_EQ(Process(src.get(), dst.get(), {0, 0, 40, 1}, 0.25), 0);
+    const ClassicalSoftFocus& e = TheEffect();
+    fxcommon::StandardRandom dither(0);
+    for (int32_t x = 0; x < 40; ++x) {
+        const int32_t j = dither.NextTwo() % 2 - 2;
+        const int32_t s = e.Brightness()[1024];
+        const int32_t soft = e.Protection()[((s + 2 * 1024) / 3 + s) / 2 + 2 * j];
+        EXPECT_EQ(GetSample(dst.get(), x, 0, 0), static_cast<uint32_t>(e.Gain()[(66 * soft + 14 * s) / 80] >> 3)) << x;
+    }
 }
 
 TEST_F(ClassicalSoftFocusTest, AFailedBlurredCopyAnswersNoBufferAndWritesNothing)

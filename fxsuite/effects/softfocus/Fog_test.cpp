@@ -2,6 +2,7 @@
 
 #include "SoftFocusEffects.h"
 #include "effects/colour/testing/ColourEffectTesting.h"
+#include "effects/colour/testing/HostRecords.h"
 #include "effects/tonal/testing/TonalEffectTesting.h"
 #include "fxcommon/StandardRandom.h"
 #include "testing/BlurredCopyChecks.h"
@@ -116,15 +117,15 @@ TEST_F(FogTest, ProtectionCurveHoldsItsWorkedEntries)
 {
     const struct {
         int shadows, highlights, index, value;
-    } cases[] = {
-        {0, 0, 0, 0},          {0, 0, 1024, 1024},    {0, 0, 2047, 2047},   {100, 0, 0, 500},
-        {100, 0, 1024, 1146},  {100, 0, 2040, 2028},  {0, 100, 1024, 768},  {0, 100, 2040, 1024},
-        {250, -9, 1024, 1146},  // replayed values beyond the sliders act as their ends
-    };
+    } cases[] =
+        {
+            {0, 0, 0, 0},          {0, 0, 1024, 1024},   {0, 0, 2047, 2047},  {100, 0, 0, 500},
+            {100, 0, 1024, 1146},  {100, 0, 2040, 2028}, {0, 100, 1024, 768}, {0, 100, 2040, 1024},
+            {250, -9, 1024, 1146},  // replayed values beyond the sliders act as their ends
+        };
     for (const auto& c : cases) {
         Settings(0, 50, c.shadows, c.highlights);
-        EXPECT_EQ(TheEffect().Protection()[c.index], c.value)
-            << c.shadows << "/" << c.highlights << " at " << c.index;
+        EXPECT_EQ(TheEffect().Protection()[c.index], c.value) << c.shadows << "/" << c.highlights << " at " << c.index;
     }
 }
 
@@ -146,6 +147,25 @@ TEST_F(FogTest, BlursAtTheMethodsRadius)
 TEST_F(FogTest, AFailedBlurredCopyAnswersNoBufferAndWritesNothing)
 {
     blurred_copy_checks::ExpectAFailedCopyWritesNothing(host, className_);
+}
+
+// A stop asked before a row leaves that row and the rest as they were; the
+// blurred copy is freed all the same (the leak check watches).
+TEST_F(FogTest, AStopEndsTheRunBeforeTheNextRow)
+{
+    for (int rows : {0, 3}) {
+        VariedHostRecord stopping(host);
+        stopping.StopAfterRows(rows);
+        stopping.record.imageSuite = &copying.suite;
+        ImagePtr src = MakeImage(kIPMImageRGB, 1, 9, 6);
+        FillValue(src.get(), 128);
+        ImagePtr dst = MakeImage(kIPMImageRGB, 1, 9, 6);
+        FillValue(dst.get(), 7);
+        ASSERT_EQ(blurred_copy_checks::RunOver(&stopping.record, className_, src.get(), dst.get(), {0, 0, 9, 6}, 1.0),
+                  0);
+        for (int32_t y = 0; y < 6; ++y)
+            EXPECT_EQ(GetSample(dst.get(), 4, y, 1) != 7u, y < rows) << "stop after " << rows << ", row " << y;
+    }
 }
 
 TEST_F(FogTest, SetDefaultsWritesInItsOrder)

@@ -14,8 +14,8 @@ namespace {
 constexpr BuiltinText kTexts[] = {
     {"Glamour.slider1", "Glow", "Glühen", "Resplandor", "Lueur", "グロー", "글로우"},
     {"Glamour.slider2", "Saturation", "Sättigung", "Saturación", "Saturation", "彩度", "채도"},
-    {"Glamour.slider3", "Glow Temperature", "Glühtemperatur", "Temperatura del resplandor",
-     "Température de la lueur", "グローの色温度", "글로우 색온도"},
+    {"Glamour.slider3", "Glow Temperature", "Glühtemperatur", "Temperatura del resplandor", "Température de la lueur",
+     "グローの色温度", "글로우 색온도"},
 };
 
 // The big protection sliders propose 0..25.
