@@ -60,6 +60,8 @@ DialogButton::DialogButton(wxWindow* parent, wxWindowID id, const wxString& labe
     bitmap_ = text_->GetBitmap();
     Recolour(KindColour(kind_, VisualState()));
     SetToolTip(tooltip);
+    // Its keys come only while the toolkit lets it hold the focus.
+    SetCanFocus(true);
     Bind(wxEVT_KEY_DOWN, &DialogButton::OnKeyDown, this);
     SetInitialSize(size);
 }

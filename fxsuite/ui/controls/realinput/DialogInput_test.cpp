@@ -127,6 +127,56 @@ TEST_F(DialogInputTest, EscapeFromTheTextFieldCancelsAndKeepsTheText)
     EXPECT_EQ(box.GetValue(), "Draft");
 }
 
+TEST_F(DialogInputTest, MessageBoxKeysFromOutside)
+{
+    struct Case {
+        const char* name;
+        int style;
+        const char* key;
+        int expected;
+    };
+    const Case cases[] = {
+        {"Escape on style 0", kMessageOk, "Escape", 5101},
+        {"Escape on style 4", kMessageYesNo, "Escape", 5101},
+        {"Return on style 0", kMessageOk, "Return", 5100},
+        {"Return on style 5", kMessageYesNoNotAgain, "Return", 5103},
+        {"keypad Enter on style 2", kMessageOkCancel, "KP_Enter", 5100},
+    };
+    for (const Case& c : cases) {
+        // Found by its title and given the keyboard from outside, as the
+        // end-to-end tests drive the module's windows.
+        const std::string title = std::string("Keys: ") + c.name;
+        MessageDialog box(Frame(), title, "Shall it be done?", c.style);
+        const int result = DriveModal(box, [&c, &title](MessageDialog&) {
+            Xdotool({"search", "--sync", "--name", "^" + title + "$", "windowfocus", "--sync", "key", c.key});
+        });
+        EXPECT_EQ(result, c.expected) << c.name;
+    }
+}
+
+TEST_F(DialogInputTest, ReturnOnTheFocusedOkButtonClicksIt)
+{
+    auto* ok = new DialogButton(Frame(), kDialogOkId, "OK", "", 0, wxPoint(40, 40));
+    auto* cancel = new DialogButton(Frame(), 5101, "Cancel", "", 0, wxPoint(160, 40));
+    ok->SetSize(ok->GetBestSize());
+    cancel->SetSize(cancel->GetBestSize());
+    EventRecorder events(Frame(), {wxEVT_COMMAND_BUTTON_CLICKED});
+    WaitUntilIdle();
+    // The keyboard goes to the window under the pointer.
+    ASSERT_TRUE(RealMove(Frame(), wxPoint(300, 200)));
+    for (DialogButton* button : {cancel, ok}) {
+        button->SetFocus();
+        ASSERT_TRUE(WaitUntil([&] { return button->HasFocus(); }));
+        ASSERT_TRUE(RealKey("Return"));
+        if (button == ok) {
+            ASSERT_TRUE(WaitUntil([&] { return events.Events().size() == 1; }));
+        }
+        WaitUntilIdle();
+    }
+    ASSERT_EQ(events.Events().size(), 1u);
+    EXPECT_EQ(events.Events()[0].id, kDialogOkId);
+}
+
 TEST_F(DialogInputTest, FrameDraggedByItsTitleBarOnly)
 {
     auto* dialog = new DialogBase;
