@@ -19,8 +19,14 @@ build=${FX_BENCH_BUILD_DIR:-build/bench}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DFX_BENCH=ON -DFX_TESTS=OFF
 cmake --build "$build" --target fx_benchmarks -j "${FX_JOBS:-$(nproc)}"
 
+# The preview benchmark shows a window: without a display, an Xvfb of its own.
+runner=()
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
+  runner=(xvfb-run -a -s "-screen 0 1920x1200x24")
+fi
+
 while read -r program; do
   [ -n "$program" ] || continue
   echo "== $(basename "$program")"
-  "$program" "$@"
+  "${runner[@]}" "$program" "$@"
 done < "$build/bench/benchmarks.txt"

@@ -8,6 +8,18 @@
 #ifdef FXSUITE_TONAL_EFFECTS
 #include "effects/tonal/TonalEffects.h"
 #endif
+#ifdef FXSUITE_GRADIENT_EFFECTS
+#include "effects/gradient/GradientEffects.h"
+#endif
+#ifdef FXSUITE_SOFTFOCUS_EFFECTS
+#include "effects/softfocus/SoftFocusEffects.h"
+#endif
+#ifdef FXSUITE_FILM_EFFECTS
+#include "effects/film/FilmEffects.h"
+#endif
+#ifdef FXSUITE_STYLIZE_EFFECTS
+#include "effects/stylize/StylizeEffects.h"
+#endif
 
 std::vector<const EffectRegistration*> ModuleEffectRegistrations()
 {
@@ -22,6 +34,18 @@ std::vector<const EffectRegistration*> ModuleEffectRegistrations()
 #endif
 #ifdef FXSUITE_TONAL_EFFECTS
     add(qvr3::TonalEffectRegistrations());
+#endif
+#ifdef FXSUITE_GRADIENT_EFFECTS
+    add(qvr3::GradientEffectRegistrations());
+#endif
+#ifdef FXSUITE_SOFTFOCUS_EFFECTS
+    add(qvr3::SoftFocusEffectRegistrations());
+#endif
+#ifdef FXSUITE_FILM_EFFECTS
+    add(qvr3::FilmEffectRegistrations());
+#endif
+#ifdef FXSUITE_STYLIZE_EFFECTS
+    add(qvr3::StylizeEffectRegistrations());
 #endif
     (void)add;
     return list;

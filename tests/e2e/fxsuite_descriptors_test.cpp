@@ -17,6 +17,9 @@
 
 #include "E2eSupport.h"
 #include "effects/colour/ColourEffects.h"
+#include "effects/gradient/GradientEffects.h"
+#include "effects/film/FilmEffects.h"
+#include "effects/stylize/StylizeEffects.h"
 #include "effects/tonal/TonalEffects.h"
 #include "host/effect/ModuleInterface.h"
 #include "host/services/IPMHost.h"
@@ -98,7 +101,9 @@ PamImage RenderInProcess(const Descriptor& d, const PamImage& blocks)
 {
     const PamImage in = BlockImage(blocks);
     std::vector<const EffectRegistration*> families;
-    for (auto list : {qvr3::ColourEffectRegistrations(), qvr3::TonalEffectRegistrations()})
+    for (auto list : {qvr3::ColourEffectRegistrations(), qvr3::TonalEffectRegistrations(),
+                      qvr3::GradientEffectRegistrations(), qvr3::FilmEffectRegistrations(),
+                      qvr3::StylizeEffectRegistrations()})
         families.insert(families.end(), list.begin(), list.end());
     EffectRegistrar registrar(families);
     DynamicParametersHostIPM params;

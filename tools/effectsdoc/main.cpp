@@ -63,6 +63,7 @@ struct UiParser {
     std::string rowLabel;
     std::string control;  // the control element open, or empty
     std::string pendingName, pendingText, unit;
+    std::string group;  // the group of the list's last item
     std::string* chars = nullptr;
     std::string min, max;
 
@@ -95,6 +96,7 @@ struct UiParser {
         } else if (name == "slider" || name == "combobox" || name == "colorpicker" || name == "checkbox" ||
                    name == "radiobutton" || name == "popup") {
             control = name;
+            group.clear();
             unit = Attr(attrs, "unit");
             min.clear();
             max.clear();
@@ -109,9 +111,17 @@ struct UiParser {
             } else if (control == "slider") {
                 pendingName = n;
                 pendingText = t;
+            } else if (control == "checkbox" && !n.empty()) {
+                Put(n, t);
             } else if (!control.empty() && !n.empty()) {
                 Control& c = Put(n, "");
                 ++c.choices;
+                // Each group's title takes a row of the list, and a value, of its own.
+                const std::string g = Attr(attrs, "groupname");
+                if (!g.empty() && g != group) {
+                    ++c.choices;
+                    group = g;
+                }
             }
         } else if (name == "minvalue") {
             chars = &min;

@@ -32,7 +32,8 @@ std::string SliderBody(const ParameterEntry& p, const char* lineStart, const cha
         s += line("<spectrum>true</spectrum>");
     if (p.minProposed != 0 || p.maxProposed != 0)
         s += element("minproposed", p.minProposed) + element("maxproposed", p.maxProposed);
-    s += element("default", p.defaultValue);
+    if (p.defaultShown)
+        s += element("default", p.defaultValue);
     switch (p.look) {
     case Look::kSpectrum: s += line("<spectrum>true</spectrum>"); break;
     case Look::kGreyGradient: s += line("<gradient><start>000000</start><end>ffffff</end></gradient>"); break;
@@ -61,18 +62,33 @@ std::string ImageChoice(const ParameterEntry& p, int indent)
     // "popup" shows "popupa1", "popupTE" "popupaTE1".
     const std::string key = p.key;
     const std::string suffix = key.size() > 5 ? key.substr(5) : "";
+    const std::string images = p.images ? p.images : "popupa" + suffix;
     const bool lines = p.look == Look::kLines;
     std::string items;
-    for (int i = 1; i <= p.choices; ++i) {
-        const std::string n = std::to_string(i);
-        const std::string item =
-            "<imageitem name=\"" + std::string(p.key) + "\" image=\"popupa" + suffix + n + "\" text=\"" + n + "\"/>";
+    auto add = [&](int picture, int number, const char* group) {
+        std::string digits = std::to_string(picture);
+        if (static_cast<int32_t>(digits.size()) < p.imageDigits)
+            digits.insert(0, static_cast<size_t>(p.imageDigits) - digits.size(), '0');
+        std::string item = "<imageitem name=\"" + std::string(p.key) + "\" image=\"" + images + digits + "\"";
+        if (group)
+            item += " groupname=\"@zelQV." + std::string(group) + "\"";
+        item += " text=\"" + std::to_string(number) + "\"/>";
         items += lines ? Pad(indent + 3) + item + "\n" : item;
+    };
+    if (p.groups.empty()) {
+        for (int i = 1; i <= p.choices; ++i)
+            add(i, i, nullptr);
+    } else {
+        // Pictures count on across the groups; each group numbers its items from 1.
+        int picture = 0;
+        for (const ChoiceGroup& g : p.groups)
+            for (int i = 1; i <= g.items; ++i)
+                add(++picture, i, g.text);
     }
     const std::string combo = "<combobox title=\"" + std::string(p.title) + "\">";
     std::string s = Pad(indent) + "<row>\n" + Pad(indent + 1) + "<col factor=\"50\"><control><label>" +
-                    TextItem("popupLabel", p.text) + "</label></control></col>\n" + Pad(indent + 1) +
-                    "<col factor=\"50\"><control>";
+                    TextItem(p.label ? p.label : "popupLabel", p.text) + "</label></control></col>\n" +
+                    Pad(indent + 1) + "<col factor=\"50\"><control>";
     if (lines)
         s += "\n" + Pad(indent + 2) + combo + "\n" + items + Pad(indent + 2) + "</combobox>\n" + Pad(indent + 1) +
              "</control></col>\n";
@@ -104,6 +120,15 @@ std::string Colour(const ParameterEntry& p)
            picker + "</control></col>\n  </row>\n";
 }
 
+// A check box of its own row, its label first.
+std::string Checkbox(const ParameterEntry& p, int indent)
+{
+    return Pad(indent) + "<row>\n" + Pad(indent + 1) + "<control>\n" + Pad(indent + 2) + "<checkbox>\n" +
+           Pad(indent + 3) + TextItem(p.key, p.text) + "\n" + Pad(indent + 3) + "<default>" +
+           (p.defaultValue != 0 ? "true" : "false") + "</default>\n" + Pad(indent + 2) + "</checkbox>\n" +
+           Pad(indent + 1) + "</control>\n" + Pad(indent) + "</row>\n";
+}
+
 std::string Row(const ParameterEntry& p, int indent)
 {
     switch (p.control) {
@@ -111,6 +136,7 @@ std::string Row(const ParameterEntry& p, int indent)
     case Control::kImageChoice: return ImageChoice(p, indent);
     case Control::kTextChoice: return Pad(indent) + "<row>\n" + TextCombo(p, indent + 1) + Pad(indent) + "</row>\n";
     case Control::kColour: return Colour(p);
+    case Control::kCheckbox: return Checkbox(p, indent);
     default: return "";
     }
 }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "host/effect/HostAccess.h"
+#include "GroupedChoice.h"
 
 #include <climits>
 #include <cstdint>
@@ -31,6 +32,7 @@ enum class Control : uint8_t {
     kPages,        // a tab whose pages a centred combo box picks; entries name their page
     kProtection,   // one slider of the shadows/highlights block, mirrored with its twin
     kHidden,       // read and given a default, never shown
+    kCheckbox,     // a check box, ticked by default when defaultValue is not 0; any value is taken as it comes
 };
 
 enum class Look : uint8_t {
@@ -61,6 +63,17 @@ struct ParameterEntry {
     const char* itemName = nullptr;        // a tab's combo box items, when not the key
     const char* twin = nullptr;            // a protection slider's twin
     uint8_t defaultColour[3] = {0, 0, 0};  // 0..255
+    // A picture choice's image names before the number and its label's
+    // name, when not "popupa<suffix>" and "popupLabel".
+    const char* images = nullptr;
+    const char* label = nullptr;
+    // false: the slider's description gives no default; SetDefaults alone
+    // sets it.
+    bool defaultShown = true;
+    // An image choice whose pictures stand in titled groups; its choices
+    // then count the rows, titles included.
+    std::span<const ChoiceGroup> groups = {};
+    int32_t imageDigits = 1;  // "popupa1" or, with 2, "popupa01"
 
     bool Clamped() const { return control == Control::kSlider || control == Control::kProtection; }
     bool IsColour() const { return control == Control::kColour; }

@@ -141,3 +141,35 @@ TEST_F(ParameterTableTest, AFailedReadAnswersTheAnsweredRead)
 
 }  // namespace
 }  // namespace qvr3
+
+namespace qvr3 {
+namespace {
+
+constexpr ChoiceGroup kMethodGroups[] = {{"Table.colour", 2}, {"Table.grey", 3}};
+constexpr ParameterEntry kGroupedEntries[] = {
+    {.key = "popup",
+     .text = "Table.method",
+     .control = Control::kImageChoice,
+     .defaultValue = 1,
+     .choices = 7,
+     .groups = kMethodGroups,
+     .imageDigits = 2},
+    {.key = "slider1val", .text = "Table.slider1", .minimum = 0, .maximum = 100, .defaultValue = 50},
+};
+
+// Grouped pictures count on across the groups in two digits, each item
+// names its group's title, and the texts start again in every group.
+TEST(ParameterTableGroupsTest, GroupedPicturesNameTheirGroupAndCountOn)
+{
+    const EffectParameters table{"Grouped", kGroupedEntries};
+    const std::string text = DescriptionOf(table);
+    const UiDescriptionReport report = ValidateUiDescription(text.c_str());
+    EXPECT_TRUE(report.Valid()) << text;
+    EXPECT_EQ(report.imageNames,
+              (std::vector<std::string>{"popupa01", "popupa02", "popupa03", "popupa04", "popupa05"}));
+    EXPECT_NE(text.find("image=\"popupa02\" groupname=\"@zelQV.Table.colour\" text=\"2\""), std::string::npos) << text;
+    EXPECT_NE(text.find("image=\"popupa03\" groupname=\"@zelQV.Table.grey\" text=\"1\""), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace qvr3

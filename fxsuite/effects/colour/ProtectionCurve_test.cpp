@@ -36,6 +36,17 @@ TEST(ProtectionCurveTest, BuildsTheTableFromBothProtections)
         // Stored values beyond the sliders act as their ends.
         {1000, 0, burnt, 0, 800},
         {-7, 0, burnt, 1024, 1024},
+        // Both lowered by 30 after the clamp: slope 114, offset -90, so no
+        // protection steepens the curve; at 100 each the slope is 66.
+        {0, 0, {4, 4, 3, 0, 2, 30}, 0, 0},
+        {0, 0, {4, 4, 3, 0, 2, 30}, 512, 475},
+        {0, 0, {4, 4, 3, 0, 2, 30}, 1024, 1051},
+        {-50, 0, {4, 4, 3, 0, 2, 30}, 1024, 1051},
+        {100, 100, {4, 4, 3, 0, 2, 30}, 0, 210},
+        // An offset factor of 1/2: 31 lifts the shadows by 15, not 16.
+        {30, 0, {40, 20, 1, 0, 2, 0, 2}, 0, 15},
+        {31, 0, {40, 20, 1, 0, 2, 0, 2}, 0, 15},
+        {30, 0, {40, 20, 1, 0, 2, 0, 2}, 1024, 1032},
     };
     ToneCurve curve;
     for (const auto& c : cases) {

@@ -2,6 +2,8 @@
 
 #include "HighKeyLowKey.h"
 #include "ProContrast.h"
+#include "Sunshine.h"
+#include "TonalContrast.h"
 
 namespace qvr3 {
 
@@ -11,6 +13,8 @@ const EffectRegistration* const kRegistrations[] = {
     &kHighKeyRegistration,
     &kLowKeyRegistration,
     &kProContrastRegistration,
+    &kSunshineRegistration,
+    &kTonalContrastRegistration,
 };
 
 }  // namespace

@@ -20,7 +20,9 @@ constexpr ModuleBitmapRange kRanges[] = {
     {1599, 19, kThumbW, kThumbH, ModuleArt::kThumbnail},
     {1800, 4, kThumbW, kThumbH, ModuleArt::kThumbnail},
     {2010, 16, kThumbW, kThumbH, ModuleArt::kThumbnail},
-    {2100, 12, kThumbW, kThumbH, ModuleArt::kThumbnail},
+    {2100, 3, kThumbW, kThumbH, ModuleArt::kThumbnail},
+    {2103, 1, kThumbW, kThumbH, ModuleArt::kOffEntry},
+    {2104, 8, kThumbW, kThumbH, ModuleArt::kThumbnail},
     {2200, 3, kThumbW, kThumbH, ModuleArt::kThumbnail},
     {2300, 3, kThumbW, kThumbH, ModuleArt::kThumbnail},
     {2400, 4, kThumbW, kThumbH, ModuleArt::kThumbnail},
@@ -178,6 +180,22 @@ BitmapImage DrawLightCentre(int w, int h, int index, int count)
     return c.Finish();
 }
 
+// A flat grey with a dark cross from corner to corner.
+BitmapImage DrawOffEntry(int w, int h)
+{
+    Canvas c(w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const int along = x * (h - 1);
+            const bool cross = std::abs(along - y * (w - 1)) < w || std::abs(along - (h - 1 - y) * (w - 1)) < w;
+            const bool border = y == 0 || y == h - 1 || x == 0 || x == w - 1;
+            const int v = border ? 60 : (cross ? 70 : 170);
+            c.Put(x, y, {v, v, v});
+        }
+    }
+    return c.Finish();
+}
+
 BitmapImage Draw(const ModuleBitmapRange& range, int32_t id)
 {
     const int index = int(id - range.first);
@@ -186,6 +204,7 @@ BitmapImage Draw(const ModuleBitmapRange& range, int32_t id)
     case ModuleArt::kHighlightsIcon: return DrawIcon(range.width, range.height, 255);
     case ModuleArt::kShadowsIcon: return DrawIcon(range.width, range.height, 0);
     case ModuleArt::kLightCentre: return DrawLightCentre(range.width, range.height, index, range.count);
+    case ModuleArt::kOffEntry: return DrawOffEntry(range.width, range.height);
     case ModuleArt::kThumbnail: break;
     }
     return DrawThumbnail(range.width, range.height, id, index, range.count);

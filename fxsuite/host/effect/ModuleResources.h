@@ -14,6 +14,7 @@ enum class ModuleArt : int32_t {
     kShadowsIcon,
     kThumbnail,    // a colour ramp marked with the entry's index
     kLightCentre,  // a light centre fading to a dark surround
+    kOffEntry,     // the entry that turns a choice off: grey, crossed through
 };
 
 // Pictures first .. first + count - 1, all of one size and kind.

@@ -64,6 +64,15 @@ TEST(ModuleResourcesTest, PicturesShowWhatTheyStandFor)
         EXPECT_GT(Brightness(light, 29, 7), Brightness(light, 0, 0) + 300) << id;
     }
 
+    // An entry that turns its choice off shows no colour.
+    const BitmapImage& off = *FindModuleBitmap(2103);
+    for (int y = 0; y < off.GetHeight(); ++y)
+        for (int x = 0; x < off.GetWidth(); ++x) {
+            const uint8_t* p = off.GetPixels() + (std::size_t(y) * std::size_t(off.GetWidth()) + std::size_t(x)) * 3;
+            EXPECT_TRUE(p[0] == p[1] && p[1] == p[2]) << x << "," << y;
+        }
+    EXPECT_NE(Brightness(off, 1, 1), Brightness(off, 29, 1));
+
     // Entries of one choice must be told apart.
     for (int32_t id = 1000; id < 1019; ++id) {
         const BitmapImage* a = FindModuleBitmap(id);

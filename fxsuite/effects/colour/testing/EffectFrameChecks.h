@@ -266,7 +266,7 @@ TEST_P(EffectFrameTest, DescriptionIsTheRecordedText)
 }
 
 // At the defaults, with every amount moved inside its range, and with each
-// choice, page and kind the effect offers.
+// choice, page, kind and check box state the effect offers.
 TEST_P(EffectFrameTest, ThreePathsAndProcessGiveIdenticalBytes)
 {
     WithEffect([](frame_checks::Subject& s) {
@@ -278,9 +278,11 @@ TEST_P(EffectFrameTest, ThreePathsAndProcessGiveIdenticalBytes)
         ASSERT_EQ(s.Update(), 0);
         s.ExpectPathsAgree("amounts inside the ranges");
         for (const ParameterEntry& p : s.Table().parameters) {
-            if (p.control != Control::kImageChoice && p.control != Control::kTextChoice && p.control != Control::kPages)
+            if (p.control != Control::kImageChoice && p.control != Control::kTextChoice &&
+                p.control != Control::kPages && p.control != Control::kCheckbox)
                 continue;
-            for (int32_t choice = 0; choice < p.choices; ++choice) {
+            const int32_t choices = p.control == Control::kCheckbox ? 2 : p.choices;
+            for (int32_t choice = 0; choice < choices; ++choice) {
                 s.Set(p.key, choice);
                 ASSERT_EQ(s.Update(), 0);
                 s.ExpectPathsAgree(std::string(p.key) + " " + std::to_string(choice));

@@ -394,6 +394,17 @@ std::vector<std::string> CompareDefaults(const UiDescriptionReport& report,
     return mismatches;
 }
 
+// The text table looks keys up without regard to ASCII case.
+static bool SameIgnoringAsciiCase(const std::string& a, const char* b)
+{
+    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
+    size_t i = 0;
+    for (; i < a.size() && b[i]; ++i)
+        if (lower(static_cast<unsigned char>(a[i])) != lower(static_cast<unsigned char>(b[i])))
+            return false;
+    return i == a.size() && !b[i];
+}
+
 std::vector<std::string> MissingTextKeys(const UiDescriptionReport& report, const char* prefix,
                                          std::initializer_list<std::span<const BuiltinText>> groups)
 {
@@ -408,7 +419,7 @@ std::vector<std::string> MissingTextKeys(const UiDescriptionReport& report, cons
         bool found = false;
         for (std::span<const BuiltinText> group : groups)
             for (const BuiltinText& t : group)
-                found = found || (t.key && t.en && rest == t.key);
+                found = found || (t.key && t.en && SameIgnoringAsciiCase(rest, t.key));
         if (!found)
             missing.push_back(key);
     }

@@ -48,7 +48,8 @@ UiDescriptionReport ValidateUiDescription(const char* text);
 std::vector<std::string> CompareDefaults(const UiDescriptionReport& report,
                                          const std::function<bool(const std::string&, int32_t*)>& readInt);
 
-// Text keys under prefix (such as "@zelQV") that none of the groups holds.
+// Text keys under prefix (such as "@zelQV") that none of the groups holds,
+// compared as the text table looks them up: without regard to ASCII case.
 std::vector<std::string> MissingTextKeys(const UiDescriptionReport& report, const char* prefix,
                                          std::initializer_list<std::span<const BuiltinText>> groups);
 

@@ -77,6 +77,11 @@ TEST(UiDescriptionValidatorTest, ASoundDescriptionListsItsBindingsKeysAndImages)
                                   {"AdvancedTab.SliderProtectHighlights", "x", "", "", "", "", ""}};
     EXPECT_EQ(MissingTextKeys(report, "@zelQV", {own, shared}),
               (std::vector<std::string>{"@zelQV.Test.check", "@zelQV.Tab.Advanced"}));
+    // Keys are found whatever the case of their ASCII letters, as the text
+    // table finds them; a key that differs in more than case is not.
+    const BuiltinText otherCase[] = {{"test.CHECK", "x", "", "", "", "", ""}, {"Tab.Advance", "x", "", "", "", "", ""}};
+    EXPECT_EQ(MissingTextKeys(report, "@zelQV", {own, shared, otherCase}),
+              (std::vector<std::string>{"@zelQV.Tab.Advanced"}));
 }
 
 TEST(UiDescriptionValidatorTest, FaultsAreNamed)

@@ -1,5 +1,7 @@
 #include "TestBinder.h"
 
+#include "ui/controls/Twirler.h"
+
 void DialogStandIn::OnControlEvent(wxEvent& event)
 {
     const auto* command = dynamic_cast<wxCommandEvent*>(&event);
@@ -7,7 +9,11 @@ void DialogStandIn::OnControlEvent(wxEvent& event)
     if (!command || found == names_.end())
         return;
     ++handled_;
-    if (event.GetEventType() == wxEVT_COMMAND_LISTBOX_SELECTED)
+    if (event.GetEventType() == wxEVT_COMMAND_NOTEBOOK_PAGE_CHANGED) {
+        if (const auto* twirler = dynamic_cast<const Twirler*>(event.GetEventObject()))
+            params_.SetBool(TestBinder::ValueName(found->second, event.GetEventType()), twirler->IsOpen(), false);
+        event.Skip();
+    } else if (event.GetEventType() == wxEVT_COMMAND_LISTBOX_SELECTED)
         params_.SetInt(TestBinder::ValueName(found->second, event.GetEventType()), command->GetInt(), true);
     else
         params_.SetInt(found->second, command->GetInt(), false);
@@ -28,6 +34,8 @@ TestBinder::~TestBinder()
 
 wxString TestBinder::ValueName(const wxString& name, wxEventType type)
 {
+    if (type == wxEVT_COMMAND_NOTEBOOK_PAGE_CHANGED)
+        return name + ".open";
     return type == wxEVT_COMMAND_LISTBOX_SELECTED ? name + ".selectedIndex" : name;
 }
 
@@ -41,9 +49,17 @@ void TestBinder::Style(wxWindow* control, const BindingElement& element)
     control->SetFont(ControlFont(panel_->GetFont(), element.fontPixelHeight));
 }
 
-int TestBinder::InitialValue(const wxString& name, int defaultValue)
+int TestBinder::InitialValue(const wxString& name, int defaultValue, bool isBool)
 {
     int value = defaultValue;
+    if (isBool) {
+        bool open = defaultValue != 0;
+        if (params_.GetParam(name))
+            params_.GetBool(name, &open);
+        else
+            params_.SetBool(name, open, false);
+        return open ? 1 : 0;
+    }
     if (params_.GetParam(name))
         params_.GetInt(name, &value);
     else

@@ -6,11 +6,13 @@
 #include "params/DynamicParameters.h"
 #include "ui/controls/ValueControl.h"
 
+#include <wx/notebook.h>
 #include <wx/weakref.h>
 #include <wx/window.h>
 
 #include <functional>
 #include <map>
+#include <type_traits>
 
 // The dialog's id map and its single control-event handler.
 class DialogStandIn {
@@ -20,7 +22,8 @@ public:
     void Map(wxWindowID id, const wxString& name) { names_[id] = name; }
     // Maps the id back to its parameter and writes the event's value there
     // without notification. A list box's selection goes to the name's
-    // ".selectedIndex" with notification, so it comes back to the list.
+    // ".selectedIndex" with notification, so it comes back to the list; a
+    // twirler's open state to the name's ".open" as a Bool.
     void OnControlEvent(wxEvent& event);
     int Handled() const { return handled_; }
 
@@ -62,19 +65,24 @@ public:
         const wxString name = ParamName(element.name);
         dialog_.Map(id, name);
         const wxString valueName = ValueName(name, element.eventType);
-        put(control, InitialValue(valueName, element.defaultValue));
-        if (element.listens)
-            params_.BindListener(valueName, control, 0);
+        put(control, InitialValue(valueName, element.defaultValue,
+                                  element.eventType == wxEVT_COMMAND_NOTEBOOK_PAGE_CHANGED));
+        if constexpr (std::is_base_of_v<DynamicControlInterface, Control>) {
+            if (element.listens)
+                params_.BindListener(valueName, control, 0);
+        }
         Connect(element.eventType, id);
         return control;
     }
 
-    // Where the control's value is kept: a list box's under ".selectedIndex".
+    // Where the control's value is kept: a list box's under ".selectedIndex",
+    // a twirler's under ".open".
     static wxString ValueName(const wxString& name, wxEventType type);
 
 private:
     void Style(wxWindow* control, const BindingElement& element);
-    int InitialValue(const wxString& name, int defaultValue);
+    // A twirler's open state is kept as a Bool (0 or 1 here).
+    int InitialValue(const wxString& name, int defaultValue, bool isBool);
     void Connect(wxEventType type, wxWindowID id);
 
     DynamicParameters& params_;

@@ -1,0 +1,19 @@
+#include "FilmEffects.h"
+
+#include "PaperToner.h"
+#include "Solarization.h"
+
+namespace qvr3 {
+
+namespace {
+
+const EffectRegistration* const kRegistrations[] = {
+    &kPaperTonerRegistration,
+    &kSolarizationRegistration,
+};
+
+}  // namespace
+
+std::span<const EffectRegistration* const> FilmEffectRegistrations() { return kRegistrations; }
+
+}  // namespace qvr3

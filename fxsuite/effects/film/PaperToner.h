@@ -1,0 +1,41 @@
+// Paper Toner: a monochrome print on toned paper. Every pixel is reduced to
+// its luminance, and one curve per output plane gives that grey the cast of
+// one of eight tones, as strong as the strength asks; the protections lift
+// the deepest shadows and lower the brightest highlights of those curves.
+#pragma once
+
+#include "effects/colour/ColourEffect.h"
+#include "host/effect/EffectRegistry.h"
+#include "imaging/tables/ToneCurve.h"
+
+#include <cstdint>
+
+namespace qvr3 {
+
+class PaperToner : public ColourEffect {
+public:
+    explicit PaperToner(IPMHostInterface* host);
+    ~PaperToner() override;
+
+    int32_t SetDefaults() override;
+    int32_t UpdateParameters(UpdateRequest* request) override;
+
+    static constexpr int kToneCount = 8;
+    // The strength as the tones use it: steeper above 66 and again above 83.
+    static int32_t ToneStrength(int32_t strength);
+
+protected:
+    int32_t RunPath(int32_t path, ProcessRequest* request) override;
+
+private:
+    int32_t tone_ = 0;               // "popup"; beyond 0..7 no cast
+    int32_t strength_ = 50;          // "slider1val", 0..100
+    int32_t protectShadows_ = 0;     // "slider1adv"
+    int32_t protectHighlights_ = 0;  // "slider2adv"
+    ToneCurve channel_[3];
+    BitmapHandle thumbnails_[kToneCount] = {};
+};
+
+extern const EffectRegistration kPaperTonerRegistration;
+
+}  // namespace qvr3

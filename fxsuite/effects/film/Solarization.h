@@ -1,0 +1,44 @@
+// Solarization: the partial tone reversal of an over-exposed print. Every
+// pixel goes through a tent-shaped curve whose peak moves with the elapsed
+// time, then through a fixed contrast curve. Twelve methods in a colour and
+// a black-and-white group choose which value is reversed (luminance, red or
+// green), how the colour is carried along and whether the result is
+// inverted.
+#pragma once
+
+#include "effects/colour/ColourEffect.h"
+#include "host/effect/EffectRegistry.h"
+#include "imaging/tables/ToneCurve.h"
+
+#include <cstdint>
+
+namespace qvr3 {
+
+class Solarization : public ColourEffect {
+public:
+    explicit Solarization(IPMHostInterface* host);
+    ~Solarization() override;
+
+    int32_t SetDefaults() override;
+    int32_t UpdateParameters(UpdateRequest* request) override;
+
+    static constexpr int kMethodCount = 12;
+
+    const ToneCurve& Tent() const { return solarization_; }
+    const ToneCurve& Contrast() const { return contrast_; }
+
+protected:
+    int32_t RunPath(int32_t path, ProcessRequest* request) override;
+
+private:
+    int32_t popup_ = 1;        // "popup": the row of the grouped list
+    int32_t saturation_ = 50;  // "slider2val", 0..100
+    int32_t elapsed_ = 50;     // "slider1val", 0..100
+    ToneCurve solarization_;
+    ToneCurve contrast_;
+    BitmapHandle thumbnails_[kMethodCount] = {};
+};
+
+extern const EffectRegistration kSolarizationRegistration;
+
+}  // namespace qvr3

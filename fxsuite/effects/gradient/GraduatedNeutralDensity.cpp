@@ -1,0 +1,133 @@
+#include "GraduatedNeutralDensity.h"
+
+#include "GradientPosition.h"
+#include "effects/colour/ColourKernel.h"
+#include "effects/colour/ProtectionCurve.h"
+
+namespace qvr3 {
+
+// ---- registration ---------------------------------------------------------------
+
+namespace {
+
+constexpr BuiltinText kTexts[] = {
+    {"GraduatedNeutralDensity.slider1", "Rotation", "Drehung", "Rotación", "Rotation", "回転", "회전"},
+    {"GraduatedNeutralDensity.slider2", "Vertical Shift", "Vertikale Verschiebung", "Desplazamiento vertical",
+     "Décalage vertical", "垂直方向のシフト", "수직 이동"},
+    {"GraduatedNeutralDensity.slider3", "Lower Tonality", "Untere Tonalität", "Tonalidad inferior",
+     "Tonalité inférieure", "下部の階調", "아래쪽 톤"},
+    {"GraduatedNeutralDensity.slider4", "Upper Tonality", "Obere Tonalität", "Tonalidad superior",
+     "Tonalité supérieure", "上部の階調", "위쪽 톤"},
+    {"GraduatedNeutralDensity.slider5", "Blend", "Übergang", "Fusión", "Fondu", "ブレンド", "블렌드"},
+};
+
+// In the order the description shows them.
+constexpr ParameterEntry kParameters[] = {
+    {.key = "slider4val",
+     .text = "GraduatedNeutralDensity.slider4",
+     .minimum = -100,
+     .maximum = 100,
+     .defaultValue = -25},
+    {.key = "slider3val",
+     .text = "GraduatedNeutralDensity.slider3",
+     .minimum = -100,
+     .maximum = 100,
+     .defaultValue = 0},
+    {.key = "slider2val",
+     .text = "GraduatedNeutralDensity.slider2",
+     .minimum = 0,
+     .maximum = 100,
+     .minProposed = 25,
+     .maxProposed = 75,
+     .defaultValue = 50},
+    {.key = "slider1val",
+     .text = "GraduatedNeutralDensity.slider1",
+     .minimum = 0,
+     .maximum = 360,
+     .minProposed = 100,
+     .maxProposed = 250,
+     .defaultValue = 180,
+     .unit = "°"},
+    {.key = "slider5val", .text = "GraduatedNeutralDensity.slider5", .minimum = 0, .maximum = 100, .defaultValue = 25},
+    kProtectShadows,
+    ProtectHighlights(0),
+};
+constexpr const char* kDefaultsOrder[] = {"slider1val", "slider2val", "slider3val",   "slider4val",  "slider5val",
+                                          "slider1adv", "slider2adv", "slider1adv_2", "slider2adv_2"};
+// A failed read answers the highlights' read.
+constexpr EffectParameters kTable{"Graduated Neutral Density", kParameters, kDefaultsOrder, "slider2adv"};
+
+constexpr EffectChoices kChoices{.integrals = true,
+                                 .margin = 0,
+                                 .changes = ChangeForm::kMirroring,
+                                 .affects = AffectsForm::kBase,
+                                 .advancedBlock = true};
+
+constexpr ProtectionConstants kProtection{6, 6, 4, 0, 2};
+
+}  // namespace
+
+const EffectRegistration kGraduatedNeutralDensityRegistration = {"qvr3::GraduatedNeutralDensity",
+                                                                 &CreateColourEffect<GraduatedNeutralDensity>, kTexts};
+
+GraduatedNeutralDensity::GraduatedNeutralDensity(IPMHostInterface* host) : FrameEffect(host, kChoices, kTable) {}
+
+// ---- parameter update -----------------------------------------------------------
+
+int32_t GraduatedNeutralDensity::UpdateParameters(UpdateRequest* request)
+{
+    if (SkipUpdate(request))
+        return 0;
+    if (const int32_t result =
+            ReadParameters({&upper_, &lower_, &shift_, &rotation_, &blend_, &shadows_, &highlights_}))
+        return result;
+    BuildProtectionCurve(protection_, shadows_, highlights_, kProtection);
+    // Each working value raised by a midtone bump of 100.
+    bend_.Reset();
+    bend_.AddMidtoneBend(100);
+    bend_.Clamp();
+    BuildBlendRamp(ramp_, shift_, blend_, kNeutralDensityGradient);
+    return 0;
+}
+
+// ---- kernel ---------------------------------------------------------------------
+
+namespace {
+
+struct NeutralDensityPixel {
+    const int32_t* protection;
+    const int32_t* ramp;  // position 0..2048 to weight 0..2047
+    const int32_t* bend;
+    int32_t upper, lower;  // each -100..100
+    GradientPosition gradient;
+
+    void operator()(const KernelPixel<0>& p, int32_t o[3])
+    {
+        const int32_t w = ramp[gradient.Next(p.x, p.y)];
+        // -999..999: the upper tonality where the ramp is high.
+        const int32_t t = (w * upper + (2048 - w) * lower) / 205;
+        for (int k = 0; k < 3; ++k) {
+            const int32_t v = protection[p.source[k]];
+            o[k] = v + (bend[v] - v) * t / 100;
+        }
+    }
+};
+
+}  // namespace
+
+int32_t GraduatedNeutralDensity::RunPath(int32_t path, ProcessRequest* request)
+{
+    const ColourPass pass = CheckColourPass(request);
+    if (pass.result != kEffectOk || pass.empty)
+        return pass.result;
+    const NeutralDensityPixel pixel{
+        protection_.Table(),
+        ramp_.Table(),
+        bend_.Table(),
+        upper_,
+        lower_,
+        GradientPosition(kNeutralDensityGradient, rotation_, *request->source, request->rect)};
+    return DispatchBufferedKernel<0>(path, pass, Host().GetHost(), *request, {}, pixel);
+}
+
+}  // namespace qvr3

@@ -1,0 +1,43 @@
+// Ink: remaps each channel into a colour range of one of eleven colour sets,
+// blended with the channel by a strength, lets three of the sets mix the
+// channels into each other, and finishes every channel with one contrast
+// curve; the standard protection curve acts on the input first.
+#pragma once
+
+#include "effects/colour/ColourEffect.h"
+#include "host/effect/EffectRegistry.h"
+#include "imaging/tables/ToneCurve.h"
+
+#include <cstdint>
+
+namespace qvr3 {
+
+class Ink : public ColourEffect {
+public:
+    explicit Ink(IPMHostInterface* host);
+    ~Ink() override;
+
+    int32_t SetDefaults() override;
+    int32_t UpdateParameters(UpdateRequest* request) override;
+
+    static constexpr int kSetCount = 11;
+    // The set the kernels use: a stored index outside the sets is set 0.
+    int32_t ColourSet() const { return colourSet_; }
+
+protected:
+    int32_t RunPath(int32_t path, ProcessRequest* request) override;
+
+private:
+    int32_t popup_ = 0;              // "popup" as stored
+    int32_t colourSet_ = 0;          // 0..10
+    int32_t strength_ = 80;          // "slider1val", 0..100
+    int32_t protectShadows_ = 0;     // "slider1adv"
+    int32_t protectHighlights_ = 0;  // "slider2adv"
+    ToneCurve protection_;
+    ToneCurve contrast_;
+    BitmapHandle thumbnails_[kSetCount] = {};
+};
+
+extern const EffectRegistration kInkRegistration;
+
+}  // namespace qvr3

@@ -1,0 +1,41 @@
+// Saturation Stylizer: two renderings on two pages. Remove Brightness puts
+// every pixel on one flat level and keeps its scaled colour differences,
+// exchanged or inverted in one of six styles; Saturation to Brightness lets
+// the sum of a pixel's colour differences become its level.
+#pragma once
+
+#include "effects/colour/ColourEffect.h"
+#include "host/effect/EffectRegistry.h"
+
+#include <cstdint>
+
+namespace qvr3 {
+
+class SaturationStylizer : public ColourEffect {
+public:
+    explicit SaturationStylizer(IPMHostInterface* host);
+    ~SaturationStylizer() override;
+
+    int32_t SetDefaults() override;
+    int32_t UpdateParameters(UpdateRequest* request) override;
+
+    static constexpr int kStyleCount = 6;
+    static constexpr int kPageCount = 2;
+
+protected:
+    int32_t RunPath(int32_t path, ProcessRequest* request) override;
+
+private:
+    int32_t page_ = 0;            // "QVRTab": 0 Remove Brightness, 1 Saturation to Brightness
+    int32_t style_ = 0;           // "popup"; beyond 0..4 acts as 5
+    int32_t brightnessRB_ = 50;   // "slider1valRB", 0..100
+    int32_t saturationRB_ = 100;  // "slider2valRB", 0..200
+    int32_t brightnessSB_ = 20;   // "slider3valSB", 0..100
+    int32_t saturationSB_ = 50;   // "slider2valSB", 0..100
+    int32_t nudgeSB_ = 50;        // "slider1valSB", 0..100
+    BitmapHandle thumbnails_[kStyleCount] = {};
+};
+
+extern const EffectRegistration kSaturationStylizerRegistration;
+
+}  // namespace qvr3

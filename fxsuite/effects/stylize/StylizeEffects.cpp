@@ -1,0 +1,19 @@
+#include "StylizeEffects.h"
+
+#include "Ink.h"
+#include "SaturationStylizer.h"
+
+namespace qvr3 {
+
+namespace {
+
+const EffectRegistration* const kRegistrations[] = {
+    &kInkRegistration,
+    &kSaturationStylizerRegistration,
+};
+
+}  // namespace
+
+std::span<const EffectRegistration* const> StylizeEffectRegistrations() { return kRegistrations; }
+
+}  // namespace qvr3

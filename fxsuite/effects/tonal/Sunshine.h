@@ -1,0 +1,74 @@
+// Sunshine: warms an image and lays a soft light over it. Four passes over
+// the region: a colour prefilter (one of eight methods) blended in by
+// strength and put through the protection curve into a sharp copy; a blur
+// of that copy cast back over it as added, screened or dodged light; red
+// and green raised against blue; and a saturation boost that grows with
+// brightness.
+#pragma once
+
+#include "effects/colour/ColourEffect.h"
+#include "host/effect/EffectRegistry.h"
+#include "imaging/tables/ToneCurve.h"
+
+#include <array>
+#include <cstdint>
+
+namespace qvr3 {
+
+class Sunshine : public ColourEffect {
+public:
+    // "popupA": how the blurred copy comes back.
+    enum Light : int32_t { kAddedLight, kScreenedLight, kDodgedLight, kNoLight, kLightCount };
+    static constexpr int32_t kPrefilterCount = 8;  // "popupB": 0..7
+
+    using Values = std::array<int32_t, 3>;
+
+    explicit Sunshine(IPMHostInterface* host);
+    ~Sunshine() override;
+
+    int32_t SetDefaults() override;
+    int32_t UpdateParameters(UpdateRequest* request) override;
+    IPMPoint GetMargin(double scale) override;
+
+    // The prefilter values of one pixel: method, its working values
+    // (0..2047) and the ramp of its row (0..7999); each result in 0..2047.
+    // A method outside 0..7 gives black.
+    static Values Prefilter(int32_t method, int32_t vR, int32_t vG, int32_t vB, int32_t ramp);
+
+    // The light pass on one channel: the sharp value b under the blurred
+    // value l, at 3 x Light Intensity k; a light beyond the choices is none.
+    static int32_t Lit(int32_t light, int32_t k, int32_t b, int32_t l);
+    // Red and green raised against blue by Cool Color Reduction.
+    static Values CoolReduction(int32_t amount, const Values& v);
+    // Saturation raised around the grey level, the more the brighter.
+    static Values SaturationCorrection(int32_t amount, const Values& v);
+
+    // The blur radius of a Radius value at a scale: the product less just
+    // under a half, rounded half to even, so it is the product's integer
+    // part but for products a hair below the next integer.
+    static int32_t BlurRadius(int32_t radius, double scale);
+
+    const ToneCurve& Protection() const { return protection_; }
+
+protected:
+    int32_t RunPath(int32_t path, ProcessRequest* request) override;
+
+private:
+    // The snapshot, at the defaults until the first update.
+    int32_t strength_ = 50;        // "slider1val": prefilter strength
+    int32_t radius_ = 40;          // "slider3val"
+    int32_t intensity_ = 25;       // "slider4val": light intensity
+    int32_t coolReduction_ = 30;   // "slider6val"
+    int32_t saturation_ = 40;      // "slider7val": saturation correction
+    int32_t shadows_ = 0;          // "slider1adv"
+    int32_t highlights_ = 20;      // "slider2adv"
+    int32_t light_ = kAddedLight;  // "popupA"
+    int32_t prefilter_ = 6;        // "popupB"
+    BitmapHandle lightThumbnails_[kLightCount] = {};
+    BitmapHandle prefilterThumbnails_[kPrefilterCount] = {};
+    ToneCurve protection_;
+};
+
+extern const EffectRegistration kSunshineRegistration;
+
+}  // namespace qvr3

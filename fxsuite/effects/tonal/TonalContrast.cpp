@@ -1,0 +1,236 @@
+#include "TonalContrast.h"
+
+#include "effects/colour/ColourKernel.h"
+#include "effects/colour/EffectMargin.h"
+#include "effects/colour/WorkingBuffer.h"
+#include "fxcommon/StandardRandom.h"
+#include "imaging/pixels/PlanarRowWriter.h"
+#include "imaging/pixels/RegionReader.h"
+#include "imaging/pixels/TileCacheReader.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace qvr3 {
+
+// ---- registration ---------------------------------------------------------------
+
+namespace {
+
+// The label keys number the contrast sliders crosswise: "slider3" labels
+// the highlights ("slider1val"), "slider1" the shadows ("slider3val").
+constexpr BuiltinText kTexts[] = {
+    {"SelectiveContrast.slider1", "Shadow Contrast", "Schattenkontrast", "Contraste de sombras",
+     "Contraste des ombres", "シャドウのコントラスト", "그림자 대비"},
+    {"SelectiveContrast.slider2", "Midtone Contrast", "Mitteltonkontrast", "Contraste de medios tonos",
+     "Contraste des tons moyens", "中間調のコントラスト", "중간톤 대비"},
+    {"SelectiveContrast.slider3", "Highlight Contrast", "Lichterkontrast", "Contraste de luces",
+     "Contraste des hautes lumières", "ハイライトのコントラスト", "하이라이트 대비"},
+    {"SelectiveContrast.slider4", "Saturation", "Sättigung", "Saturación", "Saturation", "彩度", "채도"},
+    {"SelectiveContrast.checkbox", "Conventional High Pass Contrast", "Herkömmlicher Hochpass-Kontrast",
+     "Contraste de paso alto convencional", "Contraste passe-haut classique", "従来のハイパスコントラスト",
+     "기존 하이패스 대비"},
+};
+
+constexpr ParameterEntry Contrast(const char* key, const char* text, int32_t defaultValue)
+{
+    return {.key = key, .text = text, .minimum = -50, .maximum = 100, .defaultValue = defaultValue, .unit = ""};
+}
+
+constexpr ParameterEntry kParameters[] = {
+    Contrast("slider1val", "SelectiveContrast.slider3", 30),
+    Contrast("slider2val", "SelectiveContrast.slider2", 30),
+    Contrast("slider3val", "SelectiveContrast.slider1", 30),
+    Contrast("slider4val", "SelectiveContrast.slider4", 20),
+    {.key = "checkbox1", .text = "SelectiveContrast.checkbox", .control = Control::kCheckbox, .defaultValue = 0},
+    ProtectShadows(15),
+    ProtectHighlights(15),
+    {.key = "popup", .control = Control::kHidden, .defaultValue = 2},
+    {.key = "popup2", .control = Control::kHidden, .defaultValue = 0},
+    {.key = "checkbox2", .control = Control::kHidden, .defaultValue = 0},
+};
+constexpr const char* kDefaultsOrder[] = {"slider1val", "slider2val", "slider3val",   "slider4val",
+                                          "popup",      "popup2",     "slider1adv",   "slider2adv",
+                                          "slider1adv_2", "slider2adv_2", "checkbox1", "checkbox2"};
+// A failed read answers the last read's result.
+constexpr EffectParameters kTable{"HistogramBlur", kParameters, kDefaultsOrder, "checkbox2"};
+
+}  // namespace
+
+const EffectRegistration kTonalContrastRegistration = {"qvr3::TonalContrast", &CreateColourEffect<TonalContrast>,
+                                                       kTexts};
+
+// The dither is drawn once from the standard generator seeded with 0, so
+// every object and every run dithers alike.
+TonalContrast::TonalContrast(IPMHostInterface* host) : ColourEffect(host, true, kTable)
+{
+    fxcommon::StandardRandom random(0);
+    for (int32_t& n : noise_)
+        n = random.Next() % 220;
+}
+
+// The histogram blur reaches up to 2 blocks + 1 beyond the destination, 513
+// pixels for the largest blocks; the box blur's three passes 120 x scale.
+IPMPoint TonalContrast::GetMargin(double scale)
+{
+    const IPMPoint m = ScaledMargin(scale, 120.0);
+    const int32_t a = std::max(m.x, 514);
+    return IPMPoint{a, a};
+}
+
+// The saturation and the unused choice count as not affecting the result
+// while the histogram blur makes the base.
+int32_t TonalContrast::AffectsResult(AffectsResultQuery* query)
+{
+    if (!query)
+        return 0;
+    const bool unused = query->name && (std::strcmp(query->name, "popup2") == 0 ||
+                                        std::strcmp(query->name, "slider4val") == 0);
+    query->affects = checkbox1_ != 0 || !unused;
+    return 0;
+}
+
+// ---- parameter update -----------------------------------------------------------
+
+int32_t TonalContrast::UpdateParameters(UpdateRequest* request)
+{
+    if (SkipUpdate(request))
+        return 0;
+    return ReadParameters({&highlights_, &midtones_, &shadows_, &saturation_, &checkbox1_, &protectDark_,
+                           &protectLight_, &popup_, &popup2_, &checkbox2_});
+}
+
+// ---- kernel ---------------------------------------------------------------------
+
+namespace {
+
+// What the zone pass needs per base luminance (0..2047): the protected base
+// and the gain of its zones.
+struct ZoneTables {
+    int32_t protectedBase[kWorkingMax + 1];
+    int32_t gain[kWorkingMax + 1];
+    int32_t saturation;
+};
+
+// Positive strengths grow by two and a half times.
+int32_t Strength(int32_t s) { return s + std::max(s, 0) * 5 / 2; }
+
+void BuildZones(ZoneTables& z, int32_t highlights, int32_t midtones, int32_t shadows, int32_t protectDark,
+                int32_t protectLight, int32_t saturation)
+{
+    const int32_t hi = Strength(highlights), mid = Strength(midtones), sh = Strength(shadows);
+    for (int32_t lb = 0; lb <= kWorkingMax; ++lb) {
+        // Dark bases move further down, bright ones further up.
+        const int32_t d = lb < 1024 ? (protectDark + 512) * (lb - 1024) / 512 : (protectLight + 256) * (lb - 1024) / 256;
+        const int32_t p = 1024 + d;
+        const int32_t wH = std::max(0, 100 - std::abs(1700 - p) / 6);
+        const int32_t wS = std::max(0, 100 - std::abs(400 - p) / 6);
+        const int32_t wM = std::max(0, 100 - wS - wH);
+        z.protectedBase[lb] = p;
+        z.gain[lb] = (wS * sh + wM * mid + wH * hi) >> 7;
+    }
+    z.saturation = saturation;
+}
+
+constexpr int32_t kChunk = 256;
+
+// The zone contrast pass over the request's rectangle: the source through a
+// region reader, the base buffer through a tile cache, the destination
+// through the path's row writer. A one-plane base is a grey whose three
+// planes would be equal, so its luminance is its one sample.
+template <class Sample, int BasePlanes>
+int32_t ZonePass(ChosenStore form, const IPMHostInterface* host, const ProcessRequest& request, IPMImage* base,
+                 const ZoneTables& z)
+{
+    const IPMRect rect = request.rect;
+    TileCacheReader baseReader(base, &rect);
+    if (!TileHolds(baseReader.Tile(), rect))
+        return kEffectNoBuffer;
+    PlanarRowWriter<Sample, ChosenStore> writer(form);
+    writer.Begin(request.destination, &rect);
+    if (!TileHolds(writer.Tile(), rect)) {
+        writer.Finish();
+        return kEffectOutside;
+    }
+    RegionReader<ChosenStore> reader(request.source, &rect, form);
+    alignas(16) Sample in[3][kChunk];
+    alignas(16) Sample out[3][kChunk];
+    Sample* const inPlanes[3] = {in[0], in[1], in[2]};
+    const Sample* const outPlanes[3] = {out[0], out[1], out[2]};
+    const int32_t s4 = z.saturation;
+    for (int32_t r = rect.y; r < rect.y + rect.h; ++r) {
+        if (StopRequested(host))
+            break;
+        reader.BeginRow(rect.x, r);
+        if constexpr (sizeof(Sample) == 1)
+            baseReader.Seek8(rect.x, r, &rect);
+        else
+            baseReader.Seek(rect.x, r, &rect);
+        const uint8_t* const baseRow = baseReader.Pointer();
+        const int64_t baseStride = baseReader.PlaneStride();
+        writer.Seek(rect.x, r);
+        for (int32_t done = 0; done < rect.w;) {
+            const int32_t n = std::min(kChunk, rect.w - done);
+            reader.template Read<Sample>(inPlanes, 3, n);
+            const Sample* w0 = reinterpret_cast<const Sample*>(baseRow) + done;
+            const Sample* w1 = reinterpret_cast<const Sample*>(baseRow + (BasePlanes == 3 ? baseStride : 0)) + done;
+            const Sample* w2 = reinterpret_cast<const Sample*>(baseRow + (BasePlanes == 3 ? 2 * baseStride : 0)) + done;
+            for (int32_t i = 0; i < n; ++i) {
+                const int32_t v[3] = {WorkingIndex(in[0][i]), WorkingIndex(in[1][i]), WorkingIndex(in[2][i])};
+                const int32_t lb = BasePlanes == 3
+                                       ? (WorkingIndex(w0[i]) + 2 * WorkingIndex(w1[i]) + WorkingIndex(w2[i])) / 4
+                                       : WorkingIndex(w0[i]);
+                const int32_t ls = (v[0] + 2 * v[1] + v[2]) >> 2;
+                const int32_t delta = ((ls - z.protectedBase[lb]) * z.gain[lb]) >> 6;
+                const int32_t c0 = v[0] + delta, c1 = v[1] + delta, c2 = v[2] + delta;
+                const int32_t mean = (c0 + c1 + c2) / 3;
+                out[0][i] = OutputSample<Sample>(ClampWorking(c0 + (c0 - mean) * s4 / 100));
+                out[1][i] = OutputSample<Sample>(ClampWorking(c1 + (c1 - mean) * s4 / 100));
+                out[2][i] = OutputSample<Sample>(ClampWorking(c2 + (c2 - mean) * s4 / 100));
+            }
+            writer.PutRow(outPlanes, n);
+            done += n;
+        }
+    }
+    writer.Finish();
+    reader.Release();
+    baseReader.Release();
+    return kEffectOk;
+}
+
+}  // namespace
+
+int32_t TonalContrast::RunPath(int32_t path, ProcessRequest* request)
+{
+    const ColourPass pass = CheckColourPass(request);
+    if (pass.result != kEffectOk || pass.empty)
+        return pass.result;
+    const ChosenStore form{path};
+    WorkingBuffer base(Host());
+    if (checkbox1_ == 1) {
+        if (const int32_t result = base.MakeBoxBlurred(request->source, request->rect, 40.0, request->scale))
+            return result;
+    } else {
+        const IPMImage greyForm = HistogramBlur::GreyForm(*request->source);
+        if (const int32_t result = base.Make(&greyForm, request->rect))
+            return result;
+        bool stopped = false;
+        if (const int32_t result = RunHistogramBlur(Host(), request->source, base.Image(), request->rect,
+                                                    request->scale, popup_, noise_.data(), form, &stopped))
+            return result;
+        if (stopped)
+            return kEffectOk;
+    }
+    ZoneTables zones;
+    BuildZones(zones, highlights_, midtones_, shadows_, protectDark_, protectLight_, saturation_);
+    const IPMHostInterface* host = Host().GetHost();
+    IPMImage* b = base.Image();
+    if (checkbox1_ == 1)
+        return pass.bytesPerSample == 1 ? ZonePass<uint8_t, 3>(form, host, *request, b, zones)
+                                        : ZonePass<uint16_t, 3>(form, host, *request, b, zones);
+    return pass.bytesPerSample == 1 ? ZonePass<uint8_t, 1>(form, host, *request, b, zones)
+                                    : ZonePass<uint16_t, 1>(form, host, *request, b, zones);
+}
+
+}  // namespace qvr3

@@ -1,0 +1,171 @@
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include <wx/control.h>
+
+#include "fxplugin.h"
+#include "ui/preview/PreviewGeometry.h"
+#include "ui/preview/PreviewTile.h"
+#include "ui/preview/PreviewUpdateListener.h"
+#include "ui/preview/PreviewViewGeometry.h"
+
+class ColourConverter;
+class FilterData;
+class FilterObjectPreview;
+class FilterThreadManager;
+class PreviewBuffer;
+class PreviewChildObject;
+class PreviewChildObjectList;
+class WholeImageRender;
+class wxPaintEvent;
+class wxEraseEvent;
+
+// What a navigator that mirrors a preview is told.
+class PreviewNavigatorLink {
+public:
+    virtual ~PreviewNavigatorLink() = default;
+    virtual void OnPreviewVisibleArea(const IPMRect& visible) = 0;
+};
+
+// The large image view: shows the host's filter rectangle at a zoom
+// without holding it. The visible part is cut into blocks of 256 buffer
+// pixels whose host and filtered buffers the filter queue fills in the
+// background, and shown through tiles of about 256 display pixels.
+//
+// It tells its owner of user actions through command-enter events with its
+// own id, sent synchronously: the integer is the code, the long and the
+// client data its arguments (the data lives only for the call).
+class Preview : public wxControl, public PreviewUpdateListener, public PreviewTileOwner {
+public:
+    using BufferList = std::list<PreviewBuffer*>;
+    using TileList = std::list<PreviewTile*>;
+
+    enum : int32_t { kNotifyZoom = 1 };
+
+    // `lists` (may be null) are the child-object lists drawn over the views;
+    // they must outlive the control. `zoomTable` may be null (no table).
+    Preview(wxWindow* parent, wxWindowID id, int32_t numerator, int32_t denominator, int32_t viewMode,
+            FilterRecord* record, ColourConverter* converter, FilterObjectPreview* filter,
+            FilterObjectPreview* maskFilter, WholeImageRender* render, FilterThreadManager* manager,
+            PreviewChildObjectList** lists, int32_t listCount, const wxPoint& pos, const wxSize& size, bool frame,
+            int32_t zoomMode, bool separatorHandleSize, int32_t appearance, const std::vector<PreviewZoom>* zoomTable,
+            const wxString& caption1, const wxString& caption2);
+    ~Preview() override;
+
+    bool AcceptsFocusFromKeyboard() const override;
+
+    void ZoomToFit();
+    void ZoomTo(const IPMPoint& point);
+    void ZoomStep(bool zoomIn, const IPMPoint& point);
+    void SetZoom(int32_t numerator, int32_t denominator, double factor);
+    void SetZoomMode(int32_t mode);
+    void SetViewMode(int32_t mode);
+    void ToggleOrientation();
+    void ScrollTo(double x, double y, int32_t flags);
+    void ScrollToAndLayout(double x, double y, int32_t flags);
+    IPMRect CentreOnRect(const IPMRect& rect);
+    void SetMarkPoint(const IPMPoint& point, bool centre);
+    void GetViewCentre(double* x, double* y) const { geometry_.GetViewCentre(x, y); }
+    IPMRect GetFilterRect() const { return geometry_.GetFilterRect(); }
+    IPMRect GetVisibleRect() const { return geometry_.GetVisibleRect(); }
+    // Replaces the filter and the render and lays out afresh.
+    void SetFilter(FilterObjectPreview* filter, WholeImageRender* render);
+    // Every block result becomes dirty and is queued again.
+    void InvalidateFiltered(bool repaint);
+    void SetDisplayType(int32_t type);
+    void SetNavigator(PreviewNavigatorLink* navigator);
+    void ClearNavigator() { navigator_ = nullptr; }
+    int32_t QueueBuffer(PreviewBuffer* buffer) override;
+    void RefreshViewArea();
+    void RefreshTileArea(const IPMRect& rect) override;
+    bool GetPixelAt(const IPMPoint& point, uint16_t samples[4]) const;
+    int32_t HitTest(const IPMPoint& point) const;
+
+    void UpdateLayout(bool rebuild);
+    void UpdateTiles(bool force);
+    // A notification to the owner; see the class comment.
+    void Notify(int32_t code, long extra, void* clientData, const wxString& text = wxString());
+
+    void OnPreviewUpdate(PreviewChildObjectList* list, PreviewChildEvent* event, PreviewChildObject* child,
+                         const wxRect& rect) override;
+
+    const PreviewGeometry& GetGeometry() const { return geometry_; }
+    PreviewViewGeometry GetViewGeometry(int32_t modifiers = 0) const;
+    const TileList& GetTiles() const { return tiles_; }
+    const BufferList& GetBlockSources() const { return blockSources_; }
+    const BufferList& GetBlockResults() const { return blockResults_; }
+    const BufferList& GetMaskBuffers() const { return maskBuffers_; }
+    int32_t GetDisplayType() const { return displayType_; }
+    FilterData* GetFilterData() const { return data_; }
+    int32_t GetViewMode() const { return geometry_.GetViewMode(); }
+    const IPMPoint& GetMarkPoint() const { return markPoint_; }
+    bool HasMaskPlane() const { return maskFlag_; }
+    PreviewChildObjectList* GetOwnList() const { return ownList_.get(); }
+
+protected:
+    void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
+
+private:
+    void OnPaint(wxPaintEvent& event);
+    void OnEraseBackground(wxEraseEvent&) {}
+
+    // Takes every unlinked buffer out of the list and deletes it, or leaves
+    // it to the manager when it is in flight; true when one was.
+    bool Prune(BufferList& list);
+    // The same for every buffer, linked or not; empties the list.
+    bool ReleaseAll(BufferList& list);
+    // Deletes or hands over a buffer the control gives up; false when in flight.
+    bool Release(PreviewBuffer* buffer);
+    // Filter data of another owner or scale goes, now or after the run in flight.
+    void DropFilterData(bool inFlight);
+    void DeleteTiles(bool all, const IPMRect& keep);
+    void CreateBlocks();
+    void CreateMaskBlocks();
+    void CreateTiles();
+    // After a zoom, scroll or size change: the navigator and the layout.
+    void AfterGeometryChange(bool layout, bool rebuild);
+    void ReFitAndLayout(bool keepCentre);
+
+    PreviewGeometry geometry_;
+    FilterRecord* record_;
+    ColourConverter* converter_;
+    FilterObjectPreview* filter_;
+    FilterObjectPreview* maskFilter_;
+    WholeImageRender* render_;
+    FilterThreadManager* manager_;
+    PreviewNavigatorLink* navigator_ = nullptr;
+    std::vector<PreviewChildObjectList*> lists_;
+    std::unique_ptr<PreviewChildObjectList> ownList_;
+    int32_t hostMode_ = -1;
+    bool maskFlag_ = false;
+    bool frame_;
+    bool separatorHandleSize_;
+    int32_t appearance_ = 0;
+    wxString caption1_, caption2_;
+    int32_t displayType_ = 0;
+    int32_t cursorMode_ = 1, pickCursorMode_ = 1;
+    IPMPoint markPoint_{-1, -1};
+
+    BufferList blockSources_, blockResults_, maskSources_, maskBuffers_;
+    FilterData* data_ = nullptr;
+    int32_t dataScale_ = 0;
+    int32_t blockScale_ = 0, maskScale_ = 0;
+    int32_t blockWidth_ = 0, blockHeight_ = 0, tileWidth_ = 0, tileHeight_ = 0, maskWidth_ = 0, maskHeight_ = 0;
+    TileList tiles_;
+    std::mutex tileLock_;
+    std::mutex paintLock_;
+
+    PreviewChildObject* activeChild_ = nullptr;
+    PreviewChildObject* hoverChild_ = nullptr;
+    PreviewChildObject* dragChild_ = nullptr;
+    bool dragging_ = false;
+    wxPoint pressPoint_;
+    bool constructed_ = false;
+
+    wxDECLARE_EVENT_TABLE();
+};
