@@ -13,7 +13,7 @@
 
 namespace {
 
-std::map<int, DialogButtonDesc> Bar(std::initializer_list<DialogButtonDesc> descriptions)
+std::map<int, DialogButtonDesc> DialogBarOf(std::initializer_list<DialogButtonDesc> descriptions)
 {
     std::map<int, DialogButtonDesc> map;
     for (const DialogButtonDesc& d : descriptions)
@@ -26,14 +26,14 @@ wxWindow* ButtonBarsPage(wxWindow* parent)
     auto* page = new wxPanel(parent);
     page->SetBackgroundColour(wxColour(128, 128, 132));
     auto* column = new wxBoxSizer(wxVERTICAL);
-    const auto mainBar = Bar({{kSlotHelp, 5009, "Help"},
+    const auto mainBar = DialogBarOf({{kSlotHelp, 5009, "Help"},
                               {kSlotSettings, 1003, "Settings"},
                               {kSlotBrush, 5102, "Brush", "", 0},
                               {kSlotCancel, 5101, "Cancel"},
                               {kSlotOk, 5100, "OK"},
                               {kSlotGrip, -1}});
-    const auto messageBar = Bar({{kSlotYes, 5103, "Yes"}, {kSlotNo, 5104, "No"}, {kSlotCheckBox, -1, "Do not show again"}});
-    const auto settingsBar = Bar({{kSlotOk, 5100, "OK"}, {kSlotCancel, 5101, "Cancel"}});
+    const auto messageBar = DialogBarOf({{kSlotYes, 5103, "Yes"}, {kSlotNo, 5104, "No"}, {kSlotCheckBox, -1, "Do not show again"}});
+    const auto settingsBar = DialogBarOf({{kSlotOk, 5100, "OK"}, {kSlotCancel, 5101, "Cancel"}});
     struct Row {
         const char* caption;
         int flags;
