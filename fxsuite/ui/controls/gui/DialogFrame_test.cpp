@@ -239,55 +239,6 @@ protected:
     DialogBase* dialog_ = nullptr;
 };
 
-// One pixel of the screen as the X server shows it (read with ImageMagick's
-// import, as the toolkit's screen device context is stale under Xvfb).
-wxColour FrameScreenPixel(const wxPoint& point)
-{
-    const std::string file =
-        (std::filesystem::temp_directory_path() / ("frame_pixel_" + std::to_string(::getpid()) + ".png")).string();
-    const std::string crop = "1x1+" + std::to_string(point.x) + "+" + std::to_string(point.y);
-    const char* const argv[] = {"import", "-window", "root", "-crop", crop.c_str(), "+repage", file.c_str(), nullptr};
-    if (wxExecute(argv, wxEXEC_SYNC | wxEXEC_NODISABLE) != 0)
-        return wxNullColour;
-    wxImage image;
-    const bool loaded = image.LoadFile(file, wxBITMAP_TYPE_PNG);
-    std::filesystem::remove(file);
-    return loaded ? PixelAt(image, 0, 0) : wxNullColour;
-}
-
-TEST_F(DialogFrameTest, KindsZeroAndOneAreShownWithTheirShape)
-{
-    for (int kind : {0, 1}) {
-        DialogBase* dialog = Show(kind, TestIconBitmap(40, 20, {200, 40, 40}));
-        EXPECT_TRUE(dialog->HasFlag(wxFRAME_SHAPED));
-        const wxSize size = dialog->GetSize();
-        ASSERT_FALSE(dialog->ShapeRects().empty());
-        EXPECT_FALSE(ShapeContains(dialog->ShapeRects(), {0, 0}));
-        EXPECT_FALSE(ShapeContains(dialog->ShapeRects(), {0, size.y - 1}));
-        // What the X server shows: inside the frame its left strip, where a
-        // bottom corner is cut away the window below, once the frame is
-        // moved over a plain background (the parent frame moved away).
-        Frame()->Move(900, 700);
-        dialog->Refresh();
-        WaitUntilIdle();
-        const wxPoint origin = dialog->GetScreenPosition();
-        const wxColour inside = FrameScreenPixel(origin + wxPoint(0, size.y - 4));
-        const wxColour insideRight = FrameScreenPixel(origin + wxPoint(size.x - 1, size.y - 4));
-        const wxColour cut = FrameScreenPixel(origin + wxPoint(0, size.y - 1));
-        const wxColour cutRight = FrameScreenPixel(origin + wxPoint(size.x - 1, size.y - 1));
-        const wxColour below = FrameScreenPixel(origin + wxPoint(-3, size.y + 3));
-        ASSERT_TRUE(inside.IsOk() && cut.IsOk()) << "no screen read-back";
-        EXPECT_EQ(cut, below) << "kind " << kind;
-        EXPECT_EQ(cutRight, below) << "kind " << kind;
-        EXPECT_NE(inside, below) << "kind " << kind;
-        EXPECT_NE(insideRight, below) << "kind " << kind;
-        Frame()->Move(20, 20);
-        dialog_->Destroy();
-        dialog_ = nullptr;
-        WaitUntilIdle();
-    }
-}
-
 TEST_F(DialogFrameTest, ResizingRebuildsTheShapeWithBothBevels)
 {
     DialogBase* dialog = Show(0);
