@@ -19,9 +19,14 @@ TEST(CentreOfTest, OnlyTheUnplacedPairMeansTheMiddle)
         double scale;
         int32_t x, y;
     } cases[] = {
-        {{-1, -1}, 1.0, 50, 25},        {{-1, -1}, 0.5, 50, 25},       {{400, 300}, 0.25, 100, 75},
-        {{-1, 7}, 1.0, -1, 7},          {{-1, 7}, 0.5, 0, 3},          {{101, 33}, 0.5, 50, 16},
-        {{100000, -100000}, 0.5, 50000, -50000}, {{INT32_MAX, INT32_MIN}, 2.0, INT32_MAX, INT32_MIN},
+        {{-1, -1}, 1.0, 50, 25},
+        {{-1, -1}, 0.5, 50, 25},
+        {{400, 300}, 0.25, 100, 75},
+        {{-1, 7}, 1.0, -1, 7},
+        {{-1, 7}, 0.5, 0, 3},
+        {{101, 33}, 0.5, 50, 16},
+        {{100000, -100000}, 0.5, 50000, -50000},
+        {{INT32_MAX, INT32_MIN}, 2.0, INT32_MAX, INT32_MIN},
     };
     for (const auto& c : cases) {
         const CentrePoint p = CentreOf(c.point, *image, c.scale);
@@ -65,10 +70,10 @@ TEST(CentreShapeTest, CircleAndEllipseUnitsAtTheImageSides)
 TEST(CentreShapeTest, TheRectangleFollowsThePlacedCentre)
 {
     ImagePtr image = MakeImage(kIPMImageRGB, 1, 101, 101);  // S = 100, middle 50
-    const int32_t placed[2] = {70, 40};                      // offsets 20, -10
+    const int32_t placed[2] = {70, 40};                     // offsets 20, -10
     const VignetteFrame frame(placed, *image, 1.0);
-    EXPECT_EQ(frame.Rectangle(20, 50), 2048);   // the moved left side
-    EXPECT_EQ(frame.Rectangle(60, 90), 2048);   // the moved bottom side
+    EXPECT_EQ(frame.Rectangle(20, 50), 2048);  // the moved left side
+    EXPECT_EQ(frame.Rectangle(60, 90), 2048);  // the moved bottom side
     EXPECT_EQ(frame.Rectangle(70, 40), 2048 - 50 * 80);
     EXPECT_EQ(frame.Rectangle(0, 40), 2048 + 20 * 80);  // outside it rises on
 }

@@ -30,10 +30,10 @@ protected:
 
 private:
     // The snapshot, at the defaults until the first update.
-    int32_t shape_ = 0;        // "popup": 0 circle, 1 ellipse of the image's proportions
-    int32_t centreLevel_ = 0;  // "slider3val", -100..100
-    int32_t borderLevel_ = -25;  // "slider2val", -100..100
-    int32_t centreSize_ = 50;  // "slider1val", 0..100
+    int32_t shape_ = 0;            // "popup": 0 circle, 1 ellipse of the image's proportions
+    int32_t centreLevel_ = 0;      // "slider3val", -100..100
+    int32_t borderLevel_ = -25;    // "slider2val", -100..100
+    int32_t centreSize_ = 50;      // "slider1val", 0..100
     int32_t point_[2] = {-1, -1};  // "positionPicker", full-size pixels
     BitmapHandle thumbnails_[kShapeCount] = {};
     ToneCurve ramp_;  // distance plus dither to 0 (centre) .. 2047 (border)

@@ -55,8 +55,8 @@ TEST_F(DarkenLightenCenterTest, EqualLuminositiesGiveOneGain)
         int level;
         Rgb in, out;
     } cases[] = {
-        {0, {128, 0, 255}, {128, 0, 255}},     // g = 0
-        {100, {128, 0, 255}, {191, 0, 255}},   // 1024 -> 1531
+        {0, {128, 0, 255}, {128, 0, 255}},    // g = 0
+        {100, {128, 0, 255}, {191, 0, 255}},  // 1024 -> 1531
         // 1024 -> 516; 8-bit white is 2040, whose bump of 2 still moves.
         {-100, {128, 0, 255}, {64, 0, 253}},
     };
@@ -67,51 +67,60 @@ TEST_F(DarkenLightenCenterTest, EqualLuminositiesGiveOneGain)
         }
 }
 
+// A sample on the working scale and a working value as a sample.
+int32_t WorkingOf(int32_t bytes, uint32_t sample)
+{
+    return bytes == 1 ? static_cast<int32_t>(sample) * 8 : static_cast<int32_t>(sample >> 5);
+}
+uint32_t SampleOf(int32_t bytes, int32_t v) { return static_cast<uint32_t>(bytes == 1 ? v >> 3 : v << 5); }
+
 // The whole kernel written out: centre, divisors, dither from the
-// rectangle's origin, ramp and bend, at full size and at half scale.
+// rectangle's origin, ramp and bend, at full size and at half scale, at
+// both sample widths.
 TEST_F(DarkenLightenCenterTest, EveryPixelFollowsTheCentreRampAndDither)
 {
     const int32_t w = 61, h = 37;
-    ImagePtr src = MakeImage(kIPMImageRGB, 1, w, h);
-    FillRandom(src.get(), 11, 255);
-    const struct {
-        int shape;
-        wxPoint point;
-        double scale;
-        IPMRect rect;
-    } cases[] = {
-        {0, {-1, -1}, 1.0, {0, 0, w, h}},       {1, {-1, -1}, 1.0, {5, 3, 40, 20}},
-        {0, {90, 20}, 0.5, {0, 0, w, h}},       {1, {90, 20}, 0.5, {17, 9, 30, 11}},
-        {0, {12, 70}, 1.0, {2, 1, 50, 30}},     {1, {-1, 30}, 0.5, {0, 0, w, h}},
-    };
-    for (const auto& c : cases) {
-        Settings(30, -70, 40, c.shape, c.point);
-        const ToneCurve& ramp = TheEffect().Ramp();
-        const ToneCurve& bend = TheEffect().Bend();
-        ImagePtr dst = MakeImage(kIPMImageRGB, 1, w, h);
-        ASSERT_EQ(Process(src.get(), dst.get(), c.rect, c.scale), 0);
-        const bool unplaced = c.point.x == -1 && c.point.y == -1;
-        const int32_t cx = unplaced ? (w - 1) / 2 : static_cast<int32_t>(c.point.x * c.scale);
-        const int32_t cy = unplaced ? (h - 1) / 2 : static_cast<int32_t>(c.point.y * c.scale);
-        const int32_t dx = c.shape == 0 ? (w + h - 2) / 2 : w - 1;
-        const int32_t dy = c.shape == 0 ? (w + h - 2) / 2 : h - 1;
-        const int32_t lb = (-70 + 100) / 2, lc = (40 + 100) / 2;
-        fxcommon::StandardRandom dither(static_cast<uint32_t>(c.rect.x + c.rect.y));
-        for (int32_t y = c.rect.y; y < c.rect.y + c.rect.h; ++y)
-            for (int32_t x = c.rect.x; x < c.rect.x + c.rect.w; ++x) {
-                const int32_t a = std::abs(cx - x) * 3000 / dx, b = std::abs(cy - y) * 3000 / dy;
-                const int32_t dist = std::min(static_cast<int32_t>(std::lround(std::sqrt(a * a + b * b))), 2547);
-                const int32_t t = ramp[dist + dither.Next() % 10];
-                const int32_t g = ((2048 - t) * (lc - 50) + t * (lb - 50)) * 26 / 2048;
-                for (int k = 0; k < 3; ++k) {
-                    const int32_t v = 8 * static_cast<int32_t>(GetSample(src.get(), x, y, k));
-                    const int32_t d = (bend[v] - v) * g;
-                    const int32_t out = std::clamp(v + (d >= 0 ? d / 256 : -((-d + 255) / 256)), 0, 2047) >> 3;
-                    ASSERT_EQ(GetSample(dst.get(), x, y, k), static_cast<uint32_t>(out))
-                        << "shape " << c.shape << " point " << c.point.x << "," << c.point.y << " scale " << c.scale
-                        << " pixel " << x << "," << y;
+    for (int32_t bytes : {1, 2}) {
+        ImagePtr src = MakeImage(kIPMImageRGB, bytes, w, h);
+        FillRandom(src.get(), 11, bytes == 1 ? 255 : 65535);
+        const struct {
+            int shape;
+            wxPoint point;
+            double scale;
+            IPMRect rect;
+        } cases[] = {
+            {0, {-1, -1}, 1.0, {0, 0, w, h}},    {1, {-1, -1}, 1.0, {5, 3, 40, 20}}, {0, {90, 20}, 0.5, {0, 0, w, h}},
+            {1, {90, 20}, 0.5, {17, 9, 30, 11}}, {0, {12, 70}, 1.0, {2, 1, 50, 30}}, {1, {-1, 30}, 0.5, {0, 0, w, h}},
+        };
+        for (const auto& c : cases) {
+            Settings(30, -70, 40, c.shape, c.point);
+            const ToneCurve& ramp = TheEffect().Ramp();
+            const ToneCurve& bend = TheEffect().Bend();
+            ImagePtr dst = MakeImage(kIPMImageRGB, bytes, w, h);
+            ASSERT_EQ(Process(src.get(), dst.get(), c.rect, c.scale), 0);
+            const bool unplaced = c.point.x == -1 && c.point.y == -1;
+            const int32_t cx = unplaced ? (w - 1) / 2 : static_cast<int32_t>(c.point.x * c.scale);
+            const int32_t cy = unplaced ? (h - 1) / 2 : static_cast<int32_t>(c.point.y * c.scale);
+            const int32_t dx = c.shape == 0 ? (w + h - 2) / 2 : w - 1;
+            const int32_t dy = c.shape == 0 ? (w + h - 2) / 2 : h - 1;
+            const int32_t lb = (-70 + 100) / 2, lc = (40 + 100) / 2;
+            fxcommon::StandardRandom dither(static_cast<uint32_t>(c.rect.x + c.rect.y));
+            for (int32_t y = c.rect.y; y < c.rect.y + c.rect.h; ++y)
+                for (int32_t x = c.rect.x; x < c.rect.x + c.rect.w; ++x) {
+                    const int32_t a = std::abs(cx - x) * 3000 / dx, b = std::abs(cy - y) * 3000 / dy;
+                    const int32_t dist = std::min(static_cast<int32_t>(std::lround(std::sqrt(a * a + b * b))), 2547);
+                    const int32_t t = ramp[dist + dither.Next() % 10];
+                    const int32_t g = ((2048 - t) * (lc - 50) + t * (lb - 50)) * 26 / 2048;
+                    for (int k = 0; k < 3; ++k) {
+                        const int32_t v = WorkingOf(bytes, GetSample(src.get(), x, y, k));
+                        const int32_t d = (bend[v] - v) * g;
+                        const int32_t out = std::clamp(v + (d >= 0 ? d / 256 : -((-d + 255) / 256)), 0, 2047);
+                        ASSERT_EQ(GetSample(dst.get(), x, y, k), SampleOf(bytes, out))
+                            << bytes << " byte(s), shape " << c.shape << " point " << c.point.x << "," << c.point.y
+                            << " scale " << c.scale << " pixel " << x << "," << y;
+                    }
                 }
-            }
+        }
     }
 }
 

@@ -33,7 +33,10 @@ constexpr BuiltinText kTexts[] = {
 };
 
 constexpr ParameterEntry kParameters[] = {
-    {.key = "advancedColor1", .text = "Vignette.slider6", .control = Control::kColour, .defaultColour = {255, 255, 255}},
+    {.key = "advancedColor1",
+     .text = "Vignette.slider6",
+     .control = Control::kColour,
+     .defaultColour = {255, 255, 255}},
     {.key = "popup", .text = "Vignette.slider5", .control = Control::kImageChoice, .choices = Vignette::kShapeCount},
     {.key = "slider4val",
      .text = "Vignette.slider4",
@@ -122,8 +125,8 @@ int32_t Vignette::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result = ReadParameters(
-            {colour_, &shape_, &adapt_, &transition_, &size_, &opacity_, PointTarget{point_}}))
+    if (const int32_t result =
+            ReadParameters({colour_, &shape_, &adapt_, &transition_, &size_, &opacity_, PointTarget{point_}}))
         return result;
     ramp_.Reset();
     ramp_.SetLinear(2048 - 20 * size_, 20000 / (SoftEdge(transition_) + 5));
@@ -180,8 +183,7 @@ int32_t Vignette::RunPath(int32_t path, ProcessRequest* request)
         return pass.result;
     const double scale = request->scale;
     const int32_t radius = std::min(SoftEdge(transition_) / 4, 30);
-    const IPMRect grown =
-        GrownRect(request->rect, static_cast<int32_t>(3 * radius * scale), *request->source);
+    const IPMRect grown = GrownRect(request->rect, static_cast<int32_t>(3 * radius * scale), *request->source);
     WorkingBuffer mask(Host());
     if (mask.Make(request->source, grown) != kEffectOk)
         return kEffectNoBuffer;

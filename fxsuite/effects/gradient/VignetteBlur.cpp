@@ -85,8 +85,7 @@ constexpr const char* kTypeThumbnailNames[VignetteBlur::kTypeCount] = {"popupb1"
 
 }  // namespace
 
-const EffectRegistration kVignetteBlurRegistration = {"qvr3::VignetteBlur", &CreateColourEffect<VignetteBlur>,
-                                                      kTexts};
+const EffectRegistration kVignetteBlurRegistration = {"qvr3::VignetteBlur", &CreateColourEffect<VignetteBlur>, kTexts};
 
 VignetteBlur::VignetteBlur(IPMHostInterface* host) : FrameEffect(host, kChoices, kTable)
 {
@@ -120,8 +119,7 @@ int32_t VignetteBlur::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result =
-            ReadParameters({&shape_, &type_, &transition_, &size_, &opacity_, PointTarget{point_}}))
+    if (const int32_t result = ReadParameters({&shape_, &type_, &transition_, &size_, &opacity_, PointTarget{point_}}))
         return result;
     ramp_.Reset();
     ramp_.SetLinear(2048 - 20 * size_, 20000 / (transition_ + 15));
@@ -189,8 +187,7 @@ int32_t VignetteBlur::RunPath(int32_t path, ProcessRequest* request)
         return pass.result;
     const double scale = request->scale;
     const int32_t radius = std::min((transition_ + 10) / 2, 30);
-    const IPMRect grown =
-        GrownRect(request->rect, static_cast<int32_t>(3 * radius * scale), *request->source);
+    const IPMRect grown = GrownRect(request->rect, static_cast<int32_t>(3 * radius * scale), *request->source);
     WorkingBuffer mask(Host());
     WorkingBuffer copy(Host());
     if (mask.Make(request->source, grown) != kEffectOk || copy.Make(request->source, grown) != kEffectOk)

@@ -30,12 +30,12 @@ protected:
 
 private:
     // The snapshot, at the defaults until the first update.
-    int32_t shape_ = 0;             // "popup": circle, ellipse, rectangle
-    int32_t type_ = 0;              // "blurpopup": 0..3
-    int32_t transition_ = 80;       // "slider3val", 0..100
-    int32_t size_ = 60;             // "slider2val", 0..100
-    int32_t opacity_ = 90;          // "slider1val", 0..100
-    int32_t point_[2] = {-1, -1};   // "positionPicker", full-size pixels
+    int32_t shape_ = 0;            // "popup": circle, ellipse, rectangle
+    int32_t type_ = 0;             // "blurpopup": 0..3
+    int32_t transition_ = 80;      // "slider3val", 0..100
+    int32_t size_ = 60;            // "slider2val", 0..100
+    int32_t opacity_ = 90;         // "slider1val", 0..100
+    int32_t point_[2] = {-1, -1};  // "positionPicker", full-size pixels
     BitmapHandle shapeThumbnails_[kShapeCount] = {};
     BitmapHandle typeThumbnails_[kTypeCount] = {};
     ToneCurve ramp_;  // shape distance to mask value

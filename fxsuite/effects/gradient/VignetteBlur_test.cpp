@@ -50,44 +50,51 @@ TEST_F(VignetteBlurTest, DefaultsAndThumbnails)
 TEST_F(VignetteBlurTest, EveryPixelMixesTheCopyByTheMask)
 {
     const int32_t w = 47, h = 33;
-    ImagePtr src = MakeImage(kIPMImageRGB, 1, w, h);
-    FillRandom(src.get(), 29, 255);
-    const struct {
-        int shape, type, opacity;
-        wxPoint point;
-        double scale;
-        IPMRect rect;
-    } cases[] = {
-        {0, 0, 90, {-1, -1}, 1.0, {0, 0, w, h}},   {1, 1, 100, {70, 5}, 0.5, {4, 3, 30, 20}},
-        {2, 2, 60, {20, 20}, 1.0, {7, 1, 33, 25}}, {0, 3, 100, {-1, -1}, 0.5, {0, 0, w, h}},
-        {3, 1, 80, {-1, -1}, 1.0, {0, 0, w, h}},   {8, 0, 70, {10, 10}, 1.0, {2, 2, 20, 20}},
-    };
-    const int32_t lifts[] = {0, 600, 0, 0};
-    for (const auto& c : cases) {
-        Settings(c.opacity, 70, 30, c.shape, c.type, c.point);
-        const ToneCurve& ramp = TheEffect().Ramp();
-        ImagePtr dst = MakeImage(kIPMImageRGB, 1, w, h);
-        ASSERT_EQ(Process(src.get(), dst.get(), c.rect, c.scale), 0);
-        const int32_t stored[2] = {c.point.x, c.point.y};
-        const VignetteFrame frame(stored, *src, c.scale);
-        fxcommon::StandardRandom dither(static_cast<uint32_t>(c.rect.x + c.rect.y));
-        for (int32_t y = c.rect.y; y < c.rect.y + c.rect.h; ++y)
-            for (int32_t x = c.rect.x; x < c.rect.x + c.rect.w; ++x) {
-                const int32_t d = c.shape == 0   ? frame.Circle(x, y)
-                                  : c.shape == 1 ? frame.Ellipse(x, y)
-                                  : c.shape <= 3 ? frame.Rectangle(x, y)
-                                                 : c.opacity;
-                const int32_t p = 8 * (ramp[std::clamp(d, -500, 2547)] >> 3) * c.opacity / 100;
-                const int32_t n = dither.Next() % 50 - 25;
-                for (int k = 0; k < 3; ++k) {
-                    const int32_t s = 8 * static_cast<int32_t>(GetSample(src.get(), x, y, k));
-                    const int32_t target = c.type == 3 ? 2000 : s + lifts[c.type] + n;
-                    const int32_t sum = s * (2048 - p) + p * target;
-                    const int32_t v = sum >= 0 ? sum / 2048 : -((-sum + 2047) / 2048);
-                    ASSERT_EQ(GetSample(dst.get(), x, y, k), static_cast<uint32_t>(std::clamp(v, 0, 2047) >> 3))
-                        << "shape " << c.shape << " type " << c.type << " pixel " << x << "," << y << " plane " << k;
+    for (int32_t bytes : {1, 2}) {
+        ImagePtr src = MakeImage(kIPMImageRGB, bytes, w, h);
+        FillRandom(src.get(), 29, bytes == 1 ? 255 : 65535);
+        auto working = [bytes](uint32_t sample) {
+            return bytes == 1 ? static_cast<int32_t>(sample) * 8 : static_cast<int32_t>(sample >> 5);
+        };
+        const struct {
+            int shape, type, opacity;
+            wxPoint point;
+            double scale;
+            IPMRect rect;
+        } cases[] = {
+            {0, 0, 90, {-1, -1}, 1.0, {0, 0, w, h}},   {1, 1, 100, {70, 5}, 0.5, {4, 3, 30, 20}},
+            {2, 2, 60, {20, 20}, 1.0, {7, 1, 33, 25}}, {0, 3, 100, {-1, -1}, 0.5, {0, 0, w, h}},
+            {3, 1, 80, {-1, -1}, 1.0, {0, 0, w, h}},   {8, 0, 70, {10, 10}, 1.0, {2, 2, 20, 20}},
+        };
+        const int32_t lifts[] = {0, 600, 0, 0};
+        for (const auto& c : cases) {
+            Settings(c.opacity, 70, 30, c.shape, c.type, c.point);
+            const ToneCurve& ramp = TheEffect().Ramp();
+            ImagePtr dst = MakeImage(kIPMImageRGB, bytes, w, h);
+            ASSERT_EQ(Process(src.get(), dst.get(), c.rect, c.scale), 0);
+            const int32_t stored[2] = {c.point.x, c.point.y};
+            const VignetteFrame frame(stored, *src, c.scale);
+            fxcommon::StandardRandom dither(static_cast<uint32_t>(c.rect.x + c.rect.y));
+            for (int32_t y = c.rect.y; y < c.rect.y + c.rect.h; ++y)
+                for (int32_t x = c.rect.x; x < c.rect.x + c.rect.w; ++x) {
+                    const int32_t d = c.shape == 0   ? frame.Circle(x, y)
+                                      : c.shape == 1 ? frame.Ellipse(x, y)
+                                      : c.shape <= 3 ? frame.Rectangle(x, y)
+                                                     : c.opacity;
+                    const int32_t m = ramp[std::clamp(d, -500, 2547)];
+                    const int32_t p = (bytes == 1 ? 8 * (m >> 3) : m) * c.opacity / 100;
+                    const int32_t n = dither.Next() % 50 - 25;
+                    for (int k = 0; k < 3; ++k) {
+                        const int32_t s = working(GetSample(src.get(), x, y, k));
+                        const int32_t target = c.type == 3 ? 2000 : s + lifts[c.type] + n;
+                        const int32_t sum = s * (2048 - p) + p * target;
+                        const int32_t v = std::clamp(sum >= 0 ? sum / 2048 : -((-sum + 2047) / 2048), 0, 2047);
+                        ASSERT_EQ(GetSample(dst.get(), x, y, k), static_cast<uint32_t>(bytes == 1 ? v >> 3 : v << 5))
+                            << bytes << " byte(s), shape " << c.shape << " type " << c.type << " pixel " << x << ","
+                            << y << " plane " << k;
+                    }
                 }
-            }
+        }
     }
 }
 

@@ -49,52 +49,58 @@ TEST_F(VignetteTest, DefaultsAndThumbnails)
 // The mask and the mix written out per pixel: the shape distance from a
 // placed or unplaced centre, the second plane's pull, the ramp, the 8-bit
 // mask and the colour through the host's byte round trip (33 comes back
-// as 32.99.. and gives 256, not 264).
+// as 32.99.. and gives 256, not 264). The 8-bit mask keeps 8 bits of the
+// ramp, the 16-bit one all 11.
 TEST_F(VignetteTest, EveryPixelFollowsTheShapeTheAdaptationAndTheColour)
 {
     const int32_t w = 53, h = 41;
-    ImagePtr src = MakeImage(kIPMImageRGB, 1, w, h);
-    FillRandom(src.get(), 23, 255);
-    SetColour({33, 200, 132});
-    const int32_t colour[3] = {32 * 8, 200 * 8, 131 * 8};
-    const struct {
-        int shape, adapt, opacity;
-        wxPoint point;
-        double scale;
-        IPMRect rect;
-    } cases[] = {
-        {0, 20, 100, {-1, -1}, 1.0, {0, 0, w, h}},   {1, 55, 150, {80, 10}, 0.5, {3, 2, 40, 30}},
-        {2, 100, 60, {30, 30}, 1.0, {10, 5, 30, 20}}, {3, 40, 200, {-1, -1}, 0.5, {0, 0, w, h}},
-        {9, 100, 100, {10, 10}, 1.0, {0, 0, w, h}},
-    };
-    for (const auto& c : cases) {
-        Settings(c.opacity, 70, 20, c.adapt, c.shape, c.point);
-        const ToneCurve& ramp = TheEffect().Ramp();
-        ImagePtr dst = MakeImage(kIPMImageRGB, 1, w, h);
-        ASSERT_EQ(Process(src.get(), dst.get(), c.rect, c.scale), 0);
-        const int32_t stored[2] = {c.point.x, c.point.y};
-        const VignetteFrame frame(stored, *src, c.scale);
-        for (int32_t y = c.rect.y; y < c.rect.y + c.rect.h; ++y)
-            for (int32_t x = c.rect.x; x < c.rect.x + c.rect.w; ++x) {
-                int32_t o = 0;
-                if (c.shape <= 3) {
-                    const int32_t d = c.shape == 0   ? frame.Circle(x, y)
-                                      : c.shape == 1 ? frame.Ellipse(x, y)
-                                                     : frame.Rectangle(x, y);
-                    const int32_t a = (8 * static_cast<int32_t>(GetSample(src.get(), x, y, 1)) - 224) * c.adapt;
-                    const int32_t pull = c.shape == 3 ? (a >= 0 ? a / 16 : -((-a + 15) / 16))
-                                                      : (a >= 0 ? a / 256 : -((-a + 255) / 256));
-                    o = std::clamp(d + pull, -500, 2547);
+    for (int32_t bytes : {1, 2}) {
+        ImagePtr src = MakeImage(kIPMImageRGB, bytes, w, h);
+        FillRandom(src.get(), 23, bytes == 1 ? 255 : 65535);
+        auto working = [bytes](uint32_t sample) {
+            return bytes == 1 ? static_cast<int32_t>(sample) * 8 : static_cast<int32_t>(sample >> 5);
+        };
+        SetColour({33, 200, 132});
+        const int32_t colour[3] = {32 * 8, 200 * 8, 131 * 8};
+        const struct {
+            int shape, adapt, opacity;
+            wxPoint point;
+            double scale;
+            IPMRect rect;
+        } cases[] = {
+            {0, 20, 100, {-1, -1}, 1.0, {0, 0, w, h}},    {1, 55, 150, {80, 10}, 0.5, {3, 2, 40, 30}},
+            {2, 100, 60, {30, 30}, 1.0, {10, 5, 30, 20}}, {3, 40, 200, {-1, -1}, 0.5, {0, 0, w, h}},
+            {9, 100, 100, {10, 10}, 1.0, {0, 0, w, h}},
+        };
+        for (const auto& c : cases) {
+            Settings(c.opacity, 70, 20, c.adapt, c.shape, c.point);
+            const ToneCurve& ramp = TheEffect().Ramp();
+            ImagePtr dst = MakeImage(kIPMImageRGB, bytes, w, h);
+            ASSERT_EQ(Process(src.get(), dst.get(), c.rect, c.scale), 0);
+            const int32_t stored[2] = {c.point.x, c.point.y};
+            const VignetteFrame frame(stored, *src, c.scale);
+            for (int32_t y = c.rect.y; y < c.rect.y + c.rect.h; ++y)
+                for (int32_t x = c.rect.x; x < c.rect.x + c.rect.w; ++x) {
+                    int32_t o = 0;
+                    if (c.shape <= 3) {
+                        const int32_t d = c.shape == 0   ? frame.Circle(x, y)
+                                          : c.shape == 1 ? frame.Ellipse(x, y)
+                                                         : frame.Rectangle(x, y);
+                        const int32_t a = (working(GetSample(src.get(), x, y, 1)) - 224) * c.adapt;
+                        const int32_t pull = c.shape == 3 ? (a >= 0 ? a / 16 : -((-a + 15) / 16))
+                                                          : (a >= 0 ? a / 256 : -((-a + 255) / 256));
+                        o = std::clamp(d + pull, -500, 2547);
+                    }
+                    const int32_t p = (bytes == 1 ? 8 * (ramp[o] >> 3) : ramp[o]) * c.opacity / 100;
+                    for (int k = 0; k < 3; ++k) {
+                        const int32_t s = working(GetSample(src.get(), x, y, k));
+                        const int32_t sum = s * (2048 - p) + p * colour[k];
+                        const int32_t v = std::clamp(sum >= 0 ? sum / 2048 : -((-sum + 2047) / 2048), 0, 2047);
+                        ASSERT_EQ(GetSample(dst.get(), x, y, k), static_cast<uint32_t>(bytes == 1 ? v >> 3 : v << 5))
+                            << bytes << " byte(s), shape " << c.shape << " pixel " << x << "," << y << " plane " << k;
+                    }
                 }
-                const int32_t p = 8 * (ramp[o] >> 3) * c.opacity / 100;
-                for (int k = 0; k < 3; ++k) {
-                    const int32_t s = 8 * static_cast<int32_t>(GetSample(src.get(), x, y, k));
-                    const int32_t sum = s * (2048 - p) + p * colour[k];
-                    const int32_t v = sum >= 0 ? sum / 2048 : -((-sum + 2047) / 2048);
-                    ASSERT_EQ(GetSample(dst.get(), x, y, k), static_cast<uint32_t>(std::clamp(v, 0, 2047) >> 3))
-                        << "shape " << c.shape << " pixel " << x << "," << y << " plane " << k;
-                }
-            }
+        }
     }
 }
 
