@@ -1,7 +1,10 @@
 #include "GradientEffects.h"
 
+#include "DarkenLightenCenter.h"
 #include "GraduatedFog.h"
 #include "GraduatedNeutralDensity.h"
+#include "Vignette.h"
+#include "VignetteBlur.h"
 
 namespace qvr3 {
 
@@ -9,6 +12,9 @@ namespace {
 
 const EffectRegistration* const kRegistrations[] = {
     &kGraduatedNeutralDensityRegistration,
+    &kDarkenLightenCenterRegistration,
+    &kVignetteRegistration,
+    &kVignetteBlurRegistration,
     &kGraduatedFogRegistration,
 };
 
