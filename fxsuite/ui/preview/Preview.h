@@ -9,6 +9,7 @@
 #include <wx/control.h>
 
 #include "fxplugin.h"
+#include "ui/preview/PreviewAppearance.h"
 #include "ui/preview/PreviewGeometry.h"
 #include "ui/preview/PreviewTile.h"
 #include "ui/preview/PreviewUpdateListener.h"
@@ -24,6 +25,11 @@ class PreviewChildObjectList;
 class WholeImageRender;
 class wxPaintEvent;
 class wxEraseEvent;
+class wxRegion;
+class wxDC;
+class SeparatorLine;
+#include <wx/bitmap.h>
+#include <wx/brush.h>
 
 // What a navigator that mirrors a preview is told.
 class PreviewNavigatorLink {
@@ -78,6 +84,23 @@ public:
     // Every block result becomes dirty and is queued again.
     void InvalidateFiltered(bool repaint);
     void SetDisplayType(int32_t type);
+    // Skins 0 to 2; nothing when unchanged unless forced.
+    void SetAppearance(int32_t skin, bool force);
+    int32_t GetAppearance() const { return appearance_; }
+    // The colour around the views: the skin's, or the toolkit's without a frame.
+    wxColour GetFrameBackground() const;
+    void SetBusyShown(bool on);
+    bool IsBusyShown() const { return busy_; }
+    void SetCursorMode(int32_t mode);
+    int32_t GetCursorMode() const { return cursorMode_; }
+    // Draws view 0 or 1 as the window shows it, at the origin of a device
+    // context of the view's size.
+    void ComposeView(wxDC& dc, const wxSize& size, int32_t view);
+    // Paints the parts of the control in `update` as the paint handler
+    // does; only the handler shows the views through the host as well.
+    void PaintTo(wxDC& dc, const wxRegion& update, bool throughHost);
+    // The split-view line in view modes 5 to 8, else null.
+    const SeparatorLine* GetSeparatorLine() const { return separator_.get(); }
     void SetNavigator(PreviewNavigatorLink* navigator);
     void ClearNavigator() { navigator_ = nullptr; }
     int32_t QueueBuffer(PreviewBuffer* buffer) override;
@@ -113,6 +136,16 @@ protected:
 private:
     void OnPaint(wxPaintEvent& event);
     void OnEraseBackground(wxEraseEvent&) {}
+    void PaintFrame(wxDC& dc, const wxRect& rect);
+    void DrawTiles(wxDC& dc, int32_t view, bool filtered);
+    void DrawSplit(wxDC& dc, int32_t view);
+    void DrawZoomLabel(wxDC& dc, const wxSize& size);
+    void DrawLoupeMarker(wxDC& dc);
+    void DrawBusy(wxDC& dc, const wxSize& size);
+    void BuildCaption();
+    void BuildBusy();
+    // Creates, places or drops the split-view line for the view mode.
+    void UpdateSeparator();
 
     // Takes every unlinked buffer out of the list and deletes it, or leaves
     // it to the manager when it is in flight; true when one was.
@@ -146,6 +179,16 @@ private:
     bool frame_;
     bool separatorHandleSize_;
     int32_t appearance_ = 0;
+    bool skinned_ = false;
+    PreviewSkin skin_ = PreviewSkinFor(0);
+    wxBitmap captionBitmap_;
+    wxBitmap busyBitmap_;
+    bool busy_ = false;
+    wxBrush checkerBrush_;
+    std::unique_ptr<SeparatorLine> separator_;
+    int32_t separatorMode_ = -1;
+    // View mode 1 shows the source while the hand drags the view.
+    bool handShowsSource_ = false;
     wxString caption1_, caption2_;
     int32_t displayType_ = 0;
     int32_t cursorMode_ = 1, pickCursorMode_ = 1;
