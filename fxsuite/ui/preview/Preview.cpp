@@ -28,6 +28,8 @@
 wxBEGIN_EVENT_TABLE(Preview, wxControl)
     EVT_PAINT(Preview::OnPaint)
     EVT_ERASE_BACKGROUND(Preview::OnEraseBackground)
+    EVT_MOUSE_EVENTS(Preview::OnMouse)
+    EVT_MOUSE_CAPTURE_LOST(Preview::OnCaptureLost)
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -736,6 +738,7 @@ void Preview::SetBusyShown(bool on)
 void Preview::SetCursorMode(int32_t mode)
 {
     cursorMode_ = mode;
+    UpdateCursorMode(0);
     RefreshViewArea();
 }
 
@@ -963,6 +966,11 @@ void Preview::ComposeView(wxDC& dc, const wxSize& size, int32_t view)
                 child->Draw(dc, client, vg, child == activeChild_, child == hoverChild_, pointerIn);
         }
         list->Unlock();
+    }
+    if (band_ && pressView_ == view) {
+        dc.SetPen(wxPen(*wxWHITE, 1, wxPENSTYLE_DOT));
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawRectangle(bandRect_);
     }
     if (separator_ && view == 0) {
         IPMPoint a, b;

@@ -7,8 +7,12 @@
 #include <vector>
 
 #include <wx/control.h>
+#include <wx/cursor.h>
+#include <wx/event.h>
 
 #include "fxplugin.h"
+#include "host/dialogs/IPMHostApp.h"
+#include "ui/preview/PreviewTools.h"
 #include "ui/preview/PreviewAppearance.h"
 #include "ui/preview/PreviewGeometry.h"
 #include "ui/preview/PreviewTile.h"
@@ -36,6 +40,10 @@ class PreviewNavigatorLink {
 public:
     virtual ~PreviewNavigatorLink() = default;
     virtual void OnPreviewVisibleArea(const IPMRect& visible) = 0;
+    // The image point under the mouse, (-1, -1) outside the views.
+    virtual void OnPreviewPointer(const IPMPoint&) {}
+    // The held keys: 1 Alt, 2 Shift, 4 Ctrl, 8 space.
+    virtual void OnPreviewKeyState(int32_t) {}
 };
 
 // The large image view: shows the host's filter rectangle at a zoom
@@ -46,7 +54,7 @@ public:
 // It tells its owner of user actions through command-enter events with its
 // own id, sent synchronously: the integer is the code, the long and the
 // client data its arguments (the data lives only for the call).
-class Preview : public wxControl, public PreviewUpdateListener, public PreviewTileOwner {
+class Preview : public wxControl, public PreviewUpdateListener, public PreviewTileOwner, public PreviewKeyTarget {
 public:
     using BufferList = std::list<PreviewBuffer*>;
     using TileList = std::list<PreviewTile*>;
@@ -92,6 +100,19 @@ public:
     void SetBusyShown(bool on);
     bool IsBusyShown() const { return busy_; }
     void SetCursorMode(int32_t mode);
+    // From the application's key filter: the held keys.
+    void SetKeyState(int32_t bits) override;
+    // Cursor 7 from image A, cursor 8 from B (the arrow without B); hot
+    // spots default to 6, 6 when negative, B's to A's.
+    void SetPickCursors(const wxString& pickName, const wxImage& a, const wxImage* b, int32_t hotX, int32_t hotY,
+                        int32_t hotXB, int32_t hotYB);
+    void SetPickMode(const wxString& pickName, const wxCursor& inView, const wxCursor& outside);
+    bool IsPickMode() const { return cursorMode_ == 4 || cursorMode_ == 5; }
+    // The tool acting now, and the cursor shape shown (-1 left to a child).
+    int32_t GetTool() const { return tool_; }
+    int32_t GetCursorShape() const { return shape_; }
+    bool IsDragging() const { return dragging_; }
+    void UpdateCursorMode(int32_t bits);
     int32_t GetCursorMode() const { return cursorMode_; }
     // Draws view 0 or 1 as the window shows it, at the origin of a device
     // context of the view's size.
@@ -137,6 +158,22 @@ private:
     void OnPaint(wxPaintEvent& event);
     void OnEraseBackground(wxEraseEvent&) {}
     void PaintFrame(wxDC& dc, const wxRect& rect);
+    void OnMouse(wxMouseEvent& event);
+    void OnCaptureLost(wxMouseCaptureLostEvent& event);
+    // The view a control point belongs to and the point relative to it.
+    wxPoint ViewPoint(const wxPoint& point, int32_t* view) const;
+    IPMPoint ImagePointAt(const wxPoint& viewPoint) const;
+    bool InView(const wxPoint& point) const;
+    // Separator, then children (the last hit wins), then the geometry's
+    // hit test; sets or clears the child under the mouse.
+    int32_t HitAt(const wxPoint& point);
+    void SetShape(int32_t shape);
+    void ToolDown(const wxPoint& point);
+    void ToolUp(const wxPoint& point);
+    void ToolMotion(const wxPoint& point, bool dragging);
+    void LeaveChild(const wxPoint& point);
+    void TellNavigatorPointer(const wxPoint& point);
+    void EndCapture();
     void DrawTiles(wxDC& dc, int32_t view, bool filtered);
     void DrawSplit(wxDC& dc, int32_t view);
     void DrawZoomLabel(wxDC& dc, const wxSize& size);
@@ -208,6 +245,24 @@ private:
     PreviewChildObject* dragChild_ = nullptr;
     bool dragging_ = false;
     wxPoint pressPoint_;
+    bool toolDrag_ = false;
+    int32_t tool_ = 2;
+    int32_t keyBits_ = 0;
+    int32_t shape_ = 0;
+    bool forceCursor_ = false;
+    int32_t pressView_ = 0;
+    double pressCentreX_ = 0, pressCentreY_ = 0;
+    bool pressAlt_ = false, pressShift_ = false, pressInView_ = false;
+    bool band_ = false;
+    wxRect bandRect_;
+    bool duplicatePending_ = false;
+    bool toggleHover_ = false;
+    // The separator is the thing under the mouse (not a child).
+    bool overSeparator_ = false;
+    wxPoint lastMouse_{-1, -1};
+    preview_tools::WheelAccumulator wheel_;
+    wxString pickName_;
+    wxCursor pickIn_, pickOut_;
     bool constructed_ = false;
 
     wxDECLARE_EVENT_TABLE();
