@@ -365,8 +365,7 @@ bool Preview::GetPixelAt(const IPMPoint& point, uint16_t samples[4]) const
 
 int32_t Preview::HitTest(const IPMPoint& point) const
 {
-    // The toggle icon comes with the painting; until then it has no size.
-    return geometry_.HitTest(point, 0, 0);
+    return geometry_.HitTest(point, kToggleSize, kToggleSize);
 }
 
 void Preview::DoSetSize(int x, int y, int width, int height, int sizeFlags)
@@ -987,6 +986,76 @@ void Preview::ComposeView(wxDC& dc, const wxSize& size, int32_t view)
     }
 }
 
+void Preview::PaintGap(wxDC& dc)
+{
+    if (geometry_.GetViewMode() != 4)
+        return;
+    const IPMRect& first = geometry_.GetView(0);
+    const bool stacked = geometry_.GetOrientation() == PreviewGeometry::kStacked;
+    const int32_t gap = PreviewGeometry::kViewGap;
+    const wxColour bg = GetFrameBackground();
+    // Darkest in the middle of the gap, as a groove between the views.
+    auto shade = [&](int i) {
+        const int d = 40 - std::abs(2 * i - gap) * 40 / gap;
+        return wxColour(std::max(0, bg.Red() - d), std::max(0, bg.Green() - d), std::max(0, bg.Blue() - d));
+    };
+    if (stacked) {
+        const int y0 = first.y + first.h;
+        for (int i = 0; i < gap; ++i) {
+            dc.SetPen(wxPen(shade(i)));
+            dc.DrawLine(first.x + 10, y0 + i, first.x + first.w - 10, y0 + i);
+        }
+    } else {
+        const int x0 = first.x + first.w;
+        for (int i = 0; i < gap; ++i) {
+            dc.SetPen(wxPen(shade(i)));
+            dc.DrawLine(x0 + i, first.y + 10, x0 + i, first.y + first.h - 10);
+        }
+    }
+    const IPMPoint t = geometry_.TogglePosition(kToggleSize, kToggleSize);
+    dc.SetPen(wxPen(wxColour(30, 30, 30)));
+    dc.SetBrush(wxBrush(toggleHover_ ? wxColour(235, 235, 235) : wxColour(200, 200, 200)));
+    dc.DrawRoundedRectangle(t.x, t.y, kToggleSize, kToggleSize, 3);
+    // Two arrows turning about the centre.
+    dc.SetPen(wxPen(wxColour(30, 30, 30)));
+    const int c = kToggleSize / 2;
+    dc.DrawLine(t.x + 4, t.y + c - 2, t.x + kToggleSize - 4, t.y + c - 2);
+    dc.DrawLine(t.x + kToggleSize - 7, t.y + c - 5, t.x + kToggleSize - 4, t.y + c - 2);
+    dc.DrawLine(t.x + 4, t.y + c + 2, t.x + kToggleSize - 4, t.y + c + 2);
+    dc.DrawLine(t.x + 4, t.y + c + 2, t.x + 7, t.y + c + 5);
+}
+
+void Preview::PaintSeparatorPieces(wxDC& dc)
+{
+    if (!separator_)
+        return;
+    const IPMPoint knob = separator_->KnobPoint();
+    if (knob.x != -1 || knob.y != -1) {
+        dc.SetPen(wxPen(wxColour(40, 40, 40)));
+        dc.SetBrush(wxBrush(overSeparator_ ? wxColour(240, 240, 240) : wxColour(210, 210, 210)));
+        dc.DrawRoundedRectangle(knob.x, knob.y, SeparatorLine::kKnobWidth, SeparatorLine::kKnobHeight, 3);
+        dc.SetBrush(*wxRED_BRUSH);
+        dc.DrawCircle(knob.x + SeparatorLine::kKnobWidth / 2, knob.y + SeparatorLine::kKnobHeight / 2, 4);
+    }
+    // Handles where the line meets the view's top and right edges.
+    const SeparatorLine::Clip& clip = separator_->AreaClip();
+    const IPMRect& area = separator_->Area();
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(overSeparator_ ? wxColour(255, 90, 90) : wxColour(200, 0, 0)));
+    for (int32_t edge : {SeparatorLine::kTop, SeparatorLine::kRight}) {
+        if (clip.signs[edge] == 0)
+            continue;
+        const wxPoint p(area.x + clip.points[edge].x, area.y + clip.points[edge].y);
+        if (edge == SeparatorLine::kTop) {
+            const wxPoint tri[] = {wxPoint(p.x - 5, p.y - 7), wxPoint(p.x + 5, p.y - 7), wxPoint(p.x, p.y - 1)};
+            dc.DrawPolygon(3, tri);
+        } else {
+            const wxPoint tri[] = {wxPoint(p.x + 7, p.y - 5), wxPoint(p.x + 7, p.y + 5), wxPoint(p.x + 1, p.y)};
+            dc.DrawPolygon(3, tri);
+        }
+    }
+}
+
 void Preview::PaintFrame(wxDC& dc, const wxRect& rect)
 {
     const wxColour background = GetFrameBackground();
@@ -1046,4 +1115,6 @@ void Preview::PaintTo(wxDC& dc, const wxRegion& update, bool throughHost)
         }
         dc.DrawBitmap(composed, place.x, place.y, false);
     }
+    PaintGap(dc);
+    PaintSeparatorPieces(dc);
 }

@@ -60,6 +60,8 @@ public:
     using TileList = std::list<PreviewTile*>;
 
     enum : int32_t { kNotifyZoom = 1 };
+    // The orientation toggle between two views in view mode 4.
+    static constexpr int32_t kToggleSize = 16;
 
     // `lists` (may be null) are the child-object lists drawn over the views;
     // they must outlive the control. `zoomTable` may be null (no table).
@@ -179,6 +181,10 @@ private:
     void DrawZoomLabel(wxDC& dc, const wxSize& size);
     void DrawLoupeMarker(wxDC& dc);
     void DrawBusy(wxDC& dc, const wxSize& size);
+    // View mode 4's gap as a gradient with the toggle icon; the split
+    // line's knob and end handles.
+    void PaintGap(wxDC& dc);
+    void PaintSeparatorPieces(wxDC& dc);
     void BuildCaption();
     void BuildBusy();
     // Creates, places or drops the split-view line for the view mode.

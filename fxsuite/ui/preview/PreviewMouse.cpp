@@ -160,9 +160,7 @@ int32_t Preview::HitAt(const wxPoint& point)
     }
     if (hoverChild_)
         LeaveChild(point);
-    const IPMPoint toggle = geometry_.TogglePosition(16, 16);
-    (void)toggle;
-    return geometry_.HitTest({point.x, point.y}, 16, 16);
+    return HitTest({point.x, point.y});
 }
 
 void Preview::LeaveChild(const wxPoint& point)
@@ -233,14 +231,14 @@ void Preview::ToolDown(const wxPoint& point)
         duplicatePending_ = pressAlt_ && hoverChild_ != nullptr;
     } else if (tool_ == kToolZoom) {
         band_ = false;
-        if (geometry_.HitTest({point.x, point.y}, 16, 16) == kHitToggle)
+        if (HitTest({point.x, point.y}) == kHitToggle)
             ToggleOrientation();
     } else if (tool_ == kToolPick) {
         if (hoverChild_)
             LeaveChild(point);
         IPMPoint image = ImagePointAt(vp);
         Notify(4, inView ? 1 : 0, &image, pickName_);
-        if (geometry_.HitTest({point.x, point.y}, 16, 16) == kHitToggle)
+        if (HitTest({point.x, point.y}) == kHitToggle)
             ToggleOrientation();
         band_ = false;
     }

@@ -4,6 +4,7 @@
 // capture.
 #include <gtest/gtest.h>
 
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 
@@ -16,7 +17,9 @@
 #include "host/effect/EffectRegistry.h"
 #include "host/filterlist/IPMHostFilterRegistry.h"
 #include "host/filterobject/IPMFilterObject.h"
+#include "imaging/preview/PreviewBuffer.h"
 #include "params/DynamicParameters.h"
+#include "ui/preview/PreviewTile.h"
 #include "ui/controls/testing/GuiHarness.h"
 #include "ui/preview/Preview.h"
 #include "ui/preview/PreviewChildObject.h"
@@ -98,6 +101,8 @@ void WithMousePreview(wxFrame* frame, const std::function<void(Preview*, BoxChil
         IPMHostFilterRegistry registry(&r, &params, IPMSize{600, 400}, IPMRect{0, 0, 600, 400}, r.imageMode);
         ASSERT_EQ(registry.LoadModule("", true), IPMHostFilterRegistry::kLoaded);
         IPMFilterObject* filter = registry.GetFilterObject("qvr3::BrillianceWarmth");
+        params.SetInt("qvr3::BrillianceWarmth.slider1val", 100, false);
+        params.SetInt("qvr3::BrillianceWarmth.slider2val", 100, false);
         previewhost::CompletionSink sink;
         FilterThreadManager manager(FilterThreadManager::kDefaultEventId, &sink, nullptr);
         sink.manager = &manager;
@@ -121,6 +126,16 @@ void WithMousePreview(wxFrame* frame, const std::function<void(Preview*, BoxChil
             heard.push_back(h);
         });
         preview->SetCursorMode(2);
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                if (manager.IsBusy() || !manager.GetQueue().empty())
+                    return false;
+                for (PreviewBuffer* b : preview->GetBlockResults())
+                    if (!b->IsReady() || !b->IsClean())
+                        return false;
+                return true;
+            },
+            30000));
         body(preview, child, heard);
         preview->Destroy();
         WaitUntilIdle();
@@ -138,6 +153,38 @@ std::string Codes(const std::vector<Heard>& heard)
         if (h.code != Preview::kNotifyZoom)
             s += (s.empty() ? "" : " ") + std::to_string(h.code);
     return s;
+}
+
+// What view 0 shows at a view point at 1:1: 1 the source tile pixel, 2
+// the filtered one, 3 both (the filter left it alone), 0 neither.
+int ShownAt(Preview* preview, int x, int y)
+{
+    const IPMRect& v = preview->GetGeometry().GetView(0);
+    wxBitmap bitmap(v.w, v.h, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        preview->ComposeView(dc, wxSize(v.w, v.h), 0);
+    }
+    const wxImage shown = bitmap.ConvertToImage();
+    const IPMRect& visible = preview->GetVisibleRect();
+    const IPMPoint offset = preview->GetGeometry().GetDisplayOffset();
+    const int ix = visible.x + offset.x + x, iy = visible.y + offset.y + y;
+    for (PreviewTile* tile : preview->GetTiles()) {
+        const IPMRect& t = tile->GetRect();
+        if (ix < t.x || iy < t.y || ix >= t.x + t.w || iy >= t.y + t.h)
+            continue;
+        int result = 0;
+        const wxImage* images[] = {tile->GetSourceImage(), tile->GetFilteredImage()};
+        for (int k = 0; k < 2; ++k) {
+            const wxImage* image = images[k];
+            if (image && shown.GetRed(x, y) == image->GetRed(ix - t.x, iy - t.y) &&
+                shown.GetGreen(x, y) == image->GetGreen(ix - t.x, iy - t.y) &&
+                shown.GetBlue(x, y) == image->GetBlue(ix - t.x, iy - t.y))
+                result |= 1 << k;
+        }
+        return result;
+    }
+    return 0;
 }
 
 using PreviewMouseTest = GuiTest;
@@ -226,8 +273,21 @@ TEST_F(PreviewMouseTest, HandWheelSpaceAndLostCapture)
         EXPECT_FALSE(preview->IsDragging());
         preview->SetKeyState(0);
 
-        // The hand drags the view: 30 control pixels at 1:1.
+        // The hand drags the view: 30 control pixels at 1:1; the source
+        // shows until the release.
         preview->SetCursorMode(1);
+        preview->SetViewMode(1);
+        // A pixel the warmth changes.
+        wxPoint at(-1, -1);
+        for (int y = 20; y < 200 && at.x < 0; y += 7)
+            for (int x = 20; x < 280 && at.x < 0; x += 7)
+                if (ShownAt(preview, x, y) == 2)
+                    at = wxPoint(x, y);
+        ASSERT_GE(at.x, 0);
+        Mouse(preview, wxEVT_LEFT_DOWN, at);
+        EXPECT_EQ(ShownAt(preview, at.x, at.y), 1);
+        Mouse(preview, wxEVT_LEFT_UP, at);
+        EXPECT_EQ(ShownAt(preview, at.x, at.y), 2);
         const IPMRect start = preview->GetVisibleRect();
         Drag(preview, {100, 100}, {70, 90});
         EXPECT_EQ(preview->GetVisibleRect().x, start.x + 30);
