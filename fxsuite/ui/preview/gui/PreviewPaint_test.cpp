@@ -172,6 +172,30 @@ TEST_F(PreviewPaintTest, SkinsColourTheFrameAroundTheViews)
             const IPMRect& view = preview->GetGeometry().GetView(0);
             EXPECT_EQ(PixelOf(shot, view.x + 5, view.y + 5), TilePixel(preview, 5, 5, true)) << s.skin;
         }
+        // Fitted, the captions show below the views in the skin's text
+        // colour over a shadow of its own.
+        preview->SetZoomMode(PreviewGeometry::kZoomFit);
+        const struct {
+            int32_t skin;
+            const char* text;
+            const char* shadow;
+        } captions[] = {{0, "rgb(42, 42, 42)", "rgb(208, 208, 208)"},
+                        {1, "rgb(42, 42, 42)", "rgb(157, 157, 157)"},
+                        {2, "rgb(198, 198, 198)", "rgb(0, 0, 0)"}};
+        for (const auto& c : captions) {
+            preview->SetAppearance(c.skin, false);
+            const wxImage shot = PaintScreenshot(preview, "preview-captions-" + std::to_string(c.skin));
+            const IPMRect area = preview->GetGeometry().ViewArea();
+            bool text = false, shadow = false;
+            for (int y = area.y + area.h; y < shot.GetHeight(); ++y)
+                for (int x = area.x; x < area.x + area.w; ++x) {
+                    const std::string p = PixelOf(shot, x, y);
+                    text |= p == c.text;
+                    shadow |= p == c.shadow && PixelOf(shot, x, y - 1) != c.shadow;
+                }
+            EXPECT_TRUE(text) << c.skin;
+            EXPECT_TRUE(shadow) << c.skin;
+        }
     });
 }
 
