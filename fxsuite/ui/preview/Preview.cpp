@@ -3,9 +3,16 @@
 #include <algorithm>
 
 #include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/rawbmp.h>
+#include <wx/region.h>
 #include <wx/settings.h>
 
 #include "imaging/hostservices/HostRects.h"
+#include "imaging/hostservices/HostServices.h"
+#include "imaging/pixels/BitmapImage.h"
+#include "localization/LocalizationTable.h"
 #include "imaging/preview/FilterData.h"
 #include "imaging/preview/FilterObjectPreview.h"
 #include "imaging/preview/PreviewBuffer.h"
@@ -15,11 +22,14 @@
 #include "ui/preview/PreviewChildEvent.h"
 #include "ui/preview/PreviewChildObject.h"
 #include "ui/preview/PreviewChildObjectList.h"
+#include "ui/preview/SeparatorLine.h"
 #include "ui/preview/WholeImageRender.h"
 
 wxBEGIN_EVENT_TABLE(Preview, wxControl)
     EVT_PAINT(Preview::OnPaint)
     EVT_ERASE_BACKGROUND(Preview::OnEraseBackground)
+    EVT_MOUSE_EVENTS(Preview::OnMouse)
+    EVT_MOUSE_CAPTURE_LOST(Preview::OnCaptureLost)
 wxEND_EVENT_TABLE()
 
 namespace {
@@ -91,6 +101,12 @@ Preview::Preview(wxWindow* parent, wxWindowID id, int32_t numerator, int32_t den
     }
     ownList_ = std::make_unique<PreviewChildObjectList>(0, wxString());
     ownList_->AddListener(this);
+    BuildBusy();
+    if (frame_ && appearance >= 0 && appearance <= 2) {
+        skinned_ = true;
+        SetAppearance(appearance, true);
+    }
+    UpdateSeparator();
 }
 
 Preview::~Preview()
@@ -148,6 +164,7 @@ void Preview::AfterGeometryChange(bool layout, bool rebuild)
 {
     if (navigator_)
         navigator_->OnPreviewVisibleArea(geometry_.GetVisibleRect());
+    UpdateSeparator();
     if (layout)
         UpdateLayout(rebuild);
 }
@@ -220,6 +237,7 @@ void Preview::SetViewMode(int32_t mode)
     if (change.relayout)
         AfterGeometryChange(true, !(old == geometry_.GetZoom()));
     UpdateTiles(false);
+    UpdateSeparator();
     if (change.repaintAll)
         Refresh(false);
     else
@@ -347,8 +365,7 @@ bool Preview::GetPixelAt(const IPMPoint& point, uint16_t samples[4]) const
 
 int32_t Preview::HitTest(const IPMPoint& point) const
 {
-    // The toggle icon comes with the painting; until then it has no size.
-    return geometry_.HitTest(point, 0, 0);
+    return geometry_.HitTest(point, kToggleSize, kToggleSize);
 }
 
 void Preview::DoSetSize(int x, int y, int width, int height, int sizeFlags)
@@ -661,32 +678,443 @@ void Preview::OnPreviewUpdate(PreviewChildObjectList*, PreviewChildEvent* event,
         RefreshViewArea();
 }
 
+namespace {
+
+wxColour ToColour(PreviewRgb c) { return wxColour(c.r, c.g, c.b); }
+
+// Pixel fonts: "Arial" where it exists, else the default sans-serif face.
+wxFont PixelFont(int32_t pixels, bool bold)
+{
+    wxFontInfo info(wxSize(0, pixels));
+    info.Family(wxFONTFAMILY_SWISS).FaceName("Arial");
+    if (bold)
+        info.Bold();
+    wxFont font(info);
+    if (!font.IsOk())
+        font = wxFont(wxFontInfo(wxSize(0, pixels)).Family(wxFONTFAMILY_SWISS).Bold(bold));
+    return font;
+}
+
+// The checkerboard under transparent parts: 8-pixel squares.
+wxBrush CheckerBrush()
+{
+    wxImage image(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const unsigned char v = ((x / 8) + (y / 8)) % 2 ? 204 : 255;
+            image.SetRGB(x, y, v, v, v);
+        }
+    return wxBrush(wxBitmap(image));
+}
+
+}  // namespace
+
+wxColour Preview::GetFrameBackground() const
+{
+    return skinned_ ? ToColour(skin_.background) : GetBackgroundColour();
+}
+
+void Preview::SetAppearance(int32_t skin, bool force)
+{
+    if (skin == appearance_ && !force)
+        return;
+    appearance_ = skin;
+    skin_ = PreviewSkinFor(skin);
+    skinned_ = true;
+    SetBackgroundColour(ToColour(skin_.background));
+    BuildCaption();
+    Refresh(false);
+}
+
+void Preview::SetBusyShown(bool on)
+{
+    if (on == busy_)
+        return;
+    busy_ = on;
+    Refresh(false);
+}
+
+void Preview::SetCursorMode(int32_t mode)
+{
+    cursorMode_ = mode;
+    UpdateCursorMode(0);
+    RefreshViewArea();
+}
+
+void Preview::BuildCaption()
+{
+    captionBitmap_ = wxBitmap();
+    if (caption1_.empty())
+        return;
+    const wxFont first = PixelFont(11, true), second = PixelFont(10, false);
+    wxBitmap probe(1, 1, 24);
+    wxMemoryDC measure(probe);
+    measure.SetFont(first);
+    const wxSize s1 = measure.GetTextExtent(caption1_);
+    wxSize s2(0, 0);
+    if (!caption2_.empty()) {
+        measure.SetFont(second);
+        s2 = measure.GetTextExtent(caption2_);
+    }
+    measure.SelectObject(wxNullBitmap);
+    const int w = std::max(s1.x, s2.x);
+    const int h = s1.y + 8 + (caption2_.empty() ? 0 : s2.y + 1);
+    // White text on black: the red level is the coverage.
+    wxBitmap cover(w, h, 24);
+    {
+        wxMemoryDC dc(cover);
+        dc.SetBackground(*wxBLACK_BRUSH);
+        dc.Clear();
+        dc.SetTextForeground(*wxWHITE);
+        dc.SetFont(first);
+        dc.DrawText(caption1_, w - s1.x, 5);
+        if (!caption2_.empty()) {
+            dc.SetFont(second);
+            dc.DrawText(caption2_, w - s2.x, s1.y + 6);
+        }
+    }
+    const wxImage coverage = cover.ConvertToImage();
+    wxImage out(w, h);
+    out.InitAlpha();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint8_t f = coverage.GetRed(x, y);
+            const uint8_t g = y > 0 ? coverage.GetRed(x, y - 1) : 0;
+            const PreviewCaptionPixel p = CaptionPixel(f, g, skin_.captionText, skin_.captionShadow);
+            // The blend gives premultiplied colour; the bitmap wants it straight.
+            auto straight = [&](uint8_t c) { return p.alpha ? uint8_t(std::min(255, c * 255 / p.alpha)) : 0; };
+            out.SetRGB(x, y, straight(p.colour.r), straight(p.colour.g), straight(p.colour.b));
+            out.SetAlpha(x, y, p.alpha);
+        }
+    captionBitmap_ = wxBitmap(out, 32);
+}
+
+void Preview::BuildBusy()
+{
+    const wxString text = TranslateKey("@CommonCtrl.Preview.WorkingIndicator.Label");
+    const wxFont font = PixelFont(18, true);
+    wxBitmap probe(1, 1, 24);
+    wxMemoryDC measure(probe);
+    measure.SetFont(font);
+    const wxSize extent = measure.GetTextExtent(text);
+    measure.SelectObject(wxNullBitmap);
+    const int w = extent.x + 30, h = extent.y + 14;
+    wxImage image(w, h);
+    image.InitAlpha();
+    // Rounded ends around a dark middle, drawn as coverage of a pill.
+    const double r = h / 2.0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double cx = x + 0.5 < r ? r : (x + 0.5 > w - r ? w - r : x + 0.5);
+            const double d = std::hypot(x + 0.5 - cx, y + 0.5 - r);
+            const double a = std::clamp(r - d, 0.0, 1.0);
+            image.SetRGB(x, y, 40, 40, 44);
+            image.SetAlpha(x, y, uint8_t(a * 210));
+        }
+    wxBitmap bitmap(image, 32);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetFont(font);
+        dc.SetTextForeground(wxColour(233, 233, 233));
+        dc.DrawText(text, (w - extent.x) / 2, (h - extent.y) / 2);
+    }
+    busyBitmap_ = bitmap;
+}
+
+void Preview::UpdateSeparator()
+{
+    const int32_t mode = geometry_.GetViewMode();
+    if (mode < 5 || mode > 8 || !geometry_.HasImage()) {
+        separator_.reset();
+        return;
+    }
+    const IPMRect& view = geometry_.GetView(0);
+    const wxSize client = GetClientSize();
+    const IPMSize clientSize{client.x, client.y};
+    if (!separator_) {
+        IPMPoint a{view.w / 2, 0}, b{view.w / 2, view.h};
+        SeparatorEndsForViewMode(mode, view.w, view.h, &a, &b);
+        separator_ = std::make_unique<SeparatorLine>(view, clientSize, a, b, mode == 5, IPMPoint{0, 0});
+    } else {
+        separator_->SetArea(view, clientSize);
+        IPMPoint a, b;
+        if (SeparatorEndsForViewMode(mode, view.w, view.h, &a, &b) && separatorMode_ != mode)
+            separator_->SetEnds(a, b);
+        separator_->SetFree(mode == 5);
+    }
+    separatorMode_ = mode;
+    if (geometry_.GetZoomMode() == PreviewGeometry::kZoomFree)
+        separator_->SetScale(geometry_.GetFactor());
+}
+
+void Preview::DrawTiles(wxDC& dc, int32_t view, bool filtered)
+{
+    const IPMRect& visible = geometry_.GetVisibleRect();
+    const IPMRect& place = geometry_.GetView(view);
+    for (PreviewTile* tile : tiles_) {
+        if (!RectsMeet(tile->GetRect(), visible))
+            continue;
+        const wxBitmap* bitmap = filtered ? tile->GetFilteredBitmap() : tile->GetSourceBitmap();
+        if (!bitmap || !bitmap->IsOk())
+            continue;
+        const IPMPoint at = geometry_.ImageToDisplay({tile->GetRect().x, tile->GetRect().y}, view);
+        dc.DrawBitmap(*bitmap, at.x - place.x, at.y - place.y, bitmap->HasAlpha());
+    }
+}
+
+void Preview::DrawSplit(wxDC& dc, int32_t view)
+{
+    for (int32_t side = 0; side < 2; ++side) {
+        const std::vector<IPMPoint> poly = separator_->SideRegion(side);
+        if (poly.empty())
+            continue;
+        std::vector<wxPoint> points;
+        for (const IPMPoint& p : poly)
+            points.emplace_back(p.x, p.y);
+        dc.SetDeviceClippingRegion(wxRegion(points.size(), points.data()));
+        // The filtered image lies on side 0.
+        DrawTiles(dc, view, side == 0);
+        dc.DestroyClippingRegion();
+    }
+}
+
+void Preview::DrawZoomLabel(wxDC& dc, const wxSize& size)
+{
+    const std::string text = ZoomLabelText(geometry_.GetZoomMode(), geometry_.GetNumerator(),
+                                           geometry_.GetDenominator(), geometry_.GetFactor(), cursorMode_);
+    if (text.empty())
+        return;
+    dc.SetFont(GetFont());
+    const wxSize extent = dc.GetTextExtent(text);
+    const int capW = 6, h = extent.y + 4;
+    const int width = extent.x + 4;
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(wxColour(60, 60, 64)));
+    // Left cap rounded at the bottom, then the middle up to the right edge.
+    dc.DrawRoundedRectangle(size.x - capW - width, -4, capW + 4, h + 4, 4);
+    dc.DrawRectangle(size.x - width, 0, width, h);
+    dc.SetTextForeground(*wxWHITE);
+    dc.DrawText(text, size.x - extent.x - 4, (h - extent.y) / 2);
+}
+
+void Preview::DrawLoupeMarker(wxDC& dc)
+{
+    if (!LoupeMarkerShown(cursorMode_, geometry_.GetNumerator(), geometry_.GetDenominator(), markPoint_))
+        return;
+    const IPMRect& visible = geometry_.GetVisibleRect();
+    const IPMPoint offset = geometry_.GetDisplayOffset();
+    const int p = markPoint_.x - visible.x - offset.x, r = markPoint_.y - visible.y - offset.y;
+    // Arms from 5 to 1 pixels off the centre, filled as one-pixel rows and
+    // columns; white outlines one pixel either side, then the black arms.
+    auto arms = [&](int o) {
+        dc.DrawRectangle(p - 5, r + o, 5, 1);
+        dc.DrawRectangle(p + 1, r + o, 5, 1);
+        dc.DrawRectangle(p + o, r - 5, 1, 5);
+        dc.DrawRectangle(p + o, r + 1, 1, 5);
+    };
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(*wxWHITE_BRUSH);
+    arms(-1);
+    arms(1);
+    dc.SetBrush(*wxBLACK_BRUSH);
+    arms(0);
+}
+
+void Preview::DrawBusy(wxDC& dc, const wxSize& size)
+{
+    if (!busy_ || !busyBitmap_.IsOk())
+        return;
+    dc.DrawBitmap(busyBitmap_, (size.x - busyBitmap_.GetWidth()) / 2, (size.y - busyBitmap_.GetHeight()) / 2, true);
+}
+
+void Preview::ComposeView(wxDC& dc, const wxSize& size, int32_t view)
+{
+    dc.SetBackground(wxBrush(GetFrameBackground()));
+    dc.Clear();
+    if (maskFlag_) {
+        if (!checkerBrush_.IsOk())
+            checkerBrush_ = CheckerBrush();
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(checkerBrush_);
+        dc.DrawRectangle(0, 0, size.x, size.y);
+    }
+    if (!geometry_.HasImage())
+        return;
+    const int32_t mode = geometry_.GetViewMode();
+    // No bitmaps exist at a free factor.
+    if (geometry_.GetZoomMode() != PreviewGeometry::kZoomFree) {
+        std::unique_lock<std::mutex> tiles(tileLock_, std::try_to_lock);
+        if (tiles.owns_lock()) {
+            if (separator_ && view == 0)
+                DrawSplit(dc, view);
+            else
+                DrawTiles(dc, view, view == 1 || (mode == 1 && !handShowsSource_));
+        }
+    }
+    if (view == 0)
+        DrawZoomLabel(dc, size);
+    const PreviewViewGeometry vg = GetViewGeometry();
+    const wxRect client(0, 0, size.x, size.y);
+    const bool pointerIn = dragging_ || GetClientRect().Contains(ScreenToClient(wxGetMousePosition()));
+    for (PreviewChildObjectList* list : lists_) {
+        if (!list->Lock())
+            continue;
+        for (auto it = list->Begin(); it != list->End(); ++it) {
+            PreviewChildObject* child = *it;
+            if (child->IsShown() && child->IsShownIn(vg))
+                child->Draw(dc, client, vg, child == activeChild_, child == hoverChild_, pointerIn);
+        }
+        list->Unlock();
+    }
+    if (band_ && pressView_ == view) {
+        dc.SetPen(wxPen(*wxWHITE, 1, wxPENSTYLE_DOT));
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawRectangle(bandRect_);
+    }
+    if (separator_ && view == 0) {
+        IPMPoint a, b;
+        separator_->ClientEnds(&a, &b);
+        if (a.x != -1 || a.y != -1) {
+            const IPMRect& place = geometry_.GetView(0);
+            dc.SetPen(*wxRED_PEN);
+            dc.DrawLine(a.x - place.x, a.y - place.y, b.x - place.x, b.y - place.y);
+        }
+    }
+    if (view == 0) {
+        DrawLoupeMarker(dc);
+        DrawBusy(dc, size);
+    }
+}
+
+void Preview::PaintGap(wxDC& dc)
+{
+    if (geometry_.GetViewMode() != 4)
+        return;
+    const IPMRect& first = geometry_.GetView(0);
+    const bool stacked = geometry_.GetOrientation() == PreviewGeometry::kStacked;
+    const int32_t gap = PreviewGeometry::kViewGap;
+    const wxColour bg = GetFrameBackground();
+    // Darkest in the middle of the gap, as a groove between the views.
+    auto shade = [&](int i) {
+        const int d = 40 - std::abs(2 * i - gap) * 40 / gap;
+        return wxColour(std::max(0, bg.Red() - d), std::max(0, bg.Green() - d), std::max(0, bg.Blue() - d));
+    };
+    if (stacked) {
+        const int y0 = first.y + first.h;
+        for (int i = 0; i < gap; ++i) {
+            dc.SetPen(wxPen(shade(i)));
+            dc.DrawLine(first.x + 10, y0 + i, first.x + first.w - 10, y0 + i);
+        }
+    } else {
+        const int x0 = first.x + first.w;
+        for (int i = 0; i < gap; ++i) {
+            dc.SetPen(wxPen(shade(i)));
+            dc.DrawLine(x0 + i, first.y + 10, x0 + i, first.y + first.h - 10);
+        }
+    }
+    const IPMPoint t = geometry_.TogglePosition(kToggleSize, kToggleSize);
+    dc.SetPen(wxPen(wxColour(30, 30, 30)));
+    dc.SetBrush(wxBrush(toggleHover_ ? wxColour(235, 235, 235) : wxColour(200, 200, 200)));
+    dc.DrawRoundedRectangle(t.x, t.y, kToggleSize, kToggleSize, 3);
+    // Two arrows turning about the centre.
+    dc.SetPen(wxPen(wxColour(30, 30, 30)));
+    const int c = kToggleSize / 2;
+    dc.DrawLine(t.x + 4, t.y + c - 2, t.x + kToggleSize - 4, t.y + c - 2);
+    dc.DrawLine(t.x + kToggleSize - 7, t.y + c - 5, t.x + kToggleSize - 4, t.y + c - 2);
+    dc.DrawLine(t.x + 4, t.y + c + 2, t.x + kToggleSize - 4, t.y + c + 2);
+    dc.DrawLine(t.x + 4, t.y + c + 2, t.x + 7, t.y + c + 5);
+}
+
+void Preview::PaintSeparatorPieces(wxDC& dc)
+{
+    if (!separator_)
+        return;
+    const IPMPoint knob = separator_->KnobPoint();
+    if (knob.x != -1 || knob.y != -1) {
+        dc.SetPen(wxPen(wxColour(40, 40, 40)));
+        dc.SetBrush(wxBrush(overSeparator_ ? wxColour(240, 240, 240) : wxColour(210, 210, 210)));
+        dc.DrawRoundedRectangle(knob.x, knob.y, SeparatorLine::kKnobWidth, SeparatorLine::kKnobHeight, 3);
+        dc.SetBrush(*wxRED_BRUSH);
+        dc.DrawCircle(knob.x + SeparatorLine::kKnobWidth / 2, knob.y + SeparatorLine::kKnobHeight / 2, 4);
+    }
+    // Handles where the line meets the view's top and right edges.
+    const SeparatorLine::Clip& clip = separator_->AreaClip();
+    const IPMRect& area = separator_->Area();
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(overSeparator_ ? wxColour(255, 90, 90) : wxColour(200, 0, 0)));
+    for (int32_t edge : {SeparatorLine::kTop, SeparatorLine::kRight}) {
+        if (clip.signs[edge] == 0)
+            continue;
+        const wxPoint p(area.x + clip.points[edge].x, area.y + clip.points[edge].y);
+        if (edge == SeparatorLine::kTop) {
+            const wxPoint tri[] = {wxPoint(p.x - 5, p.y - 7), wxPoint(p.x + 5, p.y - 7), wxPoint(p.x, p.y - 1)};
+            dc.DrawPolygon(3, tri);
+        } else {
+            const wxPoint tri[] = {wxPoint(p.x + 7, p.y - 5), wxPoint(p.x + 7, p.y + 5), wxPoint(p.x + 1, p.y)};
+            dc.DrawPolygon(3, tri);
+        }
+    }
+}
+
+void Preview::PaintFrame(wxDC& dc, const wxRect& rect)
+{
+    const wxColour background = GetFrameBackground();
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(background));
+    dc.DrawRectangle(rect);
+    if (!frame_ || !geometry_.HasImage())
+        return;
+    const IPMRect area = geometry_.ViewArea();
+    dc.SetClippingRegion(rect);
+    // A 10-pixel band darkening toward the views.
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    for (int i = 0; i < 10; ++i) {
+        const int shade = std::max(0, 10 - i) * 5;
+        dc.SetPen(wxPen(wxColour(std::max(0, background.Red() - shade), std::max(0, background.Green() - shade),
+                                 std::max(0, background.Blue() - shade))));
+        dc.DrawRectangle(area.x - 10 + i, area.y - 10 + i, area.w + 20 - 2 * i, area.h + 20 - 2 * i);
+    }
+    if (captionBitmap_.IsOk() && geometry_.GetZoomMode() == PreviewGeometry::kZoomFit)
+        dc.DrawBitmap(captionBitmap_, area.x + area.w - captionBitmap_.GetWidth(), area.y + area.h + 1, true);
+    dc.DestroyClippingRegion();
+}
+
 void Preview::OnPaint(wxPaintEvent&)
 {
     wxPaintDC dc(this);
     std::unique_lock<std::mutex> paint(paintLock_, std::try_to_lock);
     if (!paint.owns_lock())
         return;
-    dc.SetBackground(wxBrush(wxColour(177, 177, 177)));
-    dc.Clear();
-    // No bitmaps exist at a free factor.
-    if (!geometry_.HasImage() || geometry_.GetZoomMode() == PreviewGeometry::kZoomFree)
+    PaintTo(dc, GetUpdateRegion(), true);
+}
+
+void Preview::PaintTo(wxDC& dc, const wxRegion& update, bool throughHost)
+{
+    for (wxRegionIterator it(update); it; ++it)
+        PaintFrame(dc, it.GetRect());
+    if (!geometry_.HasImage())
         return;
-    std::unique_lock<std::mutex> tiles(tileLock_, std::try_to_lock);
-    if (!tiles.owns_lock())
-        return;
-    const IPMRect& visible = geometry_.GetVisibleRect();
-    const IPMRect& view = geometry_.GetView(0);
-    dc.SetClippingRegion(view.x, view.y, view.w, view.h);
-    const bool source = geometry_.GetViewMode() == 0;
-    for (PreviewTile* tile : tiles_) {
-        if (!RectsMeet(tile->GetRect(), visible))
+    const int32_t mode = geometry_.GetViewMode();
+    const bool twoViews = mode >= 2 && mode <= 4;
+    for (int32_t view = 0; view < (twoViews ? 2 : 1); ++view) {
+        const IPMRect& place = geometry_.GetView(view);
+        if (place.w <= 0 || place.h <= 0 || update.Contains(place.x, place.y, place.w, place.h) == wxOutRegion)
             continue;
-        const wxBitmap* bitmap = source ? tile->GetSourceBitmap() : tile->GetFilteredBitmap();
-        if (!bitmap || !bitmap->IsOk())
-            continue;
-        const IPMPoint at = geometry_.ImageToDisplay({tile->GetRect().x, tile->GetRect().y}, 0);
-        dc.DrawBitmap(*bitmap, at.x, at.y, bitmap->HasAlpha());
+        wxBitmap composed(place.w, place.h, 24);
+        {
+            wxMemoryDC memory(composed);
+            ComposeView(memory, wxSize(place.w, place.h), view);
+        }
+        // The host may draw the view too; no host can reach this
+        // process's windows, so it is drawn here in any case.
+        if (throughHost && record_ && record_->displayPixels) {
+            const wxImage image = composed.ConvertToImage();
+            std::vector<uint8_t> pixels(image.GetData(), image.GetData() + size_t(place.w) * place.h * 3);
+            DisplayPixelsThroughHost(record_, BitmapImage(place.w, place.h, 3, std::move(pixels)), nullptr,
+                                     {place.x, place.y});
+        }
+        dc.DrawBitmap(composed, place.x, place.y, false);
     }
-    dc.DestroyClippingRegion();
+    PaintGap(dc);
+    PaintSeparatorPieces(dc);
 }

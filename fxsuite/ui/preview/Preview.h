@@ -7,8 +7,13 @@
 #include <vector>
 
 #include <wx/control.h>
+#include <wx/cursor.h>
+#include <wx/event.h>
 
 #include "fxplugin.h"
+#include "host/dialogs/IPMHostApp.h"
+#include "ui/preview/PreviewTools.h"
+#include "ui/preview/PreviewAppearance.h"
 #include "ui/preview/PreviewGeometry.h"
 #include "ui/preview/PreviewTile.h"
 #include "ui/preview/PreviewUpdateListener.h"
@@ -24,12 +29,21 @@ class PreviewChildObjectList;
 class WholeImageRender;
 class wxPaintEvent;
 class wxEraseEvent;
+class wxRegion;
+class wxDC;
+class SeparatorLine;
+#include <wx/bitmap.h>
+#include <wx/brush.h>
 
 // What a navigator that mirrors a preview is told.
 class PreviewNavigatorLink {
 public:
     virtual ~PreviewNavigatorLink() = default;
     virtual void OnPreviewVisibleArea(const IPMRect& visible) = 0;
+    // The image point under the mouse, (-1, -1) outside the views.
+    virtual void OnPreviewPointer(const IPMPoint&) {}
+    // The held keys: 1 Alt, 2 Shift, 4 Ctrl, 8 space.
+    virtual void OnPreviewKeyState(int32_t) {}
 };
 
 // The large image view: shows the host's filter rectangle at a zoom
@@ -40,12 +54,14 @@ public:
 // It tells its owner of user actions through command-enter events with its
 // own id, sent synchronously: the integer is the code, the long and the
 // client data its arguments (the data lives only for the call).
-class Preview : public wxControl, public PreviewUpdateListener, public PreviewTileOwner {
+class Preview : public wxControl, public PreviewUpdateListener, public PreviewTileOwner, public PreviewKeyTarget {
 public:
     using BufferList = std::list<PreviewBuffer*>;
     using TileList = std::list<PreviewTile*>;
 
     enum : int32_t { kNotifyZoom = 1 };
+    // The orientation toggle between two views in view mode 4.
+    static constexpr int32_t kToggleSize = 16;
 
     // `lists` (may be null) are the child-object lists drawn over the views;
     // they must outlive the control. `zoomTable` may be null (no table).
@@ -78,6 +94,36 @@ public:
     // Every block result becomes dirty and is queued again.
     void InvalidateFiltered(bool repaint);
     void SetDisplayType(int32_t type);
+    // Skins 0 to 2; nothing when unchanged unless forced.
+    void SetAppearance(int32_t skin, bool force);
+    int32_t GetAppearance() const { return appearance_; }
+    // The colour around the views: the skin's, or the toolkit's without a frame.
+    wxColour GetFrameBackground() const;
+    void SetBusyShown(bool on);
+    bool IsBusyShown() const { return busy_; }
+    void SetCursorMode(int32_t mode);
+    // From the application's key filter: the held keys.
+    void SetKeyState(int32_t bits) override;
+    // Cursor 7 from image A, cursor 8 from B (the arrow without B); hot
+    // spots default to 6, 6 when negative, B's to A's.
+    void SetPickCursors(const wxString& pickName, const wxImage& a, const wxImage* b, int32_t hotX, int32_t hotY,
+                        int32_t hotXB, int32_t hotYB);
+    void SetPickMode(const wxString& pickName, const wxCursor& inView, const wxCursor& outside);
+    bool IsPickMode() const { return cursorMode_ == 4 || cursorMode_ == 5; }
+    // The tool acting now, and the cursor shape shown (-1 left to a child).
+    int32_t GetTool() const { return tool_; }
+    int32_t GetCursorShape() const { return shape_; }
+    bool IsDragging() const { return dragging_; }
+    void UpdateCursorMode(int32_t bits);
+    int32_t GetCursorMode() const { return cursorMode_; }
+    // Draws view 0 or 1 as the window shows it, at the origin of a device
+    // context of the view's size.
+    void ComposeView(wxDC& dc, const wxSize& size, int32_t view);
+    // Paints the parts of the control in `update` as the paint handler
+    // does; only the handler shows the views through the host as well.
+    void PaintTo(wxDC& dc, const wxRegion& update, bool throughHost);
+    // The split-view line in view modes 5 to 8, else null.
+    const SeparatorLine* GetSeparatorLine() const { return separator_.get(); }
     void SetNavigator(PreviewNavigatorLink* navigator);
     void ClearNavigator() { navigator_ = nullptr; }
     int32_t QueueBuffer(PreviewBuffer* buffer) override;
@@ -113,6 +159,36 @@ protected:
 private:
     void OnPaint(wxPaintEvent& event);
     void OnEraseBackground(wxEraseEvent&) {}
+    void PaintFrame(wxDC& dc, const wxRect& rect);
+    void OnMouse(wxMouseEvent& event);
+    void OnCaptureLost(wxMouseCaptureLostEvent& event);
+    // The view a control point belongs to and the point relative to it.
+    wxPoint ViewPoint(const wxPoint& point, int32_t* view) const;
+    IPMPoint ImagePointAt(const wxPoint& viewPoint) const;
+    bool InView(const wxPoint& point) const;
+    // Separator, then children (the last hit wins), then the geometry's
+    // hit test; sets or clears the child under the mouse.
+    int32_t HitAt(const wxPoint& point);
+    void SetShape(int32_t shape);
+    void ToolDown(const wxPoint& point);
+    void ToolUp(const wxPoint& point);
+    void ToolMotion(const wxPoint& point, bool dragging);
+    void LeaveChild(const wxPoint& point);
+    void TellNavigatorPointer(const wxPoint& point);
+    void EndCapture();
+    void DrawTiles(wxDC& dc, int32_t view, bool filtered);
+    void DrawSplit(wxDC& dc, int32_t view);
+    void DrawZoomLabel(wxDC& dc, const wxSize& size);
+    void DrawLoupeMarker(wxDC& dc);
+    void DrawBusy(wxDC& dc, const wxSize& size);
+    // View mode 4's gap as a gradient with the toggle icon; the split
+    // line's knob and end handles.
+    void PaintGap(wxDC& dc);
+    void PaintSeparatorPieces(wxDC& dc);
+    void BuildCaption();
+    void BuildBusy();
+    // Creates, places or drops the split-view line for the view mode.
+    void UpdateSeparator();
 
     // Takes every unlinked buffer out of the list and deletes it, or leaves
     // it to the manager when it is in flight; true when one was.
@@ -146,6 +222,16 @@ private:
     bool frame_;
     bool separatorHandleSize_;
     int32_t appearance_ = 0;
+    bool skinned_ = false;
+    PreviewSkin skin_ = PreviewSkinFor(0);
+    wxBitmap captionBitmap_;
+    wxBitmap busyBitmap_;
+    bool busy_ = false;
+    wxBrush checkerBrush_;
+    std::unique_ptr<SeparatorLine> separator_;
+    int32_t separatorMode_ = -1;
+    // View mode 1 shows the source while the hand drags the view.
+    bool handShowsSource_ = false;
     wxString caption1_, caption2_;
     int32_t displayType_ = 0;
     int32_t cursorMode_ = 1, pickCursorMode_ = 1;
@@ -165,6 +251,24 @@ private:
     PreviewChildObject* dragChild_ = nullptr;
     bool dragging_ = false;
     wxPoint pressPoint_;
+    bool toolDrag_ = false;
+    int32_t tool_ = 2;
+    int32_t keyBits_ = 0;
+    int32_t shape_ = 0;
+    bool forceCursor_ = false;
+    int32_t pressView_ = 0;
+    double pressCentreX_ = 0, pressCentreY_ = 0;
+    bool pressAlt_ = false, pressShift_ = false, pressInView_ = false;
+    bool band_ = false;
+    wxRect bandRect_;
+    bool duplicatePending_ = false;
+    bool toggleHover_ = false;
+    // The separator is the thing under the mouse (not a child).
+    bool overSeparator_ = false;
+    wxPoint lastMouse_{-1, -1};
+    preview_tools::WheelAccumulator wheel_;
+    wxString pickName_;
+    wxCursor pickIn_, pickOut_;
     bool constructed_ = false;
 
     wxDECLARE_EVENT_TABLE();
