@@ -32,6 +32,7 @@ enum class Control : uint8_t {
     kPages,        // a tab whose pages a centred combo box picks; entries name their page
     kProtection,   // one slider of the shadows/highlights block, mirrored with its twin
     kHidden,       // read and given a default, never shown
+    kHiddenColour, // a colour read and given a default, never shown
     kCheckbox,     // a check box, ticked by default when defaultValue is not 0; any value is taken as it comes
 };
 
@@ -64,7 +65,8 @@ struct ParameterEntry {
     const char* twin = nullptr;            // a protection slider's twin
     uint8_t defaultColour[3] = {0, 0, 0};  // 0..255
     // A picture choice's image names before the number and its label's
-    // name, when not "popupa<suffix>" and "popupLabel".
+    // name, when not "popupa<suffix>" and "popupLabel"; a colour's label
+    // name, when not "Color".
     const char* images = nullptr;
     const char* label = nullptr;
     // false: the slider's description gives no default; SetDefaults alone
@@ -74,9 +76,10 @@ struct ParameterEntry {
     // then count the rows, titles included.
     std::span<const ChoiceGroup> groups = {};
     int32_t imageDigits = 1;  // "popupa1" or, with 2, "popupa01"
+    bool enabled = true;      // false: the slider is shown disabled
 
     bool Clamped() const { return control == Control::kSlider || control == Control::kProtection; }
-    bool IsColour() const { return control == Control::kColour; }
+    bool IsColour() const { return control == Control::kColour || control == Control::kHiddenColour; }
 };
 
 struct EffectParameters {
@@ -122,7 +125,7 @@ const char* DescriptionOf(const EffectParameters& table);
 void ColourDefault(const ParameterEntry& param, double out[3]);
 
 // Writes every default, a protection slider's twin alike, in the table's
-// defaults order.
+// defaults order; the colours, which that order does not name, after it.
 void SetTableDefaults(const HostAccess& host, const EffectParameters& table);
 
 // Where ReadTable puts an entry's value: an integer, or the three

@@ -1,6 +1,10 @@
 #include "GradientEffects.h"
 
+#include "BiColorFilters.h"
+#include "BiColorUserDefined.h"
+#include "GraduatedFilters.h"
 #include "GraduatedNeutralDensity.h"
+#include "GraduatedUserDefined.h"
 
 namespace qvr3 {
 
@@ -8,6 +12,10 @@ namespace {
 
 const EffectRegistration* const kRegistrations[] = {
     &kGraduatedNeutralDensityRegistration,
+    &kGraduatedFiltersRegistration,
+    &kGraduatedUserDefinedRegistration,
+    &kBiColorFiltersRegistration,
+    &kBiColorUserDefinedRegistration,
 };
 
 }  // namespace
