@@ -3,6 +3,7 @@
 #include "GradientEffects.h"
 #include "effects/colour/testing/ColourEffectTesting.h"
 #include "effects/colour/testing/HostRecords.h"
+#include "host/effect/ModuleResources.h"
 
 #include <gtest/gtest.h>
 
@@ -161,6 +162,25 @@ TEST_F(BiColorFiltersTest, SetDefaultsRegistersTheTwentyThumbnails)
         EXPECT_TRUE(params.GetBitmapHandle(Key(name), &handle) && handle) << name;
     }
     EXPECT_EQ(Get("popup"), 1);
+}
+
+// Each thumbnail is its set: the upper colour at the top, the lower at the
+// bottom, a step three levels around mid-grey, inside a grey frame.
+TEST_F(BiColorFiltersTest, ThumbnailsShowTheirSetsColours)
+{
+    for (int i = 0; i < kBiColourSetCount; ++i) {
+        const BitmapImage* picture = FindModuleBitmap(1000 + i);
+        ASSERT_NE(picture, nullptr) << i;
+        const int w = picture->GetWidth(), h = picture->GetHeight();
+        auto at = [&](int x, int y, int k) {
+            return int(picture->GetPixels()[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 3 + std::size_t(k)]);
+        };
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(at(w / 2, 1, k), 128 + 3 * kBiColourSets[i].upper[k]) << i;
+            EXPECT_EQ(at(w / 2, h - 2, k), 128 + 3 * kBiColourSets[i].lower[k]) << i;
+            EXPECT_EQ(at(0, h / 2, k), at(w - 1, 0, 0)) << i;
+        }
+    }
 }
 
 }  // namespace
