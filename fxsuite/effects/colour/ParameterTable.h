@@ -32,7 +32,7 @@ enum class Control : uint8_t {
     kPages,        // a tab whose pages a centred combo box picks; entries name their page
     kProtection,   // one slider of the shadows/highlights block, mirrored with its twin
     kHidden,       // read and given a default, never shown
-    kHiddenColour, // a colour read and given a default, never shown
+    kKeptColour,   // a colour read and given a default, never shown
     kCheckbox,     // a check box, ticked by default when defaultValue is not 0; any value is taken as it comes
 };
 
@@ -79,7 +79,7 @@ struct ParameterEntry {
     bool enabled = true;      // false: the slider is shown disabled
 
     bool Clamped() const { return control == Control::kSlider || control == Control::kProtection; }
-    bool IsColour() const { return control == Control::kColour || control == Control::kHiddenColour; }
+    bool IsColour() const { return control == Control::kColour || control == Control::kKeptColour; }
 };
 
 struct EffectParameters {

@@ -40,8 +40,8 @@ namespace {
 
 constexpr BuiltinText kTexts[] = {
     {"BiColorBrown.slider1", "Rotation", "Drehung", "Rotación", "Rotation", "回転", "회전"},
-    {"BiColorBrown.slider2", "Vertical Shift", "Vertikale Verschiebung", "Desplazamiento vertical",
-     "Décalage vertical", "垂直方向のシフト", "수직 이동"},
+    {"BiColorBrown.slider2", "Vertical Shift", "Vertikale Verschiebung", "Desplazamiento vertical", "Décalage vertical",
+     "垂直方向のシフト", "수직 이동"},
     {"BiColorBrown.slider3", "Blend", "Übergang", "Fusión", "Fondu", "ブレンド", "블렌드"},
     {"BiColorBrown.slider4", "Opacity", "Deckkraft", "Opacidad", "Opacité", "不透明度", "불투명도"},
     {"BiColorBrown.slider5", "Color Set", "Farbsatz", "Juego de colores", "Jeu de couleurs", "カラーセット",
@@ -95,8 +95,8 @@ constexpr ParameterEntry kParameters[] = {
      .defaultValue = 180,
      .unit = "°",
      .enabled = false},
-    {.key = "advancedColor1", .control = Control::kHiddenColour, .defaultColour = {27, 17, 115}},
-    {.key = "advancedColor2", .control = Control::kHiddenColour, .defaultColour = {130, 85, 8}},
+    {.key = "advancedColor1", .control = Control::kKeptColour, .defaultColour = {27, 17, 115}},
+    {.key = "advancedColor2", .control = Control::kKeptColour, .defaultColour = {130, 85, 8}},
     kProtectShadows,
     ProtectHighlights(0),
 };

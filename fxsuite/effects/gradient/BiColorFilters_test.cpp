@@ -57,12 +57,32 @@ TEST_F(BiColorFiltersTest, TheHostFlagNumbersTheSets)
     const struct {
         int32_t popup;
         int own, foreign;
-    } cases[] = {{0, -1, 0}, {1, 0, 1}, {4, 3, 4}, {5, -1, 5}, {6, 4, 6}, {19, 15, 19},
+    } cases[] = {{0, -1, 0},   {1, 0, 1},    {4, 3, 4},    {5, -1, 5},   {6, 4, 6},   {19, 15, 19},
                  {20, -1, -1}, {24, 19, -1}, {25, -1, -1}, {99, -1, -1}, {-1, -1, -1}};
     for (const auto& c : cases) {
         EXPECT_EQ(own.SetOf(c.popup), c.own) << c.popup;
         EXPECT_EQ(foreign.SetOf(c.popup), c.foreign) << c.popup;
     }
+    // Both read one parameter set: popup 2 is Brown 2 here, 1 there.
+    Set("popup", 2);
+    ASSERT_EQ(Update(), 0);
+    const std::vector<uint32_t> brown2 = Render(1);
+    Set("popup", 1);
+    UpdateRequest update{nullptr, 0, 1.0, 1, 0, {0, 0, 0}};
+    ASSERT_EQ(elsewhere.Record()->UpdateParameters(elsewhere.Record(), &update), 0);
+    ImagePtr src = MakeImage(kIPMImageRGB, 1, 23, 19);
+    FillRandom(src.get(), 41, 255);
+    ImagePtr dst = MakeImage(kIPMImageRGB, 1, 23, 19);
+    ProcessRequest request{src.get(), dst.get(), {0, 0, 23, 19}, 1.0, kProcessModeTile, 0};
+    ASSERT_EQ(elsewhere.Record()->Process(elsewhere.Record(), &request), 0);
+    std::vector<uint32_t> there;
+    for (int k = 0; k < 3; ++k)
+        for (int32_t y = 0; y < 19; ++y)
+            for (int32_t x = 0; x < 23; ++x)
+                there.push_back(GetSample(dst.get(), x, y, k));
+    EXPECT_EQ(there, brown2);
+    ASSERT_EQ(Update(), 0);
+    EXPECT_NE(Render(1), brown2);
 }
 
 TEST_F(BiColorFiltersTest, CoolWarmScalesBySignAndOtherGroupsShift)
@@ -115,13 +135,16 @@ TEST_F(BiColorFiltersTest, SetOneTintsTopAndBottomWithItsColours)
         Set("slider2val", c.shift);
         Set("slider3val", 0);
         ASSERT_EQ(Update(), 0);
-        ImagePtr src = MakeImage(kIPMImageRGB, 2, 9, 9);
-        FillValue(src.get(), 32768);
-        ImagePtr dst = MakeImage(kIPMImageRGB, 2, 9, 9);
-        ASSERT_EQ(Process(src.get(), dst.get(), {0, 0, 9, 9}), 0);
-        for (int32_t y = 0; y < 9; y += 4)
-            for (int k = 0; k < 3; ++k)
-                EXPECT_EQ(GetSample(dst.get(), 3, y, k), c.out[k] << 5) << "shift " << c.shift << " row " << y;
+        for (int32_t bytes : {1, 2}) {
+            ImagePtr src = MakeImage(kIPMImageRGB, bytes, 9, 9);
+            FillValue(src.get(), bytes == 1 ? 128 : 32768);
+            ImagePtr dst = MakeImage(kIPMImageRGB, bytes, 9, 9);
+            ASSERT_EQ(Process(src.get(), dst.get(), {0, 0, 9, 9}), 0);
+            for (int32_t y = 0; y < 9; y += 4)
+                for (int k = 0; k < 3; ++k)
+                    EXPECT_EQ(GetSample(dst.get(), 3, y, k), bytes == 1 ? c.out[k] >> 3 : c.out[k] << 5)
+                        << "shift " << c.shift << " row " << y << ", " << bytes << " byte(s)";
+        }
     }
     EXPECT_EQ(e.Tables().clip[70], 82);
     EXPECT_EQ(e.Tables().clip[-13], 33);

@@ -28,12 +28,12 @@ protected:
 
 private:
     // The snapshot, at the defaults until the first update.
-    int32_t rotation_ = 180;  // "slider1val", 0..360
-    int32_t shift_ = 45;      // "slider2val", 0..100
-    int32_t blend_ = 50;      // "slider3val", 0..100
-    int32_t opacity_ = 50;    // "slider4val", 0..100
-    int32_t shadows_ = 0;     // "slider1adv"
-    int32_t highlights_ = 0;  // "slider2adv"
+    int32_t rotation_ = 180;                                   // "slider1val", 0..360
+    int32_t shift_ = 45;                                       // "slider2val", 0..100
+    int32_t blend_ = 50;                                       // "slider3val", 0..100
+    int32_t opacity_ = 50;                                     // "slider4val", 0..100
+    int32_t shadows_ = 0;                                      // "slider1adv"
+    int32_t highlights_ = 0;                                   // "slider2adv"
     double upper_[3] = {27 / 255.0, 17 / 255.0, 115 / 255.0};  // "advancedColor1"
     double lower_[3] = {130 / 255.0, 85 / 255.0, 8 / 255.0};   // "advancedColor2"
     BiColourSet offsets_ = {};

@@ -11,11 +11,8 @@ namespace qvr3 {
 namespace {
 
 const EffectRegistration* const kRegistrations[] = {
-    &kGraduatedNeutralDensityRegistration,
-    &kGraduatedFiltersRegistration,
-    &kGraduatedUserDefinedRegistration,
-    &kBiColorFiltersRegistration,
-    &kBiColorUserDefinedRegistration,
+    &kGraduatedNeutralDensityRegistration, &kGraduatedFiltersRegistration,   &kGraduatedUserDefinedRegistration,
+    &kBiColorFiltersRegistration,          &kBiColorUserDefinedRegistration,
 };
 
 }  // namespace

@@ -20,11 +20,11 @@ TEST(GradientTintTables, BellsSoftClipAndBandsHoldTheirWorkedEntries)
         int32_t index, value;
         const char* what;
     } cases[] = {
-        {bell, 0, 1, "W"},         {bell, 50, 14, "W"},       {bell, 99, 25, "W"},        {bell, 512, 100, "W"},
-        {bell, 1024, 133, "W"},    {bell, 2047, 0, "W"},      {floored, 0, 67, "L"},      {floored, 99, 91, "L"},
-        {floored, 1024, 199, "L"}, {floored, 2047, 66, "L"},  {clip, -1000, 0, "K"},      {clip, -147, 0, "K"},
-        {clip, 0, 39, "K"},        {clip, 100, 106, "K"},     {clip, 146, 146, "K"},      {clip, 1901, 1901, "K"},
-        {clip, 2000, 1982, "K"},   {clip, 2047, 2008, "K"},   {clip, 2193, 2047, "K"},    {clip, 3000, 2047, "K"},
+        {bell, 0, 1, "W"},         {bell, 50, 14, "W"},      {bell, 99, 25, "W"},     {bell, 512, 100, "W"},
+        {bell, 1024, 133, "W"},    {bell, 2047, 0, "W"},     {floored, 0, 67, "L"},   {floored, 99, 91, "L"},
+        {floored, 1024, 199, "L"}, {floored, 2047, 66, "L"}, {clip, -1000, 0, "K"},   {clip, -147, 0, "K"},
+        {clip, 0, 39, "K"},        {clip, 100, 106, "K"},    {clip, 146, 146, "K"},   {clip, 1901, 1901, "K"},
+        {clip, 2000, 1982, "K"},   {clip, 2047, 2008, "K"},  {clip, 2193, 2047, "K"}, {clip, 3000, 2047, "K"},
         {band, 0, -497, "T"},      {band, 2047, 0, "T"},
     };
     for (const auto& c : cases)

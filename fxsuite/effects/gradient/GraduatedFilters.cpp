@@ -93,7 +93,7 @@ constexpr ParameterEntry kParameters[] = {
      .maxProposed = 260,
      .defaultValue = 180,
      .unit = "°"},
-    {.key = "advancedColor1", .control = Control::kHiddenColour, .defaultColour = {220, 130, 50}},
+    {.key = "advancedColor1", .control = Control::kKeptColour, .defaultColour = {220, 130, 50}},
     kProtectShadows,
     ProtectHighlights(0),
 };
@@ -173,8 +173,8 @@ int32_t GraduatedFilters::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result = ReadParameters(
-            {&popup_, &opacity_, &blend_, &shift_, &rotation_, colour_, &shadows_, &highlights_}))
+    if (const int32_t result =
+            ReadParameters({&popup_, &opacity_, &blend_, &shift_, &rotation_, colour_, &shadows_, &highlights_}))
         return result;
     GraduatedPreset preset = PresetOf(popup_);
     switch (MethodOf(popup_)) {
@@ -266,22 +266,20 @@ int32_t GraduatedFilters::RunPath(int32_t path, ProcessRequest* request)
     const IPMHostInterface* host = Host().GetHost();
     switch (MethodOf(popup_)) {
     case Method::kCurves: {
-        const CurvePixel pixel{
-            protection_.Table(),
-            ramp_.Table(),
-            {first_[0].Table(), first_[1].Table(), first_[2].Table()},
-            {second_[0].Table(), second_[1].Table(), second_[2].Table()},
-            opacity_,
-            GradientPosition(kGraduatedFiltersGradient, rotation_, *request->source, request->rect)};
+        const CurvePixel pixel{protection_.Table(),
+                               ramp_.Table(),
+                               {first_[0].Table(), first_[1].Table(), first_[2].Table()},
+                               {second_[0].Table(), second_[1].Table(), second_[2].Table()},
+                               opacity_,
+                               GradientPosition(kGraduatedFiltersGradient, rotation_, *request->source, request->rect)};
         return DispatchBufferedKernel<0>(path, pass, host, *request, {}, pixel);
     }
     case Method::kTint: {
-        const TintPixel pixel{
-            ramp_.Table(),
-            bell_.Table(),
-            {tint_[0].Table(), tint_[1].Table(), tint_[2].Table()},
-            opacity_,
-            GradientPosition(kGraduatedTintGradient, rotation_, *request->source, request->rect)};
+        const TintPixel pixel{ramp_.Table(),
+                              bell_.Table(),
+                              {tint_[0].Table(), tint_[1].Table(), tint_[2].Table()},
+                              opacity_,
+                              GradientPosition(kGraduatedTintGradient, rotation_, *request->source, request->rect)};
         return DispatchBufferedKernel<0>(path, pass, host, *request, {}, pixel);
     }
     case Method::kNone: break;

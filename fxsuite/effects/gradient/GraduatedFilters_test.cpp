@@ -15,12 +15,23 @@ class GraduatedFiltersTest : public ColourEffectTest<GraduatedFilters> {
 protected:
     GraduatedFiltersTest() : ColourEffectTest("qvr3::GraduatedFilters", GradientEffectRegistrations()) {}
 
-    // Mid-row pixel of a uniform 16-bit 9 x 9 image through the record.
+    // A pixel of a uniform 16-bit 9 x 9 image through the record; for a
+    // whole 8-bit level the 8-bit image gives the same working values.
     Rgb Filtered(uint32_t v)
     {
-        ImagePtr src = MakeImage(kIPMImageRGB, 2, 9, 9);
+        const Rgb out16 = Uniform(2, v);
+        if (v % 256 == 0) {
+            const Rgb out8 = Uniform(1, v >> 8);
+            for (int k = 0; k < 3; ++k)
+                EXPECT_EQ(out8[k], out16[k] >> 8) << "8 bits, plane " << k;
+        }
+        return out16;
+    }
+    Rgb Uniform(int32_t bytes, uint32_t v)
+    {
+        ImagePtr src = MakeImage(kIPMImageRGB, bytes, 9, 9);
         FillValue(src.get(), v);
-        ImagePtr dst = MakeImage(kIPMImageRGB, 2, 9, 9);
+        ImagePtr dst = MakeImage(kIPMImageRGB, bytes, 9, 9);
         EXPECT_EQ(Process(src.get(), dst.get(), {0, 0, 9, 9}), 0);
         return {GetSample(dst.get(), 4, 2, 0), GetSample(dst.get(), 4, 2, 1), GetSample(dst.get(), 4, 2, 2)};
     }
@@ -69,6 +80,21 @@ TEST_F(GraduatedFiltersTest, TheHostFlagNumbersThePresets)
         {foreign, 12, Method::kTint, kGraduatedPresets[12]},
         {foreign, 16, Method::kTint, kAllHundred},
     };
+    // Both read one parameter set: the first Blue preset is 1 here, 0 there.
+    Set("slider2val", 100);
+    Set("popup", 1);
+    ASSERT_EQ(Update(), 0);
+    const Rgb blue = Filtered(32768);
+    Set("popup", 0);
+    UpdateRequest update{nullptr, 0, 1.0, 1, 0, {0, 0, 0}};
+    ASSERT_EQ(elsewhere.Record()->UpdateParameters(elsewhere.Record(), &update), 0);
+    ImagePtr src = MakeImage(kIPMImageRGB, 2, 9, 9);
+    FillValue(src.get(), 32768);
+    ImagePtr dst = MakeImage(kIPMImageRGB, 2, 9, 9);
+    ProcessRequest request{src.get(), dst.get(), {0, 0, 9, 9}, 1.0, kProcessModeTile, 0};
+    ASSERT_EQ(elsewhere.Record()->Process(elsewhere.Record(), &request), 0);
+    EXPECT_EQ((Rgb{GetSample(dst.get(), 4, 2, 0), GetSample(dst.get(), 4, 2, 1), GetSample(dst.get(), 4, 2, 2)}), blue);
+    EXPECT_NE(blue, (Rgb{32768, 32768, 32768}));
     for (const auto& c : cases) {
         const std::string what = std::string(&c.effect == &own ? "own " : "other ") + std::to_string(c.popup);
         EXPECT_EQ(c.effect.MethodOf(c.popup), c.method) << what;
@@ -132,9 +158,10 @@ TEST_F(GraduatedFiltersTest, TheTopOfTheRampTakesTheFullFilter)
         int opacity;
         uint32_t in;
         Rgb out;
-    } curves[] = {{64, 32768, {233 << 5, 301 << 5, 420 << 5}}, {64, 60000, {400 << 5, 727 << 5, 1326 << 5}},
-                   // Past the filtered value: from 1875 further down than at 64.
-                   {100, 60000, {0, 0, 950 << 5}}};
+    } curves[] = {{64, 32768, {233 << 5, 301 << 5, 420 << 5}},
+                  {64, 60000, {400 << 5, 727 << 5, 1326 << 5}},
+                  // Past the filtered value: from 1875 further down than at 64.
+                  {100, 60000, {0, 0, 950 << 5}}};
     for (const auto& c : curves) {
         Set("slider4val", c.opacity);
         ASSERT_EQ(Update(), 0);

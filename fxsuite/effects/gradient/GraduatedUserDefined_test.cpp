@@ -15,14 +15,22 @@ class GraduatedUserDefinedTest : public ColourEffectTest<GraduatedUserDefined> {
 protected:
     GraduatedUserDefinedTest() : ColourEffectTest("qvr3::GraduatedUserDefined", GradientEffectRegistrations()) {}
 
-    // A uniform 16-bit image of 9 x 9 through the record: one pixel's planes.
+    // A uniform 16-bit image of 9 x 9 through the record: one pixel's
+    // planes; the 8-bit image of the same level gives the same.
     Rgb Uniform16(uint32_t v)
     {
-        ImagePtr src = MakeImage(kIPMImageRGB, 2, 9, 9);
-        FillValue(src.get(), v);
-        ImagePtr dst = MakeImage(kIPMImageRGB, 2, 9, 9);
-        EXPECT_EQ(Process(src.get(), dst.get(), {0, 0, 9, 9}), 0);
-        return {GetSample(dst.get(), 4, 2, 0), GetSample(dst.get(), 4, 2, 1), GetSample(dst.get(), 4, 2, 2)};
+        Rgb out[2];
+        for (int32_t bytes : {1, 2}) {
+            ImagePtr src = MakeImage(kIPMImageRGB, bytes, 9, 9);
+            FillValue(src.get(), bytes == 1 ? v >> 8 : v);
+            ImagePtr dst = MakeImage(kIPMImageRGB, bytes, 9, 9);
+            EXPECT_EQ(Process(src.get(), dst.get(), {0, 0, 9, 9}), 0);
+            out[bytes - 1] = {GetSample(dst.get(), 4, 2, 0), GetSample(dst.get(), 4, 2, 1),
+                              GetSample(dst.get(), 4, 2, 2)};
+        }
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(out[0][k], out[1][k] >> 8) << "8 bits, plane " << k;
+        return out[1];
     }
     void ExpectOffsets(std::array<int32_t, 3> mild, std::array<int32_t, 3> strong, const std::string& what)
     {
@@ -42,12 +50,9 @@ TEST_F(GraduatedUserDefinedTest, OffsetsFollowTheColourAsTheHostReturnsIt)
         int shadows, highlights;
         std::array<int32_t, 3> mild, strong;
     } cases[] = {
-        {{220, 130, 50}, 0, 0, {18, 0, -15}, {46, 1, -39}},
-        {{128, 128, 128}, 0, 0, {0, 0, 0}, {0, 0, 0}},
-        {{132, 132, 132}, 0, 0, {0, 0, 0}, {1, 1, 1}},
-        {{220, 130, 50}, 35, 0, {21, 3, -12}, {49, 4, -36}},
-        {{220, 130, 50}, 9, 0, {18, 0, -15}, {46, 1, -39}},
-        {{220, 130, 50}, 0, 20, {16, -2, -17}, {44, -1, -41}},
+        {{220, 130, 50}, 0, 0, {18, 0, -15}, {46, 1, -39}}, {{128, 128, 128}, 0, 0, {0, 0, 0}, {0, 0, 0}},
+        {{132, 132, 132}, 0, 0, {0, 0, 0}, {1, 1, 1}},      {{220, 130, 50}, 35, 0, {21, 3, -12}, {49, 4, -36}},
+        {{220, 130, 50}, 9, 0, {18, 0, -15}, {46, 1, -39}}, {{220, 130, 50}, 0, 20, {16, -2, -17}, {44, -1, -41}},
     };
     ASSERT_EQ(Update(), 0);
     ExpectOffsets({18, 0, -15}, {46, 1, -39}, "stored defaults");
