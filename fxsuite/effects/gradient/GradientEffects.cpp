@@ -2,17 +2,26 @@
 
 #include "BiColorFilters.h"
 #include "BiColorUserDefined.h"
+#include "DarkenLightenCenter.h"
 #include "GraduatedFilters.h"
 #include "GraduatedNeutralDensity.h"
 #include "GraduatedUserDefined.h"
+#include "Vignette.h"
+#include "VignetteBlur.h"
 
 namespace qvr3 {
 
 namespace {
 
 const EffectRegistration* const kRegistrations[] = {
-    &kGraduatedNeutralDensityRegistration, &kGraduatedFiltersRegistration,   &kGraduatedUserDefinedRegistration,
-    &kBiColorFiltersRegistration,          &kBiColorUserDefinedRegistration,
+    &kGraduatedNeutralDensityRegistration,
+    &kDarkenLightenCenterRegistration,
+    &kVignetteRegistration,
+    &kVignetteBlurRegistration,
+    &kGraduatedFiltersRegistration,
+    &kGraduatedUserDefinedRegistration,
+    &kBiColorFiltersRegistration,
+    &kBiColorUserDefinedRegistration,
 };
 
 }  // namespace
