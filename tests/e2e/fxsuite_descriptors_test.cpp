@@ -18,6 +18,7 @@
 #include "E2eSupport.h"
 #include "effects/colour/ColourEffects.h"
 #include "effects/gradient/GradientEffects.h"
+#include "effects/softfocus/SoftFocusEffects.h"
 #include "effects/film/FilmEffects.h"
 #include "effects/stylize/StylizeEffects.h"
 #include "effects/tonal/TonalEffects.h"
@@ -109,7 +110,7 @@ PamImage RenderInProcess(const Descriptor& d, const PamImage& blocks)
     std::vector<const EffectRegistration*> families;
     for (auto list : {qvr3::ColourEffectRegistrations(), qvr3::TonalEffectRegistrations(),
                       qvr3::GradientEffectRegistrations(), qvr3::FilmEffectRegistrations(),
-                      qvr3::StylizeEffectRegistrations()})
+                      qvr3::StylizeEffectRegistrations(), qvr3::SoftFocusEffectRegistrations()})
         families.insert(families.end(), list.begin(), list.end());
     EffectRegistrar registrar(families);
     DynamicParametersHostIPM params;

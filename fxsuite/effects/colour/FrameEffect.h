@@ -33,6 +33,9 @@ struct EffectChoices {
     // The shadows/highlights block ends the description; its two protection
     // sliders are then the table's last entries.
     bool advancedBlock = true;
+    // false: UpdateParameters reads and rebuilds on every call, a skipped
+    // one too, and answers 0 whatever the reads answered.
+    bool framedUpdate = true;
 };
 
 class FrameEffect : public ColourEffect {

@@ -84,11 +84,12 @@ std::string ImageChoice(const ParameterEntry& p, int indent)
         for (int i = 1; i <= p.choices; ++i)
             add(i, i, nullptr);
     } else {
-        // Pictures count on across the groups; each group numbers its items from 1.
+        // Pictures count on across the groups, or start again in each;
+        // each group numbers its items from 1.
         int picture = 0;
         for (const ChoiceGroup& g : p.groups)
             for (int i = 1; i <= g.items; ++i)
-                add(++picture, i, g.text);
+                add(p.picturesPerGroup ? i : ++picture, i, g.text);
     }
     const std::string combo = "<combobox title=\"" + std::string(p.title) + "\">";
     std::string s = Pad(indent) + "<row>\n" + Pad(indent + 1) + "<col factor=\"50\"><control><label>" +

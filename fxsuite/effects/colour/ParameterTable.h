@@ -82,6 +82,8 @@ struct ParameterEntry {
     const char* itemText = nullptr;
     // A position picker's tooltip key below "@zelQV.".
     const char* tooltip = nullptr;
+    // Grouped pictures: every group shows the same pictures from 1 on.
+    bool picturesPerGroup = false;
 
     bool Clamped() const { return control == Control::kSlider || control == Control::kProtection; }
     bool IsColour() const { return control == Control::kColour || control == Control::kKeptColour; }

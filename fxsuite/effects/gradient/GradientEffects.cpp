@@ -4,6 +4,7 @@
 #include "BiColorUserDefined.h"
 #include "DarkenLightenCenter.h"
 #include "GraduatedFilters.h"
+#include "GraduatedFog.h"
 #include "GraduatedNeutralDensity.h"
 #include "GraduatedUserDefined.h"
 #include "Vignette.h"
@@ -18,6 +19,7 @@ const EffectRegistration* const kRegistrations[] = {
     &kDarkenLightenCenterRegistration,
     &kVignetteRegistration,
     &kVignetteBlurRegistration,
+    &kGraduatedFogRegistration,
     &kGraduatedFiltersRegistration,
     &kGraduatedUserDefinedRegistration,
     &kBiColorFiltersRegistration,

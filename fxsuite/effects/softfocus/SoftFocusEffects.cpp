@@ -1,8 +1,21 @@
 #include "SoftFocusEffects.h"
 
+#include "ClassicalSoftFocus.h"
+#include "Fog.h"
+#include "GlamourGlow.h"
+
 namespace qvr3 {
 
-// Each effect adds its registration here as it arrives.
-std::span<const EffectRegistration* const> SoftFocusEffectRegistrations() { return {}; }
+namespace {
+
+const EffectRegistration* const kRegistrations[] = {
+    &kFogRegistration,
+    &kClassicalSoftFocusRegistration,
+    &kGlamourGlowRegistration,
+};
+
+}  // namespace
+
+std::span<const EffectRegistration* const> SoftFocusEffectRegistrations() { return kRegistrations; }
 
 }  // namespace qvr3

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "effects/colour/ColourEffect.h"
+#include "effects/colour/FrameEffect.h"
 #include "effects/colour/ParameterTable.h"
 #include "effects/colour/testing/UiDescriptionValidator.h"
 #include "host/effect/ModuleInterface.h"
@@ -327,17 +328,27 @@ TEST_P(EffectFrameTest, AFailedOrSkippedUpdateKeepsTheSettings)
 {
     WithEffect([](frame_checks::Subject& s) {
         ASSERT_EQ(s.Update(), 0);
-        const frame_checks::Samples before = s.Render();
+        frame_checks::Samples before = s.Render();
         for (const ParameterEntry& p : s.Table().parameters)
             if (!p.IsColour())
                 s.Set(p.key, p.Clamped() ? (p.defaultValue == p.maximum ? p.minimum : p.maximum) : p.defaultValue + 1);
         EXPECT_EQ(s.Update(1), 0);
-        EXPECT_EQ(s.Render(), before) << "after a skipped update";
+        // An effect that updates on every call takes the moved values even
+        // from a skipped update, and answers no failed read.
+        const auto* frame = dynamic_cast<const FrameEffect*>(&s.Effect());
+        const bool framed = !frame || frame->Choices().framedUpdate;
+        if (framed) {
+            EXPECT_EQ(s.Render(), before) << "after a skipped update";
+        } else {
+            const frame_checks::Samples moved = s.Render();
+            EXPECT_NE(moved, before) << "a skipped update kept the settings";
+            before = moved;
+        }
         const char* answered = s.Table().answeredRead;
         for (const ParameterEntry& broken : s.Table().parameters) {
             const int32_t kept = s.Get(broken.key);
             s.Break(broken.key);
-            const int32_t expected = !answered || std::string(answered) == broken.key ? 16 : 0;
+            const int32_t expected = framed && (!answered || std::string(answered) == broken.key) ? 16 : 0;
             EXPECT_EQ(s.Update(), expected) << broken.key;
             EXPECT_EQ(s.Render(), before) << "after failing to read " << broken.key;
             if (broken.IsColour())

@@ -1,0 +1,156 @@
+#include "GraduatedFog.h"
+
+#include "GradientPosition.h"
+#include "effects/colour/ColourKernel.h"
+#include "effects/colour/WorkingBuffer.h"
+
+#include <algorithm>
+
+namespace qvr3 {
+
+// ---- registration ---------------------------------------------------------------
+
+namespace {
+
+constexpr BuiltinText kTexts[] = {
+    {"GraduatedFog.slider1", "Rotation", "Drehung", "Rotación", "Rotation", "回転", "회전"},
+    {"GraduatedFog.slider2", "Vertical Shift", "Vertikale Verschiebung", "Desplazamiento vertical", "Décalage vertical",
+     "垂直方向のシフト", "수직 이동"},
+    {"GraduatedFog.slider3", "Blend", "Übergang", "Fusión", "Fondu", "ブレンド", "블렌드"},
+    {"GraduatedFog.slider4", "Opacity", "Deckkraft", "Opacidad", "Opacité", "不透明度", "불투명도"},
+    {"GraduatedFog.slider5", "Fog Method", "Nebelmethode", "Método de niebla", "Méthode de brouillard", "霧の方法",
+     "안개 방법"},
+};
+
+// In the order the description shows them.
+constexpr ParameterEntry kParameters[] = {
+    {.key = "popup", .text = "GraduatedFog.slider5", .control = Control::kImageChoice, .choices = kFogMethodCount},
+    {.key = "slider4val", .text = "GraduatedFog.slider4", .minimum = 0, .maximum = 100, .defaultValue = 80},
+    {.key = "slider3val",
+     .text = "GraduatedFog.slider3",
+     .minimum = 0,
+     .maximum = 100,
+     .minProposed = 5,
+     .maxProposed = 50,
+     .defaultValue = 25},
+    {.key = "slider2val",
+     .text = "GraduatedFog.slider2",
+     .minimum = 0,
+     .maximum = 100,
+     .minProposed = 20,
+     .maxProposed = 60,
+     .defaultValue = 50},
+    {.key = "slider1val",
+     .text = "GraduatedFog.slider1",
+     .minimum = 0,
+     .maximum = 360,
+     .minProposed = 90,
+     .maxProposed = 260,
+     .defaultValue = 180,
+     .unit = "°"},
+    kProtectShadows,
+    ProtectHighlights(0),
+};
+constexpr const char* kDefaultsOrder[] = {"slider1val", "slider2val", "slider3val",   "slider4val",  "popup",
+                                          "slider1adv", "slider2adv", "slider1adv_2", "slider2adv_2"};
+// A failed read answers the highlights' read.
+constexpr EffectParameters kTable{"Graduated Fog", kParameters, kDefaultsOrder, "slider2adv"};
+
+constexpr EffectChoices kChoices{.integrals = true,
+                                 .margin = 150,
+                                 .changes = ChangeForm::kMirroring,
+                                 .affects = AffectsForm::kBase,
+                                 .advancedBlock = true};
+
+}  // namespace
+
+const EffectRegistration kGraduatedFogRegistration = {"qvr3::GraduatedFog", &CreateColourEffect<GraduatedFog>, kTexts};
+
+GraduatedFog::GraduatedFog(IPMHostInterface* host) : FrameEffect(host, kChoices, kTable) {}
+
+int32_t GraduatedFog::SetDefaults()
+{
+    FrameEffect::SetDefaults();
+    thumbnails_.Register(Host());
+    return 0;
+}
+
+// ---- parameter update -----------------------------------------------------------
+
+int32_t GraduatedFog::UpdateParameters(UpdateRequest* request)
+{
+    if (SkipUpdate(request))
+        return 0;
+    if (const int32_t result =
+            ReadParameters({&method_, &opacity_, &blend_, &shift_, &rotation_, &shadows_, &highlights_}))
+        return result;
+    BuildProtectionCurve(protection_, shadows_, highlights_, kFogProtection);
+    BuildBlendRamp(ramp_, shift_, blend_, kGraduatedFogGradient);
+    return 0;
+}
+
+// ---- kernel ---------------------------------------------------------------------
+
+namespace {
+
+// The fog dither's range from the scale: d = 2 (draw % k - k2).
+struct FogDither {
+    int32_t k, k2;
+};
+FogDither FogDitherOf(double scale)
+{
+    // 2.0 first, so a scale that is no number gives 2.
+    const double m = std::min(scale, 100.0);
+    return {static_cast<int32_t>(std::max(2.0, m * 0.5)), static_cast<int32_t>(std::max(2.0, m * 0.25))};
+}
+
+// With Buffers 0 the flat veil, which reads no blurred copy. The gradient
+// draws three steps a pixel for every method: the second feeds the fog
+// dither, the third the position.
+template <int Buffers>
+struct GraduatedFogPixel {
+    const int32_t* protection;
+    const int32_t* ramp;  // position 0..2048 to weight 0..2047
+    int32_t level;
+    FogDither dither;
+    int32_t opacity;  // 0..100
+    GradientPosition gradient;
+
+    void operator()(const KernelPixel<Buffers>& p, int32_t o[3])
+    {
+        const int32_t pos = gradient.Next(p.x, p.y);
+        const int32_t d = 2 * (gradient.SharedDraw() % dither.k - dither.k2);
+        const int32_t w = ramp[pos] * opacity / 100;
+        for (int k = 0; k < 3; ++k) {
+            // Within 950..2594 at any scale: inside the curve's entries.
+            int32_t e = kFlatFog;
+            if constexpr (Buffers > 0)
+                e = p.buffer[0][k] / 2 + d + level;
+            o[k] = (w * protection[e] + p.source[k] * (2048 - w)) / 2048;
+        }
+    }
+};
+
+}  // namespace
+
+int32_t GraduatedFog::RunPath(int32_t path, ProcessRequest* request)
+{
+    const ColourPass pass = CheckColourPass(request);
+    if (pass.result != kEffectOk || pass.empty)
+        return pass.result;
+    const FogMethod method = FogMethodOf(method_);
+    const FogDither dither = FogDitherOf(request->scale);
+    const IPMHostInterface* host = Host().GetHost();
+    GradientPosition gradient(kGraduatedFogGradient, rotation_, *request->source, request->rect);
+    if (method.flat) {
+        const GraduatedFogPixel<0> pixel{protection_.Table(), ramp_.Table(), 0, dither, opacity_, gradient};
+        return DispatchBufferedKernel<0>(path, pass, host, *request, {}, pixel);
+    }
+    WorkingBuffer blurred(Host());
+    if (const int32_t result = blurred.MakeBoxBlurred(request->source, request->rect, method.radius, request->scale))
+        return result;
+    const GraduatedFogPixel<1> pixel{protection_.Table(), ramp_.Table(), method.level, dither, opacity_, gradient};
+    return DispatchBufferedKernel<1>(path, pass, host, *request, {blurred.Image()}, pixel);
+}
+
+}  // namespace qvr3

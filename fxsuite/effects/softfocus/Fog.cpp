@@ -1,0 +1,121 @@
+#include "Fog.h"
+
+#include "effects/colour/ColourKernel.h"
+#include "effects/colour/KernelDither.h"
+#include "effects/colour/WorkingBuffer.h"
+
+namespace qvr3 {
+
+// ---- registration ---------------------------------------------------------------
+
+namespace {
+
+constexpr BuiltinText kTexts[] = {
+    {"Fog.slider1", "Intensity", "Intensität", "Intensidad", "Intensité", "強度", "강도"},
+    {"Fog.slider2", "Method", "Methode", "Método", "Méthode", "方法", "방법"},
+};
+
+// In the order the description shows them.
+constexpr ParameterEntry kParameters[] = {
+    {.key = "popup", .text = "Fog.slider2", .control = Control::kImageChoice, .choices = kFogMethodCount},
+    {.key = "slider1val",
+     .text = "Fog.slider1",
+     .minimum = 0,
+     .maximum = 100,
+     .minProposed = 30,
+     .maxProposed = 70,
+     .defaultValue = 50},
+    kProtectShadows,
+    ProtectHighlights(0),
+};
+constexpr const char* kDefaultsOrder[] = {"slider1val", "popup",        "slider1adv",
+                                          "slider2adv", "slider1adv_2", "slider2adv_2"};
+// A failed read answers the highlights' read.
+constexpr EffectParameters kTable{"Fog", kParameters, kDefaultsOrder, "slider2adv"};
+
+constexpr EffectChoices kChoices{.integrals = true,
+                                 .margin = 150,
+                                 .changes = ChangeForm::kMirroring,
+                                 .affects = AffectsForm::kBase,
+                                 .advancedBlock = true};
+
+}  // namespace
+
+const EffectRegistration kFogRegistration = {"qvr3::Fog", &CreateColourEffect<Fog>, kTexts};
+
+Fog::Fog(IPMHostInterface* host) : FrameEffect(host, kChoices, kTable) {}
+
+int32_t Fog::SetDefaults()
+{
+    FrameEffect::SetDefaults();
+    thumbnails_.Register(Host());
+    return 0;
+}
+
+// ---- parameter update -----------------------------------------------------------
+
+int32_t Fog::UpdateParameters(UpdateRequest* request)
+{
+    if (SkipUpdate(request))
+        return 0;
+    if (const int32_t result = ReadParameters({&method_, &intensity_, &shadows_, &highlights_}))
+        return result;
+    BuildProtectionCurve(protection_, shadows_, highlights_, kFogProtection);
+    return 0;
+}
+
+// ---- kernel ---------------------------------------------------------------------
+
+namespace {
+
+// The fog's weight a of 2048 against the source's.
+struct FogPixel {
+    const int32_t* protection;
+    int32_t level;
+    int32_t a;  // 0..2048
+    fxcommon::StandardRandom dither;
+
+    void operator()(const KernelPixel<1>& p, int32_t o[3])
+    {
+        // Two steps a pixel; the channels share one draw.
+        const int32_t d = (dither.NextTwo() % 50) * 2 - 50;
+        for (int k = 0; k < 3; ++k) {
+            // Not clamped: up to 2594, only the mix is.
+            const int32_t f = protection[p.buffer[0][k]] / 2 + d + level;
+            o[k] = (f * a + p.source[k] * (2048 - a)) / 2048;
+        }
+    }
+};
+
+// The flat veil: no blur and no dither.
+struct FlatFogPixel {
+    int32_t a;
+
+    void operator()(const KernelPixel<0>& p, int32_t o[3]) const
+    {
+        for (int k = 0; k < 3; ++k)
+            o[k] = (kFlatFog * a + p.source[k] * (2048 - a)) / 2048;
+    }
+};
+
+}  // namespace
+
+int32_t Fog::RunPath(int32_t path, ProcessRequest* request)
+{
+    const ColourPass pass = CheckColourPass(request);
+    if (pass.result != kEffectOk || pass.empty)
+        return pass.result;
+    const FogMethod method = FogMethodOf(method_);
+    const int32_t a = intensity_ * 2048 / 100;
+    const IPMHostInterface* host = Host().GetHost();
+    // The flat veil reads no blurred copy, so none is made.
+    if (method.flat)
+        return DispatchBufferedKernel<0>(path, pass, host, *request, {}, FlatFogPixel{a});
+    WorkingBuffer blurred(Host());
+    if (const int32_t result = blurred.MakeBoxBlurred(request->source, request->rect, method.radius, request->scale))
+        return result;
+    const FogPixel pixel{protection_.Table(), method.level, a, KernelDither(request->rect)};
+    return DispatchBufferedKernel<1>(path, pass, host, *request, {blurred.Image()}, pixel);
+}
+
+}  // namespace qvr3
