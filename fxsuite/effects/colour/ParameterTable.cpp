@@ -47,7 +47,8 @@ std::string SliderBody(const ParameterEntry& p, const char* lineStart, const cha
 // line inside a tab page.
 std::string Slider(const ParameterEntry& p, int indent)
 {
-    const std::string open = "<slider unit=\"" + std::string(p.unit) + "\">";
+    const std::string open =
+        "<slider unit=\"" + std::string(p.unit) + "\"" + (p.enabled ? "" : " enabled=\"false\"") + ">";
     if (p.page > 0)
         return Pad(indent) + "<row><control>" + open + TextItem(p.key, p.text) + SliderBody(p, "", "") +
                "</slider></control></row>\n";
@@ -115,7 +116,7 @@ std::string TextCombo(const ParameterEntry& p, int indent)
 
 std::string Colour(const ParameterEntry& p)
 {
-    const std::string label = "<label>" + TextItem("Color", p.text) + "</label>";
+    const std::string label = "<label>" + TextItem(p.label ? p.label : "Color", p.text) + "</label>";
     const std::string picker = "<colorpicker name=\"" + std::string(p.key) + "\" eyedropper=\"true\"/>";
     if (p.look == Look::kLines)
         return "  <row>\n   <col factor=\"50\">\n    <control>\n     " + label +
@@ -262,8 +263,15 @@ void SetTableDefaults(const HostAccess& host, const EffectParameters& table)
                 host.SetPoint(key, kUnplacedPoint);
             else if (std::string_view(key) == p.key || (p.twin && std::string_view(key) == p.twin))
                 host.SetInt(key, p.defaultValue);
-    if (!table.defaultsOrder.empty())
+    if (!table.defaultsOrder.empty()) {
+        for (const ParameterEntry& p : table.parameters)
+            if (p.IsColour()) {
+                double colour[3];
+                ColourDefault(p, colour);
+                host.SetColour(p.key, colour);
+            }
         return;
+    }
     for (const ParameterEntry& p : table.parameters) {
         if (p.IsColour()) {
             double colour[3];

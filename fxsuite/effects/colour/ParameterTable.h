@@ -32,6 +32,7 @@ enum class Control : uint8_t {
     kPages,        // a tab whose pages a centred combo box picks; entries name their page
     kProtection,   // one slider of the shadows/highlights block, mirrored with its twin
     kHidden,       // read and given a default, never shown
+    kKeptColour,   // a colour read and given a default, never shown
     kCheckbox,     // a check box, ticked by default when defaultValue is not 0; any value is taken as it comes
     kPosition,     // a right-aligned label and a picker of a point in the preview; defaults to (-1, -1)
 };
@@ -65,7 +66,8 @@ struct ParameterEntry {
     const char* twin = nullptr;            // a protection slider's twin
     uint8_t defaultColour[3] = {0, 0, 0};  // 0..255
     // A picture choice's image names before the number and its label's
-    // name, when not "popupa<suffix>" and "popupLabel".
+    // name, when not "popupa<suffix>" and "popupLabel"; a colour's label
+    // name, when not "Color".
     const char* images = nullptr;
     const char* label = nullptr;
     // false: the slider's description gives no default; SetDefaults alone
@@ -75,6 +77,7 @@ struct ParameterEntry {
     // then count the rows, titles included.
     std::span<const ChoiceGroup> groups = {};
     int32_t imageDigits = 1;  // "popupa1" or, with 2, "popupa01"
+    bool enabled = true;      // false: the slider is shown disabled
     // A picture choice's item text in place of its number; "" leaves it out.
     const char* itemText = nullptr;
     // A position picker's tooltip key below "@zelQV.".
@@ -83,7 +86,7 @@ struct ParameterEntry {
     bool picturesPerGroup = false;
 
     bool Clamped() const { return control == Control::kSlider || control == Control::kProtection; }
-    bool IsColour() const { return control == Control::kColour; }
+    bool IsColour() const { return control == Control::kColour || control == Control::kKeptColour; }
     bool IsPoint() const { return control == Control::kPosition; }
 };
 
@@ -134,7 +137,7 @@ void ColourDefault(const ParameterEntry& param, double out[3]);
 inline constexpr int32_t kUnplacedPoint[2] = {-1, -1};
 
 // Writes every default, a protection slider's twin alike, in the table's
-// defaults order.
+// defaults order; the colours, which that order does not name, after it.
 void SetTableDefaults(const HostAccess& host, const EffectParameters& table);
 
 // A position's x and y, as ReadTable's target.

@@ -1,8 +1,12 @@
 #include "GradientEffects.h"
 
+#include "BiColorFilters.h"
+#include "BiColorUserDefined.h"
 #include "DarkenLightenCenter.h"
+#include "GraduatedFilters.h"
 #include "GraduatedFog.h"
 #include "GraduatedNeutralDensity.h"
+#include "GraduatedUserDefined.h"
 #include "Vignette.h"
 #include "VignetteBlur.h"
 
@@ -16,6 +20,10 @@ const EffectRegistration* const kRegistrations[] = {
     &kVignetteRegistration,
     &kVignetteBlurRegistration,
     &kGraduatedFogRegistration,
+    &kGraduatedFiltersRegistration,
+    &kGraduatedUserDefinedRegistration,
+    &kBiColorFiltersRegistration,
+    &kBiColorUserDefinedRegistration,
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "effects/colour/testing/ColourEffectTesting.h"
 #include "effects/colour/testing/HostRecords.h"
 #include "effects/tonal/testing/TonalEffectTesting.h"
+#include "fxcommon/StandardRandom.h"
 
 #include <gtest/gtest.h>
 

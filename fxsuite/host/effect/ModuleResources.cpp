@@ -15,7 +15,7 @@ constexpr ModuleBitmapRange kRanges[] = {
     {666, 1, 96, 24, ModuleArt::kLogo},
     {667, 1, 16, 16, ModuleArt::kHighlightsIcon},
     {668, 1, 16, 16, ModuleArt::kShadowsIcon},
-    {1000, 20, kThumbW, kThumbH, ModuleArt::kThumbnail},
+    {1000, 20, kThumbW, kThumbH, ModuleArt::kBiColour},
     {1500, 3, kThumbW, kThumbH, ModuleArt::kThumbnail},
     {1599, 19, kThumbW, kThumbH, ModuleArt::kThumbnail},
     {1800, 4, kThumbW, kThumbH, ModuleArt::kThumbnail},
@@ -196,6 +196,48 @@ BitmapImage DrawOffEntry(int w, int h)
     return c.Finish();
 }
 
+// The bi-colour filter sets in their order: lower, middle and upper colour
+// as signed offsets per channel, one step three levels around mid-grey.
+constexpr int8_t kBiColourSets[20][9] = {
+    {15, 12, -5, 0, -10, -20, -20, -23, -25},   {12, 10, -5, -4, -7, -14, -11, -15, -30},
+    {15, 10, -5, -2, -7, -14, -8, -15, -30},    {25, 15, -15, 15, 5, -15, -10, -25, -40},
+    {25, 15, -25, -15, 5, 15, -40, -25, -10},   {25, 5, -25, -15, 5, 15, -35, -30, -10},
+    {20, 20, -20, -10, -5, 0, -30, -20, -10},   {20, 0, -25, -15, -10, -5, -30, -25, -20},
+    {15, 12, -5, -5, -5, -20, -20, -17, -25},   {17, 11, -9, -19, -10, -19, -30, -19, -25},
+    {17, 12, -5, -29, -12, -29, -40, -22, -35}, {25, 15, -15, 8, 12, -15, -20, -25, -30},
+    {8, 12, -5, -10, -5, -20, -20, -17, -25},   {10, 11, -9, -19, -10, -19, -30, -19, -25},
+    {10, 12, 2, -10, -6, -6, -20, -10, -12},    {15, 10, -10, 7, 8, -15, -10, -15, -20},
+    {8, -1, -3, -2, -10, -5, -7, -16, -3},      {8, -1, -3, -2, -10, -8, -3, -16, -9},
+    {8, -1, 2, -2, -10, -3, -3, -16, -4},       {10, -3, -12, 6, -6, -5, 10, -10, -5},
+};
+
+// A vertical gradient of a set's colours, the upper one on top, inside a
+// grey frame.
+BitmapImage DrawBiColour(int w, int h, int index)
+{
+    Canvas c(w, h);
+    const int8_t* set = kBiColourSets[index % 20];
+    auto colour = [&](int which, int t, int scale) {
+        // which: 0 lower, 1 middle, 2 upper; t / scale of the way to the next one down.
+        const int8_t* from = set + 3 * which;
+        const int8_t* to = set + 3 * std::max(which - 1, 0);
+        return Rgb{128 + 3 * Mix(from[0], to[0], t, scale), 128 + 3 * Mix(from[1], to[1], t, scale),
+                   128 + 3 * Mix(from[2], to[2], t, scale)};
+    };
+    const int inner = std::max(h - 3, 1);  // rows 1 .. h - 2
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (y == 0 || y == h - 1 || x == 0 || x == w - 1) {
+                c.Put(x, y, {150, 150, 150});
+                continue;
+            }
+            const int t = (y - 1) * 2;  // 0 .. 2 x inner, upper to lower
+            c.Put(x, y, t < inner ? colour(2, t, inner) : colour(1, t - inner, inner));
+        }
+    }
+    return c.Finish();
+}
+
 BitmapImage Draw(const ModuleBitmapRange& range, int32_t id)
 {
     const int index = int(id - range.first);
@@ -205,6 +247,7 @@ BitmapImage Draw(const ModuleBitmapRange& range, int32_t id)
     case ModuleArt::kShadowsIcon: return DrawIcon(range.width, range.height, 0);
     case ModuleArt::kLightCentre: return DrawLightCentre(range.width, range.height, index, range.count);
     case ModuleArt::kOffEntry: return DrawOffEntry(range.width, range.height);
+    case ModuleArt::kBiColour: return DrawBiColour(range.width, range.height, index);
     case ModuleArt::kThumbnail: break;
     }
     return DrawThumbnail(range.width, range.height, id, index, range.count);

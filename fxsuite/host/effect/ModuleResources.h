@@ -15,6 +15,7 @@ enum class ModuleArt : int32_t {
     kThumbnail,    // a colour ramp marked with the entry's index
     kLightCentre,  // a light centre fading to a dark surround
     kOffEntry,     // the entry that turns a choice off: grey, crossed through
+    kBiColour,     // a bi-colour set: its upper, middle and lower colour top to bottom
 };
 
 // Pictures first .. first + count - 1, all of one size and kind.

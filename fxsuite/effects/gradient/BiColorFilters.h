@@ -1,0 +1,60 @@
+// Bi-Color Filters: two colour casts along a vertical gradient, a lower
+// colour below, an upper one above and a middle colour between, from twenty
+// built-in colour sets in five groups. The tint is weighted towards the
+// midtones and the result passes a soft clip.
+#pragma once
+
+#include "GradientTint.h"
+#include "effects/colour/FrameEffect.h"
+#include "host/effect/EffectRegistry.h"
+
+#include <cstdint>
+
+namespace qvr3 {
+
+// The twenty colour sets, four to a group: Brown, Cool / Warm, Green /
+// Brown, Moss, Violet / Pink.
+inline constexpr int kBiColourSetCount = 20;
+inline constexpr int kBiColourGroupSize = 4;
+inline constexpr int kCoolWarmGroup = 1;
+extern const BiColourSet kBiColourSets[kBiColourSetCount];
+
+class BiColorFilters : public FrameEffect {
+public:
+    explicit BiColorFilters(IPMHostInterface* host);
+    ~BiColorFilters() override;
+
+    int32_t SetDefaults() override;
+    int32_t UpdateParameters(UpdateRequest* request) override;
+
+    // The stored "popup" value of the first set of group g (0..4).
+    int32_t GroupStart(int g) const;
+    // The set a stored value names, 0..19, or -1.
+    int SetOf(int32_t popup) const;
+    // The offsets a stored value gives, after protection; zero offsets for
+    // a value that names no set.
+    BiColourSet OffsetsOf(int32_t popup, int32_t shadows, int32_t highlights) const;
+
+    const BiColourTables& Tables() const { return tables_; }
+
+protected:
+    int32_t RunPath(int32_t path, ProcessRequest* request) override;
+
+private:
+    // The snapshot, at the defaults until the first update.
+    int32_t rotation_ = 180;  // "slider1val", 0..360
+    int32_t shift_ = 45;      // "slider2val", 0..100
+    int32_t blend_ = 50;      // "slider3val", 0..100
+    int32_t opacity_ = 50;    // "slider4val", 0..100
+    int32_t shadows_ = 0;     // "slider1adv"
+    int32_t highlights_ = 0;  // "slider2adv"
+    int32_t popup_ = 1;       // "popup": the combo box row
+    double colour1_[3] = {};  // "advancedColor1", kept but not used
+    double colour2_[3] = {};  // "advancedColor2", kept but not used
+    BiColourTables tables_;
+    BitmapHandle thumbnails_[kBiColourSetCount] = {};
+};
+
+extern const EffectRegistration kBiColorFiltersRegistration;
+
+}  // namespace qvr3

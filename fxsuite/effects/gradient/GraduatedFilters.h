@@ -1,0 +1,71 @@
+// Graduated Filters: a coloured graduated filter fades in along a rotatable
+// gradient, from sixteen presets in four colour sets. Blue, Olive and
+// Coffee darken channels through per-channel curves blended twice with the
+// source; Orange adds a cast that follows the pixel's luminance.
+#pragma once
+
+#include "effects/colour/FrameEffect.h"
+#include "host/effect/EffectRegistry.h"
+#include "imaging/tables/ToneCurve.h"
+
+#include <cstdint>
+
+namespace qvr3 {
+
+// A preset's first-stage (or middle-band) and second-stage (or upper-band)
+// values per channel.
+struct GraduatedPreset {
+    int32_t a[3], b[3];
+};
+inline constexpr int kGraduatedPresetCount = 16;
+inline constexpr int kGraduatedSetSize = 4;
+extern const GraduatedPreset kGraduatedPresets[kGraduatedPresetCount];
+
+class GraduatedFilters : public FrameEffect {
+public:
+    enum class Method { kNone, kCurves, kTint };
+
+    explicit GraduatedFilters(IPMHostInterface* host);
+    ~GraduatedFilters() override;
+
+    int32_t SetDefaults() override;
+    int32_t UpdateParameters(UpdateRequest* request) override;
+
+    // The stored "popup" value of the first preset of colour set j (0..3).
+    int32_t GroupStart(int j) const;
+    // What a stored value selects: the method, and the preset's values (100
+    // everywhere for a value that names no preset).
+    Method MethodOf(int32_t popup) const;
+    GraduatedPreset PresetOf(int32_t popup) const;
+
+    const ToneCurve& Ramp() const { return ramp_; }
+    const ToneCurve& FirstStage(int c) const { return first_[c]; }
+    const ToneCurve& SecondStage(int c) const { return second_[c]; }
+    const ToneCurve& Bell() const { return bell_; }
+    const ToneCurve& Tint(int c) const { return tint_[c]; }
+
+protected:
+    int32_t RunPath(int32_t path, ProcessRequest* request) override;
+
+private:
+    // The snapshot, at the defaults until the first update.
+    int32_t rotation_ = 180;  // "slider1val", 0..360
+    int32_t shift_ = 40;      // "slider2val", 0..100
+    int32_t blend_ = 33;      // "slider3val", 0..100
+    int32_t opacity_ = 75;    // "slider4val", 0..100
+    int32_t shadows_ = 0;     // "slider1adv"
+    int32_t highlights_ = 0;  // "slider2adv"
+    double colour_[3] = {};   // "advancedColor1", kept but not used
+    int32_t popup_ = 1;       // "popup": the combo box row
+    ToneCurve protection_;
+    ToneCurve ramp_;
+    ToneCurve first_[3];
+    ToneCurve second_[3];
+    ToneCurve bell_;
+    ToneCurve tint_[3];
+    BitmapHandle thumbnails_[kGraduatedPresetCount] = {};
+};
+
+extern const EffectRegistration kGraduatedFiltersRegistration;
+
+}  // namespace qvr3

@@ -1,0 +1,48 @@
+// Graduated User Defined: one picked colour tints the image along a
+// rotatable gradient, mildly in a middle band and strongly beyond it,
+// weighted towards the midtones and scaled by an opacity.
+#pragma once
+
+#include "effects/colour/FrameEffect.h"
+#include "host/effect/EffectRegistry.h"
+#include "imaging/tables/ToneCurve.h"
+
+#include <cstdint>
+
+namespace qvr3 {
+
+class GraduatedUserDefined : public FrameEffect {
+public:
+    explicit GraduatedUserDefined(IPMHostInterface* host);
+
+    int32_t UpdateParameters(UpdateRequest* request) override;
+
+    // The mild and strong offsets per channel of the last update.
+    const int32_t* Mild() const { return mild_; }
+    const int32_t* Strong() const { return strong_; }
+    const ToneCurve& Ramp() const { return ramp_; }
+    const ToneCurve& Weight() const { return weight_; }
+    const ToneCurve& Tint(int c) const { return tint_[c]; }
+
+protected:
+    int32_t RunPath(int32_t path, ProcessRequest* request) override;
+
+private:
+    // The snapshot, at the defaults until the first update.
+    int32_t rotation_ = 180;                                     // "slider1val", 0..360
+    int32_t shift_ = 40;                                         // "slider2val", 0..100
+    int32_t blend_ = 33;                                         // "slider3val", 0..100
+    int32_t opacity_ = 75;                                       // "slider4val", 0..100
+    int32_t shadows_ = 0;                                        // "slider1adv"
+    int32_t highlights_ = 0;                                     // "slider2adv"
+    double colour_[3] = {220 / 255.0, 130 / 255.0, 50 / 255.0};  // "advancedColor1"
+    int32_t mild_[3] = {};
+    int32_t strong_[3] = {};
+    ToneCurve ramp_;
+    ToneCurve weight_;
+    ToneCurve tint_[3];
+};
+
+extern const EffectRegistration kGraduatedUserDefinedRegistration;
+
+}  // namespace qvr3
