@@ -5,6 +5,19 @@
 
 #include <algorithm>
 
+namespace {
+
+// Windows cache their best size; a folded or switched child deep inside
+// must be measured afresh.
+void ForgetBestSizes(wxWindow* window)
+{
+    for (wxWindow* child : window->GetChildren())
+        ForgetBestSizes(child);
+    window->InvalidateBestSize();
+}
+
+}  // namespace
+
 bool ScrollPanel::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                          const wxString& name, int look, bool stretch)
 {
@@ -152,6 +165,7 @@ void ScrollPanel::UpdateScrollBars()
     if (!content_)
         return;
     const wxSize before = content_->GetSize();
+    ForgetBestSizes(content_);
     const wxSize min = ContentMinSize();
     const int panelHeight = GetClientSize().y;
     virtualHeight_ = stretch_ && panelHeight > min.y ? panelHeight : min.y;
