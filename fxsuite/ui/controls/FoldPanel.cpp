@@ -2,6 +2,7 @@
 
 #include "BitmapAdapter.h"
 #include "Separator.h"
+#include "StartupPictures.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
@@ -236,9 +237,8 @@ void FoldPanelButton::Render(wxDC& dc, const wxRegion& region)
         const wxRect update = it.GetRect();
         if (collapsible_ && update.Intersects(a)) {
             if (kind_ == 1) {
-                static const std::array<wxBitmap, 2> arrows = {FoldPicture(FoldLightArrowArt(false)),
-                                                               FoldPicture(FoldLightArrowArt(true))};
-                dc.DrawBitmap(arrows[open_], 0, 0, false);
+                const StartupPicture arrow = IsOpen() ? StartupPicture::kFoldArrowOpen : StartupPicture::kFoldArrowClosed;
+                dc.DrawBitmap(StartupPictures::Get().Bitmap(arrow), 0, 0, false);
             } else {
                 const std::array<wxPoint, 3> points = FoldArrowPoints(a, IsOpen());
                 dc.SetBrush(wxBrush(wxColour(108, 108, 108)));

@@ -85,16 +85,6 @@ XpmText FoldResetArt(bool hover)
     return art.Text();
 }
 
-XpmText FoldLightArrowArt(bool open)
-{
-    XpmArt art(11, 13, FoldGrey(237));
-    if (open)
-        art.Triangle(1.5, 4, 9.5, 4, 5.5, 9, FoldGrey(70));
-    else
-        art.Triangle(3, 2.5, 3, 10.5, 8, 6.5, FoldGrey(70));
-    return art.Text();
-}
-
 XpmText FoldFrameArt(FoldFramePiece piece)
 {
     switch (piece) {

@@ -29,8 +29,6 @@ constexpr int kFoldIconSize = 14;
 // The effect toggle (on or off, hovered or not) and the reset button.
 XpmText FoldEffectArt(bool on, bool hover);
 XpmText FoldResetArt(bool hover);
-// The light headers' arrows, 11 x 13.
-XpmText FoldLightArrowArt(bool open);
 
 enum class FoldFramePiece { kTopLeft, kTopRight, kBottomLeft, kBottomRight, kTop, kLeft, kRight, kBottom };
 // The dark area's frame; edges are one column (top, bottom) or one row

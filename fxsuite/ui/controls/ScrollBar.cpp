@@ -1,8 +1,6 @@
 #include "ScrollBar.h"
 
-#include "BitmapAdapter.h"
-#include "BitmapRoutines.h"
-#include "XpmArt.h"
+#include "StartupPictures.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
@@ -12,139 +10,63 @@
 
 namespace {
 
-constexpr ArtColour kBarCut{0, 0, 255};  // alpha-coded: fully transparent
+using R = StartupPicture;
 
-ArtColour BarGrey(int v)
+// The looks come from the module's shared skins; a role with fewer states
+// than the bar uses repeats its last one.
+const wxBitmap& SkinBitmap(R role, int state)
 {
-    return {uint8_t(v), uint8_t(v), uint8_t(v)};
+    const StartupPictures& skins = StartupPictures::Get();
+    return skins.Bitmap(role, std::min(state, std::max(0, skins.StateCount(role) - 1)));
 }
 
-wxImage ArtImage(const XpmArt& art)
+const wxImage& SkinStrip(R role, int state)
 {
-    return ToWxImage(ReadXpm(art.Text().Lines()));
+    const StartupPictures& skins = StartupPictures::Get();
+    return skins.Strip(role, std::min(state, std::max(0, skins.StateCount(role) - 1)));
 }
 
-wxBitmap ArtBitmap(const XpmArt& art)
+ScrollBar::Look SkinLook(R trackTop, R trackFill, R trackBottom, R thumbTop, R thumbFill, R grip, R thumbBottom,
+                         int arrowHeight, int topMargin, int bottomMargin)
 {
-    return wxBitmap(ArtImage(art));
-}
-
-// One row whose columns give the colours of a stretchable part.
-XpmArt Columns(const std::vector<int>& greys)
-{
-    XpmArt art(int(greys.size()), 1);
-    for (size_t i = 0; i < greys.size(); ++i)
-        art.Pixel(int(i), 0, BarGrey(greys[i]));
-    return art;
-}
-
-// Dark track: a sunken groove with rounded ends.
-std::vector<int> DarkTrackColumns()
-{
-    return {53, 48, 30, 26, 28, 28, 28, 28, 28, 28, 28, 28, 28, 28, 26, 34, 48, 53};
-}
-
-XpmArt DarkTrackCap(bool top)
-{
-    const int h = top ? 13 : 14;
-    XpmArt art(18, h);
-    const std::vector<int> cols = DarkTrackColumns();
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < 18; ++x)
-            art.Pixel(x, y, BarGrey(cols[x]));
-    // The groove closes toward the bar's ends.
-    const int edge = top ? 3 : h - 4;
-    art.Rect(0, top ? 0 : edge + 1, 18, top ? edge : h - edge - 1, BarGrey(53));
-    art.Rect(3, edge, 12, 1, BarGrey(34));
-    return art;
-}
-
-// Alpha-coded thumb cap of the dark look, rounded on its outer side.
-XpmArt DarkThumbCap(bool top)
-{
-    XpmArt art(12, 6, kBarCut);
-    for (int y = 0; y < 6; ++y)
-        for (int x = 1; x < 11; ++x)
-            art.AlphaCoded(x, y, uint8_t(top ? 108 - y : 98 + y), 255);
-    art.RoundCorners(4, top, top, !top, !top, kBarCut);
-    return art;
+    ScrollBar::Look look;
+    for (int s = 0; s < 3; ++s) {
+        look.trackTop[s] = SkinBitmap(trackTop, s);
+        look.trackFill[s] = SkinStrip(trackFill, s);
+        look.trackBottom[s] = SkinBitmap(trackBottom, s);
+        look.thumbTop[s] = SkinBitmap(thumbTop, s);
+        look.thumbFill[s] = SkinStrip(thumbFill, s);
+        look.thumbGrip[s] = SkinBitmap(grip, s);
+        look.thumbBottom[s] = SkinBitmap(thumbBottom, s);
+    }
+    const int width = look.trackFill[0].GetWidth();
+    const int thumbWidth = look.thumbFill[0].GetWidth();
+    const int fixed = look.thumbTop[0].GetHeight() + look.thumbGrip[0].GetHeight() + look.thumbBottom[0].GetHeight();
+    look.metrics = {arrowHeight, topMargin, bottomMargin, fixed, (width - thumbWidth) / 2, thumbWidth};
+    return look;
 }
 
 ScrollBar::Look DarkLook()
 {
-    ScrollBar::Look look;
-    look.metrics = {0, 4, 5, 6 + 8 + 6, (18 - 12) / 2, 12};
-    // Made once by the first dark bar and shared by all others.
-    static const std::array<wxBitmap, 2> caps = [] {
-        std::array<wxBitmap, 2> out;
-        for (int i = 0; i < 2; ++i) {
-            BitmapImage picture;
-            LoadAlphaBitmap(picture, DarkThumbCap(i == 0).Text().Lines(), 1.0);
-            out[i] = ToWxBitmap(picture);
-        }
-        return out;
-    }();
-    XpmArt grip(12, 8);
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 12; ++x)
-            grip.Pixel(x, y, BarGrey(x == 0 || x == 11 ? 70 : 104));
-    for (int y = 1; y < 8; y += 2)
-        grip.Rect(3, y, 6, 1, BarGrey(76));
-    const XpmArt thumbFill = Columns({70, 106, 106, 106, 106, 106, 106, 106, 106, 106, 106, 70});
-    for (int s = 0; s < 3; ++s) {
-        look.trackTop[s] = ArtBitmap(DarkTrackCap(true));
-        look.trackBottom[s] = ArtBitmap(DarkTrackCap(false));
-        look.trackFill[s] = ArtImage(Columns(DarkTrackColumns()));
-        look.thumbTop[s] = caps[0];
-        look.thumbBottom[s] = caps[1];
-        look.thumbGrip[s] = ArtBitmap(grip);
-        look.thumbFill[s] = ArtImage(thumbFill);
-    }
-    return look;
-}
-
-XpmArt LightArrow(bool up, int state)
-{
-    // Normal, hovered, pressed, and the quiet look while the thumb is held.
-    const int face[] = {226, 236, 196, 226};
-    const int mark[] = {96, 60, 40, 160};
-    XpmArt art(14, 11, BarGrey(face[state]));
-    art.Outline(0, 0, 14, 11, BarGrey(190));
-    if (up)
-        art.Triangle(3.5, 7.5, 10.5, 7.5, 7, 3.5, BarGrey(mark[state]));
-    else
-        art.Triangle(3.5, 3.5, 10.5, 3.5, 7, 7.5, BarGrey(mark[state]));
-    return art;
+    // The first dark bar makes the shared thumb caps.
+    StartupPictures::Get().FillScrollBarDarkThumbCaps();
+    return SkinLook(R::kScrollDarkTrackTop, R::kScrollDarkTrackFill, R::kScrollDarkTrackBottom,
+                    R::kScrollDarkThumbTop, R::kScrollDarkThumbFill, R::kScrollDarkGrip, R::kScrollDarkThumbBottom, 0,
+                    4, 5);
 }
 
 ScrollBar::Look LightLook()
 {
-    ScrollBar::Look look;
-    look.metrics = {11, 1, 1, 1 + 11 + 1, (14 - 11) / 2 + 1, 11};
+    ScrollBar::Look look =
+        SkinLook(R::kScrollSPTrackTop, R::kScrollSPTrackFill, R::kScrollSPTrackBottom, R::kScrollSPThumbTop,
+                 R::kScrollSPThumbFill, R::kScrollSPGrip, R::kScrollSPThumbBottom, 0, 1, 1);
     for (int s = 0; s < 4; ++s) {
-        look.up[s] = ArtBitmap(LightArrow(true, s));
-        look.down[s] = ArtBitmap(LightArrow(false, s));
+        look.up[s] = SkinBitmap(R::kScrollSPUp, s);
+        look.down[s] = SkinBitmap(R::kScrollSPDown, s);
     }
-    const int thumb[] = {196, 180, 150};
-    for (int s = 0; s < 3; ++s) {
-        const XpmArt trackCap = Columns({190, 236, 236, 236, 236, 236, 236, 236, 236, 236, 236, 236, 236, 190});
-        look.trackTop[s] = ArtBitmap(trackCap);
-        look.trackBottom[s] = ArtBitmap(trackCap);
-        look.trackFill[s] = ArtImage(Columns({190, 232, 232, 232, 232, 232, 232, 232, 232, 232, 232, 232, 232, 190}));
-        const int t = thumb[s];
-        std::vector<int> fill(11, t);
-        fill[0] = fill[10] = t - 50;
-        look.thumbFill[s] = ArtImage(Columns(fill));
-        look.thumbTop[s] = ArtBitmap(Columns(std::vector<int>(11, t - 50)));
-        look.thumbBottom[s] = ArtBitmap(Columns(std::vector<int>(11, t - 50)));
-        XpmArt grip(11, 11);
-        for (int y = 0; y < 11; ++y)
-            for (int x = 0; x < 11; ++x)
-                grip.Pixel(x, y, BarGrey(x == 0 || x == 10 ? t - 50 : t));
-        for (int y = 3; y < 9; y += 2)
-            grip.Rect(3, y, 5, 1, BarGrey(t - 60));
-        look.thumbGrip[s] = ArtBitmap(grip);
-    }
+    look.metrics.arrowHeight = look.up[0].GetHeight();
+    // The light thumb sits one pixel right of the middle.
+    look.metrics.thumbX += 1;
     return look;
 }
 
