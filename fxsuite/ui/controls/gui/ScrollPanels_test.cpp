@@ -6,6 +6,7 @@
 #include "ui/controls/Notebook.h"
 #include "ui/controls/ScrollPanel.h"
 #include "ui/controls/Separator.h"
+#include "ui/controls/StartupPictures.h"
 #include "ui/controls/Twirler.h"
 #include "ui/controls/testing/ControlPixels.h"
 #include "ui/controls/testing/GuiHarness.h"
@@ -381,4 +382,23 @@ TEST_F(FoldPanelTest, TheStripBelowShorterContentShowsTheBottomLines)
     EXPECT_EQ(PixelAt(image, 10, 199), wxColour(41, 41, 41)) << PixelAt(image, 10, 199).GetAsString();
     EXPECT_EQ(PixelAt(image, fold->GetContent()->GetSize().x - 1, b + 5), wxColour(62, 62, 62));
     EXPECT_EQ(PixelAt(image, 10, b - 1), wxColour(255, 0, 0));  // the content's own
+}
+
+TEST_F(ScrollPanelTest, TheFirstDarkBarFillsTheSharedThumbCaps)
+{
+    ScrollPanel* dark = MakePanel(0, false, 400);
+    ScrollPanel* light = MakePanel(1, false, 400);
+    const StartupPictures& skins = StartupPictures::Get();
+    const wxBitmap& top = skins.Bitmap(StartupPicture::kScrollDarkThumbTop);
+    ASSERT_TRUE(top.IsOk());
+    EXPECT_EQ(top.GetSize(), wxSize(12, 6));
+    EXPECT_EQ(dark->GetBar()->Model().Metrics().thumbFixed, 6 + 8 + 6);
+    // The window's own minimum counts the fixed thumb with the margins; the
+    // static lengths that owners reserve are a little more generous.
+    EXPECT_EQ(dark->GetBar()->GetMinSize(), wxSize(ScrollBarDark::kWidth, 20 + 4 + 5));
+    EXPECT_EQ(light->GetBar()->GetMinSize(), wxSize(ScrollBarSP::kWidth, 13 + 1 + 1 + 2 * 11));
+    EXPECT_EQ(dark->GetScrollBarMinLength(), 30);
+    EXPECT_EQ(light->GetScrollBarMinLength(), 38);
+    EXPECT_EQ(light->GetBar()->Model().Metrics().thumbX, 2);
+    EXPECT_EQ(dark->GetBar()->Model().Metrics().thumbX, 3);
 }
