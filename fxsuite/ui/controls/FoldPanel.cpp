@@ -23,15 +23,9 @@ const wxColour kDarkEdge(62, 62, 62);
 const wxColour kLightPanel(237, 237, 235);
 const wxColour kDarkTitle(130, 130, 130);
 
-wxBitmap FoldPicture(const XpmText& art)
-{
-    return ToWxBitmap(ReadXpm(art.Lines()));
-}
+wxBitmap FoldPicture(const XpmText& art) { return ToWxBitmap(ReadXpm(art.Lines())); }
 
-wxImage FoldImage(const XpmText& art)
-{
-    return ToWxImage(ReadXpm(art.Lines()));
-}
+wxImage FoldImage(const XpmText& art) { return ToWxImage(ReadXpm(art.Lines())); }
 
 wxColour PixelColour(const wxImage& image, int x, int y)
 {
@@ -77,10 +71,9 @@ FoldPanelButton::FoldPanelButton(wxWindow* parent, wxWindowID id, const wxString
     LayOutParts();
     Bind(wxEVT_PAINT, &FoldPanelButton::OnPaint, this);
     Bind(wxEVT_ERASE_BACKGROUND, [](wxEraseEvent&) {});
-    for (wxEventType type :
-         {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_UP, wxEVT_MIDDLE_DCLICK,
-          wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP, wxEVT_RIGHT_DCLICK, wxEVT_MOTION, wxEVT_ENTER_WINDOW, wxEVT_LEAVE_WINDOW,
-          wxEVT_MOUSEWHEEL})
+    for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_UP,
+                             wxEVT_MIDDLE_DCLICK, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP, wxEVT_RIGHT_DCLICK, wxEVT_MOTION,
+                             wxEVT_ENTER_WINDOW, wxEVT_LEAVE_WINDOW, wxEVT_MOUSEWHEEL})
         Bind(wxEventTypeTag<wxMouseEvent>(type), &FoldPanelButton::OnMouse, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { captured_ = false; });
 }
@@ -120,10 +113,7 @@ void FoldPanelButton::LayOutParts()
     parts_ = LayOutFoldHeader(kind_, GetClientSize(), collapsible_, hasEffect_, hasReset_);
 }
 
-void FoldPanelButton::Toggle()
-{
-    SetOpen(open_ == 0);
-}
+void FoldPanelButton::Toggle() { SetOpen(open_ == 0); }
 
 bool FoldPanelButton::SetOpen(bool open)
 {
@@ -237,7 +227,8 @@ void FoldPanelButton::Render(wxDC& dc, const wxRegion& region)
         const wxRect update = it.GetRect();
         if (collapsible_ && update.Intersects(a)) {
             if (kind_ == 1) {
-                const StartupPicture arrow = IsOpen() ? StartupPicture::kFoldArrowOpen : StartupPicture::kFoldArrowClosed;
+                const StartupPicture arrow =
+                    IsOpen() ? StartupPicture::kFoldArrowOpen : StartupPicture::kFoldArrowClosed;
                 dc.DrawBitmap(StartupPictures::Get().Bitmap(arrow), 0, 0, false);
             } else {
                 const std::array<wxPoint, 3> points = FoldArrowPoints(a, IsOpen());
@@ -419,8 +410,8 @@ void FoldPanel::DoAddSection(const wxString& title, wxWindow* window, bool colla
 {
     auto* area = new FoldPanelArea(content_, window, top, left, right, bottom, kind_);
     const wxWindowID id = wxWindow::NewControlId();
-    auto* header = new FoldPanelButton(content_, id, title, area, collapsible, kind_, headerImage, hasEffect,
-                                       hasReset, effectTooltip, resetTooltip, command);
+    auto* header = new FoldPanelButton(content_, id, title, area, collapsible, kind_, headerImage, hasEffect, hasReset,
+                                       effectTooltip, resetTooltip, command);
     lastHeader_ = header;
     header->SetOpen(true);
     Bind(wxEVT_COMMAND_BUTTON_CLICKED, &FoldPanel::OnHeaderButton, this, id);

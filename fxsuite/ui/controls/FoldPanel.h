@@ -26,8 +26,8 @@ class FoldPanelButton : public wxControl {
 public:
     FoldPanelButton() = default;
     // Takes ownership of the header image (may be null).
-    FoldPanelButton(wxWindow* parent, wxWindowID id, const wxString& title, wxWindow* area, bool collapsible,
-                    int kind, wxImage* headerImage, bool hasEffect, bool hasReset, const wxString& effectTooltip,
+    FoldPanelButton(wxWindow* parent, wxWindowID id, const wxString& title, wxWindow* area, bool collapsible, int kind,
+                    wxImage* headerImage, bool hasEffect, bool hasReset, const wxString& effectTooltip,
                     const wxString& resetTooltip, const wxString& command);
     ~FoldPanelButton() override;
 

@@ -4,10 +4,7 @@
 
 namespace {
 
-ArtColour FoldGrey(int v)
-{
-    return {uint8_t(v), uint8_t(v), uint8_t(v)};
-}
+ArtColour FoldGrey(int v) { return {uint8_t(v), uint8_t(v), uint8_t(v)}; }
 
 // The dark frame, from the outside in.
 const std::vector<int> kFrameTop = {30, 36, 38, 40, 41};
@@ -31,10 +28,7 @@ XpmText Corner(const std::vector<int>& columns, const std::vector<int>& rows, bo
 
 }  // namespace
 
-int FoldPanelKind(int kind)
-{
-    return kind == 0 ? 0 : 1;
-}
+int FoldPanelKind(int kind) { return kind == 0 ? 0 : 1; }
 
 FoldHeaderParts LayOutFoldHeader(int kind, const wxSize& size, bool collapsible, bool hasEffect, bool hasReset)
 {

@@ -9,10 +9,7 @@ QuickSaveSlotModel::QuickSaveSlotModel(int slotCount, bool hasDefaultRow, const 
     SetSlotCount(slotCount);
 }
 
-void QuickSaveSlotModel::SetSlotCount(int count)
-{
-    names_.resize(size_t(std::max(0, count)));
-}
+void QuickSaveSlotModel::SetSlotCount(int count) { names_.resize(size_t(std::max(0, count))); }
 
 bool QuickSaveSlotModel::SetSlotName(int slot, const wxString& name)
 {
@@ -67,10 +64,7 @@ bool QuickSaveSlotModel::IsNameAvailable(const wxString& name, int slot) const
     return true;
 }
 
-int QuickSaveSlotModel::StoreButtonWidth(int labelWidth)
-{
-    return std::max(labelWidth + 12, 32);
-}
+int QuickSaveSlotModel::StoreButtonWidth(int labelWidth) { return std::max(labelWidth + 12, 32); }
 
 wxString QuickSaveSlotModel::Shorten(const wxString& text, int available,
                                      const std::function<int(const wxString&)>& measure)
@@ -121,8 +115,7 @@ void CopyPiece(std::vector<uint8_t>& out, int outWidth, const BitmapImage& piece
 
 }  // namespace
 
-BitmapImage ComposeStoreButton(int width, const BitmapImage& left, const BitmapImage& middle,
-                               const BitmapImage& right)
+BitmapImage ComposeStoreButton(int width, const BitmapImage& left, const BitmapImage& middle, const BitmapImage& right)
 {
     const int height = left.GetHeight();
     if (width <= 0 || height <= 0 || !middle.IsOk() || !right.IsOk() || middle.GetHeight() < height)

@@ -68,5 +68,4 @@ private:
 // The store button of that width: the left cap at 0, the right cap flush
 // right, the middle's first column between. A piece with alpha keeps it; in
 // a piece without, magenta is transparent. Straight (not premultiplied) RGBA.
-BitmapImage ComposeStoreButton(int width, const BitmapImage& left, const BitmapImage& middle,
-                               const BitmapImage& right);
+BitmapImage ComposeStoreButton(int width, const BitmapImage& left, const BitmapImage& middle, const BitmapImage& right);

@@ -36,10 +36,9 @@ TEST(QuickSaveSlotModelTest, HitCodesByRowAndButton)
         R hit;
     };
     const Case cases[] = {
-        {{5, 5}, R{1, 0}},     {{170, 5}, R{1, 0}},   {{5, 15}, R{2, 1}},    {{156, 16}, R{3, 1}},
-        {{187, 29}, R{3, 1}},  {{188, 20}, R{2, 1}},  {{155, 20}, R{2, 1}},  {{170, 15}, R{2, 1}},
-        {{170, 65}, R{3, 4}},  {{5, 74}, R{2, 4}},    {{5, 75}, R{0, -1}},   {{200, 20}, R{0, -1}},
-        {{-1, 20}, R{0, -1}},
+        {{5, 5}, R{1, 0}},    {{170, 5}, R{1, 0}},   {{5, 15}, R{2, 1}},   {{156, 16}, R{3, 1}}, {{187, 29}, R{3, 1}},
+        {{188, 20}, R{2, 1}}, {{155, 20}, R{2, 1}},  {{170, 15}, R{2, 1}}, {{170, 65}, R{3, 4}}, {{5, 74}, R{2, 4}},
+        {{5, 75}, R{0, -1}},  {{200, 20}, R{0, -1}}, {{-1, 20}, R{0, -1}},
     };
     for (const Case& c : cases) {
         const R hit = model.HitTest(c.point, 200, button);
@@ -59,14 +58,13 @@ TEST(QuickSaveSlotModelTest, NameRules)
         bool available;
     };
     const Case cases[] = {
-        {"Default", 3, false},   // the default row's label
-        {"Available", 3, false}, // the empty slot's label
-        {"Warm", 3, false},      // another slot's name
-        {"Warm", 1, true},       // a slot keeps its own name
-        {"warm", 3, true},       // exact comparison
-        {"", 3, false},          // slot 4 is empty too
-        {"", 1, false},
-        {"Night", 3, true},
+        {"Default", 3, false},    // the default row's label
+        {"Available", 3, false},  // the empty slot's label
+        {"Warm", 3, false},       // another slot's name
+        {"Warm", 1, true},        // a slot keeps its own name
+        {"warm", 3, true},        // exact comparison
+        {"", 3, false},           // slot 4 is empty too
+        {"", 1, false},          {"Night", 3, true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(model.IsNameAvailable(c.name, c.slot), c.available) << c.name << " for " << c.slot;
@@ -97,13 +95,13 @@ TEST(QuickSaveSlotModelTest, ShorteningKeepsAtLeastOneCharacter)
         const char* shown;
     };
     const Case cases[] = {
-        {"Sunset", 36, "Sunset"},       // fits exactly
-        {"Sunset", 35, "Suns..."},      // 4 * 6 + 9 = 33
+        {"Sunset", 36, "Sunset"},   // fits exactly
+        {"Sunset", 35, "Suns..."},  // 4 * 6 + 9 = 33
         {"Sunset", 32, "Sun..."},
         {"Sunset", 10, "S..."},
-        {"Sunset", 2, "S..."},          // no room at all: still one character
+        {"Sunset", 2, "S..."},  // no room at all: still one character
         {"Sunset", -40, "S..."},
-        {"S", 2, "S"},                  // one character is never cut
+        {"S", 2, "S"},  // one character is never cut
         {"", 0, ""},
     };
     for (const Case& c : cases)

@@ -23,10 +23,7 @@ const wxColour kText(145, 145, 145);
 const wxColour kTextHot(225, 225, 225);
 constexpr ArtColour kMagenta{255, 0, 255};
 
-ArtColour SlotGrey(int v)
-{
-    return {uint8_t(v), uint8_t(v), uint8_t(v)};
-}
+ArtColour SlotGrey(int v) { return {uint8_t(v), uint8_t(v), uint8_t(v)}; }
 
 // The button's pieces, 14 pixels high: rounded caps whose cut corners are
 // magenta, and a one-pixel middle of the face's gradient.
@@ -70,8 +67,8 @@ QuickSaveSlotPanel::QuickSaveSlotPanel(wxWindow* parent, wxWindowID id, int slot
     buttonFont_ = SlotFont(GetFont(), 8, false);
     UpdateSizeHints();
     Bind(wxEVT_PAINT, &QuickSaveSlotPanel::OnPaint, this);
-    for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_MOTION, wxEVT_ENTER_WINDOW,
-                             wxEVT_LEAVE_WINDOW})
+    for (wxEventType type :
+         {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_MOTION, wxEVT_ENTER_WINDOW, wxEVT_LEAVE_WINDOW})
         Bind(wxEventTypeTag<wxMouseEvent>(type), &QuickSaveSlotPanel::OnMouse, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { hoverSlot_ = -1; });
 }
@@ -165,9 +162,8 @@ void QuickSaveSlotPanel::Render(wxDC& dc)
         }
 
         dc.SetFont(model_.IsEmptySlot(slot) ? emptyFont_ : nameFont_);
-        const wxString text = QuickSaveSlotModel::Shorten(
-            model_.RowText(slot), x0 - QuickSaveSlotModel::kNameGap,
-            [&](const wxString& t) { return dc.GetTextExtent(t).x; });
+        const wxString text = QuickSaveSlotModel::Shorten(model_.RowText(slot), x0 - QuickSaveSlotModel::kNameGap,
+                                                          [&](const wxString& t) { return dc.GetTextExtent(t).x; });
         // Clipped at the button, so a name never runs over it.
         dc.SetClippingRegion(0, y, x0, QuickSaveSlotModel::kRowHeight);
         dc.SetTextForeground(kShadowText);

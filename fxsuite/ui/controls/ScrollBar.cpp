@@ -50,9 +50,8 @@ ScrollBar::Look DarkLook()
 {
     // The first dark bar makes the shared thumb caps.
     StartupPictures::Get().FillScrollBarDarkThumbCaps();
-    return SkinLook(R::kScrollDarkTrackTop, R::kScrollDarkTrackFill, R::kScrollDarkTrackBottom,
-                    R::kScrollDarkThumbTop, R::kScrollDarkThumbFill, R::kScrollDarkGrip, R::kScrollDarkThumbBottom, 0,
-                    4, 5);
+    return SkinLook(R::kScrollDarkTrackTop, R::kScrollDarkTrackFill, R::kScrollDarkTrackBottom, R::kScrollDarkThumbTop,
+                    R::kScrollDarkThumbFill, R::kScrollDarkGrip, R::kScrollDarkThumbBottom, 0, 4, 5);
 }
 
 ScrollBar::Look LightLook()
@@ -118,10 +117,7 @@ ScrollBar::~ScrollBar()
     delete timer_;
 }
 
-wxSize ScrollBar::DoGetBestSize() const
-{
-    return GetMinSize();
-}
+wxSize ScrollBar::DoGetBestSize() const { return GetMinSize(); }
 
 void ScrollBar::DoSetSize(int x, int y, int width, int height, int sizeFlags)
 {
@@ -184,15 +180,9 @@ void ScrollBar::OnMouse(wxMouseEvent& event)
     }
 }
 
-void ScrollBar::OnCaptureLost(wxMouseCaptureLostEvent&)
-{
-    Apply(model_.CaptureLost());
-}
+void ScrollBar::OnCaptureLost(wxMouseCaptureLostEvent&) { Apply(model_.CaptureLost()); }
 
-void ScrollBar::OnTimer(wxTimerEvent&)
-{
-    Apply(model_.Tick());
-}
+void ScrollBar::OnTimer(wxTimerEvent&) { Apply(model_.Tick()); }
 
 void ScrollBar::OnPaint(wxPaintEvent&)
 {

@@ -40,8 +40,7 @@ public:
     };
 
 protected:
-    ScrollBar(wxWindow* parent, wxWindowID id, int range, int thumbSize, int position, const wxSize& size,
-              Look look);
+    ScrollBar(wxWindow* parent, wxWindowID id, int range, int thumbSize, int position, const wxSize& size, Look look);
 
     void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
     wxSize DoGetBestSize() const override;

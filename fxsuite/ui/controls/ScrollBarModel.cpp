@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-ScrollBarModel::ScrollBarModel(const ScrollBarMetrics& metrics) : metrics_(metrics)
-{
-    Recompute();
-}
+ScrollBarModel::ScrollBarModel(const ScrollBarMetrics& metrics) : metrics_(metrics) { Recompute(); }
 
 void ScrollBarModel::SetSize(int width, int height)
 {
@@ -53,10 +50,7 @@ void ScrollBarModel::Recompute()
     thumbTop_ = int(position_ / scale_) + minTop_;
 }
 
-int ScrollBarModel::Limit(int top) const
-{
-    return std::max(minTop_, std::min(maxTop_, top));
-}
+int ScrollBarModel::Limit(int top) const { return std::max(minTop_, std::min(maxTop_, top)); }
 
 bool ScrollBarModel::MoveThumbTo(int top)
 {

@@ -7,12 +7,12 @@
 #include <vector>
 
 struct ScrollBarMetrics {
-    int arrowHeight = 0;   // 0 without arrow buttons
+    int arrowHeight = 0;  // 0 without arrow buttons
     int topMargin = 0;
     int bottomMargin = 0;
-    int thumbFixed = 0;    // both caps and the grip
+    int thumbFixed = 0;  // both caps and the grip
     int thumbX = 0;
-    int thumbWidth = 0;    // the thumb fill's width
+    int thumbWidth = 0;  // the thumb fill's width
 };
 
 class ScrollBarModel {

@@ -38,15 +38,9 @@ bool ScrollPanel::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
     return true;
 }
 
-void ScrollPanel::SetTargetWindow(wxWindow* content)
-{
-    content_ = content;
-}
+void ScrollPanel::SetTargetWindow(wxWindow* content) { content_ = content; }
 
-int ScrollPanel::GetScrollBarWidth() const
-{
-    return look_ == kDarkBar ? ScrollBarDark::kWidth : ScrollBarSP::kWidth;
-}
+int ScrollPanel::GetScrollBarWidth() const { return look_ == kDarkBar ? ScrollBarDark::kWidth : ScrollBarSP::kWidth; }
 
 int ScrollPanel::GetScrollBarMinLength() const
 {

@@ -138,8 +138,7 @@ wxWindow* QuickSavePage(wxWindow* parent)
 {
     wxPanel* page = NewScrollPage(parent);
     auto* rows = new wxBoxSizer(wxVERTICAL);
-    rows->Add(ScrollCaption(page, "Names, empty slots, a shortened name; the third slot's button hot"), 0, wxBOTTOM,
-              4);
+    rows->Add(ScrollCaption(page, "Names, empty slots, a shortened name; the third slot's button hot"), 0, wxBOTTOM, 4);
     auto* slots = new QuickSaveSlotPanel(page, wxID_ANY, 5, true);
     slots->SetSlotName(1, "Warm evening");
     slots->SetSlotName(2, "A very long name that cannot fit beside the button");
@@ -154,7 +153,7 @@ wxWindow* QuickSavePage(wxWindow* parent)
 }
 
 const GalleryRegistration gScrollBarLooks({"scroll_bars", "Scroll bars: dark and light looks in their states",
-                                       ScrollBarsPage});
+                                           ScrollBarsPage});
 const GalleryRegistration gFoldPanels({"fold_panels", "Fold panels: dark and light, open and folded sections",
                                        FoldPanelsPage});
 const GalleryRegistration gQuickSave({"quick_save_slots", "Quick-save slots", QuickSavePage});

@@ -37,8 +37,8 @@ protected:
             holder_->SetSize(Frame()->GetClientSize());
         }
         auto* panel = new ScrollPanel();
-        panel->Create(holder_, wxID_ANY, wxPoint(10, 10), wxSize(200, 150), wxTAB_TRAVERSAL | wxBORDER_NONE,
-                      "panel", look, stretch);
+        panel->Create(holder_, wxID_ANY, wxPoint(10, 10), wxSize(200, 150), wxTAB_TRAVERSAL | wxBORDER_NONE, "panel",
+                      look, stretch);
         content_ = TallContent(panel, contentHeight);
         panel->SetTargetWindow(content_);
         panel->UpdateScrollBars();
@@ -64,8 +64,7 @@ TEST_F(ScrollPanelTest, TheBarShowsOnlyWhileTheContentIsTaller)
         {0, true, 100, false, wxSize(200, 150)},   // stretched to the panel
         {0, false, 100, false, wxSize(200, 100)},  // its own height
         {0, false, 150, false, wxSize(200, 150)},  // exactly the panel's height
-        {0, false, 400, true, wxSize(182, 150)},
-        {1, true, 400, true, wxSize(186, 150)},
+        {0, false, 400, true, wxSize(182, 150)},  {1, true, 400, true, wxSize(186, 150)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.look << " " << c.stretch << " " << c.contentHeight);
