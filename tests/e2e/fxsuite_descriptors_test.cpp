@@ -36,6 +36,7 @@ struct Descriptor {
     std::string className;
     std::vector<std::pair<std::string, int32_t>> ints;         // full keys: class, dot, parameter
     std::vector<std::pair<std::string, std::string>> colours;  // "(r,g,b)"
+    std::vector<std::pair<std::string, std::string>> points;   // "(x,y)"
 };
 
 // The descriptors in name order, their effect and integer items read.
@@ -45,7 +46,7 @@ std::vector<Descriptor> Descriptors()
     for (const auto& entry : fs::directory_iterator(fxtest::SourcePath("scripts/demo/fxsuite"))) {
         if (entry.path().extension() != ".txt")
             continue;
-        Descriptor d{entry.path().string(), {}, {}, {}};
+        Descriptor d{entry.path().string(), {}, {}, {}, {}};
         std::ifstream file(entry.path());
         for (std::string line; std::getline(file, line);) {
             const std::string filter = "str:SelectedFilter=";
@@ -60,6 +61,11 @@ std::vector<Descriptor> Descriptors()
                 const std::string item = line.substr(at + 4);
                 const size_t eq = item.find('=');
                 d.colours.emplace_back(item.substr(0, eq), item.substr(eq + 1));
+            }
+            if (const size_t at = line.find("pt:"); at != std::string::npos) {
+                const std::string item = line.substr(at + 3);
+                const size_t eq = item.find('=');
+                d.points.emplace_back(item.substr(0, eq), item.substr(eq + 1));
             }
         }
         all.push_back(d);
@@ -118,6 +124,11 @@ PamImage RenderInProcess(const Descriptor& d, const PamImage& blocks)
         int r = 0, g = 0, b = 0;
         EXPECT_EQ(std::sscanf(text.c_str(), "(%d,%d,%d)", &r, &g, &b), 3) << text;
         params.SetColour(wxString(key), wxColour(r, g, b), false);
+    }
+    for (const auto& [key, text] : d.points) {
+        int x = 0, y = 0;
+        EXPECT_EQ(std::sscanf(text.c_str(), "(%d,%d)", &x, &y), 2) << text;
+        params.SetPoint(wxString(key), wxPoint(x, y), false);
     }
 
     ImagePtr src = ImageOf(in);

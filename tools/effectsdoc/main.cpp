@@ -94,7 +94,7 @@ struct UiParser {
         } else if (name == "label") {
             control = "label";
         } else if (name == "slider" || name == "combobox" || name == "colorpicker" || name == "checkbox" ||
-                   name == "radiobutton" || name == "popup") {
+                   name == "radiobutton" || name == "popup" || name == "eyedropper") {
             control = name;
             group.clear();
             unit = Attr(attrs, "unit");
@@ -111,7 +111,7 @@ struct UiParser {
             } else if (control == "slider") {
                 pendingName = n;
                 pendingText = t;
-            } else if (control == "checkbox" && !n.empty()) {
+            } else if ((control == "checkbox" || control == "eyedropper") && !n.empty()) {
                 Put(n, t);
             } else if (!control.empty() && !n.empty()) {
                 Control& c = Put(n, "");
@@ -220,6 +220,12 @@ bool Describe(const DynamicParameters& params, const wxString& name, Parameter* 
                 "(" + std::to_string(c.Red()) + "," + std::to_string(c.Green()) + "," + std::to_string(c.Blue()) + ")"};
         return true;
     }
+    case kParamPoint: {
+        wxPoint v;
+        params.GetPoint(name, &v);
+        *out = {"", "pt", "(" + std::to_string(v.x) + "," + std::to_string(v.y) + ")"};
+        return true;
+    }
     case kParamString: {
         wxString v;
         params.GetString(name, &v);
@@ -245,7 +251,8 @@ void WriteSuiteEffects(std::ostream& out)
            "`pNNN TEXT kind:name=value`, numbered from `p000`: first the effect, "
            "`str:SelectedFilter=CLASS`, then any of its parameters as `kind:CLASS.key=value`. "
            "A parameter left out keeps its default. Kinds: `int` whole number, `bool` 0 or 1, "
-           "`dbl` decimal number, `col` colour `(red,green,blue)` 0..255, `str` text.\n\n";
+           "`dbl` decimal number, `col` colour `(red,green,blue)` 0..255, `pt` point `(x,y)` in pixels of the "
+           "full-size image, `(-1,-1)` its middle, `str` text.\n\n";
     out << "| Effect | SelectedFilter |\n|---|---|\n";
     for (const EffectNode* n : nodes)
         out << "| " << Escape(English(n->displayKey)) << " | `" << n->className << "` |\n";

@@ -72,7 +72,11 @@ std::string ImageChoice(const ParameterEntry& p, int indent)
         std::string item = "<imageitem name=\"" + std::string(p.key) + "\" image=\"" + images + digits + "\"";
         if (group)
             item += " groupname=\"@zelQV." + std::string(group) + "\"";
-        item += " text=\"" + std::to_string(number) + "\"/>";
+        if (!p.itemText)
+            item += " text=\"" + std::to_string(number) + "\"";
+        else if (*p.itemText)
+            item += " text=\"" + std::string(p.itemText) + "\"";
+        item += "/>";
         items += lines ? Pad(indent + 3) + item + "\n" : item;
     };
     if (p.groups.empty()) {
@@ -120,6 +124,20 @@ std::string Colour(const ParameterEntry& p)
            picker + "</control></col>\n  </row>\n";
 }
 
+// A right-aligned label and the picker of a point in the preview.
+std::string Position(const ParameterEntry& p, int indent)
+{
+    const std::string caption = "@zelQV." + std::string(p.text);
+    std::string picker = "<eyedropper mode=\"viewCoordinates\"><textitem name=\"" + std::string(p.key) +
+                         "\" text=\"" + caption + "\"";
+    if (p.tooltip)
+        picker += " tooltip=\"@zelQV." + std::string(p.tooltip) + "\"";
+    picker += "/></eyedropper>";
+    return Pad(indent) + "<row>\n" + Pad(indent + 1) + "<col factor=\"50\"><control><label alignment=\"right\">" +
+           TextItem("Position", p.text) + "</label></control></col>\n" + Pad(indent + 1) + "<col factor=\"50\"><control>" +
+           picker + "</control></col>\n" + Pad(indent) + "</row>\n";
+}
+
 // A check box of its own row, its label first.
 std::string Checkbox(const ParameterEntry& p, int indent)
 {
@@ -137,6 +155,7 @@ std::string Row(const ParameterEntry& p, int indent)
     case Control::kTextChoice: return Pad(indent) + "<row>\n" + TextCombo(p, indent + 1) + Pad(indent) + "</row>\n";
     case Control::kColour: return Colour(p);
     case Control::kCheckbox: return Checkbox(p, indent);
+    case Control::kPosition: return Position(p, indent);
     default: return "";
     }
 }
@@ -238,7 +257,9 @@ void SetTableDefaults(const HostAccess& host, const EffectParameters& table)
 {
     for (const char* key : table.defaultsOrder)
         for (const ParameterEntry& p : table.parameters)
-            if (std::string_view(key) == p.key || (p.twin && std::string_view(key) == p.twin))
+            if (std::string_view(key) == p.key && p.IsPoint())
+                host.SetPoint(key, kUnplacedPoint);
+            else if (std::string_view(key) == p.key || (p.twin && std::string_view(key) == p.twin))
                 host.SetInt(key, p.defaultValue);
     if (!table.defaultsOrder.empty())
         return;
@@ -247,6 +268,10 @@ void SetTableDefaults(const HostAccess& host, const EffectParameters& table)
             double colour[3];
             ColourDefault(p, colour);
             host.SetColour(p.key, colour);
+            continue;
+        }
+        if (p.IsPoint()) {
+            host.SetPoint(p.key, kUnplacedPoint);
             continue;
         }
         host.SetInt(p.key, p.defaultValue);
@@ -265,6 +290,18 @@ static int32_t FailedReadResult(const HostAccess& host, const EffectParameters& 
 {
     if (!table.answeredRead)
         return first;
+    for (const ParameterEntry& p : table.parameters) {
+        if (std::string_view(p.key) != table.answeredRead)
+            continue;
+        if (p.IsColour()) {
+            double colour[3];
+            return host.GetColour(p.key, colour);
+        }
+        if (p.IsPoint()) {
+            int32_t point[2];
+            return host.GetPoint(p.key, point);
+        }
+    }
     int32_t scratch = 0;
     return host.GetInt(table.answeredRead, &scratch);
 }
@@ -276,10 +313,12 @@ int32_t ReadTable(const HostAccess& host, const EffectParameters& table, std::in
     ParameterSnapshot snapshot(host);
     const ParameterTarget* target = into.begin();
     for (const ParameterEntry& p : table.parameters) {
-        if (p.IsColour() != (target->colour != nullptr))
+        if (p.IsColour() != (target->colour != nullptr) || p.IsPoint() != (target->point != nullptr))
             return kReadFailed;
         if (p.IsColour())
             snapshot.Colour(p.key, target->colour);
+        else if (p.IsPoint())
+            snapshot.Point(p.key, target->point);
         else
             snapshot.Int(p.key, target->value);
         ++target;
@@ -301,7 +340,7 @@ int32_t ReadTable(const HostAccess& host, const EffectParameters& table, std::sp
         return kReadFailed;
     ParameterSnapshot snapshot(host);
     for (size_t i = 0; i < values.size(); ++i) {
-        if (table.parameters[i].IsColour())
+        if (table.parameters[i].IsColour() || table.parameters[i].IsPoint())
             return kReadFailed;
         snapshot.Int(table.parameters[i].key, &values[i]);
     }

@@ -33,6 +33,7 @@ enum class Control : uint8_t {
     kProtection,   // one slider of the shadows/highlights block, mirrored with its twin
     kHidden,       // read and given a default, never shown
     kCheckbox,     // a check box, ticked by default when defaultValue is not 0; any value is taken as it comes
+    kPosition,     // a right-aligned label and a picker of a point in the preview; defaults to (-1, -1)
 };
 
 enum class Look : uint8_t {
@@ -74,9 +75,14 @@ struct ParameterEntry {
     // then count the rows, titles included.
     std::span<const ChoiceGroup> groups = {};
     int32_t imageDigits = 1;  // "popupa1" or, with 2, "popupa01"
+    // A picture choice's item text in place of its number; "" leaves it out.
+    const char* itemText = nullptr;
+    // A position picker's tooltip key below "@zelQV.".
+    const char* tooltip = nullptr;
 
     bool Clamped() const { return control == Control::kSlider || control == Control::kProtection; }
     bool IsColour() const { return control == Control::kColour; }
+    bool IsPoint() const { return control == Control::kPosition; }
 };
 
 struct EffectParameters {
@@ -121,17 +127,28 @@ const char* DescriptionOf(const EffectParameters& table);
 // A colour entry's default as components 0..1.
 void ColourDefault(const ParameterEntry& param, double out[3]);
 
+// The point a position picker stands at until the user places it: the
+// middle of the image.
+inline constexpr int32_t kUnplacedPoint[2] = {-1, -1};
+
 // Writes every default, a protection slider's twin alike, in the table's
 // defaults order.
 void SetTableDefaults(const HostAccess& host, const EffectParameters& table);
 
-// Where ReadTable puts an entry's value: an integer, or the three
-// components (0..1) of a colour.
+// A position's x and y, as ReadTable's target.
+struct PointTarget {
+    int32_t* xy;
+};
+
+// Where ReadTable puts an entry's value: an integer, the three components
+// (0..1) of a colour, or a point.
 struct ParameterTarget {
     ParameterTarget(int32_t* v) : value(v) {}
     ParameterTarget(double* c) : colour(c) {}
+    ParameterTarget(PointTarget p) : point(p.xy) {}
     int32_t* value = nullptr;
     double* colour = nullptr;
+    int32_t* point = nullptr;
 };
 
 // Reads every entry all or nothing into its target, one per entry in table

@@ -173,3 +173,87 @@ TEST(ParameterTableGroupsTest, GroupedPicturesNameTheirGroupAndCountOn)
 
 }  // namespace
 }  // namespace qvr3
+
+namespace qvr3 {
+namespace {
+
+// Points beside the logged integers.
+struct LoggedPoints {
+    static inline std::map<std::string, std::array<int32_t, 2>> points;
+
+    static int32_t GetPoint(const IPMHostInterface*, const char* key, int32_t out[2])
+    {
+        auto it = points.find(key);
+        if (it == points.end())
+            return 16;
+        out[0] = it->second[0];
+        out[1] = it->second[1];
+        return 0;
+    }
+    static int32_t SetPoint(const IPMHostInterface*, const char* key, const int32_t value[2])
+    {
+        points[key] = {value[0], value[1]};
+        LoggedParameters::written.push_back(key);
+        return 0;
+    }
+};
+
+class PositionEntryTest : public ParameterTableTest {
+protected:
+    void SetUp() override
+    {
+        ParameterTableTest::SetUp();
+        LoggedPoints::points.clear();
+        suite.getPoint = LoggedPoints::GetPoint;
+        suite.setPoint = LoggedPoints::SetPoint;
+    }
+};
+
+constexpr ParameterEntry kPositionEntries[] = {
+    {.key = "popup", .text = "Table.shape", .control = Control::kImageChoice, .choices = 2, .itemText = " "},
+    {.key = "slider1val", .text = "Table.slider1", .minimum = 0, .maximum = 100, .defaultValue = 50},
+    {.key = "positionPicker", .text = "Table.Position", .control = Control::kPosition, .tooltip = "Table.Tip"},
+};
+constexpr const char* kPositionOrder[] = {"positionPicker", "slider1val", "popup"};
+
+// The picker row validates, with its caption and tooltip; the defaults put
+// the point at (-1, -1) in the table's order.
+TEST_F(PositionEntryTest, APositionIsDescribedDefaultedAndRead)
+{
+    const EffectParameters table{"Table", kPositionEntries, kPositionOrder, "popup"};
+    const std::string text = DescriptionOf(table);
+    const UiDescriptionReport report = ValidateUiDescription(text.c_str());
+    for (const std::string& e : report.errors)
+        ADD_FAILURE() << e;
+    EXPECT_NE(text.find("<eyedropper mode=\"viewCoordinates\"><textitem name=\"positionPicker\" "
+                        "text=\"@zelQV.Table.Position\" tooltip=\"@zelQV.Table.Tip\"/></eyedropper>"),
+              std::string::npos);
+    EXPECT_NE(text.find("<label alignment=\"right\"><textitem name=\"Position\""), std::string::npos);
+    EXPECT_NE(text.find("image=\"popupa2\" text=\" \"/>"), std::string::npos);
+
+    SetTableDefaults(host, table);
+    EXPECT_EQ(LoggedParameters::written, (std::vector<std::string>{"positionPicker", "slider1val", "popup"}));
+    EXPECT_EQ(LoggedPoints::points["positionPicker"], (std::array<int32_t, 2>{-1, -1}));
+
+    int32_t shape = 7, slider = 7, point[2] = {7, 7};
+    LoggedPoints::points["positionPicker"] = {400, -3};
+    LoggedParameters::ints["slider1val"] = 500;
+    ASSERT_EQ(ReadTable(host, table, {&shape, &slider, PointTarget{point}}), 0);
+    EXPECT_EQ(point[0], 400);
+    EXPECT_EQ(point[1], -3);
+    EXPECT_EQ(slider, 100);  // a slider is taken to its range, a point as it comes
+
+    // A missing point changes nothing and answers the answered read; a
+    // target of the wrong kind is refused.
+    LoggedPoints::points.erase("positionPicker");
+    LoggedParameters::ints["slider1val"] = 20;
+    EXPECT_EQ(ReadTable(host, table, {&shape, &slider, PointTarget{point}}), 0);
+    EXPECT_EQ(slider, 100);
+    EXPECT_EQ(ReadTable(host, table, {&shape, &slider, &slider}), 16);
+    EXPECT_EQ(ReadTable(host, {"Table", kPositionEntries, kPositionOrder, "positionPicker"},
+                        {&shape, &slider, PointTarget{point}}),
+              16);
+}
+
+}  // namespace
+}  // namespace qvr3

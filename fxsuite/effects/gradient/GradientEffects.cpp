@@ -1,6 +1,9 @@
 #include "GradientEffects.h"
 
+#include "DarkenLightenCenter.h"
 #include "GraduatedNeutralDensity.h"
+#include "Vignette.h"
+#include "VignetteBlur.h"
 
 namespace qvr3 {
 
@@ -8,6 +11,9 @@ namespace {
 
 const EffectRegistration* const kRegistrations[] = {
     &kGraduatedNeutralDensityRegistration,
+    &kDarkenLightenCenterRegistration,
+    &kVignetteRegistration,
+    &kVignetteBlurRegistration,
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "StylizeEffects.h"
 
 #include "Ink.h"
+#include "PhotoStylizer.h"
 #include "SaturationStylizer.h"
 
 namespace qvr3 {
@@ -9,6 +10,7 @@ namespace {
 
 const EffectRegistration* const kRegistrations[] = {
     &kInkRegistration,
+    &kPhotoStylizerRegistration,
     &kSaturationStylizerRegistration,
 };
 

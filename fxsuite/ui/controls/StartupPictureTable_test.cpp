@@ -80,8 +80,9 @@ TEST(StartupPictureTableTest, SizesAndStatesFollowTheTable)
 TEST(StartupPictureTableTest, EveryPictureDrawsInItsSizeAndCoding)
 {
     for (const StartupPictureLayout& layout : StartupPictureLayouts()) {
-        if (layout.form == PictureForm::kStrip)
+        if (layout.form == PictureForm::kStrip) {
             EXPECT_TRUE(layout.height == 1 || layout.widths[0] == 1) << layout.name;
+        }
         for (size_t d = 0; d < layout.widths.size(); ++d) {
             const XpmText text = DrawStartupPicture(layout.role, static_cast<int>(d));
             const BitmapImage image = ReadXpm(text.Lines());

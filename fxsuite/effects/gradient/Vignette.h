@@ -1,0 +1,46 @@
+// Vignette: tints the image toward a colour outside a clear centre the user
+// places. A shape distance (circle, ellipse or rectangle) through a ramp
+// makes a mask that the image's second plane can push in or out, the host's
+// box blur softens it, and each pixel mixes with the colour by mask times
+// opacity.
+#pragma once
+
+#include "effects/colour/FrameEffect.h"
+#include "host/effect/EffectRegistry.h"
+#include "imaging/tables/ToneCurve.h"
+
+#include <cstdint>
+
+namespace qvr3 {
+
+class Vignette : public FrameEffect {
+public:
+    static constexpr int kShapeCount = 4;
+
+    explicit Vignette(IPMHostInterface* host);
+    ~Vignette() override;
+
+    int32_t SetDefaults() override;
+    int32_t UpdateParameters(UpdateRequest* request) override;
+
+    const ToneCurve& Ramp() const { return ramp_; }
+
+protected:
+    int32_t RunPath(int32_t path, ProcessRequest* request) override;
+
+private:
+    // The snapshot, at the defaults until the first update.
+    double colour_[3] = {1, 1, 1};  // "advancedColor1"
+    int32_t shape_ = 0;             // "popup": circle, ellipse, rectangle, rectangle adapting 16 times more
+    int32_t adapt_ = 20;            // "slider4val", 0..100
+    int32_t transition_ = 10;       // "slider3val", 0..100
+    int32_t size_ = 60;             // "slider2val", 0..100
+    int32_t opacity_ = 100;         // "slider1val", 0..200
+    int32_t point_[2] = {-1, -1};   // "positionPicker", full-size pixels
+    BitmapHandle thumbnails_[kShapeCount] = {};
+    ToneCurve ramp_;  // shape distance to mask value
+};
+
+extern const EffectRegistration kVignetteRegistration;
+
+}  // namespace qvr3

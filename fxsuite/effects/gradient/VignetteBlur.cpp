@@ -1,0 +1,212 @@
+#include "VignetteBlur.h"
+
+#include "CentreShape.h"
+#include "VignetteMask.h"
+#include "effects/colour/ColourKernel.h"
+#include "effects/colour/KernelDither.h"
+#include "effects/colour/WorkingBuffer.h"
+
+#include <algorithm>
+
+namespace qvr3 {
+
+// ---- registration ---------------------------------------------------------------
+
+namespace {
+
+constexpr BuiltinText kTexts[] = {
+    {"VignetteBlur.slider1", "Opacity", "Deckkraft", "Opacidad", "Opacité", "不透明度", "불투명도"},
+    {"VignetteBlur.slider2", "Size", "Größe", "Tamaño", "Taille", "サイズ", "크기"},
+    {"VignetteBlur.slider3", "Transition", "Übergang", "Transición", "Transition", "トランジション", "전환"},
+    {"VignetteBlur.slider4", "Type", "Typ", "Tipo", "Type", "タイプ", "유형"},
+    {"VignetteBlur.slider5", "Shape", "Form", "Forma", "Forme", "形状", "모양"},
+    {"VignetteBlur.Position.Label", "Place Center", "Zentrum setzen", "Colocar centro", "Placer le centre",
+     "中心を配置", "중심 배치"},
+    {"DarkenLightenCenter.Position.Tooltip", "Select the center of the effect in the image preview",
+     "Wählen Sie das Zentrum des Effekts in der Bildvorschau", "Seleccione el centro del efecto en la vista previa",
+     "Sélectionnez le centre de l'effet dans l'aperçu", "プレビューで効果の中心を選択します",
+     "미리 보기에서 효과의 중심을 선택하십시오"},
+};
+
+constexpr ParameterEntry kParameters[] = {
+    {.key = "popup",
+     .text = "VignetteBlur.slider5",
+     .control = Control::kImageChoice,
+     .choices = VignetteBlur::kShapeCount,
+     .label = "popupLabelA",
+     .itemText = ""},
+    {.key = "blurpopup",
+     .text = "VignetteBlur.slider4",
+     .control = Control::kImageChoice,
+     .choices = VignetteBlur::kTypeCount,
+     .images = "popupb",
+     .label = "popupLabelB"},
+    {.key = "slider3val",
+     .text = "VignetteBlur.slider3",
+     .minimum = 0,
+     .maximum = 100,
+     .minProposed = 0,
+     .maxProposed = 90,
+     .defaultValue = 80},
+    {.key = "slider2val",
+     .text = "VignetteBlur.slider2",
+     .minimum = 0,
+     .maximum = 100,
+     .minProposed = 0,
+     .maxProposed = 90,
+     .defaultValue = 60},
+    {.key = "slider1val",
+     .text = "VignetteBlur.slider1",
+     .minimum = 0,
+     .maximum = 100,
+     .minProposed = 40,
+     .maxProposed = 90,
+     .defaultValue = 90},
+    {.key = "positionPicker",
+     .text = "VignetteBlur.Position.Label",
+     .control = Control::kPosition,
+     .tooltip = "DarkenLightenCenter.Position.Tooltip"},
+};
+constexpr const char* kDefaultsOrder[] = {"positionPicker", "slider1val", "slider2val",
+                                          "slider3val",     "popup",      "blurpopup"};
+// A failed read answers the blur type's read.
+constexpr EffectParameters kTable{"Vignette Blur", kParameters, kDefaultsOrder, "blurpopup"};
+
+constexpr EffectChoices kChoices{.integrals = false,
+                                 .margin = 150,
+                                 .changes = ChangeForm::kBase,
+                                 .affects = AffectsForm::kBase,
+                                 .advancedBlock = false};
+
+constexpr int32_t kFirstShapeThumbnail = 4800;
+constexpr int32_t kFirstTypeThumbnail = 4900;
+constexpr const char* kShapeThumbnailNames[VignetteBlur::kShapeCount] = {"popupa1", "popupa2", "popupa3"};
+constexpr const char* kTypeThumbnailNames[VignetteBlur::kTypeCount] = {"popupb1", "popupb2", "popupb3", "popupb4"};
+
+}  // namespace
+
+const EffectRegistration kVignetteBlurRegistration = {"qvr3::VignetteBlur", &CreateColourEffect<VignetteBlur>, kTexts};
+
+VignetteBlur::VignetteBlur(IPMHostInterface* host) : FrameEffect(host, kChoices, kTable)
+{
+    for (int i = 0; i < kShapeCount; ++i)
+        shapeThumbnails_[i] = LoadEffectBitmap(kFirstShapeThumbnail + i);
+    for (int i = 0; i < kTypeCount; ++i)
+        typeThumbnails_[i] = LoadEffectBitmap(kFirstTypeThumbnail + i);
+}
+
+VignetteBlur::~VignetteBlur()
+{
+    for (BitmapHandle& thumbnail : shapeThumbnails_)
+        FreeEffectBitmap(thumbnail);
+    for (BitmapHandle& thumbnail : typeThumbnails_)
+        FreeEffectBitmap(thumbnail);
+}
+
+int32_t VignetteBlur::SetDefaults()
+{
+    FrameEffect::SetDefaults();
+    for (int i = 0; i < kShapeCount; ++i)
+        Host().SetBitmap(kShapeThumbnailNames[i], shapeThumbnails_[i]);
+    for (int i = 0; i < kTypeCount; ++i)
+        Host().SetBitmap(kTypeThumbnailNames[i], typeThumbnails_[i]);
+    return 0;
+}
+
+// ---- parameter update -----------------------------------------------------------
+
+int32_t VignetteBlur::UpdateParameters(UpdateRequest* request)
+{
+    if (SkipUpdate(request))
+        return 0;
+    if (const int32_t result = ReadParameters({&shape_, &type_, &transition_, &size_, &opacity_, PointTarget{point_}}))
+        return result;
+    ramp_.Reset();
+    ramp_.SetLinear(2048 - 20 * size_, 20000 / (transition_ + 15));
+    ramp_.Clamp();
+    ramp_.Smooth(60);
+    return 0;
+}
+
+// ---- kernel ---------------------------------------------------------------------
+
+namespace {
+
+struct BlurMaskIndex {
+    VignetteFrame frame;
+    int32_t shape;
+    int32_t opacity;
+
+    int32_t operator()(int32_t x, int32_t y, int32_t) const
+    {
+        int32_t d = 0;
+        switch (shape) {
+        case 0: d = frame.Circle(x, y); break;
+        case 1: d = frame.Ellipse(x, y); break;
+        case 2:
+        case 3: d = frame.Rectangle(x, y); break;
+        // A shape the choice does not offer: one mask value everywhere.
+        default: d = opacity; break;
+        }
+        return std::clamp(d, -500, 2547);
+    }
+};
+
+struct BlurType {
+    int32_t radius;  // of the copy's box blur, full-size pixels
+    int32_t lift;    // added to the copy on the working scale
+    bool constant;   // mixes toward kNearWhite in place of the copy
+};
+constexpr BlurType kBlurTypes[VignetteBlur::kTypeCount] = {
+    {30, 0, false}, {30, 600, false}, {15, 0, false}, {15, 0, true}};
+constexpr int32_t kNearWhite = 2000;
+
+struct BlurMix {
+    int32_t opacity;
+    BlurType type;
+    fxcommon::StandardRandom dither;
+
+    void operator()(const KernelPixel<2>& p, int32_t o[3])
+    {
+        // One draw a pixel, whatever the type.
+        const int32_t n = dither.Next() % 50 - 25;
+        const int32_t mix = p.buffer[0][0] * opacity / 100;
+        for (int k = 0; k < 3; ++k) {
+            const int32_t target = type.constant ? kNearWhite : p.buffer[1][k] + type.lift + n;
+            o[k] = (p.source[k] * (2048 - mix) + mix * target) >> 11;
+        }
+    }
+};
+
+}  // namespace
+
+int32_t VignetteBlur::RunPath(int32_t path, ProcessRequest* request)
+{
+    const ColourPass pass = CheckColourPass(request);
+    if (pass.result != kEffectOk || pass.empty)
+        return pass.result;
+    const double scale = request->scale;
+    const int32_t radius = std::min((transition_ + 10) / 2, 30);
+    const IPMRect grown = GrownRect(request->rect, static_cast<int32_t>(3 * radius * scale), *request->source);
+    WorkingBuffer mask(Host());
+    WorkingBuffer copy(Host());
+    if (mask.Make(request->source, grown) != kEffectOk || copy.Make(request->source, grown) != kEffectOk)
+        return kEffectNoBuffer;
+    const IPMHostInterface* host = Host().GetHost();
+    const BlurMaskIndex index{VignetteFrame(point_, *request->source, scale), shape_, opacity_};
+    // A stop here still lets the blurs and the output pass run; the output
+    // pass asks again before its first row.
+    if (DispatchVignetteMask(path, pass, host, request->source, mask.Image(), grown, ramp_.Table(), false, index) !=
+        kEffectOk)
+        return kEffectNoBuffer;
+    // Only the rectangle's hard edges are softened.
+    if (shape_ == 2 && Host().BoxBlur(mask.Image(), mask.Image(), radius * scale, &request->rect) != 0)
+        return kEffectNoBuffer;
+    const BlurType type = kBlurTypes[std::clamp(type_, 0, VignetteBlur::kTypeCount - 1)];
+    if (Host().BoxBlur(request->source, copy.Image(), type.radius * scale, &request->rect) != 0)
+        return kEffectNoBuffer;
+    const BlurMix mix{opacity_, type, KernelDither(request->rect)};
+    return DispatchBufferedKernel<2>(path, pass, host, *request, {mask.Image(), copy.Image()}, mix);
+}
+
+}  // namespace qvr3
