@@ -401,3 +401,34 @@ TEST_F(ScrollPanelTest, TheFirstDarkBarFillsTheSharedThumbCaps)
     EXPECT_EQ(light->GetBar()->Model().Metrics().thumbX, 2);
     EXPECT_EQ(dark->GetBar()->Model().Metrics().thumbX, 3);
 }
+
+TEST_F(FoldPanelTest, TheDarkHeaderDrawsItsArrowClosedAndOpen)
+{
+    FoldPanel* fold = MakeFold(0);
+    wxPanel* section = Section(fold, 40);
+    fold->AddSection("Arrow", section, true);
+    fold->UpdateLayout();
+    WaitUntilIdle();
+    FoldPanelButton* header = fold->FindHeader(section, false);
+    auto render = [&] {
+        wxBitmap canvas(header->GetClientSize(), 24);
+        {
+            wxMemoryDC dc(canvas);
+            header->Render(dc, wxRegion(wxRect(header->GetClientSize())));
+        }
+        return canvas.ConvertToImage();
+    };
+    const wxColour arrow(108, 108, 108), background(53, 53, 53);
+    wxImage image = render();
+    // Edges are smoothed: the checks keep inside the triangles.
+    EXPECT_EQ(PixelAt(image, 10, 10), arrow);  // open: pointing down
+    EXPECT_EQ(PixelAt(image, 8, 11), arrow);
+    EXPECT_EQ(PixelAt(image, 9, 7), background);
+    EXPECT_EQ(PixelAt(image, 100, 0), wxColour(72, 72, 72));
+    EXPECT_EQ(PixelAt(image, header->GetClientSize().x - 1, 5), wxColour(62, 62, 62));
+    fold->Expand(section, false);
+    image = render();
+    EXPECT_EQ(PixelAt(image, 9, 9), arrow);  // closed: pointing right
+    EXPECT_EQ(PixelAt(image, 9, 11), arrow);
+    EXPECT_EQ(PixelAt(image, 5, 10), background);
+}
