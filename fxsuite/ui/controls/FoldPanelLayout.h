@@ -1,0 +1,36 @@
+// Where the parts of a fold panel's header lie, and the pictures of the
+// fold panel: headers, area frames, the effect toggle and the reset button.
+#pragma once
+
+#include "XpmArt.h"
+
+#include <wx/gdicmn.h>
+
+#include <array>
+
+// Fold panels come in two kinds: 0 dark and 1 light. Any other number is
+// taken as light.
+int FoldPanelKind(int kind);
+
+struct FoldHeaderParts {
+    wxRect arrow;
+    // (-1, -1, -1, -1), which holds no point, when the header has no such part.
+    wxRect effect{-1, -1, -1, -1};
+    wxRect reset{-1, -1, -1, -1};
+};
+
+FoldHeaderParts LayOutFoldHeader(int kind, const wxSize& size, bool collapsible, bool hasEffect, bool hasReset);
+// The dark arrow: pointing right when closed, down when open.
+std::array<wxPoint, 3> FoldArrowPoints(const wxRect& arrow, bool open);
+// Where a title picture of that size goes in a dark header.
+wxPoint FoldTitlePosition(const wxRect& arrow, const wxSize& picture, int headerHeight, bool hasEffect);
+
+constexpr int kFoldIconSize = 14;
+// The effect toggle (on or off, hovered or not) and the reset button.
+XpmText FoldEffectArt(bool on, bool hover);
+XpmText FoldResetArt(bool hover);
+
+enum class FoldFramePiece { kTopLeft, kTopRight, kBottomLeft, kBottomRight, kTop, kLeft, kRight, kBottom };
+// The dark area's frame; edges are one column (top, bottom) or one row
+// (left, right) whose pixels give the colours.
+XpmText FoldFrameArt(FoldFramePiece piece);

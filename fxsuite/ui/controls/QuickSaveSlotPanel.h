@@ -1,0 +1,65 @@
+// The quick-save row list: a default row and one 15-pixel row per numbered
+// slot, each slot showing its name (or an italic placeholder) and a small
+// store button. It only reports what the user asks for: a release on a row
+// posts a wxEVT_COMMAND_ENTER to the parent with the command as its string
+// and the slot as its integer. Reading and writing the slots is the
+// dialog's work.
+#pragma once
+
+#include "QuickSaveSlotModel.h"
+
+#include <wx/bitmap.h>
+#include <wx/font.h>
+#include <wx/panel.h>
+
+#include <array>
+
+class QuickSaveSlotPanel : public wxPanel {
+public:
+    QuickSaveSlotPanel(wxWindow* parent, wxWindowID id, int slotCount, bool showNumbers,
+                       const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize, long style = 0,
+                       const wxString& name = "QuickSaveSlotPanel", bool hasDefaultRow = true,
+                       const wxString& defaultLabel = "Default", const wxString& emptyLabel = "Available",
+                       const wxString& setLabel = "Set");
+
+    void SetSlotCount(int count);
+    int GetSlotCount() const { return model_.GetSlotCount(); }
+    void SetSlotName(int slot, const wxString& name);
+    wxString GetSlotName(int slot) const { return model_.GetSlotName(slot); }
+    void SetActiveSlot(int slot);
+    void ClearActiveSlot() { SetActiveSlot(-1); }
+    int GetActiveSlot() const { return activeSlot_; }
+    bool IsNameAvailable(const wxString& name, int slot) const { return model_.IsNameAvailable(name, slot); }
+
+    int GetHoverSlot() const { return hoverSlot_; }
+    bool IsHoverOnButton() const { return hoverOnButton_; }
+    const QuickSaveSlotModel& Model() const { return model_; }
+    // The store button's size; (0, 0) before the first paint.
+    wxSize ButtonSize() const { return buttons_[0].IsOk() ? buttons_[0].GetSize() : wxSize(0, 0); }
+    // The text a row shows after shortening.
+    wxString ShownName(int slot) const;
+    // Builds the button pictures when missing and paints every row.
+    void Render(wxDC& dc);
+
+    bool AcceptsFocusFromKeyboard() const override { return false; }
+
+protected:
+    wxSize DoGetBestSize() const override { return model_.BestSize(); }
+
+private:
+    void BuildButtons();
+    void OnPaint(wxPaintEvent& event);
+    void OnMouse(wxMouseEvent& event);
+    void UpdateSizeHints();
+
+    QuickSaveSlotModel model_;
+    int activeSlot_ = -1;
+    int hoverSlot_ = -1;
+    bool hoverOnButton_ = false;
+    bool showNumbers_;
+    wxString setLabel_;
+    wxFont nameFont_, emptyFont_, buttonFont_;
+    wxSize labelSize_;
+    bool leftDown_ = false;
+    std::array<wxBitmap, 3> buttons_;  // normal, hovered, pressed
+};
