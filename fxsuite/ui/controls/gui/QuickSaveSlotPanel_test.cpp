@@ -31,7 +31,6 @@ protected:
     QuickSaveSlotPanel* panel_ = nullptr;
 };
 
-}  // namespace
 
 TEST_F(QuickSaveSlotPanelTest, FourSlotsAndTheDefaultRowKeepTheirFixedSize)
 {
@@ -110,3 +109,5 @@ TEST_F(QuickSaveSlotPanelTest, ALongNameIsShortenedAndNeverReachesTheButton)
                       wxColour(image.GetRed(x, 60 + y), image.GetGreen(x, 60 + y), image.GetBlue(x, 60 + y)))
                 << x << "," << y;
 }
+
+}  // namespace

@@ -49,7 +49,6 @@ protected:
     wxPanel* holder_ = nullptr;
 };
 
-}  // namespace
 
 TEST_F(ScrollPanelTest, TheBarShowsOnlyWhileTheContentIsTaller)
 {
@@ -144,7 +143,6 @@ TEST_F(ScrollPanelTest, TheDownArrowStepsAtOnceAndItsReleaseStopsTheRepeat)
     EXPECT_EQ(panel->GetViewStartY(), int(10 * (150.0 / 113.0)));
 }
 
-namespace {
 
 class FoldPanelTest : public GuiTest {
 protected:
@@ -177,7 +175,6 @@ protected:
     wxPanel* holder_ = nullptr;
 };
 
-}  // namespace
 
 TEST_F(FoldPanelTest, ATwirlerInsideReMeasuresAndShowsOrHidesTheBar)
 {
@@ -432,3 +429,5 @@ TEST_F(FoldPanelTest, TheDarkHeaderDrawsItsArrowClosedAndOpen)
     EXPECT_EQ(PixelAt(image, 9, 11), arrow);
     EXPECT_EQ(PixelAt(image, 5, 10), background);
 }
+
+}  // namespace
