@@ -36,29 +36,7 @@ constexpr const char* kEffect = "qvr3::BrillianceWarmth";
 
 using Clock = std::chrono::steady_clock;
 
-// Handles events until the condition holds.
-void PumpUntil(const std::function<bool()>& done)
-{
-    wxGUIEventLoop loop;
-    wxEventLoopActivator active(&loop);
-    while (!done()) {
-        if (loop.Pending())
-            loop.Dispatch();
-        else
-            loop.DispatchTimeout(2);
-        wxTheApp->ProcessPendingEvents();
-    }
-}
 
-bool Filtered(const Preview& preview, const FilterThreadManager& manager)
-{
-    if (manager.IsBusy() || !manager.GetQueue().empty())
-        return false;
-    for (PreviewBuffer* b : preview.GetBlockResults())
-        if (!b->IsReady() || !b->IsClean())
-            return false;
-    return true;
-}
 
 void SetFilterRect(FilterRecord& r, const IPMRect& rect)
 {
@@ -96,7 +74,7 @@ void BM_PreviewAgainstFinal(benchmark::State& state)
                                     &table, wxString(), wxString());
         frame->Show();
         preview->ScrollToAndLayout(kWidth / 2.0, kHeight / 2.0, PreviewGeometry::kCentreBoth);
-        PumpUntil([&] { return Filtered(*preview, manager); });
+        previewhost::PumpEventsUntil([&] { return previewhost::BlocksFiltered(*preview, manager); });
         const IPMRect visible = preview->GetVisibleRect();
 
         int value = 20;
@@ -106,7 +84,7 @@ void BM_PreviewAgainstFinal(benchmark::State& state)
             render->Invalidate();
             const auto start = Clock::now();
             preview->InvalidateFiltered(true);
-            PumpUntil([&] { return Filtered(*preview, manager); });
+            previewhost::PumpEventsUntil([&] { return previewhost::BlocksFiltered(*preview, manager); });
             const double p = std::chrono::duration<double>(Clock::now() - start).count();
 
             int16_t result = 0;
@@ -130,7 +108,7 @@ void BM_PreviewAgainstFinal(benchmark::State& state)
             ++rounds;
         }
         frame->Destroy();
-        PumpUntil([&] { return !manager.IsBusy(); });
+        previewhost::PumpEventsUntil([&] { return !manager.IsBusy(); });
         render.reset();
     });
     if (!run.Ok()) {

@@ -33,28 +33,7 @@ constexpr int kImageW = 4000, kImageH = 3000;
 constexpr int kControlW = 1600, kControlH = 1000;
 constexpr const char* kPaintBenchEffect = "qvr3::BrillianceWarmth";
 
-void PumpPaintUntil(const std::function<bool()>& done)
-{
-    wxGUIEventLoop loop;
-    wxEventLoopActivator active(&loop);
-    while (!done()) {
-        if (loop.Pending())
-            loop.Dispatch();
-        else
-            loop.DispatchTimeout(2);
-        wxTheApp->ProcessPendingEvents();
-    }
-}
 
-bool TilesReady(const Preview& preview, const FilterThreadManager& manager)
-{
-    if (manager.IsBusy() || !manager.GetQueue().empty())
-        return false;
-    for (PreviewBuffer* b : preview.GetBlockResults())
-        if (!b->IsReady() || !b->IsClean())
-            return false;
-    return true;
-}
 
 // Arguments: zoom numerator (1 or 3) and view mode (1 or 2).
 void BM_PreviewFullPaint(benchmark::State& state)
@@ -84,7 +63,7 @@ void BM_PreviewFullPaint(benchmark::State& state)
                                     0, &table, wxString(), wxString());
         frame->Show();
         preview->ScrollToAndLayout(kImageW / 2.0, kImageH / 2.0, PreviewGeometry::kCentreBoth);
-        PumpPaintUntil([&] { return TilesReady(*preview, manager); });
+        previewhost::PumpEventsUntil([&] { return previewhost::BlocksFiltered(*preview, manager); });
         wxBitmap target(kControlW, kControlH, 24);
         const wxRegion all(0, 0, kControlW, kControlH);
         for (auto _ : state) {
@@ -92,7 +71,7 @@ void BM_PreviewFullPaint(benchmark::State& state)
             preview->PaintTo(dc, all, false);
         }
         frame->Destroy();
-        PumpPaintUntil([&] { return !manager.IsBusy(); });
+        previewhost::PumpEventsUntil([&] { return !manager.IsBusy(); });
         render.reset();
     });
     if (!run.Ok())

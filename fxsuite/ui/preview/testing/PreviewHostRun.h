@@ -8,7 +8,9 @@
 #include <functional>
 #include <string>
 
+#include <wx/app.h>
 #include <wx/event.h>
+#include <wx/evtloop.h>
 
 #include "FilterHost.h"
 #include "HostImage.h"
@@ -16,7 +18,9 @@
 #include "HostOptions.h"
 #include "fxplugin.h"
 #include "imaging/preview/FilterData.h"
+#include "imaging/preview/PreviewBuffer.h"
 #include "ui/preview/FilterThreadManager.h"
+#include "ui/preview/Preview.h"
 
 namespace previewhost {
 
@@ -36,6 +40,32 @@ inline fxhost::HostImage MakeImage(int width, int height, int16_t mode)
                 image.At(p, x, y) = static_cast<uint16_t>(deep ? (v * 32768 + 127) / 255 : v);
             }
     return image;
+}
+
+// Handles events until the condition holds, for programs with no event loop
+// of their own running (the benchmarks).
+inline void PumpEventsUntil(const std::function<bool()>& done)
+{
+    wxGUIEventLoop loop;
+    wxEventLoopActivator active(&loop);
+    while (!done()) {
+        if (loop.Pending())
+            loop.Dispatch();
+        else
+            loop.DispatchTimeout(2);
+        wxTheApp->ProcessPendingEvents();
+    }
+}
+
+// True once the queue is idle and every block result is filtered and clean.
+inline bool BlocksFiltered(const Preview& preview, const FilterThreadManager& manager)
+{
+    if (manager.IsBusy() || !manager.GetQueue().empty())
+        return false;
+    for (PreviewBuffer* b : preview.GetBlockResults())
+        if (!b->IsReady() || !b->IsClean())
+            return false;
+    return true;
 }
 
 class HostRun {
