@@ -1,6 +1,7 @@
 #include "ComboBox.h"
 
 #include "BitmapAdapter.h"
+#include "ValueControl.h"
 #include "XpmBitmaps.h"
 
 #include <wx/dcclient.h>
@@ -58,14 +59,6 @@ void FillRect(wxDC& dc, const wxColour& colour, int x, int y, int w, int h)
 
 }  // namespace
 
-wxColour GetParentBackgroundColour(const wxWindow* window)
-{
-    for (const wxWindow* w = window->GetParent(); w; w = w->GetParent())
-        if (w->UseBgCol())
-            return w->GetBackgroundColour();
-    return window->GetBackgroundColour();
-}
-
 // ---------------------------------------------------------------- popup
 
 wxBEGIN_EVENT_TABLE(ComboBoxPopup, wxVListBoxComboPopup)
@@ -115,8 +108,15 @@ void ComboBoxPopup::SendItemEvent(int entry)
 
 void ComboBoxPopup::Highlight(int entry)
 {
-    if (GetHandle())
+    pendingHighlight_ = entry;
+    // The list window and its length exist once the list was first shown.
+    if (GetHandle() && GetItemCount() == GetCount())
         wxVListBox::SetSelection(entry);
+}
+
+int ComboBoxPopup::Highlighted() const
+{
+    return GetHandle() && GetItemCount() == GetCount() ? wxVListBox::GetSelection() : pendingHighlight_;
 }
 
 void ComboBoxPopup::DismissWithEvent()
@@ -160,7 +160,7 @@ bool ComboBoxPopup::HandleEntryKey(int keyCode, bool saturate)
     if (!r.handled)
         return false;
     if (r.highlight) {
-        wxVListBox::SetSelection(r.index);
+        Highlight(r.index);
         SendItemEvent(r.index);
     }
     return true;
@@ -256,8 +256,13 @@ ComboBox::ComboBox(wxWindow* parent, wxWindowID id, const wxString& value, const
                    bool sizeToWidest, const wxPoint& pos, const wxSize& size, const wxString& name)
     : sizeToWidest_(sizeToWidest)
 {
-    Create(parent, id, wxString(), pos, size, choices, kComboStyle, wxDefaultValidator, name);
+    // The pictures first: creating the window asks for the best size.
     SetSkin(skin);
+    Create(parent, id, wxString(), pos, size, choices, kComboStyle, wxDefaultValidator, name);
+    const int height = middles_[0].GetHeight();
+    SetMinSize(wxSize(-1, height));
+    SetMaxSize(wxSize(-1, height));
+    SetSize(wxSize(-1, height));
     Init(choices);
     const int found = choices.Index(value, true);
     if (found != wxNOT_FOUND)
@@ -419,6 +424,7 @@ void ComboBox::SelectTab(int entry)
         popup->SetStringValue(GetString(entry));
         // The popup finds the entry by its text; two entries may share it.
         wxOwnerDrawnComboBox::Select(entry);
+        popup->Highlight(entry);
         Refresh();
     }
 }

@@ -38,7 +38,7 @@ public:
     void SetNotebook(NotebookInterface* notebook) { notebook_ = notebook; }
     int TipEntry() const { return tipEntry_; }
     // The open list's highlighted entry and the committed one.
-    int Highlighted() const { return wxVListBox::GetSelection(); }
+    int Highlighted() const;
     int Committed() const { return m_value; }
     void Highlight(int entry);
     // The keys' movement through the entries; true when the key was handled.
@@ -58,6 +58,7 @@ protected:
 
     NotebookInterface* notebook_ = nullptr;
     int tipEntry_ = -1;
+    int pendingHighlight_ = -1;
 
     wxDECLARE_EVENT_TABLE();
 };
@@ -148,7 +149,3 @@ private:
     wxDECLARE_DYNAMIC_CLASS(ComboBox);
     wxDECLARE_EVENT_TABLE();
 };
-
-// The background colour of the first ancestor that set one; the window's own
-// when none did.
-wxColour GetParentBackgroundColour(const wxWindow* window);
