@@ -68,7 +68,7 @@ wxBEGIN_EVENT_TABLE(ComboBoxPopup, wxVListBoxComboPopup)
     EVT_KEY_DOWN(ComboBoxPopup::OnKeyDown)
 wxEND_EVENT_TABLE()
 
-ComboBox* ComboBoxPopup::Combo() const { return wxDynamicCast(m_combo, ComboBox); }
+ComboBox* ComboBoxPopup::Combo() const { return detached_ ? nullptr : wxDynamicCast(m_combo, ComboBox); }
 
 bool ComboBoxPopup::Choosable(int entry) const
 {
@@ -102,7 +102,7 @@ void ComboBoxPopup::QueueSelection(int entry)
 
 void ComboBoxPopup::SendItemEvent(int entry)
 {
-    if (Choosable(entry))
+    if (!detached_ && Choosable(entry))
         QueueSelection(entry);
 }
 
@@ -135,7 +135,11 @@ void ComboBoxPopup::DismissWithEvent()
         notebook_->SelectPage(entry);
 }
 
-void ComboBoxPopup::OnDismiss() { SendItemEvent(m_value); }
+void ComboBoxPopup::OnDismiss()
+{
+    if (!detached_)
+        SendItemEvent(m_value);
+}
 
 void ComboBoxPopup::PaintComboControl(wxDC& dc, const wxRect& rect)
 {
@@ -190,7 +194,9 @@ wxSize ComboBoxPopup::GetAdjustedSize(int minWidth, int, int)
     std::vector<int> heights;
     for (unsigned int i = 0; i < GetCount(); ++i)
         heights.push_back(OnMeasureItem(i));
-    return wxSize(ComboPopupWidth(minWidth, GetWidestItemWidth()), ComboPopupHeight(heights));
+    // The popup window's border takes a pixel on either side; without them
+    // the list would scroll by a row once its last entry is highlighted.
+    return wxSize(ComboPopupWidth(minWidth, GetWidestItemWidth()), ComboPopupHeight(heights) + 2);
 }
 
 void ComboBoxPopup::OnMotion(wxMouseEvent& event)
@@ -278,7 +284,11 @@ ComboBox::ComboBox(wxWindow* parent, wxWindowID id, const wxString& value, const
     tips_ = tips;
 }
 
-ComboBox::~ComboBox() = default;
+ComboBox::~ComboBox()
+{
+    if (m_popupInterface)
+        static_cast<ComboBoxPopup*>(m_popupInterface)->Detach();
+}
 
 void ComboBox::Init(const wxArrayString& choices) { enabled_.assign(choices.size(), 1); }
 

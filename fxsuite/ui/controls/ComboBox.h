@@ -37,6 +37,8 @@ public:
 
     void SetNotebook(NotebookInterface* notebook) { notebook_ = notebook; }
     int TipEntry() const { return tipEntry_; }
+    // The combo box is going away: report nothing more.
+    void Detach() { detached_ = true; }
     // The open list's highlighted entry and the committed one.
     int Highlighted() const;
     int Committed() const { return m_value; }
@@ -59,6 +61,7 @@ protected:
     NotebookInterface* notebook_ = nullptr;
     int tipEntry_ = -1;
     int pendingHighlight_ = -1;
+    bool detached_ = false;
 
     wxDECLARE_EVENT_TABLE();
 };

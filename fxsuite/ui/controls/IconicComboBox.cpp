@@ -30,7 +30,7 @@ std::vector<ComboEntryState> IconicComboBoxPopup::EntryStates() const
 
 void IconicComboBoxPopup::SendItemEvent(int entry)
 {
-    if (Choosable(entry))
+    if (!detached_ && Choosable(entry))
         QueueSelection(entry);
 }
 
