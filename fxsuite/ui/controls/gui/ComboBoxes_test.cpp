@@ -153,7 +153,7 @@ TEST_F(ComboBoxTest, SizesFollowTheSkinNameAndEntries)
     EXPECT_EQ(light->GetMinSize().y, 19);
 }
 
-TEST_F(ComboBoxTest, AStyleSelectorPreviewsEntriesAndSwitchesThePageOnAClick)
+TEST_F(ComboBoxTest, AStyleSelectorPreviewsEntriesAndSwitchesThePageOnAClickOrEnter)
 {
     auto* selector = new IconicComboBox(panel_, 12, "", wxArrayString(), wxArrayString(), 3, true, "ComboboxCtrl");
     selector->Move(10, 10);
@@ -172,6 +172,13 @@ TEST_F(ComboBoxTest, AStyleSelectorPreviewsEntriesAndSwitchesThePageOnAClick)
     Release(popup, RowMiddle(selector, 2));
     WaitUntilIdle();
     EXPECT_EQ(notebook->GetSelection(), 2);
+
+    popup = Open(selector);
+    SendMouse(popup, wxEVT_MOTION, RowMiddle(selector, 1));
+    SendKey(popup, wxEVT_KEY_DOWN, WXK_RETURN);
+    WaitUntilIdle();
+    EXPECT_FALSE(selector->IsPopupShown());
+    EXPECT_EQ(notebook->GetSelection(), 1);
 
 }
 
