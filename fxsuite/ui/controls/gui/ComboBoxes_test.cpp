@@ -2,6 +2,7 @@
 #include "ui/controls/IconicComboBox.h"
 #include "ui/controls/Notebook.h"
 #include "ui/controls/testing/GuiHarness.h"
+#include "ui/controls/testing/TestBinder.h"
 
 #include <wx/panel.h>
 
@@ -236,6 +237,48 @@ TEST_F(ComboBoxTest, AStringValueRefillsTheEntries)
     EXPECT_EQ(combo->GetSelection(), wxNOT_FOUND);
     combo->SetParamValue("x.list.values", 8, "");
     EXPECT_EQ(combo->GetCount(), 0u);
+}
+
+TEST_F(ComboBoxTest, BoundToItsParametersTheListRefillsSelectsAndPreviews)
+{
+    DynamicParameters params;
+    TestBinder binder(params, panel_, "Toner");
+    params.SetString("Toner.paper.values", "Warm;Cold;Sepia", false);
+    BindingElement element;
+    element.name = "paper";
+    element.eventType = wxEVT_COMMAND_COMBOBOX_SELECTED;
+    IconicComboBox* combo = binder.Bind<IconicComboBox>(
+        element,
+        [&](wxWindow* parent, wxWindowID id) {
+            auto* c = new IconicComboBox(parent, id, "Fine", wxArrayString(), 3, true, "paper");
+            // The ".values" text is read and written back with notification.
+            params.BindListener("Toner.paper.values", c, 0);
+            wxString values;
+            params.GetString("Toner.paper.values", &values);
+            params.SetString("Toner.paper.values", values, true);
+            return c;
+        },
+        [](IconicComboBox* c, int v) {
+            if (v < static_cast<int>(c->GetCount()))
+                c->Select(v);
+        });
+    ASSERT_EQ(combo->GetCount(), 3u);
+    EXPECT_EQ(combo->GetSelection(), 0);
+
+    EventRecorder events(Frame(), {wxEVT_COMMAND_COMBOBOX_SELECTED});
+    params.SetInt("Toner.paper", 2, true);
+    WaitUntilIdle();
+    EXPECT_EQ(combo->GetSelection(), 2);
+    EXPECT_TRUE(events.Events().empty());
+
+    // Pointing previews through the parameter; closing puts the committed entry back.
+    ComboBoxPopup* popup = Open(combo);
+    SendMouse(popup, wxEVT_MOTION, RowMiddle(combo, 1));
+    WaitUntilIdle();
+    EXPECT_EQ(params.GetIntOrZero("Toner.paper"), 1);
+    combo->HidePopup();
+    WaitUntilIdle();
+    EXPECT_EQ(params.GetIntOrZero("Toner.paper"), 2);
 }
 
 }  // namespace
