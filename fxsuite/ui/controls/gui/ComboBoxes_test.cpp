@@ -5,6 +5,7 @@
 #include "ui/controls/testing/TestBinder.h"
 
 #include <wx/panel.h>
+#include <wx/tooltip.h>
 
 namespace {
 
@@ -279,6 +280,30 @@ TEST_F(ComboBoxTest, BoundToItsParametersTheListRefillsSelectsAndPreviews)
     combo->HidePopup();
     WaitUntilIdle();
     EXPECT_EQ(params.GetIntOrZero("Toner.paper"), 2);
+}
+
+TEST_F(ComboBoxTest, TheOpenListShowsThePointedEntrysTipAndDeletingDropsIt)
+{
+    auto* combo = new ComboBox(panel_, 16, "One", ComboTexts({"One", "Two", "Three"}),
+                               ComboTexts({"first", "second", "third"}), 1, true, wxPoint(10, 10));
+    combo->SetItemEnabled(2, false);
+    ComboBoxPopup* popup = Open(combo);
+    SendMouse(popup, wxEVT_MOTION, RowMiddle(combo, 1));
+    EXPECT_EQ(popup->TipEntry(), 1);
+    ASSERT_NE(popup->GetToolTip(), nullptr);
+    EXPECT_EQ(popup->GetToolTip()->GetTip(), "second");
+    SendMouse(popup, wxEVT_LEAVE_WINDOW, wxPoint(-5, -5));
+    EXPECT_EQ(popup->TipEntry(), -1);
+    combo->HidePopup();
+    WaitUntilIdle();
+
+    combo->Delete(1);
+    EXPECT_EQ(combo->GetItemToolTip(1), "third");
+    EXPECT_FALSE(combo->IsItemEnabled(1));
+    EXPECT_EQ(combo->GetItemToolTip(2), "");
+    // Past the end a tip is appended with an enabled flag.
+    combo->SetItemToolTip(5, "extra");
+    EXPECT_EQ(combo->GetItemToolTip(2), "extra");
 }
 
 }  // namespace
