@@ -46,7 +46,6 @@ protected:
     wxPanel* second_ = nullptr;
 };
 
-}  // namespace
 
 TEST_F(ScrollAndFoldInputTest, DraggingTheThumbAndClickingTheTrackScrollTheContent)
 {
@@ -122,3 +121,5 @@ TEST_F(ScrollAndFoldInputTest, QuickSaveRowsPostTheCommandOfTheReleaseRow)
     EXPECT_EQ(events.Events()[2].integer, 3);
     EXPECT_EQ(slots->GetActiveSlot(), 3);
 }
+
+}  // namespace
