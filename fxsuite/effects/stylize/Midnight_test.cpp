@@ -2,8 +2,12 @@
 
 #include "StylizeEffects.h"
 #include "effects/colour/testing/ColourEffectTesting.h"
+#include "effects/tonal/testing/TonalEffectTesting.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace qvr3 {
 namespace {
@@ -87,6 +91,32 @@ TEST_F(MidnightTest, BlurredStylizersWriteNothingWithoutTheirCopy)
             }
             made->Release(made);
         }
+    }
+}
+
+// SetDefaults writes each blurring stylizer's values in its own order.
+TEST_F(MidnightTest, BlurredStylizersWriteTheirDefaultsInOrder)
+{
+    const struct {
+        const char* cls;
+        std::vector<std::string> order;
+    } cases[] = {
+        {"qvr3::Midnight",
+         {"slider1val", "slider2val", "slider3val", "slider4val", "colorstylecombobox", "slider2adv", "slider1adv",
+          "slider2adv_2", "slider1adv_2"}},
+        {"qvr3::MondayMorning",
+         {"slider1val", "slider2val", "slider3val", "slider4val", "slider1adv", "slider2adv", "slider1adv_2",
+          "slider2adv_2", "popup"}},
+        {"qvr3::Pastel",
+         {"slider1val", "slider2val", "slider3val", "popup", "slider1adv", "slider2adv", "slider1adv_2",
+          "slider2adv_2"}},
+    };
+    for (const auto& c : cases) {
+        LoggingParameterHost logging(host);
+        IPMEffectInterface* made = CreateEffect(&logging.record, c.cls);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(LoggingParameterHost::written, c.order) << c.cls;
+        made->Release(made);
     }
 }
 
