@@ -70,9 +70,9 @@ constexpr ParameterEntry kParameters[] = {
     ProposedProtection(ProtectShadows(20)),
     ProposedProtection(ProtectHighlights(0)),
 };
-constexpr const char* kDefaultsOrder[] = {"slider1val", "slider2val",   "slider3val",  "slider4val",
-                                          "colorstylecombobox", "slider2adv", "slider1adv", "slider2adv_2",
-                                          "slider1adv_2"};
+constexpr const char* kDefaultsOrder[] = {"slider1val", "slider2val",         "slider3val",
+                                          "slider4val", "colorstylecombobox", "slider2adv",
+                                          "slider1adv", "slider2adv_2",       "slider1adv_2"};
 constexpr EffectParameters kTable{"AbsoluteMidnight", kParameters, kDefaultsOrder};
 
 // Frame choices: the Advanced block with its histogram; a margin of 150 for
@@ -86,8 +86,7 @@ constexpr EffectChoices kChoices{.integrals = true,
                                  .framedUpdate = false};
 
 constexpr int32_t kFirstThumbnail = 5200;
-constexpr const char* kThumbnailNames[Midnight::kStyleCount] = {"popupa1", "popupa2", "popupa3", "popupa4",
-                                                                "popupa5"};
+constexpr const char* kThumbnailNames[Midnight::kStyleCount] = {"popupa1", "popupa2", "popupa3", "popupa4", "popupa5"};
 
 constexpr ProtectionConstants kProtection{4, 8, 5, 0, 2};
 
@@ -120,8 +119,8 @@ int32_t Midnight::SetDefaults()
 
 int32_t Midnight::UpdateParameters(UpdateRequest*)
 {
-    ReadParameters({&styleStored_, &blur_, &contrastValue_, &brightness_, &colour_, &protectShadows_,
-                    &protectHighlights_});
+    ReadParameters(
+        {&styleStored_, &blur_, &contrastValue_, &brightness_, &colour_, &protectShadows_, &protectHighlights_});
     // The combo box offers 0..4; anything else is the neutral style.
     style_ = styleStored_ >= 0 && styleStored_ < kStyleCount ? styleStored_ : 0;
     BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kProtection);
@@ -137,8 +136,7 @@ int32_t Midnight::UpdateParameters(UpdateRequest*)
 namespace {
 
 // The tint factors of styles 1..4 per channel.
-constexpr int32_t kTints[Midnight::kStyleCount][3] = {
-    {0, 0, 0}, {-6, -3, 7}, {2, 5, -6}, {5, 3, -5}, {3, -5, -6}};
+constexpr int32_t kTints[Midnight::kStyleCount][3] = {{0, 0, 0}, {-6, -3, 7}, {2, 5, -6}, {5, 3, -5}, {3, -5, -6}};
 
 struct MidnightPixel {
     const int32_t* protection;

@@ -114,8 +114,8 @@ int32_t MondayMorning::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result = ReadParameters(
-            {&popup_, &grain_, &brightness_, &smear_, &colour_, &protectShadows_, &protectHighlights_}))
+    if (const int32_t result =
+            ReadParameters({&popup_, &grain_, &brightness_, &smear_, &colour_, &protectShadows_, &protectHighlights_}))
         return result;
     colourSet_ = popup_ >= 0 && popup_ <= 3 ? popup_ : 4;
     BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kProtection);

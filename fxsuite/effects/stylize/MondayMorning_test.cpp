@@ -67,8 +67,8 @@ TEST_F(MondayMorningTest, GrainRangesFollowGrainAndScale)
         double scale;
         int32_t lo, hi;
     } cases[] = {
-        {0, 1.0, -32, -2}, {3, 1.0, -32, -2}, {12, 0.25, -32, -2}, {5, 1.0, -32, 14},
-        {20, 1.0, -48, 62}, {100, 1.0, -208, 222},
+        {0, 1.0, -32, -2}, {3, 1.0, -32, -2},  {12, 0.25, -32, -2},
+        {5, 1.0, -32, 14}, {20, 1.0, -48, 62}, {100, 1.0, -208, 222},
     };
     for (const auto& c : cases) {
         Set("slider4val", c.grain);

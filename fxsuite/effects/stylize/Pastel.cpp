@@ -142,8 +142,8 @@ int32_t Pastel::RunPath(int32_t path, ProcessRequest* request)
     if (const int32_t result = blurred.MakeBoxBlurred(request->source, request->rect, 20, request->scale))
         return result;
     const std::array<IPMImage*, 1> buffers{blurred.Image()};
-    const PastelPixel pixel{protection_.Table(), sCurve_.Table(), gamma_.Table(), kTints[method_],
-                            diffusion_,          saturation_};
+    const PastelPixel pixel{protection_.Table(), sCurve_.Table(), gamma_.Table(),
+                            kTints[method_],     diffusion_,      saturation_};
     return DispatchBufferedKernel<1>(path, pass, Host().GetHost(), *request, buffers, pixel);
 }
 
