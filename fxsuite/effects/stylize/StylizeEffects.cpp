@@ -1,6 +1,9 @@
 #include "StylizeEffects.h"
 
 #include "Ink.h"
+#include "Midnight.h"
+#include "MondayMorning.h"
+#include "Pastel.h"
 #include "PhotoStylizer.h"
 #include "SaturationStylizer.h"
 
@@ -10,6 +13,9 @@ namespace {
 
 const EffectRegistration* const kRegistrations[] = {
     &kInkRegistration,
+    &kMidnightRegistration,
+    &kMondayMorningRegistration,
+    &kPastelRegistration,
     &kPhotoStylizerRegistration,
     &kSaturationStylizerRegistration,
 };

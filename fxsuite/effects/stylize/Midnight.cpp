@@ -1,0 +1,188 @@
+#include "Midnight.h"
+
+#include "effects/colour/ColourKernel.h"
+#include "effects/colour/ProtectionCurve.h"
+#include "effects/colour/WorkingBuffer.h"
+
+#include <algorithm>
+#include <array>
+
+namespace qvr3 {
+
+// ---- registration ---------------------------------------------------------------
+
+namespace {
+
+// The blur label's key is written "BlurSlider"; the text lookup is blind
+// to case.
+constexpr BuiltinText kTexts[] = {
+    {"Midnight.Option1", "Midnight", "Mitternacht", "Medianoche", "Minuit", "ミッドナイト", "미드나잇"},
+    {"Midnight.Option2", "Midnight Blue", "Mitternachtsblau", "Medianoche azul", "Minuit bleu", "ミッドナイト ブルー",
+     "미드나잇 블루"},
+    {"Midnight.Option3", "Midnight Green", "Mitternachtsgrün", "Medianoche verde", "Minuit vert",
+     "ミッドナイト グリーン", "미드나잇 그린"},
+    {"Midnight.Option4", "Midnight Sepia", "Mitternachtssepia", "Medianoche sepia", "Minuit sépia",
+     "ミッドナイト セピア", "미드나잇 세피아"},
+    {"Midnight.Option5", "Midnight Violet", "Mitternachtsviolett", "Medianoche violeta", "Minuit violet",
+     "ミッドナイト バイオレット", "미드나잇 바이올렛"},
+    {"AbsoluteMidnight.blurslider", "Blur", "Weichzeichnung", "Desenfoque", "Flou", "ぼかし", "흐림"},
+    {"AbsoluteMidnight.ContrastSlider", "Contrast", "Kontrast", "Contraste", "Contraste", "コントラスト", "대비"},
+    {"AbsoluteMidnight.BrightnessSlider", "Brightness", "Helligkeit", "Brillo", "Luminosité", "明るさ", "밝기"},
+    {"AbsoluteMidnight.ColorSlider", "Color", "Farbe", "Color", "Couleur", "カラー", "색상"},
+};
+
+// The big protection sliders propose 0..25.
+constexpr ParameterEntry ProposedProtection(ParameterEntry p)
+{
+    p.minProposed = 0;
+    p.maxProposed = 25;
+    return p;
+}
+
+constexpr ParameterEntry kParameters[] = {
+    {.key = "colorstylecombobox",
+     .text = "Midnight.Option",
+     .control = Control::kTextChoice,
+     .defaultValue = 0,
+     .choices = Midnight::kStyleCount},
+    {.key = "slider4val",
+     .text = "AbsoluteMidnight.BlurSlider",
+     .minimum = 0,
+     .maximum = 100,
+     .minProposed = 20,
+     .maxProposed = 65,
+     .defaultValue = 40},
+    {.key = "slider3val", .text = "AbsoluteMidnight.ContrastSlider", .minimum = 0, .maximum = 100, .defaultValue = 40},
+    {.key = "slider2val",
+     .text = "AbsoluteMidnight.BrightnessSlider",
+     .minimum = 0,
+     .maximum = 100,
+     .minProposed = 15,
+     .maxProposed = 85,
+     .defaultValue = 40},
+    {.key = "slider1val",
+     .text = "AbsoluteMidnight.ColorSlider",
+     .minimum = 0,
+     .maximum = 100,
+     .minProposed = 15,
+     .maxProposed = 85,
+     .defaultValue = 60},
+    ProposedProtection(ProtectShadows(20)),
+    ProposedProtection(ProtectHighlights(0)),
+};
+constexpr const char* kDefaultsOrder[] = {"slider1val", "slider2val",         "slider3val",
+                                          "slider4val", "colorstylecombobox", "slider2adv",
+                                          "slider1adv", "slider2adv_2",       "slider1adv_2"};
+constexpr EffectParameters kTable{"AbsoluteMidnight", kParameters, kDefaultsOrder};
+
+// Frame choices: the Advanced block with its histogram; a margin of 150 for
+// the blur; every parameter affects the result; the update reads and
+// rebuilds on every call and answers 0.
+constexpr EffectChoices kChoices{.integrals = true,
+                                 .margin = 150,
+                                 .changes = ChangeForm::kMirroring,
+                                 .affects = AffectsForm::kAlways,
+                                 .advancedBlock = true,
+                                 .framedUpdate = false};
+
+constexpr int32_t kFirstThumbnail = 5200;
+constexpr const char* kThumbnailNames[Midnight::kStyleCount] = {"popupa1", "popupa2", "popupa3", "popupa4", "popupa5"};
+
+constexpr ProtectionConstants kProtection{4, 8, 5, 0, 2};
+
+}  // namespace
+
+const EffectRegistration kMidnightRegistration = {"qvr3::Midnight", &CreateColourEffect<Midnight>, kTexts};
+
+Midnight::Midnight(IPMHostInterface* host) : FrameEffect(host, kChoices, kTable)
+{
+    for (int i = 0; i < kStyleCount; ++i)
+        thumbnails_[i] = LoadEffectBitmap(kFirstThumbnail + i);
+}
+
+Midnight::~Midnight()
+{
+    for (BitmapHandle& thumbnail : thumbnails_)
+        FreeEffectBitmap(thumbnail);
+}
+
+// The thumbnails are published though the combo box shows texts.
+int32_t Midnight::SetDefaults()
+{
+    ColourEffect::SetDefaults();
+    for (int i = 0; i < kStyleCount; ++i)
+        Host().SetBitmap(kThumbnailNames[i], thumbnails_[i]);
+    return 0;
+}
+
+// ---- parameter update -----------------------------------------------------------
+
+int32_t Midnight::UpdateParameters(UpdateRequest*)
+{
+    ReadParameters(
+        {&styleStored_, &blur_, &contrastValue_, &brightness_, &colour_, &protectShadows_, &protectHighlights_});
+    // The combo box offers 0..4; anything else is the neutral style.
+    style_ = styleStored_ >= 0 && styleStored_ < kStyleCount ? styleStored_ : 0;
+    BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kProtection);
+    contrast_.Reset();
+    contrast_.SetLinear(1024, contrastValue_ / 4 + 110);
+    contrast_.Clamp();
+    contrast_.Smooth(150);
+    return 0;
+}
+
+// ---- kernel ---------------------------------------------------------------------
+
+namespace {
+
+// The tint factors of styles 1..4 per channel.
+constexpr int32_t kTints[Midnight::kStyleCount][3] = {{0, 0, 0}, {-6, -3, 7}, {2, 5, -6}, {5, 3, -5}, {3, -5, -6}};
+
+struct MidnightPixel {
+    const int32_t* protection;
+    const int32_t* contrast;
+    int32_t style;       // 0..4
+    int32_t colour;      // 0..100
+    int32_t brightness;  // 0..100
+
+    void operator()(const KernelPixel<1>& px, int32_t o[3]) const
+    {
+        int32_t b[3], s[3];
+        for (int c = 0; c < 3; ++c) {
+            b[c] = protection[px.buffer[0][c]];
+            s[c] = protection[px.source[c]] + 50;
+        }
+        const int32_t grey = (b[0] + 2 * b[1] + b[2]) >> 2;
+        if (style != 0) {
+            for (int c = 0; c < 3; ++c)
+                b[c] = (colour * kTints[style][c] + 2000) * grey / 2000;
+        } else {
+            const double f = (colour + 30) * 0.005555555555555556;
+            const int32_t r = (s[0] + 2 * s[1] + s[2]) >> 2;
+            for (int c = 0; c < 3; ++c) {
+                b[c] = static_cast<int32_t>(grey + f * (b[c] - grey));
+                s[c] = static_cast<int32_t>(r + f * (s[c] - r));
+            }
+        }
+        const int32_t divisor = 3000 - 16 * brightness;
+        for (int c = 0; c < 3; ++c)
+            o[c] = contrast[std::clamp(s[c] * b[c] / divisor, -1000, 3048)];
+    }
+};
+
+}  // namespace
+
+int32_t Midnight::RunPath(int32_t path, ProcessRequest* request)
+{
+    const ColourPass pass = CheckColourPass(request);
+    if (pass.result != kEffectOk || pass.empty)
+        return pass.result;
+    WorkingBuffer blurred(Host());
+    if (const int32_t result = blurred.MakeBoxBlurred(request->source, request->rect, blur_ / 4 + 3, request->scale))
+        return result;
+    const std::array<IPMImage*, 1> buffers{blurred.Image()};
+    const MidnightPixel pixel{protection_.Table(), contrast_.Table(), style_, colour_, brightness_};
+    return DispatchBufferedKernel<1>(path, pass, Host().GetHost(), *request, buffers, pixel);
+}
+
+}  // namespace qvr3

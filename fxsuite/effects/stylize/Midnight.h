@@ -1,0 +1,49 @@
+// Midnight: a dark, soft night scene. Every pixel is multiplied with a
+// box-blurred copy of the image; the neutral style takes both toward their
+// grey, the four tints replace the blurred copy by its tinted grey. A
+// contrast curve finishes the product.
+#pragma once
+
+#include "effects/colour/FrameEffect.h"
+#include "host/effect/EffectRegistry.h"
+#include "imaging/tables/ToneCurve.h"
+
+#include <cstdint>
+
+namespace qvr3 {
+
+class Midnight : public FrameEffect {
+public:
+    explicit Midnight(IPMHostInterface* host);
+    ~Midnight() override;
+
+    int32_t SetDefaults() override;
+    int32_t UpdateParameters(UpdateRequest* request) override;
+
+    static constexpr int kStyleCount = 5;
+    // The style the kernels use: a stored value outside the combo box is
+    // the neutral style 0.
+    int32_t Style() const { return style_; }
+    const ToneCurve& Protection() const { return protection_; }
+    const ToneCurve& Contrast() const { return contrast_; }
+
+protected:
+    int32_t RunPath(int32_t path, ProcessRequest* request) override;
+
+private:
+    int32_t styleStored_ = 0;        // "colorstylecombobox" as stored
+    int32_t style_ = 0;              // 0..4
+    int32_t colour_ = 60;            // "slider1val"
+    int32_t brightness_ = 40;        // "slider2val"
+    int32_t contrastValue_ = 40;     // "slider3val"
+    int32_t blur_ = 40;              // "slider4val"
+    int32_t protectShadows_ = 20;    // "slider1adv"
+    int32_t protectHighlights_ = 0;  // "slider2adv"
+    ToneCurve protection_;
+    ToneCurve contrast_;
+    BitmapHandle thumbnails_[kStyleCount] = {};
+};
+
+extern const EffectRegistration kMidnightRegistration;
+
+}  // namespace qvr3

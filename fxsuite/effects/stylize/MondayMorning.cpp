@@ -1,0 +1,201 @@
+#include "MondayMorning.h"
+
+#include "effects/colour/ColourKernel.h"
+#include "effects/colour/ProtectionCurve.h"
+#include "effects/colour/WorkingBuffer.h"
+
+#include <algorithm>
+#include <array>
+
+namespace qvr3 {
+
+// ---- registration ---------------------------------------------------------------
+
+namespace {
+
+constexpr BuiltinText kTexts[] = {
+    {"MondayMorning.Option1", "Monday Morning", "Montagmorgen", "Lunes por la mañana", "Lundi matin", "月曜の朝",
+     "월요일 아침"},
+    {"MondayMorning.Option2", "Monday Morning Blue", "Montagmorgen Blau", "Lunes por la mañana azul",
+     "Lundi matin bleu", "月曜の朝 ブルー", "월요일 아침 블루"},
+    {"MondayMorning.Option3", "Monday Morning Green", "Montagmorgen Grün", "Lunes por la mañana verde",
+     "Lundi matin vert", "月曜の朝 グリーン", "월요일 아침 그린"},
+    {"MondayMorning.Option4", "Monday Morning Sepia", "Montagmorgen Sepia", "Lunes por la mañana sepia",
+     "Lundi matin sépia", "月曜の朝 セピア", "월요일 아침 세피아"},
+    {"MondayMorning.Option5", "Monday Morning Violet", "Montagmorgen Violett", "Lunes por la mañana violeta",
+     "Lundi matin violet", "月曜の朝 バイオレット", "월요일 아침 바이올렛"},
+    {"MondayMorningBlue.slider1", "Color", "Farbe", "Color", "Couleur", "カラー", "색상"},
+    {"MondayMorningBlue.slider2", "Smear", "Verwischen", "Difuminado", "Étalement", "にじみ", "번짐"},
+    {"MondayMorningBlue.slider3", "Brightness", "Helligkeit", "Brillo", "Luminosité", "明るさ", "밝기"},
+    {"MondayMorningBlue.slider4", "Grain", "Körnung", "Grano", "Grain", "粒子", "그레인"},
+};
+
+constexpr ParameterEntry kParameters[] = {
+    {.key = "popup",
+     .text = "MondayMorning.Option",
+     .control = Control::kTextChoice,
+     .defaultValue = 0,
+     .choices = MondayMorning::kSetCount},
+    {.key = "slider4val",
+     .text = "MondayMorningBlue.slider4",
+     .minimum = 0,
+     .maximum = 100,
+     .minProposed = 20,
+     .maxProposed = 60,
+     .defaultValue = 20},
+    {.key = "slider3val",
+     .text = "MondayMorningBlue.slider3",
+     .minimum = 0,
+     .maximum = 100,
+     .minProposed = 5,
+     .maxProposed = 50,
+     .defaultValue = 30},
+    {.key = "slider2val",
+     .text = "MondayMorningBlue.slider2",
+     .minimum = 0,
+     .maximum = 100,
+     .minProposed = 20,
+     .maxProposed = 70,
+     .defaultValue = 30},
+    {.key = "slider1val",
+     .text = "MondayMorningBlue.slider1",
+     .minimum = 0,
+     .maximum = 100,
+     .minProposed = 5,
+     .maxProposed = 60,
+     .defaultValue = 20},
+    kProtectShadows,
+    ProtectHighlights(0),
+};
+constexpr const char* kDefaultsOrder[] = {"slider1val", "slider2val",   "slider3val",   "slider4val", "slider1adv",
+                                          "slider2adv", "slider1adv_2", "slider2adv_2", "popup"};
+// A failed read answers the read of "popup".
+constexpr EffectParameters kTable{"Monday Morning", kParameters, kDefaultsOrder, "popup"};
+
+// Frame choices: the Advanced block with its histogram; a margin of 150 for
+// the smear; the base AffectsResult; the protect twins mirrored.
+constexpr EffectChoices kChoices{.integrals = true, .margin = 150};
+
+constexpr int32_t kFirstThumbnail = 5300;
+constexpr const char* kThumbnailNames[MondayMorning::kSetCount] = {"popupa1", "popupa2", "popupa3", "popupa4",
+                                                                   "popupa5"};
+
+constexpr ProtectionConstants kProtection{4, 4, 5, 0, 2};
+
+}  // namespace
+
+const EffectRegistration kMondayMorningRegistration = {"qvr3::MondayMorning", &CreateColourEffect<MondayMorning>,
+                                                       kTexts};
+
+MondayMorning::MondayMorning(IPMHostInterface* host) : FrameEffect(host, kChoices, kTable)
+{
+    for (int i = 0; i < kSetCount; ++i)
+        thumbnails_[i] = LoadEffectBitmap(kFirstThumbnail + i);
+}
+
+MondayMorning::~MondayMorning()
+{
+    for (BitmapHandle& thumbnail : thumbnails_)
+        FreeEffectBitmap(thumbnail);
+}
+
+// The thumbnails are published though the combo box shows texts.
+int32_t MondayMorning::SetDefaults()
+{
+    ColourEffect::SetDefaults();
+    for (int i = 0; i < kSetCount; ++i)
+        Host().SetBitmap(kThumbnailNames[i], thumbnails_[i]);
+    return 0;
+}
+
+// ---- parameter update -----------------------------------------------------------
+
+int32_t MondayMorning::UpdateParameters(UpdateRequest* request)
+{
+    if (SkipUpdate(request))
+        return 0;
+    if (const int32_t result =
+            ReadParameters({&popup_, &grain_, &brightness_, &smear_, &colour_, &protectShadows_, &protectHighlights_}))
+        return result;
+    colourSet_ = popup_ >= 0 && popup_ <= 3 ? popup_ : 4;
+    BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kProtection);
+    return 0;
+}
+
+// ---- kernel ---------------------------------------------------------------------
+
+namespace {
+
+// The tint offsets of sets 1..4, in hundredths of an 8-bit level.
+constexpr int32_t kOffsets[MondayMorning::kSetCount][3] = {
+    {0, 0, 0}, {0, 2500, 5100}, {2200, 4400, 600}, {2800, 3200, 1000}, {4400, 400, 2600}};
+
+struct GrainRange {
+    int32_t modulus, offset;
+};
+
+// The grain's range in working units for a grain amount at a scale.
+GrainRange GrainRangeOf(int32_t grain, double scale)
+{
+    const int32_t m = static_cast<int32_t>(grain * scale);
+    return {8 * std::max(m / 4 + 2, 2), 8 * std::max(m / 8 + 1, 2)};
+}
+
+// Taken by value per kernel call: the grain state starts at the
+// rectangle's x + y and steps once per pixel in row order.
+struct MondayPixel {
+    const int32_t* protection;
+    const int32_t* offsets;  // null: the neutral set
+    int32_t colour;          // 0..100
+    int32_t lift;            // brightness + 60
+    GrainRange range;
+    uint32_t state;
+
+    void operator()(const KernelPixel<1>& px, int32_t o[3])
+    {
+        int32_t a[3];
+        for (int c = 0; c < 3; ++c) {
+            const int32_t s = protection[px.source[c]] >> 3;
+            const int32_t b = protection[px.buffer[0][c]] >> 3;
+            a[c] = s * b / 255;
+        }
+        const int32_t grey = (2 * a[0] + a[1] + a[2]) >> 2;
+        // Two steps of the standard generator at once.
+        state = 505908858u - state * 1443076087u;
+        const int32_t g = static_cast<int32_t>((state >> 16) & 0x7fff);
+        const int32_t n = 2 * (g % range.modulus - range.offset);
+        for (int c = 0; c < 3; ++c) {
+            int32_t v;
+            if (!offsets) {
+                v = (colour * a[c] + (120 - colour) * grey) / 120 * lift / 45;
+            } else {
+                const int32_t t = (80 * a[c] + offsets[c]) / 100;
+                v = std::clamp((colour * t + (120 - colour) * grey) / 120 * lift / 45, 0, 255);
+            }
+            o[c] = n + 8 * v;
+        }
+    }
+};
+
+}  // namespace
+
+int32_t MondayMorning::RunPath(int32_t path, ProcessRequest* request)
+{
+    const ColourPass pass = CheckColourPass(request);
+    if (pass.result != kEffectOk || pass.empty)
+        return pass.result;
+    const int32_t radius = std::min(smear_ / 4 + 3, 24);
+    WorkingBuffer blurred(Host());
+    if (const int32_t result = blurred.MakeBoxBlurred(request->source, request->rect, radius, request->scale))
+        return result;
+    const std::array<IPMImage*, 1> buffers{blurred.Image()};
+    const MondayPixel pixel{protection_.Table(),
+                            colourSet_ == 0 ? nullptr : kOffsets[colourSet_],
+                            colour_,
+                            brightness_ + 60,
+                            GrainRangeOf(grain_, request->scale),
+                            static_cast<uint32_t>(request->rect.x + request->rect.y)};
+    return DispatchBufferedKernel<1>(path, pass, Host().GetHost(), *request, buffers, pixel);
+}
+
+}  // namespace qvr3
