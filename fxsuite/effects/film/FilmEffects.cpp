@@ -1,5 +1,6 @@
 #include "FilmEffects.h"
 
+#include "OldPhoto.h"
 #include "PaperToner.h"
 #include "Solarization.h"
 
@@ -8,6 +9,7 @@ namespace qvr3 {
 namespace {
 
 const EffectRegistration* const kRegistrations[] = {
+    &kOldPhotoRegistration,
     &kPaperTonerRegistration,
     &kSolarizationRegistration,
 };
