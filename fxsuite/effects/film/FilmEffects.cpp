@@ -1,5 +1,6 @@
 #include "FilmEffects.h"
 
+#include "InfraredFilm.h"
 #include "OldPhoto.h"
 #include "PaperToner.h"
 #include "Solarization.h"
@@ -9,6 +10,7 @@ namespace qvr3 {
 namespace {
 
 const EffectRegistration* const kRegistrations[] = {
+    &kInfraredFilmRegistration,
     &kOldPhotoRegistration,
     &kPaperTonerRegistration,
     &kSolarizationRegistration,
