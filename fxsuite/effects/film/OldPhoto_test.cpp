@@ -19,12 +19,12 @@ protected:
     OldPhotoTest() : ColourEffectTest("qvr3::OldPhoto", FilmEffectRegistrations(), Blurs::kCopying) {}
 
     // One row of a uniform 8-bit grey, rendered over rect.
-    std::vector<uint32_t> GreyRow(uint32_t v, IPMRect rect, int32_t bytes = 1)
+    std::vector<uint32_t> GreyRow(uint32_t v, IPMRect rect, int32_t bytes = 1, double scale = 1.0)
     {
         ImagePtr src = MakeImage(kIPMImageRGB, bytes, 16, 16);
         FillValue(src.get(), bytes == 1 ? v : v << 8);
         ImagePtr dst = MakeImage(kIPMImageRGB, bytes, 16, 16);
-        EXPECT_EQ(Process(src.get(), dst.get(), rect), 0);
+        EXPECT_EQ(Process(src.get(), dst.get(), rect, scale), 0);
         std::vector<uint32_t> out;
         for (int32_t x = rect.x; x < rect.x + rect.w; ++x)
             for (int k = 0; k < 3; ++k)
@@ -105,6 +105,21 @@ TEST_F(OldPhotoTest, RequestsWithTheSameCornerSumShareTheGrain)
     EXPECT_EQ(GreyRow(128, {2, 5, 10, 1}), GreyRow(128, {5, 2, 10, 1}));
     EXPECT_EQ(GreyRow(128, {0, 7, 10, 1}), GreyRow(128, {4, 3, 10, 1}));
     EXPECT_NE(GreyRow(128, {2, 5, 10, 1}), GreyRow(128, {2, 6, 10, 1}));
+}
+
+// A preview's grain shrinks with its scale: style 1 at grain 100 draws
+// n = 106 at full size and 56 at half size.
+TEST_F(OldPhotoTest, GrainShrinksWithTheScale)
+{
+    Set("slider2val", 100);
+    ASSERT_EQ(Update(), 0);
+    const IPMRect rect{0, 4, 10, 1};
+    for (const auto& [scale, n] : {std::pair{1.0, 106}, std::pair{0.5, 56}}) {
+        const std::vector<int32_t> grain = OldPhotoGrain(4, rect.w, 2 * n, n);
+        const std::vector<uint32_t> row = GreyRow(128, rect, 1, scale);
+        for (int x = 0; x < rect.w; ++x)
+            EXPECT_EQ(row[3 * x], static_cast<uint32_t>(Curves(0, 1525 + grain[x]) >> 3)) << scale << " x " << x;
+    }
 }
 
 // Titles and rows beyond the list build the curves of their group's last
