@@ -13,6 +13,7 @@ namespace qvr3 {
 struct ChoiceGroup {
     const char* text;  // the title's text key below "@zelQV."
     int32_t items;
+    const char* images = nullptr;  // the group's own picture names before the number
 };
 
 // What a row of a grouped combo box holds.

@@ -66,11 +66,11 @@ std::string ImageChoice(const ParameterEntry& p, int indent)
     const std::string images = p.images ? p.images : "popupa" + suffix;
     const bool lines = p.look == Look::kLines;
     std::string items;
-    auto add = [&](int picture, int number, const char* group) {
+    auto add = [&](int picture, int number, const char* group, const char* groupImages = nullptr) {
         std::string digits = std::to_string(picture);
         if (static_cast<int32_t>(digits.size()) < p.imageDigits)
             digits.insert(0, static_cast<size_t>(p.imageDigits) - digits.size(), '0');
-        std::string item = "<imageitem name=\"" + std::string(p.key) + "\" image=\"" + images + digits + "\"";
+        std::string item = "<imageitem name=\"" + std::string(p.key) + "\" image=\"" + (groupImages ? groupImages : images) + digits + "\"";
         if (group)
             item += " groupname=\"@zelQV." + std::string(group) + "\"";
         if (!p.itemText)
@@ -89,7 +89,7 @@ std::string ImageChoice(const ParameterEntry& p, int indent)
         int picture = 0;
         for (const ChoiceGroup& g : p.groups)
             for (int i = 1; i <= g.items; ++i)
-                add(p.picturesPerGroup ? i : ++picture, i, g.text);
+                add(p.picturesPerGroup || g.images ? i : ++picture, i, g.text, g.images);
     }
     const std::string combo = "<combobox title=\"" + std::string(p.title) + "\">";
     std::string s = Pad(indent) + "<row>\n" + Pad(indent + 1) + "<col factor=\"50\"><control><label>" +

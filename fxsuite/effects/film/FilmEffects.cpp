@@ -1,5 +1,7 @@
 #include "FilmEffects.h"
 
+#include "InfraredFilm.h"
+#include "OldPhoto.h"
 #include "PaperToner.h"
 #include "Solarization.h"
 
@@ -8,6 +10,8 @@ namespace qvr3 {
 namespace {
 
 const EffectRegistration* const kRegistrations[] = {
+    &kInfraredFilmRegistration,
+    &kOldPhotoRegistration,
     &kPaperTonerRegistration,
     &kSolarizationRegistration,
 };

@@ -1,0 +1,50 @@
+// Infrared Film: foliage turns bright, sky dark and the highlights glow.
+// Every pixel gets an infrared value from the differences between its
+// channels, shifted by the brightness, weighted by the contrast and raised
+// in the highlights, then a steep output curve. The black-and-white methods
+// write it as a grey; the colour methods move the channels by its distance
+// from the pixel's mean and mix them each in a way of its own.
+#pragma once
+
+#include "effects/colour/ColourEffect.h"
+#include "host/effect/EffectRegistry.h"
+#include "imaging/tables/ToneCurve.h"
+
+#include <cstdint>
+
+namespace qvr3 {
+
+class InfraredFilm : public ColourEffect {
+public:
+    explicit InfraredFilm(IPMHostInterface* host);
+    ~InfraredFilm() override;
+
+    int32_t SetDefaults() override;
+    int32_t UpdateParameters(UpdateRequest* request) override;
+    IPMPoint GetMargin(double scale) override;
+
+    static constexpr int kGreyMethods = 4;
+    static constexpr int kColourMethods = 5;
+
+    const ToneCurve& Protection() const { return protection_; }
+    const ToneCurve& Output() const { return output_; }
+
+protected:
+    int32_t RunPath(int32_t path, ProcessRequest* request) override;
+
+private:
+    int32_t contrast_ = 50;    // "slider1val"
+    int32_t brightness_ = 40;  // "slider2val"
+    int32_t lighten_ = 33;     // "slider3val"
+    int32_t method_ = 1;       // "popup": the row of the grouped list
+    int32_t shadows_ = 0;      // "slider1adv"
+    int32_t highlights_ = 0;   // "slider2adv"
+    ToneCurve protection_;
+    ToneCurve output_;
+    BitmapHandle greyThumbnails_[kGreyMethods] = {};
+    BitmapHandle colourThumbnails_[kColourMethods] = {};
+};
+
+extern const EffectRegistration kInfraredFilmRegistration;
+
+}  // namespace qvr3

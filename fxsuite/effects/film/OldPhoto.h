@@ -1,0 +1,48 @@
+// Old Photo: an aged print. Each pixel is lifted where its blurred
+// surroundings are dark, gets grain, is reduced to a grey and passes a
+// brightness curve and three toning curves; the colour styles keep a share
+// of each channel's own colour.
+#pragma once
+
+#include "effects/colour/ColourEffect.h"
+#include "host/effect/EffectRegistry.h"
+#include "imaging/tables/ToneCurve.h"
+
+#include <cstdint>
+
+namespace qvr3 {
+
+class OldPhoto : public ColourEffect {
+public:
+    explicit OldPhoto(IPMHostInterface* host);
+    ~OldPhoto() override;
+
+    int32_t SetDefaults() override;
+    int32_t UpdateParameters(UpdateRequest* request) override;
+    IPMPoint GetMargin(double scale) override;
+
+    static constexpr int kStylesPerGroup = 6;
+
+    const ToneCurve& Protection() const { return protection_; }
+    const ToneCurve& Brightness() const { return brightness_; }
+    const ToneCurve& Toning(int i) const { return toning_[i]; }
+
+protected:
+    int32_t RunPath(int32_t path, ProcessRequest* request) override;
+
+private:
+    int32_t brightnessAmount_ = 40; // "slider1val"
+    int32_t grain_ = 50;             // "slider2val"
+    int32_t style_ = 1;              // "popup": the row of the grouped list
+    int32_t shadows_ = 20;           // "slider1adv"
+    int32_t highlights_ = 20;        // "slider2adv"
+    ToneCurve protection_;
+    ToneCurve brightness_;
+    ToneCurve toning_[3];
+    BitmapHandle greyThumbnails_[kStylesPerGroup] = {};
+    BitmapHandle colourThumbnails_[kStylesPerGroup] = {};
+};
+
+extern const EffectRegistration kOldPhotoRegistration;
+
+}  // namespace qvr3
