@@ -160,9 +160,10 @@ TEST_F(InfraredFilmTest, OnlyMethodTwoNeedsABuffer)
         FillValue(dst.get(), 77);
         ProcessRequest request{src.get(), dst.get(), {1, 1, 7, 5}, 1.0, kProcessModeTile, 0};
         EXPECT_EQ(made->Process(made, &request), result) << method;
-        if (result != 0)
+        if (result != 0) {
             for (int k = 0; k < 3; ++k)
                 EXPECT_EQ(GetSample(dst.get(), 4, 3, k), 77u);
+        }
         made->Release(made);
     }
 }
