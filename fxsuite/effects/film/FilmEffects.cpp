@@ -1,5 +1,6 @@
 #include "FilmEffects.h"
 
+#include "FilmGrain.h"
 #include "PaperToner.h"
 #include "Solarization.h"
 
@@ -9,6 +10,7 @@ namespace {
 
 const EffectRegistration* const kRegistrations[] = {
     &kPaperTonerRegistration,
+    &kFilmGrainRegistration,
     &kSolarizationRegistration,
 };
 
