@@ -1,6 +1,7 @@
 #include "FilmEffects.h"
 
 #include "FilmGrain.h"
+#include "InfraredThermalCamera.h"
 #include "PaperToner.h"
 #include "Solarization.h"
 
@@ -11,6 +12,7 @@ namespace {
 const EffectRegistration* const kRegistrations[] = {
     &kPaperTonerRegistration,
     &kFilmGrainRegistration,
+    &kInfraredThermalCameraRegistration,
     &kSolarizationRegistration,
 };
 
