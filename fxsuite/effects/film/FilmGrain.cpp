@@ -46,7 +46,11 @@ constexpr ParameterEntry GrainSlider(const char* key, const char* text, int32_t 
 // The slider keys' numbers differ from the parameters': "slider1" labels
 // the grain saturation.
 constexpr ParameterEntry kParameters[] = {
-    {.key = "popup", .text = "FilmGrain.Option", .control = Control::kTextChoice, .choices = 5},
+    {.key = "popup",
+     .text = "FilmGrain.Option",
+     .control = Control::kTextChoice,
+     .choices = 5,
+     .choiceLabel = "FilmGrain.PullDown"},
     GrainSlider("slider1val", "FilmGrain.slider2", 10),
     GrainSlider("slider2val", "FilmGrain.slider3", 12),
     GrainSlider("slider3val", "FilmGrain.slider4", 15),
