@@ -114,7 +114,10 @@ int32_t InfraredThermalCamera::Distance(int64_t dx, int64_t dy, int32_t width)
     if (width <= 1)
         return 2550;
     const int32_t w1 = width - 1;
-    const double squares = static_cast<double>(15 * dx * dx + 15 * dy * dy);
+    // In double: exact for any image that fits in memory, and a centre
+    // placed far outside cannot overflow the squares.
+    const double x = static_cast<double>(dx), y = static_cast<double>(dy);
+    const double squares = 15 * x * x + 15 * y * y;
     const double d = std::nearbyint(std::sqrt(squares) * 24 / w1 * 100 + 100000 / w1);
     return std::clamp(TruncateToInt32(d), 0, 2550);
 }

@@ -77,7 +77,8 @@ TEST(ThermalCameraDistance, BoundsAndNarrowSources)
         int64_t dx, dy;
         int32_t width, d;
     } cases[] = {{0, 0, 1001, 100}, {300, 0, 1001, 2550}, {0, 0, 40, 2550}, {0, 0, 1, 2550},
-                 {5, 5, 1, 2550},   {-70000, 70000, 100000, 2550}};
+                 {5, 5, 1, 2550},   {-70000, 70000, 100000, 2550}, {4294967295LL, -4294967295LL, 1001, 2550},
+                 {1, 0, 2401, 45}};
     for (const auto& c : cases)
         EXPECT_EQ(InfraredThermalCamera::Distance(c.dx, c.dy, c.width), c.d) << c.dx << "," << c.width;
 }
@@ -99,6 +100,7 @@ TEST_F(ThermalCameraTest, ExtremeInputsAndFailures)
 {
     Set("slider1val", -30);
     Set("slider3val", 100000);
+    params.SetPoint(Key("positionPicker"), wxPoint(-2147483647, 2147483647), false);
     ASSERT_EQ(Update(), 0);
     ImagePtr src = MakeImage(kIPMImageRGB, 1, 1, 100);
     FillRandom(src.get(), 7, 255);
