@@ -114,6 +114,19 @@ std::string TextCombo(const ParameterEntry& p, int indent)
     return s + Pad(indent + 1) + "</combobox>\n" + Pad(indent) + "</control>\n";
 }
 
+// A label and the combo box of texts side by side.
+std::string LabelledTextCombo(const ParameterEntry& p, int indent)
+{
+    const std::string name = p.itemName ? p.itemName : p.key;
+    std::string items;
+    for (int i = 1; i <= p.choices; ++i)
+        items += TextItem(name, std::string(p.text) + std::to_string(i));
+    return Pad(indent) + "<row>\n" + Pad(indent + 1) + "<col factor=\"50\"><control><label>" +
+           TextItem("popupLabel", p.choiceLabel) + "</label></control></col>\n" + Pad(indent + 1) +
+           "<col factor=\"50\"><control><combobox title=\"" + p.title + "\">" + items +
+           "</combobox></control></col>\n" + Pad(indent) + "</row>\n";
+}
+
 std::string Colour(const ParameterEntry& p)
 {
     const std::string label = "<label>" + TextItem(p.label ? p.label : "Color", p.text) + "</label>";
@@ -154,7 +167,9 @@ std::string Row(const ParameterEntry& p, int indent)
     switch (p.control) {
     case Control::kSlider: return Slider(p, indent);
     case Control::kImageChoice: return ImageChoice(p, indent);
-    case Control::kTextChoice: return Pad(indent) + "<row>\n" + TextCombo(p, indent + 1) + Pad(indent) + "</row>\n";
+    case Control::kTextChoice:
+        return p.choiceLabel ? LabelledTextCombo(p, indent)
+                             : Pad(indent) + "<row>\n" + TextCombo(p, indent + 1) + Pad(indent) + "</row>\n";
     case Control::kColour: return Colour(p);
     case Control::kCheckbox: return Checkbox(p, indent);
     case Control::kPosition: return Position(p, indent);

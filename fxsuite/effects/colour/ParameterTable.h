@@ -84,6 +84,9 @@ struct ParameterEntry {
     const char* tooltip = nullptr;
     // Grouped pictures: every group shows the same pictures from 1 on.
     bool picturesPerGroup = false;
+    // A text choice's label key below "@zelQV.", shown in a column before
+    // its combo box (named "popupLabel"); null: the box stands centred alone.
+    const char* choiceLabel = nullptr;
 
     bool Clamped() const { return control == Control::kSlider || control == Control::kProtection; }
     bool IsColour() const { return control == Control::kColour || control == Control::kKeptColour; }

@@ -255,5 +255,28 @@ TEST_F(PositionEntryTest, APositionIsDescribedDefaultedAndRead)
               16);
 }
 
+// A text choice with a label puts the label and the box side by side; one
+// without stands centred alone.
+TEST(ParameterTableTextChoiceTest, ALabelledChoiceStandsInTwoColumns)
+{
+    static constexpr ParameterEntry kLabelled[] = {
+        {.key = "popup", .text = "Table.Option", .control = Control::kTextChoice, .choices = 2,
+         .choiceLabel = "Table.Size"}};
+    static constexpr ParameterEntry kAlone[] = {
+        {.key = "popup", .text = "Table.Option", .control = Control::kTextChoice, .choices = 2}};
+    const std::string labelled = DescriptionOf(EffectParameters{"Labelled", kLabelled});
+    EXPECT_TRUE(ValidateUiDescription(labelled.c_str()).Valid()) << labelled;
+    EXPECT_NE(labelled.find("<col factor=\"50\"><control><label><textitem name=\"popupLabel\" "
+                            "text=\"@zelQV.Table.Size\"/></label></control></col>"),
+              std::string::npos)
+        << labelled;
+    EXPECT_NE(labelled.find("<combobox title=\"Select Value\"><textitem name=\"popup\" text=\"@zelQV.Table.Option1\"/>"),
+              std::string::npos)
+        << labelled;
+    const std::string alone = DescriptionOf(EffectParameters{"Alone", kAlone});
+    EXPECT_NE(alone.find("alignment=\"center\""), std::string::npos) << alone;
+    EXPECT_EQ(alone.find("popupLabel"), std::string::npos) << alone;
+}
+
 }  // namespace
 }  // namespace qvr3

@@ -1,6 +1,8 @@
 #include "FilmEffects.h"
 
+#include "FilmGrain.h"
 #include "InfraredFilm.h"
+#include "InfraredThermalCamera.h"
 #include "OldPhoto.h"
 #include "PaperToner.h"
 #include "Solarization.h"
@@ -13,6 +15,8 @@ const EffectRegistration* const kRegistrations[] = {
     &kInfraredFilmRegistration,
     &kOldPhotoRegistration,
     &kPaperTonerRegistration,
+    &kFilmGrainRegistration,
+    &kInfraredThermalCameraRegistration,
     &kSolarizationRegistration,
 };
 

@@ -175,4 +175,27 @@ TEST(ModuleLocalizationTest, SharedGroupsAndRegisteredEffectsTexts)
         << "an unregistered effect brings no texts";
 }
 
+// A key two effects each hand with their own texts (a shared tooltip) is
+// emitted once.
+TEST(ModuleLocalizationTest, AKeyTwoEffectsHandIsEmittedOnce)
+{
+    static constexpr BuiltinText kFirst[] = {{"Shared.Tip", "Shared tip text", "", "", "", "", ""},
+                                             {"First.Label", "First label", "", "", "", "", ""}};
+    static constexpr BuiltinText kSecond[] = {{"Shared.Tip", "Shared tip text", "", "", "", "", ""}};
+    EffectRegistration first = qvr3::kTestPassThroughRegistration;
+    EffectRegistration second = qvr3::kTestPassThroughRegistration;
+    first.texts = kFirst;
+    second.texts = kSecond;
+    // Any two classes of the module.
+    first.className = "qvr3::PaperToner";
+    second.className = "qvr3::Solarization";
+    const EffectRegistration* list[] = {&first, &second};
+    EffectRegistrar registrar(list);
+    const std::string xml = ModuleText();
+    const std::size_t at = xml.find("Shared tip text");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(xml.find("Shared tip text", at + 1), std::string::npos);
+    EXPECT_NE(xml.find("First label"), std::string::npos);
+}
+
 }  // namespace

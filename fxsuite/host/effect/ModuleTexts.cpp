@@ -3,6 +3,7 @@
 #include "EffectRegistry.h"
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -95,7 +96,11 @@ std::string BuildModuleLocalizationXml()
         if (node->texts.empty() || std::find(emitted.begin(), emitted.end(), node->texts.data()) != emitted.end())
             continue;
         emitted.push_back(node->texts.data());
-        texts.insert(texts.end(), node->texts.begin(), node->texts.end());
+        // A key that two effects hand (a shared tooltip) is emitted once.
+        for (const BuiltinText& text : node->texts)
+            if (std::none_of(texts.begin(), texts.end(),
+                             [&](const BuiltinText& t) { return std::string_view(t.key) == text.key; }))
+                texts.push_back(text);
     }
     return BuildLocalizationXml(texts);
 }
