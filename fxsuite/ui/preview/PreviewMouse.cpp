@@ -426,6 +426,10 @@ void Preview::OnMouse(wxMouseEvent& event)
         ToolDown(point);
         event.Skip();
     } else if (event.LeftUp() && dragging_) {
+        // A quick drag ends where the button was released, even when the
+        // toolkit folded the last motion into the release.
+        if (toolDrag_ && tool_ == kToolHand)
+            ToolMotion(point, true);
         ToolUp(point);
         EndCapture();
         UpdateCursorMode(bits);

@@ -89,13 +89,17 @@ TEST_F(PreviewRealInputTest, SelectClickBandRightButtonHandAndWheel)
         preview->SetCursorMode(1);
         const IPMRect start = preview->GetVisibleRect();
         ASSERT_TRUE(RealDrag(preview, wxPoint(200, 150), wxPoint(150, 130)));
-        ASSERT_TRUE(WaitUntil([&] { return !preview->IsDragging() && preview->GetVisibleRect().x == start.x + 50; }));
+        // A loaded machine may take a while to deliver the steps.
+        WaitUntil([&] { return !preview->IsDragging() && preview->GetVisibleRect().x == start.x + 50; }, 20000);
+        EXPECT_FALSE(preview->IsDragging());
+        EXPECT_EQ(preview->GetVisibleRect().x, start.x + 50);
         EXPECT_EQ(preview->GetVisibleRect().y, start.y + 20);
 
         // A wheel step down scrolls 3 image pixels.
         const IPMRect before = preview->GetVisibleRect();
         ASSERT_TRUE(RealClick(preview, wxPoint(100, 100), wxMOD_NONE, 5));
-        ASSERT_TRUE(WaitUntil([&] { return preview->GetVisibleRect().y == before.y + 3; }));
+        WaitUntil([&] { return preview->GetVisibleRect().y == before.y + 3; }, 20000);
+        EXPECT_EQ(preview->GetVisibleRect().y, before.y + 3);
 
         preview->Destroy();
         WaitUntilIdle();
