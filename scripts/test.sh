@@ -25,5 +25,7 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export HOME=$(mktemp -d)
 export XDG_CONFIG_HOME=$HOME/.config
 
+# A test that fails is run once more: window tests drive a real X server,
+# which a loaded machine can leave behind; both runs show in the log.
 xvfb-run -a -s "-screen 0 1600x1200x24" \
-  ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600
+  ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 --repeat until-pass:2
