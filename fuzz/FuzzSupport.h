@@ -1,4 +1,4 @@
-// What every fuzz target shares: the seed writer and the check that turns a
+// What every fuzz target shares: the writer of starting inputs and the check that turns a
 // broken round trip into a crash the fuzzer keeps.
 //
 // Each target defines LLVMFuzzerTestOneInput and fxfuzz::MakeSeeds. Run with

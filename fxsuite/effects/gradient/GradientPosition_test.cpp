@@ -80,7 +80,7 @@ TEST(GradientPositionTest, FirstPixelsOfARectangleAtTheOrigin)
     GradientPosition g(kNeutralDensityGradient, 180, *source, {0, 0, 200, 200});
     EXPECT_EQ(g.CentreX(), 99);
     EXPECT_EQ(g.CentreY(), 99);
-    // Draws 38 and 7719 from the seed 0; proj = 99 x 999 - 99 x 6 (+ 6), over 198.
+    // Draws 38 and 7719 from the generator started at 0; proj = 99 x 999 - 99 x 6 (+ 6), over 198.
     EXPECT_EQ(g.Next(0, 0), 8 + 496 + 1019);
     EXPECT_EQ(g.Next(1, 0), 9 + 496 + 1019);
 }

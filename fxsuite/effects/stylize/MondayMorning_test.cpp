@@ -89,7 +89,7 @@ TEST_F(MondayMorningTest, GrainDependsOnTheRequestAlone)
     ASSERT_EQ(Update(), 0);
     EXPECT_EQ(GrainOfUniformGrey(1.0), GrainOfUniformGrey(1.0));
     EXPECT_EQ(GrainOfUniformGrey(1.0, {4, 2, 20, 20}), GrainOfUniformGrey(1.0, {4, 2, 20, 20}));
-    // The seed is x + y: (4, 2) and (2, 4) draw alike, (5, 2) does not.
+    // The generator starts at x + y: (4, 2) and (2, 4) draw alike, (5, 2) does not.
     EXPECT_EQ(GrainOfUniformGrey(1.0, {4, 2, 20, 20}), GrainOfUniformGrey(1.0, {2, 4, 20, 20}));
     EXPECT_NE(GrainOfUniformGrey(1.0, {4, 2, 20, 20}), GrainOfUniformGrey(1.0, {5, 2, 20, 20}));
 }
