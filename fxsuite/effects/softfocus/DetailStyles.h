@@ -155,4 +155,12 @@ struct DetailPixel {
     void operator()(const KernelPixel<1>& p, int32_t o[3]) const { step(p.buffer[0], p.source, o); }
 };
 
+// The same for the looks that read the copy alone: the kernel reads the
+// copy in the source's place, so the source is not read at all.
+template <class Step>
+struct CopyOnlyPixel {
+    Step step;
+    void operator()(const KernelPixel<0>& p, int32_t o[3]) const { step(p.source, p.source, o); }
+};
+
 }  // namespace qvr3

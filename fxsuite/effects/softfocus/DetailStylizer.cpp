@@ -206,6 +206,17 @@ int32_t RunStyle(int32_t path, const ColourPass& pass, const IPMHostInterface* h
     return DispatchBufferedKernel<1>(path, pass, host, request, {blurred}, DetailPixel<Step>{step});
 }
 
+// The copy covers the destination rectangle, where it stands in for the
+// source.
+template <class Step>
+int32_t RunOnCopy(int32_t path, const ColourPass& pass, const IPMHostInterface* host, const ProcessRequest& request,
+                  IPMImage* blurred, const Step& step)
+{
+    ProcessRequest fromCopy = request;
+    fromCopy.source = blurred;
+    return DispatchBufferedKernel<0>(path, pass, host, fromCopy, {}, CopyOnlyPixel<Step>{step});
+}
+
 }  // namespace
 
 int32_t DetailStylizer::RunPath(int32_t path, ProcessRequest* request)
@@ -227,10 +238,10 @@ int32_t DetailStylizer::RunPath(int32_t path, ProcessRequest* request)
                                    saturationPA_,
                                    2148 - 20 * transparencyPA_});
     case kStairs:
-        return RunStyle(path, pass, host, *request, blurred.Image(), StairsStep{contrastS_ + 1, saturationS_});
+        return RunOnCopy(path, pass, host, *request, blurred.Image(), StairsStep{contrastS_ + 1, saturationS_});
     case kWeirdDreams:
-        return RunStyle(path, pass, host, *request, blurred.Image(),
-                        WeirdDreamsStep{WeirdDreamsOffset(radius), colourSetWD_});
+        return RunOnCopy(path, pass, host, *request, blurred.Image(),
+                         WeirdDreamsStep{WeirdDreamsOffset(radius), colourSetWD_});
     default:
         return RunStyle(path, pass, host, *request, blurred.Image(),
                         WeirdLinesStep{4 * contrastWL_ + 2, lineStyleWL_});
