@@ -321,6 +321,36 @@ TEST_F(DetailStylizerTest, UnofferedChoicesRenderTheirFallbacks)
     }
 }
 
+// Over a one-colour copy, Stairs and Weird Dreams give one colour whatever
+// the source holds; Pop Art and Weird Lines show the source through.
+TEST_F(DetailStylizerTest, OnlyPopArtAndWeirdLinesReadTheSource)
+{
+    blurred_copy_checks::FlatCopyHost flat(host, {100, 50, 25});
+    const struct {
+        int tab;
+        bool readsSource;
+    } cases[] = {{0, true}, {1, false}, {2, false}, {3, true}};
+    for (const auto& c : cases) {
+        for (int32_t bytes : {1, 2}) {
+            ImagePtr src = MakeImage(kIPMImageRGB, bytes, 16, 3);
+            FillRandom(src.get(), 9, bytes == 1 ? 255 : 65535);
+            ImagePtr dst = MakeImage(kIPMImageRGB, bytes, 16, 3);
+            ASSERT_EQ(blurred_copy_checks::RunOver(&flat.record, className_, src.get(), dst.get(), {0, 0, 16, 3}, 1.0,
+                                                   [&] {
+                                                       Set("QVRTab", c.tab);
+                                                       Set("slider5valPA", 100);
+                                                   }),
+                      0);
+            bool uniform = true;
+            for (int32_t y = 0; y < 3; ++y)
+                for (int32_t x = 0; x < 16; ++x)
+                    for (int32_t k = 0; k < 3; ++k)
+                        uniform = uniform && GetSample(dst.get(), x, y, k) == GetSample(dst.get(), 0, 0, k);
+            EXPECT_EQ(uniform, !c.readsSource) << "tab " << c.tab << ", " << bytes << " byte(s)";
+        }
+    }
+}
+
 TEST_F(DetailStylizerTest, AFailedBlurredCopyAnswersNoBufferAndWritesNothing)
 {
     for (int tab = 0; tab < 4; ++tab) {
