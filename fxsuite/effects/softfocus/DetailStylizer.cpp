@@ -104,8 +104,7 @@ constexpr EffectChoices kChoices{.integrals = true,
 // The slopes (percent through 1024) of the colour-set curves of planes 0, 1
 // and 2; the last set serves every value beyond the offered ones.
 constexpr int32_t kColourSetSlopes[7][3] = {
-    {0, 100, -200}, {-80, 100, -100}, {100, 100, 100}, {100, 50, -50},
-    {-80, 100, 120}, {200, 50, -60},  {50, 100, -10},
+    {0, 100, -200}, {-80, 100, -100}, {100, 100, 100}, {100, 50, -50}, {-80, 100, 120}, {200, 50, -60}, {50, 100, -10},
 };
 
 const ParameterEntry& EntryOf(std::string_view key)
@@ -118,8 +117,8 @@ const ParameterEntry& EntryOf(std::string_view key)
 
 }  // namespace
 
-const EffectRegistration kDetailStylizerRegistration = {"qvr3::DetailStylizer",
-                                                        &CreateColourEffect<DetailStylizer>, kTexts};
+const EffectRegistration kDetailStylizerRegistration = {"qvr3::DetailStylizer", &CreateColourEffect<DetailStylizer>,
+                                                        kTexts};
 
 DetailStylizer::DetailStylizer(IPMHostInterface* host) : FrameEffect(host, kChoices, kTable)
 {
@@ -172,7 +171,7 @@ int32_t DetailStylizer::UpdateParameters(UpdateRequest* request)
 DetailStyle DetailStylizer::Style() const
 {
     return style_ == kPopArt || style_ == kStairs || style_ == kWeirdDreams ? static_cast<DetailStyle>(style_)
-                                                                             : kWeirdLines;
+                                                                            : kWeirdLines;
 }
 
 int32_t DetailStylizer::BlurRadius() const
@@ -243,8 +242,7 @@ int32_t DetailStylizer::RunPath(int32_t path, ProcessRequest* request)
         return RunOnCopy(path, pass, host, *request, blurred.Image(),
                          WeirdDreamsStep{WeirdDreamsOffset(radius), colourSetWD_});
     default:
-        return RunStyle(path, pass, host, *request, blurred.Image(),
-                        WeirdLinesStep{4 * contrastWL_ + 2, lineStyleWL_});
+        return RunStyle(path, pass, host, *request, blurred.Image(), WeirdLinesStep{4 * contrastWL_ + 2, lineStyleWL_});
     }
 }
 

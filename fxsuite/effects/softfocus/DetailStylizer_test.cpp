@@ -19,9 +19,7 @@ using Values = std::array<int32_t, 3>;
 // On the copying blur a uniform area's blurred copy is the area itself.
 class DetailStylizerTest : public ColourEffectTest<DetailStylizer> {
 protected:
-    DetailStylizerTest() : ColourEffectTest("qvr3::DetailStylizer", SoftFocusEffectRegistrations(), Blurs::kCopying)
-    {
-    }
+    DetailStylizerTest() : ColourEffectTest("qvr3::DetailStylizer", SoftFocusEffectRegistrations(), Blurs::kCopying) {}
     void Settings(std::initializer_list<std::pair<const char*, int>> values)
     {
         for (const auto& [key, value] : values)
@@ -133,7 +131,8 @@ TEST_F(DetailStylizerTest, StairsRisesAndFallsBackAtEachStep)
 {
     const struct {
         int32_t t, d;
-    } cases[] = {{0, 0}, {1, 2}, {44, 88}, {45, 66}, {46, 68}, {47, 44}, {48, 46}, {49, 22}, {50, 24}, {51, 0}, {95, 88}};
+    } cases[] = {{0, 0},   {1, 2},   {44, 88}, {45, 66}, {46, 68}, {47, 44},
+                 {48, 46}, {49, 22}, {50, 24}, {51, 0},  {95, 88}};
     const StairsStep step{51, 64};
     for (const auto& c : cases)
         EXPECT_EQ(StepOf(step, {8 * c.t, 0, 0})[0], 8 * (c.t + c.d)) << "T = " << c.t;
@@ -170,10 +169,10 @@ TEST_F(DetailStylizerTest, WeirdDreamsRendersItsWorkedPixels)
         int set;
         Rgb black, white, grey;
     } sets[] = {
-        {0, {0, 0, 0}, {255, 0, 255}, {128, 0, 128}},         {1, {255, 255, 255}, {0, 255, 0}, {127, 255, 127}},
-        {2, {0, 0, 100}, {255, 255, 100}, {128, 128, 100}},   {3, {255, 255, 255}, {0, 0, 255}, {127, 127, 255}},
-        {4, {50, 0, 0}, {255, 255, 0}, {178, 128, 0}},        {5, {50, 100, 100}, {255, 255, 255}, {178, 228, 255}},
-        {6, {0, 0, 0}, {255, 255, 255}, {128, 128, 128}},     {-1, {0, 0, 0}, {255, 255, 255}, {128, 128, 128}},
+        {0, {0, 0, 0}, {255, 0, 255}, {128, 0, 128}},       {1, {255, 255, 255}, {0, 255, 0}, {127, 255, 127}},
+        {2, {0, 0, 100}, {255, 255, 100}, {128, 128, 100}}, {3, {255, 255, 255}, {0, 0, 255}, {127, 127, 255}},
+        {4, {50, 0, 0}, {255, 255, 0}, {178, 128, 0}},      {5, {50, 100, 100}, {255, 255, 255}, {178, 228, 255}},
+        {6, {0, 0, 0}, {255, 255, 255}, {128, 128, 128}},   {-1, {0, 0, 0}, {255, 255, 255}, {128, 128, 128}},
     };
     for (const auto& s : sets) {
         Settings({{"QVRTab", 2}, {"popupWD", s.set}});
@@ -272,9 +271,9 @@ TEST_F(DetailStylizerTest, StyleMarginAndRadiusFollowTheLook)
         const char* sizeKey;
         int32_t margin, radius;
     } cases[] = {
-        {0, 50, "slider1valPA", 150, 16}, {0, 0, "slider1valPA", 150, 4},   {0, 100, "slider1valPA", 150, 29},
-        {1, 50, "slider2valS", 100, 7},   {1, 100, "slider2valS", 100, 12}, {2, 60, "slider1valWD", 50, 10},
-        {2, 0, "slider1valWD", 10, 2},    {2, 100, "slider1valWD", 80, 16}, {3, 50, "slider2valWL", 150, 16},
+        {0, 50, "slider1valPA", 150, 16},  {0, 0, "slider1valPA", 150, 4},   {0, 100, "slider1valPA", 150, 29},
+        {1, 50, "slider2valS", 100, 7},    {1, 100, "slider2valS", 100, 12}, {2, 60, "slider1valWD", 50, 10},
+        {2, 0, "slider1valWD", 10, 2},     {2, 100, "slider1valWD", 80, 16}, {3, 50, "slider2valWL", 150, 16},
         {3, 100, "slider2valWL", 150, 29}, {4, 50, "slider2valWL", 150, 16}, {-1, 0, "slider2valWL", 150, 4},
     };
     for (const auto& c : cases) {
@@ -403,10 +402,9 @@ struct ReadLoggingHost {
 
 TEST_F(DetailStylizerTest, DefaultsAreWrittenAndReadLookByLook)
 {
-    const std::vector<std::string> order = {"QVRTab",       "slider1valPA", "slider2valPA", "slider3valPA",
-                                            "slider5valPA", "popupPA",      "slider1valS",  "slider2valS",
-                                            "slider3valS",  "slider1valWD", "popupWD",      "slider1valWL",
-                                            "slider2valWL", "popupWL"};
+    const std::vector<std::string> order = {"QVRTab",  "slider1valPA", "slider2valPA", "slider3valPA", "slider5valPA",
+                                            "popupPA", "slider1valS",  "slider2valS",  "slider3valS",  "slider1valWD",
+                                            "popupWD", "slider1valWL", "slider2valWL", "popupWL"};
     {
         LoggingParameterHost logging(host);
         EffectOver effect(&logging.record, className_);
@@ -419,8 +417,7 @@ TEST_F(DetailStylizerTest, DefaultsAreWrittenAndReadLookByLook)
     UpdateRequest update{nullptr, 0, 1.0, 1, 0, {0, 0, 0}};
     EXPECT_EQ(effect.Record()->UpdateParameters(effect.Record(), &update), 0);
     EXPECT_EQ(ReadLoggingHost::read, order);
-    for (const std::string name :
-         {"popupa1", "popupa7", "popupaWD1", "popupaWD6", "popupaWL1", "popupaWL4"}) {
+    for (const std::string name : {"popupa1", "popupa7", "popupaWD1", "popupaWD6", "popupaWL1", "popupaWL4"}) {
         BitmapHandle handle = nullptr;
         EXPECT_TRUE(params.GetBitmapHandle(Key(name), &handle) && handle) << name;
     }
