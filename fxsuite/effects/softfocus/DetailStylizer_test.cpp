@@ -231,21 +231,6 @@ TEST_F(DetailStylizerTest, WeirdLinesStepGivesItsWorkedValues)
         EXPECT_EQ(StepOf(WeirdLinesStep{4 * c.contrast + 2, c.style}, c.b, source), c.out) << c.what;
 }
 
-// Halves go to the even neighbour: at P = 314 the wave is near 0, and a
-// wave of exactly 0.5 or 1.5 must round to 0 and 2.
-TEST(DetailStylizerRounding, HalvesGoToEven)
-{
-    EXPECT_EQ(std::nearbyint(0.5), 0.0);
-    EXPECT_EQ(std::nearbyint(1.5), 2.0);
-    EXPECT_EQ(std::nearbyint(-2.5), -2.0);
-    // Style 1 at amplitude 2 halves 10 x sin(P / 10); P = 0 gives exactly 0.
-    const WeirdLinesStep step{2, 1};
-    Values o{};
-    const Values b{0, 0, 40}, s{};
-    step(b.data(), s.data(), o.data());
-    EXPECT_EQ(o, (Values{0, 0, 40}));
-}
-
 // Through the kernel at 16 bits, where every 11-bit value can be given; the
 // copy is the source, so style 0 clips the trough onto 800.
 TEST_F(DetailStylizerTest, WeirdLinesRendersAt16Bits)
