@@ -657,20 +657,18 @@ void Preview::OnPreviewUpdate(PreviewChildObjectList*, PreviewChildEvent* event,
             RefreshViewArea();
             return;
         }
-        if (dragging_ && !dragChild_) {
-            // A child made by a click is dragged at once.
-            dragChild_ = child;
-            child->OnLeftDown(pressPoint_, GetViewGeometry(), this, child == activeChild_);
+        if (dragging_ && !hoverChild_) {
+            // A child made by a click is dragged at once: it becomes the
+            // child under the drag and is pressed where the button went down.
+            hoverChild_ = child;
+            child->OnLeftDown(ViewPoint(pressPoint_, nullptr), GetViewGeometry(keyBits_), this, child == activeChild_);
         }
         break;
     case PreviewChildEvent::kRemoved:
-        if (child && child == dragChild_) {
-            if (dragging_ && HasCapture())
-                ReleaseMouse();
-            dragging_ = false;
-            dragChild_ = nullptr;
-        }
         if (child && child == hoverChild_) {
+            // The drag it was under ends with it.
+            if (dragging_)
+                EndCapture();
             hoverChild_ = nullptr;
             UnsetToolTip();
         }

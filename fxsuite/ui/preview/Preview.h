@@ -268,7 +268,6 @@ private:
 
     PreviewChildObject* activeChild_ = nullptr;
     PreviewChildObject* hoverChild_ = nullptr;
-    PreviewChildObject* dragChild_ = nullptr;
     bool dragging_ = false;
     wxPoint pressPoint_;
     bool toolDrag_ = false;

@@ -23,8 +23,8 @@ int32_t EventBits(const wxMouseEvent& e, int32_t keyBits)
 wxCursor CursorFromImage(const wxImage& image, int32_t hotX, int32_t hotY)
 {
     wxImage copy = image;
-    copy.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_X, hotX < 0 ? 6 : hotX);
-    copy.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_Y, hotY < 0 ? 6 : hotY);
+    copy.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_X, hotX);
+    copy.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_Y, hotY);
     return wxCursor(copy);
 }
 
@@ -42,9 +42,9 @@ void Preview::SetKeyState(int32_t bits)
 void Preview::SetPickCursors(const wxString& pickName, const wxImage& a, const wxImage* b, int32_t hotX, int32_t hotY,
                              int32_t hotXB, int32_t hotYB)
 {
-    const wxCursor inView = CursorFromImage(a, hotX, hotY);
-    const wxCursor outside = b ? CursorFromImage(*b, hotXB < 0 ? hotX : hotXB, hotYB < 0 ? hotY : hotYB)
-                               : wxCursor(wxCURSOR_ARROW);
+    const PickHotSpots hot = PickCursorHotSpots(hotX, hotY, hotXB, hotYB);
+    const wxCursor inView = CursorFromImage(a, hot.inView.x, hot.inView.y);
+    const wxCursor outside = b ? CursorFromImage(*b, hot.outside.x, hot.outside.y) : wxCursor(wxCURSOR_ARROW);
     SetPickMode(pickName, inView, outside);
 }
 
