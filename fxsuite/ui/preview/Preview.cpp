@@ -861,7 +861,10 @@ void Preview::UpdateSeparator()
     if (!separator_) {
         IPMPoint a{view.w / 2, 0}, b{view.w / 2, view.h};
         SeparatorEndsForViewMode(mode, view.w, view.h, &a, &b);
-        separator_ = std::make_unique<SeparatorLine>(view, clientSize, a, b, mode == 5, IPMPoint{0, 0});
+        // The knob comes with the handle size; without it the line has none.
+        const IPMPoint knob = separatorHandleSize_ ? IPMPoint{SeparatorLine::kKnobWidth, SeparatorLine::kKnobHeight}
+                                                   : IPMPoint{-1, -1};
+        separator_ = std::make_unique<SeparatorLine>(view, clientSize, a, b, mode == 5, knob);
     } else {
         separator_->SetArea(view, clientSize);
         IPMPoint a, b;

@@ -92,7 +92,8 @@ void Drag(wxWindow* w, wxPoint from, wxPoint to, int mods = 0)
 }
 
 // A 600 x 400 image in a 320 x 240 preview at 1:1, view mode 1.
-void WithMousePreview(wxFrame* frame, const std::function<void(Preview*, BoxChild*, std::vector<Heard>&)>& body)
+void WithMousePreview(wxFrame* frame, const std::function<void(Preview*, BoxChild*, std::vector<Heard>&)>& body,
+                      bool knob = true)
 {
     const fxhost::HostImage image = previewhost::MakeImage(600, 400, plugInModeRGBColor);
     const auto run = previewhost::HostRun::Run(image, fxhost::HostOptions{}, [&](FilterRecord& r) {
@@ -113,7 +114,7 @@ void WithMousePreview(wxFrame* frame, const std::function<void(Preview*, BoxChil
         PreviewChildObjectList* lists[] = {&list};
         frame->SetClientSize(320, 240);
         auto* preview = new Preview(frame, 1003, 1, 1, 1, &r, nullptr, filter, nullptr, render.get(), &manager, lists, 1,
-                                    wxPoint(0, 0), wxSize(320, 240), false, 0, false, 0, &kMouseTable, wxString(),
+                                    wxPoint(0, 0), wxSize(320, 240), false, 0, knob, 0, &kMouseTable, wxString(),
                                     wxString());
         std::vector<Heard> heard;
         preview->Bind(wxEVT_COMMAND_ENTER, [&](wxCommandEvent& e) {
@@ -443,7 +444,13 @@ TEST_F(PreviewMouseTest, DoubleClickFitsOrZoomsToThePointInTheHandAndSelectTools
         preview->ZoomToFit();
         Mouse(preview, wxEVT_LEFT_DCLICK, {2, 2});
         EXPECT_EQ(preview->GetGeometry().GetZoomMode(), PreviewGeometry::kZoomFit) << "outside the view";
-    });
+
+        // Made without the separator's handle size, the split line has no knob.
+        preview->SetViewMode(7);
+        ASSERT_NE(preview->GetSeparatorLine(), nullptr);
+        EXPECT_EQ(preview->GetSeparatorLine()->KnobPoint().x, -1);
+    },
+                     false);
 }
 
 TEST_F(PreviewMouseTest, PickCursorsShowInsideAndOutsideTheViews)

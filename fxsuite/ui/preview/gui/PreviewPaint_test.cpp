@@ -82,7 +82,7 @@ void WithPaintedPreview(wxFrame* frame, const PaintSetup& setup,
             manager.SetMainBuffer(render->GetFiltered());
             frame->SetClientSize(setup.size);
             auto* preview = new Preview(frame, 1002, 1, 1, setup.viewMode, &r, nullptr, filter, nullptr, render.get(),
-                                        &manager, nullptr, 0, wxPoint(0, 0), setup.size, setup.frame, 0, false,
+                                        &manager, nullptr, 0, wxPoint(0, 0), setup.size, setup.frame, 0, true,
                                         setup.appearance, nullptr, "Before", "After");
             ASSERT_TRUE(WaitUntil([&] { return PaintFiltered(*preview, manager); }, 30000));
             body(preview, manager);
