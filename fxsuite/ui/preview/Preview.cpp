@@ -1068,9 +1068,6 @@ void Preview::PaintSeparatorPieces(wxDC& dc)
     const wxBitmap& knobPicture = separatorPieces_[overSeparator_ ? 1 : 0];
     if ((knob.x != -1 || knob.y != -1) && knobPicture.IsOk())
         dc.DrawBitmap(knobPicture, knob.x, knob.y, true);
-    // A line kept in place (mode 8) has the frame's straight stubs instead.
-    if (geometry_.GetViewMode() == 8)
-        return;
     // Arrow heads where the line meets the view's top and right edges.
     const SeparatorLine::Clip& clip = separator_->AreaClip();
     const IPMRect& area = separator_->Area();

@@ -394,8 +394,8 @@ TEST_F(PreviewPaintTest, FrameGrooveAndHandlesShowTheSkinsPictures)
             preview->ToggleOrientation();
         }
 
-        // The split line: arrow heads where it meets the view's top in
-        // mode 7; a straight stub into the band in mode 8.
+        // The split line: arrow heads where it meets the view's top; in
+        // mode 8 a straight stub too, reaching across the band.
         for (int32_t mode : {7, 8}) {
             preview->SetViewMode(mode);
             ASSERT_TRUE(WaitUntil([&] { return PaintFiltered(*preview, manager); }, 30000));
