@@ -2,6 +2,7 @@
 
 #include "ClassicalSoftFocus.h"
 #include "Duplex.h"
+#include "DynamicSkinSoftener.h"
 #include "Fog.h"
 #include "GlamourGlow.h"
 
@@ -14,6 +15,7 @@ const EffectRegistration* const kRegistrations[] = {
     &kClassicalSoftFocusRegistration,
     &kGlamourGlowRegistration,
     &kDuplexRegistration,
+    &kDynamicSkinSoftenerRegistration,
 };
 
 }  // namespace
