@@ -3,6 +3,7 @@
 #include "ClassicalSoftFocus.h"
 #include "Duplex.h"
 #include "DynamicSkinSoftener.h"
+#include "Flux.h"
 #include "Fog.h"
 #include "GlamourGlow.h"
 
@@ -16,6 +17,7 @@ const EffectRegistration* const kRegistrations[] = {
     &kGlamourGlowRegistration,
     &kDuplexRegistration,
     &kDynamicSkinSoftenerRegistration,
+    &kFluxRegistration,
 };
 
 }  // namespace
