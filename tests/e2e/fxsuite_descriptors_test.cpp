@@ -141,9 +141,8 @@ PamImage RenderInProcess(const Descriptor& d, const PamImage& blocks, int tile =
     const int tw = tile > 0 ? tile : in.width, th = tile > 0 ? tile : in.height;
     for (int y = 0; y < in.height; y += th)
         for (int x = 0; x < in.width; x += tw) {
-            ProcessRequest process{
-                src.get(), dst.get(), {x, y, std::min(tw, in.width - x), std::min(th, in.height - y)}, 1.0,
-                kProcessModeTile, 0};
+            const IPMRect rect{x, y, std::min(tw, in.width - x), std::min(th, in.height - y)};
+            ProcessRequest process{src.get(), dst.get(), rect, 1.0, kProcessModeTile, 0};
             EXPECT_EQ(effect->Process(effect, &process), 0) << d.className;
         }
     effect->Release(effect);

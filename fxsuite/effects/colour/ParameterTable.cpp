@@ -318,8 +318,8 @@ int32_t ClampToEntry(const ParameterEntry& param, int32_t value)
 // How many targets a read of the table fills.
 static size_t ReadEntries(const EffectParameters& table)
 {
-    return static_cast<size_t>(
-        std::count_if(table.parameters.begin(), table.parameters.end(), [](const ParameterEntry& p) { return p.Read(); }));
+    return static_cast<size_t>(std::count_if(table.parameters.begin(), table.parameters.end(),
+                                             [](const ParameterEntry& p) { return p.Read(); }));
 }
 
 // The result a failed read is answered with.

@@ -23,7 +23,10 @@ constexpr BuiltinText kTexts[] = {
 
 // In the order the description shows them: the sliders against their keys.
 constexpr ParameterEntry kParameters[] = {
-    {.key = "advancedColor1", .text = "DuplexColor.slider4", .control = Control::kColour, .defaultColour = {200, 140, 80}},
+    {.key = "advancedColor1",
+     .text = "DuplexColor.slider4",
+     .control = Control::kColour,
+     .defaultColour = {200, 140, 80}},
     {.key = "slider4val",
      .text = "DuplexColor.strengthslider",
      .minimum = 0,
@@ -83,16 +86,16 @@ int32_t Duplex::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result = ReadParameters({tint_, &strength_, &diffusion_value_, &saturation_, &contrast_value_,
-                                               &shadows_, &highlights_}))
+    if (const int32_t result =
+            ReadParameters({tint_, &strength_, &diffusion_, &saturation_, &contrast_, &shadows_, &highlights_}))
         return result;
     BuildProtectionCurve(protection_, shadows_, highlights_, kDuplexProtection);
-    contrast_.Reset();
-    contrast_.AddSCurve(3 * (contrast_value_ - 25), 1300);
-    contrast_.Clamp();
-    diffusion_.Reset();
-    diffusion_.ApplyGamma(125 - diffusion_value_ / 2);
-    diffusion_.Clamp();
+    contrastCurve_.Reset();
+    contrastCurve_.AddSCurve(3 * (contrast_ - 25), 1300);
+    contrastCurve_.Clamp();
+    diffusionCurve_.Reset();
+    diffusionCurve_.ApplyGamma(125 - diffusion_ / 2);
+    diffusionCurve_.Clamp();
     return 0;
 }
 
@@ -142,12 +145,13 @@ int32_t Duplex::RunPath(int32_t path, ProcessRequest* request)
     WorkingBuffer blurred(Host());
     if (const int32_t result = blurred.MakeBoxBlurred(request->source, request->rect, kBlurRadius, request->scale))
         return result;
-    const DuplexPixel pixel{protection_.Table(),
-                            contrast_.Table(),
-                            diffusion_.Table(),
-                            diffusion_value_,
-                            saturation_,
-                            {v + (c[0] - v) * weight / 350, v + (c[1] - v) * weight / 350, v + (c[2] - v) * weight / 350}};
+    const DuplexPixel pixel{
+        protection_.Table(),
+        contrastCurve_.Table(),
+        diffusionCurve_.Table(),
+        diffusion_,
+        saturation_,
+        {v + (c[0] - v) * weight / 350, v + (c[1] - v) * weight / 350, v + (c[2] - v) * weight / 350}};
     return DispatchBufferedKernel<1>(path, pass, Host().GetHost(), *request, {blurred.Image()}, pixel);
 }
 

@@ -19,24 +19,24 @@ public:
     int32_t UpdateParameters(UpdateRequest* request) override;
 
     const ToneCurve& Protection() const { return protection_; }
-    const ToneCurve& Contrast() const { return contrast_; }
-    const ToneCurve& Diffusion() const { return diffusion_; }
+    const ToneCurve& Contrast() const { return contrastCurve_; }
+    const ToneCurve& Diffusion() const { return diffusionCurve_; }
 
 protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
     // The snapshot, at the defaults until the first update.
-    int32_t contrast_value_ = 50;    // "slider1val", 0..100
-    int32_t saturation_ = 25;        // "slider2val", 0..100
-    int32_t diffusion_value_ = 50;   // "slider3val", 0..100
-    int32_t strength_ = 50;          // "slider4val", 0..100
+    int32_t contrast_ = 50;                                    // "slider1val", 0..100
+    int32_t saturation_ = 25;                                  // "slider2val", 0..100
+    int32_t diffusion_ = 50;                                   // "slider3val", 0..100
+    int32_t strength_ = 50;                                    // "slider4val", 0..100
     double tint_[3] = {200 / 255.0, 140 / 255.0, 80 / 255.0};  // "advancedColor1"
-    int32_t shadows_ = 0;            // "slider1adv"
-    int32_t highlights_ = 0;         // "slider2adv"
+    int32_t shadows_ = 0;                                      // "slider1adv"
+    int32_t highlights_ = 0;                                   // "slider2adv"
     ToneCurve protection_;
-    ToneCurve contrast_;
-    ToneCurve diffusion_;
+    ToneCurve contrastCurve_;
+    ToneCurve diffusionCurve_;
 };
 
 extern const EffectRegistration kDuplexRegistration;

@@ -81,8 +81,8 @@ constexpr double kRadii[3] = {2, 5, 8};
 
 }  // namespace
 
-const EffectRegistration kDynamicSkinSoftenerRegistration = {
-    "qvr3::DynamicSkinSoftener", &CreateColourEffect<DynamicSkinSoftener>, kTexts};
+const EffectRegistration kDynamicSkinSoftenerRegistration = {"qvr3::DynamicSkinSoftener",
+                                                             &CreateColourEffect<DynamicSkinSoftener>, kTexts};
 
 DynamicSkinSoftener::DynamicSkinSoftener(IPMHostInterface* host) : FrameEffect(host, kChoices, kTable) {}
 

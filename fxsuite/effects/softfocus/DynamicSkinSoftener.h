@@ -27,10 +27,10 @@ protected:
 
 private:
     // The snapshot, at the defaults until the first update.
-    int32_t reach_ = 25;   // "slider1val", 0..100
-    int32_t small_ = 20;   // "slider2val", 0..100
-    int32_t medium_ = 10;  // "slider3val", 0..100
-    int32_t large_ = 5;    // "slider4val", 0..100
+    int32_t reach_ = 25;                                        // "slider1val", 0..100
+    int32_t small_ = 20;                                        // "slider2val", 0..100
+    int32_t medium_ = 10;                                       // "slider3val", 0..100
+    int32_t large_ = 5;                                         // "slider4val", 0..100
     double skin_[3] = {200 / 255.0, 140 / 255.0, 100 / 255.0};  // "advancedColor1"
 };
 

@@ -64,17 +64,16 @@ TEST_F(DynamicSkinSoftenerTest, WorkedPixelsOverGivenCopies)
         Rgb a, b, c, out;
         const char* what;
     } cases[] = {
-        {25, 20, 10, 5, {200, 140, 100}, {188, 130, 90}, {170, 115, 75}, {198, 140, 100},
-         "full weight at the defaults: p 13, thresholds 31 and 16"},
+        // Full weight at the defaults: p 13, thresholds 31 and 16.
+        {25, 20, 10, 5, {200, 140, 100}, {188, 130, 90}, {170, 115, 75}, {198, 140, 100}, "full weight"},
         {25, 20, 10, 5, {200, 160, 100}, {188, 150, 90}, {170, 135, 75}, {200, 144, 102}, "weight 79"},
         {0, 20, 10, 5, {200, 160, 100}, {188, 150, 90}, {170, 135, 75}, {205, 148, 107}, "reach 20: weight 26"},
-        {25, 20, 10, 5, {60, 200, 60}, {40, 190, 50}, {30, 170, 40}, {207, 149, 109},
-         "weight 0: each band loses 2, one level in all"},
+        // Weight 0: each band loses 2, one level in all.
+        {25, 20, 10, 5, {60, 200, 60}, {40, 190, 50}, {30, 170, 40}, {207, 149, 109}, "weight 0"},
         {95, 20, 10, 5, {60, 200, 60}, {40, 190, 50}, {30, 170, 40}, {180, 148, 96}, "reach 95: skin everywhere"},
-        {25, 100, 10, 5, {200, 140, 100}, {188, 130, 90}, {170, 115, 75}, {194, 135, 95},
-         "small details 100: the finest band keeps 34 %"},
-        {25, 0, 0, 0, {200, 140, 100}, {188, 130, 90}, {170, 115, 75}, {207, 149, 109},
-         "no detail sliders: weight as good as 0"},
+        // The finest band keeps 34 %.
+        {25, 100, 10, 5, {200, 140, 100}, {188, 130, 90}, {170, 115, 75}, {194, 135, 95}, "small details 100"},
+        {25, 0, 0, 0, {200, 140, 100}, {188, 130, 90}, {170, 115, 75}, {207, 149, 109}, "no detail sliders"},
         {25, 100, 100, 100, {200, 140, 100}, {188, 130, 90}, {170, 115, 75}, {173, 119, 79}, "every slider at 100"},
     };
     CopiesByRadiusHost byRadius(host);

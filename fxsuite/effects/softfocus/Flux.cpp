@@ -107,8 +107,8 @@ struct CopyFetch {
     {
         x = std::clamp(x, rect.x, rect.x + rect.w - 1);
         y = std::clamp(y, rect.y, rect.y + rect.h - 1);
-        const uint8_t* p = data + static_cast<ptrdiff_t>(y - rect.y) * rowStride +
-                           static_cast<ptrdiff_t>(x - rect.x) * bytes;
+        const uint8_t* p =
+            data + static_cast<ptrdiff_t>(y - rect.y) * rowStride + static_cast<ptrdiff_t>(x - rect.x) * bytes;
         return WorkingAt(p, planeStride, bytes, k);
     }
 };
@@ -209,12 +209,7 @@ int32_t Flux::RunPath(int32_t path, ProcessRequest* request)
     // fetch finds the tile that holds it.
     const IPMRect reach = GrownInside(request->rect, kMaxDisplacement, bounds);
     TileCacheReader source(src, &reach);
-    const FluxPixel pixel{fetch,
-                          &source,
-                          bounds,
-                          pass.bytesPerSample,
-                          setup.gain,
-                          method_};
+    const FluxPixel pixel{fetch, &source, bounds, pass.bytesPerSample, setup.gain, method_};
     return DispatchBufferedKernel<1>(path, pass, Host().GetHost(), *request, {blurred.Image()}, pixel);
 }
 

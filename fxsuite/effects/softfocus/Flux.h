@@ -37,9 +37,9 @@ private:
 
 // What one request of Flux computes with, from the sliders and the scale.
 struct FluxSetup {
-    float radius;     // handed to the blur
-    int32_t reach;    // the integer radius: the copy reaches twice it past the rectangle
-    int32_t gain;     // displacement of a value v: ((v - 1024) x gain) >> 16
+    float radius;   // handed to the blur
+    int32_t reach;  // the integer radius: the copy reaches twice it past the rectangle
+    int32_t gain;   // displacement of a value v: ((v - 1024) x gain) >> 16
 };
 FluxSetup FluxSetupOf(int32_t size, int32_t strength, double scale);
 

@@ -23,15 +23,14 @@ TEST(FluxSetupTest, WorkedRadiiGainsAndDisplacements)
         float radius;
         int32_t reach, gain, fromBlack, fromWhite;
     } cases[] = {
-        {25, 50, 1.0, 4.5f, 4, 655, -11, 10},
-        {25, 0, 1.0, 4.5f, 4, 1, -1, 0},
-        {100, 100, 1.0, 12.5f, 12, 3932, -50, 50},
-        {0, 50, 1.0, 2.5f, 2, 328, -6, 5},
+        {25, 50, 1.0, 4.5f, 4, 655, -11, 10},      {25, 0, 1.0, 4.5f, 4, 1, -1, 0},
+        {100, 100, 1.0, 12.5f, 12, 3932, -50, 50}, {0, 50, 1.0, 2.5f, 2, 328, -6, 5},
         {0, 50, 0.5, 1.5f, 1, 82, -2, 1},
     };
     for (const auto& c : cases) {
         const FluxSetup s = FluxSetupOf(c.size, c.strength, c.scale);
-        const std::string at = std::to_string(c.size) + "/" + std::to_string(c.strength) + " at " + std::to_string(c.scale);
+        const std::string at =
+            std::to_string(c.size) + "/" + std::to_string(c.strength) + " at " + std::to_string(c.scale);
         EXPECT_EQ(s.radius, c.radius) << at;
         EXPECT_EQ(s.reach, c.reach) << at;
         EXPECT_EQ(s.gain, c.gain) << at;
@@ -52,7 +51,8 @@ struct GaussianNotingHost : SwappedImageHost {
     {
         radii.clear();
         rects.clear();
-        suite.gaussianBlur = [](IPMImage* source, IPMImage* destination, double radius, const IPMRect* rect) -> int32_t {
+        suite.gaussianBlur = [](IPMImage* source, IPMImage* destination, double radius,
+                                const IPMRect* rect) -> int32_t {
             radii.push_back(radius);
             rects.push_back(*rect);
             return CopyImageRegion(source, destination, rect, kAllPlanes);
@@ -126,11 +126,11 @@ TEST_F(FluxTest, MethodsRenderHowFarTheColourLiesFromGrey)
         int32_t method;
         Rgb in, out;
     } cases[] = {
-        {0, {200, 100, 50}, {200, 100, 50}}, {1, {200, 100, 50}, {200, 100, 50}},
-        {2, {200, 100, 50}, {225, 154, 118}}, {3, {200, 100, 50}, {89, 89, 89}},
-        {4, {200, 100, 50}, {255, 142, 71}},  {2, {128, 128, 128}, {0, 0, 0}},
+        {0, {200, 100, 50}, {200, 100, 50}},   {1, {200, 100, 50}, {200, 100, 50}},
+        {2, {200, 100, 50}, {225, 154, 118}},  {3, {200, 100, 50}, {89, 89, 89}},
+        {4, {200, 100, 50}, {255, 142, 71}},   {2, {128, 128, 128}, {0, 0, 0}},
         {3, {128, 128, 128}, {255, 255, 255}}, {4, {128, 128, 128}, {0, 0, 0}},
-        {9, {200, 100, 50}, {200, 100, 50}},  {-1, {200, 100, 50}, {200, 100, 50}},
+        {9, {200, 100, 50}, {200, 100, 50}},   {-1, {200, 100, 50}, {200, 100, 50}},
     };
     for (const auto& c : cases) {
         Method(c.method);
@@ -263,7 +263,8 @@ TEST_F(FluxTest, LargestSourceDisplacementsAcrossTileEdgesReadInsideTheTiles)
                     SetSample(whole.get(), x, y, k, v);
                 }
         // The last one's copy lies inside one band; its fetches leave it.
-        for (const IPMRect& r : {IPMRect{0, 0, kW, kH}, IPMRect{15, 55, 18, 18}, IPMRect{31, 1, 9, 147}, IPMRect{5, 90, 60, 2}}) {
+        for (const IPMRect& r :
+             {IPMRect{0, 0, kW, kH}, IPMRect{15, 55, 18, 18}, IPMRect{31, 1, 9, 147}, IPMRect{5, 90, 60, 2}}) {
             ImagePtr fromTiles = MakeImage(kIPMImageRGB, bytes, kW, kH);
             ImagePtr fromWhole = MakeImage(kIPMImageRGB, bytes, kW, kH);
             ASSERT_EQ(Process(tiled.get(), fromTiles.get(), r), 0);
