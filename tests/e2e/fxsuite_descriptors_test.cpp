@@ -103,8 +103,9 @@ ImagePtr ImageOf(const PamImage& pam)
 }
 
 // The effect made in this process with the descriptor's values, updated
-// with the 1:8 copy of the block image and run over it in one request.
-PamImage RenderInProcess(const Descriptor& d, const PamImage& blocks)
+// with the 1:8 copy of the block image and run over it in one request, or
+// in one request per tile of the given size.
+PamImage RenderInProcess(const Descriptor& d, const PamImage& blocks, int tile = 0)
 {
     const PamImage in = BlockImage(blocks);
     std::vector<const EffectRegistration*> families;
@@ -137,8 +138,13 @@ PamImage RenderInProcess(const Descriptor& d, const PamImage& blocks)
     ImagePtr dst = MakeImage(kIPMImageRGB, 1, in.width, in.height);
     UpdateRequest update{copy.get(), 0, 1.0 / kBlock, 1, 0, {1, 0, 0}};
     EXPECT_EQ(effect->UpdateParameters(effect, &update), 0) << d.className;
-    ProcessRequest process{src.get(), dst.get(), {0, 0, in.width, in.height}, 1.0, kProcessModeTile, 0};
-    EXPECT_EQ(effect->Process(effect, &process), 0) << d.className;
+    const int tw = tile > 0 ? tile : in.width, th = tile > 0 ? tile : in.height;
+    for (int y = 0; y < in.height; y += th)
+        for (int x = 0; x < in.width; x += tw) {
+            const IPMRect rect{x, y, std::min(tw, in.width - x), std::min(th, in.height - y)};
+            ProcessRequest process{src.get(), dst.get(), rect, 1.0, kProcessModeTile, 0};
+            EXPECT_EQ(effect->Process(effect, &process), 0) << d.className;
+        }
     effect->Release(effect);
 
     PamImage out = in;
@@ -185,5 +191,41 @@ TEST(FxsuiteDescriptors, EveryDescriptorReplaysThroughTheShippedModule)
             ASSERT_EQ(out.maxval, 255);
             EXPECT_TRUE(out == RenderInProcess(d, blocks)) << "differs from the in-process render";
         }
+    }
+}
+
+// Flux reads displaced pixels of its source and of a copy grown past each
+// request: replayed over host tiles of 16 x 16 it writes, at 8 bits, what
+// the effect renders in process tile by tile, and keeps 16-bit images
+// 16-bit.
+TEST(FxsuiteDescriptors, FluxReplaysOverSeveralHostTiles)
+{
+    std::vector<Descriptor> flux;
+    for (const Descriptor& d : Descriptors())
+        if (d.className == "qvr3::Flux")
+            flux.push_back(d);
+    ASSERT_FALSE(flux.empty());
+    const Descriptor& d = flux.front();
+    TempDir dir;
+    const PamImage blocks = TestPattern(6, 4, "RGB", 255, 11);
+    const PamImage eight = BlockImage(blocks);
+    const PamImage sixteen = TestPattern(45, 31, "RGB", 65535, 12);
+    WritePam(dir / "in8.pam", eight);
+    WritePam(dir / "in16.pam", sixteen);
+    for (const PamImage* in : {&eight, &sixteen}) {
+        const bool is8 = in->maxval == 255;
+        const std::string output = dir / "out.pam";
+        const RunOutput r = RunFxhost({"run", "--replay", "--tile", "16,16", "--descriptor-in", d.path,
+                                       ModulePath("fxsuite"), dir / (is8 ? "in8.pam" : "in16.pam"), output},
+                                      {{"HOME", dir / "home"}, {"XDG_CONFIG_HOME", dir / "config"}});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const PamImage out = ReadPam(output);
+        ASSERT_EQ(out.width, in->width);
+        ASSERT_EQ(out.height, in->height);
+        if (!is8) {
+            EXPECT_GT(out.maxval, 255);
+            continue;
+        }
+        EXPECT_TRUE(out == RenderInProcess(d, blocks, 16)) << "differs from the in-process render by tiles";
     }
 }

@@ -272,26 +272,32 @@ void ColourDefault(const ParameterEntry& param, double out[3])
 
 void SetTableDefaults(const HostAccess& host, const EffectParameters& table)
 {
+    auto setColour = [&host](const ParameterEntry& p) {
+        double colour[3];
+        ColourDefault(p, colour);
+        host.SetColour(p.key, colour);
+    };
+    auto named = [&table](const ParameterEntry& p) {
+        return std::any_of(table.defaultsOrder.begin(), table.defaultsOrder.end(),
+                           [&p](const char* key) { return std::string_view(key) == p.key; });
+    };
     for (const char* key : table.defaultsOrder)
         for (const ParameterEntry& p : table.parameters)
             if (std::string_view(key) == p.key && p.IsPoint())
                 host.SetPoint(key, kUnplacedPoint);
+            else if (std::string_view(key) == p.key && p.IsColour())
+                setColour(p);
             else if (std::string_view(key) == p.key || (p.twin && std::string_view(key) == p.twin))
                 host.SetInt(key, p.defaultValue);
     if (!table.defaultsOrder.empty()) {
         for (const ParameterEntry& p : table.parameters)
-            if (p.IsColour()) {
-                double colour[3];
-                ColourDefault(p, colour);
-                host.SetColour(p.key, colour);
-            }
+            if (p.IsColour() && !named(p))
+                setColour(p);
         return;
     }
     for (const ParameterEntry& p : table.parameters) {
         if (p.IsColour()) {
-            double colour[3];
-            ColourDefault(p, colour);
-            host.SetColour(p.key, colour);
+            setColour(p);
             continue;
         }
         if (p.IsPoint()) {
@@ -307,6 +313,13 @@ void SetTableDefaults(const HostAccess& host, const EffectParameters& table)
 int32_t ClampToEntry(const ParameterEntry& param, int32_t value)
 {
     return param.Clamped() ? std::clamp(value, param.minimum, param.maximum) : value;
+}
+
+// How many targets a read of the table fills.
+static size_t ReadEntries(const EffectParameters& table)
+{
+    return static_cast<size_t>(std::count_if(table.parameters.begin(), table.parameters.end(),
+                                             [](const ParameterEntry& p) { return p.Read(); }));
 }
 
 // The result a failed read is answered with.
@@ -332,11 +345,13 @@ static int32_t FailedReadResult(const HostAccess& host, const EffectParameters& 
 
 int32_t ReadTable(const HostAccess& host, const EffectParameters& table, std::initializer_list<ParameterTarget> into)
 {
-    if (into.size() != table.parameters.size())
+    if (into.size() != ReadEntries(table))
         return kReadFailed;
     ParameterSnapshot snapshot(host);
     const ParameterTarget* target = into.begin();
     for (const ParameterEntry& p : table.parameters) {
+        if (!p.Read())
+            continue;
         if (p.IsColour() != (target->colour != nullptr) || p.IsPoint() != (target->point != nullptr))
             return kReadFailed;
         if (p.IsColour())
@@ -351,6 +366,8 @@ int32_t ReadTable(const HostAccess& host, const EffectParameters& table, std::in
         return FailedReadResult(host, table, result);
     target = into.begin();
     for (const ParameterEntry& p : table.parameters) {
+        if (!p.Read())
+            continue;
         if (target->value)
             *target->value = ClampToEntry(p, *target->value);
         ++target;
@@ -366,7 +383,8 @@ int32_t ReadTable(const HostAccess& host, const EffectParameters& table, std::sp
     for (size_t i = 0; i < values.size(); ++i) {
         if (table.parameters[i].IsColour() || table.parameters[i].IsPoint())
             return kReadFailed;
-        snapshot.Int(table.parameters[i].key, &values[i]);
+        if (table.parameters[i].Read())
+            snapshot.Int(table.parameters[i].key, &values[i]);
     }
     if (const int32_t result = snapshot.Commit())
         return FailedReadResult(host, table, result);

@@ -35,6 +35,7 @@ enum class Control : uint8_t {
     kKeptColour,   // a colour read and given a default, never shown
     kCheckbox,     // a check box, ticked by default when defaultValue is not 0; any value is taken as it comes
     kPosition,     // a right-aligned label and a picker of a point in the preview; defaults to (-1, -1)
+    kWritten,      // given a default for other readers of the set, never read or shown
 };
 
 enum class Look : uint8_t {
@@ -91,6 +92,7 @@ struct ParameterEntry {
     bool Clamped() const { return control == Control::kSlider || control == Control::kProtection; }
     bool IsColour() const { return control == Control::kColour || control == Control::kKeptColour; }
     bool IsPoint() const { return control == Control::kPosition; }
+    bool Read() const { return control != Control::kWritten; }
 };
 
 struct EffectParameters {
@@ -140,7 +142,8 @@ void ColourDefault(const ParameterEntry& param, double out[3]);
 inline constexpr int32_t kUnplacedPoint[2] = {-1, -1};
 
 // Writes every default, a protection slider's twin alike, in the table's
-// defaults order; the colours, which that order does not name, after it.
+// defaults order; a colour at its place there, or after it when the order
+// does not name it.
 void SetTableDefaults(const HostAccess& host, const EffectParameters& table);
 
 // A position's x and y, as ReadTable's target.
@@ -160,7 +163,7 @@ struct ParameterTarget {
 };
 
 // Reads every entry all or nothing into its target, one per entry in table
-// order, and takes each to its range. When a read fails nothing changes and
+// order (written-only entries have none), and takes each to its range. When a read fails nothing changes and
 // the answer is the first failed read's result, or the result of the
 // table's answered read; else 0.
 int32_t ReadTable(const HostAccess& host, const EffectParameters& table, std::initializer_list<ParameterTarget> into);

@@ -280,3 +280,81 @@ TEST(ParameterTableTextChoiceTest, ALabelledChoiceStandsInTwoColumns)
 
 }  // namespace
 }  // namespace qvr3
+
+namespace qvr3 {
+namespace {
+
+// Writes of ints and colours in one log.
+struct WriteLog {
+    static inline std::vector<std::string> written;
+    static int32_t SetInt(const IPMHostInterface*, const char* key, int32_t)
+    {
+        written.push_back(key);
+        return 0;
+    }
+    static int32_t SetColour(const IPMHostInterface*, const char* key, const double*)
+    {
+        written.push_back(key);
+        return 0;
+    }
+    static int32_t GetInt(const IPMHostInterface*, const char* key, int32_t* out)
+    {
+        written.push_back(std::string("read ") + key);
+        *out = 60;
+        return 0;
+    }
+    static int32_t GetColour(const IPMHostInterface*, const char* key, double* out)
+    {
+        written.push_back(std::string("read ") + key);
+        out[0] = out[1] = out[2] = 0.5;
+        return 0;
+    }
+};
+
+constexpr ParameterEntry kColourEntries[] = {
+    {.key = "advancedColor1", .text = "Table.colour", .control = Control::kColour, .defaultColour = {200, 140, 80}},
+    {.key = "slider1val", .text = "Table.slider1", .minimum = 0, .maximum = 100, .defaultValue = 50},
+    {.key = "slider1adv", .control = Control::kWritten, .defaultValue = 0},
+};
+
+// A colour the order names is written at its place; a written-only entry
+// gets its default but is never read nor shown.
+TEST(ParameterTableColourOrderTest, ANamedColourKeepsItsPlaceAndWrittenEntriesAreNotRead)
+{
+    IPMParameterSuite suite{};
+    suite.setInt = WriteLog::SetInt;
+    suite.setColour = WriteLog::SetColour;
+    suite.getInt = WriteLog::GetInt;
+    suite.getColour = WriteLog::GetColour;
+    IPMHostInterface record{};
+    record.parameterSuite = &suite;
+    const HostAccess host{&record};
+    constexpr const char* kNamed[] = {"slider1val", "advancedColor1", "slider1adv"};
+    constexpr const char* kUnnamed[] = {"slider1adv", "slider1val"};
+    const struct {
+        std::span<const char* const> order;
+        std::vector<std::string> written;
+    } cases[] = {
+        {kNamed, {"slider1val", "advancedColor1", "slider1adv"}},
+        {kUnnamed, {"slider1adv", "slider1val", "advancedColor1"}},
+    };
+    for (const auto& c : cases) {
+        WriteLog::written.clear();
+        SetTableDefaults(host, {"Table", kColourEntries, c.order});
+        EXPECT_EQ(WriteLog::written, c.written);
+    }
+
+    const EffectParameters table{"Table", kColourEntries};
+    WriteLog::written.clear();
+    double colour[3] = {};
+    int32_t value = 0;
+    ASSERT_EQ(ReadTable(host, table, {colour, &value}), 0);
+    EXPECT_EQ(value, 60);
+    EXPECT_EQ(colour[1], 0.5);
+    for (const std::string& w : WriteLog::written)
+        EXPECT_EQ(w.find("slider1adv"), std::string::npos) << w;
+    EXPECT_EQ(std::string(DescriptionOf(table)).find("slider1adv"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qvr3

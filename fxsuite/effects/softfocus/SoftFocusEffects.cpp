@@ -2,6 +2,9 @@
 
 #include "ClassicalSoftFocus.h"
 #include "DetailStylizer.h"
+#include "Duplex.h"
+#include "DynamicSkinSoftener.h"
+#include "Flux.h"
 #include "Fog.h"
 #include "GlamourGlow.h"
 
@@ -14,6 +17,9 @@ const EffectRegistration* const kRegistrations[] = {
     &kClassicalSoftFocusRegistration,
     &kGlamourGlowRegistration,
     &kDetailStylizerRegistration,
+    &kDuplexRegistration,
+    &kDynamicSkinSoftenerRegistration,
+    &kFluxRegistration,
 };
 
 }  // namespace

@@ -56,7 +56,10 @@ int32_t TileCacheReader::SeekBytes(int32_t x, int32_t y, const IPMRect* window, 
             const int32_t y1 = Clamp(int64_t{window->y} + window->h - 1, 0, image_->height - 1);
             const IPMRect rect{x0, y0, std::max(1, x1 - x0 + 1), std::max(1, y1 - y0 + 1)};
             image_->ops->RequestTile(image_, &rect, kTileModeWindow, &handle_);
-            FindTile(cx, cy);
+            // The tile held before was released: without a new one there
+            // is nothing to point into.
+            if (!FindTile(cx, cy))
+                tile_ = TileInfo{};
         }
     }
     col_ = static_cast<int32_t>(int64_t{x} - tile_.x);

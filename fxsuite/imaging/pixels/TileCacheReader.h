@@ -20,7 +20,8 @@ public:
 
     // Position on (x, y) for 1-byte (Seek8) or 2-byte samples (Seek); window
     // is what to request when a new tile is needed. Returns the samples from
-    // x to the right edge of the current tile.
+    // x to the right edge of the current tile. When no tile answers the
+    // request, the pointer is null.
     int32_t Seek8(int32_t x, int32_t y, const IPMRect* window) { return SeekBytes(x, y, window, 1); }
     int32_t Seek(int32_t x, int32_t y, const IPMRect* window) { return SeekBytes(x, y, window, 2); }
 

@@ -58,4 +58,21 @@ TEST_F(TileFixture, ReadsAndWritesThroughThePointer)
     EXPECT_EQ(reader.Pointer(), last);
 }
 
+// Leaving the tile for a place no tile covers releases the tile held, and
+// the pointer then points nowhere rather than into the released tile.
+TEST_F(TileFixture, ASeekNoTileAnswersGivesNoPointer)
+{
+    ImagePtr image = MakeTiled(1);
+    const IPMRect all{0, 0, 300, 20};
+    TileCacheReader reader(image.get(), &all);
+    const IPMRect inside{50, 3, 1, 1};
+    reader.Seek8(50, 3, &inside);
+    EXPECT_EQ(reader.Pointer(), SampleAddress(image.get(), 50, 3, 0));
+    const IPMRect outside{200, 3, 1, 1};
+    EXPECT_EQ(reader.Seek8(200, 3, &outside), 0);
+    EXPECT_EQ(reader.Pointer(), nullptr);
+    reader.Seek8(60, 4, &inside);
+    EXPECT_EQ(reader.Pointer(), SampleAddress(image.get(), 60, 4, 0));
+}
+
 }  // namespace

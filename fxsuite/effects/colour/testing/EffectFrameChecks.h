@@ -223,7 +223,8 @@ TEST_P(EffectFrameTest, FollowsTheFrame)
             EXPECT_TRUE(s.Params().GetBitmapHandle(s.Key(image), &handle) && handle) << image;
         }
 
-        // A defaults order names every value and twin once.
+        // A defaults order names every value and twin once; a colour it
+        // may name or leave to the end.
         const EffectParameters& table = s.Table();
         if (!table.defaultsOrder.empty()) {
             std::vector<std::string> keys;
@@ -233,7 +234,11 @@ TEST_P(EffectFrameTest, FollowsTheFrame)
                 if (p.twin)
                     keys.push_back(p.twin);
             }
-            std::vector<std::string> order(table.defaultsOrder.begin(), table.defaultsOrder.end());
+            std::vector<std::string> order;
+            for (const char* key : table.defaultsOrder)
+                if (std::none_of(table.parameters.begin(), table.parameters.end(),
+                                 [key](const ParameterEntry& p) { return p.IsColour() && std::string(key) == p.key; }))
+                    order.push_back(key);
             std::sort(keys.begin(), keys.end());
             std::sort(order.begin(), order.end());
             EXPECT_EQ(order, keys);
@@ -346,6 +351,9 @@ TEST_P(EffectFrameTest, AFailedOrSkippedUpdateKeepsTheSettings)
         }
         const char* answered = s.Table().answeredRead;
         for (const ParameterEntry& broken : s.Table().parameters) {
+            // A value only written for others is never read.
+            if (!broken.Read())
+                continue;
             const int32_t kept = s.Get(broken.key);
             s.Break(broken.key);
             const int32_t expected = framed && (!answered || std::string(answered) == broken.key) ? 16 : 0;

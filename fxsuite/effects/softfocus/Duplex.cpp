@@ -1,0 +1,158 @@
+#include "Duplex.h"
+
+#include "effects/colour/ColourKernel.h"
+#include "effects/colour/ProtectionCurve.h"
+#include "effects/colour/WorkingBuffer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qvr3 {
+
+// ---- registration ---------------------------------------------------------------
+
+namespace {
+
+constexpr BuiltinText kTexts[] = {
+    {"DuplexColor.slider4", "Color", "Farbe", "Color", "Couleur", "色", "색상"},
+    {"DuplexColor.strengthslider", "Strength", "Stärke", "Intensidad", "Force", "強さ", "강도"},
+    {"DuplexColor.slider3", "Diffusion", "Diffusion", "Difusión", "Diffusion", "拡散", "확산"},
+    {"DuplexColor.slider2", "Saturation", "Sättigung", "Saturación", "Saturation", "彩度", "채도"},
+    {"DuplexColor.slider1", "Contrast", "Kontrast", "Contraste", "Contraste", "コントラスト", "대비"},
+};
+
+// In the order the description shows them: the sliders against their keys.
+constexpr ParameterEntry kParameters[] = {
+    {.key = "advancedColor1",
+     .text = "DuplexColor.slider4",
+     .control = Control::kColour,
+     .defaultColour = {200, 140, 80}},
+    {.key = "slider4val",
+     .text = "DuplexColor.strengthslider",
+     .minimum = 0,
+     .maximum = 100,
+     .minProposed = 25,
+     .maxProposed = 75,
+     .defaultValue = 50},
+    {.key = "slider3val",
+     .text = "DuplexColor.slider3",
+     .minimum = 0,
+     .maximum = 100,
+     .minProposed = 25,
+     .maxProposed = 75,
+     .defaultValue = 50},
+    {.key = "slider2val",
+     .text = "DuplexColor.slider2",
+     .minimum = 0,
+     .maximum = 100,
+     .minProposed = 5,
+     .maxProposed = 50,
+     .defaultValue = 25},
+    {.key = "slider1val",
+     .text = "DuplexColor.slider1",
+     .minimum = 0,
+     .maximum = 100,
+     .minProposed = 20,
+     .maxProposed = 80,
+     .defaultValue = 50},
+    kProtectShadows,
+    ProtectHighlights(0),
+};
+constexpr const char* kDefaultsOrder[] = {"slider4val", "slider3val", "slider2val",   "slider1val",  "advancedColor1",
+                                          "slider1adv", "slider2adv", "slider1adv_2", "slider2adv_2"};
+// A failed read answers the highlights' read.
+constexpr EffectParameters kTable{"Duplex: Color", kParameters, kDefaultsOrder, "slider2adv"};
+
+constexpr EffectChoices kChoices{.integrals = true,
+                                 .margin = 100,
+                                 .changes = ChangeForm::kMirroring,
+                                 .affects = AffectsForm::kBase,
+                                 .advancedBlock = true};
+
+// The whole midtone shift is taken back, not half of it.
+constexpr ProtectionConstants kDuplexProtection{3, 3, 8, 150, 1};
+
+constexpr double kBlurRadius = 20;
+
+}  // namespace
+
+const EffectRegistration kDuplexRegistration = {"qvr3::Duplex", &CreateColourEffect<Duplex>, kTexts};
+
+Duplex::Duplex(IPMHostInterface* host) : FrameEffect(host, kChoices, kTable) {}
+
+// ---- parameter update -----------------------------------------------------------
+
+int32_t Duplex::UpdateParameters(UpdateRequest* request)
+{
+    if (SkipUpdate(request))
+        return 0;
+    if (const int32_t result =
+            ReadParameters({tint_, &strength_, &diffusion_, &saturation_, &contrast_, &shadows_, &highlights_}))
+        return result;
+    BuildProtectionCurve(protection_, shadows_, highlights_, kDuplexProtection);
+    contrastCurve_.Reset();
+    contrastCurve_.AddSCurve(3 * (contrast_ - 25), 1300);
+    contrastCurve_.Clamp();
+    diffusionCurve_.Reset();
+    diffusionCurve_.ApplyGamma(125 - diffusion_ / 2);
+    diffusionCurve_.Clamp();
+    return 0;
+}
+
+// ---- kernel ---------------------------------------------------------------------
+
+namespace {
+
+struct DuplexPixel {
+    const int32_t* protection;
+    const int32_t* contrast;
+    const int32_t* diffusion;
+    int32_t d;           // diffusion weight 0..100
+    int32_t saturation;  // 0..100
+    int32_t tint[3];
+
+    void operator()(const KernelPixel<1>& p, int32_t o[3]) const
+    {
+        int32_t diffused[3];
+        for (int k = 0; k < 3; ++k) {
+            const int32_t protectedValue = protection[p.source[k]];
+            const int32_t product = p.buffer[0][k] * protectedValue / 2048;
+            diffused[k] = diffusion[(d * product + (100 - d) * protectedValue) / 100];
+        }
+        // The weights add up to 4/3: bright pixels pass 2047.
+        const int32_t l = std::clamp((2 * diffused[0] + diffused[1] + diffused[2]) / 3, -1000, 3000);
+        const int32_t q = contrast[l];
+        const int32_t n = l >= 3 ? l : 3;
+        for (int k = 0; k < 3; ++k) {
+            const int32_t mix = l + saturation * (diffused[k] - l) / 70;
+            o[k] = q * tint[k] / 135 * mix / n;
+        }
+    }
+};
+
+}  // namespace
+
+int32_t Duplex::RunPath(int32_t path, ProcessRequest* request)
+{
+    const ColourPass pass = CheckColourPass(request);
+    if (pass.result != kEffectOk || pass.empty)
+        return pass.result;
+    int32_t c[3];
+    for (int k = 0; k < 3; ++k)
+        c[k] = static_cast<int32_t>(std::trunc(255 * tint_[k]));
+    const int32_t v = (c[0] + c[1] + c[2]) / 3;
+    const int32_t weight = strength_ + 50;
+    WorkingBuffer blurred(Host());
+    if (const int32_t result = blurred.MakeBoxBlurred(request->source, request->rect, kBlurRadius, request->scale))
+        return result;
+    const DuplexPixel pixel{
+        protection_.Table(),
+        contrastCurve_.Table(),
+        diffusionCurve_.Table(),
+        diffusion_,
+        saturation_,
+        {v + (c[0] - v) * weight / 350, v + (c[1] - v) * weight / 350, v + (c[2] - v) * weight / 350}};
+    return DispatchBufferedKernel<1>(path, pass, Host().GetHost(), *request, {blurred.Image()}, pixel);
+}
+
+}  // namespace qvr3

@@ -1,0 +1,168 @@
+#include "DynamicSkinSoftener.h"
+
+#include "effects/colour/ColourKernel.h"
+#include "effects/colour/WorkingBuffer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace qvr3 {
+
+// ---- registration ---------------------------------------------------------------
+
+namespace {
+
+constexpr BuiltinText kTexts[] = {
+    {"DynamicSkinSoftener.slider3", "Skin Color", "Hautfarbe", "Color de piel", "Couleur de peau", "肌の色", "피부색"},
+    {"DynamicSkinSoftener.slider2", "Color Reach", "Farbbereich", "Alcance del color", "Portée de la couleur",
+     "色の範囲", "색상 범위"},
+    {"DynamicSkinSoftener.slidersmall", "Small Details", "Kleine Details", "Detalles pequeños", "Petits détails",
+     "細部（小）", "작은 디테일"},
+    {"DynamicSkinSoftener.slidermedium", "Medium Details", "Mittlere Details", "Detalles medianos", "Détails moyens",
+     "細部（中）", "중간 디테일"},
+    {"DynamicSkinSoftener.sliderlarge", "Large Details", "Große Details", "Detalles grandes", "Grands détails",
+     "細部（大）", "큰 디테일"},
+};
+
+// In the order the description shows them. The protection values are only
+// given their defaults, for the sets other effects share; nothing reads them.
+constexpr ParameterEntry kParameters[] = {
+    {.key = "advancedColor1",
+     .text = "DynamicSkinSoftener.slider3",
+     .control = Control::kColour,
+     .defaultColour = {200, 140, 100}},
+    {.key = "slider1val",
+     .text = "DynamicSkinSoftener.slider2",
+     .minimum = 0,
+     .maximum = 100,
+     .minProposed = 5,
+     .maxProposed = 55,
+     .defaultValue = 25},
+    {.key = "slider2val",
+     .text = "DynamicSkinSoftener.slidersmall",
+     .minimum = 0,
+     .maximum = 100,
+     .minProposed = 25,
+     .maxProposed = 75,
+     .defaultValue = 20},
+    {.key = "slider3val",
+     .text = "DynamicSkinSoftener.slidermedium",
+     .minimum = 0,
+     .maximum = 100,
+     .minProposed = 25,
+     .maxProposed = 75,
+     .defaultValue = 10},
+    {.key = "slider4val",
+     .text = "DynamicSkinSoftener.sliderlarge",
+     .minimum = 0,
+     .maximum = 100,
+     .minProposed = 25,
+     .maxProposed = 75,
+     .defaultValue = 5},
+    {.key = "slider1adv", .control = Control::kWritten},
+    {.key = "slider2adv", .control = Control::kWritten},
+    {.key = "slider1adv_2", .control = Control::kWritten},
+    {.key = "slider2adv_2", .control = Control::kWritten},
+};
+constexpr const char* kDefaultsOrder[] = {"slider1val", "slider2val", "slider3val",   "slider4val",  "advancedColor1",
+                                          "slider1adv", "slider2adv", "slider1adv_2", "slider2adv_2"};
+// A failed read answers the colour's read.
+constexpr EffectParameters kTable{"Dynamic Skin Softener", kParameters, kDefaultsOrder, "advancedColor1"};
+
+constexpr EffectChoices kChoices{.integrals = true,
+                                 .margin = 50,
+                                 .changes = ChangeForm::kBase,
+                                 .affects = AffectsForm::kBase,
+                                 .advancedBlock = false};
+
+// Radii of the three copies at full size: the finest first.
+constexpr double kRadii[3] = {2, 5, 8};
+
+}  // namespace
+
+const EffectRegistration kDynamicSkinSoftenerRegistration = {"qvr3::DynamicSkinSoftener",
+                                                             &CreateColourEffect<DynamicSkinSoftener>, kTexts};
+
+DynamicSkinSoftener::DynamicSkinSoftener(IPMHostInterface* host) : FrameEffect(host, kChoices, kTable) {}
+
+int32_t SoftSuppression(int32_t d, int32_t t)
+{
+    const double dd = d, tt = t;
+    return static_cast<int32_t>(std::trunc(dd - tt * std::atan(dd / tt)));
+}
+
+// ---- parameter update -----------------------------------------------------------
+
+int32_t DynamicSkinSoftener::UpdateParameters(UpdateRequest* request)
+{
+    if (SkipUpdate(request))
+        return 0;
+    // Nothing is built: every kernel call derives its constants.
+    return ReadParameters({skin_, &reach_, &small_, &medium_, &large_});
+}
+
+// ---- kernel ---------------------------------------------------------------------
+
+namespace {
+
+struct SkinPixel {
+    int32_t skin[3];  // 8-bit units
+    int32_t mean;
+    int32_t reach;    // 20..120 within the slider's range
+    bool everywhere;  // the whole image counts as skin
+    int32_t kSmall, kMedium, kLarge;
+
+    int32_t Weight(const int32_t a[3]) const
+    {
+        if (everywhere)
+            return 100;
+        const int32_t dl = (a[0] + a[1] + a[2]) / 24 - mean;
+        const int32_t drg = 2 * ((a[0] - a[1]) / 8 - (skin[0] - skin[1]));
+        const int32_t drb = 2 * ((a[0] - a[2]) / 8 - (skin[0] - skin[2]));
+        return std::clamp(120 - 40 * (std::abs(drg) + std::abs(drb) + std::abs(dl)) / reach, 0, 100);
+    }
+
+    void operator()(const KernelPixel<3>& px, int32_t o[3]) const
+    {
+        const int32_t(&a)[3] = px.buffer[0];
+        const int32_t(&b)[3] = px.buffer[1];
+        const int32_t(&g)[3] = px.buffer[2];
+        const int32_t w = Weight(a);
+        const int32_t p = w * kSmall / 100;
+        const int32_t tm = w * kMedium / 20 + 1;
+        const int32_t tl = w * kLarge / 20 + 1;
+        for (int k = 0; k < 3; ++k) {
+            const int32_t fine = (px.source[k] - a[k]) * (100 - p) / 100;
+            o[k] = g[k] + fine + SoftSuppression(a[k] - b[k], tm) + SoftSuppression(b[k] - g[k], tl);
+        }
+    }
+};
+
+}  // namespace
+
+int32_t DynamicSkinSoftener::RunPath(int32_t path, ProcessRequest* request)
+{
+    const ColourPass pass = CheckColourPass(request);
+    if (pass.result != kEffectOk || pass.empty)
+        return pass.result;
+    SkinPixel pixel{};
+    for (int k = 0; k < 3; ++k)
+        pixel.skin[k] = static_cast<int32_t>(std::trunc(255 * skin_[k]));
+    pixel.mean = (pixel.skin[0] + pixel.skin[1] + pixel.skin[2]) / 3;
+    // The slider's clamp keeps the divisor at 20 or more.
+    pixel.reach = reach_ + 20;
+    pixel.everywhere = reach_ >= 95;
+    pixel.kSmall = 2 * small_ / 3;
+    pixel.kMedium = 2 * medium_ / 3;
+    pixel.kLarge = 2 * large_ / 3;
+    // All three copies exist before the first row, or nothing is written.
+    WorkingBuffer copies[3] = {WorkingBuffer(Host()), WorkingBuffer(Host()), WorkingBuffer(Host())};
+    for (int i = 0; i < 3; ++i)
+        if (const int32_t result = copies[i].MakeBoxBlurred(request->source, request->rect, kRadii[i], request->scale))
+            return result;
+    return DispatchBufferedKernel<3>(path, pass, Host().GetHost(), *request,
+                                     {copies[0].Image(), copies[1].Image(), copies[2].Image()}, pixel);
+}
+
+}  // namespace qvr3

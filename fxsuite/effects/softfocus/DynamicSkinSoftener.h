@@ -1,0 +1,39 @@
+// Dynamic Skin Softener: smooths the fine structure of skin-coloured areas.
+// Three box-blurred copies split the image into a base and three detail
+// bands; a pixel's skin weight, from how far its locally averaged colour
+// lies from the chosen skin colour, attenuates the finest band and softly
+// suppresses the small amplitudes of the two coarser ones.
+#pragma once
+
+#include "effects/colour/FrameEffect.h"
+#include "host/effect/EffectRegistry.h"
+
+#include <cstdint>
+
+namespace qvr3 {
+
+// d - t x atan(d / t) in double precision, truncated toward zero: close to
+// 0 while |d| is small against t, close to d - sign(d) x t x pi/2 beyond.
+int32_t SoftSuppression(int32_t d, int32_t t);
+
+class DynamicSkinSoftener : public FrameEffect {
+public:
+    explicit DynamicSkinSoftener(IPMHostInterface* host);
+
+    int32_t UpdateParameters(UpdateRequest* request) override;
+
+protected:
+    int32_t RunPath(int32_t path, ProcessRequest* request) override;
+
+private:
+    // The snapshot, at the defaults until the first update.
+    int32_t reach_ = 25;                                        // "slider1val", 0..100
+    int32_t small_ = 20;                                        // "slider2val", 0..100
+    int32_t medium_ = 10;                                       // "slider3val", 0..100
+    int32_t large_ = 5;                                         // "slider4val", 0..100
+    double skin_[3] = {200 / 255.0, 140 / 255.0, 100 / 255.0};  // "advancedColor1"
+};
+
+extern const EffectRegistration kDynamicSkinSoftenerRegistration;
+
+}  // namespace qvr3

@@ -1,0 +1,216 @@
+#include "Flux.h"
+
+#include "effects/colour/ColourKernel.h"
+#include "effects/colour/WorkingBuffer.h"
+#include "imaging/pixels/TileCacheReader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace qvr3 {
+
+// ---- registration ---------------------------------------------------------------
+
+namespace {
+
+constexpr BuiltinText kTexts[] = {
+    {"Flux.slider1", "Size", "Größe", "Tamaño", "Taille", "サイズ", "크기"},
+    {"Flux.slider2", "Strength", "Stärke", "Intensidad", "Force", "強さ", "강도"},
+    {"Flux.slider3", "Method", "Methode", "Método", "Méthode", "方法", "방법"},
+};
+
+// In the order the description shows them.
+constexpr ParameterEntry kParameters[] = {
+    {.key = "popup", .text = "Flux.slider3", .control = Control::kImageChoice, .choices = kFluxMethodCount},
+    {.key = "slider2val", .text = "Flux.slider2", .minimum = 0, .maximum = 100, .defaultValue = 50},
+    {.key = "slider1val", .text = "Flux.slider1", .minimum = 0, .maximum = 100, .defaultValue = 25},
+};
+constexpr const char* kDefaultsOrder[] = {"slider1val", "slider2val", "popup"};
+// A failed read answers the method's read.
+constexpr EffectParameters kTable{"Flux", kParameters, kDefaultsOrder, "popup"};
+
+constexpr EffectChoices kChoices{.integrals = false,
+                                 .margin = EffectChoices::kOwnMargin,
+                                 .changes = ChangeForm::kBase,
+                                 .affects = AffectsForm::kBase,
+                                 .advancedBlock = false};
+
+constexpr int32_t kMaxDisplacement = 50;
+
+}  // namespace
+
+const EffectRegistration kFluxRegistration = {"qvr3::Flux", &CreateColourEffect<Flux>, kTexts};
+
+Flux::Flux(IPMHostInterface* host) : FrameEffect(host, kChoices, kTable) {}
+
+int32_t Flux::SetDefaults()
+{
+    FrameEffect::SetDefaults();
+    thumbnails_.Register(Host());
+    return 0;
+}
+
+int32_t Flux::UpdateParameters(UpdateRequest* request)
+{
+    if (SkipUpdate(request))
+        return 0;
+    return ReadParameters({&method_, &strength_, &size_});
+}
+
+IPMPoint Flux::GetMargin(double scale)
+{
+    const int32_t m = static_cast<int32_t>(std::trunc(static_cast<double>(2 * size_) * scale * 5 + 10)) + 2;
+    return {m, m};
+}
+
+FluxSetup FluxSetupOf(int32_t size, int32_t strength, double scale)
+{
+    const double r = size / 10 + 2;
+    const double radius = r * scale + 0.5;
+    const int32_t reach = static_cast<int32_t>(std::trunc(radius));
+    const int32_t k = reach * strength / 10;
+    const int32_t gain = static_cast<int32_t>(std::trunc(k * scale * 32.768 + 0.5));
+    return {static_cast<float>(radius), reach, std::max(gain, 1)};
+}
+
+int32_t FluxDisplacement(int32_t value, int32_t gain)
+{
+    // A flooring shift; 64 bits keep a large gain from overflowing.
+    const int64_t d = (int64_t{value - 1024} * gain) >> 16;
+    return static_cast<int32_t>(std::clamp<int64_t>(d, -kMaxDisplacement, kMaxDisplacement));
+}
+
+// ---- kernel ---------------------------------------------------------------------
+
+namespace {
+
+// Three working values of one planar image position.
+inline int32_t WorkingAt(const uint8_t* p, int32_t planeStride, int32_t bytes, int32_t k)
+{
+    const uint8_t* s = p + static_cast<ptrdiff_t>(k) * planeStride;
+    if (bytes == 1)
+        return WorkingIndex(*s);
+    uint16_t v;
+    std::memcpy(&v, s, sizeof v);
+    return WorkingIndex(v);
+}
+
+// The blurred copy's one tile, read at positions clamped into it.
+struct CopyFetch {
+    const uint8_t* data;
+    int32_t rowStride, planeStride, bytes;
+    IPMRect rect;
+
+    int32_t operator()(int32_t x, int32_t y, int32_t k) const
+    {
+        x = std::clamp(x, rect.x, rect.x + rect.w - 1);
+        y = std::clamp(y, rect.y, rect.y + rect.h - 1);
+        const uint8_t* p =
+            data + static_cast<ptrdiff_t>(y - rect.y) * rowStride + static_cast<ptrdiff_t>(x - rect.x) * bytes;
+        return WorkingAt(p, planeStride, bytes, k);
+    }
+};
+
+struct FluxPixel {
+    CopyFetch copy;
+    TileCacheReader* source;  // read by method 1 only
+    IPMRect sourceBounds;     // the source image
+    int32_t bytes;
+    int32_t gain;
+    int32_t method;
+
+    void FetchSource(const KernelPixel<1>& p, int32_t d, int32_t o[3]) const
+    {
+        const int32_t x = std::clamp(p.x + d, sourceBounds.x, sourceBounds.x + sourceBounds.w - 1);
+        const int32_t y = std::clamp(p.y + d, sourceBounds.y, sourceBounds.y + sourceBounds.h - 1);
+        // A tile is asked for only where no held one covers the point.
+        const IPMRect one{x, y, 1, 1};
+        if (bytes == 1)
+            source->Seek8(x, y, &one);
+        else
+            source->Seek(x, y, &one);
+        const uint8_t* at = source->Pointer();
+        for (int k = 0; k < 3; ++k)
+            o[k] = at ? WorkingAt(at, source->PlaneStride(), bytes, k) : p.source[k];
+    }
+
+    void operator()(const KernelPixel<1>& p, int32_t o[3]) const
+    {
+        const int32_t dr = FluxDisplacement(p.buffer[0][0], gain);
+        if (method == 1) {
+            FetchSource(p, dr, o);
+            return;
+        }
+        if (method < 2 || method >= kFluxMethodCount) {
+            // Methods out of range act as the first.
+            for (int k = 0; k < 3; ++k)
+                o[k] = copy(p.x + dr, p.y + dr, k);
+            return;
+        }
+        const int32_t dg = FluxDisplacement(p.buffer[0][1], gain);
+        const int32_t db = FluxDisplacement(p.buffer[0][2], gain);
+        // Red moves along the main diagonal, green along (-1, 1), blue along (1, -1).
+        const int32_t ch[3] = {copy(p.x + dr, p.y + dr, 0), copy(p.x - dg, p.y + dg, 1), copy(p.x + db, p.y - db, 2)};
+        const int32_t c = (ch[0] + ch[1] + ch[2]) / 3;
+        const int32_t s = std::abs(ch[0] - c) + std::abs(ch[1] - c) + std::abs(ch[2] - c);
+        for (int k = 0; k < 3; ++k) {
+            if (method == 2)
+                o[k] = (s + s * ch[k] / (c + 3)) / 2;
+            else if (method == 3)
+                o[k] = 2048 - s;
+            else
+                o[k] = s * ch[k] / (c + 3);
+        }
+    }
+};
+
+// r grown by n on every side, then cut to bounds.
+IPMRect GrownInside(const IPMRect& r, int32_t n, const IPMRect& bounds)
+{
+    const int64_t x0 = std::max<int64_t>(int64_t{r.x} - n, bounds.x);
+    const int64_t y0 = std::max<int64_t>(int64_t{r.y} - n, bounds.y);
+    const int64_t x1 = std::min<int64_t>(int64_t{r.x} + r.w + n, int64_t{bounds.x} + bounds.w);
+    const int64_t y1 = std::min<int64_t>(int64_t{r.y} + r.h + n, int64_t{bounds.y} + bounds.h);
+    return {static_cast<int32_t>(x0), static_cast<int32_t>(y0), static_cast<int32_t>(std::max<int64_t>(x1 - x0, 0)),
+            static_cast<int32_t>(std::max<int64_t>(y1 - y0, 0))};
+}
+
+}  // namespace
+
+int32_t Flux::RunPath(int32_t path, ProcessRequest* request)
+{
+    const ColourPass pass = CheckColourPass(request);
+    if (pass.result != kEffectOk || pass.empty)
+        return pass.result;
+    const FluxSetup setup = FluxSetupOf(size_, strength_, request->scale);
+    IPMImage* const src = request->source;
+    const IPMRect bounds{0, 0, src->width, src->height};
+    const IPMRect blurredRect = GrownInside(request->rect, 2 * setup.reach, bounds);
+    if (blurredRect.w <= 0 || blurredRect.h <= 0)
+        return kEffectNoBuffer;
+    WorkingBuffer blurred(Host());
+    if (const int32_t result = blurred.MakeGaussianBlurred(src, blurredRect, setup.radius, 1.0))
+        return result;
+    const IPMImage* copy = blurred.Image();
+    if (copy->tileCount < 1 || !copy->data[0])
+        return kEffectNoBuffer;
+    // Only the part of the copy's tile inside the blurred rectangle is read.
+    const IPMRect tile = copy->rects[0];
+    const IPMRect held = GrownInside(blurredRect, 0, tile);
+    if (held.w <= 0 || held.h <= 0)
+        return kEffectNoBuffer;
+    const CopyFetch fetch{copy->data[0] + static_cast<ptrdiff_t>(held.y - tile.y) * copy->rowStride[0] +
+                              static_cast<ptrdiff_t>(held.x - tile.x) * pass.bytesPerSample,
+                          copy->rowStride[0], copy->planeStride[0], pass.bytesPerSample, held};
+    // The window is every place a displaced fetch can reach, so the one
+    // tile fast path holds only where that tile covers them all; else each
+    // fetch finds the tile that holds it.
+    const IPMRect reach = GrownInside(request->rect, kMaxDisplacement, bounds);
+    TileCacheReader source(src, &reach);
+    const FluxPixel pixel{fetch, &source, bounds, pass.bytesPerSample, setup.gain, method_};
+    return DispatchBufferedKernel<1>(path, pass, Host().GetHost(), *request, {blurred.Image()}, pixel);
+}
+
+}  // namespace qvr3

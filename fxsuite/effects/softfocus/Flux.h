@@ -1,0 +1,51 @@
+// Flux: every pixel is fetched from elsewhere. A Gaussian-blurred copy's
+// colour, taken from mid grey, moves the fetch point of each channel; five
+// methods fetch from the copy or the source and either keep the fetched
+// colour or render how far it lies from grey. Size sets the blur, Strength
+// the displacement.
+#pragma once
+
+#include "EffectThumbnails.h"
+#include "effects/colour/FrameEffect.h"
+#include "host/effect/EffectRegistry.h"
+
+#include <cstdint>
+
+namespace qvr3 {
+
+inline constexpr int kFluxMethodCount = 5;
+
+class Flux : public FrameEffect {
+public:
+    explicit Flux(IPMHostInterface* host);
+
+    int32_t SetDefaults() override;
+    int32_t UpdateParameters(UpdateRequest* request) override;
+    // Always covers the largest displacement.
+    IPMPoint GetMargin(double scale) override;
+
+protected:
+    int32_t RunPath(int32_t path, ProcessRequest* request) override;
+
+private:
+    // The snapshot, at the defaults until the first update.
+    int32_t size_ = 25;      // "slider1val", 0..100
+    int32_t strength_ = 50;  // "slider2val", 0..100
+    int32_t method_ = 0;     // "popup", taken as it comes
+    EffectThumbnails<kFluxMethodCount> thumbnails_{3600};
+};
+
+// What one request of Flux computes with, from the sliders and the scale.
+struct FluxSetup {
+    float radius;   // handed to the blur
+    int32_t reach;  // the integer radius: the copy reaches twice it past the rectangle
+    int32_t gain;   // displacement of a value v: ((v - 1024) x gain) >> 16
+};
+FluxSetup FluxSetupOf(int32_t size, int32_t strength, double scale);
+
+// The fetch offset of a blurred working value, within -50..50.
+int32_t FluxDisplacement(int32_t value, int32_t gain);
+
+extern const EffectRegistration kFluxRegistration;
+
+}  // namespace qvr3
