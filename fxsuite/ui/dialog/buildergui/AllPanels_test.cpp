@@ -1,0 +1,181 @@
+// Every effect of the module built into its panel in one process, through
+// the dialog's panel holder: no toolkit assertion, every bound control of
+// the description present under its parameter, a screenshot per panel.
+#include "BuilderHarness.h"
+
+#include "ModuleEffectList.h"
+#include "effects/colour/testing/UiDescriptionValidator.h"
+#include "host/filterlist/ControlPointType.h"
+#include "host/filterlist/IPMHostFilterRegistry.h"
+#include "ui/controls/IconicComboBox.h"
+#include "ui/controls/Slider.h"
+#include "ui/controls/Twirler.h"
+#include "ui/dialog/IPMHostFilterDialog.h"
+
+#include <wx/utils.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+using namespace buildertest;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string>* gAssertions = nullptr;
+
+void RecordAssertion(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg)
+{
+    if (gAssertions != nullptr)
+        gAssertions->push_back((file + ":" + wxString::Format("%d", line) + " " + func + ": " + cond + " " + msg)
+                                   .ToStdString());
+}
+
+// The screen shows a window only once it has been painted.
+void WaitForPaint(wxWindow* window)
+{
+    int paints = 0;
+    auto count = [&paints](wxPaintEvent& event) {
+        ++paints;
+        event.Skip();
+    };
+    window->Bind(wxEVT_PAINT, count);
+    window->Refresh();
+    EXPECT_TRUE(WaitUntil([&] { return paints > 0; }));
+    WaitUntilIdle();
+    window->Unbind(wxEVT_PAINT, count);
+}
+
+void SavePanelShot(wxWindow* window, const std::string& name)
+{
+    const fs::path folder = fs::path(FX_GALLERY_DIR);
+    fs::create_directories(folder);
+    const wxRect rect = window->GetScreenRect();
+    const std::string crop = std::to_string(rect.width) + "x" + std::to_string(rect.height) + "+" +
+                             std::to_string(rect.x) + "+" + std::to_string(rect.y);
+    const std::string out = (folder / (name + ".png")).string();
+    const char* const argv[] = {"import", "-window", "root", "-crop", crop.c_str(), "+repage", out.c_str(), nullptr};
+    EXPECT_EQ(wxExecute(argv, wxEXEC_SYNC | wxEXEC_NODISABLE), 0) << name;
+}
+
+}  // namespace
+
+using AllPanelsTest = BuilderTest;
+
+TEST_F(AllPanelsTest, EveryEffectBuildsItsPanelWithItsBindings)
+{
+    std::vector<std::string> assertions;
+    gAssertions = &assertions;
+    const wxAssertHandler_t previous = wxSetAssertHandler(RecordAssertion);
+
+    EffectRegistrar registrar(ModuleEffectRegistrations());
+    IPMHostFilterRegistry registry(nullptr, &params, IPMSize{640, 480}, IPMRect{0, 0, 640, 480}, 3);
+    ASSERT_EQ(registry.LoadModule("", true), IPMHostFilterRegistry::kLoaded);
+    std::vector<wxString> filters;
+    registry.ListFilterNames(&filters);
+    ASSERT_FALSE(filters.empty());
+
+    Frame()->SetClientSize(420, 900);
+    WaitUntilIdle();
+    auto* holderPanel = new IPMHostFilterDialog(Frame(), wxID_ANY, &registry, builder.get(), wxDefaultPosition,
+                                                Frame()->GetClientSize());
+    std::vector<std::string> index;
+    for (const wxString& filter : filters) {
+        const std::string what = filter.ToStdString();
+        const std::string text = registry.GetUIDescription(filter).utf8_string();
+        const qvr3::UiDescriptionReport report = qvr3::ValidateUiDescription(text.c_str());
+        std::vector<wxString> openStates;  // not made by the build
+        for (const qvr3::UiBinding& b : report.bindings)
+            if (b.kind == "twirler" && params.GetParam(filter + "." + wxString::FromUTF8(b.name)) == nullptr)
+                openStates.push_back(filter + "." + wxString::FromUTF8(b.name));
+
+        sink.events.clear();
+        holderPanel->ShowFilter(filter);
+        wxPanel* panel = holderPanel->GetCurrentPanel();
+        ASSERT_NE(panel, nullptr) << what;
+        EXPECT_EQ(panel->GetName(), filter.AfterLast(':') + ":Panel");
+        EXPECT_TRUE(sink.events.empty()) << what;
+        EXPECT_FALSE(registry.GetFilterFlag(filter)) << what;
+        const ControlPointTypeMap* types = registry.GetControlPointTypes(filter);
+        ASSERT_NE(types, nullptr);
+        EXPECT_EQ(types->count("selection"), 1u) << what;
+
+        std::multimap<wxString, wxWindowID> idsByName;
+        for (const auto& [id, name] : names.Entries())
+            idsByName.emplace(name, id);
+        auto windowsOf = [&](const wxString& name) {
+            std::vector<wxWindow*> windows;
+            const auto range = idsByName.equal_range(name);
+            for (auto it = range.first; it != range.second; ++it)
+                if (wxWindow* w = wxWindow::FindWindowById(it->second, panel))
+                    windows.push_back(w);
+            return windows;
+        };
+        for (const qvr3::UiBinding& b : report.bindings) {
+            const wxString full = filter + "." + wxString::FromUTF8(b.name);
+            const std::string label = what + " " + b.kind + " " + b.name;
+            if (b.kind == "slider") {
+                bool found = false;
+                for (wxWindow* w : windowsOf(full))
+                    found |= dynamic_cast<Slider*>(w) != nullptr;
+                EXPECT_TRUE(found) << label;
+                int value = 0;
+                EXPECT_TRUE(params.GetInt(full, &value)) << label;
+            } else if (b.kind == "tab") {
+                bool found = false;
+                for (wxWindow* w : windowsOf(full))
+                    found |= dynamic_cast<IconicComboBox*>(w) != nullptr;
+                EXPECT_TRUE(found) << label;
+                int value = 0;
+                EXPECT_TRUE(params.GetInt(full, &value)) << label;
+            } else if (b.kind == "twirler") {
+                const wxString tab = full.BeforeLast('.');
+                bool found = false;
+                for (wxWindow* w : windowsOf(tab))
+                    found |= dynamic_cast<Twirler*>(w) != nullptr;
+                EXPECT_TRUE(found) << label;
+            }
+        }
+        for (const wxString& open : openStates)
+            EXPECT_EQ(params.GetParam(open), nullptr) << open;
+
+        WaitUntilIdle();
+        WaitForPaint(panel);
+        const std::string shot = "panel-" + filter.AfterLast(':').ToStdString();
+        SavePanelShot(panel, shot);
+        index.push_back(shot);
+    }
+    // Shown again, a panel is not built again.
+    const size_t entries = names.Count();
+    const size_t held = ids.Count();
+    wxPanel* first = holderPanel->GetPanel(filters.front());
+    holderPanel->ShowFilter(filters.front());
+    EXPECT_EQ(holderPanel->GetCurrentPanel(), first);
+    EXPECT_TRUE(first->IsShown());
+    EXPECT_EQ(names.Count(), entries);
+    EXPECT_EQ(ids.Count(), held);
+    int shown = 0;
+    for (const wxString& filter : filters)
+        shown += holderPanel->GetPanel(filter)->IsShown() ? 1 : 0;
+    EXPECT_EQ(shown, 1);
+
+    // Every built control's id is one the allocator holds.
+    for (const auto& [id, name] : names.Entries()) {
+        EXPECT_TRUE(ids.Holds(id)) << name;
+        EXPECT_FALSE(WindowIdAllocator::IsFixedId(id)) << name;
+    }
+
+    std::ofstream page(fs::path(FX_GALLERY_DIR) / "index.html");
+    page << "<html><body>\n";
+    for (const std::string& shot : index)
+        page << "<figure><img src=\"" << shot << ".png\"><figcaption>" << shot << "</figcaption></figure>\n";
+    page << "</body></html>\n";
+
+    wxSetAssertHandler(previous);
+    gAssertions = nullptr;
+    for (const std::string& a : assertions)
+        ADD_FAILURE() << a;
+    holderPanel->Destroy();
+}
