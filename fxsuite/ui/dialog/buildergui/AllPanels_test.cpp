@@ -48,16 +48,24 @@ void WaitForPaint(wxWindow* window)
     window->Unbind(wxEVT_PAINT, count);
 }
 
-void SavePanelShot(wxWindow* window, const std::string& name)
+// Four panels side by side in one read of the screen, cut into one picture
+// each; ImageMagick numbers the tiles row by row.
+constexpr int kShotWidth = 400;
+constexpr int kShotHeight = 1000;
+
+void SavePanelShots(const std::vector<std::pair<wxPanel*, std::string>>& group)
 {
     const fs::path folder = fs::path(FX_GALLERY_DIR);
     fs::create_directories(folder);
-    const wxRect rect = window->GetScreenRect();
-    const std::string crop = std::to_string(rect.width) + "x" + std::to_string(rect.height) + "+" +
-                             std::to_string(rect.x) + "+" + std::to_string(rect.y);
-    const std::string out = (folder / (name + ".png")).string();
-    const char* const argv[] = {"import", "-window", "root", "-crop", crop.c_str(), "+repage", out.c_str(), nullptr};
-    EXPECT_EQ(wxExecute(argv, wxEXEC_SYNC | wxEXEC_NODISABLE), 0) << name;
+    const std::string tiles = (folder / "tile-%d.png").string();
+    const std::string crop = std::to_string(kShotWidth) + "x" + std::to_string(kShotHeight);
+    const char* const argv[] = {"import", "-window", "root", "-crop", crop.c_str(), "+repage", tiles.c_str(), nullptr};
+    EXPECT_EQ(wxExecute(argv, wxEXEC_SYNC | wxEXEC_NODISABLE), 0);
+    for (size_t k = 0; k < group.size(); ++k)
+        fs::rename(folder / ("tile-" + std::to_string(k) + ".png"), folder / (group[k].second + ".png"));
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().rfind("tile-", 0) == 0)
+            fs::remove(entry.path());
 }
 
 }  // namespace
@@ -73,6 +81,7 @@ TEST_F(AllPanelsTest, EveryEffectBuildsItsPanelWithItsBindings)
     EffectRegistrar registrar(ModuleEffectRegistrations());
     IPMHostFilterRegistry registry(nullptr, &params, IPMSize{640, 480}, IPMRect{0, 0, 640, 480}, 3);
     ASSERT_EQ(registry.LoadModule("", true), IPMHostFilterRegistry::kLoaded);
+    registry.LoadModuleTexts("");
     std::vector<wxString> filters;
     registry.ListFilterNames(&filters);
     ASSERT_FALSE(filters.empty());
@@ -81,7 +90,7 @@ TEST_F(AllPanelsTest, EveryEffectBuildsItsPanelWithItsBindings)
     WaitUntilIdle();
     auto* holderPanel = new IPMHostFilterDialog(Frame(), wxID_ANY, &registry, builder.get(), wxDefaultPosition,
                                                 Frame()->GetClientSize());
-    std::vector<std::string> index;
+    std::vector<std::pair<wxPanel*, std::string>> shots;
     for (const wxString& filter : filters) {
         const std::string what = filter.ToStdString();
         const std::string text = registry.GetUIDescription(filter).utf8_string();
@@ -140,12 +149,9 @@ TEST_F(AllPanelsTest, EveryEffectBuildsItsPanelWithItsBindings)
         }
         for (const wxString& open : openStates)
             EXPECT_EQ(params.GetParam(open), nullptr) << open;
+        shots.emplace_back(panel, "panel-" + filter.AfterLast(':').ToStdString());
 
         WaitUntilIdle();
-        WaitForPaint(panel);
-        const std::string shot = "panel-" + filter.AfterLast(':').ToStdString();
-        SavePanelShot(panel, shot);
-        index.push_back(shot);
     }
     // Shown again, a panel is not built again.
     const size_t entries = names.Count();
@@ -167,9 +173,26 @@ TEST_F(AllPanelsTest, EveryEffectBuildsItsPanelWithItsBindings)
         EXPECT_FALSE(WindowIdAllocator::IsFixedId(id)) << name;
     }
 
+    // The gallery: the frame at the screen's corner, four panels at a time.
+    Frame()->SetPosition(wxPoint(0, 0));
+    Frame()->SetClientSize(4 * kShotWidth, kShotHeight);
+    WaitUntilIdle();
+    for (size_t first = 0; first < shots.size(); first += 4) {
+        const size_t count = std::min<size_t>(4, shots.size() - first);
+        for (const auto& [panel, name] : shots)
+            panel->Hide();
+        std::vector<std::pair<wxPanel*, std::string>> group(shots.begin() + first, shots.begin() + first + count);
+        for (size_t k = 0; k < group.size(); ++k) {
+            group[k].first->SetSize(static_cast<int>(k) * kShotWidth, 0, kShotWidth, kShotHeight);
+            group[k].first->Show();
+        }
+        for (const auto& [panel, name] : group)
+            WaitForPaint(panel);
+        SavePanelShots(group);
+    }
     std::ofstream page(fs::path(FX_GALLERY_DIR) / "index.html");
     page << "<html><body>\n";
-    for (const std::string& shot : index)
+    for (const auto& [panel, shot] : shots)
         page << "<figure><img src=\"" << shot << ".png\"><figcaption>" << shot << "</figcaption></figure>\n";
     page << "</body></html>\n";
 
