@@ -7,6 +7,7 @@
 #include "effects/colour/testing/UiDescriptionValidator.h"
 #include "host/filterlist/ControlPointType.h"
 #include "host/filterlist/IPMHostFilterRegistry.h"
+#include "params/testing/RecordingListener.h"
 #include "ui/controls/IconicComboBox.h"
 #include "ui/controls/Slider.h"
 #include "ui/controls/Twirler.h"
@@ -100,8 +101,20 @@ TEST_F(AllPanelsTest, EveryEffectBuildsItsPanelWithItsBindings)
             if (b.kind == "twirler" && params.GetParam(filter + "." + wxString::FromUTF8(b.name)) == nullptr)
                 openStates.push_back(filter + "." + wxString::FromUTF8(b.name));
 
+        // The effect wrote its defaults when it was made; whoever listens to
+        // them now must not hear from the build.
+        RecordingListener earlier;
+        for (const qvr3::UiBinding& b : report.bindings) {
+            const wxString full = filter + "." + wxString::FromUTF8(b.name);
+            if ((b.kind == "slider" || b.kind == "tab") && params.GetParam(full) != nullptr)
+                params.BindListener(full, &earlier, 0);
+        }
         sink.events.clear();
         holderPanel->ShowFilter(filter);
+        EXPECT_TRUE(earlier.calls.empty()) << what;
+        for (const qvr3::UiBinding& b : report.bindings)
+            if (ParamObject* p = params.GetParam(filter + "." + wxString::FromUTF8(b.name)))
+                EXPECT_NE(p->GetListener(), &earlier) << what << " " << b.name << " not bound by the build";
         wxPanel* panel = holderPanel->GetCurrentPanel();
         ASSERT_NE(panel, nullptr) << what;
         EXPECT_EQ(panel->GetName(), filter.AfterLast(':') + ":Panel");
