@@ -1,6 +1,7 @@
 #include "SoftFocusEffects.h"
 
 #include "ClassicalSoftFocus.h"
+#include "DetailStylizer.h"
 #include "Fog.h"
 #include "GlamourGlow.h"
 
@@ -12,6 +13,7 @@ const EffectRegistration* const kRegistrations[] = {
     &kFogRegistration,
     &kClassicalSoftFocusRegistration,
     &kGlamourGlowRegistration,
+    &kDetailStylizerRegistration,
 };
 
 }  // namespace

@@ -24,6 +24,9 @@
 #include "ui/preview/PreviewChildObjectList.h"
 #include "ui/preview/SeparatorLine.h"
 #include "ui/preview/WholeImageRender.h"
+#include "ui/controls/BitmapAdapter.h"
+#include "ui/controls/BitmapRoutines.h"
+#include "ui/controls/XpmBitmaps.h"
 
 wxBEGIN_EVENT_TABLE(Preview, wxControl)
     EVT_PAINT(Preview::OnPaint)
@@ -74,7 +77,9 @@ Preview::Preview(wxWindow* parent, wxWindowID id, int32_t numerator, int32_t den
         if (appearance >= 0 && appearance <= 2)
             appearance_ = appearance;
     }
-    geometry_.SetFrame(frame_, 0, 0);
+    // Fitted, the views leave room for the band and what lies beyond it on each side.
+    const int32_t inset = frame_ ? 2 * (kFrameBand + kFrameBeyond) : 0;
+    geometry_.SetFrame(frame_, inset, inset);
     geometry_.SetCaptions(!caption1_.empty(), !caption2_.empty());
     if (zoomTable)
         geometry_.SetZoomTable(*zoomTable);
@@ -102,9 +107,16 @@ Preview::Preview(wxWindow* parent, wxWindowID id, int32_t numerator, int32_t den
     ownList_ = std::make_unique<PreviewChildObjectList>(0, wxString());
     ownList_->AddListener(this);
     BuildBusy();
+    for (int32_t i = 0; i < 4; ++i)
+        endHandles_[i] = MaskedBitmapFromXpm(preview_art::EndHandle(i).Lines());
+    labelCap_ = MaskedBitmapFromXpm(preview_art::ZoomLabelCap().Lines());
+    labelSlice_ = MaskedBitmapFromXpm(preview_art::ZoomLabelSlice().Lines());
     if (frame_ && appearance >= 0 && appearance <= 2) {
         skinned_ = true;
         SetAppearance(appearance, true);
+    } else {
+        // No skin: the groove, toggle and split-line pieces of the default one.
+        LoadSkinPieces(0);
     }
     UpdateSeparator();
 }
@@ -645,20 +657,18 @@ void Preview::OnPreviewUpdate(PreviewChildObjectList*, PreviewChildEvent* event,
             RefreshViewArea();
             return;
         }
-        if (dragging_ && !dragChild_) {
-            // A child made by a click is dragged at once.
-            dragChild_ = child;
-            child->OnLeftDown(pressPoint_, GetViewGeometry(), this, child == activeChild_);
+        if (dragging_ && !hoverChild_) {
+            // A child made by a click is dragged at once: it becomes the
+            // child under the drag and is pressed where the button went down.
+            hoverChild_ = child;
+            child->OnLeftDown(ViewPoint(pressPoint_, nullptr), GetViewGeometry(keyBits_), this, child == activeChild_);
         }
         break;
     case PreviewChildEvent::kRemoved:
-        if (child && child == dragChild_) {
-            if (dragging_ && HasCapture())
-                ReleaseMouse();
-            dragging_ = false;
-            dragChild_ = nullptr;
-        }
         if (child && child == hoverChild_) {
+            // The drag it was under ends with it.
+            if (dragging_)
+                EndCapture();
             hoverChild_ = nullptr;
             UnsetToolTip();
         }
@@ -695,6 +705,8 @@ wxFont PixelFont(int32_t pixels, bool bold)
     return font;
 }
 
+wxImage PictureImage(const XpmText& art) { return ToWxImage(ReadXpm(art.Lines())); }
+
 // The checkerboard under transparent parts: 8-pixel squares.
 wxBrush CheckerBrush()
 {
@@ -722,8 +734,26 @@ void Preview::SetAppearance(int32_t skin, bool force)
     skin_ = PreviewSkinFor(skin);
     skinned_ = true;
     SetBackgroundColour(ToColour(skin_.background));
+    LoadSkinPieces(skin);
     BuildCaption();
     Refresh(false);
+}
+
+void Preview::LoadSkinPieces(int32_t skin)
+{
+    using namespace preview_art;
+    for (int32_t i = 0; i < 8; ++i) {
+        frameCorners_[i] = MaskedBitmapFromXpm(FrameCorner(skin, i).Lines());
+        frameEdges_[i] = PictureImage(FrameEdge(skin, i));
+    }
+    for (int32_t i = 0; i < 4; ++i)
+        gapCaps_[i] = MaskedBitmapFromXpm(GapCap(skin, i).Lines());
+    gapGradients_[0] = PictureImage(GapGradient(skin, false));
+    gapGradients_[1] = PictureImage(GapGradient(skin, true));
+    for (int32_t i = 0; i < 2; ++i)
+        toggleIcons_[i] = MaskedBitmapFromXpm(ToggleIcon(skin, i == 1).Lines());
+    for (int32_t i = 0; i < 6; ++i)
+        separatorPieces_[i] = MaskedBitmapFromXpm(SeparatorPiece(skin, i).Lines());
 }
 
 void Preview::SetBusyShown(bool on)
@@ -798,20 +828,17 @@ void Preview::BuildBusy()
     measure.SetFont(font);
     const wxSize extent = measure.GetTextExtent(text);
     measure.SelectObject(wxNullBitmap);
-    const int w = extent.x + 30, h = extent.y + 14;
-    wxImage image(w, h);
-    image.InitAlpha();
-    // Rounded ends around a dark middle, drawn as coverage of a pill.
-    const double r = h / 2.0;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const double cx = x + 0.5 < r ? r : (x + 0.5 > w - r ? w - r : x + 0.5);
-            const double d = std::hypot(x + 0.5 - cx, y + 0.5 - r);
-            const double a = std::clamp(r - d, 0.0, 1.0);
-            image.SetRGB(x, y, 40, 40, 44);
-            image.SetAlpha(x, y, uint8_t(a * 210));
-        }
-    wxBitmap bitmap(image, 32);
+    // A pill of the text's width and 30 pixels more, from its two ends and middle.
+    const int w = extent.x + 30;
+    const XpmText left = preview_art::BusyPart(0), middle = preview_art::BusyPart(1), right = preview_art::BusyPart(2);
+    BitmapImage pill;
+    ComposeAlphaBitmap(pill, w, left.Lines(), middle.Lines(), right.Lines());
+    const int h = pill.GetHeight();
+    wxBitmap bitmap = ToWxBitmap(pill);
+    if (!bitmap.IsOk()) {
+        busyBitmap_ = wxBitmap();
+        return;
+    }
     {
         wxMemoryDC dc(bitmap);
         dc.SetFont(font);
@@ -834,7 +861,10 @@ void Preview::UpdateSeparator()
     if (!separator_) {
         IPMPoint a{view.w / 2, 0}, b{view.w / 2, view.h};
         SeparatorEndsForViewMode(mode, view.w, view.h, &a, &b);
-        separator_ = std::make_unique<SeparatorLine>(view, clientSize, a, b, mode == 5, IPMPoint{0, 0});
+        // The knob comes with the handle size; without it the line has none.
+        const IPMPoint knob = separatorHandleSize_ ? IPMPoint{SeparatorLine::kKnobWidth, SeparatorLine::kKnobHeight}
+                                                   : IPMPoint{-1, -1};
+        separator_ = std::make_unique<SeparatorLine>(view, clientSize, a, b, mode == 5, knob);
     } else {
         separator_->SetArea(view, clientSize);
         IPMPoint a, b;
@@ -886,13 +916,12 @@ void Preview::DrawZoomLabel(wxDC& dc, const wxSize& size)
         return;
     dc.SetFont(GetFont());
     const wxSize extent = dc.GetTextExtent(text);
-    const int capW = 6, h = extent.y + 4;
-    const int width = extent.x + 4;
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(wxColour(60, 60, 64)));
-    // Left cap rounded at the bottom, then the middle up to the right edge.
-    dc.DrawRoundedRectangle(size.x - capW - width, -4, capW + 4, h + 4, 4);
-    dc.DrawRectangle(size.x - width, 0, width, h);
+    if (!labelCap_.IsOk() || !labelSlice_.IsOk())
+        return;
+    const int h = labelCap_.GetHeight();
+    dc.DrawBitmap(labelCap_, size.x - labelCap_.GetWidth() - extent.x - 4, 0, true);
+    for (int i = 1; i <= extent.x + 4; ++i)
+        dc.DrawBitmap(labelSlice_, size.x - i, 0, false);
     dc.SetTextForeground(*wxWHITE);
     dc.DrawText(text, size.x - extent.x - 4, (h - extent.y) / 2);
 }
@@ -991,38 +1020,44 @@ void Preview::PaintGap(wxDC& dc)
     if (geometry_.GetViewMode() != 4)
         return;
     const IPMRect& first = geometry_.GetView(0);
+    const IPMRect& second = geometry_.GetView(1);
     const bool stacked = geometry_.GetOrientation() == PreviewGeometry::kStacked;
-    const int32_t gap = PreviewGeometry::kViewGap;
-    const wxColour bg = GetFrameBackground();
-    // Darkest in the middle of the gap, as a groove between the views.
-    auto shade = [&](int i) {
-        const int d = 40 - std::abs(2 * i - gap) * 40 / gap;
-        return wxColour(std::max(0, bg.Red() - d), std::max(0, bg.Green() - d), std::max(0, bg.Blue() - d));
-    };
-    if (stacked) {
-        const int y0 = first.y + first.h;
-        for (int i = 0; i < gap; ++i) {
-            dc.SetPen(wxPen(shade(i)));
-            dc.DrawLine(first.x + 10, y0 + i, first.x + first.w - 10, y0 + i);
+    const wxImage& gradient = gapGradients_[stacked ? 1 : 0];
+    constexpr int32_t cap = preview_art::kCapLength;
+    if (gradient.IsOk()) {
+        // The groove runs along the views between their facing edges; its
+        // caps close it where its start lies inside the control.
+        const int32_t start = stacked ? first.x : first.y;
+        const int32_t length = stacked ? first.w : first.h;
+        const int32_t across = stacked ? first.y + first.h : first.x + first.w;
+        const int32_t width = std::min<int32_t>(stacked ? second.y - across : second.x - across,
+                                                stacked ? gradient.GetHeight() : gradient.GetWidth());
+        const bool caps = start > 0 && length >= 2 * cap;
+        if (caps) {
+            const wxBitmap& a = gapCaps_[stacked ? 2 : 0];
+            const wxBitmap& b = gapCaps_[stacked ? 3 : 1];
+            if (stacked) {
+                dc.DrawBitmap(a, start, across, false);
+                dc.DrawBitmap(b, start + length - cap, across, false);
+            } else {
+                dc.DrawBitmap(a, across, start, false);
+                dc.DrawBitmap(b, across, start + length - cap, false);
+            }
         }
-    } else {
-        const int x0 = first.x + first.w;
-        for (int i = 0; i < gap; ++i) {
-            dc.SetPen(wxPen(shade(i)));
-            dc.DrawLine(x0 + i, first.y + 10, x0 + i, first.y + first.h - 10);
+        const int32_t from = caps ? start + cap : start, to = caps ? start + length - cap : start + length;
+        for (int32_t i = 0; i < width && from < to; ++i) {
+            const int gx = stacked ? 0 : i, gy = stacked ? i : 0;
+            dc.SetPen(wxPen(wxColour(gradient.GetRed(gx, gy), gradient.GetGreen(gx, gy), gradient.GetBlue(gx, gy))));
+            if (stacked)
+                dc.DrawLine(from, across + i, to, across + i);
+            else
+                dc.DrawLine(across + i, from, across + i, to);
         }
     }
     const IPMPoint t = geometry_.TogglePosition(kToggleSize, kToggleSize);
-    dc.SetPen(wxPen(wxColour(30, 30, 30)));
-    dc.SetBrush(wxBrush(toggleHover_ ? wxColour(235, 235, 235) : wxColour(200, 200, 200)));
-    dc.DrawRoundedRectangle(t.x, t.y, kToggleSize, kToggleSize, 3);
-    // Two arrows turning about the centre.
-    dc.SetPen(wxPen(wxColour(30, 30, 30)));
-    const int c = kToggleSize / 2;
-    dc.DrawLine(t.x + 4, t.y + c - 2, t.x + kToggleSize - 4, t.y + c - 2);
-    dc.DrawLine(t.x + kToggleSize - 7, t.y + c - 5, t.x + kToggleSize - 4, t.y + c - 2);
-    dc.DrawLine(t.x + 4, t.y + c + 2, t.x + kToggleSize - 4, t.y + c + 2);
-    dc.DrawLine(t.x + 4, t.y + c + 2, t.x + 7, t.y + c + 5);
+    const wxBitmap& icon = toggleIcons_[toggleHover_ ? 1 : 0];
+    if (icon.IsOk())
+        dc.DrawBitmap(icon, t.x, t.y, true);
 }
 
 void Preview::PaintSeparatorPieces(wxDC& dc)
@@ -1030,29 +1065,43 @@ void Preview::PaintSeparatorPieces(wxDC& dc)
     if (!separator_)
         return;
     const IPMPoint knob = separator_->KnobPoint();
-    if (knob.x != -1 || knob.y != -1) {
-        dc.SetPen(wxPen(wxColour(40, 40, 40)));
-        dc.SetBrush(wxBrush(overSeparator_ ? wxColour(240, 240, 240) : wxColour(210, 210, 210)));
-        dc.DrawRoundedRectangle(knob.x, knob.y, SeparatorLine::kKnobWidth, SeparatorLine::kKnobHeight, 3);
-        dc.SetBrush(*wxRED_BRUSH);
-        dc.DrawCircle(knob.x + SeparatorLine::kKnobWidth / 2, knob.y + SeparatorLine::kKnobHeight / 2, 4);
-    }
-    // Handles where the line meets the view's top and right edges.
+    const wxBitmap& knobPicture = separatorPieces_[overSeparator_ ? 1 : 0];
+    if ((knob.x != -1 || knob.y != -1) && knobPicture.IsOk())
+        dc.DrawBitmap(knobPicture, knob.x, knob.y, true);
+    // Arrow heads where the line meets the view's top and right edges.
     const SeparatorLine::Clip& clip = separator_->AreaClip();
     const IPMRect& area = separator_->Area();
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(overSeparator_ ? wxColour(255, 90, 90) : wxColour(200, 0, 0)));
+    const int32_t hover = overSeparator_ ? 1 : 0;
     for (int32_t edge : {SeparatorLine::kTop, SeparatorLine::kRight}) {
         if (clip.signs[edge] == 0)
             continue;
         const wxPoint p(area.x + clip.points[edge].x, area.y + clip.points[edge].y);
-        if (edge == SeparatorLine::kTop) {
-            const wxPoint tri[] = {wxPoint(p.x - 5, p.y - 7), wxPoint(p.x + 5, p.y - 7), wxPoint(p.x, p.y - 1)};
-            dc.DrawPolygon(3, tri);
-        } else {
-            const wxPoint tri[] = {wxPoint(p.x + 7, p.y - 5), wxPoint(p.x + 7, p.y + 5), wxPoint(p.x + 1, p.y)};
-            dc.DrawPolygon(3, tri);
-        }
+        if (edge == SeparatorLine::kTop)
+            dc.DrawBitmap(endHandles_[hover], p.x - preview_art::kEndHandleLong / 2, p.y - preview_art::kEndHandleShort,
+                          true);
+        else
+            dc.DrawBitmap(endHandles_[2 + hover], p.x + 1, p.y - preview_art::kEndHandleLong / 2, true);
+    }
+}
+
+void Preview::PaintStraightHandles(wxDC& dc)
+{
+    if (!separator_ || geometry_.GetViewMode() != 8)
+        return;
+    const SeparatorLine::Clip& clip = separator_->AreaClip();
+    const IPMRect& area = separator_->Area();
+    const int32_t hover = overSeparator_ ? 1 : 0;
+    for (int32_t edge : {SeparatorLine::kTop, SeparatorLine::kRight}) {
+        if (clip.signs[edge] == 0)
+            continue;
+        const wxPoint p(area.x + clip.points[edge].x, area.y + clip.points[edge].y);
+        const wxBitmap& stub = separatorPieces_[(edge == SeparatorLine::kTop ? 2 : 4) + hover];
+        if (!stub.IsOk())
+            continue;
+        if (edge == SeparatorLine::kTop)
+            dc.DrawBitmap(stub, p.x - stub.GetWidth() / 2, p.y - stub.GetHeight(), false);
+        else
+            dc.DrawBitmap(stub, p.x, p.y - stub.GetHeight() / 2, false);
     }
 }
 
@@ -1062,20 +1111,44 @@ void Preview::PaintFrame(wxDC& dc, const wxRect& rect)
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(background));
     dc.DrawRectangle(rect);
-    if (!frame_ || !geometry_.HasImage())
+    if (!geometry_.HasImage())
         return;
-    const IPMRect area = geometry_.ViewArea();
     dc.SetClippingRegion(rect);
-    // A 10-pixel band darkening toward the views.
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    for (int i = 0; i < 10; ++i) {
-        const int shade = std::max(0, 10 - i) * 5;
-        dc.SetPen(wxPen(wxColour(std::max(0, background.Red() - shade), std::max(0, background.Green() - shade),
-                                 std::max(0, background.Blue() - shade))));
-        dc.DrawRectangle(area.x - 10 + i, area.y - 10 + i, area.w + 20 - 2 * i, area.h + 20 - 2 * i);
+    if (frame_) {
+        const IPMRect area = geometry_.ViewArea();
+        const wxSize client = GetClientSize();
+        const PreviewFramePlaces places = FramePlaces(area, client.x, client.y);
+        if (places.clipToBand) {
+            const wxRect band(places.band.x, places.band.y, places.band.w, places.band.h);
+            dc.DestroyClippingRegion();
+            dc.SetClippingRegion(rect.Intersect(band));
+        }
+        for (int32_t i = 0; i < 8; ++i) {
+            const IPMRect& c = places.corners[i];
+            if (frameCorners_[i].IsOk())
+                dc.DrawBitmap(frameCorners_[i], c.x, c.y, false);
+            // Strips line by line, each line from its row or column of the edge picture.
+            const wxImage& edge = frameEdges_[i];
+            const IPMRect& e = places.edges[i];
+            if (!edge.IsOk() || e.w <= 0 || e.h <= 0)
+                continue;
+            const bool across = i % 2 == 0;  // top and bottom strips: horizontal lines
+            const int lines = std::min(across ? e.h : e.w, across ? edge.GetHeight() : edge.GetWidth());
+            for (int k = 0; k < lines; ++k) {
+                const int px = across ? 0 : k, py = across ? k : 0;
+                dc.SetPen(wxPen(wxColour(edge.GetRed(px, py), edge.GetGreen(px, py), edge.GetBlue(px, py))));
+                if (across)
+                    dc.DrawLine(e.x, e.y + k, e.x + e.w, e.y + k);
+                else
+                    dc.DrawLine(e.x + k, e.y, e.x + k, e.y + e.h);
+            }
+        }
+        dc.DestroyClippingRegion();
+        dc.SetClippingRegion(rect);
+        if (captionBitmap_.IsOk() && geometry_.GetZoomMode() == PreviewGeometry::kZoomFit)
+            dc.DrawBitmap(captionBitmap_, area.x + area.w - captionBitmap_.GetWidth(), area.y + area.h + 1, true);
     }
-    if (captionBitmap_.IsOk() && geometry_.GetZoomMode() == PreviewGeometry::kZoomFit)
-        dc.DrawBitmap(captionBitmap_, area.x + area.w - captionBitmap_.GetWidth(), area.y + area.h + 1, true);
+    PaintStraightHandles(dc);
     dc.DestroyClippingRegion();
 }
 

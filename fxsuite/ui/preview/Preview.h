@@ -14,6 +14,7 @@
 #include "host/dialogs/IPMHostApp.h"
 #include "ui/preview/PreviewTools.h"
 #include "ui/preview/PreviewAppearance.h"
+#include "ui/preview/PreviewArt.h"
 #include "ui/preview/PreviewGeometry.h"
 #include "ui/preview/PreviewTile.h"
 #include "ui/preview/PreviewUpdateListener.h"
@@ -61,7 +62,7 @@ public:
 
     enum : int32_t { kNotifyZoom = 1 };
     // The orientation toggle between two views in view mode 4.
-    static constexpr int32_t kToggleSize = 16;
+    static constexpr int32_t kToggleSize = preview_art::kToggleSize;
 
     // `lists` (may be null) are the child-object lists drawn over the views;
     // they must outlive the control. `zoomTable` may be null (no table).
@@ -185,6 +186,11 @@ private:
     // line's knob and end handles.
     void PaintGap(wxDC& dc);
     void PaintSeparatorPieces(wxDC& dc);
+    // Mode 8's straight stubs where the line meets the view's top and right edges.
+    void PaintStraightHandles(wxDC& dc);
+    // The frame, groove, toggle and split-line pictures of a skin.
+    void LoadSkinPieces(int32_t skin);
+    const wxCursor& ShapeCursor(int32_t shape);
     void BuildCaption();
     void BuildBusy();
     // Creates, places or drops the split-view line for the view mode.
@@ -224,6 +230,20 @@ private:
     int32_t appearance_ = 0;
     bool skinned_ = false;
     PreviewSkin skin_ = PreviewSkinFor(0);
+    // The pictures of the skin in use: frame corners and edge strips (band,
+    // then beyond it), the groove's caps and gradients, the toggle icon and
+    // the split line's knob and straight handles, each normal and hovered.
+    wxBitmap frameCorners_[8];
+    wxImage frameEdges_[8];
+    wxBitmap gapCaps_[4];
+    wxImage gapGradients_[2];
+    wxBitmap toggleIcons_[2];
+    wxBitmap separatorPieces_[6];
+    // Made once: the split line's end handles, the zoom label's pieces and
+    // the cursors of shapes 1-6 and of the split line (9, 10).
+    wxBitmap endHandles_[4];
+    wxBitmap labelCap_, labelSlice_;
+    wxCursor shapeCursors_[11];
     wxBitmap captionBitmap_;
     wxBitmap busyBitmap_;
     bool busy_ = false;
@@ -248,7 +268,6 @@ private:
 
     PreviewChildObject* activeChild_ = nullptr;
     PreviewChildObject* hoverChild_ = nullptr;
-    PreviewChildObject* dragChild_ = nullptr;
     bool dragging_ = false;
     wxPoint pressPoint_;
     bool toolDrag_ = false;

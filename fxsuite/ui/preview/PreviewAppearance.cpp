@@ -1,5 +1,6 @@
 #include "ui/preview/PreviewAppearance.h"
 
+#include <algorithm>
 #include <cmath>
 
 PreviewSkin PreviewSkinFor(int32_t skin)
@@ -41,4 +42,31 @@ std::string ZoomLabelText(int32_t zoomMode, int32_t numerator, int32_t denominat
 bool LoupeMarkerShown(int32_t cursorMode, int32_t numerator, int32_t denominator, IPMPoint mark)
 {
     return cursorMode == 5 && numerator == 1 && denominator == 1 && !(mark.x == -1 && mark.y == -1);
+}
+
+PreviewFramePlaces FramePlaces(const IPMRect& v, int32_t clientWidth, int32_t clientHeight)
+{
+    constexpr int32_t b = kFrameBand, o = kFrameBeyond;
+    const int32_t right = v.x + v.w, bottom = v.y + v.h;
+    PreviewFramePlaces p{};
+    p.band = {v.x - b, v.y - b, v.w + 2 * b, v.h + 2 * b};
+    p.corners[0] = {v.x - b, v.y - b, b, b};
+    p.corners[1] = {right, v.y - b, b, b};
+    p.corners[2] = {v.x - b, bottom, b, b};
+    p.corners[3] = {right, bottom, b, b};
+    p.corners[4] = {v.x - b - o, v.y - b - o, o, o};
+    p.corners[5] = {right + b, v.y - b - o, o, o};
+    p.corners[6] = {v.x - b - o, bottom + b, o, o};
+    p.corners[7] = {right + b, bottom + b, o, o};
+    p.edges[0] = {v.x, v.y - b, v.w, b};
+    p.edges[1] = {right, v.y, b, v.h};
+    p.edges[2] = {v.x, bottom, v.w, b};
+    p.edges[3] = {v.x - b, v.y, b, v.h};
+    p.edges[4] = {v.x - b, v.y - b - o, v.w + 2 * b, o};
+    p.edges[5] = {right + b, v.y - b, o, v.h + 2 * b};
+    p.edges[6] = {v.x - b, bottom + b, v.w + 2 * b, o};
+    p.edges[7] = {v.x - b - o, v.y - b, o, v.h + 2 * b};
+    const int32_t space = std::min({v.x, v.y, clientWidth - right, clientHeight - bottom});
+    p.clipToBand = space < b + o;
+    return p;
 }

@@ -37,3 +37,22 @@ std::string ZoomLabelText(int32_t zoomMode, int32_t numerator, int32_t denominat
 
 // The loupe marker is drawn in cursor mode 5 at 1:1 with a marked point.
 bool LoupeMarkerShown(int32_t cursorMode, int32_t numerator, int32_t denominator, IPMPoint mark);
+
+// The decorated frame: a band of this depth around the union of the
+// views, and as much again beyond it.
+constexpr int32_t kFrameBand = 10;
+constexpr int32_t kFrameBeyond = 10;
+
+// Where the frame's pieces lie around the union of the views in a client
+// of the given size: corners 0-3 of the band (top left, top right, bottom
+// left, bottom right) and 4-7 beyond it; edge strips 0-3 of the band (top,
+// right, bottom, left) and 4-7 beyond it. With fewer than band + beyond
+// pixels between the views and any edge of the client, the frame keeps to
+// the band.
+struct PreviewFramePlaces {
+    IPMRect band;
+    IPMRect corners[8];
+    IPMRect edges[8];
+    bool clipToBand;
+};
+PreviewFramePlaces FramePlaces(const IPMRect& views, int32_t clientWidth, int32_t clientHeight);

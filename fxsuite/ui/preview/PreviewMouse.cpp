@@ -6,6 +6,7 @@
 #include "ui/preview/PreviewChildObject.h"
 #include "ui/preview/PreviewChildObjectList.h"
 #include "ui/preview/SeparatorLine.h"
+#include "ui/controls/BitmapAdapter.h"
 
 using namespace preview_tools;
 
@@ -22,8 +23,8 @@ int32_t EventBits(const wxMouseEvent& e, int32_t keyBits)
 wxCursor CursorFromImage(const wxImage& image, int32_t hotX, int32_t hotY)
 {
     wxImage copy = image;
-    copy.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_X, hotX < 0 ? 6 : hotX);
-    copy.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_Y, hotY < 0 ? 6 : hotY);
+    copy.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_X, hotX);
+    copy.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_Y, hotY);
     return wxCursor(copy);
 }
 
@@ -41,9 +42,9 @@ void Preview::SetKeyState(int32_t bits)
 void Preview::SetPickCursors(const wxString& pickName, const wxImage& a, const wxImage* b, int32_t hotX, int32_t hotY,
                              int32_t hotXB, int32_t hotYB)
 {
-    const wxCursor inView = CursorFromImage(a, hotX, hotY);
-    const wxCursor outside = b ? CursorFromImage(*b, hotXB < 0 ? hotX : hotXB, hotYB < 0 ? hotY : hotYB)
-                               : wxCursor(wxCURSOR_ARROW);
+    const PickHotSpots hot = PickCursorHotSpots(hotX, hotY, hotXB, hotYB);
+    const wxCursor inView = CursorFromImage(a, hot.inView.x, hot.inView.y);
+    const wxCursor outside = b ? CursorFromImage(*b, hot.outside.x, hot.outside.y) : wxCursor(wxCURSOR_ARROW);
     SetPickMode(pickName, inView, outside);
 }
 
@@ -67,18 +68,28 @@ void Preview::SetShape(int32_t shape)
         return;
     wxCursor cursor;
     switch (shape) {
-    case 1: cursor = wxCursor(wxCURSOR_OPEN_HAND); break;
-    case 2: cursor = wxCursor(wxCURSOR_CLOSED_HAND); break;
-    case 3: cursor = wxCursor(wxCURSOR_SIZENWSE); break;
-    case 4: cursor = wxCursor(wxCURSOR_SIZENESW); break;
-    case 5:
-    case 6: cursor = wxCursor(wxCURSOR_MAGNIFIER); break;
     case 7: cursor = pickIn_.IsOk() ? pickIn_ : wxCursor(wxCURSOR_CROSS); break;
     case 8: cursor = pickOut_.IsOk() ? pickOut_ : wxCursor(wxCURSOR_ARROW); break;
-    default: cursor = wxCursor(wxCURSOR_ARROW); break;
+    default: cursor = ShapeCursor(shape); break;
     }
     SetCursor(cursor);
     RefreshRect(wxRect(0, 0, 16, 16), false);
+}
+
+const wxCursor& Preview::ShapeCursor(int32_t shape)
+{
+    static const wxCursor arrow(wxCURSOR_ARROW);
+    const bool drawn = (shape >= 1 && shape <= 6) || shape == 9 || shape == 10;
+    if (!drawn)
+        return arrow;
+    wxCursor& cursor = shapeCursors_[shape];
+    if (!cursor.IsOk()) {
+        const IPMPoint hot = preview_art::CursorHotSpot(shape);
+        const XpmText art = preview_art::CursorShape(shape);
+        const wxImage image = ToWxImage(ReadXpm(art.Lines()));
+        cursor = image.IsOk() ? CursorFromImage(image, hot.x, hot.y) : arrow;
+    }
+    return cursor;
 }
 
 void Preview::UpdateCursorMode(int32_t bits)
@@ -380,9 +391,9 @@ void Preview::ToolMotion(const wxPoint& point, bool dragging)
                 if (c == SeparatorLine::Cursor::kSizing)
                     SetCursor(wxCursor(wxCURSOR_SIZING));
                 else if (c == SeparatorLine::Cursor::kMoveVertical)
-                    SetCursor(wxCursor(wxCURSOR_SIZEWE));
+                    SetCursor(ShapeCursor(9));
                 else if (c == SeparatorLine::Cursor::kMoveHorizontal)
-                    SetCursor(wxCursor(wxCURSOR_SIZENS));
+                    SetCursor(ShapeCursor(10));
                 else if (c == SeparatorLine::Cursor::kHand)
                     SetCursor(wxCursor(wxCURSOR_HAND));
                 else if (c == SeparatorLine::Cursor::kArrow)

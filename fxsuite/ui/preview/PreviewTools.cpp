@@ -117,4 +117,10 @@ ZoomClick ZoomOnRelease(bool band, bool altAtPress, bool releaseInView, IPMPoint
     return click;
 }
 
+PickHotSpots PickCursorHotSpots(int32_t hotX, int32_t hotY, int32_t hotXB, int32_t hotYB)
+{
+    auto orSix = [](int32_t v) { return v < 0 ? 6 : v; };
+    return {{orSix(hotX), orSix(hotY)}, {orSix(hotXB < 0 ? hotX : hotXB), orSix(hotYB < 0 ? hotY : hotYB)}};
+}
+
 }  // namespace preview_tools

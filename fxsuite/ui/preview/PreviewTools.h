@@ -94,4 +94,13 @@ struct ZoomClick {
 };
 ZoomClick ZoomOnRelease(bool band, bool altAtPress, bool releaseInView, IPMPoint press, IPMPoint release);
 
+// The hot spots of the two pick cursors: negative ones of the picture
+// inside the views become 6, 6; the outside picture's default to the
+// inside one's.
+struct PickHotSpots {
+    IPMPoint inView;
+    IPMPoint outside;
+};
+PickHotSpots PickCursorHotSpots(int32_t hotX, int32_t hotY, int32_t hotXB, int32_t hotYB);
+
 }  // namespace preview_tools

@@ -144,4 +144,22 @@ TEST(PreviewToolsTest, ZoomReleaseStepsInOutOrAboutTheBand)
     }
 }
 
+TEST(PreviewToolsTest, PickCursorHotSpotsDefaultToSixAndTheOutsideOnesToTheInsideOnes)
+{
+    const struct {
+        int32_t x, y, xb, yb;
+        IPMPoint in, out;
+    } cases[] = {
+        {3, 4, -1, -1, {3, 4}, {3, 4}},   {3, 4, 9, 10, {3, 4}, {9, 10}}, {-1, -1, -1, -1, {6, 6}, {6, 6}},
+        {-1, 2, -1, -1, {6, 2}, {6, 2}}, {-5, -1, 0, -1, {6, 6}, {0, 6}}, {0, 0, -1, 7, {0, 0}, {0, 7}},
+    };
+    for (const auto& c : cases) {
+        const PickHotSpots h = PickCursorHotSpots(c.x, c.y, c.xb, c.yb);
+        EXPECT_EQ(h.inView.x, c.in.x) << c.x << "," << c.y << " " << c.xb << "," << c.yb;
+        EXPECT_EQ(h.inView.y, c.in.y) << c.x << "," << c.y << " " << c.xb << "," << c.yb;
+        EXPECT_EQ(h.outside.x, c.out.x) << c.x << "," << c.y << " " << c.xb << "," << c.yb;
+        EXPECT_EQ(h.outside.y, c.out.y) << c.x << "," << c.y << " " << c.xb << "," << c.yb;
+    }
+}
+
 }  // namespace

@@ -92,7 +92,8 @@ void Drag(wxWindow* w, wxPoint from, wxPoint to, int mods = 0)
 }
 
 // A 600 x 400 image in a 320 x 240 preview at 1:1, view mode 1.
-void WithMousePreview(wxFrame* frame, const std::function<void(Preview*, BoxChild*, std::vector<Heard>&)>& body)
+void WithMousePreview(wxFrame* frame, const std::function<void(Preview*, BoxChild*, std::vector<Heard>&)>& body,
+                      bool knob = true)
 {
     const fxhost::HostImage image = previewhost::MakeImage(600, 400, plugInModeRGBColor);
     const auto run = previewhost::HostRun::Run(image, fxhost::HostOptions{}, [&](FilterRecord& r) {
@@ -113,7 +114,7 @@ void WithMousePreview(wxFrame* frame, const std::function<void(Preview*, BoxChil
         PreviewChildObjectList* lists[] = {&list};
         frame->SetClientSize(320, 240);
         auto* preview = new Preview(frame, 1003, 1, 1, 1, &r, nullptr, filter, nullptr, render.get(), &manager, lists, 1,
-                                    wxPoint(0, 0), wxSize(320, 240), false, 0, false, 0, &kMouseTable, wxString(),
+                                    wxPoint(0, 0), wxSize(320, 240), false, 0, knob, 0, &kMouseTable, wxString(),
                                     wxString());
         std::vector<Heard> heard;
         preview->Bind(wxEVT_COMMAND_ENTER, [&](wxCommandEvent& e) {
@@ -359,6 +360,132 @@ TEST_F(PreviewMouseTest, ChildObjectsAndTheSplitLineTakeTheMouse)
         (void)a;
         Drag(preview, end, end + wxPoint(0, 30));
         EXPECT_NE(line->A().x == line->B().x, line->A().y == line->B().y) << "neither direction kept";
+    });
+}
+
+TEST_F(PreviewMouseTest, ChildrenTheOwnerMakesDuringADragTakeItOver)
+{
+    WithMousePreview(Frame(), [&](Preview* preview, BoxChild* child, std::vector<Heard>& heard) {
+        // The owner answers 7 by writing its copy into the variable it is given.
+        BoxChild* copy = nullptr;
+        bool duplicate = true;
+        auto owner = [&](wxCommandEvent& e) {
+            if (e.GetInt() == 7 && duplicate) {
+                copy = new BoxChild(child->GetOwnerList());
+                copy->at = child->at;
+                *static_cast<PreviewChildObject**>(e.GetClientData()) = copy;
+            }
+            e.Skip();
+        };
+        preview->Bind(wxEVT_COMMAND_ENTER, owner);
+        Mouse(preview, wxEVT_MOTION, {205, 205});
+        Drag(preview, {205, 205}, {225, 215}, 1);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(Codes(heard), "7");
+        EXPECT_EQ(child->calls, "enter down leave ") << "the original lets go of the drag";
+        EXPECT_EQ(copy->calls, "enter down drag drag up leave ") << "the copy takes it over at the press point";
+
+        // An owner that makes no copy leaves the drag with the original.
+        copy->SetShown(false);
+        child->calls.clear();
+        heard.clear();
+        duplicate = false;
+        Mouse(preview, wxEVT_MOTION, {205, 205});
+        Drag(preview, {205, 205}, {225, 215}, 1);
+        EXPECT_EQ(Codes(heard), "7");
+        EXPECT_EQ(child->calls, "enter down drag drag up leave ");
+        preview->Unbind(wxEVT_COMMAND_ENTER, owner);
+
+        // A child the owner adds on a pick press is pressed and dragged at once.
+        child->SetShown(false);
+        BoxChild* made = nullptr;
+        auto placer = [&](wxCommandEvent& e) {
+            if (e.GetInt() == 4)
+                made = new BoxChild(child->GetOwnerList());
+            e.Skip();
+        };
+        preview->Bind(wxEVT_COMMAND_ENTER, placer);
+        wxImage pick(16, 16);
+        preview->SetPickCursors("Probe", pick, nullptr, -1, -1, -1, -1);
+        heard.clear();
+        Drag(preview, {60, 60}, {90, 70});
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(Codes(heard), "4 5 5 6");
+        EXPECT_EQ(made->calls, "down drag drag up leave ");
+        EXPECT_FALSE(preview->IsDragging());
+        preview->Unbind(wxEVT_COMMAND_ENTER, placer);
+    });
+}
+
+TEST_F(PreviewMouseTest, DoubleClickFitsOrZoomsToThePointInTheHandAndSelectTools)
+{
+    WithMousePreview(Frame(), [&](Preview* preview, BoxChild*, std::vector<Heard>&) {
+        ASSERT_NE(preview->GetGeometry().GetZoomMode(), PreviewGeometry::kZoomFit);
+        Mouse(preview, wxEVT_LEFT_DCLICK, {50, 50});
+        EXPECT_EQ(preview->GetGeometry().GetZoomMode(), PreviewGeometry::kZoomFit) << "select tool: fit";
+
+        // Fitted, a double click zooms to the image point under it.
+        preview->SetCursorMode(1);
+        const IPMRect& view = preview->GetGeometry().GetView(0);
+        const wxPoint at(view.x + view.w / 4, view.y + view.h / 4);
+        Mouse(preview, wxEVT_LEFT_DCLICK, at);
+        EXPECT_NE(preview->GetGeometry().GetZoomMode(), PreviewGeometry::kZoomFit);
+        const IPMRect visible = preview->GetVisibleRect();
+        EXPECT_LT(visible.x, 150) << "around the left quarter of the 600-pixel image";
+        EXPECT_LT(visible.y, 100);
+        EXPECT_TRUE(150 < visible.x + visible.w && 100 < visible.y + visible.h);
+
+        // Other tools and clicks outside the views do nothing.
+        const PreviewZoom zoom = preview->GetGeometry().GetZoom();
+        preview->SetCursorMode(3);
+        Mouse(preview, wxEVT_LEFT_DCLICK, {50, 50});
+        EXPECT_EQ(preview->GetGeometry().GetZoom(), zoom) << "zoom tool";
+        preview->SetCursorMode(2);
+        preview->ZoomToFit();
+        Mouse(preview, wxEVT_LEFT_DCLICK, {2, 2});
+        EXPECT_EQ(preview->GetGeometry().GetZoomMode(), PreviewGeometry::kZoomFit) << "outside the view";
+
+        // Made without the separator's handle size, the split line has no knob.
+        preview->SetViewMode(7);
+        ASSERT_NE(preview->GetSeparatorLine(), nullptr);
+        EXPECT_EQ(preview->GetSeparatorLine()->KnobPoint().x, -1);
+    },
+                     false);
+}
+
+TEST_F(PreviewMouseTest, PickCursorsShowInsideAndOutsideTheViews)
+{
+    WithMousePreview(Frame(), [&](Preview* preview, BoxChild* child, std::vector<Heard>& heard) {
+        child->SetShown(false);
+        preview->ZoomToFit();
+        const IPMRect& view = preview->GetGeometry().GetView(0);
+        ASSERT_GT(view.y, 2) << "room above the fitted view";
+        wxImage a(16, 16), b(16, 16);
+        a.SetRGB(wxRect(0, 0, 16, 16), 255, 0, 0);
+        b.SetRGB(wxRect(0, 0, 16, 16), 0, 0, 255);
+        const wxImage* withB = &b;
+        for (const wxImage* outside : {withB, static_cast<const wxImage*>(nullptr)}) {
+            preview->SetPickCursors("Probe", a, outside, 3, 4, -1, -1);
+            EXPECT_EQ(preview->GetCursorMode(), 4);
+            Mouse(preview, wxEVT_MOTION, {view.x + 20, view.y + 20});
+            EXPECT_EQ(preview->GetCursorShape(), 7);
+            EXPECT_TRUE(preview->GetCursor().IsOk());
+            Mouse(preview, wxEVT_MOTION, {view.x + 20, 1});
+            EXPECT_EQ(preview->GetCursorShape(), 8);
+            EXPECT_TRUE(preview->GetCursor().IsOk());
+        }
+        // A press outside the views picks too, flagged as outside.
+        heard.clear();
+        Drag(preview, {view.x + 20, 1}, {view.x + 20, 1});
+        ASSERT_EQ(Codes(heard), "4 5 5 6");
+        EXPECT_EQ(heard[0].extra, 0);
+        EXPECT_EQ(heard[0].text, "Probe");
+        // From the hand tool the pick mode is 4; from none it is the fit-aware 5,
+        // which selects instead while the image is fitted.
+        preview->SetCursorMode(0);
+        preview->SetPickCursors("Probe", a, &b, 3, 4, -1, -1);
+        EXPECT_EQ(preview->GetCursorMode(), 5);
+        EXPECT_EQ(preview->GetTool(), 2);
     });
 }
 

@@ -22,7 +22,10 @@
 #include "params/DynamicParameters.h"
 #include "ui/controls/testing/GuiHarness.h"
 #include "ui/preview/Preview.h"
+#include "ui/preview/PreviewArt.h"
 #include "ui/preview/SeparatorLine.h"
+#include "ui/controls/BitmapAdapter.h"
+#include "ui/controls/XpmReader.h"
 #include "ui/preview/WholeImageRender.h"
 #include "ui/preview/testing/PreviewHostRun.h"
 
@@ -79,7 +82,7 @@ void WithPaintedPreview(wxFrame* frame, const PaintSetup& setup,
             manager.SetMainBuffer(render->GetFiltered());
             frame->SetClientSize(setup.size);
             auto* preview = new Preview(frame, 1002, 1, 1, setup.viewMode, &r, nullptr, filter, nullptr, render.get(),
-                                        &manager, nullptr, 0, wxPoint(0, 0), setup.size, setup.frame, 0, false,
+                                        &manager, nullptr, 0, wxPoint(0, 0), setup.size, setup.frame, 0, true,
                                         setup.appearance, nullptr, "Before", "After");
             ASSERT_TRUE(WaitUntil([&] { return PaintFiltered(*preview, manager); }, 30000));
             body(preview, manager);
@@ -325,6 +328,87 @@ TEST_F(PreviewPaintTest, TheCheckerboardShowsWhereTheSelectionIsEmpty)
         const int inside = 160 - visible.x - offset.x;
         EXPECT_EQ(PixelOf(view, inside, 20), TilePixel(preview, inside, 20, true));
         PaintScreenshot(preview, "preview-masked");
+    });
+}
+
+// A pixel of one of the preview's pictures.
+std::string ArtPixel(const XpmText& art, int x, int y) { return PixelOf(ToWxImage(ReadXpm(art.Lines())), x, y); }
+
+TEST_F(PreviewPaintTest, FrameGrooveAndHandlesShowTheSkinsPictures)
+{
+    PaintSetup setup;
+    setup.frame = true;
+    setup.appearance = 1;
+    setup.imageW = 160;
+    setup.imageH = 120;
+    setup.size = wxSize(300, 240);
+    WithPaintedPreview(Frame(), setup, [&](Preview* preview, FilterThreadManager& manager) {
+        using namespace preview_art;
+        const std::string background = Css(wxColour(129, 129, 129));
+        // With room around the views: the band's strips and corners, and
+        // the pieces beyond it, line by line from their pictures.
+        wxImage shot = PaintScreenshot(preview, "preview-frame");
+        IPMRect v = preview->GetGeometry().GetView(0);
+        ASSERT_GE(v.x, 20);
+        EXPECT_EQ(PixelOf(shot, v.x - 3, v.y + 40), ArtPixel(FrameEdge(1, 3), 7, 0)) << "left band strip";
+        EXPECT_EQ(PixelOf(shot, v.x + 30, v.y - 1), ArtPixel(FrameEdge(1, 0), 0, 9)) << "top band strip";
+        EXPECT_EQ(PixelOf(shot, v.x - 8, v.y - 8), ArtPixel(FrameCorner(1, 0), 2, 2)) << "top left corner";
+        EXPECT_EQ(PixelOf(shot, v.x - 15, v.y + 40), ArtPixel(FrameEdge(1, 7), 5, 0)) << "beyond the band";
+        EXPECT_NE(PixelOf(shot, v.x - 15, v.y + 40), background);
+
+        // Fewer than 20 pixels around the views: the frame keeps to its band.
+        preview->SetSize(190, 150);
+        shot = PaintScreenshot(preview, "preview-frame-narrow");
+        v = preview->GetGeometry().GetView(0);
+        ASSERT_LT(v.x, 20);
+        ASSERT_GT(v.x, 12);
+        EXPECT_EQ(PixelOf(shot, v.x - 3, v.y + 40), ArtPixel(FrameEdge(1, 3), 7, 0));
+        EXPECT_EQ(PixelOf(shot, v.x - 12, v.y + 40), background);
+        preview->SetSize(300, 240);
+
+        // View mode 4: the groove between the views from its gradient,
+        // closed by its caps, with the toggle icon, in both orientations.
+        preview->SetViewMode(4);
+        for (int turn = 0; turn < 2; ++turn) {
+            ASSERT_TRUE(WaitUntil([&] { return PaintFiltered(*preview, manager); }, 30000));
+            shot = PaintScreenshot(preview, "preview-groove-" + std::to_string(turn));
+            const IPMRect first = preview->GetGeometry().GetView(0);
+            const bool stacked = preview->GetGeometry().GetOrientation() == PreviewGeometry::kStacked;
+            SCOPED_TRACE(stacked ? "stacked" : "side by side");
+            if (stacked) {
+                const int across = first.y + first.h;
+                ASSERT_GT(first.x, 0);
+                EXPECT_EQ(PixelOf(shot, first.x + first.w / 4, across + 12), ArtPixel(GapGradient(1, true), 0, 12));
+                EXPECT_EQ(PixelOf(shot, first.x + 1, across + 12), ArtPixel(GapCap(1, 2), 1, 12));
+                EXPECT_EQ(PixelOf(shot, first.x + first.w - 2, across + 3), ArtPixel(GapCap(1, 3), 8, 3));
+            } else {
+                const int across = first.x + first.w;
+                ASSERT_GT(first.y, 0);
+                EXPECT_EQ(PixelOf(shot, across + 12, first.y + first.h / 4), ArtPixel(GapGradient(1, false), 12, 0));
+                EXPECT_EQ(PixelOf(shot, across + 12, first.y + 1), ArtPixel(GapCap(1, 0), 12, 1));
+                EXPECT_EQ(PixelOf(shot, across + 3, first.y + first.h - 2), ArtPixel(GapCap(1, 1), 3, 8));
+            }
+            EXPECT_NE(ArtPixel(GapCap(1, stacked ? 2 : 0), 1, 1), ArtPixel(GapGradient(1, stacked), 1, 1));
+            const IPMPoint t = preview->GetGeometry().TogglePosition(Preview::kToggleSize, Preview::kToggleSize);
+            EXPECT_EQ(PixelOf(shot, t.x + 8, t.y + 1), ArtPixel(ToggleIcon(1, false), 8, 1));
+            preview->ToggleOrientation();
+        }
+
+        // The split line: arrow heads where it meets the view's top; in
+        // mode 8 a straight stub too, reaching across the band.
+        for (int32_t mode : {7, 8}) {
+            preview->SetViewMode(mode);
+            ASSERT_TRUE(WaitUntil([&] { return PaintFiltered(*preview, manager); }, 30000));
+            shot = PaintScreenshot(preview, "preview-handles-" + std::to_string(mode));
+            const SeparatorLine* line = preview->GetSeparatorLine();
+            ASSERT_NE(line, nullptr);
+            ASSERT_EQ(line->A().x, line->B().x) << "vertical";
+            const IPMRect& area = line->Area();
+            const wxPoint p(area.x + line->AreaClip().points[SeparatorLine::kTop].x, area.y);
+            const std::string red = Css(wxColour(200, 0, 0));
+            EXPECT_EQ(PixelOf(shot, p.x, p.y - 3), red) << mode;
+            EXPECT_EQ(PixelOf(shot, p.x, p.y - 9) == red, mode == 8) << mode;
+        }
     });
 }
 

@@ -1,0 +1,60 @@
+// Detail Stylizer: renders the photograph in one of four graphic looks, each
+// drawn from a box-blurred copy: Pop Art folds the copy's colour planes,
+// Stairs draws staircase contours, Weird Dreams mixes the planes bitwise and
+// Weird Lines lays sine contour lines over it. Each look keeps its own
+// settings on a page of its own; "QVRTab" picks the look.
+#pragma once
+
+#include "DetailStyles.h"
+#include "EffectThumbnails.h"
+#include "effects/colour/FrameEffect.h"
+#include "host/effect/EffectRegistry.h"
+#include "imaging/tables/ToneCurve.h"
+
+#include <cstdint>
+
+namespace qvr3 {
+
+class DetailStylizer : public FrameEffect {
+public:
+    explicit DetailStylizer(IPMHostInterface* host);
+
+    int32_t SetDefaults() override;
+    int32_t UpdateParameters(UpdateRequest* request) override;
+    IPMPoint GetMargin(double scale) override;
+
+    // The look "QVRTab" picks: any value but the first three draws lines.
+    DetailStyle Style() const;
+    // The blur radius of the look in full-size pixels.
+    int32_t BlurRadius() const;
+    // The colour-set curve of plane c, built from "popupPA".
+    const ToneCurve& ColourSet(int c) const { return colourSet_[c]; }
+
+protected:
+    int32_t RunPath(int32_t path, ProcessRequest* request) override;
+
+private:
+    // The snapshot, at the defaults until the first update.
+    int32_t style_ = kPopArt;     // "QVRTab"
+    int32_t sizePA_ = 50;         // "slider1valPA"
+    int32_t brightnessPA_ = 15;   // "slider2valPA"
+    int32_t saturationPA_ = 40;   // "slider3valPA"
+    int32_t transparencyPA_ = 0;  // "slider5valPA"
+    int32_t colourSetPA_ = 0;     // "popupPA"; beyond the offered sets the last set's curves
+    int32_t saturationS_ = 50;    // "slider1valS"
+    int32_t sizeS_ = 50;          // "slider2valS"
+    int32_t contrastS_ = 50;      // "slider3valS"
+    int32_t sizeWD_ = 60;         // "slider1valWD"
+    int32_t colourSetWD_ = 0;     // "popupWD"; beyond the offered sets the copy unchanged
+    int32_t contrastWL_ = 50;     // "slider1valWL"
+    int32_t sizeWL_ = 50;         // "slider2valWL"
+    int32_t lineStyleWL_ = 0;     // "popupWL"; beyond the offered styles the gain
+    ToneCurve colourSet_[3];
+    EffectThumbnails<7> popArtThumbnails_{4400};
+    EffectThumbnails<6> dreamsThumbnails_{5000, "popupaWD"};
+    EffectThumbnails<4> linesThumbnails_{5100, "popupaWL"};
+};
+
+extern const EffectRegistration kDetailStylizerRegistration;
+
+}  // namespace qvr3
