@@ -33,7 +33,7 @@ TEST_F(BuiltControlsInputTest, SliderChangeAndButtonClickReachTheCallback)
         "<row><control><slider unit=\"%\"><textitem name=\"slider1val\" text=\"Strength\"/>"
         "<minvalue>0</minvalue><maxvalue>100</maxvalue><default>50</default></slider></control></row>"
         "<row><control><button><textitem name=\"Reset\" text=\"Reset\" isToggleButton=\"false\"/></button>"
-        "</control></row>");
+        "</control><control><button><textitem name=\"Lock\" text=\"Lock\"/></button></control></row>");
     ASSERT_NE(panel, nullptr);
     WaitUntilIdle();
     auto* slider = FindNamed<Slider>(panel, "slider1val");
@@ -61,4 +61,15 @@ TEST_F(BuiltControlsInputTest, SliderChangeAndButtonClickReachTheCallback)
     ASSERT_NE(names.Find(sink.events[0].id), nullptr);
     EXPECT_EQ(*names.Find(sink.events[0].id), "qvr3::Test.Reset");
     EXPECT_FALSE(button->IsPressed());
+
+    // A toggle, as buttons are by default, flips its pressed state on a click.
+    auto* toggle = FindNamed<TextualButton>(panel, "Lock");
+    ASSERT_NE(toggle, nullptr);
+    sink.events.clear();
+    ASSERT_TRUE(RealClick(toggle, wxPoint(toggle->GetClientSize().x / 2, toggle->GetClientSize().y / 2)));
+    ASSERT_TRUE(WaitUntil([&] { return !sink.events.empty(); }));
+    WaitUntilIdle();
+    EXPECT_TRUE(toggle->IsPressed());
+    ASSERT_NE(names.Find(sink.events[0].id), nullptr);
+    EXPECT_EQ(*names.Find(sink.events[0].id), "qvr3::Test.Lock");
 }
