@@ -1,0 +1,12 @@
+#include "ParamBitmap.h"
+
+#include "params/DynamicParameters.h"
+#include "ui/controls/BitmapAdapter.h"
+
+wxBitmap ParamBitmapOf(const DynamicParameters& parameters, const wxString& fullName)
+{
+    const BitmapImage picture = parameters.GetBitmap(fullName);
+    if (!picture.IsOk())
+        return wxNullBitmap;
+    return ToWxBitmap(picture);
+}

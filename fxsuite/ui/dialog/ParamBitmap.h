@@ -1,0 +1,11 @@
+// A bitmap parameter of the set as a toolkit bitmap.
+#pragma once
+
+#include <wx/bitmap.h>
+#include <wx/string.h>
+
+class DynamicParameters;
+
+// The invalid bitmap when the name is missing, is no bitmap parameter or
+// holds an empty picture.
+wxBitmap ParamBitmapOf(const DynamicParameters& parameters, const wxString& fullName);

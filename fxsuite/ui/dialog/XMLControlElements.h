@@ -1,0 +1,71 @@
+// The control elements of a UI description that bind no parameter
+// ("button", "label", "imagelabel", "comment", "textbox"), the slider, and
+// the handlers of the value elements whose controls are built elsewhere.
+#pragma once
+
+#include "IPMHostXMLBase.h"
+
+#include <wx/font.h>
+
+class Gradient;
+
+// The grey label style of labels and check boxes, and the centred heading.
+wxFont LabelFont(const wxFont& base, bool heading);
+inline const wxColour kLabelGrey(154, 154, 154);
+
+class IPMHostXMLControlButton : public IPMHostXMLControlBase {
+public:
+    IPMHostXMLControlButton() : IPMHostXMLControlBase("button") {}
+    XMLUIItemPtr Build(wxXmlNode* node, const XMLBuildContext& context) const override;
+};
+
+class IPMHostXMLControlLabel : public IPMHostXMLControlBase {
+public:
+    IPMHostXMLControlLabel() : IPMHostXMLControlBase("label") {}
+    XMLUIItemPtr Build(wxXmlNode* node, const XMLBuildContext& context) const override;
+};
+
+class IPMHostXMLControlImageLabel : public IPMHostXMLControlBase {
+public:
+    IPMHostXMLControlImageLabel() : IPMHostXMLControlBase("imagelabel") {}
+    XMLUIItemPtr Build(wxXmlNode* node, const XMLBuildContext& context) const override;
+    // Red with a black diagonal, for an image that names no bitmap.
+    static wxImage Placeholder(int width, int height);
+};
+
+class IPMHostXMLControlComment : public IPMHostXMLControlBase {
+public:
+    IPMHostXMLControlComment() : IPMHostXMLControlBase("comment") {}
+    XMLUIItemPtr Build(wxXmlNode* node, const XMLBuildContext& context) const override;
+};
+
+class IPMHostXMLControlTextbox : public IPMHostXMLControlBase {
+public:
+    IPMHostXMLControlTextbox() : IPMHostXMLControlBase("textbox") {}
+    XMLUIItemPtr Build(wxXmlNode* node, const XMLBuildContext& context) const override;
+};
+
+class IPMHostXMLControlSlider : public IPMHostXMLControlBase {
+public:
+    IPMHostXMLControlSlider() : IPMHostXMLControlBase("slider") {}
+    XMLUIItemPtr Build(wxXmlNode* node, const XMLBuildContext& context) const override;
+    // A 256 x 4 ramp when both colours are given; null otherwise.
+    static std::unique_ptr<Gradient> ReadGradient(const wxXmlNode* node);
+};
+
+// Value elements whose controls this list does not build yet: each answers
+// for its name and builds nothing, so its siblings are laid out as usual.
+#define FX_UNBUILT_CONTROL(Class, element)                          \
+    class Class : public IPMHostXMLControlBase {                    \
+    public:                                                         \
+        Class() : IPMHostXMLControlBase(element) {}                 \
+    };
+FX_UNBUILT_CONTROL(IPMHostXMLControlCombobox, "combobox")
+FX_UNBUILT_CONTROL(IPMHostXMLControlHistogram, "histogram")
+FX_UNBUILT_CONTROL(IPMHostXMLControlEyedropper, "eyedropper")
+FX_UNBUILT_CONTROL(IPMHostXMLControlColorpicker, "colorpicker")
+FX_UNBUILT_CONTROL(IPMHostXMLControlSplinecurve, "splinecontrol")
+FX_UNBUILT_CONTROL(IPMHostXMLControlCheckbox, "checkbox")
+FX_UNBUILT_CONTROL(IPMHostXMLControlListbox, "listbox")
+FX_UNBUILT_CONTROL(IPMHostXMLControlCPButton, "controlpointbutton")
+#undef FX_UNBUILT_CONTROL

@@ -1,0 +1,217 @@
+// Every effect of the module built into its panel in one process, through
+// the dialog's panel holder: no toolkit assertion, every bound control of
+// the description present under its parameter, a screenshot per panel.
+#include "BuilderHarness.h"
+
+#include "ModuleEffectList.h"
+#include "effects/colour/testing/UiDescriptionValidator.h"
+#include "host/filterlist/ControlPointType.h"
+#include "host/filterlist/IPMHostFilterRegistry.h"
+#include "params/testing/RecordingListener.h"
+#include "ui/controls/IconicComboBox.h"
+#include "ui/controls/Slider.h"
+#include "ui/controls/Twirler.h"
+#include "ui/dialog/IPMHostFilterDialog.h"
+
+#include <wx/utils.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+using namespace buildertest;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string>* gAssertions = nullptr;
+
+void RecordAssertion(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg)
+{
+    if (gAssertions != nullptr)
+        gAssertions->push_back((file + ":" + wxString::Format("%d", line) + " " + func + ": " + cond + " " + msg)
+                                   .ToStdString());
+}
+
+// The screen shows a window only once it has been painted.
+void WaitForPaint(wxWindow* window)
+{
+    int paints = 0;
+    auto count = [&paints](wxPaintEvent& event) {
+        ++paints;
+        event.Skip();
+    };
+    window->Bind(wxEVT_PAINT, count);
+    window->Refresh();
+    EXPECT_TRUE(WaitUntil([&] { return paints > 0; }));
+    WaitUntilIdle();
+    window->Unbind(wxEVT_PAINT, count);
+}
+
+// Four panels side by side in one read of the screen, cut into one picture
+// each; ImageMagick numbers the tiles row by row.
+constexpr int kShotWidth = 400;
+constexpr int kShotHeight = 1000;
+
+void SavePanelShots(const std::vector<std::pair<wxPanel*, std::string>>& group)
+{
+    const fs::path folder = fs::path(FX_GALLERY_DIR);
+    fs::create_directories(folder);
+    const std::string tiles = (folder / "tile-%d.png").string();
+    const std::string crop = std::to_string(kShotWidth) + "x" + std::to_string(kShotHeight);
+    const char* const argv[] = {"import", "-window", "root", "-crop", crop.c_str(), "+repage", tiles.c_str(), nullptr};
+    EXPECT_EQ(wxExecute(argv, wxEXEC_SYNC | wxEXEC_NODISABLE), 0);
+    for (size_t k = 0; k < group.size(); ++k)
+        fs::rename(folder / ("tile-" + std::to_string(k) + ".png"), folder / (group[k].second + ".png"));
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().rfind("tile-", 0) == 0)
+            fs::remove(entry.path());
+}
+
+}  // namespace
+
+using AllPanelsTest = BuilderTest;
+
+TEST_F(AllPanelsTest, EveryEffectBuildsItsPanelWithItsBindings)
+{
+    std::vector<std::string> assertions;
+    gAssertions = &assertions;
+    const wxAssertHandler_t previous = wxSetAssertHandler(RecordAssertion);
+
+    EffectRegistrar registrar(ModuleEffectRegistrations());
+    IPMHostFilterRegistry registry(nullptr, &params, IPMSize{640, 480}, IPMRect{0, 0, 640, 480}, 3);
+    ASSERT_EQ(registry.LoadModule("", true), IPMHostFilterRegistry::kLoaded);
+    registry.LoadModuleTexts("");
+    std::vector<wxString> filters;
+    registry.ListFilterNames(&filters);
+    ASSERT_FALSE(filters.empty());
+
+    Frame()->SetClientSize(420, 900);
+    WaitUntilIdle();
+    auto* holderPanel = new IPMHostFilterDialog(Frame(), wxID_ANY, &registry, builder.get(), wxDefaultPosition,
+                                                Frame()->GetClientSize());
+    std::vector<std::pair<wxPanel*, std::string>> shots;
+    for (const wxString& filter : filters) {
+        const std::string what = filter.ToStdString();
+        const std::string text = registry.GetUIDescription(filter).utf8_string();
+        const qvr3::UiDescriptionReport report = qvr3::ValidateUiDescription(text.c_str());
+        std::vector<wxString> openStates;  // not made by the build
+        for (const qvr3::UiBinding& b : report.bindings)
+            if (b.kind == "twirler" && params.GetParam(filter + "." + wxString::FromUTF8(b.name)) == nullptr)
+                openStates.push_back(filter + "." + wxString::FromUTF8(b.name));
+
+        // The effect wrote its defaults when it was made; whoever listens to
+        // them now must not hear from the build.
+        RecordingListener earlier;
+        for (const qvr3::UiBinding& b : report.bindings) {
+            const wxString full = filter + "." + wxString::FromUTF8(b.name);
+            if ((b.kind == "slider" || b.kind == "tab") && params.GetParam(full) != nullptr)
+                params.BindListener(full, &earlier, 0);
+        }
+        sink.events.clear();
+        holderPanel->ShowFilter(filter);
+        EXPECT_TRUE(earlier.calls.empty()) << what;
+        for (const qvr3::UiBinding& b : report.bindings)
+            if (ParamObject* p = params.GetParam(filter + "." + wxString::FromUTF8(b.name)))
+                EXPECT_NE(p->GetListener(), &earlier) << what << " " << b.name << " not bound by the build";
+        wxPanel* panel = holderPanel->GetCurrentPanel();
+        ASSERT_NE(panel, nullptr) << what;
+        EXPECT_EQ(panel->GetName(), filter.AfterLast(':') + ":Panel");
+        EXPECT_TRUE(sink.events.empty()) << what;
+        EXPECT_FALSE(registry.GetFilterFlag(filter)) << what;
+        const ControlPointTypeMap* types = registry.GetControlPointTypes(filter);
+        ASSERT_NE(types, nullptr);
+        EXPECT_EQ(types->count("selection"), 1u) << what;
+
+        std::multimap<wxString, wxWindowID> idsByName;
+        for (const auto& [id, name] : names.Entries())
+            idsByName.emplace(name, id);
+        auto windowsOf = [&](const wxString& name) {
+            std::vector<wxWindow*> windows;
+            const auto range = idsByName.equal_range(name);
+            for (auto it = range.first; it != range.second; ++it)
+                if (wxWindow* w = wxWindow::FindWindowById(it->second, panel))
+                    windows.push_back(w);
+            return windows;
+        };
+        for (const qvr3::UiBinding& b : report.bindings) {
+            const wxString full = filter + "." + wxString::FromUTF8(b.name);
+            const std::string label = what + " " + b.kind + " " + b.name;
+            if (b.kind == "slider") {
+                bool found = false;
+                for (wxWindow* w : windowsOf(full))
+                    found |= dynamic_cast<Slider*>(w) != nullptr;
+                EXPECT_TRUE(found) << label;
+                int value = 0;
+                EXPECT_TRUE(params.GetInt(full, &value)) << label;
+            } else if (b.kind == "tab") {
+                bool found = false;
+                for (wxWindow* w : windowsOf(full))
+                    found |= dynamic_cast<IconicComboBox*>(w) != nullptr;
+                EXPECT_TRUE(found) << label;
+                int value = 0;
+                EXPECT_TRUE(params.GetInt(full, &value)) << label;
+            } else if (b.kind == "twirler") {
+                const wxString tab = full.BeforeLast('.');
+                bool found = false;
+                for (wxWindow* w : windowsOf(tab))
+                    found |= dynamic_cast<Twirler*>(w) != nullptr;
+                EXPECT_TRUE(found) << label;
+            }
+        }
+        for (const wxString& open : openStates)
+            EXPECT_EQ(params.GetParam(open), nullptr) << open;
+        shots.emplace_back(panel, "panel-" + filter.AfterLast(':').ToStdString());
+
+        WaitUntilIdle();
+    }
+    // Shown again, a panel is not built again.
+    const size_t entries = names.Count();
+    const size_t held = ids.Count();
+    wxPanel* first = holderPanel->GetPanel(filters.front());
+    holderPanel->ShowFilter(filters.front());
+    EXPECT_EQ(holderPanel->GetCurrentPanel(), first);
+    EXPECT_TRUE(first->IsShown());
+    EXPECT_EQ(names.Count(), entries);
+    EXPECT_EQ(ids.Count(), held);
+    int shown = 0;
+    for (const wxString& filter : filters)
+        shown += holderPanel->GetPanel(filter)->IsShown() ? 1 : 0;
+    EXPECT_EQ(shown, 1);
+
+    // Every built control's id is one the allocator holds.
+    for (const auto& [id, name] : names.Entries()) {
+        EXPECT_TRUE(ids.Holds(id)) << name;
+        EXPECT_FALSE(WindowIdAllocator::IsFixedId(id)) << name;
+    }
+
+    // The gallery: the frame at the screen's corner, four panels at a time.
+    Frame()->SetPosition(wxPoint(0, 0));
+    Frame()->SetClientSize(4 * kShotWidth, kShotHeight);
+    WaitUntilIdle();
+    for (size_t first = 0; first < shots.size(); first += 4) {
+        const size_t count = std::min<size_t>(4, shots.size() - first);
+        for (const auto& [panel, name] : shots)
+            panel->Hide();
+        std::vector<std::pair<wxPanel*, std::string>> group(shots.begin() + first, shots.begin() + first + count);
+        for (size_t k = 0; k < group.size(); ++k) {
+            group[k].first->SetSize(static_cast<int>(k) * kShotWidth, 0, kShotWidth, kShotHeight);
+            group[k].first->Show();
+        }
+        for (const auto& [panel, name] : group)
+            WaitForPaint(panel);
+        SavePanelShots(group);
+    }
+    std::ofstream page(fs::path(FX_GALLERY_DIR) / "index.html");
+    page << "<html><body>\n";
+    for (const auto& [panel, shot] : shots)
+        page << "<figure><img src=\"" << shot << ".png\"><figcaption>" << shot << "</figcaption></figure>\n";
+    page << "</body></html>\n";
+
+    wxSetAssertHandler(previous);
+    gAssertions = nullptr;
+    for (const std::string& a : assertions)
+        ADD_FAILURE() << a;
+    holderPanel->Destroy();
+}
