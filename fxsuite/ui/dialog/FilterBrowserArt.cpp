@@ -67,10 +67,9 @@ XpmText DrawFavoriteStarMask()
 
 std::array<XpmText, 3> DrawStepButtonArt(bool next)
 {
-    const ArtColour faces[3] = {{53, 53, 53}, {66, 66, 66}, {40, 40, 40}};
-    const ArtColour arrows[3] = {{158, 158, 158}, {230, 230, 230}, {252, 163, 19}};
-    std::array<XpmText, 3> out{XpmText({}), XpmText({}), XpmText({})};
-    for (int look = 0; look < 3; ++look) {
+    auto draw = [next](int look) {
+        const ArtColour faces[3] = {{53, 53, 53}, {66, 66, 66}, {40, 40, 40}};
+        const ArtColour arrows[3] = {{158, 158, 158}, {230, 230, 230}, {252, 163, 19}};
         XpmArt art(kStepButtonWidth, kStepButtonHeight, faces[look]);
         art.Rect(0, next ? kStepButtonHeight - 1 : 0, kStepButtonWidth, 1, ArtColour{28, 28, 28});
         const double cx = kStepButtonWidth / 2.0, cy = kStepButtonHeight / 2.0;
@@ -78,9 +77,9 @@ std::array<XpmText, 3> DrawStepButtonArt(bool next)
             art.Triangle(cx - 4.5, cy - 2.5, cx + 4.5, cy - 2.5, cx, cy + 3, arrows[look]);
         else
             art.Triangle(cx - 4.5, cy + 2.5, cx + 4.5, cy + 2.5, cx, cy - 3, arrows[look]);
-        out[size_t(look)] = art.Text();
-    }
-    return out;
+        return art.Text();
+    };
+    return {draw(0), draw(1), draw(2)};
 }
 
 XpmText DrawNameLabelBackground()
