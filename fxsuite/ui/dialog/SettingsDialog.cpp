@@ -220,11 +220,10 @@ void SettingsDialog::OnOk(wxCommandEvent&)
         }
         ApplyCategoryTabChoices(*order_, choices);
     }
-    if (store) {
-        if (order_)
-            store->Write(kCategoryTabsKey, wxString::FromUTF8(CategoryTabsText(*order_)));
+    if (order_)
+        WriteCategoryTabs(*order_);
+    if (store)
         store->Flush();
-    }
     EndModal(wxID_OK);
 }
 
