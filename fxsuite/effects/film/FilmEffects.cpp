@@ -1,5 +1,6 @@
 #include "FilmEffects.h"
 
+#include "BleachBypass.h"
 #include "FilmGrain.h"
 #include "InfraredFilm.h"
 #include "InfraredThermalCamera.h"
@@ -18,6 +19,7 @@ const EffectRegistration* const kRegistrations[] = {
     &kFilmGrainRegistration,
     &kInfraredThermalCameraRegistration,
     &kSolarizationRegistration,
+    &kBleachBypassRegistration,
 };
 
 }  // namespace
