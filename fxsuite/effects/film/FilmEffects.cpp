@@ -6,6 +6,7 @@
 #include "InfraredThermalCamera.h"
 #include "OldPhoto.h"
 #include "PaperToner.h"
+#include "PolaroidTransfer.h"
 #include "Solarization.h"
 
 namespace qvr3 {
@@ -20,6 +21,7 @@ const EffectRegistration* const kRegistrations[] = {
     &kInfraredThermalCameraRegistration,
     &kSolarizationRegistration,
     &kBleachBypassRegistration,
+    &kPolaroidTransferRegistration,
 };
 
 }  // namespace
