@@ -54,8 +54,7 @@ constexpr ProtectionConstants kProtection{.a = 40, .b = 20, .c = 1, .d = 0, .e =
 
 }  // namespace
 
-const EffectRegistration kBleachBypassRegistration = {"qvr3::BleachBypass", &CreateColourEffect<BleachBypass>,
-                                                      kTexts};
+const EffectRegistration kBleachBypassRegistration = {"qvr3::BleachBypass", &CreateColourEffect<BleachBypass>, kTexts};
 
 BleachBypass::BleachBypass(IPMHostInterface* host) : FrameEffect(host, kChoices, kTable)
 {
@@ -81,8 +80,8 @@ int32_t BleachBypass::UpdateParameters(UpdateRequest* request)
         return 0;
     // The copies come back clamped to their sliders, so every product below
     // stays far inside 32 bits.
-    if (const int32_t result = ReadParameters({&brightness_, &saturation_, &globalContrast_, &localContrast_,
-                                               &protectShadows_, &protectHighlights_}))
+    if (const int32_t result = ReadParameters(
+            {&brightness_, &saturation_, &globalContrast_, &localContrast_, &protectShadows_, &protectHighlights_}))
         return result;
     const int32_t b = (brightness_ + 100) / 2;
     const int32_t g = (globalContrast_ + 100) / 2;
@@ -188,7 +187,8 @@ bool BleachCells::Count(IPMImage* source, ChosenStore form, const IPMHostInterfa
             const int32_t n = std::min(kChunk, cells_.w - done);
             reader.template Read<Sample>(planes, 3, n);
             for (int32_t i = 0; i < n; ++i) {
-                const int32_t b = Bin(Luminance(WorkingIndex(in[0][i]), WorkingIndex(in[1][i]), WorkingIndex(in[2][i])));
+                const int32_t b =
+                    Bin(Luminance(WorkingIndex(in[0][i]), WorkingIndex(in[1][i]), WorkingIndex(in[2][i])));
                 counts_[cellRow + (done + i) / e_][b] += 1.0f;
             }
             done += n;
@@ -270,7 +270,8 @@ bool BleachCells::WriteBase(IPMImage* source, IPMImage* base, const int32_t* noi
                 if (index >= BleachBypass::kNoiseEntries)
                     index &= BleachBypass::kNoiseEntries - 1;
                 const int32_t c = done + i;
-                const int32_t b = Bin(Luminance(WorkingIndex(in[0][i]), WorkingIndex(in[1][i]), WorkingIndex(in[2][i])));
+                const int32_t b =
+                    Bin(Luminance(WorkingIndex(in[0][i]), WorkingIndex(in[1][i]), WorkingIndex(in[2][i])));
                 const Axis& across = columns[static_cast<size_t>(c)];
                 // The own cell counted this pixel; a partner with nothing
                 // near b lends the own value.
@@ -389,10 +390,9 @@ int32_t BleachBypass::RunPath(int32_t path, ProcessRequest* request)
         return pass.result;
     const int32_t g = (globalContrast_ + 100) / 2;
     const int32_t lc = (localContrast_ + 100) / 2;
-    const BleachPixel pixel{protection_.Table(), toned_.data() - ToneCurve::kFirst,
-                            protectShadows_,     protectHighlights_,
-                            saturation_,         g / 3,
-                            2 * lc - 85};
+    const BleachPixel pixel{
+        protection_.Table(), toned_.data() - ToneCurve::kFirst, protectShadows_, protectHighlights_, saturation_, g / 3,
+        2 * lc - 85};
     const ChosenStore form{path};
     if (pass.bytesPerSample == 1)
         return RunBleach<uint8_t>(form, Host(), *request, noise_.data(), pixel);

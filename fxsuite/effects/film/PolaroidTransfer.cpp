@@ -49,9 +49,8 @@ constexpr ParameterEntry kParameters[] = {
     kProtectShadows,
     ProtectHighlights(0),
 };
-constexpr const char* kDefaultsOrder[] = {"slider1val", "slider2val", "slider3val", "slider4val",
-                                          "slider5val", "slider6val", "slider1adv", "slider2adv",
-                                          "slider1adv_2", "slider2adv_2"};
+constexpr const char* kDefaultsOrder[] = {"slider1val", "slider2val", "slider3val", "slider4val",   "slider5val",
+                                          "slider6val", "slider1adv", "slider2adv", "slider1adv_2", "slider2adv_2"};
 constexpr EffectParameters kTable{"PolaroidTransfer", kParameters, kDefaultsOrder, "slider2adv"};
 
 // The Advanced block shows the histogram; the margin serves the first
@@ -103,10 +102,7 @@ namespace {
 
 constexpr int kChunk = 256;
 
-int32_t Clamped(int64_t v, int32_t high = kWorkingMax)
-{
-    return static_cast<int32_t>(std::clamp<int64_t>(v, 0, high));
-}
+int32_t Clamped(int64_t v, int32_t high = kWorkingMax) { return static_cast<int32_t>(std::clamp<int64_t>(v, 0, high)); }
 
 struct PassValues {
     int32_t border, texture, outerColour, tearOff;
@@ -159,8 +155,7 @@ void FirstPass(ChosenStore form, const IPMHostInterface* host, const NoiseTable&
                     const int32_t d = std::min({col, row, w - col, h - row});
                     const int32_t l = PolaroidTransfer::EdgeDistance(values.border, d, scale);
                     const int32_t wave = TruncateToInt32(100.0 * std::sin(0.02 * l));
-                    e[0][i] = OutputSample<Sample>(
-                        Clamped(int64_t{std::abs(1024 - green)} + l + wave - o3 - 200));
+                    e[0][i] = OutputSample<Sample>(Clamped(int64_t{std::abs(1024 - green)} + l + wave - o3 - 200));
                     e[1][i] = OutputSample<Sample>(green);
                     e[2][i] = OutputSample<Sample>(Clamped(int64_t{std::abs(1024 - red)} + l - o3 - 350));
                 }
@@ -179,9 +174,9 @@ void FirstPass(ChosenStore form, const IPMHostInterface* host, const NoiseTable&
 template <class Sample>
 struct RowOf {
     RowOf(IPMImage* image, const IPMRect& rect, ChosenStore form)
-        : reader(image, &rect, form), planes{std::vector<Sample>(static_cast<size_t>(rect.w)),
-                                             std::vector<Sample>(static_cast<size_t>(rect.w)),
-                                             std::vector<Sample>(static_cast<size_t>(rect.w))}
+        : reader(image, &rect, form),
+          planes{std::vector<Sample>(static_cast<size_t>(rect.w)), std::vector<Sample>(static_cast<size_t>(rect.w)),
+                 std::vector<Sample>(static_cast<size_t>(rect.w))}
     {
     }
     void Read(const IPMRect& rect, int32_t y)
@@ -200,8 +195,8 @@ struct RowOf {
 // the relief of the texture against its copy two columns left and a row up
 // (at the request's first row and columns, its edge).
 template <class Sample>
-int32_t SecondPass(ChosenStore form, const IPMHostInterface* host, const ProcessRequest& request,
-                   const PassValues& v, IPMImage* soft, IPMImage* softEdge, IPMImage* texture)
+int32_t SecondPass(ChosenStore form, const IPMHostInterface* host, const ProcessRequest& request, const PassValues& v,
+                   IPMImage* soft, IPMImage* softEdge, IPMImage* texture)
 {
     const IPMRect rect = request.rect;
     PlanarRowWriter<Sample, ChosenStore> writer(form);
@@ -275,7 +270,8 @@ IPMRect Extended(const IPMRect& r, const IPMImage& source)
     const int64_t top = std::max<int64_t>(int64_t{r.y} - e, 0);
     const int64_t right = std::min<int64_t>(int64_t{r.x} + r.w + e, source.width);
     const int64_t bottom = std::min<int64_t>(int64_t{r.y} + r.h + e, source.height);
-    return {static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(std::max<int64_t>(right - left, 0)),
+    return {static_cast<int32_t>(left), static_cast<int32_t>(top),
+            static_cast<int32_t>(std::max<int64_t>(right - left, 0)),
             static_cast<int32_t>(std::max<int64_t>(bottom - top, 0))};
 }
 
@@ -319,14 +315,9 @@ int32_t PolaroidTransfer::RunPath(int32_t path, ProcessRequest* request)
     const ColourPass pass = CheckColourPass(request);
     if (pass.result != kEffectOk || pass.empty)
         return pass.result;
-    const PassValues values{border_,
-                            texture_,
-                            outerColour_,
-                            tearOff_,
-                            4 * border_ - 300,
-                            2 * smear_ - 2 * saturation_ / 3,
-                            saturation_ + 20,
-                            protection_.Table()};
+    const PassValues values{border_,          texture_,           outerColour_,
+                            tearOff_,         4 * border_ - 300,  2 * smear_ - 2 * saturation_ / 3,
+                            saturation_ + 20, protection_.Table()};
     const ChosenStore form{path};
     if (pass.bytesPerSample == 1)
         return RunTransfer<uint8_t>(form, Host(), noise_, *request, values);

@@ -39,12 +39,12 @@ protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
-    int32_t border_ = 70;      // "slider1val", 0..100
-    int32_t texture_ = 70;     // "slider2val"
+    int32_t border_ = 70;       // "slider1val", 0..100
+    int32_t texture_ = 70;      // "slider2val"
     int32_t outerColour_ = 35;  // "slider3val"
-    int32_t saturation_ = 70;  // "slider4val"
-    int32_t smear_ = 70;       // "slider5val"
-    int32_t tearOff_ = 0;      // "slider6val"
+    int32_t saturation_ = 70;   // "slider4val"
+    int32_t smear_ = 70;        // "slider5val"
+    int32_t tearOff_ = 0;       // "slider6val"
     int32_t protectShadows_ = 0;
     int32_t protectHighlights_ = 0;
     ToneCurve protection_;

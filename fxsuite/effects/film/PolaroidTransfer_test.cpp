@@ -81,7 +81,7 @@ TEST(PolaroidTransferBorder, EdgeDistance)
         double scale;
         int32_t l;
     } cases[] = {{70, 0, 1.0, 17}, {70, 79, 1.0, 1360}, {70, 10, 0.5, 374},
-                 {0, 0, 1.0, 225}, {100, 0, 1.0, 0},   {100, 4, 0.25, 80}};
+                 {0, 0, 1.0, 225}, {100, 0, 1.0, 0},    {100, 4, 0.25, 80}};
     for (const auto& c : cases)
         EXPECT_EQ(PolaroidTransfer::EdgeDistance(c.border, c.d, c.scale), c.l) << c.border << " " << c.d;
 }
@@ -103,7 +103,8 @@ TEST_F(PolaroidTransferCopyingTest, BorderAndPictureOnMidGrey)
             for (int32_t x = 0; x < 200; ++x) {
                 const bool picture = x >= 72 && x <= 128;
                 const Working expected = picture ? Working{972, 1024, 819} : Working{1868, 1868, 1868};
-                ASSERT_EQ(WorkingAt(dst.get(), x, 100), Stored(bytes, expected)) << bytes << " bytes, path " << path << ", x " << x;
+                ASSERT_EQ(WorkingAt(dst.get(), x, 100), Stored(bytes, expected))
+                    << bytes << " bytes, path " << path << ", x " << x;
             }
             EXPECT_EQ(WorkingAt(dst.get(), 100, 0), Stored(bytes, {1868, 1868, 1868}));
             EXPECT_EQ(WorkingAt(dst.get(), 100, 199), Stored(bytes, {1868, 1868, 1868}));
@@ -135,7 +136,8 @@ TEST_F(PolaroidTransferCopyingTest, OuterColourAndTearOff)
             ImagePtr src = Uniform(bytes, c.grey, 180, 180);
             const ImagePtr dst = Render(src.get());
             EXPECT_EQ(WorkingAt(dst.get(), 0, 90), Stored(bytes, c.border)) << c.outer << " " << c.tear << " " << bytes;
-            EXPECT_EQ(WorkingAt(dst.get(), 90, 90), Stored(bytes, c.picture)) << c.outer << " " << c.tear << " " << bytes;
+            EXPECT_EQ(WorkingAt(dst.get(), 90, 90), Stored(bytes, c.picture))
+                << c.outer << " " << c.tear << " " << bytes;
         }
     }
 }
@@ -156,7 +158,8 @@ TEST_F(PolaroidTransferCopyingTest, ReliefAgainstTheDisplacedTexture)
     };
     const struct {
         int32_t x, y, ux, uy;
-    } cases[] = {{90, 90, 90, 90}, {95, 97, 93, 96}, {90, 95, 90, 94}, {91, 95, 90, 94}, {93, 90, 91, 90}, {109, 109, 107, 108}};
+    } cases[] = {{90, 90, 90, 90}, {95, 97, 93, 96}, {90, 95, 90, 94},
+                 {91, 95, 90, 94}, {93, 90, 91, 90}, {109, 109, 107, 108}};
     for (const auto& c : cases) {
         const int32_t relief = (texture(c.x, c.y) - texture(c.ux, c.uy)) * 100 / 150;
         EXPECT_EQ(WorkingAt(dst.get(), c.x, c.y)[1], std::clamp(1024 + relief, 0, 2047)) << c.x << "," << c.y;
