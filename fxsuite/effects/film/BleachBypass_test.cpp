@@ -417,5 +417,20 @@ TEST_F(BleachBypassTest, StopsEndTheRun)
     }
 }
 
+// Every parameter counts for the result, the channel texts too; the
+// margin is 150 full-size pixels.
+TEST_F(BleachBypassTest, ResultQueriesAndMargin)
+{
+    for (const char* name : {"RedIntegral", "GreenIntegral", "slider4val", "slider2adv_2"}) {
+        AffectsResultQuery query{name, false};
+        EXPECT_EQ(record->AffectsResult(record, &query), 0);
+        EXPECT_TRUE(query.affects) << name;
+    }
+    for (const auto& [scale, margin] : {std::pair{1.0, 150}, std::pair{0.5, 75}, std::pair{0.01, 1}}) {
+        EXPECT_EQ(TheEffect().GetMargin(scale).x, margin) << scale;
+        EXPECT_EQ(TheEffect().GetMargin(scale).y, margin) << scale;
+    }
+}
+
 }  // namespace
 }  // namespace qvr3

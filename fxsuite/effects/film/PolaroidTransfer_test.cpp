@@ -275,8 +275,15 @@ TEST_F(PolaroidTransferTest, StopsEndTheRun)
     }
 }
 
-TEST_F(PolaroidTransferTest, MarginFollowsTheScale)
+// The margin is 150 full-size pixels; the channel texts do not count for
+// the result.
+TEST_F(PolaroidTransferTest, MarginAndResultQueries)
 {
+    for (const auto& [name, affects] : {std::pair{"RedIntegral", false}, std::pair{"slider6val", true}}) {
+        AffectsResultQuery query{name, false};
+        EXPECT_EQ(record->AffectsResult(record, &query), 0);
+        EXPECT_EQ(query.affects, affects) << name;
+    }
     const IPMPoint half = TheEffect().GetMargin(0.5);
     EXPECT_EQ(half.x, 75);
     EXPECT_EQ(half.y, 75);
