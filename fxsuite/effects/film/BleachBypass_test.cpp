@@ -291,16 +291,16 @@ TEST_F(BleachBypassTest, ExtremePixelsAndTinyPreviews)
     ASSERT_EQ(Update(), 0);
     for (int32_t bytes : {1, 2}) {
         const uint32_t top = bytes == 1 ? 255 : 65535;
-        ImagePtr specks = MakeImage(kIPMImageRGB, bytes, 33, 33);
-        FillValue(specks.get(), 0);
+        ImagePtr lines = MakeImage(kIPMImageRGB, bytes, 33, 33);
+        FillValue(lines.get(), 0);
         for (int32_t y = 0; y < 33; ++y)
             for (int k = 0; k < 3; ++k) {
-                SetSample(specks.get(), 16, y, k, top);
-                SetSample(specks.get(), y, 3, k, top);
+                SetSample(lines.get(), 16, y, k, top);
+                SetSample(lines.get(), y, 3, k, top);
             }
-        const ImagePtr out = Render(specks.get(), 0);
+        const ImagePtr out = Render(lines.get(), 0);
         for (int32_t path : {1, 2})
-            EXPECT_TRUE(SameSamples(out.get(), Render(specks.get(), path).get(), {0, 0, 33, 33}, 3));
+            EXPECT_TRUE(SameSamples(out.get(), Render(lines.get(), path).get(), {0, 0, 33, 33}, 3));
         ImagePtr random = MakeImage(kIPMImageRGB, bytes, 37, 23);
         FillRandom(random.get(), 3, top);
         const ImagePtr preview = Render(random.get(), 0, 0.01);
