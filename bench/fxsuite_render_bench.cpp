@@ -1,6 +1,7 @@
 // The final rendering of the effects module, driven in-process by fxhost's
 // own host on a 24-megapixel 16-bit RGB image: a replayed pass-through run
-// (Prepare, Start with its 1:8 preparation read and 24 tiles, Finish). The
+// (Prepare, Start with its 1:8 preparation read and 24 tiles, Finish), and
+// replays of some heavier effects at their defaults. The
 // counter "x_memcpy" is the run's time over that of memcpy reading and
 // writing the image's bytes once, in the same process on the same buffers.
 #include <benchmark/benchmark.h>
@@ -53,7 +54,8 @@ double MemcpySeconds()
     return best;
 }
 
-void BM_PassThroughReplay(benchmark::State& state)
+// A replay of the descriptor text at its defaults, timed as above.
+void TimeReplay(benchmark::State& state, const char* descriptorText)
 {
     std::string error;
     auto module = fxhost::PluginModule::Load(std::string(FX_TEST_MODULE_DIR) + "/fxsuite_test_module.so", &error);
@@ -63,7 +65,7 @@ void BM_PassThroughReplay(benchmark::State& state)
     }
     const fxhost::HostImage image = MakeImage();
     fxhost::Descriptor descriptor;
-    if (!fxhost::DescriptorFromText("p000 TEXT str:SelectedFilter=qvr3::TestPassThrough\n", &descriptor, &error)) {
+    if (!fxhost::DescriptorFromText(descriptorText, &descriptor, &error)) {
         state.SkipWithError(error.c_str());
         return;
     }
@@ -105,8 +107,26 @@ void BM_PassThroughReplay(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * kWidth * kHeight * 3 * 2);
 }
 
+void BM_PassThroughReplay(benchmark::State& state)
+{
+    TimeReplay(state, "p000 TEXT str:SelectedFilter=qvr3::TestPassThrough\n");
+}
+
+// Two film looks at their defaults: the per-cell histograms, and the two
+// passes with three blurs.
+void BM_BleachBypassReplay(benchmark::State& state)
+{
+    TimeReplay(state, "p000 TEXT str:SelectedFilter=qvr3::BleachBypass\n");
+}
+void BM_PolaroidTransferReplay(benchmark::State& state)
+{
+    TimeReplay(state, "p000 TEXT str:SelectedFilter=qvr3::PolaroidTransfer\n");
+}
+
 }  // namespace
 
 BENCHMARK(BM_PassThroughReplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BleachBypassReplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PolaroidTransferReplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();

@@ -1,10 +1,12 @@
 #include "FilmEffects.h"
 
+#include "BleachBypass.h"
 #include "FilmGrain.h"
 #include "InfraredFilm.h"
 #include "InfraredThermalCamera.h"
 #include "OldPhoto.h"
 #include "PaperToner.h"
+#include "PolaroidTransfer.h"
 #include "Solarization.h"
 
 namespace qvr3 {
@@ -18,6 +20,8 @@ const EffectRegistration* const kRegistrations[] = {
     &kFilmGrainRegistration,
     &kInfraredThermalCameraRegistration,
     &kSolarizationRegistration,
+    &kBleachBypassRegistration,
+    &kPolaroidTransferRegistration,
 };
 
 }  // namespace

@@ -59,8 +59,12 @@ XpmText::XpmText(std::vector<std::string> lines) : lines_(std::move(lines))
 
 XpmText& XpmText::operator=(const XpmText& other)
 {
-    if (this != &other)
-        *this = XpmText(other.lines_);
+    if (this != &other) {
+        lines_ = other.lines_;
+        pointers_.clear();
+        for (const std::string& line : lines_)
+            pointers_.push_back(line.c_str());
+    }
     return *this;
 }
 

@@ -77,4 +77,19 @@ TEST(XpmArtTest, WritesWhatItPaintsInEverySize)
     EXPECT_EQ(many.GetPixels()[150 * 3], 150);
 }
 
+// A kept picture replaced by another must point at its own copy of the new lines.
+TEST(XpmArtTest, AssignedTextReadsAsTheOriginal)
+{
+    XpmArt art(3, 2, {10, 20, 30});
+    XpmText kept = XpmArt(1, 1).Text();
+    {
+        const XpmText source = art.Text();
+        kept = source;
+    }
+    const BitmapImage image = ReadXpm(kept.Lines());
+    ASSERT_EQ(image.GetWidth(), 3);
+    ASSERT_EQ(image.GetHeight(), 2);
+    EXPECT_EQ(image.GetPixels()[0], 10);
+}
+
 }  // namespace

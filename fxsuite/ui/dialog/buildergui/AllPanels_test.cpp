@@ -113,8 +113,9 @@ TEST_F(AllPanelsTest, EveryEffectBuildsItsPanelWithItsBindings)
         holderPanel->ShowFilter(filter);
         EXPECT_TRUE(earlier.calls.empty()) << what;
         for (const qvr3::UiBinding& b : report.bindings)
-            if (ParamObject* p = params.GetParam(filter + "." + wxString::FromUTF8(b.name)))
+            if (ParamObject* p = params.GetParam(filter + "." + wxString::FromUTF8(b.name))) {
                 EXPECT_NE(p->GetListener(), &earlier) << what << " " << b.name << " not bound by the build";
+            }
         wxPanel* panel = holderPanel->GetCurrentPanel();
         ASSERT_NE(panel, nullptr) << what;
         EXPECT_EQ(panel->GetName(), filter.AfterLast(':') + ":Panel");

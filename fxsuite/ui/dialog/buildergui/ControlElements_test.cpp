@@ -288,8 +288,9 @@ TEST_F(ControlElementsTest, SliderFormsProposedRangesDescriptionsAndThumbs)
         auto* slider = dynamic_cast<Slider*>(item->window);
         ASSERT_NE(slider, nullptr) << c.what;
         EXPECT_EQ(dynamic_cast<ImageSlider*>(slider) != nullptr, c.image) << c.what;
-        if (!c.image)  // an image slider takes its own look
+        if (!c.image) {  // an image slider takes its own look
             EXPECT_EQ(slider->Model().Style(), c.style) << c.what;
+        }
         EXPECT_EQ(slider->Model().ThumbSize(), c.thumb) << c.what;
         EXPECT_FALSE(slider->Model().ProposedShown()) << c.what;
         if (c.proposed) {

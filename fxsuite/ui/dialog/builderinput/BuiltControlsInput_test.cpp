@@ -24,7 +24,6 @@ protected:
     }
 };
 
-}  // namespace
 
 TEST_F(BuiltControlsInputTest, SliderChangeAndButtonClickReachTheCallback)
 {
@@ -73,3 +72,5 @@ TEST_F(BuiltControlsInputTest, SliderChangeAndButtonClickReachTheCallback)
     ASSERT_NE(names.Find(sink.events[0].id), nullptr);
     EXPECT_EQ(*names.Find(sink.events[0].id), "qvr3::Test.Lock");
 }
+
+}  // namespace

@@ -1,0 +1,327 @@
+#include "PolaroidTransfer.h"
+
+#include "effects/colour/ColourKernel.h"
+#include "effects/colour/ProtectionCurve.h"
+#include "effects/colour/WorkingBuffer.h"
+#include "imaging/pixels/PlanarRowWriter.h"
+#include "imaging/pixels/RegionReader.h"
+#include "params/ParamValues.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace qvr3 {
+
+// ---- registration ---------------------------------------------------------------
+
+namespace {
+
+constexpr BuiltinText kTexts[] = {
+    {"PolaroidTransfer.slider1", "Border", "Rand", "Borde", "Bordure", "縁", "테두리"},
+    {"PolaroidTransfer.slider2", "Texture", "Textur", "Textura", "Texture", "テクスチャ", "질감"},
+    {"PolaroidTransfer.slider3", "Outer Color", "Außenfarbe", "Color exterior", "Couleur extérieure", "外側の色",
+     "바깥 색"},
+    {"PolaroidTransfer.slider4", "Saturation", "Sättigung", "Saturación", "Saturation", "彩度", "채도"},
+    {"PolaroidTransfer.slider5", "Smear", "Verwischen", "Difuminado", "Bavure", "にじみ", "번짐"},
+    {"PolaroidTransfer.slider6", "Tear Off", "Abreißen", "Desgarro", "Arrachement", "剥離", "벗겨짐"},
+};
+
+constexpr ParameterEntry TransferSlider(const char* key, const char* text, int32_t defaultValue)
+{
+    return {.key = key,
+            .text = text,
+            .minimum = 0,
+            .maximum = 100,
+            .minProposed = 30,
+            .maxProposed = 70,
+            .defaultValue = defaultValue};
+}
+
+constexpr ParameterEntry kParameters[] = {
+    TransferSlider("slider1val", "PolaroidTransfer.slider1", 70),
+    TransferSlider("slider2val", "PolaroidTransfer.slider2", 70),
+    TransferSlider("slider3val", "PolaroidTransfer.slider3", 35),
+    TransferSlider("slider4val", "PolaroidTransfer.slider4", 70),
+    TransferSlider("slider5val", "PolaroidTransfer.slider5", 70),
+    TransferSlider("slider6val", "PolaroidTransfer.slider6", 0),
+    kProtectShadows,
+    ProtectHighlights(0),
+};
+constexpr const char* kDefaultsOrder[] = {"slider1val", "slider2val", "slider3val", "slider4val",   "slider5val",
+                                          "slider6val", "slider1adv", "slider2adv", "slider1adv_2", "slider2adv_2"};
+constexpr EffectParameters kTable{"PolaroidTransfer", kParameters, kDefaultsOrder, "slider2adv"};
+
+// The Advanced block shows the histogram; the margin serves the first
+// pass's extension and the blurs.
+constexpr EffectChoices kChoices{.integrals = true, .margin = 150};
+
+constexpr ProtectionConstants kProtection{4, 2, 5, 0, 2};
+
+}  // namespace
+
+const EffectRegistration kPolaroidTransferRegistration = {"qvr3::PolaroidTransfer",
+                                                          &CreateColourEffect<PolaroidTransfer>, kTexts};
+
+PolaroidTransfer::PolaroidTransfer(IPMHostInterface* host) : FrameEffect(host, kChoices, kTable) {}
+
+int32_t PolaroidTransfer::UpdateParameters(UpdateRequest* request)
+{
+    if (SkipUpdate(request))
+        return 0;
+    // The copies come back clamped to their sliders, so the products of the
+    // passes stay far inside 32 bits.
+    if (const int32_t result = ReadParameters({&border_, &texture_, &outerColour_, &saturation_, &smear_, &tearOff_,
+                                               &protectShadows_, &protectHighlights_}))
+        return result;
+    BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kProtection);
+    return 0;
+}
+
+// ---- kernel ---------------------------------------------------------------------
+
+int32_t PolaroidTransfer::NoiseAt(const NoiseTable& noise, int32_t col, int32_t row)
+{
+    const uint32_t r = static_cast<uint32_t>(row);
+    const uint32_t i = (r * r * 214013u + 3u * static_cast<uint32_t>(col) + 1u) & NoiseTable::kMask;
+    // Each remainder keeps the sign of its entry.
+    return noise[i] % 200 + noise[i + 1] % 200 + noise[i + 2] % 200 - 300;
+}
+
+int32_t PolaroidTransfer::EdgeDistance(int32_t border, int32_t d, double scale)
+{
+    const int32_t o = 4 * border - 300;
+    const int32_t q = (50 - o) / 60;
+    // The product in integers, the division in floating point.
+    const int64_t product = int64_t{150 - o} * (int64_t{d} + q);
+    return TruncateToInt32(static_cast<double>(product) / (10.0 * scale));
+}
+
+namespace {
+
+constexpr int kChunk = 256;
+
+int32_t Clamped(int64_t v, int32_t high = kWorkingMax) { return static_cast<int32_t>(std::clamp<int64_t>(v, 0, high)); }
+
+struct PassValues {
+    int32_t border, texture, outerColour, tearOff;
+    int32_t o, k, f;  // border offset, smear mix, colour factor
+    const int32_t* protection;
+};
+
+// The first pass over ext: the grey noise into noise, the border and shade
+// values into edge. A stop ends it; the rows left are written cleared, so
+// the blurs read defined samples.
+template <class Sample>
+void FirstPass(ChosenStore form, const IPMHostInterface* host, const NoiseTable& table, IPMImage* source,
+               const IPMRect& ext, double scale, const PassValues& values, IPMImage* noise, IPMImage* edge)
+{
+    RegionReader<ChosenStore> reader(source, &ext, form);
+    PlanarRowWriter<Sample, ChosenStore> noiseWriter(form), edgeWriter(form);
+    noiseWriter.Begin(noise, &ext);
+    edgeWriter.Begin(edge, &ext);
+    alignas(16) Sample in[3][kChunk];
+    alignas(16) Sample n[kChunk];
+    alignas(16) Sample e[3][kChunk];
+    Sample* const inPlanes[3] = {in[0], in[1], in[2]};
+    const Sample* const noisePlanes[3] = {n, n, n};
+    const Sample* const edgePlanes[3] = {e[0], e[1], e[2]};
+    const int32_t w = source->width;
+    const int32_t h = source->height;
+    const int64_t o3 = 3 * int64_t{values.o};
+    bool stopped = false;
+    for (int32_t row = ext.y; row < ext.y + ext.h; ++row) {
+        stopped = stopped || StopRequested(host);
+        if (!stopped)
+            reader.BeginRow(ext.x, row);
+        noiseWriter.Seek(ext.x, row);
+        edgeWriter.Seek(ext.x, row);
+        for (int32_t done = 0; done < ext.w;) {
+            const int count = static_cast<int>(std::min<int32_t>(kChunk, ext.w - done));
+            if (stopped) {
+                std::fill(n, n + count, Sample{0});
+                for (auto& plane : e)
+                    std::fill(plane, plane + count, Sample{0});
+            } else {
+                reader.template Read<Sample>(inPlanes, 3, count);
+                for (int i = 0; i < count; ++i) {
+                    const int32_t col = ext.x + done + i;
+                    const int32_t red = WorkingIndex(in[0][i]);
+                    const int32_t green = WorkingIndex(in[1][i]);
+                    const int32_t grain = TruncateToInt32(PolaroidTransfer::NoiseAt(table, col, row) * scale);
+                    n[i] = OutputSample<Sample>(Clamped(int64_t{grain} + 1024));
+                    // Nearer the left and top edges than the right and bottom.
+                    const int32_t d = std::min({col, row, w - col, h - row});
+                    const int32_t l = PolaroidTransfer::EdgeDistance(values.border, d, scale);
+                    const int32_t wave = TruncateToInt32(100.0 * std::sin(0.02 * l));
+                    e[0][i] = OutputSample<Sample>(Clamped(int64_t{std::abs(1024 - green)} + l + wave - o3 - 200));
+                    e[1][i] = OutputSample<Sample>(green);
+                    e[2][i] = OutputSample<Sample>(Clamped(int64_t{std::abs(1024 - red)} + l - o3 - 350));
+                }
+            }
+            noiseWriter.PutRow(noisePlanes, count);
+            edgeWriter.PutRow(edgePlanes, count);
+            done += count;
+        }
+    }
+    noiseWriter.Finish();
+    edgeWriter.Finish();
+    reader.Release();
+}
+
+// One row of an image over the request, as working values per plane.
+template <class Sample>
+struct RowOf {
+    RowOf(IPMImage* image, const IPMRect& rect, ChosenStore form)
+        : reader(image, &rect, form),
+          planes{std::vector<Sample>(static_cast<size_t>(rect.w)), std::vector<Sample>(static_cast<size_t>(rect.w)),
+                 std::vector<Sample>(static_cast<size_t>(rect.w))}
+    {
+    }
+    void Read(const IPMRect& rect, int32_t y)
+    {
+        reader.BeginRow(rect.x, y);
+        Sample* const out[3] = {planes[0].data(), planes[1].data(), planes[2].data()};
+        reader.template Read<Sample>(out, 3, rect.w);
+    }
+    int32_t At(int k, int32_t i) const { return WorkingIndex(planes[k][static_cast<size_t>(i)]); }
+
+    RegionReader<ChosenStore> reader;
+    std::vector<Sample> planes[3];
+};
+
+// The second pass over the request: the picture inside its border, with
+// the relief of the texture against its copy two columns left and a row up
+// (at the request's first row and columns, its edge).
+template <class Sample>
+int32_t SecondPass(ChosenStore form, const IPMHostInterface* host, const ProcessRequest& request, const PassValues& v,
+                   IPMImage* soft, IPMImage* softEdge, IPMImage* texture)
+{
+    const IPMRect rect = request.rect;
+    PlanarRowWriter<Sample, ChosenStore> writer(form);
+    writer.Begin(request.destination, &rect);
+    if (!TileHolds(writer.Tile(), rect)) {
+        writer.Finish();
+        return kEffectOutside;
+    }
+    RowOf<Sample> src(request.source, rect, form), sft(soft, rect, form), edg(softEdge, rect, form),
+        tex(texture, rect, form), up(texture, rect, form);
+    alignas(16) Sample out[3][kChunk];
+    const Sample* const outPlanes[3] = {out[0], out[1], out[2]};
+    const int32_t* p = v.protection;
+    for (int32_t y = rect.y; y < rect.y + rect.h; ++y) {
+        if (StopRequested(host))
+            break;
+        src.Read(rect, y);
+        sft.Read(rect, y);
+        edg.Read(rect, y);
+        tex.Read(rect, y);
+        up.Read(rect, std::max(y - 1, rect.y));
+        writer.Seek(rect.x, y);
+        for (int32_t done = 0; done < rect.w;) {
+            const int count = static_cast<int>(std::min<int32_t>(kChunk, rect.w - done));
+            for (int j = 0; j < count; ++j) {
+                const int32_t i = done + j;
+                const int32_t left = std::max(i - 2, 0);
+                const int32_t w = std::clamp(3 * (edg.At(0, i) - 1024), 0, 100);
+                const int32_t h = std::clamp(10 * (edg.At(2, i) - 1024), 0, 2048);
+                const int32_t tear = 10 * v.tearOff - edg.At(1, i);
+                const int32_t x = std::clamp(10 * tear, 0, 2048);
+                const int32_t cut = std::max(0, std::min(3 * tear + 750, 2047) - x);
+                const int32_t pr = p[src.At(0, i)], pg = p[src.At(1, i)], pb = p[src.At(2, i)];
+                const int32_t sr = sft.At(0, i), sg = sft.At(1, i), sb = sft.At(2, i);
+                const int32_t m = ((sr + sg) * (100 - v.k) + (pr + pg) * v.k) / 200;
+                const int32_t a = (pr + pg) >> 1;
+                const int32_t rs = a + (sr + pr - a - m) * v.f / 140;
+                const int32_t gs = a + (sg + pg - a - m) * v.f / 140;
+                const int32_t bs = a + (sb + pb - a - m) * v.f / 140;
+                const int32_t outerR = 2047 - rs * v.outerColour / 200;
+                const int32_t outerG = 2047 - gs * v.outerColour / 200;
+                const int32_t outerB = 2047 - bs * v.outerColour / 200;
+                const int32_t ri = rs + x / 4 - cut;
+                const int32_t gi = gs + x / 3 - cut;
+                const int32_t bi = bs + x / 3 - cut;
+                int32_t relief[3];
+                for (int k = 0; k < 3; ++k)
+                    relief[k] = (tex.At(k, i) - up.At(k, left)) * v.texture / 150;
+                // Channel 1 takes the outer value of blue, channel 2 that of
+                // green.
+                const int32_t o0 = relief[0] + ((outerR - 3 * h) * (100 - w) + 19 * w * ri / 20) / 100;
+                const int32_t o1 = relief[1] + ((outerB - 3 * h) * (100 - w) + w * gi) / 100;
+                const int32_t o2 = relief[2] + ((outerG - 3 * h) * (100 - w) + 16 * w * bi / 20) / 100;
+                out[0][j] = OutputSample<Sample>(ClampWorking(o0));
+                out[1][j] = OutputSample<Sample>(ClampWorking(o1));
+                out[2][j] = OutputSample<Sample>(ClampWorking(o2));
+            }
+            writer.PutRow(outPlanes, count);
+            done += count;
+        }
+    }
+    writer.Finish();
+    return kEffectOk;
+}
+
+// The request grown by the extension at every side, clipped to the source.
+IPMRect Extended(const IPMRect& r, const IPMImage& source)
+{
+    const int64_t e = PolaroidTransfer::kExtension;
+    const int64_t left = std::max<int64_t>(int64_t{r.x} - e, 0);
+    const int64_t top = std::max<int64_t>(int64_t{r.y} - e, 0);
+    const int64_t right = std::min<int64_t>(int64_t{r.x} + r.w + e, source.width);
+    const int64_t bottom = std::min<int64_t>(int64_t{r.y} + r.h + e, source.height);
+    return {static_cast<int32_t>(left), static_cast<int32_t>(top),
+            static_cast<int32_t>(std::max<int64_t>(right - left, 0)),
+            static_cast<int32_t>(std::max<int64_t>(bottom - top, 0))};
+}
+
+template <class Sample>
+int32_t RunTransfer(ChosenStore form, const HostAccess& host, const NoiseTable& table, const ProcessRequest& request,
+                    const PassValues& values)
+{
+    IPMImage* source = request.source;
+    const IPMRect r = request.rect;
+    const IPMRect ext = Extended(r, *source);
+    if (ext.w <= 0 || ext.h <= 0)
+        return kEffectOutside;
+    const double scale = request.scale;
+    WorkingBuffer noise(host), edge(host), soft(host), texture(host), softEdge(host);
+    for (WorkingBuffer* b : {&noise, &edge})
+        if (const int32_t result = b->Make(source, ext))
+            return result;
+    for (WorkingBuffer* b : {&soft, &texture, &softEdge})
+        if (const int32_t result = b->Make(source, r))
+            return result;
+
+    const IPMHostInterface* stop = host.GetHost();
+    FirstPass<Sample>(form, stop, table, source, ext, scale, values, noise.Image(), edge.Image());
+
+    // The edge blur's factor is a single-precision value.
+    const float edgeSigma = 0.02f * static_cast<float>(values.border) + 0.5f;
+    const bool filled = host.GaussianBlur(noise.Image(), texture.Image(), scale, &r) == 0 &&
+                        host.GaussianBlur(edge.Image(), softEdge.Image(), edgeSigma * scale, &r) == 0 &&
+                        host.GaussianBlur(source, soft.Image(), 40.0 * scale, &r) == 0;
+    if (!filled)
+        return kEffectNoBuffer;
+    noise.Free();
+    edge.Free();
+    return SecondPass<Sample>(form, stop, request, values, soft.Image(), softEdge.Image(), texture.Image());
+}
+
+}  // namespace
+
+int32_t PolaroidTransfer::RunPath(int32_t path, ProcessRequest* request)
+{
+    const ColourPass pass = CheckColourPass(request);
+    if (pass.result != kEffectOk || pass.empty)
+        return pass.result;
+    const PassValues values{border_,          texture_,           outerColour_,
+                            tearOff_,         4 * border_ - 300,  2 * smear_ - 2 * saturation_ / 3,
+                            saturation_ + 20, protection_.Table()};
+    const ChosenStore form{path};
+    if (pass.bytesPerSample == 1)
+        return RunTransfer<uint8_t>(form, Host(), noise_, *request, values);
+    return RunTransfer<uint16_t>(form, Host(), noise_, *request, values);
+}
+
+}  // namespace qvr3

@@ -1,0 +1,56 @@
+// Polaroid Transfer: the look of an instant-print transfer. The picture
+// sits inside an irregular pale border whose inner edge follows the image,
+// a grain-like relief is embossed over everything, the colours are rebuilt
+// around a grey that mixes the image with a heavily blurred copy of it, and
+// "Tear Off" lightens the dark areas. A first pass over the request grown
+// by 45 pixels writes a noise and an edge image; after three blurs a
+// second pass over the request mixes them.
+#pragma once
+
+#include "effects/colour/FrameEffect.h"
+#include "effects/colour/NoiseTable.h"
+#include "host/effect/EffectRegistry.h"
+#include "imaging/tables/ToneCurve.h"
+
+#include <cstdint>
+
+namespace qvr3 {
+
+class PolaroidTransfer : public FrameEffect {
+public:
+    // The first pass reaches this far beyond the request, at every scale.
+    static constexpr int32_t kExtension = 45;
+
+    explicit PolaroidTransfer(IPMHostInterface* host);
+    ~PolaroidTransfer() override = default;
+
+    int32_t UpdateParameters(UpdateRequest* request) override;
+
+    // The grey noise at a position of the request's images, before the
+    // scale: three table entries' remainders by 200, less 300.
+    static int32_t NoiseAt(const NoiseTable& noise, int32_t col, int32_t row);
+    // Distance term of the border at distance d from the nearest edge.
+    static int32_t EdgeDistance(int32_t border, int32_t d, double scale);
+
+    const ToneCurve& Protection() const { return protection_; }
+    const NoiseTable& Noise() const { return noise_; }
+
+protected:
+    int32_t RunPath(int32_t path, ProcessRequest* request) override;
+
+private:
+    int32_t border_ = 70;       // "slider1val", 0..100
+    int32_t texture_ = 70;      // "slider2val"
+    int32_t outerColour_ = 35;  // "slider3val"
+    int32_t saturation_ = 70;   // "slider4val"
+    int32_t smear_ = 70;        // "slider5val"
+    int32_t tearOff_ = 0;       // "slider6val"
+    int32_t protectShadows_ = 0;
+    int32_t protectHighlights_ = 0;
+    ToneCurve protection_;
+    NoiseTable noise_;
+};
+
+extern const EffectRegistration kPolaroidTransferRegistration;
+
+}  // namespace qvr3
