@@ -329,8 +329,8 @@ struct FilmRun {
     int32_t opacityHighlights, opacityMidtones, opacityShadows;
 };
 
-// Truncates a double held inside the working range's neighbourhood and
-// bounds it to 0..2047; far or undefined values land on an end.
+// Truncates towards zero and bounds to 0..2047; far or undefined values
+// land on an end.
 inline int32_t TruncClamped(double v)
 {
     if (!(v > 0))
@@ -338,6 +338,24 @@ inline int32_t TruncClamped(double v)
     if (v >= 2047)
         return 2047;
     return static_cast<int32_t>(v);
+}
+
+// The noise table's entries times the scale, truncated, as the grain of one
+// call reads them.
+std::vector<int32_t> ScaledNoise(const NoiseTable& noise, double scale)
+{
+    std::vector<int32_t> scaled(NoiseTable::kSize);
+    for (int32_t i = 0; i < NoiseTable::kSize; ++i)
+        scaled[static_cast<size_t>(i)] = TruncateToInt32(noise[static_cast<uint32_t>(i)] * scale);
+    return scaled;
+}
+
+// One grain sample: trunc(v) + 1024 bounded to the working range. v stays
+// far inside 64 bits, the scaled entries being 32-bit values.
+inline int32_t GrainSample(double v)
+{
+    const int64_t g = static_cast<int64_t>(v) + 1024;
+    return g < 0 ? 0 : (g > kWorkingMax ? kWorkingMax : static_cast<int32_t>(g));
 }
 
 // The fine and coarse grain over the grown rectangle g, from the noise table
@@ -353,7 +371,8 @@ void WriteGrain(const FilmRun& run, const IPMRect& g, IPMImage* fine, IPMImage* 
     alignas(16) Sample k[3][kChunk];
     const Sample* const finePlanes[3] = {f[0], f[1], f[2]};
     const Sample* const coarsePlanes[3] = {k[0], k[1], k[2]};
-    const int32_t* table = run.noise->Entries();
+    const std::vector<int32_t> scaled = ScaledNoise(*run.noise, run.scale);
+    const int32_t* table = scaled.data();
     const double a = run.multiplier;
     for (int32_t r = g.y; r < g.y + g.h; ++r) {
         fineWriter.Seek(g.x, r);
@@ -364,14 +383,10 @@ void WriteGrain(const FilmRun& run, const IPMRect& g, IPMImage* fine, IPMImage* 
             for (int i = 0; i < n; ++i, j += 8) {
                 if (j > NoiseTable::kMask - 8)
                     j = (j + 8) & NoiseTable::kMask;
-                double e[8];
-                for (int m = 0; m < 8; ++m)
-                    e[m] = std::trunc(table[j + m] * run.scale);
+                const int32_t* e = table + j;
                 for (int c = 0; c < 3; ++c) {
-                    f[c][i] = OutputSample<Sample>(
-                        TruncClamped(std::trunc((e[0] + run.fineChroma * e[1 + c]) * a) + 1024));
-                    k[c][i] = OutputSample<Sample>(
-                        TruncClamped(std::trunc((e[4] + run.coarseChroma * e[5 + c]) * a) + 1024));
+                    f[c][i] = OutputSample<Sample>(GrainSample((e[0] + run.fineChroma * e[1 + c]) * a));
+                    k[c][i] = OutputSample<Sample>(GrainSample((e[4] + run.coarseChroma * e[5 + c]) * a));
                 }
             }
             fineWriter.PutRow(finePlanes, n);
@@ -422,14 +437,13 @@ inline void FilmPixel(const FilmRun& run, const int32_t w[3], const int32_t f[3]
                                            sw6[kHueYellow] * yellow + sw6[kHueGreen] * green + sw6[kHueRed] * red);
         const double z = (moved[0] + 2 * moved[1]) * kThirdSingle;
         for (int c = 0; c < 3; ++c)
-            index[c] = TruncClamped(std::trunc(z + factor * (moved[c] - z) + 0.5));
+            index[c] = TruncClamped(z + factor * (moved[c] - z) + 0.5);
     }
     for (int c = 0; c < 3; ++c) {
         const double film = run.composed[c][index[c]] * 2047;
-        out[c] = run.strength == 1.0f
-                     ? TruncClamped(std::trunc(film))
-                     : TruncClamped(std::trunc(w[c] * static_cast<double>(run.rest) +
-                                               static_cast<double>(run.strength) * film));
+        out[c] = run.strength == 1.0f ? TruncClamped(film)
+                                      : TruncClamped(w[c] * static_cast<double>(run.rest) +
+                                                     static_cast<double>(run.strength) * film);
     }
 }
 

@@ -540,13 +540,14 @@ IPMImage* RefusingCreateBuffer(const IPMImage* reference, const IPMRect* rect)
 
 // Any buffer the host refuses, or a failed blur, ends the call with -108
 // before the destination is touched; every buffer made is freed (the leak
-// checker sees any that is not).
+// checker sees any that is not). Without opacity no blur runs, so a
+// failing one goes unnoticed.
 TEST_F(FilmTypeTest, RefusedBuffersWriteNothing)
 {
     const struct {
         int refused;  // 0: every buffer is made, the blur fails
         bool blurred;
-    } cases[] = {{1, false}, {2, true}, {3, true}, {4, false}, {0, true}};
+    } cases[] = {{1, false}, {2, true}, {3, true}, {4, false}, {0, true}, {0, false}};
     for (const auto& c : cases) {
         SwappedImageHost refusing(host);
         refusing.suite.createBufferImage = &RefusingCreateBuffer;
@@ -565,7 +566,12 @@ TEST_F(FilmTypeTest, RefusedBuffersWriteNothing)
             ImagePtr dst = MakeImage(kIPMImageRGB, bytes, 9, 7);
             FillValue(dst.get(), 77);
             ProcessRequest request{src.get(), dst.get(), {1, 1, 7, 5}, 1.0, kProcessModeTile, 0};
-            EXPECT_EQ(made.Record()->Process(made.Record(), &request), -108) << c.refused;
+            const bool fails = c.refused != 0 || c.blurred;
+            EXPECT_EQ(made.Record()->Process(made.Record(), &request), fails ? -108 : 0) << c.refused;
+            if (!fails) {
+                EXPECT_NE(GetSample(dst.get(), 1, 1, 0), 77u);
+                continue;
+            }
             for (int32_t y = 0; y < 7; ++y)
                 for (int32_t x = 0; x < 9; ++x)
                     ASSERT_EQ(GetSample(dst.get(), x, y, 0), 77u) << c.refused;
