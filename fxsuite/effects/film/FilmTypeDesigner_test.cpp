@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -205,7 +204,8 @@ TEST_F(FilmTypeTest, CurvesWithoutEndPointsKeepFlatEnds)
 }
 
 // A count that cannot be read, or below 1, keeps the previous table; a
-// crafted huge count reads at most 256 points and returns at once.
+// crafted huge count reads at most 256 points (unbounded, this update would
+// outlast the test's timeout).
 TEST_F(FilmTypeTest, StoredPointCounts)
 {
     const std::vector<std::pair<int, int>> bent = {{0, 160}, {80, 40}, {160, 0}};
@@ -229,9 +229,7 @@ TEST_F(FilmTypeTest, StoredPointCounts)
 
     params.RemoveParam(Key("curves.green.curvePointCount"));
     Set("curves.green.curvePointCount", INT32_MAX);
-    const auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(Update(), 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
     for (int32_t i = 0; i < 2048; ++i)
         ASSERT_TRUE(std::isfinite(green()[static_cast<size_t>(i)])) << i;
 }
@@ -503,6 +501,67 @@ TEST_F(FilmTypeTest, PathsAgreeAndGrainRepeats)
     ProcessRequest request{src.get(), b.get(), {4, 4, 30, 20}, 1.0, kProcessModeTile, 0};
     ASSERT_EQ(other.Record()->Process(other.Record(), &request), 0);
     EXPECT_EQ(SamplesOf(a.get()), SamplesOf(b.get()));
+}
+
+class FilmTypeCopyingTest : public ColourEffectTest<TestFilmType> {
+protected:
+    FilmTypeCopyingTest() : ColourEffectTest("qvr3::TestFilmType", kTestFilmTypeFamily, Blurs::kCopying) {}
+};
+
+// A grey pixel alone in its image, the blurs copying: its grain is that of
+// row 0 from column 0 (noise entries 0..7, scaled and truncated, times the
+// size's multiplier, bounded to the working range and stored at the sample
+// width), added in the midtones with the parabola's amplitude. A large
+// preview scale drives the grain samples to the ends of the range, where
+// they must stay.
+TEST_F(FilmTypeCopyingTest, WorkedGreyPixelWithGrain)
+{
+    const struct {
+        int32_t size;
+        double scale;
+        uint32_t grey8;
+    } cases[] = {{0, 1.0, 128}, {4, 1.0, 128}, {2, 1.0, 100}, {4, 0.5, 150}, {4, 9.0, 128}, {3, 40.0, 120}};
+    Set("grainsaturation", 0);
+    Set("opacitymidtones", 60);
+    const NoiseTable& noise = TheEffect().Noise();
+    int moved = 0;  // pixels the grain shifts
+    for (const auto& c : cases) {
+        Set("graintype", c.size);
+        ASSERT_EQ(Update(), 0);
+        const int32_t A = FilmTypeDesigner::SizeOf(c.size).Multiplier();
+        for (int32_t bytes : {1, 2}) {
+            auto grain = [&](int32_t entry) {
+                const double scaled = std::trunc(noise[static_cast<uint32_t>(entry)] * c.scale);
+                int32_t v = std::clamp(static_cast<int32_t>(std::trunc(scaled * A)) + 1024, 0, 2047);
+                return bytes == 1 ? v >> 3 << 3 : v;
+            };
+            const int32_t f = grain(0), k = grain(4);
+            const int32_t w = static_cast<int32_t>(c.grey8) << 3;
+            const int32_t t = TheEffect().Contrast()[TheEffect().Protection()[w]];
+            const int32_t n = static_cast<int32_t>((3 * t + 0.5) / 3);
+            const int32_t hw = std::max(0, 100 - (2048 - n) / 6), sw = std::max(0, 100 - (n - 100) / 6);
+            const int32_t mw = std::max(0, 100 - sw - hw);
+            const int32_t o = (sw * 0 + mw * 2048 + hw * 0) >> 8;
+            const double u = 3 * t * static_cast<double>(1.0f / 3072.0f) - 1;
+            const double a = static_cast<float>(o * (1 - u * u) * static_cast<double>(1.0f / 1500.0f));
+            const double g = std::clamp(t + (f + 3 * k - 4096) * a, 0.0, 2047.0);
+            const int32_t i = std::clamp(static_cast<int32_t>(g + 0.5), 0, 2047);
+            moved += i != t;
+            const double* composed = TheEffect().Composed(FilmTypeDesigner::kRed).Values();
+            const uint32_t want = static_cast<uint32_t>(std::clamp(static_cast<int32_t>(composed[i] * 2047), 0, 2047));
+            const uint32_t in = bytes == 1 ? c.grey8 : c.grey8 << 8;
+            const uint32_t expected = bytes == 1 ? want >> 3 : want << 5;
+            ImagePtr src = MakeImage(kIPMImageRGB, bytes, 1, 1);
+            for (int p = 0; p < 3; ++p)
+                SetSample(src.get(), 0, 0, p, in);
+            ImagePtr dst = MakeImage(kIPMImageRGB, bytes, 1, 1);
+            ASSERT_EQ(Process(src.get(), dst.get(), {0, 0, 1, 1}, c.scale), 0);
+            for (int p = 0; p < 3; ++p)
+                EXPECT_EQ(GetSample(dst.get(), 0, 0, p), expected)
+                    << "size " << c.size << ", scale " << c.scale << ", " << bytes << " byte(s), plane " << p;
+        }
+    }
+    EXPECT_GE(moved, 10);
 }
 
 // A stop before the first row writes nothing and answers 0.
