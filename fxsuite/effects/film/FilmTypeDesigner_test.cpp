@@ -3,6 +3,7 @@
 #include "effects/colour/testing/ColourEffectTesting.h"
 #include "effects/colour/testing/HostRecords.h"
 #include "effects/film/testing/TestFilmType.h"
+#include "params/testing/RecordingListener.h"
 #include "ui/spline/SplineCurve.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +121,38 @@ TEST_F(FilmTypeTest, DefaultsGiveIdentityTables)
     EXPECT_EQ(Get("strength"), 100);
     for (int32_t i = 0; i < 2048; i += 89)
         EXPECT_EQ(e.Protection()[i], i);
+}
+
+// SetDefaults writes in its fixed order, the curves' points and counts
+// between the film's values and the protection and tone sliders, and
+// leaves the strength to the effect built on the engine.
+TEST_F(FilmTypeTest, DefaultsAreWrittenInOrder)
+{
+    std::vector<std::string> expected = {
+        "filmtypecombobox", "sensitivityred",   "sensitivitygreen",  "sensitivityblue", "sensitivitycyan",
+        "sensitivityyellow", "sensitivitymagenta", "saturationred",   "saturationgreen", "saturationblue",
+        "saturationcyan",   "saturationyellow",  "saturationmagenta", "graintype",       "opacityhilights",
+        "opacitymidtones",  "opacityshadows",    "grainsaturation",   "curvesRGB",       "curves.channel"};
+    for (const char* channel : FilmTypeDesigner::kChannelNames)
+        for (int i = 1; i <= 2; ++i)
+            expected.push_back(std::string("curves.") + channel + ".curvePoint[" + std::to_string(i) + "]");
+    for (const char* channel : FilmTypeDesigner::kChannelNames)
+        expected.push_back(std::string("curves.") + channel + ".curvePointCount");
+    for (const char* key : {"slider1adv", "slider2adv", "slider1adv_2", "slider2adv_2", "gammaslider", "contrastslider"})
+        expected.push_back(key);
+
+    // Outlives the parameter set, which keeps no way to unbind it.
+    static RecordingListener listener;
+    listener.calls.clear();
+    for (const std::string& key : expected)
+        ASSERT_TRUE(params.BindListener(Key(key), &listener, 0)) << key;
+    Set("strength", 40);
+    ASSERT_EQ(TheEffect().FilmTypeDesigner::SetDefaults(), 0);
+    std::vector<std::string> written;
+    for (const ListenerCall& call : listener.calls)
+        written.push_back(call.name.substr(std::string("qvr3::TestFilmType.").size()));
+    EXPECT_EQ(written, expected);
+    EXPECT_EQ(Get("strength"), 40);
 }
 
 // The contrast curve is never the identity: the gamma step always runs.
@@ -302,6 +335,22 @@ TEST_F(FilmTypeTest, SlidersBeyondTheirRangesActAsTheirEnds)
         EXPECT_EQ(Render(1, 24, 18, {0, 0, 24, 18}), want) << c.key << " at " << c.beyond;
         Set(c.key, kept);
     }
+}
+
+// An update whose request carries a flag changes nothing: neither the
+// film's values nor the curves, whose points only a real update reads.
+TEST_F(FilmTypeTest, FlaggedUpdateChangesNothing)
+{
+    ASSERT_EQ(Update(), 0);
+    const auto before = Render(1, 20, 12, {0, 0, 20, 12});
+    SetGrainAndHues();
+    Set("contrastslider", -40);
+    SetCurve("luminance", {{0, 160}, {60, 40}, {160, 0}});
+    EXPECT_EQ(Update(1), 0);
+    EXPECT_EQ(Render(1, 20, 12, {0, 0, 20, 12}), before);
+    EXPECT_NEAR(TheEffect().Curve(FilmTypeDesigner::kLuminance).Values()[500], 500 / 2047.0, 1e-9);
+    ASSERT_EQ(Update(), 0);
+    EXPECT_NE(Render(1, 20, 12, {0, 0, 20, 12}), before);
 }
 
 TEST_F(FilmTypeTest, MarginIsEightAtEveryScale)
