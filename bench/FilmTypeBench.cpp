@@ -52,7 +52,7 @@ void BM_FilmType24MP16Bit(benchmark::State& state)
     const struct {
         const char* key;
         int value;
-    } settings[] = {{"opacityhilights", 30},  {"opacitymidtones", 45},   {"opacityshadows", 10},
+    } settings[] = {{"opacityhilights", 30},  {"opacitymidtones", 45},  {"opacityshadows", 10},
                     {"graintype", 2},         {"grainsaturation", 60},  {"sensitivityred", 40},
                     {"sensitivityblue", -30}, {"saturationyellow", 20}, {"contrastslider", 25},
                     {"strength", 85}};

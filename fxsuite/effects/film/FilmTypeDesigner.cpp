@@ -19,8 +19,7 @@ namespace qvr3 {
 
 // ---- tables -------------------------------------------------------------------
 
-CurveTable::CurveTable()
-    : lut_{kEntries, static_cast<int32_t>(sizeof(double)), new uint8_t[kEntries * sizeof(double)]}
+CurveTable::CurveTable() : lut_{kEntries, static_cast<int32_t>(sizeof(double)), new uint8_t[kEntries * sizeof(double)]}
 {
     std::fill_n(Values(), kEntries, 0.0);
 }
@@ -73,11 +72,11 @@ constexpr ParameterEntry kParameters[] = {
 // The defaults go out in two runs, the curves' tables and points between
 // them.
 constexpr const char* kDefaultsBeforeCurves[] = {
-    "filmtypecombobox", "sensitivityred",   "sensitivitygreen",  "sensitivityblue", "sensitivitycyan",
-    "sensitivityyellow", "sensitivitymagenta", "saturationred",   "saturationgreen", "saturationblue",
-    "saturationcyan",   "saturationyellow",  "saturationmagenta", "graintype",       "opacityhilights",
-    "opacitymidtones",  "opacityshadows",    "grainsaturation",   "curvesRGB",       "curves.channel"};
-constexpr const char* kDefaultsAfterCurves[] = {"slider1adv",  "slider2adv",  "slider1adv_2",
+    "filmtypecombobox",  "sensitivityred",     "sensitivitygreen",  "sensitivityblue", "sensitivitycyan",
+    "sensitivityyellow", "sensitivitymagenta", "saturationred",     "saturationgreen", "saturationblue",
+    "saturationcyan",    "saturationyellow",   "saturationmagenta", "graintype",       "opacityhilights",
+    "opacitymidtones",   "opacityshadows",     "grainsaturation",   "curvesRGB",       "curves.channel"};
+constexpr const char* kDefaultsAfterCurves[] = {"slider1adv",   "slider2adv",  "slider1adv_2",
                                                 "slider2adv_2", "gammaslider", "contrastslider"};
 
 constexpr EffectParameters kTable{"Filmtype", kParameters};
@@ -100,10 +99,7 @@ std::string CurveKey(const char* format, const char* channel, int32_t index = 0)
 
 }  // namespace
 
-FilmTypeDesigner::FilmTypeDesigner(IPMHostInterface* host) : FrameEffect(host, kChoices, kTable)
-{
-    ResetCurves();
-}
+FilmTypeDesigner::FilmTypeDesigner(IPMHostInterface* host) : FrameEffect(host, kChoices, kTable) { ResetCurves(); }
 
 int32_t FilmTypeDesigner::SetDefaults()
 {
@@ -193,31 +189,11 @@ int32_t FilmTypeDesigner::UpdateParameters(UpdateRequest* request)
     // No read is answered; a set that cannot be read keeps the members.
     // Sliders come back inside their ranges, so no product below leaves 32
     // bits.
-    ReadParameters({&filmType_,
-                    &sensitivity_[0],
-                    &sensitivity_[1],
-                    &sensitivity_[2],
-                    &sensitivity_[3],
-                    &sensitivity_[4],
-                    &sensitivity_[5],
-                    &saturation_[0],
-                    &saturation_[1],
-                    &saturation_[2],
-                    &saturation_[3],
-                    &saturation_[4],
-                    &saturation_[5],
-                    &grainType_,
-                    &opacityHighlights_,
-                    &opacityMidtones_,
-                    &opacityShadows_,
-                    &grainSaturation_,
-                    &curvesRGB_,
-                    &curvesChannel_,
-                    &gamma_,
-                    &contrastSlider_,
-                    &strength_,
-                    &protectShadows_,
-                    &protectHighlights_});
+    ReadParameters({&filmType_,        &sensitivity_[0], &sensitivity_[1],  &sensitivity_[2], &sensitivity_[3],
+                    &sensitivity_[4],  &sensitivity_[5], &saturation_[0],   &saturation_[1],  &saturation_[2],
+                    &saturation_[3],   &saturation_[4],  &saturation_[5],   &grainType_,      &opacityHighlights_,
+                    &opacityMidtones_, &opacityShadows_, &grainSaturation_, &curvesRGB_,      &curvesChannel_,
+                    &gamma_,           &contrastSlider_, &strength_,        &protectShadows_, &protectHighlights_});
     grainType_ = std::max(grainType_, 0);
     if (curvesRGB_ < 0) {
         curvesRGB_ = 0;
@@ -340,22 +316,35 @@ inline int32_t TruncClamped(double v)
     return static_cast<int32_t>(v);
 }
 
-// The noise table's entries times the scale, truncated, as the grain of one
-// call reads them.
-std::vector<int32_t> ScaledNoise(const NoiseTable& noise, double scale)
-{
-    std::vector<int32_t> scaled(NoiseTable::kSize);
-    for (int32_t i = 0; i < NoiseTable::kSize; ++i)
-        scaled[static_cast<size_t>(i)] = TruncateToInt32(noise[static_cast<uint32_t>(i)] * scale);
-    return scaled;
-}
-
 // One grain sample: trunc(v) + 1024 bounded to the working range. v stays
 // far inside 64 bits, the scaled entries being 32-bit values.
 inline int32_t GrainSample(double v)
 {
     const int64_t g = static_cast<int64_t>(v) + 1024;
     return g < 0 ? 0 : (g > kWorkingMax ? kWorkingMax : static_cast<int32_t>(g));
+}
+
+// A pixel's grain depends on nothing but the table position it starts
+// reading at: the six samples (fine, then coarse, channels 0..2) of every
+// position a pixel can start at, worked out once per call.
+template <class Sample>
+std::vector<Sample> GrainByPosition(const FilmRun& run)
+{
+    constexpr int32_t kStarts = NoiseTable::kSize - 8;
+    std::vector<int32_t> e(NoiseTable::kSize);
+    for (int32_t i = 0; i < NoiseTable::kSize; ++i)
+        e[static_cast<size_t>(i)] = TruncateToInt32((*run.noise)[static_cast<uint32_t>(i)] * run.scale);
+    std::vector<Sample> grain(static_cast<size_t>(kStarts + 1) * 6);
+    const double a = run.multiplier;
+    for (int32_t j = 0; j <= kStarts; ++j) {
+        const int32_t* n = e.data() + j;
+        Sample* out = grain.data() + static_cast<size_t>(j) * 6;
+        for (int c = 0; c < 3; ++c) {
+            out[c] = OutputSample<Sample>(GrainSample((n[0] + run.fineChroma * n[1 + c]) * a));
+            out[3 + c] = OutputSample<Sample>(GrainSample((n[4] + run.coarseChroma * n[5 + c]) * a));
+        }
+    }
+    return grain;
 }
 
 // The fine and coarse grain over the grown rectangle g, from the noise table
@@ -371,9 +360,7 @@ void WriteGrain(const FilmRun& run, const IPMRect& g, IPMImage* fine, IPMImage* 
     alignas(16) Sample k[3][kChunk];
     const Sample* const finePlanes[3] = {f[0], f[1], f[2]};
     const Sample* const coarsePlanes[3] = {k[0], k[1], k[2]};
-    const std::vector<int32_t> scaled = ScaledNoise(*run.noise, run.scale);
-    const int32_t* table = scaled.data();
-    const double a = run.multiplier;
+    const std::vector<Sample> byPosition = GrainByPosition<Sample>(run);
     for (int32_t r = g.y; r < g.y + g.h; ++r) {
         fineWriter.Seek(g.x, r);
         coarseWriter.Seek(g.x, r);
@@ -383,10 +370,10 @@ void WriteGrain(const FilmRun& run, const IPMRect& g, IPMImage* fine, IPMImage* 
             for (int i = 0; i < n; ++i, j += 8) {
                 if (j > NoiseTable::kMask - 8)
                     j = (j + 8) & NoiseTable::kMask;
-                const int32_t* e = table + j;
+                const Sample* grain = byPosition.data() + static_cast<size_t>(j) * 6;
                 for (int c = 0; c < 3; ++c) {
-                    f[c][i] = OutputSample<Sample>(GrainSample((e[0] + run.fineChroma * e[1 + c]) * a));
-                    k[c][i] = OutputSample<Sample>(GrainSample((e[4] + run.coarseChroma * e[5 + c]) * a));
+                    f[c][i] = grain[c];
+                    k[c][i] = grain[3 + c];
                 }
             }
             fineWriter.PutRow(finePlanes, n);
@@ -441,9 +428,9 @@ inline void FilmPixel(const FilmRun& run, const int32_t w[3], const int32_t f[3]
     }
     for (int c = 0; c < 3; ++c) {
         const double film = run.composed[c][index[c]] * 2047;
-        out[c] = run.strength == 1.0f ? TruncClamped(film)
-                                      : TruncClamped(w[c] * static_cast<double>(run.rest) +
-                                                     static_cast<double>(run.strength) * film);
+        out[c] = run.strength == 1.0f
+                     ? TruncClamped(film)
+                     : TruncClamped(w[c] * static_cast<double>(run.rest) + static_cast<double>(run.strength) * film);
     }
 }
 

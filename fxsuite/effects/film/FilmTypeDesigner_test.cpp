@@ -98,8 +98,7 @@ TEST_F(FilmTypeTest, DefaultsGiveIdentityTables)
 {
     ASSERT_EQ(Update(), 0);
     const FilmTypeDesigner& e = TheEffect();
-    const char* published[] = {"curves.luminance.curve", "curves.red.curve", "curves.green.curve",
-                               "curves.blue.curve"};
+    const char* published[] = {"curves.luminance.curve", "curves.red.curve", "curves.green.curve", "curves.blue.curve"};
     for (int c = 0; c < 4; ++c) {
         const std::vector<double> lut = Published(published[c]);
         ASSERT_EQ(lut.size(), 2048u);
@@ -129,16 +128,17 @@ TEST_F(FilmTypeTest, DefaultsGiveIdentityTables)
 TEST_F(FilmTypeTest, DefaultsAreWrittenInOrder)
 {
     std::vector<std::string> expected = {
-        "filmtypecombobox", "sensitivityred",   "sensitivitygreen",  "sensitivityblue", "sensitivitycyan",
-        "sensitivityyellow", "sensitivitymagenta", "saturationred",   "saturationgreen", "saturationblue",
-        "saturationcyan",   "saturationyellow",  "saturationmagenta", "graintype",       "opacityhilights",
-        "opacitymidtones",  "opacityshadows",    "grainsaturation",   "curvesRGB",       "curves.channel"};
+        "filmtypecombobox",  "sensitivityred",     "sensitivitygreen",  "sensitivityblue", "sensitivitycyan",
+        "sensitivityyellow", "sensitivitymagenta", "saturationred",     "saturationgreen", "saturationblue",
+        "saturationcyan",    "saturationyellow",   "saturationmagenta", "graintype",       "opacityhilights",
+        "opacitymidtones",   "opacityshadows",     "grainsaturation",   "curvesRGB",       "curves.channel"};
     for (const char* channel : FilmTypeDesigner::kChannelNames)
         for (int i = 1; i <= 2; ++i)
             expected.push_back(std::string("curves.") + channel + ".curvePoint[" + std::to_string(i) + "]");
     for (const char* channel : FilmTypeDesigner::kChannelNames)
         expected.push_back(std::string("curves.") + channel + ".curvePointCount");
-    for (const char* key : {"slider1adv", "slider2adv", "slider1adv_2", "slider2adv_2", "gammaslider", "contrastslider"})
+    for (const char* key :
+         {"slider1adv", "slider2adv", "slider1adv_2", "slider2adv_2", "gammaslider", "contrastslider"})
         expected.push_back(key);
 
     // Outlives the parameter set, which keeps no way to unbind it.
@@ -161,11 +161,19 @@ TEST_F(FilmTypeTest, ContrastCurveValues)
     const struct {
         int32_t contrast, gamma, index, value;
     } cases[] = {
-        {0, 0, 0, 49}, {0, 0, 1024, 1048}, {0, 0, 2047, 2047},
+        {0, 0, 0, 49},
+        {0, 0, 1024, 1048},
+        {0, 0, 2047, 2047},
         // Flat at 1024 before the gamma step, so 1048 everywhere.
-        {-100, 0, 0, 1048}, {-100, 0, 2047, 1048}, {-100, 0, 700, 1048},
+        {-100, 0, 0, 1048},
+        {-100, 0, 2047, 1048},
+        {-100, 0, 700, 1048},
         // A replayed value beyond the slider acts as its end.
-        {-5000, 0, 300, 1048}, {0, 1, 0, 49}, {0, -1, 0, 49}, {0, 200, 0, 316}, {0, 100, 0, 316},
+        {-5000, 0, 300, 1048},
+        {0, 1, 0, 49},
+        {0, -1, 0, 49},
+        {0, 200, 0, 316},
+        {0, 100, 0, 316},
     };
     for (const auto& c : cases) {
         Set("contrastslider", c.contrast);
@@ -200,8 +208,8 @@ TEST_F(FilmTypeTest, ComposedTablesFollowTheLuminanceCurve)
     EXPECT_EQ(Published("curves.luminance.curve"), lumTable);
     for (int32_t i = 0; i < 2048; ++i) {
         ASSERT_EQ(e.Curve(FilmTypeDesigner::kRed).Values()[i], redTable[static_cast<size_t>(i)]);
-        const int32_t idx = std::clamp(static_cast<int32_t>(std::trunc(redTable[static_cast<size_t>(i)] * 2047 + 0.5)),
-                                       0, 2047);
+        const int32_t idx =
+            std::clamp(static_cast<int32_t>(std::trunc(redTable[static_cast<size_t>(i)] * 2047 + 0.5)), 0, 2047);
         ASSERT_EQ(e.Composed(FilmTypeDesigner::kRed).Values()[i], lumTable[static_cast<size_t>(idx)]) << i;
         // Green keeps its identity curve and takes the luminance curve alone.
         ASSERT_NEAR(e.Composed(FilmTypeDesigner::kGreen).Values()[i], lumTable[static_cast<size_t>(i)], 1e-12) << i;
@@ -277,11 +285,11 @@ TEST_F(FilmTypeTest, ParameterChangedRules)
         const char* watched;
         int32_t expected;
     } cases[] = {
-        {"curvesRGB", 2, "curves.channel", 2},    {"curvesRGB", 3, "curves.channel", 3},
-        {"curvesRGB", 5, "curves.channel", 3},    {"curvesRGB", -1, "curves.channel", 3},
-        {"curvesRGB", 0, "curves.channel", 0},    {"slider2adv_2", 44, "slider2adv", 44},
-        {"slider1adv", 17, "slider1adv_2", 17},   {"curves", 90, "slider1adv_2", 17},
-        {"curves", 2, "curves.channel", 0},      {"slider1adv_2", 8, "slider1adv", 8},
+        {"curvesRGB", 2, "curves.channel", 2},  {"curvesRGB", 3, "curves.channel", 3},
+        {"curvesRGB", 5, "curves.channel", 3},  {"curvesRGB", -1, "curves.channel", 3},
+        {"curvesRGB", 0, "curves.channel", 0},  {"slider2adv_2", 44, "slider2adv", 44},
+        {"slider1adv", 17, "slider1adv_2", 17}, {"curves", 90, "slider1adv_2", 17},
+        {"curves", 2, "curves.channel", 0},     {"slider1adv_2", 8, "slider1adv", 8},
     };
     for (const auto& c : cases) {
         Set(c.name, c.value);
@@ -320,9 +328,15 @@ TEST_F(FilmTypeTest, SlidersBeyondTheirRangesActAsTheirEnds)
         const char* key;
         int32_t beyond, end;
     } cases[] = {
-        {"sensitivityred", 100000, 100}, {"saturationcyan", INT32_MIN, -50}, {"opacityshadows", INT32_MAX, 100},
-        {"opacitymidtones", -9, 0},      {"grainsaturation", 1000, 100},     {"strength", 5000, 100},
-        {"strength", -1, 0},             {"gammaslider", INT32_MAX, 100},    {"contrastslider", INT32_MIN, -100},
+        {"sensitivityred", 100000, 100},
+        {"saturationcyan", INT32_MIN, -50},
+        {"opacityshadows", INT32_MAX, 100},
+        {"opacitymidtones", -9, 0},
+        {"grainsaturation", 1000, 100},
+        {"strength", 5000, 100},
+        {"strength", -1, 0},
+        {"gammaslider", INT32_MAX, 100},
+        {"contrastslider", INT32_MIN, -100},
         {"slider1adv", 1000, 100},
     };
     for (const auto& c : cases) {
@@ -370,7 +384,7 @@ TEST(FilmTypeGrain, SizesAndRowStarts)
         int32_t size;
         double fine, coarse;
         int32_t multiplier;
-    } sizes[] = {{0, 0.2, 0.6, 1},   {1, 0.4, 0.9, 2},    {2, 0.65, 1.3, 3}, {3, 0.7, 1.4, 4},
+    } sizes[] = {{0, 0.2, 0.6, 1},  {1, 0.4, 0.9, 2},  {2, 0.65, 1.3, 3}, {3, 0.7, 1.4, 4},
                  {4, 0.8, 1.55, 5}, {7, 0.8, 1.55, 5}, {-2, 0.2, 0.6, 1}};
     for (const auto& s : sizes) {
         const FilmTypeDesigner::GrainSize g = FilmTypeDesigner::SizeOf(s.size);
@@ -528,8 +542,7 @@ TEST_F(FilmTypeTest, PathsAgreeAndGrainRepeats)
                 ImagePtr dst = MakeImage(kIPMImageRGB, bytes, kW, kH);
                 FillValue(dst.get(), 3);
                 ProcessRequest request{src.get(), dst.get(), q.rect, q.scale, kProcessModePreview, 0};
-                const int32_t result =
-                    p < 3 ? (TheEffect().*dispatch[p])(&request) : record->Process(record, &request);
+                const int32_t result = p < 3 ? (TheEffect().*dispatch[p])(&request) : record->Process(record, &request);
                 ASSERT_EQ(result, 0) << p;
                 out[p] = SamplesOf(dst.get());
             }
