@@ -17,7 +17,7 @@
 namespace qvr3 {
 namespace {
 
-using Channel = FilmTypeDesigner::Channel;
+using FilmChannel = FilmTypeDesigner::Channel;
 
 class FilmTypeTest : public ColourEffectTest<TestFilmType> {
 protected:
@@ -103,10 +103,10 @@ TEST_F(FilmTypeTest, DefaultsGiveIdentityTables)
         const std::vector<double> lut = Published(published[c]);
         ASSERT_EQ(lut.size(), 2048u);
         for (int32_t i = 0; i < 2048; ++i) {
-            ASSERT_NEAR(e.Curve(static_cast<Channel>(c)).Values()[i], i / 2047.0, 1e-9) << c << " at " << i;
-            ASSERT_EQ(lut[static_cast<size_t>(i)], e.Curve(static_cast<Channel>(c)).Values()[i]);
+            ASSERT_NEAR(e.Curve(static_cast<FilmChannel>(c)).Values()[i], i / 2047.0, 1e-9) << c << " at " << i;
+            ASSERT_EQ(lut[static_cast<size_t>(i)], e.Curve(static_cast<FilmChannel>(c)).Values()[i]);
             if (c != FilmTypeDesigner::kLuminance) {
-                ASSERT_NEAR(e.Composed(static_cast<Channel>(c)).Values()[i], i / 2047.0, 1e-9) << c << " at " << i;
+                ASSERT_NEAR(e.Composed(static_cast<FilmChannel>(c)).Values()[i], i / 2047.0, 1e-9) << c << " at " << i;
             }
         }
     }
@@ -466,7 +466,7 @@ TEST_F(FilmTypeTest, WorkedFilmPixels)
         const float sf = static_cast<float>(c.strength * 0.01);
         const Rgb out16 = Pixel(2, {c.in8[0] << 8, c.in8[1] << 8, c.in8[2] << 8});
         for (int k = 0; k < 3; ++k) {
-            const double film = TheEffect().Composed(static_cast<Channel>(k + 1)).Values()[c.index[k]] * 2047;
+            const double film = TheEffect().Composed(static_cast<FilmChannel>(k + 1)).Values()[c.index[k]] * 2047;
             const double mixed = sf == 1.0f ? film : (c.in8[k] << 3) * static_cast<double>(1.0f - sf) + sf * film;
             EXPECT_EQ(out16[k], static_cast<uint32_t>(std::trunc(mixed)) << 5)
                 << "plane " << k << " of case " << (&c - cases);
@@ -650,11 +650,11 @@ TEST_F(FilmTypeTest, StopBeforeTheFirstRowWritesNothing)
 
 // The host refuses the n-th buffer of a call (the rest are made as usual),
 // or its blur fails.
-int gRefusedBuffer = 0;
-int gBuffersAsked = 0;
-IPMImage* RefusingCreateBuffer(const IPMImage* reference, const IPMRect* rect)
+int gFilmTypeRefusedBuffer = 0;
+int gFilmTypeBuffersAsked = 0;
+IPMImage* FilmTypeRefusingCreateBuffer(const IPMImage* reference, const IPMRect* rect)
 {
-    if (++gBuffersAsked == gRefusedBuffer)
+    if (++gFilmTypeBuffersAsked == gFilmTypeRefusedBuffer)
         return nullptr;
     return HostImageSuite()->createBufferImage(reference, rect);
 }
@@ -671,7 +671,7 @@ TEST_F(FilmTypeTest, RefusedBuffersWriteNothing)
     } cases[] = {{1, false}, {2, true}, {3, true}, {4, false}, {0, true}, {0, false}};
     for (const auto& c : cases) {
         SwappedImageHost refusing(host);
-        refusing.suite.createBufferImage = &RefusingCreateBuffer;
+        refusing.suite.createBufferImage = &FilmTypeRefusingCreateBuffer;
         if (c.refused == 0)
             refusing.suite.gaussianBlur = [](IPMImage*, IPMImage*, double, const IPMRect*) -> int32_t { return 83; };
         EffectOver made(&refusing.record, "qvr3::TestFilmType");
@@ -680,8 +680,8 @@ TEST_F(FilmTypeTest, RefusedBuffersWriteNothing)
         UpdateRequest update{nullptr, 0, 1.0, 1, 0, {0, 0, 0}};
         ASSERT_EQ(made.Record()->UpdateParameters(made.Record(), &update), 0);
         for (int32_t bytes : {1, 2}) {
-            gRefusedBuffer = c.refused;
-            gBuffersAsked = 0;
+            gFilmTypeRefusedBuffer = c.refused;
+            gFilmTypeBuffersAsked = 0;
             ImagePtr src = MakeImage(kIPMImageRGB, bytes, 9, 7);
             FillRandom(src.get(), 3, 255);
             ImagePtr dst = MakeImage(kIPMImageRGB, bytes, 9, 7);
@@ -698,7 +698,7 @@ TEST_F(FilmTypeTest, RefusedBuffersWriteNothing)
                     ASSERT_EQ(GetSample(dst.get(), x, y, 0), 77u) << c.refused;
         }
     }
-    gRefusedBuffer = 0;
+    gFilmTypeRefusedBuffer = 0;
 }
 
 }  // namespace
