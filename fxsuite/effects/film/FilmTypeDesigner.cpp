@@ -272,20 +272,6 @@ IPMRect FilmTypeDesigner::GrownRect(const IPMRect& r, const IPMImage& source)
             static_cast<int32_t>(std::max<int64_t>(h, 0))};
 }
 
-FilmTypeDesigner::Settings FilmTypeDesigner::Current() const
-{
-    Settings s{};
-    std::copy(std::begin(sensitivity_), std::end(sensitivity_), s.sensitivity);
-    std::copy(std::begin(saturation_), std::end(saturation_), s.saturation);
-    s.grainType = grainType_;
-    s.opacityHighlights = opacityHighlights_;
-    s.opacityMidtones = opacityMidtones_;
-    s.opacityShadows = opacityShadows_;
-    s.grainSaturation = grainSaturation_;
-    s.strength = strength_;
-    return s;
-}
-
 namespace {
 
 enum Hue { kHueRed, kHueGreen, kHueBlue, kHueCyan, kHueYellow, kHueMagenta };

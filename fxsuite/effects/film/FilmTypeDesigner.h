@@ -61,7 +61,8 @@ public:
     // each colour curve.
     void ComposeCurves();
 
-    // A grain size's sigmas and multiplier; sizes beyond 4 act as 4.
+    // A grain size's sigmas and multiplier; sizes below 0 act as 0, beyond 4
+    // as 4.
     struct GrainSize {
         double fineSigma;
         int32_t amplitude;
@@ -82,14 +83,6 @@ public:
     const ToneCurve& Protection() const { return protection_; }
     const ToneCurve& Contrast() const { return contrast_; }
     const NoiseTable& Noise() const { return noise_; }
-
-    // The values the kernel works from, taken from the members once per call.
-    struct Settings {
-        int32_t sensitivity[6];  // red, green, blue, cyan, yellow, magenta
-        int32_t saturation[6];   // the same hues
-        int32_t grainType, opacityHighlights, opacityMidtones, opacityShadows, grainSaturation, strength;
-    };
-    Settings Current() const;
 
 protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;

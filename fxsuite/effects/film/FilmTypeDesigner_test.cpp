@@ -626,26 +626,32 @@ TEST_F(FilmTypeCopyingTest, WorkedGreyPixelWithGrain)
     EXPECT_GE(moved, 10);
 }
 
-// A stop before the first row writes nothing and answers 0.
-TEST_F(FilmTypeTest, StopBeforeTheFirstRowWritesNothing)
+// A stop ends the film rows where it comes: the rows done stay written,
+// the rest keep what the destination held, and the call answers 0. The
+// grain is made whole before the first stop test.
+TEST_F(FilmTypeTest, StopKeepsTheRowsDone)
 {
-    VariedHostRecord stopping(host);
-    stopping.StopAfterRows(0);
-    EffectOver made(&stopping.record, "qvr3::TestFilmType");
-    ASSERT_NE(made.Record(), nullptr);
     Set("opacitymidtones", 50);
-    UpdateRequest update{nullptr, 0, 1.0, 1, 0, {0, 0, 0}};
-    ASSERT_EQ(made.Record()->UpdateParameters(made.Record(), &update), 0);
-    ImagePtr src = MakeImage(kIPMImageRGB, 1, 12, 9);
-    FillRandom(src.get(), 4, 255);
-    ImagePtr dst = MakeImage(kIPMImageRGB, 1, 12, 9);
-    FillValue(dst.get(), 33);
-    ProcessRequest request{src.get(), dst.get(), {0, 0, 12, 9}, 1.0, kProcessModeTile, 0};
-    EXPECT_EQ(made.Record()->Process(made.Record(), &request), 0);
-    EXPECT_EQ(stopping.asked, 1);
-    for (int32_t y = 0; y < 9; ++y)
-        for (int32_t x = 0; x < 12; ++x)
-            ASSERT_EQ(GetSample(dst.get(), x, y, 1), 33u);
+    Set("strength", 100);
+    for (int rows : {0, 3}) {
+        VariedHostRecord stopping(host);
+        stopping.StopAfterRows(rows);
+        EffectOver made(&stopping.record, "qvr3::TestFilmType");
+        ASSERT_NE(made.Record(), nullptr);
+        UpdateRequest update{nullptr, 0, 1.0, 1, 0, {0, 0, 0}};
+        ASSERT_EQ(made.Record()->UpdateParameters(made.Record(), &update), 0);
+        ImagePtr src = MakeImage(kIPMImageRGB, 1, 12, 9);
+        FillValue(src.get(), 0);
+        ImagePtr dst = MakeImage(kIPMImageRGB, 1, 12, 9);
+        FillValue(dst.get(), 33);
+        ProcessRequest request{src.get(), dst.get(), {0, 0, 12, 9}, 1.0, kProcessModeTile, 0};
+        EXPECT_EQ(made.Record()->Process(made.Record(), &request), 0);
+        EXPECT_EQ(stopping.asked, rows + 1);
+        // Black comes out far below 33 with or without grain.
+        for (int32_t y = 0; y < 9; ++y)
+            for (int32_t x = 0; x < 12; ++x)
+                ASSERT_EQ(GetSample(dst.get(), x, y, 1) == 33u, y >= rows) << rows << ": " << x << "," << y;
+    }
 }
 
 // The host refuses the n-th buffer of a call (the rest are made as usual),
