@@ -1,0 +1,545 @@
+#include "FilmTypeDesigner.h"
+
+#include "effects/colour/ColourKernel.h"
+#include "effects/colour/ProtectionCurve.h"
+#include "effects/colour/WorkingBuffer.h"
+#include "imaging/pixels/PlanarRowWriter.h"
+#include "imaging/pixels/RegionReader.h"
+#include "imaging/pixels/StoreForm.h"
+#include "ui/spline/SplineCurve.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace qvr3 {
+
+// ---- tables -------------------------------------------------------------------
+
+CurveTable::CurveTable() : lut_{kEntries, static_cast<int32_t>(sizeof(double)), new uint8_t[kEntries * sizeof(double)]}
+{
+    std::fill_n(Values(), kEntries, 0.0);
+}
+
+// ---- parameters -----------------------------------------------------------------
+
+namespace {
+
+constexpr ParameterEntry Slider(const char* key, int32_t minimum, int32_t maximum, int32_t defaultValue = 0)
+{
+    return {.key = key, .minimum = minimum, .maximum = maximum, .defaultValue = defaultValue};
+}
+constexpr ParameterEntry Hidden(const char* key, int32_t defaultValue = 0)
+{
+    return {.key = key, .control = Control::kHidden, .defaultValue = defaultValue};
+}
+
+// The film-type effects show these; the engine reads them all. The grain
+// size and the two channel choices are taken as they come: the update and
+// the kernel give their own meaning to values beyond them.
+constexpr ParameterEntry kParameters[] = {
+    Hidden("filmtypecombobox"),
+    Slider("sensitivityred", -100, 100),
+    Slider("sensitivitygreen", -100, 100),
+    Slider("sensitivityblue", -100, 100),
+    Slider("sensitivitycyan", -100, 100),
+    Slider("sensitivityyellow", -100, 100),
+    Slider("sensitivitymagenta", -100, 100),
+    Slider("saturationred", -50, 50),
+    Slider("saturationgreen", -50, 50),
+    Slider("saturationblue", -50, 50),
+    Slider("saturationcyan", -50, 50),
+    Slider("saturationyellow", -50, 50),
+    Slider("saturationmagenta", -50, 50),
+    Hidden("graintype"),
+    Slider("opacityhilights", 0, 100),
+    Slider("opacitymidtones", 0, 100),
+    Slider("opacityshadows", 0, 100),
+    Slider("grainsaturation", 0, 100, 80),
+    Hidden("curvesRGB"),
+    Hidden("curves.channel"),
+    Slider("gammaslider", -100, 100),
+    Slider("contrastslider", -100, 100),
+    // Each film-type effect writes its own default.
+    Slider("strength", 0, 100, 100),
+    kProtectShadows,
+    ProtectHighlights(0),
+};
+
+// The defaults go out in two runs, the curves' tables and points between
+// them.
+constexpr const char* kDefaultsBeforeCurves[] = {
+    "filmtypecombobox",  "sensitivityred",     "sensitivitygreen",  "sensitivityblue", "sensitivitycyan",
+    "sensitivityyellow", "sensitivitymagenta", "saturationred",     "saturationgreen", "saturationblue",
+    "saturationcyan",    "saturationyellow",   "saturationmagenta", "graintype",       "opacityhilights",
+    "opacitymidtones",   "opacityshadows",     "grainsaturation",   "curvesRGB",       "curves.channel"};
+constexpr const char* kDefaultsAfterCurves[] = {"slider1adv",   "slider2adv",  "slider1adv_2",
+                                                "slider2adv_2", "gammaslider", "contrastslider"};
+
+constexpr EffectParameters kTable{"Filmtype", kParameters};
+constexpr EffectParameters kBeforeCurves{"Filmtype", kParameters, kDefaultsBeforeCurves};
+constexpr EffectParameters kAfterCurves{"Filmtype", kParameters, kDefaultsAfterCurves};
+
+constexpr EffectChoices kChoices{.integrals = true, .margin = EffectChoices::kOwnMargin};
+
+constexpr ProtectionConstants kProtection{4, 2, 5, 0, 2};
+
+constexpr const char* kCurveTableNames[4] = {"curves.luminance.curve", "curves.red.curve", "curves.green.curve",
+                                             "curves.blue.curve"};
+
+std::string CurveKey(const char* format, const char* channel, int32_t index = 0)
+{
+    char key[96];
+    std::snprintf(key, sizeof key, format, channel, index);
+    return key;
+}
+
+}  // namespace
+
+FilmTypeDesigner::FilmTypeDesigner(IPMHostInterface* host) : FrameEffect(host, kChoices, kTable) { ResetCurves(); }
+
+int32_t FilmTypeDesigner::SetDefaults()
+{
+    SetTableDefaults(Host(), kBeforeCurves);
+    ResetCurves();
+    const int32_t first[2] = {0, 160}, last[2] = {160, 0};
+    for (const char* channel : kChannelNames) {
+        Host().SetPoint(CurveKey("curves.%s.curvePoint[%d]", channel, 1).c_str(), first);
+        Host().SetPoint(CurveKey("curves.%s.curvePoint[%d]", channel, 2).c_str(), last);
+    }
+    for (const char* channel : kChannelNames)
+        Host().SetInt(CurveKey("curves.%s.curvePointCount", channel).c_str(), 2);
+    SetTableDefaults(Host(), kAfterCurves);
+    return 0;
+}
+
+void FilmTypeDesigner::ResetCurves()
+{
+    for (CurveTable& curve : curves_) {
+        double* v = curve.Values();
+        for (int32_t i = 0; i < 1024; ++i)
+            v[i] = i / 2047.0;
+        for (int32_t i = 1024; i < CurveTable::kEntries; ++i)
+            v[i] = 1.0 - (2047 - i) / 2047.0;
+    }
+    for (int c = 0; c < 4; ++c)
+        Host().SetLUT(kCurveTableNames[c], curves_[c].Lut());
+}
+
+void FilmTypeDesigner::ReadCurve(const char* channel, int32_t n, double* table)
+{
+    int32_t count = 0;
+    if (Host().GetInt(CurveKey("curves.%s.curvePointCount", channel).c_str(), &count) != 0 || count < 1)
+        return;
+    // A stored count is data: a crafted one must not keep the update
+    // reading points for hours.
+    count = std::min(count, kMaxCurvePoints);
+    std::vector<SplineXY> points(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t xy[2] = {0, 0};
+        if (Host().GetPoint(CurveKey("curves.%s.curvePoint[%d]", channel, i + 1).c_str(), xy) != 0)
+            xy[0] = xy[1] = 0;
+        points[static_cast<size_t>(i)] = {static_cast<double>(xy[0]), static_cast<double>(xy[1])};
+    }
+    SampleSplineCurve(count, points.data(), n, table);
+}
+
+void FilmTypeDesigner::UpdateCurves()
+{
+    for (int c = 0; c < 4; ++c)
+        ReadCurve(kChannelNames[c], CurveTable::kEntries, curves_[c].Values());
+    for (int c = 0; c < 4; ++c)
+        Host().SetLUT(kCurveTableNames[c], curves_[c].Lut());
+    ComposeCurves();
+}
+
+void FilmTypeDesigner::ComposeCurves()
+{
+    // The read-back goes through a copy: a stored table of another size is
+    // not taken, so the kernel's lookups stay inside 2048 entries.
+    for (int c = 0; c < 4; ++c) {
+        const size_t bytes = CurveTable::kEntries * sizeof(double);
+        LookupTableData read{CurveTable::kEntries, static_cast<int32_t>(sizeof(double)), new uint8_t[bytes]};
+        std::memcpy(read.data, curves_[c].Lut()->data, bytes);
+        Host().GetLUT(kCurveTableNames[c], &read);
+        if (read.data && read.count == CurveTable::kEntries && read.entrySize == static_cast<int32_t>(sizeof(double)))
+            std::memcpy(curves_[c].Lut()->data, read.data, bytes);
+        delete[] read.data;
+    }
+    const double* luminance = curves_[kLuminance].Values();
+    auto index = [](double v) {
+        const double i = std::trunc(v * 2047 + 0.5);
+        return i <= 0 || !(i == i) ? 0 : (i >= 2047 ? 2047 : static_cast<int32_t>(i));
+    };
+    for (int c = kRed; c <= kBlue; ++c) {
+        const double* in = curves_[c].Values();
+        double* out = composed_[c - kRed].Values();
+        for (int32_t i = 0; i < CurveTable::kEntries; ++i)
+            out[i] = luminance[index(in[i])];
+    }
+}
+
+int32_t FilmTypeDesigner::UpdateParameters(UpdateRequest* request)
+{
+    if (SkipUpdate(request))
+        return 0;
+    // No read is answered; a set that cannot be read keeps the members.
+    // Sliders come back inside their ranges, so no product below leaves 32
+    // bits.
+    ReadParameters({&filmType_,        &sensitivity_[0], &sensitivity_[1],  &sensitivity_[2], &sensitivity_[3],
+                    &sensitivity_[4],  &sensitivity_[5], &saturation_[0],   &saturation_[1],  &saturation_[2],
+                    &saturation_[3],   &saturation_[4],  &saturation_[5],   &grainType_,      &opacityHighlights_,
+                    &opacityMidtones_, &opacityShadows_, &grainSaturation_, &curvesRGB_,      &curvesChannel_,
+                    &gamma_,           &contrastSlider_, &strength_,        &protectShadows_, &protectHighlights_});
+    grainType_ = std::max(grainType_, 0);
+    if (curvesRGB_ < 0) {
+        curvesRGB_ = 0;
+        Host().SetInt("curvesRGB", 0);
+    }
+    UpdateCurves();
+
+    BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kProtection);
+    contrast_.Reset();
+    if (contrastSlider_ != 0) {
+        contrast_.SetLinear(1024, contrastSlider_ + 100);
+        contrast_.Clamp();
+        if (contrastSlider_ > 0)
+            contrast_.Smooth(2 * contrastSlider_);
+    }
+    contrast_.ApplyGamma(100 - gamma_ / 2);
+    contrast_.Clamp();
+    return 0;
+}
+
+int32_t FilmTypeDesigner::ParameterChanged(ParameterChange* change)
+{
+    const char* name = change ? change->name : nullptr;
+    if (name && std::strcmp(name, "curvesRGB") == 0) {
+        if (change->newValue) {
+            int32_t channel = 0;
+            std::memcpy(&channel, change->newValue, sizeof channel);
+            if (channel >= 0 && channel <= 3)
+                Host().SetInt("curves.channel", channel);
+        }
+    } else if (!name || std::strcmp(name, "curves") != 0) {
+        MirrorParameter(change, "slider1adv", "slider1adv_2");
+        MirrorParameter(change, "slider2adv", "slider2adv_2");
+    }
+    return EffectBase::ParameterChanged(change);
+}
+
+IPMPoint FilmTypeDesigner::GetMargin(double) { return {kMargin, kMargin}; }
+
+// ---- kernel ---------------------------------------------------------------------
+
+FilmTypeDesigner::GrainSize FilmTypeDesigner::SizeOf(int32_t size)
+{
+    static constexpr GrainSize kSizes[5] = {
+        {0.2, 180, 0.6}, {0.4, 300, 0.9}, {0.65, 380, 1.3}, {0.7, 540, 1.4}, {0.8, 640, 1.55},
+    };
+    return kSizes[std::clamp(size, 0, 4)];
+}
+
+uint32_t FilmTypeDesigner::GrainRowStart(int32_t r, int32_t x0)
+{
+    const uint32_t square = static_cast<uint32_t>(r) * static_cast<uint32_t>(r);
+    const uint32_t sum = static_cast<uint32_t>(SignedRemainder(square, 91)) +
+                         static_cast<uint32_t>(SignedRemainder(square, 20)) + 1021u * square +
+                         8u * static_cast<uint32_t>(x0);
+    return sum & NoiseTable::kMask;
+}
+
+IPMRect FilmTypeDesigner::GrownRect(const IPMRect& r, const IPMImage& source)
+{
+    int64_t x0 = int64_t{r.x} - kMargin, y0 = int64_t{r.y} - kMargin;
+    int64_t w = int64_t{r.w} + 2 * kMargin, h = int64_t{r.h} + 2 * kMargin;
+    if (x0 < 0) {
+        w += x0;
+        x0 = 0;
+    }
+    if (x0 + w > source.width)
+        w = source.width - x0;
+    if (y0 < 0) {
+        h += y0;
+        y0 = 0;
+    }
+    if (y0 + h > source.height)
+        h = source.height - y0;
+    return {static_cast<int32_t>(x0), static_cast<int32_t>(y0), static_cast<int32_t>(std::max<int64_t>(w, 0)),
+            static_cast<int32_t>(std::max<int64_t>(h, 0))};
+}
+
+namespace {
+
+enum Hue { kHueRed, kHueGreen, kHueBlue, kHueCyan, kHueYellow, kHueMagenta };
+
+// What one call works from: worked out once, before the first pixel.
+struct FilmRun {
+    const NoiseTable* noise;
+    const int32_t* protection;
+    const int32_t* contrast;
+    const double* composed[3];
+    double scale;
+    int32_t multiplier;
+    double fineChroma, coarseChroma;
+    double sensitivity[6];
+    double saturationWeight[6];
+    float strength, rest;
+    int32_t opacityHighlights, opacityMidtones, opacityShadows;
+};
+
+// Truncates towards zero and bounds to 0..2047; far or undefined values
+// land on an end.
+inline int32_t TruncClamped(double v)
+{
+    if (!(v > 0))
+        return 0;
+    if (v >= 2047)
+        return 2047;
+    return static_cast<int32_t>(v);
+}
+
+// One grain sample: trunc(v) + 1024 bounded to the working range. v stays
+// far inside 64 bits, the scaled entries being 32-bit values.
+inline int32_t GrainSample(double v)
+{
+    const int64_t g = static_cast<int64_t>(v) + 1024;
+    return g < 0 ? 0 : (g > kWorkingMax ? kWorkingMax : static_cast<int32_t>(g));
+}
+
+// A pixel's grain depends on nothing but the table position it starts
+// reading at: the six samples (fine, then coarse, channels 0..2) of every
+// position a pixel can start at, worked out once per call.
+template <class Sample>
+std::vector<Sample> GrainByPosition(const FilmRun& run)
+{
+    constexpr int32_t kStarts = NoiseTable::kSize - 8;
+    std::vector<int32_t> e(NoiseTable::kSize);
+    for (int32_t i = 0; i < NoiseTable::kSize; ++i)
+        e[static_cast<size_t>(i)] = TruncateToInt32((*run.noise)[static_cast<uint32_t>(i)] * run.scale);
+    std::vector<Sample> grain(static_cast<size_t>(kStarts + 1) * 6);
+    const double a = run.multiplier;
+    for (int32_t j = 0; j <= kStarts; ++j) {
+        const int32_t* n = e.data() + j;
+        Sample* out = grain.data() + static_cast<size_t>(j) * 6;
+        for (int c = 0; c < 3; ++c) {
+            out[c] = OutputSample<Sample>(GrainSample((n[0] + run.fineChroma * n[1 + c]) * a));
+            out[3 + c] = OutputSample<Sample>(GrainSample((n[4] + run.coarseChroma * n[5 + c]) * a));
+        }
+    }
+    return grain;
+}
+
+// The fine and coarse grain over the grown rectangle g, from the noise table
+// alone. No stop test: the blurs need every row.
+template <class Sample, class Store>
+void WriteGrain(const FilmRun& run, const IPMRect& g, IPMImage* fine, IPMImage* coarse)
+{
+    PlanarRowWriter<Sample, Store> fineWriter, coarseWriter;
+    fineWriter.Begin(fine, &g);
+    coarseWriter.Begin(coarse, &g);
+    constexpr int kChunk = 256;
+    alignas(16) Sample f[3][kChunk];
+    alignas(16) Sample k[3][kChunk];
+    const Sample* const finePlanes[3] = {f[0], f[1], f[2]};
+    const Sample* const coarsePlanes[3] = {k[0], k[1], k[2]};
+    const std::vector<Sample> byPosition = GrainByPosition<Sample>(run);
+    for (int32_t r = g.y; r < g.y + g.h; ++r) {
+        fineWriter.Seek(g.x, r);
+        coarseWriter.Seek(g.x, r);
+        uint32_t j = FilmTypeDesigner::GrainRowStart(r, g.x);
+        for (int32_t done = 0; done < g.w;) {
+            const int n = static_cast<int>(std::min<int32_t>(kChunk, g.w - done));
+            for (int i = 0; i < n; ++i, j += 8) {
+                if (j > NoiseTable::kMask - 8)
+                    j = (j + 8) & NoiseTable::kMask;
+                const Sample* grain = byPosition.data() + static_cast<size_t>(j) * 6;
+                for (int c = 0; c < 3; ++c) {
+                    f[c][i] = grain[c];
+                    k[c][i] = grain[3 + c];
+                }
+            }
+            fineWriter.PutRow(finePlanes, n);
+            coarseWriter.PutRow(coarsePlanes, n);
+            done += n;
+        }
+    }
+    fineWriter.Finish();
+    coarseWriter.Finish();
+}
+
+// The film's response of one pixel: w the source's working values, f and k
+// the fine and coarse grain there.
+inline void FilmPixel(const FilmRun& run, const int32_t w[3], const int32_t f[3], const int32_t k[3], int32_t out[3])
+{
+    constexpr double kThird = 1.0 / 3;
+    constexpr double kToneScale = static_cast<double>(1.0f / 3072.0f);
+    constexpr double kGrainScale = static_cast<double>(1.0f / 1500.0f);
+    constexpr double kThirdSingle = static_cast<double>(1.0f / 3.0f);
+
+    int32_t t[3];
+    for (int c = 0; c < 3; ++c)
+        t[c] = run.contrast[run.protection[w[c]]];
+    const int32_t n = static_cast<int32_t>((t[0] + 2 * t[1] + 0.5) * kThird);
+    const int32_t hw = std::max(0, 100 - (2048 - n) / 6);
+    const int32_t sw = std::max(0, 100 - (n - 100) / 6);
+    const int32_t mw = std::max(0, 100 - sw - hw);
+    const int32_t opacity = (sw * run.opacityShadows + mw * run.opacityMidtones + hw * run.opacityHighlights) >> 8;
+    const double u = (t[0] + 2 * t[1]) * kToneScale - 1;
+    const double a = static_cast<float>(opacity * (1 - u * u) * kGrainScale);
+
+    double g[3];
+    for (int c = 0; c < 3; ++c)
+        g[c] = std::clamp(t[c] + (f[c] + 3 * k[c] - 4096) * a, 0.0, 2047.0);
+    const double x = (g[0] + 2 * g[1] + g[2]) * 0.25;
+    int32_t index[3] = {0, 0, 0};
+    if (x != 0) {
+        const double red = std::max(g[0] - x, 0.0), green = std::max(g[1] - x, 0.0), blue = std::max(g[2] - x, 0.0);
+        const double cyan = std::max(x - g[0], 0.0), magenta = std::max(x - g[1], 0.0),
+                     yellow = std::max(x - g[2], 0.0);
+        const double* s = run.sensitivity;
+        const double y = x + 0.01 * (s[kHueCyan] * cyan + s[kHueGreen] * green + s[kHueMagenta] * magenta +
+                                     s[kHueBlue] * blue + s[kHueRed] * red + s[kHueYellow] * yellow);
+        const double q = y / x;
+        const double moved[3] = {g[0] * q, g[1] * q, g[2] * q};
+        const double* sw6 = run.saturationWeight;
+        const double factor = 1 + 0.008 * (sw6[kHueMagenta] * magenta + sw6[kHueBlue] * blue + sw6[kHueCyan] * cyan +
+                                           sw6[kHueYellow] * yellow + sw6[kHueGreen] * green + sw6[kHueRed] * red);
+        const double z = (moved[0] + 2 * moved[1]) * kThirdSingle;
+        for (int c = 0; c < 3; ++c)
+            index[c] = TruncClamped(z + factor * (moved[c] - z) + 0.5);
+    }
+    for (int c = 0; c < 3; ++c) {
+        const double film = run.composed[c][index[c]] * 2047;
+        out[c] = run.strength == 1.0f
+                     ? TruncClamped(film)
+                     : TruncClamped(w[c] * static_cast<double>(run.rest) + static_cast<double>(run.strength) * film);
+    }
+}
+
+// The destination rows over the request rectangle, reading the source and
+// the two grain images there.
+template <class Sample, class Store>
+int32_t WriteFilm(const FilmRun& run, const IPMHostInterface* host, const ProcessRequest& request, IPMImage* fine,
+                  IPMImage* coarse)
+{
+    const IPMRect rect = request.rect;
+    PlanarRowWriter<Sample, Store> writer;
+    writer.Begin(request.destination, &rect);
+    if (!TileHolds(writer.Tile(), rect)) {
+        writer.Finish();
+        return kEffectOutside;
+    }
+    RegionReader<Store> source(request.source, &rect), fineReader(fine, &rect), coarseReader(coarse, &rect);
+    constexpr int kChunk = 256;
+    alignas(16) Sample in[3][3][kChunk];
+    alignas(16) Sample out[3][kChunk];
+    const Sample* const outPlanes[3] = {out[0], out[1], out[2]};
+    for (int32_t r = rect.y; r < rect.y + rect.h; ++r) {
+        if (StopRequested(host))
+            break;
+        source.BeginRow(rect.x, r);
+        fineReader.BeginRow(rect.x, r);
+        coarseReader.BeginRow(rect.x, r);
+        writer.Seek(rect.x, r);
+        for (int32_t done = 0; done < rect.w;) {
+            const int n = static_cast<int>(std::min<int32_t>(kChunk, rect.w - done));
+            Sample* const sourcePlanes[3] = {in[0][0], in[0][1], in[0][2]};
+            Sample* const finePlanes[3] = {in[1][0], in[1][1], in[1][2]};
+            Sample* const coarsePlanes[3] = {in[2][0], in[2][1], in[2][2]};
+            source.template Read<Sample>(sourcePlanes, 3, n);
+            fineReader.template Read<Sample>(finePlanes, 3, n);
+            coarseReader.template Read<Sample>(coarsePlanes, 3, n);
+            for (int i = 0; i < n; ++i) {
+                int32_t w[3], f[3], k[3], o[3];
+                for (int c = 0; c < 3; ++c) {
+                    w[c] = WorkingIndex(in[0][c][i]);
+                    f[c] = WorkingIndex(in[1][c][i]);
+                    k[c] = WorkingIndex(in[2][c][i]);
+                }
+                FilmPixel(run, w, f, k, o);
+                for (int c = 0; c < 3; ++c)
+                    out[c][i] = OutputSample<Sample>(o[c]);
+            }
+            writer.PutRow(outPlanes, n);
+            done += n;
+        }
+    }
+    writer.Finish();
+    coarseReader.Release();
+    fineReader.Release();
+    source.Release();
+    return kEffectOk;
+}
+
+// One call on one path at one sample width: the grain, its blurs where some
+// tone range shows grain, then the film. Every buffer is made before any
+// is written; one that cannot be made or blurred ends the call before the
+// destination is touched.
+template <class Sample, class Store>
+int32_t RenderFilm(const FilmRun& run, const HostAccess& access, const ProcessRequest& request,
+                   const FilmTypeDesigner::GrainSize& size, bool blurred)
+{
+    const IPMRect g = FilmTypeDesigner::GrownRect(request.rect, *request.source);
+    WorkingBuffer fine(access), coarse(access), fineBlurred(access), coarseBlurred(access);
+    for (WorkingBuffer* b : {&fine, &coarse, &fineBlurred, &coarseBlurred})
+        if (const int32_t result = b->Make(request.source, g))
+            return result;
+    WriteGrain<Sample, Store>(run, g, fine.Image(), coarse.Image());
+    IPMImage* fineGrain = fine.Image();
+    IPMImage* coarseGrain = coarse.Image();
+    if (blurred) {
+        const IPMRect r = request.rect;
+        if (access.GaussianBlur(fine.Image(), fineBlurred.Image(), size.fineSigma * run.scale, &r) != 0 ||
+            access.GaussianBlur(coarse.Image(), coarseBlurred.Image(), size.coarseSigma * run.scale, &r) != 0)
+            return kEffectNoBuffer;
+        fine.Free();
+        coarse.Free();
+        fineGrain = fineBlurred.Image();
+        coarseGrain = coarseBlurred.Image();
+    } else {
+        fineBlurred.Free();
+        coarseBlurred.Free();
+    }
+    return WriteFilm<Sample, Store>(run, access.GetHost(), request, fineGrain, coarseGrain);
+}
+
+}  // namespace
+
+int32_t FilmTypeDesigner::RunPath(int32_t path, ProcessRequest* request)
+{
+    const ColourPass pass = CheckColourPass(request);
+    if (pass.result != kEffectOk || pass.empty)
+        return pass.result;
+    const GrainSize size = SizeOf(grainType_);
+    FilmRun run{};
+    run.noise = &noise_;
+    run.protection = protection_.Table();
+    run.contrast = contrast_.Table();
+    for (int c = 0; c < 3; ++c)
+        run.composed[c] = composed_[c].Values();
+    run.scale = request->scale;
+    run.multiplier = size.Multiplier();
+    run.fineChroma = grainSaturation_ * 0.025;
+    run.coarseChroma = run.fineChroma * 0.01;
+    for (int h = 0; h < 6; ++h) {
+        run.sensitivity[h] = sensitivity_[h];
+        run.saturationWeight[h] = saturation_[h] * 0.00335;
+    }
+    run.strength = static_cast<float>(strength_ * 0.01);
+    run.rest = 1.0f - run.strength;
+    run.opacityHighlights = opacityHighlights_ * 2048 / 40;
+    run.opacityMidtones = opacityMidtones_ * 2048 / 60;
+    run.opacityShadows = opacityShadows_ * 2048 / 15;
+    const bool blurred = opacityHighlights_ > 0 || opacityMidtones_ > 0 || opacityShadows_ > 0;
+    return WithStoreForm(path, [&](auto store) {
+        using Store = decltype(store);
+        return pass.bytesPerSample == 1 ? RenderFilm<uint8_t, Store>(run, Host(), *request, size, blurred)
+                                        : RenderFilm<uint16_t, Store>(run, Host(), *request, size, blurred);
+    });
+}
+
+}  // namespace qvr3

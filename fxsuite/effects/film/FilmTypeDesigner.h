@@ -1,0 +1,113 @@
+// The film-type engine: a film stock described by its response to six hue
+// excesses, six saturation changes, grain in three tone ranges and four tone
+// curves drawn in the curve editor, rendered with grain from a fixed noise
+// table. A base class only: the film-type effects derive from it, add their
+// presets and description, and run its update and kernel unchanged.
+#pragma once
+
+#include "effects/colour/FrameEffect.h"
+#include "effects/colour/NoiseTable.h"
+#include "imaging/tables/ToneCurve.h"
+#include "params/ParamValues.h"
+
+#include <cstdint>
+
+namespace qvr3 {
+
+// A table of 2048 doubles held in the parameter set's lookup-table form, so
+// it goes to SetLUT and comes back from GetLUT as it is.
+class CurveTable {
+public:
+    static constexpr int32_t kEntries = 2048;
+
+    CurveTable();
+    ~CurveTable() { delete[] lut_.data; }
+    CurveTable(const CurveTable&) = delete;
+    CurveTable& operator=(const CurveTable&) = delete;
+
+    double* Values() { return reinterpret_cast<double*>(lut_.data); }
+    const double* Values() const { return reinterpret_cast<const double*>(lut_.data); }
+    LookupTableData* Lut() { return &lut_; }
+    const LookupTableData* Lut() const { return &lut_; }
+
+private:
+    LookupTableData lut_;
+};
+
+class FilmTypeDesigner : public FrameEffect {
+public:
+    enum Channel { kLuminance, kRed, kGreen, kBlue };
+    static constexpr const char* kChannelNames[4] = {"luminance", "red", "green", "blue"};
+    // A stored point count beyond this is read as this many points.
+    static constexpr int32_t kMaxCurvePoints = 256;
+    static constexpr int32_t kMargin = 8;
+
+    explicit FilmTypeDesigner(IPMHostInterface* host);
+    ~FilmTypeDesigner() override = default;
+
+    int32_t SetDefaults() override;
+    int32_t UpdateParameters(UpdateRequest* request) override;
+    int32_t ParameterChanged(ParameterChange* change) override;
+    IPMPoint GetMargin(double scale) override;
+
+    // The four curve tables to the identity, published.
+    void ResetCurves();
+    // Samples the channel's stored curve into table; a count that cannot be
+    // read or is below 1 keeps the table.
+    void ReadCurve(const char* channel, int32_t n, double* table);
+    // Reads the four curves, publishes them and composes.
+    void UpdateCurves();
+    // Reads the published tables back and puts the luminance curve after
+    // each colour curve.
+    void ComposeCurves();
+
+    // A grain size's sigmas and multiplier; sizes below 0 act as 0, beyond 4
+    // as 4.
+    struct GrainSize {
+        double fineSigma;
+        int32_t amplitude;
+        double coarseSigma;
+        int32_t Multiplier() const { return amplitude / 125; }
+    };
+    static GrainSize SizeOf(int32_t size);
+
+    // The start of a grain row r whose grown rectangle starts at column x0.
+    static uint32_t GrainRowStart(int32_t r, int32_t x0);
+
+    // The request rectangle grown by the margin and clipped to the source.
+    static IPMRect GrownRect(const IPMRect& r, const IPMImage& source);
+
+    const CurveTable& Curve(Channel c) const { return curves_[c]; }
+    // Red, green or blue followed by the luminance curve.
+    const CurveTable& Composed(Channel c) const { return composed_[c - kRed]; }
+    const ToneCurve& Protection() const { return protection_; }
+    const ToneCurve& Contrast() const { return contrast_; }
+    const NoiseTable& Noise() const { return noise_; }
+
+protected:
+    int32_t RunPath(int32_t path, ProcessRequest* request) override;
+
+private:
+    int32_t filmType_ = 0;
+    int32_t sensitivity_[6] = {};
+    int32_t saturation_[6] = {};
+    int32_t grainType_ = 0;
+    int32_t opacityHighlights_ = 0;
+    int32_t opacityMidtones_ = 0;
+    int32_t opacityShadows_ = 0;
+    int32_t grainSaturation_ = 80;
+    int32_t curvesRGB_ = 0;
+    int32_t curvesChannel_ = 0;
+    int32_t gamma_ = 0;
+    int32_t contrastSlider_ = 0;
+    int32_t strength_ = 100;
+    int32_t protectShadows_ = 0;
+    int32_t protectHighlights_ = 0;
+    ToneCurve protection_;
+    ToneCurve contrast_;
+    NoiseTable noise_;
+    CurveTable curves_[4];
+    CurveTable composed_[3];
+};
+
+}  // namespace qvr3

@@ -1,0 +1,31 @@
+// A film-type effect made only for the tests and the benchmark: the engine
+// as it stands, with a strength default and its curves composed at birth,
+// as every film-type effect's constructor leaves them. Registered under a
+// record of its own, never in the module.
+#pragma once
+
+#include "effects/colour/ColourEffect.h"
+#include "effects/film/FilmTypeDesigner.h"
+#include "host/effect/EffectRegistry.h"
+
+namespace qvr3 {
+
+class TestFilmType : public FilmTypeDesigner {
+public:
+    explicit TestFilmType(IPMHostInterface* host) : FilmTypeDesigner(host) { UpdateCurves(); }
+
+    int32_t SetDefaults() override
+    {
+        FilmTypeDesigner::SetDefaults();
+        Host().SetInt("strength", 100);
+        return 0;
+    }
+};
+
+inline constexpr EffectRecord kTestFilmTypeRecord = {nullptr, "qvr3::TestFilmType", "@zelQV.filtername.TestFilmType",
+                                                     "Tintora 3.0", 2};
+inline constexpr EffectRegistration kTestFilmTypeRegistration = {
+    "qvr3::TestFilmType", &CreateColourEffect<TestFilmType>, {}, &kTestFilmTypeRecord};
+inline const EffectRegistration* const kTestFilmTypeFamily[] = {&kTestFilmTypeRegistration};
+
+}  // namespace qvr3
