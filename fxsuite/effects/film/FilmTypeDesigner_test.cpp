@@ -59,7 +59,9 @@ protected:
     {
         ImagePtr src = MakeImage(kIPMImageRGB, bytes, w, h);
         FillRandom(src.get(), 11, bytes == 1 ? 255 : 65535);
+        // The destination outside the rectangle is never written: give it known samples.
         ImagePtr dst = MakeImage(kIPMImageRGB, bytes, w, h);
+        FillValue(dst.get(), 3);
         EXPECT_EQ(Process(src.get(), dst.get(), rect, scale), 0);
         return SamplesOf(dst.get());
     }
@@ -559,6 +561,8 @@ TEST_F(FilmTypeTest, PathsAgreeAndGrainRepeats)
     ImagePtr src = MakeImage(kIPMImageRGB, 2, 40, 30);
     FillRandom(src.get(), 8, 65535);
     ImagePtr a = MakeImage(kIPMImageRGB, 2, 40, 30), b = MakeImage(kIPMImageRGB, 2, 40, 30);
+    FillValue(a.get(), 3);
+    FillValue(b.get(), 3);
     ASSERT_EQ(Process(src.get(), a.get(), {4, 4, 30, 20}), 0);
     ProcessRequest request{src.get(), b.get(), {4, 4, 30, 20}, 1.0, kProcessModeTile, 0};
     ASSERT_EQ(other.Record()->Process(other.Record(), &request), 0);
