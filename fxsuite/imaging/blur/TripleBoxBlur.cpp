@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "imaging/pixels/PlanarRowWriter.h"
@@ -39,38 +40,74 @@ void RowPasses(int32_t* __restrict a, int64_t n, int32_t r, const int32_t* shift
     }
 }
 
-// Three running-sum passes down the block, all lanes of a row at once.
-void ColumnPasses(int32_t* __restrict block, int64_t rows, int64_t lanes, int32_t r, const int32_t* shift)
-{
-    const int64_t window = 2 * int64_t{r} + 1;
-    std::vector<int32_t> accumulator(static_cast<size_t>(lanes));
-    int32_t* __restrict acc = accumulator.data();
-    for (int pass = 0; pass < 3; ++pass) {
-        const int32_t s = shift[3 + pass];
-        std::fill(acc, acc + lanes, 0);
-        for (int64_t i = 0; i < window; ++i) {
-            const int32_t* __restrict in = block + i * lanes;
-            for (int64_t l = 0; l < lanes; ++l)
-                acc[l] = AddSub(acc[l], in[l], 0);
+// Three running-sum passes down the columns, fed one row at a time. Each
+// level keeps its last 2r+2 rows and their running sum, so the memory grows
+// with the radius and the row width, not with the image. A pass's output i is
+// the sum of its inputs i..i+2r, shifted; sums wrap in unsigned, so the order
+// of additions and subtractions cannot change it.
+class ColumnPasses {
+public:
+    ColumnPasses(int64_t lanes, int32_t r, const int32_t* shift)
+        : lanes_(lanes), window_(2 * int64_t{r} + 1), slots_(window_ + 1)
+    {
+        for (int level = 0; level < 3; ++level) {
+            Level& L = levels_[level];
+            L.rows = MakeScratch<int32_t>(static_cast<size_t>(slots_ * lanes_));
+            L.sum = MakeScratch<int32_t>(static_cast<size_t>(lanes_));
+            std::fill(L.sum.get(), L.sum.get() + lanes_, 0);
+            L.shift = shift[3 + level];
         }
-        const int64_t outputs = rows - 2 * int64_t{r};
-        for (int64_t i = 0; i < outputs; ++i) {
-            int32_t* __restrict row = block + i * lanes;
-            if (i + window < rows) {
-                const int32_t* __restrict next = block + (i + window) * lanes;
-                for (int64_t l = 0; l < lanes; ++l) {
-                    const int32_t old = acc[l];
-                    acc[l] = AddSub(old, next[l], row[l]);
-                    row[l] = old >> s;
-                }
-            } else {
-                for (int64_t l = 0; l < lanes; ++l)
-                    row[l] = acc[l] >> s;
-            }
-        }
-        rows = outputs;
     }
-}
+
+    // Where the next row of the first pass is to be written before Push.
+    int32_t* Next() { return Slot(levels_[0], levels_[0].count); }
+
+    // Takes the row written at Next(); each row of the last pass's output
+    // goes to emit(const int32_t* sums, int32_t shift), unshifted.
+    template <class Emit>
+    void Push(Emit&& emit)
+    {
+        for (int level = 0; level < 3; ++level) {
+            Level& L = levels_[level];
+            const int32_t* __restrict in = Slot(L, L.count);
+            int32_t* __restrict sum = L.sum.get();
+            if (L.count >= window_) {
+                const int32_t* __restrict old = Slot(L, L.count - window_);
+                for (int64_t l = 0; l < lanes_; ++l)
+                    sum[l] = AddSub(sum[l], in[l], old[l]);
+            } else {
+                for (int64_t l = 0; l < lanes_; ++l)
+                    sum[l] = AddSub(sum[l], in[l], 0);
+            }
+            ++L.count;
+            if (L.count < window_)
+                return;
+            if (level == 2) {
+                emit(static_cast<const int32_t*>(sum), L.shift);
+                return;
+            }
+            Level& down = levels_[level + 1];
+            int32_t* __restrict out = Slot(down, down.count);
+            const int32_t s = L.shift;
+            for (int64_t l = 0; l < lanes_; ++l)
+                out[l] = sum[l] >> s;
+        }
+    }
+
+private:
+    struct Level {
+        std::unique_ptr<int32_t[]> rows;
+        std::unique_ptr<int32_t[]> sum;
+        int64_t count = 0;
+        int32_t shift = 0;
+    };
+    int32_t* Slot(Level& L, int64_t index) { return L.rows.get() + (index % slots_) * lanes_; }
+
+    int64_t lanes_;
+    int64_t window_;
+    int64_t slots_;
+    Level levels_[3];
+};
 
 template <class Path, class Src, class Dst>
 int32_t Run(const BlurRequest& q)
@@ -93,50 +130,51 @@ int32_t Run(const BlurRequest& q)
     const int64_t first = std::max<int64_t>(0, top);
     const int64_t end = std::min<int64_t>(S->height, int64_t{R.y} + R.h + reach);
 
-    auto blockStore = MakeScratch<int32_t>(static_cast<size_t>(blockRows * lanes));
-    int32_t* const block = blockStore.get();
     auto row = MakeScratch<int32_t>(static_cast<size_t>(rowLength));
     auto samples = MakeScratch<Src>(static_cast<size_t>(3 * rowLength));
-
-    // Row stage: all source reads happen here, so in place equals out of place.
-    {
-        const IPMRect region{static_cast<int32_t>(R.x - reach), static_cast<int32_t>(top),
-                             static_cast<int32_t>(rowLength), static_cast<int32_t>(blockRows)};
-        RegionReader<Path, 3> reader(S, &region);
-        Src* out[3] = {samples.get(), samples.get() + rowLength, samples.get() + 2 * rowLength};
-        for (int64_t t = first; t < end; ++t) {
-            reader.BeginRow(region.x, static_cast<int32_t>(t));
-            reader.Read(out, 3, static_cast<int>(rowLength));
-            int32_t* dst = block + (t - top) * lanes;
-            for (int k = 0; k < 3; ++k) {
-                for (int64_t i = 0; i < rowLength; ++i)
-                    row[i] = out[k][i] * kScale;
-                RowPasses(row.get(), rowLength, r, scaling.shift);
-                std::memcpy(dst + k * w, row.get(), static_cast<size_t>(w) * sizeof(int32_t));
-            }
-        }
-    }
-    // Rows outside the image repeat the nearest filtered edge row.
-    for (int64_t j = 0; j < first - top; ++j)
-        std::memcpy(block + j * lanes, block + (first - top) * lanes, static_cast<size_t>(lanes) * 4);
-    for (int64_t j = end - top; j < blockRows; ++j)
-        std::memcpy(block + j * lanes, block + (end - 1 - top) * lanes, static_cast<size_t>(lanes) * 4);
-
-    ColumnPasses(block, blockRows, lanes, r, scaling.shift);
+    auto filtered = MakeScratch<int32_t>(static_cast<size_t>(lanes));
+    ColumnPasses columns(lanes, r, scaling.shift);
 
     // Output: trunc(v * f), every path with the same double-precision product.
     const double f = scaling.factor;
     PlanarRowWriter<Dst, Path> writer(D, &R);
     std::vector<Dst> outRow(static_cast<size_t>(lanes));
     const Dst* planes[3] = {outRow.data(), outRow.data() + w, outRow.data() + 2 * w};
-    for (int32_t j = 0; j < R.h; ++j) {
-        const int32_t* __restrict src = block + int64_t{j} * lanes;
+    int32_t written = 0;
+    auto emit = [&](const int32_t* __restrict sums, int32_t s) {
         Dst* __restrict dst = outRow.data();
         for (int64_t l = 0; l < lanes; ++l)
-            dst[l] = static_cast<Dst>(static_cast<int64_t>(static_cast<double>(src[l]) * f));
-        writer.Seek(R.x, R.y + j);
+            dst[l] = static_cast<Dst>(static_cast<int64_t>(static_cast<double>(sums[l] >> s) * f));
+        writer.Seek(R.x, R.y + written);
         writer.PutRow(planes, static_cast<int>(w));
+        ++written;
+    };
+    auto push = [&](int64_t copies) {
+        for (int64_t c = 0; c < copies; ++c) {
+            std::memcpy(columns.Next(), filtered.get(), static_cast<size_t>(lanes) * sizeof(int32_t));
+            columns.Push(emit);
+        }
+    };
+
+    // Each source row is read before any output row at or below it is
+    // written, and never again, so in place equals out of place.
+    const IPMRect region{static_cast<int32_t>(R.x - reach), static_cast<int32_t>(top),
+                         static_cast<int32_t>(rowLength), static_cast<int32_t>(blockRows)};
+    RegionReader<Path, 3> reader(S, &region);
+    Src* in[3] = {samples.get(), samples.get() + rowLength, samples.get() + 2 * rowLength};
+    for (int64_t t = first; t < end; ++t) {
+        reader.BeginRow(region.x, static_cast<int32_t>(t));
+        reader.Read(in, 3, static_cast<int>(rowLength));
+        for (int k = 0; k < 3; ++k) {
+            for (int64_t i = 0; i < rowLength; ++i)
+                row[i] = in[k][i] * kScale;
+            RowPasses(row.get(), rowLength, r, scaling.shift);
+            std::memcpy(filtered.get() + k * w, row.get(), static_cast<size_t>(w) * sizeof(int32_t));
+        }
+        // Rows outside the image repeat the nearest filtered edge row.
+        push(t == first ? first - top + 1 : 1);
     }
+    push(blockRows - (end - top));
     return writer.Finish();
 }
 
