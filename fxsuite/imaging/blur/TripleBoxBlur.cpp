@@ -20,22 +20,35 @@ inline int32_t AddSub(int32_t acc, int32_t add, int32_t sub)
     return static_cast<int32_t>(static_cast<uint32_t>(acc) + static_cast<uint32_t>(add) - static_cast<uint32_t>(sub));
 }
 
-// Three running-sum passes in place along one row of n values.
+// Rows whose running sums along the row are taken side by side: position i
+// of row b is at a[i * kBand + b], so each step adds and subtracts a whole
+// vector of rows, every lane exactly as one row alone would.
+constexpr int kBand = 8;
+
+// Three running-sum passes in place along kBand interleaved rows of n values.
 void RowPasses(int32_t* __restrict a, int64_t n, int32_t r, const int32_t* shift)
 {
     const int64_t window = 2 * int64_t{r} + 1;
     for (int pass = 0; pass < 3; ++pass) {
         const int32_t s = shift[pass];
-        int32_t sum = 0;
+        int32_t sum[kBand] = {};
         for (int64_t i = 0; i < window; ++i)
-            sum = AddSub(sum, a[i], 0);
+            for (int b = 0; b < kBand; ++b)
+                sum[b] = AddSub(sum[b], a[i * kBand + b], 0);
         const int64_t outputs = n - 2 * int64_t{r};
-        for (int64_t i = 0; i < outputs; ++i) {
-            const int32_t old = sum;
-            if (i + window < n)
-                sum = AddSub(sum, a[i + window], a[i]);
-            a[i] = old >> s;
+        const int64_t sliding = std::max<int64_t>(0, std::min(outputs, n - window));
+        for (int64_t i = 0; i < sliding; ++i) {
+            int32_t* __restrict at = a + i * kBand;
+            const int32_t* __restrict next = a + (i + window) * kBand;
+            for (int b = 0; b < kBand; ++b) {
+                const int32_t old = sum[b];
+                sum[b] = AddSub(old, next[b], at[b]);
+                at[b] = old >> s;
+            }
         }
+        for (int64_t i = sliding; i < outputs; ++i)
+            for (int b = 0; b < kBand; ++b)
+                a[i * kBand + b] = sum[b] >> s;
         n = outputs;
     }
 }
@@ -130,9 +143,9 @@ int32_t Run(const BlurRequest& q)
     const int64_t first = std::max<int64_t>(0, top);
     const int64_t end = std::min<int64_t>(S->height, int64_t{R.y} + R.h + reach);
 
-    auto row = MakeScratch<int32_t>(static_cast<size_t>(rowLength));
-    auto samples = MakeScratch<Src>(static_cast<size_t>(3 * rowLength));
-    auto filtered = MakeScratch<int32_t>(static_cast<size_t>(lanes));
+    auto band = MakeScratch<int32_t>(static_cast<size_t>(rowLength * kBand));
+    auto samples = MakeScratch<Src>(static_cast<size_t>(kBand * 3 * rowLength));
+    auto filtered = MakeScratch<int32_t>(static_cast<size_t>(kBand * lanes));
     ColumnPasses columns(lanes, r, scaling.shift);
 
     // Output: trunc(v * f), every path with the same double-precision product.
@@ -149,9 +162,9 @@ int32_t Run(const BlurRequest& q)
         writer.PutRow(planes, static_cast<int>(w));
         ++written;
     };
-    auto push = [&](int64_t copies) {
+    auto push = [&](const int32_t* row, int64_t copies) {
         for (int64_t c = 0; c < copies; ++c) {
-            std::memcpy(columns.Next(), filtered.get(), static_cast<size_t>(lanes) * sizeof(int32_t));
+            std::memcpy(columns.Next(), row, static_cast<size_t>(lanes) * sizeof(int32_t));
             columns.Push(emit);
         }
     };
@@ -161,20 +174,34 @@ int32_t Run(const BlurRequest& q)
     const IPMRect region{static_cast<int32_t>(R.x - reach), static_cast<int32_t>(top),
                          static_cast<int32_t>(rowLength), static_cast<int32_t>(blockRows)};
     RegionReader<Path, 3> reader(S, &region);
-    Src* in[3] = {samples.get(), samples.get() + rowLength, samples.get() + 2 * rowLength};
-    for (int64_t t = first; t < end; ++t) {
-        reader.BeginRow(region.x, static_cast<int32_t>(t));
-        reader.Read(in, 3, static_cast<int>(rowLength));
+    int32_t* const a = band.get();
+    for (int64_t t0 = first; t0 < end; t0 += kBand) {
+        const int rows = static_cast<int>(std::min<int64_t>(kBand, end - t0));
+        for (int b = 0; b < rows; ++b) {
+            Src* in = samples.get() + int64_t{b} * 3 * rowLength;
+            Src* planes[3] = {in, in + rowLength, in + 2 * rowLength};
+            reader.BeginRow(region.x, static_cast<int32_t>(t0 + b));
+            reader.Read(planes, 3, static_cast<int>(rowLength));
+        }
         for (int k = 0; k < 3; ++k) {
+            // Lanes past the last row carry zeros, read by no one.
             for (int64_t i = 0; i < rowLength; ++i)
-                row[i] = in[k][i] * kScale;
-            RowPasses(row.get(), rowLength, r, scaling.shift);
-            std::memcpy(filtered.get() + k * w, row.get(), static_cast<size_t>(w) * sizeof(int32_t));
+                for (int b = 0; b < kBand; ++b)
+                    a[i * kBand + b] =
+                        b < rows ? samples[(int64_t{b} * 3 + k) * rowLength + i] * kScale : 0;
+            RowPasses(a, rowLength, r, scaling.shift);
+            for (int b = 0; b < rows; ++b) {
+                int32_t* __restrict out = filtered.get() + int64_t{b} * lanes + k * w;
+                for (int64_t i = 0; i < w; ++i)
+                    out[i] = a[i * kBand + b];
+            }
         }
         // Rows outside the image repeat the nearest filtered edge row.
-        push(t == first ? first - top + 1 : 1);
+        for (int b = 0; b < rows; ++b)
+            push(filtered.get() + int64_t{b} * lanes, t0 + b == first ? first - top + 1 : 1);
+        if (t0 + rows == end)
+            push(filtered.get() + int64_t{rows - 1} * lanes, blockRows - (end - top));
     }
-    push(blockRows - (end - top));
     return writer.Finish();
 }
 
