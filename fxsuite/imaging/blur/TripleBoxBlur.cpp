@@ -75,36 +75,47 @@ public:
     // Where the next row of the first pass is to be written before Push.
     int32_t* Next() { return Slot(levels_[0], levels_[0].count); }
 
-    // Takes the row written at Next(); each row of the last pass's output
-    // goes to emit(const int32_t* sums, int32_t shift), unshifted.
-    template <class Emit>
-    void Push(Emit&& emit)
+    // Takes the row written at Next(). Each row of the last pass's output is
+    // handed, unshifted, to emit(sums, shift, from, to) a stretch of lanes at
+    // a time, then finished by done().
+    template <class Emit, class Done>
+    void Push(Emit&& emit, Done&& done)
     {
-        for (int level = 0; level < 3; ++level) {
-            Level& L = levels_[level];
-            const int32_t* __restrict in = Slot(L, L.count);
-            int32_t* __restrict sum = L.sum.get();
-            if (L.count >= window_) {
-                const int32_t* __restrict old = Slot(L, L.count - window_);
-                for (int64_t l = 0; l < lanes_; ++l)
-                    sum[l] = AddSub(sum[l], in[l], old[l]);
-            } else {
-                for (int64_t l = 0; l < lanes_; ++l)
-                    sum[l] = AddSub(sum[l], in[l], 0);
+        // How many levels take a row now, and whether the last gives one.
+        int levels = 1;
+        while (levels < 3 && levels_[levels - 1].count + 1 >= window_)
+            ++levels;
+        const bool out = levels == 3 && levels_[2].count + 1 >= window_;
+        // A stretch of lanes at a time through every level, so the sums stay in cache.
+        constexpr int64_t kStretch = 1024;
+        for (int64_t from = 0; from < lanes_; from += kStretch) {
+            const int64_t to = std::min(lanes_, from + kStretch);
+            for (int level = 0; level < levels; ++level) {
+                Level& L = levels_[level];
+                const int32_t* __restrict in = Slot(L, L.count);
+                int32_t* __restrict sum = L.sum.get();
+                if (L.count >= window_) {
+                    const int32_t* __restrict old = Slot(L, L.count - window_);
+                    for (int64_t l = from; l < to; ++l)
+                        sum[l] = AddSub(sum[l], in[l], old[l]);
+                } else {
+                    for (int64_t l = from; l < to; ++l)
+                        sum[l] = AddSub(sum[l], in[l], 0);
+                }
+                if (level < levels - 1) {
+                    int32_t* __restrict next = Slot(levels_[level + 1], levels_[level + 1].count);
+                    const int32_t s = L.shift;
+                    for (int64_t l = from; l < to; ++l)
+                        next[l] = sum[l] >> s;
+                } else if (out) {
+                    emit(static_cast<const int32_t*>(sum), L.shift, from, to);
+                }
             }
-            ++L.count;
-            if (L.count < window_)
-                return;
-            if (level == 2) {
-                emit(static_cast<const int32_t*>(sum), L.shift);
-                return;
-            }
-            Level& down = levels_[level + 1];
-            int32_t* __restrict out = Slot(down, down.count);
-            const int32_t s = L.shift;
-            for (int64_t l = 0; l < lanes_; ++l)
-                out[l] = sum[l] >> s;
         }
+        for (int level = 0; level < levels; ++level)
+            ++levels_[level].count;
+        if (out)
+            done();
     }
 
 private:
@@ -149,15 +160,21 @@ int32_t Run(const BlurRequest& q)
     ColumnPasses columns(lanes, r, scaling.shift);
 
     // Output: trunc(v * f), every path with the same double-precision product.
+    // The shifts keep v * f within the largest sample, so truncating to 32
+    // bits gives what a 64-bit truncation would, and vectorises.
     const double f = scaling.factor;
     PlanarRowWriter<Dst, Path> writer(D, &R);
     std::vector<Dst> outRow(static_cast<size_t>(lanes));
     const Dst* planes[3] = {outRow.data(), outRow.data() + w, outRow.data() + 2 * w};
     int32_t written = 0;
-    auto emit = [&](const int32_t* __restrict sums, int32_t s) {
+    auto emit = [&](const int32_t* __restrict sums, int32_t s, int64_t from, int64_t to) {
+        // Locals: byte stores could otherwise alias the captured factor.
         Dst* __restrict dst = outRow.data();
-        for (int64_t l = 0; l < lanes; ++l)
-            dst[l] = static_cast<Dst>(static_cast<int64_t>(static_cast<double>(sums[l] >> s) * f));
+        const double factor = f;
+        for (int64_t l = from; l < to; ++l)
+            dst[l] = static_cast<Dst>(static_cast<int32_t>(static_cast<double>(sums[l] >> s) * factor));
+    };
+    auto done = [&] {
         writer.Seek(R.x, R.y + written);
         writer.PutRow(planes, static_cast<int>(w));
         ++written;
@@ -165,7 +182,7 @@ int32_t Run(const BlurRequest& q)
     auto push = [&](const int32_t* row, int64_t copies) {
         for (int64_t c = 0; c < copies; ++c) {
             std::memcpy(columns.Next(), row, static_cast<size_t>(lanes) * sizeof(int32_t));
-            columns.Push(emit);
+            columns.Push(emit, done);
         }
     };
 
