@@ -11,6 +11,14 @@
 #include "imaging/pixels/RegionReader.h"
 #include "imaging/pixels/StoreForm.h"
 
+// Integer sums only, so the wider units give the same bytes. Not under
+// ThreadSanitizer, which would instrument the clones' resolver.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
+#define FX_BOX_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define FX_BOX_CLONES
+#endif
+
 namespace {
 
 // Sums are bounded below 2^31 by the shifts, but a running sum may pass that
@@ -26,7 +34,7 @@ inline int32_t AddSub(int32_t acc, int32_t add, int32_t sub)
 constexpr int kBand = 8;
 
 // Three running-sum passes in place along kBand interleaved rows of n values.
-void RowPasses(int32_t* __restrict a, int64_t n, int32_t r, const int32_t* shift)
+FX_BOX_CLONES void RowPasses(int32_t* __restrict a, int64_t n, int32_t r, const int32_t* shift)
 {
     const int64_t window = 2 * int64_t{r} + 1;
     for (int pass = 0; pass < 3; ++pass) {
@@ -51,6 +59,26 @@ void RowPasses(int32_t* __restrict a, int64_t n, int32_t r, const int32_t* shift
                 a[i * kBand + b] = sum[b] >> s;
         n = outputs;
     }
+}
+
+// sum += in - old over lanes [from, to); without old, sum += in.
+FX_BOX_CLONES void SlideSums(int32_t* __restrict sum, const int32_t* __restrict in, const int32_t* __restrict old,
+                             int64_t from, int64_t to)
+{
+    if (old) {
+        for (int64_t l = from; l < to; ++l)
+            sum[l] = AddSub(sum[l], in[l], old[l]);
+    } else {
+        for (int64_t l = from; l < to; ++l)
+            sum[l] = AddSub(sum[l], in[l], 0);
+    }
+}
+
+FX_BOX_CLONES void ShiftInto(int32_t* __restrict out, const int32_t* __restrict sum, int32_t s, int64_t from,
+                             int64_t to)
+{
+    for (int64_t l = from; l < to; ++l)
+        out[l] = sum[l] >> s;
 }
 
 // Three running-sum passes down the columns, fed one row at a time. Each
@@ -92,21 +120,11 @@ public:
             const int64_t to = std::min(lanes_, from + kStretch);
             for (int level = 0; level < levels; ++level) {
                 Level& L = levels_[level];
-                const int32_t* __restrict in = Slot(L, L.count);
-                int32_t* __restrict sum = L.sum.get();
-                if (L.count >= window_) {
-                    const int32_t* __restrict old = Slot(L, L.count - window_);
-                    for (int64_t l = from; l < to; ++l)
-                        sum[l] = AddSub(sum[l], in[l], old[l]);
-                } else {
-                    for (int64_t l = from; l < to; ++l)
-                        sum[l] = AddSub(sum[l], in[l], 0);
-                }
+                int32_t* sum = L.sum.get();
+                SlideSums(sum, Slot(L, L.count), L.count >= window_ ? Slot(L, L.count - window_) : nullptr, from,
+                          to);
                 if (level < levels - 1) {
-                    int32_t* __restrict next = Slot(levels_[level + 1], levels_[level + 1].count);
-                    const int32_t s = L.shift;
-                    for (int64_t l = from; l < to; ++l)
-                        next[l] = sum[l] >> s;
+                    ShiftInto(Slot(levels_[level + 1], levels_[level + 1].count), sum, L.shift, from, to);
                 } else if (out) {
                     emit(static_cast<const int32_t*>(sum), L.shift, from, to);
                 }
