@@ -6,11 +6,14 @@
 #include <cinttypes>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <new>
 #include <stdexcept>
 #include <vector>
 
 #include "ColourEngine.h"
+#include "ExifBlock.h"
 
 namespace fxhost {
 
@@ -168,6 +171,22 @@ bool FilterHost::SetImage(const HostImage& image, std::string* error)
     source_ = image;
     dest_ = image;
     filterRect_ = VRect{0, 0, image.Height(), image.Width()};
+    return true;
+}
+
+bool FilterHost::SetImage(HostImage&& image, std::string* error)
+{
+    if (!FindMode(image.Mode())) {
+        *error = "unsupported image mode";
+        return false;
+    }
+    if (options_.noBigDoc && (image.Width() > 32767 || image.Height() > 32767)) {
+        *error = "image larger than 32767 pixels needs the big-document record";
+        return false;
+    }
+    dest_ = image;
+    source_ = std::move(image);
+    filterRect_ = VRect{0, 0, source_.Height(), source_.Width()};
     return true;
 }
 
@@ -433,20 +452,23 @@ OSErr FilterHost::Allocate(Buffer& b, const VRect& r, int lo, int hi, int layout
     if (total > kMaxBufferBytes || rowBytes > INT32_MAX || planeBytes > INT32_MAX)
         return memFullErr;
     const size_t size = static_cast<size_t>(total) + 128;
-    const bool reuse = b.storage && b.capacity == size;
-    if (!reuse) {
+    // Storage is kept across deliveries and not cleared: filling writes every
+    // sample, and only the bytes around them are zeroed here.
+    if (!b.storage || b.capacity < size) {
         b.storage.reset();
         b.capacity = 0;
-        b.storage.reset(new (std::nothrow) unsigned char[size]());
+        b.storage.reset(new (std::nothrow) unsigned char[size]);
         if (!b.storage)
             return memFullErr;
         b.capacity = size;
     }
-    uintptr_t base = reinterpret_cast<uintptr_t>(b.storage.get());
+    unsigned char* const start = b.storage.get();
+    uintptr_t base = reinterpret_cast<uintptr_t>(start);
     base = (base + 63) & ~uintptr_t(63);
     b.data = reinterpret_cast<unsigned char*>(base) + options_.misalign;
-    if (reuse && options_.rowPad > 0) {
-        // Filling writes every sample but not the row padding, which a fresh buffer has zeroed.
+    std::memset(start, 0, static_cast<size_t>(b.data - start));
+    std::memset(b.data + total, 0, static_cast<size_t>(start + size - (b.data + total)));
+    if (options_.rowPad > 0) {
         const int64_t rows = layout == piLayoutPlanesRowsColumns ? h * n : h;
         for (int64_t r = 0; r < rows; ++r)
             std::memset(b.data + r * rowBytes + (rowBytes - options_.rowPad), 0, static_cast<size_t>(options_.rowPad));
@@ -836,6 +858,18 @@ OSErr FilterHost::GetPropertyCb(uint32_t signature, uint32_t key, int32_t index,
     FilterHost* h = gHost;
     OSErr result = errPlugInPropertyUndefined;
     if (signature == propSignature8BIM && index == 0 && complex) {
+        if (key == propExifData && !h->exifFile_.empty()) {
+            // A file that cannot be read has no block, as when none is found.
+            std::ifstream in(h->exifFile_, std::ios::binary);
+            std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (in && !in.bad()) {
+                if (auto block = ExtractExifBlock(bytes)) {
+                    h->exif_ = std::move(*block);
+                    h->haveExif_ = true;
+                }
+            }
+            h->exifFile_.clear();
+        }
         if (key == propExifData && h->haveExif_) {
             *complex = h->handles_.NewFromBytes(h->exif_);
             result = *complex ? noErr : memFullErr;

@@ -38,6 +38,8 @@ public:
     // The image in the mode to run; its size must fit the record (see
     // --no-bigdoc). False with a reason.
     bool SetImage(const HostImage& image, std::string* error);
+    // The same, taking the image over instead of copying it.
+    bool SetImage(HostImage&& image, std::string* error);
     // An 8-bit grey selection of the image's size.
     bool SetMask(const HostImage& mask, std::string* error);
     // Replaces the default (the selection's bounds or the whole image).
@@ -46,6 +48,14 @@ public:
     {
         exif_ = std::move(bytes);
         haveExif_ = true;
+        exifFile_.clear();
+    }
+    // The EXIF block of this file, read only when a module asks for it:
+    // most runs never do, and the file may be large.
+    void SetExifFromFile(std::string path)
+    {
+        exifFile_ = std::move(path);
+        haveExif_ = false;
     }
     void SetTitle(std::string title) { title_ = std::move(title); }
     // The parameters handle, data handle and descriptor kept from earlier runs.
@@ -56,6 +66,7 @@ public:
     RunResult Run(FxPluginEntry entry);
 
     const HostImage& Result() const { return dest_; }
+    const HostImage& Source() const { return source_; }
     // State left after the run, for the --*-out files.
     bool ParametersBytes(std::string* bytes) const;
     // False when the data slot holds something that is not a host handle.
@@ -150,6 +161,7 @@ private:
     VRect filterRect_{};
     std::string exif_;
     bool haveExif_ = false;
+    std::string exifFile_;
     std::string title_;
 
     FilterRecord record_{};

@@ -199,8 +199,9 @@ int Run(const std::vector<std::string>& args)
     if (!o.logFile.empty() && !log.Open(o.logFile, &error))
         return Fail(o.logFile, error);
     FilterHost host(o, log);
-    if (!host.SetImage(image, &error))
+    if (!host.SetImage(std::move(image), &error))
         return Fail(o.input, error);
+    const HostImage& original = host.Source();
     if (!o.maskFile.empty()) {
         HostImage mask;
         try {
@@ -217,10 +218,10 @@ int Run(const std::vector<std::string>& args)
     if (o.filterRect) {
         // Clipped to the image, as a host's filter rectangle always is.
         const auto& r = *o.filterRect;
-        int64_t left = std::clamp<int64_t>(r[0], 0, image.Width());
-        int64_t top = std::clamp<int64_t>(r[1], 0, image.Height());
-        int64_t right = std::clamp<int64_t>(int64_t(r[0]) + r[2], left, image.Width());
-        int64_t bottom = std::clamp<int64_t>(int64_t(r[1]) + r[3], top, image.Height());
+        int64_t left = std::clamp<int64_t>(r[0], 0, original.Width());
+        int64_t top = std::clamp<int64_t>(r[1], 0, original.Height());
+        int64_t right = std::clamp<int64_t>(int64_t(r[0]) + r[2], left, original.Width());
+        int64_t bottom = std::clamp<int64_t>(int64_t(r[1]) + r[3], top, original.Height());
         host.SetFilterRect(VRect{static_cast<int32_t>(top), static_cast<int32_t>(left), static_cast<int32_t>(bottom),
                                  static_cast<int32_t>(right)});
     }
@@ -231,11 +232,7 @@ int Run(const std::vector<std::string>& args)
         host.SetExif(bytes);
     } else {
         // The document's own EXIF block, when its file carries one.
-        std::string bytes;
-        if (ReadWholeFile(o.input, &bytes, &error)) {
-            if (auto block = ExtractExifBlock(bytes))
-                host.SetExif(std::move(*block));
-        }
+        host.SetExifFromFile(o.input);
     }
     host.SetTitle(o.title ? *o.title : o.input);
     if (!o.paramsIn.empty()) {
@@ -279,7 +276,7 @@ int Run(const std::vector<std::string>& args)
     // A replay that rendered nothing although it names an effect: most often
     // a name the module does not know, which the user should look up.
     if (o.replay && run.hostError.empty() && (run.result == 0 || run.result == filterBadParameters) &&
-        host.Deliveries() == 0 && !FilterRectEmpty(o, image)) {
+        host.Deliveries() == 0 && !FilterRectEmpty(o, original)) {
         if (auto name = SelectedFilter(recorded)) {
             std::fprintf(stderr,
                          "fxhost: %s: \"%s\" was not applied; the valid \"SelectedFilter\" names are listed in %s\n",

@@ -385,14 +385,17 @@ int32_t IPMFilterObject::RenderTile(int32_t scale, const IPMRect& srcRect, int32
         if (status != 0)
             return status;
 
-        ImagePtr mask = OwnedImage(width, height, dstTile, kIPMImageSingle, bytes, dstRowBytes, dstPlaneBytes);
-        const IPMSize full = MaskImageSize(rect_, s);
-        status = RenderControlPointMask(GetControlPointCount(), controlPoints_.data(), baseOpacity_, factor, &full,
-                                        &dstTile, in, output.get(), mask.get());
-        if (status == 0)
-            status = BlendByMask(&dstTile, in, output.get(), mask.get(), output.get());
-        if (status != 0)
-            return status;
+        // A full mask would blend the effect's result back unchanged.
+        if (!MaskIsFull(GetControlPointCount(), controlPoints_.data(), baseOpacity_, bytes)) {
+            ImagePtr mask = OwnedImage(width, height, dstTile, kIPMImageSingle, bytes, dstRowBytes, dstPlaneBytes);
+            const IPMSize full = MaskImageSize(rect_, s);
+            status = RenderControlPointMask(GetControlPointCount(), controlPoints_.data(), baseOpacity_, factor, &full,
+                                            &dstTile, in, output.get(), mask.get());
+            if (status == 0)
+                status = BlendByMask(&dstTile, in, output.get(), mask.get(), output.get());
+            if (status != 0)
+                return status;
+        }
         StoreInto(output.get(), target.get(), bytes == 2 ? Transfer::kImageToHost : Transfer::kCopy);
         return 0;
     } catch (const std::bad_alloc&) {

@@ -3,12 +3,21 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "imaging/pixels/PlanarRowWriter.h"
 #include "imaging/pixels/RegionCopy.h"
 #include "imaging/pixels/RegionReader.h"
 #include "imaging/pixels/StoreForm.h"
+
+// Integer sums only, so the wider units give the same bytes. Not under
+// ThreadSanitizer, which would instrument the clones' resolver.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
+#define FX_BOX_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define FX_BOX_CLONES
+#endif
 
 namespace {
 
@@ -19,58 +28,128 @@ inline int32_t AddSub(int32_t acc, int32_t add, int32_t sub)
     return static_cast<int32_t>(static_cast<uint32_t>(acc) + static_cast<uint32_t>(add) - static_cast<uint32_t>(sub));
 }
 
-// Three running-sum passes in place along one row of n values.
-void RowPasses(int32_t* __restrict a, int64_t n, int32_t r, const int32_t* shift)
+// Rows whose running sums along the row are taken side by side: position i
+// of row b is at a[i * kBand + b], so each step adds and subtracts a whole
+// vector of rows, every lane exactly as one row alone would.
+constexpr int kBand = 8;
+
+// Three running-sum passes in place along kBand interleaved rows of n values.
+FX_BOX_CLONES void RowPasses(int32_t* __restrict a, int64_t n, int32_t r, const int32_t* shift)
 {
     const int64_t window = 2 * int64_t{r} + 1;
     for (int pass = 0; pass < 3; ++pass) {
         const int32_t s = shift[pass];
-        int32_t sum = 0;
+        int32_t sum[kBand] = {};
         for (int64_t i = 0; i < window; ++i)
-            sum = AddSub(sum, a[i], 0);
+            for (int b = 0; b < kBand; ++b)
+                sum[b] = AddSub(sum[b], a[i * kBand + b], 0);
         const int64_t outputs = n - 2 * int64_t{r};
-        for (int64_t i = 0; i < outputs; ++i) {
-            const int32_t old = sum;
-            if (i + window < n)
-                sum = AddSub(sum, a[i + window], a[i]);
-            a[i] = old >> s;
+        const int64_t sliding = std::max<int64_t>(0, std::min(outputs, n - window));
+        for (int64_t i = 0; i < sliding; ++i) {
+            int32_t* __restrict at = a + i * kBand;
+            const int32_t* __restrict next = a + (i + window) * kBand;
+            for (int b = 0; b < kBand; ++b) {
+                const int32_t old = sum[b];
+                sum[b] = AddSub(old, next[b], at[b]);
+                at[b] = old >> s;
+            }
         }
+        for (int64_t i = sliding; i < outputs; ++i)
+            for (int b = 0; b < kBand; ++b)
+                a[i * kBand + b] = sum[b] >> s;
         n = outputs;
     }
 }
 
-// Three running-sum passes down the block, all lanes of a row at once.
-void ColumnPasses(int32_t* __restrict block, int64_t rows, int64_t lanes, int32_t r, const int32_t* shift)
+// sum += in - old over lanes [from, to); without old, sum += in.
+FX_BOX_CLONES void SlideSums(int32_t* __restrict sum, const int32_t* __restrict in, const int32_t* __restrict old,
+                             int64_t from, int64_t to)
 {
-    const int64_t window = 2 * int64_t{r} + 1;
-    std::vector<int32_t> accumulator(static_cast<size_t>(lanes));
-    int32_t* __restrict acc = accumulator.data();
-    for (int pass = 0; pass < 3; ++pass) {
-        const int32_t s = shift[3 + pass];
-        std::fill(acc, acc + lanes, 0);
-        for (int64_t i = 0; i < window; ++i) {
-            const int32_t* __restrict in = block + i * lanes;
-            for (int64_t l = 0; l < lanes; ++l)
-                acc[l] = AddSub(acc[l], in[l], 0);
-        }
-        const int64_t outputs = rows - 2 * int64_t{r};
-        for (int64_t i = 0; i < outputs; ++i) {
-            int32_t* __restrict row = block + i * lanes;
-            if (i + window < rows) {
-                const int32_t* __restrict next = block + (i + window) * lanes;
-                for (int64_t l = 0; l < lanes; ++l) {
-                    const int32_t old = acc[l];
-                    acc[l] = AddSub(old, next[l], row[l]);
-                    row[l] = old >> s;
-                }
-            } else {
-                for (int64_t l = 0; l < lanes; ++l)
-                    row[l] = acc[l] >> s;
-            }
-        }
-        rows = outputs;
+    if (old) {
+        for (int64_t l = from; l < to; ++l)
+            sum[l] = AddSub(sum[l], in[l], old[l]);
+    } else {
+        for (int64_t l = from; l < to; ++l)
+            sum[l] = AddSub(sum[l], in[l], 0);
     }
 }
+
+FX_BOX_CLONES void ShiftInto(int32_t* __restrict out, const int32_t* __restrict sum, int32_t s, int64_t from,
+                             int64_t to)
+{
+    for (int64_t l = from; l < to; ++l)
+        out[l] = sum[l] >> s;
+}
+
+// Three running-sum passes down the columns, fed one row at a time. Each
+// level keeps its last 2r+2 rows and their running sum, so the memory grows
+// with the radius and the row width, not with the image. A pass's output i is
+// the sum of its inputs i..i+2r, shifted; sums wrap in unsigned, so the order
+// of additions and subtractions cannot change it.
+class ColumnPasses {
+public:
+    ColumnPasses(int64_t lanes, int32_t r, const int32_t* shift)
+        : lanes_(lanes), window_(2 * int64_t{r} + 1), slots_(window_ + 1)
+    {
+        for (int level = 0; level < 3; ++level) {
+            Level& L = levels_[level];
+            L.rows = MakeScratch<int32_t>(static_cast<size_t>(slots_ * lanes_));
+            L.sum = MakeScratch<int32_t>(static_cast<size_t>(lanes_));
+            std::fill(L.sum.get(), L.sum.get() + lanes_, 0);
+            L.shift = shift[3 + level];
+        }
+    }
+
+    // Where the next row of the first pass is to be written before Push.
+    int32_t* Next() { return Slot(levels_[0], levels_[0].count); }
+
+    // Takes the row written at Next(). Each row of the last pass's output is
+    // handed, unshifted, to emit(sums, shift, from, to) a stretch of lanes at
+    // a time, then finished by done().
+    template <class Emit, class Done>
+    void Push(Emit&& emit, Done&& done)
+    {
+        // How many levels take a row now, and whether the last gives one.
+        int levels = 1;
+        while (levels < 3 && levels_[levels - 1].count + 1 >= window_)
+            ++levels;
+        const bool out = levels == 3 && levels_[2].count + 1 >= window_;
+        // A stretch of lanes at a time through every level, so the sums stay in cache.
+        constexpr int64_t kStretch = 1024;
+        for (int64_t from = 0; from < lanes_; from += kStretch) {
+            const int64_t to = std::min(lanes_, from + kStretch);
+            for (int level = 0; level < levels; ++level) {
+                Level& L = levels_[level];
+                int32_t* sum = L.sum.get();
+                SlideSums(sum, Slot(L, L.count), L.count >= window_ ? Slot(L, L.count - window_) : nullptr, from,
+                          to);
+                if (level < levels - 1) {
+                    ShiftInto(Slot(levels_[level + 1], levels_[level + 1].count), sum, L.shift, from, to);
+                } else if (out) {
+                    emit(static_cast<const int32_t*>(sum), L.shift, from, to);
+                }
+            }
+        }
+        for (int level = 0; level < levels; ++level)
+            ++levels_[level].count;
+        if (out)
+            done();
+    }
+
+private:
+    struct Level {
+        std::unique_ptr<int32_t[]> rows;
+        std::unique_ptr<int32_t[]> sum;
+        int64_t count = 0;
+        int32_t shift = 0;
+    };
+    int32_t* Slot(Level& L, int64_t index) { return L.rows.get() + (index % slots_) * lanes_; }
+
+    int64_t lanes_;
+    int64_t window_;
+    int64_t slots_;
+    Level levels_[3];
+};
 
 template <class Path, class Src, class Dst>
 int32_t Run(const BlurRequest& q)
@@ -93,49 +172,70 @@ int32_t Run(const BlurRequest& q)
     const int64_t first = std::max<int64_t>(0, top);
     const int64_t end = std::min<int64_t>(S->height, int64_t{R.y} + R.h + reach);
 
-    auto blockStore = MakeScratch<int32_t>(static_cast<size_t>(blockRows * lanes));
-    int32_t* const block = blockStore.get();
-    auto row = MakeScratch<int32_t>(static_cast<size_t>(rowLength));
-    auto samples = MakeScratch<Src>(static_cast<size_t>(3 * rowLength));
-
-    // Row stage: all source reads happen here, so in place equals out of place.
-    {
-        const IPMRect region{static_cast<int32_t>(R.x - reach), static_cast<int32_t>(top),
-                             static_cast<int32_t>(rowLength), static_cast<int32_t>(blockRows)};
-        RegionReader<Path, 3> reader(S, &region);
-        Src* out[3] = {samples.get(), samples.get() + rowLength, samples.get() + 2 * rowLength};
-        for (int64_t t = first; t < end; ++t) {
-            reader.BeginRow(region.x, static_cast<int32_t>(t));
-            reader.Read(out, 3, static_cast<int>(rowLength));
-            int32_t* dst = block + (t - top) * lanes;
-            for (int k = 0; k < 3; ++k) {
-                for (int64_t i = 0; i < rowLength; ++i)
-                    row[i] = out[k][i] * kScale;
-                RowPasses(row.get(), rowLength, r, scaling.shift);
-                std::memcpy(dst + k * w, row.get(), static_cast<size_t>(w) * sizeof(int32_t));
-            }
-        }
-    }
-    // Rows outside the image repeat the nearest filtered edge row.
-    for (int64_t j = 0; j < first - top; ++j)
-        std::memcpy(block + j * lanes, block + (first - top) * lanes, static_cast<size_t>(lanes) * 4);
-    for (int64_t j = end - top; j < blockRows; ++j)
-        std::memcpy(block + j * lanes, block + (end - 1 - top) * lanes, static_cast<size_t>(lanes) * 4);
-
-    ColumnPasses(block, blockRows, lanes, r, scaling.shift);
+    auto band = MakeScratch<int32_t>(static_cast<size_t>(rowLength * kBand));
+    auto samples = MakeScratch<Src>(static_cast<size_t>(kBand * 3 * rowLength));
+    auto filtered = MakeScratch<int32_t>(static_cast<size_t>(kBand * lanes));
+    ColumnPasses columns(lanes, r, scaling.shift);
 
     // Output: trunc(v * f), every path with the same double-precision product.
+    // The shifts keep v * f within the largest sample, so truncating to 32
+    // bits gives what a 64-bit truncation would, and vectorises.
     const double f = scaling.factor;
     PlanarRowWriter<Dst, Path> writer(D, &R);
     std::vector<Dst> outRow(static_cast<size_t>(lanes));
     const Dst* planes[3] = {outRow.data(), outRow.data() + w, outRow.data() + 2 * w};
-    for (int32_t j = 0; j < R.h; ++j) {
-        const int32_t* __restrict src = block + int64_t{j} * lanes;
+    int32_t written = 0;
+    auto emit = [&](const int32_t* __restrict sums, int32_t s, int64_t from, int64_t to) {
+        // Locals: byte stores could otherwise alias the captured factor.
         Dst* __restrict dst = outRow.data();
-        for (int64_t l = 0; l < lanes; ++l)
-            dst[l] = static_cast<Dst>(static_cast<int64_t>(static_cast<double>(src[l]) * f));
-        writer.Seek(R.x, R.y + j);
+        const double factor = f;
+        for (int64_t l = from; l < to; ++l)
+            dst[l] = static_cast<Dst>(static_cast<int32_t>(static_cast<double>(sums[l] >> s) * factor));
+    };
+    auto done = [&] {
+        writer.Seek(R.x, R.y + written);
         writer.PutRow(planes, static_cast<int>(w));
+        ++written;
+    };
+    auto push = [&](const int32_t* row, int64_t copies) {
+        for (int64_t c = 0; c < copies; ++c) {
+            std::memcpy(columns.Next(), row, static_cast<size_t>(lanes) * sizeof(int32_t));
+            columns.Push(emit, done);
+        }
+    };
+
+    // Each source row is read before any output row at or below it is
+    // written, and never again, so in place equals out of place.
+    const IPMRect region{static_cast<int32_t>(R.x - reach), static_cast<int32_t>(top),
+                         static_cast<int32_t>(rowLength), static_cast<int32_t>(blockRows)};
+    RegionReader<Path, 3> reader(S, &region);
+    int32_t* const a = band.get();
+    for (int64_t t0 = first; t0 < end; t0 += kBand) {
+        const int rows = static_cast<int>(std::min<int64_t>(kBand, end - t0));
+        for (int b = 0; b < rows; ++b) {
+            Src* in = samples.get() + int64_t{b} * 3 * rowLength;
+            Src* planes[3] = {in, in + rowLength, in + 2 * rowLength};
+            reader.BeginRow(region.x, static_cast<int32_t>(t0 + b));
+            reader.Read(planes, 3, static_cast<int>(rowLength));
+        }
+        for (int k = 0; k < 3; ++k) {
+            // Lanes past the last row carry zeros, read by no one.
+            for (int64_t i = 0; i < rowLength; ++i)
+                for (int b = 0; b < kBand; ++b)
+                    a[i * kBand + b] =
+                        b < rows ? samples[(int64_t{b} * 3 + k) * rowLength + i] * kScale : 0;
+            RowPasses(a, rowLength, r, scaling.shift);
+            for (int b = 0; b < rows; ++b) {
+                int32_t* __restrict out = filtered.get() + int64_t{b} * lanes + k * w;
+                for (int64_t i = 0; i < w; ++i)
+                    out[i] = a[i * kBand + b];
+            }
+        }
+        // Rows outside the image repeat the nearest filtered edge row.
+        for (int b = 0; b < rows; ++b)
+            push(filtered.get() + int64_t{b} * lanes, t0 + b == first ? first - top + 1 : 1);
+        if (t0 + rows == end)
+            push(filtered.get() + int64_t{rows - 1} * lanes, blockRows - (end - top));
     }
     return writer.Finish();
 }

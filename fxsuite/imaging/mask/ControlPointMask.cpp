@@ -526,6 +526,15 @@ int32_t RenderControlPointMaskOnPath(int32_t kind, int32_t count, const ControlP
     return result;
 }
 
+bool MaskIsFull(int32_t count, const ControlPointRecord* points, float baseOpacity, int32_t bytesPerSample)
+{
+    if (count > 0 && points)
+        return false;
+    const int32_t value = TruncToInt32(double{baseOpacity} * (bytesPerSample == 1 ? 255 : 65535));
+    return bytesPerSample == 1 ? static_cast<uint8_t>(value) == 255
+                               : bytesPerSample == 2 && static_cast<uint16_t>(value) == 65535;
+}
+
 int32_t BlendByMask(const IPMRect* rect, IPMImage* source, IPMImage* effect, IPMImage* mask, IPMImage* destination)
 {
     return BlendByMaskOnPath(SelectImplementation(), rect, source, effect, mask, destination);

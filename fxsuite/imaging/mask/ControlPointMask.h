@@ -60,6 +60,11 @@ int32_t RenderControlPointMaskOnPath(int32_t kind, int32_t count, const ControlP
                                      double scale, const IPMSize* imageSize, const IPMRect* rect, IPMImage* source,
                                      IPMImage* effect, IPMImage* mask);
 
+// Whether RenderControlPointMask would give every sample the largest value
+// (no points and a full base), so that blending by the mask gives the effect
+// image unchanged.
+bool MaskIsFull(int32_t count, const ControlPointRecord* points, float baseOpacity, int32_t bytesPerSample);
+
 // destination = (m * effect + (max - m) * source) / max over the three planes
 // of rect, truncating. The destination may be the effect image itself.
 int32_t BlendByMask(const IPMRect* rect, IPMImage* source, IPMImage* effect, IPMImage* mask, IPMImage* destination);

@@ -185,6 +185,37 @@ TEST(ControlPointMaskRender, NoPointsFillsRectWithTheBaseOpacity)
     }
 }
 
+// MaskIsFull answers true exactly when rendering would fill the largest
+// sample (the point, of no opacity, pulls the mask down around it).
+TEST(ControlPointMaskRender, MaskIsFullAgreesWithTheRenderedMask)
+{
+    const ControlPointRecord point = MaskPoint(5, 5, 0.5f, 0, 0.16, 0.16, 0.16);
+    struct Case {
+        int32_t bytes;
+        int32_t count;
+        bool withPoints;
+        float base;
+    } cases[] = {{1, 0, false, 1.0f},        {2, 0, false, 1.0f},   {1, 0, false, 0.999f}, {2, 0, false, 0.99999f},
+                 {1, 0, false, 1.0039f},     {1, 0, false, 2.0f},   {2, 0, false, 2.0f},   {1, 1, true, 1.0f},
+                 {2, 1, true, 1.0f},         {1, 2, false, 1.0f},   {1, 0, true, 1.0f},    {2, 0, false, NAN},
+                 {1, 0, false, 257.0f / 255}};
+    for (const Case& c : cases) {
+        ImagePtr source = Rgb(c.bytes, 12, 12, c.bytes == 1 ? 40 : 40 * 257);
+        ImagePtr mask = Mask(c.bytes, 12, 12, 0);
+        const IPMRect rect{0, 0, 12, 12};
+        const IPMSize size{12, 12};
+        ASSERT_EQ(RenderControlPointMask(c.count, c.withPoints ? &point : nullptr, c.base, 1.0, &size, &rect,
+                                         source.get(), source.get(), mask.get()),
+                  0);
+        bool full = true;
+        for (int32_t y = 0; y < 12; ++y)
+            for (int32_t x = 0; x < 12; ++x)
+                full = full && GetSample(mask.get(), x, y, 0) == MaxOf(c.bytes);
+        EXPECT_EQ(MaskIsFull(c.count, c.withPoints ? &point : nullptr, c.base, c.bytes), full)
+            << c.bytes << " bytes, " << c.count << " points, base " << c.base;
+    }
+}
+
 // A uniform image with one point of size 1, so only colour counts. At scale
 // 1/20 both smoothing radii are 0 and the mask holds the raw values:
 // trunc((25 base + w opacity) / (25 + w) * max). The pixel is black; the
