@@ -618,8 +618,6 @@ TEST_F(CachedPreviewTest, MaskViewsDrawTheMask)
     EXPECT_EQ(big.GetRed(0, 0), 1);
 }
 
-}  // namespace
-
 // A buffer whose rectangle does not start on a multiple of its scale spans
 // one buffer pixel more than it holds; the mask views stop at the mask.
 TEST_F(FilterObjectTest, MaskViewsOfAnUnalignedBufferStayInsideTheMask)
@@ -641,16 +639,18 @@ TEST_F(FilterObjectTest, MaskViewsOfAnUnalignedBufferStayInsideTheMask)
         wxImage image(24, 24);
         std::memset(image.GetData(), 1, 24 * 24 * 3);
         buffer->Render(image, IPMRect{17, 17, 40, 40}, 1, 2, type);
-        if (type == IPMFilterBuffer::kDisplayMaskPlane0)
+        if (type == IPMFilterBuffer::kDisplayMaskPlane0) {
             EXPECT_EQ(image.GetBlue(19, 19), 102);
+        }
         EXPECT_EQ(image.GetBlue(20, 20), 1) << "beyond the mask nothing is drawn, type " << type;
 
         // Magnified: the last cells repeat the mask's last row and column.
         wxImage big(40, 40);
         std::memset(big.GetData(), 1, 40 * 40 * 3);
         buffer->Render(big, IPMRect{41, 41, 16, 16}, 2, 1, type);
-        if (type == IPMFilterBuffer::kDisplayMaskPlane0)
+        if (type == IPMFilterBuffer::kDisplayMaskPlane0) {
             EXPECT_EQ(big.GetBlue(39, 39), 102);
+        }
     }
 }
 
@@ -675,3 +675,5 @@ TEST_F(FilterObjectTest, BuffersReachingTheEndOfAnUnalignedFilterRectangleAreRen
         EXPECT_EQ(Pixel(buffer.get(), 1, 1, 0), 215u) << "full opacity everywhere: the effect";
     }
 }
+
+}  // namespace
