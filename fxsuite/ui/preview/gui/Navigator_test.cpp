@@ -48,8 +48,9 @@ struct NavScene {
 };
 
 // A 600 x 400 image in a 320 x 240 main preview at 1:1, with a 160 x 120
-// navigator beside it.
-void WithNavigator(wxFrame* frame, const std::function<void(NavScene&)>& body)
+// navigator beside it. `mainFirst` destroys the main preview before the
+// navigator, which must then forget it.
+void WithNavigator(wxFrame* frame, const std::function<void(NavScene&)>& body, bool mainFirst = false)
 {
     const fxhost::HostImage image = previewhost::MakeImage(600, 400, plugInModeRGBColor);
     const auto run = previewhost::HostRun::Run(image, fxhost::HostOptions{}, [&](FilterRecord& r) {
@@ -78,8 +79,16 @@ void WithNavigator(wxFrame* frame, const std::function<void(NavScene&)>& body)
         NavScene scene{main, nav, &names, &ids, &sink};
         body(scene);
         ASSERT_TRUE(WaitUntil([&] { return !manager.IsBusy(); }, 30000));
-        nav->Destroy();
-        main->Destroy();
+        if (mainFirst) {
+            main->Destroy();
+            WaitUntilIdle();
+            EXPECT_EQ(nav->GetMainPreview(), nullptr);
+            EXPECT_EQ(nav->GetFrameRect(), nullptr);
+            nav->Destroy();
+        } else {
+            nav->Destroy();
+            main->Destroy();
+        }
         WaitUntilIdle();
         render.reset();
     });
@@ -289,7 +298,7 @@ TEST_F(NavigatorTest, LoupeFollowsThePointerAndThePinCycleHoldsIt)
         s.nav->SetLoupeMode(false, false);
         s.nav->BeginPinPlacement();
         EXPECT_FALSE(s.nav->IsPlacingPin());
-    });
+    }, true);
 }
 
 }  // namespace navigator_gui_test
