@@ -21,7 +21,10 @@ IPMRect AlongTrack(const Panel& p, int32_t offset, int32_t width, int32_t centre
     return {x, centreY - height / 2, width, height};
 }
 
-bool Inside(const IPMRect& r, IPMPoint at) { return at.x >= r.x && at.x < r.x + r.w && at.y >= r.y && at.y < r.y + r.h; }
+bool Inside(const IPMRect& r, IPMPoint at)
+{
+    return at.x >= r.x && at.x < r.x + r.w && at.y >= r.y && at.y < r.y + r.h;
+}
 
 IPMRect Grown(IPMRect r) { return {r.x - 1, r.y - 1, r.w + 2, r.h + 2}; }
 
@@ -67,8 +70,7 @@ int32_t ValueKnobOffset(double value, double minimum, double maximum)
 
 IPMRect SizeKnobRect(const Panel& p)
 {
-    return AlongTrack(p, SizeKnobOffset(p.size, p.maxSize), 2 * kSizeKnobHalf + 1, RowY(p, -1),
-                      2 * kSizeKnobHalf + 1);
+    return AlongTrack(p, SizeKnobOffset(p.size, p.maxSize), 2 * kSizeKnobHalf + 1, RowY(p, -1), 2 * kSizeKnobHalf + 1);
 }
 
 IPMRect ValueKnobRect(const Panel& p, int32_t item)
@@ -116,8 +118,8 @@ Hit HitPart(const Panel& p, IPMPoint at, bool selected)
     return {};
 }
 
-IPMPoint DragHandle(IPMPoint startPosition, IPMPoint press, IPMPoint pointer, int32_t numerator,
-                    int32_t denominator, const IPMRect& visible)
+IPMPoint DragHandle(IPMPoint startPosition, IPMPoint press, IPMPoint pointer, int32_t numerator, int32_t denominator,
+                    const IPMRect& visible)
 {
     const int64_t n = std::max(1, numerator), d = std::max(1, denominator);
     const int64_t x = startPosition.x + int64_t{pointer.x - press.x} * d / n;

@@ -86,8 +86,8 @@ Hit HitPart(const Panel& panel, IPMPoint at, bool selected);
 
 // The handle's position after a drag: the pointer's travel in image
 // pixels, kept inside the visible area.
-IPMPoint DragHandle(IPMPoint startPosition, IPMPoint press, IPMPoint pointer, int32_t numerator,
-                    int32_t denominator, const IPMRect& visible);
+IPMPoint DragHandle(IPMPoint startPosition, IPMPoint press, IPMPoint pointer, int32_t numerator, int32_t denominator,
+                    const IPMRect& visible);
 // The size after a drag of `dx` view pixels, within 0 and the maximum; the
 // panel on the left grows leftward.
 double DragSize(double startSize, int32_t dx, bool right, double maxSize);

@@ -159,17 +159,14 @@ void Navigator::UpdatePreviewMode()
 void Navigator::FollowPoint(Preview* preview, const IPMPoint& point)
 {
     switch (ng::ReactionTo(preview && preview == main_, loupe_, follow_)) {
-    case ng::LoupeReaction::kIgnore:
-        return;
+    case ng::LoupeReaction::kIgnore: return;
     case ng::LoupeReaction::kRecentre:
         // The pointer leaving the main view leaves the loupe where it was.
         if (point.x != -1 || point.y != -1)
             loupePoint_ = point;
         preview_->SetMarkPoint(point, true);
         return;
-    case ng::LoupeReaction::kMarkOnly:
-        preview_->SetMarkPoint(point, false);
-        return;
+    case ng::LoupeReaction::kMarkOnly: preview_->SetMarkPoint(point, false); return;
     }
 }
 
@@ -214,7 +211,10 @@ void Navigator::SetCursors(const wxString& pickName, const wxImage& a, const wxI
     preview_->SetPickCursors(pickName, a, b, hotX, hotY, hotXB, hotYB);
 }
 
-void Navigator::SetSource(FilterObjectPreview* filter, WholeImageRender* render) { preview_->SetFilter(filter, render); }
+void Navigator::SetSource(FilterObjectPreview* filter, WholeImageRender* render)
+{
+    preview_->SetFilter(filter, render);
+}
 
 void Navigator::RefreshPreview() { preview_->InvalidateFiltered(true); }
 

@@ -6,8 +6,9 @@ XpmText PinButton(int32_t state)
 {
     const bool hot = state == 1 || state == 3;
     const bool down = state >= 2;
-    const ArtColour face = down ? RoleColour(ArtRole::kFaceDown) : hot ? RoleColour(ArtRole::kFaceHot)
-                                                                        : RoleColour(ArtRole::kFace);
+    const ArtColour face = down  ? RoleColour(ArtRole::kFaceDown)
+                           : hot ? RoleColour(ArtRole::kFaceHot)
+                                 : RoleColour(ArtRole::kFace);
     XpmArt art(kPinSize, kPinSize, face);
     art.Outline(0, 0, kPinSize, kPinSize, RoleColour(ArtRole::kOutline));
     art.RoundCorners(2, true, true, true, true);

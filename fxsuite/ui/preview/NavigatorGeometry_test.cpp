@@ -36,9 +36,9 @@ TEST(NavigatorGeometryTest, PartOnTheFrameGrownByOnePixelElseBeside)
         IPMPoint point;
         int32_t part;
     } cases[] = {
-        {{45, 35}, ng::kPartOnFrame},  {{25, 20}, ng::kPartOnFrame}, {{24, 19}, ng::kPartOnFrame},
-        {{23, 20}, ng::kPartBeside},   {{25, 18}, ng::kPartBeside},  {{65, 50}, ng::kPartOnFrame},
-        {{66, 50}, ng::kPartBeside},   {{45, 51}, ng::kPartBeside},  {{0, 0}, ng::kPartBeside},
+        {{45, 35}, ng::kPartOnFrame}, {{25, 20}, ng::kPartOnFrame}, {{24, 19}, ng::kPartOnFrame},
+        {{23, 20}, ng::kPartBeside},  {{25, 18}, ng::kPartBeside},  {{65, 50}, ng::kPartOnFrame},
+        {{66, 50}, ng::kPartBeside},  {{45, 51}, ng::kPartBeside},  {{0, 0}, ng::kPartBeside},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ng::PartAt(Overview(), frame, c.point), c.part) << c.point.x << "," << c.point.y;
@@ -115,8 +115,8 @@ TEST(NavigatorGeometryTest, OverlayDarkensOutsideAndOutlinesTheFrame)
         int32_t x, y;
         uint8_t alpha;
     } cases[] = {
-        {0, 0, 64}, {9, 7, 64}, {10, 5, 255}, {29, 14, 255}, {20, 5, 255}, {10, 10, 255},
-        {11, 6, 0}, {28, 13, 0}, {30, 10, 64}, {20, 15, 64},
+        {0, 0, 64},    {9, 7, 64}, {10, 5, 255}, {29, 14, 255}, {20, 5, 255},
+        {10, 10, 255}, {11, 6, 0}, {28, 13, 0},  {30, 10, 64},  {20, 15, 64},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ng::OverlayAlpha(c.x, c.y, frame), c.alpha) << c.x << "," << c.y;
@@ -133,16 +133,12 @@ TEST(NavigatorGeometryTest, ViewModesAndPointerReactions)
         bool fromMain, loupe, following;
         ng::LoupeReaction want;
     } cases[] = {
-        {true, true, true, ng::LoupeReaction::kRecentre},
-        {true, true, false, ng::LoupeReaction::kMarkOnly},
-        {false, true, true, ng::LoupeReaction::kIgnore},
-        {false, true, false, ng::LoupeReaction::kIgnore},
-        {true, false, true, ng::LoupeReaction::kIgnore},
-        {true, false, false, ng::LoupeReaction::kIgnore},
+        {true, true, true, ng::LoupeReaction::kRecentre}, {true, true, false, ng::LoupeReaction::kMarkOnly},
+        {false, true, true, ng::LoupeReaction::kIgnore},  {false, true, false, ng::LoupeReaction::kIgnore},
+        {true, false, true, ng::LoupeReaction::kIgnore},  {true, false, false, ng::LoupeReaction::kIgnore},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ng::ReactionTo(c.fromMain, c.loupe, c.following), c.want)
-            << c.fromMain << c.loupe << c.following;
+        EXPECT_EQ(ng::ReactionTo(c.fromMain, c.loupe, c.following), c.want) << c.fromMain << c.loupe << c.following;
 }
 
 }  // namespace navigator_geometry_test

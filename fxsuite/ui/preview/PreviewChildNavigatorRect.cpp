@@ -53,8 +53,8 @@ void PreviewChildNavigatorRect::Draw(wxDC& dc, const wxRect&, const PreviewViewG
 
 bool PreviewChildNavigatorRect::HitTest(const wxPoint&, const PreviewViewGeometry&, bool) { return true; }
 
-void PreviewChildNavigatorRect::OnLeftDown(const wxPoint& point, const PreviewViewGeometry& geometry,
-                                           wxWindow* preview, bool)
+void PreviewChildNavigatorRect::OnLeftDown(const wxPoint& point, const PreviewViewGeometry& geometry, wxWindow* preview,
+                                           bool)
 {
     part_ = ng::PartAt(geometry, ToIpm(rect_), ToIpm(point));
     if (part_ == ng::kPartBeside) {
@@ -83,8 +83,8 @@ void PreviewChildNavigatorRect::OnRightDown(const wxPoint& point, const PreviewV
     TakePart(point, geometry, preview);
 }
 
-void PreviewChildNavigatorRect::OnLeftUp(const wxPoint& point, const PreviewViewGeometry& geometry,
-                                         wxWindow* preview, bool)
+void PreviewChildNavigatorRect::OnLeftUp(const wxPoint& point, const PreviewViewGeometry& geometry, wxWindow* preview,
+                                         bool)
 {
     TakePart(point, geometry, preview);
 }

@@ -18,8 +18,7 @@ public:
     void Draw(wxDC& dc, const wxRect& client, const PreviewViewGeometry& geometry, bool active, bool hovered,
               bool pointerInside) override;
     bool HitTest(const wxPoint& point, const PreviewViewGeometry& geometry, bool active) override;
-    void OnLeftDown(const wxPoint& point, const PreviewViewGeometry& geometry, wxWindow* preview,
-                    bool active) override;
+    void OnLeftDown(const wxPoint& point, const PreviewViewGeometry& geometry, wxWindow* preview, bool active) override;
     void OnRightDown(const wxPoint& point, const PreviewViewGeometry& geometry, wxWindow* preview,
                      bool active) override;
     void OnLeftUp(const wxPoint& point, const PreviewViewGeometry& geometry, wxWindow* preview, bool active) override;

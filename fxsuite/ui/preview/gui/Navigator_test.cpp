@@ -65,15 +65,15 @@ void WithNavigator(wxFrame* frame, const std::function<void(NavScene&)>& body, b
         auto render = std::make_unique<WholeImageRender>(&r, nullptr, filter, 8, &manager);
         manager.SetMainBuffer(render->GetFiltered());
         frame->SetClientSize(500, 260);
-        auto* main = new Preview(frame, 1001, 1, 1, 1, &r, nullptr, filter, nullptr, render.get(), &manager, nullptr,
-                                 0, wxPoint(0, 0), wxSize(320, 240), false, 0, false, 0, &kNavTable, wxString(),
-                                 wxString());
+        auto* main =
+            new Preview(frame, 1001, 1, 1, 1, &r, nullptr, filter, nullptr, render.get(), &manager, nullptr, 0,
+                        wxPoint(0, 0), wxSize(320, 240), false, 0, false, 0, &kNavTable, wxString(), wxString());
         WindowIdAllocator ids;
         IdNameMap names;
         PinSink sink;
-        auto* nav = new Navigator(frame, 1002, wxPoint(330, 0), wxSize(160, 120), "Navigator", &r, nullptr, filter,
-                                  render.get(), &manager, &ids, &names, wxCommandEventHandler(PinSink::OnPin), &sink,
-                                  false);
+        auto* nav =
+            new Navigator(frame, 1002, wxPoint(330, 0), wxSize(160, 120), "Navigator", &r, nullptr, filter,
+                          render.get(), &manager, &ids, &names, wxCommandEventHandler(PinSink::OnPin), &sink, false);
         nav->SetMainPreview(main);
         WaitUntilIdle();
         NavScene scene{main, nav, &names, &ids, &sink};
@@ -215,90 +215,93 @@ TEST_F(NavigatorTest, FrameFollowsTheMainViewAndScrollsIt)
 
 TEST_F(NavigatorTest, LoupeFollowsThePointerAndThePinCycleHoldsIt)
 {
-    WithNavigator(Frame(), [&](NavScene& s) {
-        Preview* own = s.nav->GetPreview();
-        IconicButton* pin = s.nav->GetPinButton();
-        const wxString* pinName = s.names->Find(pin->GetId());
-        ASSERT_NE(pinName, nullptr);
-        EXPECT_EQ(*pinName, "Navigator.Pin");
-        EXPECT_TRUE(s.ids->Holds(pin->GetId()));
-        EXPECT_FALSE(pin->IsShown());
+    WithNavigator(
+        Frame(),
+        [&](NavScene& s) {
+            Preview* own = s.nav->GetPreview();
+            IconicButton* pin = s.nav->GetPinButton();
+            const wxString* pinName = s.names->Find(pin->GetId());
+            ASSERT_NE(pinName, nullptr);
+            EXPECT_EQ(*pinName, "Navigator.Pin");
+            EXPECT_TRUE(s.ids->Holds(pin->GetId()));
+            EXPECT_FALSE(pin->IsShown());
 
-        s.nav->SetLoupeMode(true, false);
-        WaitUntilIdle();
-        EXPECT_EQ(s.nav->GetFrameRect(), nullptr);
-        EXPECT_TRUE(pin->IsShown());
-        EXPECT_EQ(own->GetGeometry().GetNumerator(), 1);
-        EXPECT_EQ(own->GetGeometry().GetDenominator(), 1);
-        EXPECT_EQ(own->GetViewMode(), 7);
-        double cx = 0, cy = 0;
-        own->GetViewCentre(&cx, &cy);
-        EXPECT_NEAR(cx, 300, 1);
-        EXPECT_NEAR(cy, 200, 1);
-        SaveShot(own, "navigator_loupe");
+            s.nav->SetLoupeMode(true, false);
+            WaitUntilIdle();
+            EXPECT_EQ(s.nav->GetFrameRect(), nullptr);
+            EXPECT_TRUE(pin->IsShown());
+            EXPECT_EQ(own->GetGeometry().GetNumerator(), 1);
+            EXPECT_EQ(own->GetGeometry().GetDenominator(), 1);
+            EXPECT_EQ(own->GetViewMode(), 7);
+            double cx = 0, cy = 0;
+            own->GetViewCentre(&cx, &cy);
+            EXPECT_NEAR(cx, 300, 1);
+            EXPECT_NEAR(cy, 200, 1);
+            SaveShot(own, "navigator_loupe");
 
-        // The pointer over the main view moves the loupe onto it.
-        const IPMRect mainView = s.main->GetVisibleRect();
-        NavMouse(s.main, wxEVT_MOTION, wxPoint(100, 80), false);
-        const IPMPoint under{mainView.x + 100, mainView.y + 80};
-        EXPECT_EQ(own->GetMarkPoint().x, under.x);
-        EXPECT_EQ(own->GetMarkPoint().y, under.y);
-        own->GetViewCentre(&cx, &cy);
-        EXPECT_NEAR(cx, under.x, 1);
-        EXPECT_NEAR(cy, under.y, 1);
+            // The pointer over the main view moves the loupe onto it.
+            const IPMRect mainView = s.main->GetVisibleRect();
+            NavMouse(s.main, wxEVT_MOTION, wxPoint(100, 80), false);
+            const IPMPoint under{mainView.x + 100, mainView.y + 80};
+            EXPECT_EQ(own->GetMarkPoint().x, under.x);
+            EXPECT_EQ(own->GetMarkPoint().y, under.y);
+            own->GetViewCentre(&cx, &cy);
+            EXPECT_NEAR(cx, under.x, 1);
+            EXPECT_NEAR(cy, under.y, 1);
 
-        // A point from another preview changes nothing.
-        s.nav->FollowPoint(own, {500, 350});
-        EXPECT_EQ(s.nav->GetLoupePoint().x, under.x);
+            // A point from another preview changes nothing.
+            s.nav->FollowPoint(own, {500, 350});
+            EXPECT_EQ(s.nav->GetLoupePoint().x, under.x);
 
-        // The pin button tells the dialog and does not flip itself.
-        Click(pin, wxPoint(4, 4));
-        EXPECT_EQ(s.sink->clicks, 1);
-        EXPECT_FALSE(pin->IsPressed());
+            // The pin button tells the dialog and does not flip itself.
+            Click(pin, wxPoint(4, 4));
+            EXPECT_EQ(s.sink->clicks, 1);
+            EXPECT_FALSE(pin->IsPressed());
 
-        // Pin cycle: placing, a click in the main view pins there.
-        s.nav->UpdatePreviewMode();
-        s.nav->BeginPinPlacement();
-        EXPECT_TRUE(s.nav->IsPlacingPin());
-        EXPECT_TRUE(s.nav->IsFollowing());
-        EXPECT_TRUE(pin->IsPressed());
-        s.nav->FollowPoint(s.main, {150, 120});
-        s.nav->SetLoupeFollows(false);
-        EXPECT_FALSE(s.nav->IsPlacingPin());
-        EXPECT_TRUE(s.nav->IsLoupePinned());
-        EXPECT_TRUE(pin->IsPressed());
+            // Pin cycle: placing, a click in the main view pins there.
+            s.nav->UpdatePreviewMode();
+            s.nav->BeginPinPlacement();
+            EXPECT_TRUE(s.nav->IsPlacingPin());
+            EXPECT_TRUE(s.nav->IsFollowing());
+            EXPECT_TRUE(pin->IsPressed());
+            s.nav->FollowPoint(s.main, {150, 120});
+            s.nav->SetLoupeFollows(false);
+            EXPECT_FALSE(s.nav->IsPlacingPin());
+            EXPECT_TRUE(s.nav->IsLoupePinned());
+            EXPECT_TRUE(pin->IsPressed());
 
-        // Pinned: the pointer marks but does not move the loupe.
-        NavMouse(s.main, wxEVT_MOTION, wxPoint(250, 200), false);
-        own->GetViewCentre(&cx, &cy);
-        EXPECT_NEAR(cx, 150, 1);
-        EXPECT_NEAR(cy, 120, 1);
-        EXPECT_EQ(own->GetMarkPoint().x, mainView.x + 250);
+            // Pinned: the pointer marks but does not move the loupe.
+            NavMouse(s.main, wxEVT_MOTION, wxPoint(250, 200), false);
+            own->GetViewCentre(&cx, &cy);
+            EXPECT_NEAR(cx, 150, 1);
+            EXPECT_NEAR(cy, 120, 1);
+            EXPECT_EQ(own->GetMarkPoint().x, mainView.x + 250);
 
-        // Back to the overview and to the loupe again keeps the pinned point.
-        s.nav->SetLoupeMode(false, false);
-        EXPECT_NE(s.nav->GetFrameRect(), nullptr);
-        EXPECT_FALSE(pin->IsShown());
-        EXPECT_FALSE(s.nav->IsLoupePinned());
-        s.nav->SetLoupeMode(true, false);
-        own->GetViewCentre(&cx, &cy);
-        EXPECT_NEAR(cx, 150, 1);
-        EXPECT_NEAR(cy, 120, 1);
+            // Back to the overview and to the loupe again keeps the pinned point.
+            s.nav->SetLoupeMode(false, false);
+            EXPECT_NE(s.nav->GetFrameRect(), nullptr);
+            EXPECT_FALSE(pin->IsShown());
+            EXPECT_FALSE(s.nav->IsLoupePinned());
+            s.nav->SetLoupeMode(true, false);
+            own->GetViewCentre(&cx, &cy);
+            EXPECT_NEAR(cx, 150, 1);
+            EXPECT_NEAR(cy, 120, 1);
 
-        // The pin button while pinned: following again.
-        s.nav->SetLoupeFollows(true);
-        EXPECT_FALSE(s.nav->IsLoupePinned());
-        EXPECT_FALSE(pin->IsPressed());
-        // Placing cancelled by the button.
-        s.nav->BeginPinPlacement();
-        s.nav->SetLoupeFollows(true);
-        EXPECT_FALSE(s.nav->IsPlacingPin());
-        EXPECT_FALSE(pin->IsPressed());
-        // In the overview the pin operations do nothing.
-        s.nav->SetLoupeMode(false, false);
-        s.nav->BeginPinPlacement();
-        EXPECT_FALSE(s.nav->IsPlacingPin());
-    }, true);
+            // The pin button while pinned: following again.
+            s.nav->SetLoupeFollows(true);
+            EXPECT_FALSE(s.nav->IsLoupePinned());
+            EXPECT_FALSE(pin->IsPressed());
+            // Placing cancelled by the button.
+            s.nav->BeginPinPlacement();
+            s.nav->SetLoupeFollows(true);
+            EXPECT_FALSE(s.nav->IsPlacingPin());
+            EXPECT_FALSE(pin->IsPressed());
+            // In the overview the pin operations do nothing.
+            s.nav->SetLoupeMode(false, false);
+            s.nav->BeginPinPlacement();
+            EXPECT_FALSE(s.nav->IsPlacingPin());
+        },
+        true);
 }
 
 }  // namespace navigator_gui_test

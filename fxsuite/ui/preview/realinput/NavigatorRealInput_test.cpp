@@ -54,9 +54,9 @@ TEST_F(NavigatorRealInputTest, DraggingTheFrameScrollsTheMainPreview)
         auto render = std::make_unique<WholeImageRender>(&r, nullptr, filter, 8, &manager);
         manager.SetMainBuffer(render->GetFiltered());
         Frame()->SetClientSize(500, 260);
-        auto* main = new Preview(Frame(), 1001, 1, 1, 1, &r, nullptr, filter, nullptr, render.get(), &manager,
-                                 nullptr, 0, wxPoint(0, 0), wxSize(320, 240), false, 0, false, 0, &kNavRealTable,
-                                 wxString(), wxString());
+        auto* main =
+            new Preview(Frame(), 1001, 1, 1, 1, &r, nullptr, filter, nullptr, render.get(), &manager, nullptr, 0,
+                        wxPoint(0, 0), wxSize(320, 240), false, 0, false, 0, &kNavRealTable, wxString(), wxString());
         WindowIdAllocator ids;
         IdNameMap names;
         auto* nav = new Navigator(Frame(), 1002, wxPoint(330, 0), wxSize(160, 120), "Navigator", &r, nullptr, filter,
