@@ -32,6 +32,11 @@ public:
     int GetSize() const;
     void SetSize(int size) { size_ = size; }
     int GetScale() const;
+    // The size and its maximum as stored, without cutting to whole numbers.
+    double GetExactSize() const { return size_; }
+    void SetExactSize(double size) { size_ = size; }
+    double GetExactScale() const { return scale_; }
+    void SetExactScale(double scale) { scale_ = scale; }
     double GetRelativeSize() const { return size_ / scale_; }
     void SetRelativeSize(double relative);
 
@@ -46,6 +51,8 @@ public:
     ControlPointReference GetReference() const { return reference_; }
     void SetReference(const ControlPointReference& reference);
     bool HasReference() const { return hasReference_; }
+    // A moved point no longer stands on the colour it sampled.
+    void ClearReference() { hasReference_ = false; }
     const wxColour& GetReferenceColour() const { return referenceColour_; }
 
 private:
