@@ -47,8 +47,6 @@ protected:
     ReadDescriptorProcs readProcs = fake::MakeReadProcs();
 };
 
-}  // namespace
-
 TEST_F(DescriptorTest, KeySequence)
 {
     const struct {
@@ -324,3 +322,5 @@ TEST_F(DescriptorTest, RoundTripThroughTheDescriptor)
             EXPECT_TRUE(copy->IsEqual(*it.Param())) << it.Name();
     }
 }
+
+}  // namespace

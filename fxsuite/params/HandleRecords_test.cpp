@@ -65,8 +65,6 @@ std::vector<uint8_t> Record(uint8_t type, const std::string& name, uint8_t bound
                 value});
 }
 
-}  // namespace
-
 TEST_F(HandleRecordsTest, OneIntegerGivesTheDocumentedBytes)
 {
     WriteSet([](DynamicParameters& set) { set.SetInt("a.b", 5, false); });
@@ -349,8 +347,6 @@ TEST_F(HandleRecordsTest, NewHandleAtAttachIsOfTheInitialSize)
     EXPECT_EQ(fake::HandleStore::Get().allocations, 1);
 }
 
-namespace {
-
 // A valid handle: F.a int, F.s text, F.cp control point with two values, F.z int.
 std::vector<uint8_t> SampleHandle(const std::vector<std::vector<uint8_t>>& records)
 {
@@ -366,8 +362,6 @@ std::vector<uint8_t> SampleHandle(const std::vector<std::vector<uint8_t>>& recor
 
 const std::vector<uint8_t> kIntA = Record(kParamInt, "F.a", 0, {1, 0, 0, 0});
 const std::vector<uint8_t> kIntZ = Record(kParamInt, "F.z", 0, {9, 0, 0, 0});
-
-}  // namespace
 
 TEST_F(HandleRecordsTest, DamagedHandlesReadOnlyTheSoundRecordsBefore)
 {
@@ -461,3 +455,5 @@ TEST_F(HandleRecordsTest, HistogramAndLookupTableRecordsAreIgnored)
     EXPECT_EQ(common.GetParam("F.b"), nullptr);
     EXPECT_EQ(common.GetIntOrZero("F.z"), 9);
 }
+
+}  // namespace

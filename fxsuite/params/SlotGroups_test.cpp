@@ -51,8 +51,6 @@ protected:
     std::unique_ptr<wxFileConfig> config_;
 };
 
-}  // namespace
-
 TEST_F(SlotGroupTest, WritesTheFiltersOwnParametersUnderTheGroupKey)
 {
     DynamicParametersCommon set;
@@ -260,3 +258,5 @@ TEST_F(SlotGroupTest, ReadConfigNotifiesABoundParameter)
     number.ReadConfig(config_.get(), "absent");
     EXPECT_EQ(number.GetValue(), 5);
 }
+
+}  // namespace

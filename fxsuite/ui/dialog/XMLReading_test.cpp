@@ -22,8 +22,6 @@ std::unique_ptr<wxXmlDocument> ParseXml(const char* text)
     return document;
 }
 
-}  // namespace
-
 TEST(XMLReadingTest, AttributesWithDefaultAgainstAttributesReadWhenPresent)
 {
     const auto document = ParseXml(R"(<e present="x" empty=""/>)");
@@ -259,3 +257,5 @@ TEST(XMLHandlerListTest, TwentyFourHandlersMatchedExactly)
     EXPECT_EQ(list.FindHandler("Row"), nullptr);
     EXPECT_EQ(list.FindHandler("rows"), nullptr);
 }
+
+}  // namespace

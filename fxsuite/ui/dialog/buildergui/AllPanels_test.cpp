@@ -69,8 +69,6 @@ void SavePanelShots(const std::vector<std::pair<wxPanel*, std::string>>& group)
             fs::remove(entry.path());
 }
 
-}  // namespace
-
 using AllPanelsTest = BuilderTest;
 
 TEST_F(AllPanelsTest, EveryEffectBuildsItsPanelWithItsBindings)
@@ -216,3 +214,5 @@ TEST_F(AllPanelsTest, EveryEffectBuildsItsPanelWithItsBindings)
         ADD_FAILURE() << a;
     holderPanel->Destroy();
 }
+
+}  // namespace

@@ -21,8 +21,6 @@ std::string SliderOf(const std::string& children, const std::string& attributes 
     return "<control><slider" + attributes + ">" + children + "</slider></control>";
 }
 
-}  // namespace
-
 using ControlElementsTest = BuilderTest;
 
 TEST_F(ControlElementsTest, ButtonsToggleUnlessToldOtherwise)
@@ -300,3 +298,5 @@ TEST_F(ControlElementsTest, SliderFormsProposedRangesDescriptionsAndThumbs)
         EXPECT_EQ(slider->Model().DescriptionsShown(), c.descriptions) << c.what;
     }
 }
+
+}  // namespace

@@ -26,8 +26,6 @@ std::string SliderElement(const std::string& name, const std::string& label)
            "\"/><minvalue>0</minvalue><maxvalue>100</maxvalue></slider></control>";
 }
 
-}  // namespace
-
 using LayoutElementsTest = BuilderTest;
 
 TEST_F(LayoutElementsTest, BlocksStackByTheirFirstStackedItem)
@@ -295,3 +293,5 @@ TEST_F(LayoutElementsTest, PlainTwirlerStartsClosedWithItsBlockInAPanel)
     EXPECT_EQ(names.Find(twirler->GetId()), nullptr);
     EXPECT_EQ(DescribeSizer(panel->GetSizer()), "H(<twirler>*1)");
 }
+
+}  // namespace
