@@ -53,6 +53,28 @@ public:
     static std::unique_ptr<Gradient> ReadGradient(const wxXmlNode* node);
 };
 
+class IPMHostXMLControlCheckbox : public IPMHostXMLControlBase {
+public:
+    IPMHostXMLControlCheckbox() : IPMHostXMLControlBase("checkbox") {}
+    XMLUIItemPtr Build(wxXmlNode* node, const XMLBuildContext& context) const override;
+};
+
+class IPMHostXMLControlListbox : public IPMHostXMLControlBase {
+public:
+    IPMHostXMLControlListbox() : IPMHostXMLControlBase("listbox") {}
+    XMLUIItemPtr Build(wxXmlNode* node, const XMLBuildContext& context) const override;
+};
+
+class IPMHostXMLControlHistogram : public IPMHostXMLControlBase {
+public:
+    IPMHostXMLControlHistogram() : IPMHostXMLControlBase("histogram") {}
+    XMLUIItemPtr Build(wxXmlNode* node, const XMLBuildContext& context) const override;
+    // The four band texts every histogram of a filter shares, with the
+    // letter each shows until the effect has measured the image.
+    static constexpr const char* kBandTexts[4][2] = {
+        {"RedIntegral", "A"}, {"GreenIntegral", "B"}, {"BlueIntegral", "C"}, {"OrangeIntegral", "D"}};
+};
+
 // Value elements whose controls this list does not build yet: each answers
 // for its name and builds nothing, so its siblings are laid out as usual.
 #define FX_UNBUILT_CONTROL(Class, element)                          \
@@ -61,11 +83,8 @@ public:
         Class() : IPMHostXMLControlBase(element) {}                 \
     };
 FX_UNBUILT_CONTROL(IPMHostXMLControlCombobox, "combobox")
-FX_UNBUILT_CONTROL(IPMHostXMLControlHistogram, "histogram")
 FX_UNBUILT_CONTROL(IPMHostXMLControlEyedropper, "eyedropper")
 FX_UNBUILT_CONTROL(IPMHostXMLControlColorpicker, "colorpicker")
 FX_UNBUILT_CONTROL(IPMHostXMLControlSplinecurve, "splinecontrol")
-FX_UNBUILT_CONTROL(IPMHostXMLControlCheckbox, "checkbox")
-FX_UNBUILT_CONTROL(IPMHostXMLControlListbox, "listbox")
 FX_UNBUILT_CONTROL(IPMHostXMLControlCPButton, "controlpointbutton")
 #undef FX_UNBUILT_CONTROL

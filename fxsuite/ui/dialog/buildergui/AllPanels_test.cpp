@@ -8,6 +8,8 @@
 #include "host/filterlist/ControlPointType.h"
 #include "host/filterlist/IPMHostFilterRegistry.h"
 #include "params/testing/RecordingListener.h"
+#include "ui/controls/CheckBox.h"
+#include "ui/controls/HistogramDisplay.h"
 #include "ui/controls/IconicComboBox.h"
 #include "ui/controls/Slider.h"
 #include "ui/controls/Twirler.h"
@@ -67,6 +69,15 @@ void SavePanelShots(const std::vector<std::pair<wxPanel*, std::string>>& group)
     for (const auto& entry : fs::directory_iterator(folder))
         if (entry.path().filename().string().rfind("tile-", 0) == 0)
             fs::remove(entry.path());
+}
+
+template <typename Control>
+bool BuiltAs(const std::vector<wxWindow*>& windows)
+{
+    for (wxWindow* w : windows)
+        if (dynamic_cast<Control*>(w) != nullptr)
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -153,6 +164,12 @@ TEST_F(AllPanelsTest, EveryEffectBuildsItsPanelWithItsBindings)
                 EXPECT_TRUE(found) << label;
                 int value = 0;
                 EXPECT_TRUE(params.GetInt(full, &value)) << label;
+            } else if (b.kind == "checkbox") {
+                EXPECT_TRUE(BuiltAs<CheckBox>(windowsOf(full))) << label;
+                int value = 0;
+                EXPECT_TRUE(params.GetInt(full, &value)) << label;
+            } else if (b.kind == "histogram") {
+                EXPECT_TRUE(BuiltAs<HistogramDisplay>(windowsOf(full))) << label;
             } else if (b.kind == "twirler") {
                 const wxString tab = full.BeforeLast('.');
                 bool found = false;
