@@ -53,6 +53,12 @@ public:
     static std::unique_ptr<Gradient> ReadGradient(const wxXmlNode* node);
 };
 
+class IPMHostXMLControlCombobox : public IPMHostXMLControlBase {
+public:
+    IPMHostXMLControlCombobox() : IPMHostXMLControlBase("combobox") {}
+    XMLUIItemPtr Build(wxXmlNode* node, const XMLBuildContext& context) const override;
+};
+
 class IPMHostXMLControlCheckbox : public IPMHostXMLControlBase {
 public:
     IPMHostXMLControlCheckbox() : IPMHostXMLControlBase("checkbox") {}
@@ -82,7 +88,6 @@ public:
     public:                                                         \
         Class() : IPMHostXMLControlBase(element) {}                 \
     };
-FX_UNBUILT_CONTROL(IPMHostXMLControlCombobox, "combobox")
 FX_UNBUILT_CONTROL(IPMHostXMLControlEyedropper, "eyedropper")
 FX_UNBUILT_CONTROL(IPMHostXMLControlColorpicker, "colorpicker")
 FX_UNBUILT_CONTROL(IPMHostXMLControlSplinecurve, "splinecontrol")

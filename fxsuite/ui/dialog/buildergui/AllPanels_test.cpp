@@ -168,6 +168,9 @@ TEST_F(AllPanelsTest, EveryEffectBuildsItsPanelWithItsBindings)
                 EXPECT_TRUE(BuiltAs<CheckBox>(windowsOf(full))) << label;
                 int value = 0;
                 EXPECT_TRUE(params.GetInt(full, &value)) << label;
+            } else if (b.kind == "combobox") {
+                EXPECT_TRUE(BuiltAs<IconicComboBox>(windowsOf(full))) << label;
+                EXPECT_NE(params.GetParam(full), nullptr) << label;
             } else if (b.kind == "histogram") {
                 EXPECT_TRUE(BuiltAs<HistogramDisplay>(windowsOf(full))) << label;
             } else if (b.kind == "twirler") {
