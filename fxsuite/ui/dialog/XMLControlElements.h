@@ -59,6 +59,23 @@ public:
     XMLUIItemPtr Build(wxXmlNode* node, const XMLBuildContext& context) const override;
 };
 
+class DynamicParameters;
+class SplineControl;
+
+class IPMHostXMLControlSplinecurve : public IPMHostXMLControlBase {
+public:
+    IPMHostXMLControlSplinecurve() : IPMHostXMLControlBase("splinecontrol") {}
+    XMLUIItemPtr Build(wxXmlNode* node, const XMLBuildContext& context) const override;
+    // Binds one channel's table, point and count and loads its stored
+    // points, or the straight line when fewer than two usable ones remain.
+    static void BindChannel(const wxString& fullName, int index, const wxString& channel,
+                            DynamicParameters& parameters, SplineControl* editor);
+
+    static constexpr int kArea = 160;
+    static constexpr int kMaxPoints = 20;
+    static constexpr int kTableSize = 2048;
+};
+
 class IPMHostXMLControlCheckbox : public IPMHostXMLControlBase {
 public:
     IPMHostXMLControlCheckbox() : IPMHostXMLControlBase("checkbox") {}
@@ -90,6 +107,5 @@ public:
     };
 FX_UNBUILT_CONTROL(IPMHostXMLControlEyedropper, "eyedropper")
 FX_UNBUILT_CONTROL(IPMHostXMLControlColorpicker, "colorpicker")
-FX_UNBUILT_CONTROL(IPMHostXMLControlSplinecurve, "splinecontrol")
 FX_UNBUILT_CONTROL(IPMHostXMLControlCPButton, "controlpointbutton")
 #undef FX_UNBUILT_CONTROL

@@ -12,6 +12,7 @@
 #include "ui/controls/HistogramDisplay.h"
 #include "ui/controls/IconicComboBox.h"
 #include "ui/controls/Slider.h"
+#include "ui/controls/SplineControl.h"
 #include "ui/controls/Twirler.h"
 #include "ui/dialog/IPMHostFilterDialog.h"
 
@@ -171,6 +172,9 @@ TEST_F(AllPanelsTest, EveryEffectBuildsItsPanelWithItsBindings)
             } else if (b.kind == "combobox") {
                 EXPECT_TRUE(BuiltAs<IconicComboBox>(windowsOf(full))) << label;
                 EXPECT_NE(params.GetParam(full), nullptr) << label;
+            } else if (b.kind == "splinecontrol") {
+                EXPECT_TRUE(BuiltAs<SplineControl>(windowsOf(full))) << label;
+                EXPECT_EQ(params.GetIntOrZero(full + ".channel"), 0) << label;
             } else if (b.kind == "histogram") {
                 EXPECT_TRUE(BuiltAs<HistogramDisplay>(windowsOf(full))) << label;
             } else if (b.kind == "twirler") {
