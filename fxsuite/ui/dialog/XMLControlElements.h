@@ -1,6 +1,6 @@
-// The control elements of a UI description that bind no parameter
-// ("button", "label", "imagelabel", "comment", "textbox"), the slider, and
-// the handlers of the value elements whose controls are built elsewhere.
+// The control elements of a UI description: those that bind no parameter
+// ("button", "label", "imagelabel", "comment", "textbox") and the value
+// elements, each bound to the effect's parameters.
 #pragma once
 
 #include "IPMHostXMLBase.h"
@@ -98,14 +98,28 @@ public:
         {"RedIntegral", "A"}, {"GreenIntegral", "B"}, {"BlueIntegral", "C"}, {"OrangeIntegral", "D"}};
 };
 
-// Value elements whose controls this list does not build yet: each answers
-// for its name and builds nothing, so its siblings are laid out as usual.
-#define FX_UNBUILT_CONTROL(Class, element)                          \
-    class Class : public IPMHostXMLControlBase {                    \
-    public:                                                         \
-        Class() : IPMHostXMLControlBase(element) {}                 \
-    };
-FX_UNBUILT_CONTROL(IPMHostXMLControlEyedropper, "eyedropper")
-FX_UNBUILT_CONTROL(IPMHostXMLControlColorpicker, "colorpicker")
-FX_UNBUILT_CONTROL(IPMHostXMLControlCPButton, "controlpointbutton")
-#undef FX_UNBUILT_CONTROL
+class IPMHostXMLControlColorpicker : public IPMHostXMLControlBase {
+public:
+    IPMHostXMLControlColorpicker() : IPMHostXMLControlBase("colorpicker") {}
+    XMLUIItemPtr Build(wxXmlNode* node, const XMLBuildContext& context) const override;
+};
+
+// Builds nothing for a mode other than "viewCoordinates" or "viewColor",
+// or without a "textitem".
+class IPMHostXMLControlEyedropper : public IPMHostXMLControlBase {
+public:
+    IPMHostXMLControlEyedropper() : IPMHostXMLControlBase("eyedropper") {}
+    XMLUIItemPtr Build(wxXmlNode* node, const XMLBuildContext& context) const override;
+};
+
+// Builds nothing without a "textitem".
+class IPMHostXMLControlCPButton : public IPMHostXMLControlBase {
+public:
+    IPMHostXMLControlCPButton() : IPMHostXMLControlBase("controlpointbutton") {}
+    XMLUIItemPtr Build(wxXmlNode* node, const XMLBuildContext& context) const override;
+};
+
+// The pictures of the picking buttons: normal, hot and down, 19 x 17.
+enum class PickerIcon { kColourEyedropper, kViewColor, kViewCoordinates, kControlPoint };
+struct PickerIconSet;
+const PickerIconSet& PickerIcons(PickerIcon which);

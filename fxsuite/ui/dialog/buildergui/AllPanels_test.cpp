@@ -9,6 +9,7 @@
 #include "host/filterlist/IPMHostFilterRegistry.h"
 #include "params/testing/RecordingListener.h"
 #include "ui/controls/CheckBox.h"
+#include "ui/controls/ColourButton.h"
 #include "ui/controls/HistogramDisplay.h"
 #include "ui/controls/IconicComboBox.h"
 #include "ui/controls/Slider.h"
@@ -175,6 +176,9 @@ TEST_F(AllPanelsTest, EveryEffectBuildsItsPanelWithItsBindings)
             } else if (b.kind == "splinecontrol") {
                 EXPECT_TRUE(BuiltAs<SplineControl>(windowsOf(full))) << label;
                 EXPECT_EQ(params.GetIntOrZero(full + ".channel"), 0) << label;
+            } else if (b.kind == "colorpicker") {
+                EXPECT_TRUE(BuiltAs<ColourButton>(windowsOf(full))) << label;
+                EXPECT_NE(params.GetParam(full), nullptr) << label;
             } else if (b.kind == "histogram") {
                 EXPECT_TRUE(BuiltAs<HistogramDisplay>(windowsOf(full))) << label;
             } else if (b.kind == "twirler") {
