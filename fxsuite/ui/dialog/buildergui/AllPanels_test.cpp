@@ -105,6 +105,7 @@ TEST_F(AllPanelsTest, EveryEffectBuildsItsPanelWithItsBindings)
     auto* holderPanel = new IPMHostFilterDialog(Frame(), wxID_ANY, &registry, builder.get(), wxDefaultPosition,
                                                 Frame()->GetClientSize());
     std::vector<std::pair<wxPanel*, std::string>> shots;
+    int presetPanels = 0;
     for (const wxString& filter : filters) {
         const std::string what = filter.ToStdString();
         const std::string text = registry.GetUIDescription(filter).utf8_string();
@@ -189,12 +190,26 @@ TEST_F(AllPanelsTest, EveryEffectBuildsItsPanelWithItsBindings)
                 EXPECT_TRUE(found) << label;
             }
         }
+        // The preset selectors show the effect's thumbnails.
+        const wxString shortName = filter.AfterLast(':');
+        if (shortName == "BWConversion" || shortName == "Colorize" || shortName == "Foliage" ||
+            shortName == "IndianSummer") {
+            ++presetPanels;
+            bool pictured = false;
+            for (const auto& [id, name] : names.Entries())
+                if (auto* combo = dynamic_cast<IconicComboBox*>(wxWindow::FindWindowById(id, panel)))
+                    for (unsigned i = 0; i < combo->GetCount(); ++i)
+                        pictured |= combo->ItemBitmap(static_cast<int>(i)) != nullptr &&
+                                    combo->ItemBitmap(static_cast<int>(i))->IsOk();
+            EXPECT_TRUE(pictured) << what << " shows no thumbnails";
+        }
         for (const wxString& open : openStates)
             EXPECT_EQ(params.GetParam(open), nullptr) << open;
         shots.emplace_back(panel, "panel-" + filter.AfterLast(':').ToStdString());
 
         WaitUntilIdle();
     }
+    EXPECT_EQ(presetPanels, 4);
     // Shown again, a panel is not built again.
     const size_t entries = names.Count();
     const size_t held = ids.Count();
