@@ -70,8 +70,8 @@ XMLUIItemPtr IPMHostXMLControlListbox::Build(wxXmlNode* node, const XMLBuildCont
 
     const wxWindowID id = NewId(context);
     const long style = wxNO_BORDER | (multiple ? wxLB_EXTENDED : 0);
-    auto* list = new ListBox(context.parent, id, wxDefaultPosition, wxDefaultSize, entries, style,
-                             wxDefaultValidator, "listBox");
+    auto* list = new ListBox(context.parent, id, wxDefaultPosition, wxDefaultSize, entries, style, wxDefaultValidator,
+                             "listBox");
     list->SetForegroundColour(wxColour(157, 157, 157));
     list->SetBackgroundColour(wxColour(51, 51, 51));
     list->Enable(enabled);

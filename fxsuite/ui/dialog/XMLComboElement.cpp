@@ -36,8 +36,7 @@ XMLUIItemPtr IPMHostXMLControlCombobox::Build(wxXmlNode* node, const XMLBuildCon
         box = new IconicComboBox(context.parent, id, kNoChoiceText, ToArray(items.texts), kComboSkin, true,
                                  ToArray(headers), true, items.name);
     } else {
-        box = new IconicComboBox(context.parent, id, kNoChoiceText, ToArray(items.texts), kComboSkin, true,
-                                 items.name);
+        box = new IconicComboBox(context.parent, id, kNoChoiceText, ToArray(items.texts), kComboSkin, true, items.name);
     }
     box->SetOwnsPictures(true);
     // A name that is no bitmap leaves its entry without a picture: the

@@ -73,8 +73,8 @@ XMLUIItemPtr IPMHostXMLControlSplinecurve::Build(wxXmlNode* node, const XMLBuild
 {
     const wxString name = xmlread::AttributeOr(node, "name", "splinecontrol");
     const wxWindowID id = NewId(context);
-    auto* editor = new SplineControl(context.parent, id, wxDefaultPosition, wxSize(kArea, kArea), 0,
-                                     wxDefaultValidator, 10, 10);
+    auto* editor =
+        new SplineControl(context.parent, id, wxDefaultPosition, wxSize(kArea, kArea), 0, wxDefaultValidator, 10, 10);
     editor->SetMaxPointCount(kMaxPoints);
     editor->SetName(name);
     editor->SetCurveName("splinecurve");

@@ -39,8 +39,9 @@ TEST_F(ComboElementTest, PlainAndGroupedBoxesSelectTheStoredIndex)
         int storedAfter;
         std::vector<int> pictured;
     };
-    const std::string five = R"(<textitem name="p" text="a"/><textitem name="p" text="b"/>)"
-                             R"(<textitem name="p" text="c"/><textitem name="p" text="d"/><textitem name="p" text="e"/>)";
+    const std::string five =
+        R"(<textitem name="p" text="a"/><textitem name="p" text="b"/>)"
+        R"(<textitem name="p" text="c"/><textitem name="p" text="d"/><textitem name="p" text="e"/>)";
     const std::string groups = R"(<imageitem name="p" image="thumb" text="x" groupname="A"/>)"
                                R"(<imageitem name="p" image="thumb" text="y" groupname="A"/>)"
                                R"(<imageitem name="p" image="none" text="z" groupname="B"/>)";
@@ -50,7 +51,12 @@ TEST_F(ComboElementTest, PlainAndGroupedBoxesSelectTheStoredIndex)
         {"neighbours only",
          R"(<textitem name="p" text="1" groupname="A"/><textitem name="p" text="2" groupname="B"/>)"
          R"(<textitem name="p" text="3" groupname="A"/>)",
-         {}, "@A,1,@B,2,@A,3", true, -1, 0, {}},
+         {},
+         "@A,1,@B,2,@A,3",
+         true,
+         -1,
+         0,
+         {}},
         {"one ungrouped item", groups + R"(<textitem name="p"/>)", 1, "x,y,z, ", false, 1, 1, {0, 1}},
         {"index past the end", five, 5, "a,b,c,d,e", false, -1, -1, {}},
         {"negative index", five, -2, "a,b,c,d,e", false, -1, -2, {}},

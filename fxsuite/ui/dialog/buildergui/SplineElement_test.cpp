@@ -19,7 +19,8 @@ std::string CurvePointsOf(const SplineCurve& curve)
     std::string out;
     for (uint32_t i = 0; i < curve.GetPointCount(); ++i) {
         const SplinePoint* p = curve.PointAt(static_cast<int>(i));
-        out += (i > 0 ? " " : "") + std::to_string(static_cast<int>(p->x)) + "," + std::to_string(static_cast<int>(p->y));
+        out +=
+            (i > 0 ? " " : "") + std::to_string(static_cast<int>(p->x)) + "," + std::to_string(static_cast<int>(p->y));
     }
     return out;
 }
@@ -52,8 +53,8 @@ TEST_F(SplineElementTest, WithoutStoredCurvesEveryChannelIsTheStraightLine)
     EXPECT_EQ(params.GetParam("qvr3::Test.curves.channel")->GetListener(), editor);
     EXPECT_EQ(item->growth + item->alignment + item->stacking, 0);
     for (int i = 0; i < 4; ++i) {
-        const wxString base = wxString("qvr3::Test.curves.") + std::vector<const char*>{"luminance", "red", "green",
-                                                                                         "blue"}[static_cast<size_t>(i)];
+        const wxString base = wxString("qvr3::Test.curves.") +
+                              std::vector<const char*>{"luminance", "red", "green", "blue"}[static_cast<size_t>(i)];
         SplineCurve* curve = editor->GetChannel(i);
         EXPECT_EQ(CurvePointsOf(*curve), "0,160 160,0") << base;
         EXPECT_TRUE(curve->HasFlatEnds()) << base;

@@ -23,12 +23,12 @@ TEST_F(ValueGalleryTest, GroupedComboCurvesAndHistogramForReview)
     params.SetPoint("qvr3::Test.splinecontrol.luminance.curvePoint[3]", wxPoint(160, 20), false);
     Frame()->SetPosition(wxPoint(0, 0));
     Frame()->SetClientSize(420, 600);
-    wxPanel* panel = BuildBlocks(
-        R"(<row><control><combobox><imageitem name="preset" image="warm" text="Warm" groupname="Soft"/>)"
-        R"(<imageitem name="preset" image="warm" text="Warmer" groupname="Soft"/>)"
-        R"(<imageitem name="preset" image="warm" text="Cold" groupname="Hard"/></combobox></control></row>)"
-        R"(<row><control><splinecontrol/></control></row>)"
-        R"(<row><control><histogram name="hist"/></control></row>)");
+    wxPanel* panel =
+        BuildBlocks(R"(<row><control><combobox><imageitem name="preset" image="warm" text="Warm" groupname="Soft"/>)"
+                    R"(<imageitem name="preset" image="warm" text="Warmer" groupname="Soft"/>)"
+                    R"(<imageitem name="preset" image="warm" text="Cold" groupname="Hard"/></combobox></control></row>)"
+                    R"(<row><control><splinecontrol/></control></row>)"
+                    R"(<row><control><histogram name="hist"/></control></row>)");
     ASSERT_NE(panel, nullptr);
     WaitUntilIdle();
     auto* combo = FindNamed<IconicComboBox>(panel, "preset");
