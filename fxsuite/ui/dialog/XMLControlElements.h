@@ -1,6 +1,6 @@
-// The control elements of a UI description that bind no parameter
-// ("button", "label", "imagelabel", "comment", "textbox"), the slider, and
-// the handlers of the value elements whose controls are built elsewhere.
+// The control elements of a UI description: those that bind no parameter
+// ("button", "label", "imagelabel", "comment", "textbox") and the value
+// elements, each bound to the effect's parameters.
 #pragma once
 
 #include "IPMHostXMLBase.h"
@@ -53,19 +53,73 @@ public:
     static std::unique_ptr<Gradient> ReadGradient(const wxXmlNode* node);
 };
 
-// Value elements whose controls this list does not build yet: each answers
-// for its name and builds nothing, so its siblings are laid out as usual.
-#define FX_UNBUILT_CONTROL(Class, element)                          \
-    class Class : public IPMHostXMLControlBase {                    \
-    public:                                                         \
-        Class() : IPMHostXMLControlBase(element) {}                 \
-    };
-FX_UNBUILT_CONTROL(IPMHostXMLControlCombobox, "combobox")
-FX_UNBUILT_CONTROL(IPMHostXMLControlHistogram, "histogram")
-FX_UNBUILT_CONTROL(IPMHostXMLControlEyedropper, "eyedropper")
-FX_UNBUILT_CONTROL(IPMHostXMLControlColorpicker, "colorpicker")
-FX_UNBUILT_CONTROL(IPMHostXMLControlSplinecurve, "splinecontrol")
-FX_UNBUILT_CONTROL(IPMHostXMLControlCheckbox, "checkbox")
-FX_UNBUILT_CONTROL(IPMHostXMLControlListbox, "listbox")
-FX_UNBUILT_CONTROL(IPMHostXMLControlCPButton, "controlpointbutton")
-#undef FX_UNBUILT_CONTROL
+class IPMHostXMLControlCombobox : public IPMHostXMLControlBase {
+public:
+    IPMHostXMLControlCombobox() : IPMHostXMLControlBase("combobox") {}
+    XMLUIItemPtr Build(wxXmlNode* node, const XMLBuildContext& context) const override;
+};
+
+class DynamicParameters;
+class SplineControl;
+
+class IPMHostXMLControlSplinecurve : public IPMHostXMLControlBase {
+public:
+    IPMHostXMLControlSplinecurve() : IPMHostXMLControlBase("splinecontrol") {}
+    XMLUIItemPtr Build(wxXmlNode* node, const XMLBuildContext& context) const override;
+    // Binds one channel's table, point and count and loads its stored
+    // points, or the straight line when fewer than two usable ones remain.
+    static void BindChannel(const wxString& fullName, int index, const wxString& channel,
+                            DynamicParameters& parameters, SplineControl* editor);
+
+    static constexpr int kArea = 160;
+    static constexpr int kMaxPoints = 20;
+    static constexpr int kTableSize = 2048;
+};
+
+class IPMHostXMLControlCheckbox : public IPMHostXMLControlBase {
+public:
+    IPMHostXMLControlCheckbox() : IPMHostXMLControlBase("checkbox") {}
+    XMLUIItemPtr Build(wxXmlNode* node, const XMLBuildContext& context) const override;
+};
+
+class IPMHostXMLControlListbox : public IPMHostXMLControlBase {
+public:
+    IPMHostXMLControlListbox() : IPMHostXMLControlBase("listbox") {}
+    XMLUIItemPtr Build(wxXmlNode* node, const XMLBuildContext& context) const override;
+};
+
+class IPMHostXMLControlHistogram : public IPMHostXMLControlBase {
+public:
+    IPMHostXMLControlHistogram() : IPMHostXMLControlBase("histogram") {}
+    XMLUIItemPtr Build(wxXmlNode* node, const XMLBuildContext& context) const override;
+    // The four band texts every histogram of a filter shares, with the
+    // letter each shows until the effect has measured the image.
+    static constexpr const char* kBandTexts[4][2] = {
+        {"RedIntegral", "A"}, {"GreenIntegral", "B"}, {"BlueIntegral", "C"}, {"OrangeIntegral", "D"}};
+};
+
+class IPMHostXMLControlColorpicker : public IPMHostXMLControlBase {
+public:
+    IPMHostXMLControlColorpicker() : IPMHostXMLControlBase("colorpicker") {}
+    XMLUIItemPtr Build(wxXmlNode* node, const XMLBuildContext& context) const override;
+};
+
+// Builds nothing for a mode other than "viewCoordinates" or "viewColor",
+// or without a "textitem".
+class IPMHostXMLControlEyedropper : public IPMHostXMLControlBase {
+public:
+    IPMHostXMLControlEyedropper() : IPMHostXMLControlBase("eyedropper") {}
+    XMLUIItemPtr Build(wxXmlNode* node, const XMLBuildContext& context) const override;
+};
+
+// Builds nothing without a "textitem".
+class IPMHostXMLControlCPButton : public IPMHostXMLControlBase {
+public:
+    IPMHostXMLControlCPButton() : IPMHostXMLControlBase("controlpointbutton") {}
+    XMLUIItemPtr Build(wxXmlNode* node, const XMLBuildContext& context) const override;
+};
+
+// The pictures of the picking buttons: normal, hot and down, 19 x 17.
+enum class PickerIcon { kColourEyedropper, kViewColor, kViewCoordinates, kControlPoint };
+struct PickerIconSet;
+const PickerIconSet& PickerIcons(PickerIcon which);

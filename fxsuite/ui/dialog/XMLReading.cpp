@@ -122,4 +122,64 @@ CPSliderRange ResolveCPSliderRange(const CPSliderNumbers& numbers)
     return range;
 }
 
+ComboItems ReadComboItems(const wxXmlNode* node, const std::function<wxString(const wxString&)>& translate)
+{
+    ComboItems items;
+    for (const wxXmlNode* child = node->GetChildren(); child != nullptr; child = child->GetNext()) {
+        const bool picture = IsElement(child, "imageitem");
+        if (IsElement(child, "dynamic")) {
+            AttributeIfPresent(child, "name", &items.name);
+            items.texts.emplace_back();
+            items.images.emplace_back();
+            items.groups.emplace_back();
+            items.grouped = false;
+            continue;
+        }
+        if (!picture && !IsElement(child, "textitem"))
+            continue;
+        // Items before the first named one are left out.
+        bool counts = true;
+        if (items.name.empty())
+            counts = AttributeIfPresent(child, "name", &items.name);
+        wxString image;
+        if (picture && !AttributeIfPresent(child, "image", &image))
+            counts = false;
+        wxString group;
+        if (AttributeIfPresent(child, "groupname", &group)) {
+            if (picture)
+                group = translate(group);
+        } else {
+            items.grouped = false;
+        }
+        if (!counts)
+            continue;
+        wxString text;
+        items.texts.push_back(AttributeIfPresent(child, "text", &text) ? translate(text) : wxString(" "));
+        items.images.push_back(image);
+        items.groups.push_back(group);
+    }
+    return items;
+}
+
+std::vector<wxString> InsertGroupHeaders(ComboItems& items)
+{
+    std::vector<wxString> headers;
+    std::vector<wxString> texts, images, groups;
+    for (size_t i = 0; i < items.texts.size(); ++i) {
+        if (i == 0 || items.groups[i] != items.groups[i - 1]) {
+            headers.push_back("@" + items.groups[i]);
+            texts.push_back(headers.back());
+            images.emplace_back();
+            groups.push_back(items.groups[i]);
+        }
+        texts.push_back(items.texts[i]);
+        images.push_back(items.images[i]);
+        groups.push_back(items.groups[i]);
+    }
+    items.texts = std::move(texts);
+    items.images = std::move(images);
+    items.groups = std::move(groups);
+    return headers;
+}
+
 }  // namespace xmlread

@@ -4,7 +4,9 @@
 
 #include <wx/string.h>
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 class wxXmlNode;
 
@@ -43,5 +45,17 @@ struct CPSliderRange {
     double proposedMinimum = 0, proposedMaximum = 0;
 };
 CPSliderRange ResolveCPSliderRange(const CPSliderNumbers& numbers);
+
+// A "combobox"'s entries as three parallel lists, before any group
+// headers; texts (and picture items' group names) already translated.
+struct ComboItems {
+    wxString name;
+    std::vector<wxString> texts, images, groups;
+    bool grouped = true;
+};
+ComboItems ReadComboItems(const wxXmlNode* node, const std::function<wxString(const wxString&)>& translate);
+// Puts "@" + group before every entry whose group differs from its
+// neighbour's before it (texts and an empty image); returns the headers.
+std::vector<wxString> InsertGroupHeaders(ComboItems& items);
 
 }  // namespace xmlread

@@ -8,8 +8,12 @@
 #include "host/filterlist/ControlPointType.h"
 #include "host/filterlist/IPMHostFilterRegistry.h"
 #include "params/testing/RecordingListener.h"
+#include "ui/controls/CheckBox.h"
+#include "ui/controls/ColourButton.h"
+#include "ui/controls/HistogramDisplay.h"
 #include "ui/controls/IconicComboBox.h"
 #include "ui/controls/Slider.h"
+#include "ui/controls/SplineControl.h"
 #include "ui/controls/Twirler.h"
 #include "ui/dialog/IPMHostFilterDialog.h"
 
@@ -69,6 +73,15 @@ void SavePanelShots(const std::vector<std::pair<wxPanel*, std::string>>& group)
             fs::remove(entry.path());
 }
 
+template <typename Control>
+bool BuiltAs(const std::vector<wxWindow*>& windows)
+{
+    for (wxWindow* w : windows)
+        if (dynamic_cast<Control*>(w) != nullptr)
+            return true;
+    return false;
+}
+
 using AllPanelsTest = BuilderTest;
 
 TEST_F(AllPanelsTest, EveryEffectBuildsItsPanelWithItsBindings)
@@ -90,6 +103,7 @@ TEST_F(AllPanelsTest, EveryEffectBuildsItsPanelWithItsBindings)
     auto* holderPanel = new IPMHostFilterDialog(Frame(), wxID_ANY, &registry, builder.get(), wxDefaultPosition,
                                                 Frame()->GetClientSize());
     std::vector<std::pair<wxPanel*, std::string>> shots;
+    int presetPanels = 0;
     for (const wxString& filter : filters) {
         const std::string what = filter.ToStdString();
         const std::string text = registry.GetUIDescription(filter).utf8_string();
@@ -151,6 +165,21 @@ TEST_F(AllPanelsTest, EveryEffectBuildsItsPanelWithItsBindings)
                 EXPECT_TRUE(found) << label;
                 int value = 0;
                 EXPECT_TRUE(params.GetInt(full, &value)) << label;
+            } else if (b.kind == "checkbox") {
+                EXPECT_TRUE(BuiltAs<CheckBox>(windowsOf(full))) << label;
+                int value = 0;
+                EXPECT_TRUE(params.GetInt(full, &value)) << label;
+            } else if (b.kind == "combobox") {
+                EXPECT_TRUE(BuiltAs<IconicComboBox>(windowsOf(full))) << label;
+                EXPECT_NE(params.GetParam(full), nullptr) << label;
+            } else if (b.kind == "splinecontrol") {
+                EXPECT_TRUE(BuiltAs<SplineControl>(windowsOf(full))) << label;
+                EXPECT_EQ(params.GetIntOrZero(full + ".channel"), 0) << label;
+            } else if (b.kind == "colorpicker") {
+                EXPECT_TRUE(BuiltAs<ColourButton>(windowsOf(full))) << label;
+                EXPECT_NE(params.GetParam(full), nullptr) << label;
+            } else if (b.kind == "histogram") {
+                EXPECT_TRUE(BuiltAs<HistogramDisplay>(windowsOf(full))) << label;
             } else if (b.kind == "twirler") {
                 const wxString tab = full.BeforeLast('.');
                 bool found = false;
@@ -159,12 +188,26 @@ TEST_F(AllPanelsTest, EveryEffectBuildsItsPanelWithItsBindings)
                 EXPECT_TRUE(found) << label;
             }
         }
+        // The preset selectors show the effect's thumbnails.
+        const wxString shortName = filter.AfterLast(':');
+        if (shortName == "BWConversion" || shortName == "Colorize" || shortName == "Foliage" ||
+            shortName == "IndianSummer") {
+            ++presetPanels;
+            bool pictured = false;
+            for (const auto& [id, name] : names.Entries())
+                if (auto* combo = dynamic_cast<IconicComboBox*>(wxWindow::FindWindowById(id, panel)))
+                    for (unsigned i = 0; i < combo->GetCount(); ++i)
+                        pictured |= combo->ItemBitmap(static_cast<int>(i)) != nullptr &&
+                                    combo->ItemBitmap(static_cast<int>(i))->IsOk();
+            EXPECT_TRUE(pictured) << what << " shows no thumbnails";
+        }
         for (const wxString& open : openStates)
             EXPECT_EQ(params.GetParam(open), nullptr) << open;
         shots.emplace_back(panel, "panel-" + filter.AfterLast(':').ToStdString());
 
         WaitUntilIdle();
     }
+    EXPECT_EQ(presetPanels, 4);
     // Shown again, a panel is not built again.
     const size_t entries = names.Count();
     const size_t held = ids.Count();
