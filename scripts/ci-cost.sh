@@ -19,6 +19,7 @@ export CCACHE_DISABLE=${CCACHE_DISABLE:-1}
 [ "$CCACHE_DISABLE" = 0 ] && unset CCACHE_DISABLE
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
+export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
 
 rm -rf "$build"
 mkdir -p "$build"
