@@ -32,22 +32,26 @@ function(fx_component)
 endfunction()
 
 # fx_test(NAME <exe> SOURCES <files...> [LINKS <libs...>] [GUI] [GUI_FILTER <pattern>]
-#         [PREFIX <prefix>] [SHARDS <n>])
+#         [PER_CASE] [PREFIX <prefix>] [SHARDS <n>])
 #
 # One CTest entry per program: starting a process under the sanitizers costs
 # more than most cases, and GoogleTest names every failing case in the
 # output. Window tests (GUI, or the cases matching the GoogleTest pattern
-# GUI_FILTER) keep an entry per case, label "gui", and run under xvfb-run
-# from scripts/test.sh: each gets a fresh process and its own time limit.
-# PREFIX tells apart the entries of two builds of the same tests. SHARDS
-# splits a long program into n entries (GoogleTest sharding), so it runs
-# beside the others and each entry stays well within its time limit.
+# GUI_FILTER) are labelled "gui" and run under xvfb-run from
+# scripts/test.sh; a GUI program's cases share one toolkit start too.
+# PER_CASE gives each case of a GUI program an entry of its own (a fresh
+# process, its own time limit and its own retry), for tests that start
+# programs on X servers of their own and mostly wait on them; the cases
+# matching GUI_FILTER always have one. PREFIX tells apart the entries of two
+# builds of the same tests. SHARDS splits a long program into n entries
+# (GoogleTest sharding), so it runs beside the others and each entry stays
+# well within its time limit.
 #
 # The sources are compiled as one unit. Paths the tests need at run time
 # come from fxtest::RuntimePath() (tests/support/FxTestPaths.h), never from
 # compile definitions, so the objects do not depend on where the tree is.
 function(fx_test)
-  cmake_parse_arguments(A "GUI" "NAME;GUI_FILTER;PREFIX;SHARDS" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(A "GUI;PER_CASE" "NAME;GUI_FILTER;PREFIX;SHARDS" "SOURCES;LINKS" ${ARGN})
   if(NOT FX_TESTS)
     return()
   endif()
@@ -57,11 +61,13 @@ function(fx_test)
   target_link_libraries(${A_NAME} PRIVATE ${A_LINKS} fx_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   set(name ${A_PREFIX}${A_NAME})
   set(labels unit)
-  if(A_GUI)
+  if(A_GUI AND A_PER_CASE)
     gtest_discover_tests(${A_NAME} TEST_PREFIX "${A_PREFIX}"
       PROPERTIES LABELS gui
       DISCOVERY_TIMEOUT 60)
     return()
+  elseif(A_GUI)
+    set(labels gui)
   endif()
   set(args)
   if(A_GUI_FILTER)
@@ -146,5 +152,23 @@ function(fx_module_target name dir)
   # Fuzz builds leave the sanitizer runtime to the program that loads them.
   if(NOT FX_FUZZ)
     target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  endif()
+endfunction()
+
+# fx_wx_precompiled(<target>): the standard and toolkit headers most window
+# sources include, compiled once for the target instead of once per file.
+# Pays for libraries of many window sources; a unity test program gains
+# nothing. The headers are named by <...>, so the generated header holds no
+# path of the tree and a cache shared between clones still hits (with the
+# sloppiness scripts/test.sh sets).
+function(fx_wx_precompiled target)
+  target_precompile_headers(${target} PRIVATE
+    <algorithm> <array> <cmath> <cstdint> <map> <memory> <string> <vector>
+    <wx/bitmap.h> <wx/control.h> <wx/dc.h> <wx/dcbuffer.h> <wx/dcclient.h> <wx/dcmemory.h>
+    <wx/font.h> <wx/image.h> <wx/panel.h> <wx/sizer.h>)
+  # ccache caches a compile that uses the header only when the compiler
+  # names it in its preprocessed output.
+  if(CMAKE_CXX_COMPILER_LAUNCHER AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -fpch-preprocess)
   endif()
 endfunction()

@@ -19,6 +19,7 @@ export CCACHE_DISABLE=${CCACHE_DISABLE:-1}
 [ "$CCACHE_DISABLE" = 0 ] && unset CCACHE_DISABLE
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
+export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
 
 rm -rf "$build"
 mkdir -p "$build"
@@ -73,14 +74,14 @@ echo
 echo "== Twenty slowest compile units (s)"
 # .ninja_log: start and end in ms, then the output.
 awk 'NR > 1 && $4 ~ /\.o$/ { t[$4] = ($2 - $1) / 1000 } END { for (o in t) printf "%7.1f %s\n", t[o], o }' \
-  "$build/.ninja_log" | sort -rn | head -20
+  "$build/.ninja_log" | sort -rn | sed -n 1,20p
 awk 'NR > 1 && $4 ~ /\.o$/ { t[$4] = ($2 - $1) / 1000; n[$4] = 1 } END {
   for (o in t) { s += t[o]; c++ } printf "%d units, %.0f s of compiling in all\n", c, s }' "$build/.ninja_log"
 
 echo
 echo "== Twenty slowest tests (s)"
 grep -E '^ *[0-9]+/[0-9]+ Test +#' "$build/test.log" |
-  sed -E 's/^.*Test +#[0-9]+: ([^ ]+) .* ([0-9.]+) sec$/\2 \1/' | sort -rn | head -20
+  sed -E 's/^.*Test +#[0-9]+: ([^ ]+) .* ([0-9.]+) sec$/\2 \1/' | sort -rn | sed -n 1,20p
 
 echo
 echo "== CPU seconds per test program"

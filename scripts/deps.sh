@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config
+  build-essential cmake ninja-build ccache pkg-config lld
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libwxgtk3.2-dev libexpat1-dev
   libtiff-dev libpng-dev libjpeg62-turbo-dev liblcms2-dev

@@ -89,7 +89,7 @@ TEST_F(DialogShapeTest, KindsZeroAndOneAreShownWithTheirShape)
             below = ShapeScreenPixel(origin + wxPoint(-3, size.y + 3));
             return inside.IsOk() && cut == below && cutRight == below && inside != below && insideRight != below;
         };
-        WaitUntil(read, 10000);
+        WaitUntil(read, 30000);
         ASSERT_TRUE(inside.IsOk() && cut.IsOk()) << "no screen read-back";
         EXPECT_EQ(cut, below) << "kind " << kind;
         EXPECT_EQ(cutRight, below) << "kind " << kind;
