@@ -111,11 +111,19 @@ const IPMHostXMLBase* IPMHostXMLList::FindHandler(const wxString& name) const
     return nullptr;
 }
 
+const IPMHostXMLBase* IPMHostXMLList::HandlerOf(const wxXmlNode* node) const
+{
+    const IPMHostXMLBase* handler = FindHandler(node->GetName());
+    if (handler == nullptr && unknown_ != nullptr)
+        unknown_->push_back(node->GetName());
+    return handler;
+}
+
 XMLUIItemPtr IPMHostXMLList::Build(wxXmlNode* node, const XMLBuildContext& context) const
 {
     if (node == nullptr || node->GetType() != wxXML_ELEMENT_NODE)
         return nullptr;
-    const IPMHostXMLBase* handler = FindHandler(node->GetName());
+    const IPMHostXMLBase* handler = HandlerOf(node);
     return handler != nullptr ? handler->Build(node, context) : nullptr;
 }
 
@@ -123,6 +131,6 @@ void IPMHostXMLList::Parse(wxXmlNode* node, const XMLParseContext& context) cons
 {
     if (node == nullptr || node->GetType() != wxXML_ELEMENT_NODE)
         return;
-    if (const IPMHostXMLBase* handler = FindHandler(node->GetName()))
+    if (const IPMHostXMLBase* handler = HandlerOf(node))
         handler->Parse(node, context);
 }

@@ -119,8 +119,15 @@ public:
     size_t Count() const { return handlers_.size(); }
     const IPMHostXMLBase* At(size_t i) const { return handlers_[i].get(); }
 
+    // Element names Build and Parse found no handler for are appended to
+    // `names` from now on; null stops it. Lets a description be checked for
+    // elements it would silently lose.
+    void CollectUnknown(std::vector<wxString>* names) { unknown_ = names; }
+
 private:
     void Append(std::unique_ptr<IPMHostXMLBase> handler);
+    const IPMHostXMLBase* HandlerOf(const wxXmlNode* node) const;
 
     std::vector<std::unique_ptr<IPMHostXMLBase>> handlers_;
+    std::vector<wxString>* unknown_ = nullptr;
 };

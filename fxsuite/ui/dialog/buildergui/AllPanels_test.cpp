@@ -11,13 +11,17 @@
 #include "ui/controls/CheckBox.h"
 #include "ui/controls/ColourButton.h"
 #include "ui/controls/HistogramDisplay.h"
+#include "ui/controls/IconicButton.h"
 #include "ui/controls/IconicComboBox.h"
+#include "ui/controls/ListBox.h"
 #include "ui/controls/Slider.h"
 #include "ui/controls/SplineControl.h"
 #include "ui/controls/Twirler.h"
 #include "ui/dialog/IPMHostFilterDialog.h"
 
+#include <wx/sstream.h>
 #include <wx/utils.h>
+#include <wx/xml/xml.h>
 
 #include <filesystem>
 #include <fstream>
@@ -82,6 +86,37 @@ bool BuiltAs(const std::vector<wxWindow*>& windows)
     return false;
 }
 
+// What the description binds beyond the validator's kinds: each list box
+// under the name of its first entry, each eyedropper (alone or beside a
+// swatch) under its parameter with ".eyedropper" appended.
+struct ExtraBinding {
+    std::string kind;  // "listbox" or "eyedropper"
+    wxString name;
+    wxString command;  // the eyedropper's, empty for a list box
+};
+
+void CollectExtraBindings(const wxXmlNode* node, std::vector<ExtraBinding>* out)
+{
+    for (const wxXmlNode* n = node; n != nullptr; n = n->GetNext()) {
+        if (n->GetType() != wxXML_ELEMENT_NODE)
+            continue;
+        const wxString kind = n->GetName();
+        const wxXmlNode* first = n->GetChildren();
+        while (first != nullptr && first->GetType() != wxXML_ELEMENT_NODE)
+            first = first->GetNext();
+        if (kind == "listbox" && first != nullptr) {
+            out->push_back({"listbox", first->GetAttribute("name"), ""});
+        } else if (kind == "eyedropper" && first != nullptr && first->GetName() == "textitem") {
+            const wxString mode = n->GetAttribute("mode");
+            if (mode == "viewColor" || mode == "viewCoordinates")
+                out->push_back({"eyedropper", first->GetAttribute("name") + ".eyedropper", "eyedropper." + mode});
+        } else if (kind == "colorpicker" && n->GetAttribute("eyedropper") == "true") {
+            out->push_back({"eyedropper", n->GetAttribute("name", "btnColour") + ".eyedropper", "eyedropper.viewColor"});
+        }
+        CollectExtraBindings(n->GetChildren(), out);
+    }
+}
+
 using AllPanelsTest = BuilderTest;
 
 TEST_F(AllPanelsTest, EveryEffectBuildsItsPanelWithItsBindings)
@@ -104,6 +139,9 @@ TEST_F(AllPanelsTest, EveryEffectBuildsItsPanelWithItsBindings)
                                                 Frame()->GetClientSize());
     std::vector<std::pair<wxPanel*, std::string>> shots;
     int presetPanels = 0;
+    int extraBound = 0;
+    std::vector<wxString> unknown;
+    builder->Handlers().CollectUnknown(&unknown);
     for (const wxString& filter : filters) {
         const std::string what = filter.ToStdString();
         const std::string text = registry.GetUIDescription(filter).utf8_string();
@@ -122,7 +160,10 @@ TEST_F(AllPanelsTest, EveryEffectBuildsItsPanelWithItsBindings)
                 params.BindListener(full, &earlier, 0);
         }
         sink.events.clear();
+        unknown.clear();
         holderPanel->ShowFilter(filter);
+        for (const wxString& name : unknown)
+            ADD_FAILURE() << what << ": no handler for the element \"" << name << "\"";
         EXPECT_TRUE(earlier.calls.empty()) << what;
         for (const qvr3::UiBinding& b : report.bindings)
             if (ParamObject* p = params.GetParam(filter + "." + wxString::FromUTF8(b.name))) {
@@ -188,6 +229,26 @@ TEST_F(AllPanelsTest, EveryEffectBuildsItsPanelWithItsBindings)
                 EXPECT_TRUE(found) << label;
             }
         }
+        wxXmlDocument doc;
+        wxStringInputStream in(wxString::FromUTF8(text));
+        ASSERT_TRUE(doc.Load(in)) << what;
+        std::vector<ExtraBinding> extra;
+        CollectExtraBindings(doc.GetRoot(), &extra);
+        for (const ExtraBinding& b : extra) {
+            const wxString full = filter + "." + b.name;
+            const std::string label = what + " " + b.kind + " " + b.name.ToStdString();
+            ++extraBound;
+            if (b.kind == "listbox") {
+                EXPECT_TRUE(BuiltAs<ListBox>(windowsOf(full))) << label;
+                EXPECT_NE(params.GetParam(full + ".selectedIndex"), nullptr) << label;
+            } else {
+                bool found = false;
+                for (wxWindow* w : windowsOf(full))
+                    if (auto* button = dynamic_cast<IconicButton*>(w))
+                        found |= button->GetCommandString() == b.command;
+                EXPECT_TRUE(found) << label;
+            }
+        }
         // The preset selectors show the effect's thumbnails.
         const wxString shortName = filter.AfterLast(':');
         if (shortName == "BWConversion" || shortName == "Colorize" || shortName == "Foliage" ||
@@ -207,7 +268,9 @@ TEST_F(AllPanelsTest, EveryEffectBuildsItsPanelWithItsBindings)
 
         WaitUntilIdle();
     }
+    builder->Handlers().CollectUnknown(nullptr);
     EXPECT_EQ(presetPanels, 4);
+    EXPECT_GT(extraBound, 0);
     // Shown again, a panel is not built again.
     const size_t entries = names.Count();
     const size_t held = ids.Count();

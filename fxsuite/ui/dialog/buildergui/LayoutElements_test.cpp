@@ -34,6 +34,7 @@ TEST_F(LayoutElementsTest, BlocksStackByTheirFirstStackedItem)
         const char* what;
         std::string blocks;
         const char* tree;
+        const char* unknown = "";  // the elements no handler answered for
     };
     const Case cases[] = {
         {"rows stack vertically between margins",
@@ -48,7 +49,10 @@ TEST_F(LayoutElementsTest, BlocksStackByTheirFirstStackedItem)
          "<row>" + Button("a") + "</row><!-- comment --><row>" + Button("b") + "</row>",
          "V(H(s22x0 <a> s22x0)+E H(s22x0 <b> s22x0)+E)"},
         {"a capitalised element is unknown",
-         "<Row>" + Button("x") + "</Row><row>" + Button("a") + "</row>", "V(H(s22x0 <a> s22x0)+E)"},
+         "<Row>" + Button("x") + "</Row><row>" + Button("a") + "</row>", "V(H(s22x0 <a> s22x0)+E)", "Row"},
+        {"a made-up element builds nothing and is reported",
+         "<row><control><sparkle/></control>" + Button("a") + "<glitter>" + Button("b") + "</glitter></row>",
+         "V(H(s22x0 <a> s22x0)+E)", "sparkle glitter"},
         {"text between elements builds nothing",
          "<row>" + Button("a") + "stray text</row>", "V(H(s22x0 <a> s22x0)+E)"},
         {"a right-aligned column is pushed right in its row",
@@ -62,9 +66,16 @@ TEST_F(LayoutElementsTest, BlocksStackByTheirFirstStackedItem)
          "H(s22x0 G2(<a>*1+E <b>*1+E <c>*1+E) s22x0)"},
     };
     for (const Case& c : cases) {
+        std::vector<wxString> unknown;
+        builder->Handlers().CollectUnknown(&unknown);
         wxPanel* panel = BuildBlocks(c.blocks);
+        builder->Handlers().CollectUnknown(nullptr);
         ASSERT_NE(panel, nullptr) << c.what;
         EXPECT_EQ(DescribeSizer(panel->GetSizer()), c.tree) << c.what;
+        wxString names;
+        for (const wxString& name : unknown)
+            names += (names.empty() ? "" : " ") + name;
+        EXPECT_EQ(names, c.unknown) << c.what;
         panel->Destroy();
     }
 }
