@@ -19,40 +19,23 @@
 #include "ui/preview/PreviewChildObjectList.h"
 #include "ui/preview/WholeImageRender.h"
 #include "ui/preview/testing/PreviewHostRun.h"
+#include "PreviewRealInputSupport.h"
 
 namespace control_point_real_input_test {
 
-// Made before the toolkit starts, so it connects to this server.
-const PrivateXServer& gPointServer = OwnXServer();
-
 const std::vector<PreviewZoom> kPointRealTable{{0, 0}, {1, 1}, {3, 1}};
 
-class ControlPointRealInputTest : public GuiTest {
-protected:
-    void SetUp() override
-    {
-        if (!gPointServer.Started())
-            GTEST_SKIP() << "no X server of its own: " << gPointServer.Problem();
-        if (!HaveRealInput())
-            GTEST_SKIP() << "no xdotool";
-        GuiTest::SetUp();
-    }
-};
+using ControlPointRealInputTest = previewrealinput::RealInputTest;
 
 TEST_F(ControlPointRealInputTest, DraggingTheHandleMovesThePoint)
 {
     const fxhost::HostImage image = previewhost::MakeImage(600, 400, plugInModeRGBColor);
     const auto run = previewhost::HostRun::Run(image, fxhost::HostOptions{}, [&](FilterRecord& r) {
-        EffectRegistrar registrar(qvr3::ColourEffectRegistrations());
-        DynamicParametersHostIPM params;
-        IPMHostFilterRegistry registry(&r, &params, IPMSize{600, 400}, IPMRect{0, 0, 600, 400}, r.imageMode);
-        ASSERT_EQ(registry.LoadModule("", true), IPMHostFilterRegistry::kLoaded);
-        IPMFilterObject* filter = registry.GetFilterObject("qvr3::BrillianceWarmth");
-        previewhost::CompletionSink sink;
-        FilterThreadManager manager(FilterThreadManager::kDefaultEventId, &sink, nullptr);
-        sink.manager = &manager;
-        auto render = std::make_unique<WholeImageRender>(&r, nullptr, filter, 8, &manager);
-        manager.SetMainBuffer(render->GetFiltered());
+        previewrealinput::BrillianceRun rig(r);
+        ASSERT_NE(rig.filter, nullptr);
+        IPMFilterObject* filter = rig.filter;
+        FilterThreadManager& manager = rig.manager;
+        std::unique_ptr<WholeImageRender>& render = rig.render;
         ControlPointTypeMap types{{"selection", GetSelectionControlPointType()}};
         PreviewChildObjectList list(1, "points");
         PreviewChildObjectList* lists[] = {&list};

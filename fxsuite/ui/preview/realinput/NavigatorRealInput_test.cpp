@@ -19,40 +19,23 @@
 #include "ui/preview/Preview.h"
 #include "ui/preview/WholeImageRender.h"
 #include "ui/preview/testing/PreviewHostRun.h"
+#include "PreviewRealInputSupport.h"
 
 namespace navigator_real_input_test {
 
-// Made before the toolkit starts, so it connects to this server.
-const PrivateXServer& gNavigatorServer = OwnXServer();
-
 const std::vector<PreviewZoom> kNavRealTable{{0, 0}, {1, 1}, {3, 1}};
 
-class NavigatorRealInputTest : public GuiTest {
-protected:
-    void SetUp() override
-    {
-        if (!gNavigatorServer.Started())
-            GTEST_SKIP() << "no X server of its own: " << gNavigatorServer.Problem();
-        if (!HaveRealInput())
-            GTEST_SKIP() << "no xdotool";
-        GuiTest::SetUp();
-    }
-};
+using NavigatorRealInputTest = previewrealinput::RealInputTest;
 
 TEST_F(NavigatorRealInputTest, DraggingTheFrameScrollsTheMainPreview)
 {
     const fxhost::HostImage image = previewhost::MakeImage(600, 400, plugInModeRGBColor);
     const auto run = previewhost::HostRun::Run(image, fxhost::HostOptions{}, [&](FilterRecord& r) {
-        EffectRegistrar registrar(qvr3::ColourEffectRegistrations());
-        DynamicParametersHostIPM params;
-        IPMHostFilterRegistry registry(&r, &params, IPMSize{600, 400}, IPMRect{0, 0, 600, 400}, r.imageMode);
-        ASSERT_EQ(registry.LoadModule("", true), IPMHostFilterRegistry::kLoaded);
-        IPMFilterObject* filter = registry.GetFilterObject("qvr3::BrillianceWarmth");
-        previewhost::CompletionSink sink;
-        FilterThreadManager manager(FilterThreadManager::kDefaultEventId, &sink, nullptr);
-        sink.manager = &manager;
-        auto render = std::make_unique<WholeImageRender>(&r, nullptr, filter, 8, &manager);
-        manager.SetMainBuffer(render->GetFiltered());
+        previewrealinput::BrillianceRun rig(r);
+        ASSERT_NE(rig.filter, nullptr);
+        IPMFilterObject* filter = rig.filter;
+        FilterThreadManager& manager = rig.manager;
+        std::unique_ptr<WholeImageRender>& render = rig.render;
         Frame()->SetClientSize(500, 260);
         auto* main =
             new Preview(Frame(), 1001, 1, 1, 1, &r, nullptr, filter, nullptr, render.get(), &manager, nullptr, 0,

@@ -21,40 +21,23 @@
 #include "ui/preview/Preview.h"
 #include "ui/preview/WholeImageRender.h"
 #include "ui/preview/testing/PreviewHostRun.h"
+#include "PreviewRealInputSupport.h"
 
 namespace {
 
-// Made before the toolkit starts, so it connects to this server.
-const PrivateXServer& gPreviewServer = OwnXServer();
-
 const std::vector<PreviewZoom> kRealTable{{0, 0}, {1, 1}, {3, 1}};
 
-class PreviewRealInputTest : public GuiTest {
-protected:
-    void SetUp() override
-    {
-        if (!gPreviewServer.Started())
-            GTEST_SKIP() << "no X server of its own: " << gPreviewServer.Problem();
-        if (!HaveRealInput())
-            GTEST_SKIP() << "no xdotool";
-        GuiTest::SetUp();
-    }
-};
+using PreviewRealInputTest = previewrealinput::RealInputTest;
 
 TEST_F(PreviewRealInputTest, SelectClickBandRightButtonHandAndWheel)
 {
     const fxhost::HostImage image = previewhost::MakeImage(600, 400, plugInModeRGBColor);
     const auto run = previewhost::HostRun::Run(image, fxhost::HostOptions{}, [&](FilterRecord& r) {
-        EffectRegistrar registrar(qvr3::ColourEffectRegistrations());
-        DynamicParametersHostIPM params;
-        IPMHostFilterRegistry registry(&r, &params, IPMSize{600, 400}, IPMRect{0, 0, 600, 400}, r.imageMode);
-        ASSERT_EQ(registry.LoadModule("", true), IPMHostFilterRegistry::kLoaded);
-        IPMFilterObject* filter = registry.GetFilterObject("qvr3::BrillianceWarmth");
-        previewhost::CompletionSink sink;
-        FilterThreadManager manager(FilterThreadManager::kDefaultEventId, &sink, nullptr);
-        sink.manager = &manager;
-        auto render = std::make_unique<WholeImageRender>(&r, nullptr, filter, 8, &manager);
-        manager.SetMainBuffer(render->GetFiltered());
+        previewrealinput::BrillianceRun rig(r);
+        ASSERT_NE(rig.filter, nullptr);
+        IPMFilterObject* filter = rig.filter;
+        FilterThreadManager& manager = rig.manager;
+        std::unique_ptr<WholeImageRender>& render = rig.render;
         Frame()->SetClientSize(320, 240);
         auto* preview = new Preview(Frame(), 1004, 1, 1, 1, &r, nullptr, filter, nullptr, render.get(), &manager,
                                     nullptr, 0, wxPoint(0, 0), wxSize(320, 240), false, 0, false, 0, &kRealTable,
