@@ -420,6 +420,7 @@ void Preview::ToolMotion(const wxPoint& point, bool dragging)
 void Preview::OnMouse(wxMouseEvent& event)
 {
     const wxPoint point = event.GetPosition();
+    const wxPoint previous = lastMouse_;
     lastMouse_ = point;
     const int32_t bits = EventBits(event, keyBits_);
     if (event.LeftDown() && !dragging_) {
@@ -438,8 +439,11 @@ void Preview::OnMouse(wxMouseEvent& event)
         event.Skip();
     } else if (event.LeftUp() && dragging_) {
         // A quick drag ends where the button was released, even when the
-        // toolkit folded the last motion into the release.
-        if (toolDrag_ && tool_ == kToolHand)
+        // toolkit folded the last motion into the release: the view under
+        // the hand, and a dragged child object or separator line.
+        const bool handOrSelect = tool_ == kToolHand || tool_ == kToolSelect;
+        if ((toolDrag_ && tool_ == kToolHand) ||
+            (point != previous && handOrSelect && (overSeparator_ || hoverChild_)))
             ToolMotion(point, true);
         ToolUp(point);
         EndCapture();
