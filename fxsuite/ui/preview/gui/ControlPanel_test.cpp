@@ -64,7 +64,7 @@ private:
 };
 
 // A 200 x 150 image in a 320 x 200 preview under the bar.
-void WithPreview(wxFrame* frame, const std::function<void(Preview*, FilterRecord&)>& body)
+void WithPanelPreview(wxFrame* frame, const std::function<void(Preview*, FilterRecord&)>& body)
 {
     const fxhost::HostImage image = previewhost::MakeImage(200, 150, plugInModeRGBColor);
     const auto run = previewhost::HostRun::Run(image, fxhost::HostOptions{}, [&](FilterRecord& r) {
@@ -102,16 +102,16 @@ PreviewControlPanel* NewPanel(wxWindow* parent, const PreviewControlPanelOptions
     return panel;
 }
 
-wxPoint Middle(const wxRect& rect) { return wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2); }
+wxPoint PanelMiddle(const wxRect& rect) { return wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2); }
 
-void ClickSegment(RadioButtonBar* bar, int segment) { Click(bar, Middle(bar->Geometry().SegmentRect(segment))); }
+void ClickSegment(RadioButtonBar* bar, int segment) { Click(bar, PanelMiddle(bar->Geometry().SegmentRect(segment))); }
 
-void ClickBox(CheckBox* box) { Click(box, Middle(box->GetLayout().box)); }
+void ClickBox(CheckBox* box) { Click(box, PanelMiddle(box->GetLayout().box)); }
 
-void ClickButton(wxWindow* button) { Click(button, Middle(wxRect(button->GetClientSize()))); }
+void ClickButton(wxWindow* button) { Click(button, PanelMiddle(wxRect(button->GetClientSize()))); }
 
 // The last event of a type the parent saw.
-const RecordedEvent* Last(const EventRecorder& recorder, wxEventType type)
+const RecordedEvent* LastPanelEvent(const EventRecorder& recorder, wxEventType type)
 {
     const RecordedEvent* last = nullptr;
     for (const RecordedEvent& e : recorder.Events())
@@ -125,7 +125,7 @@ using ControlPanelTest = GuiTest;
 TEST_F(ControlPanelTest, ButtonsDriveThePreviewAndTheParentHearsWithTheBarsId)
 {
     PanelStore store;
-    WithPreview(Frame(), [&](Preview* preview, FilterRecord&) {
+    WithPanelPreview(Frame(), [&](Preview* preview, FilterRecord&) {
         EventRecorder parent(Frame(), {wxEVT_COMMAND_ENTER, wxEVT_COMMAND_COMBOBOX_SELECTED,
                                        wxEVT_COMMAND_RADIOBOX_SELECTED, wxEVT_COMMAND_CHECKBOX_CLICKED,
                                        wxEVT_COMMAND_BUTTON_CLICKED});
@@ -135,11 +135,11 @@ TEST_F(ControlPanelTest, ButtonsDriveThePreviewAndTheParentHearsWithTheBarsId)
         PreviewControlPanel* panel = NewPanel(Frame(), options);
         WaitUntilIdle();
         // Built: the stored browser choice was announced, then the tool.
-        ASSERT_NE(Last(parent, wxEVT_COMMAND_RADIOBOX_SELECTED), nullptr);
-        EXPECT_EQ(Last(parent, wxEVT_COMMAND_RADIOBOX_SELECTED)->integer, 1);
-        ASSERT_NE(Last(parent, wxEVT_COMMAND_ENTER), nullptr);
-        EXPECT_EQ(Last(parent, wxEVT_COMMAND_ENTER)->id, kPanelId);
-        EXPECT_EQ(Last(parent, wxEVT_COMMAND_ENTER)->integer, kToolArrow);
+        ASSERT_NE(LastPanelEvent(parent, wxEVT_COMMAND_RADIOBOX_SELECTED), nullptr);
+        EXPECT_EQ(LastPanelEvent(parent, wxEVT_COMMAND_RADIOBOX_SELECTED)->integer, 1);
+        ASSERT_NE(LastPanelEvent(parent, wxEVT_COMMAND_ENTER), nullptr);
+        EXPECT_EQ(LastPanelEvent(parent, wxEVT_COMMAND_ENTER)->id, kPanelId);
+        EXPECT_EQ(LastPanelEvent(parent, wxEVT_COMMAND_ENTER)->integer, kToolArrow);
 
         panel->SetPreview(preview);
         panel->ReapplyTool();
@@ -157,8 +157,8 @@ TEST_F(ControlPanelTest, ButtonsDriveThePreviewAndTheParentHearsWithTheBarsId)
                 EXPECT_EQ(panel->GetToolButton(t)->IsPressed(), t == step.tool);
                 EXPECT_EQ(panel->GetToolButton(t)->IsActive(), t == step.tool);
             }
-            EXPECT_EQ(Last(parent, wxEVT_COMMAND_ENTER)->id, kPanelId);
-            EXPECT_EQ(Last(parent, wxEVT_COMMAND_ENTER)->integer, step.tool);
+            EXPECT_EQ(LastPanelEvent(parent, wxEVT_COMMAND_ENTER)->id, kPanelId);
+            EXPECT_EQ(LastPanelEvent(parent, wxEVT_COMMAND_ENTER)->integer, step.tool);
         }
         // No button's own click travels past the bar.
         EXPECT_EQ(parent.Count(wxEVT_COMMAND_BUTTON_CLICKED), 0u);
@@ -193,9 +193,9 @@ TEST_F(ControlPanelTest, ButtonsDriveThePreviewAndTheParentHearsWithTheBarsId)
         // entries switched off fall back to the whole image.
         parent.Clear();
         panel->GetDisplayTypeCombo()->ListPopup()->SendItemEvent(10);
-        ASSERT_TRUE(WaitUntil([&] { return Last(parent, wxEVT_COMMAND_COMBOBOX_SELECTED) != nullptr; }));
-        EXPECT_EQ(Last(parent, wxEVT_COMMAND_COMBOBOX_SELECTED)->id, kPanelId);
-        EXPECT_EQ(Last(parent, wxEVT_COMMAND_COMBOBOX_SELECTED)->integer, 10);
+        ASSERT_TRUE(WaitUntil([&] { return LastPanelEvent(parent, wxEVT_COMMAND_COMBOBOX_SELECTED) != nullptr; }));
+        EXPECT_EQ(LastPanelEvent(parent, wxEVT_COMMAND_COMBOBOX_SELECTED)->id, kPanelId);
+        EXPECT_EQ(LastPanelEvent(parent, wxEVT_COMMAND_COMBOBOX_SELECTED)->integer, 10);
         EXPECT_EQ(preview->GetDisplayType(), 16);
         panel->GetDisplayTypeCombo()->Select(10);
         panel->EnableInkingTypes(false);
@@ -209,12 +209,12 @@ TEST_F(ControlPanelTest, ButtonsDriveThePreviewAndTheParentHearsWithTheBarsId)
 
         // The browser bar and the print box are only passed on.
         ClickSegment(panel->GetBrowserBar(), 0);
-        EXPECT_EQ(Last(parent, wxEVT_COMMAND_RADIOBOX_SELECTED)->id, kPanelId);
-        EXPECT_EQ(Last(parent, wxEVT_COMMAND_RADIOBOX_SELECTED)->integer, 0);
+        EXPECT_EQ(LastPanelEvent(parent, wxEVT_COMMAND_RADIOBOX_SELECTED)->id, kPanelId);
+        EXPECT_EQ(LastPanelEvent(parent, wxEVT_COMMAND_RADIOBOX_SELECTED)->integer, 0);
         ClickBox(panel->GetPrintImpressionBox());
-        ASSERT_NE(Last(parent, wxEVT_COMMAND_CHECKBOX_CLICKED), nullptr);
-        EXPECT_EQ(Last(parent, wxEVT_COMMAND_CHECKBOX_CLICKED)->id, kPanelId);
-        EXPECT_EQ(Last(parent, wxEVT_COMMAND_CHECKBOX_CLICKED)->integer, 1);
+        ASSERT_NE(LastPanelEvent(parent, wxEVT_COMMAND_CHECKBOX_CLICKED), nullptr);
+        EXPECT_EQ(LastPanelEvent(parent, wxEVT_COMMAND_CHECKBOX_CLICKED)->id, kPanelId);
+        EXPECT_EQ(LastPanelEvent(parent, wxEVT_COMMAND_CHECKBOX_CLICKED)->integer, 1);
         // The "Preview" box is the bar's own business.
         for (const RecordedEvent& e : parent.Events())
             EXPECT_EQ(e.id, kPanelId);
