@@ -55,7 +55,7 @@ namespace fxsuite {
 namespace {
 
 // One pixel of samples, as the preview hands it, at (5, 5) only.
-PreviewPixelReader OnePixel(std::vector<uint16_t> samples)
+PreviewPixelReader OnePixelReader(std::vector<uint16_t> samples)
 {
     return [samples](const IPMPoint& point, uint16_t out[4]) {
         if (point.x != 5 || point.y != 5)
@@ -86,7 +86,8 @@ TEST(ColourPicks, SampledThroughTheHostsColourServices)
     ASSERT_TRUE(colourpickhost::StartCall::Run(options, [&](FilterRecord* record) {
         for (const auto& c : cases) {
             SampledColour colour;
-            ASSERT_TRUE(SampleColour(OnePixel(c.samples), record, c.colourClass, IPMPoint{5, 5}, &colour)) << c.what;
+            ASSERT_TRUE(SampleColour(OnePixelReader(c.samples), record, c.colourClass, IPMPoint{5, 5}, &colour))
+                << c.what;
             EXPECT_EQ(colour.colourClass, c.colourClass) << c.what;
             if (c.red < 0) {
                 EXPECT_GT(colour.red, colour.green + 60) << c.what;
@@ -107,15 +108,15 @@ TEST(ColourPicks, NoSampleOutsideTheImageOrWithoutColourServices)
         const SampledColour untouched{1, 2, 3, 9};
         for (int32_t colourClass : {1, 2, 3}) {
             SampledColour colour = untouched;
-            EXPECT_FALSE(SampleColour(OnePixel({10, 20, 30, 40}), record, colourClass, IPMPoint{5, 5}, &colour));
+            EXPECT_FALSE(SampleColour(OnePixelReader({10, 20, 30, 40}), record, colourClass, IPMPoint{5, 5}, &colour));
             EXPECT_EQ(colour.red, 1);
             EXPECT_EQ(colour.colourClass, 9);
         }
         // RGB needs no conversion.
         SampledColour colour;
-        EXPECT_TRUE(SampleColour(OnePixel({10, 20, 30}), record, 0, IPMPoint{5, 5}, &colour));
+        EXPECT_TRUE(SampleColour(OnePixelReader({10, 20, 30}), record, 0, IPMPoint{5, 5}, &colour));
         // Outside the image, or without a preview.
-        EXPECT_FALSE(SampleColour(OnePixel({10, 20, 30}), record, 0, IPMPoint{6, 5}, &colour));
+        EXPECT_FALSE(SampleColour(OnePixelReader({10, 20, 30}), record, 0, IPMPoint{6, 5}, &colour));
         EXPECT_FALSE(SampleColour(PreviewPixelReader(), record, 0, IPMPoint{5, 5}, &colour));
     }));
 }

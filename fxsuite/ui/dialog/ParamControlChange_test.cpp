@@ -50,14 +50,14 @@ TEST(ParamNameRules, SplitLastPartAndPanelNames)
 }
 
 template <typename T, size_t N>
-std::vector<unsigned char> BytesOf(const T (&values)[N])
+std::vector<unsigned char> NoticeBytesOf(const T (&values)[N])
 {
     std::vector<unsigned char> bytes(sizeof values);
     std::memcpy(bytes.data(), values, sizeof values);
     return bytes;
 }
 
-std::vector<unsigned char> BytesAt(const void* p, size_t n)
+std::vector<unsigned char> NoticeBytesAt(const void* p, size_t n)
 {
     if (!p)
         return {};
@@ -75,10 +75,10 @@ TEST(ParamChangeNoticeRecord, LayoutsPerKind)
         size_t size;
         std::vector<unsigned char> before, after;
     } cases[] = {
-        {ParamChangeNotice::Int("slider1", 7, -3), 4, BytesOf(intOld), BytesOf(intNew)},
-        {ParamChangeNotice::Point("slider1", wxPoint(1, 2), wxPoint(300, -40)), 8, BytesOf(pointOld),
-         BytesOf(pointNew)},
-        {ParamChangeNotice::Colour("slider1", rgbOld, rgbNew), 24, BytesOf(rgbOld), BytesOf(rgbNew)},
+        {ParamChangeNotice::Int("slider1", 7, -3), 4, NoticeBytesOf(intOld), NoticeBytesOf(intNew)},
+        {ParamChangeNotice::Point("slider1", wxPoint(1, 2), wxPoint(300, -40)), 8, NoticeBytesOf(pointOld),
+         NoticeBytesOf(pointNew)},
+        {ParamChangeNotice::Colour("slider1", rgbOld, rgbNew), 24, NoticeBytesOf(rgbOld), NoticeBytesOf(rgbNew)},
         {ParamChangeNotice::Null("slider1"), 0, {}, {}},
     };
     for (const auto& c : cases) {
@@ -89,8 +89,8 @@ TEST(ParamChangeNoticeRecord, LayoutsPerKind)
         ASSERT_EQ(copy.GetValueSize(), c.size);
         EXPECT_EQ(record.oldValue == nullptr, c.size == 0);
         EXPECT_EQ(record.newValue == nullptr, c.size == 0);
-        EXPECT_EQ(BytesAt(record.oldValue, c.size), c.before);
-        EXPECT_EQ(BytesAt(record.newValue, c.size), c.after);
+        EXPECT_EQ(NoticeBytesAt(record.oldValue, c.size), c.before);
+        EXPECT_EQ(NoticeBytesAt(record.newValue, c.size), c.after);
         if (c.size != 0) {
             EXPECT_NE(record.oldValue, c.notice.Record().oldValue);
         }
@@ -113,8 +113,8 @@ size_t gParamRulesValueSize = 0;
 
 int32_t RecordParameterChanged(IPMEffectInterface::Record, ParameterChange* change)
 {
-    gParamRulesNotices.push_back({change->name, BytesAt(change->oldValue, gParamRulesValueSize),
-                                  BytesAt(change->newValue, gParamRulesValueSize)});
+    gParamRulesNotices.push_back({change->name, NoticeBytesAt(change->oldValue, gParamRulesValueSize),
+                                  NoticeBytesAt(change->newValue, gParamRulesValueSize)});
     return 0;
 }
 
@@ -132,9 +132,9 @@ TEST(ParamChangeNoticeRecord, SentOnlyToAnEffectThatTakesIt)
 }
 
 // The dialog's side, recording every call as a line.
-class RecordingSide : public ParamControlSide {
+class RecordingParamSide : public ParamControlSide {
 public:
-    explicit RecordingSide(DynamicParameters& parameters) : parameters_(parameters)
+    explicit RecordingParamSide(DynamicParameters& parameters) : parameters_(parameters)
     {
         effect_.ParameterChanged = RecordParameterChanged;
     }
@@ -224,7 +224,7 @@ protected:
 
     DynamicParameters parameters;
     RecordingListener listener;
-    RecordingSide side{parameters};
+    RecordingParamSide side{parameters};
 };
 
 TEST_F(ParamControlRules, SliderWritesWithoutEchoAndTellsOldAndNew)
@@ -236,8 +236,8 @@ TEST_F(ParamControlRules, SliderWritesWithoutEchoAndTellsOldAndNew)
     ASSERT_EQ(gParamRulesNotices.size(), 1u);
     const int32_t before[] = {5}, after[] = {42};
     EXPECT_EQ(gParamRulesNotices[0].name, "slider1");
-    EXPECT_EQ(gParamRulesNotices[0].before, BytesOf(before));
-    EXPECT_EQ(gParamRulesNotices[0].after, BytesOf(after));
+    EXPECT_EQ(gParamRulesNotices[0].before, NoticeBytesOf(before));
+    EXPECT_EQ(gParamRulesNotices[0].after, NoticeBytesOf(after));
     EXPECT_EQ(side.calls, std::vector<std::string>{"refresh"});
 }
 
@@ -303,15 +303,15 @@ TEST_F(ParamControlRules, ColourPickerChain)
     ASSERT_EQ(gParamRulesNotices.size(), 1u);
     const double before[] = {1, 2, 3}, after[] = {10, 20, 30};
     EXPECT_EQ(gParamRulesNotices[0].name, "colour");
-    EXPECT_EQ(gParamRulesNotices[0].before, BytesOf(before));
-    EXPECT_EQ(gParamRulesNotices[0].after, BytesOf(after));
+    EXPECT_EQ(gParamRulesNotices[0].before, NoticeBytesOf(before));
+    EXPECT_EQ(gParamRulesNotices[0].after, NoticeBytesOf(after));
 
     // A colour never set starts the pickers, and the notice, at mid grey.
     gParamRulesNotices.clear();
     Run(ParamControlEvent::Type::kButton, "qvr3::Test.unset", 0, "colorpicker");
     const double grey[] = {128, 128, 128};
     ASSERT_EQ(gParamRulesNotices.size(), 1u);
-    EXPECT_EQ(gParamRulesNotices[0].before, BytesOf(grey));
+    EXPECT_EQ(gParamRulesNotices[0].before, NoticeBytesOf(grey));
     EXPECT_EQ(side.calls[0], "choose from rgb(1, 2, 3)");
     EXPECT_EQ(side.calls.back(), "refresh");
 }
@@ -391,8 +391,8 @@ TEST_F(ParamControlRules, PreviewPicksWriteWithNotificationAndTell)
     ASSERT_EQ(gParamRulesNotices.size(), 1u);
     const int32_t before[] = {4, 5}, after[] = {12, 34};
     EXPECT_EQ(gParamRulesNotices[0].name, "centre");
-    EXPECT_EQ(gParamRulesNotices[0].before, BytesOf(before));
-    EXPECT_EQ(gParamRulesNotices[0].after, BytesOf(after));
+    EXPECT_EQ(gParamRulesNotices[0].before, NoticeBytesOf(before));
+    EXPECT_EQ(gParamRulesNotices[0].after, NoticeBytesOf(after));
 
     gParamRulesNotices.clear();
     gParamRulesValueSize = 0;
