@@ -1,3 +1,4 @@
+// The category the dialog's OnCategoryTab shows for the selected tab.
 #include "CategoryTabChoice.h"
 
 #include "CategoryTabs.h"

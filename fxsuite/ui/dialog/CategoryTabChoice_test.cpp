@@ -1,3 +1,4 @@
+// The category the dialog shows for each tab, from stored tab orders sound and damaged.
 #include "CategoryTabChoice.h"
 
 #include "CategoryTabs.h"

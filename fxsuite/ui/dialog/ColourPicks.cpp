@@ -1,3 +1,4 @@
+// The dialog's colour sampling for "viewColor" clicks and its colour-picker chain.
 #include "ColourPicks.h"
 
 #include "imaging/hostservices/HostColourPicker.h"

@@ -1,3 +1,4 @@
+// The dialog's colour sampling and picker chain against fxhost's host, in process.
 #include "ColourPicks.h"
 
 #include "FilterHost.h"

@@ -1,3 +1,4 @@
+// Name rules and the change notice the dialog sends the effect after a control change.
 #include "ParamChangeNotice.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// The dialog's OnParamControlChanged rules: writes, notices, picking and the pending button.
 #include "ParamControlChange.h"
 
 #include "ui/controls/Twirler.h"

@@ -1,3 +1,5 @@
+// The dialog's control-change rules over a real parameter set, with a
+// recording stand-in for the dialog's windows and a recording effect.
 #include "ParamControlChange.h"
 
 #include "params/testing/RecordingListener.h"

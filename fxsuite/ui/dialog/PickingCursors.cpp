@@ -1,3 +1,4 @@
+// The cursors the dialog hands the preview and navigator while picking.
 #include "PickingCursors.h"
 
 #include "ui/controls/BitmapAdapter.h"

@@ -1,3 +1,4 @@
+// The cursors the dialog gives the preview while picking.
 #include "PickingCursors.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// What the dialog writes when a curve editor announces an edit.
 #include "SplineCurveWrite.h"
 
 #include "params/ParamValues.h"

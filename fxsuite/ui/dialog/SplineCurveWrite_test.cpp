@@ -1,3 +1,4 @@
+// The curve write the dialog runs when a curve editor announces an edit.
 #include "SplineCurveWrite.h"
 
 #include "params/ParamValues.h"
