@@ -122,6 +122,7 @@ ParamControlEvent DescribeControlEvent(const wxCommandEvent& event)
     out.integer = event.GetInt();
     out.extra = event.GetExtraLong();
     out.text = event.GetString();
+    out.source = event.GetEventObject();
     const wxEventType type = event.GetEventType();
     if (event.GetId() == kPreviewId) {
         out.type = ParamControlEvent::Type::kPreview;
@@ -155,7 +156,7 @@ bool HandleParamControlChange(ParamControlSide& side, const ParamControlEvent& e
     case ParamControlEvent::Type::kPreview: HandlePreviewEvent(side, event, name, parts); return false;
     case ParamControlEvent::Type::kButton: HandleButton(side, event, name, parts); return false;
     case ParamControlEvent::Type::kSplineCurve:
-        side.WriteSplineCurve(name, event.integer);
+        side.WriteSplineCurve(event, name);
         Notify(side, parts.filter, ParamChangeNotice::Null(parts.relative));
         return false;
     case ParamControlEvent::Type::kListBox:

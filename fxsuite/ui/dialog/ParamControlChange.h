@@ -35,6 +35,7 @@ struct ParamControlEvent {
     IPMPoint point{};  // a preview event's clicked point, when extra != 0
     wxString text;
     bool twirlerOpen = false;
+    wxObject* source = nullptr;  // the sending control, when known
 };
 
 // The control-point button waiting for a click in the preview: its full
@@ -90,8 +91,9 @@ public:
     virtual bool SampleColour(const IPMPoint& point, SampledColour* out) = 0;
     // The colour-picker chain from `current`; false when nothing was taken.
     virtual bool ChooseColour(const wxColour& current, wxColour* chosen) = 0;
-    // The curve of the spline control that sent the event.
-    virtual void WriteSplineCurve(const wxString& name, int32_t channel) = 0;
+    // The curve of the spline control that sent the event (event.source),
+    // for the channel event.integer: see SplineCurveWrite.h.
+    virtual void WriteSplineCurve(const ParamControlEvent& event, const wxString& name) = 0;
     // Names of the dialog's own panels ("QVR_3_0.Ctrl.View.<rest>").
     virtual void NavigatorPanelControl(const ParamControlEvent& event, const wxString& rest) = 0;
 };

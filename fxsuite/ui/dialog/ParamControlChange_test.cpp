@@ -178,9 +178,9 @@ public:
         *chosen = wxColour(10, 20, 30);
         return true;
     }
-    void WriteSplineCurve(const wxString& name, int32_t channel) override
+    void WriteSplineCurve(const ParamControlEvent& event, const wxString& name) override
     {
-        calls.push_back("spline " + name.ToStdString() + " " + std::to_string(channel));
+        calls.push_back("spline " + name.ToStdString() + " " + std::to_string(event.integer));
     }
     void NavigatorPanelControl(const ParamControlEvent&, const wxString& rest) override
     {
@@ -461,7 +461,10 @@ TEST(ParamControlEvents, DescribedFromCommandEvents)
         event.SetExtraLong(c.extra);
         event.SetString(c.text);
         event.SetClientData(&clicked);
+        wxObject sender;
+        event.SetEventObject(&sender);
         const ParamControlEvent described = DescribeControlEvent(event);
+        EXPECT_EQ(described.source, &sender);
         EXPECT_EQ(described.type, c.expected) << c.text;
         EXPECT_EQ(described.integer, 3);
         EXPECT_EQ(described.text, c.text);
