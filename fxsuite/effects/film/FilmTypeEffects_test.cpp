@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -627,6 +628,89 @@ TEST_F(CrossProcessingFTTest, MethodsRenderAlikeOnEveryPath)
         EXPECT_TRUE(RendersUniform({200, 120, 40})) << position;
         ExpectPathsAgree("position " + std::to_string(position));
     }
+}
+
+// ---- recorded descriptors -------------------------------------------------------------
+
+// A replay only sets parameters, so the demo's descriptors of these effects
+// carry a choice as the choice writes it: each item holds what choosing
+// the descriptor's preset stores, and nothing the choice writes is left out.
+TEST(FilmTypeDescriptors, CarryWhatTheirChoiceWrites)
+{
+    int checked = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(FX_DEMO_DESCRIPTORS_DIR)) {
+        const std::string file = entry.path().filename().string();
+        const std::string cls = file.substr(0, file.find('-'));
+        if (cls != "FilmEffectsFT" && cls != "CrossBalanceFT" && cls != "CrossProcessingFT")
+            continue;
+        SCOPED_TRACE(file);
+        ++checked;
+        const std::string prefix = "qvr3::" + cls + ".";
+        std::vector<std::pair<std::string, std::string>> items;  // key without prefix, "int:v" or "pt:(x,y)"
+        std::ifstream in(entry.path());
+        for (std::string line; std::getline(in, line);) {
+            for (const char* kind : {"int:", "pt:"}) {
+                const size_t at = line.find(std::string(kind) + prefix);
+                if (at == std::string::npos)
+                    continue;
+                const std::string item = line.substr(at + std::strlen(kind) + prefix.size());
+                const size_t eq = item.find('=');
+                items.emplace_back(item.substr(0, eq), kind + item.substr(eq + 1));
+            }
+        }
+        int32_t choice = -1;
+        for (const auto& [key, value] : items)
+            if (key == "filmtypecombobox")
+                choice = std::stoi(value.substr(4));
+        ASSERT_GE(choice, 0) << "no choice named";
+
+        EffectRegistrar registrar{FilmEffectRegistrations()};
+        DynamicParametersHostIPM params;
+        IPMHost host{nullptr, "qvr3::" + cls, &params};
+        IPMEffectInterface* effect = CreateEffect(host.GetInterface(), ("qvr3::" + cls).c_str());
+        ASSERT_NE(effect, nullptr);
+        // Whatever was there before the choice must not show through.
+        params.SetInt(wxString(prefix + "gammaslider"), 9, false);
+        // The dialog stores the choice, then reports it.
+        params.SetInt(wxString(prefix + "filmtypecombobox"), choice, false);
+        ParameterChange change{"filmtypecombobox", nullptr, &choice};
+        effect->ParameterChanged(effect, &change);
+
+        std::vector<std::string> expected = {"filmtypecombobox"};
+        for (const char* hue : {"red", "yellow", "green", "cyan", "blue", "magenta"}) {
+            expected.push_back(std::string("sensitivity") + hue);
+            expected.push_back(std::string("saturation") + hue);
+        }
+        for (const char* key : {"graintype", "opacityhilights", "opacitymidtones", "opacityshadows", "grainsaturation"})
+            expected.push_back(key);
+        if (cls != "FilmEffectsFT") {
+            expected.push_back("gammaslider");
+            expected.push_back("contrastslider");
+        }
+        for (const char* channel : FilmTypeDesigner::kChannelNames) {
+            const std::string base = std::string("curves.") + channel;
+            const int count = params.GetIntOrZero(wxString(prefix + base + ".curvePointCount"));
+            expected.push_back(base + ".curvePointCount");
+            for (int i = 1; i <= count; ++i)
+                expected.push_back(base + ".curvePoint[" + std::to_string(i) + "]");
+        }
+        std::vector<std::string> named;
+        for (const auto& [key, value] : items) {
+            named.push_back(key);
+            const wxString full(prefix + key);
+            if (value.rfind("int:", 0) == 0) {
+                EXPECT_EQ(params.GetIntOrZero(full), std::stoi(value.substr(4))) << key;
+            } else {
+                const wxPoint p = params.GetPointOrZero(full);
+                EXPECT_EQ("pt:(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")", value) << key;
+            }
+        }
+        std::sort(named.begin(), named.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(named, expected);
+        effect->Release(effect);
+    }
+    EXPECT_GE(checked, 3);
 }
 
 }  // namespace
