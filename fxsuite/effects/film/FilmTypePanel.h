@@ -1,4 +1,4 @@
-// Pieces of the film-type effects' descriptions, which their parameter
+// Building blocks of the film-type effects' descriptions, which their parameter
 // tables cannot give: in the layout of the descriptions the tables make.
 #pragma once
 
