@@ -13,6 +13,7 @@ namespace qvr3 {
 namespace {
 
 // No preset renders grain: every opacity is 0.
+// clang-format off
 constexpr FilmPreset kBalancePresets[CrossBalanceFT::kPresets] = {
     {{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, 2, {0, 0, 0}, 0, 0, 0, {Curve({{0, 160}, {22, 143}, {131, 22}, {160, 0}}), Curve({{0, 160}, {80, 69}, {160, 0}}), Curve({{0, 160}, {79, 91}, {160, 0}}), Curve({{0, 160}, {81, 106}, {160, 0}})}},
     {{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, 2, {0, 0, 0}, 0, 0, 0, {Curve({{0, 160}, {26, 143}, {124, 25}, {160, 0}}), Curve({{0, 160}, {79, 62}, {160, 0}}), Curve({{0, 160}, {79, 98}, {160, 4}}), Curve({{0, 160}, {79, 117}, {160, 12}})}},
@@ -21,6 +22,7 @@ constexpr FilmPreset kBalancePresets[CrossBalanceFT::kPresets] = {
     {{0, 0, 0, 0, 0, 0}, {-3, -3, -3, -3, -3, -3}, 2, {0, 0, 0}, 0, 0, 0, {Curve({{0, 160}, {33, 135}, {134, 16}, {160, 0}}), Curve({{0, 160}, {83, 99}, {160, 0}}), Curve({{0, 160}, {80, 66}, {160, 0}}), Curve({{0, 160}, {29, 107}, {79, 44}, {160, 0}})}},
     {{0, 0, 0, 0, 0, 0}, {-6, -6, -8, -10, -8, -6}, 2, {0, 0, 0}, 0, 0, 0, {Curve({{0, 155}, {34, 126}, {130, 29}, {160, 6}}), Curve({{0, 160}, {85, 116}, {160, 0}}), Curve({{0, 160}, {29, 108}, {82, 44}, {160, 0}}), Curve({{0, 160}, {24, 108}, {80, 38}, {160, 0}})}},
 };
+// clang-format on
 
 constexpr BuiltinText kTexts[] = {
     {"CrossBalance.option1", "Daylight To Tungsten (1)", "Tageslicht zu Kunstlicht (1)", "Luz diurna a tungsteno (1)",

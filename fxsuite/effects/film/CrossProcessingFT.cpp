@@ -15,6 +15,7 @@ namespace qvr3 {
 namespace {
 
 // In position order, titles left out. Only L05 brightens; none has grain.
+// clang-format off
 constexpr FilmPreset kMethodPresets[CrossProcessingFT::kMethods] = {
     {{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, 0, {0, 0, 0}, 80, 0, 0, {Curve({{0, 160}, {24, 144}, {120, 29}, {160, 0}}), Curve({{20, 160}, {82, 99}, {134, 28}}), Curve({{0, 160}, {29, 125}, {118, 50}, {160, 0}}), Curve({{0, 140}, {35, 118}, {84, 37}, {141, 4}})}},  // B01
     {{0, 0, 0, 0, 0, 0}, {8, 4, 0, 0, 0, 0}, 0, {0, 0, 0}, 80, 0, 0, {Curve({{0, 160}, {33, 136}, {123, 29}, {160, 0}}), Curve({{0, 160}, {44, 133}, {133, 21}, {160, 0}}), Curve({{0, 160}, {75, 79}, {155, 20}}), Curve({{0, 149}, {10, 131}, {51, 89}, {140, 35}, {160, 15}})}},  // B02
@@ -36,6 +37,7 @@ constexpr FilmPreset kMethodPresets[CrossProcessingFT::kMethods] = {
     {{0, 0, 0, 0, 0, 0}, {3, 2, -4, -4, -4, -4}, 0, {0, 0, 0}, 80, 0, 0, {Curve({{0, 160}, {20, 149}, {150, 5}, {160, 0}}), kIdentityCurve, Curve({{0, 160}, {81, 70}, {160, 0}}), Curve({{0, 160}, {41, 119}, {160, 56}})}},  // Y02
     {{24, -22, -42, -35, -6, 25}, {3, 3, 0, 0, 0, 3}, 0, {0, 0, 0}, 80, 0, 0, {kIdentityCurve, Curve({{0, 160}, {104, 73}, {160, 0}}), Curve({{0, 160}, {80, 98}, {160, 0}}), Curve({{0, 160}, {15, 140}, {64, 103}, {160, 88}})}},  // Y06
 };
+// clang-format on
 
 // Each method's text key below "@zelQV.CrossProcessing." and the swatch
 // shown beside it: "popupa" and two digits, the thumbnail of resource
@@ -100,8 +102,8 @@ const char* Describe()
         for (int32_t m = 0; m < CrossProcessingFT::kMethods; ++m) {
             const ChoiceGroup& group = CrossProcessingFT::kGroups[m < CrossProcessingFT::kGroups[0].items ? 0 : 1];
             items += "<imageitem name=\"filmtypecombobox\" image=\"" + SwatchName(kMethodItems[m].swatch) +
-                     "\" groupname=\"@zelQV." + group.text + "\" text=\"@zelQV.CrossProcessing." +
-                     kMethodItems[m].key + "\"/>";
+                     "\" groupname=\"@zelQV." + group.text + "\" text=\"@zelQV.CrossProcessing." + kMethodItems[m].key +
+                     "\"/>";
         }
         std::string s = Start("Filmtype_CrossProc");
         s += "  <row>\n   <col factor=\"50\"><control><label><textitem name=\"popupLabel\" "

@@ -17,8 +17,7 @@ public:
     static constexpr int32_t kMethods = 19;
     // Negative as slide film, then slide as negative film; each group's
     // title takes a position of its own.
-    static constexpr ChoiceGroup kGroups[] = {{"CrossProcessing.Methodc41e6", 13},
-                                              {"CrossProcessing.Methode6c41", 6}};
+    static constexpr ChoiceGroup kGroups[] = {{"CrossProcessing.Methodc41e6", 13}, {"CrossProcessing.Methode6c41", 6}};
     static constexpr int32_t kDefaultPosition = 1;
 
     explicit CrossProcessingFT(IPMHostInterface* host);

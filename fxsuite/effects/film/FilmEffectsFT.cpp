@@ -50,6 +50,7 @@ constexpr const char* kStockNames[FilmEffectsFT::kStocks] = {
     "Kodak Ultra Color 400UC",
 };
 
+// clang-format off
 constexpr FilmPreset kStockPresets[FilmEffectsFT::kStocks] = {
     {{-8, 15, -11, 16, 20, 17}, {-7, 8, 13, -13, -7, -4}, 2, {2, 16, 6}, 55, 0, 0, {Curve({{0, 160}, {33, 135}, {125, 18}, {160, 0}}), kIdentityCurve, kIdentityCurve, kIdentityCurve}},
     {{9, 15, -6, 12, 8, 10}, {-5, 5, 14, 13, 10, 8}, 1, {8, 13, 7}, 33, 0, 0, {Curve({{0, 160}, {30, 141}, {121, 27}, {160, 0}}), kIdentityCurve, kIdentityCurve, kIdentityCurve}},
@@ -85,6 +86,7 @@ constexpr FilmPreset kStockPresets[FilmEffectsFT::kStocks] = {
     {{18, 43, 24, 4, 18, -12}, {-13, 25, 9, -6, 12, 6}, 0, {7, 15, 6}, 25, 0, 0, {Curve({{0, 160}, {58, 113}, {98, 55}, {160, 0}}), kIdentityCurve, kIdentityCurve, kIdentityCurve}},
     {{18, 43, 24, 4, 18, -12}, {-13, 25, 9, -6, 12, 6}, 2, {12, 18, 8}, 75, 0, 0, {Curve({{0, 160}, {58, 113}, {98, 55}, {160, 0}}), kIdentityCurve, kIdentityCurve, kIdentityCurve}},
 };
+// clang-format on
 
 constexpr BuiltinText kTexts[] = {
     {"FilmSimulation.Brightness.Label", "Brightness", "Helligkeit", "Brillo", "Luminosité", "明るさ", "밝기"},
@@ -107,8 +109,7 @@ constexpr BuiltinText kTexts[] = {
     {"FilmSimulation.Saturation.Magenta.Label", "Violet", "Violett", "Violeta", "Violet", "バイオレット", "보라"},
     {"FilmSimulation.Section2.Label", "Tone Curve", "Tonwertkurve", "Curva tonal", "Courbe des tons", "トーンカーブ",
      "톤 커브"},
-    {"FilmSimulation.Section2.PullDownLabel", "Channels:", "Kanäle:", "Canales:", "Couches :", "チャンネル:",
-     "채널:"},
+    {"FilmSimulation.Section2.PullDownLabel", "Channels:", "Kanäle:", "Canales:", "Couches :", "チャンネル:", "채널:"},
     {"FilmSimulation.Section2.Option1", "RGB", "RGB", "RGB", "RVB", "RGB", "RGB"},
     {"FilmSimulation.Section2.Option2", "Red", "Rot", "Rojo", "Rouge", "赤", "빨강"},
     {"FilmSimulation.Section2.Option3", "Green", "Grün", "Verde", "Vert", "緑", "초록"},

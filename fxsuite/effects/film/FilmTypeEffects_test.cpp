@@ -74,12 +74,12 @@ std::vector<std::string> WriteOrder(const Figures& f, bool tone)
 // Every key a choice may write, for the listener.
 std::vector<std::string> PresetKeys()
 {
-    std::vector<std::string> keys = {"sensitivityred",    "sensitivityyellow", "sensitivitygreen", "sensitivitycyan",
-                                     "sensitivityblue",   "sensitivitymagenta", "saturationred",   "saturationyellow",
-                                     "saturationgreen",   "saturationcyan",    "saturationblue",   "saturationmagenta",
-                                     "graintype",         "opacityhilights",   "opacitymidtones",  "opacityshadows",
-                                     "grainsaturation",   "gammaslider",       "contrastslider",   "strength",
-                                     "filmtypecombobox",  "curvesRGB",         "curves.channel"};
+    std::vector<std::string> keys = {"sensitivityred",   "sensitivityyellow",  "sensitivitygreen", "sensitivitycyan",
+                                     "sensitivityblue",  "sensitivitymagenta", "saturationred",    "saturationyellow",
+                                     "saturationgreen",  "saturationcyan",     "saturationblue",   "saturationmagenta",
+                                     "graintype",        "opacityhilights",    "opacitymidtones",  "opacityshadows",
+                                     "grainsaturation",  "gammaslider",        "contrastslider",   "strength",
+                                     "filmtypecombobox", "curvesRGB",          "curves.channel"};
     for (const char* channel : FilmTypeDesigner::kChannelNames) {
         keys.push_back(std::string("curves.") + channel + ".curvePointCount");
         for (int i = 1; i <= 8; ++i)
@@ -165,8 +165,8 @@ protected:
                 ImagePtr dst = MakeImage(kIPMImageRGB, bytes, 40, 9);
                 FillValue(dst.get(), 3);
                 ProcessRequest request{src.get(), dst.get(), {2, 1, 35, 7}, 1.0, kProcessModeTile, 0};
-                const int32_t result = p < 3 ? (this->TheEffect().*paths[p])(&request)
-                                             : this->record->Process(this->record, &request);
+                const int32_t result =
+                    p < 3 ? (this->TheEffect().*paths[p])(&request) : this->record->Process(this->record, &request);
                 ASSERT_EQ(result, 0) << what;
                 for (int k = 0; k < 3; ++k)
                     for (int y = 0; y < 9; ++y)
@@ -206,7 +206,13 @@ protected:
 
 // Stocks 0 (the defaults), 2 (red and green curves, the green ending at
 // 159), 9 (the coarsest grain) and 10 (a luminance curve of six points).
-const Figures kAgfaOptima400 = {{-8, 15, -11, 16, 20, 17}, {-7, 8, 13, -13, -7, -4}, 2, {2, 16, 6}, 55, 0, 0,
+const Figures kAgfaOptima400 = {{-8, 15, -11, 16, 20, 17},
+                                {-7, 8, 13, -13, -7, -4},
+                                2,
+                                {2, 16, 6},
+                                55,
+                                0,
+                                0,
                                 {{{0, 160}, {33, 135}, {125, 18}, {160, 0}}, kIdentity, kIdentity, kIdentity}};
 const Figures kFuji160S = {{7, 17, -16, 11, 4, -12},
                            {4, 12, 12, 3, 6, -8},
@@ -219,17 +225,23 @@ const Figures kFuji160S = {{7, 17, -16, 11, 4, -12},
                             {{0, 160}, {27, 140}, {120, 34}, {160, 0}},
                             {{0, 160}, {159, 0}},
                             kIdentity}};
-const Figures kSuperia1600 = {{10, 11, 25, 9, 16, 6}, {-11, -4, 3, -12, 5, -7}, 4, {7, 24, 20}, 65, 0, 0,
+const Figures kSuperia1600 = {{10, 11, 25, 9, 16, 6},
+                              {-11, -4, 3, -12, 5, -7},
+                              4,
+                              {7, 24, 20},
+                              65,
+                              0,
+                              0,
                               {{{0, 160}, {38, 141}, {101, 48}, {160, 0}}, kIdentity, kIdentity, kIdentity}};
-const Figures kAstia100F = {{11, -7, 13, 8, -13, -7},
-                            {8, 3, 15, -5, 8, 4},
-                            1,
-                            {4, 13, 6},
-                            70,
-                            0,
-                            0,
-                            {{{0, 160}, {27, 140}, {52, 116}, {95, 50}, {123, 24}, {160, 0}}, kIdentity, kIdentity,
-                             kIdentity}};
+const Figures kAstia100F = {
+    {11, -7, 13, 8, -13, -7},
+    {8, 3, 15, -5, 8, 4},
+    1,
+    {4, 13, 6},
+    70,
+    0,
+    0,
+    {{{0, 160}, {27, 140}, {52, 116}, {95, 50}, {123, 24}, {160, 0}}, kIdentity, kIdentity, kIdentity}};
 
 TEST_F(FilmEffectsFTTest, DefaultsAreTheFirstStockAtFullStrength)
 {
@@ -402,8 +414,7 @@ TEST_F(CrossBalanceFTTest, ChoiceWritesThePresetInOrder)
 {
     Set("gammaslider", 30);
     Set("strength", 55);
-    EXPECT_EQ(Recorded([&] { EXPECT_EQ(Changed("filmtypecombobox", 5), 0); }),
-              WriteOrder(kTungstenToDaylight3, true));
+    EXPECT_EQ(Recorded([&] { EXPECT_EQ(Changed("filmtypecombobox", 5), 0); }), WriteOrder(kTungstenToDaylight3, true));
     ExpectFigures(kTungstenToDaylight3, true, "preset 5");
     EXPECT_EQ(Get("strength"), 55);
     for (int32_t index : {6, -1}) {
@@ -606,17 +617,18 @@ TEST_F(CrossProcessingFTTest, DescriptionShowsTheSwatchesInTableOrder)
     const char* text = nullptr;
     ASSERT_EQ(record->QueryUIDescription(record, &text), 0);
     const std::string description = text;
-    const std::regex item("<imageitem name=\"filmtypecombobox\" image=\"popupa(\\d\\d)\" "
-                          "groupname=\"@zelQV.CrossProcessing.Method(\\w+)\" text=\"@zelQV.CrossProcessing.option(\\w+)\"/>");
+    const std::regex item(
+        "<imageitem name=\"filmtypecombobox\" image=\"popupa(\\d\\d)\" "
+        "groupname=\"@zelQV.CrossProcessing.Method(\\w+)\" text=\"@zelQV.CrossProcessing.option(\\w+)\"/>");
     std::vector<std::string> found;
     for (auto it = std::sregex_iterator(description.begin(), description.end(), item); it != std::sregex_iterator();
          ++it)
         found.push_back((*it)[1].str() + " " + (*it)[2].str() + " " + (*it)[3].str());
-    const std::vector<std::string> expected = {
-        "00 c41e6 B01", "01 c41e6 B02", "02 c41e6 B04",  "03 c41e6 B05",  "04 c41e6 B10", "10 c41e6 C04",
-        "05 c41e6 G05", "11 c41e6 L02", "12 c41e6 L03",  "06 c41e6 L08",  "07 c41e6 LB04", "08 c41e6 LT04",
-        "09 c41e6 T04", "18 e6c41 C01", "13 e6c41 L05",  "14 e6c41 L07",  "15 e6c41 T01", "16 e6c41 Y02",
-        "17 e6c41 Y06"};
+    const std::vector<std::string> expected = {"00 c41e6 B01", "01 c41e6 B02", "02 c41e6 B04",  "03 c41e6 B05",
+                                               "04 c41e6 B10", "10 c41e6 C04", "05 c41e6 G05",  "11 c41e6 L02",
+                                               "12 c41e6 L03", "06 c41e6 L08", "07 c41e6 LB04", "08 c41e6 LT04",
+                                               "09 c41e6 T04", "18 e6c41 C01", "13 e6c41 L05",  "14 e6c41 L07",
+                                               "15 e6c41 T01", "16 e6c41 Y02", "17 e6c41 Y06"};
     EXPECT_EQ(found, expected);
 }
 

@@ -34,11 +34,13 @@ std::string SliderRow(const Slider& s, int indent)
     auto element = [&](const char* tag, int32_t v) {
         return in + "<" + tag + ">" + std::to_string(v) + "</" + tag + ">\n";
     };
-    std::string body = in + Item(s.key, s.text) + "\n" + element("minvalue", s.minimum) + element("maxvalue", s.maximum);
+    std::string body =
+        in + Item(s.key, s.text) + "\n" + element("minvalue", s.minimum) + element("maxvalue", s.maximum);
     if (s.defaultShown)
         body += element("default", s.defaultValue);
     return Pad(indent) + "<row>\n" + Pad(indent + 1) + "<control>\n" + Pad(indent + 2) + "<slider unit=\"" + s.unit +
-           "\">\n" + body + Pad(indent + 2) + "</slider>\n" + Pad(indent + 1) + "</control>\n" + Pad(indent) + "</row>\n";
+           "\">\n" + body + Pad(indent + 2) + "</slider>\n" + Pad(indent + 1) + "</control>\n" + Pad(indent) +
+           "</row>\n";
 }
 
 std::string LabelRow(const char* name, const char* text, int indent)
@@ -57,8 +59,8 @@ std::string TextCombo(const char* key, const char* title, const char* alignment,
     return s + Pad(indent + 1) + "</combobox>\n" + Pad(indent) + "</control>\n";
 }
 
-std::string LabelledCombo(const char* key, const char* label, const char* title,
-                          const std::vector<std::string>& items, int indent)
+std::string LabelledCombo(const char* key, const char* label, const char* title, const std::vector<std::string>& items,
+                          int indent)
 {
     std::string s = Pad(indent) + "<row>\n" + Pad(indent + 1) + "<col factor=\"50\"><control><label>" +
                     Item("popupLabel", label) + "</label></control></col>\n" + Pad(indent + 1) +

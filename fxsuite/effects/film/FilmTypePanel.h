@@ -27,7 +27,7 @@ std::string LabelRow(const char* name, const char* text, int indent);
 std::string TextCombo(const char* key, const char* title, const char* alignment, const std::vector<std::string>& items,
                       int indent);
 // A label and a combo box of texts side by side.
-std::string LabelledCombo(const char* key, const char* label, const char* title,
-                          const std::vector<std::string>& items, int indent);
+std::string LabelledCombo(const char* key, const char* label, const char* title, const std::vector<std::string>& items,
+                          int indent);
 
 }  // namespace qvr3::film_panel

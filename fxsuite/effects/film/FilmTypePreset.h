@@ -59,9 +59,8 @@ void WriteFilmPreset(const HostAccess& host, const FilmPreset& preset, PresetTon
 
 // The keys in the order WriteFilmPreset writes them, points as
 // "curves.<channel>.curvePoint[<n>]".
-inline constexpr const char* kPresetSensitivityKeys[6] = {"sensitivityred",  "sensitivityyellow",
-                                                          "sensitivitygreen", "sensitivitycyan",
-                                                          "sensitivityblue",  "sensitivitymagenta"};
+inline constexpr const char* kPresetSensitivityKeys[6] = {"sensitivityred",  "sensitivityyellow", "sensitivitygreen",
+                                                          "sensitivitycyan", "sensitivityblue",   "sensitivitymagenta"};
 inline constexpr const char* kPresetSaturationKeys[6] = {"saturationred",  "saturationyellow", "saturationgreen",
                                                          "saturationcyan", "saturationblue",   "saturationmagenta"};
 inline constexpr const char* kPresetOpacityKeys[3] = {"opacityhilights", "opacitymidtones", "opacityshadows"};

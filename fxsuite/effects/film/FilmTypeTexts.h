@@ -6,7 +6,7 @@
 
 namespace qvr3 {
 
-inline constexpr BuiltinText kFilmStrengthText = {"FilmSimulation.Strength.Label", "Strength", "Stärke", "Intensidad",
-                                                  "Intensité", "強さ", "강도"};
+inline constexpr BuiltinText kFilmStrengthText = {
+    "FilmSimulation.Strength.Label", "Strength", "Stärke", "Intensidad", "Intensité", "強さ", "강도"};
 
 }  // namespace qvr3
