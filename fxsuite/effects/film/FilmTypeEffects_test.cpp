@@ -371,6 +371,17 @@ TEST_F(FilmEffectsFTTest, StocksRenderAlikeOnEveryPath)
     }
 }
 
+// At strength 0 the source comes back, grain and all curves
+// notwithstanding.
+TEST_F(FilmEffectsFTTest, StrengthZeroReturnsTheSource)
+{
+    Changed("filmtypecombobox", 9);
+    Set("strength", 0);
+    ASSERT_EQ(Update(), 0);
+    for (const Rgb& in : {Rgb{0, 0, 0}, Rgb{128, 64, 200}, Rgb{255, 255, 255}})
+        EXPECT_EQ(PixelAtBothWidths(in, "strength 0"), in);
+}
+
 // ---- Cross Balance -----------------------------------------------------------------
 
 class CrossBalanceFTTest : public FilmTypeEffectTest<CrossBalanceFT> {
@@ -630,6 +641,15 @@ TEST_F(CrossProcessingFTTest, DescriptionShowsTheSwatchesInTableOrder)
                                                "09 c41e6 T04", "18 e6c41 C01", "13 e6c41 L05",  "14 e6c41 L07",
                                                "15 e6c41 T01", "16 e6c41 Y02", "17 e6c41 Y06"};
     EXPECT_EQ(found, expected);
+}
+
+TEST_F(CrossProcessingFTTest, StrengthZeroReturnsTheSource)
+{
+    Changed("filmtypecombobox", 16);
+    Set("strength", 0);
+    ASSERT_EQ(Update(), 0);
+    for (const Rgb& in : {Rgb{0, 0, 0}, Rgb{30, 160, 90}, Rgb{255, 255, 255}})
+        EXPECT_EQ(PixelAtBothWidths(in, "strength 0"), in);
 }
 
 TEST_F(CrossProcessingFTTest, MethodsRenderAlikeOnEveryPath)
