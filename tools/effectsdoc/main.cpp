@@ -30,20 +30,30 @@ constexpr const char* kRegenerate = "cmake --build <build dir> --target effects_
 
 // ---- English texts -------------------------------------------------------------
 
+// Keyed without regard to ASCII case, as the module's text table looks
+// texts up.
 std::map<std::string, std::string> gEnglish;
+
+std::string Folded(std::string key)
+{
+    for (char& c : key)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return key;
+}
 
 void AddTexts(std::span<const BuiltinText> texts)
 {
     for (const BuiltinText& t : texts)
         if (t.en)
-            gEnglish.emplace(std::string(kModuleTextPrefix) + "." + t.key, t.en);
+            gEnglish.emplace(Folded(std::string(kModuleTextPrefix) + "." + t.key), t.en);
 }
 
 std::string English(const std::string& text)
 {
     if (text.empty() || text[0] != '@')
         return text;
-    auto it = gEnglish.find(text);
+    auto it = gEnglish.find(Folded(text));
     return it == gEnglish.end() ? "" : it->second;
 }
 
@@ -123,6 +133,21 @@ struct UiParser {
                     group = g;
                 }
             }
+        } else if (name == "splinecontrol") {
+            // A curve editor's curves: per channel a point count and the
+            // points, on a grid of 0..160 with y counted from the top.
+            std::string n = Attr(attrs, "name");
+            if (n.empty())
+                n = "splinecontrol";
+            control = "curve";
+            for (const char* channel : {"luminance", "red", "green", "blue"}) {
+                const std::string base = n + "." + channel;
+                Put(base + ".curvePointCount", "").label = std::string(channel) + " curve: number of points";
+                for (int i = 1; i <= 16; ++i)
+                    Put(base + ".curvePoint[" + std::to_string(i) + "]", "").label =
+                        std::string(channel) + " curve: point " + std::to_string(i) + ", x and y 0..160, y from the top";
+            }
+            control.clear();
         } else if (name == "minvalue") {
             chars = &min;
         } else if (name == "maxvalue") {

@@ -36,6 +36,8 @@ struct EffectChoices {
     // false: UpdateParameters reads and rebuilds on every call, a skipped
     // one too, and answers 0 whatever the reads answered.
     bool framedUpdate = true;
+    // false: a failed read still keeps the settings but is answered with 0.
+    bool answersReads = true;
 };
 
 class FrameEffect : public ColourEffect {

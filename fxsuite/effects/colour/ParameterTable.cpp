@@ -255,6 +255,8 @@ constexpr int32_t kReadFailed = 16;
 
 const char* DescriptionOf(const EffectParameters& table)
 {
+    if (table.description)
+        return table.description();
     static std::mutex mutex;
     static std::map<const ParameterEntry*, std::string> made;
     const std::lock_guard<std::mutex> lock(mutex);
@@ -262,6 +264,17 @@ const char* DescriptionOf(const EffectParameters& table)
     if (inserted)
         it->second = MakeDescription(table);
     return it->second.c_str();
+}
+
+std::string AdvancedBlockOf(const EffectParameters& table)
+{
+    const ParameterEntry* protection[2] = {nullptr, nullptr};
+    for (const ParameterEntry& p : table.parameters)
+        if (p.control == Control::kProtection)
+            protection[protection[0] ? 1 : 0] = &p;
+    if (!protection[0] || !protection[1])
+        return {};
+    return ProtectionBlock(*protection[0], *protection[1], table.protectionImages);
 }
 
 void ColourDefault(const ParameterEntry& param, double out[3])

@@ -107,6 +107,9 @@ struct EffectParameters {
     const char* answeredRead = nullptr;
     // Whether the big protection sliders on the open page show their images.
     bool protectionImages = true;
+    // An effect whose panel the entries cannot describe writes its
+    // description itself; null: made from the entries.
+    const char* (*description)() = nullptr;
 };
 
 // The two protection sliders of the shadows/highlights block, last in a
@@ -133,6 +136,11 @@ inline constexpr ParameterEntry kProtectShadows = ProtectShadows(0);
 
 // The description text, made once per table and kept for the process.
 const char* DescriptionOf(const EffectParameters& table);
+
+// The shadows/highlights block of the table's protection sliders as the
+// made descriptions end with it, for an effect that writes its own; empty
+// without them.
+std::string AdvancedBlockOf(const EffectParameters& table);
 
 // A colour entry's default as components 0..1.
 void ColourDefault(const ParameterEntry& param, double out[3]);

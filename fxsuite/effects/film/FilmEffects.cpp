@@ -1,6 +1,9 @@
 #include "FilmEffects.h"
 
 #include "BleachBypass.h"
+#include "CrossBalanceFT.h"
+#include "CrossProcessingFT.h"
+#include "FilmEffectsFT.h"
 #include "FilmGrain.h"
 #include "InfraredFilm.h"
 #include "InfraredThermalCamera.h"
@@ -22,6 +25,9 @@ const EffectRegistration* const kRegistrations[] = {
     &kSolarizationRegistration,
     &kBleachBypassRegistration,
     &kPolaroidTransferRegistration,
+    &kFilmEffectsFTRegistration,
+    &kCrossBalanceFTRegistration,
+    &kCrossProcessingFTRegistration,
 };
 
 }  // namespace

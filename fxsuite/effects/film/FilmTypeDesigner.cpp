@@ -83,7 +83,7 @@ constexpr EffectParameters kTable{"Filmtype", kParameters};
 constexpr EffectParameters kBeforeCurves{"Filmtype", kParameters, kDefaultsBeforeCurves};
 constexpr EffectParameters kAfterCurves{"Filmtype", kParameters, kDefaultsAfterCurves};
 
-constexpr EffectChoices kChoices{.integrals = true, .margin = EffectChoices::kOwnMargin};
+constexpr EffectChoices kChoices{.integrals = true, .margin = EffectChoices::kOwnMargin, .answersReads = false};
 
 constexpr ProtectionConstants kProtection{4, 2, 5, 0, 2};
 
@@ -99,7 +99,18 @@ std::string CurveKey(const char* format, const char* channel, int32_t index = 0)
 
 }  // namespace
 
-FilmTypeDesigner::FilmTypeDesigner(IPMHostInterface* host) : FrameEffect(host, kChoices, kTable) { ResetCurves(); }
+FilmTypeDesigner::FilmTypeDesigner(IPMHostInterface* host) : FilmTypeDesigner(host, kChoices, kTable) {}
+
+FilmTypeDesigner::FilmTypeDesigner(IPMHostInterface* host, const EffectChoices& choices,
+                                   const EffectParameters& table)
+    : FrameEffect(host, choices, table)
+{
+    ResetCurves();
+}
+
+std::span<const ParameterEntry> FilmTypeDesigner::Parameters() { return kParameters; }
+
+const EffectChoices& FilmTypeDesigner::EngineChoices() { return kChoices; }
 
 int32_t FilmTypeDesigner::SetDefaults()
 {

@@ -11,6 +11,7 @@
 #include "params/ParamValues.h"
 
 #include <cstdint>
+#include <span>
 
 namespace qvr3 {
 
@@ -44,6 +45,13 @@ public:
 
     explicit FilmTypeDesigner(IPMHostInterface* host);
     ~FilmTypeDesigner() override = default;
+
+    // The engine's parameters in the order its update reads them: a film-type
+    // effect's table holds these entries, with its own title and description.
+    static std::span<const ParameterEntry> Parameters();
+    // The engine's frame: integrals, its own margin, and a failed read
+    // answered with 0.
+    static const EffectChoices& EngineChoices();
 
     int32_t SetDefaults() override;
     int32_t UpdateParameters(UpdateRequest* request) override;
@@ -85,6 +93,9 @@ public:
     const NoiseTable& Noise() const { return noise_; }
 
 protected:
+    // table: the effect's, holding Parameters() in their order.
+    FilmTypeDesigner(IPMHostInterface* host, const EffectChoices& choices, const EffectParameters& table);
+
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:

@@ -349,6 +349,7 @@ TEST_P(EffectFrameTest, AFailedOrSkippedUpdateKeepsTheSettings)
             EXPECT_NE(moved, before) << "a skipped update kept the settings";
             before = moved;
         }
+        const bool answers = !frame || frame->Choices().answersReads;
         const char* answered = s.Table().answeredRead;
         for (const ParameterEntry& broken : s.Table().parameters) {
             // A value only written for others is never read.
@@ -356,7 +357,8 @@ TEST_P(EffectFrameTest, AFailedOrSkippedUpdateKeepsTheSettings)
                 continue;
             const int32_t kept = s.Get(broken.key);
             s.Break(broken.key);
-            const int32_t expected = framed && (!answered || std::string(answered) == broken.key) ? 16 : 0;
+            const int32_t expected =
+                framed && answers && (!answered || std::string(answered) == broken.key) ? 16 : 0;
             EXPECT_EQ(s.Update(), expected) << broken.key;
             EXPECT_EQ(s.Render(), before) << "after failing to read " << broken.key;
             if (broken.IsColour())
