@@ -589,8 +589,9 @@ TEST_F(CrossProcessingFTTest, PositionsChooseMethodsOrReset)
         ExpectFigures(*c.figures, true, what);
         EXPECT_EQ(Get("strength"), c.reset ? 80 : 35) << what;
         EXPECT_EQ(Get("slider2adv"), c.reset ? 0 : 20) << what;
-        if (c.reset)
+        if (c.reset) {
             EXPECT_EQ(Get("filmtypecombobox"), 1) << what;
+        }
     }
     // L08 alone moves one sensitivity.
     Changed("filmtypecombobox", 10);
