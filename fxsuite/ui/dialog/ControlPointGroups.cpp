@@ -223,7 +223,9 @@ void ControlPointGroups::WriteBack(const ControlPointFilter& f, PreviewChildGene
     if (!f.notice || point == nullptr)
         return;
     const int number = point->GetTypeIndex();
-    const auto relative = [&](const wxString& word) { return GroupBase(f.className, number).Mid(f.className.length() + 1) + "." + word; };
+    const auto relative = [&](const wxString& word) {
+        return GroupBase(f.className, number).Mid(f.className.length() + 1) + "." + word;
+    };
     const auto announce = [&](const wxString& word, const ControlPointNoticeValue& before,
                               const ControlPointNoticeValue& after) {
         if (f.announceChanges)
@@ -248,8 +250,7 @@ void ControlPointGroups::WriteBack(const ControlPointFilter& f, PreviewChildGene
         parameters_.SetPoint(Member(f.className, number, "ImgSize"), wxPoint(f.imageSize.x, f.imageSize.y), false);
     }
 
-    ControlPointType* type =
-        FindType(f.types, parameters_.GetStringOrEmpty(Member(f.className, number, "type")));
+    ControlPointType* type = FindType(f.types, parameters_.GetStringOrEmpty(Member(f.className, number, "type")));
     if (type == nullptr)
         return;
     for (int k = 0; k < type->GetItemCount(); ++k) {
@@ -337,7 +338,8 @@ bool ControlPointGroups::DeletePoints(const ControlPointFilter& f, bool all, boo
     }
 
     if (!silent && going.size() > 1) {
-        const wxString message = all ? "@IPMHost.WarningsErrors.WarningResetCP" : "@IPMHost.WarningsErrors.WarningDelCP";
+        const wxString message =
+            all ? "@IPMHost.WarningsErrors.WarningResetCP" : "@IPMHost.WarningsErrors.WarningDelCP";
         const wxString key = all ? "ShowWarningResetCP" : "ShowWarningDelCP";
         if (ConfirmWarning(TranslateKeyW(message), key, true) != kMessageResultYes) {
             // Declined: nothing changes, the base-effect slider included.
@@ -395,7 +397,7 @@ int ControlPointGroups::ConfirmWarning(const wxString& message, const wxString& 
         config->Read(key, &show, true);
     if (!ask || !show)
         return kMessageResultYes;
-    const int result = hooks_.question ? hooks_.question(message, key) : AskWithMessageBox(nullptr, message, key);
+    const int result = hooks_.question ? hooks_.question(message, key) : AskWithMessageBox(hooks_.parent, message, key);
     if (result == kMessageResultNotAgain) {
         if (config != nullptr && !key.empty()) {
             config->Write(key, false);

@@ -60,6 +60,8 @@ struct ControlPointHooks {
     // Asks a yes/no question with an optional "do not show again" box;
     // answers 5103 (yes), 5104 (no) or 5113 (yes, not again).
     std::function<int(const wxString& message, const wxString& key)> question;
+    // The parent of the library's message box asked when no question is set.
+    wxWindow* parent = nullptr;
 };
 
 class ControlPointGroups {

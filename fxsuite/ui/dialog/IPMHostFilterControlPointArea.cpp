@@ -172,8 +172,8 @@ IPMHostFilterControlPointArea::IPMHostFilterControlPointArea(wxWindow* parent, w
         open = false;
     builder_->RememberControl(twirler_->GetId(), tabName);
     builder_->ConnectEvent(parent, twirler_->GetId(), wxEVT_COMMAND_NOTEBOOK_PAGE_CHANGED);
-    twirler_->Setup(builder_->Translate("@IPMHost.Toolbar.ControlPointsCtrl.Title.Label"), content, header, false,
-                    open, true);
+    twirler_->Setup(builder_->Translate("@IPMHost.Toolbar.ControlPointsCtrl.Title.Label"), content, header, false, open,
+                    true);
 
     Bind(wxEVT_COMMAND_LISTBOX_SELECTED, &IPMHostFilterControlPointArea::OnListSelected, this);
     UpdateDeleteButton();
@@ -202,9 +202,9 @@ BigIconicButton* IPMHostFilterControlPointArea::MakeAddButton(wxWindow* parent, 
     const int height = small ? 14 : 25;
     const XpmText icon = AddButtonPicture(width, height, fullOpacity, false);
     const XpmText disabled = AddButtonPicture(width, height, fullOpacity, true);
-    const wxString tooltip = builder_->Translate(
-        fullOpacity ? "@IPMHost.Toolbar.ControlPointsCtrl.AddFullOpacityLocusButton.Tooltip"
-                    : "@IPMHost.Toolbar.ControlPointsCtrl.AddNoOpacityLocusButton.Tooltip");
+    const wxString tooltip =
+        builder_->Translate(fullOpacity ? "@IPMHost.Toolbar.ControlPointsCtrl.AddFullOpacityLocusButton.Tooltip"
+                                        : "@IPMHost.Toolbar.ControlPointsCtrl.AddNoOpacityLocusButton.Tooltip");
     auto* button = new BigIconicButton(parent, builder_->NewId(), icon.Lines(), disabled.Lines(), tooltip, small);
     button->SetToggleButton(true);
     wxString name = fullOpacity ? "BtnAddSelectionCP100" : "BtnAddSelectionCP0";

@@ -52,8 +52,7 @@ std::unique_ptr<wxFileConfig> QuickSaveStore::OpenQuickSaveConfig(const wxString
     // The file is read here and written only by WriteQuickSaveConfig, which
     // can tell why a write failed; a missing file reads as empty.
     wxLogNull quiet;
-    auto config = std::make_unique<wxFileConfig>("QVR3.0", "Zel Software", path, wxString(),
-                                                 wxCONFIG_USE_LOCAL_FILE);
+    auto config = std::make_unique<wxFileConfig>("QVR3.0", "Zel Software", path, wxString(), wxCONFIG_USE_LOCAL_FILE);
     config->DisableAutoSave();
     return config;
 }

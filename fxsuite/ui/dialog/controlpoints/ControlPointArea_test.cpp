@@ -47,8 +47,8 @@ void SaveScreenRect(const wxRect& screen, const std::string& name)
     const std::filesystem::path folder(FX_GALLERY_DIR);
     std::filesystem::create_directories(folder);
     const std::string file = (folder / (name + ".png")).string();
-    const std::string crop = wxString::Format("%dx%d+%d+%d", screen.width, screen.height, screen.x, screen.y)
-                                 .ToStdString();
+    const std::string crop =
+        wxString::Format("%dx%d+%d+%d", screen.width, screen.height, screen.x, screen.y).ToStdString();
     const char* const argv[] = {"import", "-window", "root", "-crop", crop.c_str(), "+repage", file.c_str(), nullptr};
     EXPECT_EQ(wxExecute(argv, wxEXEC_SYNC | wxEXEC_NODISABLE), 0);
     EXPECT_TRUE(std::filesystem::exists(file));
@@ -65,9 +65,9 @@ protected:
         SetDefaultSizeItemMaximum(400);
         types_["selection"] = GetSelectionControlPointType();
         lists_.push_back(&list_);
-        builder_ = std::make_unique<IPMHostXMLBuilder>(
-            &sink_, wxCommandEventHandler(buildertest::CallbackSink::OnControlEvent), &names_, &params_, &lists_,
-            &ids_);
+        builder_ = std::make_unique<IPMHostXMLBuilder>(&sink_,
+                                                       wxCommandEventHandler(buildertest::CallbackSink::OnControlEvent),
+                                                       &names_, &params_, &lists_, &ids_);
         builder_->SetControlPointAreaFactory(MakeControlPointArea);
         filter_.className = kEffect;
         filter_.list = &list_;
@@ -88,8 +88,7 @@ protected:
 
     IPMHostFilterControlPointArea* Build()
     {
-        builder_->Load(buildertest::Description(R"(<row><control><histogram name="hist"/></control></row>)"),
-                       kEffect);
+        builder_->Load(buildertest::Description(R"(<row><control><histogram name="hist"/></control></row>)"), kEffect);
         panel_ = builder_->BuildPanel(Frame(), 0, kEffect);
         builder_->Unload();
         if (panel_ == nullptr)
@@ -197,8 +196,8 @@ TEST_F(AreaTest, ListsPointsWithTheirOpacities)
     groups_->AddSelectionPoint(filter_, wxPoint(250, 120), 0);
     second->SetValue(wxString("opacity"), 37.6);
     second->NotifyValue("opacity", 37.6, 1);
-    EXPECT_EQ(Lines(area), (std::vector<wxString>{"Control Point 1 - 100%", "Control Point 2 - 38%",
-                                                   "Control Point 3 - 0%"}));
+    EXPECT_EQ(Lines(area),
+              (std::vector<wxString>{"Control Point 1 - 100%", "Control Point 2 - 38%", "Control Point 3 - 0%"}));
     EXPECT_TRUE(area->GetListBox()->IsEnabled());
     EXPECT_TRUE(area->GetResetButton()->IsEnabled());
     EXPECT_FALSE(area->GetDeleteButton()->IsEnabled());

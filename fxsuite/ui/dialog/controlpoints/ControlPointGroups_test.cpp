@@ -8,13 +8,17 @@
 #include "host/filterlist/ControlPointItem.h"
 #include "host/filterlist/ControlPointType.h"
 #include "params/DynamicParameters.h"
+#include "ui/controls/CheckBox.h"
+#include "ui/controls/DialogButtonPanel.h"
 #include "ui/controls/MessageDialog.h"
 #include "ui/controls/testing/GuiHarness.h"
 #include "ui/dialog/ControlPointGroups.h"
 #include "ui/preview/PreviewChildEvent.h"
 #include "ui/preview/PreviewUpdateListener.h"
 
+#include <wx/app.h>
 #include <wx/fileconf.h>
+#include <wx/stattext.h>
 
 #include <cstring>
 #include <filesystem>
@@ -35,8 +39,7 @@ struct Notice {
 
 class EventTypes : public PreviewUpdateListener {
 public:
-    void OnPreviewUpdate(PreviewChildObjectList*, PreviewChildEvent* event, PreviewChildObject*,
-                         const wxRect&) override
+    void OnPreviewUpdate(PreviewChildObjectList*, PreviewChildEvent* event, PreviewChildObject*, const wxRect&) override
     {
         types.push_back(event->GetType());
     }
@@ -144,7 +147,8 @@ TEST(ControlPointGroupNames, BaseEndsWithBracketSoOneIsNoPrefixOfTen)
 {
     EXPECT_EQ(ControlPointGroups::GroupBase(kVignette, 1), "qvr3::Vignette.ControlPoint[1]");
     EXPECT_EQ(ControlPointGroups::Member(kVignette, 10, "pos"), "qvr3::Vignette.ControlPoint[10].pos");
-    EXPECT_FALSE(ControlPointGroups::Member(kVignette, 10, "pos").StartsWith(ControlPointGroups::GroupBase(kVignette, 1)));
+    EXPECT_FALSE(
+        ControlPointGroups::Member(kVignette, 10, "pos").StartsWith(ControlPointGroups::GroupBase(kVignette, 1)));
 }
 
 // Stored groups: only complete groups of a known type become objects, each
@@ -156,7 +160,7 @@ TEST_F(GroupsTest, StoredGroupsWithoutTypeUnknownTypeOrPositionMakeNoObject)
     params_.SetDouble(M(0, "size"), 0.25, false);
     params_.SetInt(M(0, "opacity"), 40, false);
     params_.SetPoint(M(1, "pos"), wxPoint(1, 1), false);  // no type
-    params_.SetString(M(2, "type"), "ring", false);      // unknown type
+    params_.SetString(M(2, "type"), "ring", false);       // unknown type
     params_.SetPoint(M(2, "pos"), wxPoint(2, 2), false);
     params_.SetString(M(3, "type"), "selection", false);  // no position
     params_.SetString(M(4, "type"), "tone", false);
@@ -213,8 +217,8 @@ TEST_F(GroupsTest, FirstSelectionPointSetsTheBaseEffectOnlyFromItsEnds)
         int opacity;
         int expected;
     };
-    const Case cases[] = {{std::nullopt, 100, 0}, {100, 100, 0}, {100, 0, 100}, {0, 100, 0},
-                          {0, 0, 100},            {40, 100, 40}, {40, 0, 40}};
+    const Case cases[] = {{std::nullopt, 100, 0}, {100, 100, 0}, {100, 0, 100}, {0, 100, 0}, {0, 0, 100},
+                          {40, 100, 40},          {40, 0, 40}};
     const wxString base = ControlPointGroups::BaseEffectName(kVignette);
     for (const Case& c : cases) {
         params_.RemoveParam(base);
@@ -449,6 +453,54 @@ TEST_F(GroupsTest, ConfirmWarningWithoutAskingOrWithTheKeyOffProceeds)
     EXPECT_EQ(groups_->ConfirmWarning("m", "ShowWarningDelCP", true), kMessageResultYes);
     EXPECT_TRUE(questions_.empty());
     EXPECT_EQ(groups_->ConfirmWarning("m", "", true), kMessageResultNo);
+}
+
+MessageDialog* OpenQuestionBox()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* box = dynamic_cast<MessageDialog*>(window); box != nullptr && box->IsModal())
+            return box;
+    return nullptr;
+}
+
+// Without a question of its own the library's message box asks; ticking
+// its box and answering Yes proceeds and switches the question off.
+TEST_F(GroupsTest, DefaultQuestionIsTheMessageBoxAnsweredByClicks)
+{
+    groups_->Hooks().question = nullptr;
+    groups_->Hooks().parent = Frame();
+    struct Case {
+        bool tick;
+        int slot;
+        bool deleted;
+        bool showAfter;
+    };
+    for (const Case c : {Case{false, kSlotNo, false, true}, Case{true, kSlotYes, true, false}}) {
+        groups_->DeletePoints(filter_, true, true);
+        AddPoints({100, 50});
+        for (PreviewChildGenericControlPoint* point : Points())
+            point->SetState(1);
+        wxString shown;
+        wxTheApp->CallAfter([&] {
+            MessageDialog* box = OpenQuestionBox();
+            if (box == nullptr)
+                return;
+            shown = box->MessageText()->GetLabel();
+            if (c.tick)
+                box->ButtonPanel()->GetCheckBox()->SetValue(true);
+            wxWindow* button = box->ButtonPanel()->SlotWindow(c.slot);
+            Click(button, wxPoint(button->GetSize().x / 2, button->GetSize().y / 2));
+            wxTheApp->CallAfter([] {
+                if (MessageDialog* open = OpenQuestionBox())
+                    open->EndModal(-77);
+            });
+        });
+        EXPECT_EQ(groups_->DeletePoints(filter_, false, false), c.deleted);
+        shown.Replace("\n", " ");
+        EXPECT_EQ(shown, "Are you sure you want to delete the selected control points?");
+        EXPECT_EQ(wxConfigBase::Get()->ReadBool("ShowWarningDelCP", true), c.showAfter);
+        EXPECT_EQ(Points().size(), c.deleted ? 0u : 2u);
+    }
 }
 
 }  // namespace

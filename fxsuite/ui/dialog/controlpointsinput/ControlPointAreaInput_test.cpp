@@ -36,9 +36,9 @@ protected:
         Frame()->SetClientSize(420, 620);
         types_["selection"] = GetSelectionControlPointType();
         lists_.push_back(&list_);
-        builder_ = std::make_unique<IPMHostXMLBuilder>(
-            &sink_, wxCommandEventHandler(buildertest::CallbackSink::OnControlEvent), &names_, &params_, &lists_,
-            &ids_);
+        builder_ = std::make_unique<IPMHostXMLBuilder>(&sink_,
+                                                       wxCommandEventHandler(buildertest::CallbackSink::OnControlEvent),
+                                                       &names_, &params_, &lists_, &ids_);
         builder_->SetControlPointAreaFactory(MakeControlPointArea);
         filter_.className = kAreaEffect;
         filter_.list = &list_;
