@@ -313,11 +313,10 @@ void IPMHostFilterControlPointArea::OnListSelected(wxCommandEvent&)
     listened_->Lock();
     int position = 0;
     for (auto it = listened_->Begin(); it != listened_->End(); ++it, ++position) {
+        // Lines are made in list order, so a child's line is its place in
+        // the list (its point number too, while no stored group is missing).
         PreviewChildObject* child = *it;
-        int entry = position;
-        if (auto* point = dynamic_cast<PreviewChildGenericControlPoint*>(child))
-            entry = point->GetTypeIndex();
-        const bool selected = entry >= 0 && entry < listBox_->GetCount() && listBox_->IsSelected(entry);
+        const bool selected = position < listBox_->GetCount() && listBox_->IsSelected(position);
         changingChild_ = child;
         if (selected != (child->GetState() != 0))
             child->SetState(selected ? 1 : 0);
