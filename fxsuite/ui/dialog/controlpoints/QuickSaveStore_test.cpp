@@ -6,11 +6,14 @@
 #include "localization/BuiltinTexts.h"
 #include "localization/LocalizationTable.h"
 #include "params/DynamicParameters.h"
+#include "ui/controls/DialogButtonPanel.h"
 #include "ui/controls/MessageDialog.h"
+#include "ui/controls/TextCtrl.h"
 #include "ui/controls/QuickSaveSlotPanel.h"
 #include "ui/controls/testing/GuiHarness.h"
 #include "ui/dialog/QuickSaveStore.h"
 
+#include <wx/app.h>
 #include <wx/fileconf.h>
 
 #include <cstring>
@@ -211,6 +214,54 @@ TEST_F(QuickSaveTest, WithoutModuleFolderNothingIsReadOrWritten)
     EXPECT_EQ(panel_->GetSlotName(1), "");
     store_->LoadQuickSaveSlotNames(kFilter);
     EXPECT_TRUE(fs::is_empty(module_));
+}
+
+MessageDialog* OpenNameBox()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* box = dynamic_cast<MessageDialog*>(window); box != nullptr && box->IsModal())
+            return box;
+    return nullptr;
+}
+
+// Without a question of its own the store asks with the library's
+// text-entry box; a taken name typed there is refused and asked again.
+TEST_F(QuickSaveTest, DefaultNameQuestionIsTheTextEntryBox)
+{
+    store_->Hooks().askName = nullptr;
+    panel_->SetSlotName(1, "Warm");
+    std::vector<wxString> typed{"Warm", "Fresh"};
+    std::vector<wxString> offered;
+    const std::function<void()> answer = [&] {
+        wxTheApp->CallAfter([&] {
+            MessageDialog* box = OpenNameBox();
+            if (box == nullptr || typed.empty())
+                return;
+            offered.push_back(box->TextField()->GetValue());
+            box->TextField()->SetValue(typed.front());
+            typed.erase(typed.begin());
+            const bool last = typed.empty();
+            wxWindow* ok = box->ButtonPanel()->SlotWindow(kSlotOk);
+            Click(ok, wxPoint(ok->GetSize().x / 2, ok->GetSize().y / 2));
+            if (last)
+                wxTheApp->CallAfter([] {
+                    if (MessageDialog* open = OpenNameBox())
+                        open->EndModal(kMessageResultCancel);
+                });
+        });
+    };
+    store_->Hooks().showError = [&](const wxString& message) {
+        errors_.push_back(message);
+        answer();
+    };
+    panel_->SetSlotName(2, "Old");
+    answer();
+    EXPECT_TRUE(store_->SaveQuickSaveSlot(kFilter, 2));
+    EXPECT_EQ(errors_, std::vector<wxString>{"'Warm' is not a valid name."});
+    EXPECT_EQ(offered, (std::vector<wxString>{"Old", "Old"}));
+    EXPECT_EQ(panel_->GetSlotName(2), "Fresh");
+    wxFileConfig stored("", "", wxString::FromUTF8(File().string()), "", wxCONFIG_USE_LOCAL_FILE);
+    EXPECT_EQ(stored.Read("__SLOTNAME2", ""), "Fresh");
 }
 
 }  // namespace
