@@ -1,0 +1,160 @@
+#include "QuickSaveStore.h"
+
+#include "localization/LocalizationTable.h"
+#include "ui/controls/MessageDialog.h"
+
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/sstream.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace fxsuite {
+
+QuickSaveStore::QuickSaveStore(DynamicParameters& parameters, QuickSaveSlotPanel* panel, const wxString& moduleFolder,
+                               QuickSaveHooks hooks)
+    : parameters_(parameters), panel_(panel), moduleFolder_(moduleFolder), hooks_(std::move(hooks))
+{
+}
+
+wxString QuickSaveStore::ConfigPath(const wxString& filterClass) const
+{
+    if (moduleFolder_.empty())
+        return wxString();
+    wxFileName path = wxFileName::DirName(moduleFolder_);
+    path.AppendDir("config");
+    path.SetName(filterClass.AfterLast(':'));
+    path.SetExt("qss");
+    return path.GetFullPath();
+}
+
+std::unique_ptr<wxFileConfig> QuickSaveStore::OpenQuickSaveConfig(const wxString& filterClass, bool create,
+                                                                  wxString* error) const
+{
+    const wxString path = ConfigPath(filterClass);
+    if (path.empty())
+        return nullptr;
+    const std::filesystem::path folder = std::filesystem::path(path.utf8_string()).parent_path();
+    std::error_code code;
+    if (create && !std::filesystem::is_directory(folder, code)) {
+        code.clear();
+        std::filesystem::create_directories(folder, code);
+    }
+    if (!std::filesystem::is_directory(folder)) {
+        if (error != nullptr)
+            *error = wxString::FromUTF8(code ? code.message() : std::strerror(ENOENT));
+        return nullptr;
+    }
+    // The file is read here and written only by WriteQuickSaveConfig, which
+    // can tell why a write failed; a missing file reads as empty.
+    wxLogNull quiet;
+    auto config = std::make_unique<wxFileConfig>("QVR3.0", "Zel Software", path, wxString(), wxCONFIG_USE_LOCAL_FILE);
+    config->DisableAutoSave();
+    return config;
+}
+
+bool QuickSaveStore::WriteQuickSaveConfig(wxFileConfig& config, const wxString& filterClass, wxString* error) const
+{
+    wxStringOutputStream text;
+    if (!config.Save(text)) {
+        if (error != nullptr)
+            *error = std::strerror(EIO);
+        return false;
+    }
+    const std::string bytes = text.GetString().utf8_string();
+    const wxString path = ConfigPath(filterClass);
+    errno = 0;
+    std::FILE* file = std::fopen(path.utf8_string().c_str(), "wb");
+    if (file == nullptr) {
+        if (error != nullptr)
+            *error = wxString::FromUTF8(std::strerror(errno));
+        return false;
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const int writeErrno = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) {
+        if (error != nullptr)
+            *error = wxString::FromUTF8(std::strerror(written ? errno : writeErrno));
+        return false;
+    }
+    return true;
+}
+
+void QuickSaveStore::LoadQuickSaveSlotNames(const wxString& filterClass)
+{
+    if (panel_ == nullptr)
+        return;
+    std::unique_ptr<wxFileConfig> config = OpenQuickSaveConfig(filterClass, false);
+    for (int slot = 1; slot <= panel_->GetSlotCount(); ++slot) {
+        wxString name;
+        if (config)
+            config->Read(wxString::Format("__SLOTNAME%d", slot), &name, wxString());
+        panel_->SetSlotName(slot, name);
+    }
+    panel_->ClearActiveSlot();
+    panel_->Refresh();
+}
+
+bool QuickSaveStore::SaveQuickSaveSlot(const wxString& filterClass, int slot)
+{
+    if (panel_ == nullptr)
+        return false;
+    const int previousActive = panel_->GetActiveSlot();
+    panel_->SetActiveSlot(slot);
+    const wxString title = TranslateKeyW("@IPMHost.Toolbar.QuickSaveSlotsCtrl.SaveDialog.Title");
+    const wxString message = TranslateKeyW("@IPMHost.Toolbar.QuickSaveSlotsCtrl.SaveDialog.Message");
+    wxString name = panel_->GetSlotName(slot);
+    for (;;) {
+        const int result =
+            hooks_.askName ? hooks_.askName(title, message, name) : ShowTextEntryDialog(panel_, title, message, name);
+        if (result == kMessageResultCancel) {
+            panel_->SetActiveSlot(previousActive);
+            return false;
+        }
+        if (panel_->IsNameAvailable(name, slot))
+            break;
+        wxString refusal = TranslateKeyW("@IPMHost.WarningsErrors.InvalidNameError");
+        refusal.Replace("%s", name);
+        if (hooks_.showError)
+            hooks_.showError(refusal);
+        name = panel_->GetSlotName(slot);
+    }
+    if (name.empty())
+        return false;
+
+    wxString error;
+    std::unique_ptr<wxFileConfig> config = OpenQuickSaveConfig(filterClass, true, &error);
+    bool written = false;
+    if (config) {
+        config->Write(wxString::Format("__SLOTNAME%d", slot), name);
+        parameters_.WriteSlotGroup(filterClass, wxString::Format("%d", slot), config.get());
+        written = WriteQuickSaveConfig(*config, filterClass, &error);
+    }
+    if (!written) {
+        if (!error.empty() && hooks_.showError)
+            hooks_.showError(error);
+        return false;
+    }
+    panel_->SetSlotName(slot, name);
+    panel_->Refresh();
+    return true;
+}
+
+void QuickSaveStore::LoadQuickSaveSlot(const wxString& filterClass, int slot)
+{
+    if (slot != 0) {
+        if (std::unique_ptr<wxFileConfig> config = OpenQuickSaveConfig(filterClass, false))
+            parameters_.ReadSlotGroup(filterClass, wxString::Format("%d", slot), config.get());
+    } else if (hooks_.resetNotice) {
+        hooks_.resetNotice();
+    }
+    if (hooks_.refresh)
+        hooks_.refresh();
+}
+
+}  // namespace fxsuite

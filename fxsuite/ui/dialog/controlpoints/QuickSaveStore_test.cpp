@@ -1,0 +1,268 @@
+// Quick-save slots in the "config" folder beside the module: the file a
+// slot writes, the names read back, the refusal loop, the default slot and
+// folders or files that cannot be written.
+#include <gtest/gtest.h>
+
+#include "localization/BuiltinTexts.h"
+#include "localization/LocalizationTable.h"
+#include "params/DynamicParameters.h"
+#include "ui/controls/DialogButtonPanel.h"
+#include "ui/controls/MessageDialog.h"
+#include "ui/controls/TextCtrl.h"
+#include "ui/controls/QuickSaveSlotPanel.h"
+#include "ui/controls/testing/GuiHarness.h"
+#include "ui/dialog/QuickSaveStore.h"
+
+#include <wx/app.h>
+#include <wx/fileconf.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fxsuite {
+namespace {
+
+namespace fs = std::filesystem;
+
+const wxString kFilter = "qvr3::Vignette";
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class QuickSaveTest : public GuiTest {
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        CreateLocalizationTable("en", "US", false);
+        LoadBuiltinLocalizationTexts();
+        module_ = fs::temp_directory_path() / ("quicksave-" + std::to_string(::getpid()));
+        fs::remove_all(module_);
+        fs::create_directories(module_);
+        panel_ = new QuickSaveSlotPanel(Frame(), wxID_ANY, 4, true);
+        params_.SetInt(kFilter + ".slider1val", 30, false);
+        params_.SetPoint(kFilter + ".center", wxPoint(12, 34), false);
+        params_.SetPoint(kFilter + ".ControlPoint[0].pos", wxPoint(5, 6), false);
+        params_.SetInt(kFilter + ".SliderBaseEffect", 70, false);
+        params_.SetInt("qvr3::Other.slider1val", 99, false);
+        Store(module_.string());
+    }
+    void TearDown() override
+    {
+        store_.reset();
+        fs::remove_all(module_);
+        GuiTest::TearDown();
+        DestroyLocalizationTable();
+    }
+
+    void Store(const wxString& folder)
+    {
+        QuickSaveHooks hooks;
+        hooks.askName = [this](const wxString&, const wxString&, wxString& text) {
+            offered_.push_back(text);
+            if (answers_.empty())
+                return kMessageResultCancel;
+            text = answers_.front();
+            answers_.erase(answers_.begin());
+            return kMessageResultOk;
+        };
+        hooks.showError = [this](const wxString& message) { errors_.push_back(message); };
+        hooks.resetNotice = [this] { ++resets_; };
+        hooks.refresh = [this] { ++refreshes_; };
+        store_ = std::make_unique<QuickSaveStore>(params_, panel_, folder, hooks);
+    }
+
+    fs::path File() const { return module_ / "config" / "Vignette.qss"; }
+
+    fs::path module_;
+    QuickSaveSlotPanel* panel_ = nullptr;
+    DynamicParametersCommon params_;
+    std::unique_ptr<QuickSaveStore> store_;
+    std::vector<wxString> answers_;
+    std::vector<wxString> offered_;
+    std::vector<wxString> errors_;
+    int resets_ = 0;
+    int refreshes_ = 0;
+};
+
+// The path is built with the platform's separators: no backslash, and the
+// file lands in the folder beside the module, made on first use.
+TEST_F(QuickSaveTest, SettingSlotTwoWritesItsNameAndGroupBesideTheModule)
+{
+    EXPECT_EQ(store_->ConfigPath(kFilter), wxString::FromUTF8(File().string()));
+    EXPECT_FALSE(store_->ConfigPath(kFilter).Contains("\\"));
+    ASSERT_FALSE(fs::exists(module_ / "config"));
+
+    answers_ = {"Soft"};
+    ASSERT_TRUE(store_->SaveQuickSaveSlot(kFilter, 2));
+    ASSERT_TRUE(fs::is_regular_file(File()));
+    EXPECT_EQ(std::distance(fs::directory_iterator(module_), fs::directory_iterator()), 1);
+    const std::string text = ReadText(File());
+    EXPECT_NE(text.find("__SLOTNAME2=Soft"), std::string::npos) << text;
+    // Read back through the file configuration, which escapes ':' and '['.
+    wxFileConfig stored("", "", wxString::FromUTF8(File().string()), "", wxCONFIG_USE_LOCAL_FILE);
+    EXPECT_EQ(stored.ReadLong("qvr3::Vignette[2].qvr3::Vignette.slider1val", 0), 30);
+    EXPECT_EQ(stored.Read("qvr3::Vignette[2].qvr3::Vignette.center", ""), "(12,34)");
+    EXPECT_EQ(stored.GetNumberOfEntries(), 3u);
+    EXPECT_EQ(text.find("ControlPoint"), std::string::npos) << text;
+    EXPECT_EQ(text.find("SliderBaseEffect"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Other"), std::string::npos) << text;
+    EXPECT_EQ(panel_->GetSlotName(2), "Soft");
+    EXPECT_EQ(panel_->GetActiveSlot(), 2);
+
+    // A second slot keeps the first one's entries.
+    answers_ = {"Hard"};
+    params_.SetInt(kFilter + ".slider1val", 80, false);
+    ASSERT_TRUE(store_->SaveQuickSaveSlot(kFilter, 1));
+    params_.SetInt(kFilter + ".slider1val", 5, false);
+    store_->LoadQuickSaveSlot(kFilter, 2);
+    EXPECT_EQ(params_.GetIntOrZero(kFilter + ".slider1val"), 30);
+    store_->LoadQuickSaveSlot(kFilter, 1);
+    EXPECT_EQ(params_.GetIntOrZero(kFilter + ".slider1val"), 80);
+    EXPECT_EQ(refreshes_, 2);
+}
+
+TEST_F(QuickSaveTest, TakenNameIsRefusedAndAskedAgain)
+{
+    answers_ = {"Warm"};
+    ASSERT_TRUE(store_->SaveQuickSaveSlot(kFilter, 1));
+    offered_.clear();
+    answers_ = {"Warm", "Default", "Cool"};
+    ASSERT_TRUE(store_->SaveQuickSaveSlot(kFilter, 2));
+    EXPECT_EQ(errors_, (std::vector<wxString>{"'Warm' is not a valid name.", "'Default' is not a valid name."}));
+    EXPECT_EQ(offered_, (std::vector<wxString>{"", "", ""}));
+    EXPECT_EQ(panel_->GetSlotName(2), "Cool");
+    EXPECT_EQ(panel_->GetSlotName(1), "Warm");
+}
+
+TEST_F(QuickSaveTest, CancelAndEmptyNameWriteNothing)
+{
+    panel_->SetActiveSlot(3);
+    answers_ = {};
+    EXPECT_FALSE(store_->SaveQuickSaveSlot(kFilter, 2));
+    EXPECT_EQ(panel_->GetActiveSlot(), 3);
+    answers_ = {""};
+    EXPECT_FALSE(store_->SaveQuickSaveSlot(kFilter, 2));
+    EXPECT_FALSE(fs::exists(module_ / "config"));
+}
+
+TEST_F(QuickSaveTest, DefaultSlotResetsWithoutTouchingTheFile)
+{
+    store_->LoadQuickSaveSlot(kFilter, 0);
+    EXPECT_EQ(resets_, 1);
+    EXPECT_EQ(refreshes_, 1);
+    EXPECT_FALSE(fs::exists(module_ / "config"));
+    // A slot whose file is missing reads as empty and changes nothing.
+    store_->LoadQuickSaveSlot(kFilter, 3);
+    EXPECT_EQ(params_.GetIntOrZero(kFilter + ".slider1val"), 30);
+    EXPECT_FALSE(fs::exists(module_ / "config"));
+}
+
+TEST_F(QuickSaveTest, SlotNamesAreReadForThePanelsCount)
+{
+    fs::create_directories(module_ / "config");
+    std::ofstream(File()) << "__SLOTNAME1=One\n__SLOTNAME2=Two\n__SLOTNAME4=Four\n"
+                             "__SLOTNAME6=Six\n__SLOTNAME7=Seven\n";
+    panel_->SetSlotCount(6);
+    panel_->SetSlotName(3, "stale");
+    panel_->SetActiveSlot(2);
+    store_->LoadQuickSaveSlotNames(kFilter);
+    const std::vector<wxString> expected{"One", "Two", "", "Four", "", "Six"};
+    for (int slot = 1; slot <= 6; ++slot)
+        EXPECT_EQ(panel_->GetSlotName(slot), expected[size_t(slot - 1)]) << slot;
+    EXPECT_EQ(panel_->GetActiveSlot(), -1);
+}
+
+// A folder that cannot be made, or a file that cannot be written, shows the
+// system's reason and leaves the slot's name as it was.
+TEST_F(QuickSaveTest, UnwritableFolderOrFileShowsTheReasonAndKeepsTheName)
+{
+    panel_->SetSlotName(2, "Before");
+    std::ofstream(module_ / "config") << "a file where the folder belongs";
+    answers_ = {"After"};
+    EXPECT_FALSE(store_->SaveQuickSaveSlot(kFilter, 2));
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_FALSE(errors_[0].empty());
+    EXPECT_EQ(panel_->GetSlotName(2), "Before");
+
+    fs::remove(module_ / "config");
+    fs::create_directories(File());  // a folder where the file belongs
+    errors_.clear();
+    answers_ = {"After"};
+    EXPECT_FALSE(store_->SaveQuickSaveSlot(kFilter, 2));
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_EQ(errors_[0], wxString::FromUTF8(std::strerror(EISDIR)));
+    EXPECT_EQ(panel_->GetSlotName(2), "Before");
+}
+
+TEST_F(QuickSaveTest, WithoutModuleFolderNothingIsReadOrWritten)
+{
+    Store(wxString());
+    EXPECT_EQ(store_->OpenQuickSaveConfig(kFilter, true), nullptr);
+    answers_ = {"Name"};
+    EXPECT_FALSE(store_->SaveQuickSaveSlot(kFilter, 1));
+    EXPECT_EQ(panel_->GetSlotName(1), "");
+    store_->LoadQuickSaveSlotNames(kFilter);
+    EXPECT_TRUE(fs::is_empty(module_));
+}
+
+MessageDialog* OpenNameBox()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* box = dynamic_cast<MessageDialog*>(window); box != nullptr && box->IsModal())
+            return box;
+    return nullptr;
+}
+
+// Without a question of its own the store asks with the library's
+// text-entry box; a taken name typed there is refused and asked again.
+TEST_F(QuickSaveTest, DefaultNameQuestionIsTheTextEntryBox)
+{
+    store_->Hooks().askName = nullptr;
+    panel_->SetSlotName(1, "Warm");
+    std::vector<wxString> typed{"Warm", "Fresh"};
+    std::vector<wxString> offered;
+    const std::function<void()> answer = [&] {
+        wxTheApp->CallAfter([&] {
+            MessageDialog* box = OpenNameBox();
+            if (box == nullptr || typed.empty())
+                return;
+            offered.push_back(box->TextField()->GetValue());
+            box->TextField()->SetValue(typed.front());
+            typed.erase(typed.begin());
+            const bool last = typed.empty();
+            wxWindow* ok = box->ButtonPanel()->SlotWindow(kSlotOk);
+            Click(ok, wxPoint(ok->GetSize().x / 2, ok->GetSize().y / 2));
+            if (last)
+                wxTheApp->CallAfter([] {
+                    if (MessageDialog* open = OpenNameBox())
+                        open->EndModal(kMessageResultCancel);
+                });
+        });
+    };
+    store_->Hooks().showError = [&](const wxString& message) {
+        errors_.push_back(message);
+        answer();
+    };
+    panel_->SetSlotName(2, "Old");
+    answer();
+    EXPECT_TRUE(store_->SaveQuickSaveSlot(kFilter, 2));
+    EXPECT_EQ(errors_, std::vector<wxString>{"'Warm' is not a valid name."});
+    EXPECT_EQ(offered, (std::vector<wxString>{"Old", "Old"}));
+    EXPECT_EQ(panel_->GetSlotName(2), "Fresh");
+    wxFileConfig stored("", "", wxString::FromUTF8(File().string()), "", wxCONFIG_USE_LOCAL_FILE);
+    EXPECT_EQ(stored.Read("__SLOTNAME2", ""), "Fresh");
+}
+
+}  // namespace
+}  // namespace fxsuite
