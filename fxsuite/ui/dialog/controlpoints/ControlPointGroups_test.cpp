@@ -360,8 +360,9 @@ TEST_F(GroupsTest, WarningsAskOnlyForMoreThanOnePointAndHonourTheirKeys)
         const int gone = c.all ? 3 : c.selected;
         EXPECT_EQ(Count(), c.deleted ? 3 - gone : 3) << c.label;
         EXPECT_EQ(int(Points().size()), c.deleted ? 3 - gone : 3) << c.label;
-        if (c.answer == kMessageResultNotAgain)
+        if (c.answer == kMessageResultNotAgain) {
             EXPECT_FALSE(wxConfigBase::Get()->ReadBool(key, true)) << c.label;
+        }
     }
 }
 
