@@ -66,9 +66,12 @@ bool QuickSaveStore::WriteQuickSaveConfig(wxFileConfig& config, const wxString& 
         return false;
     }
     const std::string bytes = text.GetString().utf8_string();
-    const wxString path = ConfigPath(filterClass);
+    // Written beside the file and renamed over it, so that a write that
+    // fails part-way (a full disk) leaves the other slots as they were.
+    const std::string path = ConfigPath(filterClass).utf8_string();
+    const std::string temporary = path + ".new";
     errno = 0;
-    std::FILE* file = std::fopen(path.utf8_string().c_str(), "wb");
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
     if (file == nullptr) {
         if (error != nullptr)
             *error = wxString::FromUTF8(std::strerror(errno));
@@ -77,9 +80,16 @@ bool QuickSaveStore::WriteQuickSaveConfig(wxFileConfig& config, const wxString& 
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     const int writeErrno = errno;
     const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
+    const int closeErrno = errno;
+    int failure = !written ? writeErrno : !closed ? closeErrno : 0;
+    if ((!written || !closed) && failure == 0)
+        failure = EIO;
+    if (failure == 0 && std::rename(temporary.c_str(), path.c_str()) != 0)
+        failure = errno;
+    if (failure != 0) {
+        std::remove(temporary.c_str());
         if (error != nullptr)
-            *error = wxString::FromUTF8(std::strerror(written ? errno : writeErrno));
+            *error = wxString::FromUTF8(std::strerror(failure));
         return false;
     }
     return true;

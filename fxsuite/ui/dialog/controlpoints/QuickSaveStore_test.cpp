@@ -16,6 +16,9 @@
 #include <wx/app.h>
 #include <wx/fileconf.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -203,6 +206,34 @@ TEST_F(QuickSaveTest, UnwritableFolderOrFileShowsTheReasonAndKeepsTheName)
     ASSERT_EQ(errors_.size(), 1u);
     EXPECT_EQ(errors_[0], wxString::FromUTF8(std::strerror(EISDIR)));
     EXPECT_EQ(panel_->GetSlotName(2), "Before");
+}
+
+// A write that fails part-way (here the file-size limit stands in for a
+// full disk) reports the reason and leaves the slots already saved intact.
+TEST_F(QuickSaveTest, FailedWriteKeepsTheSavedSlots)
+{
+    answers_ = {"Kept"};
+    ASSERT_TRUE(store_->SaveQuickSaveSlot(kFilter, 1));
+    const std::string before = ReadText(File());
+    ASSERT_GT(before.size(), 16u);
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 16;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    answers_ = {"Lost"};
+    const bool written = store_->SaveQuickSaveSlot(kFilter, 2);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(written);
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_EQ(errors_[0], wxString::FromUTF8(std::strerror(EFBIG)));
+    EXPECT_EQ(ReadText(File()), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(module_ / "config"), fs::directory_iterator()), 1);
+    EXPECT_EQ(panel_->GetSlotName(2), "");
 }
 
 TEST_F(QuickSaveTest, WithoutModuleFolderNothingIsReadOrWritten)
