@@ -12,6 +12,7 @@
 #include "ui/dialog/ControlPointGroups.h"
 #include "ui/dialog/IPMHostFilterControlPointArea.h"
 #include "ui/dialog/buildergui/BuilderHarness.h"
+#include "ui/dialog/controlpoints/AreaHarness.h"
 #include "ui/preview/PreviewChildEvent.h"
 
 #include <wx/utils.h>
@@ -24,7 +25,7 @@
 namespace fxsuite {
 namespace {
 
-const wxString kEffect = "qvr3::Vignette";
+const wxString& kEffect = areatest::kAreaEffect;
 
 struct SelectionNote {
     int32_t type;
@@ -54,49 +55,12 @@ void SaveScreenRect(const wxRect& screen, const std::string& name)
     EXPECT_TRUE(std::filesystem::exists(file));
 }
 
-class AreaTest : public GuiTest {
+class AreaTest : public areatest::AreaHarness {
 protected:
     void SetUp() override
     {
-        GuiTest::SetUp();
-        CreateLocalizationTable("en", "US", false);
-        LoadBuiltinLocalizationTexts();
-        Frame()->SetClientSize(420, 620);
+        AreaHarness::SetUp();
         SetDefaultSizeItemMaximum(400);
-        types_["selection"] = GetSelectionControlPointType();
-        lists_.push_back(&list_);
-        builder_ = std::make_unique<IPMHostXMLBuilder>(&sink_,
-                                                       wxCommandEventHandler(buildertest::CallbackSink::OnControlEvent),
-                                                       &names_, &params_, &lists_, &ids_);
-        builder_->SetControlPointAreaFactory(MakeControlPointArea);
-        filter_.className = kEffect;
-        filter_.list = &list_;
-        filter_.types = &types_;
-        filter_.bounds = wxRect(0, 0, 400, 300);
-        filter_.imageSize = wxSize(400, 300);
-        groups_ = std::make_unique<ControlPointGroups>(params_, wxFont(), ControlPointHooks{});
-    }
-    void TearDown() override
-    {
-        if (panel_ != nullptr)
-            panel_->Destroy();
-        panel_ = nullptr;
-        WaitUntilIdle();
-        GuiTest::TearDown();
-        DestroyLocalizationTable();
-    }
-
-    IPMHostFilterControlPointArea* Build()
-    {
-        builder_->Load(buildertest::Description(R"(<row><control><histogram name="hist"/></control></row>)"), kEffect);
-        panel_ = builder_->BuildPanel(Frame(), 0, kEffect);
-        builder_->Unload();
-        if (panel_ == nullptr)
-            return nullptr;
-        panel_->SetSize(Frame()->GetClientSize());
-        panel_->Layout();
-        WaitUntilIdle();
-        return dynamic_cast<IPMHostFilterControlPointArea*>(wxWindow::FindWindowByName("ControlPointArea", panel_));
     }
 
     std::vector<wxString> Lines(IPMHostFilterControlPointArea* area)
@@ -113,18 +77,6 @@ protected:
         const wxString* name = names_.Find(window->GetId());
         return name ? *name : wxString();
     }
-
-    buildertest::CallbackSink sink_;
-    IdNameMap names_;
-    WindowIdAllocator ids_;
-    DynamicParametersHostIPM params_;
-    PreviewChildObjectList list_{1, kEffect};
-    std::vector<PreviewChildObjectList*> lists_;
-    ControlPointTypeMap types_;
-    ControlPointFilter filter_;
-    std::unique_ptr<ControlPointGroups> groups_;
-    std::unique_ptr<IPMHostXMLBuilder> builder_;
-    wxPanel* panel_ = nullptr;
 };
 
 TEST_F(AreaTest, EmptyAreaShowsOneDisabledLineAndBindsItsControls)

@@ -10,6 +10,7 @@
 #include "ui/dialog/ControlPointGroups.h"
 #include "ui/dialog/IPMHostFilterControlPointArea.h"
 #include "ui/dialog/buildergui/BuilderHarness.h"
+#include "ui/dialog/controlpoints/AreaHarness.h"
 
 #include <memory>
 #include <vector>
@@ -20,9 +21,9 @@ namespace {
 // Made before the toolkit starts, so it connects to this server.
 const PrivateXServer& gAreaServer = OwnXServer();
 
-const wxString kAreaEffect = "qvr3::Vignette";
+using areatest::kAreaEffect;
 
-class AreaInputTest : public GuiTest {
+class AreaInputTest : public areatest::AreaHarness {
 protected:
     void SetUp() override
     {
@@ -30,45 +31,7 @@ protected:
             GTEST_SKIP() << "no X server of its own: " << gAreaServer.Problem();
         if (!HaveRealInput())
             GTEST_SKIP() << "xdotool is needed";
-        GuiTest::SetUp();
-        CreateLocalizationTable("en", "US", false);
-        LoadBuiltinLocalizationTexts();
-        Frame()->SetClientSize(420, 620);
-        types_["selection"] = GetSelectionControlPointType();
-        lists_.push_back(&list_);
-        builder_ = std::make_unique<IPMHostXMLBuilder>(&sink_,
-                                                       wxCommandEventHandler(buildertest::CallbackSink::OnControlEvent),
-                                                       &names_, &params_, &lists_, &ids_);
-        builder_->SetControlPointAreaFactory(MakeControlPointArea);
-        filter_.className = kAreaEffect;
-        filter_.list = &list_;
-        filter_.types = &types_;
-        filter_.bounds = wxRect(0, 0, 400, 300);
-        filter_.imageSize = wxSize(400, 300);
-        groups_ = std::make_unique<ControlPointGroups>(params_, wxFont(), ControlPointHooks{});
-    }
-    void TearDown() override
-    {
-        if (panel_ != nullptr)
-            panel_->Destroy();
-        panel_ = nullptr;
-        WaitUntilIdle();
-        GuiTest::TearDown();
-        DestroyLocalizationTable();
-    }
-
-    IPMHostFilterControlPointArea* Build()
-    {
-        builder_->Load(buildertest::Description(R"(<row><control><histogram name="hist"/></control></row>)"),
-                       kAreaEffect);
-        panel_ = builder_->BuildPanel(Frame(), 0, kAreaEffect);
-        builder_->Unload();
-        if (panel_ == nullptr)
-            return nullptr;
-        panel_->SetSize(Frame()->GetClientSize());
-        panel_->Layout();
-        WaitUntilIdle();
-        return dynamic_cast<IPMHostFilterControlPointArea*>(wxWindow::FindWindowByName("ControlPointArea", panel_));
+        AreaHarness::SetUp();
     }
 
     static wxPoint Middle(wxWindow* window)
@@ -76,18 +39,6 @@ protected:
         const wxSize size = window->GetClientSize();
         return wxPoint(size.x / 2, size.y / 2);
     }
-
-    buildertest::CallbackSink sink_;
-    IdNameMap names_;
-    WindowIdAllocator ids_;
-    DynamicParametersHostIPM params_;
-    PreviewChildObjectList list_{1, kAreaEffect};
-    std::vector<PreviewChildObjectList*> lists_;
-    ControlPointTypeMap types_;
-    ControlPointFilter filter_;
-    std::unique_ptr<ControlPointGroups> groups_;
-    std::unique_ptr<IPMHostXMLBuilder> builder_;
-    wxPanel* panel_ = nullptr;
 };
 
 TEST_F(AreaInputTest, TwirlerAddButtonsAndListAnswerRealClicks)
