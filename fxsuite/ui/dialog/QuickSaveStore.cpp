@@ -39,12 +39,17 @@ std::unique_ptr<wxFileConfig> QuickSaveStore::OpenQuickSaveConfig(const wxString
     if (path.empty())
         return nullptr;
     const std::filesystem::path folder = std::filesystem::path(path.utf8_string()).parent_path();
+    // Looked at through error codes only: an entry that cannot be examined
+    // (a link loop, a name too long) is refused, never thrown out of a handler.
     std::error_code code;
     if (create && !std::filesystem::is_directory(folder, code)) {
         code.clear();
         std::filesystem::create_directories(folder, code);
     }
-    if (!std::filesystem::is_directory(folder)) {
+    std::error_code examined;
+    if (!std::filesystem::is_directory(folder, examined)) {
+        if (!code)
+            code = examined;
         if (error != nullptr)
             *error = wxString::FromUTF8(code ? code.message() : std::strerror(ENOENT));
         return nullptr;

@@ -236,6 +236,26 @@ TEST_F(QuickSaveTest, FailedWriteKeepsTheSavedSlots)
     EXPECT_EQ(panel_->GetSlotName(2), "");
 }
 
+// A "config" entry that cannot be looked at (a link to itself) reads as no
+// slots and refuses a save with the reason, without throwing.
+TEST_F(QuickSaveTest, ConfigEntryThatCannotBeExaminedIsRefused)
+{
+    fs::create_symlink("config", module_ / "config");
+    panel_->SetSlotName(1, "stale");
+    EXPECT_NO_THROW(store_->LoadQuickSaveSlotNames(kFilter));
+    EXPECT_EQ(panel_->GetSlotName(1), "");
+    EXPECT_NO_THROW(store_->LoadQuickSaveSlot(kFilter, 1));
+    EXPECT_EQ(params_.GetIntOrZero(kFilter + ".slider1val"), 30);
+
+    answers_ = {"Loop"};
+    bool written = true;
+    EXPECT_NO_THROW(written = store_->SaveQuickSaveSlot(kFilter, 1));
+    EXPECT_FALSE(written);
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_EQ(errors_[0], wxString::FromUTF8(std::strerror(ELOOP)));
+    EXPECT_EQ(panel_->GetSlotName(1), "");
+}
+
 TEST_F(QuickSaveTest, WithoutModuleFolderNothingIsReadOrWritten)
 {
     Store(wxString());
