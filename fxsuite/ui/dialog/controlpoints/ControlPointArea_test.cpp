@@ -63,6 +63,17 @@ protected:
         SetDefaultSizeItemMaximum(400);
     }
 
+    // Three selection points; the second one's opacity becomes 37.6.
+    PreviewChildGenericControlPoint* ThreePoints()
+    {
+        groups_->AddSelectionPoint(filter_, wxPoint(50, 50), 100);
+        PreviewChildGenericControlPoint* second = groups_->AddSelectionPoint(filter_, wxPoint(150, 80), 100);
+        groups_->AddSelectionPoint(filter_, wxPoint(250, 120), 0);
+        second->SetValue(wxString("opacity"), 37.6);
+        second->NotifyValue("opacity", 37.6, 1);
+        return second;
+    }
+
     std::vector<wxString> Lines(IPMHostFilterControlPointArea* area)
     {
         std::vector<wxString> out;
@@ -143,11 +154,7 @@ TEST_F(AreaTest, ListsPointsWithTheirOpacities)
     params_.SetBool(kEffect + ".controlPointTab.open", true, false);
     IPMHostFilterControlPointArea* area = Build();
     ASSERT_NE(area, nullptr);
-    groups_->AddSelectionPoint(filter_, wxPoint(50, 50), 100);
-    PreviewChildGenericControlPoint* second = groups_->AddSelectionPoint(filter_, wxPoint(150, 80), 100);
-    groups_->AddSelectionPoint(filter_, wxPoint(250, 120), 0);
-    second->SetValue(wxString("opacity"), 37.6);
-    second->NotifyValue("opacity", 37.6, 1);
+    PreviewChildGenericControlPoint* second = ThreePoints();
     EXPECT_EQ(Lines(area),
               (std::vector<wxString>{"Control Point 1 - 100%", "Control Point 2 - 38%", "Control Point 3 - 0%"}));
     EXPECT_TRUE(area->GetListBox()->IsEnabled());
@@ -246,11 +253,7 @@ TEST_F(AreaTest, GalleryShowsTheAreaOpenAndClosedAndTheQuickSaveRow)
     params_.SetBool(kEffect + ".controlPointTab.open", true, false);
     IPMHostFilterControlPointArea* area = Build();
     ASSERT_NE(area, nullptr);
-    groups_->AddSelectionPoint(filter_, wxPoint(50, 50), 100);
-    PreviewChildGenericControlPoint* second = groups_->AddSelectionPoint(filter_, wxPoint(150, 80), 100);
-    groups_->AddSelectionPoint(filter_, wxPoint(250, 120), 0);
-    second->SetValue(wxString("opacity"), 37.6);
-    second->NotifyValue("opacity", 37.6, 1);
+    PreviewChildGenericControlPoint* second = ThreePoints();
     second->SetState(1);
     panel_->Layout();
     WaitUntilIdle();
