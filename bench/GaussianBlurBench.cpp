@@ -1,7 +1,7 @@
-// Our separable Gaussian against OpenCV's GaussianBlur on the same
-// 24-megapixel RGB image at the same sigma, single-threaded both, warm
-// both; the counter x_opencv is our time over OpenCV's. The triple box blur
-// runs on the same image for scale.
+// Our separable Gaussian against OpenCV's GaussianBlur, and our triple box
+// blur against OpenCV's box filter three times, on the same 24-megapixel RGB
+// image at the same size, single-threaded both, warm both; the counter
+// x_opencv is our time over OpenCV's.
 
 #include <benchmark/benchmark.h>
 
@@ -104,26 +104,15 @@ double Seconds(F&& f)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-// Our Gaussian, with OpenCV's run just before it in every iteration on the
-// same image and sigma, so both are timed alike and under the same load.
-// Each side runs once untimed first: a cold call pays page faults in the
-// destination and first-use set-up, several times a warm call at small
-// sigmas. x_opencv is our mean warm time over OpenCV's, opencv_ms OpenCV's.
-void BM_Gaussian(benchmark::State& state)
+// Times ours against OpenCV's run just before it in every iteration on the
+// same image, so both are timed alike and under the same load. Each side
+// runs once untimed first: a cold call pays page faults in the destination
+// and first-use set-up, several times a warm call at small sizes. x_opencv
+// is our mean warm time over OpenCV's, opencv_ms OpenCV's.
+template <class Ours, class Theirs>
+void AgainstYardstick(benchmark::State& state, int32_t bps, Ours ours, [[maybe_unused]] Theirs theirs)
 {
-    const int32_t bps = static_cast<int32_t>(state.range(0));
-    const double sigma = static_cast<double>(state.range(1));
-    Source& src = SourceImage(bps);
-    ImagePtr& dst = Destination(bps);
-    const IPMRect all{0, 0, kWidth, kHeight};
-    auto ours = [&] { benchmark::DoNotOptimize(GaussianBlurImage(src.planar.get(), dst.get(), sigma, &all)); };
 #if FX_HAVE_OPENCV
-    static cv::Mat outs[2];
-    cv::Mat& out = outs[bps - 1];
-    auto theirs = [&] {
-        cv::GaussianBlur(src.interleaved, out, cv::Size(0, 0), sigma, sigma, cv::BORDER_REPLICATE);
-        benchmark::DoNotOptimize(out.data);
-    };
     theirs();
     double theirTotal = 0;
 #endif
@@ -148,8 +137,35 @@ void BM_Gaussian(benchmark::State& state)
 #endif
 }
 
-// The triple box blur on the same image, for scale (no counterpart); warm
-// like the Gaussian.
+#if FX_HAVE_OPENCV
+cv::Mat& OpenCvOut(int32_t bps)
+{
+    static cv::Mat outs[2];
+    return outs[bps - 1];
+}
+#endif
+
+// Our Gaussian against OpenCV's GaussianBlur at the same sigma.
+void BM_Gaussian(benchmark::State& state)
+{
+    const int32_t bps = static_cast<int32_t>(state.range(0));
+    const double sigma = static_cast<double>(state.range(1));
+    Source& src = SourceImage(bps);
+    ImagePtr& dst = Destination(bps);
+    const IPMRect all{0, 0, kWidth, kHeight};
+    auto ours = [&] { benchmark::DoNotOptimize(GaussianBlurImage(src.planar.get(), dst.get(), sigma, &all)); };
+    auto theirs = [&] {
+#if FX_HAVE_OPENCV
+        cv::Mat& out = OpenCvOut(bps);
+        cv::GaussianBlur(src.interleaved, out, cv::Size(0, 0), sigma, sigma, cv::BORDER_REPLICATE);
+        benchmark::DoNotOptimize(out.data);
+#endif
+    };
+    AgainstYardstick(state, bps, ours, theirs);
+}
+
+// The triple box blur against OpenCV's normalised box filter of the same
+// width applied three times.
 void BM_TripleBox(benchmark::State& state)
 {
     const int32_t bps = static_cast<int32_t>(state.range(0));
@@ -158,10 +174,20 @@ void BM_TripleBox(benchmark::State& state)
     ImagePtr& dst = Destination(bps);
     const IPMRect all{0, 0, kWidth, kHeight};
     auto ours = [&] { benchmark::DoNotOptimize(BoxBlurImage(src.planar.get(), dst.get(), radius, &all)); };
-    ours();
-    for (auto _ : state)
-        state.SetIterationTime(Seconds(ours));
-    state.SetBytesProcessed(state.iterations() * int64_t{kWidth} * kHeight * 3 * bps);
+    auto theirs = [&] {
+#if FX_HAVE_OPENCV
+        static cv::Mat between[2];
+        cv::Mat& out = OpenCvOut(bps);
+        cv::Mat& tmp = between[bps - 1];
+        const int side = 2 * static_cast<int>(radius) + 1;
+        const cv::Size box(side, side);
+        cv::boxFilter(src.interleaved, out, -1, box, cv::Point(-1, -1), true, cv::BORDER_REPLICATE);
+        cv::boxFilter(out, tmp, -1, box, cv::Point(-1, -1), true, cv::BORDER_REPLICATE);
+        cv::boxFilter(tmp, out, -1, box, cv::Point(-1, -1), true, cv::BORDER_REPLICATE);
+        benchmark::DoNotOptimize(out.data);
+#endif
+    };
+    AgainstYardstick(state, bps, ours, theirs);
 }
 
 // Three warm runs where a run is short; one where it takes seconds (OpenCV's

@@ -1,19 +1,29 @@
 #!/usr/bin/env bash
-# Builds the benchmarks in Release and runs each of them. OpenCV is only a
-# yardstick for the blur benchmark.
+# Builds the benchmarks in Release, runs each of them and prints the table of
+# ratios to their yardsticks. OpenCV and vips are only yardsticks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# Yardsticks, smallest packages that carry them: OpenCV's image processing
+# (blurs), vips' command-line tools (a whole file run). The window tests on
+# shared machines depend on the fonts installed, so nothing is installed if
+# the packages would bring fonts or a font configuration along.
 missing=()
-for pkg in libbenchmark-dev libopencv-dev; do
+for pkg in libbenchmark-dev libopencv-imgproc-dev libvips-tools; do
   dpkg -s "$pkg" >/dev/null 2>&1 || missing+=("$pkg")
 done
 if [ ${#missing[@]} -gt 0 ]; then
   sudo=""
   [ "$(id -u)" -ne 0 ] && sudo=sudo
   $sudo apt-get update
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+  fonts=$(apt-get -s install --no-install-recommends "${missing[@]}" | awk '/^Inst/ {print $2}' | grep -Ei 'font' || true)
+  if [ -n "$fonts" ]; then
+    echo "bench.sh: not installing ${missing[*]}: it would bring $(echo $fonts)" >&2
+  else
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+  fi
 fi
+[ "${1:-}" = "--install-only" ] && exit 0
 
 build=${FX_BENCH_BUILD_DIR:-build/bench}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DFX_BENCH=ON -DFX_TESTS=OFF
