@@ -5,11 +5,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # Yardsticks, smallest packages that carry them: OpenCV's image processing
-# (blurs), vips' command-line tools (a whole file run). The window tests on
+# (blurs), vips' command-line tools (a whole file run), a CMYK profile (the
+# colour cache through an ICC host). The window tests on
 # shared machines depend on the fonts installed, so nothing is installed if
 # the packages would bring fonts or a font configuration along.
 missing=()
-for pkg in libbenchmark-dev libopencv-imgproc-dev libvips-tools; do
+for pkg in libbenchmark-dev libopencv-imgproc-dev libvips-tools libgs-common; do
   dpkg -s "$pkg" >/dev/null 2>&1 || missing+=("$pkg")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -35,8 +36,22 @@ if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
   runner=(xvfb-run -a -s "-screen 0 1920x1200x24")
 fi
 
+# Each program prints its own results and writes them as JSON; the table of
+# all of them against their yardsticks comes last.
+results=$(mktemp -d)
+trap 'rm -rf "$results"' EXIT
+failed=()
 while read -r program; do
   [ -n "$program" ] || continue
-  echo "== $(basename "$program")"
-  "${runner[@]}" "$program" "$@"
+  name=$(basename "$program")
+  echo "== $name"
+  "${runner[@]}" "$program" --benchmark_out="$results/$name.json" --benchmark_out_format=json "$@" || failed+=("$name")
 done < "$build/bench/benchmarks.txt"
+
+echo
+echo "== Against the yardsticks (one thread; see each program for what it measures)"
+python3 bench/print_table.py "$results"/*.json
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "bench.sh: failed: ${failed[*]}" >&2
+  exit 1
+fi
