@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstring>
 #include <memory>
 
@@ -95,36 +96,49 @@ ImagePtr& Destination(int32_t bps)
     return d;
 }
 
-// Seconds one call of f takes.
-template <class F>
-double Seconds(F&& f)
+double ThreadCpuSeconds()
 {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Seconds one call of f takes; *cpu gains the processor time it took.
+template <class F>
+double Seconds(F&& f, double* cpu = nullptr)
+{
+    const double c0 = ThreadCpuSeconds();
     const auto t0 = std::chrono::steady_clock::now();
     f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (cpu)
+        *cpu += ThreadCpuSeconds() - c0;
+    return wall;
 }
 
 // Times ours against OpenCV's run just before it in every iteration on the
 // same image, so both are timed alike and under the same load. Each side
 // runs once untimed first: a cold call pays page faults in the destination
 // and first-use set-up, several times a warm call at small sizes. x_opencv
-// is our mean warm time over OpenCV's, opencv_ms OpenCV's.
+// is our mean warm time over OpenCV's, opencv_ms OpenCV's; x_opencv_cpu the
+// same for processor time, which says more on a machine shared with other
+// work.
 template <class Ours, class Theirs>
 void AgainstYardstick(benchmark::State& state, int32_t bps, Ours ours, [[maybe_unused]] Theirs theirs)
 {
 #if FX_HAVE_OPENCV
     theirs();
-    double theirTotal = 0;
+    double theirTotal = 0, theirCpu = 0;
 #endif
     ours();
-    double ourTotal = 0;
+    double ourTotal = 0, ourCpu = 0;
     for (auto _ : state) {
 #if FX_HAVE_OPENCV
         state.PauseTiming();  // keeps OpenCV out of the CPU column
-        theirTotal += Seconds(theirs);
+        theirTotal += Seconds(theirs, &theirCpu);
         state.ResumeTiming();
 #endif
-        const double t = Seconds(ours);
+        const double t = Seconds(ours, &ourCpu);
         state.SetIterationTime(t);
         ourTotal += t;
     }
@@ -132,8 +146,10 @@ void AgainstYardstick(benchmark::State& state, int32_t bps, Ours ours, [[maybe_u
 #if FX_HAVE_OPENCV
     state.counters["opencv_ms"] = 1e3 * theirTotal / static_cast<double>(state.iterations());
     state.counters["x_opencv"] = ourTotal / theirTotal;
+    state.counters["x_opencv_cpu"] = ourCpu / theirCpu;
 #else
     (void)ourTotal;
+    (void)ourCpu;
 #endif
 }
 

@@ -7,7 +7,8 @@ import re
 import sys
 from pathlib import Path
 
-YARDSTICKS = [("x_memcpy", "memcpy"), ("x_opencv", "OpenCV"), ("x_vips", "vips")]
+YARDSTICKS = [("x_memcpy", "memcpy"), ("x_opencv", "OpenCV"), ("x_opencv_cpu", "OpenCV in processor time"),
+              ("x_vips", "vips in processor time")]
 
 
 def ms(entry):
