@@ -12,7 +12,7 @@
 #include "imaging/pixels/RegionReader.h"
 #include "imaging/pixels/StoreForm.h"
 
-// Float8 values only pass between functions inlined in this file, so the
+// Vector values only pass between functions inlined in this file, so the
 // note that their calling convention depends on AVX does not apply.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
@@ -30,8 +30,8 @@ constexpr int64_t kGroup = 8;    // output rows computed together
 #define FX_GAUSSIAN_WIDE 0
 #endif
 
-// Four, eight or sixteen floats as one value; where the unit is narrower
-// the compiler splits it. Every lane is a plain single-precision multiply
+// Eight or sixteen floats as one value; where the unit is narrower the
+// compiler splits it. Every lane is a plain single-precision multiply
 // and add.
 typedef float Float8 __attribute__((vector_size(32)));
 typedef float Float16 __attribute__((vector_size(64)));
