@@ -1,11 +1,12 @@
-// Our separable Gaussian against OpenCV's GaussianBlur on the same
-// 24-megapixel RGB image at the same sigma, single-threaded both, warm
-// both; the counter x_opencv is our time over OpenCV's. The triple box blur
-// runs on the same image for scale.
+// Our separable Gaussian against OpenCV's GaussianBlur, and our triple box
+// blur against OpenCV's box filter three times, on the same 24-megapixel RGB
+// image at the same size, single-threaded both, warm both; the counter
+// x_opencv is our time over OpenCV's.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstring>
 #include <memory>
 
@@ -95,20 +96,72 @@ ImagePtr& Destination(int32_t bps)
     return d;
 }
 
-// Seconds one call of f takes.
-template <class F>
-double Seconds(F&& f)
+double ThreadCpuSeconds()
 {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// Our Gaussian, with OpenCV's run just before it in every iteration on the
-// same image and sigma, so both are timed alike and under the same load.
-// Each side runs once untimed first: a cold call pays page faults in the
-// destination and first-use set-up, several times a warm call at small
-// sigmas. x_opencv is our mean warm time over OpenCV's, opencv_ms OpenCV's.
+// Seconds one call of f takes; *cpu gains the processor time it took.
+template <class F>
+double Seconds(F&& f, double* cpu = nullptr)
+{
+    const double c0 = ThreadCpuSeconds();
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (cpu)
+        *cpu += ThreadCpuSeconds() - c0;
+    return wall;
+}
+
+// Times ours against OpenCV's run just before it in every iteration on the
+// same image, so both are timed alike and under the same load. Each side
+// runs once untimed first: a cold call pays page faults in the destination
+// and first-use set-up, several times a warm call at small sizes. x_opencv
+// is our mean warm time over OpenCV's, opencv_ms OpenCV's; x_opencv_cpu the
+// same for processor time, which says more on a machine shared with other
+// work.
+template <class Ours, class Theirs>
+void AgainstYardstick(benchmark::State& state, int32_t bps, Ours ours, [[maybe_unused]] Theirs theirs)
+{
+#if FX_HAVE_OPENCV
+    theirs();
+    double theirTotal = 0, theirCpu = 0;
+#endif
+    ours();
+    double ourTotal = 0, ourCpu = 0;
+    for (auto _ : state) {
+#if FX_HAVE_OPENCV
+        state.PauseTiming();  // keeps OpenCV out of the CPU column
+        theirTotal += Seconds(theirs, &theirCpu);
+        state.ResumeTiming();
+#endif
+        const double t = Seconds(ours, &ourCpu);
+        state.SetIterationTime(t);
+        ourTotal += t;
+    }
+    state.SetBytesProcessed(state.iterations() * int64_t{kWidth} * kHeight * 3 * bps);
+#if FX_HAVE_OPENCV
+    state.counters["opencv_ms"] = 1e3 * theirTotal / static_cast<double>(state.iterations());
+    state.counters["x_opencv"] = ourTotal / theirTotal;
+    state.counters["x_opencv_cpu"] = ourCpu / theirCpu;
+#else
+    (void)ourTotal;
+    (void)ourCpu;
+#endif
+}
+
+#if FX_HAVE_OPENCV
+cv::Mat& OpenCvOut(int32_t bps)
+{
+    static cv::Mat outs[2];
+    return outs[bps - 1];
+}
+#endif
+
+// Our Gaussian against OpenCV's GaussianBlur at the same sigma.
 void BM_Gaussian(benchmark::State& state)
 {
     const int32_t bps = static_cast<int32_t>(state.range(0));
@@ -117,39 +170,18 @@ void BM_Gaussian(benchmark::State& state)
     ImagePtr& dst = Destination(bps);
     const IPMRect all{0, 0, kWidth, kHeight};
     auto ours = [&] { benchmark::DoNotOptimize(GaussianBlurImage(src.planar.get(), dst.get(), sigma, &all)); };
-#if FX_HAVE_OPENCV
-    static cv::Mat outs[2];
-    cv::Mat& out = outs[bps - 1];
     auto theirs = [&] {
+#if FX_HAVE_OPENCV
+        cv::Mat& out = OpenCvOut(bps);
         cv::GaussianBlur(src.interleaved, out, cv::Size(0, 0), sigma, sigma, cv::BORDER_REPLICATE);
         benchmark::DoNotOptimize(out.data);
+#endif
     };
-    theirs();
-    double theirTotal = 0;
-#endif
-    ours();
-    double ourTotal = 0;
-    for (auto _ : state) {
-#if FX_HAVE_OPENCV
-        state.PauseTiming();  // keeps OpenCV out of the CPU column
-        theirTotal += Seconds(theirs);
-        state.ResumeTiming();
-#endif
-        const double t = Seconds(ours);
-        state.SetIterationTime(t);
-        ourTotal += t;
-    }
-    state.SetBytesProcessed(state.iterations() * int64_t{kWidth} * kHeight * 3 * bps);
-#if FX_HAVE_OPENCV
-    state.counters["opencv_ms"] = 1e3 * theirTotal / static_cast<double>(state.iterations());
-    state.counters["x_opencv"] = ourTotal / theirTotal;
-#else
-    (void)ourTotal;
-#endif
+    AgainstYardstick(state, bps, ours, theirs);
 }
 
-// The triple box blur on the same image, for scale (no counterpart); warm
-// like the Gaussian.
+// The triple box blur against OpenCV's normalised box filter of the same
+// width applied three times.
 void BM_TripleBox(benchmark::State& state)
 {
     const int32_t bps = static_cast<int32_t>(state.range(0));
@@ -158,10 +190,20 @@ void BM_TripleBox(benchmark::State& state)
     ImagePtr& dst = Destination(bps);
     const IPMRect all{0, 0, kWidth, kHeight};
     auto ours = [&] { benchmark::DoNotOptimize(BoxBlurImage(src.planar.get(), dst.get(), radius, &all)); };
-    ours();
-    for (auto _ : state)
-        state.SetIterationTime(Seconds(ours));
-    state.SetBytesProcessed(state.iterations() * int64_t{kWidth} * kHeight * 3 * bps);
+    auto theirs = [&] {
+#if FX_HAVE_OPENCV
+        static cv::Mat between[2];
+        cv::Mat& out = OpenCvOut(bps);
+        cv::Mat& tmp = between[bps - 1];
+        const int side = 2 * static_cast<int>(radius) + 1;
+        const cv::Size box(side, side);
+        cv::boxFilter(src.interleaved, out, -1, box, cv::Point(-1, -1), true, cv::BORDER_REPLICATE);
+        cv::boxFilter(out, tmp, -1, box, cv::Point(-1, -1), true, cv::BORDER_REPLICATE);
+        cv::boxFilter(tmp, out, -1, box, cv::Point(-1, -1), true, cv::BORDER_REPLICATE);
+        benchmark::DoNotOptimize(out.data);
+#endif
+    };
+    AgainstYardstick(state, bps, ours, theirs);
 }
 
 // Three warm runs where a run is short; one where it takes seconds (OpenCV's

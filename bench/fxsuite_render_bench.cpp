@@ -1,7 +1,8 @@
 // The final rendering of the effects module, driven in-process by fxhost's
 // own host on a 24-megapixel 16-bit RGB image: a replayed pass-through run
 // (Prepare, Start with its 1:8 preparation read and 24 tiles, Finish), and
-// replays of some heavier effects at their defaults. The
+// replays of some heavier effects at their defaults, a toning look on 8
+// and 16 bits. The
 // counter "x_memcpy" is the run's time over that of memcpy reading and
 // writing the image's bytes once, in the same process on the same buffers.
 #include <benchmark/benchmark.h>
@@ -25,24 +26,26 @@ namespace {
 constexpr int kWidth = 6000;
 constexpr int kHeight = 4000;
 
-fxhost::HostImage MakeImage()
+fxhost::HostImage MakeImage(int bits)
 {
-    fxhost::HostImage image(kWidth, kHeight, plugInModeRGB48, false);
+    fxhost::HostImage image(kWidth, kHeight, bits == 8 ? plugInModeRGBColor : plugInModeRGB48, false);
+    const uint32_t levels = bits == 8 ? 256u : 32769u;
     uint32_t state = 1;
     for (int p = 0; p < image.Planes(); ++p) {
         uint16_t* plane = image.Plane(p);
         for (size_t i = 0; i < image.PlaneSize(); ++i) {
             state = state * 214013u + 2531011u;
-            plane[i] = uint16_t(((state >> 16) & 0x7fff) % 32769u);
+            plane[i] = uint16_t(((state >> 16) & 0x7fff) % levels);
         }
     }
     return image;
 }
 
-// Seconds memcpy needs to read and write the image's host bytes once.
-double MemcpySeconds()
+// Seconds memcpy needs to read and write the image's samples once at the
+// given depth.
+double MemcpySeconds(int bits)
 {
-    const size_t bytes = size_t(kWidth) * kHeight * 3 * 2;
+    const size_t bytes = size_t(kWidth) * kHeight * 3 * (bits / 8);
     std::vector<uint8_t> from(bytes, 1), to(bytes, 0);
     double best = 1e9;
     for (int i = 0; i < 5; ++i) {
@@ -55,7 +58,7 @@ double MemcpySeconds()
 }
 
 // A replay of the descriptor text at its defaults, timed as above.
-void TimeReplay(benchmark::State& state, const char* descriptorText)
+void TimeReplay(benchmark::State& state, const char* descriptorText, int bits = 16)
 {
     std::string error;
     auto module = fxhost::PluginModule::Load(std::string(FX_TEST_MODULE_DIR) + "/fxsuite_test_module.so", &error);
@@ -63,7 +66,7 @@ void TimeReplay(benchmark::State& state, const char* descriptorText)
         state.SkipWithError(error.c_str());
         return;
     }
-    const fxhost::HostImage image = MakeImage();
+    const fxhost::HostImage image = MakeImage(bits);
     fxhost::Descriptor descriptor;
     if (!fxhost::DescriptorFromText(descriptorText, &descriptor, &error)) {
         state.SkipWithError(error.c_str());
@@ -71,7 +74,7 @@ void TimeReplay(benchmark::State& state, const char* descriptorText)
     }
     fxhost::HostOptions options;
     options.replay = true;
-    const double copy = MemcpySeconds();
+    const double copy = MemcpySeconds(bits);
     // One run on a fresh host, as each iteration has; seconds, or < 0 with
     // the error reported.
     auto run = [&]() -> double {
@@ -104,7 +107,7 @@ void TimeReplay(benchmark::State& state, const char* descriptorText)
         total += seconds;
     }
     state.counters["x_memcpy"] = total / double(state.iterations()) / copy;
-    state.SetBytesProcessed(int64_t(state.iterations()) * kWidth * kHeight * 3 * 2);
+    state.SetBytesProcessed(int64_t(state.iterations()) * kWidth * kHeight * 3 * (bits / 8));
 }
 
 void BM_PassThroughReplay(benchmark::State& state)
@@ -123,10 +126,17 @@ void BM_PolaroidTransferReplay(benchmark::State& state)
     TimeReplay(state, "p000 TEXT str:SelectedFilter=qvr3::PolaroidTransfer\n");
 }
 
+// A toning look with its tone curve, on 8- and 16-bit images.
+void BM_BurntSiennaReplay(benchmark::State& state)
+{
+    TimeReplay(state, "p000 TEXT str:SelectedFilter=qvr3::BurntSienna\n", static_cast<int>(state.range(0)));
+}
+
 }  // namespace
 
 BENCHMARK(BM_PassThroughReplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BleachBypassReplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PolaroidTransferReplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BurntSiennaReplay)->Arg(8)->Arg(16)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();

@@ -1,6 +1,7 @@
 #include "SeparableGaussianBlur.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
@@ -11,100 +12,322 @@
 #include "imaging/pixels/RegionReader.h"
 #include "imaging/pixels/StoreForm.h"
 
-// Float8 values only pass between functions inlined in this file, so the
+// Vector values only pass between functions inlined in this file, so the
 // note that their calling convention depends on AVX does not apply.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace {
 
-constexpr int64_t kStrip = 256;  // floats per strip of the column stage
+constexpr int64_t kStrip = 128;  // floats per strip of the column stage
 constexpr int64_t kGroup = 8;    // output rows computed together
 
-// Wider vector units where the processor has them: each lane still does one
-// single-precision multiply and one add per tap, in the same order, so the
-// bytes are those of the plain loops. Not under ThreadSanitizer: it would
-// instrument the clones' resolver, which runs before its run-time is up.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
-#define FX_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+// Wider vector units where the processor has them, chosen once at run time:
+// each lane still does one single-precision multiply and one add per tap,
+// in the same order, so every form gives the bytes of the plain loops.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define FX_GAUSSIAN_WIDE 1
 #else
-#define FX_VECTOR_CLONES
+#define FX_GAUSSIAN_WIDE 0
 #endif
 
-// Eight floats as one value; on processors without 256-bit units the
-// compiler splits it in two. Every lane is a plain single-precision
-// multiply and add.
+// Eight or sixteen floats as one value; where the unit is narrower the
+// compiler splits it. Every lane is a plain single-precision multiply
+// and add.
 typedef float Float8 __attribute__((vector_size(32)));
-constexpr int kLanes = 32;  // four Float8 accumulators stay in registers across all taps
+typedef float Float16 __attribute__((vector_size(64)));
 
-inline Float8 Load8(const float* p)
+template <class V>
+[[gnu::always_inline]] inline V LoadV(const float* p)
 {
-    Float8 v;
+    V v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
-inline void Store8(float* p, Float8 v) { std::memcpy(p, &v, sizeof v); }
-
-// Sums taps[j] * rows[j][offset + i] over j = 0..count-1, in that order, for
-// 32 consecutive i from i0.
-template <class RowAt>
-inline void Block32(float* out, const float* taps, int32_t count, RowAt rowAt)
+template <class V>
+[[gnu::always_inline]] inline void StoreV(float* p, V v)
 {
-    Float8 a0{}, a1{}, a2{}, a3{};
-    for (int32_t j = 0; j < count; ++j) {
-        const float* p = rowAt(j);
-        const Float8 t = Float8{} + taps[j];
-        a0 += t * Load8(p);
-        a1 += t * Load8(p + 8);
-        a2 += t * Load8(p + 16);
-        a3 += t * Load8(p + 24);
-    }
-    Store8(out, a0);
-    Store8(out + 8, a1);
-    Store8(out + 16, a2);
-    Store8(out + 24, a3);
+    std::memcpy(p, &v, sizeof v);
 }
 
-// out[i] = sum over j = 0..count-1 of taps[j] * in[i + j], summed in that
-// order for every i: lanes never mix, so no sum is reordered.
-FX_VECTOR_CLONES void FilterRow(const float* __restrict in, float* __restrict out, int64_t w, const float* taps,
-                                int32_t count)
+// Sums taps[j] * at(j)[i] over j = 0..count-1, in that order, for the
+// N * lanes-of-V consecutive i from 0. Enough accumulators that the adds of
+// one tap never wait for those of the tap before.
+template <class V, int N, class At>
+[[gnu::always_inline]] inline void Block(float* out, const float* taps, int32_t count, At at)
 {
+    constexpr int L = sizeof(V) / sizeof(float);
+    V a[N];
+#pragma GCC unroll 16
+    for (int k = 0; k < N; ++k)
+        a[k] = V{};
+    for (int32_t j = 0; j < count; ++j) {
+        const float* p = at(j);
+        const V t = V{} + taps[j];
+#pragma GCC unroll 16
+        for (int k = 0; k < N; ++k)
+            a[k] += t * LoadV<V>(p + k * L);
+    }
+#pragma GCC unroll 16
+    for (int k = 0; k < N; ++k)
+        StoreV(out + k * L, a[k]);
+}
+
+// out[i] = sum over j of taps[j] * at(j, i0)[i - i0] for i = 0..n-1: wide
+// blocks, then eight at a time, then one at a time. Lanes never mix, so no
+// sum is reordered.
+template <class V, int N, class At>
+[[gnu::always_inline]] inline void Sweep(float* out, const float* taps, int32_t count, int64_t n, At at)
+{
+    constexpr int64_t kWide = N * int64_t{sizeof(V) / sizeof(float)};
     int64_t i0 = 0;
-    for (; i0 + kLanes <= w; i0 += kLanes)
-        Block32(out + i0, taps, count, [&](int32_t j) { return in + i0 + j; });
-    for (; i0 < w; ++i0) {
+    for (; i0 + kWide <= n; i0 += kWide)
+        Block<V, N>(out + i0, taps, count, [&](int32_t j) { return at(j, i0); });
+    for (; i0 + 8 <= n; i0 += 8)
+        Block<Float8, 1>(out + i0, taps, count, [&](int32_t j) { return at(j, i0); });
+    for (; i0 < n; ++i0) {
         float acc = 0;
         for (int32_t j = 0; j < count; ++j)
-            acc += taps[j] * in[i0 + j];
+            acc += taps[j] * at(j, i0)[0];
         out[i0] = acc;
     }
 }
 
-// a[i] = sum over j = 0..count-1 of taps[j] * rows[j][offset + i], in that order.
-FX_VECTOR_CLONES void AccumulateRows(float* __restrict a, const float* const* rows, int64_t offset, const float* taps,
-                                     int32_t count, int64_t n)
+// out[i] = sum over j = 0..count-1 of taps[j] * in[i + j], in that order.
+template <class V, int N>
+[[gnu::always_inline]] inline void FilterRowBody(const float* __restrict in, float* __restrict out, int64_t w,
+                                                 const float* taps, int32_t count)
 {
+    Sweep<V, N>(out, taps, count, w, [in](int32_t j, int64_t i0) { return in + i0 + j; });
+}
+
+// N output rows at once down the columns: out[q * stride + i] = sum over
+// j = 0..count-1 of taps[j] * at(q + j)[i], for the M vectors of lanes i from
+// 0. Each source row is loaded once for the N rows it feeds; every output
+// still adds its taps in order from j = 0, since q + j rises with j.
+template <class V, int M, int N, class At>
+[[gnu::always_inline]] inline void ColumnBlock(float* out, int64_t stride, const float* taps, int32_t count, At at)
+{
+    constexpr int L = sizeof(V) / sizeof(float);
+    V a[N][M];
+#pragma GCC unroll 16
+    for (int q = 0; q < N; ++q)
+#pragma GCC unroll 16
+        for (int k = 0; k < M; ++k)
+            a[q][k] = V{};
+    // Source row m feeds output q with tap m - q, where that is a tap.
+    auto feed = [&](int32_t m, bool edge) __attribute__((always_inline))
+    {
+        const float* p = at(m);
+        V x[M];
+#pragma GCC unroll 16
+        for (int k = 0; k < M; ++k)
+            x[k] = LoadV<V>(p + k * L);
+#pragma GCC unroll 16
+        for (int q = 0; q < N; ++q) {
+            if (edge && (m - q < 0 || m - q >= count))
+                continue;
+            const V t = V{} + taps[m - q];
+#pragma GCC unroll 16
+            for (int k = 0; k < M; ++k)
+                a[q][k] += t * x[k];
+        }
+    };
+    const int32_t steps = count + N - 1;
+    int32_t m = 0;
+    for (; m < N - 1; ++m)
+        feed(m, true);
+    for (; m < count; ++m)
+        feed(m, false);
+    for (; m < steps; ++m)
+        feed(m, true);
+#pragma GCC unroll 16
+    for (int q = 0; q < N; ++q)
+#pragma GCC unroll 16
+        for (int k = 0; k < M; ++k)
+            StoreV(out + q * stride + k * L, a[q][k]);
+}
+
+// ColumnBlock over n lanes: wide blocks, then eight lanes, then one.
+template <class V, int M, int N>
+[[gnu::always_inline]] inline void ColumnSweep(float* out, int64_t stride, const float* const* rows, int64_t offset,
+                                               const float* taps, int32_t count, int64_t n)
+{
+    constexpr int64_t kWide = M * int64_t{sizeof(V) / sizeof(float)};
     int64_t i0 = 0;
-    for (; i0 + kLanes <= n; i0 += kLanes)
-        Block32(a + i0, taps, count, [&](int32_t j) { return rows[j] + offset + i0; });
-    for (; i0 < n; ++i0) {
-        float acc = 0;
-        for (int32_t j = 0; j < count; ++j)
-            acc += taps[j] * rows[j][offset + i0];
-        a[i0] = acc;
-    }
+    for (; i0 + kWide <= n; i0 += kWide)
+        ColumnBlock<V, M, N>(out + i0, stride, taps, count, [&](int32_t m) { return rows[m] + offset + i0; });
+    for (; i0 + 8 <= n; i0 += 8)
+        ColumnBlock<Float8, 1, N>(out + i0, stride, taps, count, [&](int32_t m) { return rows[m] + offset + i0; });
+    for (; i0 < n; ++i0)
+        for (int q = 0; q < N; ++q) {
+            float acc = 0;
+            for (int32_t j = 0; j < count; ++j)
+                acc += taps[j] * rows[q + j][offset + i0];
+            out[q * stride + i0] = acc;
+        }
+}
+
+// For output rows q = 0..outRows-1: a[q * stride + i] = sum over j =
+// 0..count-1 of taps[j] * rows[q + j][offset + i], in that order.
+template <class V, int M, int N>
+[[gnu::always_inline]] inline void AccumulateRowsBody(float* a, int64_t stride, int64_t outRows,
+                                                      const float* const* rows, int64_t offset, const float* taps,
+                                                      int32_t count, int64_t n)
+{
+    int64_t q0 = 0;
+    for (; q0 + N <= outRows; q0 += N)
+        ColumnSweep<V, M, N>(a + q0 * stride, stride, rows + q0, offset, taps, count, n);
+    for (; q0 < outRows; ++q0)
+        ColumnSweep<V, M, 1>(a + q0 * stride, stride, rows + q0, offset, taps, count, n);
+}
+
+// Samples to floats times scale (exact: at most 16 bits times a power of two).
+template <class Src>
+[[gnu::always_inline]] inline void ToFloatsBody(const Src* __restrict in, float* __restrict out, int64_t n,
+                                                 float scale)
+{
+    for (int64_t i = 0; i < n; ++i)
+        out[i] = static_cast<float>(in[i]) * scale;
 }
 
 template <class Dst>
-Dst ToSample(float a, bool eightBit)
+[[gnu::always_inline]] inline Dst ToSample(float a)
 {
     int32_t q = static_cast<int32_t>(a);  // toward zero
-    if (eightBit) {
+    if constexpr (sizeof(Dst) == 1) {
         q >>= 8;
         return static_cast<Dst>(std::clamp(q, 0, 255));
     }
     return static_cast<Dst>(std::clamp(q, 0, 65535));
 }
+
+template <class Dst>
+[[gnu::always_inline]] inline void ToSamplesBody(const float* __restrict in, Dst* __restrict out, int64_t n)
+{
+    for (int64_t i = 0; i < n; ++i)
+        out[i] = ToSample<Dst>(in[i]);
+}
+
+// One set of loops per vector form.
+struct Kernels {
+    void (*filterRow)(const float*, float*, int64_t, const float*, int32_t);
+    void (*accumulateRows)(float*, int64_t, int64_t, const float* const*, int64_t, const float*, int32_t, int64_t);
+    void (*floats8)(const uint8_t*, float*, int64_t, float);
+    void (*floats16)(const uint16_t*, float*, int64_t, float);
+    void (*samples8)(const float*, uint8_t*, int64_t);
+    void (*samples16)(const float*, uint16_t*, int64_t);
+};
+
+#define FX_GAUSSIAN_KERNELS(Name, Attributes, V, N, M, R)                                                                \
+    Attributes void Name##FilterRow(const float* in, float* out, int64_t w, const float* taps, int32_t count)        \
+    {                                                                                                                \
+        FilterRowBody<V, N>(in, out, w, taps, count);                                                                \
+    }                                                                                                                \
+    Attributes void Name##AccumulateRows(float* a, int64_t stride, int64_t outRows, const float* const* rows,        \
+                                         int64_t offset, const float* taps, int32_t count, int64_t n)                \
+    {                                                                                                                \
+        AccumulateRowsBody<V, M, R>(a, stride, outRows, rows, offset, taps, count, n);                               \
+    }                                                                                                                \
+    Attributes void Name##Floats8(const uint8_t* in, float* out, int64_t n, float scale)                             \
+    {                                                                                                                \
+        ToFloatsBody(in, out, n, scale);                                                                             \
+    }                                                                                                                \
+    Attributes void Name##Floats16(const uint16_t* in, float* out, int64_t n, float scale)                           \
+    {                                                                                                                \
+        ToFloatsBody(in, out, n, scale);                                                                             \
+    }                                                                                                                \
+    Attributes void Name##Samples8(const float* in, uint8_t* out, int64_t n) { ToSamplesBody(in, out, n); }          \
+    Attributes void Name##Samples16(const float* in, uint16_t* out, int64_t n) { ToSamplesBody(in, out, n); }        \
+    constexpr Kernels k##Name{Name##FilterRow, Name##AccumulateRows, Name##Floats8,                                 \
+                              Name##Floats16,  Name##Samples8,       Name##Samples16};
+
+// Per width: N accumulators along rows; M vectors by R rows down columns.
+// Enough of them that the adds' latency stays hidden, few enough that they
+// stay in registers.
+FX_GAUSSIAN_KERNELS(Plain, , Float8, 4, 2, 2)
+#if FX_GAUSSIAN_WIDE
+FX_GAUSSIAN_KERNELS(Avx2, __attribute__((target("avx2"))), Float8, 8, 2, 4)
+FX_GAUSSIAN_KERNELS(Avx512, __attribute__((target("avx512f"))), Float16, 8, 4, 4)
+#endif
+#undef FX_GAUSSIAN_KERNELS
+
+bool Supported(fxsuite::GaussianVectorForm form)
+{
+    switch (form) {
+    case fxsuite::GaussianVectorForm::kPlain: return true;
+#if FX_GAUSSIAN_WIDE
+    case fxsuite::GaussianVectorForm::kAvx2: __builtin_cpu_init(); return __builtin_cpu_supports("avx2");
+    case fxsuite::GaussianVectorForm::kAvx512: __builtin_cpu_init(); return __builtin_cpu_supports("avx512f");
+#endif
+    default: return false;
+    }
+}
+
+const Kernels& KernelsOf(fxsuite::GaussianVectorForm form)
+{
+    switch (form) {
+#if FX_GAUSSIAN_WIDE
+    case fxsuite::GaussianVectorForm::kAvx2: return kAvx2;
+    case fxsuite::GaussianVectorForm::kAvx512: return kAvx512;
+#endif
+    default: return kPlain;
+    }
+}
+
+fxsuite::GaussianVectorForm WidestSupported()
+{
+    for (auto form : {fxsuite::GaussianVectorForm::kAvx512, fxsuite::GaussianVectorForm::kAvx2})
+        if (Supported(form))
+            return form;
+    return fxsuite::GaussianVectorForm::kPlain;
+}
+
+std::atomic<fxsuite::GaussianVectorForm>& CurrentForm()
+{
+    static std::atomic<fxsuite::GaussianVectorForm> form{WidestSupported()};
+    return form;
+}
+
+void FloatsOf(const Kernels& k, const uint8_t* in, float* out, int64_t n, float scale) { k.floats8(in, out, n, scale); }
+void FloatsOf(const Kernels& k, const uint16_t* in, float* out, int64_t n, float scale)
+{
+    k.floats16(in, out, n, scale);
+}
+void SamplesOf(const Kernels& k, const float* in, uint8_t* out, int64_t n) { k.samples8(in, out, n); }
+void SamplesOf(const Kernels& k, const float* in, uint16_t* out, int64_t n) { k.samples16(in, out, n); }
+
+// The ring and the column sums, kept per thread from call to call: fresh
+// memory costs a page fault per 4 KiB, which at small sigmas is a fair part
+// of the blur itself. A block larger than kKeepFloats goes back at the end
+// of the call.
+class Scratch {
+public:
+    explicit Scratch(size_t n)
+    {
+        if (n > Held().size)
+            Held() = {MakeScratch<float>(n), n};
+    }
+    ~Scratch()
+    {
+        if (Held().size > kKeepFloats)
+            Held() = {};
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    float* get() const { return Held().block.get(); }
+
+private:
+    static constexpr size_t kKeepFloats = size_t{8} << 20;
+    struct Block {
+        std::unique_ptr<float[]> block;
+        size_t size = 0;
+    };
+    static Block& Held()
+    {
+        thread_local Block held;
+        return held;
+    }
+};
 
 template <class Path, int Planes, class Src, class Dst>
 int32_t Run(const BlurRequest& q, const float* tap, int32_t c)
@@ -114,7 +337,7 @@ int32_t Run(const BlurRequest& q, const float* tap, int32_t c)
     const IPMRect R = *q.rect;
     // 8->8 carries 8 fraction bits; 8->16 works at 16-bit scale.
     constexpr float kScale = sizeof(Src) == 1 ? 256.0f : 1.0f;
-    constexpr bool kEightBit = sizeof(Dst) == 1;
+    const Kernels& kernels = KernelsOf(CurrentForm().load(std::memory_order_relaxed));
 
     const int64_t w = R.w;
     const int64_t lanes = Planes * w;
@@ -130,7 +353,9 @@ int32_t Run(const BlurRequest& q, const float* tap, int32_t c)
     // Row-filtered rows live in a ring just deep enough for one group of
     // output rows; rows are filtered as the groups move down, in order.
     const int64_t ringRows = std::min<int64_t>(rows, 2 * int64_t{c} + kGroup);
-    auto ring = MakeScratch<float>(static_cast<size_t>(ringRows * lanes));
+    Scratch scratch(static_cast<size_t>((ringRows + kGroup) * lanes));
+    float* const ring = scratch.get();
+    float* const acc = ring + ringRows * lanes;
     auto in = MakeScratch<float>(static_cast<size_t>(rowLength));
     auto samples = MakeScratch<Src>(static_cast<size_t>(Planes * rowLength));
     Src* out[Planes];
@@ -144,11 +369,10 @@ int32_t Run(const BlurRequest& q, const float* tap, int32_t c)
         for (; next <= last; ++next) {
             reader.BeginRow(region.x, static_cast<int32_t>(next));
             reader.Read(out, Planes, static_cast<int>(rowLength));
-            float* dst = ring.get() + ((next - first) % ringRows) * lanes;
+            float* dst = ring + ((next - first) % ringRows) * lanes;
             for (int k = 0; k < Planes; ++k) {
-                for (int64_t i = 0; i < rowLength; ++i)
-                    in[i] = static_cast<float>(out[k][i]) * kScale;
-                FilterRow(in.get(), dst + k * w, w, fullTaps.get(), 2 * c + 1);
+                FloatsOf(kernels, out[k], in.get(), rowLength, kScale);
+                kernels.filterRow(in.get(), dst + k * w, w, fullTaps.get(), 2 * c + 1);
             }
         }
     };
@@ -157,9 +381,8 @@ int32_t Run(const BlurRequest& q, const float* tap, int32_t c)
 
     BasicRowWriter<Planes, Dst, Path> writer(D, &R);
 
-    std::vector<float> acc(static_cast<size_t>(kGroup * lanes));
     const int64_t taps = 2 * int64_t{c} + 1;
-    auto rowPointers = MakeScratch<const float*>(static_cast<size_t>(kGroup * taps));
+    auto rowPointers = MakeScratch<const float*>(static_cast<size_t>(kGroup - 1 + taps));
     std::vector<Dst> outRow(static_cast<size_t>(lanes));
     const Dst* planes[Planes];
     for (int k = 0; k < Planes; ++k)
@@ -167,23 +390,20 @@ int32_t Run(const BlurRequest& q, const float* tap, int32_t c)
     for (int64_t v0 = R.y; v0 < int64_t{R.y} + R.h; v0 += kGroup) {
         const int64_t g = std::min(kGroup, int64_t{R.y} + R.h - v0);
         filterRowsThrough(std::min(end - 1, v0 + g - 1 + c));
-        // Strip by strip, so the rows a group needs stay in cache; each output
-        // still adds its taps in order from -c to c.
-        for (int64_t gi = 0; gi < g; ++gi)
-            for (int32_t j = -c; j <= c; ++j) {
-                const int64_t src = std::clamp<int64_t>(v0 + gi + j, first, end - 1) - first;
-                rowPointers[gi * taps + j + c] = ring.get() + (src % ringRows) * lanes;
-            }
+        // Strip by strip, so the rows a group needs stay in cache; output
+        // row gi takes source rows gi .. gi + 2c of this list, each output
+        // adding its taps in order from -c to c.
+        for (int64_t m = 0; m < g - 1 + taps; ++m) {
+            const int64_t src = std::clamp<int64_t>(v0 + m - c, first, end - 1) - first;
+            rowPointers[m] = ring + (src % ringRows) * lanes;
+        }
         for (int64_t s0 = 0; s0 < lanes; s0 += kStrip) {
             const int64_t n = std::min(kStrip, lanes - s0);
-            for (int64_t gi = 0; gi < g; ++gi)
-                AccumulateRows(acc.data() + gi * lanes + s0, rowPointers.get() + gi * taps, s0, fullTaps.get(),
-                               static_cast<int32_t>(taps), n);
+            kernels.accumulateRows(acc + s0, lanes, g, rowPointers.get(), s0, fullTaps.get(),
+                                   static_cast<int32_t>(taps), n);
         }
         for (int64_t gi = 0; gi < g; ++gi) {
-            const float* a = acc.data() + gi * lanes;
-            for (int64_t l = 0; l < lanes; ++l)
-                outRow[l] = ToSample<Dst>(a[l], kEightBit);
+            SamplesOf(kernels, acc + gi * lanes, outRow.data(), lanes);
             writer.Seek(R.x, static_cast<int32_t>(v0 + gi));
             writer.PutRow(planes, static_cast<int>(w));
         }
@@ -236,3 +456,17 @@ int32_t SeparableGaussianBlur(int32_t kind, BlurSampleForm form, const BlurReque
         return single ? run(std::integral_constant<int, 1>{}) : run(std::integral_constant<int, 3>{});
     });
 }
+
+namespace fxsuite {
+
+bool UseGaussianVectorForm(GaussianVectorForm form)
+{
+    if (!Supported(form))
+        return false;
+    CurrentForm().store(form, std::memory_order_relaxed);
+    return true;
+}
+
+GaussianVectorForm WidestGaussianVectorForm() { return WidestSupported(); }
+
+}  // namespace fxsuite

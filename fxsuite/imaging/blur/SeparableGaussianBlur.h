@@ -15,3 +15,16 @@ constexpr int32_t kMaxGaussianReach = 599;
 // 0 means a single tap (also for sigma 0 or NaN). Negative sigma acts as its
 // absolute value.
 int32_t GaussianTaps(double sigma, float taps[kMaxGaussianReach + 1]);
+
+namespace fxsuite {
+
+// The vector units the Gaussian's loops use; all give the same bytes. The
+// widest the processor has is chosen at start.
+enum class GaussianVectorForm { kPlain, kAvx2, kAvx512 };
+
+// Makes later blurs use form; false, and nothing changed, when the
+// processor lacks it. For comparing the forms.
+bool UseGaussianVectorForm(GaussianVectorForm form);
+GaussianVectorForm WidestGaussianVectorForm();
+
+}  // namespace fxsuite

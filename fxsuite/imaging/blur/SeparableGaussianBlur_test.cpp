@@ -186,3 +186,78 @@ TEST(SeparableGaussianBlurTest, SingleChannelSourceIsFilteredInPlaneZeroOnly)
 }
 
 }  // namespace
+
+namespace fxsuite {
+namespace {
+
+// Puts back the form chosen at start when a test ends.
+struct RestoreVectorForm {
+    ~RestoreVectorForm() { UseGaussianVectorForm(WidestGaussianVectorForm()); }
+};
+
+// Images wide and tall enough that every vector form uses its widest blocks,
+// its eight-lane blocks and single lanes along rows and down columns, and
+// groups of output rows that end short; each form the processor has must
+// give the plain arithmetic's bytes.
+TEST(SeparableGaussianBlurTest, EveryVectorFormGivesThePlainBytes)
+{
+    RestoreVectorForm restore;
+    struct Case {
+        int32_t type, srcBps, dstBps;
+        double sigma;
+        IPMRect rect;
+    };
+    const Case cases[] = {
+        {kIPMImageRGB, 1, 1, 0.8, {0, 0, 141, 19}},   {kIPMImageRGB, 1, 1, 2.0, {3, 1, 137, 19}},
+        {kIPMImageRGB, 1, 1, 10.0, {0, 2, 141, 27}},  {kIPMImageRGB, 2, 2, 2.0, {0, 0, 141, 19}},
+        {kIPMImageRGB, 2, 2, 10.0, {1, 0, 139, 30}},  {kIPMImageRGB, 1, 2, 3.0, {0, 5, 141, 21}},
+        {kIPMImageSingle, 1, 1, 30.0, {0, 0, 150, 30}}, {kIPMImageSingle, 2, 2, 1.2, {4, 3, 143, 17}},
+    };
+    const GaussianVectorForm forms[] = {GaussianVectorForm::kPlain, GaussianVectorForm::kAvx2,
+                                        GaussianVectorForm::kAvx512};
+    for (const auto& c : cases) {
+        constexpr int32_t kW = 141 + 9, kH = 30 + 4;
+        ImagePtr src = MakeImage(c.type, c.srcBps, kW, kH);
+        FillRandom(src.get(), 91, c.srcBps == 1 ? 255 : 65535);
+        const int32_t planes = c.type == kIPMImageSingle ? 1 : 3;
+        std::vector<uint32_t> want;
+        if (c.srcBps == 1 && c.dstBps == 2) {
+            ImagePtr wide = MakeImage(c.type, 2, kW, kH);
+            const IPMRect all{0, 0, kW, kH};
+            ASSERT_EQ(CopyImageRegion(src.get(), wide.get(), &all, planes == 1 ? 1 : 7), 0);
+            want = Reference<uint16_t, uint16_t>(wide.get(), c.rect, c.sigma, planes);
+        } else if (c.srcBps == 2) {
+            want = Reference<uint16_t, uint16_t>(src.get(), c.rect, c.sigma, planes);
+        } else {
+            want = Reference<uint8_t, uint8_t>(src.get(), c.rect, c.sigma, planes);
+        }
+        for (GaussianVectorForm form : forms) {
+            if (!UseGaussianVectorForm(form))
+                continue;
+            ImagePtr dst = MakeImage(c.type, c.dstBps, kW, kH);
+            ASSERT_EQ(GaussianBlurImage(src.get(), dst.get(), c.sigma, &c.rect), 0);
+            EXPECT_EQ(Samples(dst.get(), c.rect, planes), want)
+                << "sigma " << c.sigma << " form " << static_cast<int>(form);
+            if (c.srcBps == c.dstBps) {
+                ImagePtr inPlace = MakeImage(c.type, c.srcBps, kW, kH);
+                const IPMRect all{0, 0, kW, kH};
+                ASSERT_EQ(CopyImageRegion(src.get(), inPlace.get(), &all, planes == 1 ? 1 : 7), 0);
+                ASSERT_EQ(GaussianBlurImage(inPlace.get(), inPlace.get(), c.sigma, &c.rect), 0);
+                EXPECT_EQ(Samples(inPlace.get(), c.rect, planes), want)
+                    << "in place, sigma " << c.sigma << " form " << static_cast<int>(form);
+            }
+        }
+    }
+}
+
+TEST(SeparableGaussianBlurTest, OnlyFormsTheProcessorHasAreTaken)
+{
+    RestoreVectorForm restore;
+    EXPECT_TRUE(UseGaussianVectorForm(GaussianVectorForm::kPlain));
+    // The form chosen at start is always available again.
+    EXPECT_TRUE(UseGaussianVectorForm(WidestGaussianVectorForm()));
+    EXPECT_FALSE(UseGaussianVectorForm(static_cast<GaussianVectorForm>(99)));
+}
+
+}  // namespace
+}  // namespace fxsuite

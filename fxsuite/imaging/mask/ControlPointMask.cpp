@@ -1,6 +1,7 @@
 #include "ControlPointMask.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
@@ -10,6 +11,14 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#include <immintrin.h>
+#define FX_MASK_WIDE 1
+// Wide vectors only pass between functions of this file compiled for them.
+#pragma GCC diagnostic ignored "-Wpsabi"
+#else
+#define FX_MASK_WIDE 0
 #endif
 
 #include "imaging/pixels/RegionCopy.h"
@@ -155,6 +164,95 @@ OwnedImage CreateTemporaryMask(const IPMSize& size, const IPMRect& work, int32_t
     return OwnedImage(image);
 }
 
+// One point's share in a row of the mask: what it adds to the weighted
+// sums of the pixels from..to-1.
+struct PointRow {
+    const double* columnOffset;
+    const int32_t* brightness;
+    const int32_t* redGreen;
+    const int32_t* greenBlue;
+    double* numerator;
+    double* denominator;
+    double* sums;
+};
+
+void AddPointPlain(const PointRow& row, size_t from, size_t to, const ControlPointWeights& p, double dy2,
+                   const float* falloff)
+{
+    const double px = p.px, reach = p.reach, opacity = p.opacity;
+    double* const sums = row.sums;
+    // Separate loops so the arithmetic vectorises; only the weight look-up
+    // is done sample by sample.
+    for (size_t c = from; c < to; ++c) {
+        const double dx = row.columnOffset[c] - px;
+        sums[c] = dx * dx + dy2;
+    }
+    SquareRoots(sums + from, to - from);
+    for (size_t c = from; c < to; ++c) {
+        sums[c] = sums[c] * reach + double{kGreenBlueFactor} * std::abs(row.greenBlue[c] - p.greenBlue) +
+                  double{kRedGreenFactor} * std::abs(row.redGreen[c] - p.redGreen) +
+                  double{kBrightnessFactor} * std::abs(row.brightness[c] - p.brightness);
+    }
+    for (size_t c = from; c < to; ++c) {
+        const double weight = falloff[FalloffIndex(sums[c])];
+        row.denominator[c] += weight;
+        row.numerator[c] += weight * opacity;
+    }
+}
+
+#if FX_MASK_WIDE
+// The compiler's own intrinsics leave lanes undefined on purpose.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#define FX_MASK_WIDE_TARGET __attribute__((target("avx512f,avx512dq,avx512vl,avx2")))
+
+// |v[0..7] - q| as doubles.
+FX_MASK_WIDE_TARGET inline __attribute__((always_inline)) __m512d AbsDiff(const int32_t* v, __m256i q)
+{
+    return _mm512_cvtepi32_pd(
+        _mm256_abs_epi32(_mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(v)), q)));
+}
+
+// Eight pixels at a time, each lane doing the plain form's operations in
+// its order: the same double-precision products, sums and square root, the
+// table index from the truncated 64-bit value, so the same bytes.
+FX_MASK_WIDE_TARGET void AddPointWide(const PointRow& row, size_t w, const ControlPointWeights& p, double dy2,
+                                      const float* falloff)
+{
+    const __m512d px = _mm512_set1_pd(p.px), reach = _mm512_set1_pd(p.reach), opacity = _mm512_set1_pd(p.opacity);
+    const __m512d vdy2 = _mm512_set1_pd(dy2);
+    const __m512d gbFactor = _mm512_set1_pd(double{kGreenBlueFactor});
+    const __m512d rgFactor = _mm512_set1_pd(double{kRedGreenFactor});
+    const __m512d brFactor = _mm512_set1_pd(double{kBrightnessFactor});
+    const __m256i pgb = _mm256_set1_epi32(p.greenBlue), prg = _mm256_set1_epi32(p.redGreen),
+                  pbr = _mm256_set1_epi32(p.brightness);
+    const __m512d low = _mm512_set1_pd(-9.2e18), high = _mm512_set1_pd(9.2e18);
+    const __m256i last = _mm256_set1_epi32(kMaskFalloffEntries - 1), one = _mm256_set1_epi32(1);
+    size_t c = 0;
+    for (; c + 8 <= w; c += 8) {
+        const __m512d dx = _mm512_sub_pd(_mm512_loadu_pd(row.columnOffset + c), px);
+        __m512d sum = _mm512_sqrt_pd(_mm512_add_pd(_mm512_mul_pd(dx, dx), vdy2));
+        sum = _mm512_add_pd(_mm512_mul_pd(sum, reach), _mm512_mul_pd(gbFactor, AbsDiff(row.greenBlue + c, pgb)));
+        sum = _mm512_add_pd(sum, _mm512_mul_pd(rgFactor, AbsDiff(row.redGreen + c, prg)));
+        sum = _mm512_add_pd(sum, _mm512_mul_pd(brFactor, AbsDiff(row.brightness + c, pbr)));
+        const __mmask8 inRange =
+            _mm512_cmp_pd_mask(sum, low, _CMP_GT_OQ) & _mm512_cmp_pd_mask(sum, high, _CMP_LT_OQ);
+        // Where out of range the conversion's value is unused.
+        const __m512d safe = _mm512_maskz_mov_pd(inRange, sum);
+        const __m256i lowBits = _mm512_cvtepi64_epi32(_mm512_cvttpd_epi64(safe));
+        __m256i index = _mm256_min_epu32(_mm256_add_epi32(_mm256_srli_epi32(lowBits, 15), one), last);
+        index = _mm256_mask_mov_epi32(last, inRange, index);
+        const __m512d weight = _mm512_cvtps_pd(_mm256_i32gather_ps(falloff, index, 4));
+        _mm512_storeu_pd(row.denominator + c, _mm512_add_pd(_mm512_loadu_pd(row.denominator + c), weight));
+        _mm512_storeu_pd(row.numerator + c,
+                         _mm512_add_pd(_mm512_loadu_pd(row.numerator + c), _mm512_mul_pd(weight, opacity)));
+    }
+    AddPointPlain(row, c, w, p, dy2, falloff);
+}
+#undef FX_MASK_WIDE_TARGET
+#pragma GCC diagnostic pop
+#endif
+
 // The raw mask value of every pixel of work: a weighted mean of the base
 // opacity (weight 25) and the points' opacities, each point weighing by its
 // distance and colour difference to the pixel.
@@ -177,6 +275,12 @@ void ComputeMaskFromPoints(int32_t count, const ControlPointRecord* points, floa
     for (size_t c = 0; c < w; ++c)
         columnOffset[c] = static_cast<double>(work.x) + static_cast<double>(c);
 
+    const PointRow row{columnOffset.data(), brightness.data(), redGreen.data(), greenBlue.data(),
+                       numerator.data(),    denominator.data(), sums.data()};
+#if FX_MASK_WIDE
+    const bool wide = fxsuite::UseWideMaskArithmetic();
+#endif
+
     RegionReader<Path, 3> reader(source, &work);
     RowWriter<Sample, Path> writer(target, &work);
     // 1-byte samples are scaled by 256, so white is 65280 against a colour
@@ -198,24 +302,13 @@ void ComputeMaskFromPoints(int32_t count, const ControlPointRecord* points, floa
         for (const ControlPointWeights& p : weights) {
             const double dy = y - double{p.py};
             const double dy2 = dy * dy;
-            const double px = p.px, reach = p.reach, opacity = p.opacity;
-            // Separate loops so the arithmetic vectorises; only the weight
-            // look-up is done sample by sample.
-            for (size_t c = 0; c < w; ++c) {
-                const double dx = columnOffset[c] - px;
-                sums[c] = dx * dx + dy2;
+#if FX_MASK_WIDE
+            if (wide) {
+                AddPointWide(row, w, p, dy2, falloff);
+                continue;
             }
-            SquareRoots(sums.data(), w);
-            for (size_t c = 0; c < w; ++c) {
-                sums[c] = sums[c] * reach + double{kGreenBlueFactor} * std::abs(greenBlue[c] - p.greenBlue) +
-                          double{kRedGreenFactor} * std::abs(redGreen[c] - p.redGreen) +
-                          double{kBrightnessFactor} * std::abs(brightness[c] - p.brightness);
-            }
-            for (size_t c = 0; c < w; ++c) {
-                const double weight = falloff[FalloffIndex(sums[c])];
-                denominator[c] += weight;
-                numerator[c] += weight * opacity;
-            }
+#endif
+            AddPointPlain(row, 0, w, p, dy2, falloff);
         }
         for (size_t c = 0; c < w; ++c) {
             const double v = numerator[c] / denominator[c] * kMaxSample<Sample>;
@@ -667,3 +760,40 @@ void ColourModelToImageType(int32_t model, int32_t* type)
     default: *type = -1; break;
     }
 }
+
+namespace fxsuite {
+
+namespace {
+
+bool WideAvailable()
+{
+#if FX_MASK_WIDE
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+           __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+
+std::atomic<bool>& WideChosen()
+{
+    static std::atomic<bool> chosen{WideAvailable()};
+    return chosen;
+}
+
+}  // namespace
+
+bool WideMaskArithmeticAvailable() { return WideAvailable(); }
+
+bool SetWideMaskArithmetic(bool on)
+{
+    if (on && !WideAvailable())
+        return false;
+    WideChosen().store(on, std::memory_order_relaxed);
+    return true;
+}
+
+bool UseWideMaskArithmetic() { return WideChosen().load(std::memory_order_relaxed); }
+
+}  // namespace fxsuite

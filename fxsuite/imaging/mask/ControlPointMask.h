@@ -104,3 +104,15 @@ int32_t ControlPointWorkRect(IPMRect* rect, const IPMSize* size, double scale);
 // Preview colour model (0 RGB, 1 CMYK, 2 grey, 3 Lab) to IPMImageType, -1
 // for any other; does nothing without an output.
 void ColourModelToImageType(int32_t model, int32_t* type);
+
+namespace fxsuite {
+
+// The mask from points in eight lanes at a time where the processor has
+// the units (the same bytes as one at a time); chosen at start. For
+// comparing the two forms: false, and nothing changed, when asked for a
+// form the processor lacks.
+bool WideMaskArithmeticAvailable();
+bool SetWideMaskArithmetic(bool on);
+bool UseWideMaskArithmetic();
+
+}  // namespace fxsuite

@@ -614,3 +614,49 @@ TEST(ControlPointMaskThreads, EightThreadsAtOnceGiveIdenticalMasks)
 }
 
 }  // namespace
+
+namespace fxsuite {
+namespace {
+
+struct RestoreMaskForm {
+    ~RestoreMaskForm() { SetWideMaskArithmetic(WideMaskArithmeticAvailable()); }
+};
+
+// The eight-lane form against one pixel at a time, on rows that end in a
+// partial group of eight: points near and far, of every size, and colours
+// so far off that their table index passes the end or the sum leaves the
+// 64-bit range.
+TEST(ControlPointMaskPaths, WideArithmeticGivesTheSameBytes)
+{
+    if (!WideMaskArithmeticAvailable())
+        GTEST_SKIP() << "the processor lacks the wide units";
+    RestoreMaskForm restore;
+    std::vector<ControlPointRecord> points = SeveralPoints();
+    points.push_back(MaskPoint(30, 30, 0.3f, 1.0f, 0.0, 100.0, 0.0));
+    points.push_back(MaskPoint(50, 20, 0.6f, 0.5f, 1e300, -1e300, 0.2));
+    points.push_back(MaskPoint(1000000, -1000000, 0.05f, 0.9f, 0.4, 0.6, 0.5));
+    const struct {
+        size_t count;
+        double scale;
+        float base;
+    } cases[] = {{1, 1.0, 0.0f}, {5, 0.5, 0.3f}, {points.size(), 1.0, 0.8f}, {points.size(), 0.25, 1.0f}};
+    for (int32_t bytes : {1, 2})
+        for (const auto& c : cases) {
+            ImagePtr source = MakeImage(kIPMImageRGB, bytes, 97, 61);
+            FillRandom(source.get(), 17, MaxOf(bytes));
+            const IPMRect rect{3, 5, 93, 50};
+            const IPMSize full{static_cast<int32_t>(97 / c.scale), static_cast<int32_t>(61 / c.scale)};
+            ImagePtr masks[2] = {Mask(bytes, 97, 61, 0), Mask(bytes, 97, 61, 0)};
+            for (int wide : {0, 1}) {
+                ASSERT_TRUE(SetWideMaskArithmetic(wide == 1));
+                ASSERT_EQ(RenderControlPointMask(static_cast<int32_t>(c.count), points.data(), c.base, c.scale, &full,
+                                                 &rect, source.get(), source.get(), masks[wide].get()),
+                          0);
+            }
+            EXPECT_TRUE(SameSamples(masks[0].get(), masks[1].get(), rect, 1))
+                << bytes << "-byte mask, " << c.count << " points, scale " << c.scale;
+        }
+}
+
+}  // namespace
+}  // namespace fxsuite
