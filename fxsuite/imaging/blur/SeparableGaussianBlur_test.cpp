@@ -12,6 +12,8 @@
 #include "imaging/pixels/SelectImplementation.h"
 #include "imaging/pixels/testing/TestImages.h"
 
+namespace fxsuite {
+
 namespace {
 
 constexpr int32_t kSeparableKinds[] = {kImplPortable, kImplSSE, kImplSSE2, kImplAltiVec};
@@ -186,3 +188,5 @@ TEST(SeparableGaussianBlurTest, SingleChannelSourceIsFilteredInPlaneZeroOnly)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -19,6 +19,8 @@
 #include "imaging/pixels/StoreForm.h"
 #include "imaging/pixels/TileCacheReader.h"
 
+namespace fxsuite {
+
 namespace {
 
 // Weight of the base opacity against the points' falloff weights.
@@ -667,3 +669,5 @@ void ColourModelToImageType(int32_t model, int32_t* type)
     default: *type = -1; break;
     }
 }
+
+}  // namespace fxsuite

@@ -16,6 +16,8 @@
 #include "ui/controls/XpmArt.h"
 #include "ui/controls/XpmReader.h"
 
+namespace fxsuite {
+
 namespace cg = control_point_geometry;
 
 namespace {
@@ -413,3 +415,5 @@ void PreviewChildGenericControlPoint::Draw(wxDC& dc, const wxRect&, const Previe
         slider(i, cg::ValueKnobRect(panel, i), cg::ValueTrackRect(panel, i), Item(i), panel.items[i].value,
                pressed_ && part_ == cg::kPartValueKnob && index_ == i);
 }
+
+}  // namespace fxsuite

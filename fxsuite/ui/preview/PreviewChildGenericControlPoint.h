@@ -7,6 +7,8 @@
 #include "ui/preview/ControlPointGeometry.h"
 #include "ui/preview/PreviewChildObject.h"
 
+namespace fxsuite {
+
 class ControlPointItem;
 class ControlPointType;
 
@@ -75,3 +77,5 @@ private:
     int32_t highlight_ = 0;
     int32_t widestLabel_ = 0;
 };
+
+}  // namespace fxsuite
