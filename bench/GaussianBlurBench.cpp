@@ -18,6 +18,7 @@
 #include <opencv2/imgproc.hpp>
 #endif
 
+namespace fxsuite {
 namespace {
 
 constexpr int32_t kWidth = 6000;
@@ -230,6 +231,7 @@ BENCHMARK(BM_TripleBox)->Apply(Small);
 BENCHMARK(BM_TripleBox)->Apply(Large);
 
 }  // namespace
+}  // namespace fxsuite
 
 int main(int argc, char** argv)
 {

@@ -14,6 +14,7 @@
 #include "imaging/pixels/RegionCopy.h"
 #include "imaging/pixels/RegionReader.h"
 
+namespace fxsuite {
 namespace {
 
 constexpr int32_t kWidth = 6000;
@@ -184,5 +185,6 @@ BENCHMARK(BM_PerRow<XmmStore>)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RegionCopy)->ArgsProduct({{1, 2}, {1, 2, 3}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace fxsuite
 
 BENCHMARK_MAIN();

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "effects/tonal/TonalEffects.h"
+#include "host/effect/EffectBase.h"
 #include "host/effect/ModuleInterface.h"
 #include "host/services/IPMHost.h"
 #include "imaging/pixels/testing/TestImages.h"

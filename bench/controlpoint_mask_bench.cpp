@@ -13,6 +13,7 @@
 #include "imaging/mask/ControlPointMask.h"
 #include "imaging/pixels/IPMImage.h"
 
+namespace fxsuite {
 namespace {
 
 constexpr int32_t kSide = 1000;
@@ -109,5 +110,7 @@ BENCHMARK(BM_MaskAndBlend)
     ->ArgsProduct({{1, 8, 32}, {1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+}  // namespace fxsuite
 
 BENCHMARK_MAIN();

@@ -28,6 +28,7 @@
 #include "ui/preview/WholeImageRender.h"
 #include "ui/preview/testing/PreviewHostRun.h"
 
+namespace fxsuite {
 namespace {
 
 constexpr int kWidth = 6000, kHeight = 4000;
@@ -126,6 +127,8 @@ void BM_PreviewAgainstFinal(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_PreviewAgainstFinal)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace fxsuite
 
 int main(int argc, char** argv)
 {

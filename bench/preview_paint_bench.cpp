@@ -27,6 +27,7 @@
 #include "ui/preview/WholeImageRender.h"
 #include "ui/preview/testing/PreviewHostRun.h"
 
+namespace fxsuite {
 namespace {
 
 constexpr int kImageW = 4000, kImageH = 3000;
@@ -88,6 +89,8 @@ BENCHMARK(BM_PreviewFullPaint)
     ->Args({3, 2})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
+
+}  // namespace fxsuite
 
 int main(int argc, char** argv)
 {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+namespace fxsuite {
 namespace {
 
 FxDescriptorRecord* WriteAll(DynamicParameters& set, WriteDescriptorProcs& procs)
@@ -40,6 +41,9 @@ FxDescriptorRecord* ReadAndWrite(FxDescriptorRecord* record, ReadDescriptorProcs
 }
 
 }  // namespace
+}  // namespace fxsuite
+
+using namespace fxsuite;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -5,6 +5,7 @@
 #include "ExifBlock.h"
 #include "imaging/hostservices/ExifReader.h"
 
+namespace fxsuite {
 namespace {
 
 void ReadTags(const std::string& block)
@@ -55,6 +56,9 @@ std::string SampleBlock()
 }
 
 }  // namespace
+}  // namespace fxsuite
+
+using namespace fxsuite;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+namespace fxsuite {
 namespace {
 
 std::vector<uint8_t> Bytes(Handle h)
@@ -40,6 +41,9 @@ std::vector<uint8_t> ReadAndWrite(const std::vector<uint8_t>& bytes, HandleProcs
 }
 
 }  // namespace
+}  // namespace fxsuite
+
+using namespace fxsuite;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

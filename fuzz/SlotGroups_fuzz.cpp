@@ -11,6 +11,7 @@
 #include <wx/mstream.h>
 #include <wx/sstream.h>
 
+namespace fxsuite {
 namespace {
 
 std::string Saved(wxFileConfig& config)
@@ -35,6 +36,9 @@ std::string ReadAndStore(const std::string& text)
 }
 
 }  // namespace
+}  // namespace fxsuite
+
+using namespace fxsuite;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

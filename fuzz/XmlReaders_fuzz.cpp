@@ -8,6 +8,7 @@
 
 #include <filesystem>
 
+namespace fxsuite {
 namespace {
 
 #if FX_FUZZ_XML == 1
@@ -51,6 +52,9 @@ void AddFolder(fxfuzz::SeedWriter& seeds, const std::filesystem::path& folder)
 }
 
 }  // namespace
+}  // namespace fxsuite
+
+using namespace fxsuite;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -4,6 +4,8 @@
 
 #include <utility>
 
+namespace fxsuite {
+
 namespace {
 
 void AppendEscaped(std::string& out, const char* text)
@@ -69,3 +71,5 @@ void LoadBuiltinLocalizationTexts()
     LoadLocalizationText(host, kIPMHostPrefix);
     LoadLocalizationText(common, kCommonCtrlPrefix);
 }
+
+}  // namespace fxsuite

@@ -3,6 +3,8 @@
 #include <span>
 #include <string>
 
+namespace fxsuite {
+
 // One text of the module's own localization: a key relative to its group's
 // prefix and its text in each of the six shipped region codes. A null text
 // means the key has none in that language.
@@ -30,3 +32,5 @@ std::string BuildLocalizationXml(std::span<const BuiltinText> texts);
 // Loads both groups into the process-wide table. Call it after the files:
 // the first text stored for a key wins.
 void LoadBuiltinLocalizationTexts();
+
+}  // namespace fxsuite

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+namespace fxsuite {
+
 namespace {
 
 using TextMember = const char* BuiltinText::*;
@@ -233,3 +235,5 @@ TEST(BuildLocalizationXmlTest, EscapesTextsAndNestsKeys)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -1,5 +1,7 @@
 #include "BuiltinTexts.h"
 
+namespace fxsuite {
+
 // Texts of the control library.
 namespace {
 
@@ -97,3 +99,5 @@ constexpr BuiltinText kTexts[] = {
 }  // namespace
 
 std::span<const BuiltinText> BuiltinCommonCtrlTexts() { return kTexts; }
+
+}  // namespace fxsuite

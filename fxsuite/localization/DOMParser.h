@@ -11,7 +11,7 @@ namespace GUI_Common {
 
 // Builds a DOMTree from one whole XML text. A text that is not well-formed
 // gives two diagnostic lines on standard error and no tree.
-class DOMParser : public expatpp {
+class DOMParser : public fxsuite::expatpp {
 public:
     // Deeper documents are refused, so that walking a tree can never
     // exhaust the stack.

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace fxsuite {
+
 namespace {
 
 using GUI_Common::DOMElement;
@@ -182,3 +184,5 @@ TEST(DOMParserTest, OneParserParsesAgainWithAFreshState)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

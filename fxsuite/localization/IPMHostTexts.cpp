@@ -1,5 +1,7 @@
 #include "BuiltinTexts.h"
 
+namespace fxsuite {
+
 // Texts of the host dialog. Keys without a Korean text fall back to the key.
 namespace {
 
@@ -380,3 +382,5 @@ constexpr BuiltinText kTexts[] = {
 }  // namespace
 
 std::span<const BuiltinText> BuiltinIPMHostTexts() { return kTexts; }
+
+}  // namespace fxsuite

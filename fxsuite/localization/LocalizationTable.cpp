@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <memory>
 
+namespace fxsuite {
+
 namespace {
 
 LocalizationTable* g_table = nullptr;
@@ -362,3 +364,5 @@ void TrimLeadingBlanks(std::string& text)
     if (first != std::string::npos)
         text.erase(0, first);
 }
+
+}  // namespace fxsuite

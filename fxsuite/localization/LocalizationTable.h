@@ -11,6 +11,8 @@ namespace GUI_Common {
 class DOMElement;
 }
 
+namespace fxsuite {
+
 // The process-wide table of user-visible texts of one language and region.
 // Keys are "@" plus a dotted path, stored with ASCII letters lower-cased;
 // the first text stored for a key wins, so files loaded before the built-in
@@ -83,3 +85,5 @@ wxString TranslateKeyW(const wxString& key);
 // The table's language code, "en" while no table exists.
 wxString GetLanguage();
 void TrimLeadingBlanks(std::string& text);
+
+}  // namespace fxsuite

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace fxsuite {
+
 namespace {
 
 std::string TableUtf8(const wxString& text) { return std::string(text.utf8_str()); }
@@ -434,3 +436,5 @@ TEST_F(LocalizationFileTest, NoTableReadsNoFile)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -1,5 +1,7 @@
 #include "expatpp.h"
 
+namespace fxsuite {
+
 namespace {
 
 expatpp* Self(void* userData) { return static_cast<expatpp*>(userData); }
@@ -91,3 +93,5 @@ void expatpp::UnparsedEntityDecl(const XML_Char*, const XML_Char*, const XML_Cha
 void expatpp::NotationDecl(const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*) {}
 void expatpp::StartNamespace(const XML_Char*, const XML_Char*) {}
 void expatpp::EndNamespace(const XML_Char*) {}
+
+}  // namespace fxsuite

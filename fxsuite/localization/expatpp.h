@@ -2,6 +2,8 @@
 
 #include <expat.h>
 
+namespace fxsuite {
+
 // Owns one expat parser and turns its callbacks into virtual operations.
 class expatpp {
 public:
@@ -34,3 +36,5 @@ protected:
 private:
     XML_Parser parser_ = nullptr;
 };
+
+}  // namespace fxsuite

@@ -6,6 +6,8 @@
 #include "ui/controls/MessageDialog.h"
 #include "ui/controls/StartupPictures.h"
 
+namespace fxsuite {
+
 namespace {
 
 class ControlMessageBox : public ModalDialog {
@@ -50,3 +52,5 @@ struct InstallMessageBox {
 InstallMessageBox gInstallMessageBox;
 
 }  // namespace
+
+}  // namespace fxsuite

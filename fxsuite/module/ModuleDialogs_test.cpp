@@ -13,6 +13,8 @@
 
 #include <cstdlib>
 
+namespace fxsuite {
+
 namespace {
 
 MessageDialog* OpenMessageBox()
@@ -54,3 +56,5 @@ TEST(ModuleMessageBoxTest, TickedNotAgainBoxConfirmedAnswers5113)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

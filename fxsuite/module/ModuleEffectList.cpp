@@ -21,6 +21,8 @@
 #include "effects/stylize/StylizeEffects.h"
 #endif
 
+namespace fxsuite {
+
 std::vector<const EffectRegistration*> ModuleEffectRegistrations()
 {
     std::vector<const EffectRegistration*> list;
@@ -50,3 +52,5 @@ std::vector<const EffectRegistration*> ModuleEffectRegistrations()
     (void)add;
     return list;
 }
+
+}  // namespace fxsuite

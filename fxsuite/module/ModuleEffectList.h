@@ -5,4 +5,8 @@
 
 #include <vector>
 
+namespace fxsuite {
+
 std::vector<const EffectRegistration*> ModuleEffectRegistrations();
+
+}  // namespace fxsuite

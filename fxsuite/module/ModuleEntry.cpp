@@ -8,12 +8,12 @@
 
 #include <dlfcn.h>
 
-wxIMPLEMENT_APP_NO_MAIN(IPMHostApp);
+wxIMPLEMENT_APP_NO_MAIN(fxsuite::IPMHostApp);
 
 extern "C" __attribute__((visibility("default"))) void PluginMain(int16_t selector, void* record, intptr_t* data,
                                                                   int16_t* result)
 {
-    RunPluginMain(selector, record, data, result);
+    fxsuite::RunPluginMain(selector, record, data, result);
 }
 
 namespace {
@@ -27,8 +27,8 @@ void* ModuleBase()
 // Runs after the static initialisers of the libraries linked before it and
 // ends when the host unloads the module.
 struct ModuleLifetime {
-    ModuleLifetime() { StartModule(ModuleBase()); }
-    ~ModuleLifetime() { StopModule(); }
+    ModuleLifetime() { fxsuite::StartModule(ModuleBase()); }
+    ~ModuleLifetime() { fxsuite::StopModule(); }
 };
 
 ModuleLifetime gModuleLifetime;

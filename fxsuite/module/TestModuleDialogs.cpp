@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace fxsuite {
+
 namespace {
 
 std::string Env(const char* name)
@@ -107,3 +109,5 @@ struct InstallScriptedWindows {
 InstallScriptedWindows gInstall;
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -4,6 +4,8 @@
 #include "testing/TestInvertEffect.h"
 #include "host/effect/testing/TestPassThroughEffect.h"
 
+namespace fxsuite {
+
 namespace {
 
 std::vector<const EffectRegistration*> TestRegistrations()
@@ -18,3 +20,5 @@ const std::vector<const EffectRegistration*> gRegistrations = TestRegistrations(
 EffectRegistrar gRegistrar(gRegistrations);
 
 }  // namespace
+
+}  // namespace fxsuite

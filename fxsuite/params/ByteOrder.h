@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace fxsuite {
+
 namespace ByteOrder {
 
 inline void StoreU32(uint8_t* p, uint32_t v)
@@ -47,3 +49,5 @@ inline double LoadF64(const uint8_t* p)
 }
 
 }  // namespace ByteOrder
+
+}  // namespace fxsuite

@@ -1,5 +1,7 @@
 #include "ControlPoint.h"
 
+namespace fxsuite {
+
 ControlPoint::ControlPoint() = default;
 
 ControlPoint::ControlPoint(const ControlPoint& other) = default;
@@ -43,3 +45,5 @@ void ControlPoint::SetReference(const ControlPointReference& reference)
                          uint8_t(reference.values[2] & 0xff), 255);
     hasReference_ = true;
 }
+
+}  // namespace fxsuite

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+namespace fxsuite {
+
 // Same layout as the extended colour: red, green, blue (and an unused
 // fourth value), the components in the image's colour model, the model.
 using ControlPointReference = ColorExtValue;
@@ -66,3 +68,5 @@ private:
     wxColour referenceColour_;
     ControlPointReference reference_{};
 };
+
+}  // namespace fxsuite

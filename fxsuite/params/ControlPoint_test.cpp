@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace fxsuite {
+
 TEST(ControlPoint, NewPointDefaults)
 {
     ControlPoint p;
@@ -86,3 +88,5 @@ TEST(ControlPoint, CopyOwnsItsValues)
     EXPECT_EQ(copy.GetTypeIndex(), 3);
     EXPECT_EQ(copy.GetPosition(), wxPoint(1, 2));
 }
+
+}  // namespace fxsuite

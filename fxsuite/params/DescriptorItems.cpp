@@ -7,6 +7,8 @@
 
 #include <cstring>
 
+namespace fxsuite {
+
 int DynamicParameters::WriteDescriptor(DescriptorTextWriter& writer, bool all)
 {
     for (const auto& entry : map_) {
@@ -81,3 +83,5 @@ void DynamicParametersCommon::ApplyDescriptorText(const std::string& item)
         SetControlPointFromText(name, value);
     }
 }
+
+}  // namespace fxsuite

@@ -10,6 +10,8 @@
 #include <climits>
 #include <set>
 
+namespace fxsuite {
+
 namespace {
 
 class DescriptorTest : public ::testing::Test {
@@ -324,3 +326,5 @@ TEST_F(DescriptorTest, RoundTripThroughTheDescriptor)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace fxsuite {
+
 void ForEachDescriptorKey(PIDescriptorParameters* descriptorParameters, const DescriptorKeyVisitor& visit)
 {
     if (!descriptorParameters || !descriptorParameters->descriptor || !descriptorParameters->readDescriptorProcs)
@@ -38,3 +40,5 @@ std::optional<std::string> ReadDescriptorItemText(ReadDescriptorProcs* procs, PI
     const void* nul = std::memchr(bytes, 0, length);
     return std::string(bytes, nul ? size_t(static_cast<const char*>(nul) - bytes) : length);
 }
+
+}  // namespace fxsuite

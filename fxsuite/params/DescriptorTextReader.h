@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+namespace fxsuite {
+
 // Prefixes of the item texts, in the order they are tried.
 inline constexpr const char* kDescriptorItemPrefixes[] = {
     "int:", "dbl:", "str:", "col:", "colx:", "rect:", "bool:", "pt:", "sz:", "cp:"};
@@ -25,3 +27,5 @@ void ForEachDescriptorKey(PIDescriptorParameters* descriptorParameters, const De
 // 'P'. Nothing for any other key or without the string proc.
 std::optional<std::string> ReadDescriptorItemText(ReadDescriptorProcs* procs, PIReadDescriptor token,
                                                   DescriptorKeyID key, DescType type);
+
+}  // namespace fxsuite

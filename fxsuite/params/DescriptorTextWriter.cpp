@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace fxsuite {
+
 DescriptorTextWriter::DescriptorTextWriter(WriteDescriptorProcs* procs, HandleProcs* handleProcs)
     : procs_(procs), handleProcs_(handleProcs)
 {
@@ -76,3 +78,5 @@ int DescriptorTextWriter::PutItem(const wxString& item)
     ++counter_;
     return 0;
 }
+
+}  // namespace fxsuite

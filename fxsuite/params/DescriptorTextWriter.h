@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+namespace fxsuite {
+
 class DescriptorTextWriter {
 public:
     // The key scheme has keys for this many items; later items are left out.
@@ -45,3 +47,5 @@ private:
     PIWriteDescriptor token_ = nullptr;
     int counter_ = 0;
 };
+
+}  // namespace fxsuite

@@ -3,6 +3,8 @@
 
 #include <wx/string.h>
 
+namespace fxsuite {
+
 class DynamicControlInterface {
 public:
     virtual ~DynamicControlInterface() {}
@@ -16,3 +18,5 @@ public:
     // Returns bool so that a window class's Enable is overridden by the same function.
     virtual bool Enable(bool enable = true) = 0;
 };
+
+}  // namespace fxsuite

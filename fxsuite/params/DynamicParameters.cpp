@@ -1,5 +1,7 @@
 #include "DynamicParameters.h"
 
+namespace fxsuite {
+
 wxIMPLEMENT_DYNAMIC_CLASS(DynamicParameters, wxObject);
 wxIMPLEMENT_DYNAMIC_CLASS(DynamicParametersCommon, DynamicParameters);
 wxIMPLEMENT_DYNAMIC_CLASS(DynamicParametersHostIPM, DynamicParametersCommon);
@@ -495,3 +497,5 @@ void DynamicParameters::ClearAll()
     map_.clear();
     ++structureGeneration_;
 }
+
+}  // namespace fxsuite

@@ -14,6 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace fxsuite {
+
 using ParamMap = std::unordered_map<wxString, std::unique_ptr<ParamObject>, wxStringHash, wxStringEqual>;
 
 // Walks the set in the map's own order, optionally only over names that
@@ -206,3 +208,5 @@ public:
 private:
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(DynamicParametersHostIPM);
 };
+
+}  // namespace fxsuite

@@ -8,6 +8,8 @@
 #include <map>
 #include <set>
 
+namespace fxsuite {
+
 namespace {
 
 std::set<std::string> Names(DynamicParameters& set, const wxString& prefix)
@@ -421,3 +423,5 @@ TEST(DynamicParameters, CreatableByClassName)
     std::unique_ptr<wxObject> common(wxCreateDynamicObject("DynamicParametersCommon"));
     EXPECT_NE(dynamic_cast<DynamicParametersCommon*>(common.get()), nullptr);
 }
+
+}  // namespace fxsuite

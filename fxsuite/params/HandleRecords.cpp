@@ -9,6 +9,8 @@
 #include <cstring>
 #include <limits>
 
+namespace fxsuite {
+
 using namespace ByteOrder;
 
 namespace {
@@ -236,3 +238,5 @@ std::unique_ptr<ParamObject> DynamicParametersHostIPM::CreateParamFromRecord(con
     default: return DynamicParametersCommon::CreateParamFromRecord(record);
     }
 }
+
+}  // namespace fxsuite

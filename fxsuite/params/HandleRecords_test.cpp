@@ -9,6 +9,8 @@
 #include <functional>
 #include <set>
 
+namespace fxsuite {
+
 using namespace ByteOrder;
 
 namespace {
@@ -457,3 +459,5 @@ TEST_F(HandleRecordsTest, HistogramAndLookupTableRecordsAreIgnored)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

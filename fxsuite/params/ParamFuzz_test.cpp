@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace fxsuite {
+
 namespace {
 
 // Fixed-seed linear congruential generator, so every run sees the same input.
@@ -201,3 +203,5 @@ TEST(ParamFuzz, RandomValueTextsAndDescriptorItems)
     EXPECT_EQ(fake::DescriptorStore::Get().openReads, 0);
     fake::DescriptorStore::Get().Reset();
 }
+
+}  // namespace fxsuite

@@ -8,6 +8,8 @@
 
 #include <cstring>
 
+namespace fxsuite {
+
 using namespace ByteOrder;
 
 namespace {
@@ -866,3 +868,5 @@ void ColorExtParam::WriteConfig(wxConfigBase* config, const wxString& key) const
 {
     WriteConfigText(config, key, ConfigText());
 }
+
+}  // namespace fxsuite

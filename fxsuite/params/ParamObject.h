@@ -17,8 +17,11 @@
 #include <type_traits>
 #include <vector>
 
-class DescriptorTextWriter;
 class wxConfigBase;
+
+namespace fxsuite {
+
+class DescriptorTextWriter;
 
 // Type ids; they are stored in the binary records.
 enum ParamType {
@@ -432,3 +435,5 @@ public:
 
 // Appends, or assigns while the target is still empty.
 void ConcatOrAssign(wxString& target, const wxString& text);
+
+}  // namespace fxsuite

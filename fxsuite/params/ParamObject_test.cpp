@@ -10,6 +10,8 @@
 #include <functional>
 #include <string>
 
+namespace fxsuite {
+
 namespace {
 
 // The held value in one comparable text, whatever the type.
@@ -610,3 +612,5 @@ TEST(BmpHandleParam, BitmapIsACopyIndependentOfTheHandle)
     EXPECT_EQ(copy.GetWidth(), 2);
     EXPECT_EQ(copy.GetPixels()[5], 6);
 }
+
+}  // namespace fxsuite

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace fxsuite {
+
 namespace {
 
 bool IsSupportedEntrySize(int32_t size) { return size == 1 || size == 2 || size == 4 || size == 8; }
@@ -59,3 +61,5 @@ int32_t TruncateToInt32(double v)
         return INT32_MIN;
     return int32_t(v);
 }
+
+}  // namespace fxsuite

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+namespace fxsuite {
+
 // A histogram parameter has room for this many channel arrays.
 constexpr int kMaxHistogramChannels = 12;
 
@@ -50,3 +52,5 @@ int32_t TruncateToInt32(double v);
 
 // Number of components a colour model uses, 0 for an unknown model.
 int ColorModelComponentCount(int32_t model);
+
+}  // namespace fxsuite

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace fxsuite {
+
 void DynamicParameters::WriteSlotGroup(const wxString& prefix, const wxString& slot, wxConfigBase* config)
 {
     if (!config)
@@ -65,3 +67,5 @@ void DynamicParameters::ReadSlotGroup(const wxString& prefix, const wxString& sl
         }
     }
 }
+
+}  // namespace fxsuite

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <unistd.h>
 
+namespace fxsuite {
+
 namespace {
 
 class SlotGroupTest : public ::testing::Test {
@@ -260,3 +262,5 @@ TEST_F(SlotGroupTest, ReadConfigNotifiesABoundParameter)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -9,6 +9,8 @@
 #include <cwchar>
 #include <locale.h>
 
+namespace fxsuite {
+
 namespace ValueText {
 
 namespace {
@@ -143,3 +145,5 @@ bool ScanDoublePrefix(const wxString& text, double* out)
 }
 
 }  // namespace ValueText
+
+}  // namespace fxsuite

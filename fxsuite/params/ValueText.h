@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace fxsuite {
+
 namespace ValueText {
 
 // One integer: optional leading white space and sign, decimal digits, nothing
@@ -33,3 +35,5 @@ bool ScanIntPrefix(const wxString& text, int32_t* out);
 bool ScanDoublePrefix(const wxString& text, double* out);
 
 }  // namespace ValueText
+
+}  // namespace fxsuite

@@ -32,6 +32,8 @@ using namespace fxe2e;
 // Named, so the unity build keeps these helpers apart from other files'.
 namespace fxsuite_descriptors_e2e {
 
+using namespace fxsuite;
+
 struct Descriptor {
     std::string path;
     std::string className;

@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+using namespace fxsuite;
+
 namespace {
 
 constexpr const char* kRegenerate = "cmake --build <build dir> --target effects_doc";

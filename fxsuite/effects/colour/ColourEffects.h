@@ -9,6 +9,6 @@
 
 namespace qvr3 {
 
-std::span<const EffectRegistration* const> ColourEffectRegistrations();
+std::span<const fxsuite::EffectRegistration* const> ColourEffectRegistrations();
 
 }  // namespace qvr3

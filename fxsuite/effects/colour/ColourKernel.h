@@ -6,6 +6,7 @@
 // staging and the stop test live here.
 #pragma once
 
+#include "host/effect/EffectBase.h"
 #include "host/effect/IPMEffectInterface.h"
 #include "host/effect/IPMHostInterface.h"
 #include "imaging/pixels/IPMImage.h"

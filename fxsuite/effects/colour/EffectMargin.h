@@ -2,6 +2,7 @@
 // number of pixels at full size, shrinking with the scale.
 #pragma once
 
+#include "host/effect/EffectBase.h"
 #include "imaging/pixels/IPMRect.h"
 
 namespace qvr3 {

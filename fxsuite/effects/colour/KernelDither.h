@@ -5,6 +5,7 @@
 #pragma once
 
 #include "fxcommon/StandardRandom.h"
+#include "host/effect/EffectBase.h"
 #include "imaging/pixels/IPMRect.h"
 
 #include <cstdint>

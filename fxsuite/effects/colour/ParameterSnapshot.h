@@ -3,6 +3,7 @@
 // succeeded, so a failed read never leaves a half-updated effect.
 #pragma once
 
+#include "host/effect/EffectBase.h"
 #include "host/effect/HostAccess.h"
 
 #include <cstdint>

@@ -10,6 +10,7 @@
 // Entries are in the order the description shows them.
 #pragma once
 
+#include "host/effect/EffectBase.h"
 #include "host/effect/HostAccess.h"
 #include "GroupedChoice.h"
 
@@ -19,8 +20,10 @@
 #include <span>
 #include <string>
 
+namespace fxsuite {
 class EffectBase;
 struct ParameterChange;
+}  // namespace fxsuite
 
 namespace qvr3 {
 

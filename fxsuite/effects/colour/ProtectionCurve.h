@@ -2,6 +2,7 @@
 // advanced block build from "slider1adv" and "slider2adv".
 #pragma once
 
+#include "host/effect/EffectBase.h"
 #include "imaging/tables/ToneCurve.h"
 
 #include <cstdint>

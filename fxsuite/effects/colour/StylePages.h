@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ColourKernel.h"
+#include "host/effect/EffectBase.h"
 
 #include <cstdint>
 

@@ -6,6 +6,7 @@
 // anything is written.
 #pragma once
 
+#include "host/effect/EffectBase.h"
 #include "host/effect/HostAccess.h"
 #include "imaging/pixels/IPMImage.h"
 

@@ -9,6 +9,6 @@
 
 namespace qvr3 {
 
-std::span<const EffectRegistration* const> FilmEffectRegistrations();
+std::span<const fxsuite::EffectRegistration* const> FilmEffectRegistrations();
 
 }  // namespace qvr3

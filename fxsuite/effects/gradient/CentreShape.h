@@ -8,6 +8,7 @@
 // any ramp reads.
 #pragma once
 
+#include "host/effect/EffectBase.h"
 #include "imaging/pixels/IPMImage.h"
 
 #include <cstdint>

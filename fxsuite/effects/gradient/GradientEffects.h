@@ -9,6 +9,6 @@
 
 namespace qvr3 {
 
-std::span<const EffectRegistration* const> GradientEffectRegistrations();
+std::span<const fxsuite::EffectRegistration* const> GradientEffectRegistrations();
 
 }  // namespace qvr3

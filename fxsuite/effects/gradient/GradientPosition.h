@@ -7,6 +7,7 @@
 #pragma once
 
 #include "fxcommon/StandardRandom.h"
+#include "host/effect/EffectBase.h"
 #include "imaging/pixels/IPMImage.h"
 #include "imaging/pixels/IPMRect.h"
 #include "imaging/tables/ToneCurve.h"

@@ -6,6 +6,7 @@
 
 #include "GradientPosition.h"
 #include "effects/colour/ColourKernel.h"
+#include "host/effect/EffectBase.h"
 #include "imaging/tables/ToneCurve.h"
 
 #include <cstdint>

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "effects/colour/ColourKernel.h"
+#include "host/effect/EffectBase.h"
 #include "imaging/pixels/IPMImage.h"
 #include "imaging/pixels/RegionReader.h"
 #include "imaging/pixels/StoreForm.h"

@@ -9,6 +9,6 @@
 
 namespace qvr3 {
 
-std::span<const EffectRegistration* const> SoftFocusEffectRegistrations();
+std::span<const fxsuite::EffectRegistration* const> SoftFocusEffectRegistrations();
 
 }  // namespace qvr3

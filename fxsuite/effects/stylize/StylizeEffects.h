@@ -9,6 +9,6 @@
 
 namespace qvr3 {
 
-std::span<const EffectRegistration* const> StylizeEffectRegistrations();
+std::span<const fxsuite::EffectRegistration* const> StylizeEffectRegistrations();
 
 }  // namespace qvr3

@@ -7,6 +7,7 @@
 // areas come out flat while steps between clearly different ones stay.
 #pragma once
 
+#include "host/effect/EffectBase.h"
 #include "host/effect/HostAccess.h"
 #include "imaging/pixels/IPMImage.h"
 #include "imaging/pixels/StoreForm.h"

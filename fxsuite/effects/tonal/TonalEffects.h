@@ -9,6 +9,6 @@
 
 namespace qvr3 {
 
-std::span<const EffectRegistration* const> TonalEffectRegistrations();
+std::span<const fxsuite::EffectRegistration* const> TonalEffectRegistrations();
 
 }  // namespace qvr3

@@ -1,5 +1,7 @@
 #include "PluginCallState.h"
 
+namespace fxsuite {
+
 namespace {
 
 // Entries of HandleProcs in the order the host fills them.
@@ -47,3 +49,5 @@ int32_t HostHandleSize(HandleProcs* procs, Handle handle)
         return -1;
     return procs->getSizeProc(handle);
 }
+
+}  // namespace fxsuite

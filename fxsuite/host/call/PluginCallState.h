@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace fxsuite {
+
 class DynamicParametersHostIPM;
 
 struct PluginCallState {
@@ -45,3 +47,5 @@ uint8_t* LockHostHandle(HandleProcs* procs, Handle handle);
 void UnlockHostHandle(HandleProcs* procs, Handle handle);
 // -1 when the host offers no size procedure (the size is then unknown).
 int32_t HostHandleSize(HandleProcs* procs, Handle handle);
+
+}  // namespace fxsuite

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace fxsuite {
+
 // Result ids of the dialog and of Start.
 enum PluginResultId : int32_t {
     kResultApply = 5100,
@@ -43,3 +45,5 @@ public:
 private:
     uint8_t* bytes_;
 };
+
+}  // namespace fxsuite

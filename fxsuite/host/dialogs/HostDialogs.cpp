@@ -9,6 +9,8 @@
 
 #include "localization/LocalizationTable.h"
 
+namespace fxsuite {
+
 namespace {
 
 MessageDialogFactory gMessageFactory = nullptr;
@@ -80,3 +82,5 @@ std::unique_ptr<ModalDialog> CreateBuiltinHostDialog(wxWindow*, DynamicParameter
 {
     return std::make_unique<MissingHostDialog>();
 }
+
+}  // namespace fxsuite

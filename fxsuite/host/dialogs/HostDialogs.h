@@ -12,6 +12,9 @@
 #include <memory>
 
 class wxWindow;
+
+namespace fxsuite {
+
 class DynamicParametersHostIPM;
 class IPMHostFilterRegistry;
 
@@ -51,3 +54,5 @@ std::unique_ptr<ModalDialog> CreateBuiltinMessageDialog(wxWindow* parent, const 
                                                         const wxString& message, int32_t style);
 std::unique_ptr<ModalDialog> CreateBuiltinHostDialog(wxWindow* parent, DynamicParametersHostIPM* parameters,
                                                      FilterRecord* record, IPMHostFilterRegistry* registry);
+
+}  // namespace fxsuite

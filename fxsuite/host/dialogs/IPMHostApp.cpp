@@ -3,6 +3,8 @@
 #include "host/effect/EffectBase.h"
 #include "ModuleStartup.h"
 
+namespace fxsuite {
+
 wxIMPLEMENT_DYNAMIC_CLASS(zelApp, wxApp);
 wxBEGIN_EVENT_TABLE(zelApp, wxApp) wxEND_EVENT_TABLE()
 
@@ -54,3 +56,5 @@ bool IPMHostApp::OnInit()
     SetModuleInstance(GetModuleInstance());
     return zelAppPreview::OnInit();
 }
+
+}  // namespace fxsuite

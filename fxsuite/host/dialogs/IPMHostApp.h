@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+namespace fxsuite {
+
 // What the preview offers the key filter: the key state bits 1 Alt,
 // 2 Shift, 4 Ctrl, 8 space.
 class PreviewKeyTarget {
@@ -48,3 +50,5 @@ class IPMHostApp : public zelAppPreview {
 public:
     bool OnInit() override;
 };
+
+}  // namespace fxsuite

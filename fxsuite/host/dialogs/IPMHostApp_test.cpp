@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace fxsuite {
+
 namespace {
 
 struct RecordingPreview : PreviewKeyTarget {
@@ -88,3 +90,5 @@ TEST(ApplicationClasses, RunTimeClassNames)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace fxsuite {
+
 namespace {
 
 enum class GuiState { kNotTried, kStarted, kFailed };
@@ -65,3 +67,5 @@ bool StartGui()
 }
 
 bool IsGuiStarted() { return gGuiState == GuiState::kStarted; }
+
+}  // namespace fxsuite

@@ -3,6 +3,8 @@
 // call that shows none runs without a display.
 #pragma once
 
+namespace fxsuite {
+
 // Load hook: keeps the module's instance for the effects' pictures.
 void StartModule(void* instance);
 // Unload hook: ends the application and wxWidgets when they were started.
@@ -13,3 +15,5 @@ void StopModule();
 // the start fails; later calls then answer false at once.
 bool StartGui();
 bool IsGuiStarted();
+
+}  // namespace fxsuite

@@ -6,6 +6,8 @@
 
 #include <wx/config.h>
 
+namespace fxsuite {
+
 void ShowWarningBox(wxWindow* parent, const wxString& message, const wxString& key)
 {
     wxConfigBase* config = wxConfigBase::Get(false);
@@ -22,3 +24,5 @@ void ShowWarningBox(wxWindow* parent, const wxString& message, const wxString& k
     if (result == kResultNotAgain && !key.empty() && config)
         config->Write(key, false);
 }
+
+}  // namespace fxsuite

@@ -8,6 +8,8 @@
 #include <wx/fileconf.h>
 #include <wx/sstream.h>
 
+namespace fxsuite {
+
 namespace {
 
 struct Shown {
@@ -86,3 +88,5 @@ TEST_F(WarningBoxTest, TickedCheckBoxSilencesTheKey)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <new>
 
+namespace fxsuite {
+
 namespace {
 
 using Record = const IPMEffectInterface*;
@@ -346,3 +348,5 @@ BitmapHandle LoadEffectBitmap(int32_t id)
 }
 
 void FreeEffectBitmap(BitmapHandle) {}
+
+}  // namespace fxsuite

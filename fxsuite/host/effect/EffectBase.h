@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+namespace fxsuite {
+
 // Abstract root: fills the record and keeps the host's record.
 class IPMEffectObject {
 public:
@@ -101,3 +103,10 @@ BitmapHandle LoadEffectBitmap(int32_t id);
 // Counterpart of LoadEffectBitmap: effects release their pictures with it,
 // never with delete; shared pictures stay with the module.
 void FreeEffectBitmap(BitmapHandle handle);
+
+}  // namespace fxsuite
+
+// Effects keep qvr3 (filter lists and parameter keys store its qualified names) and use fxsuite unqualified.
+namespace qvr3 {
+using namespace fxsuite;
+}

@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace fxsuite {
+
 namespace {
 
 class EffectBaseTest : public ::testing::Test {
@@ -267,3 +269,5 @@ TEST(LoadEffectBitmapTest, MissingNumbersGiveNull)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

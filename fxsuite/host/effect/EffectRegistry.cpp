@@ -4,6 +4,8 @@
 #include <cstring>
 #include <iterator>
 
+namespace fxsuite {
+
 namespace {
 
 constexpr const char* kProduct = "Tintora 3.0";
@@ -216,3 +218,5 @@ EffectRegistrar::~EffectRegistrar()
     for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it)
         EffectRegistry::Unregister(*it);
 }
+
+}  // namespace fxsuite

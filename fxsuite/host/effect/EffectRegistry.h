@@ -10,6 +10,8 @@
 #include <span>
 #include <vector>
 
+namespace fxsuite {
+
 class IPMEffectObject;
 
 // Makes one effect object (the derived object, not its interface record)
@@ -96,3 +98,5 @@ public:
 private:
     std::vector<EffectNode*> nodes_;
 };
+
+}  // namespace fxsuite

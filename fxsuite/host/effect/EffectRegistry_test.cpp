@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace fxsuite {
+
 namespace {
 
 std::vector<std::string> WalkNames()
@@ -127,3 +129,5 @@ TEST(EffectRegistryTest, UnregisteringANodeInTheMiddleKeepsTheListWalkable)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -2,6 +2,8 @@
 
 #include "imaging/pixels/RegionCopy.h"
 
+namespace fxsuite {
+
 namespace {
 
 constexpr int32_t kNoHost = kParamSuiteNoParameters;
@@ -115,3 +117,5 @@ void HostAccess::FreeBuffer(IPMImage* image) const
     if (suite)
         suite->freeImage(image);
 }
+
+}  // namespace fxsuite

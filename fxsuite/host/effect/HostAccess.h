@@ -5,6 +5,8 @@
 
 #include "IPMHostInterface.h"
 
+namespace fxsuite {
+
 class HostAccess {
 public:
     explicit HostAccess(IPMHostInterface* host) : host_(host) {}
@@ -37,3 +39,5 @@ private:
 
     IPMHostInterface* host_;
 };
+
+}  // namespace fxsuite

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace fxsuite {
+
 namespace {
 
 // An effect made without a host must still be safe to run.
@@ -38,3 +40,5 @@ TEST(HostAccessTest, WithoutAHostRecordNothingIsCalled)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+namespace fxsuite {
+
 class IPMEffectObject;
 
 // Modes of a process request.
@@ -91,3 +93,5 @@ struct IPMEffectInterface {
     int32_t (*ReservedQueryA)(Record, intptr_t);
     int32_t (*ReservedQueryB)(Record, intptr_t);
 };
+
+}  // namespace fxsuite

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+namespace fxsuite {
+
 class IPMHost;
 struct IPMHostInterface;
 
@@ -115,3 +117,5 @@ struct IPMHostInterface {
     const IPMImageSuite* imageSuite;
     const IPMReservedTableC* reservedC;
 };
+
+}  // namespace fxsuite

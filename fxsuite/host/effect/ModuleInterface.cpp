@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 
+namespace fxsuite {
+
 namespace {
 
 constexpr ModuleInterface kModuleInterface = {2, GetVendorRecord, CreateEffect, BringToFront};
@@ -62,3 +64,5 @@ int32_t GetModuleLocalization(char* buffer, uint32_t* length, const char** prefi
     std::memcpy(buffer, text.c_str(), std::size_t(std::min<uint64_t>(needed, *length)));
     return 0;
 }
+
+}  // namespace fxsuite

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+namespace fxsuite {
+
 struct ModuleInterface {
     int32_t version;  // 2
     VendorRecord* (*GetVendorRecord)();
@@ -31,3 +33,5 @@ void BringToFront(void* window);
 // buffer, copies the text and its terminator but never more than length
 // bytes. When prefix is given it receives "@zelQV". Answers 0.
 int32_t GetModuleLocalization(char* buffer, uint32_t* length, const char** prefix);
+
+}  // namespace fxsuite

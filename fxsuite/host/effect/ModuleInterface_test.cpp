@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace fxsuite {
+
 namespace {
 
 TEST(ModuleInterfaceTest, RecordsCarryTheirVersionsAndTexts)
@@ -199,3 +201,5 @@ TEST(ModuleLocalizationTest, AKeyTwoEffectsHandIsEmittedOnce)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

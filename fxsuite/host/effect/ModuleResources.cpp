@@ -5,6 +5,8 @@
 #include <map>
 #include <vector>
 
+namespace fxsuite {
+
 namespace {
 
 // Preset thumbnails are 58 x 14 pixels throughout.
@@ -277,3 +279,5 @@ const BitmapImage* FindModuleBitmap(int32_t id)
     const auto found = pictures.find(id);
     return found == pictures.end() ? nullptr : &found->second;
 }
+
+}  // namespace fxsuite

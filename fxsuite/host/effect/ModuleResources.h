@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <span>
 
+namespace fxsuite {
+
 enum class ModuleArt : int32_t {
     kLogo,
     kHighlightsIcon,
@@ -32,3 +34,5 @@ std::span<const ModuleBitmapRange> ModuleBitmapRanges();
 // The picture of that number, or null when the module has none. The
 // pointer stays valid until the module is unloaded.
 const BitmapImage* FindModuleBitmap(int32_t id);
+
+}  // namespace fxsuite

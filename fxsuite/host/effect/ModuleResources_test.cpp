@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace fxsuite {
+
 namespace {
 
 int Brightness(const BitmapImage& picture, int x, int y)
@@ -82,3 +84,5 @@ TEST(ModuleResourcesTest, PicturesShowWhatTheyStandFor)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace fxsuite {
+
 namespace {
 
 // Effect names are product names and read the same in every language.
@@ -104,3 +106,5 @@ std::string BuildModuleLocalizationXml()
     }
     return BuildLocalizationXml(texts);
 }
+
+}  // namespace fxsuite

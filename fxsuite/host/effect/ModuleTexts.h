@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 
+namespace fxsuite {
+
 inline constexpr const char* kModuleTextPrefix = "@zelQV";
 
 // The shared groups ("Font", "aboutMenu", "Tab", "AdvancedTab") and the
@@ -17,3 +19,5 @@ std::span<const BuiltinText> ModuleCommonTexts();
 // The localization XML of the shared groups followed by the texts of the
 // registered effects in registration order, each group once.
 std::string BuildModuleLocalizationXml();
+
+}  // namespace fxsuite

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace fxsuite {
+
 wxString GetPluginFolder()
 {
     Dl_info info{};
@@ -20,3 +22,5 @@ wxString GetPluginFolder()
         return wxString();
     return wxString::FromUTF8(path.substr(0, slash));
 }
+
+}  // namespace fxsuite

@@ -4,5 +4,9 @@
 
 #include <wx/string.h>
 
+namespace fxsuite {
+
 // No trailing separator; empty when the folder cannot be found.
 wxString GetPluginFolder();
+
+}  // namespace fxsuite

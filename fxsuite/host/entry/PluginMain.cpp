@@ -22,6 +22,8 @@
 #include <memory>
 #include <new>
 
+namespace fxsuite {
+
 namespace {
 
 constexpr IPMRect kNoRect{0, 0, 0, 0};
@@ -430,3 +432,5 @@ void LoadHostLocalization(const wxString& folder)
     }
     LoadBuiltinLocalizationTexts();
 }
+
+}  // namespace fxsuite

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+namespace fxsuite {
+
 class DynamicParameters;
 
 // Language, region, language to use, region to use, unit region.
@@ -41,3 +43,5 @@ void RescaleControlPoints(DynamicParameters& parameters, const IPMSize& imageSiz
 // texts of the files in folder's "loc" (none when folder is empty) over the
 // built-in ones.
 void LoadHostLocalization(const wxString& folder);
+
+}  // namespace fxsuite

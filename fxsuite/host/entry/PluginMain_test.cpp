@@ -11,6 +11,8 @@
 #include <new>
 #include <stdexcept>
 
+namespace fxsuite {
+
 namespace {
 
 class PluginMainTest : public ::testing::Test {
@@ -225,3 +227,5 @@ TEST(ControlPointParameters, EveryPosInTheNameIsReplaced)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace fxsuite {
+
 namespace {
 
 constexpr uint32_t kHostSignature8BIM = FX_FOURCC('8', 'B', 'I', 'M');
@@ -204,3 +206,5 @@ int32_t DecideDialogResult(wxWindow* parent, IPMHostFilterRegistry* registry)
     }
     return result;
 }
+
+}  // namespace fxsuite

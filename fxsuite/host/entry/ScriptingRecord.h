@@ -8,6 +8,9 @@
 #include <cstdint>
 
 class wxWindow;
+
+namespace fxsuite {
+
 class IPMHostFilterRegistry;
 
 // 'dRes' as Prepare reads it.
@@ -38,3 +41,5 @@ int32_t RunFilterDialog(wxWindow* parent, IPMHostFilterRegistry* registry);
 // brush and new-layer results the host cannot take become 5100 after the
 // create-layer warning.
 int32_t DecideDialogResult(wxWindow* parent, IPMHostFilterRegistry* registry);
+
+}  // namespace fxsuite

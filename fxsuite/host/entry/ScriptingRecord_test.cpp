@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace fxsuite {
+
 namespace {
 
 TEST(RecordedResults, ReplayCommandsAndValuesAsRead)
@@ -36,3 +38,5 @@ TEST(RecordedResults, ResultsAsRecorded)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

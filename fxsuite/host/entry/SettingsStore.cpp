@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+namespace fxsuite {
+
 namespace {
 
 wxString SettingsPath(const wxString& base)
@@ -44,3 +46,5 @@ void InstallSettingsConfig()
 }
 
 void RemoveSettingsConfig() { delete wxConfigBase::Set(nullptr); }
+
+}  // namespace fxsuite

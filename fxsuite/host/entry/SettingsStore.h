@@ -7,6 +7,8 @@
 
 #include <wx/string.h>
 
+namespace fxsuite {
+
 inline constexpr const char* kSettingsAppName = "Tintora 3.0 Omnia";
 inline constexpr const char* kSettingsVendorName = "Zel Software";
 
@@ -18,3 +20,5 @@ wxString SettingsMachineFile();
 void InstallSettingsConfig();
 // Takes the store out of the current slot and deletes it, writing changes.
 void RemoveSettingsConfig();
+
+}  // namespace fxsuite

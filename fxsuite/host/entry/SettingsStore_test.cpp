@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+namespace fxsuite {
+
 namespace {
 
 class EnvVar {
@@ -74,3 +76,5 @@ TEST(SettingsStore, ValuesSurviveTheStoreAndAreReadAsWritten)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -1,5 +1,7 @@
 #include "ControlPointItem.h"
 
+namespace fxsuite {
+
 ControlPointItem::ControlPointItem(const wxString& name, const wxString& text, const BitmapImage& bitmap,
                                    const wxString& tooltip, Range range, const Range* proposed, const wxString& unit,
                                    const wxString& minDescription, const wxString& maxDescription, bool integerValues,
@@ -36,3 +38,5 @@ ControlPointItem* GetDefaultSizeItem()
 }
 
 void SetDefaultSizeItemMaximum(double value) { GetDefaultSizeItem()->SetMaximum(value); }
+
+}  // namespace fxsuite

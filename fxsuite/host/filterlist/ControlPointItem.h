@@ -4,6 +4,8 @@
 
 #include <wx/string.h>
 
+namespace fxsuite {
+
 // One slider of a control-point type: its label (text or icon), range,
 // proposed range, unit, end descriptions and step.
 class ControlPointItem {
@@ -58,3 +60,5 @@ private:
 // 0 to 1 until the dialog sets its maximum from the filter rectangle.
 ControlPointItem* GetDefaultSizeItem();
 void SetDefaultSizeItemMaximum(double value);
+
+}  // namespace fxsuite

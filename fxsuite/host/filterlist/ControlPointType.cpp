@@ -8,6 +8,8 @@
 #include <iterator>
 #include <utility>
 
+namespace fxsuite {
+
 namespace {
 
 ControlPointType* g_selectionType = nullptr;
@@ -159,3 +161,5 @@ void DeleteSelectionControlPointType()
     delete g_selectionType;
     g_selectionType = nullptr;
 }
+
+}  // namespace fxsuite

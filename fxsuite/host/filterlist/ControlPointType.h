@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+namespace fxsuite {
+
 // A named, ordered set of control-point sliders. Items after the point
 // marked by BeginAdvancedItems are the advanced ones.
 class ControlPointType {
@@ -66,3 +68,5 @@ private:
 ControlPointType* GetSelectionControlPointType();
 // Deletes the shared type; the next GetSelectionControlPointType makes a new one.
 void DeleteSelectionControlPointType();
+
+}  // namespace fxsuite

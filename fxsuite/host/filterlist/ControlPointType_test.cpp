@@ -8,6 +8,8 @@
 #include <set>
 #include <string>
 
+namespace fxsuite {
+
 namespace {
 
 std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
@@ -226,3 +228,5 @@ TEST_F(ControlPointTypeTest, SelectionTypeWithoutATable)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

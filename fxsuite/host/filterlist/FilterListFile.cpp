@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <memory>
 
+namespace fxsuite {
+
 namespace {
 
 // Far beyond any real list, small enough to read whole.
@@ -258,3 +260,5 @@ bool ReadFilterListFile(const wxString& folder, const wxString& language, std::v
         return false;
     return ParseFilterList(text, language, names);
 }
+
+}  // namespace fxsuite

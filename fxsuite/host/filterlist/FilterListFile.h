@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace fxsuite {
+
 inline constexpr const char* kFilterListFileName = "fxsuite.config";
 
 // Appends the filter names of an XML text (read as UTF-8) for `language` to
@@ -26,3 +28,5 @@ bool ParseFilterList(const std::string& xml, const wxString& language, std::vect
 // is read when the folder is empty or the file is missing, not a regular
 // file or unreasonably large.
 bool ReadFilterListFile(const wxString& folder, const wxString& language, std::vector<wxString>* names);
+
+}  // namespace fxsuite

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace fxsuite {
+
 namespace {
 
 std::string Languages(const std::string& body) { return "<root>" + body + "</root>"; }
@@ -116,3 +118,5 @@ TEST(FilterListFileTest, FileIsReadOnlyFromTheGivenFolder)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -6,6 +6,8 @@
 
 #include <set>
 
+namespace fxsuite {
+
 IPMHostFilterEntry::IPMHostFilterEntry(const wxString& className, const wxString& displayName, int32_t index)
     : className_(className), displayName_(displayName), index_(index)
 {
@@ -37,3 +39,5 @@ void IPMHostFilterEntry::Release()
     for (ControlPointType* type : owned)
         delete type;
 }
+
+}  // namespace fxsuite

@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+namespace fxsuite {
+
 class ControlPointType;
 class IPMFilterObject;
 class IPMHost;
@@ -63,3 +65,5 @@ private:
     int32_t hostNumber_ = -1;
     bool controlPoints_ = false;
 };
+
+}  // namespace fxsuite

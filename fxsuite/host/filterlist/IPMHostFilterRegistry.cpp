@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace fxsuite {
+
 IPMHostFilterRegistry::IPMHostFilterRegistry(FilterRecord* record, DynamicParameters* parameters,
                                              const IPMSize& imageSize, const IPMRect& filterRect, int32_t hostMode)
     : parameters_(parameters), imageSize_(imageSize), filterRect_(filterRect), hostMode_(hostMode), record_(record)
@@ -200,3 +202,5 @@ void IPMHostFilterRegistry::Clear()
     entries_.clear();
     module_ = nullptr;
 }
+
+}  // namespace fxsuite

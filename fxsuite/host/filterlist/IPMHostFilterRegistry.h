@@ -16,6 +16,8 @@
 #include <memory>
 #include <vector>
 
+namespace fxsuite {
+
 class DynamicParameters;
 struct ModuleInterface;
 
@@ -83,3 +85,5 @@ private:
     std::vector<wxString> filterList_;
     wxString localizationPrefix_;
 };
+
+}  // namespace fxsuite

@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+namespace fxsuite {
+
 namespace {
 
 // Registers the named module classes (all 52 without names), each made as
@@ -210,3 +212,5 @@ TEST_F(FilterRegistryTest, ClearKeepsTheSharedSelectionType)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

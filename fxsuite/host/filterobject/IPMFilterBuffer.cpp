@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace fxsuite {
+
 wxIMPLEMENT_DYNAMIC_CLASS(IPMFilterBuffer, PreviewBufferFiltered);
 
 IPMFilterBuffer::~IPMFilterBuffer()
@@ -107,3 +109,5 @@ void IPMFilterBuffer::RenderMask(wxImage& image, const IPMRect& rect, int32_t nu
         }
     }
 }
+
+}  // namespace fxsuite

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+namespace fxsuite {
+
 class IPMFilterBuffer : public PreviewBufferFiltered {
 public:
     // Display types of the mask views.
@@ -47,3 +49,5 @@ private:
 
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(IPMFilterBuffer);
 };
+
+}  // namespace fxsuite

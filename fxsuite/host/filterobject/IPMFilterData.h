@@ -4,6 +4,8 @@
 
 #include "imaging/preview/FilterData.h"
 
+namespace fxsuite {
+
 class IPMFilterData : public FilterData {
 public:
     // Creation by class name gives scale 1.
@@ -13,3 +15,5 @@ public:
 private:
     wxDECLARE_DYNAMIC_CLASS(IPMFilterData);
 };
+
+}  // namespace fxsuite

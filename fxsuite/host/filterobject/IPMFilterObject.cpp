@@ -12,6 +12,8 @@
 #include <cstring>
 #include <new>
 
+namespace fxsuite {
+
 namespace {
 
 struct ImageDeleter {
@@ -523,3 +525,5 @@ int32_t IPMFilterObject::ComputeIntegrals(PreviewBuffer* buffer)
         return kOutOfMemory;
     }
 }
+
+}  // namespace fxsuite

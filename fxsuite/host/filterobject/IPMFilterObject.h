@@ -16,6 +16,8 @@
 #include <memory>
 #include <vector>
 
+namespace fxsuite {
+
 class DynamicParameters;
 class DynamicParametersHostIPM;
 
@@ -98,3 +100,5 @@ private:
 
     wxDECLARE_NO_COPY_CLASS(IPMFilterObject);
 };
+
+}  // namespace fxsuite

@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+namespace fxsuite {
+
 namespace {
 
 uint8_t* SampleAt(IPMImage* image, int32_t x, int32_t y, int32_t plane)
@@ -677,3 +679,5 @@ TEST_F(FilterObjectTest, BuffersReachingTheEndOfAnUnalignedFilterRectangleAreRen
 }
 
 }  // namespace
+
+}  // namespace fxsuite

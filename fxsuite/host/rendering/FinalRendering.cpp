@@ -15,6 +15,8 @@
 #include <cstring>
 #include <new>
 
+namespace fxsuite {
+
 namespace {
 
 constexpr int32_t kAlignment = 16;
@@ -308,3 +310,5 @@ void ApplyFilterToImage(IPMHostFilterRegistry* registry)
         }
     }
 }
+
+}  // namespace fxsuite

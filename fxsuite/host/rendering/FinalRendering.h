@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace fxsuite {
+
 class ColourConverter;
 class IPMHostFilterRegistry;
 
@@ -56,3 +58,5 @@ bool CopyHostTileOut(const IPMSize& size, int32_t mode, int32_t layout, const Ti
 // that fails (a colour conversion the host will not do among them).
 // Nothing happens without a registry, a filter name or the filter's object.
 void ApplyFilterToImage(IPMHostFilterRegistry* registry);
+
+}  // namespace fxsuite

@@ -14,6 +14,8 @@
 #include <numeric>
 #include <vector>
 
+namespace fxsuite {
+
 namespace {
 
 struct GridCase {
@@ -265,3 +267,5 @@ TEST_F(RenderingTest, ColourConversionTheHostRefusesEndsWithCancelAndWritesNothi
 }
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+namespace fxsuite {
+
 namespace {
 
 struct ModeRow {
@@ -49,3 +51,5 @@ bool PlanarBufferLayout(const IPMSize& size, int32_t planes, int32_t bytesPerSam
         *allocationBytes = int32_t(total);
     return true;
 }
+
+}  // namespace fxsuite

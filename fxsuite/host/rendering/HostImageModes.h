@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace fxsuite {
+
 // Bytes per sample, colour channels and colour model (0 RGB, 1 CMYK,
 // 2 grey, 3 Lab) of a host mode; 0, 0, -1 for modes the plug-in does not
 // take. Null outputs are skipped.
@@ -16,3 +18,5 @@ void HostImageModeInfo(int32_t mode, int32_t* bytesPerSample, int32_t* channels,
 // bits; false (outputs untouched) when the buffer would not fit in 32.
 bool PlanarBufferLayout(const IPMSize& size, int32_t planes, int32_t bytesPerSample, int32_t* bytesPerSampleOut,
                         int32_t* rowBytes, int32_t* planeBytes, int32_t* allocationBytes, int32_t alignment);
+
+}  // namespace fxsuite

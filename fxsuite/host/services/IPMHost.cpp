@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <new>
 
+namespace fxsuite {
+
 namespace {
 
 // Results when something inside an entry throws; nothing may leave a plain record.
@@ -421,3 +423,5 @@ void ReportModuleProgress(const IPMHostInterface* record, int32_t done, int32_t 
 }
 
 bool ModuleStopRequested(const IPMHostInterface* record) { return !record || !record->context; }
+
+}  // namespace fxsuite

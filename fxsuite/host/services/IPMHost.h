@@ -8,6 +8,8 @@
 
 #include <wx/string.h>
 
+namespace fxsuite {
+
 class DynamicParameters;
 
 class IPMHost {
@@ -53,3 +55,5 @@ bool ModuleStopRequested(const IPMHostInterface* record);
 // The shared tables every IPMHost hands out.
 const IPMParameterSuite* HostParameterSuite();
 const IPMImageSuite* HostImageSuite();
+
+}  // namespace fxsuite

@@ -14,6 +14,8 @@
 #include <functional>
 #include <vector>
 
+namespace fxsuite {
+
 namespace {
 
 // Entries sit at fixed places after the version word: effects index the
@@ -384,3 +386,5 @@ TEST(ImageSuiteTest, MissingImagesAreRefusedRatherThanRead)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

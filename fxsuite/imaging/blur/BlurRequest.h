@@ -6,6 +6,8 @@
 
 #include "imaging/pixels/IPMImage.h"
 
+namespace fxsuite {
+
 // What a blur entry hands to a family member: source, destination, the size
 // (radius or sigma) and the rectangle of destination samples to produce.
 struct BlurRequest {
@@ -32,3 +34,5 @@ std::unique_ptr<T[]> MakeScratch(size_t n)
 {
     return std::unique_ptr<T[]>(new T[n > 0 ? n : 1]);
 }
+
+}  // namespace fxsuite

@@ -7,6 +7,8 @@
 #include "SeparableGaussianBlur.h"
 #include "TripleBoxBlur.h"
 
+namespace fxsuite {
+
 namespace {
 
 enum class Family { kBoxGaussian, kTripleBox, kGaussian };
@@ -79,3 +81,5 @@ int32_t GaussianBlurImage(IPMImage* source, IPMImage* destination, double sigma,
 {
     return GaussianBlurImageOnPath(SelectImplementation(), source, destination, sigma, rect);
 }
+
+}  // namespace fxsuite

@@ -4,6 +4,8 @@
 
 #include "imaging/pixels/IPMImage.h"
 
+namespace fxsuite {
+
 // The two blurs effects get through the image suite. Both produce the
 // destination samples of rect from the source read around it; source and
 // destination may be the same image. Results:
@@ -27,3 +29,5 @@ int32_t GaussianBlurImage(IPMImage* source, IPMImage* destination, double sigma,
 int32_t BoxBlurImageOnPath(int32_t kind, IPMImage* source, IPMImage* destination, double radius, const IPMRect* rect);
 int32_t GaussianBlurImageOnPath(int32_t kind, IPMImage* source, IPMImage* destination, double sigma,
                                 const IPMRect* rect);
+
+}  // namespace fxsuite

@@ -9,6 +9,8 @@
 #include "imaging/pixels/testing/TestImages.h"
 #include "TripleBoxBlur.h"
 
+namespace fxsuite {
+
 namespace {
 
 enum Entry { kBox, kGaussian };
@@ -110,3 +112,5 @@ TEST(BlurServiceTest, EightBitIntoSixteenBitStoresSixteenBitSamples)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

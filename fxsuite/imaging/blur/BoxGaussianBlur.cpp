@@ -9,6 +9,8 @@
 #include "imaging/pixels/RowWriter.h"
 #include "imaging/pixels/StoreForm.h"
 
+namespace fxsuite {
+
 namespace {
 
 constexpr int kBlockColumns = 64;
@@ -174,3 +176,5 @@ int32_t BoxGaussianBlur(int32_t kind, BlurSampleForm form, const BlurRequest& q)
         }
     });
 }
+
+}  // namespace fxsuite

@@ -4,6 +4,8 @@
 
 #include "BlurRequest.h"
 
+namespace fxsuite {
+
 // Box-approximated Gaussian of a single-channel image: three box passes of
 // width 2r+1 along the rows, rounded into an intermediate of the
 // destination's depth, then three down the columns. Writes plane 0 only.
@@ -15,3 +17,5 @@ int32_t BoxGaussianRadius(double radius);
 // Per-pass shift for window 2r+1: trunc(B / 32677^(1/3)), or 0 from r = 112 on
 // where 64-bit sums need none and the shifted sums would lose the signal.
 int32_t BoxGaussianShift(int32_t r);
+
+}  // namespace fxsuite

@@ -12,6 +12,8 @@
 #include "imaging/pixels/SelectImplementation.h"
 #include "imaging/pixels/testing/TestImages.h"
 
+namespace fxsuite {
+
 namespace {
 
 constexpr int32_t kKinds[] = {kImplPortable, kImplSSE, kImplSSE2, kImplAltiVec};
@@ -164,3 +166,5 @@ TEST(BoxGaussianBlurTest, SingleChannelIntoThreePlanesWritesPlaneZeroOnly)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -16,6 +16,8 @@
 // note that their calling convention depends on AVX does not apply.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
+namespace fxsuite {
+
 namespace {
 
 constexpr int64_t kStrip = 128;  // floats per strip of the column stage
@@ -456,8 +458,6 @@ int32_t SeparableGaussianBlur(int32_t kind, BlurSampleForm form, const BlurReque
         return single ? run(std::integral_constant<int, 1>{}) : run(std::integral_constant<int, 3>{});
     });
 }
-
-namespace fxsuite {
 
 bool UseGaussianVectorForm(GaussianVectorForm form)
 {

@@ -4,6 +4,8 @@
 
 #include "BlurRequest.h"
 
+namespace fxsuite {
+
 // Sampled, normalised Gaussian in single precision, rows then columns, on
 // planes 0..2 (plane 0 only for a single-channel source). The request must
 // already be validated by the blur service.
@@ -15,8 +17,6 @@ constexpr int32_t kMaxGaussianReach = 599;
 // 0 means a single tap (also for sigma 0 or NaN). Negative sigma acts as its
 // absolute value.
 int32_t GaussianTaps(double sigma, float taps[kMaxGaussianReach + 1]);
-
-namespace fxsuite {
 
 // The vector units the Gaussian's loops use; all give the same bytes. The
 // widest the processor has is chosen at start.

@@ -12,6 +12,8 @@
 #include "imaging/pixels/SelectImplementation.h"
 #include "imaging/pixels/testing/TestImages.h"
 
+namespace fxsuite {
+
 namespace {
 
 constexpr int32_t kSeparableKinds[] = {kImplPortable, kImplSSE, kImplSSE2, kImplAltiVec};
@@ -187,7 +189,6 @@ TEST(SeparableGaussianBlurTest, SingleChannelSourceIsFilteredInPlaneZeroOnly)
 
 }  // namespace
 
-namespace fxsuite {
 namespace {
 
 // Puts back the form chosen at start when a test ends.

@@ -19,6 +19,8 @@
 #define FX_BOX_CLONES
 #endif
 
+namespace fxsuite {
+
 namespace {
 
 // Sums are bounded below 2^31 by the shifts, but a running sum may pass that
@@ -284,3 +286,5 @@ int32_t TripleBoxBlur(int32_t kind, BlurSampleForm form, const BlurRequest& q)
         }
     });
 }
+
+}  // namespace fxsuite

@@ -4,6 +4,8 @@
 
 #include "BlurRequest.h"
 
+namespace fxsuite {
+
 // Three box passes of width 2r+1 along the rows and three down the columns
 // of planes 0..2, on 32-bit sums kept in range by per-pass shifts, scaled
 // once at the end. The request must already be validated by the blur service.
@@ -20,3 +22,5 @@ struct TripleBoxScaling {
     float factor;
 };
 TripleBoxScaling TripleBoxShifts(int32_t r, int32_t maxSample);
+
+}  // namespace fxsuite

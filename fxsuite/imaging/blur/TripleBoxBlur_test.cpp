@@ -11,6 +11,8 @@
 #include "imaging/pixels/SelectImplementation.h"
 #include "imaging/pixels/testing/TestImages.h"
 
+namespace fxsuite {
+
 namespace {
 
 constexpr int32_t kBoxBlurKinds[] = {kImplPortable, kImplSSE, kImplSSE2, kImplAltiVec};
@@ -154,3 +156,5 @@ TEST(TripleBoxBlurTest, ZeroRadiusCopies)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

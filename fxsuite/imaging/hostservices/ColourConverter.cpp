@@ -1,3 +1,7 @@
 #include "ColourConverter.h"
 
+namespace fxsuite {
+
 ColourConverter::~ColourConverter() = default;
+
+}  // namespace fxsuite

@@ -16,6 +16,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace fxsuite {
+
 enum ColourModel : int32_t {
     kColourModelRGB = 0,
     kColourModelCMYK = 1,
@@ -48,3 +50,5 @@ public:
                          ptrdiff_t srcRowStep, ptrdiff_t srcChannelStep, const void* src, int32_t dstKind,
                          ptrdiff_t dstPixelStep, ptrdiff_t dstRowStep, ptrdiff_t dstChannelStep, void* dst) = 0;
 };
+
+}  // namespace fxsuite

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+namespace fxsuite {
+
 namespace {
 
 struct ModelInfo {
@@ -216,3 +218,5 @@ bool ColourConverterPS::ToMonitorRGB(int32_t width, int32_t height, int32_t mode
     }
     return true;
 }
+
+}  // namespace fxsuite

@@ -6,6 +6,8 @@
 #include "fxplugin.h"
 #include "ColourConverter.h"
 
+namespace fxsuite {
+
 class ColourConverterPS : public ColourConverter {
 public:
     // The record is not owned and must outlive the converter.
@@ -35,3 +37,5 @@ private:
 
     FilterRecord* record_;
 };
+
+}  // namespace fxsuite

@@ -8,6 +8,8 @@
 
 #include "testing/FakeHostRecord.h"
 
+namespace fxsuite {
+
 namespace {
 
 using fakehost::FakeHostRecord;
@@ -352,3 +354,5 @@ TEST(ColourConverterPSTest, WideRowsAreConvertedInPiecesTheSuiteCanCount)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -6,6 +6,8 @@
 
 #include "HostRects.h"
 
+namespace fxsuite {
+
 namespace {
 
 // Real blocks chain a handful of directories; a longer walk can only come
@@ -335,3 +337,5 @@ void GetHostImageInfo(const FilterRecord* record, std::string* title, std::strin
         *model = text.substr(0, text.find('\n'));
     }
 }
+
+}  // namespace fxsuite

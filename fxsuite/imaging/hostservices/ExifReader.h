@@ -12,6 +12,8 @@
 #include "fxplugin.h"
 #include "imaging/pixels/IPMRect.h"
 
+namespace fxsuite {
+
 enum : uint16_t {
     kExifTagExifIfd = 0x8769,
     kExifTagIsoSpeed = 0x8827,
@@ -39,3 +41,5 @@ std::string ReadExifTag(const FilterRecord* record, uint16_t tag);
 // first line) and the image size. A value that cannot be read is left empty.
 void GetHostImageInfo(const FilterRecord* record, std::string* title, std::string* fileName, std::string* iso,
                       std::string* model, IPMSize* size);
+
+}  // namespace fxsuite

@@ -9,6 +9,8 @@
 
 #include "testing/FakeHostRecord.h"
 
+namespace fxsuite {
+
 namespace {
 
 using fakehost::FakeHostRecord;
@@ -401,3 +403,5 @@ TEST_F(ExifHostTest, NoRecordFillsNothing)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

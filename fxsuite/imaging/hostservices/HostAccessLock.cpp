@@ -2,6 +2,8 @@
 
 #include <wx/thread.h>
 
+namespace fxsuite {
+
 namespace {
 
 // Made when the module is loaded, before any buffer can be read.
@@ -16,3 +18,5 @@ HostAccessLock::~HostAccessLock()
     if (owns_)
         gHostAccessMutex.Unlock();
 }
+
+}  // namespace fxsuite

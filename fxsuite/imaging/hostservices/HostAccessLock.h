@@ -1,5 +1,7 @@
 #pragma once
 
+namespace fxsuite {
+
 // The one process-wide lock around every read of the host image for the
 // preview. It is only ever tried, never waited for, so neither the GUI
 // thread nor the worker blocks the other: a read that finds it held is
@@ -17,3 +19,5 @@ public:
 private:
     bool owns_;
 };
+
+}  // namespace fxsuite

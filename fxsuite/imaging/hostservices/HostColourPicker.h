@@ -9,6 +9,8 @@
 #include "HostServices.h"
 #include "localization/LocalizationTable.h"
 
+namespace fxsuite {
+
 inline int32_t PickHostColour(FilterRecord* record, int16_t space, int16_t* colour)
 {
     const wxString text = TranslateKey("@CommonCtrl.ColourPicker.Prompt");
@@ -20,3 +22,5 @@ inline int32_t PickHostColour(FilterRecord* record, int16_t space, int16_t* colo
                              : std::string(text.utf8_str().data());
     return PickHostColour(record, space, colour, prompt);
 }
+
+}  // namespace fxsuite

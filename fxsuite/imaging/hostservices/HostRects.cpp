@@ -1,5 +1,7 @@
 #include "HostRects.h"
 
+namespace fxsuite {
+
 namespace {
 
 IPMRect FromEdges(int32_t top, int32_t left, int32_t bottom, int32_t right)
@@ -78,3 +80,5 @@ void SetHostMaskRect(FilterRecord* record, const IPMRect& rect)
 {
     SetRect(record, rect, &BigDocumentStruct::maskRect32, &FilterRecord::maskRect);
 }
+
+}  // namespace fxsuite

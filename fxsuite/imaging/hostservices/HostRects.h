@@ -10,6 +10,8 @@
 #include "fxplugin.h"
 #include "imaging/pixels/IPMRect.h"
 
+namespace fxsuite {
+
 // PluginUsing32BitCoordinates = 1 when `on`, else 0; nothing without a
 // big-document record.
 void SetBigDocumentCoordinates(FilterRecord* record, bool on);
@@ -24,3 +26,5 @@ IPMRect GetHostFilterRect(const FilterRecord* record);
 void SetHostInRect(FilterRecord* record, const IPMRect& rect);
 void SetHostOutRect(FilterRecord* record, const IPMRect& rect);
 void SetHostMaskRect(FilterRecord* record, const IPMRect& rect);
+
+}  // namespace fxsuite

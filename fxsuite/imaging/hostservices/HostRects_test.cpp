@@ -4,6 +4,8 @@
 
 #include "testing/FakeHostRecord.h"
 
+namespace fxsuite {
+
 namespace {
 
 using fakehost::FakeHostRecord;
@@ -149,3 +151,5 @@ TEST(HostRectsTest, BigDocumentFlagIsSetAndClearedOnlyWhereTheRecordExists)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+namespace fxsuite {
+
 namespace {
 
 bool HasColourServices(const FilterRecord* record, const int16_t* colour)
@@ -77,3 +79,5 @@ void DisplayPixelsThroughHost(FilterRecord* record, const BitmapImage& bitmap, v
     map.baseAddr = rgb.data();
     record->displayPixels(&map, &map.bounds, point.y, point.x, platformContext);
 }
+
+}  // namespace fxsuite

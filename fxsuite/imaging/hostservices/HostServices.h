@@ -10,6 +10,8 @@
 #include "imaging/pixels/BitmapImage.h"
 #include "imaging/pixels/IPMRect.h"
 
+namespace fxsuite {
+
 // Asks the host's picker for a colour of `space`, starting from `colour`
 // (four components). When the host answers 0 the components it left become
 // `colour`; otherwise `colour` is unchanged. `prompt` is in the system's
@@ -26,3 +28,5 @@ int32_t ConvertHostColour(FilterRecord* record, int16_t sourceSpace, int16_t res
 // Draws the picture at `point` of the host's platform context as 24-bit
 // RGB (an alpha channel is left out). The host's answer is not looked at.
 void DisplayPixelsThroughHost(FilterRecord* record, const BitmapImage& bitmap, void* platformContext, IPMPoint point);
+
+}  // namespace fxsuite

@@ -6,6 +6,8 @@
 
 #include "testing/FakeHostRecord.h"
 
+namespace fxsuite {
+
 namespace {
 
 using fakehost::FakeHostRecord;
@@ -151,3 +153,5 @@ TEST(HostServicesTest, DisplayWithoutTheHostsProcedureOrAPictureDoesNothing)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -28,6 +28,8 @@
 #include "imaging/pixels/StoreForm.h"
 #include "imaging/pixels/TileCacheReader.h"
 
+namespace fxsuite {
+
 namespace {
 
 // Weight of the base opacity against the points' falloff weights.
@@ -760,8 +762,6 @@ void ColourModelToImageType(int32_t model, int32_t* type)
     default: *type = -1; break;
     }
 }
-
-namespace fxsuite {
 
 namespace {
 

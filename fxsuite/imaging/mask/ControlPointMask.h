@@ -4,6 +4,8 @@
 
 #include "imaging/pixels/IPMImage.h"
 
+namespace fxsuite {
+
 // The control-point mask engine: turns control points into a soft
 // single-channel mask over a rectangle at the working resolution (a preview
 // buffer's or a host tile's), smooths it, and blends an effect's output with
@@ -104,8 +106,6 @@ int32_t ControlPointWorkRect(IPMRect* rect, const IPMSize* size, double scale);
 // Preview colour model (0 RGB, 1 CMYK, 2 grey, 3 Lab) to IPMImageType, -1
 // for any other; does nothing without an output.
 void ColourModelToImageType(int32_t model, int32_t* type);
-
-namespace fxsuite {
 
 // The mask from points in eight lanes at a time where the processor has
 // the units (the same bytes as one at a time); chosen at start. For

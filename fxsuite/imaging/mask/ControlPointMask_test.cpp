@@ -12,6 +12,8 @@
 #include "imaging/pixels/SelectImplementation.h"
 #include "imaging/pixels/testing/TestImages.h"
 
+namespace fxsuite {
+
 namespace {
 
 ImagePtr Rgb(int32_t bytes, int32_t width, int32_t height, uint32_t value)
@@ -615,7 +617,6 @@ TEST(ControlPointMaskThreads, EightThreadsAtOnceGiveIdenticalMasks)
 
 }  // namespace
 
-namespace fxsuite {
 namespace {
 
 struct RestoreMaskForm {

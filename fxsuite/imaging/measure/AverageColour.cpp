@@ -5,6 +5,8 @@
 
 #include "imaging/pixels/RegionReader.h"
 
+namespace fxsuite {
+
 namespace {
 
 // Radii beyond this are far past any window an image can use; the cap keeps
@@ -52,3 +54,5 @@ int32_t ComputeAverageColour(IPMImage* image, const IPMPoint* p, double radius, 
         out[k] = static_cast<double>(sums[k]) / static_cast<double>(d);
     return 0;
 }
+
+}  // namespace fxsuite

@@ -4,6 +4,8 @@
 
 #include "imaging/pixels/IPMImage.h"
 
+namespace fxsuite {
+
 // Average of planes 0, 1, 2 over the square window of side 2r + 1 around p,
 // r = radius truncated toward zero, each in 0..1. Samples outside the image
 // repeat the nearest edge sample, so the window always counts (2r + 1)^2
@@ -13,3 +15,5 @@
 //
 // The window's rows, clamped to the image, must lie inside one tile.
 int32_t ComputeAverageColour(IPMImage* image, const IPMPoint* p, double radius, double out[3]);
+
+}  // namespace fxsuite

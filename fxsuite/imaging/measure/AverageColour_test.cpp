@@ -6,6 +6,8 @@
 
 #include "imaging/pixels/testing/TestImages.h"
 
+namespace fxsuite {
+
 namespace {
 
 struct AverageCase {
@@ -103,3 +105,5 @@ TEST(AverageColour, MissingPlanesReadAsZero)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

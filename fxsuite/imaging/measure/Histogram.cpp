@@ -4,6 +4,8 @@
 
 #include "imaging/pixels/RegionReader.h"
 
+namespace fxsuite {
+
 namespace {
 
 constexpr int32_t kHistograms = 4;
@@ -99,3 +101,5 @@ void FreeHistograms(HistogramSet* set)
         delete[] h;
     delete set;
 }
+
+}  // namespace fxsuite

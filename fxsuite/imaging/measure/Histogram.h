@@ -4,6 +4,8 @@
 
 #include "imaging/pixels/IPMImage.h"
 
+namespace fxsuite {
+
 struct HistogramSet;
 
 // The record's release table: one entry, FreeHistograms.
@@ -31,3 +33,5 @@ HistogramSet* ComputeHistograms(IPMImage* image);
 
 // Releases each histogram array, then the record; null is accepted.
 void FreeHistograms(HistogramSet* set);
+
+}  // namespace fxsuite

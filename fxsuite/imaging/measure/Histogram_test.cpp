@@ -6,6 +6,8 @@
 
 #include "imaging/pixels/testing/TestImages.h"
 
+namespace fxsuite {
+
 namespace {
 
 struct SetDeleter {
@@ -102,3 +104,5 @@ TEST(Histogram, UnsupportedDepthGivesFourZeroHistograms)
 TEST(Histogram, FreeAcceptsNull) { FreeHistograms(nullptr); }
 
 }  // namespace
+
+}  // namespace fxsuite

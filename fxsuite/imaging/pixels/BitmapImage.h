@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+namespace fxsuite {
+
 class BitmapImage {
 public:
     BitmapImage() = default;
@@ -45,3 +47,5 @@ private:
 
 // What a bitmap-handle parameter stores: a picture owned by whoever stored it.
 using BitmapHandle = const BitmapImage*;
+
+}  // namespace fxsuite

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+namespace fxsuite {
+
 namespace {
 
 template <class T>
@@ -208,3 +210,5 @@ int32_t ImageGetTileAt(IPMImage* image, int32_t x, int32_t y, TileInfo* out)
     FillInfo(image, i, out);
     return 0;
 }
+
+}  // namespace fxsuite

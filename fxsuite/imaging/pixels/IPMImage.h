@@ -4,6 +4,8 @@
 
 #include "IPMRect.h"
 
+namespace fxsuite {
+
 // Tiled planar image: each channel is a plane of its own. Within a tile,
 // sample (x, y) of plane k lies at
 //   data + (y - tile.y) * rowStride + (x - tile.x) * bytesPerSample + k * planeStride.
@@ -97,3 +99,5 @@ int32_t FindTileForRect(const IPMImage* image, const IPMRect* rect);
 void ImageRequestTile(IPMImage* image, const IPMRect* rect, int32_t mode, TileHandle* out);
 int32_t ImageReleaseTile(IPMImage* image, TileHandle* handle);
 int32_t ImageGetTileAt(IPMImage* image, int32_t x, int32_t y, TileInfo* out);
+
+}  // namespace fxsuite

@@ -7,6 +7,8 @@
 
 #include "testing/TestImages.h"
 
+namespace fxsuite {
+
 namespace {
 
 struct TypeCase {
@@ -212,3 +214,5 @@ TEST(IPMRectTest, Helpers)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -1,5 +1,7 @@
 #include "IPMRect.h"
 
+namespace fxsuite {
+
 namespace {
 
 // Rect fields may hold anything a caller passes; wrap instead of overflowing.
@@ -40,3 +42,5 @@ IPMRect* ClipRectToRect(IPMRect* r, const IPMRect* o)
     ClipAxis(r->y, r->h, o->y, static_cast<int64_t>(o->y) + o->h);
     return r;
 }
+
+}  // namespace fxsuite

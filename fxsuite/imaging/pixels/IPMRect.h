@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace fxsuite {
+
 // Rectangle, point and size of the image model, in samples.
 struct IPMRect {
     int32_t x, y, w, h;
@@ -22,3 +24,5 @@ IPMRect* InflateRect(IPMRect* r, const IPMPoint* d);
 IPMRect* ClipRectToSize(IPMRect* r, const IPMSize* size);
 // Clips r to o. Returns r.
 IPMRect* ClipRectToRect(IPMRect* r, const IPMRect* o);
+
+}  // namespace fxsuite

@@ -6,6 +6,8 @@
 #include "IPMImage.h"
 #include "StoreForm.h"
 
+namespace fxsuite {
+
 // Writes destination rows through a staging area of one batch per plane.
 // The first batch of a row ends at the next batch boundary of the
 // destination address of plane 0, later batches are whole and aligned, so
@@ -163,3 +165,5 @@ private:
 
 template <class Sample, class Path = PlainStore>
 using PlanarRowWriter = BasicRowWriter<3, Sample, Path>;
+
+}  // namespace fxsuite

@@ -10,6 +10,8 @@
 #include "RowWriter.h"
 #include "testing/TestImages.h"
 
+namespace fxsuite {
+
 namespace {
 
 constexpr int32_t kRowStride = 1024;
@@ -223,3 +225,5 @@ TEST(RowWriterTest, LeavingEarlyStillWritesTheStagedRow)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -6,6 +6,8 @@
 #include "StoreForm.h"
 #include "TileCacheReader.h"
 
+namespace fxsuite {
+
 namespace {
 
 template <class Src, class Dst>
@@ -191,3 +193,5 @@ int32_t CopyImageRegion(IPMImage* source, IPMImage* destination, const IPMRect* 
     const IPMPoint p{r->x, r->y};
     return CopyImageRegionTo(source, destination, r, &p, mask);
 }
+
+}  // namespace fxsuite

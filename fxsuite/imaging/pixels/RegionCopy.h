@@ -4,6 +4,8 @@
 
 #include "IPMImage.h"
 
+namespace fxsuite {
+
 // Results of image operations.
 enum : int32_t {
     kImageOK = 0,
@@ -40,3 +42,5 @@ int32_t CopyImageRegionToOnPath(int32_t kind, IPMImage* source, IPMImage* destin
 
 // 0 at once when both are the same image; otherwise a copy to the same place.
 int32_t CopyImageRegion(IPMImage* source, IPMImage* destination, const IPMRect* r, uint32_t mask);
+
+}  // namespace fxsuite

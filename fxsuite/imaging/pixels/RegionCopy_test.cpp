@@ -7,6 +7,8 @@
 #include "SelectImplementation.h"
 #include "testing/TestImages.h"
 
+namespace fxsuite {
+
 namespace {
 
 constexpr int32_t kRegionCopyKinds[] = {kImplPortable, kImplSSE, kImplSSE2, kImplAltiVec};
@@ -205,3 +207,5 @@ TEST(RegionCopyTest, WalksEveryTileOfTheDestination)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

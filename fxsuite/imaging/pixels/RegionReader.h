@@ -8,6 +8,8 @@
 #include "IPMImage.h"
 #include "StoreForm.h"
 
+namespace fxsuite {
+
 // Reads a source region row by row. Positions outside the image repeat the
 // nearest edge sample; the repetition and tile changes are folded into the
 // countdown `left_`, so a step costs a decrement and a pointer move.
@@ -218,3 +220,5 @@ private:
     int32_t left_ = 0;
     const uint8_t* pointer_ = kZeros;
 };
+
+}  // namespace fxsuite

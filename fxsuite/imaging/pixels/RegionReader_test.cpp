@@ -8,6 +8,8 @@
 
 #include "testing/TestImages.h"
 
+namespace fxsuite {
+
 namespace {
 
 uint32_t ClampedSample(const IPMImage* image, int32_t x, int32_t y, int32_t plane)
@@ -188,3 +190,5 @@ TEST(RegionReaderTest, ContinuesIntoTheNextTileOfTheHandle)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -2,6 +2,10 @@
 
 #include "PlanarRowWriter.h"
 
+namespace fxsuite {
+
 // The one-plane form of the row writer.
 template <class Sample, class Path = PlainStore>
 using RowWriter = BasicRowWriter<1, Sample, Path>;
+
+}  // namespace fxsuite

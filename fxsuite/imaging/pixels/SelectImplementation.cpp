@@ -7,6 +7,8 @@
 #include <cpuid.h>
 #endif
 
+namespace fxsuite {
+
 int32_t IsCpuidAvailable()
 {
 #if defined(__x86_64__)
@@ -67,3 +69,5 @@ int32_t SelectImplementation()
     static const int32_t kind = ChooseImplementation(std::getenv("VORTAL_IMPLSEL"), GetCpuFeatures());
     return kind;
 }
+
+}  // namespace fxsuite

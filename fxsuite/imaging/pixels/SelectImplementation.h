@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace fxsuite {
+
 // The CPU path shared by every kernel, chosen once per process.
 enum ImplementationKind : int32_t {
     kImplPortable = 1,  // "ANSIC": plain stores
@@ -28,3 +30,5 @@ int32_t ChooseImplementation(const char* override, uint32_t features);
 // Reads "VORTAL_IMPLSEL" and the processor once; later calls return the
 // stored kind.
 int32_t SelectImplementation();
+
+}  // namespace fxsuite

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+namespace fxsuite {
+
 namespace {
 
 TEST(SelectImplementationTest, OverrideMatchesOnlyTheExactNames)
@@ -79,3 +81,5 @@ TEST(SelectImplementationDeathTest, FreshProcessReadsTheVariableOnce)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

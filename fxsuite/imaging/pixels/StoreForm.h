@@ -9,6 +9,8 @@
 
 #include "SelectImplementation.h"
 
+namespace fxsuite {
+
 // The three CPU paths differ only in how row writers store a batch and how
 // far readers prefetch; they must produce identical bytes. A kernel is a
 // template over one of these policies and gets three instantiations, or
@@ -185,3 +187,5 @@ inline void PrefetchLine(const void* p)
     (void)p;
 #endif
 }
+
+}  // namespace fxsuite

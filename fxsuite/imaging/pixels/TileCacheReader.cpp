@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace fxsuite {
+
 namespace {
 
 int32_t Clamp(int64_t v, int32_t lo, int32_t hi) { return static_cast<int32_t>(v < lo ? lo : (v > hi ? hi : v)); }
@@ -78,3 +80,5 @@ void TileCacheReader::Release()
     if (handle_.info)
         image_->ops->ReleaseTile(image_, &handle_);
 }
+
+}  // namespace fxsuite

@@ -5,6 +5,8 @@
 
 #include "IPMImage.h"
 
+namespace fxsuite {
+
 // Random access to an image through an access window: keeps the current
 // tile and requests a new one (covering the window) only when a position
 // leaves it. Reads and writes go through Pointer() + k * PlaneStride().
@@ -65,3 +67,5 @@ private:
     int32_t col_ = 0;
     int32_t row_ = 0;
 };
+
+}  // namespace fxsuite

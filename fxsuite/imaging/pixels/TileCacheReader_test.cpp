@@ -4,6 +4,8 @@
 
 #include "testing/TestImages.h"
 
+namespace fxsuite {
+
 namespace {
 
 struct TileFixture : testing::Test {
@@ -76,3 +78,5 @@ TEST_F(TileFixture, ASeekNoTileAnswersGivesNoPointer)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -4,6 +4,8 @@
 
 #include <wx/object.h>
 
+namespace fxsuite {
+
 // Per-run data: a filter object hands it out before a run and gets it back
 // with every buffer of that run.
 class FilterData : public wxObject {
@@ -21,3 +23,5 @@ protected:
 private:
     wxDECLARE_DYNAMIC_CLASS(FilterData);
 };
+
+}  // namespace fxsuite

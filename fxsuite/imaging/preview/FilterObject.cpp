@@ -1,5 +1,7 @@
 #include "FilterObject.h"
 
+namespace fxsuite {
+
 wxIMPLEMENT_ABSTRACT_CLASS(FilterObject, wxObject);
 
 FilterObject::FilterObject(int32_t id, int32_t imageWidth, int32_t imageHeight, const IPMRect& rect, int32_t imageMode)
@@ -73,3 +75,5 @@ FilterData* FilterObject::CreateFilterData(int32_t) { return nullptr; }
 void FilterObject::Prepare(FilterData*) {}
 
 void FilterObject::NotifyHook() {}
+
+}  // namespace fxsuite

@@ -6,6 +6,8 @@
 
 #include "imaging/pixels/IPMRect.h"
 
+namespace fxsuite {
+
 class FilterData;
 
 // One filter over one image: identity, image size, the rectangle it works
@@ -71,3 +73,5 @@ protected:
 private:
     wxDECLARE_ABSTRACT_CLASS(FilterObject);
 };
+
+}  // namespace fxsuite

@@ -2,6 +2,8 @@
 
 #include "PreviewBufferFiltered.h"
 
+namespace fxsuite {
+
 wxIMPLEMENT_ABSTRACT_CLASS(FilterObjectPreview, FilterObject);
 
 int32_t FilterObjectPreview::SplitInfo(int32_t, bool, IPMRect** rects, int32_t* readScale, int32_t* count,
@@ -36,3 +38,5 @@ PreviewBuffer* FilterObjectPreview::CreatePreviewBuffer(const IPMRect& rect, int
         buffer->SetSecondMode(imageMode_, converter);
     return buffer;
 }
+
+}  // namespace fxsuite

@@ -4,6 +4,8 @@
 
 #include "FilterObject.h"
 
+namespace fxsuite {
+
 class ColourConverter;
 class PreviewBuffer;
 class PreviewBufferFiltered;
@@ -38,3 +40,5 @@ public:
 private:
     wxDECLARE_ABSTRACT_CLASS(FilterObjectPreview);
 };
+
+}  // namespace fxsuite

@@ -7,6 +7,8 @@
 #include "FilterData.h"
 #include "testing/PreviewTestDoubles.h"
 
+namespace fxsuite {
+
 namespace {
 
 TEST(FilterObject, WholeImageOnlyForAllMinusOne)
@@ -163,3 +165,5 @@ TEST(FilterData, ByClassNameHasScaleOne)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

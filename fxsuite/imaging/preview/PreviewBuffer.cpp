@@ -8,6 +8,8 @@
 #include "imaging/hostservices/ColourConverter.h"
 #include "PreviewBufferLink.h"
 
+namespace fxsuite {
+
 wxIMPLEMENT_ABSTRACT_CLASS(PreviewBuffer, wxObject);
 wxIMPLEMENT_ABSTRACT_CLASS(PreviewBufferLink, wxObject);
 
@@ -403,3 +405,5 @@ int32_t PreviewBuffer::GetBytesPerSample(bool second) const
 {
     return UsesSecond(second) ? secondBytesPerSample_ : bytesPerSample_;
 }
+
+}  // namespace fxsuite

@@ -8,9 +8,12 @@
 
 #include "imaging/pixels/IPMRect.h"
 
+class wxImage;
+
+namespace fxsuite {
+
 class ColourConverter;
 class PreviewBufferLink;
-class wxImage;
 
 // A rectangle of the image held at an integer subsampling scale, in a host
 // image mode and one of the host's buffer layouts (0 and 1 interleaved, 2
@@ -192,3 +195,5 @@ protected:
 private:
     wxDECLARE_ABSTRACT_CLASS(PreviewBuffer);
 };
+
+}  // namespace fxsuite

@@ -2,6 +2,8 @@
 
 #include "FilterObjectPreview.h"
 
+namespace fxsuite {
+
 wxIMPLEMENT_DYNAMIC_CLASS(PreviewBufferFiltered, PreviewBuffer);
 
 PreviewBufferFiltered::PreviewBufferFiltered(const IPMRect& rect, int32_t scale, int32_t layout, int32_t hostMode,
@@ -53,3 +55,5 @@ void PreviewBufferFiltered::UpdateCost()
     if (filter_)
         cost_.store(filter_->GetCost(data_), std::memory_order_relaxed);
 }
+
+}  // namespace fxsuite

@@ -4,6 +4,8 @@
 
 #include "PreviewBuffer.h"
 
+namespace fxsuite {
+
 class FilterData;
 class FilterObjectPreview;
 
@@ -42,3 +44,5 @@ protected:
 private:
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(PreviewBufferFiltered);
 };
+
+}  // namespace fxsuite

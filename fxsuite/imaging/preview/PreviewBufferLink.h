@@ -4,6 +4,8 @@
 
 #include <wx/object.h>
 
+namespace fxsuite {
+
 class PreviewBuffer;
 
 // Something that shows a preview buffer and is told when it changes.
@@ -18,3 +20,5 @@ public:
 private:
     wxDECLARE_ABSTRACT_CLASS(PreviewBufferLink);
 };
+
+}  // namespace fxsuite

@@ -7,6 +7,8 @@
 #include "imaging/hostservices/HostAccessLock.h"
 #include "imaging/hostservices/HostRects.h"
 
+namespace fxsuite {
+
 wxIMPLEMENT_DYNAMIC_CLASS(PreviewBufferPS, PreviewBuffer);
 
 namespace {
@@ -275,3 +277,5 @@ bool PreviewBufferPS::ReadSelection()
                     static_cast<size_t>(bufferRect_.w));
     return true;
 }
+
+}  // namespace fxsuite

@@ -5,6 +5,8 @@
 #include "fxplugin.h"
 #include "PreviewBuffer.h"
 
+namespace fxsuite {
+
 // A preview buffer read from the host through the filter record. An image
 // buffer holds the image samples, subsampled by the host or, with
 // averaging, as the mean of each scale x scale block; a mask buffer holds
@@ -53,3 +55,5 @@ private:
 
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(PreviewBufferPS);
 };
+
+}  // namespace fxsuite

@@ -15,6 +15,8 @@
 #include "imaging/hostservices/HostAccessLock.h"
 #include "PreviewBufferFiltered.h"
 
+namespace fxsuite {
+
 namespace {
 
 // A host that serves advanceState from an image held here: any rectangle
@@ -489,3 +491,5 @@ TEST(PreviewBufferPS, ByClassNameIsNeverProcessed)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

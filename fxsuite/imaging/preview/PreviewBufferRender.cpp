@@ -10,6 +10,8 @@
 #include "PreviewBuffer.h"
 #include "PreviewBufferFiltered.h"
 
+namespace fxsuite {
+
 namespace {
 
 // Where colours come from: the display copy (8-bit RGB) or the pixels in a
@@ -295,3 +297,5 @@ void PreviewBuffer::ExtractChannel(void* destination, int32_t depth, int32_t row
         }
     }
 }
+
+}  // namespace fxsuite

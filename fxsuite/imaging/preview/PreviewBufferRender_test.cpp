@@ -7,6 +7,8 @@
 #include "PreviewBuffer.h"
 #include "testing/PreviewTestDoubles.h"
 
+namespace fxsuite {
+
 namespace {
 
 using Rgb = std::array<int, 3>;
@@ -253,3 +255,5 @@ TEST(PreviewBufferRender, ExtractChannelSamplesLikeRender)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -7,6 +7,8 @@
 
 #include "testing/PreviewTestDoubles.h"
 
+namespace fxsuite {
+
 namespace {
 
 TEST(PreviewBuffer, StridesPerLayout)
@@ -399,3 +401,5 @@ TEST(PreviewBufferFiltered, ByClassNameOnlyAllocates)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

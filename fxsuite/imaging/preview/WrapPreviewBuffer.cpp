@@ -2,6 +2,8 @@
 
 #include "PreviewBuffer.h"
 
+namespace fxsuite {
+
 namespace {
 
 // Buffer pixels the frame's pixels x .. x + w - 1 fall into. ceil(w / s)
@@ -54,3 +56,5 @@ IPMImage* WrapPreviewBuffer(const IPMRect* frame, PreviewBuffer* buffer, uint8_t
                                          FrameSpan(frame->y, frame->h, s), tile.x, tile.y, tile.w, tile.h, type, bytes,
                                          rowStride, planeStride, data, 1);
 }
+
+}  // namespace fxsuite

@@ -4,6 +4,8 @@
 
 #include "imaging/pixels/IPMImage.h"
 
+namespace fxsuite {
+
 class PreviewBuffer;
 
 // An image over the pixels a preview buffer already holds, so effects, the
@@ -15,3 +17,5 @@ class PreviewBuffer;
 // Null for a buffer that holds no RGB, CMYK, grey or Lab pixels at its
 // scale, or whose samples are not planar.
 IPMImage* WrapPreviewBuffer(const IPMRect* frame, PreviewBuffer* buffer, uint8_t processFirst);
+
+}  // namespace fxsuite

@@ -5,6 +5,8 @@
 #include "testing/PreviewTestDoubles.h"
 #include "imaging/pixels/testing/TestImages.h"
 
+namespace fxsuite {
+
 namespace {
 
 TEST(WrapPreviewBuffer, ImageSpansFrameAtTheBufferScale)
@@ -84,3 +86,5 @@ TEST(WrapPreviewBuffer, RefusesWhatItCannotDescribe)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

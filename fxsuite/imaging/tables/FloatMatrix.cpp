@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace fxsuite {
+
 void FloatMatrix::Allocate()
 {
     const int32_t count = std::max(height, 0);
@@ -70,3 +72,5 @@ void FloatMatrix::SmoothRows(FloatMatrix& matrix, int32_t window)
     matrix.height = result.height;
     matrix.width = result.width;
 }
+
+}  // namespace fxsuite

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace fxsuite {
+
 // A rows-by-columns matrix of 32-bit floats that effects use as a working
 // surface: fill it, smooth it row by row, read it back as m[row][column].
 class FloatMatrix {
@@ -32,3 +34,5 @@ public:
     // included) leaves the rows unchanged.
     static void SmoothRows(FloatMatrix& matrix, int32_t window);
 };
+
+}  // namespace fxsuite

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace fxsuite {
+
 namespace {
 
 FloatMatrix OneRow(const std::vector<float>& values)
@@ -99,3 +101,5 @@ TEST(FloatMatrix, SmoothRowsKeepsEachRowsMarksAndSmoothsRowsApart)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+namespace fxsuite {
+
 namespace {
 
 // Wrapping 32-bit arithmetic, as the table's integer steps are defined.
@@ -121,3 +123,5 @@ void ToneCurve::SmoothWith(int32_t d, Keep keep)
         }
     }
 }
+
+}  // namespace fxsuite

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace fxsuite {
+
 // Lookup table that turns an 11-bit working value (0..2047) into another.
 // It covers -2048..4094 so kernels can look up values that left the working
 // range in intermediate arithmetic without a bounds check. Every operation
@@ -60,3 +62,5 @@ private:
     std::unique_ptr<int32_t[]> entries_;
     int32_t* zero_;
 };
+
+}  // namespace fxsuite

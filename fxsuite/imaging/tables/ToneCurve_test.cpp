@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+namespace fxsuite {
+
 namespace {
 
 struct CurveCase {
@@ -170,3 +172,5 @@ TEST(ToneCurve, ExtremeArgumentsStayInsideTheTable)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -12,10 +12,13 @@
 #include <string>
 #include <vector>
 
+// Completes the plug-in interface's opaque handle type.
 struct FxHandleRecord {
     std::vector<uint8_t> bytes;
     int locks = 0;
 };
+
+namespace fxsuite {
 
 namespace fake {
 
@@ -125,8 +128,11 @@ struct FakeDescriptorItem {
     int32_t integer = 0;
 };
 
+}  // namespace fxsuite
+
+// Complete the plug-in interface's opaque descriptor types.
 struct FxDescriptorRecord {
-    std::vector<FakeDescriptorItem> items;
+    std::vector<fxsuite::FakeDescriptorItem> items;
 };
 
 struct FxReadToken {
@@ -138,6 +144,8 @@ struct FxReadToken {
 struct FxWriteToken {
     std::unique_ptr<FxDescriptorRecord> descriptor;
 };
+
+namespace fxsuite {
 
 namespace fake {
 
@@ -250,3 +258,5 @@ inline std::string ItemText(const FakeDescriptorItem& item)
 }
 
 }  // namespace fake
+
+}  // namespace fxsuite

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace fxsuite {
+
 struct ListenerCall {
     std::string name;
     int type;
@@ -75,3 +77,5 @@ inline bool operator==(const ListenerCall& a, const ListenerCall& b)
 {
     return a.name == b.name && a.type == b.type && a.value == b.value;
 }
+
+}  // namespace fxsuite

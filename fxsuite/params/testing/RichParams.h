@@ -5,6 +5,8 @@
 #include "params/ControlPoint.h"
 #include "params/DynamicParameters.h"
 
+namespace fxsuite {
+
 namespace paramtest {
 
 inline void FillRich(DynamicParameters& set, DynamicControlInterface* listener)
@@ -30,3 +32,5 @@ inline void FillRich(DynamicParameters& set, DynamicControlInterface* listener)
 }
 
 }  // namespace paramtest
+
+}  // namespace fxsuite

@@ -2,6 +2,8 @@
 
 #include "ButtonLook.h"
 
+namespace fxsuite {
+
 BaseButton::BaseButton(wxWindow* parent, wxWindowID id, const wxString& label, const wxPoint& pos, const wxSize& size,
                        long style)
     : ValueControl(parent, id, pos, size, style, "button", Focus::kNotFromKeyboard)
@@ -125,3 +127,5 @@ void BaseButton::Draw(wxDC& dc, const wxSize& size)
         dc.DrawBitmap(bitmap_, (size.x - bitmap_.GetWidth()) / 2, (size.y - bitmap_.GetHeight()) / 2, true);
     }
 }
+
+}  // namespace fxsuite

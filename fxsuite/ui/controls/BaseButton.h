@@ -8,6 +8,8 @@
 
 #include <wx/bitmap.h>
 
+namespace fxsuite {
+
 // Style bit: the label alone gives the best width, not widened to a
 // standard button's.
 constexpr long kButtonExactWidth = 0x1;
@@ -65,3 +67,5 @@ private:
     bool pressed_ = false;
     bool toggle_ = false;
 };
+
+}  // namespace fxsuite

@@ -3,6 +3,8 @@
 #include "StartupPictures.h"
 #include "XpmBitmaps.h"
 
+namespace fxsuite {
+
 BigIconicButton::BigIconicButton(wxWindow* parent, wxWindowID id, XpmLines icon, XpmLines disabledIcon,
                                  const wxString& tooltip, bool small)
     : BaseButton(parent, id, wxString())
@@ -30,3 +32,5 @@ void BigIconicButton::Draw(wxDC& dc, const wxSize& size)
         dc.DrawBitmap(icon, (size.x - icon.GetWidth()) / 2, (size.y - icon.GetHeight()) / 2, true);
     CutCorners(dc, wxRect(size));
 }
+
+}  // namespace fxsuite

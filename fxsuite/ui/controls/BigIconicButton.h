@@ -8,6 +8,8 @@
 
 #include <array>
 
+namespace fxsuite {
+
 class BigIconicButton : public BaseButton {
 public:
     // The icons are alpha-coded; an empty disabled icon repeats the icon.
@@ -24,3 +26,5 @@ private:
     wxBitmap disabledIcon_;
     std::array<StretchedSkin, 10> skins_;
 };
+
+}  // namespace fxsuite

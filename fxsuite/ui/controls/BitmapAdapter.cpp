@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace fxsuite {
+
 wxImage ToWxImage(const BitmapImage& picture)
 {
     if (!picture.IsOk())
@@ -34,3 +36,5 @@ wxBitmap ToWxBitmap(const BitmapImage& picture)
     const wxImage image = ToWxImage(picture);
     return image.IsOk() ? wxBitmap(image) : wxBitmap();
 }
+
+}  // namespace fxsuite

@@ -8,7 +8,11 @@
 #include <wx/bitmap.h>
 #include <wx/image.h>
 
+namespace fxsuite {
+
 // Needs no display.
 wxImage ToWxImage(const BitmapImage& picture);
 // Needs the toolkit started.
 wxBitmap ToWxBitmap(const BitmapImage& picture);
+
+}  // namespace fxsuite

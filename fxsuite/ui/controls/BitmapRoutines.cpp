@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace fxsuite {
+
 namespace {
 
 struct Rgb {
@@ -119,3 +121,5 @@ void LoadMaskedBitmap(BitmapImage& out, XpmLines colour, XpmLines mask)
     }
     out = BitmapImage(w, h, 4, std::move(bytes));
 }
+
+}  // namespace fxsuite

@@ -6,6 +6,8 @@
 #include "imaging/pixels/BitmapImage.h"
 #include "XpmReader.h"
 
+namespace fxsuite {
+
 // Alpha-coded input: red is the premultiplied grey, the excess of blue over
 // red the transparency. A factor other than exactly 1.0 scales both.
 void LoadAlphaBitmap(BitmapImage& out, XpmLines xpm, double factor);
@@ -18,3 +20,5 @@ void ComposeAlphaBitmap(BitmapImage& out, int width, XpmLines left, XpmLines mid
 // The colour picture with the mask's red as its alpha. A mask smaller than
 // the colour picture writes no pixel.
 void LoadMaskedBitmap(BitmapImage& out, XpmLines colour, XpmLines mask);
+
+}  // namespace fxsuite

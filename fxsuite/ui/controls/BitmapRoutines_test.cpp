@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace fxsuite {
+
 namespace {
 
 struct Rgba {
@@ -166,3 +168,5 @@ TEST(LoadMaskedBitmapTest, SmallOrBrokenMaskWritesNoPixel)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -1,5 +1,7 @@
 #include "ButtonLook.h"
 
+namespace fxsuite {
+
 int ButtonVisualState(const ButtonFlags& f)
 {
     int state;
@@ -59,3 +61,5 @@ const wxColour& TextualTextColour(const TextualColours& colours, int state)
         return colours.disabled;
     return colours.normal;
 }
+
+}  // namespace fxsuite

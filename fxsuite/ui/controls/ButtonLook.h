@@ -7,6 +7,8 @@
 
 #include <array>
 
+namespace fxsuite {
+
 struct ButtonFlags {
     bool active = false;
     bool enabled = true;
@@ -37,3 +39,5 @@ int TextualSkinHeight(int kind);  // 0 for a kind without skin
 // Default colours for a kind without skin.
 TextualColours TextualKindColours(int kind);
 const wxColour& TextualTextColour(const TextualColours& colours, int state);
+
+}  // namespace fxsuite

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace fxsuite {
+
 namespace {
 
 TEST(ButtonLookTest, VisualStateForEveryCombination)
@@ -95,3 +97,5 @@ TEST(ButtonLookTest, TextualKindsAndColourByState)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -3,6 +3,8 @@
 #include "StartupPictures.h"
 #include "ValueControl.h"
 
+namespace fxsuite {
+
 namespace {
 
 constexpr int kRuleLength = 19;
@@ -82,3 +84,5 @@ void CenteredTabControl::Draw(wxDC& dc, const wxSize& size)
         dc.DrawText(tab->label, r.x + (first ? 8 : 7), r.y + (tabHeight_ - charHeight) / 2);
     }
 }
+
+}  // namespace fxsuite

@@ -4,6 +4,8 @@
 
 #include "TabStrip.h"
 
+namespace fxsuite {
+
 class CenteredTabControl : public TabStrip {
 public:
     CenteredTabControl(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
@@ -19,3 +21,5 @@ protected:
 private:
     int tabHeight_;
 };
+
+}  // namespace fxsuite

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace fxsuite {
+
 namespace {
 
 constexpr int kBoxSize = 10;
@@ -172,3 +174,5 @@ void CheckBox::Draw(wxDC& dc, const wxSize& size)
     dc.SetTextForeground(IsEnabled() ? wxColour(154, 154, 154) : wxColour(93, 93, 93));
     dc.DrawText(label_, layout_.text.GetPosition());
 }
+
+}  // namespace fxsuite

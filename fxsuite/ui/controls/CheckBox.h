@@ -10,6 +10,8 @@
 #include <wx/bitmap.h>
 #include <wx/image.h>
 
+namespace fxsuite {
+
 // The mark picture as drawn: black, its alpha 255 minus the source's red.
 wxImage CheckMarkImage(const wxImage& source);
 
@@ -48,3 +50,5 @@ private:
     wxBitmap box_;
     wxBitmap mark_;
 };
+
+}  // namespace fxsuite

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace fxsuite {
+
 CheckBoxLayout LayOutCheckBox(const wxSize& client, const wxSize& box, const wxSize& mark, const LabelExtent& label,
                               bool labelFirst)
 {
@@ -23,3 +25,5 @@ wxSize CheckBoxBestSize(const wxSize& box, const LabelExtent& label, bool hasLab
     const int a = std::max(1, (label.height - box.y - 2) / 2 + std::min(label.descent, 3));
     return wxSize(label.width + box.x + kCheckBoxGap, box.y + 2 * a);
 }
+
+}  // namespace fxsuite

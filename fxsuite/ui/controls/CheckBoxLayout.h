@@ -4,6 +4,8 @@
 
 #include <wx/gdicmn.h>
 
+namespace fxsuite {
+
 struct LabelExtent {
     int width = 0;
     int height = 0;
@@ -23,3 +25,5 @@ constexpr int kCheckBoxGap = 7;
 CheckBoxLayout LayOutCheckBox(const wxSize& client, const wxSize& box, const wxSize& mark, const LabelExtent& label,
                               bool labelFirst);
 wxSize CheckBoxBestSize(const wxSize& box, const LabelExtent& label, bool hasLabel);
+
+}  // namespace fxsuite

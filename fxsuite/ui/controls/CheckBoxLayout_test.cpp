@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace fxsuite {
+
 namespace {
 
 const wxSize kBox(10, 10);
@@ -54,3 +56,5 @@ TEST(CheckBoxLayoutTest, BestSize)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -2,6 +2,8 @@
 
 #include "ColourTooltip.h"
 
+namespace fxsuite {
+
 namespace {
 
 ColorExtValue RgbExt(const wxColour& colour)
@@ -58,3 +60,5 @@ void ColourButton::Draw(wxDC& dc, const wxSize& size)
         dc.DrawRectangle(wxRect(area).Deflate(i));
     }
 }
+
+}  // namespace fxsuite

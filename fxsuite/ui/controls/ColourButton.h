@@ -6,6 +6,8 @@
 #include "BaseButton.h"
 #include "params/ParamValues.h"
 
+namespace fxsuite {
+
 class ColourButton : public BaseButton {
 public:
     ColourButton(wxWindow* parent, wxWindowID id, const wxColour& colour, const wxPoint& pos = wxDefaultPosition,
@@ -26,3 +28,5 @@ private:
     wxColour colour_;
     ColorExtValue ext_{};  // display RGB, channel values, colour model
 };
+
+}  // namespace fxsuite

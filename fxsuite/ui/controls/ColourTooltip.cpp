@@ -1,5 +1,7 @@
 #include "ColourTooltip.h"
 
+namespace fxsuite {
+
 namespace {
 
 // Ink coverage: 255 is none, 0 is full.
@@ -23,3 +25,5 @@ wxString ColourTooltip(const ColorExtValue& colour)
     default: return wxString();
     }
 }
+
+}  // namespace fxsuite

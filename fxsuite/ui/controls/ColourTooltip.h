@@ -6,5 +6,9 @@
 
 #include <wx/string.h>
 
+namespace fxsuite {
+
 // values: display red, green, blue; components: the channel values.
 wxString ColourTooltip(const ColorExtValue& colour);
+
+}  // namespace fxsuite

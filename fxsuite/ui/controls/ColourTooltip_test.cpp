@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace fxsuite {
+
 namespace {
 
 ColorExtValue Colour(int model, std::array<uint16_t, 4> channels, std::array<uint16_t, 3> rgb = {10, 20, 30})
@@ -38,3 +40,5 @@ TEST(ColourTooltipTest, SpellsTheColourInItsModel)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -1,5 +1,7 @@
 #include "ComboArt.h"
 
+namespace fxsuite {
+
 namespace {
 
 ArtColour Grey(uint8_t v) { return ArtColour{v, v, v}; }
@@ -180,3 +182,5 @@ XpmText IconicListArt(IconicListPiece piece)
     }
     return art.Text();
 }
+
+}  // namespace fxsuite

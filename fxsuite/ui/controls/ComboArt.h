@@ -7,6 +7,8 @@
 
 #include <wx/gdicmn.h>
 
+namespace fxsuite {
+
 enum class ComboFaceState { kNormal, kHover, kPressed, kPressedHover, kDisabled };
 enum class ComboFacePiece { kLeft, kMiddle, kRight };
 
@@ -27,3 +29,5 @@ enum class IconicListPiece {
 };
 wxSize IconicListPieceSize(IconicListPiece piece);
 XpmText IconicListArt(IconicListPiece piece);
+
+}  // namespace fxsuite

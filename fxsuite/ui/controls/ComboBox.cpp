@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+namespace fxsuite {
+
 namespace {
 
 constexpr long kComboStyle = wxCB_READONLY | wxBORDER_NONE;
@@ -624,3 +626,5 @@ wxCoord ComboBox::OnMeasureItem(size_t item) const
 }
 
 wxCoord ComboBox::OnMeasureItemWidth(size_t item) const { return ComboItemWidth(GetTextExtent(GetString(item)).x); }
+
+}  // namespace fxsuite

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace fxsuite {
+
 class ComboBox;
 
 // The popup list of every ComboBox. Its events are queued on the combo box's
@@ -152,3 +154,5 @@ private:
     wxDECLARE_DYNAMIC_CLASS(ComboBox);
     wxDECLARE_EVENT_TABLE();
 };
+
+}  // namespace fxsuite

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
+namespace fxsuite {
+
 namespace {
 
 bool IsSeparator(const std::vector<ComboEntryState>& entries, int i) { return entries[i].separator; }
@@ -182,3 +184,5 @@ std::vector<int> SkinRowMap(int sourceHeight, int height)
     }
     return rows;
 }
+
+}  // namespace fxsuite

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace fxsuite {
+
 // One entry as the key rules see it.
 struct ComboEntryState {
     bool separator = false;  // empty text
@@ -82,3 +84,5 @@ int SelectionAfterRefill(int selected, int newCount);
 // quarter repeats, the rest follow shifted. A source shorter than a quarter
 // of H reads its last row, never a row outside it.
 std::vector<int> SkinRowMap(int sourceHeight, int height);
+
+}  // namespace fxsuite

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace fxsuite {
+
 namespace {
 
 std::vector<ComboEntryState> EntriesOf(const std::vector<std::string>& texts)
@@ -179,3 +181,5 @@ TEST(SkinRowMapTest, StretchingRepeatsTheQuarterRowAndStaysInsideTheSource)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

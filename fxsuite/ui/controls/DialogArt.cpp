@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace fxsuite {
+
 namespace {
 
 struct SkinLook {
@@ -146,3 +148,5 @@ std::array<XpmText, 3> DrawTitleBarButtonArt(int which)
     }
     return {out[0], out[1], out[2]};
 }
+
+}  // namespace fxsuite

@@ -8,6 +8,8 @@
 
 #include <array>
 
+namespace fxsuite {
+
 constexpr int kDialogButtonKinds = 3;
 int DialogButtonSkinHeight(int kind);
 
@@ -26,3 +28,5 @@ XpmText DrawMessageIcon();
 // Alpha-coded 15 x 15 title-bar pictures: normal, hot and down, for the
 // close (0), the first (1) and the second (2) extra button.
 std::array<XpmText, 3> DrawTitleBarButtonArt(int which);
+
+}  // namespace fxsuite

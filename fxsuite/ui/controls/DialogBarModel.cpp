@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace fxsuite {
+
 std::vector<DialogBarItem> DialogBarRow(const std::set<int>& slots)
 {
     const auto has = [&](int slot) { return slots.count(slot) > 0; };
@@ -57,3 +59,5 @@ DialogBarLook DialogBarLookFor(int flags)
         return {34, 0, 3, 3};
     return {39, 0, 5, 6};
 }
+
+}  // namespace fxsuite

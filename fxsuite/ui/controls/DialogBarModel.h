@@ -7,6 +7,8 @@
 #include <set>
 #include <vector>
 
+namespace fxsuite {
+
 // The places of the bar.
 enum DialogSlot {
     kSlotOk = 0,
@@ -46,3 +48,5 @@ struct DialogBarLook {
     int above, below;
 };
 DialogBarLook DialogBarLookFor(int flags);
+
+}  // namespace fxsuite

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace fxsuite {
+
 namespace {
 
 using Item = DialogBarItem;
@@ -60,3 +62,5 @@ TEST(DialogBarModelTest, LookPerFlags)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -11,6 +11,8 @@
 #include <wx/display.h>
 #include <wx/sizer.h>
 
+namespace fxsuite {
+
 namespace {
 
 ShapeCornerMask CornerMask(StartupPicture role)
@@ -272,3 +274,5 @@ void DialogBase::OnPaint(wxPaintEvent&)
     wxAutoBufferedPaintDC dc(this);
     Render(dc, GetSize());
 }
+
+}  // namespace fxsuite

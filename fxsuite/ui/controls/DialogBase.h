@@ -13,9 +13,12 @@
 #include <array>
 #include <memory>
 
+class wxConfigBase;
+
+namespace fxsuite {
+
 class TextBitmap;
 class TitleBarButton;
-class wxConfigBase;
 
 constexpr int kTitleMinimiseId = 5205;
 constexpr int kTitleRestoreId = 5206;
@@ -86,3 +89,5 @@ private:
 // reports them now.
 wxSize PrimaryDisplaySize();
 std::vector<wxRect> MonitorRects();
+
+}  // namespace fxsuite

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+namespace fxsuite {
+
 namespace {
 
 struct KindColours {
@@ -157,3 +159,5 @@ void DialogButton::Draw(wxDC& dc, const wxSize& size)
     if (bitmap_.IsOk())
         dc.DrawBitmap(bitmap_, (size.x - bitmap_.GetWidth()) / 2, (size.y - bitmap_.GetHeight()) / 2, true);
 }
+
+}  // namespace fxsuite

@@ -12,6 +12,8 @@
 #include <array>
 #include <memory>
 
+namespace fxsuite {
+
 constexpr int kDialogOkId = 5100;
 
 class DialogButton : public BaseButton {
@@ -51,3 +53,5 @@ private:
     bool customColour_ = false;
     wxColour labelColour_;
 };
+
+}  // namespace fxsuite

@@ -11,6 +11,8 @@
 #include <wx/sizer.h>
 #include <wx/toplevel.h>
 
+namespace fxsuite {
+
 namespace {
 
 constexpr int kDialogYesId = 5103;
@@ -134,3 +136,5 @@ void DialogButtonPanel::OnPaint(wxPaintEvent&)
     wxAutoBufferedPaintDC dc(this);
     Render(dc, GetClientSize());
 }
+
+}  // namespace fxsuite

@@ -10,6 +10,8 @@
 
 #include <map>
 
+namespace fxsuite {
+
 class CheckBox;
 class DialogButton;
 
@@ -46,3 +48,5 @@ private:
     CheckBox* checkBox_ = nullptr;
     std::map<int, wxWindow*> slots_;
 };
+
+}  // namespace fxsuite

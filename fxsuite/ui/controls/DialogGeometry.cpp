@@ -7,6 +7,8 @@
 #include <functional>
 #include <set>
 
+namespace fxsuite {
+
 namespace {
 
 std::optional<int> ReadInt(const wxConfigBase& store, const wxString& key)
@@ -260,3 +262,5 @@ bool ShapeContains(const std::vector<wxRect>& rects, const wxPoint& point)
 {
     return std::any_of(rects.begin(), rects.end(), [&](const wxRect& r) { return r.Contains(point); });
 }
+
+}  // namespace fxsuite

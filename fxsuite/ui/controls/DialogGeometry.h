@@ -11,6 +11,8 @@
 
 class wxConfigBase;
 
+namespace fxsuite {
+
 // The keys as read from the settings store; a missing key is empty.
 struct StoredDialogGeometry {
     std::optional<int> x, y, width, height;
@@ -56,3 +58,5 @@ std::vector<wxRect> DialogShapeRects(int kind, const wxSize& size, const ShapeCo
 
 // Whether a point lies inside the outline.
 bool ShapeContains(const std::vector<wxRect>& rects, const wxPoint& point);
+
+}  // namespace fxsuite

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <memory>
 
+namespace fxsuite {
+
 namespace {
 
 const wxSize kFullHd(1920, 1080);
@@ -225,3 +227,5 @@ TEST(DialogShapeTest, BothBottomBevelsOfAKindZeroFrame)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

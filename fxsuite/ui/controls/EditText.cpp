@@ -6,6 +6,8 @@
 #include <wx/pen.h>
 #include <wx/window.h>
 
+namespace fxsuite {
+
 namespace {
 
 constexpr int kScrollTimerId = 1000;
@@ -183,3 +185,5 @@ void EditText::ReleaseOwnerMouse()
     if (owner_->HasCapture())
         owner_->ReleaseMouse();
 }
+
+}  // namespace fxsuite

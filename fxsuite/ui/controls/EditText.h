@@ -15,6 +15,8 @@
 
 #include <memory>
 
+namespace fxsuite {
+
 // The toolkit's clipboard, as text.
 class SystemTextClipboard : public TextClipboard {
 public:
@@ -82,3 +84,5 @@ private:
         caret_{0, 0, 255};
     EditTextModel model_;  // last: it measures through this object
 };
+
+}  // namespace fxsuite

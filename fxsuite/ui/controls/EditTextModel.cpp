@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace fxsuite {
+
 namespace {
 
 bool IsSeparator(wxUniChar c)
@@ -518,3 +520,5 @@ void EditTextModel::ScrollTick()
         ExtendTo(at);
     owner_.RepaintBox();
 }
+
+}  // namespace fxsuite

@@ -9,6 +9,8 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+namespace fxsuite {
+
 struct TextMetrics {
     int width = 0;
     int height = 0;
@@ -166,3 +168,5 @@ private:
     int flags_;
     bool active_ = false;
 };
+
+}  // namespace fxsuite

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace fxsuite {
+
 namespace {
 
 // Every character 10 pixels wide, 12 high with a descent of 3.
@@ -443,3 +445,5 @@ TEST(EditTextModelTest, ActivateSelectsAllOnRequest)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+namespace fxsuite {
+
 wxIMPLEMENT_DYNAMIC_CLASS(FoldPanelButton, wxControl);
 wxIMPLEMENT_DYNAMIC_CLASS(FoldPanelArea, wxPanel);
 wxIMPLEMENT_DYNAMIC_CLASS(FoldPanel, wxPanel);
@@ -572,3 +574,5 @@ void FoldPanel::ContentResized(const wxSize& before, const wxSize& after)
 {
     RefreshRect(wxRect(0, std::max(before.y, after.y), after.x, 2), false);
 }
+
+}  // namespace fxsuite

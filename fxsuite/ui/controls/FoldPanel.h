@@ -20,6 +20,8 @@
 #include <array>
 #include <memory>
 
+namespace fxsuite {
+
 class FoldPanel;
 
 class FoldPanelButton : public wxControl {
@@ -177,3 +179,5 @@ private:
 
     wxDECLARE_DYNAMIC_CLASS(FoldPanel);
 };
+
+}  // namespace fxsuite

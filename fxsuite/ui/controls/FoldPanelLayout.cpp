@@ -2,6 +2,8 @@
 
 #include <vector>
 
+namespace fxsuite {
+
 namespace {
 
 ArtColour FoldGrey(int v) { return {uint8_t(v), uint8_t(v), uint8_t(v)}; }
@@ -105,3 +107,5 @@ XpmText FoldFrameArt(FoldFramePiece piece)
     }
     return XpmArt(1, 1).Text();
 }
+
+}  // namespace fxsuite

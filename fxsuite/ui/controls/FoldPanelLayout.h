@@ -8,6 +8,8 @@
 
 #include <array>
 
+namespace fxsuite {
+
 // Fold panels come in two kinds: 0 dark and 1 light. Any other number is
 // taken as light.
 int FoldPanelKind(int kind);
@@ -34,3 +36,5 @@ enum class FoldFramePiece { kTopLeft, kTopRight, kBottomLeft, kBottomRight, kTop
 // The dark area's frame; edges are one column (top, bottom) or one row
 // (left, right) whose pixels give the colours.
 XpmText FoldFrameArt(FoldFramePiece piece);
+
+}  // namespace fxsuite

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace fxsuite {
+
 TEST(FoldPanelLayoutTest, ACollapsibleDarkHeaderOfHeight21PlacesItsArrowPoints)
 {
     const FoldHeaderParts parts = LayOutFoldHeader(0, wxSize(240, 21), true, false, false);
@@ -42,3 +44,5 @@ TEST(FoldPanelLayoutTest, TitleMovesRightOfTheEffectToggle)
     EXPECT_EQ(FoldTitlePosition(arrow, wxSize(60, 11), 21, false), wxPoint(17, 5));
     EXPECT_EQ(FoldTitlePosition(arrow, wxSize(60, 11), 21, true), wxPoint(40, 6));
 }
+
+}  // namespace fxsuite

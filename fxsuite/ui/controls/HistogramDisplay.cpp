@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace fxsuite {
+
 namespace {
 
 constexpr int kFillStart = 24;
@@ -264,3 +266,5 @@ void HistogramDisplay::HandleSize(wxSizeEvent& event)
     event.Skip();
     Redraw();
 }
+
+}  // namespace fxsuite

@@ -9,6 +9,8 @@
 #include <wx/bitmap.h>
 #include <wx/control.h>
 
+namespace fxsuite {
+
 class HistogramDisplay : public wxControl, public DynamicControlInterface {
 public:
     HistogramDisplay(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, int left, int top,
@@ -41,3 +43,5 @@ private:
     wxFont font_;
     wxBitmap picture_;
 };
+
+}  // namespace fxsuite

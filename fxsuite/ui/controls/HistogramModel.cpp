@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <vector>
 
+namespace fxsuite {
+
 namespace {
 
 constexpr std::array<std::string_view, 4> kBandNames = {"GreenIntegral", "OrangeIntegral", "RedIntegral",
@@ -123,3 +125,5 @@ void HistogramModel::FormatTexts()
     for (size_t i = 0; i < texts_.size(); ++i)
         texts_[i] = FormatPercent(percents_[i]);
 }
+
+}  // namespace fxsuite

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+namespace fxsuite {
+
 class HistogramModel {
 public:
     static constexpr int kBins = 256;
@@ -69,3 +71,5 @@ private:
     bool leftIndicators_ = true;
     bool rightIndicators_ = true;
 };
+
+}  // namespace fxsuite

@@ -5,6 +5,8 @@
 #include <array>
 #include <vector>
 
+namespace fxsuite {
+
 namespace {
 
 // A histogram parameter's record over owned arrays, each channel given as
@@ -174,3 +176,5 @@ TEST(HistogramModelTest, ClicksAtOrAboveTheBaselineToggleTheViews)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

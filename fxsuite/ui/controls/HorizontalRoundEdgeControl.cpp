@@ -5,6 +5,8 @@
 #include "TextBitmap.h"
 #include "ValueControl.h"
 
+namespace fxsuite {
+
 namespace {
 
 const wxColour kLabelColour(105, 105, 105);
@@ -90,3 +92,5 @@ void HorizontalRoundEdgeControl::Draw(wxDC& dc, const wxSize& size)
         dc.DrawBitmap(tab->picture, r.x + 4, r.y + 6, true);
     }
 }
+
+}  // namespace fxsuite

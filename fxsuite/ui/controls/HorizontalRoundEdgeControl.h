@@ -6,6 +6,8 @@
 
 #include <array>
 
+namespace fxsuite {
+
 class HorizontalRoundEdgeControl : public TabStrip {
 public:
     HorizontalRoundEdgeControl(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
@@ -25,3 +27,5 @@ private:
     std::array<wxBitmap, 4> pieces_;
     int tabHeight_;
 };
+
+}  // namespace fxsuite

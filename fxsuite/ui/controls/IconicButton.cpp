@@ -3,6 +3,8 @@
 #include "ButtonLook.h"
 #include "XpmBitmaps.h"
 
+namespace fxsuite {
+
 IconicButton::IconicButton(wxWindow* parent, wxWindowID id, XpmLines normal, XpmLines hot, XpmLines down,
                            XpmLines hotDown, const wxString& tooltip, const wxPoint& pos)
     : BaseButton(parent, id, wxString(), pos)
@@ -25,3 +27,5 @@ void IconicButton::Draw(wxDC& dc, const wxSize& size)
     dc.DrawBitmap(picture, 0, 0, true);
     CutCorners(dc, wxRect(picture.GetSize()));
 }
+
+}  // namespace fxsuite

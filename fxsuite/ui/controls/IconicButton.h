@@ -7,6 +7,8 @@
 
 #include <array>
 
+namespace fxsuite {
+
 class IconicButton : public BaseButton {
 public:
     // Empty hot, down or hot-down pictures fall back to earlier ones.
@@ -21,3 +23,5 @@ protected:
 private:
     std::array<wxBitmap, 10> pictures_;
 };
+
+}  // namespace fxsuite

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace fxsuite {
+
 namespace {
 
 bool IsHeaderText(const wxString& text) { return text.Find('@') != wxNOT_FOUND; }
@@ -345,3 +347,5 @@ void IconicComboBox::OnDrawItem(wxDC& dc, const wxRect& rect, int item, int flag
     const int dotTop = textTop + charHeight / 2 - dot.GetHeight() / 2;
     dc.DrawBitmap(dot, mx - dot.GetWidth() / 2, dotTop, true);
 }
+
+}  // namespace fxsuite

@@ -7,6 +7,8 @@
 #include "ComboBox.h"
 #include "params/DynamicControlInterface.h"
 
+namespace fxsuite {
+
 class IconicComboBoxPopup : public ComboBoxPopup {
 public:
     void SendItemEvent(int entry) override;
@@ -70,3 +72,5 @@ private:
     wxBitmap hotLeft_, hotRight_, lightDot_, darkDot_;
     wxImage hotMiddle_;
 };
+
+}  // namespace fxsuite

@@ -2,6 +2,8 @@
 
 #include <wx/dcbuffer.h>
 
+namespace fxsuite {
+
 ImagePanel::ImagePanel(wxWindow* parent, wxWindowID id, const wxBitmap& picture, const wxPoint& pos, const wxSize& size,
                        long style)
     : wxPanel(parent, id, pos, size, style, "panel"), picture_(picture)
@@ -47,3 +49,5 @@ void ImagePanel::OnPaint(wxPaintEvent&)
     wxAutoBufferedPaintDC dc(this);
     Render(dc, GetClientSize());
 }
+
+}  // namespace fxsuite

@@ -5,6 +5,8 @@
 #include <wx/bitmap.h>
 #include <wx/panel.h>
 
+namespace fxsuite {
+
 class ImagePanel : public wxPanel {
 public:
     ImagePanel(wxWindow* parent, wxWindowID id, const wxBitmap& picture, const wxPoint& pos = wxDefaultPosition,
@@ -19,3 +21,5 @@ private:
 
     wxBitmap picture_;
 };
+
+}  // namespace fxsuite

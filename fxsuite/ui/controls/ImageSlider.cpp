@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+namespace fxsuite {
+
 namespace {
 
 int RampChannel(int from, int to, double t) { return static_cast<int>(from + t * (to - from)); }
@@ -97,3 +99,5 @@ void ImageSlider::DrawShaft(wxDC& dc)
     const wxImage scaled = picture_.Scale(shaft.width, shaft.height, wxIMAGE_QUALITY_NEAREST);
     dc.DrawBitmap(wxBitmap(scaled, 24), shaft.x, shaft.y, false);
 }
+
+}  // namespace fxsuite

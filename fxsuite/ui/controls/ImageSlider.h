@@ -11,6 +11,8 @@
 #include <wx/dc.h>
 #include <wx/image.h>
 
+namespace fxsuite {
+
 struct RampRgb {
     int red = 0, green = 0, blue = 0;
     bool operator==(const RampRgb&) const = default;
@@ -57,3 +59,5 @@ protected:
 private:
     wxImage picture_;
 };
+
+}  // namespace fxsuite

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace fxsuite {
+
 // Found by the assertions' printer beside the type it prints.
 std::ostream& operator<<(std::ostream& os, const RampRgb& c)
 {
@@ -65,3 +67,5 @@ TEST(HuePictureTest, ColumnKShowsHueK)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -6,6 +6,8 @@
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
 
+namespace fxsuite {
+
 ListBox::ListBox(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                  const std::vector<wxString>& texts, long style, const wxValidator& validator, const wxString& name)
 {
@@ -141,3 +143,5 @@ void ListBox::Draw(wxDC& dc, const wxSize& size)
     }
     dc.DrawBitmap(canvas, 0, 0);
 }
+
+}  // namespace fxsuite

@@ -14,6 +14,8 @@
 
 #include <vector>
 
+namespace fxsuite {
+
 class ListBox : public wxControl, public DynamicControlInterface {
 public:
     ListBox(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
@@ -58,3 +60,5 @@ private:
     wxFont font_;
     wxColour background_{53, 53, 53};
 };
+
+}  // namespace fxsuite

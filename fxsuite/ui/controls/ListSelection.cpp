@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace fxsuite {
+
 int ListSelection::Append()
 {
     marks_.push_back(false);
@@ -75,3 +77,5 @@ int ListBestHeight(int count, int rowHeight)
     const int height = count * rowHeight;
     return height < 55 ? 57 : height + 2;
 }
+
+}  // namespace fxsuite

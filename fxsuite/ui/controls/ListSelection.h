@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace fxsuite {
+
 class ListSelection {
 public:
     int Count() const { return static_cast<int>(marks_.size()); }
@@ -31,3 +33,5 @@ private:
 // Height for count rows of the given text height; an almost empty list keeps
 // room for a few.
 int ListBestHeight(int count, int rowHeight);
+
+}  // namespace fxsuite

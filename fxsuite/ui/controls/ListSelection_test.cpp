@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace fxsuite {
+
 namespace {
 
 using Marks = std::vector<int>;
@@ -81,3 +83,5 @@ TEST(ListSelectionTest, BestHeight)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <map>
 
+namespace fxsuite {
+
 namespace {
 
 // The toolkit's label may lay its text out wider than the window's text
@@ -178,3 +180,5 @@ int ShowTextEntryDialog(wxWindow* parent, const wxString& title, const wxString&
     text = dialog.GetValue();
     return result;
 }
+
+}  // namespace fxsuite

@@ -6,9 +6,12 @@
 
 #include "DialogBase.h"
 
+class wxStaticText;
+
+namespace fxsuite {
+
 class DialogButtonPanel;
 class TextCtrl;
-class wxStaticText;
 
 enum MessageStyle {
     kMessageOk = 0,
@@ -64,3 +67,5 @@ private:
 // A text-entry box holding text; the field's text is copied back into text
 // whatever the result. Returns 5101 when cancelled, 5100 or 5103 otherwise.
 int ShowTextEntryDialog(wxWindow* parent, const wxString& title, const wxString& message, wxString& text);
+
+}  // namespace fxsuite

@@ -8,6 +8,8 @@
 #include <wx/dcbuffer.h>
 #include <wx/notebook.h>
 
+namespace fxsuite {
+
 namespace {
 
 const wxColour kAreaInside(219, 219, 219);
@@ -186,3 +188,5 @@ RoundEdgeNotebookPanel::RoundEdgeNotebookPanel(wxWindow* parent, wxWindowID id, 
     sizer->Add(notebook_, 1, wxEXPAND);
     SetSizer(sizer);
 }
+
+}  // namespace fxsuite

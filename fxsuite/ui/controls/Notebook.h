@@ -13,6 +13,8 @@
 
 #include <vector>
 
+namespace fxsuite {
+
 class RoundEdgeControl;
 class HorizontalRoundEdgeControl;
 
@@ -94,3 +96,5 @@ private:
     RoundEdgeNotebook* notebook_;
     wxWindow* strip_;
 };
+
+}  // namespace fxsuite

@@ -5,6 +5,8 @@
 
 #include <wx/string.h>
 
+namespace fxsuite {
+
 // The page container, told when the user picks a tab.
 class NotebookInterface {
 public:
@@ -23,3 +25,5 @@ public:
     // The container to tell about clicks; not owned, may stay unset.
     virtual void SetNotebook(NotebookInterface* notebook) = 0;
 };
+
+}  // namespace fxsuite

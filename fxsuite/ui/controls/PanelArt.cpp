@@ -2,6 +2,8 @@
 
 #include "BitmapAdapter.h"
 
+namespace fxsuite {
+
 XpmText TopPanelGradientArt()
 {
     // Nine bands of light falling off towards the bottom.
@@ -36,3 +38,5 @@ XpmText SizeGripArt(int kind)
 }
 
 wxImage PanelImage(const XpmText& art) { return ToWxImage(ReadXpm(art.Lines())); }
+
+}  // namespace fxsuite

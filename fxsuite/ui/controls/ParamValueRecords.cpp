@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace fxsuite {
+
 bool ParamValueIn::ReadInt(int32_t& out) const
 {
     if (!Is(kValueInt))
@@ -125,3 +127,5 @@ bool ParamValueOut::WriteColorExt(const ColorExtValue& value) const
     std::memcpy(storage_, &value, sizeof value);
     return true;
 }
+
+}  // namespace fxsuite

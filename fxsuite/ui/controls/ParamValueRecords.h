@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <string>
 
+namespace fxsuite {
+
 // The type ids a listener sees.
 enum ParamValueType : int {
     kValueInt = 1,         // int32_t
@@ -68,3 +70,5 @@ private:
     int type_;
     void* storage_;
 };
+
+}  // namespace fxsuite

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace fxsuite {
+
 namespace {
 
 const int kTypes[] = {kValueInt,      kValueBool, kValueDouble, kValuePoint, kValueColour, kValueText, kValueHistogram,
@@ -117,3 +119,5 @@ TEST(BitmapAdapterTest, UnpremultipliesAlphaAndKeepsRgb)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace fxsuite {
+
 QuickSaveSlotModel::QuickSaveSlotModel(int slotCount, bool hasDefaultRow, const wxString& defaultLabel,
                                        const wxString& emptyLabel)
     : hasDefaultRow_(hasDefaultRow), defaultLabel_(defaultLabel), emptyLabel_(emptyLabel)
@@ -136,3 +138,5 @@ BitmapImage ComposeStoreButton(int width, const BitmapImage& left, const BitmapI
     CopyPiece(pixels, width, right, width - right.GetWidth());
     return BitmapImage(width, height, 4, std::move(pixels));
 }
+
+}  // namespace fxsuite

@@ -11,6 +11,8 @@
 #include <functional>
 #include <vector>
 
+namespace fxsuite {
+
 class QuickSaveSlotModel {
 public:
     static constexpr int kRowHeight = 15;
@@ -69,3 +71,5 @@ private:
 // right, the middle's first column between. A piece with alpha keeps it; in
 // a piece without, magenta is transparent. Straight (not premultiplied) RGBA.
 BitmapImage ComposeStoreButton(int width, const BitmapImage& left, const BitmapImage& middle, const BitmapImage& right);
+
+}  // namespace fxsuite

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace fxsuite {
+
 namespace {
 
 QuickSaveSlotModel FourSlots()
@@ -130,3 +132,5 @@ TEST(QuickSaveSlotModelTest, StoreButtonPicture)
     EXPECT_EQ(pixel(4, 0), (std::vector<int>{50, 50, 50, 128}));
     EXPECT_FALSE(ComposeStoreButton(5, left, BitmapImage(), right).IsOk());
 }
+
+}  // namespace fxsuite

@@ -6,6 +6,8 @@
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
 
+namespace fxsuite {
+
 namespace {
 
 struct RowColours {
@@ -213,3 +215,5 @@ void QuickSaveSlotPanel::OnMouse(wxMouseEvent& event)
         Refresh(false);
     }
 }
+
+}  // namespace fxsuite

@@ -14,6 +14,8 @@
 
 #include <array>
 
+namespace fxsuite {
+
 class QuickSaveSlotPanel : public wxPanel {
 public:
     QuickSaveSlotPanel(wxWindow* parent, wxWindowID id, int slotCount, bool showNumbers,
@@ -63,3 +65,5 @@ private:
     bool leftDown_ = false;
     std::array<wxBitmap, 3> buttons_;  // normal, hovered, pressed
 };
+
+}  // namespace fxsuite

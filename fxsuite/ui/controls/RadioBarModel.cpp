@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace fxsuite {
+
 int RadioBarGeometry::SegmentX(int index) const { return index == 0 ? 0 : left + middle * (index - 1); }
 
 int RadioBarGeometry::SegmentWidth(int index) const
@@ -82,3 +84,5 @@ void RadioBarModel::Repaint(int index)
     if (index >= 0)
         repaints_.push_back(index);
 }
+
+}  // namespace fxsuite

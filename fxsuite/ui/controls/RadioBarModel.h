@@ -7,6 +7,8 @@
 
 #include <vector>
 
+namespace fxsuite {
+
 struct RadioBarGeometry {
     int count = 0;
     int left = 0;    // width of the left end
@@ -55,3 +57,5 @@ private:
     int hover_ = -1;
     std::vector<int> repaints_;
 };
+
+}  // namespace fxsuite

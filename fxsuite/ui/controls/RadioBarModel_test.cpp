@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace fxsuite {
+
 namespace {
 
 using Repaints = std::vector<int>;
@@ -111,3 +113,5 @@ TEST(RadioBarModelTest, SegmentStatesFollowHoverSelectionAndPress)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

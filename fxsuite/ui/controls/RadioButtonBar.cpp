@@ -2,6 +2,8 @@
 
 #include "StartupPictures.h"
 
+namespace fxsuite {
+
 namespace {
 
 const wxBitmap& Picture(StartupPicture role, int state) { return StartupPictures::Get().Bitmap(role, state); }
@@ -132,3 +134,5 @@ void RadioButtonBar::Draw(wxDC& dc, const wxSize& size)
         }
     }
 }
+
+}  // namespace fxsuite

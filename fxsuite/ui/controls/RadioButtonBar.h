@@ -10,6 +10,8 @@
 
 #include <vector>
 
+namespace fxsuite {
+
 class RadioButtonBar : public ValueControl {
 public:
     RadioButtonBar(wxWindow* parent, wxWindowID id, int count, const std::vector<wxBitmap>& icons,
@@ -45,3 +47,5 @@ private:
     std::vector<wxBitmap> selectedIcons_;
     std::vector<wxString> tooltips_;
 };
+
+}  // namespace fxsuite

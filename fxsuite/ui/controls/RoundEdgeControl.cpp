@@ -5,6 +5,8 @@
 #include "TabArt.h"
 #include "TextBitmap.h"
 
+namespace fxsuite {
+
 namespace {
 
 using P = RoundEdgePiece;
@@ -149,3 +151,5 @@ void RoundEdgeControl::DrawTab(wxDC& dc, int index)
     }
     dc.DrawBitmap(tab->picture, x + 5, y + 16, true);
 }
+
+}  // namespace fxsuite

@@ -9,6 +9,8 @@
 
 #include <array>
 
+namespace fxsuite {
+
 class RoundEdgeControl : public TabStrip {
 public:
     // Vertical when style holds wxVERTICAL; a horizontal one lays out and
@@ -51,3 +53,5 @@ private:
     wxImage background_;
     std::array<Skin, 4> skins_;
 };
+
+}  // namespace fxsuite

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+namespace fxsuite {
+
 namespace {
 
 using R = StartupPicture;
@@ -235,3 +237,5 @@ ScrollBarSP::ScrollBarSP(wxWindow* parent, wxWindowID id, int range, int thumbSi
     : ScrollBar(parent, id, range, thumbSize, position, size, LightLook())
 {
 }
+
+}  // namespace fxsuite

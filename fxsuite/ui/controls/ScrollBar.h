@@ -12,6 +12,8 @@
 
 #include <array>
 
+namespace fxsuite {
+
 class ScrollBar : public wxControl {
 public:
     static constexpr int kRepeatTimerId = 1234;
@@ -75,3 +77,5 @@ public:
     ScrollBarSP(wxWindow* parent, wxWindowID id, int range = 100, int thumbSize = 10, int position = 0,
                 const wxSize& size = wxDefaultSize);
 };
+
+}  // namespace fxsuite

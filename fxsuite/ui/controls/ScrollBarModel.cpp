@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace fxsuite {
+
 ScrollBarModel::ScrollBarModel(const ScrollBarMetrics& metrics) : metrics_(metrics) { Recompute(); }
 
 void ScrollBarModel::SetSize(int width, int height)
@@ -215,3 +217,5 @@ ScrollBarModel::Reaction ScrollBarModel::Tick()
     }
     return r;
 }
+
+}  // namespace fxsuite

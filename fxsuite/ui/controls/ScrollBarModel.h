@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace fxsuite {
+
 struct ScrollBarMetrics {
     int arrowHeight = 0;  // 0 without arrow buttons
     int topMargin = 0;
@@ -94,3 +96,5 @@ private:
     int ticks_ = 0;
     int step_ = 0;
 };
+
+}  // namespace fxsuite

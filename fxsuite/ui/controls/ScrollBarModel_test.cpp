@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace fxsuite {
+
 namespace {
 
 // The dark look: no arrows, margins 4 and 5, a 20-pixel fixed thumb.
@@ -188,3 +190,5 @@ TEST(ScrollBarModelTest, HoverLeaveAndCaptureLoss)
     EXPECT_FALSE(bar.IsPressed());
     EXPECT_TRUE(bar.Tick().events.empty());
 }
+
+}  // namespace fxsuite

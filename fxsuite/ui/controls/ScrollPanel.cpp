@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace fxsuite {
+
 namespace {
 
 // Windows cache their best size; a folded or switched child deep inside
@@ -209,3 +211,5 @@ void ScrollPanel::OnPageChanged(wxCommandEvent& event)
     Refresh();
     event.Skip();
 }
+
+}  // namespace fxsuite

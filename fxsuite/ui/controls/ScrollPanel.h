@@ -8,6 +8,8 @@
 
 #include <wx/panel.h>
 
+namespace fxsuite {
+
 class ScrollPanel : public wxPanel {
 public:
     enum BarLook { kDarkBar = 0, kLightBar = 1 };
@@ -70,3 +72,5 @@ private:
     int viewStart_ = 0;
     int virtualHeight_ = 0;
 };
+
+}  // namespace fxsuite

@@ -2,6 +2,8 @@
 
 #include <wx/dcbuffer.h>
 
+namespace fxsuite {
+
 namespace {
 
 struct TwoTone {
@@ -100,3 +102,5 @@ void Separator::OnPaint(wxPaintEvent&)
     wxAutoBufferedPaintDC dc(this);
     Render(dc, GetClientSize());
 }
+
+}  // namespace fxsuite

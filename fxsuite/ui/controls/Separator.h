@@ -5,6 +5,8 @@
 #include <wx/control.h>
 #include <wx/image.h>
 
+namespace fxsuite {
+
 class Separator : public wxControl {
 public:
     enum Look { kDark = 0, kLight = 1, kPale = 3, kImageOrColour = 4 };
@@ -31,3 +33,5 @@ private:
     int look_ = kDark;
     wxImage image_;
 };
+
+}  // namespace fxsuite

@@ -5,6 +5,8 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 
+namespace fxsuite {
+
 ShadowLabelRows ShadowLabelRowsFor(int height, bool smallFont)
 {
     return {3 * height / 5 - 2 + (smallFont ? 1 : 0), 2 * height / 3 - 18};
@@ -87,3 +89,5 @@ void ShadowLabel::OnSize(wxSizeEvent& event)
     }
     event.Skip();
 }
+
+}  // namespace fxsuite

@@ -6,6 +6,8 @@
 #include <wx/image.h>
 #include <wx/panel.h>
 
+namespace fxsuite {
+
 // The text's 15-pixel font gives way to this one when the text is too wide.
 constexpr int kShadowLabelFontHeight = 15;
 constexpr int kShadowLabelSmallFontHeight = 12;
@@ -43,3 +45,5 @@ private:
     wxImage gradient_;
     wxBitmap picture_;
 };
+
+}  // namespace fxsuite

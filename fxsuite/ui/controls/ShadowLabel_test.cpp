@@ -5,6 +5,8 @@
 
 #include <set>
 
+namespace fxsuite {
+
 namespace {
 
 TEST(ShadowLabelRowsTest, CaptionStandsAboveTheText)
@@ -46,3 +48,5 @@ TEST(PanelArtTest, GradientAndGripsHaveTheirSizes)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

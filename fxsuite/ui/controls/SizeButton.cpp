@@ -4,6 +4,8 @@
 
 #include <wx/dcclient.h>
 
+namespace fxsuite {
+
 SizeButton::SizeButton(wxWindow* parent, wxWindowID id, wxWindow* target, int pictureKind, const wxPoint& pos,
                        const wxSize& size, const wxString& name)
     : target_(target)
@@ -52,3 +54,5 @@ void SizeButton::OnPaint(wxPaintEvent&)
     wxPaintDC dc(this);
     dc.DrawBitmap(picture_, 0, 0, false);
 }
+
+}  // namespace fxsuite

@@ -5,6 +5,8 @@
 #include <wx/bitmap.h>
 #include <wx/control.h>
 
+namespace fxsuite {
+
 class SizeButton : public wxControl {
 public:
     // Picture kind 0: the 20 x 20 grip; 1: the 14 x 13 one.
@@ -25,3 +27,5 @@ private:
     wxWindow* target_;
     wxBitmap picture_;
 };
+
+}  // namespace fxsuite

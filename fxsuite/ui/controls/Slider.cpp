@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+namespace fxsuite {
+
 namespace {
 
 const wxColour kSliderText(154, 154, 154);
@@ -535,3 +537,5 @@ void Slider::Draw(wxDC& dc, const wxSize& size)
     else if ((model_->BitmapLeft() || model_->BitmapOnly()) && labelBitmap_.IsOk())
         dc.DrawBitmap(labelBitmap_, l.bitmap.x, l.bitmap.y, true);
 }
+
+}  // namespace fxsuite

@@ -16,6 +16,8 @@
 
 #include <memory>
 
+namespace fxsuite {
+
 // The value box's id: its text-updated events carry it.
 constexpr int kSliderValueBoxId = 1234;
 
@@ -109,3 +111,5 @@ private:
     wxColour swatch_{0, 0, 0};
     wxSize laidOutFor_;
 };
+
+}  // namespace fxsuite

@@ -6,6 +6,8 @@
 #include <climits>
 #include <cmath>
 
+namespace fxsuite {
+
 namespace {
 
 constexpr long long kNumberCap = 1LL << 40;
@@ -464,3 +466,5 @@ void SliderModel::FocusFromKeyboard()
     owner_.SetEditing(true);
     owner_.Repaint(layout_.valueBox);
 }
+
+}  // namespace fxsuite

@@ -10,6 +10,8 @@
 
 #include <utility>
 
+namespace fxsuite {
+
 enum SliderStyle : int {
     kSliderPlain = 0,
     kSliderCompact = 1,
@@ -198,3 +200,5 @@ private:
     bool editing_ = false;
     bool hover_ = false;
 };
+
+}  // namespace fxsuite

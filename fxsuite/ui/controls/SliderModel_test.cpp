@@ -7,6 +7,8 @@
 #include <climits>
 #include <vector>
 
+namespace fxsuite {
+
 namespace {
 
 struct SentValue {
@@ -577,3 +579,5 @@ TEST(SliderModelTest, TheBandCoversTheProposedColumnsCutToTheShaft)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

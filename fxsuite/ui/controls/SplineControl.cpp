@@ -12,6 +12,8 @@
 #include <cmath>
 #include <vector>
 
+namespace fxsuite {
+
 namespace {
 
 const wxColour kCurveColour(240, 232, 232);
@@ -236,3 +238,5 @@ void SplineControl::Render(wxDC& dc)
                       static_cast<int>(y0 + point.y - marker.GetHeight() / 2), true);
     }
 }
+
+}  // namespace fxsuite

@@ -12,6 +12,8 @@
 
 #include <array>
 
+namespace fxsuite {
+
 class SplineControl : public wxControl, public DynamicControlInterface {
 public:
     // The text shown over a curve that cannot be drawn; never translated.
@@ -62,3 +64,5 @@ private:
     // Free, free selected, vertical-only, vertical-only selected.
     std::array<wxBitmap, 4> markers_;
 };
+
+}  // namespace fxsuite

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <string_view>
 
+namespace fxsuite {
+
 namespace {
 
 constexpr std::array<std::string_view, 4> kChannelNames = {"luminance", "red", "green", "blue"};
@@ -266,3 +268,5 @@ bool SplineEditModel::GetPoint(const std::string& name, int32_t& x, int32_t& y) 
     y = static_cast<int32_t>(point->y);
     return true;
 }
+
+}  // namespace fxsuite

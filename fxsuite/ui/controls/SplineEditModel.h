@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace fxsuite {
+
 enum class SplineCursor { kArrow, kSizing, kSizeVertical, kNoEntry };
 
 class SplineEditModel {
@@ -88,3 +90,5 @@ private:
 // The index the builder's channel names stand for: luminance 0, red 1,
 // green 2, blue 3 and any other name 0.
 int SplineChannelIndex(const std::string& name);
+
+}  // namespace fxsuite

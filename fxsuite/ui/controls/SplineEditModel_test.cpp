@@ -5,6 +5,8 @@
 #include <limits>
 #include <vector>
 
+namespace fxsuite {
+
 namespace {
 
 // The builder's editor: 160 x 160, four channels with flat ends and the
@@ -306,3 +308,5 @@ TEST_F(SplineEditTest, SamplingCoversTheAreaAndRefusesMissingChannels)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+namespace fxsuite {
+
 namespace {
 
 using R = StartupPicture;
@@ -426,3 +428,5 @@ XpmText DrawStartupPicture(StartupPicture role, int distinct)
     const int width = layout.widths.at(static_cast<size_t>(distinct));
     return Paint(role, state, width, layout.height).Text();
 }
+
+}  // namespace fxsuite

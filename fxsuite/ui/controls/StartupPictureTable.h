@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace fxsuite {
+
 enum class StartupPicture : int {
     kBigIconicSmallLeft,
     kBigIconicSmallMiddle,
@@ -92,3 +94,5 @@ const std::vector<StartupPictureLayout>& StartupPictureLayouts();
 const StartupPictureLayout& LayoutOf(StartupPicture role);
 // The artwork of one distinct picture of a role.
 XpmText DrawStartupPicture(StartupPicture role, int distinct);
+
+}  // namespace fxsuite

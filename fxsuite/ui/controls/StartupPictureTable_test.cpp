@@ -6,6 +6,8 @@
 
 #include <set>
 
+namespace fxsuite {
+
 namespace {
 
 using R = StartupPicture;
@@ -117,3 +119,5 @@ TEST(StartupPictureTableTest, EveryPictureDrawsInItsSizeAndCoding)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+namespace fxsuite {
+
 namespace {
 
 std::unique_ptr<StartupPictures>& Instance()
@@ -87,3 +89,5 @@ void StartupPictures::FillScrollBarDarkThumbCaps()
         cap = ToWxBitmap(picture);
     }
 }
+
+}  // namespace fxsuite

@@ -10,6 +10,8 @@
 
 #include <vector>
 
+namespace fxsuite {
+
 class StartupPictures {
 public:
     // Made on first use; call only once the toolkit has started.
@@ -36,3 +38,5 @@ private:
     };
     std::vector<Entry> entries_;
 };
+
+}  // namespace fxsuite

@@ -4,6 +4,8 @@
 
 #include <wx/dcbuffer.h>
 
+namespace fxsuite {
+
 StaticLayoutText::StaticLayoutText(wxWindow* parent, wxWindowID id, const wxString& text, const wxColour& colour,
                                    const wxPoint& pos, const wxSize& size)
 {
@@ -39,3 +41,5 @@ void StaticLayoutText::OnPaint(wxPaintEvent&)
     wxAutoBufferedPaintDC dc(this);
     Render(dc, GetClientSize());
 }
+
+}  // namespace fxsuite

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace fxsuite {
+
 class StaticLayoutText : public wxControl {
 public:
     StaticLayoutText(wxWindow* parent, wxWindowID id, const wxString& text, const wxColour& colour,
@@ -24,3 +26,5 @@ private:
 
     std::unique_ptr<TextBitmap> text_;
 };
+
+}  // namespace fxsuite

@@ -1,5 +1,7 @@
 #include "StretchedSkin.h"
 
+namespace fxsuite {
+
 void DrawStretchedSkin(wxDC& dc, const StretchedSkin& skin, int top, int width, bool keepMagenta)
 {
     if (!skin.IsOk())
@@ -17,3 +19,5 @@ void DrawStretchedSkin(wxDC& dc, const StretchedSkin& skin, int top, int width, 
     }
     dc.DrawBitmap(skin.right, width - rightWidth, top, true);
 }
+
+}  // namespace fxsuite

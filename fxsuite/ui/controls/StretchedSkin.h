@@ -6,6 +6,8 @@
 #include <wx/dc.h>
 #include <wx/image.h>
 
+namespace fxsuite {
+
 struct StretchedSkin {
     wxBitmap left;
     wxImage middle;
@@ -18,3 +20,5 @@ struct StretchedSkin {
 // Draws at the given top across the width. With keepMagenta, middle rows of
 // exactly (255, 0, 255) are left as they are, so the background shows.
 void DrawStretchedSkin(wxDC& dc, const StretchedSkin& skin, int top, int width, bool keepMagenta);
+
+}  // namespace fxsuite

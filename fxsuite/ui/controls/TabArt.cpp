@@ -1,5 +1,7 @@
 #include "TabArt.h"
 
+namespace fxsuite {
+
 namespace {
 
 using P = RoundEdgePiece;
@@ -153,3 +155,5 @@ XpmText TwirlerArrowArt(bool open, bool hot)
         art.Triangle(3, 1.5, 3, 9.5, 8, 5.5, colour);
     return art.Text();
 }
+
+}  // namespace fxsuite

@@ -7,6 +7,8 @@
 
 #include <wx/gdicmn.h>
 
+namespace fxsuite {
+
 enum class RoundEdgePiece {
     kBackground,  // one row per column of the strip
     kTop,         // alpha-coded
@@ -40,3 +42,5 @@ XpmText HorizontalTabArt(HorizontalTabPiece piece);
 
 // 11 x 11, alpha-coded: pointing right when closed, down when open.
 XpmText TwirlerArrowArt(bool open, bool hot);
+
+}  // namespace fxsuite

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace fxsuite {
+
 namespace {
 
 uint8_t AlphaOf(const BitmapImage& picture, int x, int y)
@@ -65,3 +67,5 @@ TEST(TabArtTest, TwirlArrowsPointRightClosedAndDownOpen)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -1,5 +1,7 @@
 #include "TabLayout.h"
 
+namespace fxsuite {
+
 namespace {
 
 constexpr int kCenteredLeft = 24;
@@ -78,3 +80,5 @@ TabLayout HorizontalTabLayout(int width, int tabHeight, const std::vector<int>& 
     }
     return layout;
 }
+
+}  // namespace fxsuite

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace fxsuite {
+
 struct TabLayout {
     wxRect area;               // where the tabs lie; state changes repaint only it
     std::vector<wxRect> tabs;  // per entry in adding order; a spacer's is empty
@@ -33,3 +35,5 @@ wxSize RoundEdgeMinSize(int tabWidth, const std::vector<RoundEdgeEntry>& entries
 // Tabs as wide as their labels + 14, 5 apart from x = 10; the selected one
 // reaches the top and is 2 pixels taller than the others.
 TabLayout HorizontalTabLayout(int width, int tabHeight, const std::vector<int>& labelWidths, int selected);
+
+}  // namespace fxsuite

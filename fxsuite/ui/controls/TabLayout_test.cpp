@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace fxsuite {
+
 namespace {
 
 TEST(CenteredTabLayoutTest, EqualTabsBetweenTheMargins)
@@ -180,3 +182,5 @@ TEST(TabStripModelTest, OnlyTheFirstSelectionGoesUnannounced)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -2,6 +2,8 @@
 
 #include <wx/dcbuffer.h>
 
+namespace fxsuite {
+
 TabStrip::TabStrip(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                    bool repaintsOnHover)
     : repaintsOnHover_(repaintsOnHover)
@@ -173,3 +175,5 @@ void TabStrip::HandlePaint(wxPaintEvent&)
     wxAutoBufferedPaintDC dc(this);
     Draw(dc, GetClientSize());
 }
+
+}  // namespace fxsuite

@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+namespace fxsuite {
+
 struct TabRecord {
     wxString label;
     wxBitmap picture;  // the rendered label, for the strips that draw one
@@ -80,3 +82,5 @@ private:
     bool repaintsOnHover_;
     bool constructed_ = false;
 };
+
+}  // namespace fxsuite

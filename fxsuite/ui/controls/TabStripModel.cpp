@@ -1,5 +1,7 @@
 #include "TabStripModel.h"
 
+namespace fxsuite {
+
 void TabStripModel::SetTabs(const wxRect& area, std::vector<wxRect> rects, std::vector<bool> hittable)
 {
     area_ = area;
@@ -96,3 +98,5 @@ int TabStripModel::TabState(int index) const
     const bool held = pressed_ && index == pressedIndex_ && hot;
     return (hot ? 1 : 0) + (index == selected_ || held ? 2 : 0);
 }
+
+}  // namespace fxsuite

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+namespace fxsuite {
+
 class TabStripModel {
 public:
     // The tabs' rectangles and the area they lie in; a tab that is not
@@ -61,3 +63,5 @@ private:
     int pressedIndex_ = -1;
     bool pressed_ = false;
 };
+
+}  // namespace fxsuite

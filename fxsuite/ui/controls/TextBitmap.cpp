@@ -5,6 +5,8 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
+namespace fxsuite {
+
 namespace {
 
 TextColour ToTextColour(const wxColour& c) { return {c.Red(), c.Green(), c.Blue()}; }
@@ -98,3 +100,5 @@ void TextBitmap::Render()
     if (!picture_.IsOk())
         picture_ = TextFailurePicture(TextBitmapFailure::kNoResult);
 }
+
+}  // namespace fxsuite

@@ -10,6 +10,8 @@
 #include <wx/font.h>
 #include <wx/string.h>
 
+namespace fxsuite {
+
 class TextBitmap {
 public:
     // Needs the toolkit started.
@@ -44,3 +46,5 @@ private:
     BitmapImage picture_;
     wxFont font_;
 };
+
+}  // namespace fxsuite

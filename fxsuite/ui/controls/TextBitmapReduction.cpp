@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace fxsuite {
+
 namespace {
 
 struct InkBox {
@@ -114,3 +116,5 @@ BitmapImage TextFailurePicture(TextBitmapFailure failure)
     }
     return BitmapImage(kW, kH, 4, std::move(out));
 }
+
+}  // namespace fxsuite

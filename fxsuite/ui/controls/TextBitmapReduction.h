@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace fxsuite {
+
 // The blue samples of the large drawing, rows top to bottom.
 struct LargeTextDrawing {
     int width = 0;
@@ -34,3 +36,5 @@ enum class TextBitmapFailure {
     kNoResult,   // 50 x 20, a red frame around a blue inside
 };
 BitmapImage TextFailurePicture(TextBitmapFailure failure);
+
+}  // namespace fxsuite

@@ -4,6 +4,8 @@
 
 #include <array>
 
+namespace fxsuite {
+
 namespace {
 
 struct TextRgba {
@@ -98,3 +100,5 @@ TEST(TextBitmapReductionTest, FailurePictures)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

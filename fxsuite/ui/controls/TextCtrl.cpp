@@ -2,6 +2,8 @@
 
 #include <wx/dcbuffer.h>
 
+namespace fxsuite {
+
 wxIMPLEMENT_DYNAMIC_CLASS(TextCtrl, wxControl);
 
 TextCtrl::TextCtrl(wxWindow* parent, wxWindowID id, const wxString& text, int maxLength, const wxPoint& pos,
@@ -148,3 +150,5 @@ void TextCtrl::OnPaint(wxPaintEvent&)
     wxAutoBufferedPaintDC dc(this);
     Render(dc, GetClientSize());
 }
+
+}  // namespace fxsuite

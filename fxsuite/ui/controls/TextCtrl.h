@@ -8,6 +8,8 @@
 
 #include <wx/control.h>
 
+namespace fxsuite {
+
 class TextCtrl : public wxControl {
 public:
     enum Look { kDark = 0, kLight = 1 };
@@ -54,3 +56,5 @@ private:
 
     wxDECLARE_DYNAMIC_CLASS(TextCtrl);
 };
+
+}  // namespace fxsuite

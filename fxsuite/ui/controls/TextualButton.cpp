@@ -4,6 +4,8 @@
 
 #include <wx/dcmemory.h>
 
+namespace fxsuite {
+
 TextualButton::TextualButton(wxWindow* parent, wxWindowID id, const wxString& label, const wxString& tooltip, int kind)
     : BaseButton(parent, id, label), height_(TextualSkinHeight(kind)), colours_(TextualKindColours(kind))
 {
@@ -52,3 +54,5 @@ void TextualButton::Draw(wxDC& dc, const wxSize& size)
     }
     dc.DrawBitmap(canvas, 0, 0);
 }
+
+}  // namespace fxsuite

@@ -8,6 +8,8 @@
 
 #include <array>
 
+namespace fxsuite {
+
 class TextualButton : public BaseButton {
 public:
     // A kind outside 0 to 4 gives a button without skin.
@@ -26,3 +28,5 @@ private:
     TextualColours colours_;
     std::array<StretchedSkin, 10> skins_;
 };
+
+}  // namespace fxsuite

@@ -3,6 +3,8 @@
 #include "StartupPictures.h"
 #include "XpmBitmaps.h"
 
+namespace fxsuite {
+
 TitleBarButton::TitleBarButton(wxWindow* parent, wxWindowID id, XpmLines normal, XpmLines hot, XpmLines down,
                                const wxString& tooltip)
     : BaseButton(parent, id, tooltip)
@@ -21,3 +23,5 @@ void TitleBarButton::Draw(wxDC& dc, const wxSize& size)
     if (picture.IsOk())
         dc.DrawBitmap(picture, 0, 0, true);
 }
+
+}  // namespace fxsuite

@@ -6,6 +6,8 @@
 
 #include <array>
 
+namespace fxsuite {
+
 class TitleBarButton : public BaseButton {
 public:
     // Alpha-coded pictures; the tooltip is also the (never drawn) label.
@@ -20,3 +22,5 @@ protected:
 private:
     std::array<wxBitmap, 10> pictures_;
 };
+
+}  // namespace fxsuite

@@ -2,6 +2,8 @@
 
 #include "StartupPictures.h"
 
+namespace fxsuite {
+
 ToolBarButton::ToolBarButton(wxWindow* parent, wxWindowID id, const wxBitmap& icon, const wxBitmap& activeIcon,
                              const wxString& tooltip, const wxPoint& pos)
     : BaseButton(parent, id, wxString(), pos), icon_(icon), activeIcon_(activeIcon)
@@ -20,3 +22,5 @@ void ToolBarButton::Draw(wxDC& dc, const wxSize& size)
         dc.DrawBitmap(icon, (size.x - icon.GetWidth()) / 2, (size.y - icon.GetHeight()) / 2, true);
     CutCorners(dc, wxRect(size));
 }
+
+}  // namespace fxsuite

@@ -4,6 +4,8 @@
 
 #include "BaseButton.h"
 
+namespace fxsuite {
+
 class ToolBarButton : public BaseButton {
 public:
     ToolBarButton(wxWindow* parent, wxWindowID id, const wxBitmap& icon, const wxBitmap& activeIcon,
@@ -18,3 +20,5 @@ private:
     wxBitmap icon_;
     wxBitmap activeIcon_;
 };
+
+}  // namespace fxsuite

@@ -4,6 +4,8 @@
 
 #include <wx/dcbuffer.h>
 
+namespace fxsuite {
+
 TopPanel::TopPanel(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, const wxString& name)
     : wxPanel(parent, id, pos, size, wxBORDER_NONE, name), gradient_(PanelImage(TopPanelGradientArt()))
 {
@@ -35,3 +37,5 @@ void TopPanel::OnPaint(wxPaintEvent&)
     wxAutoBufferedPaintDC dc(this);
     Render(dc, GetClientSize());
 }
+
+}  // namespace fxsuite

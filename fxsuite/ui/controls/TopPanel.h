@@ -5,6 +5,8 @@
 #include <wx/image.h>
 #include <wx/panel.h>
 
+namespace fxsuite {
+
 class TopPanel : public wxPanel {
 public:
     static constexpr int kHeight = 24;
@@ -24,3 +26,5 @@ private:
 
     wxImage gradient_;
 };
+
+}  // namespace fxsuite

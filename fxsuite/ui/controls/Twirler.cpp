@@ -8,6 +8,8 @@
 
 #include <wx/notebook.h>
 
+namespace fxsuite {
+
 namespace {
 
 const wxColour kTitleHot(154, 154, 154);
@@ -180,3 +182,5 @@ void Twirler::HandleTwirl(wxCommandEvent&)
     Layout();
     Refresh();
 }
+
+}  // namespace fxsuite

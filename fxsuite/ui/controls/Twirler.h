@@ -10,6 +10,8 @@
 
 #include <array>
 
+namespace fxsuite {
+
 // The header's toggle button; its pressed flag means open.
 class TwirlerButton : public BaseButton {
 public:
@@ -73,3 +75,5 @@ private:
 
     wxDECLARE_DYNAMIC_CLASS(Twirler);
 };
+
+}  // namespace fxsuite

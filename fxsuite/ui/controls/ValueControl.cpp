@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+namespace fxsuite {
+
 namespace {
 
 // The first window from start upwards whose background colour was set.
@@ -140,3 +142,5 @@ void ValueControl::HandleLeave(wxMouseEvent& event)
     OnHotChanged();
     event.Skip();
 }
+
+}  // namespace fxsuite

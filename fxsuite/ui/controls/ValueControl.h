@@ -10,6 +10,8 @@
 #include <wx/dc.h>
 #include <wx/font.h>
 
+namespace fxsuite {
+
 // The first explicitly set background colour from the window up through its
 // parents; the window's own colour when none was set.
 wxColour GetEffectiveBackgroundColour(const wxWindow* window);
@@ -86,3 +88,5 @@ private:
     bool pressed_ = false;
     bool hot_ = false;
 };
+
+}  // namespace fxsuite

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace fxsuite {
+
 WindowIdAllocator::~WindowIdAllocator() = default;
 
 wxWindowID WindowIdAllocator::Allocate()
@@ -32,3 +34,5 @@ const wxString* IdNameMap::Find(wxWindowID id) const
     const auto it = names_.find(id);
     return it == names_.end() ? nullptr : &it->second;
 }
+
+}  // namespace fxsuite

@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace fxsuite {
+
 class WindowIdAllocator {
 public:
     WindowIdAllocator() = default;
@@ -44,3 +46,5 @@ public:
 private:
     std::unordered_map<wxWindowID, wxString> names_;
 };
+
+}  // namespace fxsuite

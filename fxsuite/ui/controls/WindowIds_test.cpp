@@ -5,6 +5,8 @@
 #include <set>
 #include <vector>
 
+namespace fxsuite {
+
 // Many dialogs in one loaded module, each taking ids for its controls and
 // giving them back when it ends: far more ids than the toolkit's pool holds,
 // never a fixed id, never one still in use.
@@ -58,3 +60,5 @@ TEST(IdNameMapTest, RemembersAndReplaces)
     EXPECT_EQ(*map.Find(-5), "qvr3::Fog.slider2val");
     EXPECT_EQ(map.Count(), 1u);
 }
+
+}  // namespace fxsuite

@@ -6,6 +6,8 @@
 #include <map>
 #include <tuple>
 
+namespace fxsuite {
+
 namespace {
 
 // Printable characters that need no escaping inside a C string.
@@ -195,3 +197,5 @@ XpmText XpmArt::Text() const
     }
     return XpmText(std::move(lines));
 }
+
+}  // namespace fxsuite

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace fxsuite {
+
 struct ArtColour {
     uint8_t r = 0, g = 0, b = 0;
     bool none = false;  // the XPM transparent colour
@@ -85,3 +87,5 @@ private:
     int height_;
     std::vector<ArtColour> pixels_;
 };
+
+}  // namespace fxsuite

@@ -3,6 +3,8 @@
 #include "BitmapAdapter.h"
 #include "BitmapRoutines.h"
 
+namespace fxsuite {
+
 wxBitmap MaskedBitmapFromXpm(XpmLines xpm)
 {
     if (xpm.empty())
@@ -23,3 +25,5 @@ wxBitmap AlphaBitmapFromXpm(XpmLines xpm)
     LoadAlphaBitmap(picture, xpm, 1.0);
     return ToWxBitmap(picture);
 }
+
+}  // namespace fxsuite

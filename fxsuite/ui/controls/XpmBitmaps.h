@@ -7,7 +7,11 @@
 
 #include <wx/bitmap.h>
 
+namespace fxsuite {
+
 // Colours as they are, the transparent colour as the mask.
 wxBitmap MaskedBitmapFromXpm(XpmLines xpm);
 // Alpha-coded text through LoadAlphaBitmap at factor 1.
 wxBitmap AlphaBitmapFromXpm(XpmLines xpm);
+
+}  // namespace fxsuite

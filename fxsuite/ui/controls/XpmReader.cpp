@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace fxsuite {
+
 namespace {
 
 // Far above any picture of the module; keeps a damaged header from asking
@@ -131,3 +133,5 @@ BitmapImage ReadXpm(XpmLines lines)
     }
     return BitmapImage(width, height, channels, std::move(bytes));
 }
+
+}  // namespace fxsuite

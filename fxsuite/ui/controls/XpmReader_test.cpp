@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace fxsuite {
+
 namespace {
 
 BitmapImage Read(const std::vector<std::string>& lines)
@@ -93,3 +95,5 @@ TEST(XpmArtTest, AssignedTextReadsAsTheOriginal)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 
+namespace fxsuite {
+
 std::vector<int> SanitiseCategoryTabs(const std::string& text)
 {
     std::vector<int> order;
@@ -52,3 +54,5 @@ void WriteCategoryTabs(const std::vector<int>& order)
     if (wxConfigBase* store = wxConfigBase::Get(false))
         store->Write(kCategoryTabsKey, wxString::FromUTF8(CategoryTabsText(order)));
 }
+
+}  // namespace fxsuite

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace fxsuite {
+
 inline constexpr const char* kCategoryTabsKey = "CategoryTabs";
 inline constexpr const char* kCategoryTabsDefault = "0123456";
 constexpr int kCategoryTabCount = 7;
@@ -25,3 +27,5 @@ void ApplyCategoryTabChoices(std::vector<int>& order, const std::vector<int>& ch
 // Through the current configuration object; without one the default.
 std::vector<int> ReadCategoryTabs();
 void WriteCategoryTabs(const std::vector<int>& order);
+
+}  // namespace fxsuite

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace fxsuite {
+
 TEST(CategoryTabs, ReadTextsAreSanitisedToAPermutation)
 {
     const struct {
@@ -48,3 +50,5 @@ TEST(CategoryTabs, ChoicesSwapIntoPlace)
             << "a permutation reads back unchanged";
     }
 }
+
+}  // namespace fxsuite

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+namespace fxsuite {
+
 std::vector<std::string> ParseFavoriteFilters(const std::string& text)
 {
     std::vector<std::string> out;
@@ -71,3 +73,5 @@ bool SaveFavoriteFilters(const std::vector<std::string>& favourites)
     std::unique_ptr<wxFileConfig> store = OpenFavoritesStore(path);
     return store->Write(kFavoriteFiltersKey, wxString::FromUTF8(FavoriteFiltersText(favourites))) && store->Flush();
 }
+
+}  // namespace fxsuite

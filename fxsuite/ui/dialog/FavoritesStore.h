@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace fxsuite {
+
 inline constexpr const char* kFavoriteFiltersKey = "FavoriteFilters";
 
 // Every name up to each ","; the file is the user's to edit, so a last name
@@ -22,3 +24,5 @@ std::string FavoritesStoreFile();
 std::vector<std::string> LoadFavoriteFilters();
 // Writes and flushes the value; false when the store could not be written.
 bool SaveFavoriteFilters(const std::vector<std::string>& favourites);
+
+}  // namespace fxsuite

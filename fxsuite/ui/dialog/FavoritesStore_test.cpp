@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+namespace fxsuite {
+
 TEST(FavoritesStore, TextReadAndWritten)
 {
     const struct {
@@ -62,3 +64,5 @@ TEST(FavoritesStore, SavedBesideTheSettingsAndReadBack)
     else
         unsetenv("XDG_CONFIG_HOME");
 }
+
+}  // namespace fxsuite

@@ -13,6 +13,8 @@
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 
+namespace fxsuite {
+
 namespace {
 
 wxString FromUtf8(const std::string& text) { return wxString::FromUTF8(text.c_str(), text.size()); }
@@ -396,3 +398,5 @@ IPMHostFilterbrowserPanel::IPMHostFilterbrowserPanel(wxWindow* parent, wxWindowI
     content_->SetVirtualSize(minimum);
     UpdateScrollBars();
 }
+
+}  // namespace fxsuite

@@ -16,8 +16,11 @@
 #include <string>
 #include <vector>
 
-class IPMHostFilterRegistry;
 class wxBoxSizer;
+
+namespace fxsuite {
+
+class IPMHostFilterRegistry;
 
 // The list itself: it draws the rows and handles the mouse. It sends, with
 // its own id, a button-clicked event (class name, integer 1) for a name
@@ -120,3 +123,5 @@ private:
 
 // The nine translated category names, in the browser's order.
 wxArrayString BrowserCategoryNames();
+
+}  // namespace fxsuite

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace fxsuite {
+
 namespace {
 
 // The five-pointed star's outline, pointing up, centred in the square.
@@ -88,3 +90,5 @@ XpmText DrawNameLabelBackground()
     art.VerticalGradient(0, 0, 1, kNameLabelHeight, ArtColour{66, 66, 66}, ArtColour{40, 40, 40});
     return art.Text();
 }
+
+}  // namespace fxsuite

@@ -7,6 +7,8 @@
 
 #include <array>
 
+namespace fxsuite {
+
 constexpr int kBrowserStarSize = 11;
 
 // Alpha-coded for LoadAlphaBitmap: the plain (#585858) and the hovered
@@ -28,3 +30,5 @@ std::array<XpmText, 3> DrawStepButtonArt(bool next);
 constexpr int kNameLabelHeight = 54;
 // The label's 1 x 54 background column.
 XpmText DrawNameLabelBackground();
+
+}  // namespace fxsuite

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace fxsuite {
+
 namespace {
 
 std::vector<std::string> Qualified(std::initializer_list<const char*> names)
@@ -176,3 +178,5 @@ std::vector<BrowserStripe> BrowserStripesBelow(size_t rows, int rowHeight, int c
     }
     return out;
 }
+
+}  // namespace fxsuite

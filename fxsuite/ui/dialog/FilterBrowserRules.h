@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace fxsuite {
+
 // 0 All, 1 Traditional .. 7 Artistic, 8 Favorites.
 constexpr int kBrowserCategoryCount = 9;
 constexpr int kBrowserFavoritesCategory = 8;
@@ -104,3 +106,5 @@ struct BrowserStripe {
 // What is filled below the last row: in Favorites the stripes go on down to
 // 17 rows, elsewhere one fill in the next row's colour reaches the bottom.
 std::vector<BrowserStripe> BrowserStripesBelow(size_t rows, int rowHeight, int clientHeight, bool favorites);
+
+}  // namespace fxsuite

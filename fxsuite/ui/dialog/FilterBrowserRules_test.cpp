@@ -4,6 +4,8 @@
 
 #include <set>
 
+namespace fxsuite {
+
 namespace browser_rules_test {
 
 std::string Shown(const std::string& className) { return "Shown " + className.substr(6); }
@@ -189,3 +191,5 @@ TEST(FilterBrowserRules, StripesBelowTheLastRow)
     EXPECT_TRUE(BrowserStripesBelow(30, 19, 400, false).empty()) << "rows reach the bottom";
     EXPECT_TRUE(BrowserStripesBelow(30, 19, 400, true).empty());
 }
+
+}  // namespace fxsuite

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace fxsuite {
+
 namespace {
 
 std::vector<std::string> Utf8(const wxArrayString& names)
@@ -112,3 +114,5 @@ void IPMHostFilterNamePanel::OnStep(wxCommandEvent& event)
     step.SetInt(0);
     GetEventHandler()->ProcessEvent(step);
 }
+
+}  // namespace fxsuite

@@ -7,6 +7,8 @@
 #include <wx/arrstr.h>
 #include <wx/panel.h>
 
+namespace fxsuite {
+
 class IconicButton;
 class ShadowLabel;
 
@@ -40,3 +42,5 @@ private:
     IconicButton* next_ = nullptr;
     ShadowLabel* label_ = nullptr;
 };
+
+}  // namespace fxsuite

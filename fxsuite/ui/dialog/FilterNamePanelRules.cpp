@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace fxsuite {
+
 std::optional<NamePanelTargets> NamePanelStepTargets(int count, int current)
 {
     if (count <= 0 || current < 0 || current >= count)
@@ -27,3 +29,5 @@ int NamePanelIndexOf(const std::vector<std::string>& classNames, const std::vect
     const auto shown = std::find(displayNames.begin(), displayNames.end(), displayNames[position]);
     return static_cast<int>(shown - displayNames.begin());
 }
+
+}  // namespace fxsuite

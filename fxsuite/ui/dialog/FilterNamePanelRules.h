@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace fxsuite {
+
 struct NamePanelTargets {
     int previous = 0;
     int next = 0;
@@ -19,3 +21,5 @@ std::optional<NamePanelTargets> NamePanelStepTargets(int count, int current);
 // name; -1 when the class names do not hold it.
 int NamePanelIndexOf(const std::vector<std::string>& classNames, const std::vector<std::string>& displayNames,
                      const std::string& className);
+
+}  // namespace fxsuite

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace fxsuite {
+
 TEST(FilterNamePanelRules, StepTargetsWrapAround)
 {
     using T = std::optional<NamePanelTargets>;
@@ -35,3 +37,5 @@ TEST(FilterNamePanelRules, IndexOfAClassName)
     EXPECT_EQ(NamePanelIndexOf(classes, shown, "qvr3::D"), -1);
     EXPECT_EQ(NamePanelIndexOf({}, {}, "qvr3::A"), -1);
 }
+
+}  // namespace fxsuite

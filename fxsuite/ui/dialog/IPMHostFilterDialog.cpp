@@ -3,6 +3,8 @@
 #include "IPMHostXMLBuilder.h"
 #include "host/filterlist/IPMHostFilterRegistry.h"
 
+namespace fxsuite {
+
 IPMHostFilterDialog::IPMHostFilterDialog(wxWindow* parent, wxWindowID id, IPMHostFilterRegistry* registry,
                                          IPMHostXMLBuilder* builder, const wxPoint& pos, const wxSize& size,
                                          long style, const wxString& name)
@@ -50,3 +52,5 @@ void IPMHostFilterDialog::ShowFilter(const wxString& filterClass)
     }
     Layout();
 }
+
+}  // namespace fxsuite

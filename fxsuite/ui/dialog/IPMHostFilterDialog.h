@@ -8,6 +8,8 @@
 
 #include <map>
 
+namespace fxsuite {
+
 class IPMHostFilterRegistry;
 class IPMHostXMLBuilder;
 
@@ -32,3 +34,5 @@ private:
     wxBoxSizer* sizer_;
     wxPanel* current_ = nullptr;
 };
+
+}  // namespace fxsuite

@@ -7,6 +7,8 @@
 
 #include <wx/xml/xml.h>
 
+namespace fxsuite {
+
 XMLUIItemPtr IPMHostXMLBase::Build(wxXmlNode*, const XMLBuildContext&) const
 {
     return nullptr;
@@ -134,3 +136,5 @@ void IPMHostXMLList::Parse(wxXmlNode* node, const XMLParseContext& context) cons
     if (const IPMHostXMLBase* handler = HandlerOf(node))
         handler->Parse(node, context);
 }
+
+}  // namespace fxsuite

@@ -14,6 +14,9 @@
 
 class wxSizer;
 class wxXmlNode;
+
+namespace fxsuite {
+
 class DynamicParameters;
 class IPMHostXMLBuilder;
 class IPMHostXMLList;
@@ -131,3 +134,5 @@ private:
     std::vector<std::unique_ptr<IPMHostXMLBase>> handlers_;
     std::vector<wxString>* unknown_ = nullptr;
 };
+
+}  // namespace fxsuite

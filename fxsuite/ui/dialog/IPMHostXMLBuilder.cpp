@@ -12,6 +12,8 @@
 #include <wx/sstream.h>
 #include <wx/xml/xml.h>
 
+namespace fxsuite {
+
 IPMHostXMLBuilder::IPMHostXMLBuilder(wxEvtHandler* sink, wxObjectEventFunction callback, IdNameMap* names,
                                      DynamicParameters* parameters, std::vector<PreviewChildObjectList*>* childLists,
                                      WindowIdAllocator* ids)
@@ -146,3 +148,5 @@ XMLUIItemPtr IPMHostXMLBuilder::BuildChild(wxXmlNode* node, const XMLBuildContex
 {
     return handlers_->Build(node, context);
 }
+
+}  // namespace fxsuite

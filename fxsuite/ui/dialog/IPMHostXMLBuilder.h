@@ -15,6 +15,9 @@
 #include <vector>
 
 class wxXmlDocument;
+
+namespace fxsuite {
+
 class DynamicParameters;
 class IdNameMap;
 class PreviewChildObjectList;
@@ -82,3 +85,5 @@ private:
     wxString filterClass_;
     ControlPointAreaFactory areaFactory_;
 };
+
+}  // namespace fxsuite

@@ -3,6 +3,8 @@
 #include "params/DynamicParameters.h"
 #include "ui/controls/BitmapAdapter.h"
 
+namespace fxsuite {
+
 wxBitmap ParamBitmapOf(const DynamicParameters& parameters, const wxString& fullName)
 {
     const BitmapImage picture = parameters.GetBitmap(fullName);
@@ -10,3 +12,5 @@ wxBitmap ParamBitmapOf(const DynamicParameters& parameters, const wxString& full
         return wxNullBitmap;
     return ToWxBitmap(picture);
 }
+
+}  // namespace fxsuite

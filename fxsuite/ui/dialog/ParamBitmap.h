@@ -4,8 +4,12 @@
 #include <wx/bitmap.h>
 #include <wx/string.h>
 
+namespace fxsuite {
+
 class DynamicParameters;
 
 // The invalid bitmap when the name is missing, is no bitmap parameter or
 // holds an empty picture.
 wxBitmap ParamBitmapOf(const DynamicParameters& parameters, const wxString& fullName);
+
+}  // namespace fxsuite

@@ -17,6 +17,8 @@
 
 #include <algorithm>
 
+namespace fxsuite {
+
 namespace {
 
 wxString SettingsText(const char* key) { return TranslateKey(std::string("@IPMHost.SettingsDialog.IPMHost.") + key); }
@@ -236,3 +238,5 @@ void SettingsDialog::OnReset(wxCommandEvent&)
     layer_->SetSelection(reset.layer);
     resetWarnings_ = true;
 }
+
+}  // namespace fxsuite

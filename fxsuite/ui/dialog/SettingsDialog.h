@@ -10,6 +10,8 @@
 
 #include <vector>
 
+namespace fxsuite {
+
 class ComboBox;
 class RoundEdgeNotebookPanel;
 class StaticLayoutText;
@@ -58,3 +60,5 @@ private:
     bool resetWarnings_ = false;
     bool layerEnabled_;
 };
+
+}  // namespace fxsuite

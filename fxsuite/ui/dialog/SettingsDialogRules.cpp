@@ -1,5 +1,7 @@
 #include "SettingsDialogRules.h"
 
+namespace fxsuite {
+
 int ZoomEntryForValue(long value)
 {
     if (value == -1)
@@ -82,3 +84,5 @@ std::vector<std::pair<std::string, long>> SettingsValuesToWrite(const SettingsCh
     }
     return out;
 }
+
+}  // namespace fxsuite

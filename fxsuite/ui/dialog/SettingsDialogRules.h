@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+namespace fxsuite {
+
 int ZoomEntryForValue(long value);
 long ZoomValueForEntry(int entry);
 int PreviewModeEntryForValue(long value);
@@ -38,3 +40,5 @@ SettingsChoices ResetSettingsChoices();
 // choice is enabled, the two warning keys after a reset.
 std::vector<std::pair<std::string, long>> SettingsValuesToWrite(const SettingsChoices& choices, bool layerEnabled,
                                                                 bool resetWarnings);
+
+}  // namespace fxsuite

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace fxsuite {
+
 TEST(SettingsDialogRules, StoredValuesToEntries)
 {
     const struct {
@@ -60,3 +62,5 @@ TEST(SettingsDialogRules, KeysWrittenByOk)
                       {"ShowWarningDelCP", 1},
                       {"ShowWarningResetCP", 1}}));
 }
+
+}  // namespace fxsuite

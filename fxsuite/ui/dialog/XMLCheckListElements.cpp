@@ -9,6 +9,8 @@
 #include <wx/sizer.h>
 #include <wx/xml/xml.h>
 
+namespace fxsuite {
+
 XMLUIItemPtr IPMHostXMLControlCheckbox::Build(wxXmlNode* node, const XMLBuildContext& context) const
 {
     wxXmlNode* first = node->GetChildren();
@@ -126,3 +128,5 @@ XMLUIItemPtr IPMHostXMLControlHistogram::Build(wxXmlNode* node, const XMLBuildCo
     item->growth = kGrowWide;
     return item;
 }
+
+}  // namespace fxsuite

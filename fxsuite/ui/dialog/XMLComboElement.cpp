@@ -7,6 +7,8 @@
 #include <wx/sizer.h>
 #include <wx/xml/xml.h>
 
+namespace fxsuite {
+
 namespace {
 
 // What the box shows while no entry is chosen.
@@ -92,3 +94,5 @@ XMLUIItemPtr IPMHostXMLControlCombobox::Build(wxXmlNode* node, const XMLBuildCon
     item->growth = kGrowWide;
     return item;
 }
+
+}  // namespace fxsuite

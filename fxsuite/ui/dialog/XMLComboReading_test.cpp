@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+namespace fxsuite {
+
 namespace {
 
 // Entries as "text|image|group" joined by ", "; translated texts marked "T:".
@@ -107,3 +109,5 @@ TEST(XMLComboReadingTest, HeadersStartEveryRunOfNeighbouringGroups)
             EXPECT_EQ(headers[i], c.headers[i]);
     }
 }
+
+}  // namespace fxsuite

@@ -10,6 +10,8 @@
 #include <wx/stattext.h>
 #include <wx/xml/xml.h>
 
+namespace fxsuite {
+
 namespace {
 
 XMLUIItemPtr ItemOf(wxWindow* window, wxSizer* sizer, int alignment, int growth)
@@ -170,3 +172,5 @@ XMLUIItemPtr IPMHostXMLControlTextbox::Build(wxXmlNode* node, const XMLBuildCont
     RememberControl(context, id, ParamName(context, name));
     return ItemOf(field, nullptr, 0, 0);
 }
+
+}  // namespace fxsuite

@@ -7,6 +7,8 @@
 
 #include <wx/font.h>
 
+namespace fxsuite {
+
 class Gradient;
 
 // The grey label style of labels and check boxes, and the centred heading.
@@ -123,3 +125,5 @@ public:
 enum class PickerIcon { kColourEyedropper, kViewColor, kViewCoordinates, kControlPoint };
 struct PickerIconSet;
 const PickerIconSet& PickerIcons(PickerIcon which);
+
+}  // namespace fxsuite

@@ -15,6 +15,8 @@
 
 #include <algorithm>
 
+namespace fxsuite {
+
 namespace {
 
 constexpr long kPanelStyle = wxTAB_TRAVERSAL | wxNO_BORDER;
@@ -464,3 +466,5 @@ void IPMHostXMLCPType::Parse(wxXmlNode* node, const XMLParseContext& context) co
         delete slot;
     slot = type.release();
 }
+
+}  // namespace fxsuite

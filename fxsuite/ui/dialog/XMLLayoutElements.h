@@ -7,6 +7,8 @@
 
 class wxBoxSizer;
 
+namespace fxsuite {
+
 // Stacks the items of a block between the 22-pixel margins: vertically when
 // the first item with a stacking comes from a "row", side by side otherwise.
 wxBoxSizer* StackBlock(XMLUIItemList& items);
@@ -77,3 +79,5 @@ public:
     IPMHostXMLCPType() : IPMHostXMLNamed("cptype") {}
     void Parse(wxXmlNode* node, const XMLParseContext& context) const override;
 };
+
+}  // namespace fxsuite

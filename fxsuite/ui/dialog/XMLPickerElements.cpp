@@ -13,6 +13,8 @@
 #include <array>
 #include <map>
 
+namespace fxsuite {
+
 struct PickerIconSet {
     std::array<XpmText, 3> faces;
 };
@@ -212,3 +214,5 @@ XMLUIItemPtr IPMHostXMLControlCPButton::Build(wxXmlNode* node, const XMLBuildCon
     item->window = button;
     return item;
 }
+
+}  // namespace fxsuite

@@ -6,6 +6,8 @@
 #include <climits>
 #include <cstdlib>
 
+namespace fxsuite {
+
 namespace xmlread {
 
 bool IsComment(const wxXmlNode* node)
@@ -183,3 +185,5 @@ std::vector<wxString> InsertGroupHeaders(ComboItems& items)
 }
 
 }  // namespace xmlread
+
+}  // namespace fxsuite

@@ -10,6 +10,8 @@
 
 class wxXmlNode;
 
+namespace fxsuite {
+
 namespace xmlread {
 
 bool IsComment(const wxXmlNode* node);
@@ -59,3 +61,5 @@ ComboItems ReadComboItems(const wxXmlNode* node, const std::function<wxString(co
 std::vector<wxString> InsertGroupHeaders(ComboItems& items);
 
 }  // namespace xmlread
+
+}  // namespace fxsuite

@@ -12,6 +12,8 @@
 
 #include <memory>
 
+namespace fxsuite {
+
 namespace {
 
 std::unique_ptr<wxXmlDocument> ParseXml(const char* text)
@@ -259,3 +261,5 @@ TEST(XMLHandlerListTest, TwentyFourHandlersMatchedExactly)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+namespace fxsuite {
+
 std::unique_ptr<Gradient> IPMHostXMLControlSlider::ReadGradient(const wxXmlNode* node)
 {
     std::optional<wxColour> start, end;
@@ -130,3 +132,5 @@ XMLUIItemPtr IPMHostXMLControlSlider::Build(wxXmlNode* node, const XMLBuildConte
     item->growth = kGrowWide;
     return item;
 }
+
+}  // namespace fxsuite

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+namespace fxsuite {
+
 namespace {
 
 const char* const kChannelNames[] = {"luminance", "red", "green", "blue"};
@@ -103,3 +105,5 @@ XMLUIItemPtr IPMHostXMLControlSplinecurve::Build(wxXmlNode* node, const XMLBuild
     item->window = editor;
     return item;
 }
+
+}  // namespace fxsuite

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace fxsuite {
+
 namespace control_point_geometry {
 
 namespace {
@@ -170,3 +172,5 @@ double DragValue(double startValue, int32_t dx, bool right, double minimum, doub
 }
 
 }  // namespace control_point_geometry
+
+}  // namespace fxsuite

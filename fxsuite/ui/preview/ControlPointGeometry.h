@@ -10,6 +10,8 @@
 
 #include "imaging/pixels/IPMRect.h"
 
+namespace fxsuite {
+
 namespace control_point_geometry {
 
 constexpr int32_t kHandleRadius = 5;
@@ -101,3 +103,5 @@ double DragValue(double startValue, int32_t dx, bool right, double minimum, doub
 double SnapToStep(double value, double step, double minimum, double maximum);
 
 }  // namespace control_point_geometry
+
+}  // namespace fxsuite

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace fxsuite {
+
 namespace control_point_geometry_test {
 
 namespace cg = control_point_geometry;
@@ -173,3 +175,5 @@ TEST(ControlPointGeometryTest, ValuesSnapToTheirStepAndStayInRange)
 }
 
 }  // namespace control_point_geometry_test
+
+}  // namespace fxsuite

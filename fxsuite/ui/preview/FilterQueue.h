@@ -28,6 +28,8 @@
 #include <utility>
 #include <vector>
 
+namespace fxsuite {
+
 enum class FilterBufferKind { kHostRead, kFiltered, kOther };
 
 template <class Buffer>
@@ -244,3 +246,5 @@ private:
     bool stopped_ = false;
     int32_t total_ = 0;
 };
+
+}  // namespace fxsuite

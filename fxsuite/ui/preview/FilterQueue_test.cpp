@@ -6,6 +6,8 @@
 
 #include "ui/preview/testing/FakeFilterBuffers.h"
 
+namespace fxsuite {
+
 namespace {
 
 using Kind = FilterBufferKind;
@@ -350,3 +352,5 @@ TEST_F(FilterQueueTest, DeferralsOfTwoRunsInARowAreEachFreedWithTheirOwnRun)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -7,6 +7,8 @@
 #include "imaging/preview/PreviewBufferPS.h"
 #include "ui/preview/PreviewBufferFilterThread.h"
 
+namespace fxsuite {
+
 FilterBufferKind PreviewBufferTraits::KindOf(const PreviewBuffer* buffer)
 {
     if (buffer->IsKindOf(wxCLASSINFO(PreviewBufferPS)))
@@ -48,3 +50,5 @@ FilterThreadManager::FilterThreadManager(int32_t eventId, wxEvtHandler* handler,
     : FilterQueue(std::make_unique<ThreadExecutor>(eventId, handler), mainBuffer), eventId_(eventId)
 {
 }
+
+}  // namespace fxsuite

@@ -4,9 +4,12 @@
 
 #include "ui/preview/FilterQueue.h"
 
+class wxEvtHandler;
+
+namespace fxsuite {
+
 class FilterData;
 class PreviewBuffer;
-class wxEvtHandler;
 
 // How the filter queue sees the imaging library's preview buffers.
 struct PreviewBufferTraits {
@@ -31,3 +34,5 @@ public:
 private:
     int32_t eventId_;
 };
+
+}  // namespace fxsuite

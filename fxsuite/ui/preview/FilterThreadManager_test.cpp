@@ -20,6 +20,8 @@
 #include "params/DynamicParameters.h"
 #include "ui/preview/testing/HeldPassThroughEffect.h"
 
+namespace fxsuite {
+
 namespace filter_thread_test {
 
 // The toolkit without a display: a console application object and, in
@@ -219,3 +221,5 @@ TEST_F(FilterThreadTest, TheEffectsViewIsCommittedBeforeDisplayAndLinks)
 }
 
 }  // namespace filter_thread_test
+
+}  // namespace fxsuite

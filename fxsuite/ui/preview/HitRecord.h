@@ -5,6 +5,8 @@
 
 #include "imaging/pixels/IPMRect.h"
 
+namespace fxsuite {
+
 // Where a child of one of the dialog's lists was hit: the list's number and
 // the point.
 struct HitRecord {
@@ -16,3 +18,5 @@ struct HitRecord {
 
 // Owns its records: removing one deletes it.
 using PreviewChildPositionList = std::list<HitRecord>;
+
+}  // namespace fxsuite

@@ -13,6 +13,8 @@
 #include "ui/preview/PreviewChildNavigatorRect.h"
 #include "ui/preview/PreviewChildObjectList.h"
 
+namespace fxsuite {
+
 namespace ng = navigator_geometry;
 
 namespace {
@@ -247,3 +249,5 @@ void Navigator::OnPreviewVisibleArea(const IPMRect&) { SyncFromMain(main_); }
 void Navigator::OnPreviewPointer(const IPMPoint& point) { FollowPoint(main_, point); }
 
 void Navigator::OnPreviewKeyState(int32_t bits) { UpdateCursorMode(bits); }
+
+}  // namespace fxsuite

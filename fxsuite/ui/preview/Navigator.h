@@ -9,6 +9,8 @@
 #include "ui/preview/Preview.h"
 #include "ui/preview/PreviewUpdateListener.h"
 
+namespace fxsuite {
+
 class ColourConverter;
 class FilterObjectPreview;
 class FilterThreadManager;
@@ -90,3 +92,5 @@ private:
     IPMPoint loupePoint_{0, 0};
     bool viewFlag_;
 };
+
+}  // namespace fxsuite

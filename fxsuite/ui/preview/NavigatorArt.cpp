@@ -1,5 +1,7 @@
 #include "ui/preview/NavigatorArt.h"
 
+namespace fxsuite {
+
 namespace preview_art {
 
 XpmText PinButton(int32_t state)
@@ -25,3 +27,5 @@ XpmText PinButton(int32_t state)
 }
 
 }  // namespace preview_art
+
+}  // namespace fxsuite

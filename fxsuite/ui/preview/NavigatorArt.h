@@ -5,6 +5,8 @@
 
 #include "ui/controls/XpmArt.h"
 
+namespace fxsuite {
+
 namespace preview_art {
 
 constexpr int32_t kPinSize = 16;
@@ -12,3 +14,5 @@ constexpr int32_t kPinSize = 16;
 XpmText PinButton(int32_t state);
 
 }  // namespace preview_art
+
+}  // namespace fxsuite

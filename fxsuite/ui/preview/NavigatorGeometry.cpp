@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace fxsuite {
+
 namespace navigator_geometry {
 
 IPMRect FrameInView(const PreviewViewGeometry& view, const IPMRect& frame)
@@ -80,3 +82,5 @@ LoupeReaction ReactionTo(bool fromMain, bool loupe, bool following)
 }
 
 }  // namespace navigator_geometry
+
+}  // namespace fxsuite

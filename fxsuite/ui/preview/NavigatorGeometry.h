@@ -10,6 +10,8 @@
 #include "imaging/pixels/IPMRect.h"
 #include "ui/preview/PreviewViewGeometry.h"
 
+namespace fxsuite {
+
 namespace navigator_geometry {
 
 // Parts of the frame under a point.
@@ -46,3 +48,5 @@ enum class LoupeReaction { kIgnore, kRecentre, kMarkOnly };
 LoupeReaction ReactionTo(bool fromMain, bool loupe, bool following);
 
 }  // namespace navigator_geometry
+
+}  // namespace fxsuite

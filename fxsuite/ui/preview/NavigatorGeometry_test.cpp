@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace fxsuite {
+
 namespace navigator_geometry_test {
 
 namespace ng = navigator_geometry;
@@ -142,3 +144,5 @@ TEST(NavigatorGeometryTest, ViewModesAndPointerReactions)
 }
 
 }  // namespace navigator_geometry_test
+
+}  // namespace fxsuite

@@ -28,6 +28,8 @@
 #include "ui/controls/BitmapRoutines.h"
 #include "ui/controls/XpmBitmaps.h"
 
+namespace fxsuite {
+
 wxBEGIN_EVENT_TABLE(Preview, wxControl)
     EVT_PAINT(Preview::OnPaint)
     EVT_ERASE_BACKGROUND(Preview::OnEraseBackground)
@@ -1191,3 +1193,5 @@ void Preview::PaintTo(wxDC& dc, const wxRegion& update, bool throughHost)
     PaintGap(dc);
     PaintSeparatorPieces(dc);
 }
+
+}  // namespace fxsuite

@@ -19,6 +19,15 @@
 #include "ui/preview/PreviewTile.h"
 #include "ui/preview/PreviewUpdateListener.h"
 #include "ui/preview/PreviewViewGeometry.h"
+#include <wx/bitmap.h>
+#include <wx/brush.h>
+
+class wxPaintEvent;
+class wxEraseEvent;
+class wxRegion;
+class wxDC;
+
+namespace fxsuite {
 
 class ColourConverter;
 class FilterData;
@@ -28,13 +37,7 @@ class PreviewBuffer;
 class PreviewChildObject;
 class PreviewChildObjectList;
 class WholeImageRender;
-class wxPaintEvent;
-class wxEraseEvent;
-class wxRegion;
-class wxDC;
 class SeparatorLine;
-#include <wx/bitmap.h>
-#include <wx/brush.h>
 
 // What a navigator that mirrors a preview is told.
 class PreviewNavigatorLink {
@@ -292,3 +295,5 @@ private:
 
     wxDECLARE_EVENT_TABLE();
 };
+
+}  // namespace fxsuite

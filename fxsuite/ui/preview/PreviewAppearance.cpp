@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace fxsuite {
+
 PreviewSkin PreviewSkinFor(int32_t skin)
 {
     switch (skin) {
@@ -70,3 +72,5 @@ PreviewFramePlaces FramePlaces(const IPMRect& v, int32_t clientWidth, int32_t cl
     p.clipToBand = space < b + o;
     return p;
 }
+
+}  // namespace fxsuite

@@ -8,6 +8,8 @@
 
 #include "imaging/pixels/IPMRect.h"
 
+namespace fxsuite {
+
 struct PreviewRgb {
     uint8_t r, g, b;
     bool operator==(const PreviewRgb&) const = default;
@@ -56,3 +58,5 @@ struct PreviewFramePlaces {
     bool clipToBand;
 };
 PreviewFramePlaces FramePlaces(const IPMRect& views, int32_t clientWidth, int32_t clientHeight);
+
+}  // namespace fxsuite

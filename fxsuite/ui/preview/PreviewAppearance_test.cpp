@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace fxsuite {
+
 namespace {
 
 TEST(PreviewAppearanceTest, EachSkinHasItsBackgroundAndCaptionColours)
@@ -69,3 +71,5 @@ TEST(PreviewAppearanceTest, TheZoomLabelReadsThePercentWhereItIsDrawn)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

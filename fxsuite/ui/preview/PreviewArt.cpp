@@ -8,6 +8,8 @@
 #include "ui/preview/PreviewAppearance.h"
 #include "ui/preview/PreviewGeometry.h"
 
+namespace fxsuite {
+
 namespace preview_art {
 
 namespace {
@@ -328,3 +330,5 @@ IPMPoint CursorHotSpot(int32_t shape)
 }
 
 }  // namespace preview_art
+
+}  // namespace fxsuite

@@ -11,6 +11,8 @@
 #include "ui/preview/PreviewAppearance.h"
 #include "ui/controls/XpmArt.h"
 
+namespace fxsuite {
+
 namespace preview_art {
 
 // The frame: a 10-pixel band around the views and 10 more pixels beyond it.
@@ -67,3 +69,5 @@ XpmText CursorShape(int32_t shape);
 IPMPoint CursorHotSpot(int32_t shape);
 
 }  // namespace preview_art
+
+}  // namespace fxsuite

@@ -8,6 +8,8 @@
 #include "ui/controls/XpmReader.h"
 #include "ui/preview/PreviewAppearance.h"
 
+namespace fxsuite {
+
 namespace preview_art_test {
 
 using namespace preview_art;
@@ -187,3 +189,5 @@ TEST(PreviewArtTest, HandlesLabelAndBusyPiecesHaveTheirSizes)
 }
 
 }  // namespace preview_art_test
+
+}  // namespace fxsuite

@@ -4,6 +4,8 @@
 
 #include "imaging/preview/PreviewBuffer.h"
 
+namespace fxsuite {
+
 PreviewBufferFilterThread::PreviewBufferFilterThread(int32_t eventId, PreviewBuffer* buffer, wxEvtHandler* handler)
     : wxThread(wxTHREAD_DETACHED), eventId_(eventId), buffer_(buffer), handler_(handler)
 {
@@ -51,3 +53,5 @@ void PreviewBufferFilterThread::OnExit()
     if (!abandoned_.load(std::memory_order_acquire))
         PostCompletion(eventId_, buffer_, handler_);
 }
+
+}  // namespace fxsuite

@@ -5,8 +5,11 @@
 
 #include <wx/thread.h>
 
-class PreviewBuffer;
 class wxEvtHandler;
+
+namespace fxsuite {
+
+class PreviewBuffer;
 
 // The worker of the preview's filter queue: a detached thread (it deletes
 // itself when it ends) that processes one buffer and then posts the
@@ -38,3 +41,5 @@ private:
     // then neither process nor post when it is finally let go.
     std::atomic<bool> abandoned_{false};
 };
+
+}  // namespace fxsuite

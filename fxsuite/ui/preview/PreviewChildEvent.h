@@ -5,6 +5,8 @@
 #include <wx/object.h>
 #include <wx/string.h>
 
+namespace fxsuite {
+
 // What a child-object list tells its listeners. The list owns the event
 // for the length of one notification; a listener that wants to keep it
 // keeps a Clone.
@@ -70,3 +72,5 @@ private:
 
     wxDECLARE_DYNAMIC_CLASS(PreviewChildEventUpdateVal);
 };
+
+}  // namespace fxsuite

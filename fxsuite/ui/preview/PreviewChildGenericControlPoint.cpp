@@ -19,6 +19,8 @@
 #include "ui/preview/ControlPointArt.h"
 #include "ui/preview/ControlPointTooltips.h"
 
+namespace fxsuite {
+
 namespace cg = control_point_geometry;
 
 namespace {
@@ -475,3 +477,5 @@ void PreviewChildGenericControlPoint::DrawLabel(wxDC& dc, const IPMRect& label, 
     const wxSize extent = dc.GetTextExtent(text);
     dc.DrawText(text, label.x + cap, label.y + (label.h - extent.y) / 2);
 }
+
+}  // namespace fxsuite

@@ -10,6 +10,8 @@
 #include "ui/preview/ControlPointGeometry.h"
 #include "ui/preview/PreviewChildObject.h"
 
+namespace fxsuite {
+
 class ControlPointItem;
 class ControlPointType;
 
@@ -88,3 +90,5 @@ private:
     wxBitmap labelLeft_, labelRight_;
     wxImage labelMiddle_;
 };
+
+}  // namespace fxsuite

@@ -4,6 +4,8 @@
 #include "ui/preview/PreviewChildObject.h"
 #include "ui/preview/PreviewChildObjectList.h"
 
+namespace fxsuite {
+
 PreviewChildListWatcher::PreviewChildListWatcher(PreviewChildObjectList** lists, int32_t count)
 {
     for (int32_t i = 0; lists && i < count; ++i)
@@ -52,3 +54,5 @@ void PreviewChildValueListener::OnPreviewUpdate(PreviewChildObjectList*, Preview
             other->SetValue(change->GetName(), change->GetNamedValue());
     });
 }
+
+}  // namespace fxsuite

@@ -6,6 +6,8 @@
 
 #include "ui/preview/PreviewUpdateListener.h"
 
+namespace fxsuite {
+
 // A listener over several child-object lists: it registers with each
 // non-null list it is given and leaves them when destroyed, so the lists
 // must outlive it.
@@ -38,3 +40,5 @@ public:
     void OnPreviewUpdate(PreviewChildObjectList* list, PreviewChildEvent* event, PreviewChildObject* child,
                          const wxRect& rect) override;
 };
+
+}  // namespace fxsuite

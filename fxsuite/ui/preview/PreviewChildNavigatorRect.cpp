@@ -8,6 +8,8 @@
 
 #include "ui/preview/NavigatorGeometry.h"
 
+namespace fxsuite {
+
 namespace ng = navigator_geometry;
 
 namespace {
@@ -144,3 +146,5 @@ void PreviewChildNavigatorRect::MoveTo(const wxRect& rect, uint8_t flag)
     rect_ = rect;
     NotifyChange(old.Union(rect_), flag, false, 0);
 }
+
+}  // namespace fxsuite

@@ -6,6 +6,8 @@
 
 #include "ui/preview/PreviewChildObject.h"
 
+namespace fxsuite {
+
 // The main view's visible area drawn as a frame over the navigator's
 // overview, with the rest of the image darkened. Every point of the
 // overview belongs to it: a press on the frame drags it, a press beside it
@@ -54,3 +56,5 @@ private:
     int32_t cursorPart_ = -1;
     wxColour colour_;
 };
+
+}  // namespace fxsuite

@@ -2,6 +2,8 @@
 
 #include "ui/preview/PreviewChildObjectList.h"
 
+namespace fxsuite {
+
 wxIMPLEMENT_ABSTRACT_CLASS(PreviewChildObject, wxObject);
 
 PreviewChildObject::PreviewChildObject(PreviewChildObjectList* list, const wxRect& bounds, const wxFont& font)
@@ -45,3 +47,5 @@ void PreviewChildObject::NotifyValue(const wxString& name, double value, int32_t
     if (owner_)
         owner_->NotifyValue(this, name, value, index);
 }
+
+}  // namespace fxsuite

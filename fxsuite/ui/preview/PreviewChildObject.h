@@ -9,9 +9,12 @@
 
 #include "ui/preview/PreviewViewGeometry.h"
 
-class PreviewChildObjectList;
 class wxDC;
 class wxWindow;
+
+namespace fxsuite {
+
+class PreviewChildObjectList;
 
 // Something drawn over a preview and handled with the mouse. Points given
 // to the mouse operations are preview window pixels; positions and rects
@@ -84,3 +87,5 @@ protected:
 private:
     wxDECLARE_ABSTRACT_CLASS(PreviewChildObject);
 };
+
+}  // namespace fxsuite

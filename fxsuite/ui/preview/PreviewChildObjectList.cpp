@@ -6,6 +6,8 @@
 #include "ui/preview/PreviewChildObject.h"
 #include "ui/preview/PreviewUpdateListener.h"
 
+namespace fxsuite {
+
 namespace {
 
 const wxRect kNoRect(0, 0, 0, 0);
@@ -115,3 +117,5 @@ void PreviewChildObjectList::Send(std::unique_ptr<PreviewChildEvent> event, Prev
     for (size_t i = 0; i < listeners_.size(); ++i)
         listeners_[i]->OnPreviewUpdate(this, event.get(), child, rect);
 }
+
+}  // namespace fxsuite

@@ -9,6 +9,8 @@
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+namespace fxsuite {
+
 class PreviewChildEvent;
 class PreviewChildObject;
 class PreviewUpdateListener;
@@ -69,3 +71,5 @@ private:
     int32_t id_;
     wxString name_;
 };
+
+}  // namespace fxsuite

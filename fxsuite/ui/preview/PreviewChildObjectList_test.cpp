@@ -12,6 +12,8 @@
 #include "ui/preview/PreviewUpdateListener.h"
 #include "ui/preview/testing/ProbeChild.h"
 
+namespace fxsuite {
+
 namespace {
 
 struct Heard {
@@ -270,3 +272,5 @@ TEST(PreviewChildPositionListTest, RecordsNameTheirList)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace fxsuite {
+
 namespace {
 
 int64_t FloorDiv(int64_t a, int64_t b)
@@ -514,3 +516,5 @@ void PreviewGeometry::InitViewMode(int32_t mode)
     split_ = mode >= 5 && mode <= 8;
     ComputeDisplayArea();
 }
+
+}  // namespace fxsuite

@@ -10,6 +10,8 @@
 
 #include "imaging/pixels/IPMRect.h"
 
+namespace fxsuite {
+
 struct PreviewZoom {
     int32_t numerator;
     int32_t denominator;
@@ -177,3 +179,5 @@ private:
     bool split_ = false;
     int32_t orientation_ = kSideBySide;
 };
+
+}  // namespace fxsuite

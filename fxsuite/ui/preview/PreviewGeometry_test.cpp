@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace fxsuite {
+
 namespace {
 
 const std::vector<PreviewZoom> kDialogTable{{0, 0}, {1, 1}, {3, 1}};
@@ -306,3 +308,5 @@ TEST(PreviewGeometryGridTest, CellsSplitIntoTilesOfAbout256DisplayPixels)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

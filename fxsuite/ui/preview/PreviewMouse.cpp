@@ -8,6 +8,8 @@
 #include "ui/preview/SeparatorLine.h"
 #include "ui/controls/BitmapAdapter.h"
 
+namespace fxsuite {
+
 using namespace preview_tools;
 
 namespace {
@@ -533,3 +535,5 @@ void Preview::OnCaptureLost(wxMouseCaptureLostEvent&)
         RefreshViewArea();
     }
 }
+
+}  // namespace fxsuite

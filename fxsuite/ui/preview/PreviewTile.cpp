@@ -6,6 +6,8 @@
 #include "imaging/preview/PreviewBuffer.h"
 #include "ui/preview/WholeImageRender.h"
 
+namespace fxsuite {
+
 namespace {
 
 bool IsDirty(const PreviewBuffer* b) { return !b->IsClean(); }
@@ -259,3 +261,5 @@ const wxBitmap* PreviewTile::GetFilteredBitmap()
     }
     return filteredBitmap_.get();
 }
+
+}  // namespace fxsuite

@@ -9,6 +9,8 @@
 #include "imaging/pixels/IPMRect.h"
 #include "imaging/preview/PreviewBufferLink.h"
 
+namespace fxsuite {
+
 class PreviewBuffer;
 class WholeImageRender;
 
@@ -101,3 +103,5 @@ private:
     bool sourceStale_ = false, filteredStale_ = false;
 
 };
+
+}  // namespace fxsuite

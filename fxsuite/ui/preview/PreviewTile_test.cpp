@@ -10,6 +10,8 @@
 #include "imaging/preview/testing/PreviewTestDoubles.h"
 #include "ui/preview/WholeImageRender.h"
 
+namespace fxsuite {
+
 namespace preview_tile_test {
 
 // The preview's side: answers a set cost for every queued buffer and notes
@@ -184,3 +186,5 @@ TEST_F(PreviewTileTest, AMaskFillsTheAlphaPlane)
 }
 
 }  // namespace preview_tile_test
+
+}  // namespace fxsuite

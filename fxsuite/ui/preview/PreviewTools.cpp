@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace fxsuite {
+
 namespace preview_tools {
 
 int32_t EffectiveTool(int32_t cursorMode, int32_t zoomMode, int32_t keyBits, bool dragging, int32_t currentTool)
@@ -124,3 +126,5 @@ PickHotSpots PickCursorHotSpots(int32_t hotX, int32_t hotY, int32_t hotXB, int32
 }
 
 }  // namespace preview_tools
+
+}  // namespace fxsuite

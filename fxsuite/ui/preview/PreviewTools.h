@@ -9,6 +9,8 @@
 
 #include "imaging/pixels/IPMRect.h"
 
+namespace fxsuite {
+
 namespace preview_tools {
 
 // Key bits as the key filter and mouse events give them.
@@ -104,3 +106,5 @@ struct PickHotSpots {
 PickHotSpots PickCursorHotSpots(int32_t hotX, int32_t hotY, int32_t hotXB, int32_t hotYB);
 
 }  // namespace preview_tools
+
+}  // namespace fxsuite

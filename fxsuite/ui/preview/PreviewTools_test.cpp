@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace fxsuite {
+
 namespace {
 
 using namespace preview_tools;
@@ -163,3 +165,5 @@ TEST(PreviewToolsTest, PickCursorHotSpotsDefaultToSixAndTheOutsideOnesToTheInsid
 }
 
 }  // namespace
+
+}  // namespace fxsuite

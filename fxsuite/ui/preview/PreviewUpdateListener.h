@@ -2,6 +2,8 @@
 
 #include <wx/gdicmn.h>
 
+namespace fxsuite {
+
 class PreviewChildEvent;
 class PreviewChildObject;
 class PreviewChildObjectList;
@@ -15,3 +17,5 @@ public:
     virtual void OnPreviewUpdate(PreviewChildObjectList* list, PreviewChildEvent* event, PreviewChildObject* child,
                                  const wxRect& rect) = 0;
 };
+
+}  // namespace fxsuite

@@ -1,5 +1,7 @@
 #include "PreviewViewGeometry.h"
 
+namespace fxsuite {
+
 namespace {
 
 // 64-bit on the way, so large images at strong zoom do not wrap.
@@ -21,3 +23,5 @@ IPMPoint WindowToImage(const PreviewViewGeometry& g, IPMPoint window)
     return {static_cast<int32_t>(int64_t{window.x} * g.zoomDenominator / g.zoomNumerator + g.filterRect.x),
             static_cast<int32_t>(int64_t{window.y} * g.zoomDenominator / g.zoomNumerator + g.filterRect.y)};
 }
+
+}  // namespace fxsuite

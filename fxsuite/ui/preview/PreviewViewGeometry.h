@@ -4,6 +4,8 @@
 
 #include "imaging/pixels/IPMRect.h"
 
+namespace fxsuite {
+
 // Where a preview shows the image, handed to every child-object call.
 // Zoom is numerator display pixels for denominator image pixels.
 struct PreviewViewGeometry {
@@ -22,3 +24,5 @@ IPMPoint ImageToWindow(const PreviewViewGeometry& geometry, IPMPoint image);
 // Window point to image (the navigator's overview): x * denominator /
 // numerator + filter rectangle x; likewise for y.
 IPMPoint WindowToImage(const PreviewViewGeometry& geometry, IPMPoint window);
+
+}  // namespace fxsuite

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace fxsuite {
+
 namespace {
 
 TEST(PreviewViewGeometryTest, MapsImageAndWindowPoints)
@@ -37,3 +39,5 @@ TEST(PreviewViewGeometryTest, MapsImageAndWindowPoints)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace fxsuite {
+
 namespace {
 
 int64_t Sq(int64_t v) { return v * v; }
@@ -319,3 +321,5 @@ bool SeparatorEndsForViewMode(int32_t viewMode, int32_t w, int32_t h, IPMPoint* 
     }
     return false;
 }
+
+}  // namespace fxsuite

@@ -10,6 +10,8 @@
 
 #include "imaging/pixels/IPMRect.h"
 
+namespace fxsuite {
+
 class SeparatorLine {
 public:
     // Parts under a point.
@@ -106,3 +108,5 @@ private:
 // vertical one down the middle. False for the other modes, which keep
 // the ends they have.
 bool SeparatorEndsForViewMode(int32_t viewMode, int32_t w, int32_t h, IPMPoint* a, IPMPoint* b);
+
+}  // namespace fxsuite

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace fxsuite {
+
 namespace {
 
 std::string SepStr(IPMPoint p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
@@ -266,3 +268,5 @@ TEST(SeparatorLineAreaTest, TheEndsNeverCoincide)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

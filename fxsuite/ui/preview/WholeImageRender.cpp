@@ -6,6 +6,8 @@
 #include "imaging/preview/PreviewBufferPS.h"
 #include "ui/preview/FilterThreadManager.h"
 
+namespace fxsuite {
+
 namespace {
 
 void ReadNow(PreviewBuffer* buffer)
@@ -113,3 +115,5 @@ void WholeImageRender::Invalidate()
         if (b)
             b->Refresh(false);
 }
+
+}  // namespace fxsuite

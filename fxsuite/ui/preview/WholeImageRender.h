@@ -6,6 +6,8 @@
 #include "fxplugin.h"
 #include "imaging/pixels/IPMRect.h"
 
+namespace fxsuite {
+
 class ColourConverter;
 class FilterData;
 class FilterObjectPreview;
@@ -54,3 +56,5 @@ private:
     PreviewBuffer* second_ = nullptr;
     FilterData* data_ = nullptr;
 };
+
+}  // namespace fxsuite

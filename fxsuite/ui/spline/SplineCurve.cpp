@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstddef>
 
+namespace fxsuite {
+
 namespace {
 
 constexpr double kThird = 0.3333333333333333;
@@ -349,3 +351,5 @@ void SampleSplineCurve(int count, const SplineXY* points, int n, double* table)
     curve.ComputeCoefficients();
     curve.Sample(n, table, nullptr, nullptr, kGrid, kGrid);
 }
+
+}  // namespace fxsuite

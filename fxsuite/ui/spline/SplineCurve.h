@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace fxsuite {
+
 enum SplinePointKind : int32_t {
     kSplinePointFree = 1,      // moves in x and y, can be removed
     kSplinePointVertical = 2,  // keeps its x, cannot be removed
@@ -86,3 +88,5 @@ private:
 // given points (x ascending on a 0..160 grid, y growing downwards), sampled
 // over 160 x 160 into n entries, each finite.
 void SampleSplineCurve(int count, const SplineXY* points, int n, double* table);
+
+}  // namespace fxsuite

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace fxsuite {
+
 namespace {
 
 SplineCurve Curve(std::initializer_list<SplinePoint> points, double minY = -1, double maxY = -1)
@@ -274,3 +276,5 @@ TEST(SplineCurveTest, MovingRespectsNeighboursAndKinds)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

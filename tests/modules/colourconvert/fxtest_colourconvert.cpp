@@ -18,6 +18,7 @@
 #include "imaging/hostservices/HostRects.h"
 #include "imaging/hostservices/HostServices.h"
 
+namespace fxsuite {
 namespace {
 
 int32_t ModelOfMode(int16_t mode)
@@ -138,6 +139,7 @@ int16_t Main(int16_t selector, FilterRecord* r)
 const FxTerminologyKey kKeys[] = {{keyDialogResult, typeInteger, "Result"}};
 
 }  // namespace
+}  // namespace fxsuite
 
 FXTEST_EXPORT const FxRegistration FxPluginRegistration = {FX_REGISTRATION_VERSION,
                                                            kFxKindFilter,
@@ -151,7 +153,7 @@ FXTEST_EXPORT const FxRegistration FxPluginRegistration = {FX_REGISTRATION_VERSI
                                                            FX_FOURCC('c', 'o', 'n', 'v'),
                                                            "test colour round trip",
                                                            1,
-                                                           kKeys};
+                                                           fxsuite::kKeys};
 
 FXTEST_EXPORT void PluginMain(int16_t selector, void* record, intptr_t*, int16_t* result)
 {
@@ -159,7 +161,7 @@ FXTEST_EXPORT void PluginMain(int16_t selector, void* record, intptr_t*, int16_t
         return;
     int16_t r;
     try {
-        r = Main(selector, static_cast<FilterRecord*>(record));
+        r = fxsuite::Main(selector, static_cast<FilterRecord*>(record));
     } catch (const std::bad_alloc&) {
         r = memFullErr;
     } catch (...) {

@@ -16,6 +16,7 @@
 
 using namespace fxtest;
 
+namespace fxsuite {
 namespace {
 
 struct Reference {
@@ -164,6 +165,7 @@ OSErr Start(FilterRecord* r)
 }
 
 }  // namespace
+}  // namespace fxsuite
 
 FXTEST_EXPORT const FxRegistration FxPluginRegistration = {FX_REGISTRATION_VERSION,
                                                            kFxKindFilter,
@@ -183,7 +185,7 @@ FXTEST_EXPORT void PluginMain(int16_t selector, void* record, intptr_t*, int16_t
 {
     if (selector != filterSelectorStart)
         return;
-    OSErr r = Start(static_cast<FilterRecord*>(record));
+    OSErr r = fxsuite::Start(static_cast<FilterRecord*>(record));
     if (r != noErr)
         *result = r;
 }

@@ -4,6 +4,7 @@
 // texts against it.
 #pragma once
 
+#include "host/effect/EffectBase.h"
 #include "localization/BuiltinTexts.h"
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 // are logged in order.
 #pragma once
 
+#include "host/effect/EffectBase.h"
 #include "host/services/IPMHost.h"
 
 #include <string>

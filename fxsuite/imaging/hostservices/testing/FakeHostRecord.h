@@ -18,6 +18,8 @@
 
 #include "fxplugin.h"
 
+namespace fxsuite {
+
 namespace fakehost {
 
 struct ColourCall {
@@ -229,3 +231,5 @@ private:
 };
 
 }  // namespace fakehost
+
+}  // namespace fxsuite

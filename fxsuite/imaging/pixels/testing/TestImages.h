@@ -9,6 +9,8 @@
 
 #include "imaging/pixels/IPMImage.h"
 
+namespace fxsuite {
+
 struct ImageDeleter {
     void operator()(IPMImage* image) const { FreeImage(image); }
 };
@@ -97,3 +99,5 @@ inline bool SameSamples(const IPMImage* a, const IPMImage* b, const IPMRect& r, 
                     return false;
     return true;
 }
+
+}  // namespace fxsuite

@@ -17,6 +17,8 @@
 #include "imaging/preview/PreviewBufferFiltered.h"
 #include "imaging/preview/PreviewBufferLink.h"
 
+namespace fxsuite {
+
 class RecordingFilter : public FilterObjectPreview {
 public:
     RecordingFilter(int32_t width, int32_t height, int32_t mode, int32_t layout = 5)
@@ -157,3 +159,5 @@ public:
 private:
     bool detach_;
 };
+
+}  // namespace fxsuite

@@ -20,6 +20,8 @@
 
 #include <functional>
 
+namespace fxsuite {
+
 namespace {
 
 const wxColour kPageColour(58, 58, 58);
@@ -262,3 +264,5 @@ const GalleryRegistration gRadioBars({"radiobar", "Radio bar: selection and hove
 const GalleryRegistration gListBoxes({"listbox", "List box with marks", ListBoxPage});
 
 }  // namespace
+
+}  // namespace fxsuite

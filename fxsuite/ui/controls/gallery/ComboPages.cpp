@@ -13,6 +13,8 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
+namespace fxsuite {
+
 namespace {
 
 wxArrayString ComboPageTexts(std::initializer_list<const char*> texts)
@@ -154,3 +156,5 @@ const GalleryRegistration gComboSkins({"combo_boxes", "Drop-down lists: the four
 const GalleryRegistration gIconicCombos({"iconic_combo_boxes", "Iconic drop-down lists", IconicPage});
 
 }  // namespace
+
+}  // namespace fxsuite

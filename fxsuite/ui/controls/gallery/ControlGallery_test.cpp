@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 
+namespace fxsuite {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -89,3 +91,5 @@ TEST_F(ControlGalleryTest, SavesEveryPage)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

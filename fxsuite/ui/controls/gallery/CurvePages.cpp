@@ -11,6 +11,8 @@
 #include <cmath>
 #include <vector>
 
+namespace fxsuite {
+
 namespace {
 
 constexpr int kCurvePageGap = 10;
@@ -124,3 +126,5 @@ const GalleryRegistration gCurves({"curve_editor", "Curve editor: channels, poin
 const GalleryRegistration gHistogram({"histogram", "Histogram display: luminance and colour views", HistogramPage});
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -11,6 +11,8 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+namespace fxsuite {
+
 namespace {
 
 std::map<int, DialogButtonDesc> DialogBarOf(std::initializer_list<DialogButtonDesc> descriptions)
@@ -116,3 +118,5 @@ const GalleryRegistration gMessage6({"messagebox6", "Message box style 6: text e
                                      [](wxWindow* p) { return MessagePage(p, 6); }});
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace fxsuite {
+
 struct GalleryEntry {
     std::string name;   // file name of the page's picture
     std::string title;  // heading on the index page
@@ -22,3 +24,5 @@ std::vector<GalleryEntry>& GalleryEntries();
 struct GalleryRegistration {
     explicit GalleryRegistration(GalleryEntry entry) { GalleryEntries().push_back(std::move(entry)); }
 };
+
+}  // namespace fxsuite

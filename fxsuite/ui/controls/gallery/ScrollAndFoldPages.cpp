@@ -11,6 +11,8 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+namespace fxsuite {
+
 namespace {
 
 const wxColour kFoldPageColour(58, 58, 58);
@@ -159,3 +161,5 @@ const GalleryRegistration gFoldPanels({"fold_panels", "Fold panels: dark and lig
 const GalleryRegistration gQuickSave({"quick_save_slots", "Quick-save slots", QuickSavePage});
 
 }  // namespace
+
+}  // namespace fxsuite

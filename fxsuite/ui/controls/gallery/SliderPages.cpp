@@ -12,6 +12,8 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+namespace fxsuite {
+
 namespace {
 
 constexpr int kSliderPageGap = 8;
@@ -140,3 +142,5 @@ const GalleryRegistration gSliderLooks({"slider_looks", "Sliders: looks, values,
 const GalleryRegistration gImageSliders({"image_sliders", "Gradient, hue and protect sliders", ImageSlidersPage});
 
 }  // namespace
+
+}  // namespace fxsuite

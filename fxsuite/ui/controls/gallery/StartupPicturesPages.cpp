@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+namespace fxsuite {
+
 std::vector<GalleryEntry>& GalleryEntries()
 {
     static std::vector<GalleryEntry> entries;
@@ -127,3 +129,5 @@ const GalleryRegistration gFrames(Page("startup_frames", "Start-up pictures: dia
                                        R::kFrame0TopLeft, R::kShapeRightSmall));
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -13,6 +13,8 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+namespace fxsuite {
+
 namespace {
 
 const wxColour kTabsPageColour(58, 58, 58);
@@ -147,3 +149,5 @@ const GalleryRegistration gNotebooksAndTwirlers({"notebooks_twirlers", "Framed n
                                                  NotebooksAndTwirlersPage});
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -17,6 +17,8 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+namespace fxsuite {
+
 namespace {
 
 constexpr int kPanelsGap = 8;
@@ -203,3 +205,5 @@ const GalleryRegistration gTextPictures({"text_pictures", "Rendered text picture
 const GalleryRegistration gDisplayPanels({"display_panels", "Display panels", DisplayPanelsPage});
 
 }  // namespace
+
+}  // namespace fxsuite

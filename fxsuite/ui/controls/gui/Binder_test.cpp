@@ -4,6 +4,8 @@
 
 #include <wx/panel.h>
 
+namespace fxsuite {
+
 namespace {
 
 class BinderTest : public GuiTest {
@@ -87,3 +89,5 @@ TEST_F(BinderTest, AUserChangeIsWrittenBackWithoutComingBack)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

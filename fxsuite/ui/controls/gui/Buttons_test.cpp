@@ -9,6 +9,8 @@
 
 #include <wx/panel.h>
 
+namespace fxsuite {
+
 namespace {
 
 const wxColour kPanelColour(0, 120, 0);
@@ -239,3 +241,5 @@ TEST_F(ButtonTest, MagentaMiddleRowsStayBackground)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

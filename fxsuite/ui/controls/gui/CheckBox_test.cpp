@@ -5,6 +5,8 @@
 
 #include <wx/panel.h>
 
+namespace fxsuite {
+
 namespace {
 
 class CheckBoxTest : public GuiTest {
@@ -158,3 +160,5 @@ TEST(CheckMarkImageTest, AlphaIsTheInverseOfRed)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

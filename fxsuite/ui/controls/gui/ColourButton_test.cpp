@@ -2,6 +2,8 @@
 #include "ui/controls/testing/ControlPixels.h"
 #include "ui/controls/testing/GuiHarness.h"
 
+namespace fxsuite {
+
 namespace {
 
 using ColourButtonTest = GuiTest;
@@ -55,3 +57,5 @@ TEST_F(ColourButtonTest, FramedSwatchAndClick)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -7,6 +7,8 @@
 #include <wx/panel.h>
 #include <wx/tooltip.h>
 
+namespace fxsuite {
+
 namespace {
 
 // A page container that only notes what it is told.
@@ -307,3 +309,5 @@ TEST_F(ComboBoxTest, TheOpenListShowsThePointedEntrysTipAndDeletingDropsIt)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace fxsuite {
+
 namespace curve_controls_test {
 
 // The builder's curve editor: 160 x 160 with margins 10, four channels with
@@ -259,3 +261,5 @@ TEST_F(HistogramDisplayTest, NumbersAndTextsReachTheIndicators)
 }
 
 }  // namespace curve_controls_test
+
+}  // namespace fxsuite

@@ -18,6 +18,8 @@
 #include <filesystem>
 #include <unistd.h>
 
+namespace fxsuite {
+
 namespace {
 
 class DialogButtonTest : public GuiTest {
@@ -353,3 +355,5 @@ TEST_F(DialogFrameTest, DialogFontIsElevenPixelsHigh)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

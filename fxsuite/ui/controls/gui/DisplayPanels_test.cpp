@@ -10,6 +10,8 @@
 
 #include <functional>
 
+namespace fxsuite {
+
 namespace {
 
 wxColour PixelOf(const wxImage& image, int x, int y)
@@ -221,3 +223,5 @@ TEST_F(DisplayPanelsTest, TextBitmapRendersWithTheEnlargedFont)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -5,6 +5,8 @@
 
 #include <wx/panel.h>
 
+namespace fxsuite {
+
 namespace {
 
 using Marks = std::vector<int>;
@@ -162,3 +164,5 @@ TEST_F(ListBoxTest, PaintsItsOwnColours)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

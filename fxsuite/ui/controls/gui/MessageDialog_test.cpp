@@ -15,6 +15,8 @@
 
 #include <functional>
 
+namespace fxsuite {
+
 namespace {
 
 constexpr int kStillOpen = -77;
@@ -206,3 +208,5 @@ TEST_F(MessageDialogTest, LongMessageIsWrappedAndTheDialogGrows)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+namespace fxsuite {
+
 namespace {
 
 using ModulePicturesTest = GuiTest;
@@ -27,3 +29,5 @@ TEST_F(ModulePicturesTest, EveryModulePictureShowsUnchanged)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

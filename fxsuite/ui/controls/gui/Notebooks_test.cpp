@@ -8,6 +8,8 @@
 #include <wx/dcmemory.h>
 #include <wx/notebook.h>
 
+namespace fxsuite {
+
 namespace {
 
 struct PageEventNote {
@@ -227,3 +229,5 @@ TEST_F(RoundEdgeNotebookTest, TheFrameIsOpenToTheRight)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

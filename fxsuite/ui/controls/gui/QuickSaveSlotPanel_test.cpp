@@ -5,6 +5,8 @@
 
 #include <wx/dcmemory.h>
 
+namespace fxsuite {
+
 namespace {
 
 class QuickSaveSlotPanelTest : public GuiTest {
@@ -111,3 +113,5 @@ TEST_F(QuickSaveSlotPanelTest, ALongNameIsShortenedAndNeverReachesTheButton)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -7,6 +7,8 @@
 
 #include <wx/panel.h>
 
+namespace fxsuite {
+
 namespace {
 
 const wxColour kRadioIcon(0, 0, 250);
@@ -132,3 +134,5 @@ TEST_F(RadioButtonBarTest, PaintsTheSelectedIconAndCutsTheEnds)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

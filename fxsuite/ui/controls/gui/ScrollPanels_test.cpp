@@ -15,6 +15,8 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
+namespace fxsuite {
+
 namespace {
 
 // A content window of a chosen minimum height.
@@ -431,3 +433,5 @@ TEST_F(FoldPanelTest, TheDarkHeaderDrawsItsArrowClosedAndOpen)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+namespace fxsuite {
+
 namespace {
 
 // What the parent saw of one slider event, read while it was handled.
@@ -291,3 +293,5 @@ TEST_F(SliderWindowTest, ASpectrumSliderRescalesItsPictureToEveryWidth)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+namespace fxsuite {
+
 namespace {
 
 using StartupPicturesTest = GuiTest;
@@ -131,3 +133,5 @@ TEST_F(StartupPicturesTest, AdapterShowsPremultipliedPicturesRight)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

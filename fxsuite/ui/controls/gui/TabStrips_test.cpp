@@ -6,6 +6,8 @@
 
 #include <wx/panel.h>
 
+namespace fxsuite {
+
 namespace {
 
 // A page container that only notes what the strip asks of it.
@@ -289,3 +291,5 @@ TEST_F(TabStripTest, TheHorizontalStripRaisesTheSelectedTab)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -4,6 +4,8 @@
 #include <wx/dcmemory.h>
 #include <wx/panel.h>
 
+namespace fxsuite {
+
 namespace {
 
 class TextCtrlTest : public GuiTest {
@@ -141,3 +143,5 @@ TEST_F(TextCtrlTest, DestroyingWindowsWithPushedEditorsRaisesNoAssertion)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

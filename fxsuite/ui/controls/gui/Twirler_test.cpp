@@ -7,6 +7,8 @@
 #include <wx/notebook.h>
 #include <wx/panel.h>
 
+namespace fxsuite {
+
 namespace {
 
 class TwirlerTest : public GuiTest {
@@ -187,3 +189,5 @@ TEST_F(TwirlerTest, TheButtonIsAsWideAsTheTitleAndTwoHalfHeights)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

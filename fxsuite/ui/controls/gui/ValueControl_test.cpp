@@ -4,6 +4,8 @@
 #include <wx/dcmemory.h>
 #include <wx/panel.h>
 
+namespace fxsuite {
+
 namespace {
 
 class ValueControlTest : public GuiTest {
@@ -151,3 +153,5 @@ TEST(ControlFontTest, SetsAPositivePixelHeight)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -7,6 +7,8 @@
 
 #include <wx/panel.h>
 
+namespace fxsuite {
+
 namespace {
 
 // Made before the toolkit starts, so it connects to this server.
@@ -109,3 +111,5 @@ TEST_F(ComboInputTest, EscapeClosesTheListAndReportsTheCommittedEntry)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

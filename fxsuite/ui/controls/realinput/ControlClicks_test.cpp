@@ -10,6 +10,8 @@
 
 #include <wx/panel.h>
 
+namespace fxsuite {
+
 namespace {
 
 // Made before the toolkit starts, so it connects to this server.
@@ -142,3 +144,5 @@ TEST_F(ControlClicksTest, ListBoxPlainCtrlAndShiftClicks)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -14,6 +14,8 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
+namespace fxsuite {
+
 namespace {
 
 // Made before the toolkit starts, so it connects to this server.
@@ -195,3 +197,5 @@ TEST_F(PanelsInputTest, DraggingTheSizeButtonGrowsItsTargetInPlace)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace fxsuite {
+
 namespace {
 
 // Made before the toolkit starts, so it connects to this server.
@@ -80,3 +82,5 @@ TEST_F(CurvePointerTest, AnXPointerDragMovesAPoint)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

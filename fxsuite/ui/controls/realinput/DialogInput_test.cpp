@@ -19,6 +19,8 @@
 #include <functional>
 #include <string>
 
+namespace fxsuite {
+
 namespace {
 
 // Made before the toolkit starts, so it connects to this server.
@@ -226,3 +228,5 @@ TEST_F(DialogInputTest, FrameDraggedByItsTitleBarOnly)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

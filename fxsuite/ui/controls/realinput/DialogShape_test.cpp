@@ -16,6 +16,8 @@
 #include <string>
 #include <unistd.h>
 
+namespace fxsuite {
+
 namespace {
 
 // Made before the toolkit starts, so it connects to this server.
@@ -103,3 +105,5 @@ TEST_F(DialogShapeTest, KindsZeroAndOneAreShownWithTheirShape)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -9,6 +9,8 @@
 
 #include <wx/panel.h>
 
+namespace fxsuite {
+
 namespace {
 
 // Made before the toolkit starts, so it connects to this server.
@@ -123,3 +125,5 @@ TEST_F(ScrollAndFoldInputTest, QuickSaveRowsPostTheCommandOfTheReleaseRow)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

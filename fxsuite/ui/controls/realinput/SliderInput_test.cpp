@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace fxsuite {
+
 namespace {
 
 // Made before the toolkit starts, so it connects to this server.
@@ -173,3 +175,5 @@ TEST_F(SliderInputTest, TabMovesOnAndStartsEditingWithTheValueSelected)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

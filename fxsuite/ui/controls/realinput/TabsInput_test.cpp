@@ -12,6 +12,8 @@
 #include <wx/notebook.h>
 #include <wx/panel.h>
 
+namespace fxsuite {
+
 namespace {
 
 // Made before the toolkit starts, so it connects to this server.
@@ -139,3 +141,5 @@ TEST_F(TabsInputTest, TheTwirlerLightsUpUnderThePointerAndOpensOnAClick)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

@@ -6,6 +6,8 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
+namespace fxsuite {
+
 template <typename Control>
 wxImage RenderControl(Control& control)
 {
@@ -22,3 +24,5 @@ inline wxColour PixelAt(const wxImage& image, int x, int y)
 {
     return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
 }
+
+}  // namespace fxsuite

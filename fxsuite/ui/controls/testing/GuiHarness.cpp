@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cstdlib>
 
+namespace fxsuite {
+
 namespace {
 
 bool gDispatchingQueue = false;
@@ -183,3 +185,5 @@ void SendKey(wxWindow* window, wxEventType type, int keyCode, int modifiers)
     event.m_altDown = (modifiers & wxMOD_ALT) != 0;
     window->GetEventHandler()->ProcessEvent(event);
 }
+
+}  // namespace fxsuite

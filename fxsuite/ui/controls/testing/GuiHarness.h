@@ -12,6 +12,8 @@
 #include <initializer_list>
 #include <vector>
 
+namespace fxsuite {
+
 // Processes pending toolkit and application events until none are left.
 void WaitUntilIdle();
 // Processes events until the condition holds; false after the timeout.
@@ -68,3 +70,5 @@ void Release(wxWindow* window, const wxPoint& position);
 void Click(wxWindow* window, const wxPoint& position);
 void SendCaptureLost(wxWindow* window);
 void SendKey(wxWindow* window, wxEventType type, int keyCode, int modifiers = wxMOD_NONE);
+
+}  // namespace fxsuite

@@ -1,5 +1,7 @@
 #include "ProbeControl.h"
 
+namespace fxsuite {
+
 ProbeControl::ProbeControl(wxWindow* parent, wxWindowID id, Focus focus)
     : ValueControl(parent, id, wxDefaultPosition, wxSize(40, 20), 0, "probe", focus)
 {
@@ -41,3 +43,5 @@ void ProbeControl::OnRelease(const wxPoint&, bool inside)
     event.SetInt(value_);
     SendOwn(event);
 }
+
+}  // namespace fxsuite

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace fxsuite {
+
 class ProbeControl : public ValueControl {
 public:
     struct Call {
@@ -34,3 +36,5 @@ private:
     int forgotten_ = 0;
     std::vector<Call> calls_;
 };
+
+}  // namespace fxsuite

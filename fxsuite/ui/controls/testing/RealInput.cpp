@@ -18,6 +18,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace fxsuite {
+
 namespace {
 
 bool OnlyListing()
@@ -188,3 +190,5 @@ bool RealDrag(wxWindow* window, const wxPoint& from, const wxPoint& to, int step
 bool RealType(const std::string& text) { return Xdotool({"type", "--delay", "20", text}); }
 
 bool RealKey(const std::string& keys) { return Xdotool({"key", keys}); }
+
+}  // namespace fxsuite

@@ -13,6 +13,8 @@
 #include <sys/types.h>
 #include <vector>
 
+namespace fxsuite {
+
 class PrivateXServer {
 public:
     // Starts Xvfb unless the program was only asked to list its tests.
@@ -55,3 +57,5 @@ bool RealDrag(wxWindow* window, const wxPoint& from, const wxPoint& to, int step
 bool RealType(const std::string& text);
 // Key names as xdotool knows them: "Return", "Tab", "ctrl+v".
 bool RealKey(const std::string& keys);
+
+}  // namespace fxsuite

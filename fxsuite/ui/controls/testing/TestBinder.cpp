@@ -2,6 +2,8 @@
 
 #include "ui/controls/Twirler.h"
 
+namespace fxsuite {
+
 void DialogStandIn::OnControlEvent(wxEvent& event)
 {
     const auto* command = dynamic_cast<wxCommandEvent*>(&event);
@@ -72,3 +74,5 @@ void TestBinder::Connect(wxEventType type, wxWindowID id)
     panel_->Bind(type, &DialogStandIn::OnControlEvent, &dialog_, id);
     connected_.emplace_back(type, id);
 }
+
+}  // namespace fxsuite

@@ -14,6 +14,8 @@
 #include <map>
 #include <type_traits>
 
+namespace fxsuite {
+
 // The dialog's id map and its single control-event handler.
 class DialogStandIn {
 public:
@@ -91,3 +93,5 @@ private:
     DialogStandIn dialog_;
     std::vector<std::pair<wxEventType, wxWindowID>> connected_;
 };
+
+}  // namespace fxsuite

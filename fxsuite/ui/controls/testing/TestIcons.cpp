@@ -2,6 +2,8 @@
 
 #include "ui/controls/XpmBitmaps.h"
 
+namespace fxsuite {
+
 XpmText TestIconXpm(int width, int height, ArtColour colour)
 {
     XpmArt art(width, height);
@@ -25,3 +27,5 @@ wxBitmap TestIconBitmap(int width, int height, ArtColour colour)
 {
     return MaskedBitmapFromXpm(TestIconXpm(width, height, colour).Lines());
 }
+
+}  // namespace fxsuite

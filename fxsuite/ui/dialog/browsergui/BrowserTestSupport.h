@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+namespace fxsuite {
+
 namespace browser_gui {
 
 class EffectsRegistry {
@@ -142,3 +144,5 @@ inline void SaveBrowserScreenshot(wxWindow* window, const std::string& name)
 }
 
 }  // namespace browser_gui
+
+}  // namespace fxsuite

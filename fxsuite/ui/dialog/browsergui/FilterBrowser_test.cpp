@@ -16,6 +16,8 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+namespace fxsuite {
+
 namespace browser_gui {
 
 constexpr int kBrowserId = 1015;
@@ -365,3 +367,5 @@ TEST_F(FilterBrowserTest, FavouritesSavedAtTheEndAreReadAtTheStart)
 }
 
 }  // namespace browser_gui
+
+}  // namespace fxsuite

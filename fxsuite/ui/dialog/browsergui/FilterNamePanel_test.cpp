@@ -12,6 +12,8 @@
 
 #include <wx/sizer.h>
 
+namespace fxsuite {
+
 namespace browser_gui {
 
 constexpr int kNamePanelId = 1013;
@@ -163,3 +165,5 @@ TEST_F(FilterNamePanelTest, RemovingAFavouriteWhileShownRetargetsTheSteps)
 }
 
 }  // namespace browser_gui
+
+}  // namespace fxsuite

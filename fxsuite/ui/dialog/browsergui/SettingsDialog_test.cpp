@@ -17,6 +17,8 @@
 
 #include <functional>
 
+namespace fxsuite {
+
 namespace browser_gui {
 
 constexpr int kSettingsStillOpen = -77;
@@ -204,3 +206,5 @@ TEST_F(SettingsDialogTest, TabsSetToOneCategoryStillWriteAPermutation)
 }
 
 }  // namespace browser_gui
+
+}  // namespace fxsuite

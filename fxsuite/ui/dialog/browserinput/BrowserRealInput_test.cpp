@@ -19,6 +19,8 @@
 
 #include <functional>
 
+namespace fxsuite {
+
 namespace browser_input {
 
 using namespace browser_gui;
@@ -124,3 +126,5 @@ TEST_F(BrowserRealInputTest, SettingsClosedWithOkAndWithCancel)
 }
 
 }  // namespace browser_input
+
+}  // namespace fxsuite

@@ -27,6 +27,8 @@
 #include <fstream>
 #include <map>
 
+namespace fxsuite {
+
 using namespace buildertest;
 
 namespace {
@@ -322,3 +324,5 @@ TEST_F(AllPanelsTest, EveryEffectBuildsItsPanelWithItsBindings)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

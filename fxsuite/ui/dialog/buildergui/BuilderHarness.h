@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace fxsuite {
+
 namespace buildertest {
 
 struct ControlEvent {
@@ -156,3 +158,5 @@ protected:
 };
 
 }  // namespace buildertest
+
+}  // namespace fxsuite

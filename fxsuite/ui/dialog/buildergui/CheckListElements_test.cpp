@@ -10,6 +10,8 @@
 
 #include <optional>
 
+namespace fxsuite {
+
 using namespace buildertest;
 
 using CheckListElementsTest = BuilderTest;
@@ -197,3 +199,5 @@ TEST_F(CheckListElementsTest, HistogramsShareTheBandTextsAndOverviewOfTheirFilte
     EXPECT_EQ(params.GetStringOrEmpty("qvr3::Test.GreenIntegral"), "B");
     EXPECT_TRUE(sink.events.empty());
 }
+
+}  // namespace fxsuite

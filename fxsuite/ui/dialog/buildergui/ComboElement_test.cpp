@@ -9,6 +9,8 @@
 
 #include <optional>
 
+namespace fxsuite {
+
 using namespace buildertest;
 
 namespace {
@@ -161,3 +163,5 @@ TEST_F(ComboElementTest, AChoiceReachesTheCallbackWithItsIndex)
     EXPECT_EQ(sink.events[0].integer, 1);
     EXPECT_EQ(*names.Find(sink.events[0].id), "qvr3::Test.c");
 }
+
+}  // namespace fxsuite

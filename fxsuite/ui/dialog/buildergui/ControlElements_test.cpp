@@ -12,6 +12,8 @@
 
 #include <wx/stattext.h>
 
+namespace fxsuite {
+
 using namespace buildertest;
 
 namespace {
@@ -300,3 +302,5 @@ TEST_F(ControlElementsTest, SliderFormsProposedRangesDescriptionsAndThumbs)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

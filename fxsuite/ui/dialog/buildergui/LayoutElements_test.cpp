@@ -9,6 +9,8 @@
 #include "ui/controls/Slider.h"
 #include "ui/controls/Twirler.h"
 
+namespace fxsuite {
+
 using namespace buildertest;
 
 namespace {
@@ -306,3 +308,5 @@ TEST_F(LayoutElementsTest, PlainTwirlerStartsClosedWithItsBlockInAPanel)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

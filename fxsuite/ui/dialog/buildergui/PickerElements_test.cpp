@@ -10,6 +10,8 @@
 
 #include <optional>
 
+namespace fxsuite {
+
 using namespace buildertest;
 
 using PickerElementsTest = BuilderTest;
@@ -163,3 +165,5 @@ TEST_F(PickerElementsTest, ControlPointButtonsFollowTheirState)
     EXPECT_FALSE(BuildItem("<controlpointbutton/>"));
     EXPECT_FALSE(BuildItem(R"(<controlpointbutton><other name="x"/></controlpointbutton>)"));
 }
+
+}  // namespace fxsuite

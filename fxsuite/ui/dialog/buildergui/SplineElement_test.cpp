@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace fxsuite {
+
 using namespace buildertest;
 
 namespace {
@@ -142,3 +144,5 @@ TEST_F(SplineElementTest, AnEditReachesTheCallbackWithTheChannel)
     EXPECT_EQ(sink.events[0].integer, 0);
     EXPECT_EQ(*names.Find(sink.events[0].id), "qvr3::Test.tone");
 }
+
+}  // namespace fxsuite

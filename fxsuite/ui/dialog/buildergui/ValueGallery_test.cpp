@@ -9,6 +9,8 @@
 
 #include <filesystem>
 
+namespace fxsuite {
+
 using namespace buildertest;
 
 using ValueGalleryTest = BuilderTest;
@@ -46,3 +48,5 @@ TEST_F(ValueGalleryTest, GroupedComboCurvesAndHistogramForReview)
     WaitUntilIdle();
     EXPECT_TRUE(std::filesystem::exists(file));
 }
+
+}  // namespace fxsuite

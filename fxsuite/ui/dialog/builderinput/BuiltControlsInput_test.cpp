@@ -5,6 +5,8 @@
 #include "ui/controls/testing/RealInput.h"
 #include "ui/dialog/buildergui/BuilderHarness.h"
 
+namespace fxsuite {
+
 using namespace buildertest;
 
 namespace {
@@ -74,3 +76,5 @@ TEST_F(BuiltControlsInputTest, SliderChangeAndButtonClickReachTheCallback)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

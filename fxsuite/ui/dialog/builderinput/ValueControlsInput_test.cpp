@@ -5,6 +5,8 @@
 #include "ui/controls/testing/RealInput.h"
 #include "ui/dialog/buildergui/BuilderHarness.h"
 
+namespace fxsuite {
+
 using namespace buildertest;
 
 namespace {
@@ -69,3 +71,5 @@ TEST_F(ValueControlsInputTest, TickAndChoiceReachTheCallback)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

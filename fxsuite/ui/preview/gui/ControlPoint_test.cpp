@@ -28,6 +28,8 @@
 #include "ui/preview/WholeImageRender.h"
 #include "ui/preview/testing/PreviewHostRun.h"
 
+namespace fxsuite {
+
 namespace control_point_gui_test {
 
 namespace cg = control_point_geometry;
@@ -219,3 +221,5 @@ TEST_F(ControlPointTest, HandleSelectsAndMovesKnobsChangeSizeAndValue)
 }
 
 }  // namespace control_point_gui_test
+
+}  // namespace fxsuite

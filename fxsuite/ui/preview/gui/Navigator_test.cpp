@@ -28,6 +28,8 @@
 #include "ui/preview/WholeImageRender.h"
 #include "ui/preview/testing/PreviewHostRun.h"
 
+namespace fxsuite {
+
 namespace navigator_gui_test {
 
 const std::vector<PreviewZoom> kNavTable{{0, 0}, {1, 1}, {3, 1}};
@@ -305,3 +307,5 @@ TEST_F(NavigatorTest, LoupeFollowsThePointerAndThePinCycleHoldsIt)
 }
 
 }  // namespace navigator_gui_test
+
+}  // namespace fxsuite

@@ -24,6 +24,8 @@
 #include "ui/preview/WholeImageRender.h"
 #include "ui/preview/testing/PreviewHostRun.h"
 
+namespace fxsuite {
+
 namespace preview_final_test {
 
 struct Setting {
@@ -206,3 +208,5 @@ TEST_F(PreviewFinalRenderTest, OneToOneTilesHoldTheFinalRendering)
 }
 
 }  // namespace preview_final_test
+
+}  // namespace fxsuite

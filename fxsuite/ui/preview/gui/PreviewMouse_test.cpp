@@ -28,6 +28,8 @@
 #include "ui/preview/WholeImageRender.h"
 #include "ui/preview/testing/PreviewHostRun.h"
 
+namespace fxsuite {
+
 namespace preview_mouse_test {
 
 const std::vector<PreviewZoom> kMouseTable{{0, 0}, {1, 1}, {3, 1}};
@@ -490,3 +492,5 @@ TEST_F(PreviewMouseTest, PickCursorsShowInsideAndOutsideTheViews)
 }
 
 }  // namespace preview_mouse_test
+
+}  // namespace fxsuite

@@ -29,6 +29,8 @@
 #include "ui/preview/WholeImageRender.h"
 #include "ui/preview/testing/PreviewHostRun.h"
 
+namespace fxsuite {
+
 namespace preview_paint_test {
 
 namespace fs = std::filesystem;
@@ -413,3 +415,5 @@ TEST_F(PreviewPaintTest, FrameGrooveAndHandlesShowTheSkinsPictures)
 }
 
 }  // namespace preview_paint_test
+
+}  // namespace fxsuite

@@ -32,6 +32,8 @@
 #include "ui/preview/testing/HeldPassThroughEffect.h"
 #include "ui/preview/testing/PreviewHostRun.h"
 
+namespace fxsuite {
+
 namespace previewtest {
 
 // Hands what a buffer tells it to a function.
@@ -416,3 +418,5 @@ TEST_F(PreviewWindowTest, ASelectionBecomesTheAlphaOfBothImages)
 }
 
 }  // namespace preview_window_test
+
+}  // namespace fxsuite

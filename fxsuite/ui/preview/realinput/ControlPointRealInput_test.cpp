@@ -21,6 +21,8 @@
 #include "ui/preview/testing/PreviewHostRun.h"
 #include "PreviewRealInputSupport.h"
 
+namespace fxsuite {
+
 namespace control_point_real_input_test {
 
 const std::vector<PreviewZoom> kPointRealTable{{0, 0}, {1, 1}, {3, 1}};
@@ -70,3 +72,5 @@ TEST_F(ControlPointRealInputTest, DraggingTheHandleMovesThePoint)
 }
 
 }  // namespace control_point_real_input_test
+
+}  // namespace fxsuite

@@ -21,6 +21,8 @@
 #include "ui/preview/testing/PreviewHostRun.h"
 #include "PreviewRealInputSupport.h"
 
+namespace fxsuite {
+
 namespace navigator_real_input_test {
 
 const std::vector<PreviewZoom> kNavRealTable{{0, 0}, {1, 1}, {3, 1}};
@@ -73,3 +75,5 @@ TEST_F(NavigatorRealInputTest, DraggingTheFrameScrollsTheMainPreview)
 }
 
 }  // namespace navigator_real_input_test
+
+}  // namespace fxsuite

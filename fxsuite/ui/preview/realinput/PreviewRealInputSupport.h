@@ -17,6 +17,8 @@
 #include "ui/preview/WholeImageRender.h"
 #include "ui/preview/testing/PreviewHostRun.h"
 
+namespace fxsuite {
+
 namespace previewrealinput {
 
 // Made before the toolkit starts, so it connects to this server.
@@ -60,3 +62,5 @@ struct BrillianceRun {
 };
 
 }  // namespace previewrealinput
+
+}  // namespace fxsuite

@@ -23,6 +23,8 @@
 #include "ui/preview/testing/PreviewHostRun.h"
 #include "PreviewRealInputSupport.h"
 
+namespace fxsuite {
+
 namespace {
 
 const std::vector<PreviewZoom> kRealTable{{0, 0}, {1, 1}, {3, 1}};
@@ -93,3 +95,5 @@ TEST_F(PreviewRealInputTest, SelectClickBandRightButtonHandAndWheel)
 }
 
 }  // namespace
+
+}  // namespace fxsuite

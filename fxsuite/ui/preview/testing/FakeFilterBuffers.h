@@ -9,6 +9,8 @@
 
 #include "ui/preview/FilterQueue.h"
 
+namespace fxsuite {
+
 struct FakeFilterJournal {
     std::vector<std::string> calls;
     int deletedBuffers = 0;
@@ -130,3 +132,5 @@ public:
 private:
     FakeFilterJournal* journal_;
 };
+
+}  // namespace fxsuite

@@ -22,6 +22,8 @@
 #include "ui/preview/FilterThreadManager.h"
 #include "ui/preview/Preview.h"
 
+namespace fxsuite {
+
 namespace previewhost {
 
 // An image with gradients, hard edges and a diagonal, in any host mode.
@@ -126,3 +128,5 @@ public:
 };
 
 }  // namespace previewhost
+
+}  // namespace fxsuite

@@ -8,6 +8,8 @@
 #include "ui/preview/PreviewChildObject.h"
 #include "ui/preview/PreviewChildObjectList.h"
 
+namespace fxsuite {
+
 class ProbeChild : public PreviewChildObject {
 public:
     ProbeChild(PreviewChildObjectList* list, int* deletions = nullptr)
@@ -43,3 +45,5 @@ private:
     wxPoint position_{0, 0};
     int* deletions_;
 };
+
+}  // namespace fxsuite
