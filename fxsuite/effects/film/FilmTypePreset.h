@@ -55,7 +55,7 @@ enum class PresetTone { kKept, kWritten };
 // "gammaslider" and "contrastslider", then per curve (luminance, red,
 // green, blue) its point count followed by its points. Points beyond the
 // count stay as they are: the count limits them.
-void WriteFilmPreset(const HostAccess& host, const FilmPreset& preset, PresetTone tone);
+void WriteFilmPreset(const fxsuite::HostAccess& host, const FilmPreset& preset, PresetTone tone);
 
 // The keys in the order WriteFilmPreset writes them, points as
 // "curves.<channel>.curvePoint[<n>]".
