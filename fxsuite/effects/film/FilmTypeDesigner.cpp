@@ -305,6 +305,9 @@ struct FilmRun {
     int32_t opacityHighlights, opacityMidtones, opacityShadows;
     // No tone range shows grain: the grain's amplitude is zero everywhere.
     bool grainless;
+    // The grain's amplitude by t[0] + 2 t[1], indexed from the least sum.
+    const double* amplitude;
+    int32_t leastSum;
 };
 
 // Truncates towards zero and bounds to 0..2047; far or undefined values
@@ -387,6 +390,22 @@ void WriteGrain(const FilmRun& run, const IPMRect& g, IPMImage* fine, IPMImage* 
     coarseWriter.Finish();
 }
 
+// The grain's amplitude at a tone sum t[0] + 2 t[1]: the tone ranges'
+// opacities weighted by the tone, on a parabola over the tones.
+inline double GrainAmplitude(const FilmRun& run, int32_t sum)
+{
+    constexpr double kThird = 1.0 / 3;
+    constexpr double kToneScale = static_cast<double>(1.0f / 3072.0f);
+    constexpr double kGrainScale = static_cast<double>(1.0f / 1500.0f);
+    const int32_t n = static_cast<int32_t>((sum + 0.5) * kThird);
+    const int32_t hw = std::max(0, 100 - (2048 - n) / 6);
+    const int32_t sw = std::max(0, 100 - (n - 100) / 6);
+    const int32_t mw = std::max(0, 100 - sw - hw);
+    const int32_t opacity = (sw * run.opacityShadows + mw * run.opacityMidtones + hw * run.opacityHighlights) >> 8;
+    const double u = sum * kToneScale - 1;
+    return static_cast<float>(opacity * (1 - u * u) * kGrainScale);
+}
+
 // The film's response of one pixel: w the source's working values, f and k
 // the fine and coarse grain there.
 // Grainless, f and k are not read: the grain's amplitude is a zero, which
@@ -394,9 +413,6 @@ void WriteGrain(const FilmRun& run, const IPMRect& g, IPMImage* fine, IPMImage* 
 template <bool Grainless>
 inline void FilmPixel(const FilmRun& run, const int32_t w[3], const int32_t f[3], const int32_t k[3], int32_t out[3])
 {
-    constexpr double kThird = 1.0 / 3;
-    constexpr double kToneScale = static_cast<double>(1.0f / 3072.0f);
-    constexpr double kGrainScale = static_cast<double>(1.0f / 1500.0f);
     constexpr double kThirdSingle = static_cast<double>(1.0f / 3.0f);
 
     int32_t t[3];
@@ -408,13 +424,7 @@ inline void FilmPixel(const FilmRun& run, const int32_t w[3], const int32_t f[3]
         for (int c = 0; c < 3; ++c)
             g[c] = std::clamp(static_cast<double>(t[c]), 0.0, 2047.0);
     } else {
-        const int32_t n = static_cast<int32_t>((t[0] + 2 * t[1] + 0.5) * kThird);
-        const int32_t hw = std::max(0, 100 - (2048 - n) / 6);
-        const int32_t sw = std::max(0, 100 - (n - 100) / 6);
-        const int32_t mw = std::max(0, 100 - sw - hw);
-        const int32_t opacity = (sw * run.opacityShadows + mw * run.opacityMidtones + hw * run.opacityHighlights) >> 8;
-        const double u = (t[0] + 2 * t[1]) * kToneScale - 1;
-        const double a = static_cast<float>(opacity * (1 - u * u) * kGrainScale);
+        const double a = run.amplitude[t[0] + 2 * t[1] - run.leastSum];
         for (int c = 0; c < 3; ++c)
             g[c] = std::clamp(t[c] + (f[c] + 3 * k[c] - 4096) * a, 0.0, 2047.0);
     }
@@ -590,6 +600,14 @@ int32_t FilmTypeDesigner::RunPath(int32_t path, ProcessRequest* request)
     run.opacityMidtones = opacityMidtones_ * 2048 / 60;
     run.opacityShadows = opacityShadows_ * 2048 / 15;
     run.grainless = run.opacityHighlights == 0 && run.opacityMidtones == 0 && run.opacityShadows == 0;
+    // Every sum the tone table can give, from its least to its largest tone.
+    const auto [least, largest] = std::minmax_element(tone.begin(), tone.end());
+    run.leastSum = 3 * *least;
+    std::vector<double> amplitude(static_cast<size_t>(3 * (int64_t{*largest} - *least) + 1));
+    if (!run.grainless)
+        for (size_t i = 0; i < amplitude.size(); ++i)
+            amplitude[i] = GrainAmplitude(run, run.leastSum + static_cast<int32_t>(i));
+    run.amplitude = amplitude.data();
     const bool blurred = opacityHighlights_ > 0 || opacityMidtones_ > 0 || opacityShadows_ > 0;
     return WithStoreForm(path, [&](auto store) {
         using Store = decltype(store);
