@@ -290,9 +290,12 @@ enum Hue { kHueRed, kHueGreen, kHueBlue, kHueCyan, kHueYellow, kHueMagenta };
 // What one call works from: worked out once, before the first pixel.
 struct FilmRun {
     const NoiseTable* noise;
-    const int32_t* protection;
-    const int32_t* contrast;
-    const double* composed[3];
+    // The contrast curve after the protection curve, per working value.
+    const int32_t* tone;
+    // Each composed table times 2047, and that bounded to the working range
+    // for full strength.
+    const double* film[3];
+    const int32_t* filmIndex[3];
     double scale;
     int32_t multiplier;
     double fineChroma, coarseChroma;
@@ -300,6 +303,11 @@ struct FilmRun {
     double saturationWeight[6];
     float strength, rest;
     int32_t opacityHighlights, opacityMidtones, opacityShadows;
+    // No tone range shows grain: the grain's amplitude is zero everywhere.
+    bool grainless;
+    // The grain's amplitude by t[0] + 2 t[1], indexed from the least sum.
+    const double* amplitude;
+    int32_t leastSum;
 };
 
 // Truncates towards zero and bounds to 0..2047; far or undefined values
@@ -382,29 +390,44 @@ void WriteGrain(const FilmRun& run, const IPMRect& g, IPMImage* fine, IPMImage* 
     coarseWriter.Finish();
 }
 
-// The film's response of one pixel: w the source's working values, f and k
-// the fine and coarse grain there.
-inline void FilmPixel(const FilmRun& run, const int32_t w[3], const int32_t f[3], const int32_t k[3], int32_t out[3])
+// The grain's amplitude at a tone sum t[0] + 2 t[1]: the tone ranges'
+// opacities weighted by the tone, on a parabola over the tones.
+inline double GrainAmplitude(const FilmRun& run, int32_t sum)
 {
     constexpr double kThird = 1.0 / 3;
     constexpr double kToneScale = static_cast<double>(1.0f / 3072.0f);
     constexpr double kGrainScale = static_cast<double>(1.0f / 1500.0f);
-    constexpr double kThirdSingle = static_cast<double>(1.0f / 3.0f);
-
-    int32_t t[3];
-    for (int c = 0; c < 3; ++c)
-        t[c] = run.contrast[run.protection[w[c]]];
-    const int32_t n = static_cast<int32_t>((t[0] + 2 * t[1] + 0.5) * kThird);
+    const int32_t n = static_cast<int32_t>((sum + 0.5) * kThird);
     const int32_t hw = std::max(0, 100 - (2048 - n) / 6);
     const int32_t sw = std::max(0, 100 - (n - 100) / 6);
     const int32_t mw = std::max(0, 100 - sw - hw);
     const int32_t opacity = (sw * run.opacityShadows + mw * run.opacityMidtones + hw * run.opacityHighlights) >> 8;
-    const double u = (t[0] + 2 * t[1]) * kToneScale - 1;
-    const double a = static_cast<float>(opacity * (1 - u * u) * kGrainScale);
+    const double u = sum * kToneScale - 1;
+    return static_cast<float>(opacity * (1 - u * u) * kGrainScale);
+}
 
-    double g[3];
+// The film's response of one pixel: w the source's working values, f and k
+// the fine and coarse grain there.
+// Grainless, f and k are not read: the grain's amplitude is a zero, which
+// leaves every tone as it is.
+template <bool Grainless>
+inline void FilmPixel(const FilmRun& run, const int32_t w[3], const int32_t f[3], const int32_t k[3], int32_t out[3])
+{
+    constexpr double kThirdSingle = static_cast<double>(1.0f / 3.0f);
+
+    int32_t t[3];
     for (int c = 0; c < 3; ++c)
-        g[c] = std::clamp(t[c] + (f[c] + 3 * k[c] - 4096) * a, 0.0, 2047.0);
+        t[c] = run.tone[w[c]];
+    double g[3];
+    if constexpr (Grainless) {
+        // t + (finite) * (+-0) is t.
+        for (int c = 0; c < 3; ++c)
+            g[c] = std::clamp(static_cast<double>(t[c]), 0.0, 2047.0);
+    } else {
+        const double a = run.amplitude[t[0] + 2 * t[1] - run.leastSum];
+        for (int c = 0; c < 3; ++c)
+            g[c] = std::clamp(t[c] + (f[c] + 3 * k[c] - 4096) * a, 0.0, 2047.0);
+    }
     const double x = (g[0] + 2 * g[1] + g[2]) * 0.25;
     int32_t index[3] = {0, 0, 0};
     if (x != 0) {
@@ -423,11 +446,13 @@ inline void FilmPixel(const FilmRun& run, const int32_t w[3], const int32_t f[3]
         for (int c = 0; c < 3; ++c)
             index[c] = TruncClamped(z + factor * (moved[c] - z) + 0.5);
     }
-    for (int c = 0; c < 3; ++c) {
-        const double film = run.composed[c][index[c]] * 2047;
-        out[c] = run.strength == 1.0f
-                     ? TruncClamped(film)
-                     : TruncClamped(w[c] * static_cast<double>(run.rest) + static_cast<double>(run.strength) * film);
+    if (run.strength == 1.0f) {
+        for (int c = 0; c < 3; ++c)
+            out[c] = run.filmIndex[c][index[c]];
+    } else {
+        for (int c = 0; c < 3; ++c)
+            out[c] = TruncClamped(w[c] * static_cast<double>(run.rest) +
+                                  static_cast<double>(run.strength) * run.film[c][index[c]]);
     }
 }
 
@@ -462,18 +487,30 @@ int32_t WriteFilm(const FilmRun& run, const IPMHostInterface* host, const Proces
             Sample* const finePlanes[3] = {in[1][0], in[1][1], in[1][2]};
             Sample* const coarsePlanes[3] = {in[2][0], in[2][1], in[2][2]};
             source.template Read<Sample>(sourcePlanes, 3, n);
-            fineReader.template Read<Sample>(finePlanes, 3, n);
-            coarseReader.template Read<Sample>(coarsePlanes, 3, n);
-            for (int i = 0; i < n; ++i) {
-                int32_t w[3], f[3], k[3], o[3];
-                for (int c = 0; c < 3; ++c) {
-                    w[c] = WorkingIndex(in[0][c][i]);
-                    f[c] = WorkingIndex(in[1][c][i]);
-                    k[c] = WorkingIndex(in[2][c][i]);
+            if (run.grainless) {
+                const int32_t none[3] = {0, 0, 0};
+                for (int i = 0; i < n; ++i) {
+                    int32_t w[3], o[3];
+                    for (int c = 0; c < 3; ++c)
+                        w[c] = WorkingIndex(in[0][c][i]);
+                    FilmPixel<true>(run, w, none, none, o);
+                    for (int c = 0; c < 3; ++c)
+                        out[c][i] = OutputSample<Sample>(o[c]);
                 }
-                FilmPixel(run, w, f, k, o);
-                for (int c = 0; c < 3; ++c)
-                    out[c][i] = OutputSample<Sample>(o[c]);
+            } else {
+                fineReader.template Read<Sample>(finePlanes, 3, n);
+                coarseReader.template Read<Sample>(coarsePlanes, 3, n);
+                for (int i = 0; i < n; ++i) {
+                    int32_t w[3], f[3], k[3], o[3];
+                    for (int c = 0; c < 3; ++c) {
+                        w[c] = WorkingIndex(in[0][c][i]);
+                        f[c] = WorkingIndex(in[1][c][i]);
+                        k[c] = WorkingIndex(in[2][c][i]);
+                    }
+                    FilmPixel<false>(run, w, f, k, o);
+                    for (int c = 0; c < 3; ++c)
+                        out[c][i] = OutputSample<Sample>(o[c]);
+                }
             }
             writer.PutRow(outPlanes, n);
             done += n;
@@ -499,7 +536,10 @@ int32_t RenderFilm(const FilmRun& run, const HostAccess& access, const ProcessRe
     for (WorkingBuffer* b : {&fine, &coarse, &fineBlurred, &coarseBlurred})
         if (const int32_t result = b->Make(request.source, g))
             return result;
-    WriteGrain<Sample, Store>(run, g, fine.Image(), coarse.Image());
+    // Without grain the buffers are made (a refused one still ends the call)
+    // but neither written nor read.
+    if (!run.grainless)
+        WriteGrain<Sample, Store>(run, g, fine.Image(), coarse.Image());
     IPMImage* fineGrain = fine.Image();
     IPMImage* coarseGrain = coarse.Image();
     if (blurred) {
@@ -528,10 +568,24 @@ int32_t FilmTypeDesigner::RunPath(int32_t path, ProcessRequest* request)
     const GrainSize size = SizeOf(grainType_);
     FilmRun run{};
     run.noise = &noise_;
-    run.protection = protection_.Table();
-    run.contrast = contrast_.Table();
-    for (int c = 0; c < 3; ++c)
-        run.composed[c] = composed_[c].Values();
+    // Built once per call: the kernel looks each pixel up in these.
+    std::vector<int32_t> tone(kWorkingMax + 1);
+    for (int32_t i = 0; i <= kWorkingMax; ++i)
+        tone[static_cast<size_t>(i)] = contrast_.Table()[protection_.Table()[i]];
+    run.tone = tone.data();
+    std::vector<double> film(size_t{3} * CurveTable::kEntries);
+    std::vector<int32_t> filmIndex(size_t{3} * CurveTable::kEntries);
+    for (int c = 0; c < 3; ++c) {
+        const double* composed = composed_[c].Values();
+        double* scaled = film.data() + size_t{static_cast<size_t>(c)} * CurveTable::kEntries;
+        int32_t* bounded = filmIndex.data() + size_t{static_cast<size_t>(c)} * CurveTable::kEntries;
+        for (int32_t i = 0; i < CurveTable::kEntries; ++i) {
+            scaled[i] = composed[i] * 2047;
+            bounded[i] = TruncClamped(scaled[i]);
+        }
+        run.film[c] = scaled;
+        run.filmIndex[c] = bounded;
+    }
     run.scale = request->scale;
     run.multiplier = size.Multiplier();
     run.fineChroma = grainSaturation_ * 0.025;
@@ -545,6 +599,15 @@ int32_t FilmTypeDesigner::RunPath(int32_t path, ProcessRequest* request)
     run.opacityHighlights = opacityHighlights_ * 2048 / 40;
     run.opacityMidtones = opacityMidtones_ * 2048 / 60;
     run.opacityShadows = opacityShadows_ * 2048 / 15;
+    run.grainless = run.opacityHighlights == 0 && run.opacityMidtones == 0 && run.opacityShadows == 0;
+    // Every sum the tone table can give, from its least to its largest tone.
+    const auto [least, largest] = std::minmax_element(tone.begin(), tone.end());
+    run.leastSum = 3 * *least;
+    std::vector<double> amplitude(static_cast<size_t>(3 * (int64_t{*largest} - *least) + 1));
+    if (!run.grainless)
+        for (size_t i = 0; i < amplitude.size(); ++i)
+            amplitude[i] = GrainAmplitude(run, run.leastSum + static_cast<int32_t>(i));
+    run.amplitude = amplitude.data();
     const bool blurred = opacityHighlights_ > 0 || opacityMidtones_ > 0 || opacityShadows_ > 0;
     return WithStoreForm(path, [&](auto store) {
         using Store = decltype(store);

@@ -476,6 +476,121 @@ TEST_F(FilmTypeTest, WorkedFilmPixels)
     }
 }
 
+// The kernel's film response written out plainly, as it stood before the
+// kernel took its tables per call and passed over grain that does not
+// show: every lookup and rounding in its original order. f and k are grain
+// samples, which must not matter without opacity.
+Rgb PlainFilmPixel(const FilmTypeDesigner& e, const int32_t w[3], int32_t f, int32_t k, int32_t strength,
+                   const int32_t sensitivity[6], const int32_t saturation[6])
+{
+    int32_t t[3];
+    for (int c = 0; c < 3; ++c)
+        t[c] = e.Contrast()[e.Protection()[w[c]]];
+    const int32_t n = static_cast<int32_t>((t[0] + 2 * t[1] + 0.5) * (1.0 / 3));
+    const int32_t hw = std::max(0, 100 - (2048 - n) / 6), sw = std::max(0, 100 - (n - 100) / 6);
+    const int32_t mw = std::max(0, 100 - sw - hw);
+    const int32_t opacity = (sw * 0 + mw * 0 + hw * 0) >> 8;
+    const double u = (t[0] + 2 * t[1]) * static_cast<double>(1.0f / 3072.0f) - 1;
+    const double a = static_cast<float>(opacity * (1 - u * u) * static_cast<double>(1.0f / 1500.0f));
+    auto bound = [](double v) { return !(v > 0) ? 0 : (v >= 2047 ? 2047 : static_cast<int32_t>(v)); };
+    double g[3];
+    for (int c = 0; c < 3; ++c)
+        g[c] = std::clamp(t[c] + (f + 3 * k - 4096) * a, 0.0, 2047.0);
+    const double x = (g[0] + 2 * g[1] + g[2]) * 0.25;
+    int32_t index[3] = {0, 0, 0};
+    if (x != 0) {
+        // Hues in the order red, green, blue, cyan, yellow, magenta.
+        const double red = std::max(g[0] - x, 0.0), green = std::max(g[1] - x, 0.0), blue = std::max(g[2] - x, 0.0);
+        const double cyan = std::max(x - g[0], 0.0), magenta = std::max(x - g[1], 0.0),
+                     yellow = std::max(x - g[2], 0.0);
+        double s[6], v[6];
+        for (int h = 0; h < 6; ++h) {
+            s[h] = sensitivity[h];
+            v[h] = saturation[h] * 0.00335;
+        }
+        const double y =
+            x + 0.01 * (s[3] * cyan + s[1] * green + s[5] * magenta + s[2] * blue + s[0] * red + s[4] * yellow);
+        const double q = y / x;
+        const double moved[3] = {g[0] * q, g[1] * q, g[2] * q};
+        const double factor =
+            1 + 0.008 * (v[5] * magenta + v[2] * blue + v[3] * cyan + v[4] * yellow + v[1] * green + v[0] * red);
+        const double z = (moved[0] + 2 * moved[1]) * static_cast<double>(1.0f / 3.0f);
+        for (int c = 0; c < 3; ++c)
+            index[c] = bound(z + factor * (moved[c] - z) + 0.5);
+    }
+    const float sf = static_cast<float>(strength * 0.01), rest = 1.0f - sf;
+    Rgb out;
+    for (int c = 0; c < 3; ++c) {
+        const double film = e.Composed(static_cast<FilmChannel>(c + 1)).Values()[index[c]] * 2047;
+        out[static_cast<size_t>(c)] = static_cast<uint32_t>(
+            sf == 1.0f ? bound(film) : bound(w[c] * static_cast<double>(rest) + static_cast<double>(sf) * film));
+    }
+    return out;
+}
+
+// Without grain, random images at both widths come out as the plain
+// response gives them, pixel by pixel, for films that move every hue, bend
+// the curves, protect the ends and mix at part strength; outside the
+// rectangle nothing moves.
+TEST_F(FilmTypeTest, GrainlessRenderMatchesThePlainResponse)
+{
+    const struct {
+        int32_t sensitivity[6], saturation[6];
+        int32_t contrast, gamma, strength, protectShadows, protectHighlights;
+        const char* curve;
+    } films[] = {
+        {{-60, -37, -14, 9, 32, 55}, {40, 23, 6, -11, -28, -45}, 30, -20, 100, 0, 0, "red"},
+        {{-60, -37, -14, 9, 32, 55}, {40, 23, 6, -11, -28, -45}, 30, -20, 65, 40, 70, "blue"},
+        {{100, -100, 70, -80, 0, 45}, {-50, 50, 0, 20, -35, 10}, -45, 60, 100, 90, 20, "luminance"},
+        {{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, 80, 0, 3, 0, 100, "green"},
+    };
+    const char* hues[] = {"red", "green", "blue", "cyan", "yellow", "magenta"};
+    constexpr int32_t kW = 301, kH = 11;
+    const IPMRect rect{3, 2, 290, 8};
+    for (const auto& film : films) {
+        for (int h = 0; h < 6; ++h) {
+            Set(std::string("sensitivity") + hues[h], film.sensitivity[h]);
+            Set(std::string("saturation") + hues[h], film.saturation[h]);
+        }
+        Set("contrastslider", film.contrast);
+        Set("gammaslider", film.gamma);
+        Set("strength", film.strength);
+        Set("slider1adv", film.protectShadows);
+        Set("slider2adv", film.protectHighlights);
+        Set("graintype", 4);
+        Set("grainsaturation", 100);
+        SetCurve(film.curve, {{0, 150}, {40, 120}, {110, 30}, {160, 4}});
+        ASSERT_EQ(Update(), 0);
+        for (int32_t bytes : {1, 2}) {
+            ImagePtr src = MakeImage(kIPMImageRGB, bytes, kW, kH);
+            FillRandom(src.get(), 21 + bytes, bytes == 1 ? 255 : 65535);
+            ImagePtr dst = MakeImage(kIPMImageRGB, bytes, kW, kH);
+            FillValue(dst.get(), 3);
+            ASSERT_EQ(Process(src.get(), dst.get(), rect), 0);
+            int32_t wrong = 0;
+            for (int32_t y = 0; y < kH; ++y)
+                for (int32_t x = 0; x < kW; ++x) {
+                    const bool inside = x >= rect.x && x < rect.x + rect.w && y >= rect.y && y < rect.y + rect.h;
+                    int32_t w[3];
+                    for (int c = 0; c < 3; ++c) {
+                        const uint32_t in = GetSample(src.get(), x, y, c);
+                        w[c] = static_cast<int32_t>(bytes == 1 ? in << 3 : in >> 5);
+                    }
+                    const Rgb plain = PlainFilmPixel(TheEffect(), w, (x * 37) & 2047, (y * 91) & 2047, film.strength,
+                                                     film.sensitivity, film.saturation);
+                    for (int c = 0; c < 3; ++c) {
+                        const uint32_t o = plain[static_cast<size_t>(c)];
+                        const uint32_t want = !inside ? 3u : (bytes == 1 ? o >> 3 : o << 5);
+                        if (GetSample(dst.get(), x, y, c) != want && ++wrong <= 3)
+                            ADD_FAILURE() << "film " << (&film - films) << ", " << bytes << " byte(s), at " << x
+                                          << "," << y << " plane " << c;
+                    }
+                }
+            EXPECT_EQ(wrong, 0) << "film " << (&film - films) << ", " << bytes << " byte(s)";
+        }
+    }
+}
+
 // Strength 0 hands back the source at the working precision, whatever the
 // film and its grain.
 TEST_F(FilmTypeTest, StrengthZeroReturnsTheSource)
