@@ -536,7 +536,8 @@ void IPMHostDialog::Choose(int32_t code)
     case PendingResult::Choice::kEndNow:
         // Nothing may start between this end and the dialog's destruction.
         manager_->OnBufferDone(nullptr, false);
-        EndModal(code);
+        if (IsModal())
+            EndModal(code);
         return;
     }
 }
@@ -569,12 +570,9 @@ void IPMHostDialog::OnCancel(wxCommandEvent&)
 
 void IPMHostDialog::OnFilterThreadDone(wxCommandEvent& event)
 {
-    // Clicks that came in meanwhile are seen first; never from a nested yield.
-    if (!inThreadDone_) {
-        inThreadDone_ = true;
-        wxTheApp->Yield(true);
-        inThreadDone_ = false;
-    }
+    // No yield here: a nested event loop inside a completion could take the
+    // next completion before this one is done. A click that comes after this
+    // completion waits for the next one, which always comes.
     const bool pending = pending_.IsPending();
     if (auto* buffer = static_cast<PreviewBuffer*>(event.GetClientData())) {
         if (filter_ && buffer == render_->GetFiltered() && buffer->IsKindOf(wxCLASSINFO(PreviewBufferFiltered)))
@@ -585,7 +583,8 @@ void IPMHostDialog::OnFilterThreadDone(wxCommandEvent& event)
     }
     if (pending && !manager_->IsBusy()) {
         wxMilliSleep(1);
-        if (const int32_t code = pending_.TakeAtCompletion())
+        const int32_t code = pending_.TakeAtCompletion();
+        if (code != 0 && IsModal())
             EndModal(code);
     }
 }

@@ -203,7 +203,6 @@ private:
     int32_t colourClass_ = 0;
     bool imageSizeKnown_ = false;
     bool loupe_ = false;
-    bool inThreadDone_ = false;
     wxString fileName_;
     wxString infoLine_;
     PendingResult pending_;
