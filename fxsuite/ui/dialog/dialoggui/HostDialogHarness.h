@@ -8,6 +8,7 @@
 
 #include <wx/app.h>
 #include <wx/config.h>
+#include <wx/timer.h>
 
 #include <functional>
 #include <memory>
@@ -69,6 +70,9 @@ struct DialogSetup {
     bool exif = true;
     // Runs inside any message box shown while the dialog is built.
     std::function<void(MessageDialog&)> warning;
+    // Real input ends the dialog through its own loop: the steps' last input
+    // is left to it, and a dialog still open after this time is ended.
+    int guardMillis = 0;
     // Reads the parameters after the dialog has ended.
     std::function<void(DynamicParametersHostIPM&)> after;
 };
@@ -151,9 +155,18 @@ protected:
                         setup.warning(*box);
                 });
             auto* dialog = new IPMHostDialog(nullptr, &params, &r, &registry);
-            wxTheApp->CallAfter([dialog, &steps] {
+            wxTimer guard;
+            guard.Bind(wxEVT_TIMER, [dialog](wxTimerEvent&) {
+                if (dialog->IsModal())
+                    dialog->EndModal(kStillOpen);
+            });
+            wxTheApp->CallAfter([dialog, &steps, &guard, &setup] {
                 WaitUntilIdle();
                 steps(*dialog);
+                if (setup.guardMillis > 0) {
+                    guard.StartOnce(setup.guardMillis);
+                    return;
+                }
                 wxTheApp->CallAfter([dialog] {
                     if (dialog->IsModal())
                         dialog->EndModal(kStillOpen);
