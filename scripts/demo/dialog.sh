@@ -17,5 +17,7 @@ fi
 # Time for the preview to be filtered and drawn.
 sleep 3
 import -window root "$shot"
-xdotool windowactivate --sync "$window" key Escape || xdotool key Escape
+# Keys go to the window under the pointer (no window manager here).
+xdotool mousemove --window "$window" 400 300
+xdotool key Escape
 wait "$host" || true
