@@ -14,7 +14,10 @@
 #include "host/filterlist/ControlPointType.h"
 #include "ui/controls/BitmapAdapter.h"
 #include "ui/controls/XpmArt.h"
+#include "ui/controls/XpmBitmaps.h"
 #include "ui/controls/XpmReader.h"
+#include "ui/preview/ControlPointArt.h"
+#include "ui/preview/ControlPointTooltips.h"
 
 namespace cg = control_point_geometry;
 
@@ -107,6 +110,15 @@ PreviewChildGenericControlPoint::PreviewChildGenericControlPoint(PreviewChildObj
         }
         measure.SelectObject(wxNullBitmap);
     }
+    namespace art = fxsuite::point_art;
+    handle_[0] = MaskedBitmapFromXpm(art::Handle(false).Lines());
+    handle_[1] = MaskedBitmapFromXpm(art::Handle(true).Lines());
+    sizeKnob_ = MaskedBitmapFromXpm(art::SizeKnob().Lines());
+    valueKnob_ = MaskedBitmapFromXpm(art::ValueKnob().Lines());
+    iconFrame_ = MaskedBitmapFromXpm(art::IconFrame().Lines());
+    labelLeft_ = MaskedBitmapFromXpm(art::LabelLeft().Lines());
+    labelRight_ = MaskedBitmapFromXpm(art::LabelRight().Lines());
+    labelMiddle_ = ToWxImage(ReadXpm(art::LabelMiddle().Lines()));
     ClearReference();
     SetOnlyWhenPointed(true);
     AttachToList();
@@ -345,11 +357,12 @@ void PreviewChildGenericControlPoint::Draw(wxDC& dc, const wxRect&, const Previe
     dc.SetTextForeground(*wxBLACK);
     const cg::Panel panel = PanelIn(g);
     const wxPoint at(panel.point.x, panel.point.y);
-    dc.SetPen(wxPen(kLineColour));
-    dc.SetBrush(wxBrush(highlight_ == 3 ? *wxWHITE : kFill));
-    dc.DrawCircle(at, cg::kHandleRadius);
-    if (!selected)
+    const wxBitmap& handle = handle_[highlight_ == 3 ? 1 : 0];
+    dc.DrawBitmap(handle, at.x - handle.GetWidth() / 2, at.y - handle.GetHeight() / 2, true);
+    if (!selected) {
+        DrawTooltip(dc, panel, g);
         return;
+    }
     const bool right = cg::IsRight(panel.orientation);
     const int32_t start = right ? at.x + cg::kHandleRadius + cg::kPanelGap : at.x - cg::kHandleRadius - cg::kPanelGap;
     const int32_t side = right ? 1 : -1;
@@ -369,6 +382,7 @@ void PreviewChildGenericControlPoint::Draw(wxDC& dc, const wxRect&, const Previe
         dc.SetPen(wxPen(kCircleDots, 1, wxPENSTYLE_DOT));
         dc.DrawCircle(at, radius);
     }
+    dc.SetBrush(wxBrush(kFill));
     // One slider: the track up to the knob (all of it while dragged), the
     // knob, the label at the outer end and the value while dragged.
     auto slider = [&](int32_t row, const IPMRect& knob, const IPMRect& track, const ControlPointItem* item,
@@ -390,15 +404,20 @@ void PreviewChildGenericControlPoint::Draw(wxDC& dc, const wxRect&, const Previe
             dc.DrawLine(lo, y - 2, lo, y + 3);
             dc.DrawLine(hi, y - 2, hi, y + 3);
         }
-        dc.SetPen(wxPen(kLineColour));
-        dc.SetBrush(wxBrush(kFill));
-        dc.DrawRectangle(knob.x, knob.y, knob.w, knob.h);
+        // Knob pictures centred on the knob's rectangle (the value knob's
+        // picture has a pixel of frame beyond it).
+        const wxBitmap& knobPicture = row < 0 ? sizeKnob_ : valueKnob_;
+        dc.DrawBitmap(knobPicture, knob.x + (knob.w - knobPicture.GetWidth()) / 2,
+                      knob.y + (knob.h - knobPicture.GetHeight()) / 2, true);
         const IPMRect end = cg::ImageRect(panel, row);
         if (item && !item->GetText().empty()) {
             const wxSize extent = dc.GetTextExtent(item->GetText());
             dc.DrawText(item->GetText(), right ? end.x : end.x + end.w - extent.x, y - extent.y / 2);
         } else if (item && item->GetBitmap().IsOk()) {
-            dc.DrawBitmap(wxBitmap(ToWxImage(item->GetBitmap())), end.x, end.y, true);
+            const wxBitmap picture(ToWxImage(item->GetBitmap()));
+            dc.DrawBitmap(iconFrame_, end.x, end.y, true);
+            dc.DrawBitmap(picture, end.x + (end.w - picture.GetWidth()) / 2, end.y + (end.h - picture.GetHeight()) / 2,
+                          true);
         }
         if (held && item) {
             const wxString text = ValueLabel(*item, value);
@@ -412,4 +431,47 @@ void PreviewChildGenericControlPoint::Draw(wxDC& dc, const wxRect&, const Previe
     for (int32_t i = 0; i <= lastRow; ++i)
         slider(i, cg::ValueKnobRect(panel, i), cg::ValueTrackRect(panel, i), Item(i), panel.items[i].value,
                pressed_ && part_ == cg::kPartValueKnob && index_ == i);
+    DrawTooltip(dc, panel, g);
+}
+
+void PreviewChildGenericControlPoint::DrawTooltip(wxDC& dc, const cg::Panel& panel, const PreviewViewGeometry& g)
+{
+    const IPMRect visible = fxsuite::VisibleInView(g);
+    const bool selected = GetState() != 0;
+    if (highlight_ == 3) {
+        if (!type_ || type_->GetTooltip().empty())
+            return;
+        const wxString& text = type_->GetTooltip();
+        const int32_t width = dc.GetTextExtent(text).x;
+        DrawLabel(dc, fxsuite::TypeTooltipRect(panel.point, width, panel.orientation, selected), visible, text);
+        return;
+    }
+    // A slider's text while the pointer rests on it, not while it is dragged.
+    if (!selected || pressed_ || (highlight_ != 1 && highlight_ != 2))
+        return;
+    const bool size = highlight_ == 1;
+    if (!size && (index_ < 0 || index_ >= static_cast<int32_t>(panel.items.size())))
+        return;
+    const ControlPointItem* item = size ? SizeItem() : Item(index_);
+    if (!item || item->GetTooltip().empty())
+        return;
+    const IPMRect knob = size ? cg::SizeKnobRect(panel) : cg::ValueKnobRect(panel, index_);
+    const int32_t width = dc.GetTextExtent(item->GetTooltip()).x;
+    DrawLabel(dc, fxsuite::ItemTooltipRect(knob, width, cg::IsRight(panel.orientation)), visible,
+              item->GetTooltip());
+}
+
+void PreviewChildGenericControlPoint::DrawLabel(wxDC& dc, const IPMRect& label, const IPMRect& visible,
+                                                const wxString& text)
+{
+    if (!fxsuite::LabelFits(label, visible))
+        return;
+    const int32_t cap = fxsuite::point_art::kLabelCapWidth;
+    dc.DrawBitmap(labelLeft_, label.x, label.y, true);
+    const int32_t middle = label.w - 2 * cap;
+    if (middle > 0 && labelMiddle_.IsOk())
+        dc.DrawBitmap(wxBitmap(labelMiddle_.Scale(middle, label.h)), label.x + cap, label.y, false);
+    dc.DrawBitmap(labelRight_, label.x + label.w - cap, label.y, true);
+    const wxSize extent = dc.GetTextExtent(text);
+    dc.DrawText(text, label.x + cap, label.y + (label.h - extent.y) / 2);
 }

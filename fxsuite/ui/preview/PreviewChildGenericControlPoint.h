@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+#include <wx/bitmap.h>
+#include <wx/image.h>
+
 #include "host/filterlist/IPMHostFilterEntry.h"
 #include "params/ControlPoint.h"
 #include "ui/preview/ControlPointGeometry.h"
@@ -61,6 +64,10 @@ private:
     void TakePart(const wxPoint& point, const PreviewViewGeometry& geometry, wxWindow* preview);
     void ShowPart(wxWindow* preview, bool alt);
     void SetHighlight(int32_t highlight);
+    // A tooltip text on its label background, when it stays in the visible area.
+    void DrawLabel(wxDC& dc, const IPMRect& label, const IPMRect& visible, const wxString& text);
+    // The tooltip of the highlighted handle or slider, if any.
+    void DrawTooltip(wxDC& dc, const control_point_geometry::Panel& panel, const PreviewViewGeometry& geometry);
 
     ControlPointType* type_ = nullptr;
     ControlPointTypeMap* types_;
@@ -74,4 +81,10 @@ private:
     int32_t cursor_ = 0;
     int32_t highlight_ = 0;
     int32_t widestLabel_ = 0;
+    // The pictures: handle plain and lit, the knobs, the icon frame and
+    // the label background's caps and middle column.
+    wxBitmap handle_[2];
+    wxBitmap sizeKnob_, valueKnob_, iconFrame_;
+    wxBitmap labelLeft_, labelRight_;
+    wxImage labelMiddle_;
 };
