@@ -366,6 +366,8 @@ wxSizer* IPMHostDialog::CreateMainSizer(const wxString& name)
                            nullptr, render_.get(), manager_.get(), childLists_.data(), int32_t(childLists_.size()),
                            wxDefaultPosition, wxSize(400, 400), true, bar_.zoomMode, false, bar_.appearance,
                            &viewOptions_, fileName_, infoLine_);
+    controlBar_->SetPreview(preview_);
+    controlBar_->ReapplyTool();
     if (auto* app = dynamic_cast<zelAppPreview*>(wxTheApp))
         app->SetPreviewWindow(preview_);
 
@@ -429,22 +431,33 @@ Navigator* IPMHostDialog::CreateNavigator(wxWindow* parent, const wxString& name
                          wxCommandEventHandler(IPMHostDialog::OnControlEvent), GetEventHandler(), false);
 }
 
-wxWindow* IPMHostDialog::CreateControlBar()
+PreviewControlPanel* IPMHostDialog::CreateControlBar()
 {
-    // The control bar's own settings, read as it will read them.
+    PreviewControlPanelOptions options;
+    options.colourModel = colourClass_;
+    options.browserBar = true;
+    auto* bar = new PreviewControlPanel(this, kControlBarId, wxDefaultPosition, wxDefaultSize, options);
     bar_ = ControlBarState{};
-    bar_.zoomFit = ReadLong("Zoom", 1) != 0;
-    bar_.numerator = int32_t(ReadLong("ScaleNum", 1));
-    bar_.denominator = int32_t(ReadLong("ScaleDenom", 1));
-    return nullptr;
+    bar_.zoomFit = bar->GetZoomFit();
+    if (!bar_.zoomFit)
+        bar->GetScale(&bar_.numerator, &bar_.denominator);
+    bar_.viewMode = bar->GetViewMode();
+    bar_.appearance = bar->GetAppearance();
+    return bar;
 }
 
-void IPMHostDialog::SaveControlBarSettings() {}
+void IPMHostDialog::SaveControlBarSettings()
+{
+    if (controlBar_)
+        controlBar_->SaveSettings();
+}
 
 void IPMHostDialog::ReapplyTool()
 {
-    // Leaves a picking mode for the plain arrow.
-    if (preview_ && preview_->IsPickMode())
+    // Setting the tool again ends a picking mode.
+    if (controlBar_)
+        controlBar_->ReapplyTool();
+    else if (preview_ && preview_->IsPickMode())
         preview_->SetCursorMode(0);
 }
 

@@ -33,6 +33,7 @@
 #include "ui/preview/Preview.h"
 #include "ui/preview/PreviewChildListeners.h"
 #include "ui/preview/PreviewChildObjectList.h"
+#include "ui/preview/PreviewControlPanel.h"
 #include "ui/preview/PreviewGeometry.h"
 #include "ui/preview/PreviewUpdateListener.h"
 #include "ui/preview/WholeImageRender.h"
@@ -88,7 +89,7 @@ struct DialogAccelerator {
 const std::vector<DialogAccelerator>& DialogAccelerators();
 
 // What the control bar tells the build: zoom fit or scale, view mode and
-// appearance, read from the settings store.
+// appearance, as it read them from the settings store.
 struct ControlBarState {
     bool zoomFit = true;
     int32_t numerator = 1;
@@ -116,6 +117,7 @@ public:
 
     // What the tests read.
     Preview* GetPreview() const { return preview_; }
+    PreviewControlPanel* GetControlBar() const { return controlBar_; }
     Navigator* GetNavigator() const { return navigator_; }
     IPMHostFilterbrowserPanel* GetBrowserPanel() const { return browser_; }
     RoundEdgeControl* GetCategoryTabs() const { return tabs_; }
@@ -144,8 +146,8 @@ private:
     wxSizer* CreateMainSizer(const wxString& name);
     FoldPanel* CreateControlPanel(const wxString& name, bool loupe);
     Navigator* CreateNavigator(wxWindow* parent, const wxString& name);
-    // The control bar's place in the left column, and what it tells the build.
-    wxWindow* CreateControlBar();
+    // The control bar above the preview, and what it tells the build.
+    PreviewControlPanel* CreateControlBar();
     void SaveControlBarSettings();
     void ReapplyTool();
 
@@ -188,7 +190,7 @@ private:
     std::vector<PreviewZoom> viewOptions_;
 
     ControlBarState bar_;
-    wxWindow* controlBar_ = nullptr;
+    PreviewControlPanel* controlBar_ = nullptr;
     Preview* preview_ = nullptr;
     Navigator* navigator_ = nullptr;
     IPMHostFilterbrowserPanel* browser_ = nullptr;

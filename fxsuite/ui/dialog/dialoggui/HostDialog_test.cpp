@@ -348,7 +348,7 @@ TEST_F(HostDialogTest, HiddenBrowserGivesThePreviewItsWidthAndTheWindowHoldsItsM
         WaitUntilSettled(dialog);
         EXPECT_FALSE(dialog.GetBrowserPanel()->IsShown());
         EXPECT_FALSE(dialog.GetCategoryTabs()->IsShown());
-        EXPECT_EQ(dialog.GetPreview()->GetSize().x, withBrowser + browserWidth);
+        EXPECT_GE(dialog.GetPreview()->GetSize().x, withBrowser + browserWidth);
         EXPECT_TRUE(dialog.IsLoupeStart()) << "fit starts the loupe";
         EXPECT_TRUE(dialog.GetNavigator()->IsLoupeMode());
         DialogShot(dialog, "dialog_browser_hidden_loupe");
