@@ -79,6 +79,19 @@ if [ ${#singles[@]} -gt 0 ]; then
   done
 fi
 
+# The filter dialog itself: opened once on a photograph on a virtual
+# display, its screenshot kept beside the results, closed with Escape.
+if [ -f "$modules/fxsuite.so" ] && command -v xvfb-run >/dev/null && command -v xdotool >/dev/null; then
+  echo "fxsuite dialog:"
+  if xvfb-run -a -s "-screen 0 1600x1200x24" \
+    bash scripts/demo/dialog.sh "$fxhost" "$modules/fxsuite.so" "${inputs[1]}" "$out/fxsuite-dialog.png" \
+    2>"$out/last-error.txt"; then
+    printf '  %-40s %s\n' "dialog on $(basename "${inputs[1]}")" "${out#$root/}/fxsuite-dialog.png"
+  else
+    printf '  %-40s failed: %s\n' "dialog" "$(head -n 1 "$out/last-error.txt")"
+  fi
+fi
+
 rm -f "$out/last-error.txt"
 echo
 echo "$made processed photographs in ${out#$root/}/ (originals in ${photos#$root/}/)"

@@ -1,10 +1,13 @@
-// The production module's message box: the control library's, installed
-// into the host bridge while the module loads. Without a display the
-// bridge's built-in box answers instead (its text on standard error).
+// The production module's windows, installed into the host bridge while
+// the module loads: the control library's message box and the filter
+// dialog. Without a display the bridge's built-in box answers instead (its
+// text on standard error), and the filter dialog cancels.
+#include "host/call/PluginDataBlock.h"
 #include "host/dialogs/HostDialogs.h"
 #include "host/dialogs/ModuleStartup.h"
 #include "ui/controls/MessageDialog.h"
 #include "ui/controls/StartupPictures.h"
+#include "ui/dialog/IPMHostDialog.h"
 
 namespace fxsuite {
 
@@ -45,11 +48,51 @@ std::unique_ptr<ModalDialog> CreateControlMessageBox(wxWindow* parent, const wxS
     return std::make_unique<ControlMessageBox>(parent, title, message, style);
 }
 
-struct InstallMessageBox {
-    InstallMessageBox() { SetMessageDialogFactory(&CreateControlMessageBox); }
+class FilterDialogRun : public ModalDialog {
+public:
+    FilterDialogRun(wxWindow* parent, DynamicParametersHostIPM* parameters, FilterRecord* record,
+                    IPMHostFilterRegistry* registry)
+        : parent_(parent), parameters_(parameters), record_(record), registry_(registry)
+    {
+    }
+
+    int32_t ShowModal() override
+    {
+        // StartGui has said why on standard error; nothing is applied.
+        if (!StartGui())
+            return kResultCancel;
+        int32_t result;
+        {
+            auto* dialog = new fxsuite::IPMHostDialog(parent_, parameters_, record_, registry_);
+            result = dialog->ShowModal();
+            delete dialog;
+        }
+        StartupPictures::Release();
+        return result;
+    }
+
+private:
+    wxWindow* parent_;
+    DynamicParametersHostIPM* parameters_;
+    FilterRecord* record_;
+    IPMHostFilterRegistry* registry_;
 };
 
-InstallMessageBox gInstallMessageBox;
+std::unique_ptr<ModalDialog> CreateFilterDialog(wxWindow* parent, DynamicParametersHostIPM* parameters,
+                                                FilterRecord* record, IPMHostFilterRegistry* registry)
+{
+    return std::make_unique<FilterDialogRun>(parent, parameters, record, registry);
+}
+
+struct InstallWindows {
+    InstallWindows()
+    {
+        SetMessageDialogFactory(&CreateControlMessageBox);
+        SetHostDialogFactory(&CreateFilterDialog);
+    }
+};
+
+InstallWindows gInstallWindows;
 
 }  // namespace
 

@@ -546,14 +546,16 @@ TEST_F(BridgeTest, DataBlockTooShortIsRefused)
 
 // ---- the production module ----------------------------------------------------------
 
-TEST_F(BridgeTest, ProductionModuleWithoutDialogCancelsAndWritesNothingBack)
+TEST_F(BridgeTest, ProductionModuleWithoutDisplayCancelsAndWritesNothingBack)
 {
     const std::string in = Image(TestPattern(12, 9, "RGB", 255, 6));
     RunOutput run =
         Run({"--params-out", dir_ / "params.bin", "--log", dir_ / "log.txt"}, ProductionModule(), in, dir_ / "out.pam");
     const std::vector<LogLine> log = ReadLog(dir_ / "log.txt");
     EXPECT_EQ(SelectorResult(log, "start"), -128);
-    EXPECT_NE(run.err.find("fxsuite: the filter dialog is not available"), std::string::npos) << run.err;
+    // The dialog's factory cancels after the one line of the window start.
+    EXPECT_NE(run.err.find("fxsuite: no display, so no window can be shown"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("not available in this build"), std::string::npos) << run.err;
     EXPECT_TRUE(LogOf(log, "advance").empty());
 }
 

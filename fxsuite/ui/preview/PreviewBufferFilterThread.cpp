@@ -13,8 +13,16 @@ PreviewBufferFilterThread::PreviewBufferFilterThread(int32_t eventId, PreviewBuf
 
 PreviewBufferFilterThread::~PreviewBufferFilterThread() = default;
 
+namespace {
+std::atomic<bool> gRefuseStarts{false};
+}
+
+void PreviewBufferFilterThread::RefuseStartsForTesting(bool refuse) { gRefuseStarts.store(refuse); }
+
 bool PreviewBufferFilterThread::Start(int32_t eventId, PreviewBuffer* buffer, wxEvtHandler* handler)
 {
+    if (gRefuseStarts.load())
+        return false;
     auto* thread = new PreviewBufferFilterThread(eventId, buffer, handler);
     if (thread->Create() != wxTHREAD_NO_ERROR) {
         // Never started, so it is still ours to delete.

@@ -23,6 +23,9 @@ public:
     // system would not create or start it, and then nothing ran and nothing
     // will be posted.
     static bool Start(int32_t eventId, PreviewBuffer* buffer, wxEvtHandler* handler);
+    // Makes Start answer false as when the system refuses a thread, so
+    // tests can follow what happens then.
+    static void RefuseStartsForTesting(bool refuse);
 
     // The completion of a run: a command-enter event with the queue's id,
     // the buffer as client data and integer 0, queued to the handler (safe

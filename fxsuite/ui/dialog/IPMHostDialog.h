@@ -1,0 +1,214 @@
+// The module's one filter dialog: the preview with its navigator and
+// control bar, the filter browser with its category tabs, the name panel,
+// the chosen effect's panel and the quick-save slots. The host bridge runs
+// it modally; it ends with 5100 apply, 5101 cancel, 5102 brush or 5103 new
+// layer, and never while the worker filters a buffer: an end chosen then
+// waits for that buffer's completion.
+#pragma once
+
+#include <wx/string.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fxplugin.h"
+#include "host/filterlist/IPMHostFilterRegistry.h"
+#include "imaging/hostservices/ColourConverterPS.h"
+#include "params/DynamicParameters.h"
+#include "ui/controls/DialogBase.h"
+#include "ui/controls/FoldPanel.h"
+#include "ui/controls/QuickSaveSlotPanel.h"
+#include "ui/controls/RoundEdgeControl.h"
+#include "ui/controls/WindowIds.h"
+#include "ui/dialog/FilterBrowser.h"
+#include "ui/dialog/FilterNamePanel.h"
+#include "ui/dialog/HostDialogRules.h"
+#include "ui/dialog/IPMHostFilterDialog.h"
+#include "ui/dialog/IPMHostXMLBuilder.h"
+#include "ui/preview/FilterThreadManager.h"
+#include "ui/preview/Navigator.h"
+#include "ui/preview/Preview.h"
+#include "ui/preview/PreviewChildListeners.h"
+#include "ui/preview/PreviewChildObjectList.h"
+#include "ui/preview/PreviewControlPanel.h"
+#include "ui/preview/PreviewGeometry.h"
+#include "ui/preview/PreviewUpdateListener.h"
+#include "ui/preview/WholeImageRender.h"
+
+class DialogButtonPanel;
+class wxBoxSizer;
+class wxKeyEvent;
+
+namespace fxsuite {
+
+// Window ids the dialog and its parts talk through.
+enum : int32_t {
+    kControlBarId = 1000,
+    kPreviewId = 1001,
+    kNavigatorId = 1002,
+    kSettingsButtonId = 1003,
+    kZoomFitCommand = 1005,
+    kZoomOneToOneCommand = 1006,
+    kThreadDoneId = 1009,
+    kToolArrowCommand = 1010,
+    kToolHandCommand = 1011,
+    kToolLoupeCommand = 1012,
+    kNamePanelId = 1013,
+    kCategoryTabsId = 1014,
+    kBrowserId = 1015,
+    kShowBrowserCommand = 1016,
+    kHideBrowserCommand = 1017,
+    kChildCommandD = 1019,
+    kChildCommandA = 1020,
+    kChildCommandShiftA = 1021,
+    kHelpButtonId = 5009,
+};
+
+// Whether the layer being filtered is a smart object; kept between
+// dialogs. The test asks the record's action query: an error counts as no
+// smart object; a record without the query leaves the flag as it was.
+bool& SmartObjectFlag();
+void TestSmartObject(const FilterRecord* record);
+
+// Opens the help page; tests put their own in place. Null restores the
+// default browser.
+using HelpLauncher = std::function<bool(const wxString& address)>;
+void SetHelpLauncher(HelpLauncher launcher);
+// The address of the help page in the module's folder.
+wxString HelpPageAddress(const wxString& moduleFolder);
+
+// One accelerator: modifier flags (wxACCEL_*), key code, command id.
+struct DialogAccelerator {
+    int flags;
+    int keyCode;
+    int command;
+};
+const std::vector<DialogAccelerator>& DialogAccelerators();
+
+// What the control bar tells the build: zoom fit or scale, view mode and
+// appearance, as it read them from the settings store.
+struct ControlBarState {
+    bool zoomFit = true;
+    int32_t numerator = 1;
+    int32_t denominator = 1;
+    int32_t viewMode = 1;
+    int32_t zoomMode = 0;
+    int32_t appearance = 1;
+};
+
+class IPMHostDialog : public DialogBase, public PreviewUpdateListener {
+public:
+    // Builds the whole window without showing it.
+    IPMHostDialog(wxWindow* parent, DynamicParametersHostIPM* parameters, FilterRecord* record,
+                  IPMHostFilterRegistry* registry);
+    ~IPMHostDialog() override;
+
+    void OnPreviewUpdate(PreviewChildObjectList* list, PreviewChildEvent* event, PreviewChildObject* child,
+                         const wxRect& rect) override;
+
+    // Geometry always; the views, the control bar and the favourites only
+    // when not cancelled.
+    void SaveSettings(bool cancelled);
+    void ApplyCategoryTabs();
+    void ShowError(const wxString& message);
+
+    // What the tests read.
+    Preview* GetPreview() const { return preview_; }
+    PreviewControlPanel* GetControlBar() const { return controlBar_; }
+    Navigator* GetNavigator() const { return navigator_; }
+    IPMHostFilterbrowserPanel* GetBrowserPanel() const { return browser_; }
+    RoundEdgeControl* GetCategoryTabs() const { return tabs_; }
+    IPMHostFilterNamePanel* GetNamePanel() const { return namePanel_; }
+    IPMHostFilterDialog* GetFilterPanels() const { return filterPanels_; }
+    QuickSaveSlotPanel* GetQuickSavePanel() const { return quickSave_; }
+    FoldPanel* GetControlStack() const { return controlStack_; }
+    FoldPanel* GetNavigatorStack() const { return navigatorStack_; }
+    DialogButtonPanel* GetButtonPanel() const { return buttons_; }
+    FilterThreadManager* GetManager() const { return manager_.get(); }
+    WholeImageRender* GetRender() const { return render_.get(); }
+    const wxString& GetSelectedFilter() const { return selected_; }
+    const std::vector<std::string>& GetFavourites() const { return favourites_; }
+    const std::vector<PreviewZoom>& GetViewOptions() const { return viewOptions_; }
+    int32_t GetColourClass() const { return colourClass_; }
+    int32_t GetPendingResult() const { return pending_.Get(); }
+    bool IsImageSizeKnown() const { return imageSizeKnown_; }
+    const wxString& GetImageInfoLine() const { return infoLine_; }
+    bool IsLoupeStart() const { return loupe_; }
+
+protected:
+    void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;
+
+private:
+    void Build();
+    wxSizer* CreateMainSizer(const wxString& name);
+    FoldPanel* CreateControlPanel(const wxString& name, bool loupe);
+    Navigator* CreateNavigator(wxWindow* parent, const wxString& name);
+    // The control bar above the preview, and what it tells the build.
+    PreviewControlPanel* CreateControlBar();
+    void SaveControlBarSettings();
+    void ReapplyTool();
+
+    // Control points and quick-save slots are filled in by their own work;
+    // until then the dialog builds without them.
+    void CreateStoredControlPoints();
+    void LoadQuickSaveSlotNames();
+    void DeleteSelectedControlPoints();
+
+    void OnControlEvent(wxCommandEvent& event);
+    void OnOK(wxCommandEvent& event);
+    void OnBrush(wxCommandEvent& event);
+    void OnCancel(wxCommandEvent& event);
+    void OnSettings(wxCommandEvent& event);
+    void OnHelp(wxCommandEvent& event);
+    void OnFilterThreadDone(wxCommandEvent& event);
+    void OnCharHook(wxKeyEvent& event);
+    void Choose(int32_t code);
+    bool ForwardKey(wxWindow* focus, const wxKeyEvent& event);
+
+    DynamicParametersHostIPM* parameters_ = nullptr;
+    FilterRecord* record_ = nullptr;
+    IPMHostFilterRegistry* registry_ = nullptr;
+
+    std::vector<wxString> filterNames_;
+    wxString selected_;
+    IPMFilterObject* filter_ = nullptr;
+    std::vector<std::string> favourites_;
+    wxArrayString categoryNames_;
+
+    std::vector<PreviewChildObjectList*> childLists_;
+    std::unique_ptr<PreviewChildSelectListener> selectListener_;
+    std::unique_ptr<PreviewChildValueListener> valueListener_;
+    WindowIdAllocator ids_;
+    IdNameMap names_;
+    std::unique_ptr<ColourConverterPS> converter_;
+    std::unique_ptr<WholeImageRender> render_;
+    std::unique_ptr<FilterThreadManager> manager_;
+    std::unique_ptr<IPMHostXMLBuilder> builder_;
+    std::vector<PreviewZoom> viewOptions_;
+
+    ControlBarState bar_;
+    PreviewControlPanel* controlBar_ = nullptr;
+    Preview* preview_ = nullptr;
+    Navigator* navigator_ = nullptr;
+    IPMHostFilterbrowserPanel* browser_ = nullptr;
+    RoundEdgeControl* tabs_ = nullptr;
+    IPMHostFilterNamePanel* namePanel_ = nullptr;
+    IPMHostFilterDialog* filterPanels_ = nullptr;
+    QuickSaveSlotPanel* quickSave_ = nullptr;
+    FoldPanel* controlStack_ = nullptr;
+    FoldPanel* navigatorStack_ = nullptr;
+    DialogButtonPanel* buttons_ = nullptr;
+
+    int32_t colourClass_ = 0;
+    bool imageSizeKnown_ = false;
+    bool loupe_ = false;
+    wxString fileName_;
+    wxString infoLine_;
+    PendingResult pending_;
+    wxString pickingName_;
+};
+
+}  // namespace fxsuite

@@ -1,0 +1,86 @@
+// The production module's filter dialog under fxhost on an X server of the
+// test's own, driven from outside: an Escape cancels and leaves the image
+// alone; OK clicked with the pointer renders the chosen effect.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "E2eSupport.h"
+#include "XSession.h"
+
+using namespace fxe2e;
+
+namespace fxsuite_dialog_e2e {
+
+using fxtest::XSession;
+
+constexpr const char* kDialogTitle = "Tintora 3.0";
+
+std::optional<int> StartResult(const std::string& log)
+{
+    for (const LogLine& line : LogOf(ReadLog(log), "call"))
+        if (line.Has("selector", "start"))
+            return std::stoi(line.fields.at("result"));
+    return std::nullopt;
+}
+
+void KeepShot(const fxtest::ScreenPixels& shot, const std::string& name)
+{
+    const std::filesystem::path kept = std::filesystem::path(FX_MODULE_DIR).parent_path() / "screenshots";
+    std::filesystem::create_directories(kept);
+    WriteFile((kept / (name + ".ppm")).string(), "P6\n" + std::to_string(shot.width) + " " +
+                                                     std::to_string(shot.height) + "\n255\n" +
+                                                     std::string(shot.rgb.begin(), shot.rgb.end()));
+}
+
+TEST(FxsuiteDialogWindow, EscapeCancelsAndOkClickedFromOutsideRenders)
+{
+    if (const std::string missing = XSession::Missing(); !missing.empty())
+        GTEST_SKIP() << "needs " << missing << " to drive the window from outside";
+    TempDir dir;
+    WritePam(dir / "in.pam", TestPattern(60, 40, "RGB", 255, 5));
+    // OK applies in place rather than into a new layer.
+    const std::filesystem::path settings = std::filesystem::path(dir / "config") / "Zel Software" / "Tintora 3.0 Omnia";
+    std::filesystem::create_directories(settings);
+    WriteFile((settings / "Settings.conf").string(), "Layer=0\n");
+    std::filesystem::create_directories(std::filesystem::path(dir / "cancel"));
+    std::filesystem::create_directories(std::filesystem::path(dir / "ok"));
+    const fxtest::EnvChanges env = {
+        {"GSETTINGS_BACKEND", "memory"}, {"HOME", dir / "home"}, {"XDG_CONFIG_HOME", dir / "config"}};
+
+    {
+        XSession session(std::filesystem::path(dir / "cancel"));
+        ASSERT_FALSE(session.Display().empty());
+        session.StartFxhost({"run", "--log", dir / "cancel.txt", ModulePath("fxsuite"), dir / "in.pam",
+                             dir / "cancelled.pam"},
+                            env);
+        const std::string window = session.AwaitWindow(kDialogTitle);
+        ASSERT_FALSE(window.empty()) << session.Report();
+        const fxtest::ScreenPixels shot = session.Shot(window);
+        ASSERT_FALSE(shot.Empty()) << session.Report();
+        KeepShot(shot, "fxsuite_dialog");
+        session.Keys(window, {"Escape"});
+        ASSERT_TRUE(session.WaitForExit().has_value()) << session.Report();
+        EXPECT_EQ(StartResult(dir / "cancel.txt"), -128) << session.Report();
+        EXPECT_FALSE(FileExists(dir / "cancelled.pam"));
+    }
+    {
+        XSession session(std::filesystem::path(dir / "ok"));
+        ASSERT_FALSE(session.Display().empty());
+        session.StartFxhost(
+            {"run", "--log", dir / "ok.txt", ModulePath("fxsuite"), dir / "in.pam", dir / "out.pam"}, env);
+        const std::string window = session.AwaitWindow(kDialogTitle);
+        ASSERT_FALSE(window.empty()) << session.Report();
+        const fxtest::WindowGeometry frame = session.Geometry(window);
+        // OK is the last button of the bar along the foot, left of the grip.
+        session.Click(window, frame.width - 63, frame.height - 23);
+        ASSERT_EQ(session.WaitForExit(), 0) << session.Report();
+        EXPECT_EQ(StartResult(dir / "ok.txt"), 0) << session.Report();
+        ASSERT_TRUE(FileExists(dir / "out.pam"));
+        EXPECT_NE(ReadFile(dir / "out.pam"), ReadFile(dir / "in.pam"));
+    }
+}
+
+}  // namespace fxsuite_dialog_e2e
