@@ -19,6 +19,7 @@
 #include "host/filterobject/IPMFilterObject.h"
 #include "imaging/hostservices/ExifReader.h"
 #include "imaging/hostservices/HostRects.h"
+#include "imaging/preview/FilterData.h"
 #include "imaging/preview/PreviewBufferFiltered.h"
 #include "localization/LocalizationTable.h"
 #include "ui/controls/ComboBox.h"
@@ -31,11 +32,11 @@
 
 namespace fxsuite {
 
-static_assert(kKeyPadAdd == WXK_ADD && kKeyPadSubtract == WXK_SUBTRACT);
-static_assert(kKeyNumpadAdd == WXK_NUMPAD_ADD && kKeyNumpadSubtract == WXK_NUMPAD_SUBTRACT);
-static_assert(kKeyEscape == WXK_ESCAPE && kKeyBackspace == WXK_BACK && kKeyDelete == WXK_DELETE);
-static_assert(kHookAlt == wxMOD_ALT && kHookCtrl == wxMOD_CONTROL && kHookShift == wxMOD_SHIFT &&
-              kHookMeta == wxMOD_META);
+static_assert(int{kKeyPadAdd} == WXK_ADD && int{kKeyPadSubtract} == WXK_SUBTRACT);
+static_assert(int{kKeyNumpadAdd} == WXK_NUMPAD_ADD && int{kKeyNumpadSubtract} == WXK_NUMPAD_SUBTRACT);
+static_assert(int{kKeyEscape} == WXK_ESCAPE && int{kKeyBackspace} == WXK_BACK && int{kKeyDelete} == WXK_DELETE);
+static_assert(int{kHookAlt} == wxMOD_ALT && int{kHookCtrl} == wxMOD_CONTROL && int{kHookShift} == wxMOD_SHIFT &&
+              int{kHookMeta} == wxMOD_META);
 
 namespace {
 

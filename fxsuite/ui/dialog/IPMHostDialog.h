@@ -38,11 +38,12 @@
 #include "ui/preview/PreviewUpdateListener.h"
 #include "ui/preview/WholeImageRender.h"
 
-class DialogButtonPanel;
 class wxBoxSizer;
 class wxKeyEvent;
 
 namespace fxsuite {
+
+class DialogButtonPanel;
 
 // Window ids the dialog and its parts talk through.
 enum : int32_t {
