@@ -28,6 +28,8 @@ export HOME=$(mktemp -d)
 export XDG_CONFIG_HOME=$HOME/.config
 
 # A test that fails is run once more: window tests drive a real X server,
-# which a loaded machine can leave behind; both runs show in the log.
-xvfb-run -a -s "-screen 0 1600x1200x24" \
+# which a loaded machine can leave behind; both runs show in the log. The
+# server never resets, so a client connecting just as the last other one
+# leaves is not refused.
+xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" \
   ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 --repeat until-pass:2

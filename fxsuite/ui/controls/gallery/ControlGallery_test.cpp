@@ -72,14 +72,20 @@ TEST_F(ControlGalleryTest, SavesEveryPage)
         WaitUntilIdle();
         const wxRect rect = page->GetScreenRect();
         const fs::path file = folder / (entry.name + ".png");
-        ASSERT_TRUE(SaveScreenRect(rect, file)) << entry.name;
+        // Something was drawn: the page is not one flat colour. A loaded X
+        // server may show the drawing a little after the paint event ran,
+        // so the screen is read again until it does.
         wxImage saved;
-        ASSERT_TRUE(saved.LoadFile(file.string(), wxBITMAP_TYPE_PNG)) << entry.name;
-        EXPECT_EQ(saved.GetSize(), rect.GetSize()) << entry.name;
-        // Something was drawn: the page is not one flat colour.
         bool varied = false;
-        for (int i = 1; i < saved.GetWidth() * saved.GetHeight() && !varied; ++i)
-            varied = std::memcmp(saved.GetData(), saved.GetData() + i * 3, 3) != 0;
+        WaitUntil([&] {
+            if (!SaveScreenRect(rect, file) || !saved.LoadFile(file.string(), wxBITMAP_TYPE_PNG))
+                return false;
+            for (int i = 1; i < saved.GetWidth() * saved.GetHeight() && !varied; ++i)
+                varied = std::memcmp(saved.GetData(), saved.GetData() + i * 3, 3) != 0;
+            return varied;
+        });
+        ASSERT_TRUE(saved.IsOk()) << entry.name;
+        EXPECT_EQ(saved.GetSize(), rect.GetSize()) << entry.name;
         EXPECT_TRUE(varied) << entry.name;
         index << "<h2>" << Escaped(entry.title) << "</h2>\n<img src=\"" << Escaped(entry.name) << ".png\" alt=\""
               << Escaped(entry.name) << "\">\n";

@@ -32,6 +32,9 @@ public:
     }
     void TearDown() override
     {
+        // A toolkit that never started has nothing to end.
+        if (!wxTheApp)
+            return;
         // Shared bitmaps go before the toolkit they belong to.
         StartupPictures::Release();
         WaitUntilIdle();
