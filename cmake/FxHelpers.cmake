@@ -175,8 +175,8 @@ endfunction()
 
 # fx_unity_everything(): run once at the end of the top folder. Every
 # library, module and program of the tree has its own C++ sources compiled
-# in units of up to FX_UNITY_BATCH files (the target property
-# UNITY_BUILD_BATCH_SIZE overrides it), since parsing the same headers in
+# in units of up to FX_UNITY_BATCH files (a target property of that name
+# overrides it), since parsing the same headers in
 # every file is most of a sanitizer build's compile time. Left alone: test
 # programs (fx_test groups them already), generated sources, object lists,
 # sources with flags of their own, those marked SKIP_UNITY_BUILD_INCLUSION,
@@ -216,7 +216,7 @@ function(fx_unity_target target)
   if(NOT wanted STREQUAL "wanted-NOTFOUND" AND NOT wanted)
     return()
   endif()
-  get_target_property(batch ${target} UNITY_BUILD_BATCH_SIZE)
+  get_target_property(batch ${target} FX_UNITY_BATCH)
   if(NOT batch)
     set(batch ${FX_UNITY_BATCH})
   endif()
