@@ -15,7 +15,7 @@ GrainSeedSource seedSource = ClockSeed;
 bool seedPending = true;
 StandardRandom generator;
 
-uint8_t ClampLevel(int64_t v) { return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v); }
+uint8_t GrainClampLevel(int64_t v) { return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v); }
 
 }  // namespace
 
@@ -57,9 +57,9 @@ void AddGrainNoise(GrainParams& params, PlaneBuffer& source, PlaneBuffer& destin
             g = GrainOfDraws(amplitude, r1, r2, r3, step);
         }
         const uint8_t r = in[0], gr = in[1], b = in[2];
-        out[0] = ClampLevel(r + g);
-        out[1] = ClampLevel(gr + g);
-        out[2] = ClampLevel(b + g);
+        out[0] = GrainClampLevel(r + g);
+        out[1] = GrainClampLevel(gr + g);
+        out[2] = GrainClampLevel(b + g);
     });
 }
 

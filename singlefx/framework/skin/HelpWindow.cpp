@@ -20,7 +20,7 @@ int32_t dispatching = 0;
 
 std::string PageName(int32_t page) { return "FILTER_HELP_BITMAP" + std::to_string(page); }
 
-int32_t Clamped(int32_t value) { return value < 0 ? 0 : value; }
+int32_t HelpClamped(int32_t value) { return value < 0 ? 0 : value; }
 
 int32_t DispatchToRoot(int32_t x, int32_t y, int32_t code)
 {
@@ -162,10 +162,10 @@ intptr_t HelpWindow::WindowProc(HWindow window, uint32_t message, uintptr_t, int
     case kMsgMouseMove: DispatchToRoot(PointX(lParam), PointY(lParam), kSkinMouseMove); return 1;
     case kMsgLeftButtonDown:
         platform.SetCapture(window);
-        DispatchToRoot(Clamped(PointX(lParam)), Clamped(PointY(lParam)), kSkinLeftDown);
+        DispatchToRoot(HelpClamped(PointX(lParam)), HelpClamped(PointY(lParam)), kSkinLeftDown);
         return 1;
     case kMsgLeftButtonUp:
-        DispatchToRoot(Clamped(PointX(lParam)), Clamped(PointY(lParam)), kSkinLeftUp);
+        DispatchToRoot(HelpClamped(PointX(lParam)), HelpClamped(PointY(lParam)), kSkinLeftUp);
         platform.InvalidateRect(window, nullptr, false);
         platform.ReleaseCapture();
         return 1;

@@ -11,11 +11,11 @@ int32_t NextFocusHandler(SkinControl* c, int32_t x, int32_t y, void* d, int32_t 
 {
     return AsPanel(c)->OnNextFocus(x, y, d, code);
 }
-int32_t FocusGainedHandler(SkinControl* c, int32_t x, int32_t y, void* d, int32_t code)
+int32_t PanelFocusGainedHandler(SkinControl* c, int32_t x, int32_t y, void* d, int32_t code)
 {
     return AsPanel(c)->OnFocusGained(x, y, d, code);
 }
-int32_t FocusLostHandler(SkinControl* c, int32_t x, int32_t y, void* d, int32_t code)
+int32_t PanelFocusLostHandler(SkinControl* c, int32_t x, int32_t y, void* d, int32_t code)
 {
     return AsPanel(c)->OnFocusLost(x, y, d, code);
 }
@@ -25,8 +25,8 @@ int32_t FocusLostHandler(SkinControl* c, int32_t x, int32_t y, void* d, int32_t 
 SkinPanel::SkinPanel(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags, SkinControl* parent)
     : SkinControl(x, y, width, height, flags, parent)
 {
-    handlers[kSkinFocusLost] = FocusLostHandler;
-    handlers[kSkinFocusGained] = FocusGainedHandler;
+    handlers[kSkinFocusLost] = PanelFocusLostHandler;
+    handlers[kSkinFocusGained] = PanelFocusGainedHandler;
     handlers[kSkinNextFocus] = NextFocusHandler;
 }
 

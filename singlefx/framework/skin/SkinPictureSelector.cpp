@@ -9,7 +9,7 @@ namespace {
 // The selector whose popup is open; one popup at a time per module.
 SkinPictureSelector* openSelector = nullptr;
 
-int32_t InitHandler(SkinControl* c, int32_t x, int32_t y, void* d, int32_t code)
+int32_t PictureSelectorInitHandler(SkinControl* c, int32_t x, int32_t y, void* d, int32_t code)
 {
     return static_cast<SkinPictureSelector*>(c)->OnInit(x, y, d, code);
 }
@@ -37,7 +37,7 @@ SkinPictureSelector::SkinPictureSelector(int32_t x, int32_t y, int32_t width, in
         new SkinPopupList(0, 0, 0, -1, kSkinOwned, this, window, normals, presseds, slot, values, changedFlag, count);
     AddChild(popupList);
     BuildChoiceButton(slot != nullptr ? popupList->FindByValue(*slot) : nullptr);
-    handlers[kSkinInit] = InitHandler;
+    handlers[kSkinInit] = PictureSelectorInitHandler;
 }
 
 void SkinPictureSelector::Reset()

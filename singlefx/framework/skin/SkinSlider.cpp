@@ -8,7 +8,7 @@
 namespace singlefx {
 namespace {
 
-int32_t InitHandler(SkinControl* c, int32_t x, int32_t y, void* d, int32_t code)
+int32_t SliderInitHandler(SkinControl* c, int32_t x, int32_t y, void* d, int32_t code)
 {
     return static_cast<SkinSlider*>(c)->OnInit(x, y, d, code);
 }
@@ -37,7 +37,7 @@ SkinSlider::SkinSlider(int32_t x, int32_t y, int32_t width, int32_t height, uint
       changed(changedFlag),
       offset(offset)
 {
-    handlers[kSkinInit] = InitHandler;
+    handlers[kSkinInit] = SliderInitHandler;
     const uint32_t countArgument = count;
     // A range of 50 or more includes its end point.
     if (this->count >= 50)
