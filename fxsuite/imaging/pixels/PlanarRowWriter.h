@@ -90,7 +90,10 @@ public:
 
     // Puts n samples of every plane (in[k] for plane k); the same bytes as n
     // calls of Put, with whole batches stored straight from the input.
-    void PutRow(const Sample* const* in, int n)
+    // Always inlined: a kernel's output buffer handed to an out-of-line call
+    // escapes, and the compiler then must assume the kernel's table lookups
+    // may read it and leaves the pixel loop unvectorised.
+    [[gnu::always_inline]] void PutRow(const Sample* const* in, int n)
     {
         int i = 0;
         while (i < n) {
