@@ -18,17 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The screen is read by ImageMagick's import: the toolkit's screen device
-// context returns stale contents under Xvfb.
-bool SaveScreenRect(const wxRect& rect, const fs::path& file)
-{
-    const std::string crop = std::to_string(rect.width) + "x" + std::to_string(rect.height) + "+" +
-                             std::to_string(rect.x) + "+" + std::to_string(rect.y);
-    const std::string out = file.string();
-    const char* const argv[] = {"import", "-window", "root", "-crop", crop.c_str(), "+repage", out.c_str(), nullptr};
-    return wxExecute(argv, wxEXEC_SYNC | wxEXEC_NODISABLE) == 0;
-}
-
 std::string Escaped(const std::string& text)
 {
     std::string out;
@@ -78,7 +67,7 @@ TEST_F(ControlGalleryTest, SavesEveryPage)
         wxImage saved;
         bool varied = false;
         WaitUntil([&] {
-            if (!SaveScreenRect(rect, file) || !saved.LoadFile(file.string(), wxBITMAP_TYPE_PNG))
+            if (!SaveScreenRect(rect, file.string()) || !saved.LoadFile(file.string(), wxBITMAP_TYPE_PNG))
                 return false;
             for (int i = 1; i < saved.GetWidth() * saved.GetHeight() && !varied; ++i)
                 varied = std::memcmp(saved.GetData(), saved.GetData() + i * 3, 3) != 0;

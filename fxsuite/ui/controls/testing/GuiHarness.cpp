@@ -95,6 +95,14 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs)
     return true;
 }
 
+bool SaveScreenRect(const wxRect& screen, const std::string& file)
+{
+    const std::string crop = std::to_string(screen.width) + "x" + std::to_string(screen.height) + "+" +
+                             std::to_string(screen.x) + "+" + std::to_string(screen.y);
+    const char* const argv[] = {"import", "-window", "root", "-crop", crop.c_str(), "+repage", file.c_str(), nullptr};
+    return wxExecute(argv, wxEXEC_SYNC | wxEXEC_NODISABLE) == 0;
+}
+
 void GuiTest::SetUp()
 {
     frame_ = new wxFrame(nullptr, wxID_ANY, "controls", wxPoint(20, 20), wxSize(480, 360));

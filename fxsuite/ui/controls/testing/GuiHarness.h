@@ -7,8 +7,10 @@
 
 #include <wx/event.h>
 #include <wx/frame.h>
+#include <wx/gdicmn.h>
 
 #include <functional>
+#include <string>
 #include <initializer_list>
 #include <vector>
 
@@ -18,6 +20,10 @@ namespace fxsuite {
 void WaitUntilIdle();
 // Processes events until the condition holds; false after the timeout.
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
+// Writes what the X server shows inside the screen rectangle to a PNG file.
+// Read by ImageMagick's import: the toolkit's screen device context returns
+// stale contents under Xvfb.
+bool SaveScreenRect(const wxRect& screen, const std::string& file);
 
 // A fixture with a shown frame to parent the windows under test.
 class GuiTest : public ::testing::Test {

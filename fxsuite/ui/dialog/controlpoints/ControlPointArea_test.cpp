@@ -43,15 +43,12 @@ public:
     std::vector<SelectionNote> notes;
 };
 
-void SaveScreenRect(const wxRect& screen, const std::string& name)
+void SaveAreaShot(const wxRect& screen, const std::string& name)
 {
     const std::filesystem::path folder(FX_GALLERY_DIR);
     std::filesystem::create_directories(folder);
     const std::string file = (folder / (name + ".png")).string();
-    const std::string crop =
-        wxString::Format("%dx%d+%d+%d", screen.width, screen.height, screen.x, screen.y).ToStdString();
-    const char* const argv[] = {"import", "-window", "root", "-crop", crop.c_str(), "+repage", file.c_str(), nullptr};
-    EXPECT_EQ(wxExecute(argv, wxEXEC_SYNC | wxEXEC_NODISABLE), 0);
+    EXPECT_TRUE(SaveScreenRect(screen, file));
     EXPECT_TRUE(std::filesystem::exists(file));
 }
 
@@ -258,7 +255,7 @@ TEST_F(AreaTest, GalleryShowsTheAreaOpenAndClosedAndTheQuickSaveRow)
     panel_->Layout();
     WaitUntilIdle();
     wxYield();
-    SaveScreenRect(area->GetScreenRect(), "area-open");
+    SaveAreaShot(area->GetScreenRect(), "area-open");
 
     area->GetTwirler()->GetButton()->SetFocus();
     wxCommandEvent twirl(wxEVT_COMMAND_BUTTON_CLICKED, Twirler::kButtonId);
@@ -267,7 +264,7 @@ TEST_F(AreaTest, GalleryShowsTheAreaOpenAndClosedAndTheQuickSaveRow)
     ASSERT_TRUE(WaitUntil([&] { return !area->GetTwirler()->IsOpen(); }));
     panel_->Layout();
     WaitUntilIdle();
-    SaveScreenRect(area->GetScreenRect(), "area-closed");
+    SaveAreaShot(area->GetScreenRect(), "area-closed");
 
     auto* slots = new QuickSaveSlotPanel(Frame(), wxID_ANY, 4, true, wxPoint(0, 0));
     slots->SetSlotName(1, "Soft");
@@ -276,7 +273,7 @@ TEST_F(AreaTest, GalleryShowsTheAreaOpenAndClosedAndTheQuickSaveRow)
     slots->SetSize(slots->GetBestSize());
     slots->Raise();
     WaitUntilIdle();
-    SaveScreenRect(slots->GetScreenRect(), "quicksave-row");
+    SaveAreaShot(slots->GetScreenRect(), "quicksave-row");
     slots->Destroy();
 }
 

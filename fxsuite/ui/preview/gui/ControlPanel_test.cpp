@@ -273,18 +273,11 @@ TEST_F(ControlPanelTest, StartsFromTheStoredChoices)
     WaitUntilIdle();
 }
 
-// The screen is read by ImageMagick's import: the toolkit's screen device
-// context returns stale contents under Xvfb.
 bool SavePanelShot(wxWindow* window, const std::string& name)
 {
     const std::filesystem::path folder(FX_GALLERY_DIR);
     std::filesystem::create_directories(folder);
-    const wxRect rect = window->GetScreenRect();
-    const std::string crop = std::to_string(rect.width) + "x" + std::to_string(rect.height) + "+" +
-                             std::to_string(rect.x) + "+" + std::to_string(rect.y);
-    const std::string out = (folder / (name + ".png")).string();
-    const char* const argv[] = {"import", "-window", "root", "-crop", crop.c_str(), "+repage", out.c_str(), nullptr};
-    return wxExecute(argv, wxEXEC_SYNC | wxEXEC_NODISABLE) == 0;
+    return SaveScreenRect(window->GetScreenRect(), (folder / (name + ".png")).string());
 }
 
 TEST_F(ControlPanelTest, GalleryShowsTheBarForEachColourModel)
