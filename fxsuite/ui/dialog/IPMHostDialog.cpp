@@ -295,6 +295,7 @@ void IPMHostDialog::Build()
     Bind(wxEVT_BUTTON, &IPMHostDialog::OnHelp, this, kHelpButtonId);
     Bind(wxEVT_COMMAND_ENTER, &IPMHostDialog::OnFilterThreadDone, this, kThreadDoneId);
     Bind(wxEVT_CHAR_HOOK, &IPMHostDialog::OnCharHook, this);
+    BindControlEvents();
 }
 
 wxSizer* IPMHostDialog::CreateMainSizer(const wxString& name)
@@ -461,16 +462,6 @@ void IPMHostDialog::ReapplyTool()
     else if (preview_ && preview_->IsPickMode())
         preview_->SetCursorMode(0);
 }
-
-void IPMHostDialog::CreateStoredControlPoints() {}
-
-void IPMHostDialog::LoadQuickSaveSlotNames() {}
-
-void IPMHostDialog::DeleteSelectedControlPoints() {}
-
-void IPMHostDialog::OnControlEvent(wxCommandEvent& event) { event.Skip(); }
-
-void IPMHostDialog::OnPreviewUpdate(PreviewChildObjectList*, PreviewChildEvent*, PreviewChildObject*, const wxRect&) {}
 
 IPMHostDialog::~IPMHostDialog()
 {

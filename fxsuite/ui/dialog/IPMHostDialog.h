@@ -23,11 +23,13 @@
 #include "ui/controls/QuickSaveSlotPanel.h"
 #include "ui/controls/RoundEdgeControl.h"
 #include "ui/controls/WindowIds.h"
+#include "ui/dialog/ControlPointGroups.h"
 #include "ui/dialog/FilterBrowser.h"
 #include "ui/dialog/FilterNamePanel.h"
 #include "ui/dialog/HostDialogRules.h"
 #include "ui/dialog/IPMHostFilterDialog.h"
 #include "ui/dialog/IPMHostXMLBuilder.h"
+#include "ui/dialog/QuickSaveStore.h"
 #include "ui/preview/FilterThreadManager.h"
 #include "ui/preview/Navigator.h"
 #include "ui/preview/Preview.h"
@@ -152,13 +154,27 @@ private:
     void SaveControlBarSettings();
     void ReapplyTool();
 
-    // Control points and quick-save slots are filled in by their own work;
-    // until then the dialog builds without them.
+    // Control events, parameter changes, picking, tools and filter
+    // switching (IPMHostDialogEvents.cpp).
+    void BindControlEvents();
+    void OnControlEvent(wxCommandEvent& event);
+
+    // Control points and quick-save slots (IPMHostDialogControlPoints.cpp).
     void CreateStoredControlPoints();
     void LoadQuickSaveSlotNames();
     void DeleteSelectedControlPoints();
+    void ResetControlPoints();
+    void AddSelectionControlPoint(const wxPoint& imagePoint, int opacity);
+    void AddEffectControlPoint(const wxString& relativeName, const wxPoint& imagePoint);
+    // Answers the copy, or null when none was made.
+    PreviewChildObject* DuplicateControlPoint(PreviewChildGenericControlPoint* point);
+    // Points a Shift-drag moved get no release: their parameters follow now.
+    void WriteBackMovedControlPoints(const std::vector<PreviewChildObject*>& moved);
+    // "QSS_SetCustomSlot", "QSS_UseCustomSlot", "QSS_UseDefaultSlot";
+    // false for any other text.
+    bool OnQuickSaveCommand(const wxString& text);
+    void OnChildObjectEvent(wxCommandEvent& event);
 
-    void OnControlEvent(wxCommandEvent& event);
     void OnOK(wxCommandEvent& event);
     void OnBrush(wxCommandEvent& event);
     void OnCancel(wxCommandEvent& event);
@@ -210,6 +226,20 @@ private:
     wxString infoLine_;
     PendingResult pending_;
     wxString pickingName_;
+
+    // Children a rubber band selected with Shift, each with the position a
+    // move starts from.
+    struct PositionEntry {
+        PreviewChildObject* child = nullptr;
+        wxPoint start;
+    };
+    std::vector<PositionEntry> positions_;
+
+    // Members of the event handling (IPMHostDialogEvents.cpp).
+
+    // Members of control points and quick-save (IPMHostDialogControlPoints.cpp).
+    std::unique_ptr<ControlPointGroups> groups_;
+    std::unique_ptr<QuickSaveStore> quickSaveStore_;
 };
 
 }  // namespace fxsuite
