@@ -416,6 +416,10 @@ TEST_F(DialogControlPointsTest, QuickSaveRowSetsAndUsesNamedSlots)
         EXPECT_EQ(params.GetIntOrZero(setting), initial + 7);
         EXPECT_TRUE(Access::QuickSave(dialog, "QSS_UseCustomSlot", 1));
         EXPECT_EQ(params.GetIntOrZero(setting), initial);
+        // Without a slot of its own the command takes the row under the pointer.
+        SendMouse(row, wxEVT_MOTION, wxPoint(40, 2 * QuickSaveSlotModel::kRowHeight + 7));
+        EXPECT_TRUE(Access::QuickSave(dialog, "QSS_UseCustomSlot"));
+        EXPECT_EQ(params.GetIntOrZero(setting), initial + 7);
 
         params.SetInt(setting, initial + 3, true);
         EXPECT_TRUE(Access::QuickSave(dialog, "QSS_UseDefaultSlot", 0));
