@@ -202,10 +202,11 @@ void IPMHostDialog::OnPreviewUpdate(PreviewChildObjectList* list, PreviewChildEv
     if (!list || !event || list->GetName() != selected_)
         return;
     if (event->GetType() == PreviewChildEvent::kRemoved) {
-        // The child is about to be deleted: nothing may keep it.
-        childEvents_.erase(std::remove_if(childEvents_.begin(), childEvents_.end(),
-                                          [child](const auto& record) { return record->child == child; }),
-                           childEvents_.end());
+        // The child is about to be deleted: nothing may keep it. Its queued
+        // updates stay until they arrive, then do nothing.
+        for (const auto& record : childEvents_)
+            if (record->child == child)
+                record->child = nullptr;
         positions_.erase(std::remove_if(positions_.begin(), positions_.end(),
                                         [child](const PositionEntry& entry) { return entry.child == child; }),
                          positions_.end());
@@ -233,7 +234,7 @@ void IPMHostDialog::OnChildObjectEvent(wxCommandEvent& event)
     const std::unique_ptr<ChildEventRecord> record = std::move(*found);
     childEvents_.erase(found);
     const ControlPointFilter filter = ControlPointFilterOf(selected_);
-    if (groups_ && record->list == filter.list && record->list->Contains(record->child))
+    if (groups_ && record->child && record->list == filter.list && record->list->Contains(record->child))
         groups_->OnChildEvent(filter, record->list, *record->event, record->child);
 }
 
