@@ -33,6 +33,7 @@
 #include "ui/preview/FilterThreadManager.h"
 #include "ui/preview/Navigator.h"
 #include "ui/preview/Preview.h"
+#include "ui/preview/PreviewChildEvent.h"
 #include "ui/preview/PreviewChildListeners.h"
 #include "ui/preview/PreviewChildObjectList.h"
 #include "ui/preview/PreviewControlPanel.h"
@@ -173,7 +174,16 @@ private:
     // "QSS_SetCustomSlot", "QSS_UseCustomSlot", "QSS_UseDefaultSlot";
     // false for any other text.
     bool OnQuickSaveCommand(const wxString& text);
+    // The same for the slot an event names (its integer); the one above
+    // takes the slot the panel was last clicked on.
+    bool OnQuickSaveCommand(const wxString& text, int slot);
     void OnChildObjectEvent(wxCommandEvent& event);
+    // The operations' helpers and hooks, made once the builder exists.
+    void SetUpControlPoints();
+    ControlPointFilter ControlPointFilterOf(const wxString& filterClass);
+    PreviewChildObjectList* ChildListOf(const wxString& filterClass) const;
+    QuickSaveStore* QuickSave();
+    void RefreshAfterControlPoints(int level);
 
     void OnOK(wxCommandEvent& event);
     void OnBrush(wxCommandEvent& event);
@@ -240,6 +250,17 @@ private:
     // Members of control points and quick-save (IPMHostDialogControlPoints.cpp).
     std::unique_ptr<ControlPointGroups> groups_;
     std::unique_ptr<QuickSaveStore> quickSaveStore_;
+    // An update of the selected filter's list waiting in the event queue
+    // (id 1024); owned here, so one still queued when the dialog goes is
+    // freed with it.
+    struct ChildEventRecord {
+        PreviewChildObjectList* list = nullptr;
+        std::unique_ptr<PreviewChildEvent> event;
+        PreviewChildObject* child = nullptr;
+        wxRect rect;
+    };
+    std::vector<std::unique_ptr<ChildEventRecord>> childEvents_;
+    friend class DialogControlPointsAccess;
 };
 
 }  // namespace fxsuite
