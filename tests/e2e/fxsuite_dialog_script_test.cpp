@@ -143,8 +143,10 @@ TEST_P(FxsuiteScriptedWindow, ResultReachesTheHost)
     for (std::istringstream events(ReadFile(dir / "events.txt")); !events.eof();) {
         std::string line;
         std::getline(events, line);
-        if (!line.empty())
-            kinds += (kinds.empty() ? "" : " ") + line.substr(0, line.find(' '));
+        if (line.empty())
+            continue;
+        kinds += (kinds.empty() ? "" : " ") + line.substr(0, line.find(' '));
+        EXPECT_NE(line.find(" window result="), std::string::npos) << "not the real window: " << line;
     }
     EXPECT_EQ(kinds, c.events);
     EXPECT_TRUE(FileExists(shot)) << run.err;
