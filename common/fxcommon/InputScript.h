@@ -96,9 +96,8 @@ inline bool ReadStep(const std::string& text, std::vector<InputStep>& steps, std
         InputStep::Kind kind;
     };
     static constexpr PointWord kPointWords[] = {
-        {"move", InputStep::Kind::kMove},       {"down", InputStep::Kind::kDown},
-        {"up", InputStep::Kind::kUp},           {"click", InputStep::Kind::kClick},
-        {"rdown", InputStep::Kind::kRightDown}, {"rup", InputStep::Kind::kRightUp},
+        {"move", InputStep::Kind::kMove},   {"down", InputStep::Kind::kDown},       {"up", InputStep::Kind::kUp},
+        {"click", InputStep::Kind::kClick}, {"rdown", InputStep::Kind::kRightDown}, {"rup", InputStep::Kind::kRightUp},
     };
     InputStep step{};
     bool ok = false;

@@ -35,9 +35,9 @@ TEST(InputScript, ReadsEveryKindOfStep)
 
 TEST(InputScript, RefusesStepsItCannotRead)
 {
-    for (const char* text : {"jump 1 2", "click 1", "click 1 2 3", "key", "key enterx", "wait -5", "wait", "shot",
-                             "file", "move x y", "drawn 5", "idle now", "click @", "click @ok 5", "click @ok 5 6 7",
-                             "shot @preview", "move @a x 1"}) {
+    for (const char* text :
+         {"jump 1 2", "click 1", "click 1 2 3", "key", "key enterx", "wait -5", "wait", "shot", "file", "move x y",
+          "drawn 5", "idle now", "click @", "click @ok 5", "click @ok 5 6 7", "shot @preview", "move @a x 1"}) {
         std::string error;
         EXPECT_FALSE(ParseInputScript(text, &error).has_value()) << text;
         EXPECT_NE(error.find("cannot read input step"), std::string::npos) << text;
@@ -47,7 +47,8 @@ TEST(InputScript, RefusesStepsItCannotRead)
 
 TEST(InputScript, AimsAtNamedWindowsAndWaitsForAnIdlePreview)
 {
-    const auto steps = ParseInputScript("idle; click @ok; down @preview 40 30; shot @preview /tmp/p.png; shot /tmp/w.png");
+    const auto steps =
+        ParseInputScript("idle; click @ok; down @preview 40 30; shot @preview /tmp/p.png; shot /tmp/w.png");
     ASSERT_TRUE(steps.has_value());
     ASSERT_EQ(steps->size(), 5u);
     const InputStep& idle = (*steps)[0];

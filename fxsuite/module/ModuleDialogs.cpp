@@ -43,7 +43,6 @@ private:
     int32_t style_;
 };
 
-
 class FilterDialogRun : public ModalDialog {
 public:
     FilterDialogRun(wxWindow* parent, DynamicParametersHostIPM* parameters, FilterRecord* record,

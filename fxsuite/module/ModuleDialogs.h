@@ -10,8 +10,8 @@
 
 namespace fxsuite {
 
-std::unique_ptr<ModalDialog> CreateControlMessageBox(wxWindow* parent, const wxString& title,
-                                                     const wxString& message, int32_t style);
+std::unique_ptr<ModalDialog> CreateControlMessageBox(wxWindow* parent, const wxString& title, const wxString& message,
+                                                     int32_t style);
 std::unique_ptr<ModalDialog> CreateFilterDialog(wxWindow* parent, DynamicParametersHostIPM* parameters,
                                                 FilterRecord* record, IPMHostFilterRegistry* registry);
 

@@ -124,8 +124,8 @@ TEST_P(FxsuiteScriptedWindow, ResultReachesTheHost)
     const std::string previewShot = dir / "preview.png";
     const std::string input = "idle; shot " + shot + "; shot @preview " + previewShot + "; " + c.input;
 
-    std::vector<std::string> args = {"run", "--log", dir / "log.txt", "--descriptor-in", dir / "in.txt",
-                                     "--descriptor-out", dir / "out.txt"};
+    std::vector<std::string> args = {
+        "run", "--log", dir / "log.txt", "--descriptor-in", dir / "in.txt", "--descriptor-out", dir / "out.txt"};
     args.insert(args.end(), c.options.begin(), c.options.end());
     for (const std::string& a : {ModulePath("fxsuite_test_module"), dir / "in.pam", dir / "out.pam"})
         args.push_back(a);
