@@ -123,6 +123,11 @@ TEST_F(DialogControlPointsTest, AreaListsPointsOfBothAddButtonsAndResetAsksFirst
         CpShot(dialog, area, "controlpoints-area-open");
         CpPreviewShot(dialog, "controlpoints-points-on-preview");
 
+        // Points moved together stand in the dialog's position list; the
+        // question empties it whatever the answer.
+        Access::ShiftDrag(dialog, PointsOf(dialog), wxPoint(0, 0));
+        ASSERT_EQ(Access::PositionCount(dialog), 3u);
+
         // Reset asks; No changes nothing, the base effect included.
         wxString asked;
         AnswerNextQuestion(kSlotNo, &asked);
