@@ -413,16 +413,17 @@ PreviewChildObjectList* IPMHostDialog::ChildListOf(const wxString& filter) const
 void IPMHostDialog::WaitForRunOf(FilterObjectPreview* filter)
 {
     // A filter object is prepared only while none of its buffers runs: a
-    // quick switch back waits for the worker to finish the old run. Only
-    // the dialog's own queue is served meanwhile, where completions arrive.
+    // quick switch back waits for the worker to finish the old run; its
+    // completion arrives as a queued event.
     auto runsFilter = [this, filter] {
         const PreviewBuffer* inFlight = manager_ ? manager_->GetBufferInFlight() : nullptr;
         const auto* filtered = wxDynamicCast(inFlight, PreviewBufferFiltered);
         return filtered && filtered->GetFilter() == filter;
     };
-    while (filter && runsFilter()) {
-        GetEventHandler()->ProcessPendingEvents();
-        if (runsFilter())
+    while (filter && runsFilter() && wxTheApp) {
+        if (wxTheApp->HasPendingEvents())
+            wxTheApp->ProcessPendingEvents();
+        else
             wxMilliSleep(1);
     }
 }
