@@ -187,6 +187,8 @@ private:
 public:
     // The control-point button waiting for a click in the preview.
     const wxString& GetPendingButtonName() const { return pendingButton_.GetName(); }
+    // The preview children of that filter, null for an unknown one.
+    PreviewChildObjectList* GetChildList(const wxString& filter) const { return ChildListOf(filter); }
 
 private:
 

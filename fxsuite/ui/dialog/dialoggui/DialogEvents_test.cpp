@@ -11,6 +11,7 @@
 #include "ui/dialog/ColourPicks.h"
 #include "ui/dialog/FilterBrowser.h"
 #include "ui/dialog/FilterNamePanel.h"
+#include "ui/preview/PreviewChildObject.h"
 
 namespace fxsuite {
 namespace dialogevents {
@@ -392,6 +393,87 @@ TEST_F(DialogEventsTest, SwitchingBackWhileTheWorkerStillRunsTheEffectBuildsItsR
         EXPECT_EQ(dialog.GetSelectedFilter(), kRecorderClass);
         EXPECT_FALSE(Log().overlapped.load());
         EXPECT_TRUE(Settle(dialog));
+    });
+}
+
+// A plain box over the preview that only keeps its place.
+class BoxChild : public PreviewChildObject {
+public:
+    BoxChild(PreviewChildObjectList* list, const wxRect& box) : PreviewChildObject(list, box, *wxNORMAL_FONT), box_(box)
+    {
+        AttachToList();
+    }
+    void Draw(wxDC&, const wxRect&, const PreviewViewGeometry&, bool, bool, bool) override {}
+    bool HitTest(const wxPoint&, const PreviewViewGeometry&, bool) override { return false; }
+    void OnLeftDown(const wxPoint&, const PreviewViewGeometry&, wxWindow*, bool) override {}
+    void OnRightDown(const wxPoint&, const PreviewViewGeometry&, wxWindow*, bool) override {}
+    void OnLeftUp(const wxPoint&, const PreviewViewGeometry&, wxWindow*, bool) override {}
+    void OnMouseEnter(const wxPoint&, const PreviewViewGeometry&, wxWindow*, bool) override {}
+    void OnMouseLeave(const wxPoint&, const PreviewViewGeometry&, wxWindow*) override {}
+    void OnMouseMove(const wxPoint&, const PreviewViewGeometry&, wxWindow*, bool) override {}
+    void OnDrag(const wxPoint&, const PreviewViewGeometry&, wxWindow*) override {}
+    bool IsShownIn(const PreviewViewGeometry&) override { return false; }
+    wxRect GetRect() override { return box_; }
+    wxPoint GetPosition() override { return box_.GetPosition(); }
+    void SetPosition(const wxPoint& point) override { box_.SetPosition(point); }
+    PreviewChildObject* Clone() override { return new BoxChild(GetOwnerList(), box_); }
+
+private:
+    wxRect box_;
+};
+
+TEST_F(DialogEventsTest, RubberBandSelectsTheEffectsChildrenAndAShiftDragMovesThoseItHeld)
+{
+    RunEvents({}, [](IPMHostDialog& dialog, DynamicParametersHostIPM&) {
+        ASSERT_TRUE(Settle(dialog));
+        PreviewChildObjectList* list = dialog.GetChildList(kRecorderClass);
+        ASSERT_NE(list, nullptr);
+        auto* a = new BoxChild(list, wxRect(10, 10, 8, 8));
+        auto* b = new BoxChild(list, wxRect(100, 100, 8, 8));
+        auto* c = new BoxChild(list, wxRect(50, 50, 8, 8));
+        Preview* preview = dialog.GetPreview();
+        auto states = [&] { return std::vector<int>{a->GetState() != 0, b->GetState() != 0, c->GetState() != 0}; };
+
+        // Shift: the band selects what it touches and keeps the rest.
+        IPMRect band{0, 0, 60, 60};
+        PreviewSends(preview, 3, 2, &band);
+        EXPECT_EQ(states(), (std::vector<int>{1, 0, 1}));
+        // Every move starts from where the band found them.
+        for (const IPMPoint& offset : {IPMPoint{5, -3}, IPMPoint{10, 10}}) {
+            IPMPoint by = offset;
+            PreviewSends(preview, 8, 0, &by);
+            EXPECT_EQ(a->GetPosition(), wxPoint(10 + offset.x, 10 + offset.y));
+            EXPECT_EQ(c->GetPosition(), wxPoint(50 + offset.x, 50 + offset.y));
+            EXPECT_EQ(b->GetPosition(), wxPoint(100, 100));
+        }
+
+        // A plain band selects only what it touches and holds nothing to move.
+        IPMRect aroundB{90, 90, 30, 30};
+        PreviewSends(preview, 3, 0, &aroundB);
+        EXPECT_EQ(states(), (std::vector<int>{0, 1, 0}));
+        IPMPoint by{7, 7};
+        PreviewSends(preview, 8, 0, &by);
+        EXPECT_EQ(b->GetPosition(), wxPoint(100, 100));
+
+        // Alt and Shift take what it touches out of the selection.
+        PreviewSends(preview, 3, 1 | 2, &aroundB);
+        EXPECT_EQ(states(), (std::vector<int>{0, 0, 0}));
+
+        // A click beside every child clears them all.
+        IPMRect aroundAandC{0, 0, 80, 80};
+        PreviewSends(preview, 3, 0, &aroundAandC);
+        ASSERT_EQ(states(), (std::vector<int>{1, 0, 1}));
+        PreviewSends(preview, 2, 0, nullptr);
+        EXPECT_EQ(states(), (std::vector<int>{0, 0, 0}));
+
+        // A duplicate of a child that is no control point is its own copy.
+        const size_t count = list->GetCount();
+        PreviewChildObject* slot = a;
+        PreviewSends(preview, 7, 0, &slot);
+        ASSERT_NE(slot, nullptr);
+        EXPECT_NE(slot, a);
+        EXPECT_EQ(list->GetCount(), count + 1);
+        EXPECT_EQ(slot->GetRect(), a->GetRect());
     });
 }
 
