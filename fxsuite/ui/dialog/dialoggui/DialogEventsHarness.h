@@ -136,6 +136,7 @@ public:
             "<row><control><eyedropper mode=\"viewCoordinates\"><textitem name=\"centre\" text=\"Centre\"/>"
             "</eyedropper></control></row>"
             "<row><control><controlpointbutton><textitem name=\"spot\"/></controlpointbutton></control></row>"
+            "<row><control><splinecontrol name=\"curves\"/></control></row>"
             "<tab name=\"more\"><twirlercontrol title=\"More\" name=\"m\"><textitem name=\"a\"/>"
             "<textitem name=\"b\"/></twirlercontrol>"
             "<tabpage><row><control><button><textitem name=\"inside\" text=\"Inside\"/></button></control></row>"

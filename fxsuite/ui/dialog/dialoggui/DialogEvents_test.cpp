@@ -7,6 +7,7 @@
 #include "ui/controls/ColourButton.h"
 #include "ui/controls/IconicButton.h"
 #include "ui/controls/ListBox.h"
+#include "ui/controls/SplineControl.h"
 #include "ui/controls/Twirler.h"
 #include "ui/dialog/ColourPicks.h"
 #include "ui/dialog/FilterBrowser.h"
@@ -97,6 +98,37 @@ TEST_F(DialogEventsTest, TwirlerStateLandsInOpenWithoutNotice)
             EXPECT_EQ(open, expected);
         }
         EXPECT_TRUE(Log().Notices().empty());
+    });
+}
+
+TEST_F(DialogEventsTest, CurveEditorsAnnouncementWritesThatChannelsCurveAndTellsTheEffect)
+{
+    RunEvents({}, [](IPMHostDialog& dialog, DynamicParametersHostIPM& params) {
+        ASSERT_TRUE(Settle(dialog));
+        auto* editor = dynamic_cast<SplineControl*>(RecorderWindow(dialog, "curves"));
+        ASSERT_NE(editor, nullptr);
+        const wxString curves = wxString(kRecorderClass) + ".curves";
+        params.RemoveParam(curves + ".red.ymax");
+        Log().notices.clear();
+        const int runsBefore = Log().runs;
+
+        SendFrom(editor, wxEVT_COMMAND_ENTER, 1, "splinecurve");
+
+        int channel = -1, count = 0;
+        EXPECT_TRUE(params.GetInt(curves + ".channel", &channel));
+        EXPECT_EQ(channel, 1);
+        EXPECT_TRUE(params.GetInt(curves + ".red.curvePointCount", &count));
+        EXPECT_GE(count, 2);
+        double low = -1, high = -1;
+        EXPECT_TRUE(params.GetDouble(curves + ".red.ymin", &low));
+        EXPECT_TRUE(params.GetDouble(curves + ".red.ymax", &high));
+        EXPECT_LT(low, high);
+        const auto notices = Log().Notices();
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_EQ(notices[0].name, "curves");
+        EXPECT_TRUE(notices[0].null);
+        EXPECT_TRUE(WaitUntil([&] { return Log().runs > runsBefore; }, 10000));
+        EXPECT_TRUE(Settle(dialog));
     });
 }
 
