@@ -195,7 +195,10 @@ void IPMHostDialog::StartPicking(const wxString& previewName, const wxString& na
 
 void IPMHostDialog::NavigatorPanelControl(const ParamControlEvent& event, const wxString& rest)
 {
-    if (event.type == ParamControlEvent::Type::kPreview && event.integer == kKindPickUp) {
+    if (event.type == ParamControlEvent::Type::kPreview) {
+        // The press and the moves of a pin placement wait for its release.
+        if (event.integer != kKindPickUp)
+            return;
         ReapplyTool();
         if (!navigator_)
             return;

@@ -567,8 +567,12 @@ TEST_F(DialogEventsTest, PinButtonCyclesTheLoupeThroughPlacingPinnedAndFollowing
         EXPECT_TRUE(navigator->IsPlacingPin());
         EXPECT_TRUE(dialog.GetPreview()->IsPickMode());
 
-        // The click pins the loupe there.
+        // The click pins the loupe there: the press and the moves wait for
+        // the release.
         IPMPoint at{60, 50};
+        PreviewSends(dialog.GetPreview(), 4, 1, &at, pinName);
+        PreviewSends(dialog.GetPreview(), 5, 1, &at, pinName);
+        EXPECT_TRUE(navigator->IsPlacingPin());
         PreviewSends(dialog.GetPreview(), 6, 1, &at, pinName);
         EXPECT_FALSE(navigator->IsPlacingPin());
         EXPECT_TRUE(navigator->IsLoupePinned());
