@@ -57,7 +57,7 @@ const HandleProcs kMemory = {1,           8,         NewBlock,    DisposeBlock, 
 
 int64_t gHostCalls = 0;
 
-OSErr EngineColorServices(ColorServicesInfo* info)
+OSErr EngineColourServices(ColorServicesInfo* info)
 {
     ++gHostCalls;
     int16_t out[4] = {0, 0, 0, 0};
@@ -100,7 +100,7 @@ IccTransforms& Icc()
     return transforms;
 }
 
-OSErr IccColorServices(ColorServicesInfo* info)
+OSErr IccColourServices(ColorServicesInfo* info)
 {
     ++gHostCalls;
     uint8_t in[4], out[4] = {0, 0, 0, 0};
@@ -175,7 +175,7 @@ CmykImage& Image()
     return image;
 }
 
-ColorServicesProc HostOf(int64_t which) { return which == 0 ? EngineColorServices : IccColorServices; }
+ColorServicesProc HostOf(int64_t which) { return which == 0 ? EngineColourServices : IccColourServices; }
 
 bool HostMissing(benchmark::State& state)
 {

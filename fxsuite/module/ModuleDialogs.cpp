@@ -1,7 +1,8 @@
-// The production module's windows, installed into the host bridge while
-// the module loads: the control library's message box and the filter
-// dialog. Without a display the bridge's built-in box answers instead (its
-// text on standard error), and the filter dialog cancels.
+// The module's real windows: the control library's message box and the
+// filter dialog. Without a display the bridge's built-in box answers
+// instead (its text on standard error), and the filter dialog cancels.
+#include "ModuleDialogs.h"
+
 #include "host/call/PluginDataBlock.h"
 #include "host/dialogs/HostDialogs.h"
 #include "host/dialogs/ModuleStartup.h"
@@ -42,12 +43,6 @@ private:
     int32_t style_;
 };
 
-std::unique_ptr<ModalDialog> CreateControlMessageBox(wxWindow* parent, const wxString& title,
-                                                     const wxString& message, int32_t style)
-{
-    return std::make_unique<ControlMessageBox>(parent, title, message, style);
-}
-
 class FilterDialogRun : public ModalDialog {
 public:
     FilterDialogRun(wxWindow* parent, DynamicParametersHostIPM* parameters, FilterRecord* record,
@@ -78,22 +73,18 @@ private:
     IPMHostFilterRegistry* registry_;
 };
 
+}  // namespace
+
+std::unique_ptr<ModalDialog> CreateControlMessageBox(wxWindow* parent, const wxString& title,
+                                                     const wxString& message, int32_t style)
+{
+    return std::make_unique<ControlMessageBox>(parent, title, message, style);
+}
+
 std::unique_ptr<ModalDialog> CreateFilterDialog(wxWindow* parent, DynamicParametersHostIPM* parameters,
                                                 FilterRecord* record, IPMHostFilterRegistry* registry)
 {
     return std::make_unique<FilterDialogRun>(parent, parameters, record, registry);
 }
-
-struct InstallWindows {
-    InstallWindows()
-    {
-        SetMessageDialogFactory(&CreateControlMessageBox);
-        SetHostDialogFactory(&CreateFilterDialog);
-    }
-};
-
-InstallWindows gInstallWindows;
-
-}  // namespace
 
 }  // namespace fxsuite

@@ -5,7 +5,13 @@
 //                         id; each item ("str:SelectedFilter=qvr3::...") is
 //                         set like a recorded item and bound, as a control would.
 //   FXSUITE_TEST_MESSAGE  the message box's result id (default 5100).
+//                         "window": the real filter dialog and message box,
+//                         driven by the steps of FXSUITE_TEST_INPUT
+//                         (TestWindowInput.h).
 //   FXSUITE_TEST_EVENTS   a file that gets one line per window shown.
+#include "ModuleDialogs.h"
+#include "TestWindowInput.h"
+#include "host/dialogs/ModuleStartup.h"
 #include "params/DynamicParameters.h"
 #include "host/dialogs/HostDialogs.h"
 #include "host/call/PluginDataBlock.h"
@@ -86,15 +92,44 @@ private:
     DynamicParametersHostIPM* parameters_;
 };
 
-std::unique_ptr<ModalDialog> CreateScriptedMessage(wxWindow*, const wxString& title, const wxString& message,
+bool WantsWindows() { return Env("FXSUITE_TEST_DIALOG") == "window"; }
+
+// A real window run under the script's input, noted like the stand-ins.
+class ScriptedWindowRun : public ModalDialog {
+public:
+    ScriptedWindowRun(std::unique_ptr<ModalDialog> window, std::string kind)
+        : window_(std::move(window)), kind_(std::move(kind))
+    {
+    }
+
+    int32_t ShowModal() override
+    {
+        // The toolkit is up before the script's timer is made; without a
+        // display the window answers as it does in the production module.
+        const int32_t result =
+            StartGui() ? RunWithScriptedInput([this] { return window_->ShowModal(); }) : window_->ShowModal();
+        Event(kind_ + " window result=" + std::to_string(result));
+        return result;
+    }
+
+private:
+    std::unique_ptr<ModalDialog> window_;
+    std::string kind_;
+};
+
+std::unique_ptr<ModalDialog> CreateScriptedMessage(wxWindow* parent, const wxString& title, const wxString& message,
                                                    int32_t style)
 {
+    if (WantsWindows())
+        return std::make_unique<ScriptedWindowRun>(CreateControlMessageBox(parent, title, message, style), "message");
     return std::make_unique<ScriptedMessage>(title, message, style);
 }
 
-std::unique_ptr<ModalDialog> CreateScriptedDialog(wxWindow*, DynamicParametersHostIPM* parameters, FilterRecord*,
-                                                  IPMHostFilterRegistry*)
+std::unique_ptr<ModalDialog> CreateScriptedDialog(wxWindow* parent, DynamicParametersHostIPM* parameters,
+                                                  FilterRecord* record, IPMHostFilterRegistry* registry)
 {
+    if (WantsWindows())
+        return std::make_unique<ScriptedWindowRun>(CreateFilterDialog(parent, parameters, record, registry), "dialog");
     return std::make_unique<ScriptedDialog>(parameters);
 }
 

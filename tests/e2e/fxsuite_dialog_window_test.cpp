@@ -83,4 +83,55 @@ TEST(FxsuiteDialogWindow, EscapeCancelsAndOkClickedFromOutsideRenders)
     }
 }
 
+// Where the chosen effect's first slider has its thumb, from the window's
+// top right corner: the effect panel's column has a fixed width.
+constexpr int kFirstThumbFromRight = 167;
+constexpr int kFirstThumbRow = 122;
+
+TEST(FxsuiteDialogWindow, SliderDraggedFromOutsideChangesWhatOkRenders)
+{
+    GTEST_SKIP() << "waits for the dialog's control events: a slider moved in the dialog does not yet write its "
+                    "parameter (OnControlEvent)";
+    if (const std::string missing = XSession::Missing(); !missing.empty())
+        GTEST_SKIP() << "needs " << missing << " to drive the window from outside";
+    TempDir dir;
+    WritePam(dir / "in.pam", TestPattern(60, 40, "RGB", 255, 5));
+    const std::filesystem::path settings = std::filesystem::path(dir / "config") / "Zel Software" / "Tintora 3.0 Omnia";
+    std::filesystem::create_directories(settings);
+    WriteFile((settings / "Settings.conf").string(), "Layer=0\n");
+    WriteFile(dir / "in.txt", "p000 TEXT str:SelectedFilter=qvr3::SkylightFilter\n");
+    const fxtest::EnvChanges env = {
+        {"GSETTINGS_BACKEND", "memory"}, {"HOME", dir / "home"}, {"XDG_CONFIG_HOME", dir / "config"}};
+    // What OK gives with the recorded strength, for comparison.
+    const RunOutput plain = RunFxhost({"run", "--replay", "--descriptor-in", dir / "in.txt", ModulePath("fxsuite"),
+                                       dir / "in.pam", dir / "plain.pam"});
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+
+    std::filesystem::create_directories(std::filesystem::path(dir / "drag"));
+    XSession session(std::filesystem::path(dir / "drag"));
+    ASSERT_FALSE(session.Display().empty());
+    session.StartFxhost({"run", "--log", dir / "log.txt", "--descriptor-in", dir / "in.txt", "--descriptor-out",
+                         dir / "out.txt", ModulePath("fxsuite"), dir / "in.pam", dir / "out.pam"},
+                        env);
+    const std::string window = session.AwaitWindow(kDialogTitle);
+    ASSERT_FALSE(window.empty()) << session.Report();
+    const fxtest::WindowGeometry frame = session.Geometry(window);
+    const int thumb = frame.width - kFirstThumbFromRight;
+    // The panel is drawn once the preview has been shown through the host.
+    ASSERT_FALSE(session.AwaitChange(window, fxtest::ScreenPixels{}, thumb - 10, kFirstThumbRow - 15, 120, 30).Empty())
+        << session.Report();
+    const fxtest::ScreenPixels before = session.Shot(window);
+    session.Drag(window, {thumb, kFirstThumbRow}, {thumb + 60, kFirstThumbRow});
+    const fxtest::ScreenPixels moved = session.AwaitChange(window, before, thumb - 10, kFirstThumbRow - 15, 120, 30);
+    ASSERT_FALSE(moved.Empty()) << "the thumb did not follow the pointer; " << session.Report();
+    KeepShot(moved, "fxsuite_dialog_slider_dragged");
+    session.Click(window, frame.width - 63, frame.height - 23);
+    ASSERT_EQ(session.WaitForExit(), 0) << session.Report();
+    EXPECT_EQ(StartResult(dir / "log.txt"), 0) << session.Report();
+    const std::string recorded = ReadFile(dir / "out.txt");
+    EXPECT_NE(recorded.find("int:qvr3::SkylightFilter.slider1val="), std::string::npos) << recorded;
+    EXPECT_EQ(recorded.find("int:qvr3::SkylightFilter.slider1val=25\n"), std::string::npos) << recorded;
+    EXPECT_TRUE(ReadFile(dir / "out.pam") != ReadFile(dir / "plain.pam")) << "OK rendered the recorded strength";
+}
+
 }  // namespace fxsuite_dialog_e2e

@@ -1,4 +1,4 @@
-// Contrast Only, Brilliance/Warmth, Polarization, the graduated and bicolor
+// Contrast Only, Brilliance/Warmth, Polarization, the graduated and bicolour
 // filters, Lighten/Darken Center, Ink and Color Stylizer through fxhost:
 // worked pixels of RGB images (one family through one of its plug-ins),
 // grey and CMYK images through the graduated filter, slot values no
@@ -246,7 +246,7 @@ TEST_P(ColourFilterDialogWindow, OwnControlsLivePreviewAndOkApplyWhatTheDialogRe
         GTEST_SKIP() << "needs a display (run under xvfb-run)";
     const WindowCase& c = GetParam();
     const std::string module = c.module;
-    // The bicolor filter also saves its settings and loads them again.
+    // The bicolour filter also saves its settings and loads them again.
     const bool roundTrip = module == "tonefx27";
     TempDir dir;
     const PamImage in = DialogImage();

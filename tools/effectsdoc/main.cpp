@@ -352,7 +352,7 @@ std::string SlotLabel(const singlefx::EffectModule* module, int slot)
     for (int i = 0; i < module->controlCount; ++i) {
         const singlefx::ControlSpec& c = module->controls[i];
         std::string name;
-        if (c.kind == singlefx::ControlKind::kColorSelector) {
+        if (c.kind == singlefx::ControlKind::kColourSelector) {
             if (slot == c.slot)
                 name = std::string(c.label) + " (red)";
             else if (slot == c.greenSlot)

@@ -329,7 +329,7 @@ RunResult FilterHost::Run(FxPluginEntry entry)
     record_.hostSig = options_.hostSig;
     record_.platformData = &platformData_;
     record_.handleProcs = &handleProcs_;
-    record_.colorServices = options_.noColourServices ? nullptr : ColorServicesCb;
+    record_.colorServices = options_.noColourServices ? nullptr : ColourServicesCb;
     record_.displayPixels = DisplayPixelsCb;
     record_.propertyProcs = &propertyProcs_;
     record_.inputRate = record_.maskRate = 0x10000;
@@ -700,7 +700,7 @@ void FilterHost::UnlockHandleCb(Handle h) { gHost->handles_.Unlock(h); }
 void FilterHost::RecoverSpaceCb(int32_t) {}
 void FilterHost::DisposeRegularHandleCb(Handle h) { gHost->handles_.Dispose(h, "dispose-regular"); }
 
-OSErr FilterHost::ColorServicesCb(ColorServicesInfo* info)
+OSErr FilterHost::ColourServicesCb(ColorServicesInfo* info)
 {
     FilterHost* h = gHost;
     if (!info || info->infoSize != static_cast<int32_t>(sizeof(ColorServicesInfo))) {

@@ -129,7 +129,7 @@ private:
     static void UnlockHandleCb(Handle h);
     static void RecoverSpaceCb(int32_t size);
     static void DisposeRegularHandleCb(Handle h);
-    static OSErr ColorServicesCb(ColorServicesInfo* info);
+    static OSErr ColourServicesCb(ColorServicesInfo* info);
     static SPErr AcquireSuiteCb(const char* name, int32_t version, const void** suite);
     static SPErr ReleaseSuiteCb(const char* name, int32_t version);
     static OSErr Convert8Cb(int16_t src, int16_t dst, Color8* colors, int16_t count);

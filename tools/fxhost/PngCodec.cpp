@@ -79,11 +79,11 @@ int ReadPngC(PngState* s)
             return 0;
         }
     }
-    int colorType = png_get_color_type(s->png, s->info);
+    int colourType = png_get_color_type(s->png, s->info);
     int depth = png_get_bit_depth(s->png, s->info);
-    if (colorType == PNG_COLOR_TYPE_PALETTE)
+    if (colourType == PNG_COLOR_TYPE_PALETTE)
         png_set_palette_to_rgb(s->png);
-    if (colorType == PNG_COLOR_TYPE_GRAY && depth < 8)
+    if (colourType == PNG_COLOR_TYPE_GRAY && depth < 8)
         png_set_expand_gray_1_2_4_to_8(s->png);
     if (png_get_valid(s->png, s->info, PNG_INFO_tRNS))
         png_set_tRNS_to_alpha(s->png);
@@ -112,7 +112,7 @@ int ReadPngC(PngState* s)
     return 1;
 }
 
-int WritePngC(PngState* s, int colorType)
+int WritePngC(PngState* s, int colourType)
 {
     s->png = png_create_write_struct(PNG_LIBPNG_VER_STRING, s, OnPngError, OnPngWarning);
     if (!s->png)
@@ -123,7 +123,7 @@ int WritePngC(PngState* s, int colorType)
     if (setjmp(png_jmpbuf(s->png)))
         return 0;
     png_init_io(s->png, s->file);
-    png_set_IHDR(s->png, s->info, s->width, s->height, s->bitDepth, colorType, PNG_INTERLACE_NONE,
+    png_set_IHDR(s->png, s->info, s->width, s->height, s->bitDepth, colourType, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (s->dpi > 0) {
         png_uint_32 ppm = static_cast<png_uint_32>(s->dpi / 0.0254 + 0.5);
@@ -227,9 +227,9 @@ void WritePng(const HostImage& img, const std::string& path)
     s.file = std::fopen(path.c_str(), "wb");
     if (!s.file)
         throw ImageError(std::strerror(errno));
-    int colorType = img.ColourPlanes() == 1 ? (img.HasAlpha() ? PNG_COLOR_TYPE_GRAY_ALPHA : PNG_COLOR_TYPE_GRAY)
+    int colourType = img.ColourPlanes() == 1 ? (img.HasAlpha() ? PNG_COLOR_TYPE_GRAY_ALPHA : PNG_COLOR_TYPE_GRAY)
                                             : (img.HasAlpha() ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB);
-    if (!WritePngC(&s, colorType))
+    if (!WritePngC(&s, colourType))
         throw ImageError(s.error[0] ? s.error : "cannot write PNG file");
     FILE* f = s.file;
     s.file = nullptr;

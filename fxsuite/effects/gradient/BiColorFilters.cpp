@@ -124,7 +124,7 @@ BiColorFilters::BiColorFilters(IPMHostInterface* host) : FrameEffect(host, kChoi
 {
     // A fresh effect asked for a title row keeps these: zero offsets, so
     // only the soft clip acts.
-    tables_.Build({}, kFull, kHalf, shift_, blend_, kBiColorGradient);
+    tables_.Build({}, kFull, kHalf, shift_, blend_, kBiColourGradient);
     for (int i = 0; i < kBiColourSetCount; ++i)
         thumbnails_[i] = LoadEffectBitmap(kFirstThumbnail + i);
 }
@@ -190,7 +190,7 @@ int32_t BiColorFilters::UpdateParameters(UpdateRequest* request)
     const int set = SetOf(popup_);
     const bool coolWarm = set >= 0 && set / kBiColourGroupSize == kCoolWarmGroup;
     tables_.Build(OffsetsOf(popup_, shadows_, highlights_), coolWarm ? kCoolWarmFull : kFull,
-                  coolWarm ? kCoolWarmHalf : kHalf, shift_, blend_, kBiColorGradient);
+                  coolWarm ? kCoolWarmHalf : kHalf, shift_, blend_, kBiColourGradient);
     return 0;
 }
 
@@ -198,7 +198,7 @@ int32_t BiColorFilters::UpdateParameters(UpdateRequest* request)
 
 int32_t BiColorFilters::RunPath(int32_t path, ProcessRequest* request)
 {
-    return RunBiColourKernel(path, request, Host().GetHost(), tables_, opacity_, rotation_, kBiColorGradient);
+    return RunBiColourKernel(path, request, Host().GetHost(), tables_, opacity_, rotation_, kBiColourGradient);
 }
 
 }  // namespace qvr3

@@ -79,7 +79,7 @@ TEST_F(BiColorUserDefinedTest, TheRampPivotsAt2048)
     ToneCurve expected;
     BuildBlendRamp(expected, 0, 95, kBiColorUserDefinedGradient);
     ToneCurve preset;
-    BuildBlendRamp(preset, 0, 95, kBiColorGradient);
+    BuildBlendRamp(preset, 0, 95, kBiColourGradient);
     EXPECT_EQ(TheEffect().Tables().ramp[1500], expected[1500]);
     EXPECT_NE(expected[1500], preset[1500]);
 }

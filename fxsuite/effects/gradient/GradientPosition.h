@@ -30,7 +30,7 @@ inline constexpr GradientVariant kNeutralDensityGradient{1000, 10, 1019, 2048, 2
 inline constexpr GradientVariant kGraduatedFiltersGradient{1000, 6, 1021, 2048, 2048, 20000, 1};
 inline constexpr GradientVariant kGraduatedTintGradient{1000, 6, 1021, 2048, 2048, 15000, 1};
 inline constexpr GradientVariant kUserDefinedGradient{1000, 6, 1021, 2048, 2048, 20000, 1};
-inline constexpr GradientVariant kBiColorGradient{500, 6, 1021, 2047, 2047, 20000, 1};
+inline constexpr GradientVariant kBiColourGradient{500, 6, 1021, 2047, 2047, 20000, 1};
 inline constexpr GradientVariant kBiColorUserDefinedGradient{500, 6, 1021, 2047, 2048, 20000, 1};
 inline constexpr GradientVariant kGraduatedFogGradient{1000, 6, 1021, 2048, 2048, 20000, 3};
 

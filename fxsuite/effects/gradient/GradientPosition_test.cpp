@@ -50,8 +50,8 @@ TEST(BlendRampTest, RisesAroundThePivotOfShiftAndBlend)
         {50, 25, kGraduatedTintGradient, 900, 309},
         {50, 25, kGraduatedTintGradient, 1200, 1808},
         // The bi-colour filters' pivot one lower, 1047.
-        {50, 25, kBiColorGradient, 1047, 1047},
-        {50, 25, kBiColorGradient, 1048, 1054},
+        {50, 25, kBiColourGradient, 1047, 1047},
+        {50, 25, kBiColourGradient, 1048, 1054},
     };
     for (const auto& c : cases) {
         BuildBlendRamp(ramp, c.shift, c.blend, c.variant);
@@ -108,7 +108,7 @@ TEST(GradientPositionTest, PositionsStayInsideTheRampAndTinySourcesSitAtTheMiddl
     GradientPosition nd(kNeutralDensityGradient, 270, *big, {0, 0, 1, 1});
     EXPECT_EQ(nd.Next(100000, 4), 2048);
     EXPECT_EQ(nd.Next(-100000, 4), 0);
-    GradientPosition bi(kBiColorGradient, 270, *big, {0, 0, 1, 1});
+    GradientPosition bi(kBiColourGradient, 270, *big, {0, 0, 1, 1});
     EXPECT_EQ(bi.Next(100000, 4), 2047);
     // No extent to project on: the dither and the offset alone.
     for (auto [w, h] : {std::pair{1, 1}, {2, 1}, {1, 2}, {2, 2}}) {

@@ -64,13 +64,13 @@ TEST(EffectRegistryTest, AllFiftyTwoFollowTheTableWhateverTheArrivalOrder)
 TEST(EffectRegistryTest, ClassesRegisteredSoFarKeepTheTableOrder)
 {
     const EffectRegistration fog{"qvr3::Fog", &qvr3::TestPassThrough::Create};
-    const EffectRegistration bicolor{"qvr3::BiColorFilters", &qvr3::TestPassThrough::Create};
+    const EffectRegistration bicolour{"qvr3::BiColorFilters", &qvr3::TestPassThrough::Create};
     const EffectRegistration sunshine{"qvr3::Sunshine", &qvr3::TestPassThrough::Create};
     const EffectRegistration again{"qvr3::Fog", &qvr3::TestPassThrough::Create};
     const EffectRegistration designer{"qvr3::FilmTypeDesigner", &qvr3::TestPassThrough::Create};
     const EffectRegistration noFactory{"qvr3::Ink", nullptr};
     const EffectRegistration* list[] = {
-        &qvr3::kTestPassThroughRegistration, &sunshine, nullptr, &fog, &designer, &again, &noFactory, &bicolor};
+        &qvr3::kTestPassThroughRegistration, &sunshine, nullptr, &fog, &designer, &again, &noFactory, &bicolour};
     EffectRegistrar registrar(list);
     EXPECT_EQ(WalkNames(), (std::vector<std::string>{"qvr3::TestPassThrough", "qvr3::Sunshine", "qvr3::Fog",
                                                      "qvr3::BiColorFilters"}));

@@ -208,6 +208,7 @@ void IPMHostDialog::Build()
     builder_ = std::make_unique<IPMHostXMLBuilder>(GetEventHandler(),
                                                    wxCommandEventHandler(IPMHostDialog::OnControlEvent), &names_,
                                                    parameters_, &childLists_, &ids_);
+    SetUpControlPoints();
 
     // 9. The colour class of the image mode.
     colourClass_ = ColourClassOfMode(record_ ? record_->imageMode : 3);

@@ -35,6 +35,7 @@
 #include "ui/preview/FilterThreadManager.h"
 #include "ui/preview/Navigator.h"
 #include "ui/preview/Preview.h"
+#include "ui/preview/PreviewChildEvent.h"
 #include "ui/preview/PreviewChildListeners.h"
 #include "ui/preview/PreviewChildObjectList.h"
 #include "ui/preview/PreviewControlPanel.h"
@@ -178,7 +179,6 @@ private:
     void NavigatorPanelControl(const ParamControlEvent& event, const wxString& rest);
     void ResetPendingButton();
     void ShowFilterbrowser(bool shown);
-    PreviewChildObjectList* ChildListOf(const wxString& filter) const;
     // Waits while the worker runs a buffer of that filter object.
     void WaitForRunOf(FilterObjectPreview* filter);
     class EventSide;
@@ -206,7 +206,16 @@ private:
     // "QSS_SetCustomSlot", "QSS_UseCustomSlot", "QSS_UseDefaultSlot";
     // false for any other text.
     bool OnQuickSaveCommand(const wxString& text);
+    // The same for the slot an event names (its integer); the one above
+    // takes the slot the panel was last clicked on.
+    bool OnQuickSaveCommand(const wxString& text, int slot);
     void OnChildObjectEvent(wxCommandEvent& event);
+    // The operations' helpers and hooks, made once the builder exists.
+    void SetUpControlPoints();
+    ControlPointFilter ControlPointFilterOf(const wxString& filterClass);
+    PreviewChildObjectList* ChildListOf(const wxString& filterClass) const;
+    QuickSaveStore* QuickSave();
+    void RefreshAfterControlPoints(int level);
 
     void OnOK(wxCommandEvent& event);
     void OnBrush(wxCommandEvent& event);
@@ -274,6 +283,17 @@ private:
     // Members of control points and quick-save (IPMHostDialogControlPoints.cpp).
     std::unique_ptr<ControlPointGroups> groups_;
     std::unique_ptr<QuickSaveStore> quickSaveStore_;
+    // An update of the selected filter's list waiting in the event queue
+    // (id 1024); owned here, so one still queued when the dialog goes is
+    // freed with it.
+    struct ChildEventRecord {
+        PreviewChildObjectList* list = nullptr;
+        std::unique_ptr<PreviewChildEvent> event;
+        PreviewChildObject* child = nullptr;
+        wxRect rect;
+    };
+    std::vector<std::unique_ptr<ChildEventRecord>> childEvents_;
+    friend class DialogControlPointsAccess;
 };
 
 }  // namespace fxsuite

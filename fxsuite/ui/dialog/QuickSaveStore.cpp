@@ -3,6 +3,7 @@
 #include "localization/LocalizationTable.h"
 #include "ui/controls/MessageDialog.h"
 
+#include <wx/convauto.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/sstream.h>
@@ -11,9 +12,56 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace fxsuite {
+
+namespace {
+
+// 0 when the quick-save file is missing or can be read and decoded as the
+// file configuration will, else the reason it cannot.
+int QuickSaveFileReadFailure(const std::string& path)
+{
+    // Opened without blocking, so that a pipe in the file's place cannot hang.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? 0 : errno;
+    int failure = 0;
+    std::string bytes;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        failure = errno;
+    } else if (S_ISDIR(info.st_mode)) {
+        failure = EISDIR;
+    } else if (!S_ISREG(info.st_mode)) {
+        failure = EINVAL;
+    } else {
+        char buffer[4096];
+        for (;;) {
+            const ssize_t got = ::read(fd, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                failure = errno;
+            if (got <= 0)
+                break;
+            bytes.append(buffer, size_t(got));
+        }
+    }
+    ::close(fd);
+    // The file configuration reads a file of more than a byte-order mark that
+    // decodes to nothing as empty.
+    if (failure == 0 && bytes.size() > 4 && wxString(bytes.data(), wxConvAuto(), bytes.size()).empty())
+        failure = EILSEQ;
+    return failure;
+}
+
+}  // namespace
 
 QuickSaveStore::QuickSaveStore(DynamicParameters& parameters, QuickSaveSlotPanel* panel, const wxString& moduleFolder,
                                QuickSaveHooks hooks)
@@ -55,7 +103,14 @@ std::unique_ptr<wxFileConfig> QuickSaveStore::OpenQuickSaveConfig(const wxString
         return nullptr;
     }
     // The file is read here and written only by WriteQuickSaveConfig, which
-    // can tell why a write failed; a missing file reads as empty.
+    // can tell why a write failed; a missing file reads as empty. One that is
+    // there but cannot be read is refused: taken as empty, the next save
+    // would replace every slot in it with the new one alone.
+    if (const int failure = QuickSaveFileReadFailure(path.utf8_string()); failure != 0) {
+        if (error != nullptr)
+            *error = wxString::FromUTF8(std::strerror(failure));
+        return nullptr;
+    }
     wxLogNull quiet;
     auto config = std::make_unique<wxFileConfig>("QVR3.0", "Zel Software", path, wxString(), wxCONFIG_USE_LOCAL_FILE);
     config->DisableAutoSave();

@@ -40,8 +40,9 @@ public:
     wxString ConfigPath(const wxString& filterClass) const;
     // The filter's file, read (a missing file reads as empty). With create
     // the folder is made with its parents first. Null without a module
-    // folder, or when the folder is missing and could not be made; then
-    // `error` (when given) gets the system's reason.
+    // folder, when the folder is missing and could not be made, or when the
+    // file is there but cannot be read or decoded; then `error` (when given)
+    // gets the system's reason.
     std::unique_ptr<wxFileConfig> OpenQuickSaveConfig(const wxString& filterClass, bool create,
                                                       wxString* error = nullptr) const;
     // Writes the configuration to its file; false with the system's reason.
@@ -51,8 +52,8 @@ public:
     void LoadQuickSaveSlotNames(const wxString& filterClass);
     // Asks for a name for the slot until the panel accepts one or the user
     // cancels; then stores the name and the parameters. True when written.
-    // A file that cannot be written shows the reason and keeps the slot's
-    // previous name.
+    // A file that cannot be read or written shows the reason, stays as it
+    // was and the slot keeps its previous name.
     bool SaveQuickSaveSlot(const wxString& filterClass, int slot);
     // Slot 0 asks the effect to reset; another slot reads its group.
     void LoadQuickSaveSlot(const wxString& filterClass, int slot);

@@ -20,7 +20,7 @@ void ProcessTile(PluginGlobals& globals, ParameterBlock& block)
 
 // The picker writes red, green and blue into slots 5, 4 and 3.
 constexpr ControlSpec kControls[] = {
-    {.kind = ControlKind::kColorSelector, .y = 215, .label = "Color", .slot = 5, .greenSlot = 4, .blueSlot = 3},
+    {.kind = ControlKind::kColourSelector, .y = 215, .label = "Color", .slot = 5, .greenSlot = 4, .blueSlot = 3},
     {.kind = ControlKind::kSlider, .y = 245, .label = "Contrast", .slot = 2, .count = 100, .style = 2, .unit = " %"},
     {.kind = ControlKind::kSlider, .y = 275, .label = "Saturation", .slot = 1, .count = 100, .style = 2, .unit = " %"},
 };

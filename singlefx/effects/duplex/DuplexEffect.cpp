@@ -31,7 +31,7 @@ void ProcessTile(PluginGlobals& globals, ParameterBlock& block)
 }
 
 constexpr ControlSpec kControls[] = {
-    {.kind = ControlKind::kColorSelector, .y = 275, .label = "Color", .slot = 3, .greenSlot = 2, .blueSlot = 1},
+    {.kind = ControlKind::kColourSelector, .y = 275, .label = "Color", .slot = 3, .greenSlot = 2, .blueSlot = 1},
 };
 
 constexpr SettingsLayout kSettings = SettingsLayoutOf(kInfo);

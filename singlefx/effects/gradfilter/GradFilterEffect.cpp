@@ -1,4 +1,4 @@
-// The eleven graduated hues, the four bicolor presets and the two
+// The eleven graduated hues, the four bicolour presets and the two
 // user-defined filters: one source, built once per plug-in with
 // SINGLEFX_PLUGIN naming its catalogue entry. Positions are image
 // coordinates and the geometry comes from the host's filter rectangle, so

@@ -1,4 +1,4 @@
-// The arithmetic of the graduated and bicolor filters: a gradient value of
+// The arithmetic of the graduated and bicolour filters: a gradient value of
 // 0..255 from a sample's image position across a turnable horizon line
 // through the filter rectangle, and a tint between two end colours by it.
 // Sums that take a slot are formed wide enough for any 32-bit value; the

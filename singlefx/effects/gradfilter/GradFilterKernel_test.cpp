@@ -1,4 +1,4 @@
-// The graduated and bicolor filters' arithmetic on the worked values, each
+// The graduated and bicolour filters' arithmetic on the worked values, each
 // variant's end colours, the transition's divisor for a negative Blend,
 // slot values no slider gives, and the dialog tables.
 #include <gtest/gtest.h>
@@ -172,7 +172,7 @@ TEST(GradFilterDialog, PresetsShowFourSlidersAndTheUserDefinedTheirColourSelecto
         const char* unit;
         int32_t green, blue;
     };
-    constexpr ControlKind S = ControlKind::kSlider, C = ControlKind::kColorSelector;
+    constexpr ControlKind S = ControlKind::kSlider, C = ControlKind::kColourSelector;
     const Row sliders[] = {
         {S, 185, "Rotate Horizon", 4, 360, "\xB0", 0, 0},
         {S, 215, "Filter Opacity", 3, 100, " %", 0, 0},

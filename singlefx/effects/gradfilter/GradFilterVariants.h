@@ -1,4 +1,4 @@
-// The seventeen graduated and bicolor filters: their end colours, and the
+// The seventeen graduated and bicolour filters: their end colours, and the
 // dialog they share, to which the two user-defined filters add their
 // colour selectors.
 #pragma once
@@ -96,7 +96,7 @@ inline constexpr ControlSpec kSliders[] = {
 };
 
 inline constexpr ControlSpec kUserGraduatedControls[] = {
-    {.kind = ControlKind::kColorSelector, .y = 155, .label = "Color", .slot = 5, .greenSlot = 6, .blueSlot = 7},
+    {.kind = ControlKind::kColourSelector, .y = 155, .label = "Color", .slot = 5, .greenSlot = 6, .blueSlot = 7},
     kSliders[0],
     kSliders[1],
     kSliders[2],
@@ -104,8 +104,8 @@ inline constexpr ControlSpec kUserGraduatedControls[] = {
 };
 
 inline constexpr ControlSpec kUserBicolorControls[] = {
-    {.kind = ControlKind::kColorSelector, .y = 125, .label = "Color 1", .slot = 5, .greenSlot = 6, .blueSlot = 7},
-    {.kind = ControlKind::kColorSelector, .y = 155, .label = "Color 2", .slot = 8, .greenSlot = 9, .blueSlot = 10},
+    {.kind = ControlKind::kColourSelector, .y = 125, .label = "Color 1", .slot = 5, .greenSlot = 6, .blueSlot = 7},
+    {.kind = ControlKind::kColourSelector, .y = 155, .label = "Color 2", .slot = 8, .greenSlot = 9, .blueSlot = 10},
     kSliders[0],
     kSliders[1],
     kSliders[2],

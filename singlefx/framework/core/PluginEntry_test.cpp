@@ -370,9 +370,9 @@ TEST_F(SFX_SUITE(SelectorSequence), EachCallSeesItsOwnRecordAndResult)
     EXPECT_EQ(globals.record, &moved);
     EXPECT_EQ(globals.result, &result);
     EXPECT_EQ(BlockOf(host).inBuffer.dataRef, &moved.inData);
-    EXPECT_EQ(globals.colorSpaceOfMode[plugInModeCMYKColor], 2);
+    EXPECT_EQ(globals.colourSpaceOfMode[plugInModeCMYKColor], 2);
     EXPECT_EQ(globals.channelsOfMode[plugInModeCMYKColor], 4);
-    EXPECT_EQ(globals.colorSpaceOfMode[plugInModeRGB48], -1);
+    EXPECT_EQ(globals.colourSpaceOfMode[plugInModeRGB48], -1);
     EXPECT_EQ(globals.channelsOfMode[plugInModeMultichannel], 0);
 }
 

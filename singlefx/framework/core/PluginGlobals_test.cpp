@@ -27,14 +27,14 @@ TEST(SFX_SUITE(PluginGlobals), ImagingContextMirrorsTheGlobalsOfTheCall)
     ImagingContext context = ImagingContextOf(globals);
     EXPECT_EQ(context.memory, &host.procs);
     EXPECT_EQ(context.colorServices, &NoColour);
-    EXPECT_EQ(context.colorSpaces, globals.colorSpaceOfMode);
+    EXPECT_EQ(context.colourSpaces, globals.colourSpaceOfMode);
     EXPECT_EQ(context.channels, globals.channelsOfMode);
     EXPECT_EQ(context.imageToRgb, globals.imageToRgbCache);
     EXPECT_EQ(context.rgbToImage, nullptr);
     EXPECT_EQ(context.acceleration, 1);
     EXPECT_EQ(context.scanning, 1);
     for (int mode = 0; mode < kImageModeCount; ++mode) {
-        EXPECT_EQ(globals.colorSpaceOfMode[mode], kModeColorSpaces[mode]) << mode;
+        EXPECT_EQ(globals.colourSpaceOfMode[mode], kModeColourSpaces[mode]) << mode;
         EXPECT_EQ(globals.channelsOfMode[mode], kModeChannels[mode]) << mode;
     }
 

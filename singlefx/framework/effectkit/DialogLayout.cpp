@@ -120,7 +120,7 @@ SkinControl* AddEffectControl(PluginGlobals& globals, SkinWindow& root, Binding&
         slot = int32_t(uint32_t(slot) + 1u);
         return Add(root, selector);
     }
-    case ControlKind::kColorSelector:
+    case ControlKind::kColourSelector:
         return Add(root, new SkinColorSelector(17, control.y, 186, 30, kFlags, &root, 60, 11, &slot,
                                                &Slot(block, control.greenSlot), &Slot(block, control.blueSlot),
                                                &block.changedFlag, kFace, kWeight, control.label, 0, 0, &block));

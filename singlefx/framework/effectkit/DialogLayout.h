@@ -14,7 +14,7 @@
 
 namespace singlefx {
 
-enum class ControlKind : uint8_t { kSlider, kPictureSelector, kColorSelector };
+enum class ControlKind : uint8_t { kSlider, kPictureSelector, kColourSelector };
 
 class SkinControl;
 // Told after the user changes a linked control: the control and its links,

@@ -50,7 +50,7 @@ constexpr ControlSpec kContrastControls[] = {
 };
 
 constexpr ControlSpec kSelectorControls[] = {
-    {.kind = ControlKind::kColorSelector, .y = 155, .label = "Color", .slot = 5, .greenSlot = 6, .blueSlot = 7},
+    {.kind = ControlKind::kColourSelector, .y = 155, .label = "Color", .slot = 5, .greenSlot = 6, .blueSlot = 7},
     {.kind = ControlKind::kPictureSelector, .y = 245, .label = "Color Set", .slot = 2, .count = 5},
 };
 

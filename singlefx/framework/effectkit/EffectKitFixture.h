@@ -23,7 +23,7 @@ protected:
         ResetFakeHost();
         std::memset(&record, 0, sizeof record);
         record.handleProcs = const_cast<HandleProcs*>(FakeHandleProcs());
-        record.colorServices = FakeColorServices;
+        record.colorServices = FakeColourServices;
         record.imageMode = plugInModeRGBColor;
         record.imageSize = Point{360, 720};
         record.imageHRes = 72 << 16;

@@ -115,7 +115,7 @@ constexpr ProductLine V = ProductLine::kVantaro;
 constexpr ProductLine K = ProductLine::kKerfline;
 constexpr int32_t kSharp = kSharpeningEffectWords;
 
-// The graduated and bicolor presets share their four sliders' defaults.
+// The graduated and bicolour presets share their four sliders' defaults.
 constexpr std::initializer_list<int32_t> kGradient = {15, 50, 30, 180};
 constexpr std::initializer_list<int32_t> kMondayMorning = {25, 15, 30, 20};
 constexpr std::initializer_list<int32_t> kMidnightTint = {60, 15, 20};

@@ -307,7 +307,7 @@ TEST_F(IMAGING_SUITE(ColorCacheTest), PrimedPairAnswersTheZeroColoursAtOnce)
     EXPECT_EQ(toRgb->SlotSize(), 7);
     EXPECT_EQ(toImage->KeySize(), 3);
     EXPECT_EQ(toImage->SlotSize(), 7);
-    EXPECT_EQ(FakeColor().calls, 2);
+    EXPECT_EQ(FakeColour().calls, 2);
 
     toRgb->Lock();
     toImage->Lock();

@@ -12,12 +12,12 @@ int32_t ModeChannels(const ImagingContext& context, int mode)
     return context.channels[mode];
 }
 
-int32_t ModeColorSpace(const ImagingContext& context, int mode)
+int32_t ModeColourSpace(const ImagingContext& context, int mode)
 {
-    if (mode < 0 || mode >= kImagingModeCount || context.colorSpaces == nullptr) {
+    if (mode < 0 || mode >= kImagingModeCount || context.colourSpaces == nullptr) {
         return -1;
     }
-    return context.colorSpaces[mode];
+    return context.colourSpaces[mode];
 }
 
 bool HostMemoryUsable(const HandleProcs* procs)
@@ -68,8 +68,8 @@ uint8_t HueLevelOfDegrees(int32_t degrees)
 int32_t HostConvertColor(const ImagingContext& context, const uint8_t* source, uint8_t* result, int fromMode,
                          int toMode)
 {
-    const int32_t fromSpace = ModeColorSpace(context, fromMode);
-    const int32_t toSpace = ModeColorSpace(context, toMode);
+    const int32_t fromSpace = ModeColourSpace(context, fromMode);
+    const int32_t toSpace = ModeColourSpace(context, toMode);
     const int32_t fromChannels = ModeChannels(context, fromMode);
     const int32_t toChannels = ModeChannels(context, toMode);
     if (context.colorServices == nullptr || fromSpace < 0 || toSpace < 0 || fromChannels < 1 || fromChannels > 4 ||

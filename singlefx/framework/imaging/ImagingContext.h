@@ -15,7 +15,7 @@ struct ColorCache;
 inline constexpr int kImagingModeCount = 12;
 
 // Host colour-services space of each image mode 0..11 (-1: none).
-inline constexpr int32_t kModeColorSpaces[kImagingModeCount] = {-1, 4, -1, 0, 2, 5, 1, -1, 4, 3, 4, -1};
+inline constexpr int32_t kModeColourSpaces[kImagingModeCount] = {-1, 4, -1, 0, 2, 5, 1, -1, 4, 3, 4, -1};
 // Channels of each image mode 0..11.
 inline constexpr int32_t kModeChannels[kImagingModeCount] = {1, 1, 3, 3, 4, 3, 3, 0, 1, 3, 1, 3};
 
@@ -25,7 +25,7 @@ struct ImagingContext {
     const HandleProcs* memory = nullptr;
     // Null when the host offers no colour services.
     ColorServicesProc colorServices = nullptr;
-    const int32_t* colorSpaces = kModeColorSpaces;
+    const int32_t* colourSpaces = kModeColourSpaces;
     const int32_t* channels = kModeChannels;
     ColorCache* imageToRgb = nullptr;
     ColorCache* rgbToImage = nullptr;
@@ -37,7 +37,7 @@ struct ImagingContext {
 // Channels of a mode, 0 for a mode outside the table.
 int32_t ModeChannels(const ImagingContext& context, int mode);
 // Colour-services space of a mode, -1 for none.
-int32_t ModeColorSpace(const ImagingContext& context, int mode);
+int32_t ModeColourSpace(const ImagingContext& context, int mode);
 
 // Host memory. A proc table without the procs these need answers no memory.
 bool HostMemoryUsable(const HandleProcs* procs);

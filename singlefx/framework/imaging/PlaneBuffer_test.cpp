@@ -63,7 +63,7 @@ protected:
     void MakeCaches(int mode)
     {
         ASSERT_TRUE(CreateColorCachePair(context, mode, &context.imageToRgb, &context.rgbToImage));
-        FakeColor() = FakeColorState{};
+        FakeColour() = FakeColourState{};
     }
 
     ImagingContext context;
@@ -272,19 +272,19 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), EveryModeConvertsToRgbAndBack)
                 if (HueInDegrees(m.mode)) {
                     components[0] = int16_t(HueDegreesOfLevel(s[0]));
                 }
-                const auto expected = FakeToRgb(int16_t(kModeColorSpaces[m.mode]), components);
+                const auto expected = FakeToRgb(int16_t(kModeColourSpaces[m.mode]), components);
                 for (int b = 0; b < 3; ++b) {
                     EXPECT_EQ(At(*rgb, c, r)[b], expected[b]) << c << "," << r << " byte " << b;
                 }
             }
         }
-        EXPECT_EQ(FakeColor().calls, 12 * m.hostCallsPerPixel);
+        EXPECT_EQ(FakeColour().calls, 12 * m.hostCallsPerPixel);
 
         PlaneBuffer& back = Make(4, 3, m.channels, m.mode);
         FillBuffer(back, [](int, int, int) { return 0; });
         ASSERT_EQ(PlaneBuffer::ConvertFromRgb(context, back, *rgb), noErr);
         EXPECT_EQ(std::memcmp(back.Data(), image.Data(), size_t(12 * m.channels)), 0);
-        EXPECT_EQ(FakeColor().calls, 2 * 12 * m.hostCallsPerPixel);
+        EXPECT_EQ(FakeColour().calls, 2 * 12 * m.hostCallsPerPixel);
         DeleteColorCache(&context.imageToRgb);
         DeleteColorCache(&context.rgbToImage);
     }
@@ -304,7 +304,7 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), GreyWidensAndComesBackAsRed)
     At(*rgb, 0, 0)[1] = 60;
     ASSERT_EQ(PlaneBuffer::ConvertFromRgb(context, grey, *rgb), noErr);
     EXPECT_EQ(At(grey, 0, 0)[0], 50);
-    EXPECT_EQ(FakeColor().calls, 0);
+    EXPECT_EQ(FakeColour().calls, 0);
 }
 
 // A CMYK tile with few distinct colours, as real images repeat theirs.
@@ -333,14 +333,14 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), EachDistinctCmykColourReachesTheHostOnce)
     ASSERT_LT(distinct, 96);
     PlaneBuffer* first = Keep(PlaneBuffer::ConvertToRgb(plugInModeRGBColor, context, tile, 0));
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(FakeColor().calls, distinct);
-    for (const auto& request : FakeColor().requests) {
+    EXPECT_EQ(FakeColour().calls, distinct);
+    for (const auto& request : FakeColour().requests) {
         EXPECT_EQ(request.second, 1);
     }
     // The second time every colour comes from the cache.
     PlaneBuffer* second = Keep(PlaneBuffer::ConvertToRgb(plugInModeRGBColor, context, tile, 0));
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(FakeColor().calls, distinct);
+    EXPECT_EQ(FakeColour().calls, distinct);
     PlaneBuffer::Lock(context, *first);
     PlaneBuffer::Lock(context, *second);
     EXPECT_EQ(std::memcmp(first->Data(), second->Data(), 12 * 8 * 3), 0);
@@ -348,11 +348,11 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), EachDistinctCmykColourReachesTheHostOnce)
 
     // Back to CMYK: each distinct RGB colour once, then none.
     const int32_t distinctRgb = DistinctPixels(*first, 3);
-    FakeColor() = FakeColorState{};
+    FakeColour() = FakeColourState{};
     ASSERT_EQ(PlaneBuffer::ConvertFromRgb(context, tile, *first), noErr);
-    EXPECT_EQ(FakeColor().calls, distinctRgb);
+    EXPECT_EQ(FakeColour().calls, distinctRgb);
     ASSERT_EQ(PlaneBuffer::ConvertFromRgb(context, tile, *first), noErr);
-    EXPECT_EQ(FakeColor().calls, distinctRgb);
+    EXPECT_EQ(FakeColour().calls, distinctRgb);
     EXPECT_FALSE(context.rgbToImage->IsLocked());
 }
 
@@ -373,7 +373,7 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), RgbBlackGoesBackToCmykThroughTheHostOnce)
             << "column " << c;
     }
     // Black once, the other colour once; the second black is a cache hit.
-    EXPECT_EQ(FakeColor().calls, 2);
+    EXPECT_EQ(FakeColour().calls, 2);
 }
 
 TEST_F(IMAGING_SUITE(PlaneBufferTest), ExtraBytesPerPixelAndPaddedRowsAreStepped)
@@ -420,14 +420,14 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), WithoutColourServicesPixelsAreLeftUnconve
 TEST_F(IMAGING_SUITE(PlaneBufferTest), ColourTheHostRefusesIsNeitherConvertedNorCached)
 {
     MakeCaches(plugInModeCMYKColor);
-    FakeColor().answer = -1;
+    FakeColour().answer = -1;
     PlaneBuffer& tile = Make(2, 1, 4, plugInModeCMYKColor);
     FillBuffer(tile, [](int, int, int) { return 90; });
     PlaneBuffer* rgb = Keep(PlaneBuffer::ConvertToRgb(plugInModeRGBColor, context, tile, 0));
     ASSERT_NE(rgb, nullptr);
     PlaneBuffer::Lock(context, *rgb);
     EXPECT_EQ(At(*rgb, 1, 0)[0], 90);
-    EXPECT_EQ(FakeColor().calls, 2) << "a refused colour is asked again";
+    EXPECT_EQ(FakeColour().calls, 2) << "a refused colour is asked again";
 }
 
 TEST_F(IMAGING_SUITE(PlaneBufferTest), CachesWithoutTablesConvertEveryPixelThroughTheHost)
@@ -443,12 +443,12 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), CachesWithoutTablesConvertEveryPixelThrou
     ASSERT_NE(rgb, nullptr);
     PlaneBuffer::Lock(context, *rgb);
     EXPECT_EQ(At(*rgb, 3, 1)[1], 76);
-    EXPECT_EQ(FakeColor().calls, 8);
+    EXPECT_EQ(FakeColour().calls, 8);
     // A run of one colour is converted once even so.
-    FakeColor() = FakeColorState{};
+    FakeColour() = FakeColourState{};
     FillBuffer(tile, [](int, int, int b) { return b == 3 ? 255 : 77; });
     PlaneBuffer::Destroy(context, PlaneBuffer::ConvertToRgb(plugInModeRGBColor, context, tile, 0));
-    EXPECT_EQ(FakeColor().calls, 1);
+    EXPECT_EQ(FakeColour().calls, 1);
 }
 
 TEST_F(IMAGING_SUITE(PlaneBufferTest), ConvertingIntoAnUnlockedBufferIsRefused)
@@ -478,16 +478,16 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), SharpeningFastPathsSkipCacheAndHost)
     ASSERT_EQ(PlaneBuffer::ConvertFromRgb(context, tile, *rgb), noErr);
     EXPECT_EQ((std::array<int, 4>{At(tile, 1, 1)[0], At(tile, 1, 1)[1], At(tile, 1, 1)[2], At(tile, 1, 1)[3]}),
               (std::array<int, 4>{100, 101, 30 + 6, 102}));
-    EXPECT_EQ(FakeColor().calls, 0);
+    EXPECT_EQ(FakeColour().calls, 0);
 
     // The scan flag speeds up only the way to RGB.
     context.acceleration = 0;
     context.scanning = 1;
     PlaneBuffer* scanned = Keep(PlaneBuffer::ConvertToRgb(plugInModeRGBColor, context, tile, 0));
     ASSERT_NE(scanned, nullptr);
-    EXPECT_EQ(FakeColor().calls, 0);
+    EXPECT_EQ(FakeColour().calls, 0);
     ASSERT_EQ(PlaneBuffer::ConvertFromRgb(context, tile, *rgb), noErr);
-    EXPECT_GT(FakeColor().calls, 0);
+    EXPECT_GT(FakeColour().calls, 0);
 }
 #else
 TEST_F(IMAGING_SUITE(PlaneBufferTest), NearbyCmykColoursShareOneHostConversion)
@@ -501,7 +501,7 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), NearbyCmykColoursShareOneHostConversion)
     PlaneBuffer* rgb = Keep(PlaneBuffer::ConvertToRgb(plugInModeRGBColor, context, tile, 0));
     ASSERT_NE(rgb, nullptr);
     PlaneBuffer::Lock(context, *rgb);
-    EXPECT_EQ(FakeColor().calls, 1);
+    EXPECT_EQ(FakeColour().calls, 1);
     EXPECT_EQ(At(*rgb, 1, 0)[0], 10);
     // Acceleration does not bypass the host in this build.
     context.acceleration = 1;
@@ -509,7 +509,7 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), NearbyCmykColoursShareOneHostConversion)
     const uint8_t third[4] = {100, 100, 100, 255};
     std::memcpy(At(other, 0, 0), third, 4);
     Keep(PlaneBuffer::ConvertToRgb(plugInModeRGBColor, context, other, 0));
-    EXPECT_EQ(FakeColor().calls, 2);
+    EXPECT_EQ(FakeColour().calls, 2);
 }
 #endif
 
@@ -518,7 +518,7 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), HostRequestCarriesSpacesAndComponents)
     const uint8_t lab[3] = {200, 128, 5};
     uint8_t rgb[3] = {};
     EXPECT_EQ(HostConvertColor(context, lab, rgb, plugInModeLabColor, plugInModeRGBColor), 3);
-    const ColorServicesInfo& info = FakeColor().last;
+    const ColorServicesInfo& info = FakeColour().last;
     EXPECT_EQ(info.infoSize, int32_t(sizeof(ColorServicesInfo)));
     EXPECT_EQ(info.selector, plugIncolorServicesConvertColor);
     EXPECT_EQ(info.sourceSpace, plugIncolorServicesLabSpace);
@@ -531,7 +531,7 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), HostRequestCarriesSpacesAndComponents)
     // Modes without a colour space never reach the host.
     EXPECT_EQ(HostConvertColor(context, lab, rgb, plugInModeIndexedColor, plugInModeRGBColor), 0);
     EXPECT_EQ(HostConvertColor(context, lab, rgb, 42, plugInModeRGBColor), 0);
-    EXPECT_EQ(FakeColor().calls, 1);
+    EXPECT_EQ(FakeColour().calls, 1);
 }
 
 // HSL and HSB hold hue as a level of the full turn, the host's colour
@@ -543,11 +543,11 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), HueGoesToTheHostInDegreesAndComesBackAsAL
         const uint8_t hsl[3] = {128, 20, 30};
         uint8_t rgb[3] = {};
         EXPECT_EQ(HostConvertColor(context, hsl, rgb, mode, plugInModeRGBColor), 3);
-        EXPECT_EQ(FakeColor().last.colorComponents[0], 181) << mode;
-        EXPECT_EQ(FakeColor().last.colorComponents[1], 20) << mode;
+        EXPECT_EQ(FakeColour().last.colorComponents[0], 181) << mode;
+        EXPECT_EQ(FakeColour().last.colorComponents[1], 20) << mode;
         const uint8_t full[3] = {255, 0, 0};
         EXPECT_EQ(HostConvertColor(context, full, rgb, mode, plugInModeRGBColor), 3);
-        EXPECT_EQ(FakeColor().last.colorComponents[0], 360) << mode;
+        EXPECT_EQ(FakeColour().last.colorComponents[0], 360) << mode;
     }
     struct Case {
         int32_t degrees;

@@ -24,7 +24,7 @@ bool PickThroughHost(const PluginGlobals* globals, int32_t rgb[3])
     ColorServicesInfo info{};
     info.infoSize = static_cast<int32_t>(sizeof info);
     info.selector = plugIncolorServicesChooseColor;
-    const auto space = static_cast<int16_t>(globals->colorSpaceOfMode[plugInModeRGBColor]);
+    const auto space = static_cast<int16_t>(globals->colourSpaceOfMode[plugInModeRGBColor]);
     info.sourceSpace = space;
     info.resultSpace = space;
     const int32_t n = std::clamp(globals->channelsOfMode[plugInModeRGBColor], 0, 3);

@@ -17,10 +17,14 @@
 #include <wx/fileconf.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -254,6 +258,83 @@ TEST_F(QuickSaveTest, ConfigEntryThatCannotBeExaminedIsRefused)
     ASSERT_EQ(errors_.size(), 1u);
     EXPECT_EQ(errors_[0], wxString::FromUTF8(std::strerror(ELOOP)));
     EXPECT_EQ(panel_->GetSlotName(1), "");
+}
+
+// A file that is there but cannot be read is never taken as empty: its
+// names are not shown and a save is refused with the reason, so the slots
+// already in it are not replaced by the new slot alone.
+TEST_F(QuickSaveTest, FileThatCannotBeReadIsNeitherShownNorReplaced)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> spoil;  // applied to a file holding slot 1
+        int reason;
+        bool needsNonRoot;
+    };
+    const std::vector<Case> cases{
+        {"no read permission", [](const fs::path& file) { fs::permissions(file, fs::perms::none); }, EACCES, true},
+        {"pipe in its place",
+         [](const fs::path& file) {
+             fs::remove(file);
+             ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+         },
+         EINVAL, false},
+        // Marked as UTF-8 but holding a Latin-1 byte: it cannot be decoded.
+        {"undecodable text",
+         [](const fs::path& file) { std::ofstream(file, std::ios::binary) << "\xEF\xBB\xBF__SLOTNAME1=Caf\xE9\n"; },
+         EILSEQ, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsNonRoot && ::geteuid() == 0)
+            continue;  // permissions do not stop root from reading
+        fs::remove_all(module_ / "config");
+        errors_.clear();
+        answers_ = {"Saved"};
+        ASSERT_TRUE(store_->SaveQuickSaveSlot(kFilter, 1));
+        c.spoil(File());
+        const fs::file_status before = fs::symlink_status(File());
+        const std::string bytes = fs::is_regular_file(before) && c.reason != EACCES ? ReadText(File()) : "";
+
+        panel_->SetSlotName(1, "stale");
+        EXPECT_NO_THROW(store_->LoadQuickSaveSlotNames(kFilter));
+        EXPECT_EQ(panel_->GetSlotName(1), "");
+        params_.SetInt(kFilter + ".slider1val", 55, false);
+        store_->LoadQuickSaveSlot(kFilter, 1);
+        EXPECT_EQ(params_.GetIntOrZero(kFilter + ".slider1val"), 55);
+
+        panel_->SetSlotName(2, "Before");
+        answers_ = {"After"};
+        EXPECT_FALSE(store_->SaveQuickSaveSlot(kFilter, 2));
+        EXPECT_EQ(errors_, std::vector<wxString>{wxString::FromUTF8(std::strerror(c.reason))});
+        EXPECT_EQ(panel_->GetSlotName(2), "Before");
+        const fs::file_status after = fs::symlink_status(File());
+        EXPECT_EQ(after.type(), before.type());
+        EXPECT_EQ(after.permissions(), before.permissions());
+        if (!bytes.empty()) {
+            EXPECT_EQ(ReadText(File()), bytes);
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(module_ / "config"), fs::directory_iterator()), 1);
+        fs::permissions(File(), fs::perms::owner_all, fs::perm_options::add);
+    }
+}
+
+// An empty file, or one holding only a byte-order mark, has nothing to lose:
+// it reads as empty and a save fills it.
+TEST_F(QuickSaveTest, EmptyFileReadsAsEmptyAndIsSaved)
+{
+    for (const std::string& contents : {std::string(), std::string("\xEF\xBB\xBF")}) {
+        SCOPED_TRACE(contents.size());
+        fs::create_directories(module_ / "config");
+        std::ofstream(File(), std::ios::binary) << contents;
+        panel_->SetSlotName(1, "stale");
+        store_->LoadQuickSaveSlotNames(kFilter);
+        EXPECT_EQ(panel_->GetSlotName(1), "");
+        answers_ = {"Filled"};
+        EXPECT_TRUE(store_->SaveQuickSaveSlot(kFilter, 1));
+        EXPECT_TRUE(errors_.empty());
+        EXPECT_NE(ReadText(File()).find("__SLOTNAME1=Filled"), std::string::npos);
+    }
 }
 
 TEST_F(QuickSaveTest, WithoutModuleFolderNothingIsReadOrWritten)

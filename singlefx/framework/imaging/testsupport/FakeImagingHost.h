@@ -107,7 +107,7 @@ inline const HandleProcs* FakeHandleProcs()
 
 // ---- colour services -----------------------------------------------------
 
-struct FakeColorState {
+struct FakeColourState {
     int32_t calls = 0;
     OSErr answer = noErr;
     // Requests seen: (source space, result space, components) -> count.
@@ -115,9 +115,9 @@ struct FakeColorState {
     ColorServicesInfo last{};
 };
 
-inline FakeColorState& FakeColor()
+inline FakeColourState& FakeColour()
 {
-    static FakeColorState state;
+    static FakeColourState state;
     return state;
 }
 
@@ -160,9 +160,9 @@ inline std::array<int32_t, 4> FakeFromRgb(int16_t space, const std::array<int32_
     }
 }
 
-inline OSErr FakeColorServices(ColorServicesInfo* info)
+inline OSErr FakeColourServices(ColorServicesInfo* info)
 {
-    FakeColorState& s = FakeColor();
+    FakeColourState& s = FakeColour();
     ++s.calls;
     s.last = *info;
     s.requests[{info->sourceSpace, info->resultSpace, info->colorComponents[0], info->colorComponents[1],
@@ -182,14 +182,14 @@ inline OSErr FakeColorServices(ColorServicesInfo* info)
 inline void ResetFakeHost()
 {
     FakeMemory() = FakeMemoryState{};
-    FakeColor() = FakeColorState{};
+    FakeColour() = FakeColourState{};
 }
 
 inline ImagingContext FakeContext()
 {
     ImagingContext context;
     context.memory = FakeHandleProcs();
-    context.colorServices = FakeColorServices;
+    context.colorServices = FakeColourServices;
     return context;
 }
 

@@ -408,6 +408,7 @@ private:
         }
         case InputStep::Kind::kWait:
         case InputStep::Kind::kDrawn:
+        case InputStep::Kind::kIdle:
         case InputStep::Kind::kShot:
         case InputStep::Kind::kFile:  // answered by the file dialog only
             break;
@@ -463,13 +464,21 @@ void SkinDialog::OnTimer(wxTimerEvent&)
         timer_.StartOnce(kTick * 5);
         return;
     }
-    if (impl_.script.front().kind == InputStep::Kind::kDrawn && hasUpdate) {
+    // The skinned window has no preview queue: idle is all painted.
+    const InputStep::Kind next = impl_.script.front().kind;
+    if ((next == InputStep::Kind::kDrawn || next == InputStep::Kind::kIdle) && hasUpdate) {
         // A repaint is still to come; the paint event follows shortly.
         timer_.StartOnce(kTick);
         return;
     }
     const InputStep step = impl_.script.front();
     impl_.script.pop_front();
+    if (!step.target.empty()) {
+        // A skinned dialog draws its controls itself: no child has a name.
+        std::fprintf(stderr, "input step aims at \"%s\", which this window does not have\n", step.target.c_str());
+        timer_.StartOnce(kTick);
+        return;
+    }
     if (step.kind == InputStep::Kind::kShot && currentPlatform != nullptr) {
         Update();
         currentPlatform->SaveScreenshot(Handle(), step.path);

@@ -1,8 +1,8 @@
-#include "InputScript.h"
+#include "fxcommon/InputScript.h"
 
 #include <gtest/gtest.h>
 
-namespace singlefx {
+namespace fxcommon {
 namespace {
 
 TEST(InputScript, ReadsEveryKindOfStep)
@@ -35,8 +35,9 @@ TEST(InputScript, ReadsEveryKindOfStep)
 
 TEST(InputScript, RefusesStepsItCannotRead)
 {
-    for (const char* text : {"jump 1 2", "click 1", "click 1 2 3", "key", "key enterx", "wait -5", "wait", "shot",
-                             "file", "move x y", "drawn 5"}) {
+    for (const char* text :
+         {"jump 1 2", "click 1", "click 1 2 3", "key", "key enterx", "wait -5", "wait", "shot", "file", "move x y",
+          "drawn 5", "idle now", "click @", "click @ok 5", "click @ok 5 6 7", "shot @preview", "move @a x 1"}) {
         std::string error;
         EXPECT_FALSE(ParseInputScript(text, &error).has_value()) << text;
         EXPECT_NE(error.find("cannot read input step"), std::string::npos) << text;
@@ -44,5 +45,28 @@ TEST(InputScript, RefusesStepsItCannotRead)
     EXPECT_TRUE(ParseInputScript("").has_value());
 }
 
+TEST(InputScript, AimsAtNamedWindowsAndWaitsForAnIdlePreview)
+{
+    const auto steps =
+        ParseInputScript("idle; click @ok; down @preview 40 30; shot @preview /tmp/p.png; shot /tmp/w.png");
+    ASSERT_TRUE(steps.has_value());
+    ASSERT_EQ(steps->size(), 5u);
+    const InputStep& idle = (*steps)[0];
+    EXPECT_EQ(idle.kind, InputStep::Kind::kIdle);
+    const InputStep& ok = (*steps)[1];
+    EXPECT_EQ(ok.kind, InputStep::Kind::kClick);
+    EXPECT_EQ(ok.target, "ok");
+    EXPECT_TRUE(ok.centred);
+    const InputStep& down = (*steps)[2];
+    EXPECT_EQ(down.target, "preview");
+    EXPECT_FALSE(down.centred);
+    EXPECT_EQ(down.x, 40);
+    EXPECT_EQ(down.y, 30);
+    EXPECT_EQ((*steps)[3].target, "preview");
+    EXPECT_EQ((*steps)[3].path, "/tmp/p.png");
+    EXPECT_TRUE((*steps)[4].target.empty());
+    EXPECT_EQ((*steps)[4].path, "/tmp/w.png");
+}
+
 }  // namespace
-}  // namespace singlefx
+}  // namespace fxcommon

@@ -1,0 +1,312 @@
+#include "TestWindowInput.h"
+
+#include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/timer.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <string>
+
+#include "fxcommon/InputScript.h"
+#include "host/call/PluginDataBlock.h"
+#include "ui/controls/DialogBarModel.h"
+#include "ui/controls/DialogButtonPanel.h"
+#include "ui/dialog/IPMHostDialog.h"
+#include "imaging/preview/PreviewBuffer.h"
+#include "ui/preview/FilterThreadManager.h"
+#include "ui/preview/Preview.h"
+
+namespace fxsuite {
+
+namespace {
+
+using fxcommon::InputStep;
+
+constexpr int kInputTick = 40;
+constexpr int kIdleTicks = 3;
+// After the last step, how long a window may stay open before it is cancelled.
+constexpr int kRunOutMillis = 5000;
+
+std::deque<InputStep>& PendingSteps()
+{
+    static std::deque<InputStep> steps = [] {
+        std::deque<InputStep> read;
+        const char* text = std::getenv("FXSUITE_TEST_INPUT");
+        std::string error;
+        if (const auto parsed = fxcommon::ParseInputScript(text ? text : "", &error))
+            read.assign(parsed->begin(), parsed->end());
+        else
+            std::fprintf(stderr, "%s\n", error.c_str());
+        return read;
+    }();
+    return steps;
+}
+
+// The window that takes input: the last modal one shown.
+wxDialog* InnermostModal()
+{
+    wxDialog* found = nullptr;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal() && dialog->IsShown())
+            found = dialog;
+    return found;
+}
+
+DialogButtonPanel* FindButtonBar(wxWindow* window)
+{
+    if (auto* bar = dynamic_cast<DialogButtonPanel*>(window))
+        return bar;
+    for (wxWindow* child : window->GetChildren())
+        if (DialogButtonPanel* bar = FindButtonBar(child))
+            return bar;
+    return nullptr;
+}
+
+wxWindow* FindTarget(wxWindow* top, const std::string& name)
+{
+    struct SlotName {
+        const char* name;
+        int slot;
+    };
+    static constexpr SlotName kSlotNames[] = {
+        {"ok", kSlotOk},       {"cancel", kSlotCancel}, {"help", kSlotHelp}, {"settings", kSlotSettings},
+        {"brush", kSlotBrush}, {"yes", kSlotYes},       {"no", kSlotNo},     {"notagain", kSlotCheckBox},
+    };
+    for (const SlotName& s : kSlotNames)
+        if (name == s.name) {
+            DialogButtonPanel* bar = FindButtonBar(top);
+            return bar ? bar->SlotWindow(s.slot) : nullptr;
+        }
+    if (auto* dialog = dynamic_cast<IPMHostDialog*>(top)) {
+        if (name == "preview")
+            return dialog->GetPreview();
+        if (name == "navigator")
+            return dialog->GetNavigator();
+    }
+    return wxWindow::FindWindowByName(wxString::FromUTF8(name), top);
+}
+
+// The deepest shown child under `point` (in `window`'s client area).
+wxWindow* DeepestAt(wxWindow* window, wxPoint* point)
+{
+    for (bool descended = true; descended;) {
+        descended = false;
+        for (wxWindow* child : window->GetChildren()) {
+            if (child->IsTopLevel() || !child->IsShown() || !child->GetRect().Contains(*point))
+                continue;
+            *point -= child->GetPosition();
+            window = child;
+            descended = true;
+            break;
+        }
+    }
+    return window;
+}
+
+// Nothing in flight or queued, and every buffer the preview shows filtered
+// and clean.
+bool PreviewIdle(wxWindow* top)
+{
+    auto* dialog = dynamic_cast<IPMHostDialog*>(top);
+    if (dialog == nullptr || dialog->GetManager() == nullptr)
+        return true;
+    const FilterThreadManager& manager = *dialog->GetManager();
+    if (manager.IsBusy() || !manager.GetQueue().empty())
+        return false;
+    const auto ready = [](const PreviewBuffer* b) { return b == nullptr || (b->IsReady() && b->IsClean()); };
+    if (!ready(manager.GetMainBuffer()))
+        return false;
+    if (const Preview* preview = dialog->GetPreview()) {
+        if (preview->IsBusyShown())
+            return false;
+        for (const PreviewBuffer* b : preview->GetBlockResults())
+            if (!ready(b))
+                return false;
+    }
+    return true;
+}
+
+// What the X server shows of `window`: the toolkit's screen device context
+// reads stale contents under Xvfb, so ImageMagick's import reads it.
+bool SaveShownWindow(wxWindow* window, const std::string& path)
+{
+    window->Update();
+    const wxRect r = window->GetScreenRect();
+    const std::string crop = std::to_string(r.width) + "x" + std::to_string(r.height) + "+" + std::to_string(r.x) +
+                             "+" + std::to_string(r.y);
+    const char* const argv[] = {"import", "-window", "root", "-crop", crop.c_str(), "+repage", path.c_str(), nullptr};
+    return wxExecute(const_cast<char**>(argv), wxEXEC_SYNC | wxEXEC_NODISABLE) == 0;
+}
+
+class ScriptedInput : public wxEvtHandler {
+public:
+    ScriptedInput() : timer_(this)
+    {
+        Bind(wxEVT_TIMER, &ScriptedInput::OnTick, this);
+        timer_.StartOnce(kInputTick);
+    }
+    ~ScriptedInput() override { timer_.Stop(); }
+
+private:
+    void OnTick(wxTimerEvent&)
+    {
+        wxDialog* top = InnermostModal();
+        if (top == nullptr || !top->IsShownOnScreen()) {
+            timer_.StartOnce(kInputTick);
+            return;
+        }
+        std::deque<InputStep>& steps = PendingSteps();
+        if (steps.empty()) {
+            RunOut(top);
+            return;
+        }
+        const InputStep step = steps.front();
+        if (step.kind == InputStep::Kind::kIdle) {
+            // Idle on a few ticks in a row: a layout or a completion
+            // handled just now may still queue work.
+            idleTicks_ = PreviewIdle(top) ? idleTicks_ + 1 : 0;
+            if (idleTicks_ < kIdleTicks) {
+                top->Update();
+                timer_.StartOnce(kInputTick);
+                return;
+            }
+            idleTicks_ = 0;
+        }
+        steps.pop_front();
+        Deliver(top, step);
+        timer_.StartOnce(step.kind == InputStep::Kind::kWait ? std::max(step.millis, 1) : kInputTick);
+    }
+
+    void RunOut(wxDialog* top)
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (top != dryWindow_) {
+            dryWindow_ = top;
+            dryFrom_ = now;
+            cancelled_ = false;
+        }
+        if (now - dryFrom_ >= std::chrono::milliseconds(kRunOutMillis)) {
+            if (!cancelled_) {
+                std::fprintf(stderr, "input script ran out; cancelling the window\n");
+                cancelled_ = true;
+                SendKey(top, WXK_ESCAPE);
+            } else {
+                top->EndModal(kResultCancel);
+            }
+            dryFrom_ = now;
+        }
+        timer_.StartOnce(kInputTick * 5);
+    }
+
+    static void SendKey(wxWindow* top, int code)
+    {
+        wxKeyEvent key(wxEVT_CHAR_HOOK);
+        key.m_keyCode = code;
+        key.SetEventObject(top);
+        top->GetEventHandler()->ProcessEvent(key);
+    }
+
+    void Mouse(wxWindow* window, wxEventType type, const wxPoint& at)
+    {
+        wxMouseEvent event(type);
+        event.SetPosition(at);
+        event.SetEventObject(window);
+        if (type == wxEVT_LEFT_DOWN)
+            leftHeld_ = true;
+        if (type == wxEVT_LEFT_UP)
+            leftHeld_ = false;
+        event.m_leftDown = leftHeld_;
+        window->GetEventHandler()->ProcessEvent(event);
+    }
+
+    void Deliver(wxDialog* top, const InputStep& step)
+    {
+        wxWindow* aimed = top;
+        if (!step.target.empty()) {
+            aimed = FindTarget(top, step.target);
+            if (aimed == nullptr) {
+                std::fprintf(stderr, "input step aims at \"%s\", which the window does not have\n",
+                             step.target.c_str());
+                return;
+            }
+        }
+        switch (step.kind) {
+        case InputStep::Kind::kWait:
+        case InputStep::Kind::kIdle:
+        case InputStep::Kind::kFile:  // no file dialog here
+            return;
+        case InputStep::Kind::kDrawn: top->Update(); return;
+        case InputStep::Kind::kShot:
+            if (!SaveShownWindow(aimed, step.path))
+                std::fprintf(stderr, "could not write %s\n", step.path.c_str());
+            return;
+        case InputStep::Kind::kKey: {
+            int code = step.key;
+            switch (step.key) {
+            case fxcommon::kScriptKeyReturn: code = WXK_RETURN; break;
+            case fxcommon::kScriptKeyEscape: code = WXK_ESCAPE; break;
+            case fxcommon::kScriptKeyTab: code = WXK_TAB; break;
+            case fxcommon::kScriptKeyBackspace: code = WXK_BACK; break;
+            default:
+                if (code >= 'a' && code <= 'z')
+                    code = code - 'a' + 'A';
+            }
+            SendKey(top, code);
+            return;
+        }
+        default: break;
+        }
+        wxPoint at = step.centred ? wxPoint(aimed->GetClientSize().x / 2, aimed->GetClientSize().y / 2)
+                                  : wxPoint(step.x, step.y);
+        wxWindow* window = DeepestAt(aimed, &at);
+        switch (step.kind) {
+        case InputStep::Kind::kMove: Mouse(window, wxEVT_MOTION, at); break;
+        case InputStep::Kind::kDown: Mouse(window, wxEVT_LEFT_DOWN, at); break;
+        case InputStep::Kind::kUp: Mouse(window, wxEVT_LEFT_UP, at); break;
+        case InputStep::Kind::kClick:
+            Mouse(window, wxEVT_MOTION, at);
+            Mouse(window, wxEVT_LEFT_DOWN, at);
+            Mouse(window, wxEVT_LEFT_UP, at);
+            break;
+        case InputStep::Kind::kRightDown: Mouse(window, wxEVT_RIGHT_DOWN, at); break;
+        case InputStep::Kind::kRightUp: Mouse(window, wxEVT_RIGHT_UP, at); break;
+        default: break;
+        }
+    }
+
+    wxTimer timer_;
+    bool leftHeld_ = false;
+    int idleTicks_ = 0;
+    wxDialog* dryWindow_ = nullptr;
+    std::chrono::steady_clock::time_point dryFrom_{};
+    bool cancelled_ = false;
+};
+
+int& ScriptedRunDepth()
+{
+    static int depth = 0;
+    return depth;
+}
+
+}  // namespace
+
+int32_t RunWithScriptedInput(const std::function<int32_t()>& show)
+{
+    if (ScriptedRunDepth() > 0 || wxTheApp == nullptr)
+        return show();
+    ++ScriptedRunDepth();
+    int32_t result;
+    {
+        ScriptedInput input;
+        result = show();
+    }
+    --ScriptedRunDepth();
+    return result;
+}
+
+}  // namespace fxsuite
