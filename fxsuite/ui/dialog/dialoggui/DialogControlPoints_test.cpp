@@ -425,6 +425,14 @@ TEST_F(DialogControlPointsTest, QuickSaveRowSetsAndUsesNamedSlots)
         SendMouse(row, wxEVT_MOTION, wxPoint(40, 2 * QuickSaveSlotModel::kRowHeight + 7));
         EXPECT_TRUE(Access::QuickSave(dialog, "QSS_UseCustomSlot"));
         EXPECT_EQ(params.GetIntOrZero(setting), initial + 7);
+        // A click on a row reaches the dialog with its slot, even when the
+        // pointer has left the row before the command is handled.
+        params.SetInt(setting, initial + 3, true);
+        SendMouse(row, wxEVT_LEFT_DOWN, wxPoint(40, 2 * QuickSaveSlotModel::kRowHeight + 7), true);
+        SendMouse(row, wxEVT_LEFT_UP, wxPoint(40, 2 * QuickSaveSlotModel::kRowHeight + 7));
+        SendMouse(row, wxEVT_MOTION, wxPoint(40, QuickSaveSlotModel::kRowHeight + 7));
+        wxTheApp->ProcessPendingEvents();
+        EXPECT_EQ(params.GetIntOrZero(setting), initial + 7);
 
         params.SetInt(setting, initial + 3, true);
         EXPECT_TRUE(Access::QuickSave(dialog, "QSS_UseDefaultSlot", 0));
