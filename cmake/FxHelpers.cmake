@@ -89,6 +89,27 @@ function(fx_test)
   endif()
 endfunction()
 
+# fx_test_path(<target> <macro> <folder>): the test program's macro names
+# the folder, a path under the source or the build tree, read at run time
+# (fxtest::TreePath), so the objects stay the same in every checkout.
+function(fx_test_path target macro folder)
+  # The build tree first: it may lie inside the source tree.
+  foreach(key FX_BUILD_DIR FX_SOURCE_DIR)
+    if(key STREQUAL FX_SOURCE_DIR)
+      set(top ${CMAKE_SOURCE_DIR})
+    else()
+      set(top ${CMAKE_BINARY_DIR})
+    endif()
+    cmake_path(IS_PREFIX top ${folder} NORMALIZE inside)
+    if(inside)
+      file(RELATIVE_PATH rel ${top} ${folder})
+      target_compile_definitions(${target} PRIVATE "${macro}=(::fxtest::TreePath(\"${key}\",\"${rel}\"))")
+      return()
+    endif()
+  endforeach()
+  message(FATAL_ERROR "fx_test_path: ${folder} is in neither the source nor the build tree")
+endfunction()
+
 # fx_unity_sources(<name> <out-var> <sources...>): the sources grouped into
 # units of up to eight, each a generated file that includes them by their
 # path in the tree. Paths relative to the top (found through an include

@@ -237,12 +237,13 @@ std::vector<std::string> PreparationReads(int width, int height)
 
 TEST_F(BridgeTest, TileRequestsPreparationAndProgressFollowTheGrid)
 {
+    // Tiles of at most 1024 x 1024, rows first, the columns and rows of one
+    // image equally wide: the smallest images that split, and one that just
+    // does not.
     const std::vector<GridCase> cases = {
-        {1025, 1024, {"0,0,513,1024", "513,0,1025,1024"}},
-        {3000,
-         2000,
-         {"0,0,1000,1000", "1000,0,2000,1000", "2000,0,3000,1000", "0,1000,1000,2000", "1000,1000,2000,2000",
-          "2000,1000,3000,2000"}},
+        {1024, 40, {"0,0,1024,40"}},
+        {1025, 1025, {"0,0,513,513", "513,0,1025,513", "0,513,513,1025", "513,513,1025,1025"}},
+        {2049, 300, {"0,0,683,300", "683,0,1366,300", "1366,0,2049,300"}},
     };
     const std::string descriptor = Descriptor(kPassThroughItem);
     for (const GridCase& c : cases) {
@@ -283,7 +284,7 @@ TEST_F(BridgeTest, TileRequestsPreparationAndProgressFollowTheGrid)
 
 TEST_F(BridgeTest, AbortAfterOneTileStopsTheRenderingAndKeepsTheParameters)
 {
-    const std::string in = Image(FlatImage(2100, 1100, "RGB", 255, 100));
+    const std::string in = Image(FlatImage(1025, 1025, "RGB", 255, 100));
     const std::string script = "5100;str:SelectedFilter=qvr3::TestInvert;int:qvr3::TestInvert.strength=77";
     auto runWith = [&](const std::string& dialog, std::vector<std::string> extra, const std::string& name) {
         std::vector<std::string> options = {"--params-out", dir_ / (name + ".params"), "--log", dir_ / (name + ".log")};
@@ -295,9 +296,9 @@ TEST_F(BridgeTest, AbortAfterOneTileStopsTheRenderingAndKeepsTheParameters)
     const std::vector<LogLine> log = ReadLog(dir_ / "aborted.log");
     EXPECT_EQ(SelectorResult(log, "start"), -128);
     const std::vector<LogLine> advances = LogOf(log, "advance");
-    const size_t reads = PreparationReads(2100, 1100).size();
+    const size_t reads = PreparationReads(1025, 1025).size();
     ASSERT_EQ(advances.size(), reads + 1) << "the preparation reads and the first tile, nothing after";
-    EXPECT_TRUE(advances[reads].Has("out", "0,0,700,550"));
+    EXPECT_TRUE(advances[reads].Has("out", "0,0,513,513"));
 
     // A cancelled dialog writes nothing back; the aborted run must leave the same handle.
     RunOutput cancelled =
@@ -310,14 +311,14 @@ TEST_F(BridgeTest, AbortAfterOneTileStopsTheRenderingAndKeepsTheParameters)
     EXPECT_NE(ReadFile(dir_ / "applied.params"), ReadFile(dir_ / "cancelled.params"));
     const PamImage out = ReadPam(dir_ / "applied.pam");
     EXPECT_EQ(out.At(0, 0, 0), 155);
-    EXPECT_EQ(out.At(2099, 1099, 2), 155);
+    EXPECT_EQ(out.At(1024, 1024, 2), 155);
 }
 
 TEST_F(BridgeTest, FailedTileRequestEndsWithCancelAndRequestsNoMore)
 {
-    const std::string in = Image(FlatImage(2100, 1100, "RGB", 255, 100));
+    const std::string in = Image(FlatImage(1025, 1025, "RGB", 255, 100));
     // The preparation reads come first, then the first tile; the second tile fails.
-    const size_t failing = PreparationReads(2100, 1100).size() + 2;
+    const size_t failing = PreparationReads(1025, 1025).size() + 2;
     RunOutput run = Run({"--replay", "--descriptor-in", Descriptor(kInvertItem), "--fail-advance",
                          std::to_string(failing), "--log", dir_ / "log.txt"},
                         TestModule(), in, dir_ / "out.pam");

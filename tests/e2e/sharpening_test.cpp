@@ -4,11 +4,9 @@
 // one-pixel-wide image, HSL and HSB through the host's conversions, what
 // info shows and the keys they record.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +15,7 @@
 #include <vector>
 
 #include "SingleEffectE2e.h"
+#include "XSession.h"
 
 using namespace fxe2e;
 
@@ -392,57 +391,32 @@ INSTANTIATE_TEST_SUITE_P(Layouts, SharpeningDialogWindow,
                          [](const auto& info) { return std::string(info.param.module); });
 
 // The shipped module's dialog driven from outside by real X input
-// (xdotool) on a display of its own, so that no other test's window is
+// (xdotool) on an X server of its own, so that no other test's window is
 // clicked: a click on Image Width's track moves Image Height with it, and
 // a click on OK applies.
-std::string Shell(const std::string& command)
-{
-    std::string out;
-    if (std::FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
-            out += buffer;
-        pclose(pipe);
-    }
-    return out;
-}
-
-// Waits for the dialog (the one window 500 pixels wide), clicks, and
-// answers fxhost's exit code; 90 when no dialog came, and fxhost is
-// stopped after a minute should a click go astray.
-constexpr const char* kClickScript = R"(
-"$@" >/dev/null 2>&1 & pid=$!
-( sleep 60; kill $pid 2>/dev/null ) & watchdog=$!
-w=
-for i in $(seq 300); do
-  for id in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
-    xdotool getwindowgeometry --shell $id | grep -qx WIDTH=500 && w=$id
-  done
-  [ -n "$w" ] && break
-  sleep 0.1
-done
-[ -z "$w" ] && { kill $pid; kill $watchdog; exit 90; }
-sleep 0.5; xdotool mousemove --window $w 120 143 click 1
-sleep 0.5; xdotool mousemove --window $w 465 334 click 1
-wait $pid; rc=$?
-kill $watchdog 2>/dev/null
-exit $rc
-)";
-
 TEST(SharpeningXInputWindow, ImageWidthClickKeepsTheAspectInTheShippedDialog)
 {
-    if (Shell("command -v xdotool").empty() || Shell("command -v xvfb-run").empty())
-        GTEST_SKIP() << "needs xdotool and xvfb-run";
+    if (const std::string missing = fxtest::XSession::Missing(); !missing.empty())
+        GTEST_SKIP() << "needs " << missing << " to drive the window from outside";
     TempDir dir;
+    fxtest::XSession session(dir.Path());
+    ASSERT_FALSE(session.Display().empty()) << ReadFile(dir / "xvfb.log");
     WritePam(dir / "in.pam", Stripes(600, 400));
-    WriteFile(dir / "click.sh", kClickScript);
-    const std::string command = "xvfb-run -a -s '-screen 0 1280x1024x24' sh " + (dir / "click.sh") + " " + FXHOST_PATH +
-                                " run --resolution 300 --params-out " + (dir / "params.bin") + " --descriptor-out " +
-                                (dir / "keys.txt") + " " + ModulePath("edgefx1") + " " + (dir / "in.pam") + " " +
-                                (dir / "out.pam") + " >/dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status)) << status;
-    ASSERT_EQ(WEXITSTATUS(status), 0) << "90: no dialog window appeared";
+    session.StartFxhost({"run", "--resolution", "300", "--params-out", dir / "params.bin", "--descriptor-out",
+                         dir / "keys.txt", ModulePath("edgefx1"), dir / "in.pam", dir / "out.pam"},
+                        {{"GSETTINGS_BACKEND", "memory"}});
+    const std::string dialog = session.AwaitWindow("MAINDIALOG");
+    ASSERT_FALSE(dialog.empty()) << session.Report();
+
+    // Image Height's row (label, value and thumb) follows the click on Image Width's track.
+    constexpr int kHeightX = 12, kHeightY = 150, kHeightW = 200, kHeightH = 40;
+    const fxtest::ScreenPixels before = session.Shot(dialog);
+    ASSERT_FALSE(before.Empty()) << session.Report();
+    session.Click(dialog, 120, 143);
+    EXPECT_FALSE(session.AwaitChange(dialog, before, kHeightX, kHeightY, kHeightW, kHeightH).Empty())
+        << "Image Height did not move; " << session.Report();
+    session.Click(dialog, 465, 334);
+    ASSERT_EQ(session.WaitForExit(), 0) << session.Report();
 
     EXPECT_EQ(ReadFile(dir / "keys.txt"), SlotKeys({2, 1, 2, 4}));
     const std::vector<int32_t> words = Words(ReadFile(dir / "params.bin"));

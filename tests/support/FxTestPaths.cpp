@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <set>
 
 namespace fxtest {
 
@@ -65,5 +66,13 @@ std::string SourcePath(const std::string& relative)
 }
 
 std::string ProgramPath(const std::string& name) { return std::string(RuntimePath("FX_BIN_DIR")) + "/" + name; }
+
+const char* TreePath(const char* key, const char* relative)
+{
+    static std::mutex lock;
+    static std::set<std::string> kept;
+    const std::lock_guard<std::mutex> hold(lock);
+    return kept.insert(std::string(RuntimePath(key)) + "/" + relative).first->c_str();
+}
 
 }  // namespace fxtest

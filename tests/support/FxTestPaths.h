@@ -20,6 +20,11 @@ std::string SourcePath(const std::string& relative);
 // A program of the build (setup, fxhost, ...).
 std::string ProgramPath(const std::string& name);
 
+// `relative` under the folder named `key` (FX_SOURCE_DIR, FX_BUILD_DIR),
+// kept for the whole run: what a test's folder definition expands to (see
+// fx_test_path in cmake/FxHelpers.cmake).
+const char* TreePath(const char* key, const char* relative);
+
 }  // namespace fxtest
 
 #define FX_SOURCE_DIR (::fxtest::RuntimePath("FX_SOURCE_DIR"))

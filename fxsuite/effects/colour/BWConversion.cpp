@@ -14,7 +14,7 @@ namespace qvr3 {
 
 namespace {
 
-constexpr BuiltinText kTexts[] = {
+constexpr BuiltinText kBWConversionTexts[] = {
     {"BWConversion.option1", "B/W Conversion", "S/W-Konvertierung", "Conversión B/N", "Conversion N&B", "白黒変換",
      "흑백 변환"},
     {"BWConversion.option2", "Tonal Enhancer", "Tonwertverstärker", "Potenciador tonal", "Amplificateur tonal",
@@ -41,7 +41,7 @@ constexpr BuiltinText kTexts[] = {
 
 // The page and the method are choices, not amounts: they are taken as they
 // come. The order is that of BWConversion::Setting.
-constexpr ParameterEntry kParameters[] = {
+constexpr ParameterEntry kBWConversionParameters[] = {
     {.key = "QVRTab",
      .text = "BWConversion.option",
      .control = Control::kPages,
@@ -143,31 +143,33 @@ constexpr ParameterEntry kParameters[] = {
     kProtectShadows,
     ProtectHighlights(0),
 };
-static_assert(std::size(kParameters) == BWConversion::kSettingCount);
-constexpr EffectParameters kTable{"B/W Conversion", kParameters};
+static_assert(std::size(kBWConversionParameters) == BWConversion::kSettingCount);
+constexpr EffectParameters kBWConversionTable{"B/W Conversion", kBWConversionParameters};
 
 }  // namespace
 
-const EffectRegistration kBWConversionRegistration = {"qvr3::BWConversion", &CreateColourEffect<BWConversion>, kTexts};
+const EffectRegistration kBWConversionRegistration = {"qvr3::BWConversion", &CreateColourEffect<BWConversion>,
+                                                      kBWConversionTexts};
 
 namespace {
 
-constexpr int32_t kFirstThumbnail = 1500;
-constexpr const char* kThumbnailNames[BWConversion::kThumbnailCount] = {"popupaTE1", "popupaTE2", "popupaTE3"};
+constexpr int32_t kBWConversionFirstThumbnail = 1500;
+constexpr const char* kBWConversionThumbnailNames[BWConversion::kThumbnailCount] = {"popupaTE1", "popupaTE2",
+                                                                                    "popupaTE3"};
 
 }  // namespace
 
-BWConversion::BWConversion(IPMHostInterface* host) : ColourEffect(host, true, kTable)
+BWConversion::BWConversion(IPMHostInterface* host) : ColourEffect(host, true, kBWConversionTable)
 {
     for (int i = 0; i < kThumbnailCount; ++i)
-        thumbnails_[i] = LoadEffectBitmap(kFirstThumbnail + i);
+        thumbnails_[i] = LoadEffectBitmap(kBWConversionFirstThumbnail + i);
 }
 
 int32_t BWConversion::SetDefaults()
 {
     ColourEffect::SetDefaults();
     for (int i = 0; i < kThumbnailCount; ++i)
-        Host().SetBitmap(kThumbnailNames[i], thumbnails_[i]);
+        Host().SetBitmap(kBWConversionThumbnailNames[i], thumbnails_[i]);
     return 0;
 }
 

@@ -10,12 +10,12 @@ namespace qvr3 {
 
 namespace {
 
-constexpr BuiltinText kTexts[] = {
+constexpr BuiltinText kBrillianceWarmthTexts[] = {
     {"BrillianceWarmth.slider1", "Warmth", "Wärme", "Calidez", "Chaleur", "暖かさ", "따뜻함"},
     {"BrillianceWarmth.slider2", "Brilliance", "Brillanz", "Brillantez", "Éclat", "鮮やかさ", "선명도"},
 };
 
-constexpr ParameterEntry kParameters[] = {
+constexpr ParameterEntry kBrillianceWarmthParameters[] = {
     {.key = "slider2val",
      .text = "BrillianceWarmth.slider2",
      .minimum = 0,
@@ -30,14 +30,14 @@ constexpr ParameterEntry kParameters[] = {
      .defaultValue = 50,
      .look = Look::kWarmGradient},
 };
-constexpr EffectParameters kTable{"Brilliance/Warmth", kParameters};
+constexpr EffectParameters kBrillianceWarmthTable{"Brilliance/Warmth", kBrillianceWarmthParameters};
 
 }  // namespace
 
-const EffectRegistration kBrillianceWarmthRegistration = {"qvr3::BrillianceWarmth",
-                                                          &CreateColourEffect<BrillianceWarmth>, kTexts};
+const EffectRegistration kBrillianceWarmthRegistration = {
+    "qvr3::BrillianceWarmth", &CreateColourEffect<BrillianceWarmth>, kBrillianceWarmthTexts};
 
-BrillianceWarmth::BrillianceWarmth(IPMHostInterface* host) : ColourEffect(host, false, kTable) {}
+BrillianceWarmth::BrillianceWarmth(IPMHostInterface* host) : ColourEffect(host, false, kBrillianceWarmthTable) {}
 
 // ---- parameter update -----------------------------------------------------------
 

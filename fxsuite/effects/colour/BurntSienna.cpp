@@ -11,12 +11,12 @@ namespace qvr3 {
 
 namespace {
 
-constexpr BuiltinText kTexts[] = {
+constexpr BuiltinText kBurntSiennaTexts[] = {
     {"BurntSienna.slider1", "Brightness", "Helligkeit", "Brillo", "Luminosité", "明るさ", "밝기"},
     {"BurntSienna.slider2", "Contrast", "Kontrast", "Contraste", "Contraste", "コントラスト", "대비"},
 };
 
-constexpr ParameterEntry kParameters[] = {
+constexpr ParameterEntry kBurntSiennaParameters[] = {
     {.key = "slider1val",
      .text = "BurntSienna.slider1",
      .minimum = 0,
@@ -34,19 +34,20 @@ constexpr ParameterEntry kParameters[] = {
     kProtectShadows,
     ProtectHighlights(0),
 };
-constexpr EffectParameters kTable{"Burnt Sienna", kParameters};
+constexpr EffectParameters kBurntSiennaTable{"Burnt Sienna", kBurntSiennaParameters};
 
 }  // namespace
 
-const EffectRegistration kBurntSiennaRegistration = {"qvr3::BurntSienna", &CreateColourEffect<BurntSienna>, kTexts};
+const EffectRegistration kBurntSiennaRegistration = {"qvr3::BurntSienna", &CreateColourEffect<BurntSienna>,
+                                                     kBurntSiennaTexts};
 
-BurntSienna::BurntSienna(IPMHostInterface* host) : ColourEffect(host, true, kTable) {}
+BurntSienna::BurntSienna(IPMHostInterface* host) : ColourEffect(host, true, kBurntSiennaTable) {}
 
 // ---- parameter update -----------------------------------------------------------
 
 namespace {
 
-constexpr ProtectionConstants kProtection{3, 3, 8, 0, 2};
+constexpr ProtectionConstants kBurntSiennaProtection{3, 3, 8, 0, 2};
 
 // Midtone bends that split the channels: red up, green slightly up, blue down.
 constexpr int32_t kBendHeight[3] = {225, 75, -225};
@@ -67,7 +68,7 @@ int32_t BurntSienna::UpdateParameters(UpdateRequest* request)
     if (const int32_t result = ReadParameters({&brightness_, &contrast_, &protectShadows_, &protectHighlights_}))
         return result;
 
-    BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kProtection);
+    BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kBurntSiennaProtection);
     for (int c = 0; c < 3; ++c) {
         bend_[c].Reset();
         bend_[c].AddMidtoneBend(kBendHeight[c]);

@@ -12,13 +12,13 @@ namespace qvr3 {
 
 namespace {
 
-constexpr BuiltinText kTexts[] = {
+constexpr BuiltinText kColorStylizerTexts[] = {
     {"ColorStylizer.slider1", "Saturation", "Sättigung", "Saturación", "Saturation", "彩度", "채도"},
     {"ColorStylizer.slider2", "Contrast", "Kontrast", "Contraste", "Contraste", "コントラスト", "대비"},
     {"ColorStylizer.slider3", "Color", "Farbe", "Color", "Couleur", "カラー", "색상"},
 };
 
-constexpr ParameterEntry kParameters[] = {
+constexpr ParameterEntry kColorStylizerParameters[] = {
     {.key = "advancedColor1",
      .text = "ColorStylizer.slider3",
      .control = Control::kColour,
@@ -40,18 +40,18 @@ constexpr ParameterEntry kParameters[] = {
     kProtectShadows,
     ProtectHighlights(0),
 };
-constexpr EffectParameters kTable{"Color Stylizer", kParameters};
+constexpr EffectParameters kColorStylizerTable{"Color Stylizer", kColorStylizerParameters};
 
 }  // namespace
 
 const EffectRegistration kColorStylizerRegistration = {"qvr3::ColorStylizer", &CreateColourEffect<ColorStylizer>,
-                                                       kTexts};
+                                                       kColorStylizerTexts};
 
-ColorStylizer::ColorStylizer(IPMHostInterface* host) : ColourEffect(host, true, kTable) {}
+ColorStylizer::ColorStylizer(IPMHostInterface* host) : ColourEffect(host, true, kColorStylizerTable) {}
 
 int32_t ColorStylizer::SetDefaults()
 {
-    ColourDefault(kParameters[0], colour_);
+    ColourDefault(kColorStylizerParameters[0], colour_);
     return ColourEffect::SetDefaults();
 }
 
@@ -60,7 +60,7 @@ int32_t ColorStylizer::SetDefaults()
 namespace {
 
 // Darkens by 150 even with both protections at 0.
-constexpr ProtectionConstants kProtection{3, 4, 5, 150, 2};
+constexpr ProtectionConstants kColorStylizerProtection{3, 4, 5, 150, 2};
 
 }  // namespace
 
@@ -71,7 +71,7 @@ int32_t ColorStylizer::UpdateParameters(UpdateRequest* request)
     if (const int32_t result =
             ReadParameters({colour_, &contrast_, &saturation_, &protectShadows_, &protectHighlights_}))
         return result;
-    BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kProtection);
+    BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kColorStylizerProtection);
     contrastCurve_.Reset();
     contrastCurve_.SetLinear(1200, 2 * contrast_ + 100);
     contrastCurve_.Clamp();

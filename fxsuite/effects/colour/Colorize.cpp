@@ -12,41 +12,41 @@ namespace qvr3 {
 
 namespace {
 
-constexpr BuiltinText kTexts[] = {
+constexpr BuiltinText kColorizeTexts[] = {
     {"Colorize.slider1", "Strength", "Stärke", "Intensidad", "Intensité", "強さ", "강도"},
     {"Colorize.slider2", "Color", "Farbe", "Color", "Couleur", "カラー", "색상"},
     {"Colorize.slider3", "Method", "Methode", "Método", "Méthode", "方法", "방법"},
 };
 
-constexpr ParameterEntry kParameters[] = {
+constexpr ParameterEntry kColorizeParameters[] = {
     {.key = "popup", .text = "Colorize.slider3", .control = Control::kImageChoice, .choices = Colorize::kMethodCount},
     {.key = "advancedColor1", .text = "Colorize.slider2", .control = Control::kColour, .defaultColour = {220, 140, 20}},
     {.key = "slider1val", .text = "Colorize.slider1", .minimum = 0, .maximum = 100, .defaultValue = 60},
     kProtectShadows,
     ProtectHighlights(0),
 };
-constexpr EffectParameters kTable{"Colorize", kParameters};
+constexpr EffectParameters kColorizeTable{"Colorize", kColorizeParameters};
 
-constexpr int32_t kFirstThumbnail = 2800;
-constexpr const char* kThumbnailNames[Colorize::kMethodCount] = {"popupa1", "popupa2", "popupa3",
-                                                                 "popupa4", "popupa5", "popupa6"};
+constexpr int32_t kColorizeFirstThumbnail = 2800;
+constexpr const char* kColorizeThumbnailNames[Colorize::kMethodCount] = {"popupa1", "popupa2", "popupa3",
+                                                                         "popupa4", "popupa5", "popupa6"};
 
 }  // namespace
 
-const EffectRegistration kColorizeRegistration = {"qvr3::Colorize", &CreateColourEffect<Colorize>, kTexts};
+const EffectRegistration kColorizeRegistration = {"qvr3::Colorize", &CreateColourEffect<Colorize>, kColorizeTexts};
 
-Colorize::Colorize(IPMHostInterface* host) : ColourEffect(host, true, kTable)
+Colorize::Colorize(IPMHostInterface* host) : ColourEffect(host, true, kColorizeTable)
 {
     for (int i = 0; i < kMethodCount; ++i)
-        thumbnails_[i] = LoadEffectBitmap(kFirstThumbnail + i);
+        thumbnails_[i] = LoadEffectBitmap(kColorizeFirstThumbnail + i);
 }
 
 int32_t Colorize::SetDefaults()
 {
-    ColourDefault(kParameters[1], colour_);
+    ColourDefault(kColorizeParameters[1], colour_);
     ColourEffect::SetDefaults();
     for (int i = 0; i < kMethodCount; ++i)
-        Host().SetBitmap(kThumbnailNames[i], thumbnails_[i]);
+        Host().SetBitmap(kColorizeThumbnailNames[i], thumbnails_[i]);
     return 0;
 }
 
@@ -60,7 +60,7 @@ Colorize::~Colorize()
 
 namespace {
 
-constexpr ProtectionConstants kProtection{6, 6, 3, 0, 2};
+constexpr ProtectionConstants kColorizeProtection{6, 6, 3, 0, 2};
 
 bool UsesChannelCurves(int32_t method) { return method == 4 || method == 5; }
 
@@ -72,7 +72,7 @@ int32_t Colorize::UpdateParameters(UpdateRequest* request)
         return 0;
     if (const int32_t result = ReadParameters({&method_, colour_, &strength_, &protectShadows_, &protectHighlights_}))
         return result;
-    BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kProtection);
+    BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kColorizeProtection);
     if (UsesChannelCurves(method_)) {
         for (int c = 0; c < 3; ++c) {
             ToneCurve& curve = channel_[c];

@@ -13,7 +13,7 @@ namespace qvr3 {
 
 namespace {
 
-constexpr BuiltinText kTexts[] = {
+constexpr BuiltinText kContrastColorRangeTexts[] = {
     {"ContrastColorRange.slider1", "Color", "Farbe", "Color", "Couleur", "色", "색상"},
     {"ContrastColorRange.colorcontrastslider", "Color Contrast", "Farbkontrast", "Contraste de color",
      "Contraste des couleurs", "色コントラスト", "색 대비"},
@@ -21,7 +21,7 @@ constexpr BuiltinText kTexts[] = {
     {"ContrastColorRange.contrastslider", "Contrast", "Kontrast", "Contraste", "Contraste", "コントラスト", "대비"},
 };
 
-constexpr ParameterEntry kParameters[] = {
+constexpr ParameterEntry kContrastColorRangeParameters[] = {
     {.key = "slider1val",
      .text = "ContrastColorRange.slider1",
      .minimum = 0,
@@ -49,14 +49,14 @@ constexpr ParameterEntry kParameters[] = {
     kProtectShadows,
     ProtectHighlights(0),
 };
-constexpr EffectParameters kTable{"Contrast Color Range", kParameters};
+constexpr EffectParameters kContrastColorRangeTable{"Contrast Color Range", kContrastColorRangeParameters};
 
 }  // namespace
 
-const EffectRegistration kContrastColorRangeRegistration = {"qvr3::ContrastColorRange",
-                                                            &CreateColourEffect<ContrastColorRange>, kTexts};
+const EffectRegistration kContrastColorRangeRegistration = {
+    "qvr3::ContrastColorRange", &CreateColourEffect<ContrastColorRange>, kContrastColorRangeTexts};
 
-ContrastColorRange::ContrastColorRange(IPMHostInterface* host) : ColourEffect(host, true, kTable) {}
+ContrastColorRange::ContrastColorRange(IPMHostInterface* host) : ColourEffect(host, true, kContrastColorRangeTable) {}
 
 // ---- parameter update -----------------------------------------------------------
 

@@ -11,13 +11,13 @@ namespace qvr3 {
 
 namespace {
 
-constexpr BuiltinText kTexts[] = {
+constexpr BuiltinText kContrastOnlyTexts[] = {
     {"ContrastOnly.slider1", "Contrast", "Kontrast", "Contraste", "Contraste", "コントラスト", "대비"},
     {"ContrastOnly.slider2", "Brightness", "Helligkeit", "Brillo", "Luminosité", "明るさ", "밝기"},
     {"ContrastOnly.slider3", "Saturation", "Sättigung", "Saturación", "Saturation", "彩度", "채도"},
 };
 
-constexpr ParameterEntry kParameters[] = {
+constexpr ParameterEntry kContrastOnlyParameters[] = {
     {.key = "slider2val",
      .text = "ContrastOnly.slider2",
      .minimum = -100,
@@ -42,13 +42,14 @@ constexpr ParameterEntry kParameters[] = {
     kProtectShadows,
     ProtectHighlights(0),
 };
-constexpr EffectParameters kTable{"Contrast Only", kParameters};
+constexpr EffectParameters kContrastOnlyTable{"Contrast Only", kContrastOnlyParameters};
 
 }  // namespace
 
-const EffectRegistration kContrastOnlyRegistration = {"qvr3::ContrastOnly", &CreateColourEffect<ContrastOnly>, kTexts};
+const EffectRegistration kContrastOnlyRegistration = {"qvr3::ContrastOnly", &CreateColourEffect<ContrastOnly>,
+                                                      kContrastOnlyTexts};
 
-ContrastOnly::ContrastOnly(IPMHostInterface* host) : ColourEffect(host, true, kTable) {}
+ContrastOnly::ContrastOnly(IPMHostInterface* host) : ColourEffect(host, true, kContrastOnlyTable) {}
 
 // ---- parameter update -----------------------------------------------------------
 

@@ -9,23 +9,23 @@ namespace qvr3 {
 
 namespace {
 
-constexpr BuiltinText kTexts[] = {
+constexpr BuiltinText kFoliageTexts[] = {
     {"Foliage.slider1", "Enhance Foliage", "Laub verstärken", "Realzar follaje", "Renforcer le feuillage", "葉を強調",
      "잎 강조"},
     {"Foliage.slider2", "Method", "Methode", "Método", "Méthode", "方法", "방법"},
 };
 
-constexpr ParameterEntry kParameters[] = {
+constexpr ParameterEntry kFoliageParameters[] = {
     {.key = "popup", .text = "Foliage.slider2", .control = Control::kImageChoice, .look = Look::kLines, .choices = 3},
     {.key = "slider1val", .text = "Foliage.slider1", .minimum = 0, .maximum = 100, .defaultValue = 50},
 };
-constexpr EffectParameters kTable{"Foliage", kParameters};
+constexpr EffectParameters kFoliageTable{"Foliage", kFoliageParameters};
 
 }  // namespace
 
-const EffectRegistration kFoliageRegistration = {"qvr3::Foliage", &CreateColourEffect<Foliage>, kTexts};
+const EffectRegistration kFoliageRegistration = {"qvr3::Foliage", &CreateColourEffect<Foliage>, kFoliageTexts};
 
-Foliage::Foliage(IPMHostInterface* host) : Foliage(host, kTable, 3300, 3) {}
+Foliage::Foliage(IPMHostInterface* host) : Foliage(host, kFoliageTable, 3300, 3) {}
 
 Foliage::Foliage(IPMHostInterface* host, const EffectParameters& table, int32_t firstThumbnailId, int thumbnailCount)
     : ColourEffect(host, false, table), thumbnailCount_(std::clamp(thumbnailCount, 0, kMaxThumbnails))

@@ -9,13 +9,13 @@ namespace qvr3 {
 
 namespace {
 
-constexpr BuiltinText kTexts[] = {
+constexpr BuiltinText kIndianSummerTexts[] = {
     {"IndianSummer.slider1", "Enhance Foliage", "Laub verstärken", "Realzar follaje", "Renforcer le feuillage",
      "葉を強調", "잎 강조"},
     {"IndianSummer.slider2", "Method", "Methode", "Método", "Méthode", "方法", "방법"},
 };
 
-constexpr ParameterEntry kParameters[] = {
+constexpr ParameterEntry kIndianSummerParameters[] = {
     {.key = "popup",
      .text = "IndianSummer.slider2",
      .control = Control::kImageChoice,
@@ -29,13 +29,14 @@ constexpr ParameterEntry kParameters[] = {
      .maxProposed = 70,
      .defaultValue = 50},
 };
-constexpr EffectParameters kTable{"Indian Summer", kParameters};
+constexpr EffectParameters kIndianSummerTable{"Indian Summer", kIndianSummerParameters};
 
 }  // namespace
 
-const EffectRegistration kIndianSummerRegistration = {"qvr3::IndianSummer", &CreateColourEffect<IndianSummer>, kTexts};
+const EffectRegistration kIndianSummerRegistration = {"qvr3::IndianSummer", &CreateColourEffect<IndianSummer>,
+                                                      kIndianSummerTexts};
 
-IndianSummer::IndianSummer(IPMHostInterface* host) : Foliage(host, kTable, 3200, 4) {}
+IndianSummer::IndianSummer(IPMHostInterface* host) : Foliage(host, kIndianSummerTable, 3200, 4) {}
 
 // ---- parameter change -----------------------------------------------------------
 

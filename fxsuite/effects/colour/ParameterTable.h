@@ -1,12 +1,13 @@
 // One constant table per colour effect declares each of its parameters once:
 // the UI description, the defaults, the range a stored value is taken to and
 // the mirrored protection sliders all follow from it, as do the frame's
-// checks in the tests.
-//   constexpr ParameterEntry kParameters[] = {
+// checks in the tests. Its names carry the effect's, as its family's sources
+// are compiled together.
+//   constexpr ParameterEntry kSkylightFilterParameters[] = {
 //       {.key = "slider1val", .text = "SkylightFilter.slider1", .minimum = 0, .maximum = 100,
 //        .minProposed = 10, .maxProposed = 45, .defaultValue = 25},
 //   };
-//   constexpr EffectParameters kTable{"Skylight Filter", kParameters};
+//   constexpr EffectParameters kSkylightFilterTable{"Skylight Filter", kSkylightFilterParameters};
 // Entries are in the order the description shows them.
 #pragma once
 

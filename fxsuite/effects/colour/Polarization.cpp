@@ -12,12 +12,12 @@ namespace qvr3 {
 
 namespace {
 
-constexpr BuiltinText kTexts[] = {
+constexpr BuiltinText kPolarizationTexts[] = {
     {"Polarization.slider1", "Strength", "Stärke", "Intensidad", "Intensité", "強さ", "강도"},
     {"Polarization.slider2", "Rotate", "Drehen", "Girar", "Rotation", "回転", "회전"},
 };
 
-constexpr ParameterEntry kParameters[] = {
+constexpr ParameterEntry kPolarizationParameters[] = {
     {.key = "slider2val",
      .text = "Polarization.slider2",
      .minimum = 0,
@@ -36,13 +36,14 @@ constexpr ParameterEntry kParameters[] = {
     kProtectShadows,
     ProtectHighlights(50),  // not 0 here
 };
-constexpr EffectParameters kTable{"Polarization", kParameters};
+constexpr EffectParameters kPolarizationTable{"Polarization", kPolarizationParameters};
 
 }  // namespace
 
-const EffectRegistration kPolarizationRegistration = {"qvr3::Polarization", &CreateColourEffect<Polarization>, kTexts};
+const EffectRegistration kPolarizationRegistration = {"qvr3::Polarization", &CreateColourEffect<Polarization>,
+                                                      kPolarizationTexts};
 
-Polarization::Polarization(IPMHostInterface* host) : ColourEffect(host, true, kTable) {}
+Polarization::Polarization(IPMHostInterface* host) : ColourEffect(host, true, kPolarizationTable) {}
 
 // ---- parameter update -----------------------------------------------------------
 

@@ -16,7 +16,7 @@ namespace qvr3 {
 
 namespace {
 
-constexpr BuiltinText kTexts[] = {
+constexpr BuiltinText kReflectorEffectsTexts[] = {
     {"Reflector.Option1", "Gold", "Gold", "Oro", "Or", "ゴールド", "골드"},
     {"Reflector.Option2", "Silver", "Silber", "Plata", "Argent", "シルバー", "실버"},
     {"Reflector.Option3", "Soft Gold", "Weiches Gold", "Oro suave", "Or doux", "ソフトゴールド", "소프트 골드"},
@@ -29,7 +29,7 @@ constexpr BuiltinText kTexts[] = {
      "光の強さ", "빛 강도"},
 };
 
-constexpr ParameterEntry kParameters[] = {
+constexpr ParameterEntry kReflectorEffectsParameters[] = {
     {.key = "popup",
      .text = "Reflector.Option",
      .control = Control::kTextChoice,
@@ -66,14 +66,14 @@ constexpr ParameterEntry kParameters[] = {
      .defaultValue = 90,
      .unit = "°"},
 };
-constexpr EffectParameters kTable{"Reflector: Gold", kParameters};
+constexpr EffectParameters kReflectorEffectsTable{"Reflector: Gold", kReflectorEffectsParameters};
 
 }  // namespace
 
-const EffectRegistration kReflectorEffectsRegistration = {"qvr3::ReflectorEffects",
-                                                          &CreateColourEffect<ReflectorEffects>, kTexts};
+const EffectRegistration kReflectorEffectsRegistration = {
+    "qvr3::ReflectorEffects", &CreateColourEffect<ReflectorEffects>, kReflectorEffectsTexts};
 
-ReflectorEffects::ReflectorEffects(IPMHostInterface* host) : ColourEffect(host, false, kTable) {}
+ReflectorEffects::ReflectorEffects(IPMHostInterface* host) : ColourEffect(host, false, kReflectorEffectsTable) {}
 
 IPMPoint ReflectorEffects::GetMargin(double scale) { return ScaledMargin(scale); }
 

@@ -12,12 +12,12 @@ namespace qvr3 {
 
 namespace {
 
-constexpr BuiltinText kTexts[] = {
+constexpr BuiltinText kRemoveColorCastTexts[] = {
     {"RemoveColorCast.slider1", "Color", "Farbe", "Color", "Couleur", "色", "색상"},
     {"RemoveColorCast.slider2", "Strength", "Stärke", "Intensidad", "Intensité", "強さ", "강도"},
 };
 
-constexpr ParameterEntry kParameters[] = {
+constexpr ParameterEntry kRemoveColorCastParameters[] = {
     {.key = "slider1val",
      .text = "RemoveColorCast.slider1",
      .minimum = 0,
@@ -27,14 +27,14 @@ constexpr ParameterEntry kParameters[] = {
      .look = Look::kSpectrumFirst},
     {.key = "slider2val", .text = "RemoveColorCast.slider2", .minimum = 0, .maximum = 100, .defaultValue = 33},
 };
-constexpr EffectParameters kTable{"Remove Color Cast", kParameters};
+constexpr EffectParameters kRemoveColorCastTable{"Remove Color Cast", kRemoveColorCastParameters};
 
 }  // namespace
 
 const EffectRegistration kRemoveColorCastRegistration = {"qvr3::RemoveColorCast", &CreateColourEffect<RemoveColorCast>,
-                                                         kTexts};
+                                                         kRemoveColorCastTexts};
 
-RemoveColorCast::RemoveColorCast(IPMHostInterface* host) : ColourEffect(host, false, kTable) {}
+RemoveColorCast::RemoveColorCast(IPMHostInterface* host) : ColourEffect(host, false, kRemoveColorCastTable) {}
 
 // ---- parameter update -----------------------------------------------------------
 

@@ -8,11 +8,11 @@ namespace qvr3 {
 
 namespace {
 
-constexpr BuiltinText kTexts[] = {
+constexpr BuiltinText kSkylightFilterTexts[] = {
     {"SkylightFilter.slider1", "Strength", "Stärke", "Intensidad", "Intensité", "強さ", "강도"},
 };
 
-constexpr ParameterEntry kParameters[] = {
+constexpr ParameterEntry kSkylightFilterParameters[] = {
     {.key = "slider1val",
      .text = "SkylightFilter.slider1",
      .minimum = 0,
@@ -21,14 +21,14 @@ constexpr ParameterEntry kParameters[] = {
      .maxProposed = 45,
      .defaultValue = 25},
 };
-constexpr EffectParameters kTable{"Skylight Filter", kParameters};
+constexpr EffectParameters kSkylightFilterTable{"Skylight Filter", kSkylightFilterParameters};
 
 }  // namespace
 
 const EffectRegistration kSkylightFilterRegistration = {"qvr3::SkylightFilter", &CreateColourEffect<SkylightFilter>,
-                                                        kTexts};
+                                                        kSkylightFilterTexts};
 
-SkylightFilter::SkylightFilter(IPMHostInterface* host) : ColourEffect(host, false, kTable) {}
+SkylightFilter::SkylightFilter(IPMHostInterface* host) : ColourEffect(host, false, kSkylightFilterTable) {}
 
 // ---- parameter update -----------------------------------------------------------
 

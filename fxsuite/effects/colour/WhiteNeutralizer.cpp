@@ -13,7 +13,7 @@ namespace qvr3 {
 
 namespace {
 
-constexpr BuiltinText kTexts[] = {
+constexpr BuiltinText kWhiteNeutralizerTexts[] = {
     {"WhiteNeutralizer.slider1", "Neutralize Whites", "Weiß neutralisieren", "Neutralizar blancos",
      "Neutraliser les blancs", "白を中和", "흰색 중화"},
     {"WhiteNeutralizer.slider2", "Adjust Whole Image", "Ganzes Bild anpassen", "Ajustar toda la imagen",
@@ -22,7 +22,7 @@ constexpr BuiltinText kTexts[] = {
      "색조 편차"},
 };
 
-constexpr ParameterEntry kParameters[] = {
+constexpr ParameterEntry kWhiteNeutralizerParameters[] = {
     {.key = "advancedColor1",
      .text = "WhiteNeutralizer.slider3",
      .control = Control::kColour,
@@ -46,20 +46,20 @@ constexpr ParameterEntry kParameters[] = {
     kProtectShadows,
     ProtectHighlights(0),
 };
-constexpr EffectParameters kTable{"White Neutralizer", kParameters};
+constexpr EffectParameters kWhiteNeutralizerTable{"White Neutralizer", kWhiteNeutralizerParameters};
 
 }  // namespace
 
-const EffectRegistration kWhiteNeutralizerRegistration = {"qvr3::WhiteNeutralizer",
-                                                          &CreateColourEffect<WhiteNeutralizer>, kTexts};
+const EffectRegistration kWhiteNeutralizerRegistration = {
+    "qvr3::WhiteNeutralizer", &CreateColourEffect<WhiteNeutralizer>, kWhiteNeutralizerTexts};
 
-WhiteNeutralizer::WhiteNeutralizer(IPMHostInterface* host) : ColourEffect(host, true, kTable) {}
+WhiteNeutralizer::WhiteNeutralizer(IPMHostInterface* host) : ColourEffect(host, true, kWhiteNeutralizerTable) {}
 
 // ---- parameter update -----------------------------------------------------------
 
 namespace {
 
-constexpr ProtectionConstants kProtection{5, 5, 4, 0, 2};
+constexpr ProtectionConstants kWhiteNeutralizerProtection{5, 5, 4, 0, 2};
 
 }  // namespace
 
@@ -70,7 +70,7 @@ int32_t WhiteNeutralizer::UpdateParameters(UpdateRequest* request)
     if (const int32_t result = ReadParameters({cast_, &adjust_, &neutralize_, &protectShadows_, &protectHighlights_}))
         return result;
 
-    BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kProtection);
+    BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kWhiteNeutralizerProtection);
 
     // The weaker a component of the cast, the larger its k and the more its
     // channel is raised; the strongest component stays as it is.

@@ -19,7 +19,7 @@ namespace qvr3 {
 
 namespace {
 
-constexpr BuiltinText kTexts[] = {
+constexpr BuiltinText kBleachBypassTexts[] = {
     {"BleachBypass.slider1", "Brightness", "Helligkeit", "Brillo", "Luminosité", "明るさ", "밝기"},
     {"BleachBypass.slider2", "Saturation", "Sättigung", "Saturación", "Saturation", "彩度", "채도"},
     {"BleachBypass.slider3", "Global Contrast", "Globaler Kontrast", "Contraste global", "Contraste global",
@@ -33,7 +33,7 @@ constexpr ParameterEntry BleachSlider(const char* key, const char* text, int32_t
     return {.key = key, .text = text, .minimum = minimum, .maximum = 100, .defaultValue = defaultValue};
 }
 
-constexpr ParameterEntry kParameters[] = {
+constexpr ParameterEntry kBleachBypassParameters[] = {
     BleachSlider("slider1val", "BleachBypass.slider1", -100, 0),
     BleachSlider("slider2val", "BleachBypass.slider2", 0, 40),
     BleachSlider("slider3val", "BleachBypass.slider3", -100, 15),
@@ -41,22 +41,24 @@ constexpr ParameterEntry kParameters[] = {
     kProtectShadows,
     ProtectHighlights(0),
 };
-constexpr const char* kDefaultsOrder[] = {"slider1val", "slider2val", "slider3val",   "slider4val",
-                                          "slider1adv", "slider2adv", "slider1adv_2", "slider2adv_2"};
-constexpr EffectParameters kTable{"HistogramBlur", kParameters, kDefaultsOrder, "slider2adv"};
+constexpr const char* kBleachBypassDefaultsOrder[] = {"slider1val", "slider2val", "slider3val",   "slider4val",
+                                                      "slider1adv", "slider2adv", "slider1adv_2", "slider2adv_2"};
+constexpr EffectParameters kBleachBypassTable{"HistogramBlur", kBleachBypassParameters, kBleachBypassDefaultsOrder,
+                                              "slider2adv"};
 
 // The Advanced block shows the histogram; the margin serves the cells and
 // the blur; every parameter counts for the result.
-constexpr EffectChoices kChoices{.integrals = true, .margin = 150, .affects = AffectsForm::kAlways};
+constexpr EffectChoices kBleachBypassChoices{.integrals = true, .margin = 150, .affects = AffectsForm::kAlways};
 
 // The offset is half the shadow protection.
-constexpr ProtectionConstants kProtection{.a = 40, .b = 20, .c = 1, .d = 0, .e = 2, .cDivisor = 2};
+constexpr ProtectionConstants kBleachBypassProtection{.a = 40, .b = 20, .c = 1, .d = 0, .e = 2, .cDivisor = 2};
 
 }  // namespace
 
-const EffectRegistration kBleachBypassRegistration = {"qvr3::BleachBypass", &CreateColourEffect<BleachBypass>, kTexts};
+const EffectRegistration kBleachBypassRegistration = {"qvr3::BleachBypass", &CreateColourEffect<BleachBypass>,
+                                                      kBleachBypassTexts};
 
-BleachBypass::BleachBypass(IPMHostInterface* host) : FrameEffect(host, kChoices, kTable)
+BleachBypass::BleachBypass(IPMHostInterface* host) : FrameEffect(host, kBleachBypassChoices, kBleachBypassTable)
 {
     fxcommon::StandardRandom random(0);
     for (int32_t& n : noise_)
@@ -86,7 +88,7 @@ int32_t BleachBypass::UpdateParameters(UpdateRequest* request)
     const int32_t b = (brightness_ + 100) / 2;
     const int32_t g = (globalContrast_ + 100) / 2;
 
-    BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kProtection);
+    BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kBleachBypassProtection);
     protection_.SmoothDown(4 * protectHighlights_);
     protection_.SmoothUp(4 * protectShadows_);
 
@@ -113,7 +115,7 @@ constexpr int32_t kLargestCell = 4096;
 // value of 2047 / 766.
 const double kBinLevel = static_cast<double>(static_cast<float>(2047.0 / 766.0));
 
-constexpr int32_t kChunk = 256;
+constexpr int32_t kBleachBypassChunk = 256;
 
 IPMRect ClippedTo(const IPMImage& image, int64_t x, int64_t y, int64_t w, int64_t h)
 {
@@ -173,7 +175,7 @@ template <class Sample>
 bool BleachCells::Count(IPMImage* source, ChosenStore form, const IPMHostInterface* host)
 {
     RegionReader<ChosenStore> reader(source, &cells_, form);
-    Sample in[3][kChunk];
+    Sample in[3][kBleachBypassChunk];
     Sample* const planes[3] = {in[0], in[1], in[2]};
     bool whole = true;
     for (int32_t ry = 0; ry < cells_.h; ++ry) {
@@ -184,7 +186,7 @@ bool BleachCells::Count(IPMImage* source, ChosenStore form, const IPMHostInterfa
         reader.BeginRow(cells_.x, cells_.y + ry);
         const int32_t cellRow = ry / e_ * across_;
         for (int32_t done = 0; done < cells_.w;) {
-            const int32_t n = std::min(kChunk, cells_.w - done);
+            const int32_t n = std::min(kBleachBypassChunk, cells_.w - done);
             reader.template Read<Sample>(planes, 3, n);
             for (int32_t i = 0; i < n; ++i) {
                 const int32_t b =
@@ -246,7 +248,7 @@ bool BleachCells::WriteBase(IPMImage* source, IPMImage* base, const int32_t* noi
     RegionReader<ChosenStore> reader(source, &grown_, form);
     TileCacheReader writer(base, &grown_);
     std::vector<Sample> row(static_cast<size_t>(grown_.w));
-    Sample in[3][kChunk];
+    Sample in[3][kBleachBypassChunk];
     Sample* const planes[3] = {in[0], in[1], in[2]};
     bool whole = true;
     for (int32_t r = 0; r < grown_.h; ++r) {
@@ -264,7 +266,7 @@ bool BleachCells::WriteBase(IPMImage* source, IPMImage* base, const int32_t* noi
                          static_cast<uint32_t>(grown_.x) + static_cast<uint32_t>(SignedRemainder(rr, 91));
         reader.BeginRow(grown_.x, y);
         for (int32_t done = 0; done < grown_.w;) {
-            const int32_t n = std::min(kChunk, grown_.w - done);
+            const int32_t n = std::min(kBleachBypassChunk, grown_.w - done);
             reader.template Read<Sample>(planes, 3, n);
             for (int32_t i = 0; i < n; ++i, ++index) {
                 if (index >= BleachBypass::kNoiseEntries)

@@ -24,7 +24,7 @@ constexpr FilmPreset kBalancePresets[CrossBalanceFT::kPresets] = {
 };
 // clang-format on
 
-constexpr BuiltinText kTexts[] = {
+constexpr BuiltinText kCrossBalanceFTTexts[] = {
     {"CrossBalance.option1", "Daylight To Tungsten (1)", "Tageslicht zu Kunstlicht (1)", "Luz diurna a tungsteno (1)",
      "Lumière du jour vers tungstène (1)", "デイライトからタングステン (1)", "주광에서 텅스텐으로 (1)"},
     {"CrossBalance.option2", "Daylight To Tungsten (2)", "Tageslicht zu Kunstlicht (2)", "Luz diurna a tungsteno (2)",
@@ -40,15 +40,16 @@ constexpr BuiltinText kTexts[] = {
     {"CrossBalance.slider1", "Strength", "Stärke", "Intensidad", "Intensité", "強さ", "강도"},
 };
 
-const char* Describe();
+const char* DescribeCrossBalance();
 
 // No Advanced block: the protection sliders keep the engine's defaults.
-constexpr EffectChoices kChoices{
+constexpr EffectChoices kCrossBalanceFTChoices{
     .integrals = true, .margin = EffectChoices::kOwnMargin, .advancedBlock = false, .answersReads = false};
 
-const EffectParameters kTable{"Filmtype_CrossBal", FilmTypeDesigner::Parameters(), {}, nullptr, true, &Describe};
+const EffectParameters kCrossBalanceFTTable{"Filmtype_CrossBal",  FilmTypeDesigner::Parameters(), {}, nullptr, true,
+                                            &DescribeCrossBalance};
 
-const char* Describe()
+const char* DescribeCrossBalance()
 {
     static const std::string text = [] {
         using namespace film_panel;
@@ -67,9 +68,10 @@ const char* Describe()
 }  // namespace
 
 const EffectRegistration kCrossBalanceFTRegistration = {"qvr3::CrossBalanceFT", &CreateColourEffect<CrossBalanceFT>,
-                                                        kTexts};
+                                                        kCrossBalanceFTTexts};
 
-CrossBalanceFT::CrossBalanceFT(IPMHostInterface* host) : FilmTypeDesigner(host, kChoices, kTable)
+CrossBalanceFT::CrossBalanceFT(IPMHostInterface* host)
+    : FilmTypeDesigner(host, kCrossBalanceFTChoices, kCrossBalanceFTTable)
 {
     Host().SetInt("filmtypecombobox", 0);
     ApplyFilmType(0);

@@ -52,12 +52,12 @@ constexpr struct {
     {"optionL07", 14}, {"optionT01", 15}, {"optionY02", 16}, {"optionY06", 17},
 };
 
-constexpr int32_t kFirstThumbnail = 1599;
+constexpr int32_t kCrossProcessingFTFirstThumbnail = 1599;
 
 // Method names are the labs' codes, the same in every language.
 constexpr BuiltinText Code(const char* key, const char* code) { return {key, code, code, code, code, code, code}; }
 
-constexpr BuiltinText kTexts[] = {
+constexpr BuiltinText kCrossProcessingFTTexts[] = {
     {"CrossProcessing.label", "Method", "Methode", "Método", "Méthode", "方法", "방법"},
     Code("CrossProcessing.Methodc41e6", " C41 to E6  "),
     Code("CrossProcessing.Methode6c41", " E6 to C41  "),
@@ -90,11 +90,12 @@ std::string SwatchName(int32_t n)
     return name;
 }
 
-const char* Describe();
+const char* DescribeCrossProcessing();
 
-const EffectParameters kTable{"Filmtype_CrossProc", FilmTypeDesigner::Parameters(), {}, nullptr, true, &Describe};
+const EffectParameters kCrossProcessingFTTable{
+    "Filmtype_CrossProc", FilmTypeDesigner::Parameters(), {}, nullptr, true, &DescribeCrossProcessing};
 
-const char* Describe()
+const char* DescribeCrossProcessing()
 {
     static const std::string text = [] {
         using namespace film_panel;
@@ -112,7 +113,7 @@ const char* Describe()
              items + "</combobox></control></col>\n  </row>\n";
         s += SliderRow({"strength", "@zelQV.FilmSimulation.Strength.Label", "%", 0, 100, true, 80});
         s += Spacer();
-        s += AdvancedBlockOf(kTable);
+        s += AdvancedBlockOf(kCrossProcessingFTTable);
         return s + End();
     }();
     return text.c_str();
@@ -124,14 +125,15 @@ static_assert(GroupedChoiceRow(CrossProcessingFT::kGroups, 0, -1) == 0 &&
               GroupedChoiceRow(CrossProcessingFT::kGroups, 1, -1) == 14 &&
               GroupedRowCount(CrossProcessingFT::kGroups) == 21);
 
-const EffectRegistration kCrossProcessingFTRegistration = {"qvr3::CrossProcessingFT",
-                                                           &CreateColourEffect<CrossProcessingFT>, kTexts};
+const EffectRegistration kCrossProcessingFTRegistration = {
+    "qvr3::CrossProcessingFT", &CreateColourEffect<CrossProcessingFT>, kCrossProcessingFTTexts};
 
 // No method yet: SetDefaults, which follows creation, chooses it.
-CrossProcessingFT::CrossProcessingFT(IPMHostInterface* host) : FilmTypeDesigner(host, EngineChoices(), kTable)
+CrossProcessingFT::CrossProcessingFT(IPMHostInterface* host)
+    : FilmTypeDesigner(host, EngineChoices(), kCrossProcessingFTTable)
 {
     for (int32_t i = 0; i < kMethods; ++i)
-        thumbnails_[i] = LoadEffectBitmap(kFirstThumbnail + i);
+        thumbnails_[i] = LoadEffectBitmap(kCrossProcessingFTFirstThumbnail + i);
     UpdateCurves();
 }
 

@@ -88,7 +88,7 @@ constexpr FilmPreset kStockPresets[FilmEffectsFT::kStocks] = {
 };
 // clang-format on
 
-constexpr BuiltinText kTexts[] = {
+constexpr BuiltinText kFilmEffectsFTTexts[] = {
     {"FilmSimulation.Brightness.Label", "Brightness", "Helligkeit", "Brillo", "Luminosité", "明るさ", "밝기"},
     {"FilmSimulation.Contrast.Label", "Contrast", "Kontrast", "Contraste", "Contraste", "コントラスト", "대비"},
     {"FilmSimulation.Section1.Button1", "Film Details", "Filmdetails", "Detalles de la película", "Détails du film",
@@ -133,13 +133,14 @@ constexpr BuiltinText kTexts[] = {
     kFilmStrengthText,
 };
 
-const char* Describe();
+const char* DescribeFilmEffects();
 
 // The engine's parameters; the stock's index is written, never read back
 // by the engine's kernel, and the panel shows its own description.
-const EffectParameters kTable{"Filmtype", FilmTypeDesigner::Parameters(), {}, nullptr, true, &Describe};
+const EffectParameters kFilmEffectsFTTable{"Filmtype",          FilmTypeDesigner::Parameters(), {}, nullptr, true,
+                                           &DescribeFilmEffects};
 
-const char* Describe()
+const char* DescribeFilmEffects()
 {
     static const std::string text = [] {
         using namespace film_panel;
@@ -187,7 +188,7 @@ const char* Describe()
         s += SliderRow({"grainsaturation", "@zelQV.FilmSimulation.restSection.slider2", "%", 0, 100}, 3);
         s += "  </twirler>\n";
         s += Spacer();
-        s += AdvancedBlockOf(kTable);
+        s += AdvancedBlockOf(kFilmEffectsFTTable);
         return s + End();
     }();
     return text.c_str();
@@ -196,9 +197,9 @@ const char* Describe()
 }  // namespace
 
 const EffectRegistration kFilmEffectsFTRegistration = {"qvr3::FilmEffectsFT", &CreateColourEffect<FilmEffectsFT>,
-                                                       kTexts};
+                                                       kFilmEffectsFTTexts};
 
-FilmEffectsFT::FilmEffectsFT(IPMHostInterface* host) : FilmTypeDesigner(host, EngineChoices(), kTable)
+FilmEffectsFT::FilmEffectsFT(IPMHostInterface* host) : FilmTypeDesigner(host, EngineChoices(), kFilmEffectsFTTable)
 {
     Host().SetInt("filmtypecombobox", 0);
     ApplyFilmType(0);

@@ -15,7 +15,7 @@ namespace qvr3 {
 
 namespace {
 
-constexpr BuiltinText kTexts[] = {
+constexpr BuiltinText kFilmGrainTexts[] = {
     {"FilmGrain.PullDown", "Grain Size", "Korngröße", "Tamaño del grano", "Taille du grain", "粒子サイズ", "입자 크기"},
     {"FilmGrain.Option1", "Ultra Fine", "Ultrafein", "Ultrafino", "Ultra fin", "極細", "초미세"},
     {"FilmGrain.Option2", "Fine", "Fein", "Fino", "Fin", "細かい", "미세"},
@@ -45,7 +45,7 @@ constexpr ParameterEntry GrainSlider(const char* key, const char* text, int32_t 
 
 // The slider keys' numbers differ from the parameters': "slider1" labels
 // the grain saturation.
-constexpr ParameterEntry kParameters[] = {
+constexpr ParameterEntry kFilmGrainParameters[] = {
     {.key = "popup",
      .text = "FilmGrain.Option",
      .control = Control::kTextChoice,
@@ -58,21 +58,21 @@ constexpr ParameterEntry kParameters[] = {
     kProtectShadows,
     ProtectHighlights(0),
 };
-constexpr const char* kDefaultsOrder[] = {"slider1val", "slider2val", "slider3val",   "slider4val",  "popup",
-                                          "slider1adv", "slider2adv", "slider1adv_2", "slider2adv_2"};
-constexpr EffectParameters kTable{"Grain", kParameters, kDefaultsOrder, "slider2adv"};
+constexpr const char* kFilmGrainDefaultsOrder[] = {"slider1val", "slider2val", "slider3val",   "slider4val",  "popup",
+                                                   "slider1adv", "slider2adv", "slider1adv_2", "slider2adv_2"};
+constexpr EffectParameters kFilmGrainTable{"Grain", kFilmGrainParameters, kFilmGrainDefaultsOrder, "slider2adv"};
 
 // The Advanced block shows the histogram; the margin serves the blur of
 // the source.
-constexpr EffectChoices kChoices{.integrals = true, .margin = 300};
+constexpr EffectChoices kFilmGrainChoices{.integrals = true, .margin = 300};
 
-constexpr ProtectionConstants kProtection{4, 2, 5, 0, 2};
+constexpr ProtectionConstants kFilmGrainProtection{4, 2, 5, 0, 2};
 
 }  // namespace
 
-const EffectRegistration kFilmGrainRegistration = {"qvr3::FilmGrain", &CreateColourEffect<FilmGrain>, kTexts};
+const EffectRegistration kFilmGrainRegistration = {"qvr3::FilmGrain", &CreateColourEffect<FilmGrain>, kFilmGrainTexts};
 
-FilmGrain::FilmGrain(IPMHostInterface* host) : FrameEffect(host, kChoices, kTable) {}
+FilmGrain::FilmGrain(IPMHostInterface* host) : FrameEffect(host, kFilmGrainChoices, kFilmGrainTable) {}
 
 int32_t FilmGrain::UpdateParameters(UpdateRequest* request)
 {
@@ -83,7 +83,7 @@ int32_t FilmGrain::UpdateParameters(UpdateRequest* request)
     if (const int32_t result = ReadParameters(
             {&size_, &highlights_, &midtones_, &shadows_, &saturation_, &protectShadows_, &protectHighlights_}))
         return result;
-    BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kProtection);
+    BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kFilmGrainProtection);
     return 0;
 }
 
@@ -136,8 +136,9 @@ namespace {
 // buffers. A stop ends the grain; the rows left are written cleared, so the
 // blurs read defined samples.
 template <class Sample>
-void WriteGrain(ChosenStore form, const IPMHostInterface* host, const NoiseTable& noise, const IPMRect& g,
-                double scale, const FilmGrain::GrainSize& size, int32_t saturation, IPMImage* fine, IPMImage* coarse)
+void WriteFilmGrain(ChosenStore form, const IPMHostInterface* host, const NoiseTable& noise, const IPMRect& g,
+                    double scale, const FilmGrain::GrainSize& size, int32_t saturation, IPMImage* fine,
+                    IPMImage* coarse)
 {
     PlanarRowWriter<Sample, ChosenStore> fineWriter(form), coarseWriter(form);
     fineWriter.Begin(fine, &g);
@@ -239,9 +240,9 @@ int32_t FilmGrain::RunPath(int32_t path, ProcessRequest* request)
 
     const ChosenStore form{path};
     if (pass.bytesPerSample == 1)
-        WriteGrain<uint8_t>(form, host, noise_, g, scale, size, saturation_, fine.Image(), coarse.Image());
+        WriteFilmGrain<uint8_t>(form, host, noise_, g, scale, size, saturation_, fine.Image(), coarse.Image());
     else
-        WriteGrain<uint16_t>(form, host, noise_, g, scale, size, saturation_, fine.Image(), coarse.Image());
+        WriteFilmGrain<uint16_t>(form, host, noise_, g, scale, size, saturation_, fine.Image(), coarse.Image());
 
     const double softSigma = (midtones_ + shadows_) * (size.coarseSigma + size.fineSigma) / 240;
     const bool filled =

@@ -40,7 +40,7 @@ constexpr ParameterEntry Hidden(const char* key, int32_t defaultValue = 0)
 // The film-type effects show these; the engine reads them all. The grain
 // size and the two channel choices are taken as they come: the update and
 // the kernel give their own meaning to values beyond them.
-constexpr ParameterEntry kParameters[] = {
+constexpr ParameterEntry kFilmTypeDesignerParameters[] = {
     Hidden("filmtypecombobox"),
     Slider("sensitivityred", -100, 100),
     Slider("sensitivitygreen", -100, 100),
@@ -79,13 +79,14 @@ constexpr const char* kDefaultsBeforeCurves[] = {
 constexpr const char* kDefaultsAfterCurves[] = {"slider1adv",   "slider2adv",  "slider1adv_2",
                                                 "slider2adv_2", "gammaslider", "contrastslider"};
 
-constexpr EffectParameters kTable{"Filmtype", kParameters};
-constexpr EffectParameters kBeforeCurves{"Filmtype", kParameters, kDefaultsBeforeCurves};
-constexpr EffectParameters kAfterCurves{"Filmtype", kParameters, kDefaultsAfterCurves};
+constexpr EffectParameters kFilmTypeDesignerTable{"Filmtype", kFilmTypeDesignerParameters};
+constexpr EffectParameters kBeforeCurves{"Filmtype", kFilmTypeDesignerParameters, kDefaultsBeforeCurves};
+constexpr EffectParameters kAfterCurves{"Filmtype", kFilmTypeDesignerParameters, kDefaultsAfterCurves};
 
-constexpr EffectChoices kChoices{.integrals = true, .margin = EffectChoices::kOwnMargin, .answersReads = false};
+constexpr EffectChoices kFilmTypeDesignerChoices{
+    .integrals = true, .margin = EffectChoices::kOwnMargin, .answersReads = false};
 
-constexpr ProtectionConstants kProtection{4, 2, 5, 0, 2};
+constexpr ProtectionConstants kFilmTypeDesignerProtection{4, 2, 5, 0, 2};
 
 constexpr const char* kCurveTableNames[4] = {"curves.luminance.curve", "curves.red.curve", "curves.green.curve",
                                              "curves.blue.curve"};
@@ -99,7 +100,10 @@ std::string CurveKey(const char* format, const char* channel, int32_t index = 0)
 
 }  // namespace
 
-FilmTypeDesigner::FilmTypeDesigner(IPMHostInterface* host) : FilmTypeDesigner(host, kChoices, kTable) {}
+FilmTypeDesigner::FilmTypeDesigner(IPMHostInterface* host)
+    : FilmTypeDesigner(host, kFilmTypeDesignerChoices, kFilmTypeDesignerTable)
+{
+}
 
 FilmTypeDesigner::FilmTypeDesigner(IPMHostInterface* host, const EffectChoices& choices,
                                    const EffectParameters& table)
@@ -108,9 +112,9 @@ FilmTypeDesigner::FilmTypeDesigner(IPMHostInterface* host, const EffectChoices& 
     ResetCurves();
 }
 
-std::span<const ParameterEntry> FilmTypeDesigner::Parameters() { return kParameters; }
+std::span<const ParameterEntry> FilmTypeDesigner::Parameters() { return kFilmTypeDesignerParameters; }
 
-const EffectChoices& FilmTypeDesigner::EngineChoices() { return kChoices; }
+const EffectChoices& FilmTypeDesigner::EngineChoices() { return kFilmTypeDesignerChoices; }
 
 int32_t FilmTypeDesigner::SetDefaults()
 {
@@ -212,7 +216,7 @@ int32_t FilmTypeDesigner::UpdateParameters(UpdateRequest* request)
     }
     UpdateCurves();
 
-    BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kProtection);
+    BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kFilmTypeDesignerProtection);
     contrast_.Reset();
     if (contrastSlider_ != 0) {
         contrast_.SetLinear(1024, contrastSlider_ + 100);
@@ -355,7 +359,7 @@ std::vector<Sample> GrainByPosition(const FilmRun& run)
 // The fine and coarse grain over the grown rectangle g, from the noise table
 // alone. No stop test: the blurs need every row.
 template <class Sample, class Store>
-void WriteGrain(const FilmRun& run, const IPMRect& g, IPMImage* fine, IPMImage* coarse)
+void WriteDesignerGrain(const FilmRun& run, const IPMRect& g, IPMImage* fine, IPMImage* coarse)
 {
     PlanarRowWriter<Sample, Store> fineWriter, coarseWriter;
     fineWriter.Begin(fine, &g);
@@ -539,7 +543,7 @@ int32_t RenderFilm(const FilmRun& run, const HostAccess& access, const ProcessRe
     // Without grain the buffers are made (a refused one still ends the call)
     // but neither written nor read.
     if (!run.grainless)
-        WriteGrain<Sample, Store>(run, g, fine.Image(), coarse.Image());
+        WriteDesignerGrain<Sample, Store>(run, g, fine.Image(), coarse.Image());
     IPMImage* fineGrain = fine.Image();
     IPMImage* coarseGrain = coarse.Image();
     if (blurred) {

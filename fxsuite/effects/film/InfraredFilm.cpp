@@ -15,7 +15,7 @@ namespace qvr3 {
 
 namespace {
 
-constexpr BuiltinText kTexts[] = {
+constexpr BuiltinText kInfraredFilmTexts[] = {
     {"InfraredBlackandWhite.slider1", "Contrast", "Kontrast", "Contraste", "Contraste", "コントラスト", "대비"},
     {"InfraredBlackandWhite.slider2", "Brightness", "Helligkeit", "Brillo", "Luminosité", "明るさ", "밝기"},
     {"InfraredBlackandWhite.slider3", "Lighten Highlights", "Lichter aufhellen", "Aclarar luces",
@@ -30,10 +30,10 @@ constexpr ChoiceGroup kMethodGroups[] = {
     {"infrared.methodblackandwhite", InfraredFilm::kGreyMethods, "popupaBW"},
     {"infrared.methodcolor", InfraredFilm::kColourMethods, "popupaC"},
 };
-constexpr int32_t kColourTitleRow = GroupedChoiceRow(kMethodGroups, 1, -1);
-static_assert(GroupedChoiceRow(kMethodGroups, 0, -1) == 0 && kColourTitleRow == 5);
+constexpr int32_t kInfraredFilmColourTitleRow = GroupedChoiceRow(kMethodGroups, 1, -1);
+static_assert(GroupedChoiceRow(kMethodGroups, 0, -1) == 0 && kInfraredFilmColourTitleRow == 5);
 
-constexpr ParameterEntry kParameters[] = {
+constexpr ParameterEntry kInfraredFilmParameters[] = {
     {.key = "popup",
      .text = "InfraredBlackandWhite.slider4",
      .control = Control::kImageChoice,
@@ -58,36 +58,38 @@ constexpr ParameterEntry kParameters[] = {
     kProtectShadows,
     ProtectHighlights(0),
 };
-constexpr const char* kDefaultsOrder[] = {"slider1val", "slider2val", "slider3val",   "popup",
-                                          "slider1adv", "slider2adv", "slider1adv_2", "slider2adv_2"};
-constexpr EffectParameters kTable{"Infrared: Black and White", kParameters, kDefaultsOrder, "slider2adv"};
+constexpr const char* kInfraredFilmDefaultsOrder[] = {"slider1val", "slider2val", "slider3val",   "popup",
+                                                      "slider1adv", "slider2adv", "slider1adv_2", "slider2adv_2"};
+constexpr EffectParameters kInfraredFilmTable{"Infrared: Black and White", kInfraredFilmParameters,
+                                              kInfraredFilmDefaultsOrder, "slider2adv"};
 
 // Frame choices: the Advanced block shows the histogram; a margin for the
 // blur of method 2; the base AffectsResult; the protect twins mirrored.
-constexpr bool kIntegrals = true;
+constexpr bool kInfraredFilmIntegrals = true;
 
-constexpr int32_t kFirstGreyThumbnail = 3800;
-constexpr int32_t kFirstColourThumbnail = 2600;
-constexpr const char* kGreyThumbnailNames[] = {"popupaBW1", "popupaBW2", "popupaBW3", "popupaBW4"};
-constexpr const char* kColourThumbnailNames[] = {"popupaC1", "popupaC2", "popupaC3", "popupaC4", "popupaC5"};
+constexpr int32_t kInfraredFilmFirstGreyThumbnail = 3800;
+constexpr int32_t kInfraredFilmFirstColourThumbnail = 2600;
+constexpr const char* kInfraredFilmGreyThumbnailNames[] = {"popupaBW1", "popupaBW2", "popupaBW3", "popupaBW4"};
+constexpr const char* kInfraredFilmColourThumbnailNames[] = {"popupaC1", "popupaC2", "popupaC3", "popupaC4",
+                                                             "popupaC5"};
 
 constexpr ProtectionConstants kGreyProtection{5, 5, 4, 0, 2};
 constexpr ProtectionConstants kColourProtection{3, 3, 4, 0, 2};
 
 // Rows below the colour title render in black and white.
-bool GreyRow(int32_t method) { return method < kColourTitleRow; }
+bool InfraredFilmGreyRow(int32_t method) { return method < kInfraredFilmColourTitleRow; }
 
 }  // namespace
 
 const EffectRegistration kInfraredFilmRegistration = {"qvr3::InfraredFilm", &CreateColourEffect<InfraredFilm>,
-                                                      kTexts};
+                                                      kInfraredFilmTexts};
 
-InfraredFilm::InfraredFilm(IPMHostInterface* host) : ColourEffect(host, kIntegrals, kTable)
+InfraredFilm::InfraredFilm(IPMHostInterface* host) : ColourEffect(host, kInfraredFilmIntegrals, kInfraredFilmTable)
 {
     for (int i = 0; i < kGreyMethods; ++i)
-        greyThumbnails_[i] = LoadEffectBitmap(kFirstGreyThumbnail + i);
+        greyThumbnails_[i] = LoadEffectBitmap(kInfraredFilmFirstGreyThumbnail + i);
     for (int i = 0; i < kColourMethods; ++i)
-        colourThumbnails_[i] = LoadEffectBitmap(kFirstColourThumbnail + i);
+        colourThumbnails_[i] = LoadEffectBitmap(kInfraredFilmFirstColourThumbnail + i);
 }
 
 InfraredFilm::~InfraredFilm()
@@ -102,9 +104,9 @@ int32_t InfraredFilm::SetDefaults()
 {
     ColourEffect::SetDefaults();
     for (int i = 0; i < kGreyMethods; ++i)
-        Host().SetBitmap(kGreyThumbnailNames[i], greyThumbnails_[i]);
+        Host().SetBitmap(kInfraredFilmGreyThumbnailNames[i], greyThumbnails_[i]);
     for (int i = 0; i < kColourMethods; ++i)
-        Host().SetBitmap(kColourThumbnailNames[i], colourThumbnails_[i]);
+        Host().SetBitmap(kInfraredFilmColourThumbnailNames[i], colourThumbnails_[i]);
     return 0;
 }
 
@@ -120,7 +122,7 @@ int32_t InfraredFilm::UpdateParameters(UpdateRequest* request)
             ReadParameters({&method_, &lighten_, &brightness_, &contrast_, &shadows_, &highlights_}))
         return result;
     BuildProtectionCurve(protection_, shadows_, highlights_,
-                         GreyRow(method_) ? kGreyProtection : kColourProtection);
+                         InfraredFilmGreyRow(method_) ? kGreyProtection : kColourProtection);
     // Twice the contrast around the middle grey.
     output_.Reset();
     output_.SetLinear(1024, 200);
@@ -133,7 +135,7 @@ int32_t InfraredFilm::UpdateParameters(UpdateRequest* request)
 
 namespace {
 
-inline int32_t Bounded(int32_t v) { return std::clamp(v, -1000, 3500); }
+inline int32_t InfraredFilmBounded(int32_t v) { return std::clamp(v, -1000, 3500); }
 
 // What the methods share: the settings and the two curves.
 struct InfraredSettings {
@@ -178,7 +180,7 @@ struct GreyInfraredPixel {
             v = 30 * s.brightness - 476 - (b - m) * (s.contrast + 10) / 20 + 8000 * s.lighten / d;
         else
             v = m;
-        o[0] = o[1] = o[2] = s.output[s.protection[Bounded(v)]];
+        o[0] = o[1] = o[2] = s.output[s.protection[InfraredFilmBounded(v)]];
     }
 };
 
@@ -227,7 +229,7 @@ struct ColourInfraredPixel {
             out[2] = b1;
         }
         for (int k = 0; k < 3; ++k)
-            o[k] = s.output[Bounded(out[k])];
+            o[k] = s.output[InfraredFilmBounded(out[k])];
     }
 };
 
@@ -266,7 +268,7 @@ int32_t InfraredFilm::RunPath(int32_t path, ProcessRequest* request)
     default:
         // The titles and rows beyond the list: the plain mean in black and
         // white, the shifted channels unmixed in colour.
-        if (GreyRow(method_))
+        if (InfraredFilmGreyRow(method_))
             return RunUnbuffered(path, pass, host, *request, GreyInfraredPixel<0>{s});
         return RunUnbuffered(path, pass, host, *request, ColourInfraredPixel<0>{s});
     }

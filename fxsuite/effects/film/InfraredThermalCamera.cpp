@@ -13,7 +13,7 @@ namespace qvr3 {
 
 namespace {
 
-constexpr BuiltinText kTexts[] = {
+constexpr BuiltinText kInfraredThermalCameraTexts[] = {
     {"InfraredThermalCamera.slider1", "Color", "Farbe", "Color", "Couleur", "カラー", "컬러"},
     {"InfraredThermalCamera.slider2", "Smear", "Verwischen", "Difuminar", "Étalement", "にじみ", "번짐"},
     {"InfraredThermalCamera.slider3", "Center Size", "Zentrumsgröße", "Tamaño del centro", "Taille du centre",
@@ -28,7 +28,7 @@ constexpr BuiltinText kTexts[] = {
 };
 
 // The slider bounds also keep 1 / (Color + 30) finite.
-constexpr ParameterEntry kParameters[] = {
+constexpr ParameterEntry kInfraredThermalCameraParameters[] = {
     {.key = "popup",
      .text = "InfraredThermalCamera.slider4",
      .control = Control::kImageChoice,
@@ -60,15 +60,17 @@ constexpr ParameterEntry kParameters[] = {
      .control = Control::kPosition,
      .tooltip = "DarkenLightenCenter.Position.Tooltip"},
 };
-constexpr const char* kDefaultsOrder[] = {"positionPicker", "slider1val", "slider2val", "slider3val", "popup"};
-constexpr EffectParameters kTable{"Infrared: Thermal Camera", kParameters, kDefaultsOrder, "popup"};
+constexpr const char* kInfraredThermalCameraDefaultsOrder[] = {"positionPicker", "slider1val", "slider2val",
+                                                               "slider3val", "popup"};
+constexpr EffectParameters kInfraredThermalCameraTable{"Infrared: Thermal Camera", kInfraredThermalCameraParameters,
+                                                       kInfraredThermalCameraDefaultsOrder, "popup"};
 
 // No Advanced block and no protect twins; the margin covers the box blur.
-constexpr EffectChoices kChoices{.integrals = false,
-                                 .margin = 50,
-                                 .changes = ChangeForm::kBase,
-                                 .affects = AffectsForm::kBase,
-                                 .advancedBlock = false};
+constexpr EffectChoices kInfraredThermalCameraChoices{.integrals = false,
+                                                      .margin = 50,
+                                                      .changes = ChangeForm::kBase,
+                                                      .affects = AffectsForm::kBase,
+                                                      .advancedBlock = false};
 
 constexpr int32_t kFirstThumbnail = 3900;
 constexpr const char* kThumbnailNames[InfraredThermalCamera::kTypeCount] = {"popupa1", "popupa2"};
@@ -76,9 +78,10 @@ constexpr const char* kThumbnailNames[InfraredThermalCamera::kTypeCount] = {"pop
 }  // namespace
 
 const EffectRegistration kInfraredThermalCameraRegistration = {
-    "qvr3::InfraredThermalCamera", &CreateColourEffect<InfraredThermalCamera>, kTexts};
+    "qvr3::InfraredThermalCamera", &CreateColourEffect<InfraredThermalCamera>, kInfraredThermalCameraTexts};
 
-InfraredThermalCamera::InfraredThermalCamera(IPMHostInterface* host) : FrameEffect(host, kChoices, kTable)
+InfraredThermalCamera::InfraredThermalCamera(IPMHostInterface* host)
+    : FrameEffect(host, kInfraredThermalCameraChoices, kInfraredThermalCameraTable)
 {
     for (int i = 0; i < kTypeCount; ++i)
         thumbnails_[i] = LoadEffectBitmap(kFirstThumbnail + i);

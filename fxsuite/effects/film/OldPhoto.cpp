@@ -16,7 +16,7 @@ namespace qvr3 {
 
 namespace {
 
-constexpr BuiltinText kTexts[] = {
+constexpr BuiltinText kOldPhotoTexts[] = {
     {"OldPhotoBlackandWhite.slider1", "Brightness", "Helligkeit", "Brillo", "Luminosité", "明るさ", "밝기"},
     {"OldPhotoBlackandWhite.slider2", "Grain", "Körnung", "Grano", "Grain", "粒子", "그레인"},
     {"OldPhotoBlackandWhite.slider3", "Style", "Stil", "Estilo", "Style", "スタイル", "스타일"},
@@ -29,10 +29,10 @@ constexpr ChoiceGroup kStyleGroups[] = {
     {"OldPhoto.methodblackandwhite", OldPhoto::kStylesPerGroup, "popupaBW"},
     {"OldPhoto.methodcolor", OldPhoto::kStylesPerGroup, "popupaC"},
 };
-constexpr int32_t kColourTitleRow = GroupedChoiceRow(kStyleGroups, 1, -1);
-static_assert(GroupedChoiceRow(kStyleGroups, 0, -1) == 0 && kColourTitleRow == 7);
+constexpr int32_t kOldPhotoColourTitleRow = GroupedChoiceRow(kStyleGroups, 1, -1);
+static_assert(GroupedChoiceRow(kStyleGroups, 0, -1) == 0 && kOldPhotoColourTitleRow == 7);
 
-constexpr ParameterEntry kParameters[] = {
+constexpr ParameterEntry kOldPhotoParameters[] = {
     {.key = "popup",
      .text = "OldPhotoBlackandWhite.slider3",
      .control = Control::kImageChoice,
@@ -50,33 +50,34 @@ constexpr ParameterEntry kParameters[] = {
     ProtectShadows(20),
     ProtectHighlights(20),
 };
-constexpr const char* kDefaultsOrder[] = {"slider1val", "slider2val",   "popup",       "slider1adv",
-                                          "slider2adv", "slider1adv_2", "slider2adv_2"};
-constexpr EffectParameters kTable{"Old Photo: Black and White", kParameters, kDefaultsOrder, "slider2adv"};
+constexpr const char* kOldPhotoDefaultsOrder[] = {"slider1val", "slider2val",   "popup",       "slider1adv",
+                                                  "slider2adv", "slider1adv_2", "slider2adv_2"};
+constexpr EffectParameters kOldPhotoTable{"Old Photo: Black and White", kOldPhotoParameters, kOldPhotoDefaultsOrder,
+                                          "slider2adv"};
 
 // Frame choices: the Advanced block shows the histogram; a margin for the
 // blur; the base AffectsResult; the protect twins mirrored.
-constexpr bool kIntegrals = true;
+constexpr bool kOldPhotoIntegrals = true;
 
-constexpr int32_t kFirstGreyThumbnail = 4000;
-constexpr int32_t kFirstColourThumbnail = 4100;
-constexpr const char* kGreyThumbnailNames[] = {"popupaBW1", "popupaBW2", "popupaBW3",
-                                               "popupaBW4", "popupaBW5", "popupaBW6"};
-constexpr const char* kColourThumbnailNames[] = {"popupaC1", "popupaC2", "popupaC3",
-                                                 "popupaC4", "popupaC5", "popupaC6"};
+constexpr int32_t kOldPhotoFirstGreyThumbnail = 4000;
+constexpr int32_t kOldPhotoFirstColourThumbnail = 4100;
+constexpr const char* kOldPhotoGreyThumbnailNames[] = {"popupaBW1", "popupaBW2", "popupaBW3",
+                                                       "popupaBW4", "popupaBW5", "popupaBW6"};
+constexpr const char* kOldPhotoColourThumbnailNames[] = {"popupaC1", "popupaC2", "popupaC3",
+                                                         "popupaC4", "popupaC5", "popupaC6"};
 
-constexpr ProtectionConstants kProtection{4, 4, 5, 0, 2};
+constexpr ProtectionConstants kOldPhotoProtection{4, 4, 5, 0, 2};
 
 }  // namespace
 
-const EffectRegistration kOldPhotoRegistration = {"qvr3::OldPhoto", &CreateColourEffect<OldPhoto>, kTexts};
+const EffectRegistration kOldPhotoRegistration = {"qvr3::OldPhoto", &CreateColourEffect<OldPhoto>, kOldPhotoTexts};
 
-OldPhoto::OldPhoto(IPMHostInterface* host) : ColourEffect(host, kIntegrals, kTable)
+OldPhoto::OldPhoto(IPMHostInterface* host) : ColourEffect(host, kOldPhotoIntegrals, kOldPhotoTable)
 {
     for (int i = 0; i < kStylesPerGroup; ++i)
-        greyThumbnails_[i] = LoadEffectBitmap(kFirstGreyThumbnail + i);
+        greyThumbnails_[i] = LoadEffectBitmap(kOldPhotoFirstGreyThumbnail + i);
     for (int i = 0; i < kStylesPerGroup; ++i)
-        colourThumbnails_[i] = LoadEffectBitmap(kFirstColourThumbnail + i);
+        colourThumbnails_[i] = LoadEffectBitmap(kOldPhotoFirstColourThumbnail + i);
 }
 
 OldPhoto::~OldPhoto()
@@ -91,9 +92,9 @@ int32_t OldPhoto::SetDefaults()
 {
     ColourEffect::SetDefaults();
     for (int i = 0; i < kStylesPerGroup; ++i)
-        Host().SetBitmap(kGreyThumbnailNames[i], greyThumbnails_[i]);
+        Host().SetBitmap(kOldPhotoGreyThumbnailNames[i], greyThumbnails_[i]);
     for (int i = 0; i < kStylesPerGroup; ++i)
-        Host().SetBitmap(kColourThumbnailNames[i], colourThumbnails_[i]);
+        Host().SetBitmap(kOldPhotoColourThumbnailNames[i], colourThumbnails_[i]);
     return 0;
 }
 
@@ -134,13 +135,13 @@ constexpr OldPhotoStyle kColourStyles[OldPhoto::kStylesPerGroup] = {
 };
 
 // Rows below the colour title render in black and white.
-bool GreyRow(int32_t style) { return style < kColourTitleRow; }
+bool OldPhotoGreyRow(int32_t style) { return style < kOldPhotoColourTitleRow; }
 
 // The curves of a row: the titles and values beyond the list take the last
 // style of their group.
 const OldPhotoStyle& CurvesOf(int32_t style)
 {
-    if (GreyRow(style))
+    if (OldPhotoGreyRow(style))
         return kGreyStyles[style >= 1 && style <= 6 ? style - 1 : 5];
     return kColourStyles[style >= 8 && style <= 13 ? style - 8 : 5];
 }
@@ -151,7 +152,7 @@ struct KernelConstants {
 };
 KernelConstants KernelConstantsOf(int32_t style)
 {
-    if (GreyRow(style))
+    if (OldPhotoGreyRow(style))
         return style >= 1 && style <= 6 ? KernelConstants{kGreyStyles[style - 1].grainBase,
                                                           kGreyStyles[style - 1].liftCap, 0}
                                         : KernelConstants{30, 600, 0};
@@ -180,11 +181,11 @@ int32_t OldPhoto::UpdateParameters(UpdateRequest* request)
         return 0;
     if (const int32_t result = ReadParameters({&style_, &grain_, &brightnessAmount_, &shadows_, &highlights_}))
         return result;
-    BuildProtectionCurve(protection_, shadows_, highlights_, kProtection);
+    BuildProtectionCurve(protection_, shadows_, highlights_, kOldPhotoProtection);
     const OldPhotoStyle& s = CurvesOf(style_);
     // The colour rows move the pivot down by 90 a row from the first colour
     // style on; a stored row far beyond the list stops where the curve does.
-    const int64_t rowShift = GreyRow(style_) ? 0 : 90 * (static_cast<int64_t>(style_) - 8);
+    const int64_t rowShift = OldPhotoGreyRow(style_) ? 0 : 90 * (static_cast<int64_t>(style_) - 8);
     const int32_t pivot =
         static_cast<int32_t>(std::clamp<int64_t>(2048 - 15 * brightnessAmount_ - rowShift, -100000, 100000));
     BuildLine(brightness_, {pivot, s.brightnessSlope}, s.smoothing);
@@ -222,7 +223,7 @@ GrainSize GrainSizeOf(bool grey, int32_t base, int32_t grain, double scale)
 }
 
 // Lookups far outside the working range go back to fixed values.
-inline int32_t Bounded(int32_t v) { return v > 3000 ? 2000 : (v < -1000 ? -10 : v); }
+inline int32_t OldPhotoBounded(int32_t v) { return v > 3000 ? 2000 : (v < -1000 ? -10 : v); }
 
 template <bool Grey>
 struct OldPhotoPixel {
@@ -249,7 +250,7 @@ struct OldPhotoPixel {
         const int32_t y = (c[0] + 2 * c[1] + c[2]) / 4;
         for (int i = 0; i < 3; ++i) {
             const int32_t v = Grey ? y : (c[i] * k.colourShare + y * (100 - k.colourShare)) / 100;
-            o[i] = toning[i][brightness[protection[Bounded(v)]]];
+            o[i] = toning[i][brightness[protection[OldPhotoBounded(v)]]];
         }
     }
 };
@@ -266,7 +267,7 @@ int32_t OldPhoto::RunPath(int32_t path, ProcessRequest* request)
         return result;
     const IPMHostInterface* host = Host().GetHost();
     const std::array<IPMImage*, 1> buffers{blurred.Image()};
-    const bool grey = GreyRow(style_);
+    const bool grey = OldPhotoGreyRow(style_);
     const KernelConstants k = KernelConstantsOf(style_);
     const GrainSize grain = GrainSizeOf(grey, k.grainBase, grain_, request->scale);
     // Rectangles with the same x + y share a grain sequence.

@@ -8,12 +8,12 @@ namespace qvr3 {
 
 namespace {
 
-constexpr BuiltinText kTexts[] = {
+constexpr BuiltinText kPaperTonerTexts[] = {
     {"PaperToner.slider1", "Strength", "Stärke", "Intensidad", "Intensité", "強さ", "강도"},
     {"PaperToner.slider2", "Paper Tone", "Papierton", "Tono del papel", "Ton du papier", "用紙の色調", "용지 톤"},
 };
 
-constexpr ParameterEntry kParameters[] = {
+constexpr ParameterEntry kPaperTonerParameters[] = {
     {.key = "popup", .text = "PaperToner.slider2", .control = Control::kImageChoice, .choices = PaperToner::kToneCount},
     {.key = "slider1val",
      .text = "PaperToner.slider1",
@@ -25,26 +25,28 @@ constexpr ParameterEntry kParameters[] = {
     kProtectShadows,
     ProtectHighlights(0),
 };
-constexpr const char* kDefaultsOrder[] = {"slider1val", "popup",        "slider1adv",
-                                          "slider2adv", "slider1adv_2", "slider2adv_2"};
-constexpr EffectParameters kTable{"Paper Toner", kParameters, kDefaultsOrder, "slider2adv"};
+constexpr const char* kPaperTonerDefaultsOrder[] = {"slider1val", "popup",        "slider1adv",
+                                                    "slider2adv", "slider1adv_2", "slider2adv_2"};
+constexpr EffectParameters kPaperTonerTable{"Paper Toner", kPaperTonerParameters, kPaperTonerDefaultsOrder,
+                                            "slider2adv"};
 
 // Frame choices: the Advanced block shows the histogram; no margin; the
 // base AffectsResult; the protect twins mirrored.
-constexpr bool kIntegrals = true;
+constexpr bool kPaperTonerIntegrals = true;
 
-constexpr int32_t kFirstThumbnail = 4200;
-constexpr const char* kThumbnailNames[PaperToner::kToneCount] = {"popupa1", "popupa2", "popupa3", "popupa4",
-                                                                 "popupa5", "popupa6", "popupa7", "popupa8"};
+constexpr int32_t kPaperTonerFirstThumbnail = 4200;
+constexpr const char* kPaperTonerThumbnailNames[PaperToner::kToneCount] = {"popupa1", "popupa2", "popupa3", "popupa4",
+                                                                           "popupa5", "popupa6", "popupa7", "popupa8"};
 
 }  // namespace
 
-const EffectRegistration kPaperTonerRegistration = {"qvr3::PaperToner", &CreateColourEffect<PaperToner>, kTexts};
+const EffectRegistration kPaperTonerRegistration = {"qvr3::PaperToner", &CreateColourEffect<PaperToner>,
+                                                    kPaperTonerTexts};
 
-PaperToner::PaperToner(IPMHostInterface* host) : ColourEffect(host, kIntegrals, kTable)
+PaperToner::PaperToner(IPMHostInterface* host) : ColourEffect(host, kPaperTonerIntegrals, kPaperTonerTable)
 {
     for (int i = 0; i < kToneCount; ++i)
-        thumbnails_[i] = LoadEffectBitmap(kFirstThumbnail + i);
+        thumbnails_[i] = LoadEffectBitmap(kPaperTonerFirstThumbnail + i);
 }
 
 PaperToner::~PaperToner()
@@ -57,7 +59,7 @@ int32_t PaperToner::SetDefaults()
 {
     ColourEffect::SetDefaults();
     for (int i = 0; i < kToneCount; ++i)
-        Host().SetBitmap(kThumbnailNames[i], thumbnails_[i]);
+        Host().SetBitmap(kPaperTonerThumbnailNames[i], thumbnails_[i]);
     return 0;
 }
 

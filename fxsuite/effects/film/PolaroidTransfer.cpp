@@ -18,7 +18,7 @@ namespace qvr3 {
 
 namespace {
 
-constexpr BuiltinText kTexts[] = {
+constexpr BuiltinText kPolaroidTransferTexts[] = {
     {"PolaroidTransfer.slider1", "Border", "Rand", "Borde", "Bordure", "縁", "테두리"},
     {"PolaroidTransfer.slider2", "Texture", "Textur", "Textura", "Texture", "テクスチャ", "질감"},
     {"PolaroidTransfer.slider3", "Outer Color", "Außenfarbe", "Color exterior", "Couleur extérieure", "外側の色",
@@ -39,7 +39,7 @@ constexpr ParameterEntry TransferSlider(const char* key, const char* text, int32
             .defaultValue = defaultValue};
 }
 
-constexpr ParameterEntry kParameters[] = {
+constexpr ParameterEntry kPolaroidTransferParameters[] = {
     TransferSlider("slider1val", "PolaroidTransfer.slider1", 70),
     TransferSlider("slider2val", "PolaroidTransfer.slider2", 70),
     TransferSlider("slider3val", "PolaroidTransfer.slider3", 35),
@@ -49,22 +49,27 @@ constexpr ParameterEntry kParameters[] = {
     kProtectShadows,
     ProtectHighlights(0),
 };
-constexpr const char* kDefaultsOrder[] = {"slider1val", "slider2val", "slider3val", "slider4val",   "slider5val",
-                                          "slider6val", "slider1adv", "slider2adv", "slider1adv_2", "slider2adv_2"};
-constexpr EffectParameters kTable{"PolaroidTransfer", kParameters, kDefaultsOrder, "slider2adv"};
+constexpr const char* kPolaroidTransferDefaultsOrder[] = {"slider1val",   "slider2val",  "slider3val", "slider4val",
+                                                          "slider5val",   "slider6val",  "slider1adv", "slider2adv",
+                                                          "slider1adv_2", "slider2adv_2"};
+constexpr EffectParameters kPolaroidTransferTable{"PolaroidTransfer", kPolaroidTransferParameters,
+                                                  kPolaroidTransferDefaultsOrder, "slider2adv"};
 
 // The Advanced block shows the histogram; the margin serves the first
 // pass's extension and the blurs.
-constexpr EffectChoices kChoices{.integrals = true, .margin = 150};
+constexpr EffectChoices kPolaroidTransferChoices{.integrals = true, .margin = 150};
 
-constexpr ProtectionConstants kProtection{4, 2, 5, 0, 2};
+constexpr ProtectionConstants kPolaroidTransferProtection{4, 2, 5, 0, 2};
 
 }  // namespace
 
-const EffectRegistration kPolaroidTransferRegistration = {"qvr3::PolaroidTransfer",
-                                                          &CreateColourEffect<PolaroidTransfer>, kTexts};
+const EffectRegistration kPolaroidTransferRegistration = {
+    "qvr3::PolaroidTransfer", &CreateColourEffect<PolaroidTransfer>, kPolaroidTransferTexts};
 
-PolaroidTransfer::PolaroidTransfer(IPMHostInterface* host) : FrameEffect(host, kChoices, kTable) {}
+PolaroidTransfer::PolaroidTransfer(IPMHostInterface* host)
+    : FrameEffect(host, kPolaroidTransferChoices, kPolaroidTransferTable)
+{
+}
 
 int32_t PolaroidTransfer::UpdateParameters(UpdateRequest* request)
 {
@@ -75,7 +80,7 @@ int32_t PolaroidTransfer::UpdateParameters(UpdateRequest* request)
     if (const int32_t result = ReadParameters({&border_, &texture_, &outerColour_, &saturation_, &smear_, &tearOff_,
                                                &protectShadows_, &protectHighlights_}))
         return result;
-    BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kProtection);
+    BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kPolaroidTransferProtection);
     return 0;
 }
 
@@ -100,7 +105,7 @@ int32_t PolaroidTransfer::EdgeDistance(int32_t border, int32_t d, double scale)
 
 namespace {
 
-constexpr int kChunk = 256;
+constexpr int kPolaroidTransferChunk = 256;
 
 int32_t Clamped(int64_t v, int32_t high = kWorkingMax) { return static_cast<int32_t>(std::clamp<int64_t>(v, 0, high)); }
 
@@ -121,9 +126,9 @@ void FirstPass(ChosenStore form, const IPMHostInterface* host, const NoiseTable&
     PlanarRowWriter<Sample, ChosenStore> noiseWriter(form), edgeWriter(form);
     noiseWriter.Begin(noise, &ext);
     edgeWriter.Begin(edge, &ext);
-    alignas(16) Sample in[3][kChunk];
-    alignas(16) Sample n[kChunk];
-    alignas(16) Sample e[3][kChunk];
+    alignas(16) Sample in[3][kPolaroidTransferChunk];
+    alignas(16) Sample n[kPolaroidTransferChunk];
+    alignas(16) Sample e[3][kPolaroidTransferChunk];
     Sample* const inPlanes[3] = {in[0], in[1], in[2]};
     const Sample* const noisePlanes[3] = {n, n, n};
     const Sample* const edgePlanes[3] = {e[0], e[1], e[2]};
@@ -138,7 +143,7 @@ void FirstPass(ChosenStore form, const IPMHostInterface* host, const NoiseTable&
         noiseWriter.Seek(ext.x, row);
         edgeWriter.Seek(ext.x, row);
         for (int32_t done = 0; done < ext.w;) {
-            const int count = static_cast<int>(std::min<int32_t>(kChunk, ext.w - done));
+            const int count = static_cast<int>(std::min<int32_t>(kPolaroidTransferChunk, ext.w - done));
             if (stopped) {
                 std::fill(n, n + count, Sample{0});
                 for (auto& plane : e)
@@ -207,7 +212,7 @@ int32_t SecondPass(ChosenStore form, const IPMHostInterface* host, const Process
     }
     RowOf<Sample> src(request.source, rect, form), sft(soft, rect, form), edg(softEdge, rect, form),
         tex(texture, rect, form), up(texture, rect, form);
-    alignas(16) Sample out[3][kChunk];
+    alignas(16) Sample out[3][kPolaroidTransferChunk];
     const Sample* const outPlanes[3] = {out[0], out[1], out[2]};
     const int32_t* p = v.protection;
     for (int32_t y = rect.y; y < rect.y + rect.h; ++y) {
@@ -220,7 +225,7 @@ int32_t SecondPass(ChosenStore form, const IPMHostInterface* host, const Process
         up.Read(rect, std::max(y - 1, rect.y));
         writer.Seek(rect.x, y);
         for (int32_t done = 0; done < rect.w;) {
-            const int count = static_cast<int>(std::min<int32_t>(kChunk, rect.w - done));
+            const int count = static_cast<int>(std::min<int32_t>(kPolaroidTransferChunk, rect.w - done));
             for (int j = 0; j < count; ++j) {
                 const int32_t i = done + j;
                 const int32_t left = std::max(i - 2, 0);

@@ -12,7 +12,7 @@ namespace qvr3 {
 
 namespace {
 
-constexpr BuiltinText kTexts[] = {
+constexpr BuiltinText kSolarizationTexts[] = {
     {"SolarizationColor.slider1", "Elapsed Time", "Verstrichene Zeit", "Tiempo transcurrido", "Temps écoulé",
      "経過時間", "경과 시간"},
     {"SolarizationColor.slider2", "Saturation", "Sättigung", "Saturación", "Saturation", "彩度", "채도"},
@@ -22,22 +22,22 @@ constexpr BuiltinText kTexts[] = {
      "흑백"},
 };
 
-constexpr ChoiceGroup kMethodGroups[] = {
+constexpr ChoiceGroup kSolarizationMethodGroups[] = {
     {"Solarization.methodcolor", 6},
     {"Solarization.methodblackandwhite", 6},
 };
-constexpr int32_t kColourTitleRow = GroupedChoiceRow(kMethodGroups, 0, -1);
-constexpr int32_t kGreyTitleRow = GroupedChoiceRow(kMethodGroups, 1, -1);
-static_assert(kColourTitleRow == 0 && kGreyTitleRow == 7);
+constexpr int32_t kSolarizationColourTitleRow = GroupedChoiceRow(kSolarizationMethodGroups, 0, -1);
+constexpr int32_t kGreyTitleRow = GroupedChoiceRow(kSolarizationMethodGroups, 1, -1);
+static_assert(kSolarizationColourTitleRow == 0 && kGreyTitleRow == 7);
 
 // The method is a row of the grouped list, taken as it comes.
-constexpr ParameterEntry kParameters[] = {
+constexpr ParameterEntry kSolarizationParameters[] = {
     {.key = "popup",
      .text = "SolarizationColor.slider3",
      .control = Control::kImageChoice,
      .defaultValue = 1,
-     .choices = GroupedRowCount(kMethodGroups),
-     .groups = kMethodGroups,
+     .choices = GroupedRowCount(kSolarizationMethodGroups),
+     .groups = kSolarizationMethodGroups,
      .imageDigits = 2},
     {.key = "slider2val",
      .text = "SolarizationColor.slider2",
@@ -54,26 +54,28 @@ constexpr ParameterEntry kParameters[] = {
      .maxProposed = 80,
      .defaultValue = 50},
 };
-constexpr const char* kDefaultsOrder[] = {"slider1val", "slider2val", "popup"};
-constexpr EffectParameters kTable{"Solarization: Color", kParameters, kDefaultsOrder, "popup"};
+constexpr const char* kSolarizationDefaultsOrder[] = {"slider1val", "slider2val", "popup"};
+constexpr EffectParameters kSolarizationTable{"Solarization: Color", kSolarizationParameters,
+                                              kSolarizationDefaultsOrder, "popup"};
 
 // Frame choices: no Advanced block; no margin; the base AffectsResult and
 // ParameterChanged.
-constexpr bool kIntegrals = false;
+constexpr bool kSolarizationIntegrals = false;
 
-constexpr int32_t kFirstThumbnail = 4500;
-constexpr const char* kThumbnailNames[Solarization::kMethodCount] = {"popupa01", "popupa02", "popupa03", "popupa04",
-                                                                     "popupa05", "popupa06", "popupa07", "popupa08",
-                                                                     "popupa09", "popupa10", "popupa11", "popupa12"};
+constexpr int32_t kSolarizationFirstThumbnail = 4500;
+constexpr const char* kSolarizationThumbnailNames[Solarization::kMethodCount] = {
+    "popupa01", "popupa02", "popupa03", "popupa04", "popupa05", "popupa06",
+    "popupa07", "popupa08", "popupa09", "popupa10", "popupa11", "popupa12"};
 
 }  // namespace
 
-const EffectRegistration kSolarizationRegistration = {"qvr3::Solarization", &CreateColourEffect<Solarization>, kTexts};
+const EffectRegistration kSolarizationRegistration = {"qvr3::Solarization", &CreateColourEffect<Solarization>,
+                                                      kSolarizationTexts};
 
-Solarization::Solarization(IPMHostInterface* host) : ColourEffect(host, kIntegrals, kTable)
+Solarization::Solarization(IPMHostInterface* host) : ColourEffect(host, kSolarizationIntegrals, kSolarizationTable)
 {
     for (int i = 0; i < kMethodCount; ++i)
-        thumbnails_[i] = LoadEffectBitmap(kFirstThumbnail + i);
+        thumbnails_[i] = LoadEffectBitmap(kSolarizationFirstThumbnail + i);
 }
 
 Solarization::~Solarization()
@@ -86,7 +88,7 @@ int32_t Solarization::SetDefaults()
 {
     ColourEffect::SetDefaults();
     for (int i = 0; i < kMethodCount; ++i)
-        Host().SetBitmap(kThumbnailNames[i], thumbnails_[i]);
+        Host().SetBitmap(kSolarizationThumbnailNames[i], thumbnails_[i]);
     return 0;
 }
 
@@ -194,7 +196,7 @@ int32_t Solarization::RunPath(int32_t path, ProcessRequest* request)
     if (ColourRow(popup_)) {
         // The colour title row and stored values below it name no method:
         // they render as the first.
-        const int32_t m = popup_ > kColourTitleRow ? popup_ - 1 : 0;
+        const int32_t m = popup_ > kSolarizationColourTitleRow ? popup_ - 1 : 0;
         return RunGroup<true>(m, path, host, request, solarization_, contrast_, saturation_);
     }
     return RunGroup<false>(popup_ - kGreyTitleRow - 1, path, host, request, solarization_, contrast_, saturation_);

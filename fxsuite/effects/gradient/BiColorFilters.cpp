@@ -38,7 +38,7 @@ const BiColourSet kBiColourSets[kBiColourSetCount] = {
 
 namespace {
 
-constexpr BuiltinText kTexts[] = {
+constexpr BuiltinText kBiColorFiltersTexts[] = {
     {"BiColorBrown.slider1", "Rotation", "Drehung", "Rotación", "Rotation", "回転", "회전"},
     {"BiColorBrown.slider2", "Vertical Shift", "Vertikale Verschiebung", "Desplazamiento vertical", "Décalage vertical",
      "垂直方向のシフト", "수직 이동"},
@@ -56,20 +56,20 @@ constexpr BuiltinText kTexts[] = {
      "バイオレット / ピンク", "보라 / 분홍"},
 };
 
-constexpr ChoiceGroup kSetGroups[] = {
+constexpr ChoiceGroup kBiColorFiltersSetGroups[] = {
     {"bicolor.setbrown", kBiColourGroupSize},      {"bicolor.setcoolwarm", kBiColourGroupSize},
     {"bicolor.setgreenbrown", kBiColourGroupSize}, {"bicolor.setmoss", kBiColourGroupSize},
     {"bicolor.setvioletpink", kBiColourGroupSize},
 };
 
 // In the order the description shows them.
-constexpr ParameterEntry kParameters[] = {
+constexpr ParameterEntry kBiColorFiltersParameters[] = {
     {.key = "popup",
      .text = "BiColorBrown.slider5",
      .control = Control::kImageChoice,
      .defaultValue = 1,
-     .choices = GroupedRowCount(kSetGroups),
-     .groups = kSetGroups,
+     .choices = GroupedRowCount(kBiColorFiltersSetGroups),
+     .groups = kBiColorFiltersSetGroups,
      .imageDigits = 2},
     {.key = "slider4val", .text = "BiColorBrown.slider4", .minimum = 0, .maximum = 100, .defaultValue = 50},
     {.key = "slider3val",
@@ -100,17 +100,19 @@ constexpr ParameterEntry kParameters[] = {
     kProtectShadows,
     ProtectHighlights(0),
 };
-constexpr const char* kDefaultsOrder[] = {"slider1val", "slider2val", "slider3val",   "slider4val",  "popup",
-                                          "slider1adv", "slider2adv", "slider1adv_2", "slider2adv_2"};
-constexpr EffectParameters kTable{"Bi-Color Brown", kParameters, kDefaultsOrder};
+constexpr const char* kBiColorFiltersDefaultsOrder[] = {"slider1val", "slider2val",   "slider3val",
+                                                        "slider4val", "popup",        "slider1adv",
+                                                        "slider2adv", "slider1adv_2", "slider2adv_2"};
+constexpr EffectParameters kBiColorFiltersTable{"Bi-Color Brown", kBiColorFiltersParameters,
+                                                kBiColorFiltersDefaultsOrder};
 
-constexpr EffectChoices kChoices{.integrals = true,
-                                 .margin = 0,
-                                 .changes = ChangeForm::kMirroring,
-                                 .affects = AffectsForm::kBase,
-                                 .advancedBlock = true};
+constexpr EffectChoices kBiColorFiltersChoices{.integrals = true,
+                                               .margin = 0,
+                                               .changes = ChangeForm::kMirroring,
+                                               .affects = AffectsForm::kBase,
+                                               .advancedBlock = true};
 
-constexpr int32_t kFirstThumbnail = 1000;
+constexpr int32_t kBiColorFiltersFirstThumbnail = 1000;
 
 // The Cool / Warm sets lay their colours on more lightly.
 constexpr int32_t kCoolWarmFull = 60, kCoolWarmHalf = 30, kFull = 100, kHalf = 50;
@@ -118,15 +120,15 @@ constexpr int32_t kCoolWarmFull = 60, kCoolWarmHalf = 30, kFull = 100, kHalf = 5
 }  // namespace
 
 const EffectRegistration kBiColorFiltersRegistration = {"qvr3::BiColorFilters", &CreateColourEffect<BiColorFilters>,
-                                                        kTexts};
+                                                        kBiColorFiltersTexts};
 
-BiColorFilters::BiColorFilters(IPMHostInterface* host) : FrameEffect(host, kChoices, kTable)
+BiColorFilters::BiColorFilters(IPMHostInterface* host) : FrameEffect(host, kBiColorFiltersChoices, kBiColorFiltersTable)
 {
     // A fresh effect asked for a title row keeps these: zero offsets, so
     // only the soft clip acts.
     tables_.Build({}, kFull, kHalf, shift_, blend_, kBiColourGradient);
     for (int i = 0; i < kBiColourSetCount; ++i)
-        thumbnails_[i] = LoadEffectBitmap(kFirstThumbnail + i);
+        thumbnails_[i] = LoadEffectBitmap(kBiColorFiltersFirstThumbnail + i);
 }
 
 BiColorFilters::~BiColorFilters()

@@ -8,7 +8,7 @@ namespace qvr3 {
 
 namespace {
 
-constexpr BuiltinText kTexts[] = {
+constexpr BuiltinText kBiColorUserDefinedTexts[] = {
     {"BiColorUserDefined.slider1", "Rotation", "Drehung", "Rotación", "Rotation", "回転", "회전"},
     {"BiColorUserDefined.slider2", "Vertical Shift", "Vertikale Verschiebung", "Desplazamiento vertical",
      "Décalage vertical", "垂直方向のシフト", "수직 이동"},
@@ -21,7 +21,7 @@ constexpr BuiltinText kTexts[] = {
 };
 
 // In the order the description shows them.
-constexpr ParameterEntry kParameters[] = {
+constexpr ParameterEntry kBiColorUserDefinedParameters[] = {
     {.key = "slider4val", .text = "BiColorUserDefined.slider4", .minimum = 0, .maximum = 100, .defaultValue = 50},
     {.key = "slider3val",
      .text = "BiColorUserDefined.slider3",
@@ -58,17 +58,18 @@ constexpr ParameterEntry kParameters[] = {
     kProtectShadows,
     ProtectHighlights(0),
 };
-constexpr const char* kDefaultsOrder[] = {"slider1val", "slider2val", "slider3val",   "slider4val",
-                                          "slider1adv", "slider2adv", "slider1adv_2", "slider2adv_2"};
+constexpr const char* kBiColorUserDefinedDefaultsOrder[] = {"slider1val", "slider2val", "slider3val",   "slider4val",
+                                                            "slider1adv", "slider2adv", "slider1adv_2", "slider2adv_2"};
 // A failed read answers the highlights' read; the big protection sliders
 // show no pictures here.
-constexpr EffectParameters kTable{"Bi-Color User Defined", kParameters, kDefaultsOrder, "slider2adv", false};
+constexpr EffectParameters kBiColorUserDefinedTable{"Bi-Color User Defined", kBiColorUserDefinedParameters,
+                                                    kBiColorUserDefinedDefaultsOrder, "slider2adv", false};
 
-constexpr EffectChoices kChoices{.integrals = true,
-                                 .margin = 0,
-                                 .changes = ChangeForm::kMirroring,
-                                 .affects = AffectsForm::kBase,
-                                 .advancedBlock = true};
+constexpr EffectChoices kBiColorUserDefinedChoices{.integrals = true,
+                                                   .margin = 0,
+                                                   .changes = ChangeForm::kMirroring,
+                                                   .affects = AffectsForm::kBase,
+                                                   .advancedBlock = true};
 
 // A component 0..1 as an offset around mid-grey, truncated as the colour
 // arrives (a byte times 1/255 can land just under the integer).
@@ -76,8 +77,8 @@ int32_t Offset(double byteValue) { return static_cast<int32_t>(std::trunc(byteVa
 
 }  // namespace
 
-const EffectRegistration kBiColorUserDefinedRegistration = {"qvr3::BiColorUserDefined",
-                                                            &CreateColourEffect<BiColorUserDefined>, kTexts};
+const EffectRegistration kBiColorUserDefinedRegistration = {
+    "qvr3::BiColorUserDefined", &CreateColourEffect<BiColorUserDefined>, kBiColorUserDefinedTexts};
 
 BiColourSet OffsetsOfColours(const double upper[3], const double lower[3])
 {
@@ -90,7 +91,8 @@ BiColourSet OffsetsOfColours(const double upper[3], const double lower[3])
     return set;
 }
 
-BiColorUserDefined::BiColorUserDefined(IPMHostInterface* host) : FrameEffect(host, kChoices, kTable)
+BiColorUserDefined::BiColorUserDefined(IPMHostInterface* host)
+    : FrameEffect(host, kBiColorUserDefinedChoices, kBiColorUserDefinedTable)
 {
     offsets_ = OffsetsOfColours(upper_, lower_);
     tables_.Build(offsets_, 100, 50, shift_, blend_, kBiColorUserDefinedGradient);

@@ -12,7 +12,7 @@ namespace qvr3 {
 
 namespace {
 
-constexpr BuiltinText kTexts[] = {
+constexpr BuiltinText kDarkenLightenCenterTexts[] = {
     {"DarkenLightenCenter.slider1", "Center Size", "Zentrumsgröße", "Tamaño del centro", "Taille du centre",
      "中心のサイズ", "중심 크기"},
     {"DarkenLightenCenter.slider2", "Border Luminosity", "Randhelligkeit", "Luminosidad del borde",
@@ -28,7 +28,7 @@ constexpr BuiltinText kTexts[] = {
      "미리 보기에서 효과의 중심을 선택하십시오"},
 };
 
-constexpr ParameterEntry kParameters[] = {
+constexpr ParameterEntry kDarkenLightenCenterParameters[] = {
     {.key = "popup",
      .text = "DarkenLightenCenter.slider4",
      .control = Control::kImageChoice,
@@ -58,28 +58,31 @@ constexpr ParameterEntry kParameters[] = {
      .control = Control::kPosition,
      .tooltip = "DarkenLightenCenter.Position.Tooltip"},
 };
-constexpr const char* kDefaultsOrder[] = {"positionPicker", "slider1val", "slider2val", "slider3val", "popup"};
+constexpr const char* kDarkenLightenCenterDefaultsOrder[] = {"positionPicker", "slider1val", "slider2val", "slider3val",
+                                                             "popup"};
 // A failed read answers the shape's read.
-constexpr EffectParameters kTable{"Darken / Lighten Center", kParameters, kDefaultsOrder, "popup"};
+constexpr EffectParameters kDarkenLightenCenterTable{"Darken / Lighten Center", kDarkenLightenCenterParameters,
+                                                     kDarkenLightenCenterDefaultsOrder, "popup"};
 
-constexpr EffectChoices kChoices{.integrals = false,
-                                 .margin = 0,
-                                 .changes = ChangeForm::kBase,
-                                 .affects = AffectsForm::kBase,
-                                 .advancedBlock = false};
+constexpr EffectChoices kDarkenLightenCenterChoices{.integrals = false,
+                                                    .margin = 0,
+                                                    .changes = ChangeForm::kBase,
+                                                    .affects = AffectsForm::kBase,
+                                                    .advancedBlock = false};
 
-constexpr int32_t kFirstThumbnail = 2900;
-constexpr const char* kThumbnailNames[DarkenLightenCenter::kShapeCount] = {"popupa1", "popupa2"};
+constexpr int32_t kDarkenLightenCenterFirstThumbnail = 2900;
+constexpr const char* kDarkenLightenCenterThumbnailNames[DarkenLightenCenter::kShapeCount] = {"popupa1", "popupa2"};
 
 }  // namespace
 
-const EffectRegistration kDarkenLightenCenterRegistration = {"qvr3::DarkenLightenCenter",
-                                                             &CreateColourEffect<DarkenLightenCenter>, kTexts};
+const EffectRegistration kDarkenLightenCenterRegistration = {
+    "qvr3::DarkenLightenCenter", &CreateColourEffect<DarkenLightenCenter>, kDarkenLightenCenterTexts};
 
-DarkenLightenCenter::DarkenLightenCenter(IPMHostInterface* host) : FrameEffect(host, kChoices, kTable)
+DarkenLightenCenter::DarkenLightenCenter(IPMHostInterface* host)
+    : FrameEffect(host, kDarkenLightenCenterChoices, kDarkenLightenCenterTable)
 {
     for (int i = 0; i < kShapeCount; ++i)
-        thumbnails_[i] = LoadEffectBitmap(kFirstThumbnail + i);
+        thumbnails_[i] = LoadEffectBitmap(kDarkenLightenCenterFirstThumbnail + i);
 }
 
 DarkenLightenCenter::~DarkenLightenCenter()
@@ -92,7 +95,7 @@ int32_t DarkenLightenCenter::SetDefaults()
 {
     FrameEffect::SetDefaults();
     for (int i = 0; i < kShapeCount; ++i)
-        Host().SetBitmap(kThumbnailNames[i], thumbnails_[i]);
+        Host().SetBitmap(kDarkenLightenCenterThumbnailNames[i], thumbnails_[i]);
     return 0;
 }
 

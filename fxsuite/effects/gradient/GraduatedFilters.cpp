@@ -38,7 +38,7 @@ const GraduatedPreset kGraduatedPresets[kGraduatedPresetCount] = {
 
 namespace {
 
-constexpr BuiltinText kTexts[] = {
+constexpr BuiltinText kGraduatedFiltersTexts[] = {
     {"GraduatedBlue.slider1", "Rotation", "Drehung", "Rotación", "Rotation", "回転", "회전"},
     {"GraduatedBlue.slider2", "Vertical Shift", "Vertikale Verschiebung", "Desplazamiento vertical",
      "Décalage vertical", "垂直方向のシフト", "수직 이동"},
@@ -52,7 +52,7 @@ constexpr BuiltinText kTexts[] = {
     {"graduated.setorange", "Orange", "Orange", "Naranja", "Orange", "オレンジ", "주황"},
 };
 
-constexpr ChoiceGroup kSetGroups[] = {
+constexpr ChoiceGroup kGraduatedFiltersSetGroups[] = {
     {"graduated.setblue", kGraduatedSetSize},
     {"graduated.setolive", kGraduatedSetSize},
     {"graduated.setcoffee", kGraduatedSetSize},
@@ -61,13 +61,13 @@ constexpr ChoiceGroup kSetGroups[] = {
 constexpr int kTintSet = 3;
 
 // In the order the description shows them.
-constexpr ParameterEntry kParameters[] = {
+constexpr ParameterEntry kGraduatedFiltersParameters[] = {
     {.key = "popup",
      .text = "GraduatedBlue.slider5",
      .control = Control::kImageChoice,
      .defaultValue = 1,
-     .choices = GroupedRowCount(kSetGroups),
-     .groups = kSetGroups,
+     .choices = GroupedRowCount(kGraduatedFiltersSetGroups),
+     .groups = kGraduatedFiltersSetGroups,
      .imageDigits = 2},
     {.key = "slider4val", .text = "GraduatedBlue.slider4", .minimum = 0, .maximum = 100, .defaultValue = 75},
     {.key = "slider3val",
@@ -97,18 +97,20 @@ constexpr ParameterEntry kParameters[] = {
     kProtectShadows,
     ProtectHighlights(0),
 };
-constexpr const char* kDefaultsOrder[] = {"slider1val", "slider2val", "slider3val",   "slider4val",  "popup",
-                                          "slider1adv", "slider2adv", "slider1adv_2", "slider2adv_2"};
-constexpr EffectParameters kTable{"Graduated Blue", kParameters, kDefaultsOrder};
+constexpr const char* kGraduatedFiltersDefaultsOrder[] = {"slider1val", "slider2val",   "slider3val",
+                                                          "slider4val", "popup",        "slider1adv",
+                                                          "slider2adv", "slider1adv_2", "slider2adv_2"};
+constexpr EffectParameters kGraduatedFiltersTable{"Graduated Blue", kGraduatedFiltersParameters,
+                                                  kGraduatedFiltersDefaultsOrder};
 
-constexpr EffectChoices kChoices{.integrals = true,
-                                 .margin = 150,
-                                 .changes = ChangeForm::kMirroring,
-                                 .affects = AffectsForm::kAlways,
-                                 .advancedBlock = true};
+constexpr EffectChoices kGraduatedFiltersChoices{.integrals = true,
+                                                 .margin = 150,
+                                                 .changes = ChangeForm::kMirroring,
+                                                 .affects = AffectsForm::kAlways,
+                                                 .advancedBlock = true};
 
-constexpr ProtectionConstants kProtection{6, 6, 4, 0, 2};
-constexpr int32_t kFirstThumbnail = 2010;
+constexpr ProtectionConstants kGraduatedFiltersProtection{6, 6, 4, 0, 2};
+constexpr int32_t kGraduatedFiltersFirstThumbnail = 2010;
 
 // A stage curve of slope m: never above the identity, then bent up.
 void BuildStage(ToneCurve& stage, int32_t slope)
@@ -123,13 +125,14 @@ void BuildStage(ToneCurve& stage, int32_t slope)
 
 }  // namespace
 
-const EffectRegistration kGraduatedFiltersRegistration = {"qvr3::GraduatedFilters",
-                                                          &CreateColourEffect<GraduatedFilters>, kTexts};
+const EffectRegistration kGraduatedFiltersRegistration = {
+    "qvr3::GraduatedFilters", &CreateColourEffect<GraduatedFilters>, kGraduatedFiltersTexts};
 
-GraduatedFilters::GraduatedFilters(IPMHostInterface* host) : FrameEffect(host, kChoices, kTable)
+GraduatedFilters::GraduatedFilters(IPMHostInterface* host)
+    : FrameEffect(host, kGraduatedFiltersChoices, kGraduatedFiltersTable)
 {
     for (int i = 0; i < kGraduatedPresetCount; ++i)
-        thumbnails_[i] = LoadEffectBitmap(kFirstThumbnail + i);
+        thumbnails_[i] = LoadEffectBitmap(kGraduatedFiltersFirstThumbnail + i);
 }
 
 GraduatedFilters::~GraduatedFilters()
@@ -180,7 +183,7 @@ int32_t GraduatedFilters::UpdateParameters(UpdateRequest* request)
     switch (MethodOf(popup_)) {
     case Method::kNone: break;
     case Method::kCurves: {
-        BuildProtectionCurve(protection_, shadows_, highlights_, kProtection);
+        BuildProtectionCurve(protection_, shadows_, highlights_, kGraduatedFiltersProtection);
         const int32_t f = shadows_ + 600, q = shadows_ / 20;
         for (int c = 0; c < 3; ++c) {
             // Only the first stage of plane 0 leaves q out.

@@ -12,7 +12,7 @@ namespace qvr3 {
 
 namespace {
 
-constexpr BuiltinText kTexts[] = {
+constexpr BuiltinText kGraduatedFogTexts[] = {
     {"GraduatedFog.slider1", "Rotation", "Drehung", "Rotación", "Rotation", "回転", "회전"},
     {"GraduatedFog.slider2", "Vertical Shift", "Vertikale Verschiebung", "Desplazamiento vertical", "Décalage vertical",
      "垂直方向のシフト", "수직 이동"},
@@ -23,7 +23,7 @@ constexpr BuiltinText kTexts[] = {
 };
 
 // In the order the description shows them.
-constexpr ParameterEntry kParameters[] = {
+constexpr ParameterEntry kGraduatedFogParameters[] = {
     {.key = "popup", .text = "GraduatedFog.slider5", .control = Control::kImageChoice, .choices = kFogMethodCount},
     {.key = "slider4val", .text = "GraduatedFog.slider4", .minimum = 0, .maximum = 100, .defaultValue = 80},
     {.key = "slider3val",
@@ -51,22 +51,25 @@ constexpr ParameterEntry kParameters[] = {
     kProtectShadows,
     ProtectHighlights(0),
 };
-constexpr const char* kDefaultsOrder[] = {"slider1val", "slider2val", "slider3val",   "slider4val",  "popup",
-                                          "slider1adv", "slider2adv", "slider1adv_2", "slider2adv_2"};
+constexpr const char* kGraduatedFogDefaultsOrder[] = {"slider1val", "slider2val",   "slider3val",
+                                                      "slider4val", "popup",        "slider1adv",
+                                                      "slider2adv", "slider1adv_2", "slider2adv_2"};
 // A failed read answers the highlights' read.
-constexpr EffectParameters kTable{"Graduated Fog", kParameters, kDefaultsOrder, "slider2adv"};
+constexpr EffectParameters kGraduatedFogTable{"Graduated Fog", kGraduatedFogParameters, kGraduatedFogDefaultsOrder,
+                                              "slider2adv"};
 
-constexpr EffectChoices kChoices{.integrals = true,
-                                 .margin = 150,
-                                 .changes = ChangeForm::kMirroring,
-                                 .affects = AffectsForm::kBase,
-                                 .advancedBlock = true};
+constexpr EffectChoices kGraduatedFogChoices{.integrals = true,
+                                             .margin = 150,
+                                             .changes = ChangeForm::kMirroring,
+                                             .affects = AffectsForm::kBase,
+                                             .advancedBlock = true};
 
 }  // namespace
 
-const EffectRegistration kGraduatedFogRegistration = {"qvr3::GraduatedFog", &CreateColourEffect<GraduatedFog>, kTexts};
+const EffectRegistration kGraduatedFogRegistration = {"qvr3::GraduatedFog", &CreateColourEffect<GraduatedFog>,
+                                                      kGraduatedFogTexts};
 
-GraduatedFog::GraduatedFog(IPMHostInterface* host) : FrameEffect(host, kChoices, kTable) {}
+GraduatedFog::GraduatedFog(IPMHostInterface* host) : FrameEffect(host, kGraduatedFogChoices, kGraduatedFogTable) {}
 
 int32_t GraduatedFog::SetDefaults()
 {

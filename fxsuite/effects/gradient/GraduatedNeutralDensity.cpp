@@ -10,7 +10,7 @@ namespace qvr3 {
 
 namespace {
 
-constexpr BuiltinText kTexts[] = {
+constexpr BuiltinText kGraduatedNeutralDensityTexts[] = {
     {"GraduatedNeutralDensity.slider1", "Rotation", "Drehung", "Rotación", "Rotation", "回転", "회전"},
     {"GraduatedNeutralDensity.slider2", "Vertical Shift", "Vertikale Verschiebung", "Desplazamiento vertical",
      "Décalage vertical", "垂直方向のシフト", "수직 이동"},
@@ -22,7 +22,7 @@ constexpr BuiltinText kTexts[] = {
 };
 
 // In the order the description shows them.
-constexpr ParameterEntry kParameters[] = {
+constexpr ParameterEntry kGraduatedNeutralDensityParameters[] = {
     {.key = "slider4val",
      .text = "GraduatedNeutralDensity.slider4",
      .minimum = -100,
@@ -52,25 +52,31 @@ constexpr ParameterEntry kParameters[] = {
     kProtectShadows,
     ProtectHighlights(0),
 };
-constexpr const char* kDefaultsOrder[] = {"slider1val", "slider2val", "slider3val",   "slider4val",  "slider5val",
-                                          "slider1adv", "slider2adv", "slider1adv_2", "slider2adv_2"};
+constexpr const char* kGraduatedNeutralDensityDefaultsOrder[] = {"slider1val", "slider2val",   "slider3val",
+                                                                 "slider4val", "slider5val",   "slider1adv",
+                                                                 "slider2adv", "slider1adv_2", "slider2adv_2"};
 // A failed read answers the highlights' read.
-constexpr EffectParameters kTable{"Graduated Neutral Density", kParameters, kDefaultsOrder, "slider2adv"};
+constexpr EffectParameters kGraduatedNeutralDensityTable{"Graduated Neutral Density",
+                                                         kGraduatedNeutralDensityParameters,
+                                                         kGraduatedNeutralDensityDefaultsOrder, "slider2adv"};
 
-constexpr EffectChoices kChoices{.integrals = true,
-                                 .margin = 0,
-                                 .changes = ChangeForm::kMirroring,
-                                 .affects = AffectsForm::kBase,
-                                 .advancedBlock = true};
+constexpr EffectChoices kGraduatedNeutralDensityChoices{.integrals = true,
+                                                        .margin = 0,
+                                                        .changes = ChangeForm::kMirroring,
+                                                        .affects = AffectsForm::kBase,
+                                                        .advancedBlock = true};
 
-constexpr ProtectionConstants kProtection{6, 6, 4, 0, 2};
+constexpr ProtectionConstants kGraduatedNeutralDensityProtection{6, 6, 4, 0, 2};
 
 }  // namespace
 
-const EffectRegistration kGraduatedNeutralDensityRegistration = {"qvr3::GraduatedNeutralDensity",
-                                                                 &CreateColourEffect<GraduatedNeutralDensity>, kTexts};
+const EffectRegistration kGraduatedNeutralDensityRegistration = {
+    "qvr3::GraduatedNeutralDensity", &CreateColourEffect<GraduatedNeutralDensity>, kGraduatedNeutralDensityTexts};
 
-GraduatedNeutralDensity::GraduatedNeutralDensity(IPMHostInterface* host) : FrameEffect(host, kChoices, kTable) {}
+GraduatedNeutralDensity::GraduatedNeutralDensity(IPMHostInterface* host)
+    : FrameEffect(host, kGraduatedNeutralDensityChoices, kGraduatedNeutralDensityTable)
+{
+}
 
 // ---- parameter update -----------------------------------------------------------
 
@@ -81,7 +87,7 @@ int32_t GraduatedNeutralDensity::UpdateParameters(UpdateRequest* request)
     if (const int32_t result =
             ReadParameters({&upper_, &lower_, &shift_, &rotation_, &blend_, &shadows_, &highlights_}))
         return result;
-    BuildProtectionCurve(protection_, shadows_, highlights_, kProtection);
+    BuildProtectionCurve(protection_, shadows_, highlights_, kGraduatedNeutralDensityProtection);
     // Each working value raised by a midtone bump of 100.
     bend_.Reset();
     bend_.AddMidtoneBend(100);

@@ -12,7 +12,7 @@ namespace qvr3 {
 
 namespace {
 
-constexpr BuiltinText kTexts[] = {
+constexpr BuiltinText kGraduatedUserDefinedTexts[] = {
     {"GraduatedUserDefined.slider1", "Rotation", "Drehung", "Rotación", "Rotation", "回転", "회전"},
     {"GraduatedUserDefined.slider2", "Vertical Shift", "Vertikale Verschiebung", "Desplazamiento vertical",
      "Décalage vertical", "垂直方向のシフト", "수직 이동"},
@@ -22,7 +22,7 @@ constexpr BuiltinText kTexts[] = {
 };
 
 // In the order the description shows them.
-constexpr ParameterEntry kParameters[] = {
+constexpr ParameterEntry kGraduatedUserDefinedParameters[] = {
     {.key = "advancedColor1",
      .text = "GraduatedUserDefined.slider5",
      .control = Control::kColour,
@@ -54,23 +54,27 @@ constexpr ParameterEntry kParameters[] = {
     kProtectShadows,
     ProtectHighlights(0),
 };
-constexpr const char* kDefaultsOrder[] = {"slider1val", "slider2val", "slider3val",   "slider4val",
-                                          "slider1adv", "slider2adv", "slider1adv_2", "slider2adv_2"};
+constexpr const char* kGraduatedUserDefinedDefaultsOrder[] = {
+    "slider1val", "slider2val", "slider3val", "slider4val", "slider1adv", "slider2adv", "slider1adv_2", "slider2adv_2"};
 // A failed read answers the highlights' read.
-constexpr EffectParameters kTable{"Graduated User Defined", kParameters, kDefaultsOrder, "slider2adv"};
+constexpr EffectParameters kGraduatedUserDefinedTable{"Graduated User Defined", kGraduatedUserDefinedParameters,
+                                                      kGraduatedUserDefinedDefaultsOrder, "slider2adv"};
 
-constexpr EffectChoices kChoices{.integrals = true,
-                                 .margin = 0,
-                                 .changes = ChangeForm::kMirroring,
-                                 .affects = AffectsForm::kBase,
-                                 .advancedBlock = true};
+constexpr EffectChoices kGraduatedUserDefinedChoices{.integrals = true,
+                                                     .margin = 0,
+                                                     .changes = ChangeForm::kMirroring,
+                                                     .affects = AffectsForm::kBase,
+                                                     .advancedBlock = true};
 
 }  // namespace
 
-const EffectRegistration kGraduatedUserDefinedRegistration = {"qvr3::GraduatedUserDefined",
-                                                              &CreateColourEffect<GraduatedUserDefined>, kTexts};
+const EffectRegistration kGraduatedUserDefinedRegistration = {
+    "qvr3::GraduatedUserDefined", &CreateColourEffect<GraduatedUserDefined>, kGraduatedUserDefinedTexts};
 
-GraduatedUserDefined::GraduatedUserDefined(IPMHostInterface* host) : FrameEffect(host, kChoices, kTable) {}
+GraduatedUserDefined::GraduatedUserDefined(IPMHostInterface* host)
+    : FrameEffect(host, kGraduatedUserDefinedChoices, kGraduatedUserDefinedTable)
+{
+}
 
 // ---- parameter update -----------------------------------------------------------
 

@@ -15,7 +15,7 @@ namespace qvr3 {
 
 namespace {
 
-constexpr BuiltinText kTexts[] = {
+constexpr BuiltinText kVignetteTexts[] = {
     {"Vignette.slider1", "Opacity", "Deckkraft", "Opacidad", "Opacité", "不透明度", "불투명도"},
     {"Vignette.slider2", "Size", "Größe", "Tamaño", "Taille", "サイズ", "크기"},
     {"Vignette.slider3", "Transition", "Übergang", "Transición", "Transition", "トランジション", "전환"},
@@ -32,7 +32,7 @@ constexpr BuiltinText kTexts[] = {
      "미리 보기에서 효과의 중심을 선택하십시오"},
 };
 
-constexpr ParameterEntry kParameters[] = {
+constexpr ParameterEntry kVignetteParameters[] = {
     {.key = "advancedColor1",
      .text = "Vignette.slider6",
      .control = Control::kColour,
@@ -72,28 +72,28 @@ constexpr ParameterEntry kParameters[] = {
      .tooltip = "DarkenLightenCenter.Position.Tooltip"},
 };
 // The colour follows these; SetDefaults writes it.
-constexpr const char* kDefaultsOrder[] = {"positionPicker", "slider1val", "slider2val",
-                                          "slider3val",     "slider4val", "popup"};
+constexpr const char* kVignetteDefaultsOrder[] = {"positionPicker", "slider1val", "slider2val",
+                                                  "slider3val",     "slider4val", "popup"};
 // A failed read answers the colour's read.
-constexpr EffectParameters kTable{"Vignette", kParameters, kDefaultsOrder, "advancedColor1"};
+constexpr EffectParameters kVignetteTable{"Vignette", kVignetteParameters, kVignetteDefaultsOrder, "advancedColor1"};
 
-constexpr EffectChoices kChoices{.integrals = false,
-                                 .margin = 150,
-                                 .changes = ChangeForm::kBase,
-                                 .affects = AffectsForm::kBase,
-                                 .advancedBlock = false};
+constexpr EffectChoices kVignetteChoices{.integrals = false,
+                                         .margin = 150,
+                                         .changes = ChangeForm::kBase,
+                                         .affects = AffectsForm::kBase,
+                                         .advancedBlock = false};
 
-constexpr int32_t kFirstThumbnail = 4700;
-constexpr const char* kThumbnailNames[Vignette::kShapeCount] = {"popupa1", "popupa2", "popupa3", "popupa4"};
+constexpr int32_t kVignetteFirstThumbnail = 4700;
+constexpr const char* kVignetteThumbnailNames[Vignette::kShapeCount] = {"popupa1", "popupa2", "popupa3", "popupa4"};
 
 }  // namespace
 
-const EffectRegistration kVignetteRegistration = {"qvr3::Vignette", &CreateColourEffect<Vignette>, kTexts};
+const EffectRegistration kVignetteRegistration = {"qvr3::Vignette", &CreateColourEffect<Vignette>, kVignetteTexts};
 
-Vignette::Vignette(IPMHostInterface* host) : FrameEffect(host, kChoices, kTable)
+Vignette::Vignette(IPMHostInterface* host) : FrameEffect(host, kVignetteChoices, kVignetteTable)
 {
     for (int i = 0; i < kShapeCount; ++i)
-        thumbnails_[i] = LoadEffectBitmap(kFirstThumbnail + i);
+        thumbnails_[i] = LoadEffectBitmap(kVignetteFirstThumbnail + i);
 }
 
 Vignette::~Vignette()
@@ -105,10 +105,10 @@ Vignette::~Vignette()
 int32_t Vignette::SetDefaults()
 {
     FrameEffect::SetDefaults();
-    ColourDefault(kParameters[0], colour_);
+    ColourDefault(kVignetteParameters[0], colour_);
     Host().SetColour("advancedColor1", colour_);
     for (int i = 0; i < kShapeCount; ++i)
-        Host().SetBitmap(kThumbnailNames[i], thumbnails_[i]);
+        Host().SetBitmap(kVignetteThumbnailNames[i], thumbnails_[i]);
     return 0;
 }
 

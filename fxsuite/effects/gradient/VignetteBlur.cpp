@@ -14,7 +14,7 @@ namespace qvr3 {
 
 namespace {
 
-constexpr BuiltinText kTexts[] = {
+constexpr BuiltinText kVignetteBlurTexts[] = {
     {"VignetteBlur.slider1", "Opacity", "Deckkraft", "Opacidad", "Opacité", "不透明度", "불투명도"},
     {"VignetteBlur.slider2", "Size", "Größe", "Tamaño", "Taille", "サイズ", "크기"},
     {"VignetteBlur.slider3", "Transition", "Übergang", "Transición", "Transition", "トランジション", "전환"},
@@ -28,7 +28,7 @@ constexpr BuiltinText kTexts[] = {
      "미리 보기에서 효과의 중심을 선택하십시오"},
 };
 
-constexpr ParameterEntry kParameters[] = {
+constexpr ParameterEntry kVignetteBlurParameters[] = {
     {.key = "popup",
      .text = "VignetteBlur.slider5",
      .control = Control::kImageChoice,
@@ -67,16 +67,17 @@ constexpr ParameterEntry kParameters[] = {
      .control = Control::kPosition,
      .tooltip = "DarkenLightenCenter.Position.Tooltip"},
 };
-constexpr const char* kDefaultsOrder[] = {"positionPicker", "slider1val", "slider2val",
-                                          "slider3val",     "popup",      "blurpopup"};
+constexpr const char* kVignetteBlurDefaultsOrder[] = {"positionPicker", "slider1val", "slider2val",
+                                                      "slider3val",     "popup",      "blurpopup"};
 // A failed read answers the blur type's read.
-constexpr EffectParameters kTable{"Vignette Blur", kParameters, kDefaultsOrder, "blurpopup"};
+constexpr EffectParameters kVignetteBlurTable{"Vignette Blur", kVignetteBlurParameters, kVignetteBlurDefaultsOrder,
+                                              "blurpopup"};
 
-constexpr EffectChoices kChoices{.integrals = false,
-                                 .margin = 150,
-                                 .changes = ChangeForm::kBase,
-                                 .affects = AffectsForm::kBase,
-                                 .advancedBlock = false};
+constexpr EffectChoices kVignetteBlurChoices{.integrals = false,
+                                             .margin = 150,
+                                             .changes = ChangeForm::kBase,
+                                             .affects = AffectsForm::kBase,
+                                             .advancedBlock = false};
 
 constexpr int32_t kFirstShapeThumbnail = 4800;
 constexpr int32_t kFirstTypeThumbnail = 4900;
@@ -85,9 +86,10 @@ constexpr const char* kTypeThumbnailNames[VignetteBlur::kTypeCount] = {"popupb1"
 
 }  // namespace
 
-const EffectRegistration kVignetteBlurRegistration = {"qvr3::VignetteBlur", &CreateColourEffect<VignetteBlur>, kTexts};
+const EffectRegistration kVignetteBlurRegistration = {"qvr3::VignetteBlur", &CreateColourEffect<VignetteBlur>,
+                                                      kVignetteBlurTexts};
 
-VignetteBlur::VignetteBlur(IPMHostInterface* host) : FrameEffect(host, kChoices, kTable)
+VignetteBlur::VignetteBlur(IPMHostInterface* host) : FrameEffect(host, kVignetteBlurChoices, kVignetteBlurTable)
 {
     for (int i = 0; i < kShapeCount; ++i)
         shapeThumbnails_[i] = LoadEffectBitmap(kFirstShapeThumbnail + i);

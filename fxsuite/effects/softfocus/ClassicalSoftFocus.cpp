@@ -17,7 +17,7 @@ namespace qvr3 {
 
 namespace {
 
-constexpr BuiltinText kTexts[] = {
+constexpr BuiltinText kClassicalSoftFocusTexts[] = {
     {"ClassicalSoftFocus.slider1", "Strength", "Stärke", "Intensidad", "Intensité", "強さ", "강도"},
     {"ClassicalSoftFocus.slider2", "Diffused Detail", "Diffuse Details", "Detalle difuso", "Détail diffus",
      "拡散ディテール", "확산 디테일"},
@@ -37,7 +37,7 @@ static_assert(PresetGroupStart(true, 1, kEntriesPerGroup) == GroupedChoiceRow(kM
 
 // In the order the description shows them. The method's default is the
 // own host's, where the first entry is row 1 (SetDefaults).
-constexpr ParameterEntry kParameters[] = {
+constexpr ParameterEntry kClassicalSoftFocusParameters[] = {
     {.key = "popup",
      .text = "ClassicalSoftFocus.slider3",
      .control = Control::kImageChoice,
@@ -64,16 +64,18 @@ constexpr ParameterEntry kParameters[] = {
     kProtectShadows,
     ProtectHighlights(0),
 };
-constexpr const char* kDefaultsOrder[] = {"slider1val", "slider2val",   "slider3val",   "popup", "slider1adv",
-                                          "slider2adv", "slider1adv_2", "slider2adv_2", "popup2"};
+constexpr const char* kClassicalSoftFocusDefaultsOrder[] = {"slider1val",   "slider2val",   "slider3val",
+                                                            "popup",        "slider1adv",   "slider2adv",
+                                                            "slider1adv_2", "slider2adv_2", "popup2"};
 // A failed read answers the blur switch's read.
-constexpr EffectParameters kTable{"Classical Soft Focus", kParameters, kDefaultsOrder, "popup2"};
+constexpr EffectParameters kClassicalSoftFocusTable{"Classical Soft Focus", kClassicalSoftFocusParameters,
+                                                    kClassicalSoftFocusDefaultsOrder, "popup2"};
 
-constexpr EffectChoices kChoices{.integrals = true,
-                                 .margin = 150,
-                                 .changes = ChangeForm::kMirroring,
-                                 .affects = AffectsForm::kBase,
-                                 .advancedBlock = true};
+constexpr EffectChoices kClassicalSoftFocusChoices{.integrals = true,
+                                                   .margin = 150,
+                                                   .changes = ChangeForm::kMirroring,
+                                                   .affects = AffectsForm::kBase,
+                                                   .advancedBlock = true};
 
 constexpr ProtectionConstants kProtection{3, 3, 8, 180, 2};
 
@@ -95,10 +97,13 @@ bool IsDiffusion(int64_t u) { return u > 2; }
 
 }  // namespace
 
-const EffectRegistration kClassicalSoftFocusRegistration = {"qvr3::ClassicalSoftFocus",
-                                                            &CreateColourEffect<ClassicalSoftFocus>, kTexts};
+const EffectRegistration kClassicalSoftFocusRegistration = {
+    "qvr3::ClassicalSoftFocus", &CreateColourEffect<ClassicalSoftFocus>, kClassicalSoftFocusTexts};
 
-ClassicalSoftFocus::ClassicalSoftFocus(IPMHostInterface* host) : FrameEffect(host, kChoices, kTable) {}
+ClassicalSoftFocus::ClassicalSoftFocus(IPMHostInterface* host)
+    : FrameEffect(host, kClassicalSoftFocusChoices, kClassicalSoftFocusTable)
+{
+}
 
 int64_t ClassicalSoftFocus::MethodIndex(int32_t popup, bool titlesCounted)
 {
@@ -111,9 +116,9 @@ int64_t ClassicalSoftFocus::MethodIndex(int32_t popup, bool titlesCounted)
 // The table's order, with the method's first entry as this host counts it.
 int32_t ClassicalSoftFocus::SetDefaults()
 {
-    for (const char* key : kDefaultsOrder) {
+    for (const char* key : kClassicalSoftFocusDefaultsOrder) {
         int32_t value = 0;
-        for (const ParameterEntry& p : kParameters)
+        for (const ParameterEntry& p : kClassicalSoftFocusParameters)
             if (std::string_view(key) == p.key || (p.twin && std::string_view(key) == p.twin))
                 value = p.defaultValue;
         if (std::string_view(key) == "popup")
@@ -151,7 +156,7 @@ namespace {
 
 // Any index a curve is read at stays inside its entries; at full size and
 // below the offsets never reach the ends.
-inline int32_t CurveIndex(int32_t i) { return std::clamp(i, -2048, 4094); }
+inline int32_t ClassicalSoftFocusCurveIndex(int32_t i) { return std::clamp(i, -2048, 4094); }
 
 template <bool Diffusion>
 struct SoftFocusPixel {
@@ -171,10 +176,10 @@ struct SoftFocusPixel {
             const int32_t v = p.buffer[0][k];
             int32_t soft;
             if constexpr (Diffusion)
-                soft = (v + protection[CurveIndex((s * (s + 2 * v) / 3) / 2048 + j)]) / 2;
+                soft = (v + protection[ClassicalSoftFocusCurveIndex((s * (s + 2 * v) / 3) / 2048 + j)]) / 2;
             else
-                soft = protection[CurveIndex(((s + 2 * v) / 3 + std::max(s, v)) / 2 + 2 * j)];
-            o[k] = gain[CurveIndex((weight * soft + (80 - weight) * s) / 80)];
+                soft = protection[ClassicalSoftFocusCurveIndex(((s + 2 * v) / 3 + std::max(s, v)) / 2 + 2 * j)];
+            o[k] = gain[ClassicalSoftFocusCurveIndex((weight * soft + (80 - weight) * s) / 80)];
         }
     }
 };

@@ -15,7 +15,7 @@ namespace qvr3 {
 
 namespace {
 
-constexpr BuiltinText kTexts[] = {
+constexpr BuiltinText kDetailStylizerTexts[] = {
     {"DetailStylizer.option1", "Pop Art", "Pop-Art", "Pop art", "Pop art", "ポップアート", "팝 아트"},
     {"DetailStylizer.option2", "Stairs", "Treppen", "Escaleras", "Escaliers", "階段", "계단"},
     {"DetailStylizer.option3", "Weird Dreams", "Seltsame Träume", "Sueños extraños", "Rêves étranges", "奇妙な夢",
@@ -56,7 +56,7 @@ constexpr ParameterEntry Percent(const char* key, const char* text, int32_t page
 // In the order the description shows them. The style and the three sets
 // are choices taken as they come: each look answers a value its combo box
 // does not offer. The saturation of Pop Art proposes a range beyond its end.
-constexpr ParameterEntry kParameters[] = {
+constexpr ParameterEntry kDetailStylizerParameters[] = {
     {.key = kStylePageKey,
      .text = "DetailStylizer.option",
      .control = Control::kPages,
@@ -88,18 +88,19 @@ constexpr ParameterEntry kParameters[] = {
     Percent("slider1valWL", "WeirdLines.slider1", 4, 20, 80, 50),
 };
 // Written, and read, look by look.
-constexpr const char* kDefaultsOrder[] = {kStylePageKey, "slider1valPA", "slider2valPA", "slider3valPA", "slider5valPA",
-                                          "popupPA",     "slider1valS",  "slider2valS",  "slider3valS",  "slider1valWD",
-                                          "popupWD",     "slider1valWL", "slider2valWL", "popupWL"};
+constexpr const char* kDetailStylizerDefaultsOrder[] = {
+    kStylePageKey, "slider1valPA", "slider2valPA", "slider3valPA", "slider5valPA", "popupPA",      "slider1valS",
+    "slider2valS", "slider3valS",  "slider1valWD", "popupWD",      "slider1valWL", "slider2valWL", "popupWL"};
 // The last read is the one answered.
-constexpr EffectParameters kTable{"Pop Art", kParameters, kDefaultsOrder, "popupWL"};
+constexpr EffectParameters kDetailStylizerTable{"Pop Art", kDetailStylizerParameters, kDetailStylizerDefaultsOrder,
+                                                "popupWL"};
 
-constexpr EffectChoices kChoices{.integrals = true,
-                                 .margin = EffectChoices::kOwnMargin,
-                                 .changes = ChangeForm::kBase,
-                                 .affects = AffectsForm::kBase,
-                                 .advancedBlock = false,
-                                 .framedUpdate = true};
+constexpr EffectChoices kDetailStylizerChoices{.integrals = true,
+                                               .margin = EffectChoices::kOwnMargin,
+                                               .changes = ChangeForm::kBase,
+                                               .affects = AffectsForm::kBase,
+                                               .advancedBlock = false,
+                                               .framedUpdate = true};
 
 // The slopes (percent through 1024) of the colour-set curves of planes 0, 1
 // and 2; the last set serves every value beyond the offered ones.
@@ -109,18 +110,18 @@ constexpr int32_t kColourSetSlopes[7][3] = {
 
 const ParameterEntry& EntryOf(std::string_view key)
 {
-    for (const ParameterEntry& p : kParameters)
+    for (const ParameterEntry& p : kDetailStylizerParameters)
         if (key == p.key)
             return p;
-    return kParameters[0];
+    return kDetailStylizerParameters[0];
 }
 
 }  // namespace
 
 const EffectRegistration kDetailStylizerRegistration = {"qvr3::DetailStylizer", &CreateColourEffect<DetailStylizer>,
-                                                        kTexts};
+                                                        kDetailStylizerTexts};
 
-DetailStylizer::DetailStylizer(IPMHostInterface* host) : FrameEffect(host, kChoices, kTable)
+DetailStylizer::DetailStylizer(IPMHostInterface* host) : FrameEffect(host, kDetailStylizerChoices, kDetailStylizerTable)
 {
     // Identity until the first update, as every curve starts.
     for (ToneCurve& curve : colourSet_)
@@ -145,19 +146,19 @@ int32_t DetailStylizer::UpdateParameters(UpdateRequest* request)
     int32_t* const members[] = {&style_,       &sizePA_,      &brightnessPA_, &saturationPA_, &transparencyPA_,
                                 &colourSetPA_, &saturationS_, &sizeS_,        &contrastS_,    &sizeWD_,
                                 &colourSetWD_, &contrastWL_,  &sizeWL_,       &lineStyleWL_};
-    static_assert(std::size(members) == std::size(kDefaultsOrder));
+    static_assert(std::size(members) == std::size(kDetailStylizerDefaultsOrder));
     // All or nothing, look by look; a failed read answers the last read's
     // result and keeps every value.
     ParameterSnapshot snapshot(Host());
     for (size_t i = 0; i < std::size(members); ++i)
-        snapshot.Int(kDefaultsOrder[i], members[i]);
+        snapshot.Int(kDetailStylizerDefaultsOrder[i], members[i]);
     int32_t result = snapshot.Commit();
     if (result != 0) {
         int32_t scratch = 0;
-        result = Host().GetInt(kTable.answeredRead, &scratch);
+        result = Host().GetInt(kDetailStylizerTable.answeredRead, &scratch);
     } else {
         for (size_t i = 0; i < std::size(members); ++i)
-            *members[i] = ClampToEntry(EntryOf(kDefaultsOrder[i]), *members[i]);
+            *members[i] = ClampToEntry(EntryOf(kDetailStylizerDefaultsOrder[i]), *members[i]);
     }
     const int32_t set = colourSetPA_ >= 0 && colourSetPA_ < 6 ? colourSetPA_ : 6;
     for (int c = 0; c < 3; ++c) {

@@ -13,7 +13,7 @@ namespace qvr3 {
 
 namespace {
 
-constexpr BuiltinText kTexts[] = {
+constexpr BuiltinText kDuplexTexts[] = {
     {"DuplexColor.slider4", "Color", "Farbe", "Color", "Couleur", "色", "색상"},
     {"DuplexColor.strengthslider", "Strength", "Stärke", "Intensidad", "Force", "強さ", "강도"},
     {"DuplexColor.slider3", "Diffusion", "Diffusion", "Difusión", "Diffusion", "拡散", "확산"},
@@ -22,7 +22,7 @@ constexpr BuiltinText kTexts[] = {
 };
 
 // In the order the description shows them: the sliders against their keys.
-constexpr ParameterEntry kParameters[] = {
+constexpr ParameterEntry kDuplexParameters[] = {
     {.key = "advancedColor1",
      .text = "DuplexColor.slider4",
      .control = Control::kColour,
@@ -58,16 +58,17 @@ constexpr ParameterEntry kParameters[] = {
     kProtectShadows,
     ProtectHighlights(0),
 };
-constexpr const char* kDefaultsOrder[] = {"slider4val", "slider3val", "slider2val",   "slider1val",  "advancedColor1",
-                                          "slider1adv", "slider2adv", "slider1adv_2", "slider2adv_2"};
+constexpr const char* kDuplexDefaultsOrder[] = {"slider4val", "slider3val",     "slider2val",
+                                                "slider1val", "advancedColor1", "slider1adv",
+                                                "slider2adv", "slider1adv_2",   "slider2adv_2"};
 // A failed read answers the highlights' read.
-constexpr EffectParameters kTable{"Duplex: Color", kParameters, kDefaultsOrder, "slider2adv"};
+constexpr EffectParameters kDuplexTable{"Duplex: Color", kDuplexParameters, kDuplexDefaultsOrder, "slider2adv"};
 
-constexpr EffectChoices kChoices{.integrals = true,
-                                 .margin = 100,
-                                 .changes = ChangeForm::kMirroring,
-                                 .affects = AffectsForm::kBase,
-                                 .advancedBlock = true};
+constexpr EffectChoices kDuplexChoices{.integrals = true,
+                                       .margin = 100,
+                                       .changes = ChangeForm::kMirroring,
+                                       .affects = AffectsForm::kBase,
+                                       .advancedBlock = true};
 
 // The whole midtone shift is taken back, not half of it.
 constexpr ProtectionConstants kDuplexProtection{3, 3, 8, 150, 1};
@@ -76,9 +77,9 @@ constexpr double kBlurRadius = 20;
 
 }  // namespace
 
-const EffectRegistration kDuplexRegistration = {"qvr3::Duplex", &CreateColourEffect<Duplex>, kTexts};
+const EffectRegistration kDuplexRegistration = {"qvr3::Duplex", &CreateColourEffect<Duplex>, kDuplexTexts};
 
-Duplex::Duplex(IPMHostInterface* host) : FrameEffect(host, kChoices, kTable) {}
+Duplex::Duplex(IPMHostInterface* host) : FrameEffect(host, kDuplexChoices, kDuplexTable) {}
 
 // ---- parameter update -----------------------------------------------------------
 

@@ -13,7 +13,7 @@ namespace qvr3 {
 
 namespace {
 
-constexpr BuiltinText kTexts[] = {
+constexpr BuiltinText kDynamicSkinSoftenerTexts[] = {
     {"DynamicSkinSoftener.slider3", "Skin Color", "Hautfarbe", "Color de piel", "Couleur de peau", "肌の色", "피부색"},
     {"DynamicSkinSoftener.slider2", "Color Reach", "Farbbereich", "Alcance del color", "Portée de la couleur",
      "色の範囲", "색상 범위"},
@@ -27,7 +27,7 @@ constexpr BuiltinText kTexts[] = {
 
 // In the order the description shows them. The protection values are only
 // given their defaults, for the sets other effects share; nothing reads them.
-constexpr ParameterEntry kParameters[] = {
+constexpr ParameterEntry kDynamicSkinSoftenerParameters[] = {
     {.key = "advancedColor1",
      .text = "DynamicSkinSoftener.slider3",
      .control = Control::kColour,
@@ -65,26 +65,31 @@ constexpr ParameterEntry kParameters[] = {
     {.key = "slider1adv_2", .control = Control::kWritten},
     {.key = "slider2adv_2", .control = Control::kWritten},
 };
-constexpr const char* kDefaultsOrder[] = {"slider1val", "slider2val", "slider3val",   "slider4val",  "advancedColor1",
-                                          "slider1adv", "slider2adv", "slider1adv_2", "slider2adv_2"};
+constexpr const char* kDynamicSkinSoftenerDefaultsOrder[] = {"slider1val", "slider2val",     "slider3val",
+                                                             "slider4val", "advancedColor1", "slider1adv",
+                                                             "slider2adv", "slider1adv_2",   "slider2adv_2"};
 // A failed read answers the colour's read.
-constexpr EffectParameters kTable{"Dynamic Skin Softener", kParameters, kDefaultsOrder, "advancedColor1"};
+constexpr EffectParameters kDynamicSkinSoftenerTable{"Dynamic Skin Softener", kDynamicSkinSoftenerParameters,
+                                                     kDynamicSkinSoftenerDefaultsOrder, "advancedColor1"};
 
-constexpr EffectChoices kChoices{.integrals = true,
-                                 .margin = 50,
-                                 .changes = ChangeForm::kBase,
-                                 .affects = AffectsForm::kBase,
-                                 .advancedBlock = false};
+constexpr EffectChoices kDynamicSkinSoftenerChoices{.integrals = true,
+                                                    .margin = 50,
+                                                    .changes = ChangeForm::kBase,
+                                                    .affects = AffectsForm::kBase,
+                                                    .advancedBlock = false};
 
 // Radii of the three copies at full size: the finest first.
 constexpr double kRadii[3] = {2, 5, 8};
 
 }  // namespace
 
-const EffectRegistration kDynamicSkinSoftenerRegistration = {"qvr3::DynamicSkinSoftener",
-                                                             &CreateColourEffect<DynamicSkinSoftener>, kTexts};
+const EffectRegistration kDynamicSkinSoftenerRegistration = {
+    "qvr3::DynamicSkinSoftener", &CreateColourEffect<DynamicSkinSoftener>, kDynamicSkinSoftenerTexts};
 
-DynamicSkinSoftener::DynamicSkinSoftener(IPMHostInterface* host) : FrameEffect(host, kChoices, kTable) {}
+DynamicSkinSoftener::DynamicSkinSoftener(IPMHostInterface* host)
+    : FrameEffect(host, kDynamicSkinSoftenerChoices, kDynamicSkinSoftenerTable)
+{
+}
 
 int32_t SoftSuppression(int32_t d, int32_t t)
 {

@@ -15,35 +15,35 @@ namespace qvr3 {
 
 namespace {
 
-constexpr BuiltinText kTexts[] = {
+constexpr BuiltinText kFluxTexts[] = {
     {"Flux.slider1", "Size", "Größe", "Tamaño", "Taille", "サイズ", "크기"},
     {"Flux.slider2", "Strength", "Stärke", "Intensidad", "Force", "強さ", "강도"},
     {"Flux.slider3", "Method", "Methode", "Método", "Méthode", "方法", "방법"},
 };
 
 // In the order the description shows them.
-constexpr ParameterEntry kParameters[] = {
+constexpr ParameterEntry kFluxParameters[] = {
     {.key = "popup", .text = "Flux.slider3", .control = Control::kImageChoice, .choices = kFluxMethodCount},
     {.key = "slider2val", .text = "Flux.slider2", .minimum = 0, .maximum = 100, .defaultValue = 50},
     {.key = "slider1val", .text = "Flux.slider1", .minimum = 0, .maximum = 100, .defaultValue = 25},
 };
-constexpr const char* kDefaultsOrder[] = {"slider1val", "slider2val", "popup"};
+constexpr const char* kFluxDefaultsOrder[] = {"slider1val", "slider2val", "popup"};
 // A failed read answers the method's read.
-constexpr EffectParameters kTable{"Flux", kParameters, kDefaultsOrder, "popup"};
+constexpr EffectParameters kFluxTable{"Flux", kFluxParameters, kFluxDefaultsOrder, "popup"};
 
-constexpr EffectChoices kChoices{.integrals = false,
-                                 .margin = EffectChoices::kOwnMargin,
-                                 .changes = ChangeForm::kBase,
-                                 .affects = AffectsForm::kBase,
-                                 .advancedBlock = false};
+constexpr EffectChoices kFluxChoices{.integrals = false,
+                                     .margin = EffectChoices::kOwnMargin,
+                                     .changes = ChangeForm::kBase,
+                                     .affects = AffectsForm::kBase,
+                                     .advancedBlock = false};
 
 constexpr int32_t kMaxDisplacement = 50;
 
 }  // namespace
 
-const EffectRegistration kFluxRegistration = {"qvr3::Flux", &CreateColourEffect<Flux>, kTexts};
+const EffectRegistration kFluxRegistration = {"qvr3::Flux", &CreateColourEffect<Flux>, kFluxTexts};
 
-Flux::Flux(IPMHostInterface* host) : FrameEffect(host, kChoices, kTable) {}
+Flux::Flux(IPMHostInterface* host) : FrameEffect(host, kFluxChoices, kFluxTable) {}
 
 int32_t Flux::SetDefaults()
 {

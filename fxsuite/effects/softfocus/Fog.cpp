@@ -10,13 +10,13 @@ namespace qvr3 {
 
 namespace {
 
-constexpr BuiltinText kTexts[] = {
+constexpr BuiltinText kFogTexts[] = {
     {"Fog.slider1", "Intensity", "Intensität", "Intensidad", "Intensité", "強度", "강도"},
     {"Fog.slider2", "Method", "Methode", "Método", "Méthode", "方法", "방법"},
 };
 
 // In the order the description shows them.
-constexpr ParameterEntry kParameters[] = {
+constexpr ParameterEntry kFogParameters[] = {
     {.key = "popup", .text = "Fog.slider2", .control = Control::kImageChoice, .choices = kFogMethodCount},
     {.key = "slider1val",
      .text = "Fog.slider1",
@@ -28,22 +28,22 @@ constexpr ParameterEntry kParameters[] = {
     kProtectShadows,
     ProtectHighlights(0),
 };
-constexpr const char* kDefaultsOrder[] = {"slider1val", "popup",        "slider1adv",
-                                          "slider2adv", "slider1adv_2", "slider2adv_2"};
+constexpr const char* kFogDefaultsOrder[] = {"slider1val", "popup",        "slider1adv",
+                                             "slider2adv", "slider1adv_2", "slider2adv_2"};
 // A failed read answers the highlights' read.
-constexpr EffectParameters kTable{"Fog", kParameters, kDefaultsOrder, "slider2adv"};
+constexpr EffectParameters kFogTable{"Fog", kFogParameters, kFogDefaultsOrder, "slider2adv"};
 
-constexpr EffectChoices kChoices{.integrals = true,
-                                 .margin = 150,
-                                 .changes = ChangeForm::kMirroring,
-                                 .affects = AffectsForm::kBase,
-                                 .advancedBlock = true};
+constexpr EffectChoices kFogChoices{.integrals = true,
+                                    .margin = 150,
+                                    .changes = ChangeForm::kMirroring,
+                                    .affects = AffectsForm::kBase,
+                                    .advancedBlock = true};
 
 }  // namespace
 
-const EffectRegistration kFogRegistration = {"qvr3::Fog", &CreateColourEffect<Fog>, kTexts};
+const EffectRegistration kFogRegistration = {"qvr3::Fog", &CreateColourEffect<Fog>, kFogTexts};
 
-Fog::Fog(IPMHostInterface* host) : FrameEffect(host, kChoices, kTable) {}
+Fog::Fog(IPMHostInterface* host) : FrameEffect(host, kFogChoices, kFogTable) {}
 
 int32_t Fog::SetDefaults()
 {

@@ -11,7 +11,7 @@ namespace qvr3 {
 
 namespace {
 
-constexpr BuiltinText kTexts[] = {
+constexpr BuiltinText kGlamourGlowTexts[] = {
     {"Glamour.slider1", "Glow", "Glühen", "Resplandor", "Lueur", "グロー", "글로우"},
     {"Glamour.slider2", "Saturation", "Sättigung", "Saturación", "Saturation", "彩度", "채도"},
     {"Glamour.slider3", "Glow Temperature", "Glühtemperatur", "Temperatura del resplandor", "Température de la lueur",
@@ -27,7 +27,7 @@ constexpr ParameterEntry ProposedProtection(ParameterEntry p)
 }
 
 // In the order the description shows them.
-constexpr ParameterEntry kParameters[] = {
+constexpr ParameterEntry kGlamourGlowParameters[] = {
     {.key = "slider1val", .text = "Glamour.slider1", .minimum = 0, .maximum = 100, .defaultValue = 50},
     {.key = "slider2val",
      .text = "Glamour.slider2",
@@ -47,16 +47,16 @@ constexpr ParameterEntry kParameters[] = {
     ProposedProtection(ProtectHighlights(0)),
 };
 // The highlights before the shadows.
-constexpr const char* kDefaultsOrder[] = {"slider1val", "slider2val",   "slider3val",  "slider2adv",
-                                          "slider1adv", "slider1adv_2", "slider2adv_2"};
-constexpr EffectParameters kTable{"Glamour", kParameters, kDefaultsOrder};
+constexpr const char* kGlamourGlowDefaultsOrder[] = {"slider1val", "slider2val",   "slider3val",  "slider2adv",
+                                                     "slider1adv", "slider1adv_2", "slider2adv_2"};
+constexpr EffectParameters kGlamourGlowTable{"Glamour", kGlamourGlowParameters, kGlamourGlowDefaultsOrder};
 
-constexpr EffectChoices kChoices{.integrals = true,
-                                 .margin = 150,
-                                 .changes = ChangeForm::kMirroring,
-                                 .affects = AffectsForm::kAlways,
-                                 .advancedBlock = true,
-                                 .framedUpdate = false};
+constexpr EffectChoices kGlamourGlowChoices{.integrals = true,
+                                            .margin = 150,
+                                            .changes = ChangeForm::kMirroring,
+                                            .affects = AffectsForm::kAlways,
+                                            .advancedBlock = true,
+                                            .framedUpdate = false};
 
 void BuildGamma(ToneCurve& curve, int32_t gamma)
 {
@@ -67,9 +67,10 @@ void BuildGamma(ToneCurve& curve, int32_t gamma)
 
 }  // namespace
 
-const EffectRegistration kGlamourGlowRegistration = {"qvr3::GlamourGlow", &CreateColourEffect<GlamourGlow>, kTexts};
+const EffectRegistration kGlamourGlowRegistration = {"qvr3::GlamourGlow", &CreateColourEffect<GlamourGlow>,
+                                                     kGlamourGlowTexts};
 
-GlamourGlow::GlamourGlow(IPMHostInterface* host) : FrameEffect(host, kChoices, kTable) {}
+GlamourGlow::GlamourGlow(IPMHostInterface* host) : FrameEffect(host, kGlamourGlowChoices, kGlamourGlowTable) {}
 
 // ---- parameter update -----------------------------------------------------------
 
@@ -90,7 +91,7 @@ namespace {
 
 // The curves are read beyond 0..2047 on strongly coloured pixels by
 // design; any index stays inside their entries.
-inline int32_t CurveIndex(int32_t i) { return std::clamp(i, -2048, 4094); }
+inline int32_t GlamourGlowCurveIndex(int32_t i) { return std::clamp(i, -2048, 4094); }
 
 struct GlowPixel {
     const int32_t* neutral;
@@ -108,10 +109,10 @@ struct GlowPixel {
         const int32_t m = (x[0] + 2 * x[1] + x[2]) >> 2;
         for (int k = 0; k < 3; ++k) {
             // Signed: up where the copy is brighter than mid grey.
-            const int32_t amount = (channel[k][CurveIndex(l + (b[k] - l) * a / 64)] - 1024) * glow / 33;
+            const int32_t amount = (channel[k][GlamourGlowCurveIndex(l + (b[k] - l) * a / 64)] - 1024) * glow / 33;
             const int32_t s = m + (x[k] - m) * (a + 80) / 128;
             const int32_t room = amount > 0 ? (2048 - s) * (128 - highlights) / 128 : (128 - shadows) * s / 128;
-            o[k] = neutral[CurveIndex(s + amount * room / 2048)];
+            o[k] = neutral[GlamourGlowCurveIndex(s + amount * room / 2048)];
         }
     }
 };

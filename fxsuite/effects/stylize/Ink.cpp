@@ -9,12 +9,12 @@ namespace qvr3 {
 
 namespace {
 
-constexpr BuiltinText kTexts[] = {
+constexpr BuiltinText kInkTexts[] = {
     {"Ink.slider1", "Strength", "Stärke", "Intensidad", "Intensité", "強さ", "강도"},
     {"Ink.slider2", "Color Set", "Farbsatz", "Conjunto de colores", "Jeu de couleurs", "カラーセット", "색상 세트"},
 };
 
-constexpr ParameterEntry kParameters[] = {
+constexpr ParameterEntry kInkParameters[] = {
     {.key = "popup",
      .text = "Ink.slider2",
      .control = Control::kImageChoice,
@@ -30,27 +30,27 @@ constexpr ParameterEntry kParameters[] = {
     kProtectShadows,
     ProtectHighlights(0),
 };
-constexpr const char* kDefaultsOrder[] = {"slider1val", "popup",        "slider1adv",
-                                          "slider2adv", "slider1adv_2", "slider2adv_2"};
-constexpr EffectParameters kTable{"Ink", kParameters, kDefaultsOrder, "slider2adv"};
+constexpr const char* kInkDefaultsOrder[] = {"slider1val", "popup",        "slider1adv",
+                                             "slider2adv", "slider1adv_2", "slider2adv_2"};
+constexpr EffectParameters kInkTable{"Ink", kInkParameters, kInkDefaultsOrder, "slider2adv"};
 
 // Frame choices: the Advanced block shows the histogram; no margin; the
 // base AffectsResult; the protect twins mirrored.
-constexpr bool kIntegrals = true;
+constexpr bool kInkIntegrals = true;
 
-constexpr int32_t kFirstThumbnail = 3400;
-constexpr const char* kThumbnailNames[Ink::kSetCount] = {"popupa01", "popupa02", "popupa03", "popupa04",
-                                                         "popupa05", "popupa06", "popupa07", "popupa08",
-                                                         "popupa09", "popupa10", "popupa11"};
+constexpr int32_t kInkFirstThumbnail = 3400;
+constexpr const char* kInkThumbnailNames[Ink::kSetCount] = {"popupa01", "popupa02", "popupa03", "popupa04",
+                                                            "popupa05", "popupa06", "popupa07", "popupa08",
+                                                            "popupa09", "popupa10", "popupa11"};
 
 }  // namespace
 
-const EffectRegistration kInkRegistration = {"qvr3::Ink", &CreateColourEffect<Ink>, kTexts};
+const EffectRegistration kInkRegistration = {"qvr3::Ink", &CreateColourEffect<Ink>, kInkTexts};
 
-Ink::Ink(IPMHostInterface* host) : ColourEffect(host, kIntegrals, kTable)
+Ink::Ink(IPMHostInterface* host) : ColourEffect(host, kInkIntegrals, kInkTable)
 {
     for (int i = 0; i < kSetCount; ++i)
-        thumbnails_[i] = LoadEffectBitmap(kFirstThumbnail + i);
+        thumbnails_[i] = LoadEffectBitmap(kInkFirstThumbnail + i);
 }
 
 Ink::~Ink()
@@ -63,7 +63,7 @@ int32_t Ink::SetDefaults()
 {
     ColourEffect::SetDefaults();
     for (int i = 0; i < kSetCount; ++i)
-        Host().SetBitmap(kThumbnailNames[i], thumbnails_[i]);
+        Host().SetBitmap(kInkThumbnailNames[i], thumbnails_[i]);
     return 0;
 }
 
@@ -71,7 +71,7 @@ int32_t Ink::SetDefaults()
 
 namespace {
 
-constexpr ProtectionConstants kProtection{6, 6, 3, 0, 2};
+constexpr ProtectionConstants kInkProtection{6, 6, 3, 0, 2};
 
 }  // namespace
 
@@ -84,7 +84,7 @@ int32_t Ink::UpdateParameters(UpdateRequest* request)
     // The combo box offers the sets only; a replayed index beyond them has
     // no ranges of its own.
     colourSet_ = popup_ >= 0 && popup_ < kSetCount ? popup_ : 0;
-    BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kProtection);
+    BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kInkProtection);
     contrast_.Reset();
     contrast_.SetLinear(532, 120);
     contrast_.Clamp();

@@ -15,7 +15,7 @@ namespace {
 
 // The blur label's key is written "BlurSlider"; the text lookup is blind
 // to case.
-constexpr BuiltinText kTexts[] = {
+constexpr BuiltinText kMidnightTexts[] = {
     {"Midnight.Option1", "Midnight", "Mitternacht", "Medianoche", "Minuit", "ミッドナイト", "미드나잇"},
     {"Midnight.Option2", "Midnight Blue", "Mitternachtsblau", "Medianoche azul", "Minuit bleu", "ミッドナイト ブルー",
      "미드나잇 블루"},
@@ -39,7 +39,7 @@ constexpr ParameterEntry ProposedProtection(ParameterEntry p)
     return p;
 }
 
-constexpr ParameterEntry kParameters[] = {
+constexpr ParameterEntry kMidnightParameters[] = {
     {.key = "colorstylecombobox",
      .text = "Midnight.Option",
      .control = Control::kTextChoice,
@@ -70,34 +70,35 @@ constexpr ParameterEntry kParameters[] = {
     ProposedProtection(ProtectShadows(20)),
     ProposedProtection(ProtectHighlights(0)),
 };
-constexpr const char* kDefaultsOrder[] = {"slider1val", "slider2val",         "slider3val",
-                                          "slider4val", "colorstylecombobox", "slider2adv",
-                                          "slider1adv", "slider2adv_2",       "slider1adv_2"};
-constexpr EffectParameters kTable{"AbsoluteMidnight", kParameters, kDefaultsOrder};
+constexpr const char* kMidnightDefaultsOrder[] = {"slider1val", "slider2val",         "slider3val",
+                                                  "slider4val", "colorstylecombobox", "slider2adv",
+                                                  "slider1adv", "slider2adv_2",       "slider1adv_2"};
+constexpr EffectParameters kMidnightTable{"AbsoluteMidnight", kMidnightParameters, kMidnightDefaultsOrder};
 
 // Frame choices: the Advanced block with its histogram; a margin of 150 for
 // the blur; every parameter affects the result; the update reads and
 // rebuilds on every call and answers 0.
-constexpr EffectChoices kChoices{.integrals = true,
-                                 .margin = 150,
-                                 .changes = ChangeForm::kMirroring,
-                                 .affects = AffectsForm::kAlways,
-                                 .advancedBlock = true,
-                                 .framedUpdate = false};
+constexpr EffectChoices kMidnightChoices{.integrals = true,
+                                         .margin = 150,
+                                         .changes = ChangeForm::kMirroring,
+                                         .affects = AffectsForm::kAlways,
+                                         .advancedBlock = true,
+                                         .framedUpdate = false};
 
-constexpr int32_t kFirstThumbnail = 5200;
-constexpr const char* kThumbnailNames[Midnight::kStyleCount] = {"popupa1", "popupa2", "popupa3", "popupa4", "popupa5"};
+constexpr int32_t kMidnightFirstThumbnail = 5200;
+constexpr const char* kMidnightThumbnailNames[Midnight::kStyleCount] = {"popupa1", "popupa2", "popupa3", "popupa4",
+                                                                        "popupa5"};
 
-constexpr ProtectionConstants kProtection{4, 8, 5, 0, 2};
+constexpr ProtectionConstants kMidnightProtection{4, 8, 5, 0, 2};
 
 }  // namespace
 
-const EffectRegistration kMidnightRegistration = {"qvr3::Midnight", &CreateColourEffect<Midnight>, kTexts};
+const EffectRegistration kMidnightRegistration = {"qvr3::Midnight", &CreateColourEffect<Midnight>, kMidnightTexts};
 
-Midnight::Midnight(IPMHostInterface* host) : FrameEffect(host, kChoices, kTable)
+Midnight::Midnight(IPMHostInterface* host) : FrameEffect(host, kMidnightChoices, kMidnightTable)
 {
     for (int i = 0; i < kStyleCount; ++i)
-        thumbnails_[i] = LoadEffectBitmap(kFirstThumbnail + i);
+        thumbnails_[i] = LoadEffectBitmap(kMidnightFirstThumbnail + i);
 }
 
 Midnight::~Midnight()
@@ -111,7 +112,7 @@ int32_t Midnight::SetDefaults()
 {
     ColourEffect::SetDefaults();
     for (int i = 0; i < kStyleCount; ++i)
-        Host().SetBitmap(kThumbnailNames[i], thumbnails_[i]);
+        Host().SetBitmap(kMidnightThumbnailNames[i], thumbnails_[i]);
     return 0;
 }
 
@@ -123,7 +124,7 @@ int32_t Midnight::UpdateParameters(UpdateRequest*)
         {&styleStored_, &blur_, &contrastValue_, &brightness_, &colour_, &protectShadows_, &protectHighlights_});
     // The combo box offers 0..4; anything else is the neutral style.
     style_ = styleStored_ >= 0 && styleStored_ < kStyleCount ? styleStored_ : 0;
-    BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kProtection);
+    BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kMidnightProtection);
     contrast_.Reset();
     contrast_.SetLinear(1024, contrastValue_ / 4 + 110);
     contrast_.Clamp();
@@ -136,7 +137,8 @@ int32_t Midnight::UpdateParameters(UpdateRequest*)
 namespace {
 
 // The tint factors of styles 1..4 per channel.
-constexpr int32_t kTints[Midnight::kStyleCount][3] = {{0, 0, 0}, {-6, -3, 7}, {2, 5, -6}, {5, 3, -5}, {3, -5, -6}};
+constexpr int32_t kMidnightTints[Midnight::kStyleCount][3] = {
+    {0, 0, 0}, {-6, -3, 7}, {2, 5, -6}, {5, 3, -5}, {3, -5, -6}};
 
 struct MidnightPixel {
     const int32_t* protection;
@@ -155,7 +157,7 @@ struct MidnightPixel {
         const int32_t grey = (b[0] + 2 * b[1] + b[2]) >> 2;
         if (style != 0) {
             for (int c = 0; c < 3; ++c)
-                b[c] = (colour * kTints[style][c] + 2000) * grey / 2000;
+                b[c] = (colour * kMidnightTints[style][c] + 2000) * grey / 2000;
         } else {
             const double f = (colour + 30) * 0.005555555555555556;
             const int32_t r = (s[0] + 2 * s[1] + s[2]) >> 2;

@@ -13,7 +13,7 @@ namespace qvr3 {
 
 namespace {
 
-constexpr BuiltinText kTexts[] = {
+constexpr BuiltinText kMondayMorningTexts[] = {
     {"MondayMorning.Option1", "Monday Morning", "Montagmorgen", "Lunes por la mañana", "Lundi matin", "月曜の朝",
      "월요일 아침"},
     {"MondayMorning.Option2", "Monday Morning Blue", "Montagmorgen Blau", "Lunes por la mañana azul",
@@ -30,7 +30,7 @@ constexpr BuiltinText kTexts[] = {
     {"MondayMorningBlue.slider4", "Grain", "Körnung", "Grano", "Grain", "粒子", "그레인"},
 };
 
-constexpr ParameterEntry kParameters[] = {
+constexpr ParameterEntry kMondayMorningParameters[] = {
     {.key = "popup",
      .text = "MondayMorning.Option",
      .control = Control::kTextChoice,
@@ -67,30 +67,32 @@ constexpr ParameterEntry kParameters[] = {
     kProtectShadows,
     ProtectHighlights(0),
 };
-constexpr const char* kDefaultsOrder[] = {"slider1val", "slider2val",   "slider3val",   "slider4val", "slider1adv",
-                                          "slider2adv", "slider1adv_2", "slider2adv_2", "popup"};
+constexpr const char* kMondayMorningDefaultsOrder[] = {"slider1val",   "slider2val",   "slider3val",
+                                                       "slider4val",   "slider1adv",   "slider2adv",
+                                                       "slider1adv_2", "slider2adv_2", "popup"};
 // A failed read answers the read of "popup".
-constexpr EffectParameters kTable{"Monday Morning", kParameters, kDefaultsOrder, "popup"};
+constexpr EffectParameters kMondayMorningTable{"Monday Morning", kMondayMorningParameters, kMondayMorningDefaultsOrder,
+                                               "popup"};
 
 // Frame choices: the Advanced block with its histogram; a margin of 150 for
 // the smear; the base AffectsResult; the protect twins mirrored.
-constexpr EffectChoices kChoices{.integrals = true, .margin = 150};
+constexpr EffectChoices kMondayMorningChoices{.integrals = true, .margin = 150};
 
-constexpr int32_t kFirstThumbnail = 5300;
-constexpr const char* kThumbnailNames[MondayMorning::kSetCount] = {"popupa1", "popupa2", "popupa3", "popupa4",
-                                                                   "popupa5"};
+constexpr int32_t kMondayMorningFirstThumbnail = 5300;
+constexpr const char* kMondayMorningThumbnailNames[MondayMorning::kSetCount] = {"popupa1", "popupa2", "popupa3",
+                                                                                "popupa4", "popupa5"};
 
-constexpr ProtectionConstants kProtection{4, 4, 5, 0, 2};
+constexpr ProtectionConstants kMondayMorningProtection{4, 4, 5, 0, 2};
 
 }  // namespace
 
 const EffectRegistration kMondayMorningRegistration = {"qvr3::MondayMorning", &CreateColourEffect<MondayMorning>,
-                                                       kTexts};
+                                                       kMondayMorningTexts};
 
-MondayMorning::MondayMorning(IPMHostInterface* host) : FrameEffect(host, kChoices, kTable)
+MondayMorning::MondayMorning(IPMHostInterface* host) : FrameEffect(host, kMondayMorningChoices, kMondayMorningTable)
 {
     for (int i = 0; i < kSetCount; ++i)
-        thumbnails_[i] = LoadEffectBitmap(kFirstThumbnail + i);
+        thumbnails_[i] = LoadEffectBitmap(kMondayMorningFirstThumbnail + i);
 }
 
 MondayMorning::~MondayMorning()
@@ -104,7 +106,7 @@ int32_t MondayMorning::SetDefaults()
 {
     ColourEffect::SetDefaults();
     for (int i = 0; i < kSetCount; ++i)
-        Host().SetBitmap(kThumbnailNames[i], thumbnails_[i]);
+        Host().SetBitmap(kMondayMorningThumbnailNames[i], thumbnails_[i]);
     return 0;
 }
 
@@ -118,7 +120,7 @@ int32_t MondayMorning::UpdateParameters(UpdateRequest* request)
             ReadParameters({&popup_, &grain_, &brightness_, &smear_, &colour_, &protectShadows_, &protectHighlights_}))
         return result;
     colourSet_ = popup_ >= 0 && popup_ <= 3 ? popup_ : 4;
-    BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kProtection);
+    BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kMondayMorningProtection);
     return 0;
 }
 

@@ -13,14 +13,14 @@ namespace qvr3 {
 
 namespace {
 
-constexpr BuiltinText kTexts[] = {
+constexpr BuiltinText kPastelTexts[] = {
     {"Pastel.slider1", "Contrast", "Kontrast", "Contraste", "Contraste", "コントラスト", "대비"},
     {"Pastel.slider2", "Saturation", "Sättigung", "Saturación", "Saturation", "彩度", "채도"},
     {"Pastel.slider3", "Diffusion", "Diffusion", "Difusión", "Diffusion", "拡散", "확산"},
     {"Pastel.slider4", "Method", "Methode", "Método", "Méthode", "方法", "방법"},
 };
 
-constexpr ParameterEntry kParameters[] = {
+constexpr ParameterEntry kPastelParameters[] = {
     {.key = "popup", .text = "Pastel.slider4", .control = Control::kImageChoice, .choices = Pastel::kMethodCount},
     {.key = "slider3val",
      .text = "Pastel.slider3",
@@ -34,29 +34,29 @@ constexpr ParameterEntry kParameters[] = {
     ProtectShadows(25),
     ProtectHighlights(25),
 };
-constexpr const char* kDefaultsOrder[] = {"slider1val", "slider2val", "slider3val",   "popup",
-                                          "slider1adv", "slider2adv", "slider1adv_2", "slider2adv_2"};
+constexpr const char* kPastelDefaultsOrder[] = {"slider1val", "slider2val", "slider3val",   "popup",
+                                                "slider1adv", "slider2adv", "slider1adv_2", "slider2adv_2"};
 // A failed read answers the read of "slider2adv".
-constexpr EffectParameters kTable{"Pastel", kParameters, kDefaultsOrder, "slider2adv"};
+constexpr EffectParameters kPastelTable{"Pastel", kPastelParameters, kPastelDefaultsOrder, "slider2adv"};
 
 // Frame choices: the Advanced block with its histogram; a margin of 100 for
 // the blur; the base AffectsResult; the protect twins mirrored.
-constexpr EffectChoices kChoices{.integrals = true, .margin = 100};
+constexpr EffectChoices kPastelChoices{.integrals = true, .margin = 100};
 
-constexpr int32_t kFirstThumbnail = 4300;
-constexpr const char* kThumbnailNames[Pastel::kMethodCount] = {"popupa1", "popupa2", "popupa3"};
+constexpr int32_t kPastelFirstThumbnail = 4300;
+constexpr const char* kPastelThumbnailNames[Pastel::kMethodCount] = {"popupa1", "popupa2", "popupa3"};
 
 // The midtone bend is not halved here.
-constexpr ProtectionConstants kProtection{6, 6, 3, 0, 1};
+constexpr ProtectionConstants kPastelProtection{6, 6, 3, 0, 1};
 
 }  // namespace
 
-const EffectRegistration kPastelRegistration = {"qvr3::Pastel", &CreateColourEffect<Pastel>, kTexts};
+const EffectRegistration kPastelRegistration = {"qvr3::Pastel", &CreateColourEffect<Pastel>, kPastelTexts};
 
-Pastel::Pastel(IPMHostInterface* host) : FrameEffect(host, kChoices, kTable)
+Pastel::Pastel(IPMHostInterface* host) : FrameEffect(host, kPastelChoices, kPastelTable)
 {
     for (int i = 0; i < kMethodCount; ++i)
-        thumbnails_[i] = LoadEffectBitmap(kFirstThumbnail + i);
+        thumbnails_[i] = LoadEffectBitmap(kPastelFirstThumbnail + i);
 }
 
 Pastel::~Pastel()
@@ -69,7 +69,7 @@ int32_t Pastel::SetDefaults()
 {
     ColourEffect::SetDefaults();
     for (int i = 0; i < kMethodCount; ++i)
-        Host().SetBitmap(kThumbnailNames[i], thumbnails_[i]);
+        Host().SetBitmap(kPastelThumbnailNames[i], thumbnails_[i]);
     return 0;
 }
 
@@ -84,7 +84,7 @@ int32_t Pastel::UpdateParameters(UpdateRequest* request)
     const int32_t result =
         ReadParameters({&popup_, &diffusion_, &saturation_, &contrast_, &protectShadows_, &protectHighlights_});
     method_ = popup_ >= 0 && popup_ < kMethodCount ? popup_ : 2;
-    BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kProtection);
+    BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kPastelProtection);
     sCurve_.Reset();
     sCurve_.AddSCurve(5 * contrast_ - 125, 1300);
     sCurve_.Clamp();
@@ -99,7 +99,7 @@ int32_t Pastel::UpdateParameters(UpdateRequest* request)
 namespace {
 
 // The tint factors of channels 0, 1 and 2 per method, out of 155.
-constexpr int32_t kTints[Pastel::kMethodCount][3] = {{160, 140, 120}, {140, 140, 140}, {120, 140, 160}};
+constexpr int32_t kPastelTints[Pastel::kMethodCount][3] = {{160, 140, 120}, {140, 140, 140}, {120, 140, 160}};
 
 struct PastelPixel {
     const int32_t* protection;
@@ -142,8 +142,8 @@ int32_t Pastel::RunPath(int32_t path, ProcessRequest* request)
     if (const int32_t result = blurred.MakeBoxBlurred(request->source, request->rect, 20, request->scale))
         return result;
     const std::array<IPMImage*, 1> buffers{blurred.Image()};
-    const PastelPixel pixel{protection_.Table(), sCurve_.Table(), gamma_.Table(),
-                            kTints[method_],     diffusion_,      saturation_};
+    const PastelPixel pixel{protection_.Table(),   sCurve_.Table(), gamma_.Table(),
+                            kPastelTints[method_], diffusion_,      saturation_};
     return DispatchBufferedKernel<1>(path, pass, Host().GetHost(), *request, buffers, pixel);
 }
 

@@ -13,7 +13,7 @@ namespace qvr3 {
 
 namespace {
 
-constexpr BuiltinText kTexts[] = {
+constexpr BuiltinText kPhotoStylizerTexts[] = {
     {"PhotoStyler.popup1", "Varitone", "Varitone", "Varitone", "Varitone", "ヴァリトーン", "바리톤"},
     {"PhotoStyler.popup2", "Cool Ice", "Kühles Eis", "Hielo frío", "Glace froide", "クールアイス", "쿨 아이스"},
     {"PhotoStyler.popup3", "Cool Silver", "Kühles Silber", "Plata fría", "Argent froid", "クールシルバー", "쿨 실버"},
@@ -46,7 +46,7 @@ constexpr ParameterEntry Strength(const char* key, const char* text, int32_t pag
 
 // The style and the presets are choices, taken as they come: each has a
 // defined answer for a value the combo box does not offer.
-constexpr ParameterEntry kParameters[] = {
+constexpr ParameterEntry kPhotoStylizerParameters[] = {
     {.key = kStylePageKey,
      .text = "PhotoStyler.popup",
      .control = Control::kPages,
@@ -75,14 +75,15 @@ constexpr ParameterEntry kParameters[] = {
     kProtectShadows,
     ProtectHighlights(0),
 };
-constexpr const char* kDefaultsOrder[] = {kStylePageKey,  "slider1valV", "popupV",      "slider1valCI", "popupCI",
-                                          "slider1valCS", "popupCS",     "slider1valC", "slider2valC",  "slider1valR",
-                                          "popupR",       "slider1adv",  "slider2adv",  "slider1adv_2", "slider2adv_2"};
-constexpr EffectParameters kTable{"Photo Styler: Varitone", kParameters, kDefaultsOrder, "slider2adv"};
+constexpr const char* kPhotoStylizerDefaultsOrder[] = {
+    kStylePageKey, "slider1valV", "popupV", "slider1valCI", "popupCI",    "slider1valCS", "popupCS",     "slider1valC",
+    "slider2valC", "slider1valR", "popupR", "slider1adv",   "slider2adv", "slider1adv_2", "slider2adv_2"};
+constexpr EffectParameters kPhotoStylizerTable{"Photo Styler: Varitone", kPhotoStylizerParameters,
+                                               kPhotoStylizerDefaultsOrder, "slider2adv"};
 
 // Frame choices: the Advanced block shows the histogram; no margin; the
 // base AffectsResult; the protect twins mirrored.
-constexpr bool kIntegrals = true;
+constexpr bool kPhotoStylizerIntegrals = true;
 
 // The thumbnails, in the order they are loaded, and the names the host
 // knows them by.
@@ -101,9 +102,9 @@ constexpr ThumbnailRun kThumbnailRuns[] = {
 }  // namespace
 
 const EffectRegistration kPhotoStylizerRegistration = {"qvr3::PhotoStylizer", &CreateColourEffect<PhotoStylizer>,
-                                                       kTexts};
+                                                       kPhotoStylizerTexts};
 
-PhotoStylizer::PhotoStylizer(IPMHostInterface* host) : ColourEffect(host, kIntegrals, kTable)
+PhotoStylizer::PhotoStylizer(IPMHostInterface* host) : ColourEffect(host, kPhotoStylizerIntegrals, kPhotoStylizerTable)
 {
     int i = 0;
     for (const ThumbnailRun& run : kThumbnailRuns)

@@ -11,7 +11,7 @@ namespace qvr3 {
 
 namespace {
 
-constexpr BuiltinText kTexts[] = {
+constexpr BuiltinText kSaturationStylizerTexts[] = {
     {"SaturationStylizer.Option1", "Remove Brightness", "Helligkeit entfernen", "Eliminar brillo",
      "Supprimer la luminosité", "明るさを除去", "밝기 제거"},
     {"SaturationStylizer.Option2", "Saturation to Brightness", "Sättigung zu Helligkeit", "Saturación a brillo",
@@ -26,7 +26,7 @@ constexpr BuiltinText kTexts[] = {
 };
 
 // The page and the style are choices, taken as they come.
-constexpr ParameterEntry kParameters[] = {
+constexpr ParameterEntry kSaturationStylizerParameters[] = {
     {.key = kStylePageKey,
      .text = "SaturationStylizer.Option",
      .control = Control::kPages,
@@ -81,27 +81,29 @@ constexpr ParameterEntry kParameters[] = {
      .defaultValue = 50,
      .page = 2},
 };
-constexpr const char* kDefaultsOrder[] = {kStylePageKey,  "slider1valRB", "slider2valRB", "slider1valSB",
-                                          "slider2valSB", "slider3valSB", "popup"};
-constexpr EffectParameters kTable{"Saturation Stylizer", kParameters, kDefaultsOrder, "popup"};
+constexpr const char* kSaturationStylizerDefaultsOrder[] = {
+    kStylePageKey, "slider1valRB", "slider2valRB", "slider1valSB", "slider2valSB", "slider3valSB", "popup"};
+constexpr EffectParameters kSaturationStylizerTable{"Saturation Stylizer", kSaturationStylizerParameters,
+                                                    kSaturationStylizerDefaultsOrder, "popup"};
 
 // Frame choices: no Advanced block; no margin; the base AffectsResult and
 // ParameterChanged.
-constexpr bool kIntegrals = false;
+constexpr bool kSaturationStylizerIntegrals = false;
 
-constexpr int32_t kFirstThumbnail = 2700;
-constexpr const char* kThumbnailNames[SaturationStylizer::kStyleCount] = {"popupa1", "popupa2", "popupa3",
-                                                                          "popupa4", "popupa5", "popupa6"};
+constexpr int32_t kSaturationStylizerFirstThumbnail = 2700;
+constexpr const char* kSaturationStylizerThumbnailNames[SaturationStylizer::kStyleCount] = {
+    "popupa1", "popupa2", "popupa3", "popupa4", "popupa5", "popupa6"};
 
 }  // namespace
 
-const EffectRegistration kSaturationStylizerRegistration = {"qvr3::SaturationStylizer",
-                                                            &CreateColourEffect<SaturationStylizer>, kTexts};
+const EffectRegistration kSaturationStylizerRegistration = {
+    "qvr3::SaturationStylizer", &CreateColourEffect<SaturationStylizer>, kSaturationStylizerTexts};
 
-SaturationStylizer::SaturationStylizer(IPMHostInterface* host) : ColourEffect(host, kIntegrals, kTable)
+SaturationStylizer::SaturationStylizer(IPMHostInterface* host)
+    : ColourEffect(host, kSaturationStylizerIntegrals, kSaturationStylizerTable)
 {
     for (int i = 0; i < kStyleCount; ++i)
-        thumbnails_[i] = LoadEffectBitmap(kFirstThumbnail + i);
+        thumbnails_[i] = LoadEffectBitmap(kSaturationStylizerFirstThumbnail + i);
 }
 
 SaturationStylizer::~SaturationStylizer()
@@ -114,7 +116,7 @@ int32_t SaturationStylizer::SetDefaults()
 {
     ColourEffect::SetDefaults();
     for (int i = 0; i < kStyleCount; ++i)
-        Host().SetBitmap(kThumbnailNames[i], thumbnails_[i]);
+        Host().SetBitmap(kSaturationStylizerThumbnailNames[i], thumbnails_[i]);
     return 0;
 }
 

@@ -51,18 +51,18 @@ constexpr std::array<ParameterEntry, 6> KeyParameters(const std::array<BuiltinTe
 }
 constexpr auto kHighKeyParameters = KeyParameters(kHighKeyTexts, 33, 0);
 constexpr auto kLowKeyParameters = KeyParameters(kLowKeyTexts, 50, 25);
-constexpr const char* kDefaultsOrder[] = {"slider1val", "slider2val", "slider3val",   "popup",
-                                          "slider1adv", "slider2adv", "slider1adv_2", "slider2adv_2"};
+constexpr const char* kHighKeyLowKeyDefaultsOrder[] = {"slider1val", "slider2val", "slider3val",   "popup",
+                                                       "slider1adv", "slider2adv", "slider1adv_2", "slider2adv_2"};
 // Both share one title. A failed read answers the highlights' read.
-constexpr EffectParameters kHighKeyTable{"Highkey", kHighKeyParameters, kDefaultsOrder, "slider2adv"};
-constexpr EffectParameters kLowKeyTable{"Highkey", kLowKeyParameters, kDefaultsOrder, "slider2adv"};
+constexpr EffectParameters kHighKeyTable{"Highkey", kHighKeyParameters, kHighKeyLowKeyDefaultsOrder, "slider2adv"};
+constexpr EffectParameters kLowKeyTable{"Highkey", kLowKeyParameters, kHighKeyLowKeyDefaultsOrder, "slider2adv"};
 
 const EffectParameters& TableOf(KeyLighting::Variant v)
 {
     return v == KeyLighting::Variant::kHigh ? kHighKeyTable : kLowKeyTable;
 }
 
-constexpr ProtectionConstants kProtection{6, 6, 3, 0, 1};
+constexpr ProtectionConstants kHighKeyLowKeyProtection{6, 6, 3, 0, 1};
 
 }  // namespace
 
@@ -91,7 +91,7 @@ int32_t KeyLighting::UpdateParameters(UpdateRequest* request)
     if (SkipUpdate(request))
         return 0;
     const int32_t result = ReadParameters({&glow_, &saturation_, &strength_, &shadows_, &highlights_, &popup_});
-    BuildProtectionCurve(protection_, shadows_, highlights_, kProtection);
+    BuildProtectionCurve(protection_, shadows_, highlights_, kHighKeyLowKeyProtection);
     sCurve_.Reset();
     sCurve_.AddSCurve(375, 1300);
     gamma_.Reset();

@@ -22,7 +22,7 @@ constexpr int64_t kLargestBlock = 4096;
 const float kBinLuminance = static_cast<float>(2047.0 / 126.0);
 
 // Rows are read in chunks so nothing is allocated per pixel.
-constexpr int32_t kChunk = 256;
+constexpr int32_t kHistogramBlurChunk = 256;
 
 // Whole multiples of u below v (v >= 0).
 int64_t Floor(int64_t v, int64_t u) { return u * (v / u); }
@@ -102,7 +102,7 @@ bool HistogramBlur::Accumulate(IPMImage* source, ChosenStore form, const IPMHost
     const int64_t n = int64_t{across_} * down_;
     std::vector<int32_t> counts(static_cast<size_t>(n * kBins), 0);
     RegionReader<ChosenStore> reader(source, &blocks_, form);
-    Sample in[3][kChunk];
+    Sample in[3][kHistogramBlurChunk];
     Sample* const planes[3] = {in[0], in[1], in[2]};
     bool whole = true;
     for (int32_t ry = 0; ry < blocks_.h; ++ry) {
@@ -113,7 +113,7 @@ bool HistogramBlur::Accumulate(IPMImage* source, ChosenStore form, const IPMHost
         reader.BeginRow(blocks_.x, blocks_.y + ry);
         int32_t* const blockRow = counts.data() + static_cast<int64_t>(ry / u_) * across_ * kBins;
         for (int32_t done = 0; done < blocks_.w;) {
-            const int32_t count = std::min(kChunk, blocks_.w - done);
+            const int32_t count = std::min(kHistogramBlurChunk, blocks_.w - done);
             reader.template Read<Sample>(planes, 3, count);
             for (int32_t i = 0; i < count; ++i) {
                 const int32_t l = Luminance(WorkingIndex(in[0][i]), WorkingIndex(in[1][i]), WorkingIndex(in[2][i]));
@@ -193,7 +193,7 @@ bool HistogramBlur::Interpolate(IPMImage* source, IPMImage* grey, const int32_t*
     RegionReader<ChosenStore> reader(source, &grown_, form);
     TileCacheReader writer(grey, &grown_);
     std::vector<Sample> row(static_cast<size_t>(grown_.w));
-    Sample in[3][kChunk];
+    Sample in[3][kHistogramBlurChunk];
     Sample* const planes[3] = {in[0], in[1], in[2]};
     bool whole = true;
     for (int32_t r = 0; r < grown_.h; ++r) {
@@ -211,7 +211,7 @@ bool HistogramBlur::Interpolate(IPMImage* source, IPMImage* grey, const int32_t*
         const uint32_t start = rr * 214013u + rr % 20u + static_cast<uint32_t>(grown_.x) + rr % 91u;
         reader.BeginRow(grown_.x, y);
         for (int32_t done = 0; done < grown_.w;) {
-            const int32_t count = std::min(kChunk, grown_.w - done);
+            const int32_t count = std::min(kHistogramBlurChunk, grown_.w - done);
             reader.template Read<Sample>(planes, 3, count);
             for (int32_t i = 0; i < count; ++i) {
                 const int32_t c = done + i;

@@ -12,14 +12,14 @@ namespace qvr3 {
 
 namespace {
 
-constexpr BuiltinText kTexts[] = {
+constexpr BuiltinText kProContrastTexts[] = {
     {"ProContrast.slider1", "Correct Contrast", "Kontrast korrigieren", "Corregir contraste", "Corriger le contraste",
      "コントラストを補正", "대비 보정"},
     {"ProContrast.slider2", "Correct Color Cast", "Farbstich korrigieren", "Corregir dominante de color",
      "Corriger la dominante de couleur", "色かぶりを補正", "색상 편차 보정"},
 };
 
-constexpr ParameterEntry kParameters[] = {
+constexpr ParameterEntry kProContrastParameters[] = {
     {.key = "slider2val",
      .text = "ProContrast.slider2",
      .minimum = 0,
@@ -37,16 +37,18 @@ constexpr ParameterEntry kParameters[] = {
     ProtectShadows(25),
     ProtectHighlights(25),
 };
-constexpr const char* kDefaultsOrder[] = {"slider1val", "slider2val",   "slider1adv",
-                                          "slider2adv", "slider1adv_2", "slider2adv_2"};
+constexpr const char* kProContrastDefaultsOrder[] = {"slider1val", "slider2val",   "slider1adv",
+                                                     "slider2adv", "slider1adv_2", "slider2adv_2"};
 // A failed read answers the highlights' read.
-constexpr EffectParameters kTable{"Pro Contrast", kParameters, kDefaultsOrder, "slider2adv"};
+constexpr EffectParameters kProContrastTable{"Pro Contrast", kProContrastParameters, kProContrastDefaultsOrder,
+                                             "slider2adv"};
 
 }  // namespace
 
-const EffectRegistration kProContrastRegistration = {"qvr3::ProContrast", &CreateColourEffect<ProContrast>, kTexts};
+const EffectRegistration kProContrastRegistration = {"qvr3::ProContrast", &CreateColourEffect<ProContrast>,
+                                                     kProContrastTexts};
 
-ProContrast::ProContrast(IPMHostInterface* host) : ColourEffect(host, true, kTable) {}
+ProContrast::ProContrast(IPMHostInterface* host) : ColourEffect(host, true, kProContrastTable) {}
 
 // ---- parameter update -----------------------------------------------------------
 

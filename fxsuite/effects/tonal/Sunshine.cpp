@@ -14,7 +14,7 @@ namespace qvr3 {
 
 namespace {
 
-constexpr BuiltinText kTexts[] = {
+constexpr BuiltinText kSunshineTexts[] = {
     {"Sunshine.slider1", "Prefilter Strength", "Vorfilterstärke", "Intensidad del prefiltro", "Intensité du préfiltre",
      "プレフィルターの強さ", "프리필터 강도"},
     {"Sunshine.slider2", "Prefilter", "Vorfilter", "Prefiltro", "Préfiltre", "プレフィルター", "프리필터"},
@@ -30,7 +30,7 @@ constexpr BuiltinText kTexts[] = {
 
 // In the order of the description's rows. The saturation slider's marked
 // range runs past its end and its default is set, not described.
-constexpr ParameterEntry kParameters[] = {
+constexpr ParameterEntry kSunshineParameters[] = {
     {.key = "slider7val",
      .text = "Sunshine.slider7",
      .minimum = 0,
@@ -84,13 +84,13 @@ constexpr ParameterEntry kParameters[] = {
     ProtectShadows(0),
     ProtectHighlights(20),
 };
-constexpr const char* kDefaultsOrder[] = {"slider1val", "slider3val",   "slider4val",  "slider6val",
-                                          "slider7val", "popupA",       "popupB",      "slider1adv",
-                                          "slider2adv", "slider1adv_2", "slider2adv_2"};
+constexpr const char* kSunshineDefaultsOrder[] = {"slider1val", "slider3val",   "slider4val",  "slider6val",
+                                                  "slider7val", "popupA",       "popupB",      "slider1adv",
+                                                  "slider2adv", "slider1adv_2", "slider2adv_2"};
 // A failed read answers the highlights' read.
-constexpr EffectParameters kTable{"Sunshine", kParameters, kDefaultsOrder, "slider2adv"};
+constexpr EffectParameters kSunshineTable{"Sunshine", kSunshineParameters, kSunshineDefaultsOrder, "slider2adv"};
 
-constexpr ProtectionConstants kProtection{4, 3, 3, 150, 2};
+constexpr ProtectionConstants kSunshineProtection{4, 3, 3, 150, 2};
 
 constexpr int32_t kFirstLightThumbnail = 2100;
 constexpr int32_t kFirstPrefilterThumbnail = 2104;
@@ -100,9 +100,9 @@ constexpr const char* kPrefilterThumbnailNames[Sunshine::kPrefilterCount] = {
 
 }  // namespace
 
-const EffectRegistration kSunshineRegistration = {"qvr3::Sunshine", &CreateColourEffect<Sunshine>, kTexts};
+const EffectRegistration kSunshineRegistration = {"qvr3::Sunshine", &CreateColourEffect<Sunshine>, kSunshineTexts};
 
-Sunshine::Sunshine(IPMHostInterface* host) : ColourEffect(host, true, kTable)
+Sunshine::Sunshine(IPMHostInterface* host) : ColourEffect(host, true, kSunshineTable)
 {
     for (int i = 0; i < kLightCount; ++i)
         lightThumbnails_[i] = LoadEffectBitmap(kFirstLightThumbnail + i);
@@ -142,7 +142,7 @@ int32_t Sunshine::UpdateParameters(UpdateRequest* request)
     if (const int32_t result = ReadParameters({&saturation_, &coolReduction_, &light_, &intensity_, &radius_,
                                                &prefilter_, &strength_, &shadows_, &highlights_}))
         return result;
-    BuildProtectionCurve(protection_, shadows_, highlights_, kProtection);
+    BuildProtectionCurve(protection_, shadows_, highlights_, kSunshineProtection);
     return 0;
 }
 

@@ -20,9 +20,9 @@ namespace {
 
 // The label keys number the contrast sliders crosswise: "slider3" labels
 // the highlights ("slider1val"), "slider1" the shadows ("slider3val").
-constexpr BuiltinText kTexts[] = {
-    {"SelectiveContrast.slider1", "Shadow Contrast", "Schattenkontrast", "Contraste de sombras",
-     "Contraste des ombres", "シャドウのコントラスト", "그림자 대비"},
+constexpr BuiltinText kTonalContrastTexts[] = {
+    {"SelectiveContrast.slider1", "Shadow Contrast", "Schattenkontrast", "Contraste de sombras", "Contraste des ombres",
+     "シャドウのコントラスト", "그림자 대비"},
     {"SelectiveContrast.slider2", "Midtone Contrast", "Mitteltonkontrast", "Contraste de medios tonos",
      "Contraste des tons moyens", "中間調のコントラスト", "중간톤 대비"},
     {"SelectiveContrast.slider3", "Highlight Contrast", "Lichterkontrast", "Contraste de luces",
@@ -38,7 +38,7 @@ constexpr ParameterEntry Contrast(const char* key, const char* text, int32_t def
     return {.key = key, .text = text, .minimum = -50, .maximum = 100, .defaultValue = defaultValue, .unit = ""};
 }
 
-constexpr ParameterEntry kParameters[] = {
+constexpr ParameterEntry kTonalContrastParameters[] = {
     Contrast("slider1val", "SelectiveContrast.slider3", 30),
     Contrast("slider2val", "SelectiveContrast.slider2", 30),
     Contrast("slider3val", "SelectiveContrast.slider1", 30),
@@ -50,20 +50,21 @@ constexpr ParameterEntry kParameters[] = {
     {.key = "popup2", .control = Control::kHidden, .defaultValue = 0},
     {.key = "checkbox2", .control = Control::kHidden, .defaultValue = 0},
 };
-constexpr const char* kDefaultsOrder[] = {"slider1val", "slider2val", "slider3val",   "slider4val",
-                                          "popup",      "popup2",     "slider1adv",   "slider2adv",
-                                          "slider1adv_2", "slider2adv_2", "checkbox1", "checkbox2"};
+constexpr const char* kTonalContrastDefaultsOrder[] = {"slider1val",   "slider2val",   "slider3val", "slider4val",
+                                                       "popup",        "popup2",       "slider1adv", "slider2adv",
+                                                       "slider1adv_2", "slider2adv_2", "checkbox1",  "checkbox2"};
 // A failed read answers the last read's result.
-constexpr EffectParameters kTable{"HistogramBlur", kParameters, kDefaultsOrder, "checkbox2"};
+constexpr EffectParameters kTonalContrastTable{"HistogramBlur", kTonalContrastParameters, kTonalContrastDefaultsOrder,
+                                               "checkbox2"};
 
 }  // namespace
 
 const EffectRegistration kTonalContrastRegistration = {"qvr3::TonalContrast", &CreateColourEffect<TonalContrast>,
-                                                       kTexts};
+                                                       kTonalContrastTexts};
 
 // The dither is drawn once from the standard generator seeded with 0, so
 // every object and every run dithers alike.
-TonalContrast::TonalContrast(IPMHostInterface* host) : ColourEffect(host, true, kTable)
+TonalContrast::TonalContrast(IPMHostInterface* host) : ColourEffect(host, true, kTonalContrastTable)
 {
     fxcommon::StandardRandom random(0);
     for (int32_t& n : noise_)
@@ -133,7 +134,7 @@ void BuildZones(ZoneTables& z, int32_t highlights, int32_t midtones, int32_t sha
     z.saturation = saturation;
 }
 
-constexpr int32_t kChunk = 256;
+constexpr int32_t kTonalContrastChunk = 256;
 
 // The zone contrast pass over the request's rectangle: the source through a
 // region reader, the base buffer through a tile cache, the destination
@@ -154,8 +155,8 @@ int32_t ZonePass(ChosenStore form, const IPMHostInterface* host, const ProcessRe
         return kEffectOutside;
     }
     RegionReader<ChosenStore> reader(request.source, &rect, form);
-    alignas(16) Sample in[3][kChunk];
-    alignas(16) Sample out[3][kChunk];
+    alignas(16) Sample in[3][kTonalContrastChunk];
+    alignas(16) Sample out[3][kTonalContrastChunk];
     Sample* const inPlanes[3] = {in[0], in[1], in[2]};
     const Sample* const outPlanes[3] = {out[0], out[1], out[2]};
     const int32_t s4 = z.saturation;
@@ -171,7 +172,7 @@ int32_t ZonePass(ChosenStore form, const IPMHostInterface* host, const ProcessRe
         const int64_t baseStride = baseReader.PlaneStride();
         writer.Seek(rect.x, r);
         for (int32_t done = 0; done < rect.w;) {
-            const int32_t n = std::min(kChunk, rect.w - done);
+            const int32_t n = std::min(kTonalContrastChunk, rect.w - done);
             reader.template Read<Sample>(inPlanes, 3, n);
             const Sample* w0 = reinterpret_cast<const Sample*>(baseRow) + done;
             const Sample* w1 = reinterpret_cast<const Sample*>(baseRow + (BasePlanes == 3 ? baseStride : 0)) + done;
