@@ -314,7 +314,7 @@ wxSizer* IPMHostDialog::CreateMainSizer(const wxString& name)
 
     // 4. The navigator stack.
     navigatorStack_ = new FoldPanel(this, 0, true);
-    navigator_ = CreateNavigator(navigatorStack_->GetContent(), name + ".View");
+    navigator_ = CreateNavigator(navigatorStack_->GetContent(), name + ".Ctrl.View");
     navigatorStack_->AddSectionWithBorder(
         Translated(loupe_ ? "@IPMHost.CtrlPanel.View.Loupe.Title" : "@IPMHost.CtrlPanel.View.Navigator.Title"),
         navigator_, true, 7);

@@ -29,6 +29,8 @@
 #include "ui/dialog/HostDialogRules.h"
 #include "ui/dialog/IPMHostFilterDialog.h"
 #include "ui/dialog/IPMHostXMLBuilder.h"
+#include "ui/dialog/ParamControlChange.h"
+#include "ui/dialog/PickingCursors.h"
 #include "ui/dialog/QuickSaveStore.h"
 #include "ui/preview/FilterThreadManager.h"
 #include "ui/preview/Navigator.h"
@@ -159,6 +161,37 @@ private:
     // switching (IPMHostDialogEvents.cpp).
     void BindControlEvents();
     void OnControlEvent(wxCommandEvent& event);
+    void OnParamControlChanged(wxCommandEvent& event, const wxString& name);
+    void OnPreviewEvent(wxCommandEvent& event);
+    void OnNavigatorEvent(wxCommandEvent& event);
+    void OnControlPanelEvent(wxCommandEvent& event);
+    void OnShowFilterbrowser(wxCommandEvent& event);
+    void OnZoomCommand(wxCommandEvent& event);
+    void OnToolCommand(wxCommandEvent& event);
+    void OnFilterChosen(wxCommandEvent& event);
+    void OnCategoryTab(wxCommandEvent& event);
+    // Shows the effect of that class name in panel, preview and navigator;
+    // `hide` hides the browser and the tabs.
+    void SelectFilter(const wxString& name, bool hide);
+    void RefreshFiltered();
+    void EndPicking();
+    void StartPicking(const wxString& previewName, const wxString& navigatorName, PickingCursor cursor);
+    void NavigatorPanelControl(const ParamControlEvent& event, const wxString& rest);
+    void ResetPendingButton();
+    void ShowFilterbrowser(bool shown);
+    PreviewChildObjectList* ChildListOf(const wxString& filter) const;
+    // Waits while the worker runs a buffer of that filter object.
+    void WaitForRunOf(FilterObjectPreview* filter);
+    class EventSide;
+    friend class EventSide;
+
+public:
+    // The control-point button waiting for a click in the preview.
+    const wxString& GetPendingButtonName() const { return pendingButton_.GetName(); }
+    // The preview children of that filter, null for an unknown one.
+    PreviewChildObjectList* GetChildList(const wxString& filter) const { return ChildListOf(filter); }
+
+private:
 
     // Control points and quick-save slots (IPMHostDialogControlPoints.cpp).
     void CreateStoredControlPoints();
@@ -246,6 +279,7 @@ private:
     std::vector<PositionEntry> positions_;
 
     // Members of the event handling (IPMHostDialogEvents.cpp).
+    PendingControlPointButton pendingButton_;
 
     // Members of control points and quick-save (IPMHostDialogControlPoints.cpp).
     std::unique_ptr<ControlPointGroups> groups_;
