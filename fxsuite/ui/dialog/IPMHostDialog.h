@@ -179,7 +179,6 @@ private:
     void NavigatorPanelControl(const ParamControlEvent& event, const wxString& rest);
     void ResetPendingButton();
     void ShowFilterbrowser(bool shown);
-    PreviewChildObjectList* ChildListOf(const wxString& filter) const;
     // Waits while the worker runs a buffer of that filter object.
     void WaitForRunOf(FilterObjectPreview* filter);
     class EventSide;

@@ -150,7 +150,12 @@ void IPMHostDialog::OnControlEvent(wxCommandEvent& event)
         OnParamControlChanged(event, fullName);
         return;
     }
-    OnQuickSaveCommand(event.GetString());
+    // The slot panel names its slot in the integer; without one the row
+    // under the pointer is taken.
+    if (event.GetInt() >= 1)
+        OnQuickSaveCommand(event.GetString(), event.GetInt());
+    else
+        OnQuickSaveCommand(event.GetString());
 }
 
 void IPMHostDialog::OnParamControlChanged(wxCommandEvent& event, const wxString& name)
@@ -403,14 +408,6 @@ void IPMHostDialog::OnFilterChosen(wxCommandEvent& event)
     if (name.empty() || !registry_->HasFilter(name))
         return;
     SelectFilter(name, event.GetInt() == 1);
-}
-
-PreviewChildObjectList* IPMHostDialog::ChildListOf(const wxString& filter) const
-{
-    const int32_t index = registry_->GetFilterIndex(filter);
-    if (index < 0 || size_t(index) >= childLists_.size())
-        return nullptr;
-    return childLists_[size_t(index)];
 }
 
 void IPMHostDialog::WaitForRunOf(FilterObjectPreview* filter)

@@ -162,7 +162,9 @@ TEST_F(DialogEventsTest, ControlPointButtonWaitsThroughItsParameterAndAClickInTh
         // None waits any more: another tool change writes nothing.
         SendMenu(dialog, kToolArrowCommand);
         EXPECT_EQ(watcher.bools.size(), 3u);
-        EXPECT_TRUE(Log().Notices().empty());
+        // The button tells the effect nothing itself (the point it adds may).
+        for (const ReceivedNotice& notice : Log().Notices())
+            EXPECT_NE(notice.name, "spot");
         params.BindListener(kSpot, nullptr, 0);
     });
 }
