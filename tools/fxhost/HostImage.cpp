@@ -1,6 +1,11 @@
 #include "HostImage.h"
 
+#include <sys/mman.h>
+
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <new>
 
 #include "fxplugin.h"
 
@@ -59,10 +64,94 @@ int16_t ModeWithDepth(int16_t mode, int depth)
     return mode;
 }
 
+namespace {
+
+constexpr size_t kHugePage = size_t(2) << 20;
+// Below this the heap serves: a mapping per small image would waste more than it saves.
+constexpr size_t kMapFrom = 2 * kHugePage;
+
+}  // namespace
+
+void SampleFree::operator()(uint16_t* samples) const
+{
+    if (mappedBytes)
+        munmap(samples, mappedBytes);
+    else
+        std::free(samples);
+}
+
+namespace {
+
+// count samples, all 0.
+std::unique_ptr<uint16_t[], SampleFree> ZeroedSamples(size_t count)
+{
+    using Store = std::unique_ptr<uint16_t[], SampleFree>;
+    if (count == 0)
+        return Store(nullptr, SampleFree{0});
+    if (count > SIZE_MAX / sizeof(uint16_t) - kHugePage)
+        throw std::bad_alloc();
+    const size_t bytes = count * sizeof(uint16_t);
+    if (bytes < kMapFrom) {
+        void* p = std::calloc(count, sizeof(uint16_t));
+        if (!p)
+            throw std::bad_alloc();
+        return Store(static_cast<uint16_t*>(p), SampleFree{0});
+    }
+    // Anonymous pages come zeroed. Mapped one huge page larger, then cut to
+    // a huge-page boundary, so the whole store can be held in huge pages.
+    const size_t length = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* raw = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED)
+        throw std::bad_alloc();
+    const uintptr_t start = reinterpret_cast<uintptr_t>(raw);
+    const uintptr_t aligned = (start + kHugePage - 1) & ~uintptr_t(kHugePage - 1);
+    if (aligned > start)
+        munmap(raw, aligned - start);
+    const size_t tail = start + length + kHugePage - (aligned + length);
+    if (tail > 0)
+        munmap(reinterpret_cast<void*>(aligned + length), tail);
+    void* store = reinterpret_cast<void*>(aligned);
+#ifdef MADV_HUGEPAGE
+    madvise(store, length, MADV_HUGEPAGE);  // a hint: without it the store still works
+#endif
+    return Store(static_cast<uint16_t*>(store), SampleFree{length});
+}
+
+}  // namespace
+
 HostImage::HostImage(int width, int height, int16_t mode, bool alpha)
     : width_(width), height_(height), mode_(mode), alpha_(alpha)
 {
-    samples_.assign(static_cast<size_t>(width) * height * Planes(), 0);
+    count_ = width > 0 && height > 0 ? static_cast<size_t>(width) * static_cast<size_t>(height) * Planes() : 0;
+    samples_ = ZeroedSamples(count_);
+}
+
+HostImage::HostImage(const HostImage& other)
+    : width_(other.width_),
+      height_(other.height_),
+      mode_(other.mode_),
+      alpha_(other.alpha_),
+      dpi_(other.dpi_),
+      samples_(ZeroedSamples(other.count_)),
+      count_(other.count_)
+{
+    if (count_)
+        std::memcpy(samples_.get(), other.samples_.get(), count_ * sizeof(uint16_t));
+}
+
+HostImage& HostImage::operator=(const HostImage& other)
+{
+    if (this != &other) {
+        HostImage copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+bool HostImage::operator==(const HostImage& o) const
+{
+    return width_ == o.width_ && height_ == o.height_ && mode_ == o.mode_ && alpha_ == o.alpha_ &&
+           count_ == o.count_ && std::equal(samples_.get(), samples_.get() + count_, o.samples_.get());
 }
 
 int HostImage::Depth() const

@@ -2,7 +2,9 @@
 // 16-bit 0..32768), colour planes first, then an optional transparency plane.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,10 +27,23 @@ const ModeInfo* ParseMode(const std::string& text);
 int16_t ModeWithDepth(int16_t mode, int depth);
 const std::vector<ModeInfo>& AllModes();
 
+// Photographs take hundreds of megabytes in a host image: large sample
+// stores are mapped in huge pages where the system offers them, as a fault
+// per 4 KiB page costs more than filling the page.
+struct SampleFree {
+    size_t mappedBytes;  // 0: from the ordinary heap
+    void operator()(uint16_t* samples) const;
+};
+
 class HostImage {
 public:
     HostImage() = default;
+    // Every sample starts at 0.
     HostImage(int width, int height, int16_t mode, bool alpha);
+    HostImage(const HostImage& other);
+    HostImage& operator=(const HostImage& other);
+    HostImage(HostImage&&) noexcept = default;
+    HostImage& operator=(HostImage&&) noexcept = default;
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -41,8 +56,8 @@ public:
     uint16_t MaxSample() const { return Depth() == 16 ? 32768 : 255; }
     bool Empty() const { return width_ <= 0 || height_ <= 0; }
 
-    uint16_t* Plane(int p) { return samples_.data() + static_cast<size_t>(p) * PlaneSize(); }
-    const uint16_t* Plane(int p) const { return samples_.data() + static_cast<size_t>(p) * PlaneSize(); }
+    uint16_t* Plane(int p) { return samples_.get() + static_cast<size_t>(p) * PlaneSize(); }
+    const uint16_t* Plane(int p) const { return samples_.get() + static_cast<size_t>(p) * PlaneSize(); }
     uint16_t& At(int p, int x, int y) { return Plane(p)[static_cast<size_t>(y) * width_ + x]; }
     uint16_t At(int p, int x, int y) const { return Plane(p)[static_cast<size_t>(y) * width_ + x]; }
     size_t PlaneSize() const { return static_cast<size_t>(width_) * height_; }
@@ -51,11 +66,7 @@ public:
     double Dpi() const { return dpi_; }
     void SetDpi(double dpi) { dpi_ = dpi; }
 
-    bool operator==(const HostImage& o) const
-    {
-        return width_ == o.width_ && height_ == o.height_ && mode_ == o.mode_ && alpha_ == o.alpha_ &&
-               samples_ == o.samples_;
-    }
+    bool operator==(const HostImage& o) const;
 
 private:
     int width_ = 0;
@@ -63,7 +74,8 @@ private:
     int16_t mode_ = 0;
     bool alpha_ = false;
     double dpi_ = 0;
-    std::vector<uint16_t> samples_;
+    std::unique_ptr<uint16_t[], SampleFree> samples_;
+    size_t count_ = 0;
 };
 
 // 16-bit samples cross between the host range 0..32768 and the file range

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "fxplugin.h"
 
 namespace fxhost {
@@ -64,6 +66,42 @@ TEST(HostImageLayout, PlanesFollowTheMode)
     EXPECT_EQ(img.MaxSample(), 32768);
     img.At(4, 2, 1) = 7;
     EXPECT_EQ(img.Plane(4)[5], 7);
+}
+
+// Small stores come from the heap, large ones are mapped: both start at 0,
+// and a copy is equal and independent of its original.
+TEST(HostImageStore, ZeroedAndCopiedWhateverTheSize)
+{
+    struct Case {
+        int width, height;
+        int16_t mode;
+    } cases[] = {{3, 2, plugInModeRGBColor}, {1500, 1000, plugInModeRGBColor}, {2049, 1025, plugInModeGray16}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        HostImage img(c.width, c.height, c.mode, true);
+        const int last = img.Planes() - 1;
+        EXPECT_EQ(img.At(0, 0, 0), 0);
+        EXPECT_EQ(img.At(last, c.width - 1, c.height - 1), 0);
+        EXPECT_EQ(img.At(last, c.width / 2, c.height / 2), 0);
+        img.At(0, 0, 0) = 1;
+        img.At(last, c.width - 1, c.height - 1) = 2;
+        img.SetDpi(300);
+
+        HostImage copy(img);
+        EXPECT_TRUE(copy == img);
+        EXPECT_EQ(copy.At(last, c.width - 1, c.height - 1), 2);
+        EXPECT_EQ(copy.Dpi(), 300);
+        copy.At(last, c.width - 1, c.height - 1) = 3;
+        EXPECT_FALSE(copy == img);
+        EXPECT_EQ(img.At(last, c.width - 1, c.height - 1), 2);
+
+        HostImage assigned;
+        assigned = img;
+        EXPECT_TRUE(assigned == img);
+        HostImage moved(std::move(assigned));
+        EXPECT_TRUE(moved == img);
+    }
+    EXPECT_TRUE(HostImage() == HostImage(0, 0, 0, false));
 }
 
 }  // namespace

@@ -337,6 +337,24 @@ int32_t IPMFilterObject::RenderTile(int32_t scale, const IPMRect& srcRect, int32
                                     int32_t dstColumnBytes, int32_t dstRowBytes, int32_t dstPlaneBytes, void* dstData,
                                     FilterData*)
 {
+    return RenderTileTo(scale, srcRect, srcColumnBytes, srcRowBytes, srcPlaneBytes, srcData, dstRect, dstColumnBytes,
+                        dstRowBytes, dstPlaneBytes, dstData, false);
+}
+
+int32_t IPMFilterObject::RenderTileIntoScratch(const IPMRect& srcRect, int32_t srcColumnBytes, int32_t srcRowBytes,
+                                               int32_t srcPlaneBytes, void* srcData, const IPMRect& dstRect,
+                                               int32_t dstColumnBytes, int32_t dstRowBytes, int32_t dstPlaneBytes,
+                                               void* dstData)
+{
+    return RenderTileTo(1, srcRect, srcColumnBytes, srcRowBytes, srcPlaneBytes, srcData, dstRect, dstColumnBytes,
+                        dstRowBytes, dstPlaneBytes, dstData, true);
+}
+
+int32_t IPMFilterObject::RenderTileTo(int32_t scale, const IPMRect& srcRect, int32_t srcColumnBytes,
+                                      int32_t srcRowBytes, int32_t srcPlaneBytes, void* srcData, const IPMRect& dstRect,
+                                      int32_t dstColumnBytes, int32_t dstRowBytes, int32_t dstPlaneBytes, void* dstData,
+                                      bool scratch)
+{
     const int32_t bytes = bytesPerSample_;
     int32_t type = -1;
     ColourModelToImageType(colourModel_, &type);
@@ -376,13 +394,18 @@ int32_t IPMFilterObject::RenderTile(int32_t scale, const IPMRect& srcRect, int32
         else if (!Aligned16(srcData))
             source = CopyOf(given.get(), Transfer::kCopy);
         IPMImage* in = source ? source.get() : given.get();
-        // The effect writes into a temporary, so a failure leaves the destination alone.
-        ImagePtr output = OwnedImage(width, height, dstTile, type, bytes, dstRowBytes, dstPlaneBytes);
-        if (!output)
-            return kUnsupportedLayout;
+        // The effect writes into a temporary, so a failure leaves the destination
+        // alone; a scratch destination that starts aligned serves as its own.
+        ImagePtr owned;
+        if (!scratch || !Aligned16(dstData)) {
+            owned = OwnedImage(width, height, dstTile, type, bytes, dstRowBytes, dstPlaneBytes);
+            if (!owned)
+                return kUnsupportedLayout;
+        }
+        IPMImage* const output = owned ? owned.get() : target.get();
 
         const double factor = 1.0 / s;
-        ProcessRequest request{in, output.get(), dstTile, factor, s == 1 ? kProcessModeTile : kProcessModePreview, 0};
+        ProcessRequest request{in, output, dstTile, factor, s == 1 ? kProcessModeTile : kProcessModePreview, 0};
         int32_t status = effect_ && effect_->Process ? effect_->Process(effect_, &request) : 0;
         if (status != 0)
             return status;
@@ -392,13 +415,15 @@ int32_t IPMFilterObject::RenderTile(int32_t scale, const IPMRect& srcRect, int32
             ImagePtr mask = OwnedImage(width, height, dstTile, kIPMImageSingle, bytes, dstRowBytes, dstPlaneBytes);
             const IPMSize full = MaskImageSize(rect_, s);
             status = RenderControlPointMask(GetControlPointCount(), controlPoints_.data(), baseOpacity_, factor, &full,
-                                            &dstTile, in, output.get(), mask.get());
+                                            &dstTile, in, output, mask.get());
             if (status == 0)
-                status = BlendByMask(&dstTile, in, output.get(), mask.get(), output.get());
+                status = BlendByMask(&dstTile, in, output, mask.get(), output);
             if (status != 0)
                 return status;
         }
-        StoreInto(output.get(), target.get(), bytes == 2 ? Transfer::kImageToHost : Transfer::kCopy);
+        // In place, each sample is read before it is written.
+        if (owned || bytes == 2)
+            StoreInto(output, target.get(), bytes == 2 ? Transfer::kImageToHost : Transfer::kCopy);
         return 0;
     } catch (const std::bad_alloc&) {
         return kOutOfMemory;

@@ -52,6 +52,11 @@ public:
     int32_t RenderTile(int32_t scale, const IPMRect& srcRect, int32_t srcColumnBytes, int32_t srcRowBytes,
                        int32_t srcPlaneBytes, void* srcData, const IPMRect& dstRect, int32_t dstColumnBytes,
                        int32_t dstRowBytes, int32_t dstPlaneBytes, void* dstData, FilterData* data) override;
+    // The same at scale 1 for a destination the caller owns and drops on a
+    // non-zero status: the effect writes into it directly, without a temporary.
+    int32_t RenderTileIntoScratch(const IPMRect& srcRect, int32_t srcColumnBytes, int32_t srcRowBytes,
+                                  int32_t srcPlaneBytes, void* srcData, const IPMRect& dstRect, int32_t dstColumnBytes,
+                                  int32_t dstRowBytes, int32_t dstPlaneBytes, void* dstData);
     FilterData* CreateFilterData(int32_t scale) override;
     // On a non-zero status the buffer's pixels are left as they were.
     int32_t ProcessPreviewBuffer(PreviewBufferFiltered* buffer, FilterData* data) override;
@@ -86,6 +91,9 @@ private:
     IPMSize FullSize() const { return IPMSize{rect_.w, rect_.h}; }
     int32_t ProcessCached(class IPMFilterBuffer* buffer);
     int32_t RenderBufferAsTile(PreviewBufferFiltered* buffer, FilterData* data);
+    int32_t RenderTileTo(int32_t scale, const IPMRect& srcRect, int32_t srcColumnBytes, int32_t srcRowBytes,
+                         int32_t srcPlaneBytes, void* srcData, const IPMRect& dstRect, int32_t dstColumnBytes,
+                         int32_t dstRowBytes, int32_t dstPlaneBytes, void* dstData, bool scratch);
 
     IPMEffectInterface* effect_;
     DynamicParameters* parameters_;

@@ -219,8 +219,12 @@ bool RenderOneTile(FilterRecord* record, IPMFilterObject* filter, FilterData* da
         return false;
     if (!PrepareOutputBuffer(IPMSize{tile.w, tile.h}, mode, layout, &out, &outAllocation))
         return false;
-    const int32_t status = filter->RenderTile(1, source, in.columnBytes, in.rowBytes, in.planeBytes, in.data, tile,
-                                              out.columnBytes, out.rowBytes, out.planeBytes, out.data, data);
+    // A tile of our own is copied out only after a good render, so the effect may write into it.
+    const int32_t status =
+        outAllocation ? filter->RenderTileIntoScratch(source, in.columnBytes, in.rowBytes, in.planeBytes, in.data, tile,
+                                                      out.columnBytes, out.rowBytes, out.planeBytes, out.data)
+                      : filter->RenderTile(1, source, in.columnBytes, in.rowBytes, in.planeBytes, in.data, tile,
+                                           out.columnBytes, out.rowBytes, out.planeBytes, out.data, data);
     inAllocation.reset();
     if (status != 0)
         return false;

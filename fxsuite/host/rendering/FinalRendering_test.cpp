@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <numeric>
+#include <string>
 #include <vector>
 
 namespace fxsuite {
@@ -262,6 +263,174 @@ TEST_F(RenderingTest, ColourConversionTheHostRefusesEndsWithCancelAndWritesNothi
             EXPECT_NE(output, image) << "the host's conversions leave their mark";
         } else {
             EXPECT_EQ(output, image);
+        }
+    }
+}
+
+// The effect's own result, inverted, reaches the host's planar tile whether
+// the rendering works in the host's memory (rows a multiple of 16 bytes) or
+// in a tile of its own; an effect that fails after writing leaves the host's
+// image as it was either way.
+class InvertingEffect : public qvr3::TestPassThrough {
+public:
+    using TestPassThrough::TestPassThrough;
+    static IPMEffectObject* Create(IPMHostInterface* host) { return new InvertingEffect(host); }
+    static inline bool failAfterWriting = false;
+
+    int32_t Process(ProcessRequest* request) override
+    {
+        const int32_t status = TestPassThrough::Process(request);
+        if (status != 0)
+            return status;
+        IPMImage* out = request->destination;
+        const int32_t bytes = BytesPerSample(out);
+        for (int32_t c = 0; c < 3; ++c)
+            for (int32_t y = 0; y < request->rect.h; ++y) {
+                uint8_t* row = out->data[0] + int64_t{c} * out->planeStride[0] + int64_t{y} * out->rowStride[0];
+                for (int32_t x = 0; x < request->rect.w; ++x) {
+                    if (bytes == 1) {
+                        row[x] = uint8_t(255 - row[x]);
+                    } else {
+                        uint16_t v;
+                        std::memcpy(&v, row + 2 * x, 2);
+                        v = uint16_t(65535 - v);
+                        std::memcpy(row + 2 * x, &v, 2);
+                    }
+                }
+            }
+        return failAfterWriting ? 5 : 0;
+    }
+};
+
+class PlanarRenderingTest : public ::testing::Test {
+protected:
+    static constexpr int32_t kWidth = 40, kHeight = 12;
+    static constexpr const char* kFilter = "qvr3::Fog";  // a name the filter list knows
+
+    void SetUp() override { current_ = this; }
+    void TearDown() override
+    {
+        CurrentCall() = PluginCallState{};
+        InvertingEffect::failAfterWriting = false;
+        current_ = nullptr;
+    }
+
+    // Planar host memory of the given row step, 16-byte aligned.
+    void MakeImage(int16_t mode, int32_t rowBytes)
+    {
+        bytes = mode == plugInModeRGB48 ? 2 : 1;
+        this->rowBytes = rowBytes;
+        planeBytes = rowBytes * kHeight;
+        image.assign(size_t(planeBytes) * 3 / 2 + 8, 0);
+        uint16_t* samples = image.data();
+        for (int32_t c = 0; c < 3; ++c)
+            for (int32_t y = 0; y < kHeight; ++y)
+                for (int32_t x = 0; x < kWidth; ++x) {
+                    const uint32_t v = uint32_t(x * 37 + y * 101 + c * 53);
+                    Put(samples, c, x, y, bytes == 1 ? v % 256 : (v * 97) % 32769);
+                }
+        output = image;
+        FilterRecord& r = host.record;
+        r.imageMode = mode;
+        r.planes = 3;
+        r.imageSize = Point{int16_t(kHeight), int16_t(kWidth)};
+        r.filterRect = Rect{0, 0, int16_t(kHeight), int16_t(kWidth)};
+        r.advanceState = &Advance;
+        r.supportsAlternateLayouts = true;
+        params.SetString("SelectedFilter", kFilter, false);
+        CurrentCall() = PluginCallState{};
+        CurrentCall().record = &r;
+        CurrentCall().result = &result;
+        CurrentCall().parameters = &params;
+    }
+
+    uint32_t Get(const std::vector<uint16_t>& pixels, int32_t c, int32_t x, int32_t y) const
+    {
+        const auto* base = reinterpret_cast<const uint8_t*>(pixels.data()) + int64_t{c} * planeBytes +
+                           int64_t{y} * rowBytes + int64_t{x} * bytes;
+        uint16_t v = 0;
+        std::memcpy(&v, base, size_t(bytes));
+        return v;
+    }
+    void Put(uint16_t* pixels, int32_t c, int32_t x, int32_t y, uint32_t v) const
+    {
+        auto* base =
+            reinterpret_cast<uint8_t*>(pixels) + int64_t{c} * planeBytes + int64_t{y} * rowBytes + int64_t{x} * bytes;
+        const uint16_t w = uint16_t(v);
+        std::memcpy(base, &w, size_t(bytes));
+    }
+
+    static OSErr Advance()
+    {
+        PlanarRenderingTest* t = current_;
+        FilterRecord& r = t->host.record;
+        EXPECT_EQ(r.wantLayout, piLayoutPlanesRowsColumns);
+        const auto at = [t](std::vector<uint16_t>& pixels, const Rect& rect) -> void* {
+            if (rect.right <= rect.left || rect.bottom <= rect.top)
+                return nullptr;
+            return reinterpret_cast<uint8_t*>(pixels.data()) + int64_t{rect.top} * t->rowBytes +
+                   int64_t{rect.left} * t->bytes;
+        };
+        r.inData = at(t->image, r.inRect);
+        r.outData = at(t->output, r.outRect);
+        r.inRowBytes = r.outRowBytes = t->rowBytes;
+        r.inColumnBytes = r.outColumnBytes = t->bytes;
+        r.inPlaneBytes = r.outPlaneBytes = t->planeBytes;
+        return noErr;
+    }
+
+    fakehost::FakeHostRecord host;
+    DynamicParametersHostIPM params;
+    int16_t result = 0;
+    int32_t bytes = 1, rowBytes = 0, planeBytes = 0;
+    std::vector<uint16_t> image, output;
+
+private:
+    static inline PlanarRenderingTest* current_ = nullptr;
+};
+
+TEST_F(PlanarRenderingTest, EffectResultReachesTheHostOnlyWhenTheEffectSucceeds)
+{
+    const EffectRegistration invert{kFilter, &InvertingEffect::Create};
+    const EffectRegistration* list[] = {&invert};
+    EffectRegistrar registrar(list);
+    struct Case {
+        const char* what;
+        int16_t mode;
+        int32_t rowBytes;
+    };
+    const Case cases[] = {
+        {"8-bit, rows of 48 bytes: in the host's tile", plugInModeRGBColor, 48},
+        {"8-bit, rows of 40 bytes: in a tile of its own", plugInModeRGBColor, 40},
+        {"16-bit, rows of 80 bytes: in the host's tile", plugInModeRGB48, 80},
+        {"16-bit, rows of 88 bytes: in a tile of its own", plugInModeRGB48, 88},
+    };
+    for (const Case& c : cases) {
+        for (const bool fail : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (fail ? ", failing" : ""));
+            MakeImage(c.mode, c.rowBytes);
+            InvertingEffect::failAfterWriting = fail;
+            result = 0;
+            IPMHostFilterRegistry registry(&host.record, &params, IPMSize{kWidth, kHeight},
+                                           IPMRect{0, 0, kWidth, kHeight}, c.mode);
+            ASSERT_EQ(registry.LoadModule("", true), IPMHostFilterRegistry::kLoaded);
+            ApplyFilterToImage(&registry);
+            if (fail) {
+                EXPECT_EQ(result, userCanceledErr);
+                EXPECT_EQ(output, image);
+                continue;
+            }
+            EXPECT_EQ(result, 0);
+            for (int32_t p = 0; p < 3; ++p)
+                for (int32_t y = 0; y < kHeight; ++y)
+                    for (int32_t x = 0; x < kWidth; ++x) {
+                        const uint32_t v = Get(image, p, x, y);
+                        // 16-bit: to 0..65535 and back, each rounded to nearest.
+                        const uint32_t expected =
+                            bytes == 1 ? 255 - v
+                                       : ((65535 - (v * 65535 + 16384) / 32768) * 32768 + 32767) / 65535;
+                        ASSERT_EQ(Get(output, p, x, y), expected) << p << " " << x << " " << y;
+                    }
         }
     }
 }

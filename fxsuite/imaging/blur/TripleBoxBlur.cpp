@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
-#include <vector>
 
 #include "imaging/pixels/PlanarRowWriter.h"
 #include "imaging/pixels/RegionCopy.h"
@@ -83,6 +82,64 @@ FX_BOX_CLONES void ShiftInto(int32_t* __restrict out, const int32_t* __restrict 
         out[l] = sum[l] >> s;
 }
 
+// Output samples trunc((sum >> s) * f), every unit with the same double
+// product. The shifts keep it within the largest sample, so truncating to
+// 32 bits gives what a 64-bit truncation would, and vectorises.
+FX_BOX_CLONES void ScaleOut(uint8_t* __restrict dst, const int32_t* __restrict sums, int32_t s, double factor,
+                            int64_t from, int64_t to)
+{
+    for (int64_t l = from; l < to; ++l)
+        dst[l] = static_cast<uint8_t>(static_cast<int32_t>(static_cast<double>(sums[l] >> s) * factor));
+}
+
+FX_BOX_CLONES void ScaleOut(uint16_t* __restrict dst, const int32_t* __restrict sums, int32_t s, double factor,
+                            int64_t from, int64_t to)
+{
+    for (int64_t l = from; l < to; ++l)
+        dst[l] = static_cast<uint16_t>(static_cast<int32_t>(static_cast<double>(sums[l] >> s) * factor));
+}
+
+// The blur's working memory, kept per thread from call to call: fresh memory
+// costs a page fault per 4 KiB, a fair part of the blur at these sizes. A
+// block larger than kKeepInts goes back at the end of the call.
+class BoxScratch {
+public:
+    explicit BoxScratch(size_t ints)
+    {
+        if (ints > Held().size)
+            Held() = {MakeScratch<int32_t>(ints), ints};
+    }
+    ~BoxScratch()
+    {
+        if (Held().size > kKeepInts)
+            Held() = {};
+    }
+    BoxScratch(const BoxScratch&) = delete;
+    BoxScratch& operator=(const BoxScratch&) = delete;
+    int32_t* get() const { return Held().block.get(); }
+
+private:
+    static constexpr size_t kKeepInts = size_t{8} << 20;
+    struct Block {
+        std::unique_ptr<int32_t[]> block;
+        size_t size = 0;
+    };
+    static Block& Held()
+    {
+        thread_local Block held;
+        return held;
+    }
+};
+
+// Ints that hold n values of T, rounded up to whole 64-byte lines so each
+// part of the scratch starts on one.
+template <class T>
+int64_t IntsFor(int64_t n)
+{
+    const int64_t ints = (n * int64_t{sizeof(T)} + 3) / 4;
+    return (ints + 15) / 16 * 16;
+}
+
 // Three running-sum passes down the columns, fed one row at a time. Each
 // level keeps its last 2r+2 rows and their running sum, so the memory grows
 // with the radius and the row width, not with the image. A pass's output i is
@@ -90,16 +147,23 @@ FX_BOX_CLONES void ShiftInto(int32_t* __restrict out, const int32_t* __restrict 
 // of additions and subtractions cannot change it.
 class ColumnPasses {
 public:
-    ColumnPasses(int64_t lanes, int32_t r, const int32_t* shift)
+    // memory: Ints(lanes, r) values, whatever they hold.
+    ColumnPasses(int64_t lanes, int32_t r, const int32_t* shift, int32_t* memory)
         : lanes_(lanes), window_(2 * int64_t{r} + 1), slots_(window_ + 1)
     {
         for (int level = 0; level < 3; ++level) {
             Level& L = levels_[level];
-            L.rows = MakeScratch<int32_t>(static_cast<size_t>(slots_ * lanes_));
-            L.sum = MakeScratch<int32_t>(static_cast<size_t>(lanes_));
-            std::fill(L.sum.get(), L.sum.get() + lanes_, 0);
+            L.rows = memory;
+            memory += IntsFor<int32_t>(slots_ * lanes_);
+            L.sum = memory;
+            memory += IntsFor<int32_t>(lanes_);
+            std::fill(L.sum, L.sum + lanes_, 0);
             L.shift = shift[3 + level];
         }
+    }
+    static int64_t Ints(int64_t lanes, int32_t r)
+    {
+        return 3 * (IntsFor<int32_t>((2 * int64_t{r} + 2) * lanes) + IntsFor<int32_t>(lanes));
     }
 
     // Where the next row of the first pass is to be written before Push.
@@ -122,7 +186,7 @@ public:
             const int64_t to = std::min(lanes_, from + kStretch);
             for (int level = 0; level < levels; ++level) {
                 Level& L = levels_[level];
-                int32_t* sum = L.sum.get();
+                int32_t* sum = L.sum;
                 SlideSums(sum, Slot(L, L.count), L.count >= window_ ? Slot(L, L.count - window_) : nullptr, from,
                           to);
                 if (level < levels - 1) {
@@ -140,12 +204,12 @@ public:
 
 private:
     struct Level {
-        std::unique_ptr<int32_t[]> rows;
-        std::unique_ptr<int32_t[]> sum;
+        int32_t* rows = nullptr;
+        int32_t* sum = nullptr;
         int64_t count = 0;
         int32_t shift = 0;
     };
-    int32_t* Slot(Level& L, int64_t index) { return L.rows.get() + (index % slots_) * lanes_; }
+    int32_t* Slot(Level& L, int64_t index) { return L.rows + (index % slots_) * lanes_; }
 
     int64_t lanes_;
     int64_t window_;
@@ -174,25 +238,24 @@ int32_t Run(const BlurRequest& q)
     const int64_t first = std::max<int64_t>(0, top);
     const int64_t end = std::min<int64_t>(S->height, int64_t{R.y} + R.h + reach);
 
-    auto band = MakeScratch<int32_t>(static_cast<size_t>(rowLength * kBand));
-    auto samples = MakeScratch<Src>(static_cast<size_t>(kBand * 3 * rowLength));
-    auto filtered = MakeScratch<int32_t>(static_cast<size_t>(kBand * lanes));
-    ColumnPasses columns(lanes, r, scaling.shift);
+    const int64_t bandInts = IntsFor<int32_t>(rowLength * kBand);
+    const int64_t sampleInts = IntsFor<Src>(kBand * 3 * rowLength);
+    const int64_t filteredInts = IntsFor<int32_t>(kBand * lanes);
+    const int64_t outInts = IntsFor<Dst>(lanes);
+    BoxScratch scratch(
+        static_cast<size_t>(bandInts + sampleInts + filteredInts + outInts + ColumnPasses::Ints(lanes, r)));
+    int32_t* const band = scratch.get();
+    Src* const samples = reinterpret_cast<Src*>(band + bandInts);
+    int32_t* const filtered = band + bandInts + sampleInts;
+    Dst* const outRow = reinterpret_cast<Dst*>(filtered + filteredInts);
+    ColumnPasses columns(lanes, r, scaling.shift, filtered + filteredInts + outInts);
 
-    // Output: trunc(v * f), every path with the same double-precision product.
-    // The shifts keep v * f within the largest sample, so truncating to 32
-    // bits gives what a 64-bit truncation would, and vectorises.
     const double f = scaling.factor;
     PlanarRowWriter<Dst, Path> writer(D, &R);
-    std::vector<Dst> outRow(static_cast<size_t>(lanes));
-    const Dst* planes[3] = {outRow.data(), outRow.data() + w, outRow.data() + 2 * w};
+    const Dst* planes[3] = {outRow, outRow + w, outRow + 2 * w};
     int32_t written = 0;
-    auto emit = [&](const int32_t* __restrict sums, int32_t s, int64_t from, int64_t to) {
-        // Locals: byte stores could otherwise alias the captured factor.
-        Dst* __restrict dst = outRow.data();
-        const double factor = f;
-        for (int64_t l = from; l < to; ++l)
-            dst[l] = static_cast<Dst>(static_cast<int32_t>(static_cast<double>(sums[l] >> s) * factor));
+    auto emit = [&](const int32_t* sums, int32_t s, int64_t from, int64_t to) {
+        ScaleOut(outRow, sums, s, f, from, to);
     };
     auto done = [&] {
         writer.Seek(R.x, R.y + written);
@@ -211,11 +274,11 @@ int32_t Run(const BlurRequest& q)
     const IPMRect region{static_cast<int32_t>(R.x - reach), static_cast<int32_t>(top),
                          static_cast<int32_t>(rowLength), static_cast<int32_t>(blockRows)};
     RegionReader<Path, 3> reader(S, &region);
-    int32_t* const a = band.get();
+    int32_t* const a = band;
     for (int64_t t0 = first; t0 < end; t0 += kBand) {
         const int rows = static_cast<int>(std::min<int64_t>(kBand, end - t0));
         for (int b = 0; b < rows; ++b) {
-            Src* in = samples.get() + int64_t{b} * 3 * rowLength;
+            Src* in = samples + int64_t{b} * 3 * rowLength;
             Src* planes[3] = {in, in + rowLength, in + 2 * rowLength};
             reader.BeginRow(region.x, static_cast<int32_t>(t0 + b));
             reader.Read(planes, 3, static_cast<int>(rowLength));
@@ -228,16 +291,16 @@ int32_t Run(const BlurRequest& q)
                         b < rows ? samples[(int64_t{b} * 3 + k) * rowLength + i] * kScale : 0;
             RowPasses(a, rowLength, r, scaling.shift);
             for (int b = 0; b < rows; ++b) {
-                int32_t* __restrict out = filtered.get() + int64_t{b} * lanes + k * w;
+                int32_t* __restrict out = filtered + int64_t{b} * lanes + k * w;
                 for (int64_t i = 0; i < w; ++i)
                     out[i] = a[i * kBand + b];
             }
         }
         // Rows outside the image repeat the nearest filtered edge row.
         for (int b = 0; b < rows; ++b)
-            push(filtered.get() + int64_t{b} * lanes, t0 + b == first ? first - top + 1 : 1);
+            push(filtered + int64_t{b} * lanes, t0 + b == first ? first - top + 1 : 1);
         if (t0 + rows == end)
-            push(filtered.get() + int64_t{rows - 1} * lanes, blockRows - (end - top));
+            push(filtered + int64_t{rows - 1} * lanes, blockRows - (end - top));
     }
     return writer.Finish();
 }

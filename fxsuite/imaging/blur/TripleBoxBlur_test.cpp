@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "BlurService.h"
@@ -153,6 +154,29 @@ TEST(TripleBoxBlurTest, ZeroRadiusCopies)
     const IPMRect rect{1, 1, 7, 7};
     ASSERT_EQ(BoxBlurImage(src.get(), dst.get(), 0.0, &rect), 0);
     EXPECT_TRUE(SameSamples(src.get(), dst.get(), rect, 3));
+}
+
+// The working memory outlives a call: a wider, deeper blur in between, and
+// one too large to be kept, leave the next call's bytes as they were.
+TEST(TripleBoxBlurTest, EarlierCallsLeaveNoTrace)
+{
+    ImagePtr small = MakeImage(kIPMImageRGB, 1, 23, 17);
+    FillRandom(small.get(), 5, 255);
+    const IPMRect smallRect{0, 0, 23, 17};
+    ImagePtr first = MakeImage(kIPMImageRGB, 1, 23, 17);
+    ASSERT_EQ(BoxBlurImage(small.get(), first.get(), 4.0, &smallRect), 0);
+
+    for (const auto& [width, radius] : {std::pair{61, 20.0}, std::pair{1200, 900.0}}) {
+        SCOPED_TRACE(width);
+        ImagePtr wide = MakeImage(kIPMImageRGB, 2, width, 9);
+        FillRandom(wide.get(), 9, 65535);
+        const IPMRect wideRect{0, 0, width, 9};
+        ASSERT_EQ(BoxBlurImage(wide.get(), wide.get(), radius, &wideRect), 0);
+
+        ImagePtr again = MakeImage(kIPMImageRGB, 1, 23, 17);
+        ASSERT_EQ(BoxBlurImage(small.get(), again.get(), 4.0, &smallRect), 0);
+        EXPECT_TRUE(SameSamples(first.get(), again.get(), smallRect, 3));
+    }
 }
 
 }  // namespace

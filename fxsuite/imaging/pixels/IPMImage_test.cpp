@@ -134,6 +134,8 @@ TEST(IPMImageTest, BufferImageRowsArePaddedAndAligned)
         {kIPMImageRGB, 1, {0, 0, 1, 1}, 16, 16},
         {kIPMImageSingle, 1, {0, 0, 17, 2}, 32, 64},
         {kIPMImageCMYK, 2, {0, 0, 8, 1}, 16, 16},
+        // Large enough for the block to be asked for in huge pages.
+        {kIPMImageRGB, 2, {0, 0, 1000, 1000}, 2000, 2000000},
     };
     for (const auto& c : cases) {
         IPMImage ref{};

@@ -350,7 +350,10 @@ bool ControlPointGroups::DeletePoints(const ControlPointFilter& f, bool all, boo
         }
     }
 
-    parameters_.SetInt(CountName(f.className), remaining, false);
+    // With nothing to remove nothing is renumbered: stored groups that made
+    // no object keep their numbers and stay counted.
+    if (!going.empty())
+        parameters_.SetInt(CountName(f.className), remaining, false);
     for (PreviewChildGenericControlPoint* point : going) {
         f.list->RemoveChild(point);
         RemoveGroup(GroupBase(f.className, point->GetTypeIndex()));
@@ -359,7 +362,9 @@ bool ControlPointGroups::DeletePoints(const ControlPointFilter& f, bool all, boo
 
     // Survivors take the numbers 0, 1, 2 ... in ascending order, so a new
     // name was always vacated before it is taken.
-    std::vector<PreviewChildGenericControlPoint*> survivors = Points(f.list);
+    std::vector<PreviewChildGenericControlPoint*> survivors;
+    if (!going.empty())
+        survivors = Points(f.list);
     std::stable_sort(survivors.begin(), survivors.end(),
                      [](auto* a, auto* b) { return a->GetTypeIndex() < b->GetTypeIndex(); });
     for (int k = 0; k < int(survivors.size()); ++k) {

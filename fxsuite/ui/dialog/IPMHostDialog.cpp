@@ -421,8 +421,8 @@ FoldPanel* IPMHostDialog::CreateControlPanel(const wxString& name, bool)
                                         Translated("@IPMHost.Toolbar.QuickSaveSlotsCtrl.availableText.Label"),
                                         Translated("@IPMHost.Toolbar.QuickSaveSlotsCtrl.setButton.Label"));
     LoadQuickSaveSlotNames();
-    quickSave_->Bind(wxEVT_COMMAND_ENTER, &IPMHostDialog::OnControlEvent, this);
-    // The panel posts its rows' commands to its parent; they rise to here.
+    // The row queues its commands to its parent, so they reach the dialog
+    // by climbing the windows, never through the row's own handlers.
     Bind(wxEVT_COMMAND_ENTER, &IPMHostDialog::OnControlEvent, this, quickSave_->GetId());
     stack->AddSectionWithBorder(Translated("@IPMHost.Toolbar.QuickSaveSlotsCtrl.Title.Label"), quickSave_, true, 7);
     stack->Expand(quickSave_, ReadBool("ShowQSS", false));

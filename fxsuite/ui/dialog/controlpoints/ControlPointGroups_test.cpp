@@ -389,6 +389,43 @@ TEST_F(GroupsTest, DeclinedResetChangesNothingButThePositionList)
     EXPECT_TRUE(params_.NamesMatching(kVignette + ".ControlPoint[").empty());
 }
 
+// Delete or Backspace with no point selected removes nothing, so nothing
+// is renumbered either: stored groups that made no object (a type this
+// module does not know, no position) keep their numbers and the count.
+TEST_F(GroupsTest, DeletingWithNothingSelectedKeepsGroupsThatMadeNoObject)
+{
+    const struct {
+        const char* name;
+        std::vector<int> shown;  // stored groups that make a selection point
+    } cases[] = {{"none shown", {}}, {"one after the unknown group", {1}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        groups_->DeletePoints(filter_, true, true);
+        params_.RemoveParam(ControlPointGroups::CountName(kVignette));
+        params_.SetString(M(0, "type"), "ring", false);
+        params_.SetPoint(M(0, "pos"), wxPoint(7, 8), false);
+        for (int number : c.shown) {
+            params_.SetString(M(number, "type"), "selection", false);
+            params_.SetPoint(M(number, "pos"), wxPoint(60, 70), false);
+        }
+        const int stored = 1 + int(c.shown.size());
+        params_.SetInt(ControlPointGroups::CountName(kVignette), stored, false);
+        groups_->CreateStoredPoints(filter_);
+        ASSERT_EQ(Points().size(), c.shown.size());
+
+        EXPECT_TRUE(groups_->DeletePoints(filter_, false, false));
+        EXPECT_EQ(Count(), stored);
+        EXPECT_EQ(params_.GetStringOrEmpty(M(0, "type")), "ring");
+        EXPECT_EQ(params_.GetPointOrZero(M(0, "pos")), wxPoint(7, 8));
+        for (int number : c.shown)
+            EXPECT_EQ(params_.GetPointOrZero(M(number, "pos")), wxPoint(60, 70));
+        for (size_t k = 0; k < c.shown.size(); ++k)
+            EXPECT_EQ(Points()[k]->GetTypeIndex(), c.shown[k]);
+        params_.RemoveParam(M(0, "type"));
+        params_.RemoveParam(M(0, "pos"));
+    }
+}
+
 // The write-back runs on the change-finished event only; every selected
 // point gets a reference colour first and its moved position written.
 TEST_F(GroupsTest, ChangeFinishedWritesBackSelectedPoints)

@@ -123,6 +123,11 @@ TEST_F(DialogControlPointsTest, AreaListsPointsOfBothAddButtonsAndResetAsksFirst
         CpShot(dialog, area, "controlpoints-area-open");
         CpPreviewShot(dialog, "controlpoints-points-on-preview");
 
+        // Points moved together stand in the dialog's position list; the
+        // question empties it whatever the answer.
+        Access::ShiftDrag(dialog, PointsOf(dialog), wxPoint(0, 0));
+        ASSERT_EQ(Access::PositionCount(dialog), 3u);
+
         // Reset asks; No changes nothing, the base effect included.
         wxString asked;
         AnswerNextQuestion(kSlotNo, &asked);
@@ -419,6 +424,14 @@ TEST_F(DialogControlPointsTest, QuickSaveRowSetsAndUsesNamedSlots)
         // Without a slot of its own the command takes the row under the pointer.
         SendMouse(row, wxEVT_MOTION, wxPoint(40, 2 * QuickSaveSlotModel::kRowHeight + 7));
         EXPECT_TRUE(Access::QuickSave(dialog, "QSS_UseCustomSlot"));
+        EXPECT_EQ(params.GetIntOrZero(setting), initial + 7);
+        // A click on a row reaches the dialog with its slot, even when the
+        // pointer has left the row before the command is handled.
+        params.SetInt(setting, initial + 3, true);
+        SendMouse(row, wxEVT_LEFT_DOWN, wxPoint(40, 2 * QuickSaveSlotModel::kRowHeight + 7), true);
+        SendMouse(row, wxEVT_LEFT_UP, wxPoint(40, 2 * QuickSaveSlotModel::kRowHeight + 7));
+        SendMouse(row, wxEVT_MOTION, wxPoint(40, QuickSaveSlotModel::kRowHeight + 7));
+        wxTheApp->ProcessPendingEvents();
         EXPECT_EQ(params.GetIntOrZero(setting), initial + 7);
 
         params.SetInt(setting, initial + 3, true);
