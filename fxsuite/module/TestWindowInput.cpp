@@ -10,12 +10,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <optional>
 #include <string>
 
 #include "fxcommon/InputScript.h"
 #include "host/call/PluginDataBlock.h"
 #include "ui/controls/DialogBarModel.h"
 #include "ui/controls/DialogButtonPanel.h"
+#include "ui/controls/QuickSaveSlotPanel.h"
+#include "ui/controls/Slider.h"
+#include "ui/controls/TextCtrl.h"
+#include "ui/dialog/FilterBrowser.h"
 #include "ui/dialog/IPMHostDialog.h"
 #include "imaging/preview/PreviewBuffer.h"
 #include "ui/preview/FilterThreadManager.h"
@@ -67,8 +72,95 @@ DialogButtonPanel* FindButtonBar(wxWindow* window)
     return nullptr;
 }
 
-wxWindow* FindTarget(wxWindow* top, const std::string& name)
+// Where a step aims: a window, and a point in it when the name itself
+// places one (otherwise the step's own point or the window's centre).
+struct Aim {
+    wxWindow* window = nullptr;
+    bool placed = false;
+    wxPoint at;
+};
+
+Aim Whole(wxWindow* window)
 {
+    Aim aim;
+    aim.window = window;
+    return aim;
+}
+
+Aim PointIn(wxWindow* window, const wxPoint& at)
+{
+    Aim aim{window, true, at};
+    return aim;
+}
+
+// "@effect:NAME": the browser row of that effect among the rows shown;
+// the name may leave out the family prefix and the "Filter" ending.
+Aim EffectRow(IPMHostDialog* dialog, const std::string& name)
+{
+    IPMHostFilterbrowser* browser = dialog->GetBrowserPanel() ? dialog->GetBrowserPanel()->GetBrowser() : nullptr;
+    if (browser == nullptr || !browser->IsShownOnScreen())
+        return {};
+    const wxArrayString classes = browser->GetCategoryClassNames();
+    const std::vector<BrowserRect>& rects = browser->NameRects();
+    const wxString wanted = wxString::FromUTF8(name);
+    for (size_t i = 0; i < classes.size() && i < rects.size(); ++i) {
+        const wxString bare = classes[i].AfterLast(':');
+        if (classes[i] == wanted || bare == wanted || bare == wanted + "Filter")
+            return PointIn(browser, wxPoint(rects[i].x + rects[i].width / 2, rects[i].y + rects[i].height / 2));
+    }
+    return {};
+}
+
+// "@param:NAME" or "@param:NAME=VALUE": the control bound to the selected
+// effect's parameter (its full name, or the part after the effect's);
+// on a slider the thumb's centre, at VALUE when given, so a press on one
+// and a move to the other drags the value there.
+Aim ParamControl(IPMHostDialog* dialog, const std::string& text)
+{
+    const size_t equals = text.find('=');
+    const wxString wanted = wxString::FromUTF8(text.substr(0, equals));
+    const wxString relative = dialog->GetSelectedFilter() + "." + wanted;
+    wxWindow* control = nullptr;
+    for (const auto& [id, name] : dialog->GetIdNames().Entries())
+        if (name == wanted || name == relative)
+            if (wxWindow* found = wxWindow::FindWindowById(id, dialog); found && found->IsShownOnScreen())
+                control = found;
+    if (control == nullptr)
+        return {};
+    auto* slider = dynamic_cast<Slider*>(control);
+    if (slider == nullptr)
+        return Whole(control);
+    int value = slider->GetValue();
+    if (equals != std::string::npos && !fxcommon::input_script_detail::ReadInt(text.substr(equals + 1), &value))
+        return {};
+    const wxRect thumb = slider->Model().Layout().thumb;
+    return PointIn(slider, wxPoint(slider->Model().ThumbXForValue(value) + thumb.width / 2, thumb.y + thumb.height / 2));
+}
+
+// "@slot:N" the name of quick-save slot N (0: the default row), "@slot:N:set"
+// its store button.
+Aim SlotRow(IPMHostDialog* dialog, const std::string& text)
+{
+    QuickSaveSlotPanel* panel = dialog->GetQuickSavePanel();
+    const size_t colon = text.find(':');
+    const bool store = colon != std::string::npos && text.substr(colon) == ":set";
+    int32_t slot = 0;
+    if (panel == nullptr || !panel->IsShownOnScreen() ||
+        (colon != std::string::npos && !store) ||
+        !fxcommon::input_script_detail::ReadInt(text.substr(0, colon), &slot) || slot < 0 ||
+        slot > panel->GetSlotCount() || (store && slot == 0) || (slot == 0 && !panel->Model().HasDefaultRow()))
+        return {};
+    const int row = slot - (panel->Model().HasDefaultRow() ? 0 : 1);
+    const int y = row * QuickSaveSlotModel::kRowHeight + QuickSaveSlotModel::kRowHeight / 2;
+    if (!store)
+        return PointIn(panel, wxPoint(QuickSaveSlotModel::kNameX + 4, y));
+    const wxSize button = panel->ButtonSize();
+    return PointIn(panel, wxPoint(QuickSaveSlotModel::ButtonX(panel->GetClientSize().x, button.x) + button.x / 2, y));
+}
+
+Aim FindTarget(wxWindow* top, const InputStep& step)
+{
+    const std::string& name = step.target;
     struct SlotName {
         const char* name;
         int slot;
@@ -80,15 +172,45 @@ wxWindow* FindTarget(wxWindow* top, const std::string& name)
     for (const SlotName& s : kSlotNames)
         if (name == s.name) {
             DialogButtonPanel* bar = FindButtonBar(top);
-            return bar ? bar->SlotWindow(s.slot) : nullptr;
+            return Whole(bar ? bar->SlotWindow(s.slot) : nullptr);
         }
     if (auto* dialog = dynamic_cast<IPMHostDialog*>(top)) {
+        const auto after = [&name](const char* prefix) -> std::optional<std::string> {
+            const std::string p(prefix);
+            if (name.compare(0, p.size(), p) == 0)
+                return name.substr(p.size());
+            return std::nullopt;
+        };
         if (name == "preview")
-            return dialog->GetPreview();
+            return Whole(dialog->GetPreview());
         if (name == "navigator")
-            return dialog->GetNavigator();
+            return Whole(dialog->GetNavigator());
+        // "@image X Y": that image pixel where the preview shows it.
+        if (name == "image" && !step.centred && dialog->GetPreview() != nullptr) {
+            const IPMPoint at = dialog->GetPreview()->GetGeometry().ImageToDisplay(IPMPoint{step.x, step.y});
+            return PointIn(dialog->GetPreview(), wxPoint(at.x, at.y));
+        }
+        if (const auto effect = after("effect:"))
+            return EffectRow(dialog, *effect);
+        if (const auto param = after("param:"))
+            return ParamControl(dialog, *param);
+        if (const auto slot = after("slot:"))
+            return SlotRow(dialog, *slot);
     }
-    return wxWindow::FindWindowByName(wxString::FromUTF8(name), top);
+    return Whole(wxWindow::FindWindowByName(wxString::FromUTF8(name), top));
+}
+
+// The text field a key types into, when the window has one (a name
+// asked for in a message box).
+TextCtrl* FindTextField(wxWindow* window)
+{
+    if (auto* field = dynamic_cast<TextCtrl*>(window); field && field->IsShown())
+        return field;
+    for (wxWindow* child : window->GetChildren())
+        if (!child->IsTopLevel())
+            if (TextCtrl* field = FindTextField(child))
+                return field;
+    return nullptr;
 }
 
 // The deepest shown child under `point` (in `window`'s client area).
@@ -227,8 +349,10 @@ private:
     void Deliver(wxDialog* top, const InputStep& step)
     {
         wxWindow* aimed = top;
+        Aim aim;
         if (!step.target.empty()) {
-            aimed = FindTarget(top, step.target);
+            aim = FindTarget(top, step);
+            aimed = aim.window;
             if (aimed == nullptr) {
                 std::fprintf(stderr, "input step aims at \"%s\", which the window does not have\n",
                              step.target.c_str());
@@ -253,6 +377,15 @@ private:
             case fxcommon::kScriptKeyTab: code = WXK_TAB; break;
             case fxcommon::kScriptKeyBackspace: code = WXK_BACK; break;
             default:
+                // A character goes into the window's text field, if it has one.
+                if (TextCtrl* field = code >= ' ' ? FindTextField(top) : nullptr) {
+                    wxKeyEvent typed(wxEVT_CHAR);
+                    typed.m_keyCode = code;
+                    typed.m_uniChar = static_cast<wxChar>(code);
+                    typed.SetEventObject(field);
+                    field->GetEventHandler()->ProcessEvent(typed);
+                    return;
+                }
                 if (code >= 'a' && code <= 'z')
                     code = code - 'a' + 'A';
             }
@@ -261,8 +394,9 @@ private:
         }
         default: break;
         }
-        wxPoint at = step.centred ? wxPoint(aimed->GetClientSize().x / 2, aimed->GetClientSize().y / 2)
-                                  : wxPoint(step.x, step.y);
+        wxPoint at = aim.placed      ? aim.at
+                     : step.centred ? wxPoint(aimed->GetClientSize().x / 2, aimed->GetClientSize().y / 2)
+                                    : wxPoint(step.x, step.y);
         wxWindow* window = DeepestAt(aimed, &at);
         switch (step.kind) {
         case InputStep::Kind::kMove: Mouse(window, wxEVT_MOTION, at); break;

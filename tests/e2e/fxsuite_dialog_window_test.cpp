@@ -90,8 +90,6 @@ constexpr int kFirstThumbRow = 122;
 
 TEST(FxsuiteDialogWindow, SliderDraggedFromOutsideChangesWhatOkRenders)
 {
-    GTEST_SKIP() << "waits for the dialog's control events: a slider moved in the dialog does not yet write its "
-                    "parameter (OnControlEvent)";
     if (const std::string missing = XSession::Missing(); !missing.empty())
         GTEST_SKIP() << "needs " << missing << " to drive the window from outside";
     TempDir dir;
@@ -121,7 +119,20 @@ TEST(FxsuiteDialogWindow, SliderDraggedFromOutsideChangesWhatOkRenders)
     ASSERT_FALSE(session.AwaitChange(window, fxtest::ScreenPixels{}, thumb - 10, kFirstThumbRow - 15, 120, 30).Empty())
         << session.Report();
     const fxtest::ScreenPixels before = session.Shot(window);
-    session.Drag(window, {thumb, kFirstThumbRow}, {thumb + 60, kFirstThumbRow});
+    // Pressed on the thumb, then moved step by step, each step once the
+    // last has been drawn: motions sent with the press in one burst reach
+    // the program before its pointer grab and are lost.
+    const std::string x = std::to_string(frame.x + thumb), y = std::to_string(frame.y + kFirstThumbRow);
+    session.Xdotool({"mousemove", "--sync", x, y, "mousedown", "1"});
+    fxtest::ScreenPixels shown = before;
+    for (int step = 1; step <= 4; ++step) {
+        session.Xdotool({"mousemove", "--sync", std::to_string(frame.x + thumb + 15 * step), y});
+        const fxtest::ScreenPixels drawn = session.AwaitChange(window, shown, thumb - 10, kFirstThumbRow - 15, 120, 30,
+                                                               std::chrono::seconds(5));
+        if (!drawn.Empty())
+            shown = drawn;
+    }
+    session.Xdotool({"mouseup", "1"});
     const fxtest::ScreenPixels moved = session.AwaitChange(window, before, thumb - 10, kFirstThumbRow - 15, 120, 30);
     ASSERT_FALSE(moved.Empty()) << "the thumb did not follow the pointer; " << session.Report();
     KeepShot(moved, "fxsuite_dialog_slider_dragged");

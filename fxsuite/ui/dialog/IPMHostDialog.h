@@ -143,6 +143,8 @@ public:
     bool IsImageSizeKnown() const { return imageSizeKnown_; }
     const wxString& GetImageInfoLine() const { return infoLine_; }
     bool IsLoupeStart() const { return loupe_; }
+    // Which parameter each control's id stands for.
+    const IdNameMap& GetIdNames() const { return names_; }
 
 protected:
     void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;

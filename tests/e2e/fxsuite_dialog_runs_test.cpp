@@ -1,0 +1,225 @@
+// Whole sessions in the filter dialog of the module's test variant under
+// fxhost, driven by a script of input steps in a real window: an effect
+// chosen in the browser with a slider dragged, a colour taken with an
+// eyedropper, control points placed on the image, a quick-save slot set in
+// one run and used in the next. What OK records must replay to the same
+// image through the production module. Each run has its own settings
+// folder; the host is not the brush host, so OK renders.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "E2eSupport.h"
+
+using namespace fxe2e;
+
+namespace fxsuite_runs_e2e {
+
+const char* const kRunsSettingsFolder = "Zel Software/Tintora 3.0 Omnia";
+
+bool RunsHaveDisplay()
+{
+    const char* display = std::getenv("DISPLAY");
+    return display != nullptr && *display != '\0';
+}
+
+// A small smooth picture whose colour differs at every point.
+PamImage RunsGradient(int width, int height)
+{
+    PamImage img;
+    img.width = width;
+    img.height = height;
+    img.tupleType = "RGB";
+    img.depth = 3;
+    img.maxval = 255;
+    img.samples.resize(size_t(width) * height * 3);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            img.At(x, y, 0) = uint16_t(40 + 200 * x / width);
+            img.At(x, y, 1) = uint16_t(30 + 200 * y / height);
+            img.At(x, y, 2) = 128;
+        }
+    return img;
+}
+
+// The value of one recorded item ("KIND:NAME=VALUE"), if recorded.
+std::optional<std::string> Recorded(const std::string& descriptor, const std::string& kindAndName)
+{
+    const std::string key = kindAndName + "=";
+    const size_t at = descriptor.find(key);
+    if (at == std::string::npos)
+        return std::nullopt;
+    const size_t from = at + key.size();
+    return descriptor.substr(from, descriptor.find('\n', from) - from);
+}
+
+struct DialogRun {
+    RunOutput output;
+    std::optional<int> startResult;
+};
+
+class FxsuiteScriptedWindowRuns : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!RunsHaveDisplay())
+            GTEST_SKIP() << "needs a display (run under xvfb-run)";
+        in_ = RunsGradient(160, 120);
+        WritePam(dir_ / "in.pam", in_);
+    }
+
+    // One fxhost run of `module` with the dialog in a real window, its own
+    // settings folder, and the script after "idle".
+    DialogRun Run(const std::string& tag, const std::string& module, const std::string& image,
+                  const std::string& descriptor, const std::string& input, const std::string& settings = "")
+    {
+        const std::string config = dir_ / ("config-" + tag);
+        fs::create_directories(fs::path(config) / kRunsSettingsFolder);
+        WriteFile(config + "/" + kRunsSettingsFolder + "/Settings.conf", "Layer=0\n" + settings);
+        WriteFile(dir_ / (tag + "-in.txt"), descriptor);
+        const std::string log = dir_ / (tag + "-log.txt");
+        DialogRun run;
+        run.output = RunFxhost({"run", "--host-sig", "ABCD", "--log", log, "--descriptor-in", dir_ / (tag + "-in.txt"),
+                                "--descriptor-out", dir_ / (tag + ".txt"), module, image, dir_ / (tag + ".pam")},
+                               {{"FXSUITE_TEST_DIALOG", "window"},
+                                {"FXSUITE_TEST_INPUT", "idle; " + input},
+                                {"GSETTINGS_BACKEND", "memory"},
+                                {"HOME", dir_ / ("home-" + tag)},
+                                {"XDG_CONFIG_HOME", config}});
+        if (FileExists(log))
+            for (const LogLine& line : LogOf(ReadLog(log), "call"))
+                if (line.Has("selector", "start"))
+                    run.startResult = std::stoi(line.fields.at("result"));
+        EXPECT_EQ(run.output.err.find("input step aims at"), std::string::npos) << run.output.err;
+        EXPECT_EQ(run.output.err.find("input script ran out"), std::string::npos) << run.output.err;
+        return run;
+    }
+
+    // What the production module makes of a recorded descriptor.
+    std::string Replay(const std::string& descriptor, const std::string& image)
+    {
+        const std::string out = dir_ / "replayed.pam";
+        fs::remove(out);
+        const RunOutput replay =
+            RunFxhost({"run", "--replay", "--descriptor-in", descriptor, ModulePath("fxsuite"), image, out});
+        EXPECT_EQ(replay.exitCode, 0) << replay.err;
+        return FileExists(out) ? ReadFile(out) : std::string();
+    }
+
+    // OK applied and its image is what the recorded settings replay to.
+    void ExpectOkReplays(const std::string& tag, const DialogRun& run, const std::string& image)
+    {
+        ASSERT_EQ(run.startResult, 0) << run.output.err;
+        ASSERT_TRUE(FileExists(dir_ / (tag + ".pam"))) << run.output.err;
+        EXPECT_EQ(Replay(dir_ / (tag + ".txt"), image), ReadFile(dir_ / (tag + ".pam")))
+            << "recorded:\n" << ReadFile(dir_ / (tag + ".txt"));
+    }
+
+    TempDir dir_;
+    PamImage in_;
+};
+
+TEST_F(FxsuiteScriptedWindowRuns, EffectChosenInTheBrowserAndSliderDraggedRecordWhatOkRenders)
+{
+    const DialogRun run = Run("browse", ModulePath("fxsuite_test_module"), dir_ / "in.pam",
+                              "p000 TEXT str:SelectedFilter=qvr3::SkylightFilter\n",
+                              "click @effect:WhiteNeutralizer; idle; down @param:slider1val; "
+                              "move @param:slider1val=80; up @param:slider1val=80; idle; click @ok");
+    ExpectOkReplays("browse", run, dir_ / "in.pam");
+    const std::string recorded = ReadFile(dir_ / "browse.txt");
+    EXPECT_EQ(Recorded(recorded, "str:SelectedFilter"), "qvr3::WhiteNeutralizer") << recorded;
+    // Its default is 30; the thumb was dragged to where 80 sits.
+    const std::optional<std::string> strength = Recorded(recorded, "int:qvr3::WhiteNeutralizer.slider1val");
+    ASSERT_TRUE(strength.has_value()) << recorded;
+    EXPECT_NEAR(std::stoi(*strength), 80, 1) << recorded;
+    EXPECT_NE(ReadFile(dir_ / "browse.pam"), ReadFile(dir_ / "in.pam"));
+}
+
+TEST_F(FxsuiteScriptedWindowRuns, EyedropperPickRecordsThePreviewColour)
+{
+    const DialogRun run = Run("pick", ModulePath("fxsuite_test_module"), dir_ / "in.pam",
+                              "p000 TEXT str:SelectedFilter=qvr3::WhiteNeutralizer\n",
+                              "click @param:advancedColor1.eyedropper; click @image 20 100; idle; click @ok");
+    ExpectOkReplays("pick", run, dir_ / "in.pam");
+    const std::string recorded = ReadFile(dir_ / "pick.txt");
+    const std::string picked = "(" + std::to_string(in_.At(20, 100, 0)) + "," + std::to_string(in_.At(20, 100, 1)) +
+                               "," + std::to_string(in_.At(20, 100, 2)) + ")";
+    EXPECT_EQ(Recorded(recorded, "col:qvr3::WhiteNeutralizer.advancedColor1"), picked) << recorded;
+}
+
+// The recorded position of each control point, by its parameter name.
+std::map<std::string, std::string> RecordedPositions(const std::string& descriptor)
+{
+    std::map<std::string, std::string> positions;
+    static const std::regex kPosition(R"(pt:(\S*ControlPoint\S*\.pos)=(\(-?\d+,-?\d+\)))");
+    for (std::sregex_iterator it(descriptor.begin(), descriptor.end(), kPosition), end; it != end; ++it)
+        positions[(*it)[1]] = (*it)[2];
+    return positions;
+}
+
+TEST_F(FxsuiteScriptedWindowRuns, ControlPointsPlacedReplayAndFollowAResizedImage)
+{
+    const DialogRun run =
+        Run("points", ModulePath("fxsuite_test_module"), dir_ / "in.pam",
+            "p000 TEXT str:SelectedFilter=qvr3::SkylightFilter\n",
+            "click @param:BtnAddSelectionCP100Small; click @image 40 30; idle; click @ok");
+    ExpectOkReplays("points", run, dir_ / "in.pam");
+    const std::map<std::string, std::string> placed = RecordedPositions(ReadFile(dir_ / "points.txt"));
+    ASSERT_EQ(placed.size(), 1u) << ReadFile(dir_ / "points.txt");
+    const std::string point = placed.begin()->first;
+    EXPECT_EQ(placed.begin()->second, "(40,30)");
+
+    // The same picture at half the size: the replay puts the point at
+    // (20,15), which is where the dialog opened on it shows the point.
+    WritePam(dir_ / "small.pam", RunsGradient(80, 60));
+    const std::string replayed = Replay(dir_ / "points.txt", dir_ / "small.pam");
+    const DialogRun shown = Run("shown", ModulePath("fxsuite_test_module"), dir_ / "small.pam",
+                                ReadFile(dir_ / "points.txt"), "click @ok");
+    ASSERT_EQ(shown.startResult, 0) << shown.output.err;
+    EXPECT_EQ(RecordedPositions(ReadFile(dir_ / "shown.txt"))[point], "(20,15)") << ReadFile(dir_ / "shown.txt");
+    EXPECT_EQ(ReadFile(dir_ / "shown.pam"), replayed);
+    // A press where the point should be takes it along.
+    const DialogRun dragged =
+        Run("dragged", ModulePath("fxsuite_test_module"), dir_ / "small.pam", ReadFile(dir_ / "points.txt"),
+            "down @image 20 15; move @image 25 20; move @image 30 25; up @image 30 25; idle; click @ok");
+    ASSERT_EQ(dragged.startResult, 0) << dragged.output.err;
+    EXPECT_EQ(RecordedPositions(ReadFile(dir_ / "dragged.txt"))[point], "(30,25)") << ReadFile(dir_ / "dragged.txt");
+}
+
+TEST_F(FxsuiteScriptedWindowRuns, QuickSaveSlotSetInOneRunRestoresInTheNext)
+{
+    // The slots live in a folder beside the module: a copy of it here keeps
+    // them the test's own.
+    const std::string module = dir_ / "module/fxsuite_test_module.so";
+    fs::create_directories(dir_ / "module");
+    fs::copy_file(ModulePath("fxsuite_test_module"), module);
+    // The slot list's section opened.
+    const std::string kSlotsShown = "ShowQSS=1\n";
+    const std::string skylight = "p000 TEXT str:SelectedFilter=qvr3::SkylightFilter\n";
+
+    const DialogRun set = Run("set", module, dir_ / "in.pam", skylight,
+                              "down @param:slider1val; move @param:slider1val=70; up @param:slider1val=70; idle; "
+                              "click @slot:2:set; idle; key s; key k; key y; click @ok; idle; click @cancel",
+                              kSlotsShown);
+    EXPECT_EQ(set.startResult, -128) << set.output.err;
+    bool stored = false;
+    std::error_code missing;
+    for (const auto& entry : fs::recursive_directory_iterator(dir_ / "module/config", missing))
+        if (entry.is_regular_file())
+            stored = stored || ReadFile(entry.path().string()).find("sky") != std::string::npos;
+    EXPECT_TRUE(stored) << "no file beside the module names the slot";
+
+    const DialogRun used = Run("use", module, dir_ / "in.pam", skylight, "click @slot:2; idle; click @ok", kSlotsShown);
+    ExpectOkReplays("use", used, dir_ / "in.pam");
+    const std::optional<std::string> strength =
+        Recorded(ReadFile(dir_ / "use.txt"), "int:qvr3::SkylightFilter.slider1val");
+    ASSERT_TRUE(strength.has_value()) << ReadFile(dir_ / "use.txt");
+    EXPECT_NEAR(std::stoi(*strength), 70, 1);
+}
+
+}  // namespace fxsuite_runs_e2e
