@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "E2eSupport.h"
+#include "XSession.h"
 
 using namespace fxe2e;
 
@@ -113,8 +114,14 @@ TEST_P(FxsuiteScriptedWindow, ResultReachesTheHost)
 {
     if (!HaveDisplay())
         GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    if (const std::string missing = fxtest::XSession::Missing(); !missing.empty())
+        GTEST_SKIP() << missing;
     const ScriptCase& c = GetParam();
     TempDir dir;
+    // A server of its own: windows of tests running beside this one would
+    // cover the preview whose pixels the screenshot reads.
+    fxtest::XSession session(dir.Path());
+    ASSERT_FALSE(session.Display().empty()) << session.Report();
     const PamImage in = Gradient(160, 120);
     WritePam(dir / "in.pam", in);
     fs::create_directories(dir.Path() / kSettingsFolder);
@@ -129,7 +136,8 @@ TEST_P(FxsuiteScriptedWindow, ResultReachesTheHost)
     args.insert(args.end(), c.options.begin(), c.options.end());
     for (const std::string& a : {ModulePath("fxsuite_test_module"), dir / "in.pam", dir / "out.pam"})
         args.push_back(a);
-    const RunOutput run = RunFxhost(args, {{"FXSUITE_TEST_DIALOG", "window"},
+    const RunOutput run = RunFxhost(args, {{"DISPLAY", session.Display()},
+                                           {"FXSUITE_TEST_DIALOG", "window"},
                                            {"FXSUITE_TEST_INPUT", input},
                                            {"FXSUITE_TEST_EVENTS", dir / "events.txt"},
                                            {"GSETTINGS_BACKEND", "memory"},
