@@ -313,6 +313,26 @@ inline int DepthOfTupleType(const std::string& type)
     throw std::runtime_error("unknown tuple type " + type);
 }
 
+// A small smooth RGB picture whose colour differs at every point, so a
+// colour effect changes every pixel a little.
+inline PamImage SmoothGradient(int width, int height)
+{
+    PamImage img;
+    img.width = width;
+    img.height = height;
+    img.tupleType = "RGB";
+    img.depth = 3;
+    img.maxval = 255;
+    img.samples.resize(size_t(width) * height * 3);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            img.At(x, y, 0) = uint16_t(40 + 200 * x / width);
+            img.At(x, y, 1) = uint16_t(30 + 200 * y / height);
+            img.At(x, y, 2) = 128;
+        }
+    return img;
+}
+
 // A deterministic pattern of every sample value range, from its own
 // generator (state * 214013 + 2531011), so runs are repeatable.
 inline PamImage TestPattern(int width, int height, const std::string& tupleType, int maxval, uint32_t seed = 1)

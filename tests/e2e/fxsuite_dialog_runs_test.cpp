@@ -28,25 +28,6 @@ bool RunsHaveDisplay()
     return display != nullptr && *display != '\0';
 }
 
-// A small smooth picture whose colour differs at every point.
-PamImage RunsGradient(int width, int height)
-{
-    PamImage img;
-    img.width = width;
-    img.height = height;
-    img.tupleType = "RGB";
-    img.depth = 3;
-    img.maxval = 255;
-    img.samples.resize(size_t(width) * height * 3);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            img.At(x, y, 0) = uint16_t(40 + 200 * x / width);
-            img.At(x, y, 1) = uint16_t(30 + 200 * y / height);
-            img.At(x, y, 2) = 128;
-        }
-    return img;
-}
-
 // The value of one recorded item ("KIND:NAME=VALUE"), if recorded.
 std::optional<std::string> Recorded(const std::string& descriptor, const std::string& kindAndName)
 {
@@ -69,7 +50,7 @@ protected:
     {
         if (!RunsHaveDisplay())
             GTEST_SKIP() << "needs a display (run under xvfb-run)";
-        in_ = RunsGradient(160, 120);
+        in_ = SmoothGradient(160, 120);
         WritePam(dir_ / "in.pam", in_);
     }
 
@@ -176,7 +157,7 @@ TEST_F(FxsuiteScriptedWindowRuns, ControlPointsPlacedReplayAndFollowAResizedImag
 
     // The same picture at half the size: the replay puts the point at
     // (20,15), which is where the dialog opened on it shows the point.
-    WritePam(dir_ / "small.pam", RunsGradient(80, 60));
+    WritePam(dir_ / "small.pam", SmoothGradient(80, 60));
     const std::string replayed = Replay(dir_ / "points.txt", dir_ / "small.pam");
     const DialogRun shown = Run("shown", ModulePath("fxsuite_test_module"), dir_ / "small.pam",
                                 ReadFile(dir_ / "points.txt"), "click @ok");

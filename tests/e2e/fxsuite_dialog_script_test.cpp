@@ -46,25 +46,6 @@ std::optional<int> StartResultOf(const std::vector<LogLine>& log)
     return std::nullopt;
 }
 
-// A small smooth picture, so a colour effect changes every pixel a little.
-PamImage Gradient(int width, int height)
-{
-    PamImage img;
-    img.width = width;
-    img.height = height;
-    img.tupleType = "RGB";
-    img.depth = 3;
-    img.maxval = 255;
-    img.samples.resize(size_t(width) * height * 3);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            img.At(x, y, 0) = uint16_t(40 + 200 * x / width);
-            img.At(x, y, 1) = uint16_t(30 + 200 * y / height);
-            img.At(x, y, 2) = 128;
-        }
-    return img;
-}
-
 // A PNG read back as PAM through the pass-through module.
 PamImage ReadPng(const TempDir& dir, const std::string& png)
 {
@@ -122,7 +103,7 @@ TEST_P(FxsuiteScriptedWindow, ResultReachesTheHost)
     // cover the preview whose pixels the screenshot reads.
     fxtest::XSession session(dir.Path());
     ASSERT_FALSE(session.Display().empty()) << session.Report();
-    const PamImage in = Gradient(160, 120);
+    const PamImage in = SmoothGradient(160, 120);
     WritePam(dir / "in.pam", in);
     fs::create_directories(dir.Path() / kSettingsFolder);
     WriteFile(dir / (std::string(kSettingsFolder) + "/Settings.conf"), std::string("Layer=") + c.layer + "\n");
