@@ -238,6 +238,80 @@ TEST_F(DialogControlPointsTest, DraggedPointWritesItsPositionOnlyWhenTheDragEnds
     EXPECT_EQ(run, kStillOpen);
 }
 
+// An add button, big in the open area or small in the closed one's header,
+// stays pressed until a click on the preview; the click adds a selection
+// point there at the button's opacity, pops the button up, and the new point
+// follows the pointer until the release, which alone writes its position.
+TEST_F(DialogControlPointsTest, AddButtonThenPreviewClickPlacesAPointDraggedAtOnce)
+{
+    const struct {
+        int opacity;
+        bool small;
+    } cases[] = {{100, false}, {100, true}, {0, false}, {0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.opacity << "% " << (c.small ? "small" : "big"));
+        const auto run = RunDialog(Shown(!c.small), [&c](IPMHostDialog& dialog) {
+            Ready(dialog);
+            DynamicParameters& params = Access::Parameters(dialog);
+            Preview* preview = dialog.GetPreview();
+            IPMHostFilterControlPointArea* area = AreaOf(dialog);
+            ASSERT_NE(area, nullptr);
+            BigIconicButton* button = area->GetAddButton(c.opacity == 100, c.small);
+            ASSERT_TRUE(button->IsShownOnScreen());
+            const wxString buttonParam = kEffect + "." + button->GetName();
+
+            Click(button, wxPoint(button->GetSize().x / 2, button->GetSize().y / 2));
+            WaitUntilIdle();
+            EXPECT_TRUE(button->IsPressed()) << "the button does not wait for the preview";
+            bool waiting = false;
+            EXPECT_TRUE(params.GetBool(buttonParam, &waiting) && waiting);
+            EXPECT_TRUE(PointsOf(dialog).empty());
+
+            const wxPoint image(96, 64);
+            const IPMPoint shown = preview->GetGeometry().ImageToDisplay({image.x, image.y});
+            const wxPoint at(shown.x, shown.y);
+            PreviewMouse(preview, wxEVT_MOTION, at, false);
+            PreviewMouse(preview, wxEVT_LEFT_DOWN, at, true);
+            const auto points = PointsOf(dialog);
+            ASSERT_EQ(points.size(), 1u) << "the click on the preview added no point";
+            PreviewChildGenericControlPoint* point = points[0];
+            EXPECT_EQ(point->GetPosition(), image);
+            EXPECT_EQ(params.GetStringOrEmpty(Member(0, "type")), "selection");
+            EXPECT_EQ(params.GetIntOrZero(Member(0, "opacity")), c.opacity);
+            EXPECT_EQ(params.GetPointOrZero(Member(0, "pos")), image);
+            EXPECT_EQ(params.GetIntOrZero(kCount), 1);
+            EXPECT_EQ(ListLines(area), Lines{"Control Point 1 - " + std::to_string(c.opacity) + "%"});
+            WaitUntilIdle();
+            EXPECT_FALSE(button->IsPressed()) << "the button stayed down after the click";
+
+            // Still held: the new point is under the drag.
+            const wxPoint to = at + wxPoint(16, 10);
+            PreviewMouse(preview, wxEVT_MOTION, at + wxPoint(8, 5), true);
+            PreviewMouse(preview, wxEVT_MOTION, to, true);
+            WaitUntilIdle();
+            const IPMPoint under = preview->GetGeometry().DisplayToImage({to.x, to.y});
+            EXPECT_EQ(point->GetPosition(), wxPoint(under.x, under.y)) << "the new point did not follow the pointer";
+            EXPECT_EQ(params.GetPointOrZero(Member(0, "pos")), image);
+
+            PreviewMouse(preview, wxEVT_LEFT_UP, to, false);
+            EXPECT_TRUE(WaitUntil([&] { return params.GetPointOrZero(Member(0, "pos")) == point->GetPosition(); }));
+            EXPECT_EQ(params.GetPointOrZero(Member(0, "OrigPos")), point->GetPosition());
+            EXPECT_EQ(params.GetIntOrZero(Member(0, "opacity")), c.opacity);
+            EXPECT_TRUE(params.GetBool(buttonParam, &waiting) && !waiting);
+
+            // The button was used up: a second click adds nothing.
+            const wxPoint elsewhere = at + wxPoint(-40, 30);
+            PreviewMouse(preview, wxEVT_MOTION, elsewhere, false);
+            PreviewMouse(preview, wxEVT_LEFT_DOWN, elsewhere, true);
+            PreviewMouse(preview, wxEVT_LEFT_UP, elsewhere, false);
+            WaitUntilIdle();
+            EXPECT_EQ(PointsOf(dialog).size(), 1u);
+            EXPECT_FALSE(button->IsPressed());
+        });
+        EXPECT_EQ(run, kStillOpen);
+    }
+}
+
 // A point selected on the preview selects its line and a click on a line
 // selects the points; Backspace and Delete remove the selected points,
 // asking first only for more than one.
