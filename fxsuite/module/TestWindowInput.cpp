@@ -290,8 +290,10 @@ private:
         const InputStep step = steps.front();
         if (step.kind == InputStep::Kind::kIdle) {
             // Idle on a few ticks in a row: a layout or a completion
-            // handled just now may still queue work.
-            idleTicks_ = PreviewIdle(top) ? idleTicks_ + 1 : 0;
+            // handled just now may still queue work. Queued events (a
+            // command a click posted) count as work too: on a loaded
+            // machine the timer can fire again before they are handled.
+            idleTicks_ = PreviewIdle(top) && !wxTheApp->HasPendingEvents() ? idleTicks_ + 1 : 0;
             if (idleTicks_ < kIdleTicks) {
                 top->Update();
                 timer_.StartOnce(kInputTick);
