@@ -288,7 +288,7 @@ protected:
         fxhost::FilterHost host(run.options, log);
         std::string error;
         EXPECT_TRUE(host.SetImage(image, &error)) << error;
-        Body() = [&](FilterRecord& r) {
+        Current() = [&](FilterRecord& r) {
             EffectRegistration const* own[] = {&kEventRecorderRegistration};
             EffectRegistrar recorder(own);
             EffectRegistrar registrar(ModuleEffectRegistrations());
@@ -300,50 +300,17 @@ protected:
             ASSERT_EQ(registry.LoadModule("", true), IPMHostFilterRegistry::kLoaded);
             registry.LoadModuleTexts("");
             auto* dialog = new IPMHostDialog(nullptr, &params, &r, &registry);
-            wxTimer guard;
-            guard.Bind(wxEVT_TIMER, [dialog](wxTimerEvent&) {
-                if (dialog->IsModal())
-                    dialog->EndModal(dialoggui::kStillOpen);
-            });
-            wxTheApp->CallAfter([dialog, &steps, &guard, &run, &params] {
-                WaitUntilIdle();
-                steps(*dialog, params);
-                if (run.guardMillis > 0) {
-                    guard.StartOnce(run.guardMillis);
-                    return;
-                }
-                wxTheApp->CallAfter([dialog] {
-                    if (dialog->IsModal())
-                        dialog->EndModal(dialoggui::kStillOpen);
-                });
-            });
-            result = dialog->ShowModal();
+            result = ShowWithSteps(*dialog, [&steps, dialog, &params] { steps(*dialog, params); }, run.guardMillis);
             Log().OpenLatch();
             delete dialog;
             WaitUntilIdle();
         };
         const fxhost::RunResult outcome = host.Run(&Entry);
-        Body() = nullptr;
+        Current() = nullptr;
         EXPECT_TRUE(outcome.Ok()) << outcome.hostError;
         return result;
     }
 
-private:
-    static std::function<void(FilterRecord&)>& Body()
-    {
-        static std::function<void(FilterRecord&)> f;
-        return f;
-    }
-    static void Entry(int16_t selector, void* record, intptr_t*, int16_t*)
-    {
-        if (selector != filterSelectorStart)
-            return;
-        auto& r = *static_cast<FilterRecord*>(record);
-        Body()(r);
-        r.inRect = r.outRect = r.maskRect = Rect{};
-        if (r.bigDocumentData)
-            r.bigDocumentData->inRect32 = r.bigDocumentData->outRect32 = r.bigDocumentData->maskRect32 = VRect{};
-    }
 };
 
 inline void DialogEventsTest::ReplaceColourChooserForTest(ColourChooser chooser)

@@ -155,24 +155,7 @@ protected:
                         setup.warning(*box);
                 });
             auto* dialog = new IPMHostDialog(nullptr, &params, &r, &registry);
-            wxTimer guard;
-            guard.Bind(wxEVT_TIMER, [dialog](wxTimerEvent&) {
-                if (dialog->IsModal())
-                    dialog->EndModal(kStillOpen);
-            });
-            wxTheApp->CallAfter([dialog, &steps, &guard, &setup] {
-                WaitUntilIdle();
-                steps(*dialog);
-                if (setup.guardMillis > 0) {
-                    guard.StartOnce(setup.guardMillis);
-                    return;
-                }
-                wxTheApp->CallAfter([dialog] {
-                    if (dialog->IsModal())
-                        dialog->EndModal(kStillOpen);
-                });
-            });
-            result = dialog->ShowModal();
+            result = ShowWithSteps(*dialog, [&steps, dialog] { steps(*dialog); }, setup.guardMillis);
             if (setup.after)
                 setup.after(params);
             delete dialog;
@@ -188,7 +171,32 @@ protected:
 
     std::unique_ptr<browser_gui::TemporaryHome> home_ = std::make_unique<browser_gui::TemporaryHome>();
 
-private:
+    // Shows the dialog modally and runs the steps inside its loop once it is
+    // idle; then ends it with kStillOpen, at once or, with a guard, after
+    // that many milliseconds when the steps left it open.
+    static int32_t ShowWithSteps(IPMHostDialog& dialog, const std::function<void()>& steps, int guardMillis)
+    {
+        wxTimer guard;
+        guard.Bind(wxEVT_TIMER, [&dialog](wxTimerEvent&) {
+            if (dialog.IsModal())
+                dialog.EndModal(kStillOpen);
+        });
+        wxTheApp->CallAfter([&dialog, &steps, &guard, guardMillis] {
+            WaitUntilIdle();
+            steps();
+            if (guardMillis > 0) {
+                guard.StartOnce(guardMillis);
+                return;
+            }
+            wxTheApp->CallAfter([&dialog] {
+                if (dialog.IsModal())
+                    dialog.EndModal(kStillOpen);
+            });
+        });
+        return dialog.ShowModal();
+    }
+
+    // What the host's Start runs, and the entry that runs it.
     static std::function<void(FilterRecord&)>& Current()
     {
         static std::function<void(FilterRecord&)> f;
