@@ -36,6 +36,10 @@ constexpr int kInputTick = 40;
 constexpr int kIdleTicks = 3;
 // After the last step, how long a window may stay open before it is cancelled.
 constexpr int kRunOutMillis = 5000;
+// How long an idle step waits for the preview to settle.
+constexpr int kIdleLimitMillis = 60000;
+// How long a key step waits for its text field to take the focus.
+constexpr int kFocusLimitMillis = 10000;
 
 std::deque<InputStep>& PendingSteps()
 {
@@ -213,6 +217,14 @@ TextCtrl* FindTextField(wxWindow* window)
     return nullptr;
 }
 
+// The text field a key step types a character into, if the window has one.
+TextCtrl* TypedInto(wxWindow* top, const InputStep& step)
+{
+    if (step.kind != InputStep::Kind::kKey || step.key < ' ')
+        return nullptr;
+    return FindTextField(top);
+}
+
 // The deepest shown child under `point` (in `window`'s client area).
 wxWindow* DeepestAt(wxWindow* window, wxPoint* point)
 {
@@ -288,18 +300,46 @@ private:
             return;
         }
         const InputStep step = steps.front();
+        if (TextCtrl* field = TypedInto(top, step); field && wxWindow::FindFocus() != field) {
+            // The field takes characters only once it has the focus, which
+            // a window just opened gives it a moment later, or not at all
+            // on a server without a window manager: it is asked for.
+            const auto now = std::chrono::steady_clock::now();
+            if (!idleWaiting_) {
+                idleWaiting_ = true;
+                idleFrom_ = now;
+                field->SetFocus();
+            }
+            if (now - idleFrom_ < std::chrono::milliseconds(kFocusLimitMillis)) {
+                timer_.StartOnce(kInputTick);
+                return;
+            }
+            std::fprintf(stderr, "input step key: the text field never took the focus\n");
+        }
+        idleWaiting_ = idleWaiting_ && step.kind == InputStep::Kind::kIdle;
         if (step.kind == InputStep::Kind::kIdle) {
             // Idle on a few ticks in a row: a layout or a completion
             // handled just now may still queue work. Queued events (a
             // command a click posted) count as work too: on a loaded
             // machine the timer can fire again before they are handled.
+            const auto now = std::chrono::steady_clock::now();
+            if (!idleWaiting_) {
+                idleWaiting_ = true;
+                idleFrom_ = now;
+            }
             idleTicks_ = PreviewIdle(top) && !wxTheApp->HasPendingEvents() ? idleTicks_ + 1 : 0;
-            if (idleTicks_ < kIdleTicks) {
+            // A preview that never settles must not hold the run forever:
+            // the step is given up, and said so, so the test fails.
+            const bool late = now - idleFrom_ >= std::chrono::milliseconds(kIdleLimitMillis);
+            if (idleTicks_ < kIdleTicks && !late) {
                 top->Update();
                 timer_.StartOnce(kInputTick);
                 return;
             }
+            if (idleTicks_ < kIdleTicks)
+                std::fprintf(stderr, "input step idle: the preview never settled within %d ms\n", kIdleLimitMillis);
             idleTicks_ = 0;
+            idleWaiting_ = false;
         }
         steps.pop_front();
         Deliver(top, step);
@@ -380,7 +420,7 @@ private:
             case fxcommon::kScriptKeyBackspace: code = WXK_BACK; break;
             default:
                 // A character goes into the window's text field, if it has one.
-                if (TextCtrl* field = code >= ' ' ? FindTextField(top) : nullptr) {
+                if (TextCtrl* field = TypedInto(top, step)) {
                     wxKeyEvent typed(wxEVT_CHAR);
                     typed.m_keyCode = code;
                     typed.m_uniChar = static_cast<wxChar>(code);
@@ -418,6 +458,8 @@ private:
     wxTimer timer_;
     bool leftHeld_ = false;
     int idleTicks_ = 0;
+    bool idleWaiting_ = false;
+    std::chrono::steady_clock::time_point idleFrom_{};
     wxDialog* dryWindow_ = nullptr;
     std::chrono::steady_clock::time_point dryFrom_{};
     bool cancelled_ = false;

@@ -17,8 +17,8 @@ if ! window=$(timeout 60 xdotool search --sync --onlyvisible --name "Tintora 3.0
   exit 1
 fi
 # The preview has drawn once it has handed a view to the host's display
-# (a line of the call log), and is idle once two reads of the window in a
-# row are the same.
+# (a line of the call log), and is idle once two reads of the window a moment
+# apart are the same.
 if ! timeout 60 grep -q -m 1 '^display ' <(tail -n +1 -F --pid="$host" "$log" 2>/dev/null); then
   echo "the preview was not drawn" >&2
 fi
@@ -27,6 +27,7 @@ for _ in $(seq 60); do
   current=$(import -window "$window" -depth 8 rgb:- | md5sum)
   [ "$current" = "$previous" ] && break
   previous=$current
+  sleep 0.3
 done
 import -window root "$shot"
 # Keys go to the window under the pointer (no window manager here).

@@ -1,8 +1,9 @@
 # singlefx_effect_family(PLUGINS <modules...> SOURCES <files...> [NAME <family>]
 #                        [SHARPENING] [TESTS <files...>] [TEST_LINKS <libs...>])
 #
-# One module per plug-in of a family: the family's sources compiled once per
-# plug-in with SINGLEFX_PLUGIN naming its catalogue entry. With wxWidgets the
+# One module per plug-in of a family: each plug-in's effect file compiled
+# once with SINGLEFX_PLUGIN naming its catalogue entry, the family's other
+# sources once for all its plug-ins. With wxWidgets the
 # dialog runs in a real window. NAME (the folder's name by default) names the
 # kernel test program singlefx_<NAME>_test built from TESTS. SHARPENING
 # builds the modules and the tests on the sharpening framework; the effects

@@ -76,7 +76,7 @@ protected:
             for (const LogLine& line : LogOf(ReadLog(log), "call"))
                 if (line.Has("selector", "start"))
                     run.startResult = std::stoi(line.fields.at("result"));
-        EXPECT_EQ(run.output.err.find("input step aims at"), std::string::npos) << run.output.err;
+        EXPECT_EQ(run.output.err.find("input step"), std::string::npos) << run.output.err;
         EXPECT_EQ(run.output.err.find("input script ran out"), std::string::npos) << run.output.err;
         return run;
     }

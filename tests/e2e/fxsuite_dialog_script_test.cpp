@@ -65,6 +65,8 @@ struct ScriptCase {
     const char* recorded;  // 'dRes' afterwards, empty: nothing recorded
     bool rendered;
     const char* events;  // windows shown, in order
+    // The replay and the 1:1 display are checked too.
+    bool checksDisplay = false;
 };
 
 const char* const kColourEffect = "p000 TEXT str:SelectedFilter=qvr3::SkylightFilter\n";
@@ -73,7 +75,7 @@ void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
 
 const ScriptCase kScriptCases[] = {
     // Another host has no brush: OK applies even with "Layer" 1.
-    {"ForeignHostApplies", {"--host-sig", "ABCD"}, "1", kColourEffect, "click @ok", 0, "5104", true, "dialog"},
+    {"ForeignHostApplies", {"--host-sig", "ABCD"}, "1", kColourEffect, "click @ok", 0, "5104", true, "dialog", true},
     {"NewLayerWithLayerOne", {}, "1", kColourEffect, "click @ok", 0, "5103", false, "dialog"},
     {"AppliedWithLayerZero", {}, "0", kColourEffect, "click @ok", 0, "5104", true, "dialog"},
     {"CancelLeavesTheImage", {}, "0", kColourEffect, "click @cancel", -128, "", false, "dialog"},
@@ -110,7 +112,8 @@ TEST_P(FxsuiteScriptedWindow, ResultReachesTheHost)
     WriteFile(dir / "in.txt", c.descriptor);
     const std::string shot = KeptShot(std::string("fxsuite_test_dialog_") + c.name);
     const std::string previewShot = dir / "preview.png";
-    const std::string input = "idle; shot " + shot + "; shot @preview " + previewShot + "; " + c.input;
+    const std::string input =
+        "idle; shot " + shot + "; " + (c.checksDisplay ? "shot @preview " + previewShot + "; " : "") + c.input;
 
     std::vector<std::string> args = {
         "run", "--log", dir / "log.txt", "--descriptor-in", dir / "in.txt", "--descriptor-out", dir / "out.txt"};
@@ -127,6 +130,7 @@ TEST_P(FxsuiteScriptedWindow, ResultReachesTheHost)
     const std::vector<LogLine> log = ReadLog(dir / "log.txt");
     EXPECT_EQ(StartResultOf(log), c.startResult) << run.err;
     EXPECT_EQ(run.err.find("input script ran out"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("input step"), std::string::npos) << run.err;
 
     std::string kinds;
     for (std::istringstream events(ReadFile(dir / "events.txt")); !events.eof();) {
@@ -148,7 +152,7 @@ TEST_P(FxsuiteScriptedWindow, ResultReachesTheHost)
     EXPECT_EQ(out.samples != in.samples, c.rendered);
     const std::string recorded = ReadFile(dir / "out.txt");
     EXPECT_NE(recorded.find(std::string("dRes long ") + c.recorded + "\n"), std::string::npos) << recorded;
-    if (std::string(c.name) != "ForeignHostApplies")
+    if (!c.checksDisplay)
         return;
 
     // The recorded settings replayed through the production module give

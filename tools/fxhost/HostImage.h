@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fxhost {
@@ -42,8 +43,19 @@ public:
     HostImage(int width, int height, int16_t mode, bool alpha);
     HostImage(const HostImage& other);
     HostImage& operator=(const HostImage& other);
-    HostImage(HostImage&&) noexcept = default;
-    HostImage& operator=(HostImage&&) noexcept = default;
+    // A moved-from image is empty, never a size without samples.
+    HostImage(HostImage&& other) noexcept { *this = std::move(other); }
+    HostImage& operator=(HostImage&& other) noexcept
+    {
+        width_ = std::exchange(other.width_, 0);
+        height_ = std::exchange(other.height_, 0);
+        mode_ = other.mode_;
+        alpha_ = other.alpha_;
+        dpi_ = other.dpi_;
+        samples_ = std::move(other.samples_);
+        count_ = std::exchange(other.count_, 0);
+        return *this;
+    }
 
     int Width() const { return width_; }
     int Height() const { return height_; }

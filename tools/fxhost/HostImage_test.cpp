@@ -100,6 +100,12 @@ TEST(HostImageStore, ZeroedAndCopiedWhateverTheSize)
         EXPECT_TRUE(assigned == img);
         HostImage moved(std::move(assigned));
         EXPECT_TRUE(moved == img);
+        // What is left behind is an empty image that copies and compares
+        // as one, not a size without samples.
+        EXPECT_TRUE(assigned.Empty());  // NOLINT(bugprone-use-after-move)
+        const HostImage leftCopy(assigned);
+        EXPECT_TRUE(leftCopy.Empty());
+        EXPECT_TRUE(leftCopy == assigned);  // NOLINT(bugprone-use-after-move)
     }
     EXPECT_TRUE(HostImage() == HostImage(0, 0, 0, false));
 }

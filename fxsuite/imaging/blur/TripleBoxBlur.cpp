@@ -131,8 +131,8 @@ private:
     }
 };
 
-// Ints that hold n values of T, rounded up to whole 64-byte lines so each
-// part of the scratch starts on one.
+// Ints that hold n values of T, rounded up to whole 64-byte lines, so every
+// part keeps the alignment of the scratch block it is cut from.
 template <class T>
 int64_t IntsFor(int64_t n)
 {

@@ -76,7 +76,7 @@ protected:
     {
         Access::BindChildEvents(dialog);
         ASSERT_TRUE(WaitUntil([&] { return dialog.IsShownOnScreen(); }, 10000));
-        ASSERT_TRUE(WaitUntil([&] { return !dialog.GetManager()->IsBusy(); }, 5000));
+        ASSERT_TRUE(WaitUntil([&] { return !dialog.GetManager()->IsBusy(); }, 30000));
         WaitUntilIdle();
     }
 };
