@@ -430,6 +430,11 @@ void IPMHostDialog::WaitForRunOf(FilterObjectPreview* filter)
 
 void IPMHostDialog::SelectFilter(const wxString& name, bool hide)
 {
+    // A run of the chosen effect still on the worker ends first, while the
+    // dialog is wholly on the old effect: events handled during the wait
+    // never meet a half-made switch.
+    WaitForRunOf(registry_->GetFilterObject(name));
+
     // 1. Any picking ends.
     ReapplyTool();
     if (navigator_)
@@ -460,7 +465,6 @@ void IPMHostDialog::SelectFilter(const wxString& name, bool hide)
         CreateStoredControlPoints();
 
     // 6. A new coarse render; the old one goes once nothing reads it.
-    WaitForRunOf(filter_);
     auto render = std::make_unique<WholeImageRender>(record_, converter_.get(), filter_, 8, manager_.get());
     manager_->SetMainBuffer(render->GetFiltered());
     if (preview_)
