@@ -206,6 +206,8 @@ bool QuickSaveStore::SaveQuickSaveSlot(const wxString& filterClass, int slot)
         written = WriteQuickSaveConfig(*config, filterClass, &error);
     }
     if (!written) {
+        // Nothing was stored: the row list shows the slots as they were.
+        panel_->SetActiveSlot(previousActive);
         if (!error.empty() && hooks_.showError)
             hooks_.showError(error);
         return false;

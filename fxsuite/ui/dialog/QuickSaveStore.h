@@ -53,7 +53,8 @@ public:
     // Asks for a name for the slot until the panel accepts one or the user
     // cancels; then stores the name and the parameters. True when written.
     // A file that cannot be read or written shows the reason, stays as it
-    // was and the slot keeps its previous name.
+    // was, the slot keeps its previous name and the previously active slot
+    // is marked again.
     bool SaveQuickSaveSlot(const wxString& filterClass, int slot);
     // Slot 0 asks the effect to reset; another slot reads its group.
     void LoadQuickSaveSlot(const wxString& filterClass, int slot);

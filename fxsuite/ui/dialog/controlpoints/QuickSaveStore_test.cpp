@@ -191,16 +191,26 @@ TEST_F(QuickSaveTest, SlotNamesAreReadForThePanelsCount)
 }
 
 // A folder that cannot be made, or a file that cannot be written, shows the
-// system's reason and leaves the slot's name as it was.
+// system's reason and leaves the slot's name and the highlighted row as they
+// were: nothing was stored in the slot.
 TEST_F(QuickSaveTest, UnwritableFolderOrFileShowsTheReasonAndKeepsTheName)
 {
     panel_->SetSlotName(2, "Before");
+    panel_->SetActiveSlot(3);
     std::ofstream(module_ / "config") << "a file where the folder belongs";
     answers_ = {"After"};
+    std::vector<int> highlightedWhileAsked;
+    store_->Hooks().showError = [&](const wxString& message) {
+        errors_.push_back(message);
+        highlightedWhileAsked.push_back(panel_->GetActiveSlot());
+    };
     EXPECT_FALSE(store_->SaveQuickSaveSlot(kFilter, 2));
     ASSERT_EQ(errors_.size(), 1u);
     EXPECT_FALSE(errors_[0].empty());
     EXPECT_EQ(panel_->GetSlotName(2), "Before");
+    EXPECT_EQ(panel_->GetActiveSlot(), 3);
+    // The row list is already back when the reason is shown.
+    EXPECT_EQ(highlightedWhileAsked, std::vector<int>{3});
 
     fs::remove(module_ / "config");
     fs::create_directories(File());  // a folder where the file belongs
@@ -210,6 +220,7 @@ TEST_F(QuickSaveTest, UnwritableFolderOrFileShowsTheReasonAndKeepsTheName)
     ASSERT_EQ(errors_.size(), 1u);
     EXPECT_EQ(errors_[0], wxString::FromUTF8(std::strerror(EISDIR)));
     EXPECT_EQ(panel_->GetSlotName(2), "Before");
+    EXPECT_EQ(panel_->GetActiveSlot(), 3);
 }
 
 // A write that fails part-way (here the file-size limit stands in for a
@@ -238,6 +249,7 @@ TEST_F(QuickSaveTest, FailedWriteKeepsTheSavedSlots)
     EXPECT_EQ(ReadText(File()), before);
     EXPECT_EQ(std::distance(fs::directory_iterator(module_ / "config"), fs::directory_iterator()), 1);
     EXPECT_EQ(panel_->GetSlotName(2), "");
+    EXPECT_EQ(panel_->GetActiveSlot(), 1);
 }
 
 // A "config" entry that cannot be looked at (a link to itself) reads as no
@@ -308,6 +320,7 @@ TEST_F(QuickSaveTest, FileThatCannotBeReadIsNeitherShownNorReplaced)
         EXPECT_FALSE(store_->SaveQuickSaveSlot(kFilter, 2));
         EXPECT_EQ(errors_, std::vector<wxString>{wxString::FromUTF8(std::strerror(c.reason))});
         EXPECT_EQ(panel_->GetSlotName(2), "Before");
+        EXPECT_EQ(panel_->GetActiveSlot(), -1);
         const fs::file_status after = fs::symlink_status(File());
         EXPECT_EQ(after.type(), before.type());
         EXPECT_EQ(after.permissions(), before.permissions());
