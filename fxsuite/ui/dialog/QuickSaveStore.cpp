@@ -6,6 +6,7 @@
 #include <wx/convauto.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 #include <wx/sstream.h>
 
 #include <cerrno>
@@ -23,16 +24,16 @@ namespace fxsuite {
 
 namespace {
 
-// 0 when the quick-save file is missing or can be read and decoded as the
-// file configuration will, else the reason it cannot.
-int QuickSaveFileReadFailure(const std::string& path)
+// Reads the quick-save file into bytes (none when it is missing): 0, or the
+// reason it cannot be read or decoded as the file configuration will.
+int ReadQuickSaveFile(const std::string& path, std::string& bytes)
 {
+    bytes.clear();
     // Opened without blocking, so that a pipe in the file's place cannot hang.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT ? 0 : errno;
     int failure = 0;
-    std::string bytes;
     struct stat info {};
     if (::fstat(fd, &info) != 0) {
         failure = errno;
@@ -54,10 +55,12 @@ int QuickSaveFileReadFailure(const std::string& path)
         }
     }
     ::close(fd);
-    // The file configuration reads a file of more than a byte-order mark that
+    // The file configuration reads text of more than a byte-order mark that
     // decodes to nothing as empty.
     if (failure == 0 && bytes.size() > 4 && wxString(bytes.data(), wxConvAuto(), bytes.size()).empty())
         failure = EILSEQ;
+    if (failure != 0)
+        bytes.clear();
     return failure;
 }
 
@@ -102,17 +105,21 @@ std::unique_ptr<wxFileConfig> QuickSaveStore::OpenQuickSaveConfig(const wxString
             *error = wxString::FromUTF8(code ? code.message() : std::strerror(ENOENT));
         return nullptr;
     }
-    // The file is read here and written only by WriteQuickSaveConfig, which
-    // can tell why a write failed; a missing file reads as empty. One that is
-    // there but cannot be read is refused: taken as empty, the next save
-    // would replace every slot in it with the new one alone.
-    if (const int failure = QuickSaveFileReadFailure(path.utf8_string()); failure != 0) {
+    // The file is read once, here, and written only by WriteQuickSaveConfig,
+    // which can tell why a write failed; a missing file reads as empty. One
+    // that is there but cannot be read is refused: taken as empty, the next
+    // save would replace every slot in it with the new one alone.
+    std::string bytes;
+    if (const int failure = ReadQuickSaveFile(path.utf8_string(), bytes); failure != 0) {
         if (error != nullptr)
             *error = wxString::FromUTF8(std::strerror(failure));
         return nullptr;
     }
     wxLogNull quiet;
-    auto config = std::make_unique<wxFileConfig>("QVR3.0", "Zel Software", path, wxString(), wxCONFIG_USE_LOCAL_FILE);
+    wxMemoryInputStream stream(bytes.data(), bytes.size());
+    auto config = std::make_unique<wxFileConfig>(stream, wxConvAuto());
+    config->SetAppName("QVR3.0");
+    config->SetVendorName("Zel Software");
     config->DisableAutoSave();
     return config;
 }

@@ -190,6 +190,31 @@ TEST_F(QuickSaveTest, SlotNamesAreReadForThePanelsCount)
     EXPECT_EQ(panel_->GetActiveSlot(), -1);
 }
 
+// Names are UTF-8 text of any length, with either line ending; a long one
+// has characters that cross every read-block boundary.
+TEST_F(QuickSaveTest, LongAndNonAsciiNamesReadBack)
+{
+    std::string longName;
+    for (int i = 0; i < 1500; ++i)
+        longName += "\xC3\xA9";  // e with acute accent
+    fs::create_directories(module_ / "config");
+    std::ofstream(File(), std::ios::binary) << "__SLOTNAME1=" << longName << "\r\n__SLOTNAME2=Caf\xC3\xA9\r\n"
+                                            << "__SLOTNAME3=Gr\xC3\xB6\xC3\x9F\n";
+    store_->LoadQuickSaveSlotNames(kFilter);
+    EXPECT_EQ(panel_->GetSlotName(1), wxString::FromUTF8(longName));
+    EXPECT_EQ(panel_->GetSlotName(2), wxString::FromUTF8("Caf\xC3\xA9"));
+    EXPECT_EQ(panel_->GetSlotName(3), wxString::FromUTF8("Gr\xC3\xB6\xC3\x9F"));
+
+    // A save keeps the names it did not touch.
+    answers_ = {"Four"};
+    ASSERT_TRUE(store_->SaveQuickSaveSlot(kFilter, 4));
+    panel_->SetSlotName(1, "stale");
+    store_->LoadQuickSaveSlotNames(kFilter);
+    EXPECT_EQ(panel_->GetSlotName(1), wxString::FromUTF8(longName));
+    EXPECT_EQ(panel_->GetSlotName(2), wxString::FromUTF8("Caf\xC3\xA9"));
+    EXPECT_EQ(panel_->GetSlotName(4), "Four");
+}
+
 // A folder that cannot be made, or a file that cannot be written, shows the
 // system's reason and leaves the slot's name and the highlighted row as they
 // were: nothing was stored in the slot.
