@@ -58,6 +58,8 @@ enum : int32_t {
     kSettingsButtonId = 1003,
     kZoomFitCommand = 1005,
     kZoomOneToOneCommand = 1006,
+    kZoomInCommand = 1007,
+    kZoomOutCommand = 1008,
     kThreadDoneId = 1009,
     kToolArrowCommand = 1010,
     kToolHandCommand = 1011,
@@ -70,6 +72,9 @@ enum : int32_t {
     kChildCommandD = 1019,
     kChildCommandA = 1020,
     kChildCommandShiftA = 1021,
+    // Updates of the selected filter's child list come back through the
+    // event queue under this id, after the child's own handling has finished.
+    kChildRelayId = 1024,
     kHelpButtonId = 5009,
 };
 
@@ -218,6 +223,9 @@ private:
     PreviewChildObjectList* ChildListOf(const wxString& filterClass) const;
     QuickSaveStore* QuickSave();
     void RefreshAfterControlPoints(int level);
+    // The preview's colour under an image point, in RGB; false without a
+    // preview or a pixel there.
+    bool SamplePreviewColour(const IPMPoint& point, SampledColour* out);
 
     void OnOK(wxCommandEvent& event);
     void OnBrush(wxCommandEvent& event);
@@ -286,7 +294,7 @@ private:
     std::unique_ptr<ControlPointGroups> groups_;
     std::unique_ptr<QuickSaveStore> quickSaveStore_;
     // An update of the selected filter's list waiting in the event queue
-    // (id 1024); owned here, so one still queued when the dialog goes is
+    // (kChildRelayId); owned here, so one still queued when the dialog goes is
     // freed with it.
     struct ChildEventRecord {
         PreviewChildObjectList* list = nullptr;

@@ -11,14 +11,6 @@
 
 namespace fxsuite {
 
-namespace {
-
-// Updates of the selected filter's child list come back through the event
-// queue under this id, after the child's own handling has finished.
-constexpr int kChildObjectEvent = 1024;
-
-}  // namespace
-
 void IPMHostDialog::SetUpControlPoints()
 {
     builder_->SetControlPointAreaFactory(MakeControlPointArea);
@@ -35,10 +27,7 @@ void IPMHostDialog::SetUpControlPoints()
         ControlPointReference reference{};
         reference.model = colourClass_;
         SampledColour colour;
-        const PreviewPixelReader read = [this](const IPMPoint& at, uint16_t samples[4]) {
-            return preview_ && preview_->GetPixelAt(at, samples);
-        };
-        if (SampleColour(read, record_, colourClass_, IPMPoint{position.x, position.y}, &colour)) {
+        if (SamplePreviewColour(IPMPoint{position.x, position.y}, &colour)) {
             reference.values[0] = colour.red;
             reference.values[1] = colour.green;
             reference.values[2] = colour.blue;
@@ -96,6 +85,14 @@ QuickSaveStore* IPMHostDialog::QuickSave()
         quickSaveStore_ = std::make_unique<QuickSaveStore>(*parameters_, quickSave_, GetPluginFolder(), hooks);
     }
     return quickSaveStore_.get();
+}
+
+bool IPMHostDialog::SamplePreviewColour(const IPMPoint& point, SampledColour* out)
+{
+    const PreviewPixelReader read = [this](const IPMPoint& at, uint16_t samples[4]) {
+        return preview_ && preview_->GetPixelAt(at, samples);
+    };
+    return SampleColour(read, record_, colourClass_, point, out);
 }
 
 void IPMHostDialog::RefreshAfterControlPoints(int level)
@@ -217,7 +214,7 @@ void IPMHostDialog::OnPreviewUpdate(PreviewChildObjectList* list, PreviewChildEv
     record->event.reset(event->Clone());
     record->child = child;
     record->rect = rect;
-    auto* posted = new wxCommandEvent(wxEVT_COMMAND_ENTER, kChildObjectEvent);
+    auto* posted = new wxCommandEvent(wxEVT_COMMAND_ENTER, kChildRelayId);
     posted->SetEventObject(this);
     posted->SetClientData(record.get());
     childEvents_.push_back(std::move(record));

@@ -21,9 +21,6 @@ namespace fxsuite {
 
 namespace {
 
-constexpr int kChildRelayId = 1024;
-constexpr int kZoomInCommand = 1007;
-constexpr int kZoomOutCommand = 1008;
 constexpr int kLoupeZoomSetting = 1;
 
 // Preview event kinds.
@@ -89,16 +86,7 @@ public:
     }
     void ClearControlPoints() override { d_.ResetControlPoints(); }
     void DeleteSelectedControlPoints() override { d_.DeleteSelectedControlPoints(); }
-    bool SampleColour(const IPMPoint& point, SampledColour* out) override
-    {
-        Preview* preview = d_.preview_;
-        if (!preview)
-            return false;
-        const PreviewPixelReader read = [preview](const IPMPoint& p, uint16_t samples[4]) {
-            return preview->GetPixelAt(p, samples);
-        };
-        return fxsuite::SampleColour(read, d_.record_, d_.colourClass_, point, out);
-    }
+    bool SampleColour(const IPMPoint& point, SampledColour* out) override { return d_.SamplePreviewColour(point, out); }
     bool ChooseColour(const wxColour& current, wxColour* chosen) override
     {
         return PickColourChain(d_.record_, &d_, d_.colourClass_, current, chosen);
@@ -165,15 +153,7 @@ void IPMHostDialog::OnParamControlChanged(wxCommandEvent& event, const wxString&
         event.Skip();
 }
 
-void IPMHostDialog::RefreshFiltered()
-{
-    if (render_)
-        render_->Invalidate();
-    if (navigator_)
-        navigator_->RefreshPreview();
-    if (preview_)
-        preview_->InvalidateFiltered(true);
-}
+void IPMHostDialog::RefreshFiltered() { RefreshAfterControlPoints(1); }
 
 void IPMHostDialog::ResetPendingButton() { pendingButton_.Reset(*parameters_); }
 
@@ -436,9 +416,7 @@ void IPMHostDialog::SelectFilter(const wxString& name, bool hide)
     WaitForRunOf(registry_->GetFilterObject(name));
 
     // 1. Any picking ends.
-    ReapplyTool();
-    if (navigator_)
-        navigator_->UpdatePreviewMode();
+    EndPicking();
 
     // 2. The old effect's points leave the preview.
     if (PreviewChildObjectList* old = ChildListOf(selected_))
@@ -481,17 +459,12 @@ void IPMHostDialog::SelectFilter(const wxString& name, bool hide)
         namePanel_->SetCurrentFilter(name);
     if (browser_)
         browser_->GetBrowser()->SetSelection(name);
-    if (hide) {
-        if (browser_ && tabs_) {
-            browser_->Hide();
-            tabs_->Hide();
-        }
-        if (controlBar_)
-            controlBar_->SetFilterbrowserShown(0);
-    }
 
-    // 8.
-    Layout();
+    // 8. The dialog is laid out anew (hiding the browser does so).
+    if (hide)
+        ShowFilterbrowser(false);
+    else
+        Layout();
 }
 
 void IPMHostDialog::OnCategoryTab(wxCommandEvent&)

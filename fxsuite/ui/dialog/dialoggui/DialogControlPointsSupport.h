@@ -27,10 +27,10 @@ namespace fxsuite {
 // Reaches the operations the dialog's event handling calls.
 class DialogControlPointsAccess {
 public:
-    // Updates of the selected filter's list come back under id 1024.
+    // Updates of the selected filter's list come back under their relay id.
     static void BindChildEvents(IPMHostDialog& d)
     {
-        d.Bind(wxEVT_COMMAND_ENTER, &IPMHostDialog::OnChildObjectEvent, &d, 1024);
+        d.Bind(wxEVT_COMMAND_ENTER, &IPMHostDialog::OnChildObjectEvent, &d, kChildRelayId);
     }
     static void AddSelection(IPMHostDialog& d, const wxPoint& at, int opacity)
     {
