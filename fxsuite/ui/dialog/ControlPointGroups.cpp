@@ -352,36 +352,34 @@ bool ControlPointGroups::DeletePoints(const ControlPointFilter& f, bool all, boo
 
     // With nothing to remove nothing is renumbered: stored groups that made
     // no object keep their numbers and stay counted.
-    if (!going.empty())
+    if (!going.empty()) {
         parameters_.SetInt(CountName(f.className), remaining, false);
-    for (PreviewChildGenericControlPoint* point : going) {
-        f.list->RemoveChild(point);
-        RemoveGroup(GroupBase(f.className, point->GetTypeIndex()));
-        delete point;
-    }
+        for (PreviewChildGenericControlPoint* point : going) {
+            f.list->RemoveChild(point);
+            RemoveGroup(GroupBase(f.className, point->GetTypeIndex()));
+            delete point;
+        }
 
-    // Survivors take the numbers 0, 1, 2 ... in ascending order, so a new
-    // name was always vacated before it is taken.
-    std::vector<PreviewChildGenericControlPoint*> survivors;
-    if (!going.empty())
-        survivors = Points(f.list);
-    std::stable_sort(survivors.begin(), survivors.end(),
-                     [](auto* a, auto* b) { return a->GetTypeIndex() < b->GetTypeIndex(); });
-    for (int k = 0; k < int(survivors.size()); ++k) {
-        PreviewChildGenericControlPoint* point = survivors[size_t(k)];
-        const int old = point->GetTypeIndex();
-        if (old == k)
-            continue;
-        const wxString oldBase = GroupBase(f.className, old);
-        const wxString newBase = GroupBase(f.className, k);
-        // A group that made no object may sit where the point goes.
-        RemoveGroup(newBase);
-        for (const wxString& name : parameters_.NamesMatching(oldBase))
-            parameters_.RenameParam(name, newBase + name.Mid(oldBase.length()));
-        point->SetTypeIndex(k);
-    }
-    if (!going.empty())
+        // Survivors take the numbers 0, 1, 2 ... in ascending order, so a
+        // new name was always vacated before it is taken.
+        std::vector<PreviewChildGenericControlPoint*> survivors = Points(f.list);
+        std::stable_sort(survivors.begin(), survivors.end(),
+                         [](auto* a, auto* b) { return a->GetTypeIndex() < b->GetTypeIndex(); });
+        for (int k = 0; k < int(survivors.size()); ++k) {
+            PreviewChildGenericControlPoint* point = survivors[size_t(k)];
+            const int old = point->GetTypeIndex();
+            if (old == k)
+                continue;
+            const wxString oldBase = GroupBase(f.className, old);
+            const wxString newBase = GroupBase(f.className, k);
+            // A group that made no object may sit where the point goes.
+            RemoveGroup(newBase);
+            for (const wxString& name : parameters_.NamesMatching(oldBase))
+                parameters_.RenameParam(name, newBase + name.Mid(oldBase.length()));
+            point->SetTypeIndex(k);
+        }
         Refresh(1);
+    }
 
     if (remaining == 0) {
         int base = 0;
