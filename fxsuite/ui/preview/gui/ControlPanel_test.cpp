@@ -16,17 +16,14 @@
 #include <memory>
 #include <string>
 
-#include "effects/colour/ColourEffects.h"
-#include "host/effect/EffectRegistry.h"
 #include "host/entry/SettingsStore.h"
-#include "host/filterlist/IPMHostFilterRegistry.h"
 #include "host/filterobject/IPMFilterObject.h"
 #include "params/DynamicParameters.h"
 #include "ui/controls/testing/GuiHarness.h"
 #include "ui/preview/Preview.h"
 #include "ui/preview/PreviewControlPanel.h"
 #include "ui/preview/WholeImageRender.h"
-#include "ui/preview/testing/PreviewHostRun.h"
+#include "ui/preview/testing/PreviewEffectScene.h"
 
 namespace fxsuite {
 namespace {
@@ -67,30 +64,17 @@ private:
 void WithPanelPreview(wxFrame* frame, const std::function<void(Preview*, FilterRecord&)>& body)
 {
     const fxhost::HostImage image = previewhost::MakeImage(200, 150, plugInModeRGBColor);
-    const auto run = previewhost::HostRun::Run(image, fxhost::HostOptions{}, [&](FilterRecord& r) {
-        EffectRegistrar registrar(qvr3::ColourEffectRegistrations());
-        DynamicParametersHostIPM params;
-        IPMHostFilterRegistry registry(&r, &params, IPMSize{200, 150}, IPMRect{0, 0, 200, 150}, r.imageMode);
-        ASSERT_EQ(registry.LoadModule("", true), IPMHostFilterRegistry::kLoaded);
-        IPMFilterObject* filter = registry.GetFilterObject("qvr3::BrillianceWarmth");
-        previewhost::CompletionSink completions;
-        FilterThreadManager manager(FilterThreadManager::kDefaultEventId, &completions, nullptr);
-        completions.manager = &manager;
-        auto render = std::make_unique<WholeImageRender>(&r, nullptr, filter, 8, &manager);
-        manager.SetMainBuffer(render->GetFiltered());
+    previewhost::RunEffectScene(image, "qvr3::BrillianceWarmth", [&](previewhost::EffectScene& s) {
         frame->SetClientSize(720, 240);
         auto* preview =
-            new Preview(frame, 1001, 1, 1, 1, &r, nullptr, filter, nullptr, render.get(), &manager, nullptr, 0,
+            new Preview(frame, 1001, 1, 1, 1, &s.record, nullptr, s.filter, nullptr, &s.render, &s.manager, nullptr, 0,
                         wxPoint(0, 30), wxSize(320, 200), false, 0, false, 1, nullptr, wxString(), wxString());
         WaitUntilIdle();
-        body(preview, r);
-        ASSERT_TRUE(WaitUntil([&] { return !manager.IsBusy(); }, 30000));
+        body(preview, s.record);
+        ASSERT_TRUE(WaitUntil([&] { return !s.manager.IsBusy(); }, 30000));
         preview->Destroy();
         WaitUntilIdle();
-        ASSERT_TRUE(WaitUntil([&] { return !manager.IsBusy(); }, 30000));
-        render.reset();
     });
-    EXPECT_TRUE(run.Ok()) << run.hostError;
 }
 
 PreviewControlPanel* NewPanel(wxWindow* parent, const PreviewControlPanelOptions& options, int y = 0,

@@ -11,10 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "effects/colour/ColourEffects.h"
-#include "host/effect/EffectRegistry.h"
 #include "host/filterlist/ControlPointType.h"
-#include "host/filterlist/IPMHostFilterRegistry.h"
 #include "host/filterobject/IPMFilterObject.h"
 #include "params/DynamicParameters.h"
 #include "ui/controls/testing/GuiHarness.h"
@@ -25,7 +22,7 @@
 #include "ui/preview/PreviewChildGenericControlPoint.h"
 #include "ui/preview/PreviewChildObjectList.h"
 #include "ui/preview/WholeImageRender.h"
-#include "ui/preview/testing/PreviewHostRun.h"
+#include "ui/preview/testing/PreviewEffectScene.h"
 
 namespace fxsuite {
 namespace {
@@ -80,18 +77,7 @@ using ControlPointTooltipTest = GuiTest;
 TEST_F(ControlPointTooltipTest, LabelsShowBesideTheHandleAndTheKnobThePointerRestsOn)
 {
     const fxhost::HostImage image = previewhost::MakeImage(400, 300, plugInModeRGBColor);
-    const auto run = previewhost::HostRun::Run(image, fxhost::HostOptions{}, [&](FilterRecord& r) {
-        EffectRegistrar registrar(qvr3::ColourEffectRegistrations());
-        DynamicParametersHostIPM params;
-        IPMHostFilterRegistry registry(&r, &params, IPMSize{400, 300}, IPMRect{0, 0, 400, 300}, r.imageMode);
-        ASSERT_EQ(registry.LoadModule("", true), IPMHostFilterRegistry::kLoaded);
-        IPMFilterObject* filter = registry.GetFilterObject("qvr3::BrillianceWarmth");
-        previewhost::CompletionSink sink;
-        FilterThreadManager manager(FilterThreadManager::kDefaultEventId, &sink, nullptr);
-        sink.manager = &manager;
-        auto render = std::make_unique<WholeImageRender>(&r, nullptr, filter, 8, &manager);
-        manager.SetMainBuffer(render->GetFiltered());
-
+    previewhost::RunEffectScene(image, "qvr3::BrillianceWarmth", [&](previewhost::EffectScene& s) {
         ControlPointType tint("tint", "Tint point");
         tint.AddItem("amount", "Amount", "How much tint", 0, 100, "%", wxString(), wxString(), true, 0);
         ControlPointTypeMap types{{"tint", &tint}};
@@ -99,7 +85,7 @@ TEST_F(ControlPointTooltipTest, LabelsShowBesideTheHandleAndTheKnobThePointerRes
         PreviewChildObjectList* lists[] = {&list};
         Frame()->SetClientSize(320, 240);
         auto* preview =
-            new Preview(Frame(), 1006, 1, 1, 1, &r, nullptr, filter, nullptr, render.get(), &manager, lists, 1,
+            new Preview(Frame(), 1006, 1, 1, 1, &s.record, nullptr, s.filter, nullptr, &s.render, &s.manager, lists, 1,
                         wxPoint(0, 0), wxSize(320, 240), false, 0, false, 0, nullptr, wxString(), wxString());
         preview->SetCursorMode(2);
         WaitUntilIdle();
@@ -151,10 +137,7 @@ TEST_F(ControlPointTooltipTest, LabelsShowBesideTheHandleAndTheKnobThePointerRes
 
         preview->Destroy();
         WaitUntilIdle();
-        ASSERT_TRUE(WaitUntil([&] { return !manager.IsBusy(); }, 30000));
-        render.reset();
     });
-    EXPECT_TRUE(run.Ok()) << run.hostError;
 }
 
 }  // namespace

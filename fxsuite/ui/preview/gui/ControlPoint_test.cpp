@@ -11,11 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "effects/colour/ColourEffects.h"
-#include "host/effect/EffectRegistry.h"
 #include "host/filterlist/ControlPointItem.h"
 #include "host/filterlist/ControlPointType.h"
-#include "host/filterlist/IPMHostFilterRegistry.h"
 #include "host/filterobject/IPMFilterObject.h"
 #include "params/DynamicParameters.h"
 #include "ui/controls/testing/GuiHarness.h"
@@ -26,7 +23,7 @@
 #include "ui/preview/PreviewChildListeners.h"
 #include "ui/preview/PreviewChildObjectList.h"
 #include "ui/preview/WholeImageRender.h"
-#include "ui/preview/testing/PreviewHostRun.h"
+#include "ui/preview/testing/PreviewEffectScene.h"
 
 namespace fxsuite {
 
@@ -88,18 +85,7 @@ TEST_F(ControlPointTest, HandleSelectsAndMovesKnobsChangeSizeAndValue)
     const double oldMaximum = GetDefaultSizeItem()->GetMax();
     SetDefaultSizeItemMaximum(200);
     const fxhost::HostImage image = previewhost::MakeImage(600, 400, plugInModeRGBColor);
-    const auto run = previewhost::HostRun::Run(image, fxhost::HostOptions{}, [&](FilterRecord& r) {
-        EffectRegistrar registrar(qvr3::ColourEffectRegistrations());
-        DynamicParametersHostIPM params;
-        IPMHostFilterRegistry registry(&r, &params, IPMSize{600, 400}, IPMRect{0, 0, 600, 400}, r.imageMode);
-        ASSERT_EQ(registry.LoadModule("", true), IPMHostFilterRegistry::kLoaded);
-        IPMFilterObject* filter = registry.GetFilterObject("qvr3::BrillianceWarmth");
-        previewhost::CompletionSink sink;
-        FilterThreadManager manager(FilterThreadManager::kDefaultEventId, &sink, nullptr);
-        sink.manager = &manager;
-        auto render = std::make_unique<WholeImageRender>(&r, nullptr, filter, 8, &manager);
-        manager.SetMainBuffer(render->GetFiltered());
-
+    previewhost::RunEffectScene(image, "qvr3::BrillianceWarmth", [&](previewhost::EffectScene& s) {
         ControlPointTypeMap types{{"selection", GetSelectionControlPointType()}};
         PreviewChildObjectList listA(1, "A"), listB(2, "B");
         PreviewChildObjectList* lists[] = {&listA, &listB};
@@ -109,7 +95,7 @@ TEST_F(ControlPointTest, HandleSelectsAndMovesKnobsChangeSizeAndValue)
         listB.AddListener(&heardB);
         Frame()->SetClientSize(320, 240);
         auto* preview =
-            new Preview(Frame(), 1005, 1, 1, 1, &r, nullptr, filter, nullptr, render.get(), &manager, lists, 2,
+            new Preview(Frame(), 1005, 1, 1, 1, &s.record, nullptr, s.filter, nullptr, &s.render, &s.manager, lists, 2,
                         wxPoint(0, 0), wxSize(320, 240), false, 0, false, 0, &kPointTable, wxString(), wxString());
         preview->SetCursorMode(2);
         WaitUntilIdle();
@@ -212,11 +198,8 @@ TEST_F(ControlPointTest, HandleSelectsAndMovesKnobsChangeSizeAndValue)
 
         preview->Destroy();
         WaitUntilIdle();
-        ASSERT_TRUE(WaitUntil([&] { return !manager.IsBusy(); }, 30000));
         listB.RemoveListener(&heardB);
-        render.reset();
     });
-    EXPECT_TRUE(run.Ok()) << run.hostError;
     SetDefaultSizeItemMaximum(oldMaximum);
 }
 

@@ -13,9 +13,6 @@
 #include <memory>
 #include <string>
 
-#include "effects/colour/ColourEffects.h"
-#include "host/effect/EffectRegistry.h"
-#include "host/filterlist/IPMHostFilterRegistry.h"
 #include "host/filterobject/IPMFilterObject.h"
 #include "params/DynamicParameters.h"
 #include "ui/controls/IconicButton.h"
@@ -26,7 +23,7 @@
 #include "ui/preview/Preview.h"
 #include "ui/preview/PreviewChildNavigatorRect.h"
 #include "ui/preview/WholeImageRender.h"
-#include "ui/preview/testing/PreviewHostRun.h"
+#include "ui/preview/testing/PreviewEffectScene.h"
 
 namespace fxsuite {
 
@@ -55,32 +52,22 @@ struct NavScene {
 void WithNavigator(wxFrame* frame, const std::function<void(NavScene&)>& body, bool mainFirst = false)
 {
     const fxhost::HostImage image = previewhost::MakeImage(600, 400, plugInModeRGBColor);
-    const auto run = previewhost::HostRun::Run(image, fxhost::HostOptions{}, [&](FilterRecord& r) {
-        EffectRegistrar registrar(qvr3::ColourEffectRegistrations());
-        DynamicParametersHostIPM params;
-        IPMHostFilterRegistry registry(&r, &params, IPMSize{600, 400}, IPMRect{0, 0, 600, 400}, r.imageMode);
-        ASSERT_EQ(registry.LoadModule("", true), IPMHostFilterRegistry::kLoaded);
-        IPMFilterObject* filter = registry.GetFilterObject("qvr3::BrillianceWarmth");
-        previewhost::CompletionSink completions;
-        FilterThreadManager manager(FilterThreadManager::kDefaultEventId, &completions, nullptr);
-        completions.manager = &manager;
-        auto render = std::make_unique<WholeImageRender>(&r, nullptr, filter, 8, &manager);
-        manager.SetMainBuffer(render->GetFiltered());
+    previewhost::RunEffectScene(image, "qvr3::BrillianceWarmth", [&](previewhost::EffectScene& s) {
         frame->SetClientSize(500, 260);
         auto* main =
-            new Preview(frame, 1001, 1, 1, 1, &r, nullptr, filter, nullptr, render.get(), &manager, nullptr, 0,
+            new Preview(frame, 1001, 1, 1, 1, &s.record, nullptr, s.filter, nullptr, &s.render, &s.manager, nullptr, 0,
                         wxPoint(0, 0), wxSize(320, 240), false, 0, false, 0, &kNavTable, wxString(), wxString());
         WindowIdAllocator ids;
         IdNameMap names;
         PinSink sink;
         auto* nav =
-            new Navigator(frame, 1002, wxPoint(330, 0), wxSize(160, 120), "Navigator", &r, nullptr, filter,
-                          render.get(), &manager, &ids, &names, wxCommandEventHandler(PinSink::OnPin), &sink, false);
+            new Navigator(frame, 1002, wxPoint(330, 0), wxSize(160, 120), "Navigator", &s.record, nullptr, s.filter,
+                          &s.render, &s.manager, &ids, &names, wxCommandEventHandler(PinSink::OnPin), &sink, false);
         nav->SetMainPreview(main);
         WaitUntilIdle();
         NavScene scene{main, nav, &names, &ids, &sink};
         body(scene);
-        ASSERT_TRUE(WaitUntil([&] { return !manager.IsBusy(); }, 30000));
+        ASSERT_TRUE(WaitUntil([&] { return !s.manager.IsBusy(); }, 30000));
         if (mainFirst) {
             main->Destroy();
             WaitUntilIdle();
@@ -92,9 +79,7 @@ void WithNavigator(wxFrame* frame, const std::function<void(NavScene&)>& body, b
             main->Destroy();
         }
         WaitUntilIdle();
-        render.reset();
     });
-    EXPECT_TRUE(run.Ok()) << run.hostError;
 }
 
 void ExpectSameRect(const wxRect& got, const IPMRect& want, const char* what)

@@ -13,9 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "effects/colour/ColourEffects.h"
-#include "host/effect/EffectRegistry.h"
-#include "host/filterlist/IPMHostFilterRegistry.h"
 #include "host/filterobject/IPMFilterObject.h"
 #include "imaging/preview/PreviewBuffer.h"
 #include "params/DynamicParameters.h"
@@ -26,7 +23,7 @@
 #include "ui/preview/PreviewChildObjectList.h"
 #include "ui/preview/SeparatorLine.h"
 #include "ui/preview/WholeImageRender.h"
-#include "ui/preview/testing/PreviewHostRun.h"
+#include "ui/preview/testing/PreviewEffectScene.h"
 
 namespace fxsuite {
 
@@ -98,26 +95,18 @@ void WithMousePreview(wxFrame* frame, const std::function<void(Preview*, BoxChil
                       bool knob = true)
 {
     const fxhost::HostImage image = previewhost::MakeImage(600, 400, plugInModeRGBColor);
-    const auto run = previewhost::HostRun::Run(image, fxhost::HostOptions{}, [&](FilterRecord& r) {
-        EffectRegistrar registrar(qvr3::ColourEffectRegistrations());
-        DynamicParametersHostIPM params;
-        IPMHostFilterRegistry registry(&r, &params, IPMSize{600, 400}, IPMRect{0, 0, 600, 400}, r.imageMode);
-        ASSERT_EQ(registry.LoadModule("", true), IPMHostFilterRegistry::kLoaded);
-        IPMFilterObject* filter = registry.GetFilterObject("qvr3::BrillianceWarmth");
+    const auto strong = [](DynamicParametersHostIPM& params) {
         params.SetInt("qvr3::BrillianceWarmth.slider1val", 100, false);
         params.SetInt("qvr3::BrillianceWarmth.slider2val", 100, false);
-        previewhost::CompletionSink sink;
-        FilterThreadManager manager(FilterThreadManager::kDefaultEventId, &sink, nullptr);
-        sink.manager = &manager;
-        auto render = std::make_unique<WholeImageRender>(&r, nullptr, filter, 8, &manager);
-        manager.SetMainBuffer(render->GetFiltered());
+    };
+    previewhost::RunEffectScene(image, "qvr3::BrillianceWarmth", strong, [&](previewhost::EffectScene& s) {
         PreviewChildObjectList list(0, wxString());
         auto* child = new BoxChild(&list);
         PreviewChildObjectList* lists[] = {&list};
         frame->SetClientSize(320, 240);
-        auto* preview = new Preview(frame, 1003, 1, 1, 1, &r, nullptr, filter, nullptr, render.get(), &manager, lists, 1,
-                                    wxPoint(0, 0), wxSize(320, 240), false, 0, knob, 0, &kMouseTable, wxString(),
-                                    wxString());
+        auto* preview =
+            new Preview(frame, 1003, 1, 1, 1, &s.record, nullptr, s.filter, nullptr, &s.render, &s.manager, lists, 1,
+                        wxPoint(0, 0), wxSize(320, 240), false, 0, knob, 0, &kMouseTable, wxString(), wxString());
         std::vector<Heard> heard;
         preview->Bind(wxEVT_COMMAND_ENTER, [&](wxCommandEvent& e) {
             Heard h{e.GetInt(), e.GetExtraLong(), e.GetString().ToStdString()};
@@ -129,23 +118,11 @@ void WithMousePreview(wxFrame* frame, const std::function<void(Preview*, BoxChil
             heard.push_back(h);
         });
         preview->SetCursorMode(2);
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                if (manager.IsBusy() || !manager.GetQueue().empty())
-                    return false;
-                for (PreviewBuffer* b : preview->GetBlockResults())
-                    if (!b->IsReady() || !b->IsClean())
-                        return false;
-                return true;
-            },
-            30000));
+        ASSERT_TRUE(WaitUntil([&] { return previewhost::BlocksFiltered(*preview, s.manager); }, 30000));
         body(preview, child, heard);
         preview->Destroy();
         WaitUntilIdle();
-        ASSERT_TRUE(WaitUntil([&] { return !manager.IsBusy(); }, 30000));
-        render.reset();
     });
-    EXPECT_TRUE(run.Ok()) << run.hostError;
 }
 
 // The codes heard, zoom reports left out.

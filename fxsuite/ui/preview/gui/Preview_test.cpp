@@ -30,7 +30,7 @@
 #include "ui/controls/testing/GuiHarness.h"
 #include "ui/preview/WholeImageRender.h"
 #include "ui/preview/testing/HeldPassThroughEffect.h"
-#include "ui/preview/testing/PreviewHostRun.h"
+#include "ui/preview/testing/PreviewEffectScene.h"
 
 namespace fxsuite {
 
@@ -162,25 +162,17 @@ using PreviewWindowTest = GuiTest;
 TEST_F(PreviewWindowTest, ShowsTheCoarseResultFirstAndSharpensTileByTile)
 {
     const fxhost::HostImage image = previewhost::MakeImage(600, 400, plugInModeRGBColor);
-    const auto run = previewhost::HostRun::Run(image, fxhost::HostOptions{}, [&](FilterRecord& r) {
-        EffectRegistrar registrar(qvr3::ColourEffectRegistrations());
-        DynamicParametersHostIPM params;
-        IPMHostFilterRegistry registry(&r, &params, IPMSize{600, 400}, IPMRect{0, 0, 600, 400}, r.imageMode);
-        ASSERT_EQ(registry.LoadModule("", true), IPMHostFilterRegistry::kLoaded);
-        IPMFilterObject* filter = registry.GetFilterObject(kWarmth);
-        ASSERT_NE(filter, nullptr);
+    const auto warm = [](DynamicParametersHostIPM& params) {
         params.SetInt(wxString(kWarmth) + ".slider1val", 90, false);
         params.SetInt(wxString(kWarmth) + ".slider2val", 70, false);
-
-        previewhost::CompletionSink sink;
-        FilterThreadManager manager(FilterThreadManager::kDefaultEventId, &sink, nullptr);
-        sink.manager = &manager;
-        auto render = std::make_unique<WholeImageRender>(&r, nullptr, filter, 8, &manager);
-        ASSERT_TRUE(render->GetFiltered()->IsReady());
-        manager.SetMainBuffer(render->GetFiltered());
-
+    };
+    previewhost::RunEffectScene(image, kWarmth, warm, [&](previewhost::EffectScene& s) {
+        DynamicParametersHostIPM& params = s.params;
+        FilterThreadManager& manager = s.manager;
+        WholeImageRender* render = &s.render;
         Frame()->SetClientSize(400, 300);
-        RecordingPreview* preview = MakePreview(Frame(), r, nullptr, filter, render.get(), &manager, wxSize(400, 300));
+        RecordingPreview* preview =
+            MakePreview(Frame(), s.record, nullptr, s.filter, render, &manager, wxSize(400, 300));
         auto recorder = std::make_unique<EventRecorder>(preview, std::initializer_list<wxEventType>{wxEVT_COMMAND_ENTER});
 
         // At once, before any block was filtered: the render's pixels.
@@ -271,10 +263,7 @@ TEST_F(PreviewWindowTest, ShowsTheCoarseResultFirstAndSharpensTileByTile)
 
         recorder.reset();
         preview->Destroy();
-        ASSERT_TRUE(WaitUntil([&] { return !manager.IsBusy(); }, 30000));
-        render.reset();
     });
-    EXPECT_TRUE(run.Ok()) << run.hostError;
 }
 
 TEST_F(PreviewWindowTest, ABufferInFlightWhenItsBlockLeavesTheViewIsLeftToTheQueue)
