@@ -199,7 +199,7 @@ void CachedRun(const ImagingContext& context, int sourceMode, int destinationMod
             std::memcpy(d, lastValue, ValueBytes);
             return;
         }
-        if (const uint8_t* hit = cache.Lookup(s)) {
+        if (const uint8_t* hit = cache.LookupRemembered(s)) {
             std::memcpy(lastValue, hit, ValueBytes);
         } else if (HostConvertColor(context, s, lastValue, sourceMode, destinationMode) == int32_t{ValueBytes}) {
             cache.Insert(s, lastValue);
