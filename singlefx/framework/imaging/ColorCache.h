@@ -42,12 +42,15 @@ public:
     // the answer until the table is emptied, an occupied slot is written
     // over or the precision changes; then the memo forgets. The value bytes
     // answered are valid until the next call.
-    const uint8_t* LookupRemembered(const uint8_t* key)
+    const uint8_t* LookupRemembered(const uint8_t* key) { return LookupRemembered(key, LoadKey(key)); }
+    // The same, with the key bytes already read: byte i in bits 8i..8i+7,
+    // bytes past the key size 0.
+    const uint8_t* LookupRemembered(const uint8_t* key, uint32_t keyWord)
     {
         if (table_ == nullptr || slotSize_ - keySize_ > kMemoValueBytes) {
             return Lookup(key);
         }
-        const uint32_t keyClass = LoadKey(key) & keyMask_;
+        const uint32_t keyClass = keyWord & keyMask_;
         if (memo_ != nullptr) {
             const MemoEntry& entry = memo_[(keyClass * 0x9E3779B1u) >> (32 - kMemoBits)];
             if (entry.keyClass == keyClass && entry.epoch == epoch_) {
