@@ -10,7 +10,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <memory>
 
 #include "ImagingContext.h"
@@ -93,7 +92,7 @@ private:
         uint32_t keyClass;
         uint32_t epoch;  // 0 never matches
         uint8_t value[kMemoValueBytes];
-        uint32_t unused;
+        uint32_t unused;  // 16 bytes an entry
     };
 
     void UpdateMasks();
