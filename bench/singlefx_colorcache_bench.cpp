@@ -6,6 +6,12 @@
 // and an ICC transform through Little CMS (what a colour-managed host pays
 // per call). The ratio of the two timings per host is the figure to read;
 // host_calls counts the host's conversions per round trip.
+//
+// Each round trip asks the host for a new 72 MB RGB buffer. A host that
+// takes fresh memory for it pays a page fault per 4 KiB on every round trip
+// (a large share of the cached run); the rows whose names end in
+// HostKeepsMemory use a host that hands disposed blocks out again, so they
+// show what the caches themselves cost.
 
 #include <benchmark/benchmark.h>
 #include <lcms2.h>
@@ -14,6 +20,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "ColorCache.h"
 #include "ColourEngine.h"
@@ -34,17 +42,50 @@ constexpr const char* kCmykProfile = "/usr/share/color/icc/ghostscript/default_c
 
 struct Block {
     void* data;
+    int32_t size;
 };
+
+// Set while a HostKeepsMemory row runs: disposed blocks are kept and a new
+// one of the same size is one of them, as it left it.
+bool gHostKeepsMemory = false;
+std::vector<std::pair<int32_t, void*>> gKeptBlocks;
+
 Handle NewBlock(int32_t size)
 {
     auto* b = static_cast<Block*>(std::malloc(sizeof(Block)));
-    b->data = std::malloc(static_cast<size_t>(size));
+    b->size = size;
+    b->data = nullptr;
+    for (auto kept = gKeptBlocks.begin(); gHostKeepsMemory && kept != gKeptBlocks.end(); ++kept) {
+        if (kept->first == size) {
+            b->data = kept->second;
+            gKeptBlocks.erase(kept);
+            break;
+        }
+    }
+    if (b->data == nullptr) {
+        b->data = std::malloc(static_cast<size_t>(size));
+    }
     return reinterpret_cast<Handle>(b);
 }
 void DisposeBlock(Handle h)
 {
-    std::free(reinterpret_cast<Block*>(h)->data);
+    auto* b = reinterpret_cast<Block*>(h);
+    if (gHostKeepsMemory) {
+        gKeptBlocks.emplace_back(b->size, b->data);
+    } else {
+        std::free(b->data);
+    }
     std::free(h);
+}
+void HostKeepsMemory(bool keep)
+{
+    gHostKeepsMemory = keep;
+    if (!keep) {
+        for (auto& kept : gKeptBlocks) {
+            std::free(kept.second);
+        }
+        gKeptBlocks.clear();
+    }
 }
 int32_t BlockSize(Handle) { return 0; }
 OSErr ResizeBlock(Handle, int32_t) { return memFullErr; }
@@ -199,23 +240,34 @@ void RoundTrip(benchmark::State& state, ImagingContext& context)
 
 // With the caches, as a plug-in invocation has them: made and primed once,
 // released at the end.
-int64_t RoundTripWithCache(benchmark::State& state)
+int64_t RoundTripWithCache(benchmark::State& state, int64_t host, bool reduced)
 {
     ImagingContext context;
     context.memory = &kMemory;
-    context.colorServices = HostOf(state.range(0));
+    context.colorServices = HostOf(host);
     gHostCalls = 0;
     singlefx::CreateColorCachePair(context, plugInModeCMYKColor, &context.imageToRgb, &context.rgbToImage);
 #if !SINGLEFX_SHARPENING
-    if (state.range(1) != 0) {
+    if (reduced) {
         context.imageToRgb->SetReducedPrecision(true);
         context.rgbToImage->SetReducedPrecision(true);
     }
+#else
+    (void)reduced;
 #endif
     RoundTrip(state, context);
     singlefx::DeleteColorCache(&context.imageToRgb);
     singlefx::DeleteColorCache(&context.rgbToImage);
     return gHostCalls;
+}
+
+int64_t RoundTripWithCache(benchmark::State& state)
+{
+#if SINGLEFX_SHARPENING
+    return RoundTripWithCache(state, state.range(0), false);
+#else
+    return RoundTripWithCache(state, state.range(0), state.range(1) != 0);
+#endif
 }
 
 int64_t RoundTripEveryPixel(benchmark::State& state)
@@ -262,6 +314,35 @@ void BM_CmykRoundTripEveryPixelThroughHost(benchmark::State& state)
     SetCounters(state, calls);
 }
 
+// The same two round trips with a host that keeps its memory; one cached
+// round trip first leaves every block they ask for in the host's keeping.
+void BM_CmykRoundTripWithCacheHostKeepsMemory(benchmark::State& state)
+{
+    if (HostMissing(state))
+        return;
+    Image();
+    HostKeepsMemory(true);
+    int64_t calls = RoundTripWithCache(state);
+    for (auto _ : state)
+        calls = RoundTripWithCache(state);
+    HostKeepsMemory(false);
+    SetCounters(state, calls);
+}
+
+void BM_CmykRoundTripEveryPixelHostKeepsMemory(benchmark::State& state)
+{
+    if (HostMissing(state))
+        return;
+    Image();
+    HostKeepsMemory(true);
+    RoundTripWithCache(state, state.range(0), false);
+    int64_t calls = 0;
+    for (auto _ : state)
+        calls = RoundTripEveryPixel(state);
+    HostKeepsMemory(false);
+    SetCounters(state, calls);
+}
+
 // Arguments: host (0 fxhost's engine, 1 ICC), reduced precision keys.
 BENCHMARK(BM_CmykRoundTripWithCache)
     ->ArgNames({"icc_host", "reduced"})
@@ -273,6 +354,18 @@ BENCHMARK(BM_CmykRoundTripWithCache)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 BENCHMARK(BM_CmykRoundTripEveryPixelThroughHost)
+    ->ArgNames({"icc_host"})
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_CmykRoundTripWithCacheHostKeepsMemory)
+    ->ArgNames({"icc_host", "reduced"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_CmykRoundTripEveryPixelHostKeepsMemory)
     ->ArgNames({"icc_host"})
     ->Arg(0)
     ->Arg(1)

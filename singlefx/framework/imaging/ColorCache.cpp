@@ -77,6 +77,7 @@ void ColorCache::Clear()
 #if !SINGLEFX_SHARPENING
     count_ = 0;
 #endif
+    Forget();
     if (table_ != nullptr) {
         std::memset(table_, 0, static_cast<size_t>(slots_) * static_cast<size_t>(slotSize_));
         std::memset(occupied_, 0, OccupiedBytes(slots_));
@@ -129,16 +130,6 @@ void ColorCache::UpdateMasks()
 #endif
 }
 
-inline uint32_t ColorCache::LoadKey(const uint8_t* p) const
-{
-    switch (keySize_) {
-    case 4: return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-    case 3: return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16;
-    case 2: return uint32_t{p[0]} | uint32_t{p[1]} << 8;
-    default: return p[0];
-    }
-}
-
 bool ColorCache::SlotLooksEmpty(const uint8_t* slot) const
 {
 #if SINGLEFX_SHARPENING
@@ -185,6 +176,11 @@ int ColorCache::Insert(const uint8_t* key, const uint8_t* value)
         }
         ++count_;
 #endif
+        // Only a slot that held a key can lie on another key's probe path
+        // before an empty slot: writing into a never-used one changes no hit.
+        if (Occupied(position)) {
+            Forget();
+        }
         std::memcpy(slot, key, static_cast<size_t>(keySize_));
         std::memcpy(slot + keySize_, value, static_cast<size_t>(slotSize_ - keySize_));
         occupied_[position >> 3] |= static_cast<uint8_t>(1u << (position & 7u));
@@ -216,6 +212,37 @@ const uint8_t* ColorCache::Lookup(const uint8_t* key) const
         }
     }
     return nullptr;
+}
+
+void ColorCache::Forget()
+{
+    if (++epoch_ == 0) {
+        // Entries of an epoch this old could match again: wipe them.
+        if (memo_ != nullptr) {
+            std::memset(static_cast<void*>(memo_.get()), 0, sizeof(MemoEntry) << kMemoBits);
+        }
+        epoch_ = 1;
+    }
+}
+
+const uint8_t* ColorCache::LookupAndRemember(const uint8_t* key, uint32_t keyClass)
+{
+    const uint8_t* hit = Lookup(key);
+    if (hit == nullptr) {
+        // A miss may turn into a hit with any insertion: never remembered.
+        return nullptr;
+    }
+    if (memo_ == nullptr) {
+        memo_.reset(new (std::nothrow) MemoEntry[size_t{1} << kMemoBits]());
+        if (memo_ == nullptr) {
+            return hit;
+        }
+    }
+    MemoEntry& entry = memo_[(keyClass * 0x9E3779B1u) >> (32 - kMemoBits)];
+    entry.keyClass = keyClass;
+    entry.epoch = epoch_;
+    std::memcpy(entry.value, hit, static_cast<size_t>(slotSize_ - keySize_));
+    return entry.value;
 }
 
 // Caches a host never asked to release (it ended a run without Finish) are

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "ImagingContext.h"
 #include "fxplugin.h"
@@ -35,6 +36,28 @@ public:
     int Insert(const uint8_t* key, const uint8_t* value);
     // The value bytes of the matching slot, or null.
     const uint8_t* Lookup(const uint8_t* key) const;
+    // What Lookup answers, through a small memo of its earlier hits by key
+    // class (the hash and the comparison see only the class). A hit stays
+    // the answer until the table is emptied, an occupied slot is written
+    // over or the precision changes; then the memo forgets. The value bytes
+    // answered are valid until the next call.
+    const uint8_t* LookupRemembered(const uint8_t* key) { return LookupRemembered(key, LoadKey(key)); }
+    // The same, with the key bytes already read: byte i in bits 8i..8i+7,
+    // bytes past the key size 0.
+    const uint8_t* LookupRemembered(const uint8_t* key, uint32_t keyWord)
+    {
+        if (table_ == nullptr || slotSize_ - keySize_ > kMemoValueBytes) {
+            return Lookup(key);
+        }
+        const uint32_t keyClass = keyWord & keyMask_;
+        if (memo_ != nullptr) {
+            const MemoEntry& entry = memo_[(keyClass * 0x9E3779B1u) >> (32 - kMemoBits)];
+            if (entry.keyClass == keyClass && entry.epoch == epoch_) {
+                return entry.value;
+            }
+        }
+        return LookupAndRemember(key, keyClass);
+    }
     // Unlocks and gives the table back to the host.
     void Release();
 
@@ -46,6 +69,7 @@ public:
     {
         reduced_ = reduced;
         UpdateMasks();
+        Forget();
     }
     bool ReducedPrecision() const { return reduced_; }
     int32_t Count() const { return count_; }
@@ -62,10 +86,29 @@ private:
     friend ColorCache* NewListedColorCache(const HandleProcs* procs, int slotSize, int keySize);
     friend struct LiveCaches;
     friend void DeleteColorCache(ColorCache** cache);
+    static constexpr int kMemoBits = 12;
+    static constexpr int kMemoValueBytes = 4;
+    struct MemoEntry {
+        uint32_t keyClass;
+        uint32_t epoch;  // 0 never matches
+        uint8_t value[kMemoValueBytes];
+        uint32_t unused;  // 16 bytes an entry
+    };
+
     void UpdateMasks();
     void Unlist();
+    void Forget();
+    const uint8_t* LookupAndRemember(const uint8_t* key, uint32_t keyClass);
     uint32_t HashKey(const uint8_t* key) const;
-    uint32_t LoadKey(const uint8_t* bytes) const;
+    uint32_t LoadKey(const uint8_t* p) const
+    {
+        switch (keySize_) {
+        case 4: return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+        case 3: return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16;
+        case 2: return uint32_t{p[0]} | uint32_t{p[1]} << 8;
+        default: return p[0];
+        }
+    }
     bool SlotLooksEmpty(const uint8_t* slot) const;
     bool Occupied(uint32_t position) const { return (occupied_[position >> 3] >> (position & 7u) & 1u) != 0; }
     // h mod slots by multiplication: exact for every 32-bit h.
@@ -97,6 +140,9 @@ private:
     ColorCache* previous_ = nullptr;
     ColorCache* next_ = nullptr;
     bool listed_ = false;
+    // Lookup's hits by key class, valid while their epoch is the cache's.
+    std::unique_ptr<MemoEntry[]> memo_;
+    uint32_t epoch_ = 1;
 };
 
 // Creates the image-to-RGB and RGB-to-image caches for an image mode, primes

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -291,6 +293,87 @@ TEST_F(IMAGING_SUITE(ColorCacheTest), LockTakesTheTableAndUnlockForgetsIt)
     cache->Release();
     EXPECT_FALSE(cache->HasTable());
     EXPECT_EQ(FakeMemory().live, 0);
+}
+
+struct StreamCase {
+    int keySize;
+    int valueSize;
+    int32_t slots;
+};
+
+// The memo in front of Lookup must give Lookup's answer at every step of a
+// long stream that stores, overwrites keys whose first byte is 0, fills and
+// empties the table, fills whole probe sequences, switches precision and
+// unlocks. Each stored value is new, so an answer kept too long shows.
+TEST_F(IMAGING_SUITE(ColorCacheTest), RememberedLookupAnswersAsLookupThroughALongStream)
+{
+    const StreamCase cases[] = {{4, 3, 101}, {3, 4, 101}, {4, 3, 1009}, {3, 4, 211}, {1, 3, 7}};
+    for (const StreamCase& c : cases) {
+        SCOPED_TRACE("key size " + std::to_string(c.keySize) + " slots " + std::to_string(c.slots));
+        auto cache = Make(c.keySize, c.valueSize, c.slots);
+        std::mt19937 random(76);
+        // Few byte values, so that keys repeat and share comparison classes.
+        const uint8_t bytes[] = {0, 0, 1, 2, 3, 4, 127, 128, 129, 254, 255};
+        std::map<Key, std::vector<uint8_t>> lastAnswer;
+        int changedAnswers = 0, hits = 0, emptyings = 0;
+        uint8_t next = 1;
+        for (int step = 0; step < 100000; ++step) {
+            const uint32_t dice = random() % 1000;
+            if (dice == 0) {
+#if !SINGLEFX_SHARPENING
+                cache->SetReducedPrecision(!cache->ReducedPrecision());
+#endif
+                continue;
+            }
+            if (dice == 1) {
+                cache->Unlock();
+            } else if (dice == 2 || dice == 3) {
+                cache->Lock();
+            } else if (dice == 4) {
+                cache->Clear();
+            }
+            Key key{0, 0, 0, 0};
+            for (int i = 0; i < c.keySize; ++i) {
+                key[i] = bytes[random() % sizeof(bytes)];
+            }
+            const uint8_t* plain = cache->Lookup(key.data());
+            std::vector<uint8_t> expected;
+            if (plain != nullptr) {
+                expected.assign(plain, plain + c.valueSize);
+            }
+            const uint8_t* remembered = cache->LookupRemembered(key.data());
+            ASSERT_EQ(remembered != nullptr, plain != nullptr) << "step " << step;
+            if (remembered == nullptr) {
+                uint8_t value[4] = {next, uint8_t(next + 1), uint8_t(next + 2), uint8_t(next + 3)};
+                next = static_cast<uint8_t>(next + 4);
+#if !SINGLEFX_SHARPENING
+                const int32_t countBefore = cache->Count();
+#endif
+#if !SINGLEFX_SHARPENING
+                if (cache->Insert(key.data(), value) == 1 && cache->Count() <= countBefore) {
+                    ++emptyings;
+                }
+#else
+                cache->Insert(key.data(), value);
+#endif
+                continue;
+            }
+            ++hits;
+            ASSERT_EQ(std::vector<uint8_t>(remembered, remembered + c.valueSize), expected) << "step " << step;
+            auto [it, isNew] = lastAnswer.emplace(key, expected);
+            if (!isNew && it->second != expected) {
+                ++changedAnswers;
+                it->second = expected;
+            }
+        }
+        // The stream reached the cases that make a remembered answer stale.
+        EXPECT_GT(hits, 500);
+        EXPECT_GT(changedAnswers, 10);
+#if !SINGLEFX_SHARPENING
+        EXPECT_GT(emptyings, 0);
+#endif
+        (void)emptyings;
+    }
 }
 
 TEST_F(IMAGING_SUITE(ColorCacheTest), PrimedPairAnswersTheZeroColoursAtOnce)

@@ -183,6 +183,17 @@ struct Unconverted {
     }
 };
 
+// The key bytes of a pixel as one word, byte i in bits 8i..8i+7.
+template <size_t KeyBytes>
+uint32_t KeyWord(const uint8_t* p)
+{
+    uint32_t word = 0;
+    for (size_t i = 0; i < KeyBytes; ++i) {
+        word |= uint32_t{p[i]} << (8 * i);
+    }
+    return word;
+}
+
 // Cache and host, with the key and value sizes fixed so that the per-pixel
 // copies and compares stay inline.
 template <size_t KeyBytes, size_t ValueBytes>
@@ -191,15 +202,16 @@ void CachedRun(const ImagingContext& context, int sourceMode, int destinationMod
 {
     // Runs of one colour are common (skies, backgrounds): a pixel equal to
     // the one before gets the same answer the cache would give it again.
-    uint8_t lastKey[KeyBytes] = {};
+    uint32_t lastKey = 0;
     uint8_t lastValue[4] = {0, 0, 0, 0};
     bool haveLast = false;
     ForEachPixel(run, [&](const uint8_t* s, uint8_t* d) {
-        if (haveLast && std::memcmp(s, lastKey, KeyBytes) == 0) {
+        const uint32_t key = KeyWord<KeyBytes>(s);
+        if (haveLast && key == lastKey) {
             std::memcpy(d, lastValue, ValueBytes);
             return;
         }
-        if (const uint8_t* hit = cache.Lookup(s)) {
+        if (const uint8_t* hit = cache.LookupRemembered(s, key)) {
             std::memcpy(lastValue, hit, ValueBytes);
         } else if (HostConvertColor(context, s, lastValue, sourceMode, destinationMode) == int32_t{ValueBytes}) {
             cache.Insert(s, lastValue);
@@ -209,7 +221,7 @@ void CachedRun(const ImagingContext& context, int sourceMode, int destinationMod
             return;
         }
         std::memcpy(d, lastValue, ValueBytes);
-        std::memcpy(lastKey, s, KeyBytes);
+        lastKey = key;
         haveLast = true;
     });
 }
