@@ -46,13 +46,17 @@ def cache_speedups(all_rows):
     """The colour cache against every pixel through the host, per host."""
     out = []
     times = {name: t for program, name, t, _ in all_rows if program == "singlefx_colorcache_bench" and t}
-    for host in ("0", "1"):
-        cached = times.get(f"BM_CmykRoundTripWithCache/icc_host:{host}/reduced:0")
-        plain = times.get(f"BM_CmykRoundTripEveryPixelThroughHost/icc_host:{host}")
-        if cached and plain:
-            label = "ICC host" if host == "1" else "fxhost's engine"
-            out.append(("singlefx_colorcache_bench", f"colour cache, {label}", cached,
-                        f"{plain / cached:.1f}x faster than every pixel through the host"))
+    pairs = [("BM_CmykRoundTripWithCache", "BM_CmykRoundTripEveryPixelThroughHost", ""),
+             ("BM_CmykRoundTripWithCacheHostKeepsMemory", "BM_CmykRoundTripEveryPixelHostKeepsMemory",
+              ", host keeps its memory")]
+    for cached_name, plain_name, how in pairs:
+        for host in ("0", "1"):
+            cached = times.get(f"{cached_name}/icc_host:{host}/reduced:0")
+            plain = times.get(f"{plain_name}/icc_host:{host}")
+            if cached and plain:
+                label = "ICC host" if host == "1" else "fxhost's engine"
+                out.append(("singlefx_colorcache_bench", f"colour cache, {label}{how}", cached,
+                            f"{plain / cached:.1f}x faster than every pixel through the host"))
     return out
 
 
