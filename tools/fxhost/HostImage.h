@@ -95,6 +95,21 @@ public:
         return Narrow() ? store_[i] : reinterpret_cast<const uint16_t*>(store_.get())[i];
     }
 
+    // Sets a sample in either store; a value beyond a byte widens the store
+    // first, so nothing is cut that At() would have kept.
+    void SetSample(int p, int x, int y, uint16_t v)
+    {
+        const size_t i = static_cast<size_t>(p) * PlaneSize() + static_cast<size_t>(y) * width_ + x;
+        if (Narrow()) {
+            if (v <= 0xff) {
+                store_[i] = static_cast<unsigned char>(v);
+                return;
+            }
+            Widen();
+        }
+        reinterpret_cast<uint16_t*>(store_.get())[i] = v;
+    }
+
     // Resolution in dots per inch; 0 when the file gave none.
     double Dpi() const { return dpi_; }
     void SetDpi(double dpi) { dpi_ = dpi; }
