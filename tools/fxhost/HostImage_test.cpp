@@ -162,6 +162,17 @@ TEST(HostImageStore, BytesWidenWithoutLosingASample)
         img.At(0, c.width - 1, c.height - 1) = value(0, c.width - 1, c.height - 1);
         EXPECT_TRUE(img == held);
         EXPECT_TRUE(held.Narrow());
+
+        // Setting a sample keeps the bytes while the value fits one.
+        HostImage set(held);
+        set.SetSample(0, 0, 0, 255);
+        EXPECT_TRUE(set.Narrow());
+        set.SetSample(0, 0, 0, 300);
+        EXPECT_FALSE(set.Narrow());
+        EXPECT_EQ(set.At(0, 0, 0), 300);
+        if (c.width * c.height > 1) {
+            EXPECT_EQ(set.At(0, c.width - 1, c.height - 1), value(0, c.width - 1, c.height - 1));
+        }
     }
 }
 
