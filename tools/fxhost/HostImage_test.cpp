@@ -110,7 +110,6 @@ TEST(HostImageStore, ZeroedAndCopiedWhateverTheSize)
     EXPECT_TRUE(HostImage() == HostImage(0, 0, 0, false));
 }
 
-
 // 8-bit images start in bytes and keep every sample when a caller asks for
 // 16-bit samples; a copy keeps the store it was made from, and images held
 // either way compare by their samples.
@@ -120,8 +119,8 @@ TEST(HostImageStore, BytesWidenWithoutLosingASample)
         int width, height;
         int16_t mode;
         bool alpha;
-    } cases[] = {{1, 1, plugInModeGrayScale, false},  {7, 3, plugInModeRGBColor, true},
-                 {5, 2, plugInModeCMYKColor, false},  {3, 3, plugInModeHSBColor, false},
+    } cases[] = {{1, 1, plugInModeGrayScale, false},     {7, 3, plugInModeRGBColor, true},
+                 {5, 2, plugInModeCMYKColor, false},     {3, 3, plugInModeHSBColor, false},
                  {1201, 1001, plugInModeLabColor, true}, {6, 5, plugInModeRGB48, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " mode " << c.mode);

@@ -185,9 +185,9 @@ TEST_F(ImageFileTest, TiffLayoutsReadSampleBySample)
             for (bool alpha : {false, true})
                 for (bool separate : {false, true})
                     for (bool tiled : {false, true}) {
-                        SCOPED_TRACE(testing::Message() << "photometric " << kind.photometric << " bps " << bps
-                                                        << " alpha " << alpha << " separate " << separate
-                                                        << " tiled " << tiled);
+                        SCOPED_TRACE(testing::Message()
+                                     << "photometric " << kind.photometric << " bps " << bps << " alpha " << alpha
+                                     << " separate " << separate << " tiled " << tiled);
                         const int spp = kind.colour + (alpha ? 1 : 0);
                         const int bytes = bps / 8;
                         TIFF* t = TIFFOpen(Path("l.tif").c_str(), "w");

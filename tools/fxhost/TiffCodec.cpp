@@ -181,8 +181,8 @@ HostImage ReadTiff(const std::string& path, const ReadLimits& limits)
                 tables.back()[v] = static_cast<unsigned char>(convert(p, v));
         }
     // count samples of plane p from row y, column x on, every `stride`-th of src.
-    auto putRun = [&](int p, uint32_t x, uint32_t y, const std::vector<unsigned char>& src, size_t first,
-                      int stride, uint32_t count) {
+    auto putRun = [&](int p, uint32_t x, uint32_t y, const std::vector<unsigned char>& src, size_t first, int stride,
+                      uint32_t count) {
         const size_t at = size_t(y) * width + x;
         if (narrow) {
             unsigned char* d = img.Bytes(p) + at;
