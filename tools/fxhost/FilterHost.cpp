@@ -110,6 +110,27 @@ void StoreRow(uint16_t* d, const unsigned char* s, int colBytes, int bps, int64_
     }
 }
 
+// The same for an image held in bytes, whose buffers are 8-bit too.
+void LoadRow(unsigned char* d, int colBytes, int, const unsigned char* s, int step, int64_t n)
+{
+    if (step == 1 && colBytes == 1) {
+        std::memcpy(d, s, static_cast<size_t>(n));
+        return;
+    }
+    for (int64_t i = 0; i < n; ++i)
+        d[i * colBytes] = s[i * step];
+}
+
+void StoreRow(unsigned char* d, const unsigned char* s, int colBytes, int, int64_t n)
+{
+    if (colBytes == 1) {
+        std::memcpy(d, s, static_cast<size_t>(n));
+        return;
+    }
+    for (int64_t i = 0; i < n; ++i)
+        d[i] = s[i * colBytes];
+}
+
 }  // namespace
 
 FilterHost::FilterHost(const HostOptions& options, HostLog& log) : options_(options), log_(log), handles_(log)
@@ -206,7 +227,7 @@ bool FilterHost::SetMask(const HostImage& mask, std::string* error)
     VRect r{mask.Height(), mask.Width(), 0, 0};
     for (int y = 0; y < mask.Height(); ++y)
         for (int x = 0; x < mask.Width(); ++x)
-            if (mask.At(0, x, y) != 0) {
+            if (mask.Sample(0, x, y) != 0) {
                 r.top = std::min(r.top, y);
                 r.left = std::min(r.left, x);
                 r.bottom = std::max(r.bottom, y + 1);
@@ -519,16 +540,23 @@ void FilterHost::FlushOutput()
             const size_t at = static_cast<size_t>(y) * w + static_cast<size_t>(x0);
             for (int p = out_.lo; p <= out_.hi; ++p) {
                 const unsigned char* s = out_.At(p - out_.lo, i0, j);
-                uint16_t* d = dest_.Plane(p) + at;
+                const int yi = static_cast<int>(y);
                 if (masked) {
-                    const uint16_t* m = mask_.Plane(0) + at;
-                    const uint16_t* o = source_.Plane(p) + at;
+                    const int xi = static_cast<int>(x0);
                     for (int64_t i = 0; i < n; ++i) {
-                        uint32_t v = LoadSample(s + i * out_.colBytes, bps);
-                        d[i] = static_cast<uint16_t>((v * m[i] + o[i] * (255u - m[i]) + 127) / 255);
+                        const uint32_t v = LoadSample(s + i * out_.colBytes, bps);
+                        const uint32_t m = mask_.Sample(0, xi + static_cast<int>(i), yi);
+                        const uint32_t o = source_.Sample(p, xi + static_cast<int>(i), yi);
+                        const uint32_t blended = (v * m + o * (255u - m) + 127) / 255;
+                        if (dest_.Narrow())
+                            dest_.Bytes(p)[at + i] = static_cast<unsigned char>(blended);
+                        else
+                            dest_.Plane(p)[at + i] = static_cast<uint16_t>(blended);
                     }
+                } else if (dest_.Narrow()) {
+                    StoreRow(dest_.Bytes(p) + at, s, out_.colBytes, bps, n);
                 } else {
-                    StoreRow(d, s, out_.colBytes, bps, n);
+                    StoreRow(dest_.Plane(p) + at, s, out_.colBytes, bps, n);
                 }
             }
         }
@@ -593,11 +621,11 @@ OSErr FilterHost::Deliver(bool fromModule)
     auto fetch = [&](const HostImage& img, int plane, int64_t gx, int64_t gy, int step, int16_t padding) -> uint16_t {
         int64_t x = gx * step, y = gy * step;
         if (x >= 0 && y >= 0 && x < img.Width() && y < img.Height())
-            return img.At(plane, static_cast<int>(x), static_cast<int>(y));
+            return img.Sample(plane, static_cast<int>(x), static_cast<int>(y));
         if (padding == plugInWantsEdgeReplication) {
             x = std::clamp<int64_t>(x, 0, img.Width() - 1);
             y = std::clamp<int64_t>(y, 0, img.Height() - 1);
-            return img.At(plane, static_cast<int>(x), static_cast<int>(y));
+            return img.Sample(plane, static_cast<int>(x), static_cast<int>(y));
         }
         if (&img == &mask_)
             return padding < 0 ? 0 : static_cast<uint16_t>(std::min<int16_t>(padding, 255));
@@ -613,18 +641,22 @@ OSErr FilterHost::Deliver(bool fromModule)
             for (int j = 0; j < b.height; ++j) {
                 const int64_t gy = int64_t(b.rect.top) + j;
                 const int64_t y = gy * step;
-                const uint16_t* row = y >= 0 && y < img.Height() ? img.Plane(p) + y * img.Width() : nullptr;
+                const bool inImage = y >= 0 && y < img.Height();
                 unsigned char* d = b.At(p - b.lo, 0, j);
                 auto pad = [&](int64_t from, int64_t to) {
                     for (int64_t i = from; i < to; ++i)
                         PutSample(d + i * b.colBytes, b.bps, fetch(img, p, left + i, gy, step, padding));
                 };
-                if (!row) {
+                if (!inImage) {
                     pad(0, b.width);
                     continue;
                 }
                 pad(0, iA);
-                LoadRow(d + iA * b.colBytes, b.colBytes, b.bps, row + (left + iA) * step, step, iB - iA);
+                const size_t from = static_cast<size_t>(y * img.Width() + (left + iA) * step);
+                if (img.Narrow())
+                    LoadRow(d + iA * b.colBytes, b.colBytes, b.bps, img.Bytes(p) + from, step, iB - iA);
+                else
+                    LoadRow(d + iA * b.colBytes, b.colBytes, b.bps, img.Plane(p) + from, step, iB - iA);
                 pad(iB, b.width);
             }
     };

@@ -517,9 +517,23 @@ uint16_t Sample(const void* data, int32_t at, int bps)
     return v;
 }
 
+// The same samples in an 8-bit image that still holds them in bytes.
+HostImage HeldInBytes(const HostImage& wide, bool bytes)
+{
+    if (!bytes || wide.Depth() != 8)
+        return wide;
+    HostImage held(wide.Width(), wide.Height(), wide.Mode(), wide.HasAlpha());
+    for (int p = 0; p < held.Planes(); ++p)
+        for (int y = 0; y < held.Height(); ++y)
+            for (int x = 0; x < held.Width(); ++x)
+                held.Bytes(p)[size_t(y) * held.Width() + x] = static_cast<unsigned char>(wide.At(p, x, y));
+    return held;
+}
+
 struct Shape {
     int layout, rowPad, misalign;
     int16_t mode;
+    bool bytes;  // the image and the selection held in bytes
 };
 
 std::vector<Shape> Shapes()
@@ -529,7 +543,9 @@ std::vector<Shape> Shapes()
         for (int layout : {int(piLayoutTraditional), int(piLayoutRowsPlanesColumns), int(piLayoutPlanesRowsColumns)})
             for (int rowPad : {0, 3})
                 for (int misalign : {0, 5})
-                    shapes.push_back({layout, rowPad, misalign, mode});
+                    for (bool bytes : {false, true})
+                        if (!bytes || mode == plugInModeRGBColor)
+                            shapes.push_back({layout, rowPad, misalign, mode, bytes});
     return shapes;
 }
 
@@ -539,11 +555,11 @@ TEST_F(FilterHostTest, DeliveredSamplesMatchTheImageSampleBySample)
                                       {-4, -4, 14, 18}, {10, 15, 12, 17}, {-3, 2, -1, 6}};
     for (const Shape& shape : Shapes()) {
         SCOPED_TRACE(testing::Message() << "layout " << shape.layout << " pad " << shape.rowPad << " misalign "
-                                        << shape.misalign << " mode " << shape.mode);
+                                        << shape.misalign << " mode " << shape.mode << " bytes " << shape.bytes);
         options_.rowPad = shape.rowPad;
         options_.misalign = shape.misalign;
-        const HostImage image = Wide(13, 9, shape.mode);
-        mask_ = Wide(13, 9, plugInModeGrayScale);
+        const HostImage image = HeldInBytes(Wide(13, 9, shape.mode), shape.bytes);
+        mask_ = HeldInBytes(Wide(13, 9, plugInModeGrayScale), shape.bytes);
         const int bps = image.Depth() / 8;
         RunResult run =
             RunWith(OnStart([&](FilterRecord* r) -> int16_t {
@@ -593,11 +609,11 @@ TEST_F(FilterHostTest, WrittenSamplesLandSampleBySample)
     for (bool masked : {false, true})
         for (const Shape& shape : Shapes()) {
             SCOPED_TRACE(testing::Message() << "layout " << shape.layout << " pad " << shape.rowPad << " mode "
-                                            << shape.mode << " masked " << masked);
+                                            << shape.mode << " masked " << masked << " bytes " << shape.bytes);
             options_.rowPad = shape.rowPad;
             options_.misalign = shape.misalign;
-            const HostImage image = Wide(13, 9, shape.mode);
-            mask_ = masked ? Wide(13, 9, plugInModeGrayScale) : HostImage();
+            const HostImage image = HeldInBytes(Wide(13, 9, shape.mode), shape.bytes);
+            mask_ = masked ? HeldInBytes(Wide(13, 9, plugInModeGrayScale), shape.bytes) : HostImage();
             filterRect_ = VRect{1, 2, 8, 12};
             const int bps = image.Depth() / 8;
             const uint32_t top = image.MaxSample();
@@ -647,6 +663,9 @@ TEST_F(FilterHostTest, WrittenSamplesLandSampleBySample)
                 }),
                 image);
             EXPECT_TRUE(run.Ok());
+            // Serving and taking back samples leaves an image held in bytes so.
+            EXPECT_EQ(host_->Result().Narrow(), shape.bytes);
+            EXPECT_EQ(host_->Source().Narrow(), shape.bytes);
             EXPECT_TRUE(host_->Result() == want);
             filterRect_ = VRect{};
         }
@@ -656,10 +675,10 @@ TEST_F(FilterHostTest, ARepeatedRequestGetsTheSameBytesAfterTheModuleScribbled)
 {
     for (const Shape& shape : Shapes()) {
         SCOPED_TRACE(testing::Message() << "layout " << shape.layout << " pad " << shape.rowPad << " mode "
-                                        << shape.mode);
+                                        << shape.mode << " bytes " << shape.bytes);
         options_.rowPad = shape.rowPad;
         options_.misalign = shape.misalign;
-        const HostImage image = Wide(13, 9, shape.mode);
+        const HostImage image = HeldInBytes(Wide(13, 9, shape.mode), shape.bytes);
         RunResult run = RunWith(
             OnStart([&](FilterRecord* r) -> int16_t {
                 r->wantLayout = static_cast<int16_t>(shape.layout);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 #include "fxplugin.h"
@@ -72,30 +73,30 @@ constexpr size_t kMapFrom = 2 * kHugePage;
 
 }  // namespace
 
-void SampleFree::operator()(uint16_t* samples) const
+void SampleFree::operator()(unsigned char* store) const
 {
     if (mappedBytes)
-        munmap(samples, mappedBytes);
+        munmap(store, mappedBytes);
     else
-        std::free(samples);
+        std::free(store);
 }
 
 namespace {
 
-// count samples, all 0.
-std::unique_ptr<uint16_t[], SampleFree> ZeroedSamples(size_t count)
+using SampleStore = std::unique_ptr<unsigned char[], SampleFree>;
+
+// A store of `bytes`; zeroed unless the caller overwrites every byte.
+SampleStore NewStore(size_t bytes, bool zeroed)
 {
-    using Store = std::unique_ptr<uint16_t[], SampleFree>;
-    if (count == 0)
-        return Store(nullptr, SampleFree{0});
-    if (count > SIZE_MAX / sizeof(uint16_t) - kHugePage)
+    if (bytes == 0)
+        return SampleStore(nullptr, SampleFree{0});
+    if (bytes > SIZE_MAX - 2 * kHugePage)
         throw std::bad_alloc();
-    const size_t bytes = count * sizeof(uint16_t);
     if (bytes < kMapFrom) {
-        void* p = std::calloc(count, sizeof(uint16_t));
+        void* p = zeroed ? std::calloc(bytes, 1) : std::malloc(bytes);
         if (!p)
             throw std::bad_alloc();
-        return Store(static_cast<uint16_t*>(p), SampleFree{0});
+        return SampleStore(static_cast<unsigned char*>(p), SampleFree{0});
     }
     // Anonymous pages come zeroed. Mapped one huge page larger, then cut to
     // a huge-page boundary, so the whole store can be held in huge pages.
@@ -114,7 +115,7 @@ std::unique_ptr<uint16_t[], SampleFree> ZeroedSamples(size_t count)
 #ifdef MADV_HUGEPAGE
     madvise(store, length, MADV_HUGEPAGE);  // a hint: without it the store still works
 #endif
-    return Store(static_cast<uint16_t*>(store), SampleFree{length});
+    return SampleStore(static_cast<unsigned char*>(store), SampleFree{length});
 }
 
 }  // namespace
@@ -123,7 +124,11 @@ HostImage::HostImage(int width, int height, int16_t mode, bool alpha)
     : width_(width), height_(height), mode_(mode), alpha_(alpha)
 {
     count_ = width > 0 && height > 0 ? static_cast<size_t>(width) * static_cast<size_t>(height) * Planes() : 0;
-    samples_ = ZeroedSamples(count_);
+    const bool narrow = Depth() == 8;
+    if (count_ > SIZE_MAX / 2)
+        throw std::bad_alloc();
+    store_ = NewStore(count_ * (narrow ? 1 : 2), true);
+    narrow_.store(narrow && count_ > 0, std::memory_order_release);
 }
 
 HostImage::HostImage(const HostImage& other)
@@ -132,11 +137,14 @@ HostImage::HostImage(const HostImage& other)
       mode_(other.mode_),
       alpha_(other.alpha_),
       dpi_(other.dpi_),
-      samples_(ZeroedSamples(other.count_)),
       count_(other.count_)
 {
-    if (count_)
-        std::memcpy(samples_.get(), other.samples_.get(), count_ * sizeof(uint16_t));
+    const bool narrow = other.Narrow();
+    const size_t bytes = count_ * (narrow ? 1 : 2);
+    store_ = NewStore(bytes, false);
+    if (bytes)
+        std::memcpy(store_.get(), other.store_.get(), bytes);
+    narrow_.store(narrow, std::memory_order_release);
 }
 
 HostImage& HostImage::operator=(const HostImage& other)
@@ -148,10 +156,34 @@ HostImage& HostImage::operator=(const HostImage& other)
     return *this;
 }
 
+void HostImage::Widen() const
+{
+    static std::mutex widening;
+    std::lock_guard<std::mutex> lock(widening);
+    if (!Narrow())
+        return;
+    SampleStore wide = NewStore(count_ * 2, false);
+    uint16_t* d = reinterpret_cast<uint16_t*>(wide.get());
+    const unsigned char* s = store_.get();
+    for (size_t i = 0; i < count_; ++i)
+        d[i] = s[i];
+    store_ = std::move(wide);
+    narrow_.store(false, std::memory_order_release);
+}
+
 bool HostImage::operator==(const HostImage& o) const
 {
-    return width_ == o.width_ && height_ == o.height_ && mode_ == o.mode_ && alpha_ == o.alpha_ &&
-           count_ == o.count_ && std::equal(samples_.get(), samples_.get() + count_, o.samples_.get());
+    if (width_ != o.width_ || height_ != o.height_ || mode_ != o.mode_ || alpha_ != o.alpha_ || count_ != o.count_)
+        return false;
+    const bool a = Narrow(), b = o.Narrow();
+    if (a == b)
+        return count_ == 0 || std::memcmp(store_.get(), o.store_.get(), count_ * (a ? 1 : 2)) == 0;
+    const unsigned char* bytes = a ? store_.get() : o.store_.get();
+    const uint16_t* wide = reinterpret_cast<const uint16_t*>(a ? o.store_.get() : store_.get());
+    for (size_t i = 0; i < count_; ++i)
+        if (bytes[i] != wide[i])
+            return false;
+    return true;
 }
 
 int HostImage::Depth() const

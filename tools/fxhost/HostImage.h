@@ -2,6 +2,7 @@
 // 16-bit 0..32768), colour planes first, then an optional transparency plane.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -33,9 +34,16 @@ const std::vector<ModeInfo>& AllModes();
 // per 4 KiB page costs more than filling the page.
 struct SampleFree {
     size_t mappedBytes;  // 0: from the ordinary heap
-    void operator()(uint16_t* samples) const;
+    void operator()(unsigned char* store) const;
 };
 
+// An 8-bit image starts with one byte per sample, which is all a file or a
+// module ever gives it. Plane() and At() hand out 16-bit samples: the first
+// call turns the store into one of 16-bit samples for good. Code that reads
+// or writes samples by rows (codecs, the filter host) works on either store
+// through Narrow()/Bytes(), so a photograph read, filtered and written never
+// takes the wider one. Widening is guarded, but must not meet readers of the
+// byte store on another thread.
 class HostImage {
 public:
     HostImage() = default;
@@ -52,7 +60,8 @@ public:
         mode_ = other.mode_;
         alpha_ = other.alpha_;
         dpi_ = other.dpi_;
-        samples_ = std::move(other.samples_);
+        store_ = std::move(other.store_);
+        narrow_.store(other.narrow_.exchange(false, std::memory_order_acq_rel), std::memory_order_release);
         count_ = std::exchange(other.count_, 0);
         return *this;
     }
@@ -68,11 +77,38 @@ public:
     uint16_t MaxSample() const { return Depth() == 16 ? 32768 : 255; }
     bool Empty() const { return width_ <= 0 || height_ <= 0; }
 
-    uint16_t* Plane(int p) { return samples_.get() + static_cast<size_t>(p) * PlaneSize(); }
-    const uint16_t* Plane(int p) const { return samples_.get() + static_cast<size_t>(p) * PlaneSize(); }
+    uint16_t* Plane(int p) { return Wide() + static_cast<size_t>(p) * PlaneSize(); }
+    const uint16_t* Plane(int p) const { return Wide() + static_cast<size_t>(p) * PlaneSize(); }
     uint16_t& At(int p, int x, int y) { return Plane(p)[static_cast<size_t>(y) * width_ + x]; }
     uint16_t At(int p, int x, int y) const { return Plane(p)[static_cast<size_t>(y) * width_ + x]; }
     size_t PlaneSize() const { return static_cast<size_t>(width_) * height_; }
+
+    // Whether the samples are still held one byte each; Bytes() is then
+    // their plane p (only then).
+    bool Narrow() const { return narrow_.load(std::memory_order_acquire); }
+    unsigned char* Bytes(int p) { return store_.get() + static_cast<size_t>(p) * PlaneSize(); }
+    const unsigned char* Bytes(int p) const { return store_.get() + static_cast<size_t>(p) * PlaneSize(); }
+    // A sample from either store, leaving the store as it is.
+    uint16_t Sample(int p, int x, int y) const
+    {
+        const size_t i = static_cast<size_t>(p) * PlaneSize() + static_cast<size_t>(y) * width_ + x;
+        return Narrow() ? store_[i] : reinterpret_cast<const uint16_t*>(store_.get())[i];
+    }
+
+    // Sets a sample in either store; a value beyond a byte widens the store
+    // first, so nothing is cut that At() would have kept.
+    void SetSample(int p, int x, int y, uint16_t v)
+    {
+        const size_t i = static_cast<size_t>(p) * PlaneSize() + static_cast<size_t>(y) * width_ + x;
+        if (Narrow()) {
+            if (v <= 0xff) {
+                store_[i] = static_cast<unsigned char>(v);
+                return;
+            }
+            Widen();
+        }
+        reinterpret_cast<uint16_t*>(store_.get())[i] = v;
+    }
 
     // Resolution in dots per inch; 0 when the file gave none.
     double Dpi() const { return dpi_; }
@@ -81,12 +117,22 @@ public:
     bool operator==(const HostImage& o) const;
 
 private:
+    uint16_t* Wide() const
+    {
+        if (Narrow())
+            Widen();
+        return reinterpret_cast<uint16_t*>(store_.get());
+    }
+    void Widen() const;
+
     int width_ = 0;
     int height_ = 0;
     int16_t mode_ = 0;
     bool alpha_ = false;
     double dpi_ = 0;
-    std::unique_ptr<uint16_t[], SampleFree> samples_;
+    // Bytes of mutable: widening on a const reader's first call.
+    mutable std::unique_ptr<unsigned char[], SampleFree> store_;
+    mutable std::atomic<bool> narrow_{false};
     size_t count_ = 0;
 };
 

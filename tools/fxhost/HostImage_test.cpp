@@ -110,5 +110,70 @@ TEST(HostImageStore, ZeroedAndCopiedWhateverTheSize)
     EXPECT_TRUE(HostImage() == HostImage(0, 0, 0, false));
 }
 
+// 8-bit images start in bytes and keep every sample when a caller asks for
+// 16-bit samples; a copy keeps the store it was made from, and images held
+// either way compare by their samples.
+TEST(HostImageStore, BytesWidenWithoutLosingASample)
+{
+    struct Case {
+        int width, height;
+        int16_t mode;
+        bool alpha;
+    } cases[] = {{1, 1, plugInModeGrayScale, false},     {7, 3, plugInModeRGBColor, true},
+                 {5, 2, plugInModeCMYKColor, false},     {3, 3, plugInModeHSBColor, false},
+                 {1201, 1001, plugInModeLabColor, true}, {6, 5, plugInModeRGB48, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " mode " << c.mode);
+        HostImage img(c.width, c.height, c.mode, c.alpha);
+        const bool bytes = img.Depth() == 8;
+        ASSERT_EQ(img.Narrow(), bytes);
+        if (!bytes) {
+            img.At(0, 1, 1) = 32768;
+            EXPECT_EQ(img.Sample(0, 1, 1), 32768);
+            continue;
+        }
+        auto value = [](int p, int x, int y) { return static_cast<unsigned char>(x * 3 + y * 251 + p * 17); };
+        for (int p = 0; p < img.Planes(); ++p)
+            for (int y = 0; y < c.height; ++y)
+                for (int x = 0; x < c.width; ++x)
+                    img.Bytes(p)[size_t(y) * c.width + x] = value(p, x, y);
+        const HostImage held(img);
+        EXPECT_TRUE(held.Narrow());
+        HostImage moved{HostImage(img)};
+        EXPECT_TRUE(moved.Narrow());
+
+        const HostImage& reader = img;
+        const uint16_t* last = reader.Plane(img.Planes() - 1);  // widens, though read through const
+        EXPECT_FALSE(img.Narrow());
+        int bad = 0;
+        for (int p = 0; p < img.Planes(); ++p)
+            for (int y = 0; y < c.height; ++y)
+                for (int x = 0; x < c.width; ++x)
+                    bad += img.At(p, x, y) != value(p, x, y) || held.Sample(p, x, y) != value(p, x, y);
+        EXPECT_EQ(bad, 0);
+        EXPECT_EQ(last[img.PlaneSize() - 1], value(img.Planes() - 1, c.width - 1, c.height - 1));
+        EXPECT_TRUE(held == img);
+        EXPECT_TRUE(img == moved);
+        // A 16-bit store can hold what bytes cannot: no longer the same image.
+        img.At(0, c.width - 1, c.height - 1) = uint16_t(256 + value(0, c.width - 1, c.height - 1));
+        EXPECT_FALSE(held == img);
+        EXPECT_FALSE(img == held);
+        img.At(0, c.width - 1, c.height - 1) = value(0, c.width - 1, c.height - 1);
+        EXPECT_TRUE(img == held);
+        EXPECT_TRUE(held.Narrow());
+
+        // Setting a sample keeps the bytes while the value fits one.
+        HostImage set(held);
+        set.SetSample(0, 0, 0, 255);
+        EXPECT_TRUE(set.Narrow());
+        set.SetSample(0, 0, 0, 300);
+        EXPECT_FALSE(set.Narrow());
+        EXPECT_EQ(set.At(0, 0, 0), 300);
+        if (c.width * c.height > 1) {
+            EXPECT_EQ(set.At(0, c.width - 1, c.height - 1), value(0, c.width - 1, c.height - 1));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace fxhost

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 extern "C" {
 #include <jpeglib.h>
@@ -154,6 +157,139 @@ TEST_F(ImageFileTest, TiffVariantsFromOtherWriters)
     EXPECT_EQ(tiled.Width(), 16);
     EXPECT_EQ(tiled.At(0, 3, 2), 2 * 16 + 3);
     EXPECT_EQ(tiled.At(0, 15, 15), 255);
+}
+
+// A file value of sample c at (x, y) that runs through each byte (or word) value.
+uint32_t FileValueAt(int c, int x, int y, int bps)
+{
+    const uint32_t v = uint32_t(x * 37 + y * 101 + c * 59);
+    return bps == 8 ? v % 256 : (v * 331u) % 65536;
+}
+
+// Files as other programs lay them out (strips or tiles with partial tiles
+// at the edges, contiguous or separate planes, 8 or 16 bits) read into the
+// host's samples one by one.
+TEST_F(ImageFileTest, TiffLayoutsReadSampleBySample)
+{
+    struct Kind {
+        uint16_t photometric;
+        int colour;
+        int16_t mode8;
+    } kinds[] = {{PHOTOMETRIC_MINISWHITE, 1, plugInModeGrayScale},
+                 {PHOTOMETRIC_RGB, 3, plugInModeRGBColor},
+                 {PHOTOMETRIC_SEPARATED, 4, plugInModeCMYKColor},
+                 {PHOTOMETRIC_CIELAB, 3, plugInModeLabColor}};
+    constexpr uint32_t kW = 21, kH = 19, kTile = 16;
+    for (const Kind& kind : kinds)
+        for (int bps : {8, 16})
+            for (bool alpha : {false, true})
+                for (bool separate : {false, true})
+                    for (bool tiled : {false, true}) {
+                        SCOPED_TRACE(testing::Message()
+                                     << "photometric " << kind.photometric << " bps " << bps << " alpha " << alpha
+                                     << " separate " << separate << " tiled " << tiled);
+                        const int spp = kind.colour + (alpha ? 1 : 0);
+                        const int bytes = bps / 8;
+                        TIFF* t = TIFFOpen(Path("l.tif").c_str(), "w");
+                        ASSERT_NE(t, nullptr);
+                        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, kW);
+                        TIFFSetField(t, TIFFTAG_IMAGELENGTH, kH);
+                        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, spp);
+                        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, bps);
+                        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, kind.photometric);
+                        TIFFSetField(t, TIFFTAG_PLANARCONFIG, separate ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG);
+                        if (alpha) {
+                            uint16_t extra = EXTRASAMPLE_UNASSALPHA;
+                            TIFFSetField(t, TIFFTAG_EXTRASAMPLES, 1, &extra);
+                        }
+                        if (kind.photometric == PHOTOMETRIC_SEPARATED)
+                            TIFFSetField(t, TIFFTAG_INKSET, INKSET_CMYK);
+                        const int perPixel = separate ? 1 : spp;
+                        auto put = [&](std::vector<unsigned char>& block, size_t index, uint32_t v) {
+                            if (bytes == 1) {
+                                block[index] = static_cast<unsigned char>(v);
+                            } else {
+                                const uint16_t w = static_cast<uint16_t>(v);
+                                std::memcpy(&block[index * 2], &w, 2);
+                            }
+                        };
+                        if (tiled) {
+                            TIFFSetField(t, TIFFTAG_TILEWIDTH, kTile);
+                            TIFFSetField(t, TIFFTAG_TILELENGTH, kTile);
+                            std::vector<unsigned char> tile(static_cast<size_t>(TIFFTileSize(t)));
+                            for (int plane = 0; plane < (separate ? spp : 1); ++plane)
+                                for (uint32_t ty = 0; ty < kH; ty += kTile)
+                                    for (uint32_t tx = 0; tx < kW; tx += kTile) {
+                                        // Beyond the image the tile holds values a reader must not take.
+                                        std::fill(tile.begin(), tile.end(), 0x5a);
+                                        for (uint32_t y = ty; y < std::min(kH, ty + kTile); ++y)
+                                            for (uint32_t x = tx; x < std::min(kW, tx + kTile); ++x)
+                                                for (int c = 0; c < perPixel; ++c)
+                                                    put(tile, (size_t(y - ty) * kTile + (x - tx)) * perPixel + c,
+                                                        FileValueAt(separate ? plane : c, int(x), int(y), bps));
+                                        ASSERT_GE(TIFFWriteTile(t, tile.data(), tx, ty, 0, uint16_t(plane)), 0);
+                                    }
+                        } else {
+                            std::vector<unsigned char> line(static_cast<size_t>(TIFFScanlineSize(t)));
+                            for (int plane = 0; plane < (separate ? spp : 1); ++plane)
+                                for (uint32_t y = 0; y < kH; ++y) {
+                                    for (uint32_t x = 0; x < kW; ++x)
+                                        for (int c = 0; c < perPixel; ++c)
+                                            put(line, size_t(x) * perPixel + c,
+                                                FileValueAt(separate ? plane : c, int(x), int(y), bps));
+                                    ASSERT_GE(TIFFWriteScanline(t, line.data(), y, uint16_t(plane)), 0);
+                                }
+                        }
+                        TIFFClose(t);
+
+                        const HostImage img = ImageFile::Read(Path("l.tif"));
+                        ASSERT_EQ(img.Width(), int(kW));
+                        ASSERT_EQ(img.Planes(), spp);
+                        EXPECT_EQ(img.Depth(), bps);
+                        int bad = 0;
+                        const uint32_t top = bps == 8 ? 255u : 65535u;
+                        for (int c = 0; c < spp; ++c)
+                            for (int y = 0; y < int(kH); ++y)
+                                for (int x = 0; x < int(kW); ++x) {
+                                    uint32_t v = FileValueAt(c, x, y, bps);
+                                    if (c < kind.colour && (kind.photometric == PHOTOMETRIC_MINISWHITE ||
+                                                            kind.photometric == PHOTOMETRIC_SEPARATED))
+                                        v = top - v;
+                                    if (c > 0 && c < kind.colour && kind.photometric == PHOTOMETRIC_CIELAB)
+                                        v ^= (top + 1) / 2;
+                                    if (bps == 16)
+                                        v = FileToHost16(v);
+                                    bad += img.Sample(c, x, y) != v;
+                                }
+                        EXPECT_EQ(bad, 0);
+                    }
+}
+
+// An 8-bit image read from a file is held in bytes; written again it must
+// give the file that the same samples held as 16-bit values give, in every
+// mode a TIFF holds, at a size that fills no whole word or page.
+TEST_F(ImageFileTest, BytesHeldAndWideSamplesWriteTheSameTiff)
+{
+    for (int16_t mode : {int16_t(plugInModeGrayScale), int16_t(plugInModeRGBColor), int16_t(plugInModeCMYKColor),
+                         int16_t(plugInModeLabColor)})
+        for (bool alpha : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << " alpha " << alpha);
+            HostImage wide(7, 5, mode, alpha);
+            for (int p = 0; p < wide.Planes(); ++p)
+                for (int y = 0; y < 5; ++y)
+                    for (int x = 0; x < 7; ++x)
+                        wide.At(p, x, y) = static_cast<uint16_t>(FileValueAt(p, x, y, 8));
+            ASSERT_FALSE(wide.Narrow());
+            ImageFile::Write(wide, Path("wide.tif"));
+            const HostImage held = ImageFile::Read(Path("wide.tif"));
+            ASSERT_TRUE(held.Narrow());
+            EXPECT_TRUE(held == wide);
+            ImageFile::Write(held, Path("held.tif"));
+            std::ifstream a(Path("wide.tif"), std::ios::binary), b(Path("held.tif"), std::ios::binary);
+            const std::string wideBytes((std::istreambuf_iterator<char>(a)), std::istreambuf_iterator<char>());
+            const std::string heldBytes((std::istreambuf_iterator<char>(b)), std::istreambuf_iterator<char>());
+            EXPECT_EQ(wideBytes, heldBytes);
+        }
 }
 
 TEST_F(ImageFileTest, SixteenBitPngHoldsTheFileRange)

@@ -211,7 +211,7 @@ HostImage ReadJpeg(const std::string& path, const ReadLimits& limits)
         for (unsigned x = 0; x < r.width; ++x)
             for (int c = 0; c < r.components; ++c) {
                 unsigned char v = *p++;
-                img.At(c, static_cast<int>(x), static_cast<int>(y)) = invert ? 255 - v : v;
+                img.SetSample(c, static_cast<int>(x), static_cast<int>(y), static_cast<uint16_t>(invert ? 255 - v : v));
             }
     return img;
 }
@@ -229,7 +229,7 @@ void WriteJpeg(const HostImage& img, const std::string& path)
     for (int y = 0; y < img.Height(); ++y)
         for (int x = 0; x < img.Width(); ++x)
             for (int c = 0; c < w.components; ++c)
-                pixels[i++] = static_cast<unsigned char>(std::min<uint16_t>(img.At(c, x, y), 255));
+                pixels[i++] = static_cast<unsigned char>(std::min<uint16_t>(img.Sample(c, x, y), 255));
     w.pixels = pixels.data();
     w.file = std::fopen(path.c_str(), "wb");
     if (!w.file)

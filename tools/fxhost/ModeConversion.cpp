@@ -35,24 +35,23 @@ HostImage ConvertMode(const HostImage& image, int16_t mode)
         std::fill(a.begin(), a.end(), 0);
         std::fill(b.begin(), b.end(), 0);
         for (int c = 0; c < from->colourPlanes; ++c) {
-            const uint16_t* s = image.Plane(c) + y * w;
-            for (size_t x = 0; x < w; ++x)
-                a[4 * x + c] = widenFirst ? depthOf(s[x]) : s[x];
+            for (size_t x = 0; x < w; ++x) {
+                const uint16_t v = image.Sample(c, static_cast<int>(x), y);
+                a[4 * x + c] = widenFirst ? depthOf(v) : v;
+            }
         }
         if (from->colourSpace == to->colourSpace)
             b = a;
         else
             engine.ConvertSampleRow(from->colourSpace, to->colourSpace, a.data(), b.data(), w, workMax);
         for (int c = 0; c < to->colourPlanes; ++c) {
-            uint16_t* d = out.Plane(c) + y * w;
             for (size_t x = 0; x < w; ++x)
-                d[x] = widenFirst ? b[4 * x + c] : depthOf(b[4 * x + c]);
+                out.SetSample(c, static_cast<int>(x), y, widenFirst ? b[4 * x + c] : depthOf(b[4 * x + c]));
         }
         if (image.HasAlpha()) {
-            const uint16_t* s = image.Plane(from->colourPlanes) + y * w;
-            uint16_t* d = out.Plane(to->colourPlanes) + y * w;
             for (size_t x = 0; x < w; ++x)
-                d[x] = depthOf(s[x]);
+                out.SetSample(to->colourPlanes, static_cast<int>(x), y,
+                              depthOf(image.Sample(from->colourPlanes, static_cast<int>(x), y)));
         }
     }
     return out;

@@ -188,7 +188,7 @@ HostImage ReadPng(const std::string& path, const ReadLimits& limits)
                 } else {
                     v = *p++;
                 }
-                img.At(c, static_cast<int>(x), static_cast<int>(y)) = v;
+                img.SetSample(c, static_cast<int>(x), static_cast<int>(y), v);
             }
     }
     return img;
@@ -214,7 +214,7 @@ void WritePng(const HostImage& img, const std::string& path)
         unsigned char* p = s.rows[y];
         for (png_uint_32 x = 0; x < s.width; ++x)
             for (int c = 0; c < s.channels; ++c) {
-                uint16_t v = std::min(img.At(c, static_cast<int>(x), static_cast<int>(y)), maxSample);
+                uint16_t v = std::min(img.Sample(c, static_cast<int>(x), static_cast<int>(y)), maxSample);
                 if (s.bitDepth == 16) {
                     uint16_t f = HostToFile16(v);
                     *p++ = static_cast<unsigned char>(f >> 8);

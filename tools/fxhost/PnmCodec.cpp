@@ -190,8 +190,8 @@ HostImage ReadPnm(const std::string& path, const ReadLimits& limits)
                 p += bps;
                 if (v > static_cast<unsigned>(maxval))
                     throw ImageError("sample above maxval");
-                img.At(static_cast<int>(c), static_cast<int>(x), static_cast<int>(y)) =
-                    static_cast<uint16_t>(scale == top ? v : (v * top + scale / 2) / scale);
+                img.SetSample(static_cast<int>(c), static_cast<int>(x), static_cast<int>(y),
+                              static_cast<uint16_t>(scale == top ? v : (v * top + scale / 2) / scale));
             }
     return img;
 }
@@ -225,7 +225,7 @@ void WritePnm(const HostImage& img, const std::string& path, bool pam)
     for (int y = 0; y < img.Height(); ++y)
         for (int x = 0; x < img.Width(); ++x)
             for (int c = 0; c < planes; ++c) {
-                uint16_t v = std::min(img.At(c, x, y), maxSample);
+                uint16_t v = std::min(img.Sample(c, x, y), maxSample);
                 if (wide)
                     out.push_back(static_cast<char>(v >> 8));
                 out.push_back(static_cast<char>(v & 0xFF));

@@ -4,6 +4,7 @@
 #include <tiffio.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <cstdarg>
@@ -170,6 +171,31 @@ HostImage ReadTiff(const std::string& path, const ReadLimits& limits)
         std::memcpy(&v, &buf[index * 2], 2);
         return v;
     };
+    // An 8-bit image is held in bytes: each plane's conversion is a table.
+    const bool narrow = img.Narrow();
+    std::vector<std::array<unsigned char, 256>> tables;
+    if (narrow)
+        for (int p = 0; p < img.Planes(); ++p) {
+            tables.emplace_back();
+            for (uint32_t v = 0; v < 256; ++v)
+                tables.back()[v] = static_cast<unsigned char>(convert(p, v));
+        }
+    // count samples of plane p from row y, column x on, every `stride`-th of src.
+    auto putRun = [&](int p, uint32_t x, uint32_t y, const std::vector<unsigned char>& src, size_t first, int stride,
+                      uint32_t count) {
+        const size_t at = size_t(y) * width + x;
+        if (narrow) {
+            unsigned char* d = img.Bytes(p) + at;
+            const unsigned char* s = src.data() + first;
+            const auto& table = tables[static_cast<size_t>(p)];
+            for (uint32_t i = 0; i < count; ++i)
+                d[i] = table[s[size_t(i) * stride]];
+            return;
+        }
+        uint16_t* d = img.Plane(p) + at;
+        for (uint32_t i = 0; i < count; ++i)
+            d[i] = convert(p, sampleAt(src, first + size_t(i) * stride));
+    };
     // Samples per pixel in one block of data: all of them, or one plane's.
     const int perPixel = contig ? spp : 1;
     if (TIFFIsTiled(t)) {
@@ -186,13 +212,11 @@ HostImage ReadTiff(const std::string& path, const ReadLimits& limits)
                 for (uint32_t tx = 0; tx < width; tx += tw) {
                     if (TIFFReadTile(t, tile.data(), tx, ty, 0, static_cast<uint16_t>(plane)) < 0)
                         throw ImageError("damaged TIFF: " + TiffReason("unreadable data"));
+                    const uint32_t across = std::min(width, tx + tw) - tx;
                     for (uint32_t y = ty; y < std::min(height, ty + th); ++y)
-                        for (uint32_t x = tx; x < std::min(width, tx + tw); ++x)
-                            for (int c = 0; c < perPixel; ++c) {
-                                size_t index = (size_t(y - ty) * tw + (x - tx)) * perPixel + c;
-                                int p = contig ? c : plane;
-                                img.At(p, static_cast<int>(x), static_cast<int>(y)) = convert(p, sampleAt(tile, index));
-                            }
+                        for (int c = 0; c < perPixel; ++c)
+                            putRun(contig ? c : plane, tx, y, tile, size_t(y - ty) * tw * perPixel + c, perPixel,
+                                   across);
                 }
         if (!gTiffError.empty())
             throw ImageError("damaged TIFF: " + gTiffError);
@@ -206,12 +230,8 @@ HostImage ReadTiff(const std::string& path, const ReadLimits& limits)
         for (uint32_t y = 0; y < height; ++y) {
             if (TIFFReadScanline(t, line.data(), y, static_cast<uint16_t>(plane)) < 0)
                 throw ImageError("damaged TIFF: " + TiffReason("unreadable data"));
-            for (uint32_t x = 0; x < width; ++x)
-                for (int c = 0; c < perPixel; ++c) {
-                    int p = contig ? c : plane;
-                    img.At(p, static_cast<int>(x), static_cast<int>(y)) =
-                        convert(p, sampleAt(line, size_t(x) * perPixel + c));
-                }
+            for (int c = 0; c < perPixel; ++c)
+                putRun(contig ? c : plane, 0, y, line, static_cast<size_t>(c), perPixel, width);
         }
     // libtiff reports some losses and still answers with data.
     if (!gTiffError.empty())
@@ -268,30 +288,53 @@ void WriteTiff(const HostImage& img, const std::string& path)
     TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(t, 0));
 
     const uint16_t maxSample = img.MaxSample();
-    std::vector<unsigned char> line(static_cast<size_t>(img.Width()) * planes * (bps / 8));
+    auto fileValue = [&](int c, uint32_t v) -> uint32_t {
+        Channel kind = c >= colourPlanes ? Channel::Alpha : colourKind;
+        if (kind == Channel::SignedLab && c == 0)
+            kind = Channel::Plain;
+        v = std::min<uint32_t>(v, maxSample);
+        if (bps == 16)
+            v = HostToFile16(v);
+        const uint32_t top = bps == 8 ? 255u : 65535u;
+        if (kind == Channel::Inverted)
+            v = top - v;
+        if (kind == Channel::SignedLab)
+            v ^= bps == 8 ? 0x80u : 0x8000u;
+        return v;
+    };
+    // Samples held in bytes go out through one table per plane.
+    const bool narrow = img.Narrow();
+    std::vector<std::array<unsigned char, 256>> tables;
+    if (narrow)
+        for (int c = 0; c < planes; ++c) {
+            tables.emplace_back();
+            for (uint32_t v = 0; v < 256; ++v)
+                tables.back()[v] = static_cast<unsigned char>(fileValue(c, v));
+        }
+    const size_t width = static_cast<size_t>(img.Width());
+    std::vector<unsigned char> line(width * planes * (bps / 8));
     for (int y = 0; y < img.Height(); ++y) {
-        size_t i = 0;
-        for (int x = 0; x < img.Width(); ++x)
+        if (narrow) {
             for (int c = 0; c < planes; ++c) {
-                Channel kind = c >= colourPlanes ? Channel::Alpha : colourKind;
-                if (kind == Channel::SignedLab && c == 0)
-                    kind = Channel::Plain;
-                uint32_t v = std::min(img.At(c, x, y), maxSample);
-                if (bps == 16)
-                    v = HostToFile16(v);
-                const uint32_t top = bps == 8 ? 255u : 65535u;
-                if (kind == Channel::Inverted)
-                    v = top - v;
-                if (kind == Channel::SignedLab)
-                    v ^= bps == 8 ? 0x80u : 0x8000u;
-                if (bps == 8) {
-                    line[i++] = static_cast<unsigned char>(v);
-                } else {
-                    uint16_t w = static_cast<uint16_t>(v);
-                    std::memcpy(&line[i], &w, 2);
-                    i += 2;
-                }
+                const unsigned char* s = img.Bytes(c) + size_t(y) * width;
+                const auto& table = tables[static_cast<size_t>(c)];
+                for (size_t x = 0; x < width; ++x)
+                    line[x * planes + c] = table[s[x]];
             }
+        } else {
+            size_t i = 0;
+            for (int x = 0; x < img.Width(); ++x)
+                for (int c = 0; c < planes; ++c) {
+                    const uint32_t v = fileValue(c, img.At(c, x, y));
+                    if (bps == 8) {
+                        line[i++] = static_cast<unsigned char>(v);
+                    } else {
+                        uint16_t w = static_cast<uint16_t>(v);
+                        std::memcpy(&line[i], &w, 2);
+                        i += 2;
+                    }
+                }
+        }
         if (TIFFWriteScanline(t, line.data(), static_cast<uint32_t>(y), 0) < 0)
             throw ImageError(TiffReason("cannot write TIFF data"));
     }
