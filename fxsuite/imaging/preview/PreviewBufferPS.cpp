@@ -42,6 +42,28 @@ void StoreSample(uint8_t* p, int32_t bytes, uint32_t v)
     }
 }
 
+// Adds one host row to the sums of the destination pixels its columns fall
+// into: columns [i * s, (i + 1) * s) of the first `used` go to pixel i.
+template <typename Sample>
+void AddAveragedRow(const uint8_t* line, int32_t column, int32_t plane, int32_t channels, int32_t used, int32_t s,
+                    uint64_t* sums)
+{
+    for (int32_t c = 0; c < channels; ++c) {
+        const uint8_t* p = line + int64_t{c} * plane;
+        uint64_t* sum = sums + c;
+        for (int32_t u = 0; u < used; sum += channels) {
+            const int32_t end = static_cast<int32_t>(std::min<int64_t>(int64_t{u} + s, used));
+            uint64_t block = 0;
+            for (; u < end; ++u) {
+                Sample v;
+                std::memcpy(&v, p + int64_t{u} * column, sizeof v);
+                block += v;
+            }
+            *sum += block;
+        }
+    }
+}
+
 IPMRect Intersect(const IPMRect& a, const IPMRect& b)
 {
     const int64_t x0 = std::max<int64_t>(a.x, b.x), y0 = std::max<int64_t>(a.y, b.y);
@@ -193,18 +215,17 @@ bool PreviewBufferPS::ReadAveraged(bool selection)
             for (int32_t j = 0; j < dst.h; ++j) {
                 sums.assign(static_cast<size_t>(dst.w) * channels, 0);
                 counts.assign(static_cast<size_t>(dst.w), 0);
-                for (int32_t v = 0; v < s; ++v) {
-                    const int64_t sy = int64_t{j} * s + v;
-                    if (sy >= src.h)
-                        break;
-                    const uint8_t* line = in + sy * row;
-                    for (int32_t u = 0; u < used; ++u) {
-                        const int32_t i = u / s;
-                        ++counts[i];
-                        for (int32_t c = 0; c < channels; ++c)
-                            sums[static_cast<size_t>(i) * channels + c] +=
-                                LoadSample(line + int64_t{u} * column + int64_t{c} * plane, bytes);
-                    }
+                const int64_t rowsUsed = std::clamp<int64_t>(int64_t{src.h} - int64_t{j} * s, 0, s);
+                for (int64_t v = 0; v < rowsUsed; ++v) {
+                    const uint8_t* line = in + (int64_t{j} * s + v) * row;
+                    if (bytes == 1)
+                        AddAveragedRow<uint8_t>(line, column, plane, channels, used, s, sums.data());
+                    else
+                        AddAveragedRow<uint16_t>(line, column, plane, channels, used, s, sums.data());
+                }
+                for (int32_t i = 0; i < dst.w; ++i) {
+                    const int64_t columnsUsed = std::clamp<int64_t>(int64_t{used} - int64_t{i} * s, 0, s);
+                    counts[static_cast<size_t>(i)] = static_cast<uint32_t>(rowsUsed * columnsUsed);
                 }
                 uint8_t* out = pixels_ + int64_t{dst.y - bufferRect_.y + j} * rowStride_ +
                                int64_t{dst.x - bufferRect_.x} * pixelStride_;
