@@ -42,24 +42,28 @@ void StoreSample(uint8_t* p, int32_t bytes, uint32_t v)
     }
 }
 
-// Adds one host row to the sums of the destination pixels its columns fall
-// into: columns [i * s, (i + 1) * s) of the first `used` go to pixel i.
+// Adds one host row, sample by sample, to the column sums of each plane
+// (`used` sums per plane): the loop runs along the row, in vector registers
+// where the samples lie side by side.
 template <typename Sample>
-void AddAveragedRow(const uint8_t* line, int32_t column, int32_t plane, int32_t channels, int32_t used, int32_t s,
-                    uint64_t* sums)
+void AddToColumnSums(const uint8_t* line, int32_t column, int32_t plane, int32_t channels, int32_t used,
+                     uint64_t* columnSums)
 {
     for (int32_t c = 0; c < channels; ++c) {
         const uint8_t* p = line + int64_t{c} * plane;
-        uint64_t* sum = sums + c;
-        for (int32_t u = 0; u < used; sum += channels) {
-            const int32_t end = static_cast<int32_t>(std::min<int64_t>(int64_t{u} + s, used));
-            uint64_t block = 0;
-            for (; u < end; ++u) {
+        uint64_t* sums = columnSums + int64_t{c} * used;
+        if (column == static_cast<int32_t>(sizeof(Sample))) {
+            for (int32_t u = 0; u < used; ++u) {
+                Sample v;
+                std::memcpy(&v, p + int64_t{u} * sizeof(Sample), sizeof v);
+                sums[u] += v;
+            }
+        } else {
+            for (int32_t u = 0; u < used; ++u) {
                 Sample v;
                 std::memcpy(&v, p + int64_t{u} * column, sizeof v);
-                block += v;
+                sums[u] += v;
             }
-            *sum += block;
         }
     }
 }
@@ -187,6 +191,7 @@ bool PreviewBufferPS::ReadAveraged(bool selection)
     const int32_t bytes = selection ? 1 : bytesPerSample_;
     std::vector<uint64_t> sums;
     std::vector<uint32_t> counts;
+    std::vector<uint64_t> columnSums;
     for (int32_t r = 0; r < rows; ++r)
         for (int32_t k = 0; k < columns; ++k) {
             const IPMRect src = Intersect(IPMRect{rect_.x + blockW * k, rect_.y + blockH * r, blockW, blockH}, rect_);
@@ -216,12 +221,23 @@ bool PreviewBufferPS::ReadAveraged(bool selection)
                 sums.assign(static_cast<size_t>(dst.w) * channels, 0);
                 counts.assign(static_cast<size_t>(dst.w), 0);
                 const int64_t rowsUsed = std::clamp<int64_t>(int64_t{src.h} - int64_t{j} * s, 0, s);
+                columnSums.assign(static_cast<size_t>(used) * channels, 0);
                 for (int64_t v = 0; v < rowsUsed; ++v) {
                     const uint8_t* line = in + (int64_t{j} * s + v) * row;
                     if (bytes == 1)
-                        AddAveragedRow<uint8_t>(line, column, plane, channels, used, s, sums.data());
+                        AddToColumnSums<uint8_t>(line, column, plane, channels, used, columnSums.data());
                     else
-                        AddAveragedRow<uint16_t>(line, column, plane, channels, used, s, sums.data());
+                        AddToColumnSums<uint16_t>(line, column, plane, channels, used, columnSums.data());
+                }
+                // Columns [i * s, (i + 1) * s) of the first `used` fall into pixel i.
+                for (int32_t c = 0; c < channels; ++c) {
+                    const uint64_t* perColumn = columnSums.data() + int64_t{c} * used;
+                    uint64_t* sum = sums.data() + c;
+                    for (int32_t u = 0; u < used; sum += channels) {
+                        const int32_t end = static_cast<int32_t>(std::min<int64_t>(int64_t{u} + s, used));
+                        for (; u < end; ++u)
+                            *sum += perColumn[u];
+                    }
                 }
                 for (int32_t i = 0; i < dst.w; ++i) {
                     const int64_t columnsUsed = std::clamp<int64_t>(int64_t{used} - int64_t{i} * s, 0, s);
@@ -232,7 +248,9 @@ bool PreviewBufferPS::ReadAveraged(bool selection)
                 for (int32_t i = 0; i < dst.w; ++i)
                     for (int32_t c = 0; c < channels; ++c) {
                         const uint64_t n = counts[i];
-                        const uint64_t mean = n ? sums[static_cast<size_t>(i) * channels + c] / n : 0;
+                        const uint64_t sum = sums[static_cast<size_t>(i) * channels + c];
+                        // The narrow division where both fit: the same quotient, far fewer cycles.
+                        const uint64_t mean = n == 0 ? 0 : sum <= UINT32_MAX ? uint32_t(sum) / uint32_t(n) : sum / n;
                         StoreSample(out + int64_t{i} * pixelStride_ + int64_t{c} * channelStride_, bytes,
                                     static_cast<uint32_t>(mean));
                     }
