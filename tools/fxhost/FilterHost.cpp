@@ -1,5 +1,6 @@
 #include "FilterHost.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -50,6 +51,23 @@ std::string RectText(const VRect& r)
     char buf[80];
     std::snprintf(buf, sizeof buf, "%d,%d,%d,%d", r.left, r.top, r.right, r.bottom);
     return buf;
+}
+
+// Storage of a delivered buffer, freed with free(). A fresh page costs a
+// fault per 4 KiB, so tile-sized buffers are asked for in huge pages where
+// the system offers them.
+unsigned char* AllocateBufferStorage(size_t size)
+{
+    constexpr size_t kHugePage = size_t(2) << 20;
+    if (size < 2 * kHugePage)
+        return static_cast<unsigned char*>(std::malloc(size));
+    const size_t rounded = (size + kHugePage - 1) / kHugePage * kHugePage;
+    void* block = std::aligned_alloc(kHugePage, rounded);
+#ifdef MADV_HUGEPAGE
+    if (block)
+        madvise(block, rounded, MADV_HUGEPAGE);  // a hint: the buffer works without it
+#endif
+    return static_cast<unsigned char*>(block);
 }
 
 // The integer step of a 16.16 rate; below 1.0 counts as 1.
@@ -478,7 +496,7 @@ OSErr FilterHost::Allocate(Buffer& b, const VRect& r, int lo, int hi, int layout
     if (!b.storage || b.capacity < size) {
         b.storage.reset();
         b.capacity = 0;
-        b.storage.reset(new (std::nothrow) unsigned char[size]);
+        b.storage.reset(AllocateBufferStorage(size));
         if (!b.storage)
             return memFullErr;
         b.capacity = size;

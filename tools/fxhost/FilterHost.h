@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <set>
@@ -83,8 +84,11 @@ public:
     HandleStore& Handles() { return handles_; }
 
 private:
+    struct BufferFree {
+        void operator()(unsigned char* p) const { std::free(p); }
+    };
     struct Buffer {
-        std::unique_ptr<unsigned char[]> storage;
+        std::unique_ptr<unsigned char, BufferFree> storage;
         size_t capacity = 0;
         unsigned char* data = nullptr;
         VRect rect{};

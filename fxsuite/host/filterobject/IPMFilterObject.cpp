@@ -23,15 +23,45 @@ using ImagePtr = std::unique_ptr<IPMImage, ImageDeleter>;
 
 // The host's 16-bit samples run 0..32768, the effects' 0..65535. Both ways
 // round to nearest, so a sample nothing changes comes back as it went in.
-inline uint16_t HostToImage(uint16_t v)
+// Written with shifts in place of the divisions so that whole rows go
+// through vector registers; the check below holds them to the divisions.
+constexpr uint16_t HostToImage(uint16_t v)
 {
-    const uint32_t w = (uint32_t{v} * 65535u + 16384u) / 32768u;
-    return static_cast<uint16_t>(std::min<uint32_t>(w, 65535u));
+    const uint32_t w = ((uint32_t{v} << 16) - v + 16384u) >> 15;
+    return static_cast<uint16_t>(w < 65535u ? w : 65535u);
 }
 
-inline uint16_t ImageToHost(uint16_t w) { return static_cast<uint16_t>((uint32_t{w} * 32768u + 32767u) / 65535u); }
+constexpr uint16_t ImageToHost(uint16_t w)
+{
+    const uint32_t x = (uint32_t{w} << 15) + 32767u;
+    return static_cast<uint16_t>((x + (x >> 16) + 1u) >> 16);
+}
+
+constexpr bool ShiftFormsMatchDivisions()
+{
+    for (uint32_t v = 0; v <= 65535u; ++v) {
+        const uint32_t toImage = (v * 65535u + 16384u) / 32768u;
+        if (HostToImage(static_cast<uint16_t>(v)) != (toImage < 65535u ? toImage : 65535u))
+            return false;
+        if (ImageToHost(static_cast<uint16_t>(v)) != (v * 32768u + 32767u) / 65535u)
+            return false;
+    }
+    return true;
+}
+static_assert(ShiftFormsMatchDivisions(), "the shift forms must give the divisions' samples");
 
 enum class Transfer { kCopy, kHostToImage, kImageToHost };
+
+template <uint16_t (*Convert)(uint16_t)>
+void ConvertRow(const uint8_t* s, uint8_t* d, int32_t w)
+{
+    for (int32_t x = 0; x < w; ++x) {
+        uint16_t v;
+        std::memcpy(&v, s + 2 * int64_t{x}, 2);
+        v = Convert(v);
+        std::memcpy(d + 2 * int64_t{x}, &v, 2);
+    }
+}
 
 // Copies `channels` planes of w x h samples between two planar areas.
 void TransferPlanes(const uint8_t* from, int32_t fromRow, int32_t fromPlane, uint8_t* to, int32_t toRow,
@@ -41,16 +71,12 @@ void TransferPlanes(const uint8_t* from, int32_t fromRow, int32_t fromPlane, uin
         for (int32_t y = 0; y < h; ++y) {
             const uint8_t* s = from + int64_t{c} * fromPlane + int64_t{y} * fromRow;
             uint8_t* d = to + int64_t{c} * toPlane + int64_t{y} * toRow;
-            if (how == Transfer::kCopy || bytes != 2) {
+            if (how == Transfer::kCopy || bytes != 2)
                 std::memcpy(d, s, static_cast<size_t>(w) * static_cast<size_t>(bytes));
-                continue;
-            }
-            for (int32_t x = 0; x < w; ++x) {
-                uint16_t v;
-                std::memcpy(&v, s + 2 * int64_t{x}, 2);
-                v = how == Transfer::kHostToImage ? HostToImage(v) : ImageToHost(v);
-                std::memcpy(d + 2 * int64_t{x}, &v, 2);
-            }
+            else if (how == Transfer::kHostToImage)
+                ConvertRow<HostToImage>(s, d, w);
+            else
+                ConvertRow<ImageToHost>(s, d, w);
         }
     }
 }
@@ -66,18 +92,74 @@ int64_t SpanOf(int32_t channels, int32_t w, int32_t h, int32_t bytes, int32_t ro
 }
 
 // A one-tile image that owns 16-byte aligned memory of the given steps.
+// What one tile's render works in: a copy of its source, the effect's
+// output and the mask. Kept per thread between tiles, since fresh memory
+// costs a page fault per 4 KiB on every tile; a block beyond kHeldColourLimit
+// is let go when the tile is done.
+enum HeldColourSlot { kHeldSource, kHeldOutput, kHeldMask, kHeldColourSlots };
+constexpr size_t kHeldColourLimit = size_t{32} << 20;
+
+struct HeldColourBlocks {
+    struct Block {
+        void* data = nullptr;
+        size_t size = 0;
+    };
+    Block blocks[kHeldColourSlots];
+    HeldColourBlocks() = default;
+    HeldColourBlocks(const HeldColourBlocks&) = delete;
+    HeldColourBlocks& operator=(const HeldColourBlocks&) = delete;
+    ~HeldColourBlocks()
+    {
+        for (Block& block : blocks)
+            std::free(block.data);
+    }
+    void* Take(HeldColourSlot slot, size_t bytes)
+    {
+        Block& block = blocks[slot];
+        if (block.size < bytes) {
+            std::free(block.data);
+            block = Block{};
+            block.data = AllocateImageBlock(bytes);
+            if (!block.data)
+                throw std::bad_alloc();
+            block.size = bytes;
+        }
+        return block.data;
+    }
+    void LetGoOfLarge()
+    {
+        for (Block& block : blocks)
+            if (block.size > kHeldColourLimit) {
+                std::free(block.data);
+                block = Block{};
+            }
+    }
+};
+
+HeldColourBlocks& HeldColour()
+{
+    thread_local HeldColourBlocks held;
+    return held;
+}
+
+// A one-tile image over 16-byte aligned memory of the given steps: its own,
+// or with a slot, the thread's held block of that slot (the image must be
+// gone before the slot is taken again).
 ImagePtr OwnedImage(int32_t width, int32_t height, const IPMRect& tile, int32_t type, int32_t bytes, int32_t row,
-                    int32_t plane)
+                    int32_t plane, HeldColourSlot slot = kHeldColourSlots)
 {
     const int64_t span = SpanOf(ChannelsOfType(type), tile.w, tile.h, bytes, row, plane);
     if (span < 0)
         return nullptr;
-    void* raw = std::malloc(static_cast<size_t>(span) + 15);
+    const bool held = slot != kHeldColourSlots;
+    const size_t size = static_cast<size_t>(span) + 15;
+    void* raw = held ? HeldColour().Take(slot, size) : std::malloc(size);
     if (!raw)
         throw std::bad_alloc();
-    IPMImage* image = CreateSingleTileImage(width, height, tile, type, bytes, row, plane, raw, 0);
+    IPMImage* image = CreateSingleTileImage(width, height, tile, type, bytes, row, plane, raw, held ? 1 : 0);
     if (!image) {
-        std::free(raw);
+        if (!held)
+            std::free(raw);
         throw std::bad_alloc();
     }
     return ImagePtr(image);
@@ -85,12 +167,12 @@ ImagePtr OwnedImage(int32_t width, int32_t height, const IPMRect& tile, int32_t 
 
 // An owned copy of a one-tile image with the same steps, its samples
 // transferred as told.
-ImagePtr CopyOf(const IPMImage* image, Transfer how)
+ImagePtr CopyOf(const IPMImage* image, Transfer how, HeldColourSlot slot = kHeldColourSlots)
 {
     const IPMRect tile = image->rects[0];
     const int32_t bytes = BytesPerSample(image);
-    ImagePtr copy =
-        OwnedImage(image->width, image->height, tile, image->type, bytes, image->rowStride[0], image->planeStride[0]);
+    ImagePtr copy = OwnedImage(image->width, image->height, tile, image->type, bytes, image->rowStride[0],
+                               image->planeStride[0], slot);
     if (copy)
         TransferPlanes(image->data[0], image->rowStride[0], image->planeStride[0], copy->data[0], copy->rowStride[0],
                        copy->planeStride[0], image->channels, tile.w, tile.h, bytes, how);
@@ -388,17 +470,20 @@ int32_t IPMFilterObject::RenderTileTo(int32_t scale, const IPMRect& srcRect, int
         given->data[0] = static_cast<uint8_t*>(srcData);
         target->data[0] = static_cast<uint8_t*>(dstData);
         // Kernels get aligned input: unaligned or 16-bit samples are copied.
+        struct LetGo {
+            ~LetGo() { HeldColour().LetGoOfLarge(); }
+        } letGo;
         ImagePtr source;
         if (bytes == 2)
-            source = CopyOf(given.get(), Transfer::kHostToImage);
+            source = CopyOf(given.get(), Transfer::kHostToImage, kHeldSource);
         else if (!Aligned16(srcData))
-            source = CopyOf(given.get(), Transfer::kCopy);
+            source = CopyOf(given.get(), Transfer::kCopy, kHeldSource);
         IPMImage* in = source ? source.get() : given.get();
         // The effect writes into a temporary, so a failure leaves the destination
         // alone; a scratch destination that starts aligned serves as its own.
         ImagePtr owned;
         if (!scratch || !Aligned16(dstData)) {
-            owned = OwnedImage(width, height, dstTile, type, bytes, dstRowBytes, dstPlaneBytes);
+            owned = OwnedImage(width, height, dstTile, type, bytes, dstRowBytes, dstPlaneBytes, kHeldOutput);
             if (!owned)
                 return kUnsupportedLayout;
         }
@@ -412,7 +497,8 @@ int32_t IPMFilterObject::RenderTileTo(int32_t scale, const IPMRect& srcRect, int
 
         // A full mask would blend the effect's result back unchanged.
         if (!MaskIsFull(GetControlPointCount(), controlPoints_.data(), baseOpacity_, bytes)) {
-            ImagePtr mask = OwnedImage(width, height, dstTile, kIPMImageSingle, bytes, dstRowBytes, dstPlaneBytes);
+            ImagePtr mask =
+                OwnedImage(width, height, dstTile, kIPMImageSingle, bytes, dstRowBytes, dstPlaneBytes, kHeldMask);
             const IPMSize full = MaskImageSize(rect_, s);
             status = RenderControlPointMask(GetControlPointCount(), controlPoints_.data(), baseOpacity_, factor, &full,
                                             &dstTile, in, output, mask.get());

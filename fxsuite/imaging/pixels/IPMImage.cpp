@@ -8,12 +8,10 @@
 
 namespace fxsuite {
 
-namespace {
-
 // Blocks of whole-image buffers are hundreds of megabytes, and fresh memory
 // costs a page fault per 4 KiB: from a few megabytes on, a block is asked
 // for in huge pages where the system offers them. Freed with free() either way.
-void* AllocateBlock(size_t size)
+void* AllocateImageBlock(size_t size)
 {
     constexpr size_t kHugePage = size_t(2) << 20;
     if (size < 2 * kHugePage)
@@ -26,6 +24,8 @@ void* AllocateBlock(size_t size)
 #endif
     return block;
 }
+
+namespace {
 
 template <class T>
 T* CopyArray(const T* src, int32_t n)
@@ -178,7 +178,7 @@ IPMImage* CreateBufferImage(const IPMImage* ref, const IPMRect* r)
     if (planeBytes > INT32_MAX)
         return nullptr;
     const int64_t size = bps == 1 ? ref->channels * planeSamples + 15 : 2 * ref->channels * planeSamples + 14;
-    void* block = AllocateBlock(static_cast<size_t>(size));
+    void* block = AllocateImageBlock(static_cast<size_t>(size));
     if (!block)
         return nullptr;
     IPMImage* image =

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "IPMRect.h"
@@ -78,6 +79,11 @@ IPMImage* CreateImage(int32_t tileCount, int32_t width, int32_t height, int32_t 
                       const IPMRect rects[], const int32_t rowStrides[], const int32_t planeStrides[],
                       void* const raw[], const uint8_t external[]);
 void FreeImage(IPMImage* image);
+
+// Memory for samples, released with free(); from a few megabytes on it is
+// asked for in huge pages where the system offers them. Null when memory
+// runs out.
+void* AllocateImageBlock(size_t size);
 
 IPMImage* CreateSingleTileImage(int32_t width, int32_t height, IPMRect rect, int32_t type, int32_t bytesPerSample,
                                 int32_t rowStride, int32_t planeStride, void* data, uint8_t external);

@@ -6,6 +6,10 @@
 #include "StoreForm.h"
 #include "TileCacheReader.h"
 
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
 namespace fxsuite {
 
 namespace {
@@ -112,6 +116,40 @@ void CopyPiece(IPMImage* src, IPMImage* dst, const IPMRect& piece, IPMPoint poin
         CopyRegionKernel<Path, uint16_t, uint16_t>(src, dst, piece, point, mask);
 }
 
+// Both sides plain one-tile images of one sample size, all three planes, in
+// memory that does not overlap: each row of each plane is one memcpy, the
+// same bytes the kernels store, without staging them.
+bool CopyRowsDirectly(const IPMImage* src, const TileInfo& to, const IPMRect& piece, IPMPoint point, uint32_t mask,
+                      int32_t bytes)
+{
+    if (mask != kAllPlanes || src->type == kIPMImageSingle || src->channels < 3 || src->tileCount != 1 ||
+        src->ops->RequestTile != ImageRequestTile || !src->data[0] || !to.data)
+        return false;
+    const IPMRect& tile = src->rects[0];
+    if (piece.x < tile.x || piece.y < tile.y || int64_t{piece.x} + piece.w > int64_t{tile.x} + tile.w ||
+        int64_t{piece.y} + piece.h > int64_t{tile.y} + tile.h)
+        return false;
+    const int64_t srcRow = src->rowStride[0], srcPlane = src->planeStride[0];
+    const int64_t dstRow = to.rowStride, dstPlane = to.planeStride;
+    const size_t rowBytes = static_cast<size_t>(piece.w) * static_cast<size_t>(bytes);
+    const uint8_t* from = src->data[0] + (int64_t{piece.y} - tile.y) * srcRow + (int64_t{piece.x} - tile.x) * bytes;
+    uint8_t* into = to.data + (int64_t{point.y} - to.y) * dstRow + (int64_t{point.x} - to.x) * bytes;
+    // Lowest and highest byte each side touches; steps may be of either sign.
+    auto span = [&](const uint8_t* first, int64_t row, int64_t plane) {
+        const int64_t rows = int64_t{piece.h - 1} * row, planes = 2 * plane;
+        const uint8_t* lo = first + std::min<int64_t>(rows, 0) + std::min<int64_t>(planes, 0);
+        const uint8_t* hi = first + std::max<int64_t>(rows, 0) + std::max<int64_t>(planes, 0) + rowBytes;
+        return std::pair<uintptr_t, uintptr_t>(reinterpret_cast<uintptr_t>(lo), reinterpret_cast<uintptr_t>(hi));
+    };
+    const auto a = span(from, srcRow, srcPlane), b = span(into, dstRow, dstPlane);
+    if (a.first < b.second && b.first < a.second)
+        return false;
+    for (int k = 0; k < 3; ++k)
+        for (int32_t j = 0; j < piece.h; ++j)
+            std::memcpy(into + k * dstPlane + j * dstRow, from + k * srcPlane + j * srcRow, rowBytes);
+    return true;
+}
+
 bool LeavesImage(int32_t origin, int32_t size, int32_t limit)
 {
     return origin < 0 || int64_t{origin} + size - 1 >= limit;
@@ -175,8 +213,11 @@ int32_t CopyImageRegionToOnPath(int32_t kind, IPMImage* src, IPMImage* dst, cons
             const IPMPoint point{piece.x, piece.y};
             piece.x = piece.x + (r->x - p->x);
             piece.y = piece.y + (r->y - p->y);
-            WithStoreForm(
-                kind, [&](auto path) { CopyPiece<decltype(path)>(src, dst, piece, point, mask, srcBytes, dstBytes); });
+            if (srcBytes != dstBytes || dst->ops->RequestTile != ImageRequestTile ||
+                !CopyRowsDirectly(src, tile, piece, point, mask, srcBytes))
+                WithStoreForm(kind, [&](auto path) {
+                    CopyPiece<decltype(path)>(src, dst, piece, point, mask, srcBytes, dstBytes);
+                });
             dst->ops->ReleaseTile(dst, &handle);
             cx = tile.x + tile.w;
             nextRow = tile.y + tile.h;

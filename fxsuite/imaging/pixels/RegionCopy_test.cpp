@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "SelectImplementation.h"
 #include "testing/TestImages.h"
@@ -169,6 +170,37 @@ TEST(RegionCopyTest, SameImageIsLeftAlone)
     ASSERT_EQ(CopyImageRegion(img.get(), before.get(), &r, 7), 0);
     EXPECT_EQ(CopyImageRegion(img.get(), img.get(), &r, 7), 0);
     EXPECT_TRUE(SameSamples(img.get(), before.get(), r, 3));
+}
+
+void StagedRequestTile(IPMImage* image, const IPMRect* rect, int32_t mode, TileHandle* out)
+{
+    ImageRequestTile(image, rect, mode, out);
+}
+
+// Two images over one block, the destination eight samples to the right of
+// the source in rows longer than the kernels' chunks: whole-row copies would
+// read samples already overwritten, so such views must keep the staged result.
+TEST(RegionCopyTest, OverlappingViewsCopyAsTheStagedKernelsDo)
+{
+    constexpr int32_t kWidth = 600, kHeight = 3;
+    for (int32_t bps : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << "bps " << bps);
+        const int32_t row = kWidth * bps, plane = row * kHeight;
+        auto copyInPlace = [&](bool staged) {
+            std::vector<uint8_t> block(size_t(3) * plane + 16);
+            for (size_t i = 0; i < block.size(); ++i)
+                block[i] = static_cast<uint8_t>(i * 7 + 1);
+            const IPMRect whole{0, 0, kWidth, kHeight};
+            ImagePtr src(CreateSingleTileImage(kWidth, kHeight, whole, kIPMImageRGB, bps, row, plane, block.data(), 1));
+            ImagePtr dst(CreateSingleTileImage(kWidth, kHeight, whole, kIPMImageRGB, bps, row, plane, block.data(), 1));
+            if (staged)
+                dst->ops->RequestTile = StagedRequestTile;
+            EXPECT_EQ(
+                CopyTo(kImplPortable, src.get(), dst.get(), IPMRect{0, 0, kWidth - 8, kHeight}, IPMPoint{8, 0}, 7), 0);
+            return block;
+        };
+        EXPECT_EQ(copyInPlace(false), copyInPlace(true));
+    }
 }
 
 TEST(RegionCopyTest, WalksEveryTileOfTheDestination)

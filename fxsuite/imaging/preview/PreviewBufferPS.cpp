@@ -42,6 +42,32 @@ void StoreSample(uint8_t* p, int32_t bytes, uint32_t v)
     }
 }
 
+// Adds one host row, sample by sample, to the column sums of each plane
+// (`used` sums per plane): the loop runs along the row, in vector registers
+// where the samples lie side by side.
+template <typename Sample>
+void AddToColumnSums(const uint8_t* line, int32_t column, int32_t plane, int32_t channels, int32_t used,
+                     uint64_t* columnSums)
+{
+    for (int32_t c = 0; c < channels; ++c) {
+        const uint8_t* p = line + int64_t{c} * plane;
+        uint64_t* sums = columnSums + int64_t{c} * used;
+        if (column == static_cast<int32_t>(sizeof(Sample))) {
+            for (int32_t u = 0; u < used; ++u) {
+                Sample v;
+                std::memcpy(&v, p + int64_t{u} * sizeof(Sample), sizeof v);
+                sums[u] += v;
+            }
+        } else {
+            for (int32_t u = 0; u < used; ++u) {
+                Sample v;
+                std::memcpy(&v, p + int64_t{u} * column, sizeof v);
+                sums[u] += v;
+            }
+        }
+    }
+}
+
 IPMRect Intersect(const IPMRect& a, const IPMRect& b)
 {
     const int64_t x0 = std::max<int64_t>(a.x, b.x), y0 = std::max<int64_t>(a.y, b.y);
@@ -165,6 +191,7 @@ bool PreviewBufferPS::ReadAveraged(bool selection)
     const int32_t bytes = selection ? 1 : bytesPerSample_;
     std::vector<uint64_t> sums;
     std::vector<uint32_t> counts;
+    std::vector<uint64_t> columnSums;
     for (int32_t r = 0; r < rows; ++r)
         for (int32_t k = 0; k < columns; ++k) {
             const IPMRect src = Intersect(IPMRect{rect_.x + blockW * k, rect_.y + blockH * r, blockW, blockH}, rect_);
@@ -193,25 +220,37 @@ bool PreviewBufferPS::ReadAveraged(bool selection)
             for (int32_t j = 0; j < dst.h; ++j) {
                 sums.assign(static_cast<size_t>(dst.w) * channels, 0);
                 counts.assign(static_cast<size_t>(dst.w), 0);
-                for (int32_t v = 0; v < s; ++v) {
-                    const int64_t sy = int64_t{j} * s + v;
-                    if (sy >= src.h)
-                        break;
-                    const uint8_t* line = in + sy * row;
-                    for (int32_t u = 0; u < used; ++u) {
-                        const int32_t i = u / s;
-                        ++counts[i];
-                        for (int32_t c = 0; c < channels; ++c)
-                            sums[static_cast<size_t>(i) * channels + c] +=
-                                LoadSample(line + int64_t{u} * column + int64_t{c} * plane, bytes);
+                const int64_t rowsUsed = std::clamp<int64_t>(int64_t{src.h} - int64_t{j} * s, 0, s);
+                columnSums.assign(static_cast<size_t>(used) * channels, 0);
+                for (int64_t v = 0; v < rowsUsed; ++v) {
+                    const uint8_t* line = in + (int64_t{j} * s + v) * row;
+                    if (bytes == 1)
+                        AddToColumnSums<uint8_t>(line, column, plane, channels, used, columnSums.data());
+                    else
+                        AddToColumnSums<uint16_t>(line, column, plane, channels, used, columnSums.data());
+                }
+                // Columns [i * s, (i + 1) * s) of the first `used` fall into pixel i.
+                for (int32_t c = 0; c < channels; ++c) {
+                    const uint64_t* perColumn = columnSums.data() + int64_t{c} * used;
+                    uint64_t* sum = sums.data() + c;
+                    for (int32_t u = 0; u < used; sum += channels) {
+                        const int32_t end = static_cast<int32_t>(std::min<int64_t>(int64_t{u} + s, used));
+                        for (; u < end; ++u)
+                            *sum += perColumn[u];
                     }
+                }
+                for (int32_t i = 0; i < dst.w; ++i) {
+                    const int64_t columnsUsed = std::clamp<int64_t>(int64_t{used} - int64_t{i} * s, 0, s);
+                    counts[static_cast<size_t>(i)] = static_cast<uint32_t>(rowsUsed * columnsUsed);
                 }
                 uint8_t* out = pixels_ + int64_t{dst.y - bufferRect_.y + j} * rowStride_ +
                                int64_t{dst.x - bufferRect_.x} * pixelStride_;
                 for (int32_t i = 0; i < dst.w; ++i)
                     for (int32_t c = 0; c < channels; ++c) {
                         const uint64_t n = counts[i];
-                        const uint64_t mean = n ? sums[static_cast<size_t>(i) * channels + c] / n : 0;
+                        const uint64_t sum = sums[static_cast<size_t>(i) * channels + c];
+                        // The narrow division where both fit: the same quotient, far fewer cycles.
+                        const uint64_t mean = n == 0 ? 0 : sum <= UINT32_MAX ? uint32_t(sum) / uint32_t(n) : sum / n;
                         StoreSample(out + int64_t{i} * pixelStride_ + int64_t{c} * channelStride_, bytes,
                                     static_cast<uint32_t>(mean));
                     }
