@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "imaging/pixels/PlanarRowWriter.h"
@@ -51,6 +52,15 @@ template <class V>
     std::memcpy(p, &v, sizeof v);
 }
 
+// x in every lane, by a shuffle (adding x to a zero vector would cost an
+// addition per tap).
+template <class V>
+[[gnu::always_inline]] inline V Splat(float x)
+{
+    typedef int32_t Lanes __attribute__((vector_size(sizeof(V))));
+    return __builtin_shuffle(V{x}, Lanes{});
+}
+
 // Sums taps[j] * at(j)[i] over j = 0..count-1, in that order, for the
 // N * lanes-of-V consecutive i from 0. Enough accumulators that the adds of
 // one tap never wait for those of the tap before.
@@ -64,7 +74,7 @@ template <class V, int N, class At>
         a[k] = V{};
     for (int32_t j = 0; j < count; ++j) {
         const float* p = at(j);
-        const V t = V{} + taps[j];
+        const V t = Splat<V>(taps[j]);
 #pragma GCC unroll 16
         for (int k = 0; k < N; ++k)
             a[k] += t * LoadV<V>(p + k * L);
@@ -94,12 +104,74 @@ template <class V, int N, class At>
     }
 }
 
+// Lanes r .. r + 15 of the 32 that a then b hold.
+typedef int32_t Int16 __attribute__((vector_size(64)));
+template <int R, int... I>
+[[gnu::always_inline]] inline Float16 AcrossLanes(Float16 a, Float16 b, std::integer_sequence<int, I...>)
+{
+    return __builtin_shuffle(a, b, Int16{(R + I)...});
+}
+template <int R>
+[[gnu::always_inline]] inline Float16 Across(Float16 a, Float16 b)
+{
+    return AcrossLanes<R>(a, b, std::make_integer_sequence<int, 16>{});
+}
+
+// FilterRowBody for sixteen-lane vectors: a run of sixteen taps takes its
+// sources from N + 1 whole vectors, each tap's from two of them, in place of
+// a load across two cache lines per tap. The values, and so the sums, are
+// those of the loads. in must hold 16 readable floats past the last that a
+// tap reaches.
+template <int N>
+[[gnu::always_inline]] inline void FilterRowAcross(const float* __restrict in, float* __restrict out, int64_t w,
+                                                   const float* taps, int32_t count)
+{
+    constexpr int L = 16;
+    constexpr int64_t kWide = N * L;
+    int64_t i0 = 0;
+    for (; i0 + kWide <= w; i0 += kWide) {
+        Float16 a[N];
+#pragma GCC unroll 16
+        for (int k = 0; k < N; ++k)
+            a[k] = Float16{};
+        for (int32_t j0 = 0; j0 < count; j0 += L) {
+            Float16 x[N + 1];
+#pragma GCC unroll 17
+            for (int k = 0; k <= N; ++k)
+                x[k] = LoadV<Float16>(in + i0 + j0 + k * L);
+            const int32_t run = std::min(L, count - j0);
+            auto tap = [&]<int R>(std::integral_constant<int, R>) __attribute__((always_inline))
+            {
+                if (R >= run)
+                    return;
+                const Float16 t = Splat<Float16>(taps[j0 + R]);
+#pragma GCC unroll 16
+                for (int k = 0; k < N; ++k)
+                    a[k] += t * Across<R>(x[k], x[k + 1]);
+            };
+            [&]<int... R>(std::integer_sequence<int, R...>) __attribute__((always_inline))
+            {
+                (tap(std::integral_constant<int, R>{}), ...);
+            }
+            (std::make_integer_sequence<int, L>{});
+        }
+#pragma GCC unroll 16
+        for (int k = 0; k < N; ++k)
+            StoreV(out + i0 + k * L, a[k]);
+    }
+    Sweep<Float8, 1>(out + i0, taps, count, w - i0,
+                     [in, i0](int32_t j, int64_t i) { return in + i0 + i + j; });
+}
+
 // out[i] = sum over j = 0..count-1 of taps[j] * in[i + j], in that order.
 template <class V, int N>
 [[gnu::always_inline]] inline void FilterRowBody(const float* __restrict in, float* __restrict out, int64_t w,
                                                  const float* taps, int32_t count)
 {
-    Sweep<V, N>(out, taps, count, w, [in](int32_t j, int64_t i0) { return in + i0 + j; });
+    if constexpr (sizeof(V) == 64)
+        FilterRowAcross<N>(in, out, w, taps, count);
+    else
+        Sweep<V, N>(out, taps, count, w, [in](int32_t j, int64_t i0) { return in + i0 + j; });
 }
 
 // N output rows at once down the columns: out[q * stride + i] = sum over
@@ -128,7 +200,7 @@ template <class V, int M, int N, class At>
         for (int q = 0; q < N; ++q) {
             if (edge && (m - q < 0 || m - q >= count))
                 continue;
-            const V t = V{} + taps[m - q];
+            const V t = Splat<V>(taps[m - q]);
 #pragma GCC unroll 16
             for (int k = 0; k < M; ++k)
                 a[q][k] += t * x[k];
@@ -358,7 +430,11 @@ int32_t Run(const BlurRequest& q, const float* tap, int32_t c)
     Scratch scratch(static_cast<size_t>((ringRows + kGroup) * lanes));
     float* const ring = scratch.get();
     float* const acc = ring + ringRows * lanes;
-    auto in = MakeScratch<float>(static_cast<size_t>(rowLength));
+    // Whole vectors past the row may be loaded (not used): a vector's worth
+    // of padding, and 64-byte alignment so that loads do not split lines.
+    auto inBlock = MakeScratch<float>(static_cast<size_t>(rowLength + 32));
+    float* const in = inBlock.get() + (-reinterpret_cast<uintptr_t>(inBlock.get()) / sizeof(float) & 15);
+    std::fill_n(in + rowLength, 16, 0.0f);
     auto samples = MakeScratch<Src>(static_cast<size_t>(Planes * rowLength));
     Src* out[Planes];
     for (int k = 0; k < Planes; ++k)
@@ -373,8 +449,8 @@ int32_t Run(const BlurRequest& q, const float* tap, int32_t c)
             reader.Read(out, Planes, static_cast<int>(rowLength));
             float* dst = ring + ((next - first) % ringRows) * lanes;
             for (int k = 0; k < Planes; ++k) {
-                FloatsOf(kernels, out[k], in.get(), rowLength, kScale);
-                kernels.filterRow(in.get(), dst + k * w, w, fullTaps.get(), 2 * c + 1);
+                FloatsOf(kernels, out[k], in, rowLength, kScale);
+                kernels.filterRow(in, dst + k * w, w, fullTaps.get(), 2 * c + 1);
             }
         }
     };
