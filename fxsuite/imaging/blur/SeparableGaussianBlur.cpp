@@ -174,12 +174,41 @@ template <class V, int N>
         Sweep<V, N>(out, taps, count, w, [in](int32_t j, int64_t i0) { return in + i0 + j; });
 }
 
+template <class Dst>
+[[gnu::always_inline]] inline Dst ToSample(float a)
+{
+    int32_t q = static_cast<int32_t>(a);  // toward zero
+    if constexpr (sizeof(Dst) == 1) {
+        q >>= 8;
+        return static_cast<Dst>(std::clamp(q, 0, 255));
+    }
+    return static_cast<Dst>(std::clamp(q, 0, 65535));
+}
+
+// The same for every lane of a: truncation toward zero, the shift and the
+// bounds, then the narrowing, stored at out.
+template <class Dst, class V>
+[[gnu::always_inline]] inline void StoreSamples(Dst* out, V a)
+{
+    constexpr int L = sizeof(V) / sizeof(float);
+    typedef int32_t Ints __attribute__((vector_size(sizeof(V))));
+    typedef Dst Narrow __attribute__((vector_size(L * sizeof(Dst))));
+    Ints q = __builtin_convertvector(a, Ints);
+    if constexpr (sizeof(Dst) == 1)
+        q >>= 8;
+    constexpr int32_t kTop = sizeof(Dst) == 1 ? 255 : 65535;
+    q = q < 0 ? Ints{} : q;
+    q = q > kTop ? Ints{} + kTop : q;
+    const Narrow d = __builtin_convertvector(q, Narrow);
+    std::memcpy(out, &d, sizeof d);
+}
+
 // N output rows at once down the columns: out[q * stride + i] = sum over
 // j = 0..count-1 of taps[j] * at(q + j)[i], for the M vectors of lanes i from
 // 0. Each source row is loaded once for the N rows it feeds; every output
 // still adds its taps in order from j = 0, since q + j rises with j.
-template <class V, int M, int N, class At>
-[[gnu::always_inline]] inline void ColumnBlock(float* out, int64_t stride, const float* taps, int32_t count, At at)
+template <class V, int M, int N, class Dst, class At>
+[[gnu::always_inline]] inline void ColumnBlock(Dst* out, int64_t stride, const float* taps, int32_t count, At at)
 {
     constexpr int L = sizeof(V) / sizeof(float);
     V a[N][M];
@@ -218,12 +247,12 @@ template <class V, int M, int N, class At>
     for (int q = 0; q < N; ++q)
 #pragma GCC unroll 16
         for (int k = 0; k < M; ++k)
-            StoreV(out + q * stride + k * L, a[q][k]);
+            StoreSamples(out + q * stride + k * L, a[q][k]);
 }
 
 // ColumnBlock over n lanes: wide blocks, then eight lanes, then one.
-template <class V, int M, int N>
-[[gnu::always_inline]] inline void ColumnSweep(float* out, int64_t stride, const float* const* rows, int64_t offset,
+template <class V, int M, int N, class Dst>
+[[gnu::always_inline]] inline void ColumnSweep(Dst* out, int64_t stride, const float* const* rows, int64_t offset,
                                                const float* taps, int32_t count, int64_t n)
 {
     constexpr int64_t kWide = M * int64_t{sizeof(V) / sizeof(float)};
@@ -237,14 +266,14 @@ template <class V, int M, int N>
             float acc = 0;
             for (int32_t j = 0; j < count; ++j)
                 acc += taps[j] * rows[q + j][offset + i0];
-            out[q * stride + i0] = acc;
+            out[q * stride + i0] = ToSample<Dst>(acc);
         }
 }
 
-// For output rows q = 0..outRows-1: a[q * stride + i] = sum over j =
-// 0..count-1 of taps[j] * rows[q + j][offset + i], in that order.
-template <class V, int M, int N>
-[[gnu::always_inline]] inline void AccumulateRowsBody(float* a, int64_t stride, int64_t outRows,
+// For output rows q = 0..outRows-1: a[q * stride + i] = the sample of the
+// sum over j = 0..count-1 of taps[j] * rows[q + j][offset + i], in that order.
+template <class V, int M, int N, class Dst>
+[[gnu::always_inline]] inline void AccumulateRowsBody(Dst* a, int64_t stride, int64_t outRows,
                                                       const float* const* rows, int64_t offset, const float* taps,
                                                       int32_t count, int64_t n)
 {
@@ -264,43 +293,20 @@ template <class Src>
         out[i] = static_cast<float>(in[i]) * scale;
 }
 
-template <class Dst>
-[[gnu::always_inline]] inline Dst ToSample(float a)
-{
-    int32_t q = static_cast<int32_t>(a);  // toward zero
-    if constexpr (sizeof(Dst) == 1) {
-        q >>= 8;
-        return static_cast<Dst>(std::clamp(q, 0, 255));
-    }
-    return static_cast<Dst>(std::clamp(q, 0, 65535));
-}
-
-template <class Dst>
-[[gnu::always_inline]] inline void ToSamplesBody(const float* __restrict in, Dst* __restrict out, int64_t n)
-{
-    for (int64_t i = 0; i < n; ++i)
-        out[i] = ToSample<Dst>(in[i]);
-}
-
 // One set of loops per vector form.
 struct Kernels {
     void (*filterRow)(const float*, float*, int64_t, const float*, int32_t);
-    void (*accumulateRows)(float*, int64_t, int64_t, const float* const*, int64_t, const float*, int32_t, int64_t);
+    // Down the columns, each sum stored as its output sample.
+    void (*samples8)(uint8_t*, int64_t, int64_t, const float* const*, int64_t, const float*, int32_t, int64_t);
+    void (*samples16)(uint16_t*, int64_t, int64_t, const float* const*, int64_t, const float*, int32_t, int64_t);
     void (*floats8)(const uint8_t*, float*, int64_t, float);
     void (*floats16)(const uint16_t*, float*, int64_t, float);
-    void (*samples8)(const float*, uint8_t*, int64_t);
-    void (*samples16)(const float*, uint16_t*, int64_t);
 };
 
 #define FX_GAUSSIAN_KERNELS(Name, Attributes, V, N, M, R)                                                                \
     Attributes void Name##FilterRow(const float* in, float* out, int64_t w, const float* taps, int32_t count)        \
     {                                                                                                                \
         FilterRowBody<V, N>(in, out, w, taps, count);                                                                \
-    }                                                                                                                \
-    Attributes void Name##AccumulateRows(float* a, int64_t stride, int64_t outRows, const float* const* rows,        \
-                                         int64_t offset, const float* taps, int32_t count, int64_t n)                \
-    {                                                                                                                \
-        AccumulateRowsBody<V, M, R>(a, stride, outRows, rows, offset, taps, count, n);                               \
     }                                                                                                                \
     Attributes void Name##Floats8(const uint8_t* in, float* out, int64_t n, float scale)                             \
     {                                                                                                                \
@@ -310,10 +316,17 @@ struct Kernels {
     {                                                                                                                \
         ToFloatsBody(in, out, n, scale);                                                                             \
     }                                                                                                                \
-    Attributes void Name##Samples8(const float* in, uint8_t* out, int64_t n) { ToSamplesBody(in, out, n); }          \
-    Attributes void Name##Samples16(const float* in, uint16_t* out, int64_t n) { ToSamplesBody(in, out, n); }        \
-    constexpr Kernels k##Name{Name##FilterRow, Name##AccumulateRows, Name##Floats8,                                 \
-                              Name##Floats16,  Name##Samples8,       Name##Samples16};
+    Attributes void Name##Samples8(uint8_t* a, int64_t stride, int64_t outRows, const float* const* rows,            \
+                                   int64_t offset, const float* taps, int32_t count, int64_t n)                      \
+    {                                                                                                                \
+        AccumulateRowsBody<V, M, R>(a, stride, outRows, rows, offset, taps, count, n);                               \
+    }                                                                                                                \
+    Attributes void Name##Samples16(uint16_t* a, int64_t stride, int64_t outRows, const float* const* rows,          \
+                                    int64_t offset, const float* taps, int32_t count, int64_t n)                     \
+    {                                                                                                                \
+        AccumulateRowsBody<V, M, R>(a, stride, outRows, rows, offset, taps, count, n);                               \
+    }                                                                                                                \
+    constexpr Kernels k##Name{Name##FilterRow, Name##Samples8, Name##Samples16, Name##Floats8, Name##Floats16};
 
 // Per width: N accumulators along rows; M vectors by R rows down columns.
 // Enough of them that the adds' latency stays hidden, few enough that they
@@ -367,10 +380,18 @@ void FloatsOf(const Kernels& k, const uint16_t* in, float* out, int64_t n, float
 {
     k.floats16(in, out, n, scale);
 }
-void SamplesOf(const Kernels& k, const float* in, uint8_t* out, int64_t n) { k.samples8(in, out, n); }
-void SamplesOf(const Kernels& k, const float* in, uint16_t* out, int64_t n) { k.samples16(in, out, n); }
+template <class... A>
+void SamplesOf(const Kernels& k, uint8_t* out, A... a)
+{
+    k.samples8(out, a...);
+}
+template <class... A>
+void SamplesOf(const Kernels& k, uint16_t* out, A... a)
+{
+    k.samples16(out, a...);
+}
 
-// The ring and the column sums, kept per thread from call to call: fresh
+// The ring and a group of output rows, kept per thread from call to call: fresh
 // memory costs a page fault per 4 KiB, which at small sigmas is a fair part
 // of the blur itself. A block larger than kKeepFloats goes back at the end
 // of the call.
@@ -429,7 +450,8 @@ int32_t Run(const BlurRequest& q, const float* tap, int32_t c)
     const int64_t ringRows = std::min<int64_t>(rows, 2 * int64_t{c} + kGroup);
     Scratch scratch(static_cast<size_t>((ringRows + kGroup) * lanes));
     float* const ring = scratch.get();
-    float* const acc = ring + ringRows * lanes;
+    // A group's output samples, in room that holds as many floats.
+    Dst* const outRows = reinterpret_cast<Dst*>(ring + ringRows * lanes);
     // Whole vectors past the row may be loaded (not used): a vector's worth
     // of padding, and 64-byte alignment so that loads do not split lines.
     auto inBlock = MakeScratch<float>(static_cast<size_t>(rowLength + 32));
@@ -461,10 +483,7 @@ int32_t Run(const BlurRequest& q, const float* tap, int32_t c)
 
     const int64_t taps = 2 * int64_t{c} + 1;
     auto rowPointers = MakeScratch<const float*>(static_cast<size_t>(kGroup - 1 + taps));
-    std::vector<Dst> outRow(static_cast<size_t>(lanes));
     const Dst* planes[Planes];
-    for (int k = 0; k < Planes; ++k)
-        planes[k] = outRow.data() + k * w;
     for (int64_t v0 = R.y; v0 < int64_t{R.y} + R.h; v0 += kGroup) {
         const int64_t g = std::min(kGroup, int64_t{R.y} + R.h - v0);
         filterRowsThrough(std::min(end - 1, v0 + g - 1 + c));
@@ -477,11 +496,12 @@ int32_t Run(const BlurRequest& q, const float* tap, int32_t c)
         }
         for (int64_t s0 = 0; s0 < lanes; s0 += kStrip) {
             const int64_t n = std::min(kStrip, lanes - s0);
-            kernels.accumulateRows(acc + s0, lanes, g, rowPointers.get(), s0, fullTaps.get(),
-                                   static_cast<int32_t>(taps), n);
+            SamplesOf(kernels, outRows + s0, lanes, g, rowPointers.get(), s0, fullTaps.get(),
+                      static_cast<int32_t>(taps), n);
         }
         for (int64_t gi = 0; gi < g; ++gi) {
-            SamplesOf(kernels, acc + gi * lanes, outRow.data(), lanes);
+            for (int k = 0; k < Planes; ++k)
+                planes[k] = outRows + gi * lanes + k * w;
             writer.Seek(R.x, static_cast<int32_t>(v0 + gi));
             writer.PutRow(planes, static_cast<int>(w));
         }
