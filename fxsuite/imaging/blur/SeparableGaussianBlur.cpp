@@ -199,8 +199,22 @@ template <class Dst, class V>
     constexpr int32_t kTop = sizeof(Dst) == 1 ? 255 : 65535;
     q = q < 0 ? Ints{} : q;
     q = q > kTop ? Ints{} + kTop : q;
-    const Narrow d = __builtin_convertvector(q, Narrow);
-    std::memcpy(out, &d, sizeof d);
+    if constexpr (sizeof(V) == 64) {
+        const Narrow d = __builtin_convertvector(q, Narrow);
+        std::memcpy(out, &d, sizeof d);
+    } else {
+        // Narrower units have no narrowing conversion of the whole vector;
+        // the low bytes of each lane, picked by a shuffle, are the same.
+        typedef Dst Parts __attribute__((vector_size(sizeof(V))));
+        typedef std::conditional_t<sizeof(Dst) == 1, int8_t, int16_t> Index;
+        typedef Index Picks __attribute__((vector_size(sizeof(V))));
+        constexpr int kParts = sizeof(V) / sizeof(Dst);
+        constexpr Picks kLow = []<int... I>(std::integer_sequence<int, I...>) {
+            return Picks{static_cast<Index>(I < L ? I * int(sizeof(float) / sizeof(Dst)) : 0)...};
+        }(std::make_integer_sequence<int, kParts>{});
+        const Parts d = __builtin_shuffle(reinterpret_cast<Parts>(q), kLow);
+        std::memcpy(out, &d, L * sizeof(Dst));
+    }
 }
 
 // N output rows at once down the columns: out[q * stride + i] = sum over
