@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "imaging/pixels/PlanarRowWriter.h"
@@ -51,6 +52,15 @@ template <class V>
     std::memcpy(p, &v, sizeof v);
 }
 
+// x in every lane, by a shuffle (adding x to a zero vector would cost an
+// addition per tap).
+template <class V>
+[[gnu::always_inline]] inline V Splat(float x)
+{
+    typedef int32_t Lanes __attribute__((vector_size(sizeof(V))));
+    return __builtin_shuffle(V{x}, Lanes{});
+}
+
 // Sums taps[j] * at(j)[i] over j = 0..count-1, in that order, for the
 // N * lanes-of-V consecutive i from 0. Enough accumulators that the adds of
 // one tap never wait for those of the tap before.
@@ -64,7 +74,7 @@ template <class V, int N, class At>
         a[k] = V{};
     for (int32_t j = 0; j < count; ++j) {
         const float* p = at(j);
-        const V t = V{} + taps[j];
+        const V t = Splat<V>(taps[j]);
 #pragma GCC unroll 16
         for (int k = 0; k < N; ++k)
             a[k] += t * LoadV<V>(p + k * L);
@@ -94,20 +104,125 @@ template <class V, int N, class At>
     }
 }
 
+// Lanes r .. r + 15 of the 32 that a then b hold.
+typedef int32_t Int16 __attribute__((vector_size(64)));
+template <int R, int... I>
+[[gnu::always_inline]] inline Float16 AcrossLanes(Float16 a, Float16 b, std::integer_sequence<int, I...>)
+{
+    return __builtin_shuffle(a, b, Int16{(R + I)...});
+}
+template <int R>
+[[gnu::always_inline]] inline Float16 Across(Float16 a, Float16 b)
+{
+    return AcrossLanes<R>(a, b, std::make_integer_sequence<int, 16>{});
+}
+
+// FilterRowBody for sixteen-lane vectors: a run of sixteen taps takes its
+// sources from N + 1 whole vectors, each tap's from two of them, in place of
+// a load across two cache lines per tap. The values, and so the sums, are
+// those of the loads. in must hold 16 readable floats past the last that a
+// tap reaches.
+template <int N>
+[[gnu::always_inline]] inline void FilterRowAcross(const float* __restrict in, float* __restrict out, int64_t w,
+                                                   const float* taps, int32_t count)
+{
+    constexpr int L = 16;
+    constexpr int64_t kWide = N * L;
+    int64_t i0 = 0;
+    for (; i0 + kWide <= w; i0 += kWide) {
+        Float16 a[N];
+#pragma GCC unroll 16
+        for (int k = 0; k < N; ++k)
+            a[k] = Float16{};
+        for (int32_t j0 = 0; j0 < count; j0 += L) {
+            Float16 x[N + 1];
+#pragma GCC unroll 17
+            for (int k = 0; k <= N; ++k)
+                x[k] = LoadV<Float16>(in + i0 + j0 + k * L);
+            const int32_t run = std::min(L, count - j0);
+            auto tap = [&]<int R>(std::integral_constant<int, R>) __attribute__((always_inline))
+            {
+                if (R >= run)
+                    return;
+                const Float16 t = Splat<Float16>(taps[j0 + R]);
+#pragma GCC unroll 16
+                for (int k = 0; k < N; ++k)
+                    a[k] += t * Across<R>(x[k], x[k + 1]);
+            };
+            [&]<int... R>(std::integer_sequence<int, R...>) __attribute__((always_inline))
+            {
+                (tap(std::integral_constant<int, R>{}), ...);
+            }
+            (std::make_integer_sequence<int, L>{});
+        }
+#pragma GCC unroll 16
+        for (int k = 0; k < N; ++k)
+            StoreV(out + i0 + k * L, a[k]);
+    }
+    Sweep<Float8, 1>(out + i0, taps, count, w - i0,
+                     [in, i0](int32_t j, int64_t i) { return in + i0 + i + j; });
+}
+
 // out[i] = sum over j = 0..count-1 of taps[j] * in[i + j], in that order.
 template <class V, int N>
 [[gnu::always_inline]] inline void FilterRowBody(const float* __restrict in, float* __restrict out, int64_t w,
                                                  const float* taps, int32_t count)
 {
-    Sweep<V, N>(out, taps, count, w, [in](int32_t j, int64_t i0) { return in + i0 + j; });
+    if constexpr (sizeof(V) == 64)
+        FilterRowAcross<N>(in, out, w, taps, count);
+    else
+        Sweep<V, N>(out, taps, count, w, [in](int32_t j, int64_t i0) { return in + i0 + j; });
+}
+
+template <class Dst>
+[[gnu::always_inline]] inline Dst ToSample(float a)
+{
+    int32_t q = static_cast<int32_t>(a);  // toward zero
+    if constexpr (sizeof(Dst) == 1) {
+        q >>= 8;
+        return static_cast<Dst>(std::clamp(q, 0, 255));
+    }
+    return static_cast<Dst>(std::clamp(q, 0, 65535));
+}
+
+// The same for every lane of a: truncation toward zero, the shift and the
+// bounds, then the narrowing, stored at out.
+template <class Dst, class V>
+[[gnu::always_inline]] inline void StoreSamples(Dst* out, V a)
+{
+    constexpr int L = sizeof(V) / sizeof(float);
+    typedef int32_t Ints __attribute__((vector_size(sizeof(V))));
+    typedef Dst Narrow __attribute__((vector_size(L * sizeof(Dst))));
+    Ints q = __builtin_convertvector(a, Ints);
+    if constexpr (sizeof(Dst) == 1)
+        q >>= 8;
+    constexpr int32_t kTop = sizeof(Dst) == 1 ? 255 : 65535;
+    q = q < 0 ? Ints{} : q;
+    q = q > kTop ? Ints{} + kTop : q;
+    if constexpr (sizeof(V) == 64) {
+        const Narrow d = __builtin_convertvector(q, Narrow);
+        std::memcpy(out, &d, sizeof d);
+    } else {
+        // Narrower units have no narrowing conversion of the whole vector;
+        // the low bytes of each lane, picked by a shuffle, are the same.
+        typedef Dst Parts __attribute__((vector_size(sizeof(V))));
+        typedef std::conditional_t<sizeof(Dst) == 1, int8_t, int16_t> Index;
+        typedef Index Picks __attribute__((vector_size(sizeof(V))));
+        constexpr int kParts = sizeof(V) / sizeof(Dst);
+        constexpr Picks kLow = []<int... I>(std::integer_sequence<int, I...>) {
+            return Picks{static_cast<Index>(I < L ? I * int(sizeof(float) / sizeof(Dst)) : 0)...};
+        }(std::make_integer_sequence<int, kParts>{});
+        const Parts d = __builtin_shuffle(reinterpret_cast<Parts>(q), kLow);
+        std::memcpy(out, &d, L * sizeof(Dst));
+    }
 }
 
 // N output rows at once down the columns: out[q * stride + i] = sum over
 // j = 0..count-1 of taps[j] * at(q + j)[i], for the M vectors of lanes i from
 // 0. Each source row is loaded once for the N rows it feeds; every output
 // still adds its taps in order from j = 0, since q + j rises with j.
-template <class V, int M, int N, class At>
-[[gnu::always_inline]] inline void ColumnBlock(float* out, int64_t stride, const float* taps, int32_t count, At at)
+template <class V, int M, int N, class Dst, class At>
+[[gnu::always_inline]] inline void ColumnBlock(Dst* out, int64_t stride, const float* taps, int32_t count, At at)
 {
     constexpr int L = sizeof(V) / sizeof(float);
     V a[N][M];
@@ -128,7 +243,7 @@ template <class V, int M, int N, class At>
         for (int q = 0; q < N; ++q) {
             if (edge && (m - q < 0 || m - q >= count))
                 continue;
-            const V t = V{} + taps[m - q];
+            const V t = Splat<V>(taps[m - q]);
 #pragma GCC unroll 16
             for (int k = 0; k < M; ++k)
                 a[q][k] += t * x[k];
@@ -146,12 +261,12 @@ template <class V, int M, int N, class At>
     for (int q = 0; q < N; ++q)
 #pragma GCC unroll 16
         for (int k = 0; k < M; ++k)
-            StoreV(out + q * stride + k * L, a[q][k]);
+            StoreSamples(out + q * stride + k * L, a[q][k]);
 }
 
 // ColumnBlock over n lanes: wide blocks, then eight lanes, then one.
-template <class V, int M, int N>
-[[gnu::always_inline]] inline void ColumnSweep(float* out, int64_t stride, const float* const* rows, int64_t offset,
+template <class V, int M, int N, class Dst>
+[[gnu::always_inline]] inline void ColumnSweep(Dst* out, int64_t stride, const float* const* rows, int64_t offset,
                                                const float* taps, int32_t count, int64_t n)
 {
     constexpr int64_t kWide = M * int64_t{sizeof(V) / sizeof(float)};
@@ -165,14 +280,14 @@ template <class V, int M, int N>
             float acc = 0;
             for (int32_t j = 0; j < count; ++j)
                 acc += taps[j] * rows[q + j][offset + i0];
-            out[q * stride + i0] = acc;
+            out[q * stride + i0] = ToSample<Dst>(acc);
         }
 }
 
-// For output rows q = 0..outRows-1: a[q * stride + i] = sum over j =
-// 0..count-1 of taps[j] * rows[q + j][offset + i], in that order.
-template <class V, int M, int N>
-[[gnu::always_inline]] inline void AccumulateRowsBody(float* a, int64_t stride, int64_t outRows,
+// For output rows q = 0..outRows-1: a[q * stride + i] = the sample of the
+// sum over j = 0..count-1 of taps[j] * rows[q + j][offset + i], in that order.
+template <class V, int M, int N, class Dst>
+[[gnu::always_inline]] inline void AccumulateRowsBody(Dst* a, int64_t stride, int64_t outRows,
                                                       const float* const* rows, int64_t offset, const float* taps,
                                                       int32_t count, int64_t n)
 {
@@ -192,43 +307,20 @@ template <class Src>
         out[i] = static_cast<float>(in[i]) * scale;
 }
 
-template <class Dst>
-[[gnu::always_inline]] inline Dst ToSample(float a)
-{
-    int32_t q = static_cast<int32_t>(a);  // toward zero
-    if constexpr (sizeof(Dst) == 1) {
-        q >>= 8;
-        return static_cast<Dst>(std::clamp(q, 0, 255));
-    }
-    return static_cast<Dst>(std::clamp(q, 0, 65535));
-}
-
-template <class Dst>
-[[gnu::always_inline]] inline void ToSamplesBody(const float* __restrict in, Dst* __restrict out, int64_t n)
-{
-    for (int64_t i = 0; i < n; ++i)
-        out[i] = ToSample<Dst>(in[i]);
-}
-
 // One set of loops per vector form.
 struct Kernels {
     void (*filterRow)(const float*, float*, int64_t, const float*, int32_t);
-    void (*accumulateRows)(float*, int64_t, int64_t, const float* const*, int64_t, const float*, int32_t, int64_t);
+    // Down the columns, each sum stored as its output sample.
+    void (*samples8)(uint8_t*, int64_t, int64_t, const float* const*, int64_t, const float*, int32_t, int64_t);
+    void (*samples16)(uint16_t*, int64_t, int64_t, const float* const*, int64_t, const float*, int32_t, int64_t);
     void (*floats8)(const uint8_t*, float*, int64_t, float);
     void (*floats16)(const uint16_t*, float*, int64_t, float);
-    void (*samples8)(const float*, uint8_t*, int64_t);
-    void (*samples16)(const float*, uint16_t*, int64_t);
 };
 
 #define FX_GAUSSIAN_KERNELS(Name, Attributes, V, N, M, R)                                                                \
     Attributes void Name##FilterRow(const float* in, float* out, int64_t w, const float* taps, int32_t count)        \
     {                                                                                                                \
         FilterRowBody<V, N>(in, out, w, taps, count);                                                                \
-    }                                                                                                                \
-    Attributes void Name##AccumulateRows(float* a, int64_t stride, int64_t outRows, const float* const* rows,        \
-                                         int64_t offset, const float* taps, int32_t count, int64_t n)                \
-    {                                                                                                                \
-        AccumulateRowsBody<V, M, R>(a, stride, outRows, rows, offset, taps, count, n);                               \
     }                                                                                                                \
     Attributes void Name##Floats8(const uint8_t* in, float* out, int64_t n, float scale)                             \
     {                                                                                                                \
@@ -238,10 +330,17 @@ struct Kernels {
     {                                                                                                                \
         ToFloatsBody(in, out, n, scale);                                                                             \
     }                                                                                                                \
-    Attributes void Name##Samples8(const float* in, uint8_t* out, int64_t n) { ToSamplesBody(in, out, n); }          \
-    Attributes void Name##Samples16(const float* in, uint16_t* out, int64_t n) { ToSamplesBody(in, out, n); }        \
-    constexpr Kernels k##Name{Name##FilterRow, Name##AccumulateRows, Name##Floats8,                                 \
-                              Name##Floats16,  Name##Samples8,       Name##Samples16};
+    Attributes void Name##Samples8(uint8_t* a, int64_t stride, int64_t outRows, const float* const* rows,            \
+                                   int64_t offset, const float* taps, int32_t count, int64_t n)                      \
+    {                                                                                                                \
+        AccumulateRowsBody<V, M, R>(a, stride, outRows, rows, offset, taps, count, n);                               \
+    }                                                                                                                \
+    Attributes void Name##Samples16(uint16_t* a, int64_t stride, int64_t outRows, const float* const* rows,          \
+                                    int64_t offset, const float* taps, int32_t count, int64_t n)                     \
+    {                                                                                                                \
+        AccumulateRowsBody<V, M, R>(a, stride, outRows, rows, offset, taps, count, n);                               \
+    }                                                                                                                \
+    constexpr Kernels k##Name{Name##FilterRow, Name##Samples8, Name##Samples16, Name##Floats8, Name##Floats16};
 
 // Per width: N accumulators along rows; M vectors by R rows down columns.
 // Enough of them that the adds' latency stays hidden, few enough that they
@@ -295,10 +394,18 @@ void FloatsOf(const Kernels& k, const uint16_t* in, float* out, int64_t n, float
 {
     k.floats16(in, out, n, scale);
 }
-void SamplesOf(const Kernels& k, const float* in, uint8_t* out, int64_t n) { k.samples8(in, out, n); }
-void SamplesOf(const Kernels& k, const float* in, uint16_t* out, int64_t n) { k.samples16(in, out, n); }
+template <class... A>
+void SamplesOf(const Kernels& k, uint8_t* out, A... a)
+{
+    k.samples8(out, a...);
+}
+template <class... A>
+void SamplesOf(const Kernels& k, uint16_t* out, A... a)
+{
+    k.samples16(out, a...);
+}
 
-// The ring and the column sums, kept per thread from call to call: fresh
+// The ring and a group of output rows, kept per thread from call to call: fresh
 // memory costs a page fault per 4 KiB, which at small sigmas is a fair part
 // of the blur itself. A block larger than kKeepFloats goes back at the end
 // of the call.
@@ -357,8 +464,13 @@ int32_t Run(const BlurRequest& q, const float* tap, int32_t c)
     const int64_t ringRows = std::min<int64_t>(rows, 2 * int64_t{c} + kGroup);
     Scratch scratch(static_cast<size_t>((ringRows + kGroup) * lanes));
     float* const ring = scratch.get();
-    float* const acc = ring + ringRows * lanes;
-    auto in = MakeScratch<float>(static_cast<size_t>(rowLength));
+    // A group's output samples, in room that holds as many floats.
+    Dst* const outRows = reinterpret_cast<Dst*>(ring + ringRows * lanes);
+    // Whole vectors past the row may be loaded (not used): a vector's worth
+    // of padding, and 64-byte alignment so that loads do not split lines.
+    auto inBlock = MakeScratch<float>(static_cast<size_t>(rowLength + 32));
+    float* const in = inBlock.get() + (-reinterpret_cast<uintptr_t>(inBlock.get()) / sizeof(float) & 15);
+    std::fill_n(in + rowLength, 16, 0.0f);
     auto samples = MakeScratch<Src>(static_cast<size_t>(Planes * rowLength));
     Src* out[Planes];
     for (int k = 0; k < Planes; ++k)
@@ -373,8 +485,8 @@ int32_t Run(const BlurRequest& q, const float* tap, int32_t c)
             reader.Read(out, Planes, static_cast<int>(rowLength));
             float* dst = ring + ((next - first) % ringRows) * lanes;
             for (int k = 0; k < Planes; ++k) {
-                FloatsOf(kernels, out[k], in.get(), rowLength, kScale);
-                kernels.filterRow(in.get(), dst + k * w, w, fullTaps.get(), 2 * c + 1);
+                FloatsOf(kernels, out[k], in, rowLength, kScale);
+                kernels.filterRow(in, dst + k * w, w, fullTaps.get(), 2 * c + 1);
             }
         }
     };
@@ -385,10 +497,7 @@ int32_t Run(const BlurRequest& q, const float* tap, int32_t c)
 
     const int64_t taps = 2 * int64_t{c} + 1;
     auto rowPointers = MakeScratch<const float*>(static_cast<size_t>(kGroup - 1 + taps));
-    std::vector<Dst> outRow(static_cast<size_t>(lanes));
     const Dst* planes[Planes];
-    for (int k = 0; k < Planes; ++k)
-        planes[k] = outRow.data() + k * w;
     for (int64_t v0 = R.y; v0 < int64_t{R.y} + R.h; v0 += kGroup) {
         const int64_t g = std::min(kGroup, int64_t{R.y} + R.h - v0);
         filterRowsThrough(std::min(end - 1, v0 + g - 1 + c));
@@ -401,11 +510,12 @@ int32_t Run(const BlurRequest& q, const float* tap, int32_t c)
         }
         for (int64_t s0 = 0; s0 < lanes; s0 += kStrip) {
             const int64_t n = std::min(kStrip, lanes - s0);
-            kernels.accumulateRows(acc + s0, lanes, g, rowPointers.get(), s0, fullTaps.get(),
-                                   static_cast<int32_t>(taps), n);
+            SamplesOf(kernels, outRows + s0, lanes, g, rowPointers.get(), s0, fullTaps.get(),
+                      static_cast<int32_t>(taps), n);
         }
         for (int64_t gi = 0; gi < g; ++gi) {
-            SamplesOf(kernels, acc + gi * lanes, outRow.data(), lanes);
+            for (int k = 0; k < Planes; ++k)
+                planes[k] = outRows + gi * lanes + k * w;
             writer.Seek(R.x, static_cast<int32_t>(v0 + gi));
             writer.PutRow(planes, static_cast<int>(w));
         }

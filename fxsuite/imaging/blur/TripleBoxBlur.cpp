@@ -18,6 +18,10 @@
 #define FX_BOX_CLONES
 #endif
 
+// Vector values only pass between functions inlined in this file, so the
+// note that their calling convention depends on AVX does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 namespace fxsuite {
 
 namespace {
@@ -34,32 +38,121 @@ inline int32_t AddSub(int32_t acc, int32_t add, int32_t sub)
 // vector of rows, every lane exactly as one row alone would.
 constexpr int kBand = 8;
 
+// kBand lanes of one position, as one value: unsigned so that sums wrap, and
+// signed where they are shifted, as the scalar sums are.
+typedef uint32_t BandSums __attribute__((vector_size(kBand * sizeof(uint32_t))));
+typedef int32_t BandValues __attribute__((vector_size(kBand * sizeof(int32_t))));
+
+[[gnu::always_inline]] inline BandSums LoadBand(const int32_t* p)
+{
+    BandSums v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+[[gnu::always_inline]] inline void StoreBand(int32_t* p, BandSums v) { std::memcpy(p, &v, sizeof v); }
+[[gnu::always_inline]] inline BandSums Shifted(BandSums v, int32_t s)
+{
+    return reinterpret_cast<BandSums>(reinterpret_cast<BandValues>(v) >> s);
+}
+
 // Three running-sum passes in place along kBand interleaved rows of n values.
+// A step adds next - at to the sum: in wrapping arithmetic that is the sum
+// plus next minus at, and the sum waits on one addition per step only.
 FX_BOX_CLONES void RowPasses(int32_t* __restrict a, int64_t n, int32_t r, const int32_t* shift)
 {
     const int64_t window = 2 * int64_t{r} + 1;
     for (int pass = 0; pass < 3; ++pass) {
         const int32_t s = shift[pass];
-        int32_t sum[kBand] = {};
+        BandSums sum{};
         for (int64_t i = 0; i < window; ++i)
-            for (int b = 0; b < kBand; ++b)
-                sum[b] = AddSub(sum[b], a[i * kBand + b], 0);
+            sum += LoadBand(a + i * kBand);
         const int64_t outputs = n - 2 * int64_t{r};
         const int64_t sliding = std::max<int64_t>(0, std::min(outputs, n - window));
         for (int64_t i = 0; i < sliding; ++i) {
-            int32_t* __restrict at = a + i * kBand;
-            const int32_t* __restrict next = a + (i + window) * kBand;
-            for (int b = 0; b < kBand; ++b) {
-                const int32_t old = sum[b];
-                sum[b] = AddSub(old, next[b], at[b]);
-                at[b] = old >> s;
-            }
+            int32_t* at = a + i * kBand;
+            const BandSums old = sum;
+            sum += LoadBand(at + window * kBand) - LoadBand(at);
+            StoreBand(at, Shifted(old, s));
         }
         for (int64_t i = sliding; i < outputs; ++i)
-            for (int b = 0; b < kBand; ++b)
-                a[i * kBand + b] = sum[b] >> s;
+            StoreBand(a + i * kBand, Shifted(sum, s));
         n = outputs;
     }
+}
+
+// r[b][p] becomes r[p][b]: the kBand rows of eight positions become eight
+// positions of kBand rows.
+[[gnu::always_inline]] inline void Transpose(BandValues r[kBand])
+{
+    static_assert(kBand == 8);
+    const BandValues lo32{0, 8, 1, 9, 4, 12, 5, 13}, hi32{2, 10, 3, 11, 6, 14, 7, 15};
+    const BandValues lo64{0, 1, 8, 9, 4, 5, 12, 13}, hi64{2, 3, 10, 11, 6, 7, 14, 15};
+    const BandValues lo128{0, 1, 2, 3, 8, 9, 10, 11}, hi128{4, 5, 6, 7, 12, 13, 14, 15};
+    BandValues t[8], u[8];
+    for (int k = 0; k < 8; k += 2) {
+        t[k] = __builtin_shuffle(r[k], r[k + 1], lo32);
+        t[k + 1] = __builtin_shuffle(r[k], r[k + 1], hi32);
+    }
+    for (int k = 0; k < 8; k += 4) {
+        u[k] = __builtin_shuffle(t[k], t[k + 2], lo64);
+        u[k + 1] = __builtin_shuffle(t[k], t[k + 2], hi64);
+        u[k + 2] = __builtin_shuffle(t[k + 1], t[k + 3], lo64);
+        u[k + 3] = __builtin_shuffle(t[k + 1], t[k + 3], hi64);
+    }
+    for (int k = 0; k < 4; ++k) {
+        r[k] = __builtin_shuffle(u[k], u[k + 4], lo128);
+        r[k + 4] = __builtin_shuffle(u[k], u[k + 4], hi128);
+    }
+}
+
+// a[i * kBand + b] = rows[b][i] * scale for i = 0..n-1.
+template <class Src>
+[[gnu::always_inline]] inline void InterleaveBody(int32_t* __restrict a, const Src* const* rows, int64_t n,
+                                                  int32_t scale)
+{
+    typedef Src Narrow __attribute__((vector_size(kBand * sizeof(Src))));
+    int64_t i0 = 0;
+    for (; i0 + kBand <= n; i0 += kBand) {
+        BandValues r[kBand];
+        for (int b = 0; b < kBand; ++b) {
+            Narrow v;
+            std::memcpy(&v, rows[b] + i0, sizeof v);
+            r[b] = __builtin_convertvector(v, BandValues) * scale;
+        }
+        Transpose(r);
+        for (int p = 0; p < kBand; ++p)
+            std::memcpy(a + (i0 + p) * kBand, &r[p], sizeof r[p]);
+    }
+    for (; i0 < n; ++i0)
+        for (int b = 0; b < kBand; ++b)
+            a[i0 * kBand + b] = rows[b][i0] * scale;
+}
+
+FX_BOX_CLONES void Interleave(int32_t* a, const uint8_t* const* rows, int64_t n, int32_t scale)
+{
+    InterleaveBody(a, rows, n, scale);
+}
+
+FX_BOX_CLONES void Interleave(int32_t* a, const uint16_t* const* rows, int64_t n, int32_t scale)
+{
+    InterleaveBody(a, rows, n, scale);
+}
+
+// rows[b][i] = a[i * kBand + b] for i = 0..n-1 and the first `count` rows.
+FX_BOX_CLONES void Deinterleave(int32_t* const* rows, int count, const int32_t* __restrict a, int64_t n)
+{
+    int64_t i0 = 0;
+    for (; i0 + kBand <= n; i0 += kBand) {
+        BandValues r[kBand];
+        for (int p = 0; p < kBand; ++p)
+            std::memcpy(&r[p], a + (i0 + p) * kBand, sizeof r[p]);
+        Transpose(r);
+        for (int b = 0; b < count; ++b)
+            std::memcpy(rows[b] + i0, &r[b], sizeof r[b]);
+    }
+    for (; i0 < n; ++i0)
+        for (int b = 0; b < count; ++b)
+            rows[b][i0] = a[i0 * kBand + b];
 }
 
 // sum += in - old over lanes [from, to); without old, sum += in.
@@ -283,18 +376,19 @@ int32_t Run(const BlurRequest& q)
             reader.BeginRow(region.x, static_cast<int32_t>(t0 + b));
             reader.Read(planes, 3, static_cast<int>(rowLength));
         }
+        // Rows past the last carry zeros, read by no one.
+        for (int b = rows; b < kBand; ++b)
+            std::fill_n(samples + int64_t{b} * 3 * rowLength, 3 * rowLength, Src{0});
         for (int k = 0; k < 3; ++k) {
-            // Lanes past the last row carry zeros, read by no one.
-            for (int64_t i = 0; i < rowLength; ++i)
-                for (int b = 0; b < kBand; ++b)
-                    a[i * kBand + b] =
-                        b < rows ? samples[(int64_t{b} * 3 + k) * rowLength + i] * kScale : 0;
-            RowPasses(a, rowLength, r, scaling.shift);
-            for (int b = 0; b < rows; ++b) {
-                int32_t* __restrict out = filtered + int64_t{b} * lanes + k * w;
-                for (int64_t i = 0; i < w; ++i)
-                    out[i] = a[i * kBand + b];
+            const Src* in[kBand];
+            int32_t* out[kBand];
+            for (int b = 0; b < kBand; ++b) {
+                in[b] = samples + (int64_t{b} * 3 + k) * rowLength;
+                out[b] = filtered + int64_t{b} * lanes + k * w;
             }
+            Interleave(a, in, rowLength, kScale);
+            RowPasses(a, rowLength, r, scaling.shift);
+            Deinterleave(out, rows, a, w);
         }
         // Rows outside the image repeat the nearest filtered edge row.
         for (int b = 0; b < rows; ++b)

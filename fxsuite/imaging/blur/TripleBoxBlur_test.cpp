@@ -104,6 +104,81 @@ TEST(TripleBoxBlurTest, MatchesTheConvolutionOnEveryPath)
         }
 }
 
+// The blur as written down: three box passes along each row of the clamped
+// surround, each shifted, then three down the columns, then trunc(v * f).
+std::vector<uint32_t> ShiftedReference(const IPMImage* src, const IPMRect& rect, int32_t r, uint32_t scale,
+                                       const TripleBoxScaling& s)
+{
+    auto passes = [r](std::vector<int64_t> v, const int32_t* shift) {
+        for (int pass = 0; pass < 3; ++pass) {
+            std::vector<int64_t> next(v.size() - 2 * r);
+            for (size_t i = 0; i < next.size(); ++i) {
+                int64_t sum = 0;
+                for (int32_t k = 0; k <= 2 * r; ++k)
+                    sum += v[i + k];
+                next[i] = sum >> shift[pass];
+            }
+            v = std::move(next);
+        }
+        return v;
+    };
+    const int32_t reach = 3 * r;
+    std::vector<uint32_t> out;
+    for (int32_t p = 0; p < 3; ++p) {
+        std::vector<std::vector<int64_t>> rows;
+        for (int32_t y = rect.y - reach; y < rect.y + rect.h + reach; ++y) {
+            std::vector<int64_t> line;
+            for (int32_t x = rect.x - reach; x < rect.x + rect.w + reach; ++x)
+                line.push_back(int64_t{GetSample(src, std::clamp(x, 0, src->width - 1),
+                                                 std::clamp(y, 0, src->height - 1), p)} *
+                               scale);
+            rows.push_back(passes(line, s.shift));
+        }
+        std::vector<std::vector<int64_t>> columns(rect.w);
+        for (int32_t x = 0; x < rect.w; ++x) {
+            std::vector<int64_t> column;
+            for (const auto& row : rows)
+                column.push_back(row[x]);
+            columns[x] = passes(column, s.shift + 3);
+        }
+        for (int32_t y = 0; y < rect.h; ++y)
+            for (int32_t x = 0; x < rect.w; ++x)
+                out.push_back(static_cast<uint32_t>(
+                    static_cast<int32_t>(static_cast<double>(columns[x][y]) * static_cast<double>(s.factor))));
+    }
+    return out;
+}
+
+// Radii whose sums need shifts, on rects whose widths and heights are no
+// multiple of the vector widths; large enough that a rounding changed in an
+// early pass, which moves few outputs, shows.
+TEST(TripleBoxBlurTest, MatchesThePassesWrittenOutWithShifts)
+{
+    struct Case {
+        int32_t srcBps, dstBps, r;
+    };
+    const Case cases[] = {{1, 1, 7}, {1, 1, 12}, {2, 2, 4}, {2, 2, 9}, {1, 2, 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.srcBps << "->" << c.dstBps << " r " << c.r);
+        constexpr int32_t kW = 130, kH = 64;
+        ImagePtr src = MakeImage(kIPMImageRGB, c.srcBps, kW, kH);
+        FillRandom(src.get(), 31 + c.r, c.srcBps == 1 ? 255 : 65535);
+        const uint32_t scale = c.srcBps == 1 && c.dstBps == 2 ? 256 : 1;
+        const TripleBoxScaling s = TripleBoxShifts(c.r, c.srcBps == 1 ? 255 * int32_t(scale) : 65535);
+        ASSERT_GT(s.shift[0] + s.shift[1] + s.shift[2] + s.shift[3] + s.shift[4], 0);
+        const IPMRect rect{2, 3, 121, 57};
+        const std::vector<uint32_t> want = ShiftedReference(src.get(), rect, c.r, scale, s);
+        ImagePtr dst = MakeImage(kIPMImageRGB, c.dstBps, kW, kH);
+        ASSERT_EQ(BoxBlurImage(src.get(), dst.get(), c.r, &rect), 0);
+        std::vector<uint32_t> got;
+        for (int32_t p = 0; p < 3; ++p)
+            for (int32_t y = rect.y; y < rect.y + rect.h; ++y)
+                for (int32_t x = rect.x; x < rect.x + rect.w; ++x)
+                    got.push_back(GetSample(dst.get(), x, y, p));
+        EXPECT_EQ(got, want);
+    }
+}
+
 TEST(TripleBoxBlurTest, UniformImagesGiveTheirValueOrOneLess)
 {
     for (int32_t bps : {1, 2})
