@@ -199,14 +199,28 @@ inline bool InWindowTest()
     return name.find("Window") != std::string::npos;
 }
 
+// Whether a window test's run needs a process of its own: one that may open
+// a window (a run that is not a replay, or one given an environment, which
+// is how the window tests choose a real dialog or a display), so that each
+// window system starts fresh. Replays, conversions and `info` open none.
+inline bool NeedsItsOwnProcess(const std::vector<std::string>& args,
+                               const std::vector<std::pair<std::string, std::string>>& env)
+{
+    if (!InWindowTest())
+        return false;
+    const bool replay = std::find(args.begin(), args.end(), "--replay") != args.end();
+    const bool run = !args.empty() && args[0] == "run";
+    return !env.empty() || (run && !replay);
+}
+
 // Runs fxhost's command line with the arguments and the extra environment:
 // in this process, its standard output and error captured, which costs a
 // fraction of starting the program under the sanitizers; as a child
-// process in window tests.
+// process where a window test's run may open a window.
 inline RunOutput RunFxhost(const std::vector<std::string>& args,
                            const std::vector<std::pair<std::string, std::string>>& env = {})
 {
-    if (InWindowTest())
+    if (NeedsItsOwnProcess(args, env))
         return RunFxhostProgram(args, env);
     RunOutput result;
     ScopedEnvironment scoped(env);

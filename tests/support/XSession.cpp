@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -93,7 +94,10 @@ ChildProcess::ChildProcess(std::vector<std::string> args, const EnvChanges& env,
                 ::close(fd);
         throw std::runtime_error("cannot open the child's files");
     }
-    pid_ = ::fork();
+    // vfork: copying the page tables of a test program under the sanitizers
+    // costs more than the short programs it starts (xdotool, import); the
+    // child only makes system calls before exec.
+    pid_ = ::vfork();
     if (pid_ == 0) {
         // A test killed on a timeout takes its X server and program with it.
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -134,7 +138,23 @@ std::optional<int> ChildProcess::Ended()
 
 std::optional<int> ChildProcess::Wait(Clock::duration timeout)
 {
-    WaitUntil([this] { return Ended().has_value(); }, timeout);
+    if (Ended())
+        return exitCode_;
+    // The end of the process as an event: its pidfd becomes readable.
+    const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid_, 0));
+    if (pidfd < 0) {
+        WaitUntil([this] { return Ended().has_value(); }, timeout);
+        return exitCode_;
+    }
+    const auto deadline = Clock::now() + timeout;
+    while (!Ended()) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            break;
+        pollfd ended = {pidfd, POLLIN, 0};
+        ::poll(&ended, 1, static_cast<int>(std::min<long long>(left, 1000)));
+    }
+    ::close(pidfd);
     return exitCode_;
 }
 
@@ -173,13 +193,18 @@ bool HaveProgram(const char* name)
 
 bool WaitUntil(const std::function<bool()>& done, Clock::duration timeout)
 {
+    // Most conditions hold within a few looks; a long wait (a dialog starting
+    // on a loaded machine) looks less often, since each look may start a
+    // program.
     const auto deadline = Clock::now() + timeout;
+    auto period = 20ms;
     for (;;) {
         if (done())
             return true;
         if (Clock::now() >= deadline)
             return false;
-        std::this_thread::sleep_for(20ms);
+        std::this_thread::sleep_for(period);
+        period = std::min<std::chrono::milliseconds>(period * 3 / 2, 100ms);
     }
 }
 

@@ -64,7 +64,8 @@ ProgramResult RunProgram(std::vector<std::string> args, const EnvChanges& env, c
 // Whether a program of this name is on the PATH.
 bool HaveProgram(const char* name);
 
-// Polls `done` every 20 ms until it holds or `timeout` passed; its last answer.
+// Polls `done` (every 20 ms at first, up to every 100 ms in a long wait)
+// until it holds or `timeout` passed; its last answer.
 bool WaitUntil(const std::function<bool()>& done, Clock::duration timeout = std::chrono::seconds(20));
 
 // An RGB picture read back from the screen.
