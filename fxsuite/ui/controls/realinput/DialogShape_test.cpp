@@ -12,9 +12,7 @@
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace fxsuite {
 
@@ -22,20 +20,6 @@ namespace {
 
 // Made before the toolkit starts, so it connects to this server.
 const PrivateXServer& gDialogShapeServer = OwnXServer();
-
-// A strip of the screen, read in one go (with ImageMagick's import, as the
-// toolkit's screen device context is stale under Xvfb); empty when it could
-// not be read.
-wxImage ShapeScreenStrip(const wxRect& screen)
-{
-    const std::string file =
-        (std::filesystem::temp_directory_path() / ("shape_strip_" + std::to_string(::getpid()) + ".png")).string();
-    wxImage image;
-    if (!SaveScreenRect(screen, file) || !image.LoadFile(file, wxBITMAP_TYPE_PNG))
-        image = wxImage();
-    std::filesystem::remove(file);
-    return image;
-}
 
 class DialogShapeTest : public GuiTest {
 protected:
@@ -83,7 +67,7 @@ TEST_F(DialogShapeTest, KindsZeroAndOneAreShownWithTheirShape)
         auto read = [&] {
             // The strip from just left of the frame's bottom rows to just below it.
             const wxRect strip(dialog_->GetScreenPosition() + wxPoint(-3, size.y - 4), wxSize(size.x + 3, 8));
-            const wxImage shot = ShapeScreenStrip(strip);
+            const wxImage shot = ReadScreenRect(strip);
             const bool whole = shot.IsOk() && shot.GetSize() == strip.GetSize();
             const auto at = [&](int x, int y) { return whole ? PixelAt(shot, x + 3, y - (size.y - 4)) : wxNullColour; };
             inside = at(0, size.y - 4);
