@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <stdexcept>
+#include <sys/mman.h>
 #include <vector>
 
 namespace fxhost {
@@ -197,13 +199,28 @@ TEST_F(FilterHostTest, PropertiesAreHandlesTheModuleDisposes)
     EXPECT_TRUE(host_->Leaks().empty());
 }
 
+// Text of n bytes filled in 2 MB pages where the system grants them: for
+// gigabytes, filling 4 KB pages one fault at a time costs most of the time.
+std::string HostLargeText(size_t n, char fill)
+{
+    std::string text;
+    text.reserve(n);
+    constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
+    const auto start = reinterpret_cast<uintptr_t>(text.data());
+    const uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
+    if (first < start + n)
+        ::madvise(reinterpret_cast<void*>(first), (start + n - first) & ~(kHugePage - 1), MADV_HUGEPAGE);
+    text.append(n, fill);
+    return text;
+}
+
 // The EXIF of a TIFF is the whole file, which may pass the 32-bit size of a handle.
 TEST_F(FilterHostTest, PropertyLargerThanAHandleIsRefused)
 {
     host_ = std::make_unique<FilterHost>(options_, log_);
     std::string error;
     ASSERT_TRUE(host_->SetImage(Pattern(4, 4), &error));
-    host_->SetExif(std::string((size_t(1) << 31) + 8, 'x'));
+    host_->SetExif(HostLargeText((size_t(1) << 31) + 8, 'x'));
     OSErr err = noErr;
     Handle h = nullptr;
     gModule = OnStart([&](FilterRecord* r) -> int16_t {

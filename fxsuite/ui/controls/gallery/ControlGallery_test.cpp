@@ -67,13 +67,15 @@ TEST_F(ControlGalleryTest, SavesEveryPage)
         wxImage saved;
         bool varied = false;
         WaitUntil([&] {
-            if (!SaveScreenRect(rect, file.string()) || !saved.LoadFile(file.string(), wxBITMAP_TYPE_PNG))
+            saved = ReadScreenRect(rect);
+            if (!saved.IsOk())
                 return false;
             for (int i = 1; i < saved.GetWidth() * saved.GetHeight() && !varied; ++i)
                 varied = std::memcmp(saved.GetData(), saved.GetData() + i * 3, 3) != 0;
             return varied;
         });
         ASSERT_TRUE(saved.IsOk()) << entry.name;
+        EXPECT_TRUE(saved.SaveFile(file.string(), wxBITMAP_TYPE_PNG)) << entry.name;
         EXPECT_EQ(saved.GetSize(), rect.GetSize()) << entry.name;
         EXPECT_TRUE(varied) << entry.name;
         index << "<h2>" << Escaped(entry.title) << "</h2>\n<img src=\"" << Escaped(entry.name) << ".png\" alt=\""

@@ -12,9 +12,7 @@
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace fxsuite {
 
@@ -22,22 +20,6 @@ namespace {
 
 // Made before the toolkit starts, so it connects to this server.
 const PrivateXServer& gDialogShapeServer = OwnXServer();
-
-// One pixel of the screen (read with ImageMagick's import, as the toolkit's
-// screen device context is stale under Xvfb).
-wxColour ShapeScreenPixel(const wxPoint& point)
-{
-    const std::string file =
-        (std::filesystem::temp_directory_path() / ("shape_pixel_" + std::to_string(::getpid()) + ".png")).string();
-    const std::string crop = "1x1+" + std::to_string(point.x) + "+" + std::to_string(point.y);
-    const char* const argv[] = {"import", "-window", "root", "-crop", crop.c_str(), "+repage", file.c_str(), nullptr};
-    if (wxExecute(argv, wxEXEC_SYNC | wxEXEC_NODISABLE) != 0)
-        return wxNullColour;
-    wxImage image;
-    const bool loaded = image.LoadFile(file, wxBITMAP_TYPE_PNG);
-    std::filesystem::remove(file);
-    return loaded ? PixelAt(image, 0, 0) : wxNullColour;
-}
 
 class DialogShapeTest : public GuiTest {
 protected:
@@ -83,12 +65,16 @@ TEST_F(DialogShapeTest, KindsZeroAndOneAreShownWithTheirShape)
         dialog_->Refresh();
         wxColour inside, insideRight, cut, cutRight, below;
         auto read = [&] {
-            const wxPoint origin = dialog_->GetScreenPosition();
-            inside = ShapeScreenPixel(origin + wxPoint(0, size.y - 4));
-            insideRight = ShapeScreenPixel(origin + wxPoint(size.x - 1, size.y - 4));
-            cut = ShapeScreenPixel(origin + wxPoint(0, size.y - 1));
-            cutRight = ShapeScreenPixel(origin + wxPoint(size.x - 1, size.y - 1));
-            below = ShapeScreenPixel(origin + wxPoint(-3, size.y + 3));
+            // The strip from just left of the frame's bottom rows to just below it.
+            const wxRect strip(dialog_->GetScreenPosition() + wxPoint(-3, size.y - 4), wxSize(size.x + 3, 8));
+            const wxImage shot = ReadScreenRect(strip);
+            const bool whole = shot.IsOk() && shot.GetSize() == strip.GetSize();
+            const auto at = [&](int x, int y) { return whole ? PixelAt(shot, x + 3, y - (size.y - 4)) : wxNullColour; };
+            inside = at(0, size.y - 4);
+            insideRight = at(size.x - 1, size.y - 4);
+            cut = at(0, size.y - 1);
+            cutRight = at(size.x - 1, size.y - 1);
+            below = at(-3, size.y + 3);
             return inside.IsOk() && cut == below && cutRight == below && inside != below && insideRight != below;
         };
         WaitUntil(read, 30000);

@@ -97,10 +97,8 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs)
 
 bool SaveScreenRect(const wxRect& screen, const std::string& file)
 {
-    const std::string crop = std::to_string(screen.width) + "x" + std::to_string(screen.height) + "+" +
-                             std::to_string(screen.x) + "+" + std::to_string(screen.y);
-    const char* const argv[] = {"import", "-window", "root", "-crop", crop.c_str(), "+repage", file.c_str(), nullptr};
-    return wxExecute(argv, wxEXEC_SYNC | wxEXEC_NODISABLE) == 0;
+    const wxImage shot = ReadScreenRect(screen);
+    return shot.IsOk() && shot.SaveFile(file, wxBITMAP_TYPE_PNG);
 }
 
 void GuiTest::SetUp()

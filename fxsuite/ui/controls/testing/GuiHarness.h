@@ -8,6 +8,7 @@
 #include <wx/event.h>
 #include <wx/frame.h>
 #include <wx/gdicmn.h>
+#include <wx/image.h>
 
 #include <functional>
 #include <string>
@@ -20,9 +21,11 @@ namespace fxsuite {
 void WaitUntilIdle();
 // Processes events until the condition holds; false after the timeout.
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
+// What the X server shows inside the screen rectangle, cut to the screen;
+// an empty image when it could not be read. Read from the server itself: the
+// toolkit's screen device context returns stale contents under Xvfb.
+wxImage ReadScreenRect(const wxRect& screen);
 // Writes what the X server shows inside the screen rectangle to a PNG file.
-// Read by ImageMagick's import: the toolkit's screen device context returns
-// stale contents under Xvfb.
 bool SaveScreenRect(const wxRect& screen, const std::string& file);
 
 // A fixture with a shown frame to parent the windows under test.

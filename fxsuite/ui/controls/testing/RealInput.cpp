@@ -48,6 +48,20 @@ int Run(const std::vector<std::string>& args)
 
 std::string Number(int n) { return std::to_string(n); }
 
+constexpr int kOwnScreenWidth = 1024;
+constexpr int kOwnScreenHeight = 768;
+
+// The cases of a program share its server: each starts with the pointer
+// where a fresh server puts it (the screen's middle), so a case's windows do
+// not appear under a pointer the case before left on the same spot.
+class PointerHomeAtEachCase : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        Xdotool({"mousemove", Number(kOwnScreenWidth / 2), Number(kOwnScreenHeight / 2)});
+    }
+};
+
 }  // namespace
 
 PrivateXServer::PrivateXServer()
@@ -69,7 +83,8 @@ PrivateXServer::PrivateXServer()
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         ::fcntl(fds[1], F_SETFD, 0);
         const std::string fd = Number(fds[1]);
-        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+        const std::string screen = Number(kOwnScreenWidth) + "x" + Number(kOwnScreenHeight) + "x24";
+        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
                  static_cast<char*>(nullptr));
         ::_exit(127);
     }
@@ -109,6 +124,12 @@ PrivateXServer::~PrivateXServer()
 const PrivateXServer& OwnXServer()
 {
     static const PrivateXServer server;
+    static const bool homing = [] {
+        if (server.Started())
+            ::testing::UnitTest::GetInstance()->listeners().Append(new PointerHomeAtEachCase);
+        return server.Started();
+    }();
+    static_cast<void>(homing);
     return server;
 }
 

@@ -60,7 +60,7 @@ void WaitForPaint(wxWindow* window)
 }
 
 // Four panels side by side in one read of the screen, cut into one picture
-// each; ImageMagick numbers the tiles row by row.
+// each.
 constexpr int kShotWidth = 400;
 constexpr int kShotHeight = 1000;
 
@@ -68,15 +68,14 @@ void SavePanelShots(const std::vector<std::pair<wxPanel*, std::string>>& group)
 {
     const fs::path folder = fs::path(FX_GALLERY_DIR);
     fs::create_directories(folder);
-    const std::string tiles = (folder / "tile-%d.png").string();
-    const std::string crop = std::to_string(kShotWidth) + "x" + std::to_string(kShotHeight);
-    const char* const argv[] = {"import", "-window", "root", "-crop", crop.c_str(), "+repage", tiles.c_str(), nullptr};
-    EXPECT_EQ(wxExecute(argv, wxEXEC_SYNC | wxEXEC_NODISABLE), 0);
-    for (size_t k = 0; k < group.size(); ++k)
-        fs::rename(folder / ("tile-" + std::to_string(k) + ".png"), folder / (group[k].second + ".png"));
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.path().filename().string().rfind("tile-", 0) == 0)
-            fs::remove(entry.path());
+    const wxImage row = ReadScreenRect(wxRect(0, 0, kShotWidth * static_cast<int>(group.size()), kShotHeight));
+    ASSERT_TRUE(row.IsOk());
+    for (size_t k = 0; k < group.size(); ++k) {
+        const wxRect tile(static_cast<int>(k) * kShotWidth, 0, kShotWidth, kShotHeight);
+        EXPECT_TRUE(row.GetSubImage(tile.Intersect(wxRect(row.GetSize())))
+                        .SaveFile((folder / (group[k].second + ".png")).string(), wxBITMAP_TYPE_PNG))
+            << group[k].second;
+    }
 }
 
 template <typename Control>

@@ -42,8 +42,7 @@ TEST_F(ValueGalleryTest, GroupedComboCurvesAndHistogramForReview)
     const std::filesystem::path folder(FX_GALLERY_DIR);
     std::filesystem::create_directories(folder);
     const std::string file = (folder / "value-elements.png").string();
-    const char* const argv[] = {"import", "-window", "root", "-crop", "420x640+0+0", "+repage", file.c_str(), nullptr};
-    EXPECT_EQ(wxExecute(argv, wxEXEC_SYNC | wxEXEC_NODISABLE), 0);
+    EXPECT_TRUE(SaveScreenRect(wxRect(0, 0, 420, 640), file));
     combo->Dismiss();
     WaitUntilIdle();
     EXPECT_TRUE(std::filesystem::exists(file));

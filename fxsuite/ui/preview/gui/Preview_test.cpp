@@ -122,12 +122,7 @@ void SaveScreenshot(wxWindow* window, const std::string& name)
 {
     const fs::path folder = fs::path(FX_GALLERY_DIR);
     fs::create_directories(folder);
-    const wxRect rect = window->GetScreenRect();
-    const std::string crop = std::to_string(rect.width) + "x" + std::to_string(rect.height) + "+" +
-                             std::to_string(rect.x) + "+" + std::to_string(rect.y);
-    const std::string out = (folder / (name + ".png")).string();
-    const char* const argv[] = {"import", "-window", "root", "-crop", crop.c_str(), "+repage", out.c_str(), nullptr};
-    EXPECT_EQ(wxExecute(argv, wxEXEC_SYNC | wxEXEC_NODISABLE), 0) << name;
+    EXPECT_TRUE(SaveScreenRect(window->GetScreenRect(), (folder / (name + ".png")).string())) << name;
     // The index lists every picture in the folder, whichever test made it.
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder))
