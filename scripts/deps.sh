@@ -8,7 +8,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libwxgtk3.2-dev libexpat1-dev
   libtiff-dev libpng-dev libjpeg62-turbo-dev liblcms2-dev
-  xvfb xauth imagemagick xdotool
+  libx11-dev xvfb xauth imagemagick xdotool
   fonts-dejavu-core fonts-dejavu-extra
   clang libclang-rt-14-dev
 )
