@@ -47,7 +47,8 @@ endfunction()
 # (GoogleTest sharding), so it runs beside the others and each entry stays
 # well within its time limit.
 #
-# The sources are compiled as one unit. Paths the tests need at run time
+# The sources are compiled in units of up to FX_TEST_UNITY_BATCH files
+# (fx_unity_sources), so file-local names must be unique per program. Paths the tests need at run time
 # come from fxtest::RuntimePath() (tests/support/FxTestPaths.h), never from
 # compile definitions, so the objects do not depend on where the tree is.
 function(fx_test)
@@ -111,11 +112,14 @@ function(fx_test_path target macro folder)
 endfunction()
 
 # fx_unity_sources(<name> <out-var> <sources...>): the sources grouped into
-# units of up to eight, each a generated file that includes them by their
-# path in the tree. Paths relative to the top (found through an include
-# directory) keep the generated files and the compiler's command line the
-# same in every checkout, so a cache shared between clones hits.
+# FX_TEST_UNITY_UNITS units of about equal size, each a generated file that
+# includes them by their path in the tree. Paths relative to the top (found
+# through an include directory) keep the generated files and the compiler's
+# command line the same in every checkout, so a cache shared between clones
+# hits.
 function(fx_unity_sources name out)
+  list(LENGTH ARGN total)
+  fx_test_unity_units(${total} units_wanted)
   set(units)
   set(body)
   set(count 0)
@@ -123,18 +127,19 @@ function(fx_unity_sources name out)
   foreach(src IN LISTS ARGN)
     get_filename_component(abs ${src} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
     file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${abs})
-    string(APPEND body "#include \"${rel}\"\n")
-    math(EXPR count "${count} + 1")
-    if(count EQUAL 8)
+    # Unit of this file: the files spread evenly over the units.
+    math(EXPR unit_of "(${count} * ${units_wanted}) / ${total}")
+    if(NOT unit_of EQUAL index)
       set(unit ${CMAKE_CURRENT_BINARY_DIR}/${name}_unity_${index}.cpp)
       file(CONFIGURE OUTPUT ${unit} CONTENT "${body}" @ONLY)
       list(APPEND units ${unit})
       set(body)
-      set(count 0)
-      math(EXPR index "${index} + 1")
+      set(index ${unit_of})
     endif()
+    string(APPEND body "#include \"${rel}\"\n")
+    math(EXPR count "${count} + 1")
   endforeach()
-  if(count GREATER 0)
+  if(body)
     set(unit ${CMAKE_CURRENT_BINARY_DIR}/${name}_unity_${index}.cpp)
     file(CONFIGURE OUTPUT ${unit} CONTENT "${body}" @ONLY)
     list(APPEND units ${unit})
@@ -142,6 +147,16 @@ function(fx_unity_sources name out)
   # The sources are not marked header-only: a test may share one with a
   # module of the same folder, which must still compile it.
   set(${out} ${units} PARENT_SCOPE)
+endfunction()
+
+# fx_test_unity_units(<files> <out-var>): how many units a test program of
+# that many files compiles in: one per FX_TEST_UNITY_BATCH files, rounded up.
+function(fx_test_unity_units files out)
+  math(EXPR n "(${files} + ${FX_TEST_UNITY_BATCH} - 1) / ${FX_TEST_UNITY_BATCH}")
+  if(n LESS 1)
+    set(n 1)
+  endif()
+  set(${out} ${n} PARENT_SCOPE)
 endfunction()
 
 # fx_module(<target> <sources...>): a plug-in module (shared object without

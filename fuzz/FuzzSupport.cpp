@@ -31,7 +31,40 @@ void Fail(const char* check, const char* file, int line)
     std::abort();
 }
 
-std::filesystem::path SourceDir() { return FX_FUZZ_SOURCE_DIR; }
+namespace {
+
+// A folder named by `key`: the environment first, then the build's file
+// beside the running program.
+std::filesystem::path BuildPath(const char* key)
+{
+    if (const char* value = std::getenv(key); value && *value)
+        return value;
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    const std::filesystem::path file = program.parent_path() / "fx_fuzz_paths.txt";
+    std::ifstream in(file);
+    const std::string prefix = std::string(key) + "=";
+    std::string line;
+    while (std::getline(in, line))
+        if (line.compare(0, prefix.size(), prefix) == 0)
+            return line.substr(prefix.size());
+    std::fprintf(stderr, "fuzz: %s is neither in the environment nor in %s\n", key, file.c_str());
+    std::abort();
+}
+
+}  // namespace
+
+std::filesystem::path SourceDir()
+{
+    static const std::filesystem::path dir = BuildPath("FX_FUZZ_SOURCE_DIR");
+    return dir;
+}
+
+std::filesystem::path ModuleDir()
+{
+    static const std::filesystem::path dir = BuildPath("FX_FUZZ_MODULE_DIR");
+    return dir;
+}
 
 std::string InputFile(const uint8_t* data, size_t size, std::string_view suffix)
 {

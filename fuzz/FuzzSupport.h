@@ -29,8 +29,12 @@ void MakeSeeds(SeedWriter& seeds);
 
 [[noreturn]] void Fail(const char* check, const char* file, int line);
 
-// The project's source tree, for seeds taken from tests/data.
+// The project's source tree, for seeds taken from tests/data, and the
+// folder of the built plug-in modules. Both come from the environment
+// variable of the same name (FX_FUZZ_SOURCE_DIR, FX_FUZZ_MODULE_DIR) or
+// else from fx_fuzz_paths.txt beside the program, written by the build.
 std::filesystem::path SourceDir();
+std::filesystem::path ModuleDir();
 
 // A file holding the input, for readers that take a path. One per process,
 // rewritten for every input.

@@ -27,7 +27,7 @@ fxhost::PluginModule& Module(size_t index)
     static std::array<std::unique_ptr<fxhost::PluginModule>, kModules.size()> loaded;
     if (!loaded[index]) {
         std::string error;
-        loaded[index] = fxhost::PluginModule::Load(std::string(FX_FUZZ_MODULE_DIR "/") + kModules[index], &error);
+        loaded[index] = fxhost::PluginModule::Load((fxfuzz::ModuleDir() / kModules[index]).string(), &error);
         if (!loaded[index] || !loaded[index]->Entry()) {
             std::fprintf(stderr, "fuzz: %s: %s\n", kModules[index], error.c_str());
             std::abort();

@@ -9,6 +9,7 @@ namespace fxsuite {
 namespace {
 
 using namespace preview_tools;
+using preview_tools::kToolHand;  // the control panel names its own hand tool too
 
 std::string ToolStr(IPMPoint p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
 

@@ -10,13 +10,13 @@
 namespace singlefx {
 namespace {
 
-constexpr uint32_t kFlags = kSkinActive | kSkinOwned;
+constexpr uint32_t kSliderFlags = kSkinActive | kSkinOwned;
 
 SkinSlider* MakeSlider(SkinControl* parent, HWindow window, uint32_t count, int32_t step, int32_t initial,
                        int32_t* slot, int32_t* changed, uint32_t options, int32_t width = 200,
                        const char* const* labels = nullptr, int32_t x = 10, int32_t y = 40)
 {
-    return new SkinSlider(x, y, width, 30, kFlags, parent, count, step, initial, slot, changed, 15, "Arial", 400,
+    return new SkinSlider(x, y, width, 30, kSliderFlags, parent, count, step, initial, slot, changed, 15, "Arial", 400,
                           "Size", window, options, " %", labels, 0);
 }
 
@@ -147,7 +147,7 @@ protected:
         build = [this](SkinWindow& r) {
             slider = MakeSlider(&r, r.window, count, step, 0, &slot, &changed, options, width, labels);
             r.AddChild(slider);
-            probe = new ProbeControl(390, 290, 5, 5, kFlags, &r);
+            probe = new ProbeControl(390, 290, 5, 5, kSliderFlags, &r);
             r.AddChild(probe);
         };
     }
