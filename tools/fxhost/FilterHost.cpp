@@ -1,6 +1,5 @@
 #include "FilterHost.h"
 
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "ColourEngine.h"
+#include "fxcommon/HugePageBlock.h"
 #include "ExifBlock.h"
 
 namespace fxhost {
@@ -53,21 +53,11 @@ std::string RectText(const VRect& r)
     return buf;
 }
 
-// Storage of a delivered buffer, freed with free(). A fresh page costs a
-// fault per 4 KiB, so tile-sized buffers are asked for in huge pages where
-// the system offers them.
+// Storage of a delivered buffer, freed with free(); tile-sized buffers come
+// in huge pages where the system offers them.
 unsigned char* AllocateBufferStorage(size_t size)
 {
-    constexpr size_t kHugePage = size_t(2) << 20;
-    if (size < 2 * kHugePage)
-        return static_cast<unsigned char*>(std::malloc(size));
-    const size_t rounded = (size + kHugePage - 1) / kHugePage * kHugePage;
-    void* block = std::aligned_alloc(kHugePage, rounded);
-#ifdef MADV_HUGEPAGE
-    if (block)
-        madvise(block, rounded, MADV_HUGEPAGE);  // a hint: the buffer works without it
-#endif
-    return static_cast<unsigned char*>(block);
+    return static_cast<unsigned char*>(fxcommon::AllocateHugePageBlock(size));
 }
 
 // The integer step of a 16.16 rate; below 1.0 counts as 1.

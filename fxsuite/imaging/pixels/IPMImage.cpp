@@ -1,29 +1,15 @@
 #include "IPMImage.h"
 
-#include <sys/mman.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
+#include "fxcommon/HugePageBlock.h"
+
 namespace fxsuite {
 
-// Blocks of whole-image buffers are hundreds of megabytes, and fresh memory
-// costs a page fault per 4 KiB: from a few megabytes on, a block is asked
-// for in huge pages where the system offers them. Freed with free() either way.
-void* AllocateImageBlock(size_t size)
-{
-    constexpr size_t kHugePage = size_t(2) << 20;
-    if (size < 2 * kHugePage)
-        return std::malloc(size);
-    const size_t rounded = (size + kHugePage - 1) / kHugePage * kHugePage;
-    void* block = std::aligned_alloc(kHugePage, rounded);
-#ifdef MADV_HUGEPAGE
-    if (block)
-        madvise(block, rounded, MADV_HUGEPAGE);  // a hint: the block works without it
-#endif
-    return block;
-}
+// Blocks of whole-image buffers are hundreds of megabytes.
+void* AllocateImageBlock(size_t size) { return fxcommon::AllocateHugePageBlock(size); }
 
 namespace {
 

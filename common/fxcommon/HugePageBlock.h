@@ -1,0 +1,29 @@
+#pragma once
+
+#include <sys/mman.h>
+
+#include <cstddef>
+#include <cstdlib>
+
+namespace fxcommon {
+
+// Memory released with free(). Fresh memory costs a page fault per 4 KiB,
+// so from a few megabytes on a block is asked for in huge pages where the
+// system offers them. Null when memory runs out.
+inline void* AllocateHugePageBlock(std::size_t size)
+{
+    constexpr std::size_t kHugePage = std::size_t(2) << 20;
+    if (size < 2 * kHugePage)
+        return std::malloc(size);
+    if (size > static_cast<std::size_t>(-1) - kHugePage)
+        return nullptr;
+    const std::size_t rounded = (size + kHugePage - 1) / kHugePage * kHugePage;
+    void* block = std::aligned_alloc(kHugePage, rounded);
+#ifdef MADV_HUGEPAGE
+    if (block)
+        madvise(block, rounded, MADV_HUGEPAGE);  // a hint: the block works without it
+#endif
+    return block;
+}
+
+}  // namespace fxcommon
