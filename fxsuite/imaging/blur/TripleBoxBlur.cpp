@@ -168,6 +168,25 @@ FX_BOX_CLONES void SlideSums(int32_t* __restrict sum, const int32_t* __restrict 
     }
 }
 
+// The three levels' steps over lanes [from, to) in one sweep, once every
+// level has a full window: each lane goes through all three while in
+// registers, in place of three sweeps over the stretch.
+FX_BOX_CLONES void SlideAllLevels(int32_t* __restrict sum0, int32_t* __restrict sum1, int32_t* __restrict sum2,
+                                  const int32_t* __restrict in0, int32_t* __restrict in1, int32_t* __restrict in2,
+                                  const int32_t* __restrict old0, const int32_t* __restrict old1,
+                                  const int32_t* __restrict old2, int32_t s0, int32_t s1, int64_t from, int64_t to)
+{
+    for (int64_t l = from; l < to; ++l) {
+        const int32_t a = AddSub(sum0[l], in0[l], old0[l]);
+        sum0[l] = a;
+        const int32_t b = AddSub(sum1[l], a >> s0, old1[l]);
+        in1[l] = a >> s0;
+        sum1[l] = b;
+        in2[l] = b >> s1;
+        sum2[l] = AddSub(sum2[l], b >> s1, old2[l]);
+    }
+}
+
 FX_BOX_CLONES void ShiftInto(int32_t* __restrict out, const int32_t* __restrict sum, int32_t s, int64_t from,
                              int64_t to)
 {
@@ -275,6 +294,30 @@ public:
         const bool out = levels == 3 && levels_[2].count + 1 >= window_;
         // A stretch of lanes at a time through every level, so the sums stay in cache.
         constexpr int64_t kStretch = 1024;
+        if (out && levels_[2].count >= window_) {
+            // Every level slides a full window: one sweep for all three.
+            int32_t* sums[3];
+            int32_t* ins[3];
+            const int32_t* olds[3];
+            int32_t shifts[3];
+            for (int level = 0; level < 3; ++level) {
+                Level& L = levels_[level];
+                sums[level] = L.sum;
+                ins[level] = Slot(L, L.count);
+                olds[level] = Slot(L, L.count - window_);
+                shifts[level] = L.shift;
+            }
+            for (int64_t from = 0; from < lanes_; from += kStretch) {
+                const int64_t to = std::min(lanes_, from + kStretch);
+                SlideAllLevels(sums[0], sums[1], sums[2], ins[0], ins[1], ins[2], olds[0], olds[1], olds[2], shifts[0],
+                               shifts[1], from, to);
+                emit(static_cast<const int32_t*>(sums[2]), shifts[2], from, to);
+            }
+            for (int level = 0; level < 3; ++level)
+                ++levels_[level].count;
+            done();
+            return;
+        }
         for (int64_t from = 0; from < lanes_; from += kStretch) {
             const int64_t to = std::min(lanes_, from + kStretch);
             for (int level = 0; level < levels; ++level) {
