@@ -261,12 +261,13 @@ class ColumnPasses {
 public:
     // memory: Ints(lanes, r) values, whatever they hold.
     ColumnPasses(int64_t lanes, int32_t r, const int32_t* shift, int32_t* memory)
-        : lanes_(lanes), window_(2 * int64_t{r} + 1), slots_(window_ + 1)
+        : lanes_(lanes), window_(2 * int64_t{r} + 1)
     {
         for (int level = 0; level < 3; ++level) {
             Level& L = levels_[level];
+            L.slots = Slots(window_, level);
             L.rows = memory;
-            memory += IntsFor<int32_t>(slots_ * lanes_);
+            memory += IntsFor<int32_t>(L.slots * lanes_);
             L.sum = memory;
             memory += IntsFor<int32_t>(lanes_);
             std::fill(L.sum, L.sum + lanes_, 0);
@@ -275,11 +276,19 @@ public:
     }
     static int64_t Ints(int64_t lanes, int32_t r)
     {
-        return 3 * (IntsFor<int32_t>((2 * int64_t{r} + 2) * lanes) + IntsFor<int32_t>(lanes));
+        const int64_t window = 2 * int64_t{r} + 1;
+        int64_t ints = 0;
+        for (int level = 0; level < 3; ++level)
+            ints += IntsFor<int32_t>(Slots(window, level) * lanes) + IntsFor<int32_t>(lanes);
+        return ints;
     }
 
-    // Where the next row of the first pass is to be written before Push.
-    int32_t* Next() { return Slot(levels_[0], levels_[0].count); }
+    // Where the row of the first pass that follows `ahead` more pushes is to
+    // be written; up to kBand - 1 ahead, a row written early overwrites no
+    // row still to be subtracted.
+    int32_t* Next(int ahead = 0) { return Slot(levels_[0], levels_[0].count + ahead); }
+    // The row the first pass took last.
+    const int32_t* Last() { return Slot(levels_[0], levels_[0].count - 1); }
 
     // Takes the row written at Next(). Each row of the last pass's output is
     // handed, unshifted, to emit(sums, shift, from, to) a stretch of lanes at
@@ -342,14 +351,16 @@ private:
     struct Level {
         int32_t* rows = nullptr;
         int32_t* sum = nullptr;
+        int64_t slots = 0;
         int64_t count = 0;
         int32_t shift = 0;
     };
-    int32_t* Slot(Level& L, int64_t index) { return L.rows + (index % slots_) * lanes_; }
+    // The first pass keeps room for a band of rows written ahead of it.
+    static int64_t Slots(int64_t window, int level) { return window + (level == 0 ? kBand : 1); }
+    int32_t* Slot(Level& L, int64_t index) { return L.rows + (index % L.slots) * lanes_; }
 
     int64_t lanes_;
     int64_t window_;
-    int64_t slots_;
     Level levels_[3];
 };
 
@@ -422,22 +433,36 @@ int32_t Run(const BlurRequest& q)
         // Rows past the last carry zeros, read by no one.
         for (int b = rows; b < kBand; ++b)
             std::fill_n(samples + int64_t{b} * 3 * rowLength, 3 * rowLength, Src{0});
+        // Past the first band every row is pushed once: the rows go straight
+        // to where the column passes take them.
+        const bool direct = t0 != first;
         for (int k = 0; k < 3; ++k) {
             const Src* in[kBand];
             int32_t* out[kBand];
             for (int b = 0; b < kBand; ++b) {
                 in[b] = samples + (int64_t{b} * 3 + k) * rowLength;
-                out[b] = filtered + int64_t{b} * lanes + k * w;
+                out[b] = (direct ? columns.Next(b) : filtered + int64_t{b} * lanes) + k * w;
             }
             Interleave(a, in, rowLength, kScale);
             RowPasses(a, rowLength, r, scaling.shift);
             Deinterleave(out, rows, a, w);
         }
         // Rows outside the image repeat the nearest filtered edge row.
-        for (int b = 0; b < rows; ++b)
-            push(filtered + int64_t{b} * lanes, t0 + b == first ? first - top + 1 : 1);
-        if (t0 + rows == end)
-            push(filtered + int64_t{rows - 1} * lanes, blockRows - (end - top));
+        if (direct) {
+            for (int b = 0; b < rows; ++b)
+                columns.Push(emit, done);
+        } else {
+            for (int b = 0; b < rows; ++b)
+                push(filtered + int64_t{b} * lanes, t0 + b == first ? first - top + 1 : 1);
+        }
+        if (t0 + rows == end) {
+            // The history may reuse the last row's place before its copies are done.
+            const int32_t* last = filtered + int64_t{rows - 1} * lanes;
+            if (direct)
+                last = static_cast<const int32_t*>(
+                    std::memcpy(filtered, columns.Last(), static_cast<size_t>(lanes) * sizeof(int32_t)));
+            push(last, blockRows - (end - top));
+        }
     }
     return writer.Finish();
 }
