@@ -169,13 +169,18 @@ FX_BOX_CLONES void SlideSums(int32_t* __restrict sum, const int32_t* __restrict 
 }
 
 // The three levels' steps over lanes [from, to) in one sweep, once every
-// level has a full window: each lane goes through all three while in
-// registers, in place of three sweeps over the stretch.
-FX_BOX_CLONES void SlideAllLevels(int32_t* __restrict sum0, int32_t* __restrict sum1, int32_t* __restrict sum2,
-                                  const int32_t* __restrict in0, int32_t* __restrict in1, int32_t* __restrict in2,
-                                  const int32_t* __restrict old0, const int32_t* __restrict old1,
-                                  const int32_t* __restrict old2, int32_t s0, int32_t s1, int64_t from, int64_t to)
+// level has a full window, with the output samples as ScaleOut gives them:
+// each lane goes through all three while in registers, in place of four
+// sweeps over the stretch.
+template <class Dst>
+[[gnu::always_inline]] inline void SlideAllLevelsBody(int32_t* __restrict sum0, int32_t* __restrict sum1,
+                                                      int32_t* __restrict sum2, const int32_t* __restrict in0,
+                                                      int32_t* __restrict in1, int32_t* __restrict in2,
+                                                      const int32_t* __restrict old0, const int32_t* __restrict old1,
+                                                      const int32_t* __restrict old2, const int32_t* shift,
+                                                      Dst* __restrict dst, double factor, int64_t from, int64_t to)
 {
+    const int32_t s0 = shift[0], s1 = shift[1], s2 = shift[2];
     for (int64_t l = from; l < to; ++l) {
         const int32_t a = AddSub(sum0[l], in0[l], old0[l]);
         sum0[l] = a;
@@ -183,8 +188,24 @@ FX_BOX_CLONES void SlideAllLevels(int32_t* __restrict sum0, int32_t* __restrict 
         in1[l] = a >> s0;
         sum1[l] = b;
         in2[l] = b >> s1;
-        sum2[l] = AddSub(sum2[l], b >> s1, old2[l]);
+        const int32_t c = AddSub(sum2[l], b >> s1, old2[l]);
+        sum2[l] = c;
+        dst[l] = static_cast<Dst>(static_cast<int32_t>(static_cast<double>(c >> s2) * factor));
     }
+}
+
+FX_BOX_CLONES void SlideAllLevels(int32_t* const* sum, int32_t* const* in, const int32_t* const* old,
+                                  const int32_t* shift, uint8_t* dst, double factor, int64_t from, int64_t to)
+{
+    SlideAllLevelsBody(sum[0], sum[1], sum[2], in[0], in[1], in[2], old[0], old[1], old[2], shift, dst, factor, from,
+                       to);
+}
+
+FX_BOX_CLONES void SlideAllLevels(int32_t* const* sum, int32_t* const* in, const int32_t* const* old,
+                                  const int32_t* shift, uint16_t* dst, double factor, int64_t from, int64_t to)
+{
+    SlideAllLevelsBody(sum[0], sum[1], sum[2], in[0], in[1], in[2], old[0], old[1], old[2], shift, dst, factor, from,
+                       to);
 }
 
 FX_BOX_CLONES void ShiftInto(int32_t* __restrict out, const int32_t* __restrict sum, int32_t s, int64_t from,
@@ -292,9 +313,11 @@ public:
 
     // Takes the row written at Next(). Each row of the last pass's output is
     // handed, unshifted, to emit(sums, shift, from, to) a stretch of lanes at
-    // a time, then finished by done().
-    template <class Emit, class Done>
-    void Push(Emit&& emit, Done&& done)
+    // a time, then finished by done(). Once every level has a full window,
+    // sweep(sums, ins, olds, shifts, from, to) takes the stretch through all
+    // three levels and what emit would do in place of both.
+    template <class Emit, class Done, class Sweep>
+    void Push(Emit&& emit, Done&& done, Sweep&& sweep)
     {
         // How many levels take a row now, and whether the last gives one.
         int levels = 1;
@@ -318,9 +341,7 @@ public:
             }
             for (int64_t from = 0; from < lanes_; from += kStretch) {
                 const int64_t to = std::min(lanes_, from + kStretch);
-                SlideAllLevels(sums[0], sums[1], sums[2], ins[0], ins[1], ins[2], olds[0], olds[1], olds[2], shifts[0],
-                               shifts[1], from, to);
-                emit(static_cast<const int32_t*>(sums[2]), shifts[2], from, to);
+                sweep(sums, ins, olds, shifts, from, to);
             }
             for (int level = 0; level < 3; ++level)
                 ++levels_[level].count;
@@ -404,6 +425,8 @@ int32_t Run(const BlurRequest& q)
     auto emit = [&](const int32_t* sums, int32_t s, int64_t from, int64_t to) {
         ScaleOut(outRow, sums, s, f, from, to);
     };
+    auto sweep = [&](int32_t* const* sums, int32_t* const* ins, const int32_t* const* olds, const int32_t* shifts,
+                     int64_t from, int64_t to) { SlideAllLevels(sums, ins, olds, shifts, outRow, f, from, to); };
     auto done = [&] {
         writer.Seek(R.x, R.y + written);
         writer.PutRow(planes, static_cast<int>(w));
@@ -412,7 +435,7 @@ int32_t Run(const BlurRequest& q)
     auto push = [&](const int32_t* row, int64_t copies) {
         for (int64_t c = 0; c < copies; ++c) {
             std::memcpy(columns.Next(), row, static_cast<size_t>(lanes) * sizeof(int32_t));
-            columns.Push(emit, done);
+            columns.Push(emit, done, sweep);
         }
     };
 
@@ -450,7 +473,7 @@ int32_t Run(const BlurRequest& q)
         // Rows outside the image repeat the nearest filtered edge row.
         if (direct) {
             for (int b = 0; b < rows; ++b)
-                columns.Push(emit, done);
+                columns.Push(emit, done, sweep);
         } else {
             for (int b = 0; b < rows; ++b)
                 push(filtered + int64_t{b} * lanes, t0 + b == first ? first - top + 1 : 1);
