@@ -35,16 +35,22 @@ void KeepShot(const fxtest::ScreenPixels& shot, const std::string& name)
                                                      std::string(shot.rgb.begin(), shot.rgb.end()));
 }
 
+// Settings under the test's configuration folder that make OK apply in place
+// rather than into a new layer.
+void ApplyInPlace(const TempDir& dir)
+{
+    const std::filesystem::path settings = std::filesystem::path(dir / "config") / "Zel Software" / "Tintora 3.0 Omnia";
+    std::filesystem::create_directories(settings);
+    WriteFile((settings / "Settings.conf").string(), "Layer=0\n");
+}
+
 TEST(FxsuiteDialogWindow, EscapeCancelsAndOkClickedFromOutsideRenders)
 {
     if (const std::string missing = XSession::Missing(); !missing.empty())
         GTEST_SKIP() << "needs " << missing << " to drive the window from outside";
     TempDir dir;
     WritePam(dir / "in.pam", TestPattern(60, 40, "RGB", 255, 5));
-    // OK applies in place rather than into a new layer.
-    const std::filesystem::path settings = std::filesystem::path(dir / "config") / "Zel Software" / "Tintora 3.0 Omnia";
-    std::filesystem::create_directories(settings);
-    WriteFile((settings / "Settings.conf").string(), "Layer=0\n");
+    ApplyInPlace(dir);
     std::filesystem::create_directories(std::filesystem::path(dir / "cancel"));
     std::filesystem::create_directories(std::filesystem::path(dir / "ok"));
     const fxtest::EnvChanges env = {
@@ -94,9 +100,7 @@ TEST(FxsuiteDialogWindow, SliderDraggedFromOutsideChangesWhatOkRenders)
         GTEST_SKIP() << "needs " << missing << " to drive the window from outside";
     TempDir dir;
     WritePam(dir / "in.pam", TestPattern(60, 40, "RGB", 255, 5));
-    const std::filesystem::path settings = std::filesystem::path(dir / "config") / "Zel Software" / "Tintora 3.0 Omnia";
-    std::filesystem::create_directories(settings);
-    WriteFile((settings / "Settings.conf").string(), "Layer=0\n");
+    ApplyInPlace(dir);
     WriteFile(dir / "in.txt", "p000 TEXT str:SelectedFilter=qvr3::SkylightFilter\n");
     const fxtest::EnvChanges env = {
         {"GSETTINGS_BACKEND", "memory"}, {"HOME", dir / "home"}, {"XDG_CONFIG_HOME", dir / "config"}};
