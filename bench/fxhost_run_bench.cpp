@@ -1,10 +1,13 @@
 // A whole fxhost run as a user starts it: a 24-megapixel 8-bit RGB TIFF
-// in, the effects module's pass-through replayed, an uncompressed TIFF out.
-// The yardstick is vips scaling the same file by 1 with one thread, run as
-// a child of this program in the same iterations; each run is a fresh
-// process, so its peak resident memory is the child's own. Times are the
-// children's processor time (user and system): on a machine shared with
-// other work, their wall time mostly says how long they waited for a core.
+// in, the effects module's pass-through replayed, an uncompressed image out.
+// fxhost's TIFFs are always deflate-compressed, so it writes a PPM, which
+// holds the same samples in the same order as an uncompressed TIFF. The
+// yardstick is vips scaling the same file by 1 with one thread into an
+// uncompressed TIFF, run as a child of this program in the same iterations;
+// each run is a fresh process, so its peak resident memory is the child's
+// own. Times are the children's processor time (user and system): on a
+// machine shared with other work, their wall time mostly says how long they
+// waited for a core.
 //   x_vips         fxhost's processor time over vips'
 //   peak_mb        fxhost's peak resident memory
 //   x_image_bytes  that peak over the image's sample bytes
@@ -136,7 +139,7 @@ void BM_FxhostWholeRun(benchmark::State& state)
                                            f.descriptor.string(),
                                            std::string(FX_TEST_MODULE_DIR) + "/fxsuite_test_module.so",
                                            f.input.string(),
-                                           (f.dir / "out.tif").string()};
+                                           (f.dir / "out.ppm").string()};
 #ifdef FX_VIPS_PATH
     const std::vector<std::string> theirs = {FX_VIPS_PATH,        "linear", f.input.string(), (f.dir / "vips.tif").string(),
                                              "1",                 "0",      "--uchar"};

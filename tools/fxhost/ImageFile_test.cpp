@@ -292,6 +292,61 @@ TEST_F(ImageFileTest, BytesHeldAndWideSamplesWriteTheSameTiff)
         }
 }
 
+// PNM samples go out in blocks of rows: images of several blocks, with a
+// last one cut short, keep every row in place, in both sample sizes and from
+// either store (an 8-bit store widened by a large value writes 255).
+TEST_F(ImageFileTest, PnmFilesOfManyBlocksHoldEveryRow)
+{
+    struct Case {
+        const char* name;
+        int16_t mode;
+        bool alpha;
+        bool widened;
+    } cases[] = {
+        {"rgb8.ppm", plugInModeRGBColor, false, false},
+        {"rgb16.ppm", plugInModeRGB48, false, false},
+        {"cmyk8a.pam", plugInModeCMYKColor, true, false},
+        {"widened.ppm", plugInModeRGBColor, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostImage img(383, 1100, c.mode, c.alpha);
+        const bool wide = img.Depth() == 16;
+        auto value = [&](int p, size_t i) { return static_cast<uint16_t>((i * 7 + size_t(p) * 101) % 251); };
+        for (int p = 0; p < img.Planes(); ++p) {
+            uint16_t* samples = wide || c.widened ? img.Plane(p) : nullptr;
+            unsigned char* bytes = samples ? nullptr : img.Bytes(p);
+            for (size_t i = 0; i < img.PlaneSize(); ++i)
+                if (samples)
+                    samples[i] = static_cast<uint16_t>(value(p, i) * (wide ? 130 : 1));
+                else
+                    bytes[i] = static_cast<unsigned char>(value(p, i));
+        }
+        if (c.widened)
+            img.At(1, 382, 1099) = 300;
+        ASSERT_EQ(img.Narrow(), !wide && !c.widened);
+        ImageFile::Write(img, Path(c.name));
+        std::string bytes(fs::file_size(Path(c.name)), '\0');
+        std::ifstream(Path(c.name), std::ios::binary).read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        std::vector<const uint16_t*> planes;
+        for (int p = 0; p < img.Planes(); ++p)
+            planes.push_back(img.Plane(p));
+        const uint16_t top = img.MaxSample();
+        std::string samples;
+        samples.reserve(img.PlaneSize() * planes.size() * 2);
+        for (size_t i = 0; i < img.PlaneSize(); ++i)
+            for (const uint16_t* plane : planes) {
+                const uint16_t v = std::min(plane[i], top);
+                if (wide)
+                    samples.push_back(static_cast<char>(v >> 8));
+                samples.push_back(static_cast<char>(v & 0xFF));
+            }
+        ASSERT_GT(bytes.size(), samples.size());
+        EXPECT_TRUE(bytes.compare(bytes.size() - samples.size(), samples.size(), samples) == 0);
+        ASSERT_GT(samples.size(), size_t(1) << 20);  // more than a block of a megabyte
+    }
+}
+
 TEST_F(ImageFileTest, SixteenBitPngHoldsTheFileRange)
 {
     HostImage img = Filled(plugInModeGray16, {32768});

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "ImageFile.h"
 #include "fxplugin.h"
@@ -220,21 +221,44 @@ void WritePnm(const HostImage& img, const std::string& path, bool pam)
         out = "P7\nWIDTH " + std::to_string(img.Width()) + "\nHEIGHT " + std::to_string(img.Height()) + "\nDEPTH " +
               std::to_string(planes) + "\nMAXVAL " + (wide ? "32768" : "255") + "\nTUPLTYPE " + tuple + "\nENDHDR\n";
     }
-    const uint16_t maxSample = img.MaxSample();
-    out.reserve(out.size() + img.PlaneSize() * planes * (wide ? 2 : 1));
-    for (int y = 0; y < img.Height(); ++y)
-        for (int x = 0; x < img.Width(); ++x)
-            for (int c = 0; c < planes; ++c) {
-                uint16_t v = std::min(img.Sample(c, x, y), maxSample);
-                if (wide)
-                    out.push_back(static_cast<char>(v >> 8));
-                out.push_back(static_cast<char>(v & 0xFF));
-            }
     std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "wb"), std::fclose);
     if (!f)
         throw ImageError(std::strerror(errno));
-    if (std::fwrite(out.data(), 1, out.size(), f.get()) != out.size())
-        throw ImageError(std::strerror(errno));
+    auto put = [&](const void* data, size_t size) {
+        if (std::fwrite(data, 1, size, f.get()) != size)
+            throw ImageError(std::strerror(errno));
+    };
+    put(out.data(), out.size());
+    // The samples go out in blocks of rows, so the file is never held whole.
+    const uint16_t maxSample = img.MaxSample();
+    const size_t width = static_cast<size_t>(img.Width());
+    const size_t rowBytes = width * static_cast<size_t>(planes) * (wide ? 2 : 1);
+    const int blockRows = static_cast<int>(std::max<size_t>(1, (size_t(1) << 20) / rowBytes));
+    std::vector<unsigned char> block(static_cast<size_t>(std::min(blockRows, img.Height())) * rowBytes);
+    for (int y0 = 0; y0 < img.Height(); y0 += blockRows) {
+        const int rows = std::min(blockRows, img.Height() - y0);
+        unsigned char* d = block.data();
+        for (int y = y0; y < y0 + rows; ++y, d += rowBytes) {
+            if (img.Narrow() && !wide) {
+                // Bytes never exceed the 8-bit maximum.
+                for (int c = 0; c < planes; ++c) {
+                    const unsigned char* s = img.Bytes(c) + size_t(y) * width;
+                    for (size_t x = 0; x < width; ++x)
+                        d[x * planes + c] = s[x];
+                }
+                continue;
+            }
+            unsigned char* o = d;
+            for (int x = 0; x < img.Width(); ++x)
+                for (int c = 0; c < planes; ++c) {
+                    const uint16_t v = std::min(img.Sample(c, x, y), maxSample);
+                    if (wide)
+                        *o++ = static_cast<unsigned char>(v >> 8);
+                    *o++ = static_cast<unsigned char>(v & 0xFF);
+                }
+        }
+        put(block.data(), static_cast<size_t>(rows) * rowBytes);
+    }
     FILE* raw = f.release();
     if (std::fclose(raw) != 0)
         throw ImageError(std::strerror(errno));
