@@ -81,7 +81,9 @@ void CheckStoredBytes(TIFF* t, const std::string& path, int blocks, uint32_t hei
 HostImage ReadTiff(const std::string& path, const ReadLimits& limits)
 {
     InstallHandlers();
-    TiffCloser tiff{TIFFOpen(path.c_str(), "r")};
+    // Read, not mapped: touching a photograph's file pages through a mapping
+    // costs more than copying them a strip at a time into one reused buffer.
+    TiffCloser tiff{TIFFOpen(path.c_str(), "rm")};
     TIFF* t = tiff.t;
     if (!t)
         throw ImageError(TiffReason("cannot open TIFF file"));
