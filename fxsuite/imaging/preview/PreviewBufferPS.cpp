@@ -190,9 +190,9 @@ bool PreviewBufferPS::ReadAveraged(bool selection)
 
     const int32_t channels = selection ? 1 : channels_;
     const int32_t bytes = selection ? 1 : bytesPerSample_;
-    // Column sums of s rows in 32 bits where a pixel's whole sum fits: the
-    // same sums, twice the samples per vector.
-    const bool narrowSums = int64_t{s} * s * (bytes == 1 ? 255 : 65535) <= int64_t{UINT32_MAX};
+    // Column sums of s rows in 32 bits where they fit: the same sums, twice
+    // the samples per vector.
+    const bool narrowSums = int64_t{s} * (bytes == 1 ? 255 : 65535) <= int64_t{UINT32_MAX};
     std::vector<uint64_t> sums;
     std::vector<uint32_t> counts;
     std::vector<uint64_t> columnSums;
