@@ -31,11 +31,17 @@ fxhost::HostImage MakeImage(int bits)
     fxhost::HostImage image(kWidth, kHeight, bits == 8 ? plugInModeRGBColor : plugInModeRGB48, false);
     const uint32_t levels = bits == 8 ? 256u : 32769u;
     uint32_t state = 1;
+    // An 8-bit image stays in bytes, as one read from a file does.
     for (int p = 0; p < image.Planes(); ++p) {
-        uint16_t* plane = image.Plane(p);
+        unsigned char* bytes = image.Narrow() ? image.Bytes(p) : nullptr;
+        uint16_t* plane = bytes ? nullptr : image.Plane(p);
         for (size_t i = 0; i < image.PlaneSize(); ++i) {
             state = state * 214013u + 2531011u;
-            plane[i] = uint16_t(((state >> 16) & 0x7fff) % levels);
+            const uint16_t v = uint16_t(((state >> 16) & 0x7fff) % levels);
+            if (bytes)
+                bytes[i] = static_cast<unsigned char>(v);
+            else
+                plane[i] = v;
         }
     }
     return image;

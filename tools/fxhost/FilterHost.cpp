@@ -528,8 +528,11 @@ void FilterHost::ReleaseInputs()
 
 void FilterHost::FlushOutput()
 {
-    if (!out_.active)
+    // An output served in place is already where it belongs.
+    if (!out_.active) {
+        record_.outData = nullptr;
         return;
+    }
     const int bps = out_.bps;
     // Only the part inside both the image and the filter rectangle is written.
     const int64_t y0 = std::max<int64_t>(out_.rect.top, std::max(0, filterRect_.top));
@@ -681,18 +684,47 @@ OSErr FilterHost::Deliver(bool fromModule)
         record_.inColumnBytes = options_.zeroStrides ? 0 : in_.colBytes;
         record_.inPlaneBytes = options_.zeroStrides ? 0 : in_.planeBytes;
     }
+    // A planar output request that lies inside the image and the filter
+    // rectangle, with no selection to blend through and no odd steps asked
+    // for, is served from the result image itself: the module writes where
+    // the samples end up, and nothing is copied in or out.
+    auto resultInPlace = [&]() -> unsigned char* {
+        if (layout != piLayoutPlanesRowsColumns || haveMask_ || options_.rowPad != 0 || options_.misalign != 0)
+            return nullptr;
+        if (out.left < std::max(0, filterRect_.left) || out.top < std::max(0, filterRect_.top) ||
+            out.right > std::min(dest_.Width(), filterRect_.right) ||
+            out.bottom > std::min(dest_.Height(), filterRect_.bottom))
+            return nullptr;
+        // The store must hold samples of the buffer's width: not an 8-bit image widened.
+        if ((bps == 1) != dest_.Narrow())
+            return nullptr;
+        const int64_t planeBytes = static_cast<int64_t>(dest_.PlaneSize()) * bps;
+        if (planeBytes > INT32_MAX)
+            return nullptr;
+        const size_t at = static_cast<size_t>(out.top) * static_cast<size_t>(dest_.Width()) + out.left;
+        if (bps == 1)
+            return dest_.Bytes(record_.outLoPlane) + at;
+        return reinterpret_cast<unsigned char*>(dest_.Plane(record_.outLoPlane) + at);
+    };
     if (!Empty(out)) {
-        out_.bps = bps;
-        err = Allocate(out_, out, record_.outLoPlane, record_.outHiPlane, layout);
-        if (err != noErr) {
-            ReleaseInputs();
-            return logLine(err);
+        if (unsigned char* place = resultInPlace()) {
+            record_.outData = place;
+            record_.outRowBytes = dest_.Width() * bps;
+            record_.outColumnBytes = bps;
+            record_.outPlaneBytes = static_cast<int32_t>(static_cast<int64_t>(dest_.PlaneSize()) * bps);
+        } else {
+            out_.bps = bps;
+            err = Allocate(out_, out, record_.outLoPlane, record_.outHiPlane, layout);
+            if (err != noErr) {
+                ReleaseInputs();
+                return logLine(err);
+            }
+            fill(out_, dest_, 1, record_.outputPadding);
+            record_.outData = out_.data;
+            record_.outRowBytes = out_.rowBytes;
+            record_.outColumnBytes = options_.zeroStrides ? 0 : out_.colBytes;
+            record_.outPlaneBytes = options_.zeroStrides ? 0 : out_.planeBytes;
         }
-        fill(out_, dest_, 1, record_.outputPadding);
-        record_.outData = out_.data;
-        record_.outRowBytes = out_.rowBytes;
-        record_.outColumnBytes = options_.zeroStrides ? 0 : out_.colBytes;
-        record_.outPlaneBytes = options_.zeroStrides ? 0 : out_.planeBytes;
         ++tiles_;
     }
     if (!Empty(mask) && haveMask_) {

@@ -4,6 +4,7 @@
 #include "ProtectionCurve.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace qvr3 {
 
@@ -90,10 +91,31 @@ int32_t BurntSienna::UpdateParameters(UpdateRequest* request)
 
 namespace {
 
+// The contrast curve of a bent value, times five, as one table per channel
+// over the tone curves' whole index range: one lookup in place of two.
+// An entry whose bend leaves that range is one no pixel reaches.
+class BurntSiennaToning {
+public:
+    BurntSiennaToning(const ToneCurve bend[3], const ToneCurve contrast[3])
+        : entries_(3 * static_cast<size_t>(ToneCurve::kCount))
+    {
+        for (int c = 0; c < 3; ++c) {
+            int32_t* table = Table(c);
+            for (int32_t i = ToneCurve::kFirst; i <= ToneCurve::kLast; ++i) {
+                const int32_t bent = bend[c][i];
+                table[i] = bent >= ToneCurve::kFirst && bent <= ToneCurve::kLast ? 5 * contrast[c][bent] : 0;
+            }
+        }
+    }
+    int32_t* Table(int c) { return entries_.data() + c * static_cast<size_t>(ToneCurve::kCount) - ToneCurve::kFirst; }
+
+private:
+    std::vector<int32_t> entries_;
+};
+
 struct BurntSiennaPixel {
     const int32_t* protection;
-    const int32_t* bend[3];
-    const int32_t* contrast[3];
+    const int32_t* toning[3];
 
     void operator()(int32_t e0, int32_t e1, int32_t e2, int32_t o[3]) const
     {
@@ -104,21 +126,48 @@ struct BurntSiennaPixel {
             // Chroma kept at 15 %, then bent and put through the contrast
             // curve; the bends leave 0..2047 by at most 225, within the table.
             const int32_t muted = mean + (d[c] - mean) * 15 / 100;
-            toned[c] = 3 * d[c] - 2 * mean + 5 * contrast[c][bend[c][muted]];
+            toned[c] = 3 * d[c] - 2 * mean + toning[c][muted];
         }
         o[0] = toned[0] / 6;
         o[1] = toned[1] / 6;
         o[2] = toned[2] / 11;  // blue is held down harder
     }
+
+    template <class Sample>
+    void Rows(const Sample (*in)[kKernelChunk], Sample (*out)[kKernelChunk], int n) const;
 };
+
+// Whole chunks, also compiled for AVX2 and chosen as the module loads: the
+// same integer steps, eight pixels' lookups gathered at a time.
+__attribute__((target_clones("avx2", "default"))) void BurntSiennaRows8(const BurntSiennaPixel& pixel,
+                                                                       const uint8_t (*in)[kKernelChunk],
+                                                                       uint8_t (*out)[kKernelChunk], int n)
+{
+    TurnPixels(pixel, in, out, n);
+}
+
+__attribute__((target_clones("avx2", "default"))) void BurntSiennaRows16(const BurntSiennaPixel& pixel,
+                                                                        const uint16_t (*in)[kKernelChunk],
+                                                                        uint16_t (*out)[kKernelChunk], int n)
+{
+    TurnPixels(pixel, in, out, n);
+}
+
+template <class Sample>
+void BurntSiennaPixel::Rows(const Sample (*in)[kKernelChunk], Sample (*out)[kKernelChunk], int n) const
+{
+    if constexpr (sizeof(Sample) == 1)
+        BurntSiennaRows8(*this, in, out, n);
+    else
+        BurntSiennaRows16(*this, in, out, n);
+}
 
 }  // namespace
 
 int32_t BurntSienna::RunPath(int32_t path, ProcessRequest* request)
 {
-    const BurntSiennaPixel pixel{protection_.Table(),
-                                 {bend_[0].Table(), bend_[1].Table(), bend_[2].Table()},
-                                 {contrastCurve_[0].Table(), contrastCurve_[1].Table(), contrastCurve_[2].Table()}};
+    BurntSiennaToning toning(bend_, contrastCurve_);
+    const BurntSiennaPixel pixel{protection_.Table(), {toning.Table(0), toning.Table(1), toning.Table(2)}};
     return DispatchColourKernel(path, Host().GetHost(), request, pixel);
 }
 

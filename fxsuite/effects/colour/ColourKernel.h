@@ -31,6 +31,8 @@ enum : int32_t {
 
 // The working range is 11 bits.
 inline constexpr int32_t kWorkingMax = 2047;
+// Pixels of a row the kernels take at a time.
+inline constexpr int kKernelChunk = 256;
 
 // Table index of a source sample and output sample of a working value.
 inline int32_t WorkingIndex(uint8_t v) { return int32_t{v} << 3; }
@@ -102,7 +104,7 @@ int32_t RunBufferedKernel(ChosenStore form, const IPMHostInterface* host, const 
 
     // Rows go through in chunks so the tables are looked up in a tight loop
     // and nothing is allocated per pass.
-    constexpr int kChunk = 256;
+    constexpr int kChunk = kKernelChunk;
     alignas(16) Sample in[1 + Buffers][3][kChunk];
     alignas(16) Sample out[3][kChunk];
     const Sample* const outPlanes[3] = {out[0], out[1], out[2]};
@@ -124,6 +126,14 @@ int32_t RunBufferedKernel(ChosenStore form, const IPMHostInterface* host, const 
                     reader.template Read<Sample>(planes, 3, n);
                 else
                     bufferReaders[b - 1]->template Read<Sample>(planes, 3, n);
+            }
+            if constexpr (requires { pixel.Rows(in[0], out, n); }) {
+                // A functor of working values alone may take a whole chunk at
+                // once, with the same clamping and conversion as below.
+                pixel.Rows(in[0], out, n);
+                writer.PutRow(outPlanes, n);
+                done += n;
+                continue;
             }
             for (int i = 0; i < n; ++i) {
                 p.x = rect.x + done + i;
@@ -156,7 +166,37 @@ template <class Pixel>
 struct SourceOnlyPixel {
     const Pixel& pixel;
     void operator()(const KernelPixel<0>& p, int32_t o[3]) const { pixel(p.source[0], p.source[1], p.source[2], o); }
+    // Passed on when the effect's functor has it: a chunk of pixels of
+    // three planes into output samples, each pixel as the loop of
+    // RunBufferedKernel would turn it.
+    template <class Sample>
+        requires requires(const Pixel& q, const Sample (*in)[kKernelChunk], Sample (*out)[kKernelChunk]) {
+            q.Rows(in, out, 0);
+        }
+    void Rows(const Sample (*in)[kKernelChunk], Sample (*out)[kKernelChunk], int n) const
+    {
+        pixel.Rows(in, out, n);
+    }
 };
+
+// What a chunk form of a functor must give for each pixel: the working
+// values of its samples through the functor, clamped, as output samples.
+// The functor is a copy and the results local until the end, so the table
+// lookups can go through vector registers.
+template <class Sample, class Pixel>
+[[gnu::always_inline]] inline void TurnPixels(const Pixel pixel, const Sample (*in)[kKernelChunk], Sample (*out)[kKernelChunk], int n)
+{
+    alignas(32) Sample result[3][kKernelChunk];
+    for (int i = 0; i < n; ++i) {
+        int32_t o[3];
+        pixel(WorkingIndex(in[0][i]), WorkingIndex(in[1][i]), WorkingIndex(in[2][i]), o);
+        result[0][i] = OutputSample<Sample>(ClampWorking(o[0]));
+        result[1][i] = OutputSample<Sample>(ClampWorking(o[1]));
+        result[2][i] = OutputSample<Sample>(ClampWorking(o[2]));
+    }
+    for (int k = 0; k < 3; ++k)
+        std::copy(result[k], result[k] + n, out[k]);
+}
 
 // The pixel of a choice the effect does not offer (a replayed value): the
 // working values go back unchanged.

@@ -31,6 +31,15 @@ struct MixPixel {
     }
 };
 
+// The same pixel, taking whole chunks as an effect's vector form does.
+struct MixChunkPixel : MixPixel {
+    template <class Sample>
+    void Rows(const Sample (*in)[kKernelChunk], Sample (*out)[kKernelChunk], int n) const
+    {
+        TurnPixels(MixPixel{}, in, out, n);
+    }
+};
+
 struct ConstantPixel {
     int32_t value;
     void operator()(int32_t, int32_t, int32_t, int32_t o[3]) const { o[0] = o[1] = o[2] = value; }
@@ -178,6 +187,30 @@ TEST(ColourKernelTest, ThreePathsWriteIdenticalBytesOnOddRectangles)
                 }
             }
         }
+    }
+}
+
+// A functor's chunk form writes what its pixel loop writes, on rows that
+// end inside a chunk, span several and reach past the source.
+TEST(ColourKernelTest, AChunkFormWritesWhatThePixelLoopWrites)
+{
+    const IPMRect rects[] = {{0, 0, 600, 3}, {3, 1, 255, 2}, {1, 2, 257, 4}, {7, 0, 1, 1}, {0, 4, 513, 1}};
+    for (int32_t bytes : {1, 2}) {
+        ImagePtr src = MakeImage(kIPMImageRGB, bytes, 590, 5);
+        FillRandom(src.get(), 23, bytes == 1 ? 255 : 65535);
+        for (const IPMRect& r : rects)
+            for (int32_t path : kPaths) {
+                ImagePtr byPixel = MakeImage(kIPMImageRGB, bytes, 601, 6);
+                ImagePtr byChunk = MakeImage(kIPMImageRGB, bytes, 601, 6);
+                FillRandom(byPixel.get(), 9, bytes == 1 ? 255 : 65535);
+                FillRandom(byChunk.get(), 9, bytes == 1 ? 255 : 65535);
+                ProcessRequest pixelRequest = Request(src.get(), byPixel.get(), r);
+                ProcessRequest chunkRequest = Request(src.get(), byChunk.get(), r);
+                ASSERT_EQ(DispatchColourKernel(path, nullptr, &pixelRequest, MixPixel{}), 0);
+                ASSERT_EQ(DispatchColourKernel(path, nullptr, &chunkRequest, MixChunkPixel{}), 0);
+                EXPECT_TRUE(SameSamples(byPixel.get(), byChunk.get(), IPMRect{0, 0, 601, 6}, 3))
+                    << bytes << " bytes, path " << path << ", rect x " << r.x << " w " << r.w;
+            }
     }
 }
 

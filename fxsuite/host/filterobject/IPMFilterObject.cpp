@@ -8,6 +8,7 @@
 #include "imaging/preview/WrapPreviewBuffer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -23,21 +24,21 @@ using ImagePtr = std::unique_ptr<IPMImage, ImageDeleter>;
 
 // The host's 16-bit samples run 0..32768, the effects' 0..65535. Both ways
 // round to nearest, so a sample nothing changes comes back as it went in.
-// Written with shifts in place of the divisions so that whole rows go
-// through vector registers; the check below holds them to the divisions.
+// Written in 16-bit arithmetic in place of the divisions, so that whole rows
+// go through vector registers eight or more samples at a time; the check
+// below holds them to the divisions for every value. Up to 16384 a host
+// sample doubles, up to 32768 it doubles less one, and beyond it saturates.
 constexpr uint16_t HostToImage(uint16_t v)
 {
-    const uint32_t w = ((uint32_t{v} << 16) - v + 16384u) >> 15;
-    return static_cast<uint16_t>(w < 65535u ? w : 65535u);
+    const auto s = static_cast<int16_t>(v);
+    const auto doubled = static_cast<uint16_t>(v + v - (s > 16384 ? 1 : 0));
+    return static_cast<uint16_t>(doubled | static_cast<uint16_t>(s >> 15));
 }
 
-constexpr uint16_t ImageToHost(uint16_t w)
-{
-    const uint32_t x = (uint32_t{w} << 15) + 32767u;
-    return static_cast<uint16_t>((x + (x >> 16) + 1u) >> 16);
-}
+// Halving, rounded up.
+constexpr uint16_t ImageToHost(uint16_t w) { return static_cast<uint16_t>((uint32_t{w} + 1u) >> 1); }
 
-constexpr bool ShiftFormsMatchDivisions()
+constexpr bool NarrowFormsMatchDivisions()
 {
     for (uint32_t v = 0; v <= 65535u; ++v) {
         const uint32_t toImage = (v * 65535u + 16384u) / 32768u;
@@ -48,7 +49,7 @@ constexpr bool ShiftFormsMatchDivisions()
     }
     return true;
 }
-static_assert(ShiftFormsMatchDivisions(), "the shift forms must give the divisions' samples");
+static_assert(NarrowFormsMatchDivisions(), "the 16-bit forms must give the divisions' samples");
 
 enum class Transfer { kCopy, kHostToImage, kImageToHost };
 
@@ -481,9 +482,15 @@ int32_t IPMFilterObject::RenderTileTo(int32_t scale, const IPMRect& srcRect, int
         IPMImage* in = source ? source.get() : given.get();
         // The effect writes into a temporary, so a failure leaves the destination
         // alone; a scratch destination that starts aligned serves as its own.
+        // The temporaries take rows of the tile's own width: a host's rows
+        // may be those of the whole image.
+        const int64_t tightRow = (int64_t{dstTile.w} * bytes + 15) / 16 * 16;
+        const bool tight = tightRow * dstTile.h <= INT32_MAX;
+        const int32_t ownRow = tight ? static_cast<int32_t>(tightRow) : dstRowBytes;
+        const int32_t ownPlane = tight ? static_cast<int32_t>(tightRow * dstTile.h) : dstPlaneBytes;
         ImagePtr owned;
         if (!scratch || !Aligned16(dstData)) {
-            owned = OwnedImage(width, height, dstTile, type, bytes, dstRowBytes, dstPlaneBytes, kHeldOutput);
+            owned = OwnedImage(width, height, dstTile, type, bytes, ownRow, ownPlane, kHeldOutput);
             if (!owned)
                 return kUnsupportedLayout;
         }
@@ -498,7 +505,7 @@ int32_t IPMFilterObject::RenderTileTo(int32_t scale, const IPMRect& srcRect, int
         // A full mask would blend the effect's result back unchanged.
         if (!MaskIsFull(GetControlPointCount(), controlPoints_.data(), baseOpacity_, bytes)) {
             ImagePtr mask =
-                OwnedImage(width, height, dstTile, kIPMImageSingle, bytes, dstRowBytes, dstPlaneBytes, kHeldMask);
+                OwnedImage(width, height, dstTile, kIPMImageSingle, bytes, ownRow, ownPlane, kHeldMask);
             const IPMSize full = MaskImageSize(rect_, s);
             status = RenderControlPointMask(GetControlPointCount(), controlPoints_.data(), baseOpacity_, factor, &full,
                                             &dstTile, in, output, mask.get());

@@ -1,6 +1,7 @@
 #include "PreviewBufferPS.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -45,13 +46,13 @@ void StoreSample(uint8_t* p, int32_t bytes, uint32_t v)
 // Adds one host row, sample by sample, to the column sums of each plane
 // (`used` sums per plane): the loop runs along the row, in vector registers
 // where the samples lie side by side.
-template <typename Sample>
+template <typename Sample, typename Sum>
 void AddToColumnSums(const uint8_t* line, int32_t column, int32_t plane, int32_t channels, int32_t used,
-                     uint64_t* columnSums)
+                     Sum* columnSums)
 {
     for (int32_t c = 0; c < channels; ++c) {
         const uint8_t* p = line + int64_t{c} * plane;
-        uint64_t* sums = columnSums + int64_t{c} * used;
+        Sum* sums = columnSums + int64_t{c} * used;
         if (column == static_cast<int32_t>(sizeof(Sample))) {
             for (int32_t u = 0; u < used; ++u) {
                 Sample v;
@@ -189,9 +190,13 @@ bool PreviewBufferPS::ReadAveraged(bool selection)
 
     const int32_t channels = selection ? 1 : channels_;
     const int32_t bytes = selection ? 1 : bytesPerSample_;
+    // Column sums of s rows in 32 bits where they fit: the same sums, twice
+    // the samples per vector.
+    const bool narrowSums = int64_t{s} * (bytes == 1 ? 255 : 65535) <= int64_t{UINT32_MAX};
     std::vector<uint64_t> sums;
     std::vector<uint32_t> counts;
     std::vector<uint64_t> columnSums;
+    std::vector<uint32_t> narrowColumnSums;
     for (int32_t r = 0; r < rows; ++r)
         for (int32_t k = 0; k < columns; ++k) {
             const IPMRect src = Intersect(IPMRect{rect_.x + blockW * k, rect_.y + blockH * r, blockW, blockH}, rect_);
@@ -221,23 +226,31 @@ bool PreviewBufferPS::ReadAveraged(bool selection)
                 sums.assign(static_cast<size_t>(dst.w) * channels, 0);
                 counts.assign(static_cast<size_t>(dst.w), 0);
                 const int64_t rowsUsed = std::clamp<int64_t>(int64_t{src.h} - int64_t{j} * s, 0, s);
-                columnSums.assign(static_cast<size_t>(used) * channels, 0);
-                for (int64_t v = 0; v < rowsUsed; ++v) {
-                    const uint8_t* line = in + (int64_t{j} * s + v) * row;
-                    if (bytes == 1)
-                        AddToColumnSums<uint8_t>(line, column, plane, channels, used, columnSums.data());
-                    else
-                        AddToColumnSums<uint16_t>(line, column, plane, channels, used, columnSums.data());
-                }
-                // Columns [i * s, (i + 1) * s) of the first `used` fall into pixel i.
-                for (int32_t c = 0; c < channels; ++c) {
-                    const uint64_t* perColumn = columnSums.data() + int64_t{c} * used;
-                    uint64_t* sum = sums.data() + c;
-                    for (int32_t u = 0; u < used; sum += channels) {
-                        const int32_t end = static_cast<int32_t>(std::min<int64_t>(int64_t{u} + s, used));
-                        for (; u < end; ++u)
-                            *sum += perColumn[u];
+                auto addRows = [&](auto* perColumnSums) {
+                    for (int64_t v = 0; v < rowsUsed; ++v) {
+                        const uint8_t* line = in + (int64_t{j} * s + v) * row;
+                        if (bytes == 1)
+                            AddToColumnSums<uint8_t>(line, column, plane, channels, used, perColumnSums);
+                        else
+                            AddToColumnSums<uint16_t>(line, column, plane, channels, used, perColumnSums);
                     }
+                    // Columns [i * s, (i + 1) * s) of the first `used` fall into pixel i.
+                    for (int32_t c = 0; c < channels; ++c) {
+                        const auto* perColumn = perColumnSums + int64_t{c} * used;
+                        uint64_t* sum = sums.data() + c;
+                        for (int32_t u = 0; u < used; sum += channels) {
+                            const int32_t end = static_cast<int32_t>(std::min<int64_t>(int64_t{u} + s, used));
+                            for (; u < end; ++u)
+                                *sum += perColumn[u];
+                        }
+                    }
+                };
+                if (narrowSums) {
+                    narrowColumnSums.assign(static_cast<size_t>(used) * channels, 0);
+                    addRows(narrowColumnSums.data());
+                } else {
+                    columnSums.assign(static_cast<size_t>(used) * channels, 0);
+                    addRows(columnSums.data());
                 }
                 for (int32_t i = 0; i < dst.w; ++i) {
                     const int64_t columnsUsed = std::clamp<int64_t>(int64_t{used} - int64_t{i} * s, 0, s);

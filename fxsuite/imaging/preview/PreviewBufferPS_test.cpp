@@ -260,6 +260,27 @@ TEST(PreviewBufferPS, AveragedReadsMeanOfEachBlockInTiles)
     }
 }
 
+// Sums of full 16-bit samples over scales around the largest whose block
+// sum still fits 32 bits, each block summed whole: a sum cut to 32 bits
+// shows as a wrong mean.
+TEST(PreviewBufferPS, AveragedFullSamplesAtLargeScalesKeepTheirMean)
+{
+    for (int32_t s : {255, 256, 257, 300}) {
+        SCOPED_TRACE(testing::Message() << "scale " << s);
+        FakeReadHost host(2 * s, s, 3, 2);
+        for (int32_t p = 0; p < 3; ++p)
+            for (int32_t y = 0; y < s; ++y)
+                for (int32_t x = 0; x < 2 * s; ++x)
+                    host.At(p, x, y) = static_cast<uint16_t>(x < s ? 65535 : 65535 - p);
+        PreviewBufferPS b(IPMRect{0, 0, 2 * s, s}, s, 0, 11, &host.record, true);
+        ASSERT_TRUE(b.ProcessBuffer());
+        for (int32_t ch = 0; ch < 3; ++ch) {
+            EXPECT_EQ(BufferSample(b, 0, 0, ch), 65535u);
+            EXPECT_EQ(BufferSample(b, 1, 0, ch), 65535u - ch);
+        }
+    }
+}
+
 TEST(PreviewBufferPS, AveragedEdgePixelTakesItsOnlySample)
 {
     FakeReadHost host(3, 3, 1, 1);
