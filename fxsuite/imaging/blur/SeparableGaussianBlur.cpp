@@ -63,16 +63,22 @@ template <class V>
 
 // Sums taps[j] * at(j)[i] over j = 0..count-1, in that order, for the
 // N * lanes-of-V consecutive i from 0. Enough accumulators that the adds of
-// one tap never wait for those of the tap before.
+// one tap never wait for those of the tap before. Each sum starts as its
+// first product: adding it to zero gives the same value (no product is -0,
+// and a -0 would still give sample 0), at one addition less.
 template <class V, int N, class At>
 [[gnu::always_inline]] inline void Block(float* out, const float* taps, int32_t count, At at)
 {
     constexpr int L = sizeof(V) / sizeof(float);
     V a[N];
+    {
+        const float* p = at(0);
+        const V t = Splat<V>(taps[0]);
 #pragma GCC unroll 16
-    for (int k = 0; k < N; ++k)
-        a[k] = V{};
-    for (int32_t j = 0; j < count; ++j) {
+        for (int k = 0; k < N; ++k)
+            a[k] = t * LoadV<V>(p + k * L);
+    }
+    for (int32_t j = 1; j < count; ++j) {
         const float* p = at(j);
         const V t = Splat<V>(taps[j]);
 #pragma GCC unroll 16
@@ -97,8 +103,8 @@ template <class V, int N, class At>
     for (; i0 + 8 <= n; i0 += 8)
         Block<Float8, 1>(out + i0, taps, count, [&](int32_t j) { return at(j, i0); });
     for (; i0 < n; ++i0) {
-        float acc = 0;
-        for (int32_t j = 0; j < count; ++j)
+        float acc = taps[0] * at(0, i0)[0];
+        for (int32_t j = 1; j < count; ++j)
             acc += taps[j] * at(j, i0)[0];
         out[i0] = acc;
     }
@@ -117,33 +123,56 @@ template <int R>
     return AcrossLanes<R>(a, b, std::make_integer_sequence<int, 16>{});
 }
 
-// FilterRowBody for sixteen-lane vectors: a run of sixteen taps takes its
-// sources from N + 1 whole vectors, each tap's from two of them, in place of
-// a load across two cache lines per tap. The values, and so the sums, are
-// those of the loads. in must hold 16 readable floats past the last that a
-// tap reaches.
-template <int N>
-[[gnu::always_inline]] inline void FilterRowAcross(const float* __restrict in, float* __restrict out, int64_t w,
-                                                   const float* taps, int32_t count)
+// Sixteen samples from p as floats (exact: at most 16 bits). The widening
+// is written out: the compiler takes the vector conversion from bytes apart
+// lane by lane. Only the sixteen-lane form, compiled for the unit that has
+// the instruction, uses it.
+template <class Src>
+[[gnu::always_inline]] inline Float16 FloatsAt(const Src* p)
+{
+    typedef Src Samples __attribute__((vector_size(16 * sizeof(Src))));
+    Int16 wide;
+    if constexpr (sizeof(Src) == 1)
+        asm("vpmovzxbd %1, %0" : "=v"(wide) : "m"(*reinterpret_cast<const Samples*>(p)));
+    else
+        asm("vpmovzxwd %1, %0" : "=v"(wide) : "m"(*reinterpret_cast<const Samples*>(p)));
+    return __builtin_convertvector(wide, Float16);
+}
+
+// FilterRowBody for sixteen-lane vectors, straight from the samples: a run
+// of sixteen taps takes its sources from N + 1 whole vectors, each tap's
+// from two of them, in place of a load across two cache lines per tap. The
+// values, and so the sums, are those of the loads. in must hold 16 readable
+// samples past the last that a tap reaches; the last part of the row goes
+// through floats, w + count - 1 of them.
+template <int N, class Src>
+[[gnu::always_inline]] inline void FilterRowAcross(const Src* __restrict in, float* __restrict floats,
+                                                   float* __restrict out, int64_t w, const float* taps,
+                                                   int32_t count)
 {
     constexpr int L = 16;
     constexpr int64_t kWide = N * L;
     int64_t i0 = 0;
     for (; i0 + kWide <= w; i0 += kWide) {
-        Float16 a[N];
-#pragma GCC unroll 16
-        for (int k = 0; k < N; ++k)
-            a[k] = Float16{};
+        Float16 a[N] = {};  // each set by the first tap
         for (int32_t j0 = 0; j0 < count; j0 += L) {
             Float16 x[N + 1];
 #pragma GCC unroll 17
             for (int k = 0; k <= N; ++k)
-                x[k] = LoadV<Float16>(in + i0 + j0 + k * L);
+                x[k] = FloatsAt(in + i0 + j0 + k * L);
             const int32_t run = std::min(L, count - j0);
             auto tap = [&]<int R>(std::integral_constant<int, R>) __attribute__((always_inline))
             {
                 if (R >= run)
                     return;
+                if (R == 0 && j0 == 0) {
+                    // Each sum starts as its first product (see Block).
+                    const Float16 t = Splat<Float16>(taps[0]);
+#pragma GCC unroll 16
+                    for (int k = 0; k < N; ++k)
+                        a[k] = t * x[k];
+                    return;
+                }
                 const Float16 t = Splat<Float16>(taps[j0 + R]);
 #pragma GCC unroll 16
                 for (int k = 0; k < N; ++k)
@@ -159,19 +188,11 @@ template <int N>
         for (int k = 0; k < N; ++k)
             StoreV(out + i0 + k * L, a[k]);
     }
+    const int64_t rest = w + count - 1 - i0;
+    for (int64_t i = 0; i < rest; ++i)
+        floats[i] = static_cast<float>(in[i0 + i]);
     Sweep<Float8, 1>(out + i0, taps, count, w - i0,
-                     [in, i0](int32_t j, int64_t i) { return in + i0 + i + j; });
-}
-
-// out[i] = sum over j = 0..count-1 of taps[j] * in[i + j], in that order.
-template <class V, int N>
-[[gnu::always_inline]] inline void FilterRowBody(const float* __restrict in, float* __restrict out, int64_t w,
-                                                 const float* taps, int32_t count)
-{
-    if constexpr (sizeof(V) == 64)
-        FilterRowAcross<N>(in, out, w, taps, count);
-    else
-        Sweep<V, N>(out, taps, count, w, [in](int32_t j, int64_t i0) { return in + i0 + j; });
+                     [floats](int32_t j, int64_t i) { return floats + i + j; });
 }
 
 template <class Dst>
@@ -220,7 +241,8 @@ template <class Dst, class V>
 // N output rows at once down the columns: out[q * stride + i] = sum over
 // j = 0..count-1 of taps[j] * at(q + j)[i], for the M vectors of lanes i from
 // 0. Each source row is loaded once for the N rows it feeds; every output
-// still adds its taps in order from j = 0, since q + j rises with j.
+// still adds its taps in order from j = 0, since q + j rises with j, and
+// starts as its first product (see Block).
 template <class V, int M, int N, class Dst, class At>
 [[gnu::always_inline]] inline void ColumnBlock(Dst* out, int64_t stride, const float* taps, int32_t count, At at)
 {
@@ -244,14 +266,21 @@ template <class V, int M, int N, class Dst, class At>
             if (edge && (m - q < 0 || m - q >= count))
                 continue;
             const V t = Splat<V>(taps[m - q]);
+            if (edge && m == q) {
+#pragma GCC unroll 16
+                for (int k = 0; k < M; ++k)
+                    a[q][k] = t * x[k];
+                continue;
+            }
 #pragma GCC unroll 16
             for (int k = 0; k < M; ++k)
                 a[q][k] += t * x[k];
         }
     };
+    // Output q starts at source row q, so rows before N are edge rows.
     const int32_t steps = count + N - 1;
     int32_t m = 0;
-    for (; m < N - 1; ++m)
+    for (; m < N; ++m)
         feed(m, true);
     for (; m < count; ++m)
         feed(m, false);
@@ -277,8 +306,8 @@ template <class V, int M, int N, class Dst>
         ColumnBlock<Float8, 1, N>(out + i0, stride, taps, count, [&](int32_t m) { return rows[m] + offset + i0; });
     for (; i0 < n; ++i0)
         for (int q = 0; q < N; ++q) {
-            float acc = 0;
-            for (int32_t j = 0; j < count; ++j)
+            float acc = taps[0] * rows[q][offset + i0];
+            for (int32_t j = 1; j < count; ++j)
                 acc += taps[j] * rows[q + j][offset + i0];
             out[q * stride + i0] = ToSample<Dst>(acc);
         }
@@ -298,37 +327,43 @@ template <class V, int M, int N, class Dst>
         ColumnSweep<V, M, 1>(a + q0 * stride, stride, rows + q0, offset, taps, count, n);
 }
 
-// Samples to floats times scale (exact: at most 16 bits times a power of two).
-template <class Src>
-[[gnu::always_inline]] inline void ToFloatsBody(const Src* __restrict in, float* __restrict out, int64_t n,
-                                                 float scale)
+// out[i] = sum over j = 0..count-1 of taps[j] * in[i + j], in that order,
+// for i = 0..w-1, with floats as room for w + count - 1 floats. The samples
+// are taken as they are: a scale for them (a power of two) is in the taps,
+// which gives the same products.
+template <class V, int N, class Src>
+[[gnu::always_inline]] inline void FilterRowBody(const Src* __restrict in, float* __restrict floats,
+                                                 float* __restrict out, int64_t w, const float* taps, int32_t count)
 {
-    for (int64_t i = 0; i < n; ++i)
-        out[i] = static_cast<float>(in[i]) * scale;
+    if constexpr (sizeof(V) == 64) {
+        FilterRowAcross<N>(in, floats, out, w, taps, count);
+    } else {
+        for (int64_t i = 0; i < w + count - 1; ++i)
+            floats[i] = static_cast<float>(in[i]);
+        Sweep<V, N>(out, taps, count, w, [floats](int32_t j, int64_t i0) { return floats + i0 + j; });
+    }
 }
 
 // One set of loops per vector form.
 struct Kernels {
-    void (*filterRow)(const float*, float*, int64_t, const float*, int32_t);
+    // Along a row of samples.
+    void (*filterRow8)(const uint8_t*, float*, float*, int64_t, const float*, int32_t);
+    void (*filterRow16)(const uint16_t*, float*, float*, int64_t, const float*, int32_t);
     // Down the columns, each sum stored as its output sample.
     void (*samples8)(uint8_t*, int64_t, int64_t, const float* const*, int64_t, const float*, int32_t, int64_t);
     void (*samples16)(uint16_t*, int64_t, int64_t, const float* const*, int64_t, const float*, int32_t, int64_t);
-    void (*floats8)(const uint8_t*, float*, int64_t, float);
-    void (*floats16)(const uint16_t*, float*, int64_t, float);
 };
 
 #define FX_GAUSSIAN_KERNELS(Name, Attributes, V, N, M, R)                                                                \
-    Attributes void Name##FilterRow(const float* in, float* out, int64_t w, const float* taps, int32_t count)        \
+    Attributes void Name##FilterRow8(const uint8_t* in, float* floats, float* out, int64_t w, const float* taps,     \
+                                     int32_t count)                                                                  \
     {                                                                                                                \
-        FilterRowBody<V, N>(in, out, w, taps, count);                                                                \
+        FilterRowBody<V, N>(in, floats, out, w, taps, count);                                                        \
     }                                                                                                                \
-    Attributes void Name##Floats8(const uint8_t* in, float* out, int64_t n, float scale)                             \
+    Attributes void Name##FilterRow16(const uint16_t* in, float* floats, float* out, int64_t w, const float* taps,   \
+                                      int32_t count)                                                                 \
     {                                                                                                                \
-        ToFloatsBody(in, out, n, scale);                                                                             \
-    }                                                                                                                \
-    Attributes void Name##Floats16(const uint16_t* in, float* out, int64_t n, float scale)                           \
-    {                                                                                                                \
-        ToFloatsBody(in, out, n, scale);                                                                             \
+        FilterRowBody<V, N>(in, floats, out, w, taps, count);                                                        \
     }                                                                                                                \
     Attributes void Name##Samples8(uint8_t* a, int64_t stride, int64_t outRows, const float* const* rows,            \
                                    int64_t offset, const float* taps, int32_t count, int64_t n)                      \
@@ -340,7 +375,7 @@ struct Kernels {
     {                                                                                                                \
         AccumulateRowsBody<V, M, R>(a, stride, outRows, rows, offset, taps, count, n);                               \
     }                                                                                                                \
-    constexpr Kernels k##Name{Name##FilterRow, Name##Samples8, Name##Samples16, Name##Floats8, Name##Floats16};
+    constexpr Kernels k##Name{Name##FilterRow8, Name##FilterRow16, Name##Samples8, Name##Samples16};
 
 // Per width: N accumulators along rows; M vectors by R rows down columns.
 // Enough of them that the adds' latency stays hidden, few enough that they
@@ -389,10 +424,15 @@ std::atomic<fxsuite::GaussianVectorForm>& CurrentForm()
     return form;
 }
 
-void FloatsOf(const Kernels& k, const uint8_t* in, float* out, int64_t n, float scale) { k.floats8(in, out, n, scale); }
-void FloatsOf(const Kernels& k, const uint16_t* in, float* out, int64_t n, float scale)
+template <class... A>
+void FilterRowOf(const Kernels& k, const uint8_t* in, A... a)
 {
-    k.floats16(in, out, n, scale);
+    k.filterRow8(in, a...);
+}
+template <class... A>
+void FilterRowOf(const Kernels& k, const uint16_t* in, A... a)
+{
+    k.filterRow16(in, a...);
 }
 template <class... A>
 void SamplesOf(const Kernels& k, uint8_t* out, A... a)
@@ -444,7 +484,9 @@ int32_t Run(const BlurRequest& q, const float* tap, int32_t c)
     IPMImage* const S = q.source;
     IPMImage* const D = q.destination;
     const IPMRect R = *q.rect;
-    // 8->8 carries 8 fraction bits; 8->16 works at 16-bit scale.
+    // 8->8 carries 8 fraction bits; 8->16 works at 16-bit scale. The row
+    // taps carry that scale: times a power of two, the products of samples
+    // with them are those of the scaled samples with the plain taps.
     constexpr float kScale = sizeof(Src) == 1 ? 256.0f : 1.0f;
     const Kernels& kernels = KernelsOf(CurrentForm().load(std::memory_order_relaxed));
 
@@ -455,9 +497,12 @@ int32_t Run(const BlurRequest& q, const float* tap, int32_t c)
     const int64_t end = std::min<int64_t>(S->height, int64_t{R.y} + R.h + c);
     const int64_t rows = end - first;
 
-    auto fullTaps = MakeScratch<float>(static_cast<size_t>(2 * c + 1));
-    for (int32_t j = -c; j <= c; ++j)
+    auto fullTaps = MakeScratch<float>(static_cast<size_t>(2 * (2 * c + 1)));
+    float* const rowTaps = fullTaps.get() + 2 * c + 1;
+    for (int32_t j = -c; j <= c; ++j) {
         fullTaps[j + c] = tap[std::abs(j)];
+        rowTaps[j + c] = tap[std::abs(j)] * kScale;
+    }
 
     // Row-filtered rows live in a ring just deep enough for one group of
     // output rows; rows are filtered as the groups move down, in order.
@@ -466,12 +511,13 @@ int32_t Run(const BlurRequest& q, const float* tap, int32_t c)
     float* const ring = scratch.get();
     // A group's output samples, in room that holds as many floats.
     Dst* const outRows = reinterpret_cast<Dst*>(ring + ringRows * lanes);
-    // Whole vectors past the row may be loaded (not used): a vector's worth
-    // of padding, and 64-byte alignment so that loads do not split lines.
-    auto inBlock = MakeScratch<float>(static_cast<size_t>(rowLength + 32));
+    // A row's samples as floats, where a form takes them so.
+    auto inBlock = MakeScratch<float>(static_cast<size_t>(rowLength + 16));
     float* const in = inBlock.get() + (-reinterpret_cast<uintptr_t>(inBlock.get()) / sizeof(float) & 15);
-    std::fill_n(in + rowLength, 16, 0.0f);
-    auto samples = MakeScratch<Src>(static_cast<size_t>(Planes * rowLength));
+    // Whole vectors past the row may be loaded (not used): a vector's worth
+    // of padding.
+    auto samples = MakeScratch<Src>(static_cast<size_t>(Planes * rowLength + 16));
+    std::fill_n(samples.get() + Planes * rowLength, 16, Src{});
     Src* out[Planes];
     for (int k = 0; k < Planes; ++k)
         out[k] = samples.get() + k * rowLength;
@@ -484,10 +530,8 @@ int32_t Run(const BlurRequest& q, const float* tap, int32_t c)
             reader.BeginRow(region.x, static_cast<int32_t>(next));
             reader.Read(out, Planes, static_cast<int>(rowLength));
             float* dst = ring + ((next - first) % ringRows) * lanes;
-            for (int k = 0; k < Planes; ++k) {
-                FloatsOf(kernels, out[k], in, rowLength, kScale);
-                kernels.filterRow(in, dst + k * w, w, fullTaps.get(), 2 * c + 1);
-            }
+            for (int k = 0; k < Planes; ++k)
+                FilterRowOf(kernels, out[k], in, dst + k * w, w, rowTaps, 2 * c + 1);
         }
     };
     // A destination row is written only after every source row up to c rows
