@@ -1,9 +1,13 @@
 #include "SeparableGaussianBlur.h"
 
 #include <algorithm>
+#include <sys/mman.h>
+
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -448,13 +452,27 @@ void SamplesOf(const Kernels& k, uint16_t* out, A... a)
 // The ring and a group of output rows, kept per thread from call to call: fresh
 // memory costs a page fault per 4 KiB, which at small sigmas is a fair part
 // of the blur itself. A block larger than kKeepFloats goes back at the end
-// of the call.
+// of the call. The block is asked for in huge pages: the column stage reads
+// each ring row a page apart, and one page table entry per 2 MiB spares
+// those reads most of their address lookups.
 class Scratch {
 public:
     explicit Scratch(size_t n)
     {
-        if (n > Held().size)
-            Held() = {MakeScratch<float>(n), n};
+        if (n > Held().size) {
+            Held() = {};
+            constexpr size_t kHugePage = size_t{2} << 20;
+            if (n > (static_cast<size_t>(-1) - kHugePage) / sizeof(float))
+                throw std::bad_alloc();
+            const size_t bytes = (n * sizeof(float) + kHugePage - 1) / kHugePage * kHugePage;
+            float* block = static_cast<float*>(std::aligned_alloc(kHugePage, bytes));
+            if (!block)
+                throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+            madvise(block, bytes, MADV_HUGEPAGE);  // a hint: the block works without it
+#endif
+            Held() = {std::unique_ptr<float[], Free>(block), n};
+        }
     }
     ~Scratch()
     {
@@ -467,8 +485,11 @@ public:
 
 private:
     static constexpr size_t kKeepFloats = size_t{8} << 20;
+    struct Free {
+        void operator()(float* p) const { std::free(p); }
+    };
     struct Block {
-        std::unique_ptr<float[]> block;
+        std::unique_ptr<float[], Free> block;
         size_t size = 0;
     };
     static Block& Held()
