@@ -151,8 +151,7 @@ template <class Src>
 // through floats, w + count - 1 of them.
 template <int N, class Src>
 [[gnu::always_inline]] inline void FilterRowAcross(const Src* __restrict in, float* __restrict floats,
-                                                   float* __restrict out, int64_t w, const float* taps,
-                                                   int32_t count)
+                                                   float* __restrict out, int64_t w, const float* taps, int32_t count)
 {
     constexpr int L = 16;
     constexpr int64_t kWide = N * L;
@@ -195,8 +194,7 @@ template <int N, class Src>
     const int64_t rest = w + count - 1 - i0;
     for (int64_t i = 0; i < rest; ++i)
         floats[i] = static_cast<float>(in[i0 + i]);
-    Sweep<Float8, 1>(out + i0, taps, count, w - i0,
-                     [floats](int32_t j, int64_t i) { return floats + i + j; });
+    Sweep<Float8, 1>(out + i0, taps, count, w - i0, [floats](int32_t j, int64_t i) { return floats + i + j; });
 }
 
 template <class Dst>
@@ -348,6 +346,78 @@ template <class V, int N, class Src>
     }
 }
 
+// Sixteen rows of sixteen bytes, from rows[r], transposed in registers:
+// each of four rounds interleaves row k with row k + 8, which turns the
+// index bits (row, column) one place, so four rounds swap them.
+typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+[[gnu::always_inline]] inline void TransposeBytes(Bytes16 (&a)[16])
+{
+    constexpr Bytes16 kLow{0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23};
+    constexpr Bytes16 kHigh{8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31};
+    for (int round = 0; round < 4; ++round) {
+        Bytes16 b[16];
+#pragma GCC unroll 8
+        for (int k = 0; k < 8; ++k) {
+            b[2 * k] = __builtin_shuffle(a[k], a[k + 8], kLow);
+            b[2 * k + 1] = __builtin_shuffle(a[k], a[k + 8], kHigh);
+        }
+#pragma GCC unroll 16
+        for (int k = 0; k < 16; ++k)
+            a[k] = b[k];
+    }
+}
+
+// The row filter for 8-bit samples in sixteen-lane vectors, with the row
+// cut into sixteen segments of s = ceil(w / 16) outputs, one per lane:
+// out[16 t + l] is output l * s + t. A tap's inputs are then the next whole
+// vector, so no vector is shuffled per tap; the samples are transposed
+// once into that order (floats, 16 per position: (s + count - 1) rounded
+// up to 16 of them), and the column stage, which works lane by lane, takes
+// the rows so. in must hold 32 readable samples past the row.
+template <int N>
+[[gnu::always_inline]] inline void FilterSegments(const uint8_t* __restrict in, float* __restrict floats,
+                                                  float* __restrict out, int64_t w, const float* taps, int32_t count)
+{
+    const int64_t s = (w + 15) / 16;
+    const int64_t positions = s + count - 1;
+    for (int64_t t0 = 0; t0 < positions; t0 += 16) {
+        Bytes16 a[16];
+#pragma GCC unroll 16
+        for (int l = 0; l < 16; ++l)
+            std::memcpy(&a[l], in + l * s + t0, 16);
+        TransposeBytes(a);
+#pragma GCC unroll 16
+        for (int t = 0; t < 16; ++t) {
+            // Widened as in FloatsAt, from a register.
+            Int16 wide;
+            asm("vpmovzxbd %1, %0" : "=v"(wide) : "v"(a[t]));
+            StoreV(floats + 16 * (t0 + t), __builtin_convertvector(wide, Float16));
+        }
+    }
+    Sweep<Float16, N>(out, taps, count, 16 * s,
+                      [floats](int32_t j, int64_t i0) { return floats + i0 + 16 * int64_t{j}; });
+}
+
+// Back from segments to a row: row[l * s + t] = seg[16 t + l] for the
+// w samples of a row of 16 s; row must have room for 16 s + 16 samples
+// and seg 256 readable bytes past its 16 s. Blocks go from the last, so
+// that a block's stores past the end of its segment are overwritten by the
+// block that owns them.
+[[gnu::always_inline]] inline void Unsegment(const uint8_t* __restrict seg, uint8_t* __restrict row, int64_t w)
+{
+    const int64_t s = (w + 15) / 16;
+    for (int64_t t0 = (s - 1) / 16 * 16; t0 >= 0; t0 -= 16) {
+        Bytes16 a[16];
+#pragma GCC unroll 16
+        for (int t = 0; t < 16; ++t)
+            std::memcpy(&a[t], seg + 16 * (t0 + t), 16);
+        TransposeBytes(a);
+#pragma GCC unroll 16
+        for (int l = 0; l < 16; ++l)
+            std::memcpy(row + l * s + t0, &a[l], 16);
+    }
+}
+
 // One set of loops per vector form.
 struct Kernels {
     // Along a row of samples.
@@ -356,6 +426,10 @@ struct Kernels {
     // Down the columns, each sum stored as its output sample.
     void (*samples8)(uint8_t*, int64_t, int64_t, const float* const*, int64_t, const float*, int32_t, int64_t);
     void (*samples16)(uint16_t*, int64_t, int64_t, const float* const*, int64_t, const float*, int32_t, int64_t);
+    // 8-bit to 8-bit in segments (FilterSegments, Unsegment), where the form
+    // has them.
+    void (*segments8)(const uint8_t*, float*, float*, int64_t, const float*, int32_t);
+    void (*unsegment8)(const uint8_t*, uint8_t*, int64_t);
 };
 
 #define FX_GAUSSIAN_KERNELS(Name, Attributes, V, N, M, R)                                                                \
@@ -379,7 +453,7 @@ struct Kernels {
     {                                                                                                                \
         AccumulateRowsBody<V, M, R>(a, stride, outRows, rows, offset, taps, count, n);                               \
     }                                                                                                                \
-    constexpr Kernels k##Name{Name##FilterRow8, Name##FilterRow16, Name##Samples8, Name##Samples16};
+    constexpr Kernels k##Name{Name##FilterRow8, Name##FilterRow16, Name##Samples8, Name##Samples16, nullptr, nullptr};
 
 // Per width: N accumulators along rows; M vectors by R rows down columns.
 // Enough of them that the adds' latency stays hidden, few enough that they
@@ -390,6 +464,20 @@ FX_GAUSSIAN_KERNELS(Avx2, __attribute__((target("avx2"))), Float8, 8, 2, 4)
 FX_GAUSSIAN_KERNELS(Avx512, __attribute__((target("avx512f"))), Float16, 8, 4, 4)
 #endif
 #undef FX_GAUSSIAN_KERNELS
+
+#if FX_GAUSSIAN_WIDE
+__attribute__((target("avx512f"))) void Avx512Segments8(const uint8_t* in, float* floats, float* out, int64_t w,
+                                                        const float* taps, int32_t count)
+{
+    FilterSegments<4>(in, floats, out, w, taps, count);
+}
+__attribute__((target("avx512f"))) void Avx512Unsegment8(const uint8_t* seg, uint8_t* row, int64_t w)
+{
+    Unsegment(seg, row, w);
+}
+constexpr Kernels kAvx512Segmented{kAvx512.filterRow8, kAvx512.filterRow16, kAvx512.samples8,
+                                   kAvx512.samples16,  Avx512Segments8,     Avx512Unsegment8};
+#endif
 
 bool Supported(fxsuite::GaussianVectorForm form)
 {
@@ -408,7 +496,7 @@ const Kernels& KernelsOf(fxsuite::GaussianVectorForm form)
     switch (form) {
 #if FX_GAUSSIAN_WIDE
     case fxsuite::GaussianVectorForm::kAvx2: return kAvx2;
-    case fxsuite::GaussianVectorForm::kAvx512: return kAvx512;
+    case fxsuite::GaussianVectorForm::kAvx512: return kAvx512Segmented;
 #endif
     default: return kPlain;
     }
@@ -512,7 +600,12 @@ int32_t Run(const BlurRequest& q, const float* tap, int32_t c)
     const Kernels& kernels = KernelsOf(CurrentForm().load(std::memory_order_relaxed));
 
     const int64_t w = R.w;
-    const int64_t lanes = Planes * w;
+    // A form that filters 8-bit rows in segments lays each plane of a ring
+    // row out in 16 of them (FilterSegments), padded to whole vectors.
+    constexpr bool kBytes = sizeof(Src) == 1 && sizeof(Dst) == 1;
+    const bool segmented = kBytes && kernels.segments8;
+    const int64_t pitch = segmented ? (w + 15) / 16 * 16 : w;
+    const int64_t lanes = Planes * pitch;
     const int64_t rowLength = w + 2 * int64_t{c};
     const int64_t first = std::max<int64_t>(0, int64_t{R.y} - c);
     const int64_t end = std::min<int64_t>(S->height, int64_t{R.y} + R.h + c);
@@ -532,13 +625,17 @@ int32_t Run(const BlurRequest& q, const float* tap, int32_t c)
     float* const ring = scratch.get();
     // A group's output samples, in room that holds as many floats.
     Dst* const outRows = reinterpret_cast<Dst*>(ring + ringRows * lanes);
-    // A row's samples as floats, where a form takes them so.
-    auto inBlock = MakeScratch<float>(static_cast<size_t>(rowLength + 16));
+    // A row's samples as floats, where a form takes them so (in segments,
+    // 16 per position).
+    const int64_t segmentFloats = 16 * ((pitch / 16 + 2 * int64_t{c} + 15) / 16 * 16);
+    auto inBlock = MakeScratch<float>(static_cast<size_t>(std::max(rowLength, segmentFloats) + 16));
     float* const in = inBlock.get() + (-reinterpret_cast<uintptr_t>(inBlock.get()) / sizeof(float) & 15);
-    // Whole vectors past the row may be loaded (not used): a vector's worth
-    // of padding.
-    auto samples = MakeScratch<Src>(static_cast<size_t>(Planes * rowLength + 16));
-    std::fill_n(samples.get() + Planes * rowLength, 16, Src{});
+    // Whole vectors past the row may be loaded (not used): two vectors'
+    // worth of padding.
+    auto samples = MakeScratch<Src>(static_cast<size_t>(Planes * rowLength + 32));
+    std::fill_n(samples.get() + Planes * rowLength, 32, Src{});
+    // Output rows back from segments, with room for the last block's stores.
+    auto rowBlock = MakeScratch<Dst>(static_cast<size_t>(segmented ? Planes * (pitch + 16) : 1));
     Src* out[Planes];
     for (int k = 0; k < Planes; ++k)
         out[k] = samples.get() + k * rowLength;
@@ -551,8 +648,15 @@ int32_t Run(const BlurRequest& q, const float* tap, int32_t c)
             reader.BeginRow(region.x, static_cast<int32_t>(next));
             reader.Read(out, Planes, static_cast<int>(rowLength));
             float* dst = ring + ((next - first) % ringRows) * lanes;
-            for (int k = 0; k < Planes; ++k)
+            for (int k = 0; k < Planes; ++k) {
+                if constexpr (kBytes) {
+                    if (segmented) {
+                        kernels.segments8(out[k], in, dst + k * pitch, w, rowTaps, 2 * c + 1);
+                        continue;
+                    }
+                }
                 FilterRowOf(kernels, out[k], in, dst + k * w, w, rowTaps, 2 * c + 1);
+            }
         }
     };
     // A destination row is written only after every source row up to c rows
@@ -579,8 +683,16 @@ int32_t Run(const BlurRequest& q, const float* tap, int32_t c)
                       static_cast<int32_t>(taps), n);
         }
         for (int64_t gi = 0; gi < g; ++gi) {
-            for (int k = 0; k < Planes; ++k)
-                planes[k] = outRows + gi * lanes + k * w;
+            for (int k = 0; k < Planes; ++k) {
+                planes[k] = outRows + gi * lanes + k * pitch;
+                if constexpr (kBytes) {
+                    if (segmented) {
+                        Dst* row = rowBlock.get() + k * (pitch + 16);
+                        kernels.unsegment8(planes[k], row, w);
+                        planes[k] = row;
+                    }
+                }
+            }
             writer.Seek(R.x, static_cast<int32_t>(v0 + gi));
             writer.PutRow(planes, static_cast<int>(w));
         }
