@@ -127,20 +127,33 @@ template <int R>
     return AcrossLanes<R>(a, b, std::make_integer_sequence<int, 16>{});
 }
 
-// Sixteen samples from p as floats (exact: at most 16 bits). The widening
-// is written out: the compiler takes the vector conversion from bytes apart
-// lane by lane. Only the sixteen-lane form, compiled for the unit that has
-// the instruction, uses it.
+// Sixteen samples as floats (exact: at most 16 bits). GCC takes the vector
+// conversion from bytes apart lane by lane, so there the widening is written
+// out; only the sixteen-lane form, compiled for the unit that has the
+// instruction, uses it.
+typedef int32_t Ints16 __attribute__((vector_size(64)));
+typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+template <class Samples>
+[[gnu::always_inline]] inline Float16 Widened(const Samples& v)
+{
+#if defined(__clang__)
+    return __builtin_convertvector(__builtin_convertvector(v, Ints16), Float16);
+#else
+    Ints16 wide;
+    if constexpr (sizeof(Samples) == 16)
+        asm("vpmovzxbd %1, %0" : "=v"(wide) : "vm"(v));
+    else
+        asm("vpmovzxwd %1, %0" : "=v"(wide) : "vm"(v));
+    return __builtin_convertvector(wide, Float16);
+#endif
+}
 template <class Src>
 [[gnu::always_inline]] inline Float16 FloatsAt(const Src* p)
 {
     typedef Src Samples __attribute__((vector_size(16 * sizeof(Src))));
-    Int16 wide;
-    if constexpr (sizeof(Src) == 1)
-        asm("vpmovzxbd %1, %0" : "=v"(wide) : "m"(*reinterpret_cast<const Samples*>(p)));
-    else
-        asm("vpmovzxwd %1, %0" : "=v"(wide) : "m"(*reinterpret_cast<const Samples*>(p)));
-    return __builtin_convertvector(wide, Float16);
+    Samples v;
+    std::memcpy(&v, p, sizeof v);
+    return Widened(v);
 }
 
 // FilterRowBody for sixteen-lane vectors, straight from the samples: a run
@@ -349,17 +362,15 @@ template <class V, int N, class Src>
 // Sixteen rows of sixteen bytes, from rows[r], transposed in registers:
 // each of four rounds interleaves row k with row k + 8, which turns the
 // index bits (row, column) one place, so four rounds swap them.
-typedef uint8_t Bytes16 __attribute__((vector_size(16)));
 [[gnu::always_inline]] inline void TransposeBytes(Bytes16 (&a)[16])
 {
-    constexpr Bytes16 kLow{0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23};
-    constexpr Bytes16 kHigh{8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31};
     for (int round = 0; round < 4; ++round) {
         Bytes16 b[16];
 #pragma GCC unroll 8
         for (int k = 0; k < 8; ++k) {
-            b[2 * k] = __builtin_shuffle(a[k], a[k + 8], kLow);
-            b[2 * k + 1] = __builtin_shuffle(a[k], a[k + 8], kHigh);
+            b[2 * k] = __builtin_shufflevector(a[k], a[k + 8], 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+            b[2 * k + 1] =
+                __builtin_shufflevector(a[k], a[k + 8], 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
         }
 #pragma GCC unroll 16
         for (int k = 0; k < 16; ++k)
@@ -387,12 +398,8 @@ template <int N>
             std::memcpy(&a[l], in + l * s + t0, 16);
         TransposeBytes(a);
 #pragma GCC unroll 16
-        for (int t = 0; t < 16; ++t) {
-            // Widened as in FloatsAt, from a register.
-            Int16 wide;
-            asm("vpmovzxbd %1, %0" : "=v"(wide) : "v"(a[t]));
-            StoreV(floats + 16 * (t0 + t), __builtin_convertvector(wide, Float16));
-        }
+        for (int t = 0; t < 16; ++t)
+            StoreV(floats + 16 * (t0 + t), Widened(a[t]));
     }
     Sweep<Float16, N>(out, taps, count, 16 * s,
                       [floats](int32_t j, int64_t i0) { return floats + i0 + 16 * int64_t{j}; });
