@@ -1,9 +1,13 @@
 #include "SeparableGaussianBlur.h"
 
 #include <algorithm>
+#include <sys/mman.h>
+
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -63,16 +67,22 @@ template <class V>
 
 // Sums taps[j] * at(j)[i] over j = 0..count-1, in that order, for the
 // N * lanes-of-V consecutive i from 0. Enough accumulators that the adds of
-// one tap never wait for those of the tap before.
+// one tap never wait for those of the tap before. Each sum starts as its
+// first product: adding it to zero gives the same value (no product is -0,
+// and a -0 would still give sample 0), at one addition less.
 template <class V, int N, class At>
 [[gnu::always_inline]] inline void Block(float* out, const float* taps, int32_t count, At at)
 {
     constexpr int L = sizeof(V) / sizeof(float);
     V a[N];
+    {
+        const float* p = at(0);
+        const V t = Splat<V>(taps[0]);
 #pragma GCC unroll 16
-    for (int k = 0; k < N; ++k)
-        a[k] = V{};
-    for (int32_t j = 0; j < count; ++j) {
+        for (int k = 0; k < N; ++k)
+            a[k] = t * LoadV<V>(p + k * L);
+    }
+    for (int32_t j = 1; j < count; ++j) {
         const float* p = at(j);
         const V t = Splat<V>(taps[j]);
 #pragma GCC unroll 16
@@ -97,8 +107,8 @@ template <class V, int N, class At>
     for (; i0 + 8 <= n; i0 += 8)
         Block<Float8, 1>(out + i0, taps, count, [&](int32_t j) { return at(j, i0); });
     for (; i0 < n; ++i0) {
-        float acc = 0;
-        for (int32_t j = 0; j < count; ++j)
+        float acc = taps[0] * at(0, i0)[0];
+        for (int32_t j = 1; j < count; ++j)
             acc += taps[j] * at(j, i0)[0];
         out[i0] = acc;
     }
@@ -117,33 +127,68 @@ template <int R>
     return AcrossLanes<R>(a, b, std::make_integer_sequence<int, 16>{});
 }
 
-// FilterRowBody for sixteen-lane vectors: a run of sixteen taps takes its
-// sources from N + 1 whole vectors, each tap's from two of them, in place of
-// a load across two cache lines per tap. The values, and so the sums, are
-// those of the loads. in must hold 16 readable floats past the last that a
-// tap reaches.
-template <int N>
-[[gnu::always_inline]] inline void FilterRowAcross(const float* __restrict in, float* __restrict out, int64_t w,
-                                                   const float* taps, int32_t count)
+// Sixteen samples as floats (exact: at most 16 bits). GCC takes the vector
+// conversion from bytes apart lane by lane, so there the widening is written
+// out; only the sixteen-lane form, compiled for the unit that has the
+// instruction, uses it.
+typedef int32_t Ints16 __attribute__((vector_size(64)));
+typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+template <class Samples>
+[[gnu::always_inline]] inline Float16 Widened(const Samples& v)
+{
+#if defined(__clang__)
+    return __builtin_convertvector(__builtin_convertvector(v, Ints16), Float16);
+#else
+    Ints16 wide;
+    if constexpr (sizeof(Samples) == 16)
+        asm("vpmovzxbd %1, %0" : "=v"(wide) : "vm"(v));
+    else
+        asm("vpmovzxwd %1, %0" : "=v"(wide) : "vm"(v));
+    return __builtin_convertvector(wide, Float16);
+#endif
+}
+template <class Src>
+[[gnu::always_inline]] inline Float16 FloatsAt(const Src* p)
+{
+    typedef Src Samples __attribute__((vector_size(16 * sizeof(Src))));
+    Samples v;
+    std::memcpy(&v, p, sizeof v);
+    return Widened(v);
+}
+
+// FilterRowBody for sixteen-lane vectors, straight from the samples: a run
+// of sixteen taps takes its sources from N + 1 whole vectors, each tap's
+// from two of them, in place of a load across two cache lines per tap. The
+// values, and so the sums, are those of the loads. in must hold 16 readable
+// samples past the last that a tap reaches; the last part of the row goes
+// through floats, w + count - 1 of them.
+template <int N, class Src>
+[[gnu::always_inline]] inline void FilterRowAcross(const Src* __restrict in, float* __restrict floats,
+                                                   float* __restrict out, int64_t w, const float* taps, int32_t count)
 {
     constexpr int L = 16;
     constexpr int64_t kWide = N * L;
     int64_t i0 = 0;
     for (; i0 + kWide <= w; i0 += kWide) {
-        Float16 a[N];
-#pragma GCC unroll 16
-        for (int k = 0; k < N; ++k)
-            a[k] = Float16{};
+        Float16 a[N] = {};  // each set by the first tap
         for (int32_t j0 = 0; j0 < count; j0 += L) {
             Float16 x[N + 1];
 #pragma GCC unroll 17
             for (int k = 0; k <= N; ++k)
-                x[k] = LoadV<Float16>(in + i0 + j0 + k * L);
+                x[k] = FloatsAt(in + i0 + j0 + k * L);
             const int32_t run = std::min(L, count - j0);
             auto tap = [&]<int R>(std::integral_constant<int, R>) __attribute__((always_inline))
             {
                 if (R >= run)
                     return;
+                if (R == 0 && j0 == 0) {
+                    // Each sum starts as its first product (see Block).
+                    const Float16 t = Splat<Float16>(taps[0]);
+#pragma GCC unroll 16
+                    for (int k = 0; k < N; ++k)
+                        a[k] = t * x[k];
+                    return;
+                }
                 const Float16 t = Splat<Float16>(taps[j0 + R]);
 #pragma GCC unroll 16
                 for (int k = 0; k < N; ++k)
@@ -159,19 +204,10 @@ template <int N>
         for (int k = 0; k < N; ++k)
             StoreV(out + i0 + k * L, a[k]);
     }
-    Sweep<Float8, 1>(out + i0, taps, count, w - i0,
-                     [in, i0](int32_t j, int64_t i) { return in + i0 + i + j; });
-}
-
-// out[i] = sum over j = 0..count-1 of taps[j] * in[i + j], in that order.
-template <class V, int N>
-[[gnu::always_inline]] inline void FilterRowBody(const float* __restrict in, float* __restrict out, int64_t w,
-                                                 const float* taps, int32_t count)
-{
-    if constexpr (sizeof(V) == 64)
-        FilterRowAcross<N>(in, out, w, taps, count);
-    else
-        Sweep<V, N>(out, taps, count, w, [in](int32_t j, int64_t i0) { return in + i0 + j; });
+    const int64_t rest = w + count - 1 - i0;
+    for (int64_t i = 0; i < rest; ++i)
+        floats[i] = static_cast<float>(in[i0 + i]);
+    Sweep<Float8, 1>(out + i0, taps, count, w - i0, [floats](int32_t j, int64_t i) { return floats + i + j; });
 }
 
 template <class Dst>
@@ -220,7 +256,8 @@ template <class Dst, class V>
 // N output rows at once down the columns: out[q * stride + i] = sum over
 // j = 0..count-1 of taps[j] * at(q + j)[i], for the M vectors of lanes i from
 // 0. Each source row is loaded once for the N rows it feeds; every output
-// still adds its taps in order from j = 0, since q + j rises with j.
+// still adds its taps in order from j = 0, since q + j rises with j, and
+// starts as its first product (see Block).
 template <class V, int M, int N, class Dst, class At>
 [[gnu::always_inline]] inline void ColumnBlock(Dst* out, int64_t stride, const float* taps, int32_t count, At at)
 {
@@ -244,14 +281,21 @@ template <class V, int M, int N, class Dst, class At>
             if (edge && (m - q < 0 || m - q >= count))
                 continue;
             const V t = Splat<V>(taps[m - q]);
+            if (edge && m == q) {
+#pragma GCC unroll 16
+                for (int k = 0; k < M; ++k)
+                    a[q][k] = t * x[k];
+                continue;
+            }
 #pragma GCC unroll 16
             for (int k = 0; k < M; ++k)
                 a[q][k] += t * x[k];
         }
     };
+    // Output q starts at source row q, so rows before N are edge rows.
     const int32_t steps = count + N - 1;
     int32_t m = 0;
-    for (; m < N - 1; ++m)
+    for (; m < N; ++m)
         feed(m, true);
     for (; m < count; ++m)
         feed(m, false);
@@ -277,8 +321,8 @@ template <class V, int M, int N, class Dst>
         ColumnBlock<Float8, 1, N>(out + i0, stride, taps, count, [&](int32_t m) { return rows[m] + offset + i0; });
     for (; i0 < n; ++i0)
         for (int q = 0; q < N; ++q) {
-            float acc = 0;
-            for (int32_t j = 0; j < count; ++j)
+            float acc = taps[0] * rows[q][offset + i0];
+            for (int32_t j = 1; j < count; ++j)
                 acc += taps[j] * rows[q + j][offset + i0];
             out[q * stride + i0] = ToSample<Dst>(acc);
         }
@@ -298,37 +342,113 @@ template <class V, int M, int N, class Dst>
         ColumnSweep<V, M, 1>(a + q0 * stride, stride, rows + q0, offset, taps, count, n);
 }
 
-// Samples to floats times scale (exact: at most 16 bits times a power of two).
-template <class Src>
-[[gnu::always_inline]] inline void ToFloatsBody(const Src* __restrict in, float* __restrict out, int64_t n,
-                                                 float scale)
+// out[i] = sum over j = 0..count-1 of taps[j] * in[i + j], in that order,
+// for i = 0..w-1, with floats as room for w + count - 1 floats. The samples
+// are taken as they are: a scale for them (a power of two) is in the taps,
+// which gives the same products.
+template <class V, int N, class Src>
+[[gnu::always_inline]] inline void FilterRowBody(const Src* __restrict in, float* __restrict floats,
+                                                 float* __restrict out, int64_t w, const float* taps, int32_t count)
 {
-    for (int64_t i = 0; i < n; ++i)
-        out[i] = static_cast<float>(in[i]) * scale;
+    if constexpr (sizeof(V) == 64) {
+        FilterRowAcross<N>(in, floats, out, w, taps, count);
+    } else {
+        for (int64_t i = 0; i < w + count - 1; ++i)
+            floats[i] = static_cast<float>(in[i]);
+        Sweep<V, N>(out, taps, count, w, [floats](int32_t j, int64_t i0) { return floats + i0 + j; });
+    }
+}
+
+// Sixteen rows of sixteen bytes, from rows[r], transposed in registers:
+// each of four rounds interleaves row k with row k + 8, which turns the
+// index bits (row, column) one place, so four rounds swap them.
+[[gnu::always_inline]] inline void TransposeBytes(Bytes16 (&a)[16])
+{
+    for (int round = 0; round < 4; ++round) {
+        Bytes16 b[16];
+#pragma GCC unroll 8
+        for (int k = 0; k < 8; ++k) {
+            b[2 * k] = __builtin_shufflevector(a[k], a[k + 8], 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+            b[2 * k + 1] =
+                __builtin_shufflevector(a[k], a[k + 8], 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
+        }
+#pragma GCC unroll 16
+        for (int k = 0; k < 16; ++k)
+            a[k] = b[k];
+    }
+}
+
+// The row filter for 8-bit samples in sixteen-lane vectors, with the row
+// cut into sixteen segments of s = ceil(w / 16) outputs, one per lane:
+// out[16 t + l] is output l * s + t. A tap's inputs are then the next whole
+// vector, so no vector is shuffled per tap; the samples are transposed
+// once into that order (floats, 16 per position: (s + count - 1) rounded
+// up to 16 of them), and the column stage, which works lane by lane, takes
+// the rows so. in must hold 32 readable samples past the row.
+template <int N>
+[[gnu::always_inline]] inline void FilterSegments(const uint8_t* __restrict in, float* __restrict floats,
+                                                  float* __restrict out, int64_t w, const float* taps, int32_t count)
+{
+    const int64_t s = (w + 15) / 16;
+    const int64_t positions = s + count - 1;
+    for (int64_t t0 = 0; t0 < positions; t0 += 16) {
+        Bytes16 a[16];
+#pragma GCC unroll 16
+        for (int l = 0; l < 16; ++l)
+            std::memcpy(&a[l], in + l * s + t0, 16);
+        TransposeBytes(a);
+#pragma GCC unroll 16
+        for (int t = 0; t < 16; ++t)
+            StoreV(floats + 16 * (t0 + t), Widened(a[t]));
+    }
+    Sweep<Float16, N>(out, taps, count, 16 * s,
+                      [floats](int32_t j, int64_t i0) { return floats + i0 + 16 * int64_t{j}; });
+}
+
+// Back from segments to a row: row[l * s + t] = seg[16 t + l] for the
+// w samples of a row of 16 s; row must have room for 16 s + 16 samples
+// and seg 256 readable bytes past its 16 s. Blocks go from the last, so
+// that a block's stores past the end of its segment are overwritten by the
+// block that owns them.
+[[gnu::always_inline]] inline void Unsegment(const uint8_t* __restrict seg, uint8_t* __restrict row, int64_t w)
+{
+    const int64_t s = (w + 15) / 16;
+    for (int64_t t0 = (s - 1) / 16 * 16; t0 >= 0; t0 -= 16) {
+        Bytes16 a[16];
+#pragma GCC unroll 16
+        for (int t = 0; t < 16; ++t)
+            std::memcpy(&a[t], seg + 16 * (t0 + t), 16);
+        TransposeBytes(a);
+#pragma GCC unroll 16
+        for (int l = 0; l < 16; ++l)
+            std::memcpy(row + l * s + t0, &a[l], 16);
+    }
 }
 
 // One set of loops per vector form.
 struct Kernels {
-    void (*filterRow)(const float*, float*, int64_t, const float*, int32_t);
+    // Along a row of samples.
+    void (*filterRow8)(const uint8_t*, float*, float*, int64_t, const float*, int32_t);
+    void (*filterRow16)(const uint16_t*, float*, float*, int64_t, const float*, int32_t);
     // Down the columns, each sum stored as its output sample.
     void (*samples8)(uint8_t*, int64_t, int64_t, const float* const*, int64_t, const float*, int32_t, int64_t);
     void (*samples16)(uint16_t*, int64_t, int64_t, const float* const*, int64_t, const float*, int32_t, int64_t);
-    void (*floats8)(const uint8_t*, float*, int64_t, float);
-    void (*floats16)(const uint16_t*, float*, int64_t, float);
+    // 8-bit to 8-bit in segments (FilterSegments, Unsegment), where the form
+    // has them.
+    void (*segments8)(const uint8_t*, float*, float*, int64_t, const float*, int32_t);
+    void (*unsegment8)(const uint8_t*, uint8_t*, int64_t);
 };
 
 #define FX_GAUSSIAN_KERNELS(Name, Attributes, V, N, M, R)                                                                \
-    Attributes void Name##FilterRow(const float* in, float* out, int64_t w, const float* taps, int32_t count)        \
+    Attributes void Name##FilterRow8(const uint8_t* in, float* floats, float* out, int64_t w, const float* taps,     \
+                                     int32_t count)                                                                  \
     {                                                                                                                \
-        FilterRowBody<V, N>(in, out, w, taps, count);                                                                \
+        FilterRowBody<V, N>(in, floats, out, w, taps, count);                                                        \
     }                                                                                                                \
-    Attributes void Name##Floats8(const uint8_t* in, float* out, int64_t n, float scale)                             \
+    Attributes void Name##FilterRow16(const uint16_t* in, float* floats, float* out, int64_t w, const float* taps,   \
+                                      int32_t count)                                                                 \
     {                                                                                                                \
-        ToFloatsBody(in, out, n, scale);                                                                             \
-    }                                                                                                                \
-    Attributes void Name##Floats16(const uint16_t* in, float* out, int64_t n, float scale)                           \
-    {                                                                                                                \
-        ToFloatsBody(in, out, n, scale);                                                                             \
+        FilterRowBody<V, N>(in, floats, out, w, taps, count);                                                        \
     }                                                                                                                \
     Attributes void Name##Samples8(uint8_t* a, int64_t stride, int64_t outRows, const float* const* rows,            \
                                    int64_t offset, const float* taps, int32_t count, int64_t n)                      \
@@ -340,7 +460,7 @@ struct Kernels {
     {                                                                                                                \
         AccumulateRowsBody<V, M, R>(a, stride, outRows, rows, offset, taps, count, n);                               \
     }                                                                                                                \
-    constexpr Kernels k##Name{Name##FilterRow, Name##Samples8, Name##Samples16, Name##Floats8, Name##Floats16};
+    constexpr Kernels k##Name{Name##FilterRow8, Name##FilterRow16, Name##Samples8, Name##Samples16, nullptr, nullptr};
 
 // Per width: N accumulators along rows; M vectors by R rows down columns.
 // Enough of them that the adds' latency stays hidden, few enough that they
@@ -351,6 +471,20 @@ FX_GAUSSIAN_KERNELS(Avx2, __attribute__((target("avx2"))), Float8, 8, 2, 4)
 FX_GAUSSIAN_KERNELS(Avx512, __attribute__((target("avx512f"))), Float16, 8, 4, 4)
 #endif
 #undef FX_GAUSSIAN_KERNELS
+
+#if FX_GAUSSIAN_WIDE
+__attribute__((target("avx512f"))) void Avx512Segments8(const uint8_t* in, float* floats, float* out, int64_t w,
+                                                        const float* taps, int32_t count)
+{
+    FilterSegments<4>(in, floats, out, w, taps, count);
+}
+__attribute__((target("avx512f"))) void Avx512Unsegment8(const uint8_t* seg, uint8_t* row, int64_t w)
+{
+    Unsegment(seg, row, w);
+}
+constexpr Kernels kAvx512Segmented{kAvx512.filterRow8, kAvx512.filterRow16, kAvx512.samples8,
+                                   kAvx512.samples16,  Avx512Segments8,     Avx512Unsegment8};
+#endif
 
 bool Supported(fxsuite::GaussianVectorForm form)
 {
@@ -369,7 +503,7 @@ const Kernels& KernelsOf(fxsuite::GaussianVectorForm form)
     switch (form) {
 #if FX_GAUSSIAN_WIDE
     case fxsuite::GaussianVectorForm::kAvx2: return kAvx2;
-    case fxsuite::GaussianVectorForm::kAvx512: return kAvx512;
+    case fxsuite::GaussianVectorForm::kAvx512: return kAvx512Segmented;
 #endif
     default: return kPlain;
     }
@@ -389,10 +523,15 @@ std::atomic<fxsuite::GaussianVectorForm>& CurrentForm()
     return form;
 }
 
-void FloatsOf(const Kernels& k, const uint8_t* in, float* out, int64_t n, float scale) { k.floats8(in, out, n, scale); }
-void FloatsOf(const Kernels& k, const uint16_t* in, float* out, int64_t n, float scale)
+template <class... A>
+void FilterRowOf(const Kernels& k, const uint8_t* in, A... a)
 {
-    k.floats16(in, out, n, scale);
+    k.filterRow8(in, a...);
+}
+template <class... A>
+void FilterRowOf(const Kernels& k, const uint16_t* in, A... a)
+{
+    k.filterRow16(in, a...);
 }
 template <class... A>
 void SamplesOf(const Kernels& k, uint8_t* out, A... a)
@@ -408,13 +547,27 @@ void SamplesOf(const Kernels& k, uint16_t* out, A... a)
 // The ring and a group of output rows, kept per thread from call to call: fresh
 // memory costs a page fault per 4 KiB, which at small sigmas is a fair part
 // of the blur itself. A block larger than kKeepFloats goes back at the end
-// of the call.
+// of the call. The block is asked for in huge pages: the column stage reads
+// each ring row a page apart, and one page table entry per 2 MiB spares
+// those reads most of their address lookups.
 class Scratch {
 public:
     explicit Scratch(size_t n)
     {
-        if (n > Held().size)
-            Held() = {MakeScratch<float>(n), n};
+        if (n > Held().size) {
+            Held() = {};
+            constexpr size_t kHugePage = size_t{2} << 20;
+            if (n > (static_cast<size_t>(-1) - kHugePage) / sizeof(float))
+                throw std::bad_alloc();
+            const size_t bytes = (n * sizeof(float) + kHugePage - 1) / kHugePage * kHugePage;
+            float* block = static_cast<float*>(std::aligned_alloc(kHugePage, bytes));
+            if (!block)
+                throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+            madvise(block, bytes, MADV_HUGEPAGE);  // a hint: the block works without it
+#endif
+            Held() = {std::unique_ptr<float[], Free>(block), n};
+        }
     }
     ~Scratch()
     {
@@ -427,8 +580,11 @@ public:
 
 private:
     static constexpr size_t kKeepFloats = size_t{8} << 20;
+    struct Free {
+        void operator()(float* p) const { std::free(p); }
+    };
     struct Block {
-        std::unique_ptr<float[]> block;
+        std::unique_ptr<float[], Free> block;
         size_t size = 0;
     };
     static Block& Held()
@@ -444,20 +600,30 @@ int32_t Run(const BlurRequest& q, const float* tap, int32_t c)
     IPMImage* const S = q.source;
     IPMImage* const D = q.destination;
     const IPMRect R = *q.rect;
-    // 8->8 carries 8 fraction bits; 8->16 works at 16-bit scale.
+    // 8->8 carries 8 fraction bits; 8->16 works at 16-bit scale. The row
+    // taps carry that scale: times a power of two, the products of samples
+    // with them are those of the scaled samples with the plain taps.
     constexpr float kScale = sizeof(Src) == 1 ? 256.0f : 1.0f;
     const Kernels& kernels = KernelsOf(CurrentForm().load(std::memory_order_relaxed));
 
     const int64_t w = R.w;
-    const int64_t lanes = Planes * w;
+    // A form that filters 8-bit rows in segments lays each plane of a ring
+    // row out in 16 of them (FilterSegments), padded to whole vectors.
+    constexpr bool kBytes = sizeof(Src) == 1 && sizeof(Dst) == 1;
+    const bool segmented = kBytes && kernels.segments8;
+    const int64_t pitch = segmented ? (w + 15) / 16 * 16 : w;
+    const int64_t lanes = Planes * pitch;
     const int64_t rowLength = w + 2 * int64_t{c};
     const int64_t first = std::max<int64_t>(0, int64_t{R.y} - c);
     const int64_t end = std::min<int64_t>(S->height, int64_t{R.y} + R.h + c);
     const int64_t rows = end - first;
 
-    auto fullTaps = MakeScratch<float>(static_cast<size_t>(2 * c + 1));
-    for (int32_t j = -c; j <= c; ++j)
+    auto fullTaps = MakeScratch<float>(static_cast<size_t>(2 * (2 * c + 1)));
+    float* const rowTaps = fullTaps.get() + 2 * c + 1;
+    for (int32_t j = -c; j <= c; ++j) {
         fullTaps[j + c] = tap[std::abs(j)];
+        rowTaps[j + c] = tap[std::abs(j)] * kScale;
+    }
 
     // Row-filtered rows live in a ring just deep enough for one group of
     // output rows; rows are filtered as the groups move down, in order.
@@ -466,12 +632,17 @@ int32_t Run(const BlurRequest& q, const float* tap, int32_t c)
     float* const ring = scratch.get();
     // A group's output samples, in room that holds as many floats.
     Dst* const outRows = reinterpret_cast<Dst*>(ring + ringRows * lanes);
-    // Whole vectors past the row may be loaded (not used): a vector's worth
-    // of padding, and 64-byte alignment so that loads do not split lines.
-    auto inBlock = MakeScratch<float>(static_cast<size_t>(rowLength + 32));
+    // A row's samples as floats, where a form takes them so (in segments,
+    // 16 per position).
+    const int64_t segmentFloats = 16 * ((pitch / 16 + 2 * int64_t{c} + 15) / 16 * 16);
+    auto inBlock = MakeScratch<float>(static_cast<size_t>(std::max(rowLength, segmentFloats) + 16));
     float* const in = inBlock.get() + (-reinterpret_cast<uintptr_t>(inBlock.get()) / sizeof(float) & 15);
-    std::fill_n(in + rowLength, 16, 0.0f);
-    auto samples = MakeScratch<Src>(static_cast<size_t>(Planes * rowLength));
+    // Whole vectors past the row may be loaded (not used): two vectors'
+    // worth of padding.
+    auto samples = MakeScratch<Src>(static_cast<size_t>(Planes * rowLength + 32));
+    std::fill_n(samples.get() + Planes * rowLength, 32, Src{});
+    // Output rows back from segments, with room for the last block's stores.
+    auto rowBlock = MakeScratch<Dst>(static_cast<size_t>(segmented ? Planes * (pitch + 16) : 1));
     Src* out[Planes];
     for (int k = 0; k < Planes; ++k)
         out[k] = samples.get() + k * rowLength;
@@ -485,8 +656,13 @@ int32_t Run(const BlurRequest& q, const float* tap, int32_t c)
             reader.Read(out, Planes, static_cast<int>(rowLength));
             float* dst = ring + ((next - first) % ringRows) * lanes;
             for (int k = 0; k < Planes; ++k) {
-                FloatsOf(kernels, out[k], in, rowLength, kScale);
-                kernels.filterRow(in, dst + k * w, w, fullTaps.get(), 2 * c + 1);
+                if constexpr (kBytes) {
+                    if (segmented) {
+                        kernels.segments8(out[k], in, dst + k * pitch, w, rowTaps, 2 * c + 1);
+                        continue;
+                    }
+                }
+                FilterRowOf(kernels, out[k], in, dst + k * w, w, rowTaps, 2 * c + 1);
             }
         }
     };
@@ -514,8 +690,16 @@ int32_t Run(const BlurRequest& q, const float* tap, int32_t c)
                       static_cast<int32_t>(taps), n);
         }
         for (int64_t gi = 0; gi < g; ++gi) {
-            for (int k = 0; k < Planes; ++k)
-                planes[k] = outRows + gi * lanes + k * w;
+            for (int k = 0; k < Planes; ++k) {
+                planes[k] = outRows + gi * lanes + k * pitch;
+                if constexpr (kBytes) {
+                    if (segmented) {
+                        Dst* row = rowBlock.get() + k * (pitch + 16);
+                        kernels.unsegment8(planes[k], row, w);
+                        planes[k] = row;
+                    }
+                }
+            }
             writer.Seek(R.x, static_cast<int32_t>(v0 + gi));
             writer.PutRow(planes, static_cast<int>(w));
         }

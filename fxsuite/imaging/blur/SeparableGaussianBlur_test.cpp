@@ -196,10 +196,25 @@ struct RestoreVectorForm {
     ~RestoreVectorForm() { UseGaussianVectorForm(WidestGaussianVectorForm()); }
 };
 
+// Blocks of one value, wider than the reach at small sigmas: there a sum is
+// the value times taps that add up to 1 within rounding, so it lands just
+// above or below a sample boundary, and a sum taken in another order or
+// rounded once more gives another sample. Random samples hide such faults.
+void FillFlatBlocks(IPMImage* image, uint32_t maxValue)
+{
+    const int32_t planes = image->type == kIPMImageSingle ? 1 : 3;
+    for (int32_t p = 0; p < planes; ++p)
+        for (int32_t y = 0; y < image->height; ++y)
+            for (int32_t x = 0; x < image->width; ++x) {
+                const uint32_t h = static_cast<uint32_t>(x / 29 * 7919 + y / 23 * 104729 + p * 1299709) * 2654435761u;
+                SetSample(image, x, y, p, (h >> 7) % (maxValue + 1));
+            }
+}
+
 // Images wide and tall enough that every vector form uses its widest blocks,
 // its eight-lane blocks and single lanes along rows and down columns, and
 // groups of output rows that end short; each form the processor has must
-// give the plain arithmetic's bytes.
+// give the plain arithmetic's bytes, on random samples and on flat blocks.
 TEST(SeparableGaussianBlurTest, EveryVectorFormGivesThePlainBytes)
 {
     RestoreVectorForm restore;
@@ -209,46 +224,50 @@ TEST(SeparableGaussianBlurTest, EveryVectorFormGivesThePlainBytes)
         IPMRect rect;
     };
     const Case cases[] = {
-        {kIPMImageRGB, 1, 1, 0.8, {0, 0, 141, 19}},   {kIPMImageRGB, 1, 1, 2.0, {3, 1, 137, 19}},
-        {kIPMImageRGB, 1, 1, 10.0, {0, 2, 141, 27}},  {kIPMImageRGB, 2, 2, 2.0, {0, 0, 141, 19}},
-        {kIPMImageRGB, 2, 2, 10.0, {1, 0, 139, 30}},  {kIPMImageRGB, 1, 2, 3.0, {0, 5, 141, 21}},
+        {kIPMImageRGB, 1, 1, 0.8, {0, 0, 141, 19}},     {kIPMImageRGB, 1, 1, 2.0, {3, 1, 137, 19}},
+        {kIPMImageRGB, 1, 1, 10.0, {0, 2, 141, 27}},    {kIPMImageRGB, 2, 2, 2.0, {0, 0, 141, 19}},
+        {kIPMImageRGB, 2, 2, 10.0, {1, 0, 139, 30}},    {kIPMImageRGB, 1, 2, 3.0, {0, 5, 141, 21}},
         {kIPMImageSingle, 1, 1, 30.0, {0, 0, 150, 30}}, {kIPMImageSingle, 2, 2, 1.2, {4, 3, 143, 17}},
     };
     const GaussianVectorForm forms[] = {GaussianVectorForm::kPlain, GaussianVectorForm::kAvx2,
                                         GaussianVectorForm::kAvx512};
-    for (const auto& c : cases) {
-        constexpr int32_t kW = 141 + 9, kH = 30 + 4;
-        ImagePtr src = MakeImage(c.type, c.srcBps, kW, kH);
-        FillRandom(src.get(), 91, c.srcBps == 1 ? 255 : 65535);
-        const int32_t planes = c.type == kIPMImageSingle ? 1 : 3;
-        std::vector<uint32_t> want;
-        if (c.srcBps == 1 && c.dstBps == 2) {
-            ImagePtr wide = MakeImage(c.type, 2, kW, kH);
-            const IPMRect all{0, 0, kW, kH};
-            ASSERT_EQ(CopyImageRegion(src.get(), wide.get(), &all, planes == 1 ? 1 : 7), 0);
-            want = Reference<uint16_t, uint16_t>(wide.get(), c.rect, c.sigma, planes);
-        } else if (c.srcBps == 2) {
-            want = Reference<uint16_t, uint16_t>(src.get(), c.rect, c.sigma, planes);
-        } else {
-            want = Reference<uint8_t, uint8_t>(src.get(), c.rect, c.sigma, planes);
-        }
-        for (GaussianVectorForm form : forms) {
-            if (!UseGaussianVectorForm(form))
-                continue;
-            ImagePtr dst = MakeImage(c.type, c.dstBps, kW, kH);
-            ASSERT_EQ(GaussianBlurImage(src.get(), dst.get(), c.sigma, &c.rect), 0);
-            EXPECT_EQ(Samples(dst.get(), c.rect, planes), want)
-                << "sigma " << c.sigma << " form " << static_cast<int>(form);
-            if (c.srcBps == c.dstBps) {
-                ImagePtr inPlace = MakeImage(c.type, c.srcBps, kW, kH);
+    for (const auto& c : cases)
+        for (bool flat : {false, true}) {
+            constexpr int32_t kW = 141 + 9, kH = 30 + 4;
+            ImagePtr src = MakeImage(c.type, c.srcBps, kW, kH);
+            if (flat)
+                FillFlatBlocks(src.get(), c.srcBps == 1 ? 255 : 65535);
+            else
+                FillRandom(src.get(), 91, c.srcBps == 1 ? 255 : 65535);
+            const int32_t planes = c.type == kIPMImageSingle ? 1 : 3;
+            std::vector<uint32_t> want;
+            if (c.srcBps == 1 && c.dstBps == 2) {
+                ImagePtr wide = MakeImage(c.type, 2, kW, kH);
                 const IPMRect all{0, 0, kW, kH};
-                ASSERT_EQ(CopyImageRegion(src.get(), inPlace.get(), &all, planes == 1 ? 1 : 7), 0);
-                ASSERT_EQ(GaussianBlurImage(inPlace.get(), inPlace.get(), c.sigma, &c.rect), 0);
-                EXPECT_EQ(Samples(inPlace.get(), c.rect, planes), want)
-                    << "in place, sigma " << c.sigma << " form " << static_cast<int>(form);
+                ASSERT_EQ(CopyImageRegion(src.get(), wide.get(), &all, planes == 1 ? 1 : 7), 0);
+                want = Reference<uint16_t, uint16_t>(wide.get(), c.rect, c.sigma, planes);
+            } else if (c.srcBps == 2) {
+                want = Reference<uint16_t, uint16_t>(src.get(), c.rect, c.sigma, planes);
+            } else {
+                want = Reference<uint8_t, uint8_t>(src.get(), c.rect, c.sigma, planes);
+            }
+            for (GaussianVectorForm form : forms) {
+                if (!UseGaussianVectorForm(form))
+                    continue;
+                ImagePtr dst = MakeImage(c.type, c.dstBps, kW, kH);
+                ASSERT_EQ(GaussianBlurImage(src.get(), dst.get(), c.sigma, &c.rect), 0);
+                EXPECT_EQ(Samples(dst.get(), c.rect, planes), want)
+                    << "sigma " << c.sigma << " form " << static_cast<int>(form) << " flat " << flat;
+                if (c.srcBps == c.dstBps) {
+                    ImagePtr inPlace = MakeImage(c.type, c.srcBps, kW, kH);
+                    const IPMRect all{0, 0, kW, kH};
+                    ASSERT_EQ(CopyImageRegion(src.get(), inPlace.get(), &all, planes == 1 ? 1 : 7), 0);
+                    ASSERT_EQ(GaussianBlurImage(inPlace.get(), inPlace.get(), c.sigma, &c.rect), 0);
+                    EXPECT_EQ(Samples(inPlace.get(), c.rect, planes), want)
+                        << "in place, sigma " << c.sigma << " form " << static_cast<int>(form) << " flat " << flat;
+                }
             }
         }
-    }
 }
 
 TEST(SeparableGaussianBlurTest, OnlyFormsTheProcessorHasAreTaken)
