@@ -27,7 +27,7 @@ constexpr int64_t kGroup = 8;    // output rows computed together
 // Wider vector units where the processor has them, chosen once at run time:
 // each lane still does one single-precision multiply and one add per tap,
 // in the same order, so every form gives the bytes of the plain loops.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#if defined(__x86_64__) && defined(__GNUC__)
 #define FX_GAUSSIAN_WIDE 1
 #else
 #define FX_GAUSSIAN_WIDE 0
@@ -55,13 +55,21 @@ template <class V>
 // x in every lane, by a shuffle (adding x to a zero vector would cost an
 // addition per tap). GCC's own shuffle, by a vector of lane numbers, gives
 // it better code here than the list of lane numbers, which is all clang has.
+#if defined(__clang__)
+// Lane i * step of a for i below count, lane 0 after: the list form of the
+// shuffle, in a function inlined like its callers (a lambda is not, and a
+// vector passed to code built for another unit changes form).
+template <int Step, int Count, class V, int... I>
+[[gnu::always_inline]] inline V PickLanes(V a, std::integer_sequence<int, I...>)
+{
+    return __builtin_shufflevector(a, a, (I < Count ? I * Step : 0)...);
+}
+#endif
 template <class V>
 [[gnu::always_inline]] inline V Splat(float x)
 {
 #if defined(__clang__)
-    return [x]<int... I>(std::integer_sequence<int, I...>) {
-        return __builtin_shufflevector(V{x}, V{x}, (I * 0)...);
-    }(std::make_integer_sequence<int, sizeof(V) / sizeof(float)>{});
+    return PickLanes<0, 0>(V{x}, std::make_integer_sequence<int, sizeof(V) / sizeof(float)>{});
 #else
     typedef int32_t Lanes __attribute__((vector_size(sizeof(V))));
     return __builtin_shuffle(V{x}, Lanes{});
@@ -214,10 +222,8 @@ template <class Dst, class V>
         typedef Dst Parts __attribute__((vector_size(sizeof(V))));
         constexpr int kParts = sizeof(V) / sizeof(Dst);
 #if defined(__clang__)
-        const Parts p = reinterpret_cast<Parts>(q);
-        const Parts d = [p]<int... I>(std::integer_sequence<int, I...>) {
-            return __builtin_shufflevector(p, p, (I < L ? I * int(sizeof(float) / sizeof(Dst)) : 0)...);
-        }(std::make_integer_sequence<int, kParts>{});
+        const Parts d = PickLanes<int(sizeof(float) / sizeof(Dst)), L>(reinterpret_cast<Parts>(q),
+                                                                        std::make_integer_sequence<int, kParts>{});
 #else
         typedef std::conditional_t<sizeof(Dst) == 1, int8_t, int16_t> Index;
         typedef Index Picks __attribute__((vector_size(sizeof(V))));
