@@ -185,8 +185,9 @@ function(fx_module_target name dir)
   set_target_properties(${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${dir}
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   target_link_libraries(${name} PRIVATE pluginapi)
-  # Fuzz builds leave the sanitizer runtime to the program that loads them.
-  if(NOT FX_FUZZ)
+  # Fuzz builds, and clang's sanitizer builds, leave the sanitizer runtime
+  # to the program that loads them: clang links it into programs only.
+  if(NOT FX_FUZZ AND NOT (FX_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang"))
     target_link_options(${name} PRIVATE -Wl,--no-undefined)
   endif()
 endfunction()
@@ -203,9 +204,12 @@ function(fx_wx_precompiled target)
     <wx/bitmap.h> <wx/control.h> <wx/dc.h> <wx/dcbuffer.h> <wx/dcclient.h> <wx/dcmemory.h>
     <wx/font.h> <wx/image.h> <wx/panel.h> <wx/sizer.h>)
   # ccache caches a compile that uses the header only when the compiler
-  # names it in its preprocessed output.
+  # names it in its preprocessed output (GCC), or when the header holds no
+  # time stamps of the headers it was made from (clang).
   if(CMAKE_CXX_COMPILER_LAUNCHER AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -fpch-preprocess)
+  elseif(CMAKE_CXX_COMPILER_LAUNCHER AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(${target} PRIVATE -Xclang -fno-pch-timestamp)
   endif()
 endfunction()
 

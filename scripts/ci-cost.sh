@@ -9,12 +9,14 @@
 # FX_COST_CORES (default 0,1) pins the build and the tests to those cores,
 # as on CI's two cores. The compiler cache is off unless CCACHE_DISABLE=0 is
 # given, so the figure is the cold one; pass it to measure a warm cache.
+# The compiler is scripts/test.sh's (clang unless FX_TEST_CC/FX_TEST_CXX).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=${1:-build/ci-cost}
 cores=${FX_COST_CORES:-0,1}
 jobs=$(awk -F, '{print NF}' <<<"$cores")
+export CC=${FX_TEST_CC:-clang} CXX=${FX_TEST_CXX:-clang++}
 export CCACHE_DISABLE=${CCACHE_DISABLE:-1}
 [ "$CCACHE_DISABLE" = 0 ] && unset CCACHE_DISABLE
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
@@ -64,7 +66,7 @@ pin xvfb-run -a -s "-screen 0 1600x1200x24" \
   ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 >"$build/test.log" 2>&1 || status=$?
 t2=$(now)
 
-echo "== CI cost on cores $cores, cache ${CCACHE_DISABLE:+off}${CCACHE_DISABLE:-on}"
+echo "== CI cost on cores $cores, cache $([ -n "${CCACHE_DISABLE:-}" ] && echo off || echo on), $CXX"
 awk -v a="$t0" -v b="$t1" -v c="$t2" 'BEGIN {
   printf "build  %6.0f s\ntests  %6.0f s\ntotal  %6.0f s\n", b - a, c - b, c - a }'
 echo "test discovery during the build: $build_cpu CPU s"

@@ -10,7 +10,9 @@ packages=(
   libtiff-dev libpng-dev libjpeg62-turbo-dev liblcms2-dev
   libx11-dev xvfb xauth imagemagick xdotool
   fonts-dejavu-core fonts-dejavu-extra
-  clang libclang-rt-14-dev
+  # clang builds the sanitized tests; llvm brings llvm-symbolizer for
+  # readable sanitizer stacks.
+  clang libclang-rt-14-dev llvm
 )
 
 missing=()

@@ -9,6 +9,20 @@ bash scripts/deps.sh
 build=${FX_BUILD_DIR:-build/test}
 jobs=$(nproc)
 
+# The sanitized build compiles with clang, in about half the time GCC takes
+# for the same units; FX_TEST_CC and FX_TEST_CXX name another compiler.
+export CC=${FX_TEST_CC:-clang} CXX=${FX_TEST_CXX:-clang++}
+# CMake keeps the compiler a folder was first configured with: a folder
+# made with another one is configured afresh (and compiled again).
+fresh=()
+if [ -f "$build/CMakeCache.txt" ]; then
+  had=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
+  if [ "$(realpath -q "$had" || true)" != "$(realpath -q "$(command -v "$CXX")" || true)" ]; then
+    echo "test: $build was configured with $had; configuring it afresh with $CXX"
+    fresh=(--fresh)
+  fi
+fi
+
 # A cache shared between checkouts: paths under this one are hashed relative
 # to it, and the build folder's name is left out, so a second clone of the
 # same commit compiles nothing.
@@ -17,7 +31,7 @@ export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 # A precompiled header is cached only with these relaxed checks.
 export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFX_SANITIZE=ON -DFX_TESTS=ON
+cmake "${fresh[@]}" -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFX_SANITIZE=ON -DFX_TESTS=ON
 cmake --build "$build" -j "$jobs"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}

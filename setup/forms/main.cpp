@@ -57,8 +57,6 @@ public:
 
 }  // namespace
 
-wxIMPLEMENT_APP_NO_MAIN(SetupApp);
-
 int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
@@ -83,6 +81,8 @@ int main(int argc, char** argv)
     // the folders found could not be parked.
     if (gOptions.registryFile.has_parent_path())
         std::filesystem::create_directories(gOptions.registryFile.parent_path(), ec);
+    // The toolkit makes the application through this; no wxGetApp is needed.
+    wxApp::SetInitializerFunction([]() -> wxAppConsole* { return new SetupApp; });
     const int result = wxEntry(argc, argv);
     return gEarlyExit >= 0 ? gEarlyExit : result;
 }

@@ -31,7 +31,7 @@ constexpr int64_t kGroup = 8;    // output rows computed together
 // Wider vector units where the processor has them, chosen once at run time:
 // each lane still does one single-precision multiply and one add per tap,
 // in the same order, so every form gives the bytes of the plain loops.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#if defined(__x86_64__) && defined(__GNUC__)
 #define FX_GAUSSIAN_WIDE 1
 #else
 #define FX_GAUSSIAN_WIDE 0
@@ -57,12 +57,27 @@ template <class V>
 }
 
 // x in every lane, by a shuffle (adding x to a zero vector would cost an
-// addition per tap).
+// addition per tap). GCC's own shuffle, by a vector of lane numbers, gives
+// it better code here than the list of lane numbers, which is all clang has.
+#if defined(__clang__)
+// Lane i * step of a for i below count, lane 0 after: the list form of the
+// shuffle, in a function inlined like its callers (a lambda is not, and a
+// vector passed to code built for another unit changes form).
+template <int Step, int Count, class V, int... I>
+[[gnu::always_inline]] inline V PickLanes(V a, std::integer_sequence<int, I...>)
+{
+    return __builtin_shufflevector(a, a, (I < Count ? I * Step : 0)...);
+}
+#endif
 template <class V>
 [[gnu::always_inline]] inline V Splat(float x)
 {
+#if defined(__clang__)
+    return PickLanes<0, 0>(V{x}, std::make_integer_sequence<int, sizeof(V) / sizeof(float)>{});
+#else
     typedef int32_t Lanes __attribute__((vector_size(sizeof(V))));
     return __builtin_shuffle(V{x}, Lanes{});
+#endif
 }
 
 // Sums taps[j] * at(j)[i] over j = 0..count-1, in that order, for the
@@ -115,11 +130,10 @@ template <class V, int N, class At>
 }
 
 // Lanes r .. r + 15 of the 32 that a then b hold.
-typedef int32_t Int16 __attribute__((vector_size(64)));
 template <int R, int... I>
 [[gnu::always_inline]] inline Float16 AcrossLanes(Float16 a, Float16 b, std::integer_sequence<int, I...>)
 {
-    return __builtin_shuffle(a, b, Int16{(R + I)...});
+    return __builtin_shufflevector(a, b, (R + I)...);
 }
 template <int R>
 [[gnu::always_inline]] inline Float16 Across(Float16 a, Float16 b)
@@ -242,13 +256,18 @@ template <class Dst, class V>
         // Narrower units have no narrowing conversion of the whole vector;
         // the low bytes of each lane, picked by a shuffle, are the same.
         typedef Dst Parts __attribute__((vector_size(sizeof(V))));
+        constexpr int kParts = sizeof(V) / sizeof(Dst);
+#if defined(__clang__)
+        const Parts d = PickLanes<int(sizeof(float) / sizeof(Dst)), L>(reinterpret_cast<Parts>(q),
+                                                                        std::make_integer_sequence<int, kParts>{});
+#else
         typedef std::conditional_t<sizeof(Dst) == 1, int8_t, int16_t> Index;
         typedef Index Picks __attribute__((vector_size(sizeof(V))));
-        constexpr int kParts = sizeof(V) / sizeof(Dst);
         constexpr Picks kLow = []<int... I>(std::integer_sequence<int, I...>) {
             return Picks{static_cast<Index>(I < L ? I * int(sizeof(float) / sizeof(Dst)) : 0)...};
         }(std::make_integer_sequence<int, kParts>{});
         const Parts d = __builtin_shuffle(reinterpret_cast<Parts>(q), kLow);
+#endif
         std::memcpy(out, &d, L * sizeof(Dst));
     }
 }

@@ -12,7 +12,7 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #define FX_MASK_WIDE 1
 // Wide vectors only pass between functions of this file compiled for them.
@@ -205,7 +205,9 @@ void AddPointPlain(const PointRow& row, size_t from, size_t to, const ControlPoi
 #if FX_MASK_WIDE
 // The compiler's own intrinsics leave lanes undefined on purpose.
 #pragma GCC diagnostic push
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #define FX_MASK_WIDE_TARGET __attribute__((target("avx512f,avx512dq,avx512vl,avx2")))
 
 // |v[0..7] - q| as doubles.

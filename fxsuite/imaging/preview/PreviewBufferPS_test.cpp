@@ -32,7 +32,7 @@ public:
     };
 
     FakeReadHost(int32_t width, int32_t height, int32_t planes, int32_t bytes)
-        : width_(width), height_(height), planes_(planes), bytes_(bytes)
+        : width_(width), height_(height), bytes_(bytes)
     {
         std::memset(&record, 0, sizeof record);
         std::memset(&big, 0, sizeof big);
@@ -139,7 +139,7 @@ private:
         return noErr;
     }
 
-    int32_t width_, height_, planes_, bytes_;
+    int32_t width_, height_, bytes_;
     std::vector<uint16_t> samples_;
     std::vector<uint8_t> mask_;
     std::vector<uint8_t> in_, maskOut_;

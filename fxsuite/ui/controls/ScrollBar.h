@@ -48,6 +48,10 @@ protected:
     wxSize DoGetBestSize() const override;
 
 private:
+    // The window's own scroll bars do not apply to the drawn bar: a call
+    // meant for them does not compile.
+    using wxControl::SetScrollbar;
+
     void Apply(const ScrollBarModel::Reaction& reaction);
     void OnPaint(wxPaintEvent& event);
     void OnMouse(wxMouseEvent& event);

@@ -15,13 +15,12 @@ bool IsDirty(const PreviewBuffer* b) { return !b->IsClean(); }
 }  // namespace
 
 PreviewTile::PreviewTile(PreviewTileOwner* preview, const IPMRect& rect, int32_t numerator, int32_t denominator,
-                         double factor, PreviewBuffer* blockSource, PreviewBuffer* blockResult, PreviewBuffer* mask,
-                         WholeImageRender* render, int32_t displayType)
+                         [[maybe_unused]] double factor, PreviewBuffer* blockSource, PreviewBuffer* blockResult,
+                         PreviewBuffer* mask, WholeImageRender* render, int32_t displayType)
     : preview_(preview),
       rect_(rect),
       numerator_(numerator < 1 ? 1 : numerator),
       denominator_(denominator < 1 ? 1 : denominator),
-      factor_(factor),
       displayType_(displayType),
       blockSource_(blockSource),
       blockResult_(blockResult),

@@ -64,7 +64,7 @@ public:
     // (so only painting needs a display); null without an image.
     const wxBitmap* GetSourceBitmap();
     const wxBitmap* GetFilteredBitmap();
-    // Free-factor bitmaps are never made.
+    // Free-factor bitmaps are never made (so the factor is not kept).
     const wxBitmap* GetScaledSourceBitmap() const { return nullptr; }
     const wxBitmap* GetScaledFilteredBitmap() const { return nullptr; }
 
@@ -87,7 +87,6 @@ private:
     PreviewTileOwner* preview_;
     IPMRect rect_;
     int32_t numerator_, denominator_;
-    double factor_;
     int32_t displayType_;
     int32_t imageWidth_, imageHeight_;
     PreviewBuffer* blockSource_;

@@ -147,9 +147,12 @@ bool SettingsFile::LayoutIsValid() const
         return false;
     if (layout_.slotCount < 0 || layout_.slotCount > kMaxSettingsSlots)
         return false;
-    for (int32_t i = 0; i < layout_.slotCount; ++i)
-        if (layout_.words[i] >= kEffectAreaWords)
+    for (int32_t i = 0; i < layout_.slotCount; ++i) {
+        // Every byte is a word of the larger area, so the test is on an int.
+        const int32_t word = layout_.words[i];
+        if (word >= kEffectAreaWords)
             return false;
+    }
     return true;
 }
 

@@ -50,19 +50,19 @@ public:
         SetBackgroundColour(wxColour(200, 200, 196));
         SetFont(wxFont(wxFontInfo(wxSize(0, 11)).FaceName("Arial")));
         StartupPictures::Get().FillScrollBarDarkThumbCaps();
-        SetSize(Layout(nullptr));
+        SetSize(Arrange(nullptr));
         Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
             wxAutoBufferedPaintDC dc(this);
             dc.SetBackground(wxBrush(GetBackgroundColour()));
             dc.Clear();
-            Layout(&dc);
+            Arrange(&dc);
         });
     }
 
 private:
     // Places each role's label and pictures in rows; draws them when a DC
     // is given. Returns the size used.
-    wxSize Layout(wxDC* dc)
+    wxSize Arrange(wxDC* dc)
     {
         wxClientDC measure(this);
         measure.SetFont(GetFont());
