@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "FxTestPaths.h"
+#include "SanitizerReports.h"
 
 extern char** environ;
 
@@ -274,6 +275,8 @@ std::string XSession::Missing()
 void XSession::Start(const std::vector<std::string>& args, const EnvChanges& env, const fs::path& folder)
 {
     EnvChanges all = {{"DISPLAY", display_}, {"WAYLAND_DISPLAY", std::nullopt}, {"NO_AT_BRIDGE", "1"}};
+    for (auto& [name, value] : ChildSanitizerOptions())
+        all.emplace_back(name, value);
     all.insert(all.end(), env.begin(), env.end());
     for (int attempt = 0; attempt < 3; ++attempt) {
         program_.reset();
@@ -310,7 +313,7 @@ std::optional<int> XSession::WaitForExit(Clock::duration timeout)
 
 std::string XSession::Report()
 {
-    return ReadWhole(folder_ / "program.out") + "windows shown:\n" +
+    return SymbolizeReport(ReadWhole(folder_ / "program.out")) + "windows shown:\n" +
            Xdotool({"search", "--onlyvisible", "--name", ".", "getwindowname", "%@"});
 }
 
