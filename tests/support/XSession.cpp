@@ -50,28 +50,6 @@ std::string ReadWhole(const fs::path& file)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// A binary PPM (P6, maxval 255) as ImageMagick writes it; empty otherwise.
-ScreenPixels ParsePpm(const std::string& data)
-{
-    std::istringstream in(data);
-    std::string magic;
-    int width = 0, height = 0, max = 0;
-    in >> magic >> width >> height >> max;
-    in.get();
-    ScreenPixels pixels;
-    if (!in || magic != "P6" || width <= 0 || height <= 0 || max != 255)
-        return pixels;
-    const size_t start = static_cast<size_t>(in.tellg());
-    const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 3;
-    if (data.size() < start + bytes)
-        return pixels;
-    pixels.width = width;
-    pixels.height = height;
-    pixels.rgb.assign(data.begin() + static_cast<std::ptrdiff_t>(start),
-                      data.begin() + static_cast<std::ptrdiff_t>(start + bytes));
-    return pixels;
-}
-
 }  // namespace
 
 ChildProcess::ChildProcess(std::vector<std::string> args, const EnvChanges& env, const fs::path& folder,
@@ -96,7 +74,7 @@ ChildProcess::ChildProcess(std::vector<std::string> args, const EnvChanges& env,
         throw std::runtime_error("cannot open the child's files");
     }
     // vfork: copying the page tables of a test program under the sanitizers
-    // costs more than the short programs it starts (xdotool, import); the
+    // costs more than the short programs it starts (xdotool); the
     // child only makes system calls before exec.
     pid_ = ::vfork();
     if (pid_ == 0) {
@@ -266,7 +244,7 @@ XSession::~XSession()
 std::string XSession::Missing()
 {
     std::string missing;
-    for (const char* name : {"Xvfb", "xdotool", "import"})
+    for (const char* name : {"Xvfb", "xdotool"})
         if (!HaveProgram(name))
             missing += std::string(missing.empty() ? "" : ", ") + name;
     return missing;
@@ -406,14 +384,7 @@ void XSession::Type(const std::string& window, const std::string& text)
     Xdotool({"windowfocus", "--sync", window, "type", "--delay", "30", text});
 }
 
-ScreenPixels XSession::Shot(const std::string& window)
-{
-    const fs::path file = folder_ / ("shot-" + std::to_string(++shots_) + ".ppm");
-    RunProgram({"import", "-window", window, "-depth", "8", "ppm:" + file.string()}, {{"DISPLAY", display_}}, folder_);
-    ScreenPixels pixels = ParsePpm(ReadWhole(file));
-    fs::remove(file);
-    return pixels;
-}
+ScreenPixels XSession::Shot(const std::string& window) { return ReadWindowPixels(display_, window); }
 
 ScreenPixels XSession::AwaitChange(const std::string& window, const ScreenPixels& before, int x, int y, int w, int h,
                                    Clock::duration timeout)
