@@ -451,15 +451,22 @@ struct LogLine {
     }
 };
 
-inline std::vector<LogLine> ReadLog(const std::string& path)
+// Lines of the kinds given (every line when none is given): a run in a
+// mode other than RGB logs each colour conversion of its preview, a hundred
+// thousand lines that a test looking for a few others need not take apart.
+inline std::vector<LogLine> ReadLog(const std::string& path, const std::vector<std::string>& kinds = {})
 {
     std::vector<LogLine> lines;
     std::istringstream in(ReadFile(path));
     std::string text;
     while (std::getline(in, text)) {
+        size_t pos = text.find(' ');
+        if (!kinds.empty() && std::none_of(kinds.begin(), kinds.end(), [&](const std::string& kind) {
+                return text.compare(0, pos, kind) == 0;
+            }))
+            continue;
         LogLine line;
         line.text = text;
-        size_t pos = text.find(' ');
         line.kind = text.substr(0, pos);
         while (pos != std::string::npos && pos < text.size()) {
             size_t start = pos + 1;
