@@ -261,7 +261,7 @@ void XSession::Start(const std::vector<std::string>& args, const EnvChanges& env
         program_.emplace(args, all, folder.empty() ? folder_ : folder, folder_ / "program.out");
         WaitUntil(
             [this] {
-                return program_->Ended() || !Xdotool({"search", "--onlyvisible", "--name", "."}).empty();
+                return program_->Ended() || !ShownWindows(display_, std::nullopt).empty();
             },
             30s);
         // Under load the toolkit sometimes fails its first connection to a fresh
@@ -304,8 +304,8 @@ std::string XSession::Xdotool(std::vector<std::string> args)
 
 std::string XSession::Window(const std::string& name)
 {
-    const std::string found = Xdotool({"search", "--onlyvisible", "--name", "^" + name + "$"});
-    return found.substr(0, found.find('\n'));
+    const std::vector<std::string> found = ShownWindows(display_, name);
+    return found.empty() ? std::string() : found.front();
 }
 
 std::string XSession::AwaitWindow(const std::string& name, bool shown, Clock::duration timeout)

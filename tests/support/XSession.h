@@ -93,6 +93,10 @@ struct WindowGeometry {
 // server `display`; empty when it is not shown.
 ScreenPixels ReadWindowPixels(const std::string& display, const std::string& window);
 
+// The shown windows on the X server `display` whose title is `name`, or that
+// have any title when none is given; ids as xdotool prints them.
+std::vector<std::string> ShownWindows(const std::string& display, const std::optional<std::string>& name);
+
 class XSession {
 public:
     explicit XSession(std::filesystem::path folder);

@@ -1,8 +1,10 @@
-// What a window shows, read from its X server in the test process: one
-// connection and one image request, in place of starting ImageMagick's
-// import for every look (a program start and a file to parse each time a
-// wait polls the screen). Xlib's macros (None, Bool, Status) clash with
-// other headers, so this file compiles on its own.
+// Questions to the X server asked in the test process: what a window shows
+// (one image request, in place of starting ImageMagick's import for every
+// look) and which windows are shown under a name (a walk of the window tree,
+// in place of starting xdotool each time a wait polls for a window: the
+// polls while a sanitized dialog starts cost more than the X server itself).
+// Xlib's macros (None, Bool, Status) clash with other headers, so this file
+// compiles on its own.
 #include "XSession.h"
 
 #include <X11/Xlib.h>
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 namespace fxtest {
 
@@ -42,7 +45,72 @@ uint8_t Channel(unsigned long pixel, int shift, int bits)
 // default handler would end the test program.
 int IgnoreError(Display*, XErrorEvent*) { return 0; }
 
+// The window's title as a window manager reads it: the UTF-8 name when set,
+// else the classic one.
+std::string WindowName(Display* server, Window window)
+{
+    std::string name;
+    const Atom utf8 = XInternAtom(server, "UTF8_STRING", False);
+    const Atom netName = XInternAtom(server, "_NET_WM_NAME", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(server, window, netName, 0, 1024, False, utf8, &type, &format, &count, &after, &data) ==
+            Success &&
+        data != nullptr && type == utf8 && format == 8)
+        name.assign(reinterpret_cast<const char*>(data), count);
+    if (data != nullptr)
+        XFree(data);
+    if (!name.empty())
+        return name;
+    char* classic = nullptr;
+    if (XFetchName(server, window, &classic) && classic != nullptr) {
+        name = classic;
+        XFree(classic);
+    }
+    return name;
+}
+
+// Every window below `parent`, depth first, in the server's stacking order.
+void EachWindowBelow(Display* server, Window parent, const std::function<void(Window)>& visit)
+{
+    Window root = 0, up = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(server, parent, &root, &up, &children, &count))
+        return;
+    for (unsigned int i = 0; i < count; ++i) {
+        visit(children[i]);
+        EachWindowBelow(server, children[i], visit);
+    }
+    if (children != nullptr)
+        XFree(children);
+}
+
 }  // namespace
+
+std::vector<std::string> ShownWindows(const std::string& display, const std::optional<std::string>& name)
+{
+    std::vector<std::string> found;
+    Display* server = XOpenDisplay(display.c_str());
+    if (server == nullptr)
+        return found;
+    // A window may go while the tree is walked.
+    XErrorHandler previous = XSetErrorHandler(IgnoreError);
+    EachWindowBelow(server, DefaultRootWindow(server), [&](Window window) {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(server, window, &attributes) || attributes.map_state != IsViewable)
+            return;
+        const std::string title = WindowName(server, window);
+        if (name ? title == *name : !title.empty())
+            found.push_back(std::to_string(window));
+    });
+    XSync(server, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(server);
+    return found;
+}
 
 ScreenPixels ReadWindowPixels(const std::string& display, const std::string& window)
 {
