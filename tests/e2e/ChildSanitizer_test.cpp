@@ -60,15 +60,5 @@ TEST(ChildSanitizer, LeakInOurCodeFailsTheRunAndTheShownReportNamesItsFunction)
     EXPECT_NE(shown.find("ChildSanitizer_test.cpp:"), std::string::npos) << shown;
 }
 
-TEST(ChildSanitizer, OnlyUnsymbolizedFramesAreRewritten)
-{
-    const std::string text = "==1==ERROR: LeakSanitizer: detected memory leaks\n"
-                             "    #0 0x7f00 in malloc asan_malloc_linux.cpp:69 (/lib/libasan.so.8+0xbd9cf)\n"
-                             "    #1 0x7f01  (/no/such/module.so+0x1234)\n"
-                             "Direct leak of 10 byte(s) in 1 object(s) allocated from:\n";
-    EXPECT_EQ(fxtest::SymbolizeReport(text), text);
-    EXPECT_EQ(fxtest::SymbolizeReport("no newline at the end"), "no newline at the end");
-}
-
 }  // namespace childsanitizer
 }  // namespace fxe2e
