@@ -384,7 +384,21 @@ void XSession::Type(const std::string& window, const std::string& text)
     Xdotool({"windowfocus", "--sync", window, "type", "--delay", "30", text});
 }
 
-ScreenPixels XSession::Shot(const std::string& window) { return ReadWindowPixels(display_, window); }
+ScreenPixels XSession::Shot(const std::string& window)
+{
+    // A read straight from the server can catch a window halfway through a
+    // paint; the picture counts once two looks 50 ms apart agree.
+    ScreenPixels last = ReadWindowPixels(display_, window);
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (!last.Empty() && Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ScreenPixels now = ReadWindowPixels(display_, window);
+        if (now.width == last.width && now.height == last.height && now.rgb == last.rgb)
+            break;
+        last = std::move(now);
+    }
+    return last;
+}
 
 ScreenPixels XSession::AwaitChange(const std::string& window, const ScreenPixels& before, int x, int y, int w, int h,
                                    Clock::duration timeout)

@@ -151,7 +151,8 @@ public:
     // Types the text into the focused window.
     void Type(const std::string& window, const std::string& text);
 
-    // What the window shows; empty when it could not be read.
+    // What the window shows once it has stopped changing; empty when it
+    // could not be read.
     ScreenPixels Shot(const std::string& window);
     // Waits until the window shows something other than `before` in the
     // rectangle; the new picture, empty on timeout.
