@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "FxhostCli.h"
+#include "SanitizerReports.h"
 
 namespace fxe2e {
 
@@ -41,9 +42,11 @@ struct RunOutput {
 // Runs the fxhost program as a child process with the arguments; `env`
 // entries are added to the child's environment (name, value). For tests of
 // the command line itself and of windows, which need a process of their own.
+// A sanitizer's report in its error output is given its functions and lines.
 inline RunOutput RunFxhostProgram(const std::vector<std::string>& args,
                                   const std::vector<std::pair<std::string, std::string>>& env = {})
 {
+    const std::vector<std::pair<std::string, std::string>> sanitizer = fxtest::ChildSanitizerOptions();
     int outPipe[2], errPipe[2];
     if (pipe(outPipe) != 0 || pipe(errPipe) != 0)
         throw std::runtime_error("pipe failed");
@@ -57,6 +60,8 @@ inline RunOutput RunFxhostProgram(const std::vector<std::string>& args,
         close(outPipe[1]);
         close(errPipe[0]);
         close(errPipe[1]);
+        for (const auto& kv : sanitizer)
+            setenv(kv.first.c_str(), kv.second.c_str(), 1);
         for (const auto& kv : env)
             setenv(kv.first.c_str(), kv.second.c_str(), 1);
         std::vector<char*> argv;
@@ -94,6 +99,8 @@ inline RunOutput RunFxhostProgram(const std::vector<std::string>& args,
     int status = 0;
     waitpid(pid, &status, 0);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (result.err.find("Sanitizer") != std::string::npos)
+        result.err = fxtest::SymbolizeReport(result.err);
     return result;
 }
 
@@ -444,15 +451,22 @@ struct LogLine {
     }
 };
 
-inline std::vector<LogLine> ReadLog(const std::string& path)
+// Lines of the kinds given (every line when none is given): a run in a
+// mode other than RGB logs each colour conversion of its preview, a hundred
+// thousand lines that a test looking for a few others need not take apart.
+inline std::vector<LogLine> ReadLog(const std::string& path, const std::vector<std::string>& kinds = {})
 {
     std::vector<LogLine> lines;
     std::istringstream in(ReadFile(path));
     std::string text;
     while (std::getline(in, text)) {
+        size_t pos = text.find(' ');
+        if (!kinds.empty() && std::none_of(kinds.begin(), kinds.end(), [&](const std::string& kind) {
+                return text.compare(0, pos, kind) == 0;
+            }))
+            continue;
         LogLine line;
         line.text = text;
-        size_t pos = text.find(' ');
         line.kind = text.substr(0, pos);
         while (pos != std::string::npos && pos < text.size()) {
             size_t start = pos + 1;

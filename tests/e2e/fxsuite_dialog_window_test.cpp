@@ -51,14 +51,13 @@ TEST(FxsuiteDialogWindow, EscapeCancelsAndOkClickedFromOutsideRenders)
     TempDir dir;
     WritePam(dir / "in.pam", TestPattern(60, 40, "RGB", 255, 5));
     ApplyInPlace(dir);
-    std::filesystem::create_directories(std::filesystem::path(dir / "cancel"));
-    std::filesystem::create_directories(std::filesystem::path(dir / "ok"));
+    std::filesystem::create_directories(std::filesystem::path(dir / "session"));
     const fxtest::EnvChanges env = {
         {"GSETTINGS_BACKEND", "memory"}, {"HOME", dir / "home"}, {"XDG_CONFIG_HOME", dir / "config"}};
-
+    // Both runs on one X server, one after the other.
+    XSession session(std::filesystem::path(dir / "session"));
+    ASSERT_FALSE(session.Display().empty());
     {
-        XSession session(std::filesystem::path(dir / "cancel"));
-        ASSERT_FALSE(session.Display().empty());
         session.StartFxhost({"run", "--log", dir / "cancel.txt", ModulePath("fxsuite"), dir / "in.pam",
                              dir / "cancelled.pam"},
                             env);
@@ -71,10 +70,10 @@ TEST(FxsuiteDialogWindow, EscapeCancelsAndOkClickedFromOutsideRenders)
         ASSERT_TRUE(session.WaitForExit().has_value()) << session.Report();
         EXPECT_EQ(StartResult(dir / "cancel.txt"), -128) << session.Report();
         EXPECT_FALSE(FileExists(dir / "cancelled.pam"));
+        // The next run's dialog must not be mistaken for this one.
+        ASSERT_TRUE(fxtest::WaitUntil([&] { return session.Window(kDialogTitle).empty(); })) << session.Report();
     }
     {
-        XSession session(std::filesystem::path(dir / "ok"));
-        ASSERT_FALSE(session.Display().empty());
         session.StartFxhost(
             {"run", "--log", dir / "ok.txt", ModulePath("fxsuite"), dir / "in.pam", dir / "out.pam"}, env);
         const std::string window = session.AwaitWindow(kDialogTitle);

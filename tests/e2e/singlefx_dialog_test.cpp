@@ -35,7 +35,7 @@ WindowRun RunInWindow(const TempDir& dir, const std::string& module, const std::
                                            dir / "in.pam", dir / "out.pam"};
     WindowRun run{RunFxhost(args, env), {}};
     if (FileExists(dir / "log.txt"))
-        run.log = ReadLog(dir / "log.txt");
+        run.log = ReadLog(dir / "log.txt", {"call", "advance", "display", "leak"});
     return run;
 }
 
@@ -134,8 +134,8 @@ TEST(SingleEffectDialogWindowEnd, OtherModesArePreviewedThroughTheHostsColours)
         GTEST_SKIP() << "needs a display (run under xvfb-run)";
     for (const char* type : {"CMYK", "LAB", "GRAYSCALE"}) {
         TempDir dir;
-        WritePam(dir / "in.pam", TestPattern(300, 200, type, 255, 9));
-        const WindowRun run = RunInWindow(dir, "sfxtest_passthrough", "wait 200; click 465 334");
+        WritePam(dir / "in.pam", TestPattern(120, 90, type, 255, 9));
+        const WindowRun run = RunInWindow(dir, "sfxtest_passthrough", "drawn; click 465 334");
         ASSERT_EQ(run.output.exitCode, 0) << type << run.output.err;
         EXPECT_EQ(ReadFile(dir / "out.pam"), ReadFile(dir / "in.pam")) << type;
         const std::vector<LogLine> displays = LogOf(run.log, "display");
@@ -168,7 +168,7 @@ TEST(SingleEffectDialogWindowEnd, EscapeCancelsWithoutTouchingTheImage)
         GTEST_SKIP() << "needs a display (run under xvfb-run)";
     TempDir dir;
     WritePam(dir / "in.pam", TestPattern(120, 90, "RGB", 255, 3));
-    const WindowRun run = RunInWindow(dir, "sfxtest_passthrough", "wait 200; key escape");
+    const WindowRun run = RunInWindow(dir, "sfxtest_passthrough", "drawn; key escape");
     EXPECT_EQ(run.output.exitCode, 4) << run.output.err;
     EXPECT_FALSE(FileExists(dir / "out.pam"));
     std::vector<std::string> calls;

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "FxTestPaths.h"
+#include "SanitizerReports.h"
 
 extern char** environ;
 
@@ -49,28 +50,6 @@ std::string ReadWhole(const fs::path& file)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// A binary PPM (P6, maxval 255) as ImageMagick writes it; empty otherwise.
-ScreenPixels ParsePpm(const std::string& data)
-{
-    std::istringstream in(data);
-    std::string magic;
-    int width = 0, height = 0, max = 0;
-    in >> magic >> width >> height >> max;
-    in.get();
-    ScreenPixels pixels;
-    if (!in || magic != "P6" || width <= 0 || height <= 0 || max != 255)
-        return pixels;
-    const size_t start = static_cast<size_t>(in.tellg());
-    const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 3;
-    if (data.size() < start + bytes)
-        return pixels;
-    pixels.width = width;
-    pixels.height = height;
-    pixels.rgb.assign(data.begin() + static_cast<std::ptrdiff_t>(start),
-                      data.begin() + static_cast<std::ptrdiff_t>(start + bytes));
-    return pixels;
-}
-
 }  // namespace
 
 ChildProcess::ChildProcess(std::vector<std::string> args, const EnvChanges& env, const fs::path& folder,
@@ -95,7 +74,7 @@ ChildProcess::ChildProcess(std::vector<std::string> args, const EnvChanges& env,
         throw std::runtime_error("cannot open the child's files");
     }
     // vfork: copying the page tables of a test program under the sanitizers
-    // costs more than the short programs it starts (xdotool, import); the
+    // costs more than the short programs it starts (xdotool); the
     // child only makes system calls before exec.
     pid_ = ::vfork();
     if (pid_ == 0) {
@@ -265,7 +244,7 @@ XSession::~XSession()
 std::string XSession::Missing()
 {
     std::string missing;
-    for (const char* name : {"Xvfb", "xdotool", "import"})
+    for (const char* name : {"Xvfb", "xdotool"})
         if (!HaveProgram(name))
             missing += std::string(missing.empty() ? "" : ", ") + name;
     return missing;
@@ -274,13 +253,15 @@ std::string XSession::Missing()
 void XSession::Start(const std::vector<std::string>& args, const EnvChanges& env, const fs::path& folder)
 {
     EnvChanges all = {{"DISPLAY", display_}, {"WAYLAND_DISPLAY", std::nullopt}, {"NO_AT_BRIDGE", "1"}};
+    for (auto& [name, value] : ChildSanitizerOptions())
+        all.emplace_back(name, value);
     all.insert(all.end(), env.begin(), env.end());
     for (int attempt = 0; attempt < 3; ++attempt) {
         program_.reset();
         program_.emplace(args, all, folder.empty() ? folder_ : folder, folder_ / "program.out");
         WaitUntil(
             [this] {
-                return program_->Ended() || !Xdotool({"search", "--onlyvisible", "--name", "."}).empty();
+                return program_->Ended() || !ShownWindows(display_, std::nullopt).empty();
             },
             30s);
         // Under load the toolkit sometimes fails its first connection to a fresh
@@ -310,7 +291,7 @@ std::optional<int> XSession::WaitForExit(Clock::duration timeout)
 
 std::string XSession::Report()
 {
-    return ReadWhole(folder_ / "program.out") + "windows shown:\n" +
+    return SymbolizeReport(ReadWhole(folder_ / "program.out")) + "windows shown:\n" +
            Xdotool({"search", "--onlyvisible", "--name", ".", "getwindowname", "%@"});
 }
 
@@ -323,8 +304,8 @@ std::string XSession::Xdotool(std::vector<std::string> args)
 
 std::string XSession::Window(const std::string& name)
 {
-    const std::string found = Xdotool({"search", "--onlyvisible", "--name", "^" + name + "$"});
-    return found.substr(0, found.find('\n'));
+    const std::vector<std::string> found = ShownWindows(display_, name);
+    return found.empty() ? std::string() : found.front();
 }
 
 std::string XSession::AwaitWindow(const std::string& name, bool shown, Clock::duration timeout)
@@ -405,11 +386,18 @@ void XSession::Type(const std::string& window, const std::string& text)
 
 ScreenPixels XSession::Shot(const std::string& window)
 {
-    const fs::path file = folder_ / ("shot-" + std::to_string(++shots_) + ".ppm");
-    RunProgram({"import", "-window", window, "-depth", "8", "ppm:" + file.string()}, {{"DISPLAY", display_}}, folder_);
-    ScreenPixels pixels = ParsePpm(ReadWhole(file));
-    fs::remove(file);
-    return pixels;
+    // A read straight from the server can catch a window halfway through a
+    // paint; the picture counts once two looks 50 ms apart agree.
+    ScreenPixels last = ReadWindowPixels(display_, window);
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (!last.Empty() && Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ScreenPixels now = ReadWindowPixels(display_, window);
+        if (now.width == last.width && now.height == last.height && now.rgb == last.rgb)
+            break;
+        last = std::move(now);
+    }
+    return last;
 }
 
 ScreenPixels XSession::AwaitChange(const std::string& window, const ScreenPixels& before, int x, int y, int w, int h,

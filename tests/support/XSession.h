@@ -1,6 +1,6 @@
 // Window tests with real input from outside: an X server of the test's
 // own, a program started on it, and xdotool to find its windows by name,
-// click, drag and type, with ImageMagick's import to read back what a
+// click, drag and type, and the server's own pixels to read back what a
 // window shows. Input sent this way goes through the X server as a user's
 // would, so it also shows where the toolkit or the window's modality keeps
 // it from a window.
@@ -89,6 +89,14 @@ struct WindowGeometry {
 // Keys go to whichever window has the focus, and tests running at the same
 // time on a shared display would take it. Files the session writes (the
 // server's and the program's output, screenshots) go into `folder`.
+// What the window `window` (an id as xdotool prints it) shows on the X
+// server `display`; empty when it is not shown.
+ScreenPixels ReadWindowPixels(const std::string& display, const std::string& window);
+
+// The shown windows on the X server `display` whose title is `name`, or that
+// have any title when none is given; ids as xdotool prints them.
+std::vector<std::string> ShownWindows(const std::string& display, const std::optional<std::string>& name);
+
 class XSession {
 public:
     explicit XSession(std::filesystem::path folder);
@@ -96,7 +104,7 @@ public:
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
 
-    // The programs a session needs: Xvfb, xdotool, import. An empty string
+    // The programs a session needs: Xvfb, xdotool. An empty string
     // when all are there, else what is missing (for a skip message).
     static std::string Missing();
 
@@ -143,7 +151,8 @@ public:
     // Types the text into the focused window.
     void Type(const std::string& window, const std::string& text);
 
-    // What the window shows; empty when it could not be read.
+    // What the window shows once it has stopped changing; empty when it
+    // could not be read.
     ScreenPixels Shot(const std::string& window);
     // Waits until the window shows something other than `before` in the
     // rectangle; the new picture, empty on timeout.
@@ -155,7 +164,6 @@ private:
     std::optional<ChildProcess> server_;
     std::optional<ChildProcess> program_;
     std::string display_;
-    int shots_ = 0;
 };
 
 }  // namespace fxtest

@@ -1,0 +1,170 @@
+// Questions to the X server asked in the test process: what a window shows
+// (one image request, in place of starting ImageMagick's import for every
+// look) and which windows are shown under a name (a walk of the window tree,
+// in place of starting xdotool each time a wait polls for a window: the
+// polls while a sanitized dialog starts cost more than the X server itself).
+// Xlib's macros (None, Bool, Status) clash with other headers, so this file
+// compiles on its own.
+#include "XSession.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+
+namespace fxtest {
+
+namespace {
+
+// The shift of a channel's mask and its width in bits.
+void MaskShape(unsigned long mask, int* shift, int* bits)
+{
+    *shift = 0;
+    *bits = 0;
+    while (mask != 0 && (mask & 1) == 0) {
+        mask >>= 1;
+        ++*shift;
+    }
+    while (mask & 1) {
+        mask >>= 1;
+        ++*bits;
+    }
+}
+
+uint8_t Channel(unsigned long pixel, int shift, int bits)
+{
+    if (bits == 0)
+        return 0;
+    const unsigned long value = (pixel >> shift) & ((1ul << bits) - 1);
+    return static_cast<uint8_t>(bits >= 8 ? value >> (bits - 8) : value * 255 / ((1ul << bits) - 1));
+}
+
+// A window whose id does not exist ends the request with an error; the
+// default handler would end the test program.
+int IgnoreError(Display*, XErrorEvent*) { return 0; }
+
+// The window's title as a window manager reads it: the UTF-8 name when set,
+// else the classic one.
+std::string WindowName(Display* server, Window window)
+{
+    std::string name;
+    const Atom utf8 = XInternAtom(server, "UTF8_STRING", False);
+    const Atom netName = XInternAtom(server, "_NET_WM_NAME", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(server, window, netName, 0, 1024, False, utf8, &type, &format, &count, &after, &data) ==
+            Success &&
+        data != nullptr && type == utf8 && format == 8)
+        name.assign(reinterpret_cast<const char*>(data), count);
+    if (data != nullptr)
+        XFree(data);
+    if (!name.empty())
+        return name;
+    char* classic = nullptr;
+    if (XFetchName(server, window, &classic) && classic != nullptr) {
+        name = classic;
+        XFree(classic);
+    }
+    return name;
+}
+
+// Every window below `parent`, depth first, in the server's stacking order.
+void EachWindowBelow(Display* server, Window parent, const std::function<void(Window)>& visit)
+{
+    Window root = 0, up = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(server, parent, &root, &up, &children, &count))
+        return;
+    for (unsigned int i = 0; i < count; ++i) {
+        visit(children[i]);
+        EachWindowBelow(server, children[i], visit);
+    }
+    if (children != nullptr)
+        XFree(children);
+}
+
+}  // namespace
+
+std::vector<std::string> ShownWindows(const std::string& display, const std::optional<std::string>& name)
+{
+    std::vector<std::string> found;
+    Display* server = XOpenDisplay(display.c_str());
+    if (server == nullptr)
+        return found;
+    // A window may go while the tree is walked.
+    XErrorHandler previous = XSetErrorHandler(IgnoreError);
+    EachWindowBelow(server, DefaultRootWindow(server), [&](Window window) {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(server, window, &attributes) || attributes.map_state != IsViewable)
+            return;
+        const std::string title = WindowName(server, window);
+        if (name ? title == *name : !title.empty())
+            found.push_back(std::to_string(window));
+    });
+    XSync(server, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(server);
+    return found;
+}
+
+ScreenPixels ReadWindowPixels(const std::string& display, const std::string& window)
+{
+    ScreenPixels pixels;
+    char* end = nullptr;
+    const unsigned long id = std::strtoul(window.c_str(), &end, 0);
+    if (window.empty() || *end != '\0')
+        return pixels;
+    Display* server = XOpenDisplay(display.c_str());
+    if (server == nullptr)
+        return pixels;
+    XErrorHandler previous = XSetErrorHandler(IgnoreError);
+    XWindowAttributes attributes;
+    const int screen = DefaultScreen(server);
+    const Window root = RootWindow(server, screen);
+    Window child = 0;
+    int x = 0, y = 0;
+    // The window's place on the screen; the screen's pixels there are what
+    // it shows (black where it lies off the screen).
+    if (XGetWindowAttributes(server, id, &attributes) && attributes.map_state == IsViewable &&
+        XTranslateCoordinates(server, id, root, 0, 0, &x, &y, &child) && attributes.width > 0 &&
+        attributes.height > 0) {
+        const int left = std::max(x, 0), top = std::max(y, 0);
+        const int right = std::min(x + attributes.width, DisplayWidth(server, screen));
+        const int bottom = std::min(y + attributes.height, DisplayHeight(server, screen));
+        XImage* shot = right > left && bottom > top
+                           ? XGetImage(server, root, left, top, static_cast<unsigned>(right - left),
+                                       static_cast<unsigned>(bottom - top), AllPlanes, ZPixmap)
+                           : nullptr;
+        if (shot != nullptr) {
+            int rs, rb, gs, gb, bs, bb;
+            MaskShape(shot->red_mask, &rs, &rb);
+            MaskShape(shot->green_mask, &gs, &gb);
+            MaskShape(shot->blue_mask, &bs, &bb);
+            pixels.width = attributes.width;
+            pixels.height = attributes.height;
+            pixels.rgb.assign(static_cast<size_t>(pixels.width) * static_cast<size_t>(pixels.height) * 3, 0);
+            for (int row = top; row < bottom; ++row) {
+                uint8_t* out = pixels.rgb.data() +
+                               (static_cast<size_t>(row - y) * static_cast<size_t>(pixels.width) + (left - x)) * 3;
+                for (int col = left; col < right; ++col) {
+                    const unsigned long pixel = XGetPixel(shot, col - left, row - top);
+                    *out++ = Channel(pixel, rs, rb);
+                    *out++ = Channel(pixel, gs, gb);
+                    *out++ = Channel(pixel, bs, bb);
+                }
+            }
+            XDestroyImage(shot);
+        }
+    }
+    XSync(server, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(server);
+    return pixels;
+}
+
+}  // namespace fxtest
