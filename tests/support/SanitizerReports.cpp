@@ -11,25 +11,34 @@ namespace fxtest {
 
 namespace {
 
-// An unsymbolized frame: "    #3 0x7f0012345678  (/lib/libx.so.1+0x1a2b)".
+// An unsymbolized frame: "    #3 0x7f0012345678  (/lib/libx.so.1+0x1a2b)",
+// which clang's runtime follows with " (BuildId: 93ac...)".
 struct RawFrame {
     std::string module;
     std::string offset;  // "0x1a2b"
+    size_t open = 0;     // where " (module+offset)" starts in the line
 };
 
 bool ParseRawFrame(const std::string& line, RawFrame* frame)
 {
     const size_t hash = line.find_first_not_of(' ');
-    if (hash == std::string::npos || line[hash] != '#' || line.empty() || line.back() != ')')
+    if (hash == std::string::npos || line[hash] != '#' || line.back() != ')')
         return false;
     if (line.find(" in ") != std::string::npos)
         return false;  // symbolized already
-    const size_t open = line.rfind(" (");
-    const size_t plus = line.rfind("+0x");
+    size_t close = line.size() - 1;
+    if (const size_t id = line.rfind(" (BuildId: "); id != std::string::npos) {
+        close = line.find_last_not_of(' ', id);
+        if (close == std::string::npos || line[close] != ')')
+            return false;
+    }
+    const size_t open = line.rfind(" (", close);
+    const size_t plus = line.rfind("+0x", close);
     if (open == std::string::npos || plus == std::string::npos || plus < open)
         return false;
     frame->module = line.substr(open + 2, plus - open - 2);
-    frame->offset = line.substr(plus + 1, line.size() - plus - 2);
+    frame->offset = line.substr(plus + 1, close - plus - 1);
+    frame->open = open;
     return !frame->module.empty() && frame->offset.size() > 2;
 }
 
@@ -90,7 +99,7 @@ std::string SymbolizeReport(const std::string& text)
             out += line + "\n";
             continue;
         }
-        const size_t open = line.rfind(" (");
+        const size_t open = frame.open;
         size_t end = open;
         while (end > 0 && line[end - 1] == ' ')
             --end;
