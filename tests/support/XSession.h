@@ -85,18 +85,23 @@ struct WindowGeometry {
     int x = 0, y = 0, width = 0, height = 0;
 };
 
-// An X server of the test's own (Xvfb, 1280 x 1024), with one program on it.
-// Keys go to whichever window has the focus, and tests running at the same
-// time on a shared display would take it. Files the session writes (the
-// server's and the program's output, screenshots) go into `folder`.
 // What the window `window` (an id as xdotool prints it) shows on the X
 // server `display`; empty when it is not shown.
 ScreenPixels ReadWindowPixels(const std::string& display, const std::string& window);
+
+// The screen's pixels in the rectangle on the X server `display` (the
+// DISPLAY variable's when empty), cut to the part on the screen; empty when
+// no part is.
+ScreenPixels ReadScreenPixels(const std::string& display, int x, int y, int width, int height);
 
 // The shown windows on the X server `display` whose title is `name`, or that
 // have any title when none is given; ids as xdotool prints them.
 std::vector<std::string> ShownWindows(const std::string& display, const std::optional<std::string>& name);
 
+// An X server of the test's own (Xvfb, 1280 x 1024), with one program on it.
+// Keys go to whichever window has the focus, and tests running at the same
+// time on a shared display would take it. Files the session writes (the
+// server's and the program's output, screenshots) go into `folder`.
 class XSession {
 public:
     explicit XSession(std::filesystem::path folder);

@@ -1,6 +1,6 @@
-// Questions to the X server asked in the test process: what a window shows
-// (one image request, in place of starting ImageMagick's import for every
-// look) and which windows are shown under a name (a walk of the window tree,
+// Questions to the X server asked in the test process: what a window or a
+// part of the screen shows (one image request, in place of starting
+// ImageMagick's import for every look) and which windows are shown under a name (a walk of the window tree,
 // in place of starting xdotool each time a wait polls for a window: the
 // polls while a sanitized dialog starts cost more than the X server itself).
 // Xlib's macros (None, Bool, Status) clash with other headers, so this file
@@ -88,6 +88,31 @@ void EachWindowBelow(Display* server, Window parent, const std::function<void(Wi
         XFree(children);
 }
 
+// The root window's pixels in the rectangle (on the screen) as RGB into
+// `out`, whose rows are `stride` pixels apart.
+bool CopyRootPixels(Display* server, int left, int top, int width, int height, uint8_t* out, size_t stride)
+{
+    XImage* shot = XGetImage(server, DefaultRootWindow(server), left, top, static_cast<unsigned>(width),
+                             static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (shot == nullptr)
+        return false;
+    int rs, rb, gs, gb, bs, bb;
+    MaskShape(shot->red_mask, &rs, &rb);
+    MaskShape(shot->green_mask, &gs, &gb);
+    MaskShape(shot->blue_mask, &bs, &bb);
+    for (int row = 0; row < height; ++row) {
+        uint8_t* to = out + static_cast<size_t>(row) * stride * 3;
+        for (int col = 0; col < width; ++col) {
+            const unsigned long pixel = XGetPixel(shot, col, row);
+            *to++ = Channel(pixel, rs, rb);
+            *to++ = Channel(pixel, gs, gb);
+            *to++ = Channel(pixel, bs, bb);
+        }
+    }
+    XDestroyImage(shot);
+    return true;
+}
+
 }  // namespace
 
 std::vector<std::string> ShownWindows(const std::string& display, const std::optional<std::string>& name)
@@ -136,33 +161,42 @@ ScreenPixels ReadWindowPixels(const std::string& display, const std::string& win
         const int left = std::max(x, 0), top = std::max(y, 0);
         const int right = std::min(x + attributes.width, DisplayWidth(server, screen));
         const int bottom = std::min(y + attributes.height, DisplayHeight(server, screen));
-        XImage* shot = right > left && bottom > top
-                           ? XGetImage(server, root, left, top, static_cast<unsigned>(right - left),
-                                       static_cast<unsigned>(bottom - top), AllPlanes, ZPixmap)
-                           : nullptr;
-        if (shot != nullptr) {
-            int rs, rb, gs, gb, bs, bb;
-            MaskShape(shot->red_mask, &rs, &rb);
-            MaskShape(shot->green_mask, &gs, &gb);
-            MaskShape(shot->blue_mask, &bs, &bb);
+        if (right > left && bottom > top) {
             pixels.width = attributes.width;
             pixels.height = attributes.height;
             pixels.rgb.assign(static_cast<size_t>(pixels.width) * static_cast<size_t>(pixels.height) * 3, 0);
-            for (int row = top; row < bottom; ++row) {
-                uint8_t* out = pixels.rgb.data() +
-                               (static_cast<size_t>(row - y) * static_cast<size_t>(pixels.width) + (left - x)) * 3;
-                for (int col = left; col < right; ++col) {
-                    const unsigned long pixel = XGetPixel(shot, col - left, row - top);
-                    *out++ = Channel(pixel, rs, rb);
-                    *out++ = Channel(pixel, gs, gb);
-                    *out++ = Channel(pixel, bs, bb);
-                }
-            }
-            XDestroyImage(shot);
+            uint8_t* first = pixels.rgb.data() +
+                             (static_cast<size_t>(top - y) * static_cast<size_t>(pixels.width) + (left - x)) * 3;
+            if (!CopyRootPixels(server, left, top, right - left, bottom - top, first,
+                                static_cast<size_t>(pixels.width)))
+                pixels = ScreenPixels();
         }
     }
     XSync(server, False);
     XSetErrorHandler(previous);
+    XCloseDisplay(server);
+    return pixels;
+}
+
+ScreenPixels ReadScreenPixels(const std::string& display, int x, int y, int width, int height)
+{
+    ScreenPixels pixels;
+    Display* server = XOpenDisplay(display.empty() ? nullptr : display.c_str());
+    if (server == nullptr)
+        return pixels;
+    const int screen = DefaultScreen(server);
+    // Only the part on the screen: a request past its edge is an X error.
+    const int left = std::max(x, 0), top = std::max(y, 0);
+    const int right = std::min(x + width, DisplayWidth(server, screen));
+    const int bottom = std::min(y + height, DisplayHeight(server, screen));
+    if (right > left && bottom > top) {
+        pixels.width = right - left;
+        pixels.height = bottom - top;
+        pixels.rgb.resize(static_cast<size_t>(pixels.width) * static_cast<size_t>(pixels.height) * 3);
+        if (!CopyRootPixels(server, left, top, pixels.width, pixels.height, pixels.rgb.data(),
+                            static_cast<size_t>(pixels.width)))
+            pixels = ScreenPixels();
+    }
     XCloseDisplay(server);
     return pixels;
 }
