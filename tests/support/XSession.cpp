@@ -209,8 +209,12 @@ XSession::XSession(fs::path folder) : folder_(std::move(folder))
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
+    // The test's own short connections (window searches, pictures) are
+    // often the server's only client before the program connects; without
+    // -noreset each of their ends resets the server, and a program that
+    // connects during a reset is refused.
     server_.emplace(std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                             "1280x1024x24", "-nolisten", "tcp"},
+                                             "1280x1024x24", "-nolisten", "tcp", "-noreset"},
                     EnvChanges{}, folder_, folder_ / "xvfb.log", fds[1]);
     ::close(fds[1]);
     // The server writes its display number, then a newline in a write of
