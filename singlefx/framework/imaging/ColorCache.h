@@ -18,6 +18,17 @@
 namespace singlefx {
 
 struct ColorCache {
+private:
+    // Lookup's hits by key class, valid while their epoch is the cache's.
+    static constexpr int kMemoBits = 12;
+    static constexpr int kMemoValueBytes = 4;
+    struct MemoEntry {
+        uint32_t keyClass;
+        uint32_t epoch;  // 0 never matches
+        uint8_t value[kMemoValueBytes];
+        uint32_t unused;  // 16 bytes an entry
+    };
+
 public:
     static constexpr int32_t kSlotCount = 200007;
     static constexpr int kProbeCount = 7;
@@ -46,17 +57,49 @@ public:
     // bytes past the key size 0.
     const uint8_t* LookupRemembered(const uint8_t* key, uint32_t keyWord)
     {
+        if (const uint8_t* hit = Remembered().Find(keyWord)) {
+            return hit;
+        }
         if (table_ == nullptr || slotSize_ - keySize_ > kMemoValueBytes) {
             return Lookup(key);
         }
-        const uint32_t keyClass = keyWord & keyMask_;
-        if (memo_ != nullptr) {
-            const MemoEntry& entry = memo_[(keyClass * 0x9E3779B1u) >> (32 - kMemoBits)];
-            if (entry.keyClass == keyClass && entry.epoch == epoch_) {
-                return entry.value;
+        return LookupAndRemember(key, keyWord & keyMask_);
+    }
+
+    // What the memo holds, copied out for a walk that asks on every pixel,
+    // so that the walk's stores cannot make the compiler read it again.
+    // Other calls on the cache may change the memo: take a new view after
+    // each.
+    class RememberedView {
+    public:
+        // The remembered answer for the key word, or null when the memo has
+        // none (LookupRemembered then answers).
+        const uint8_t* Find(uint32_t keyWord) const
+        {
+            if (memo_ == nullptr) {
+                return nullptr;
             }
+            const uint32_t keyClass = keyWord & keyMask_;
+            const MemoEntry& entry = memo_[(keyClass * 0x9E3779B1u) >> (32 - kMemoBits)];
+            return entry.keyClass == keyClass && entry.epoch == epoch_ ? entry.value : nullptr;
         }
-        return LookupAndRemember(key, keyClass);
+
+    private:
+        friend struct ColorCache;
+        const MemoEntry* memo_ = nullptr;
+        uint32_t epoch_ = 0;
+        uint32_t keyMask_ = 0;
+    };
+    RememberedView Remembered() const
+    {
+        RememberedView view;
+        // Only a locked table with short values is remembered.
+        if (table_ != nullptr && slotSize_ - keySize_ <= kMemoValueBytes) {
+            view.memo_ = memo_.get();
+        }
+        view.epoch_ = epoch_;
+        view.keyMask_ = keyMask_;
+        return view;
     }
     // Unlocks and gives the table back to the host.
     void Release();
@@ -86,14 +129,6 @@ private:
     friend ColorCache* NewListedColorCache(const HandleProcs* procs, int slotSize, int keySize);
     friend struct LiveCaches;
     friend void DeleteColorCache(ColorCache** cache);
-    static constexpr int kMemoBits = 12;
-    static constexpr int kMemoValueBytes = 4;
-    struct MemoEntry {
-        uint32_t keyClass;
-        uint32_t epoch;  // 0 never matches
-        uint8_t value[kMemoValueBytes];
-        uint32_t unused;  // 16 bytes an entry
-    };
 
     void UpdateMasks();
     void Unlist();

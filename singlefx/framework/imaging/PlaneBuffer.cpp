@@ -194,36 +194,84 @@ uint32_t KeyWord(const uint8_t* p)
     return word;
 }
 
-// Cache and host, with the key and value sizes fixed so that the per-pixel
-// copies and compares stay inline.
-template <size_t KeyBytes, size_t ValueBytes>
-void CachedRun(const ImagingContext& context, int sourceMode, int destinationMode, const PixelRun& run,
-               ColorCache& cache, const Unconverted& unconverted)
+// The inverse of KeyWord: byte i of the word into p[i].
+template <size_t Bytes>
+void StoreWord(uint8_t* p, uint32_t word)
 {
+    for (size_t i = 0; i < Bytes; ++i) {
+        p[i] = static_cast<uint8_t>(word >> (8 * i));
+    }
+}
+
+// Cache and host, with the key and value sizes fixed so that the per-pixel
+// copies and compares stay inline. The walk's state lives in locals that no
+// pixel store can reach, and the walk is kept out of line, so that it stays
+// in registers.
+template <size_t KeyBytes, size_t ValueBytes>
+[[gnu::noinline]] void CachedRun(const ImagingContext& context, int sourceMode, int destinationMode,
+                                 const PixelRun& run, ColorCache& cache, const Unconverted& unconverted)
+{
+    static_assert(ValueBytes <= sizeof(uint32_t));
+    const ptrdiff_t sourceStep = run.sourceBytesPerPixel;
+    const ptrdiff_t destinationStep = run.destinationBytesPerPixel;
+    const ptrdiff_t sourceRowBytes = run.sourceRowBytes;
+    const ptrdiff_t destinationRowBytes = run.destinationRowBytes;
+    const int32_t rows = run.rows;
+    const int32_t columns = run.columns;
     // Runs of one colour are common (skies, backgrounds): a pixel equal to
-    // the one before gets the same answer the cache would give it again.
-    uint32_t lastKey = 0;
-    uint8_t lastValue[4] = {0, 0, 0, 0};
-    bool haveLast = false;
-    ForEachPixel(run, [&](const uint8_t* s, uint8_t* d) {
-        const uint32_t key = KeyWord<KeyBytes>(s);
-        if (haveLast && key == lastKey) {
-            std::memcpy(d, lastValue, ValueBytes);
-            return;
+    // the one before gets the answer the cache would give it again.
+    // No key word reaches 2^32, so that value stands for "no pixel before".
+    constexpr uint64_t kNoLastKey = uint64_t{1} << 32;
+    uint64_t lastKey = kNoLastKey;
+    uint32_t lastValue = 0;
+    uint8_t converted[4] = {0, 0, 0, 0};
+    ColorCache::RememberedView memo = cache.Remembered();
+    const uint8_t* sourceRow = run.source;
+    uint8_t* destinationRow = run.destination;
+    for (int32_t y = 0; y < rows; ++y, sourceRow += sourceRowBytes, destinationRow += destinationRowBytes) {
+        const uint8_t* s = sourceRow;
+        uint8_t* d = destinationRow;
+        for (int32_t x = 0; x < columns; ++x, s += sourceStep, d += destinationStep) {
+            const uint32_t key = KeyWord<KeyBytes>(s);
+            if (key != lastKey) {
+                const uint8_t* hit = memo.Find(key);
+                if (hit == nullptr) {
+                    hit = cache.LookupRemembered(s, key);
+                    if (hit == nullptr) {
+                        if (HostConvertColor(context, s, converted, sourceMode, destinationMode) !=
+                            int32_t{ValueBytes}) {
+                            unconverted(s, d);
+                            lastKey = kNoLastKey;
+                            continue;
+                        }
+                        lastValue = KeyWord<ValueBytes>(converted);
+                        lastKey = key;
+                        // A repeat of this pixel gets what the cache would
+                        // answer it. A colour left out (no table, no free slot)
+                        // would go to the host again and be left out again:
+                        // same bytes, nothing changed. A stored one may lie
+                        // where no lookup reaches it (past a slot that looks
+                        // empty, or where a free slot was before the table was
+                        // emptied): then its repeat misses and is stored again.
+                        if (cache.Insert(s, converted) == 1) {
+                            if (const uint8_t* again = cache.LookupRemembered(s, key)) {
+                                lastValue = KeyWord<ValueBytes>(again);
+                            } else {
+                                lastKey = kNoLastKey;
+                            }
+                        }
+                        memo = cache.Remembered();
+                        StoreWord<ValueBytes>(d, KeyWord<ValueBytes>(converted));
+                        continue;
+                    }
+                    memo = cache.Remembered();
+                }
+                lastValue = KeyWord<ValueBytes>(hit);
+                lastKey = key;
+            }
+            StoreWord<ValueBytes>(d, lastValue);
         }
-        if (const uint8_t* hit = cache.LookupRemembered(s, key)) {
-            std::memcpy(lastValue, hit, ValueBytes);
-        } else if (HostConvertColor(context, s, lastValue, sourceMode, destinationMode) == int32_t{ValueBytes}) {
-            cache.Insert(s, lastValue);
-        } else {
-            unconverted(s, d);
-            haveLast = false;
-            return;
-        }
-        std::memcpy(d, lastValue, ValueBytes);
-        lastKey = key;
-        haveLast = true;
-    });
+    }
 }
 
 void ConvertRun(const ImagingContext& context, int sourceMode, int destinationMode, const PixelRun& run,

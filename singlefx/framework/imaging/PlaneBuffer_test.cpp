@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstring>
+#include <random>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "ColorCache.h"
@@ -428,6 +430,120 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), ColourTheHostRefusesIsNeitherConvertedNor
     PlaneBuffer::Lock(context, *rgb);
     EXPECT_EQ(At(*rgb, 1, 0)[0], 90);
     EXPECT_EQ(FakeColour().calls, 2) << "a refused colour is asked again";
+}
+
+// The fake host, refusing every colour with a component of 13.
+OSErr ColourServicesRefusingThirteen(ColorServicesInfo* info)
+{
+    for (int i = 0; i < 4; ++i) {
+        if (info->colorComponents[i] == 13) {
+            ++FakeColour().calls;
+            return -1;
+        }
+    }
+    return FakeColourServices(info);
+}
+
+struct CachedWalkCase {
+    bool toRgb;  // CMYK to RGB into a new buffer, else RGB to CMYK into an existing one
+    int32_t slots;
+    bool reduced;
+};
+
+// A conversion through a cache gives, pixel by pixel in row order, what
+// Lookup, or else the host and Insert, give on a twin cache. The caches are
+// small, so that they fill, empty and write over used slots while the walk
+// goes on; pixels repeat their left neighbour often, and the host refuses
+// some colours. (An insertion that empties the table stores its entry where
+// it found a free slot before the emptying, where a lookup may not reach it:
+// a repeat of that pixel asks the host again.)
+TEST_F(IMAGING_SUITE(PlaneBufferTest), CachedConversionAnswersAsLookupAndTheHostDo)
+{
+    std::vector<CachedWalkCase> cases = {
+        {true, 31, false}, {false, 31, false}, {true, 211, false}, {false, 211, false}};
+#if !SINGLEFX_SHARPENING
+    cases.push_back({true, 31, true});
+    cases.push_back({false, 31, true});
+#endif
+    context.colorServices = ColourServicesRefusingThirteen;
+    const uint8_t bytes[] = {0, 1, 2, 3, 13, 128, 129, 254, 255};
+    for (const CachedWalkCase& c : cases) {
+        SCOPED_TRACE(std::string(c.toRgb ? "to RGB" : "from RGB") + " slots " + std::to_string(c.slots) +
+                     (c.reduced ? " reduced" : ""));
+        const int32_t keySize = c.toRgb ? 4 : 3;
+        const int32_t valueSize = 7 - keySize;
+        const int16_t sourceMode = c.toRgb ? plugInModeCMYKColor : plugInModeRGBColor;
+        const int16_t resultMode = c.toRgb ? plugInModeRGBColor : plugInModeCMYKColor;
+        ColorCache walked(context.memory, c.slots, ColorCache::kProbeCount, 7, keySize);
+        ColorCache twin(context.memory, c.slots, ColorCache::kProbeCount, 7, keySize);
+#if !SINGLEFX_SHARPENING
+        walked.SetReducedPrecision(c.reduced);
+        twin.SetReducedPrecision(c.reduced);
+#endif
+        walked.Unlock();
+        (c.toRgb ? context.imageToRgb : context.rgbToImage) = &walked;
+
+        PlaneBuffer& source = Make(40, 30, keySize, sourceMode);
+        std::mt19937 random(76);
+        FillBuffer(source, [&](int col, int row, int b) {
+            const uint8_t* left = col > 0 ? At(source, col - 1, row) : nullptr;
+            return left != nullptr && random() % 3 == 0 ? left[b] : bytes[random() % sizeof(bytes)];
+        });
+        // What the twin says; an unconverted pixel keeps the destination's
+        // bytes, or takes the source's in a new buffer.
+        PlaneBuffer& expected = Make(40, 30, valueSize, resultMode);
+        FillBuffer(expected, [](int col, int row, int b) { return 7 * col + row + b; });
+        int emptyings = 0, refusals = 0;
+        for (int32_t row = 0; row < 30; ++row) {
+            for (int32_t col = 0; col < 40; ++col) {
+                const uint8_t* s = At(source, col, row);
+                uint8_t* d = At(expected, col, row);
+                uint8_t value[4] = {};
+                if (const uint8_t* hit = twin.Lookup(s)) {
+                    std::memcpy(d, hit, static_cast<size_t>(valueSize));
+                } else if (HostConvertColor(context, s, value, sourceMode, resultMode) == valueSize) {
+#if !SINGLEFX_SHARPENING
+                    const int32_t countBefore = twin.Count();
+                    if (twin.Insert(s, value) == 1 && twin.Count() <= countBefore) {
+                        ++emptyings;
+                    }
+#else
+                    twin.Insert(s, value);
+#endif
+                    std::memcpy(d, value, static_cast<size_t>(valueSize));
+                } else {
+                    ++refusals;
+                    for (int32_t b = 0; c.toRgb && b < valueSize; ++b) {
+                        d[b] = s[b];
+                    }
+                }
+            }
+        }
+        PlaneBuffer* result = nullptr;
+        if (c.toRgb) {
+            result = Keep(PlaneBuffer::ConvertToRgb(plugInModeRGBColor, context, source, 0));
+            ASSERT_NE(result, nullptr);
+            PlaneBuffer::Lock(context, *result);
+        } else {
+            result = &Make(40, 30, valueSize, resultMode);
+            FillBuffer(*result, [](int col, int row, int b) { return 7 * col + row + b; });
+            ASSERT_EQ(PlaneBuffer::ConvertFromRgb(context, *result, source), noErr);
+        }
+        for (int32_t row = 0; row < 30; ++row) {
+            for (int32_t col = 0; col < 40; ++col) {
+                ASSERT_EQ(std::memcmp(At(*result, col, row), At(expected, col, row), static_cast<size_t>(valueSize)), 0)
+                    << "pixel " << col << "," << row;
+            }
+        }
+        // The walk met what it must get right.
+        EXPECT_GT(refusals, 0);
+#if !SINGLEFX_SHARPENING
+        EXPECT_GT(emptyings, 0);
+#endif
+        (void)emptyings;
+        context.imageToRgb = nullptr;
+        context.rgbToImage = nullptr;
+    }
 }
 
 TEST_F(IMAGING_SUITE(PlaneBufferTest), CachesWithoutTablesConvertEveryPixelThroughTheHost)
