@@ -7,11 +7,23 @@
 // per call). The ratio of the two timings per host is the figure to read;
 // host_calls counts the host's conversions per round trip.
 //
-// Each round trip asks the host for a new 72 MB RGB buffer. A host that
-// takes fresh memory for it pays a page fault per 4 KiB on every round trip
-// (a large share of the cached run); the rows whose names end in
-// HostKeepsMemory use a host that hands disposed blocks out again, so they
-// show what the caches themselves cost.
+// A round trip goes over the image as the framework does: tile by tile,
+// 200 x 200 pixels, each tile converted to RGB in a new buffer asked of the
+// host, converted back into the output and the buffer given back. The
+// framework never converts more than one tile's request at a time, so the
+// host's blocks are tile-sized, and a host on the C heap hands freed ones
+// out again as its allocator does (fxhost running a single-effect plug-in
+// on a 24-megapixel CMYK image takes no more page faults than on the same
+// image in RGB). The tiles are taken without their 100-pixel margins: each
+// pixel is converted once each way, as in one whole-image round trip, so
+// the host calls per round trip are those of one image.
+//
+// The rows whose names end in HostKeepsMemory use a host that hands disposed
+// blocks out again itself, so they show what the caches alone cost. The
+// WholeImage rows convert the image in one buffer, a shape the framework
+// never asks for: its 72 MB block is new memory on every round trip (a page
+// fault per 4 KiB), which shows what a host pays for such a block. The
+// output_fnv counter is a checksum of the output image, to compare builds.
 
 #include <benchmark/benchmark.h>
 #include <lcms2.h>
@@ -227,20 +239,82 @@ bool HostMissing(benchmark::State& state)
     return false;
 }
 
-void RoundTrip(benchmark::State& state, ImagingContext& context)
+// A descriptor over a part of an image, bound like the framework's tile
+// buffers: its cells are the host's rectangle, mode, address and row bytes.
+struct TileView {
+    Rect area{};
+    int16_t mode = plugInModeCMYKColor;
+    void* data = nullptr;
+    int32_t rowBytes = 0;
+    PlaneBuffer buffer{};
+
+    explicit TileView(const PlaneBuffer& image) : image_(image)
+    {
+        buffer.outerRectRef = &area;
+        buffer.step = 1;
+        buffer.imageModeRef = &mode;
+        buffer.dataRef = &data;
+        buffer.bytesPerPixel = image.bytesPerPixel;
+        buffer.rowBytesRef = &rowBytes;
+        buffer.memory = nullptr;
+    }
+    TileView(const TileView&) = delete;
+    TileView& operator=(const TileView&) = delete;
+
+    void Show(const Rect& tile)
+    {
+        area = tile;
+        buffer.rect = tile;
+        buffer.innerRect = tile;
+        rowBytes = image_.RowBytes();
+        data = image_.Data() + static_cast<size_t>(tile.top) * static_cast<size_t>(rowBytes) +
+               static_cast<size_t>(tile.left) * static_cast<size_t>(image_.bytesPerPixel);
+    }
+
+private:
+    const PlaneBuffer& image_;
+};
+
+// Both sides of the image are multiples of the tile, so every tile is whole.
+constexpr int32_t kTile = 200;
+static_assert(kWidth % kTile == 0 && kHeight % kTile == 0);
+
+void ConvertAndBack(benchmark::State& state, ImagingContext& context, const PlaneBuffer& source, PlaneBuffer& output)
+{
+    PlaneBuffer* rgb = PlaneBuffer::ConvertToRgb(plugInModeRGBColor, context, source, 0);
+    if (rgb == nullptr) {
+        state.SkipWithError("the host gave no memory for the RGB buffer");
+        return;
+    }
+    PlaneBuffer::Lock(context, *rgb);
+    PlaneBuffer::ConvertFromRgb(context, output, *rgb);
+    PlaneBuffer::Destroy(context, rgb);
+}
+
+void RoundTrip(benchmark::State& state, ImagingContext& context, bool wholeImage)
 {
     CmykImage& image = Image();
-    PlaneBuffer* rgb = PlaneBuffer::ConvertToRgb(plugInModeRGBColor, context, *image.buffer, 0);
-    PlaneBuffer::Lock(context, *rgb);
-    PlaneBuffer::ConvertFromRgb(context, *image.output, *rgb);
-    PlaneBuffer::Destroy(context, rgb);
+    if (wholeImage) {
+        ConvertAndBack(state, context, *image.buffer, *image.output);
+    } else {
+        TileView input(*image.buffer);
+        TileView output(*image.output);
+        for (int32_t top = 0; top < kHeight; top += kTile) {
+            for (int32_t left = 0; left < kWidth; left += kTile) {
+                const Rect tile{static_cast<int16_t>(top), static_cast<int16_t>(left),
+                                static_cast<int16_t>(top + kTile), static_cast<int16_t>(left + kTile)};
+                input.Show(tile);
+                output.Show(tile);
+                ConvertAndBack(state, context, input.buffer, output.buffer);
+            }
+        }
+    }
     benchmark::DoNotOptimize(image.output->Data());
-    (void)state;
 }
 
 // With the caches, as a plug-in invocation has them: made and primed once,
 // released at the end.
-int64_t RoundTripWithCache(benchmark::State& state, int64_t host, bool reduced)
+int64_t RoundTripWithCache(benchmark::State& state, int64_t host, bool reduced, bool wholeImage = false)
 {
     ImagingContext context;
     context.memory = &kMemory;
@@ -255,7 +329,7 @@ int64_t RoundTripWithCache(benchmark::State& state, int64_t host, bool reduced)
 #else
     (void)reduced;
 #endif
-    RoundTrip(state, context);
+    RoundTrip(state, context, wholeImage);
     singlefx::DeleteColorCache(&context.imageToRgb);
     singlefx::DeleteColorCache(&context.rgbToImage);
     return gHostCalls;
@@ -276,13 +350,29 @@ int64_t RoundTripEveryPixel(benchmark::State& state)
     context.memory = &kMemory;
     context.colorServices = HostOf(state.range(0));
     gHostCalls = 0;
-    RoundTrip(state, context);
+    RoundTrip(state, context, false);
     return gHostCalls;
+}
+
+// A checksum of the output image, so that two builds can be shown to give
+// the same bytes.
+double OutputChecksum()
+{
+    const PlaneBuffer& output = *Image().output;
+    uint32_t h = 2166136261u;
+    for (int32_t y = 0; y < output.Rows(); ++y) {
+        const uint8_t* p = output.Data() + static_cast<size_t>(y) * static_cast<size_t>(output.RowBytes());
+        for (int32_t i = 0; i < output.Columns() * output.bytesPerPixel; ++i) {
+            h = (h ^ p[i]) * 16777619u;
+        }
+    }
+    return static_cast<double>(h);
 }
 
 void SetCounters(benchmark::State& state, int64_t calls)
 {
     state.counters["host_calls"] = static_cast<double>(calls);
+    state.counters["output_fnv"] = OutputChecksum();
     state.counters["megapixels_per_s"] =
         benchmark::Counter(static_cast<double>(kWidth) * kHeight / 1e6, benchmark::Counter::kIsIterationInvariantRate);
 }
@@ -343,6 +433,18 @@ void BM_CmykRoundTripEveryPixelHostKeepsMemory(benchmark::State& state)
     SetCounters(state, calls);
 }
 
+// The whole image in one RGB buffer, with a host that takes fresh memory.
+void BM_CmykWholeImageRoundTripWithCache(benchmark::State& state)
+{
+    if (HostMissing(state))
+        return;
+    Image();
+    int64_t calls = RoundTripWithCache(state, state.range(0), false, true);
+    for (auto _ : state)
+        calls = RoundTripWithCache(state, state.range(0), false, true);
+    SetCounters(state, calls);
+}
+
 // Arguments: host (0 fxhost's engine, 1 ICC), reduced precision keys.
 BENCHMARK(BM_CmykRoundTripWithCache)
     ->ArgNames({"icc_host", "reduced"})
@@ -371,6 +473,12 @@ BENCHMARK(BM_CmykRoundTripEveryPixelHostKeepsMemory)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+BENCHMARK(BM_CmykWholeImageRoundTripWithCache)
+    ->ArgNames({"icc_host"})
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 
