@@ -13,10 +13,11 @@
 // framework never converts more than one tile's request at a time, so the
 // host's blocks are tile-sized, and a host on the C heap hands freed ones
 // out again as its allocator does (fxhost running a single-effect plug-in
-// on a 24-megapixel CMYK image takes no more page faults than on the same
-// image in RGB). The tiles are taken without their 100-pixel margins: each
-// pixel is converted once each way, as in one whole-image round trip, so
-// the host calls per round trip are those of one image.
+// on a 24-megapixel CMYK image takes 1 % more page faults than on the same
+// image in RGB: the caches' tables and the first tile's buffers). The
+// tiles are taken without their 100-pixel margins: each pixel is converted
+// once each way, as in one whole-image round trip, so the host calls per
+// round trip are those of one image.
 //
 // The rows whose names end in HostKeepsMemory use a host that hands disposed
 // blocks out again itself, so they show what the caches alone cost. The
