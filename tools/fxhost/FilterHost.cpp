@@ -780,8 +780,11 @@ OSErr FilterHost::ColourServicesCb(ColorServicesInfo* info)
         return filterBadParameters;
     }
     const int16_t* c = info->colorComponents;
-    char before[64];
-    std::snprintf(before, sizeof before, "%d,%d,%d,%d", c[0], c[1], c[2], c[3]);
+    // Plug-ins call this per colour: the log's text is made only when it is written.
+    char before[64] = "";
+    if (h->log_.Enabled()) {
+        std::snprintf(before, sizeof before, "%d,%d,%d,%d", c[0], c[1], c[2], c[3]);
+    }
     OSErr result = noErr;
     const ColourEngine& engine = ColourEngine::Instance();
     if (info->selector == plugIncolorServicesChooseColor) {
