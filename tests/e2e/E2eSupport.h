@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,32 +48,57 @@ inline RunOutput RunFxhostProgram(const std::vector<std::string>& args,
                                   const std::vector<std::pair<std::string, std::string>>& env = {})
 {
     const std::vector<std::pair<std::string, std::string>> sanitizer = fxtest::ChildSanitizerOptions();
+    // The child's environment: this one's, with the sanitizer's settings
+    // and then the test's changes put over it.
+    std::vector<std::string> environment;
+    for (char** e = environ; *e; ++e)
+        environment.emplace_back(*e);
+    auto put = [&](const std::pair<std::string, std::string>& kv) {
+        const std::string prefix = kv.first + "=";
+        auto it = std::find_if(environment.begin(), environment.end(),
+                               [&](const std::string& e) { return e.compare(0, prefix.size(), prefix) == 0; });
+        if (it != environment.end())
+            *it = prefix + kv.second;
+        else
+            environment.push_back(prefix + kv.second);
+    };
+    for (const auto& kv : sanitizer)
+        put(kv);
+    for (const auto& kv : env)
+        put(kv);
+    std::vector<char*> envp;
+    for (std::string& e : environment)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string program = FXHOST_PATH;
+    std::vector<std::string> copy = args;
+    std::vector<char*> argv;
+    argv.push_back(program.data());
+    for (std::string& a : copy)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
     int outPipe[2], errPipe[2];
     if (pipe(outPipe) != 0 || pipe(errPipe) != 0)
         throw std::runtime_error("pipe failed");
-    pid_t pid = fork();
-    if (pid < 0)
-        throw std::runtime_error("fork failed");
-    if (pid == 0) {
-        dup2(outPipe[1], 1);
-        dup2(errPipe[1], 2);
-        close(outPipe[0]);
-        close(outPipe[1]);
-        close(errPipe[0]);
-        close(errPipe[1]);
-        for (const auto& kv : sanitizer)
-            setenv(kv.first.c_str(), kv.second.c_str(), 1);
-        for (const auto& kv : env)
-            setenv(kv.first.c_str(), kv.second.c_str(), 1);
-        std::vector<char*> argv;
-        std::string program = FXHOST_PATH;
-        argv.push_back(program.data());
-        std::vector<std::string> copy = args;
-        for (std::string& a : copy)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
+    // Spawned rather than forked: a fork copies the page tables of this
+    // sanitized process, and its every later write to a page then faults.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
+    for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]})
+        posix_spawn_file_actions_addclose(&actions, fd);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]})
+            close(fd);
+        RunOutput failed;
+        failed.exitCode = 127;
+        failed.err = program + ": " + std::strerror(spawned);
+        return failed;
     }
     close(outPipe[1]);
     close(errPipe[1]);
@@ -275,7 +301,9 @@ inline std::string ReadFile(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw std::runtime_error("cannot read " + path);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return std::move(bytes).str();
 }
 
 inline void WriteFile(const std::string& path, const std::string& bytes)
@@ -385,10 +413,13 @@ inline std::string EncodePam(const PamImage& img)
     head << "P7\nWIDTH " << img.width << "\nHEIGHT " << img.height << "\nDEPTH " << img.depth << "\nMAXVAL "
          << img.maxval << "\nTUPLTYPE " << img.tupleType << "\nENDHDR\n";
     std::string bytes = head.str();
+    const size_t at = bytes.size(), bps = img.maxval > 255 ? 2 : 1;
+    bytes.resize(at + img.samples.size() * bps);
+    char* out = bytes.data() + at;
     for (uint16_t s : img.samples) {
-        if (img.maxval > 255)
-            bytes.push_back(static_cast<char>(s >> 8));
-        bytes.push_back(static_cast<char>(s & 0xFF));
+        if (bps == 2)
+            *out++ = static_cast<char>(s >> 8);
+        *out++ = static_cast<char>(s & 0xFF);
     }
     return bytes;
 }

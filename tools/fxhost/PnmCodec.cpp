@@ -109,7 +109,11 @@ HostImage ReadPnm(const std::string& path, const ReadLimits& limits)
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw ImageError(std::strerror(errno));
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // In blocks: a character at a time costs more than decoding the samples.
+    std::string bytes;
+    char block[1 << 16];
+    while (in.read(block, sizeof block) || in.gcount() > 0)
+        bytes.append(block, static_cast<size_t>(in.gcount()));
     if (bytes.size() < 3 || bytes[0] != 'P')
         throw ImageError("not a PNM file");
     Cursor cur{bytes, 2};

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace fxsuite {
@@ -93,6 +94,11 @@ std::string BuildModuleLocalizationXml()
     std::reverse(nodes.begin(), nodes.end());
 
     std::vector<BuiltinText> texts(std::begin(kCommonTexts), std::end(kCommonTexts));
+    // Every module start builds this text (twice: once for its length), so
+    // keys already taken are looked up in a set, not by a walk of the list.
+    std::unordered_set<std::string_view> keys;
+    for (const BuiltinText& text : texts)
+        keys.insert(text.key);
     std::vector<const BuiltinText*> emitted;
     for (const EffectNode* node : nodes) {
         if (node->texts.empty() || std::find(emitted.begin(), emitted.end(), node->texts.data()) != emitted.end())
@@ -100,8 +106,7 @@ std::string BuildModuleLocalizationXml()
         emitted.push_back(node->texts.data());
         // A key that two effects hand (a shared tooltip) is emitted once.
         for (const BuiltinText& text : node->texts)
-            if (std::none_of(texts.begin(), texts.end(),
-                             [&](const BuiltinText& t) { return std::string_view(t.key) == text.key; }))
+            if (keys.insert(text.key).second)
                 texts.push_back(text);
     }
     return BuildLocalizationXml(texts);

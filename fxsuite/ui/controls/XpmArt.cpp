@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
-#include <tuple>
+#include <unordered_map>
 
 namespace fxsuite {
 
@@ -163,13 +162,26 @@ void XpmArt::AlphaCoded(int x, int y, uint8_t grey, uint8_t alpha)
 
 XpmText XpmArt::Text() const
 {
-    using Key = std::tuple<bool, uint8_t, uint8_t, uint8_t>;
-    std::map<Key, size_t> index;
+    // Colours numbered in the order they first appear. Every dialog start
+    // writes pictures of many thousand pixels, so a pixel's number is found
+    // once, by hash, and most often from the pixel before it.
+    auto keyOf = [](const ArtColour& c) {
+        return c.none ? uint32_t(1) << 24 : uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | uint32_t(c.b);
+    };
+    std::unordered_map<uint32_t, uint32_t> index;
     std::vector<ArtColour> palette;
-    for (const ArtColour& c : pixels_) {
-        const Key key{c.none, c.none ? 0 : c.r, c.none ? 0 : c.g, c.none ? 0 : c.b};
-        if (index.emplace(key, palette.size()).second)
-            palette.push_back(c);
+    std::vector<uint32_t> numbers(pixels_.size());
+    uint32_t lastKey = ~uint32_t(0), lastNumber = 0;
+    for (size_t i = 0; i < pixels_.size(); ++i) {
+        const uint32_t key = keyOf(pixels_[i]);
+        if (key != lastKey) {
+            const auto [at, added] = index.emplace(key, uint32_t(palette.size()));
+            if (added)
+                palette.push_back(pixels_[i]);
+            lastKey = key;
+            lastNumber = at->second;
+        }
+        numbers[i] = lastNumber;
     }
     static const std::string chars = PaletteCharacters();
     const size_t cpp = palette.size() <= chars.size() ? 1 : 2;
@@ -188,12 +200,17 @@ XpmText XpmArt::Text() const
         lines.push_back(code(i) + " c " + colour);
     }
     for (int y = 0; y < height_; ++y) {
-        std::string row;
+        std::string row(static_cast<size_t>(width_) * cpp, ' ');
+        const uint32_t* number = numbers.data() + static_cast<size_t>(y) * width_;
         for (int x = 0; x < width_; ++x) {
-            const ArtColour& c = pixels_[static_cast<size_t>(y) * width_ + x];
-            row += code(index.at(Key{c.none, c.none ? 0 : c.r, c.none ? 0 : c.g, c.none ? 0 : c.b}));
+            if (cpp == 1) {
+                row[x] = chars[number[x]];
+            } else {
+                row[2 * size_t(x)] = chars[number[x] / chars.size()];
+                row[2 * size_t(x) + 1] = chars[number[x] % chars.size()];
+            }
         }
-        lines.push_back(row);
+        lines.push_back(std::move(row));
     }
     return XpmText(std::move(lines));
 }
