@@ -81,6 +81,20 @@ awk 'NR > 1 && $4 ~ /\.o$/ { t[$4] = ($2 - $1) / 1000; n[$4] = 1 } END {
   for (o in t) { s += t[o]; c++ } printf "%d units, %.0f s of compiling in all\n", c, s }' "$build/.ninja_log"
 
 echo
+echo "== Build steps by kind (steps, s)"
+# A step's kind from its output: objects of test programs and test
+# helpers apart from the rest, then links and archives.
+awk 'NR > 1 && $4 !~ /_tests\.cmake$/ { d = ($2 - $1) / 1000; o = $4
+  if (o ~ /\.o$/) k = (o ~ /_test|\/testing|test_module|gallery/) ? "test objects" : "library objects"
+  else if (o ~ /\.so$/) k = "module links"
+  else if (o ~ /\.a$/) k = "archives"
+  else if (o ~ /^bin\/|\/fuzz_[a-z_]+$|\/setup_package_picture$/) k = "program links"
+  else k = "other"
+  n[k]++; s[k] += d; all += d }
+  END { for (k in s) printf "%8.1f %4d %s\n", s[k], n[k], k; printf "%8.1f in all\n", all }' \
+  "$build/.ninja_log" | sort -rn
+
+echo
 echo "== Twenty slowest tests (s)"
 grep -E '^ *[0-9]+/[0-9]+ Test +#' "$build/test.log" |
   sed -E 's/^.*Test +#[0-9]+: ([^ ]+) .* ([0-9.]+) sec$/\2 \1/' | sort -rn | sed -n 1,20p

@@ -39,12 +39,17 @@ function(singlefx_plugin)
   endif()
   # The entry and the services are the same in every module of a build
   # variant: compiled once, into an object library that those modules share.
+  # The name is hashed from paths relative to the tree, so it is the same in
+  # every checkout and a cache shared between clones still hits.
   set(services)
+  set(named)
   foreach(src IN LISTS A_SERVICES_SOURCES)
     get_filename_component(src ${src} ABSOLUTE)
     list(APPEND services ${src})
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${src})
+    list(APPEND named ${rel})
   endforeach()
-  string(MD5 key "${core};${skin};${window};${services};${A_LINKS}")
+  string(MD5 key "${core};${skin};${window};${named};${A_LINKS}")
   string(SUBSTRING ${key} 0 12 key)
   set(shared singlefx_entry_${key})
   if(NOT TARGET ${shared})
