@@ -1,5 +1,7 @@
 #include "PreviewBuffer.h"
 
+#include <sys/mman.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -34,7 +36,22 @@ uint8_t* AllocateAligned(int32_t byteSize, int32_t bytesPerSample, void** block)
     size_t size = static_cast<size_t>(byteSize) + 15;
     if (bytesPerSample == 2)
         size &= ~size_t{1};
-    *block = std::calloc(size, 1);
+    // A block of whole huge pages from 2 MiB on: fresh memory otherwise
+    // costs a page fault per 4 KiB, and a buffer of a large image at 1:8
+    // is a few megabytes.
+    constexpr size_t kHugePage = size_t{2} << 20;
+    if (size >= kHugePage) {
+        const size_t rounded = (size + kHugePage - 1) / kHugePage * kHugePage;
+        *block = std::aligned_alloc(kHugePage, rounded);
+        if (!*block)
+            return nullptr;
+#ifdef MADV_HUGEPAGE
+        madvise(*block, rounded, MADV_HUGEPAGE);  // a hint: the block works without it
+#endif
+        std::memset(*block, 0, size);
+    } else {
+        *block = std::calloc(size, 1);
+    }
     if (!*block)
         return nullptr;
     const uintptr_t p = (reinterpret_cast<uintptr_t>(*block) + 15) & ~uintptr_t{15};

@@ -1,8 +1,10 @@
 #include "PreviewBufferPS.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "imaging/hostservices/HostAccessLock.h"
@@ -190,9 +192,9 @@ bool PreviewBufferPS::ReadAveraged(bool selection)
 
     const int32_t channels = selection ? 1 : channels_;
     const int32_t bytes = selection ? 1 : bytesPerSample_;
-    // Column sums of s rows in 32 bits where they fit: the same sums, twice
-    // the samples per vector.
-    const bool narrowSums = int64_t{s} * (bytes == 1 ? 255 : 65535) <= int64_t{UINT32_MAX};
+    // Column sums of s rows, and the sums of s of them, in 32 bits where
+    // they fit: the same sums, twice the samples per vector.
+    const bool narrowSums = int64_t{s} * s * (bytes == 1 ? 255 : 65535) <= int64_t{UINT32_MAX};
     std::vector<uint64_t> sums;
     std::vector<uint32_t> counts;
     std::vector<uint64_t> columnSums;
@@ -234,14 +236,18 @@ bool PreviewBufferPS::ReadAveraged(bool selection)
                         else
                             AddToColumnSums<uint16_t>(line, column, plane, channels, used, perColumnSums);
                     }
-                    // Columns [i * s, (i + 1) * s) of the first `used` fall into pixel i.
+                    // Columns [i * s, (i + 1) * s) of the first `used` fall into pixel i;
+                    // a block's sum fits the column sums' type wherever they are narrow.
+                    using Sum = std::remove_pointer_t<decltype(perColumnSums)>;
                     for (int32_t c = 0; c < channels; ++c) {
                         const auto* perColumn = perColumnSums + int64_t{c} * used;
                         uint64_t* sum = sums.data() + c;
                         for (int32_t u = 0; u < used; sum += channels) {
                             const int32_t end = static_cast<int32_t>(std::min<int64_t>(int64_t{u} + s, used));
+                            Sum block = 0;
                             for (; u < end; ++u)
-                                *sum += perColumn[u];
+                                block += perColumn[u];
+                            *sum += block;
                         }
                     }
                 };
@@ -262,8 +268,12 @@ bool PreviewBufferPS::ReadAveraged(bool selection)
                     for (int32_t c = 0; c < channels; ++c) {
                         const uint64_t n = counts[i];
                         const uint64_t sum = sums[static_cast<size_t>(i) * channels + c];
-                        // The narrow division where both fit: the same quotient, far fewer cycles.
-                        const uint64_t mean = n == 0 ? 0 : sum <= UINT32_MAX ? uint32_t(sum) / uint32_t(n) : sum / n;
+                        // A shift for a count that is a power of two, the narrow division
+                        // where both fit: the same quotient, far fewer cycles.
+                        const uint64_t mean = n == 0                 ? 0
+                                              : (n & (n - 1)) == 0   ? sum >> std::countr_zero(n)
+                                              : sum <= UINT32_MAX    ? uint32_t(sum) / uint32_t(n)
+                                                                     : sum / n;
                         StoreSample(out + int64_t{i} * pixelStride_ + int64_t{c} * channelStride_, bytes,
                                     static_cast<uint32_t>(mean));
                     }
