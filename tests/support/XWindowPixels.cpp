@@ -11,6 +11,7 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 
@@ -100,6 +101,29 @@ bool CopyRootPixels(Display* server, int left, int top, int width, int height, u
     MaskShape(shot->red_mask, &rs, &rb);
     MaskShape(shot->green_mask, &gs, &gb);
     MaskShape(shot->blue_mask, &bs, &bb);
+    // The common 24-bit screen, 32 bits a pixel in this machine's byte order:
+    // read straight from the rows, not a call per pixel (a whole screen is
+    // millions of them).
+    const bool littleEndian = [] {
+        const uint16_t one = 1;
+        return *reinterpret_cast<const uint8_t*>(&one) == 1;
+    }();
+    if (shot->bits_per_pixel == 32 && shot->byte_order == (littleEndian ? LSBFirst : MSBFirst) && rb == 8 &&
+        gb == 8 && bb == 8) {
+        for (int row = 0; row < height; ++row) {
+            const auto* from = reinterpret_cast<const uint32_t*>(shot->data + static_cast<size_t>(row) *
+                                                                                  static_cast<size_t>(shot->bytes_per_line));
+            uint8_t* to = out + static_cast<size_t>(row) * stride * 3;
+            for (int col = 0; col < width; ++col) {
+                const uint32_t pixel = from[col];
+                *to++ = static_cast<uint8_t>(pixel >> rs);
+                *to++ = static_cast<uint8_t>(pixel >> gs);
+                *to++ = static_cast<uint8_t>(pixel >> bs);
+            }
+        }
+        XDestroyImage(shot);
+        return true;
+    }
     for (int row = 0; row < height; ++row) {
         uint8_t* to = out + static_cast<size_t>(row) * stride * 3;
         for (int col = 0; col < width; ++col) {

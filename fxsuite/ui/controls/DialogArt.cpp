@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace fxsuite {
 
@@ -68,6 +70,13 @@ XpmText DrawDialogButtonSkin(int kind, DialogSkinPiece piece, int state)
     state = std::clamp(state, 0, 9);
     if (state % 5 == 3)
         --state;  // hot-down is down
+    // Every button of a kind draws the same pieces (thirty a button, a dialog
+    // has many): each is drawn once and kept. Buttons are made on the GUI
+    // thread only.
+    static std::map<std::tuple<int, DialogSkinPiece, int>, XpmText> drawn;
+    const auto key = std::make_tuple(kind, piece, state);
+    if (const auto found = drawn.find(key); found != drawn.end())
+        return found->second;
     const int h = DialogButtonSkinHeight(kind), w = EdgeWidth(kind, piece);
     const SkinLook look = LookOf(kind, state);
     // Kind 0 stands a little inside its height, the others fill it.
@@ -89,7 +98,7 @@ XpmText DrawDialogButtonSkin(int kind, DialogSkinPiece piece, int state)
         art.RoundCorners(3, true, false, true, false, look.outside);
     if (piece == DialogSkinPiece::kRight && inset == 0)
         art.RoundCorners(3, false, true, false, true, look.outside);
-    return art.Text();
+    return drawn.emplace(key, art.Text()).first->second;
 }
 
 XpmText DrawDialogBarBackground(int height)

@@ -60,11 +60,15 @@ TEST_F(ScrollAndFoldInputTest, DraggingTheThumbAndClickingTheTrackScrollTheConte
     const ScrollBarModel& m = bar->Model();
     const wxPoint thumb(9, m.ThumbTop() + m.ThumbHeight() / 2);
     ASSERT_TRUE(RealDrag(bar, thumb, thumb + wxPoint(0, 400)));
-    ASSERT_TRUE(WaitUntil([&] { return !bar->HasCapture() && fold->GetViewStartY() == bar->GetThumbPosition(); }));
+    // The view follows the thumb through queued scroll events: wait for it
+    // to reach the end, not only for the bar to let go.
+    const auto end = [&] { return fold->GetScrollRange(wxVERTICAL) - fold->GetScrollThumb(wxVERTICAL); };
+    ASSERT_TRUE(WaitUntil([&] {
+        return !bar->HasCapture() && fold->GetViewStartY() == bar->GetThumbPosition() && fold->GetViewStartY() == end();
+    }, 10000)) << "view at " << fold->GetViewStartY() << ", thumb at " << bar->GetThumbPosition();
     WaitUntilIdle();
-    const int end = fold->GetScrollRange(wxVERTICAL) - fold->GetScrollThumb(wxVERTICAL);
-    EXPECT_GT(end, 0);
-    EXPECT_EQ(fold->GetViewStartY(), end);
+    EXPECT_GT(end(), 0);
+    EXPECT_EQ(fold->GetViewStartY(), end());
 
     Park();
     ASSERT_TRUE(RealClick(bar, wxPoint(9, 10)));

@@ -2,6 +2,7 @@
 
 #include "GuiHarness.h"
 
+#include <wx/eventfilter.h>
 #include <wx/utils.h>
 
 #include <cerrno>
@@ -191,11 +192,46 @@ bool RealClick(wxWindow* window, const wxPoint& point, int modifiers, int button
     return Xdotool(args);
 }
 
+namespace {
+
+// Counts the left button's presses and releases as the program's windows
+// handle them, wherever they land.
+class LeftButtonSeen : public wxEventFilter {
+public:
+    LeftButtonSeen() { wxEvtHandler::AddFilter(this); }
+    ~LeftButtonSeen() override { wxEvtHandler::RemoveFilter(this); }
+    LeftButtonSeen(const LeftButtonSeen&) = delete;
+    LeftButtonSeen& operator=(const LeftButtonSeen&) = delete;
+
+    int FilterEvent(wxEvent& event) override
+    {
+        const wxEventType type = event.GetEventType();
+        if (type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK)
+            ++downs;
+        else if (type == wxEVT_LEFT_UP)
+            ++ups;
+        return Event_Skip;
+    }
+
+    int downs = 0;
+    int ups = 0;
+};
+
+}  // namespace
+
 bool RealDrag(wxWindow* window, const wxPoint& from, const wxPoint& to, int steps)
 {
     // Fixed on screen from the start: the window may move while dragged.
     const wxPoint start = window->ClientToScreen(from), end = window->ClientToScreen(to);
+    // xdotool returns once the server has the input, not once the program
+    // has handled it: under load the press or the release may still be on
+    // its way, and a caller's wait whose condition already holds before the
+    // drag (nothing captured, nothing moved) would end at once. So each
+    // button change is waited for until a window of the program has had it.
+    LeftButtonSeen seen;
     if (!RealMoveTo(start) || !RealLeftButton(true))
+        return false;
+    if (!WaitUntil([&seen] { return seen.downs > 0; }, 10000))
         return false;
     WaitUntilIdle();
     for (int i = 1; i <= steps; ++i) {
@@ -203,7 +239,9 @@ bool RealDrag(wxWindow* window, const wxPoint& from, const wxPoint& to, int step
             return false;
         WaitUntilIdle();
     }
-    const bool released = RealLeftButton(false);
+    if (!RealLeftButton(false))
+        return false;
+    const bool released = WaitUntil([&seen] { return seen.ups > 0; }, 10000);
     WaitUntilIdle();
     return released;
 }

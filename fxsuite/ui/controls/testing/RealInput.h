@@ -52,7 +52,8 @@ bool RealLeftButton(bool down);
 // A click of the button (1 left, 3 right) at the point of the client area,
 // with the modifiers (wxMOD_CONTROL, wxMOD_SHIFT) held down around it.
 bool RealClick(wxWindow* window, const wxPoint& point, int modifiers = wxMOD_NONE, int button = 1);
-// Press at from, move in steps to to, release there (client coordinates).
+// Press at from, move in steps to to, release there (client coordinates);
+// returns once the program has handled the release.
 bool RealDrag(wxWindow* window, const wxPoint& from, const wxPoint& to, int steps = 5);
 bool RealType(const std::string& text);
 // Key names as xdotool knows them: "Return", "Tab", "ctrl+v".

@@ -129,7 +129,6 @@ TEST_F(AllPanelsTest, EveryEffectBuildsItsPanelWithItsBindings)
     EffectRegistrar registrar(ModuleEffectRegistrations());
     IPMHostFilterRegistry registry(nullptr, &params, IPMSize{640, 480}, IPMRect{0, 0, 640, 480}, 3);
     ASSERT_EQ(registry.LoadModule("", true), IPMHostFilterRegistry::kLoaded);
-    registry.LoadModuleTexts("");
     std::vector<wxString> filters;
     registry.ListFilterNames(&filters);
     ASSERT_FALSE(filters.empty());

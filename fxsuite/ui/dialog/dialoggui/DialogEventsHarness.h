@@ -298,7 +298,6 @@ protected:
                                            IPMRect{0, 0, dialoggui::kImageWidth, dialoggui::kImageHeight},
                                            r.imageMode);
             ASSERT_EQ(registry.LoadModule("", true), IPMHostFilterRegistry::kLoaded);
-            registry.LoadModuleTexts("");
             auto* dialog = new IPMHostDialog(nullptr, &params, &r, &registry);
             result = ShowWithSteps(*dialog, [&steps, dialog, &params] { steps(*dialog, params); }, run.guardMillis);
             Log().OpenLatch();

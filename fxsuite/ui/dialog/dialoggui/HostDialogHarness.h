@@ -148,7 +148,6 @@ protected:
             IPMHostFilterRegistry registry(&r, &params, IPMSize{kImageWidth, kImageHeight},
                                            IPMRect{0, 0, kImageWidth, kImageHeight}, r.imageMode);
             ASSERT_EQ(registry.LoadModule("", true), IPMHostFilterRegistry::kLoaded);
-            registry.LoadModuleTexts("");
             if (setup.warning)
                 wxTheApp->CallAfter([&setup] {
                     if (MessageDialog* box = OpenMessageBox())
