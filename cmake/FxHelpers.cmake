@@ -71,6 +71,7 @@ function(fx_test)
     set(labels gui)
   endif()
   set(args)
+  fx_test_cost(${A_NAME} cost)
   if(A_GUI_FILTER)
     set(args --gtest_filter=-${A_GUI_FILTER})
     gtest_discover_tests(${A_NAME} TEST_FILTER "${A_GUI_FILTER}" TEST_PREFIX "${A_PREFIX}"
@@ -81,13 +82,34 @@ function(fx_test)
     math(EXPR last "${A_SHARDS} - 1")
     foreach(i RANGE ${last})
       add_test(NAME ${name}/${i} COMMAND ${A_NAME} ${args})
-      set_tests_properties(${name}/${i} PROPERTIES LABELS "${labels}"
+      set_tests_properties(${name}/${i} PROPERTIES LABELS "${labels}" COST "${cost}"
         ENVIRONMENT "GTEST_TOTAL_SHARDS=${A_SHARDS};GTEST_SHARD_INDEX=${i}")
     endforeach()
   else()
     add_test(NAME ${name} COMMAND ${A_NAME} ${args})
-    set_tests_properties(${name} PROPERTIES LABELS "${labels}")
+    set_tests_properties(${name} PROPERTIES LABELS "${labels}" COST "${cost}")
   endif()
+endfunction()
+
+# Seconds an entry of these programs takes, roughly, in a sanitized build.
+# ctest starts the costliest entries first; in a fresh build folder it has
+# no timings of its own yet and would start them in the order they were
+# declared, so one of them could start last and hold up the end of the run.
+set(FX_TEST_COSTS
+  fxsuite_imaging_pixels_test=20 fx_e2e_test=16 fxsuite_ui_host_dialog_gui_test=14
+  fuzz_seeds_modules=15 fxsuite_descriptors_e2e_test=14 fxsuite_effects_film_test=13
+  fxsuite_ui_preview_gui_test=12 fxhost_core_test=12 fxsuite_ui_dialog_builder_gui_test=10
+  fxsuite_ui_host_dialog_realinput_test=9)
+
+# fx_test_cost(<program> <out-var>): the program's entry in FX_TEST_COSTS, or 0.
+function(fx_test_cost program out)
+  set(cost 0)
+  foreach(entry IN LISTS FX_TEST_COSTS)
+    if(entry MATCHES "^${program}=(.*)$")
+      set(cost ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  set(${out} ${cost} PARENT_SCOPE)
 endfunction()
 
 # fx_test_path(<target> <macro> <folder>): the test program's macro names
