@@ -59,6 +59,9 @@ TEST_F(ScrollAndFoldInputTest, DraggingTheThumbAndClickingTheTrackScrollTheConte
 
     const ScrollBarModel& m = bar->Model();
     const wxPoint thumb(9, m.ThumbTop() + m.ThumbHeight() / 2);
+    // The bar sees the pointer arrive before the press: a press sent right
+    // after the pointer jumped was seen to miss the thumb on two busy cores.
+    ASSERT_TRUE(RealMove(bar, thumb));
     ASSERT_TRUE(RealDrag(bar, thumb, thumb + wxPoint(0, 400)));
     // The view follows the thumb through queued scroll events: wait for it
     // to reach the end, not only for the bar to let go.
