@@ -53,11 +53,7 @@ pin cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFX_SANITIZE=ON -D
 pin cmake --build "$build" -j "$jobs" >"$build/build.log"
 t1=$(now)
 
-# Freed blocks are held back 16 MiB deep (not 256 MiB) before reuse: a use
-# after free is still caught within 16 MiB of later frees, and each test
-# process touches far fewer fresh pages, which cost most of the run time
-# here. Freed pages stay with the process rather than going back to the
-# system and being faulted in again.
+# The sanitizer settings of scripts/test.sh (the reasons are given there).
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:quarantine_size_mb=16:allocator_release_to_os_interval_ms=-1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/cmake/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}

@@ -1,8 +1,9 @@
 // Questions to the X server asked in the test process: what a window or a
 // part of the screen shows (one image request, in place of starting
-// ImageMagick's import for every look) and which windows are shown under a name (a walk of the window tree,
-// in place of starting xdotool each time a wait polls for a window: the
-// polls while a sanitized dialog starts cost more than the X server itself).
+// ImageMagick's import for every look) and which windows are shown under a
+// name (a walk of the window tree, in place of starting xdotool each time a
+// wait polls for a window: the polls while a sanitized dialog starts cost
+// more than the X server itself).
 // Xlib's macros (None, Bool, Status) clash with other headers, so this file
 // compiles on its own.
 #include "XSession.h"
@@ -11,6 +12,7 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -104,10 +106,7 @@ bool CopyRootPixels(Display* server, int left, int top, int width, int height, u
     // The common 24-bit screen, 32 bits a pixel in this machine's byte order:
     // read straight from the rows, not a call per pixel (a whole screen is
     // millions of them).
-    const bool littleEndian = [] {
-        const uint16_t one = 1;
-        return *reinterpret_cast<const uint8_t*>(&one) == 1;
-    }();
+    constexpr bool littleEndian = std::endian::native == std::endian::little;
     if (shot->bits_per_pixel == 32 && shot->byte_order == (littleEndian ? LSBFirst : MSBFirst) && rb == 8 &&
         gb == 8 && bb == 8) {
         for (int row = 0; row < height; ++row) {

@@ -1,12 +1,11 @@
 #include "PreviewBuffer.h"
 
-#include <sys/mman.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <limits>
 
+#include "fxcommon/HugePageBlock.h"
 #include "imaging/hostservices/ColourConverter.h"
 #include "PreviewBufferLink.h"
 
@@ -36,19 +35,12 @@ uint8_t* AllocateAligned(int32_t byteSize, int32_t bytesPerSample, void** block)
     size_t size = static_cast<size_t>(byteSize) + 15;
     if (bytesPerSample == 2)
         size &= ~size_t{1};
-    // A block of whole huge pages from 2 MiB on: fresh memory otherwise
-    // costs a page fault per 4 KiB, and a buffer of a large image at 1:8
-    // is a few megabytes.
-    constexpr size_t kHugePage = size_t{2} << 20;
-    if (size >= kHugePage) {
-        const size_t rounded = (size + kHugePage - 1) / kHugePage * kHugePage;
-        *block = std::aligned_alloc(kHugePage, rounded);
-        if (!*block)
-            return nullptr;
-#ifdef MADV_HUGEPAGE
-        madvise(*block, rounded, MADV_HUGEPAGE);  // a hint: the block works without it
-#endif
-        std::memset(*block, 0, size);
+    // Huge pages from 2 MiB on: a buffer of a large image at 1:8 is a few
+    // megabytes, and fresh memory costs a page fault per 4 KiB.
+    if (size >= fxcommon::kHugePageBytes) {
+        *block = fxcommon::AllocateHugePageBlock(size, fxcommon::kHugePageBytes);
+        if (*block)
+            std::memset(*block, 0, size);
     } else {
         *block = std::calloc(size, 1);
     }
