@@ -9,10 +9,18 @@
 # builds the modules and the tests on the sharpening framework; the effects
 # page still links their *Effect.cpp files in the general build.
 #
-# With tests, each plug-in's objects are linked again as the test-only
+# With tests, each plug-in's objects can be linked again as the test-only
 # sfxtest_<plugin>_window with the test module's scripted window services, so
 # the end-to-end tests can drive its dialog; the shipped modules read no test
-# switches.
+# switches. Those modules are left out of the default build: the end-to-end
+# program depends on the ones its window cases drive (tests/e2e).
+#
+# A family's kernel tests on the general framework are compiled into the
+# object library singlefx_<NAME>_test_objects and linked, with every other
+# such family's, into the one program singlefx_effects_test
+# (singlefx/effects/CMakeLists.txt): each program was a link of its own for
+# a run of a tenth of a second. Sharpening's tests, on the sharpening
+# framework, stay a program of their own.
 #
 # Only the *Effect.cpp sources depend on the plug-in; the family's other
 # sources are compiled once and shared by its modules. On the general
@@ -124,13 +132,29 @@ const EffectModule& ThisEffect() { return ThisEffect_${plugin}(); }
       singlefx_doc_effect(${plugin} ${doc_sources} LINKS ${doc_links})
     endif()
     if(FX_TESTS AND TARGET singlefx_platform_wx AND EXISTS ${scripted})
-      singlefx_plugin(NAME sfxtest_${plugin}_window ${variant} TEST_ONLY EFFECT_SOURCES ${effect_sources}
+      set(window sfxtest_${plugin}_window)
+      singlefx_plugin(NAME ${window} ${variant} TEST_ONLY EFFECT_SOURCES ${effect_sources}
         SERVICES_SOURCES ${scripted} LINKS ${kit} singlefx_platform_wx)
-      set_property(GLOBAL APPEND PROPERTY SINGLEFX_EFFECT_PLUGINS sfxtest_${plugin}_window)
+      # Built only for a test that depends on it by name.
+      if(TARGET ${window})
+        set_target_properties(${window} PROPERTIES EXCLUDE_FROM_ALL ON)
+        get_property(test_modules GLOBAL PROPERTY FX_TEST_MODULES)
+        list(REMOVE_ITEM test_modules ${window})
+        set_property(GLOBAL PROPERTY FX_TEST_MODULES ${test_modules})
+      endif()
     endif()
   endforeach()
-  if(FX_TESTS AND A_TESTS)
+  if(FX_TESTS AND A_TESTS AND A_SHARPENING)
     fx_test(NAME singlefx_${A_NAME}_test SOURCES ${A_TESTS} LINKS ${kit} ${A_TEST_LINKS})
     target_include_directories(singlefx_${A_NAME}_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  elseif(FX_TESTS AND A_TESTS)
+    # Compiled as fx_test compiles a program's sources (the same units), so
+    # the objects are those a program of the family's own would have.
+    set(test_objects singlefx_${A_NAME}_test_objects)
+    fx_unity_sources(singlefx_${A_NAME}_test units ${A_TESTS})
+    add_library(${test_objects} OBJECT ${units})
+    target_include_directories(${test_objects} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(${test_objects} PRIVATE ${kit} ${A_TEST_LINKS} fx_testsupport GTest::gtest GTest::gmock)
+    set_property(GLOBAL APPEND PROPERTY SINGLEFX_FAMILY_TESTS ${test_objects})
   endif()
 endfunction()
