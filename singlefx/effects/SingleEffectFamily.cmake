@@ -148,13 +148,23 @@ const EffectModule& ThisEffect() { return ThisEffect_${plugin}(); }
     fx_test(NAME singlefx_${A_NAME}_test SOURCES ${A_TESTS} LINKS ${kit} ${A_TEST_LINKS})
     target_include_directories(singlefx_${A_NAME}_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   elseif(FX_TESTS AND A_TESTS)
-    # Compiled as fx_test compiles a program's sources (the same units), so
-    # the objects are those a program of the family's own would have.
-    set(test_objects singlefx_${A_NAME}_test_objects)
-    fx_unity_sources(singlefx_${A_NAME}_test units ${A_TESTS})
-    add_library(${test_objects} OBJECT ${units})
-    target_include_directories(${test_objects} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-    target_link_libraries(${test_objects} PRIVATE ${kit} ${A_TEST_LINKS} fx_testsupport GTest::gtest GTest::gmock)
-    set_property(GLOBAL APPEND PROPERTY SINGLEFX_FAMILY_TESTS ${test_objects})
+    singlefx_family_tests(singlefx_${A_NAME}_test SOURCES ${A_TESTS} LINKS ${kit} ${A_TEST_LINKS})
   endif()
+endfunction()
+
+# singlefx_family_tests(<name> SOURCES <files...> LINKS <libs...>)
+#
+# Tests on the general framework for singlefx_effects_test, compiled into
+# the object library <name>_objects as fx_test would compile a program
+# <name> (the same units, so the same objects), with the folder's headers.
+function(singlefx_family_tests name)
+  cmake_parse_arguments(A "" "" "SOURCES;LINKS" ${ARGN})
+  if(NOT FX_TESTS)
+    return()
+  endif()
+  fx_unity_sources(${name} units ${A_SOURCES})
+  add_library(${name}_objects OBJECT ${units})
+  target_include_directories(${name}_objects PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name}_objects PRIVATE ${A_LINKS} fx_testsupport GTest::gtest GTest::gmock)
+  set_property(GLOBAL APPEND PROPERTY SINGLEFX_FAMILY_TESTS ${name}_objects)
 endfunction()
