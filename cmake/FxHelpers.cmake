@@ -32,7 +32,7 @@ function(fx_component)
 endfunction()
 
 # fx_test(NAME <exe> SOURCES <files...> [LINKS <libs...>] [GUI] [GUI_FILTER <pattern>]
-#         [PER_CASE] [PREFIX <prefix>] [SHARDS <n>])
+#         [PER_CASE] [PREFIX <prefix>] [SHARDS <n>] [GUI_SHARDS <n>])
 #
 # One CTest entry per program: starting a process under the sanitizers costs
 # more than most cases, and GoogleTest names every failing case in the
@@ -42,17 +42,19 @@ endfunction()
 # PER_CASE gives each case of a GUI program an entry of its own (a fresh
 # process, its own time limit and its own retry), for tests that start
 # programs on X servers of their own and mostly wait on them; the cases
-# matching GUI_FILTER always have one. PREFIX tells apart the entries of two
-# builds of the same tests. SHARDS splits a long program into n entries
-# (GoogleTest sharding), so it runs beside the others and each entry stays
-# well within its time limit.
+# matching GUI_FILTER have one unless GUI_SHARDS groups them into n entries
+# <exe>_windows/<i> (for cases whose windows live in child processes or
+# private servers, so they need no fresh test process). PREFIX tells apart
+# the entries of two builds of the same tests. SHARDS splits a long program
+# into n entries (GoogleTest sharding), so it runs beside the others and
+# each entry stays well within its time limit.
 #
 # The sources are compiled in units of up to FX_TEST_UNITY_BATCH files
 # (fx_unity_sources), so file-local names must be unique per program. Paths the tests need at run time
 # come from fxtest::RuntimePath() (tests/support/FxTestPaths.h), never from
 # compile definitions, so the objects do not depend on where the tree is.
 function(fx_test)
-  cmake_parse_arguments(A "GUI;PER_CASE" "NAME;GUI_FILTER;PREFIX;SHARDS" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(A "GUI;PER_CASE" "NAME;GUI_FILTER;PREFIX;SHARDS;GUI_SHARDS" "SOURCES;LINKS" ${ARGN})
   if(NOT FX_TESTS)
     return()
   endif()
@@ -74,20 +76,31 @@ function(fx_test)
   fx_test_cost(${A_NAME} cost)
   if(A_GUI_FILTER)
     set(args --gtest_filter=-${A_GUI_FILTER})
-    gtest_discover_tests(${A_NAME} TEST_FILTER "${A_GUI_FILTER}" TEST_PREFIX "${A_PREFIX}"
-      PROPERTIES LABELS gui
-      DISCOVERY_TIMEOUT 60)
+    if(A_GUI_SHARDS)
+      fx_test_entries(${name}_windows ${A_NAME} "${A_GUI_SHARDS}" gui "${cost}" --gtest_filter=${A_GUI_FILTER})
+    else()
+      gtest_discover_tests(${A_NAME} TEST_FILTER "${A_GUI_FILTER}" TEST_PREFIX "${A_PREFIX}"
+        PROPERTIES LABELS gui
+        DISCOVERY_TIMEOUT 60)
+    endif()
   endif()
-  if(A_SHARDS GREATER 1)
-    math(EXPR last "${A_SHARDS} - 1")
+  fx_test_entries(${name} ${A_NAME} "${A_SHARDS}" "${labels}" "${cost}" ${args})
+endfunction()
+
+# fx_test_entries(<entry> <program> <shards> <labels> <cost> <args...>): one
+# entry running the program, or <entry>/<i> for i below <shards> when that
+# is over 1, each running its share of the cases (GoogleTest sharding).
+function(fx_test_entries entry program shards labels cost)
+  if(shards GREATER 1)
+    math(EXPR last "${shards} - 1")
     foreach(i RANGE ${last})
-      add_test(NAME ${name}/${i} COMMAND ${A_NAME} ${args})
-      set_tests_properties(${name}/${i} PROPERTIES LABELS "${labels}" COST "${cost}"
-        ENVIRONMENT "GTEST_TOTAL_SHARDS=${A_SHARDS};GTEST_SHARD_INDEX=${i}")
+      add_test(NAME ${entry}/${i} COMMAND ${program} ${ARGN})
+      set_tests_properties(${entry}/${i} PROPERTIES LABELS "${labels}" COST "${cost}"
+        ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i}")
     endforeach()
   else()
-    add_test(NAME ${name} COMMAND ${A_NAME} ${args})
-    set_tests_properties(${name} PROPERTIES LABELS "${labels}" COST "${cost}")
+    add_test(NAME ${entry} COMMAND ${program} ${ARGN})
+    set_tests_properties(${entry} PROPERTIES LABELS "${labels}" COST "${cost}")
   endif()
 endfunction()
 

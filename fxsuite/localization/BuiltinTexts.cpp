@@ -2,22 +2,29 @@
 
 #include "LocalizationTable.h"
 
+#include <cstring>
 #include <utility>
 
 namespace fxsuite {
 
 namespace {
 
+// Every module start builds these texts: plain runs are appended whole
+// rather than a character at a time.
 void AppendEscaped(std::string& out, const char* text)
 {
-    for (const char* p = text; *p; ++p) {
+    for (const char* p = text; *p;) {
+        const std::size_t plain = std::strcspn(p, "&<>\"");
+        out.append(p, plain);
+        p += plain;
         switch (*p) {
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;
         case '>': out += "&gt;"; break;
         case '"': out += "&quot;"; break;
-        default: out.push_back(*p); break;
+        default: return;
         }
+        ++p;
     }
 }
 

@@ -71,14 +71,22 @@ std::string SymbolizeReport(const std::string& text)
     if (wanted.empty())
         return text;
 
-    // "function\nfile:line\n" per address, from binutils.
+    // "function\nfile:line\n" per address. LLVM's addr2line reads a large
+    // test program's line tables in a fraction of the time binutils' takes;
+    // binutils' answers where it is missing.
     std::map<std::pair<std::string, std::string>, std::string> where;
     for (const auto& [module, offsets] : wanted) {
         if (!std::filesystem::exists(module))
             continue;
-        std::vector<std::string> args = {"addr2line", "-f", "-C", "-e", module};
+        std::vector<std::string> args = {"", "-f", "-C", "-e", module};
         args.insert(args.end(), offsets.begin(), offsets.end());
-        const ProgramResult run = RunProgram(args, {}, std::filesystem::temp_directory_path(), true);
+        ProgramResult run;
+        for (const char* tool : {"llvm-addr2line", "addr2line"}) {
+            args[0] = tool;
+            run = RunProgram(args, {}, std::filesystem::temp_directory_path(), true);
+            if (run.exitCode == 0)
+                break;
+        }
         if (run.exitCode != 0)
             continue;
         std::istringstream answer(run.output);
