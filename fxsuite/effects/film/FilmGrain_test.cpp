@@ -148,11 +148,13 @@ TEST_F(FilmGrainTest, TilesJoinWithoutSeams)
         Set("popup", size);
         ASSERT_EQ(Update(), 0);
         for (int32_t bytes : {1, 2}) {
-            ImagePtr src = MakeImage(kIPMImageRGB, bytes, 45, 38);
+            // Wider than the coarse blur's reach; each tiling leaves partial
+            // tiles at the right and bottom edges.
+            ImagePtr src = MakeImage(kIPMImageRGB, bytes, 29, 23);
             FillRandom(src.get(), 9, bytes == 1 ? 255 : 65535);
-            const ImagePtr whole = RenderTiled(src.get(), bytes, 45, 38);
-            for (const auto& [w, h] : {std::pair{7, 5}, std::pair{16, 16}, std::pair{13, 38}, std::pair{1, 1}})
-                EXPECT_TRUE(SameSamples(whole.get(), RenderTiled(src.get(), bytes, w, h).get(), {0, 0, 45, 38}, 3))
+            const ImagePtr whole = RenderTiled(src.get(), bytes, 29, 23);
+            for (const auto& [w, h] : {std::pair{7, 5}, std::pair{16, 16}, std::pair{13, 23}, std::pair{1, 1}})
+                EXPECT_TRUE(SameSamples(whole.get(), RenderTiled(src.get(), bytes, w, h).get(), {0, 0, 29, 23}, 3))
                     << "size " << size << ", " << bytes << " bytes, tiles " << w << "x" << h;
         }
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "testing/TestImages.h"
@@ -153,11 +154,14 @@ TEST(IPMImageTest, BufferImageRowsArePaddedAndAligned)
         EXPECT_EQ(image->rects[0].x, c.rect.x);
         EXPECT_EQ(image->rects[0].w, c.rect.w);
         EXPECT_EQ(reinterpret_cast<uintptr_t>(image->data[0]) % 16, 0u);
-        // Every sample of every plane is writable (ASan checks the bounds).
+        // Every sample of every plane is writable (ASan checks the bounds of
+        // each row's write as a whole).
         for (int32_t k = 0; k < ref.channels; ++k)
-            for (int32_t y = c.rect.y; y < c.rect.y + c.rect.h; ++y)
-                for (int32_t x = c.rect.x; x < c.rect.x + c.rect.w; ++x)
-                    SetSample(image.get(), x, y, k, 0xffff);
+            for (int32_t y = c.rect.y; y < c.rect.y + c.rect.h; ++y) {
+                uint8_t* first = SampleAddress(image.get(), c.rect.x, y, k);
+                uint8_t* last = SampleAddress(image.get(), c.rect.x + c.rect.w - 1, y, k);
+                std::memset(first, 0xff, static_cast<size_t>(last - first) + c.bps);
+            }
     }
     // Samples of 4 bytes (a 96-bit reference) are not supported.
     IPMImage ref{};

@@ -96,19 +96,25 @@ void WriteAndCheck(int32_t x, int32_t n, bool bulk, Path path)
         }
         EXPECT_EQ(writer.Finish(), 0);
     }
+    // The whole canvas as it must be, compared at once; only a mismatch walks
+    // the bytes to name the first one that differs.
+    uint8_t want[3 * kPlaneStride];
+    std::memset(want, kGuard, sizeof want);
+    for (int32_t k = 0; k < Planes; ++k)
+        for (int32_t y = 0; y < 2; ++y)
+            for (int32_t i = 0; i < n; ++i) {
+                const Sample s = Expected<Sample>(x + i, y, k);
+                std::memcpy(want + k * kPlaneStride + y * kRowStride + (x + i) * bps, &s, bps);
+            }
+    if (std::memcmp(canvas.mem, want, sizeof want) == 0)
+        return;
     for (int32_t k = 0; k < 3; ++k)
         for (int32_t y = 0; y < 2; ++y)
             for (int32_t b = 0; b < kRowStride; ++b) {
-                const uint8_t got = canvas.mem[k * kPlaneStride + y * kRowStride + b];
-                const int32_t sx = b / bps;
-                uint8_t want = kGuard;
-                if (k < Planes && sx >= x && sx < x + n) {
-                    const Sample s = Expected<Sample>(sx, y, k);
-                    want = reinterpret_cast<const uint8_t*>(&s)[b % bps];
-                }
-                ASSERT_EQ(got, want) << "kind " << KindOf(path) << " planes " << Planes << " bps " << bps << " x " << x
-                                     << " n " << n << " bulk " << bulk << " plane " << k << " row " << y << " byte "
-                                     << b;
+                const int32_t at = k * kPlaneStride + y * kRowStride + b;
+                ASSERT_EQ(canvas.mem[at], want[at])
+                    << "kind " << KindOf(path) << " planes " << Planes << " bps " << bps << " x " << x << " n " << n
+                    << " bulk " << bulk << " plane " << k << " row " << y << " byte " << b;
             }
 }
 

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace fxsuite {
@@ -95,7 +95,16 @@ BitmapImage ReadXpm(XpmLines lines)
     if (lines.size() < 1 + static_cast<size_t>(colours) + static_cast<size_t>(height))
         return {};
 
-    std::map<std::string, Colour> palette;
+    // A pixel's characters (at most four, none of them NUL) packed into one
+    // number: every picture is read whole at each dialog build, so the
+    // lookup per pixel is most of the reading.
+    const auto keyAt = [cpp](const char* p) {
+        uint32_t key = 0;
+        for (int i = 0; i < cpp; ++i)
+            key |= uint32_t{static_cast<unsigned char>(p[i])} << (8 * i);
+        return key;
+    };
+    std::unordered_map<uint32_t, Colour> palette;
     for (int i = 0; i < colours; ++i) {
         const char* line = lines[1 + static_cast<size_t>(i)];
         if (!line || std::strlen(line) < static_cast<size_t>(cpp))
@@ -103,33 +112,41 @@ BitmapImage ReadXpm(XpmLines lines)
         const std::optional<Colour> colour = ParseColourLine(line + cpp);
         if (!colour)
             return {};
-        palette[std::string(line, static_cast<size_t>(cpp))] = *colour;
+        palette[keyAt(line)] = *colour;
     }
 
     std::vector<const Colour*> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
     bool anyNone = false;
+    uint32_t lastKey = 0;
+    const Colour* last = nullptr;
     for (int y = 0; y < height; ++y) {
         const char* row = lines[1 + static_cast<size_t>(colours) + static_cast<size_t>(y)];
         if (!row || std::strlen(row) < static_cast<size_t>(width) * static_cast<size_t>(cpp))
             return {};
         for (int x = 0; x < width; ++x) {
-            const auto found = palette.find(std::string(row + static_cast<size_t>(x) * cpp, static_cast<size_t>(cpp)));
-            if (found == palette.end())
-                return {};
-            anyNone = anyNone || found->second.none;
-            pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = &found->second;
+            const uint32_t key = keyAt(row + static_cast<size_t>(x) * cpp);
+            if (!last || key != lastKey) {
+                const auto found = palette.find(key);
+                if (found == palette.end())
+                    return {};
+                last = &found->second;
+                lastKey = key;
+                anyNone = anyNone || last->none;
+            }
+            pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = last;
         }
     }
 
     const int channels = anyNone ? 4 : 3;
-    std::vector<uint8_t> bytes;
-    bytes.reserve(pixels.size() * static_cast<size_t>(channels));
+    std::vector<uint8_t> bytes(pixels.size() * static_cast<size_t>(channels));
+    uint8_t* out = bytes.data();
     for (const Colour* c : pixels) {
-        bytes.push_back(c->r);
-        bytes.push_back(c->g);
-        bytes.push_back(c->b);
+        out[0] = c->r;
+        out[1] = c->g;
+        out[2] = c->b;
         if (anyNone)
-            bytes.push_back(c->none ? 0 : 255);
+            out[3] = c->none ? 0 : 255;
+        out += channels;
     }
     return BitmapImage(width, height, channels, std::move(bytes));
 }

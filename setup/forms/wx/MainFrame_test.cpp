@@ -6,6 +6,7 @@
 #include "ProgressDialog.h"
 #include "ScanDialog.h"
 #include "TempTree.h"
+#include "XSession.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <wx/weakref.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -81,15 +83,10 @@ void Choose(wxRadioButton* radio)
     radio->GetEventHandler()->ProcessEvent(event);
 }
 
-// Saves what a window shows on the screen as a PNG for review. The screen
-// is read by ImageMagick's import: a screen device context of the toolkit
-// returns stale contents under Xvfb.
-bool HaveScreenReader()
-{
-    const char* const argv[] = {"import", "-version", nullptr};
-    return wxExecute(argv, wxEXEC_SYNC | wxEXEC_NODISABLE) == 0;
-}
-
+// Saves what a window shows on the screen as a PNG for review. The X
+// server's root window is read in this process (a screen device context of
+// the toolkit returns stale contents under Xvfb), rather than by a reader
+// program forked from this large process for every picture.
 void Screenshot(wxWindow* window, const std::string& name)
 {
     window->Raise();
@@ -97,11 +94,12 @@ void Screenshot(wxWindow* window, const std::string& name)
     const wxRect rect = window->GetScreenRect();
     const fs::path folder = fs::path(FX_BIN_DIR).parent_path() / "screenshots" / "setup";
     fs::create_directories(folder);
-    const std::string crop = std::to_string(rect.width) + "x" + std::to_string(rect.height) + "+" +
-                             std::to_string(rect.x) + "+" + std::to_string(rect.y);
     const std::string file = (folder / (name + ".png")).string();
-    const char* const argv[] = {"import", "-window", "root", "-crop", crop.c_str(), "+repage", file.c_str(), nullptr};
-    EXPECT_EQ(wxExecute(argv, wxEXEC_SYNC | wxEXEC_NODISABLE), 0) << name;
+    const fxtest::ScreenPixels pixels = fxtest::ReadScreenPixels("", rect.x, rect.y, rect.width, rect.height);
+    ASSERT_FALSE(pixels.Empty()) << name;
+    wxImage shot(pixels.width, pixels.height, false);
+    std::memcpy(shot.GetData(), pixels.rgb.data(), pixels.rgb.size());
+    EXPECT_TRUE(shot.SaveFile(file, wxBITMAP_TYPE_PNG)) << name;
     wxImage saved;
     EXPECT_TRUE(saved.LoadFile(file, wxBITMAP_TYPE_PNG)) << name;
     EXPECT_EQ(saved.GetSize(), rect.GetSize()) << name;
@@ -436,8 +434,6 @@ TEST_F(Run, ScreenshotsOfTheForms)
         "[messages]\nagreement=license.txt\n"
         "[presentation]\ncaption=Tone Effects Setup\nbitmap=art.bmp\ntitle=Tone Effects\nversion=Version 1.0\n"
         "scan.visible=1\n[options]\nsubdir=Tamsell\ncustom=C:\\Plugins\n[files]\nmodules=plugins\\*.so\n");
-    if (!HaveScreenReader())
-        GTEST_SKIP() << "ImageMagick's import is needed for pictures of the forms";
     Open();
     StartUp(true, "agreement");
     frame->Detected()->Check(1, false);

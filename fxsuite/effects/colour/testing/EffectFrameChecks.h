@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <fstream>
 #include <span>
 #include <sstream>
@@ -159,11 +160,23 @@ private:
 
     static Samples SamplesOf(const IPMImage* image)
     {
-        Samples s;
+        // Row by row into a vector sized once: the same order as sample by sample.
+        Samples s(size_t{3} * image->height * image->width);
+        uint32_t* out = s.data();
+        const bool wide = BytesPerSample(image) == 2;
         for (int32_t k = 0; k < 3; ++k)
-            for (int32_t y = 0; y < image->height; ++y)
-                for (int32_t x = 0; x < image->width; ++x)
-                    s.push_back(GetSample(image, x, y, k));
+            for (int32_t y = 0; y < image->height; ++y) {
+                const uint8_t* row = SampleAddress(image, 0, y, k);
+                for (int32_t x = 0; x < image->width; ++x) {
+                    if (wide) {
+                        uint16_t v;
+                        std::memcpy(&v, row + 2 * x, 2);
+                        *out++ = v;
+                    } else {
+                        *out++ = row[x];
+                    }
+                }
+            }
         return s;
     }
 

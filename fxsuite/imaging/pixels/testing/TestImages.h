@@ -69,34 +69,61 @@ struct TestRandom {
     }
 };
 
+// Calls put(row, x) for every sample of rect in plane k, row by row, with the
+// row's address at rect.x: one address computation a row instead of a sample.
+template <class Put>
+inline void ForEachRowSample(IPMImage* image, const IPMRect& r, int32_t k, Put put)
+{
+    for (int32_t y = r.y; y < r.y + r.h; ++y) {
+        uint8_t* row = SampleAddress(image, r.x, y, k);
+        for (int32_t x = 0; x < r.w; ++x)
+            put(row, x);
+    }
+}
+
+inline void PutSampleAt(uint8_t* row, int32_t x, int32_t bps, uint32_t v)
+{
+    if (bps == 1) {
+        row[x] = static_cast<uint8_t>(v);
+    } else {
+        const uint16_t s = static_cast<uint16_t>(v);
+        std::memcpy(row + 2 * x, &s, 2);
+    }
+}
+
 // Fills the tile of every plane (the padding too) with random samples.
 inline void FillRandom(IPMImage* image, uint32_t seed, uint32_t maxValue)
 {
     TestRandom rng(seed);
-    const IPMRect& t = image->rects[0];
+    const int32_t bps = BytesPerSample(image);
     for (int32_t k = 0; k < image->channels; ++k)
-        for (int32_t y = t.y; y < t.y + t.h; ++y)
-            for (int32_t x = t.x; x < t.x + t.w; ++x)
-                SetSample(image, x, y, k, rng.Next() % (maxValue + 1));
+        ForEachRowSample(image, image->rects[0], k,
+                         [&](uint8_t* row, int32_t x) { PutSampleAt(row, x, bps, rng.Next() % (maxValue + 1)); });
 }
 
 inline void FillValue(IPMImage* image, uint32_t value)
 {
-    const IPMRect& t = image->rects[0];
+    const int32_t bps = BytesPerSample(image);
     for (int32_t k = 0; k < image->channels; ++k)
-        for (int32_t y = t.y; y < t.y + t.h; ++y)
-            for (int32_t x = t.x; x < t.x + t.w; ++x)
-                SetSample(image, x, y, k, value);
+        ForEachRowSample(image, image->rects[0], k, [&](uint8_t* row, int32_t x) { PutSampleAt(row, x, bps, value); });
 }
 
 // True when both images hold the same samples in rect for planes 0..planes-1.
 inline bool SameSamples(const IPMImage* a, const IPMImage* b, const IPMRect& r, int32_t planes)
 {
+    const int32_t bps = BytesPerSample(a);
+    if (BytesPerSample(b) != bps) {
+        for (int32_t k = 0; k < planes; ++k)
+            for (int32_t y = r.y; y < r.y + r.h; ++y)
+                for (int32_t x = r.x; x < r.x + r.w; ++x)
+                    if (GetSample(a, x, y, k) != GetSample(b, x, y, k))
+                        return false;
+        return true;
+    }
     for (int32_t k = 0; k < planes; ++k)
         for (int32_t y = r.y; y < r.y + r.h; ++y)
-            for (int32_t x = r.x; x < r.x + r.w; ++x)
-                if (GetSample(a, x, y, k) != GetSample(b, x, y, k))
-                    return false;
+            if (std::memcmp(SampleAddress(a, r.x, y, k), SampleAddress(b, r.x, y, k), size_t(r.w) * bps) != 0)
+                return false;
     return true;
 }
 

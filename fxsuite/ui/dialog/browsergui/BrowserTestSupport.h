@@ -11,6 +11,7 @@
 #include "localization/BuiltinTexts.h"
 #include "localization/LocalizationTable.h"
 #include "params/DynamicParameters.h"
+#include "ui/controls/testing/GuiHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -117,19 +118,19 @@ inline std::vector<std::string> StoredKeys()
     return keys;
 }
 
-// What the X server shows of the window, into the gallery's folder.
+// What the X server shows of the window, into the gallery's folder. The
+// screen is read in this process: no reader program forked from this large
+// process per picture. The toolkit gets to finish drawing first, as it did
+// while such a program ran.
 inline void SaveBrowserScreenshot(wxWindow* window, const std::string& name)
 {
     namespace fs = std::filesystem;
     window->Update();
+    WaitUntilIdle();
     const fs::path folder = fs::path(FX_GALLERY_DIR);
     fs::create_directories(folder);
-    const wxRect rect = window->GetScreenRect();
-    const std::string crop = std::to_string(rect.width) + "x" + std::to_string(rect.height) + "+" +
-                             std::to_string(rect.x) + "+" + std::to_string(rect.y);
     const std::string out = (folder / (name + ".png")).string();
-    const char* const argv[] = {"import", "-window", "root", "-crop", crop.c_str(), "+repage", out.c_str(), nullptr};
-    EXPECT_EQ(wxExecute(argv, wxEXEC_SYNC | wxEXEC_NODISABLE), 0) << name;
+    EXPECT_TRUE(SaveScreenRect(window->GetScreenRect(), out)) << name;
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder))
         if (entry.path().extension() == ".png")

@@ -68,12 +68,12 @@ void SavePanelShots(const std::vector<std::pair<wxPanel*, std::string>>& group)
 {
     const fs::path folder = fs::path(FX_GALLERY_DIR);
     fs::create_directories(folder);
-    const wxImage row = ReadScreenRect(wxRect(0, 0, kShotWidth * static_cast<int>(group.size()), kShotHeight));
-    ASSERT_TRUE(row.IsOk());
+    // Each panel's own rectangle read from the screen: no copy of the whole
+    // row to cut it from.
     for (size_t k = 0; k < group.size(); ++k) {
-        const wxRect tile(static_cast<int>(k) * kShotWidth, 0, kShotWidth, kShotHeight);
-        EXPECT_TRUE(row.GetSubImage(tile.Intersect(wxRect(row.GetSize())))
-                        .SaveFile((folder / (group[k].second + ".png")).string(), wxBITMAP_TYPE_PNG))
+        const wxImage shot = ReadScreenRect(wxRect(static_cast<int>(k) * kShotWidth, 0, kShotWidth, kShotHeight));
+        ASSERT_TRUE(shot.IsOk()) << group[k].second;
+        EXPECT_TRUE(shot.SaveFile((folder / (group[k].second + ".png")).string(), wxBITMAP_TYPE_PNG))
             << group[k].second;
     }
 }
