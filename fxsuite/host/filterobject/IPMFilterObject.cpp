@@ -6,6 +6,7 @@
 #include "IPMFilterData.h"
 #include "imaging/preview/PreviewBufferFiltered.h"
 #include "imaging/preview/WrapPreviewBuffer.h"
+#include "fxcommon/HugePageBlock.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -124,10 +125,15 @@ struct HeldColourBlocks {
         if (block.size < bytes) {
             std::free(block.data);
             block = Block{};
-            block.data = AllocateImageBlock(bytes);
+            // Large blocks come in whole huge pages: a later tile a little
+            // larger (margins on more sides) fits them without fresh memory.
+            constexpr size_t kPage = fxcommon::kHugePageBytes;
+            const size_t size =
+                bytes >= 2 * kPage && bytes <= SIZE_MAX - kPage ? (bytes + kPage - 1) / kPage * kPage : bytes;
+            block.data = AllocateImageBlock(size);
             if (!block.data)
                 throw std::bad_alloc();
-            block.size = bytes;
+            block.size = size;
         }
         return block.data;
     }
