@@ -7,6 +7,7 @@
 #include "imaging/preview/PreviewBufferFiltered.h"
 #include "imaging/preview/WrapPreviewBuffer.h"
 #include "fxcommon/HugePageBlock.h"
+#include "imaging/pixels/SelectImplementation.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -200,9 +201,9 @@ void StoreInto(const IPMImage* from, IPMImage* to, Transfer how)
 
 bool Aligned16(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 15u) == 0; }
 
-// From this size on, a tile's result goes to the host's memory past the
-// caches: nothing reads it again soon, and stores that first load each line
-// cost about twice the bytes.
+// From this size on, on the path that streams its stores, a tile's result
+// goes to the host's memory past the caches: nothing reads it again soon,
+// and stores that first load each line cost about twice the bytes.
 constexpr int64_t kStreamedResultBytes = int64_t{128} << 10;
 
 // One row of w samples into the host's memory, as TransferPlanes writes it.
@@ -584,7 +585,9 @@ int32_t IPMFilterObject::RenderTileTo(int32_t scale, const IPMRect& srcRect, int
         if (owned || bytes == 2) {
             const Transfer how = bytes == 2 ? Transfer::kImageToHost : Transfer::kCopy;
             // A scratch destination is the caller's, read again at once, as a preview is.
-            if (!scratch && s == 1 && int64_t{dstTile.w} * dstTile.h * 3 * bytes >= kStreamedResultBytes)
+            const bool streamed = !scratch && s == 1 && SelectImplementation() == kImplSSE2 &&
+                                  int64_t{dstTile.w} * dstTile.h * 3 * bytes >= kStreamedResultBytes;
+            if (streamed)
                 StreamInto(output, target.get(), how);
             else
                 StoreInto(output, target.get(), how);
