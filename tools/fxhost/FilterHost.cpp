@@ -60,6 +60,18 @@ unsigned char* AllocateBufferStorage(size_t size)
     return static_cast<unsigned char*>(fxcommon::AllocateHugePageBlock(size));
 }
 
+// What storage for `size` bytes can hold: from a few megabytes on, whole
+// huge pages. Tiles with margins on more sides ask for a little more than
+// the first did; they fit the rounded storage instead of taking fresh
+// memory, whose first touch is slow.
+size_t StorageCapacityFor(size_t size)
+{
+    constexpr size_t kPage = fxcommon::kHugePageBytes;
+    if (size < 2 * kPage || size > SIZE_MAX - kPage)
+        return size;
+    return (size + kPage - 1) / kPage * kPage;
+}
+
 // The integer step of a 16.16 rate; below 1.0 counts as 1.
 int RateStep(Fixed rate) { return rate < 0x10000 ? 1 : rate >> 16; }
 
@@ -486,10 +498,11 @@ OSErr FilterHost::Allocate(Buffer& b, const VRect& r, int lo, int hi, int layout
     if (!b.storage || b.capacity < size) {
         b.storage.reset();
         b.capacity = 0;
-        b.storage.reset(AllocateBufferStorage(size));
+        const size_t capacity = StorageCapacityFor(size);
+        b.storage.reset(AllocateBufferStorage(capacity));
         if (!b.storage)
             return memFullErr;
-        b.capacity = size;
+        b.capacity = capacity;
     }
     unsigned char* const start = b.storage.get();
     uintptr_t base = reinterpret_cast<uintptr_t>(start);

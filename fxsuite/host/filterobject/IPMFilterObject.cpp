@@ -6,12 +6,18 @@
 #include "IPMFilterData.h"
 #include "imaging/preview/PreviewBufferFiltered.h"
 #include "imaging/preview/WrapPreviewBuffer.h"
+#include "fxcommon/HugePageBlock.h"
+#include "imaging/pixels/SelectImplementation.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace fxsuite {
 
@@ -120,10 +126,15 @@ struct HeldColourBlocks {
         if (block.size < bytes) {
             std::free(block.data);
             block = Block{};
-            block.data = AllocateImageBlock(bytes);
+            // Large blocks come in whole huge pages: a later tile a little
+            // larger (margins on more sides) fits them without fresh memory.
+            constexpr size_t kPage = fxcommon::kHugePageBytes;
+            const size_t size =
+                bytes >= 2 * kPage && bytes <= SIZE_MAX - kPage ? (bytes + kPage - 1) / kPage * kPage : bytes;
+            block.data = AllocateImageBlock(size);
             if (!block.data)
                 throw std::bad_alloc();
-            block.size = bytes;
+            block.size = size;
         }
         return block.data;
     }
@@ -189,6 +200,58 @@ void StoreInto(const IPMImage* from, IPMImage* to, Transfer how)
 }
 
 bool Aligned16(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 15u) == 0; }
+
+// From this size on, on the path that streams its stores, a tile's result
+// goes to the host's memory past the caches: nothing reads it again soon,
+// and stores that first load each line cost about twice the bytes.
+constexpr int64_t kStreamedResultBytes = int64_t{128} << 10;
+
+// One row of w samples into the host's memory, as TransferPlanes writes it.
+void StreamRow(const uint8_t* s, uint8_t* d, int32_t w, int32_t bytes, Transfer how)
+{
+    const int64_t n = int64_t{w} * bytes;
+    int64_t i = 0;
+    auto plain = [&](int64_t to) {
+        if (how == Transfer::kImageToHost && bytes == 2)
+            ConvertRow<ImageToHost>(s + i, d + i, static_cast<int32_t>((to - i) / 2));
+        else
+            std::memcpy(d + i, s + i, static_cast<size_t>(to - i));
+        i = to;
+    };
+#if defined(__SSE2__)
+    // Whole samples up to the first 16-byte boundary (an odd start never reaches one).
+    const auto misalign = static_cast<int64_t>(reinterpret_cast<uintptr_t>(d) & 15u);
+    const int64_t head = misalign == 0 ? 0 : 16 - misalign;
+    if (head % bytes == 0 && head <= n) {
+        plain(head);
+        const bool halve = how == Transfer::kImageToHost && bytes == 2;
+        const __m128i zero = _mm_setzero_si128();
+        for (; i + 16 <= n; i += 16) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            // The average with 0 is (w + 1) >> 1 without overflow: ImageToHost.
+            if (halve)
+                v = _mm_avg_epu16(v, zero);
+            _mm_stream_si128(reinterpret_cast<__m128i*>(d + i), v);
+        }
+    }
+#endif
+    plain(n);
+}
+
+// StoreInto for a large result: the same samples, written past the caches.
+void StreamInto(const IPMImage* from, IPMImage* to, Transfer how)
+{
+    const IPMRect tile = from->rects[0];
+    const int32_t bytes = BytesPerSample(from);
+    for (int32_t c = 0; c < from->channels; ++c)
+        for (int32_t y = 0; y < tile.h; ++y)
+            StreamRow(from->data[0] + int64_t{c} * from->planeStride[0] + int64_t{y} * from->rowStride[0],
+                      to->data[0] + int64_t{c} * to->planeStride[0] + int64_t{y} * to->rowStride[0], tile.w, bytes,
+                      how);
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
+}
 
 // A tile relative to the scaled filter rectangle's origin.
 IPMRect Relative(const IPMRect& r, const IPMRect& scaledFilter)
@@ -366,12 +429,16 @@ int32_t IPMFilterObject::PrepareRun(PreviewBuffer* source, int32_t)
         return kNoImage;
     try {
         const int32_t s = source->GetScale();
+        struct LetGo {
+            ~LetGo() { HeldColour().LetGoOfLarge(); }
+        } letGo;
         ImagePtr image(WrapPreviewBuffer(&rect_, source, 1));
         // A buffer the host could not be read into holds no image to look at.
         if (!image || !source->IsProcessed())
             return kNoImage;
+        // The thread's held block: nothing here renders a tile while the copy lives.
         if (BytesPerSample(image.get()) == 2)
-            image = CopyOf(image.get(), Transfer::kHostToImage);
+            image = CopyOf(image.get(), Transfer::kHostToImage, kHeldSource);
         if (!image)
             return kNoImage;
 
@@ -515,8 +582,16 @@ int32_t IPMFilterObject::RenderTileTo(int32_t scale, const IPMRect& srcRect, int
                 return status;
         }
         // In place, each sample is read before it is written.
-        if (owned || bytes == 2)
-            StoreInto(output, target.get(), bytes == 2 ? Transfer::kImageToHost : Transfer::kCopy);
+        if (owned || bytes == 2) {
+            const Transfer how = bytes == 2 ? Transfer::kImageToHost : Transfer::kCopy;
+            // A scratch destination is the caller's, read again at once, as a preview is.
+            const bool streamed = !scratch && s == 1 && SelectImplementation() == kImplSSE2 &&
+                                  int64_t{dstTile.w} * dstTile.h * 3 * bytes >= kStreamedResultBytes;
+            if (streamed)
+                StreamInto(output, target.get(), how);
+            else
+                StoreInto(output, target.get(), how);
+        }
         return 0;
     } catch (const std::bad_alloc&) {
         return kOutOfMemory;

@@ -45,28 +45,41 @@ void StoreSample(uint8_t* p, int32_t bytes, uint32_t v)
     }
 }
 
-// Adds one host row, sample by sample, to the column sums of each plane
-// (`used` sums per plane): the loop runs along the row, in vector registers
-// where the samples lie side by side.
+// Sums `rows` host rows, `rowStep` bytes apart, into the column sums of
+// each plane (`used` sums per plane). Side by side samples go down the rows
+// in blocks held in registers, so each sum is stored once, not once a row.
 template <typename Sample, typename Sum>
-void AddToColumnSums(const uint8_t* line, int32_t column, int32_t plane, int32_t channels, int32_t used,
-                     Sum* columnSums)
+void SumColumns(const uint8_t* first, int64_t rowStep, int64_t rows, int32_t column, int32_t plane, int32_t channels,
+                int32_t used, Sum* columnSums)
 {
+    constexpr int32_t kBlock = 16;
     for (int32_t c = 0; c < channels; ++c) {
-        const uint8_t* p = line + int64_t{c} * plane;
+        const uint8_t* p = first + int64_t{c} * plane;
         Sum* sums = columnSums + int64_t{c} * used;
+        int32_t u = 0;
         if (column == static_cast<int32_t>(sizeof(Sample))) {
-            for (int32_t u = 0; u < used; ++u) {
-                Sample v;
-                std::memcpy(&v, p + int64_t{u} * sizeof(Sample), sizeof v);
-                sums[u] += v;
+            for (; u + kBlock <= used; u += kBlock) {
+                Sum block[kBlock] = {};
+                for (int64_t v = 0; v < rows; ++v) {
+                    const uint8_t* line = p + v * rowStep + int64_t{u} * sizeof(Sample);
+                    for (int32_t k = 0; k < kBlock; ++k) {
+                        Sample sample;
+                        std::memcpy(&sample, line + int64_t{k} * sizeof(Sample), sizeof sample);
+                        block[k] += sample;
+                    }
+                }
+                for (int32_t k = 0; k < kBlock; ++k)
+                    sums[u + k] = block[k];
             }
-        } else {
-            for (int32_t u = 0; u < used; ++u) {
-                Sample v;
-                std::memcpy(&v, p + int64_t{u} * column, sizeof v);
-                sums[u] += v;
+        }
+        for (; u < used; ++u) {
+            Sum sum = 0;
+            for (int64_t v = 0; v < rows; ++v) {
+                Sample sample;
+                std::memcpy(&sample, p + v * rowStep + int64_t{u} * column, sizeof sample);
+                sum += sample;
             }
+            sums[u] = sum;
         }
     }
 }
@@ -229,16 +242,14 @@ bool PreviewBufferPS::ReadAveraged(bool selection)
                 counts.assign(static_cast<size_t>(dst.w), 0);
                 const int64_t rowsUsed = std::clamp<int64_t>(int64_t{src.h} - int64_t{j} * s, 0, s);
                 auto addRows = [&](auto* perColumnSums) {
-                    for (int64_t v = 0; v < rowsUsed; ++v) {
-                        const uint8_t* line = in + (int64_t{j} * s + v) * row;
-                        if (bytes == 1)
-                            AddToColumnSums<uint8_t>(line, column, plane, channels, used, perColumnSums);
-                        else
-                            AddToColumnSums<uint16_t>(line, column, plane, channels, used, perColumnSums);
-                    }
+                    using Sum = std::remove_pointer_t<decltype(perColumnSums)>;
+                    const uint8_t* first = in + int64_t{j} * s * row;
+                    if (bytes == 1)
+                        SumColumns<uint8_t, Sum>(first, row, rowsUsed, column, plane, channels, used, perColumnSums);
+                    else
+                        SumColumns<uint16_t, Sum>(first, row, rowsUsed, column, plane, channels, used, perColumnSums);
                     // Columns [i * s, (i + 1) * s) of the first `used` fall into pixel i;
                     // a block's sum fits the column sums' type wherever they are narrow.
-                    using Sum = std::remove_pointer_t<decltype(perColumnSums)>;
                     for (int32_t c = 0; c < channels; ++c) {
                         const auto* perColumn = perColumnSums + int64_t{c} * used;
                         uint64_t* sum = sums.data() + c;
@@ -251,11 +262,12 @@ bool PreviewBufferPS::ReadAveraged(bool selection)
                         }
                     }
                 };
+                // Every column sum is stored before it is read.
                 if (narrowSums) {
-                    narrowColumnSums.assign(static_cast<size_t>(used) * channels, 0);
+                    narrowColumnSums.resize(static_cast<size_t>(used) * channels);
                     addRows(narrowColumnSums.data());
                 } else {
-                    columnSums.assign(static_cast<size_t>(used) * channels, 0);
+                    columnSums.resize(static_cast<size_t>(used) * channels);
                     addRows(columnSums.data());
                 }
                 for (int32_t i = 0; i < dst.w; ++i) {
