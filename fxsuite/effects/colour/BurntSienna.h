@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ColourEffect.h"
+#include "ColourKernel.h"
 #include "host/effect/EffectRegistry.h"
 #include "imaging/tables/ToneCurve.h"
 
@@ -19,6 +20,10 @@ public:
 
     int32_t UpdateParameters(UpdateRequest* request) override;
 
+    // The instruction set the passes run in: the best the CPU has unless a
+    // test or benchmark picks one it has.
+    void UseCpuForm(ColourCpuForm form) { form_ = form; }
+
 protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
@@ -30,6 +35,7 @@ private:
     ToneCurve protection_;
     ToneCurve bend_[3];  // red, green, blue midtone bends
     ToneCurve contrastCurve_[3];
+    ColourCpuForm form_ = BestColourCpuForm();
 };
 
 extern const EffectRegistration kBurntSiennaRegistration;
