@@ -10,13 +10,16 @@
 #include "imaging/tables/ToneCurve.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace qvr3 {
+
+struct BurntSiennaTables;
 
 class BurntSienna : public ColourEffect {
 public:
     explicit BurntSienna(IPMHostInterface* host);
-    ~BurntSienna() override = default;
+    ~BurntSienna() override;
 
     int32_t UpdateParameters(UpdateRequest* request) override;
 
@@ -36,6 +39,9 @@ private:
     ToneCurve bend_[3];  // red, green, blue midtone bends
     ToneCurve contrastCurve_[3];
     ColourCpuForm form_ = BestColourCpuForm();
+    // What the passes look up, made again whenever the curves change.
+    std::unique_ptr<BurntSiennaTables> tables_;
+    void BuildTables();
 };
 
 extern const EffectRegistration kBurntSiennaRegistration;
