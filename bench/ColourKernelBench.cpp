@@ -4,6 +4,7 @@
 // with the same build; compare builds with the same machine and load.
 #include <benchmark/benchmark.h>
 
+#include "effects/colour/BurntSienna.h"
 #include "effects/colour/ColourEffect.h"
 #include "effects/colour/ColourEffects.h"
 #include "params/DynamicParameters.h"
@@ -80,6 +81,49 @@ void Cases(benchmark::internal::Benchmark* b)
 }
 
 BENCHMARK(BM_ColourKernel)->Apply(Cases)->Unit(benchmark::kMillisecond);
+
+// Burnt Sienna in each instruction set the CPU has, at both widths; the
+// time per pixel is the inverse of items_per_second.
+void BM_BurntSiennaForms(benchmark::State& state)
+{
+    const auto form = static_cast<ColourCpuForm>(state.range(0));
+    const int32_t bytes = static_cast<int32_t>(state.range(1));
+    const char* const names[] = {"portable", "AVX2", "AVX-512"};
+    state.SetLabel(std::string(names[state.range(0)]) + (bytes == 1 ? " 8-bit" : " 16-bit"));
+    if (!ColourCpuHas(form)) {
+        state.SkipWithError("the CPU lacks this form");
+        return;
+    }
+    EffectRegistrar registrar{ColourEffectRegistrations()};
+    DynamicParametersHostIPM params;
+    IPMHost host{nullptr, "qvr3::BurntSienna", &params};
+    IPMEffectInterface* record = CreateEffect(host.GetInterface(), "qvr3::BurntSienna");
+    if (!record) {
+        state.SkipWithError("no such effect");
+        return;
+    }
+    UpdateRequest update{nullptr, 0, 1.0, 1, 0, {0, 0, 0}};
+    record->UpdateParameters(record, &update);
+    static_cast<BurntSienna&>(*static_cast<ColourEffect*>(record->context)).UseCpuForm(form);
+
+    ImagePtr src = MakeImage(kIPMImageRGB, bytes, kWidth, kHeight);
+    ImagePtr dst = MakeImage(kIPMImageRGB, bytes, kWidth, kHeight);
+    FillRandom(src.get(), 7, bytes == 1 ? 255 : 65535);
+    for (auto _ : state) {
+        ProcessRequest request{src.get(), dst.get(), {0, 0, kWidth, kHeight}, 1.0, kProcessModeTile, 0};
+        if (record->Process(record, &request) != 0) {
+            state.SkipWithError("the pass failed");
+            break;
+        }
+        benchmark::DoNotOptimize(dst.get());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kWidth * kHeight);
+    record->Release(record);
+}
+
+BENCHMARK(BM_BurntSiennaForms)
+    ->ArgsProduct({{0, 1, 2}, {1, 2}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qvr3

@@ -5,19 +5,27 @@
 #pragma once
 
 #include "ColourEffect.h"
+#include "ColourKernel.h"
 #include "host/effect/EffectRegistry.h"
 #include "imaging/tables/ToneCurve.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace qvr3 {
+
+struct BurntSiennaTables;
 
 class BurntSienna : public ColourEffect {
 public:
     explicit BurntSienna(IPMHostInterface* host);
-    ~BurntSienna() override = default;
+    ~BurntSienna() override;
 
     int32_t UpdateParameters(UpdateRequest* request) override;
+
+    // The instruction set the passes run in: the best the CPU has unless a
+    // test or benchmark picks one it has.
+    void UseCpuForm(ColourCpuForm form) { form_ = form; }
 
 protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
@@ -30,6 +38,10 @@ private:
     ToneCurve protection_;
     ToneCurve bend_[3];  // red, green, blue midtone bends
     ToneCurve contrastCurve_[3];
+    ColourCpuForm form_ = BestColourCpuForm();
+    // What the passes look up, made again whenever the curves change.
+    std::unique_ptr<BurntSiennaTables> tables_;
+    void BuildTables();
 };
 
 extern const EffectRegistration kBurntSiennaRegistration;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace qvr3 {
 namespace {
 
@@ -54,6 +57,67 @@ TEST_F(BurntSiennaTest, ProtectingShadowsThroughTheBigSliderLiftsAllChannels)
     const Rgb lifted = Pixel(1, {20, 20, 20});
     for (int k = 0; k < 3; ++k)
         EXPECT_GT(lifted[k], plain[k]) << "plane " << k;
+}
+
+// Each instruction set the CPU has writes the portable form's bytes. The
+// first row is grey at every working value, which reaches every protection
+// entry and, through the mean, the toning entries; the rest are random
+// colours, far apart and near each other, for the rounding of the mean, the
+// muted chroma and the divisions. The width ends a chunk part way through a
+// vector.
+TEST_F(BurntSiennaTest, EveryCpuFormWritesThePortableBytes)
+{
+    const struct {
+        const char* what;
+        int brightness, contrast, shadows, highlights;
+    } settings[] = {
+        {"defaults", 40, 50, 0, 0},
+        {"dark, flat", 0, 0, 0, 0},
+        {"bright, steep", 100, 100, 0, 0},
+        {"protected", 60, 80, 100, 100},
+        {"shadows protected", 20, 30, 70, 0},
+    };
+    constexpr int32_t kWidth = 301;
+    constexpr int32_t kHeight = 9;
+    for (int32_t bytes : {1, 2}) {
+        const int32_t levels = bytes == 1 ? 256 : 65536;
+        ImagePtr src = MakeImage(kIPMImageRGB, bytes, 2048, kHeight);
+        TestRandom rng(17);
+        for (int32_t x = 0; x < 2048; ++x) {
+            const uint32_t grey = bytes == 1 ? uint32_t(x) % 256 : uint32_t(x) << 5 | rng.Next() % 32;
+            for (int k = 0; k < 3; ++k)
+                SetSample(src.get(), x, 0, k, grey);
+            for (int32_t y = 1; y < kHeight; ++y) {
+                const uint32_t base = rng.Next() % levels;
+                for (int k = 0; k < 3; ++k) {
+                    // Odd rows near grey, even rows anywhere.
+                    const uint32_t near = std::clamp<int32_t>(int32_t(base) + int32_t(rng.Next() % 33) - 16, 0, levels - 1);
+                    SetSample(src.get(), x, y, k, y % 2 ? near : rng.Next() % levels);
+                }
+            }
+        }
+        for (const auto& setting : settings) {
+            Set("slider1val", setting.brightness);
+            Set("slider2val", setting.contrast);
+            Set("slider1adv", setting.shadows);
+            Set("slider2adv", setting.highlights);
+            ASSERT_EQ(Update(), 0);
+            std::vector<ImagePtr> results;
+            for (ColourCpuForm form : {ColourCpuForm::kPortable, ColourCpuForm::kAvx2, ColourCpuForm::kAvx512}) {
+                if (!ColourCpuHas(form))
+                    continue;
+                TheEffect().UseCpuForm(form);
+                ImagePtr dst = MakeImage(kIPMImageRGB, bytes, 2048, kHeight);
+                // Row by row across the image in rectangles of the odd width.
+                for (int32_t x = 0; x < 2048; x += kWidth)
+                    ASSERT_EQ(Process(src.get(), dst.get(), {x, 0, std::min(kWidth, 2048 - x), kHeight}), 0);
+                if (!results.empty())
+                    EXPECT_TRUE(SameSamples(results[0].get(), dst.get(), {0, 0, 2048, kHeight}, 3))
+                        << setting.what << ", " << bytes << " bytes, form " << int(form);
+                results.push_back(std::move(dst));
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -198,6 +198,31 @@ template <class Sample, class Pixel>
         std::copy(result[k], result[k] + n, out[k]);
 }
 
+// The instruction sets a chunk form may be compiled for. Every form writes
+// the bytes the portable one writes; the best the CPU has is the default and
+// tests run each form the CPU has.
+enum class ColourCpuForm { kPortable, kAvx2, kAvx512 };
+
+inline bool ColourCpuHas(ColourCpuForm form)
+{
+    __builtin_cpu_init();
+    switch (form) {
+    case ColourCpuForm::kPortable: return true;
+    case ColourCpuForm::kAvx2: return __builtin_cpu_supports("avx2");
+    case ColourCpuForm::kAvx512: return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                                          __builtin_cpu_supports("avx512vbmi");
+    }
+    return false;
+}
+
+inline ColourCpuForm BestColourCpuForm()
+{
+    for (ColourCpuForm form : {ColourCpuForm::kAvx512, ColourCpuForm::kAvx2})
+        if (ColourCpuHas(form))
+            return form;
+    return ColourCpuForm::kPortable;
+}
+
 // The pixel of a choice the effect does not offer (a replayed value): the
 // working values go back unchanged.
 struct UnchangedPixel {
