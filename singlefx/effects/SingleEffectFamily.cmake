@@ -17,10 +17,11 @@
 #
 # A family's kernel tests on the general framework are compiled into the
 # object library singlefx_<NAME>_test_objects and linked, with every other
-# such family's, into the one program singlefx_effects_test
-# (singlefx/effects/CMakeLists.txt): each program was a link of its own for
-# a run of a tenth of a second. Sharpening's tests, on the sharpening
-# framework, stay a program of their own.
+# such family's (and the other tests singlefx_family_tests collects), into
+# the one program singlefx_effects_test (singlefx/effects/CMakeLists.txt):
+# each program was a link of its own for a run of a tenth of a second.
+# Sharpening's tests, on the sharpening framework, stay a program of their
+# own.
 #
 # Only the *Effect.cpp sources depend on the plug-in; the family's other
 # sources are compiled once and shared by its modules. On the general
