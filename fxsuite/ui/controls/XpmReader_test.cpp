@@ -32,6 +32,13 @@ TEST(XpmReaderTest, ReadsColoursAndTransparency)
     const uint8_t* q = masked.GetPixels();
     EXPECT_EQ(std::vector<uint8_t>(q, q + 8), (std::vector<uint8_t>{0x12, 0x34, 0x56, 255, 0, 0, 0, 0}));
 
+    // Keys made of the same characters in another order, in runs and alone.
+    const BitmapImage swapped = Read({"5 1 2 2", "ab c #010203", "ba c #040506", "ababbaabba"});
+    ASSERT_EQ(swapped.GetChannels(), 3);
+    const uint8_t* r = swapped.GetPixels();
+    EXPECT_EQ(std::vector<uint8_t>(r, r + 15),
+              (std::vector<uint8_t>{1, 2, 3, 1, 2, 3, 4, 5, 6, 1, 2, 3, 4, 5, 6}));
+
     const BitmapImage wide = Read({"1 1 1 1", ". c #FFFF80800000", "."});
     EXPECT_EQ(wide.GetPixels()[1], 0x80);
 }
