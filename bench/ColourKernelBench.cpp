@@ -30,7 +30,7 @@ constexpr Case kCases[] = {
     {"qvr3::SkylightFilter", nullptr, 0},     {"qvr3::Colorize", "popup", 2},
     {"qvr3::BWConversion", nullptr, 0},       {"qvr3::ContrastColorRange", nullptr, 0},
     {"qvr3::BrillianceWarmth", nullptr, 0},   {"qvr3::WhiteNeutralizer", nullptr, 0},
-    {"qvr3::ReflectorEffects", "popup", 2},
+    {"qvr3::ReflectorEffects", "popup", 2},   {"qvr3::BurntSienna", nullptr, 0},
 };
 
 void BM_ColourKernel(benchmark::State& state)
