@@ -121,9 +121,7 @@ void BM_BurntSiennaForms(benchmark::State& state)
     record->Release(record);
 }
 
-BENCHMARK(BM_BurntSiennaForms)
-    ->ArgsProduct({{0, 1, 2}, {1, 2}})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BurntSiennaForms)->ArgsProduct({{0, 1, 2}, {1, 2}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qvr3
