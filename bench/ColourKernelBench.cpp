@@ -30,7 +30,7 @@ constexpr Case kCases[] = {
     {"qvr3::SkylightFilter", nullptr, 0},     {"qvr3::Colorize", "popup", 2},
     {"qvr3::BWConversion", nullptr, 0},       {"qvr3::ContrastColorRange", nullptr, 0},
     {"qvr3::BrillianceWarmth", nullptr, 0},   {"qvr3::WhiteNeutralizer", nullptr, 0},
-    {"qvr3::ReflectorEffects", "popup", 2},
+    {"qvr3::ReflectorEffects", "popup", 2},   {"qvr3::BurntSienna", nullptr, 0},
 };
 
 void BM_ColourKernel(benchmark::State& state)
@@ -121,9 +121,7 @@ void BM_BurntSiennaForms(benchmark::State& state)
     record->Release(record);
 }
 
-BENCHMARK(BM_BurntSiennaForms)
-    ->ArgsProduct({{0, 1, 2}, {1, 2}})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BurntSiennaForms)->ArgsProduct({{0, 1, 2}, {1, 2}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qvr3

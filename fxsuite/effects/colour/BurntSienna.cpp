@@ -137,9 +137,9 @@ namespace {
 struct BurntSiennaPixel {
     const int32_t* protection;
     const int32_t* toning[3];
-    const int16_t* narrowProtection;  // of each 8-bit sample, 256 entries, 64-byte aligned
+    const int16_t* narrowProtection;    // of each 8-bit sample, 256 entries, 64-byte aligned
     const uint8_t* protectionBytes[2];  // low and high bytes of the protection of 0..2047, 64-byte aligned
-    const uint8_t* toningBytes[3][2];  // low and high bytes of each toning table's 0..2047, 64-byte aligned
+    const uint8_t* toningBytes[3][2];   // low and high bytes of each toning table's 0..2047, 64-byte aligned
     ColourCpuForm form;
 
     void operator()(int32_t e0, int32_t e1, int32_t e2, int32_t o[3]) const
@@ -234,8 +234,8 @@ FX_SIENNA_WIDE inline __m512i SiennaBytePlane(const uint8_t* table, __m512i low7
 FX_SIENNA_WIDE inline void SiennaByteLookUp(const uint8_t* low, const uint8_t* high, const __m512i index[2],
                                             __m512i value[2])
 {
-    const __m512i low7 = _mm512_inserti64x4(_mm512_castsi256_si512(_mm512_cvtepi16_epi8(index[0])),
-                                            _mm512_cvtepi16_epi8(index[1]), 1);
+    const __m512i low7 =
+        _mm512_inserti64x4(_mm512_castsi256_si512(_mm512_cvtepi16_epi8(index[0])), _mm512_cvtepi16_epi8(index[1]), 1);
     const __m512i blocks =
         _mm512_inserti64x4(_mm512_castsi256_si512(_mm512_cvtepi16_epi8(_mm512_srli_epi16(index[0], 7))),
                            _mm512_cvtepi16_epi8(_mm512_srli_epi16(index[1], 7)), 1);
@@ -261,8 +261,8 @@ FX_SIENNA_WIDE void BurntSiennaRowsAvx512(const BurntSiennaPixel& pixel, const S
             q[j] = _mm512_load_si512(pixel.narrowProtection + 32 * j);
     const __m512i zero = _mm512_setzero_si512();
     const __m512i top = _mm512_set1_epi16(kWorkingMax);
-    const __m512i third = _mm512_set1_epi16(21846);     // x / 3 for x <= 6141
-    const __m512i twentieth = _mm512_set1_epi16(3277);  // x / 20 for x <= 6141
+    const __m512i third = _mm512_set1_epi16(21846);                                     // x / 3 for x <= 6141
+    const __m512i twentieth = _mm512_set1_epi16(3277);                                  // x / 20 for x <= 6141
     const __m512i reciprocal[3] = {_mm512_set1_epi16(10923), _mm512_set1_epi16(10923),  // x / 6, x <= 16381
                                    _mm512_set1_epi16(5958)};                            // x / 11, x <= 16381
     for (int i = 0; i < n; i += 64) {
@@ -295,8 +295,8 @@ FX_SIENNA_WIDE void BurntSiennaRowsAvx512(const BurntSiennaPixel& pixel, const S
                 const __m512i absolute = _mm512_abs_epi16(y);
                 const __m512i size =
                     _mm512_mulhi_epu16(_mm512_add_epi16(absolute, _mm512_add_epi16(absolute, absolute)), twentieth);
-                muted[h] = _mm512_mask_sub_epi16(_mm512_add_epi16(mean[h], size), _mm512_movepi16_mask(y), mean[h],
-                                                 size);
+                muted[h] =
+                    _mm512_mask_sub_epi16(_mm512_add_epi16(mean[h], size), _mm512_movepi16_mask(y), mean[h], size);
             }
             __m512i toning[2];
             SiennaByteLookUp(pixel.toningBytes[k][0], pixel.toningBytes[k][1], muted, toning);

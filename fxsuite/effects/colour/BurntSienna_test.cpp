@@ -91,7 +91,8 @@ TEST_F(BurntSiennaTest, EveryCpuFormWritesThePortableBytes)
                 const uint32_t base = rng.Next() % levels;
                 for (int k = 0; k < 3; ++k) {
                     // Odd rows near grey, even rows anywhere.
-                    const uint32_t near = std::clamp<int32_t>(int32_t(base) + int32_t(rng.Next() % 33) - 16, 0, levels - 1);
+                    const uint32_t near =
+                        std::clamp<int32_t>(int32_t(base) + int32_t(rng.Next() % 33) - 16, 0, levels - 1);
                     SetSample(src.get(), x, y, k, y % 2 ? near : rng.Next() % levels);
                 }
             }

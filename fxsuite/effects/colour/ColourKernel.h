@@ -209,8 +209,9 @@ inline bool ColourCpuHas(ColourCpuForm form)
     switch (form) {
     case ColourCpuForm::kPortable: return true;
     case ColourCpuForm::kAvx2: return __builtin_cpu_supports("avx2");
-    case ColourCpuForm::kAvx512: return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                                          __builtin_cpu_supports("avx512vbmi");
+    case ColourCpuForm::kAvx512:
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+               __builtin_cpu_supports("avx512vbmi");
     }
     return false;
 }
