@@ -114,10 +114,9 @@ Outcome Replay(size_t module, const Parts& parts)
     return outcome;
 }
 
-// The outcomes of the replays made while writing the seeds, by input. The
-// seeds program runs every seed right after writing them, and a replay of
-// the same input need not run twice in one process: its outcome is checked
-// as the fuzzer checks any other.
+// Replays already run while the seed files were made, keyed by their input:
+// the seed run checks these results instead of replaying the same bytes
+// again in the same process.
 std::map<std::string, Outcome, std::less<>>& MadeOutcomes()
 {
     static std::map<std::string, Outcome, std::less<>> made;
