@@ -27,6 +27,9 @@ namespace {
 
 constexpr int64_t kStrip = 128;  // floats per strip of the column stage
 constexpr int64_t kGroup = 8;    // output rows computed together
+// The column stage takes each tap as a row of kSpread copies, loaded as a
+// whole vector: no shuffle per tap.
+constexpr int64_t kSpread = 16;
 
 // Wider vector units where the processor has them, chosen once at run time:
 // each lane still does one single-precision multiply and one add per tap,
@@ -119,6 +122,17 @@ template <class V, int N, class At>
     int64_t i0 = 0;
     for (; i0 + kWide <= n; i0 += kWide)
         Block<V, N>(out + i0, taps, count, [&](int32_t j) { return at(j, i0); });
+    if constexpr (sizeof(V) > 32) {
+        // What is left in sixteen-lane pieces, two at a time where there
+        // are two: one accumulator would wait on each add.
+        constexpr int64_t L = sizeof(V) / sizeof(float);
+        for (; i0 + 2 * L <= n; i0 += 2 * L)
+            Block<V, 2>(out + i0, taps, count, [&](int32_t j) { return at(j, i0); });
+        if (i0 + L <= n) {
+            Block<V, 1>(out + i0, taps, count, [&](int32_t j) { return at(j, i0); });
+            i0 += L;
+        }
+    }
     for (; i0 + 8 <= n; i0 += 8)
         Block<Float8, 1>(out + i0, taps, count, [&](int32_t j) { return at(j, i0); });
     for (; i0 < n; ++i0) {
@@ -299,7 +313,7 @@ template <class V, int M, int N, class Dst, class At>
         for (int q = 0; q < N; ++q) {
             if (edge && (m - q < 0 || m - q >= count))
                 continue;
-            const V t = Splat<V>(taps[m - q]);
+            const V t = LoadV<V>(taps + (m - q) * kSpread);
             if (edge && m == q) {
 #pragma GCC unroll 16
                 for (int k = 0; k < M; ++k)
@@ -342,7 +356,7 @@ template <class V, int M, int N, class Dst>
         for (int q = 0; q < N; ++q) {
             float acc = taps[0] * rows[q][offset + i0];
             for (int32_t j = 1; j < count; ++j)
-                acc += taps[j] * rows[q + j][offset + i0];
+                acc += taps[j * kSpread] * rows[q + j][offset + i0];
             out[q * stride + i0] = ToSample<Dst>(acc);
         }
 }
@@ -495,7 +509,7 @@ FX_GAUSSIAN_KERNELS(Avx512, __attribute__((target("avx512f"))), Float16, 8, 4, 4
 __attribute__((target("avx512f"))) void Avx512Segments8(const uint8_t* in, float* floats, float* out, int64_t w,
                                                         const float* taps, int32_t count)
 {
-    FilterSegments<4>(in, floats, out, w, taps, count);
+    FilterSegments<8>(in, floats, out, w, taps, count);
 }
 __attribute__((target("avx512f"))) void Avx512Unsegment8(const uint8_t* seg, uint8_t* row, int64_t w)
 {
@@ -637,15 +651,19 @@ int32_t Run(const BlurRequest& q, const float* tap, int32_t c)
     const int64_t end = std::min<int64_t>(S->height, int64_t{R.y} + R.h + c);
     const int64_t rows = end - first;
 
-    auto fullTaps = MakeScratch<float>(static_cast<size_t>(2 * (2 * c + 1)));
-    float* const rowTaps = fullTaps.get() + 2 * c + 1;
+    // The row taps, then the column taps spread out, on a 64-byte boundary.
+    auto tapBlock = MakeScratch<float>(static_cast<size_t>((kSpread + 1) * (2 * c + 1) + 16));
+    float* const rowTaps = tapBlock.get();
+    float* const columnTaps =
+        tapBlock.get() + 2 * c + 1 + (-reinterpret_cast<uintptr_t>(tapBlock.get() + 2 * c + 1) / sizeof(float) & 15);
     for (int32_t j = -c; j <= c; ++j) {
-        fullTaps[j + c] = tap[std::abs(j)];
         rowTaps[j + c] = tap[std::abs(j)] * kScale;
+        std::fill_n(columnTaps + (j + c) * kSpread, kSpread, tap[std::abs(j)]);
     }
 
     // Row-filtered rows live in a ring just deep enough for one group of
     // output rows; rows are filtered as the groups move down, in order.
+    const int64_t count = 2 * int64_t{c} + 1;
     const int64_t ringRows = std::min<int64_t>(rows, 2 * int64_t{c} + kGroup);
     Scratch scratch(static_cast<size_t>((ringRows + kGroup) * lanes));
     float* const ring = scratch.get();
@@ -677,36 +695,70 @@ int32_t Run(const BlurRequest& q, const float* tap, int32_t c)
             for (int k = 0; k < Planes; ++k) {
                 if constexpr (kBytes) {
                     if (segmented) {
-                        kernels.segments8(out[k], in, dst + k * pitch, w, rowTaps, 2 * c + 1);
+                        kernels.segments8(out[k], in, dst + k * pitch, w, rowTaps, static_cast<int32_t>(count));
                         continue;
                     }
                 }
-                FilterRowOf(kernels, out[k], in, dst + k * w, w, rowTaps, 2 * c + 1);
+                FilterRowOf(kernels, out[k], in, dst + k * w, w, rowTaps, static_cast<int32_t>(count));
             }
         }
     };
     // A destination row is written only after every source row up to c rows
     // below it has been read, so a blur in place reads unchanged samples.
 
+    // While a group is summed down the columns, the source rows that the
+    // next group reads are fetched into the cache a few lines per strip, so
+    // that reading them does not wait on memory. Only a source that is one
+    // tile of plain memory says where its rows are; runs of 64 bytes
+    // from the first sample a row's reading copies.
+    const bool fetchAhead = S->ops && S->ops->RequestTile == ImageRequestTile && S->tileCount == 1 && S->data &&
+                            S->data[0] && S->rects[0].x == 0 && S->rects[0].y == 0 && S->rects[0].w == S->width &&
+                            S->rects[0].h == S->height;
+    const int64_t x0 = std::clamp<int64_t>(region.x, 0, S->width - 1);
+    const int64_t runs =
+        ((std::min<int64_t>(S->width, region.x + rowLength) - x0) * int64_t{sizeof(Src)} + 63) / 64;
+    const int64_t strips = (lanes + kStrip - 1) / kStrip;
+
     BasicRowWriter<Planes, Dst, Path> writer(D, &R);
 
-    const int64_t taps = 2 * int64_t{c} + 1;
-    auto rowPointers = MakeScratch<const float*>(static_cast<size_t>(kGroup - 1 + taps));
+    auto rowPointers = MakeScratch<const float*>(static_cast<size_t>(kGroup - 1 + count));
     const Dst* planes[Planes];
     for (int64_t v0 = R.y; v0 < int64_t{R.y} + R.h; v0 += kGroup) {
         const int64_t g = std::min(kGroup, int64_t{R.y} + R.h - v0);
-        filterRowsThrough(std::min(end - 1, v0 + g - 1 + c));
+        const int64_t last = std::min(end - 1, v0 + g - 1 + c);
+        filterRowsThrough(last);
         // Strip by strip, so the rows a group needs stay in cache; output
         // row gi takes source rows gi .. gi + 2c of this list, each output
         // adding its taps in order from -c to c.
-        for (int64_t m = 0; m < g - 1 + taps; ++m) {
+        for (int64_t m = 0; m < g - 1 + count; ++m) {
             const int64_t src = std::clamp<int64_t>(v0 + m - c, first, end - 1) - first;
             rowPointers[m] = ring + (src % ringRows) * lanes;
         }
+        const int64_t ahead = fetchAhead ? std::min(end - 1, last + kGroup) - last : 0;
+        const int64_t perStrip = (ahead * Planes * runs + strips - 1) / strips;
+        int64_t fetchRow = last + 1, fetchRun = 0;
+        int fetchPlane = 0;
         for (int64_t s0 = 0; s0 < lanes; s0 += kStrip) {
-            const int64_t n = std::min(kStrip, lanes - s0);
-            SamplesOf(kernels, outRows + s0, lanes, g, rowPointers.get(), s0, fullTaps.get(),
-                      static_cast<int32_t>(taps), n);
+            for (int64_t i = 0; i < perStrip && fetchRow <= last + ahead; ++i) {
+                __builtin_prefetch(S->data[0] + fetchRow * S->rowStride[0] + fetchPlane * int64_t{S->planeStride[0]} +
+                                       x0 * int64_t{sizeof(Src)} + fetchRun * 64,
+                                   0, 2);
+                if (++fetchRun == runs) {
+                    fetchRun = 0;
+                    if (++fetchPlane == Planes) {
+                        fetchPlane = 0;
+                        ++fetchRow;
+                    }
+                }
+            }
+            // And the next strip of the ring rows, one stream per row: the
+            // loads of a strip then find them at hand.
+            if (s0 + 2 * kStrip <= lanes)
+                for (int64_t m = 0; m < g - 1 + count; ++m)
+                    for (int64_t i = 0; i < kStrip; i += 16)
+                        __builtin_prefetch(rowPointers[m] + s0 + kStrip + i, 0, 2);
+            SamplesOf(kernels, outRows + s0, lanes, g, rowPointers.get(), s0, columnTaps, static_cast<int32_t>(count),
+                      std::min(kStrip, lanes - s0));
         }
         for (int64_t gi = 0; gi < g; ++gi) {
             for (int k = 0; k < Planes; ++k) {
