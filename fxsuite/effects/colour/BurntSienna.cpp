@@ -46,16 +46,49 @@ const EffectRegistration kBurntSiennaRegistration = {"qvr3::BurntSienna", &Creat
 // Pixels reach the tables only at 0..2047: the protection curve is clamped
 // to that range, so its values, their mean and the muted values between
 // them stay inside it.
+//
+// A 16-bit table of 2048 entries split for byte permutes: the least entry
+// of each run of eight, and each entry's excess over it. The curves rise by
+// far less than 32 an index, so the excess fits a byte; a table that would
+// not fit is not split and its passes take another form.
+struct SiennaSplitTable {
+    alignas(64) uint8_t excess[kWorkingMax + 1];
+    alignas(64) uint8_t base[2][256];  // low and high bytes
+};
+
 struct BurntSiennaTables {
     // The contrast curve of a bent value, times five: one lookup in place of
     // two.
     int32_t toning[3][kWorkingMax + 1];
-    // The protection of each 8-bit sample.
-    alignas(64) int16_t narrowProtection[256];
-    // Low and high bytes of the protection and the toning, which fit 16 bits.
-    alignas(64) uint8_t protectionBytes[2][kWorkingMax + 1];
-    alignas(64) uint8_t toningBytes[3][2][kWorkingMax + 1];
+    // Low and high bytes of the protection of each 8-bit sample.
+    alignas(64) uint8_t narrowProtection[2][256];
+    SiennaSplitTable protection;
+    SiennaSplitTable toningSplit[3];
+    bool split = false;        // every split table fits
+    bool unprotected = false;  // the protection of every working value is itself
 };
+
+namespace {
+
+bool SplitTable(const int32_t* entry, SiennaSplitTable& split)
+{
+    for (int32_t run = 0; run < 256; ++run) {
+        const int32_t* const first = entry + 8 * run;
+        const int32_t least = *std::min_element(first, first + 8);
+        if (least < 0 || least > 0xFFFF)
+            return false;
+        split.base[0][run] = static_cast<uint8_t>(least);
+        split.base[1][run] = static_cast<uint8_t>(least >> 8);
+        for (int32_t j = 0; j < 8; ++j) {
+            if (first[j] - least > 0xFF)
+                return false;
+            split.excess[8 * run + j] = static_cast<uint8_t>(first[j] - least);
+        }
+    }
+    return true;
+}
+
+}  // namespace
 
 BurntSienna::BurntSienna(IPMHostInterface* host)
     : ColourEffect(host, true, kBurntSiennaTable), tables_(std::make_unique<BurntSiennaTables>())
@@ -68,22 +101,24 @@ BurntSienna::~BurntSienna() = default;
 void BurntSienna::BuildTables()
 {
     BurntSiennaTables& t = *tables_;
-    for (int c = 0; c < 3; ++c)
+    bool split = true;
+    for (int c = 0; c < 3; ++c) {
         for (int32_t i = 0; i <= kWorkingMax; ++i) {
             // The bends leave 0..2047 by at most 225, within the curve.
             const int32_t bent = bend_[c][i];
-            const int32_t entry =
-                bent >= ToneCurve::kFirst && bent <= ToneCurve::kLast ? 5 * contrastCurve_[c][bent] : 0;
-            t.toning[c][i] = entry;
-            t.toningBytes[c][0][i] = static_cast<uint8_t>(entry);
-            t.toningBytes[c][1][i] = static_cast<uint8_t>(entry >> 8);
+            t.toning[c][i] = bent >= ToneCurve::kFirst && bent <= ToneCurve::kLast ? 5 * contrastCurve_[c][bent] : 0;
         }
-    for (int v = 0; v < 256; ++v)
-        t.narrowProtection[v] = static_cast<int16_t>(protection_[WorkingIndex(static_cast<uint8_t>(v))]);
-    for (int32_t i = 0; i <= kWorkingMax; ++i) {
-        t.protectionBytes[0][i] = static_cast<uint8_t>(protection_[i]);
-        t.protectionBytes[1][i] = static_cast<uint8_t>(protection_[i] >> 8);
+        split = SplitTable(t.toning[c], t.toningSplit[c]) && split;
     }
+    for (int v = 0; v < 256; ++v) {
+        const int32_t entry = protection_[WorkingIndex(static_cast<uint8_t>(v))];
+        t.narrowProtection[0][v] = static_cast<uint8_t>(entry);
+        t.narrowProtection[1][v] = static_cast<uint8_t>(entry >> 8);
+    }
+    t.split = SplitTable(protection_.Table(), t.protection) && split;
+    t.unprotected = true;
+    for (int32_t i = 0; i <= kWorkingMax; ++i)
+        t.unprotected = t.unprotected && protection_[i] == i;
 }
 
 // ---- parameter update -----------------------------------------------------------
@@ -137,14 +172,12 @@ namespace {
 struct BurntSiennaPixel {
     const int32_t* protection;
     const int32_t* toning[3];
-    const int16_t* narrowProtection;    // of each 8-bit sample, 256 entries, 64-byte aligned
-    const uint8_t* protectionBytes[2];  // low and high bytes of the protection of 0..2047, 64-byte aligned
-    const uint8_t* toningBytes[3][2];   // low and high bytes of each toning table's 0..2047, 64-byte aligned
+    const BurntSiennaTables* tables;  // for the AVX-512 form, whose tables are split
     ColourCpuForm form;
 
-    void operator()(int32_t e0, int32_t e1, int32_t e2, int32_t o[3]) const
+    // The toning of the protected values d.
+    void Tone(const int32_t d[3], int32_t o[3]) const
     {
-        const int32_t d[3] = {protection[e0], protection[e1], protection[e2]};
         const int32_t mean = (d[0] + d[1] + d[2]) / 3;
         int32_t toned[3];
         for (int c = 0; c < 3; ++c) {
@@ -158,8 +191,26 @@ struct BurntSiennaPixel {
         o[2] = toned[2] / 11;  // blue is held down harder
     }
 
+    void operator()(int32_t e0, int32_t e1, int32_t e2, int32_t o[3]) const
+    {
+        const int32_t d[3] = {protection[e0], protection[e1], protection[e2]};
+        Tone(d, o);
+    }
+
     template <class Sample>
     void Rows(const Sample (*in)[kKernelChunk], Sample (*out)[kKernelChunk], int n) const;
+};
+
+// The pixel when the protection leaves every working value as it is (both
+// protections at 0): its lookups are skipped.
+struct SiennaUnprotectedPixel {
+    BurntSiennaPixel pixel;
+
+    void operator()(int32_t e0, int32_t e1, int32_t e2, int32_t o[3]) const
+    {
+        const int32_t d[3] = {e0, e1, e2};
+        pixel.Tone(d, o);
+    }
 };
 
 void BurntSiennaRowsPortable(const BurntSiennaPixel& pixel, const uint8_t (*in)[kKernelChunk],
@@ -175,17 +226,15 @@ void BurntSiennaRowsPortable(const BurntSiennaPixel& pixel, const uint16_t (*in)
 
 // The same loop for AVX2, where the compiler gathers eight pixels' lookups
 // at a time.
+template <class Sample>
 __attribute__((target("avx2"))) void BurntSiennaRowsAvx2(const BurntSiennaPixel& pixel,
-                                                         const uint8_t (*in)[kKernelChunk],
-                                                         uint8_t (*out)[kKernelChunk], int n)
+                                                         const Sample (*in)[kKernelChunk],
+                                                         Sample (*out)[kKernelChunk], int n)
 {
-    TurnPixels(pixel, in, out, n);
-}
-__attribute__((target("avx2"))) void BurntSiennaRowsAvx2(const BurntSiennaPixel& pixel,
-                                                         const uint16_t (*in)[kKernelChunk],
-                                                         uint16_t (*out)[kKernelChunk], int n)
-{
-    TurnPixels(pixel, in, out, n);
+    if (pixel.tables->unprotected)
+        TurnPixels(SiennaUnprotectedPixel{pixel}, in, out, n);
+    else
+        TurnPixels(pixel, in, out, n);
 }
 
 // The AVX-512 form: 64 pixels at a time, as two vectors of 16-bit lanes.
@@ -194,24 +243,14 @@ __attribute__((target("avx2"))) void BurntSiennaRowsAvx2(const BurntSiennaPixel&
 // is a multiply-high by its reciprocal rounded up, exact over these ranges
 // (the effect's tests compare every form against the portable one). The
 // tables are looked up with byte permutes, which cost less here than
-// gathers.
+// gathers. Word vectors are packed into bytes with packus and widened back
+// with unpacklo/unpackhi, which undo each other lane by lane, so the pixels
+// keep their places without any move across 128-bit lanes.
 #define FX_SIENNA_WIDE __attribute__((target("avx512f,avx512bw,avx512vbmi")))
 
-// Protection of 32 8-bit samples (as words) from the 256 entries in q:
-// four 64-entry word permutes, picked by bits 6 and 7 of the sample.
-FX_SIENNA_WIDE inline __m512i SiennaNarrowProtection(const __m512i q[8], __m512i v)
-{
-    const __m512i a = _mm512_permutex2var_epi16(q[0], v, q[1]);
-    const __m512i b = _mm512_permutex2var_epi16(q[2], v, q[3]);
-    const __m512i c = _mm512_permutex2var_epi16(q[4], v, q[5]);
-    const __m512i d = _mm512_permutex2var_epi16(q[6], v, q[7]);
-    const __mmask32 bit6 = _mm512_test_epi16_mask(v, _mm512_set1_epi16(64));
-    const __mmask32 bit7 = _mm512_test_epi16_mask(v, _mm512_set1_epi16(128));
-    return _mm512_mask_mov_epi16(_mm512_mask_mov_epi16(a, bit6, b), bit7, _mm512_mask_mov_epi16(c, bit6, d));
-}
-
 // One byte of 2048 entries (64-byte aligned) at 64 indices: the low seven
-// bits pick within each 128-entry block, bits 7 to 10 pick the block.
+// bits pick within each 128-entry block, block[0..3] (bits 7 to 10) pick
+// the block.
 FX_SIENNA_WIDE inline __m512i SiennaBytePlane(const uint8_t* table, __m512i low7, const __mmask64 block[4])
 {
     __m512i level[8];
@@ -229,38 +268,54 @@ FX_SIENNA_WIDE inline __m512i SiennaBytePlane(const uint8_t* table, __m512i low7
     return _mm512_mask_mov_epi8(level[0], block[3], level[1]);
 }
 
-// Entries of a 2048-entry table of 16-bit values, kept as its low and high
-// bytes, at the indices (0..2047) of two word vectors.
-FX_SIENNA_WIDE inline void SiennaByteLookUp(const uint8_t* low, const uint8_t* high, const __m512i index[2],
-                                            __m512i value[2])
+// One byte of 256 entries at 64 byte indices.
+FX_SIENNA_WIDE inline __m512i SiennaByteOf256(const uint8_t* table, __m512i index)
 {
-    const __m512i low7 =
-        _mm512_inserti64x4(_mm512_castsi256_si512(_mm512_cvtepi16_epi8(index[0])), _mm512_cvtepi16_epi8(index[1]), 1);
-    const __m512i blocks =
-        _mm512_inserti64x4(_mm512_castsi256_si512(_mm512_cvtepi16_epi8(_mm512_srli_epi16(index[0], 7))),
-                           _mm512_cvtepi16_epi8(_mm512_srli_epi16(index[1], 7)), 1);
-    __mmask64 block[4];
-    for (int b = 0; b < 4; ++b)
-        block[b] = _mm512_test_epi8_mask(blocks, _mm512_set1_epi8(static_cast<char>(1 << b)));
-    const __m512i lo = SiennaBytePlane(low, low7, block);
-    const __m512i hi = SiennaBytePlane(high, low7, block);
-    for (int h = 0; h < 2; ++h) {
-        const __m256i l = h ? _mm512_extracti64x4_epi64(lo, 1) : _mm512_castsi512_si256(lo);
-        const __m256i u = h ? _mm512_extracti64x4_epi64(hi, 1) : _mm512_castsi512_si256(hi);
-        value[h] = _mm512_or_si512(_mm512_cvtepu8_epi16(l), _mm512_slli_epi16(_mm512_cvtepu8_epi16(u), 8));
-    }
+    const __m512i lower = _mm512_permutex2var_epi8(_mm512_load_si512(table), index, _mm512_load_si512(table + 64));
+    const __m512i upper =
+        _mm512_permutex2var_epi8(_mm512_load_si512(table + 128), index, _mm512_load_si512(table + 192));
+    return _mm512_mask_mov_epi8(lower, _mm512_movepi8_mask(index), upper);
 }
 
-template <class Sample>
+// Entries of a split table for 64 indices given packed: low7 holds each
+// index's bits 0 to 6, run its bits 3 to 10 (the run of eight). The words
+// come back as unpacklo (value[0]) and unpackhi (value[1]) of the packing.
+FX_SIENNA_WIDE inline void SiennaSplitLookUp(const SiennaSplitTable& table, __m512i low7, __m512i run,
+                                             __m512i value[2])
+{
+    __mmask64 block[4];
+    for (int b = 0; b < 4; ++b)
+        block[b] = _mm512_test_epi8_mask(run, _mm512_set1_epi8(static_cast<char>(16 << b)));
+    const __m512i excess = SiennaBytePlane(table.excess, low7, block);
+    const __m512i baseLow = SiennaByteOf256(table.base[0], run);
+    const __m512i baseHigh = SiennaByteOf256(table.base[1], run);
+    const __m512i zero = _mm512_setzero_si512();
+    value[0] = _mm512_add_epi16(_mm512_unpacklo_epi8(baseLow, baseHigh), _mm512_unpacklo_epi8(excess, zero));
+    value[1] = _mm512_add_epi16(_mm512_unpackhi_epi8(baseLow, baseHigh), _mm512_unpackhi_epi8(excess, zero));
+}
+
+// The same for indices 0..2047 in two word vectors; the values keep the
+// places of their indices.
+FX_SIENNA_WIDE inline void SiennaSplitLookUp(const SiennaSplitTable& table, const __m512i index[2], __m512i value[2])
+{
+    const __m512i seven = _mm512_set1_epi16(127);
+    const __m512i low7 =
+        _mm512_packus_epi16(_mm512_and_si512(index[0], seven), _mm512_and_si512(index[1], seven));
+    const __m512i run = _mm512_packus_epi16(_mm512_srli_epi16(index[0], 3), _mm512_srli_epi16(index[1], 3));
+    SiennaSplitLookUp(table, low7, run, value);
+}
+
+// Pixels go through as two word vectors w[0], w[1]: at 16 bits the samples
+// i..i+31 and i+32..i+63; at 8 bits the unpacklo and unpackhi of the 64
+// samples, which packus puts back in order.
+template <class Sample, bool Unprotected>
 FX_SIENNA_WIDE void BurntSiennaRowsAvx512(const BurntSiennaPixel& pixel, const Sample (*in)[kKernelChunk],
                                           Sample (*out)[kKernelChunk], int n)
 {
-    __m512i q[8];
-    if constexpr (sizeof(Sample) == 1)
-        for (int j = 0; j < 8; ++j)
-            q[j] = _mm512_load_si512(pixel.narrowProtection + 32 * j);
+    const BurntSiennaTables& t = *pixel.tables;
     const __m512i zero = _mm512_setzero_si512();
     const __m512i top = _mm512_set1_epi16(kWorkingMax);
+    const __m512i seven = _mm512_set1_epi16(127);
     const __m512i third = _mm512_set1_epi16(21846);                                     // x / 3 for x <= 6141
     const __m512i twentieth = _mm512_set1_epi16(3277);                                  // x / 20 for x <= 6141
     const __m512i reciprocal[3] = {_mm512_set1_epi16(10923), _mm512_set1_epi16(10923),  // x / 6, x <= 16381
@@ -272,15 +327,28 @@ FX_SIENNA_WIDE void BurntSiennaRowsAvx512(const BurntSiennaPixel& pixel, const S
         const __mmask32 halfLive[2] = {static_cast<__mmask32>(live), static_cast<__mmask32>(live >> 32)};
         __m512i d[3][2];
         for (int k = 0; k < 3; ++k) {
-            if constexpr (sizeof(Sample) == 1) {
+            if constexpr (sizeof(Sample) == 1 && Unprotected) {
                 const __m512i v = _mm512_maskz_loadu_epi8(live, in[k] + i);
-                d[k][0] = SiennaNarrowProtection(q, _mm512_cvtepu8_epi16(_mm512_castsi512_si256(v)));
-                d[k][1] = SiennaNarrowProtection(q, _mm512_cvtepu8_epi16(_mm512_extracti64x4_epi64(v, 1)));
-            } else {
-                __m512i e[2];
+                d[k][0] = _mm512_slli_epi16(_mm512_unpacklo_epi8(v, zero), 3);
+                d[k][1] = _mm512_slli_epi16(_mm512_unpackhi_epi8(v, zero), 3);
+            } else if constexpr (sizeof(Sample) == 1) {
+                const __m512i v = _mm512_maskz_loadu_epi8(live, in[k] + i);
+                const __m512i low = SiennaByteOf256(t.narrowProtection[0], v);
+                const __m512i high = SiennaByteOf256(t.narrowProtection[1], v);
+                d[k][0] = _mm512_unpacklo_epi8(low, high);
+                d[k][1] = _mm512_unpackhi_epi8(low, high);
+            } else if constexpr (Unprotected) {
                 for (int h = 0; h < 2; ++h)
-                    e[h] = _mm512_srli_epi16(_mm512_maskz_loadu_epi16(halfLive[h], in[k] + i + 32 * h), 5);
-                SiennaByteLookUp(pixel.protectionBytes[0], pixel.protectionBytes[1], e, d[k]);
+                    d[k][h] = _mm512_srli_epi16(_mm512_maskz_loadu_epi16(halfLive[h], in[k] + i + 32 * h), 5);
+            } else {
+                __m512i s[2];
+                for (int h = 0; h < 2; ++h)
+                    s[h] = _mm512_maskz_loadu_epi16(halfLive[h], in[k] + i + 32 * h);
+                // Working value s >> 5: its low seven bits and its run s >> 8.
+                const __m512i low7 = _mm512_packus_epi16(_mm512_and_si512(_mm512_srli_epi16(s[0], 5), seven),
+                                                         _mm512_and_si512(_mm512_srli_epi16(s[1], 5), seven));
+                const __m512i run = _mm512_packus_epi16(_mm512_srli_epi16(s[0], 8), _mm512_srli_epi16(s[1], 8));
+                SiennaSplitLookUp(t.protection, low7, run, d[k]);
             }
         }
         __m512i mean[2];
@@ -299,7 +367,7 @@ FX_SIENNA_WIDE void BurntSiennaRowsAvx512(const BurntSiennaPixel& pixel, const S
                     _mm512_mask_sub_epi16(_mm512_add_epi16(mean[h], size), _mm512_movepi16_mask(y), mean[h], size);
             }
             __m512i toning[2];
-            SiennaByteLookUp(pixel.toningBytes[k][0], pixel.toningBytes[k][1], muted, toning);
+            SiennaSplitLookUp(t.toningSplit[k], muted, toning);
             __m512i o[2];
             for (int h = 0; h < 2; ++h) {
                 const __m512i thrice = _mm512_add_epi16(d[k][h], _mm512_add_epi16(d[k][h], d[k][h]));
@@ -309,9 +377,7 @@ FX_SIENNA_WIDE void BurntSiennaRowsAvx512(const BurntSiennaPixel& pixel, const S
                 o[h] = _mm512_min_epi16(_mm512_mulhi_epu16(_mm512_max_epi16(toned, zero), reciprocal[k]), top);
             }
             if constexpr (sizeof(Sample) == 1) {
-                const __m512i bytes =
-                    _mm512_inserti64x4(_mm512_castsi256_si512(_mm512_cvtepi16_epi8(_mm512_srli_epi16(o[0], 3))),
-                                       _mm512_cvtepi16_epi8(_mm512_srli_epi16(o[1], 3)), 1);
+                const __m512i bytes = _mm512_packus_epi16(_mm512_srli_epi16(o[0], 3), _mm512_srli_epi16(o[1], 3));
                 _mm512_mask_storeu_epi8(out[k] + i, live, bytes);
             } else {
                 for (int h = 0; h < 2; ++h)
@@ -327,7 +393,12 @@ template <class Sample>
 void BurntSiennaPixel::Rows(const Sample (*in)[kKernelChunk], Sample (*out)[kKernelChunk], int n) const
 {
     switch (form) {
-    case ColourCpuForm::kAvx512: BurntSiennaRowsAvx512(*this, in, out, n); return;
+    case ColourCpuForm::kAvx512:
+        if (tables->unprotected)
+            BurntSiennaRowsAvx512<Sample, true>(*this, in, out, n);
+        else
+            BurntSiennaRowsAvx512<Sample, false>(*this, in, out, n);
+        return;
     case ColourCpuForm::kAvx2: BurntSiennaRowsAvx2(*this, in, out, n); return;
     case ColourCpuForm::kPortable: break;
     }
@@ -339,14 +410,10 @@ void BurntSiennaPixel::Rows(const Sample (*in)[kKernelChunk], Sample (*out)[kKer
 int32_t BurntSienna::RunPath(int32_t path, ProcessRequest* request)
 {
     const BurntSiennaTables& t = *tables_;
-    const BurntSiennaPixel pixel{protection_.Table(),
-                                 {t.toning[0], t.toning[1], t.toning[2]},
-                                 t.narrowProtection,
-                                 {t.protectionBytes[0], t.protectionBytes[1]},
-                                 {{t.toningBytes[0][0], t.toningBytes[0][1]},
-                                  {t.toningBytes[1][0], t.toningBytes[1][1]},
-                                  {t.toningBytes[2][0], t.toningBytes[2][1]}},
-                                 form_};
+    ColourCpuForm form = form_;
+    if (form == ColourCpuForm::kAvx512 && !t.split)
+        form = ColourCpuHas(ColourCpuForm::kAvx2) ? ColourCpuForm::kAvx2 : ColourCpuForm::kPortable;
+    const BurntSiennaPixel pixel{protection_.Table(), {t.toning[0], t.toning[1], t.toning[2]}, &t, form};
     return DispatchColourKernel(path, Host().GetHost(), request, pixel);
 }
 
