@@ -172,12 +172,12 @@ namespace {
 struct BurntSiennaPixel {
     const int32_t* protection;
     const int32_t* toning[3];
-    const BurntSiennaTables* tables;  // for the AVX-512 form, whose tables are split
+    const BurntSiennaTables* tables;  // the split tables and what the fast forms may skip
     ColourCpuForm form;
 
-    // The toning of the protected values d.
-    void Tone(const int32_t d[3], int32_t o[3]) const
+    void operator()(int32_t e0, int32_t e1, int32_t e2, int32_t o[3]) const
     {
+        const int32_t d[3] = {protection[e0], protection[e1], protection[e2]};
         const int32_t mean = (d[0] + d[1] + d[2]) / 3;
         int32_t toned[3];
         for (int c = 0; c < 3; ++c) {
@@ -191,26 +191,8 @@ struct BurntSiennaPixel {
         o[2] = toned[2] / 11;  // blue is held down harder
     }
 
-    void operator()(int32_t e0, int32_t e1, int32_t e2, int32_t o[3]) const
-    {
-        const int32_t d[3] = {protection[e0], protection[e1], protection[e2]};
-        Tone(d, o);
-    }
-
     template <class Sample>
     void Rows(const Sample (*in)[kKernelChunk], Sample (*out)[kKernelChunk], int n) const;
-};
-
-// The pixel when the protection leaves every working value as it is (both
-// protections at 0): its lookups are skipped.
-struct SiennaUnprotectedPixel {
-    BurntSiennaPixel pixel;
-
-    void operator()(int32_t e0, int32_t e1, int32_t e2, int32_t o[3]) const
-    {
-        const int32_t d[3] = {e0, e1, e2};
-        pixel.Tone(d, o);
-    }
 };
 
 void BurntSiennaRowsPortable(const BurntSiennaPixel& pixel, const uint8_t (*in)[kKernelChunk],
@@ -224,18 +206,87 @@ void BurntSiennaRowsPortable(const BurntSiennaPixel& pixel, const uint16_t (*in)
     TurnPixels(pixel, in, out, n);
 }
 
-// The same loop for AVX2, where the compiler gathers eight pixels' lookups
-// at a time.
-template <class Sample>
-__attribute__((target("avx2"))) void BurntSiennaRowsAvx2(const BurntSiennaPixel& pixel,
-                                                         const Sample (*in)[kKernelChunk],
-                                                         Sample (*out)[kKernelChunk], int n)
+// The AVX2 form: 16 pixels at a time in 16-bit lanes with the arithmetic of
+// the AVX-512 form below, the tables looked up by gathers of eight. Words
+// are widened with unpacklo/unpackhi and narrowed back with packus, which
+// undo each other lane by lane.
+#define FX_SIENNA_AVX2 __attribute__((target("avx2")))
+
+// Entries 0..2047 of a table of int32 values that fit 16 bits, at 16 word
+// indices.
+FX_SIENNA_AVX2 inline __m256i SiennaGather(const int32_t* table, __m256i index)
 {
-    if (pixel.tables->unprotected)
-        TurnPixels(SiennaUnprotectedPixel{pixel}, in, out, n);
-    else
-        TurnPixels(pixel, in, out, n);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i lower = _mm256_i32gather_epi32(table, _mm256_unpacklo_epi16(index, zero), 4);
+    const __m256i upper = _mm256_i32gather_epi32(table, _mm256_unpackhi_epi16(index, zero), 4);
+    return _mm256_packus_epi32(lower, upper);
 }
+
+template <class Sample, bool Unprotected>
+FX_SIENNA_AVX2 void BurntSiennaRowsAvx2(const BurntSiennaPixel& pixel, const Sample (*in)[kKernelChunk],
+                                        Sample (*out)[kKernelChunk], int n)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i top = _mm256_set1_epi16(kWorkingMax);
+    const __m256i third = _mm256_set1_epi16(21846);
+    const __m256i twentieth = _mm256_set1_epi16(3277);
+    const __m256i reciprocal[3] = {_mm256_set1_epi16(10923), _mm256_set1_epi16(10923), _mm256_set1_epi16(5958)};
+    for (int i = 0; i < n; i += 16) {
+        // A part vector at the end goes through a zeroed copy, so nothing
+        // past n is read or written.
+        const int count = std::min(16, n - i);
+        alignas(32) Sample part[3][16] = {};
+        const Sample* source[3];
+        for (int k = 0; k < 3; ++k) {
+            source[k] = in[k] + i;
+            if (count < 16) {
+                std::copy(source[k], source[k] + count, part[k]);
+                source[k] = part[k];
+            }
+        }
+        __m256i d[3];
+        for (int k = 0; k < 3; ++k) {
+            __m256i e;
+            if constexpr (sizeof(Sample) == 1)
+                e = _mm256_slli_epi16(
+                    _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(source[k]))), 3);
+            else
+                e = _mm256_srli_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(source[k])), 5);
+            if constexpr (Unprotected)
+                d[k] = e;
+            else
+                d[k] = SiennaGather(pixel.protection, e);
+        }
+        const __m256i mean = _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_add_epi16(d[0], d[1]), d[2]), third);
+        for (int k = 0; k < 3; ++k) {
+            // (d - mean) * 15 / 100 truncated toward zero, as below.
+            const __m256i y = _mm256_sub_epi16(d[k], mean);
+            const __m256i absolute = _mm256_abs_epi16(y);
+            const __m256i size =
+                _mm256_mulhi_epu16(_mm256_add_epi16(absolute, _mm256_add_epi16(absolute, absolute)), twentieth);
+            const __m256i sign = _mm256_srai_epi16(y, 15);
+            const __m256i muted = _mm256_add_epi16(mean, _mm256_sub_epi16(_mm256_xor_si256(size, sign), sign));
+            const __m256i toning = SiennaGather(pixel.toning[k], muted);
+            const __m256i thrice = _mm256_add_epi16(d[k], _mm256_add_epi16(d[k], d[k]));
+            const __m256i toned =
+                _mm256_add_epi16(_mm256_sub_epi16(thrice, _mm256_add_epi16(mean, mean)), toning);
+            const __m256i o = _mm256_min_epi16(_mm256_mulhi_epu16(_mm256_max_epi16(toned, zero), reciprocal[k]), top);
+            alignas(32) Sample result[16];
+            Sample* const target = count < 16 ? result : out[k] + i;
+            if constexpr (sizeof(Sample) == 1) {
+                const __m256i bytes = _mm256_srli_epi16(o, 3);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(target),
+                                 _mm_packus_epi16(_mm256_castsi256_si128(bytes), _mm256_extracti128_si256(bytes, 1)));
+            } else {
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(target), _mm256_slli_epi16(o, 5));
+            }
+            if (count < 16)
+                std::copy(result, result + count, out[k] + i);
+        }
+    }
+}
+
+#undef FX_SIENNA_AVX2
 
 // The AVX-512 form: 64 pixels at a time, as two vectors of 16-bit lanes.
 // Every value fits: the protection and the mean lie in 0..2047, the toning
@@ -399,7 +450,12 @@ void BurntSiennaPixel::Rows(const Sample (*in)[kKernelChunk], Sample (*out)[kKer
         else
             BurntSiennaRowsAvx512<Sample, false>(*this, in, out, n);
         return;
-    case ColourCpuForm::kAvx2: BurntSiennaRowsAvx2(*this, in, out, n); return;
+    case ColourCpuForm::kAvx2:
+        if (tables->unprotected)
+            BurntSiennaRowsAvx2<Sample, true>(*this, in, out, n);
+        else
+            BurntSiennaRowsAvx2<Sample, false>(*this, in, out, n);
+        return;
     case ColourCpuForm::kPortable: break;
     }
     BurntSiennaRowsPortable(*this, in, out, n);
