@@ -70,7 +70,7 @@ struct BurntSiennaTables {
 
 namespace {
 
-bool SplitTable(const int32_t* entry, SiennaSplitTable& split)
+bool SplitSiennaTable(const int32_t* entry, SiennaSplitTable& split)
 {
     for (int32_t run = 0; run < 256; ++run) {
         const int32_t* const first = entry + 8 * run;
@@ -108,14 +108,14 @@ void BurntSienna::BuildTables()
             const int32_t bent = bend_[c][i];
             t.toning[c][i] = bent >= ToneCurve::kFirst && bent <= ToneCurve::kLast ? 5 * contrastCurve_[c][bent] : 0;
         }
-        split = SplitTable(t.toning[c], t.toningSplit[c]) && split;
+        split = SplitSiennaTable(t.toning[c], t.toningSplit[c]) && split;
     }
     for (int v = 0; v < 256; ++v) {
         const int32_t entry = protection_[WorkingIndex(static_cast<uint8_t>(v))];
         t.narrowProtection[0][v] = static_cast<uint8_t>(entry);
         t.narrowProtection[1][v] = static_cast<uint8_t>(entry >> 8);
     }
-    t.split = SplitTable(protection_.Table(), t.protection) && split;
+    t.split = SplitSiennaTable(protection_.Table(), t.protection) && split;
     t.unprotected = true;
     for (int32_t i = 0; i <= kWorkingMax; ++i)
         t.unprotected = t.unprotected && protection_[i] == i;
