@@ -268,8 +268,7 @@ FX_SIENNA_AVX2 void BurntSiennaRowsAvx2(const BurntSiennaPixel& pixel, const Sam
             const __m256i muted = _mm256_add_epi16(mean, _mm256_sub_epi16(_mm256_xor_si256(size, sign), sign));
             const __m256i toning = SiennaGather(pixel.toning[k], muted);
             const __m256i thrice = _mm256_add_epi16(d[k], _mm256_add_epi16(d[k], d[k]));
-            const __m256i toned =
-                _mm256_add_epi16(_mm256_sub_epi16(thrice, _mm256_add_epi16(mean, mean)), toning);
+            const __m256i toned = _mm256_add_epi16(_mm256_sub_epi16(thrice, _mm256_add_epi16(mean, mean)), toning);
             const __m256i o = _mm256_min_epi16(_mm256_mulhi_epu16(_mm256_max_epi16(toned, zero), reciprocal[k]), top);
             alignas(32) Sample result[16];
             Sample* const target = count < 16 ? result : out[k] + i;
@@ -331,8 +330,7 @@ FX_SIENNA_WIDE inline __m512i SiennaByteOf256(const uint8_t* table, __m512i inde
 // Entries of a split table for 64 indices given packed: low7 holds each
 // index's bits 0 to 6, run its bits 3 to 10 (the run of eight). The words
 // come back as unpacklo (value[0]) and unpackhi (value[1]) of the packing.
-FX_SIENNA_WIDE inline void SiennaSplitLookUp(const SiennaSplitTable& table, __m512i low7, __m512i run,
-                                             __m512i value[2])
+FX_SIENNA_WIDE inline void SiennaSplitLookUp(const SiennaSplitTable& table, __m512i low7, __m512i run, __m512i value[2])
 {
     __mmask64 block[4];
     for (int b = 0; b < 4; ++b)
@@ -350,8 +348,7 @@ FX_SIENNA_WIDE inline void SiennaSplitLookUp(const SiennaSplitTable& table, __m5
 FX_SIENNA_WIDE inline void SiennaSplitLookUp(const SiennaSplitTable& table, const __m512i index[2], __m512i value[2])
 {
     const __m512i seven = _mm512_set1_epi16(127);
-    const __m512i low7 =
-        _mm512_packus_epi16(_mm512_and_si512(index[0], seven), _mm512_and_si512(index[1], seven));
+    const __m512i low7 = _mm512_packus_epi16(_mm512_and_si512(index[0], seven), _mm512_and_si512(index[1], seven));
     const __m512i run = _mm512_packus_epi16(_mm512_srli_epi16(index[0], 3), _mm512_srli_epi16(index[1], 3));
     SiennaSplitLookUp(table, low7, run, value);
 }
