@@ -82,14 +82,17 @@ void Cases(benchmark::internal::Benchmark* b)
 
 BENCHMARK(BM_ColourKernel)->Apply(Cases)->Unit(benchmark::kMillisecond);
 
-// Burnt Sienna in each instruction set the CPU has, at both widths; the
-// time per pixel is the inverse of items_per_second.
+// Burnt Sienna in each instruction set the CPU has, at both widths, at the
+// defaults and with the shadows protected (the protection's lookups are
+// skipped only at 0); the time per pixel is the inverse of items_per_second.
 void BM_BurntSiennaForms(benchmark::State& state)
 {
     const auto form = static_cast<ColourCpuForm>(state.range(0));
     const int32_t bytes = static_cast<int32_t>(state.range(1));
+    const bool protect = state.range(2) != 0;
     const char* const names[] = {"portable", "AVX2", "AVX-512"};
-    state.SetLabel(std::string(names[state.range(0)]) + (bytes == 1 ? " 8-bit" : " 16-bit"));
+    state.SetLabel(std::string(names[state.range(0)]) + (bytes == 1 ? " 8-bit" : " 16-bit") +
+                   (protect ? " protected" : ""));
     if (!ColourCpuHas(form)) {
         state.SkipWithError("the CPU lacks this form");
         return;
@@ -102,6 +105,8 @@ void BM_BurntSiennaForms(benchmark::State& state)
         state.SkipWithError("no such effect");
         return;
     }
+    if (protect)
+        params.SetInt("qvr3::BurntSienna.slider1adv", 20, false);
     UpdateRequest update{nullptr, 0, 1.0, 1, 0, {0, 0, 0}};
     record->UpdateParameters(record, &update);
     static_cast<BurntSienna&>(*static_cast<ColourEffect*>(record->context)).UseCpuForm(form);
@@ -121,7 +126,7 @@ void BM_BurntSiennaForms(benchmark::State& state)
     record->Release(record);
 }
 
-BENCHMARK(BM_BurntSiennaForms)->ArgsProduct({{0, 1, 2}, {1, 2}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BurntSiennaForms)->ArgsProduct({{0, 1, 2}, {1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qvr3
