@@ -123,7 +123,7 @@ template <class V, int N, class At>
     for (; i0 + kWide <= n; i0 += kWide)
         Block<V, N>(out + i0, taps, count, [&](int32_t j) { return at(j, i0); });
     if constexpr (sizeof(V) > 32) {
-        // What is left in sixteen-lane pieces, two at a time where there
+        // What is left in sixteen-lane blocks, two at a time where there
         // are two: one accumulator would wait on each add.
         constexpr int64_t L = sizeof(V) / sizeof(float);
         for (; i0 + 2 * L <= n; i0 += 2 * L)
