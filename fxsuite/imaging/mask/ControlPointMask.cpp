@@ -225,9 +225,10 @@ struct WidePoint {
     double px, py, dy2, reach, opacity, greenBlue, redGreen, brightness;
 };
 
-// A row's pixel terms for the wide form as doubles, padded to whole blocks.
+// A row's pixel terms for the wide form as doubles, padded to whole blocks,
+// and each point's squared column distances, the same in every row.
 struct WideRow {
-    const double* columnOffset;
+    const double* dxSquares;  // point i's at i * paddedWidth
     double* brightness;
     double* redGreen;
     double* greenBlue;
@@ -274,14 +275,14 @@ FX_MASK_WIDE_TARGET void AddPointsWide(const WideRow& row, size_t paddedWidth, c
         }
         for (size_t i = 0; i < count; ++i) {
             const WidePoint& p = points[i];
-            const __m512d px = _mm512_set1_pd(p.px), dy2 = _mm512_set1_pd(p.dy2), reach = _mm512_set1_pd(p.reach);
+            const double* dxSquares = row.dxSquares + i * paddedWidth;
+            const __m512d dy2 = _mm512_set1_pd(p.dy2), reach = _mm512_set1_pd(p.reach);
             const __m512d pgb = _mm512_set1_pd(p.greenBlue), prg = _mm512_set1_pd(p.redGreen),
                           pbr = _mm512_set1_pd(p.brightness), opacity = _mm512_set1_pd(p.opacity);
 #pragma GCC unroll 8
             for (size_t g = 0; g < kWideGroups; ++g) {
                 const size_t at = c + 8 * g;
-                const __m512d dx = _mm512_sub_pd(_mm512_loadu_pd(row.columnOffset + at), px);
-                __m512d sum = _mm512_sqrt_pd(_mm512_add_pd(_mm512_mul_pd(dx, dx), dy2));
+                __m512d sum = _mm512_sqrt_pd(_mm512_add_pd(_mm512_loadu_pd(dxSquares + at), dy2));
                 sum = _mm512_mul_pd(sum, reach);
                 sum = _mm512_fmadd_pd(gbFactor, _mm512_abs_pd(_mm512_sub_pd(_mm512_loadu_pd(row.greenBlue + at), pgb)),
                                       sum);
@@ -358,7 +359,13 @@ void ComputeMaskFromPoints(int32_t count, const ControlPointRecord* points, floa
     std::vector<double> wideColours[3] = {std::vector<double>(wide ? padded : 0),
                                           std::vector<double>(wide ? padded : 0),
                                           std::vector<double>(wide ? padded : 0)};
-    const WideRow wideRow{columnOffset.data(), wideColours[0].data(), wideColours[1].data(), wideColours[2].data()};
+    std::vector<double> dxSquares(wide ? widePoints.size() * padded : 0);
+    for (size_t i = 0; i < widePoints.size(); ++i)
+        for (size_t c = 0; c < padded; ++c) {
+            const double dx = columnOffset[c] - widePoints[i].px;
+            dxSquares[i * padded + c] = dx * dx;
+        }
+    const WideRow wideRow{dxSquares.data(), wideColours[0].data(), wideColours[1].data(), wideColours[2].data()};
 #endif
 
     RegionReader<Path, 3> reader(source, &work);
