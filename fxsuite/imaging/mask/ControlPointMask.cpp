@@ -439,13 +439,23 @@ void FillMaskKernel(IPMImage* mask, const IPMRect& rect, float baseOpacity)
 }
 
 template <class Sample>
-void SeekSample(TileCacheReader& cursor, int32_t x, int32_t y)
+int32_t SeekSample(TileCacheReader& cursor, int32_t x, int32_t y)
 {
     const IPMRect one{x, y, 1, 1};
     if constexpr (sizeof(Sample) == 1)
-        cursor.Seek8(x, y, &one);
+        return cursor.Seek8(x, y, &one);
     else
-        cursor.Seek(x, y, &one);
+        return cursor.Seek(x, y, &one);
+}
+
+// The first of w samples from (x, y) on when the cursor's tile holds them
+// all in one run, so that stepping sample by sample would only move the
+// pointer on; null otherwise.
+template <class Sample>
+uint8_t* WholeRun(TileCacheReader& cursor, int32_t x, int32_t y, size_t w)
+{
+    const int32_t run = SeekSample<Sample>(cursor, x, y);
+    return run > 0 && static_cast<size_t>(run) >= w ? cursor.Pointer() : nullptr;
 }
 
 template <class Sample>
@@ -512,14 +522,21 @@ void BoxSmoothKernel(IPMImage* image, const IPMRect& rect, int32_t radius, doubl
         const int64_t out = j - radius;
         if (out < rect.y)
             continue;
-        SeekSample<Sample>(cursor, rect.x, static_cast<int32_t>(out));
+        const auto smoothed = [&](size_t c, const uint8_t* p) {
+            const int64_t mean = static_cast<int64_t>(static_cast<double>(total[c]) * invArea);
+            const int64_t old = LoadSample<Sample>(p);
+            return static_cast<Sample>((q * mean + (1024 - q) * old) / 1024);
+        };
+        if (uint8_t* run = WholeRun<Sample>(cursor, rect.x, static_cast<int32_t>(out), w)) {
+            for (size_t c = 0; c < w; ++c)
+                StoreSample<Sample>(run + c * sizeof(Sample), smoothed(c, run + c * sizeof(Sample)));
+            continue;
+        }
         for (size_t c = 0; c < w; ++c) {
             uint8_t* p = cursor.Pointer();
             if (!p)
                 break;
-            const int64_t mean = static_cast<int64_t>(static_cast<double>(total[c]) * invArea);
-            const int64_t old = LoadSample<Sample>(p);
-            StoreSample<Sample>(p, static_cast<Sample>((q * mean + (1024 - q) * old) / 1024));
+            StoreSample<Sample>(p, smoothed(c, p));
             AdvanceSample<Sample>(cursor);
         }
     }
@@ -551,11 +568,7 @@ void MergeKernel(IPMImage* smoothed, const IPMRect& rect, IPMImage* mask)
     for (int32_t y = rect.y; y < rect.y + rect.h; ++y) {
         reader.BeginRow(rect.x, y);
         reader.Read(lineRow, 1, rect.w);
-        SeekSample<Sample>(cursor, rect.x, y);
-        for (int32_t c = 0; c < rect.w; ++c) {
-            uint8_t* p = cursor.Pointer();
-            if (!p)
-                break;
+        const auto merged = [&](int32_t c, const uint8_t* p) {
             const int32_t s = line[static_cast<size_t>(c)];
             const int32_t m = LoadSample<Sample>(p);
             const int32_t d = std::abs(s - m);
@@ -564,7 +577,18 @@ void MergeKernel(IPMImage* smoothed, const IPMRect& rect, IPMImage* mask)
                 a = tables.mergeStep8[d];
             else
                 a = tables.mergeStep16[d];
-            StoreSample<Sample>(p, static_cast<Sample>(s >= m ? m + a : m - a));
+            return static_cast<Sample>(s >= m ? m + a : m - a);
+        };
+        if (uint8_t* run = WholeRun<Sample>(cursor, rect.x, y, static_cast<size_t>(rect.w))) {
+            for (int32_t c = 0; c < rect.w; ++c)
+                StoreSample<Sample>(run + c * sizeof(Sample), merged(c, run + c * sizeof(Sample)));
+            continue;
+        }
+        for (int32_t c = 0; c < rect.w; ++c) {
+            uint8_t* p = cursor.Pointer();
+            if (!p)
+                break;
+            StoreSample<Sample>(p, merged(c, p));
             AdvanceSample<Sample>(cursor);
         }
     }
