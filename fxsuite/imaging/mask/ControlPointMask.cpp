@@ -47,6 +47,8 @@ constexpr int32_t kKnee16 = 655;
 // block of its own, so a read past one cannot land silently in another.
 struct MaskTables {
     std::vector<float> falloff = std::vector<float>(kMaskFalloffEntries);
+    // falloff[j + 1] as doubles, j from 0: the wide form's look-up.
+    std::vector<double> falloffAfter = std::vector<double>(kMaskFalloffEntries - 1);
     std::vector<uint8_t> mergeStep8 = std::vector<uint8_t>(256);
     std::vector<uint16_t> mergeStep16 = std::vector<uint16_t>(65536);
 
@@ -56,6 +58,8 @@ struct MaskTables {
             const double side = j / 5 + 1;
             falloff[j] = static_cast<float>(1000000.0 / (side * side * side));
         }
+        for (int32_t j = 0; j + 1 < kMaskFalloffEntries; ++j)
+            falloffAfter[j] = falloff[j + 1];
         // Beyond the knee a step is d^0.7 scaled so that it meets the knee.
         const float e3 = 0.3f, e7 = 0.7f;
         const float k8 = static_cast<float>(std::pow(3.0, double{e3}) * e7);
@@ -202,6 +206,11 @@ void AddPointPlain(const PointRow& row, size_t from, size_t to, const ControlPoi
     }
 }
 
+// Pixels per block of the wide form: several groups of eight, so that each
+// point's long chain of steps runs on independent groups side by side.
+constexpr size_t kWideGroups = 4;
+constexpr size_t kWideBlock = 8 * kWideGroups;
+
 #if FX_MASK_WIDE
 // The compiler's own intrinsics leave lanes undefined on purpose.
 #pragma GCC diagnostic push
@@ -210,48 +219,99 @@ void AddPointPlain(const PointRow& row, size_t from, size_t to, const ControlPoi
 #endif
 #define FX_MASK_WIDE_TARGET __attribute__((target("avx512f,avx512dq,avx512vl,avx2")))
 
-// |v[0..7] - q| as doubles.
-FX_MASK_WIDE_TARGET inline __attribute__((always_inline)) __m512d AbsDiff(const int32_t* v, __m256i q)
+// What the wide form reads of one point, widened to doubles once per call;
+// dy2 is the row's share, set before each row.
+struct WidePoint {
+    double px, py, dy2, reach, opacity, greenBlue, redGreen, brightness;
+};
+
+// A row's pixel terms for the wide form as doubles, padded to whole blocks,
+// and each point's squared column distances, the same in every row.
+struct WideRow {
+    const double* dxSquares;  // point i's at i * paddedWidth
+    double* brightness;
+    double* redGreen;
+    double* greenBlue;
+};
+
+// Table index of eight sums as FalloffIndex gives it, taken down by one:
+// the last index is the weights table's.
+FX_MASK_WIDE_TARGET inline __attribute__((always_inline)) __m256i WideIndexAnyRange(__m512d sum)
 {
-    return _mm512_cvtepi32_pd(
-        _mm256_abs_epi32(_mm256_sub_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(v)), q)));
+    const __mmask8 inRange = _mm512_cmp_pd_mask(sum, _mm512_set1_pd(-9.2e18), _CMP_GT_OQ) &
+                             _mm512_cmp_pd_mask(sum, _mm512_set1_pd(9.2e18), _CMP_LT_OQ);
+    // Where out of range the conversion's value is unused.
+    const __m512d safe = _mm512_maskz_mov_pd(inRange, sum);
+    const __m256i lowBits = _mm512_cvtepi64_epi32(_mm512_cvttpd_epi64(safe));
+    const __m256i last = _mm256_set1_epi32(kMaskFalloffEntries - 2);
+    return _mm256_mask_mov_epi32(last, inRange, _mm256_min_epu32(_mm256_srli_epi32(lowBits, 15), last));
 }
 
-// Eight pixels at a time, each lane doing the plain form's operations in
-// its order: the same double-precision products, sums and square root, the
-// table index from the truncated 64-bit value, so the same bytes.
-FX_MASK_WIDE_TARGET void AddPointWide(const PointRow& row, size_t w, const ControlPointWeights& p, double dy2,
-                                      const float* falloff)
+// Blocks of pixels, all points in turn, the sums held in registers, then
+// the mask values. Each lane does the plain form's operations in its order:
+// the same double-precision products, sums, square root and quotient, so
+// the same bytes. The colour products are whole numbers below 2^53, exact,
+// so adding one with a fused multiply-add rounds as the separate add did; so
+// does the opacity times a weight, both floats. The 32-bit truncation equals
+// the low half of the 64-bit one for sums within 32 bits; any other sum
+// gives the 32-bit form's out-of-range value, and the group is then indexed
+// the 64-bit way.
+template <class Sample>
+FX_MASK_WIDE_TARGET void AddPointsWide(const WideRow& row, size_t paddedWidth, const WidePoint* points, size_t count,
+                                       const double* falloffAfter, double baseNumerator, Sample* values)
 {
-    const __m512d px = _mm512_set1_pd(p.px), reach = _mm512_set1_pd(p.reach), opacity = _mm512_set1_pd(p.opacity);
-    const __m512d vdy2 = _mm512_set1_pd(dy2);
     const __m512d gbFactor = _mm512_set1_pd(double{kGreenBlueFactor});
     const __m512d rgFactor = _mm512_set1_pd(double{kRedGreenFactor});
     const __m512d brFactor = _mm512_set1_pd(double{kBrightnessFactor});
-    const __m256i pgb = _mm256_set1_epi32(p.greenBlue), prg = _mm256_set1_epi32(p.redGreen),
-                  pbr = _mm256_set1_epi32(p.brightness);
-    const __m512d low = _mm512_set1_pd(-9.2e18), high = _mm512_set1_pd(9.2e18);
-    const __m256i last = _mm256_set1_epi32(kMaskFalloffEntries - 1), one = _mm256_set1_epi32(1);
-    size_t c = 0;
-    for (; c + 8 <= w; c += 8) {
-        const __m512d dx = _mm512_sub_pd(_mm512_loadu_pd(row.columnOffset + c), px);
-        __m512d sum = _mm512_sqrt_pd(_mm512_add_pd(_mm512_mul_pd(dx, dx), vdy2));
-        sum = _mm512_add_pd(_mm512_mul_pd(sum, reach), _mm512_mul_pd(gbFactor, AbsDiff(row.greenBlue + c, pgb)));
-        sum = _mm512_add_pd(sum, _mm512_mul_pd(rgFactor, AbsDiff(row.redGreen + c, prg)));
-        sum = _mm512_add_pd(sum, _mm512_mul_pd(brFactor, AbsDiff(row.brightness + c, pbr)));
-        const __mmask8 inRange =
-            _mm512_cmp_pd_mask(sum, low, _CMP_GT_OQ) & _mm512_cmp_pd_mask(sum, high, _CMP_LT_OQ);
-        // Where out of range the conversion's value is unused.
-        const __m512d safe = _mm512_maskz_mov_pd(inRange, sum);
-        const __m256i lowBits = _mm512_cvtepi64_epi32(_mm512_cvttpd_epi64(safe));
-        __m256i index = _mm256_min_epu32(_mm256_add_epi32(_mm256_srli_epi32(lowBits, 15), one), last);
-        index = _mm256_mask_mov_epi32(last, inRange, index);
-        const __m512d weight = _mm512_cvtps_pd(_mm256_i32gather_ps(falloff, index, 4));
-        _mm512_storeu_pd(row.denominator + c, _mm512_add_pd(_mm512_loadu_pd(row.denominator + c), weight));
-        _mm512_storeu_pd(row.numerator + c,
-                         _mm512_add_pd(_mm512_loadu_pd(row.numerator + c), _mm512_mul_pd(weight, opacity)));
+    const __m256i outOfRange = _mm256_set1_epi32(INT32_MIN);
+    const __m256i last = _mm256_set1_epi32(kMaskFalloffEntries - 2);
+    const __m512d maxSample = _mm512_set1_pd(kMaxSample<Sample>);
+    for (size_t c = 0; c < paddedWidth; c += kWideBlock) {
+        __m512d numerator[kWideGroups], denominator[kWideGroups];
+#pragma GCC unroll 8
+        for (size_t g = 0; g < kWideGroups; ++g) {
+            numerator[g] = _mm512_set1_pd(baseNumerator);
+            denominator[g] = _mm512_set1_pd(kBaseWeight);
+        }
+        for (size_t i = 0; i < count; ++i) {
+            const WidePoint& p = points[i];
+            const double* dxSquares = row.dxSquares + i * paddedWidth;
+            const __m512d dy2 = _mm512_set1_pd(p.dy2), reach = _mm512_set1_pd(p.reach);
+            const __m512d pgb = _mm512_set1_pd(p.greenBlue), prg = _mm512_set1_pd(p.redGreen),
+                          pbr = _mm512_set1_pd(p.brightness), opacity = _mm512_set1_pd(p.opacity);
+#pragma GCC unroll 8
+            for (size_t g = 0; g < kWideGroups; ++g) {
+                const size_t at = c + 8 * g;
+                __m512d sum = _mm512_sqrt_pd(_mm512_add_pd(_mm512_loadu_pd(dxSquares + at), dy2));
+                sum = _mm512_mul_pd(sum, reach);
+                sum = _mm512_fmadd_pd(gbFactor, _mm512_abs_pd(_mm512_sub_pd(_mm512_loadu_pd(row.greenBlue + at), pgb)),
+                                      sum);
+                sum = _mm512_fmadd_pd(rgFactor, _mm512_abs_pd(_mm512_sub_pd(_mm512_loadu_pd(row.redGreen + at), prg)),
+                                      sum);
+                sum = _mm512_fmadd_pd(
+                    brFactor, _mm512_abs_pd(_mm512_sub_pd(_mm512_loadu_pd(row.brightness + at), pbr)), sum);
+                const __m256i lowBits = _mm512_cvttpd_epi32(sum);
+                const __m256i index = _mm256_cmpeq_epi32_mask(lowBits, outOfRange)
+                                          ? WideIndexAnyRange(sum)
+                                          : _mm256_min_epu32(_mm256_srli_epi32(lowBits, 15), last);
+                const __m512d weight = _mm512_i32gather_pd(index, falloffAfter, 8);
+                denominator[g] = _mm512_add_pd(denominator[g], weight);
+                numerator[g] = _mm512_fmadd_pd(weight, opacity, numerator[g]);
+            }
+        }
+        // Not above 0 (NaN too) gives 0, from the largest sample on the
+        // largest, else the truncated value.
+#pragma GCC unroll 8
+        for (size_t g = 0; g < kWideGroups; ++g) {
+            const __m512d v = _mm512_mul_pd(_mm512_div_pd(numerator[g], denominator[g]), maxSample);
+            const __mmask8 positive = _mm512_cmp_pd_mask(v, _mm512_setzero_pd(), _CMP_GT_OQ);
+            const __m256i sample = _mm512_maskz_cvttpd_epi32(positive, _mm512_min_pd(v, maxSample));
+            if constexpr (sizeof(Sample) == 1)
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(values + c + 8 * g), _mm256_cvtepi32_epi8(sample));
+            else
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(values + c + 8 * g), _mm256_cvtepi32_epi16(sample));
+        }
     }
-    AddPointPlain(row, c, w, p, dy2, falloff);
 }
 #undef FX_MASK_WIDE_TARGET
 #pragma GCC diagnostic pop
@@ -264,7 +324,8 @@ template <class Sample, class Path>
 void ComputeMaskFromPoints(int32_t count, const ControlPointRecord* points, float baseOpacity, double scale,
                            const IPMSize& imageSize, const IPMRect& work, IPMImage* source, IPMImage* target)
 {
-    const float* falloff = Tables().falloff.data();
+    const MaskTables& tables = Tables();
+    const float* falloff = tables.falloff.data();
     std::vector<ControlPointWeights> weights(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i)
         weights[i] = MakeControlPointWeights(points[i], scale, imageSize);
@@ -272,17 +333,39 @@ void ComputeMaskFromPoints(int32_t count, const ControlPointRecord* points, floa
     const size_t w = static_cast<size_t>(work.w);
     std::vector<Sample> planes[3] = {std::vector<Sample>(w), std::vector<Sample>(w), std::vector<Sample>(w)};
     Sample* planeRows[3] = {planes[0].data(), planes[1].data(), planes[2].data()};
-    std::vector<int32_t> brightness(w), redGreen(w), greenBlue(w);
-    std::vector<double> numerator(w), denominator(w), columnOffset(w), sums(w);
-    std::vector<Sample> values(w);
+    // The wide form works in whole blocks; the lanes past w are computed on
+    // harmless values and never written out.
+    const size_t padded = (w + kWideBlock - 1) / kWideBlock * kWideBlock;
+    std::vector<Sample> values(padded);
     const Sample* valueRow[1] = {values.data()};
-    for (size_t c = 0; c < w; ++c)
+    std::vector<double> columnOffset(padded);
+    for (size_t c = 0; c < padded; ++c)
         columnOffset[c] = static_cast<double>(work.x) + static_cast<double>(c);
-
+#if FX_MASK_WIDE
+    const bool wide = fxsuite::UseWideMaskArithmetic();
+#else
+    const bool wide = false;
+#endif
+    std::vector<int32_t> brightness(wide ? 0 : w), redGreen(wide ? 0 : w), greenBlue(wide ? 0 : w);
+    std::vector<double> numerator(wide ? 0 : w), denominator(wide ? 0 : w), sums(wide ? 0 : w);
     const PointRow row{columnOffset.data(), brightness.data(), redGreen.data(), greenBlue.data(),
                        numerator.data(),    denominator.data(), sums.data()};
 #if FX_MASK_WIDE
-    const bool wide = fxsuite::UseWideMaskArithmetic();
+    std::vector<WidePoint> widePoints;
+    if (wide)
+        for (const ControlPointWeights& p : weights)
+            widePoints.push_back(WidePoint{p.px, p.py, 0, p.reach, p.opacity, double(p.greenBlue),
+                                           double(p.redGreen), double(p.brightness)});
+    std::vector<double> wideColours[3] = {std::vector<double>(wide ? padded : 0),
+                                          std::vector<double>(wide ? padded : 0),
+                                          std::vector<double>(wide ? padded : 0)};
+    std::vector<double> dxSquares(wide ? widePoints.size() * padded : 0);
+    for (size_t i = 0; i < widePoints.size(); ++i)
+        for (size_t c = 0; c < padded; ++c) {
+            const double dx = columnOffset[c] - widePoints[i].px;
+            dxSquares[i * padded + c] = dx * dx;
+        }
+    const WideRow wideRow{dxSquares.data(), wideColours[0].data(), wideColours[1].data(), wideColours[2].data()};
 #endif
 
     RegionReader<Path, 3> reader(source, &work);
@@ -294,6 +377,26 @@ void ComputeMaskFromPoints(int32_t count, const ControlPointRecord* points, floa
     for (int32_t y = work.y; y < work.y + work.h; ++y) {
         reader.BeginRow(work.x, y);
         reader.Read(planeRows, 3, work.w);
+#if FX_MASK_WIDE
+        if (wide) {
+            for (size_t c = 0; c < w; ++c) {
+                const int32_t r = planes[0][c] * kSampleScale, g = planes[1][c] * kSampleScale,
+                              b = planes[2][c] * kSampleScale;
+                wideRow.brightness[c] = (r + g + b) / 2;
+                wideRow.redGreen[c] = 2 * (g - r);
+                wideRow.greenBlue[c] = g - b;
+            }
+            for (WidePoint& p : widePoints) {
+                const double dy = y - p.py;
+                p.dy2 = dy * dy;
+            }
+            AddPointsWide<Sample>(wideRow, padded, widePoints.data(), widePoints.size(), tables.falloffAfter.data(),
+                                  kBaseWeight * base, values.data());
+            writer.Seek(work.x, y);
+            writer.PutRow(valueRow, work.w);
+            continue;
+        }
+#endif
         for (size_t c = 0; c < w; ++c) {
             const int32_t r = planes[0][c] * kSampleScale, g = planes[1][c] * kSampleScale,
                           b = planes[2][c] * kSampleScale;
@@ -305,14 +408,7 @@ void ComputeMaskFromPoints(int32_t count, const ControlPointRecord* points, floa
         }
         for (const ControlPointWeights& p : weights) {
             const double dy = y - double{p.py};
-            const double dy2 = dy * dy;
-#if FX_MASK_WIDE
-            if (wide) {
-                AddPointWide(row, w, p, dy2, falloff);
-                continue;
-            }
-#endif
-            AddPointPlain(row, 0, w, p, dy2, falloff);
+            AddPointPlain(row, 0, w, p, dy * dy, falloff);
         }
         for (size_t c = 0; c < w; ++c) {
             const double v = numerator[c] / denominator[c] * kMaxSample<Sample>;
@@ -343,13 +439,23 @@ void FillMaskKernel(IPMImage* mask, const IPMRect& rect, float baseOpacity)
 }
 
 template <class Sample>
-void SeekSample(TileCacheReader& cursor, int32_t x, int32_t y)
+int32_t SeekSample(TileCacheReader& cursor, int32_t x, int32_t y)
 {
     const IPMRect one{x, y, 1, 1};
     if constexpr (sizeof(Sample) == 1)
-        cursor.Seek8(x, y, &one);
+        return cursor.Seek8(x, y, &one);
     else
-        cursor.Seek(x, y, &one);
+        return cursor.Seek(x, y, &one);
+}
+
+// The first of w samples from (x, y) on when the cursor's tile holds them
+// all in one run, so that stepping sample by sample would only move the
+// pointer on; null otherwise.
+template <class Sample>
+uint8_t* WholeRun(TileCacheReader& cursor, int32_t x, int32_t y, size_t w)
+{
+    const int32_t run = SeekSample<Sample>(cursor, x, y);
+    return run > 0 && static_cast<size_t>(run) >= w ? cursor.Pointer() : nullptr;
 }
 
 template <class Sample>
@@ -416,14 +522,21 @@ void BoxSmoothKernel(IPMImage* image, const IPMRect& rect, int32_t radius, doubl
         const int64_t out = j - radius;
         if (out < rect.y)
             continue;
-        SeekSample<Sample>(cursor, rect.x, static_cast<int32_t>(out));
+        const auto smoothed = [&](size_t c, const uint8_t* p) {
+            const int64_t mean = static_cast<int64_t>(static_cast<double>(total[c]) * invArea);
+            const int64_t old = LoadSample<Sample>(p);
+            return static_cast<Sample>((q * mean + (1024 - q) * old) / 1024);
+        };
+        if (uint8_t* run = WholeRun<Sample>(cursor, rect.x, static_cast<int32_t>(out), w)) {
+            for (size_t c = 0; c < w; ++c)
+                StoreSample<Sample>(run + c * sizeof(Sample), smoothed(c, run + c * sizeof(Sample)));
+            continue;
+        }
         for (size_t c = 0; c < w; ++c) {
             uint8_t* p = cursor.Pointer();
             if (!p)
                 break;
-            const int64_t mean = static_cast<int64_t>(static_cast<double>(total[c]) * invArea);
-            const int64_t old = LoadSample<Sample>(p);
-            StoreSample<Sample>(p, static_cast<Sample>((q * mean + (1024 - q) * old) / 1024));
+            StoreSample<Sample>(p, smoothed(c, p));
             AdvanceSample<Sample>(cursor);
         }
     }
@@ -455,11 +568,7 @@ void MergeKernel(IPMImage* smoothed, const IPMRect& rect, IPMImage* mask)
     for (int32_t y = rect.y; y < rect.y + rect.h; ++y) {
         reader.BeginRow(rect.x, y);
         reader.Read(lineRow, 1, rect.w);
-        SeekSample<Sample>(cursor, rect.x, y);
-        for (int32_t c = 0; c < rect.w; ++c) {
-            uint8_t* p = cursor.Pointer();
-            if (!p)
-                break;
+        const auto merged = [&](int32_t c, const uint8_t* p) {
             const int32_t s = line[static_cast<size_t>(c)];
             const int32_t m = LoadSample<Sample>(p);
             const int32_t d = std::abs(s - m);
@@ -468,7 +577,18 @@ void MergeKernel(IPMImage* smoothed, const IPMRect& rect, IPMImage* mask)
                 a = tables.mergeStep8[d];
             else
                 a = tables.mergeStep16[d];
-            StoreSample<Sample>(p, static_cast<Sample>(s >= m ? m + a : m - a));
+            return static_cast<Sample>(s >= m ? m + a : m - a);
+        };
+        if (uint8_t* run = WholeRun<Sample>(cursor, rect.x, y, static_cast<size_t>(rect.w))) {
+            for (int32_t c = 0; c < rect.w; ++c)
+                StoreSample<Sample>(run + c * sizeof(Sample), merged(c, run + c * sizeof(Sample)));
+            continue;
+        }
+        for (int32_t c = 0; c < rect.w; ++c) {
+            uint8_t* p = cursor.Pointer();
+            if (!p)
+                break;
+            StoreSample<Sample>(p, merged(c, p));
             AdvanceSample<Sample>(cursor);
         }
     }

@@ -659,5 +659,48 @@ TEST(ControlPointMaskPaths, WideArithmeticGivesTheSameBytes)
         }
 }
 
+// At a scale this small neither box pass has a radius, so the mask holds
+// the raw weighted means and every weight shows. The points reach small and
+// large table indices within 32 bits; a colour so far off that the sum
+// passes 2^32 and its low bits start again near 0 for about half the
+// pixels; opacities above 1 and below 0 that take the mean past either end.
+TEST(ControlPointMaskPaths, WideArithmeticGivesTheSameRawValues)
+{
+    if (!WideMaskArithmeticAvailable())
+        GTEST_SKIP() << "the processor lacks the wide units";
+    RestoreMaskForm restore;
+    constexpr double kScale = 0.05;
+    // 555 g units past 2^32 by 18 million: 170 |g - b| + 340 |g - r| +
+    // 90 |r + g + b| / 2 over a black pixel, less up to 36 million for others.
+    const double wrapGreen = 7771294.0 / 65536;
+    std::vector<ControlPointRecord> points = {
+        MaskPoint(200, 300, 0.1f, 1.0f, 0.8, 0.2, 0.1),     MaskPoint(1400, 100, 0.5f, 0.0f, 0.1, 0.5, 0.9),
+        MaskPoint(800, 500, 0.95f, 3.0f, 0.5, 0.5, 0.5),    MaskPoint(-400, 200, 0.0f, 1.0f, 0.3, 0.3, 0.1),
+        MaskPoint(600, 20, 1.0f, 0.6f, 0.0, wrapGreen, 0.0), MaskPoint(1000, 400, 0.3f, -2.0f, 0.9, 0.1, 0.6)};
+    for (int32_t bytes : {1, 2}) {
+        ImagePtr source = MakeImage(kIPMImageRGB, bytes, 83, 29);
+        FillRandom(source.get(), 23, MaxOf(bytes));
+        const IPMRect rect{0, 0, 83, 29};
+        const IPMSize full{1660, 580};
+        ImagePtr masks[2] = {Mask(bytes, 83, 29, 0), Mask(bytes, 83, 29, 0)};
+        for (int wide : {0, 1}) {
+            ASSERT_TRUE(SetWideMaskArithmetic(wide == 1));
+            ASSERT_EQ(RenderControlPointMask(static_cast<int32_t>(points.size()), points.data(), 0.4f, kScale, &full,
+                                             &rect, source.get(), source.get(), masks[wide].get()),
+                      0);
+        }
+        EXPECT_TRUE(SameSamples(masks[0].get(), masks[1].get(), rect, 1)) << bytes << "-byte mask";
+        // The means reach both ends.
+        uint32_t lowest = MaxOf(bytes), highest = 0;
+        for (int32_t y = 0; y < rect.h; ++y)
+            for (int32_t x = 0; x < rect.w; ++x) {
+                lowest = std::min(lowest, GetSample(masks[0].get(), x, y, 0));
+                highest = std::max(highest, GetSample(masks[0].get(), x, y, 0));
+            }
+        EXPECT_EQ(lowest, 0u);
+        EXPECT_EQ(highest, MaxOf(bytes));
+    }
+}
+
 }  // namespace
 }  // namespace fxsuite
