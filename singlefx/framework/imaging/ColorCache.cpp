@@ -14,6 +14,8 @@ inline size_t OccupiedBytes(int32_t slots) { return (static_cast<size_t>(slots) 
 
 }  // namespace
 
+const uint64_t ColorCache::kNothingRemembered[size_t{1} << ColorCache::kMemoBits] = {};
+
 ColorCache::ColorCache(const HandleProcs* procs, int32_t slots, int probes, int slotSize, int keySize)
     : keySize_(keySize), slotSize_(slotSize), probes_(probes), slots_(slots), procs_(procs)
 {
@@ -216,10 +218,10 @@ const uint8_t* ColorCache::Lookup(const uint8_t* key) const
 
 void ColorCache::Forget()
 {
-    if (++epoch_ == 0) {
+    if (++epoch_ > kLastEpoch) {
         // Entries of an epoch this old could match again: wipe them.
         if (memo_ != nullptr) {
-            std::memset(static_cast<void*>(memo_.get()), 0, sizeof(MemoEntry) << kMemoBits);
+            std::memset(static_cast<void*>(memo_.get()), 0, sizeof(uint64_t) << kMemoBits);
         }
         epoch_ = 1;
     }
@@ -233,16 +235,17 @@ const uint8_t* ColorCache::LookupAndRemember(const uint8_t* key, uint32_t keyCla
         return nullptr;
     }
     if (memo_ == nullptr) {
-        memo_.reset(new (std::nothrow) MemoEntry[size_t{1} << kMemoBits]());
+        memo_.reset(new (std::nothrow) uint64_t[size_t{1} << kMemoBits]());
         if (memo_ == nullptr) {
             return hit;
         }
     }
-    MemoEntry& entry = memo_[(keyClass * 0x9E3779B1u) >> (32 - kMemoBits)];
-    entry.keyClass = keyClass;
-    entry.epoch = epoch_;
-    std::memcpy(entry.value, hit, static_cast<size_t>(slotSize_ - keySize_));
-    return entry.value;
+    uint64_t value = 0;
+    for (int i = 0; i < slotSize_ - keySize_; ++i) {
+        value |= uint64_t{hit[i]} << (8 * i);
+    }
+    memo_[(keyClass * 0x9E3779B1u) >> (32 - kMemoBits)] = keyClass | value << 32 | uint64_t{epoch_} << TagShift();
+    return hit;
 }
 
 // Caches a host never asked to release (it ended a run without Finish) are

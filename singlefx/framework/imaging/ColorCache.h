@@ -19,15 +19,13 @@ namespace singlefx {
 
 struct ColorCache {
 private:
-    // Lookup's hits by key class, valid while their epoch is the cache's.
+    // Lookup's hits by key class, one word each, small enough that the memo
+    // stays in the first-level data cache: the class in bits 0..31, the
+    // value bytes from bit 32 and the epoch in the one byte neither uses
+    // (bits 24..31 for keys under four bytes, else bits 56..63).
     static constexpr int kMemoBits = 12;
-    static constexpr int kMemoValueBytes = 4;
-    struct MemoEntry {
-        uint32_t keyClass;
-        uint32_t epoch;  // 0 never matches
-        uint8_t value[kMemoValueBytes];
-        uint32_t unused;  // 16 bytes an entry
-    };
+    static constexpr uint32_t kLastEpoch = 255;
+    static const uint64_t kNothingRemembered[size_t{1} << kMemoBits];
 
 public:
     static constexpr int32_t kSlotCount = 200007;
@@ -57,10 +55,14 @@ public:
     // bytes past the key size 0.
     const uint8_t* LookupRemembered(const uint8_t* key, uint32_t keyWord)
     {
-        if (const uint8_t* hit = Remembered().Find(keyWord)) {
-            return hit;
+        uint32_t value = 0;
+        if (Remembered().Find(keyWord, value)) {
+            for (int i = 0; i < 4; ++i) {
+                answer_[i] = static_cast<uint8_t>(value >> (8 * i));
+            }
+            return answer_;
         }
-        if (table_ == nullptr || slotSize_ - keySize_ > kMemoValueBytes) {
+        if (!Rememberable()) {
             return Lookup(key);
         }
         return LookupAndRemember(key, keyWord & keyMask_);
@@ -72,32 +74,36 @@ public:
     // each.
     class RememberedView {
     public:
-        // The remembered answer for the key word, or null when the memo has
-        // none (LookupRemembered then answers).
-        const uint8_t* Find(uint32_t keyWord) const
+        // True with the remembered value bytes (byte i in bits 8i..8i+7,
+        // bits past the value size unspecified) when the memo holds the key
+        // word's class; false when LookupRemembered must answer.
+        bool Find(uint32_t keyWord, uint32_t& value) const
         {
-            if (memo_ == nullptr) {
-                return nullptr;
-            }
             const uint32_t keyClass = keyWord & keyMask_;
-            const MemoEntry& entry = memo_[(keyClass * 0x9E3779B1u) >> (32 - kMemoBits)];
-            return entry.keyClass == keyClass && entry.epoch == epoch_ ? entry.value : nullptr;
+            const uint64_t entry = memo_[(keyClass * 0x9E3779B1u) >> (32 - kMemoBits)];
+            if ((entry & checkMask_) != (keyClass | tag_)) {
+                return false;
+            }
+            value = static_cast<uint32_t>(entry >> 32);
+            return true;
         }
 
     private:
         friend struct ColorCache;
-        const MemoEntry* memo_ = nullptr;
-        uint32_t epoch_ = 0;
+        // Without a memo, entries that never match (epoch 0).
+        const uint64_t* memo_ = kNothingRemembered;
+        uint64_t checkMask_ = ~uint64_t{0};
+        uint64_t tag_ = ~uint64_t{0};
         uint32_t keyMask_ = 0;
     };
     RememberedView Remembered() const
     {
         RememberedView view;
-        // Only a locked table with short values is remembered.
-        if (table_ != nullptr && slotSize_ - keySize_ <= kMemoValueBytes) {
+        if (Rememberable() && memo_ != nullptr) {
             view.memo_ = memo_.get();
         }
-        view.epoch_ = epoch_;
+        view.checkMask_ = 0xFFFFFFFFu | uint64_t{0xFF} << TagShift();
+        view.tag_ = uint64_t{epoch_} << TagShift();
         view.keyMask_ = keyMask_;
         return view;
     }
@@ -134,6 +140,14 @@ private:
     void Unlist();
     void Forget();
     const uint8_t* LookupAndRemember(const uint8_t* key, uint32_t keyClass);
+    // Only a locked table whose key, value and epoch fit one word is
+    // remembered.
+    bool Rememberable() const
+    {
+        const int valueSize = slotSize_ - keySize_;
+        return table_ != nullptr && valueSize <= 4 && (keySize_ < 4 || valueSize < 4);
+    }
+    int TagShift() const { return keySize_ < 4 ? 24 : 56; }
     uint32_t HashKey(const uint8_t* key) const;
     uint32_t LoadKey(const uint8_t* p) const
     {
@@ -175,9 +189,11 @@ private:
     ColorCache* previous_ = nullptr;
     ColorCache* next_ = nullptr;
     bool listed_ = false;
-    // Lookup's hits by key class, valid while their epoch is the cache's.
-    std::unique_ptr<MemoEntry[]> memo_;
+    // Lookup's hits by key class, valid while their epoch is the cache's
+    // (1..kLastEpoch; a wiped entry's 0 never matches).
+    std::unique_ptr<uint64_t[]> memo_;
     uint32_t epoch_ = 1;
+    uint8_t answer_[4] = {0, 0, 0, 0};
 };
 
 // Creates the image-to-RGB and RGB-to-image caches for an image mode, primes

@@ -376,6 +376,41 @@ TEST_F(IMAGING_SUITE(ColorCacheTest), RememberedLookupAnswersAsLookupThroughALon
     }
 }
 
+// Every emptying makes the memo forget, and the memo's generations come round
+// again after a few hundred: an answer remembered generations ago must not
+// come back, and an entry never written must not answer for the zero key.
+TEST_F(IMAGING_SUITE(ColorCacheTest), RememberedLookupForgetsThroughManyEmptyings)
+{
+    const StreamCase cases[] = {{4, 3, 1009}, {3, 4, 1009}, {1, 3, 1009}};
+    for (const StreamCase& c : cases) {
+        SCOPED_TRACE("key size " + std::to_string(c.keySize));
+        auto cache = Make(c.keySize, c.valueSize, c.slots);
+        const Key zero{0, 0, 0, 0};
+        std::vector<Key> earlier;
+        for (int round = 0; round < 600; ++round) {
+            cache->Clear();
+            ASSERT_EQ(cache->LookupRemembered(zero.data()), nullptr) << "round " << round;
+            for (const Key& old : earlier) {
+                ASSERT_EQ(cache->LookupRemembered(old.data()), nullptr) << "round " << round;
+            }
+            const Key key{static_cast<uint8_t>(1 + round % 200), static_cast<uint8_t>(1 + round / 200), 7, 9};
+            const uint8_t value[4] = {static_cast<uint8_t>(round), static_cast<uint8_t>(round >> 8), 3, 4};
+            ASSERT_EQ(cache->Insert(key.data(), value), 1);
+            // The first answer is looked up and remembered, the second comes
+            // from the memo.
+            for (int ask = 0; ask < 2; ++ask) {
+                const uint8_t* hit = cache->LookupRemembered(key.data());
+                ASSERT_NE(hit, nullptr) << "round " << round;
+                EXPECT_EQ(std::vector<uint8_t>(hit, hit + 2), std::vector<uint8_t>(value, value + 2));
+            }
+            earlier.push_back(key);
+            if (earlier.size() > 300) {
+                earlier.erase(earlier.begin());
+            }
+        }
+    }
+}
+
 TEST_F(IMAGING_SUITE(ColorCacheTest), PrimedPairAnswersTheZeroColoursAtOnce)
 {
     const ImagingContext context = FakeContext();

@@ -1,6 +1,7 @@
 #include "PlaneBuffer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -187,20 +188,63 @@ struct Unconverted {
 template <size_t KeyBytes>
 uint32_t KeyWord(const uint8_t* p)
 {
-    uint32_t word = 0;
-    for (size_t i = 0; i < KeyBytes; ++i) {
-        word |= uint32_t{p[i]} << (8 * i);
+    if constexpr (std::endian::native == std::endian::little && KeyBytes == 4) {
+        uint32_t word;
+        std::memcpy(&word, p, 4);
+        return word;
+    } else if constexpr (std::endian::native == std::endian::little && KeyBytes == 3) {
+        uint16_t low;
+        std::memcpy(&low, p, 2);
+        return uint32_t{low} | uint32_t{p[2]} << 16;
+    } else {
+        uint32_t word = 0;
+        for (size_t i = 0; i < KeyBytes; ++i) {
+            word |= uint32_t{p[i]} << (8 * i);
+        }
+        return word;
     }
-    return word;
 }
 
 // The inverse of KeyWord: byte i of the word into p[i].
 template <size_t Bytes>
 void StoreWord(uint8_t* p, uint32_t word)
 {
-    for (size_t i = 0; i < Bytes; ++i) {
-        p[i] = static_cast<uint8_t>(word >> (8 * i));
+    if constexpr (std::endian::native == std::endian::little && Bytes == 4) {
+        std::memcpy(p, &word, 4);
+    } else if constexpr (std::endian::native == std::endian::little && Bytes == 3) {
+        const auto low = static_cast<uint16_t>(word);
+        std::memcpy(p, &low, 2);
+        p[2] = static_cast<uint8_t>(word >> 16);
+    } else {
+        for (size_t i = 0; i < Bytes; ++i) {
+            p[i] = static_cast<uint8_t>(word >> (8 * i));
+        }
     }
+}
+
+// Answers pixels from the memo alone until one it does not hold, and says
+// how many it answered. Steps given as template arguments are known to the
+// compiler; 0 takes them from the arguments.
+template <size_t KeyBytes, size_t ValueBytes, ptrdiff_t FixedSourceStep, ptrdiff_t FixedDestinationStep>
+[[gnu::always_inline]] inline int32_t RememberedStretch(const ColorCache::RememberedView memo, const uint8_t* s,
+                                                        uint8_t* d, int32_t count, ptrdiff_t sourceStep,
+                                                        ptrdiff_t destinationStep)
+{
+    if constexpr (FixedSourceStep != 0) {
+        sourceStep = FixedSourceStep;
+    }
+    if constexpr (FixedDestinationStep != 0) {
+        destinationStep = FixedDestinationStep;
+    }
+    int32_t x = 0;
+    for (; x < count; ++x, s += sourceStep, d += destinationStep) {
+        uint32_t value;
+        if (!memo.Find(KeyWord<KeyBytes>(s), value)) {
+            break;
+        }
+        StoreWord<ValueBytes>(d, value);
+    }
+    return x;
 }
 
 // Cache and host, with the key and value sizes fixed so that the per-pixel
@@ -218,8 +262,13 @@ template <size_t KeyBytes, size_t ValueBytes>
     const ptrdiff_t destinationRowBytes = run.destinationRowBytes;
     const int32_t rows = run.rows;
     const int32_t columns = run.columns;
-    // Runs of one colour are common (skies, backgrounds): a pixel equal to
-    // the one before gets the answer the cache would give it again.
+    // Pixels packed without other channels step by compile-time constants.
+    const bool packed = sourceStep == ptrdiff_t{KeyBytes} && destinationStep == ptrdiff_t{ValueBytes};
+    // Most pixels are answered by the memo alone, in stretches. Past a
+    // miss, a pixel equal to the one before gets the answer the cache would
+    // give it again (runs of a colour the cache could not store go to the
+    // host once). A pixel the memo answered resets that: the memo answers
+    // its repeat the same.
     // No key word reaches 2^32, so that value stands for "no pixel before".
     constexpr uint64_t kNoLastKey = uint64_t{1} << 32;
     uint64_t lastKey = kNoLastKey;
@@ -231,45 +280,55 @@ template <size_t KeyBytes, size_t ValueBytes>
     for (int32_t y = 0; y < rows; ++y, sourceRow += sourceRowBytes, destinationRow += destinationRowBytes) {
         const uint8_t* s = sourceRow;
         uint8_t* d = destinationRow;
-        for (int32_t x = 0; x < columns; ++x, s += sourceStep, d += destinationStep) {
+        for (int32_t x = 0;; ++x, s += sourceStep, d += destinationStep) {
+            const int32_t answered =
+                packed ? RememberedStretch<KeyBytes, ValueBytes, KeyBytes, ValueBytes>(memo, s, d, columns - x, 0, 0)
+                       : RememberedStretch<KeyBytes, ValueBytes, 0, 0>(memo, s, d, columns - x, sourceStep,
+                                                                       destinationStep);
+            if (answered > 0) {
+                lastKey = kNoLastKey;
+                x += answered;
+                s += answered * sourceStep;
+                d += answered * destinationStep;
+            }
+            if (x >= columns) {
+                break;
+            }
+            // The memo does not hold this pixel.
             const uint32_t key = KeyWord<KeyBytes>(s);
-            if (key != lastKey) {
-                const uint8_t* hit = memo.Find(key);
-                if (hit == nullptr) {
-                    hit = cache.LookupRemembered(s, key);
-                    if (hit == nullptr) {
-                        if (HostConvertColor(context, s, converted, sourceMode, destinationMode) !=
-                            int32_t{ValueBytes}) {
-                            unconverted(s, d);
-                            lastKey = kNoLastKey;
-                            continue;
-                        }
-                        lastValue = KeyWord<ValueBytes>(converted);
-                        lastKey = key;
-                        // A repeat of this pixel gets what the cache would
-                        // answer it. A colour left out (no table, no free slot)
-                        // would go to the host again and be left out again:
-                        // same bytes, nothing changed. A stored one may lie
-                        // where no lookup reaches it (past a slot that looks
-                        // empty, or where a free slot was before the table was
-                        // emptied): then its repeat misses and is stored again.
-                        if (cache.Insert(s, converted) == 1) {
-                            if (const uint8_t* again = cache.LookupRemembered(s, key)) {
-                                lastValue = KeyWord<ValueBytes>(again);
-                            } else {
-                                lastKey = kNoLastKey;
-                            }
-                        }
-                        memo = cache.Remembered();
-                        StoreWord<ValueBytes>(d, KeyWord<ValueBytes>(converted));
-                        continue;
-                    }
-                    memo = cache.Remembered();
-                }
+            if (key == lastKey) {
+                StoreWord<ValueBytes>(d, lastValue);
+                continue;
+            }
+            if (const uint8_t* hit = cache.LookupRemembered(s, key)) {
+                memo = cache.Remembered();
                 lastValue = KeyWord<ValueBytes>(hit);
                 lastKey = key;
+                StoreWord<ValueBytes>(d, lastValue);
+                continue;
             }
-            StoreWord<ValueBytes>(d, lastValue);
+            if (HostConvertColor(context, s, converted, sourceMode, destinationMode) != int32_t{ValueBytes}) {
+                unconverted(s, d);
+                lastKey = kNoLastKey;
+                continue;
+            }
+            lastValue = KeyWord<ValueBytes>(converted);
+            lastKey = key;
+            // A repeat of this pixel gets what the cache would answer it. A
+            // colour left out (no table, no free slot) would go to the host
+            // again and be left out again: same bytes, nothing changed. A
+            // stored one may lie where no lookup reaches it (past a slot that
+            // looks empty, or where a free slot was before the table was
+            // emptied): then its repeat misses and is stored again.
+            if (cache.Insert(s, converted) == 1) {
+                if (const uint8_t* again = cache.LookupRemembered(s, key)) {
+                    lastValue = KeyWord<ValueBytes>(again);
+                } else {
+                    lastKey = kNoLastKey;
+                }
+            }
+            memo = cache.Remembered();
+            StoreWord<ValueBytes>(d, KeyWord<ValueBytes>(converted));
         }
     }
 }

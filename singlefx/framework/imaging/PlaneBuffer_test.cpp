@@ -546,6 +546,60 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), CachedConversionAnswersAsLookupAndTheHost
     }
 }
 
+// Source pixels with an extra byte in padded rows, two colours, so that
+// after their first pixels the cache's memo answers every pixel. The second colour is
+// what a walk that stepped by the channels would read from the first one's
+// extra byte onwards. Each pixel gets its own colour's conversion, the extra
+// bytes and the padding of an existing destination stay as they were, and
+// the host sees each colour once.
+TEST_F(IMAGING_SUITE(PlaneBufferTest), RememberedColoursStepOverExtraBytesAndRowPadding)
+{
+    constexpr uint8_t kExtra = 90;
+    const uint8_t first[4] = {200, 100, 50, 255};
+    const uint8_t second[4] = {kExtra, 200, 100, 50};
+    // The second colour fills row 0 and every other pixel of row 2.
+    auto colourAt = [&](int col, int row) { return row == 0 || (row == 2 && col % 2 == 1) ? second : first; };
+    constexpr int32_t kColumns = 12, kRows = 4;
+    for (bool toRgb : {true, false}) {
+        SCOPED_TRACE(toRgb ? "to RGB" : "from RGB");
+        MakeCaches(plugInModeCMYKColor);
+        const int32_t sourceChannels = toRgb ? 4 : 3;
+        PlaneBuffer& source =
+            Make(kColumns, kRows, sourceChannels + 1, toRgb ? plugInModeCMYKColor : plugInModeRGBColor, 0, 1, 64);
+        FillBuffer(source,
+                   [&](int col, int row, int b) { return b < sourceChannels ? colourAt(col, row)[b] : kExtra; });
+        PlaneBuffer* result = nullptr;
+        if (toRgb) {
+            // Packed rows: the last pixel ends the new buffer's memory.
+            result = Keep(PlaneBuffer::ConvertToRgb(plugInModeRGBColor, context, source, 0));
+            ASSERT_NE(result, nullptr);
+            PlaneBuffer::Lock(context, *result);
+        } else {
+            result = &Make(kColumns, kRows, 5, plugInModeCMYKColor, 0, 1, 64);
+            std::memset(result->Data(), 0x5A, static_cast<size_t>(result->RowBytes()) * kRows);
+            FillBuffer(*result, [](int, int, int b) { return b == 4 ? 0xA5 : 0; });
+            ASSERT_EQ(PlaneBuffer::ConvertFromRgb(context, *result, source), noErr);
+        }
+        for (int32_t row = 0; row < kRows; ++row) {
+            for (int32_t col = 0; col < kColumns; ++col) {
+                const uint8_t* c = colourAt(col, row);
+                const uint8_t* p = At(*result, col, row);
+                const std::vector<int> got(p, p + (toRgb ? 3 : 5));
+                const std::vector<int> want =
+                    toRgb ? std::vector<int>{c[0] * c[3] / 255, c[1] * c[3] / 255, c[2] * c[3] / 255}
+                          : std::vector<int>{c[0], c[1], c[2], 255, 0xA5};
+                ASSERT_EQ(got, want) << "pixel " << col << "," << row;
+            }
+            for (int32_t b = kColumns * 5; !toRgb && b < result->RowBytes(); ++b) {
+                ASSERT_EQ(At(*result, 0, row)[b], 0x5A) << "padding byte " << b << " of row " << row;
+            }
+        }
+        EXPECT_EQ(FakeColour().calls, 2);
+        DeleteColorCache(&context.imageToRgb);
+        DeleteColorCache(&context.rgbToImage);
+    }
+}
+
 TEST_F(IMAGING_SUITE(PlaneBufferTest), CachesWithoutTablesConvertEveryPixelThroughTheHost)
 {
     FakeMemory().failAbove = 4096;  // the cache objects, not their tables
