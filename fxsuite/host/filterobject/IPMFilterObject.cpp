@@ -429,12 +429,16 @@ int32_t IPMFilterObject::PrepareRun(PreviewBuffer* source, int32_t)
         return kNoImage;
     try {
         const int32_t s = source->GetScale();
+        struct LetGo {
+            ~LetGo() { HeldColour().LetGoOfLarge(); }
+        } letGo;
         ImagePtr image(WrapPreviewBuffer(&rect_, source, 1));
         // A buffer the host could not be read into holds no image to look at.
         if (!image || !source->IsProcessed())
             return kNoImage;
+        // The thread's held block: nothing here renders a tile while the copy lives.
         if (BytesPerSample(image.get()) == 2)
-            image = CopyOf(image.get(), Transfer::kHostToImage);
+            image = CopyOf(image.get(), Transfer::kHostToImage, kHeldSource);
         if (!image)
             return kNoImage;
 
