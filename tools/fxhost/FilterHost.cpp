@@ -622,7 +622,10 @@ OSErr FilterHost::Deliver(bool fromModule)
     const int inStep = RateStep(record_.inputRate);
     const int maskStep = RateStep(record_.maskRate);
 
+    // A module asks for hundreds of blocks; their texts are made only for a log.
     auto logLine = [&](OSErr result) {
+        if (!log_.Enabled())
+            return result;
         log_.Line(
             "%s in=%s out=%s mask=%s inRate=%d maskRate=%d inPlanes=%d-%d outPlanes=%d-%d layout=%d "
             "coords=%d result=%d",
