@@ -22,6 +22,9 @@ namespace {
 
 FilterHost* gHost = nullptr;
 
+// How many rows ahead a tile's source rows are asked into the cache.
+constexpr int kPrefetchRows = 2;
+
 // Buffers larger than this answer out of memory.
 constexpr int64_t kMaxBufferBytes = int64_t(1) << 31;
 
@@ -128,6 +131,18 @@ void StoreRow(uint16_t* d, const unsigned char* s, int colBytes, int bps, int64_
         for (int64_t i = 0; i < n; ++i)
             d[i] = s[i * colBytes];
     }
+}
+
+// Asks for the cache lines of n samples of `size` bytes from s on. A tile's
+// rows are short and a whole image row apart, which the processor's own
+// prefetch follows poorly; asked for a few rows ahead, they are in the cache
+// by the time they are copied.
+void PrefetchSamples(const void* s, size_t size, int64_t n)
+{
+    const auto* p = static_cast<const unsigned char*>(s);
+    const size_t bytes = static_cast<size_t>(n) * size;
+    for (size_t i = 0; i < bytes; i += 64)
+        __builtin_prefetch(p + i);
 }
 
 // The same for an image held in bytes, whose buffers are 8-bit too.
@@ -607,7 +622,10 @@ OSErr FilterHost::Deliver(bool fromModule)
     const int inStep = RateStep(record_.inputRate);
     const int maskStep = RateStep(record_.maskRate);
 
+    // A module asks for hundreds of blocks; their texts are made only for a log.
     auto logLine = [&](OSErr result) {
+        if (!log_.Enabled())
+            return result;
         log_.Line(
             "%s in=%s out=%s mask=%s inRate=%d maskRate=%d inPlanes=%d-%d outPlanes=%d-%d layout=%d "
             "coords=%d result=%d",
@@ -677,10 +695,19 @@ OSErr FilterHost::Deliver(bool fromModule)
                 }
                 pad(0, iA);
                 const size_t from = static_cast<size_t>(y * img.Width() + (left + iA) * step);
-                if (img.Narrow())
+                // Rows a tile will use next; whole rows are contiguous and need no help.
+                const bool prefetch = step == 1 && iB - iA < img.Width() && j + kPrefetchRows < b.height &&
+                                      y + kPrefetchRows < img.Height();
+                const size_t later = size_t{kPrefetchRows} * static_cast<size_t>(img.Width());
+                if (img.Narrow()) {
+                    if (prefetch)
+                        PrefetchSamples(img.Bytes(p) + from + later, 1, iB - iA);
                     LoadRow(d + iA * b.colBytes, b.colBytes, b.bps, img.Bytes(p) + from, step, iB - iA);
-                else
+                } else {
+                    if (prefetch)
+                        PrefetchSamples(img.Plane(p) + from + later, 2, iB - iA);
                     LoadRow(d + iA * b.colBytes, b.colBytes, b.bps, img.Plane(p) + from, step, iB - iA);
+                }
                 pad(iB, b.width);
             }
     };

@@ -219,20 +219,26 @@ void StreamRow(const uint8_t* s, uint8_t* d, int32_t w, int32_t bytes, Transfer 
         i = to;
     };
 #if defined(__SSE2__)
-    // Whole samples up to the first 16-byte boundary (an odd start never reaches one).
-    const auto misalign = static_cast<int64_t>(reinterpret_cast<uintptr_t>(d) & 15u);
-    const int64_t head = misalign == 0 ? 0 : 16 - misalign;
+    // Only whole cache lines are streamed: a line written part past the
+    // caches and part through them (a tile's row rarely starts or ends on a
+    // line) costs the memory a read and a write. The parts go through the
+    // caches, whole samples up to the first line boundary (an odd start
+    // never reaches one) and the rest after the last whole line.
+    constexpr int64_t kLine = 64;
+    const auto misalign = static_cast<int64_t>(reinterpret_cast<uintptr_t>(d) & (kLine - 1));
+    const int64_t head = misalign == 0 ? 0 : kLine - misalign;
     if (head % bytes == 0 && head <= n) {
         plain(head);
         const bool halve = how == Transfer::kImageToHost && bytes == 2;
         const __m128i zero = _mm_setzero_si128();
-        for (; i + 16 <= n; i += 16) {
-            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-            // The average with 0 is (w + 1) >> 1 without overflow: ImageToHost.
-            if (halve)
-                v = _mm_avg_epu16(v, zero);
-            _mm_stream_si128(reinterpret_cast<__m128i*>(d + i), v);
-        }
+        for (; i + kLine <= n; i += kLine)
+            for (int64_t k = i; k < i + kLine; k += 16) {
+                __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k));
+                // The average with 0 is (w + 1) >> 1 without overflow: ImageToHost.
+                if (halve)
+                    v = _mm_avg_epu16(v, zero);
+                _mm_stream_si128(reinterpret_cast<__m128i*>(d + k), v);
+            }
     }
 #endif
     plain(n);
@@ -429,12 +435,16 @@ int32_t IPMFilterObject::PrepareRun(PreviewBuffer* source, int32_t)
         return kNoImage;
     try {
         const int32_t s = source->GetScale();
+        struct LetGo {
+            ~LetGo() { HeldColour().LetGoOfLarge(); }
+        } letGo;
         ImagePtr image(WrapPreviewBuffer(&rect_, source, 1));
         // A buffer the host could not be read into holds no image to look at.
         if (!image || !source->IsProcessed())
             return kNoImage;
+        // The thread's held block: nothing here renders a tile while the copy lives.
         if (BytesPerSample(image.get()) == 2)
-            image = CopyOf(image.get(), Transfer::kHostToImage);
+            image = CopyOf(image.get(), Transfer::kHostToImage, kHeldSource);
         if (!image)
             return kNoImage;
 

@@ -214,6 +214,14 @@ bool RenderOneTile(FilterRecord* record, IPMFilterObject* filter, FilterData* da
     const TileBuffer hostOut = out;
     const int32_t mode = record->imageMode;
 
+    // Planar RGB is rendered from and into the host's memory whatever its
+    // steps: RenderTile copies only what its kernels cannot read in place and
+    // writes the result through a block it keeps between tiles, so no tile
+    // of fresh memory is taken and copied here.
+    if (IsRGBMode(mode) && layout == kPlanarLayout)
+        return filter->RenderTile(1, source, in.columnBytes, in.rowBytes, in.planeBytes, in.data, tile,
+                                  out.columnBytes, out.rowBytes, out.planeBytes, out.data, data) == 0;
+
     TileAllocation inAllocation, outAllocation;
     if (!CopyHostTileIn(IPMSize{source.w, source.h}, mode, layout, &in, &inAllocation, converter))
         return false;

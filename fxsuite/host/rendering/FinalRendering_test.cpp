@@ -267,10 +267,9 @@ TEST_F(RenderingTest, ColourConversionTheHostRefusesEndsWithCancelAndWritesNothi
     }
 }
 
-// The effect's own result, inverted, reaches the host's planar tile whether
-// the rendering works in the host's memory (rows a multiple of 16 bytes) or
-// in a tile of its own; an effect that fails after writing leaves the host's
-// image as it was either way.
+// The effect's own result, inverted, reaches the host's planar tile whatever
+// its rows and start (a multiple of 16 bytes or not); an effect that fails
+// after writing leaves the host's image as it was either way.
 class InvertingEffect : public qvr3::TestPassThrough {
 public:
     using TestPassThrough::TestPassThrough;
@@ -315,13 +314,15 @@ protected:
         current_ = nullptr;
     }
 
-    // Planar host memory of the given row step, 16-byte aligned.
-    void MakeImage(int16_t mode, int32_t rowBytes)
+    // Planar host memory of the given row step, starting `offset` bytes past
+    // a 16-byte boundary.
+    void MakeImage(int16_t mode, int32_t rowBytes, int32_t offset = 0)
     {
         bytes = mode == plugInModeRGB48 ? 2 : 1;
         this->rowBytes = rowBytes;
+        this->offset = offset;
         planeBytes = rowBytes * kHeight;
-        image.assign(size_t(planeBytes) * 3 / 2 + 8, 0);
+        image.assign((size_t(planeBytes) * 3 + size_t(offset)) / 2 + 8, 0);
         uint16_t* samples = image.data();
         for (int32_t c = 0; c < 3; ++c)
             for (int32_t y = 0; y < kHeight; ++y)
@@ -346,7 +347,7 @@ protected:
 
     uint32_t Get(const std::vector<uint16_t>& pixels, int32_t c, int32_t x, int32_t y) const
     {
-        const auto* base = reinterpret_cast<const uint8_t*>(pixels.data()) + int64_t{c} * planeBytes +
+        const auto* base = reinterpret_cast<const uint8_t*>(pixels.data()) + offset + int64_t{c} * planeBytes +
                            int64_t{y} * rowBytes + int64_t{x} * bytes;
         uint16_t v = 0;
         std::memcpy(&v, base, size_t(bytes));
@@ -354,8 +355,8 @@ protected:
     }
     void Put(uint16_t* pixels, int32_t c, int32_t x, int32_t y, uint32_t v) const
     {
-        auto* base =
-            reinterpret_cast<uint8_t*>(pixels) + int64_t{c} * planeBytes + int64_t{y} * rowBytes + int64_t{x} * bytes;
+        auto* base = reinterpret_cast<uint8_t*>(pixels) + offset + int64_t{c} * planeBytes + int64_t{y} * rowBytes +
+                     int64_t{x} * bytes;
         const uint16_t w = uint16_t(v);
         std::memcpy(base, &w, size_t(bytes));
     }
@@ -368,7 +369,7 @@ protected:
         const auto at = [t](std::vector<uint16_t>& pixels, const Rect& rect) -> void* {
             if (rect.right <= rect.left || rect.bottom <= rect.top)
                 return nullptr;
-            return reinterpret_cast<uint8_t*>(pixels.data()) + int64_t{rect.top} * t->rowBytes +
+            return reinterpret_cast<uint8_t*>(pixels.data()) + t->offset + int64_t{rect.top} * t->rowBytes +
                    int64_t{rect.left} * t->bytes;
         };
         r.inData = at(t->image, r.inRect);
@@ -382,7 +383,7 @@ protected:
     fakehost::FakeHostRecord host;
     DynamicParametersHostIPM params;
     int16_t result = 0;
-    int32_t bytes = 1, rowBytes = 0, planeBytes = 0;
+    int32_t bytes = 1, rowBytes = 0, planeBytes = 0, offset = 0;
     std::vector<uint16_t> image, output;
 
 private:
@@ -398,17 +399,20 @@ TEST_F(PlanarRenderingTest, EffectResultReachesTheHostOnlyWhenTheEffectSucceeds)
         const char* what;
         int16_t mode;
         int32_t rowBytes;
+        int32_t offset;
     };
     const Case cases[] = {
-        {"8-bit, rows of 48 bytes: in the host's tile", plugInModeRGBColor, 48},
-        {"8-bit, rows of 40 bytes: in a tile of its own", plugInModeRGBColor, 40},
-        {"16-bit, rows of 80 bytes: in the host's tile", plugInModeRGB48, 80},
-        {"16-bit, rows of 88 bytes: in a tile of its own", plugInModeRGB48, 88},
+        {"8-bit, rows of 48 bytes", plugInModeRGBColor, 48, 0},
+        {"8-bit, rows of 40 bytes", plugInModeRGBColor, 40, 0},
+        {"8-bit, rows of 40 bytes from an odd address", plugInModeRGBColor, 40, 7},
+        {"16-bit, rows of 80 bytes", plugInModeRGB48, 80, 0},
+        {"16-bit, rows of 88 bytes", plugInModeRGB48, 88, 0},
+        {"16-bit, rows of 88 bytes 6 bytes past a boundary", plugInModeRGB48, 88, 6},
     };
     for (const Case& c : cases) {
         for (const bool fail : {false, true}) {
             SCOPED_TRACE(std::string(c.what) + (fail ? ", failing" : ""));
-            MakeImage(c.mode, c.rowBytes);
+            MakeImage(c.mode, c.rowBytes, c.offset);
             InvertingEffect::failAfterWriting = fail;
             result = 0;
             IPMHostFilterRegistry registry(&host.record, &params, IPMSize{kWidth, kHeight},
