@@ -62,6 +62,7 @@ function(fx_test)
   add_executable(${A_NAME} ${unity})
   target_include_directories(${A_NAME} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${A_NAME} PRIVATE ${A_LINKS} fx_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
+  fx_test_precompiled(${A_NAME})
   set(name ${A_PREFIX}${A_NAME})
   set(labels unit)
   if(A_GUI AND A_PER_CASE)
@@ -225,6 +226,24 @@ function(fx_module_target name dir)
   if(NOT FX_FUZZ AND NOT (FX_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang"))
     target_link_options(${name} PRIVATE -Wl,--no-undefined)
   endif()
+endfunction()
+
+# fx_test_precompiled(<target>): the target's units start from the test
+# headers precompiled once for the whole build (fx_test_pch in
+# tests/support), when there are any. The units must compile as
+# position-independent executable code, as the header was (an object
+# library sets -fPIE itself), and with -pthread, as those on wxWidgets
+# already did (the test programs link it anyway).
+function(fx_test_precompiled target)
+  get_property(pch GLOBAL PROPERTY FX_TEST_PCH_FILE)
+  if(NOT pch)
+    return()
+  endif()
+  target_compile_options(${target} PRIVATE -pthread "SHELL:-include-pch ${pch}")
+  add_dependencies(${target} fx_test_pch)
+  # A changed header compiles the units again.
+  get_target_property(srcs ${target} SOURCES)
+  set_property(SOURCE ${srcs} APPEND PROPERTY OBJECT_DEPENDS ${pch})
 endfunction()
 
 # fx_wx_precompiled(<target>): the standard and toolkit headers most window

@@ -167,5 +167,10 @@ function(singlefx_family_tests name)
   add_library(${name}_objects OBJECT ${units})
   target_include_directories(${name}_objects PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name}_objects PRIVATE ${A_LINKS} fx_testsupport GTest::gtest GTest::gmock)
+  # Code of the test program, as fx_test compiles it (and as the tests'
+  # precompiled header is).
+  set_target_properties(${name}_objects PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  target_compile_options(${name}_objects PRIVATE ${CMAKE_CXX_COMPILE_OPTIONS_PIE})
+  fx_test_precompiled(${name}_objects)
   set_property(GLOBAL APPEND PROPERTY SINGLEFX_FAMILY_TESTS ${name}_objects)
 endfunction()
