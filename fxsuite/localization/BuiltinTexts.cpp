@@ -75,8 +75,8 @@ void LoadBuiltinLocalizationTexts()
 {
     static const std::string host = BuildLocalizationXml(BuiltinIPMHostTexts());
     static const std::string common = BuildLocalizationXml(BuiltinCommonCtrlTexts());
-    LoadLocalizationText(host, kIPMHostPrefix);
-    LoadLocalizationText(common, kCommonCtrlPrefix);
+    LoadRepeatedLocalizationText(host, kIPMHostPrefix);
+    LoadRepeatedLocalizationText(common, kCommonCtrlPrefix);
 }
 
 }  // namespace fxsuite

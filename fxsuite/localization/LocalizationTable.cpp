@@ -3,10 +3,12 @@
 #include "DOMParser.h"
 #include "fxcommon/SmallFile.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 
 namespace fxsuite {
 
@@ -108,6 +110,11 @@ bool LocalizationTable::AddXml(const std::string& xml, const std::string& prefix
         return false;
     ReadKeys(*tree->root, prefix);
     return true;
+}
+
+void LocalizationTable::AddTexts(const LocalizationTable& other)
+{
+    texts_.insert(other.texts_.begin(), other.texts_.end());
 }
 
 void LocalizationTable::ReadKeys(const GUI_Common::DOMElement& element, const std::string& prefix)
@@ -335,6 +342,33 @@ bool LoadLocalizationText(const std::string& xml, const std::string& prefix)
     if (open == std::string::npos)
         return false;
     return g_table->AddXml(open == 0 ? xml : xml.substr(open), prefix);
+}
+
+bool LoadRepeatedLocalizationText(const std::string& xml, const std::string& prefix)
+{
+    if (!g_table)
+        return false;
+    // Keyed by language, region, prefix and the whole text, so a changed
+    // text is parsed afresh.
+    using Key = std::array<std::string, 4>;
+    struct Parsed {
+        bool loaded;
+        LocalizationTable texts;
+    };
+    static std::mutex mutex;
+    static std::map<Key, Parsed> parsed;
+    const std::lock_guard<std::mutex> lock(mutex);
+    Key key{g_table->GetLanguageCode(), g_table->GetRegionCode(), prefix, xml};
+    auto found = parsed.find(key);
+    if (found == parsed.end()) {
+        Parsed entry{false, LocalizationTable(key[0], key[1], g_table->IsMetric())};
+        const std::size_t open = xml.find('<');
+        if (open != std::string::npos)
+            entry.loaded = entry.texts.AddXml(open == 0 ? xml : xml.substr(open), prefix);
+        found = parsed.emplace(std::move(key), std::move(entry)).first;
+    }
+    g_table->AddTexts(found->second.texts);
+    return found->second.loaded;
 }
 
 bool LoadLocalizationTextW(const std::string& xml, const wxString& prefix)

@@ -37,6 +37,8 @@ public:
     // "localization".
     bool AddXml(const std::string& xml, const std::string& prefix);
     void ReadKeys(const GUI_Common::DOMElement& element, const std::string& prefix);
+    // Stores the other table's texts for the keys that have none here yet.
+    void AddTexts(const LocalizationTable& other);
 
     std::string LookupText(const std::string& key) const;
     std::string ExpandFormat(const std::string& key) const;
@@ -76,6 +78,10 @@ bool LoadLocalizationFile(const wxString& folder, const wxString& reference, con
 // without a table. True when the text was read into the table.
 bool LoadLocalizationText(const std::string& xml, const std::string& prefix);
 bool LoadLocalizationTextW(const std::string& xml, const wxString& prefix);
+// The same for a text loaded again and again, such as the built-in ones:
+// each text is parsed once per language and region in the process, and its
+// texts are copied into the table on later loads.
+bool LoadRepeatedLocalizationText(const std::string& xml, const std::string& prefix);
 
 // Every visible text passes through here: texts not starting with "@" are
 // returned as they are, a key without a text is shown as the key itself.

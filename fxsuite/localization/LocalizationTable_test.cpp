@@ -130,6 +130,54 @@ TEST_F(LocalizationTest, FirstStoredTextWins)
     EXPECT_EQ(Lookup("@P.A"), "first");
 }
 
+// A text loaded again and again gives what loading it afresh gives, each
+// time, whatever table it goes into.
+TEST_F(LocalizationTest, RepeatedTextsLoadAsAFreshTextWould)
+{
+    const std::string xml =
+        "<localization><key name=\"A\"><language regioncode=\"en:us\">a-en</language>"
+        "<language regioncode=\"de:de\">a-de</language></key>"
+        "<key name=\"B\"><language regioncode=\"en:us\">b-en</language>"
+        "<language regioncode=\"de:de\">b-de</language></key>"
+        "<key name=\"b\"><language regioncode=\"en:us\">same key</language></key></localization>";
+    const struct {
+        const char* language;
+        const char* region;
+        const char* prefix;
+        bool fileFirst;  // a file's text for "A" is loaded before
+        const char* a;
+        const char* b;
+    } cases[] = {
+        {"en", "us", "@P", true, "from file", "b-en"},
+        {"en", "us", "@P", false, "a-en", "b-en"},
+        {"de", "de", "@P", false, "a-de", "b-de"},
+        {"en", "us", "@Q", false, "a-en", "b-en"},
+        {"en", "us", "@P", true, "from file", "b-en"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.language << ":" << c.region << " " << c.prefix << " file " << c.fileFirst);
+        DestroyLocalizationTable();
+        CreateLocalizationTable(c.language, c.region, true);
+        if (c.fileFirst)
+            LoadLocalizationText(std::string("<localization><key name=\"A\"><language regioncode=\"") + c.language +
+                                     ":" + c.region + "\">from file</language></key></localization>",
+                                 c.prefix);
+        EXPECT_TRUE(LoadRepeatedLocalizationText(xml, c.prefix));
+        EXPECT_EQ(Lookup(std::string(c.prefix) + ".A"), c.a);
+        EXPECT_EQ(Lookup(std::string(c.prefix) + ".B"), c.b);
+        EXPECT_EQ(GetLocalizationTable()->GetTextCount(), 2u);
+    }
+    // Texts that load nothing say so every time.
+    for (int time = 0; time < 2; ++time) {
+        EXPECT_FALSE(LoadRepeatedLocalizationText("no markup", "@P"));
+        EXPECT_FALSE(LoadRepeatedLocalizationText(
+            "<other><key name=\"C\"><language regioncode=\"en:us\">c</language></key></other>", "@P"));
+        EXPECT_EQ(Lookup("@P.C"), "@P.C");
+    }
+    DestroyLocalizationTable();
+    EXPECT_FALSE(LoadRepeatedLocalizationText(xml, "@P"));
+}
+
 TEST_F(LocalizationTest, LineBreaks)
 {
     CreateLocalizationTable("en", "us", true);

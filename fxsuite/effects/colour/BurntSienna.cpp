@@ -191,16 +191,17 @@ struct BurntSiennaPixel {
         o[2] = toned[2] / 11;  // blue is held down harder
     }
 
+    // A chunk of n pixels, each plane's samples read from in[k].
     template <class Sample>
-    void Rows(const Sample (*in)[kKernelChunk], Sample (*out)[kKernelChunk], int n) const;
+    void RowsFrom(const Sample* const* in, Sample (*out)[kKernelChunk], int n) const;
 };
 
-void BurntSiennaRowsPortable(const BurntSiennaPixel& pixel, const uint8_t (*in)[kKernelChunk],
+void BurntSiennaRowsPortable(const BurntSiennaPixel& pixel, const uint8_t* const* in,
                              uint8_t (*out)[kKernelChunk], int n)
 {
     TurnPixels(pixel, in, out, n);
 }
-void BurntSiennaRowsPortable(const BurntSiennaPixel& pixel, const uint16_t (*in)[kKernelChunk],
+void BurntSiennaRowsPortable(const BurntSiennaPixel& pixel, const uint16_t* const* in,
                              uint16_t (*out)[kKernelChunk], int n)
 {
     TurnPixels(pixel, in, out, n);
@@ -223,7 +224,7 @@ FX_SIENNA_AVX2 inline __m256i SiennaGather(const int32_t* table, __m256i index)
 }
 
 template <class Sample, bool Unprotected>
-FX_SIENNA_AVX2 void BurntSiennaRowsAvx2(const BurntSiennaPixel& pixel, const Sample (*in)[kKernelChunk],
+FX_SIENNA_AVX2 void BurntSiennaRowsAvx2(const BurntSiennaPixel& pixel, const Sample* const* in,
                                         Sample (*out)[kKernelChunk], int n)
 {
     const __m256i zero = _mm256_setzero_si256();
@@ -357,7 +358,7 @@ FX_SIENNA_WIDE inline void SiennaSplitLookUp(const SiennaSplitTable& table, cons
 // i..i+31 and i+32..i+63; at 8 bits the unpacklo and unpackhi of the 64
 // samples, which packus puts back in order.
 template <class Sample, bool Unprotected>
-FX_SIENNA_WIDE void BurntSiennaRowsAvx512(const BurntSiennaPixel& pixel, const Sample (*in)[kKernelChunk],
+FX_SIENNA_WIDE void BurntSiennaRowsAvx512(const BurntSiennaPixel& pixel, const Sample* const* in,
                                           Sample (*out)[kKernelChunk], int n)
 {
     const BurntSiennaTables& t = *pixel.tables;
@@ -438,7 +439,7 @@ FX_SIENNA_WIDE void BurntSiennaRowsAvx512(const BurntSiennaPixel& pixel, const S
 #undef FX_SIENNA_WIDE
 
 template <class Sample>
-void BurntSiennaPixel::Rows(const Sample (*in)[kKernelChunk], Sample (*out)[kKernelChunk], int n) const
+void BurntSiennaPixel::RowsFrom(const Sample* const* in, Sample (*out)[kKernelChunk], int n) const
 {
     switch (form) {
     case ColourCpuForm::kAvx512:

@@ -120,6 +120,28 @@ int32_t RunBufferedKernel(ChosenStore form, const IPMHostInterface* host, const 
         p.y = r;
         for (int32_t done = 0; done < rect.w;) {
             const int n = static_cast<int>(std::min<int32_t>(kChunk, rect.w - done));
+            if constexpr (Buffers == 0 && requires(const Sample* const* from) { pixel.RowsFrom(from, out, n); }) {
+                // A functor that reads planes where they lie takes the samples
+                // in place while they stand side by side in the tile, and
+                // through the chunk buffer where an edge repeats.
+                const Sample* from[3];
+                if (reader.Contiguous() >= n) {
+                    for (int k = 0; k < 3; ++k)
+                        from[k] = reinterpret_cast<const Sample*>(reader.Pointer() +
+                                                                  static_cast<int64_t>(k) * reader.PlaneStride());
+                    pixel.RowsFrom(from, out, n);
+                    reader.Skip(n);
+                } else {
+                    Sample* const planes[3] = {in[0][0], in[0][1], in[0][2]};
+                    reader.template Read<Sample>(planes, 3, n);
+                    for (int k = 0; k < 3; ++k)
+                        from[k] = in[0][k];
+                    pixel.RowsFrom(from, out, n);
+                }
+                writer.PutRow(outPlanes, n);
+                done += n;
+                continue;
+            }
             for (int b = 0; b <= Buffers; ++b) {
                 Sample* const planes[3] = {in[b][0], in[b][1], in[b][2]};
                 if (b == 0)
@@ -177,6 +199,15 @@ struct SourceOnlyPixel {
     {
         pixel.Rows(in, out, n);
     }
+    // Likewise for a chunk form that reads each plane's n samples from in[k].
+    template <class Sample>
+        requires requires(const Pixel& q, const Sample* const* in, Sample (*out)[kKernelChunk]) {
+            q.RowsFrom(in, out, 0);
+        }
+    void RowsFrom(const Sample* const* in, Sample (*out)[kKernelChunk], int n) const
+    {
+        pixel.RowsFrom(in, out, n);
+    }
 };
 
 // What a chunk form of a functor must give for each pixel: the working
@@ -184,7 +215,7 @@ struct SourceOnlyPixel {
 // The functor is a copy and the results local until the end, so the table
 // lookups can go through vector registers.
 template <class Sample, class Pixel>
-[[gnu::always_inline]] inline void TurnPixels(const Pixel pixel, const Sample (*in)[kKernelChunk], Sample (*out)[kKernelChunk], int n)
+[[gnu::always_inline]] inline void TurnPixels(const Pixel pixel, const Sample* const* in, Sample (*out)[kKernelChunk], int n)
 {
     alignas(32) Sample result[3][kKernelChunk];
     for (int i = 0; i < n; ++i) {
@@ -196,6 +227,12 @@ template <class Sample, class Pixel>
     }
     for (int k = 0; k < 3; ++k)
         std::copy(result[k], result[k] + n, out[k]);
+}
+template <class Sample, class Pixel>
+[[gnu::always_inline]] inline void TurnPixels(const Pixel pixel, const Sample (*in)[kKernelChunk], Sample (*out)[kKernelChunk], int n)
+{
+    const Sample* const planes[3] = {in[0], in[1], in[2]};
+    TurnPixels(pixel, planes, out, n);
 }
 
 // The instruction sets a chunk form may be compiled for. Every form writes

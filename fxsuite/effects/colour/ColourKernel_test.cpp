@@ -40,6 +40,16 @@ struct MixChunkPixel : MixPixel {
     }
 };
 
+// The same pixel again, reading each plane's samples where the kernel
+// points: in place in the source tile or in its chunk buffer.
+struct MixInPlacePixel : MixPixel {
+    template <class Sample>
+    void RowsFrom(const Sample* const* in, Sample (*out)[kKernelChunk], int n) const
+    {
+        TurnPixels(MixPixel{}, in, out, n);
+    }
+};
+
 struct ConstantPixel {
     int32_t value;
     void operator()(int32_t, int32_t, int32_t, int32_t o[3]) const { o[0] = o[1] = o[2] = value; }
@@ -211,6 +221,36 @@ TEST(ColourKernelTest, AChunkFormWritesWhatThePixelLoopWrites)
                 EXPECT_TRUE(SameSamples(byPixel.get(), byChunk.get(), IPMRect{0, 0, 601, 6}, 3))
                     << bytes << " bytes, path " << path << ", rect x " << r.x << " w " << r.w;
             }
+    }
+}
+
+// Samples read in place give what the pixel loop writes, on rows of whole
+// and part chunks, rows that reach past the source (its last column
+// repeats) and a source of two tiles.
+TEST(ColourKernelTest, AChunkFormReadingInPlaceWritesWhatThePixelLoopWrites)
+{
+    const IPMRect rects[] = {{0, 0, 600, 3}, {3, 1, 255, 2}, {1, 2, 257, 4}, {7, 0, 1, 1}, {0, 4, 513, 1}, {334, 0, 256, 6}};
+    for (int32_t bytes : {1, 2}) {
+        ImagePtr whole = MakeImage(kIPMImageRGB, bytes, 590, 6);
+        FillRandom(whole.get(), 29, bytes == 1 ? 255 : 65535);
+        TwoTileImage split(bytes, 590, 6, 4);
+        ASSERT_NE(split.image, nullptr);
+        split.Fill(31, 255);
+        for (IPMImage* src : {whole.get(), split.image})
+            for (const IPMRect& r : rects)
+                for (int32_t path : kPaths) {
+                    ImagePtr byPixel = MakeImage(kIPMImageRGB, bytes, 601, 6);
+                    ImagePtr inPlace = MakeImage(kIPMImageRGB, bytes, 601, 6);
+                    FillRandom(byPixel.get(), 9, bytes == 1 ? 255 : 65535);
+                    FillRandom(inPlace.get(), 9, bytes == 1 ? 255 : 65535);
+                    ProcessRequest pixelRequest = Request(src, byPixel.get(), r);
+                    ProcessRequest inPlaceRequest = Request(src, inPlace.get(), r);
+                    ASSERT_EQ(DispatchColourKernel(path, nullptr, &pixelRequest, MixPixel{}), 0);
+                    ASSERT_EQ(DispatchColourKernel(path, nullptr, &inPlaceRequest, MixInPlacePixel{}), 0);
+                    EXPECT_TRUE(SameSamples(byPixel.get(), inPlace.get(), IPMRect{0, 0, 601, 6}, 3))
+                        << bytes << " bytes, path " << path << ", two tiles " << (src == split.image) << ", rect x "
+                        << r.x << " y " << r.y << " w " << r.w;
+                }
     }
 }
 

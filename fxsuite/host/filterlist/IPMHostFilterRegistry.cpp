@@ -170,7 +170,8 @@ void IPMHostFilterRegistry::LoadModuleTexts(const wxString& modulePath)
     if (GetModuleLocalization(text.data(), &length, &prefix) != 0)
         return;
     text.back() = '\0';
-    LoadLocalizationText(std::string(text.data()), prefix ? prefix : "");
+    // The module's own texts come again with every run.
+    LoadRepeatedLocalizationText(std::string(text.data()), prefix ? prefix : "");
 }
 
 void IPMHostFilterRegistry::ListFilterNames(std::vector<wxString>* out)

@@ -155,6 +155,22 @@ public:
         }
     }
 
+    // Samples from here on, up to the end of the row's run in this tile, that
+    // lie side by side in each plane from Pointer() on, PlaneStride() apart;
+    // 0 while an edge sample repeats. A caller may read them in place and
+    // move on with Skip.
+    int32_t Contiguous() const { return step_ != 0 ? left_ + 1 : 0; }
+
+    // Moves on by n samples, 0 < n <= Contiguous(), as n calls of Next would.
+    void Skip(int n)
+    {
+        if (const int ahead = path_.PrefetchBytes(); ahead > 0)
+            Prefetch(reinterpret_cast<uintptr_t>(pointer_) + static_cast<uintptr_t>(n * step_ + ahead));
+        left_ -= n - 1;
+        pointer_ += static_cast<int64_t>(n - 1) * step_;
+        Next();
+    }
+
     void Release()
     {
         if (handle_.info)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "testing/TestImages.h"
@@ -64,6 +65,41 @@ void CheckRegion(IPMImage* image, const IPMRect& r)
                 const uint32_t got = BytesPerSample(image) == 1 ? rows8[k][x - r.x] : rows[k][x - r.x];
                 ASSERT_EQ(got, ClampedSample(image, x, y, k)) << "bulk at " << x << "," << y << " plane " << k;
             }
+    }
+    // Samples read in place where they lie side by side, in pieces of up to
+    // 3, and one by one through Read where an edge repeats.
+    RegionReader<Path, 3> direct(image, &r);
+    const int32_t bps = BytesPerSample(image);
+    for (int32_t y = r.y; y < r.y + r.h; ++y) {
+        direct.BeginRow(r.x, y);
+        for (int32_t x = r.x; x < r.x + r.w;) {
+            const int32_t run = std::min({direct.Contiguous(), r.x + r.w - x, 3});
+            if (run <= 0) {
+                uint16_t wide[3];
+                uint8_t narrow[3];
+                uint16_t* wideOut[3] = {wide, wide + 1, wide + 2};
+                uint8_t* narrowOut[3] = {narrow, narrow + 1, narrow + 2};
+                if (bps == 1)
+                    direct.Read(narrowOut, 3, 1);
+                else
+                    direct.Read(wideOut, 3, 1);
+                for (int32_t k = 0; k < 3; ++k)
+                    ASSERT_EQ(bps == 1 ? narrow[k] : wide[k], ClampedSample(image, x, y, k))
+                        << "read at " << x << "," << y << " plane " << k;
+                ++x;
+                continue;
+            }
+            for (int32_t i = 0; i < run; ++i)
+                for (int32_t k = 0; k < 3; ++k) {
+                    const uint8_t* p = direct.Pointer() + int64_t{k} * direct.PlaneStride() + int64_t{i} * bps;
+                    uint16_t v = *p;
+                    if (bps == 2)
+                        std::memcpy(&v, p, 2);
+                    ASSERT_EQ(v, ClampedSample(image, x + i, y, k)) << "in place at " << x + i << "," << y << " plane " << k;
+                }
+            direct.Skip(run);
+            x += run;
+        }
     }
 }
 
