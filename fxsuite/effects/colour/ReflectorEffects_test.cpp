@@ -12,9 +12,9 @@
 namespace qvr3 {
 namespace {
 
-constexpr const char* kClass = "qvr3::ReflectorEffects";
+constexpr const char* kReflectorClass = "qvr3::ReflectorEffects";
 
-struct Settings {
+struct ReflectorSettings {
     int direction, position, kind, falloff, intensity;
 };
 
@@ -32,9 +32,9 @@ ImagePtr ReflectorUniformImage(int32_t bytes, int32_t width, int32_t height, Rgb
 
 class ReflectorEffectsTest : public ColourEffectTest<ReflectorEffects> {
 protected:
-    ReflectorEffectsTest() : ColourEffectTest(kClass) {}
+    ReflectorEffectsTest() : ColourEffectTest(kReflectorClass) {}
 
-    int32_t Update(const Settings& s)
+    int32_t Update(const ReflectorSettings& s)
     {
         Set("slider1val", s.direction);
         Set("slider2val", s.position);
@@ -94,7 +94,7 @@ TEST_F(ReflectorEffectsTest, DirectionSliderTurnsTheLight)
 TEST_F(ReflectorEffectsTest, WorkedPixelsOfEachKind)
 {
     const struct {
-        Settings settings;
+        ReflectorSettings settings;
         double scale;
         int32_t x, y;
         Rgb in, out8;
@@ -115,7 +115,7 @@ TEST_F(ReflectorEffectsTest, WorkedPixelsOfEachKind)
         {{90, 50, 2, 50, 100}, 1.0, 40, 20, {40, 80, 160}, {39, 79, 160}},
     };
     for (const auto& c : cases) {
-        const Settings& s = c.settings;
+        const ReflectorSettings& s = c.settings;
         ASSERT_EQ(Update(s), 0);
         EXPECT_EQ(LitPixel(41, 41, c.x, c.y, c.in, c.scale), c.out8)
             << "kind " << s.kind << ", " << s.direction << " degrees, at " << c.x << "," << c.y;
