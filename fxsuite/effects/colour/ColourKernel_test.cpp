@@ -202,6 +202,26 @@ TEST(ColourKernelTest, ThreePathsWriteIdenticalBytesOnOddRectangles)
 
 // A functor's chunk form writes what its pixel loop writes, on rows that
 // end inside a chunk, span several and reach past the source.
+// Runs the kernel over rect r of src with the pixel loop and with the chunk
+// form ChunkPixel on every CPU path and compares the two outputs whole.
+template <typename ChunkPixel>
+void ExpectChunkFormWritesWhatThePixelLoopWrites(IPMImage* src, const IPMRect& r, int32_t bytes, const char* source)
+{
+    for (int32_t path : kPaths) {
+        ImagePtr byPixel = MakeImage(kIPMImageRGB, bytes, 601, 6);
+        ImagePtr byChunk = MakeImage(kIPMImageRGB, bytes, 601, 6);
+        FillRandom(byPixel.get(), 9, bytes == 1 ? 255 : 65535);
+        FillRandom(byChunk.get(), 9, bytes == 1 ? 255 : 65535);
+        ProcessRequest pixelRequest = Request(src, byPixel.get(), r);
+        ProcessRequest chunkRequest = Request(src, byChunk.get(), r);
+        ASSERT_EQ(DispatchColourKernel(path, nullptr, &pixelRequest, MixPixel{}), 0);
+        ASSERT_EQ(DispatchColourKernel(path, nullptr, &chunkRequest, ChunkPixel{}), 0);
+        EXPECT_TRUE(SameSamples(byPixel.get(), byChunk.get(), IPMRect{0, 0, 601, 6}, 3))
+            << bytes << " bytes, path " << path << ", " << source << ", rect x " << r.x << " y " << r.y << " w "
+            << r.w;
+    }
+}
+
 TEST(ColourKernelTest, AChunkFormWritesWhatThePixelLoopWrites)
 {
     const IPMRect rects[] = {{0, 0, 600, 3}, {3, 1, 255, 2}, {1, 2, 257, 4}, {7, 0, 1, 1}, {0, 4, 513, 1}};
@@ -209,18 +229,7 @@ TEST(ColourKernelTest, AChunkFormWritesWhatThePixelLoopWrites)
         ImagePtr src = MakeImage(kIPMImageRGB, bytes, 590, 5);
         FillRandom(src.get(), 23, bytes == 1 ? 255 : 65535);
         for (const IPMRect& r : rects)
-            for (int32_t path : kPaths) {
-                ImagePtr byPixel = MakeImage(kIPMImageRGB, bytes, 601, 6);
-                ImagePtr byChunk = MakeImage(kIPMImageRGB, bytes, 601, 6);
-                FillRandom(byPixel.get(), 9, bytes == 1 ? 255 : 65535);
-                FillRandom(byChunk.get(), 9, bytes == 1 ? 255 : 65535);
-                ProcessRequest pixelRequest = Request(src.get(), byPixel.get(), r);
-                ProcessRequest chunkRequest = Request(src.get(), byChunk.get(), r);
-                ASSERT_EQ(DispatchColourKernel(path, nullptr, &pixelRequest, MixPixel{}), 0);
-                ASSERT_EQ(DispatchColourKernel(path, nullptr, &chunkRequest, MixChunkPixel{}), 0);
-                EXPECT_TRUE(SameSamples(byPixel.get(), byChunk.get(), IPMRect{0, 0, 601, 6}, 3))
-                    << bytes << " bytes, path " << path << ", rect x " << r.x << " w " << r.w;
-            }
+            ExpectChunkFormWritesWhatThePixelLoopWrites<MixChunkPixel>(src.get(), r, bytes, "one tile");
     }
 }
 
@@ -236,21 +245,10 @@ TEST(ColourKernelTest, AChunkFormReadingInPlaceWritesWhatThePixelLoopWrites)
         TwoTileImage split(bytes, 590, 6, 4);
         ASSERT_NE(split.image, nullptr);
         split.Fill(31, 255);
-        for (IPMImage* src : {whole.get(), split.image})
-            for (const IPMRect& r : rects)
-                for (int32_t path : kPaths) {
-                    ImagePtr byPixel = MakeImage(kIPMImageRGB, bytes, 601, 6);
-                    ImagePtr inPlace = MakeImage(kIPMImageRGB, bytes, 601, 6);
-                    FillRandom(byPixel.get(), 9, bytes == 1 ? 255 : 65535);
-                    FillRandom(inPlace.get(), 9, bytes == 1 ? 255 : 65535);
-                    ProcessRequest pixelRequest = Request(src, byPixel.get(), r);
-                    ProcessRequest inPlaceRequest = Request(src, inPlace.get(), r);
-                    ASSERT_EQ(DispatchColourKernel(path, nullptr, &pixelRequest, MixPixel{}), 0);
-                    ASSERT_EQ(DispatchColourKernel(path, nullptr, &inPlaceRequest, MixInPlacePixel{}), 0);
-                    EXPECT_TRUE(SameSamples(byPixel.get(), inPlace.get(), IPMRect{0, 0, 601, 6}, 3))
-                        << bytes << " bytes, path " << path << ", two tiles " << (src == split.image) << ", rect x "
-                        << r.x << " y " << r.y << " w " << r.w;
-                }
+        for (const IPMRect& r : rects) {
+            ExpectChunkFormWritesWhatThePixelLoopWrites<MixInPlacePixel>(whole.get(), r, bytes, "one tile");
+            ExpectChunkFormWritesWhatThePixelLoopWrites<MixInPlacePixel>(split.image, r, bytes, "two tiles");
+        }
     }
 }
 
