@@ -114,9 +114,9 @@ Outcome Replay(size_t module, const Parts& parts)
     return outcome;
 }
 
-// Replays already run while the seed files were made, keyed by their input:
-// the seed run checks these results instead of replaying the same bytes
-// again in the same process.
+// Outcomes of the replays done while writing the seed files, by input bytes,
+// so that checking the written seeds does not replay the same bytes twice in
+// one process.
 std::map<std::string, Outcome, std::less<>>& MadeOutcomes()
 {
     static std::map<std::string, Outcome, std::less<>> made;
