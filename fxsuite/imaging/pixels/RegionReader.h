@@ -146,12 +146,8 @@ public:
                     std::fill(dst, dst + run, v);
                 }
             }
-            if (const int ahead = path_.PrefetchBytes(); ahead > 0 && step_ != 0)
-                Prefetch(reinterpret_cast<uintptr_t>(pointer_) + static_cast<uintptr_t>(run * step_ + ahead));
             done += run;
-            left_ -= run - 1;
-            pointer_ += static_cast<int64_t>(run - 1) * step_;
-            Next();
+            Skip(run);
         }
     }
 
@@ -161,10 +157,11 @@ public:
     // move on with Skip.
     int32_t Contiguous() const { return step_ != 0 ? left_ + 1 : 0; }
 
-    // Moves on by n samples, 0 < n <= Contiguous(), as n calls of Next would.
+    // Moves on by n samples within the row's run in this tile (0 < n <=
+    // left_ + 1), as n calls of Next would.
     void Skip(int n)
     {
-        if (const int ahead = path_.PrefetchBytes(); ahead > 0)
+        if (const int ahead = path_.PrefetchBytes(); ahead > 0 && step_ != 0)
             Prefetch(reinterpret_cast<uintptr_t>(pointer_) + static_cast<uintptr_t>(n * step_ + ahead));
         left_ -= n - 1;
         pointer_ += static_cast<int64_t>(n - 1) * step_;
