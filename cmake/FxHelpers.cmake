@@ -228,6 +228,47 @@ function(fx_module_target name dir)
   endif()
 endfunction()
 
+# fx_precompiled_header(<name> MAIN <header> HEADERS <h>... FLAGS <flag>...):
+# clang precompiles the system headers HEADERS (names as in #include <...>)
+# and then the system header MAIN into <name>.pch in the current binary
+# folder, made by the custom target <name>; sets <name>_FILE in the caller.
+# cmake/precompile-headers.sh makes it in the folder / and from system
+# headers only, so its bytes hold no path of the tree or the build and the
+# compiler cache, which hashes them into each unit that uses them, hits for
+# a second clone too; it is made through the compiler cache where the
+# build has one. The flags are the build type's, the directory's
+# options, C++20 and FLAGS: they must be the using units' language flags,
+# or clang refuses the header.
+function(fx_precompiled_header name)
+  cmake_parse_arguments(A "" "MAIN" "HEADERS;FLAGS" ${ARGN})
+  set(pch ${CMAKE_CURRENT_BINARY_DIR}/${name}.pch)
+  string(TOUPPER "${CMAKE_BUILD_TYPE}" config)
+  separate_arguments(flags UNIX_COMMAND "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${config}}")
+  get_directory_property(options COMPILE_OPTIONS)
+  string(JOIN " " headers ${A_HEADERS})
+  set(script ${CMAKE_SOURCE_DIR}/cmake/precompile-headers.sh)
+  add_custom_command(OUTPUT ${pch}
+    COMMAND sh ${script} ${pch} ${pch}.d ${A_MAIN} "${headers}" ${CMAKE_CXX_COMPILER_LAUNCHER} ${CMAKE_CXX_COMPILER}
+      ${flags} ${options}
+      ${CMAKE_CXX20_STANDARD_COMPILE_OPTION} ${A_FLAGS}
+    DEPENDS ${script}
+    DEPFILE ${pch}.d
+    COMMENT "Precompiling the headers of ${name}"
+    COMMAND_EXPAND_LISTS VERBATIM)
+  add_custom_target(${name} DEPENDS ${pch})
+  set(${name}_FILE ${pch} PARENT_SCOPE)
+endfunction()
+
+# fx_use_precompiled_header(<target> <name> <file>): the target's units
+# start from the header <name> made by fx_precompiled_header.
+function(fx_use_precompiled_header target name pch)
+  target_compile_options(${target} PRIVATE "SHELL:-include-pch ${pch}")
+  add_dependencies(${target} ${name})
+  # A changed header compiles the units again.
+  get_target_property(srcs ${target} SOURCES)
+  set_property(SOURCE ${srcs} APPEND PROPERTY OBJECT_DEPENDS ${pch})
+endfunction()
+
 # fx_test_precompiled(<target>): the target's units start from the test
 # headers precompiled once for the whole build (fx_test_pch in
 # tests/support), when there are any. The units must compile as
@@ -239,31 +280,51 @@ function(fx_test_precompiled target)
   if(NOT pch)
     return()
   endif()
-  target_compile_options(${target} PRIVATE -pthread "SHELL:-include-pch ${pch}")
-  add_dependencies(${target} fx_test_pch)
-  # A changed header compiles the units again.
-  get_target_property(srcs ${target} SOURCES)
-  set_property(SOURCE ${srcs} APPEND PROPERTY OBJECT_DEPENDS ${pch})
+  target_compile_options(${target} PRIVATE -pthread)
+  fx_use_precompiled_header(${target} fx_test_pch ${pch})
 endfunction()
 
 # fx_wx_precompiled(<target>): the standard and toolkit headers most window
 # sources include, compiled once for the target instead of once per file.
 # Pays for libraries of many window sources; a unity test program gains
-# nothing. The headers are named by <...>, so the generated header holds no
-# path of the tree and a cache shared between clones still hits (with the
-# sloppiness scripts/test.sh sets).
+# nothing. With clang the header holds no path (fx_precompiled_header), so
+# a cache shared between clones hits; with GCC it is CMake's own, whose
+# users a second clone compiles again.
 function(fx_wx_precompiled target)
-  target_precompile_headers(${target} PRIVATE
-    <algorithm> <array> <cmath> <cstdint> <map> <memory> <string> <vector>
-    <wx/bitmap.h> <wx/control.h> <wx/dc.h> <wx/dcbuffer.h> <wx/dcclient.h> <wx/dcmemory.h>
-    <wx/font.h> <wx/image.h> <wx/panel.h> <wx/sizer.h>)
+  set(std algorithm array cmath cstdint map memory string vector)
+  set(wx wx/bitmap.h wx/control.h wx/dc.h wx/dcbuffer.h wx/dcclient.h wx/dcmemory.h wx/font.h wx/image.h
+    wx/panel.h)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # The toolkit's own definitions and folders, which are the same on
+    # every machine; the tree's folders are not needed for its headers.
+    set(flags ${CMAKE_CXX_COMPILE_OPTIONS_PIC})
+    set(defs ${wxWidgets_DEFINITIONS})
+    list(REMOVE_DUPLICATES defs)
+    foreach(def IN LISTS defs)
+      list(APPEND flags -D${def})
+    endforeach()
+    foreach(dir IN LISTS wxWidgets_INCLUDE_DIRS)
+      list(APPEND flags -isystem ${dir})
+    endforeach()
+    set(main)
+    foreach(dir IN LISTS wxWidgets_INCLUDE_DIRS)
+      if(NOT main AND EXISTS ${dir}/wx/sizer.h)
+        set(main ${dir}/wx/sizer.h)
+      endif()
+    endforeach()
+    fx_precompiled_header(${target}_pch MAIN ${main} HEADERS ${std} ${wx} FLAGS ${flags})
+    fx_use_precompiled_header(${target} ${target}_pch ${${target}_pch_FILE})
+    return()
+  endif()
+  list(TRANSFORM std PREPEND "<")
+  list(TRANSFORM std APPEND ">")
+  list(TRANSFORM wx PREPEND "<")
+  list(TRANSFORM wx APPEND ">")
+  target_precompile_headers(${target} PRIVATE ${std} ${wx} <wx/sizer.h>)
   # ccache caches a compile that uses the header only when the compiler
-  # names it in its preprocessed output (GCC), or when the header holds no
-  # time stamps of the headers it was made from (clang).
+  # names it in its preprocessed output.
   if(CMAKE_CXX_COMPILER_LAUNCHER AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -fpch-preprocess)
-  elseif(CMAKE_CXX_COMPILER_LAUNCHER AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    target_compile_options(${target} PRIVATE -Xclang -fno-pch-timestamp)
   endif()
 endfunction()
 

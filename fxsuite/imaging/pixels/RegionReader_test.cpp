@@ -83,9 +83,10 @@ void CheckRegion(IPMImage* image, const IPMRect& r)
                     direct.Read(narrowOut, 3, 1);
                 else
                     direct.Read(wideOut, 3, 1);
-                for (int32_t k = 0; k < 3; ++k)
-                    ASSERT_EQ(bps == 1 ? narrow[k] : wide[k], ClampedSample(image, x, y, k))
-                        << "read at " << x << "," << y << " plane " << k;
+                for (int32_t k = 0; k < 3; ++k) {
+                    const uint32_t got = bps == 1 ? narrow[k] : wide[k];
+                    ASSERT_EQ(got, ClampedSample(image, x, y, k)) << "read at " << x << "," << y << " plane " << k;
+                }
                 ++x;
                 continue;
             }

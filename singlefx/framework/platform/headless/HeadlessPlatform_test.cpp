@@ -121,8 +121,8 @@ TEST_F(HeadlessPlatformTest, BoxesAndChoosersAnswerFromTheScript)
     EXPECT_EQ(platform.FileDialogs()[0].proposed, "proposed.zel");
     Colour colour = 0;
     EXPECT_FALSE(platform.ChooseColour(nullptr, colour));
-    EXPECT_EQ(platform.MapVirtualKeyToChar(0x41), 'A');
-    EXPECT_EQ(platform.MapVirtualKeyToChar(0xBC), ',');
+    EXPECT_EQ(platform.MapVirtualKeyToChar(0x41), unsigned{'A'});
+    EXPECT_EQ(platform.MapVirtualKeyToChar(0xBC), unsigned{','});
     EXPECT_EQ(platform.MapVirtualKeyToChar(0x60), 0u);
 }
 
