@@ -63,8 +63,9 @@ export HOME XDG_CONFIG_HOME=$HOME/.config
 build_cpu=$(awk '{s += $1} END {printf "%.0f", s}' "$cpu_log")
 : >"$cpu_log"
 status=0
+# One test more than there are cores, as scripts/test.sh runs them.
 pin xvfb-run -a -s "-screen 0 1600x1200x24" \
-  ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 >"$build/test.log" 2>&1 || status=$?
+  ctest --test-dir "$build" --output-on-failure -j "$((jobs + 1))" --timeout 600 >"$build/test.log" 2>&1 || status=$?
 t2=$(now)
 
 echo "== CI cost on cores $cores, cache $([ -n "${CCACHE_DISABLE:-}" ] && echo off || echo on), $CXX"

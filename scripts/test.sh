@@ -50,5 +50,8 @@ export XDG_CONFIG_HOME=$HOME/.config
 # which a loaded machine can leave behind; both runs show in the log. The
 # server never resets, so a client connecting just as the last other one
 # leaves is not refused.
+# One test more than there are cores: a window test waits on the X
+# server and on the programs it starts for a part of its time, which the
+# extra test fills.
 xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" \
-  ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 --repeat until-pass:2
+  ctest --test-dir "$build" --output-on-failure -j "$((jobs + 1))" --timeout 600 --repeat until-pass:2
