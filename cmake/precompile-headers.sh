@@ -1,5 +1,5 @@
 #!/bin/sh
-# precompile-headers.sh OUT DEPFILE MAIN "HEADERS" COMPILER [FLAGS...]
+# precompile-headers.sh OUT DEPFILE MAIN "HEADERS" COMPILER-COMMAND [FLAGS...]
 #
 # Compiles the system header MAIN, after the system HEADERS (names as in
 # #include <...>, separated by spaces), into the clang precompiled header

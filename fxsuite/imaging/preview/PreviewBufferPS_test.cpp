@@ -220,20 +220,22 @@ TEST(PreviewBufferPS, SubsampledReadsEveryModeLayoutAndScale)
 TEST(PreviewBufferPS, AveragedReadsMeanOfEachBlockInTiles)
 {
     const ModeLayout cases[] = {{3, 5}, {11, 0}, {4, 2}, {10, 5}};
-    const IPMRect rect{5, 3, 290, 262};
+    // The second block of columns is 34 and 27 wide: at a scale of 8, an
+    // even and an odd count of whole blocks of eight, then a short one.
+    for (const IPMRect& rect : {IPMRect{5, 3, 290, 262}, IPMRect{2, 1, 283, 259}})
     for (const ModeLayout& c : cases) {
         int32_t channels;
         PreviewBuffer::ModeInfo(c.mode, nullptr, &channels, nullptr);
         FakeReadHost host(300, 270, channels, ModeBytes(c.mode));
         for (int32_t s = 1; s <= 8; ++s) {
-            SCOPED_TRACE(testing::Message() << "mode " << c.mode << " scale " << s);
+            SCOPED_TRACE(testing::Message() << "width " << rect.w << " mode " << c.mode << " scale " << s);
             host.requests.clear();
             PreviewBufferPS b(rect, s, c.layout, c.mode, &host.record, true);
             ASSERT_TRUE(b.ProcessBuffer());
             if (s == 1) {
                 // Scale 1 goes through the host's own path.
                 ASSERT_EQ(host.requests.size(), 1u);
-                EXPECT_EQ(host.requests[0].in.w, 290);
+                EXPECT_EQ(host.requests[0].in.w, rect.w);
             } else {
                 // Blocks of whole buffer pixels, at least 256 image pixels wide.
                 const int32_t blockW = s * ((256 + s - 1) / s), blockH = blockW;
