@@ -114,9 +114,9 @@ Outcome Replay(size_t module, const Parts& parts)
     return outcome;
 }
 
-// Outcomes of the replays done while writing the seed files, by input bytes,
-// so that checking the written seeds does not replay the same bytes twice in
-// one process.
+// Replay outcomes by input bytes, kept for the life of the process: an
+// input written to the corpus earlier is checked without replaying the same
+// bytes a second time.
 std::map<std::string, Outcome, std::less<>>& MadeOutcomes()
 {
     static std::map<std::string, Outcome, std::less<>> made;
