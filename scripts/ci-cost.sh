@@ -63,8 +63,8 @@ export HOME XDG_CONFIG_HOME=$HOME/.config
 build_cpu=$(awk '{s += $1} END {printf "%.0f", s}' "$cpu_log")
 : >"$cpu_log"
 status=0
-# One test more than there are cores, as scripts/test.sh runs them.
-pin xvfb-run -a -s "-screen 0 1600x1200x24" \
+# One test more than there are cores, on the X server scripts/test.sh starts.
+pin xvfb-run -a -s "-screen 0 1600x1200x24 -noreset -extension GLX" \
   ctest --test-dir "$build" --output-on-failure -j "$((jobs + 1))" --timeout 600 >"$build/test.log" 2>&1 || status=$?
 t2=$(now)
 

@@ -49,9 +49,11 @@ export XDG_CONFIG_HOME=$HOME/.config
 # A test that fails is run once more: window tests drive a real X server,
 # which a loaded machine can leave behind; both runs show in the log. The
 # server never resets, so a client connecting just as the last other one
-# leaves is not refused.
+# leaves is not refused. Without GLX neither the server nor the toolkit in
+# the programs under test loads the software renderer, which no dialog uses:
+# each window test's program starts in about a fifth less time.
 # One test more than there are cores: a window test waits on the X
 # server and on the programs it starts for a part of its time, which the
 # extra test fills.
-xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" \
+xvfb-run -a -s "-screen 0 1600x1200x24 -noreset -extension GLX" \
   ctest --test-dir "$build" --output-on-failure -j "$((jobs + 1))" --timeout 600 --repeat until-pass:2

@@ -212,9 +212,10 @@ XSession::XSession(fs::path folder) : folder_(std::move(folder))
     // The test's own short connections (window searches, pictures) are
     // often the server's only client before the program connects; without
     // -noreset each of their ends resets the server, and a program that
-    // connects during a reset is refused.
+    // connects during a reset is refused. Without GLX neither the server
+    // nor the toolkit in its clients loads the software renderer.
     server_.emplace(std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                             "1280x1024x24", "-nolisten", "tcp", "-noreset"},
+                                             "1280x1024x24", "-nolisten", "tcp", "-noreset", "-extension", "GLX"},
                     EnvChanges{}, folder_, folder_ / "xvfb.log", fds[1]);
     ::close(fds[1]);
     // The server writes its display number, then a newline in a write of

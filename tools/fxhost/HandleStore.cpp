@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 #include "HostLog.h"
 
@@ -20,7 +19,7 @@ Handle HandleStore::Make(int32_t size)
     rec->size = size;
     // Memory running out is the module's to handle: no exception may cross
     // its frames.
-    rec->data.reset(new (std::nothrow) char[size > 0 ? size : 1]());
+    rec->data = NewHandleBlock(size);
     if (!rec->data)
         return nullptr;
     Handle h = rec.get();
@@ -89,7 +88,7 @@ OSErr HandleStore::SetSize(Handle h, int32_t size)
     if (size < 0 || size > kMaxHandleSize)
         return memFullErr;
     // Always a new block, so a module that keeps an old pointer is caught.
-    std::unique_ptr<char[]> data(new (std::nothrow) char[size > 0 ? size : 1]());
+    HandleBlock data = NewHandleBlock(size);
     if (!data)
         return memFullErr;
     std::memcpy(data.get(), h->data.get(), static_cast<size_t>(std::min(size, h->size)));

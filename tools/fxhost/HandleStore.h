@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -11,9 +12,22 @@
 
 #include "fxplugin.h"
 
+namespace fxhost {
+struct FreeBlock {
+    void operator()(char* p) const noexcept { std::free(p); }
+};
+// Zero-filled: a large block comes as fresh pages, which cost nothing until
+// the module writes them.
+using HandleBlock = std::unique_ptr<char, FreeBlock>;
+inline HandleBlock NewHandleBlock(int32_t size)
+{
+    return HandleBlock(static_cast<char*>(std::calloc(size > 0 ? size_t(size) : 1, 1)));
+}
+}  // namespace fxhost
+
 struct FxHandleRecord {
     uint64_t id = 0;
-    std::unique_ptr<char[]> data;
+    fxhost::HandleBlock data;
     int32_t size = 0;
     int32_t locks = 0;
 };

@@ -85,8 +85,10 @@ PrivateXServer::PrivateXServer()
         ::fcntl(fds[1], F_SETFD, 0);
         const std::string fd = Number(fds[1]);
         const std::string screen = Number(kOwnScreenWidth) + "x" + Number(kOwnScreenHeight) + "x24";
+        // Without GLX neither the server nor the toolkit in its clients
+        // loads the software renderer, which no dialog here uses.
         ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-                 static_cast<char*>(nullptr));
+                 "-extension", "GLX", static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(fds[1]);
