@@ -15,7 +15,7 @@ includes=
 for h in $headers; do
   includes="$includes -include $h"
 done
-tmp=$(mktemp /tmp/fx-test-headers.XXXXXX)
+tmp=$(mktemp /tmp/fx-pch.XXXXXX)
 trap 'rm -f "$tmp"' EXIT
 # $includes is split into words on purpose.
 (cd / && "$@" -Xclang -fno-pch-timestamp $includes -x c++-header "$main" -o "$tmp" -MD -MF "$dep" -MT "$out")

@@ -51,7 +51,7 @@ export XDG_CONFIG_HOME=$HOME/.config
 # server never resets, so a client connecting just as the last other one
 # leaves is not refused. Without GLX neither the server nor the toolkit in
 # the programs under test loads the software renderer, which no dialog uses:
-# each window test's program starts in about a fifth less time.
+# a short window run costs about a fifth less.
 # One test more than there are cores: a window test waits on the X
 # server and on the programs it starts for a part of its time, which the
 # extra test fills.

@@ -1,6 +1,7 @@
 #include "HandleStore.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "HostLog.h"
@@ -10,6 +11,13 @@ namespace fxhost {
 namespace {
 // Larger requests are answered as out of memory.
 constexpr int32_t kMaxHandleSize = 1 << 30;
+
+// Zero-filled: a large block comes as fresh pages, which cost nothing until
+// the module writes them. Null when memory runs out.
+HandleBlock NewHandleBlock(int32_t size)
+{
+    return HandleBlock(static_cast<char*>(std::calloc(size > 0 ? size_t(size) : 1, 1)));
+}
 }  // namespace
 
 Handle HandleStore::Make(int32_t size)

@@ -13,16 +13,11 @@
 #include "fxplugin.h"
 
 namespace fxhost {
+// A handle's block comes from calloc (HandleStore.cpp).
 struct FreeBlock {
     void operator()(char* p) const noexcept { std::free(p); }
 };
-// Zero-filled: a large block comes as fresh pages, which cost nothing until
-// the module writes them.
 using HandleBlock = std::unique_ptr<char, FreeBlock>;
-inline HandleBlock NewHandleBlock(int32_t size)
-{
-    return HandleBlock(static_cast<char*>(std::calloc(size > 0 ? size_t(size) : 1, 1)));
-}
 }  // namespace fxhost
 
 struct FxHandleRecord {
