@@ -33,9 +33,11 @@ using EnvChanges = std::vector<std::pair<std::string, std::optional<std::string>
 class ChildProcess {
 public:
     // Standard error goes to `errorOutput` when given, else with the output.
-    // `keepFd` stays open in the child.
+    // `keepFd` stays open in the child; `inputFd` is its standard input
+    // (else /dev/null).
     ChildProcess(std::vector<std::string> args, const EnvChanges& env, const std::filesystem::path& folder,
-                 const std::filesystem::path& output, int keepFd = -1, const std::filesystem::path& errorOutput = {});
+                 const std::filesystem::path& output, int keepFd = -1, const std::filesystem::path& errorOutput = {},
+                 int inputFd = -1);
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
