@@ -7,10 +7,7 @@
 #include <type_traits>
 #include <vector>
 
-#if defined(__SSE2__) && defined(__x86_64__)
-#include <emmintrin.h>
-#endif
-
+#include "BlockSums.h"
 #include "imaging/hostservices/HostAccessLock.h"
 #include "imaging/hostservices/HostRects.h"
 
@@ -84,41 +81,6 @@ void SumColumns(const uint8_t* first, int64_t rowStep, int64_t rows, int32_t col
                 sum += sample;
             }
             sums[u] = sum;
-        }
-    }
-}
-
-// Adds the samples of `rows` host rows of side-by-side bytes to the sums
-// of blocks of eight columns: block i of plane c into sums[i * channels + c]
-// (`used` columns, the last block may be short). One instruction sums eight
-// bytes where the column sums took eight adds and a second pass, and the
-// sums are the same integers.
-void AddBlocksOfEight(const uint8_t* first, int64_t rowStep, int64_t rows, int32_t plane, int32_t channels,
-                      int32_t used, uint64_t* sums)
-{
-    const int32_t full = used / 8;
-    for (int32_t c = 0; c < channels; ++c) {
-        const uint8_t* p = first + int64_t{c} * plane;
-        int32_t i = 0;
-#if defined(__SSE2__) && defined(__x86_64__)
-        for (; i + 2 <= full; i += 2) {
-            __m128i total = _mm_setzero_si128();
-            for (int64_t v = 0; v < rows; ++v) {
-                const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + v * rowStep + int64_t{i} * 8));
-                total = _mm_add_epi64(total, _mm_sad_epu8(bytes, _mm_setzero_si128()));
-            }
-            sums[int64_t{i} * channels + c] += static_cast<uint64_t>(_mm_cvtsi128_si64(total));
-            sums[int64_t{i + 1} * channels + c] +=
-                static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(total, total)));
-        }
-#endif
-        for (; i * 8 < used; ++i) {
-            const int32_t end = std::min(used, i * 8 + 8);
-            uint64_t total = 0;
-            for (int64_t v = 0; v < rows; ++v)
-                for (int32_t u = i * 8; u < end; ++u)
-                    total += p[v * rowStep + u];
-            sums[int64_t{i} * channels + c] += total;
         }
     }
 }
@@ -302,8 +264,9 @@ bool PreviewBufferPS::ReadAveraged(bool selection)
                     }
                 };
                 // Every column sum is stored before it is read.
-                if (bytes == 1 && column == 1 && s == 8) {
-                    AddBlocksOfEight(in + int64_t{j} * s * row, row, rowsUsed, plane, channels, used, sums.data());
+                if (column == bytes && s == 8) {
+                    AddBlocksOfEight(in + int64_t{j} * s * row, row, rowsUsed, plane, channels, used, bytes,
+                                     sums.data());
                 } else if (narrowSums) {
                     narrowColumnSums.resize(static_cast<size_t>(used) * channels);
                     addRows(narrowColumnSums.data());
