@@ -8,6 +8,7 @@
 #include "imaging/preview/WrapPreviewBuffer.h"
 #include "fxcommon/HugePageBlock.h"
 #include "imaging/pixels/SelectImplementation.h"
+#include "TileTransfer.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -27,35 +28,6 @@ struct ImageDeleter {
     void operator()(IPMImage* image) const { FreeImage(image); }
 };
 using ImagePtr = std::unique_ptr<IPMImage, ImageDeleter>;
-
-// The host's 16-bit samples run 0..32768, the effects' 0..65535. Both ways
-// round to nearest, so a sample nothing changes comes back as it went in.
-// Written in 16-bit arithmetic in place of the divisions, so that whole rows
-// go through vector registers eight or more samples at a time; the check
-// below holds them to the divisions for every value. Up to 16384 a host
-// sample doubles, up to 32768 it doubles less one, and beyond it saturates.
-constexpr uint16_t HostToImage(uint16_t v)
-{
-    const auto s = static_cast<int16_t>(v);
-    const auto doubled = static_cast<uint16_t>(v + v - (s > 16384 ? 1 : 0));
-    return static_cast<uint16_t>(doubled | static_cast<uint16_t>(s >> 15));
-}
-
-// Halving, rounded up.
-constexpr uint16_t ImageToHost(uint16_t w) { return static_cast<uint16_t>((uint32_t{w} + 1u) >> 1); }
-
-constexpr bool NarrowFormsMatchDivisions()
-{
-    for (uint32_t v = 0; v <= 65535u; ++v) {
-        const uint32_t toImage = (v * 65535u + 16384u) / 32768u;
-        if (HostToImage(static_cast<uint16_t>(v)) != (toImage < 65535u ? toImage : 65535u))
-            return false;
-        if (ImageToHost(static_cast<uint16_t>(v)) != (v * 32768u + 32767u) / 65535u)
-            return false;
-    }
-    return true;
-}
-static_assert(NarrowFormsMatchDivisions(), "the 16-bit forms must give the divisions' samples");
 
 enum class Transfer { kCopy, kHostToImage, kImageToHost };
 
@@ -81,7 +53,7 @@ void TransferPlanes(const uint8_t* from, int32_t fromRow, int32_t fromPlane, uin
             if (how == Transfer::kCopy || bytes != 2)
                 std::memcpy(d, s, static_cast<size_t>(w) * static_cast<size_t>(bytes));
             else if (how == Transfer::kHostToImage)
-                ConvertRow<HostToImage>(s, d, w);
+                HostRowToImage(BestTransferForm(), s, d, w);
             else
                 ConvertRow<ImageToHost>(s, d, w);
         }
@@ -229,16 +201,9 @@ void StreamRow(const uint8_t* s, uint8_t* d, int32_t w, int32_t bytes, Transfer 
     const int64_t head = misalign == 0 ? 0 : kLine - misalign;
     if (head % bytes == 0 && head <= n) {
         plain(head);
-        const bool halve = how == Transfer::kImageToHost && bytes == 2;
-        const __m128i zero = _mm_setzero_si128();
-        for (; i + kLine <= n; i += kLine)
-            for (int64_t k = i; k < i + kLine; k += 16) {
-                __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k));
-                // The average with 0 is (w + 1) >> 1 without overflow: ImageToHost.
-                if (halve)
-                    v = _mm_avg_epu16(v, zero);
-                _mm_stream_si128(reinterpret_cast<__m128i*>(d + k), v);
-            }
+        const int64_t lines = (n - i) / kLine * kLine;
+        StreamLines(BestTransferForm(), s + i, d + i, lines, how == Transfer::kImageToHost && bytes == 2);
+        i += lines;
     }
 #endif
     plain(n);

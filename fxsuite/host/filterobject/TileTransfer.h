@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+
+namespace fxsuite {
+
+// The host's 16-bit samples run 0..32768, the effects' 0..65535. Both ways
+// round to nearest, so a sample nothing changes comes back as it went in.
+// Written in 16-bit arithmetic in place of the divisions, so that whole rows
+// go through vector registers eight or more samples at a time; the check
+// beside them holds them to the divisions for every value. Up to 16384 a
+// host sample doubles, up to 32768 it doubles less one, and beyond it
+// saturates.
+constexpr uint16_t HostToImage(uint16_t v)
+{
+    const auto s = static_cast<int16_t>(v);
+    const auto doubled = static_cast<uint16_t>(v + v - (s > 16384 ? 1 : 0));
+    return static_cast<uint16_t>(doubled | static_cast<uint16_t>(s >> 15));
+}
+
+// Halving, rounded up.
+constexpr uint16_t ImageToHost(uint16_t w) { return static_cast<uint16_t>((uint32_t{w} + 1u) >> 1); }
+
+// The instruction sets a tile's rows may go through on their way between
+// the host's memory and the effect's. Every form writes the bytes the
+// baseline one writes; the best the CPU has is used, and tests run each
+// form the CPU has.
+enum class TransferForm { kBaseline, kAvx512 };
+
+bool TransferFormAvailable(TransferForm form);
+// Chosen once per process.
+TransferForm BestTransferForm();
+
+// w host samples from s into image samples at d (2-byte samples in native
+// order, any alignment).
+void HostRowToImage(TransferForm form, const uint8_t* s, uint8_t* d, int32_t w);
+
+// n bytes, a whole number of cache lines, from s into the 64-byte aligned
+// d with streaming stores, which the caller fences; with `halve`, 16-bit
+// image samples become host samples on the way. Without SSE2 the stores
+// are plain.
+void StreamLines(TransferForm form, const uint8_t* s, uint8_t* d, int64_t n, bool halve);
+
+}  // namespace fxsuite
