@@ -8,8 +8,10 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <new>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "ColourEngine.h"
@@ -73,6 +75,50 @@ size_t StorageCapacityFor(size_t size)
     if (size < 2 * kPage || size > SIZE_MAX - kPage)
         return size;
     return (size + kPage - 1) / kPage * kPage;
+}
+
+// Delivery storage a finished host left for the next one in the process:
+// fresh memory costs a fault per page, many times the cost of filling it.
+// One block is kept, the largest offered up to kSpareLimit.
+constexpr size_t kSpareLimit = size_t{32} << 20;
+
+struct SpareStorage {
+    std::mutex lock;
+    unsigned char* storage = nullptr;
+    size_t capacity = 0;
+    ~SpareStorage() { std::free(storage); }
+};
+
+SpareStorage& Spare()
+{
+    static SpareStorage spare;
+    return spare;
+}
+
+// The spare block when it holds `size` bytes, else null.
+unsigned char* TakeSpareStorage(size_t size, size_t* capacity)
+{
+    SpareStorage& spare = Spare();
+    std::lock_guard<std::mutex> hold(spare.lock);
+    if (!spare.storage || spare.capacity < size)
+        return nullptr;
+    *capacity = spare.capacity;
+    spare.capacity = 0;
+    return std::exchange(spare.storage, nullptr);
+}
+
+// Keeps the block for a later host, or frees it.
+void OfferSpareStorage(unsigned char* storage, size_t capacity)
+{
+    if (storage && capacity <= kSpareLimit) {
+        SpareStorage& spare = Spare();
+        std::lock_guard<std::mutex> hold(spare.lock);
+        if (capacity > spare.capacity) {
+            std::swap(storage, spare.storage);
+            spare.capacity = capacity;
+        }
+    }
+    std::free(storage);
 }
 
 // The integer step of a 16.16 rate; below 1.0 counts as 1.
@@ -212,6 +258,8 @@ FilterHost::~FilterHost()
 {
     if (gHost == this)
         gHost = nullptr;
+    for (Buffer* b : {&in_, &out_, &mask_buffer_})
+        OfferSpareStorage(b->storage.release(), b->capacity);
 }
 
 bool FilterHost::SetImage(const HostImage& image, std::string* error)
@@ -511,12 +559,16 @@ OSErr FilterHost::Allocate(Buffer& b, const VRect& r, int lo, int hi, int layout
     // Storage is kept across deliveries and not cleared: filling writes every
     // sample, and only the bytes around them are zeroed here.
     if (!b.storage || b.capacity < size) {
-        b.storage.reset();
+        OfferSpareStorage(b.storage.release(), b.capacity);
         b.capacity = 0;
-        const size_t capacity = StorageCapacityFor(size);
-        b.storage.reset(AllocateBufferStorage(capacity));
-        if (!b.storage)
-            return memFullErr;
+        size_t capacity = 0;
+        b.storage.reset(TakeSpareStorage(size, &capacity));
+        if (!b.storage) {
+            capacity = StorageCapacityFor(size);
+            b.storage.reset(AllocateBufferStorage(capacity));
+            if (!b.storage)
+                return memFullErr;
+        }
         b.capacity = capacity;
     }
     unsigned char* const start = b.storage.get();
