@@ -209,16 +209,38 @@ void StreamRow(const uint8_t* s, uint8_t* d, int32_t w, int32_t bytes, Transfer 
     plain(n);
 }
 
+// The cache lines a row of n bytes at d shares with its neighbours, which
+// StreamRow stores through the caches: each is first read from memory, and
+// the streaming stores behind it wait in order. Asked for a few rows ahead,
+// they are there by the time the row is stored.
+constexpr int32_t kPartialLinesAhead = 4;
+
+void PrefetchPartialLines(const uint8_t* d, int64_t n)
+{
+    constexpr uintptr_t kLine = 64;
+    const auto start = reinterpret_cast<uintptr_t>(d);
+    if (n <= 0)
+        return;
+    if (start % kLine != 0)
+        __builtin_prefetch(d, 1);
+    if ((start + static_cast<uintptr_t>(n)) % kLine != 0)
+        __builtin_prefetch(d + n - 1, 1);
+}
+
 // StoreInto for a large result: the same samples, written past the caches.
 void StreamInto(const IPMImage* from, IPMImage* to, Transfer how)
 {
     const IPMRect tile = from->rects[0];
     const int32_t bytes = BytesPerSample(from);
+    const int64_t n = int64_t{tile.w} * bytes;
     for (int32_t c = 0; c < from->channels; ++c)
-        for (int32_t y = 0; y < tile.h; ++y)
-            StreamRow(from->data[0] + int64_t{c} * from->planeStride[0] + int64_t{y} * from->rowStride[0],
-                      to->data[0] + int64_t{c} * to->planeStride[0] + int64_t{y} * to->rowStride[0], tile.w, bytes,
-                      how);
+        for (int32_t y = 0; y < tile.h; ++y) {
+            uint8_t* d = to->data[0] + int64_t{c} * to->planeStride[0] + int64_t{y} * to->rowStride[0];
+            if (y + kPartialLinesAhead < tile.h)
+                PrefetchPartialLines(d + int64_t{kPartialLinesAhead} * to->rowStride[0], n);
+            StreamRow(from->data[0] + int64_t{c} * from->planeStride[0] + int64_t{y} * from->rowStride[0], d, tile.w,
+                      bytes, how);
+        }
 #if defined(__SSE2__)
     _mm_sfence();
 #endif
