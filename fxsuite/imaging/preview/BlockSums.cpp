@@ -11,15 +11,6 @@ namespace fxsuite {
 
 namespace {
 
-uint32_t SampleAt(const uint8_t* p, int32_t bytes)
-{
-    if (bytes == 1)
-        return *p;
-    uint16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
-}
-
 #if defined(__SSE2__) && defined(__x86_64__)
 // Below this many rows a block's sum of 16-bit samples fits the 32-bit lanes.
 constexpr int64_t kWideRowsInLanes = 8192;
@@ -79,7 +70,7 @@ void AddBlocksOfEight(const uint8_t* first, int64_t rowStep, int64_t rows, int32
             uint64_t total = 0;
             for (int64_t v = 0; v < rows; ++v)
                 for (int32_t u = i * 8; u < end; ++u)
-                    total += SampleAt(p + v * rowStep + int64_t{u} * bytes, bytes);
+                    total += LoadSample(p + v * rowStep + int64_t{u} * bytes, bytes);
             sums[int64_t{i} * channels + c] += total;
         }
     }

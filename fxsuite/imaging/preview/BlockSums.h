@@ -1,8 +1,19 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 namespace fxsuite {
+
+// A sample of `bytes` bytes (1, or 2 in native order).
+inline uint32_t LoadSample(const uint8_t* p, int32_t bytes)
+{
+    if (bytes == 1)
+        return *p;
+    uint16_t v;
+    std::memcpy(&v, p, 2);
+    return v;
+}
 
 // Adds the samples of `rows` rows, `rowStep` bytes apart, of side-by-side
 // samples of `bytes` bytes (1, or 2 in native order) to the sums of blocks

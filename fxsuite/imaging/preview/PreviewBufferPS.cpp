@@ -27,15 +27,6 @@ int32_t CeilDiv(int32_t v, int32_t d)
 
 Fixed RateOf(int32_t scale) { return static_cast<Fixed>(static_cast<uint32_t>(scale) << 16); }
 
-uint32_t LoadSample(const uint8_t* p, int32_t bytes)
-{
-    if (bytes == 1)
-        return *p;
-    uint16_t v;
-    std::memcpy(&v, p, 2);
-    return v;
-}
-
 void StoreSample(uint8_t* p, int32_t bytes, uint32_t v)
 {
     if (bytes == 1) {
