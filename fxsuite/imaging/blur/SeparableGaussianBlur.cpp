@@ -30,6 +30,9 @@ constexpr int64_t kGroup = 8;    // output rows computed together
 // The column stage takes each tap as a row of kSpread copies, loaded as a
 // whole vector: no shuffle per tap.
 constexpr int64_t kSpread = 16;
+// The most ring the column stage reads from the core's own 2 MiB cache: the
+// rest is left to the samples going in and out.
+constexpr int64_t kRingBytes = int64_t{3} << 19;
 
 // Wider vector units where the processor has them, chosen once at run time:
 // each lane still does one single-precision multiply and one add per tap,
@@ -718,6 +721,7 @@ int32_t Run(const BlurRequest& q, const float* tap, int32_t c)
     const int64_t runs =
         ((std::min<int64_t>(S->width, region.x + rowLength) - x0) * int64_t{sizeof(Src)} + 63) / 64;
     const int64_t strips = (lanes + kStrip - 1) / kStrip;
+    const bool fetchRing = ringRows * lanes * int64_t{sizeof(float)} > kRingBytes;
 
     BasicRowWriter<Planes, Dst, Path> writer(D, &R);
 
@@ -751,9 +755,10 @@ int32_t Run(const BlurRequest& q, const float* tap, int32_t c)
                     }
                 }
             }
-            // And the next strip of the ring rows, one stream per row: the
-            // loads of a strip then find them at hand.
-            if (s0 + 2 * kStrip <= lanes)
+            // And the next strip of the ring rows, one stream per row, where
+            // the ring is too large to stay in cache: the loads of a strip
+            // then find them at hand. A ring that stays has nothing to fetch.
+            if (fetchRing && s0 + 2 * kStrip <= lanes)
                 for (int64_t m = 0; m < g - 1 + count; ++m)
                     for (int64_t i = 0; i < kStrip; i += 16)
                         __builtin_prefetch(rowPointers[m] + s0 + kStrip + i, 0, 2);
@@ -776,6 +781,50 @@ int32_t Run(const BlurRequest& q, const float* tap, int32_t c)
         }
     }
     return writer.Finish();
+}
+
+// Plain memory in one tile: where its samples lie, from lo up to hi.
+bool SpanOf(const IPMImage* m, const uint8_t*& lo, const uint8_t*& hi)
+{
+    if (!m->ops || m->ops->RequestTile != ImageRequestTile || m->tileCount != 1 || !m->data || !m->data[0])
+        return false;
+    const int64_t planes = m->type == kIPMImageSingle ? 1 : 3;
+    const int64_t rowSpan = int64_t{m->rects[0].h - 1} * m->rowStride[0];
+    const int64_t planeSpan = (planes - 1) * m->planeStride[0];
+    lo = m->data[0] + std::min<int64_t>(0, rowSpan) + std::min<int64_t>(0, planeSpan);
+    hi = m->data[0] + std::max<int64_t>(0, rowSpan) + std::max<int64_t>(0, planeSpan) +
+         int64_t{m->rects[0].w} * m->bitsPerPixel / 8;
+    return true;
+}
+
+// The columns of a wide rect in bands, each blurred down its whole height
+// before the next: a band's ring of row-filtered rows then stays in the
+// core's own cache, where a ring of whole rows of a wide image does not.
+// Every sample is still the sum of the same products in the same order.
+// Only for plain memory where the destination is not the source: a band
+// would overwrite samples that the next band's rows still read.
+template <class Path, int Planes, class Src, class Dst>
+int32_t RunInBands(const BlurRequest& q, const float* tap, int32_t c)
+{
+    const IPMRect R = *q.rect;
+    const int64_t rows = std::min<int64_t>(q.source->height, int64_t{R.y} + R.h + c) -
+                         std::max<int64_t>(0, int64_t{R.y} - c);
+    const int64_t ringRows = std::min<int64_t>(rows, 2 * int64_t{c} + kGroup);
+    const int64_t band = kRingBytes / (std::max<int64_t>(ringRows, 1) * Planes * int64_t{sizeof(float)}) / 16 * 16;
+    const uint8_t *sLo, *sHi, *dLo, *dHi;
+    if (R.w <= band || band < 16 * int64_t{c} || !SpanOf(q.source, sLo, sHi) ||
+        !SpanOf(q.destination, dLo, dHi) || (sLo < dHi && dLo < sHi))
+        return Run<Path, Planes, Src, Dst>(q, tap, c);
+    // Bands of even width, each a whole number of sixteens where it can be.
+    const int64_t bands = (R.w + band - 1) / band;
+    const int64_t width = ((R.w + bands - 1) / bands + 15) / 16 * 16;
+    for (int64_t x = 0; x < R.w; x += width) {
+        const IPMRect part{static_cast<int32_t>(R.x + x), R.y, static_cast<int32_t>(std::min(width, R.w - x)), R.h};
+        const BlurRequest inBand{q.source, q.destination, q.size, &part};
+        if (const int32_t result = Run<Path, Planes, Src, Dst>(inBand, tap, c); result != 0)
+            return result;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -815,9 +864,9 @@ int32_t SeparableGaussianBlur(int32_t kind, BlurSampleForm form, const BlurReque
         auto run = [&](auto planes) {
             constexpr int P = decltype(planes)::value;
             switch (form) {
-            case BlurSampleForm::k8to8: return Run<Path, P, uint8_t, uint8_t>(q, taps, c);
-            case BlurSampleForm::k8to16: return Run<Path, P, uint8_t, uint16_t>(q, taps, c);
-            default: return Run<Path, P, uint16_t, uint16_t>(q, taps, c);
+            case BlurSampleForm::k8to8: return RunInBands<Path, P, uint8_t, uint8_t>(q, taps, c);
+            case BlurSampleForm::k8to16: return RunInBands<Path, P, uint8_t, uint16_t>(q, taps, c);
+            default: return RunInBands<Path, P, uint16_t, uint16_t>(q, taps, c);
             }
         };
         return single ? run(std::integral_constant<int, 1>{}) : run(std::integral_constant<int, 3>{});

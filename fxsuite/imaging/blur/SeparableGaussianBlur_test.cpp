@@ -270,6 +270,52 @@ TEST(SeparableGaussianBlurTest, EveryVectorFormGivesThePlainBytes)
         }
 }
 
+// A wide image is blurred in bands of columns, each down its whole height:
+// the plain and the widest form must give the bytes of the same rect
+// blurred a few hundred columns at a time (too narrow to be cut), with no
+// seam where bands meet and nothing read past a band's edge. In place,
+// where a band would read samples the one before has written, whole rows
+// must still be used.
+TEST(SeparableGaussianBlurTest, WideImagesGiveTheBytesOfNarrowRects)
+{
+    RestoreVectorForm restore;
+    struct Case {
+        int32_t srcBps, dstBps;
+        double sigma;
+        IPMRect rect;
+        bool inPlace;
+    };
+    // Rows enough for a full ring, columns enough for two bands.
+    constexpr int32_t kW = 6600, kH = 20;
+    const Case cases[] = {
+        {1, 1, 2.0, {0, 0, kW, kH}, true},
+        {1, 1, 2.5, {5, 3, kW - 9, kH - 7}, false},
+        {2, 2, 2.0, {3, 0, kW - 3, kH - 2}, false},
+        {1, 2, 2.0, {0, 1, kW - 1, kH - 1}, false},
+    };
+    for (const auto& c : cases) {
+        ImagePtr src = MakeImage(kIPMImageRGB, c.srcBps, kW, kH);
+        FillFlatBlocks(src.get(), c.srcBps == 1 ? 255 : 65535);
+        for (GaussianVectorForm form : {GaussianVectorForm::kPlain, WidestGaussianVectorForm()}) {
+            ASSERT_TRUE(UseGaussianVectorForm(form));
+            ImagePtr narrow = MakeImage(kIPMImageRGB, c.dstBps, kW, kH);
+            for (int32_t x = c.rect.x; x < c.rect.x + c.rect.w; x += 400) {
+                const IPMRect part{x, c.rect.y, std::min(400, c.rect.x + c.rect.w - x), c.rect.h};
+                ASSERT_EQ(GaussianBlurImage(src.get(), narrow.get(), c.sigma, &part), 0);
+            }
+            const std::vector<uint32_t> want = Samples(narrow.get(), c.rect, 3);
+            ImagePtr dst = MakeImage(kIPMImageRGB, c.dstBps, kW, kH);
+            ASSERT_EQ(GaussianBlurImage(src.get(), dst.get(), c.sigma, &c.rect), 0);
+            EXPECT_EQ(Samples(dst.get(), c.rect, 3), want) << "sigma " << c.sigma << " form " << static_cast<int>(form);
+            if (c.inPlace) {
+                ASSERT_EQ(GaussianBlurImage(src.get(), src.get(), c.sigma, &c.rect), 0);
+                EXPECT_EQ(Samples(src.get(), c.rect, 3), want) << "in place, form " << static_cast<int>(form);
+                FillFlatBlocks(src.get(), 255);
+            }
+        }
+    }
+}
+
 TEST(SeparableGaussianBlurTest, OnlyFormsTheProcessorHasAreTaken)
 {
     RestoreVectorForm restore;
