@@ -630,6 +630,15 @@ private:
     }
 };
 
+// Rows of the ring of row-filtered rows for blurring R with reach c: just
+// deep enough for one group of output rows, and no deeper than the rows
+// the blur reads.
+int64_t RingRows(const IPMImage* S, const IPMRect& R, int32_t c)
+{
+    const int64_t rows = std::min<int64_t>(S->height, int64_t{R.y} + R.h + c) - std::max<int64_t>(0, int64_t{R.y} - c);
+    return std::min<int64_t>(rows, 2 * int64_t{c} + kGroup);
+}
+
 template <class Path, int Planes, class Src, class Dst>
 int32_t Run(const BlurRequest& q, const float* tap, int32_t c)
 {
@@ -652,7 +661,6 @@ int32_t Run(const BlurRequest& q, const float* tap, int32_t c)
     const int64_t rowLength = w + 2 * int64_t{c};
     const int64_t first = std::max<int64_t>(0, int64_t{R.y} - c);
     const int64_t end = std::min<int64_t>(S->height, int64_t{R.y} + R.h + c);
-    const int64_t rows = end - first;
 
     // The row taps, then the column taps spread out, on a 64-byte boundary.
     auto tapBlock = MakeScratch<float>(static_cast<size_t>((kSpread + 1) * (2 * c + 1) + 16));
@@ -667,7 +675,7 @@ int32_t Run(const BlurRequest& q, const float* tap, int32_t c)
     // Row-filtered rows live in a ring just deep enough for one group of
     // output rows; rows are filtered as the groups move down, in order.
     const int64_t count = 2 * int64_t{c} + 1;
-    const int64_t ringRows = std::min<int64_t>(rows, 2 * int64_t{c} + kGroup);
+    const int64_t ringRows = RingRows(S, R, c);
     Scratch scratch(static_cast<size_t>((ringRows + kGroup) * lanes));
     float* const ring = scratch.get();
     // A group's output samples, in room that holds as many floats.
@@ -807,9 +815,7 @@ template <class Path, int Planes, class Src, class Dst>
 int32_t RunInBands(const BlurRequest& q, const float* tap, int32_t c)
 {
     const IPMRect R = *q.rect;
-    const int64_t rows = std::min<int64_t>(q.source->height, int64_t{R.y} + R.h + c) -
-                         std::max<int64_t>(0, int64_t{R.y} - c);
-    const int64_t ringRows = std::min<int64_t>(rows, 2 * int64_t{c} + kGroup);
+    const int64_t ringRows = RingRows(q.source, R, c);
     const int64_t band = kRingBytes / (std::max<int64_t>(ringRows, 1) * Planes * int64_t{sizeof(float)}) / 16 * 16;
     const uint8_t *sLo, *sHi, *dLo, *dHi;
     if (R.w <= band || band < 16 * int64_t{c} || !SpanOf(q.source, sLo, sHi) ||
