@@ -395,23 +395,124 @@ template <class V, int N, class Src>
     }
 }
 
-// Sixteen rows of sixteen bytes, from rows[r], transposed in registers:
-// each of four rounds interleaves row k with row k + 8, which turns the
-// index bits (row, column) one place, so four rounds swap them.
-[[gnu::always_inline]] inline void TransposeBytes(Bytes16 (&a)[16])
+// Interleaves bytes of a and b within each 128-bit lane: the low eight of
+// each lane's pair (punpcklbw), or the high eight.
+template <bool High, class B, int... E>
+[[gnu::always_inline]] inline B InterleaveLanes(B a, B b, std::integer_sequence<int, E...>)
 {
+    constexpr int kSize = sizeof(B);
+    return __builtin_shufflevector(a, b, ((E % 2 ? kSize : 0) + E / 16 * 16 + E % 16 / 2 + (High ? 8 : 0))...);
+}
+
+// Sixteen rows of sixteen bytes per 128-bit lane, transposed in registers:
+// a[t] byte l of a lane becomes what a[l] byte t of that lane was. Each of
+// four rounds interleaves row k with row k + 8, which turns the index bits
+// (row, column) one place, so four rounds swap them.
+template <class B>
+[[gnu::always_inline]] inline void TransposeBytes(B (&a)[16])
+{
+    constexpr auto kLanes = std::make_integer_sequence<int, int(sizeof(B))>{};
     for (int round = 0; round < 4; ++round) {
-        Bytes16 b[16];
+        B b[16];
 #pragma GCC unroll 8
         for (int k = 0; k < 8; ++k) {
-            b[2 * k] = __builtin_shufflevector(a[k], a[k + 8], 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
-            b[2 * k + 1] =
-                __builtin_shufflevector(a[k], a[k + 8], 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
+            b[2 * k] = InterleaveLanes<false>(a[k], a[k + 8], kLanes);
+            b[2 * k + 1] = InterleaveLanes<true>(a[k], a[k + 8], kLanes);
         }
 #pragma GCC unroll 16
         for (int k = 0; k < 16; ++k)
             a[k] = b[k];
     }
+}
+
+typedef uint8_t Bytes64 __attribute__((vector_size(64)));
+
+// Sixteen-lane sums over positions of a short symmetric kernel of C taps,
+// taps[j] == taps[C - 1 - j]: out position i (of s) = the sum over j of
+// taps[j] * in position i + j. A tap's product with an input is the same
+// value in both sums it enters, so it is taken once. Inputs are taken in
+// order and each sum adds its terms as they come, so it still adds them
+// from j = 0 up, starting as its first product (see Block). The C sums
+// under way stay in registers, sum i in a[i % C]; slots of sums before
+// the first or past the last gather terms that are never stored.
+template <int C>
+[[gnu::always_inline]] inline void SharedSweep(float* __restrict out, const float* taps, const float* __restrict in,
+                                               int64_t s)
+{
+    constexpr int H = C / 2;
+    Float16 t[H + 1];
+#pragma GCC unroll 16
+    for (int j = 0; j <= H; ++j)
+        t[j] = Splat<Float16>(taps[j]);
+    Float16 a[C] = {};
+    const int64_t inputs = s + C - 1;
+    for (int64_t k0 = 0; k0 < inputs; k0 += C) {
+        // Input k = k0 + R, with k0 a multiple of C: the slots it feeds are
+        // known here.
+        auto step = [&]<int R>(std::integral_constant<int, R>) __attribute__((always_inline))
+        {
+            const int64_t k = k0 + R;
+            if (k >= inputs)
+                return;
+            const Float16 x = LoadV<Float16>(in + 16 * k);
+            [&]<int... J>(std::integer_sequence<int, J...>) __attribute__((always_inline))
+            {
+                auto feed = [&]<int T>(std::integral_constant<int, T>) __attribute__((always_inline))
+                {
+                    const Float16 p = t[T] * x;
+                    if constexpr (T == 0)
+                        a[R] = p;  // sum k starts
+                    else
+                        a[(R - T + C) % C] += p;
+                    if constexpr (T != C - 1 - T)
+                        a[(R + T + 1) % C] += p;  // sum k - (C - 1 - T)
+                };
+                (feed(std::integral_constant<int, J>{}), ...);
+            }
+            (std::make_integer_sequence<int, H + 1>{});
+            if (const int64_t done = k - (C - 1); done >= 0 && done < s)
+                StoreV(out + 16 * done, a[(R + 1) % C]);
+        };
+        [&]<int... R>(std::integer_sequence<int, R...>) __attribute__((always_inline))
+        {
+            (step(std::integral_constant<int, R>{}), ...);
+        }
+        (std::make_integer_sequence<int, C>{});
+    }
+}
+
+// SharedSweep for the counts it is built for; false for others. Up to 19
+// taps the sums, the taps and a product fit in the 32 registers.
+[[gnu::always_inline]] inline bool SweepShortKernel(float* out, const float* taps, const float* in, int64_t s,
+                                                    int32_t count)
+{
+    switch (count) {
+    case 3: SharedSweep<3>(out, taps, in, s); return true;
+    case 5: SharedSweep<5>(out, taps, in, s); return true;
+    case 7: SharedSweep<7>(out, taps, in, s); return true;
+    case 9: SharedSweep<9>(out, taps, in, s); return true;
+    case 11: SharedSweep<11>(out, taps, in, s); return true;
+    case 13: SharedSweep<13>(out, taps, in, s); return true;
+    case 15: SharedSweep<15>(out, taps, in, s); return true;
+    case 17: SharedSweep<17>(out, taps, in, s); return true;
+    case 19: SharedSweep<19>(out, taps, in, s); return true;
+    default: return false;
+    }
+}
+
+// The sixteen bytes of lane U of a as floats, by one byte permute that
+// puts each in the low byte of a zero lane (a zero extension of a lane
+// above the lowest would take a shuffle first).
+template <int U, int... P>
+[[gnu::always_inline]] inline Float16 LaneWidened(Bytes64 a, std::integer_sequence<int, P...>)
+{
+    const Bytes64 wide = __builtin_shufflevector(a, Bytes64{}, (P % 4 ? 64 : 16 * U + P / 4)...);
+    return __builtin_convertvector(reinterpret_cast<Ints16>(wide), Float16);
+}
+template <int U>
+[[gnu::always_inline]] inline Float16 LaneWidened(Bytes64 a)
+{
+    return LaneWidened<U>(a, std::make_integer_sequence<int, 64>{});
 }
 
 // The row filter for 8-bit samples in sixteen-lane vectors, with the row
@@ -420,14 +521,37 @@ template <class V, int N, class Src>
 // vector, so no vector is shuffled per tap; the samples are transposed
 // once into that order (floats, 16 per position: (s + count - 1) rounded
 // up to 16 of them), and the column stage, which works lane by lane, takes
-// the rows so. in must hold 32 readable samples past the row.
-template <int N>
+// the rows so. taps are symmetric, taps[j] == taps[count - 1 - j]. in
+// must hold 32 readable samples past the row. Wide: 64 positions at a time
+// in 64-byte registers (a form with AVX-512's byte instructions), each lane
+// a block of sixteen.
+template <int N, bool Wide>
 [[gnu::always_inline]] inline void FilterSegments(const uint8_t* __restrict in, float* __restrict floats,
                                                   float* __restrict out, int64_t w, const float* taps, int32_t count)
 {
     const int64_t s = (w + 15) / 16;
     const int64_t positions = s + count - 1;
-    for (int64_t t0 = 0; t0 < positions; t0 += 16) {
+    int64_t t0 = 0;
+    if constexpr (Wide)
+        for (; t0 + 64 <= positions; t0 += 64) {
+            Bytes64 a[16];
+#pragma GCC unroll 16
+            for (int l = 0; l < 16; ++l)
+                std::memcpy(&a[l], in + l * s + t0, 64);
+            TransposeBytes(a);
+            // Lane u of a[t] is position t0 + 16 u + t.
+            auto widen = [&]<int U>(std::integral_constant<int, U>) __attribute__((always_inline))
+            {
+#pragma GCC unroll 16
+                for (int t = 0; t < 16; ++t)
+                    StoreV(floats + 16 * (t0 + 16 * U + t), LaneWidened<U>(a[t]));
+            };
+            widen(std::integral_constant<int, 0>{});
+            widen(std::integral_constant<int, 1>{});
+            widen(std::integral_constant<int, 2>{});
+            widen(std::integral_constant<int, 3>{});
+        }
+    for (; t0 < positions; t0 += 16) {
         Bytes16 a[16];
 #pragma GCC unroll 16
         for (int l = 0; l < 16; ++l)
@@ -437,19 +561,32 @@ template <int N>
         for (int t = 0; t < 16; ++t)
             StoreV(floats + 16 * (t0 + t), Widened(a[t]));
     }
-    Sweep<Float16, N>(out, taps, count, 16 * s,
-                      [floats](int32_t j, int64_t i0) { return floats + i0 + 16 * int64_t{j}; });
+    if (!SweepShortKernel(out, taps, floats, s, count))
+        Sweep<Float16, N>(out, taps, count, 16 * s,
+                          [floats](int32_t j, int64_t i0) { return floats + i0 + 16 * int64_t{j}; });
+}
+
+// Byte p of the result is byte 16 (p % 4) + p / 4 of a: after the lane
+// transpose of Unsegment, the 64 positions of a segment in order.
+template <int... P>
+[[gnu::always_inline]] inline Bytes64 InPositionOrder(Bytes64 a, std::integer_sequence<int, P...>)
+{
+    return __builtin_shufflevector(a, a, (16 * (P % 4) + P / 4)...);
 }
 
 // Back from segments to a row: row[l * s + t] = seg[16 t + l] for the
 // w samples of a row of 16 s; row must have room for 16 s + 16 samples
 // and seg 256 readable bytes past its 16 s. Blocks go from the last, so
 // that a block's stores past the end of its segment are overwritten by the
-// block that owns them.
+// block that owns them. Wide (with a byte permute across lanes): whole
+// blocks of 64 positions within the segments, after the blocks of sixteen
+// at their ends.
+template <bool Wide>
 [[gnu::always_inline]] inline void Unsegment(const uint8_t* __restrict seg, uint8_t* __restrict row, int64_t w)
 {
     const int64_t s = (w + 15) / 16;
-    for (int64_t t0 = (s - 1) / 16 * 16; t0 >= 0; t0 -= 16) {
+    const int64_t whole = Wide ? s / 64 * 64 : 0;
+    for (int64_t t0 = (s - 1) / 16 * 16; t0 >= whole; t0 -= 16) {
         Bytes16 a[16];
 #pragma GCC unroll 16
         for (int t = 0; t < 16; ++t)
@@ -458,6 +595,20 @@ template <int N>
 #pragma GCC unroll 16
         for (int l = 0; l < 16; ++l)
             std::memcpy(row + l * s + t0, &a[l], 16);
+    }
+    for (int64_t t0 = whole - 64; t0 >= 0; t0 -= 64) {
+        // a[k] lane u is position t0 + 4 k + u; after the transpose, a[l]
+        // byte 16 u + k of segment l is that position.
+        Bytes64 a[16];
+#pragma GCC unroll 16
+        for (int k = 0; k < 16; ++k)
+            std::memcpy(&a[k], seg + 16 * (t0 + 4 * k), 64);
+        TransposeBytes(a);
+#pragma GCC unroll 16
+        for (int l = 0; l < 16; ++l) {
+            const Bytes64 b = InPositionOrder(a[l], std::make_integer_sequence<int, 64>{});
+            std::memcpy(row + l * s + t0, &b, 64);
+        }
     }
 }
 
@@ -512,14 +663,26 @@ FX_GAUSSIAN_KERNELS(Avx512, __attribute__((target("avx512f"))), Float16, 8, 4, 4
 __attribute__((target("avx512f"))) void Avx512Segments8(const uint8_t* in, float* floats, float* out, int64_t w,
                                                         const float* taps, int32_t count)
 {
-    FilterSegments<8>(in, floats, out, w, taps, count);
+    FilterSegments<8, false>(in, floats, out, w, taps, count);
 }
 __attribute__((target("avx512f"))) void Avx512Unsegment8(const uint8_t* seg, uint8_t* row, int64_t w)
 {
-    Unsegment(seg, row, w);
+    Unsegment<false>(seg, row, w);
 }
 constexpr Kernels kAvx512Segmented{kAvx512.filterRow8, kAvx512.filterRow16, kAvx512.samples8,
                                    kAvx512.samples16,  Avx512Segments8,     Avx512Unsegment8};
+// The same loops; only the transposes of the segments differ, 64 positions
+// at a time in whole registers.
+#define FX_GAUSSIAN_VBMI __attribute__((target("avx512f,avx512bw,avx512vbmi")))
+FX_GAUSSIAN_VBMI void VbmiSegments8(const uint8_t* in, float* floats, float* out, int64_t w, const float* taps,
+                                    int32_t count)
+{
+    FilterSegments<8, true>(in, floats, out, w, taps, count);
+}
+FX_GAUSSIAN_VBMI void VbmiUnsegment8(const uint8_t* seg, uint8_t* row, int64_t w) { Unsegment<true>(seg, row, w); }
+#undef FX_GAUSSIAN_VBMI
+constexpr Kernels kVbmiSegmented{kAvx512.filterRow8, kAvx512.filterRow16, kAvx512.samples8,
+                                 kAvx512.samples16,  VbmiSegments8,       VbmiUnsegment8};
 #endif
 
 bool Supported(fxsuite::GaussianVectorForm form)
@@ -529,6 +692,10 @@ bool Supported(fxsuite::GaussianVectorForm form)
 #if FX_GAUSSIAN_WIDE
     case fxsuite::GaussianVectorForm::kAvx2: __builtin_cpu_init(); return __builtin_cpu_supports("avx2");
     case fxsuite::GaussianVectorForm::kAvx512: __builtin_cpu_init(); return __builtin_cpu_supports("avx512f");
+    case fxsuite::GaussianVectorForm::kAvx512Vbmi:
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+               __builtin_cpu_supports("avx512vbmi");
 #endif
     default: return false;
     }
@@ -540,6 +707,7 @@ const Kernels& KernelsOf(fxsuite::GaussianVectorForm form)
 #if FX_GAUSSIAN_WIDE
     case fxsuite::GaussianVectorForm::kAvx2: return kAvx2;
     case fxsuite::GaussianVectorForm::kAvx512: return kAvx512Segmented;
+    case fxsuite::GaussianVectorForm::kAvx512Vbmi: return kVbmiSegmented;
 #endif
     default: return kPlain;
     }
@@ -547,7 +715,8 @@ const Kernels& KernelsOf(fxsuite::GaussianVectorForm form)
 
 fxsuite::GaussianVectorForm WidestSupported()
 {
-    for (auto form : {fxsuite::GaussianVectorForm::kAvx512, fxsuite::GaussianVectorForm::kAvx2})
+    for (auto form : {fxsuite::GaussianVectorForm::kAvx512Vbmi, fxsuite::GaussianVectorForm::kAvx512,
+                      fxsuite::GaussianVectorForm::kAvx2})
         if (Supported(form))
             return form;
     return fxsuite::GaussianVectorForm::kPlain;

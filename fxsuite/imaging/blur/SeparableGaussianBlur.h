@@ -19,8 +19,9 @@ constexpr int32_t kMaxGaussianReach = 599;
 int32_t GaussianTaps(double sigma, float taps[kMaxGaussianReach + 1]);
 
 // The vector units the Gaussian's loops use; all give the same bytes. The
-// widest the processor has is chosen at start.
-enum class GaussianVectorForm { kPlain, kAvx2, kAvx512 };
+// widest the processor has is chosen at start. kAvx512Vbmi is AVX-512 with
+// its byte and byte-permute instructions.
+enum class GaussianVectorForm { kPlain, kAvx2, kAvx512, kAvx512Vbmi };
 
 // Makes later blurs use form; false, and nothing changed, when the
 // processor lacks it. For comparing the forms.

@@ -228,12 +228,16 @@ TEST(SeparableGaussianBlurTest, EveryVectorFormGivesThePlainBytes)
         {kIPMImageRGB, 1, 1, 10.0, {0, 2, 141, 27}},    {kIPMImageRGB, 2, 2, 2.0, {0, 0, 141, 19}},
         {kIPMImageRGB, 2, 2, 10.0, {1, 0, 139, 30}},    {kIPMImageRGB, 1, 2, 3.0, {0, 5, 141, 21}},
         {kIPMImageSingle, 1, 1, 30.0, {0, 0, 150, 30}}, {kIPMImageSingle, 2, 2, 1.2, {4, 3, 143, 17}},
+        // Rows long enough that 8-bit rows go in and out of segments 64
+        // positions at a time, and end in shorter blocks.
+        {kIPMImageRGB, 1, 1, 2.0, {5, 2, 1130, 19}},
     };
     const GaussianVectorForm forms[] = {GaussianVectorForm::kPlain, GaussianVectorForm::kAvx2,
-                                        GaussianVectorForm::kAvx512};
+                                        GaussianVectorForm::kAvx512, GaussianVectorForm::kAvx512Vbmi};
     for (const auto& c : cases)
         for (bool flat : {false, true}) {
-            constexpr int32_t kW = 141 + 9, kH = 30 + 4;
+            const int32_t kW = std::max(141, c.rect.x + c.rect.w) + 9;
+            constexpr int32_t kH = 30 + 4;
             ImagePtr src = MakeImage(c.type, c.srcBps, kW, kH);
             if (flat)
                 FillFlatBlocks(src.get(), c.srcBps == 1 ? 255 : 65535);
