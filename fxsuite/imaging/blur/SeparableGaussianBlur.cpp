@@ -500,6 +500,88 @@ template <int C>
     }
 }
 
+// SharedSweep's scheme down the columns, a group of G rows at a time, for
+// the n lanes (a multiple of 16) from offset: the C - 1 sums under way
+// between groups are kept in state (row d - 1 the sum that started d inputs
+// before this group's first; stride lanes). Inputs are rows[0..g-1]; the
+// sum that input r completes is stored as out row r (stride lanes) where
+// lo <= r < hi. taps hold taps[j] at j * kSpread. When g < G the state
+// is left unfit for another group.
+template <int C, int G, class Dst>
+[[gnu::always_inline]] inline void SharedColumns(Dst* out, float* state, int64_t lanes, const float* const* rows,
+                                                 int64_t offset, const float* taps, int32_t g, int32_t lo, int32_t hi,
+                                                 int64_t n)
+{
+    constexpr int H = C / 2;
+    Float16 t[H + 1];
+#pragma GCC unroll 16
+    for (int j = 0; j <= H; ++j)
+        t[j] = Splat<Float16>(taps[j * kSpread]);
+    for (int64_t i0 = 0; i0 < n; i0 += 16) {
+        // Sum k of the group (k < 0 for those under way) in a[k mod C].
+        Float16 a[C];
+        a[0] = Float16{};  // set by input 0; a short last group may skip it
+#pragma GCC unroll 32
+        for (int d = 1; d < C; ++d)
+            a[C - d] = LoadV<Float16>(state + (d - 1) * lanes + offset + i0);
+        auto step = [&]<int R>(std::integral_constant<int, R>) __attribute__((always_inline))
+        {
+            if (R >= g)
+                return;
+            const Float16 x = LoadV<Float16>(rows[R] + offset + i0);
+            [&]<int... J>(std::integer_sequence<int, J...>) __attribute__((always_inline))
+            {
+                auto feed = [&]<int T>(std::integral_constant<int, T>) __attribute__((always_inline))
+                {
+                    const Float16 p = t[T] * x;
+                    if constexpr (T == 0)
+                        a[R % C] = p;
+                    else
+                        a[(R - T + C) % C] += p;
+                    if constexpr (T != C - 1 - T)
+                        a[(R + T + 1) % C] += p;
+                };
+                (feed(std::integral_constant<int, J>{}), ...);
+            }
+            (std::make_integer_sequence<int, H + 1>{});
+            if (R >= lo && R < hi)
+                StoreSamples(out + R * lanes + offset + i0, a[(R + 1) % C]);
+        };
+        [&]<int... R>(std::integer_sequence<int, R...>) __attribute__((always_inline))
+        {
+            (step(std::integral_constant<int, R>{}), ...);
+        }
+        (std::make_integer_sequence<int, G>{});
+#pragma GCC unroll 32
+        for (int d = 1; d < C; ++d)
+            StoreV(state + (d - 1) * lanes + offset + i0, a[((G - d) % C + C) % C]);
+    }
+}
+
+// SharedColumns for a group of kGroup rows and the counts SharedSweep is
+// built for; false, and nothing done, for others.
+template <class Dst>
+[[gnu::always_inline]] inline bool ColumnsShortKernel(Dst* out, float* state, int64_t lanes, const float* const* rows,
+                                                      int64_t offset, const float* taps, int32_t count, int32_t g,
+                                                      int32_t lo, int32_t hi, int64_t n)
+{
+    switch (count) {
+#define FX_SHARED_COLUMNS(C)                                                                                         \
+    case C: SharedColumns<C, kGroup>(out, state, lanes, rows, offset, taps, g, lo, hi, n); return true;
+        FX_SHARED_COLUMNS(3)
+        FX_SHARED_COLUMNS(5)
+        FX_SHARED_COLUMNS(7)
+        FX_SHARED_COLUMNS(9)
+        FX_SHARED_COLUMNS(11)
+        FX_SHARED_COLUMNS(13)
+        FX_SHARED_COLUMNS(15)
+        FX_SHARED_COLUMNS(17)
+        FX_SHARED_COLUMNS(19)
+#undef FX_SHARED_COLUMNS
+    default: return false;
+    }
+}
+
 // The sixteen bytes of lane U of a as floats, by one byte permute that
 // puts each in the low byte of a zero lane (a zero extension of a lane
 // above the lowest would take a shuffle first).
@@ -624,6 +706,10 @@ struct Kernels {
     // has them.
     void (*segments8)(const uint8_t*, float*, float*, int64_t, const float*, int32_t);
     void (*unsegment8)(const uint8_t*, uint8_t*, int64_t);
+    // The columns of rows in segments for a short kernel (SharedColumns),
+    // where the form has them.
+    bool (*columns8)(uint8_t*, float*, int64_t, const float* const*, int64_t, const float*, int32_t, int32_t, int32_t,
+                     int32_t, int64_t);
 };
 
 #define FX_GAUSSIAN_KERNELS(Name, Attributes, V, N, M, R)                                                                \
@@ -647,7 +733,8 @@ struct Kernels {
     {                                                                                                                \
         AccumulateRowsBody<V, M, R>(a, stride, outRows, rows, offset, taps, count, n);                               \
     }                                                                                                                \
-    constexpr Kernels k##Name{Name##FilterRow8, Name##FilterRow16, Name##Samples8, Name##Samples16, nullptr, nullptr};
+    constexpr Kernels k##Name{Name##FilterRow8, Name##FilterRow16, Name##Samples8, Name##Samples16, nullptr, nullptr, \
+                              nullptr};
 
 // Per width: N accumulators along rows; M vectors by R rows down columns.
 // Enough of them that the adds' latency stays hidden, few enough that they
@@ -669,8 +756,14 @@ __attribute__((target("avx512f"))) void Avx512Unsegment8(const uint8_t* seg, uin
 {
     Unsegment<false>(seg, row, w);
 }
-constexpr Kernels kAvx512Segmented{kAvx512.filterRow8, kAvx512.filterRow16, kAvx512.samples8,
-                                   kAvx512.samples16,  Avx512Segments8,     Avx512Unsegment8};
+__attribute__((target("avx512f"))) bool Avx512Columns8(uint8_t* out, float* state, int64_t lanes,
+                                                       const float* const* rows, int64_t offset, const float* taps,
+                                                       int32_t count, int32_t g, int32_t lo, int32_t hi, int64_t n)
+{
+    return ColumnsShortKernel(out, state, lanes, rows, offset, taps, count, g, lo, hi, n);
+}
+constexpr Kernels kAvx512Segmented{kAvx512.filterRow8, kAvx512.filterRow16, kAvx512.samples8, kAvx512.samples16,
+                                   Avx512Segments8,    Avx512Unsegment8,    Avx512Columns8};
 // The same loops; only the transposes of the segments differ, 64 positions
 // at a time in whole registers.
 #define FX_GAUSSIAN_VBMI __attribute__((target("avx512f,avx512bw,avx512vbmi")))
@@ -681,8 +774,8 @@ FX_GAUSSIAN_VBMI void VbmiSegments8(const uint8_t* in, float* floats, float* out
 }
 FX_GAUSSIAN_VBMI void VbmiUnsegment8(const uint8_t* seg, uint8_t* row, int64_t w) { Unsegment<true>(seg, row, w); }
 #undef FX_GAUSSIAN_VBMI
-constexpr Kernels kVbmiSegmented{kAvx512.filterRow8, kAvx512.filterRow16, kAvx512.samples8,
-                                 kAvx512.samples16,  VbmiSegments8,       VbmiUnsegment8};
+constexpr Kernels kVbmiSegmented{kAvx512.filterRow8, kAvx512.filterRow16, kAvx512.samples8, kAvx512.samples16,
+                                 VbmiSegments8,      VbmiUnsegment8,      Avx512Columns8};
 #endif
 
 bool Supported(fxsuite::GaussianVectorForm form)
@@ -843,12 +936,20 @@ int32_t Run(const BlurRequest& q, const float* tap, int32_t c)
 
     // Row-filtered rows live in a ring just deep enough for one group of
     // output rows; rows are filtered as the groups move down, in order.
+    // Where the form takes a short kernel down the columns as a stream
+    // (SharedColumns), the ring holds one group's inputs and the sums under
+    // way are kept beside it: as many rows of floats in all.
     const int64_t count = 2 * int64_t{c} + 1;
-    const int64_t ringRows = RingRows(S, R, c);
-    Scratch scratch(static_cast<size_t>((ringRows + kGroup) * lanes));
+    bool stream = false;
+    if constexpr (kBytes)
+        stream = segmented && kernels.columns8 && count <= 19;
+    const int64_t ringRows = stream ? std::min<int64_t>(end - first, kGroup) : RingRows(S, R, c);
+    const int64_t stateRows = stream ? count - 1 : 0;
+    Scratch scratch(static_cast<size_t>((ringRows + stateRows + kGroup) * lanes));
     float* const ring = scratch.get();
+    float* const state = ring + ringRows * lanes;
     // A group's output samples, in room that holds as many floats.
-    Dst* const outRows = reinterpret_cast<Dst*>(ring + ringRows * lanes);
+    Dst* const outRows = reinterpret_cast<Dst*>(state + stateRows * lanes);
     // A row's samples as floats, where a form takes them so (in segments,
     // 16 per position).
     const int64_t segmentFloats = 16 * ((pitch / 16 + 2 * int64_t{c} + 15) / 16 * 16);
@@ -904,6 +1005,74 @@ int32_t Run(const BlurRequest& q, const float* tap, int32_t c)
 
     auto rowPointers = MakeScratch<const float*>(static_cast<size_t>(kGroup - 1 + count));
     const Dst* planes[Planes];
+    // Output row y from a group's row gi of outRows.
+    auto putRow = [&](int64_t gi, int64_t y) {
+        for (int k = 0; k < Planes; ++k) {
+            planes[k] = outRows + gi * lanes + k * pitch;
+            if constexpr (kBytes) {
+                if (segmented) {
+                    Dst* row = rowBlock.get() + k * (pitch + 16);
+                    kernels.unsegment8(planes[k], row, w);
+                    planes[k] = row;
+                }
+            }
+        }
+        writer.Seek(R.x, static_cast<int32_t>(y));
+        writer.PutRow(planes, static_cast<int>(w));
+    };
+    // The next group's source rows, fetched a few lines per strip while a
+    // group is summed (see below): from row from, count rows.
+    struct Fetch {
+        int64_t row, run, perStrip, lastRow;
+        int plane;
+    };
+    auto startFetch = [&](int64_t from, int64_t rows) {
+        const int64_t ahead = fetchAhead ? std::max<int64_t>(0, rows) : 0;
+        return Fetch{from, 0, (ahead * Planes * runs + strips - 1) / strips, from + ahead - 1, 0};
+    };
+    auto fetchSome = [&](Fetch& f) {
+        for (int64_t i = 0; i < f.perStrip && f.row <= f.lastRow; ++i) {
+            __builtin_prefetch(S->data[0] + f.row * S->rowStride[0] + f.plane * int64_t{S->planeStride[0]} +
+                                   x0 * int64_t{sizeof(Src)} + f.run * 64,
+                               0, 2);
+            if (++f.run == runs) {
+                f.run = 0;
+                if (++f.plane == Planes) {
+                    f.plane = 0;
+                    ++f.row;
+                }
+            }
+        }
+    };
+    if constexpr (kBytes) {
+        if (stream) {
+            // Input k is source row R.y - c + k, held to the rows there
+            // are; output i (from R.y) is complete with input i + count - 1.
+            std::fill_n(state, stateRows * lanes, 0.0f);  // sums before the first: never stored
+            const int64_t inputs = int64_t{R.h} + count - 1;
+            for (int64_t k0 = 0; k0 < inputs; k0 += kGroup) {
+                const int64_t g = std::min(kGroup, inputs - k0);
+                auto rowOf = [&](int64_t k) { return std::clamp<int64_t>(R.y - c + k, first, end - 1); };
+                const int64_t last = rowOf(k0 + g - 1);
+                filterRowsThrough(last);
+                for (int64_t r = 0; r < g; ++r)
+                    rowPointers[r] = ring + ((rowOf(k0 + r) - first) % ringRows) * lanes;
+                // Input r of the group completes output k0 + r - (count - 1).
+                const int64_t lo = std::max<int64_t>(0, count - 1 - k0);
+                const int64_t hi = std::min<int64_t>(g, R.h + count - 1 - k0);
+                Fetch f = startFetch(last + 1, std::min(end - 1, last + kGroup) - last);
+                for (int64_t s0 = 0; s0 < lanes; s0 += kStrip) {
+                    fetchSome(f);
+                    kernels.columns8(outRows, state, lanes, rowPointers.get(), s0, columnTaps,
+                                     static_cast<int32_t>(count), static_cast<int32_t>(g), static_cast<int32_t>(lo),
+                                     static_cast<int32_t>(hi), std::min(kStrip, lanes - s0));
+                }
+                for (int64_t r = lo; r < hi; ++r)
+                    putRow(r, R.y + k0 + r - (count - 1));
+            }
+            return writer.Finish();
+        }
+    }
     for (int64_t v0 = R.y; v0 < int64_t{R.y} + R.h; v0 += kGroup) {
         const int64_t g = std::min(kGroup, int64_t{R.y} + R.h - v0);
         const int64_t last = std::min(end - 1, v0 + g - 1 + c);
@@ -915,23 +1084,9 @@ int32_t Run(const BlurRequest& q, const float* tap, int32_t c)
             const int64_t src = std::clamp<int64_t>(v0 + m - c, first, end - 1) - first;
             rowPointers[m] = ring + (src % ringRows) * lanes;
         }
-        const int64_t ahead = fetchAhead ? std::min(end - 1, last + kGroup) - last : 0;
-        const int64_t perStrip = (ahead * Planes * runs + strips - 1) / strips;
-        int64_t fetchRow = last + 1, fetchRun = 0;
-        int fetchPlane = 0;
+        Fetch f = startFetch(last + 1, std::min(end - 1, last + kGroup) - last);
         for (int64_t s0 = 0; s0 < lanes; s0 += kStrip) {
-            for (int64_t i = 0; i < perStrip && fetchRow <= last + ahead; ++i) {
-                __builtin_prefetch(S->data[0] + fetchRow * S->rowStride[0] + fetchPlane * int64_t{S->planeStride[0]} +
-                                       x0 * int64_t{sizeof(Src)} + fetchRun * 64,
-                                   0, 2);
-                if (++fetchRun == runs) {
-                    fetchRun = 0;
-                    if (++fetchPlane == Planes) {
-                        fetchPlane = 0;
-                        ++fetchRow;
-                    }
-                }
-            }
+            fetchSome(f);
             // And the next strip of the ring rows, one stream per row, where
             // the ring is too large to stay in cache: the loads of a strip
             // then find them at hand. A ring that stays has nothing to fetch.
@@ -942,20 +1097,8 @@ int32_t Run(const BlurRequest& q, const float* tap, int32_t c)
             SamplesOf(kernels, outRows + s0, lanes, g, rowPointers.get(), s0, columnTaps, static_cast<int32_t>(count),
                       std::min(kStrip, lanes - s0));
         }
-        for (int64_t gi = 0; gi < g; ++gi) {
-            for (int k = 0; k < Planes; ++k) {
-                planes[k] = outRows + gi * lanes + k * pitch;
-                if constexpr (kBytes) {
-                    if (segmented) {
-                        Dst* row = rowBlock.get() + k * (pitch + 16);
-                        kernels.unsegment8(planes[k], row, w);
-                        planes[k] = row;
-                    }
-                }
-            }
-            writer.Seek(R.x, static_cast<int32_t>(v0 + gi));
-            writer.PutRow(planes, static_cast<int>(w));
-        }
+        for (int64_t gi = 0; gi < g; ++gi)
+            putRow(gi, v0 + gi);
     }
     return writer.Finish();
 }

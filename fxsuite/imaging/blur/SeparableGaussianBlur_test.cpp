@@ -231,6 +231,8 @@ TEST(SeparableGaussianBlurTest, EveryVectorFormGivesThePlainBytes)
         // Rows long enough that 8-bit rows go in and out of segments 64
         // positions at a time, and end in shorter blocks.
         {kIPMImageRGB, 1, 1, 2.0, {5, 2, 1130, 19}},
+        // Down to the last row, and fewer rows than a group.
+        {kIPMImageRGB, 1, 1, 2.0, {0, 20, 141, 14}},    {kIPMImageRGB, 1, 1, 2.7, {2, 27, 139, 7}},
     };
     const GaussianVectorForm forms[] = {GaussianVectorForm::kPlain, GaussianVectorForm::kAvx2,
                                         GaussianVectorForm::kAvx512, GaussianVectorForm::kAvx512Vbmi};
