@@ -5,10 +5,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "imaging/blur/BlurService.h"
 #include "imaging/pixels/IPMImage.h"
@@ -97,6 +99,16 @@ ImagePtr& Destination(int32_t bps)
     return d;
 }
 
+// The middle value; the mean of the two middle ones for an even count.
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    if (n == 0)
+        return 0;
+    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
 double ThreadCpuSeconds()
 {
     timespec t{};
@@ -121,36 +133,40 @@ double Seconds(F&& f, double* cpu = nullptr)
 // same image, so both are timed alike and under the same load. Each side
 // runs once untimed first: a cold call pays page faults in the destination
 // and first-use set-up, several times a warm call at small sizes. x_opencv
-// is our mean warm time over OpenCV's, opencv_ms OpenCV's; x_opencv_cpu the
-// same for processor time, which says more on a machine shared with other
-// work.
+// is the median over the iterations of our time over OpenCV's in the same
+// iteration (a burst of other work on a shared machine then moves it
+// little), opencv_ms OpenCV's mean time; x_opencv_cpu the same median for
+// processor time, which says more on a machine shared with other work.
 template <class Ours, class Theirs>
 void AgainstYardstick(benchmark::State& state, int32_t bps, Ours ours, [[maybe_unused]] Theirs theirs)
 {
 #if FX_HAVE_OPENCV
     theirs();
-    double theirTotal = 0, theirCpu = 0;
+    double theirTotal = 0;
+    std::vector<double> wallRatios, cpuRatios;
 #endif
     ours();
-    double ourTotal = 0, ourCpu = 0;
     for (auto _ : state) {
 #if FX_HAVE_OPENCV
         state.PauseTiming();  // keeps OpenCV out of the CPU column
-        theirTotal += Seconds(theirs, &theirCpu);
+        double theirCpu = 0;
+        const double theirs1 = Seconds(theirs, &theirCpu);
+        theirTotal += theirs1;
         state.ResumeTiming();
 #endif
+        double ourCpu = 0;
         const double t = Seconds(ours, &ourCpu);
         state.SetIterationTime(t);
-        ourTotal += t;
+#if FX_HAVE_OPENCV
+        wallRatios.push_back(t / theirs1);
+        cpuRatios.push_back(ourCpu / theirCpu);
+#endif
     }
     state.SetBytesProcessed(state.iterations() * int64_t{kWidth} * kHeight * 3 * bps);
 #if FX_HAVE_OPENCV
     state.counters["opencv_ms"] = 1e3 * theirTotal / static_cast<double>(state.iterations());
-    state.counters["x_opencv"] = ourTotal / theirTotal;
-    state.counters["x_opencv_cpu"] = ourCpu / theirCpu;
-#else
-    (void)ourTotal;
-    (void)ourCpu;
+    state.counters["x_opencv"] = Median(wallRatios);
+    state.counters["x_opencv_cpu"] = Median(cpuRatios);
 #endif
 }
 
@@ -207,7 +223,7 @@ void BM_TripleBox(benchmark::State& state)
     AgainstYardstick(state, bps, ours, theirs);
 }
 
-// Three warm runs where a run is short; one where it takes seconds (OpenCV's
+// Five warm runs where a run is short; one where it takes seconds (OpenCV's
 // 16-bit sigma 50 takes over ten), which keeps the program within two
 // minutes or so.
 void Small(benchmark::internal::Benchmark* b)
@@ -215,7 +231,7 @@ void Small(benchmark::internal::Benchmark* b)
     for (int bps : {1, 2})
         for (int size : {2, 10})
             b->Args({bps, size});
-    b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+    b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 }
 
 void Large(benchmark::internal::Benchmark* b)
