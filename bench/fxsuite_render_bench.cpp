@@ -3,10 +3,13 @@
 // (Prepare, Start with its 1:8 preparation read and 24 tiles, Finish), and
 // replays of some heavier effects at their defaults, a toning look on 8
 // and 16 bits. The
-// counter "x_memcpy" is the run's time over that of memcpy reading and
-// writing the image's bytes once, in the same process on the same buffers.
+// counter "x_memcpy" is the median over the iterations of the run's time
+// over that of memcpy reading and writing the image's bytes once, timed
+// just before the run on the same warm buffers: a burst of other work on a
+// shared machine then moves both alike.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -47,20 +50,34 @@ fxhost::HostImage MakeImage(int bits)
     return image;
 }
 
-// Seconds memcpy needs to read and write the image's samples once at the
-// given depth.
-double MemcpySeconds(int bits)
-{
-    const size_t bytes = size_t(kWidth) * kHeight * 3 * (bits / 8);
-    std::vector<uint8_t> from(bytes, 1), to(bytes, 0);
-    double best = 1e9;
-    for (int i = 0; i < 5; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        std::memcpy(to.data(), from.data(), bytes);
-        benchmark::DoNotOptimize(to.data());
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+// memcpy reading and writing the image's samples once at the given depth,
+// between buffers of their own that stay in memory.
+class MemcpyYardstick {
+public:
+    explicit MemcpyYardstick(int bits)
+        : from_(size_t(kWidth) * kHeight * 3 * (bits / 8), 1), to_(from_.size(), 0)
+    {
+        Seconds();  // warm
     }
-    return best;
+    double Seconds()
+    {
+        const auto start = std::chrono::steady_clock::now();
+        std::memcpy(to_.data(), from_.data(), from_.size());
+        benchmark::DoNotOptimize(to_.data());
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+
+private:
+    std::vector<uint8_t> from_, to_;
+};
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    if (n == 0)
+        return 0;
+    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
 }
 
 // A replay of the descriptor text at its defaults, timed as above.
@@ -80,7 +97,7 @@ void TimeReplay(benchmark::State& state, const char* descriptorText, int bits = 
     }
     fxhost::HostOptions options;
     options.replay = true;
-    const double copy = MemcpySeconds(bits);
+    MemcpyYardstick copy(bits);
     // One run on a fresh host, as each iteration has; seconds, or < 0 with
     // the error reported.
     auto run = [&]() -> double {
@@ -104,15 +121,16 @@ void TimeReplay(benchmark::State& state, const char* descriptorText, int bits = 
     // ones; leave it untimed.
     if (run() < 0)
         return;
-    double total = 0;
+    std::vector<double> ratios;
     for (auto _ : state) {
+        const double yardstick = copy.Seconds();
         const double seconds = run();
         if (seconds < 0)
             return;
         state.SetIterationTime(seconds);
-        total += seconds;
+        ratios.push_back(seconds / yardstick);
     }
-    state.counters["x_memcpy"] = total / double(state.iterations()) / copy;
+    state.counters["x_memcpy"] = Median(ratios);
     state.SetBytesProcessed(int64_t(state.iterations()) * kWidth * kHeight * 3 * (bits / 8));
 }
 
@@ -140,9 +158,9 @@ void BM_BurntSiennaReplay(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_PassThroughReplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_BleachBypassReplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PolaroidTransferReplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_BurntSiennaReplay)->Arg(8)->Arg(16)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PassThroughReplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BleachBypassReplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PolaroidTransferReplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BurntSiennaReplay)->Arg(8)->Arg(16)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 BENCHMARK_MAIN();
