@@ -5,13 +5,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "Median.h"
 #include "imaging/blur/BlurService.h"
 #include "imaging/pixels/IPMImage.h"
 
@@ -97,16 +97,6 @@ ImagePtr& Destination(int32_t bps)
         d.reset(CreateBufferImage(SourceImage(bps).planar.get(), &all));
     }
     return d;
-}
-
-// The middle value; the mean of the two middle ones for an even count.
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    if (n == 0)
-        return 0;
-    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
 }
 
 double ThreadCpuSeconds()

@@ -9,7 +9,6 @@
 // shared machine then moves both alike.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -22,6 +21,7 @@
 #include "HostImage.h"
 #include "HostLog.h"
 #include "HostOptions.h"
+#include "Median.h"
 #include "PluginModule.h"
 
 namespace {
@@ -70,15 +70,6 @@ public:
 private:
     std::vector<uint8_t> from_, to_;
 };
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    if (n == 0)
-        return 0;
-    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
-}
 
 // A replay of the descriptor text at its defaults, timed as above.
 void TimeReplay(benchmark::State& state, const char* descriptorText, int bits = 16)
