@@ -140,15 +140,15 @@ void AgainstYardstick(benchmark::State& state, int32_t bps, Ours ours, [[maybe_u
 #if FX_HAVE_OPENCV
         state.PauseTiming();  // keeps OpenCV out of the CPU column
         double theirCpu = 0;
-        const double theirs1 = Seconds(theirs, &theirCpu);
-        theirTotal += theirs1;
+        const double theirTime = Seconds(theirs, &theirCpu);
+        theirTotal += theirTime;
         state.ResumeTiming();
 #endif
         double ourCpu = 0;
         const double t = Seconds(ours, &ourCpu);
         state.SetIterationTime(t);
 #if FX_HAVE_OPENCV
-        wallRatios.push_back(t / theirs1);
+        wallRatios.push_back(t / theirTime);
         cpuRatios.push_back(ourCpu / theirCpu);
 #endif
     }

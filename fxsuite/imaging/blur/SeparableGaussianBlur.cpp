@@ -427,22 +427,62 @@ template <class B>
 
 typedef uint8_t Bytes64 __attribute__((vector_size(64)));
 
-// Sixteen-lane sums over positions of a short symmetric kernel of C taps,
-// taps[j] == taps[C - 1 - j]: out position i (of s) = the sum over j of
-// taps[j] * in position i + j. A tap's product with an input is the same
-// value in both sums it enters, so it is taken once. Inputs are taken in
-// order and each sum adds its terms as they come, so it still adds them
-// from j = 0 up, starting as its first product (see Block). The C sums
-// under way stay in registers, sum i in a[i % C]; slots of sums before
-// the first or past the last gather terms that are never stored.
+// Kernels of up to this many taps take each product once (SharedSweep,
+// SharedColumns): their sums under way, the taps and a product then fit in
+// the 32 registers.
+constexpr int32_t kMostSharedTaps = 19;
+
+// f(std::integral_constant<int, C>{}) for the count C of a kernel that
+// takes each product once (odd, 3 to kMostSharedTaps); false, and f not
+// called, for other counts.
+template <class F>
+[[gnu::always_inline]] inline bool WithShortKernel(int32_t count, F&& f)
+{
+    return [&]<int... K>(std::integer_sequence<int, K...>) __attribute__((always_inline))
+    {
+        return ((count == 2 * K + 3 && (f(std::integral_constant<int, 2 * K + 3>{}), true)) || ...);
+    }
+    (std::make_integer_sequence<int, (kMostSharedTaps - 1) / 2>{});
+}
+
+// One input x of a stream through a short symmetric kernel of C taps,
+// taps[j] == taps[C - 1 - j] (t holds taps 0 .. C / 2), into the C sums
+// under way, sum k in a[k mod C]: input R (mod C) starts sum R and
+// completes sum R + 1. A tap's product with an input is the same value in
+// both sums it enters, so it is taken once. Inputs come in order and each
+// sum adds its terms as they come, so it still adds them from tap 0 up,
+// starting as its first product (see Block).
+template <int C, int R>
+[[gnu::always_inline]] inline void FeedShared(Float16 (&a)[C], const Float16 (&t)[C / 2 + 1], Float16 x)
+{
+    auto feed = [&]<int T>(std::integral_constant<int, T>) __attribute__((always_inline))
+    {
+        const Float16 p = t[T] * x;
+        if constexpr (T == 0)
+            a[R % C] = p;
+        else
+            a[(R - T + C) % C] += p;
+        if constexpr (T != C - 1 - T)
+            a[(R + T + 1) % C] += p;  // the sum that started C - 1 - T inputs back
+    };
+    [&]<int... T>(std::integer_sequence<int, T...>) __attribute__((always_inline))
+    {
+        (feed(std::integral_constant<int, T>{}), ...);
+    }
+    (std::make_integer_sequence<int, C / 2 + 1>{});
+}
+
+// Sixteen-lane sums over positions of a short symmetric kernel of C taps
+// (FeedShared): out position i (of s) = the sum over j of taps[j] * in
+// position i + j. The C sums under way stay in registers; slots of sums
+// before the first or past the last gather terms that are never stored.
 template <int C>
 [[gnu::always_inline]] inline void SharedSweep(float* __restrict out, const float* taps, const float* __restrict in,
                                                int64_t s)
 {
-    constexpr int H = C / 2;
-    Float16 t[H + 1];
+    Float16 t[C / 2 + 1];
 #pragma GCC unroll 16
-    for (int j = 0; j <= H; ++j)
+    for (int j = 0; j <= C / 2; ++j)
         t[j] = Splat<Float16>(taps[j]);
     Float16 a[C] = {};
     const int64_t inputs = s + C - 1;
@@ -454,22 +494,7 @@ template <int C>
             const int64_t k = k0 + R;
             if (k >= inputs)
                 return;
-            const Float16 x = LoadV<Float16>(in + 16 * k);
-            [&]<int... J>(std::integer_sequence<int, J...>) __attribute__((always_inline))
-            {
-                auto feed = [&]<int T>(std::integral_constant<int, T>) __attribute__((always_inline))
-                {
-                    const Float16 p = t[T] * x;
-                    if constexpr (T == 0)
-                        a[R] = p;  // sum k starts
-                    else
-                        a[(R - T + C) % C] += p;
-                    if constexpr (T != C - 1 - T)
-                        a[(R + T + 1) % C] += p;  // sum k - (C - 1 - T)
-                };
-                (feed(std::integral_constant<int, J>{}), ...);
-            }
-            (std::make_integer_sequence<int, H + 1>{});
+            FeedShared<C, R>(a, t, LoadV<Float16>(in + 16 * k));
             if (const int64_t done = k - (C - 1); done >= 0 && done < s)
                 StoreV(out + 16 * done, a[(R + 1) % C]);
         };
@@ -478,25 +503,6 @@ template <int C>
             (step(std::integral_constant<int, R>{}), ...);
         }
         (std::make_integer_sequence<int, C>{});
-    }
-}
-
-// SharedSweep for the counts it is built for; false for others. Up to 19
-// taps the sums, the taps and a product fit in the 32 registers.
-[[gnu::always_inline]] inline bool SweepShortKernel(float* out, const float* taps, const float* in, int64_t s,
-                                                    int32_t count)
-{
-    switch (count) {
-    case 3: SharedSweep<3>(out, taps, in, s); return true;
-    case 5: SharedSweep<5>(out, taps, in, s); return true;
-    case 7: SharedSweep<7>(out, taps, in, s); return true;
-    case 9: SharedSweep<9>(out, taps, in, s); return true;
-    case 11: SharedSweep<11>(out, taps, in, s); return true;
-    case 13: SharedSweep<13>(out, taps, in, s); return true;
-    case 15: SharedSweep<15>(out, taps, in, s); return true;
-    case 17: SharedSweep<17>(out, taps, in, s); return true;
-    case 19: SharedSweep<19>(out, taps, in, s); return true;
-    default: return false;
     }
 }
 
@@ -512,10 +518,9 @@ template <int C, int G, class Dst>
                                                  int64_t offset, const float* taps, int32_t g, int32_t lo, int32_t hi,
                                                  int64_t n)
 {
-    constexpr int H = C / 2;
-    Float16 t[H + 1];
+    Float16 t[C / 2 + 1];
 #pragma GCC unroll 16
-    for (int j = 0; j <= H; ++j)
+    for (int j = 0; j <= C / 2; ++j)
         t[j] = Splat<Float16>(taps[j * kSpread]);
     for (int64_t i0 = 0; i0 < n; i0 += 16) {
         // Sum k of the group (k < 0 for those under way) in a[k mod C].
@@ -528,22 +533,7 @@ template <int C, int G, class Dst>
         {
             if (R >= g)
                 return;
-            const Float16 x = LoadV<Float16>(rows[R] + offset + i0);
-            [&]<int... J>(std::integer_sequence<int, J...>) __attribute__((always_inline))
-            {
-                auto feed = [&]<int T>(std::integral_constant<int, T>) __attribute__((always_inline))
-                {
-                    const Float16 p = t[T] * x;
-                    if constexpr (T == 0)
-                        a[R % C] = p;
-                    else
-                        a[(R - T + C) % C] += p;
-                    if constexpr (T != C - 1 - T)
-                        a[(R + T + 1) % C] += p;
-                };
-                (feed(std::integral_constant<int, J>{}), ...);
-            }
-            (std::make_integer_sequence<int, H + 1>{});
+            FeedShared<C, R>(a, t, LoadV<Float16>(rows[R] + offset + i0));
             if (R >= lo && R < hi)
                 StoreSamples(out + R * lanes + offset + i0, a[(R + 1) % C]);
         };
@@ -555,30 +545,6 @@ template <int C, int G, class Dst>
 #pragma GCC unroll 32
         for (int d = 1; d < C; ++d)
             StoreV(state + (d - 1) * lanes + offset + i0, a[((G - d) % C + C) % C]);
-    }
-}
-
-// SharedColumns for a group of kGroup rows and the counts SharedSweep is
-// built for; false, and nothing done, for others.
-template <class Dst>
-[[gnu::always_inline]] inline bool ColumnsShortKernel(Dst* out, float* state, int64_t lanes, const float* const* rows,
-                                                      int64_t offset, const float* taps, int32_t count, int32_t g,
-                                                      int32_t lo, int32_t hi, int64_t n)
-{
-    switch (count) {
-#define FX_SHARED_COLUMNS(C)                                                                                         \
-    case C: SharedColumns<C, kGroup>(out, state, lanes, rows, offset, taps, g, lo, hi, n); return true;
-        FX_SHARED_COLUMNS(3)
-        FX_SHARED_COLUMNS(5)
-        FX_SHARED_COLUMNS(7)
-        FX_SHARED_COLUMNS(9)
-        FX_SHARED_COLUMNS(11)
-        FX_SHARED_COLUMNS(13)
-        FX_SHARED_COLUMNS(15)
-        FX_SHARED_COLUMNS(17)
-        FX_SHARED_COLUMNS(19)
-#undef FX_SHARED_COLUMNS
-    default: return false;
     }
 }
 
@@ -643,7 +609,11 @@ template <int N, bool Wide>
         for (int t = 0; t < 16; ++t)
             StoreV(floats + 16 * (t0 + t), Widened(a[t]));
     }
-    if (!SweepShortKernel(out, taps, floats, s, count))
+    auto shared = [&]<int C>(std::integral_constant<int, C>) __attribute__((always_inline))
+    {
+        SharedSweep<C>(out, taps, floats, s);
+    };
+    if (!WithShortKernel(count, shared))
         Sweep<Float16, N>(out, taps, count, 16 * s,
                           [floats](int32_t j, int64_t i0) { return floats + i0 + 16 * int64_t{j}; });
 }
@@ -760,7 +730,11 @@ __attribute__((target("avx512f"))) bool Avx512Columns8(uint8_t* out, float* stat
                                                        const float* const* rows, int64_t offset, const float* taps,
                                                        int32_t count, int32_t g, int32_t lo, int32_t hi, int64_t n)
 {
-    return ColumnsShortKernel(out, state, lanes, rows, offset, taps, count, g, lo, hi, n);
+    auto shared = [&]<int C>(std::integral_constant<int, C>) __attribute__((always_inline))
+    {
+        SharedColumns<C, kGroup>(out, state, lanes, rows, offset, taps, g, lo, hi, n);
+    };
+    return WithShortKernel(count, shared);
 }
 constexpr Kernels kAvx512Segmented{kAvx512.filterRow8, kAvx512.filterRow16, kAvx512.samples8, kAvx512.samples16,
                                    Avx512Segments8,    Avx512Unsegment8,    Avx512Columns8};
@@ -942,7 +916,7 @@ int32_t Run(const BlurRequest& q, const float* tap, int32_t c)
     const int64_t count = 2 * int64_t{c} + 1;
     bool stream = false;
     if constexpr (kBytes)
-        stream = segmented && kernels.columns8 && count <= 19;
+        stream = segmented && kernels.columns8 && count <= kMostSharedTaps;
     const int64_t ringRows = stream ? std::min<int64_t>(end - first, kGroup) : RingRows(S, R, c);
     const int64_t stateRows = stream ? count - 1 : 0;
     Scratch scratch(static_cast<size_t>((ringRows + stateRows + kGroup) * lanes));
