@@ -13,6 +13,7 @@ namespace qvr3 {
 namespace {
 
 // No preset renders grain: every opacity is 0.
+// One preset a row, as long as it takes.
 // clang-format off
 constexpr FilmPreset kBalancePresets[CrossBalanceFT::kPresets] = {
     {{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, 2, {0, 0, 0}, 0, 0, 0, {Curve({{0, 160}, {22, 143}, {131, 22}, {160, 0}}), Curve({{0, 160}, {80, 69}, {160, 0}}), Curve({{0, 160}, {79, 91}, {160, 0}}), Curve({{0, 160}, {81, 106}, {160, 0}})}},

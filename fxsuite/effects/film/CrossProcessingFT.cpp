@@ -15,6 +15,7 @@ namespace qvr3 {
 namespace {
 
 // In position order, titles left out. Only L05 brightens; none has grain.
+// One method a row, as long as it takes.
 // clang-format off
 constexpr FilmPreset kMethodPresets[CrossProcessingFT::kMethods] = {
     {{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, 0, {0, 0, 0}, 80, 0, 0, {Curve({{0, 160}, {24, 144}, {120, 29}, {160, 0}}), Curve({{20, 160}, {82, 99}, {134, 28}}), Curve({{0, 160}, {29, 125}, {118, 50}, {160, 0}}), Curve({{0, 140}, {35, 118}, {84, 37}, {141, 4}})}},  // B01

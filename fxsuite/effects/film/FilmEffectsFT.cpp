@@ -50,6 +50,7 @@ constexpr const char* kStockNames[FilmEffectsFT::kStocks] = {
     "Kodak Ultra Color 400UC",
 };
 
+// One preset a row, as long as it takes.
 // clang-format off
 constexpr FilmPreset kStockPresets[FilmEffectsFT::kStocks] = {
     {{-8, 15, -11, 16, 20, 17}, {-7, 8, 13, -13, -7, -4}, 2, {2, 16, 6}, 55, 0, 0, {Curve({{0, 160}, {33, 135}, {125, 18}, {160, 0}}), kIdentityCurve, kIdentityCurve, kIdentityCurve}},

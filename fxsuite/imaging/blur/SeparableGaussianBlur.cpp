@@ -280,9 +280,12 @@ template <class Dst, class V>
 #else
         typedef std::conditional_t<sizeof(Dst) == 1, int8_t, int16_t> Index;
         typedef Index Picks __attribute__((vector_size(sizeof(V))));
+        // The formatter would part this template lambda from its call.
+        // clang-format off
         constexpr Picks kLow = []<int... I>(std::integer_sequence<int, I...>) {
             return Picks{static_cast<Index>(I < L ? I * int(sizeof(float) / sizeof(Dst)) : 0)...};
         }(std::make_integer_sequence<int, kParts>{});
+        // clang-format on
         const Parts d = __builtin_shuffle(reinterpret_cast<Parts>(q), kLow);
 #endif
         std::memcpy(out, &d, L * sizeof(Dst));

@@ -48,6 +48,8 @@ TEST(RestoreDialogGeometryTest, Cases)
     StoredDialogGeometry stateWithoutSizes = Stored(100, 100, 500, 400);
     stateWithoutSizes.state = true;
 
+    // One case a row: the formatter would give each field of a long row a line.
+    // clang-format off
     const GeometryCase cases[] = {
         {"first opening: 80 % centred", {}, kFullHd, kOneMonitor, {300, 200}, {192, 108, 1536, 864}},
         {"first opening never below the minimum", {}, {800, 600}, {{0, 0, 800, 600}}, {700, 560},
@@ -91,6 +93,7 @@ TEST(RestoreDialogGeometryTest, Cases)
         {"negative dialog height: default", Stored(100, 100, 600, -1, 1920, 1080), kFullHd, kOneMonitor,
          {100, 100}, {192, 108, 1536, 864}},
     };
+    // clang-format on
     for (const GeometryCase& c : cases) {
         const wxRect r = RestoreDialogGeometry(c.stored, c.primary, c.monitors, c.minimum, 0.8, 0.8);
         EXPECT_EQ(r, c.expected) << c.name << ": got " << r.x << "," << r.y << " " << r.width << "x" << r.height;

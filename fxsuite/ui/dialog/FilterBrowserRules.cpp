@@ -16,6 +16,8 @@ std::vector<std::string> Qualified(std::initializer_list<const char*> names)
 
 const std::array<std::vector<std::string>, 7>& MemberLists()
 {
+    // Names packed in rows: the formatter would give each name of a long list a line.
+    // clang-format off
     static const std::array<std::vector<std::string>, 7> lists = {
         Qualified({"BiColorFilters", "BiColorUserDefined", "BrillianceWarmth", "BWConversion", "ClassicalSoftFocus",
                    "ContrastColorRange", "ContrastOnly", "CrossBalanceFT", "CrossProcessingFT", "DarkenLightenCenter",
@@ -44,6 +46,7 @@ const std::array<std::vector<std::string>, 7>& MemberLists()
                    "Flux", "InfraredFilm", "InfraredThermalCamera", "Ink", "Midnight", "MondayMorning", "OldPhoto",
                    "Pastel", "SaturationStylizer", "Solarization"}),
     };
+    // clang-format on
     return lists;
 }
 

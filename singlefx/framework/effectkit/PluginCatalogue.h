@@ -125,6 +125,7 @@ constexpr std::initializer_list<int32_t> kContrastFilter = {100, 100, 100};
 
 // In deliverable order: tonefx01..tonefx55, then edgefx1..edgefx5.
 inline constexpr PluginInfo kPluginCatalogue[] = {
+    // One plug-in a row, as long as it takes.
     // clang-format off
     catalogue::WithoutResetFlag(catalogue::Plugin("tonefx01", "Sunshine...", "Sunshine", catalogue::T, "tq52", 7, {7, 50, 12, 75, 1, 30, 40}, 12)),
     catalogue::Plugin("tonefx02", "Weird Dreams...", "Weird Dreams", catalogue::V, "tq54", 2, {1, 35}),
