@@ -195,4 +195,4 @@ TEST(FxhostHelp, DocumentsTheSixteenBitRule)
     EXPECT_NE(run.out.find("(host * 65535 + 16384) / 32768"), std::string::npos);
 }
 
-}  // namespace
+}  // namespace fxhosterrors_e2e

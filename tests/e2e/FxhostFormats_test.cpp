@@ -229,4 +229,4 @@ TEST(ModeOption, ConvertsTheImage)
     }
 }
 
-}  // namespace
+}  // namespace fxhostformats_e2e

@@ -61,4 +61,4 @@ INSTANTIATE_TEST_SUITE_P(AllModes, OddRequests,
                              return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
                          });
 
-}  // namespace
+}  // namespace fxhostoddrequests_e2e

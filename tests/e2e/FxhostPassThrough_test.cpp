@@ -107,4 +107,4 @@ TEST(PassThroughTiles, FilterRectangleAndProgress)
                                                "continue", "finish"}));
 }
 
-}  // namespace
+}  // namespace fxhostpassthrough_e2e

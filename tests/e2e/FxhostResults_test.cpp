@@ -164,4 +164,4 @@ TEST(FxhostLeaks, ForgottenHandleIsReported)
     EXPECT_TRUE(leaks[0].Has("size", "16"));
 }
 
-}  // namespace
+}  // namespace fxhostresults_e2e

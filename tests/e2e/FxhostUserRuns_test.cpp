@@ -222,4 +222,4 @@ TEST(FxhostUserRuns, ProgressBarOnATerminalOnly)
     EXPECT_NE(forced.err.find("100%"), std::string::npos) << forced.err;
 }
 
-}  // namespace
+}  // namespace userruns_e2e

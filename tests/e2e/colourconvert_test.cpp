@@ -294,4 +294,4 @@ TEST(ColourConvertE2e, ExifComesFromTheImageFileItself)
     EXPECT_EQ(report["file"], "camera.jpg");
 }
 
-}  // namespace
+}  // namespace colourconvert_e2e

@@ -570,4 +570,4 @@ TEST_F(BridgeTest, ProductionModuleWarningWithoutDisplayGoesToStandardError)
     EXPECT_NE(run.err.find("layer"), std::string::npos) << run.err;
 }
 
-}  // namespace
+}  // namespace fxsuite_bridge_e2e

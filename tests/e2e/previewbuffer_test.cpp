@@ -82,4 +82,4 @@ INSTANTIATE_TEST_SUITE_P(
                                          Variant{"large_tiles", {"--tile", "300,64"}, 300, 270, true, false})),
     [](const auto& info) { return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name; });
 
-}  // namespace
+}  // namespace previewbuffer_e2e

@@ -158,4 +158,4 @@ TEST(SingleEffectSettingsFile, RefusedFilesLeaveTheDefaults)
     EXPECT_FALSE(FileExists(dir / "no"));
 }
 
-}  // namespace
+}  // namespace singlefx_colour_e2e

@@ -354,4 +354,4 @@ TEST(SingleEffectEntry, AboutAndUnknownSelectorsTouchNothing)
     dlclose(module);
 }
 
-}  // namespace
+}  // namespace singlefx_framework_e2e

@@ -270,5 +270,5 @@ TEST(PnmMaxval, AnyMaxvalIsScaledToTheNearestHostSample)
     EXPECT_EQ(rgb.At(2, 0, 0), 0);
 }
 
-}  // namespace
+}  // namespace imagefiledamage_test
 }  // namespace fxhost

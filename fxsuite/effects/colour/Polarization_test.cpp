@@ -119,5 +119,5 @@ TEST_F(PolarizationTest, HighlightProtectionStartsAtFiftyAndTwinsFollow)
     EXPECT_TRUE(TheEffect().HasIntegrals());
 }
 
-}  // namespace
+}  // namespace polarization_test
 }  // namespace qvr3
