@@ -27,10 +27,10 @@ struct Case {
     int popupValue;
 };
 constexpr Case kCases[] = {
-    {"qvr3::SkylightFilter", nullptr, 0},     {"qvr3::Colorize", "popup", 2},
-    {"qvr3::BWConversion", nullptr, 0},       {"qvr3::ContrastColorRange", nullptr, 0},
-    {"qvr3::BrillianceWarmth", nullptr, 0},   {"qvr3::WhiteNeutralizer", nullptr, 0},
-    {"qvr3::ReflectorEffects", "popup", 2},   {"qvr3::BurntSienna", nullptr, 0},
+    {"qvr3::SkylightFilter", nullptr, 0},   {"qvr3::Colorize", "popup", 2},
+    {"qvr3::BWConversion", nullptr, 0},     {"qvr3::ContrastColorRange", nullptr, 0},
+    {"qvr3::BrillianceWarmth", nullptr, 0}, {"qvr3::WhiteNeutralizer", nullptr, 0},
+    {"qvr3::ReflectorEffects", "popup", 2}, {"qvr3::BurntSienna", nullptr, 0},
 };
 
 void BM_ColourKernel(benchmark::State& state)
@@ -38,7 +38,10 @@ void BM_ColourKernel(benchmark::State& state)
     const Case& c = kCases[state.range(0)];
     const int32_t path = static_cast<int32_t>(state.range(1));
     const int32_t bytes = static_cast<int32_t>(state.range(2));
-    state.SetLabel(std::string(c.className + 6) + (path == 0 ? " portable" : path == 1 ? " SSE" : " SSE2") +
+    state.SetLabel(std::string(c.className + 6) +
+                   (path == 0   ? " portable"
+                    : path == 1 ? " SSE"
+                                : " SSE2") +
                    (bytes == 1 ? " 8-bit" : " 16-bit"));
 
     EffectRegistrar registrar{ColourEffectRegistrations()};

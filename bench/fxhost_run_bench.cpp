@@ -141,8 +141,8 @@ void BM_FxhostWholeRun(benchmark::State& state)
                                            f.input.string(),
                                            (f.dir / "out.ppm").string()};
 #ifdef FX_VIPS_PATH
-    const std::vector<std::string> theirs = {FX_VIPS_PATH,        "linear", f.input.string(), (f.dir / "vips.tif").string(),
-                                             "1",                 "0",      "--uchar"};
+    const std::vector<std::string> theirs = {FX_VIPS_PATH, "linear", f.input.string(), (f.dir / "vips.tif").string(),
+                                             "1",          "0",      "--uchar"};
     if (!RunChild(theirs, {"VIPS_CONCURRENCY=1"}).ok) {
         state.SkipWithError("vips failed");
         return;

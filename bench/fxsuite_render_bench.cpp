@@ -54,8 +54,7 @@ fxhost::HostImage MakeImage(int bits)
 // between buffers of their own that stay in memory.
 class MemcpyYardstick {
 public:
-    explicit MemcpyYardstick(int bits)
-        : from_(size_t(kWidth) * kHeight * 3 * (bits / 8), 1), to_(from_.size(), 0)
+    explicit MemcpyYardstick(int bits) : from_(size_t(kWidth) * kHeight * 3 * (bits / 8), 1), to_(from_.size(), 0)
     {
         Seconds();  // warm
     }

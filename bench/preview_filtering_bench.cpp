@@ -37,8 +37,6 @@ constexpr const char* kEffect = "qvr3::BrillianceWarmth";
 
 using Clock = std::chrono::steady_clock;
 
-
-
 void SetFilterRect(FilterRecord& r, const IPMRect& rect)
 {
     r.filterRect = Rect{int16_t(rect.y), int16_t(rect.x), int16_t(rect.y + rect.h), int16_t(rect.x + rect.w)};
@@ -70,9 +68,9 @@ void BM_PreviewAgainstFinal(benchmark::State& state)
         auto* frame = new wxFrame(nullptr, wxID_ANY, "preview bench");
         frame->SetClientSize(kViewWidth, kViewHeight);
         const std::vector<PreviewZoom> table{{0, 0}, {1, 1}, {3, 1}};
-        auto* preview = new Preview(frame, 1001, 1, 1, 1, &r, nullptr, filter, nullptr, render.get(), &manager,
-                                    nullptr, 0, wxPoint(0, 0), wxSize(kViewWidth, kViewHeight), false, 0, false, 0,
-                                    &table, wxString(), wxString());
+        auto* preview = new Preview(frame, 1001, 1, 1, 1, &r, nullptr, filter, nullptr, render.get(), &manager, nullptr,
+                                    0, wxPoint(0, 0), wxSize(kViewWidth, kViewHeight), false, 0, false, 0, &table,
+                                    wxString(), wxString());
         frame->Show();
         preview->ScrollToAndLayout(kWidth / 2.0, kHeight / 2.0, PreviewGeometry::kCentreBoth);
         previewhost::PumpEventsUntil([&] { return previewhost::BlocksFiltered(*preview, manager); });

@@ -34,8 +34,6 @@ constexpr int kImageW = 4000, kImageH = 3000;
 constexpr int kControlW = 1600, kControlH = 1000;
 constexpr const char* kPaintBenchEffect = "qvr3::BrillianceWarmth";
 
-
-
 // Arguments: zoom numerator (1 or 3) and view mode (1 or 2).
 void BM_PreviewFullPaint(benchmark::State& state)
 {

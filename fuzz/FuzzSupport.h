@@ -40,12 +40,8 @@ std::filesystem::path ModuleDir();
 // rewritten for every input.
 std::string InputFile(const uint8_t* data, size_t size, std::string_view suffix);
 
-inline std::string_view AsText(const uint8_t* data, size_t size)
-{
-    return {reinterpret_cast<const char*>(data), size};
-}
+inline std::string_view AsText(const uint8_t* data, size_t size) { return {reinterpret_cast<const char*>(data), size}; }
 
 }  // namespace fxfuzz
 
-#define FX_FUZZ_REQUIRE(condition) \
-    ((condition) ? void() : ::fxfuzz::Fail(#condition, __FILE__, __LINE__))
+#define FX_FUZZ_REQUIRE(condition) ((condition) ? void() : ::fxfuzz::Fail(#condition, __FILE__, __LINE__))

@@ -148,10 +148,8 @@ TEST_F(LocalizationTest, RepeatedTextsLoadAsAFreshTextWould)
         const char* a;
         const char* b;
     } cases[] = {
-        {"en", "us", "@P", true, "from file", "b-en"},
-        {"en", "us", "@P", false, "a-en", "b-en"},
-        {"de", "de", "@P", false, "a-de", "b-de"},
-        {"en", "us", "@Q", false, "a-en", "b-en"},
+        {"en", "us", "@P", true, "from file", "b-en"}, {"en", "us", "@P", false, "a-en", "b-en"},
+        {"de", "de", "@P", false, "a-de", "b-de"},     {"en", "us", "@Q", false, "a-en", "b-en"},
         {"en", "us", "@P", true, "from file", "b-en"},
     };
     for (const auto& c : cases) {

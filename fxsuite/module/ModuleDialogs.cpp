@@ -75,8 +75,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<ModalDialog> CreateControlMessageBox(wxWindow* parent, const wxString& title,
-                                                     const wxString& message, int32_t style)
+std::unique_ptr<ModalDialog> CreateControlMessageBox(wxWindow* parent, const wxString& title, const wxString& message,
+                                                     int32_t style)
 {
     return std::make_unique<ControlMessageBox>(parent, title, message, style);
 }

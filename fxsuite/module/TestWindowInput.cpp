@@ -138,7 +138,8 @@ Aim ParamControl(IPMHostDialog* dialog, const std::string& text)
     if (equals != std::string::npos && !fxcommon::input_script_detail::ReadInt(text.substr(equals + 1), &value))
         return {};
     const wxRect thumb = slider->Model().Layout().thumb;
-    return PointIn(slider, wxPoint(slider->Model().ThumbXForValue(value) + thumb.width / 2, thumb.y + thumb.height / 2));
+    return PointIn(slider,
+                   wxPoint(slider->Model().ThumbXForValue(value) + thumb.width / 2, thumb.y + thumb.height / 2));
 }
 
 // "@slot:N" the name of quick-save slot N (0: the default row), "@slot:N:set"
@@ -149,8 +150,7 @@ Aim SlotRow(IPMHostDialog* dialog, const std::string& text)
     const size_t colon = text.find(':');
     const bool store = colon != std::string::npos && text.substr(colon) == ":set";
     int32_t slot = 0;
-    if (panel == nullptr || !panel->IsShownOnScreen() ||
-        (colon != std::string::npos && !store) ||
+    if (panel == nullptr || !panel->IsShownOnScreen() || (colon != std::string::npos && !store) ||
         !fxcommon::input_script_detail::ReadInt(text.substr(0, colon), &slot) || slot < 0 ||
         slot > panel->GetSlotCount() || (store && slot == 0) || (slot == 0 && !panel->Model().HasDefaultRow()))
         return {};
@@ -436,7 +436,7 @@ private:
         }
         default: break;
         }
-        wxPoint at = aim.placed      ? aim.at
+        wxPoint at = aim.placed     ? aim.at
                      : step.centred ? wxPoint(aimed->GetClientSize().x / 2, aimed->GetClientSize().y / 2)
                                     : wxPoint(step.x, step.y);
         wxWindow* window = DeepestAt(aimed, &at);

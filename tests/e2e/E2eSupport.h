@@ -492,9 +492,8 @@ inline std::vector<LogLine> ReadLog(const std::string& path, const std::vector<s
     std::string text;
     while (std::getline(in, text)) {
         size_t pos = text.find(' ');
-        if (!kinds.empty() && std::none_of(kinds.begin(), kinds.end(), [&](const std::string& kind) {
-                return text.compare(0, pos, kind) == 0;
-            }))
+        if (!kinds.empty() && std::none_of(kinds.begin(), kinds.end(),
+                                           [&](const std::string& kind) { return text.compare(0, pos, kind) == 0; }))
             continue;
         LogLine line;
         line.text = text;

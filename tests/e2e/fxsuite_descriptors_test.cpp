@@ -111,9 +111,9 @@ PamImage RenderInProcess(const Descriptor& d, const PamImage& blocks, int tile =
 {
     const PamImage in = BlockImage(blocks);
     std::vector<const EffectRegistration*> families;
-    for (auto list : {qvr3::ColourEffectRegistrations(), qvr3::TonalEffectRegistrations(),
-                      qvr3::GradientEffectRegistrations(), qvr3::FilmEffectRegistrations(),
-                      qvr3::StylizeEffectRegistrations(), qvr3::SoftFocusEffectRegistrations()})
+    for (auto list :
+         {qvr3::ColourEffectRegistrations(), qvr3::TonalEffectRegistrations(), qvr3::GradientEffectRegistrations(),
+          qvr3::FilmEffectRegistrations(), qvr3::StylizeEffectRegistrations(), qvr3::SoftFocusEffectRegistrations()})
         families.insert(families.end(), list.begin(), list.end());
     EffectRegistrar registrar(families);
     DynamicParametersHostIPM params;

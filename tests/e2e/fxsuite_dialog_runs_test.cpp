@@ -98,7 +98,8 @@ protected:
         ASSERT_EQ(run.startResult, 0) << run.output.err;
         ASSERT_TRUE(FileExists(dir_ / (tag + ".pam"))) << run.output.err;
         EXPECT_EQ(Replay(dir_ / (tag + ".txt"), image), ReadFile(dir_ / (tag + ".pam")))
-            << "recorded:\n" << ReadFile(dir_ / (tag + ".txt"));
+            << "recorded:\n"
+            << ReadFile(dir_ / (tag + ".txt"));
     }
 
     TempDir dir_;
@@ -145,10 +146,9 @@ std::map<std::string, std::string> RecordedPositions(const std::string& descript
 
 TEST_F(FxsuiteScriptedWindowRuns, ControlPointsPlacedReplayAndFollowAResizedImage)
 {
-    const DialogRun run =
-        Run("points", ModulePath("fxsuite_test_module"), dir_ / "in.pam",
-            "p000 TEXT str:SelectedFilter=qvr3::SkylightFilter\n",
-            "click @param:BtnAddSelectionCP100Small; click @image 40 30; idle; click @ok");
+    const DialogRun run = Run("points", ModulePath("fxsuite_test_module"), dir_ / "in.pam",
+                              "p000 TEXT str:SelectedFilter=qvr3::SkylightFilter\n",
+                              "click @param:BtnAddSelectionCP100Small; click @image 40 30; idle; click @ok");
     ExpectOkReplays("points", run, dir_ / "in.pam");
     const std::map<std::string, std::string> placed = RecordedPositions(ReadFile(dir_ / "points.txt"));
     ASSERT_EQ(placed.size(), 1u) << ReadFile(dir_ / "points.txt");
@@ -159,8 +159,8 @@ TEST_F(FxsuiteScriptedWindowRuns, ControlPointsPlacedReplayAndFollowAResizedImag
     // (20,15), which is where the dialog opened on it shows the point.
     WritePam(dir_ / "small.pam", SmoothGradient(80, 60));
     const std::string replayed = Replay(dir_ / "points.txt", dir_ / "small.pam");
-    const DialogRun shown = Run("shown", ModulePath("fxsuite_test_module"), dir_ / "small.pam",
-                                ReadFile(dir_ / "points.txt"), "click @ok");
+    const DialogRun shown =
+        Run("shown", ModulePath("fxsuite_test_module"), dir_ / "small.pam", ReadFile(dir_ / "points.txt"), "click @ok");
     ASSERT_EQ(shown.startResult, 0) << shown.output.err;
     EXPECT_EQ(RecordedPositions(ReadFile(dir_ / "shown.txt"))[point], "(20,15)") << ReadFile(dir_ / "shown.txt");
     EXPECT_EQ(ReadFile(dir_ / "shown.pam"), replayed);

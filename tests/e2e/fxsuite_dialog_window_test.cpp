@@ -58,9 +58,8 @@ TEST(FxsuiteDialogWindow, EscapeCancelsAndOkClickedFromOutsideRenders)
     XSession session(std::filesystem::path(dir / "session"));
     ASSERT_FALSE(session.Display().empty());
     {
-        session.StartFxhost({"run", "--log", dir / "cancel.txt", ModulePath("fxsuite"), dir / "in.pam",
-                             dir / "cancelled.pam"},
-                            env);
+        session.StartFxhost(
+            {"run", "--log", dir / "cancel.txt", ModulePath("fxsuite"), dir / "in.pam", dir / "cancelled.pam"}, env);
         const std::string window = session.AwaitWindow(kDialogTitle);
         ASSERT_FALSE(window.empty()) << session.Report();
         const fxtest::ScreenPixels shot = session.Shot(window);
@@ -74,8 +73,8 @@ TEST(FxsuiteDialogWindow, EscapeCancelsAndOkClickedFromOutsideRenders)
         ASSERT_TRUE(fxtest::WaitUntil([&] { return session.Window(kDialogTitle).empty(); })) << session.Report();
     }
     {
-        session.StartFxhost(
-            {"run", "--log", dir / "ok.txt", ModulePath("fxsuite"), dir / "in.pam", dir / "out.pam"}, env);
+        session.StartFxhost({"run", "--log", dir / "ok.txt", ModulePath("fxsuite"), dir / "in.pam", dir / "out.pam"},
+                            env);
         const std::string window = session.AwaitWindow(kDialogTitle);
         ASSERT_FALSE(window.empty()) << session.Report();
         const fxtest::WindowGeometry frame = session.Geometry(window);
@@ -130,8 +129,8 @@ TEST(FxsuiteDialogWindow, SliderDraggedFromOutsideChangesWhatOkRenders)
     fxtest::ScreenPixels shown = before;
     for (int step = 1; step <= 4; ++step) {
         session.Xdotool({"mousemove", "--sync", std::to_string(frame.x + thumb + 15 * step), y});
-        const fxtest::ScreenPixels drawn = session.AwaitChange(window, shown, thumb - 10, kFirstThumbRow - 15, 120, 30,
-                                                               std::chrono::seconds(5));
+        const fxtest::ScreenPixels drawn =
+            session.AwaitChange(window, shown, thumb - 10, kFirstThumbRow - 15, 120, 30, std::chrono::seconds(5));
         if (!drawn.Empty())
             shown = drawn;
     }

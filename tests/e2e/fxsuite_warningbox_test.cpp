@@ -25,10 +25,11 @@ TEST(FxsuiteWarningBoxWindow, CreateLayerWarningConfirmedWithReturnAndTheReplayR
     XSession session(dir.Path());
     ASSERT_FALSE(session.Display().empty()) << ReadFile(dir / "xvfb.log");
     WritePam(dir / "in.pam", TestPattern(40, 30, "RGB", 255, 5));
-    WriteFile(dir / "colorize.txt", "dRes long 3\n"
-                                    "p000 TEXT str:SelectedFilter=qvr3::Colorize\n"
-                                    "p001 TEXT int:qvr3::Colorize.popup=1\n"
-                                    "p002 TEXT col:qvr3::Colorize.advancedColor1=(230,180,120)\n");
+    WriteFile(dir / "colorize.txt",
+              "dRes long 3\n"
+              "p000 TEXT str:SelectedFilter=qvr3::Colorize\n"
+              "p001 TEXT int:qvr3::Colorize.popup=1\n"
+              "p002 TEXT col:qvr3::Colorize.advancedColor1=(230,180,120)\n");
     session.StartFxhost({"run", "--replay", "--descriptor-in", dir / "colorize.txt", ModulePath("fxsuite"),
                          dir / "in.pam", dir / "out.pam"},
                         {{"GSETTINGS_BACKEND", "memory"}, {"HOME", dir / "home"}, {"XDG_CONFIG_HOME", dir / "config"}});
@@ -39,9 +40,9 @@ TEST(FxsuiteWarningBoxWindow, CreateLayerWarningConfirmedWithReturnAndTheReplayR
     // Kept in the build tree for review.
     const std::filesystem::path kept = std::filesystem::path(FX_MODULE_DIR).parent_path() / "screenshots";
     std::filesystem::create_directories(kept);
-    WriteFile((kept / "fxsuite_warning_box.ppm").string(),
-              "P6\n" + std::to_string(shot.width) + " " + std::to_string(shot.height) + "\n255\n" +
-                  std::string(shot.rgb.begin(), shot.rgb.end()));
+    WriteFile((kept / "fxsuite_warning_box.ppm").string(), "P6\n" + std::to_string(shot.width) + " " +
+                                                               std::to_string(shot.height) + "\n255\n" +
+                                                               std::string(shot.rgb.begin(), shot.rgb.end()));
 
     session.Keys(box, {"Return"});
     const std::optional<int> code = session.WaitForExit();

@@ -265,11 +265,7 @@ void XSession::Start(const std::vector<std::string>& args, const EnvChanges& env
     for (int attempt = 0; attempt < 3; ++attempt) {
         program_.reset();
         program_.emplace(args, all, folder.empty() ? folder_ : folder, folder_ / "program.out");
-        WaitUntil(
-            [this] {
-                return program_->Ended() || !ShownWindows(display_, std::nullopt).empty();
-            },
-            30s);
+        WaitUntil([this] { return program_->Ended() || !ShownWindows(display_, std::nullopt).empty(); }, 30s);
         // Under load the toolkit sometimes fails its first connection to a fresh
         // server; starting the program again is what a person would do too.
         if (!program_->Ended())

@@ -107,11 +107,11 @@ bool CopyRootPixels(Display* server, int left, int top, int width, int height, u
     // read straight from the rows, not a call per pixel (a whole screen is
     // millions of them).
     constexpr bool littleEndian = std::endian::native == std::endian::little;
-    if (shot->bits_per_pixel == 32 && shot->byte_order == (littleEndian ? LSBFirst : MSBFirst) && rb == 8 &&
-        gb == 8 && bb == 8) {
+    if (shot->bits_per_pixel == 32 && shot->byte_order == (littleEndian ? LSBFirst : MSBFirst) && rb == 8 && gb == 8 &&
+        bb == 8) {
         for (int row = 0; row < height; ++row) {
-            const auto* from = reinterpret_cast<const uint32_t*>(shot->data + static_cast<size_t>(row) *
-                                                                                  static_cast<size_t>(shot->bytes_per_line));
+            const auto* from = reinterpret_cast<const uint32_t*>(
+                shot->data + static_cast<size_t>(row) * static_cast<size_t>(shot->bytes_per_line));
             uint8_t* to = out + static_cast<size_t>(row) * stride * 3;
             for (int col = 0; col < width; ++col) {
                 const uint32_t pixel = from[col];
@@ -188,8 +188,8 @@ ScreenPixels ReadWindowPixels(const std::string& display, const std::string& win
             pixels.width = attributes.width;
             pixels.height = attributes.height;
             pixels.rgb.assign(static_cast<size_t>(pixels.width) * static_cast<size_t>(pixels.height) * 3, 0);
-            uint8_t* first = pixels.rgb.data() +
-                             (static_cast<size_t>(top - y) * static_cast<size_t>(pixels.width) + (left - x)) * 3;
+            uint8_t* first =
+                pixels.rgb.data() + (static_cast<size_t>(top - y) * static_cast<size_t>(pixels.width) + (left - x)) * 3;
             if (!CopyRootPixels(server, left, top, right - left, bottom - top, first,
                                 static_cast<size_t>(pixels.width)))
                 pixels = ScreenPixels();

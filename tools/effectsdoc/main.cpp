@@ -147,7 +147,8 @@ struct UiParser {
                 Put(base + ".curvePointCount", "").label = std::string(channel) + " curve: number of points";
                 for (int i = 1; i <= 16; ++i)
                     Put(base + ".curvePoint[" + std::to_string(i) + "]", "").label =
-                        std::string(channel) + " curve: point " + std::to_string(i) + ", x and y 0..160, y from the top";
+                        std::string(channel) + " curve: point " + std::to_string(i) +
+                        ", x and y 0..160, y from the top";
             }
             control.clear();
         } else if (name == "minvalue") {

@@ -228,7 +228,7 @@ void WritePng(const HostImage& img, const std::string& path)
     if (!s.file)
         throw ImageError(std::strerror(errno));
     int colourType = img.ColourPlanes() == 1 ? (img.HasAlpha() ? PNG_COLOR_TYPE_GRAY_ALPHA : PNG_COLOR_TYPE_GRAY)
-                                            : (img.HasAlpha() ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB);
+                                             : (img.HasAlpha() ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB);
     if (!WritePngC(&s, colourType))
         throw ImageError(s.error[0] ? s.error : "cannot write PNG file");
     FILE* f = s.file;

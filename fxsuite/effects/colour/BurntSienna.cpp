@@ -196,13 +196,13 @@ struct BurntSiennaPixel {
     void RowsFrom(const Sample* const* in, Sample (*out)[kKernelChunk], int n) const;
 };
 
-void BurntSiennaRowsPortable(const BurntSiennaPixel& pixel, const uint8_t* const* in,
-                             uint8_t (*out)[kKernelChunk], int n)
+void BurntSiennaRowsPortable(const BurntSiennaPixel& pixel, const uint8_t* const* in, uint8_t (*out)[kKernelChunk],
+                             int n)
 {
     TurnPixels(pixel, in, out, n);
 }
-void BurntSiennaRowsPortable(const BurntSiennaPixel& pixel, const uint16_t* const* in,
-                             uint16_t (*out)[kKernelChunk], int n)
+void BurntSiennaRowsPortable(const BurntSiennaPixel& pixel, const uint16_t* const* in, uint16_t (*out)[kKernelChunk],
+                             int n)
 {
     TurnPixels(pixel, in, out, n);
 }

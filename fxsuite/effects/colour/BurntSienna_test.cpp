@@ -71,11 +71,8 @@ TEST_F(BurntSiennaTest, EveryCpuFormWritesThePortableBytes)
         const char* what;
         int brightness, contrast, shadows, highlights;
     } settings[] = {
-        {"defaults", 40, 50, 0, 0},
-        {"dark, flat", 0, 0, 0, 0},
-        {"bright, steep", 100, 100, 0, 0},
-        {"protected", 60, 80, 100, 100},
-        {"shadows protected", 20, 30, 70, 0},
+        {"defaults", 40, 50, 0, 0},      {"dark, flat", 0, 0, 0, 0},           {"bright, steep", 100, 100, 0, 0},
+        {"protected", 60, 80, 100, 100}, {"shadows protected", 20, 30, 70, 0},
     };
     constexpr int32_t kWidth = 301;
     constexpr int32_t kHeight = 9;

@@ -192,22 +192,18 @@ struct SourceOnlyPixel {
     // three planes into output samples, each pixel as the loop of
     // RunBufferedKernel would turn it.
     template <class Sample>
-        requires requires(const Pixel& q, const Sample (*in)[kKernelChunk], Sample (*out)[kKernelChunk]) {
+        requires requires(const Pixel& q, const Sample (*in)[kKernelChunk], Sample (*out)[kKernelChunk])
+        {
             q.Rows(in, out, 0);
         }
-    void Rows(const Sample (*in)[kKernelChunk], Sample (*out)[kKernelChunk], int n) const
-    {
-        pixel.Rows(in, out, n);
-    }
+    void Rows(const Sample (*in)[kKernelChunk], Sample (*out)[kKernelChunk], int n) const { pixel.Rows(in, out, n); }
     // Likewise for a chunk form that reads each plane's n samples from in[k].
     template <class Sample>
-        requires requires(const Pixel& q, const Sample* const* in, Sample (*out)[kKernelChunk]) {
+        requires requires(const Pixel& q, const Sample* const* in, Sample (*out)[kKernelChunk])
+        {
             q.RowsFrom(in, out, 0);
         }
-    void RowsFrom(const Sample* const* in, Sample (*out)[kKernelChunk], int n) const
-    {
-        pixel.RowsFrom(in, out, n);
-    }
+    void RowsFrom(const Sample* const* in, Sample (*out)[kKernelChunk], int n) const { pixel.RowsFrom(in, out, n); }
 };
 
 // What a chunk form of a functor must give for each pixel: the working
@@ -215,7 +211,8 @@ struct SourceOnlyPixel {
 // The functor is a copy and the results local until the end, so the table
 // lookups can go through vector registers.
 template <class Sample, class Pixel>
-[[gnu::always_inline]] inline void TurnPixels(const Pixel pixel, const Sample* const* in, Sample (*out)[kKernelChunk], int n)
+[[gnu::always_inline]] inline void TurnPixels(const Pixel pixel, const Sample* const* in, Sample (*out)[kKernelChunk],
+                                              int n)
 {
     alignas(32) Sample result[3][kKernelChunk];
     for (int i = 0; i < n; ++i) {
@@ -229,7 +226,8 @@ template <class Sample, class Pixel>
         std::copy(result[k], result[k] + n, out[k]);
 }
 template <class Sample, class Pixel>
-[[gnu::always_inline]] inline void TurnPixels(const Pixel pixel, const Sample (*in)[kKernelChunk], Sample (*out)[kKernelChunk], int n)
+[[gnu::always_inline]] inline void TurnPixels(const Pixel pixel, const Sample (*in)[kKernelChunk],
+                                              Sample (*out)[kKernelChunk], int n)
 {
     const Sample* const planes[3] = {in[0], in[1], in[2]};
     TurnPixels(pixel, planes, out, n);

@@ -217,8 +217,7 @@ void ExpectChunkFormWritesWhatThePixelLoopWrites(IPMImage* src, const IPMRect& r
         ASSERT_EQ(DispatchColourKernel(path, nullptr, &pixelRequest, MixPixel{}), 0);
         ASSERT_EQ(DispatchColourKernel(path, nullptr, &chunkRequest, ChunkPixel{}), 0);
         EXPECT_TRUE(SameSamples(byPixel.get(), byChunk.get(), IPMRect{0, 0, 601, 6}, 3))
-            << bytes << " bytes, path " << path << ", " << source << ", rect x " << r.x << " y " << r.y << " w "
-            << r.w;
+            << bytes << " bytes, path " << path << ", " << source << ", rect x " << r.x << " y " << r.y << " w " << r.w;
     }
 }
 
@@ -238,7 +237,8 @@ TEST(ColourKernelTest, AChunkFormWritesWhatThePixelLoopWrites)
 // repeats) and a source of two tiles.
 TEST(ColourKernelTest, AChunkFormReadingInPlaceWritesWhatThePixelLoopWrites)
 {
-    const IPMRect rects[] = {{0, 0, 600, 3}, {3, 1, 255, 2}, {1, 2, 257, 4}, {7, 0, 1, 1}, {0, 4, 513, 1}, {334, 0, 256, 6}};
+    const IPMRect rects[] = {{0, 0, 600, 3}, {3, 1, 255, 2}, {1, 2, 257, 4},
+                             {7, 0, 1, 1},   {0, 4, 513, 1}, {334, 0, 256, 6}};
     for (int32_t bytes : {1, 2}) {
         ImagePtr whole = MakeImage(kIPMImageRGB, bytes, 590, 6);
         FillRandom(whole.get(), 29, bytes == 1 ? 255 : 65535);

@@ -70,7 +70,8 @@ std::string ImageChoice(const ParameterEntry& p, int indent)
         std::string digits = std::to_string(picture);
         if (static_cast<int32_t>(digits.size()) < p.imageDigits)
             digits.insert(0, static_cast<size_t>(p.imageDigits) - digits.size(), '0');
-        std::string item = "<imageitem name=\"" + std::string(p.key) + "\" image=\"" + (groupImages ? groupImages : images) + digits + "\"";
+        std::string item = "<imageitem name=\"" + std::string(p.key) + "\" image=\"" +
+                           (groupImages ? groupImages : images) + digits + "\"";
         if (group)
             item += " groupname=\"@zelQV." + std::string(group) + "\"";
         if (!p.itemText)
@@ -143,14 +144,14 @@ std::string Colour(const ParameterEntry& p)
 std::string Position(const ParameterEntry& p, int indent)
 {
     const std::string caption = "@zelQV." + std::string(p.text);
-    std::string picker = "<eyedropper mode=\"viewCoordinates\"><textitem name=\"" + std::string(p.key) +
-                         "\" text=\"" + caption + "\"";
+    std::string picker =
+        "<eyedropper mode=\"viewCoordinates\"><textitem name=\"" + std::string(p.key) + "\" text=\"" + caption + "\"";
     if (p.tooltip)
         picker += " tooltip=\"@zelQV." + std::string(p.tooltip) + "\"";
     picker += "/></eyedropper>";
     return Pad(indent) + "<row>\n" + Pad(indent + 1) + "<col factor=\"50\"><control><label alignment=\"right\">" +
-           TextItem("Position", p.text) + "</label></control></col>\n" + Pad(indent + 1) + "<col factor=\"50\"><control>" +
-           picker + "</control></col>\n" + Pad(indent) + "</row>\n";
+           TextItem("Position", p.text) + "</label></control></col>\n" + Pad(indent + 1) +
+           "<col factor=\"50\"><control>" + picker + "</control></col>\n" + Pad(indent) + "</row>\n";
 }
 
 // A check box of its own row, its label first.

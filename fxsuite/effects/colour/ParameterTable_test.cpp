@@ -259,9 +259,11 @@ TEST_F(PositionEntryTest, APositionIsDescribedDefaultedAndRead)
 // without stands centred alone.
 TEST(ParameterTableTextChoiceTest, ALabelledChoiceStandsInTwoColumns)
 {
-    static constexpr ParameterEntry kLabelled[] = {
-        {.key = "popup", .text = "Table.Option", .control = Control::kTextChoice, .choices = 2,
-         .choiceLabel = "Table.Size"}};
+    static constexpr ParameterEntry kLabelled[] = {{.key = "popup",
+                                                    .text = "Table.Option",
+                                                    .control = Control::kTextChoice,
+                                                    .choices = 2,
+                                                    .choiceLabel = "Table.Size"}};
     static constexpr ParameterEntry kAlone[] = {
         {.key = "popup", .text = "Table.Option", .control = Control::kTextChoice, .choices = 2}};
     const std::string labelled = DescriptionOf(EffectParameters{"Labelled", kLabelled});
@@ -270,8 +272,9 @@ TEST(ParameterTableTextChoiceTest, ALabelledChoiceStandsInTwoColumns)
                             "text=\"@zelQV.Table.Size\"/></label></control></col>"),
               std::string::npos)
         << labelled;
-    EXPECT_NE(labelled.find("<combobox title=\"Select Value\"><textitem name=\"popup\" text=\"@zelQV.Table.Option1\"/>"),
-              std::string::npos)
+    EXPECT_NE(
+        labelled.find("<combobox title=\"Select Value\"><textitem name=\"popup\" text=\"@zelQV.Table.Option1\"/>"),
+        std::string::npos)
         << labelled;
     const std::string alone = DescriptionOf(EffectParameters{"Alone", kAlone});
     EXPECT_NE(alone.find("alignment=\"center\""), std::string::npos) << alone;

@@ -56,7 +56,7 @@ TEST(FilmGrainSizes, TableAndStrayValues)
         double fine, coarse;
         bool doubled;
     } cases[] = {{0, 180, 0.2, 0.6, false}, {2, 380, 0.65, 1.3, false}, {3, 540, 0.7, 1.5, true},
-                 {4, 640, 0.9, 1.7, true},  {7, 640, 0.9, 1.7, true},    {-1, 640, 0.9, 1.7, false}};
+                 {4, 640, 0.9, 1.7, true},  {7, 640, 0.9, 1.7, true},   {-1, 640, 0.9, 1.7, false}};
     for (const auto& c : cases) {
         const FilmGrain::GrainSize s = FilmGrain::SizeOf(c.size);
         EXPECT_EQ(s.amplitude, c.amplitude) << c.size;
@@ -87,8 +87,8 @@ TEST_F(FilmGrainCopyingTest, WorkedGreyPixels)
     const struct {
         int32_t size, s1, s2, s3;
         uint32_t grey8;
-    } cases[] = {{0, 10, 12, 15, 128}, {0, 10, 12, 15, 50}, {4, 100, 100, 100, 100}, {1, 0, 40, 0, 200},
-                 {3, 50, 50, 50, 0}};
+    } cases[] = {
+        {0, 10, 12, 15, 128}, {0, 10, 12, 15, 50}, {4, 100, 100, 100, 100}, {1, 0, 40, 0, 200}, {3, 50, 50, 50, 0}};
     const NoiseTable& noise = TheEffect().Noise();
     const int32_t n1 = noise[FilmGrain::GrainIndex(noise, 0, 0) + 1];
     for (const auto& c : cases) {

@@ -105,8 +105,7 @@ FilmTypeDesigner::FilmTypeDesigner(IPMHostInterface* host)
 {
 }
 
-FilmTypeDesigner::FilmTypeDesigner(IPMHostInterface* host, const EffectChoices& choices,
-                                   const EffectParameters& table)
+FilmTypeDesigner::FilmTypeDesigner(IPMHostInterface* host, const EffectChoices& choices, const EffectParameters& table)
     : FrameEffect(host, choices, table)
 {
     ResetCurves();

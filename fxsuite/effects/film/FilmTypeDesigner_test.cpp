@@ -582,8 +582,8 @@ TEST_F(FilmTypeTest, GrainlessRenderMatchesThePlainResponse)
                         const uint32_t o = plain[static_cast<size_t>(c)];
                         const uint32_t want = !inside ? 3u : (bytes == 1 ? o >> 3 : o << 5);
                         if (GetSample(dst.get(), x, y, c) != want && ++wrong <= 3)
-                            ADD_FAILURE() << "film " << (&film - films) << ", " << bytes << " byte(s), at " << x
-                                          << "," << y << " plane " << c;
+                            ADD_FAILURE() << "film " << (&film - films) << ", " << bytes << " byte(s), at " << x << ","
+                                          << y << " plane " << c;
                     }
                 }
             EXPECT_EQ(wrong, 0) << "film " << (&film - films) << ", " << bytes << " byte(s)";

@@ -118,8 +118,7 @@ int32_t InfraredFilm::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result =
-            ReadParameters({&method_, &lighten_, &brightness_, &contrast_, &shadows_, &highlights_}))
+    if (const int32_t result = ReadParameters({&method_, &lighten_, &brightness_, &contrast_, &shadows_, &highlights_}))
         return result;
     BuildProtectionCurve(protection_, shadows_, highlights_,
                          InfraredFilmGreyRow(method_) ? kGreyProtection : kColourProtection);
@@ -234,8 +233,8 @@ struct ColourInfraredPixel {
 };
 
 template <class Pixel>
-int32_t RunUnbuffered(int32_t path, const ColourPass& pass, const IPMHostInterface* host,
-                      const ProcessRequest& request, const Pixel& pixel)
+int32_t RunUnbuffered(int32_t path, const ColourPass& pass, const IPMHostInterface* host, const ProcessRequest& request,
+                      const Pixel& pixel)
 {
     return DispatchBufferedKernel<0>(path, pass, host, request, {}, pixel);
 }

@@ -180,14 +180,11 @@ int32_t InfraredThermalCamera::RunPath(int32_t path, ProcessRequest* request)
         cx = TruncateToInt32(point_[0] * request->scale);
         cy = TruncateToInt32(point_[1] * request->scale);
     }
-    const ThermalPixel pixel{cx,
-                             cy,
-                             source.width,
-                             colour_,
-                             smear_,
-                             centreSize_,
-                             type_ == 1,
-                             static_cast<uint32_t>(request->rect.x) + static_cast<uint32_t>(request->rect.y)};
+    const ThermalPixel pixel{
+        cx,           cy,
+        source.width, colour_,
+        smear_,       centreSize_,
+        type_ == 1,   static_cast<uint32_t>(request->rect.x) + static_cast<uint32_t>(request->rect.y)};
     return DispatchBufferedKernel<1>(path, pass, Host().GetHost(), *request, {blurred.Image()}, pixel);
 }
 

@@ -29,10 +29,10 @@ protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
-    int32_t type_ = 0;          // "popup"; any but 1 is the thermal palette
-    int32_t centreSize_ = 15;   // "slider3val", 0..100
-    int32_t smear_ = 40;        // "slider2val", 0..100
-    int32_t colour_ = 50;       // "slider1val", 0..100
+    int32_t type_ = 0;             // "popup"; any but 1 is the thermal palette
+    int32_t centreSize_ = 15;      // "slider3val", 0..100
+    int32_t smear_ = 40;           // "slider2val", 0..100
+    int32_t colour_ = 50;          // "slider1val", 0..100
     int32_t point_[2] = {-1, -1};  // "positionPicker", full-image pixels
     BitmapHandle thumbnails_[kTypeCount] = {};
 };

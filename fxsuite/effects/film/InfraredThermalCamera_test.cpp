@@ -10,9 +10,7 @@ namespace {
 
 class ThermalCameraTest : public ColourEffectTest<InfraredThermalCamera> {
 protected:
-    ThermalCameraTest() : ColourEffectTest("qvr3::InfraredThermalCamera", FilmEffectRegistrations(), Blurs::kCopying)
-    {
-    }
+    ThermalCameraTest() : ColourEffectTest("qvr3::InfraredThermalCamera", FilmEffectRegistrations(), Blurs::kCopying) {}
 
     // A uniform grey row w pixels wide rendered whole.
     ImagePtr GreyRow(int32_t bytes, int32_t w)
@@ -76,8 +74,13 @@ TEST(ThermalCameraDistance, BoundsAndNarrowSources)
     const struct {
         int64_t dx, dy;
         int32_t width, d;
-    } cases[] = {{0, 0, 1001, 100}, {300, 0, 1001, 2550}, {0, 0, 40, 2550}, {0, 0, 1, 2550},
-                 {5, 5, 1, 2550},   {-70000, 70000, 100000, 2550}, {4294967295LL, -4294967295LL, 1001, 2550},
+    } cases[] = {{0, 0, 1001, 100},
+                 {300, 0, 1001, 2550},
+                 {0, 0, 40, 2550},
+                 {0, 0, 1, 2550},
+                 {5, 5, 1, 2550},
+                 {-70000, 70000, 100000, 2550},
+                 {4294967295LL, -4294967295LL, 1001, 2550},
                  {1, 0, 2401, 45}};
     for (const auto& c : cases)
         EXPECT_EQ(InfraredThermalCamera::Distance(c.dx, c.dy, c.width), c.d) << c.dx << "," << c.width;

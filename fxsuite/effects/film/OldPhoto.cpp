@@ -153,9 +153,9 @@ struct KernelConstants {
 KernelConstants KernelConstantsOf(int32_t style)
 {
     if (OldPhotoGreyRow(style))
-        return style >= 1 && style <= 6 ? KernelConstants{kGreyStyles[style - 1].grainBase,
-                                                          kGreyStyles[style - 1].liftCap, 0}
-                                        : KernelConstants{30, 600, 0};
+        return style >= 1 && style <= 6
+                   ? KernelConstants{kGreyStyles[style - 1].grainBase, kGreyStyles[style - 1].liftCap, 0}
+                   : KernelConstants{30, 600, 0};
     if (style >= 8 && style <= 13) {
         const OldPhotoStyle& s = kColourStyles[style - 8];
         return {s.grainBase, s.liftCap, s.colourShare};
@@ -274,12 +274,12 @@ int32_t OldPhoto::RunPath(int32_t path, ProcessRequest* request)
     const uint32_t seed = static_cast<uint32_t>(request->rect.x) + static_cast<uint32_t>(request->rect.y);
     const int32_t* toning[3] = {toning_[0].Table(), toning_[1].Table(), toning_[2].Table()};
     if (grey) {
-        const OldPhotoPixel<true> pixel{protection_.Table(), brightness_.Table(), {toning[0], toning[1], toning[2]},
-                                        k, grain, seed};
+        const OldPhotoPixel<true> pixel{
+            protection_.Table(), brightness_.Table(), {toning[0], toning[1], toning[2]}, k, grain, seed};
         return DispatchBufferedKernel<1>(path, pass, host, *request, buffers, pixel);
     }
-    const OldPhotoPixel<false> pixel{protection_.Table(), brightness_.Table(), {toning[0], toning[1], toning[2]},
-                                     k, grain, seed};
+    const OldPhotoPixel<false> pixel{
+        protection_.Table(), brightness_.Table(), {toning[0], toning[1], toning[2]}, k, grain, seed};
     return DispatchBufferedKernel<1>(path, pass, host, *request, buffers, pixel);
 }
 

@@ -31,7 +31,7 @@ protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
-    int32_t brightnessAmount_ = 40; // "slider1val"
+    int32_t brightnessAmount_ = 40;  // "slider1val"
     int32_t grain_ = 50;             // "slider2val"
     int32_t style_ = 1;              // "popup": the row of the grouped list
     int32_t shadows_ = 20;           // "slider1adv"

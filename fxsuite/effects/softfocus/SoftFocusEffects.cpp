@@ -13,13 +13,8 @@ namespace qvr3 {
 namespace {
 
 const EffectRegistration* const kRegistrations[] = {
-    &kFogRegistration,
-    &kClassicalSoftFocusRegistration,
-    &kGlamourGlowRegistration,
-    &kDetailStylizerRegistration,
-    &kDuplexRegistration,
-    &kDynamicSkinSoftenerRegistration,
-    &kFluxRegistration,
+    &kFogRegistration,    &kClassicalSoftFocusRegistration,  &kGlamourGlowRegistration, &kDetailStylizerRegistration,
+    &kDuplexRegistration, &kDynamicSkinSoftenerRegistration, &kFluxRegistration,
 };
 
 }  // namespace

@@ -12,12 +12,8 @@ namespace qvr3 {
 namespace {
 
 const EffectRegistration* const kRegistrations[] = {
-    &kInkRegistration,
-    &kMidnightRegistration,
-    &kMondayMorningRegistration,
-    &kPastelRegistration,
-    &kPhotoStylizerRegistration,
-    &kSaturationStylizerRegistration,
+    &kInkRegistration,    &kMidnightRegistration,      &kMondayMorningRegistration,
+    &kPastelRegistration, &kPhotoStylizerRegistration, &kSaturationStylizerRegistration,
 };
 
 }  // namespace

@@ -39,8 +39,8 @@ public:
     // side, both clipped to the image.
     HistogramBlur(const IPMImage& source, const IPMRect& rect, double scale, int32_t popup);
 
-    int32_t Block() const { return u_; }      // block edge in request pixels, at least 1
-    int32_t Half() const { return u_ / 2; }   // the centre's offset in a block
+    int32_t Block() const { return u_; }     // block edge in request pixels, at least 1
+    int32_t Half() const { return u_ / 2; }  // the centre's offset in a block
     const IPMRect& Grown() const { return grown_; }
     const IPMRect& Blocks() const { return blocks_; }
     int32_t Across() const { return across_; }

@@ -105,8 +105,7 @@ TEST(HistogramBlurTest, BlockGeometry)
         const IPMRect& g = stage.Grown();
         const IPMRect& r = stage.Blocks();
         EXPECT_EQ((std::array{g.x, g.y, g.w, g.h}), (std::array{c.grown.x, c.grown.y, c.grown.w, c.grown.h})) << at;
-        EXPECT_EQ((std::array{r.x, r.y, r.w, r.h}), (std::array{c.blocks.x, c.blocks.y, c.blocks.w, c.blocks.h}))
-            << at;
+        EXPECT_EQ((std::array{r.x, r.y, r.w, r.h}), (std::array{c.blocks.x, c.blocks.y, c.blocks.w, c.blocks.h})) << at;
         EXPECT_EQ(stage.Across(), c.across) << at;
         EXPECT_EQ(stage.Down(), c.down) << at;
     }

@@ -86,8 +86,8 @@ int32_t TonalContrast::AffectsResult(AffectsResultQuery* query)
 {
     if (!query)
         return 0;
-    const bool unused = query->name && (std::strcmp(query->name, "popup2") == 0 ||
-                                        std::strcmp(query->name, "slider4val") == 0);
+    const bool unused =
+        query->name && (std::strcmp(query->name, "popup2") == 0 || std::strcmp(query->name, "slider4val") == 0);
     query->affects = checkbox1_ != 0 || !unused;
     return 0;
 }
@@ -123,7 +123,8 @@ void BuildZones(ZoneTables& z, int32_t highlights, int32_t midtones, int32_t sha
     const int32_t hi = Strength(highlights), mid = Strength(midtones), sh = Strength(shadows);
     for (int32_t lb = 0; lb <= kWorkingMax; ++lb) {
         // Dark bases move further down, bright ones further up.
-        const int32_t d = lb < 1024 ? (protectDark + 512) * (lb - 1024) / 512 : (protectLight + 256) * (lb - 1024) / 256;
+        const int32_t d =
+            lb < 1024 ? (protectDark + 512) * (lb - 1024) / 512 : (protectLight + 256) * (lb - 1024) / 256;
         const int32_t p = 1024 + d;
         const int32_t wH = std::max(0, 100 - std::abs(1700 - p) / 6);
         const int32_t wS = std::max(0, 100 - std::abs(400 - p) / 6);

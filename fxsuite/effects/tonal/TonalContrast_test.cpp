@@ -139,8 +139,8 @@ TEST_F(TonalContrastTest, MarginHasItsFloor)
     const struct {
         double scale;
         int32_t margin;
-    } cases[] = {{1.0, 514},  {0.5, 514},   {1.0 / 300, 514}, {4.29, 514},
-                 {4.3, 516},  {5.0, 600},   {0.0, 514},       {std::numeric_limits<double>::quiet_NaN(), 514}};
+    } cases[] = {{1.0, 514}, {0.5, 514}, {1.0 / 300, 514}, {4.29, 514},
+                 {4.3, 516}, {5.0, 600}, {0.0, 514},       {std::numeric_limits<double>::quiet_NaN(), 514}};
     for (const auto& c : cases) {
         EXPECT_EQ(TheEffect().GetMargin(c.scale).x, c.margin) << c.scale;
         EXPECT_EQ(TheEffect().GetMargin(c.scale).y, c.margin) << c.scale;
@@ -156,7 +156,7 @@ TEST_F(TonalContrastTest, AffectsResultFollowsTheBaseMode)
         const char* name;
         bool affects;
     } cases[] = {
-        {0, "popup2", false},    {0, "slider4val", false}, {0, "slider1val", true}, {0, "popup", true},
+        {0, "popup2", false},     {0, "slider4val", false}, {0, "slider1val", true}, {0, "popup", true},
         {0, "RedIntegral", true}, {1, "popup2", true},      {1, "slider4val", true}, {2, "slider4val", true},
     };
     for (const auto& c : cases) {
@@ -301,8 +301,8 @@ TEST_F(TonalContrastRealBlurTest, FailuresWriteNothing)
     const struct {
         IPMHostInterface* record;
         int checkbox1;
-    } cases[] = {{&noBuffer.record, 0}, {&noBuffer.record, 1}, {&noBox.record, 1},
-                 {&noGaussian.record, 0}, {&noGrey.record, 0}};
+    } cases[] = {
+        {&noBuffer.record, 0}, {&noBuffer.record, 1}, {&noBox.record, 1}, {&noGaussian.record, 0}, {&noGrey.record, 0}};
     for (const auto& c : cases) {
         IPMEffectInterface* effect = CreateEffect(c.record, "qvr3::TonalContrast");
         ASSERT_NE(effect, nullptr);

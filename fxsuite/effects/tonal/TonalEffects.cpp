@@ -10,11 +10,8 @@ namespace qvr3 {
 namespace {
 
 const EffectRegistration* const kRegistrations[] = {
-    &kHighKeyRegistration,
-    &kLowKeyRegistration,
-    &kProContrastRegistration,
-    &kSunshineRegistration,
-    &kTonalContrastRegistration,
+    &kHighKeyRegistration,  &kLowKeyRegistration,        &kProContrastRegistration,
+    &kSunshineRegistration, &kTonalContrastRegistration,
 };
 
 }  // namespace

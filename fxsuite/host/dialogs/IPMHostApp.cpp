@@ -6,12 +6,14 @@
 namespace fxsuite {
 
 wxIMPLEMENT_DYNAMIC_CLASS(zelApp, wxApp);
-wxBEGIN_EVENT_TABLE(zelApp, wxApp) wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(zelApp, wxApp)
+wxEND_EVENT_TABLE()
 
-    wxIMPLEMENT_DYNAMIC_CLASS(zelAppPreview, zelApp);
-wxBEGIN_EVENT_TABLE(zelAppPreview, zelApp) wxEND_EVENT_TABLE()
+wxIMPLEMENT_DYNAMIC_CLASS(zelAppPreview, zelApp);
+wxBEGIN_EVENT_TABLE(zelAppPreview, zelApp)
+wxEND_EVENT_TABLE()
 
-    bool zelAppPreview::OnInit()
+bool zelAppPreview::OnInit()
 {
     spaceHeld_ = false;
     previewWindow_ = nullptr;

@@ -564,8 +564,7 @@ int32_t IPMFilterObject::RenderTileTo(int32_t scale, const IPMRect& srcRect, int
 
         // A full mask would blend the effect's result back unchanged.
         if (!MaskIsFull(GetControlPointCount(), controlPoints_.data(), baseOpacity_, bytes)) {
-            ImagePtr mask =
-                OwnedImage(width, height, dstTile, kIPMImageSingle, bytes, ownRow, ownPlane, kHeldMask);
+            ImagePtr mask = OwnedImage(width, height, dstTile, kIPMImageSingle, bytes, ownRow, ownPlane, kHeldMask);
             const IPMSize full = MaskImageSize(rect_, s);
             status = RenderControlPointMask(GetControlPointCount(), controlPoints_.data(), baseOpacity_, factor, &full,
                                             &dstTile, in, output, mask.get());

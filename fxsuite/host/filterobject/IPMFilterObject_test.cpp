@@ -479,12 +479,8 @@ TEST_F(FilterObjectTest, LargeTilesReachTheHostAsSmallOnesDo)
         int32_t width;
         int32_t offset;  // bytes from a 16-byte boundary to the host's tile
     } cases[] = {
-        {"16-bit, aligned", 11, 203, 0},
-        {"16-bit, 6 bytes in", 11, 203, 6},
-        {"16-bit, odd start", 11, 203, 1},
-        {"8-bit, aligned", 3, 411, 0},
-        {"8-bit, 5 bytes in", 3, 411, 5},
-        {"16-bit, small", 11, 9, 6},
+        {"16-bit, aligned", 11, 203, 0}, {"16-bit, 6 bytes in", 11, 203, 6}, {"16-bit, odd start", 11, 203, 1},
+        {"8-bit, aligned", 3, 411, 0},   {"8-bit, 5 bytes in", 3, 411, 5},   {"16-bit, small", 11, 9, 6},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -219,8 +219,8 @@ bool RenderOneTile(FilterRecord* record, IPMFilterObject* filter, FilterData* da
     // writes the result through a block it keeps between tiles, so no tile
     // of fresh memory is taken and copied here.
     if (IsRGBMode(mode) && layout == kPlanarLayout)
-        return filter->RenderTile(1, source, in.columnBytes, in.rowBytes, in.planeBytes, in.data, tile,
-                                  out.columnBytes, out.rowBytes, out.planeBytes, out.data, data) == 0;
+        return filter->RenderTile(1, source, in.columnBytes, in.rowBytes, in.planeBytes, in.data, tile, out.columnBytes,
+                                  out.rowBytes, out.planeBytes, out.data, data) == 0;
 
     TileAllocation inAllocation, outAllocation;
     if (!CopyHostTileIn(IPMSize{source.w, source.h}, mode, layout, &in, &inAllocation, converter))

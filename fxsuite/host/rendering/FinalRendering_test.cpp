@@ -431,8 +431,7 @@ TEST_F(PlanarRenderingTest, EffectResultReachesTheHostOnlyWhenTheEffectSucceeds)
                         const uint32_t v = Get(image, p, x, y);
                         // 16-bit: to 0..65535 and back, each rounded to nearest.
                         const uint32_t expected =
-                            bytes == 1 ? 255 - v
-                                       : ((65535 - (v * 65535 + 16384) / 32768) * 32768 + 32767) / 65535;
+                            bytes == 1 ? 255 - v : ((65535 - (v * 65535 + 16384) / 32768) * 32768 + 32767) / 65535;
                         ASSERT_EQ(Get(output, p, x, y), expected) << p << " " << x << " " << y;
                     }
         }

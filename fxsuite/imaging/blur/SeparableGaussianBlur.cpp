@@ -276,7 +276,7 @@ template <class Dst, class V>
         constexpr int kParts = sizeof(V) / sizeof(Dst);
 #if defined(__clang__)
         const Parts d = PickLanes<int(sizeof(float) / sizeof(Dst)), L>(reinterpret_cast<Parts>(q),
-                                                                        std::make_integer_sequence<int, kParts>{});
+                                                                       std::make_integer_sequence<int, kParts>{});
 #else
         typedef std::conditional_t<sizeof(Dst) == 1, int8_t, int16_t> Index;
         typedef Index Picks __attribute__((vector_size(sizeof(V))));
@@ -370,9 +370,8 @@ template <class V, int M, int N, class Dst>
 // For output rows q = 0..outRows-1: a[q * stride + i] = the sample of the
 // sum over j = 0..count-1 of taps[j] * rows[q + j][offset + i], in that order.
 template <class V, int M, int N, class Dst>
-[[gnu::always_inline]] inline void AccumulateRowsBody(Dst* a, int64_t stride, int64_t outRows,
-                                                      const float* const* rows, int64_t offset, const float* taps,
-                                                      int32_t count, int64_t n)
+[[gnu::always_inline]] inline void AccumulateRowsBody(Dst* a, int64_t stride, int64_t outRows, const float* const* rows,
+                                                      int64_t offset, const float* taps, int32_t count, int64_t n)
 {
     int64_t q0 = 0;
     for (; q0 + N <= outRows; q0 += N)
@@ -685,29 +684,29 @@ struct Kernels {
                      int32_t, int64_t);
 };
 
-#define FX_GAUSSIAN_KERNELS(Name, Attributes, V, N, M, R)                                                                \
-    Attributes void Name##FilterRow8(const uint8_t* in, float* floats, float* out, int64_t w, const float* taps,     \
-                                     int32_t count)                                                                  \
-    {                                                                                                                \
-        FilterRowBody<V, N>(in, floats, out, w, taps, count);                                                        \
-    }                                                                                                                \
-    Attributes void Name##FilterRow16(const uint16_t* in, float* floats, float* out, int64_t w, const float* taps,   \
-                                      int32_t count)                                                                 \
-    {                                                                                                                \
-        FilterRowBody<V, N>(in, floats, out, w, taps, count);                                                        \
-    }                                                                                                                \
-    Attributes void Name##Samples8(uint8_t* a, int64_t stride, int64_t outRows, const float* const* rows,            \
-                                   int64_t offset, const float* taps, int32_t count, int64_t n)                      \
-    {                                                                                                                \
-        AccumulateRowsBody<V, M, R>(a, stride, outRows, rows, offset, taps, count, n);                               \
-    }                                                                                                                \
-    Attributes void Name##Samples16(uint16_t* a, int64_t stride, int64_t outRows, const float* const* rows,          \
-                                    int64_t offset, const float* taps, int32_t count, int64_t n)                     \
-    {                                                                                                                \
-        AccumulateRowsBody<V, M, R>(a, stride, outRows, rows, offset, taps, count, n);                               \
-    }                                                                                                                \
-    constexpr Kernels k##Name{Name##FilterRow8, Name##FilterRow16, Name##Samples8, Name##Samples16, nullptr, nullptr, \
-                              nullptr};
+#define FX_GAUSSIAN_KERNELS(Name, Attributes, V, N, M, R)                                                          \
+    Attributes void Name##FilterRow8(const uint8_t* in, float* floats, float* out, int64_t w, const float* taps,   \
+                                     int32_t count)                                                                \
+    {                                                                                                              \
+        FilterRowBody<V, N>(in, floats, out, w, taps, count);                                                      \
+    }                                                                                                              \
+    Attributes void Name##FilterRow16(const uint16_t* in, float* floats, float* out, int64_t w, const float* taps, \
+                                      int32_t count)                                                               \
+    {                                                                                                              \
+        FilterRowBody<V, N>(in, floats, out, w, taps, count);                                                      \
+    }                                                                                                              \
+    Attributes void Name##Samples8(uint8_t* a, int64_t stride, int64_t outRows, const float* const* rows,          \
+                                   int64_t offset, const float* taps, int32_t count, int64_t n)                    \
+    {                                                                                                              \
+        AccumulateRowsBody<V, M, R>(a, stride, outRows, rows, offset, taps, count, n);                             \
+    }                                                                                                              \
+    Attributes void Name##Samples16(uint16_t* a, int64_t stride, int64_t outRows, const float* const* rows,        \
+                                    int64_t offset, const float* taps, int32_t count, int64_t n)                   \
+    {                                                                                                              \
+        AccumulateRowsBody<V, M, R>(a, stride, outRows, rows, offset, taps, count, n);                             \
+    }                                                                                                              \
+    constexpr Kernels k##Name{Name##FilterRow8, Name##FilterRow16, Name##Samples8, Name##Samples16,                \
+                              nullptr,          nullptr,           nullptr};
 
 // Per width: N accumulators along rows; M vectors by R rows down columns.
 // Enough of them that the adds' latency stays hidden, few enough that they
@@ -973,8 +972,7 @@ int32_t Run(const BlurRequest& q, const float* tap, int32_t c)
                             S->data[0] && S->rects[0].x == 0 && S->rects[0].y == 0 && S->rects[0].w == S->width &&
                             S->rects[0].h == S->height;
     const int64_t x0 = std::clamp<int64_t>(region.x, 0, S->width - 1);
-    const int64_t runs =
-        ((std::min<int64_t>(S->width, region.x + rowLength) - x0) * int64_t{sizeof(Src)} + 63) / 64;
+    const int64_t runs = ((std::min<int64_t>(S->width, region.x + rowLength) - x0) * int64_t{sizeof(Src)} + 63) / 64;
     const int64_t strips = (lanes + kStrip - 1) / kStrip;
     const bool fetchRing = ringRows * lanes * int64_t{sizeof(float)} > kRingBytes;
 
@@ -1107,8 +1105,8 @@ int32_t RunInBands(const BlurRequest& q, const float* tap, int32_t c)
     const int64_t ringRows = RingRows(q.source, R, c);
     const int64_t band = kRingBytes / (std::max<int64_t>(ringRows, 1) * Planes * int64_t{sizeof(float)}) / 16 * 16;
     const uint8_t *sLo, *sHi, *dLo, *dHi;
-    if (R.w <= band || band < 16 * int64_t{c} || !SpanOf(q.source, sLo, sHi) ||
-        !SpanOf(q.destination, dLo, dHi) || (sLo < dHi && dLo < sHi))
+    if (R.w <= band || band < 16 * int64_t{c} || !SpanOf(q.source, sLo, sHi) || !SpanOf(q.destination, dLo, dHi) ||
+        (sLo < dHi && dLo < sHi))
         return Run<Path, Planes, Src, Dst>(q, tap, c);
     // Bands of even width, each a whole number of sixteens where it can be.
     const int64_t bands = (R.w + band - 1) / band;

@@ -224,15 +224,20 @@ TEST(SeparableGaussianBlurTest, EveryVectorFormGivesThePlainBytes)
         IPMRect rect;
     };
     const Case cases[] = {
-        {kIPMImageRGB, 1, 1, 0.8, {0, 0, 141, 19}},     {kIPMImageRGB, 1, 1, 2.0, {3, 1, 137, 19}},
-        {kIPMImageRGB, 1, 1, 10.0, {0, 2, 141, 27}},    {kIPMImageRGB, 2, 2, 2.0, {0, 0, 141, 19}},
-        {kIPMImageRGB, 2, 2, 10.0, {1, 0, 139, 30}},    {kIPMImageRGB, 1, 2, 3.0, {0, 5, 141, 21}},
-        {kIPMImageSingle, 1, 1, 30.0, {0, 0, 150, 30}}, {kIPMImageSingle, 2, 2, 1.2, {4, 3, 143, 17}},
+        {kIPMImageRGB, 1, 1, 0.8, {0, 0, 141, 19}},
+        {kIPMImageRGB, 1, 1, 2.0, {3, 1, 137, 19}},
+        {kIPMImageRGB, 1, 1, 10.0, {0, 2, 141, 27}},
+        {kIPMImageRGB, 2, 2, 2.0, {0, 0, 141, 19}},
+        {kIPMImageRGB, 2, 2, 10.0, {1, 0, 139, 30}},
+        {kIPMImageRGB, 1, 2, 3.0, {0, 5, 141, 21}},
+        {kIPMImageSingle, 1, 1, 30.0, {0, 0, 150, 30}},
+        {kIPMImageSingle, 2, 2, 1.2, {4, 3, 143, 17}},
         // Rows long enough that 8-bit rows go in and out of segments 64
         // positions at a time, and end in shorter blocks.
         {kIPMImageRGB, 1, 1, 2.0, {5, 2, 1130, 19}},
         // Down to the last row, and fewer rows than a group.
-        {kIPMImageRGB, 1, 1, 2.0, {0, 20, 141, 14}},    {kIPMImageRGB, 1, 1, 2.7, {2, 27, 139, 7}},
+        {kIPMImageRGB, 1, 1, 2.0, {0, 20, 141, 14}},
+        {kIPMImageRGB, 1, 1, 2.7, {2, 27, 139, 7}},
     };
     const GaussianVectorForm forms[] = {GaussianVectorForm::kPlain, GaussianVectorForm::kAvx2,
                                         GaussianVectorForm::kAvx512, GaussianVectorForm::kAvx512Vbmi};

@@ -350,8 +350,7 @@ public:
             for (int level = 0; level < levels; ++level) {
                 Level& L = levels_[level];
                 int32_t* sum = L.sum;
-                SlideSums(sum, Slot(L, L.count), L.count >= window_ ? Slot(L, L.count - window_) : nullptr, from,
-                          to);
+                SlideSums(sum, Slot(L, L.count), L.count >= window_ ? Slot(L, L.count - window_) : nullptr, from, to);
                 if (level < levels - 1) {
                     ShiftInto(Slot(levels_[level + 1], levels_[level + 1].count), sum, L.shift, from, to);
                 } else if (out) {
@@ -438,8 +437,8 @@ int32_t Run(const BlurRequest& q)
 
     // Each source row is read before any output row at or below it is
     // written, and never again, so in place equals out of place.
-    const IPMRect region{static_cast<int32_t>(R.x - reach), static_cast<int32_t>(top),
-                         static_cast<int32_t>(rowLength), static_cast<int32_t>(blockRows)};
+    const IPMRect region{static_cast<int32_t>(R.x - reach), static_cast<int32_t>(top), static_cast<int32_t>(rowLength),
+                         static_cast<int32_t>(blockRows)};
     RegionReader<Path, 3> reader(S, &region);
     int32_t* const a = band;
     for (int64_t t0 = first; t0 < end; t0 += kBand) {

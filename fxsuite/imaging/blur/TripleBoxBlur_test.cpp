@@ -129,9 +129,9 @@ std::vector<uint32_t> ShiftedReference(const IPMImage* src, const IPMRect& rect,
         for (int32_t y = rect.y - reach; y < rect.y + rect.h + reach; ++y) {
             std::vector<int64_t> line;
             for (int32_t x = rect.x - reach; x < rect.x + rect.w + reach; ++x)
-                line.push_back(int64_t{GetSample(src, std::clamp(x, 0, src->width - 1),
-                                                 std::clamp(y, 0, src->height - 1), p)} *
-                               scale);
+                line.push_back(
+                    int64_t{GetSample(src, std::clamp(x, 0, src->width - 1), std::clamp(y, 0, src->height - 1), p)} *
+                    scale);
             rows.push_back(passes(line, s.shift));
         }
         std::vector<std::vector<int64_t>> columns(rect.w);

@@ -288,8 +288,8 @@ FX_MASK_WIDE_TARGET void AddPointsWide(const WideRow& row, size_t paddedWidth, c
                                       sum);
                 sum = _mm512_fmadd_pd(rgFactor, _mm512_abs_pd(_mm512_sub_pd(_mm512_loadu_pd(row.redGreen + at), prg)),
                                       sum);
-                sum = _mm512_fmadd_pd(
-                    brFactor, _mm512_abs_pd(_mm512_sub_pd(_mm512_loadu_pd(row.brightness + at), pbr)), sum);
+                sum = _mm512_fmadd_pd(brFactor, _mm512_abs_pd(_mm512_sub_pd(_mm512_loadu_pd(row.brightness + at), pbr)),
+                                      sum);
                 const __m256i lowBits = _mm512_cvttpd_epi32(sum);
                 const __m256i index = _mm256_cmpeq_epi32_mask(lowBits, outOfRange)
                                           ? WideIndexAnyRange(sum)
@@ -348,14 +348,14 @@ void ComputeMaskFromPoints(int32_t count, const ControlPointRecord* points, floa
 #endif
     std::vector<int32_t> brightness(wide ? 0 : w), redGreen(wide ? 0 : w), greenBlue(wide ? 0 : w);
     std::vector<double> numerator(wide ? 0 : w), denominator(wide ? 0 : w), sums(wide ? 0 : w);
-    const PointRow row{columnOffset.data(), brightness.data(), redGreen.data(), greenBlue.data(),
+    const PointRow row{columnOffset.data(), brightness.data(),  redGreen.data(), greenBlue.data(),
                        numerator.data(),    denominator.data(), sums.data()};
 #if FX_MASK_WIDE
     std::vector<WidePoint> widePoints;
     if (wide)
         for (const ControlPointWeights& p : weights)
-            widePoints.push_back(WidePoint{p.px, p.py, 0, p.reach, p.opacity, double(p.greenBlue),
-                                           double(p.redGreen), double(p.brightness)});
+            widePoints.push_back(WidePoint{p.px, p.py, 0, p.reach, p.opacity, double(p.greenBlue), double(p.redGreen),
+                                           double(p.brightness)});
     std::vector<double> wideColours[3] = {std::vector<double>(wide ? padded : 0),
                                           std::vector<double>(wide ? padded : 0),
                                           std::vector<double>(wide ? padded : 0)};

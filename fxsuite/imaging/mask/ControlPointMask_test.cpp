@@ -197,9 +197,9 @@ TEST(ControlPointMaskRender, MaskIsFullAgreesWithTheRenderedMask)
         int32_t count;
         bool withPoints;
         float base;
-    } cases[] = {{1, 0, false, 1.0f},        {2, 0, false, 1.0f},   {1, 0, false, 0.999f}, {2, 0, false, 0.99999f},
-                 {1, 0, false, 1.0039f},     {1, 0, false, 2.0f},   {2, 0, false, 2.0f},   {1, 1, true, 1.0f},
-                 {2, 1, true, 1.0f},         {1, 2, false, 1.0f},   {1, 0, true, 1.0f},    {2, 0, false, NAN},
+    } cases[] = {{1, 0, false, 1.0f},        {2, 0, false, 1.0f}, {1, 0, false, 0.999f}, {2, 0, false, 0.99999f},
+                 {1, 0, false, 1.0039f},     {1, 0, false, 2.0f}, {2, 0, false, 2.0f},   {1, 1, true, 1.0f},
+                 {2, 1, true, 1.0f},         {1, 2, false, 1.0f}, {1, 0, true, 1.0f},    {2, 0, false, NAN},
                  {1, 0, false, 257.0f / 255}};
     for (const Case& c : cases) {
         ImagePtr source = Rgb(c.bytes, 12, 12, c.bytes == 1 ? 40 : 40 * 257);
@@ -674,8 +674,8 @@ TEST(ControlPointMaskPaths, WideArithmeticGivesTheSameRawValues)
     // 90 |r + g + b| / 2 over a black pixel, less up to 36 million for others.
     const double wrapGreen = 7771294.0 / 65536;
     std::vector<ControlPointRecord> points = {
-        MaskPoint(200, 300, 0.1f, 1.0f, 0.8, 0.2, 0.1),     MaskPoint(1400, 100, 0.5f, 0.0f, 0.1, 0.5, 0.9),
-        MaskPoint(800, 500, 0.95f, 3.0f, 0.5, 0.5, 0.5),    MaskPoint(-400, 200, 0.0f, 1.0f, 0.3, 0.3, 0.1),
+        MaskPoint(200, 300, 0.1f, 1.0f, 0.8, 0.2, 0.1),      MaskPoint(1400, 100, 0.5f, 0.0f, 0.1, 0.5, 0.9),
+        MaskPoint(800, 500, 0.95f, 3.0f, 0.5, 0.5, 0.5),     MaskPoint(-400, 200, 0.0f, 1.0f, 0.3, 0.3, 0.1),
         MaskPoint(600, 20, 1.0f, 0.6f, 0.0, wrapGreen, 0.0), MaskPoint(1000, 400, 0.3f, -2.0f, 0.9, 0.1, 0.6)};
     for (int32_t bytes : {1, 2}) {
         ImagePtr source = MakeImage(kIPMImageRGB, bytes, 83, 29);

@@ -96,7 +96,8 @@ void CheckRegion(IPMImage* image, const IPMRect& r)
                     uint16_t v = *p;
                     if (bps == 2)
                         std::memcpy(&v, p, 2);
-                    ASSERT_EQ(v, ClampedSample(image, x + i, y, k)) << "in place at " << x + i << "," << y << " plane " << k;
+                    ASSERT_EQ(v, ClampedSample(image, x + i, y, k))
+                        << "in place at " << x + i << "," << y << " plane " << k;
                 }
             direct.Skip(run);
             x += run;

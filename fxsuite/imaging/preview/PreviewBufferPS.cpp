@@ -277,10 +277,10 @@ bool PreviewBufferPS::ReadAveraged(bool selection)
                         const uint64_t sum = sums[static_cast<size_t>(i) * channels + c];
                         // A shift for a count that is a power of two, the narrow division
                         // where both fit: the same quotient, far fewer cycles.
-                        const uint64_t mean = n == 0                 ? 0
-                                              : (n & (n - 1)) == 0   ? sum >> std::countr_zero(n)
-                                              : sum <= UINT32_MAX    ? uint32_t(sum) / uint32_t(n)
-                                                                     : sum / n;
+                        const uint64_t mean = n == 0               ? 0
+                                              : (n & (n - 1)) == 0 ? sum >> std::countr_zero(n)
+                                              : sum <= UINT32_MAX  ? uint32_t(sum) / uint32_t(n)
+                                                                   : sum / n;
                         StoreSample(out + int64_t{i} * pixelStride_ + int64_t{c} * channelStride_, bytes,
                                     static_cast<uint32_t>(mean));
                     }

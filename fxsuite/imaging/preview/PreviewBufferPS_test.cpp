@@ -223,43 +223,44 @@ TEST(PreviewBufferPS, AveragedReadsMeanOfEachBlockInTiles)
     // The second block of columns is 34 and 27 wide: at a scale of 8, an
     // even and an odd count of whole blocks of eight, then a short one.
     for (const IPMRect& rect : {IPMRect{5, 3, 290, 262}, IPMRect{2, 1, 283, 259}})
-    for (const ModeLayout& c : cases) {
-        int32_t channels;
-        PreviewBuffer::ModeInfo(c.mode, nullptr, &channels, nullptr);
-        FakeReadHost host(300, 270, channels, ModeBytes(c.mode));
-        for (int32_t s = 1; s <= 8; ++s) {
-            SCOPED_TRACE(testing::Message() << "width " << rect.w << " mode " << c.mode << " scale " << s);
-            host.requests.clear();
-            PreviewBufferPS b(rect, s, c.layout, c.mode, &host.record, true);
-            ASSERT_TRUE(b.ProcessBuffer());
-            if (s == 1) {
-                // Scale 1 goes through the host's own path.
-                ASSERT_EQ(host.requests.size(), 1u);
-                EXPECT_EQ(host.requests[0].in.w, rect.w);
-            } else {
-                // Blocks of whole buffer pixels, at least 256 image pixels wide.
-                const int32_t blockW = s * ((256 + s - 1) / s), blockH = blockW;
-                const size_t blocks =
-                    static_cast<size_t>((rect.w + blockW - 1) / blockW) * ((rect.h + blockH - 1) / blockH);
-                ASSERT_EQ(host.requests.size(), blocks);
-                for (const auto& q : host.requests) {
-                    EXPECT_EQ(q.inRate, 0x10000);
-                    EXPECT_LE(q.in.w, blockW);
-                    EXPECT_EQ(q.mask.w, 0);
-                }
-                EXPECT_EQ(host.requests[1].in.x, rect.x + blockW);
-            }
-            const IPMRect br = b.GetBufferRect();
-            for (int32_t j = 0; j < br.h; ++j)
-                for (int32_t i = 0; i < br.w; ++i)
-                    for (int32_t ch = 0; ch < channels; ++ch) {
-                        const uint32_t want =
-                            s == 1 ? host.At(ch, rect.x + i, rect.y + j)
-                                   : BlockMean(rect, s, i, j, [&](int32_t x, int32_t y) { return host.At(ch, x, y); });
-                        ASSERT_EQ(BufferSample(b, i, j, ch), want) << i << "," << j << " channel " << ch;
+        for (const ModeLayout& c : cases) {
+            int32_t channels;
+            PreviewBuffer::ModeInfo(c.mode, nullptr, &channels, nullptr);
+            FakeReadHost host(300, 270, channels, ModeBytes(c.mode));
+            for (int32_t s = 1; s <= 8; ++s) {
+                SCOPED_TRACE(testing::Message() << "width " << rect.w << " mode " << c.mode << " scale " << s);
+                host.requests.clear();
+                PreviewBufferPS b(rect, s, c.layout, c.mode, &host.record, true);
+                ASSERT_TRUE(b.ProcessBuffer());
+                if (s == 1) {
+                    // Scale 1 goes through the host's own path.
+                    ASSERT_EQ(host.requests.size(), 1u);
+                    EXPECT_EQ(host.requests[0].in.w, rect.w);
+                } else {
+                    // Blocks of whole buffer pixels, at least 256 image pixels wide.
+                    const int32_t blockW = s * ((256 + s - 1) / s), blockH = blockW;
+                    const size_t blocks =
+                        static_cast<size_t>((rect.w + blockW - 1) / blockW) * ((rect.h + blockH - 1) / blockH);
+                    ASSERT_EQ(host.requests.size(), blocks);
+                    for (const auto& q : host.requests) {
+                        EXPECT_EQ(q.inRate, 0x10000);
+                        EXPECT_LE(q.in.w, blockW);
+                        EXPECT_EQ(q.mask.w, 0);
                     }
+                    EXPECT_EQ(host.requests[1].in.x, rect.x + blockW);
+                }
+                const IPMRect br = b.GetBufferRect();
+                for (int32_t j = 0; j < br.h; ++j)
+                    for (int32_t i = 0; i < br.w; ++i)
+                        for (int32_t ch = 0; ch < channels; ++ch) {
+                            const uint32_t want =
+                                s == 1
+                                    ? host.At(ch, rect.x + i, rect.y + j)
+                                    : BlockMean(rect, s, i, j, [&](int32_t x, int32_t y) { return host.At(ch, x, y); });
+                            ASSERT_EQ(BufferSample(b, i, j, ch), want) << i << "," << j << " channel " << ch;
+                        }
+            }
         }
-    }
 }
 
 // Sums of full 16-bit samples over scales around the largest whose block

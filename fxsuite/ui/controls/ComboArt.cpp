@@ -5,10 +5,7 @@ namespace fxsuite {
 namespace {
 
 ArtColour Grey(uint8_t v) { return ArtColour{v, v, v}; }
-ArtColour Hex(uint32_t rgb)
-{
-    return ArtColour{uint8_t(rgb >> 16), uint8_t((rgb >> 8) & 0xff), uint8_t(rgb & 0xff)};
-}
+ArtColour Hex(uint32_t rgb) { return ArtColour{uint8_t(rgb >> 16), uint8_t((rgb >> 8) & 0xff), uint8_t(rgb & 0xff)}; }
 
 const ArtColour kComboOutline = Hex(0x161616);
 
@@ -28,12 +25,9 @@ ComboFaceState OwnState(int skin, ComboFaceState state)
 int SkinHeight(int skin)
 {
     switch (skin) {
-    case 1:
-        return 19;
-    case 3:
-        return 22;
-    default:
-        return 18;
+    case 1: return 19;
+    case 3: return 22;
+    default: return 18;
     }
 }
 
@@ -96,12 +90,9 @@ wxSize ComboPieceSize(int skin, ComboFaceState state, ComboFacePiece piece)
     const int h = SkinHeight(skin);
     const bool pressed = state == ComboFaceState::kPressed || state == ComboFaceState::kPressedHover;
     switch (piece) {
-    case ComboFacePiece::kMiddle:
-        return {1, h};
-    case ComboFacePiece::kLeft:
-        return {skin == 3 ? 3 : (skin == 2 && pressed ? 5 : 4), h};
-    case ComboFacePiece::kRight:
-        break;
+    case ComboFacePiece::kMiddle: return {1, h};
+    case ComboFacePiece::kLeft: return {skin == 3 ? 3 : (skin == 2 && pressed ? 5 : 4), h};
+    case ComboFacePiece::kRight: break;
     }
     static const int kRightWidths[kComboSkinCount] = {14, 13, 16, 15};
     return {kRightWidths[skin], h};
@@ -139,12 +130,9 @@ XpmText ComboPieceArt(int skin, ComboFaceState state, ComboFacePiece piece)
 wxSize IconicListPieceSize(IconicListPiece piece)
 {
     switch (piece) {
-    case IconicListPiece::kLightDot:
-        return {5, 5};
-    case IconicListPiece::kDarkDot:
-        return {5, 6};
-    default:
-        return {1, 18};
+    case IconicListPiece::kLightDot: return {5, 5};
+    case IconicListPiece::kDarkDot: return {5, 6};
+    default: return {1, 18};
     }
 }
 
@@ -153,9 +141,7 @@ XpmText IconicListArt(IconicListPiece piece)
     const wxSize size = IconicListPieceSize(piece);
     XpmArt art(size.x, size.y);
     switch (piece) {
-    case IconicListPiece::kHotBarMiddle:
-        art.VerticalGradient(0, 0, 1, 18, Hex(0xa6a6a6), Hex(0x8b8b8b));
-        break;
+    case IconicListPiece::kHotBarMiddle: art.VerticalGradient(0, 0, 1, 18, Hex(0xa6a6a6), Hex(0x8b8b8b)); break;
     case IconicListPiece::kHotBarLeft:
     case IconicListPiece::kHotBarRight:
         // The bar's rounded ends: the ends of the rows fade out.

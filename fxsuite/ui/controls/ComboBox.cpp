@@ -24,23 +24,27 @@ ComboBox::Colours SkinColourSet(int skin)
     // Colours a skin leaves unset stay invalid, and their drawing step is skipped.
     switch (skin) {
     case 1:
-        c = {GreyColour(233), GreyColour(92), GreyColour(124), GreyColour(214), GreyColour(169), GreyColour(67),
-             GreyColour(0), GreyColour(169), GreyColour(204), GreyColour(255), GreyColour(255), wxColour(), wxColour(), wxColour()};
+        c = {GreyColour(233), GreyColour(92), GreyColour(124), GreyColour(214), GreyColour(169),
+             GreyColour(67),  GreyColour(0),  GreyColour(169), GreyColour(204), GreyColour(255),
+             GreyColour(255), wxColour(),     wxColour(),      wxColour()};
         break;
     case 2:
-        c = {GreyColour(206), GreyColour(112), GreyColour(69), GreyColour(226), GreyColour(169), GreyColour(152),
-             GreyColour(223), GreyColour(169), GreyColour(137), GreyColour(233), GreyColour(255), wxColour(), wxColour(), wxColour()};
+        c = {GreyColour(206), GreyColour(112), GreyColour(69),  GreyColour(226), GreyColour(169),
+             GreyColour(152), GreyColour(223), GreyColour(169), GreyColour(137), GreyColour(233),
+             GreyColour(255), wxColour(),      wxColour(),      wxColour()};
         break;
     case 3:
-        c = {GreyColour(47), GreyColour(112), GreyColour(154), GreyColour(30), GreyColour(169), GreyColour(154),
-             GreyColour(223), GreyColour(169), GreyColour(137), GreyColour(233), GreyColour(47), wxColour(), wxColour(), wxColour()};
+        c = {GreyColour(47),  GreyColour(112), GreyColour(154), GreyColour(30),  GreyColour(169),
+             GreyColour(154), GreyColour(223), GreyColour(169), GreyColour(137), GreyColour(233),
+             GreyColour(47),  wxColour(),      wxColour(),      wxColour()};
         c.faceShadow = GreyColour(23);
         c.entryShadow = GreyColour(187);
         c.faceHotShadow = GreyColour(23);
         break;
     default:
-        c = {GreyColour(206), GreyColour(112), GreyColour(69), GreyColour(226), GreyColour(169), GreyColour(152),
-             GreyColour(223), GreyColour(125), GreyColour(137), GreyColour(233), GreyColour(255), wxColour(), wxColour(), wxColour()};
+        c = {GreyColour(206), GreyColour(112), GreyColour(69),  GreyColour(226), GreyColour(169),
+             GreyColour(152), GreyColour(223), GreyColour(125), GreyColour(137), GreyColour(233),
+             GreyColour(255), wxColour(),      wxColour(),      wxColour()};
         break;
     }
     return c;
@@ -449,10 +453,7 @@ void ComboBox::SetNotebook(NotebookInterface* notebook)
     notebook_ = notebook;
 }
 
-bool ComboBox::FaceHot() const
-{
-    return (m_btnState & (wxCONTROL_PRESSED | wxCONTROL_CURRENT)) != 0 || IsPopupShown();
-}
+bool ComboBox::FaceHot() const { return (m_btnState & (wxCONTROL_PRESSED | wxCONTROL_CURRENT)) != 0 || IsPopupShown(); }
 
 ComboFaceState ComboBox::FaceState() const
 {
@@ -593,8 +594,7 @@ void ComboBox::OnDrawItem(wxDC& dc, const wxRect& rect, int item, int flags) con
         dc.SetPen(wxPen(colours_.separatorDark));
         dc.DrawLine(rect.x + 15, rect.y + rect.height / 2, rect.x + rect.width - 11, rect.y + rect.height / 2);
         dc.SetPen(wxPen(colours_.separatorLight));
-        dc.DrawLine(rect.x + 15, rect.y + rect.height / 2 + 1, rect.x + rect.width - 11,
-                    rect.y + rect.height / 2 + 1);
+        dc.DrawLine(rect.x + 15, rect.y + rect.height / 2 + 1, rect.x + rect.width - 11, rect.y + rect.height / 2 + 1);
         return;
     }
     const auto* popup = static_cast<const ComboBoxPopup*>(m_popupInterface);

@@ -112,8 +112,7 @@ public:
     // Colours of the skin.
     struct Colours {
         wxColour listBackground, listHot, entryText, entryHotText, entryDisabledText, faceText, faceHotText,
-            faceDisabledText, separatorDark, separatorLight, listInnerFrame, faceShadow, entryShadow,
-            faceHotShadow;
+            faceDisabledText, separatorDark, separatorLight, listInnerFrame, faceShadow, entryShadow, faceHotShadow;
     };
     const Colours& SkinColours() const { return colours_; }
 

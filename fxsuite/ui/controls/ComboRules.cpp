@@ -11,8 +11,8 @@ bool IsSeparator(const std::vector<ComboEntryState>& entries, int i) { return en
 
 }  // namespace
 
-ComboKeyResult ComboHandleKey(const std::vector<ComboEntryState>& entries, int highlighted, int committed,
-                              int keyCode, bool saturate)
+ComboKeyResult ComboHandleKey(const std::vector<ComboEntryState>& entries, int highlighted, int committed, int keyCode,
+                              bool saturate)
 {
     ComboKeyResult result;
     const int count = static_cast<int>(entries.size());
@@ -71,8 +71,7 @@ ComboKeyResult ComboHandleKey(const std::vector<ComboEntryState>& entries, int h
             while (value < last && IsSeparator(entries, value))
                 ++value;
         break;
-    default:
-        return result;
+    default: return result;
     }
     result.handled = true;
     if (saturate)

@@ -12,14 +12,14 @@ namespace fxsuite {
 struct ComboEntryState {
     bool separator = false;  // empty text
     bool enabled = true;
-    bool header = false;     // a group heading of the iconic list
+    bool header = false;  // a group heading of the iconic list
 };
 
 struct ComboKeyResult {
     bool handled = false;
-    int index = -1;         // the entry reached, in range
-    bool highlight = false; // the list highlights it (not a separator)
-    bool report = false;    // and reports it (also enabled, not a heading)
+    int index = -1;          // the entry reached, in range
+    bool highlight = false;  // the list highlights it (not a separator)
+    bool report = false;     // and reports it (also enabled, not a heading)
 };
 
 // Key codes as the toolkit numbers them.
@@ -34,8 +34,8 @@ enum ComboKeyCode {
 
 // Moves from the highlighted entry; a cycling search stops at the committed
 // entry. Saturate stops at the ends instead of wrapping.
-ComboKeyResult ComboHandleKey(const std::vector<ComboEntryState>& entries, int highlighted, int committed,
-                              int keyCode, bool saturate);
+ComboKeyResult ComboHandleKey(const std::vector<ComboEntryState>& entries, int highlighted, int committed, int keyCode,
+                              bool saturate);
 
 // Entry heights and widths of the plain list, and its control's best width.
 int ComboItemHeight(int entry, int count, int charHeight);
@@ -63,7 +63,7 @@ struct IconicMeasureInput {
     bool hasPictures = false;
     int pictureWidth = 0;
     int pictureHeight = 0;
-    int widestPlainText = 0;   // widest text of an entry that is no heading
+    int widestPlainText = 0;  // widest text of an entry that is no heading
     int widestHeaderText = 0;
     int lightDotWidth = 5;
 };

@@ -43,8 +43,7 @@ TEST(ComboHandleKeyTest, ArrowKeysSkipSeparatorsAndSaturateOrWrap)
         {3, -1, kComboKeyDown, true, 3},   // stays at the last
         {3, -1, kComboKeyDown, false, 0},  // wraps to the first
         {1, -1, kComboKeyDown, true, 3},   // over the separator
-        {3, -1, kComboKeyLeft, true, 1},
-        {1, 0, kComboKeyRight, false, 3},
+        {3, -1, kComboKeyLeft, true, 1},  {1, 0, kComboKeyRight, false, 3},
         {-1, -1, kComboKeyDown, true, 0},  // nothing highlighted yet
     };
     for (const Case& c : cases) {
@@ -137,12 +136,9 @@ TEST(ComboRefillTest, TextsCutAtSemicolons)
         std::string text;
         V pieces;
     } cases[] = {
-        {"a;b;c", V{"a", "b", "c"}},
-        {";a;b", V{";a;b"}},
-        {"a;;b", V{"a", ";b"}},
-        {"", V{}},
-        {"single", V{"single"}},
-        {"caf\xc3\xa9;b", V{"caf\xc3\xa9", "b"}},
+        {"a;b;c", V{"a", "b", "c"}}, {";a;b", V{";a;b"}},
+        {"a;;b", V{"a", ";b"}},      {"", V{}},
+        {"single", V{"single"}},     {"caf\xc3\xa9;b", V{"caf\xc3\xa9", "b"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SplitComboValues(c.text), c.pieces) << c.text;

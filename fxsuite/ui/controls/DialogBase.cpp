@@ -77,8 +77,8 @@ bool DialogBase::Create(wxWindow* parent, wxWindowID id, const wxBitmap& titleIc
 
     if (kind_ == 1) {
         if (!title.empty()) {
-            titleText_ = std::make_unique<TextBitmap>(title, wxColour(53, 53, 53), GetFont(), false, 10.5, 4, 5, 6,
-                                                      false);
+            titleText_ =
+                std::make_unique<TextBitmap>(title, wxColour(53, 53, 53), GetFont(), false, 10.5, 4, 5, 6, false);
             titleTextBitmap_ = titleText_->GetBitmap();
         }
     } else {

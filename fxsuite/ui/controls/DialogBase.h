@@ -41,8 +41,8 @@ public:
     void SaveGeometry(wxConfigBase& store, const wxString& prefix) const;
     // Computes the place and size for this opening from the stored keys and
     // the displays attached now; moves nothing. Outputs may be null.
-    void RestoreGeometry(const wxConfigBase& store, const wxString& prefix, const wxSize& minimum,
-                         double defaultWidth, double defaultHeight, int* x, int* y, int* width, int* height) const;
+    void RestoreGeometry(const wxConfigBase& store, const wxString& prefix, const wxSize& minimum, double defaultWidth,
+                         double defaultHeight, int* x, int* y, int* width, int* height) const;
 
     // Paints the area inside the frame; nothing by default.
     virtual void PaintClientArea(wxDC& dc, const wxRect& area);

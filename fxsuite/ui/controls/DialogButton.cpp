@@ -57,8 +57,8 @@ DialogButton::DialogButton(wxWindow* parent, wxWindowID id, const wxString& labe
     labelColour_ = colours.normal;
     if (id == kDialogOkId)
         SetActive(true);
-    text_ = std::make_unique<TextBitmap>(label, colours.normal, GetFont(), IsActive(), colours.pointSize, 4, 5, 6,
-                                         false);
+    text_ =
+        std::make_unique<TextBitmap>(label, colours.normal, GetFont(), IsActive(), colours.pointSize, 4, 5, 6, false);
     bitmap_ = text_->GetBitmap();
     Recolour(KindColour(kind_, VisualState()));
     SetToolTip(tooltip);

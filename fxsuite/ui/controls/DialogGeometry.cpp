@@ -22,10 +22,7 @@ std::optional<int> ReadInt(const wxConfigBase& store, const wxString& key)
     return static_cast<int>(value);
 }
 
-std::optional<int> Positive(std::optional<int> value)
-{
-    return value && *value > 0 ? value : std::nullopt;
-}
+std::optional<int> Positive(std::optional<int> value) { return value && *value > 0 ? value : std::nullopt; }
 
 int Truncate(double value)
 {
@@ -107,8 +104,8 @@ wxRect UncoveredBounds(const wxRect& rect, const std::vector<wxRect>& monitors)
     for (auto x = xs.begin(); std::next(x) != xs.end(); ++x) {
         for (auto y = ys.begin(); std::next(y) != ys.end(); ++y) {
             const wxRect cell(*x, *y, *std::next(x) - *x, *std::next(y) - *y);
-            const bool covered = std::any_of(monitors.begin(), monitors.end(),
-                                             [&](const wxRect& m) { return m.Contains(cell); });
+            const bool covered =
+                std::any_of(monitors.begin(), monitors.end(), [&](const wxRect& m) { return m.Contains(cell); });
             if (!covered)
                 uncovered.push_back(cell);
         }

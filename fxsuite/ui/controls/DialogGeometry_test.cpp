@@ -137,8 +137,8 @@ TEST_F(GeometryStoreTest, WritesTheKeysAndTheStateOnlyWhenPresent)
 {
     WriteDialogGeometry(*config_, "Main", wxRect(11, 22, 333, 444), {1600, 1200});
     long value = 0;
-    const std::pair<const char*, long> keys[] = {{"MainDialogX", 11},       {"MainDialogY", 22},
-                                                 {"MainDialogWidth", 333},  {"MainDialogHeight", 444},
+    const std::pair<const char*, long> keys[] = {{"MainDialogX", 11},        {"MainDialogY", 22},
+                                                 {"MainDialogWidth", 333},   {"MainDialogHeight", 444},
                                                  {"MainDisplayWidth", 1600}, {"MainDisplayHeight", 1200}};
     for (const auto& [key, expected] : keys) {
         ASSERT_TRUE(config_->Read(key, &value)) << key;
@@ -221,10 +221,18 @@ TEST(DialogShapeTest, BothBottomBevelsOfAKindZeroFrame)
     for (const wxSize size : {wxSize(300, 200), wxSize(517, 333)}) {
         const std::vector<wxRect> rects = DialogShapeRects(0, size, left, right);
         const int w = size.x, h = size.y;
-        for (const auto& [x, y, in] : std::vector<std::tuple<int, int, bool>>{
-                 {0, h - 1, false}, {1, h - 1, false}, {2, h - 1, true}, {0, h - 2, false}, {1, h - 2, true},
-                 {0, h - 3, true}, {w - 1, h - 1, false}, {w - 2, h - 1, false}, {w - 3, h - 1, true},
-                 {w - 1, h - 2, false}, {w - 2, h - 2, true}, {w - 1, h - 3, true}})
+        for (const auto& [x, y, in] : std::vector<std::tuple<int, int, bool>>{{0, h - 1, false},
+                                                                              {1, h - 1, false},
+                                                                              {2, h - 1, true},
+                                                                              {0, h - 2, false},
+                                                                              {1, h - 2, true},
+                                                                              {0, h - 3, true},
+                                                                              {w - 1, h - 1, false},
+                                                                              {w - 2, h - 1, false},
+                                                                              {w - 3, h - 1, true},
+                                                                              {w - 1, h - 2, false},
+                                                                              {w - 2, h - 2, true},
+                                                                              {w - 1, h - 3, true}})
             EXPECT_EQ(ShapeContains(rects, {x, y}), in) << w << "x" << h << " at " << x << "," << y;
     }
 }

@@ -233,10 +233,7 @@ void IconicComboBox::DoSetPopupControl(wxComboPopup* popup)
     ComboBox::DoSetPopupControl(popup);
 }
 
-void IconicComboBox::OnPaint(wxPaintEvent& event)
-{
-    ComboBox::OnPaint(event);
-}
+void IconicComboBox::OnPaint(wxPaintEvent& event) { ComboBox::OnPaint(event); }
 
 void IconicComboBox::OnDrawBackground(wxDC& dc, const wxRect& rect, int item, int flags) const
 {
@@ -254,8 +251,8 @@ void IconicComboBox::OnDrawBackground(wxDC& dc, const wxRect& rect, int item, in
     const int right = rect.x + rect.width - 2 - hotRight_.GetWidth();
     dc.SetPen(*wxTRANSPARENT_PEN);
     for (int row = 0; row < hotMiddle_.GetHeight(); ++row) {
-        dc.SetBrush(wxBrush(wxColour(hotMiddle_.GetRed(0, row), hotMiddle_.GetGreen(0, row),
-                                     hotMiddle_.GetBlue(0, row))));
+        dc.SetBrush(
+            wxBrush(wxColour(hotMiddle_.GetRed(0, row), hotMiddle_.GetGreen(0, row), hotMiddle_.GetBlue(0, row))));
         dc.DrawRectangle(left + hotLeft_.GetWidth(), fillTop + row, right - left - hotLeft_.GetWidth(), 1);
     }
     dc.DrawBitmap(hotLeft_, left, fillTop, true);

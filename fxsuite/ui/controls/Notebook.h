@@ -69,9 +69,7 @@ private:
 
 class RoundEdgeNotebook : public Notebook {
 public:
-    RoundEdgeNotebook(wxWindow* parent, NotebookControlInterface* strip, wxWindowID id) : Notebook(parent, strip, id)
-    {
-    }
+    RoundEdgeNotebook(wxWindow* parent, NotebookControlInterface* strip, wxWindowID id) : Notebook(parent, strip, id) {}
 
     bool AcceptsFocusFromKeyboard() const override { return false; }
 

@@ -33,7 +33,7 @@ XpmText RoundEdgeMaskArt(RoundEdgePiece piece);
 enum class HorizontalTabPiece {
     kLeftEnd,  // 5 x 17, with a transparent colour
     kRightEnd,
-    kLeftCorner,  // 7 x 2, the selected tab's foot
+    kLeftCorner,   // 7 x 2, the selected tab's foot
     kRightCorner,  // 6 x 2
 };
 

@@ -50,8 +50,7 @@ public:
     virtual void Draw(wxDC& dc, const wxSize& size) = 0;
 
 protected:
-    TabStrip(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
-             bool repaintsOnHover);
+    TabStrip(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style, bool repaintsOnHover);
 
     // A record for the label, or null for a spacer.
     virtual std::unique_ptr<TabRecord> MakeTab(const wxString& label);

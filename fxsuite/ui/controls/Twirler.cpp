@@ -124,8 +124,7 @@ Twirler::Twirler(wxWindow* parent, wxWindowID id, int leadingWidth, int trailing
     Bind(wxEVT_COMMAND_BUTTON_CLICKED, &Twirler::HandleTwirl, this, kButtonId);
 }
 
-void Twirler::Setup(const wxString& title, wxWindow* content, wxWindow* second, bool fit, bool open,
-                    bool headerFirst)
+void Twirler::Setup(const wxString& title, wxWindow* content, wxWindow* second, bool fit, bool open, bool headerFirst)
 {
     content_ = content;
     second_ = second;

@@ -24,10 +24,7 @@ bool WindowIdAllocator::Holds(wxWindowID id) const
     return std::any_of(held_.begin(), held_.end(), [id](const wxWindowIDRef& ref) { return ref.GetValue() == id; });
 }
 
-bool WindowIdAllocator::IsFixedId(wxWindowID id)
-{
-    return (id >= 1000 && id <= 1024) || (id >= 5000 && id <= 5113);
-}
+bool WindowIdAllocator::IsFixedId(wxWindowID id) { return (id >= 1000 && id <= 1024) || (id >= 5000 && id <= 5113); }
 
 const wxString* IdNameMap::Find(wxWindowID id) const
 {

@@ -36,8 +36,7 @@ TEST(XpmReaderTest, ReadsColoursAndTransparency)
     const BitmapImage swapped = Read({"5 1 2 2", "ab c #010203", "ba c #040506", "ababbaabba"});
     ASSERT_EQ(swapped.GetChannels(), 3);
     const uint8_t* r = swapped.GetPixels();
-    EXPECT_EQ(std::vector<uint8_t>(r, r + 15),
-              (std::vector<uint8_t>{1, 2, 3, 1, 2, 3, 4, 5, 6, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(std::vector<uint8_t>(r, r + 15), (std::vector<uint8_t>{1, 2, 3, 1, 2, 3, 4, 5, 6, 1, 2, 3, 4, 5, 6}));
 
     const BitmapImage wide = Read({"1 1 1 1", ". c #FFFF80800000", "."});
     EXPECT_EQ(wide.GetPixels()[1], 0x80);

@@ -10,14 +10,12 @@ TEST(CategoryTabs, ReadTextsAreSanitisedToAPermutation)
         const char* text;
         const char* order;
     } cases[] = {
-        {"0123456", "0123456"},
-        {"4123056", "4123056"},
-        {"", "0123456"},
-        {"31", "3102456"},          // short: the missing ones appended ascending
-        {"3311", "3102456"},        // repeated digits keep their first place
-        {"a5-b2 x", "5201346"},     // anything but a digit dropped
-        {"98765432", "6543201"},    // 7, 8 and 9 are no categories
-        {"01234567", "0123456"},    // the other default form
+        {"0123456", "0123456"},  {"4123056", "4123056"},
+        {"", "0123456"},         {"31", "3102456"},  // short: the missing ones appended ascending
+        {"3311", "3102456"},                         // repeated digits keep their first place
+        {"a5-b2 x", "5201346"},                      // anything but a digit dropped
+        {"98765432", "6543201"},                     // 7, 8 and 9 are no categories
+        {"01234567", "0123456"},                     // the other default form
         {"66666660", "6012345"},
     };
     for (const auto& c : cases)

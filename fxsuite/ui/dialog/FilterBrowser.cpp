@@ -83,9 +83,7 @@ IPMHostFilterbrowser::IPMHostFilterbrowser(wxWindow* parent, wxWindowID id, cons
     static const std::vector<std::string> noFavourites;
     categories_ = BuildBrowserCategories(
         ordered,
-        [this](const std::string& className) {
-            return registry_->GetDisplayName(FromUtf8(className)).utf8_string();
-        },
+        [this](const std::string& className) { return registry_->GetDisplayName(FromUtf8(className)).utf8_string(); },
         favourites_ ? *favourites_ : noFavourites);
 
     for (const BrowserEntry& entry : categories_.entries) {
@@ -354,8 +352,7 @@ void IPMHostFilterbrowser::OnMouse(wxMouseEvent& event)
 
 // ---- content window ----
 
-IPMHostFilterbrowserContWin::IPMHostFilterbrowserContWin(IPMHostFilterbrowserPanel* owner, wxWindowID id,
-                                                         long style)
+IPMHostFilterbrowserContWin::IPMHostFilterbrowserContWin(IPMHostFilterbrowserPanel* owner, wxWindowID id, long style)
     : owner_(owner)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -378,7 +375,10 @@ bool IPMHostFilterbrowserContWin::Layout()
     return true;
 }
 
-void IPMHostFilterbrowserContWin::ScrollWindow(int dx, int dy, const wxRect*) { wxPanel::ScrollWindow(dx, dy, nullptr); }
+void IPMHostFilterbrowserContWin::ScrollWindow(int dx, int dy, const wxRect*)
+{
+    wxPanel::ScrollWindow(dx, dy, nullptr);
+}
 
 // ---- scroll panel ----
 
@@ -391,7 +391,7 @@ IPMHostFilterbrowserPanel::IPMHostFilterbrowserPanel(wxWindow* parent, wxWindowI
     content_ = new IPMHostFilterbrowserContWin(this, wxID_ANY, style);
     SetTargetWindow(content_);
     browser_ = new IPMHostFilterbrowser(content_, id, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE, registry,
-                                       favourites, categoryNames);
+                                        favourites, categoryNames);
     content_->GetSizer()->Add(browser_, 1, wxEXPAND);
     const wxSize minimum = content_->GetSizer()->GetMinSize();
     SetMinSize(wxSize(minimum.x + GetScrollBarWidth(), GetScrollBarMinLength()));

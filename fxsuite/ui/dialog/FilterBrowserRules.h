@@ -83,8 +83,8 @@ struct BrowserSize {
 BrowserSize BrowserBestSize(int widest, int tallest, size_t rows);
 
 struct ShortenedName {
-    std::string text;   // what is drawn, with "..." when shortened
-    int width = 0;      // the hit width: the text's without the dots
+    std::string text;  // what is drawn, with "..." when shortened
+    int width = 0;     // the hit width: the text's without the dots
     bool shortened = false;
 };
 // A name wider than the client loses two characters at a time until it

@@ -44,8 +44,8 @@ TEST(FilterBrowserRules, CategoriesFollowTheRegistryOrder)
 {
     // The registry's order differs from both the membership lists' and the
     // stored favourites'; Midnight is in five lists, Unknown in none.
-    const std::vector<std::string> ordered = {"qvr3::Vignette", "qvr3::Midnight", "qvr3::Unknown", "qvr3::Ink",
-                                              "qvr3::Fog", "qvr3::BiColorFilters"};
+    const std::vector<std::string> ordered = {"qvr3::Vignette", "qvr3::Midnight", "qvr3::Unknown",
+                                              "qvr3::Ink",      "qvr3::Fog",      "qvr3::BiColorFilters"};
     const std::vector<std::string> favourites = {"qvr3::Ink", "qvr3::Gone", "", "qvr3::Fog", "qvr3::Vignette"};
     const BrowserCategories c = BuildBrowserCategories(ordered, Shown, favourites);
 
@@ -148,7 +148,7 @@ TEST(FilterBrowserRules, ShorteningDropsTwoCharactersAtATime)
         int width;
     } cases[] = {
         {"Graduated Neutral Density", 200, "Graduated Neutral Density", 175},  // 20 + 175 fits
-        {"Graduated Neutral Density", 194, "Graduated Neutral Den...", 147},  // to 194 - 40 = 154 or less
+        {"Graduated Neutral Density", 194, "Graduated Neutral Den...", 147},   // to 194 - 40 = 154 or less
         {"Graduated Neutral Density", 100, "Graduat...", 49},
         {"ABCDE", 50, "A...", 7},
         // Narrower than any text: ends at the empty text instead of looping.

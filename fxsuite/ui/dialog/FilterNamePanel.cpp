@@ -36,8 +36,8 @@ IconicButton* MakeStepButton(wxWindow* parent, int id, bool next, const wxString
 
 }  // namespace
 
-IPMHostFilterNamePanel::IPMHostFilterNamePanel(wxWindow* parent, wxWindowID id, const wxPoint& pos,
-                                               const wxSize& size, long style, const wxString& name)
+IPMHostFilterNamePanel::IPMHostFilterNamePanel(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                                               long style, const wxString& name)
     : wxPanel(parent, id, pos, size, style, name)
 {
     SetForegroundColour(wxColour(158, 158, 158));

@@ -35,16 +35,12 @@ int32_t ColourClassOfMode(int32_t imageMode)
 {
     switch (imageMode) {
     case 1:
-    case 10:
-        return 2;
+    case 10: return 2;
     case 4:
-    case 13:
-        return 1;
+    case 13: return 1;
     case 9:
-    case 12:
-        return 3;
-    default:
-        return 0;
+    case 12: return 3;
+    default: return 0;
     }
 }
 
@@ -54,12 +50,9 @@ HookKey ClassifyHookKey(int32_t keyCode, int32_t modifiers)
 {
     switch (keyCode) {
     case kKeyBackspace:
-    case kKeyDelete:
-        return HookKey::kDelete;
-    case kKeyEscape:
-        return HookKey::kEscape;
-    default:
-        break;
+    case kKeyDelete: return HookKey::kDelete;
+    case kKeyEscape: return HookKey::kEscape;
+    default: break;
     }
     const bool ctrlOnly = (modifiers & ~kHookShift) == kHookCtrl;
     if (!ctrlOnly)
@@ -68,14 +61,11 @@ HookKey ClassifyHookKey(int32_t keyCode, int32_t modifiers)
     case '+':
     case '=':
     case kKeyPadAdd:
-    case kKeyNumpadAdd:
-        return HookKey::kZoomIn;
+    case kKeyNumpadAdd: return HookKey::kZoomIn;
     case '-':
     case kKeyPadSubtract:
-    case kKeyNumpadSubtract:
-        return HookKey::kZoomOut;
-    default:
-        return HookKey::kSkip;
+    case kKeyNumpadSubtract: return HookKey::kZoomOut;
+    default: return HookKey::kSkip;
     }
 }
 

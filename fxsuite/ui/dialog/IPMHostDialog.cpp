@@ -42,8 +42,8 @@ namespace {
 
 constexpr const char* kTitle = "Tintora 3.0";
 constexpr const char* kCategoryKeyPrefix = "@IPMHost.Toolbar.FilterbrowserTabCtrl.CategoryName.";
-const char* const kBrowserCategories[] = {"All",      "Traditional", "Stylizing", "Landscape", "Portrait",
-                                          "Wedding",  "Nature",      "Artistic",  "Favorites"};
+const char* const kBrowserCategories[] = {"All",     "Traditional", "Stylizing", "Landscape", "Portrait",
+                                          "Wedding", "Nature",      "Artistic",  "Favorites"};
 constexpr int kPlaceholderTab = 5;
 constexpr int kFavouritesTab = 6;
 
@@ -205,9 +205,9 @@ void IPMHostDialog::Build()
     }
 
     // 8. The panels' builder.
-    builder_ = std::make_unique<IPMHostXMLBuilder>(GetEventHandler(),
-                                                   wxCommandEventHandler(IPMHostDialog::OnControlEvent), &names_,
-                                                   parameters_, &childLists_, &ids_);
+    builder_ =
+        std::make_unique<IPMHostXMLBuilder>(GetEventHandler(), wxCommandEventHandler(IPMHostDialog::OnControlEvent),
+                                            &names_, parameters_, &childLists_, &ids_);
     SetUpControlPoints();
 
     // 9. The colour class of the image mode.
@@ -268,8 +268,7 @@ void IPMHostDialog::Build()
 
     // 19. The chosen filter shown.
     namePanel_->SetList(browser_->GetBrowser()->GetCategoryClassNames(),
-                        browser_->GetBrowser()->GetCategoryDisplayNames(),
-                        browser_->GetBrowser()->GetCategoryName());
+                        browser_->GetBrowser()->GetCategoryDisplayNames(), browser_->GetBrowser()->GetCategoryName());
     namePanel_->SetCurrentFilter(selected_);
     browser_->GetBrowser()->SetSelection(selected_);
     filterPanels_->ShowFilter(selected_);
@@ -407,9 +406,8 @@ FoldPanel* IPMHostDialog::CreateControlPanel(const wxString& name, bool)
 {
     auto* stack = new FoldPanel(this, 0, false);
     stack->SetName(name);
-    filterPanels_ = new IPMHostFilterDialog(stack->GetContent(), wxID_ANY, registry_, builder_.get(),
-                                            wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
-                                            "QVR3.0 Filtertest");
+    filterPanels_ = new IPMHostFilterDialog(stack->GetContent(), wxID_ANY, registry_, builder_.get(), wxDefaultPosition,
+                                            wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "QVR3.0 Filtertest");
     wxImage header(1, 8);
     header.SetRGB(wxRect(0, 0, 1, 8), 38, 38, 38);
     stack->AddSectionWithBorder(wxString(), filterPanels_, false, 0, nullptr, new wxImage(header));
@@ -535,8 +533,7 @@ void IPMHostDialog::SaveSettings(bool cancelled)
 void IPMHostDialog::Choose(int32_t code)
 {
     switch (pending_.Choose(code, manager_->IsBusy())) {
-    case PendingResult::Choice::kIgnored:
-        return;
+    case PendingResult::Choice::kIgnored: return;
     case PendingResult::Choice::kWait:
         if (preview_)
             preview_->SetBusyShown(true);
@@ -618,11 +615,8 @@ void IPMHostDialog::OnCharHook(wxKeyEvent& event)
         const bool combo = otherFocus && dynamic_cast<ComboBox*>(focus) != nullptr;
         const bool handled = combo && ForwardKey(focus, event);
         switch (ResolveEscape(combo, handled, preview_ && preview_->IsPickMode())) {
-        case EscapeStep::kHandledByFocus:
-            return;
-        case EscapeStep::kEndPicking:
-            ReapplyTool();
-            return;
+        case EscapeStep::kHandledByFocus: return;
+        case EscapeStep::kEndPicking: ReapplyTool(); return;
         case EscapeStep::kCancel: {
             wxCommandEvent click(wxEVT_BUTTON, kResultCancel);
             click.SetEventObject(this);
@@ -642,9 +636,7 @@ void IPMHostDialog::OnCharHook(wxKeyEvent& event)
                            IPMPoint{int32_t(x), int32_t(y)});
         return;
     }
-    case HookKey::kSkip:
-        event.Skip();
-        return;
+    case HookKey::kSkip: event.Skip(); return;
     }
 }
 

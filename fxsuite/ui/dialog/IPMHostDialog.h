@@ -198,7 +198,6 @@ public:
     PreviewChildObjectList* GetChildList(const wxString& filter) const { return ChildListOf(filter); }
 
 private:
-
     // Control points and quick-save slots (IPMHostDialogControlPoints.cpp).
     void CreateStoredControlPoints();
     void LoadQuickSaveSlotNames();

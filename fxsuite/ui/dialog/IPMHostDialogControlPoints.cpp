@@ -223,9 +223,8 @@ void IPMHostDialog::OnPreviewUpdate(PreviewChildObjectList* list, PreviewChildEv
 
 void IPMHostDialog::OnChildObjectEvent(wxCommandEvent& event)
 {
-    const auto found = std::find_if(childEvents_.begin(), childEvents_.end(), [&event](const auto& record) {
-        return record.get() == event.GetClientData();
-    });
+    const auto found = std::find_if(childEvents_.begin(), childEvents_.end(),
+                                    [&event](const auto& record) { return record.get() == event.GetClientData(); });
     if (found == childEvents_.end())
         return;
     const std::unique_ptr<ChildEventRecord> record = std::move(*found);

@@ -126,7 +126,8 @@ void IPMHostDialog::BindControlEvents()
     Bind(wxEVT_CHOICE, &IPMHostDialog::OnCategoryTab, this, kCategoryTabsId);
     Bind(wxEVT_CHOICE, &IPMHostDialog::OnCategoryTab, this, kBrowserId);
     // A star toggled in the browser: the browser keeps the favourites itself.
-    Bind(wxEVT_COMMAND_ENTER, [](wxCommandEvent&) {}, kBrowserId);
+    Bind(
+        wxEVT_COMMAND_ENTER, [](wxCommandEvent&) {}, kBrowserId);
     Bind(wxEVT_COMMAND_ENTER, &IPMHostDialog::OnChildObjectEvent, this, kChildRelayId);
 }
 

@@ -6,8 +6,8 @@
 namespace fxsuite {
 
 IPMHostFilterDialog::IPMHostFilterDialog(wxWindow* parent, wxWindowID id, IPMHostFilterRegistry* registry,
-                                         IPMHostXMLBuilder* builder, const wxPoint& pos, const wxSize& size,
-                                         long style, const wxString& name)
+                                         IPMHostXMLBuilder* builder, const wxPoint& pos, const wxSize& size, long style,
+                                         const wxString& name)
     : wxPanel(parent, id, pos, size, style, name), registry_(registry), builder_(builder)
 {
     SetBackgroundColour(wxColour(41, 41, 41, 255));
@@ -15,10 +15,7 @@ IPMHostFilterDialog::IPMHostFilterDialog(wxWindow* parent, wxWindowID id, IPMHos
     SetSizer(sizer_);
 }
 
-IPMHostFilterDialog::~IPMHostFilterDialog()
-{
-    panels_.clear();
-}
+IPMHostFilterDialog::~IPMHostFilterDialog() { panels_.clear(); }
 
 wxPanel* IPMHostFilterDialog::GetPanel(const wxString& filterClass) const
 {

@@ -9,10 +9,7 @@
 
 namespace fxsuite {
 
-XMLUIItemPtr IPMHostXMLBase::Build(wxXmlNode*, const XMLBuildContext&) const
-{
-    return nullptr;
-}
+XMLUIItemPtr IPMHostXMLBase::Build(wxXmlNode*, const XMLBuildContext&) const { return nullptr; }
 
 void IPMHostXMLBase::Parse(wxXmlNode*, const XMLParseContext&) const {}
 
@@ -36,10 +33,7 @@ void IPMHostXMLBase::ConnectEvent(const XMLBuildContext& context, wxWindowID id,
     context.builder->ConnectEvent(context.parent, id, type);
 }
 
-wxWindowID IPMHostXMLBase::NewId(const XMLBuildContext& context)
-{
-    return context.builder->NewId();
-}
+wxWindowID IPMHostXMLBase::NewId(const XMLBuildContext& context) { return context.builder->NewId(); }
 
 DynamicParameters& IPMHostXMLBase::Parameters(const XMLBuildContext& context)
 {

@@ -60,20 +60,11 @@ wxXmlNode* IPMHostXMLBuilder::FindRootChild(const char* name) const
     return nullptr;
 }
 
-wxXmlNode* IPMHostXMLBuilder::FindUIDescription() const
-{
-    return FindRootChild("uidescription");
-}
+wxXmlNode* IPMHostXMLBuilder::FindUIDescription() const { return FindRootChild("uidescription"); }
 
-wxXmlNode* IPMHostXMLBuilder::FindCPDescription() const
-{
-    return FindRootChild("cpdescription");
-}
+wxXmlNode* IPMHostXMLBuilder::FindCPDescription() const { return FindRootChild("cpdescription"); }
 
-wxString IPMHostXMLBuilder::PanelName(const wxString& filterClass)
-{
-    return filterClass.AfterLast(':') + ":Panel";
-}
+wxString IPMHostXMLBuilder::PanelName(const wxString& filterClass) { return filterClass.AfterLast(':') + ":Panel"; }
 
 wxPanel* IPMHostXMLBuilder::BuildPanel(wxWindow* parent, int filterIndex, const wxString& filterClass)
 {
@@ -134,10 +125,7 @@ wxWindowID IPMHostXMLBuilder::NewId()
     return ids_->Allocate();
 }
 
-wxString IPMHostXMLBuilder::Translate(const wxString& text) const
-{
-    return TranslateKeyW(text);
-}
+wxString IPMHostXMLBuilder::Translate(const wxString& text) const { return TranslateKeyW(text); }
 
 wxBitmap IPMHostXMLBuilder::ParamBitmap(const wxString& name) const
 {

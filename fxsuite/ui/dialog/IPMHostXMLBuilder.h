@@ -25,9 +25,9 @@ class WindowIdAllocator;
 
 // Makes the standard control-point area of a panel whose description has
 // no "cpdescription"; null adds nothing.
-using ControlPointAreaFactory = std::function<wxWindow*(wxWindow* panel, const XMLBuildContext& context,
-                                                        std::vector<PreviewChildObjectList*>* childLists,
-                                                        int filterIndex)>;
+using ControlPointAreaFactory =
+    std::function<wxWindow*(wxWindow* panel, const XMLBuildContext& context,
+                            std::vector<PreviewChildObjectList*>* childLists, int filterIndex)>;
 
 class IPMHostXMLBuilder {
 public:

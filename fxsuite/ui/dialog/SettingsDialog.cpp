@@ -44,7 +44,7 @@ long ReadStored(const char* key, long fallback)
 wxString CategoryDisplayName(int category)
 {
     static const char* const kNames[kCategoryTabCount] = {"Traditional", "Stylizing", "Landscape", "Portrait",
-                                                           "Wedding",     "Nature",    "Artistic"};
+                                                          "Wedding",     "Nature",    "Artistic"};
     if (category < 0 || category >= kCategoryTabCount)
         return wxString();
     return TranslateKey(std::string("@IPMHost.Toolbar.FilterbrowserTabCtrl.CategoryName.") + kNames[category]);
@@ -95,8 +95,8 @@ SettingsDialog::SettingsDialog(wxWindow* parent, std::vector<int>* categoryOrder
 
 wxWindow* SettingsDialog::MakeSettingsPage(wxWindow* parent)
 {
-    auto* page = new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxTAB_TRAVERSAL,
-                             "panel");
+    auto* page =
+        new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxTAB_TRAVERSAL, "panel");
     StoredSettings stored;
     stored.zoom = ReadStored("ZoomDefault", -1);
     stored.preview = ReadStored("PreviewModeDefault", -1);
@@ -117,11 +117,10 @@ wxWindow* SettingsDialog::MakeSettingsPage(wxWindow* parent)
                                   TranslateKey("@CommonCtrl.PreviewControlPanel.Views.SepView.Tooltip"), "",
                                   SettingsText("Preview.Choices.LastUsed")}),
                          chosen.preview);
-    appearance_ = makeCombo(Entries({SettingsText("Appearance.Choices.LightGray"),
-                                     SettingsText("Appearance.Choices.MediumGray"),
-                                     SettingsText("Appearance.Choices.DarkGray"), "",
-                                     SettingsText("Appearance.Choices.LastUsed")}),
-                            chosen.appearance);
+    appearance_ = makeCombo(
+        Entries({SettingsText("Appearance.Choices.LightGray"), SettingsText("Appearance.Choices.MediumGray"),
+                 SettingsText("Appearance.Choices.DarkGray"), "", SettingsText("Appearance.Choices.LastUsed")}),
+        chosen.appearance);
     layer_ = makeCombo(Entries({SettingsText("Layer.Choices.Current"), SettingsText("Layer.Choices.NewLayer")}),
                        chosen.layer);
     layer_->Enable(layerEnabled_);
@@ -158,8 +157,8 @@ wxWindow* SettingsDialog::MakeSettingsPage(wxWindow* parent)
 
 wxWindow* SettingsDialog::MakeCategoryPage(wxWindow* parent)
 {
-    auto* page = new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxTAB_TRAVERSAL,
-                             "panel");
+    auto* page =
+        new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxTAB_TRAVERSAL, "panel");
     // The entries: every category the order holds, by number.
     wxArrayString entries;
     for (int category = 0; category < kCategoryTabCount; ++category)
@@ -217,8 +216,7 @@ void SettingsDialog::OnOk(wxCommandEvent&)
         std::vector<int> choices;
         for (ComboBox* tab : tabs_) {
             const int entry = tab->GetSelection();
-            choices.push_back(entry >= 0 && size_t(entry) < tabCategories_.size() ? tabCategories_[size_t(entry)]
-                                                                                  : -1);
+            choices.push_back(entry >= 0 && size_t(entry) < tabCategories_.size() ? tabCategories_[size_t(entry)] : -1);
         }
         ApplyCategoryTabChoices(*order_, choices);
     }

@@ -54,13 +54,12 @@ TEST(SettingsDialogRules, KeysWrittenByOk)
     EXPECT_EQ(SettingsValuesToWrite(chosen, false, false),
               (Values{{"ZoomDefault", 1}, {"PreviewModeDefault", 4}, {"AppearanceDefault", 2}}))
         << "Layer untouched without a separate layer";
-    EXPECT_EQ(SettingsValuesToWrite(ResetSettingsChoices(), true, true),
-              (Values{{"ZoomDefault", -1},
-                      {"PreviewModeDefault", -1},
-                      {"AppearanceDefault", -1},
-                      {"Layer", 1},
-                      {"ShowWarningDelCP", 1},
-                      {"ShowWarningResetCP", 1}}));
+    EXPECT_EQ(SettingsValuesToWrite(ResetSettingsChoices(), true, true), (Values{{"ZoomDefault", -1},
+                                                                                 {"PreviewModeDefault", -1},
+                                                                                 {"AppearanceDefault", -1},
+                                                                                 {"Layer", 1},
+                                                                                 {"ShowWarningDelCP", 1},
+                                                                                 {"ShowWarningResetCP", 1}}));
 }
 
 }  // namespace fxsuite

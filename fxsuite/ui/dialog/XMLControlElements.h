@@ -70,8 +70,8 @@ public:
     XMLUIItemPtr Build(wxXmlNode* node, const XMLBuildContext& context) const override;
     // Binds one channel's table, point and count and loads its stored
     // points, or the straight line when fewer than two usable ones remain.
-    static void BindChannel(const wxString& fullName, int index, const wxString& channel,
-                            DynamicParameters& parameters, SplineControl* editor);
+    static void BindChannel(const wxString& fullName, int index, const wxString& channel, DynamicParameters& parameters,
+                            SplineControl* editor);
 
     static constexpr int kArea = 160;
     static constexpr int kMaxPoints = 20;

@@ -106,15 +106,16 @@ std::vector<wxString> TitlesOf(wxXmlNode* header)
 
 wxBoxSizer* StackBlock(XMLUIItemList& items)
 {
-    const auto stacked = std::find_if(items.begin(), items.end(), [](const XMLUIItemPtr& i) { return i->stacking != 0; });
+    const auto stacked =
+        std::find_if(items.begin(), items.end(), [](const XMLUIItemPtr& i) { return i->stacking != 0; });
     if (stacked != items.end() && (*stacked)->stacking == kStackRow) {
         auto* block = new wxBoxSizer(wxVERTICAL);
         for (XMLUIItemPtr& item : items) {
             if (item->leadingWidth < kBlockMargin || item->trailingWidth < kBlockMargin) {
                 const int tall = item->GrowsTall() ? 1 : 0;
-                wxBoxSizer* line = PaddedLine(*item, kBlockMargin - item->leadingWidth,
-                                              kBlockMargin - item->trailingWidth, item->GrowsWide() ? 1 : 0,
-                                              item->GrowsTall() ? wxEXPAND : 0);
+                wxBoxSizer* line =
+                    PaddedLine(*item, kBlockMargin - item->leadingWidth, kBlockMargin - item->trailingWidth,
+                               item->GrowsWide() ? 1 : 0, item->GrowsTall() ? wxEXPAND : 0);
                 block->Add(line, tall, wxEXPAND, 0);
             } else {
                 Place(block, *item, item->GrowsTall() ? 1 : 0, item->GrowsWide() ? wxEXPAND : 0);
@@ -258,8 +259,7 @@ XMLUIItemPtr IPMHostXMLTab::Build(wxXmlNode* node, const XMLBuildContext& contex
     return nullptr;
 }
 
-XMLUIItemPtr IPMHostXMLTab::BuildTwirlerForm(wxXmlNode* node, wxXmlNode* header,
-                                             const XMLBuildContext& context) const
+XMLUIItemPtr IPMHostXMLTab::BuildTwirlerForm(wxXmlNode* node, wxXmlNode* header, const XMLBuildContext& context) const
 {
     wxXmlNode* openNode = FirstNonComment(header->GetNext());
     if (openNode == nullptr)
@@ -424,8 +424,8 @@ void AddCPSlider(wxXmlNode* node, ControlPointType* type, const XMLParseContext&
     if (!text.empty()) {
         if (range.hasProposed)
             type->AddItemWithProposedRange(name, text, tooltip, range.minimum, range.maximum, range.proposedMinimum,
-                                           range.proposedMaximum, unit, minDescription, maxDescription,
-                                           integerValues, increment);
+                                           range.proposedMaximum, unit, minDescription, maxDescription, integerValues,
+                                           increment);
         else
             type->AddItem(name, text, tooltip, range.minimum, range.maximum, unit, minDescription, maxDescription,
                           integerValues, increment);
@@ -433,12 +433,12 @@ void AddCPSlider(wxXmlNode* node, ControlPointType* type, const XMLParseContext&
     }
     const BitmapImage bitmap = context.builder->GetParameters().GetBitmap(context.builder->ParamName(image));
     if (range.hasProposed)
-        type->AddBitmapItemWithProposedRange(name, bitmap, tooltip, range.minimum, range.maximum,
-                                             range.proposedMinimum, range.proposedMaximum, unit, minDescription,
-                                             maxDescription, integerValues, increment);
+        type->AddBitmapItemWithProposedRange(name, bitmap, tooltip, range.minimum, range.maximum, range.proposedMinimum,
+                                             range.proposedMaximum, unit, minDescription, maxDescription, integerValues,
+                                             increment);
     else
-        type->AddBitmapItem(name, bitmap, tooltip, range.minimum, range.maximum, unit, minDescription,
-                            maxDescription, integerValues, increment);
+        type->AddBitmapItem(name, bitmap, tooltip, range.minimum, range.maximum, unit, minDescription, maxDescription,
+                            integerValues, increment);
 }
 
 }  // namespace

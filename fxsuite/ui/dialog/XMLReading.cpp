@@ -10,10 +10,7 @@ namespace fxsuite {
 
 namespace xmlread {
 
-bool IsComment(const wxXmlNode* node)
-{
-    return node != nullptr && node->GetType() == wxXML_COMMENT_NODE;
-}
+bool IsComment(const wxXmlNode* node) { return node != nullptr && node->GetType() == wxXML_COMMENT_NODE; }
 
 bool IsElement(const wxXmlNode* node, const char* name)
 {

@@ -56,9 +56,17 @@ TEST(XMLReadingTest, LeadingAndWholeNumbers)
         bool whole;
     };
     const Case cases[] = {
-        {"42", 42, true},       {"-100", -100, true},  {"+7", 7, true},       {" 12", 12, true},
-        {"12abc", 12, false},   {"3.5", 3, false},     {"abc", 0, false},     {"", 0, false},
-        {"-", 0, false},        {"0x10", 0, false},    {"99999999999", INT_MAX, true},
+        {"42", 42, true},
+        {"-100", -100, true},
+        {"+7", 7, true},
+        {" 12", 12, true},
+        {"12abc", 12, false},
+        {"3.5", 3, false},
+        {"abc", 0, false},
+        {"", 0, false},
+        {"-", 0, false},
+        {"0x10", 0, false},
+        {"99999999999", INT_MAX, true},
         {"12 ", 12, false},
     };
     for (const Case& c : cases) {
@@ -249,10 +257,18 @@ TEST_F(CPTypeReading, ALaterTypeOfTheSameNameReplacesTheEarlier)
 TEST(XMLHandlerListTest, TwentyFourHandlersMatchedExactly)
 {
     IPMHostXMLList list;
-    const char* order[] = {"uidescription", "row", "col", "grid", "control", "tab", "tabpage", "twirler",
-                           "label", "imagelabel", "comment", "combobox", "histogram", "slider", "button",
-                           "textbox", "eyedropper", "colorpicker", "splinecontrol", "checkbox", "listbox",
-                           "controlpointbutton", "cpdescription", "cptype"};
+    const char* order[] = {"uidescription", "row",
+                           "col",           "grid",
+                           "control",       "tab",
+                           "tabpage",       "twirler",
+                           "label",         "imagelabel",
+                           "comment",       "combobox",
+                           "histogram",     "slider",
+                           "button",        "textbox",
+                           "eyedropper",    "colorpicker",
+                           "splinecontrol", "checkbox",
+                           "listbox",       "controlpointbutton",
+                           "cpdescription", "cptype"};
     ASSERT_EQ(list.Count(), std::size(order));
     for (size_t i = 0; i < std::size(order); ++i)
         EXPECT_EQ(list.FindHandler(order[i]), list.At(i)) << order[i];

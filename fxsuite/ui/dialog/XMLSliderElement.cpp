@@ -94,9 +94,9 @@ XMLUIItemPtr IPMHostXMLControlSlider::Build(wxXmlNode* node, const XMLBuildConte
         slider = new Slider(context.parent, id, minimum, minimum, maximum, wxDefaultPosition, wxDefaultSize, label,
                             unit, 0, false, thumbHeight);
     else
-        slider = Slider::SliderWithBitmap(context.parent, id, minimum, minimum, maximum, wxDefaultPosition,
-                                          wxDefaultSize, label, ParamBitmap(context, image), unit, false, thumbHeight,
-                                          left ? 5 : 4);
+        slider =
+            Slider::SliderWithBitmap(context.parent, id, minimum, minimum, maximum, wxDefaultPosition, wxDefaultSize,
+                                     label, ParamBitmap(context, image), unit, false, thumbHeight, left ? 5 : 4);
     gradient.reset();
     shaft.reset();
 

@@ -81,12 +81,9 @@ InkingEntries InkingEntriesOf(int32_t colourModel, bool maskList)
     if (maskList)
         return {2, 2};
     switch (colourModel) {
-    case kPanelGrey:
-        return {4, 1};
-    case kPanelCMYK:
-        return {10, 2};
-    default:
-        return {9, 2};
+    case kPanelGrey: return {4, 1};
+    case kPanelCMYK: return {10, 2};
+    default: return {9, 2};
     }
 }
 
@@ -120,12 +117,9 @@ int32_t ViewModeForPreviewBox(int32_t viewMode, bool ticked)
 int32_t CursorModeForTool(int32_t tool)
 {
     switch (tool) {
-    case kToolLoupe:
-        return 3;
-    case kToolHand:
-        return 1;
-    default:
-        return 2;
+    case kToolLoupe: return 3;
+    case kToolHand: return 1;
+    default: return 2;
     }
 }
 

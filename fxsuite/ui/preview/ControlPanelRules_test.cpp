@@ -29,17 +29,25 @@ struct ListCase {
 TEST(ControlPanelRulesTest, DisplayTypeListsAndTheirInkingEntries)
 {
     const ListCase cases[] = {
-        {kPanelRGB, false, {0, -1, 1, 2, 3, -1, 11, 14, -1, 15, 16},
+        {kPanelRGB,
+         false,
+         {0, -1, 1, 2, 3, -1, 11, 14, -1, 15, 16},
          {"@CommonCtrl.Colour.InkingContrast", "@CommonCtrl.Colour.InkingColour"}},
-        {kPanelLab, false, {0, -1, 8, 9, 10, -1, 11, 14, -1, 15, 16},
+        {kPanelLab,
+         false,
+         {0, -1, 8, 9, 10, -1, 11, 14, -1, 15, 16},
          {"@CommonCtrl.Colour.InkingContrast", "@CommonCtrl.Colour.InkingColour"}},
-        {kPanelCMYK, false, {0, -1, 4, 5, 6, 7, -1, 11, 14, -1, 15, 16},
+        {kPanelCMYK,
+         false,
+         {0, -1, 4, 5, 6, 7, -1, 11, 14, -1, 15, 16},
          {"@CommonCtrl.Colour.InkingContrast", "@CommonCtrl.Colour.InkingColour"}},
         {kPanelGrey, false, {0, -1, 11, -1, 15}, {"@CommonCtrl.Colour.InkingContrast"}},
         // The mask list wins over any colour model.
         {kPanelCMYK, true, {0, -1, 18, 15}, {"@CommonCtrl.Colour.EffectOverlay", "@CommonCtrl.Colour.EffectMask"}},
         // An unknown model shows the RGB list.
-        {9, false, {0, -1, 1, 2, 3, -1, 11, 14, -1, 15, 16},
+        {9,
+         false,
+         {0, -1, 1, 2, 3, -1, 11, 14, -1, 15, 16},
          {"@CommonCtrl.Colour.InkingContrast", "@CommonCtrl.Colour.InkingColour"}},
     };
     for (const ListCase& c : cases) {
@@ -67,7 +75,7 @@ TEST(ControlPanelRulesTest, ViewBarAndPreviewBoxGiveTheViewModes)
         int32_t mode;
     };
     const BarCase bars[] = {
-        {0, true, true, 1}, {0, true, false, 0}, {1, true, true, 8}, {2, true, false, 4},
+        {0, true, true, 1},  {0, true, false, 0},  {1, true, true, 8},  {2, true, false, 4},
         {0, false, true, 1}, {0, false, false, 0}, {1, false, true, 7}, {2, false, true, 6},
     };
     for (const BarCase& c : bars) {
@@ -144,14 +152,18 @@ TEST_F(ControlPanelStoreTest, StoredValuesGiveTheStartingState)
         {"two views refused without it", {{"PreviewMode", 4}}, false, {true, 1, 1, 1, 1, kToolArrow, 1}},
         {"splits kept without it", {{"PreviewMode", 7}}, false, {true, 1, 1, 7, 1, kToolArrow, 1}},
         {"a default mode wins over the stored one",
-         {{"PreviewModeDefault", 8}, {"PreviewMode", 2}}, true, {true, 1, 1, 8, 1, kToolArrow, 1}},
+         {{"PreviewModeDefault", 8}, {"PreviewMode", 2}},
+         true,
+         {true, 1, 1, 8, 1, kToolArrow, 1}},
         {"ZoomDefault 0 is 1:1 without reading Zoom",
-         {{"ZoomDefault", 0}, {"Zoom", 1}, {"ScaleNum", 3}, {"ScaleDenom", 2}}, true,
+         {{"ZoomDefault", 0}, {"Zoom", 1}, {"ScaleNum", 3}, {"ScaleDenom", 2}},
+         true,
          {false, 1, 1, 1, 1, kToolArrow, 1}},
         {"a stored scale without a default",
-         {{"Zoom", 0}, {"ScaleNum", 3}, {"ScaleDenom", 2}}, true, {false, 3, 2, 1, 1, kToolArrow, 1}},
-        {"appearance out of range is 0",
-         {{"Appearance", 7}}, true, {true, 1, 1, 1, 0, kToolArrow, 1}},
+         {{"Zoom", 0}, {"ScaleNum", 3}, {"ScaleDenom", 2}},
+         true,
+         {false, 3, 2, 1, 1, kToolArrow, 1}},
+        {"appearance out of range is 0", {{"Appearance", 7}}, true, {true, 1, 1, 1, 0, kToolArrow, 1}},
         {"appearance default", {{"AppearanceDefault", 2}, {"Appearance", 1}}, true, {true, 1, 1, 1, 2, kToolArrow, 1}},
         {"tool 7 is the arrow", {{"Tool", 7}}, true, {true, 1, 1, 1, 1, kToolArrow, 1}},
         {"hand and browser choice", {{"Tool", 2}, {"ShowFilterbrowser", 0}}, true, {true, 1, 1, 1, 1, kToolHand, 0}},

@@ -18,8 +18,8 @@ void WriteControlPanelStore(const ControlPanelSettings& settings, bool browserBa
     wxConfigBase* config = wxConfigBase::Get(false);
     if (!config)
         return;
-    WriteControlPanelSettings([config](const char* key, int32_t value) { config->Write(key, long{value}); },
-                              settings, browserBar);
+    WriteControlPanelSettings([config](const char* key, int32_t value) { config->Write(key, long{value}); }, settings,
+                              browserBar);
 }
 
 }  // namespace fxsuite

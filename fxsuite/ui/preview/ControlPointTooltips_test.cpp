@@ -18,11 +18,10 @@ TEST(ControlPointTooltipsTest, TypeLabelStandsThreePixelsBeyondTheHandle)
     };
     // A 20-pixel text at (100, 50): labels 26 x 12.
     const Case cases[] = {
-        {tcg::kRightDown, true, {87, 30, 26, 12}},   // above, centred
-        {tcg::kLeftDown, true, {87, 30, 26, 12}},
-        {tcg::kRightUp, true, {87, 59, 26, 12}},     // below
-        {tcg::kRightDown, false, {109, 44, 26, 12}}, // right of it
-        {tcg::kLeftUp, false, {66, 44, 26, 12}},     // left of it
+        {tcg::kRightDown, true, {87, 30, 26, 12}},                                             // above, centred
+        {tcg::kLeftDown, true, {87, 30, 26, 12}},    {tcg::kRightUp, true, {87, 59, 26, 12}},  // below
+        {tcg::kRightDown, false, {109, 44, 26, 12}},                                           // right of it
+        {tcg::kLeftUp, false, {66, 44, 26, 12}},                                               // left of it
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "orientation " << c.orientation << " selected " << c.selected);
@@ -32,8 +31,10 @@ TEST(ControlPointTooltipsTest, TypeLabelStandsThreePixelsBeyondTheHandle)
         EXPECT_EQ(got.w, c.want.w);
         EXPECT_EQ(got.h, c.want.h);
         // Three free pixels between the handle's edge and the label.
-        const int32_t gapX = got.x > 100 ? got.x - (100 + tcg::kHandleRadius) - 1 : (100 - tcg::kHandleRadius) - (got.x + got.w);
-        const int32_t gapY = got.y > 50 ? got.y - (50 + tcg::kHandleRadius) - 1 : (50 - tcg::kHandleRadius) - (got.y + got.h);
+        const int32_t gapX =
+            got.x > 100 ? got.x - (100 + tcg::kHandleRadius) - 1 : (100 - tcg::kHandleRadius) - (got.x + got.w);
+        const int32_t gapY =
+            got.y > 50 ? got.y - (50 + tcg::kHandleRadius) - 1 : (50 - tcg::kHandleRadius) - (got.y + got.h);
         EXPECT_EQ(c.selected ? gapY : gapX, 3);
     }
 }

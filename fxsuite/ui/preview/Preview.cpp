@@ -377,10 +377,7 @@ bool Preview::GetPixelAt(const IPMPoint& point, uint16_t samples[4]) const
     return false;
 }
 
-int32_t Preview::HitTest(const IPMPoint& point) const
-{
-    return geometry_.HitTest(point, kToggleSize, kToggleSize);
-}
+int32_t Preview::HitTest(const IPMPoint& point) const { return geometry_.HitTest(point, kToggleSize, kToggleSize); }
 
 void Preview::DoSetSize(int x, int y, int width, int height, int sizeFlags)
 {
@@ -572,8 +569,8 @@ void Preview::CreateMaskBlocks()
             maskFilter_->GetSourceRect(&sourceRect, cell.rect, maskScale_);
             auto* source = new PreviewBufferPS(sourceRect, maskScale_, record_, true);
             maskSources_.push_back(source);
-            PreviewBuffer* mask = maskFilter_->CreatePreviewBuffer(cell.rect, maskScale_, hostMode_, sourceRect,
-                                                                   source, nullptr, converter_);
+            PreviewBuffer* mask = maskFilter_->CreatePreviewBuffer(cell.rect, maskScale_, hostMode_, sourceRect, source,
+                                                                   nullptr, converter_);
             if (mask)
                 maskBuffers_.push_back(mask);
         } else {
@@ -626,8 +623,8 @@ void Preview::CreateTiles()
                     break;
                 }
             }
-            tiles_.push_back(new PreviewTile(this, slot, geometry_.GetNumerator(), scale, geometry_.GetFactor(),
-                                             source, result, mask, render_, displayType_));
+            tiles_.push_back(new PreviewTile(this, slot, geometry_.GetNumerator(), scale, geometry_.GetFactor(), source,
+                                             result, mask, render_, displayType_));
         }
     }
 }
@@ -678,11 +675,8 @@ void Preview::OnPreviewUpdate(PreviewChildObjectList*, PreviewChildEvent* event,
             activeChild_ = nullptr;
         RefreshViewArea();
         return;
-    case PreviewChildEvent::kSelected:
-        activeChild_ = child && child == hoverChild_ ? child : nullptr;
-        break;
-    default:
-        break;
+    case PreviewChildEvent::kSelected: activeChild_ = child && child == hoverChild_ ? child : nullptr; break;
+    default: break;
     }
     if (child && child->GetOwnerList() == ownList_.get())
         Refresh(false);
@@ -723,10 +717,7 @@ wxBrush CheckerBrush()
 
 }  // namespace
 
-wxColour Preview::GetFrameBackground() const
-{
-    return skinned_ ? ToColour(skin_.background) : GetBackgroundColour();
-}
+wxColour Preview::GetFrameBackground() const { return skinned_ ? ToColour(skin_.background) : GetBackgroundColour(); }
 
 void Preview::SetAppearance(int32_t skin, bool force)
 {
@@ -864,8 +855,8 @@ void Preview::UpdateSeparator()
         IPMPoint a{view.w / 2, 0}, b{view.w / 2, view.h};
         SeparatorEndsForViewMode(mode, view.w, view.h, &a, &b);
         // The knob comes with the handle size; without it the line has none.
-        const IPMPoint knob = separatorHandleSize_ ? IPMPoint{SeparatorLine::kKnobWidth, SeparatorLine::kKnobHeight}
-                                                   : IPMPoint{-1, -1};
+        const IPMPoint knob =
+            separatorHandleSize_ ? IPMPoint{SeparatorLine::kKnobWidth, SeparatorLine::kKnobHeight} : IPMPoint{-1, -1};
         separator_ = std::make_unique<SeparatorLine>(view, clientSize, a, b, mode == 5, knob);
     } else {
         separator_->SetArea(view, clientSize);

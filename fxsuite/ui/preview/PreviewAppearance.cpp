@@ -8,12 +8,9 @@ namespace fxsuite {
 PreviewSkin PreviewSkinFor(int32_t skin)
 {
     switch (skin) {
-    case 1:
-        return {{129, 129, 129}, {42, 42, 42}, {157, 157, 157}};
-    case 2:
-        return {{48, 46, 52}, {198, 198, 198}, {0, 0, 0}};
-    default:
-        return {{177, 177, 177}, {42, 42, 42}, {208, 208, 208}};
+    case 1: return {{129, 129, 129}, {42, 42, 42}, {157, 157, 157}};
+    case 2: return {{48, 46, 52}, {198, 198, 198}, {0, 0, 0}};
+    default: return {{177, 177, 177}, {42, 42, 42}, {208, 208, 208}};
     }
 }
 

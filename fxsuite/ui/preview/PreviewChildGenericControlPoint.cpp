@@ -459,8 +459,7 @@ void PreviewChildGenericControlPoint::DrawTooltip(wxDC& dc, const cg::Panel& pan
         return;
     const IPMRect knob = size ? cg::SizeKnobRect(panel) : cg::ValueKnobRect(panel, index_);
     const int32_t width = dc.GetTextExtent(item->GetTooltip()).x;
-    DrawLabel(dc, fxsuite::ItemTooltipRect(knob, width, cg::IsRight(panel.orientation)), visible,
-              item->GetTooltip());
+    DrawLabel(dc, fxsuite::ItemTooltipRect(knob, width, cg::IsRight(panel.orientation)), visible, item->GetTooltip());
 }
 
 void PreviewChildGenericControlPoint::DrawLabel(wxDC& dc, const IPMRect& label, const IPMRect& visible,

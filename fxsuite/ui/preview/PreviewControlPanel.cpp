@@ -41,8 +41,7 @@ PreviewControlPanel::PreviewControlPanel(wxWindow* parent, wxWindowID id, const 
       entries_(DisplayTypeList(options.colourModel, options.maskList)),
       inking_(InkingEntriesOf(options.colourModel, options.maskList))
 {
-    const ControlPanelSettings stored =
-        ReadControlPanelStore(options_.fullViewSet, options_.browserBar);
+    const ControlPanelSettings stored = ReadControlPanelStore(options_.fullViewSet, options_.browserBar);
     zoomFit_ = stored.zoomFit;
     numerator_ = stored.numerator;
     denominator_ = stored.denominator;
@@ -130,8 +129,8 @@ void PreviewControlPanel::BuildControls()
 ToolBarButton* PreviewControlPanel::NewToolButton(int32_t id, int32_t icon, const char* tooltip)
 {
     const auto which = static_cast<PanelIcon>(icon);
-    auto* button = new ToolBarButton(this, id, IconBitmap(which, false), IconBitmap(which, true),
-                                     TranslateKey(tooltip));
+    auto* button =
+        new ToolBarButton(this, id, IconBitmap(which, false), IconBitmap(which, true), TranslateKey(tooltip));
     if (id >= kArrowId && id <= kHandId)
         toolButtons_[id] = button;
     return button;
@@ -205,10 +204,7 @@ void PreviewControlPanel::SetScale(int32_t numerator, int32_t denominator)
     denominator_ = denominator;
 }
 
-int32_t PreviewControlPanel::GetAppearance() const
-{
-    return appearance_ == 1 || appearance_ == 2 ? appearance_ : 0;
-}
+int32_t PreviewControlPanel::GetAppearance() const { return appearance_ == 1 || appearance_ == 2 ? appearance_ : 0; }
 
 int32_t PreviewControlPanel::GetDisplayType() const
 {

@@ -17,15 +17,12 @@ int64_t FloorDiv(int64_t a, int64_t b)
 
 int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
 
-int32_t Clamp32(int64_t v)
-{
-    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
+int32_t Clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 bool Meets(const IPMRect& a, const IPMRect& b)
 {
-    return int64_t{a.x} < int64_t{b.x} + b.w && int64_t{b.x} < int64_t{a.x} + a.w && int64_t{a.y} < int64_t{b.y} + b.h &&
-           int64_t{b.y} < int64_t{a.y} + a.h;
+    return int64_t{a.x} < int64_t{b.x} + b.w && int64_t{b.x} < int64_t{a.x} + a.w &&
+           int64_t{a.y} < int64_t{b.y} + b.h && int64_t{b.y} < int64_t{a.y} + a.h;
 }
 
 }  // namespace
@@ -62,15 +59,9 @@ void PreviewGeometry::SetCaptions(bool first, bool second)
     caption2_ = frame_ && second;
 }
 
-bool PreviewGeometry::IsSideBySide() const
-{
-    return viewMode_ == 2 || (viewMode_ == 4 && orientation_ == kSideBySide);
-}
+bool PreviewGeometry::IsSideBySide() const { return viewMode_ == 2 || (viewMode_ == 4 && orientation_ == kSideBySide); }
 
-bool PreviewGeometry::IsStacked() const
-{
-    return viewMode_ == 3 || (viewMode_ == 4 && orientation_ == kStacked);
-}
+bool PreviewGeometry::IsStacked() const { return viewMode_ == 3 || (viewMode_ == 4 && orientation_ == kStacked); }
 
 void PreviewGeometry::ComputeDisplayArea()
 {
@@ -431,14 +422,14 @@ void PreviewGeometry::CellExtent(int64_t index, int32_t edge, int32_t filterSize
 }
 
 std::vector<PreviewGridCell> PreviewGeometry::GridCells(const IPMRect& area, int32_t edgeWidth, int32_t edgeHeight,
-                                                         int32_t scale, int32_t blockScale) const
+                                                        int32_t scale, int32_t blockScale) const
 {
     std::vector<PreviewGridCell> cells;
     if (!hasImage_ || area.w < 1 || area.h < 1 || edgeWidth < 1 || edgeHeight < 1)
         return cells;
     const int64_t c0 = (int64_t{area.x} - filter_.x) / edgeWidth;
-    const int64_t c1 = std::min<int64_t>((int64_t{area.x} + area.w - filter_.x - 1) / edgeWidth,
-                                         (int64_t{filter_.w} - 1) / edgeWidth);
+    const int64_t c1 =
+        std::min<int64_t>((int64_t{area.x} + area.w - filter_.x - 1) / edgeWidth, (int64_t{filter_.w} - 1) / edgeWidth);
     const int64_t r0 = (int64_t{area.y} - filter_.y) / edgeHeight;
     const int64_t r1 = std::min<int64_t>((int64_t{area.y} + area.h - filter_.y - 1) / edgeHeight,
                                          (int64_t{filter_.h} - 1) / edgeHeight);

@@ -112,8 +112,8 @@ public:
     // the last of its row or column. `scale` is the buffers' scale, which
     // the cell starts are aligned to; `blockScale` differs from it only for
     // filters that read at another scale.
-    std::vector<PreviewGridCell> GridCells(const IPMRect& area, int32_t edgeWidth, int32_t edgeHeight,
-                                           int32_t scale, int32_t blockScale) const;
+    std::vector<PreviewGridCell> GridCells(const IPMRect& area, int32_t edgeWidth, int32_t edgeHeight, int32_t scale,
+                                           int32_t blockScale) const;
     // The cell of a grid holding `rect`'s last pixel, when that cell lies in
     // the range meeting `area` and `rect` covers it wholly.
     bool OccupiesCell(const IPMRect& rect, const IPMRect& area, int32_t edgeWidth, int32_t edgeHeight, int32_t scale,
@@ -156,8 +156,8 @@ private:
     int32_t ViewExtent(int32_t visible, int32_t display) const;
     int32_t CaptionShift() const;
     // The cell extent of column (row) `index` relative to the filter start.
-    void CellExtent(int64_t index, int32_t edge, int32_t filterSize, int32_t scale, int32_t blockScale,
-                    int32_t* start, int32_t* end) const;
+    void CellExtent(int64_t index, int32_t edge, int32_t filterSize, int32_t scale, int32_t blockScale, int32_t* start,
+                    int32_t* end) const;
 
     bool hasImage_ = false;
     int32_t imageWidth_ = 0, imageHeight_ = 0;

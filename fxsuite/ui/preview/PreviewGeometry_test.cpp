@@ -41,9 +41,8 @@ TEST(PreviewGeometryZoomTest, RequestsOutsideTheTableBecomeTableEntriesOrFit)
         bool table;
         const char* expected;
     } cases[] = {
-        {2, 3, true, "1/3"},  {2, 3, false, "1/3"}, {0, 0, true, "1/3"}, {1, 2, true, "1/3"},
-        {1, 2, false, "1/2"}, {2, 1, true, "1/1"},  {5, 1, true, "3/1"}, {5, 1, false, "5/1"},
-        {-1, 1, false, "1/3"},
+        {2, 3, true, "1/3"}, {2, 3, false, "1/3"}, {0, 0, true, "1/3"},  {1, 2, true, "1/3"},   {1, 2, false, "1/2"},
+        {2, 1, true, "1/1"}, {5, 1, true, "3/1"},  {5, 1, false, "5/1"}, {-1, 1, false, "1/3"},
     };
     for (const auto& c : cases) {
         PreviewGeometry g = MakeGeometry(1000, 800, {0, 0, 1000, 800}, 400, 400);
@@ -99,8 +98,13 @@ TEST(PreviewGeometryScrollTest, PlacesTheVisibleArea)
         {"centre at 3:1", {3, 1}, 500.5, 400.5, PreviewGeometry::kCentreBoth, "433,333 135x135", {2, 2}},
         // The right and bottom image edges end on the view's; 400 mod 3 = 1.
         {"right edge at 3:1", {3, 1}, 5000, 5000, 0, "866,666 134x134", {2, 2}},
-        {"right flag", {1, 1}, 1000, 800, PreviewGeometry::kRightEdge | PreviewGeometry::kBottomEdge,
-         "600,400 400x400", {0, 0}},
+        {"right flag",
+         {1, 1},
+         1000,
+         800,
+         PreviewGeometry::kRightEdge | PreviewGeometry::kBottomEdge,
+         "600,400 400x400",
+         {0, 0}},
         {"reduced", {1, 4}, 500, 400, PreviewGeometry::kCentreBoth, "0,0 1000x800", {0, 0}},
     };
     for (const auto& c : cases) {
@@ -239,9 +243,9 @@ TEST(PreviewGeometryGridTest, BlocksEndAtTheFilterEdge)
         {"1:1 all",
          1,
          filter,
-         {"0,0 10,20 256x256", "1,0 266,20 256x256", "2,0 522,20 256x256", "3,0 778,20 232x256",
-          "0,1 10,276 256x256", "1,1 266,276 256x256", "2,1 522,276 256x256", "3,1 778,276 232x256",
-          "0,2 10,532 256x88", "1,2 266,532 256x88", "2,2 522,532 256x88", "3,2 778,532 232x88"}},
+         {"0,0 10,20 256x256", "1,0 266,20 256x256", "2,0 522,20 256x256", "3,0 778,20 232x256", "0,1 10,276 256x256",
+          "1,1 266,276 256x256", "2,1 522,276 256x256", "3,1 778,276 232x256", "0,2 10,532 256x88",
+          "1,2 266,532 256x88", "2,2 522,532 256x88", "3,2 778,532 232x88"}},
         {"1:1 inside one block", 1, {300, 300, 100, 100}, {"1,1 266,276 256x256"}},
         {"1:2", 2, filter, {"0,0 10,20 512x512", "1,0 522,20 488x512", "0,1 10,532 512x88", "1,1 522,532 488x88"}},
         {"1:3", 3, filter, {"0,0 10,20 768x600", "1,0 778,20 232x600"}},
@@ -294,8 +298,11 @@ TEST(PreviewGeometryGridTest, CellsSplitIntoTilesOfAbout256DisplayPixels)
         std::vector<std::string> tiles;
     } cases[] = {
         {{266, 276, 256, 256}, 1, 256, {"266,276 256x256"}},
-        {{266, 276, 256, 100}, 3, 256, {"266,276 85x50", "351,276 85x50", "436,276 86x50",  //
-                                        "266,326 85x50", "351,326 85x50", "436,326 86x50"}},
+        {{266, 276, 256, 100},
+         3,
+         256,
+         {"266,276 85x50", "351,276 85x50", "436,276 86x50",  //
+          "266,326 85x50", "351,326 85x50", "436,326 86x50"}},
         {{10, 20, 512, 512}, 1, 512, {"10,20 512x512"}},
         {{778, 20, 40, 30}, 3, 256, {"778,20 40x30"}},
     };

@@ -18,8 +18,7 @@ enum : int32_t { kHitOutside = 0, kHitControl = 1, kHitView = 2, kHitToggle = 6,
 
 int32_t EventBits(const wxMouseEvent& e, int32_t keyBits)
 {
-    return (e.AltDown() ? kAlt : 0) | (e.ShiftDown() ? kShift : 0) | (e.ControlDown() ? kCtrl : 0) |
-           (keyBits & kSpace);
+    return (e.AltDown() ? kAlt : 0) | (e.ShiftDown() ? kShift : 0) | (e.ControlDown() ? kCtrl : 0) | (keyBits & kSpace);
 }
 
 wxCursor CursorFromImage(const wxImage& image, int32_t hotX, int32_t hotY)
@@ -272,8 +271,8 @@ void Preview::ToolUp(const wxPoint& point)
                 hoverChild_->OnLeftUp(vp, vg, this, hoverChild_ == activeChild_);
         } else if (tool_ == kToolSelect) {
             if (band_) {
-                const IPMPoint a = ImagePointAt(pressPoint_ - wxPoint(geometry_.GetView(pressView_).x,
-                                                                        geometry_.GetView(pressView_).y));
+                const IPMPoint a = ImagePointAt(
+                    pressPoint_ - wxPoint(geometry_.GetView(pressView_).x, geometry_.GetView(pressView_).y));
                 const IPMPoint b = ImagePointAt(vp);
                 IPMRect rect{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
                 Notify(3, (pressAlt_ ? 1 : 0) + (pressShift_ ? 2 : 0), &rect);
@@ -389,7 +388,8 @@ void Preview::ToolMotion(const wxPoint& point, bool dragging)
             SetShape(-1);
             if (hit == kHitSeparator) {
                 const IPMRect& area = separator_->Area();
-                const SeparatorLine::Cursor c = separator_->CursorFor(separator_->PartAt({point.x - area.x, point.y - area.y}));
+                const SeparatorLine::Cursor c =
+                    separator_->CursorFor(separator_->PartAt({point.x - area.x, point.y - area.y}));
                 if (c == SeparatorLine::Cursor::kSizing)
                     SetCursor(wxCursor(wxCURSOR_SIZING));
                 else if (c == SeparatorLine::Cursor::kMoveVertical)
@@ -444,8 +444,7 @@ void Preview::OnMouse(wxMouseEvent& event)
         // toolkit folded the last motion into the release: the view under
         // the hand, and a dragged child object or separator line.
         const bool handOrSelect = tool_ == kToolHand || tool_ == kToolSelect;
-        if ((toolDrag_ && tool_ == kToolHand) ||
-            (point != previous && handOrSelect && (overSeparator_ || hoverChild_)))
+        if ((toolDrag_ && tool_ == kToolHand) || (point != previous && handOrSelect && (overSeparator_ || hoverChild_)))
             ToolMotion(point, true);
         ToolUp(point);
         EndCapture();

@@ -26,14 +26,10 @@ TEST(PreviewPicturesTest, PointPicturesHaveTheirSizes)
         int width, height;
     };
     const Picture pictures[] = {
-        {"handle", point_art::Handle(false), 11, 11},
-        {"lit handle", point_art::Handle(true), 11, 11},
-        {"size knob", point_art::SizeKnob(), 9, 9},
-        {"value knob", point_art::ValueKnob(), 7, 7},
-        {"icon frame", point_art::IconFrame(), 9, 9},
-        {"label left", point_art::LabelLeft(), 3, 12},
-        {"label middle", point_art::LabelMiddle(), 1, 12},
-        {"label right", point_art::LabelRight(), 3, 12},
+        {"handle", point_art::Handle(false), 11, 11},      {"lit handle", point_art::Handle(true), 11, 11},
+        {"size knob", point_art::SizeKnob(), 9, 9},        {"value knob", point_art::ValueKnob(), 7, 7},
+        {"icon frame", point_art::IconFrame(), 9, 9},      {"label left", point_art::LabelLeft(), 3, 12},
+        {"label middle", point_art::LabelMiddle(), 1, 12}, {"label right", point_art::LabelRight(), 3, 12},
     };
     for (const Picture& p : pictures) {
         SCOPED_TRACE(p.name);

@@ -174,8 +174,7 @@ bool PreviewTile::UpdateAfter(bool force)
     }
     if (IsDirty(b) || !b->IsReady()) {
         const int32_t cost = preview_->QueueBuffer(b);
-        const bool behind =
-            force || (cost >= kFallbackCostSpecial && displayType_ != 0) || cost > kFallbackCost;
+        const bool behind = force || (cost >= kFallbackCostSpecial && displayType_ != 0) || cost > kFallbackCost;
         if (renderFiltered_ && renderFiltered_->IsReady() &&
             (renderFiltered_->GetGeneration() != drawn_.render || force) && behind) {
             Draw(renderFiltered_, *filteredImage_);

@@ -100,7 +100,6 @@ private:
     std::unique_ptr<wxImage> sourceImage_, filteredImage_;
     std::unique_ptr<wxBitmap> sourceBitmap_, filteredBitmap_;
     bool sourceStale_ = false, filteredStale_ = false;
-
 };
 
 }  // namespace fxsuite

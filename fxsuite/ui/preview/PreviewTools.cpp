@@ -15,10 +15,8 @@ int32_t EffectiveTool(int32_t cursorMode, int32_t zoomMode, int32_t keyBits, boo
     const bool fit = zoomMode == 1;
     const bool space = (keyBits & kSpace) != 0;
     switch (cursorMode) {
-    case kModeNone:
-        return fit ? kToolSelect : kToolHand;
-    case kModePick:
-        return (!space || fit) ? kToolPick : kToolHand;
+    case kModeNone: return fit ? kToolSelect : kToolHand;
+    case kModePick: return (!space || fit) ? kToolPick : kToolHand;
     case kModePickFitAware:
         if (fit)
             return kToolSelect;
@@ -29,8 +27,7 @@ int32_t EffectiveTool(int32_t cursorMode, int32_t zoomMode, int32_t keyBits, boo
         if (keyBits & kCtrl)
             return space ? kToolZoom : kToolSelect;
         return space ? kToolHand : cursorMode;
-    default:
-        return currentTool;
+    default: return currentTool;
     }
 }
 

@@ -16,14 +16,7 @@ namespace preview_tools {
 // Key bits as the key filter and mouse events give them.
 enum : int32_t { kAlt = 1, kShift = 2, kCtrl = 4, kSpace = 8 };
 // Cursor modes the owner requests.
-enum : int32_t {
-    kModeNone = 0,
-    kModeHand = 1,
-    kModeSelect = 2,
-    kModeZoom = 3,
-    kModePick = 4,
-    kModePickFitAware = 5
-};
+enum : int32_t { kModeNone = 0, kModeHand = 1, kModeSelect = 2, kModeZoom = 3, kModePick = 4, kModePickFitAware = 5 };
 // Tools that act.
 enum : int32_t { kToolHand = 1, kToolSelect = 2, kToolZoom = 3, kToolPick = 4 };
 // Cursor shapes; -1 leaves the cursor to the object under the mouse.

@@ -57,12 +57,9 @@ TEST(PreviewToolsTest, ABandStartsBeyondFourPixelsAndIsClampedIntoTheView)
         const char* rect;
         int32_t shape;
     } cases[] = {
-        {{10, 10}, {30, 20}, "10,10 21x11", kShapeBandDown},
-        {{30, 20}, {10, 10}, "10,10 21x11", kShapeBandDown},
-        {{10, 20}, {30, 10}, "10,10 21x11", kShapeBandUp},
-        {{30, 10}, {10, 20}, "10,10 21x11", kShapeBandUp},
-        {{50, 40}, {500, -70}, "50,0 50x41", kShapeBandUp},
-        {{50, 40}, {-5, 900}, "0,40 51x60", kShapeBandUp},
+        {{10, 10}, {30, 20}, "10,10 21x11", kShapeBandDown}, {{30, 20}, {10, 10}, "10,10 21x11", kShapeBandDown},
+        {{10, 20}, {30, 10}, "10,10 21x11", kShapeBandUp},   {{30, 10}, {10, 20}, "10,10 21x11", kShapeBandUp},
+        {{50, 40}, {500, -70}, "50,0 50x41", kShapeBandUp},  {{50, 40}, {-5, 900}, "0,40 51x60", kShapeBandUp},
     };
     for (const auto& c : cases) {
         const Band band = BandTo(c.press, c.current, 100, 100);
@@ -90,8 +87,12 @@ TEST(PreviewToolsTest, WheelStepsAccumulateAndScrollByZoom)
         int32_t steps, keys, n, d;
         double x, y;
     } cases[] = {
-        {1, 0, 1, 1, 500, 497},        {-2, 0, 1, 1, 500, 506},      {1, kShift, 1, 1, 500, 400},
-        {1, kCtrl, 1, 1, 497, 500},    {1, kCtrl | kShift, 1, 1, 400, 500}, {1, 0, 3, 1, 500, 499},
+        {1, 0, 1, 1, 500, 497},
+        {-2, 0, 1, 1, 500, 506},
+        {1, kShift, 1, 1, 500, 400},
+        {1, kCtrl, 1, 1, 497, 500},
+        {1, kCtrl | kShift, 1, 1, 400, 500},
+        {1, 0, 3, 1, 500, 499},
         {1, 0, 1, 4, 500, 488},
     };
     for (const auto& c : cases) {
@@ -132,13 +133,14 @@ TEST(PreviewToolsTest, ZoomReleaseStepsInOutOrAboutTheBand)
         bool act, zoomIn;
         const char* point;
     } cases[] = {
-        {false, false, true, true, true, "40,60"},  {false, true, true, true, false, "40,60"},
-        {true, true, true, true, true, "25,35"},    {true, false, false, true, true, "25,35"},
+        {false, false, true, true, true, "40,60"},   {false, true, true, true, false, "40,60"},
+        {true, true, true, true, true, "25,35"},     {true, false, false, true, true, "25,35"},
         {false, false, false, false, true, "40,60"},
     };
     for (const auto& c : cases) {
         const ZoomClick click = ZoomOnRelease(c.band, c.alt, c.inView, {10, 10}, {40, 60});
-        const std::string at = std::string(c.band ? "band" : "click") + (c.alt ? " alt" : "") + (c.inView ? " in view" : "");
+        const std::string at =
+            std::string(c.band ? "band" : "click") + (c.alt ? " alt" : "") + (c.inView ? " in view" : "");
         EXPECT_EQ(click.act, c.act) << at;
         if (click.act) {
             EXPECT_EQ(click.zoomIn, c.zoomIn) << at;
@@ -153,7 +155,7 @@ TEST(PreviewToolsTest, PickCursorHotSpotsDefaultToSixAndTheOutsideOnesToTheInsid
         int32_t x, y, xb, yb;
         IPMPoint in, out;
     } cases[] = {
-        {3, 4, -1, -1, {3, 4}, {3, 4}},   {3, 4, 9, 10, {3, 4}, {9, 10}}, {-1, -1, -1, -1, {6, 6}, {6, 6}},
+        {3, 4, -1, -1, {3, 4}, {3, 4}},  {3, 4, 9, 10, {3, 4}, {9, 10}},  {-1, -1, -1, -1, {6, 6}, {6, 6}},
         {-1, 2, -1, -1, {6, 2}, {6, 2}}, {-5, -1, 0, -1, {6, 6}, {0, 6}}, {0, 0, -1, 7, {0, 0}, {0, 7}},
     };
     for (const auto& c : cases) {

@@ -18,14 +18,10 @@ bool Same(IPMPoint p, IPMPoint q) { return p.x == q.x && p.y == q.y; }
 int64_t BorderOrder(int32_t edge, IPMPoint p, int32_t w, int32_t h)
 {
     switch (edge) {
-    case SeparatorLine::kTop:
-        return p.x;
-    case SeparatorLine::kRight:
-        return int64_t(w) + p.y;
-    case SeparatorLine::kBottom:
-        return int64_t(w) + h + (w - p.x);
-    default:
-        return int64_t(w) * 2 + h + (h - p.y);
+    case SeparatorLine::kTop: return p.x;
+    case SeparatorLine::kRight: return int64_t(w) + p.y;
+    case SeparatorLine::kBottom: return int64_t(w) + h + (w - p.x);
+    default: return int64_t(w) * 2 + h + (h - p.y);
     }
 }
 
@@ -160,8 +156,8 @@ double SeparatorLine::DistanceFromLine(IPMPoint p) const
 {
     if (Same(a_, b_))
         return 1000;
-    const double cross = double(int64_t(b_.x) - a_.x) * (int64_t(p.y) - a_.y) -
-                         double(int64_t(b_.y) - a_.y) * (int64_t(p.x) - a_.x);
+    const double cross =
+        double(int64_t(b_.x) - a_.x) * (int64_t(p.y) - a_.y) - double(int64_t(b_.y) - a_.y) * (int64_t(p.x) - a_.x);
     return std::fabs(cross) / Dist(a_, b_);
 }
 
@@ -191,13 +187,10 @@ SeparatorLine::Cursor SeparatorLine::CursorFor(int32_t part) const
         if (free_)
             return Cursor::kSizing;
         return a_.x == b_.x ? Cursor::kMoveVertical : Cursor::kMoveHorizontal;
-    case kPartKnob:
-        return Cursor::kArrow;
+    case kPartKnob: return Cursor::kArrow;
     case kPartEndA:
-    case kPartEndB:
-        return Cursor::kHand;
-    default:
-        return Cursor::kNone;
+    case kPartEndB: return Cursor::kHand;
+    default: return Cursor::kNone;
     }
 }
 

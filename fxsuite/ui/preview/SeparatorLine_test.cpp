@@ -104,8 +104,8 @@ TEST(SeparatorLinePartTest, PartsByDistanceFromTheLineAndItsEnds)
     };
     for (const auto& c : cases) {
         const SeparatorLine line = SepLine(c.a, c.b, c.free);
-        EXPECT_EQ(line.PartAt(c.p), c.part) << SepStr(c.a) << " -> " << SepStr(c.b) << " at " << SepStr(c.p)
-                                            << (c.free ? " free" : "");
+        EXPECT_EQ(line.PartAt(c.p), c.part)
+            << SepStr(c.a) << " -> " << SepStr(c.b) << " at " << SepStr(c.p) << (c.free ? " free" : "");
     }
     const SeparatorLine knobbed = SepLine({100, 0}, {100, 100}, false, {0, 0});
     EXPECT_EQ(knobbed.PartAt({110, 15}), SeparatorLine::kPartKnob);
@@ -152,10 +152,17 @@ TEST(SeparatorLineSideTest, ALineMissingTheAreaGivesOneSideEverything)
         IPMPoint a, b;
         int32_t sideWithAll;
     } cases[] = {
-        {{-10, 0}, {-10, 100}, 0},  {{-10, 100}, {-10, 0}, 1}, {{250, 100}, {250, 0}, 0}, {{250, 0}, {250, 100}, 1},
-        {{100, -5}, {0, -5}, 0},    {{0, -5}, {100, -5}, 1},   {{0, 150}, {100, 150}, 0}, {{100, 150}, {0, 150}, 1},
+        {{-10, 0}, {-10, 100}, 0},
+        {{-10, 100}, {-10, 0}, 1},
+        {{250, 100}, {250, 0}, 0},
+        {{250, 0}, {250, 100}, 1},
+        {{100, -5}, {0, -5}, 0},
+        {{0, -5}, {100, -5}, 1},
+        {{0, 150}, {100, 150}, 0},
+        {{100, 150}, {0, 150}, 1},
         // Slanted, crossing y = 0 left of the middle while going down.
-        {{-300, 0}, {-200, 100}, 0}, {{-200, 100}, {-300, 0}, 1},
+        {{-300, 0}, {-200, 100}, 0},
+        {{-200, 100}, {-300, 0}, 1},
     };
     for (const auto& c : cases) {
         const SeparatorLine line = SepLine(c.a, c.b);
@@ -264,7 +271,6 @@ TEST(SeparatorLineAreaTest, TheEndsNeverCoincide)
     SeparatorLine shrink = SepLine({1, 0}, {0, 0});
     EXPECT_TRUE(shrink.SetArea({0, 0, 100, 100}, {100, 100}));
     EXPECT_NE(SepStr(shrink.A()), SepStr(shrink.B()));
-
 }
 
 }  // namespace

@@ -21,8 +21,8 @@ inline constexpr bool kSharpeningBuild = SINGLEFX_SHARPENING != 0;
 inline constexpr int kImageModeCount = 12;
 
 struct PluginGlobals {
-    int16_t* result;                            // the current call's result word
-    FilterRecord* record;                       // the current call's filter record
+    int16_t* result;                             // the current call's result word
+    FilterRecord* record;                        // the current call's filter record
     int32_t colourSpaceOfMode[kImageModeCount];  // host colour-services space, -1 none
     int32_t channelsOfMode[kImageModeCount];
     ColorCache* imageToRgbCache;  // keyed by a pixel in the image's mode

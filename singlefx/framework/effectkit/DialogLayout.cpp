@@ -92,13 +92,13 @@ SkinControl* AddEffectControl(PluginGlobals& globals, SkinWindow& root, Binding&
 #if SINGLEFX_SHARPENING
         if (linkCount > 0 || control.onChange != nullptr)
             return Add(root, new SkinSlider(10, control.y, 200, 30, kFlags, &root, uint32_t(control.count),
-                                            control.step, control.start.value_or(slot), &slot, &block.changedFlag, 15, kFace, kWeight,
-                                            control.label, root.window, control.style, control.unit, control.names,
-                                            linkCount, control.onChange, callbackUser, 0));
+                                            control.step, control.start.value_or(slot), &slot, &block.changedFlag, 15,
+                                            kFace, kWeight, control.label, root.window, control.style, control.unit,
+                                            control.names, linkCount, control.onChange, callbackUser, 0));
 #endif
         return Add(root, new SkinSlider(10, control.y, 200, 30, kFlags, &root, uint32_t(control.count), control.step,
-                                        control.start.value_or(slot), &slot, &block.changedFlag, 15, kFace, kWeight, control.label, root.window,
-                                        control.style, control.unit, control.names, 0));
+                                        control.start.value_or(slot), &slot, &block.changedFlag, 15, kFace, kWeight,
+                                        control.label, root.window, control.style, control.unit, control.names, 0));
     case ControlKind::kPictureSelector: {
         const int count = control.count < 0 ? 0 : control.count > kMaxPictures ? kMaxPictures : control.count;
         const char* const set = control.pictureSet == 2 ? "2" : "";

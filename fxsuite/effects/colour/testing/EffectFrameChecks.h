@@ -370,8 +370,7 @@ TEST_P(EffectFrameTest, AFailedOrSkippedUpdateKeepsTheSettings)
                 continue;
             const int32_t kept = s.Get(broken.key);
             s.Break(broken.key);
-            const int32_t expected =
-                framed && answers && (!answered || std::string(answered) == broken.key) ? 16 : 0;
+            const int32_t expected = framed && answers && (!answered || std::string(answered) == broken.key) ? 16 : 0;
             EXPECT_EQ(s.Update(), expected) << broken.key;
             EXPECT_EQ(s.Render(), before) << "after failing to read " << broken.key;
             if (broken.IsColour())

@@ -91,12 +91,12 @@ wxWindow* SkinsPage(wxWindow* parent)
     const wxArrayString texts = ComboPageTexts({"Composite", "Red", "", "Green", "Blue"});
     for (int skin = 0; skin < kComboSkinCount; ++skin) {
         auto* column = new wxBoxSizer(wxVERTICAL);
-        column->Add(ComboCaption(page, wxString::Format("Skin %d: normal, hover, disabled, open", skin)), 0,
-                    wxBOTTOM, 4);
+        column->Add(ComboCaption(page, wxString::Format("Skin %d: normal, hover, disabled, open", skin)), 0, wxBOTTOM,
+                    4);
         ComboBox* open = nullptr;
         for (int look = 0; look < 3; ++look) {
-            auto* combo = new ComboBox(page, wxID_ANY, "Red", texts, skin, false, wxDefaultPosition,
-                                       wxSize(150, -1), "Display channel");
+            auto* combo = new ComboBox(page, wxID_ANY, "Red", texts, skin, false, wxDefaultPosition, wxSize(150, -1),
+                                       "Display channel");
             combo->SetItemEnabled(3, false);
             if (look == 1)
                 SendMouse(combo, wxEVT_MOTION, wxPoint(145, combo->GetSize().y / 2));
@@ -121,8 +121,8 @@ wxWindow* IconicPage(wxWindow* parent)
 
     auto* plainColumn = new wxBoxSizer(wxVERTICAL);
     plainColumn->Add(ComboCaption(page, "Thumbnails, plain"), 0, wxBOTTOM, 4);
-    auto* plain = new IconicComboBox(page, wxID_ANY, "Fine", ComboPageTexts({"Fine", "Coarse", "Soft", " "}), 3,
-                                     true, "Grain");
+    auto* plain =
+        new IconicComboBox(page, wxID_ANY, "Fine", ComboPageTexts({"Fine", "Coarse", "Soft", " "}), 3, true, "Grain");
     for (int i = 0; i < 4; ++i)
         plain->SetItemBitmap(i, new wxBitmap(Thumbnail(colours[i])));
     plain->SetOwnsPictures(true);
@@ -134,8 +134,8 @@ wxWindow* IconicPage(wxWindow* parent)
     auto* groupedColumn = new wxBoxSizer(wxVERTICAL);
     groupedColumn->Add(ComboCaption(page, "Grouped, with and without thumbnails"), 0, wxBOTTOM, 4);
     const wxArrayString grouped = ComboPageTexts({"@Warm", "Amber", "Gold", "@Cool", "Ice", "Steel"});
-    auto* withPictures = new IconicComboBox(page, wxID_ANY, "Gold", grouped, 3, true,
-                                            ComboPageTexts({"@Warm", "@Cool"}), true, "Toner");
+    auto* withPictures =
+        new IconicComboBox(page, wxID_ANY, "Gold", grouped, 3, true, ComboPageTexts({"@Warm", "@Cool"}), true, "Toner");
     int thumb = 0;
     for (unsigned int i = 0; i < grouped.size(); ++i)
         if (!withPictures->IsHeader(static_cast<int>(i)))
@@ -144,8 +144,8 @@ wxWindow* IconicPage(wxWindow* parent)
     withPictures->SetSize(withPictures->GetBestSize());
     groupedColumn->Add(withPictures, 0, wxBOTTOM, 6);
     groupedColumn->Add(new wxStaticBitmap(page, wxID_ANY, ListPicture(withPictures, 4)), 0, wxBOTTOM, 10);
-    auto* textOnly = new IconicComboBox(page, wxID_ANY, "Ice", grouped, 3, true, ComboPageTexts({"@Warm", "@Cool"}),
-                                        true, "Toner");
+    auto* textOnly =
+        new IconicComboBox(page, wxID_ANY, "Ice", grouped, 3, true, ComboPageTexts({"@Warm", "@Cool"}), true, "Toner");
     groupedColumn->Add(textOnly, 0, wxBOTTOM, 6);
     groupedColumn->Add(new wxStaticBitmap(page, wxID_ANY, ListPicture(textOnly, 1)));
     columns->Add(groupedColumn);

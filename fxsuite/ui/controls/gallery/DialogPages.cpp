@@ -29,12 +29,13 @@ wxWindow* ButtonBarsPage(wxWindow* parent)
     page->SetBackgroundColour(wxColour(128, 128, 132));
     auto* column = new wxBoxSizer(wxVERTICAL);
     const auto mainBar = DialogBarOf({{kSlotHelp, 5009, "Help"},
-                              {kSlotSettings, 1003, "Settings"},
-                              {kSlotBrush, 5102, "Brush", "", 0},
-                              {kSlotCancel, 5101, "Cancel"},
-                              {kSlotOk, 5100, "OK"},
-                              {kSlotGrip, -1}});
-    const auto messageBar = DialogBarOf({{kSlotYes, 5103, "Yes"}, {kSlotNo, 5104, "No"}, {kSlotCheckBox, -1, "Do not show again"}});
+                                      {kSlotSettings, 1003, "Settings"},
+                                      {kSlotBrush, 5102, "Brush", "", 0},
+                                      {kSlotCancel, 5101, "Cancel"},
+                                      {kSlotOk, 5100, "OK"},
+                                      {kSlotGrip, -1}});
+    const auto messageBar =
+        DialogBarOf({{kSlotYes, 5103, "Yes"}, {kSlotNo, 5104, "No"}, {kSlotCheckBox, -1, "Do not show again"}});
     const auto settingsBar = DialogBarOf({{kSlotOk, 5100, "OK"}, {kSlotCancel, 5101, "Cancel"}});
     struct Row {
         const char* caption;

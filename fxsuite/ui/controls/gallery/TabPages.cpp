@@ -63,7 +63,8 @@ wxWindow* TabStripsPage(wxWindow* parent)
     centred->SelectTab(1);
     rows->Add(centred, 0, wxBOTTOM, 16);
 
-    rows->Add(TabsCaption(page, "Light tabs: first selected; the pointer over the second (no hot look)"), 0, wxBOTTOM, 4);
+    rows->Add(TabsCaption(page, "Light tabs: first selected; the pointer over the second (no hot look)"), 0, wxBOTTOM,
+              4);
     auto* light = new HorizontalRoundEdgeControl(page, wxID_ANY, wxDefaultPosition, wxSize(326, 30));
     light->AddTab("General", true);
     light->AddTab("Colour management");
@@ -124,8 +125,8 @@ wxWindow* NotebooksAndTwirlersPage(wxWindow* parent)
     auto* twirlers = new wxBoxSizer(wxVERTICAL);
     twirlers->Add(TabsCaption(page, "Twirlers: open, closed, hot"), 0, wxBOTTOM, 4);
     Twirler* hot = nullptr;
-    for (const auto& [title, open] : {std::pair{"Open section", true}, std::pair{"Closed section", false},
-                                      std::pair{"Hot section", false}}) {
+    for (const auto& [title, open] :
+         {std::pair{"Open section", true}, std::pair{"Closed section", false}, std::pair{"Hot section", false}}) {
         auto* twirler = new Twirler(page, wxID_ANY, 22, 22);
         twirler->Setup(title, SampleContent(twirler, "Section content", wxColour(72, 72, 76)), nullptr, true, open,
                        true);

@@ -89,8 +89,7 @@ TEST_F(ComboBoxTest, PointingReportsEnabledEntriesAndClosingReportsTheCommittedO
 
 TEST_F(ComboBoxTest, ClickingASeparatorOrADisabledEntryChangesNothing)
 {
-    auto* combo = new ComboBox(panel_, 7, "Red", ComboTexts({"Red", "Green", "", "Blue"}), 1, true,
-                               wxPoint(10, 10));
+    auto* combo = new ComboBox(panel_, 7, "Red", ComboTexts({"Red", "Green", "", "Blue"}), 1, true, wxPoint(10, 10));
     PageNotes notes;
     combo->SetNotebook(&notes);
     combo->SetItemEnabled(3, false);
@@ -140,8 +139,7 @@ TEST_F(ComboBoxTest, SizesFollowTheSkinNameAndEntries)
     auto* named = new ComboBox(panel_, 9, "Red", ComboTexts({"Red", "Green"}), 2, false, wxDefaultPosition,
                                wxDefaultSize, "Display channel");
     EXPECT_TRUE(named->ShowsName());
-    EXPECT_EQ(named->GetBestSize(),
-              wxSize(named->GetTextExtent("Display channel").x + 18 + 16, 18));
+    EXPECT_EQ(named->GetBestSize(), wxSize(named->GetTextExtent("Display channel").x + 18 + 16, 18));
 
     auto* plain = new ComboBox(panel_, 10, "", ComboTexts({"Red", "Wide entry"}), 0, false);
     EXPECT_EQ(plain->GetSelection(), wxNOT_FOUND);
@@ -183,7 +181,6 @@ TEST_F(ComboBoxTest, AStyleSelectorPreviewsEntriesAndSwitchesThePageOnAClickOrEn
     WaitUntilIdle();
     EXPECT_FALSE(selector->IsPopupShown());
     EXPECT_EQ(notebook->GetSelection(), 1);
-
 }
 
 TEST_F(ComboBoxTest, HeadersAreNeverChosen)

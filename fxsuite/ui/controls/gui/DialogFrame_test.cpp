@@ -140,8 +140,12 @@ const DialogButtonDesc kNotAgainDesc{kSlotCheckBox, -1, "Do not show again"};
 
 TEST_F(ButtonPanelTest, MainDialogBarInItsOrderWithSeparatorAndSharedWidth)
 {
-    DialogButtonPanel* panel = Make({{kSlotHelp, 5009, "Help"}, {kSlotSettings, 1003, "Settings"},
-                                     {kSlotBrush, 5102, "Brush", "", 0}, kCancelDesc, kOkDesc, {kSlotGrip, -1}},
+    DialogButtonPanel* panel = Make({{kSlotHelp, 5009, "Help"},
+                                     {kSlotSettings, 1003, "Settings"},
+                                     {kSlotBrush, 5102, "Brush", "", 0},
+                                     kCancelDesc,
+                                     kOkDesc,
+                                     {kSlotGrip, -1}},
                                     0);
     EXPECT_EQ(panel->GetSize().y, 39);
     EXPECT_EQ(panel->GetName(), "panel");
@@ -149,9 +153,13 @@ TEST_F(ButtonPanelTest, MainDialogBarInItsOrderWithSeparatorAndSharedWidth)
     ASSERT_NE(separator, nullptr);
     wxWindow* grip = panel->FindWindow("sizebtn");
     ASSERT_EQ(grip, panel->SlotWindow(kSlotGrip));
-    const std::vector<wxWindow*> order{panel->SlotWindow(kSlotHelp), panel->SlotWindow(kSlotSettings),
-                                       panel->SlotWindow(kSlotBrush), separator, panel->SlotWindow(kSlotCancel),
-                                       panel->SlotWindow(kSlotOk), grip};
+    const std::vector<wxWindow*> order{panel->SlotWindow(kSlotHelp),
+                                       panel->SlotWindow(kSlotSettings),
+                                       panel->SlotWindow(kSlotBrush),
+                                       separator,
+                                       panel->SlotWindow(kSlotCancel),
+                                       panel->SlotWindow(kSlotOk),
+                                       grip};
     for (size_t i = 1; i < order.size(); ++i)
         EXPECT_LT(order[i - 1]->GetRect().GetRight(), order[i]->GetRect().x) << i;
     EXPECT_EQ(grip->GetRect().GetRight(), panel->GetClientSize().x - 1);
@@ -203,8 +211,8 @@ TEST_F(ButtonPanelTest, TickedCheckBoxTurnsOkAndYesInto5113Only)
         bool ticked;
         int slot, expected;
     };
-    const Case cases[] = {{false, kSlotYes, 5103}, {true, kSlotYes, 5113}, {true, kSlotNo, 5104},
-                          {false, kSlotNo, 5104}};
+    const Case cases[] = {
+        {false, kSlotYes, 5103}, {true, kSlotYes, 5113}, {true, kSlotNo, 5104}, {false, kSlotNo, 5104}};
     for (const Case& c : cases) {
         box->SetValue(c.ticked);
         events.Clear();
@@ -250,12 +258,12 @@ TEST_F(DialogFrameTest, ResizingRebuildsTheShapeWithBothBevels)
         const std::vector<wxRect>& shape = dialog->ShapeRects();
         EXPECT_EQ(dialog->LastGeometry().GetSize(), size);
         for (const auto& [x, y, in] : std::vector<std::tuple<int, int, bool>>{{0, size.y - 1, false},
-                                                                               {1, size.y - 2, true},
-                                                                               {2, size.y - 1, true},
-                                                                               {size.x - 1, size.y - 1, false},
-                                                                               {size.x - 2, size.y - 2, true},
-                                                                               {size.x - 3, size.y - 1, true},
-                                                                               {size.x / 2, size.y / 2, true}})
+                                                                              {1, size.y - 2, true},
+                                                                              {2, size.y - 1, true},
+                                                                              {size.x - 1, size.y - 1, false},
+                                                                              {size.x - 2, size.y - 2, true},
+                                                                              {size.x - 3, size.y - 1, true},
+                                                                              {size.x / 2, size.y / 2, true}})
             EXPECT_EQ(ShapeContains(shape, {x, y}), in) << size.x << "x" << size.y << " at " << x << "," << y;
     }
 }
@@ -306,9 +314,12 @@ TEST_F(DialogFrameTest, SaveGeometryWritesTheKeysAndTheStateOnlyAsFalse)
         dialog->SaveGeometry(store, "Msg");
         long value = 0;
         const wxSize display = PrimaryDisplaySize();
-        const std::pair<const char*, long> keys[] = {{"MsgDialogX", 230},       {"MsgDialogY", 140},
-                                                     {"MsgDialogWidth", 330},   {"MsgDialogHeight", 210},
-                                                     {"MsgDisplayWidth", display.x}, {"MsgDisplayHeight", display.y}};
+        const std::pair<const char*, long> keys[] = {{"MsgDialogX", 230},
+                                                     {"MsgDialogY", 140},
+                                                     {"MsgDialogWidth", 330},
+                                                     {"MsgDialogHeight", 210},
+                                                     {"MsgDisplayWidth", display.x},
+                                                     {"MsgDisplayHeight", display.y}};
         for (const auto& [key, expected] : keys) {
             ASSERT_TRUE(store.Read(key, &value)) << key;
             EXPECT_EQ(value, expected) << key;

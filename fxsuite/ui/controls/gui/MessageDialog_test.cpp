@@ -84,8 +84,8 @@ TEST_F(MessageDialogTest, ButtonsLabelsAndIconPerStyle)
         int style;
         std::vector<int> slots;
     };
-    const Case cases[] = {{0, {0}},       {1, {0, 11}},    {2, {0, 1}}, {3, {0, 1, 11}},
-                          {4, {9, 10}},   {5, {9, 10, 11}}, {6, {0, 1}}, {7, {}}};
+    const Case cases[] = {{0, {0}},     {1, {0, 11}},     {2, {0, 1}}, {3, {0, 1, 11}},
+                          {4, {9, 10}}, {5, {9, 10, 11}}, {6, {0, 1}}, {7, {}}};
     for (const Case& c : cases) {
         MessageDialog box(Frame(), "Title", "Message", c.style);
         for (int slot : {0, 1, 9, 10, 11}) {

@@ -33,7 +33,6 @@ protected:
     QuickSaveSlotPanel* panel_ = nullptr;
 };
 
-
 TEST_F(QuickSaveSlotPanelTest, FourSlotsAndTheDefaultRowKeepTheirFixedSize)
 {
     EXPECT_EQ(panel_->GetSize(), wxSize(200, 75));

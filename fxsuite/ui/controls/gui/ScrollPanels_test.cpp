@@ -51,7 +51,6 @@ protected:
     wxPanel* holder_ = nullptr;
 };
 
-
 TEST_F(ScrollPanelTest, TheBarShowsOnlyWhileTheContentIsTaller)
 {
     struct Case {
@@ -145,7 +144,6 @@ TEST_F(ScrollPanelTest, TheDownArrowStepsAtOnceAndItsReleaseStopsTheRepeat)
     EXPECT_EQ(panel->GetViewStartY(), int(10 * (150.0 / 113.0)));
 }
 
-
 class FoldPanelTest : public GuiTest {
 protected:
     void SetUp() override
@@ -176,7 +174,6 @@ protected:
 
     wxPanel* holder_ = nullptr;
 };
-
 
 TEST_F(FoldPanelTest, ATwirlerInsideReMeasuresAndShowsOrHidesTheBar)
 {

@@ -54,8 +54,7 @@ TEST_F(TwirlerTest, AClosedTwirlerOpensOnAClickAndTheDialogNotesItOpen)
     e.eventType = wxEVT_COMMAND_NOTEBOOK_PAGE_CHANGED;
     e.listens = false;
     Twirler* twirler = binder.Bind<Twirler>(
-        e, [this](wxWindow* parent, wxWindowID id) { return MakeTwirler(parent, id, false); },
-        [](Twirler*, int) {});
+        e, [this](wxWindow* parent, wxWindowID id) { return MakeTwirler(parent, id, false); }, [](Twirler*, int) {});
     EXPECT_FALSE(params_.GetParam("Foliage.advanced.open")->GetListener());
     bool open = true;
     ASSERT_TRUE(params_.GetBool("Foliage.advanced.open", &open));

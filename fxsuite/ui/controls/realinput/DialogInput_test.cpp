@@ -182,8 +182,8 @@ TEST_F(DialogInputTest, ReturnOnTheFocusedOkButtonClicksIt)
 TEST_F(DialogInputTest, FrameDraggedByItsTitleBarOnly)
 {
     auto* dialog = new DialogBase;
-    ASSERT_TRUE(dialog->Create(Frame(), wxID_ANY, TestIconBitmap(40, 20, {200, 40, 40}), "Frame", 0,
-                               wxPoint(300, 200), wxSize(320, 220)));
+    ASSERT_TRUE(dialog->Create(Frame(), wxID_ANY, TestIconBitmap(40, 20, {200, 40, 40}), "Frame", 0, wxPoint(300, 200),
+                               wxSize(320, 220)));
     auto* content = new wxBoxSizer(wxVERTICAL);
     content->AddStretchSpacer(1);
     dialog->AddContent(content);

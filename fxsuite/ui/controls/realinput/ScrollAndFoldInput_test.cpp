@@ -48,7 +48,6 @@ protected:
     wxPanel* second_ = nullptr;
 };
 
-
 TEST_F(ScrollAndFoldInputTest, DraggingTheThumbAndClickingTheTrackScrollTheContent)
 {
     FoldPanel* fold = MakeFold();
@@ -66,9 +65,13 @@ TEST_F(ScrollAndFoldInputTest, DraggingTheThumbAndClickingTheTrackScrollTheConte
     // The view follows the thumb through queued scroll events: wait for it
     // to reach the end, not only for the bar to let go.
     const auto end = [&] { return fold->GetScrollRange(wxVERTICAL) - fold->GetScrollThumb(wxVERTICAL); };
-    ASSERT_TRUE(WaitUntil([&] {
-        return !bar->HasCapture() && fold->GetViewStartY() == bar->GetThumbPosition() && fold->GetViewStartY() == end();
-    }, 10000)) << "view at " << fold->GetViewStartY() << ", thumb at " << bar->GetThumbPosition();
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return !bar->HasCapture() && fold->GetViewStartY() == bar->GetThumbPosition() &&
+                   fold->GetViewStartY() == end();
+        },
+        10000))
+        << "view at " << fold->GetViewStartY() << ", thumb at " << bar->GetThumbPosition();
     WaitUntilIdle();
     EXPECT_GT(end(), 0);
     EXPECT_EQ(fold->GetViewStartY(), end());

@@ -67,8 +67,8 @@ public:
         const wxString name = ParamName(element.name);
         dialog_.Map(id, name);
         const wxString valueName = ValueName(name, element.eventType);
-        put(control, InitialValue(valueName, element.defaultValue,
-                                  element.eventType == wxEVT_COMMAND_NOTEBOOK_PAGE_CHANGED));
+        put(control,
+            InitialValue(valueName, element.defaultValue, element.eventType == wxEVT_COMMAND_NOTEBOOK_PAGE_CHANGED));
         if constexpr (std::is_base_of_v<DynamicControlInterface, Control>) {
             if (element.listens)
                 params_.BindListener(valueName, control, 0);

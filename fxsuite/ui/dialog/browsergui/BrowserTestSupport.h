@@ -42,8 +42,8 @@ public:
         for (const EffectRegistration& r : registrations_)
             pointers_.push_back(&r);
         registrar_ = std::make_unique<EffectRegistrar>(pointers_);
-        registry_ = std::make_unique<IPMHostFilterRegistry>(nullptr, &params_, IPMSize{640, 480},
-                                                            IPMRect{0, 0, 640, 480}, 3);
+        registry_ =
+            std::make_unique<IPMHostFilterRegistry>(nullptr, &params_, IPMSize{640, 480}, IPMRect{0, 0, 640, 480}, 3);
         registry_->LoadModule("", true);
     }
     ~EffectsRegistry()
@@ -72,8 +72,8 @@ public:
         had_ = old != nullptr;
         if (old)
             saved_ = old;
-        folder_ = fs::temp_directory_path() / ("browsergui-" + std::to_string(::getpid()) + "-" +
-                                               std::to_string(++Counter()));
+        folder_ = fs::temp_directory_path() /
+                  ("browsergui-" + std::to_string(::getpid()) + "-" + std::to_string(++Counter()));
         fs::create_directories(folder_);
         setenv("XDG_CONFIG_HOME", folder_.c_str(), 1);
         InstallSettingsConfig();

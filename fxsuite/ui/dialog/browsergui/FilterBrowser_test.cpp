@@ -359,8 +359,7 @@ TEST_F(FilterBrowserTest, FavouritesSavedAtTheEndAreReadAtTheStart)
 
     std::vector<std::string> again = LoadFavoriteFilters();
     EXPECT_EQ(again, (std::vector<std::string>{"qvr3::Ink", "qvr3::Fog"}));
-    IPMHostFilterbrowser second(Frame(), wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, effects->Get(), &again,
-                                &names);
+    IPMHostFilterbrowser second(Frame(), wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, effects->Get(), &again, &names);
     second.SetCategory(8);
     EXPECT_EQ(second.GetCategoryClassNames()[0], "qvr3::Fog");
     EXPECT_EQ(second.GetCategoryClassNames()[1], "qvr3::Ink");

@@ -61,7 +61,10 @@ protected:
         ClickWindow(button);
         dialog.Hide();
     }
-    static void ClickWindow(wxWindow* window) { Click(window, wxPoint(window->GetSize().x / 2, window->GetSize().y / 2)); }
+    static void ClickWindow(wxWindow* window)
+    {
+        Click(window, wxPoint(window->GetSize().x / 2, window->GetSize().y / 2));
+    }
     static void ClickSlot(SettingsDialog& dialog, int slot)
     {
         DialogButtonPanel* bar = nullptr;
@@ -145,9 +148,9 @@ TEST_F(SettingsDialogTest, ResetThenOkBringsBackTheWarnings)
     EXPECT_TRUE(StoredKeys().empty()) << "nothing written before OK";
     const int result = Run(dialog, [](SettingsDialog& d) { ClickSlot(d, kSlotOk); });
     EXPECT_EQ(result, 5100);
-    EXPECT_EQ(StoredKeys(), (std::vector<std::string>{"AppearanceDefault", "CategoryTabs", "Layer",
-                                                      "PreviewModeDefault", "ShowWarningDelCP", "ShowWarningResetCP",
-                                                      "ZoomDefault"}));
+    EXPECT_EQ(StoredKeys(),
+              (std::vector<std::string>{"AppearanceDefault", "CategoryTabs", "Layer", "PreviewModeDefault",
+                                        "ShowWarningDelCP", "ShowWarningResetCP", "ZoomDefault"}));
     EXPECT_EQ(wxConfigBase::Get()->ReadLong("ZoomDefault", 0), -1);
     EXPECT_EQ(wxConfigBase::Get()->ReadLong("ShowWarningDelCP", 0), 1);
     EXPECT_EQ(wxConfigBase::Get()->ReadLong("Layer", 0), 1);

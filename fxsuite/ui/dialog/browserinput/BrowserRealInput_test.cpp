@@ -71,7 +71,8 @@ TEST_F(BrowserRealInputTest, ANameAndAStarClickedWithThePointer)
     const wxPoint starCentre(star.x + star.width / 2, star.y + star.height / 2);
     ASSERT_TRUE(RealMove(browser, starCentre));
     ASSERT_TRUE(WaitUntil([browser] { return browser->HoveredStar() == 5; }));
-    EXPECT_EQ(browser->GetToolTipText(), TranslateKey("@IPMHost.Toolbar.FilterbrowserTabCtrl.AddFavoriteButton.Tooltip"));
+    EXPECT_EQ(browser->GetToolTipText(),
+              TranslateKey("@IPMHost.Toolbar.FilterbrowserTabCtrl.AddFavoriteButton.Tooltip"));
     ASSERT_TRUE(RealClick(browser, starCentre));
     ASSERT_TRUE(WaitUntil([&favourites] { return favourites.size() == 1; }));
     EXPECT_EQ(favourites[0], browser->GetCategoryClassNames()[5].utf8_string());

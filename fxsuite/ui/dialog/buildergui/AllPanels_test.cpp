@@ -40,8 +40,8 @@ std::vector<std::string>* gAssertions = nullptr;
 void RecordAssertion(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg)
 {
     if (gAssertions != nullptr)
-        gAssertions->push_back((file + ":" + wxString::Format("%d", line) + " " + func + ": " + cond + " " + msg)
-                                   .ToStdString());
+        gAssertions->push_back(
+            (file + ":" + wxString::Format("%d", line) + " " + func + ": " + cond + " " + msg).ToStdString());
 }
 
 // The screen shows a window only once it has been painted.
@@ -112,7 +112,8 @@ void CollectExtraBindings(const wxXmlNode* node, std::vector<ExtraBinding>* out)
             if (mode == "viewColor" || mode == "viewCoordinates")
                 out->push_back({"eyedropper", first->GetAttribute("name") + ".eyedropper", "eyedropper." + mode});
         } else if (kind == "colorpicker" && n->GetAttribute("eyedropper") == "true") {
-            out->push_back({"eyedropper", n->GetAttribute("name", "btnColour") + ".eyedropper", "eyedropper.viewColor"});
+            out->push_back(
+                {"eyedropper", n->GetAttribute("name", "btnColour") + ".eyedropper", "eyedropper.viewColor"});
         }
         CollectExtraBindings(n->GetChildren(), out);
     }

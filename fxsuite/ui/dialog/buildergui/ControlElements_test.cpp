@@ -195,8 +195,13 @@ TEST_F(ControlElementsTest, SlidersTakeDefaultsRangesAndExistingValues)
     };
     const std::string range = "<minvalue>0</minvalue><maxvalue>100</maxvalue>";
     const Case cases[] = {
-        {"signed with default 0", "<minvalue>-100</minvalue><maxvalue>100</maxvalue><default>0</default>", {}, 0, 0,
-         "0", true},
+        {"signed with default 0",
+         "<minvalue>-100</minvalue><maxvalue>100</maxvalue><default>0</default>",
+         {},
+         0,
+         0,
+         "0",
+         true},
         {"no default", range, {}, 0, 0, "", false},
         {"default above the range", range + "<default>150</default>", {}, 100, 100, "", false},
         {"existing value wins", range + "<default>50</default>", 30, 30, 30, "50", false},
@@ -232,8 +237,8 @@ TEST_F(ControlElementsTest, SlidersTakeDefaultsRangesAndExistingValues)
         EXPECT_EQ(item->trailingWidth, trail);
     }
     // A signed slider shows positive values with a plus.
-    XMLUIItemPtr item = BuildItem(SliderOf(
-        "<textitem name=\"sg\"/><minvalue>-100</minvalue><maxvalue>100</maxvalue><default>0</default>"));
+    XMLUIItemPtr item = BuildItem(
+        SliderOf("<textitem name=\"sg\"/><minvalue>-100</minvalue><maxvalue>100</maxvalue><default>0</default>"));
     auto* slider = dynamic_cast<Slider*>(item->window);
     slider->SetValue(25);
     EXPECT_EQ(slider->Model().FormattedValue(), "+25");
@@ -269,18 +274,17 @@ TEST_F(ControlElementsTest, SliderFormsProposedRangesDescriptionsAndThumbs)
          false, 0, 7, false, false},
         {"label image left", SliderOf("<textitem name=\"a\" image=\"icon\" style=\"left\"/>"), false, 5, 7, false,
          false},
-        {"label image", SliderOf("<textitem name=\"a\" image=\"icon\" style=\"right\"/>"), false, 4, 7, false,
-         false},
+        {"label image", SliderOf("<textitem name=\"a\" image=\"icon\" style=\"right\"/>"), false, 4, 7, false, false},
         {"spectrum", SliderOf("<textitem name=\"a\"/><spectrum>true</spectrum>"), true, 4, 7, false, false},
         {"spectrum not true", SliderOf("<textitem name=\"a\"/><spectrum>yes</spectrum>"), false, 0, 7, false, false},
-        {"gradient", SliderOf("<textitem name=\"a\" image=\"icon\" style=\"left\"/><gradient><start>ff0000</start>"
-                              "<end>0000ff</end></gradient>"),
+        {"gradient",
+         SliderOf("<textitem name=\"a\" image=\"icon\" style=\"left\"/><gradient><start>ff0000</start>"
+                  "<end>0000ff</end></gradient>"),
          true, 4, 7, false, false},
-        {"gradient lacking an end",
-         SliderOf("<textitem name=\"a\"/><gradient><start>ff0000</start><end/></gradient>"), false, 0, 7, false,
-         false},
-        {"shaft background of no bitmap", SliderOf("<textitem name=\"a\"/><shaftBackground image=\"none\"/>"), true,
-         4, 7, false, false},
+        {"gradient lacking an end", SliderOf("<textitem name=\"a\"/><gradient><start>ff0000</start><end/></gradient>"),
+         false, 0, 7, false, false},
+        {"shaft background of no bitmap", SliderOf("<textitem name=\"a\"/><shaftBackground image=\"none\"/>"), true, 4,
+         7, false, false},
     };
     for (const Case& c : cases) {
         XMLUIItemPtr item = BuildItem(c.xml);

@@ -18,8 +18,7 @@ namespace {
 // A plain button element: a window of known name and no widths.
 std::string Button(const std::string& name, const std::string& extra = "")
 {
-    return "<control><button><textitem name=\"" + name + "\" text=\"" + name + "\"" + extra +
-           "/></button></control>";
+    return "<control><button><textitem name=\"" + name + "\" text=\"" + name + "\"" + extra + "/></button></control>";
 }
 
 std::string SliderElement(const std::string& name, const std::string& label)
@@ -43,20 +42,18 @@ TEST_F(LayoutElementsTest, BlocksStackByTheirFirstStackedItem)
          "<row>" + Button("a") + Button("b") + "</row><row>" + Button("c") + "</row>",
          "V(H(s22x0 H(<a> <b>) s22x0)+E H(s22x0 <c> s22x0)+E)"},
         {"a first column places its children side by side",
-         "<col>" + Button("a") + Button("b") + "</col><row>" + Button("c") + "</row>",
-         "H(s22x0 V(<a> <b>) <c> s22x0)"},
+         "<col>" + Button("a") + Button("b") + "</col><row>" + Button("c") + "</row>", "H(s22x0 V(<a> <b>) <c> s22x0)"},
         {"controls alone side by side", Button("a") + Button("b"), "H(s22x0 <a> <b> s22x0)"},
         {"nothing at all", "", "H(s22x0 s22x0)"},
         {"an XML comment between rows builds nothing",
          "<row>" + Button("a") + "</row><!-- comment --><row>" + Button("b") + "</row>",
          "V(H(s22x0 <a> s22x0)+E H(s22x0 <b> s22x0)+E)"},
-        {"a capitalised element is unknown",
-         "<Row>" + Button("x") + "</Row><row>" + Button("a") + "</row>", "V(H(s22x0 <a> s22x0)+E)", "Row"},
+        {"a capitalised element is unknown", "<Row>" + Button("x") + "</Row><row>" + Button("a") + "</row>",
+         "V(H(s22x0 <a> s22x0)+E)", "Row"},
         {"a made-up element builds nothing and is reported",
          "<row><control><sparkle/></control>" + Button("a") + "<glitter>" + Button("b") + "</glitter></row>",
          "V(H(s22x0 <a> s22x0)+E)", "sparkle glitter"},
-        {"text between elements builds nothing",
-         "<row>" + Button("a") + "stray text</row>", "V(H(s22x0 <a> s22x0)+E)"},
+        {"text between elements builds nothing", "<row>" + Button("a") + "stray text</row>", "V(H(s22x0 <a> s22x0)+E)"},
         {"a right-aligned column is pushed right in its row",
          "<row><col><label><textitem text=\"L\" name=\"l\"/></label>" + Button("m") +
              "</col><col><label alignment=\"right\"><textitem text=\"R\" name=\"r\"/></label></col></row>",
@@ -94,8 +91,10 @@ TEST_F(LayoutElementsTest, ARowOfOneRightAlignedControlDoesNotPushIt)
 TEST_F(LayoutElementsTest, AColumnLinesUpTheShaftsOfItsSliders)
 {
     // The widths follow the thumb: 4 and 6 pixels for thumbs of 5 and 7.
-    XMLUIItemPtr item = BuildItem("<col><control><slider thumbheight=\"5\"><textitem name=\"s1\" text=\"S\"/>"
-                                  "</slider></control>" + SliderElement("s2", "Wide") + "</col>");
+    XMLUIItemPtr item = BuildItem(
+        "<col><control><slider thumbheight=\"5\"><textitem name=\"s1\" text=\"S\"/>"
+        "</slider></control>" +
+        SliderElement("s2", "Wide") + "</col>");
     ASSERT_TRUE(item);
     auto* s1 = FindNamed<Slider>(holder, "s1");
     auto* s2 = FindNamed<Slider>(holder, "s2");
@@ -127,8 +126,9 @@ TEST_F(LayoutElementsTest, ControlWithSeveralChildrenPlacesTheLastAndHidesTheOth
     ASSERT_NE(panel, nullptr);
     panel->Destroy();
 
-    wxPanel* two = BuildBlocks("<row><control><slider><textitem name=\"hidden\"/></slider>"
-                               "<button><textitem name=\"shown\"/></button></control></row>");
+    wxPanel* two = BuildBlocks(
+        "<row><control><slider><textitem name=\"hidden\"/></slider>"
+        "<button><textitem name=\"shown\"/></button></control></row>");
     ASSERT_NE(two, nullptr);
     EXPECT_EQ(DescribeSizer(two->GetSizer()), "V(H(s22x0 <shown> s22x0)+E)");
     auto* hidden = FindNamed<Slider>(two, "hidden");
@@ -172,8 +172,7 @@ TEST_F(LayoutElementsTest, ControlPointAreaOnlyWithoutOwnDescription)
         [&made](wxWindow* panel, const XMLBuildContext& context, std::vector<PreviewChildObjectList*>*, int) {
             ++made;
             EXPECT_EQ(context.parent, panel);
-            return new wxPanel(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL,
-                               "ControlPointArea");
+            return new wxPanel(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "ControlPointArea");
         });
     wxPanel* standard = BuildBlocks("<row>" + Button("a") + "</row>");
     ASSERT_NE(standard, nullptr);
@@ -193,8 +192,11 @@ TEST_F(LayoutElementsTest, TwirlerFormTabReadsItsOpenStateAndReportsToggles)
     const std::string tab =
         "<tab name=\"QVRTab\"><twirlercontrol title=\"Advanced\" name=\"n\"><textitem name=\"a\"/>"
         "<textitem name=\"b\"/></twirlercontrol><!-- pages -->"
-        "<tabpage><row>" + Button("openButton") + "</row></tabpage>"
-        "<tabpage><row>" + Button("closedButton") + "</row></tabpage></tab>";
+        "<tabpage><row>" +
+        Button("openButton") +
+        "</row></tabpage>"
+        "<tabpage><row>" +
+        Button("closedButton") + "</row></tabpage></tab>";
     wxPanel* panel = BuildBlocks(tab);
     ASSERT_NE(panel, nullptr);
     auto* twirler = dynamic_cast<Twirler*>(wxWindow::FindWindowByName("twirler", panel));
@@ -232,8 +234,9 @@ TEST_F(LayoutElementsTest, SelectorFormTabSelectsThePageItsParameterHolds)
     const std::string tab =
         "<tab name=\"QVRTab\"><control><combobox title=\"t\" alignment=\"center\"><!-- styles -->"
         "<textitem text=\"One\" name=\"1\"/><textitem text=\"Two\"/><textitem text=\"Three\"/></combobox></control>"
-        "<tabpage><row>" + Button("p0") + "</row></tabpage><tabpage><row>" + Button("p1") +
-        "</row></tabpage><tabpage><row>" + Button("p2") + "</row></tabpage></tab>";
+        "<tabpage><row>" +
+        Button("p0") + "</row></tabpage><tabpage><row>" + Button("p1") + "</row></tabpage><tabpage><row>" +
+        Button("p2") + "</row></tabpage></tab>";
     RecordingListener earlier;
     params.SetInt("qvr3::Test.QVRTab", 2, false);
     params.BindListener("qvr3::Test.QVRTab", &earlier, 0);
@@ -249,8 +252,7 @@ TEST_F(LayoutElementsTest, SelectorFormTabSelectsThePageItsParameterHolds)
     EXPECT_EQ(*names.Find(combo->GetId()), "qvr3::Test.QVRTab");
     EXPECT_TRUE(earlier.calls.empty());
     EXPECT_EQ(params.GetIntOrZero("qvr3::Test.QVRTab"), 2);
-    EXPECT_EQ(DescribeSizer(panel->GetSizer()),
-              "H(V(H(s0x0*1 <ComboboxCtrl> s0x0*1) s15x15 <notebook>*1+E)*1)");
+    EXPECT_EQ(DescribeSizer(panel->GetSizer()), "H(V(H(s0x0*1 <ComboboxCtrl> s0x0*1) s15x15 <notebook>*1+E)*1)");
 
     params.RemoveParam("qvr3::Test.QVRTab");
     wxPanel* fresh = BuildBlocks(tab);
@@ -283,8 +285,9 @@ TEST_F(LayoutElementsTest, MalformedTabsBuildNothingAndEmptyPagesGetPanels)
         EXPECT_EQ(ids.Count(), before + 1) << tab;
         panel->Destroy();
     }
-    wxPanel* strip = BuildBlocks("<tab name=\"QVRTab\"><tabcontrol><textitem text=\"A\"/><textitem text=\"B\"/>"
-                                 "</tabcontrol><tabpage/><unknown/></tab>");
+    wxPanel* strip = BuildBlocks(
+        "<tab name=\"QVRTab\"><tabcontrol><textitem text=\"A\"/><textitem text=\"B\"/>"
+        "</tabcontrol><tabpage/><unknown/></tab>");
     ASSERT_NE(strip, nullptr);
     auto* notebook = FindNamed<Notebook>(strip, "notebook");
     ASSERT_NE(notebook, nullptr);
@@ -295,8 +298,8 @@ TEST_F(LayoutElementsTest, MalformedTabsBuildNothingAndEmptyPagesGetPanels)
 
 TEST_F(LayoutElementsTest, PlainTwirlerStartsClosedWithItsBlockInAPanel)
 {
-    wxPanel* panel = BuildBlocks("<twirler title=\"More\" name=\"ignored\"><row>" + Button("inside") +
-                                 "</row></twirler>");
+    wxPanel* panel =
+        BuildBlocks("<twirler title=\"More\" name=\"ignored\"><row>" + Button("inside") + "</row></twirler>");
     ASSERT_NE(panel, nullptr);
     auto* twirler = dynamic_cast<Twirler*>(wxWindow::FindWindowByName("twirler", panel));
     ASSERT_NE(twirler, nullptr);

@@ -26,7 +26,6 @@ protected:
     }
 };
 
-
 TEST_F(BuiltControlsInputTest, SliderChangeAndButtonClickReachTheCallback)
 {
     Frame()->SetClientSize(400, 200);

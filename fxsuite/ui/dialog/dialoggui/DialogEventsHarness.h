@@ -176,8 +176,8 @@ public:
     }
 };
 
-inline constexpr EffectRecord kEventRecorderRecord = {nullptr, "qvr3::EventRecorder",
-                                                      "@zelQV.filtername.EventRecorder", "Tintora 3.0", 2};
+inline constexpr EffectRecord kEventRecorderRecord = {nullptr, "qvr3::EventRecorder", "@zelQV.filtername.EventRecorder",
+                                                      "Tintora 3.0", 2};
 inline constexpr BuiltinText kEventRecorderTexts[] = {
     {"filtername.EventRecorder", "Event Recorder", nullptr, nullptr, nullptr, nullptr, nullptr},
 };
@@ -281,9 +281,9 @@ protected:
     int32_t RunEvents(const EventsRun& run, const std::function<void(IPMHostDialog&, DynamicParametersHostIPM&)>& steps)
     {
         int32_t result = dialoggui::kStillOpen;
-        const fxhost::HostImage image = run.image ? *run.image
-                                                  : previewhost::MakeImage(dialoggui::kImageWidth,
-                                                                           dialoggui::kImageHeight, plugInModeRGBColor);
+        const fxhost::HostImage image =
+            run.image ? *run.image
+                      : previewhost::MakeImage(dialoggui::kImageWidth, dialoggui::kImageHeight, plugInModeRGBColor);
         fxhost::HostLog log;
         fxhost::FilterHost host(run.options, log);
         std::string error;
@@ -295,11 +295,11 @@ protected:
             DynamicParametersHostIPM params;
             params.SetString("SelectedFilter", run.selected, false);
             IPMHostFilterRegistry registry(&r, &params, IPMSize{dialoggui::kImageWidth, dialoggui::kImageHeight},
-                                           IPMRect{0, 0, dialoggui::kImageWidth, dialoggui::kImageHeight},
-                                           r.imageMode);
+                                           IPMRect{0, 0, dialoggui::kImageWidth, dialoggui::kImageHeight}, r.imageMode);
             ASSERT_EQ(registry.LoadModule("", true), IPMHostFilterRegistry::kLoaded);
             auto* dialog = new IPMHostDialog(nullptr, &params, &r, &registry);
-            result = ShowWithSteps(*dialog, [&steps, dialog, &params] { steps(*dialog, params); }, run.guardMillis);
+            result = ShowWithSteps(
+                *dialog, [&steps, dialog, &params] { steps(*dialog, params); }, run.guardMillis);
             Log().OpenLatch();
             delete dialog;
             WaitUntilIdle();
@@ -309,7 +309,6 @@ protected:
         EXPECT_TRUE(outcome.Ok()) << outcome.hostError;
         return result;
     }
-
 };
 
 inline void DialogEventsTest::ReplaceColourChooserForTest(ColourChooser chooser)

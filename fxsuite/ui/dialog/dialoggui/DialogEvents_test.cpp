@@ -215,8 +215,8 @@ TEST_F(DialogEventsTest, ColourSwatchAsksTheHostPickerFirstAndTheChooserWhenTheH
                 ASSERT_EQ(notices.size(), 1u);
                 EXPECT_EQ(notices[0].name, "tint");
                 EXPECT_EQ(notices[0].doubles,
-                          (std::vector<double>{127, 127, 127, double(c.expected->Red()),
-                                               double(c.expected->Green()), double(c.expected->Blue())}));
+                          (std::vector<double>{127, 127, 127, double(c.expected->Red()), double(c.expected->Green()),
+                                               double(c.expected->Blue())}));
             } else {
                 EXPECT_EQ(now, wxColour(127, 127, 127));
                 EXPECT_TRUE(notices.empty());
@@ -532,8 +532,7 @@ TEST_F(DialogEventsTest, ZoomToolAndBrowserAcceleratorsReachPreviewControlBarAnd
         EXPECT_EQ(preview->GetGeometry().GetZoomMode(), PreviewGeometry::kZoomFit);
         EXPECT_TRUE(dialog.GetNavigator()->IsLoupeMode());
 
-        const std::pair<int, int32_t> tools[] = {
-            {kToolHandCommand, 2}, {kToolLoupeCommand, 1}, {kToolArrowCommand, 0}};
+        const std::pair<int, int32_t> tools[] = {{kToolHandCommand, 2}, {kToolLoupeCommand, 1}, {kToolArrowCommand, 0}};
         for (const auto& [command, tool] : tools) {
             SendMenu(dialog, command);
             EXPECT_EQ(dialog.GetControlBar()->GetTool(), tool) << command;

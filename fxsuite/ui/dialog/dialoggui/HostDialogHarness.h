@@ -154,7 +154,8 @@ protected:
                         setup.warning(*box);
                 });
             auto* dialog = new IPMHostDialog(nullptr, &params, &r, &registry);
-            result = ShowWithSteps(*dialog, [&steps, dialog] { steps(*dialog); }, setup.guardMillis);
+            result = ShowWithSteps(
+                *dialog, [&steps, dialog] { steps(*dialog); }, setup.guardMillis);
             if (setup.after)
                 setup.after(params);
             delete dialog;

@@ -22,8 +22,8 @@ void RecordDialogAssertion(const wxString& file, int line, const wxString& func,
                            const wxString& msg)
 {
     if (gDialogAssertions)
-        gDialogAssertions->push_back(file.utf8_string() + ":" + std::to_string(line) + " " + func.utf8_string() +
-                                     " " + cond.utf8_string() + " " + msg.utf8_string());
+        gDialogAssertions->push_back(file.utf8_string() + ":" + std::to_string(line) + " " + func.utf8_string() + " " +
+                                     cond.utf8_string() + " " + msg.utf8_string());
 }
 
 bool StoreHas(const char* key) { return wxConfigBase::Get()->HasEntry(key); }
@@ -272,18 +272,22 @@ TEST_F(HostDialogTest, EscapeEndsPickingFirstAndZoomKeysNeedCtrlAlone)
             int mods;
             bool zooms;
         } keys[] = {
-            {'+', wxMOD_NONE, false},       {'+', wxMOD_ALT | wxMOD_CONTROL, false},
-            {'+', wxMOD_CONTROL, true},     {'-', wxMOD_ALT, false},
-            {'-', wxMOD_CONTROL, true},     {WXK_NUMPAD_ADD, wxMOD_CONTROL, true},
+            {'+', wxMOD_NONE, false},
+            {'+', wxMOD_ALT | wxMOD_CONTROL, false},
+            {'+', wxMOD_CONTROL, true},
+            {'-', wxMOD_ALT, false},
+            {'-', wxMOD_CONTROL, true},
+            {WXK_NUMPAD_ADD, wxMOD_CONTROL, true},
             {WXK_NUMPAD_SUBTRACT, wxMOD_CONTROL | wxMOD_SHIFT, true},
-            {'=', wxMOD_CONTROL, true},     {WXK_SUBTRACT, wxMOD_CONTROL, true},
+            {'=', wxMOD_CONTROL, true},
+            {WXK_SUBTRACT, wxMOD_CONTROL, true},
         };
         for (const Key& k : keys) {
             const PreviewZoom before = preview->GetGeometry().GetZoom();
             const int32_t modeBefore = preview->GetGeometry().GetZoomMode();
             SendHookKey(dialog, k.code, k.mods);
-            const bool zoomed = !(preview->GetGeometry().GetZoom() == before) ||
-                                preview->GetGeometry().GetZoomMode() != modeBefore;
+            const bool zoomed =
+                !(preview->GetGeometry().GetZoom() == before) || preview->GetGeometry().GetZoomMode() != modeBefore;
             EXPECT_EQ(zoomed, k.zooms) << k.code << " mods " << k.mods;
         }
         preview->SetPickMode("qvr3.pick", *wxCROSS_CURSOR, *wxSTANDARD_CURSOR);

@@ -55,9 +55,12 @@ TEST_F(DialogEventsInputTest, DraggedSliderWritesItsParameterAndTheEffectRunsAga
         ASSERT_TRUE(RealDrag(slider, from, wxPoint(shaft.x + shaft.width * 3 / 4, from.y)));
         ASSERT_TRUE(WaitUntil([&] { return slider->GetValue() > before; }, 10000));
         int stored = before;
-        ASSERT_TRUE(WaitUntil([&] { return params.GetInt(dialogevents::kRecorderClass + wxString(".strength"), &stored) &&
-                                           stored == slider->GetValue(); },
-                              10000));
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                return params.GetInt(dialogevents::kRecorderClass + wxString(".strength"), &stored) &&
+                       stored == slider->GetValue();
+            },
+            10000));
         EXPECT_TRUE(WaitUntil([&] { return Log().runs > runsBefore; }, 10000));
         const auto notices = Log().Notices();
         ASSERT_FALSE(notices.empty());

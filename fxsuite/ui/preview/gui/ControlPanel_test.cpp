@@ -77,8 +77,7 @@ void WithPanelPreview(wxFrame* frame, const std::function<void(Preview*, FilterR
     });
 }
 
-PreviewControlPanel* NewPanel(wxWindow* parent, const PreviewControlPanelOptions& options, int y = 0,
-                              int width = 720)
+PreviewControlPanel* NewPanel(wxWindow* parent, const PreviewControlPanelOptions& options, int y = 0, int width = 720)
 {
     auto* panel = new PreviewControlPanel(parent, kPanelId, wxPoint(0, y), wxSize(width, 24), options);
     panel->SetSize(std::max(panel->GetBestSize().x, width), TopPanel::kHeight);
@@ -110,9 +109,9 @@ TEST_F(ControlPanelTest, ButtonsDriveThePreviewAndTheParentHearsWithTheBarsId)
 {
     PanelStore store;
     WithPanelPreview(Frame(), [&](Preview* preview, FilterRecord&) {
-        EventRecorder parent(Frame(), {wxEVT_COMMAND_ENTER, wxEVT_COMMAND_COMBOBOX_SELECTED,
-                                       wxEVT_COMMAND_RADIOBOX_SELECTED, wxEVT_COMMAND_CHECKBOX_CLICKED,
-                                       wxEVT_COMMAND_BUTTON_CLICKED});
+        EventRecorder parent(Frame(),
+                             {wxEVT_COMMAND_ENTER, wxEVT_COMMAND_COMBOBOX_SELECTED, wxEVT_COMMAND_RADIOBOX_SELECTED,
+                              wxEVT_COMMAND_CHECKBOX_CLICKED, wxEVT_COMMAND_BUTTON_CLICKED});
         PreviewControlPanelOptions options;
         options.browserBar = true;
         options.printImpressionCheckBox = true;
@@ -272,10 +271,8 @@ TEST_F(ControlPanelTest, GalleryShowsTheBarForEachColourModel)
         bool mask, full, browser;
     };
     const Shot shots[] = {
-        {"control_panel_rgb", kPanelRGB, false, true, true},
-        {"control_panel_cmyk", kPanelCMYK, false, true, false},
-        {"control_panel_grey", kPanelGrey, false, false, false},
-        {"control_panel_lab", kPanelLab, false, true, false},
+        {"control_panel_rgb", kPanelRGB, false, true, true},     {"control_panel_cmyk", kPanelCMYK, false, true, false},
+        {"control_panel_grey", kPanelGrey, false, false, false}, {"control_panel_lab", kPanelLab, false, true, false},
         {"control_panel_mask", kPanelRGB, true, true, false},
     };
     auto* frame = new wxFrame(Frame(), wxID_ANY, "bars", wxPoint(0, 0));

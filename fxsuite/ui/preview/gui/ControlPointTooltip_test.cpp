@@ -90,9 +90,8 @@ TEST_F(ControlPointTooltipTest, LabelsShowBesideTheHandleAndTheKnobThePointerRes
         preview->SetCursorMode(2);
         WaitUntilIdle();
         const IPMRect v = preview->GetVisibleRect();
-        auto* point =
-            new PreviewChildGenericControlPoint(&list, wxRect(0, 0, 400, 300), wxFont(), wxPoint(v.x + 40, v.y + 60),
-                                                &types, "tint");
+        auto* point = new PreviewChildGenericControlPoint(&list, wxRect(0, 0, 400, 300), wxFont(),
+                                                          wxPoint(v.x + 40, v.y + 60), &types, "tint");
         const auto panel = [&] { return point->PanelIn(preview->GetViewGeometry()); };
         const int32_t typeWidth = TooltipTextWidth("Tint point");
 

@@ -100,8 +100,8 @@ using PreviewFinalRenderTest = GuiTest;
 TEST_F(PreviewFinalRenderTest, OneToOneTilesHoldTheFinalRendering)
 {
     const std::vector<Setting> warmth{{"slider1val", 85}, {"slider2val", 30}};
-    const std::vector<Setting> reflector{{"popup", 1}, {"slider1val", 200}, {"slider2val", 35},
-                                         {"slider3val", 60}, {"slider4val", 80}};
+    const std::vector<Setting> reflector{
+        {"popup", 1}, {"slider1val", 200}, {"slider2val", 35}, {"slider3val", 60}, {"slider4val", 80}};
     const FinalCase cases[] = {
         {"warmth 8-bit", "qvr3::BrillianceWarmth", plugInModeRGBColor, warmth, false, 300},
         {"warmth 16-bit", "qvr3::BrillianceWarmth", plugInModeRGB48, warmth, false, 300},
@@ -138,9 +138,9 @@ TEST_F(PreviewFinalRenderTest, OneToOneTilesHoldTheFinalRendering)
             auto render = std::make_unique<WholeImageRender>(&r, &converter, filter, 8, &manager);
             manager.SetMainBuffer(render->GetFiltered());
             const std::vector<PreviewZoom> table{{0, 0}, {1, 1}, {3, 1}};
-            auto* preview = new Preview(Frame(), 1001, 1, 1, 1, &r, &converter, filter, nullptr, render.get(), &manager,
-                                        nullptr, 0, wxPoint(0, 0), wxSize(400, 300), false, 0, false, 0, &table,
-                                        wxString(), wxString());
+            auto* preview =
+                new Preview(Frame(), 1001, 1, 1, 1, &r, &converter, filter, nullptr, render.get(), &manager, nullptr, 0,
+                            wxPoint(0, 0), wxSize(400, 300), false, 0, false, 0, &table, wxString(), wxString());
             ASSERT_TRUE(WaitUntil(
                 [&] {
                     if (manager.IsBusy() || !manager.GetQueue().empty())

@@ -39,7 +39,10 @@ public:
         AttachToList();
     }
     void Draw(wxDC&, const wxRect&, const PreviewViewGeometry&, bool, bool, bool) override {}
-    bool HitTest(const wxPoint& p, const PreviewViewGeometry&, bool) override { return wxRect(at, wxSize(20, 20)).Contains(p); }
+    bool HitTest(const wxPoint& p, const PreviewViewGeometry&, bool) override
+    {
+        return wxRect(at, wxSize(20, 20)).Contains(p);
+    }
     void OnLeftDown(const wxPoint&, const PreviewViewGeometry&, wxWindow*, bool) override { calls += "down "; }
     void OnRightDown(const wxPoint&, const PreviewViewGeometry&, wxWindow*, bool) override { calls += "right "; }
     void OnLeftUp(const wxPoint&, const PreviewViewGeometry&, wxWindow*, bool) override { calls += "up "; }
@@ -398,38 +401,40 @@ TEST_F(PreviewMouseTest, ChildrenTheOwnerMakesDuringADragTakeItOver)
 
 TEST_F(PreviewMouseTest, DoubleClickFitsOrZoomsToThePointInTheHandAndSelectTools)
 {
-    WithMousePreview(Frame(), [&](Preview* preview, BoxChild*, std::vector<Heard>&) {
-        ASSERT_NE(preview->GetGeometry().GetZoomMode(), PreviewGeometry::kZoomFit);
-        Mouse(preview, wxEVT_LEFT_DCLICK, {50, 50});
-        EXPECT_EQ(preview->GetGeometry().GetZoomMode(), PreviewGeometry::kZoomFit) << "select tool: fit";
+    WithMousePreview(
+        Frame(),
+        [&](Preview* preview, BoxChild*, std::vector<Heard>&) {
+            ASSERT_NE(preview->GetGeometry().GetZoomMode(), PreviewGeometry::kZoomFit);
+            Mouse(preview, wxEVT_LEFT_DCLICK, {50, 50});
+            EXPECT_EQ(preview->GetGeometry().GetZoomMode(), PreviewGeometry::kZoomFit) << "select tool: fit";
 
-        // Fitted, a double click zooms to the image point under it.
-        preview->SetCursorMode(1);
-        const IPMRect& view = preview->GetGeometry().GetView(0);
-        const wxPoint at(view.x + view.w / 4, view.y + view.h / 4);
-        Mouse(preview, wxEVT_LEFT_DCLICK, at);
-        EXPECT_NE(preview->GetGeometry().GetZoomMode(), PreviewGeometry::kZoomFit);
-        const IPMRect visible = preview->GetVisibleRect();
-        EXPECT_LT(visible.x, 150) << "around the left quarter of the 600-pixel image";
-        EXPECT_LT(visible.y, 100);
-        EXPECT_TRUE(150 < visible.x + visible.w && 100 < visible.y + visible.h);
+            // Fitted, a double click zooms to the image point under it.
+            preview->SetCursorMode(1);
+            const IPMRect& view = preview->GetGeometry().GetView(0);
+            const wxPoint at(view.x + view.w / 4, view.y + view.h / 4);
+            Mouse(preview, wxEVT_LEFT_DCLICK, at);
+            EXPECT_NE(preview->GetGeometry().GetZoomMode(), PreviewGeometry::kZoomFit);
+            const IPMRect visible = preview->GetVisibleRect();
+            EXPECT_LT(visible.x, 150) << "around the left quarter of the 600-pixel image";
+            EXPECT_LT(visible.y, 100);
+            EXPECT_TRUE(150 < visible.x + visible.w && 100 < visible.y + visible.h);
 
-        // Other tools and clicks outside the views do nothing.
-        const PreviewZoom zoom = preview->GetGeometry().GetZoom();
-        preview->SetCursorMode(3);
-        Mouse(preview, wxEVT_LEFT_DCLICK, {50, 50});
-        EXPECT_EQ(preview->GetGeometry().GetZoom(), zoom) << "zoom tool";
-        preview->SetCursorMode(2);
-        preview->ZoomToFit();
-        Mouse(preview, wxEVT_LEFT_DCLICK, {2, 2});
-        EXPECT_EQ(preview->GetGeometry().GetZoomMode(), PreviewGeometry::kZoomFit) << "outside the view";
+            // Other tools and clicks outside the views do nothing.
+            const PreviewZoom zoom = preview->GetGeometry().GetZoom();
+            preview->SetCursorMode(3);
+            Mouse(preview, wxEVT_LEFT_DCLICK, {50, 50});
+            EXPECT_EQ(preview->GetGeometry().GetZoom(), zoom) << "zoom tool";
+            preview->SetCursorMode(2);
+            preview->ZoomToFit();
+            Mouse(preview, wxEVT_LEFT_DCLICK, {2, 2});
+            EXPECT_EQ(preview->GetGeometry().GetZoomMode(), PreviewGeometry::kZoomFit) << "outside the view";
 
-        // Made without the separator's handle size, the split line has no knob.
-        preview->SetViewMode(7);
-        ASSERT_NE(preview->GetSeparatorLine(), nullptr);
-        EXPECT_EQ(preview->GetSeparatorLine()->KnobPoint().x, -1);
-    },
-                     false);
+            // Made without the separator's handle size, the split line has no knob.
+            preview->SetViewMode(7);
+            ASSERT_NE(preview->GetSeparatorLine(), nullptr);
+            EXPECT_EQ(preview->GetSeparatorLine()->KnobPoint().x, -1);
+        },
+        false);
 }
 
 TEST_F(PreviewMouseTest, PickCursorsShowInsideAndOutsideTheViews)

@@ -112,7 +112,9 @@ std::string PixelOf(const wxImage& image, int x, int y)
 {
     if (x < 0 || y < 0 || x >= image.GetWidth() || y >= image.GetHeight())
         return "outside";
-    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)).GetAsString(wxC2S_CSS_SYNTAX).ToStdString();
+    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y))
+        .GetAsString(wxC2S_CSS_SYNTAX)
+        .ToStdString();
 }
 
 std::string Css(const wxColour& c) { return c.IsOk() ? c.GetAsString(wxC2S_CSS_SYNTAX).ToStdString() : "none"; }
@@ -252,7 +254,8 @@ TEST_F(PreviewPaintTest, ViewsShowTilesLabelMarkerAndBusyIndicator)
         view = Composed(preview, 0);
         EXPECT_EQ(PixelOf(view, 100, 80), TilePixel(preview, 100, 80, true));
         const IPMPoint at{100, 80};
-        EXPECT_TRUE(view.GetRed(at.x, at.y) == view.GetGreen(at.x, at.y) && view.GetGreen(at.x, at.y) == view.GetBlue(at.x, at.y));
+        EXPECT_TRUE(view.GetRed(at.x, at.y) == view.GetGreen(at.x, at.y) &&
+                    view.GetGreen(at.x, at.y) == view.GetBlue(at.x, at.y));
         preview->SetDisplayType(0);
         ASSERT_TRUE(WaitUntil([&] { return PaintFiltered(*preview, manager); }, 30000));
 

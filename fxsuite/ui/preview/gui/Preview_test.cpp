@@ -73,8 +73,9 @@ public:
     std::map<PreviewBuffer*, int32_t> costs;
 };
 
-RecordingPreview* MakePreview(wxWindow* parent, FilterRecord& r, ColourConverter* converter, FilterObjectPreview* filter,
-                              WholeImageRender* render, FilterThreadManager* manager, const wxSize& size)
+RecordingPreview* MakePreview(wxWindow* parent, FilterRecord& r, ColourConverter* converter,
+                              FilterObjectPreview* filter, WholeImageRender* render, FilterThreadManager* manager,
+                              const wxSize& size)
 {
     return new RecordingPreview(parent, 1001, 1, 1, 1, &r, converter, filter, nullptr, render, manager, nullptr, 0,
                                 wxPoint(0, 0), size, false, 0, false, 0, &kTable, wxString(), wxString());
@@ -168,7 +169,8 @@ TEST_F(PreviewWindowTest, ShowsTheCoarseResultFirstAndSharpensTileByTile)
         Frame()->SetClientSize(400, 300);
         RecordingPreview* preview =
             MakePreview(Frame(), s.record, nullptr, s.filter, render, &manager, wxSize(400, 300));
-        auto recorder = std::make_unique<EventRecorder>(preview, std::initializer_list<wxEventType>{wxEVT_COMMAND_ENTER});
+        auto recorder =
+            std::make_unique<EventRecorder>(preview, std::initializer_list<wxEventType>{wxEVT_COMMAND_ENTER});
 
         // At once, before any block was filtered: the render's pixels.
         ASSERT_FALSE(preview->GetTiles().empty());
@@ -330,7 +332,8 @@ TEST_F(PreviewWindowTest, ACmykPreviewWithoutTheColourSuiteShowsNoUnconvertedPix
         auto render = std::make_unique<WholeImageRender>(&r, &converter, filter, 8, &manager);
         EXPECT_FALSE(render->GetFiltered()->IsProcessed());
         manager.SetMainBuffer(render->GetFiltered());
-        RecordingPreview* preview = MakePreview(Frame(), r, &converter, filter, render.get(), &manager, wxSize(300, 200));
+        RecordingPreview* preview =
+            MakePreview(Frame(), r, &converter, filter, render.get(), &manager, wxSize(300, 200));
         ASSERT_TRUE(WaitUntil([&] { return !manager.IsBusy() && manager.GetQueue().empty(); }, 30000));
         ASSERT_FALSE(preview->GetTiles().empty());
         for (PreviewTile* tile : preview->GetTiles()) {
@@ -369,7 +372,8 @@ TEST_F(PreviewWindowTest, ASelectionBecomesTheAlphaOfBothImages)
             sink.manager = &manager;
             auto render = std::make_unique<WholeImageRender>(&r, nullptr, filter, 8, &manager);
             manager.SetMainBuffer(render->GetFiltered());
-            RecordingPreview* preview = MakePreview(Frame(), r, nullptr, filter, render.get(), &manager, wxSize(400, 300));
+            RecordingPreview* preview =
+                MakePreview(Frame(), r, nullptr, filter, render.get(), &manager, wxSize(400, 300));
             EXPECT_TRUE(preview->HasMaskPlane());
             ASSERT_TRUE(WaitUntil(
                 [&] {
