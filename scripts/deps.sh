@@ -13,6 +13,8 @@ packages=(
   # clang builds the sanitized tests; llvm brings llvm-symbolizer for
   # readable sanitizer stacks.
   clang libclang-rt-14-dev llvm
+  # One formatter version for the whole tree (scripts/format.sh).
+  clang-format-14
 )
 
 missing=()

@@ -6,6 +6,10 @@ cd "$(dirname "$0")/.."
 
 bash scripts/deps.sh
 
+# Formatting first: a file the formatter would change fails the run before
+# minutes of compiling; the message names the files and the fix.
+bash scripts/format.sh --check
+
 build=${FX_BUILD_DIR:-build/test}
 jobs=$(nproc)
 
