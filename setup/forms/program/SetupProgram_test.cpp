@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fnmatch.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <set>
 #include <sstream>
 #include <chrono>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <utility>
@@ -75,6 +77,42 @@ std::vector<fs::path> WriteModules(const TempTree& tree)
     return shipped;
 }
 
+// What a package's setup.ini lists in [files], matched against the package
+// folder as the installer matches it ("Help\\*": the files in Help); each
+// pattern that matches nothing is named in `unmatched`.
+std::vector<std::string> ListedFiles(const fs::path& package, std::vector<std::string>* unmatched)
+{
+    std::ifstream in(package / "setup.ini");
+    std::vector<std::string> files;
+    bool inFiles = false;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.starts_with('['))
+            inFiles = line == "[files]";
+        const std::size_t equals = line.find('=');
+        if (!inFiles || line.starts_with(';') || equals == std::string::npos)
+            continue;
+        const std::string value = line.substr(equals + 1);
+        const std::size_t slash = value.rfind('\\');
+        const std::string folder = slash == std::string::npos ? "" : value.substr(0, slash) + "/";
+        const std::string mask = value.substr(folder.size());
+        std::size_t found = 0;
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(package / folder, ec)) {
+            const std::string name = entry.path().filename().string();
+            if (entry.is_regular_file() && fnmatch(mask.c_str(), name.c_str(), 0) == 0) {
+                files.push_back(folder + name);
+                ++found;
+            }
+        }
+        if (found == 0)
+            unmatched->push_back(value);
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
 struct SetupProgram : ::testing::Test {
     TempTree tree;
 };
@@ -100,6 +138,18 @@ TEST_F(SetupProgram, PackageHoldsTheProgramItsSettingsAgreementPictureAndTheList
     const Result broken = MakePackage(tree, tree.Path("nowhere/setup.ini"), {}, tree.Path("package"));
     EXPECT_NE(broken.exitCode, 0);
     EXPECT_NE(broken.output.find("nowhere/setup.ini is missing"), std::string::npos) << broken.output;
+}
+
+// The package the build makes holds every file its setup.ini lists.
+TEST_F(SetupProgram, ThePackageTheBuildMakesHoldsEveryFileItsSettingsList)
+{
+    const fs::path package = fs::path(fxtest::ProgramPath("setup")).parent_path().parent_path() / "package";
+    ASSERT_TRUE(fs::is_regular_file(package / "setup.ini")) << package;
+    std::vector<std::string> unmatched;
+    const std::vector<std::string> files = ListedFiles(package, &unmatched);
+    EXPECT_TRUE(unmatched.empty()) << "listed in setup.ini, missing in " << package << ": " << unmatched.front();
+    for (const char* name : {"fxsuite.so", "tonefx01.so", "tonefx55.so", "edgefx5.so", "Help/index.html"})
+        EXPECT_NE(std::find(files.begin(), files.end(), name), files.end()) << name;
 }
 
 // What main() does before any window: the options, and the X display.
@@ -192,7 +242,11 @@ struct PackageRun : SetupProgram {
     }
     void MakePackageAndDisplay(const fs::path& settings)
     {
-        const Result made = MakePackage(tree, settings, WriteModules(tree), tree.Path("package"));
+        std::vector<fs::path> listed = WriteModules(tree);
+        // fxsuite's help folder, as the module carries it beside itself.
+        tree.Write("suite-side/Help/index.html", "help");
+        listed.push_back(tree.Path("suite-side"));
+        const Result made = MakePackage(tree, settings, listed, tree.Path("package"));
         ASSERT_EQ(made.exitCode, 0) << made.output;
         session.emplace(tree.Root());
         ASSERT_FALSE(session->Display().empty()) << tree.Read("xvfb.log");
@@ -325,8 +379,14 @@ TEST_F(PackageRun, ShowsThePackagePictureAndInstallsIntoTheProgramFilesFolderOfT
 
     ASSERT_NO_FATAL_FAILURE(InstallAndExit(caption));
     EXPECT_EQ(Listing(tree.Path("c/Programs/Tamsell")),
-              (std::vector<std::string>{"edgefx1.so", "fxsuite.so", "tonefx01.so", "tonefx02.so"}));
-    EXPECT_EQ(tree.Read("c/Programs/Tamsell/fxsuite.so"), "module fxsuite.so");
+              (std::vector<std::string>{"Help", "edgefx1.so", "fxsuite.so", "tonefx01.so", "tonefx02.so"}));
+    // Every file the package's setup.ini lists arrived, byte for byte.
+    std::vector<std::string> unmatched;
+    const std::vector<std::string> listed = ListedFiles(tree.Path("package"), &unmatched);
+    EXPECT_TRUE(unmatched.empty()) << unmatched.front();
+    EXPECT_EQ(listed.size(), 5u);
+    for (const std::string& file : listed)
+        EXPECT_EQ(tree.Read("c/Programs/Tamsell/" + file), tree.Read("package/" + file)) << file;
 }
 
 }  // namespace

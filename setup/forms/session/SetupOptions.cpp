@@ -104,9 +104,24 @@ bool SetupOptions::IsPackageFolder(const std::string& programFolder)
     return !programFolder.empty() && std::filesystem::is_regular_file(programFolder + "setup.ini", ec);
 }
 
+namespace {
+
+std::string ShownFolder(const std::string& programFolder)
+{
+    return programFolder.empty() ? std::string("the program's folder") : programFolder;
+}
+
+}  // namespace
+
+std::string SetupOptions::OutsidePackageNotice(const std::string& programFolder)
+{
+    return "Not an installer package: no setup.ini in " + ShownFolder(programFolder) +
+           ". Start setup from the package folder the build makes (BUILD/package/setup).";
+}
+
 std::string SetupOptions::OutsidePackageMessage(const std::string& programFolder)
 {
-    const std::string folder = programFolder.empty() ? std::string("the program's folder") : programFolder;
+    const std::string folder = ShownFolder(programFolder);
     std::string text = "setup: this is not an installer package: setup looked for setup.ini in " + folder +
                        " and found none, so it has no title, picture or agreement and nothing to install.\n"
                        "  The package folder holds setup, setup.ini, license.txt, setup.bmp and the plug-in "

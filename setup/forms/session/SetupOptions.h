@@ -77,6 +77,8 @@ struct SetupOptions {
     // What to tell a user who started setup outside its package: what was
     // looked for, where, and how to get the package.
     static std::string OutsidePackageMessage(const std::string& programFolder);
+    // The same in one line, for the window's status line.
+    static std::string OutsidePackageNotice(const std::string& programFolder);
 };
 
 }  // namespace setup

@@ -78,12 +78,15 @@ MainFrame::MainFrame(const SetupOptions& options, MessageBoxHandler messageBox)
       session_(core_, files_, *this),
       messageBox_(messageBox ? std::move(messageBox) : MessageBoxHandler(DefaultMessageBox))
 {
+    if (!SetupOptions::IsPackageFolder(options.programFolder))
+        outsideNotice_ = Utf8(SetupOptions::OutsidePackageNotice(options.programFolder));
     BuildControls();
     progress_ = new ProgressDialog(this);
     scan_ = new ScanDialog(this);
     agreement_ = new AgreementDialog(this);
     session_.ShowStartMessage();
     ApplyPresentation();
+    ShowOutsidePackage();
 }
 
 MainFrame::~MainFrame() = default;
@@ -144,14 +147,14 @@ void MainFrame::BuildControls()
     outer->Add(main, 1, wxEXPAND | wxALL, 8);
     panel_->SetSizer(outer);
 
-    SetHint(panel_, "");
+    SetHint(panel_, outsideNotice_);
     SetHint(rescan_, "Scan the drives for more applications");
     SetHint(detected_, Utf8(MessageText(kMsgHostListHint)));
     SetHint(doCustom_, "Check this box if you wish to install to the specified custom folder");
     SetHint(custom_, "Specify a custom folder. A subfolder will be created automatically");
     SetHint(browse_, "Browse for a folder");
     SetHint(copyright_, "");
-    SetHint(install_, "Start installing");
+    SetHint(install_, outsideNotice_.empty() ? wxString("Start installing") : outsideNotice_);
     SetHint(cancel_, "Cancel the installation");
     detected_->Bind(wxEVT_MOTION, [this](wxMouseEvent& event) {
         ShowHostListHint(event.GetPosition());
@@ -231,6 +234,17 @@ void MainFrame::ApplyPresentation()
     size.IncTo(least);
     SetSize(size);
     CentreOnScreen();
+}
+
+void MainFrame::ShowOutsidePackage()
+{
+    if (outsideNotice_.empty())
+        return;
+    // Without setup.ini there is no file list, so an installation would copy
+    // nothing and still report success.
+    text_->SetLabelText("Nothing to install: this setup is not in an installer package.");
+    install_->Disable();
+    SetStatusText(outsideNotice_);
 }
 
 void MainFrame::StartUp()

@@ -48,6 +48,9 @@ public:
     // detection.
     void StartUp();
 
+    // Whether the program runs outside an installer package (no setup.ini
+    // beside it): the form then says so and Install stays unavailable.
+    bool OutsidePackage() const { return !outsideNotice_.empty(); }
     // Whether the program was told to end; the window is then being destroyed.
     bool Terminated() const { return terminated_; }
     const Presentation& Shown() const { return presentation_; }
@@ -106,6 +109,7 @@ public:
 private:
     void BuildControls();
     void ApplyPresentation();
+    void ShowOutsidePackage();
     wxButton* MakeSpeedButton(wxWindow* parent, const wxArtID& art, bool flat, const wxString& caption);
     void ReplaceSpeedButton(wxButton*& button, const wxArtID& art, bool flat, const wxString& caption);
     void SetHint(wxWindow* window, const wxString& hint);
@@ -128,6 +132,8 @@ private:
     SetupSession session_;
     MessageBoxHandler messageBox_;
     Presentation presentation_;
+    // Why there is nothing to install, or empty inside a package.
+    wxString outsideNotice_;
 
     wxPanel* panel_ = nullptr;
     PicturePanel* picture_ = nullptr;

@@ -394,6 +394,31 @@ TEST_F(Run, PresentationPictureAndHints)
     EXPECT_EQ(frame->Custom()->GetValue(), "/opt/plugins");
 }
 
+// Started outside its package (no setup.ini beside it) the program has no
+// file list: the form says why, and Install stays unavailable through the
+// start-up, which enables the other controls again.
+TEST_F(Run, OutsideAPackageTheFormSaysWhyAndInstallStaysUnavailable)
+{
+    Open();
+    const std::string notice = "Not an installer package: no setup.ini in " + tree.Folder() +
+                               "prog/. Start setup from the package folder the build makes (BUILD/package/setup).";
+    EXPECT_TRUE(frame->OutsidePackage());
+    EXPECT_EQ(frame->TextLabel()->GetLabel(), "Nothing to install: this setup is not in an installer package.");
+    StartUp(true);
+    EXPECT_TRUE(frame->CancelButton()->IsEnabled());
+    EXPECT_FALSE(frame->InstallButton()->IsEnabled());
+    // The pointer over the form (outside the host list) shows why.
+    wxMouseEvent enter(wxEVT_ENTER_WINDOW);
+    frame->Detected()->GetParent()->GetEventHandler()->ProcessEvent(enter);
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText().utf8_string(), notice);
+
+    delete frame.get();
+    WriteSetupIni("[files]\nsuite=fxsuite.so\n");
+    Open();
+    EXPECT_FALSE(frame->OutsidePackage());
+    EXPECT_TRUE(frame->InstallButton()->IsEnabled());
+}
+
 TEST_F(Run, APictureThatCannotBeLoadedLeavesTheFormWithoutOne)
 {
     tree.Write("prog/art.jpg", "\xFF\xD8\xFF\xE0 not really a picture");
