@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "E2eSupport.h"
@@ -145,6 +146,38 @@ TEST(FxsuiteDialogWindow, SliderDraggedFromOutsideChangesWhatOkRenders)
     EXPECT_NE(recorded.find("int:qvr3::SkylightFilter.slider1val="), std::string::npos) << recorded;
     EXPECT_EQ(recorded.find("int:qvr3::SkylightFilter.slider1val=25\n"), std::string::npos) << recorded;
     EXPECT_TRUE(ReadFile(dir / "out.pam") != ReadFile(dir / "plain.pam")) << "OK rendered the recorded strength";
+}
+
+// Opening a dialog and cancelling it tells the user only the outcome: no
+// toolkit debug line or GTK complaint on the terminal.
+TEST(FxsuiteDialogWindow, OpeningAndCancellingPrintsOnlyTheOutcome)
+{
+    if (const std::string missing = XSession::Missing(); !missing.empty())
+        GTEST_SKIP() << "needs " << missing << " to drive the window from outside";
+    TempDir dir;
+    WritePam(dir / "in.pam", TestPattern(60, 40, "RGB", 255, 5));
+    const fxtest::EnvChanges env = {
+        {"GSETTINGS_BACKEND", "memory"}, {"HOME", dir / "home"}, {"XDG_CONFIG_HOME", dir / "config"}};
+    const struct {
+        const char* module;
+        const char* title;
+    } dialogs[] = {{"fxsuite", kDialogTitle}, {"tonefx29", "MAINDIALOG"}};
+    for (const auto& d : dialogs) {
+        const std::filesystem::path folder = std::filesystem::path(dir / "session") / d.module;
+        std::filesystem::create_directories(folder);
+        XSession session(folder);
+        ASSERT_FALSE(session.Display().empty());
+        session.StartFxhost({"run", ModulePath(d.module), dir / "in.pam", dir / "out.pam"}, env);
+        const std::string window = session.AwaitWindow(d.title);
+        ASSERT_FALSE(window.empty()) << session.Report();
+        ASSERT_FALSE(session.AwaitChange(window, fxtest::ScreenPixels{}, 0, 0, 40, 40).Empty()) << session.Report();
+        session.Keys(window, {"Escape"});
+        ASSERT_TRUE(session.WaitForExit().has_value()) << session.Report();
+        std::istringstream out(ReadFile(folder / "program.out"));
+        for (std::string line; std::getline(out, line);)
+            for (const char* noise : {"Debug: ", "Gtk-", "GLib-", "Gdk-", "assert"})
+                EXPECT_EQ(line.find(noise), std::string::npos) << d.module << " printed: " << line;
+    }
 }
 
 }  // namespace fxsuite_dialog_e2e

@@ -77,8 +77,10 @@ void ScrollPanel::LayOutChildren()
     const int height = stretch_ ? size.y : std::min(size.y, minHeight);
     const wxPoint at = content_->GetPosition();
     if (IsBarShown()) {
+        // A panel narrower than the bar, as in the first layout pass, gives
+        // the content no width rather than a negative one.
         const int barWidth = bar_->GetMinSize().x;
-        content_->SetSize(at.x, at.y, size.x - barWidth, height);
+        content_->SetSize(at.x, at.y, std::max(0, size.x - barWidth), height);
         bar_->SetSize(size.x - barWidth, 0, barWidth, size.y);
     } else {
         content_->SetSize(at.x, at.y, size.x, stretch_ ? size.y : minHeight);

@@ -977,7 +977,7 @@ void Preview::ComposeView(wxDC& dc, const wxSize& size, int32_t view)
         DrawZoomLabel(dc, size);
     const PreviewViewGeometry vg = GetViewGeometry();
     const wxRect client(0, 0, size.x, size.y);
-    const bool pointerIn = dragging_ || GetClientRect().Contains(ScreenToClient(wxGetMousePosition()));
+    const bool pointerIn = dragging_ || GetClientRect().Contains(PointerInClient());
     for (PreviewChildObjectList* list : lists_) {
         if (!list->Lock())
             continue;

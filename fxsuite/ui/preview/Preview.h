@@ -168,6 +168,9 @@ private:
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
     // The view a control point belongs to and the point relative to it.
     wxPoint ViewPoint(const wxPoint& point, int32_t* view) const;
+    // Where the pointer is, in client coordinates; far outside while the
+    // window is not on screen, where the toolkit cannot tell.
+    wxPoint PointerInClient() const;
     IPMPoint ImagePointAt(const wxPoint& viewPoint) const;
     bool InView(const wxPoint& point) const;
     // Separator, then children (the last hit wins), then the geometry's

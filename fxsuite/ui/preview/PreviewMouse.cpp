@@ -97,7 +97,7 @@ void Preview::UpdateCursorMode(int32_t bits)
 {
     const int32_t tool = EffectiveTool(cursorMode_, geometry_.GetZoomMode(), bits, dragging_, tool_);
     // The last mouse event's place, else where the pointer is now.
-    const wxPoint mouse = lastMouse_.x != -1 ? lastMouse_ : ScreenToClient(wxGetMousePosition());
+    const wxPoint mouse = lastMouse_.x != -1 ? lastMouse_ : PointerInClient();
     if (tool != tool_ && hoverChild_) {
         LeaveChild(mouse);
     }
@@ -105,6 +105,13 @@ void Preview::UpdateCursorMode(int32_t bits)
     if ((bits & (kShift | kCtrl)) && hoverChild_)
         return;
     ToolMotion(mouse, false);
+}
+
+wxPoint Preview::PointerInClient() const
+{
+    if (!IsShownOnScreen())
+        return wxPoint(-100000, -100000);
+    return ScreenToClient(wxGetMousePosition());
 }
 
 wxPoint Preview::ViewPoint(const wxPoint& point, int32_t* view) const
