@@ -193,6 +193,12 @@ constexpr BuiltinText kTexts[] = {
     {"WarningsErrors.InvalidNameError", "'%s' is not a valid name.", "„%s“ ist kein gültiger Name.",
      "«%s» no es un nombre válido.", "« %s » n'est pas un nom valide.", "'%s' は有効な名前ではありません。",
      "'%s'은(는) 올바른 이름이 아닙니다."},
+    {"WarningsErrors.HelpNotOpened", "The help page could not be opened in a browser. Open it yourself: %s",
+     "Die Hilfeseite konnte nicht im Browser geöffnet werden. Öffnen Sie sie selbst: %s",
+     "No se pudo abrir la página de ayuda en un navegador. Ábrala usted mismo: %s",
+     "La page d'aide n'a pas pu être ouverte dans un navigateur. Ouvrez-la vous-même : %s",
+     "ヘルプページをブラウザーで開けませんでした。次のファイルを開いてください: %s",
+     "도움말 페이지를 브라우저에서 열 수 없습니다. 직접 여십시오: %s"},
     {"WarningsErrors.WarningTooManyFavsWIN",
      "The Favorites tab can only contain 16 filters. Please remove a filter from the Favorites "
      "tab by either right-clicking on a filter in the Favorites Tab of the Dabrin Tool or by "

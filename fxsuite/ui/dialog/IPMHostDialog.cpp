@@ -6,6 +6,7 @@
 #include <wx/dcmemory.h>
 #include <wx/display.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/sizer.h>
 #include <wx/tooltip.h>
 #include <wx/utils.h>
@@ -679,10 +680,19 @@ void IPMHostDialog::ApplyCategoryTabs()
 void IPMHostDialog::OnHelp(wxCommandEvent&)
 {
     const wxString address = HelpPageAddress(GetPluginFolder());
-    if (Launcher())
-        Launcher()(address);
-    else
-        wxLaunchDefaultBrowser(address, wxBROWSER_NEW_WINDOW);
+    bool opened = false;
+    if (Launcher()) {
+        opened = Launcher()(address);
+    } else {
+        // The toolkit's own failure box names only a code; ours names the page.
+        wxLogNull quiet;
+        opened = wxLaunchDefaultBrowser(address, wxBROWSER_NEW_WINDOW);
+    }
+    if (!opened) {
+        wxString message = Translated("@IPMHost.WarningsErrors.HelpNotOpened");
+        message.Replace("%s", wxFileName::URLToFileName(address).GetFullPath());
+        ShowError(message);
+    }
 }
 
 void IPMHostDialog::ShowError(const wxString& message)

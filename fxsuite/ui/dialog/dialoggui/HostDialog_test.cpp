@@ -3,6 +3,7 @@
 #include "HostDialogHarness.h"
 
 #include <wx/debug.h>
+#include <wx/filename.h>
 
 #include <atomic>
 #include <filesystem>
@@ -378,6 +379,31 @@ TEST_F(HostDialogTest, HelpHandsTheLauncherThePageInTheModuleFolder)
     EXPECT_EQ(opened[0], HelpPageAddress(GetPluginFolder()));
     EXPECT_TRUE(opened[0].StartsWith("file://")) << opened[0];
     EXPECT_TRUE(opened[0].EndsWith("/Help/index.html")) << opened[0];
+}
+
+// Where no browser opens the page, the box names the page's file so the
+// user can open it.
+TEST_F(HostDialogTest, HelpThatCannotOpenNamesThePageFile)
+{
+    SetHelpLauncher([](const wxString&) { return false; });
+    wxString said;
+    RunDialog({}, [&](IPMHostDialog& dialog) {
+        WaitUntilSettled(dialog);
+        wxTheApp->CallAfter([&said] {
+            if (MessageDialog* box = OpenMessageBox()) {
+                said = box->MessageText()->GetLabel();
+                said.Replace("\n", " ");  // the box wraps long lines
+                box->EndModal(kMessageResultOk);
+            }
+        });
+        ClickSlot(dialog, 2);
+        ClickSlot(dialog, 1);
+    });
+    SetHelpLauncher(nullptr);
+    const wxString page = GetPluginFolder() + "/Help/index.html";
+    EXPECT_EQ(said.utf8_string(),
+              ("The help page could not be opened in a browser. Open it yourself: " + wxFileName(page).GetFullPath())
+                  .utf8_string());
 }
 
 TEST_F(HostDialogTest, GalleryEachAppearance)
