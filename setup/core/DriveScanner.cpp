@@ -29,20 +29,27 @@ DriveScanner::DriveScanner(SetupRegistry& registry, const FileSystemInterface& f
 void DriveScanner::ScanDrives()
 {
     ui_.ShowScan();
+    ui_.ShowStatus(kScanningText);
+    found_.clear();
     bool anyDrive = false;
+    bool stopped = false;
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         const std::string root = std::string(1, letter) + ":\\";
         if (!files_.IsFixedDrive(root))
             continue;
         anyDrive = true;
-        if (!ScanFolder(root, 0))
+        if (!ScanFolder(root, 0)) {
+            stopped = true;
             break;
+        }
     }
     if (!anyDrive) {
         // Otherwise the scan would end at once and silently.
         ui_.SetScanLabel(kNoDrivesText);
         ui_.RepaintScan();
         ui_.ShowStatus(kNoDrivesText);
+    } else {
+        ui_.ShowStatus(ReplaceAll(stopped ? kScanStoppedText : kScanFoundText, "#n", std::to_string(found_.size())));
     }
     ui_.HideScan();
 }
@@ -67,10 +74,16 @@ bool DriveScanner::ScanFolder(std::string_view folder, int depth)
     return true;
 }
 
+void DriveScanner::Store(std::string_view valueName, std::string_view folder)
+{
+    registry_.StoreTempPath(valueName, folder);
+    found_.emplace(valueName);
+}
+
 void DriveScanner::StoreIfNotEmpty(std::string_view valueName, std::string_view folder)
 {
     if (!folder.empty())
-        registry_.StoreTempPath(valueName, folder);
+        Store(valueName, folder);
 }
 
 std::string DriveScanner::ReadIni(std::string_view path, std::string_view section, std::string_view key) const
@@ -131,12 +144,12 @@ void DriveScanner::CheckScannedFile(std::string_view folder, std::string_view na
         if (lower != rule.file)
             continue;
         if (files_.DirExists(dir + rule.subfolder))
-            registry_.StoreTempPath(rule.valueName, dir + rule.subfolder + "\\");
+            Store(rule.valueName, dir + rule.subfolder + "\\");
         return;
     }
     if (lower == "image explorer pro.exe") {
         if (!iepIniFound_)
-            registry_.StoreTempPath("IEP4", dir + "Plugins");
+            Store("IEP4", dir + "Plugins");
         return;
     }
     if (lower == "imagen.exe")
@@ -169,7 +182,7 @@ void DriveScanner::CheckQfxWin(const std::string& path)
         const std::string_view value =
             semicolon == std::string_view::npos ? std::string_view() : Trim(rest.substr(0, semicolon));
         // Stored even when empty, which un-lists the row again.
-        registry_.StoreTempPath("QFX7", Mid(value, 1, 1));
+        Store("QFX7", Mid(value, 1, 1));
         return;
     }
 }

@@ -5,6 +5,7 @@
 #include "KeyboardInterface.h"
 #include "SetupRegistry.h"
 
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,8 @@ public:
     bool IepIniFound() const { return iepIniFound_; }
 
 private:
+    // Parks a plug-in folder the scan found, and counts it.
+    void Store(std::string_view valueName, std::string_view folder);
     void StoreIfNotEmpty(std::string_view valueName, std::string_view folder);
     std::string ReadIni(std::string_view path, std::string_view section, std::string_view key) const;
     void CheckUlead32(const std::string& path);
@@ -43,6 +46,8 @@ private:
     KeyboardInterface& keyboard_;
     InstallerUiInterface& ui_;
     bool iepIniFound_ = false;
+    // The value names parked by this scan: a folder found twice counts once.
+    std::set<std::string, std::less<>> found_;
 };
 
 }  // namespace setup

@@ -125,6 +125,10 @@ TEST(DriveScanner, FileRulesParkWhatTheFilesReveal)
         Stored expected = c.expected;
         expected.try_emplace("QFX7", "C:\\Earlier");
         EXPECT_EQ(TempValues(f.registry), expected) << c.what;
+        EXPECT_EQ(f.ui.CallsStartingWith("ShowStatus|Scan "),
+                  (std::vector<std::string>{"ShowStatus|Scan finished: " + std::to_string(c.expected.size()) +
+                                            " plug-in folder(s) found."}))
+            << c.what;
     }
 }
 
@@ -148,10 +152,11 @@ TEST(DriveScanner, ShowsTheTopThreeLevelsOfEveryFixedDrive)
     f.tree.MakeDir("d/x");
     DriveScanner scanner(f.setupRegistry, f.files, f.keyboard, f.ui);
     scanner.ScanDrives();
-    EXPECT_EQ(f.ui.calls,
-              (std::vector<std::string>{"ShowScan", "SetScanLabel|C:\\", "RepaintScan", "SetScanLabel|C:\\a\\",
-                                        "RepaintScan", "SetScanLabel|C:\\a\\b\\", "RepaintScan", "SetScanLabel|D:\\",
-                                        "RepaintScan", "SetScanLabel|D:\\x\\", "RepaintScan", "HideScan"}));
+    EXPECT_EQ(f.ui.calls, (std::vector<std::string>{
+                              "ShowScan", std::string("ShowStatus|") + kScanningText, "SetScanLabel|C:\\",
+                              "RepaintScan", "SetScanLabel|C:\\a\\", "RepaintScan", "SetScanLabel|C:\\a\\b\\",
+                              "RepaintScan", "SetScanLabel|D:\\", "RepaintScan", "SetScanLabel|D:\\x\\", "RepaintScan",
+                              "ShowStatus|Scan finished: 0 plug-in folder(s) found.", "HideScan"}));
     EXPECT_EQ(f.keyboard.Polls(), 7);  // once per folder
 }
 
@@ -162,8 +167,9 @@ TEST(DriveScanner, WithoutAMappedDriveItSaysSoInTheScanWindowAndTheStatusLine)
     DriveScanner scanner(f.setupRegistry, noDrives, f.keyboard, f.ui);
     scanner.ScanDrives();
     const std::string said = kNoDrivesText;
-    EXPECT_EQ(f.ui.calls, (std::vector<std::string>{"ShowScan", "SetScanLabel|" + said, "RepaintScan",
-                                                    "ShowStatus|" + said, "HideScan"}));
+    EXPECT_EQ(f.ui.calls,
+              (std::vector<std::string>{"ShowScan", std::string("ShowStatus|") + kScanningText, "SetScanLabel|" + said,
+                                        "RepaintScan", "ShowStatus|" + said, "HideScan"}));
     EXPECT_NE(said.find("--drives"), std::string::npos);
 }
 
@@ -185,6 +191,9 @@ TEST(DriveScanner, EscapeOnDriveCStopsLaterDrivesAndDetectionStillRuns)
     // Detection follows the stopped scan and lists what it parked.
     EXPECT_EQ(f.ui.calls.back(), "AddHost|PhotoShop 3 by Adobe|1");
     EXPECT_EQ(f.ui.CallsStartingWith("HideScan").size(), 1u);
+    // The status line says the scan was stopped and what it had found.
+    EXPECT_EQ(f.ui.CallsStartingWith("ShowStatus|Scan "),
+              (std::vector<std::string>{"ShowStatus|Scan stopped: 1 plug-in folder(s) found until then."}));
 }
 
 TEST(DriveScanner, FolderLinkCyclesEnd)

@@ -73,8 +73,11 @@ InstallOutcome Installer::InstallClick()
         }
     }
     ui_.HideProgress();
-    if (cancelled)
+    if (cancelled) {
+        ui_.ShowStatus(kInstallCancelledText);
         return InstallOutcome::Cancelled;
+    }
+    ui_.ShowStatus(ReplaceAll(kInstalledText, "#n", std::to_string(total)));
 
     if (ui_.AskYesNo(MessageText(kMsgCompletedExit), MessageText(kMsgCompleted), MessageIcon::Information)) {
         ui_.Terminate();

@@ -85,6 +85,7 @@ TEST(Installer, CopiesThePayloadIntoEveryTickedDestinationWithProgress)
         }
     }
     expected.push_back("HideProgress");
+    expected.push_back("ShowStatus|Installed into 3 folder(s).");
     expected.push_back(
         "Ask|Completed!|The installation has completed.\nDo you want to exit the installation program?|information|no");
     EXPECT_EQ(t.ui.calls, expected);
@@ -192,7 +193,7 @@ TEST(Installer, CancelStopsAtOnceAndTheNextInstallationRunsInFull)
     EXPECT_FALSE(t.tree.Exists("c/PS CS/Plug-Ins/Tamsell/plugins/b.8bf"));
     EXPECT_FALSE(t.tree.Exists("d/More/Tamsell"));
     EXPECT_FALSE(t.tree.Exists("c/Custom/Tamsell"));
-    EXPECT_EQ(t.ui.calls.back(), "HideProgress");
+    EXPECT_EQ(t.ui.calls.back(), "ShowStatus|Installation cancelled.");
     EXPECT_TRUE(t.ui.CallsStartingWith("Ask|").empty());
 
     t.ui.cancelScript = nullptr;

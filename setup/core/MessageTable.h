@@ -37,5 +37,13 @@ inline constexpr const char* kPayloadRefusedText = "the path leaves the installa
 // walk, since on this system drives exist only through the drive map.
 inline constexpr const char* kNoDrivesText =
     "No drive is mapped, so no drive was scanned. Start setup with --drives, such as --drives \"C=/srv/c\".";
+// The status line while the drives are scanned and once the scan ends;
+// "#n" is how many plug-in folders it parked.
+inline constexpr const char* kScanningText = "Scanning the mapped drives for image editors (Esc stops the scan)...";
+inline constexpr const char* kScanFoundText = "Scan finished: #n plug-in folder(s) found.";
+inline constexpr const char* kScanStoppedText = "Scan stopped: #n plug-in folder(s) found until then.";
+// The status line after an installation; "#n" is how many folders.
+inline constexpr const char* kInstalledText = "Installed into #n folder(s).";
+inline constexpr const char* kInstallCancelledText = "Installation cancelled.";
 
 }  // namespace setup

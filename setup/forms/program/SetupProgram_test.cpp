@@ -150,6 +150,14 @@ TEST_F(SetupProgram, ThePackageTheBuildMakesHoldsEveryFileItsSettingsList)
     EXPECT_TRUE(unmatched.empty()) << "listed in setup.ini, missing in " << package << ": " << unmatched.front();
     for (const char* name : {"fxsuite.so", "tonefx01.so", "tonefx55.so", "edgefx5.so", "Help/index.html"})
         EXPECT_NE(std::find(files.begin(), files.end(), name), files.end()) << name;
+    // The agreement box wraps its text: a paragraph broken by hand as well
+    // would show ragged lines.
+    std::ifstream licence(package / "license.txt");
+    std::string line, previous;
+    while (std::getline(licence, line)) {
+        EXPECT_TRUE(previous.empty() || line.empty()) << "a paragraph goes on after \"" << previous << "\"";
+        previous = line;
+    }
 }
 
 // What main() does before any window: the options, and the X display.
