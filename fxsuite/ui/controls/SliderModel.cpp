@@ -105,7 +105,10 @@ bool SliderModel::SetValueText(const wxString& text)
 void SliderModel::SetSigned(bool signedFlag)
 {
     signed_ = signedFlag;
-    SetValue(value_);
+    // The value stays, its text changes: an untouched value shows the same
+    // way as one just edited.
+    owner_.SetBoxText(Format(value_));
+    owner_.Repaint(layout_.valueBox);
 }
 
 void SliderModel::SetProposedRange(bool show, int minimum, int maximum)

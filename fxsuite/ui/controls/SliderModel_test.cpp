@@ -100,6 +100,14 @@ TEST(SliderModelTest, FormatsSignedValuesWithAPlusOnlyAbove0)
     model.SetSigned(false);
     EXPECT_EQ(model.Format(20), "20");
     EXPECT_TRUE(owner.values.empty()) << "the value did not change";
+
+    // A value shown before the slider turns signed is shown again with its sign.
+    SliderModel later(owner, 0, 30, 100, kSliderPlain, false, false, 7);
+    owner.boxText = "30";
+    later.SetSigned(true);
+    EXPECT_EQ(owner.boxText, "+30");
+    later.SetValue(31);
+    EXPECT_EQ(owner.boxText, "+31");
 }
 
 TEST(SliderModelTest, RangeIsOrderedAndTheValueClamped)
