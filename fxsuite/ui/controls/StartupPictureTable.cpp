@@ -219,9 +219,14 @@ XpmArt AlphaCap(int w, int h, bool top)
 XpmArt PaintFrame(FramePiece piece, int kind, int w, int h)
 {
     const ArtColour frame = kind >= 2 ? Role(ArtRole::kPanel) : Role(ArtRole::kFrame);
-    const ArtColour titleTop =
+    ArtColour titleTop =
         kind % 2 ? Role(ArtRole::kTitleLight) : Mix(Role(ArtRole::kTitleLight), Role(ArtRole::kHighlight), 0.2);
-    const ArtColour titleBottom = Role(ArtRole::kTitle);
+    ArtColour titleBottom = Role(ArtRole::kTitle);
+    if (kind == 1) {
+        // Kind 1 writes its title in dark grey (53, 53, 53): a light bar keeps it readable.
+        titleTop = ArtColour{236, 237, 240};
+        titleBottom = ArtColour{190, 193, 200};
+    }
     XpmArt art(w, h, frame);
     switch (piece) {
     case FramePiece::kTopLeft:

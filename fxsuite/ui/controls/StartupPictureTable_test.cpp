@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 namespace fxsuite {
@@ -76,6 +77,31 @@ TEST(StartupPictureTableTest, SizesAndStatesFollowTheTable)
         EXPECT_EQ(layout.height, c.height) << layout.name;
         EXPECT_EQ(WidthsByState(c.role), c.widths) << layout.name;
         EXPECT_EQ(layout.stateMap, c.stateMap) << layout.name;
+    }
+}
+
+// The settings dialog and the message box write their title in (53, 53, 53)
+// on the kind-1 title bar: every row of the bar must leave it readable
+// (a contrast ratio of at least 4.5, as for body text).
+TEST(StartupPictureTableTest, TheKindOneTitleBarKeepsItsDarkTitleReadable)
+{
+    const auto luminance = [](const uint8_t* rgb) {
+        double sum = 0;
+        for (int c = 0; c < 3; ++c) {
+            const double v = rgb[c] / 255.0;
+            const double linear = v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+            sum += linear * (c == 0 ? 0.2126 : c == 1 ? 0.7152 : 0.0722);
+        }
+        return sum;
+    };
+    const uint8_t title[3] = {53, 53, 53};
+    const XpmText text = DrawStartupPicture(FramePicture(1, FramePiece::kTitle), 0);
+    const BitmapImage strip = ReadXpm(text.Lines());
+    ASSERT_TRUE(strip.IsOk());
+    // The top row is the outline; the title sits on the rows below it.
+    for (int y = 1; y < strip.GetHeight(); ++y) {
+        const double bar = luminance(strip.GetPixels() + size_t(y) * strip.GetWidth() * 3);
+        EXPECT_GE((bar + 0.05) / (luminance(title) + 0.05), 4.5) << "row " << y;
     }
 }
 
