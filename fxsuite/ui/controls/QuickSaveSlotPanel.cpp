@@ -110,7 +110,8 @@ void QuickSaveSlotPanel::BuildButtons()
     measure.SetFont(buttonFont_);
     labelSize_ = measure.GetTextExtent(setLabel_);
     const int width = QuickSaveSlotModel::StoreButtonWidth(labelSize_.x);
-    const int faces[3] = {70, 84, 52};
+    // Dark faces: the label is drawn in (145, 145, 145), hovered in (225, 225, 225).
+    const int faces[3] = {30, 84, 52};
     for (int i = 0; i < 3; ++i) {
         const BitmapImage picture =
             ComposeStoreButton(width, ButtonPiece(i == 2 ? 5 : 4, true, false, faces[i]),

@@ -5,6 +5,8 @@
 
 #include <wx/dcmemory.h>
 
+#include <cmath>
+
 namespace fxsuite {
 
 namespace {
@@ -109,6 +111,30 @@ TEST_F(QuickSaveSlotPanelTest, ALongNameIsShortenedAndNeverReachesTheButton)
             EXPECT_EQ(wxColour(image.GetRed(x, 30 + y), image.GetGreen(x, 30 + y), image.GetBlue(x, 30 + y)),
                       wxColour(image.GetRed(x, 60 + y), image.GetGreen(x, 60 + y), image.GetBlue(x, 60 + y)))
                 << x << "," << y;
+}
+
+// The store button's label, drawn in (145, 145, 145), reads on the button's
+// face: a contrast ratio of at least 4.5 on every row the label covers.
+TEST_F(QuickSaveSlotPanelTest, TheStoreButtonsLabelReadsOnItsFace)
+{
+    const auto luminance = [](int v) {
+        const double c = v / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    wxBitmap canvas(panel_->GetClientSize(), 24);
+    {
+        wxMemoryDC dc(canvas);
+        panel_->Render(dc);
+    }
+    const wxImage image = canvas.ConvertToImage();
+    // Just inside the left cap, where the centred label leaves the face bare.
+    const int x = panel_->GetClientSize().x - panel_->ButtonSize().x - 12 + 4;
+    const int top = 15 * 2;  // slot 1's row, below the default row
+    for (int y = top + 2; y < top + 12; ++y) {
+        const double face = 0.2126 * luminance(image.GetRed(x, y)) + 0.7152 * luminance(image.GetGreen(x, y)) +
+                            0.0722 * luminance(image.GetBlue(x, y));
+        EXPECT_GE((luminance(145) + 0.05) / (face + 0.05), 4.5) << "row " << y - top;
+    }
 }
 
 }  // namespace
