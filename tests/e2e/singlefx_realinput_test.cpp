@@ -200,9 +200,12 @@ TEST_P(SingleEffectRealInputWindow, SaveAsksForTheFileThroughTheFileChooser)
     session->Click(dialog, kSave.first, kSave.second);
     const std::string chooser = session->AwaitWindow("Save As");
     ASSERT_FALSE(chooser.empty()) << session->Report();
-    // The proposed name is replaced as a whole.
+    // The proposed name is replaced as a whole. The chooser opens in the
+    // run's current folder; a bare name leaves the chooser nothing to
+    // complete, where a typed path raced its completion of the folders in
+    // the temporary folder (other tests' folders share its prefix).
     session->Keys(chooser, {"ctrl+a"});
-    session->Type(chooser, dir / "chosen.zel");
+    session->Type(chooser, "chosen.zel");
     session->Keys(chooser, {"Return"});
     ASSERT_TRUE(fxtest::WaitUntil([&] { return FileExists(dir / "chosen.zel"); })) << session->Report();
     EXPECT_EQ(session->AwaitWindow("Save As", false), "gone") << session->Report();
