@@ -79,12 +79,7 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes, std::stri
             return false;
         }
     }
-    if (std::rename(temp.Path().c_str(), path.c_str()) != 0) {
-        *error = std::strerror(errno);
-        return false;
-    }
-    temp.Keep();
-    return true;
+    return temp.Commit(error);
 }
 
 const char* ResultName(int16_t code)

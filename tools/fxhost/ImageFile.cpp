@@ -147,9 +147,8 @@ void ImageFile::Write(const HostImage& image, const std::string& path)
     case Format::Pam: WritePnm(image, temp.Path(), true); break;
     case Format::Unknown: break;
     }
-    if (std::rename(temp.Path().c_str(), path.c_str()) != 0)
-        throw ImageError(std::strerror(errno));
-    temp.Keep();
+    if (!temp.Commit(&error))
+        throw ImageError(error);
 }
 
 }  // namespace fxhost
