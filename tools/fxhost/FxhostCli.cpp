@@ -166,8 +166,12 @@ int Run(const std::vector<std::string>& args)
 
     const ReadLimits limits{o.maxMegapixels};
     HostImage image;
+    // Read once: a pipe or FIFO given as the input is also where the EXIF
+    // block is looked for below.
+    std::optional<ReopenableInput> input;
     try {
-        image = ImageFile::Read(o.input, limits);
+        input.emplace(o.input);
+        image = ImageFile::Read(input->Path(), limits);
     } catch (const ImageError& e) {
         return Fail(o.input, e.what());
     }
@@ -227,7 +231,7 @@ int Run(const std::vector<std::string>& args)
         host.SetExif(bytes);
     } else {
         // The document's own EXIF block, when its file carries one.
-        host.SetExifFromFile(o.input);
+        host.SetExifFromFile(input->Path());
     }
     host.SetTitle(o.title ? *o.title : o.input);
     if (!o.paramsIn.empty()) {
