@@ -113,6 +113,13 @@ const std::vector<BadInput>& Cases()
              return d / "mask.pam";
          },
          "size differs", 1},
+        {"input_is_folder",
+         [](const TempDir& d, std::vector<std::string>* a) {
+             std::filesystem::create_directory(d / "in.png");
+             *a = {"run", ErrorsPass(), d / "in.png", d / "out.pam"};
+             return d / "in.png";
+         },
+         "is a directory", 1},
         {"damaged_descriptor",
          [](const TempDir& d, std::vector<std::string>* a) {
              WriteGoodInput(d);
@@ -120,7 +127,39 @@ const std::vector<BadInput>& Cases()
              *a = {"run", "--descriptor-in", d / "desc.txt", ErrorsPass(), d / "in.pam", d / "out.pam"};
              return d / "desc.txt";
          },
-         "line 1: bad integer", 1},
+         "line 1: key dRes: \"12x\" is not a whole number (long)", 2},
+        {"descriptor_exponent",
+         [](const TempDir& d, std::vector<std::string>* a) {
+             WriteGoodInput(d);
+             WriteFile(d / "desc.txt", "dRes long 5100\np000 TEXT int:fxtest.runs=1e9\n");
+             *a = {"run", "--descriptor-in", d / "desc.txt", ErrorsPass(), d / "in.pam", d / "out.pam"};
+             return d / "desc.txt";
+         },
+         "line 2: key p000: \"1e9\" is not a whole number", 2},
+        {"descriptor_trailing_letters",
+         [](const TempDir& d, std::vector<std::string>* a) {
+             WriteGoodInput(d);
+             WriteFile(d / "desc.txt", "\np000 TEXT int:fxtest.runs=50abc\n");
+             *a = {"run", "--descriptor-in", d / "desc.txt", ErrorsPass(), d / "in.pam", d / "out.pam"};
+             return d / "desc.txt";
+         },
+         "line 2: key p000: \"50abc\" is not a whole number", 2},
+        {"descriptor_bad_decimal",
+         [](const TempDir& d, std::vector<std::string>* a) {
+             WriteGoodInput(d);
+             WriteFile(d / "desc.txt", "p000 TEXT dbl:fxtest.gain=0x10\n");
+             *a = {"run", "--descriptor-in", d / "desc.txt", ErrorsPass(), d / "in.pam", d / "out.pam"};
+             return d / "desc.txt";
+         },
+         "line 1: key p000: \"0x10\" is not a decimal number", 2},
+        {"descriptor_wrong_kind",
+         [](const TempDir& d, std::vector<std::string>* a) {
+             WriteGoodInput(d);
+             WriteFile(d / "desc.txt", "dRes TEXT 5100\n");
+             *a = {"run", "--descriptor-in", d / "desc.txt", ErrorsPass(), d / "in.pam", d / "out.pam"};
+             return d / "desc.txt";
+         },
+         "line 1: key dRes is text (TEXT); the module takes a whole number (long)", 2},
         {"unknown_option",
          [](const TempDir& d, std::vector<std::string>* a) {
              WriteGoodInput(d);

@@ -136,6 +136,23 @@ void ReportIgnoredKeys(const std::string& file, const Descriptor& d, const std::
         std::fprintf(stderr, "fxhost: %s: keys the module never read, ignored: %s\n", file.c_str(), list.c_str());
 }
 
+// An item whose key the module declares with another type: the module
+// would skip it or fail on it, so it is named instead, with its line.
+bool ItemsOfDeclaredTypes(const FxRegistration& r, const Descriptor& d, const std::vector<int>& lines,
+                          std::string* error)
+{
+    for (size_t i = 0; i < d.size(); ++i)
+        for (uint32_t k = 0; k < r.keyCount; ++k) {
+            const FxTerminologyKey& declared = r.keys[k];
+            if (declared.key != d[i].key || declared.type == d[i].type)
+                continue;
+            *error = "line " + std::to_string(lines[i]) + ": key " + FourCharText(d[i].key) + " is " +
+                     TypeMeaning(d[i].type) + "; the module takes " + TypeMeaning(declared.type);
+            return false;
+        }
+    return true;
+}
+
 int Info(const std::vector<std::string>& args)
 {
     if (args.size() != 2)
@@ -251,8 +268,10 @@ int Run(const std::vector<std::string>& args)
         std::string text;
         if (!ReadWholeFile(o.descriptorIn, &text, &error))
             return Fail(o.descriptorIn, error);
-        if (!DescriptorFromText(text, &recorded, &error))
-            return Fail(o.descriptorIn, error);
+        std::vector<int> lines;
+        if (!DescriptorFromText(text, &recorded, &error, &lines) ||
+            !ItemsOfDeclaredTypes(module->Registration(), recorded, lines, &error))
+            return Fail(o.descriptorIn, error, kExitUsage);
         host.SetDescriptor(recorded);
     }
 
@@ -266,7 +285,7 @@ int Run(const std::vector<std::string>& args)
     } else if (run.result == userCanceledErr && !run.cancelled) {
         status = Fail(o.module, "cancelled (" + run.failedSelector + " returned -128)", kExitCancelled);
     } else if (run.result != 0) {
-        std::string what = run.cancelled ? "cancelled by the host's abort after " + run.failedSelector
+        std::string what = run.cancelled ? "cancelled by the host's abort (--abort-after) in " + run.failedSelector
                                          : run.failedSelector + " returned " + std::to_string(run.result) + " (" +
                                                ResultName(run.result) + ")";
         status = Fail(o.module, what, kExitModuleError);
