@@ -268,12 +268,11 @@ Examples:
   fxhost info modules/fxsuite.so
 
 Exit status: 0 done; 1 a file could not be read or written, is damaged or too
-large, memory ran out, or the host failed; 2 bad usage, or a recorded
-descriptor with a malformed item, a value of the wrong kind or a number that
-is not one; 3 the module returned an error, or stopped at the host's abort
-test; 4 cancelled in the dialog, or the dialog could not open; 128 + N ended
-by signal N, e.g. 130 SIGINT, 143 SIGTERM, 129 SIGHUP (the unfinished output
-is removed).
+large, memory ran out, or the host failed; 2 bad usage, or a descriptor item
+malformed or of the wrong kind; 3 the module returned an error, or stopped at
+the host's abort test; 4 cancelled in the dialog, or the dialog could not
+open; 128 + N ended by signal N, e.g. 130 SIGINT, 143 SIGTERM (the unfinished
+output is removed).
 )help";
 }
 
