@@ -115,7 +115,7 @@ TempOutput::TempOutput(const std::string& target) : target_(target)
     mode_t mode;
     struct stat st {};
     if (stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-        mode = st.st_mode & 07777;
+        mode = st.st_mode & 0777;  // never set-user-ID or the like on a file of ours
     } else {
         const mode_t mask = umask(0);
         umask(mask);

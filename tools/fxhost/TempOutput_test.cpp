@@ -93,12 +93,15 @@ TEST_F(TempOutputTest, ReplacedFilesKeepTheirModeAndLinks)
         return st.st_mode & 07777;
     };
     const mode_t mask = umask(022);
-    for (mode_t m : {0600, 0640, 0604}) {
+    const struct {
+        mode_t old, kept;
+    } modes[] = {{0600, 0600}, {0640, 0640}, {0604, 0604}, {04750, 0750}};
+    for (const auto& m : modes) {
         const fs::path file = dir_ / "private.png";
         std::ofstream(file) << "old";
-        chmod(file.c_str(), m);
+        chmod(file.c_str(), m.old);
         commit(file.string(), "new");
-        EXPECT_EQ(mode(file), m);
+        EXPECT_EQ(mode(file), m.kept) << std::oct << m.old;
     }
     commit((dir_ / "fresh.png").string(), "new");
     EXPECT_EQ(mode(dir_ / "fresh.png"), 0644u);
