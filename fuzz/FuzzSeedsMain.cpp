@@ -20,7 +20,8 @@ int main(int argc, char** argv)
     std::vector<fs::path> inputs(argv + 1, argv + argc);
     fs::path made;
     if (inputs.empty()) {
-        made = fs::temp_directory_path() / ("fxfuzz-seeds-" + std::to_string(getpid()));
+        fxfuzz::RemoveLeftovers(fxfuzz::TempFolder());
+        made = fxfuzz::TempFolder() / ("fxfuzz-seeds-" + std::to_string(getpid()));
         fxfuzz::SeedWriter seeds(made);
         fxfuzz::MakeSeeds(seeds);
         for (const auto& entry : fs::directory_iterator(made))

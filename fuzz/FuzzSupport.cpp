@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <signal.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace fxfuzz {
 
@@ -66,11 +69,41 @@ std::filesystem::path ModuleDir()
     return dir;
 }
 
+void RemoveLeftovers(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        std::string_view rest(name);
+        if (rest.substr(0, 7) != "fxfuzz-")
+            continue;
+        rest.remove_prefix(7);
+        if (rest.substr(0, 6) == "seeds-")
+            rest.remove_prefix(6);
+        const size_t digits = rest.find_first_not_of("0123456789");
+        if (rest.empty() || digits == 0)
+            continue;
+        const long pid = std::strtol(std::string(rest.substr(0, digits)).c_str(), nullptr, 10);
+        // Another process's, still running (or another user's): left alone.
+        if (pid <= 0 || pid == getpid() || kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        std::filesystem::remove_all(entry.path(), error);
+    }
+}
+
+std::filesystem::path TempFolder()
+{
+    const char* tmp = std::getenv("TMPDIR");
+    return tmp && *tmp ? tmp : "/tmp";
+}
+
 std::string InputFile(const uint8_t* data, size_t size, std::string_view suffix)
 {
     static const std::string path = [&] {
-        const char* tmp = std::getenv("TMPDIR");
-        return std::string(tmp && *tmp ? tmp : "/tmp") + "/fxfuzz-" + std::to_string(getpid()) + std::string(suffix);
+        // A run that crashed (the fuzzer stops at the first finding) left
+        // its files behind; the next one clears them.
+        RemoveLeftovers(TempFolder());
+        return (TempFolder() / ("fxfuzz-" + std::to_string(getpid()) + std::string(suffix))).string();
     }();
     static const struct Cleanup {
         ~Cleanup() { std::remove(path.c_str()); }

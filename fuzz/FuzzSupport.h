@@ -37,7 +37,11 @@ std::filesystem::path SourceDir();
 std::filesystem::path ModuleDir();
 
 // A file holding the input, for readers that take a path. One per process,
-// rewritten for every input.
+// rewritten for every input, named fxfuzz-<pid><suffix> in TMPDIR; the first
+// call removes such files (and fxfuzz-seeds-<pid> folders) of processes
+// that ended without removing them.
+void RemoveLeftovers(const std::filesystem::path& folder);
+std::filesystem::path TempFolder();
 std::string InputFile(const uint8_t* data, size_t size, std::string_view suffix);
 
 inline std::string_view AsText(const uint8_t* data, size_t size) { return {reinterpret_cast<const char*>(data), size}; }

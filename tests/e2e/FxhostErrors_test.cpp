@@ -21,6 +21,18 @@ std::string ErrorsPass() { return ModulePath("fxtest_passthrough"); }
 
 void WriteGoodInput(const TempDir& dir) { WritePam(dir / "in.pam", TestPattern(8, 6, "RGB", 255)); }
 
+BadInput BadDescriptor(const char* name, std::string text, const char* reason)
+{
+    return {name,
+            [text](const TempDir& d, std::vector<std::string>* a) {
+                WriteGoodInput(d);
+                WriteFile(d / "desc.txt", text);
+                *a = {"run", "--descriptor-in", d / "desc.txt", ErrorsPass(), d / "in.pam", d / "out.pam"};
+                return d / "desc.txt";
+            },
+            reason, 2};
+}
+
 const std::vector<BadInput>& Cases()
 {
     static const std::vector<BadInput> cases = {
@@ -113,14 +125,26 @@ const std::vector<BadInput>& Cases()
              return d / "mask.pam";
          },
          "size differs", 1},
-        {"damaged_descriptor",
+        {"input_is_folder",
          [](const TempDir& d, std::vector<std::string>* a) {
-             WriteGoodInput(d);
-             WriteFile(d / "desc.txt", "dRes long 12x\n");
-             *a = {"run", "--descriptor-in", d / "desc.txt", ErrorsPass(), d / "in.pam", d / "out.pam"};
-             return d / "desc.txt";
+             std::filesystem::create_directory(d / "in.png");
+             *a = {"run", ErrorsPass(), d / "in.png", d / "out.pam"};
+             return d / "in.png";
          },
-         "line 1: bad integer", 1},
+         "is a directory", 1},
+        // A recorded descriptor that is malformed, holds a number that is
+        // not one, or an item of another type than the module declares for
+        // its key: bad usage, with the line and the key.
+        BadDescriptor("damaged_descriptor", "dRes long 12x\n",
+                      "line 1: key dRes: \"12x\" is not a whole number (long)"),
+        BadDescriptor("descriptor_exponent", "dRes long 5100\np000 TEXT int:fxtest.runs=1e9\n",
+                      "line 2: key p000: \"1e9\" is not a whole number"),
+        BadDescriptor("descriptor_trailing_letters", "\np000 TEXT int:fxtest.runs=50abc\n",
+                      "line 2: key p000: \"50abc\" is not a whole number"),
+        BadDescriptor("descriptor_bad_decimal", "p000 TEXT dbl:fxtest.gain=0x10\n",
+                      "line 1: key p000: \"0x10\" is not a decimal number"),
+        BadDescriptor("descriptor_wrong_kind", "dRes TEXT 5100\n",
+                      "line 1: key dRes is text (TEXT); the module takes a whole number (long)"),
         {"unknown_option",
          [](const TempDir& d, std::vector<std::string>* a) {
              WriteGoodInput(d);

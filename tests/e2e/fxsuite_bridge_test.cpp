@@ -293,6 +293,10 @@ TEST_F(BridgeTest, AbortAfterOneTileStopsTheRenderingAndKeepsTheParameters)
     };
 
     RunOutput aborted = runWith(script, {"--abort-after", "1"}, "aborted");
+    // Stopped by the host's abort test, not cancelled in the dialog.
+    EXPECT_EQ(aborted.exitCode, 3) << aborted.err;
+    EXPECT_NE(aborted.err.find("cancelled by the host's abort (--abort-after) in start"), std::string::npos)
+        << aborted.err;
     const std::vector<LogLine> log = ReadLog(dir_ / "aborted.log");
     EXPECT_EQ(SelectorResult(log, "start"), -128);
     const std::vector<LogLine> advances = LogOf(log, "advance");

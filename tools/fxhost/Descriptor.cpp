@@ -1,9 +1,11 @@
 #include "Descriptor.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 #include "fxplugin.h"
@@ -94,7 +96,72 @@ bool ParseFourChar(const std::string& field, uint32_t* code)
     return true;
 }
 
+// A whole number that fits the 32 bits a module keeps, spaces around allowed.
+bool WholeNumber(const std::string& text, int32_t* value)
+{
+    const size_t first = text.find_first_not_of(' ');
+    const size_t last = text.find_last_not_of(' ');
+    if (first == std::string::npos)
+        return false;
+    const std::string digits = text.substr(first, last - first + 1);
+    const size_t start = digits[0] == '-' || digits[0] == '+' ? 1 : 0;
+    if (start == digits.size() || digits.find_first_not_of("0123456789", start) != std::string::npos ||
+        digits.size() - start > 10)
+        return false;
+    const long long v = std::strtoll(digits.c_str(), nullptr, 10);
+    if (v < INT32_MIN || v > INT32_MAX)
+        return false;
+    if (value)
+        *value = static_cast<int32_t>(v);
+    return true;
+}
+
+// A decimal number as the C locale writes one: 12, -0.5, 1.5e-3.
+bool DecimalNumber(const std::string& text)
+{
+    const char* begin = text.c_str();
+    while (*begin == ' ')
+        ++begin;
+    if (!*begin || std::strpbrk(begin, "xXnNiI"))  // no hex, infinity or NaN
+        return false;
+    char* end = nullptr;
+    const double v = std::strtod(begin, &end);
+    while (*end == ' ')
+        ++end;
+    return end != begin && *end == '\0' && std::isfinite(v);
+}
+
+// The value of a parameter item "kind:NAME=VALUE" of a kind that holds a
+// number: empty when it holds one (or is of another kind), else what it
+// should hold.
+std::string CheckParameterValue(const std::string& text)
+{
+    const size_t colon = text.find(':');
+    const size_t equals = text.find('=');
+    if (colon == std::string::npos || equals == std::string::npos || equals < colon)
+        return "";
+    const std::string kind = text.substr(0, colon + 1);
+    std::string value = text.substr(equals + 1);
+    while (!value.empty() && value.back() == '\0')
+        value.pop_back();
+    const std::string shown = "\"" + Escape(value, false) + "\"";
+    if (kind == "int:" && !WholeNumber(value, nullptr))
+        return shown + " is not a whole number from -2147483648 to 2147483647";
+    if (kind == "dbl:" && !DecimalNumber(value))
+        return shown + " is not a decimal number";
+    return "";
+}
+
 }  // namespace
+
+std::string TypeMeaning(uint32_t type)
+{
+    if (type == typeInteger)
+        return "a whole number (long)";
+    if (type == typeText)
+        return "text (TEXT)";
+    return FourCharText(type);
+}
 
 std::string FourCharText(uint32_t code)
 {
@@ -175,19 +242,23 @@ std::string DescriptorToText(const Descriptor& d)
     return out;
 }
 
-bool DescriptorFromText(const std::string& text, Descriptor* out, std::string* error)
+bool DescriptorFromText(const std::string& text, Descriptor* out, std::string* error, std::vector<int>* lines)
 {
     out->clear();
+    if (lines)
+        lines->clear();
     std::istringstream in(text);
     std::string line;
     int number = 0;
+    std::string key;
     auto fail = [&](const std::string& why) {
         if (error)
-            *error = "line " + std::to_string(number) + ": " + why;
+            *error = "line " + std::to_string(number) + ": " + (key.empty() ? "" : "key " + key + ": ") + why;
         return false;
     };
     while (std::getline(in, line)) {
         ++number;
+        key.clear();
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (line.empty() || line[0] == '#')
@@ -199,26 +270,27 @@ bool DescriptorFromText(const std::string& text, Descriptor* out, std::string* e
         DescriptorItem item;
         if (!ParseFourChar(line.substr(0, s1), &item.key))
             return fail("key is not four characters");
+        key = line.substr(0, s1);
         if (!ParseFourChar(line.substr(s1 + 1, s2 - s1 - 1), &item.type))
             return fail("type is not four characters");
         std::string value = line.substr(s2 + 1);
         if (item.type == typeInteger) {
-            char* end = nullptr;
-            errno = 0;
-            long long v = std::strtoll(value.c_str(), &end, 10);
-            if (value.empty() || *end != '\0' || v < INT32_MIN || v > INT32_MAX)
-                return fail("bad integer");
-            item.integer = static_cast<int32_t>(v);
+            if (!WholeNumber(value, &item.integer))
+                return fail("\"" + value + "\" is not " + TypeMeaning(typeInteger) + " from -2147483648 to 2147483647");
         } else if (item.type == typeText) {
             if (!Unescape(value, &item.text))
                 return fail("bad escape");
             item.text.push_back('\0');
             if (item.text.size() > 255)
                 return fail("text longer than 254 bytes");
+            if (const std::string wrong = CheckParameterValue(item.text); !wrong.empty())
+                return fail(wrong);
         } else {
             return fail("unknown type (TEXT or long)");
         }
         out->push_back(std::move(item));
+        if (lines)
+            lines->push_back(number);
     }
     return true;
 }

@@ -32,8 +32,15 @@ std::string EncodeDescriptor(const Descriptor& d);
 bool DecodeDescriptor(const std::string& bytes, Descriptor* out);
 
 std::string DescriptorToText(const Descriptor& d);
-// False with the line number and reason for a malformed file.
-bool DescriptorFromText(const std::string& text, Descriptor* out, std::string* error);
+// False with the line number, the key and what was expected for a malformed
+// file. Besides the items' own types, the values of TEXT items in the form
+// "int:NAME=VALUE" and "dbl:NAME=VALUE" must be a whole or a decimal number.
+// `lines`, when given, gets each item's line number.
+bool DescriptorFromText(const std::string& text, Descriptor* out, std::string* error,
+                        std::vector<int>* lines = nullptr);
+
+// What an item of a type holds, for messages: "a whole number (long)".
+std::string TypeMeaning(uint32_t type);
 
 std::string FourCharText(uint32_t code);
 

@@ -51,13 +51,25 @@ TEST(DescriptorText, MalformedLinesAreRefusedWithTheirNumber)
     } cases[] = {
         {"dRes long\n", "line 1: expected KEY TYPE VALUE"},
         {"\ndRe long 5\n", "line 2: key is not four characters"},
-        {"dRes lng 5\n", "line 1: type is not four characters"},
-        {"dRes long 99999999999\n", "line 1: bad integer"},
-        {"dRes long \n", "line 1: bad integer"},
-        {"p000 TEXT a\\q\n", "line 1: bad escape"},
-        {"p000 TEXT a\\x4\n", "line 1: bad escape"},
-        {"p000 LIST x\n", "line 1: unknown type (TEXT or long)"},
-        {"p000 TEXT " + std::string(255, 'a') + "\n", "line 1: text longer than 254 bytes"},
+        {"dRes lng 5\n", "line 1: key dRes: type is not four characters"},
+        {"dRes long 99999999999\n",
+         "line 1: key dRes: \"99999999999\" is not a whole number (long) from -2147483648 to 2147483647"},
+        {"dRes long \n", "line 1: key dRes: \"\" is not a whole number (long) from -2147483648 to 2147483647"},
+        {"dRes long 1e9\n", "line 1: key dRes: \"1e9\" is not a whole number (long) from -2147483648 to 2147483647"},
+        {"p000 TEXT a\\q\n", "line 1: key p000: bad escape"},
+        {"p000 TEXT a\\x4\n", "line 1: key p000: bad escape"},
+        {"p000 LIST x\n", "line 1: key p000: unknown type (TEXT or long)"},
+        {"p000 TEXT " + std::string(255, 'a') + "\n", "line 1: key p000: text longer than 254 bytes"},
+        // Parameter items of a numeric kind hold a number, whole for int:.
+        {"p000 TEXT int:a.b=50abc\n",
+         "line 1: key p000: \"50abc\" is not a whole number from -2147483648 to 2147483647"},
+        {"#\np001 TEXT int:a.b=1e9\n",
+         "line 2: key p001: \"1e9\" is not a whole number from -2147483648 to 2147483647"},
+        {"p000 TEXT int:a.b=2.5\n", "line 1: key p000: \"2.5\" is not a whole number from -2147483648 to 2147483647"},
+        {"p000 TEXT int:a.b=4294967296\n",
+         "line 1: key p000: \"4294967296\" is not a whole number from -2147483648 to 2147483647"},
+        {"p000 TEXT dbl:a.b=1.5x\n", "line 1: key p000: \"1.5x\" is not a decimal number"},
+        {"p000 TEXT dbl:a.b=nan\n", "line 1: key p000: \"nan\" is not a decimal number"},
     };
     for (const Case& c : cases) {
         Descriptor d;
@@ -65,6 +77,16 @@ TEST(DescriptorText, MalformedLinesAreRefusedWithTheirNumber)
         EXPECT_FALSE(DescriptorFromText(c.text, &d, &error)) << c.text;
         EXPECT_EQ(error, c.error) << c.text;
     }
+    // Numbers as the module writes them, and kinds that hold no number, pass.
+    Descriptor d;
+    std::vector<int> lines;
+    std::string error;
+    EXPECT_TRUE(
+        DescriptorFromText("p000 TEXT int:a.b=-25\n\np001 TEXT dbl:a.c=1.5e-3\np002 TEXT str:a.d=50abc\n"
+                           "p003 TEXT int:a.e=+7\np004 TEXT col:a.f=(1,2,3)\n",
+                           &d, &error, &lines))
+        << error;
+    EXPECT_EQ(lines, (std::vector<int>{1, 3, 4, 5, 6}));
 }
 
 TEST(DescriptorBytes, RoundTripAndDamage)

@@ -395,6 +395,9 @@ int16_t FilterHost::CallSelector(FxPluginEntry entry, int16_t selector, RunResul
     if (result != 0 && run->result == 0) {
         run->result = result;
         run->failedSelector = SelectorName(selector);
+        // A module that stops when the abort test says so has been
+        // cancelled by the host, not in its dialog.
+        run->cancelled = result == userCanceledErr && abortAnswered_;
     }
     return run->hostError.empty() ? result : static_cast<int16_t>(filterBadParameters);
 }
@@ -843,6 +846,7 @@ Boolean FilterHost::AbortCb()
 {
     FilterHost* h = gHost;
     bool answer = h->options_.abortAfter >= 0 && h->tiles_ >= h->options_.abortAfter;
+    h->abortAnswered_ = h->abortAnswered_ || answer;
     h->log_.Line("abort tiles=%d answer=%d", h->tiles_, answer ? 1 : 0);
     return answer ? 1 : 0;
 }

@@ -184,6 +184,7 @@ private:
     Buffer in_, out_, mask_buffer_;
     int deliveries_ = 0;
     int tiles_ = 0;
+    bool abortAnswered_ = false;  // the abort test has answered true
     int suitesHeld_ = 0;
     std::unique_ptr<ProgressBar> progress_;
     std::set<uint32_t> keysRead_;

@@ -79,12 +79,7 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes, std::stri
             return false;
         }
     }
-    if (std::rename(temp.Path().c_str(), path.c_str()) != 0) {
-        *error = std::strerror(errno);
-        return false;
-    }
-    temp.Keep();
-    return true;
+    return temp.Commit(error);
 }
 
 const char* ResultName(int16_t code)
@@ -141,6 +136,23 @@ void ReportIgnoredKeys(const std::string& file, const Descriptor& d, const std::
         std::fprintf(stderr, "fxhost: %s: keys the module never read, ignored: %s\n", file.c_str(), list.c_str());
 }
 
+// An item whose key the module declares with another type: the module
+// would skip it or fail on it, so it is named instead, with its line.
+bool ItemsOfDeclaredTypes(const FxRegistration& r, const Descriptor& d, const std::vector<int>& lines,
+                          std::string* error)
+{
+    for (size_t i = 0; i < d.size(); ++i)
+        for (uint32_t k = 0; k < r.keyCount; ++k) {
+            const FxTerminologyKey& declared = r.keys[k];
+            if (declared.key != d[i].key || declared.type == d[i].type)
+                continue;
+            *error = "line " + std::to_string(lines[i]) + ": key " + FourCharText(d[i].key) + " is " +
+                     TypeMeaning(d[i].type) + "; the module takes " + TypeMeaning(declared.type);
+            return false;
+        }
+    return true;
+}
+
 int Info(const std::vector<std::string>& args)
 {
     if (args.size() != 2)
@@ -171,8 +183,12 @@ int Run(const std::vector<std::string>& args)
 
     const ReadLimits limits{o.maxMegapixels};
     HostImage image;
+    // Read once: a pipe or FIFO given as the input is also where the EXIF
+    // block is looked for below.
+    std::optional<ReopenableInput> input;
     try {
-        image = ImageFile::Read(o.input, limits);
+        input.emplace(o.input);
+        image = ImageFile::Read(input->Path(), limits);
     } catch (const ImageError& e) {
         return Fail(o.input, e.what());
     }
@@ -232,7 +248,7 @@ int Run(const std::vector<std::string>& args)
         host.SetExif(bytes);
     } else {
         // The document's own EXIF block, when its file carries one.
-        host.SetExifFromFile(o.input);
+        host.SetExifFromFile(input->Path());
     }
     host.SetTitle(o.title ? *o.title : o.input);
     if (!o.paramsIn.empty()) {
@@ -252,8 +268,10 @@ int Run(const std::vector<std::string>& args)
         std::string text;
         if (!ReadWholeFile(o.descriptorIn, &text, &error))
             return Fail(o.descriptorIn, error);
-        if (!DescriptorFromText(text, &recorded, &error))
-            return Fail(o.descriptorIn, error);
+        std::vector<int> lines;
+        if (!DescriptorFromText(text, &recorded, &error, &lines) ||
+            !ItemsOfDeclaredTypes(module->Registration(), recorded, lines, &error))
+            return Fail(o.descriptorIn, error, kExitUsage);
         host.SetDescriptor(recorded);
     }
 
@@ -267,7 +285,7 @@ int Run(const std::vector<std::string>& args)
     } else if (run.result == userCanceledErr && !run.cancelled) {
         status = Fail(o.module, "cancelled (" + run.failedSelector + " returned -128)", kExitCancelled);
     } else if (run.result != 0) {
-        std::string what = run.cancelled ? "cancelled by the host's abort after " + run.failedSelector
+        std::string what = run.cancelled ? "cancelled by the host's abort (--abort-after) in " + run.failedSelector
                                          : run.failedSelector + " returned " + std::to_string(run.result) + " (" +
                                                ResultName(run.result) + ")";
         status = Fail(o.module, what, kExitModuleError);

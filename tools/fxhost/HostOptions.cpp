@@ -268,9 +268,11 @@ Examples:
   fxhost info modules/fxsuite.so
 
 Exit status: 0 done; 1 a file could not be read or written, is damaged or too
-large, memory ran out, or the host failed; 2 bad usage; 3 the module returned
-an error; 4 cancelled in the dialog, or the dialog could not open; 130/143
-stopped by SIGINT/SIGTERM (the unfinished output is removed).
+large, memory ran out, or the host failed; 2 bad usage, or a descriptor item
+malformed or of the wrong kind; 3 the module returned an error, or stopped at
+the host's abort test; 4 cancelled in the dialog, or the dialog could not
+open; 128 + N ended by signal N, e.g. 130 SIGINT, 143 SIGTERM (the unfinished
+output is removed).
 )help";
 }
 
@@ -286,7 +288,10 @@ Images
   Read: TIFF (grey, RGB, CMYK, CIELab/ICCLab; 8/16 bits), PNG (grey,
   RGB, palette; 8/16 bits), JPEG (grey, RGB, CMYK), binary PGM/PPM/PAM.
   A file whose data is damaged or cut short is refused, not read in part.
-  Written by extension: .tif .png .jpg .pgm/.ppm/.pnm .pam.
+  Written by extension: .tif .png .jpg .pgm/.ppm/.pnm .pam. An output that
+  exists keeps its permissions; one that is a symbolic link is written
+  through to the file it leads to. INPUT may be a pipe or FIFO (/dev/stdin):
+  it is read once.
   Host samples: 8-bit 0..255; 16-bit 0..32768. PGM/PPM/PAM files are read
   with any maxval 1..65535: up to 255 into 8-bit samples, above that into
   16-bit ones, scaled as (file * top + maxval / 2) / maxval with top 255 or

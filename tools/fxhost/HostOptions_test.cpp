@@ -135,7 +135,7 @@ TEST(Help, OneScreenForUsersEverythingInHelpAll)
                                "2 bad usage",
                                "3 the module",
                                "4 cancelled",
-                               "130/143"})
+                               "128 + N ended by signal N"})
         EXPECT_NE(help.find(needed), std::string::npos) << needed;
     for (const char* testSwitch : {"--row-pad", "--abort-after", "--fail-alloc", "--host-sig", "--no-bigdoc"}) {
         EXPECT_EQ(help.find(testSwitch), std::string::npos) << testSwitch;

@@ -1,5 +1,6 @@
 #include "ImageFile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "TempOutput.h"
 #include "fxplugin.h"
@@ -104,8 +107,48 @@ void CheckClaimedSize(uint64_t width, uint64_t height, const ReadLimits& limits)
     }
 }
 
-HostImage ImageFile::Read(const std::string& path, const ReadLimits& limits)
+ReopenableInput::ReopenableInput(const std::string& path) : path_(path)
 {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw ImageError(std::strerror(errno));
+    std::unique_ptr<FILE, int (*)(FILE*)> in(fdopen(fd, "rb"), std::fclose);
+    if (!in) {
+        close(fd);
+        throw ImageError(std::strerror(errno));
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0)
+        throw ImageError(std::strerror(errno));
+    if (S_ISDIR(st.st_mode))
+        throw ImageError("is a directory, not an image file");
+    if (S_ISREG(st.st_mode))
+        return;
+    const char* tmp = std::getenv("TMPDIR");
+    copy_ = std::make_unique<TempOutput>(std::string(tmp && *tmp ? tmp : "/tmp") + "/fxhost-input");
+    std::string error;
+    if (!copy_->Ok(&error))
+        throw ImageError(error);
+    std::unique_ptr<FILE, int (*)(FILE*)> out(std::fopen(copy_->Path().c_str(), "wb"), std::fclose);
+    if (!out)
+        throw ImageError(std::string("cannot copy the input: ") + std::strerror(errno));
+    std::vector<char> block(1 << 16);
+    for (size_t n; (n = std::fread(block.data(), 1, block.size(), in.get())) > 0;)
+        if (std::fwrite(block.data(), 1, n, out.get()) != n)
+            throw ImageError(std::string("cannot copy the input: ") + std::strerror(errno));
+    if (std::ferror(in.get()))
+        throw ImageError(std::strerror(errno));
+    if (std::fclose(out.release()) != 0)
+        throw ImageError(std::string("cannot copy the input: ") + std::strerror(errno));
+    path_ = copy_->Path();
+}
+
+ReopenableInput::~ReopenableInput() = default;
+
+HostImage ImageFile::Read(const std::string& name, const ReadLimits& limits)
+{
+    const ReopenableInput input(name);
+    const std::string& path = input.Path();
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f)
         throw ImageError(std::strerror(errno));
@@ -147,9 +190,8 @@ void ImageFile::Write(const HostImage& image, const std::string& path)
     case Format::Pam: WritePnm(image, temp.Path(), true); break;
     case Format::Unknown: break;
     }
-    if (std::rename(temp.Path().c_str(), path.c_str()) != 0)
-        throw ImageError(std::strerror(errno));
-    temp.Keep();
+    if (!temp.Commit(&error))
+        throw ImageError(error);
 }
 
 }  // namespace fxhost

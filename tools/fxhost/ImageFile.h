@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -31,13 +32,31 @@ void CheckClaimedSize(uint64_t width, uint64_t height, const ReadLimits& limits)
 // The limit as a pixel count, for code that cannot throw.
 uint64_t MaxPixels(const ReadLimits& limits);
 
+class TempOutput;
+
+// An input that may be opened more than once: a regular file is used where
+// it is; one that can be read only once (a pipe, a FIFO, a terminal) is
+// copied whole into a temporary file first, which goes with this object.
+// A folder is refused with a message saying so.
+class ReopenableInput {
+public:
+    explicit ReopenableInput(const std::string& path);  // throws ImageError
+    ~ReopenableInput();
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+    std::unique_ptr<TempOutput> copy_;
+};
+
 class ImageFile {
 public:
     enum class Format { Unknown, Tiff, Png, Jpeg, Pnm, Pam };
 
     // Format for writing, from the file name's extension.
     static Format FormatFromName(const std::string& path);
-    // Reads any supported file, recognised by its first bytes.
+    // Reads any supported file, recognised by its first bytes; a pipe or
+    // FIFO is read once (see ReopenableInput).
     // A file whose data is damaged or cut short is refused, not read in part.
     static HostImage Read(const std::string& path, const ReadLimits& limits = {});
     // Writes to a temporary name beside the target and renames it, so a

@@ -2,6 +2,7 @@
 // before pixel memory is taken, with the reason; any maxval of a PNM file
 // is read to the nearest host sample.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <tiffio.h>
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 
 #include "ImageFile.h"
 #include "fxplugin.h"
@@ -268,6 +270,73 @@ TEST(PnmMaxval, AnyMaxvalIsScaledToTheNearestHostSample)
     EXPECT_EQ(rgb.At(0, 0, 0), 32768);
     EXPECT_EQ(rgb.At(1, 0, 0), 16384);
     EXPECT_EQ(rgb.At(2, 0, 0), 0);
+}
+
+// Chunks beside the pixel data that claim 2^31-1 bytes in a file of 70:
+// refused from the claim, before memory is taken or the file read on.
+TEST(HostileFiles, ChunksClaimingMoreThanTheFileAreRefusedAtOnce)
+{
+    Folder dir;
+    std::string ihdr = "\0\0\0\x0DIHDR\0\0\0\1\0\0\0\1\x08\0\0\0\0\0\0\0\0"s;
+    FixPngCrc(&ihdr, 0);
+    for (const char* type : {"tEXt", "zTXt", "iTXt", "sCAL", "iCCP", "prVt"}) {
+        std::string png = "\x89PNG\r\n\x1a\n"s + ihdr + "\x7F\xFF\xFF\xFF" + type;
+        png.resize(70, 'a');
+        Save(dir / "hostile.png", png);
+        EXPECT_EQ(ReadError(dir / "hostile.png"), "damaged PNG: "s + type + ": chunk data is too large");
+    }
+}
+
+// The bytes read from a file: what the process read in all, from the kernel's count.
+uint64_t BytesReadSoFar()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    uint64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:")
+            return value;
+    return 0;
+}
+
+// A small image followed by far more data than it needs (a sparse tail, so
+// the fixture takes no disk): the reader takes the header and the samples
+// it needs, not the rest.
+TEST(HostileFiles, PnmReadersStopAfterTheSamples)
+{
+    Folder dir;
+    for (const std::string& head : {"P5\n10 10\n255\n"s, "P7\nWIDTH 10\nHEIGHT 10\nDEPTH 1\nMAXVAL 255\nENDHDR\n"s}) {
+        const std::string path = dir / "tail.pgm";
+        Save(path, head + std::string(100, '\x40'));
+        fs::resize_file(path, uint64_t(256) << 20);
+        const uint64_t before = BytesReadSoFar();
+        HostImage img = ImageFile::Read(path);
+        EXPECT_LT(BytesReadSoFar() - before, uint64_t(1) << 20) << head;
+        EXPECT_EQ(img.Width(), 10);
+        EXPECT_EQ(img.At(0, 9, 9), 0x40);
+    }
+}
+
+// What can be read only once is read once; a folder says what it is.
+TEST(HostileFiles, PipesAreReadOnceAndFoldersNamed)
+{
+    Folder dir;
+    ImageFile::Write(Photo(12, 8), dir / "photo.png");
+    const std::string png = Load(dir / "photo.png");
+    const std::string fifo = dir / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] { Save(fifo, png); });
+    HostImage img;
+    EXPECT_NO_THROW(img = ImageFile::Read(fifo));
+    writer.join();
+    EXPECT_EQ(img.Width(), 12);
+    EXPECT_EQ(img.At(1, 5, 3), ImageFile::Read(dir / "photo.png").At(1, 5, 3));
+    // The copy taken of the pipe is gone with the read.
+    for (const auto& entry : fs::directory_iterator(fs::temp_directory_path()))
+        EXPECT_EQ(entry.path().filename().string().rfind("fxhost-input.", 0), std::string::npos) << entry.path();
+
+    fs::create_directory(dir / "folder.png");
+    EXPECT_EQ(ReadError(dir / "folder.png"), "is a directory, not an image file");
 }
 
 }  // namespace imagefiledamage_test

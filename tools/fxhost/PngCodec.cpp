@@ -5,6 +5,7 @@
 // libpng reports errors by longjmp, so the parts that call it keep only
 // plain C data on their stack; the C++ side converts afterwards.
 #include <png.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -21,6 +22,11 @@ namespace fxhost {
 
 namespace {
 
+// Caps on what the chunks beside the pixel data may take.
+constexpr uint64_t kMaxChunkBytes = uint64_t(8) << 20;
+constexpr uint64_t kMinChunkCap = uint64_t(64) << 10;
+constexpr png_uint_32 kMaxAncillaryChunks = 1000;
+
 struct PngState {
     png_structp png = nullptr;
     png_infop info = nullptr;
@@ -33,6 +39,7 @@ struct PngState {
     int bitDepth = 0;
     double dpi = 0;
     uint64_t maxPixels = UINT64_MAX;
+    uint64_t fileSize = 0;
     bool tooLarge = false;
     char error[256] = {};
 };
@@ -46,11 +53,13 @@ void OnPngError(png_structp png, png_const_charp message)
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
-// libpng goes on after these, with pixels or chunks missing: for a reader
-// they end the read like an error.
+// libpng goes on after these, with pixels or chunks missing (or, for a
+// chunk claiming more than the caps below, after taking that memory): for a
+// reader they end the read like an error.
 void OnPngReadWarning(png_structp png, png_const_charp message)
 {
-    for (const char* lost : {"CRC error", "Not enough image data", "Truncated", "incorrect data check"})
+    for (const char* lost :
+         {"CRC error", "Not enough image data", "Truncated", "incorrect data check", "chunk data is too large"})
         if (std::strstr(message, lost))
             OnPngError(png, message);
 }
@@ -67,6 +76,13 @@ int ReadPngC(PngState* s)
         return 0;
     // The claimed size is checked below, with a message of the host's own.
     png_set_user_limits(s->png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
+    // A chunk other than the pixel data is held whole in memory: it may not
+    // claim more than the file holds, and text or a profile that inflates
+    // stops at a cap no photograph's metadata comes near. Without these a
+    // few bytes claiming 2 GB take that much memory before failing.
+    png_set_chunk_malloc_max(s->png, static_cast<png_alloc_size_t>(std::min<uint64_t>(
+                                         kMaxChunkBytes, std::max<uint64_t>(s->fileSize, kMinChunkCap))));
+    png_set_chunk_cache_max(s->png, kMaxAncillaryChunks);
     png_init_io(s->png, s->file);
     png_read_info(s->png, s->info);
     // Checked before any pixel memory is taken.
@@ -161,6 +177,9 @@ HostImage ReadPng(const std::string& path, const ReadLimits& limits)
     if (!s.file)
         throw ImageError(std::strerror(errno));
     s.maxPixels = MaxPixels(limits);
+    struct stat st {};
+    if (fstat(fileno(s.file), &st) == 0 && S_ISREG(st.st_mode))
+        s.fileSize = static_cast<uint64_t>(st.st_size);
     if (!ReadPngC(&s)) {
         if (s.tooLarge)
             CheckClaimedSize(s.width, s.height, limits);

@@ -3,12 +3,12 @@
 // any maxval 1..65535: up to 255 into 8-bit samples, above into 16-bit ones,
 // scaled with rounding to nearest (255 and 32768 stay exact). CMYK and Lab
 // PAM files hold host samples as they are (CMYK 255/32768 means no ink).
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -20,21 +20,23 @@ namespace fxhost {
 
 namespace {
 
-struct Cursor {
-    const std::string& bytes;
-    size_t pos = 0;
+// The header is read a byte at a time from the file; the samples after it
+// are read a row at a time, so what follows the image is never touched.
+struct Header {
+    FILE* file;
 
+    int Get() { return std::getc(file); }
     void SkipSpaceAndComments()
     {
-        while (pos < bytes.size()) {
-            char c = bytes[pos];
+        for (int c = Get();; c = Get()) {
             if (c == '#') {
-                while (pos < bytes.size() && bytes[pos] != '\n')
-                    ++pos;
-            } else if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
-                ++pos;
-            } else {
-                break;
+                while (c != EOF && c != '\n')
+                    c = Get();
+            }
+            if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
+                if (c != EOF)
+                    std::ungetc(c, file);
+                return;
             }
         }
     }
@@ -42,28 +44,35 @@ struct Cursor {
     {
         SkipSpaceAndComments();
         long v = 0;
-        size_t start = pos;
-        while (pos < bytes.size() && bytes[pos] >= '0' && bytes[pos] <= '9') {
-            v = v * 10 + (bytes[pos] - '0');
+        bool any = false;
+        int c = Get();
+        for (; c >= '0' && c <= '9'; c = Get()) {
+            v = v * 10 + (c - '0');
             if (v > 100000000)
                 throw ImageError("damaged header: number too large");
-            ++pos;
+            any = true;
         }
-        if (pos == start)
+        if (c != EOF)
+            std::ungetc(c, file);
+        if (!any)
             throw ImageError("damaged header: number expected");
         return v;
     }
     std::string Line()
     {
-        size_t end = bytes.find('\n', pos);
-        if (end == std::string::npos)
-            throw ImageError("damaged header: ENDHDR missing");
-        std::string line = bytes.substr(pos, end - pos);
-        pos = end + 1;
+        std::string line;
+        for (int c = Get(); c != '\n'; c = Get()) {
+            if (c == EOF)
+                throw ImageError("damaged header: ENDHDR missing");
+            if (line.size() >= kMaxHeaderLine)
+                throw ImageError("damaged header: a line longer than " + std::to_string(kMaxHeaderLine) + " bytes");
+            line.push_back(static_cast<char>(c));
+        }
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         return line;
     }
+    static constexpr size_t kMaxHeaderLine = 1024;
 };
 
 struct Layout {
@@ -106,27 +115,22 @@ bool LayoutFromTupleType(const std::string& type, long depth, Layout* out)
 
 HostImage ReadPnm(const std::string& path, const ReadLimits& limits)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!f)
         throw ImageError(std::strerror(errno));
-    // In blocks: a character at a time costs more than decoding the samples.
-    std::string bytes;
-    char block[1 << 16];
-    while (in.read(block, sizeof block) || in.gcount() > 0)
-        bytes.append(block, static_cast<size_t>(in.gcount()));
-    if (bytes.size() < 3 || bytes[0] != 'P')
+    Header cur{f.get()};
+    const int magic = cur.Get(), kind = cur.Get(), third = cur.Get();
+    if (magic != 'P' || kind == EOF || third == EOF)
         throw ImageError("not a PNM file");
-    Cursor cur{bytes, 2};
+    std::ungetc(third, f.get());
     long width = 0, height = 0, depth = 0, maxval = 0;
     Layout layout{};
-    char kind = bytes[1];
     if (kind == '5' || kind == '6') {
         width = cur.Number();
         height = cur.Number();
         maxval = cur.Number();
-        if (cur.pos >= bytes.size())
+        if (cur.Get() == EOF)  // the single whitespace before the samples
             throw ImageError("truncated file");
-        ++cur.pos;  // the single whitespace before the samples
         depth = kind == '5' ? 1 : 3;
         LayoutFromTupleType("", depth, &layout);
     } else if (kind == '7') {
@@ -169,7 +173,8 @@ HostImage ReadPnm(const std::string& path, const ReadLimits& limits)
         if (!LayoutFromTupleType(tuple, depth, &layout))
             throw ImageError("unsupported TUPLTYPE \"" + tuple + "\" with DEPTH " + std::to_string(depth));
     } else {
-        throw ImageError("unsupported PNM kind P" + std::string(1, kind) + " (binary P5, P6 and P7 only)");
+        throw ImageError("unsupported PNM kind P" + std::string(1, static_cast<char>(kind)) +
+                         " (binary P5, P6 and P7 only)");
     }
     if (maxval < 1 || maxval > 65535)
         throw ImageError("unsupported maxval " + std::to_string(maxval) + " (1 to 65535)");
@@ -177,18 +182,32 @@ HostImage ReadPnm(const std::string& path, const ReadLimits& limits)
     const int bits = maxval <= 255 ? 8 : 16;
     // Samples of two bytes from maxval 256 on, whatever the host depth.
     const size_t bps = maxval <= 255 ? 1 : 2;
-    const size_t need = static_cast<size_t>(width) * height * depth * bps;
-    if (bytes.size() - cur.pos < need)
-        throw ImageError("truncated file: the header claims " + std::to_string(width) + "x" + std::to_string(height) +
-                         " pixels, " + std::to_string(need) + " bytes of samples, the file holds " +
-                         std::to_string(bytes.size() - cur.pos));
+    const size_t rowBytes = static_cast<size_t>(width) * depth * bps;
+    const size_t need = rowBytes * height;
+    const long headerEnd = std::ftell(f.get());
+    struct stat st {};
+    uint64_t held = 0;  // known for a regular file only, and then checked first
+    bool sized = headerEnd >= 0 && fstat(fileno(f.get()), &st) == 0 && S_ISREG(st.st_mode);
+    if (sized)
+        held = st.st_size > headerEnd ? static_cast<uint64_t>(st.st_size - headerEnd) : 0;
+    auto truncated = [&](uint64_t holds) {
+        return ImageError("truncated file: the header claims " + std::to_string(width) + "x" + std::to_string(height) +
+                          " pixels, " + std::to_string(need) + " bytes of samples, the file holds " +
+                          std::to_string(holds));
+    };
+    if (sized && held < need)
+        throw truncated(held);
     const uint32_t top = bits == 8 ? 255u : 32768u;
     const uint32_t scale = static_cast<uint32_t>(maxval);
 
     HostImage img(static_cast<int>(width), static_cast<int>(height),
                   bits == 8 ? layout.mode8 : ModeWithDepth(layout.mode8, 16), layout.alpha);
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes.data()) + cur.pos;
-    for (long y = 0; y < height; ++y)
+    std::vector<unsigned char> row(rowBytes);
+    for (long y = 0; y < height; ++y) {
+        const size_t got = std::fread(row.data(), 1, rowBytes, f.get());
+        if (got != rowBytes)
+            throw truncated(static_cast<uint64_t>(y) * rowBytes + got);
+        const unsigned char* p = row.data();
         for (long x = 0; x < width; ++x)
             for (long c = 0; c < depth; ++c) {
                 unsigned v = bps == 1 ? p[0] : (static_cast<unsigned>(p[0]) << 8 | p[1]);
@@ -198,6 +217,7 @@ HostImage ReadPnm(const std::string& path, const ReadLimits& limits)
                 img.SetSample(static_cast<int>(c), static_cast<int>(x), static_cast<int>(y),
                               static_cast<uint16_t>(scale == top ? v : (v * top + scale / 2) / scale));
             }
+    }
     return img;
 }
 

@@ -1,10 +1,13 @@
 #include "TempOutput.h"
 
+#include <limits.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -28,40 +31,78 @@ void OnSignal(int sig)
     raise(sig);
 }
 
-// Blocks the two signals while a slot changes, so the handler never sees a
+// Every signal whose default action ends the program. The faults among them
+// matter too: a crash in a module must not leave a half-written file.
+const int kEndingSignals[] = {SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT, SIGBUS,  SIGFPE,
+                              SIGUSR1,   SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM,   SIGTERM, SIGXCPU, SIGXFSZ,
+                              SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSTKFLT, SIGSYS};
+
+void Install(int sig)
+{
+    struct sigaction old {};
+    if (sigaction(sig, nullptr, &old) != 0 || (old.sa_flags & SA_SIGINFO) || old.sa_handler != SIG_DFL)
+        return;
+    struct sigaction sa {};
+    sa.sa_handler = OnSignal;
+    sigfillset(&sa.sa_mask);
+    sigaction(sig, &sa, nullptr);
+}
+
+// Holds every signal back while a slot changes, so the handler never sees a
 // half-written path.
 class SignalsHeld {
 public:
     SignalsHeld()
     {
         sigset_t set;
-        sigemptyset(&set);
-        sigaddset(&set, SIGINT);
-        sigaddset(&set, SIGTERM);
-        sigprocmask(SIG_BLOCK, &set, &old_);
+        sigfillset(&set);
+        pthread_sigmask(SIG_BLOCK, &set, &old_);
     }
-    ~SignalsHeld() { sigprocmask(SIG_SETMASK, &old_, nullptr); }
+    ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
 
 private:
     sigset_t old_;
 };
 
+// The file a chain of symbolic links leads to (which need not exist yet).
+bool FollowLinks(std::string* path, std::string* error)
+{
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (lstat(path->c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return true;
+        std::vector<char> to(PATH_MAX);
+        const ssize_t n = readlink(path->c_str(), to.data(), to.size());
+        if (n < 0 || static_cast<size_t>(n) >= to.size()) {
+            *error = std::string("cannot follow the symbolic link: ") + std::strerror(n < 0 ? errno : ENAMETOOLONG);
+            return false;
+        }
+        std::string next(to.data(), static_cast<size_t>(n));
+        if (next[0] != '/') {
+            const size_t slash = path->find_last_of('/');
+            next = (slash == std::string::npos ? "" : path->substr(0, slash + 1)) + next;
+        }
+        *path = next;
+    }
+    *error = std::string("cannot follow the symbolic link: ") + std::strerror(ELOOP);
+    return false;
+}
+
 }  // namespace
 
 void RemoveTempOutputsOnSignal()
 {
-    struct sigaction sa {};
-    sa.sa_handler = OnSignal;
-    sigemptyset(&sa.sa_mask);
-    sigaddset(&sa.sa_mask, SIGINT);
-    sigaddset(&sa.sa_mask, SIGTERM);
-    sigaction(SIGINT, &sa, nullptr);
-    sigaction(SIGTERM, &sa, nullptr);
+    for (int sig : kEndingSignals)
+        Install(sig);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig)
+        Install(sig);
 }
 
-TempOutput::TempOutput(const std::string& target)
+TempOutput::TempOutput(const std::string& target) : target_(target)
 {
-    std::vector<char> name(target.begin(), target.end());
+    if (!FollowLinks(&target_, &error_))
+        return;
+    std::vector<char> name(target_.begin(), target_.end());
     const std::string suffix = ".XXXXXX";
     name.insert(name.end(), suffix.begin(), suffix.end());
     name.push_back('\0');
@@ -69,18 +110,26 @@ TempOutput::TempOutput(const std::string& target)
         error_ = "file name too long";
         return;
     }
+    // A file replaced keeps its permissions (one readable by its owner only
+    // stays so); a new one gets those the umask leaves.
+    mode_t mode;
+    struct stat st {};
+    if (stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        mode = st.st_mode & 0777;  // never set-user-ID or the like on a file of ours
+    } else {
+        const mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
     SignalsHeld held;
     const int fd = mkstemp(name.data());
     if (fd < 0) {
         error_ = std::string("cannot create a temporary file: ") + std::strerror(errno);
         return;
     }
+    fchmod(fd, mode);
     close(fd);
     path_.assign(name.data());
-    // mkstemp creates the file readable by its owner only.
-    const mode_t mask = umask(0);
-    umask(mask);
-    chmod(path_.c_str(), 0666 & ~mask);
     for (int i = 0; i < kSlots; ++i) {
         if (!gUsed[i]) {
             std::memcpy(gPaths[i], path_.c_str(), path_.size() + 1);
@@ -105,6 +154,19 @@ bool TempOutput::Ok(std::string* error) const
     if (error)
         *error = error_;
     return error_.empty();
+}
+
+bool TempOutput::Commit(std::string* error)
+{
+    if (!Ok(error))
+        return false;
+    if (std::rename(path_.c_str(), target_.c_str()) != 0) {
+        if (error)
+            *error = std::strerror(errno);
+        return false;
+    }
+    Keep();
+    return true;
 }
 
 void TempOutput::Keep()

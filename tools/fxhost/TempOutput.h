@@ -1,17 +1,22 @@
-// Temporary output files that SIGINT and SIGTERM remove before the program
-// ends, so an interrupted run leaves nothing beside its output.
+// Temporary output files that a terminating signal removes before the
+// program ends, so an interrupted run leaves nothing beside its output.
 #pragma once
 
 #include <string>
 
 namespace fxhost {
 
-// Installs the handlers once: they remove every pending file, then end the
-// program by the same signal (exit status 130 or 143 in a shell).
+// Installs the handlers once, for every signal whose default action ends
+// the program (a signal the caller ignores, or handles itself, is left as
+// it is): they remove every pending file, then end the program by the same
+// signal, so a shell reports 128 + its number.
 void RemoveTempOutputsOnSignal();
 
-// A fresh file named after `target` with a random suffix, created empty and
-// removed on destruction unless Keep() was called (after it was renamed).
+// A fresh file beside `target` with a random suffix, created empty and
+// removed on destruction unless it was committed. A target that is a
+// symbolic link is written through: the file is made beside the file the
+// link leads to and replaces that one. It takes the permissions of the file
+// it replaces, or those of a new file.
 class TempOutput {
 public:
     explicit TempOutput(const std::string& target);
@@ -22,10 +27,14 @@ public:
     // False with the reason when the file could not be created.
     bool Ok(std::string* error) const;
     const std::string& Path() const { return path_; }
+    // Renames the file over the target: false with the reason, the file
+    // then still pending.
+    bool Commit(std::string* error);
     // The file is the user's now (renamed into place).
     void Keep();
 
 private:
+    std::string target_;
     std::string path_;
     std::string error_;
     int slot_ = -1;

@@ -1,9 +1,11 @@
 // An interrupted program removes its unfinished outputs and ends by the
-// signal; a finished one keeps what it renamed into place.
+// signal; a finished one keeps what it renamed into place, with the
+// permissions and links of the file it replaced.
 #include "TempOutput.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,7 +33,7 @@ protected:
 
 TEST_F(TempOutputTest, SignalsRemoveThePendingFiles)
 {
-    for (int sig : {SIGINT, SIGTERM}) {
+    for (int sig : {SIGHUP, SIGINT, SIGQUIT, SIGABRT, SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGXFSZ}) {
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
@@ -50,6 +52,88 @@ TEST_F(TempOutputTest, SignalsRemoveThePendingFiles)
         EXPECT_EQ(WTERMSIG(status), sig);  // a shell reports 128 + the signal: 130, 143
         EXPECT_TRUE(FolderEmpty()) << sig;
     }
+}
+
+// A signal the caller ignores (nohup) stays ignored: the run goes on.
+TEST_F(TempOutputTest, IgnoredSignalsStayIgnored)
+{
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        signal(SIGHUP, SIG_IGN);
+        RemoveTempOutputsOnSignal();
+        bool kept = false;
+        {
+            TempOutput image((dir_ / "out.png").string());
+            raise(SIGHUP);
+            kept = image.Ok(nullptr) && fs::exists(image.Path());
+        }
+        _exit(kept ? 0 : 99);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(FolderEmpty());
+}
+
+// What a replaced file keeps: its permissions, and a link stays a link to
+// the file it names, which takes the new content.
+TEST_F(TempOutputTest, ReplacedFilesKeepTheirModeAndLinks)
+{
+    auto commit = [](const std::string& target, const std::string& text) {
+        TempOutput temp(target);
+        std::string error;
+        EXPECT_TRUE(temp.Ok(&error)) << error;
+        std::ofstream(temp.Path()) << text;
+        EXPECT_TRUE(temp.Commit(&error)) << error;
+    };
+    auto mode = [](const fs::path& p) {
+        struct stat st {};
+        stat(p.c_str(), &st);
+        return st.st_mode & 07777;
+    };
+    const mode_t mask = umask(022);
+    const struct {
+        mode_t old, kept;
+    } modes[] = {{0600, 0600}, {0640, 0640}, {0604, 0604}, {04750, 0750}};
+    for (const auto& m : modes) {
+        const fs::path file = dir_ / "private.png";
+        std::ofstream(file) << "old";
+        chmod(file.c_str(), m.old);
+        commit(file.string(), "new");
+        EXPECT_EQ(mode(file), m.kept) << std::oct << m.old;
+    }
+    commit((dir_ / "fresh.png").string(), "new");
+    EXPECT_EQ(mode(dir_ / "fresh.png"), 0644u);
+
+    // A relative link into another folder, through a second link; and a
+    // link whose file does not exist yet.
+    fs::create_directory(dir_ / "real");
+    std::ofstream(dir_ / "real" / "photo.png") << "old";
+    chmod((dir_ / "real" / "photo.png").c_str(), 0600);
+    fs::create_symlink("real/photo.png", dir_ / "hop.png");
+    fs::create_symlink(dir_ / "hop.png", dir_ / "link.png");
+    fs::create_symlink("real/later.png", dir_ / "dangling.png");
+    commit((dir_ / "link.png").string(), "through");
+    commit((dir_ / "dangling.png").string(), "made");
+    umask(mask);
+    EXPECT_TRUE(fs::is_symlink(dir_ / "link.png"));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "hop.png"));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "dangling.png"));
+    std::string text;
+    std::ifstream(dir_ / "real" / "photo.png") >> text;
+    EXPECT_EQ(text, "through");
+    EXPECT_EQ(mode(dir_ / "real" / "photo.png"), 0600u);
+    std::ifstream(dir_ / "real" / "later.png") >> text;
+    EXPECT_EQ(text, "made");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "real"), fs::directory_iterator()), 2);
+
+    // A loop of links is refused.
+    fs::create_symlink("loop2", dir_ / "loop1");
+    fs::create_symlink("loop1", dir_ / "loop2");
+    std::string error;
+    EXPECT_FALSE(TempOutput((dir_ / "loop1").string()).Ok(&error));
+    EXPECT_NE(error.find("symbolic link"), std::string::npos) << error;
 }
 
 TEST_F(TempOutputTest, KeptFilesStayAndOthersGo)
