@@ -88,6 +88,41 @@ TEST(FxsuiteDialogWindow, EscapeCancelsAndOkClickedFromOutsideRenders)
     }
 }
 
+// A click on an effect's name in the list hides the list, which held the
+// focus: the dialog's keys must still reach it.
+TEST(FxsuiteDialogWindow, KeysStillWorkAfterAnEffectIsClickedInTheList)
+{
+    if (const std::string missing = XSession::Missing(); !missing.empty())
+        GTEST_SKIP() << "needs " << missing << " to drive the window from outside";
+    TempDir dir;
+    WritePam(dir / "in.pam", TestPattern(60, 40, "RGB", 255, 5));
+    std::filesystem::create_directories(std::filesystem::path(dir / "session"));
+    XSession session(std::filesystem::path(dir / "session"));
+    ASSERT_FALSE(session.Display().empty());
+    session.StartFxhost({"run", "--log", dir / "log.txt", ModulePath("fxsuite"), dir / "in.pam", dir / "out.pam"},
+                        {{"GSETTINGS_BACKEND", "memory"}, {"HOME", dir / "home"}, {"XDG_CONFIG_HOME", dir / "config"}});
+    const std::string window = session.AwaitWindow(kDialogTitle);
+    ASSERT_FALSE(window.empty()) << session.Report();
+    // The list's names, below the top bar and right of the category tabs.
+    constexpr int kListX = 40, kListY = 60, kListWidth = 150, kListHeight = 300;
+    const fxtest::ScreenPixels listed = session.Shot(window);
+    ASSERT_FALSE(listed.Empty()) << session.Report();
+    // The second name; the first is the effect shown.
+    session.Click(window, 80, 82);
+    const fxtest::ScreenPixels hidden = session.AwaitChange(window, listed, kListX, kListY, kListWidth, kListHeight);
+    ASSERT_FALSE(hidden.Empty()) << "the list did not hide; " << session.Report();
+
+    session.Keys(window, {"alt+2"});
+    EXPECT_FALSE(session.AwaitChange(window, hidden, kListX, kListY, kListWidth, kListHeight).Empty())
+        << "Alt+2 did not show the list again; " << session.Report();
+    session.Keys(window, {"Escape"});
+    ASSERT_TRUE(session.WaitForExit().has_value()) << "Escape did not cancel; " << session.Report();
+    EXPECT_EQ(StartResult(dir / "log.txt"), -128) << session.Report();
+    EXPECT_EQ(ReadFile(std::filesystem::path(dir / "session") / "program.out").find("REALIZED_FOR_EVENT"),
+              std::string::npos)
+        << session.Report();
+}
+
 // Where the chosen effect's first slider has its thumb, from the window's
 // top right corner: the effect panel's column has a fixed width.
 constexpr int kFirstThumbFromRight = 167;

@@ -214,6 +214,78 @@ TEST_P(SingleEffectRealInputWindow, SaveAsksForTheFileThroughTheFileChooser)
     ASSERT_NO_FATAL_FAILURE(PressOk());
 }
 
+// A picture selector of a shipped plug-in, in the dialog's frame: a point on
+// its choice button, and where its popup opens (5 pixels right of and below
+// the button's top-left corner). The popups' entries are 15 pixels apart.
+struct PictureSelector {
+    const char* module;
+    const char* popup;  // the popup's template
+    std::pair<int, int> button;
+    std::pair<int, int> popupAt;
+    const char* key;  // the recorded key of its slot, which starts at 1
+};
+
+class PictureSelectorRealInputWindow : public ::testing::TestWithParam<PictureSelector> {};
+
+TEST_P(PictureSelectorRealInputWindow, PopupOpensBesideItsButtonChoosesClosesAndLeavesOkWorking)
+{
+    if (const std::string missing = XSession::Missing(); !missing.empty())
+        GTEST_SKIP() << "needs " << missing << " to drive the window from outside";
+    const PictureSelector& c = GetParam();
+    TempDir dir;
+    XSession session(dir.Path());
+    ASSERT_FALSE(session.Display().empty()) << ReadFile(dir / "xvfb.log");
+    WritePam(dir / "in.pam", TestPattern(120, 90, "RGB", 255, 3));
+    session.StartFxhost(
+        {"run", "--descriptor-out", dir / "keys.txt", ModulePath(c.module), dir / "in.pam", dir / "out.pam"},
+        {{"GSETTINGS_BACKEND", "memory"}});
+    const std::string dialog = session.AwaitWindow("MAINDIALOG");
+    ASSERT_FALSE(dialog.empty()) << session.Report();
+    const fxtest::WindowGeometry frame = session.Geometry(dialog);
+
+    // Opens the popup with a click on the choice button; it stays open and
+    // holds the pointer once it is drawn.
+    const auto open = [&] {
+        session.Click(dialog, c.button.first, c.button.second);
+        const std::string popup = session.AwaitWindow(c.popup);
+        if (!popup.empty())
+            EXPECT_FALSE(session.Shot(popup).Empty());
+        return popup;
+    };
+    const auto closed = [&] { return session.AwaitWindow(c.popup, false) == "gone"; };
+
+    const std::string popup = open();
+    ASSERT_FALSE(popup.empty()) << session.Report();
+    const fxtest::WindowGeometry at = session.Geometry(popup);
+    EXPECT_EQ(std::make_pair(at.x - frame.x, at.y - frame.y), c.popupAt);
+    // The fourth entry.
+    session.Click(popup, 40, 52);
+    ASSERT_TRUE(closed()) << "choosing an entry left the popup open; " << session.Report();
+
+    // Each opening click comes from elsewhere: xdotool's move to where the
+    // pointer already is waits for a motion that never comes.
+    ASSERT_FALSE(open().empty()) << session.Report();
+    session.Click(dialog, 40, 40);
+    ASSERT_TRUE(closed()) << "a click outside left the popup open; " << session.Report();
+
+    ASSERT_FALSE(open().empty()) << session.Report();
+    session.Keys(session.Window(c.popup), {"Escape"});
+    ASSERT_TRUE(closed()) << "Escape left the popup open; " << session.Report();
+
+    session.Click(dialog, kOk.first, kOk.second);
+    ASSERT_EQ(session.WaitForExit(), 0) << session.Report();
+    EXPECT_TRUE(FileExists(dir / "out.pam"));
+    EXPECT_EQ(RecordedSlots(dir / "keys.txt")[c.key], 4) << ReadFile(dir / "keys.txt");
+    const std::string said = ReadFile(dir / "program.out");
+    EXPECT_EQ(said.find("assert"), std::string::npos) << said;
+    EXPECT_EQ(said.find("capture"), std::string::npos) << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedModules, PictureSelectorRealInputWindow,
+                         ::testing::Values(PictureSelector{"edgefx1", "POPUP2", {190, 253}, {128, 251}, "par2"},
+                                           PictureSelector{"tonefx18", "POPUP1", {190, 253}, {128, 251}, "par2"}),
+                         [](const auto& info) { return std::string(info.param.module); });
+
 INSTANTIATE_TEST_SUITE_P(ShippedModules, SingleEffectRealInputWindow, ::testing::Values("tonefx29", "tonefx49"),
                          [](const auto& info) { return std::string(info.param); });
 

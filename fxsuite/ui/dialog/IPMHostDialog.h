@@ -186,6 +186,8 @@ private:
     void NavigatorPanelControl(const ParamControlEvent& event, const wxString& rest);
     void ResetPendingButton();
     void ShowFilterbrowser(bool shown);
+    // Moves the focus to a window on show that passes the keys on.
+    void FocusForKeys();
     // Waits while the worker runs a buffer of that filter object.
     void WaitForRunOf(FilterObjectPreview* filter);
     class EventSide;

@@ -337,12 +337,31 @@ void IPMHostDialog::OnControlPanelEvent(wxCommandEvent& event)
 void IPMHostDialog::ShowFilterbrowser(bool shown)
 {
     if (browser_ && tabs_) {
+        // Hiding the window that holds the focus leaves the focus with no
+        // window on show, and then no key reaches the dialog at all; the
+        // focus moves on first (also when the dialog is not active now).
+        wxWindow* focus = wxWindow::FindFocus();
+        if (!shown && (!focus || browser_->IsDescendant(focus) || tabs_->IsDescendant(focus)))
+            FocusForKeys();
         browser_->Show(shown);
         tabs_->Show(shown);
     }
     if (controlBar_)
         controlBar_->SetFilterbrowserShown(shown ? 1 : 0);
     Layout();
+}
+
+void IPMHostDialog::FocusForKeys()
+{
+    // The preview is on show whatever else is hidden and takes no keys
+    // itself, so they all reach the dialog's key hook; the toolkit lets a
+    // window hold the focus only when it says it can.
+    if (preview_ && preview_->IsShownOnScreen()) {
+        preview_->SetCanFocus(true);
+        preview_->SetFocus();
+    } else {
+        SetFocus();
+    }
 }
 
 void IPMHostDialog::OnShowFilterbrowser(wxCommandEvent& event)

@@ -8,6 +8,22 @@ namespace {
 
 // The selector whose popup is open; one popup at a time per module.
 SkinPictureSelector* openSelector = nullptr;
+// Whether the button went down while the popup was open: until then the
+// press that opened it is still held.
+bool pressedInPopup = false;
+
+// Ends the popup as a release at (px, py) does: over an entry it chooses
+// that entry, anywhere else it keeps the value.
+void ClosePopup(HWindow popup, SkinPictureSelector* selector, int32_t px, int32_t py)
+{
+    Platform& platform = ModulePlatform::Get();
+    platform.ReleaseCapture();
+    Dispatch(selector != nullptr ? selector->popupList : nullptr, px, py, nullptr, kSkinLeftUp);
+    Dispatch(selector, px, py, nullptr, kSkinLeftUp);
+    platform.EndDialog(popup, 1);
+    if (selector != nullptr)
+        selector->RepaintChoiceButton();
+}
 
 int32_t PictureSelectorInitHandler(SkinControl* c, int32_t x, int32_t y, void* d, int32_t code)
 {
@@ -150,8 +166,10 @@ int32_t SkinPictureSelector::OnPaint(int32_t ex, int32_t ey, void* data, int32_t
 intptr_t SkinPictureSelector::PopupProc(HWindow popup, uint32_t message, uintptr_t wParam, intptr_t lParam)
 {
     Platform& platform = ModulePlatform::Get();
-    if (message == kMsgInitDialog)
+    if (message == kMsgInitDialog) {
         openSelector = reinterpret_cast<SkinPictureSelector*>(lParam);
+        pressedInPopup = false;
+    }
     SkinPictureSelector* selector = openSelector;
     SkinPopupList* list = selector != nullptr ? selector->popupList : nullptr;
     const auto clamped = [](int32_t value) { return value < 0 ? 0 : value; };
@@ -191,6 +209,11 @@ intptr_t SkinPictureSelector::PopupProc(HWindow popup, uint32_t message, uintptr
         return 1;
     }
     case kMsgCommand: {
+        // Escape closes the popup and keeps the value, as a click outside does.
+        if ((wParam & 0xFFFFu) == kIdCancel) {
+            ClosePopup(popup, selector, -1, -1);
+            return 1;
+        }
         uint32_t cell = 13;
         Dispatch(list, 0, 0, &cell, kSkinKey);
         Dispatch(list, 0, 0, nullptr, kSkinNextFocus);
@@ -198,18 +221,20 @@ intptr_t SkinPictureSelector::PopupProc(HWindow popup, uint32_t message, uintptr
     }
     case kMsgMouseMove: Dispatch(list, PointX(lParam), PointY(lParam), nullptr, kSkinMouseMove); return 1;
     case kMsgLeftButtonDown:
+        pressedInPopup = true;
         platform.SetCapture(popup);
         Dispatch(list, clamped(PointX(lParam)), clamped(PointY(lParam)), nullptr, kSkinLeftDown);
         return 1;
     case kMsgLeftButtonUp: {
-        platform.ReleaseCapture();
-        const int32_t px = clamped(PointX(lParam));
-        const int32_t py = clamped(PointY(lParam));
-        Dispatch(list, px, py, nullptr, kSkinLeftUp);
-        Dispatch(selector, px, py, nullptr, kSkinLeftUp);
-        platform.EndDialog(popup, 1);
-        if (selector != nullptr)
-            selector->RepaintChoiceButton();
+        // Unclamped: a release above or left of the popup is outside every
+        // entry, not on the first one.
+        const int32_t px = PointX(lParam);
+        const int32_t py = PointY(lParam);
+        // A click on the choice button opens the popup and leaves it open:
+        // the release of that press ends it only when it chooses an entry.
+        if (!pressedInPopup && (list == nullptr || list->ChildAt(px, py) == nullptr))
+            return 1;
+        ClosePopup(popup, selector, px, py);
         return 1;
     }
     case kMsgDestroy: openSelector = nullptr; return 0;

@@ -31,6 +31,8 @@ public:
     // Shows the entry of the value and stores it; a value of no entry leaves
     // the selector without a choice button.
     void SelectValue(int32_t value, int32_t notify);
+    // Draws the choice button into the dialog at once.
+    void RepaintChoiceButton();
 #if SINGLEFX_SHARPENING
     // Stores the control as link number index (1..link count); answers index.
     int32_t Link(int32_t index, SkinControl* control);
@@ -53,7 +55,6 @@ private:
     // A choice button showing the entry, added to the selector.
     void BuildChoiceButton(const SkinImageButton* entry);
     void RemoveChoiceButton();
-    void RepaintChoiceButton();
 };
 
 }  // namespace singlefx

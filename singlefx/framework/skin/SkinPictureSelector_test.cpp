@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,10 @@ constexpr Colour kDown[3] = {Rgb(128, 0, 0), Rgb(0, 128, 0), Rgb(0, 0, 128)};
 constexpr int32_t kValues[3] = {10, 20, 30};
 
 class SkinPictureSelectorTest : public HeadlessDialogFixture {
-protected:
+public:
+    using HeadlessDialogFixture::Escape;
+    using HeadlessDialogFixture::platform;
+
     void SetUp() override
     {
         HeadlessDialogFixture::SetUp();
@@ -137,20 +141,62 @@ TEST_F(SkinPictureSelectorTest, SharedRowBelongsToTheEntryHoveredLast)
     EXPECT_EQ(slot, 20);
 }
 
-TEST_F(SkinPictureSelectorTest, ReleaseOutsideEveryEntryKeepsValueAndPicture)
+// The press that opened the popup is released outside every entry, after
+// the pointer went over the third: the popup stays open, as a menu opened by
+// a click does, and what comes next ends it.
+struct PopupEnd {
+    const char* name;
+    std::function<void(SkinPictureSelectorTest&)> post;
+    int32_t slot;
+    Colour choice;
+};
+
+class SkinPictureSelectorEnd : public SkinPictureSelectorTest, public ::testing::WithParamInterface<PopupEnd> {};
+
+TEST_P(SkinPictureSelectorEnd, OpeningReleaseOutsideKeepsThePopupOpenUntilTheNextInput)
 {
     OpenPopup();
     platform.PostMouse(kMsgMouseMove, 10, 35);
     platform.PostMouse(kMsgMouseMove, 60, 70);
     platform.PostMouse(kMsgLeftButtonUp, 60, 70);
-    platform.PostCall([this] {
+    HWindow popup = nullptr;
+    platform.PostCall([&] {
+        popup = platform.TopModal();
+        EXPECT_NE(popup, window) << "the opening release closed the popup";
+        EXPECT_EQ(platform.Capture(), popup);
         EXPECT_EQ(slot, 10);
-        EXPECT_EQ(ChoicePixel(), kUp[0]);  // the entry of the value, not the one hovered
+    });
+    GetParam().post(*this);
+    platform.PostCall([&] {
+        EXPECT_EQ(platform.TopModal(), window) << "the popup is still open";
+        EXPECT_TRUE(platform.IsDestroyed(popup));
+        EXPECT_EQ(platform.Capture(), nullptr);
+        EXPECT_EQ(slot, GetParam().slot);
+        // The picture of the value, not of the entry hovered last.
+        EXPECT_EQ(ChoicePixel(), GetParam().choice);
+        EXPECT_EQ(selector->popupList->flags & kSkinActive, 0u);
     });
     Escape();
     RunDialog();
-    EXPECT_EQ(probe->Count(kSkinRefresh), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Inputs, SkinPictureSelectorEnd,
+                         ::testing::Values(PopupEnd{"ClickOnTheSecondEntryChoosesIt",
+                                                    [](SkinPictureSelectorTest& t) {
+                                                        t.platform.PostMouse(kMsgMouseMove, 10, 20);
+                                                        t.platform.PostMouse(kMsgLeftButtonDown, 10, 20);
+                                                        t.platform.PostMouse(kMsgLeftButtonUp, 10, 20);
+                                                    },
+                                                    20, kUp[1]},
+                                           PopupEnd{"ClickOutsideKeepsTheValue",
+                                                    [](SkinPictureSelectorTest& t) {
+                                                        t.platform.PostMouse(kMsgLeftButtonDown, 60, 70);
+                                                        t.platform.PostMouse(kMsgLeftButtonUp, 60, 70);
+                                                    },
+                                                    10, kUp[0]},
+                                           PopupEnd{"EscapeKeepsTheValue",
+                                                    [](SkinPictureSelectorTest& t) { t.Escape(); }, 10, kUp[0]}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SkinPictureSelectorTest, UnknownLoadedValueLeavesNoChoiceButton)
 {
@@ -199,7 +245,7 @@ TEST_F(SkinPictureSelectorTest, PaintOfSelectorAndPopup)
         EXPECT_EQ(popup.Pixel(1, 20), kWhite);
         EXPECT_EQ(popup.Pixel(2, 20), kUp[1]);
     });
-    platform.PostMouse(kMsgLeftButtonUp, 60, 70);
+    Click(60, 70);  // outside the popup, which closes
     platform.PostCall([this] {
         // Baseline at y 116 (its ends lie under the caption and the button).
         EXPECT_EQ(PixelAt(100, 116), kBlack);

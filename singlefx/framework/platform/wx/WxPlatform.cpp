@@ -205,7 +205,7 @@ public:
     // The window is titled with its template's name, which nobody sees on
     // a borderless window but which finds it among the display's windows.
     SkinDialog(WxPlatform::Impl& impl, wxWindow* parent, DialogProc proc, const DialogTemplate& form, bool modal)
-        : wxDialog(parent, wxID_ANY, wxString::FromUTF8(form.name), wxDefaultPosition, wxDefaultSize, wxBORDER_NONE),
+        : wxDialog(parent, wxID_ANY, wxString::FromUTF8(form.name), OriginOf(parent), wxDefaultSize, wxBORDER_NONE),
           proc(proc),
           modal(modal),
           raster(std::max(form.width, 1), std::max(form.height, 1)),
@@ -229,10 +229,14 @@ public:
         Bind(wxEVT_RIGHT_UP, &SkinDialog::OnMouse, this);
         Bind(wxEVT_MOTION, &SkinDialog::OnMouse, this);
         Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
+            holdsMouse_ = false;
             if (impl_.captured == this)
                 impl_.captured = nullptr;
         });
         Bind(wxEVT_CHAR_HOOK, &SkinDialog::OnCharHook, this);
+        // While a window holds the pointer the toolkit sends no key hook:
+        // the keys then come as plain presses, and mean the same.
+        Bind(wxEVT_KEY_DOWN, &SkinDialog::OnCharHook, this);
         Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
             // The window manager's close is the cancel command.
             Send(kMsgCommand, kIdCancel, 0);
@@ -248,11 +252,39 @@ public:
         // A window the toolkit deletes with its owner must not stay listed.
         auto& list = impl_.windows;
         list.erase(std::remove(list.begin(), list.end(), this), list.end());
-        if (impl_.captured == this) {
-            if (HasCapture())
-                ReleaseMouse();
+        if (impl_.captured == this)
             impl_.captured = nullptr;
-        }
+        DropMouse();
+    }
+
+    // Where a dialog opens: at its owner's top-left corner, as the window
+    // system places a template at (0, 0); its procedure places it from there.
+    static wxPoint OriginOf(wxWindow* owner)
+    {
+        if (owner == nullptr)
+            return wxDefaultPosition;
+        return owner->IsShown() ? owner->ClientToScreen(wxPoint(0, 0)) : owner->GetPosition();
+    }
+
+    // Takes the pointer once the window is on the screen: the toolkit can
+    // grab it only for a window that has been mapped, and a grab asked for
+    // earlier fails and leaves the toolkit's capture records behind.
+    void TakeMouse()
+    {
+        if (holdsMouse_ || !exposed_ || !IsShown())
+            return;
+        if (!HasCapture())
+            CaptureMouse();
+        holdsMouse_ = true;
+    }
+
+    void DropMouse()
+    {
+        if (!holdsMouse_)
+            return;
+        holdsMouse_ = false;
+        if (HasCapture())
+            ReleaseMouse();
     }
 
     HWindow Handle() { return reinterpret_cast<HWindow>(this); }
@@ -281,6 +313,9 @@ public:
         if (!ending)
             loop.Run();
         loop_ = nullptr;
+        if (impl_.captured == this)
+            impl_.captured = nullptr;
+        DropMouse();
         Hide();
         if (disable)
             owner->Enable();
@@ -318,6 +353,11 @@ private:
     void OnPaint(wxPaintEvent&)
     {
         wxPaintDC dc(this);
+        // A paint comes once the window is mapped: a capture asked for
+        // before then is taken now.
+        exposed_ = true;
+        if (impl_.captured == this)
+            TakeMouse();
         inPaint = true;
         if (hasUpdate) {
             Send(kMsgPaint, 0, 0);
@@ -421,6 +461,8 @@ private:
     wxTimer timer_;
     wxGUIEventLoop* loop_ = nullptr;
     bool leftHeld_ = false;
+    bool exposed_ = false;
+    bool holdsMouse_ = false;
     wxPoint lastMotion_{-1, -1};
     bool cancelSent_ = false;
     std::chrono::steady_clock::time_point dryFrom_{};
@@ -723,17 +765,16 @@ void WxPlatform::SetCapture(HWindow window)
         return;
     if (impl_->captured != nullptr && impl_->captured != w)
         ReleaseCapture();
-    if (!w->HasCapture())
-        w->CaptureMouse();
     impl_->captured = w;
+    w->TakeMouse();
 }
 
 void WxPlatform::ReleaseCapture()
 {
     SkinDialog* w = impl_->captured;
     impl_->captured = nullptr;
-    if (w != nullptr && w->HasCapture())
-        w->ReleaseMouse();
+    if (w != nullptr)
+        w->DropMouse();
 }
 
 PixelSize WxPlatform::ScreenSize()
