@@ -463,6 +463,16 @@ void IPMHostDialog::ReapplyTool()
         controlBar_->ReapplyTool();
     else if (preview_ && preview_->IsPickMode())
         preview_->SetCursorMode(0);
+    ShowPickingButton(nullptr);
+}
+
+void IPMHostDialog::ShowPickingButton(BaseButton* button)
+{
+    if (pickingButton_ && pickingButton_.get() != button)
+        pickingButton_->SetPressed(false);
+    pickingButton_ = button;
+    if (button)
+        button->SetPressed(true);
 }
 
 IPMHostDialog::~IPMHostDialog()

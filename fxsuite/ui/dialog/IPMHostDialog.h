@@ -7,6 +7,7 @@
 #pragma once
 
 #include <wx/string.h>
+#include <wx/weakref.h>
 
 #include <cstdint>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "host/filterlist/IPMHostFilterRegistry.h"
 #include "imaging/hostservices/ColourConverterPS.h"
 #include "params/DynamicParameters.h"
+#include "ui/controls/BaseButton.h"
 #include "ui/controls/DialogBase.h"
 #include "ui/controls/FoldPanel.h"
 #include "ui/controls/QuickSaveSlotPanel.h"
@@ -185,6 +187,9 @@ private:
     void StartPicking(const wxString& previewName, const wxString& navigatorName, PickingCursor cursor);
     void NavigatorPanelControl(const ParamControlEvent& event, const wxString& rest);
     void ResetPendingButton();
+    // Shows the eyedropper that started a pick pressed, and the one before
+    // it (or, with null, the last one) released.
+    void ShowPickingButton(BaseButton* button);
     void ShowFilterbrowser(bool shown);
     // Moves the focus to a window on show that passes the keys on.
     void FocusForKeys();
@@ -290,6 +295,8 @@ private:
 
     // Members of the event handling (IPMHostDialogEvents.cpp).
     PendingControlPointButton pendingButton_;
+    // Gone with its panel when the effect changes during a pick.
+    wxWeakRef<BaseButton> pickingButton_;
 
     // Members of control points and quick-save (IPMHostDialogControlPoints.cpp).
     std::unique_ptr<ControlPointGroups> groups_;

@@ -71,6 +71,7 @@ public:
     PendingControlPointButton& PendingButton() override { return d_.pendingButton_; }
     void Refresh() override { d_.RefreshFiltered(); }
     void EndPicking() override { d_.EndPicking(); }
+    void ShowPickingButton(BaseButton* button) override { d_.ShowPickingButton(button); }
     void StartPicking(const wxString& previewName, const wxString& navigatorName, PickingCursor cursor) override
     {
         d_.StartPicking(previewName, navigatorName, cursor);

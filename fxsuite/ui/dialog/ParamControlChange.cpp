@@ -1,6 +1,7 @@
 // The dialog's OnParamControlChanged rules: writes, notices, picking and the pending button.
 #include "ParamControlChange.h"
 
+#include "ui/controls/BaseButton.h"
 #include "ui/controls/Twirler.h"
 
 #include <wx/listbox.h>
@@ -101,6 +102,7 @@ void HandleButton(ParamControlSide& side, const ParamControlEvent& event, const 
         const wxString pickName = NameWithoutLastPart(name) + "." + mode;
         side.StartPicking(pickName, pickName,
                           mode == "viewColor" ? PickingCursor::kEyedropper : PickingCursor::kCrossHair);
+        side.ShowPickingButton(dynamic_cast<BaseButton*>(event.source));
     } else if (NameStartsWith(event.text, "controlpoint")) {
         side.PendingButton().Press(parameters, name);
         side.StartPicking(parts.filter + "." + LastNamePart(event.text), name, PickingCursor::kControlPoint);

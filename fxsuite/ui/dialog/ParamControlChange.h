@@ -40,6 +40,8 @@ struct ParamControlEvent {
 
 // The control-point button waiting for a click in the preview: its full
 // parameter name, empty when none.
+class BaseButton;
+
 class PendingControlPointButton {
 public:
     const wxString& GetName() const { return name_; }
@@ -85,6 +87,9 @@ public:
     // navigatorName with the cursor; the tool is cleared and the loupe lock
     // handled.
     virtual void StartPicking(const wxString& previewName, const wxString& navigatorName, PickingCursor cursor) = 0;
+    // The eyedropper button that started the pick: it shows pressed until the
+    // pick ends.
+    virtual void ShowPickingButton(BaseButton* /*button*/) {}
     virtual void AddControlPoint(ControlPointAdd kind, const wxString& relativeName, const IPMPoint& point) = 0;
     virtual void ClearControlPoints() = 0;
     virtual void DeleteSelectedControlPoints() = 0;

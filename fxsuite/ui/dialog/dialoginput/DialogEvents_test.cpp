@@ -3,6 +3,7 @@
 // tool chosen by its key.
 #include "ui/dialog/dialoggui/DialogEventsHarness.h"
 
+#include "ui/controls/BaseButton.h"
 #include "ui/controls/testing/RealInput.h"
 #include "ui/dialog/FilterBrowser.h"
 
@@ -104,6 +105,40 @@ TEST_F(DialogEventsInputTest, ToolKeyTypedOverThePreviewChoosesTheTool)
         EXPECT_TRUE(WaitUntil([&] { return dialog.GetControlBar()->GetTool() == 2; }, 10000));
         ASSERT_TRUE(RealKey("alt+1"));
         EXPECT_TRUE(WaitUntil([&] { return !dialog.GetBrowserPanel()->IsShown(); }, 10000));
+    });
+}
+
+// The eyedropper shows pressed while its pick waits and released once the
+// pick ends, by a click on the image or by Escape; pressed again, it picks
+// again and shows it.
+TEST_F(DialogEventsInputTest, TheEyedropperShowsPressedExactlyWhileItPicks)
+{
+    RunEvents({}, [](IPMHostDialog& dialog, DynamicParametersHostIPM& params) {
+        ReadyOnScreen(dialog);
+        auto* dropper = dynamic_cast<BaseButton*>(RecorderWindow(dialog, "centre.eyedropper"));
+        ASSERT_NE(dropper, nullptr);
+        Preview* preview = dialog.GetPreview();
+        const wxPoint middle(dropper->GetClientSize().x / 2, dropper->GetClientSize().y / 2);
+        const wxPoint onImage(preview->GetClientSize().x / 2, preview->GetClientSize().y / 2);
+        EXPECT_FALSE(dropper->IsPressed());
+
+        ASSERT_TRUE(RealClick(dropper, middle));
+        ASSERT_TRUE(WaitUntil([&] { return preview->IsPickMode(); }, 10000));
+        EXPECT_TRUE(dropper->IsPressed());
+        ASSERT_TRUE(RealClick(preview, onImage));
+        ASSERT_TRUE(WaitUntil([&] { return !preview->IsPickMode(); }, 10000));
+        EXPECT_FALSE(dropper->IsPressed()) << "the pick ended with a click on the image";
+        wxPoint centre;
+        EXPECT_TRUE(params.GetPoint(dialogevents::kRecorderClass + wxString(".centre"), &centre));
+
+        ASSERT_TRUE(RealClick(dropper, middle));
+        ASSERT_TRUE(WaitUntil([&] { return preview->IsPickMode(); }, 10000));
+        EXPECT_TRUE(dropper->IsPressed()) << "the second pick shows too";
+        ASSERT_TRUE(RealMoveTo(preview->ClientToScreen(onImage)));
+        ASSERT_TRUE(RealKey("Escape"));
+        ASSERT_TRUE(WaitUntil([&] { return !preview->IsPickMode(); }, 10000));
+        EXPECT_FALSE(dropper->IsPressed()) << "the pick ended with Escape";
+        EXPECT_TRUE(dialogevents::Settle(dialog));
     });
 }
 
