@@ -445,6 +445,9 @@ PreviewControlPanel* IPMHostDialog::CreateControlBar()
     bar_.zoomFit = bar->GetZoomFit();
     if (!bar_.zoomFit)
         bar->GetScale(&bar_.numerator, &bar_.denominator);
+    // The preview starts in the zoom mode of the stored scale: at fit it is
+    // fitted from its first paint and follows resizes.
+    bar_.zoomMode = bar_.zoomFit ? PreviewGeometry::kZoomFit : PreviewGeometry::kZoomRatio;
     bar_.viewMode = bar->GetViewMode();
     bar_.appearance = bar->GetAppearance();
     return bar;

@@ -108,6 +108,28 @@ TEST_F(DialogEventsInputTest, ToolKeyTypedOverThePreviewChoosesTheTool)
     });
 }
 
+// At "zoom to fit" the preview is fitted from its first paint and stays
+// fitted when the dialog is resized.
+TEST_F(DialogEventsInputTest, AFittedPreviewStaysFittedWhenTheDialogIsResized)
+{
+    RunEvents({}, [](IPMHostDialog& dialog, DynamicParametersHostIPM&) {
+        ReadyOnScreen(dialog);
+        Preview* preview = dialog.GetPreview();
+        const auto fitted = [&] {
+            const IPMRect visible = preview->GetVisibleRect(), filter = preview->GetFilterRect();
+            return preview->GetGeometry().GetZoomMode() == PreviewGeometry::kZoomFit && visible.x == filter.x &&
+                   visible.y == filter.y && visible.w == filter.w && visible.h == filter.h;
+        };
+        EXPECT_TRUE(fitted());
+        const wxSize before = dialog.GetSize();
+        dialog.SetSize(before - wxSize(260, 180));
+        WaitUntilIdle();
+        ASSERT_LT(dialog.GetSize().x, before.x);
+        EXPECT_TRUE(WaitUntil(fitted, 10000));
+        EXPECT_TRUE(dialogevents::Settle(dialog));
+    });
+}
+
 // The eyedropper shows pressed while its pick waits and released once the
 // pick ends, by a click on the image or by Escape; pressed again, it picks
 // again and shows it.
