@@ -15,6 +15,7 @@
 #include <set>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace fxsuite {
 
@@ -239,8 +240,19 @@ bool QuickSaveStore::SaveQuickSaveSlot(const wxString& filterClass, int slot)
 void QuickSaveStore::LoadQuickSaveSlot(const wxString& filterClass, int slot)
 {
     if (slot != 0) {
+        std::vector<wxString> refused;
         if (std::unique_ptr<wxFileConfig> config = OpenQuickSaveConfig(filterClass, false))
-            parameters_.ReadSlotGroup(filterClass, wxString::Format("%d", slot), config.get());
+            refused = parameters_.ReadSlotGroup(filterClass, wxString::Format("%d", slot), config.get());
+        if (!refused.empty() && hooks_.showError) {
+            wxString names;
+            for (const wxString& name : refused)
+                names += (names.empty() ? "" : ", ") + name;
+            hooks_.showError(FileProblem(
+                ConfigPath(filterClass).utf8_string(),
+                wxString::Format("quick-save slot %d holds values that cannot be read (%s); they were left as "
+                                 "they were and are kept as stored",
+                                 slot, names)));
+        }
     } else if (hooks_.resetNotice) {
         hooks_.resetNotice();
     }

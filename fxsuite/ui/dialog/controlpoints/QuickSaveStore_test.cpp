@@ -537,5 +537,28 @@ TEST_F(QuickSaveTest, DamagedEntriesCostThemselvesAloneAndAreReportedOnce)
     EXPECT_EQ(text.find("Wa"), std::string::npos) << text;
 }
 
+// A value its parameter cannot read is reported when the slot is loaded,
+// leaves the parameter as it was, and is stored again as it stood when the
+// slot is saved without that value changing.
+TEST_F(QuickSaveTest, MalformedValueIsReportedAndKeptAsStored)
+{
+    fs::create_directories(module_ / "config");
+    std::ofstream(File(), std::ios::binary) << "__SLOTNAME1=One\n"
+                                               "qvr3\\:\\:Vignette\\[1].qvr3\\:\\:Vignette.center=(1,x)\n"
+                                               "qvr3\\:\\:Vignette\\[1].qvr3\\:\\:Vignette.slider1val=44\n";
+    store_->LoadQuickSaveSlotNames(kFilter);
+    store_->LoadQuickSaveSlot(kFilter, 1);
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_TRUE(errors_[0].StartsWith(wxString::FromUTF8(File().string()) + ": quick-save slot 1 "));
+    EXPECT_TRUE(errors_[0].Contains("qvr3::Vignette.center")) << errors_[0];
+    EXPECT_EQ(params_.GetPointOrZero(kFilter + ".center"), wxPoint(12, 34));
+    EXPECT_EQ(params_.GetIntOrZero(kFilter + ".slider1val"), 44);
+
+    answers_ = {"One"};
+    ASSERT_TRUE(store_->SaveQuickSaveSlot(kFilter, 1));
+    const std::string text = ReadText(File());
+    EXPECT_NE(text.find("Vignette.center=(1,x)\n"), std::string::npos) << text;
+}
+
 }  // namespace
 }  // namespace fxsuite
