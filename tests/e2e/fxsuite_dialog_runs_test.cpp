@@ -207,8 +207,8 @@ TEST_F(FxsuiteScriptedWindowRuns, QuickSaveSlotSetInOneRunRestoresInTheNext)
 // Settings that cannot be saved (a folder in place of either settings file,
 // bytes that are not text, a configuration folder that cannot be made)
 // never bring the run down, whichever way the dialog ends: the user is told
-// once which file could not be saved and why, the file is left as it was
-// and no temporary file stays beside it.
+// once which file is not used or could not be saved and why, the file is
+// left as it was and no temporary file stays beside it.
 TEST(FxsuiteSettingsWindow, UnsavableSettingsEndCleanlyAndAreToldOnce)
 {
     if (!RunsHaveDisplay())
@@ -258,7 +258,7 @@ TEST(FxsuiteSettingsWindow, UnsavableSettingsEndCleanlyAndAreToldOnce)
                                          {"HOME", config.string() + "-home"},
                                          {"XDG_CONFIG_HOME", config.string()}});
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
-        const std::string told = "settings could not be saved to " + (folder / c.file).string() + ": ";
+        const std::string told = (folder / c.file).string() + ": ";
         const size_t at = run.err.find(told);
         ASSERT_NE(at, std::string::npos) << run.err;
         EXPECT_EQ(run.err.find(told, at + 1), std::string::npos) << "told more than once:\n" << run.err;

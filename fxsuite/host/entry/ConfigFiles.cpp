@@ -291,17 +291,31 @@ wxString FileProblem(const std::string& path, const wxString& reason)
     return wxString::FromUTF8(path) + ": " + reason;
 }
 
-void ReportUnsavedSettings(const std::string& path, const wxString& reason)
+namespace {
+
+// Each settings file is the subject of one message per process at most.
+void TellOnce(const std::string& path, const std::string& message)
 {
     static std::mutex guard;
     static std::set<std::string> told;
-    const std::string message = "fxsuite: settings could not be saved to " + FileProblem(path, reason).utf8_string();
     {
         std::lock_guard<std::mutex> lock(guard);
-        if (!told.insert(message).second)
+        if (!told.insert(path).second)
             return;
     }
-    std::fprintf(stderr, "%s\n", message.c_str());
+    std::fprintf(stderr, "fxsuite: %s\n", message.c_str());
+}
+
+}  // namespace
+
+void ReportUnsavedSettings(const std::string& path, const wxString& reason)
+{
+    TellOnce(path, "settings could not be saved to " + FileProblem(path, reason).utf8_string());
+}
+
+void ReportUnusableSettings(const std::string& path, const wxString& reason)
+{
+    TellOnce(path, "settings are neither read from nor saved to " + FileProblem(path, reason).utf8_string());
 }
 
 }  // namespace fxsuite

@@ -44,8 +44,10 @@ bool MakeFolderFor(const std::string& path, wxString* reason);
 // "<path>: <reason>", as a message names what failed.
 wxString FileProblem(const std::string& path, const wxString& reason);
 
-// Tells the user on standard error that settings could not be saved to the
-// file and why; each file and reason once per process.
+// Tell the user on standard error that settings could not be saved to the
+// file, or that a file that is there cannot be used at all, and why; each
+// file is told of once per process.
 void ReportUnsavedSettings(const std::string& path, const wxString& reason);
+void ReportUnusableSettings(const std::string& path, const wxString& reason);
 
 }  // namespace fxsuite

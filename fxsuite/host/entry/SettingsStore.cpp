@@ -93,8 +93,10 @@ void InstallSettingsConfig()
     if (readable && exists)
         style |= wxCONFIG_USE_LOCAL_FILE;
     auto* config = new SettingsFileConfig(user, readable && exists ? user : std::string(), style);
-    if (!user.empty() && !readable)
+    if (!user.empty() && !readable) {
+        ReportUnusableSettings(user, reason);
         config->Refuse(reason);
+    }
     // An unchanged file is not written again.
     config->Remember(readable ? bytes : std::string());
     // Values are stored texts, never templates.

@@ -142,33 +142,41 @@ TEST_F(SettingsFiles, Utf16FileKeepsEverySettingAcrossRuns)
 }
 
 // A settings file that cannot be read whole (a folder in its place, bytes
-// that are not text, an absurd size) or a folder that cannot be made is
-// never replaced: the user is told once, on standard error, that settings
-// could not be saved, naming the file and the reason, and no temporary file
-// is left behind.
+// that are not text, an absurd size) is neither read nor replaced, and a
+// folder that cannot be made gets no settings: the user is told once, on
+// standard error, naming the file and the reason, and no temporary file is
+// left behind.
 TEST_F(SettingsFiles, UnusableFileIsReportedOnceAndLeftAsItWas)
 {
     struct Case {
         const char* name;
         std::function<void(const fs::path&)> spoil;  // given the file
         const char* reason;
-        bool saved;  // a folder that is fine again later gets the settings
+        std::string told;
     };
+    const std::string unusable = "fxsuite: settings are neither read from nor saved to ";
     const std::vector<Case> cases{
-        {"folder", [](const fs::path& file) { fs::create_directories(file / "inside"); }, "Is a directory"},
+        {"folder", [](const fs::path& file) { fs::create_directories(file / "inside"); }, "Is a directory", unusable},
         {"random bytes", [](const fs::path& file) { std::ofstream(file, std::ios::binary) << "a=\x80\x81\xFE\x00q"; },
-         "neither UTF-8"},
+         "neither UTF-8", unusable},
         {"absurd size",
          [](const fs::path& file) {
              std::ofstream(file, std::ios::binary) << std::string(kConfigFileMaxBytes + 1, 'x');
          },
-         "larger than"},
-        {"folder cannot be made",
+         "larger than", unusable},
+        {"folder is there but not a folder",
          [](const fs::path& file) {
              fs::remove_all(file.parent_path());
              std::ofstream(file.parent_path()) << "a file where the folder belongs";
          },
-         "Not a directory"},
+         "Not a directory", unusable},
+        // Nothing to read, and the folder cannot be made when saving.
+        {"folder cannot be made",
+         [](const fs::path& file) {
+             fs::remove_all(file.parent_path());
+             fs::create_symlink("/nonexistent/folder", file.parent_path());
+         },
+         "No such file or directory", "fxsuite: settings could not be saved to "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -188,11 +196,9 @@ TEST_F(SettingsFiles, UnusableFileIsReportedOnceAndLeftAsItWas)
             RemoveSettingsConfig();
         }
         const std::string err = ::testing::internal::GetCapturedStderr();
-        const std::string told = "fxsuite: settings could not be saved to " + file.string() + ": ";
-        EXPECT_EQ(err.find(told), 0u) << err;
+        EXPECT_EQ(err.find(c.told + file.string() + ": "), 0u) << err;
         EXPECT_NE(err.find(c.reason), std::string::npos) << err;
-        EXPECT_EQ(err.find(told, 1), std::string::npos) << "told more than once:\n" << err;
-        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "told more than once:\n" << err;
         EXPECT_EQ(Names(file.parent_path()), before);
         if (!bytes.empty())
             EXPECT_EQ(Bytes(file), bytes);

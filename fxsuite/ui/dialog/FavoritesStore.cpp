@@ -55,8 +55,10 @@ std::unique_ptr<wxFileConfig> OpenFavoritesStore(const std::string& path, wxStri
     std::string bytes;
     bool exists = false;
     wxString text;
-    if (!ReadConfigText(path, &bytes, &text, &exists, reason))
+    if (!ReadConfigText(path, &bytes, &text, &exists, reason)) {
+        ReportUnusableSettings(path, *reason);
         return nullptr;
+    }
     const std::string utf8 = text.utf8_string();
     wxMemoryInputStream stream(utf8.data(), utf8.size());
     auto store = std::make_unique<wxFileConfig>(stream, wxConvUTF8);
