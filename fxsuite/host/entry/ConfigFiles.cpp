@@ -1,5 +1,7 @@
 #include "ConfigFiles.h"
 
+#include "fxcommon/Utf8.h"
+
 #include <wx/strconv.h>
 
 #include <cerrno>
@@ -8,6 +10,7 @@
 #include <filesystem>
 #include <mutex>
 #include <set>
+#include <string_view>
 #include <utility>
 
 #include <fcntl.h>
@@ -133,44 +136,8 @@ bool ReadConfigFile(const std::string& path, std::string* bytes, bool* exists, w
 
 bool IsCleanUtf8(const char* bytes, size_t size)
 {
-    const auto* s = reinterpret_cast<const unsigned char*>(bytes);
-    size_t i = 0;
-    while (i < size) {
-        const unsigned char c = s[i];
-        if (c == 0)
-            return false;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        size_t more = 0;
-        uint32_t code = 0;
-        if (c >= 0xC2 && c <= 0xDF) {
-            more = 1;
-            code = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            more = 2;
-            code = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            more = 3;
-            code = c & 0x07;
-        } else {
-            return false;
-        }
-        if (more >= size - i)
-            return false;
-        for (size_t k = 1; k <= more; ++k) {
-            if ((s[i + k] & 0xC0) != 0x80)
-                return false;
-            code = (code << 6) | (s[i + k] & 0x3F);
-        }
-        // Overlong forms, surrogates and code points past the last plane.
-        if ((more == 2 && code < 0x800) || (more == 3 && (code < 0x10000 || code > 0x10FFFF)) ||
-            (code >= 0xD800 && code <= 0xDFFF))
-            return false;
-        i += more + 1;
-    }
-    return true;
+    const std::string_view text(bytes, size);
+    return text.find('\0') == std::string_view::npos && fxcommon::IsValidUtf8(text);
 }
 
 bool DecodeConfigText(const std::string& bytes, wxString* text)
