@@ -70,4 +70,10 @@ void fxfuzz::MakeSeeds(SeedWriter& seeds)
     seeds.Add("hostile.conf",
               "F[1].i=99999999999999999999\nF[1].p=(1,2\nF[1].curve.curvePoint[7]=(3,4)\n"
               "F[1].d=nan\n[Group]\nF[1].c=(300,-1,2)\nF[1].x=1,2,3,XYZ,4\n");
+    // Found by fuzzing: a malformed extended colour under a name that
+    // differs from the parameter's in case alone.
+    seeds.Add("case-colx.conf", std::string("F\\[1\\].F.X=1,2,3LAB,4,,5,6\nF\\[1\\].F.=tsext\nF\\[1\\].F.c=(1,2,3)\n"
+                                            "F\\[1\\].F.v=\b1,2,3,4)\nF\\[1\\].F.sz=(\xfa,4)\nF\\[1\\].F.p=(3,2)\n"
+                                            "F\\[1\\].F.d=0.5\nF\\[5\0\0\0F.\xff\xff\xff\xff\xff\xff.F.c=(1,2,\n",
+                                            159));
 }

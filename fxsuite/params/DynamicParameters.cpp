@@ -377,12 +377,14 @@ void DynamicParameters::SetControlPointFromText(const wxString& name, const wxSt
     SetTypedFromText<ControlPointParam>(name, text, kParamControlPoint);
 }
 
-bool DynamicParameters::SetFromText(const wxString& name, const wxString& text, bool notify, bool walk)
+bool DynamicParameters::SetFromText(const wxString& name, const wxString& text, bool notify, bool walk, int* outcome)
 {
     ParamObject* param = GetParam(name);
     if (!param)
         return false;
-    param->SetFromString(text, notify && !walk);
+    const int answer = param->SetFromString(text, notify && !walk);
+    if (outcome != nullptr)
+        *outcome = answer;
     if (notify && walk) {
         for (wxString candidate = name; candidate.Find('.') != wxNOT_FOUND; candidate = ParentName(candidate)) {
             const ParamObject* holder = GetParam(candidate);

@@ -82,9 +82,14 @@ public:
 
     // ---- quick-save slot groups ----
     // Entries are keyed prefix "[" slot "]." and the parameter's full name,
-    // in the configuration object's current group.
+    // in the configuration object's current group; the file configuration
+    // matches keys without regard to case, and so does reading. A stored
+    // text its parameter refuses leaves the value as it was and is kept:
+    // until the value changes, writing the same slot stores that text again,
+    // so what was read writes back the same. Reading answers the names of
+    // the refused texts.
     void WriteSlotGroup(const wxString& prefix, const wxString& slot, wxConfigBase* config);
-    void ReadSlotGroup(const wxString& prefix, const wxString& slot, wxConfigBase* config);
+    std::vector<wxString> ReadSlotGroup(const wxString& prefix, const wxString& slot, wxConfigBase* config);
 
     // Typed getters: false (output untouched) or zero/empty when the name is
     // missing or holds another type.
@@ -133,7 +138,9 @@ public:
     // False when the name is missing. With notify and walk, the value goes to
     // the listener of the first of the name and its dotted parents that is
     // bound and has one (a name's first segment is never tried).
-    bool SetFromText(const wxString& name, const wxString& text, bool notify, bool walk);
+    // `outcome`, when given, gets the parameter's answer (kParamOk or
+    // kParamRejected).
+    bool SetFromText(const wxString& name, const wxString& text, bool notify, bool walk, int* outcome = nullptr);
 
     // A missing name first gets an integer 0. Binding takes a backup.
     bool BindListener(const wxString& name, DynamicControlInterface* listener, uint8_t flag);
@@ -174,6 +181,13 @@ protected:
     int16_t status_ = kStatusNoHandle;
     ParamMap map_;
     uint64_t structureGeneration_ = 0;
+    // Slot texts a parameter refused, by their key, with the value the
+    // parameter kept then.
+    struct KeptSlotText {
+        wxString text;
+        std::unique_ptr<ParamObject> value;
+    };
+    std::unordered_map<wxString, KeptSlotText, wxStringHash, wxStringEqual> keptSlotTexts_;
 
 private:
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(DynamicParameters);

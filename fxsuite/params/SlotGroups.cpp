@@ -3,6 +3,7 @@
 
 #include <wx/confbase.h>
 
+#include <iterator>
 #include <vector>
 
 namespace fxsuite {
@@ -18,15 +19,28 @@ void DynamicParameters::WriteSlotGroup(const wxString& prefix, const wxString& s
         const wxString& name = entry.first;
         if (!name.StartsWith(ownPrefix) || name.StartsWith(controlPoints) || name.Contains("SliderBaseEffect"))
             continue;
-        entry.second->WriteConfig(config, group + name);
+        const auto kept = keptSlotTexts_.find(group + name);
+        if (kept != keptSlotTexts_.end() && entry.second->IsEqual(*kept->second.value))
+            config->Write(group + name, kept->second.text);
+        else
+            entry.second->WriteConfig(config, group + name);
     }
 }
 
-void DynamicParameters::ReadSlotGroup(const wxString& prefix, const wxString& slot, wxConfigBase* config)
+std::vector<wxString> DynamicParameters::ReadSlotGroup(const wxString& prefix, const wxString& slot,
+                                                       wxConfigBase* config)
 {
+    std::vector<wxString> refused;
     if (!config)
-        return;
+        return refused;
     const wxString group = prefix + "[" + slot + "].";
+    for (auto it = keptSlotTexts_.begin(); it != keptSlotTexts_.end();)
+        it = it->first.StartsWith(group) ? keptSlotTexts_.erase(it) : std::next(it);
+    // What the stored text left a parameter at, when it refused the text.
+    auto keep = [&](const wxString& name, const wxString& text) {
+        keptSlotTexts_[group + name] = KeptSlotText{text, GetParam(name)->Clone()};
+        refused.push_back(name);
+    };
     std::vector<wxString> keys;
     wxString key;
     long cookie = 0;
@@ -39,15 +53,28 @@ void DynamicParameters::ReadSlotGroup(const wxString& prefix, const wxString& sl
     }
 
     for (const wxString& entryKey : keys) {
-        const wxString name = entryKey.AfterFirst('.');
+        wxString name = entryKey.AfterFirst('.');
         wxString text;
         config->Read(entryKey, &text, wxString());
-        if (SetFromText(name, text, true, true))
+        if (!GetParam(name)) {
+            // The file holds one entry for names that differ in case alone.
+            for (const auto& entry : map_)
+                if (entry.first.IsSameAs(name, false)) {
+                    name = entry.first;
+                    break;
+                }
+        }
+        int outcome = kParamOk;
+        if (SetFromText(name, text, true, true, &outcome)) {
+            if (outcome != kParamOk)
+                keep(name, text);
             continue;
+        }
 
         // A name the filter has not made yet (a curve's further points, say)
         // belongs to the nearest ancestor that exists.
         const bool isPoint = text.Contains("(") && text.Contains(",") && text.Contains(")");
+        bool made = false;
         for (wxString parent = ParentName(name); !parent.empty(); parent = ParentName(parent)) {
             const ParamObject* holder = GetParam(parent);
             if (!holder)
@@ -56,6 +83,9 @@ void DynamicParameters::ReadSlotGroup(const wxString& prefix, const wxString& sl
                 SetPointFromText(name, text);
             else
                 SetIntFromText(name, text);
+            if (!made && GetParam(name)->SetFromString(text, false) != kParamOk)
+                keep(name, text);
+            made = true;
             DynamicControlInterface* listener = holder->GetListener();
             if (!listener)
                 continue;
@@ -66,6 +96,7 @@ void DynamicParameters::ReadSlotGroup(const wxString& prefix, const wxString& sl
             break;
         }
     }
+    return refused;
 }
 
 }  // namespace fxsuite

@@ -261,6 +261,63 @@ TEST_F(SlotGroupTest, ReadConfigNotifiesABoundParameter)
     EXPECT_EQ(number.GetValue(), 5);
 }
 
+// A stored text its parameter refuses (a malformed extended colour among
+// them) is answered by name, leaves the value as it was, and is what the
+// same slot stores again until the value changes; another slot gets the
+// value.
+TEST_F(SlotGroupTest, RefusedTextIsReportedAndKeptForItsSlot)
+{
+    const struct {
+        const char* name;
+        const char* text;
+    } cases[] = {
+        {"F.x", "1,2,3LAB,4,,5,6"}, {"F.x", "0"},     {"F.x", "1,2,3,RGB,4,5"},
+        {"F.i", "50abc"},           {"F.p", "(1,x)"}, {"F.c", "(1,2)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + "=" + c.text);
+        DynamicParametersCommon set;
+        set.SetColorExtFromText("F.x", "9,8,7,LAB,1,2,3");
+        set.SetInt("F.i", 7, false);
+        set.SetPoint("F.p", wxPoint(4, 5), false);
+        set.SetColour("F.c", wxColour(1, 2, 3), false);
+        config_->DeleteAll();
+        config_->Write(wxString("F[1].") + c.name, c.text);
+        const std::unique_ptr<ParamObject> before = set.GetParam(c.name)->Clone();
+        EXPECT_EQ(set.ReadSlotGroup("F", "1", config_.get()), std::vector<wxString>{c.name});
+        EXPECT_TRUE(set.GetParam(c.name)->IsEqual(*before));
+
+        set.WriteSlotGroup("F", "1", config_.get());
+        set.WriteSlotGroup("F", "2", config_.get());
+        EXPECT_EQ(Entry(wxString("F[1].") + c.name), c.text);
+        DynamicParametersCommon other;
+        other.AddParam(c.name, before.get());
+        other.GetParam(c.name)->SetFromString("0,0,0,RGB,0,0,0", false);
+        EXPECT_TRUE(other.ReadSlotGroup("F", "2", config_.get()).empty()) << Entry(wxString("F[2].") + c.name);
+        EXPECT_TRUE(other.GetParam(c.name)->IsEqual(*before));
+
+        // A value changed since is stored as it now is.
+        set.SetInt("F.i", 8, false);
+        set.SetPoint("F.p", wxPoint(6, 7), false);
+        set.SetColour("F.c", wxColour(4, 5, 6), false);
+        set.SetColorExtFromText("F.x", "1,1,1,Gray,1");
+        set.WriteSlotGroup("F", "1", config_.get());
+        EXPECT_NE(Entry(wxString("F[1].") + c.name), c.text);
+    }
+}
+
+// The file matches keys without regard to case: an entry whose name
+// differs from a parameter's in case alone is that parameter's.
+TEST_F(SlotGroupTest, KeysDifferingInCaseAloneReachTheParameter)
+{
+    DynamicParametersCommon set;
+    set.SetInt("F.slider1val", 3, false);
+    config_->Write("F[1].F.Slider1Val", 40L);
+    EXPECT_TRUE(set.ReadSlotGroup("F", "1", config_.get()).empty());
+    EXPECT_EQ(set.GetIntOrZero("F.slider1val"), 40);
+    EXPECT_EQ(set.GetParam("F.Slider1Val"), nullptr);
+}
+
 }  // namespace
 
 }  // namespace fxsuite

@@ -58,10 +58,11 @@ INSTANTIATE_TEST_SUITE_P(
          {"--abort-after", "0"},
          {"parameters=0", "prepare=0", "start=0", "finish=0"},
          "cancelled by the host's abort"},
-        // The third delivery fails: no further Continue and no Finish.
+        // The third delivery fails: no further Continue, and Finish as after
+        // an abort.
         {"fail_advance_3",
          {"--fail-advance", "3"},
-         {"parameters=0", "prepare=0", "start=0", "continue=0", "continue=0"},
+         {"parameters=0", "prepare=0", "start=0", "continue=0", "continue=0", "finish=0"},
          "continue returned -108 (memFullErr)"},
         {"fail_alloc_1", {"--fail-alloc", "1"}, {"parameters=-108"}, "parameters returned -108 (memFullErr)"},
         {"too_few_handle_procs",

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <optional>
 #include <regex>
@@ -201,6 +202,73 @@ TEST_F(FxsuiteScriptedWindowRuns, QuickSaveSlotSetInOneRunRestoresInTheNext)
         Recorded(ReadFile(dir_ / "use.txt"), "int:qvr3::SkylightFilter.slider1val");
     ASSERT_TRUE(strength.has_value()) << ReadFile(dir_ / "use.txt");
     EXPECT_NEAR(std::stoi(*strength), 70, 1);
+}
+
+// Settings that cannot be saved (a folder in place of either settings file,
+// bytes that are not text, a configuration folder that cannot be made)
+// never bring the run down, whichever way the dialog ends: the user is told
+// once which file is not used or could not be saved and why, the file is
+// left as it was and no temporary file stays beside it.
+TEST(FxsuiteSettingsWindow, UnsavableSettingsEndCleanlyAndAreToldOnce)
+{
+    if (!RunsHaveDisplay())
+        GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    struct Case {
+        const char* name;
+        const char* file;                            // under the settings folder
+        std::function<void(const fs::path&)> spoil;  // given that file
+        const char* close;
+        int exitCode;
+        const char* reason;
+    };
+    const std::vector<Case> cases{
+        {"settings folder", "Settings.conf",
+         [](const fs::path& f) {
+             fs::remove(f);
+             fs::create_directories(f);
+         },
+         "click @ok", 0, "Is a directory"},
+        {"favourites folder", "Favorites.conf", [](const fs::path& f) { fs::create_directories(f); }, "click @ok", 0,
+         "Is a directory"},
+        {"random bytes", "Settings.conf",
+         [](const fs::path& f) { WriteFile(f.string(), std::string("\x89\xFE\0\x01zz\xC3", 7)); }, "key escape", 4,
+         "neither UTF-8"},
+        {"no folder", "Settings.conf",
+         [](const fs::path& f) {
+             fs::remove_all(f.parent_path());
+             WriteFile(f.parent_path().string(), "a file where the folder belongs");
+         },
+         "click @cancel", 4, "Not a directory"},
+    };
+    TempDir dir;
+    WritePam(dir / "in.pam", SmoothGradient(64, 48));
+    WriteFile(dir / "in.txt", "p000 TEXT str:SelectedFilter=qvr3::SkylightFilter\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path config = dir / c.name;
+        const fs::path folder = config / kRunsSettingsFolder;
+        fs::create_directories(folder);
+        WriteFile((folder / "Settings.conf").string(), "Layer=0\n");
+        c.spoil(folder / c.file);
+        const RunOutput run = RunFxhost({"run", "--descriptor-in", dir / "in.txt", ModulePath("fxsuite_test_module"),
+                                         dir / "in.pam", config.string() + ".pam"},
+                                        {{"FXSUITE_TEST_DIALOG", "window"},
+                                         {"FXSUITE_TEST_INPUT", std::string("idle; ") + c.close},
+                                         {"GSETTINGS_BACKEND", "memory"},
+                                         {"HOME", config.string() + "-home"},
+                                         {"XDG_CONFIG_HOME", config.string()}});
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        const std::string told = (folder / c.file).string() + ": ";
+        const size_t at = run.err.find(told);
+        ASSERT_NE(at, std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find(told, at + 1), std::string::npos) << "told more than once:\n" << run.err;
+        EXPECT_NE(run.err.find(c.reason, at), std::string::npos) << run.err;
+        std::error_code none;
+        for (const auto& entry : fs::directory_iterator(folder, none)) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_TRUE(name == "Settings.conf" || name == "Favorites.conf") << "left behind: " << name;
+        }
+    }
 }
 
 }  // namespace fxsuite_runs_e2e

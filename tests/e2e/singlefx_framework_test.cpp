@@ -308,6 +308,28 @@ TEST(SingleEffectMemory, FailedAllocationsAnswerMinus108)
     }
 }
 
+// A delivery the host cannot make ends the run; the module still gets its
+// Finish and gives back every handle it held for the run (its colour caches
+// among them), whether the first or a later tile failed.
+TEST(SingleEffectMemory, FailedDeliveryLeavesNoHandleBehind)
+{
+    TempDir dir;
+    WritePam(dir / "in.pam", TestPattern(450, 250, "CMYK", 255, 8));
+    for (const char* module : {"tonefx29", "tonefx01", "tonefx12", "tonefx22"}) {
+        for (const char* n : {"1", "2"}) {
+            SCOPED_TRACE(std::string(module) + " --fail-advance " + n);
+            const std::string out = dir / (std::string(module) + "-" + n + ".pam");
+            const RunOutput run = RunFxhost({"run", "--replay", "--fail-advance", n, "--log", dir / "log.txt",
+                                             ModulePath(module), dir / "in.pam", out});
+            EXPECT_EQ(run.exitCode, 3) << run.err;
+            EXPECT_NE(run.err.find("continue returned -108"), std::string::npos) << run.err;
+            EXPECT_EQ(run.err.find("not disposed"), std::string::npos) << run.err;
+            EXPECT_TRUE(LogOf(ReadLog(dir / "log.txt"), "leak").empty());
+            EXPECT_FALSE(FileExists(out));
+        }
+    }
+}
+
 TEST(SingleEffectMemory, HostsWithFewHandleProcsGetTheModulesOwnStore)
 {
     for (const char* count : {"0", "4", "6"}) {

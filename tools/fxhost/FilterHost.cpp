@@ -507,6 +507,9 @@ void FilterHost::RunSequence(FxPluginEntry entry, RunResult* runp)
             ReleaseInputs();
             run.result = err;
             run.failedSelector = "continue";
+            // The host ended the loop, as with its abort: Finish follows so
+            // that the module gives back what it holds for the run.
+            CallSelector(entry, filterSelectorFinish, &run);
             return;
         }
         if (CallSelector(entry, filterSelectorContinue, &run) != 0)

@@ -4,6 +4,7 @@
 
 #include <wx/app.h>
 #include <wx/init.h>
+#include <wx/log.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,18 +23,47 @@ bool HasDisplay()
     return (x11 && x11[0]) || (wayland && wayland[0]);
 }
 
+// The toolkit's messages go to standard error as they come: the toolkit's
+// own target would keep them for a message box shown when the toolkit next
+// flushes, which may be while it is being stopped at unload. Its debugging
+// chatter is left out.
+class StandardErrorLog : public wxLog {
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& message, const wxLogRecordInfo&) override
+    {
+        if (level <= wxLOG_Info)
+            std::fprintf(stderr, "fxsuite: %s\n", message.utf8_string().c_str());
+    }
+};
+
+void LogToStandardError()
+{
+    wxLog* previous = wxLog::SetActiveTarget(new StandardErrorLog);
+    if (previous != nullptr) {
+        previous->Flush();
+        delete previous;
+    }
+}
+
 }  // namespace
 
-void StartModule(void* instance) { SetModuleInstance(instance); }
+void StartModule(void* instance)
+{
+    SetModuleInstance(instance);
+    LogToStandardError();
+}
 
 void StopModule()
 {
-    if (gGuiState != GuiState::kStarted)
-        return;
-    if (wxTheApp)
-        wxTheApp->OnExit();
-    wxEntryCleanup();
-    gGuiState = GuiState::kNotTried;
+    if (gGuiState == GuiState::kStarted) {
+        LogToStandardError();
+        if (wxTheApp)
+            wxTheApp->OnExit();
+        wxEntryCleanup();
+        gGuiState = GuiState::kNotTried;
+    }
+    // No target of the module's outlives it.
+    delete wxLog::SetActiveTarget(nullptr);
 }
 
 bool StartGui()
@@ -49,7 +79,10 @@ bool StartGui()
     }
     int argc = 0;
     wxChar* argv[] = {nullptr};
-    if (!wxEntryStart(argc, argv)) {
+    const bool started = wxEntryStart(argc, argv);
+    // Starting the toolkit may have made its own target.
+    LogToStandardError();
+    if (!started) {
         gGuiState = GuiState::kFailed;
         std::fprintf(stderr, "fxsuite: the window system could not be started\n");
         return false;

@@ -1,9 +1,13 @@
 #include "SettingsStore.h"
 
+#include "ConfigFiles.h"
+
 #include <wx/fileconf.h>
 #include <wx/filename.h>
+#include <wx/sstream.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace fxsuite {
 
@@ -13,6 +17,51 @@ wxString SettingsPath(const wxString& base)
 {
     return base + "/" + kSettingsVendorName + "/" + kSettingsAppName + "/Settings.conf";
 }
+
+// The store writes its file itself: through a fresh file renamed into
+// place, in UTF-8 whatever encoding it was read in, and with one message on
+// standard error naming the file when that fails. A file it refused to read
+// (a folder, text it cannot decode, an absurd size) is never replaced.
+class SettingsFileConfig : public wxFileConfig {
+public:
+    SettingsFileConfig(const std::string& user, const std::string& readable, long style)
+        : wxFileConfig(kSettingsAppName, kSettingsVendorName, wxString::FromUTF8(readable), SettingsMachineFile(),
+                       style),
+          path_(user)
+    {
+        DisableAutoSave();
+    }
+    ~SettingsFileConfig() override { Flush(); }
+
+    void Refuse(const wxString& reason) { refused_ = reason; }
+    void Remember(const std::string& bytes) { written_ = bytes; }
+
+    bool Flush(bool = false) override
+    {
+        if (path_.empty())
+            return true;
+        wxStringOutputStream out;
+        if (!Save(out, wxConvUTF8))
+            return false;
+        const std::string bytes = out.GetString().utf8_string();
+        if (bytes == written_)
+            return true;
+        wxString reason = refused_;
+        if (reason.empty()) {
+            if (MakeFolderFor(path_, &reason) && ReplaceConfigFile(path_, bytes, &reason)) {
+                written_ = bytes;
+                return true;
+            }
+        }
+        ReportUnsavedSettings(path_, reason);
+        return false;
+    }
+
+private:
+    std::string path_;
+    std::string written_;
+    wxString refused_;
+};
 
 }  // namespace
 
@@ -31,15 +80,25 @@ wxString SettingsMachineFile() { return SettingsPath("/etc/xdg"); }
 
 void InstallSettingsConfig()
 {
-    const wxString user = SettingsUserFile();
+    const std::string user = SettingsUserFile().utf8_string();
     // The paths are absolute already; asking wxWidgets for its folders would need an application object.
     long style = wxCONFIG_USE_GLOBAL_FILE | wxCONFIG_USE_RELATIVE_PATH;
-    if (!user.empty()) {
+    // The user's file is looked at before the store reads it: one it could
+    // not read whole stays as it is and is neither read nor written.
+    std::string bytes;
+    wxString reason;
+    bool exists = false;
+    wxString text;
+    const bool readable = !user.empty() && ReadConfigText(user, &bytes, &text, &exists, &reason);
+    if (readable && exists)
         style |= wxCONFIG_USE_LOCAL_FILE;
-        // The store writes its file when it goes away; its folder must exist then.
-        wxFileName::Mkdir(wxFileName(user).GetPath(), 0700, wxPATH_MKDIR_FULL);
+    auto* config = new SettingsFileConfig(user, readable && exists ? user : std::string(), style);
+    if (!user.empty() && !readable) {
+        ReportUnusableSettings(user, reason);
+        config->Refuse(reason);
     }
-    auto* config = new wxFileConfig(kSettingsAppName, kSettingsVendorName, user, SettingsMachineFile(), style);
+    // An unchanged file is not written again.
+    config->Remember(readable ? bytes : std::string());
     // Values are stored texts, never templates.
     config->SetExpandEnvVars(false);
     delete wxConfigBase::Set(config);

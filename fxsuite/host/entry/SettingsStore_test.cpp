@@ -1,14 +1,22 @@
 #include "SettingsStore.h"
 
+#include "ConfigFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/config.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <vector>
 #include <fstream>
 #include <optional>
+#include <set>
+#include <sstream>
 #include <string>
+#include <unistd.h>
 
 namespace fxsuite {
 
@@ -73,6 +81,128 @@ TEST(SettingsStore, ValuesSurviveTheStoreAndAreReadAsWritten)
     EXPECT_FALSE(wxConfigBase::Get(false)->ReadBool("ShowErrorCreateLayer", true));
     RemoveSettingsConfig();
     std::filesystem::remove_all(dir);
+}
+
+namespace fs = std::filesystem;
+
+std::string Bytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::set<std::string> Names(const fs::path& folder)
+{
+    std::set<std::string> names;
+    std::error_code missing;
+    for (const auto& entry : fs::directory_iterator(folder, missing))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+class SettingsFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path() / ("fxsuite-settings-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(Folder());
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    fs::path Folder() const { return dir_ / "Zel Software" / "Tintora 3.0 Omnia"; }
+    fs::path File() const { return Folder() / "Settings.conf"; }
+
+    fs::path dir_;
+    EnvVar xdg_{"XDG_CONFIG_HOME", nullptr};
+};
+
+// A file in UTF-16 with its byte-order mark is read whole, and what is
+// written back reads whole again, run after run.
+TEST_F(SettingsFiles, Utf16FileKeepsEverySettingAcrossRuns)
+{
+    EnvVar xdg("XDG_CONFIG_HOME", dir_.c_str());
+    const std::u16string text = u"ShowLoupe=1\nlanguage=fr\nLayer=0\n";
+    std::string bytes = "\xFF\xFE";
+    for (char16_t c : text)
+        bytes += {char(c & 0xFF), char(c >> 8)};
+    std::ofstream(File(), std::ios::binary) << bytes;
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        InstallSettingsConfig();
+        wxConfigBase* store = wxConfigBase::Get(false);
+        EXPECT_TRUE(store->ReadBool("ShowLoupe", false));
+        EXPECT_EQ(store->Read("language", "en"), "fr");
+        store->Write("Layer", run);
+        store->Flush();
+        RemoveSettingsConfig();
+    }
+    EXPECT_EQ(Names(Folder()), std::set<std::string>{"Settings.conf"});
+}
+
+// A settings file that cannot be read whole (a folder in its place, bytes
+// that are not text, an absurd size) is neither read nor replaced, and a
+// folder that cannot be made gets no settings: the user is told once, on
+// standard error, naming the file and the reason, and no temporary file is
+// left behind.
+TEST_F(SettingsFiles, UnusableFileIsReportedOnceAndLeftAsItWas)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> spoil;  // given the file
+        const char* reason;
+        std::string told;
+    };
+    const std::string unusable = "fxsuite: settings are neither read from nor saved to ";
+    const std::vector<Case> cases{
+        {"folder", [](const fs::path& file) { fs::create_directories(file / "inside"); }, "Is a directory", unusable},
+        {"random bytes", [](const fs::path& file) { std::ofstream(file, std::ios::binary) << "a=\x80\x81\xFE\x00q"; },
+         "neither UTF-8", unusable},
+        {"absurd size",
+         [](const fs::path& file) {
+             std::ofstream(file, std::ios::binary) << std::string(kConfigFileMaxBytes + 1, 'x');
+         },
+         "larger than", unusable},
+        {"folder is there but not a folder",
+         [](const fs::path& file) {
+             fs::remove_all(file.parent_path());
+             std::ofstream(file.parent_path()) << "a file where the folder belongs";
+         },
+         "Not a directory", unusable},
+        // Nothing to read, and the folder cannot be made when saving.
+        {"folder cannot be made",
+         [](const fs::path& file) {
+             fs::remove_all(file.parent_path());
+             fs::create_symlink("/nonexistent/folder", file.parent_path());
+         },
+         "No such file or directory", "fxsuite: settings could not be saved to "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path home = dir_ / c.name;
+        EnvVar xdg("XDG_CONFIG_HOME", home.c_str());
+        const fs::path file = SettingsUserFile().utf8_string();
+        fs::create_directories(file.parent_path());
+        c.spoil(file);
+        const std::set<std::string> before = Names(file.parent_path());
+        const std::string bytes = fs::is_regular_file(file) ? Bytes(file) : "";
+
+        ::testing::internal::CaptureStderr();
+        for (int run = 0; run < 2; ++run) {
+            InstallSettingsConfig();
+            wxConfigBase::Get(false)->Write("ShowLoupe", true);
+            wxConfigBase::Get(false)->Flush();
+            RemoveSettingsConfig();
+        }
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err.find(c.told + file.string() + ": "), 0u) << err;
+        EXPECT_NE(err.find(c.reason), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "told more than once:\n" << err;
+        EXPECT_EQ(Names(file.parent_path()), before);
+        if (!bytes.empty())
+            EXPECT_EQ(Bytes(file), bytes);
+    }
 }
 
 }  // namespace

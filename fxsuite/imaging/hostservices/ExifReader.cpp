@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "HostRects.h"
+#include "fxcommon/Utf8.h"
 
 namespace fxsuite {
 
@@ -26,45 +27,6 @@ void AppendUtf8(std::string& out, uint32_t code)
         out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
         out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
     }
-}
-
-bool IsValidUtf8(const std::string& s)
-{
-    size_t i = 0;
-    while (i < s.size()) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        size_t extra;
-        uint32_t code;
-        if (b < 0x80) {
-            ++i;
-            continue;
-        } else if (b >= 0xC2 && b <= 0xDF) {
-            extra = 1;
-            code = b & 0x1F;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            extra = 2;
-            code = b & 0x0F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            extra = 3;
-            code = b & 0x07;
-        } else {
-            return false;
-        }
-        if (s.size() - i <= extra)
-            return false;
-        for (size_t k = 1; k <= extra; ++k) {
-            const auto c = static_cast<unsigned char>(s[i + k]);
-            if ((c & 0xC0) != 0x80)
-                return false;
-            code = (code << 6) | (c & 0x3F);
-        }
-        // Overlong forms, surrogates and code points past the last plane.
-        if ((extra == 2 && code < 0x800) || (extra == 3 && code < 0x10000) || code > 0x10FFFF ||
-            (code >= 0xD800 && code <= 0xDFFF))
-            return false;
-        i += extra + 1;
-    }
-    return true;
 }
 
 // Bytes of the Windows Western code page to UTF-8; its unassigned bytes
@@ -321,7 +283,7 @@ void GetHostImageInfo(const FilterRecord* record, std::string* title, std::strin
             // The title is a C text: it ends at its first zero byte.
             const auto* begin = reinterpret_cast<const char*>(property.Data());
             std::string bytes(begin, std::find(begin, begin + property.Size(), '\0'));
-            const std::string text = IsValidUtf8(bytes) ? bytes : FromWindows1252(bytes);
+            const std::string text = fxcommon::IsValidUtf8(bytes) ? bytes : FromWindows1252(bytes);
             if (title)
                 *title = text;
             if (fileName)

@@ -1,9 +1,12 @@
 #include "FavoritesStore.h"
 
+#include "host/entry/ConfigFiles.h"
 #include "host/entry/SettingsStore.h"
 
 #include <wx/fileconf.h>
 #include <wx/filename.h>
+#include <wx/mstream.h>
+#include <wx/sstream.h>
 
 #include <memory>
 
@@ -44,11 +47,21 @@ std::string FavoritesStoreFile()
 
 namespace {
 
-std::unique_ptr<wxFileConfig> OpenFavoritesStore(const std::string& path)
+// The store as read from its file: null with the reason when the file is
+// there but is not a file, too large, or not text; then it is never
+// replaced.
+std::unique_ptr<wxFileConfig> OpenFavoritesStore(const std::string& path, wxString* reason)
 {
-    wxFileName::Mkdir(wxFileName(wxString::FromUTF8(path)).GetPath(), 0700, wxPATH_MKDIR_FULL);
-    auto store = std::make_unique<wxFileConfig>(wxString(kSettingsAppName) + "/Favorites", kSettingsVendorName,
-                                                wxString::FromUTF8(path), wxString(), wxCONFIG_USE_LOCAL_FILE);
+    std::string bytes;
+    bool exists = false;
+    wxString text;
+    if (!ReadConfigText(path, &bytes, &text, &exists, reason)) {
+        ReportUnusableSettings(path, *reason);
+        return nullptr;
+    }
+    const std::string utf8 = text.utf8_string();
+    wxMemoryInputStream stream(utf8.data(), utf8.size());
+    auto store = std::make_unique<wxFileConfig>(stream, wxConvUTF8);
     store->SetExpandEnvVars(false);
     return store;
 }
@@ -58,10 +71,14 @@ std::unique_ptr<wxFileConfig> OpenFavoritesStore(const std::string& path)
 std::vector<std::string> LoadFavoriteFilters()
 {
     const std::string path = FavoritesStoreFile();
-    if (path.empty() || !wxFileName::FileExists(wxString::FromUTF8(path)))
+    if (path.empty())
+        return {};
+    wxString reason;
+    std::unique_ptr<wxFileConfig> store = OpenFavoritesStore(path, &reason);
+    if (!store)
         return {};
     wxString text;
-    OpenFavoritesStore(path)->Read(kFavoriteFiltersKey, &text, wxString());
+    store->Read(kFavoriteFiltersKey, &text, wxString());
     return ParseFavoriteFilters(text.utf8_string());
 }
 
@@ -70,8 +87,17 @@ bool SaveFavoriteFilters(const std::vector<std::string>& favourites)
     const std::string path = FavoritesStoreFile();
     if (path.empty())
         return false;
-    std::unique_ptr<wxFileConfig> store = OpenFavoritesStore(path);
-    return store->Write(kFavoriteFiltersKey, wxString::FromUTF8(FavoriteFiltersText(favourites))) && store->Flush();
+    wxString reason;
+    std::unique_ptr<wxFileConfig> store = OpenFavoritesStore(path, &reason);
+    bool saved = false;
+    if (store && store->Write(kFavoriteFiltersKey, wxString::FromUTF8(FavoriteFiltersText(favourites)))) {
+        wxStringOutputStream text;
+        saved = store->Save(text, wxConvUTF8) && MakeFolderFor(path, &reason) &&
+                ReplaceConfigFile(path, text.GetString().utf8_string(), &reason);
+    }
+    if (!saved)
+        ReportUnsavedSettings(path, reason);
+    return saved;
 }
 
 }  // namespace fxsuite

@@ -1,67 +1,83 @@
 #include "QuickSaveStore.h"
 
+#include "host/entry/ConfigFiles.h"
 #include "localization/LocalizationTable.h"
 #include "ui/controls/MessageDialog.h"
 
-#include <wx/convauto.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/sstream.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <system_error>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <vector>
 
 namespace fxsuite {
 
 namespace {
 
-// Reads the quick-save file into bytes (none when it is missing): 0, or the
-// reason it cannot be read or decoded as the file configuration will.
-int ReadQuickSaveFile(const std::string& path, std::string& bytes)
+bool StartsWithUtf8Mark(const std::string& bytes) { return bytes.compare(0, 3, "\xEF\xBB\xBF") == 0; }
+
+// The slot a line of the file belongs to ("__SLOTNAME<n>=..." or
+// "<filter>[<n>]...=..."), or 0.
+int SlotOfLine(const std::string& line)
 {
-    bytes.clear();
-    // Opened without blocking, so that a pipe in the file's place cannot hang.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT ? 0 : errno;
-    int failure = 0;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        failure = errno;
-    } else if (S_ISDIR(info.st_mode)) {
-        failure = EISDIR;
-    } else if (!S_ISREG(info.st_mode)) {
-        failure = EINVAL;
-    } else {
-        char buffer[4096];
-        for (;;) {
-            const ssize_t got = ::read(fd, buffer, sizeof buffer);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0)
-                failure = errno;
-            if (got <= 0)
-                break;
-            bytes.append(buffer, size_t(got));
+    static const std::string kName = "__SLOTNAME";
+    const size_t key = line.find_first_not_of(" \t");
+    if (key == std::string::npos)
+        return 0;
+    const size_t equals = line.find('=', key);
+    size_t at = std::string::npos;
+    if (line.compare(key, kName.size(), kName) == 0) {
+        at = key + kName.size();
+    } else if (const size_t open = line.find('[', key); open != std::string::npos && open < equals) {
+        at = open + 1;
+    }
+    int slot = 0;
+    for (; at < line.size() && at < equals && line[at] >= '0' && line[at] <= '9' && slot < 100000; ++at)
+        slot = slot * 10 + (line[at] - '0');
+    return slot;
+}
+
+// The file's text with every line that is not clean UTF-8 (a NUL, a stray
+// byte) left out, so that one damaged entry costs that entry alone; the
+// damage, when there is any, is described in `damage`.
+wxString WithoutDamagedLines(const std::string& bytes, wxString* damage)
+{
+    std::string kept;
+    std::set<int> slots;
+    bool loose = false;
+    size_t from = StartsWithUtf8Mark(bytes) ? 3 : 0;
+    while (from < bytes.size()) {
+        size_t end = bytes.find('\n', from);
+        end = end == std::string::npos ? bytes.size() : end + 1;
+        const std::string line = bytes.substr(from, end - from);
+        from = end;
+        if (IsCleanUtf8(line.data(), line.size())) {
+            kept += line;
+        } else if (const int slot = SlotOfLine(line); slot > 0) {
+            slots.insert(slot);
+        } else {
+            loose = true;
         }
     }
-    ::close(fd);
-    // The file configuration reads text of more than a byte-order mark that
-    // decodes to nothing as empty.
-    if (failure == 0 && bytes.size() > 4 && wxString(bytes.data(), wxConvAuto(), bytes.size()).empty())
-        failure = EILSEQ;
-    if (failure != 0)
-        bytes.clear();
-    return failure;
+    wxString list;
+    for (int slot : slots)
+        list += (list.empty() ? "" : ", ") + wxString::Format("%d", slot);
+    if (slots.size() == 1)
+        *damage = "quick-save slot " + list + " is damaged";
+    else if (!slots.empty())
+        *damage = "quick-save slots " + list + " are damaged";
+    if (loose)
+        *damage += wxString(damage->empty() ? "a" : ", and a") + " line that belongs to no slot is damaged";
+    if (!damage->empty())
+        *damage += "; what could not be read was left out";
+    return wxString::FromUTF8(kept);
 }
 
 }  // namespace
@@ -102,7 +118,7 @@ std::unique_ptr<wxFileConfig> QuickSaveStore::OpenQuickSaveConfig(const wxString
         if (!code)
             code = examined;
         if (error != nullptr)
-            *error = wxString::FromUTF8(code ? code.message() : std::strerror(ENOENT));
+            *error = FileProblem(folder.string(), wxString::FromUTF8(code ? code.message() : std::strerror(ENOENT)));
         return nullptr;
     }
     // The file is read once, here, and written only by WriteQuickSaveConfig,
@@ -110,14 +126,32 @@ std::unique_ptr<wxFileConfig> QuickSaveStore::OpenQuickSaveConfig(const wxString
     // that is there but cannot be read is refused: taken as empty, the next
     // save would replace every slot in it with the new one alone.
     std::string bytes;
-    if (const int failure = ReadQuickSaveFile(path.utf8_string(), bytes); failure != 0) {
+    bool exists = false;
+    wxString reason;
+    wxString text;
+    wxString damage;
+    if (!ReadConfigFile(path.utf8_string(), &bytes, &exists, &reason)) {
         if (error != nullptr)
-            *error = wxString::FromUTF8(std::strerror(failure));
+            *error = FileProblem(path.utf8_string(), reason);
         return nullptr;
     }
+    if (bytes.compare(0, 2, "\xFF\xFE") == 0 || bytes.compare(0, 2, "\xFE\xFF") == 0 ||
+        bytes.compare(0, 4, std::string("\0\0\xFE\xFF", 4)) == 0) {
+        // Marked as UTF-16 or UTF-32: decoded whole or not at all.
+        if (!DecodeConfigText(bytes, &text)) {
+            if (error != nullptr)
+                *error = FileProblem(path.utf8_string(), wxString::FromUTF8(std::strerror(EILSEQ)));
+            return nullptr;
+        }
+    } else {
+        text = WithoutDamagedLines(bytes, &damage);
+    }
+    if (!damage.empty() && reported_.insert(path + damage).second && hooks_.showError)
+        hooks_.showError(FileProblem(path.utf8_string(), damage));
+    const std::string utf8 = text.utf8_string();
     wxLogNull quiet;
-    wxMemoryInputStream stream(bytes.data(), bytes.size());
-    auto config = std::make_unique<wxFileConfig>(stream, wxConvAuto());
+    wxMemoryInputStream stream(utf8.data(), utf8.size());
+    auto config = std::make_unique<wxFileConfig>(stream, wxConvUTF8);
     config->SetAppName("QVR3.0");
     config->SetVendorName("Zel Software");
     config->DisableAutoSave();
@@ -126,40 +160,19 @@ std::unique_ptr<wxFileConfig> QuickSaveStore::OpenQuickSaveConfig(const wxString
 
 bool QuickSaveStore::WriteQuickSaveConfig(wxFileConfig& config, const wxString& filterClass, wxString* error) const
 {
-    wxStringOutputStream text;
-    if (!config.Save(text)) {
-        if (error != nullptr)
-            *error = std::strerror(EIO);
-        return false;
-    }
-    const std::string bytes = text.GetString().utf8_string();
-    // Written beside the file and renamed over it, so that a write that
-    // fails part-way (a full disk) leaves the other slots as they were.
     const std::string path = ConfigPath(filterClass).utf8_string();
-    const std::string temporary = path + ".new";
-    errno = 0;
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (file == nullptr) {
-        if (error != nullptr)
-            *error = wxString::FromUTF8(std::strerror(errno));
-        return false;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const int writeErrno = errno;
-    const bool closed = std::fclose(file) == 0;
-    const int closeErrno = errno;
-    int failure = !written ? writeErrno : !closed ? closeErrno : 0;
-    if ((!written || !closed) && failure == 0)
-        failure = EIO;
-    if (failure == 0 && std::rename(temporary.c_str(), path.c_str()) != 0)
-        failure = errno;
-    if (failure != 0) {
-        std::remove(temporary.c_str());
-        if (error != nullptr)
-            *error = wxString::FromUTF8(std::strerror(failure));
-        return false;
-    }
-    return true;
+    wxStringOutputStream text;
+    wxString reason;
+    // Written to a fresh file beside it and renamed over it, so that a write
+    // that fails part-way (a full disk) leaves the other slots as they were,
+    // and no other dialog or link shares the file being written.
+    if (!config.Save(text, wxConvUTF8))
+        reason = wxString::FromUTF8(std::strerror(EIO));
+    else if (ReplaceConfigFile(path, text.GetString().utf8_string(), &reason))
+        return true;
+    if (error != nullptr)
+        *error = FileProblem(path, reason);
+    return false;
 }
 
 void QuickSaveStore::LoadQuickSaveSlotNames(const wxString& filterClass)
@@ -227,8 +240,19 @@ bool QuickSaveStore::SaveQuickSaveSlot(const wxString& filterClass, int slot)
 void QuickSaveStore::LoadQuickSaveSlot(const wxString& filterClass, int slot)
 {
     if (slot != 0) {
+        std::vector<wxString> refused;
         if (std::unique_ptr<wxFileConfig> config = OpenQuickSaveConfig(filterClass, false))
-            parameters_.ReadSlotGroup(filterClass, wxString::Format("%d", slot), config.get());
+            refused = parameters_.ReadSlotGroup(filterClass, wxString::Format("%d", slot), config.get());
+        if (!refused.empty() && hooks_.showError) {
+            wxString names;
+            for (const wxString& name : refused)
+                names += (names.empty() ? "" : ", ") + name;
+            hooks_.showError(FileProblem(
+                ConfigPath(filterClass).utf8_string(),
+                wxString::Format("quick-save slot %d holds values that cannot be read (%s); they were left as "
+                                 "they were and are kept as stored",
+                                 slot, names)));
+        }
     } else if (hooks_.resetNotice) {
         hooks_.resetNotice();
     }

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 
 namespace fxsuite {
 
@@ -42,10 +43,13 @@ public:
     // the folder is made with its parents first. Null without a module
     // folder, when the folder is missing and could not be made, or when the
     // file is there but cannot be read or decoded; then `error` (when given)
-    // gets the system's reason.
+    // gets the file and the system's reason. Lines that are not clean UTF-8
+    // are left out and the slots they belong to reported through showError,
+    // once for each file and damage.
     std::unique_ptr<wxFileConfig> OpenQuickSaveConfig(const wxString& filterClass, bool create,
                                                       wxString* error = nullptr) const;
-    // Writes the configuration to its file; false with the system's reason.
+    // Writes the configuration to its file; false with the file and the
+    // system's reason.
     bool WriteQuickSaveConfig(wxFileConfig& config, const wxString& filterClass, wxString* error) const;
 
     // The panel's slot names from the filter's file; no slot active.
@@ -66,6 +70,7 @@ private:
     QuickSaveSlotPanel* panel_;
     wxString moduleFolder_;
     QuickSaveHooks hooks_;
+    mutable std::set<wxString> reported_;
 };
 
 }  // namespace fxsuite

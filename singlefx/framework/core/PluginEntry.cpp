@@ -249,7 +249,19 @@ void PluginEntry(const EffectModule& effect, const FrameworkServices& services, 
             return;
         }
         HandleLock unlockGlobals(filterRecord->handleProcs, reinterpret_cast<Handle>(*data));
-        Dispatch(effect, services, selector, *globals);
+        // The host ends the run on an error answer from Start or Continue
+        // without a Finish call, so the caches that Finish would release go
+        // now, whatever the error was.
+        const bool runEnds = selector == filterSelectorStart || selector == filterSelectorContinue;
+        try {
+            Dispatch(effect, services, selector, *globals);
+        } catch (...) {
+            if (runEnds)
+                ReleaseColorCaches(*globals);
+            throw;
+        }
+        if (runEnds && *result != noErr)
+            ReleaseColorCaches(*globals);
     } catch (const std::bad_alloc&) {
         *result = memFullErr;
     } catch (...) {

@@ -396,7 +396,7 @@ TEST_F(SFX_SUITE(SelectorSequence), MarkerFollowsParametersPrepareAndStart)
     EXPECT_EQ(BlockOf(host).dialogMarker, 0);
 }
 
-TEST_F(SFX_SUITE(SelectorSequence), ExceptionsBecomeResultCodesAndLeaveNothingLocked)
+TEST_F(SFX_SUITE(SelectorSequence), ExceptionsBecomeResultCodesAndLeaveNothingHeld)
 {
     struct Case {
         Observed::Throw kind;
@@ -412,6 +412,10 @@ TEST_F(SFX_SUITE(SelectorSequence), ExceptionsBecomeResultCodesAndLeaveNothingLo
         gSeen.throwing = c.kind;
         EXPECT_EQ(host.ContinueLoop(entry), c.result);
         EXPECT_EQ(host.LockedHandles(), 0);
+        // No Finish follows an error: the colour caches are given back at once.
+        EXPECT_EQ(GlobalsOf(host).imageToRgbCache, nullptr);
+        EXPECT_EQ(GlobalsOf(host).rgbToImageCache, nullptr);
+        EXPECT_EQ(host.LiveHandles(), 2u) << "the globals and the parameter block alone";
     }
 }
 

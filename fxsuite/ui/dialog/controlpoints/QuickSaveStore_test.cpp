@@ -27,6 +27,7 @@
 #include <functional>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -44,6 +45,12 @@ std::string ReadText(const fs::path& path)
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// What an error box says: the file and the system's reason.
+wxString Problem(const fs::path& path, int error)
+{
+    return wxString::FromUTF8(path.string() + ": " + std::strerror(error));
 }
 
 class QuickSaveTest : public GuiTest {
@@ -243,7 +250,7 @@ TEST_F(QuickSaveTest, UnwritableFolderOrFileShowsTheReasonAndKeepsTheName)
     answers_ = {"After"};
     EXPECT_FALSE(store_->SaveQuickSaveSlot(kFilter, 2));
     ASSERT_EQ(errors_.size(), 1u);
-    EXPECT_EQ(errors_[0], wxString::FromUTF8(std::strerror(EISDIR)));
+    EXPECT_EQ(errors_[0], Problem(File(), EISDIR));
     EXPECT_EQ(panel_->GetSlotName(2), "Before");
     EXPECT_EQ(panel_->GetActiveSlot(), 3);
 }
@@ -270,7 +277,7 @@ TEST_F(QuickSaveTest, FailedWriteKeepsTheSavedSlots)
 
     EXPECT_FALSE(written);
     ASSERT_EQ(errors_.size(), 1u);
-    EXPECT_EQ(errors_[0], wxString::FromUTF8(std::strerror(EFBIG)));
+    EXPECT_EQ(errors_[0], Problem(File(), EFBIG));
     EXPECT_EQ(ReadText(File()), before);
     EXPECT_EQ(std::distance(fs::directory_iterator(module_ / "config"), fs::directory_iterator()), 1);
     EXPECT_EQ(panel_->GetSlotName(2), "");
@@ -293,7 +300,7 @@ TEST_F(QuickSaveTest, ConfigEntryThatCannotBeExaminedIsRefused)
     EXPECT_NO_THROW(written = store_->SaveQuickSaveSlot(kFilter, 1));
     EXPECT_FALSE(written);
     ASSERT_EQ(errors_.size(), 1u);
-    EXPECT_EQ(errors_[0], wxString::FromUTF8(std::strerror(ELOOP)));
+    EXPECT_EQ(errors_[0], Problem(module_ / "config", ELOOP));
     EXPECT_EQ(panel_->GetSlotName(1), "");
 }
 
@@ -316,9 +323,9 @@ TEST_F(QuickSaveTest, FileThatCannotBeReadIsNeitherShownNorReplaced)
              ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
          },
          EINVAL, false},
-        // Marked as UTF-8 but holding a Latin-1 byte: it cannot be decoded.
+        // Marked as UTF-16 but holding half a surrogate pair: it cannot be decoded.
         {"undecodable text",
-         [](const fs::path& file) { std::ofstream(file, std::ios::binary) << "\xEF\xBB\xBF__SLOTNAME1=Caf\xE9\n"; },
+         [](const fs::path& file) { std::ofstream(file, std::ios::binary) << std::string("\xFF\xFE\0\xD8\x41\0", 6); },
          EILSEQ, false},
     };
     for (const Case& c : cases) {
@@ -343,7 +350,7 @@ TEST_F(QuickSaveTest, FileThatCannotBeReadIsNeitherShownNorReplaced)
         panel_->SetSlotName(2, "Before");
         answers_ = {"After"};
         EXPECT_FALSE(store_->SaveQuickSaveSlot(kFilter, 2));
-        EXPECT_EQ(errors_, std::vector<wxString>{wxString::FromUTF8(std::strerror(c.reason))});
+        EXPECT_EQ(errors_, std::vector<wxString>{Problem(File(), c.reason)});
         EXPECT_EQ(panel_->GetSlotName(2), "Before");
         EXPECT_EQ(panel_->GetActiveSlot(), -1);
         const fs::file_status after = fs::symlink_status(File());
@@ -432,6 +439,125 @@ TEST_F(QuickSaveTest, DefaultNameQuestionIsTheTextEntryBox)
     EXPECT_EQ(panel_->GetSlotName(2), "Fresh");
     wxFileConfig stored("", "", wxString::FromUTF8(File().string()), "", wxCONFIG_USE_LOCAL_FILE);
     EXPECT_EQ(stored.Read("__SLOTNAME2", ""), "Fresh");
+}
+
+// A save writes a fresh file of its own beside the slots' file and renames
+// it into place: whatever sits under the names it might have chosen, or in
+// the file's own place, is neither followed nor waited on, and the file
+// keeps its mode.
+TEST_F(QuickSaveTest, SaveNeverWritesThroughWhatSitsBesideOrInPlaceOfTheFile)
+{
+    const fs::path victim = module_ / "victim.txt";
+    struct Case {
+        const char* name;
+        std::function<void()> plant;
+    };
+    const std::vector<Case> cases{
+        {"link under the old fixed name", [&] { fs::create_symlink(victim, File().string() + ".new"); }},
+        {"pipe under the old fixed name", [&] { ASSERT_EQ(::mkfifo((File().string() + ".new").c_str(), 0600), 0); }},
+        {"link in the file's place",
+         [&] {
+             fs::remove(File());
+             fs::create_symlink(victim, File());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(module_ / "config");
+        std::ofstream(victim) << "not a slot";
+        errors_.clear();
+        answers_ = {"First"};
+        ASSERT_TRUE(store_->SaveQuickSaveSlot(kFilter, 1));
+        c.plant();
+        const std::set<fs::path> planted = [&] {
+            std::set<fs::path> names;
+            for (const auto& entry : fs::directory_iterator(module_ / "config"))
+                names.insert(entry.path().filename());
+            return names;
+        }();
+        answers_ = {"Second"};
+        ASSERT_TRUE(store_->SaveQuickSaveSlot(kFilter, 2));
+        EXPECT_TRUE(errors_.empty());
+        EXPECT_EQ(ReadText(victim), "not a slot");
+        ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(File())));
+        const std::string text = ReadText(File());
+        EXPECT_NE(text.find("__SLOTNAME2=Second"), std::string::npos) << text;
+        std::set<fs::path> after;
+        for (const auto& entry : fs::directory_iterator(module_ / "config"))
+            after.insert(entry.path().filename());
+        std::set<fs::path> expected = planted;
+        expected.insert(File().filename());
+        EXPECT_EQ(after, expected) << "a temporary file was left behind";
+    }
+
+    // A file the user made private stays private.
+    fs::permissions(File(), fs::perms::owner_read | fs::perms::owner_write);
+    answers_ = {"Third"};
+    ASSERT_TRUE(store_->SaveQuickSaveSlot(kFilter, 3));
+    EXPECT_EQ(fs::status(File()).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// A damaged entry (a NUL in one slot's name, a byte that is not UTF-8 in
+// another slot) costs that entry alone: it is reported once, naming the
+// file and the slots, every other line is kept byte for byte, and text is
+// read as UTF-8 rather than taken for Latin-1.
+TEST_F(QuickSaveTest, DamagedEntriesCostThemselvesAloneAndAreReportedOnce)
+{
+    const std::string slot1 =
+        "qvr3\\:\\:Vignette\\[1].qvr3\\:\\:Vignette.slider1val=41\n"
+        "qvr3\\:\\:Vignette\\[1].qvr3\\:\\:Vignette.center=(7,8)\n";
+    const std::string slot2 =
+        "__SLOTNAME2=Caf\xC3\xA9\n"
+        "qvr3\\:\\:Vignette\\[2].qvr3\\:\\:Vignette.slider1val=42\n";
+    const std::string damaged =
+        std::string("__SLOTNAME1=Wa\0rm\n", 18) + "qvr3\\:\\:Vignette\\[3].qvr3\\:\\:Vignette.slider1val=4\xFF\n";
+    fs::create_directories(module_ / "config");
+    std::ofstream(File(), std::ios::binary) << damaged.substr(0, 18) << slot1 << slot2 << damaged.substr(18);
+
+    store_->LoadQuickSaveSlotNames(kFilter);
+    EXPECT_EQ(panel_->GetSlotName(1), "");
+    EXPECT_EQ(panel_->GetSlotName(2), wxString::FromUTF8("Caf\xC3\xA9"));
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_TRUE(errors_[0].StartsWith(wxString::FromUTF8(File().string()) + ": quick-save slots 1, 3 are damaged"))
+        << errors_[0];
+    store_->LoadQuickSaveSlot(kFilter, 1);
+    EXPECT_EQ(params_.GetIntOrZero(kFilter + ".slider1val"), 41);
+    EXPECT_EQ(params_.GetPointOrZero(kFilter + ".center"), wxPoint(7, 8));
+    store_->LoadQuickSaveSlot(kFilter, 2);
+    EXPECT_EQ(params_.GetIntOrZero(kFilter + ".slider1val"), 42);
+
+    // A save leaves out the damaged lines and keeps the others as they were.
+    answers_ = {"Four"};
+    ASSERT_TRUE(store_->SaveQuickSaveSlot(kFilter, 4));
+    store_->LoadQuickSaveSlotNames(kFilter);
+    EXPECT_EQ(errors_.size(), 1u) << "reported again";
+    const std::string text = ReadText(File());
+    EXPECT_EQ(text.rfind(slot1 + slot2, 0), 0u) << text;
+    EXPECT_NE(text.find("__SLOTNAME4=Four"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Wa"), std::string::npos) << text;
+}
+
+// A value its parameter cannot read is reported when the slot is loaded,
+// leaves the parameter as it was, and is stored again as it stood when the
+// slot is saved without that value changing.
+TEST_F(QuickSaveTest, MalformedValueIsReportedAndKeptAsStored)
+{
+    fs::create_directories(module_ / "config");
+    std::ofstream(File(), std::ios::binary) << "__SLOTNAME1=One\n"
+                                               "qvr3\\:\\:Vignette\\[1].qvr3\\:\\:Vignette.center=(1,x)\n"
+                                               "qvr3\\:\\:Vignette\\[1].qvr3\\:\\:Vignette.slider1val=44\n";
+    store_->LoadQuickSaveSlotNames(kFilter);
+    store_->LoadQuickSaveSlot(kFilter, 1);
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_TRUE(errors_[0].StartsWith(wxString::FromUTF8(File().string()) + ": quick-save slot 1 "));
+    EXPECT_TRUE(errors_[0].Contains("qvr3::Vignette.center")) << errors_[0];
+    EXPECT_EQ(params_.GetPointOrZero(kFilter + ".center"), wxPoint(12, 34));
+    EXPECT_EQ(params_.GetIntOrZero(kFilter + ".slider1val"), 44);
+
+    answers_ = {"One"};
+    ASSERT_TRUE(store_->SaveQuickSaveSlot(kFilter, 1));
+    const std::string text = ReadText(File());
+    EXPECT_NE(text.find("Vignette.center=(1,x)\n"), std::string::npos) << text;
 }
 
 }  // namespace

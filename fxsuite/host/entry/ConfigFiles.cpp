@@ -1,0 +1,288 @@
+#include "ConfigFiles.h"
+
+#include "fxcommon/Utf8.h"
+
+#include <wx/strconv.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <set>
+#include <string_view>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fxsuite {
+
+namespace {
+
+wxString Reason(int error) { return wxString::FromUTF8(std::strerror(error)); }
+
+struct Fd {
+    int fd = -1;
+    ~Fd()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// A new file beside `path` under a name nobody holds, created exclusively
+// (as mkstemp does) but with the usual mode less the umask.
+int CreateUniqueBeside(const std::string& path, std::string* name)
+{
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        uint64_t bits = 0;
+        if (::getrandom(&bits, sizeof bits, GRND_NONBLOCK) != ssize_t(sizeof bits))
+            bits = (uint64_t(::getpid()) << 32) ^ uint64_t(attempt) * 0x9E3779B97F4A7C15u;
+        std::string candidate = path + ".";
+        for (int i = 0; i < 6; ++i, bits /= 62)
+            candidate += kLetters[bits % 62];
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            *name = std::move(candidate);
+            return fd;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    return -1;
+}
+
+bool WriteAll(int fd, const std::string& bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        done += size_t(n);
+    }
+    return true;
+}
+
+bool StartsWith(const std::string& bytes, const char* mark, size_t size)
+{
+    return bytes.size() >= size && std::memcmp(bytes.data(), mark, size) == 0;
+}
+
+}  // namespace
+
+bool ReadConfigFile(const std::string& path, std::string* bytes, bool* exists, wxString* reason)
+{
+    bytes->clear();
+    *exists = false;
+    // Opened without blocking, so that a pipe in the file's place cannot hang.
+    Fd file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    if (file.fd < 0) {
+        if (errno == ENOENT)
+            return true;
+        *reason = Reason(errno);
+        return false;
+    }
+    *exists = true;
+    struct stat info {};
+    if (::fstat(file.fd, &info) != 0) {
+        *reason = Reason(errno);
+        return false;
+    }
+    if (S_ISDIR(info.st_mode)) {
+        *reason = Reason(EISDIR);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        *reason = Reason(EINVAL);
+        return false;
+    }
+    const wxString tooLarge =
+        wxString::Format("larger than %zu bytes, which no settings file comes near", kConfigFileMaxBytes);
+    if (size_t(info.st_size) > kConfigFileMaxBytes) {
+        *reason = tooLarge;
+        return false;
+    }
+    char buffer[8192];
+    for (;;) {
+        const ssize_t got = ::read(file.fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            *reason = Reason(errno);
+            bytes->clear();
+            return false;
+        }
+        if (got == 0)
+            return true;
+        // The file may grow while it is read.
+        if (bytes->size() + size_t(got) > kConfigFileMaxBytes) {
+            *reason = tooLarge;
+            bytes->clear();
+            return false;
+        }
+        bytes->append(buffer, size_t(got));
+    }
+}
+
+bool IsCleanUtf8(const char* bytes, size_t size)
+{
+    const std::string_view text(bytes, size);
+    return text.find('\0') == std::string_view::npos && fxcommon::IsValidUtf8(text);
+}
+
+bool DecodeConfigText(const std::string& bytes, wxString* text)
+{
+    text->clear();
+    // The longer marks first: UTF-32LE starts as UTF-16LE does.
+    struct Mark {
+        const char* bytes;
+        size_t size;
+        wxFontEncoding encoding;
+    };
+    static const Mark kMarks[] = {
+        {"\xFF\xFE\0\0", 4, wxFONTENCODING_UTF32LE}, {"\0\0\xFE\xFF", 4, wxFONTENCODING_UTF32BE},
+        {"\xEF\xBB\xBF", 3, wxFONTENCODING_UTF8},    {"\xFF\xFE", 2, wxFONTENCODING_UTF16LE},
+        {"\xFE\xFF", 2, wxFONTENCODING_UTF16BE},
+    };
+    size_t skip = 0;
+    wxFontEncoding encoding = wxFONTENCODING_UTF8;
+    for (const Mark& mark : kMarks) {
+        if (StartsWith(bytes, mark.bytes, mark.size)) {
+            skip = mark.size;
+            encoding = mark.encoding;
+            break;
+        }
+    }
+    const char* body = bytes.data() + skip;
+    const size_t size = bytes.size() - skip;
+    if (size == 0)
+        return true;
+    if (encoding == wxFONTENCODING_UTF8) {
+        if (!IsCleanUtf8(body, size))
+            return false;
+        *text = wxString::FromUTF8(body, size);
+        return true;
+    }
+    wxCSConv conv(encoding);
+    const wxString decoded(body, conv, size);
+    if (decoded.empty() || decoded.find(wxUniChar(0)) != wxString::npos)
+        return false;
+    *text = decoded;
+    return true;
+}
+
+bool ReadConfigText(const std::string& path, std::string* bytes, wxString* text, bool* exists, wxString* reason)
+{
+    if (!ReadConfigFile(path, bytes, exists, reason))
+        return false;
+    if (!DecodeConfigText(*bytes, text)) {
+        *reason = "its text is neither UTF-8 nor marked as UTF-16 or UTF-32";
+        return false;
+    }
+    return true;
+}
+
+bool ReplaceConfigFile(const std::string& path, const std::string& bytes, wxString* reason)
+{
+    struct stat existing {};
+    const bool exists = ::lstat(path.c_str(), &existing) == 0;
+    // A folder or a device is never swapped for a file; a link is replaced.
+    if (exists && S_ISDIR(existing.st_mode)) {
+        *reason = Reason(EISDIR);
+        return false;
+    }
+    if (exists && !S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode)) {
+        *reason = Reason(EINVAL);
+        return false;
+    }
+    std::string temporary;
+    Fd file{CreateUniqueBeside(path, &temporary)};
+    if (file.fd < 0) {
+        *reason = Reason(errno);
+        return false;
+    }
+    // The replacement keeps the permissions of the file it replaces.
+    bool ok = !exists || !S_ISREG(existing.st_mode) || ::fchmod(file.fd, existing.st_mode & 07777) == 0;
+    ok = ok && WriteAll(file.fd, bytes);
+    // A full disk may only show when the bytes reach it.
+    ok = ok && ::fsync(file.fd) == 0;
+    int failure = ok ? 0 : errno;
+    const int fd = std::exchange(file.fd, -1);
+    if (::close(fd) != 0 && failure == 0)
+        failure = errno;
+    if (failure == 0 && std::rename(temporary.c_str(), path.c_str()) != 0)
+        failure = errno;
+    if (failure != 0) {
+        ::unlink(temporary.c_str());
+        *reason = Reason(failure);
+        return false;
+    }
+    return true;
+}
+
+bool MakeFolderFor(const std::string& path, wxString* reason)
+{
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (folder.empty())
+        return true;
+    std::error_code code;
+    if (std::filesystem::is_directory(folder, code))
+        return true;
+    std::string made;
+    for (const std::filesystem::path& part : folder) {
+        made = (std::filesystem::path(made) / part).string();
+        if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) {
+            *reason = Reason(errno);
+            return false;
+        }
+    }
+    if (!std::filesystem::is_directory(folder, code)) {
+        *reason = Reason(code ? code.value() : ENOTDIR);
+        return false;
+    }
+    return true;
+}
+
+wxString FileProblem(const std::string& path, const wxString& reason)
+{
+    return wxString::FromUTF8(path) + ": " + reason;
+}
+
+namespace {
+
+// Each settings file is the subject of one message per process at most.
+void TellOnce(const std::string& path, const std::string& message)
+{
+    static std::mutex guard;
+    static std::set<std::string> told;
+    {
+        std::lock_guard<std::mutex> lock(guard);
+        if (!told.insert(path).second)
+            return;
+    }
+    std::fprintf(stderr, "fxsuite: %s\n", message.c_str());
+}
+
+}  // namespace
+
+void ReportUnsavedSettings(const std::string& path, const wxString& reason)
+{
+    TellOnce(path, "settings could not be saved to " + FileProblem(path, reason).utf8_string());
+}
+
+void ReportUnusableSettings(const std::string& path, const wxString& reason)
+{
+    TellOnce(path, "settings are neither read from nor saved to " + FileProblem(path, reason).utf8_string());
+}
+
+}  // namespace fxsuite

@@ -1,0 +1,53 @@
+// Reading and replacing the module's small text files (settings,
+// favourites, quick-save slots): bounded reads that never block on a pipe,
+// strict decoding, and writes through a fresh file beside the target that
+// is renamed over it, so a failed write leaves the old file whole.
+#pragma once
+
+#include <wx/string.h>
+
+#include <cstddef>
+#include <string>
+
+namespace fxsuite {
+
+// No settings file comes near this; a larger one is refused rather than
+// read into memory.
+inline constexpr size_t kConfigFileMaxBytes = 1 << 20;
+
+// The file's bytes: true with none for a missing file (`exists` false).
+// False with the reason for anything that is not a regular file, a file
+// larger than kConfigFileMaxBytes, or a read error.
+bool ReadConfigFile(const std::string& path, std::string* bytes, bool* exists, wxString* reason);
+
+// Text in UTF-8, or in UTF-8, UTF-16 or UTF-32 after a byte-order mark.
+// False for anything else, and for text holding a NUL.
+bool DecodeConfigText(const std::string& bytes, wxString* text);
+
+// ReadConfigFile and DecodeConfigText together: false with the reason for
+// a file that cannot be read or decoded.
+bool ReadConfigText(const std::string& path, std::string* bytes, wxString* text, bool* exists, wxString* reason);
+
+// Whether the bytes are UTF-8 without a NUL.
+bool IsCleanUtf8(const char* bytes, size_t size);
+
+// Writes the bytes to a file created exclusively beside `path` and renames
+// it over `path`, which keeps the mode of the file it replaces. A link in
+// the target's place is replaced, never written through; a folder or any
+// other entry that is not a file is refused. False with the reason.
+bool ReplaceConfigFile(const std::string& path, const std::string& bytes, wxString* reason);
+
+// Makes the file's folder and any missing parents (owner only); false with
+// the reason.
+bool MakeFolderFor(const std::string& path, wxString* reason);
+
+// "<path>: <reason>", as a message names what failed.
+wxString FileProblem(const std::string& path, const wxString& reason);
+
+// Tell the user on standard error that settings could not be saved to the
+// file, or that a file that is there cannot be used at all, and why; each
+// file is told of once per process.
+void ReportUnsavedSettings(const std::string& path, const wxString& reason);
+void ReportUnusableSettings(const std::string& path, const wxString& reason);
+
+}  // namespace fxsuite
