@@ -1,5 +1,6 @@
 #include "ModuleStartup.h"
 
+#include "fxcommon/ToolkitDiagnostics.h"
 #include "host/effect/EffectBase.h"
 
 #include <wx/app.h>
@@ -23,27 +24,18 @@ bool HasDisplay()
     return (x11 && x11[0]) || (wayland && wayland[0]);
 }
 
-// The toolkit's messages go to standard error as they come: the toolkit's
-// own target would keep them for a message box shown when the toolkit next
-// flushes, which may be while it is being stopped at unload. Its debugging
-// chatter is left out.
-class StandardErrorLog : public wxLog {
-protected:
-    void DoLogRecord(wxLogLevel level, const wxString& message, const wxLogRecordInfo&) override
-    {
-        if (level <= wxLOG_Info)
-            std::fprintf(stderr, "fxsuite: %s\n", message.utf8_string().c_str());
-    }
-};
+void LogToStandardError() { fxcommon::LogToStandardError("fxsuite"); }
 
-void LogToStandardError()
+void ReportAssertion(const wxString& file, int line, const wxString& func, const wxString& cond,
+                     const wxString& message)
 {
-    wxLog* previous = wxLog::SetActiveTarget(new StandardErrorLog);
-    if (previous != nullptr) {
-        previous->Flush();
-        delete previous;
-    }
+    fxcommon::PrintAssertion("fxsuite", file, line, func, cond, message);
 }
+
+// The handler before the module's, given back at unload: the module's code
+// goes with it.
+wxAssertHandler_t gHostAssertHandler = nullptr;
+bool gAssertHandlerSet = false;
 
 }  // namespace
 
@@ -51,6 +43,10 @@ void StartModule(void* instance)
 {
     SetModuleInstance(instance);
     LogToStandardError();
+    if (!gAssertHandlerSet) {
+        gHostAssertHandler = wxSetAssertHandler(ReportAssertion);
+        gAssertHandlerSet = true;
+    }
 }
 
 void StopModule()
@@ -62,8 +58,12 @@ void StopModule()
         wxEntryCleanup();
         gGuiState = GuiState::kNotTried;
     }
-    // No target of the module's outlives it.
+    // No target or handler of the module's outlives it.
     delete wxLog::SetActiveTarget(nullptr);
+    if (gAssertHandlerSet) {
+        wxSetAssertHandler(gHostAssertHandler);
+        gAssertHandlerSet = false;
+    }
 }
 
 bool StartGui()

@@ -20,6 +20,7 @@
 #include <set>
 
 #include "RasterCanvas.h"
+#include "fxcommon/ToolkitDiagnostics.h"
 #include "SkinArtwork.h"
 
 namespace singlefx {
@@ -190,6 +191,9 @@ public:
 
     bool started = false;
     bool failed = false;
+    // The handler before the module's, given back when the platform goes.
+    wxAssertHandler_t hostAssertHandler = nullptr;
+    bool assertHandlerSet = false;
     std::vector<SkinDialog*> windows;
     std::vector<SkinDialog*> modal;
     std::set<RasterImage*> bitmaps;
@@ -532,6 +536,16 @@ void SkinDialog::OnTimer(wxTimerEvent&)
         timer_.StartOnce(step.kind == InputStep::Kind::kWait ? std::max(step.millis, 1) : kTick);
 }
 
+namespace {
+
+void ReportAssertion(const wxString& file, int line, const wxString& func, const wxString& cond,
+                     const wxString& message)
+{
+    fxcommon::PrintAssertion("singlefx", file, line, func, cond, message);
+}
+
+}  // namespace
+
 bool WxPlatform::Impl::EnsureGui()
 {
     if (started || wxTheApp != nullptr)
@@ -551,7 +565,12 @@ bool WxPlatform::Impl::EnsureGui()
     static int argc = 1;
     static char name[] = "singlefx";
     static char* argv[] = {name, nullptr};
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
+    const bool entered = wxEntryStart(argc, argv);
+    // Starting the toolkit may have made its own log target.
+    fxcommon::LogToStandardError("singlefx");
+    hostAssertHandler = wxSetAssertHandler(ReportAssertion);
+    assertHandlerSet = true;
+    if (!entered || !wxTheApp->CallOnInit()) {
         failed = true;
         std::fprintf(stderr, "singlefx: the window system could not be started\n");
         return false;
@@ -579,8 +598,14 @@ WxPlatform::~WxPlatform()
     for (RasterImage* image : impl_->bitmaps)
         delete image;
     if (impl_->started && wxTheApp != nullptr) {
+        fxcommon::LogToStandardError("singlefx");
         wxTheApp->OnExit();
         wxEntryCleanup();
+    }
+    // No target or handler of the module's outlives it.
+    if (impl_->assertHandlerSet) {
+        delete wxLog::SetActiveTarget(nullptr);
+        wxSetAssertHandler(impl_->hostAssertHandler);
     }
     if (currentPlatform == this)
         currentPlatform = nullptr;
