@@ -1,8 +1,8 @@
-// EXIF: the block fxhost finds in an image file, and the tags the dialog's
-// image line reads from a block.
+// EXIF: the metadata fxhost reads from an image file, the block it gives
+// the modules, and the tags the dialog's image line reads from a block.
 #include "FuzzSupport.h"
 
-#include "ExifBlock.h"
+#include "Metadata.h"
 #include "imaging/hostservices/ExifReader.h"
 
 namespace fxsuite {
@@ -64,7 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string input(fxfuzz::AsText(data, size));
     ReadTags(input);
-    if (const std::optional<std::string> block = fxhost::ExtractExifBlock(input))
+    std::string warning;
+    const fxhost::ImageMetadata metadata = fxhost::ImageMetadata::FromBytes(input, &warning);
+    (void)metadata.Orientation();
+    if (const std::optional<std::string> block = metadata.ExifBlock())
         ReadTags(*block);
     return 0;
 }

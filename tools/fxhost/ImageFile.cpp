@@ -126,7 +126,8 @@ HostImage ImageFile::Read(const std::string& path, const ReadLimits& limits)
     throw ImageError("not a supported image file (TIFF, PNG, JPEG, binary PGM/PPM/PAM)");
 }
 
-void ImageFile::Write(const HostImage& image, const std::string& path)
+void ImageFile::Write(const HostImage& image, const std::string& path,
+                      const std::function<void(const std::string&)>& finish)
 {
     Format format = FormatFromName(path);
     std::string why;
@@ -147,6 +148,8 @@ void ImageFile::Write(const HostImage& image, const std::string& path)
     case Format::Pam: WritePnm(image, temp.Path(), true); break;
     case Format::Unknown: break;
     }
+    if (finish)
+        finish(temp.Path());
     if (std::rename(temp.Path().c_str(), path.c_str()) != 0)
         throw ImageError(std::strerror(errno));
     temp.Keep();
