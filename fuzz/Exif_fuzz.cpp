@@ -2,6 +2,8 @@
 // the modules, and the tags the dialog's image line reads from a block.
 #include "FuzzSupport.h"
 
+#include <zlib.h>
+
 #include "Metadata.h"
 #include "imaging/hostservices/ExifReader.h"
 
@@ -55,6 +57,19 @@ std::string SampleBlock()
     return s;
 }
 
+std::string PngChunk(const std::string& type, const std::string& data)
+{
+    std::string s;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        s += char((data.size() >> shift) & 0xff);
+    const std::string body = type + data;
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
+    s += body;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        s += char((crc >> shift) & 0xff);
+    return s;
+}
+
 }  // namespace
 }  // namespace fxsuite
 
@@ -83,4 +98,7 @@ void fxfuzz::MakeSeeds(SeedWriter& seeds)
     jpeg += char((app1.size() + 2) & 0xff);
     jpeg += app1 + "\xFF\xDA\0\x02"s;
     seeds.Add("exif.jpg", jpeg);
+    const std::string ihdr = "\0\0\0\1\0\0\0\1\x08\0\0\0\0"s;
+    seeds.Add("exif.png",
+              "\x89PNG\r\n\x1a\n"s + PngChunk("IHDR", ihdr) + PngChunk("eXIf", block) + PngChunk("IEND", ""));
 }

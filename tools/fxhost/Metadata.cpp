@@ -72,12 +72,16 @@ Kind KindOf(std::string_view f)
     return Kind::None;
 }
 
+Exiv2::BasicIo::AutoPtr MemoryIo(std::string_view bytes)
+{
+    return Exiv2::BasicIo::AutoPtr(
+        new Exiv2::MemIo(reinterpret_cast<const Exiv2::byte*>(bytes.data()), static_cast<long>(bytes.size())));
+}
+
 // Only the formats fxhost reads go to the library, so no other reader of
 // it ever sees a file given to fxhost.
-Exiv2::Image::AutoPtr OpenImage(Kind kind, std::string_view bytes)
+Exiv2::Image::AutoPtr OpenImage(Kind kind, Exiv2::BasicIo::AutoPtr io)
 {
-    Exiv2::BasicIo::AutoPtr io(
-        new Exiv2::MemIo(reinterpret_cast<const Exiv2::byte*>(bytes.data()), static_cast<long>(bytes.size())));
     switch (kind) {
     case Kind::Jpeg: return Exiv2::Image::AutoPtr(new Exiv2::JpegImage(io, false));
     case Kind::Png: return Exiv2::Image::AutoPtr(new Exiv2::PngImage(io, false));
@@ -241,12 +245,15 @@ std::optional<std::string> WithoutExif(Kind kind, std::string_view f)
     return out;
 }
 
-std::string ReadAll(const std::string& path)
+std::optional<std::string> ReadAll(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        throw ImageError("cannot be read back to add its metadata");
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return std::nullopt;
+    std::string bytes(std::istreambuf_iterator<char>(in), {});
+    if (in.bad())
+        return std::nullopt;
+    return bytes;
 }
 
 }  // namespace
@@ -266,15 +273,28 @@ ImageMetadata& ImageMetadata::operator=(ImageMetadata&&) noexcept = default;
 
 ImageMetadata ImageMetadata::FromBytes(std::string_view file, std::string* warning)
 {
+    return Read(nullptr, file, warning);
+}
+
+ImageMetadata ImageMetadata::FromFile(const std::string& path, std::string* warning)
+{
+    char head[8] = {};
+    std::ifstream in(path, std::ios::binary);
+    in.read(head, sizeof head);
+    return Read(&path, std::string_view(head, static_cast<size_t>(in.gcount())), warning);
+}
+
+ImageMetadata ImageMetadata::Read(const std::string* path, std::string_view bytes, std::string* warning)
+{
     warning->clear();
     ImageMetadata m;
-    const Kind kind = KindOf(file);
+    const Kind kind = KindOf(bytes);
     if (kind == Kind::None)
         return m;
     InitialiseLibrary();
     Collector messages;
-    auto read = [&m, kind](std::string_view bytes) {
-        Exiv2::Image::AutoPtr image = OpenImage(kind, bytes);
+    auto read = [&m, kind](Exiv2::BasicIo::AutoPtr io) {
+        Exiv2::Image::AutoPtr image = OpenImage(kind, io);
         image->readMetadata();
         m.d_->exif = image->exifData();
         m.d_->xmp = image->xmpData();
@@ -284,14 +304,18 @@ ImageMetadata ImageMetadata::FromBytes(std::string_view file, std::string* warni
         m.d_->byteOrder = image->byteOrder() == Exiv2::bigEndian ? Exiv2::bigEndian : Exiv2::littleEndian;
     };
     try {
-        read(file);
+        // A file is read where it lies: of a large TIFF only the directories
+        // are touched. The path itself never reaches the library, which
+        // would fetch a name that looks like an address.
+        read(path ? Exiv2::BasicIo::AutoPtr(new Exiv2::FileIo(*path)) : MemoryIo(bytes));
     } catch (const std::exception& e) {
         const std::string why = e.what();
         m = ImageMetadata();
         bool rest = false;
-        if (const std::optional<std::string> withoutExif = WithoutExif(kind, file)) {
+        const std::optional<std::string> whole = path ? ReadAll(*path) : std::string(bytes);
+        if (const std::optional<std::string> withoutExif = whole ? WithoutExif(kind, *whole) : std::nullopt) {
             try {
-                read(*withoutExif);
+                read(MemoryIo(*withoutExif));
                 rest = true;
             } catch (const std::exception&) {
                 m = ImageMetadata();
@@ -309,13 +333,6 @@ ImageMetadata ImageMetadata::FromBytes(std::string_view file, std::string* warni
         m.d_->exif.clear();
     }
     return m;
-}
-
-ImageMetadata ImageMetadata::FromFile(const std::string& path, std::string* warning)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes(std::istreambuf_iterator<char>(in), {});
-    return FromBytes(bytes, warning);
 }
 
 bool ImageMetadata::HasExif() const { return !d_->exif.empty(); }
@@ -357,7 +374,10 @@ std::optional<std::string> ImageMetadata::ExifBlock() const
 
 void ImageMetadata::WriteInto(const std::string& path, const HostImage& pixels) const
 {
-    const std::string file = ReadAll(path);
+    const std::optional<std::string> read = ReadAll(path);
+    if (!read)
+        throw ImageError("cannot be read back to add its metadata");
+    const std::string& file = *read;
     const Kind kind = KindOf(file);
     if (kind == Kind::None)
         return;
@@ -365,7 +385,7 @@ void ImageMetadata::WriteInto(const std::string& path, const HostImage& pixels) 
     Collector messages;
     std::string written;
     try {
-        Exiv2::Image::AutoPtr image = OpenImage(kind, file);
+        Exiv2::Image::AutoPtr image = OpenImage(kind, MemoryIo(file));
         image->readMetadata();
         Exiv2::ExifData exif = d_->exif;
         Exiv2::ExifThumb(exif).erase();
@@ -375,10 +395,14 @@ void ImageMetadata::WriteInto(const std::string& path, const HostImage& pixels) 
         if (exif.findKey(Exiv2::ExifKey("Exif.Photo.PixelYDimension")) != exif.end())
             exif["Exif.Photo.PixelYDimension"] = static_cast<uint32_t>(pixels.Height());
         if (kind == Kind::Tiff) {
-            // The file's own description of its pixels stays.
-            for (const Exiv2::Exifdatum& own : image->exifData())
-                if (own.groupName() == "Image" && exif.findKey(Exiv2::ExifKey(own.key())) == exif.end())
-                    exif.add(own);
+            // The file's own description of its pixels stays, resolution
+            // included; only a kept orientation is the photograph's.
+            for (const Exiv2::Exifdatum& own : image->exifData()) {
+                const bool keptOrientation =
+                    own.key() == "Exif.Image.Orientation" && exif.findKey(Exiv2::ExifKey(own.key())) != exif.end();
+                if (own.groupName() == "Image" && !keptOrientation)
+                    exif[own.key()] = own.value();
+            }
         }
         image->setExifData(exif);
         image->setXmpData(d_->xmp);

@@ -44,6 +44,9 @@ public:
     void WriteInto(const std::string& path, const HostImage& pixels) const;
 
 private:
+    // From the file at `path`, or from `bytes` when no path is given.
+    static ImageMetadata Read(const std::string* path, std::string_view bytes, std::string* warning);
+
     struct Data;
     std::unique_ptr<Data> d_;
 };
