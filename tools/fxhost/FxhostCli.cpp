@@ -342,7 +342,11 @@ int Run(const std::vector<std::string>& args)
             const HostImage& pixels = written.Empty() ? host.Result() : written;
             std::function<void(const std::string&)> finish;
             if (!o.stripMetadata)
-                finish = [&](const std::string& temp) { metadata.WriteInto(temp, pixels); };
+                finish = [&](const std::string& temp) {
+                    const std::string warning = metadata.WriteInto(temp, pixels);
+                    if (!warning.empty())
+                        std::fprintf(stderr, "fxhost: %s: %s\n", o.output.c_str(), warning.c_str());
+                };
             ImageFile::Write(pixels, o.output, finish);
         } catch (const ImageError& e) {
             return Fail(o.output, e.what());

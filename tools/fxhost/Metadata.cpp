@@ -372,7 +372,7 @@ std::optional<std::string> ImageMetadata::ExifBlock() const
     }
 }
 
-void ImageMetadata::WriteInto(const std::string& path, const HostImage& pixels) const
+std::string ImageMetadata::WriteInto(const std::string& path, const HostImage& pixels) const
 {
     const std::optional<std::string> read = ReadAll(path);
     if (!read)
@@ -380,14 +380,15 @@ void ImageMetadata::WriteInto(const std::string& path, const HostImage& pixels) 
     const std::string& file = *read;
     const Kind kind = KindOf(file);
     if (kind == Kind::None)
-        return;
+        return "";
     InitialiseLibrary();
     Collector messages;
-    std::string written;
-    try {
+    auto attempt = [&](bool withExif) {
         Exiv2::Image::AutoPtr image = OpenImage(kind, MemoryIo(file));
         image->readMetadata();
-        Exiv2::ExifData exif = d_->exif;
+        Exiv2::ExifData exif;
+        if (withExif)
+            exif = d_->exif;
         Exiv2::ExifThumb(exif).erase();
         exif["Exif.Image.Software"] = kSoftware;
         if (exif.findKey(Exiv2::ExifKey("Exif.Photo.PixelXDimension")) != exif.end())
@@ -410,16 +411,27 @@ void ImageMetadata::WriteInto(const std::string& path, const HostImage& pixels) 
         const std::string space = SpaceOfMode(pixels.Mode());
         if (d_->icc.size_ > 0 && !space.empty() && ProfileSpace(d_->icc) == space) {
             Exiv2::DataBuf icc(d_->icc.pData_, d_->icc.size_);
-            image->setIccProfile(icc, true);
+            image->setIccProfile(icc, false);
         }
         image->writeMetadata();
         Exiv2::BasicIo& io = image->io();
         io.open();
         Exiv2::DataBuf all = io.read(static_cast<long>(io.size()));
         io.close();
-        written.assign(reinterpret_cast<const char*>(all.pData_), static_cast<size_t>(all.size_));
+        return std::string(reinterpret_cast<const char*>(all.pData_), static_cast<size_t>(all.size_));
+    };
+    std::string written, warning;
+    try {
+        written = attempt(true);
     } catch (const std::exception& e) {
-        throw ImageError(std::string("its metadata could not be written (") + e.what() + ")");
+        // An EXIF block the library read but cannot write again costs the
+        // block, not the image.
+        warning = std::string("the EXIF block could not be written and is left out (") + e.what() + ")";
+        try {
+            written = attempt(false);
+        } catch (const std::exception& again) {
+            throw ImageError(std::string("its metadata could not be written (") + again.what() + ")");
+        }
     }
     if (kind == Kind::Png)
         written = NamePngProfile(written);
@@ -429,6 +441,7 @@ void ImageMetadata::WriteInto(const std::string& path, const HostImage& pixels) 
     out.close();
     if (!out)
         throw ImageError("write error");
+    return warning;
 }
 
 HostImage TurnUpright(const HostImage& stored, int orientation)
