@@ -1,8 +1,10 @@
-// EXIF: the block fxhost finds in an image file, and the tags the dialog's
-// image line reads from a block.
+// EXIF: the metadata fxhost reads from an image file, the block it gives
+// the modules, and the tags the dialog's image line reads from a block.
 #include "FuzzSupport.h"
 
-#include "ExifBlock.h"
+#include <zlib.h>
+
+#include "Metadata.h"
 #include "imaging/hostservices/ExifReader.h"
 
 namespace fxsuite {
@@ -55,6 +57,19 @@ std::string SampleBlock()
     return s;
 }
 
+std::string PngChunk(const std::string& type, const std::string& data)
+{
+    std::string s;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        s += char((data.size() >> shift) & 0xff);
+    const std::string body = type + data;
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()));
+    s += body;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        s += char((crc >> shift) & 0xff);
+    return s;
+}
+
 }  // namespace
 }  // namespace fxsuite
 
@@ -64,7 +79,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string input(fxfuzz::AsText(data, size));
     ReadTags(input);
-    if (const std::optional<std::string> block = fxhost::ExtractExifBlock(input))
+    std::string warning;
+    const fxhost::ImageMetadata metadata = fxhost::ImageMetadata::FromBytes(input, &warning);
+    (void)metadata.Orientation();
+    if (const std::optional<std::string> block = metadata.ExifBlock())
         ReadTags(*block);
     return 0;
 }
@@ -80,4 +98,7 @@ void fxfuzz::MakeSeeds(SeedWriter& seeds)
     jpeg += char((app1.size() + 2) & 0xff);
     jpeg += app1 + "\xFF\xDA\0\x02"s;
     seeds.Add("exif.jpg", jpeg);
+    const std::string ihdr = "\0\0\0\1\0\0\0\1\x08\0\0\0\0"s;
+    seeds.Add("exif.png",
+              "\x89PNG\r\n\x1a\n"s + PngChunk("IHDR", ihdr) + PngChunk("eXIf", block) + PngChunk("IEND", ""));
 }

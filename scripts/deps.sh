@@ -8,6 +8,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libwxgtk3.2-dev libexpat1-dev
   libtiff-dev libpng-dev libjpeg62-turbo-dev liblcms2-dev
+  # fxhost carries a photograph's EXIF, XMP, IPTC and colour profile.
+  libexiv2-dev
   libx11-dev xvfb xauth imagemagick xdotool
   fonts-dejavu-core fonts-dejavu-extra
   # clang builds the sanitized tests; llvm brings llvm-symbolizer for

@@ -6,8 +6,6 @@
 #include <cinttypes>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <new>
 #include <stdexcept>
@@ -16,7 +14,6 @@
 
 #include "ColourEngine.h"
 #include "fxcommon/HugePageBlock.h"
-#include "ExifBlock.h"
 
 namespace fxhost {
 
@@ -1032,18 +1029,6 @@ OSErr FilterHost::GetPropertyCb(uint32_t signature, uint32_t key, int32_t index,
     FilterHost* h = gHost;
     OSErr result = errPlugInPropertyUndefined;
     if (signature == propSignature8BIM && index == 0 && complex) {
-        if (key == propExifData && !h->exifFile_.empty()) {
-            // A file that cannot be read has no block, as when none is found.
-            std::ifstream in(h->exifFile_, std::ios::binary);
-            std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            if (in && !in.bad()) {
-                if (auto block = ExtractExifBlock(bytes)) {
-                    h->exif_ = std::move(*block);
-                    h->haveExif_ = true;
-                }
-            }
-            h->exifFile_.clear();
-        }
         if (key == propExifData && h->haveExif_) {
             *complex = h->handles_.NewFromBytes(h->exif_);
             result = *complex ? noErr : memFullErr;

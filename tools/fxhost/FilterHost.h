@@ -49,14 +49,6 @@ public:
     {
         exif_ = std::move(bytes);
         haveExif_ = true;
-        exifFile_.clear();
-    }
-    // The EXIF block of this file, read only when a module asks for it:
-    // most runs never do, and the file may be large.
-    void SetExifFromFile(std::string path)
-    {
-        exifFile_ = std::move(path);
-        haveExif_ = false;
     }
     void SetTitle(std::string title) { title_ = std::move(title); }
     // The parameters handle, data handle and descriptor kept from earlier runs.
@@ -165,7 +157,6 @@ private:
     VRect filterRect_{};
     std::string exif_;
     bool haveExif_ = false;
-    std::string exifFile_;
     std::string title_;
 
     FilterRecord record_{};

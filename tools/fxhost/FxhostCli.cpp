@@ -1,7 +1,5 @@
 #include "FxhostCli.h"
 
-#include "ExifBlock.h"
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +19,7 @@
 #include "HostLog.h"
 #include "HostOptions.h"
 #include "ImageFile.h"
+#include "Metadata.h"
 #include "ModeConversion.h"
 #include "PluginModule.h"
 #include "TempOutput.h"
@@ -165,6 +164,23 @@ int Info(const std::vector<std::string>& args)
     return kExitOk;
 }
 
+// An image file as it is seen: turned upright by its EXIF orientation
+// unless told to keep the stored pixels. Metadata that cannot be read is
+// named and left out.
+HostImage ReadSeen(const std::string& path, const std::string& shown, const HostOptions& o, ImageMetadata* metadata)
+{
+    HostImage image = ImageFile::Read(path, ReadLimits{o.maxMegapixels});
+    std::string warning;
+    *metadata = ImageMetadata::FromFile(path, &warning);
+    if (!warning.empty())
+        std::fprintf(stderr, "fxhost: %s: %s\n", shown.c_str(), warning.c_str());
+    if (!o.keepOrientation && metadata->Orientation() != 1) {
+        image = TurnUpright(image, metadata->Orientation());
+        metadata->SetOrientation(1);
+    }
+    return image;
+}
+
 int Run(const std::vector<std::string>& args)
 {
     HostOptions o;
@@ -181,14 +197,14 @@ int Run(const std::vector<std::string>& args)
                                   ", PluginMain or ENTRYPOINT)");
     }
 
-    const ReadLimits limits{o.maxMegapixels};
     HostImage image;
-    // Read once: a pipe or FIFO given as the input is also where the EXIF
-    // block is looked for below.
+    ImageMetadata metadata;
+    // Read once: a pipe or FIFO given as the input is read from its copy,
+    // its metadata too.
     std::optional<ReopenableInput> input;
     try {
         input.emplace(o.input);
-        image = ImageFile::Read(input->Path(), limits);
+        image = ReadSeen(input->Path(), o.input, o, &metadata);
     } catch (const ImageError& e) {
         return Fail(o.input, e.what());
     }
@@ -220,8 +236,9 @@ int Run(const std::vector<std::string>& args)
     const HostImage& original = host.Source();
     if (!o.maskFile.empty()) {
         HostImage mask;
+        ImageMetadata maskMetadata;
         try {
-            mask = ImageFile::Read(o.maskFile, limits);
+            mask = ReadSeen(o.maskFile, o.maskFile, o, &maskMetadata);
         } catch (const ImageError& e) {
             return Fail(o.maskFile, e.what());
         }
@@ -246,9 +263,9 @@ int Run(const std::vector<std::string>& args)
         if (!ReadWholeFile(o.exifFile, &bytes, &error))
             return Fail(o.exifFile, error);
         host.SetExif(bytes);
-    } else {
+    } else if (auto block = metadata.ExifBlock()) {
         // The document's own EXIF block, when its file carries one.
-        host.SetExifFromFile(input->Path());
+        host.SetExif(std::move(*block));
     }
     host.SetTitle(o.title ? *o.title : o.input);
     if (!o.paramsIn.empty()) {
@@ -338,10 +355,17 @@ int Run(const std::vector<std::string>& args)
 
     if (status == kExitOk && !o.output.empty()) {
         try {
-            if (host.Result().Mode() == writtenMode)
-                ImageFile::Write(host.Result(), o.output);
-            else
-                ImageFile::Write(ConvertMode(host.Result(), writtenMode), o.output);
+            const HostImage written =
+                host.Result().Mode() == writtenMode ? HostImage() : ConvertMode(host.Result(), writtenMode);
+            const HostImage& pixels = written.Empty() ? host.Result() : written;
+            std::function<void(const std::string&)> finish;
+            if (!o.stripMetadata)
+                finish = [&](const std::string& temp) {
+                    const std::string warning = metadata.WriteInto(temp, pixels);
+                    if (!warning.empty())
+                        std::fprintf(stderr, "fxhost: %s: %s\n", o.output.c_str(), warning.c_str());
+                };
+            ImageFile::Write(pixels, o.output, finish);
         } catch (const ImageError& e) {
             return Fail(o.output, e.what());
         }

@@ -168,6 +168,8 @@ bool ParseRunOptions(const std::vector<std::string>& args, HostOptions* o, std::
         {"--no-color-space-suite", &o->noColourSpaceSuite},
         {"--pick-cancel", &o->pickCancel},
         {"--no-scripting", &o->noScripting},
+        {"--strip-metadata", &o->stripMetadata},
+        {"--keep-orientation", &o->keepOrientation},
     };
     for (size_t i = 0; i < args.size(); ++i) {
         std::string arg = args[i];
@@ -243,6 +245,8 @@ Usage:
 
 Images: TIFF, PNG, JPEG, PGM/PPM/PAM; OUTPUT's extension picks its format
 (.tif .png .jpg .pgm .ppm .pnm .pam). Without OUTPUT nothing is written.
+A photograph is turned upright by its EXIF orientation when read; its EXIF,
+XMP, IPTC and colour profile go into a TIFF, PNG or JPEG OUTPUT.
 
 Options:
   --mode M                  run in another image mode: grey8 rgb8 cmyk8 lab8
@@ -256,6 +260,8 @@ Options:
                             when standard error is a terminal)
   --max-megapixels N        refuse larger images (default 100, which takes
                             about 2 GB of memory for an RGB image)
+  --strip-metadata          write no EXIF, XMP, IPTC or colour profile
+  --keep-orientation        filter the pixels as stored; keep the orientation
 
 Examples:
   fxhost run modules/tonefx29.so photo.jpg out.jpg
@@ -306,6 +312,17 @@ Images
   Lab host samples: L 0..255 (0..32768), a and b centred on 128 (16384).
   An alpha channel becomes the transparency plane.
 
+Metadata
+  EXIF, XMP, IPTC and the ICC profile of a TIFF, PNG or JPEG input are
+  written into a TIFF, PNG or JPEG output (none into PGM/PPM/PAM). The
+  pixels are turned upright by the EXIF orientation when read (--mask and
+  --filter-rect are then upright coordinates) and the output says
+  orientation 1; with --keep-orientation the stored pixels are filtered and
+  the tag kept. The EXIF software tag says fxhost, the EXIF thumbnail is
+  dropped, and the profile is kept only if it describes the output's colour
+  model (RGB, grey, CMYK, Lab). A damaged EXIF block is left out with a
+  message; the run goes on.
+
 More options
   --mode M              also the numbers 1 3 4 9 5 6 10 11 12 13. No file
                         holds HSL or HSB (8-bit only; hue 0..255 for 0..360
@@ -317,7 +334,8 @@ More options
                         blended with the original by it
   --resolution DPI      image resolution (default: the file's, else 72)
   --exif FILE           bytes answered for the property 'EXIF' (default: the
-                        input file's own EXIF block: JPEG APP1, PNG eXIf, TIFF)
+                        input file's own EXIF block, saying orientation 1
+                        unless --keep-orientation)
   --title TEXT          text answered for the property 'titl' (default: the
                         input file name)
   --params-in/--params-out FILE      parameters handle bytes

@@ -22,6 +22,8 @@ struct HostOptions {
     std::string maskFile;
     double resolution = 0;  // 0: from the file, else 72
     std::string exifFile;
+    bool stripMetadata = false;
+    bool keepOrientation = false;
     std::optional<std::string> title;
     std::string logFile;
     double maxMegapixels = kDefaultMaxMegapixels;

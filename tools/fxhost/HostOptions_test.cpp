@@ -126,6 +126,8 @@ TEST(Help, OneScreenForUsersEverythingInHelpAll)
                                "--progress",
                                "--quiet",
                                "--max-megapixels N",
+                               "--strip-metadata",
+                               "--keep-orientation",
                                "default 100",
                                "--descriptor-out warm.txt",
                                "for f in photos/*.jpg",

@@ -169,7 +169,8 @@ HostImage ImageFile::Read(const std::string& name, const ReadLimits& limits)
     throw ImageError("not a supported image file (TIFF, PNG, JPEG, binary PGM/PPM/PAM)");
 }
 
-void ImageFile::Write(const HostImage& image, const std::string& path)
+void ImageFile::Write(const HostImage& image, const std::string& path,
+                      const std::function<void(const std::string&)>& finish)
 {
     Format format = FormatFromName(path);
     std::string why;
@@ -190,6 +191,8 @@ void ImageFile::Write(const HostImage& image, const std::string& path)
     case Format::Pam: WritePnm(image, temp.Path(), true); break;
     case Format::Unknown: break;
     }
+    if (finish)
+        finish(temp.Path());
     if (!temp.Commit(&error))
         throw ImageError(error);
 }

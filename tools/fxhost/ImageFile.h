@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -60,8 +61,10 @@ public:
     // A file whose data is damaged or cut short is refused, not read in part.
     static HostImage Read(const std::string& path, const ReadLimits& limits = {});
     // Writes to a temporary name beside the target and renames it, so a
-    // failed write leaves no file behind.
-    static void Write(const HostImage& image, const std::string& path);
+    // failed write leaves no file behind. `finish`, when given, completes
+    // the file under its temporary name (may throw ImageError).
+    static void Write(const HostImage& image, const std::string& path,
+                      const std::function<void(const std::string&)>& finish = nullptr);
     // Whether the format can hold the image's mode (and transparency).
     static bool CanHold(Format format, const HostImage& image, std::string* why);
 };
