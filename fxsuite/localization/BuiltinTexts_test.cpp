@@ -46,7 +46,7 @@ TEST(BuiltinTextsTest, KeySetsAndLanguageCoverage)
     struct Group {
         std::span<const BuiltinText> texts;
         std::size_t count;
-    } groups[] = {{BuiltinIPMHostTexts(), 122}, {BuiltinCommonCtrlTexts(), 50}};
+    } groups[] = {{BuiltinIPMHostTexts(), 125}, {BuiltinCommonCtrlTexts(), 50}};
     std::set<std::string> withoutKorean;
     for (const Group& group : groups) {
         EXPECT_EQ(group.texts.size(), group.count);
@@ -124,7 +124,7 @@ TEST_F(BuiltinLookupTest, EveryTextLoadsInEveryLanguage)
         DestroyLocalizationTable();
         CreateLocalizationTable(region.language, region.region, true);
         LoadBuiltinLocalizationTexts();
-        EXPECT_EQ(GetLocalizationTable()->GetTextCount(), region.text == &BuiltinText::ko ? 172u - 18u : 172u);
+        EXPECT_EQ(GetLocalizationTable()->GetTextCount(), region.text == &BuiltinText::ko ? 175u - 18u : 175u);
         for (const Group& group : groups) {
             for (const BuiltinText& text : group.texts) {
                 const std::string key = std::string(group.prefix) + "." + text.key;

@@ -60,10 +60,15 @@ bool QuickSaveSlotModel::IsNameAvailable(const wxString& name, int slot) const
 {
     if (name == defaultLabel_ || name == emptyLabel_)
         return false;
+    return SlotNamed(name, slot) == 0;
+}
+
+int QuickSaveSlotModel::SlotNamed(const wxString& name, int slot) const
+{
     for (int other = 1; other <= GetSlotCount(); ++other)
         if (other != slot && names_[size_t(other - 1)] == name)
-            return false;
-    return true;
+            return other;
+    return 0;
 }
 
 int QuickSaveSlotModel::StoreButtonWidth(int labelWidth) { return std::max(labelWidth + 12, 32); }

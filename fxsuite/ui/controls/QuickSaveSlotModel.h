@@ -50,6 +50,8 @@ public:
     // Whether a slot may take the name: not either label, and not the name
     // of another slot (exact comparison).
     bool IsNameAvailable(const wxString& name, int slot) const;
+    // The other slot (1..n) that has this name, or 0.
+    int SlotNamed(const wxString& name, int slot) const;
 
     // 0 normal, 1 hovered, 2 the button held, 3 hovered with it held.
     static int RowState(bool hovered, bool leftDown) { return (hovered ? 1 : 0) + (leftDown ? 2 : 0); }

@@ -32,6 +32,7 @@ public:
     void ClearActiveSlot() { SetActiveSlot(-1); }
     int GetActiveSlot() const { return activeSlot_; }
     bool IsNameAvailable(const wxString& name, int slot) const { return model_.IsNameAvailable(name, slot); }
+    int SlotNamed(const wxString& name, int slot) const { return model_.SlotNamed(name, slot); }
 
     int GetHoverSlot() const { return hoverSlot_; }
     bool IsHoverOnButton() const { return hoverOnButton_; }

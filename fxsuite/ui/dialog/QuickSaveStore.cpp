@@ -210,6 +210,17 @@ bool QuickSaveStore::SaveQuickSaveSlot(const wxString& filterClass, int slot)
             break;
         wxString refusal = TranslateKeyW("@IPMHost.WarningsErrors.InvalidNameError");
         refusal.Replace("%s", name);
+        // Why, on a line of its own: what else has the name.
+        wxString reason;
+        if (name.empty()) {
+            reason = TranslateKeyW("@IPMHost.WarningsErrors.NameEmpty");
+        } else if (const int other = panel_->SlotNamed(name, slot); other > 0) {
+            reason = TranslateKeyW("@IPMHost.WarningsErrors.NameTaken");
+            reason.Replace("%d", wxString::Format("%d", other));
+        } else {
+            reason = TranslateKeyW("@IPMHost.WarningsErrors.NameReserved");
+        }
+        refusal += "\n" + reason;
         if (hooks_.showError)
             hooks_.showError(refusal);
         name = panel_->GetSlotName(slot);

@@ -151,10 +151,14 @@ TEST_F(QuickSaveTest, TakenNameIsRefusedAndAskedAgain)
     answers_ = {"Warm"};
     ASSERT_TRUE(store_->SaveQuickSaveSlot(kFilter, 1));
     offered_.clear();
-    answers_ = {"Warm", "Default", "Cool"};
+    answers_ = {"Warm", "Default", "", "Cool"};
     ASSERT_TRUE(store_->SaveQuickSaveSlot(kFilter, 2));
-    EXPECT_EQ(errors_, (std::vector<wxString>{"'Warm' is not a valid name.", "'Default' is not a valid name."}));
-    EXPECT_EQ(offered_, (std::vector<wxString>{"", "", ""}));
+    // Each refusal says why.
+    EXPECT_EQ(errors_, (std::vector<wxString>{"'Warm' is not a valid name.\nSlot 1 already has this name.",
+                                              "'Default' is not a valid name.\nThis name is kept for the default "
+                                              "settings and for empty slots.",
+                                              "'' is not a valid name.\nA name cannot be empty."}));
+    EXPECT_EQ(offered_, (std::vector<wxString>{"", "", "", ""}));
     EXPECT_EQ(panel_->GetSlotName(2), "Cool");
     EXPECT_EQ(panel_->GetSlotName(1), "Warm");
 }
@@ -434,7 +438,7 @@ TEST_F(QuickSaveTest, DefaultNameQuestionIsTheTextEntryBox)
     panel_->SetSlotName(2, "Old");
     answer();
     EXPECT_TRUE(store_->SaveQuickSaveSlot(kFilter, 2));
-    EXPECT_EQ(errors_, std::vector<wxString>{"'Warm' is not a valid name."});
+    EXPECT_EQ(errors_, std::vector<wxString>{"'Warm' is not a valid name.\nSlot 1 already has this name."});
     EXPECT_EQ(offered, (std::vector<wxString>{"Old", "Old"}));
     EXPECT_EQ(panel_->GetSlotName(2), "Fresh");
     wxFileConfig stored("", "", wxString::FromUTF8(File().string()), "", wxCONFIG_USE_LOCAL_FILE);
