@@ -143,9 +143,13 @@ TEST_F(DialogEventsInputTest, TheEyedropperShowsPressedExactlyWhileItPicks)
         const wxPoint middle(dropper->GetClientSize().x / 2, dropper->GetClientSize().y / 2);
         const wxPoint onImage(preview->GetClientSize().x / 2, preview->GetClientSize().y / 2);
         EXPECT_FALSE(dropper->IsPressed());
+        ASSERT_TRUE(dialogevents::Settle(dialog));
+        ASSERT_TRUE(WaitUntil([&] { return dropper->IsShownOnScreen(); }, 10000));
 
         ASSERT_TRUE(RealClick(dropper, middle));
-        ASSERT_TRUE(WaitUntil([&] { return preview->IsPickMode(); }, 10000));
+        ASSERT_TRUE(WaitUntil([&] { return preview->IsPickMode(); }, 10000))
+            << "the click at " << dropper->ClientToScreen(middle).x << "," << dropper->ClientToScreen(middle).y
+            << " started no pick; the pointer is at " << wxGetMousePosition().x << "," << wxGetMousePosition().y;
         EXPECT_TRUE(dropper->IsPressed());
         ASSERT_TRUE(RealClick(preview, onImage));
         ASSERT_TRUE(WaitUntil([&] { return !preview->IsPickMode(); }, 10000));
