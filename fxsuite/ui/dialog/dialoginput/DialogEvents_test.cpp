@@ -35,6 +35,9 @@ void ReadyOnScreen(IPMHostDialog& dialog)
 {
     ASSERT_TRUE(dialogevents::Settle(dialog));
     dialog.SetSize(0, 0, 1000, 740);
+    // The window system moves and sizes the window in its own time.
+    ASSERT_TRUE(WaitUntil([&] { return dialog.GetScreenRect() == wxRect(0, 0, 1000, 740); }, 10000))
+        << "the dialog stays at " << dialog.GetScreenRect().x << "," << dialog.GetScreenRect().y;
     WaitUntilIdle();
     const wxRect rect = dialog.GetScreenRect();
     ASSERT_LE(rect.GetRight(), 1023);
@@ -126,6 +129,9 @@ TEST_F(DialogEventsInputTest, AFittedPreviewStaysFittedWhenTheDialogIsResized)
         WaitUntilIdle();
         ASSERT_LT(dialog.GetSize().x, before.x);
         EXPECT_TRUE(WaitUntil(fitted, 10000));
+        // The size the dialog keeps for its next opening is the usual one.
+        dialog.SetSize(before);
+        EXPECT_TRUE(WaitUntil([&] { return dialog.GetSize() == before && fitted(); }, 10000));
         EXPECT_TRUE(dialogevents::Settle(dialog));
     });
 }
@@ -144,7 +150,18 @@ TEST_F(DialogEventsInputTest, TheEyedropperShowsPressedExactlyWhileItPicks)
         const wxPoint onImage(preview->GetClientSize().x / 2, preview->GetClientSize().y / 2);
         EXPECT_FALSE(dropper->IsPressed());
         ASSERT_TRUE(dialogevents::Settle(dialog));
-        ASSERT_TRUE(WaitUntil([&] { return dropper->IsShownOnScreen(); }, 10000));
+        // The window system places the panel after the dialog's resize
+        // arrives: aimed at once, a click can land where the button was.
+        wxPoint placed(-1, -1);
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                WaitUntilIdle();
+                const wxPoint now = dropper->GetScreenPosition();
+                const bool still = dropper->IsShownOnScreen() && now == placed;
+                placed = now;
+                return still;
+            },
+            10000));
 
         ASSERT_TRUE(RealClick(dropper, middle));
         ASSERT_TRUE(WaitUntil([&] { return preview->IsPickMode(); }, 10000))
