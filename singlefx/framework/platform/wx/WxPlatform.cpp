@@ -222,7 +222,7 @@ public:
         // nothing in it to take the keyboard focus and drop every key.
         SetCanFocus(true);
         const int32_t width = form.width, height = form.height;
-        SetClientSize(std::max(width, 1), std::max(height, 1));
+        FixSize(width, height);
         update = {0, 0, width, height};
         hasUpdate = width > 0 && height > 0;
         Bind(wxEVT_PAINT, &SkinDialog::OnPaint, this);
@@ -248,6 +248,15 @@ public:
                 event.Veto();
         });
         Bind(wxEVT_TIMER, &SkinDialog::OnTimer, this);
+    }
+
+    // A skinned window has the size of its skin: the size hints tell a
+    // window manager not to resize it, which would clip what it draws.
+    void FixSize(int32_t width, int32_t height)
+    {
+        SetSizeHints(wxDefaultSize, wxDefaultSize);
+        SetClientSize(std::max(width, 1), std::max(height, 1));
+        SetSizeHints(GetSize(), GetSize());
     }
 
     ~SkinDialog() override
@@ -729,7 +738,7 @@ bool WxPlatform::MoveWindow(HWindow window, int32_t x, int32_t y, int32_t width,
         return false;
     const bool resized = width != w->raster.Image().Width() || height != w->raster.Image().Height();
     w->SetPosition(wxPoint(x, y));
-    w->SetClientSize(std::max(width, 1), std::max(height, 1));
+    w->FixSize(width, height);
     w->ResizeBuffer(width, height);
     if (repaint || resized)
         InvalidateRect(window, nullptr, true);
