@@ -166,8 +166,11 @@ TEST(FxhostUserRuns, ADialogThatCannotOpenEndsCancelledAndKeepsTheRecording)
     for (const std::string& module : {Contrast(), Suite(), ModulePath("tonefx30")}) {
         SCOPED_TRACE(module);
         WriteFile(dir / "rec.txt", earlier);
-        RunOutput run = RunFxhost({"run", "--descriptor-out", dir / "rec.txt", module, dir / "in.pam", dir / "out.pam"},
-                                  {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
+        // A process of its own: a module that found no display once keeps
+        // that answer for the life of the process it was loaded into.
+        RunOutput run =
+            RunFxhostProgram({"run", "--descriptor-out", dir / "rec.txt", module, dir / "in.pam", dir / "out.pam"},
+                             {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
         EXPECT_EQ(run.exitCode, 4) << run.err;
         EXPECT_NE(run.err.find(": cancelled (start returned -128)"), std::string::npos) << run.err;
         EXPECT_NE(run.err.find("fxhost: " + (dir / "rec.txt") +
