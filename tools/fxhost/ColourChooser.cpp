@@ -31,7 +31,8 @@ public:
         handle_ = dlopen("libgtk-3.so.0", RTLD_LAZY | RTLD_NOLOAD);
         if (!handle_)
             return;
-        ok_ = Bind(listToplevels, "gtk_window_list_toplevels") && Bind(listFree, "g_list_free") &&
+        ok_ = Bind(contextDefault, "g_main_context_default") && Bind(contextIsOwner, "g_main_context_is_owner") &&
+              Bind(listToplevels, "gtk_window_list_toplevels") && Bind(listFree, "g_list_free") &&
               Bind(widgetGetVisible, "gtk_widget_get_visible") && Bind(windowGetModal, "gtk_window_get_modal") &&
               Bind(displayGetDefault, "gdk_display_get_default") &&
               Bind(chooserDialogNew, "gtk_color_chooser_dialog_new") &&
@@ -52,11 +53,13 @@ public:
     bool Ok() const { return ok_; }
 
     // The shown modal window (the module's dialog), else any shown one;
-    // null when the toolkit shows none. The list is read before anything
-    // else is asked of the toolkit: it is a plain list, safe also where the
-    // toolkit was loaded but never started.
+    // null when the toolkit shows none, or when this thread does not run
+    // its loop (only the dialog's thread may touch its windows). Neither
+    // check starts anything in a toolkit that was loaded but never started.
     void* ShownWindow() const
     {
+        if (!contextIsOwner(contextDefault()))
+            return nullptr;
         ListNode* list = listToplevels();
         void* shown = nullptr;
         void* modal = nullptr;
@@ -71,6 +74,8 @@ public:
         return modal ? modal : shown;
     }
 
+    void* (*contextDefault)() = nullptr;
+    int (*contextIsOwner)(void*) = nullptr;
     ListNode* (*listToplevels)() = nullptr;
     void (*listFree)(ListNode*) = nullptr;
     int (*widgetGetVisible)(void*) = nullptr;
@@ -96,7 +101,7 @@ private:
     bool ok_ = false;
 };
 
-int Byte(double v) { return std::clamp(static_cast<int>(std::lround(v * 255.0)), 0, 255); }
+int UnitToByte(double v) { return std::clamp(static_cast<int>(std::lround(v * 255.0)), 0, 255); }
 
 }  // namespace
 
@@ -123,7 +128,7 @@ ChooserAnswer ChooseColourOnScreen(const std::string& title, std::array<int, 3>*
     gtk.widgetDestroy(dialog);
     if (response != kResponseOk)
         return ChooserAnswer::Cancelled;
-    *rgb = {Byte(picked.red), Byte(picked.green), Byte(picked.blue)};
+    *rgb = {UnitToByte(picked.red), UnitToByte(picked.green), UnitToByte(picked.blue)};
     return ChooserAnswer::Picked;
 }
 
