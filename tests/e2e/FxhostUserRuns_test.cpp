@@ -156,15 +156,30 @@ TEST(FxhostUserRuns, SaysWhatTheRunDidNotDo)
     EXPECT_FALSE(FileExists(dir / "out.pam"));
 }
 
-TEST(FxhostUserRuns, ADialogThatCannotOpenEndsCancelled)
+// Without a display no dialog opens: the run ends cancelled, writes no
+// image, and an earlier recording in the descriptor file stays as it was.
+TEST(FxhostUserRuns, ADialogThatCannotOpenEndsCancelledAndKeepsTheRecording)
 {
     TempDir dir;
     WritePam(dir / "in.pam", TestPattern(24, 16, "RGB", 255, 2));
-    RunOutput run =
-        RunFxhost({"run", Contrast(), dir / "in.pam", dir / "out.pam"}, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
-    EXPECT_EQ(run.exitCode, 4) << run.err;
-    EXPECT_NE(run.err.find(": cancelled (start returned -128)"), std::string::npos) << run.err;
-    EXPECT_FALSE(FileExists(dir / "out.pam"));
+    const std::string earlier = "par1 long 7\npar2 long 8\n";
+    for (const std::string& module : {Contrast(), Suite(), ModulePath("tonefx30")}) {
+        SCOPED_TRACE(module);
+        WriteFile(dir / "rec.txt", earlier);
+        // A process of its own: a module that found no display once keeps
+        // that answer for the life of the process it was loaded into.
+        RunOutput run =
+            RunFxhostProgram({"run", "--descriptor-out", dir / "rec.txt", module, dir / "in.pam", dir / "out.pam"},
+                             {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
+        EXPECT_EQ(run.exitCode, 4) << run.err;
+        EXPECT_NE(run.err.find(": cancelled (start returned -128)"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("fxhost: " + (dir / "rec.txt") +
+                               ": nothing recorded, the run did not complete; the file is left as it was"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(ReadFile(dir / "rec.txt"), earlier);
+        EXPECT_FALSE(FileExists(dir / "out.pam"));
+    }
 }
 
 TEST(FxhostUserRuns, UsageAndHelp)

@@ -168,8 +168,9 @@ TEST(ColourConvertE2e, PickerAndConversionResultsThroughTheHost)
         std::string pick, convertCode, unknown;
     };
     const Case cases[] = {
-        // The picker closed unchanged, a chosen colour, a cancelled picker.
-        {{}, "0 10,20,30,0", "0", "-30100 1,2,3,4"},
+        // No window shown to put the chooser over: cancelled; a chosen
+        // colour; a cancelled picker.
+        {{}, "-128 10,20,30,0", "0", "-30100 1,2,3,4"},
         {{"--pick-colour", "200,100,50"}, "0 200,100,50,0", "0", "-30100 1,2,3,4"},
         {{"--pick-cancel"}, "-128 10,20,30,0", "0", "-30100 1,2,3,4"},
         // A host without colour services.

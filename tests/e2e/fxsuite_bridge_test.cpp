@@ -358,26 +358,41 @@ struct ResultCase {
     std::string recorded;  // 'dRes' in the descriptor afterwards, empty: no Finish
     bool rendered;
     std::string events;  // kinds of windows shown, in order
+    int written = -1;    // items of the last descriptor the module wrote, -1: not checked
 };
 
 TEST_F(BridgeTest, RecordedResultCodesAreReadAndWrittenBack)
 {
+    // The layer host ('8BIM') keeps brush and new-layer results; fxhost's
+    // own signature is a host without layers.
+    const std::vector<std::string> layers = {"--host-sig", "8BIM"};
+    auto with = [&](std::vector<std::string> options) {
+        options.insert(options.end(), layers.begin(), layers.end());
+        return options;
+    };
     const std::vector<ResultCase> cases = {
-        {"replay without dRes", {"--replay"}, "", "", 0, "5104", true, ""},
-        {"replay of dRes 1", {"--replay"}, "dRes long 1\n", "", 0, "5104", true, ""},
-        {"replay of dRes 3 warns", {"--replay"}, "dRes long 3\n", "", 0, "5104", true, "message"},
-        {"replay of a result value", {"--replay"}, "dRes long 5102\n", "", 0, "5104", true, ""},
-        {"repeat shortcut", {"--replay"}, "dRes long 4\n", "", -128, "5100", false, ""},
-        {"dialog apply", {}, "", "5100", 0, "5104", true, "dialog"},
-        {"dialog cancel", {}, "", "5101", -128, "", false, "dialog"},
-        {"dialog brush", {}, "", "5102", 0, "5102", false, "dialog"},
-        {"dialog new layer", {}, "", "5103", 0, "5103", false, "dialog"},
-        {"brush refused without layouts", {"--no-alternate-layouts"}, "", "5102", 0, "5104", true, "dialog message"},
-        {"brush refused by foreign host", {"--host-sig", "ABCD"}, "", "5103", 0, "5104", true, "dialog message"},
+        {"replay without dRes", with({"--replay"}), "", "", 0, "5104", true, ""},
+        {"replay of dRes 1", with({"--replay"}), "dRes long 1\n", "", 0, "5104", true, ""},
+        {"replay of dRes 3 warns", with({"--replay"}), "dRes long 3\n", "", 0, "5104", true, "message"},
+        {"replay of a result value", with({"--replay"}), "dRes long 5102\n", "", 0, "5104", true, ""},
+        // Start writes 'dRes' 5100 alone and cancels: no Finish, so the
+        // file keeps nothing of it.
+        {"repeat shortcut", with({"--replay"}), "dRes long 4\n", "", -128, "", false, "", 1},
+        {"dialog apply", layers, "", "5100", 0, "5104", true, "dialog"},
+        {"dialog cancel", layers, "", "5101", -128, "", false, "dialog"},
+        {"dialog brush", layers, "", "5102", 0, "5102", false, "dialog"},
+        {"dialog new layer", layers, "", "5103", 0, "5103", false, "dialog"},
+        {"brush refused without layouts", with({"--no-alternate-layouts"}), "", "5102", 0, "5104", true,
+         "dialog message"},
+        {"brush refused by a host without layers", {}, "", "5103", 0, "5104", true, "dialog message"},
+        // A recorded apply loses nothing there: no warning; a recorded
+        // brush does land on the image, and says so.
+        {"replay on a host without layers", {"--replay"}, "", "", 0, "5104", true, ""},
+        {"brush replayed on a host without layers", {"--replay"}, "dRes long 1\n", "", 0, "5104", true, "message"},
         // Not shown, the dialog stores no result: the block's 0 from Parameters is recorded.
-        {"no dialog when play info says so", {"--play-info", "0"}, "", "5101", 0, "0", true, ""},
-        {"recorded brush replayed", {"--play-info", "0"}, "dRes long 1\n", "", 0, "5105", true, ""},
-        {"recorded new layer replayed", {"--play-info", "0"}, "dRes long 2\n", "", 0, "5106", true, ""},
+        {"no dialog when play info says so", with({"--play-info", "0"}), "", "5101", 0, "0", true, ""},
+        {"recorded brush replayed", with({"--play-info", "0"}), "dRes long 1\n", "", 0, "5105", true, ""},
+        {"recorded new layer replayed", with({"--play-info", "0"}), "dRes long 2\n", "", 0, "5106", true, ""},
     };
     const std::string in = Image(TestPattern(24, 16, "RGB", 255, 5));
     for (const ResultCase& c : cases) {
@@ -400,11 +415,18 @@ TEST_F(BridgeTest, RecordedResultCodesAreReadAndWrittenBack)
         if (c.startResult == 0) {
             EXPECT_EQ(ReadPam(dir_ / "out.pam") == ReadPam(in), !c.rendered);
         }
+        EXPECT_EQ(FileExists(dir_ / "out.txt"), !c.recorded.empty());
         if (!c.recorded.empty()) {
             const std::string recorded = ReadFile(dir_ / "out.txt");
             EXPECT_NE(recorded.find("dRes long " + c.recorded + "\n"), std::string::npos) << recorded;
-            // The repeat shortcut records 'dRes' alone; every other run its filter again.
-            EXPECT_EQ(recorded.find("SelectedFilter") != std::string::npos, c.recorded != "5100") << recorded;
+            EXPECT_NE(recorded.find("SelectedFilter"), std::string::npos) << recorded;
+        }
+        if (c.written >= 0) {
+            const std::vector<LogLine> closed = LogOf(log, "descriptor");
+            auto last = std::find_if(closed.rbegin(), closed.rend(),
+                                     [](const LogLine& l) { return l.fields.count("close-write") != 0; });
+            ASSERT_NE(last, closed.rend());
+            EXPECT_TRUE(last->Has("items", std::to_string(c.written))) << last->text;
         }
         std::string kinds;
         for (const std::string& line : Events())
@@ -519,10 +541,10 @@ TEST_F(BridgeTest, DataBlockBytesAfterEachKindOfRun)
     };
     const std::vector<Case> cases = {
         {"replay", {"--replay"}, "", "", block(0, 0, 5104)},
-        {"replay of dRes 1", {"--replay"}, "dRes long 1\n", "", block(1, 0, 5104)},
+        {"replay of dRes 1", {"--replay", "--host-sig", "8BIM"}, "dRes long 1\n", "", block(1, 0, 5104)},
         {"repeat shortcut", {"--replay"}, "dRes long 4\n", "", block(1, 0, 5100)},
         {"dialog apply", {}, "", "5100", block(0, 0, 5104)},
-        {"dialog brush", {}, "", "5102", block(0, 0, 5102)},
+        {"dialog brush", {"--host-sig", "8BIM"}, "", "5102", block(0, 0, 5102)},
         {"dialog cancel", {}, "", "5101", block(0, 0, 5101)},
     };
     const std::string in = Image(TestPattern(12, 9, "RGB", 255, 6));

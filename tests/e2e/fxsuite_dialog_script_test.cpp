@@ -74,11 +74,21 @@ const char* const kColourEffect = "p000 TEXT str:SelectedFilter=qvr3::SkylightFi
 void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
 
 const ScriptCase kScriptCases[] = {
-    // Another host has no brush: OK applies even with "Layer" 1.
-    {"ForeignHostApplies", {"--host-sig", "ABCD"}, "1", kColourEffect, "click @ok", 0, "5104", true, "dialog", true},
-    {"NewLayerWithLayerOne", {}, "1", kColourEffect, "click @ok", 0, "5103", false, "dialog"},
-    {"AppliedWithLayerZero", {}, "0", kColourEffect, "click @ok", 0, "5104", true, "dialog"},
-    {"CancelLeavesTheImage", {}, "0", kColourEffect, "click @cancel", -128, "", false, "dialog"},
+    // fxhost's own host has no layers: OK applies even with "Layer" 1,
+    // the setting a fresh install starts with.
+    {"DefaultHostApplies",
+     {},
+     "1",
+     "p000 TEXT str:SelectedFilter=qvr3::Colorize\n",
+     "click @ok",
+     0,
+     "5104",
+     true,
+     "dialog",
+     true},
+    {"NewLayerWithLayerOne", {"--host-sig", "8BIM"}, "1", kColourEffect, "click @ok", 0, "5103", false, "dialog"},
+    {"AppliedWithLayerZero", {"--host-sig", "8BIM"}, "0", kColourEffect, "click @ok", 0, "5104", true, "dialog"},
+    {"CancelLeavesTheImage", {"--host-sig", "8BIM"}, "0", kColourEffect, "click @cancel", -128, "", false, "dialog"},
     // The recorded "new layer" result warns in the control library's box.
     {"CreateLayerReplayWarns",
      {"--replay"},

@@ -1,12 +1,14 @@
 // The production module's filter dialog under fxhost on an X server of the
 // test's own, driven from outside: an Escape cancels and leaves the image
-// alone; OK clicked with the pointer renders the chosen effect.
+// and an earlier recording alone; OK clicked with the pointer renders the
+// chosen effect, also with the fresh settings' new layer asked for.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "E2eSupport.h"
 #include "XSession.h"
@@ -181,6 +183,60 @@ TEST(FxsuiteDialogWindow, SliderDraggedFromOutsideChangesWhatOkRenders)
     EXPECT_NE(recorded.find("int:qvr3::SkylightFilter.slider1val="), std::string::npos) << recorded;
     EXPECT_EQ(recorded.find("int:qvr3::SkylightFilter.slider1val=25\n"), std::string::npos) << recorded;
     EXPECT_TRUE(ReadFile(dir / "out.pam") != ReadFile(dir / "plain.pam")) << "OK rendered the recorded strength";
+}
+
+// A user's first run: fresh settings (a new layer asked for), Colorize, OK.
+// fxhost has no layers, so OK applies and records an apply that replays to
+// the same image; a later run cancelled with Escape leaves that recording.
+TEST(FxsuiteDialogWindow, OkOnFreshSettingsAppliesAndACancelKeepsTheRecording)
+{
+    if (const std::string missing = XSession::Missing(); !missing.empty())
+        GTEST_SKIP() << "needs " << missing << " to drive the window from outside";
+    TempDir dir;
+    WritePam(dir / "in.pam", TestPattern(60, 40, "RGB", 255, 8));
+    WriteFile(dir / "colorize.txt", "p000 TEXT str:SelectedFilter=qvr3::Colorize\n");
+    const fxtest::EnvChanges env = {
+        {"GSETTINGS_BACKEND", "memory"}, {"HOME", dir / "home"}, {"XDG_CONFIG_HOME", dir / "config"}};
+    std::filesystem::create_directories(std::filesystem::path(dir / "session"));
+    XSession session(std::filesystem::path(dir / "session"));
+    ASSERT_FALSE(session.Display().empty());
+    const std::vector<std::string> run = {
+        "run",           "--descriptor-in",     dir / "colorize.txt", "--descriptor-out",
+        dir / "rec.txt", ModulePath("fxsuite"), dir / "in.pam"};
+    {
+        std::vector<std::string> args = run;
+        args.push_back(dir / "out.pam");
+        session.StartFxhost(args, env);
+        const std::string window = session.AwaitWindow(kDialogTitle);
+        ASSERT_FALSE(window.empty()) << session.Report();
+        const fxtest::WindowGeometry frame = session.Geometry(window);
+        session.Click(window, frame.width - 63, frame.height - 23);
+        ASSERT_EQ(session.WaitForExit(), 0) << session.Report();
+        ASSERT_TRUE(FileExists(dir / "out.pam"));
+        EXPECT_NE(ReadFile(dir / "out.pam"), ReadFile(dir / "in.pam"));
+        const std::string recorded = ReadFile(dir / "rec.txt");
+        EXPECT_NE(recorded.find("dRes long 5104\n"), std::string::npos) << recorded;
+        const RunOutput replay = RunFxhost({"run", "--replay", "--descriptor-in", dir / "rec.txt",
+                                            ModulePath("fxsuite"), dir / "in.pam", dir / "re.pam"});
+        ASSERT_EQ(replay.exitCode, 0) << replay.err;
+        EXPECT_EQ(ReadFile(dir / "re.pam"), ReadFile(dir / "out.pam"));
+        ASSERT_TRUE(fxtest::WaitUntil([&] { return session.Window(kDialogTitle).empty(); })) << session.Report();
+    }
+    const std::string recorded = ReadFile(dir / "rec.txt");
+    {
+        std::vector<std::string> args = run;
+        args.push_back(dir / "cancelled.pam");
+        session.StartFxhost(args, env);
+        const std::string window = session.AwaitWindow(kDialogTitle);
+        ASSERT_FALSE(window.empty()) << session.Report();
+        session.Keys(window, {"Escape"});
+        ASSERT_EQ(session.WaitForExit(), 4) << session.Report();
+        EXPECT_FALSE(FileExists(dir / "cancelled.pam"));
+        EXPECT_EQ(ReadFile(dir / "rec.txt"), recorded);
+        EXPECT_NE(session.Report().find("nothing recorded, the run did not complete; the file is left as it was"),
+                  std::string::npos)
+            << session.Report();
+    }
 }
 
 // Opening a dialog and cancelling it tells the user only the outcome: no

@@ -23,6 +23,7 @@ struct PickCase {
     std::vector<std::pair<std::string, std::string>> env;
     const char* recorded;
     size_t pickerCalls;
+    const char* says = "";  // on standard error
 };
 
 void PrintTo(const PickCase& c, std::ostream* os) { *os << c.name; }
@@ -39,6 +40,7 @@ TEST_P(SingleEffectColourPick, RecordsWhatThePickerAnswered)
     args.insert(args.end(), {ModulePath(kModule), dir / "in.pam", dir / "out.pam"});
     const RunOutput run = RunFxhost(args, c.env);
     ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
     EXPECT_EQ(ReadFile(dir / "keys.txt"), c.recorded);
     EXPECT_EQ(ReadFile(dir / "out.pam"), ReadFile(dir / "in.pam"));
     const std::vector<LogLine> log = ReadLog(dir / "log.txt");
@@ -62,7 +64,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PickCase{"picked", {"--pick-colour", "12,34,56"}, {kPick}, "par1 long 12\npar2 long 34\npar3 long 56\n", 1},
         PickCase{"cancelled", {"--pick-cancel"}, {kPick}, "par1 long 10\npar2 long 20\npar3 long 30\n", 1},
-        PickCase{"closed unchanged", {}, {kPick}, "par1 long 10\npar2 long 20\npar3 long 30\n", 1},
+        // The scripted dialog is no window of the toolkit: the chooser has
+        // nothing to show over, and the pick is cancelled.
+        PickCase{"no window for the chooser",
+                 {},
+                 {kPick},
+                 "par1 long 10\npar2 long 20\npar3 long 30\n",
+                 1,
+                 "fxhost: no display to show the colour chooser on: the colour pick is cancelled\n"},
         PickCase{"swatch not clicked",
                  {"--pick-colour", "12,34,56"},
                  {{"SFX_TEST_DIALOG", "ok"}},

@@ -289,4 +289,67 @@ INSTANTIATE_TEST_SUITE_P(ShippedModules, PictureSelectorRealInputWindow,
 INSTANTIATE_TEST_SUITE_P(ShippedModules, SingleEffectRealInputWindow, ::testing::Values("tonefx29", "tonefx49"),
                          [](const auto& info) { return std::string(info.param); });
 
+// The colour box of a plug-in with one colour (tonefx30), in the window's
+// frame, and the first swatch of the window system's colour chooser (a
+// light blue, 153,193,241) in the chooser's frame.
+constexpr std::pair<int, int> kColourBox{172, 284};
+constexpr std::pair<int, int> kFirstSwatch{35, 28};
+constexpr const char* kChooserTitle = "Choose a colour";
+
+// A run cancelled with Escape keeps an earlier recording; in the next, the
+// colour box opens the chooser: Escape there changes nothing, a swatch and
+// Return give the effect its colour, and OK records it.
+TEST(SingleEffectColourChooserWindow, CancelKeepsTheRecordingAndThePickedColourReachesTheEffect)
+{
+    if (const std::string missing = XSession::Missing(); !missing.empty())
+        GTEST_SKIP() << "needs " << missing << " to drive the window from outside";
+    TempDir dir;
+    XSession session(dir.Path());
+    ASSERT_FALSE(session.Display().empty()) << ReadFile(dir / "xvfb.log");
+    WritePam(dir / "in.pam", TestPattern(120, 90, "RGB", 255, 4));
+    const std::string earlier = "par1 long 1\npar2 long 2\npar3 long 3\n";
+    WriteFile(dir / "keys.txt", earlier);
+    const std::vector<std::string> args = {"run",           "--descriptor-out",     dir / "keys.txt", "--log",
+                                           dir / "log.txt", ModulePath("tonefx30"), dir / "in.pam",   dir / "out.pam"};
+    const fxtest::EnvChanges env = {{"GSETTINGS_BACKEND", "memory"}};
+
+    session.StartFxhost(args, env);
+    std::string dialog = session.AwaitWindow("MAINDIALOG");
+    ASSERT_FALSE(dialog.empty()) << session.Report();
+    session.Keys(dialog, {"Escape"});
+    ASSERT_EQ(session.WaitForExit(), 4) << session.Report();
+    EXPECT_EQ(ReadFile(dir / "keys.txt"), earlier);
+    EXPECT_NE(session.Report().find("nothing recorded"), std::string::npos) << session.Report();
+    ASSERT_EQ(session.AwaitWindow("MAINDIALOG", false), "gone") << session.Report();
+
+    session.StartFxhost(args, env);
+    dialog = session.AwaitWindow("MAINDIALOG");
+    ASSERT_FALSE(dialog.empty()) << session.Report();
+    session.Click(dialog, kColourBox.first, kColourBox.second);
+    std::string chooser = session.AwaitWindow(kChooserTitle);
+    ASSERT_FALSE(chooser.empty()) << session.Report();
+    session.Keys(chooser, {"Escape"});
+    ASSERT_EQ(session.AwaitWindow(kChooserTitle, false), "gone") << session.Report();
+    session.Click(dialog, kColourBox.first, kColourBox.second);
+    chooser = session.AwaitWindow(kChooserTitle);
+    ASSERT_FALSE(chooser.empty()) << session.Report();
+    session.Click(chooser, kFirstSwatch.first, kFirstSwatch.second);
+    session.Keys(chooser, {"Return"});
+    ASSERT_EQ(session.AwaitWindow(kChooserTitle, false), "gone") << session.Report();
+    session.Click(dialog, kOk.first, kOk.second);
+    ASSERT_EQ(session.WaitForExit(), 0) << session.Report();
+
+    std::vector<std::string> picks;
+    for (const LogLine& line : LogOf(ReadLog(dir / "log.txt"), "colour"))
+        if (line.fields.count("choose"))
+            picks.push_back(line.fields.at("result") + " " + line.fields.at("out"));
+    EXPECT_EQ(picks, (std::vector<std::string>{"-128 120,135,140,0", "0 153,193,241,0"}));
+    // Blue, green, red.
+    EXPECT_EQ(ReadFile(dir / "keys.txt"), "par1 long 241\npar2 long 193\npar3 long 153\n");
+    const RunOutput replay = RunFxhost({"run", "--replay", "--descriptor-in", dir / "keys.txt", ModulePath("tonefx30"),
+                                        dir / "in.pam", dir / "re.pam"});
+    ASSERT_EQ(replay.exitCode, 0) << replay.err;
+    EXPECT_EQ(ReadFile(dir / "re.pam"), ReadFile(dir / "out.pam"));
+}
+
 }  // namespace singlefx_realinput_e2e

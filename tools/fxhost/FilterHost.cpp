@@ -3,15 +3,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cinttypes>
 #include <cmath>
 #include <cstring>
 #include <mutex>
 #include <new>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "ColourChooser.h"
 #include "ColourEngine.h"
 #include "fxcommon/HugePageBlock.h"
 
@@ -514,7 +517,7 @@ void FilterHost::RunSequence(FxPluginEntry entry, RunResult* runp)
     }
 
     // Finish also follows a cancel, so the module can clean up.
-    CallSelector(entry, filterSelectorFinish, &run);
+    run.finished = CallSelector(entry, filterSelectorFinish, &run) == 0;
 }
 
 // ---- serving requests -------------------------------------------------------
@@ -868,6 +871,29 @@ void FilterHost::UnlockHandleCb(Handle h) { gHost->handles_.Unlock(h); }
 void FilterHost::RecoverSpaceCb(int32_t) {}
 void FilterHost::DisposeRegularHandleCb(Handle h) { gHost->handles_.Dispose(h, "dispose-regular"); }
 
+namespace {
+
+// The user's pick in the colour chooser, titled with the module's prompt.
+OSErr PickOnScreen(const ColorServicesInfo* info, std::array<int, 3>* rgb)
+{
+    std::string title = "Choose a colour";
+    if (const Str255* prompt = info->selectorParameter.pickerPrompt; prompt && (*prompt)[0] > 0) {
+        const std::string text(reinterpret_cast<const char*>(*prompt) + 1, (*prompt)[0]);
+        // Shown only when plain ASCII: the prompt's encoding is not known.
+        if (std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7f; }))
+            title = text;
+    }
+    switch (ChooseColourOnScreen(title, rgb)) {
+    case ChooserAnswer::Picked: return noErr;
+    case ChooserAnswer::Cancelled: return userCanceledErr;
+    case ChooserAnswer::NoDisplay: break;
+    }
+    std::fputs("fxhost: no display to show the colour chooser on: the colour pick is cancelled\n", stderr);
+    return userCanceledErr;
+}
+
+}  // namespace
+
 OSErr FilterHost::ColourServicesCb(ColorServicesInfo* info)
 {
     FilterHost* h = gHost;
@@ -892,20 +918,25 @@ OSErr FilterHost::ColourServicesCb(ColorServicesInfo* info)
                 space = plugIncolorServicesRGBSpace;
             if (ColourEngine::Channels(space) == 0 || ColourEngine::Channels(info->sourceSpace) == 0) {
                 result = filterBadParameters;
-            } else if (h->options_.pickColour) {
-                const auto& p = *h->options_.pickColour;
-                int16_t rgb[4] = {static_cast<int16_t>(p[0]), static_cast<int16_t>(p[1]), static_cast<int16_t>(p[2]),
-                                  0};
-                int16_t outc[4] = {};
-                engine.ConvertComponents(plugIncolorServicesRGBSpace, space, rgb, outc);
-                std::memcpy(info->colorComponents, outc, sizeof outc);
-                info->resultSpace = space;
             } else {
-                // The user closes the picker without changing the colour.
-                int16_t outc[4] = {};
-                engine.ConvertComponents(info->sourceSpace, space, info->colorComponents, outc);
-                std::memcpy(info->colorComponents, outc, sizeof outc);
-                info->resultSpace = space;
+                std::array<int, 3> rgb{};
+                if (h->options_.pickColour) {
+                    rgb = *h->options_.pickColour;
+                } else {
+                    int16_t shown[4] = {};
+                    engine.ConvertComponents(info->sourceSpace, plugIncolorServicesRGBSpace, info->colorComponents,
+                                             shown);
+                    rgb = {shown[0], shown[1], shown[2]};
+                    result = PickOnScreen(info, &rgb);
+                }
+                if (result == noErr) {
+                    int16_t picked[4] = {static_cast<int16_t>(rgb[0]), static_cast<int16_t>(rgb[1]),
+                                         static_cast<int16_t>(rgb[2]), 0};
+                    int16_t outc[4] = {};
+                    engine.ConvertComponents(plugIncolorServicesRGBSpace, space, picked, outc);
+                    std::memcpy(info->colorComponents, outc, sizeof outc);
+                    info->resultSpace = space;
+                }
             }
         }
         h->log_.Line("colour choose src=%d dst=%d in=%s out=%d,%d,%d,%d result=%d", info->sourceSpace,

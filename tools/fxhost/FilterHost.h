@@ -25,6 +25,7 @@ struct RunResult {
     std::string failedSelector;  // which call gave it
     bool cancelled = false;      // ended by the host's abort
     std::string hostError;       // the host itself failed (exception in the module ...)
+    bool finished = false;       // Finish was called and returned 0
     bool Ok() const { return result == 0 && hostError.empty(); }
 };
 

@@ -272,7 +272,8 @@ TEST_F(FilterHostTest, OptionsShapeTheRecord)
     } cases[] = {
         {[](HostOptions&) {}, false, false,
          [](const FilterRecord* r) {
-             EXPECT_EQ(r->hostSig, 0x3842494Du);
+             // Not the layer host's '8BIM': fxhost has no layers.
+             EXPECT_EQ(r->hostSig, 0x46584853u);
              EXPECT_EQ(r->descriptorParameters->playInfo, plugInDialogDisplay);
              EXPECT_EQ(r->filterCase, filterCaseFlatImageNoSelection);
              EXPECT_EQ(r->imageHRes, 72 << 16);
@@ -285,7 +286,7 @@ TEST_F(FilterHostTest, OptionsShapeTheRecord)
         {[](HostOptions& o) {
              o.replay = true;
              o.noScripting = false;
-             o.hostSig = 0x41424344;
+             o.hostSig = 0x3842494D;
              o.resolution = 300.5;
              o.tileWidth = 64;
              o.tileHeight = 32;
@@ -295,7 +296,7 @@ TEST_F(FilterHostTest, OptionsShapeTheRecord)
          true, true,
          [](const FilterRecord* r) {
              EXPECT_EQ(r->descriptorParameters->playInfo, plugInDialogDontDisplay);
-             EXPECT_EQ(r->hostSig, 0x41424344u);
+             EXPECT_EQ(r->hostSig, 0x3842494Du);
              EXPECT_EQ(r->imageHRes, 300 * 65536 + 32768);
              EXPECT_EQ(r->inTileWidth, 64);
              EXPECT_EQ(r->maskTileHeight, 32);

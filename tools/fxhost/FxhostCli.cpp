@@ -338,7 +338,12 @@ int Run(const std::vector<std::string>& args)
     }
     if (!o.descriptorOut.empty()) {
         Descriptor d;
-        if (!host.GetDescriptor(&d))
+        // A run that was cancelled or failed records nothing, as an editor
+        // records no action for it: an earlier recording in the file stays.
+        if (!run.finished || !run.Ok())
+            std::fprintf(stderr, "fxhost: %s: nothing recorded, the run did not complete; the file is left as it was\n",
+                         o.descriptorOut.c_str());
+        else if (!host.GetDescriptor(&d))
             status = Fail(o.descriptorOut, "the descriptor field holds no valid descriptor");
         else if (!WriteWholeFile(o.descriptorOut, DescriptorToText(d), &error))
             status = Fail(o.descriptorOut, error);

@@ -236,7 +236,9 @@ const char* UsageText()
 const char* HelpText()
 {
     return R"help(fxhost applies a filter plug-in module (fxsuite.so, tonefxNN.so, ...) to an
-image file, as an image editor would, and writes the result.
+image file, as an image editor would, and writes the result. It is an editor
+without layers: OK in a module's dialog applies the effect to the image (there
+is no Brush), and a colour swatch opens the colour chooser.
 
 Usage:
   fxhost run [options] MODULE INPUT [OUTPUT]
@@ -251,7 +253,9 @@ XMP, IPTC and colour profile go into a TIFF, PNG or JPEG OUTPUT.
 Options:
   --mode M                  run in another image mode: grey8 rgb8 cmyk8 lab8
                             hsl8 hsb8 grey16 rgb16 lab16 cmyk16
-  --descriptor-out FILE     record the settings chosen in the dialog
+  --descriptor-out FILE     record the settings chosen in the dialog; written
+                            only when the run ends with OK (or Brush), so a
+                            cancelled run leaves an earlier recording as it was
   --replay                  apply recorded settings without a dialog
   --descriptor-in FILE      the recorded settings (keys and values of every
                             effect: docs/effects.md)
@@ -364,11 +368,15 @@ Test switches
   --no-colour-space-suite  acquiring the colour-space suite answers an error,
                         as for a suite the host does not have (the colour-
                         services procedure stays)
-  --pick-colour R,G,B   the colour picker answers this RGB colour
+  --pick-colour R,G,B   the colour picker answers this RGB colour instead of
+                        showing the colour chooser
   --pick-cancel         the colour picker is cancelled (-128)
   --no-scripting        no scripting parameters
   --play-info N         play information (default 1, with --replay 0)
-  --host-sig XXXX       host signature (default 8BIM)
+  --host-sig XXXX       host signature (default FXHS, a host without layers:
+                        the module's dialog has no Brush and OK renders);
+                        8BIM: a host with layers, where Brush and OK with
+                        "Layer" on leave the image to the host (unchanged)
 
 Serving requests
   Rectangles are left,top,right,bottom with right and bottom exclusive (one

@@ -46,7 +46,9 @@ struct HostOptions {
     bool pickCancel = false;
     bool noScripting = false;
     std::optional<int16_t> playInfo;
-    uint32_t hostSig = 0x3842494D;  // '8BIM'
+    // Not the layer host's '8BIM': fxhost has no layers, so the module keeps
+    // its brush and new-layer results to itself and OK renders.
+    uint32_t hostSig = 0x46584853;  // 'FXHS'
 
     std::string paramsIn, paramsOut;
     std::string dataIn, dataOut;

@@ -178,6 +178,7 @@ int32_t DecideDialogResult(wxWindow* parent, IPMHostFilterRegistry* registry)
     bool brushBlocked = false;
     if (parameters && !parameters->GetBool("dabtool_error", &brushBlocked))
         brushBlocked = false;
+    const bool recordedAsLayer = brushBlocked;
     auto block = [&] {
         brushBlocked = true;
         if (parameters)
@@ -192,7 +193,13 @@ int32_t DecideDialogResult(wxWindow* parent, IPMHostFilterRegistry* registry)
 
     std::optional<PluginDataBlock> data = call.Block();
     if (!data || data->GetDialogRequested() == 0) {
-        if (brushBlocked)
+        // Without the dialog the warning is for a recorded brush or new
+        // layer that lands on the image instead; a recorded apply loses
+        // nothing, so a host without layers replays it silently.
+        const bool layerReplayed =
+            data && data->GetReplayFlag() == 1 &&
+            (data->GetLastResultId() == kResultBrush || data->GetLastResultId() == kResultNewLayer);
+        if (brushBlocked && (recordedAsLayer || layerReplayed))
             ShowCreateLayerWarning(parent);
         if (data)
             data->SetLastResultId(kResultApply);
