@@ -277,6 +277,22 @@ bool SaveShownWindow(wxWindow* window, const std::string& path)
     return wxExecute(const_cast<char**>(argv), wxEXEC_SYNC | wxEXEC_NODISABLE) == 0;
 }
 
+// "X Y W H" of the window on the screen, then the aimed point's "X Y" (the
+// window's centre unless the name places one). Written under another name
+// first, so that a reader never sees half of it.
+bool WritePlace(const Aim& aim, const std::string& path)
+{
+    aim.window->Update();
+    const wxRect r = aim.window->GetScreenRect();
+    const wxPoint at = aim.placed ? aim.window->ClientToScreen(aim.at) : wxPoint(r.x + r.width / 2, r.y + r.height / 2);
+    const std::string partial = path + ".part";
+    FILE* file = std::fopen(partial.c_str(), "w");
+    if (file == nullptr)
+        return false;
+    const bool written = std::fprintf(file, "%d %d %d %d\n%d %d\n", r.x, r.y, r.width, r.height, at.x, at.y) > 0;
+    return std::fclose(file) == 0 && written && std::rename(partial.c_str(), path.c_str()) == 0;
+}
+
 class ScriptedInput : public wxEvtHandler {
 public:
     ScriptedInput() : timer_(this)
@@ -409,6 +425,10 @@ private:
         case InputStep::Kind::kDrawn: top->Update(); return;
         case InputStep::Kind::kShot:
             if (!SaveShownWindow(aimed, step.path))
+                std::fprintf(stderr, "could not write %s\n", step.path.c_str());
+            return;
+        case InputStep::Kind::kPlace:
+            if (!WritePlace(aim, step.path))
                 std::fprintf(stderr, "could not write %s\n", step.path.c_str());
             return;
         case InputStep::Kind::kKey: {

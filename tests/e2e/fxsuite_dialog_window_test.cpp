@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "E2eSupport.h"
@@ -87,10 +88,21 @@ TEST(FxsuiteDialogWindow, EscapeCancelsAndOkClickedFromOutsideRenders)
     }
 }
 
-// Where the chosen effect's first slider has its thumb, from the window's
-// top right corner: the effect panel's column has a fixed width.
-constexpr int kFirstThumbFromRight = 167;
-constexpr int kFirstThumbRow = 122;
+// Where a window is on the screen, as the test module's "place" step wrote
+// it: its rectangle and the point the step aimed at.
+struct Placed {
+    fxtest::WindowGeometry rect;
+    int x = 0, y = 0;
+};
+
+std::optional<Placed> ReadPlace(const std::string& path)
+{
+    std::istringstream in(ReadFile(path));
+    Placed p;
+    if (!(in >> p.rect.x >> p.rect.y >> p.rect.width >> p.rect.height >> p.x >> p.y))
+        return std::nullopt;
+    return p;
+}
 
 TEST(FxsuiteDialogWindow, SliderDraggedFromOutsideChangesWhatOkRenders)
 {
@@ -100,8 +112,16 @@ TEST(FxsuiteDialogWindow, SliderDraggedFromOutsideChangesWhatOkRenders)
     WritePam(dir / "in.pam", TestPattern(60, 40, "RGB", 255, 5));
     ApplyInPlace(dir);
     WriteFile(dir / "in.txt", "p000 TEXT str:SelectedFilter=qvr3::SkylightFilter\n");
+    // The test module shows the real dialog and, once its panel is drawn,
+    // writes where the slider's thumb and OK are; the input is the test's.
+    const std::string slider = dir / "slider.txt", ok = dir / "ok.txt";
     const fxtest::EnvChanges env = {
-        {"GSETTINGS_BACKEND", "memory"}, {"HOME", dir / "home"}, {"XDG_CONFIG_HOME", dir / "config"}};
+        {"GSETTINGS_BACKEND", "memory"},
+        {"HOME", dir / "home"},
+        {"XDG_CONFIG_HOME", dir / "config"},
+        {"FXSUITE_TEST_DIALOG", "window"},
+        {"FXSUITE_TEST_INPUT",
+         "idle; drawn; place @ok " + ok + "; place @param:slider1val " + slider + "; wait 600000"}};
     // What OK gives with the recorded strength, for comparison.
     const RunOutput plain = RunFxhost({"run", "--replay", "--descriptor-in", dir / "in.txt", ModulePath("fxsuite"),
                                        dir / "in.pam", dir / "plain.pam"});
@@ -111,34 +131,38 @@ TEST(FxsuiteDialogWindow, SliderDraggedFromOutsideChangesWhatOkRenders)
     XSession session(std::filesystem::path(dir / "drag"));
     ASSERT_FALSE(session.Display().empty());
     session.StartFxhost({"run", "--log", dir / "log.txt", "--descriptor-in", dir / "in.txt", "--descriptor-out",
-                         dir / "out.txt", ModulePath("fxsuite"), dir / "in.pam", dir / "out.pam"},
+                         dir / "out.txt", ModulePath("fxsuite_test_module"), dir / "in.pam", dir / "out.pam"},
                         env);
     const std::string window = session.AwaitWindow(kDialogTitle);
     ASSERT_FALSE(window.empty()) << session.Report();
-    const fxtest::WindowGeometry frame = session.Geometry(window);
-    const int thumb = frame.width - kFirstThumbFromRight;
-    // The panel is drawn once the preview has been shown through the host.
-    ASSERT_FALSE(session.AwaitChange(window, fxtest::ScreenPixels{}, thumb - 10, kFirstThumbRow - 15, 120, 30).Empty())
+    ASSERT_TRUE(fxtest::WaitUntil([&] { return FileExists(slider) && FileExists(ok); }, std::chrono::seconds(60)))
         << session.Report();
+    const std::optional<Placed> thumb = ReadPlace(slider), button = ReadPlace(ok);
+    ASSERT_TRUE(thumb && button) << ReadFile(slider) << ReadFile(ok);
+    const fxtest::WindowGeometry frame = session.Geometry(window);
+    // The slider's rectangle in the window, where the thumb shows it moved.
+    const fxtest::WindowGeometry area{thumb->rect.x - frame.x, thumb->rect.y - frame.y, thumb->rect.width,
+                                      thumb->rect.height};
     const fxtest::ScreenPixels before = session.Shot(window);
+    ASSERT_FALSE(before.Empty()) << session.Report();
     // Pressed on the thumb, then moved step by step, each step once the
     // last has been drawn: motions sent with the press in one burst reach
     // the program before its pointer grab and are lost.
-    const std::string x = std::to_string(frame.x + thumb), y = std::to_string(frame.y + kFirstThumbRow);
-    session.Xdotool({"mousemove", "--sync", x, y, "mousedown", "1"});
+    const std::string y = std::to_string(thumb->y);
+    session.Xdotool({"mousemove", "--sync", std::to_string(thumb->x), y, "mousedown", "1"});
     fxtest::ScreenPixels shown = before;
     for (int step = 1; step <= 4; ++step) {
-        session.Xdotool({"mousemove", "--sync", std::to_string(frame.x + thumb + 15 * step), y});
+        session.Xdotool({"mousemove", "--sync", std::to_string(thumb->x + area.width / 10 * step), y});
         const fxtest::ScreenPixels drawn =
-            session.AwaitChange(window, shown, thumb - 10, kFirstThumbRow - 15, 120, 30, std::chrono::seconds(5));
+            session.AwaitChange(window, shown, area.x, area.y, area.width, area.height, std::chrono::seconds(5));
         if (!drawn.Empty())
             shown = drawn;
     }
     session.Xdotool({"mouseup", "1"});
-    const fxtest::ScreenPixels moved = session.AwaitChange(window, before, thumb - 10, kFirstThumbRow - 15, 120, 30);
+    const fxtest::ScreenPixels moved = session.AwaitChange(window, before, area.x, area.y, area.width, area.height);
     ASSERT_FALSE(moved.Empty()) << "the thumb did not follow the pointer; " << session.Report();
     KeepShot(moved, "fxsuite_dialog_slider_dragged");
-    session.Click(window, frame.width - 63, frame.height - 23);
+    session.Click(window, button->x - frame.x, button->y - frame.y);
     ASSERT_EQ(session.WaitForExit(), 0) << session.Report();
     EXPECT_EQ(StartResult(dir / "log.txt"), 0) << session.Report();
     const std::string recorded = ReadFile(dir / "out.txt");
