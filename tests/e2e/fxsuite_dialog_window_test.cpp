@@ -7,6 +7,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "E2eSupport.h"
 #include "XSession.h"
@@ -93,6 +94,7 @@ TEST(FxsuiteDialogWindow, EscapeCancelsAndOkClickedFromOutsideRenders)
 struct Placed {
     fxtest::WindowGeometry rect;
     int x = 0, y = 0;
+    std::vector<int> rows;  // a combo box's: the height of each row of its list
 };
 
 std::optional<Placed> ReadPlace(const std::string& path)
@@ -101,6 +103,8 @@ std::optional<Placed> ReadPlace(const std::string& path)
     Placed p;
     if (!(in >> p.rect.x >> p.rect.y >> p.rect.width >> p.rect.height >> p.x >> p.y))
         return std::nullopt;
+    for (int h = 0; in >> h;)
+        p.rows.push_back(h);
     return p;
 }
 
@@ -169,6 +173,81 @@ TEST(FxsuiteDialogWindow, SliderDraggedFromOutsideChangesWhatOkRenders)
     EXPECT_NE(recorded.find("int:qvr3::SkylightFilter.slider1val="), std::string::npos) << recorded;
     EXPECT_EQ(recorded.find("int:qvr3::SkylightFilter.slider1val=25\n"), std::string::npos) << recorded;
     EXPECT_TRUE(ReadFile(dir / "out.pam") != ReadFile(dir / "plain.pam")) << "OK rendered the recorded strength";
+}
+
+// A film stock, a cross-processing method and a Photo Stylizer style, each
+// chosen from its list with the pointer and the keys: OK renders the choice.
+TEST(FxsuiteDialogWindow, AChoiceMadeFromOutsideInAListChangesWhatOkRenders)
+{
+    if (const std::string missing = XSession::Missing(); !missing.empty())
+        GTEST_SKIP() << "needs " << missing << " to drive the window from outside";
+    struct Case {
+        const char* effect;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"qvr3::FilmEffectsFT", "filmtypecombobox"},
+        {"qvr3::CrossProcessingFT", "filmtypecombobox"},
+        {"qvr3::PhotoStylizer", "QVRTab"},
+    };
+    TempDir dir;
+    WritePam(dir / "in.pam", TestPattern(60, 40, "RGB", 255, 5));
+    ApplyInPlace(dir);
+    std::filesystem::create_directories(std::filesystem::path(dir / "session"));
+    // All runs on one X server, one after the other.
+    XSession session(std::filesystem::path(dir / "session"));
+    ASSERT_FALSE(session.Display().empty());
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.effect);
+        const std::string tag = std::to_string(run++);
+        const std::string in = dir / (tag + "-in.txt"), list = dir / (tag + "-list.txt"), ok = dir / (tag + "-ok.txt");
+        WriteFile(in, std::string("p000 TEXT str:SelectedFilter=") + c.effect + "\n");
+        const RunOutput plain = RunFxhost({"run", "--replay", "--descriptor-in", in, ModulePath("fxsuite"),
+                                           dir / "in.pam", dir / (tag + "-plain.pam")});
+        ASSERT_EQ(plain.exitCode, 0) << plain.err;
+        const fxtest::EnvChanges env = {{"GSETTINGS_BACKEND", "memory"},
+                                        {"HOME", dir / "home"},
+                                        {"XDG_CONFIG_HOME", dir / "config"},
+                                        {"FXSUITE_TEST_DIALOG", "window"},
+                                        {"FXSUITE_TEST_INPUT", "idle; drawn; place @ok " + ok + "; place @param:" +
+                                                                   c.key + " " + list + "; wait 600000"}};
+        session.StartFxhost(
+            {"run", "--log", dir / (tag + "-log.txt"), "--descriptor-in", in, "--descriptor-out",
+             dir / (tag + "-out.txt"), ModulePath("fxsuite_test_module"), dir / "in.pam", dir / (tag + "-out.pam")},
+            env);
+        const std::string window = session.AwaitWindow(kDialogTitle);
+        ASSERT_FALSE(window.empty()) << session.Report();
+        ASSERT_TRUE(fxtest::WaitUntil([&] { return FileExists(list) && FileExists(ok); }, std::chrono::seconds(60)))
+            << session.Report();
+        const std::optional<Placed> combo = ReadPlace(list), button = ReadPlace(ok);
+        ASSERT_TRUE(combo && button) << ReadFile(list) << ReadFile(ok);
+        const fxtest::WindowGeometry frame = session.Geometry(window);
+        const fxtest::WindowGeometry area{combo->rect.x - frame.x, combo->rect.y - frame.y, combo->rect.width,
+                                          combo->rect.height};
+        const fxtest::ScreenPixels before = session.Shot(window);
+        ASSERT_FALSE(before.Empty()) << session.Report();
+        // A click opens the list below the box (inside a one-pixel border);
+        // a click on its fourth row takes that entry, which the box then shows.
+        ASSERT_GE(combo->rows.size(), 4u) << ReadFile(list);
+        session.Click(window, combo->x - frame.x, combo->y - frame.y);
+        ASSERT_FALSE(session.AwaitChange(window, before, area.x, area.y + area.height, area.width, 40).Empty())
+            << "the list did not open; " << session.Report();
+        const int row =
+            area.y + area.height + 1 + combo->rows[0] + combo->rows[1] + combo->rows[2] + combo->rows[3] / 2;
+        session.Click(window, area.x + area.width / 3, row);
+        ASSERT_FALSE(session.AwaitChange(window, before, area.x, area.y, area.width, area.height).Empty())
+            << "the box shows no other entry; " << session.Report();
+        session.Click(window, button->x - frame.x, button->y - frame.y);
+        ASSERT_EQ(session.WaitForExit(), 0) << session.Report();
+        EXPECT_EQ(StartResult(dir / (tag + "-log.txt")), 0) << session.Report();
+        const std::string recorded = ReadFile(dir / (tag + "-out.txt"));
+        EXPECT_NE(recorded.find(std::string(c.effect) + "." + c.key + "="), std::string::npos) << recorded;
+        EXPECT_TRUE(ReadFile(dir / (tag + "-out.pam")) != ReadFile(dir / (tag + "-plain.pam")))
+            << "OK rendered the recorded choice; recorded:\n"
+            << recorded;
+        ASSERT_TRUE(fxtest::WaitUntil([&] { return session.Window(kDialogTitle).empty(); })) << session.Report();
+    }
 }
 
 }  // namespace fxsuite_dialog_e2e
