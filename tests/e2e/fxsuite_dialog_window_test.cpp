@@ -1,6 +1,8 @@
-// The production module's filter dialog under fxhost on an X server of the
-// test's own, driven from outside: an Escape cancels and leaves the image
-// alone; OK clicked with the pointer renders the chosen effect.
+// The filter dialog under fxhost on an X server of the test's own, driven
+// from outside: an Escape cancels and leaves the image alone; OK clicked
+// with the pointer renders the chosen effect; a slider dragged and a choice
+// made in a list, where the test module says they are, change what OK
+// renders.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -108,6 +110,65 @@ std::optional<Placed> ReadPlace(const std::string& path)
     return p;
 }
 
+// The test module's real dialog under fxhost, over DIR/in.pam with the
+// descriptor DIR/TAG-in.txt (its log, descriptor and image written as
+// DIR/TAG-...), once its panel is drawn: the window, where it is, and where
+// OK and the control of a parameter are, which the module writes; the
+// input is the test's own. Empty, with the failure reported, when the
+// dialog or the places did not come.
+struct PlacedDialog {
+    std::string window;
+    fxtest::WindowGeometry frame;
+    Placed ok, control;
+
+    // A placed rectangle in the window's coordinates.
+    fxtest::WindowGeometry Inside(const Placed& p) const
+    {
+        return {p.rect.x - frame.x, p.rect.y - frame.y, p.rect.width, p.rect.height};
+    }
+};
+
+std::optional<PlacedDialog> OpenPlaced(XSession& session, const TempDir& dir, const std::string& tag,
+                                       const std::string& param)
+{
+    const std::string control = dir / (tag + "-control.txt"), ok = dir / (tag + "-ok.txt");
+    const fxtest::EnvChanges env = {{"GSETTINGS_BACKEND", "memory"},
+                                    {"HOME", dir / "home"},
+                                    {"XDG_CONFIG_HOME", dir / "config"},
+                                    {"FXSUITE_TEST_DIALOG", "window"},
+                                    {"FXSUITE_TEST_INPUT", "idle; drawn; place @ok " + ok + "; place @param:" + param +
+                                                               " " + control + "; wait 600000"}};
+    session.StartFxhost(
+        {"run", "--log", dir / (tag + "-log.txt"), "--descriptor-in", dir / (tag + "-in.txt"), "--descriptor-out",
+         dir / (tag + "-out.txt"), ModulePath("fxsuite_test_module"), dir / "in.pam", dir / (tag + "-out.pam")},
+        env);
+    PlacedDialog d;
+    d.window = session.AwaitWindow(kDialogTitle);
+    if (d.window.empty() ||
+        !fxtest::WaitUntil([&] { return FileExists(control) && FileExists(ok); }, std::chrono::seconds(60))) {
+        ADD_FAILURE() << "no dialog with its places; " << session.Report();
+        return std::nullopt;
+    }
+    const std::optional<Placed> placedControl = ReadPlace(control), placedOk = ReadPlace(ok);
+    if (!placedControl || !placedOk) {
+        ADD_FAILURE() << ReadFile(control) << ReadFile(ok);
+        return std::nullopt;
+    }
+    d.frame = session.Geometry(d.window);
+    d.ok = *placedOk;
+    d.control = *placedControl;
+    return d;
+}
+
+// What OK gives for the descriptor DIR/TAG-in.txt, replayed by the shipped
+// module into DIR/TAG-plain.pam, for comparison.
+void ReplayPlain(const TempDir& dir, const std::string& tag)
+{
+    const RunOutput plain = RunFxhost({"run", "--replay", "--descriptor-in", dir / (tag + "-in.txt"),
+                                       ModulePath("fxsuite"), dir / "in.pam", dir / (tag + "-plain.pam")});
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+}
+
 TEST(FxsuiteDialogWindow, SliderDraggedFromOutsideChangesWhatOkRenders)
 {
     if (const std::string missing = XSession::Missing(); !missing.empty())
@@ -115,48 +176,29 @@ TEST(FxsuiteDialogWindow, SliderDraggedFromOutsideChangesWhatOkRenders)
     TempDir dir;
     WritePam(dir / "in.pam", TestPattern(60, 40, "RGB", 255, 5));
     ApplyInPlace(dir);
-    WriteFile(dir / "in.txt", "p000 TEXT str:SelectedFilter=qvr3::SkylightFilter\n");
-    // The test module shows the real dialog and, once its panel is drawn,
-    // writes where the slider's thumb and OK are; the input is the test's.
-    const std::string slider = dir / "slider.txt", ok = dir / "ok.txt";
-    const fxtest::EnvChanges env = {
-        {"GSETTINGS_BACKEND", "memory"},
-        {"HOME", dir / "home"},
-        {"XDG_CONFIG_HOME", dir / "config"},
-        {"FXSUITE_TEST_DIALOG", "window"},
-        {"FXSUITE_TEST_INPUT",
-         "idle; drawn; place @ok " + ok + "; place @param:slider1val " + slider + "; wait 600000"}};
-    // What OK gives with the recorded strength, for comparison.
-    const RunOutput plain = RunFxhost({"run", "--replay", "--descriptor-in", dir / "in.txt", ModulePath("fxsuite"),
-                                       dir / "in.pam", dir / "plain.pam"});
-    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    WriteFile(dir / "drag-in.txt", "p000 TEXT str:SelectedFilter=qvr3::SkylightFilter\n");
+    ReplayPlain(dir, "drag");
+    ASSERT_FALSE(HasFatalFailure());
 
     std::filesystem::create_directories(std::filesystem::path(dir / "drag"));
     XSession session(std::filesystem::path(dir / "drag"));
     ASSERT_FALSE(session.Display().empty());
-    session.StartFxhost({"run", "--log", dir / "log.txt", "--descriptor-in", dir / "in.txt", "--descriptor-out",
-                         dir / "out.txt", ModulePath("fxsuite_test_module"), dir / "in.pam", dir / "out.pam"},
-                        env);
-    const std::string window = session.AwaitWindow(kDialogTitle);
-    ASSERT_FALSE(window.empty()) << session.Report();
-    ASSERT_TRUE(fxtest::WaitUntil([&] { return FileExists(slider) && FileExists(ok); }, std::chrono::seconds(60)))
-        << session.Report();
-    const std::optional<Placed> thumb = ReadPlace(slider), button = ReadPlace(ok);
-    ASSERT_TRUE(thumb && button) << ReadFile(slider) << ReadFile(ok);
-    const fxtest::WindowGeometry frame = session.Geometry(window);
+    const std::optional<PlacedDialog> dialog = OpenPlaced(session, dir, "drag", "slider1val");
+    ASSERT_TRUE(dialog.has_value());
+    const std::string& window = dialog->window;
+    const Placed& thumb = dialog->control;
     // The slider's rectangle in the window, where the thumb shows it moved.
-    const fxtest::WindowGeometry area{thumb->rect.x - frame.x, thumb->rect.y - frame.y, thumb->rect.width,
-                                      thumb->rect.height};
+    const fxtest::WindowGeometry area = dialog->Inside(thumb);
     const fxtest::ScreenPixels before = session.Shot(window);
     ASSERT_FALSE(before.Empty()) << session.Report();
     // Pressed on the thumb, then moved step by step, each step once the
     // last has been drawn: motions sent with the press in one burst reach
     // the program before its pointer grab and are lost.
-    const std::string y = std::to_string(thumb->y);
-    session.Xdotool({"mousemove", "--sync", std::to_string(thumb->x), y, "mousedown", "1"});
+    const std::string y = std::to_string(thumb.y);
+    session.Xdotool({"mousemove", "--sync", std::to_string(thumb.x), y, "mousedown", "1"});
     fxtest::ScreenPixels shown = before;
     for (int step = 1; step <= 4; ++step) {
-        session.Xdotool({"mousemove", "--sync", std::to_string(thumb->x + area.width / 10 * step), y});
+        session.Xdotool({"mousemove", "--sync", std::to_string(thumb.x + area.width / 10 * step), y});
         const fxtest::ScreenPixels drawn =
             session.AwaitChange(window, shown, area.x, area.y, area.width, area.height, std::chrono::seconds(5));
         if (!drawn.Empty())
@@ -166,17 +208,18 @@ TEST(FxsuiteDialogWindow, SliderDraggedFromOutsideChangesWhatOkRenders)
     const fxtest::ScreenPixels moved = session.AwaitChange(window, before, area.x, area.y, area.width, area.height);
     ASSERT_FALSE(moved.Empty()) << "the thumb did not follow the pointer; " << session.Report();
     KeepShot(moved, "fxsuite_dialog_slider_dragged");
-    session.Click(window, button->x - frame.x, button->y - frame.y);
+    session.Click(window, dialog->ok.x - dialog->frame.x, dialog->ok.y - dialog->frame.y);
     ASSERT_EQ(session.WaitForExit(), 0) << session.Report();
-    EXPECT_EQ(StartResult(dir / "log.txt"), 0) << session.Report();
-    const std::string recorded = ReadFile(dir / "out.txt");
+    EXPECT_EQ(StartResult(dir / "drag-log.txt"), 0) << session.Report();
+    const std::string recorded = ReadFile(dir / "drag-out.txt");
     EXPECT_NE(recorded.find("int:qvr3::SkylightFilter.slider1val="), std::string::npos) << recorded;
     EXPECT_EQ(recorded.find("int:qvr3::SkylightFilter.slider1val=25\n"), std::string::npos) << recorded;
-    EXPECT_TRUE(ReadFile(dir / "out.pam") != ReadFile(dir / "plain.pam")) << "OK rendered the recorded strength";
+    EXPECT_TRUE(ReadFile(dir / "drag-out.pam") != ReadFile(dir / "drag-plain.pam"))
+        << "OK rendered the recorded strength";
 }
 
 // A film stock, a cross-processing method and a Photo Stylizer style, each
-// chosen from its list with the pointer and the keys: OK renders the choice.
+// chosen from its list with the pointer: OK renders the choice.
 TEST(FxsuiteDialogWindow, AChoiceMadeFromOutsideInAListChangesWhatOkRenders)
 {
     if (const std::string missing = XSession::Missing(); !missing.empty())
@@ -201,44 +244,27 @@ TEST(FxsuiteDialogWindow, AChoiceMadeFromOutsideInAListChangesWhatOkRenders)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.effect);
         const std::string tag = std::to_string(run++);
-        const std::string in = dir / (tag + "-in.txt"), list = dir / (tag + "-list.txt"), ok = dir / (tag + "-ok.txt");
-        WriteFile(in, std::string("p000 TEXT str:SelectedFilter=") + c.effect + "\n");
-        const RunOutput plain = RunFxhost({"run", "--replay", "--descriptor-in", in, ModulePath("fxsuite"),
-                                           dir / "in.pam", dir / (tag + "-plain.pam")});
-        ASSERT_EQ(plain.exitCode, 0) << plain.err;
-        const fxtest::EnvChanges env = {{"GSETTINGS_BACKEND", "memory"},
-                                        {"HOME", dir / "home"},
-                                        {"XDG_CONFIG_HOME", dir / "config"},
-                                        {"FXSUITE_TEST_DIALOG", "window"},
-                                        {"FXSUITE_TEST_INPUT", "idle; drawn; place @ok " + ok + "; place @param:" +
-                                                                   c.key + " " + list + "; wait 600000"}};
-        session.StartFxhost(
-            {"run", "--log", dir / (tag + "-log.txt"), "--descriptor-in", in, "--descriptor-out",
-             dir / (tag + "-out.txt"), ModulePath("fxsuite_test_module"), dir / "in.pam", dir / (tag + "-out.pam")},
-            env);
-        const std::string window = session.AwaitWindow(kDialogTitle);
-        ASSERT_FALSE(window.empty()) << session.Report();
-        ASSERT_TRUE(fxtest::WaitUntil([&] { return FileExists(list) && FileExists(ok); }, std::chrono::seconds(60)))
-            << session.Report();
-        const std::optional<Placed> combo = ReadPlace(list), button = ReadPlace(ok);
-        ASSERT_TRUE(combo && button) << ReadFile(list) << ReadFile(ok);
-        const fxtest::WindowGeometry frame = session.Geometry(window);
-        const fxtest::WindowGeometry area{combo->rect.x - frame.x, combo->rect.y - frame.y, combo->rect.width,
-                                          combo->rect.height};
+        WriteFile(dir / (tag + "-in.txt"), std::string("p000 TEXT str:SelectedFilter=") + c.effect + "\n");
+        ReplayPlain(dir, tag);
+        ASSERT_FALSE(HasFatalFailure());
+        const std::optional<PlacedDialog> dialog = OpenPlaced(session, dir, tag, c.key);
+        ASSERT_TRUE(dialog.has_value());
+        const std::string& window = dialog->window;
+        const Placed& combo = dialog->control;
+        const fxtest::WindowGeometry area = dialog->Inside(combo);
         const fxtest::ScreenPixels before = session.Shot(window);
         ASSERT_FALSE(before.Empty()) << session.Report();
         // A click opens the list below the box (inside a one-pixel border);
         // a click on its fourth row takes that entry, which the box then shows.
-        ASSERT_GE(combo->rows.size(), 4u) << ReadFile(list);
-        session.Click(window, combo->x - frame.x, combo->y - frame.y);
+        ASSERT_GE(combo.rows.size(), 4u);
+        session.Click(window, combo.x - dialog->frame.x, combo.y - dialog->frame.y);
         ASSERT_FALSE(session.AwaitChange(window, before, area.x, area.y + area.height, area.width, 40).Empty())
             << "the list did not open; " << session.Report();
-        const int row =
-            area.y + area.height + 1 + combo->rows[0] + combo->rows[1] + combo->rows[2] + combo->rows[3] / 2;
+        const int row = area.y + area.height + 1 + combo.rows[0] + combo.rows[1] + combo.rows[2] + combo.rows[3] / 2;
         session.Click(window, area.x + area.width / 3, row);
         ASSERT_FALSE(session.AwaitChange(window, before, area.x, area.y, area.width, area.height).Empty())
             << "the box shows no other entry; " << session.Report();
-        session.Click(window, button->x - frame.x, button->y - frame.y);
+        session.Click(window, dialog->ok.x - dialog->frame.x, dialog->ok.y - dialog->frame.y);
         ASSERT_EQ(session.WaitForExit(), 0) << session.Report();
         EXPECT_EQ(StartResult(dir / (tag + "-log.txt")), 0) << session.Report();
         const std::string recorded = ReadFile(dir / (tag + "-out.txt"));
