@@ -7,6 +7,9 @@
 // place what a script aims at. "drawn" holds the script until the window
 // has painted what it was asked to repaint, "idle" until the preview has
 // no buffer in flight or queued. "shot [@NAME] PATH" writes the window.
+// "place @NAME PATH" writes where the named window is on the screen, so a
+// test that drives the window from outside aims where it is, not at fixed
+// pixels.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +22,21 @@
 namespace fxcommon {
 
 struct InputStep {
-    enum class Kind { kMove, kDown, kUp, kClick, kRightDown, kRightUp, kKey, kWait, kDrawn, kIdle, kShot, kFile };
+    enum class Kind {
+        kMove,
+        kDown,
+        kUp,
+        kClick,
+        kRightDown,
+        kRightUp,
+        kKey,
+        kWait,
+        kDrawn,
+        kIdle,
+        kShot,
+        kFile,
+        kPlace
+    };
     Kind kind;
     int32_t x = 0;
     int32_t y = 0;
@@ -27,7 +44,7 @@ struct InputStep {
     bool centred = false;  // "@NAME" alone: the target's centre
     int32_t key = 0;       // a character, or one of the named keys below
     int32_t millis = 0;    // kWait
-    std::string path;      // kShot; kFile: the answer of the next file dialog
+    std::string path;      // kShot, kPlace; kFile: the answer of the next file dialog
 };
 
 // Named keys of "key NAME".
@@ -125,6 +142,13 @@ inline bool ReadStep(const std::string& text, std::vector<InputStep>& steps, std
             ok = words.size() == 2 && words[1][0] != '@';
             if (ok)
                 step.path = words[1];
+        }
+    } else if (words[0] == "place") {
+        step.kind = InputStep::Kind::kPlace;
+        ok = words.size() == 3 && words[1].size() > 1 && words[1][0] == '@';
+        if (ok) {
+            step.target = words[1].substr(1);
+            step.path = words[2];
         }
     } else if (words[0] == "file") {
         step.kind = InputStep::Kind::kFile;

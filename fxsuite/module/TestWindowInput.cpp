@@ -15,6 +15,7 @@
 
 #include "fxcommon/InputScript.h"
 #include "host/call/PluginDataBlock.h"
+#include "ui/controls/ComboBox.h"
 #include "ui/controls/DialogBarModel.h"
 #include "ui/controls/DialogButtonPanel.h"
 #include "ui/controls/QuickSaveSlotPanel.h"
@@ -124,11 +125,14 @@ Aim ParamControl(IPMHostDialog* dialog, const std::string& text)
     const size_t equals = text.find('=');
     const wxString wanted = wxString::FromUTF8(text.substr(0, equals));
     const wxString relative = dialog->GetSelectedFilter() + "." + wanted;
+    // Of the shown windows bound to the name, a list wins (a twirler can be
+    // bound to the choice that names its page), else the last.
     wxWindow* control = nullptr;
     for (const auto& [id, name] : dialog->GetIdNames().Entries())
         if (name == wanted || name == relative)
             if (wxWindow* found = wxWindow::FindWindowById(id, dialog); found && found->IsShownOnScreen())
-                control = found;
+                if (control == nullptr || dynamic_cast<ComboBox*>(control) == nullptr)
+                    control = found;
     if (control == nullptr)
         return {};
     auto* slider = dynamic_cast<Slider*>(control);
@@ -277,6 +281,45 @@ bool SaveShownWindow(wxWindow* window, const std::string& path)
     return wxExecute(const_cast<char**>(argv), wxEXEC_SYNC | wxEXEC_NODISABLE) == 0;
 }
 
+// The combo box a window is or holds (a list with a label of its own is a
+// panel around one), or null.
+ComboBox* ComboIn(wxWindow* window)
+{
+    if (auto* combo = dynamic_cast<ComboBox*>(window))
+        return combo;
+    for (wxWindow* child : window->GetChildren())
+        if (!child->IsTopLevel() && child->IsShown())
+            if (ComboBox* combo = ComboIn(child))
+                return combo;
+    return nullptr;
+}
+
+// "X Y W H" of the window on the screen, then the aimed point's "X Y" (the
+// window's centre unless the name places one). For a combo box, or a window
+// holding one, the box itself, and a third line with the height of each row
+// of its list. Written under another name first, so that a reader never
+// sees half of it.
+bool WritePlace(const Aim& aim, const std::string& path)
+{
+    aim.window->Update();
+    ComboBox* combo = ComboIn(aim.window);
+    wxWindow* placed = combo ? combo : aim.window;
+    const wxRect r = placed->GetScreenRect();
+    const wxPoint at =
+        aim.placed && !combo ? aim.window->ClientToScreen(aim.at) : wxPoint(r.x + r.width / 2, r.y + r.height / 2);
+    const std::string partial = path + ".part";
+    FILE* file = std::fopen(partial.c_str(), "w");
+    if (file == nullptr)
+        return false;
+    bool written = std::fprintf(file, "%d %d %d %d\n%d %d\n", r.x, r.y, r.width, r.height, at.x, at.y) > 0;
+    if (combo) {
+        for (unsigned int i = 0; i < combo->GetCount(); ++i)
+            written = std::fprintf(file, i == 0 ? "%d" : " %d", int(combo->OnMeasureItem(i))) > 0 && written;
+        written = std::fprintf(file, "\n") > 0 && written;
+    }
+    return std::fclose(file) == 0 && written && std::rename(partial.c_str(), path.c_str()) == 0;
+}
+
 class ScriptedInput : public wxEvtHandler {
 public:
     ScriptedInput() : timer_(this)
@@ -409,6 +452,10 @@ private:
         case InputStep::Kind::kDrawn: top->Update(); return;
         case InputStep::Kind::kShot:
             if (!SaveShownWindow(aimed, step.path))
+                std::fprintf(stderr, "could not write %s\n", step.path.c_str());
+            return;
+        case InputStep::Kind::kPlace:
+            if (!WritePlace(aim, step.path))
                 std::fprintf(stderr, "could not write %s\n", step.path.c_str());
             return;
         case InputStep::Kind::kKey: {

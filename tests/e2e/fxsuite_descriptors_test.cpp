@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -193,6 +194,37 @@ TEST(FxsuiteDescriptors, EveryDescriptorReplaysThroughTheShippedModule)
             ASSERT_EQ(out.maxval, 255);
             EXPECT_TRUE(out == RenderInProcess(d, blocks)) << "differs from the in-process render";
         }
+    }
+}
+
+// The demo shows every Photo Stylizer style, and the style effects Midnight,
+// Monday Morning and Pastel each in two settings of different choices.
+TEST(FxsuiteDescriptors, TheDemoShowsEveryPhotoStylizerStyleAndTwoChoicesOfTheStyleEffects)
+{
+    struct Case {
+        const char* effect;
+        const char* choice;  // the key whose value the settings must differ in
+        std::set<int32_t> wanted;
+    };
+    const Case cases[] = {
+        {"qvr3::PhotoStylizer", "QVRTab", {0, 1, 2, 3, 4}},
+        {"qvr3::Midnight", "colorstylecombobox", {}},
+        {"qvr3::MondayMorning", "popup", {}},
+        {"qvr3::Pastel", "popup", {}},
+    };
+    const std::vector<Descriptor> descriptors = Descriptors();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.effect);
+        std::set<int32_t> shown;
+        for (const Descriptor& d : descriptors)
+            if (d.className == c.effect)
+                for (const auto& [key, value] : d.ints)
+                    if (key == std::string(c.effect) + "." + c.choice)
+                        shown.insert(value);
+        if (c.wanted.empty())
+            EXPECT_GE(shown.size(), 2u) << "two settings of different " << c.choice;
+        else
+            EXPECT_EQ(shown, c.wanted);
     }
 }
 

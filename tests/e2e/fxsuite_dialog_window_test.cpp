@@ -1,7 +1,9 @@
-// The production module's filter dialog under fxhost on an X server of the
-// test's own, driven from outside: an Escape cancels and leaves the image
-// and an earlier recording alone; OK clicked with the pointer renders the
-// chosen effect, also with the fresh settings' new layer asked for.
+// The filter dialog under fxhost on an X server of the test's own, driven
+// from outside: an Escape cancels and leaves the image and an earlier
+// recording alone; OK clicked with the pointer renders the chosen effect,
+// also with the fresh settings' new layer asked for; keys work after a
+// click in the effect list; a slider dragged and a choice made in a list,
+// where the test module says they are, change what OK renders.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -125,10 +127,83 @@ TEST(FxsuiteDialogWindow, KeysStillWorkAfterAnEffectIsClickedInTheList)
         << session.Report();
 }
 
-// Where the chosen effect's first slider has its thumb, from the window's
-// top right corner: the effect panel's column has a fixed width.
-constexpr int kFirstThumbFromRight = 167;
-constexpr int kFirstThumbRow = 122;
+// Where a window is on the screen, as the test module's "place" step wrote
+// it: its rectangle and the point the step aimed at.
+struct Placed {
+    fxtest::WindowGeometry rect;
+    int x = 0, y = 0;
+    std::vector<int> rows;  // a combo box's: the height of each row of its list
+};
+
+std::optional<Placed> ReadPlace(const std::string& path)
+{
+    std::istringstream in(ReadFile(path));
+    Placed p;
+    if (!(in >> p.rect.x >> p.rect.y >> p.rect.width >> p.rect.height >> p.x >> p.y))
+        return std::nullopt;
+    for (int h = 0; in >> h;)
+        p.rows.push_back(h);
+    return p;
+}
+
+// The test module's real dialog under fxhost, over DIR/in.pam with the
+// descriptor DIR/TAG-in.txt (its log, descriptor and image written as
+// DIR/TAG-...), once its panel is drawn: the window, where it is, and where
+// OK and the control of a parameter are, which the module writes; the
+// input is the test's own. Empty, with the failure reported, when the
+// dialog or the places did not come.
+struct PlacedDialog {
+    std::string window;
+    fxtest::WindowGeometry frame;
+    Placed ok, control;
+
+    // A placed rectangle in the window's coordinates.
+    fxtest::WindowGeometry Inside(const Placed& p) const
+    {
+        return {p.rect.x - frame.x, p.rect.y - frame.y, p.rect.width, p.rect.height};
+    }
+};
+
+std::optional<PlacedDialog> OpenPlaced(XSession& session, const TempDir& dir, const std::string& tag,
+                                       const std::string& param)
+{
+    const std::string control = dir / (tag + "-control.txt"), ok = dir / (tag + "-ok.txt");
+    const fxtest::EnvChanges env = {{"GSETTINGS_BACKEND", "memory"},
+                                    {"HOME", dir / "home"},
+                                    {"XDG_CONFIG_HOME", dir / "config"},
+                                    {"FXSUITE_TEST_DIALOG", "window"},
+                                    {"FXSUITE_TEST_INPUT", "idle; drawn; place @ok " + ok + "; place @param:" + param +
+                                                               " " + control + "; wait 600000"}};
+    session.StartFxhost(
+        {"run", "--log", dir / (tag + "-log.txt"), "--descriptor-in", dir / (tag + "-in.txt"), "--descriptor-out",
+         dir / (tag + "-out.txt"), ModulePath("fxsuite_test_module"), dir / "in.pam", dir / (tag + "-out.pam")},
+        env);
+    PlacedDialog d;
+    d.window = session.AwaitWindow(kDialogTitle);
+    if (d.window.empty() ||
+        !fxtest::WaitUntil([&] { return FileExists(control) && FileExists(ok); }, std::chrono::seconds(60))) {
+        ADD_FAILURE() << "no dialog with its places; " << session.Report();
+        return std::nullopt;
+    }
+    const std::optional<Placed> placedControl = ReadPlace(control), placedOk = ReadPlace(ok);
+    if (!placedControl || !placedOk) {
+        ADD_FAILURE() << ReadFile(control) << ReadFile(ok);
+        return std::nullopt;
+    }
+    d.frame = session.Geometry(d.window);
+    d.ok = *placedOk;
+    d.control = *placedControl;
+    return d;
+}
+
+// What OK gives for the descriptor DIR/TAG-in.txt, replayed by the shipped
+// module into DIR/TAG-plain.pam, for comparison.
+void ReplayPlain(const TempDir& dir, const std::string& tag)
+{
+    const RunOutput plain = RunFxhost({"run", "--replay", "--descriptor-in", dir / (tag + "-in.txt"),
+                                       ModulePath("fxsuite"), dir / "in.pam", dir / (tag + "-plain.pam")});
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+}
 
 TEST(FxsuiteDialogWindow, SliderDraggedFromOutsideChangesWhatOkRenders)
 {
@@ -137,52 +212,104 @@ TEST(FxsuiteDialogWindow, SliderDraggedFromOutsideChangesWhatOkRenders)
     TempDir dir;
     WritePam(dir / "in.pam", TestPattern(60, 40, "RGB", 255, 5));
     ApplyInPlace(dir);
-    WriteFile(dir / "in.txt", "p000 TEXT str:SelectedFilter=qvr3::SkylightFilter\n");
-    const fxtest::EnvChanges env = {
-        {"GSETTINGS_BACKEND", "memory"}, {"HOME", dir / "home"}, {"XDG_CONFIG_HOME", dir / "config"}};
-    // What OK gives with the recorded strength, for comparison.
-    const RunOutput plain = RunFxhost({"run", "--replay", "--descriptor-in", dir / "in.txt", ModulePath("fxsuite"),
-                                       dir / "in.pam", dir / "plain.pam"});
-    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    WriteFile(dir / "drag-in.txt", "p000 TEXT str:SelectedFilter=qvr3::SkylightFilter\n");
+    ReplayPlain(dir, "drag");
+    ASSERT_FALSE(HasFatalFailure());
 
     std::filesystem::create_directories(std::filesystem::path(dir / "drag"));
     XSession session(std::filesystem::path(dir / "drag"));
     ASSERT_FALSE(session.Display().empty());
-    session.StartFxhost({"run", "--log", dir / "log.txt", "--descriptor-in", dir / "in.txt", "--descriptor-out",
-                         dir / "out.txt", ModulePath("fxsuite"), dir / "in.pam", dir / "out.pam"},
-                        env);
-    const std::string window = session.AwaitWindow(kDialogTitle);
-    ASSERT_FALSE(window.empty()) << session.Report();
-    const fxtest::WindowGeometry frame = session.Geometry(window);
-    const int thumb = frame.width - kFirstThumbFromRight;
-    // The panel is drawn once the preview has been shown through the host.
-    ASSERT_FALSE(session.AwaitChange(window, fxtest::ScreenPixels{}, thumb - 10, kFirstThumbRow - 15, 120, 30).Empty())
-        << session.Report();
+    const std::optional<PlacedDialog> dialog = OpenPlaced(session, dir, "drag", "slider1val");
+    ASSERT_TRUE(dialog.has_value());
+    const std::string& window = dialog->window;
+    const Placed& thumb = dialog->control;
+    // The slider's rectangle in the window, where the thumb shows it moved.
+    const fxtest::WindowGeometry area = dialog->Inside(thumb);
     const fxtest::ScreenPixels before = session.Shot(window);
+    ASSERT_FALSE(before.Empty()) << session.Report();
     // Pressed on the thumb, then moved step by step, each step once the
     // last has been drawn: motions sent with the press in one burst reach
     // the program before its pointer grab and are lost.
-    const std::string x = std::to_string(frame.x + thumb), y = std::to_string(frame.y + kFirstThumbRow);
-    session.Xdotool({"mousemove", "--sync", x, y, "mousedown", "1"});
+    const std::string y = std::to_string(thumb.y);
+    session.Xdotool({"mousemove", "--sync", std::to_string(thumb.x), y, "mousedown", "1"});
     fxtest::ScreenPixels shown = before;
     for (int step = 1; step <= 4; ++step) {
-        session.Xdotool({"mousemove", "--sync", std::to_string(frame.x + thumb + 15 * step), y});
+        session.Xdotool({"mousemove", "--sync", std::to_string(thumb.x + area.width / 10 * step), y});
         const fxtest::ScreenPixels drawn =
-            session.AwaitChange(window, shown, thumb - 10, kFirstThumbRow - 15, 120, 30, std::chrono::seconds(5));
+            session.AwaitChange(window, shown, area.x, area.y, area.width, area.height, std::chrono::seconds(5));
         if (!drawn.Empty())
             shown = drawn;
     }
     session.Xdotool({"mouseup", "1"});
-    const fxtest::ScreenPixels moved = session.AwaitChange(window, before, thumb - 10, kFirstThumbRow - 15, 120, 30);
+    const fxtest::ScreenPixels moved = session.AwaitChange(window, before, area.x, area.y, area.width, area.height);
     ASSERT_FALSE(moved.Empty()) << "the thumb did not follow the pointer; " << session.Report();
     KeepShot(moved, "fxsuite_dialog_slider_dragged");
-    session.Click(window, frame.width - 63, frame.height - 23);
+    session.Click(window, dialog->ok.x - dialog->frame.x, dialog->ok.y - dialog->frame.y);
     ASSERT_EQ(session.WaitForExit(), 0) << session.Report();
-    EXPECT_EQ(StartResult(dir / "log.txt"), 0) << session.Report();
-    const std::string recorded = ReadFile(dir / "out.txt");
+    EXPECT_EQ(StartResult(dir / "drag-log.txt"), 0) << session.Report();
+    const std::string recorded = ReadFile(dir / "drag-out.txt");
     EXPECT_NE(recorded.find("int:qvr3::SkylightFilter.slider1val="), std::string::npos) << recorded;
     EXPECT_EQ(recorded.find("int:qvr3::SkylightFilter.slider1val=25\n"), std::string::npos) << recorded;
-    EXPECT_TRUE(ReadFile(dir / "out.pam") != ReadFile(dir / "plain.pam")) << "OK rendered the recorded strength";
+    EXPECT_TRUE(ReadFile(dir / "drag-out.pam") != ReadFile(dir / "drag-plain.pam"))
+        << "OK rendered the recorded strength";
+}
+
+// A film stock, a cross-processing method and a Photo Stylizer style, each
+// chosen from its list with the pointer: OK renders the choice.
+TEST(FxsuiteDialogWindow, AChoiceMadeFromOutsideInAListChangesWhatOkRenders)
+{
+    if (const std::string missing = XSession::Missing(); !missing.empty())
+        GTEST_SKIP() << "needs " << missing << " to drive the window from outside";
+    struct Case {
+        const char* effect;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"qvr3::FilmEffectsFT", "filmtypecombobox"},
+        {"qvr3::CrossProcessingFT", "filmtypecombobox"},
+        {"qvr3::PhotoStylizer", "QVRTab"},
+    };
+    TempDir dir;
+    WritePam(dir / "in.pam", TestPattern(60, 40, "RGB", 255, 5));
+    ApplyInPlace(dir);
+    std::filesystem::create_directories(std::filesystem::path(dir / "session"));
+    // All runs on one X server, one after the other.
+    XSession session(std::filesystem::path(dir / "session"));
+    ASSERT_FALSE(session.Display().empty());
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.effect);
+        const std::string tag = std::to_string(run++);
+        WriteFile(dir / (tag + "-in.txt"), std::string("p000 TEXT str:SelectedFilter=") + c.effect + "\n");
+        ReplayPlain(dir, tag);
+        ASSERT_FALSE(HasFatalFailure());
+        const std::optional<PlacedDialog> dialog = OpenPlaced(session, dir, tag, c.key);
+        ASSERT_TRUE(dialog.has_value());
+        const std::string& window = dialog->window;
+        const Placed& combo = dialog->control;
+        const fxtest::WindowGeometry area = dialog->Inside(combo);
+        const fxtest::ScreenPixels before = session.Shot(window);
+        ASSERT_FALSE(before.Empty()) << session.Report();
+        // A click opens the list below the box (inside a one-pixel border);
+        // a click on its fourth row takes that entry, which the box then shows.
+        ASSERT_GE(combo.rows.size(), 4u);
+        session.Click(window, combo.x - dialog->frame.x, combo.y - dialog->frame.y);
+        ASSERT_FALSE(session.AwaitChange(window, before, area.x, area.y + area.height, area.width, 40).Empty())
+            << "the list did not open; " << session.Report();
+        const int row = area.y + area.height + 1 + combo.rows[0] + combo.rows[1] + combo.rows[2] + combo.rows[3] / 2;
+        session.Click(window, area.x + area.width / 3, row);
+        ASSERT_FALSE(session.AwaitChange(window, before, area.x, area.y, area.width, area.height).Empty())
+            << "the box shows no other entry; " << session.Report();
+        session.Click(window, dialog->ok.x - dialog->frame.x, dialog->ok.y - dialog->frame.y);
+        ASSERT_EQ(session.WaitForExit(), 0) << session.Report();
+        EXPECT_EQ(StartResult(dir / (tag + "-log.txt")), 0) << session.Report();
+        const std::string recorded = ReadFile(dir / (tag + "-out.txt"));
+        EXPECT_NE(recorded.find(std::string(c.effect) + "." + c.key + "="), std::string::npos) << recorded;
+        EXPECT_TRUE(ReadFile(dir / (tag + "-out.pam")) != ReadFile(dir / (tag + "-plain.pam")))
+            << "OK rendered the recorded choice; recorded:\n"
+            << recorded;
+        ASSERT_TRUE(fxtest::WaitUntil([&] { return session.Window(kDialogTitle).empty(); })) << session.Report();
+    }
 }
 
 // A user's first run: fresh settings (a new layer asked for), Colorize, OK.

@@ -22,6 +22,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace fxsuite;
@@ -76,6 +77,11 @@ struct UiParser {
     std::string control;  // the control element open, or empty
     std::string pendingName, pendingText, unit;
     std::string group;  // the group of the list's last item
+    // A "tab" whose first child is a control with a combo box: the combo box
+    // picks the page, and the tab's name is the key that holds it.
+    std::string tab;       // the tab just opened, until its first child
+    std::string pagesKey;  // the tab of the combo box open, or empty
+    int depth = 0, tabDepth = -1;
     std::string* chars = nullptr;
     std::string min, max;
 
@@ -101,7 +107,29 @@ struct UiParser {
 
     void OnStart(const std::string& name, const XML_Char** attrs)
     {
-        if (name == "row") {
+        ++depth;
+        if (!tab.empty() && tabDepth < 0) {
+            // Only the tab's first child can make it a page selector.
+            if (name == "control")
+                tabDepth = depth;
+            else
+                tab.clear();
+        } else if (tabDepth >= 0 && depth == tabDepth + 1) {
+            const std::string key = std::exchange(tab, std::string());
+            tabDepth = -1;
+            if (name == "combobox") {
+                pagesKey = key;
+                Control& c = Put(pagesKey, "");
+                const std::string title = English(Attr(attrs, "title"));
+                c.label = (title.empty() ? std::string("Page") : title) + " (the page shown)";
+                control = "pages";
+                return;
+            }
+        }
+        if (name == "tab") {
+            tab = Attr(attrs, "name");
+            tabDepth = -1;
+        } else if (name == "row") {
             rowLabel.clear();
         } else if (name == "label") {
             control = "label";
@@ -120,6 +148,8 @@ struct UiParser {
             const std::string n = Attr(attrs, "name"), t = Attr(attrs, "text");
             if (control == "label") {
                 rowLabel = English(t);
+            } else if (control == "pages") {
+                ++controls[pagesKey].choices;
             } else if (control == "slider") {
                 pendingName = n;
                 pendingText = t;
@@ -176,7 +206,14 @@ struct UiParser {
     void OnEnd(const std::string& name)
     {
         chars = nullptr;
-        if (name == "label") {
+        if (depth-- == tabDepth) {
+            tab.clear();
+            tabDepth = -1;
+        }
+        if (name == "combobox" && control == "pages") {
+            pagesKey.clear();
+            control.clear();
+        } else if (name == "label") {
             control.clear();
         } else if (name == "slider" && !pendingName.empty()) {
             Control& c = Put(pendingName, pendingText);

@@ -24,6 +24,13 @@ const wxColour kDarkLine(72, 72, 72);
 const wxColour kDarkEdge(62, 62, 62);
 const wxColour kLightPanel(237, 237, 235);
 const wxColour kDarkTitle(130, 130, 130);
+// The warm light kind: a pale rosy panel, rosier framed areas, brownish
+// grey titles.
+const wxColour kWarmPanel(236, 231, 230);
+const wxColour kWarmInside(219, 211, 211);
+const wxColour kWarmTitle(77, 74, 74);
+
+wxColour PanelColour(int kind) { return kind == kFoldDark ? kDarkPanel : kind == kFoldWarm ? kWarmPanel : kLightPanel; }
 
 wxBitmap FoldPicture(const XpmText& art) { return ToWxBitmap(ReadXpm(art.Lines())); }
 
@@ -66,8 +73,9 @@ FoldPanelButton::FoldPanelButton(wxWindow* parent, wxWindowID id, const wxString
     if (hasReset_)
         for (int i = 0; i < 2; ++i)
             resetPictures_[i] = FoldPicture(FoldResetArt(i == 1));
-    if (kind_ == 0) {
-        titlePicture_ = std::make_unique<TextBitmap>(title, kDarkTitle, GetFont(), false, 10.5, 4, 5, 6, false);
+    if (kind_ != kFoldLight) {
+        titlePicture_ = std::make_unique<TextBitmap>(title, kind_ == kFoldDark ? kDarkTitle : kWarmTitle, GetFont(),
+                                                     false, 10.5, 4, 5, 6, false);
         titleBitmap_ = titlePicture_->GetBitmap();
     }
     LayOutParts();
@@ -221,14 +229,15 @@ void FoldPanelButton::Render(wxDC& dc, const wxRegion& region)
         if (hasReset_)
             dc.DrawBitmap(resetPictures_[resetHover_ ? 1 : 0], parts_.reset.GetTopLeft(), false);
     } else {
-        FillRect(dc, kLightPanel, 0, 0, w, h);
+        // The warm header shows the panel behind it.
+        FillRect(dc, PanelColour(kind_), 0, 0, w, h);
     }
 
     const wxRect& a = parts_.arrow;
     for (wxRegionIterator it(region); it; ++it) {
         const wxRect update = it.GetRect();
         if (collapsible_ && update.Intersects(a)) {
-            if (kind_ == 1) {
+            if (kind_ == kFoldLight) {
                 const StartupPicture arrow =
                     IsOpen() ? StartupPicture::kFoldArrowOpen : StartupPicture::kFoldArrowClosed;
                 dc.DrawBitmap(StartupPictures::Get().Bitmap(arrow), 0, 0, false);
@@ -260,14 +269,16 @@ FoldPanelArea::FoldPanelArea(wxWindow* parent, wxWindow* window, int top, int le
 {
     Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE, "panel");
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    if (kind_ == 0) {
-        SetBackgroundColour(kDarkInside);
-        corners_ = {FoldPicture(FoldFrameArt(FoldFramePiece::kTopLeft)),
-                    FoldPicture(FoldFrameArt(FoldFramePiece::kTopRight)),
-                    FoldPicture(FoldFrameArt(FoldFramePiece::kBottomLeft)),
-                    FoldPicture(FoldFrameArt(FoldFramePiece::kBottomRight))};
-        edges_ = {FoldImage(FoldFrameArt(FoldFramePiece::kTop)), FoldImage(FoldFrameArt(FoldFramePiece::kLeft)),
-                  FoldImage(FoldFrameArt(FoldFramePiece::kRight)), FoldImage(FoldFrameArt(FoldFramePiece::kBottom))};
+    if (kind_ != kFoldLight) {
+        SetBackgroundColour(kind_ == kFoldDark ? kDarkInside : kWarmInside);
+        corners_ = {FoldPicture(FoldFrameArt(FoldFramePiece::kTopLeft, kind_)),
+                    FoldPicture(FoldFrameArt(FoldFramePiece::kTopRight, kind_)),
+                    FoldPicture(FoldFrameArt(FoldFramePiece::kBottomLeft, kind_)),
+                    FoldPicture(FoldFrameArt(FoldFramePiece::kBottomRight, kind_))};
+        edges_ = {FoldImage(FoldFrameArt(FoldFramePiece::kTop, kind_)),
+                  FoldImage(FoldFrameArt(FoldFramePiece::kLeft, kind_)),
+                  FoldImage(FoldFrameArt(FoldFramePiece::kRight, kind_)),
+                  FoldImage(FoldFrameArt(FoldFramePiece::kBottom, kind_))};
     } else {
         SetBackgroundColour(kLightPanel);
     }
@@ -300,7 +311,7 @@ void FoldPanelArea::Render(wxDC& dc) const
     const wxSize size = GetClientSize();
     const int W = size.x, H = size.y;
     dc.SetPen(*wxTRANSPARENT_PEN);
-    if (kind_ == 1) {
+    if (kind_ == kFoldLight) {
         FillRect(dc, kLightPanel, 0, 0, W, H);
         return;
     }
@@ -318,7 +329,7 @@ void FoldPanelArea::Render(wxDC& dc) const
     for (int i = 0; i < B; ++i)
         FillRect(dc, PixelColour(bottom, 0, i), L, H - B + i, W - R - L, 1);
     dc.DrawBitmap(corners_[3], W - R, H - B, false);
-    FillRect(dc, kDarkInside, L, T, W - R - L, H - B - T);
+    FillRect(dc, kind_ == kFoldDark ? kDarkInside : kWarmInside, L, T, W - R - L, H - B - T);
 }
 
 void FoldPanelArea::DoSetSize(int x, int y, int width, int height, int sizeFlags)
@@ -377,13 +388,13 @@ bool FoldPanel::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
     kind_ = FoldPanelKind(kind);
     heightFollows_ = heightFollowsContent;
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    if (!ScrollPanel::Create(parent, id, pos, size, style, name, kind_ == 0 ? kDarkBar : kLightBar, false))
+    if (!ScrollPanel::Create(parent, id, pos, size, style, name, kind_ == kFoldDark ? kDarkBar : kLightBar, false))
         return false;
     content_ = new FoldPanelContWin(this);
     sizer_ = new wxBoxSizer(wxVERTICAL);
     content_->SetSizer(sizer_);
     SetTargetWindow(content_);
-    SetBackgroundColour(kind_ == 0 ? kDarkPanel : kLightPanel);
+    SetBackgroundColour(PanelColour(kind_));
     content_->SetBackgroundColour(GetBackgroundColour());
     SetSizeHints(240, GetScrollBarMinLength());
     Bind(wxEVT_PAINT, &FoldPanel::OnPaint, this);
@@ -420,7 +431,7 @@ void FoldPanel::DoAddSection(const wxString& title, wxWindow* window, bool colla
     Bind(wxEVT_COMMAND_CHECKBOX_CLICKED, &FoldPanel::OnHeaderCheckBox, this, id);
     if (hideHeader)
         header->Hide();
-    if (kind_ == 1 && !sizer_->IsEmpty()) {
+    if (kind_ == kFoldLight && !sizer_->IsEmpty()) {
         auto* separator = new Separator();
         separator->Create(content_, wxID_ANY, wxHORIZONTAL, Separator::kPale);
         sizer_->Add(separator, 0, wxEXPAND);
@@ -540,13 +551,15 @@ void FoldPanel::Render(wxDC& dc) const
         return;
     const int a = H - b;
     dc.SetPen(*wxTRANSPARENT_PEN);
-    if (kind_ == 0) {
+    if (kind_ == kFoldDark) {
         FillRect(dc, kDarkLine, 0, b, cw - 1, 1);
         if (a > 2)
             FillRect(dc, kDarkPanel, 0, b + 1, cw - 1, a - 2);
         if (a > 1)
             FillRect(dc, kDarkInside, 0, H - 1, cw - 1, 1);
         FillRect(dc, kDarkEdge, cw - 1, b, 1, a);
+    } else if (kind_ == kFoldWarm) {
+        FillRect(dc, kWarmPanel, 0, b, cw, a);
     } else {
         FillRect(dc, wxColour(215, 215, 215), 0, b, cw, 1);
         if (a > 1)

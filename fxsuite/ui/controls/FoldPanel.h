@@ -3,7 +3,7 @@
 // header folds its area away or brings it back; the panel then re-measures,
 // updates its bar and tells its parent. Headers may carry an effect toggle
 // and a reset button whose clicks leave the panel as command events.
-// Kinds: 0 dark, 1 light (any other number is light).
+// Kinds: 0 dark, 1 light, 2 warm light (any other number is light).
 #pragma once
 
 #include "FoldPanelLayout.h"

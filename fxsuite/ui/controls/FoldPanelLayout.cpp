@@ -8,13 +8,37 @@ namespace {
 
 ArtColour FoldGrey(int v) { return {uint8_t(v), uint8_t(v), uint8_t(v)}; }
 
-// The dark frame, from the outside in.
-const std::vector<int> kFrameTop = {30, 36, 38, 40, 41};
-const std::vector<int> kFrameLeft = {30, 36, 38, 40};
-const std::vector<int> kFrameRight = {40, 38, 36, 30, 62};
-const std::vector<int> kFrameBottom = {30};
+using Shades = std::vector<ArtColour>;
 
-XpmText Corner(const std::vector<int>& columns, const std::vector<int>& rows, bool flipX, bool flipY)
+Shades Greys(std::initializer_list<int> values)
+{
+    Shades out;
+    for (int v : values)
+        out.push_back(FoldGrey(v));
+    return out;
+}
+
+// A frame's edges, each listed from the outside in.
+struct FrameShades {
+    Shades top, left, right, bottom;
+};
+
+// The dark frame: a sunken well.
+const FrameShades kDarkFrame{Greys({30, 36, 38, 40, 41}), Greys({30, 36, 38, 40}), Greys({40, 38, 36, 30, 62}),
+                             Greys({30})};
+
+// The warm light frame: a margin of the panel's colour, a rosy line and a
+// soft shade falling into the area from above and from the left.
+constexpr ArtColour kWarmMargin{236, 231, 230};
+constexpr ArtColour kWarmLine{168, 156, 156};
+constexpr ArtColour kWarmInside{219, 211, 211};
+const FrameShades kWarmFrame{
+    {kWarmMargin, kWarmMargin, kWarmMargin, kWarmLine, {196, 187, 187}, {206, 198, 198}, {213, 205, 205}, kWarmInside},
+    {kWarmMargin, kWarmMargin, kWarmMargin, kWarmLine, {200, 191, 191}, {212, 204, 204}, kWarmInside},
+    {kWarmInside, {228, 222, 222}, kWarmLine, kWarmMargin, kWarmMargin},
+    {kWarmLine, kWarmMargin}};
+
+XpmText Corner(const Shades& columns, const Shades& rows, bool flipX, bool flipY)
 {
     const int w = int(columns.size()), h = int(rows.size());
     XpmArt art(w, h);
@@ -23,20 +47,20 @@ XpmText Corner(const std::vector<int>& columns, const std::vector<int>& rows, bo
             // The nearer outer edge decides which edge's colour shows.
             const int fromSide = flipX ? w - 1 - x : x;
             const int fromEnd = flipY ? h - 1 - y : y;
-            art.Pixel(x, y, FoldGrey(fromSide < fromEnd ? columns[x] : rows[y]));
+            art.Pixel(x, y, fromSide < fromEnd ? columns[x] : rows[y]);
         }
     return art.Text();
 }
 
 }  // namespace
 
-int FoldPanelKind(int kind) { return kind == 0 ? 0 : 1; }
+int FoldPanelKind(int kind) { return kind == kFoldDark || kind == kFoldWarm ? kind : kFoldLight; }
 
 FoldHeaderParts LayOutFoldHeader(int kind, const wxSize& size, bool collapsible, bool hasEffect, bool hasReset)
 {
     FoldHeaderParts parts;
     const int w = size.x, h = size.y;
-    if (FoldPanelKind(kind) == 1)
+    if (FoldPanelKind(kind) == kFoldLight)
         parts.arrow = wxRect(0, 0, 11, 13);
     else
         parts.arrow = wxRect(4, (h - 8) / 2, collapsible ? 9 : 1, 9);
@@ -81,27 +105,28 @@ XpmText FoldResetArt(bool hover)
     return art.Text();
 }
 
-XpmText FoldFrameArt(FoldFramePiece piece)
+XpmText FoldFrameArt(FoldFramePiece piece, int kind)
 {
+    const FrameShades& f = FoldPanelKind(kind) == kFoldWarm ? kWarmFrame : kDarkFrame;
     switch (piece) {
-    case FoldFramePiece::kTopLeft: return Corner(kFrameLeft, kFrameTop, false, false);
-    case FoldFramePiece::kTopRight: return Corner(kFrameRight, kFrameTop, true, false);
-    case FoldFramePiece::kBottomLeft: return Corner(kFrameLeft, kFrameBottom, false, true);
-    case FoldFramePiece::kBottomRight: return Corner(kFrameRight, kFrameBottom, true, true);
+    case FoldFramePiece::kTopLeft: return Corner(f.left, f.top, false, false);
+    case FoldFramePiece::kTopRight: return Corner(f.right, f.top, true, false);
+    case FoldFramePiece::kBottomLeft: return Corner(f.left, f.bottom, false, true);
+    case FoldFramePiece::kBottomRight: return Corner(f.right, f.bottom, true, true);
     case FoldFramePiece::kTop:
     case FoldFramePiece::kBottom: {
-        const std::vector<int>& rows = piece == FoldFramePiece::kTop ? kFrameTop : kFrameBottom;
+        const Shades& rows = piece == FoldFramePiece::kTop ? f.top : f.bottom;
         XpmArt art(1, int(rows.size()));
         for (size_t i = 0; i < rows.size(); ++i)
-            art.Pixel(0, int(i), FoldGrey(rows[i]));
+            art.Pixel(0, int(i), rows[i]);
         return art.Text();
     }
     case FoldFramePiece::kLeft:
     case FoldFramePiece::kRight: {
-        const std::vector<int>& cols = piece == FoldFramePiece::kLeft ? kFrameLeft : kFrameRight;
+        const Shades& cols = piece == FoldFramePiece::kLeft ? f.left : f.right;
         XpmArt art(int(cols.size()), 1);
         for (size_t i = 0; i < cols.size(); ++i)
-            art.Pixel(int(i), 0, FoldGrey(cols[i]));
+            art.Pixel(int(i), 0, cols[i]);
         return art.Text();
     }
     }

@@ -10,8 +10,9 @@
 
 namespace fxsuite {
 
-// Fold panels come in two kinds: 0 dark and 1 light. Any other number is
-// taken as light.
+// Fold panels come in three kinds: 0 dark, 1 light and 2 warm light. Any
+// other number is taken as light.
+enum FoldKind : int { kFoldDark = 0, kFoldLight = 1, kFoldWarm = 2 };
 int FoldPanelKind(int kind);
 
 struct FoldHeaderParts {
@@ -33,8 +34,8 @@ XpmText FoldEffectArt(bool on, bool hover);
 XpmText FoldResetArt(bool hover);
 
 enum class FoldFramePiece { kTopLeft, kTopRight, kBottomLeft, kBottomRight, kTop, kLeft, kRight, kBottom };
-// The dark area's frame; edges are one column (top, bottom) or one row
-// (left, right) whose pixels give the colours.
-XpmText FoldFrameArt(FoldFramePiece piece);
+// The framed kinds' area frame (dark or warm light); edges are one column
+// (top, bottom) or one row (left, right) whose pixels give the colours.
+XpmText FoldFrameArt(FoldFramePiece piece, int kind = kFoldDark);
 
 }  // namespace fxsuite

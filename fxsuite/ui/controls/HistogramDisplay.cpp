@@ -86,7 +86,7 @@ bool HistogramDisplay::SetParamValue(const wxString& name, int type, const void*
     } else if (wxString text; band >= 0 && in.ReadText(text)) {
         model_.SetText(band, text.ToStdString(wxConvUTF8));
     } else if (const HistogramData* data = nullptr; in.ReadHistogram(data) && data) {
-        if (!model_.SetHistogram(*data))
+        if (!model_.SetHistogram(*data, computeIntegrals_))
             return false;
     } else {
         return false;

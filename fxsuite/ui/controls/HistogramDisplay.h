@@ -20,6 +20,12 @@ public:
     bool GetParamValue(const wxString& name, int type, void* out) override;
     bool Enable(bool enable = true) override { return wxControl::Enable(enable); }
 
+    // On, each histogram that arrives also sets the four band percentages
+    // and their texts; off (at creation), they come only as the effect's
+    // numbers or texts.
+    void ComputeIntegrals(bool compute = true) { computeIntegrals_ = compute; }
+    bool ComputesIntegrals() const { return computeIntegrals_; }
+
     const HistogramModel& Model() const { return model_; }
     void SetView(int view);
     // The row the columns stand on, in client coordinates.
@@ -40,6 +46,7 @@ private:
     HistogramModel model_;
     int left_, top_, right_, bottom_;
     int stripHeight_;
+    bool computeIntegrals_ = false;
     wxFont font_;
     wxBitmap picture_;
 };

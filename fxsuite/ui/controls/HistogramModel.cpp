@@ -26,7 +26,7 @@ std::string Printed(const char* format, double value)
 
 HistogramModel::HistogramModel() { FormatTexts(); }
 
-bool HistogramModel::SetHistogram(const HistogramData& data)
+bool HistogramModel::SetHistogram(const HistogramData& data, bool percents)
 {
     if (data.channelCount <= 0 || data.binCount <= 0)
         return false;
@@ -56,7 +56,7 @@ bool HistogramModel::SetHistogram(const HistogramData& data)
     for (uint32_t count : bins_[kLuminance])
         total_ += count;
 
-    if (total_ != 0) {
+    if (percents && total_ != 0) {
         for (size_t band = 0; band < kBandRanges.size(); ++band) {
             uint64_t sum = 0;
             for (int k = kBandRanges[band].first; k <= kBandRanges[band].last; ++k)

@@ -31,8 +31,9 @@ public:
 
     HistogramModel();
 
-    // Answers false, changing nothing, for an empty histogram.
-    bool SetHistogram(const HistogramData& data);
+    // Answers false, changing nothing, for an empty histogram. With
+    // percents the four band percentages and their texts follow it.
+    bool SetHistogram(const HistogramData& data, bool percents = true);
     void SetPercent(int band, double percent);
     void SetText(int band, const std::string& text) { texts_.at(static_cast<size_t>(band)) = text; }
 

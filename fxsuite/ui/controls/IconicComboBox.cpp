@@ -30,6 +30,11 @@ std::vector<ComboEntryState> IconicComboBoxPopup::EntryStates() const
     return states;
 }
 
+void IconicComboBoxPopup::SetScrollbar(int, int, int, int, bool refresh)
+{
+    ComboBoxPopup::SetScrollbar(wxVERTICAL, 0, 0, 0, refresh);
+}
+
 void IconicComboBoxPopup::SendItemEvent(int entry)
 {
     if (!detached_ && Choosable(entry))

@@ -12,6 +12,9 @@ namespace fxsuite {
 class IconicComboBoxPopup : public ComboBoxPopup {
 public:
     void SendItemEvent(int entry) override;
+    // The icon list never shows a scroll bar: every request becomes an
+    // empty vertical one (keys and the wheel still move through the list).
+    void SetScrollbar(int orient, int pos, int thumbVisible, int range, bool refresh = true) override;
     void PaintComboControl(wxDC& dc, const wxRect& rect) override;
 
 protected:

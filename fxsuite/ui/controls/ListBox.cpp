@@ -21,6 +21,7 @@ ListBox::ListBox(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSi
     // the width changes, so a click anywhere on a row hits it.
     font_ = ControlFont(GetFont(), 11);
     SetFont(font_);
+    selection_.SetSingle(HasFlag(wxLB_SINGLE));
     LayOut();
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         LayOut();
@@ -73,7 +74,14 @@ bool ListBox::SetParamValue(const wxString& name, int type, const void* value)
 
 bool ListBox::GetParamValue(const wxString&, int, void*) { return false; }
 
-int ListBox::RowHeight() const { return GetTextExtent("Text!").y; }
+int ListBox::RowHeight() const
+{
+    // The painting font, whatever font the owner gives the window later, so
+    // the painted text always fits its row.
+    int height = 0;
+    GetTextExtent("Text!", nullptr, &height, nullptr, nullptr, &font_);
+    return height;
+}
 
 wxSize ListBox::DoGetBestSize() const { return wxSize(22, ListBestHeight(GetCount(), RowHeight())); }
 

@@ -1,9 +1,10 @@
 // The owner-drawn list of texts with a mark per entry: the "listbox"
 // elements and the control-point list. Plain, Ctrl and Shift clicks mark
-// entries; every press on a non-empty list queues the selection event,
-// whose integer is the lowest marked entry (-1 when none). Bound to the
-// element's ".selectedIndex" parameter, whose notified value marks that
-// entry.
+// entries (wxLB_SINGLE keeps one mark at most); every press on a non-empty
+// list queues the selection event, whose integer is the lowest marked entry
+// (-1 when none). It paints in its own font, in which the rows are
+// measured too. Bound to the element's ".selectedIndex" parameter, whose
+// notified value marks that entry.
 #pragma once
 
 #include "ListSelection.h"

@@ -14,9 +14,9 @@ void ListSelection::Clear() { marks_.clear(); }
 
 void ListSelection::SetSelection(int index)
 {
-    if (index == -1)
+    if (index == -1 || (single_ && index >= 0 && index < Count()))
         std::fill(marks_.begin(), marks_.end(), false);
-    else if (index >= 0 && index < Count())
+    if (index >= 0 && index < Count())
         marks_[static_cast<size_t>(index)] = true;
 }
 
@@ -49,6 +49,8 @@ int ListSelection::Lowest() const
 
 void ListSelection::Click(int hit, bool ctrl, bool shift)
 {
+    if (single_)
+        ctrl = shift = false;
     for (int i = 0; i < Count(); ++i) {
         std::vector<bool>::reference mark = marks_[static_cast<size_t>(i)];
         if (i != hit) {

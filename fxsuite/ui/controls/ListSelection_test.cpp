@@ -72,6 +72,30 @@ TEST(ListSelectionTest, SetSelectionAddsMarksAndMinusOneClears)
     EXPECT_FALSE(list.IsSelected(4));
 }
 
+TEST(ListSelectionTest, ASingleSelectionListKeepsOneMark)
+{
+    struct Step {
+        int hit;  // -2: SetSelection(set) instead of a click
+        bool ctrl, shift;
+        int set;
+        Marks marks;
+    };
+    const Step steps[] = {
+        {2, false, false, 0, {2}},  {4, true, false, 0, {4}},   {0, false, true, 0, {0}},   {3, true, true, 0, {3}},
+        {-2, false, false, 1, {1}}, {-2, false, false, 7, {1}}, {-2, false, false, -1, {}}, {-1, false, false, 0, {}},
+    };
+    ListSelection list = Entries(5);
+    list.SetSingle(true);
+    int n = 0;
+    for (const Step& s : steps) {
+        if (s.hit == -2)
+            list.SetSelection(s.set);
+        else
+            list.Click(s.hit, s.ctrl, s.shift);
+        EXPECT_EQ(list.Selections(), s.marks) << "step " << n++;
+    }
+}
+
 TEST(ListSelectionTest, BestHeight)
 {
     struct Case {

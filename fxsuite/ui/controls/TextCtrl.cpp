@@ -82,7 +82,7 @@ bool TextCtrl::SetFont(const wxFont& font)
     return changed;
 }
 
-bool TextCtrl::Enable(bool) { return wxControl::Enable(true); }
+bool TextCtrl::Enable(bool enable) { return wxControl::Enable(enable); }
 
 void TextCtrl::SetFocusFromKbd()
 {

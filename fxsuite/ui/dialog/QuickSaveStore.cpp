@@ -225,8 +225,11 @@ bool QuickSaveStore::SaveQuickSaveSlot(const wxString& filterClass, int slot)
             hooks_.showError(refusal);
         name = panel_->GetSlotName(slot);
     }
-    if (name.empty())
+    if (name.empty()) {
+        // Nothing is stored under no name: the highlight goes back too.
+        panel_->SetActiveSlot(previousActive);
         return false;
+    }
 
     wxString error;
     std::unique_ptr<wxFileConfig> config = OpenQuickSaveConfig(filterClass, true, &error);

@@ -71,7 +71,7 @@ XMLUIItemPtr IPMHostXMLControlListbox::Build(wxXmlNode* node, const XMLBuildCont
     }
 
     const wxWindowID id = NewId(context);
-    const long style = wxNO_BORDER | (multiple ? wxLB_EXTENDED : 0);
+    const long style = wxNO_BORDER | (multiple ? wxLB_EXTENDED : wxLB_SINGLE);
     auto* list = new ListBox(context.parent, id, wxDefaultPosition, wxDefaultSize, entries, style, wxDefaultValidator,
                              "listBox");
     list->SetForegroundColour(wxColour(157, 157, 157));
@@ -106,6 +106,7 @@ XMLUIItemPtr IPMHostXMLControlHistogram::Build(wxXmlNode* node, const XMLBuildCo
     auto* display = new HistogramDisplay(context.parent, id, wxDefaultPosition, wxSize(192, 120), 0, 0, 0, 0);
     display->SetName(name);
     display->SetBackgroundColour(wxColour(41, 41, 41));
+    display->ComputeIntegrals();
 
     const wxString fullName = ParamName(context, name);
     RememberControl(context, id, fullName);

@@ -252,6 +252,14 @@ void Preview::SetViewMode(int32_t mode)
         AfterGeometryChange(true, !(old == geometry_.GetZoom()));
     UpdateTiles(false);
     UpdateSeparator();
+    if (separator_) {
+        // 6 and 7 lay the line across the middle; 5 and 8 keep where it is.
+        separator_->SetFree(mode == 5);
+        const IPMRect& view = geometry_.GetView(0);
+        IPMPoint a, b;
+        if (SeparatorEndsForViewMode(mode, view.w, view.h, &a, &b))
+            separator_->SetEnds(a, b);
+    }
     if (change.repaintAll)
         Refresh(false);
     else
@@ -844,28 +852,23 @@ void Preview::BuildBusy()
 void Preview::UpdateSeparator()
 {
     const int32_t mode = geometry_.GetViewMode();
-    if (mode < 5 || mode > 8 || !geometry_.HasImage()) {
-        separator_.reset();
-        return;
-    }
     const IPMRect& view = geometry_.GetView(0);
     const wxSize client = GetClientSize();
-    const IPMSize clientSize{client.x, client.y};
-    if (!separator_) {
+    if (!splitLine_ && geometry_.HasImage() && view.w > 0 && view.h > 0) {
+        // Made once, the first time the view has a size: its ends are kept
+        // as fractions of the view from then on.
         IPMPoint a{view.w / 2, 0}, b{view.w / 2, view.h};
-        SeparatorEndsForViewMode(mode, view.w, view.h, &a, &b);
+        if (mode == 6)
+            SeparatorEndsForViewMode(6, view.w, view.h, &a, &b);
         // The knob comes with the handle size; without it the line has none.
         const IPMPoint knob =
             separatorHandleSize_ ? IPMPoint{SeparatorLine::kKnobWidth, SeparatorLine::kKnobHeight} : IPMPoint{-1, -1};
-        separator_ = std::make_unique<SeparatorLine>(view, clientSize, a, b, mode == 5, knob);
-    } else {
-        separator_->SetArea(view, clientSize);
-        IPMPoint a, b;
-        if (SeparatorEndsForViewMode(mode, view.w, view.h, &a, &b) && separatorMode_ != mode)
-            separator_->SetEnds(a, b);
-        separator_->SetFree(mode == 5);
+        splitLine_ = std::make_unique<SeparatorLine>(view, IPMSize{client.x, client.y}, a, b, mode == 5, knob);
     }
-    separatorMode_ = mode;
+    separator_ = mode >= 5 && mode <= 8 ? splitLine_.get() : nullptr;
+    if (!separator_)
+        return;
+    separator_->SetArea(view, {client.x, client.y});
     if (geometry_.GetZoomMode() == PreviewGeometry::kZoomFree)
         separator_->SetScale(geometry_.GetFactor());
 }

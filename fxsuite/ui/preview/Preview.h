@@ -127,7 +127,7 @@ public:
     // does; only the handler shows the views through the host as well.
     void PaintTo(wxDC& dc, const wxRegion& update, bool throughHost);
     // The split-view line in view modes 5 to 8, else null.
-    const SeparatorLine* GetSeparatorLine() const { return separator_.get(); }
+    const SeparatorLine* GetSeparatorLine() const { return separator_; }
     void SetNavigator(PreviewNavigatorLink* navigator);
     void ClearNavigator() { navigator_ = nullptr; }
     int32_t QueueBuffer(PreviewBuffer* buffer) override;
@@ -199,7 +199,8 @@ private:
     const wxCursor& ShapeCursor(int32_t shape);
     void BuildCaption();
     void BuildBusy();
-    // Creates, places or drops the split-view line for the view mode.
+    // Fits the split-view line to the view in view modes 5 to 8 and makes
+    // it the active one; in the other modes none is active.
     void UpdateSeparator();
 
     // Takes every unlinked buffer out of the list and deletes it, or leaves
@@ -254,8 +255,10 @@ private:
     wxBitmap busyBitmap_;
     bool busy_ = false;
     wxBrush checkerBrush_;
-    std::unique_ptr<SeparatorLine> separator_;
-    int32_t separatorMode_ = -1;
+    // Made once with the preview, so the line is where the user left it
+    // whenever a split mode comes back; separator_ is it in split modes.
+    std::unique_ptr<SeparatorLine> splitLine_;
+    SeparatorLine* separator_ = nullptr;
     // View mode 1 shows the source while the hand drags the view.
     bool handShowsSource_ = false;
     wxString caption1_, caption2_;

@@ -240,7 +240,9 @@ void Preview::ToolDown(const wxPoint& point)
             const bool canScroll = geometry_.GetVisibleRect().w < geometry_.GetFilterRect().w ||
                                    geometry_.GetVisibleRect().h < geometry_.GetFilterRect().h;
             if (geometry_.GetViewMode() == 1) {
+                // The source shows while the hand drags: bring it up to date.
                 handShowsSource_ = true;
+                UpdateTiles(false);
                 RefreshViewArea();
             }
             SetShape(canScroll ? 2 : 0);

@@ -113,6 +113,7 @@ wxWindow* HistogramPage(wxWindow* parent)
         new wxStaticText(page, wxID_ANY, s.label, wxPoint(x, kCurvePageGap));
         auto* display =
             new HistogramDisplay(page, wxID_ANY, wxPoint(x, kCurvePageGap + 20), wxSize(192, 120), 0, 0, 0, 0);
+        display->ComputeIntegrals();
         display->SetParamValue("Film.AdvancedHistogram", kValueHistogram, &data);
         display->SetView(s.view);
         x += 192 + 3 * kCurvePageGap + 60;

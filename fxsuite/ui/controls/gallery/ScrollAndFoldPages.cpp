@@ -92,7 +92,9 @@ wxPanel* SampleSection(wxWindow* parent, int height, const wxColour& colour)
 FoldPanel* SampleFold(wxWindow* parent, int kind, int height, bool tall)
 {
     auto* fold = new FoldPanel(parent, kind, false);
-    const wxColour inside = kind == 0 ? wxColour(41, 41, 41) : wxColour(237, 237, 235);
+    const wxColour inside = kind == 0   ? wxColour(41, 41, 41)
+                            : kind == 2 ? wxColour(219, 211, 211)
+                                        : wxColour(237, 237, 235);
     wxWindow* content = fold->GetContent();
     fold->DoAddSection("Filter controls", SampleSection(content, tall ? 220 : 60, inside), true, 7, 7, 7, 7, nullptr,
                        nullptr, false, kind == 0, kind == 0, "Effect on or off", "Reset", "controls");
@@ -118,6 +120,7 @@ wxWindow* FoldPanelsPage(wxWindow* parent)
         {"Dark: effect toggle hot, strip below", 0, 300, false},
         {"Dark, taller content: the bar shows", 0, 260, true},
         {"Light: separators, folded second", 1, 260, false},
+        {"Warm light: framed areas", 2, 260, false},
     };
     std::vector<FoldPanel*> made;
     for (const auto& f : folds) {

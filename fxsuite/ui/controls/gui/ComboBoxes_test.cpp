@@ -207,6 +207,33 @@ TEST_F(ComboBoxTest, HeadersAreNeverChosen)
     EXPECT_EQ(value, 4);
 }
 
+TEST_F(ComboBoxTest, TheIconListShowsNoScrollBarWhereThePlainListShowsOne)
+{
+    wxArrayString many;
+    for (int i = 0; i < 30; ++i)
+        many.push_back(wxString::Format("Entry %d", i));
+    auto* plain = new ComboBox(panel_, 15, "Entry 0", many, 0, true);
+    auto* iconic = new IconicComboBox(panel_, 16, "Entry 0", many, 3, true, "Styles");
+    plain->Move(10, 10);
+    iconic->Move(10, 40);
+    struct Case {
+        ComboBox* combo;
+        bool bar;
+    };
+    for (const Case& c : {Case{plain, true}, Case{iconic, false}}) {
+        SCOPED_TRACE(c.bar ? "plain" : "iconic");
+        ComboBoxPopup* popup = Open(c.combo);
+        // Half the rows fit: the list has to scroll.
+        popup->SetClientSize(popup->GetClientSize().x, 15 * c.combo->OnMeasureItem(1));
+        WaitUntilIdle();
+        // A bar shows while its range is more than its thumb.
+        const bool bar = popup->GetScrollRange(wxVERTICAL) > popup->GetScrollThumb(wxVERTICAL);
+        c.combo->HidePopup();
+        WaitUntilIdle();
+        EXPECT_EQ(bar, c.bar);
+    }
+}
+
 TEST_F(ComboBoxTest, ThumbnailsSetTheHeightOfControlAndRows)
 {
     auto* combo = new IconicComboBox(panel_, 14, "Fine", ComboTexts({"Fine", "Coarse", "Grain"}), 3, true, "Grain");

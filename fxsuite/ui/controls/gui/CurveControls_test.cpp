@@ -260,6 +260,26 @@ TEST_F(HistogramDisplayTest, NumbersAndTextsReachTheIndicators)
     EXPECT_EQ(PictureAt(100, 60), wxColour(41, 41, 41));
 }
 
+TEST_F(HistogramDisplayTest, OnlyADisplayAskedToComputeIntegralsSetsTheBandTextsFromAHistogram)
+{
+    // 5 % of the luminance in bins 0 to 6.
+    std::array<double, 256> luminance{};
+    for (int k = 0; k <= 6; ++k)
+        luminance[k] = 10;
+    luminance[128] = 1330;
+    const struct {
+        bool compute;
+        const char* text;
+    } cases[] = {{false, "from the effect"}, {true, "5%"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.compute);
+        display_->ComputeIntegrals(c.compute);
+        EXPECT_TRUE(display_->SetParamValue("Film.GreenIntegral", kValueText, "from the effect"));
+        Feed({luminance, luminance, luminance, luminance});
+        EXPECT_EQ(display_->Model().Text(HistogramModel::kDarkest), c.text);
+    }
+}
+
 }  // namespace curve_controls_test
 
 }  // namespace fxsuite

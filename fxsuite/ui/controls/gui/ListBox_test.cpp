@@ -115,6 +115,22 @@ TEST_F(ListBoxTest, FollowsItsParameter)
     EXPECT_FALSE(list->GetParamValue("Filter.points.selectedIndex", kValueInt, &out));
 }
 
+TEST_F(ListBoxTest, RowsFitThePaintingFontWhateverFontTheOwnerSetsLater)
+{
+    auto* list = new ListBox(panel_, wxID_ANY, wxDefaultPosition, wxDefaultSize, {"one", "two", "three"});
+    const int painted = list->GetTextExtent("Text!").y;
+    wxFont small = list->GetFont();
+    small.SetPixelSize(wxSize(0, 6));
+    list->SetFont(small);
+    ASSERT_LT(list->GetTextExtent("Text!").y, painted);
+    list->SetSize(10, 10, 120, 90);
+    list->SendSizeEvent();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(list->RowRect(i).height, painted) << i;
+        EXPECT_EQ(list->RowRect(i).y, 1 + i * painted) << i;
+    }
+}
+
 TEST_F(ListBoxTest, EmptyListIgnoresClicksAndKeepsRoom)
 {
     auto* list = new ListBox(panel_, wxID_ANY);

@@ -11,6 +11,8 @@
 #include "ui/controls/testing/ControlPixels.h"
 #include "ui/controls/testing/GuiHarness.h"
 
+#include <functional>
+
 #include <wx/dcmemory.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -427,6 +429,48 @@ TEST_F(FoldPanelTest, TheDarkHeaderDrawsItsArrowClosedAndOpen)
     EXPECT_EQ(PixelAt(image, 9, 9), arrow);  // closed: pointing right
     EXPECT_EQ(PixelAt(image, 9, 11), arrow);
     EXPECT_EQ(PixelAt(image, 5, 10), background);
+}
+
+TEST_F(FoldPanelTest, TheWarmLightKindFramesItsAreasAndTitlesItsHeadersInItsOwnColours)
+{
+    FoldPanel* fold = MakeFold(2, 200);
+    wxPanel* section = Section(fold, 40);
+    fold->AddSectionWithBorder("Warm", section, true, 7);
+    fold->UpdateLayout();
+    WaitUntilIdle();
+    EXPECT_EQ(fold->GetKind(), 2);
+    EXPECT_EQ(fold->GetContentSizer()->GetItemCount(), 2u) << "no separator before the first section";
+    FoldPanelButton* header = fold->FindHeader(section, false);
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->GetBestSize().y, 21) << "a rendered title picture, as in the dark kind";
+    auto* area = dynamic_cast<FoldPanelArea*>(header->GetArea());
+    ASSERT_NE(area, nullptr);
+    const auto rendered = [](wxWindow* window, const std::function<void(wxDC&)>& paint) {
+        wxBitmap canvas(window->GetClientSize(), 24);
+        {
+            wxMemoryDC dc(canvas);
+            dc.SetBackground(*wxRED_BRUSH);
+            dc.Clear();
+            paint(dc);
+        }
+        return canvas.ConvertToImage();
+    };
+    const wxImage inside = rendered(area, [&](wxDC& dc) { area->Render(dc); });
+    const wxSize size = area->GetClientSize();
+    EXPECT_EQ(PixelAt(inside, size.x / 2, size.y / 2), wxColour(219, 211, 211));
+    EXPECT_EQ(PixelAt(inside, size.x / 2, 3), wxColour(168, 156, 156)) << "the frame's line along the top";
+    EXPECT_EQ(PixelAt(inside, 3, size.y / 2), wxColour(168, 156, 156)) << "and down the left";
+    const wxImage line =
+        rendered(header, [&](wxDC& dc) { header->Render(dc, wxRegion(wxRect(header->GetClientSize()))); });
+    const wxColour panel = fold->GetBackgroundColour();
+    EXPECT_EQ(PixelAt(line, header->GetClientSize().x - 2, 2), panel) << "the header shows the panel's colour";
+    EXPECT_NE(panel, wxColour(237, 237, 235));
+    EXPECT_NE(panel, wxColour(53, 53, 53));
+    bool titled = false;
+    for (int x = 16; x < 80 && !titled; ++x)
+        for (int y = 0; y < line.GetHeight() && !titled; ++y)
+            titled = PixelAt(line, x, y) != panel;
+    EXPECT_TRUE(titled) << "the title is drawn";
 }
 
 }  // namespace

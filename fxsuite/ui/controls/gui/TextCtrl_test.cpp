@@ -63,10 +63,14 @@ TEST_F(TextCtrlTest, NavigationEventsCarryTheirDirectionAndOrigin)
     EXPECT_FALSE(forward[2]);
 }
 
-TEST_F(TextCtrlTest, ARequestToDisableLeavesItEditable)
+TEST_F(TextCtrlTest, ADisabledBoxStaysDisabledUntilEnabledAgain)
 {
     box_->Enable(false);
+    EXPECT_FALSE(box_->IsEnabled());
+    EXPECT_FALSE(box_->CanAcceptFocus());
     box_->Disable();
+    EXPECT_FALSE(box_->IsEnabled());
+    box_->Enable();
     EXPECT_TRUE(box_->IsEnabled());
     box_->SetFocus();
     ASSERT_TRUE(WaitUntil([&] { return box_->Editor()->IsActive(); }));

@@ -106,6 +106,27 @@ TEST_F(SettingsDialogTest, NothingStoredShowsLastUsedAndASeparateLayer)
     dialog.Hide();
 }
 
+TEST_F(SettingsDialogTest, TheSettingsPageEntriesReadInEnglish)
+{
+    SettingsDialog dialog(Frame(), &order, true);
+    struct Case {
+        ComboBox* combo;
+        std::vector<wxString> entries;
+    };
+    const Case cases[] = {
+        {dialog.ZoomChoice(), {"100%", "Zoom to fit", "", "Use Last Setting"}},
+        {dialog.PreviewChoice(),
+         {"Single Image View", "", "Split preview", "Side-by-side preview", "", "Use Last Setting"}},
+        {dialog.AppearanceChoice(), {"Light Gray", "Medium Gray", "Dark Gray", "", "Use Last Setting"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<wxString> shown;
+        for (unsigned i = 0; i < c.combo->GetCount(); ++i)
+            shown.push_back(c.combo->GetString(i));
+        EXPECT_EQ(shown, c.entries) << c.entries.back();
+    }
+}
+
 TEST_F(SettingsDialogTest, OkWritesExactlyItsKeys)
 {
     wxConfigBase::Get()->Write("PreviewModeDefault", 6L);

@@ -159,6 +159,31 @@ TEST_F(CheckListElementsTest, ListBoxPressReachesTheCallbackWithTheLowestMarkedE
     EXPECT_EQ(*names.Find(sink.events[0].id), "qvr3::Test.l");
 }
 
+TEST_F(CheckListElementsTest, ASingleSelectionListKeepsOneMarkWhateverTheClickOrTheEffectSets)
+{
+    XMLUIItemPtr item =
+        BuildItem(R"(<listbox multiselect="false"><e name="l" text="A"/><e text="B"/><e text="C"/></listbox>)");
+    auto* list = dynamic_cast<ListBox*>(item->window);
+    ASSERT_NE(list, nullptr);
+    list->SetSize(list->GetBestSize());
+    list->SendSizeEvent();
+    const wxRect first = list->RowRect(0), third = list->RowRect(2);
+    SendMouse(list, wxEVT_LEFT_DOWN, first.GetPosition() + wxPoint(2, first.height / 2), true);
+    wxMouseEvent ctrl(wxEVT_LEFT_DOWN);
+    ctrl.SetEventObject(list);
+    ctrl.SetPosition(third.GetPosition() + wxPoint(2, third.height / 2));
+    ctrl.SetLeftDown(true);
+    ctrl.SetControlDown(true);
+    list->GetEventHandler()->ProcessEvent(ctrl);
+    std::vector<int> marked;
+    list->GetSelections(marked);
+    EXPECT_EQ(marked, (std::vector<int>{2})) << "Ctrl does not add a second mark";
+    params.SetInt("qvr3::Test.l.selectedIndex", 1, true);
+    marked.clear();
+    list->GetSelections(marked);
+    EXPECT_EQ(marked, (std::vector<int>{1})) << "the effect's index replaces the mark";
+}
+
 TEST_F(CheckListElementsTest, HistogramsShareTheBandTextsAndOverviewOfTheirFilter)
 {
     // A histogram the effect already measured keeps its figures.
@@ -191,6 +216,7 @@ TEST_F(CheckListElementsTest, HistogramsShareTheBandTextsAndOverviewOfTheirFilte
     EXPECT_EQ(overview->GetValue().binCount, 16);
     EXPECT_EQ(static_cast<HistogramParam*>(params.GetParam("qvr3::Test.first"))->GetValue().channelCount, 4);
     EXPECT_EQ(params.GetParam("qvr3::Test.second")->GetListener(), second);
+    EXPECT_TRUE(first->ComputesIntegrals() && second->ComputesIntegrals()) << "the builder sets the display to compute";
 
     // The effect's figures go; a second build shows the letters again.
     params.SetString("qvr3::Test.GreenIntegral", "40.0%", true);

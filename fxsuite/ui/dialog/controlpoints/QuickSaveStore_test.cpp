@@ -174,6 +174,34 @@ TEST_F(QuickSaveTest, CancelAndEmptyNameWriteNothing)
     EXPECT_FALSE(fs::exists(module_ / "config"));
 }
 
+// Whether the question is cancelled or answered with no name, the slot
+// asked about is neither stored nor left highlighted.
+TEST_F(QuickSaveTest, NoNameLeavesTheHighlightWhereItWas)
+{
+    struct Case {
+        const char* what;
+        std::vector<wxString> answers;
+        int active;
+    };
+    const Case cases[] = {{"cancelled", {}, 3}, {"empty name", {""}, 3}, {"empty name, none active", {""}, -1}};
+    // The other slots named, so that no empty name of theirs refuses the empty answer.
+    for (int slot : {1, 3, 4})
+        panel_->SetSlotName(slot, wxString::Format("Slot %d", slot));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.active < 0)
+            panel_->ClearActiveSlot();
+        else
+            panel_->SetActiveSlot(c.active);
+        const int before = panel_->GetActiveSlot();
+        answers_ = c.answers;
+        EXPECT_FALSE(store_->SaveQuickSaveSlot(kFilter, 2));
+        EXPECT_EQ(panel_->GetActiveSlot(), before);
+        EXPECT_EQ(panel_->GetSlotName(2), "");
+    }
+    EXPECT_FALSE(fs::exists(module_ / "config"));
+}
+
 TEST_F(QuickSaveTest, DefaultSlotResetsWithoutTouchingTheFile)
 {
     store_->LoadQuickSaveSlot(kFilter, 0);

@@ -30,6 +30,19 @@ protected:
     }
 };
 
+// Where the toolkit shows the window agrees with where the layout put it:
+// the toolkit moves child windows on its next frame, which a loaded
+// machine reaches late, and input aimed before that lands where the window
+// was.
+bool ShownWhereLaidOut(wxWindow* window)
+{
+    wxPoint laidOut = window->GetPosition();
+    wxWindow* parent = window->GetParent();
+    for (; parent != nullptr && !parent->IsTopLevel(); parent = parent->GetParent())
+        laidOut += parent->GetPosition() + parent->GetClientAreaOrigin();
+    return parent != nullptr && parent->ClientToScreen(laidOut) == window->GetScreenPosition();
+}
+
 // On screen whole, with nothing left to filter.
 void ReadyOnScreen(IPMHostDialog& dialog)
 {
@@ -51,6 +64,7 @@ TEST_F(DialogEventsInputTest, DraggedSliderWritesItsParameterAndTheEffectRunsAga
         auto* slider = dynamic_cast<Slider*>(RecorderWindow(dialog, "strength"));
         ASSERT_NE(slider, nullptr);
         ASSERT_TRUE(slider->IsShownOnScreen());
+        ASSERT_TRUE(WaitUntil([slider] { return ShownWhereLaidOut(slider); }, 10000));
         const int before = slider->GetValue();
         const int runsBefore = Log().runs;
         const wxRect thumb = slider->Model().Layout().thumb;

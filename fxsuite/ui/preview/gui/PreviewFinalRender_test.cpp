@@ -5,6 +5,7 @@
 
 #include <wx/image.h>
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -40,6 +41,9 @@ struct FinalCase {
     std::vector<Setting> settings;
     bool controlPoint;
     int width;  // 300 gives two block columns
+    // The final rendering is run once per block column, over that column
+    // alone, so that it cuts where the preview cuts.
+    bool cutAtBlocks = false;
 };
 
 void Apply(DynamicParametersHostIPM& params, const FinalCase& c)
@@ -106,17 +110,19 @@ TEST_F(PreviewFinalRenderTest, OneToOneTilesHoldTheFinalRendering)
         {"warmth 8-bit", "qvr3::BrillianceWarmth", plugInModeRGBColor, warmth, false, 300},
         {"warmth 16-bit", "qvr3::BrillianceWarmth", plugInModeRGB48, warmth, false, 300},
         {"warmth CMYK", "qvr3::BrillianceWarmth", plugInModeCMYKColor, warmth, false, 300},
-        {"reflector 8-bit", "qvr3::ReflectorEffects", plugInModeRGBColor, reflector, false, 240},
-        {"reflector 16-bit", "qvr3::ReflectorEffects", plugInModeRGB48, reflector, false, 240},
-        {"reflector CMYK", "qvr3::ReflectorEffects", plugInModeCMYKColor, reflector, false, 240},
+        {"reflector 8-bit", "qvr3::ReflectorEffects", plugInModeRGBColor, reflector, false, 300, true},
+        {"reflector 16-bit", "qvr3::ReflectorEffects", plugInModeRGB48, reflector, false, 300, true},
+        {"reflector CMYK", "qvr3::ReflectorEffects", plugInModeCMYKColor, reflector, false, 300, true},
         {"warmth with a point", "qvr3::BrillianceWarmth", plugInModeRGBColor, warmth, true, 300},
+        // A run over a column alone samples the point's colour from that
+        // column: the point's case stays within one block.
         {"reflector with a point", "qvr3::ReflectorEffects", plugInModeRGB48, reflector, true, 240},
     };
     // Two block columns (256 + 44) and a partial row: tiles at every filter
     // edge and on both sides of a block boundary. Reflector Effects seeds its
     // dither with the origin of the rectangle it is given, so its preview
-    // matches where a block is cut as the final rendering cuts its tile: an
-    // image of one block.
+    // matches a final rendering that cuts where the blocks are cut: one run
+    // per block column, over the whole image's geometry.
     constexpr int kH = 180;
     for (const FinalCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -162,32 +168,54 @@ TEST_F(PreviewFinalRenderTest, OneToOneTilesHoldTheFinalRendering)
         ASSERT_TRUE(run.Ok()) << run.hostError;
         ASSERT_EQ(tiles.size(), kW > 256 ? 2u : 1u);
 
-        fxhost::HostImage final;
-        int16_t result = 0;
-        run = previewhost::HostRun::Run(
-            image, fxhost::HostOptions{},
-            [&, kW](FilterRecord& r) {
-                EffectRegistrar registrar(qvr3::ColourEffectRegistrations());
-                DynamicParametersHostIPM params;
-                Apply(params, c);
-                IPMHostFilterRegistry registry(&r, &params, IPMSize{kW, kH}, IPMRect{0, 0, kW, kH}, r.imageMode);
-                ASSERT_EQ(registry.LoadModule("", true), IPMHostFilterRegistry::kLoaded);
-                CurrentCall() = PluginCallState{};
-                CurrentCall().record = &r;
-                CurrentCall().result = &result;
-                CurrentCall().parameters = &params;
-                ApplyFilterToImage(&registry);
-                CurrentCall() = PluginCallState{};
-            },
-            &final);
-        ASSERT_TRUE(run.Ok()) << run.hostError;
-        ASSERT_EQ(result, 0);
-        EXPECT_NE(HostSamples(final, {0, 0, kW, kH}), HostSamples(image, {0, 0, kW, kH})) << "the effect did something";
+        // The filter object keeps the whole image's rectangle; the host's
+        // filter rectangle is where the rendering runs.
+        auto renderFinal = [&, kW](const IPMRect& over, fxhost::HostImage* out) {
+            fxhost::HostOptions options;
+            options.filterRect = std::array<int32_t, 4>{over.x, over.y, over.w, over.h};
+            int16_t result = 0;
+            run = previewhost::HostRun::Run(
+                image, options,
+                [&, kW](FilterRecord& r) {
+                    EffectRegistrar registrar(qvr3::ColourEffectRegistrations());
+                    DynamicParametersHostIPM params;
+                    Apply(params, c);
+                    IPMHostFilterRegistry registry(&r, &params, IPMSize{kW, kH}, IPMRect{0, 0, kW, kH}, r.imageMode);
+                    ASSERT_EQ(registry.LoadModule("", true), IPMHostFilterRegistry::kLoaded);
+                    CurrentCall() = PluginCallState{};
+                    CurrentCall().record = &r;
+                    CurrentCall().result = &result;
+                    CurrentCall().parameters = &params;
+                    ApplyFilterToImage(&registry);
+                    CurrentCall() = PluginCallState{};
+                },
+                out);
+            ASSERT_TRUE(run.Ok()) << run.hostError;
+            ASSERT_EQ(result, 0);
+        };
+        std::vector<std::pair<IPMRect, fxhost::HostImage>> finals;
+        if (c.cutAtBlocks) {
+            for (int x = 0; x < kW; x += 256)
+                finals.push_back({IPMRect{x, 0, std::min(256, kW - x), kH}, fxhost::HostImage()});
+        } else {
+            finals.push_back({IPMRect{0, 0, kW, kH}, fxhost::HostImage()});
+        }
+        for (auto& [over, out] : finals) {
+            renderFinal(over, &out);
+            ASSERT_FALSE(HasFatalFailure());
+            EXPECT_NE(HostSamples(out, over), HostSamples(image, over)) << "the effect did something";
+        }
 
         for (const TileSamples& t : tiles) {
             const std::string where = std::to_string(t.rect.x) + "," + std::to_string(t.rect.y) + " " +
                                       std::to_string(t.rect.w) + "x" + std::to_string(t.rect.h);
             ASSERT_FALSE(t.samples.empty()) << where;
+            const fxhost::HostImage* finalOf = nullptr;
+            for (const auto& [over, out] : finals)
+                if (t.rect.x >= over.x && t.rect.x + t.rect.w <= over.x + over.w)
+                    finalOf = &out;
+            ASSERT_NE(finalOf, nullptr) << where;
+            const fxhost::HostImage& final = *finalOf;
             const std::vector<uint16_t> expected = HostSamples(final, t.rect);
             size_t differ = 0;
             for (size_t i = 0; i < expected.size(); ++i)

@@ -345,6 +345,62 @@ TEST_F(PreviewMouseTest, ChildObjectsAndTheSplitLineTakeTheMouse)
     });
 }
 
+TEST_F(PreviewMouseTest, TheSplitLineStaysWhereItWasLeftAcrossViewModes)
+{
+    WithMousePreview(Frame(), [&](Preview* preview, BoxChild* child, std::vector<Heard>&) {
+        child->SetShown(false);
+        preview->ZoomToFit();
+        // Away and back: 5 and 8 keep the line, 7 lays it down the middle again.
+        struct Case {
+            int away, back;
+            bool kept;
+        };
+        const Case cases[] = {{1, 8, true}, {2, 8, true}, {0, 5, true}, {3, 7, false}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.away) + " then " + std::to_string(c.back));
+            preview->SetViewMode(7);
+            const SeparatorLine* line = preview->GetSeparatorLine();
+            ASSERT_NE(line, nullptr);
+            const IPMRect area = line->Area();
+            const int x = area.x + line->A().x;
+            Drag(preview, {x, area.y + area.h / 2}, {x + 40, area.y + area.h / 2});
+            const double dragged = double(line->A().x) / area.w;
+            ASSERT_GT(dragged, 0.55);
+
+            preview->SetViewMode(c.away);
+            EXPECT_EQ(preview->GetSeparatorLine(), nullptr);
+            preview->SetViewMode(c.back);
+            line = preview->GetSeparatorLine();
+            ASSERT_NE(line, nullptr);
+            EXPECT_EQ(line->A().x, line->B().x) << "still vertical";
+            const double expected = c.kept ? dragged : 0.5;
+            EXPECT_NEAR(double(line->A().x) / line->Area().w, expected, 2.0 / area.w);
+        }
+    });
+}
+
+TEST_F(PreviewMouseTest, TheHandInViewModeOneBringsTheTilesUpToDate)
+{
+    WithMousePreview(Frame(), [&](Preview* preview, BoxChild*, std::vector<Heard>&) {
+        preview->SetCursorMode(1);
+        preview->SetViewMode(1);
+        // A block the host changed under the view: the press shows the
+        // source, so it reads the block again.
+        PreviewTile* tile = nullptr;
+        for (PreviewTile* t : preview->GetTiles())
+            if (!tile && t->GetRect().x <= preview->GetVisibleRect().x + 20 &&
+                t->GetRect().y <= preview->GetVisibleRect().y + 20)
+                tile = t;
+        ASSERT_NE(tile, nullptr);
+        ASSERT_NE(tile->GetBlockSource(), nullptr);
+        tile->GetBlockSource()->Refresh(false);
+        ASSERT_FALSE(tile->GetBlockSource()->IsClean());
+        Mouse(preview, wxEVT_LEFT_DOWN, {20, 20});
+        EXPECT_TRUE(WaitUntil([&] { return tile->GetBlockSource()->IsClean(); }, 10000));
+        Mouse(preview, wxEVT_LEFT_UP, {20, 20});
+    });
+}
+
 TEST_F(PreviewMouseTest, ChildrenTheOwnerMakesDuringADragTakeItOver)
 {
     WithMousePreview(Frame(), [&](Preview* preview, BoxChild* child, std::vector<Heard>& heard) {

@@ -86,6 +86,8 @@ public:
             return fxhost::RunResult{-1, "set image", false, error};
         if (selection && !host.SetMask(*selection, &error))
             return fxhost::RunResult{-1, "set mask", false, error};
+        if (const auto& r = options.filterRect)
+            host.SetFilterRect(VRect{(*r)[1], (*r)[0], (*r)[1] + (*r)[3], (*r)[0] + (*r)[2]});
         Current() = std::move(inStart);
         fxhost::HostImage* out = result;
         const fxhost::RunResult run = host.Run(&Entry);

@@ -463,7 +463,8 @@ private:
         case InputStep::Kind::kDrawn:
         case InputStep::Kind::kIdle:
         case InputStep::Kind::kShot:
-        case InputStep::Kind::kFile:  // answered by the file dialog only
+        case InputStep::Kind::kFile:   // answered by the file dialog only
+        case InputStep::Kind::kPlace:  // named windows are the fxsuite dialog's
             break;
         }
     }
