@@ -20,6 +20,8 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <string>
+#include <fstream>
 #include <functional>
 
 namespace setup {
@@ -419,16 +421,34 @@ TEST_F(Run, OutsideAPackageTheFormSaysWhyAndInstallStaysUnavailable)
     EXPECT_TRUE(frame->InstallButton()->IsEnabled());
 }
 
+// The process's peak resident memory so far, in KiB.
+long PeakResidentKiB()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    return 0;
+}
+
 TEST_F(Run, APictureThatCannotBeLoadedLeavesTheFormWithoutOne)
 {
     tree.Write("prog/art.jpg", "\xFF\xD8\xFF\xE0 not really a picture");
     tree.Write("prog/art.bmp", "BM broken");
-    for (const char* name : {"art.jpg", "art.bmp", "missing.bmp"}) {
+    // A fuzzer's find: a 9-pixel-wide bitmap whose header claims 33 million
+    // rows, which the toolkit's reader would reserve 1.8 GB for.
+    const char huge[] =
+        "BM\302\0\0\0\0\0\0\0006\0\0\0(\0\0\0\011\0\0\0\005\0\0\374\001\0\030\0"
+        "\0\0\0\0\214\0\0\0\360\012\373\0\360\012\0\0\0\0\0\0\0\0\0\0";
+    tree.Write("prog/huge.bmp", std::string(huge, sizeof huge - 1) + std::string(140, '\021'));
+    const long peakBefore = PeakResidentKiB();
+    for (const char* name : {"art.jpg", "art.bmp", "missing.bmp", "huge.bmp"}) {
         WriteSetupIni(std::string("[presentation]\nbitmap=") + name + "\n");
         Open();
         EXPECT_FALSE(frame->Picture()->HasPicture()) << name;
         delete frame.get();
     }
+    EXPECT_LT(PeakResidentKiB() - peakBefore, 256 * 1024) << "a header's size was taken on trust";
 }
 
 TEST(AgreementDialog, OnlyAcceptingEnablesNext)
