@@ -152,6 +152,33 @@ bool ItemsOfDeclaredTypes(const FxRegistration& r, const Descriptor& d, const st
     return true;
 }
 
+// After a start refused with bad parameters, the recorded items the module
+// handed back in the descriptor as the ones it could not use: each recorded
+// line of the same kind and name is named, with the parameter. False when
+// the module handed back none of the recorded items.
+bool ReportRefusedItems(const std::string& file, const Descriptor& recorded, const std::vector<int>& lines,
+                        const Descriptor& returned)
+{
+    const auto head = [](const DescriptorItem& item) {
+        return item.type == typeText ? item.text.substr(0, item.text.find('=')) : std::string();
+    };
+    bool named = false;
+    for (const DescriptorItem& back : returned) {
+        const std::string refused = head(back);
+        const size_t colon = refused.find(':');
+        if (refused.empty() || colon == std::string::npos)
+            continue;
+        for (size_t i = 0; i < recorded.size(); ++i) {
+            if (head(recorded[i]) != refused)
+                continue;
+            std::fprintf(stderr, "fxhost: %s: line %d (%s) does not fit the module; see %s for each key's kind\n",
+                         file.c_str(), lines[i], refused.substr(colon + 1).c_str(), kEffectsList);
+            named = true;
+        }
+    }
+    return named;
+}
+
 int Info(const std::vector<std::string>& args)
 {
     if (args.size() != 2)
@@ -281,11 +308,11 @@ int Run(const std::vector<std::string>& args)
         host.SetData(bytes);
     }
     Descriptor recorded;
+    std::vector<int> lines;
     if (!o.descriptorIn.empty()) {
         std::string text;
         if (!ReadWholeFile(o.descriptorIn, &text, &error))
             return Fail(o.descriptorIn, error);
-        std::vector<int> lines;
         if (!DescriptorFromText(text, &recorded, &error, &lines) ||
             !ItemsOfDeclaredTypes(module->Registration(), recorded, lines, &error))
             return Fail(o.descriptorIn, error, kExitUsage);
@@ -297,8 +324,18 @@ int Run(const std::vector<std::string>& args)
     int status = kExitOk;
     if (o.replay && !o.descriptorIn.empty())
         ReportIgnoredKeys(o.descriptorIn, recorded, host.KeysRead());
+    // A module that refuses recorded items hands them back in a descriptor of
+    // its own; the recorded one left in place names nothing.
+    bool refusedNamed = false;
+    if (run.hostError.empty() && run.result == filterBadParameters && !o.descriptorIn.empty()) {
+        Descriptor returned;
+        refusedNamed = host.GetDescriptor(&returned) && returned != recorded &&
+                       ReportRefusedItems(o.descriptorIn, recorded, lines, returned);
+    }
     if (!run.hostError.empty()) {
         status = Fail(o.module, run.hostError);
+    } else if (refusedNamed) {
+        status = kExitUsage;
     } else if (run.result == userCanceledErr && !run.cancelled) {
         status = Fail(o.module, "cancelled (" + run.failedSelector + " returned -128)", kExitCancelled);
     } else if (run.result != 0) {
@@ -310,7 +347,7 @@ int Run(const std::vector<std::string>& args)
 
     // A replay that rendered nothing although it names an effect: most often
     // a name the module does not know, which the user should look up.
-    if (o.replay && run.hostError.empty() && (run.result == 0 || run.result == filterBadParameters) &&
+    if (o.replay && run.hostError.empty() && !refusedNamed && (run.result == 0 || run.result == filterBadParameters) &&
         host.Deliveries() == 0 && !FilterRectEmpty(o, original)) {
         if (auto name = SelectedFilter(recorded)) {
             std::fprintf(stderr,

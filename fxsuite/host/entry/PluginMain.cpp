@@ -6,6 +6,7 @@
 #include "host/dialogs/HostDialogs.h"
 #include "imaging/hostservices/HostRects.h"
 #include "host/filterlist/IPMHostFilterRegistry.h"
+#include "host/services/IPMHost.h"
 #include "localization/LocalizationTable.h"
 #include "ModuleFolder.h"
 #include "host/call/PluginCallState.h"
@@ -227,6 +228,24 @@ bool ReplayNamesOfferedFilter(IPMHostFilterRegistry& registry)
     return false;
 }
 
+// A start refused because the effect found a parameter of another kind
+// than it reads: says which, and hands that item back in the descriptor, so
+// the host can name the recorded line it came from. False when no read found
+// another kind.
+bool ReportUnfitParameter(const IPMHostFilterRegistry& registry)
+{
+    const IPMHostFilterEntry* entry = registry.GetEntry(CurrentCall().parameters->GetStringOrEmpty("SelectedFilter"));
+    const IPMHost* host = entry ? entry->GetHost() : nullptr;
+    if (!host || !host->FirstKindMismatch())
+        return false;
+    const IPMHost::KindMismatch& unfit = *host->FirstKindMismatch();
+    std::fprintf(stderr, "fxsuite: %s: the recorded value is %s; this effect takes %s\n",
+                 static_cast<const char*>(unfit.name.utf8_str()), ParamKindMeaning(unfit.held),
+                 ParamKindMeaning(unfit.wanted));
+    WriteUnfitItemDescriptor(unfit.name);
+    return true;
+}
+
 void DoFilterStart()
 {
     PluginCallState& call = CurrentCall();
@@ -246,6 +265,7 @@ void DoFilterStart()
         return;
     DynamicParameters& parameters = *call.parameters;
 
+    bool unfit = false;
     const wxString folder = GetPluginFolder();
     {
         SettingsAndTextsScope texts(folder);
@@ -276,6 +296,8 @@ void DoFilterStart()
                 call.SetResult(filterBadParameters);
             else
                 ApplyFilterToImage(registry.get());
+            if (call.Result() == filterBadParameters)
+                unfit = ReportUnfitParameter(*registry);
         } else if (resultId != kResultBrush && resultId != kResultNewLayer) {
             call.SetResult(userCanceledErr);
         }
@@ -286,7 +308,9 @@ void DoFilterStart()
     // Bound, the chosen filter is recorded by Finish.
     if (parameters.GetParam("SelectedFilter"))
         parameters.BindListener("SelectedFilter", nullptr, 0);
-    if (call.Result() == userCanceledErr)
+    // Neither a cancelled run nor one refused for a value of the wrong kind
+    // stores its parameters for the next.
+    if (call.Result() == userCanceledErr || unfit)
         parameters.DetachHandle();
 }
 

@@ -123,9 +123,9 @@ void ReadScriptingDescriptor(bool created, bool parametersCall)
 
 namespace {
 
-// Puts 'dRes' (and the bound parameters when given) into a new descriptor
-// that replaces the host's.
-void WriteDescriptor(int32_t dialogResult, DynamicParameters* parameters)
+// Puts what `fill` writes into a new descriptor that replaces the host's.
+template <class Fill>
+void ReplaceDescriptor(Fill fill)
 {
     PluginCallState& call = CurrentCall();
     FilterRecord* record = call.Filter();
@@ -134,11 +134,19 @@ void WriteDescriptor(int32_t dialogResult, DynamicParameters* parameters)
         return;
     DescriptorTextWriter writer(scripting->writeDescriptorProcs, record->handleProcs);
     writer.Open();
-    writer.PutInteger(keyDialogResult, dialogResult);
-    if (parameters)
-        parameters->WriteDescriptor(writer, false);
+    fill(writer);
     DisposeHostHandle(call.Procs(), reinterpret_cast<Handle>(scripting->descriptor));
     scripting->descriptor = writer.Close();
+}
+
+// 'dRes', and the bound parameters when given.
+void WriteDescriptor(int32_t dialogResult, DynamicParameters* parameters)
+{
+    ReplaceDescriptor([&](DescriptorTextWriter& writer) {
+        writer.PutInteger(keyDialogResult, dialogResult);
+        if (parameters)
+            parameters->WriteDescriptor(writer, false);
+    });
 }
 
 }  // namespace
@@ -155,6 +163,15 @@ int16_t WriteScriptingDescriptor(PluginDataBlock& block)
 }
 
 void WriteRepeatDescriptor() { WriteDescriptor(kResultApply, nullptr); }
+
+void WriteUnfitItemDescriptor(const wxString& name)
+{
+    const DynamicParameters* parameters = CurrentCall().parameters;
+    const ParamObject* param = parameters ? parameters->GetParam(name) : nullptr;
+    if (!param)
+        return;
+    ReplaceDescriptor([&](DescriptorTextWriter& writer) { param->WriteDescriptorText(writer, name); });
+}
 
 int32_t RunFilterDialog(wxWindow* parent, IPMHostFilterRegistry* registry)
 {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class wxString;
 class wxWindow;
 
 namespace fxsuite {
@@ -32,6 +33,10 @@ void ReadScriptingDescriptor(bool created, bool parametersCall);
 int16_t WriteScriptingDescriptor(PluginDataBlock& block);
 // The repeat shortcut's descriptor: 'dRes' 5100 and nothing else.
 void WriteRepeatDescriptor();
+// After a start refused for a parameter of the wrong kind: a descriptor
+// holding only that parameter's item, as it is held, so the host can find
+// the recorded item the start could not use. Nothing for a missing name.
+void WriteUnfitItemDescriptor(const wxString& name);
 
 // Runs the filter dialog unless the host's play information says not to
 // show it (then 5100 without touching the block).

@@ -7,6 +7,7 @@
 #include "imaging/hostservices/HostRects.h"
 #include "host/filterobject/IPMFilterObject.h"
 #include "host/filterlist/IPMHostFilterRegistry.h"
+#include "host/services/IPMHost.h"
 #include "host/call/PluginCallState.h"
 #include "imaging/preview/PreviewBufferPS.h"
 
@@ -277,8 +278,13 @@ void ApplyFilterToImage(IPMHostFilterRegistry* registry)
         }
         // Without it the effect would render with parameters it was never given. It also
         // fails when the host will not convert the 1:8 copy into the working mode.
+        IPMHostFilterEntry* entry = registry->GetEntry(name);
+        IPMHost* host = entry ? entry->GetHost() : nullptr;
+        if (host)
+            host->ForgetKindMismatch();
         if (filter->PrepareRun(&buffer, 0) != 0) {
-            call.SetResult(userCanceledErr);
+            // A value of the wrong kind is the caller's bad parameter, not a cancel.
+            call.SetResult(host && host->FirstKindMismatch() ? filterBadParameters : userCanceledErr);
             return;
         }
     }

@@ -54,8 +54,10 @@ bool CopyHostTileOut(const IPMSize& size, int32_t mode, int32_t layout, const Ti
 
 // Renders the filter named by "SelectedFilter" over the host's filter
 // rectangle, reporting through the host's result field: -30100 without
-// advanceState, -128 on abort, on a failed preparation pass or on a tile
-// that fails (a colour conversion the host will not do among them).
+// advanceState or when the preparation pass failed on a parameter of
+// another kind than the effect reads (the filter's host notes which), -128
+// on abort, on another failed preparation pass or on a tile that fails (a
+// colour conversion the host will not do among them).
 // Nothing happens without a registry, a filter name or the filter's object.
 void ApplyFilterToImage(IPMHostFilterRegistry* registry);
 

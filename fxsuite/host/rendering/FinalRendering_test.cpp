@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -213,6 +214,15 @@ protected:
         return noErr;
     }
 
+    // The registered effects over the whole document, as Start renders it.
+    void RenderWhole()
+    {
+        IPMHostFilterRegistry registry(&host.record, &params, IPMSize{kWidth, kHeight}, IPMRect{0, 0, kWidth, kHeight},
+                                       plugInModeCMYKColor);
+        ASSERT_EQ(registry.LoadModule("", true), IPMHostFilterRegistry::kLoaded);
+        ApplyFilterToImage(&registry);
+    }
+
     fakehost::FakeHostRecord host;
     DynamicParametersHostIPM params;
     int16_t result = 0;
@@ -252,10 +262,7 @@ TEST_F(RenderingTest, ColourConversionTheHostRefusesEndsWithCancelAndWritesNothi
         host.acquireResult = c.refused < 0 ? 0 : -1;
         host.refuseOnly = c.refused;
         output = image;
-        IPMHostFilterRegistry registry(&host.record, &params, IPMSize{kWidth, kHeight}, IPMRect{0, 0, kWidth, kHeight},
-                                       plugInModeCMYKColor);
-        ASSERT_EQ(registry.LoadModule("", true), IPMHostFilterRegistry::kLoaded);
-        ApplyFilterToImage(&registry);
+        RenderWhole();
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(tileRequests, c.tileRequests);
         if (c.refused < 0) {
@@ -264,6 +271,48 @@ TEST_F(RenderingTest, ColourConversionTheHostRefusesEndsWithCancelAndWritesNothi
         } else {
             EXPECT_EQ(output, image);
         }
+    }
+}
+
+// An effect that cannot run without its slider: its update answers the read.
+class SliderNeedingEffect : public qvr3::TestPassThrough {
+public:
+    using TestPassThrough::TestPassThrough;
+    static IPMEffectObject* Create(IPMHostInterface* host) { return new SliderNeedingEffect(host); }
+    int32_t UpdateParameters(UpdateRequest*) override { return Host().GetInt("slider1val", &strength); }
+};
+
+// A slider read that fails because a recorded value of another kind sits
+// under its name is a bad parameter, not a cancel; a read of the right kind
+// renders. The host's image is untouched when the run is refused.
+TEST_F(RenderingTest, AParameterOfAnotherKindIsABadParameterNotACancel)
+{
+    const EffectRegistration fog{kFilter, &SliderNeedingEffect::Create};
+    const EffectRegistration* list[] = {&fog};
+    EffectRegistrar registrar(list);
+    struct Case {
+        const char* what;
+        std::function<void(DynamicParameters&, const wxString&)> record;
+        int16_t result;
+    };
+    const Case cases[] = {
+        {"text", [](DynamicParameters& p, const wxString& n) { p.SetString(n, "85", false); }, filterBadParameters},
+        {"decimal", [](DynamicParameters& p, const wxString& n) { p.SetDouble(n, 85, false); }, filterBadParameters},
+        {"whole number", [](DynamicParameters& p, const wxString& n) { p.SetInt(n, 85, false); }, 0},
+    };
+    const wxString name = wxString(kFilter) + ".slider1val";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        params.RemoveParam(name);
+        c.record(params, name);
+        result = 0;
+        tileRequests = 0;
+        output = image;
+        RenderWhole();
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(tileRequests, c.result == 0 ? 1 : 0);
+        if (c.result != 0)
+            EXPECT_EQ(output, image);
     }
 }
 

@@ -38,12 +38,20 @@ int32_t WithParameters(Record record, Key key, Action&& action)
     }
 }
 
+// A failed typed read; a name that holds another kind is noted on the host.
+auto FailedRead(Record record, const DynamicParameters& params, const wxString& name, int wanted)
+{
+    if (const ParamObject* p = params.GetParam(name); p && p->GetType() != wanted)
+        record->context->NoteKindMismatch(name, p->GetType(), wanted);
+    return kParamSuiteMissing;
+}
+
 int32_t HostGetInt(Record record, Key key, int32_t* out)
 {
     return WithParameters(record, key, [&](DynamicParameters& params, const wxString& name) {
         const ParamObject* p = params.GetParam(name);
         if (!p || p->GetType() != kParamInt)
-            return kParamSuiteMissing;
+            return FailedRead(record, params, name, kParamInt);
         if (out)
             *out = static_cast<const IntParam*>(p)->GetValue();
         return kParamSuiteOk;
@@ -63,7 +71,7 @@ int32_t HostGetDouble(Record record, Key key, double* out)
     return WithParameters(record, key, [&](DynamicParameters& params, const wxString& name) {
         double value = 0.0;
         if (!params.GetDouble(name, &value))
-            return kParamSuiteMissing;
+            return FailedRead(record, params, name, kParamDouble);
         if (out)
             *out = value;
         return kParamSuiteOk;
@@ -83,7 +91,7 @@ int32_t HostGetBool(Record record, Key key, int32_t* out)
     return WithParameters(record, key, [&](DynamicParameters& params, const wxString& name) {
         bool value = false;
         if (!params.GetBool(name, &value))
-            return kParamSuiteMissing;
+            return FailedRead(record, params, name, kParamBool);
         if (out)
             *out = value ? 1 : 0;
         return kParamSuiteOk;
@@ -103,7 +111,9 @@ int32_t HostGetColour(Record record, Key key, double out[3])
     return WithParameters(record, key, [&](DynamicParameters& params, const wxString& name) {
         wxColour colour;
         // A colour parameter that never received a value counts as missing.
-        if (!params.GetColour(name, &colour) || !colour.IsOk())
+        if (!params.GetColour(name, &colour))
+            return FailedRead(record, params, name, kParamColor);
+        if (!colour.IsOk())
             return kParamSuiteMissing;
         if (out) {
             constexpr double kByteScale = 0.00392156862745098;
@@ -137,8 +147,10 @@ int32_t HostGetPoint(Record record, Key key, int32_t out[2])
     return WithParameters(record, key, [&](DynamicParameters& params, const wxString& name) {
         wxPoint point(0, 0);
         const bool found = params.GetPoint(name, &point);
-        if (!found)
+        if (!found) {
             point = wxPoint(0, 0);
+            FailedRead(record, params, name, kParamPoint);
+        }
         if (out) {
             out[0] = point.x;
             out[1] = point.y;
@@ -399,6 +411,29 @@ IPMHost::IPMHost(FilterRecord* filterRecord, const wxString& filterName, Dynamic
 }
 
 IPMHost::~IPMHost() = default;
+
+void IPMHost::NoteKindMismatch(const wxString& name, int held, int wanted)
+{
+    if (!kindMismatch_)
+        kindMismatch_ = KindMismatch{name, held, wanted};
+}
+
+const char* ParamKindMeaning(int type)
+{
+    switch (type) {
+    case kParamInt: return "a whole number";
+    case kParamBool: return "an on/off value";
+    case kParamDouble: return "a decimal number";
+    case kParamPoint: return "a point";
+    case kParamSize: return "a size";
+    case kParamRect: return "a rectangle";
+    case kParamColor: return "a colour";
+    case kParamColorExt: return "an extended colour";
+    case kParamString: return "text";
+    case kParamControlPoint: return "a control point";
+    default: return "a value of another kind";
+    }
+}
 
 wxString IPMHost::MakeKey(const char* key) const
 {

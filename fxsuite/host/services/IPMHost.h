@@ -8,6 +8,8 @@
 
 #include <wx/string.h>
 
+#include <optional>
+
 namespace fxsuite {
 
 class DynamicParameters;
@@ -34,6 +36,18 @@ public:
     int32_t GetProgressStart() const { return progressStart_; }
     int32_t GetProgressEnd() const { return progressEnd_; }
 
+    // A typed read that found its name holding a value of another kind (a
+    // recorded item of the wrong kind, most often): the full name and both
+    // parameter types. Only the first since the last Forget is kept.
+    struct KindMismatch {
+        wxString name;
+        int held;
+        int wanted;
+    };
+    const std::optional<KindMismatch>& FirstKindMismatch() const { return kindMismatch_; }
+    void NoteKindMismatch(const wxString& name, int held, int wanted);
+    void ForgetKindMismatch() { kindMismatch_.reset(); }
+
 private:
     IPMHostInterface interface_;
     // Nothing sets the range; it is fixed so that a report is always defined.
@@ -43,7 +57,11 @@ private:
     wxString filterName_;
     DynamicParameters* parameters_;
     FilterRecord* filterRecord_;
+    std::optional<KindMismatch> kindMismatch_;
 };
+
+// What a value of a parameter type is, for messages: "a whole number".
+const char* ParamKindMeaning(int type);
 
 // The record's progress callback: maps done / total onto the object's range
 // and passes it to the host's progress routine. A total of 0 or less, or a

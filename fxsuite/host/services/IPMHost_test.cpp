@@ -110,6 +110,55 @@ TEST_F(ParameterSuiteTest, ScalarGettersAndSetters)
     EXPECT_EQ(params.GetDoubleOrZero(Full("d")), 2.25);
 }
 
+// A typed read that finds its name holding another kind is noted with both
+// kinds, so a refused run can say which recorded value did not fit; a read
+// of a missing name, or of a colour never given a value, is not a kind
+// mismatch. Only the first is kept until forgotten.
+TEST_F(ParameterSuiteTest, ReadsOfAnotherKindNoteTheFirstMismatch)
+{
+    params.SetString(Full("text"), "85", false);
+    params.SetInt(Full("whole"), 3, false);
+    params.SetDouble(Full("decimal"), 1.5, false);
+    params.SetColour(Full("unset"), wxColour(), false);
+    int32_t v[3];
+    double c[3];
+    struct Case {
+        const char* what;
+        std::function<int32_t()> read;
+        const char* name;  // null: nothing noted
+        int held, wanted;
+    };
+    const Case cases[] = {
+        {"int of text", [&] { return suite.getInt(record, "text", v); }, "text", kParamString, kParamInt},
+        {"int of decimal", [&] { return suite.getInt(record, "decimal", v); }, "decimal", kParamDouble, kParamInt},
+        {"colour of int", [&] { return suite.getColour(record, "whole", c); }, "whole", kParamInt, kParamColor},
+        {"point of text", [&] { return suite.getPoint(record, "text", v); }, "text", kParamString, kParamPoint},
+        {"double of int", [&] { return suite.getDouble(record, "whole", c); }, "whole", kParamInt, kParamDouble},
+        {"bool of int", [&] { return suite.getBool(record, "whole", v); }, "whole", kParamInt, kParamBool},
+        {"missing int", [&] { return suite.getInt(record, "none", v); }, nullptr, 0, 0},
+        {"colour never given a value", [&] { return suite.getColour(record, "unset", c); }, nullptr, 0, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        host.ForgetKindMismatch();
+        EXPECT_EQ(k.read(), kParamSuiteMissing);
+        const auto& noted = host.FirstKindMismatch();
+        ASSERT_EQ(noted.has_value(), k.name != nullptr);
+        if (!noted)
+            continue;
+        EXPECT_EQ(noted->name, Full(k.name));
+        EXPECT_EQ(noted->held, k.held);
+        EXPECT_EQ(noted->wanted, k.wanted);
+    }
+
+    host.ForgetKindMismatch();
+    suite.getInt(record, "text", v);
+    suite.getColour(record, "whole", c);
+    EXPECT_EQ(suite.getInt(record, "whole", v), kParamSuiteOk);
+    ASSERT_TRUE(host.FirstKindMismatch());
+    EXPECT_EQ(host.FirstKindMismatch()->name, Full("text")) << "the first mismatch is kept";
+}
+
 TEST_F(ParameterSuiteTest, ColourComponentsCrossAsFractionsOfAByte)
 {
     const double in[3] = {1.0, 0.5, 0.0};
