@@ -213,29 +213,35 @@ TEST(FxhostInfo, PrintsTheRegistrationRecord)
 
 // A replayed item whose kind is not the one the effect reads: the module
 // names the parameter and both kinds, fxhost the line it came from, and the
-// run ends as bad usage (not as a cancel) with no output written.
+// run ends as bad usage (not as a cancel) with no output written; also for
+// an effect that gets past a failed read by keeping its settings (Fog).
 TEST(FxhostWrongKinds, TheModuleNamesTheParameterAndFxhostItsLine)
 {
     struct Case {
+        const char* filter;
         const char* item;
         const char* name;
         const char* held;
         const char* taken;
     };
     const Case cases[] = {
-        {"str:qvr3::Colorize.slider1val=85", "qvr3::Colorize.slider1val", "text", "a whole number"},
-        {"dbl:qvr3::Colorize.slider1val=85", "qvr3::Colorize.slider1val", "a decimal number", "a whole number"},
-        {"col:qvr3::Colorize.slider1val=(85,0,0)", "qvr3::Colorize.slider1val", "a colour", "a whole number"},
-        {"int:qvr3::Colorize.advancedColor1=85", "qvr3::Colorize.advancedColor1", "a whole number", "a colour"},
+        {"Colorize", "str:qvr3::Colorize.slider1val=85", "qvr3::Colorize.slider1val", "text", "a whole number"},
+        {"Colorize", "dbl:qvr3::Colorize.slider1val=85", "qvr3::Colorize.slider1val", "a decimal number",
+         "a whole number"},
+        {"Colorize", "col:qvr3::Colorize.slider1val=(85,0,0)", "qvr3::Colorize.slider1val", "a colour",
+         "a whole number"},
+        {"Colorize", "int:qvr3::Colorize.advancedColor1=85", "qvr3::Colorize.advancedColor1", "a whole number",
+         "a colour"},
+        {"Fog", "str:qvr3::Fog.slider1val=85", "qvr3::Fog.slider1val", "text", "a whole number"},
     };
     TempDir dir;
     WritePam(dir / "in.pam", TestPattern(16, 12, "RGB", 255, 3));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
         // The unfit item on line 4, after a comment line and a fitting item.
-        WriteFile(dir / "d.txt", std::string("dRes long 5104\n# sepia\np000 TEXT str:SelectedFilter=qvr3::Colorize\n"
-                                             "p001 TEXT ") +
-                                     c.item + "\np002 TEXT int:qvr3::Colorize.popup=1\n");
+        const std::string filter = std::string("qvr3::") + c.filter;
+        WriteFile(dir / "d.txt", "dRes long 5104\n# sepia\np000 TEXT str:SelectedFilter=" + filter + "\np001 TEXT " +
+                                     c.item + "\np002 TEXT int:" + filter + ".popup=1\n");
         const RunOutput run = RunFxhost({"run", "--replay", "--descriptor-in", dir / "d.txt", ModulePath("fxsuite"),
                                          dir / "in.pam", dir / "out.pam"},
                                         {{"HOME", dir / "home"}, {"XDG_CONFIG_HOME", dir / "config"}});

@@ -295,7 +295,7 @@ void DoFilterStart()
             if (replay && !ReplayNamesOfferedFilter(*registry))
                 call.SetResult(filterBadParameters);
             else
-                ApplyFilterToImage(registry.get());
+                ApplyFilterToImage(registry.get(), replay);
             if (call.Result() == filterBadParameters)
                 unfit = ReportUnfitParameter(*registry);
         } else if (resultId != kResultBrush && resultId != kResultNewLayer) {

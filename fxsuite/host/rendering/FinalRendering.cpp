@@ -242,7 +242,7 @@ bool RenderOneTile(FilterRecord* record, IPMFilterObject* filter, FilterData* da
 
 }  // namespace
 
-void ApplyFilterToImage(IPMHostFilterRegistry* registry)
+void ApplyFilterToImage(IPMHostFilterRegistry* registry, bool refuseUnfit)
 {
     PluginCallState& call = CurrentCall();
     FilterRecord* record = call.Filter();
@@ -282,9 +282,11 @@ void ApplyFilterToImage(IPMHostFilterRegistry* registry)
         IPMHost* host = entry ? entry->GetHost() : nullptr;
         if (host)
             host->ForgetKindMismatch();
-        if (filter->PrepareRun(&buffer, 0) != 0) {
+        const bool prepared = filter->PrepareRun(&buffer, 0) == 0;
+        const bool unfit = host && host->FirstKindMismatch();
+        if (!prepared || (refuseUnfit && unfit)) {
             // A value of the wrong kind is the caller's bad parameter, not a cancel.
-            call.SetResult(host && host->FirstKindMismatch() ? filterBadParameters : userCanceledErr);
+            call.SetResult(unfit ? filterBadParameters : userCanceledErr);
             return;
         }
     }

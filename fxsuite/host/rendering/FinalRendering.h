@@ -59,6 +59,9 @@ bool CopyHostTileOut(const IPMSize& size, int32_t mode, int32_t layout, const Ti
 // on abort, on another failed preparation pass or on a tile that fails (a
 // colour conversion the host will not do among them).
 // Nothing happens without a registry, a filter name or the filter's object.
-void ApplyFilterToImage(IPMHostFilterRegistry* registry);
+// With `refuseUnfit` (a replay), a recorded value of another kind than the
+// effect reads refuses the run as bad parameters even where the effect got
+// past the failed read by keeping its settings.
+void ApplyFilterToImage(IPMHostFilterRegistry* registry, bool refuseUnfit = false);
 
 }  // namespace fxsuite
