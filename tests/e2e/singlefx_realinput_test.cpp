@@ -42,6 +42,23 @@ constexpr std::pair<int, int> kHelpNext{437, 333};
 
 std::pair<int, int> FieldOf(int row) { return {kFieldX, row + 6}; }
 
+// A click before the dialog has drawn its controls finds none: waits until
+// the window shows more than one colour around the point.
+bool AwaitDrawnAround(XSession& session, const std::string& window, std::pair<int, int> at)
+{
+    return fxtest::WaitUntil([&] {
+        const fxtest::ScreenPixels shot = session.Shot(window);
+        if (shot.Empty())
+            return false;
+        const uint32_t first = shot.Pixel(at.first - 8, at.second - 4);
+        for (int y = at.second - 4; y <= at.second + 4; ++y)
+            for (int x = at.first - 8; x <= at.first + 8; ++x)
+                if (shot.Pixel(x, y) != first)
+                    return true;
+        return false;
+    });
+}
+
 // The recorded keys of a run ("par1" -> value).
 std::map<std::string, int> RecordedSlots(const std::string& path)
 {
@@ -69,6 +86,7 @@ protected:
                              {{"GSETTINGS_BACKEND", "memory"}});
         dialog = session->AwaitWindow("MAINDIALOG");
         ASSERT_FALSE(dialog.empty()) << session->Report();
+        ASSERT_TRUE(AwaitDrawnAround(*session, dialog, kOk)) << "no OK button drawn; " << session->Report();
     }
 
     // Ends the dialog with its OK button; the run must then succeed.
@@ -242,6 +260,7 @@ TEST_P(PictureSelectorRealInputWindow, PopupOpensBesideItsButtonChoosesClosesAnd
     const std::string dialog = session.AwaitWindow("MAINDIALOG");
     ASSERT_FALSE(dialog.empty()) << session.Report();
     const fxtest::WindowGeometry frame = session.Geometry(dialog);
+    ASSERT_TRUE(AwaitDrawnAround(session, dialog, c.button)) << "no choice button drawn; " << session.Report();
 
     // Opens the popup with a click on the choice button; it stays open and
     // holds the pointer once it is drawn.
