@@ -65,6 +65,12 @@ std::string JpegClaiming(std::string jpeg, int w, int h)
     return jpeg;
 }
 
+std::string JpegPrecision(std::string jpeg, int bits)
+{
+    jpeg[jpeg.find("\xFF\xC0") + 4] = static_cast<char>(bits);
+    return jpeg;
+}
+
 TEST(FxhostUserFiles, DamagedAndOversizedFilesFailWithoutOutput)
 {
     TempDir dir;
@@ -80,6 +86,8 @@ TEST(FxhostUserFiles, DamagedAndOversizedFilesFailWithoutOutput)
         {"huge.jpg", JpegClaiming(jpeg, 60000, 60000), "more than the limit of 100 (see --max-megapixels)"},
         {"huge.tif", TiffClaiming(100000, 100000), "claims 100000x100000 pixels"},
         {"lying.tif", TiffClaiming(3000, 2000), "damaged TIFF: its uncompressed image needs 6000000 bytes"},
+        // Valid, in a precision this build does not decode: not damaged.
+        {"twelve.jpg", JpegPrecision(jpeg, 12), "unsupported JPEG with 12-bit samples (8-bit)"},
     };
     for (const auto& c : cases) {
         WriteFile(dir / c.name, c.bytes);

@@ -6,11 +6,13 @@
 #include <tiffio.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "ImageFile.h"
 #include "fxplugin.h"
@@ -232,6 +234,83 @@ TEST(DamagedFiles, ClaimedSizeIsCheckedBeforeReading)
     }
     // A file within the limit reads.
     EXPECT_EQ(ReadError(dir / "small.jpg", ReadLimits{64 * 48 / 1e6}), "");
+}
+
+// Valid files in a kind the reader does not take are called unsupported,
+// never damaged, and never read as something else: a half-float TIFF read
+// as 16-bit integers came out near black.
+TEST(UnsupportedFiles, AreNamedWithWhatTheyHold)
+{
+    Folder dir;
+    auto tiff = [&](const char* name, uint16_t bps, uint16_t sampleFormat, uint16_t photometric = PHOTOMETRIC_RGB,
+                    uint16_t inkset = INKSET_CMYK) {
+        TIFF* t = TIFFOpen((dir / name).c_str(), "w");
+        if (!t)
+            return;
+        const uint16_t spp = photometric == PHOTOMETRIC_SEPARATED ? 4 : 3;
+        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, 2u);
+        TIFFSetField(t, TIFFTAG_IMAGELENGTH, 2u);
+        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, spp);
+        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, bps);
+        TIFFSetField(t, TIFFTAG_SAMPLEFORMAT, sampleFormat);
+        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, photometric);
+        if (photometric == PHOTOMETRIC_SEPARATED)
+            TIFFSetField(t, TIFFTAG_INKSET, inkset);
+        TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        // Mid-grey in every format: 0.5 as a float, half of the range as an integer.
+        std::vector<unsigned char> line(static_cast<size_t>(TIFFScanlineSize(t)));
+        for (size_t i = 0; i < line.size(); i += bps / 8) {
+            if (sampleFormat == SAMPLEFORMAT_IEEEFP && bps == 16) {
+                const uint16_t half = 0x3800;
+                std::memcpy(&line[i], &half, 2);
+            } else if (sampleFormat == SAMPLEFORMAT_IEEEFP && bps == 32) {
+                const float f = 0.5f;
+                std::memcpy(&line[i], &f, 4);
+            } else if (sampleFormat == SAMPLEFORMAT_IEEEFP) {
+                const double d = 0.5;
+                std::memcpy(&line[i], &d, 8);
+            } else {
+                line[i + bps / 8 - 1] = 0x40;
+            }
+        }
+        for (uint32_t y = 0; y < 2; ++y)
+            TIFFWriteScanline(t, line.data(), y, 0);
+        TIFFClose(t);
+    };
+    tiff("half.tif", 16, SAMPLEFORMAT_IEEEFP);
+    tiff("float.tif", 32, SAMPLEFORMAT_IEEEFP);
+    tiff("double.tif", 64, SAMPLEFORMAT_IEEEFP);
+    tiff("signed.tif", 16, SAMPLEFORMAT_INT);
+    tiff("signed8.tif", 8, SAMPLEFORMAT_INT);
+    tiff("void.tif", 8, SAMPLEFORMAT_VOID);
+    tiff("inks.tif", 8, SAMPLEFORMAT_UINT, PHOTOMETRIC_SEPARATED, INKSET_MULTIINK);
+    ImageFile::Write(Photo(16, 8), dir / "eight.jpg");
+    const std::string jpeg = Load(dir / "eight.jpg");
+    const size_t sof = jpeg.find("\xFF\xC0");
+    ASSERT_NE(sof, std::string::npos);
+    std::string twelve = jpeg, lossless = jpeg;
+    twelve[sof + 4] = 12;
+    lossless[sof + 1] = '\xC3';
+    Save(dir / "twelve.jpg", twelve);
+    Save(dir / "lossless.jpg", lossless);
+    struct Case {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"half.tif", "unsupported TIFF with 16-bit floating-point samples (8- or 16-bit integers)"},
+        {"float.tif", "unsupported TIFF with 32-bit floating-point samples (8- or 16-bit integers)"},
+        {"double.tif", "unsupported TIFF with 64-bit floating-point samples (8- or 16-bit integers)"},
+        {"signed.tif", "unsupported TIFF with 16-bit signed samples (unsigned integers)"},
+        {"signed8.tif", "unsupported TIFF with 8-bit signed samples (unsigned integers)"},
+        {"inks.tif", "unsupported separated TIFF that is not CMYK"},
+        {"twelve.jpg", "unsupported JPEG with 12-bit samples (8-bit)"},
+        {"lossless.jpg", "unsupported JPEG: Unsupported JPEG process: SOF type 0xc3"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReadError(dir / c.name), c.reason) << c.name;
+    // Samples of no stated type are unsigned integers.
+    const HostImage untyped = ImageFile::Read(dir / "void.tif");
+    EXPECT_EQ(untyped.At(0, 1, 1), 0x40);
 }
 
 TEST(PnmMaxval, AnyMaxvalIsScaledToTheNearestHostSample)

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <cstdint>
 #include <algorithm>
+#include <string>
 #include <vector>
 
 extern "C" {
@@ -195,6 +196,13 @@ HostImage ReadJpeg(const std::string& path, const ReadLimits& limits)
         CheckClaimedSize(r.width, r.height, limits);
     if (ok == 0 && (r.outOfMemory || r.err.mgr.msg_code == JERR_OUT_OF_MEMORY))
         throw ImageError("out of memory");
+    // A valid file this build cannot decode (12-bit samples, lossless
+    // coding) is not damaged.
+    const int code = r.err.mgr.msg_code;
+    if (ok == 0 && code == JERR_BAD_PRECISION)
+        throw ImageError("unsupported JPEG with " + std::to_string(r.err.mgr.msg_parm.i[0]) + "-bit samples (8-bit)");
+    if (ok == 0 && (code == JERR_SOF_UNSUPPORTED || code == JERR_NOT_COMPILED))
+        throw ImageError(std::string("unsupported JPEG: ") + r.err.message);
     if (ok <= 0)
         throw ImageError(std::string("damaged JPEG: ") + (r.err.message[0] ? r.err.message : "cannot read it"));
     int16_t mode = r.components == 1   ? plugInModeGrayScale

@@ -97,6 +97,21 @@ HostImage ReadTiff(const std::string& path, const ReadLimits& limits)
     if (!TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &photometric))
         throw ImageError("TIFF without photometric tag");
     CheckClaimedSize(width, height, limits);
+    // Float or signed samples read as unsigned integers would give a wrong
+    // picture that still looks like a success.
+    uint16_t sampleFormat = SAMPLEFORMAT_UINT;
+    TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLEFORMAT, &sampleFormat);
+    switch (sampleFormat) {
+    case SAMPLEFORMAT_UINT:
+    case SAMPLEFORMAT_VOID: break;
+    case SAMPLEFORMAT_IEEEFP:
+        throw ImageError("unsupported TIFF with " + std::to_string(bps) +
+                         "-bit floating-point samples (8- or 16-bit integers)");
+    case SAMPLEFORMAT_INT:
+        throw ImageError("unsupported TIFF with " + std::to_string(bps) + "-bit signed samples (unsigned integers)");
+    default:
+        throw ImageError("unsupported TIFF sample format " + std::to_string(sampleFormat) + " (unsigned integers)");
+    }
     if (bps != 8 && bps != 16)
         throw ImageError("unsupported TIFF sample size " + std::to_string(bps) + " bits (8 or 16)");
 
@@ -120,7 +135,7 @@ HostImage ReadTiff(const std::string& path, const ReadLimits& limits)
     case PHOTOMETRIC_SEPARATED:
         TIFFGetFieldDefaulted(t, TIFFTAG_INKSET, &inkset);
         if (inkset != INKSET_CMYK || spp < 4)
-            throw ImageError("separated TIFF that is not CMYK");
+            throw ImageError("unsupported separated TIFF that is not CMYK");
         mode8 = plugInModeCMYKColor;
         colourPlanes = 4;
         colourKind = Channel::Inverted;
