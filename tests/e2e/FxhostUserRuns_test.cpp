@@ -3,6 +3,7 @@
 // not do, a cancel has its own exit code, and the progress bar shows on a
 // terminal only.
 #include <gtest/gtest.h>
+#include <tiffio.h>
 
 #include <cstdio>
 #include <cstring>
@@ -105,6 +106,35 @@ TEST(FxhostUserFiles, DamagedAndOversizedFilesFailWithoutOutput)
     RunOutput run = RunFxhost({"run", "--replay", "--max-megapixels", "0.001", Contrast(), dir / "small.jpg"});
     EXPECT_EQ(run.exitCode, 1) << run.err;
     EXPECT_NE(run.err.find("more than the limit of 0.001"), std::string::npos) << run.err;
+}
+
+// A float TIFF of two pages is read, and the user is told what was made of it.
+TEST(FxhostUserFiles, ScaledAndMultiPageTiffsSayWhatWasRead)
+{
+    TempDir dir;
+    const std::string path = dir / "float.tif";
+    TIFF* t = TIFFOpen(path.c_str(), "w");
+    ASSERT_NE(t, nullptr);
+    for (int page = 0; page < 2; ++page) {
+        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, 4u);
+        TIFFSetField(t, TIFFTAG_IMAGELENGTH, 2u);
+        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
+        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 32);
+        TIFFSetField(t, TIFFTAG_SAMPLEFORMAT, SAMPLEFORMAT_IEEEFP);
+        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        const std::vector<float> line(12, 0.5f);
+        for (uint32_t y = 0; y < 2; ++y)
+            ASSERT_GE(TIFFWriteScanline(t, const_cast<float*>(line.data()), y, 0), 0);
+        TIFFWriteDirectory(t);
+    }
+    TIFFClose(t);
+    RunOutput run = RunFxhost({"run", "--replay", "--mode", "rgb8", Contrast(), path, dir / "out.pam"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "fxhost: " + path +
+                           ": 32-bit floating-point samples scaled to 16-bit integers (0 to 1; values beyond are "
+                           "clipped)\nfxhost: " +
+                           path + ": the file holds 2 images; the first is read, the others are left\n");
+    EXPECT_TRUE(std::filesystem::exists(dir / "out.pam"));
 }
 
 // A standard 16-bit PPM is read (maxval 65535, scaled to the host range).

@@ -196,7 +196,10 @@ int Info(const std::vector<std::string>& args)
 // named and left out.
 HostImage ReadSeen(const std::string& path, const std::string& shown, const HostOptions& o, ImageMetadata* metadata)
 {
-    HostImage image = ImageFile::Read(path, ReadLimits{o.maxMegapixels});
+    std::vector<std::string> notes;
+    HostImage image = ImageFile::Read(path, ReadLimits{o.maxMegapixels}, &notes);
+    for (const std::string& note : notes)
+        std::fprintf(stderr, "fxhost: %s: %s\n", shown.c_str(), note.c_str());
     std::string warning;
     *metadata = ImageMetadata::FromFile(path, &warning);
     if (!warning.empty())

@@ -295,9 +295,13 @@ when a recorded action is played back). The output is written only when every
 call succeeded, through a temporary file that is renamed at the end.
 
 Images
-  Read: TIFF (grey, RGB, CMYK, CIELab/ICCLab; 8/16 bits), PNG (grey,
-  RGB, palette; 8/16 bits), JPEG (grey, RGB, CMYK), binary PGM/PPM/PAM.
-  A file whose data is damaged or cut short is refused, not read in part.
+  Read: TIFF (grey, RGB, CMYK, CIELab/ICCLab; 8/16 bits; palette, YCbCr,
+  JPEG-compressed and 1/2/4-bit grey as 8-bit RGB or grey; grey or RGB
+  float samples of 16/32/64 bits scaled to 16-bit, 0 to 1, with a message;
+  the first image of a multi-page file, with a message), PNG (grey, RGB,
+  palette; 8/16 bits), JPEG (grey, RGB, CMYK; 8 bits), binary PGM/PPM/PAM.
+  A file whose data is damaged or cut short is refused, not read in part;
+  a valid one this build does not read is refused as unsupported.
   Written by extension: .tif .png .jpg .pgm/.ppm/.pnm .pam. An output that
   exists keeps its permissions; one that is a symbolic link is written
   through to the file it leads to. INPUT may be a pipe or FIFO (/dev/stdin):

@@ -145,7 +145,7 @@ ReopenableInput::ReopenableInput(const std::string& path) : path_(path)
 
 ReopenableInput::~ReopenableInput() = default;
 
-HostImage ImageFile::Read(const std::string& name, const ReadLimits& limits)
+HostImage ImageFile::Read(const std::string& name, const ReadLimits& limits, std::vector<std::string>* notes)
 {
     const ReopenableInput input(name);
     const std::string& path = input.Path();
@@ -157,7 +157,7 @@ HostImage ImageFile::Read(const std::string& name, const ReadLimits& limits)
     std::fclose(f);
     if (n >= 4 && ((head[0] == 'I' && head[1] == 'I' && head[2] == 42 && head[3] == 0) ||
                    (head[0] == 'M' && head[1] == 'M' && head[2] == 0 && head[3] == 42)))
-        return ReadTiff(path, limits);
+        return ReadTiff(path, limits, notes);
     if (n >= 8 && std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) == 0)
         return ReadPng(path, limits);
     if (n >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF)

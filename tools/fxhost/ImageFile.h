@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "HostImage.h"
 
@@ -59,7 +60,10 @@ public:
     // Reads any supported file, recognised by its first bytes; a pipe or
     // FIFO is read once (see ReopenableInput).
     // A file whose data is damaged or cut short is refused, not read in part.
-    static HostImage Read(const std::string& path, const ReadLimits& limits = {});
+    // What was read other than as stored (float samples scaled, pages left)
+    // is added to `notes`, when given, one sentence each.
+    static HostImage Read(const std::string& path, const ReadLimits& limits = {},
+                          std::vector<std::string>* notes = nullptr);
     // Writes to a temporary name beside the target and renames it, so a
     // failed write leaves no file behind. `finish`, when given, completes
     // the file under its temporary name (may throw ImageError).
@@ -70,7 +74,7 @@ public:
 };
 
 // Codecs, one per format; the path is written in place.
-HostImage ReadTiff(const std::string& path, const ReadLimits& limits);
+HostImage ReadTiff(const std::string& path, const ReadLimits& limits, std::vector<std::string>* notes = nullptr);
 void WriteTiff(const HostImage& image, const std::string& path);
 HostImage ReadPng(const std::string& path, const ReadLimits& limits);
 void WritePng(const HostImage& image, const std::string& path);

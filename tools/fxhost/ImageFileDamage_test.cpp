@@ -6,7 +6,6 @@
 #include <tiffio.h>
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -237,8 +236,8 @@ TEST(DamagedFiles, ClaimedSizeIsCheckedBeforeReading)
 }
 
 // Valid files in a kind the reader does not take are called unsupported,
-// never damaged, and never read as something else: a half-float TIFF read
-// as 16-bit integers came out near black.
+// never damaged, and never read as something else: signed samples read as
+// unsigned ones would give a wrong picture.
 TEST(UnsupportedFiles, AreNamedWithWhatTheyHold)
 {
     Folder dir;
@@ -257,29 +256,16 @@ TEST(UnsupportedFiles, AreNamedWithWhatTheyHold)
         if (photometric == PHOTOMETRIC_SEPARATED)
             TIFFSetField(t, TIFFTAG_INKSET, inkset);
         TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-        // Mid-grey in every format: 0.5 as a float, half of the range as an integer.
+        // A quarter of the range as an integer; a small number as a float.
         std::vector<unsigned char> line(static_cast<size_t>(TIFFScanlineSize(t)));
-        for (size_t i = 0; i < line.size(); i += bps / 8) {
-            if (sampleFormat == SAMPLEFORMAT_IEEEFP && bps == 16) {
-                const uint16_t half = 0x3800;
-                std::memcpy(&line[i], &half, 2);
-            } else if (sampleFormat == SAMPLEFORMAT_IEEEFP && bps == 32) {
-                const float f = 0.5f;
-                std::memcpy(&line[i], &f, 4);
-            } else if (sampleFormat == SAMPLEFORMAT_IEEEFP) {
-                const double d = 0.5;
-                std::memcpy(&line[i], &d, 8);
-            } else {
-                line[i + bps / 8 - 1] = 0x40;
-            }
-        }
+        for (size_t i = 0; i < line.size(); i += bps / 8)
+            line[i + bps / 8 - 1] = 0x40;
         for (uint32_t y = 0; y < 2; ++y)
             TIFFWriteScanline(t, line.data(), y, 0);
         TIFFClose(t);
     };
-    tiff("half.tif", 16, SAMPLEFORMAT_IEEEFP);
-    tiff("float.tif", 32, SAMPLEFORMAT_IEEEFP);
-    tiff("double.tif", 64, SAMPLEFORMAT_IEEEFP);
+    tiff("floatlab.tif", 32, SAMPLEFORMAT_IEEEFP, PHOTOMETRIC_CIELAB);
+    tiff("wide.tif", 32, SAMPLEFORMAT_UINT);
     tiff("signed.tif", 16, SAMPLEFORMAT_INT);
     tiff("signed8.tif", 8, SAMPLEFORMAT_INT);
     tiff("void.tif", 8, SAMPLEFORMAT_VOID);
@@ -297,9 +283,10 @@ TEST(UnsupportedFiles, AreNamedWithWhatTheyHold)
         const char* name;
         const char* reason;
     } cases[] = {
-        {"half.tif", "unsupported TIFF with 16-bit floating-point samples (8- or 16-bit integers)"},
-        {"float.tif", "unsupported TIFF with 32-bit floating-point samples (8- or 16-bit integers)"},
-        {"double.tif", "unsupported TIFF with 64-bit floating-point samples (8- or 16-bit integers)"},
+        {"floatlab.tif",
+         "unsupported TIFF with 32-bit floating-point samples in photometric interpretation 8 (grey or RGB of 16, "
+         "32 or 64 bits)"},
+        {"wide.tif", "unsupported TIFF sample size 32 bits (1, 2, 4, 8 or 16)"},
         {"signed.tif", "unsupported TIFF with 16-bit signed samples (unsigned integers)"},
         {"signed8.tif", "unsupported TIFF with 8-bit signed samples (unsigned integers)"},
         {"inks.tif", "unsupported separated TIFF that is not CMYK"},

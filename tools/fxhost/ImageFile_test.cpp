@@ -6,6 +6,7 @@
 #include <tiffio.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -84,6 +85,304 @@ std::vector<uint32_t> RawTiffPixel(const std::string& path, uint16_t* photometri
     }
     TIFFClose(t);
     return out;
+}
+
+// A half-float value as a TIFF stores it (normal numbers only).
+uint16_t Half(double v)
+{
+    if (v == 0)
+        return 0;
+    int e = 0;
+    const double m = std::frexp(std::fabs(v), &e);
+    const auto bits = static_cast<uint16_t>(((e - 1 + 15) << 10) | std::lround((m * 2 - 1) * 1024));
+    return v < 0 ? static_cast<uint16_t>(bits | 0x8000) : bits;
+}
+
+// The colour map entry i of the palette fixtures, 16 bits per channel.
+uint16_t MapEntry(int channel, int i) { return static_cast<uint16_t>((i * 4099 + channel * 20000) % 65536); }
+
+// Written through libtiff as other programs do: `samples` row by row,
+// pixel-interleaved, packed to `bps` (integers) or stored as floats.
+struct TiffKind {
+    const char* name;
+    uint32_t w, h;
+    uint16_t spp, bps, photometric, sampleFormat, compression;
+    std::vector<double> samples;
+    int16_t mode;
+    std::vector<uint16_t> expected;  // host samples, pixel-interleaved
+    int tolerance;
+    const char* note;
+};
+
+bool WriteKind(const TiffKind& k, const std::string& path, int pages)
+{
+    TIFF* t = TIFFOpen(path.c_str(), "w");
+    if (!t)
+        return false;
+    for (int page = 0; page < pages; ++page) {
+        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, k.w);
+        TIFFSetField(t, TIFFTAG_IMAGELENGTH, k.h);
+        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, k.spp);
+        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, k.bps);
+        TIFFSetField(t, TIFFTAG_SAMPLEFORMAT, k.sampleFormat);
+        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, k.photometric);
+        TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(t, TIFFTAG_COMPRESSION, k.compression);
+        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, k.h);
+        if (k.photometric == PHOTOMETRIC_YCBCR && k.compression == COMPRESSION_JPEG)
+            TIFFSetField(t, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
+        else if (k.photometric == PHOTOMETRIC_YCBCR)
+            TIFFSetField(t, TIFFTAG_YCBCRSUBSAMPLING, 1, 1);
+        std::vector<uint16_t> map[3];
+        if (k.photometric == PHOTOMETRIC_PALETTE) {
+            for (int c = 0; c < 3; ++c)
+                for (int i = 0; i < (1 << k.bps); ++i)
+                    map[c].push_back(MapEntry(c, i));
+            TIFFSetField(t, TIFFTAG_COLORMAP, map[0].data(), map[1].data(), map[2].data());
+        }
+        const size_t perRow = size_t(k.w) * k.spp;
+        for (uint32_t y = 0; y < k.h; ++y) {
+            std::vector<unsigned char> line(static_cast<size_t>(TIFFScanlineSize(t)) + 8);
+            for (size_t i = 0; i < perRow; ++i) {
+                // Later pages differ, so reading one of them would show.
+                const double v = k.samples[y * perRow + i] + page;
+                if (k.sampleFormat == SAMPLEFORMAT_IEEEFP && k.bps == 16) {
+                    const uint16_t h = Half(v);
+                    std::memcpy(&line[i * 2], &h, 2);
+                } else if (k.sampleFormat == SAMPLEFORMAT_IEEEFP && k.bps == 32) {
+                    const float f = static_cast<float>(v);
+                    std::memcpy(&line[i * 4], &f, 4);
+                } else if (k.sampleFormat == SAMPLEFORMAT_IEEEFP) {
+                    std::memcpy(&line[i * 8], &v, 8);
+                } else if (k.bps == 8) {
+                    line[i] = static_cast<unsigned char>(static_cast<unsigned>(v));
+                } else {
+                    const size_t bit = i * k.bps;
+                    line[bit / 8] |= static_cast<unsigned char>(unsigned(v) << (8 - k.bps - bit % 8));
+                }
+            }
+            if (TIFFWriteScanline(t, line.data(), y, 0) < 0)
+                return TIFFClose(t), false;
+        }
+        if (pages > 1)
+            TIFFWriteDirectory(t);
+    }
+    TIFFClose(t);
+    return true;
+}
+
+std::vector<double> Flat(size_t pixels, std::vector<double> pixel)
+{
+    std::vector<double> out;
+    for (size_t i = 0; i < pixels; ++i)
+        out.insert(out.end(), pixel.begin(), pixel.end());
+    return out;
+}
+
+std::vector<uint16_t> FlatHost(size_t pixels, std::vector<uint16_t> pixel)
+{
+    std::vector<uint16_t> out;
+    for (size_t i = 0; i < pixels; ++i)
+        out.insert(out.end(), pixel.begin(), pixel.end());
+    return out;
+}
+
+// Palette colours as libtiff's conversion gives them, 8 bits.
+std::vector<uint16_t> Mapped(std::vector<int> indices)
+{
+    std::vector<uint16_t> out;
+    for (int i : indices)
+        for (int c = 0; c < 3; ++c)
+            out.push_back(static_cast<uint16_t>(MapEntry(c, i) >> 8));
+    return out;
+}
+
+// Every kind of TIFF that libtiff decodes comes in with its pixels, or is
+// scaled with a note saying so.
+TEST_F(ImageFileTest, TiffKindsOtherProgramsWrite)
+{
+    constexpr uint16_t kFloat = SAMPLEFORMAT_IEEEFP, kUint = SAMPLEFORMAT_UINT;
+    constexpr const char* kScaled =
+        "floating-point samples scaled to 16-bit integers (0 to 1; values beyond are clipped)";
+    const TiffKind kinds[] = {
+        {"half.tif",
+         2,
+         1,
+         3,
+         16,
+         PHOTOMETRIC_RGB,
+         kFloat,
+         COMPRESSION_NONE,
+         {0.5, 1, 2, -1, 0.25, 0},
+         plugInModeRGB48,
+         {16384, 32768, 32768, 0, 8192, 0},
+         0,
+         kScaled},
+        {"float.tif",
+         3,
+         1,
+         1,
+         32,
+         PHOTOMETRIC_MINISBLACK,
+         kFloat,
+         COMPRESSION_ADOBE_DEFLATE,
+         {0.25, NAN, 1},
+         plugInModeGray16,
+         {8192, 0, 32768},
+         0,
+         kScaled},
+        {"double.tif",
+         2,
+         1,
+         1,
+         64,
+         PHOTOMETRIC_MINISBLACK,
+         kFloat,
+         COMPRESSION_NONE,
+         {0.5, 7},
+         plugInModeGray16,
+         {16384, 32768},
+         0,
+         kScaled},
+        {"grey1.tif",
+         4,
+         2,
+         1,
+         1,
+         PHOTOMETRIC_MINISBLACK,
+         kUint,
+         COMPRESSION_NONE,
+         {1, 0, 1, 1, 0, 0, 0, 1},
+         plugInModeGrayScale,
+         {255, 0, 255, 255, 0, 0, 0, 255},
+         0,
+         ""},
+        {"fax.tif",
+         4,
+         1,
+         1,
+         1,
+         PHOTOMETRIC_MINISWHITE,
+         kUint,
+         COMPRESSION_CCITTFAX4,
+         {1, 0, 0, 1},
+         plugInModeGrayScale,
+         {0, 255, 255, 0},
+         0,
+         ""},
+        {"grey2.tif",
+         4,
+         1,
+         1,
+         2,
+         PHOTOMETRIC_MINISBLACK,
+         kUint,
+         COMPRESSION_NONE,
+         {0, 1, 2, 3},
+         plugInModeGrayScale,
+         {0, 85, 170, 255},
+         0,
+         ""},
+        {"grey4.tif",
+         4,
+         1,
+         1,
+         4,
+         PHOTOMETRIC_MINISBLACK,
+         kUint,
+         COMPRESSION_LZW,
+         {0, 5, 10, 15},
+         plugInModeGrayScale,
+         {0, 85, 170, 255},
+         0,
+         ""},
+        {"palette8.tif",
+         3,
+         1,
+         1,
+         8,
+         PHOTOMETRIC_PALETTE,
+         kUint,
+         COMPRESSION_NONE,
+         {0, 7, 255},
+         plugInModeRGBColor,
+         Mapped({0, 7, 255}),
+         0,
+         ""},
+        {"palette4.tif",
+         4,
+         1,
+         1,
+         4,
+         PHOTOMETRIC_PALETTE,
+         kUint,
+         COMPRESSION_PACKBITS,
+         {0, 15, 3, 9},
+         plugInModeRGBColor,
+         Mapped({0, 15, 3, 9}),
+         0,
+         ""},
+        {"palette1.tif",
+         2,
+         1,
+         1,
+         1,
+         PHOTOMETRIC_PALETTE,
+         kUint,
+         COMPRESSION_NONE,
+         {1, 0},
+         plugInModeRGBColor,
+         Mapped({1, 0}),
+         0,
+         ""},
+        // Mid-grey and a strong red, stored as luma and colour difference.
+        {"ycbcr.tif",
+         2,
+         1,
+         3,
+         8,
+         PHOTOMETRIC_YCBCR,
+         kUint,
+         COMPRESSION_NONE,
+         {128, 128, 128, 76, 85, 255},
+         plugInModeRGBColor,
+         {128, 128, 128, 254, 0, 0},
+         2,
+         ""},
+        {"jpeg-ycbcr.tif", 16, 16, 3, 8, PHOTOMETRIC_YCBCR, kUint, COMPRESSION_JPEG, Flat(256, {200, 100, 50}),
+         plugInModeRGBColor, FlatHost(256, {200, 100, 50}), 3, ""},
+        {"jpeg-grey.tif", 16, 8, 1, 8, PHOTOMETRIC_MINISBLACK, kUint, COMPRESSION_JPEG, Flat(128, {77}),
+         plugInModeGrayScale, FlatHost(128, {77}), 1, ""},
+    };
+    for (const TiffKind& k : kinds)
+        for (int pages : {1, 3}) {
+            const std::string name = std::to_string(pages) + k.name;
+            ASSERT_TRUE(WriteKind(k, Path(name), pages)) << name;
+            std::vector<std::string> notes;
+            HostImage img;
+            try {
+                img = ImageFile::Read(Path(name), {}, &notes);
+            } catch (const ImageError& e) {
+                ADD_FAILURE() << name << ": " << e.what();
+                continue;
+            }
+            ASSERT_EQ(img.Mode(), k.mode) << name;
+            ASSERT_EQ(img.Width(), int(k.w)) << name;
+            ASSERT_EQ(img.Height(), int(k.h)) << name;
+            ASSERT_FALSE(img.HasAlpha()) << name;
+            const int planes = img.Planes();
+            for (int y = 0; y < img.Height(); ++y)
+                for (int x = 0; x < img.Width(); ++x)
+                    for (int p = 0; p < planes; ++p)
+                        EXPECT_NEAR(img.At(p, x, y), k.expected[(size_t(y) * k.w + x) * planes + p], k.tolerance)
+                            << name << " (" << x << "," << y << ") plane " << p;
+            std::vector<std::string> expected;
+            if (*k.note)
+                expected.push_back(std::to_string(k.bps) + "-bit " + k.note);
+            if (pages > 1)
+                expected.push_back("the file holds 3 images; the first is read, the others are left");
+            EXPECT_EQ(notes, expected) << name;
+        }
 }
 
 TEST_F(ImageFileTest, TiffStoresInkAndSignedLab)

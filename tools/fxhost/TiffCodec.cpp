@@ -1,5 +1,7 @@
 // TIFF through libtiff: grey, RGB, CMYK (ink values, 0 no ink), CIELab and
 // ICC Lab; 8 or 16 bits; one optional extra sample read as transparency.
+// Grey or RGB float samples are scaled to 16 bits; palette, YCbCr and grey
+// of 1, 2 or 4 bits go through libtiff's own conversion to 8 bits.
 #include <sys/stat.h>
 #include <tiffio.h>
 
@@ -76,9 +78,70 @@ void CheckStoredBytes(TIFF* t, const std::string& path, int blocks, uint32_t hei
                          " bytes, the file holds " + std::to_string(st.st_size));
 }
 
+double HalfToDouble(uint16_t h)
+{
+    const int exponent = (h >> 10) & 0x1f;
+    const int fraction = h & 0x3ff;
+    double v = exponent == 0    ? std::ldexp(fraction, -24)
+               : exponent == 31 ? (fraction ? NAN : INFINITY)
+                                : std::ldexp(fraction + 1024, exponent - 25);
+    return (h & 0x8000) ? -v : v;
+}
+
+// 0 to 1 onto the 16-bit range; beyond it is clipped, not a number is black.
+uint32_t FloatToFile16(double v)
+{
+    if (!(v > 0))
+        return 0;
+    return v >= 1 ? 65535u : static_cast<uint32_t>(std::lround(v * 65535));
+}
+
+// Palette, YCbCr and grey of fewer than 8 bits through libtiff's RGBA
+// conversion, top row first. Grey stays grey.
+HostImage ReadThroughRgba(TIFF* t, uint32_t width, uint32_t height, uint16_t photometric, uint16_t spp)
+{
+    const int colourPlanes = photometric == PHOTOMETRIC_YCBCR || photometric == PHOTOMETRIC_RGB ? 3 : 1;
+    if (spp != colourPlanes)
+        throw ImageError("unsupported TIFF with " + std::to_string(spp) +
+                         " samples per pixel in photometric interpretation " + std::to_string(photometric));
+    char why[1024] = "";
+    if (!TIFFRGBAImageOK(t, why))
+        throw ImageError(std::string("unsupported TIFF: ") + why);
+    const bool grey = photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE;
+    std::vector<uint32_t> raster(size_t(width) * height);
+    gTiffError.clear();
+    if (!TIFFReadRGBAImageOriented(t, width, height, raster.data(), ORIENTATION_TOPLEFT, 0) || !gTiffError.empty())
+        throw ImageError("damaged TIFF: " + TiffReason("unreadable data"));
+    HostImage img(static_cast<int>(width), static_cast<int>(height), grey ? plugInModeGrayScale : plugInModeRGBColor,
+                  false);
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x) {
+            const uint32_t px = raster[size_t(y) * width + x];
+            const int xi = static_cast<int>(x), yi = static_cast<int>(y);
+            img.SetSample(0, xi, yi, static_cast<uint16_t>(TIFFGetR(px)));
+            if (!grey) {
+                img.SetSample(1, xi, yi, static_cast<uint16_t>(TIFFGetG(px)));
+                img.SetSample(2, xi, yi, static_cast<uint16_t>(TIFFGetB(px)));
+            }
+        }
+    return img;
+}
+
+void SetResolution(TIFF* t, HostImage* img)
+{
+    float xres = 0;
+    uint16_t unit = RESUNIT_INCH;
+    if (TIFFGetField(t, TIFFTAG_XRESOLUTION, &xres) && std::isfinite(xres) && xres > 0) {
+        TIFFGetFieldDefaulted(t, TIFFTAG_RESOLUTIONUNIT, &unit);
+        img->SetDpi(unit == RESUNIT_CENTIMETER ? xres * 2.54 : xres);
+    }
+}
+
+HostImage ReadFirstImage(TIFF* t, const std::string& path, const ReadLimits& limits, std::vector<std::string>* notes);
+
 }  // namespace
 
-HostImage ReadTiff(const std::string& path, const ReadLimits& limits)
+HostImage ReadTiff(const std::string& path, const ReadLimits& limits, std::vector<std::string>* notes)
 {
     InstallHandlers();
     // Read, not mapped: touching a photograph's file pages through a mapping
@@ -87,6 +150,19 @@ HostImage ReadTiff(const std::string& path, const ReadLimits& limits)
     TIFF* t = tiff.t;
     if (!t)
         throw ImageError(TiffReason("cannot open TIFF file"));
+    HostImage img = ReadFirstImage(t, path, limits, notes);
+    SetResolution(t, &img);
+    const tdir_t images = TIFFNumberOfDirectories(t);
+    if (images > 1 && notes)
+        notes->push_back("the file holds " + std::to_string(images) +
+                         " images; the first is read, the others are left");
+    return img;
+}
+
+namespace {
+
+HostImage ReadFirstImage(TIFF* t, const std::string& path, const ReadLimits& limits, std::vector<std::string>* notes)
+{
     uint32_t width = 0, height = 0;
     uint16_t spp = 1, bps = 1, photometric = 0, planar = PLANARCONFIG_CONTIG, inkset = INKSET_CMYK;
     if (!TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(t, TIFFTAG_IMAGELENGTH, &height))
@@ -97,23 +173,43 @@ HostImage ReadTiff(const std::string& path, const ReadLimits& limits)
     if (!TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &photometric))
         throw ImageError("TIFF without photometric tag");
     CheckClaimedSize(width, height, limits);
+    uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &compression);
+    // libtiff's JPEG codec turns YCbCr into RGB itself.
+    if (photometric == PHOTOMETRIC_YCBCR && compression == COMPRESSION_JPEG) {
+        if (!TIFFSetField(t, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB))
+            throw ImageError("unsupported TIFF: " + TiffReason("JPEG data not converted to RGB"));
+        photometric = PHOTOMETRIC_RGB;
+    }
     // Float or signed samples read as unsigned integers would give a wrong
     // picture that still looks like a success.
     uint16_t sampleFormat = SAMPLEFORMAT_UINT;
     TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLEFORMAT, &sampleFormat);
+    const bool floating = sampleFormat == SAMPLEFORMAT_IEEEFP;
     switch (sampleFormat) {
     case SAMPLEFORMAT_UINT:
     case SAMPLEFORMAT_VOID: break;
     case SAMPLEFORMAT_IEEEFP:
-        throw ImageError("unsupported TIFF with " + std::to_string(bps) +
-                         "-bit floating-point samples (8- or 16-bit integers)");
+        if ((bps != 16 && bps != 32 && bps != 64) ||
+            (photometric != PHOTOMETRIC_MINISBLACK && photometric != PHOTOMETRIC_RGB))
+            throw ImageError("unsupported TIFF with " + std::to_string(bps) +
+                             "-bit floating-point samples in photometric interpretation " +
+                             std::to_string(photometric) + " (grey or RGB of 16, 32 or 64 bits)");
+        break;
     case SAMPLEFORMAT_INT:
         throw ImageError("unsupported TIFF with " + std::to_string(bps) + "-bit signed samples (unsigned integers)");
     default:
         throw ImageError("unsupported TIFF sample format " + std::to_string(sampleFormat) + " (unsigned integers)");
     }
-    if (bps != 8 && bps != 16)
-        throw ImageError("unsupported TIFF sample size " + std::to_string(bps) + " bits (8 or 16)");
+    const bool fewBits = (bps == 1 || bps == 2 || bps == 4) &&
+                         (photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE);
+    if (photometric == PHOTOMETRIC_PALETTE || photometric == PHOTOMETRIC_YCBCR || fewBits ||
+        compression == COMPRESSION_OJPEG) {
+        CheckStoredBytes(t, path, planar == PLANARCONFIG_CONTIG ? 1 : spp, height);
+        return ReadThroughRgba(t, width, height, photometric, spp);
+    }
+    if (!floating && bps != 8 && bps != 16)
+        throw ImageError("unsupported TIFF sample size " + std::to_string(bps) + " bits (1, 2, 4, 8 or 16)");
 
     int16_t mode8 = 0;
     int colourPlanes = 0;
@@ -159,12 +255,9 @@ HostImage ReadTiff(const std::string& path, const ReadLimits& limits)
     HostImage img(static_cast<int>(width), static_cast<int>(height), bps == 8 ? mode8 : ModeWithDepth(mode8, 16),
                   alpha);
 
-    float xres = 0;
-    uint16_t unit = RESUNIT_INCH;
-    if (TIFFGetField(t, TIFFTAG_XRESOLUTION, &xres) && std::isfinite(xres) && xres > 0) {
-        TIFFGetFieldDefaulted(t, TIFFTAG_RESOLUTIONUNIT, &unit);
-        img.SetDpi(unit == RESUNIT_CENTIMETER ? xres * 2.54 : xres);
-    }
+    if (floating && notes)
+        notes->push_back(std::to_string(bps) +
+                         "-bit floating-point samples scaled to 16-bit integers (0 to 1; values beyond are clipped)");
 
     auto convert = [&](int plane, uint32_t v) -> uint16_t {
         Channel kind = plane >= colourPlanes ? Channel::Alpha : colourKind;
@@ -182,6 +275,22 @@ HostImage ReadTiff(const std::string& path, const ReadLimits& limits)
     gTiffError.clear();
     const size_t bytesPerSample = bps / 8;
     auto sampleAt = [&](const std::vector<unsigned char>& buf, size_t index) -> uint32_t {
+        if (floating) {
+            const unsigned char* at = &buf[index * bytesPerSample];
+            if (bps == 16) {
+                uint16_t h;
+                std::memcpy(&h, at, 2);
+                return FloatToFile16(HalfToDouble(h));
+            }
+            if (bps == 32) {
+                float f;
+                std::memcpy(&f, at, 4);
+                return FloatToFile16(f);
+            }
+            double d;
+            std::memcpy(&d, at, 8);
+            return FloatToFile16(d);
+        }
         if (bytesPerSample == 1)
             return buf[index];
         uint16_t v;
@@ -255,6 +364,8 @@ HostImage ReadTiff(const std::string& path, const ReadLimits& limits)
         throw ImageError("damaged TIFF: " + gTiffError);
     return img;
 }
+
+}  // namespace
 
 void WriteTiff(const HostImage& img, const std::string& path)
 {
