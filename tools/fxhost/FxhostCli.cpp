@@ -410,7 +410,7 @@ int Run(const std::vector<std::string>& args)
                     if (!warning.empty())
                         std::fprintf(stderr, "fxhost: %s: %s\n", o.output.c_str(), warning.c_str());
                 };
-            ImageFile::Write(pixels, o.output, finish);
+            ImageFile::Write(pixels, o.output, finish, o.write);
         } catch (const ImageError& e) {
             return Fail(o.output, e.what());
         }

@@ -97,6 +97,19 @@ bool ParseRunOptions(const std::vector<std::string>& args, HostOptions* o, std::
              return true;
          }},
         {"--log", textOption(&o->logFile)},
+        {"--quality", intOption(&o->write.jpegQuality, 1, 100)},
+        {"--png-level", intOption(&o->write.pngLevel, 0, 9)},
+        {"--compression",
+         [&](const std::string& v) {
+             using C = WriteOptions::TiffCompression;
+             static const std::map<std::string, C> kinds = {
+                 {"none", C::None}, {"lzw", C::Lzw}, {"deflate", C::Deflate}, {"jpeg", C::Jpeg}};
+             const auto it = kinds.find(v);
+             if (it == kinds.end())
+                 return false;
+             o->write.tiffCompression = it->second;
+             return true;
+         }},
         {"--max-megapixels",
          [&](const std::string& v) {
              char* end = nullptr;
@@ -264,6 +277,8 @@ Options:
                             when standard error is a terminal)
   --max-megapixels N        refuse larger images (default 100, which takes
                             about 2 GB of memory for an RGB image)
+  --quality N, --png-level N  JPEG quality 1-100 (default 95); PNG zlib 0-9
+  --compression C           TIFF: none, lzw, deflate (default), jpeg (8-bit)
   --strip-metadata          write no EXIF, XMP, IPTC or colour profile
   --keep-orientation        filter the pixels as stored; keep the orientation
 

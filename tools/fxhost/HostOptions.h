@@ -27,6 +27,7 @@ struct HostOptions {
     std::optional<std::string> title;
     std::string logFile;
     double maxMegapixels = kDefaultMaxMegapixels;
+    WriteOptions write;
     enum class Progress { Auto, On, Off } progress = Progress::Auto;
 
     int rowPad = 0;

@@ -85,6 +85,10 @@ TEST(RunOptions, BadUsageIsRefused)
         {{"--replay=1", "m.so", "in"}, "unknown option --replay"},
         {{"--max-megapixels", "0", "m.so", "in"}, "bad value \"0\" for --max-megapixels"},
         {{"--max-megapixels", "lots", "m.so", "in"}, "bad value \"lots\" for --max-megapixels"},
+        {{"--quality", "0", "m.so", "in"}, "bad value \"0\" for --quality"},
+        {{"--quality", "101", "m.so", "in"}, "bad value \"101\" for --quality"},
+        {{"--png-level", "10", "m.so", "in"}, "bad value \"10\" for --png-level"},
+        {{"--compression", "zip", "m.so", "in"}, "bad value \"zip\" for --compression"},
         {{"--progress", "--quiet", "m.so", "in"}, "--progress and --quiet exclude each other"},
     };
     for (const Case& c : cases) {
@@ -107,6 +111,17 @@ TEST(RunOptions, UserOptions)
     EXPECT_EQ(o.progress, HostOptions::Progress::Off);
     ASSERT_TRUE(ParseRunOptions({"--progress", "m.so", "in"}, &o, &error)) << error;
     EXPECT_EQ(o.progress, HostOptions::Progress::On);
+    EXPECT_EQ(o.write.jpegQuality, 95);
+    EXPECT_EQ(o.write.tiffCompression, WriteOptions::TiffCompression::Deflate);
+    EXPECT_EQ(o.write.pngLevel, -1);
+    ASSERT_TRUE(
+        ParseRunOptions({"--quality", "1", "--compression", "jpeg", "--png-level", "0", "m.so", "in"}, &o, &error))
+        << error;
+    EXPECT_EQ(o.write.jpegQuality, 1);
+    EXPECT_EQ(o.write.tiffCompression, WriteOptions::TiffCompression::Jpeg);
+    EXPECT_EQ(o.write.pngLevel, 0);
+    ASSERT_TRUE(ParseRunOptions({"--compression=none", "m.so", "in"}, &o, &error)) << error;
+    EXPECT_EQ(o.write.tiffCompression, WriteOptions::TiffCompression::None);
 }
 
 // The help fits a screen, teaches by example and states every exit code;
@@ -128,6 +143,10 @@ TEST(Help, OneScreenForUsersEverythingInHelpAll)
                                "--max-megapixels N",
                                "--strip-metadata",
                                "--keep-orientation",
+                               "--quality N",
+                               "--png-level N",
+                               "--compression C",
+                               "default 95",
                                "default 100",
                                "--descriptor-out warm.txt",
                                "for f in photos/*.jpg",

@@ -170,7 +170,7 @@ HostImage ImageFile::Read(const std::string& name, const ReadLimits& limits, std
 }
 
 void ImageFile::Write(const HostImage& image, const std::string& path,
-                      const std::function<void(const std::string&)>& finish)
+                      const std::function<void(const std::string&)>& finish, const WriteOptions& options)
 {
     Format format = FormatFromName(path);
     std::string why;
@@ -184,9 +184,9 @@ void ImageFile::Write(const HostImage& image, const std::string& path,
     if (!temp.Ok(&error))
         throw ImageError(error);
     switch (format) {
-    case Format::Tiff: WriteTiff(image, temp.Path()); break;
-    case Format::Png: WritePng(image, temp.Path()); break;
-    case Format::Jpeg: WriteJpeg(image, temp.Path()); break;
+    case Format::Tiff: WriteTiff(image, temp.Path(), options); break;
+    case Format::Png: WritePng(image, temp.Path(), options); break;
+    case Format::Jpeg: WriteJpeg(image, temp.Path(), options); break;
     case Format::Pnm: WritePnm(image, temp.Path(), false); break;
     case Format::Pam: WritePnm(image, temp.Path(), true); break;
     case Format::Unknown: break;

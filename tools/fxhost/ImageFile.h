@@ -34,6 +34,14 @@ void CheckClaimedSize(uint64_t width, uint64_t height, const ReadLimits& limits)
 // The limit as a pixel count, for code that cannot throw.
 uint64_t MaxPixels(const ReadLimits& limits);
 
+// How an output is encoded; each applies to its own format only.
+struct WriteOptions {
+    enum class TiffCompression { None, Lzw, Deflate, Jpeg };
+    int jpegQuality = 95;  // 1 to 100
+    TiffCompression tiffCompression = TiffCompression::Deflate;
+    int pngLevel = -1;  // zlib level 0 to 9; -1 the library's own (6)
+};
+
 class TempOutput;
 
 // An input that may be opened more than once: a regular file is used where
@@ -68,18 +76,19 @@ public:
     // failed write leaves no file behind. `finish`, when given, completes
     // the file under its temporary name (may throw ImageError).
     static void Write(const HostImage& image, const std::string& path,
-                      const std::function<void(const std::string&)>& finish = nullptr);
+                      const std::function<void(const std::string&)>& finish = nullptr,
+                      const WriteOptions& options = {});
     // Whether the format can hold the image's mode (and transparency).
     static bool CanHold(Format format, const HostImage& image, std::string* why);
 };
 
 // Codecs, one per format; the path is written in place.
 HostImage ReadTiff(const std::string& path, const ReadLimits& limits, std::vector<std::string>* notes = nullptr);
-void WriteTiff(const HostImage& image, const std::string& path);
+void WriteTiff(const HostImage& image, const std::string& path, const WriteOptions& options = {});
 HostImage ReadPng(const std::string& path, const ReadLimits& limits);
-void WritePng(const HostImage& image, const std::string& path);
+void WritePng(const HostImage& image, const std::string& path, const WriteOptions& options = {});
 HostImage ReadJpeg(const std::string& path, const ReadLimits& limits);
-void WriteJpeg(const HostImage& image, const std::string& path);
+void WriteJpeg(const HostImage& image, const std::string& path, const WriteOptions& options = {});
 HostImage ReadPnm(const std::string& path, const ReadLimits& limits);
 void WritePnm(const HostImage& image, const std::string& path, bool pam);
 

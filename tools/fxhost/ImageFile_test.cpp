@@ -385,6 +385,72 @@ TEST_F(ImageFileTest, TiffKindsOtherProgramsWrite)
         }
 }
 
+// Each output option reaches its file: TIFF compression as the tag says,
+// and lossless ones give back the same pixels; JPEG quality and PNG level
+// change the size, not what a lossless file holds.
+TEST_F(ImageFileTest, WriteOptionsReachTheFile)
+{
+    using C = WriteOptions::TiffCompression;
+    HostImage photo(48, 32, plugInModeRGBColor, false);
+    for (int p = 0; p < 3; ++p)
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 48; ++x)
+                photo.At(p, x, y) = static_cast<uint16_t>(x * 2 + y * 2 + p * 40);
+    const struct {
+        C compression;
+        uint16_t tag, photometric;
+    } tiffs[] = {{C::None, COMPRESSION_NONE, PHOTOMETRIC_RGB},
+                 {C::Lzw, COMPRESSION_LZW, PHOTOMETRIC_RGB},
+                 {C::Deflate, COMPRESSION_ADOBE_DEFLATE, PHOTOMETRIC_RGB},
+                 {C::Jpeg, COMPRESSION_JPEG, PHOTOMETRIC_YCBCR}};
+    for (const auto& c : tiffs) {
+        WriteOptions options;
+        options.tiffCompression = c.compression;
+        ImageFile::Write(photo, Path("c.tif"), nullptr, options);
+        TIFF* t = TIFFOpen(Path("c.tif").c_str(), "r");
+        ASSERT_NE(t, nullptr);
+        uint16_t tag = 0, photometric = 0;
+        TIFFGetField(t, TIFFTAG_COMPRESSION, &tag);
+        TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &photometric);
+        TIFFClose(t);
+        EXPECT_EQ(tag, c.tag);
+        EXPECT_EQ(photometric, c.photometric) << c.tag;
+        const HostImage back = ImageFile::Read(Path("c.tif"));
+        ASSERT_EQ(back.Mode(), photo.Mode()) << c.tag;
+        if (c.compression != C::Jpeg) {
+            EXPECT_TRUE(back == photo) << c.tag;
+            continue;
+        }
+        // Lossy: close on average (YCbCr taken for RGB would be far off).
+        double error = 0;
+        for (int p = 0; p < 3; ++p)
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 48; ++x)
+                    error += std::abs(back.At(p, x, y) - photo.At(p, x, y));
+        EXPECT_LT(error / (3 * 32 * 48), 2) << error / (3 * 32 * 48);
+    }
+    WriteOptions jpegTiff;
+    jpegTiff.tiffCompression = C::Jpeg;
+    for (const HostImage& held : {Filled(plugInModeRGB48, {1, 2, 3}), Filled(plugInModeCMYKColor, {1, 2, 3, 4}),
+                                  Filled(plugInModeRGBColor, {1, 2, 3, 4}, true)})
+        EXPECT_THROW(ImageFile::Write(held, Path("j.tif"), nullptr, jpegTiff), ImageError) << held.Mode();
+
+    auto sizeWith = [&](const char* name, WriteOptions options) {
+        ImageFile::Write(photo, Path(name), nullptr, options);
+        return fs::file_size(Path(name));
+    };
+    WriteOptions rough, fine, stored, packed;
+    rough.jpegQuality = 10;
+    fine.jpegQuality = 100;
+    stored.pngLevel = 0;
+    packed.pngLevel = 9;
+    EXPECT_LT(sizeWith("rough.jpg", rough), sizeWith("default.jpg", {}));
+    EXPECT_LT(sizeWith("default.jpg", {}), sizeWith("fine.jpg", fine));
+    EXPECT_LT(sizeWith("packed.png", packed), sizeWith("stored.png", stored));
+    EXPECT_TRUE(ImageFile::Read(Path("stored.png")) == photo);
+    EXPECT_TRUE(ImageFile::Read(Path("packed.png")) == photo);
+}
+
 TEST_F(ImageFileTest, TiffStoresInkAndSignedLab)
 {
     struct Case {

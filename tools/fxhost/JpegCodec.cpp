@@ -140,6 +140,7 @@ struct JpegWrite {
     int components = 0;
     J_COLOR_SPACE space = JCS_RGB;
     double dpi = 0;
+    int quality = 95;
 };
 
 int WriteJpegC(JpegWrite* w)
@@ -157,7 +158,7 @@ int WriteJpegC(JpegWrite* w)
     w->cinfo.input_components = w->components;
     w->cinfo.in_color_space = w->space;
     jpeg_set_defaults(&w->cinfo);
-    jpeg_set_quality(&w->cinfo, 95, TRUE);
+    jpeg_set_quality(&w->cinfo, w->quality, TRUE);
     if (w->space == JCS_CMYK)
         jpeg_set_colorspace(&w->cinfo, JCS_CMYK);
     if (w->dpi > 0 && w->dpi < 65535) {
@@ -224,9 +225,10 @@ HostImage ReadJpeg(const std::string& path, const ReadLimits& limits)
     return img;
 }
 
-void WriteJpeg(const HostImage& img, const std::string& path)
+void WriteJpeg(const HostImage& img, const std::string& path, const WriteOptions& options)
 {
     JpegWrite w;
+    w.quality = std::clamp(options.jpegQuality, 1, 100);
     w.width = static_cast<unsigned>(img.Width());
     w.height = static_cast<unsigned>(img.Height());
     w.components = img.ColourPlanes();

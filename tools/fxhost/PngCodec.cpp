@@ -29,6 +29,7 @@ constexpr png_uint_32 kMaxAncillaryChunks = 1000;
 
 struct PngState {
     png_structp png = nullptr;
+    int level = -1;
     png_infop info = nullptr;
     FILE* file = nullptr;
     unsigned char* pixels = nullptr;
@@ -139,6 +140,8 @@ int WritePngC(PngState* s, int colourType)
     if (setjmp(png_jmpbuf(s->png)))
         return 0;
     png_init_io(s->png, s->file);
+    if (s->level >= 0)
+        png_set_compression_level(s->png, s->level);
     png_set_IHDR(s->png, s->info, s->width, s->height, s->bitDepth, colourType, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (s->dpi > 0) {
@@ -213,9 +216,10 @@ HostImage ReadPng(const std::string& path, const ReadLimits& limits)
     return img;
 }
 
-void WritePng(const HostImage& img, const std::string& path)
+void WritePng(const HostImage& img, const std::string& path, const WriteOptions& options)
 {
     PngState s;
+    s.level = std::clamp(options.pngLevel, -1, 9);
     PngCleanup cleanup{s, false};
     s.width = static_cast<png_uint_32>(img.Width());
     s.height = static_cast<png_uint_32>(img.Height());

@@ -152,8 +152,15 @@ HostImage ReadTiff(const std::string& path, const ReadLimits& limits, std::vecto
         throw ImageError(TiffReason("cannot open TIFF file"));
     HostImage img = ReadFirstImage(t, path, limits, notes);
     SetResolution(t, &img);
-    const tdir_t images = TIFFNumberOfDirectories(t);
-    if (images > 1 && notes)
+    // Reduced-resolution images (an EXIF thumbnail, a preview) are not pages.
+    int images = 1;
+    for (int seen = 0; notes && seen < 10000 && TIFFReadDirectory(t); ++seen) {
+        uint32_t kind = 0;
+        TIFFGetFieldDefaulted(t, TIFFTAG_SUBFILETYPE, &kind);
+        if (!(kind & FILETYPE_REDUCEDIMAGE))
+            ++images;
+    }
+    if (images > 1)
         notes->push_back("the file holds " + std::to_string(images) +
                          " images; the first is read, the others are left");
     return img;
@@ -367,8 +374,15 @@ HostImage ReadFirstImage(TIFF* t, const std::string& path, const ReadLimits& lim
 
 }  // namespace
 
-void WriteTiff(const HostImage& img, const std::string& path)
+void WriteTiff(const HostImage& img, const std::string& path, const WriteOptions& options)
 {
+    using Compression = WriteOptions::TiffCompression;
+    const bool jpeg = options.tiffCompression == Compression::Jpeg;
+    // JPEG in a TIFF holds 8-bit grey or RGB here; a 16-bit or CMYK image
+    // would lose its depth or colour model.
+    if (jpeg &&
+        (img.Depth() != 8 || img.HasAlpha() || (img.Mode() != plugInModeGrayScale && img.Mode() != plugInModeRGBColor)))
+        throw ImageError("TIFF JPEG compression takes 8-bit grey or RGB without transparency");
     InstallHandlers();
     TiffCloser tiff{TIFFOpen(path.c_str(), "w")};
     TIFF* t = tiff.t;
@@ -400,7 +414,20 @@ void WriteTiff(const HostImage& img, const std::string& path)
     TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, static_cast<uint16_t>(bps));
     TIFFSetField(t, TIFFTAG_PHOTOMETRIC, photometric);
     TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+    switch (options.tiffCompression) {
+    case Compression::None: TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_NONE); break;
+    case Compression::Lzw: TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_LZW); break;
+    case Compression::Deflate: TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE); break;
+    case Compression::Jpeg:
+        TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_JPEG);
+        TIFFSetField(t, TIFFTAG_JPEGQUALITY, std::clamp(options.jpegQuality, 1, 100));
+        // RGB is stored as YCbCr, as cameras and scanners do; libtiff converts.
+        if (photometric == PHOTOMETRIC_RGB) {
+            TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_YCBCR);
+            TIFFSetField(t, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
+        }
+        break;
+    }
     TIFFSetField(t, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
     if (photometric == PHOTOMETRIC_SEPARATED)
         TIFFSetField(t, TIFFTAG_INKSET, INKSET_CMYK);
