@@ -78,7 +78,9 @@ void ScrollPanel::LayOutChildren()
     const wxPoint at = content_->GetPosition();
     if (IsBarShown()) {
         const int barWidth = bar_->GetMinSize().x;
-        content_->SetSize(at.x, at.y, size.x - barWidth, height);
+        // A panel not yet laid out can be narrower than its bar; the
+        // toolkit takes no negative width.
+        content_->SetSize(at.x, at.y, std::max(0, size.x - barWidth), height);
         bar_->SetSize(size.x - barWidth, 0, barWidth, size.y);
     } else {
         content_->SetSize(at.x, at.y, size.x, stretch_ ? size.y : minHeight);

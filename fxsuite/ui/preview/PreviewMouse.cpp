@@ -96,8 +96,11 @@ const wxCursor& Preview::ShapeCursor(int32_t shape)
 void Preview::UpdateCursorMode(int32_t bits)
 {
     const int32_t tool = EffectiveTool(cursorMode_, geometry_.GetZoomMode(), bits, dragging_, tool_);
-    // The last mouse event's place, else where the pointer is now.
-    const wxPoint mouse = lastMouse_.x != -1 ? lastMouse_ : ScreenToClient(wxGetMousePosition());
+    // The last mouse event's place, else where the pointer is now; before
+    // the window is on the screen the pointer is over none of it.
+    const wxPoint mouse = lastMouse_.x != -1  ? lastMouse_
+                          : IsShownOnScreen() ? ScreenToClient(wxGetMousePosition())
+                                              : wxPoint(-1, -1);
     if (tool != tool_ && hoverChild_) {
         LeaveChild(mouse);
     }
