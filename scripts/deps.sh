@@ -9,6 +9,9 @@ packages=(
   libwxgtk3.2-dev libexpat1-dev
   libtiff-dev libpng-dev libjpeg62-turbo-dev liblcms2-dev
   libx11-dev xvfb xauth imagemagick xdotool
+  # A small window manager that brings no fonts: the dialog walker runs
+  # under it too.
+  twm
   fonts-dejavu-core fonts-dejavu-extra
   # clang builds the sanitized tests; llvm brings llvm-symbolizer for
   # readable sanitizer stacks.

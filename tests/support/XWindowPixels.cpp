@@ -160,6 +160,26 @@ std::vector<std::string> ShownWindows(const std::string& display, const std::opt
     return found;
 }
 
+bool WindowManagerRunning(const std::string& display)
+{
+    Display* server = XOpenDisplay(display.c_str());
+    if (server == nullptr)
+        return false;
+    // Only one client may redirect the root's children: a window manager
+    // holds that, and the request is then refused.
+    static bool refused = false;
+    refused = false;
+    XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent* error) {
+        refused = refused || error->error_code == BadAccess;
+        return 0;
+    });
+    XSelectInput(server, DefaultRootWindow(server), SubstructureRedirectMask);
+    XSync(server, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(server);
+    return refused;
+}
+
 ScreenPixels ReadWindowPixels(const std::string& display, const std::string& window)
 {
     ScreenPixels pixels;
