@@ -347,13 +347,18 @@ enum class Depth { kOpenClose, kEveryControl };
 void WalkPlugin(const Plugin& plugin, Depth depth, bool managed)
 {
     WalkRow row{plugin.name + (managed ? " (twm)" : "")};
-    const fxtest::EnvChanges env = {{"GSETTINGS_BACKEND", "memory"}};
+    // Each run's own home and settings: what a file chooser or the plug-in
+    // remembers stays with the run.
+    const auto envOf = [](const Walk& walk) {
+        return fxtest::EnvChanges{
+            {"GSETTINGS_BACKEND", "memory"}, {"HOME", walk.dir / "home"}, {"XDG_CONFIG_HOME", walk.dir / "config"}};
+    };
     const auto start = [&](Walk& walk, const std::vector<std::string>& extra) {
         std::vector<std::string> args = {"run"};
         args.insert(args.end(), extra.begin(), extra.end());
         args.insert(args.end(), {ModulePath(plugin.name), walk.dir / "in.pam", walk.dir / "out.pam"});
         WritePam(walk.dir / "in.pam", TestPattern(120, 90, "RGB", 255, 3));
-        walk.session->StartFxhost(args, env);
+        walk.session->StartFxhost(args, envOf(walk));
         return walk.session->AwaitWindow("MAINDIALOG");
     };
     if (depth == Depth::kEveryControl) {
@@ -381,7 +386,7 @@ void WalkPlugin(const Plugin& plugin, Depth depth, bool managed)
         ++row.controls;
         walk.ExpectEnd(0, "OK");
         if (CompareWithReplay(plugin.name))
-            ASSERT_NO_FATAL_FAILURE(ExpectSameAsReplay(walk.dir, plugin.name, env));
+            ASSERT_NO_FATAL_FAILURE(ExpectSameAsReplay(walk.dir, plugin.name, envOf(walk)));
 
         Walk cancel(managed);
         const std::string again = start(cancel, {});

@@ -165,19 +165,14 @@ bool WindowManagerRunning(const std::string& display)
     Display* server = XOpenDisplay(display.c_str());
     if (server == nullptr)
         return false;
-    // Only one client may redirect the root's children: a window manager
-    // holds that, and the request is then refused.
-    static bool refused = false;
-    refused = false;
-    XErrorHandler previous = XSetErrorHandler([](Display*, XErrorEvent* error) {
-        refused = refused || error->error_code == BadAccess;
-        return 0;
-    });
-    XSelectInput(server, DefaultRootWindow(server), SubstructureRedirectMask);
-    XSync(server, False);
-    XSetErrorHandler(previous);
+    // A window manager redirects the root's children; the root's masks of
+    // all clients show it without asking for the redirect, which would
+    // keep a manager starting just then from taking it.
+    XWindowAttributes root;
+    const bool managed = XGetWindowAttributes(server, DefaultRootWindow(server), &root) &&
+                         (root.all_event_masks & SubstructureRedirectMask) != 0;
     XCloseDisplay(server);
-    return refused;
+    return managed;
 }
 
 ScreenPixels ReadWindowPixels(const std::string& display, const std::string& window)
