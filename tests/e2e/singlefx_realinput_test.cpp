@@ -200,9 +200,12 @@ TEST_P(SingleEffectRealInputWindow, SaveAsksForTheFileThroughTheFileChooser)
     session->Click(dialog, kSave.first, kSave.second);
     const std::string chooser = session->AwaitWindow("Save As");
     ASSERT_FALSE(chooser.empty()) << session->Report();
-    // The proposed name is replaced as a whole.
+    // The proposed name is replaced as a whole. The chooser opens in the
+    // program's folder, the test's: a bare name lands there, where a typed
+    // path would race the chooser's completion, which jumps into a folder
+    // as its name is typed and drops the keys that follow.
     session->Keys(chooser, {"ctrl+a"});
-    session->Type(chooser, dir / "chosen.zel");
+    session->Type(chooser, "chosen.zel");
     session->Keys(chooser, {"Return"});
     ASSERT_TRUE(fxtest::WaitUntil([&] { return FileExists(dir / "chosen.zel"); })) << session->Report();
     EXPECT_EQ(session->AwaitWindow("Save As", false), "gone") << session->Report();
