@@ -11,6 +11,9 @@ packages=(
   # fxhost carries a photograph's EXIF, XMP, IPTC and colour profile.
   libexiv2-dev
   libx11-dev xvfb xauth imagemagick xdotool
+  # A small window manager that brings no fonts: the dialog walker runs
+  # under it too.
+  twm
   fonts-dejavu-core fonts-dejavu-extra
   # clang builds the sanitized tests; llvm brings llvm-symbolizer for
   # readable sanitizer stacks.

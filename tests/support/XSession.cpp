@@ -243,8 +243,25 @@ XSession::~XSession()
     if (program_)
         program_->Stop();
     program_.reset();
+    windowManager_.reset();
     if (server_)
         server_->Stop();
+}
+
+bool XSession::StartWindowManager()
+{
+    if (!HaveProgram("twm"))
+        return false;
+    // Programs place their windows themselves, as on a desktop, rather than
+    // waiting for a click that places them. The server's one built-in font
+    // stands in for the fonts twm asks for by default, which it has not.
+    std::ofstream(folder_ / "twmrc") << "RandomPlacement\nUsePPosition \"on\"\nNoGrabServer\n"
+                                        "TitleFont \"fixed\"\nResizeFont \"fixed\"\nMenuFont \"fixed\"\n"
+                                        "IconFont \"fixed\"\nIconManagerFont \"fixed\"\n";
+    windowManager_.emplace(std::vector<std::string>{"twm", "-f", (folder_ / "twmrc").string()},
+                           EnvChanges{{"DISPLAY", display_}, {"LC_ALL", "C"}}, folder_, folder_ / "twm.log");
+    return WaitUntil([this] { return windowManager_->Ended() || WindowManagerRunning(display_); }) &&
+           !windowManager_->Ended();
 }
 
 std::string XSession::Missing()

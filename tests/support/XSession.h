@@ -100,6 +100,9 @@ ScreenPixels ReadScreenPixels(const std::string& display, int x, int y, int widt
 // have any title when none is given; ids as xdotool prints them.
 std::vector<std::string> ShownWindows(const std::string& display, const std::optional<std::string>& name);
 
+// Whether a window manager runs on the X server `display`.
+bool WindowManagerRunning(const std::string& display);
+
 // An X server of the test's own (Xvfb, 1280 x 1024), with one program on it.
 // Keys go to whichever window has the focus, and tests running at the same
 // time on a shared display would take it. Files the session writes (the
@@ -114,6 +117,10 @@ public:
     // The programs a session needs: Xvfb, xdotool. An empty string
     // when all are there, else what is missing (for a skip message).
     static std::string Missing();
+
+    // Starts a small window manager (twm) on the display and waits until it
+    // manages windows; false when it is missing or did not start.
+    bool StartWindowManager();
 
     // The display's name, "" when the server did not start.
     const std::string& Display() const { return display_; }
@@ -169,6 +176,7 @@ public:
 private:
     std::filesystem::path folder_;
     std::optional<ChildProcess> server_;
+    std::optional<ChildProcess> windowManager_;
     std::optional<ChildProcess> program_;
     std::string display_;
 };

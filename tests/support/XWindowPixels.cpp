@@ -160,6 +160,21 @@ std::vector<std::string> ShownWindows(const std::string& display, const std::opt
     return found;
 }
 
+bool WindowManagerRunning(const std::string& display)
+{
+    Display* server = XOpenDisplay(display.c_str());
+    if (server == nullptr)
+        return false;
+    // A window manager redirects the root's children; the root's masks of
+    // all clients show it without asking for the redirect, which would
+    // keep a manager starting just then from taking it.
+    XWindowAttributes root;
+    const bool managed = XGetWindowAttributes(server, DefaultRootWindow(server), &root) &&
+                         (root.all_event_masks & SubstructureRedirectMask) != 0;
+    XCloseDisplay(server);
+    return managed;
+}
+
 ScreenPixels ReadWindowPixels(const std::string& display, const std::string& window)
 {
     ScreenPixels pixels;

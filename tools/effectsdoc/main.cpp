@@ -5,6 +5,13 @@
 // catalogue and the plug-ins' control tables expose, so the page follows the code.
 //
 //   fxeffects_doc [--plugins tonefx29,tonefx49,...] OUTPUT
+//   fxeffects_doc [--plugins ...] --dialogs OUTPUT
+// The second form writes what each dialog holds, one item a line with
+// tab-separated fields, for the dialog walker (tests/e2e): every effect
+// ("effect", class name, display name) with the control kinds of its UI
+// description ("control", kind, key), every plug-in ("plugin", deliverable)
+// with its control table ("slider", y, positions; "picture", y, pictures,
+// popup template; "colour", y).
 #include "params/DynamicParameters.h"
 #include "host/effect/EffectRegistry.h"
 #include "host/services/IPMHost.h"
@@ -301,15 +308,22 @@ bool Describe(const DynamicParameters& params, const wxString& name, Parameter* 
     }
 }
 
-void WriteSuiteEffects(std::ostream& out)
+// The module's effects in registration order, their English texts loaded.
+std::vector<const EffectNode*> RegisteredEffects()
 {
     AddTexts(ModuleCommonTexts());
     std::vector<const EffectNode*> nodes;
     for (const EffectNode* n = EffectRegistry::Head(); n; n = n->next)
         nodes.push_back(n);
-    std::reverse(nodes.begin(), nodes.end());  // registration order
+    std::reverse(nodes.begin(), nodes.end());
     for (const EffectNode* n : nodes)
         AddTexts(n->texts);
+    return nodes;
+}
+
+void WriteSuiteEffects(std::ostream& out)
+{
+    const std::vector<const EffectNode*> nodes = RegisteredEffects();
 
     out << "## fxsuite effects\n\n"
            "A recorded descriptor for `fxsuite.so` holds `dRes long 5104`, then one TEXT item a line, "
@@ -437,28 +451,8 @@ void WritePlugins(std::ostream& out, const std::vector<std::string>& built)
     out << "\n";
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+void WriteDocument(std::ostream& out, const std::vector<std::string>& built)
 {
-    std::vector<std::string> plugins;
-    std::string output;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--plugins" && i + 1 < argc) {
-            std::stringstream list(argv[++i]);
-            for (std::string p; std::getline(list, p, ',');)
-                if (!p.empty())
-                    plugins.push_back(p);
-        } else {
-            output = a;
-        }
-    }
-    if (output.empty()) {
-        std::fprintf(stderr, "usage: fxeffects_doc [--plugins a,b,...] OUTPUT\n");
-        return 2;
-    }
-    std::ostringstream out;
     out << "<!-- Generated from the modules' own registry, UI descriptions and the single-effect catalogue.\n"
            "     Do not edit by hand; regenerate with: "
         << kRegenerate << " -->\n\n";
@@ -467,7 +461,80 @@ int main(int argc, char** argv)
            "(one item a line: `KEY TYPE VALUE`). Record one with `--descriptor-out FILE` from the dialog, "
            "or write it from the tables below.\n\n";
     WriteSuiteEffects(out);
-    WritePlugins(out, plugins);
+    WritePlugins(out, built);
+}
+
+// ---- the dialogs' controls, for the walker ---------------------------------------
+
+void WriteDialogs(std::ostream& out, const std::vector<std::string>& built)
+{
+    const std::vector<const EffectNode*> nodes = RegisteredEffects();
+    for (const EffectNode* n : nodes) {
+        out << "effect\t" << n->className << "\t" << English(n->displayKey) << "\n";
+        DynamicParametersHostIPM params;
+        IPMHost host(nullptr, n->className, &params);
+        IPMEffectInterface* effect = CreateEffect(host.GetInterface(), n->className);
+        if (!effect)
+            continue;
+        const char* xml = nullptr;
+        if (effect->QueryUIDescription(effect, &xml) == 0 && xml) {
+            std::vector<std::pair<int, std::string>> keys;
+            const std::map<std::string, Control> controls = ParseUi(xml);
+            for (const auto& [key, control] : controls)
+                keys.emplace_back(control.order, key);
+            std::sort(keys.begin(), keys.end());
+            for (const auto& [order, key] : keys)
+                out << "control\t" << controls.at(key).kind << "\t" << key << "\n";
+        }
+        effect->Release(effect);
+    }
+    for (const PluginEffect& e : PluginEffects()) {
+        if (std::find(built.begin(), built.end(), e.deliverable) == built.end())
+            continue;
+        out << "plugin\t" << e.deliverable << "\n";
+        const singlefx::EffectModule& module = e.module();
+        for (int i = 0; i < module.controlCount; ++i) {
+            const singlefx::ControlSpec& c = module.controls[i];
+            switch (c.kind) {
+            case singlefx::ControlKind::kSlider: out << "slider\t" << c.y << "\t" << c.count << "\n"; break;
+            case singlefx::ControlKind::kPictureSelector:
+                out << "picture\t" << c.y << "\t" << c.count << "\t" << c.popup << "\n";
+                break;
+            case singlefx::ControlKind::kColourSelector: out << "colour\t" << c.y << "\n"; break;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> plugins;
+    std::string output;
+    bool dialogs = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--plugins" && i + 1 < argc) {
+            std::stringstream list(argv[++i]);
+            for (std::string p; std::getline(list, p, ',');)
+                if (!p.empty())
+                    plugins.push_back(p);
+        } else if (a == "--dialogs") {
+            dialogs = true;
+        } else {
+            output = a;
+        }
+    }
+    if (output.empty()) {
+        std::fprintf(stderr, "usage: fxeffects_doc [--plugins a,b,...] [--dialogs] OUTPUT\n");
+        return 2;
+    }
+    std::ostringstream out;
+    if (dialogs)
+        WriteDialogs(out, plugins);
+    else
+        WriteDocument(out, plugins);
     std::ofstream file(output, std::ios::binary | std::ios::trunc);
     file << out.str();
     file.close();

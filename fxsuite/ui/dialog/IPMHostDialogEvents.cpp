@@ -418,7 +418,9 @@ void IPMHostDialog::WaitForRunOf(FilterObjectPreview* filter)
     // completion arrives as a queued event.
     auto runsFilter = [this, filter] {
         const PreviewBuffer* inFlight = manager_ ? manager_->GetBufferInFlight() : nullptr;
-        const auto* filtered = wxDynamicCast(inFlight, PreviewBufferFiltered);
+        // The language's cast: the toolkit's macro casts down before it
+        // checks the type.
+        const auto* filtered = dynamic_cast<const PreviewBufferFiltered*>(inFlight);
         return filtered && filtered->GetFilter() == filter;
     };
     while (filter && runsFilter() && wxTheApp) {
