@@ -5,6 +5,7 @@
 // what the windows show tell whether the input was taken.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -271,25 +272,34 @@ TEST_P(PictureSelectorRealInputWindow, PopupOpensBesideItsButtonChoosesClosesAnd
             EXPECT_FALSE(session.Shot(popup).Empty());
         return popup;
     };
-    const auto closed = [&] { return session.AwaitWindow(c.popup, false) == "gone"; };
+    // Closes the popup by `action`; true once it is gone and the dialog has
+    // drawn itself where the popup lay: its own loop runs again, so the next
+    // click is the dialog's.
+    const auto closedBy = [&](const std::function<void()>& action) {
+        const fxtest::ScreenPixels covered = session.Shot(dialog);
+        action();
+        if (session.AwaitWindow(c.popup, false) != "gone")
+            return false;
+        return !session.AwaitChange(dialog, covered, c.popupAt.first + 4, c.popupAt.second + 4, 24, 24).Empty();
+    };
 
     const std::string popup = open();
     ASSERT_FALSE(popup.empty()) << session.Report();
     const fxtest::WindowGeometry at = session.Geometry(popup);
     EXPECT_EQ(std::make_pair(at.x - frame.x, at.y - frame.y), c.popupAt);
     // The fourth entry.
-    session.Click(popup, 40, 52);
-    ASSERT_TRUE(closed()) << "choosing an entry left the popup open; " << session.Report();
+    ASSERT_TRUE(closedBy([&] { session.Click(popup, 40, 52); }))
+        << "choosing an entry left the popup open; " << session.Report();
 
     // Each opening click comes from elsewhere: xdotool's move to where the
     // pointer already is waits for a motion that never comes.
     ASSERT_FALSE(open().empty()) << session.Report();
-    session.Click(dialog, 40, 40);
-    ASSERT_TRUE(closed()) << "a click outside left the popup open; " << session.Report();
+    ASSERT_TRUE(closedBy([&] { session.Click(dialog, 40, 40); }))
+        << "a click outside left the popup open; " << session.Report();
 
     ASSERT_FALSE(open().empty()) << session.Report();
-    session.Keys(session.Window(c.popup), {"Escape"});
-    ASSERT_TRUE(closed()) << "Escape left the popup open; " << session.Report();
+    ASSERT_TRUE(closedBy([&] { session.Keys(session.Window(c.popup), {"Escape"}); }))
+        << "Escape left the popup open; " << session.Report();
 
     session.Click(dialog, kOk.first, kOk.second);
     ASSERT_EQ(session.WaitForExit(), 0) << session.Report();
