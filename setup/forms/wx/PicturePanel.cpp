@@ -3,11 +3,11 @@
 #include <wx/dcbuffer.h>
 #include <wx/imagbmp.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 namespace setup {
@@ -106,15 +106,19 @@ wxImage PicturePanel::LoadPicture(const wxString& file)
     // A file of another kind is not an error worth a box: the form simply
     // goes without its picture.
     wxLogNull quiet;
-    std::ifstream in(file.utf8_string(), std::ios::binary);
-    std::string bytes(kMostFileBytes + 1, '\0');
-    in.read(bytes.data(), kMostFileBytes + 1);
-    bytes.resize(size_t(in.gcount()));
-    if (bytes.size() > size_t(kMostFileBytes) || !SaneSizes(bytes))
+    // Read once: the sizes are checked on the bytes the readers then decode.
+    std::ifstream in(file.utf8_string(), std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? std::streamoff(in.tellg()) : -1;
+    if (size <= 0 || size > kMostFileBytes)
+        return wxImage();
+    std::string bytes(size_t(size), '\0');
+    in.seekg(0);
+    if (!in.read(bytes.data(), size) || !SaneSizes(bytes))
         return wxImage();
     wxImage image;
     for (wxBitmapType type : {wxBITMAP_TYPE_BMP, wxBITMAP_TYPE_ICO}) {
-        if (image.LoadFile(file, type) && image.IsOk())
+        wxMemoryInputStream stream(bytes.data(), bytes.size());
+        if (image.LoadFile(stream, type) && image.IsOk())
             return image;
     }
     return wxImage();
