@@ -331,11 +331,6 @@ private:
     std::string dialog_;
 };
 
-// The sharpening plug-ins' OK renders otherwise than a replay of what it
-// recorded: a known fault, checked only in the full walk until it is
-// mended.
-bool CompareWithReplay(const std::string& plugin) { return FullWalk() || !plugin.starts_with("edgefx"); }
-
 // How much of a plug-in a walk covers.
 enum class Depth { kOpenClose, kEveryControl };
 
@@ -343,10 +338,13 @@ void WalkPlugin(const Plugin& plugin, Depth depth, bool managed)
 {
     WalkRow row{plugin.name + (managed ? " (twm)" : "")};
     // Each run's own home and settings: what a file chooser or the plug-in
-    // remembers stays with the run.
+    // remembers stays with the run. The clock stands still, so that grain,
+    // which each run seeds from it, is the same in OK and in the replay.
     const auto envOf = [](const Walk& walk) {
-        return fxtest::EnvChanges{
-            {"GSETTINGS_BACKEND", "memory"}, {"HOME", walk.dir / "home"}, {"XDG_CONFIG_HOME", walk.dir / "config"}};
+        return fxtest::EnvChanges{{"GSETTINGS_BACKEND", "memory"},
+                                  {"HOME", walk.dir / "home"},
+                                  {"XDG_CONFIG_HOME", walk.dir / "config"},
+                                  {"LD_PRELOAD", fxtest::RuntimePath("FX_FIXED_CLOCK")}};
     };
     const auto start = [&](Walk& walk, const std::vector<std::string>& extra) {
         std::vector<std::string> args = {"run"};
@@ -378,8 +376,7 @@ void WalkPlugin(const Plugin& plugin, Depth depth, bool managed)
         Click(*walk.session, dialog, kOk.first, kOk.second);
         ++row.controls;
         walk.ExpectEnd(0, "OK");
-        if (CompareWithReplay(plugin.name))
-            ASSERT_NO_FATAL_FAILURE(ExpectSameAsReplay(walk.dir, plugin.name, envOf(walk)));
+        ASSERT_NO_FATAL_FAILURE(ExpectSameAsReplay(walk.dir, plugin.name, envOf(walk)));
 
         Walk cancel(managed);
         const std::string again = start(cancel, {});

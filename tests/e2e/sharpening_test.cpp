@@ -200,20 +200,29 @@ TEST(SharpeningPlugins, InfoShowsNamesModesAndKeys)
     }
 }
 
-// The recorded keys are the slots alone: the print size, computed from
-// the image each run, is neither read nor written.
-TEST(SharpeningPlugins, KeysRoundTripWithoutThePrintSize)
+// The recorded keys are the slots, and the print size where a run leaves
+// it otherwise than the image gives (60 x 40 at 72 pixels per inch: 8 x 5
+// tenths of an inch); the Internet plug-in, which shows no print size,
+// neither reads nor writes it.
+TEST(SharpeningPlugins, KeysRoundTripWithThePrintSizeOnlyWhereItDiffersFromTheImage)
 {
     TempDir dir;
     WritePam(dir / "in.pam", TestPattern(60, 40, "RGB", 255, 36));
-    for (const Plugin& p : kPlugins) {
-        const std::vector<int> values = {3, 4, 1, 200, 0, 9};
-        const std::string keys = SlotKeys(std::vector<int>(values.begin(), values.begin() + p.keys));
-        const RunOutput run =
-            Replay(dir, p.module, keys + "par7 long 5\npar8 long 5\n", {"--descriptor-out", dir / "recorded.txt"});
-        ASSERT_EQ(run.exitCode, 0) << p.module << run.err;
-        EXPECT_EQ(ReadFile(dir / "recorded.txt"), keys) << p.module;
-    }
+    struct Case {
+        const char* printSize;  // recorded besides the slots
+        bool kept;
+    };
+    const Case cases[] = {{"", false}, {"par7 long 8\npar8 long 5\n", false}, {"par7 long 5\npar8 long 5\n", true}};
+    for (const Plugin& p : kPlugins)
+        for (const Case& c : cases) {
+            const std::vector<int> values = {3, 4, 1, 200, 0, 9};
+            const std::string keys = SlotKeys(std::vector<int>(values.begin(), values.begin() + p.keys));
+            const RunOutput run = Replay(dir, p.module, keys + c.printSize, {"--descriptor-out", dir / "recorded.txt"});
+            ASSERT_EQ(run.exitCode, 0) << p.module << run.err;
+            const bool kept = c.kept && std::string(p.module) != "edgefx5";
+            EXPECT_EQ(ReadFile(dir / "recorded.txt"), keys + (kept ? c.printSize : ""))
+                << p.module << " given " << c.printSize;
+        }
 }
 
 // Pixels whose hue is red, green or blue: the host's colour services,
@@ -347,7 +356,7 @@ TEST_P(SharpeningDialogWindow, OpensWithPreviewAndInfoLinesAndKeepsTheAspect)
     const RunOutput run = RunDialogWindow(dir, module, "wait 400; " + widthClick + "shot " + png + "; " + kOkClick,
                                           "out", {"--resolution", "300", "--params-out", dir / "params.bin"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(ReadFile(dir / "out-keys.txt"), SlotKeys(layout.keys));
+    EXPECT_EQ(ReadFile(dir / "out-keys.txt").substr(0, SlotKeys(layout.keys).size()), SlotKeys(layout.keys));
     const std::vector<LogLine> log = ReadLog(dir / "out-log.txt");
     EXPECT_FALSE(LogOf(log, "display").empty()) << "the preview showed nothing";
     EXPECT_TRUE(LogOf(log, "leak").empty());
@@ -378,9 +387,7 @@ TEST_P(SharpeningDialogWindow, OpensWithPreviewAndInfoLinesAndKeepsTheAspect)
         RunFxhost({"run", "--replay", "--resolution", "300", "--descriptor-in", dir / "out-keys.txt",
                    ModulePath(module), dir / "in.pam", dir / "replayed.pam"});
     ASSERT_EQ(replay.exitCode, 0) << replay.err;
-    if (layout.widthRow == 0) {
-        EXPECT_EQ(ReadFile(dir / "out.pam"), ReadFile(dir / "replayed.pam"));
-    }
+    EXPECT_EQ(ReadFile(dir / "out.pam"), ReadFile(dir / "replayed.pam")) << "the recorded keys give another image";
     EXPECT_NE(ReadPam(dir / "out.pam").samples, in.samples);
 }
 
@@ -392,8 +399,8 @@ INSTANTIATE_TEST_SUITE_P(Layouts, SharpeningDialogWindow,
 
 // The shipped module's dialog driven from outside by real X input
 // (xdotool) on an X server of its own, so that no other test's window is
-// clicked: a click on Image Width's track moves Image Height with it, and
-// a click on OK applies.
+// clicked: a click on Image Width's track moves Image Height with it, a
+// click on OK applies, and the recording gives the same image again.
 TEST(SharpeningXInputWindow, ImageWidthClickKeepsTheAspectInTheShippedDialog)
 {
     if (const std::string missing = fxtest::XSession::Missing(); !missing.empty())
@@ -418,13 +425,20 @@ TEST(SharpeningXInputWindow, ImageWidthClickKeepsTheAspectInTheShippedDialog)
     session.Click(dialog, 465, 334);
     ASSERT_EQ(session.WaitForExit(), 0) << session.Report();
 
-    EXPECT_EQ(ReadFile(dir / "keys.txt"), SlotKeys({2, 1, 2, 4}));
     const std::vector<int32_t> words = Words(ReadFile(dir / "params.bin"));
     const size_t area = EffectArea(words, {2, 1, 2, 4, 2, 1});
     ASSERT_LT(area + 8, words.size());
     EXPECT_NE(words[area + 6], 20) << "the click left Image Width at 2.0 inches";
     EXPECT_EQ(words[area + 7], int32_t(words[area + 6] * (400.0 / 600.0)));
+    EXPECT_EQ(ReadFile(dir / "keys.txt"), SlotKeys({2, 1, 2, 4}) + "par7 long " + std::to_string(words[area + 6]) +
+                                              "\npar8 long " + std::to_string(words[area + 7]) + "\n");
     EXPECT_NE(ReadPam(dir / "out.pam").samples, Stripes(600, 400).samples);
+
+    const RunOutput replay = RunFxhost({"run", "--replay", "--resolution", "300", "--descriptor-in", dir / "keys.txt",
+                                        ModulePath("edgefx1"), dir / "in.pam", dir / "replayed.pam"});
+    ASSERT_EQ(replay.exitCode, 0) << replay.err;
+    EXPECT_TRUE(ReadFile(dir / "out.pam") == ReadFile(dir / "replayed.pam"))
+        << "a replay of " << ReadFile(dir / "keys.txt") << "gives another image than OK gave";
 }
 
 }  // namespace sharpening_e2e

@@ -426,7 +426,10 @@ void WritePlugins(std::ostream& out, const std::vector<std::string>& built)
            "Each `tonefxNN.so` and `edgefxN.so` records its settings as `parN long VALUE` "
            "(`par1` .. `par9`, then `para` for the tenth), each key one setting of its dialog, "
            "named as the dialog labels it. "
-           "A key left out keeps its default. Listed: the plug-ins this build made.\n\n";
+           "A key left out keeps its default. A key whose default says \"from the image\" (the print size "
+           "of the sharpening plug-ins, in tenths of an inch) is computed from the image each run and recorded only "
+           "when the "
+           "dialog changed it. Listed: the plug-ins this build made.\n\n";
     out << "| Module | Menu | Keys (default) |\n|---|---|---|\n";
     for (const singlefx::PluginInfo& p : singlefx::kPluginCatalogue) {
         if (std::find(built.begin(), built.end(), p.deliverable) == built.end())
@@ -445,6 +448,11 @@ void WritePlugins(std::ostream& out, const std::vector<std::string>& built)
                 label = "setting " + std::to_string(word + 1);
             keys += (keys.empty() ? "" : ", ") + std::string("`") + key + "` " + Escape(label) + " (" +
                     (word < p.defaultCount ? std::to_string(p.defaults[word]) : std::string("0")) + ")";
+        }
+        for (int c = 0; module != nullptr && c < module->computedKeyCount; ++c) {
+            const int word = module->computedKeyWords[c];
+            keys +=
+                ", `par" + std::to_string(word + 1) + "` " + Escape(SlotLabel(module, word + 1)) + " (from the image)";
         }
         out << "| `" << p.deliverable << "` | " << Escape(p.menuName) << " | " << keys << " |\n";
     }

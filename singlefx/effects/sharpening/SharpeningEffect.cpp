@@ -181,6 +181,13 @@ constexpr EffectModule MakeModule()
 {
     EffectModule m = MakeEffectModule(kInfo, ProcessTile, BuildDialog, kControls);
     m.SetComputedDefaults = SetPrintSize;
+    // A print size chosen in the dialog is recorded, so a replay sharpens
+    // for the print OK sharpened for.
+    if (kVariant.model != Model::kInternet) {
+        m.computedKeyCount = 2;
+        m.computedKeyWords[0] = kPrintWidthWord;
+        m.computedKeyWords[1] = kPrintHeightWord;
+    }
     m.RunAutoscan = kVariant.Autoscan() ? RunAutoscan : nullptr;
     return m;
 }

@@ -45,6 +45,13 @@ struct EffectModule {
     bool setsResetFlag;
     // Further defaults computed from the image (sharpening print size); may be null.
     EffectOperation SetComputedDefaults;
+    // Words SetComputedDefaults fills that the dialog can change, each
+    // recorded under the key of its word's number ('par7' for word 6) when
+    // a run leaves any of them otherwise than the image gives: a replay then
+    // renders what OK rendered, and a recording that left them alone still
+    // follows each image it is played on.
+    int32_t computedKeyCount;
+    uint8_t computedKeyWords[2];
 
     EffectOperation ProcessTile;
     EffectOperation BuildDialog;    // may be null where no dialog is built

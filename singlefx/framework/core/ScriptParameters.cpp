@@ -1,5 +1,8 @@
 #include "ScriptParameters.h"
 
+#include <cstring>
+#include <memory>
+
 #include "EffectModule.h"
 #include "ParameterBlock.h"
 #include "PluginGlobals.h"
@@ -17,6 +20,25 @@ bool CanWrite(const WriteDescriptorProcs* procs)
 {
     return procs && procs->numWriteDescriptorProcs >= 3 && procs->openWriteDescriptorProc &&
            procs->closeWriteDescriptorProc && procs->putIntegerProc;
+}
+
+// The key a computed word travels under: that of its word's number.
+DescriptorKeyID ComputedKey(const EffectModule& effect, int32_t c) { return ScriptKey(effect.computedKeyWords[c] + 1); }
+
+// True when the run left a computed word otherwise than the image gives.
+bool ComputedWordsChanged(const EffectModule& effect, PluginGlobals& globals, ParameterBlock& block)
+{
+    if (effect.computedKeyCount <= 0 || !effect.SetComputedDefaults)
+        return false;
+    const auto held = std::make_unique<ParameterBlock>(block);
+    effect.SetComputedDefaults(globals, block);
+    bool changed = false;
+    for (int32_t c = 0; c < effect.computedKeyCount; ++c) {
+        const int32_t word = effect.computedKeyWords[c];
+        changed = changed || block.effect[word] != held->effect[word];
+    }
+    std::memcpy(block.effect, held->effect, sizeof block.effect);
+    return changed;
 }
 
 }  // namespace
@@ -44,9 +66,11 @@ int ReadScriptParameters(const EffectModule& effect, PluginGlobals& globals, Par
     if (!CanRead(procs))
         return parameters->playInfo;
 
-    DescriptorKeyID keys[kMaxScriptKeys + 1] = {};
+    DescriptorKeyID keys[kMaxScriptKeys + 3] = {};
     for (int32_t k = 0; k < effect.keyCount; ++k)
         keys[k] = ScriptKey(k + 1);
+    for (int32_t c = 0; c < effect.computedKeyCount; ++c)
+        keys[effect.keyCount + c] = ComputedKey(effect, c);
     PIReadDescriptor token = procs->openReadDescriptorProc(parameters->descriptor, keys);
     if (!token)
         return parameters->playInfo;
@@ -63,6 +87,11 @@ int ReadScriptParameters(const EffectModule& effect, PluginGlobals& globals, Par
             if (procs->getIntegerProc(token, &value) == noErr)
                 block.effect[effect.keyWords[k]] = value;
             break;
+        }
+        for (int32_t c = 0; c < effect.computedKeyCount; ++c) {
+            int32_t value = 0;
+            if (key == ComputedKey(effect, c) && procs->getIntegerProc(token, &value) == noErr)
+                block.effect[effect.computedKeyWords[c]] = value;
         }
     }
     procs->closeReadDescriptorProc(token);
@@ -87,6 +116,9 @@ void WriteScriptParameters(const EffectModule& effect, PluginGlobals& globals, P
         return;
     for (int32_t k = 0; k < effect.keyCount; ++k)
         procs->putIntegerProc(token, ScriptKey(k + 1), block.effect[effect.keyWords[k]]);
+    if (ComputedWordsChanged(effect, globals, block))
+        for (int32_t c = 0; c < effect.computedKeyCount; ++c)
+            procs->putIntegerProc(token, ComputedKey(effect, c), block.effect[effect.computedKeyWords[c]]);
     PIDescriptorHandle written = nullptr;
     procs->closeWriteDescriptorProc(token, &written);
     parameters->descriptor = written;

@@ -189,5 +189,60 @@ TEST_F(SFX_SUITE(ScriptParameters), ComputedDefaultsRunAfterTheTable)
     EXPECT_EQ(block->effect[0], 61);
 }
 
+// Words the image gives (here 10 x the image width and height) that the
+// dialog may change: recorded only once changed, under the keys of their
+// word numbers, and read back over what the image gives.
+TEST_F(SFX_SUITE(ScriptParameters), ComputedWordsAreRecordedOnlyWhenTheRunChangedThem)
+{
+    EffectModule effect = ThreeKeys();
+    effect.SetComputedDefaults = [](PluginGlobals& g, ParameterBlock& b) {
+        b.effect[6] = g.record->imageSize.h * 10;
+        b.effect[7] = g.record->imageSize.v * 10;
+    };
+    effect.computedKeyCount = 2;
+    effect.computedKeyWords[0] = 6;
+    effect.computedKeyWords[1] = 7;
+    ASSERT_TRUE(EffectModuleIsValid(effect));
+    constexpr DescriptorKeyID kPar7 = 0x70617237, kPar8 = 0x70617238;
+    const std::vector<DescriptorItem> slots = {
+        {kScriptPar1, typeInteger, 60}, {kScriptPar2, typeInteger, 15}, {kScriptPar3, typeInteger, 20}};
+    struct Case {
+        const char* name;
+        std::vector<DescriptorItem> recorded;
+        int32_t width, height;  // as the dialog leaves them; 0: untouched
+        int32_t readWidth, readHeight;
+        bool written;
+    };
+    const Case cases[] = {
+        {"untouched", {}, 0, 0, 80, 80, false},
+        {"width changed", {}, 55, 0, 80, 80, true},
+        {"height changed", {}, 0, 3, 80, 80, true},
+        {"recorded size read back", {{kPar7, typeInteger, 44}, {kPar8, typeInteger, 33}}, 0, 0, 44, 33, true},
+        {"recorded size equal to the image's", {{kPar7, typeInteger, 80}}, 0, 0, 80, 80, false},
+    };
+    for (const Case& c : cases) {
+        host.SetRecordedItems(c.recorded);
+        ReadScriptParameters(effect, globals, *block);
+        EXPECT_EQ(block->effect[6], c.readWidth) << c.name;
+        EXPECT_EQ(block->effect[7], c.readHeight) << c.name;
+        if (c.width != 0)
+            block->effect[6] = c.width;
+        if (c.height != 0)
+            block->effect[7] = c.height;
+        const int32_t width = block->effect[6], height = block->effect[7];
+        WriteScriptParameters(effect, globals, *block);
+        std::vector<DescriptorItem> expected = slots;
+        if (c.written)
+            expected.insert(expected.end(), {{kPar7, typeInteger, width}, {kPar8, typeInteger, height}});
+        EXPECT_EQ(host.DescriptorItems(), expected) << c.name;
+        // Writing leaves the block as the run left it.
+        EXPECT_EQ(block->effect[6], width) << c.name;
+        EXPECT_EQ(block->effect[7], height) << c.name;
+    }
+    // A computed word may not take a key a slot travels under.
+    effect.computedKeyWords[0] = 2;
+    EXPECT_FALSE(EffectModuleIsValid(effect));
+}
+
 }  // namespace
 }  // namespace singlefx
