@@ -250,6 +250,8 @@ constexpr std::pair<int, int> kHelp{136, 340};
 struct Area {
     int x, y, w, h;
 };
+constexpr std::pair<int, int> kAcceleration{191, 340};
+constexpr Area kAccelerationArea{173, 331, 37, 18};
 constexpr std::pair<int, int> kZoomIn{467, 62};
 constexpr std::pair<int, int> kZoomOut{480, 62};
 constexpr std::pair<int, int> kActualSize{442, 62};
@@ -308,21 +310,35 @@ public:
     // The buttons and hot spots every plug-in's dialog has, but OK and Cancel.
     int Buttons()
     {
-        // Acceleration is left alone: OK with it on renders with coarser
-        // colour tables than the replay, by design.
         for (const auto& spot : {kZoomIn, kActualSize, kZoomOut})
             Click(s_, dialog_, spot.first, spot.second);
+        // Acceleration, switched from how the dialog opened: its picture
+        // changes, and the RGB image OK renders must still be the replay's
+        // (only CMYK and Lab conversions take coarser keys).
+        const fxtest::ScreenPixels before = s_.Shot(dialog_);
+        Click(s_, dialog_, kAcceleration.first, kAcceleration.second);
+        EXPECT_FALSE(s_.AwaitChange(dialog_, before, kAccelerationArea.x, kAccelerationArea.y, kAccelerationArea.w,
+                                    kAccelerationArea.h)
+                         .Empty())
+            << "the acceleration button did not change; " << s_.Report();
         walk_.OpenAndClose(
             "Help", [&] { Click(s_, dialog_, kHelp.first, kHelp.second); },
             [&](const std::string& help) {
                 Click(s_, help, kHelpNext.first, kHelpNext.second);
                 Click(s_, help, kHelpClose.first, kHelpClose.second);
             });
+        // A chooser is closed once it has drawn itself, as a person sees
+        // it: the toolkit's Save chooser closed while it still fills itself
+        // answers the folder it was reading with Gtk-CRITICALs about its
+        // disposed file list (about one time in ten).
         for (const auto& [what, spot] : {std::pair{"Save", kSave}, std::pair{"Load", kLoad}})
             walk_.OpenAndClose(
                 what, [&, spot = spot] { Click(s_, dialog_, spot.first, spot.second); },
-                [&](const std::string& chooser) { s_.Keys(chooser, {"Escape"}); });
-        return 3 + 3;
+                [&](const std::string& chooser) {
+                    s_.Shot(chooser);
+                    s_.Keys(chooser, {"Escape"});
+                });
+        return 4 + 3;
     }
 
 private:
@@ -427,9 +443,11 @@ std::vector<std::string> PluginNames()
 INSTANTIATE_TEST_SUITE_P(Shipped, DialogWalkPluginWindow, ::testing::ValuesIn(PluginNames()),
                          [](const auto& info) { return info.param; });
 
-// In CI, each control kind walked in full once: sliders only, a picture
-// selector (both popup templates, the sharpening build among them), a
-// colour selector; one of them under a window manager.
+// In CI, each control kind walked in full once: sliders only (a plug-in
+// with grain, so the replay is compared under the stopped clock), a
+// picture selector (both popup templates, the sharpening build with its
+// recorded print size among them), a colour selector; one of them under a
+// window manager.
 struct KindWalk {
     const char* plugin;
     bool managed;
@@ -453,7 +471,7 @@ TEST_P(DialogWalkKindsWindow, EveryControlOfThePluginAnswers)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DialogWalkKindsWindow,
-                         ::testing::Values(KindWalk{"tonefx29", false}, KindWalk{"tonefx18", false},
+                         ::testing::Values(KindWalk{"tonefx08", false}, KindWalk{"tonefx18", false},
                                            KindWalk{"edgefx1", false}, KindWalk{"tonefx30", false},
                                            KindWalk{"tonefx18", true}),
                          [](const auto& info) {
@@ -705,7 +723,7 @@ TEST(DialogWalkTables, ListEveryEffectAndPluginWithTheKindsTheWalkCovers)
     EXPECT_EQ(d.effects.size(), 52u);
     EXPECT_EQ(d.plugins.size(), 60u);
     std::set<std::string> kinds;
-    for (const std::string name : {"tonefx29", "tonefx18", "edgefx1", "tonefx30"})
+    for (const std::string name : {"tonefx08", "tonefx18", "edgefx1", "tonefx30"})
         if (const Plugin* p = FindPlugin(name))
             for (const PluginControl& c : p->controls)
                 kinds.insert(c.kind);
