@@ -12,6 +12,24 @@ SkinPictureSelector* openSelector = nullptr;
 // press that opened it is still held.
 bool pressedInPopup = false;
 
+// Whether the pointer left the choice button since the popup opened: only
+// then does the release of the opening press choose an entry.
+bool leftChoiceButton = false;
+
+// The popup opens this far right of and below the choice button's corner,
+// so that it covers most of the button.
+constexpr int32_t kPopupOffset = 5;
+
+// Whether a point of the popup lies over the selector's choice button.
+bool OverChoiceButton(const SkinPictureSelector* selector, int32_t px, int32_t py)
+{
+    const SkinPressButton* button = selector != nullptr ? selector->choiceButton : nullptr;
+    if (button == nullptr)
+        return false;
+    const int32_t bx = px + kPopupOffset, by = py + kPopupOffset;
+    return bx >= 0 && by >= 0 && bx < button->width && by < button->height;
+}
+
 // Ends the popup as a release at (px, py) does: over an entry it chooses
 // that entry, anywhere else it keeps the value.
 void ClosePopup(HWindow popup, SkinPictureSelector* selector, int32_t px, int32_t py)
@@ -169,6 +187,7 @@ intptr_t SkinPictureSelector::PopupProc(HWindow popup, uint32_t message, uintptr
     if (message == kMsgInitDialog) {
         openSelector = reinterpret_cast<SkinPictureSelector*>(lParam);
         pressedInPopup = false;
+        leftChoiceButton = false;
     }
     SkinPictureSelector* selector = openSelector;
     SkinPopupList* list = selector != nullptr ? selector->popupList : nullptr;
@@ -185,8 +204,8 @@ intptr_t SkinPictureSelector::PopupProc(HWindow popup, uint32_t message, uintptr
         platform.GetWindowRect(popup, r);
         const int32_t buttonX = selector->choiceButton != nullptr ? selector->choiceButton->x : 0;
         const int32_t buttonY = selector->choiceButton != nullptr ? selector->choiceButton->y : 0;
-        platform.MoveWindow(popup, selector->AbsoluteX() + buttonX + r.left + 5,
-                            selector->AbsoluteY() + buttonY + r.top + 5, list->width, list->height, true);
+        platform.MoveWindow(popup, selector->AbsoluteX() + buttonX + r.left + kPopupOffset,
+                            selector->AbsoluteY() + buttonY + r.top + kPopupOffset, list->width, list->height, true);
         return 1;
     }
     case kMsgPaint: {
@@ -219,7 +238,10 @@ intptr_t SkinPictureSelector::PopupProc(HWindow popup, uint32_t message, uintptr
         Dispatch(list, 0, 0, nullptr, kSkinNextFocus);
         return 1;
     }
-    case kMsgMouseMove: Dispatch(list, PointX(lParam), PointY(lParam), nullptr, kSkinMouseMove); return 1;
+    case kMsgMouseMove:
+        leftChoiceButton = leftChoiceButton || !OverChoiceButton(selector, PointX(lParam), PointY(lParam));
+        Dispatch(list, PointX(lParam), PointY(lParam), nullptr, kSkinMouseMove);
+        return 1;
     case kMsgLeftButtonDown:
         pressedInPopup = true;
         platform.SetCapture(popup);
@@ -231,8 +253,12 @@ intptr_t SkinPictureSelector::PopupProc(HWindow popup, uint32_t message, uintptr
         const int32_t px = PointX(lParam);
         const int32_t py = PointY(lParam);
         // A click on the choice button opens the popup and leaves it open:
-        // the release of that press ends it only when it chooses an entry.
-        if (!pressedInPopup && (list == nullptr || list->ChildAt(px, py) == nullptr))
+        // the release of that press ends it only when it chooses an entry
+        // the pointer was dragged to, off the button. Released without
+        // leaving the button it is a plain click, though the popup covers
+        // the button: the popup gets that release whenever it holds the
+        // pointer before the release comes, as on a busy machine.
+        if (!pressedInPopup && (list == nullptr || list->ChildAt(px, py) == nullptr || !leftChoiceButton))
             return 1;
         ClosePopup(popup, selector, px, py);
         return 1;

@@ -198,6 +198,51 @@ INSTANTIATE_TEST_SUITE_P(Inputs, SkinPictureSelectorEnd,
                                                     [](SkinPictureSelectorTest& t) { t.Escape(); }, 10, kUp[0]}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The popup covers most of the choice button, so the release of the press
+// that opened it often lies over the first entry; the popup gets it when it
+// holds the pointer before the release comes (on a busy machine). Released
+// without leaving the button it is a click and leaves the popup open;
+// dragged off the button onto an entry, even back onto the part of the
+// first entry over the button, it chooses that entry.
+TEST_F(SkinPictureSelectorTest, OpeningReleaseOverTheChoiceButtonIsAClickNotAChoice)
+{
+    // In turn, from slot 10; the pictures of 10 and 30 are equally wide, so
+    // the button and the popup stay where they are.
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int32_t, int32_t>> moves;  // in the popup, the release at the last
+        bool open;
+        int32_t slot;
+    };
+    const Case cases[] = {
+        {"released where it was pressed", {{3, 3}}, true, 10},
+        {"moved within the button", {{3, 3}, {12, 8}}, true, 10},
+        {"dragged onto the third entry", {{3, 3}, {10, 35}}, false, 30},
+        {"dragged onto the first entry below the button", {{3, 3}, {10, 11}}, false, 10},
+        {"dragged off and back onto the first entry", {{3, 3}, {10, 35}, {3, 3}}, false, 10},
+    };
+    for (const Case& c : cases) {
+        // On the choice button (177..197 x 102..117), over the popup's first
+        // entry (from 182, 107).
+        platform.PostMouse(kMsgLeftButtonDown, 185, 110);
+        for (const auto& [x, y] : c.moves)
+            platform.PostMouse(kMsgMouseMove, x, y);
+        platform.PostMouse(kMsgLeftButtonUp, c.moves.back().first, c.moves.back().second);
+        platform.PostCall([&] {
+            EXPECT_EQ(platform.TopModal() != window, c.open) << c.name;
+            EXPECT_EQ(slot, c.slot) << c.name;
+        });
+        if (c.open)
+            Escape();
+        platform.PostCall([&] {
+            EXPECT_EQ(platform.TopModal(), window) << c.name;
+            EXPECT_EQ(slot, c.slot) << c.name;
+        });
+    }
+    Escape();
+    RunDialog();
+}
+
 TEST_F(SkinPictureSelectorTest, UnknownLoadedValueLeavesNoChoiceButton)
 {
     platform.PostCall([this] {
