@@ -389,6 +389,36 @@ int32_t ReadTable(const HostAccess& host, const EffectParameters& table, std::in
     return 0;
 }
 
+int32_t ReadTable(const HostAccess& host, const EffectParameters& table, EffectSettings& settings,
+                  const void* settingsTag)
+{
+    // Where a value read with the others but kept nowhere goes.
+    int32_t discardedValue = 0;
+    double discardedColour[3] = {};
+    int32_t discardedPoint[2] = {};
+    ParameterSnapshot snapshot(host);
+    for (const ParameterEntry& p : table.parameters) {
+        const Field& f = p.field;
+        if (!f.Empty() && (f.owner != settingsTag || p.IsColour() != (f.colour != nullptr) ||
+                           p.IsPoint() != (f.point != nullptr) || !p.Read()))
+            return kReadFailed;
+        if (!p.Read())
+            continue;
+        if (p.IsColour())
+            snapshot.Colour(p.key, f.colour ? settings.*f.colour : discardedColour);
+        else if (p.IsPoint())
+            snapshot.Point(p.key, f.point ? settings.*f.point : discardedPoint);
+        else
+            snapshot.Int(p.key, f.value ? &(settings.*f.value) : &discardedValue);
+    }
+    if (const int32_t result = snapshot.Commit())
+        return FailedReadResult(host, table, result);
+    for (const ParameterEntry& p : table.parameters)
+        if (p.field.value)
+            settings.*p.field.value = ClampToEntry(p, settings.*p.field.value);
+    return 0;
+}
+
 int32_t ReadTable(const HostAccess& host, const EffectParameters& table, std::span<int32_t> values)
 {
     if (values.size() != table.parameters.size())

@@ -359,5 +359,82 @@ TEST(ParameterTableColourOrderTest, ANamedColourKeepsItsPlaceAndWrittenEntriesAr
     EXPECT_EQ(std::string(DescriptionOf(table)).find("slider1adv"), std::string::npos);
 }
 
+// Settings the table below fills; a second struct of the same shape stands
+// for another effect's.
+struct FilledSettings : EffectSettings {
+    int32_t strength_;
+    int32_t shape_;
+    int32_t shadows_;
+    int32_t point_[2];
+};
+struct OtherSettings : EffectSettings {
+    int32_t strength_;
+};
+
+constexpr ParameterEntry kFilledEntries[] = {
+    {.key = "popup", .field = &FilledSettings::shape_, .control = Control::kImageChoice, .choices = 2},
+    {.key = "slider1val", .field = &FilledSettings::strength_, .minimum = -50, .maximum = 100, .defaultValue = 50},
+    {.key = "slider5val", .control = Control::kHidden, .defaultValue = 25},
+    {.key = "positionPicker", .field = &FilledSettings::point_, .control = Control::kPosition},
+    {.key = "slider9val", .control = Control::kWritten, .defaultValue = 4},
+    ProtectShadows(0, &FilledSettings::shadows_),
+};
+constexpr ParameterEntry kMixedEntries[] = {
+    {.key = "slider1val", .field = &OtherSettings::strength_, .minimum = 0, .maximum = 100},
+    {.key = "popup", .field = &FilledSettings::shape_, .control = Control::kHidden},
+};
+
+// Each entry's value goes to the field it names, a slider's taken to its
+// range; a missing value, even one kept nowhere, changes no field; a table
+// naming another struct's fields is refused.
+TEST_F(PositionEntryTest, TheTableFillsTheFieldsItNames)
+{
+    const EffectParameters table{"Table", kFilledEntries};
+    SetTableDefaults(host, table);
+    EXPECT_EQ(LoggedParameters::written,
+              (std::vector<std::string>{"popup", "slider1val", "slider5val", "positionPicker", "slider9val",
+                                        "slider1adv", "slider1adv_2"}));
+    SettingsOf<FilledSettings> settings;
+    EXPECT_EQ(settings.strength_, 0);
+    EXPECT_EQ(settings.point_[1], 0);
+
+    const struct {
+        const char* missing;
+        int32_t slider, protection;
+        int32_t result, strength, shadows;
+    } cases[] = {
+        {nullptr, 500, -3, 0, 100, 0},     {nullptr, -80, 140, 0, -50, 100},      {nullptr, 7, 30, 0, 7, 30},
+        {"slider5val", 60, 60, 16, 7, 30}, {"positionPicker", 60, 60, 16, 7, 30}, {"slider1adv", 60, 60, 16, 7, 30},
+    };
+    for (const auto& c : cases) {
+        LoggedParameters::ints["popup"] = 9;
+        LoggedParameters::ints["slider5val"] = 1;
+        LoggedParameters::ints["slider1val"] = c.slider;
+        LoggedParameters::ints["slider1adv"] = c.protection;
+        LoggedPoints::points["positionPicker"] = {400, -3};
+        if (c.missing) {
+            LoggedParameters::ints.erase(c.missing);
+            LoggedPoints::points.erase(c.missing);
+        }
+        const std::string what =
+            std::string(c.missing ? c.missing : "none") + " missing, slider " + std::to_string(c.slider);
+        EXPECT_EQ(ReadTable(host, table, settings), c.result) << what;
+        EXPECT_EQ(settings.strength_, c.strength) << what;
+        EXPECT_EQ(settings.shadows_, c.shadows) << what;
+        EXPECT_EQ(settings.shape_, 9) << what;  // a choice is taken as it comes
+        EXPECT_EQ(settings.point_[0], 400) << what;
+        EXPECT_EQ(settings.point_[1], -3) << what;
+    }
+
+    LoggedParameters::ints["slider1val"] = 20;
+    LoggedParameters::ints["popup"] = 1;
+    EXPECT_EQ(ReadTable(host, {"Table", kMixedEntries}, settings), 16);
+    SettingsOf<OtherSettings> other;
+    EXPECT_EQ(ReadTable(host, {"Table", kMixedEntries}, other), 16);
+    EXPECT_EQ(ReadTable(host, table, other), 16);
+    EXPECT_EQ(settings.strength_, 7);
+    EXPECT_EQ(other.strength_, 0);
+}
+
 }  // namespace
 }  // namespace qvr3
