@@ -12,7 +12,9 @@
 //   };
 //   constexpr EffectParameters kSkylightFilterTable{"Skylight Filter", kSkylightFilterParameters};
 // Entries are in the order the description shows them; ReadTable fills the
-// settings from them.
+// settings from them. Defaults are written in table order, or with
+// .order = DefaultsOrder::kByNumber by the sliders' numbers; a list names
+// the order only where neither gives it.
 #pragma once
 
 #include "host/effect/EffectBase.h"
@@ -151,11 +153,19 @@ struct ParameterEntry {
     bool Read() const { return control != Control::kWritten; }
 };
 
+// The order SetDefaults writes in when the table names none.
+enum class DefaultsOrder : uint8_t {
+    kTable,  // table order, each twin after its slider
+    // A position first, then "slider<n>val" by n, the other entries in
+    // table order, the protection sliders, their twins, and colours last.
+    kByNumber,
+};
+
 struct EffectParameters {
     const char* title;
     std::span<const ParameterEntry> parameters;
-    // The order SetDefaults writes in, twins named on their own; empty:
-    // table order, each twin after its slider.
+    // The order SetDefaults writes in, twins named on their own, where
+    // neither derived order gives it; empty: the derived order below.
     std::span<const char* const> defaultsOrder = {};
     // The read whose result UpdateParameters answers when a read fails;
     // null: the first failed read's. The values change only when every read
@@ -166,6 +176,7 @@ struct EffectParameters {
     // An effect whose panel the entries cannot describe writes its
     // description itself; null: made from the entries.
     const char* (*description)() = nullptr;
+    DefaultsOrder order = DefaultsOrder::kTable;
 };
 
 // The two protection sliders of the shadows/highlights block, last in a

@@ -359,6 +359,53 @@ TEST(ParameterTableColourOrderTest, ANamedColourKeepsItsPlaceAndWrittenEntriesAr
     EXPECT_EQ(std::string(DescriptionOf(table)).find("slider1adv"), std::string::npos);
 }
 
+constexpr ParameterEntry kNumberedEntries[] = {
+    {.key = "advancedColor1", .control = Control::kColour, .defaultColour = {255, 0, 0}},
+    {.key = "popupB", .control = Control::kHidden, .defaultValue = 2},
+    {.key = "slider10val", .minimum = 0, .maximum = 100, .defaultValue = 10},
+    ProtectShadows(5),
+    {.key = "slider2val", .minimum = 0, .maximum = 100, .defaultValue = 20},
+    {.key = "slider1valPA", .minimum = 0, .maximum = 100, .defaultValue = 30},
+    {.key = "popupA", .control = Control::kHidden, .defaultValue = 1},
+    ProtectHighlights(6),
+    {.key = "positionPicker", .control = Control::kPosition},
+    {.key = "sliderval", .control = Control::kHidden},
+};
+
+// Ordered by number: the position, the numbered sliders, the rest as the
+// table has it, the protection sliders, their twins and the colour; an
+// explicit order still wins.
+TEST_F(PositionEntryTest, DefaultsByNumberFollowTheSlidersNumbers)
+{
+    suite.setColour = [](const IPMHostInterface*, const char* key, const double*) {
+        LoggedParameters::written.push_back(key);
+        return int32_t{0};
+    };
+    constexpr const char* kExplicit[] = {"slider2val", "positionPicker"};
+    const struct {
+        EffectParameters table;
+        std::vector<std::string> written;
+    } cases[] = {
+        {{.title = "Table", .parameters = kEntries, .order = DefaultsOrder::kByNumber},
+         std::vector<std::string>(std::begin(kOrder), std::end(kOrder))},
+        {{.title = "Table", .parameters = kNumberedEntries, .order = DefaultsOrder::kByNumber},
+         {"positionPicker", "slider2val", "slider10val", "popupB", "slider1valPA", "popupA", "sliderval", "slider1adv",
+          "slider2adv", "slider1adv_2", "slider2adv_2", "advancedColor1"}},
+        {{.title = "Table",
+          .parameters = kNumberedEntries,
+          .defaultsOrder = kExplicit,
+          .order = DefaultsOrder::kByNumber},
+         {"slider2val", "positionPicker", "advancedColor1"}},
+    };
+    for (const auto& c : cases) {
+        LoggedParameters::written.clear();
+        SetTableDefaults(host, c.table);
+        EXPECT_EQ(LoggedParameters::written, c.written) << c.table.parameters.size() << " entries";
+    }
+    EXPECT_EQ(LoggedParameters::ints["slider2adv_2"], 6);
+    EXPECT_EQ(LoggedParameters::ints["slider10val"], 10);
+}
+
 // Settings the table below fills; a second struct of the same shape stands
 // for another effect's.
 struct FilledSettings : EffectSettings {
