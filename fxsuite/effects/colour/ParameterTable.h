@@ -22,6 +22,7 @@
 #include "GroupedChoice.h"
 
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
@@ -65,6 +66,14 @@ struct EffectSettings {};
 namespace detail {
 template <class S>
 inline constexpr char kSettingsTag = 0;
+
+template <class M>
+struct ArrayMember;
+template <class S, size_t N>
+struct ArrayMember<int32_t (S::*)[N]> {
+    using Settings = S;
+    static constexpr size_t kSize = N;
+};
 }  // namespace detail
 
 // The field of a settings struct an entry's value goes to: an integer, a
@@ -87,9 +96,29 @@ struct Field {
     {
     }
 
+    // Element Index of an integer array field, for settings the kernels
+    // index: Field::Element<&FooSettings::gains_, 2>().
+    template <auto Member, size_t Index>
+    static constexpr Field Element()
+    {
+        using S = typename detail::ArrayMember<decltype(Member)>::Settings;
+        static_assert(Index < detail::ArrayMember<decltype(Member)>::kSize);
+        Field f;
+        f.element = [](EffectSettings& s) { return &(static_cast<S&>(s).*Member)[Index]; };
+        f.owner = &detail::kSettingsTag<S>;
+        return f;
+    }
+
     bool Empty() const { return owner == nullptr; }
+    bool IsInt() const { return value || element; }
+    // The integer this field names in settings.
+    int32_t* Int(EffectSettings& settings) const
+    {
+        return value ? &(settings.*value) : element ? element(settings) : nullptr;
+    }
 
     int32_t EffectSettings::*value = nullptr;
+    int32_t* (*element)(EffectSettings&) = nullptr;
     double (EffectSettings::*colour)[3] = nullptr;
     int32_t (EffectSettings::*point)[2] = nullptr;
     const void* owner = nullptr;
