@@ -12,9 +12,9 @@
 //   };
 //   constexpr EffectParameters kSkylightFilterTable{"Skylight Filter", kSkylightFilterParameters};
 // Entries are in the order the description shows them; ReadTable fills the
-// settings from them. Defaults are written in table order, or with
-// .order = DefaultsOrder::kByNumber by the sliders' numbers; a list names
-// the order only where neither gives it.
+// settings from them. Defaults are written in table order, or, in a table
+// made by NumberedTable, by the sliders' numbers; a list names the order
+// only where neither gives it.
 #pragma once
 
 #include "host/effect/EffectBase.h"
@@ -200,6 +200,27 @@ struct EffectParameters {
     const char* (*description)() = nullptr;
     DefaultsOrder order = DefaultsOrder::kTable;
 };
+
+// A slider of 0..100 percent, with a proposed range when one is given.
+constexpr ParameterEntry PercentSlider(const char* key, const char* text, int32_t defaultValue, Field field,
+                                       int32_t minProposed = 0, int32_t maxProposed = 0)
+{
+    return {.key = key,
+            .field = field,
+            .text = text,
+            .minimum = 0,
+            .maximum = 100,
+            .minProposed = minProposed,
+            .maxProposed = maxProposed,
+            .defaultValue = defaultValue};
+}
+
+// A table whose defaults go out in DefaultsOrder::kByNumber.
+constexpr EffectParameters NumberedTable(const char* title, std::span<const ParameterEntry> parameters,
+                                         const char* answeredRead = nullptr)
+{
+    return {.title = title, .parameters = parameters, .answeredRead = answeredRead, .order = DefaultsOrder::kByNumber};
+}
 
 // The two protection sliders of the shadows/highlights block, last in a
 // table. A proposed range set on them marks the big sliders.

@@ -28,8 +28,6 @@ CurveTable::CurveTable() : lut_{kEntries, static_cast<int32_t>(sizeof(double)), 
 
 namespace {
 
-using S = FilmTypeSettings;
-
 constexpr ParameterEntry Slider(const char* key, int32_t minimum, int32_t maximum, Field field,
                                 int32_t defaultValue = 0)
 {
@@ -47,31 +45,31 @@ constexpr ParameterEntry Hidden(const char* key, Field field = {})
 // but kept nowhere.
 constexpr ParameterEntry kFilmTypeDesignerParameters[] = {
     Hidden("filmtypecombobox"),
-    Slider("sensitivityred", -100, 100, Field::Element<&S::sensitivity_, 0>()),
-    Slider("sensitivitygreen", -100, 100, Field::Element<&S::sensitivity_, 1>()),
-    Slider("sensitivityblue", -100, 100, Field::Element<&S::sensitivity_, 2>()),
-    Slider("sensitivitycyan", -100, 100, Field::Element<&S::sensitivity_, 3>()),
-    Slider("sensitivityyellow", -100, 100, Field::Element<&S::sensitivity_, 4>()),
-    Slider("sensitivitymagenta", -100, 100, Field::Element<&S::sensitivity_, 5>()),
-    Slider("saturationred", -50, 50, Field::Element<&S::saturation_, 0>()),
-    Slider("saturationgreen", -50, 50, Field::Element<&S::saturation_, 1>()),
-    Slider("saturationblue", -50, 50, Field::Element<&S::saturation_, 2>()),
-    Slider("saturationcyan", -50, 50, Field::Element<&S::saturation_, 3>()),
-    Slider("saturationyellow", -50, 50, Field::Element<&S::saturation_, 4>()),
-    Slider("saturationmagenta", -50, 50, Field::Element<&S::saturation_, 5>()),
-    Hidden("graintype", &S::grainType_),
-    Slider("opacityhilights", 0, 100, &S::opacityHighlights_),
-    Slider("opacitymidtones", 0, 100, &S::opacityMidtones_),
-    Slider("opacityshadows", 0, 100, &S::opacityShadows_),
-    Slider("grainsaturation", 0, 100, &S::grainSaturation_, 80),
-    Hidden("curvesRGB", &S::curvesRGB_),
+    Slider("sensitivityred", -100, 100, Field::Element<&FilmTypeSettings::sensitivity_, 0>()),
+    Slider("sensitivitygreen", -100, 100, Field::Element<&FilmTypeSettings::sensitivity_, 1>()),
+    Slider("sensitivityblue", -100, 100, Field::Element<&FilmTypeSettings::sensitivity_, 2>()),
+    Slider("sensitivitycyan", -100, 100, Field::Element<&FilmTypeSettings::sensitivity_, 3>()),
+    Slider("sensitivityyellow", -100, 100, Field::Element<&FilmTypeSettings::sensitivity_, 4>()),
+    Slider("sensitivitymagenta", -100, 100, Field::Element<&FilmTypeSettings::sensitivity_, 5>()),
+    Slider("saturationred", -50, 50, Field::Element<&FilmTypeSettings::saturation_, 0>()),
+    Slider("saturationgreen", -50, 50, Field::Element<&FilmTypeSettings::saturation_, 1>()),
+    Slider("saturationblue", -50, 50, Field::Element<&FilmTypeSettings::saturation_, 2>()),
+    Slider("saturationcyan", -50, 50, Field::Element<&FilmTypeSettings::saturation_, 3>()),
+    Slider("saturationyellow", -50, 50, Field::Element<&FilmTypeSettings::saturation_, 4>()),
+    Slider("saturationmagenta", -50, 50, Field::Element<&FilmTypeSettings::saturation_, 5>()),
+    Hidden("graintype", &FilmTypeSettings::grainType_),
+    Slider("opacityhilights", 0, 100, &FilmTypeSettings::opacityHighlights_),
+    Slider("opacitymidtones", 0, 100, &FilmTypeSettings::opacityMidtones_),
+    Slider("opacityshadows", 0, 100, &FilmTypeSettings::opacityShadows_),
+    Slider("grainsaturation", 0, 100, &FilmTypeSettings::grainSaturation_, 80),
+    Hidden("curvesRGB", &FilmTypeSettings::curvesRGB_),
     Hidden("curves.channel"),
-    Slider("gammaslider", -100, 100, &S::gamma_),
-    Slider("contrastslider", -100, 100, &S::contrastSlider_),
+    Slider("gammaslider", -100, 100, &FilmTypeSettings::gamma_),
+    Slider("contrastslider", -100, 100, &FilmTypeSettings::contrastSlider_),
     // The engine writes none; ParametersWith gives each effect its own.
-    Slider("strength", 0, 100, &S::strength_),
-    ProtectShadows(0, &S::protectShadows_),
-    ProtectHighlights(0, &S::protectHighlights_),
+    Slider("strength", 0, 100, &FilmTypeSettings::strength_),
+    ProtectShadows(0, &FilmTypeSettings::protectShadows_),
+    ProtectHighlights(0, &FilmTypeSettings::protectHighlights_),
 };
 static_assert(std::size(kFilmTypeDesignerParameters) == FilmTypeDesigner::kParameterCount);
 
