@@ -17,6 +17,7 @@ constexpr BuiltinText kBrillianceWarmthTexts[] = {
 
 constexpr ParameterEntry kBrillianceWarmthParameters[] = {
     {.key = "slider2val",
+     .field = &BrillianceWarmthSettings::brilliance_,
      .text = "BrillianceWarmth.slider2",
      .minimum = 0,
      .maximum = 100,
@@ -24,6 +25,7 @@ constexpr ParameterEntry kBrillianceWarmthParameters[] = {
      .maxProposed = 70,
      .defaultValue = 50},
     {.key = "slider1val",
+     .field = &BrillianceWarmthSettings::warmth_,
      .text = "BrillianceWarmth.slider1",
      .minimum = 0,
      .maximum = 100,
@@ -45,7 +47,7 @@ int32_t BrillianceWarmth::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result = ReadParameters({&brilliance_, &warmth_}))
+    if (const int32_t result = ReadSettings(*this))
         return result;
     const int32_t q = (warmth_ - 50) / 6;
     const int32_t r = (warmth_ - 50) / 24;

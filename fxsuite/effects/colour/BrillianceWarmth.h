@@ -11,7 +11,13 @@
 
 namespace qvr3 {
 
-class BrillianceWarmth : public ColourEffect {
+// The values its table reads.
+struct BrillianceWarmthSettings : EffectSettings {
+    int32_t warmth_;
+    int32_t brilliance_;
+};
+
+class BrillianceWarmth : public ColourEffect, protected SettingsOf<BrillianceWarmthSettings> {
 public:
     explicit BrillianceWarmth(IPMHostInterface* host);
     ~BrillianceWarmth() override = default;
@@ -22,8 +28,6 @@ protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
-    int32_t warmth_ = 0;      // "slider1val"
-    int32_t brilliance_ = 0;  // "slider2val"
     ToneCurve red_;
     ToneCurve green_;
     ToneCurve blue_;

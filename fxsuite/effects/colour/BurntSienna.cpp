@@ -20,6 +20,7 @@ constexpr BuiltinText kBurntSiennaTexts[] = {
 
 constexpr ParameterEntry kBurntSiennaParameters[] = {
     {.key = "slider1val",
+     .field = &BurntSiennaSettings::brightness_,
      .text = "BurntSienna.slider1",
      .minimum = 0,
      .maximum = 100,
@@ -27,14 +28,15 @@ constexpr ParameterEntry kBurntSiennaParameters[] = {
      .maxProposed = 68,
      .defaultValue = 40},
     {.key = "slider2val",
+     .field = &BurntSiennaSettings::contrast_,
      .text = "BurntSienna.slider2",
      .minimum = 0,
      .maximum = 100,
      .minProposed = 16,
      .maxProposed = 83,
      .defaultValue = 50},
-    kProtectShadows,
-    ProtectHighlights(0),
+    ProtectShadows(0, &BurntSiennaSettings::protectShadows_),
+    ProtectHighlights(0, &BurntSiennaSettings::protectHighlights_),
 };
 constexpr EffectParameters kBurntSiennaTable{"Burnt Sienna", kBurntSiennaParameters};
 
@@ -143,7 +145,7 @@ int32_t BurntSienna::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result = ReadParameters({&brightness_, &contrast_, &protectShadows_, &protectHighlights_}))
+    if (const int32_t result = ReadSettings(*this))
         return result;
 
     BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kBurntSiennaProtection);

@@ -16,7 +16,15 @@ namespace qvr3 {
 
 struct BurntSiennaTables;
 
-class BurntSienna : public ColourEffect {
+// The values its table reads.
+struct BurntSiennaSettings : EffectSettings {
+    int32_t brightness_;
+    int32_t contrast_;
+    int32_t protectShadows_;
+    int32_t protectHighlights_;
+};
+
+class BurntSienna : public ColourEffect, protected SettingsOf<BurntSiennaSettings> {
 public:
     explicit BurntSienna(IPMHostInterface* host);
     ~BurntSienna() override;
@@ -31,10 +39,6 @@ protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
-    int32_t brightness_ = 0;         // "slider1val"
-    int32_t contrast_ = 0;           // "slider2val"
-    int32_t protectShadows_ = 0;     // "slider1adv"
-    int32_t protectHighlights_ = 0;  // "slider2adv"
     ToneCurve protection_;
     ToneCurve bend_[3];  // red, green, blue midtone bends
     ToneCurve contrastCurve_[3];

@@ -20,10 +20,12 @@ constexpr BuiltinText kColorStylizerTexts[] = {
 
 constexpr ParameterEntry kColorStylizerParameters[] = {
     {.key = "advancedColor1",
+     .field = &ColorStylizerSettings::colour_,
      .text = "ColorStylizer.slider3",
      .control = Control::kColour,
      .defaultColour = {100, 80, 50}},
     {.key = "slider2val",
+     .field = &ColorStylizerSettings::contrast_,
      .text = "ColorStylizer.slider2",
      .minimum = 0,
      .maximum = 100,
@@ -31,14 +33,15 @@ constexpr ParameterEntry kColorStylizerParameters[] = {
      .maxProposed = 78,
      .defaultValue = 40},
     {.key = "slider1val",
+     .field = &ColorStylizerSettings::saturation_,
      .text = "ColorStylizer.slider1",
      .minimum = 0,
      .maximum = 100,
      .minProposed = 10,
      .maxProposed = 60,
      .defaultValue = 30},
-    kProtectShadows,
-    ProtectHighlights(0),
+    ProtectShadows(0, &ColorStylizerSettings::protectShadows_),
+    ProtectHighlights(0, &ColorStylizerSettings::protectHighlights_),
 };
 constexpr EffectParameters kColorStylizerTable{"Color Stylizer", kColorStylizerParameters};
 
@@ -68,8 +71,7 @@ int32_t ColorStylizer::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result =
-            ReadParameters({colour_, &contrast_, &saturation_, &protectShadows_, &protectHighlights_}))
+    if (const int32_t result = ReadSettings(*this))
         return result;
     BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kColorStylizerProtection);
     contrastCurve_.Reset();

@@ -12,7 +12,16 @@
 
 namespace qvr3 {
 
-class ColorStylizer : public ColourEffect {
+// The values its table reads.
+struct ColorStylizerSettings : EffectSettings {
+    int32_t saturation_;
+    int32_t contrast_;
+    double colour_[3];  // each 0..1
+    int32_t protectShadows_;
+    int32_t protectHighlights_;
+};
+
+class ColorStylizer : public ColourEffect, protected SettingsOf<ColorStylizerSettings> {
 public:
     explicit ColorStylizer(IPMHostInterface* host);
     ~ColorStylizer() override = default;
@@ -24,11 +33,6 @@ protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
-    int32_t saturation_ = 0;         // "slider1val"
-    int32_t contrast_ = 0;           // "slider2val"
-    double colour_[3] = {};          // "advancedColor1", each 0..1
-    int32_t protectShadows_ = 0;     // "slider1adv"
-    int32_t protectHighlights_ = 0;  // "slider2adv"
     ToneCurve protection_;
     ToneCurve contrastCurve_;
 };

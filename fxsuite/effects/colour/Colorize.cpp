@@ -19,11 +19,24 @@ constexpr BuiltinText kColorizeTexts[] = {
 };
 
 constexpr ParameterEntry kColorizeParameters[] = {
-    {.key = "popup", .text = "Colorize.slider3", .control = Control::kImageChoice, .choices = Colorize::kMethodCount},
-    {.key = "advancedColor1", .text = "Colorize.slider2", .control = Control::kColour, .defaultColour = {220, 140, 20}},
-    {.key = "slider1val", .text = "Colorize.slider1", .minimum = 0, .maximum = 100, .defaultValue = 60},
-    kProtectShadows,
-    ProtectHighlights(0),
+    {.key = "popup",
+     .field = &ColorizeSettings::method_,
+     .text = "Colorize.slider3",
+     .control = Control::kImageChoice,
+     .choices = Colorize::kMethodCount},
+    {.key = "advancedColor1",
+     .field = &ColorizeSettings::colour_,
+     .text = "Colorize.slider2",
+     .control = Control::kColour,
+     .defaultColour = {220, 140, 20}},
+    {.key = "slider1val",
+     .field = &ColorizeSettings::strength_,
+     .text = "Colorize.slider1",
+     .minimum = 0,
+     .maximum = 100,
+     .defaultValue = 60},
+    ProtectShadows(0, &ColorizeSettings::protectShadows_),
+    ProtectHighlights(0, &ColorizeSettings::protectHighlights_),
 };
 constexpr EffectParameters kColorizeTable{"Colorize", kColorizeParameters};
 
@@ -70,7 +83,7 @@ int32_t Colorize::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result = ReadParameters({&method_, colour_, &strength_, &protectShadows_, &protectHighlights_}))
+    if (const int32_t result = ReadSettings(*this))
         return result;
     BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kColorizeProtection);
     if (UsesChannelCurves(method_)) {

@@ -10,7 +10,16 @@
 
 namespace qvr3 {
 
-class Colorize : public ColourEffect {
+// The values its table reads.
+struct ColorizeSettings : EffectSettings {
+    int32_t strength_;
+    int32_t method_;
+    double colour_[3];  // each 0..1
+    int32_t protectShadows_;
+    int32_t protectHighlights_;
+};
+
+class Colorize : public ColourEffect, protected SettingsOf<ColorizeSettings> {
 public:
     explicit Colorize(IPMHostInterface* host);
     ~Colorize() override;
@@ -23,11 +32,6 @@ protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
-    int32_t strength_ = 0;           // "slider1val"
-    int32_t method_ = 0;             // "popup"
-    double colour_[3] = {};          // "advancedColor1", each 0..1
-    int32_t protectShadows_ = 0;     // "slider1adv"
-    int32_t protectHighlights_ = 0;  // "slider2adv"
     BitmapHandle thumbnails_[kMethodCount] = {};
     ToneCurve protection_;
     ToneCurve channel_[3];  // methods 4 and 5: red, green, blue

@@ -55,6 +55,15 @@ protected:
     // A request with the skip flag set changes nothing.
     static bool SkipUpdate(const UpdateRequest* request) { return request && request->skip != 0; }
 
+    // Reads the table's values into the fields its entries name, all or
+    // nothing, each taken to its range. An effect keeps its settings as a
+    // base of its own and reads them with ReadSettings(*this).
+    template <class S>
+    int32_t ReadSettings(SettingsOf<S>& settings) const
+    {
+        return ReadTable(Host(), table_, settings);
+    }
+
     // Reads the table's values into one target per entry, in table order,
     // all or nothing, each taken to its range.
     int32_t ReadParameters(std::initializer_list<ParameterTarget> into) const

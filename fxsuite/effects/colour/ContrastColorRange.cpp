@@ -23,6 +23,7 @@ constexpr BuiltinText kContrastColorRangeTexts[] = {
 
 constexpr ParameterEntry kContrastColorRangeParameters[] = {
     {.key = "slider1val",
+     .field = &ContrastColorRangeSettings::hue_,
      .text = "ContrastColorRange.slider1",
      .minimum = 0,
      .maximum = 360,
@@ -30,24 +31,27 @@ constexpr ParameterEntry kContrastColorRangeParameters[] = {
      .unit = "°",
      .look = Look::kSpectrum},
     {.key = "slider2val",
+     .field = &ContrastColorRangeSettings::colourContrast_,
      .text = "ContrastColorRange.colorcontrastslider",
      .minimum = 0,
      .maximum = 200,
      .defaultValue = 100},
     {.key = "slider3val",
+     .field = &ContrastColorRangeSettings::brightness_,
      .text = "ContrastColorRange.slider3",
      .minimum = -100,
      .maximum = 100,
      .defaultValue = 0,
      .look = Look::kGreyGradient},
     {.key = "slider4val",
+     .field = &ContrastColorRangeSettings::contrast_,
      .text = "ContrastColorRange.contrastslider",
      .minimum = 0,
      .maximum = 100,
      .defaultValue = 25},
     {.key = "slider5val", .control = Control::kHidden, .defaultValue = 25},
-    kProtectShadows,
-    ProtectHighlights(0),
+    ProtectShadows(0, &ContrastColorRangeSettings::protectShadows_),
+    ProtectHighlights(0, &ContrastColorRangeSettings::protectHighlights_),
 };
 constexpr EffectParameters kContrastColorRangeTable{"Contrast Color Range", kContrastColorRangeParameters};
 
@@ -64,8 +68,7 @@ int32_t ContrastColorRange::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result = ReadParameters(
-            {&hue_, &colourContrast_, &brightness_, &contrast_, &reserve_, &protectShadows_, &protectHighlights_}))
+    if (const int32_t result = ReadSettings(*this))
         return result;
 
     output_.Reset();

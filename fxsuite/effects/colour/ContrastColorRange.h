@@ -12,7 +12,17 @@
 
 namespace qvr3 {
 
-class ContrastColorRange : public ColourEffect {
+// The values its table reads.
+struct ContrastColorRangeSettings : EffectSettings {
+    int32_t hue_;  // degrees
+    int32_t colourContrast_;
+    int32_t brightness_;
+    int32_t contrast_;
+    int32_t protectShadows_;
+    int32_t protectHighlights_;
+};
+
+class ContrastColorRange : public ColourEffect, protected SettingsOf<ContrastColorRangeSettings> {
 public:
     explicit ContrastColorRange(IPMHostInterface* host);
     ~ContrastColorRange() override = default;
@@ -29,13 +39,6 @@ protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
-    int32_t hue_ = 0;                // "slider1val", degrees
-    int32_t colourContrast_ = 0;     // "slider2val"
-    int32_t brightness_ = 0;         // "slider3val"
-    int32_t contrast_ = 0;           // "slider4val"
-    int32_t reserve_ = 0;            // "slider5val", read but unused
-    int32_t protectShadows_ = 0;     // "slider1adv"
-    int32_t protectHighlights_ = 0;  // "slider2adv"
     ToneCurve output_;
 };
 

@@ -19,6 +19,7 @@ constexpr BuiltinText kContrastOnlyTexts[] = {
 
 constexpr ParameterEntry kContrastOnlyParameters[] = {
     {.key = "slider2val",
+     .field = &ContrastOnlySettings::brightness_,
      .text = "ContrastOnly.slider2",
      .minimum = -100,
      .maximum = 100,
@@ -26,6 +27,7 @@ constexpr ParameterEntry kContrastOnlyParameters[] = {
      .maxProposed = 70,
      .defaultValue = 50},
     {.key = "slider1val",
+     .field = &ContrastOnlySettings::contrast_,
      .text = "ContrastOnly.slider1",
      .minimum = -100,
      .maximum = 100,
@@ -33,14 +35,15 @@ constexpr ParameterEntry kContrastOnlyParameters[] = {
      .maxProposed = 70,
      .defaultValue = 50},
     {.key = "slider3val",
+     .field = &ContrastOnlySettings::saturation_,
      .text = "ContrastOnly.slider3",
      .minimum = -100,
      .maximum = 100,
      .minProposed = 25,
      .maxProposed = 70,
      .defaultValue = 0},
-    kProtectShadows,
-    ProtectHighlights(0),
+    ProtectShadows(0, &ContrastOnlySettings::protectShadows_),
+    ProtectHighlights(0, &ContrastOnlySettings::protectHighlights_),
 };
 constexpr EffectParameters kContrastOnlyTable{"Contrast Only", kContrastOnlyParameters};
 
@@ -57,8 +60,7 @@ int32_t ContrastOnly::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result =
-            ReadParameters({&brightness_, &contrast_, &saturation_, &protectShadows_, &protectHighlights_}))
+    if (const int32_t result = ReadSettings(*this))
         return result;
     // The sliders' -100..100 as 0..100.
     contrast_ = (contrast_ + 100) / 2;

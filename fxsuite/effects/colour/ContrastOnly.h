@@ -11,7 +11,16 @@
 
 namespace qvr3 {
 
-class ContrastOnly : public ColourEffect {
+// The values its table reads.
+struct ContrastOnlySettings : EffectSettings {
+    int32_t contrast_;
+    int32_t brightness_;
+    int32_t saturation_;
+    int32_t protectShadows_;
+    int32_t protectHighlights_;
+};
+
+class ContrastOnly : public ColourEffect, protected SettingsOf<ContrastOnlySettings> {
 public:
     explicit ContrastOnly(IPMHostInterface* host);
     ~ContrastOnly() override = default;
@@ -24,11 +33,6 @@ protected:
 
 private:
     // The three sliders hold (value + 100) / 2, 0..100, once updated.
-    int32_t contrast_ = 0;           // "slider1val"
-    int32_t brightness_ = 0;         // "slider2val"
-    int32_t saturation_ = 0;         // "slider3val"
-    int32_t protectShadows_ = 0;     // "slider1adv"
-    int32_t protectHighlights_ = 0;  // "slider2adv"
     ToneCurve luminance_;
 };
 

@@ -16,8 +16,18 @@ constexpr BuiltinText kFoliageTexts[] = {
 };
 
 constexpr ParameterEntry kFoliageParameters[] = {
-    {.key = "popup", .text = "Foliage.slider2", .control = Control::kImageChoice, .look = Look::kLines, .choices = 3},
-    {.key = "slider1val", .text = "Foliage.slider1", .minimum = 0, .maximum = 100, .defaultValue = 50},
+    {.key = "popup",
+     .field = &FoliageSettings::method_,
+     .text = "Foliage.slider2",
+     .control = Control::kImageChoice,
+     .look = Look::kLines,
+     .choices = 3},
+    {.key = "slider1val",
+     .field = &FoliageSettings::strength_,
+     .text = "Foliage.slider1",
+     .minimum = 0,
+     .maximum = 100,
+     .defaultValue = 50},
 };
 constexpr EffectParameters kFoliageTable{"Foliage", kFoliageParameters};
 
@@ -56,7 +66,7 @@ int32_t Foliage::UpdateParameters(UpdateRequest* request)
     if (SkipUpdate(request))
         return 0;
     // A method the combo box does not offer changes nothing.
-    if (const int32_t result = ReadParameters({&method_, &strength_}))
+    if (const int32_t result = ReadSettings(*this))
         return result;
     return 0;
 }

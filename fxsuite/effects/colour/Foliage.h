@@ -11,15 +11,19 @@
 
 namespace qvr3 {
 
-class Foliage : public ColourEffect {
+// The values its table reads.
+struct FoliageSettings : EffectSettings {
+    int32_t strength_;
+    int32_t method_;  // as read
+};
+
+class Foliage : public ColourEffect, protected SettingsOf<FoliageSettings> {
 public:
     explicit Foliage(IPMHostInterface* host);
     ~Foliage() override;
 
-    // "slider1val" 50 and "popup" 0, then the method thumbnails as "popupa1"
-    // and on.
+    // The table's defaults, then the method thumbnails as "popupa1" and on.
     int32_t SetDefaults() override;
-    // "slider1val" into strength, then "popup" into method, both or neither.
     int32_t UpdateParameters(UpdateRequest* request) override;
 
 protected:
@@ -35,8 +39,6 @@ protected:
 private:
     static constexpr int kMaxThumbnails = 4;
 
-    int32_t strength_ = 0;  // "slider1val", 0..100
-    int32_t method_ = 0;    // "popup", as read
     BitmapHandle thumbnails_[kMaxThumbnails] = {};
     int thumbnailCount_ = 0;
 };

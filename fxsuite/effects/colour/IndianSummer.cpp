@@ -17,11 +17,13 @@ constexpr BuiltinText kIndianSummerTexts[] = {
 
 constexpr ParameterEntry kIndianSummerParameters[] = {
     {.key = "popup",
+     .field = &FoliageSettings::method_,
      .text = "IndianSummer.slider2",
      .control = Control::kImageChoice,
      .look = Look::kLines,
      .choices = 4},
     {.key = "slider1val",
+     .field = &FoliageSettings::strength_,
      .text = "IndianSummer.slider1",
      .minimum = 0,
      .maximum = 100,

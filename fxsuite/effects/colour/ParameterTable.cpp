@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <string_view>
+#include <vector>
 
 namespace qvr3 {
 
@@ -284,6 +285,53 @@ void ColourDefault(const ParameterEntry& param, double out[3])
         out[k] = param.defaultColour[k] / 255.0;
 }
 
+namespace {
+
+// The n of "slider<n>val", else -1.
+int SliderNumber(std::string_view key)
+{
+    constexpr std::string_view kHead = "slider", kTail = "val";
+    if (key.size() <= kHead.size() + kTail.size() || !key.starts_with(kHead) || !key.ends_with(kTail))
+        return -1;
+    const std::string_view digits = key.substr(kHead.size(), key.size() - kHead.size() - kTail.size());
+    int n = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9' || n > 9999)
+            return -1;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+std::vector<const char*> ByNumberOrder(const EffectParameters& table)
+{
+    std::vector<const ParameterEntry*> numbered;
+    std::vector<const char*> keys, protection, twins;
+    for (const ParameterEntry& p : table.parameters)
+        if (p.IsPoint())
+            keys.push_back(p.key);
+        else if (SliderNumber(p.key) >= 0)
+            numbered.push_back(&p);
+    std::stable_sort(numbered.begin(), numbered.end(), [](const ParameterEntry* a, const ParameterEntry* b) {
+        return SliderNumber(a->key) < SliderNumber(b->key);
+    });
+    for (const ParameterEntry* p : numbered)
+        keys.push_back(p->key);
+    for (const ParameterEntry& p : table.parameters) {
+        if (p.twin) {
+            protection.push_back(p.key);
+            twins.push_back(p.twin);
+        } else if (!p.IsPoint() && !p.IsColour() && SliderNumber(p.key) < 0) {
+            keys.push_back(p.key);
+        }
+    }
+    keys.insert(keys.end(), protection.begin(), protection.end());
+    keys.insert(keys.end(), twins.begin(), twins.end());
+    return keys;
+}
+
+}  // namespace
+
 void SetTableDefaults(const HostAccess& host, const EffectParameters& table)
 {
     auto setColour = [&host](const ParameterEntry& p) {
@@ -291,11 +339,14 @@ void SetTableDefaults(const HostAccess& host, const EffectParameters& table)
         ColourDefault(p, colour);
         host.SetColour(p.key, colour);
     };
-    auto named = [&table](const ParameterEntry& p) {
-        return std::any_of(table.defaultsOrder.begin(), table.defaultsOrder.end(),
+    std::vector<const char*> order(table.defaultsOrder.begin(), table.defaultsOrder.end());
+    if (order.empty() && table.order == DefaultsOrder::kByNumber)
+        order = ByNumberOrder(table);
+    auto named = [&order](const ParameterEntry& p) {
+        return std::any_of(order.begin(), order.end(),
                            [&p](const char* key) { return std::string_view(key) == p.key; });
     };
-    for (const char* key : table.defaultsOrder)
+    for (const char* key : order)
         for (const ParameterEntry& p : table.parameters)
             if (std::string_view(key) == p.key && p.IsPoint())
                 host.SetPoint(key, kUnplacedPoint);
@@ -303,7 +354,7 @@ void SetTableDefaults(const HostAccess& host, const EffectParameters& table)
                 setColour(p);
             else if (std::string_view(key) == p.key || (p.twin && std::string_view(key) == p.twin))
                 host.SetInt(key, p.defaultValue);
-    if (!table.defaultsOrder.empty()) {
+    if (!order.empty()) {
         for (const ParameterEntry& p : table.parameters)
             if (p.IsColour() && !named(p))
                 setColour(p);
@@ -386,6 +437,51 @@ int32_t ReadTable(const HostAccess& host, const EffectParameters& table, std::in
             *target->value = ClampToEntry(p, *target->value);
         ++target;
     }
+    return 0;
+}
+
+void FillDefaults(const EffectParameters& table, EffectSettings& settings, const void* settingsTag)
+{
+    for (const ParameterEntry& p : table.parameters) {
+        const Field& f = p.field;
+        if (f.owner != settingsTag)
+            continue;
+        if (f.IsInt())
+            *f.Int(settings) = p.defaultValue;
+        else if (f.colour)
+            ColourDefault(p, settings.*f.colour);
+        else if (f.point)
+            std::copy(std::begin(kUnplacedPoint), std::end(kUnplacedPoint), settings.*f.point);
+    }
+}
+
+int32_t ReadTable(const HostAccess& host, const EffectParameters& table, EffectSettings& settings,
+                  const void* settingsTag)
+{
+    // Where a value read with the others but kept nowhere goes.
+    int32_t discardedValue = 0;
+    double discardedColour[3] = {};
+    int32_t discardedPoint[2] = {};
+    ParameterSnapshot snapshot(host);
+    for (const ParameterEntry& p : table.parameters) {
+        const Field& f = p.field;
+        if (!f.Empty() && (f.owner != settingsTag || p.IsColour() != (f.colour != nullptr) ||
+                           p.IsPoint() != (f.point != nullptr) || !p.Read()))
+            return kReadFailed;
+        if (!p.Read())
+            continue;
+        if (p.IsColour())
+            snapshot.Colour(p.key, f.colour ? settings.*f.colour : discardedColour);
+        else if (p.IsPoint())
+            snapshot.Point(p.key, f.point ? settings.*f.point : discardedPoint);
+        else
+            snapshot.Int(p.key, f.IsInt() ? f.Int(settings) : &discardedValue);
+    }
+    if (const int32_t result = snapshot.Commit())
+        return FailedReadResult(host, table, result);
+    for (const ParameterEntry& p : table.parameters)
+        if (p.field.IsInt())
+            *p.field.Int(settings) = ClampToEntry(p, *p.field.Int(settings));
     return 0;
 }
 

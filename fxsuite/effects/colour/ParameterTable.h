@@ -1,14 +1,20 @@
 // One constant table per colour effect declares each of its parameters once:
-// the UI description, the defaults, the range a stored value is taken to and
-// the mirrored protection sliders all follow from it, as do the frame's
-// checks in the tests. Its names carry the effect's, as its family's sources
-// are compiled together.
+// the field of the effect's settings it fills, the UI description, the
+// default, the range a stored value is taken to and the mirrored protection
+// sliders all follow from it, as do the frame's checks in the tests. Its
+// names carry the effect's, as its family's sources are compiled together.
+//   struct SkylightFilterSettings : EffectSettings {
+//       int32_t strength_;
+//   };
 //   constexpr ParameterEntry kSkylightFilterParameters[] = {
-//       {.key = "slider1val", .text = "SkylightFilter.slider1", .minimum = 0, .maximum = 100,
-//        .minProposed = 10, .maxProposed = 45, .defaultValue = 25},
+//       {.key = "slider1val", .field = &SkylightFilterSettings::strength_, .text = "SkylightFilter.slider1",
+//        .minimum = 0, .maximum = 100, .minProposed = 10, .maxProposed = 45, .defaultValue = 25},
 //   };
 //   constexpr EffectParameters kSkylightFilterTable{"Skylight Filter", kSkylightFilterParameters};
-// Entries are in the order the description shows them.
+// Entries are in the order the description shows them; ReadTable fills the
+// settings from them. Defaults are written in table order, or, in a table
+// made by NumberedTable, by the sliders' numbers; a list names the order
+// only where neither gives it.
 #pragma once
 
 #include "host/effect/EffectBase.h"
@@ -16,6 +22,7 @@
 #include "GroupedChoice.h"
 
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
@@ -51,8 +58,77 @@ enum class Look : uint8_t {
     kLines,          // a choice or colour picker written one element a line
 };
 
+// The common base of the effects' settings structs, so one entry type can
+// name a field of any of them. A settings struct declares its fields with
+// no default and no key: its table's entries carry both.
+struct EffectSettings {};
+
+namespace detail {
+template <class S>
+inline constexpr char kSettingsTag = 0;
+
+template <class M>
+struct ArrayMember;
+template <class S, size_t N>
+struct ArrayMember<int32_t (S::*)[N]> {
+    using Settings = S;
+    static constexpr size_t kSize = N;
+};
+}  // namespace detail
+
+// The field of a settings struct an entry's value goes to: an integer, a
+// colour's three components (0..1) or a point's x and y. It remembers the
+// struct, so a table read into another struct is refused.
+struct Field {
+    constexpr Field() = default;
+    template <class S>
+    constexpr Field(int32_t S::*m) : value(static_cast<int32_t EffectSettings::*>(m)), owner(&detail::kSettingsTag<S>)
+    {
+    }
+    template <class S>
+    constexpr Field(double (S::*m)[3])
+        : colour(static_cast<double (EffectSettings::*)[3]>(m)), owner(&detail::kSettingsTag<S>)
+    {
+    }
+    template <class S>
+    constexpr Field(int32_t (S::*m)[2])
+        : point(static_cast<int32_t (EffectSettings::*)[2]>(m)), owner(&detail::kSettingsTag<S>)
+    {
+    }
+
+    // Element Index of an integer array field, for settings the kernels
+    // index: Field::Element<&FooSettings::gains_, 2>().
+    template <auto Member, size_t Index>
+    static constexpr Field Element()
+    {
+        using S = typename detail::ArrayMember<decltype(Member)>::Settings;
+        static_assert(Index < detail::ArrayMember<decltype(Member)>::kSize);
+        Field f;
+        f.element = [](EffectSettings& s) { return &(static_cast<S&>(s).*Member)[Index]; };
+        f.owner = &detail::kSettingsTag<S>;
+        return f;
+    }
+
+    bool Empty() const { return owner == nullptr; }
+    bool IsInt() const { return value || element; }
+    // The integer this field names in settings.
+    int32_t* Int(EffectSettings& settings) const
+    {
+        return value ? &(settings.*value) : element ? element(settings) : nullptr;
+    }
+
+    int32_t EffectSettings::*value = nullptr;
+    int32_t* (*element)(EffectSettings&) = nullptr;
+    double (EffectSettings::*colour)[3] = nullptr;
+    int32_t (EffectSettings::*point)[2] = nullptr;
+    const void* owner = nullptr;
+};
+
 struct ParameterEntry {
     const char* key;
+    // Where ReadTable puts the value; none: read with the others, so a
+    // missing one fails the read, and not kept.
+    Field field = {};
     const char* text = "";  // text key below "@zelQV."; a text choice numbers it 1..choices
     Control control = Control::kSlider;
     // A stored value beyond these acts as the nearest end; choices, pages
@@ -99,11 +175,19 @@ struct ParameterEntry {
     bool Read() const { return control != Control::kWritten; }
 };
 
+// The order SetDefaults writes in when the table names none.
+enum class DefaultsOrder : uint8_t {
+    kTable,  // table order, each twin after its slider
+    // A position first, then "slider<n>val" by n, the other entries in
+    // table order, the protection sliders, their twins, and colours last.
+    kByNumber,
+};
+
 struct EffectParameters {
     const char* title;
     std::span<const ParameterEntry> parameters;
-    // The order SetDefaults writes in, twins named on their own; empty:
-    // table order, each twin after its slider.
+    // The order SetDefaults writes in, twins named on their own, where
+    // neither derived order gives it; empty: the derived order below.
     std::span<const char* const> defaultsOrder = {};
     // The read whose result UpdateParameters answers when a read fails;
     // null: the first failed read's. The values change only when every read
@@ -114,26 +198,49 @@ struct EffectParameters {
     // An effect whose panel the entries cannot describe writes its
     // description itself; null: made from the entries.
     const char* (*description)() = nullptr;
+    DefaultsOrder order = DefaultsOrder::kTable;
 };
+
+// A slider of 0..100 percent, with a proposed range when one is given.
+constexpr ParameterEntry PercentSlider(const char* key, const char* text, int32_t defaultValue, Field field,
+                                       int32_t minProposed = 0, int32_t maxProposed = 0)
+{
+    return {.key = key,
+            .field = field,
+            .text = text,
+            .minimum = 0,
+            .maximum = 100,
+            .minProposed = minProposed,
+            .maxProposed = maxProposed,
+            .defaultValue = defaultValue};
+}
+
+// A table whose defaults go out in DefaultsOrder::kByNumber.
+constexpr EffectParameters NumberedTable(const char* title, std::span<const ParameterEntry> parameters,
+                                         const char* answeredRead = nullptr)
+{
+    return {.title = title, .parameters = parameters, .answeredRead = answeredRead, .order = DefaultsOrder::kByNumber};
+}
 
 // The two protection sliders of the shadows/highlights block, last in a
 // table. A proposed range set on them marks the big sliders.
-constexpr ParameterEntry ProtectionSlider(const char* key, const char* twin, int32_t defaultValue)
+constexpr ParameterEntry ProtectionSlider(const char* key, const char* twin, int32_t defaultValue, Field field = {})
 {
     return {.key = key,
+            .field = field,
             .control = Control::kProtection,
             .minimum = 0,
             .maximum = 100,
             .defaultValue = defaultValue,
             .twin = twin};
 }
-constexpr ParameterEntry ProtectShadows(int32_t defaultValue)
+constexpr ParameterEntry ProtectShadows(int32_t defaultValue, Field field = {})
 {
-    return ProtectionSlider("slider1adv", "slider1adv_2", defaultValue);
+    return ProtectionSlider("slider1adv", "slider1adv_2", defaultValue, field);
 }
-constexpr ParameterEntry ProtectHighlights(int32_t defaultValue)
+constexpr ParameterEntry ProtectHighlights(int32_t defaultValue, Field field = {})
 {
-    return ProtectionSlider("slider2adv", "slider2adv_2", defaultValue);
+    return ProtectionSlider("slider2adv", "slider2adv_2", defaultValue, field);
 }
 // The shadows start at 0 in most effects.
 inline constexpr ParameterEntry kProtectShadows = ProtectShadows(0);
@@ -173,6 +280,35 @@ struct ParameterTarget {
     double* colour = nullptr;
     int32_t* point = nullptr;
 };
+
+// Reads every entry all or nothing into the settings field it names, and
+// takes each to its range. When a read fails nothing changes and the answer
+// is the first failed read's result, or the result of the table's answered
+// read; else 0. A table whose fields belong to another struct is refused.
+int32_t ReadTable(const HostAccess& host, const EffectParameters& table, EffectSettings& settings,
+                  const void* settingsTag);
+
+// Sets every field the table names in the struct to its entry's default: a
+// colour to its components, a position to kUnplacedPoint.
+void FillDefaults(const EffectParameters& table, EffectSettings& settings, const void* settingsTag);
+
+// An effect's settings as a base of the effect, so its code names the
+// fields as its own members: zero, or given a table, at its defaults until
+// the first read.
+template <class S>
+struct SettingsOf : S {
+    SettingsOf() : S() {}
+    explicit SettingsOf(const EffectParameters& table) : S()
+    {
+        FillDefaults(table, static_cast<EffectSettings&>(*this), &detail::kSettingsTag<S>);
+    }
+};
+
+template <class S>
+int32_t ReadTable(const HostAccess& host, const EffectParameters& table, SettingsOf<S>& settings)
+{
+    return ReadTable(host, table, static_cast<EffectSettings&>(settings), &detail::kSettingsTag<S>);
+}
 
 // Reads every entry all or nothing into its target, one per entry in table
 // order (written-only entries have none), and takes each to its range. When a read fails nothing changes and

@@ -359,5 +359,145 @@ TEST(ParameterTableColourOrderTest, ANamedColourKeepsItsPlaceAndWrittenEntriesAr
     EXPECT_EQ(std::string(DescriptionOf(table)).find("slider1adv"), std::string::npos);
 }
 
+constexpr ParameterEntry kNumberedEntries[] = {
+    {.key = "advancedColor1", .control = Control::kColour, .defaultColour = {255, 0, 0}},
+    {.key = "popupB", .control = Control::kHidden, .defaultValue = 2},
+    {.key = "slider10val", .minimum = 0, .maximum = 100, .defaultValue = 10},
+    ProtectShadows(5),
+    {.key = "slider2val", .minimum = 0, .maximum = 100, .defaultValue = 20},
+    {.key = "slider1valPA", .minimum = 0, .maximum = 100, .defaultValue = 30},
+    {.key = "popupA", .control = Control::kHidden, .defaultValue = 1},
+    ProtectHighlights(6),
+    {.key = "positionPicker", .control = Control::kPosition},
+    {.key = "sliderval", .control = Control::kHidden},
+};
+
+// Ordered by number: the position, the numbered sliders, the rest as the
+// table has it, the protection sliders, their twins and the colour; an
+// explicit order still wins.
+TEST_F(PositionEntryTest, DefaultsByNumberFollowTheSlidersNumbers)
+{
+    suite.setColour = [](const IPMHostInterface*, const char* key, const double*) {
+        LoggedParameters::written.push_back(key);
+        return int32_t{0};
+    };
+    constexpr const char* kExplicit[] = {"slider2val", "positionPicker"};
+    const struct {
+        EffectParameters table;
+        std::vector<std::string> written;
+    } cases[] = {
+        {{.title = "Table", .parameters = kEntries, .order = DefaultsOrder::kByNumber},
+         std::vector<std::string>(std::begin(kOrder), std::end(kOrder))},
+        {{.title = "Table", .parameters = kNumberedEntries, .order = DefaultsOrder::kByNumber},
+         {"positionPicker", "slider2val", "slider10val", "popupB", "slider1valPA", "popupA", "sliderval", "slider1adv",
+          "slider2adv", "slider1adv_2", "slider2adv_2", "advancedColor1"}},
+        {{.title = "Table",
+          .parameters = kNumberedEntries,
+          .defaultsOrder = kExplicit,
+          .order = DefaultsOrder::kByNumber},
+         {"slider2val", "positionPicker", "advancedColor1"}},
+    };
+    for (const auto& c : cases) {
+        LoggedParameters::written.clear();
+        SetTableDefaults(host, c.table);
+        EXPECT_EQ(LoggedParameters::written, c.written) << c.table.parameters.size() << " entries";
+    }
+    EXPECT_EQ(LoggedParameters::ints["slider2adv_2"], 6);
+    EXPECT_EQ(LoggedParameters::ints["slider10val"], 10);
+}
+
+// Settings the table below fills; a second struct of the same shape stands
+// for another effect's.
+struct FilledSettings : EffectSettings {
+    int32_t strength_;
+    int32_t shape_;
+    int32_t shadows_;
+    int32_t point_[2];
+    int32_t gains_[3];
+};
+struct OtherSettings : EffectSettings {
+    int32_t strength_;
+};
+
+constexpr ParameterEntry kFilledEntries[] = {
+    {.key = "popup", .field = &FilledSettings::shape_, .control = Control::kImageChoice, .choices = 2},
+    {.key = "slider1val", .field = &FilledSettings::strength_, .minimum = -50, .maximum = 100, .defaultValue = 50},
+    {.key = "slider5val", .control = Control::kHidden, .defaultValue = 25},
+    {.key = "positionPicker", .field = &FilledSettings::point_, .control = Control::kPosition},
+    {.key = "slider9val", .control = Control::kWritten, .defaultValue = 4},
+    ProtectShadows(0, &FilledSettings::shadows_),
+    {.key = "gain",
+     .field = Field::Element<&FilledSettings::gains_, 1>(),
+     .minimum = 0,
+     .maximum = 10,
+     .defaultValue = 3},
+};
+constexpr ParameterEntry kMixedEntries[] = {
+    {.key = "slider1val", .field = &OtherSettings::strength_, .minimum = 0, .maximum = 100},
+    {.key = "popup", .field = &FilledSettings::shape_, .control = Control::kHidden},
+};
+
+// Each entry's value goes to the field it names, a slider's taken to its
+// range; a missing value, even one kept nowhere, changes no field; a table
+// naming another struct's fields is refused.
+TEST_F(PositionEntryTest, TheTableFillsTheFieldsItNames)
+{
+    const EffectParameters table{"Table", kFilledEntries};
+    SetTableDefaults(host, table);
+    EXPECT_EQ(LoggedParameters::written,
+              (std::vector<std::string>{"popup", "slider1val", "slider5val", "positionPicker", "slider9val",
+                                        "slider1adv", "slider1adv_2", "gain"}));
+    SettingsOf<FilledSettings> settings;
+    EXPECT_EQ(settings.strength_, 0);
+    EXPECT_EQ(settings.point_[1], 0);
+    const SettingsOf<FilledSettings> defaults(table);
+    EXPECT_EQ(defaults.strength_, 50);
+    EXPECT_EQ(defaults.shape_, 0);
+    EXPECT_EQ(defaults.point_[0], -1);
+    EXPECT_EQ(defaults.point_[1], -1);
+    EXPECT_EQ(defaults.gains_[1], 3);
+    EXPECT_EQ(defaults.gains_[0], 0);
+
+    const struct {
+        const char* missing;
+        int32_t slider, protection;
+        int32_t result, strength, shadows;
+    } cases[] = {
+        {nullptr, 500, -3, 0, 100, 0},     {nullptr, -80, 140, 0, -50, 100},      {nullptr, 7, 30, 0, 7, 30},
+        {"slider5val", 60, 60, 16, 7, 30}, {"positionPicker", 60, 60, 16, 7, 30}, {"slider1adv", 60, 60, 16, 7, 30},
+    };
+    for (const auto& c : cases) {
+        LoggedParameters::ints["popup"] = 9;
+        LoggedParameters::ints["slider5val"] = 1;
+        LoggedParameters::ints["slider1val"] = c.slider;
+        LoggedParameters::ints["slider1adv"] = c.protection;
+        LoggedPoints::points["positionPicker"] = {400, -3};
+        LoggedParameters::ints["gain"] = 12;
+        if (c.missing) {
+            LoggedParameters::ints.erase(c.missing);
+            LoggedPoints::points.erase(c.missing);
+        }
+        const std::string what =
+            std::string(c.missing ? c.missing : "none") + " missing, slider " + std::to_string(c.slider);
+        EXPECT_EQ(ReadTable(host, table, settings), c.result) << what;
+        EXPECT_EQ(settings.strength_, c.strength) << what;
+        EXPECT_EQ(settings.shadows_, c.shadows) << what;
+        EXPECT_EQ(settings.shape_, 9) << what;  // a choice is taken as it comes
+        EXPECT_EQ(settings.point_[0], 400) << what;
+        EXPECT_EQ(settings.point_[1], -3) << what;
+        EXPECT_EQ(settings.gains_[1], 10) << what;  // an element is clamped like any slider
+        EXPECT_EQ(settings.gains_[2], 0) << what;
+    }
+
+    LoggedParameters::ints["slider1val"] = 20;
+    LoggedParameters::ints["popup"] = 1;
+    EXPECT_EQ(ReadTable(host, {"Table", kMixedEntries}, settings), 16);
+    SettingsOf<OtherSettings> other;
+    EXPECT_EQ(ReadTable(host, {"Table", kMixedEntries}, other), 16);
+    EXPECT_EQ(ReadTable(host, table, other), 16);
+    EXPECT_EQ(settings.strength_, 7);
+    EXPECT_EQ(other.strength_, 0);
+}
+
 }  // namespace
 }  // namespace qvr3

@@ -19,6 +19,7 @@ constexpr BuiltinText kPolarizationTexts[] = {
 
 constexpr ParameterEntry kPolarizationParameters[] = {
     {.key = "slider2val",
+     .field = &PolarizationSettings::rotate_,
      .text = "Polarization.slider2",
      .minimum = 0,
      .maximum = 180,
@@ -27,14 +28,15 @@ constexpr ParameterEntry kPolarizationParameters[] = {
      .defaultValue = 90,
      .unit = "°"},
     {.key = "slider1val",
+     .field = &PolarizationSettings::strength_,
      .text = "Polarization.slider1",
      .minimum = 0,
      .maximum = 200,
      .minProposed = 20,
      .maxProposed = 110,
      .defaultValue = 100},
-    kProtectShadows,
-    ProtectHighlights(50),  // not 0 here
+    ProtectShadows(0, &PolarizationSettings::shadowProtection_),
+    ProtectHighlights(50, &PolarizationSettings::highlightProtection_),  // not 0 here
 };
 constexpr EffectParameters kPolarizationTable{"Polarization", kPolarizationParameters};
 
@@ -51,7 +53,7 @@ int32_t Polarization::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result = ReadParameters({&rotate_, &strength_, &shadowProtection_, &highlightProtection_}))
+    if (const int32_t result = ReadSettings(*this))
         return result;
 
     output_.Reset();

@@ -12,7 +12,15 @@
 
 namespace qvr3 {
 
-class Polarization : public ColourEffect {
+// The values its table reads.
+struct PolarizationSettings : EffectSettings {
+    int32_t strength_;
+    int32_t rotate_;  // degrees
+    int32_t shadowProtection_;
+    int32_t highlightProtection_;
+};
+
+class Polarization : public ColourEffect, protected SettingsOf<PolarizationSettings> {
 public:
     explicit Polarization(IPMHostInterface* host);
     ~Polarization() override = default;
@@ -24,10 +32,6 @@ protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
-    int32_t strength_ = 0;             // "slider1val"
-    int32_t rotate_ = 0;               // "slider2val", degrees
-    int32_t shadowProtection_ = 0;     // "slider1adv"
-    int32_t highlightProtection_ = 0;  // "slider2adv"
     ToneCurve output_;
 };
 

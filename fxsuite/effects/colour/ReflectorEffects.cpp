@@ -31,12 +31,14 @@ constexpr BuiltinText kReflectorEffectsTexts[] = {
 
 constexpr ParameterEntry kReflectorEffectsParameters[] = {
     {.key = "popup",
+     .field = &ReflectorEffectsSettings::kind_,
      .text = "Reflector.Option",
      .control = Control::kTextChoice,
      .defaultValue = ReflectorEffects::kGold,
      .choices = 3,
      .title = "Select Colorset"},
     {.key = "slider4val",
+     .field = &ReflectorEffectsSettings::intensity_,
      .text = "ReflectorGold.slider4",
      .minimum = 0,
      .maximum = 100,
@@ -44,6 +46,7 @@ constexpr ParameterEntry kReflectorEffectsParameters[] = {
      .look = Look::kGreyGradient},
     // Far below its slider it would divide by zero.
     {.key = "slider3val",
+     .field = &ReflectorEffectsSettings::falloff_,
      .text = "ReflectorGold.slider3",
      .minimum = 0,
      .maximum = 100,
@@ -51,6 +54,7 @@ constexpr ParameterEntry kReflectorEffectsParameters[] = {
      .maxProposed = 75,
      .defaultValue = 50},
     {.key = "slider2val",
+     .field = &ReflectorEffectsSettings::position_,
      .text = "ReflectorGold.slider2",
      .minimum = 0,
      .maximum = 100,
@@ -58,6 +62,7 @@ constexpr ParameterEntry kReflectorEffectsParameters[] = {
      .maxProposed = 70,
      .defaultValue = 50},
     {.key = "slider1val",
+     .field = &ReflectorEffectsSettings::direction_,
      .text = "ReflectorGold.slider1",
      .minimum = 0,
      .maximum = 360,
@@ -121,7 +126,7 @@ int32_t ReflectorEffects::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result = ReadParameters({&kind_, &intensity_, &falloff_, &position_, &direction_}))
+    if (const int32_t result = ReadSettings(*this))
         return result;
 
     // Only the chosen kind's curves are rebuilt; the others keep theirs.

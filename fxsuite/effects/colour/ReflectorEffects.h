@@ -12,7 +12,16 @@
 
 namespace qvr3 {
 
-class ReflectorEffects : public ColourEffect {
+// The values its table reads.
+struct ReflectorEffectsSettings : EffectSettings {
+    int32_t direction_;  // degrees
+    int32_t position_;
+    int32_t kind_;
+    int32_t falloff_;
+    int32_t intensity_;
+};
+
+class ReflectorEffects : public ColourEffect, protected SettingsOf<ReflectorEffectsSettings> {
 public:
     enum Kind : int32_t { kGold = 0, kSilver = 1, kSoftGold = 2 };
     static constexpr int kCurveCount = 10;
@@ -32,11 +41,6 @@ protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
-    int32_t direction_ = 0;  // "slider1val", degrees
-    int32_t position_ = 0;   // "slider2val"
-    int32_t kind_ = 0;       // "popup"
-    int32_t falloff_ = 0;    // "slider3val"
-    int32_t intensity_ = 0;  // "slider4val"
     // 0 luminance shaping (Gold, Soft Gold); 1..3 Gold's channel responses;
     // 4 Silver's falloff, 5 its lift by luminance, 6..8 its light colour;
     // 9 Soft Gold's S-curve.

@@ -19,13 +19,19 @@ constexpr BuiltinText kRemoveColorCastTexts[] = {
 
 constexpr ParameterEntry kRemoveColorCastParameters[] = {
     {.key = "slider1val",
+     .field = &RemoveColorCastSettings::hue_,
      .text = "RemoveColorCast.slider1",
      .minimum = 0,
      .maximum = 360,
      .defaultValue = 290,
      .unit = "°",
      .look = Look::kSpectrumFirst},
-    {.key = "slider2val", .text = "RemoveColorCast.slider2", .minimum = 0, .maximum = 100, .defaultValue = 33},
+    {.key = "slider2val",
+     .field = &RemoveColorCastSettings::strength_,
+     .text = "RemoveColorCast.slider2",
+     .minimum = 0,
+     .maximum = 100,
+     .defaultValue = 33},
 };
 constexpr EffectParameters kRemoveColorCastTable{"Remove Color Cast", kRemoveColorCastParameters};
 
@@ -42,7 +48,7 @@ int32_t RemoveColorCast::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result = ReadParameters({&hue_, &strength_}))
+    if (const int32_t result = ReadSettings(*this))
         return result;
 
     // The channels sit at fixed places of a 0..100 scale that does not wrap.

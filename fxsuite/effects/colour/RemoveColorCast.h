@@ -11,7 +11,13 @@
 
 namespace qvr3 {
 
-class RemoveColorCast : public ColourEffect {
+// The values its table reads.
+struct RemoveColorCastSettings : EffectSettings {
+    int32_t hue_;  // degrees
+    int32_t strength_;
+};
+
+class RemoveColorCast : public ColourEffect, protected SettingsOf<RemoveColorCastSettings> {
 public:
     explicit RemoveColorCast(IPMHostInterface* host);
     ~RemoveColorCast() override = default;
@@ -22,8 +28,6 @@ protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
-    int32_t hue_ = 0;       // "slider1val", degrees
-    int32_t strength_ = 0;  // "slider2val"
     ToneCurve red_;
     ToneCurve green_;
     ToneCurve blue_;

@@ -14,6 +14,7 @@ constexpr BuiltinText kSkylightFilterTexts[] = {
 
 constexpr ParameterEntry kSkylightFilterParameters[] = {
     {.key = "slider1val",
+     .field = &SkylightFilterSettings::strength_,
      .text = "SkylightFilter.slider1",
      .minimum = 0,
      .maximum = 100,
@@ -36,7 +37,7 @@ int32_t SkylightFilter::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result = ReadParameters({&strength_}))
+    if (const int32_t result = ReadSettings(*this))
         return result;
 
     contrast_.Reset();

@@ -11,7 +11,12 @@
 
 namespace qvr3 {
 
-class SkylightFilter : public ColourEffect {
+// The values its table reads.
+struct SkylightFilterSettings : EffectSettings {
+    int32_t strength_;
+};
+
+class SkylightFilter : public ColourEffect, protected SettingsOf<SkylightFilterSettings> {
 public:
     explicit SkylightFilter(IPMHostInterface* host);
     ~SkylightFilter() override = default;
@@ -22,9 +27,8 @@ protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
-    int32_t strength_ = 0;  // "slider1val"
-    ToneCurve contrast_;    // S-curve the shifted channels go through
-    ToneCurve level_;       // brightened mean level that sets the warm shift
+    ToneCurve contrast_;  // S-curve the shifted channels go through
+    ToneCurve level_;     // brightened mean level that sets the warm shift
 };
 
 extern const EffectRegistration kSkylightFilterRegistration;

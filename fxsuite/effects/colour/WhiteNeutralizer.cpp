@@ -24,11 +24,13 @@ constexpr BuiltinText kWhiteNeutralizerTexts[] = {
 
 constexpr ParameterEntry kWhiteNeutralizerParameters[] = {
     {.key = "advancedColor1",
+     .field = &WhiteNeutralizerSettings::cast_,
      .text = "WhiteNeutralizer.slider3",
      .control = Control::kColour,
      .look = Look::kLines,
      .defaultColour = {255, 235, 160}},
     {.key = "slider2val",
+     .field = &WhiteNeutralizerSettings::adjust_,
      .text = "WhiteNeutralizer.slider2",
      .minimum = 0,
      .maximum = 100,
@@ -37,14 +39,15 @@ constexpr ParameterEntry kWhiteNeutralizerParameters[] = {
      .defaultValue = 30},
     // Below 0 the kernel would divide by zero.
     {.key = "slider1val",
+     .field = &WhiteNeutralizerSettings::neutralize_,
      .text = "WhiteNeutralizer.slider1",
      .minimum = 0,
      .maximum = 100,
      .minProposed = 20,
      .maxProposed = 70,
      .defaultValue = 30},
-    kProtectShadows,
-    ProtectHighlights(0),
+    ProtectShadows(0, &WhiteNeutralizerSettings::protectShadows_),
+    ProtectHighlights(0, &WhiteNeutralizerSettings::protectHighlights_),
 };
 constexpr EffectParameters kWhiteNeutralizerTable{"White Neutralizer", kWhiteNeutralizerParameters};
 
@@ -67,7 +70,7 @@ int32_t WhiteNeutralizer::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result = ReadParameters({cast_, &adjust_, &neutralize_, &protectShadows_, &protectHighlights_}))
+    if (const int32_t result = ReadSettings(*this))
         return result;
 
     BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kWhiteNeutralizerProtection);

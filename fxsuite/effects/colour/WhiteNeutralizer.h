@@ -11,7 +11,16 @@
 
 namespace qvr3 {
 
-class WhiteNeutralizer : public ColourEffect {
+// The values its table reads.
+struct WhiteNeutralizerSettings : EffectSettings {
+    int32_t neutralize_;
+    int32_t adjust_;
+    double cast_[3];  // components 0..1
+    int32_t protectShadows_;
+    int32_t protectHighlights_;
+};
+
+class WhiteNeutralizer : public ColourEffect, protected SettingsOf<WhiteNeutralizerSettings> {
 public:
     explicit WhiteNeutralizer(IPMHostInterface* host);
     ~WhiteNeutralizer() override = default;
@@ -22,11 +31,6 @@ protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
-    int32_t neutralize_ = 0;         // "slider1val"
-    int32_t adjust_ = 0;             // "slider2val"
-    double cast_[3] = {};            // "advancedColor1", components 0..1
-    int32_t protectShadows_ = 0;     // "slider1adv"
-    int32_t protectHighlights_ = 0;  // "slider2adv"
     ToneCurve protection_;
     ToneCurve correction_[3];  // whole-image correction of planes 0, 1, 2
 };

@@ -28,32 +28,18 @@ constexpr BuiltinText kPolaroidTransferTexts[] = {
     {"PolaroidTransfer.slider6", "Tear Off", "Abreißen", "Desgarro", "Arrachement", "剥離", "벗겨짐"},
 };
 
-constexpr ParameterEntry TransferSlider(const char* key, const char* text, int32_t defaultValue)
-{
-    return {.key = key,
-            .text = text,
-            .minimum = 0,
-            .maximum = 100,
-            .minProposed = 30,
-            .maxProposed = 70,
-            .defaultValue = defaultValue};
-}
-
 constexpr ParameterEntry kPolaroidTransferParameters[] = {
-    TransferSlider("slider1val", "PolaroidTransfer.slider1", 70),
-    TransferSlider("slider2val", "PolaroidTransfer.slider2", 70),
-    TransferSlider("slider3val", "PolaroidTransfer.slider3", 35),
-    TransferSlider("slider4val", "PolaroidTransfer.slider4", 70),
-    TransferSlider("slider5val", "PolaroidTransfer.slider5", 70),
-    TransferSlider("slider6val", "PolaroidTransfer.slider6", 0),
-    kProtectShadows,
-    ProtectHighlights(0),
+    PercentSlider("slider1val", "PolaroidTransfer.slider1", 70, &PolaroidTransferSettings::border_, 30, 70),
+    PercentSlider("slider2val", "PolaroidTransfer.slider2", 70, &PolaroidTransferSettings::texture_, 30, 70),
+    PercentSlider("slider3val", "PolaroidTransfer.slider3", 35, &PolaroidTransferSettings::outerColour_, 30, 70),
+    PercentSlider("slider4val", "PolaroidTransfer.slider4", 70, &PolaroidTransferSettings::saturation_, 30, 70),
+    PercentSlider("slider5val", "PolaroidTransfer.slider5", 70, &PolaroidTransferSettings::smear_, 30, 70),
+    PercentSlider("slider6val", "PolaroidTransfer.slider6", 0, &PolaroidTransferSettings::tearOff_, 30, 70),
+    ProtectShadows(0, &PolaroidTransferSettings::protectShadows_),
+    ProtectHighlights(0, &PolaroidTransferSettings::protectHighlights_),
 };
-constexpr const char* kPolaroidTransferDefaultsOrder[] = {"slider1val",   "slider2val",  "slider3val", "slider4val",
-                                                          "slider5val",   "slider6val",  "slider1adv", "slider2adv",
-                                                          "slider1adv_2", "slider2adv_2"};
-constexpr EffectParameters kPolaroidTransferTable{"PolaroidTransfer", kPolaroidTransferParameters,
-                                                  kPolaroidTransferDefaultsOrder, "slider2adv"};
+constexpr EffectParameters kPolaroidTransferTable =
+    NumberedTable("PolaroidTransfer", kPolaroidTransferParameters, "slider2adv");
 
 // The Advanced block shows the histogram; the margin serves the first
 // pass's extension and the blurs.
@@ -67,7 +53,7 @@ const EffectRegistration kPolaroidTransferRegistration = {
     "qvr3::PolaroidTransfer", &CreateColourEffect<PolaroidTransfer>, kPolaroidTransferTexts};
 
 PolaroidTransfer::PolaroidTransfer(IPMHostInterface* host)
-    : FrameEffect(host, kPolaroidTransferChoices, kPolaroidTransferTable)
+    : FrameEffect(host, kPolaroidTransferChoices, kPolaroidTransferTable), SettingsOf(kPolaroidTransferTable)
 {
 }
 
@@ -77,8 +63,7 @@ int32_t PolaroidTransfer::UpdateParameters(UpdateRequest* request)
         return 0;
     // The copies come back clamped to their sliders, so the products of the
     // passes stay far inside 32 bits.
-    if (const int32_t result = ReadParameters({&border_, &texture_, &outerColour_, &saturation_, &smear_, &tearOff_,
-                                               &protectShadows_, &protectHighlights_}))
+    if (const int32_t result = ReadSettings(*this))
         return result;
     BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kPolaroidTransferProtection);
     return 0;
