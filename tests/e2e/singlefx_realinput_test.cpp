@@ -181,6 +181,11 @@ TEST_P(SingleEffectRealInputWindow, HelpWindowAnswersItsHotSpotsAndDragsBesideTh
     session->Click(dialog, kHelp.first, kHelp.second);
     const std::string help = session->AwaitWindow("HELPDIALOG");
     ASSERT_FALSE(help.empty()) << session->Report();
+    // Titled for the user by the plug-in's name.
+    const std::map<std::string, std::string> names = {{"tonefx29", "Contrast Filter: Green"},
+                                                      {"tonefx49", "B/W Conversion"}};
+    EXPECT_EQ(fxtest::WindowTitle(session->Display(), dialog), names.at(GetParam()));
+    EXPECT_EQ(fxtest::WindowTitle(session->Display(), help), names.at(GetParam()) + " Help");
     const fxtest::WindowGeometry at = session->Geometry(help);
     const ScreenPixels first = session->Shot(help);
     ASSERT_FALSE(first.Empty());
@@ -239,6 +244,7 @@ TEST_P(SingleEffectRealInputWindow, SaveAsksForTheFileThroughTheFileChooser)
 struct PictureSelector {
     const char* module;
     const char* popup;  // the popup's template
+    const char* popupTitle;
     std::pair<int, int> button;
     std::pair<int, int> popupAt;
     const char* key;  // the recorded key of its slot, which starts at 1
@@ -268,8 +274,10 @@ TEST_P(PictureSelectorRealInputWindow, PopupOpensBesideItsButtonChoosesClosesAnd
     const auto open = [&] {
         session.Click(dialog, c.button.first, c.button.second);
         const std::string popup = session.AwaitWindow(c.popup);
-        if (!popup.empty())
+        if (!popup.empty()) {
             EXPECT_FALSE(session.Shot(popup).Empty());
+            EXPECT_EQ(fxtest::WindowTitle(session.Display(), popup), c.popupTitle);
+        }
         return popup;
     };
     // Closes the popup by `action`; true once it is gone and the dialog has
@@ -310,10 +318,11 @@ TEST_P(PictureSelectorRealInputWindow, PopupOpensBesideItsButtonChoosesClosesAnd
     EXPECT_EQ(said.find("capture"), std::string::npos) << said;
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedModules, PictureSelectorRealInputWindow,
-                         ::testing::Values(PictureSelector{"edgefx1", "POPUP2", {190, 253}, {128, 251}, "par2"},
-                                           PictureSelector{"tonefx18", "POPUP1", {190, 253}, {128, 251}, "par2"}),
-                         [](const auto& info) { return std::string(info.param.module); });
+INSTANTIATE_TEST_SUITE_P(
+    ShippedModules, PictureSelectorRealInputWindow,
+    ::testing::Values(PictureSelector{"edgefx1", "POPUP2", "Eye Distance", {190, 253}, {128, 251}, "par2"},
+                      PictureSelector{"tonefx18", "POPUP1", "Color Set", {190, 253}, {128, 251}, "par2"}),
+    [](const auto& info) { return std::string(info.param.module); });
 
 INSTANTIATE_TEST_SUITE_P(ShippedModules, SingleEffectRealInputWindow, ::testing::Values("tonefx29", "tonefx49"),
                          [](const auto& info) { return std::string(info.param); });

@@ -257,7 +257,8 @@ bool XSession::StartWindowManager()
     // stands in for the fonts twm asks for by default, which it has not.
     std::ofstream(folder_ / "twmrc") << "RandomPlacement\nUsePPosition \"on\"\nNoGrabServer\n"
                                         "TitleFont \"fixed\"\nResizeFont \"fixed\"\nMenuFont \"fixed\"\n"
-                                        "IconFont \"fixed\"\nIconManagerFont \"fixed\"\n";
+                                        "IconFont \"fixed\"\nIconManagerFont \"fixed\"\n"
+                                        "\"F9\" = : window|title : f.fullzoom\n";
     windowManager_.emplace(std::vector<std::string>{"twm", "-f", (folder_ / "twmrc").string()},
                            EnvChanges{{"DISPLAY", display_}, {"LC_ALL", "C"}}, folder_, folder_ / "twm.log");
     return WaitUntil([this] { return windowManager_->Ended() || WindowManagerRunning(display_); }) &&
@@ -349,6 +350,17 @@ WindowGeometry XSession::Geometry(const std::string& window)
         if (const size_t eq = line.find('='); eq != std::string::npos)
             values[line.substr(0, eq)] = std::atoi(line.c_str() + eq + 1);
     return {values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]};
+}
+
+bool XSession::RequestSize(const std::string& window, int width, int height)
+{
+    const WindowGeometry before = Geometry(window);
+    Xdotool({"windowsize", window, std::to_string(width), std::to_string(height)});
+    Xdotool({"windowmove", window, std::to_string(before.x + 9), std::to_string(before.y + 7)});
+    return WaitUntil([&] {
+        const WindowGeometry now = Geometry(window);
+        return now.x != before.x || now.y != before.y;
+    });
 }
 
 void XSession::Click(const std::string& window, int x, int y)

@@ -96,9 +96,13 @@ ScreenPixels ReadWindowPixels(const std::string& display, const std::string& win
 // no part is.
 ScreenPixels ReadScreenPixels(const std::string& display, int x, int y, int width, int height);
 
-// The shown windows on the X server `display` whose title is `name`, or that
-// have any title when none is given; ids as xdotool prints them.
+// The shown windows on the X server `display` whose title or role is
+// `name`, or that have any title when none is given; ids as xdotool prints
+// them.
 std::vector<std::string> ShownWindows(const std::string& display, const std::optional<std::string>& name);
+
+// The window's title as a window manager shows it; "" when it has none.
+std::string WindowTitle(const std::string& display, const std::string& window);
 
 // Whether a window manager runs on the X server `display`.
 bool WindowManagerRunning(const std::string& display);
@@ -119,7 +123,10 @@ public:
     static std::string Missing();
 
     // Starts a small window manager (twm) on the display and waits until it
-    // manages windows; false when it is missing or did not start.
+    // manages windows; false when it is missing or did not start. F9 on a
+    // window is the manager's own resize to the whole screen (an
+    // interactive resize draws its outline with the server grabbed, which
+    // keeps out the input xdotool would send to end it).
     bool StartWindowManager();
 
     // The display's name, "" when the server did not start.
@@ -142,13 +149,20 @@ public:
 
     // Runs xdotool with the arguments; its output, "" when it failed.
     std::string Xdotool(std::vector<std::string> args);
-    // The shown window whose name is exactly `name`, "" when there is none.
+    // The shown window whose title or role is exactly `name`, "" when there
+    // is none.
     std::string Window(const std::string& name);
     // Waits for the window (or for it to go when `shown` is false); "" on
     // timeout or when the program ended first, "gone" for a window gone.
     std::string AwaitWindow(const std::string& name, bool shown = true,
                             Clock::duration timeout = std::chrono::seconds(30));
     WindowGeometry Geometry(const std::string& window);
+
+    // Asks for the window's size as another client would, then for a move
+    // by (9, 7): a window manager carries requests out in order, so once the
+    // window has moved the resize has been done, whatever the program made
+    // of it since. False when the window did not move.
+    bool RequestSize(const std::string& window, int width, int height);
 
     // Left click at (x, y) in the window.
     void Click(const std::string& window, int x, int y);

@@ -75,6 +75,25 @@ std::string WindowName(Display* server, Window window)
     return name;
 }
 
+// The window's role (what it is, where its title says what it shows); ""
+// when it has none.
+std::string WindowRole(Display* server, Window window)
+{
+    std::string role;
+    const Atom roleAtom = XInternAtom(server, "WM_WINDOW_ROLE", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(server, window, roleAtom, 0, 1024, False, AnyPropertyType, &type, &format, &count, &after,
+                           &data) == Success &&
+        data != nullptr && format == 8)
+        role.assign(reinterpret_cast<const char*>(data), count);
+    if (data != nullptr)
+        XFree(data);
+    return role;
+}
+
 // Every window below `parent`, depth first, in the server's stacking order.
 void EachWindowBelow(Display* server, Window parent, const std::function<void(Window)>& visit)
 {
@@ -151,13 +170,30 @@ std::vector<std::string> ShownWindows(const std::string& display, const std::opt
         if (!XGetWindowAttributes(server, window, &attributes) || attributes.map_state != IsViewable)
             return;
         const std::string title = WindowName(server, window);
-        if (name ? title == *name : !title.empty())
+        if (name ? title == *name || WindowRole(server, window) == *name : !title.empty())
             found.push_back(std::to_string(window));
     });
     XSync(server, False);
     XSetErrorHandler(previous);
     XCloseDisplay(server);
     return found;
+}
+
+std::string WindowTitle(const std::string& display, const std::string& window)
+{
+    char* end = nullptr;
+    const unsigned long id = std::strtoul(window.c_str(), &end, 0);
+    if (window.empty() || *end != '\0')
+        return {};
+    Display* server = XOpenDisplay(display.c_str());
+    if (server == nullptr)
+        return {};
+    XErrorHandler previous = XSetErrorHandler(IgnoreError);
+    const std::string title = WindowName(server, id);
+    XSync(server, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(server);
+    return title;
 }
 
 bool WindowManagerRunning(const std::string& display)

@@ -1,5 +1,7 @@
 #include "DialogBase.h"
 
+#include "fxcommon/NativeWindow.h"
+
 #include "DialogArt.h"
 #include "StartupPictures.h"
 #include "TextBitmap.h"
@@ -105,8 +107,12 @@ bool DialogBase::Create(wxWindow* parent, wxWindowID id, const wxBitmap& titleIc
     });
     Bind(wxEVT_ERASE_BACKGROUND, [](wxEraseEvent&) {});
     Bind(wxEVT_PAINT, &DialogBase::OnPaint, this);
-
+    Bind(wxEVT_SIZE, &DialogBase::OnSize, this);
     created_ = true;
+    asked_ = GetSize();
+    // After a resize from outside, the main dialog asks for at least its
+    // layout's minimum, the others for the size they were given.
+    fxcommon::HoldClientSize(*this, [this](const wxSize&) { return SizeToKeep() - (GetSize() - GetClientSize()); });
     UpdateShape(GetSize());
     RecordGeometry();
     return true;
@@ -190,6 +196,7 @@ void DialogBase::DoSetSize(int x, int y, int width, int height, int sizeFlags)
     const wxSize now = GetSize();
     if (!created_)
         return;
+    asked_ = now;
     if ((width >= 0 && width != old.x) || (height >= 0 && height != old.y)) {
         UpdateShape(now);
         const int rightWidth = WidthOf(right_), bottomHeight = HeightOf(bottom_), titleHeight = TitleHeight();
@@ -204,6 +211,25 @@ void DialogBase::DoSetSize(int x, int y, int width, int height, int sizeFlags)
         RefreshRect(wxRect(0, bottomY, now.x, bottomHeight), false);
     }
     RecordGeometry();
+}
+
+wxSize DialogBase::SizeToKeep() const
+{
+    if (kind_ != 0)
+        return asked_;
+    wxSize minimum = GetMinSize();
+    if (wxSizer* sizer = GetSizer())
+        minimum.IncTo(sizer->GetMinSize() + (GetSize() - GetClientSize()));
+    wxSize keep = GetSize();
+    keep.IncTo(minimum);
+    return keep;
+}
+
+void DialogBase::OnSize(wxSizeEvent& event)
+{
+    event.Skip();
+    if (created_ && GetSize() != shapeSize_)
+        UpdateShape(GetSize());
 }
 
 void DialogBase::OnMouse(wxMouseEvent& event)

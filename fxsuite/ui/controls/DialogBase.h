@@ -68,6 +68,9 @@ private:
     void OnMouse(wxMouseEvent& event);
     void OnCaptureLost(wxMouseCaptureLostEvent& event);
     void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+    // The size the window holds to after a resize from outside.
+    wxSize SizeToKeep() const;
 
     std::array<TitleBarButton*, 3> titleButtons_{};
     int kind_ = 0;
@@ -83,6 +86,7 @@ private:
     std::vector<wxRect> shape_;
     wxSize shapeSize_;
     bool created_ = false;
+    wxSize asked_;  // the size last given by the program
 };
 
 // The primary display's size and every monitor's rectangle, as the toolkit

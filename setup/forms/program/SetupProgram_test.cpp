@@ -348,6 +348,33 @@ TEST_F(WholeRun, AcceptsTheAgreementInstallsIntoTheFoundHostAndExits)
     EXPECT_EQ(tree.Read("program.out").find("not an installer package"), std::string::npos) << Output();
 }
 
+// Under a window manager, a resize another client asks for leaves the
+// agreement at its one size and the form at least at its opening size,
+// from which it lays out; the run then goes on as ever.
+TEST_F(WholeRun, UnderAWindowManagerResizesFromOutsideLeaveTheWindowsUsable)
+{
+    ASSERT_TRUE(session->StartWindowManager()) << tree.Read("twm.log");
+    Start();
+    const auto heldAfterRequest = [&](const std::string& title, int width, int height, bool exact) {
+        const std::string window = AwaitWindow(title);
+        if (window.empty())
+            return false;
+        const fxtest::WindowGeometry opened = session->Geometry(window);
+        if (!session->RequestSize(window, width, height))
+            return false;
+        return fxtest::WaitUntil([&] {
+            const fxtest::WindowGeometry now = session->Geometry(window);
+            return exact ? now.width == opened.width && now.height == opened.height
+                         : now.width >= opened.width && now.height >= opened.height;
+        });
+    };
+    EXPECT_TRUE(heldAfterRequest("Agreement", 200, 150, true)) << Output();
+    ASSERT_NO_FATAL_FAILURE(AcceptAgreement());
+    EXPECT_TRUE(heldAfterRequest("Photo Effects Setup", 300, 200, false)) << Output();
+    ASSERT_NO_FATAL_FAILURE(InstallAndExit("Photo Effects Setup"));
+    EXPECT_EQ(tree.Read("c/Old/Deluxe/Plugins/Tamsell/fxsuite.so"), "module fxsuite.so");
+}
+
 // How many colours the rectangle of the picture shows.
 std::size_t ColoursIn(const fxtest::ScreenPixels& picture, int x, int y, int width, int height)
 {

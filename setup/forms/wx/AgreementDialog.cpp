@@ -2,6 +2,8 @@
 
 #include "FormsFont.h"
 
+#include "fxcommon/NativeWindow.h"
+
 #include <wx/settings.h>
 #include <wx/sizer.h>
 
@@ -37,6 +39,8 @@ AgreementDialog::AgreementDialog(wxWindow* parent)
     size.IncTo(wxSize(392, 266));
     SetClientSize(size);
     SetMinClientSize(GetClientSize());
+    // One size, which the window asks for back after a resize from outside.
+    fxcommon::HoldClientSize(*this, [size](const wxSize&) { return size; });
     CentreOnScreen();
 
     agreeYes_->Bind(wxEVT_RADIOBUTTON, &AgreementDialog::AgreeYesClick, this);

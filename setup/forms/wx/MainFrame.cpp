@@ -7,6 +7,7 @@
 #include "PicturePanel.h"
 #include "ProgressDialog.h"
 #include "ScanDialog.h"
+#include "fxcommon/NativeWindow.h"
 
 #include <wx/artprov.h>
 #include <wx/dcmemory.h>
@@ -81,6 +82,14 @@ MainFrame::MainFrame(const SetupOptions& options, MessageBoxHandler messageBox)
     if (!SetupOptions::IsPackageFolder(options.programFolder))
         outsideNotice_ = Utf8(SetupOptions::OutsidePackageNotice(options.programFolder));
     BuildControls();
+    // The form lays out at any size from its minimum on; a resize from
+    // outside below it is asked back up.
+    fxcommon::HoldClientSize(*this, [this](const wxSize& now) {
+        wxSize keep = now;
+        if (GetMinSize().IsFullySpecified())
+            keep.IncTo(WindowToClientSize(GetMinSize()));
+        return keep;
+    });
     progress_ = new ProgressDialog(this);
     scan_ = new ScanDialog(this);
     agreement_ = new AgreementDialog(this);

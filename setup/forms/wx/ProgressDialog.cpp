@@ -2,6 +2,8 @@
 
 #include "FormsFont.h"
 
+#include "fxcommon/NativeWindow.h"
+
 #include <wx/sizer.h>
 
 #include <algorithm>
@@ -49,6 +51,8 @@ ProgressDialog::ProgressDialog(wxWindow* parent)
     wxSize size = sizer->ComputeFittingClientSize(this);
     size.IncTo(wxSize(416, 116));
     SetClientSize(size);
+    // One size, which the window asks for back after a resize from outside.
+    fxcommon::HoldClientSize(*this, [size](const wxSize&) { return size; });
     CentreOnScreen();
     cancel_->SetFocus();
 }

@@ -2,6 +2,8 @@
 
 #include "FormsFont.h"
 
+#include "fxcommon/NativeWindow.h"
+
 #include <wx/frame.h>
 #include <wx/sizer.h>
 
@@ -20,6 +22,8 @@ ScanDialog::ScanDialog(wxWindow* parent)
     wxSize size = sizer->ComputeFittingClientSize(this);
     size.IncTo(wxSize(400, 29));
     SetClientSize(size);
+    // One size, which the window asks for back after a resize from outside.
+    fxcommon::HoldClientSize(*this, [size](const wxSize&) { return size; });
     CentreOnScreen();
     // Closing is Escape's job, which the scan polls.
     Bind(wxEVT_CLOSE_WINDOW, [](wxCloseEvent& event) {

@@ -26,6 +26,8 @@ struct DialogBinding {
     void* globals = nullptr;
     void* block = nullptr;
     void* user = nullptr;
+    // The dialog window's title; none leaves it untitled.
+    const char* title = nullptr;
     // Runs the effect's BuildDialog; the effect sees this binding through
     // FilterProcBinding() and hands it to the OK and Cancel commands.
     void (*buildDialog)(DialogBinding& binding) = nullptr;

@@ -50,6 +50,8 @@ intptr_t FilterProc(HWindow window, uint32_t message, uintptr_t wParam, intptr_t
             return 1;
         if (currentBinding->window != nullptr)
             *currentBinding->window = window;
+        if (currentBinding->title != nullptr)
+            platform.SetWindowText(window, currentBinding->title);
         if (currentBinding->buildDialog != nullptr)
             currentBinding->buildDialog(*currentBinding);
         Dispatch(Root(), 0, 0, nullptr, kSkinInit);

@@ -71,6 +71,7 @@ void HelpWindow::Show(ParameterBlock& block)
     if (window == nullptr)
         return;
     block.helpWindow = window;
+    platform.SetWindowText(window, (platform.GetWindowText(block.dialogWindow) + " Help").c_str());
     Build(block);
     platform.ShowWindow(window);
     platform.InvalidateRect(window, nullptr, false);

@@ -14,6 +14,8 @@ public:
     bool MoveWindow(HWindow, int32_t, int32_t, int32_t, int32_t, bool) override { return false; }
     bool GetWindowRect(HWindow, PixelRect&) override { return false; }
     void ClearStyle(HWindow) override {}
+    void SetWindowText(HWindow, const char*) override {}
+    std::string GetWindowText(HWindow) override { return {}; }
     void InvalidateRect(HWindow, const PixelRect*, bool) override {}
     bool GetUpdateRect(HWindow, PixelRect&) override { return false; }
     void SetCapture(HWindow) override {}

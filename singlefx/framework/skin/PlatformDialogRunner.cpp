@@ -41,6 +41,7 @@ intptr_t PlatformDialogRunner::RunMainDialog(PluginGlobals& globals, ParameterBl
     binding.globals = &globals;
     binding.user = const_cast<EffectModule*>(&effect);
     binding.buildDialog = BuildEffectDialog;
+    binding.title = effect.effectName;
     SkinPreview::SetEffect(effect.ProcessTile);
     // No host window exists to own the dialog on this system.
     return ModulePlatform::Get().DialogBoxParam("MAINDIALOG", nullptr, FilterProc, &binding);

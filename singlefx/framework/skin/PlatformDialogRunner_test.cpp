@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "EffectModule.h"
+#include "HelpWindow.h"
 #include "HeadlessDialogFixture.h"
 #include "ParameterBlock.h"
 #include "PlatformMessageBoxSink.h"
@@ -70,6 +71,24 @@ TEST_F(PlatformDialogRunnerTest, EscapeCancelsAndAMissingTemplateFails)
     EXPECT_EQ(runner.RunMainDialog(globals, block, effect), 0);
     EXPECT_EQ(block.rootControl, nullptr);
     ModulePlatform::Set(&platform);
+}
+
+// The windows carry titles a user reads: the effect's name, and the help
+// window's says whose help it is.
+TEST_F(PlatformDialogRunnerTest, TheDialogAndItsHelpWindowAreTitledByTheEffect)
+{
+    effect.effectName = "Contrast Filter: Green";
+    platform.DefineTemplate("HELPDIALOG", 330, 195);
+    platform.AddBitmap("FILTER_HELP_BITMAP1", RasterImage(460, 350, kSkinColour));
+    platform.PostCall([this] {
+        EXPECT_EQ(platform.GetWindowText(block.dialogWindow), "Contrast Filter: Green");
+        HelpWindow::Show(block);
+        ASSERT_NE(block.helpWindow, nullptr);
+        EXPECT_EQ(platform.GetWindowText(block.helpWindow), "Contrast Filter: Green Help");
+    });
+    platform.PostCommand(kIdCancel);
+    EXPECT_EQ(runner.RunMainDialog(globals, block, effect), 2);
+    runner.DisposeDialog(block);
 }
 
 TEST(PlatformMessageBoxSinkTest, ShowsABoxWithoutOwner)

@@ -59,6 +59,7 @@ SkinPictureSelector::SkinPictureSelector(int32_t x, int32_t y, int32_t width, in
     : SkinPanel(x, y, width, height, flags, parent),
       window(window),
       popupTemplate(popupTemplateName != nullptr ? std::string(popupTemplateName).substr(0, 255) : std::string()),
+      caption(caption != nullptr ? caption : ""),
       slot(slot),
       links(static_cast<size_t>(linkCount > 0 ? linkCount : 0) + 1, nullptr),
       changeCallback(changeCallback),
@@ -200,6 +201,9 @@ intptr_t SkinPictureSelector::PopupProc(HWindow popup, uint32_t message, uintptr
             return 1;
         list->ownWindow = popup;
         platform.ClearStyle(popup);
+        // Named by its line in the dialog, else as the dialog.
+        platform.SetWindowText(popup, !selector->caption.empty() ? selector->caption.c_str()
+                                                                 : platform.GetWindowText(selector->window).c_str());
         PixelRect r{};
         platform.GetWindowRect(popup, r);
         const int32_t buttonX = selector->choiceButton != nullptr ? selector->choiceButton->x : 0;

@@ -46,6 +46,7 @@ public:
     SkinPopupList* popupList = nullptr;
     SkinPressButton* choiceButton = nullptr;
     std::string popupTemplate;
+    std::string caption;  // also the popup's title
     int32_t* slot;
     std::vector<SkinControl*> links;  // the selector first
     SkinChangeCallback changeCallback;

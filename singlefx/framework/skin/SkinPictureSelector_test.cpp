@@ -81,6 +81,8 @@ TEST_F(SkinPictureSelectorTest, ChoosingTheThirdEntry)
         EXPECT_EQ(r.right - r.left, 20);
         EXPECT_EQ(r.bottom - r.top, 43);
         EXPECT_EQ(platform.Capture(), platform.TopModal());
+        // Titled by the selector's line.
+        EXPECT_EQ(platform.GetWindowText(platform.TopModal()), "Color Set");
         EXPECT_EQ(PopupImage().Pixel(10, 35), kDown[2]);  // hovered looks pressed
         EXPECT_EQ(PopupImage().Pixel(10, 5), kUp[0]);
     });

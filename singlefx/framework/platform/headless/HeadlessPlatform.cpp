@@ -11,6 +11,7 @@ struct HeadlessPlatform::Window {
     PixelRect rect{0, 0, 0, 0};
     bool modal = false;
     bool styleCleared = false;
+    std::string title;
     bool visible = false;
     bool ended = false;
     bool destroyed = false;
@@ -278,6 +279,18 @@ void HeadlessPlatform::ClearStyle(HWindow window)
 {
     if (Window* w = Find(window))
         w->styleCleared = true;
+}
+
+void HeadlessPlatform::SetWindowText(HWindow window, const char* text)
+{
+    if (Window* w = Find(window))
+        w->title = text != nullptr ? text : "";
+}
+
+std::string HeadlessPlatform::GetWindowText(HWindow window)
+{
+    const Window* w = Find(window);
+    return w != nullptr ? w->title : std::string();
 }
 
 void HeadlessPlatform::InvalidateRect(HWindow window, const PixelRect* rect, bool)

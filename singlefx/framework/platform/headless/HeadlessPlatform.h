@@ -91,6 +91,8 @@ public:
     bool MoveWindow(HWindow window, int32_t x, int32_t y, int32_t width, int32_t height, bool repaint) override;
     bool GetWindowRect(HWindow window, PixelRect& rect) override;
     void ClearStyle(HWindow window) override;
+    void SetWindowText(HWindow window, const char* text) override;
+    std::string GetWindowText(HWindow window) override;
     void InvalidateRect(HWindow window, const PixelRect* rect, bool erase) override;
     bool GetUpdateRect(HWindow window, PixelRect& rect) override;
     void SetCapture(HWindow window) override { capture_ = window; }

@@ -20,6 +20,7 @@
 #include <set>
 
 #include "RasterCanvas.h"
+#include "fxcommon/NativeWindow.h"
 #include "fxcommon/ToolkitDiagnostics.h"
 #include "SkinArtwork.h"
 
@@ -206,10 +207,10 @@ public:
 // One dialog of a template: a borderless window with its back buffer.
 class SkinDialog final : public wxDialog {
 public:
-    // The window is titled with its template's name, which nobody sees on
-    // a borderless window but which finds it among the display's windows.
+    // The window starts untitled (its procedure gives the title); its role
+    // is its template's name.
     SkinDialog(WxPlatform::Impl& impl, wxWindow* parent, DialogProc proc, const DialogTemplate& form, bool modal)
-        : wxDialog(parent, wxID_ANY, wxString::FromUTF8(form.name), OriginOf(parent), wxDefaultSize, wxBORDER_NONE),
+        : wxDialog(parent, wxID_ANY, wxEmptyString, OriginOf(parent), wxDefaultSize, wxBORDER_NONE),
           proc(proc),
           modal(modal),
           raster(std::max(form.width, 1), std::max(form.height, 1)),
@@ -217,6 +218,7 @@ public:
           impl_(impl),
           timer_(this)
     {
+        fxcommon::SetWindowRole(*this, form.name);
         SetBackgroundStyle(wxBG_STYLE_PAINT);
         // The window has no child controls, so the toolkit would find
         // nothing in it to take the keyboard focus and drop every key.
@@ -248,6 +250,10 @@ public:
                 event.Veto();
         });
         Bind(wxEVT_TIMER, &SkinDialog::OnTimer, this);
+        // The skin has one size, which the window asks for back after a
+        // resize from outside.
+        fxcommon::HoldClientSize(
+            *this, [this](const wxSize&) { return wxSize(raster.Image().Width(), raster.Image().Height()); });
     }
 
     // A skinned window has the size of its skin: the size hints tell a
@@ -759,6 +765,18 @@ bool WxPlatform::GetWindowRect(HWindow window, PixelRect& rect)
 
 // Every window of this back end is borderless already.
 void WxPlatform::ClearStyle(HWindow) {}
+
+void WxPlatform::SetWindowText(HWindow window, const char* text)
+{
+    if (SkinDialog* w = impl_->Find(window))
+        w->SetTitle(wxString::FromUTF8(text != nullptr ? text : ""));
+}
+
+std::string WxPlatform::GetWindowText(HWindow window)
+{
+    const SkinDialog* w = impl_->Find(window);
+    return w != nullptr ? w->GetTitle().utf8_string() : std::string();
+}
 
 void WxPlatform::InvalidateRect(HWindow window, const PixelRect* rect, bool)
 {

@@ -71,6 +71,10 @@ public:
     virtual bool GetWindowRect(HWindow window, PixelRect& rect) = 0;
     // Removes border, caption and system menu.
     virtual void ClearStyle(HWindow window) = 0;
+    // The window's title, as a window manager and the task list show it
+    // (UTF-8); "" for a window that is gone.
+    virtual void SetWindowText(HWindow window, const char* text) = 0;
+    virtual std::string GetWindowText(HWindow window) = 0;
     // Adds a client rectangle (the whole client area when null) to the update region.
     virtual void InvalidateRect(HWindow window, const PixelRect* rect, bool erase) = 0;
     virtual bool GetUpdateRect(HWindow window, PixelRect& rect) = 0;
