@@ -38,28 +38,8 @@ export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_fi
 cmake "${fresh[@]}" -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFX_SANITIZE=ON -DFX_TESTS=ON
 cmake --build "$build" -j "$jobs"
 
-# The programs whose tests start threads (the preview's filter queue and
-# worker, the whole-image render, the final rendering, the buffers and masks
-# filled from several threads, the preview in a real window), built and run
-# under ThreadSanitizer in a folder of their own: it cannot share a build
-# with AddressSanitizer. Only these targets and what they link are built.
-# cmake/tsan.supp gives each suppression with its reason.
-tsan_build=${FX_TSAN_BUILD_DIR:-build/tsan}
-tsan_tests=(fxsuite_ui_preview_test fxsuite_ui_preview_gui_test fxsuite_imaging_preview_test
-  fxsuite_imaging_mask_test fxsuite_host_rendering_test)
-tsan_fresh=()
-if [ -f "$tsan_build/CMakeCache.txt" ]; then
-  had=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$tsan_build/CMakeCache.txt")
-  [ "$(realpath -q "$had" || true)" = "$(realpath -q "$(command -v "$CXX")" || true)" ] || tsan_fresh=(--fresh)
-fi
-cmake "${tsan_fresh[@]}" -S . -B "$tsan_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFX_SANITIZE_THREAD=ON -DFX_TESTS=ON >/dev/null
-cmake --build "$tsan_build" -j "$jobs" --target "${tsan_tests[@]}"
-tsan_home=$(mktemp -d)
-HOME=$tsan_home XDG_CONFIG_HOME=$tsan_home/.config \
-  TSAN_OPTIONS=halt_on_error=1:suppressions=$PWD/cmake/tsan.supp:print_suppressions=0 \
-  xvfb-run -a -s "-screen 0 1600x1200x24 -noreset -extension GLX" \
-  ctest --test-dir "$tsan_build" --output-on-failure -j "$jobs" --timeout 600 \
-  -R "^($(IFS='|'; echo "${tsan_tests[*]}"))\$"
+# The threaded tests under ThreadSanitizer, in build/tsan (the reasons are given there).
+JOBS=$jobs bash scripts/tsan.sh "${FX_TSAN_BUILD_DIR:-build/tsan}"
 
 # Freed blocks are held back 16 MiB deep (not 256 MiB) before reuse: a use
 # after free is still caught within 16 MiB of later frees, and each test
