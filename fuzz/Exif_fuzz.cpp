@@ -1,6 +1,7 @@
 // EXIF: the metadata fxhost reads from an image file, the block it gives
 // the modules, and the tags the dialog's image line reads from a block.
 #include "FuzzSupport.h"
+#include "ImageReaders.h"
 
 #include <zlib.h>
 
@@ -101,4 +102,11 @@ void fxfuzz::MakeSeeds(SeedWriter& seeds)
     const std::string ihdr = "\0\0\0\1\0\0\0\1\x08\0\0\0\0"s;
     seeds.Add("exif.png",
               "\x89PNG\r\n\x1a\n"s + PngChunk("IHDR", ihdr) + PngChunk("eXIf", block) + PngChunk("IEND", ""));
+    // Whole files as other programs write them, metadata blocks among their chunks and markers.
+    const std::filesystem::path scratch = seeds.Folder() / "scratch";
+    fxfuzz::AddTiffKinds(seeds, scratch.string() + ".tif");
+    fxfuzz::AddPngKinds(seeds, scratch.string() + ".png");
+    fxfuzz::AddJpegKinds(seeds, scratch.string() + ".jpg");
+    for (const char* suffix : {".tif", ".png", ".jpg"})
+        std::filesystem::remove(scratch.string() + suffix);
 }

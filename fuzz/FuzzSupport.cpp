@@ -115,14 +115,3 @@ std::string InputFile(const uint8_t* data, size_t size, std::string_view suffix)
 }
 
 }  // namespace fxfuzz
-
-// Seeds first, when asked; the fuzzer never starts then.
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    if (const char* folder = std::getenv("FX_FUZZ_WRITE_SEEDS")) {
-        fxfuzz::SeedWriter seeds(folder);
-        fxfuzz::MakeSeeds(seeds);
-        std::exit(0);
-    }
-    return 0;
-}

@@ -1,5 +1,6 @@
 // The XML the module reads beside itself: the DOM parser under the
-// localization files and the filter list. Built once per reader (FX_FUZZ_XML).
+// localization files and the filter list. Built once per reader, each
+// program finding its reader in a table by its own name (FX_FUZZ_TARGET).
 #include "FuzzSupport.h"
 
 #include "host/filterlist/FilterListFile.h"
@@ -7,19 +8,20 @@
 #include "localization/LocalizationTable.h"
 
 #include <filesystem>
+#include <stdexcept>
+#include <string_view>
 
 namespace fxsuite {
 namespace {
 
-#if FX_FUZZ_XML == 1
-void Read(const std::string& text)
+void ReadDom(const std::string& text)
 {
     GUI_Common::DOMParser parser;
     std::unique_ptr<GUI_Common::DOMTree> tree = parser.parseData(text.data(), text.size());
     (void)tree;
 }
-#elif FX_FUZZ_XML == 2
-void Read(const std::string& text)
+
+void ReadLocalization(const std::string& text)
 {
     CreateLocalizationTable("de", "de", true);
     LoadLocalizationText(text, "@IPMHost");
@@ -27,8 +29,8 @@ void Read(const std::string& text)
     (void)TranslateKey("@IPMHost");
     DestroyLocalizationTable();
 }
-#else
-void Read(const std::string& text)
+
+void ReadFilterList(const std::string& text)
 {
     for (const char* language : {"en", "de"}) {
         std::vector<wxString> names;
@@ -36,7 +38,28 @@ void Read(const std::string& text)
             FX_FUZZ_REQUIRE(names.empty());
     }
 }
-#endif
+
+struct XmlReader {
+    std::string_view target;
+    void (*read)(const std::string& text);
+    bool localizationSeeds;  // the localization files start it too, not only the filter lists
+};
+
+constexpr XmlReader kXmlReaders[] = {
+    {"dom_parser", ReadDom, true},
+    {"localization", ReadLocalization, true},
+    {"filter_list", ReadFilterList, false},
+};
+
+consteval const XmlReader& XmlReaderFor(std::string_view target)
+{
+    for (const XmlReader& row : kXmlReaders)
+        if (row.target == target)
+            return row;
+    throw std::logic_error("no XML reader is named for this fuzz target");
+}
+
+constexpr const XmlReader& kReader = XmlReaderFor(FX_FUZZ_TARGET);
 
 void AddFolder(fxfuzz::SeedWriter& seeds, const std::filesystem::path& folder)
 {
@@ -58,17 +81,14 @@ using namespace fxsuite;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Read(std::string(fxfuzz::AsText(data, size)));
+    kReader.read(std::string(fxfuzz::AsText(data, size)));
     return 0;
 }
 
 void fxfuzz::MakeSeeds(SeedWriter& seeds)
 {
     const std::filesystem::path data = fxfuzz::SourceDir() / "tests" / "data";
-#if FX_FUZZ_XML == 3
+    if (kReader.localizationSeeds)
+        AddFolder(seeds, data / "localization");
     AddFolder(seeds, data / "filterlist");
-#else
-    AddFolder(seeds, data / "localization");
-    AddFolder(seeds, data / "filterlist");
-#endif
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # What a CI run costs: configures and builds from nothing as scripts/test.sh
-# does, runs every test, and prints the build and test times, the twenty
+# does, runs every test and the ThreadSanitizer step (scripts/tsan.sh, in
+# BUILD_DIR-tsan, from nothing too), and prints the build and test times, the twenty
 # slowest compile units, the twenty slowest tests and the CPU seconds of
 # each test program.
 #
@@ -23,7 +24,7 @@ export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
 
-rm -rf "$build"
+rm -rf "$build" "$build-tsan"
 mkdir -p "$build"
 cpu_log=$PWD/$build/test-cpu.log
 : >"$cpu_log"
@@ -67,10 +68,13 @@ status=0
 pin xvfb-run -a -s "-screen 0 1600x1200x24 -noreset -extension GLX" \
   ctest --test-dir "$build" --output-on-failure -j "$((jobs + 1))" --timeout 600 >"$build/test.log" 2>&1 || status=$?
 t2=$(now)
+# scripts/test.sh's ThreadSanitizer step, timed on its own.
+JOBS=$jobs pin bash scripts/tsan.sh "$build-tsan" >"$build/tsan.log" 2>&1 || status=$?
+t3=$(now)
 
 echo "== CI cost on cores $cores, cache $([ -n "${CCACHE_DISABLE:-}" ] && echo off || echo on), $CXX"
-awk -v a="$t0" -v b="$t1" -v c="$t2" 'BEGIN {
-  printf "build  %6.0f s\ntests  %6.0f s\ntotal  %6.0f s\n", b - a, c - b, c - a }'
+awk -v a="$t0" -v b="$t1" -v c="$t2" -v d="$t3" 'BEGIN {
+  printf "build  %6.0f s\ntests  %6.0f s\ntsan   %6.0f s (build and tests)\ntotal  %6.0f s\n", b - a, c - b, d - c, d - a }'
 echo "test discovery during the build: $build_cpu CPU s"
 echo "ctest: $(grep -E 'tests passed|tests failed' "$build/test.log" || true)"
 

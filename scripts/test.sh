@@ -38,6 +38,9 @@ export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_fi
 cmake "${fresh[@]}" -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFX_SANITIZE=ON -DFX_TESTS=ON
 cmake --build "$build" -j "$jobs"
 
+# The threaded tests under ThreadSanitizer, in build/tsan (the reasons are given there).
+JOBS=$jobs bash scripts/tsan.sh "${FX_TSAN_BUILD_DIR:-build/tsan}"
+
 # Freed blocks are held back 16 MiB deep (not 256 MiB) before reuse: a use
 # after free is still caught within 16 MiB of later frees, and each test
 # process touches far fewer fresh pages, which cost most of the run time

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Builds the programs whose tests start threads under ThreadSanitizer, in a
+# folder of their own (it cannot share a build with AddressSanitizer), and
+# runs their tests: the preview's filter queue and worker with the
+# whole-image render, the preview in a real window, the preview buffers and
+# the control-point masks filled from several threads, the final rendering.
+# Only these targets and what they link are built. scripts/test.sh runs it;
+# cmake/tsan.supp gives each suppression with its reason.
+#
+#   scripts/tsan.sh [BUILD_DIR]     (default build/tsan)
+#
+# The compiler is CC/CXX as exported (scripts/test.sh: clang); JOBS builds
+# and tests at once (default: the cores).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=${1:-build/tsan}
+jobs=${JOBS:-$(nproc)}
+tests=(fxsuite_ui_preview_test fxsuite_ui_preview_gui_test fxsuite_imaging_preview_test
+  fxsuite_imaging_mask_test fxsuite_host_rendering_test)
+
+# A folder made with another compiler is configured afresh.
+fresh=()
+if [ -f "$build/CMakeCache.txt" ]; then
+  had=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
+  [ "$(realpath -q "$had" || true)" = "$(realpath -q "$(command -v "${CXX:-c++}")" || true)" ] || fresh=(--fresh)
+fi
+cmake "${fresh[@]}" -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFX_SANITIZE_THREAD=ON -DFX_TESTS=ON >/dev/null
+cmake --build "$build" -j "$jobs" --target "${tests[@]}"
+
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+HOME=$home XDG_CONFIG_HOME=$home/.config \
+  TSAN_OPTIONS=halt_on_error=1:suppressions=$PWD/cmake/tsan.supp:print_suppressions=0 \
+  xvfb-run -a -s "-screen 0 1600x1200x24 -noreset -extension GLX" \
+  ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600 -R "^($(IFS='|'; echo "${tests[*]}"))\$"
