@@ -493,15 +493,12 @@ struct SuiteFrame {
 constexpr Area kList{40, 60, 150, 300};
 constexpr Area kPreviewArea{220, 80, 400, 400};
 constexpr Area kBar{90, 30, 300, 25};
-// The settings window's second tab, in its frame.
+// The settings window's hot spots, in its frame: its second tab and first
+// combo box from the top left corner, its buttons from the bottom right.
 constexpr std::pair<int, int> kSettingsSecondTab{130, 87};
-
-// Known faults of the filter dialog the walk found, walked only in the full
-// walk until they are mended, so that the CI part still walks every other
-// control: its combo boxes answer a click with a toolkit assertion (their
-// popup list takes the box for another kind of combo box), and its
-// Settings window closes neither on its Cancel nor on Escape.
-bool WalkKnownFaults() { return FullWalk(); }
+constexpr std::pair<int, int> kSettingsFirstCombo{290, 114};
+std::pair<int, int> SettingsCancel(const fxtest::WindowGeometry& at) { return {at.width - 117, at.height - 24}; }
+std::pair<int, int> SettingsOk(const fxtest::WindowGeometry& at) { return {at.width - 44, at.height - 24}; }
 
 class SuiteWalk {
 public:
@@ -553,10 +550,9 @@ public:
         ClickAndAwait("the single view", frame_.SingleView(), kPreviewArea);
         ClickAndAwait("the Preview box", frame_.PreviewBox(), kBar);
         ClickAndAwait("the Preview box again", frame_.PreviewBox(), kBar);
-        if (WalkKnownFaults())
-            walk_.OpenAndClose(
-                "the Mode combo box", [&] { Click(s_, window_, frame_.ModeCombo().first, frame_.ModeCombo().second); },
-                [&](const std::string& popup) { s_.Keys(popup, {"Escape"}); });
+        walk_.OpenAndClose(
+            "the Mode combo box", [&] { Click(s_, window_, frame_.ModeCombo().first, frame_.ModeCombo().second); },
+            [&](const std::string& popup) { s_.Keys(popup, {"Escape"}); });
         ClickAndAwait("the Traditional tab", frame_.TraditionalTab(), kList);
         ClickAndAwait("the All tab", frame_.AllTab(), kList);
         ClickAndAwait("the quick-save fold panel", frame_.QuickSaveFold(), QuickSaveArea());
@@ -569,11 +565,10 @@ public:
     {
         if (effect.kinds.size() < 2 || effect.kinds[0] != "combobox" || effect.kinds[1] != "slider")
             return 0;
-        if (WalkKnownFaults())
-            walk_.OpenAndClose(
-                effect.name + "'s combo box",
-                [&] { Click(s_, window_, frame_.EffectCombo().first, frame_.EffectCombo().second); },
-                [&](const std::string& popup) { s_.Keys(popup, {"Escape"}); });
+        walk_.OpenAndClose(
+            effect.name + "'s combo box",
+            [&] { Click(s_, window_, frame_.EffectCombo().first, frame_.EffectCombo().second); },
+            [&](const std::string& popup) { s_.Keys(popup, {"Escape"}); });
         const int x = frame_.ComboSliderThumb().first, y = frame_.ComboSliderThumb().second;
         const fxtest::ScreenPixels before = fxtest::ReadWindowPixels(s_.Display(), window_);
         // Each step once the last one has been drawn: motions sent with the
@@ -600,20 +595,35 @@ public:
     }
 
     // Help hands the page to the desktop's opener; Settings opens a window
-    // of its own, whose tabs answer and which Escape closes.
+    // of its own.
     int HelpAndSettings(const std::string& opened)
     {
         Click(s_, window_, frame_.Help().first, frame_.Help().second);
         EXPECT_TRUE(fxtest::WaitUntil([&] { return FileExists(opened); })) << "Help opened nothing; " << s_.Report();
         const auto settings = [&] { Click(s_, window_, frame_.Settings().first, frame_.Settings().second); };
-        if (WalkKnownFaults())
-            walk_.OpenAndClose("Settings", settings, [&](const std::string& box) {
-                // Clicks count once the window is drawn.
-                s_.Shot(box);
-                Click(s_, box, kSettingsSecondTab.first, kSettingsSecondTab.second);
-                s_.Keys(box, {"Escape"});
-            });
-        return 2;
+        // Its combo box's list closes on Escape and leaves the window open;
+        // the window closes on Cancel, on Escape and on OK.
+        walk_.OpenAndClose("Settings (Cancel)", settings, [&](const std::string& box) {
+            // Clicks count once the window is drawn.
+            s_.Shot(box);
+            walk_.OpenAndClose(
+                "the settings' combo box",
+                [&] { Click(s_, box, kSettingsFirstCombo.first, kSettingsFirstCombo.second); },
+                [&](const std::string& popup) { s_.Keys(popup, {"Escape"}); });
+            Click(s_, box, kSettingsSecondTab.first, kSettingsSecondTab.second);
+            const auto cancel = SettingsCancel(s_.Geometry(box));
+            Click(s_, box, cancel.first, cancel.second);
+        });
+        walk_.OpenAndClose("Settings (Escape)", settings, [&](const std::string& box) {
+            s_.Shot(box);
+            s_.Keys(box, {"Escape"});
+        });
+        walk_.OpenAndClose("Settings (OK)", settings, [&](const std::string& box) {
+            s_.Shot(box);
+            const auto ok = SettingsOk(s_.Geometry(box));
+            Click(s_, box, ok.first, ok.second);
+        });
+        return 2 + 3 + 1;
     }
 
 private:
