@@ -9,7 +9,8 @@
 // no buffer in flight or queued. "shot [@NAME] PATH" writes the window.
 // "place @NAME PATH" writes where the named window is on the screen, so a
 // test that drives the window from outside aims where it is, not at fixed
-// pixels.
+// pixels; "until PATH" holds the script until that file exists, so such a
+// test says when its own input is done.
 #pragma once
 
 #include <cstdint>
@@ -35,7 +36,8 @@ struct InputStep {
         kIdle,
         kShot,
         kFile,
-        kPlace
+        kPlace,
+        kUntil
     };
     Kind kind;
     int32_t x = 0;
@@ -44,7 +46,7 @@ struct InputStep {
     bool centred = false;  // "@NAME" alone: the target's centre
     int32_t key = 0;       // a character, or one of the named keys below
     int32_t millis = 0;    // kWait
-    std::string path;      // kShot, kPlace; kFile: the answer of the next file dialog
+    std::string path;      // kShot, kPlace, kUntil; kFile: the answer of the next file dialog
 };
 
 // Named keys of "key NAME".
@@ -150,6 +152,11 @@ inline bool ReadStep(const std::string& text, std::vector<InputStep>& steps, std
             step.target = words[1].substr(1);
             step.path = words[2];
         }
+    } else if (words[0] == "until") {
+        step.kind = InputStep::Kind::kUntil;
+        ok = words.size() == 2;
+        if (ok)
+            step.path = words[1];
     } else if (words[0] == "file") {
         step.kind = InputStep::Kind::kFile;
         ok = words.size() == 2;

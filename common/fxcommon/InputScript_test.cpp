@@ -35,10 +35,28 @@ TEST(InputScript, ReadsEveryKindOfStep)
 
 TEST(InputScript, RefusesStepsItCannotRead)
 {
-    for (const char* text : {"jump 1 2",      "click 1",     "click 1 2 3",  "key",         "key enterx",
-                             "wait -5",       "wait",        "shot",         "file",        "move x y",
-                             "drawn 5",       "idle now",    "click @",      "click @ok 5", "click @ok 5 6 7",
-                             "shot @preview", "move @a x 1", "place /tmp/p", "place @ok",   "place @ok /tmp/p extra"}) {
+    for (const char* text : {"jump 1 2",
+                             "click 1",
+                             "click 1 2 3",
+                             "key",
+                             "key enterx",
+                             "wait -5",
+                             "wait",
+                             "shot",
+                             "file",
+                             "move x y",
+                             "drawn 5",
+                             "idle now",
+                             "click @",
+                             "click @ok 5",
+                             "click @ok 5 6 7",
+                             "shot @preview",
+                             "move @a x 1",
+                             "place /tmp/p",
+                             "place @ok",
+                             "place @ok /tmp/p extra",
+                             "until",
+                             "until /tmp/a /tmp/b"}) {
         std::string error;
         EXPECT_FALSE(ParseInputScript(text, &error).has_value()) << text;
         EXPECT_NE(error.find("cannot read input step"), std::string::npos) << text;
@@ -46,14 +64,17 @@ TEST(InputScript, RefusesStepsItCannotRead)
     EXPECT_TRUE(ParseInputScript("").has_value());
 }
 
-TEST(InputScript, PlaceNamesTheWindowAndTheFileItsPlaceGoesTo)
+TEST(InputScript, PlaceNamesTheWindowAndTheFileItsPlaceGoesToAndUntilTheFileItWaitsFor)
 {
-    const auto steps = ParseInputScript("place @param:slider1val /tmp/slider.txt");
+    const auto steps = ParseInputScript("place @param:slider1val /tmp/slider.txt; until /tmp/go");
     ASSERT_TRUE(steps.has_value());
-    ASSERT_EQ(steps->size(), 1u);
+    ASSERT_EQ(steps->size(), 2u);
     EXPECT_EQ((*steps)[0].kind, InputStep::Kind::kPlace);
     EXPECT_EQ((*steps)[0].target, "param:slider1val");
     EXPECT_EQ((*steps)[0].path, "/tmp/slider.txt");
+    EXPECT_EQ((*steps)[1].kind, InputStep::Kind::kUntil);
+    EXPECT_TRUE((*steps)[1].target.empty());
+    EXPECT_EQ((*steps)[1].path, "/tmp/go");
 }
 
 TEST(InputScript, AimsAtNamedWindowsAndWaitsForAnIdlePreview)

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -21,6 +23,7 @@
 #include "ui/controls/QuickSaveSlotPanel.h"
 #include "ui/controls/Slider.h"
 #include "ui/controls/TextCtrl.h"
+#include "ui/controls/Twirler.h"
 #include "ui/dialog/FilterBrowser.h"
 #include "ui/dialog/IPMHostDialog.h"
 #include "imaging/preview/PreviewBuffer.h"
@@ -119,11 +122,14 @@ Aim EffectRow(IPMHostDialog* dialog, const std::string& name)
 // "@param:NAME" or "@param:NAME=VALUE": the control bound to the selected
 // effect's parameter (its full name, or the part after the effect's);
 // on a slider the thumb's centre, at VALUE when given, so a press on one
-// and a move to the other drags the value there.
+// and a move to the other drags the value there. "@param:NAME#box": a
+// slider's value box.
 Aim ParamControl(IPMHostDialog* dialog, const std::string& text)
 {
     const size_t equals = text.find('=');
-    const wxString wanted = wxString::FromUTF8(text.substr(0, equals));
+    const size_t hash = text.find('#');
+    const bool box = hash != std::string::npos && text.substr(hash) == "#box";
+    const wxString wanted = wxString::FromUTF8(text.substr(0, box ? hash : equals));
     const wxString relative = dialog->GetSelectedFilter() + "." + wanted;
     // Of the shown windows bound to the name, a list wins (a twirler can be
     // bound to the choice that names its page), else the last.
@@ -138,12 +144,36 @@ Aim ParamControl(IPMHostDialog* dialog, const std::string& text)
     auto* slider = dynamic_cast<Slider*>(control);
     if (slider == nullptr)
         return Whole(control);
+    if (box) {
+        const wxRect field = slider->Model().Layout().innerValueBox;
+        return PointIn(slider, wxPoint(field.x + field.width / 2, field.y + field.height / 2));
+    }
     int value = slider->GetValue();
     if (equals != std::string::npos && !fxcommon::input_script_detail::ReadInt(text.substr(equals + 1), &value))
         return {};
     const wxRect thumb = slider->Model().Layout().thumb;
     return PointIn(slider,
                    wxPoint(slider->Model().ThumbXForValue(value) + thumb.width / 2, thumb.y + thumb.height / 2));
+}
+
+// "@closed-fold:N": the button of the Nth fold (twirler) of the dialog,
+// in window order, that is shown and closed.
+Aim ClosedFold(wxWindow* window, const std::string& text)
+{
+    int wanted = 0;
+    if (!fxcommon::input_script_detail::ReadInt(text, &wanted))
+        return {};
+    std::vector<Twirler*> closed;
+    const std::function<void(wxWindow*)> gather = [&](wxWindow* w) {
+        if (auto* twirler = dynamic_cast<Twirler*>(w); twirler && twirler->IsShownOnScreen() && !twirler->IsOpen())
+            closed.push_back(twirler);
+        for (wxWindow* child : w->GetChildren())
+            gather(child);
+    };
+    gather(window);
+    if (wanted < 0 || size_t(wanted) >= closed.size())
+        return {};
+    return Whole(closed[size_t(wanted)]->GetButton());
 }
 
 // "@slot:N" the name of quick-save slot N (0: the default row), "@slot:N:set"
@@ -204,6 +234,8 @@ Aim FindTarget(wxWindow* top, const InputStep& step)
             return ParamControl(dialog, *param);
         if (const auto slot = after("slot:"))
             return SlotRow(dialog, *slot);
+        if (const auto closed = after("closed-fold:"))
+            return ClosedFold(dialog, *closed);
     }
     return Whole(wxWindow::FindWindowByName(wxString::FromUTF8(name), top));
 }
@@ -295,12 +327,21 @@ ComboBox* ComboIn(wxWindow* window)
 }
 
 // "X Y W H" of the window on the screen, then the aimed point's "X Y" (the
-// window's centre unless the name places one). For a combo box, or a window
+// window's centre unless the name places one); nothing for a window not
+// shown in full. For a combo box, or a window
 // holding one, the box itself, and a third line with the height of each row
 // of its list. Written under another name first, so that a reader never
 // sees half of it.
 bool WritePlace(const Aim& aim, const std::string& path)
 {
+    // A window on a page or in a fold not shown, or scrolled out of its
+    // panel's view, has no place.
+    if (!aim.window->IsShownOnScreen())
+        return false;
+    const wxRect shown = aim.window->GetScreenRect();
+    for (wxWindow* parent = aim.window->GetParent(); parent && !parent->IsTopLevel(); parent = parent->GetParent())
+        if (!wxRect(parent->ClientToScreen(wxPoint(0, 0)), parent->GetClientSize()).Contains(shown))
+            return false;
     aim.window->Update();
     ComboBox* combo = ComboIn(aim.window);
     wxWindow* placed = combo ? combo : aim.window;
@@ -358,6 +399,10 @@ private:
                 return;
             }
             std::fprintf(stderr, "input step key: the text field never took the focus\n");
+        }
+        if (step.kind == InputStep::Kind::kUntil && !std::filesystem::exists(step.path)) {
+            timer_.StartOnce(kInputTick);
+            return;
         }
         idleWaiting_ = idleWaiting_ && step.kind == InputStep::Kind::kIdle;
         if (step.kind == InputStep::Kind::kIdle) {
@@ -447,6 +492,7 @@ private:
         switch (step.kind) {
         case InputStep::Kind::kWait:
         case InputStep::Kind::kIdle:
+        case InputStep::Kind::kUntil:
         case InputStep::Kind::kFile:  // no file dialog here
             return;
         case InputStep::Kind::kDrawn: top->Update(); return;

@@ -54,6 +54,7 @@ struct Plugin {
 struct Effect {
     std::string className, name;
     std::vector<std::string> kinds;
+    std::vector<std::string> controls;  // each kind's parameter name
 };
 
 struct Dialogs {
@@ -78,10 +79,11 @@ const Dialogs& ReadDialogs()
         for (std::string line; std::getline(in, line);) {
             const std::vector<std::string> f = Fields(line);
             if (f.size() >= 3 && f[0] == "effect")
-                d.effects.push_back({f[1], f[2], {}});
-            else if (f.size() >= 3 && f[0] == "control" && !d.effects.empty())
+                d.effects.push_back({f[1], f[2], {}, {}});
+            else if (f.size() >= 3 && f[0] == "control" && !d.effects.empty()) {
                 d.effects.back().kinds.push_back(f[1]);
-            else if (f.size() >= 2 && f[0] == "plugin")
+                d.effects.back().controls.push_back(f[2]);
+            } else if (f.size() >= 2 && f[0] == "plugin")
                 d.plugins.push_back({f[1], {}});
             else if (f.size() >= 2 && !d.plugins.empty())
                 d.plugins.back().controls.push_back({f[0], std::atoi(f[1].c_str()),
@@ -508,15 +510,12 @@ struct SuiteFrame {
 constexpr Area kList{40, 60, 150, 300};
 constexpr Area kPreviewArea{220, 80, 400, 400};
 constexpr Area kBar{90, 30, 300, 25};
-// The settings window's second tab, in its frame.
+// The settings window's hot spots, in its frame: its second tab and first
+// combo box from the top left corner, its buttons from the bottom right.
 constexpr std::pair<int, int> kSettingsSecondTab{130, 87};
-
-// Known faults of the filter dialog the walk found, walked only in the full
-// walk until they are mended, so that the CI part still walks every other
-// control: its combo boxes answer a click with a toolkit assertion (their
-// popup list takes the box for another kind of combo box), and its
-// Settings window closes neither on its Cancel nor on Escape.
-bool WalkKnownFaults() { return FullWalk(); }
+constexpr std::pair<int, int> kSettingsFirstCombo{290, 114};
+std::pair<int, int> SettingsCancel(const fxtest::WindowGeometry& at) { return {at.width - 117, at.height - 24}; }
+std::pair<int, int> SettingsOk(const fxtest::WindowGeometry& at) { return {at.width - 44, at.height - 24}; }
 
 class SuiteWalk {
 public:
@@ -568,10 +567,9 @@ public:
         ClickAndAwait("the single view", frame_.SingleView(), kPreviewArea);
         ClickAndAwait("the Preview box", frame_.PreviewBox(), kBar);
         ClickAndAwait("the Preview box again", frame_.PreviewBox(), kBar);
-        if (WalkKnownFaults())
-            walk_.OpenAndClose(
-                "the Mode combo box", [&] { Click(s_, window_, frame_.ModeCombo().first, frame_.ModeCombo().second); },
-                [&](const std::string& popup) { s_.Keys(popup, {"Escape"}); });
+        walk_.OpenAndClose(
+            "the Mode combo box", [&] { Click(s_, window_, frame_.ModeCombo().first, frame_.ModeCombo().second); },
+            [&](const std::string& popup) { s_.Keys(popup, {"Escape"}); });
         ClickAndAwait("the Traditional tab", frame_.TraditionalTab(), kList);
         ClickAndAwait("the All tab", frame_.AllTab(), kList);
         ClickAndAwait("the quick-save fold panel", frame_.QuickSaveFold(), QuickSaveArea());
@@ -584,11 +582,10 @@ public:
     {
         if (effect.kinds.size() < 2 || effect.kinds[0] != "combobox" || effect.kinds[1] != "slider")
             return 0;
-        if (WalkKnownFaults())
-            walk_.OpenAndClose(
-                effect.name + "'s combo box",
-                [&] { Click(s_, window_, frame_.EffectCombo().first, frame_.EffectCombo().second); },
-                [&](const std::string& popup) { s_.Keys(popup, {"Escape"}); });
+        walk_.OpenAndClose(
+            effect.name + "'s combo box",
+            [&] { Click(s_, window_, frame_.EffectCombo().first, frame_.EffectCombo().second); },
+            [&](const std::string& popup) { s_.Keys(popup, {"Escape"}); });
         const int x = frame_.ComboSliderThumb().first, y = frame_.ComboSliderThumb().second;
         const fxtest::ScreenPixels before = fxtest::ReadWindowPixels(s_.Display(), window_);
         // Each step once the last one has been drawn: motions sent with the
@@ -615,20 +612,35 @@ public:
     }
 
     // Help hands the page to the desktop's opener; Settings opens a window
-    // of its own, whose tabs answer and which Escape closes.
+    // of its own.
     int HelpAndSettings(const std::string& opened)
     {
         Click(s_, window_, frame_.Help().first, frame_.Help().second);
         EXPECT_TRUE(fxtest::WaitUntil([&] { return FileExists(opened); })) << "Help opened nothing; " << s_.Report();
         const auto settings = [&] { Click(s_, window_, frame_.Settings().first, frame_.Settings().second); };
-        if (WalkKnownFaults())
-            walk_.OpenAndClose("Settings", settings, [&](const std::string& box) {
-                // Clicks count once the window is drawn.
-                s_.Shot(box);
-                Click(s_, box, kSettingsSecondTab.first, kSettingsSecondTab.second);
-                s_.Keys(box, {"Escape"});
-            });
-        return 2;
+        // Its combo box's list closes on Escape and leaves the window open;
+        // the window closes on Cancel, on Escape and on OK.
+        walk_.OpenAndClose("Settings (Cancel)", settings, [&](const std::string& box) {
+            // Clicks count once the window is drawn.
+            s_.Shot(box);
+            walk_.OpenAndClose(
+                "the settings' combo box",
+                [&] { Click(s_, box, kSettingsFirstCombo.first, kSettingsFirstCombo.second); },
+                [&](const std::string& popup) { s_.Keys(popup, {"Escape"}); });
+            Click(s_, box, kSettingsSecondTab.first, kSettingsSecondTab.second);
+            const auto cancel = SettingsCancel(s_.Geometry(box));
+            Click(s_, box, cancel.first, cancel.second);
+        });
+        walk_.OpenAndClose("Settings (Escape)", settings, [&](const std::string& box) {
+            s_.Shot(box);
+            s_.Keys(box, {"Escape"});
+        });
+        walk_.OpenAndClose("Settings (OK)", settings, [&](const std::string& box) {
+            s_.Shot(box);
+            const auto ok = SettingsOk(s_.Geometry(box));
+            Click(s_, box, ok.first, ok.second);
+        });
+        return 2 + 3 + 1;
     }
 
 private:
@@ -638,6 +650,23 @@ private:
     SuiteFrame frame_;
 };
 
+// Runs that apply in place (the settings folder says so), a help opener
+// that notes what it was given, the image and the recorded settings.
+fxtest::EnvChanges PrepareSuiteRun(Walk& walk)
+{
+    const fs::path settings = fs::path(walk.dir / "config") / "Zel Software" / "Tintora 3.0 Omnia";
+    fs::create_directories(settings);
+    WriteFile((settings / "Settings.conf").string(), "Layer=0\n");
+    fs::create_directories(fs::path(walk.dir / "bin"));
+    WriteFile(walk.dir / "bin/xdg-open", "#!/bin/sh\necho \"$@\" > \"" + walk.dir / "help.txt" + "\"\n");
+    fs::permissions(fs::path(walk.dir / "bin/xdg-open"), fs::perms::owner_all);
+    WritePam(walk.dir / "in.pam", TestPattern(60, 40, "RGB", 255, 5));
+    return fxtest::EnvChanges{{"GSETTINGS_BACKEND", "memory"},
+                              {"HOME", walk.dir / "home"},
+                              {"XDG_CONFIG_HOME", walk.dir / "config"},
+                              {"PATH", walk.dir / "bin" + ":" + std::getenv("PATH")}};
+}
+
 TEST(DialogWalkSuiteWindow, EveryEffectOpensItsControlsAnswerAndEveryEndingEndsCleanly)
 {
     if (const std::string missing = XSession::Missing(); !missing.empty())
@@ -645,21 +674,6 @@ TEST(DialogWalkSuiteWindow, EveryEffectOpensItsControlsAnswerAndEveryEndingEndsC
     const Dialogs& dialogs = ReadDialogs();
     ASSERT_FALSE(dialogs.effects.empty());
     WalkRow row{"fxsuite"};
-    // Runs that apply in place (the settings folder says so), a help opener
-    // that notes what it was given, the image and the recorded settings.
-    const auto prepare = [](Walk& walk) {
-        const fs::path settings = fs::path(walk.dir / "config") / "Zel Software" / "Tintora 3.0 Omnia";
-        fs::create_directories(settings);
-        WriteFile((settings / "Settings.conf").string(), "Layer=0\n");
-        fs::create_directories(fs::path(walk.dir / "bin"));
-        WriteFile(walk.dir / "bin/xdg-open", "#!/bin/sh\necho \"$@\" > \"" + walk.dir / "help.txt" + "\"\n");
-        fs::permissions(fs::path(walk.dir / "bin/xdg-open"), fs::perms::owner_all);
-        WritePam(walk.dir / "in.pam", TestPattern(60, 40, "RGB", 255, 5));
-        return fxtest::EnvChanges{{"GSETTINGS_BACKEND", "memory"},
-                                  {"HOME", walk.dir / "home"},
-                                  {"XDG_CONFIG_HOME", walk.dir / "config"},
-                                  {"PATH", walk.dir / "bin" + ":" + std::getenv("PATH")}};
-    };
     const auto start = [&](Walk& walk, const fxtest::EnvChanges& env, const std::vector<std::string>& extra) {
         std::vector<std::string> args = {"run"};
         args.insert(args.end(), extra.begin(), extra.end());
@@ -669,7 +683,7 @@ TEST(DialogWalkSuiteWindow, EveryEffectOpensItsControlsAnswerAndEveryEndingEndsC
     };
     {
         Walk walk(false);
-        const fxtest::EnvChanges env = prepare(walk);
+        const fxtest::EnvChanges env = PrepareSuiteRun(walk);
         const std::string window = start(walk, env, {"--descriptor-out", walk.dir / "keys.txt"});
         ASSERT_FALSE(window.empty()) << walk.session->Report();
         SuiteWalk suite(walk, window);
@@ -696,7 +710,7 @@ TEST(DialogWalkSuiteWindow, EveryEffectOpensItsControlsAnswerAndEveryEndingEndsC
     }
     {
         Walk walk(false);
-        const std::string window = start(walk, prepare(walk), {});
+        const std::string window = start(walk, PrepareSuiteRun(walk), {});
         ASSERT_FALSE(window.empty()) << walk.session->Report();
         SuiteWalk suite(walk, window);
         Click(*walk.session, window, suite.Frame().Cancel().first, suite.Frame().Cancel().second);
@@ -706,7 +720,7 @@ TEST(DialogWalkSuiteWindow, EveryEffectOpensItsControlsAnswerAndEveryEndingEndsC
     }
     {
         Walk walk(false);
-        const std::string window = start(walk, prepare(walk), {});
+        const std::string window = start(walk, PrepareSuiteRun(walk), {});
         ASSERT_FALSE(window.empty()) << walk.session->Report();
         walk.session->Keys(window, {"Escape"});
         ++row.controls;
@@ -714,6 +728,308 @@ TEST(DialogWalkSuiteWindow, EveryEffectOpensItsControlsAnswerAndEveryEndingEndsC
         EXPECT_FALSE(FileExists(walk.dir / "out.pam"));
     }
 }
+
+// ---- each effect's own controls ---------------------------------------------------------
+
+// Where the test variant of the module says a control is (its "place"
+// step): the window's rectangle on the screen, the point aimed at (a
+// slider's thumb or value box) and, for a combo box, its rows' heights.
+struct ControlPlace {
+    fxtest::WindowGeometry rect;
+    int x = 0, y = 0;
+    std::vector<int> rows;
+};
+
+std::optional<ControlPlace> ReadControlPlace(const std::string& path)
+{
+    if (!FileExists(path))
+        return std::nullopt;
+    std::istringstream in(ReadFile(path));
+    ControlPlace p;
+    if (!(in >> p.rect.x >> p.rect.y >> p.rect.width >> p.rect.height >> p.x >> p.y))
+        return std::nullopt;
+    for (int h = 0; in >> h;)
+        p.rows.push_back(h);
+    return p;
+}
+
+// What the test variant's "place" step aims at for a control: the control
+// bound to the parameter, an eyedropper's button beside it, or a curve
+// editor (whose keys, "curves.luminance.curvePoint[1]", are one window
+// named by their first part) by its window's name.
+std::string PlaceTarget(const std::string& kind, const std::string& name)
+{
+    if (kind == "curve")
+        return name.substr(0, name.find('.'));
+    return "param:" + name + (kind == "eyedropper" ? ".eyedropper" : "");
+}
+
+// The controls of an effect a walk tries: indexes into its description,
+// each editor once.
+std::vector<size_t> DistinctControls(const Effect& effect)
+{
+    std::vector<size_t> out;
+    std::set<std::string> seen;
+    for (size_t i = 0; i < effect.kinds.size(); ++i)
+        if (seen.insert(PlaceTarget(effect.kinds[i], effect.controls[i])).second)
+            out.push_back(i);
+    return out;
+}
+
+// In CI each kind once: effects taken in order while they bring a kind not
+// yet walked, with only those controls.
+std::vector<std::pair<const Effect*, std::vector<size_t>>> KindWalks(const std::vector<Effect>& effects)
+{
+    std::vector<std::pair<const Effect*, std::vector<size_t>>> walks;
+    std::set<std::string> walked;
+    for (const Effect& effect : effects) {
+        std::vector<size_t> fresh;
+        for (size_t i : DistinctControls(effect))
+            if (walked.insert(effect.kinds[i]).second)
+                fresh.push_back(i);
+        if (!fresh.empty())
+            walks.emplace_back(&effect, fresh);
+    }
+    return walks;
+}
+
+// One effect in the test variant's real filter dialog, shown by its
+// recorded selection; the variant reports where each control stands, the
+// input is real. Ends with OK, whose output must equal a replay.
+class EffectWalk {
+public:
+    EffectWalk(Walk& walk, const std::string& window) : walk_(walk), s_(*walk.session), window_(window) {}
+
+    // Presses at (x, y) on the screen and moves by (dx, dy) in three steps,
+    // each once the last one has been drawn (motions sent in one burst with
+    // the press reach the program before its pointer grab); true when the
+    // control's rectangle shows the move.
+    bool Drag(const ControlPlace& p, int x, int y, int dx, int dy)
+    {
+        const fxtest::WindowGeometry at = s_.Geometry(window_);
+        const fxtest::WindowGeometry area{p.rect.x - at.x, p.rect.y - at.y, p.rect.width, p.rect.height};
+        const fxtest::ScreenPixels before = s_.Shot(window_);
+        s_.Xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "mousedown", "1"});
+        fxtest::ScreenPixels shown = before;
+        for (int step = 1; step <= 3; ++step) {
+            s_.Xdotool({"mousemove", "--sync", std::to_string(x + dx * step / 3), std::to_string(y + dy * step / 3)});
+            const fxtest::ScreenPixels drawn =
+                s_.AwaitChange(window_, shown, area.x, area.y, area.width, area.height, std::chrono::seconds(5));
+            if (!drawn.Empty())
+                shown = drawn;
+        }
+        s_.Xdotool({"mouseup", "1"});
+        return !shown.SameIn(before, area.x, area.y, area.width, area.height);
+    }
+
+    // The thumb dragged, then a value typed over what the box holds.
+    void Slider(const std::string& name, const ControlPlace& thumb, const std::optional<ControlPlace>& box)
+    {
+        // Towards the shaft's other end when the thumb stands at one end.
+        EXPECT_TRUE(Drag(thumb, thumb.x, thumb.y, thumb.rect.width / 4, 0) ||
+                    Drag(thumb, thumb.x, thumb.y, -thumb.rect.width / 4, 0))
+            << name << " did not follow the pointer; " << s_.Report();
+        if (!box)
+            return;
+        // The value typed over what the box holds, taken with Return.
+        s_.Xdotool({"mousemove", std::to_string(box->x), std::to_string(box->y), "click", "--repeat", "3", "1"});
+        s_.Type(window_, "5");
+        s_.Keys(window_, {"Return"});
+    }
+
+    // The list opened with a click and an entry chosen in it.
+    void Combo(const std::string& name, const ControlPlace& p)
+    {
+        walk_.OpenAndClose(
+            name,
+            [&] {
+                s_.Xdotool({"mousemove", std::to_string(p.x), std::to_string(p.y), "click", "1"});
+            },
+            [&](const std::string& popup) {
+                const size_t entry = p.rows.size() > 1 ? 1 : 0;
+                int y = 0;
+                for (size_t i = 0; i < entry; ++i)
+                    y += p.rows[i];
+                Click(s_, popup, 30, y + (p.rows.empty() ? 8 : p.rows[entry] / 2));
+            });
+    }
+
+    // A click that must change what the control shows: a check box's mark,
+    // a swatch taking the picked colour, a tab strip's page.
+    void Answering(const std::string& name, const ControlPlace& p)
+    {
+        const fxtest::WindowGeometry at = s_.Geometry(window_);
+        const fxtest::ScreenPixels before = s_.Shot(window_);
+        s_.Xdotool({"mousemove", std::to_string(p.x), std::to_string(p.y), "click", "1"});
+        EXPECT_FALSE(
+            s_.AwaitChange(window_, before, p.rect.x - at.x, p.rect.y - at.y, p.rect.width, p.rect.height).Empty())
+            << name << " did not answer a click; " << s_.Report();
+    }
+
+    // A curve pulled up from its middle.
+    void Curve(const std::string& name, const ControlPlace& p)
+    {
+        EXPECT_TRUE(Drag(p, p.rect.x + p.rect.width / 2, p.rect.y + p.rect.height / 2, 0, -p.rect.height / 5))
+            << name << " did not follow the pointer; " << s_.Report();
+    }
+
+    // The eyedropper taken up, then a pick in the middle of the preview.
+    void Eyedropper(const ControlPlace& p, const ControlPlace& preview)
+    {
+        Click(s_, window_, p.x - s_.Geometry(window_).x, p.y - s_.Geometry(window_).y);
+        s_.Xdotool({"mousemove", std::to_string(preview.x), std::to_string(preview.y), "click", "1"});
+    }
+
+private:
+    Walk& walk_;
+    XSession& s_;
+    std::string window_;
+};
+
+// `placed`: every control walked must be shown (the CI part's picks); the
+// full walk passes over controls on pages or folds not shown.
+void WalkEffectControls(const Effect& effect, const std::vector<size_t>& which, bool placed)
+{
+    WalkRow row{effect.className};
+    Walk walk(false);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    fxtest::EnvChanges env = PrepareSuiteRun(walk);
+    WriteFile(walk.dir / "in.txt", "p000 TEXT str:SelectedFilter=" + effect.className + "\n");
+    // The dialog says where things stand once it has drawn, then holds its
+    // script until the walk, whose input is its own, says it may go on:
+    // first the closed folds, which the walk opens; then, view by view of
+    // the effect's panel scrolled down, where each control shown in full
+    // stands.
+    constexpr int kMaxFolds = 6, kViews = 12;
+    const auto file = [&](const std::string& what, size_t n) { return walk.dir / (what + std::to_string(n) + ".txt"); };
+    std::string script = "idle; drawn; ";
+    for (size_t n = 0; n < kMaxFolds; ++n)
+        script += "place @closed-fold:" + std::to_string(n) + " " + file("fold", n) + "; ";
+    script += "place @ok " + file("folded", 0) + "; ";
+    for (size_t view = 0; view < kViews; ++view) {
+        // Scrolling leaves the preview rendering on: drawn, not idle, says the
+        // panel is laid out.
+        script += "until " + file("go", view) + (view == 0 ? "; idle" : "") + "; drawn; place @preview " +
+                  file("preview", view) + "; ";
+        for (size_t i : which) {
+            const std::string target = PlaceTarget(effect.kinds[i], effect.controls[i]);
+            script += "place @" + target + " " + file("view" + std::to_string(view) + "-", i) + "; ";
+            if (effect.kinds[i] == "slider")
+                script += "place @" + target + "#box " + file("view" + std::to_string(view) + "-box", i) + "; ";
+        }
+        script += "place @ok " + file("placed", view) + "; ";
+    }
+    script += "wait 600000";
+    env.emplace_back("FXSUITE_TEST_DIALOG", "window");
+    env.emplace_back("FXSUITE_TEST_INPUT", script);
+    walk.session->StartFxhost(
+        {"run", "--descriptor-in", walk.dir / "in.txt", "--descriptor-out", walk.dir / "keys.txt", "--pick-colour",
+         "40,160,220", ModulePath("fxsuite_test_module"), walk.dir / "in.pam", walk.dir / "out.pam"},
+        env);
+    const std::string window = walk.session->AwaitWindow(kSuiteTitle);
+    ASSERT_FALSE(window.empty()) << walk.session->Report();
+    const auto await = [&](const std::string& path) {
+        return fxtest::WaitUntil([&] { return FileExists(path) || walk.session->Ended(); }, std::chrono::seconds(60)) &&
+               FileExists(path);
+    };
+    ASSERT_TRUE(await(file("folded", 0))) << "the dialog did not say where its folds are; " << walk.session->Report();
+    EffectWalk controls(walk, window);
+    // Each fold opened from the last up, so that the ones above stay put.
+    std::optional<ControlPlace> wheelAt;
+    for (size_t n = kMaxFolds; n-- > 0;)
+        if (const std::optional<ControlPlace> fold = ReadControlPlace(file("fold", n))) {
+            controls.Answering(effect.name + "'s fold " + std::to_string(n), *fold);
+            wheelAt = fold;
+            ++row.controls;
+        }
+    // A view is placed afresh after a choice in a list, which may lay the
+    // panel out anew, and else after the panel scrolled down by the wheel.
+    std::set<size_t> walked;
+    bool chose = false;
+    for (size_t view = 0; view < kViews && walked.size() < which.size(); ++view) {
+        if (view > 0 && wheelAt && !chose)
+            walk.session->Xdotool(
+                {"mousemove", std::to_string(wheelAt->x), std::to_string(wheelAt->y), "click", "--repeat", "6", "5"});
+        chose = false;
+        WriteFile(file("go", view), "");
+        ASSERT_TRUE(await(file("placed", view)))
+            << "the dialog did not say where its controls are; " << walk.session->Report();
+        const std::optional<ControlPlace> preview = ReadControlPlace(file("preview", view));
+        for (size_t i : which) {
+            const std::string& kind = effect.kinds[i];
+            const std::string name = effect.name + "'s " + effect.controls[i];
+            const std::optional<ControlPlace> p = ReadControlPlace(file("view" + std::to_string(view) + "-", i));
+            if (walked.count(i) || !p)
+                continue;
+            // A list stands in for some tab strips: the place says so.
+            chose = kind == "combobox" || !p->rows.empty();
+            if (kind == "slider")
+                controls.Slider(name, *p, ReadControlPlace(file("view" + std::to_string(view) + "-box", i)));
+            else if (chose)
+                controls.Combo(name, *p);
+            else if (kind == "curve")
+                controls.Curve(name, *p);
+            else if (kind == "eyedropper" && preview)
+                controls.Eyedropper(*p, *preview);
+            else
+                controls.Answering(name, *p);
+            if (::testing::Test::HasFatalFailure())
+                return;
+            walked.insert(i);
+            wheelAt = p;
+            ++row.controls;
+            if (chose)
+                break;
+        }
+    }
+    // Controls on a tab page not shown have no place.
+    for (size_t i : which)
+        if (!walked.count(i)) {
+            EXPECT_FALSE(placed) << effect.name << "'s " << effect.controls[i] << " is not shown";
+            std::cout << "[walk] " << effect.className << ": " << effect.controls[i] << " not shown\n";
+        }
+    std::optional<ControlPlace> okPlace;
+    for (size_t view = kViews; view-- > 0 && !okPlace;)
+        okPlace = ReadControlPlace(file("placed", view));
+    ASSERT_TRUE(okPlace.has_value());
+    walk.session->Xdotool({"mousemove", std::to_string(okPlace->x), std::to_string(okPlace->y), "click", "1"});
+    ++row.controls;
+    walk.ExpectEnd(0, effect.name + ": OK");
+    ExpectSameAsReplay(walk.dir, "fxsuite", env);
+}
+
+class DialogWalkEffectWindow : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(DialogWalkEffectWindow, ItsControlsAnswerRealInputAndOkRendersWhatWasRecorded)
+{
+    if (const std::string missing = XSession::Missing(); !missing.empty())
+        GTEST_SKIP() << "needs " << missing << " to drive the window from outside";
+    const std::vector<Effect>& effects = ReadDialogs().effects;
+    const auto effect =
+        std::find_if(effects.begin(), effects.end(), [](const Effect& e) { return e.className == GetParam(); });
+    ASSERT_NE(effect, effects.end());
+    if (FullWalk()) {
+        WalkEffectControls(*effect, DistinctControls(*effect), false);
+        return;
+    }
+    for (const auto& [walked, which] : KindWalks(effects))
+        if (walked == &*effect) {
+            WalkEffectControls(*effect, which, true);
+            return;
+        }
+    GTEST_SKIP() << "the CI part walks its kinds in other effects; the full walk walks it";
+}
+
+std::vector<std::string> EffectClasses()
+{
+    std::vector<std::string> names;
+    for (const Effect& e : ReadDialogs().effects)
+        names.push_back(e.className);
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, DialogWalkEffectWindow, ::testing::ValuesIn(EffectClasses()),
+                         [](const auto& info) { return info.param.substr(info.param.rfind(':') + 1); });
 
 // Every picture-selector and colour-selector plug-in has what the kinds
 // above walk: the table must keep offering them.

@@ -74,7 +74,14 @@ wxBEGIN_EVENT_TABLE(ComboBoxPopup, wxVListBoxComboPopup)
     EVT_KEY_DOWN(ComboBoxPopup::OnKeyDown)
 wxEND_EVENT_TABLE()
 
-ComboBox* ComboBoxPopup::Combo() const { return detached_ ? nullptr : wxDynamicCast(m_combo, ComboBox); }
+// The kind is asked before any cast: while the box is destroyed only its
+// toolkit base part is left.
+ComboBox* ComboBoxPopup::Combo() const
+{
+    if (detached_ || !m_combo || !m_combo->IsKindOf(wxCLASSINFO(ComboBox)))
+        return nullptr;
+    return static_cast<ComboBox*>(m_combo);
+}
 
 bool ComboBoxPopup::Choosable(int entry) const
 {
@@ -139,6 +146,35 @@ void ComboBoxPopup::DismissWithEvent()
     QueueSelection(entry);
     if (notebook_)
         notebook_->SelectPage(entry);
+}
+
+wxCoord ComboBoxPopup::OnMeasureItem(size_t item) const
+{
+    const ComboBox* combo = Combo();
+    const wxCoord height = combo ? combo->OnMeasureItem(item) : -1;
+    return height < 0 ? m_itemHeight : height;
+}
+
+wxCoord ComboBoxPopup::OnMeasureItemWidth(size_t item) const
+{
+    const ComboBox* combo = Combo();
+    return combo ? combo->OnMeasureItemWidth(item) : -1;
+}
+
+void ComboBoxPopup::OnDrawItem(wxDC& dc, const wxRect& rect, int item, int flags) const
+{
+    if (const ComboBox* combo = Combo())
+        combo->OnDrawItem(dc, rect, item, flags);
+}
+
+void ComboBoxPopup::OnDrawBg(wxDC& dc, const wxRect& rect, int item, int flags) const
+{
+    const ComboBox* combo = Combo();
+    if (!combo)
+        return;
+    if (item >= 0 && IsCurrent(size_t(item)) && !(flags & wxODCB_PAINTING_CONTROL))
+        flags |= wxODCB_PAINTING_SELECTED;
+    combo->OnDrawBackground(dc, rect, item, flags);
 }
 
 void ComboBoxPopup::OnDismiss()
@@ -250,6 +286,15 @@ void ComboBoxPopup::OnKeyDown(wxKeyEvent& event)
         return;
     }
     OnComboKeyEvent(event);
+}
+
+bool CloseFocusedList()
+{
+    auto* list = dynamic_cast<ComboBoxPopup*>(wxWindow::FindFocus());
+    if (!list)
+        return false;
+    list->Dismiss();
+    return true;
 }
 
 // ---------------------------------------------------------------- control

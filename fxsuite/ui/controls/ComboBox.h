@@ -36,6 +36,13 @@ public:
     void OnComboCharEvent(wxKeyEvent& event) override;
     void OnComboDoubleClick() override;
     wxSize GetAdjustedSize(int minWidth, int prefHeight, int maxHeight) override;
+    // Rows are measured and drawn by the box; without it (detached, or only
+    // the toolkit's base part left while the box is destroyed) by defaults,
+    // as the toolkit's own versions would assert on the box's kind.
+    wxCoord OnMeasureItem(size_t item) const override;
+    wxCoord OnMeasureItemWidth(size_t item) const override;
+    void OnDrawItem(wxDC& dc, const wxRect& rect, int item, int flags) const override;
+    void OnDrawBg(wxDC& dc, const wxRect& rect, int item, int flags) const override;
 
     void SetNotebook(NotebookInterface* notebook) { notebook_ = notebook; }
     int TipEntry() const { return tipEntry_; }
@@ -67,6 +74,10 @@ protected:
 
     wxDECLARE_EVENT_TABLE();
 };
+
+// Closes the open list that holds the keyboard focus, if any; true when it
+// did, so that the Escape which asked for it ends nothing else.
+bool CloseFocusedList();
 
 class ComboBox : public wxOwnerDrawnComboBox, public NotebookControlInterface {
 public:

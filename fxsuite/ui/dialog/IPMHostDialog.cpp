@@ -626,8 +626,10 @@ void IPMHostDialog::OnCharHook(wxKeyEvent& event)
             DeleteSelectedControlPoints();
         return;
     case HookKey::kEscape: {
-        const bool combo = otherFocus && dynamic_cast<ComboBox*>(focus) != nullptr;
-        const bool handled = combo && ForwardKey(focus, event);
+        // An open list holds the focus itself: Escape closes the list only.
+        const bool list = otherFocus && CloseFocusedList();
+        const bool combo = list || (otherFocus && dynamic_cast<ComboBox*>(focus) != nullptr);
+        const bool handled = list || (combo && ForwardKey(focus, event));
         switch (ResolveEscape(combo, handled, preview_ && preview_->IsPickMode())) {
         case EscapeStep::kHandledByFocus: return;
         case EscapeStep::kEndPicking: ReapplyTool(); return;

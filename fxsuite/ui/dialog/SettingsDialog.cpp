@@ -90,6 +90,14 @@ SettingsDialog::SettingsDialog(wxWindow* parent, std::vector<int>* categoryOrder
     Centre(wxBOTH);
 
     Bind(wxEVT_COMMAND_BUTTON_CLICKED, &SettingsDialog::OnOk, this, wxID_OK);
+    // The toolkit ends a dialog on Escape only through a Cancel button of
+    // its own kind; this one is drawn. An open list takes its Escape first.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() != WXK_ESCAPE)
+            event.Skip();
+        else if (!CloseFocusedList() && IsModal())
+            EndModal(wxID_CANCEL);
+    });
     Bind(wxEVT_COMMAND_BUTTON_CLICKED, &SettingsDialog::OnReset, this, kSettingsResetId);
 }
 

@@ -18,8 +18,12 @@ void WriteSplineCurve(DynamicParameters& parameters, const wxString& name, int32
             const SplinePoint* point = curve->PointAt(static_cast<int>(i - 1));
             if (!point)
                 break;
-            parameters.SetPoint(wxString::Format("%s.curvePoint[%u]", base, i),
-                                wxPoint(static_cast<int>(point->x), static_cast<int>(point->y)), false);
+            const wxString key = wxString::Format("%s.curvePoint[%u]", base, i);
+            parameters.SetPoint(key, wxPoint(static_cast<int>(point->x), static_cast<int>(point->y)), false);
+            // Recorded with their count, so that a replay draws the same
+            // curve; no window listens to them.
+            if (ParamObject* param = parameters.GetParam(key); param && !param->IsBound())
+                param->SetListener(nullptr, 0);
         }
         parameters.SetInt(base + ".curvePointCount", static_cast<int>(count), false);
         std::vector<double> table(kSplineTableEntries);

@@ -42,6 +42,9 @@ TEST_F(SplineCurveWriting, ThreePointCurveOfOneChannel)
     EXPECT_EQ(parameters.GetPointOrZero(base + ".curvePoint[3]"), wxPoint(255, 0));
     EXPECT_EQ(parameters.GetParam(base + ".curvePoint[4]"), nullptr);
     EXPECT_EQ(parameters.GetParam(base + ".curvePoint[0]"), nullptr);
+    // The points are recorded with their count.
+    for (const char* point : {".curvePoint[1]", ".curvePoint[2]", ".curvePoint[3]"})
+        EXPECT_TRUE(parameters.GetParam(base + point)->IsBound()) << point;
     EXPECT_EQ(parameters.GetIntOrZero(base + ".curvePointCount"), 3);
     EXPECT_EQ(parameters.GetIntOrZero("qvr3::Test.curve.channel"), 2);
 

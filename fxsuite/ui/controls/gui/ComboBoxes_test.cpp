@@ -4,8 +4,12 @@
 #include "ui/controls/testing/GuiHarness.h"
 #include "ui/controls/testing/TestBinder.h"
 
+#include <wx/combo.h>
+#include <wx/dcmemory.h>
 #include <wx/panel.h>
 #include <wx/tooltip.h>
+
+#include <functional>
 
 namespace fxsuite {
 
@@ -330,6 +334,39 @@ TEST_F(ComboBoxTest, TheOpenListShowsThePointedEntrysTipAndDeletingDropsIt)
     // Past the end a tip is appended with an enabled flag.
     combo->SetItemToolTip(5, "extra");
     EXPECT_EQ(combo->GetItemToolTip(2), "extra");
+}
+
+int gComboAssertions = 0;
+
+// While a box is destroyed its list can still be asked to measure and draw
+// a row (losing the keyboard focus, it redraws its highlighted one), when
+// only the toolkit's plain combo control is left of the box. The list
+// answers from its own defaults then, never through the owner-drawn box it
+// no longer has.
+TEST_F(ComboBoxTest, AListWithoutItsOwnerDrawnBoxStillMeasuresAndDrawsItsRows)
+{
+    const std::vector<std::function<ComboBoxPopup*()>> lists = {
+        [] { return new ComboBoxPopup(); },
+        [] { return new IconicComboBoxPopup(); },
+    };
+    for (size_t i = 0; i < lists.size(); ++i) {
+        auto* plain = new wxComboCtrl(panel_, wxID_ANY, wxString(), wxPoint(10, 10), wxSize(120, -1), wxCB_READONLY);
+        ComboBoxPopup* popup = lists[i]();
+        plain->SetPopupControl(popup);
+        popup->Populate(ComboTexts({"One", "Two"}));
+        gComboAssertions = 0;
+        const wxAssertHandler_t previous = wxSetAssertHandler(
+            [](const wxString&, int, const wxString&, const wxString&, const wxString&) { ++gComboAssertions; });
+        EXPECT_GE(popup->OnMeasureItem(1), 0) << "list " << i;
+        EXPECT_EQ(popup->OnMeasureItemWidth(1), -1) << "list " << i;
+        wxBitmap canvas(50, 20);
+        wxMemoryDC dc(canvas);
+        popup->OnDrawBg(dc, wxRect(0, 0, 50, 20), 1, 0);
+        popup->OnDrawItem(dc, wxRect(0, 0, 50, 20), 1, 0);
+        wxSetAssertHandler(previous);
+        EXPECT_EQ(gComboAssertions, 0) << "list " << i;
+        plain->Destroy();
+    }
 }
 
 }  // namespace

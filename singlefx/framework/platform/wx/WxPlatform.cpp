@@ -471,6 +471,7 @@ private:
         case InputStep::Kind::kShot:
         case InputStep::Kind::kFile:   // answered by the file dialog only
         case InputStep::Kind::kPlace:  // named windows are the fxsuite dialog's
+        case InputStep::Kind::kUntil:  // as is input from outside
             break;
         }
     }
