@@ -65,14 +65,21 @@ constexpr ChoiceGroup kBiColorFiltersSetGroups[] = {
 // In the order the description shows them.
 constexpr ParameterEntry kBiColorFiltersParameters[] = {
     {.key = "popup",
+     .field = &BiColorFiltersSettings::popup_,
      .text = "BiColorBrown.slider5",
      .control = Control::kImageChoice,
      .defaultValue = 1,
      .choices = GroupedRowCount(kBiColorFiltersSetGroups),
      .groups = kBiColorFiltersSetGroups,
      .imageDigits = 2},
-    {.key = "slider4val", .text = "BiColorBrown.slider4", .minimum = 0, .maximum = 100, .defaultValue = 50},
+    {.key = "slider4val",
+     .field = &BiColorFiltersSettings::opacity_,
+     .text = "BiColorBrown.slider4",
+     .minimum = 0,
+     .maximum = 100,
+     .defaultValue = 50},
     {.key = "slider3val",
+     .field = &BiColorFiltersSettings::blend_,
      .text = "BiColorBrown.slider3",
      .minimum = 0,
      .maximum = 100,
@@ -80,6 +87,7 @@ constexpr ParameterEntry kBiColorFiltersParameters[] = {
      .maxProposed = 70,
      .defaultValue = 50},
     {.key = "slider2val",
+     .field = &BiColorFiltersSettings::shift_,
      .text = "BiColorBrown.slider2",
      .minimum = 0,
      .maximum = 100,
@@ -87,6 +95,7 @@ constexpr ParameterEntry kBiColorFiltersParameters[] = {
      .maxProposed = 60,
      .defaultValue = 45},
     {.key = "slider1val",
+     .field = &BiColorFiltersSettings::rotation_,
      .text = "BiColorBrown.slider1",
      .minimum = 0,
      .maximum = 360,
@@ -97,14 +106,11 @@ constexpr ParameterEntry kBiColorFiltersParameters[] = {
      .enabled = false},
     {.key = "advancedColor1", .control = Control::kKeptColour, .defaultColour = {27, 17, 115}},
     {.key = "advancedColor2", .control = Control::kKeptColour, .defaultColour = {130, 85, 8}},
-    kProtectShadows,
-    ProtectHighlights(0),
+    ProtectShadows(0, &BiColorFiltersSettings::protectShadows_),
+    ProtectHighlights(0, &BiColorFiltersSettings::protectHighlights_),
 };
-constexpr const char* kBiColorFiltersDefaultsOrder[] = {"slider1val", "slider2val",   "slider3val",
-                                                        "slider4val", "popup",        "slider1adv",
-                                                        "slider2adv", "slider1adv_2", "slider2adv_2"};
-constexpr EffectParameters kBiColorFiltersTable{"Bi-Color Brown", kBiColorFiltersParameters,
-                                                kBiColorFiltersDefaultsOrder};
+constexpr EffectParameters kBiColorFiltersTable{
+    .title = "Bi-Color Brown", .parameters = kBiColorFiltersParameters, .order = DefaultsOrder::kByNumber};
 
 constexpr EffectChoices kBiColorFiltersChoices{.integrals = true,
                                                .margin = 0,
@@ -181,8 +187,7 @@ int32_t BiColorFilters::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result = ReadParameters(
-            {&popup_, &opacity_, &blend_, &shift_, &rotation_, colour1_, colour2_, &shadows_, &highlights_}))
+    if (const int32_t result = ReadSettings(*this))
         return result;
     // Before the first set (a title row) the soft clip alone is rebuilt.
     if (popup_ < GroupStart(0)) {
@@ -191,7 +196,7 @@ int32_t BiColorFilters::UpdateParameters(UpdateRequest* request)
     }
     const int set = SetOf(popup_);
     const bool coolWarm = set >= 0 && set / kBiColourGroupSize == kCoolWarmGroup;
-    tables_.Build(OffsetsOf(popup_, shadows_, highlights_), coolWarm ? kCoolWarmFull : kFull,
+    tables_.Build(OffsetsOf(popup_, protectShadows_, protectHighlights_), coolWarm ? kCoolWarmFull : kFull,
                   coolWarm ? kCoolWarmHalf : kHalf, shift_, blend_, kBiColourGradient);
     return 0;
 }

@@ -22,8 +22,14 @@ constexpr BuiltinText kBiColorUserDefinedTexts[] = {
 
 // In the order the description shows them.
 constexpr ParameterEntry kBiColorUserDefinedParameters[] = {
-    {.key = "slider4val", .text = "BiColorUserDefined.slider4", .minimum = 0, .maximum = 100, .defaultValue = 50},
+    {.key = "slider4val",
+     .field = &BiColorUserDefinedSettings::opacity_,
+     .text = "BiColorUserDefined.slider4",
+     .minimum = 0,
+     .maximum = 100,
+     .defaultValue = 50},
     {.key = "slider3val",
+     .field = &BiColorUserDefinedSettings::blend_,
      .text = "BiColorUserDefined.slider3",
      .minimum = 0,
      .maximum = 100,
@@ -31,6 +37,7 @@ constexpr ParameterEntry kBiColorUserDefinedParameters[] = {
      .maxProposed = 70,
      .defaultValue = 50},
     {.key = "slider2val",
+     .field = &BiColorUserDefinedSettings::shift_,
      .text = "BiColorUserDefined.slider2",
      .minimum = 0,
      .maximum = 100,
@@ -38,6 +45,7 @@ constexpr ParameterEntry kBiColorUserDefinedParameters[] = {
      .maxProposed = 60,
      .defaultValue = 45},
     {.key = "slider1val",
+     .field = &BiColorUserDefinedSettings::rotation_,
      .text = "BiColorUserDefined.slider1",
      .minimum = 0,
      .maximum = 360,
@@ -46,24 +54,27 @@ constexpr ParameterEntry kBiColorUserDefinedParameters[] = {
      .defaultValue = 180,
      .unit = "°"},
     {.key = "advancedColor1",
+     .field = &BiColorUserDefinedSettings::upper_,
      .text = "BiColorUserDefined.slider6",
      .control = Control::kColour,
      .defaultColour = {27, 17, 115},
      .label = "Obere Farbe"},
     {.key = "advancedColor2",
+     .field = &BiColorUserDefinedSettings::lower_,
      .text = "BiColorUserDefined.slider5",
      .control = Control::kColour,
      .defaultColour = {130, 85, 8},
      .label = "Untere Farbe"},
-    kProtectShadows,
-    ProtectHighlights(0),
+    ProtectShadows(0, &BiColorUserDefinedSettings::protectShadows_),
+    ProtectHighlights(0, &BiColorUserDefinedSettings::protectHighlights_),
 };
-constexpr const char* kBiColorUserDefinedDefaultsOrder[] = {"slider1val", "slider2val", "slider3val",   "slider4val",
-                                                            "slider1adv", "slider2adv", "slider1adv_2", "slider2adv_2"};
 // A failed read answers the highlights' read; the big protection sliders
 // show no pictures here.
-constexpr EffectParameters kBiColorUserDefinedTable{"Bi-Color User Defined", kBiColorUserDefinedParameters,
-                                                    kBiColorUserDefinedDefaultsOrder, "slider2adv", false};
+constexpr EffectParameters kBiColorUserDefinedTable{.title = "Bi-Color User Defined",
+                                                    .parameters = kBiColorUserDefinedParameters,
+                                                    .answeredRead = "slider2adv",
+                                                    .protectionImages = false,
+                                                    .order = DefaultsOrder::kByNumber};
 
 constexpr EffectChoices kBiColorUserDefinedChoices{.integrals = true,
                                                    .margin = 0,
@@ -102,11 +113,10 @@ int32_t BiColorUserDefined::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result =
-            ReadParameters({&opacity_, &blend_, &shift_, &rotation_, upper_, lower_, &shadows_, &highlights_}))
+    if (const int32_t result = ReadSettings(*this))
         return result;
     offsets_ = OffsetsOfColours(upper_, lower_);
-    ShiftBiColourSet(offsets_, shadows_, highlights_);
+    ShiftBiColourSet(offsets_, protectShadows_, protectHighlights_);
     tables_.Build(offsets_, 100, 50, shift_, blend_, kBiColorUserDefinedGradient);
     return 0;
 }

@@ -30,23 +30,27 @@ constexpr BuiltinText kDarkenLightenCenterTexts[] = {
 
 constexpr ParameterEntry kDarkenLightenCenterParameters[] = {
     {.key = "popup",
+     .field = &DarkenLightenCenterSettings::shape_,
      .text = "DarkenLightenCenter.slider4",
      .control = Control::kImageChoice,
      .choices = DarkenLightenCenter::kShapeCount,
      .itemText = " "},
     {.key = "slider3val",
+     .field = &DarkenLightenCenterSettings::centreLevel_,
      .text = "DarkenLightenCenter.slider3",
      .minimum = -100,
      .maximum = 100,
      .defaultValue = 0,
      .look = Look::kGreyGradient},
     {.key = "slider2val",
+     .field = &DarkenLightenCenterSettings::borderLevel_,
      .text = "DarkenLightenCenter.slider2",
      .minimum = -100,
      .maximum = 100,
      .defaultValue = -25,
      .look = Look::kGreyGradient},
     {.key = "slider1val",
+     .field = &DarkenLightenCenterSettings::centreSize_,
      .text = "DarkenLightenCenter.slider1",
      .minimum = 0,
      .maximum = 100,
@@ -54,15 +58,16 @@ constexpr ParameterEntry kDarkenLightenCenterParameters[] = {
      .maxProposed = 75,
      .defaultValue = 50},
     {.key = "positionPicker",
+     .field = &DarkenLightenCenterSettings::point_,
      .text = "DarkenLightenCenter.Position.Label",
      .control = Control::kPosition,
      .tooltip = "DarkenLightenCenter.Position.Tooltip"},
 };
-constexpr const char* kDarkenLightenCenterDefaultsOrder[] = {"positionPicker", "slider1val", "slider2val", "slider3val",
-                                                             "popup"};
 // A failed read answers the shape's read.
-constexpr EffectParameters kDarkenLightenCenterTable{"Darken / Lighten Center", kDarkenLightenCenterParameters,
-                                                     kDarkenLightenCenterDefaultsOrder, "popup"};
+constexpr EffectParameters kDarkenLightenCenterTable{.title = "Darken / Lighten Center",
+                                                     .parameters = kDarkenLightenCenterParameters,
+                                                     .answeredRead = "popup",
+                                                     .order = DefaultsOrder::kByNumber};
 
 constexpr EffectChoices kDarkenLightenCenterChoices{.integrals = false,
                                                     .margin = 0,
@@ -105,8 +110,7 @@ int32_t DarkenLightenCenter::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result =
-            ReadParameters({&shape_, &centreLevel_, &borderLevel_, &centreSize_, PointTarget{point_}}))
+    if (const int32_t result = ReadSettings(*this))
         return result;
     // The ramp climbs over about 1280 distance units around a pivot that
     // Center Size moves from -276 to 2324.

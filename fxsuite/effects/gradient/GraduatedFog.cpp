@@ -24,9 +24,19 @@ constexpr BuiltinText kGraduatedFogTexts[] = {
 
 // In the order the description shows them.
 constexpr ParameterEntry kGraduatedFogParameters[] = {
-    {.key = "popup", .text = "GraduatedFog.slider5", .control = Control::kImageChoice, .choices = kFogMethodCount},
-    {.key = "slider4val", .text = "GraduatedFog.slider4", .minimum = 0, .maximum = 100, .defaultValue = 80},
+    {.key = "popup",
+     .field = &GraduatedFogSettings::method_,
+     .text = "GraduatedFog.slider5",
+     .control = Control::kImageChoice,
+     .choices = kFogMethodCount},
+    {.key = "slider4val",
+     .field = &GraduatedFogSettings::opacity_,
+     .text = "GraduatedFog.slider4",
+     .minimum = 0,
+     .maximum = 100,
+     .defaultValue = 80},
     {.key = "slider3val",
+     .field = &GraduatedFogSettings::blend_,
      .text = "GraduatedFog.slider3",
      .minimum = 0,
      .maximum = 100,
@@ -34,6 +44,7 @@ constexpr ParameterEntry kGraduatedFogParameters[] = {
      .maxProposed = 50,
      .defaultValue = 25},
     {.key = "slider2val",
+     .field = &GraduatedFogSettings::shift_,
      .text = "GraduatedFog.slider2",
      .minimum = 0,
      .maximum = 100,
@@ -41,6 +52,7 @@ constexpr ParameterEntry kGraduatedFogParameters[] = {
      .maxProposed = 60,
      .defaultValue = 50},
     {.key = "slider1val",
+     .field = &GraduatedFogSettings::rotation_,
      .text = "GraduatedFog.slider1",
      .minimum = 0,
      .maximum = 360,
@@ -48,15 +60,14 @@ constexpr ParameterEntry kGraduatedFogParameters[] = {
      .maxProposed = 260,
      .defaultValue = 180,
      .unit = "°"},
-    kProtectShadows,
-    ProtectHighlights(0),
+    ProtectShadows(0, &GraduatedFogSettings::protectShadows_),
+    ProtectHighlights(0, &GraduatedFogSettings::protectHighlights_),
 };
-constexpr const char* kGraduatedFogDefaultsOrder[] = {"slider1val", "slider2val",   "slider3val",
-                                                      "slider4val", "popup",        "slider1adv",
-                                                      "slider2adv", "slider1adv_2", "slider2adv_2"};
 // A failed read answers the highlights' read.
-constexpr EffectParameters kGraduatedFogTable{"Graduated Fog", kGraduatedFogParameters, kGraduatedFogDefaultsOrder,
-                                              "slider2adv"};
+constexpr EffectParameters kGraduatedFogTable{.title = "Graduated Fog",
+                                              .parameters = kGraduatedFogParameters,
+                                              .answeredRead = "slider2adv",
+                                              .order = DefaultsOrder::kByNumber};
 
 constexpr EffectChoices kGraduatedFogChoices{.integrals = true,
                                              .margin = 150,
@@ -84,10 +95,9 @@ int32_t GraduatedFog::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result =
-            ReadParameters({&method_, &opacity_, &blend_, &shift_, &rotation_, &shadows_, &highlights_}))
+    if (const int32_t result = ReadSettings(*this))
         return result;
-    BuildProtectionCurve(protection_, shadows_, highlights_, kFogProtection);
+    BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kFogProtection);
     BuildBlendRamp(ramp_, shift_, blend_, kGraduatedFogGradient);
     return 0;
 }

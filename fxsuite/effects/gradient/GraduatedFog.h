@@ -13,7 +13,18 @@
 
 namespace qvr3 {
 
-class GraduatedFog : public FrameEffect {
+// The values its table reads.
+struct GraduatedFogSettings : EffectSettings {
+    int32_t rotation_;
+    int32_t shift_;
+    int32_t blend_;
+    int32_t opacity_;
+    int32_t protectShadows_;
+    int32_t protectHighlights_;
+    int32_t method_;  // taken as it comes
+};
+
+class GraduatedFog : public FrameEffect, protected SettingsOf<GraduatedFogSettings> {
 public:
     explicit GraduatedFog(IPMHostInterface* host);
 
@@ -27,14 +38,6 @@ protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
-    // The snapshot, at the defaults until the first update.
-    int32_t rotation_ = 180;  // "slider1val", 0..360
-    int32_t shift_ = 50;      // "slider2val", 0..100
-    int32_t blend_ = 25;      // "slider3val", 0..100
-    int32_t opacity_ = 80;    // "slider4val", 0..100
-    int32_t shadows_ = 0;     // "slider1adv"
-    int32_t highlights_ = 0;  // "slider2adv"
-    int32_t method_ = 0;      // "popup", taken as it comes
     ToneCurve protection_;
     ToneCurve ramp_;
     EffectThumbnails<kFogMethodCount> thumbnails_{1800};

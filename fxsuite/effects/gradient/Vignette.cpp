@@ -34,11 +34,17 @@ constexpr BuiltinText kVignetteTexts[] = {
 
 constexpr ParameterEntry kVignetteParameters[] = {
     {.key = "advancedColor1",
+     .field = &VignetteSettings::colour_,
      .text = "Vignette.slider6",
      .control = Control::kColour,
      .defaultColour = {255, 255, 255}},
-    {.key = "popup", .text = "Vignette.slider5", .control = Control::kImageChoice, .choices = Vignette::kShapeCount},
+    {.key = "popup",
+     .field = &VignetteSettings::shape_,
+     .text = "Vignette.slider5",
+     .control = Control::kImageChoice,
+     .choices = Vignette::kShapeCount},
     {.key = "slider4val",
+     .field = &VignetteSettings::adapt_,
      .text = "Vignette.slider4",
      .minimum = 0,
      .maximum = 100,
@@ -46,6 +52,7 @@ constexpr ParameterEntry kVignetteParameters[] = {
      .maxProposed = 55,
      .defaultValue = 20},
     {.key = "slider3val",
+     .field = &VignetteSettings::transition_,
      .text = "Vignette.slider3",
      .minimum = 0,
      .maximum = 100,
@@ -53,6 +60,7 @@ constexpr ParameterEntry kVignetteParameters[] = {
      .maxProposed = 50,
      .defaultValue = 10},
     {.key = "slider2val",
+     .field = &VignetteSettings::size_,
      .text = "Vignette.slider2",
      .minimum = 0,
      .maximum = 100,
@@ -60,6 +68,7 @@ constexpr ParameterEntry kVignetteParameters[] = {
      .maxProposed = 90,
      .defaultValue = 60},
     {.key = "slider1val",
+     .field = &VignetteSettings::opacity_,
      .text = "Vignette.slider1",
      .minimum = 0,
      .maximum = 200,
@@ -67,15 +76,17 @@ constexpr ParameterEntry kVignetteParameters[] = {
      .maxProposed = 180,
      .defaultValue = 100},
     {.key = "positionPicker",
+     .field = &VignetteSettings::point_,
      .text = "Vignette.Position.Label",
      .control = Control::kPosition,
      .tooltip = "DarkenLightenCenter.Position.Tooltip"},
 };
 // The colour follows these; SetDefaults writes it.
-constexpr const char* kVignetteDefaultsOrder[] = {"positionPicker", "slider1val", "slider2val",
-                                                  "slider3val",     "slider4val", "popup"};
 // A failed read answers the colour's read.
-constexpr EffectParameters kVignetteTable{"Vignette", kVignetteParameters, kVignetteDefaultsOrder, "advancedColor1"};
+constexpr EffectParameters kVignetteTable{.title = "Vignette",
+                                          .parameters = kVignetteParameters,
+                                          .answeredRead = "advancedColor1",
+                                          .order = DefaultsOrder::kByNumber};
 
 constexpr EffectChoices kVignetteChoices{.integrals = false,
                                          .margin = 150,
@@ -125,8 +136,7 @@ int32_t Vignette::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result =
-            ReadParameters({colour_, &shape_, &adapt_, &transition_, &size_, &opacity_, PointTarget{point_}}))
+    if (const int32_t result = ReadSettings(*this))
         return result;
     ramp_.Reset();
     ramp_.SetLinear(2048 - 20 * size_, 20000 / (SoftEdge(transition_) + 5));

@@ -30,18 +30,21 @@ constexpr BuiltinText kVignetteBlurTexts[] = {
 
 constexpr ParameterEntry kVignetteBlurParameters[] = {
     {.key = "popup",
+     .field = &VignetteBlurSettings::shape_,
      .text = "VignetteBlur.slider5",
      .control = Control::kImageChoice,
      .choices = VignetteBlur::kShapeCount,
      .label = "popupLabelA",
      .itemText = ""},
     {.key = "blurpopup",
+     .field = &VignetteBlurSettings::type_,
      .text = "VignetteBlur.slider4",
      .control = Control::kImageChoice,
      .choices = VignetteBlur::kTypeCount,
      .images = "popupb",
      .label = "popupLabelB"},
     {.key = "slider3val",
+     .field = &VignetteBlurSettings::transition_,
      .text = "VignetteBlur.slider3",
      .minimum = 0,
      .maximum = 100,
@@ -49,6 +52,7 @@ constexpr ParameterEntry kVignetteBlurParameters[] = {
      .maxProposed = 90,
      .defaultValue = 80},
     {.key = "slider2val",
+     .field = &VignetteBlurSettings::size_,
      .text = "VignetteBlur.slider2",
      .minimum = 0,
      .maximum = 100,
@@ -56,6 +60,7 @@ constexpr ParameterEntry kVignetteBlurParameters[] = {
      .maxProposed = 90,
      .defaultValue = 60},
     {.key = "slider1val",
+     .field = &VignetteBlurSettings::opacity_,
      .text = "VignetteBlur.slider1",
      .minimum = 0,
      .maximum = 100,
@@ -63,15 +68,16 @@ constexpr ParameterEntry kVignetteBlurParameters[] = {
      .maxProposed = 90,
      .defaultValue = 90},
     {.key = "positionPicker",
+     .field = &VignetteBlurSettings::point_,
      .text = "VignetteBlur.Position.Label",
      .control = Control::kPosition,
      .tooltip = "DarkenLightenCenter.Position.Tooltip"},
 };
-constexpr const char* kVignetteBlurDefaultsOrder[] = {"positionPicker", "slider1val", "slider2val",
-                                                      "slider3val",     "popup",      "blurpopup"};
 // A failed read answers the blur type's read.
-constexpr EffectParameters kVignetteBlurTable{"Vignette Blur", kVignetteBlurParameters, kVignetteBlurDefaultsOrder,
-                                              "blurpopup"};
+constexpr EffectParameters kVignetteBlurTable{.title = "Vignette Blur",
+                                              .parameters = kVignetteBlurParameters,
+                                              .answeredRead = "blurpopup",
+                                              .order = DefaultsOrder::kByNumber};
 
 constexpr EffectChoices kVignetteBlurChoices{.integrals = false,
                                              .margin = 150,
@@ -121,7 +127,7 @@ int32_t VignetteBlur::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result = ReadParameters({&shape_, &type_, &transition_, &size_, &opacity_, PointTarget{point_}}))
+    if (const int32_t result = ReadSettings(*this))
         return result;
     ramp_.Reset();
     ramp_.SetLinear(2048 - 20 * size_, 20000 / (transition_ + 15));
