@@ -24,10 +24,12 @@ constexpr BuiltinText kDuplexTexts[] = {
 // In the order the description shows them: the sliders against their keys.
 constexpr ParameterEntry kDuplexParameters[] = {
     {.key = "advancedColor1",
+     .field = &DuplexSettings::tint_,
      .text = "DuplexColor.slider4",
      .control = Control::kColour,
      .defaultColour = {200, 140, 80}},
     {.key = "slider4val",
+     .field = &DuplexSettings::strength_,
      .text = "DuplexColor.strengthslider",
      .minimum = 0,
      .maximum = 100,
@@ -35,6 +37,7 @@ constexpr ParameterEntry kDuplexParameters[] = {
      .maxProposed = 75,
      .defaultValue = 50},
     {.key = "slider3val",
+     .field = &DuplexSettings::diffusion_,
      .text = "DuplexColor.slider3",
      .minimum = 0,
      .maximum = 100,
@@ -42,6 +45,7 @@ constexpr ParameterEntry kDuplexParameters[] = {
      .maxProposed = 75,
      .defaultValue = 50},
     {.key = "slider2val",
+     .field = &DuplexSettings::saturation_,
      .text = "DuplexColor.slider2",
      .minimum = 0,
      .maximum = 100,
@@ -49,14 +53,15 @@ constexpr ParameterEntry kDuplexParameters[] = {
      .maxProposed = 50,
      .defaultValue = 25},
     {.key = "slider1val",
+     .field = &DuplexSettings::contrast_,
      .text = "DuplexColor.slider1",
      .minimum = 0,
      .maximum = 100,
      .minProposed = 20,
      .maxProposed = 80,
      .defaultValue = 50},
-    kProtectShadows,
-    ProtectHighlights(0),
+    ProtectShadows(0, &DuplexSettings::protectShadows_),
+    ProtectHighlights(0, &DuplexSettings::protectHighlights_),
 };
 constexpr const char* kDuplexDefaultsOrder[] = {"slider4val", "slider3val",     "slider2val",
                                                 "slider1val", "advancedColor1", "slider1adv",
@@ -87,10 +92,9 @@ int32_t Duplex::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result =
-            ReadParameters({tint_, &strength_, &diffusion_, &saturation_, &contrast_, &shadows_, &highlights_}))
+    if (const int32_t result = ReadSettings(*this))
         return result;
-    BuildProtectionCurve(protection_, shadows_, highlights_, kDuplexProtection);
+    BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kDuplexProtection);
     contrastCurve_.Reset();
     contrastCurve_.AddSCurve(3 * (contrast_ - 25), 1300);
     contrastCurve_.Clamp();

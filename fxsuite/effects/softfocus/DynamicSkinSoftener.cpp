@@ -29,10 +29,12 @@ constexpr BuiltinText kDynamicSkinSoftenerTexts[] = {
 // given their defaults, for the sets other effects share; nothing reads them.
 constexpr ParameterEntry kDynamicSkinSoftenerParameters[] = {
     {.key = "advancedColor1",
+     .field = &DynamicSkinSoftenerSettings::skin_,
      .text = "DynamicSkinSoftener.slider3",
      .control = Control::kColour,
      .defaultColour = {200, 140, 100}},
     {.key = "slider1val",
+     .field = &DynamicSkinSoftenerSettings::reach_,
      .text = "DynamicSkinSoftener.slider2",
      .minimum = 0,
      .maximum = 100,
@@ -40,6 +42,7 @@ constexpr ParameterEntry kDynamicSkinSoftenerParameters[] = {
      .maxProposed = 55,
      .defaultValue = 25},
     {.key = "slider2val",
+     .field = &DynamicSkinSoftenerSettings::small_,
      .text = "DynamicSkinSoftener.slidersmall",
      .minimum = 0,
      .maximum = 100,
@@ -47,6 +50,7 @@ constexpr ParameterEntry kDynamicSkinSoftenerParameters[] = {
      .maxProposed = 75,
      .defaultValue = 20},
     {.key = "slider3val",
+     .field = &DynamicSkinSoftenerSettings::medium_,
      .text = "DynamicSkinSoftener.slidermedium",
      .minimum = 0,
      .maximum = 100,
@@ -54,6 +58,7 @@ constexpr ParameterEntry kDynamicSkinSoftenerParameters[] = {
      .maxProposed = 75,
      .defaultValue = 10},
     {.key = "slider4val",
+     .field = &DynamicSkinSoftenerSettings::large_,
      .text = "DynamicSkinSoftener.sliderlarge",
      .minimum = 0,
      .maximum = 100,
@@ -104,7 +109,7 @@ int32_t DynamicSkinSoftener::UpdateParameters(UpdateRequest* request)
     if (SkipUpdate(request))
         return 0;
     // Nothing is built: every kernel call derives its constants.
-    return ReadParameters({skin_, &reach_, &small_, &medium_, &large_});
+    return ReadSettings(*this);
 }
 
 // ---- kernel ---------------------------------------------------------------------

@@ -23,13 +23,27 @@ constexpr BuiltinText kFluxTexts[] = {
 
 // In the order the description shows them.
 constexpr ParameterEntry kFluxParameters[] = {
-    {.key = "popup", .text = "Flux.slider3", .control = Control::kImageChoice, .choices = kFluxMethodCount},
-    {.key = "slider2val", .text = "Flux.slider2", .minimum = 0, .maximum = 100, .defaultValue = 50},
-    {.key = "slider1val", .text = "Flux.slider1", .minimum = 0, .maximum = 100, .defaultValue = 25},
+    {.key = "popup",
+     .field = &FluxSettings::method_,
+     .text = "Flux.slider3",
+     .control = Control::kImageChoice,
+     .choices = kFluxMethodCount},
+    {.key = "slider2val",
+     .field = &FluxSettings::strength_,
+     .text = "Flux.slider2",
+     .minimum = 0,
+     .maximum = 100,
+     .defaultValue = 50},
+    {.key = "slider1val",
+     .field = &FluxSettings::size_,
+     .text = "Flux.slider1",
+     .minimum = 0,
+     .maximum = 100,
+     .defaultValue = 25},
 };
-constexpr const char* kFluxDefaultsOrder[] = {"slider1val", "slider2val", "popup"};
 // A failed read answers the method's read.
-constexpr EffectParameters kFluxTable{"Flux", kFluxParameters, kFluxDefaultsOrder, "popup"};
+constexpr EffectParameters kFluxTable{
+    .title = "Flux", .parameters = kFluxParameters, .answeredRead = "popup", .order = DefaultsOrder::kByNumber};
 
 constexpr EffectChoices kFluxChoices{.integrals = false,
                                      .margin = EffectChoices::kOwnMargin,
@@ -56,7 +70,7 @@ int32_t Flux::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    return ReadParameters({&method_, &strength_, &size_});
+    return ReadSettings(*this);
 }
 
 IPMPoint Flux::GetMargin(double scale)
