@@ -16,23 +16,24 @@ constexpr BuiltinText kInkTexts[] = {
 
 constexpr ParameterEntry kInkParameters[] = {
     {.key = "popup",
+     .field = &InkSettings::popup_,
      .text = "Ink.slider2",
      .control = Control::kImageChoice,
      .choices = Ink::kSetCount,
      .imageDigits = 2},
     {.key = "slider1val",
+     .field = &InkSettings::strength_,
      .text = "Ink.slider1",
      .minimum = 0,
      .maximum = 100,
      .minProposed = 35,
      .maxProposed = 95,
      .defaultValue = 80},
-    kProtectShadows,
-    ProtectHighlights(0),
+    ProtectShadows(0, &InkSettings::protectShadows_),
+    ProtectHighlights(0, &InkSettings::protectHighlights_),
 };
-constexpr const char* kInkDefaultsOrder[] = {"slider1val", "popup",        "slider1adv",
-                                             "slider2adv", "slider1adv_2", "slider2adv_2"};
-constexpr EffectParameters kInkTable{"Ink", kInkParameters, kInkDefaultsOrder, "slider2adv"};
+constexpr EffectParameters kInkTable{
+    .title = "Ink", .parameters = kInkParameters, .answeredRead = "slider2adv", .order = DefaultsOrder::kByNumber};
 
 // Frame choices: the Advanced block shows the histogram; no margin; the
 // base AffectsResult; the protect twins mirrored.
@@ -79,7 +80,7 @@ int32_t Ink::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result = ReadParameters({&popup_, &strength_, &protectShadows_, &protectHighlights_}))
+    if (const int32_t result = ReadSettings(*this))
         return result;
     // The combo box offers the sets only; a replayed index beyond them has
     // no ranges of its own.

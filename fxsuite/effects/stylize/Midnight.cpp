@@ -41,19 +41,27 @@ constexpr ParameterEntry ProposedProtection(ParameterEntry p)
 
 constexpr ParameterEntry kMidnightParameters[] = {
     {.key = "colorstylecombobox",
+     .field = &MidnightSettings::styleStored_,
      .text = "Midnight.Option",
      .control = Control::kTextChoice,
      .defaultValue = 0,
      .choices = Midnight::kStyleCount},
     {.key = "slider4val",
+     .field = &MidnightSettings::blur_,
      .text = "AbsoluteMidnight.BlurSlider",
      .minimum = 0,
      .maximum = 100,
      .minProposed = 20,
      .maxProposed = 65,
      .defaultValue = 40},
-    {.key = "slider3val", .text = "AbsoluteMidnight.ContrastSlider", .minimum = 0, .maximum = 100, .defaultValue = 40},
+    {.key = "slider3val",
+     .field = &MidnightSettings::contrastValue_,
+     .text = "AbsoluteMidnight.ContrastSlider",
+     .minimum = 0,
+     .maximum = 100,
+     .defaultValue = 40},
     {.key = "slider2val",
+     .field = &MidnightSettings::brightness_,
      .text = "AbsoluteMidnight.BrightnessSlider",
      .minimum = 0,
      .maximum = 100,
@@ -61,14 +69,15 @@ constexpr ParameterEntry kMidnightParameters[] = {
      .maxProposed = 85,
      .defaultValue = 40},
     {.key = "slider1val",
+     .field = &MidnightSettings::colour_,
      .text = "AbsoluteMidnight.ColorSlider",
      .minimum = 0,
      .maximum = 100,
      .minProposed = 15,
      .maxProposed = 85,
      .defaultValue = 60},
-    ProposedProtection(ProtectShadows(20)),
-    ProposedProtection(ProtectHighlights(0)),
+    ProposedProtection(ProtectShadows(20, &MidnightSettings::protectShadows_)),
+    ProposedProtection(ProtectHighlights(0, &MidnightSettings::protectHighlights_)),
 };
 constexpr const char* kMidnightDefaultsOrder[] = {"slider1val", "slider2val",         "slider3val",
                                                   "slider4val", "colorstylecombobox", "slider2adv",
@@ -120,8 +129,7 @@ int32_t Midnight::SetDefaults()
 
 int32_t Midnight::UpdateParameters(UpdateRequest*)
 {
-    ReadParameters(
-        {&styleStored_, &blur_, &contrastValue_, &brightness_, &colour_, &protectShadows_, &protectHighlights_});
+    ReadSettings(*this);
     // The combo box offers 0..4; anything else is the neutral style.
     style_ = styleStored_ >= 0 && styleStored_ < kStyleCount ? styleStored_ : 0;
     BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kMidnightProtection);

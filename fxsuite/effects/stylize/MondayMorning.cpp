@@ -32,11 +32,13 @@ constexpr BuiltinText kMondayMorningTexts[] = {
 
 constexpr ParameterEntry kMondayMorningParameters[] = {
     {.key = "popup",
+     .field = &MondayMorningSettings::popup_,
      .text = "MondayMorning.Option",
      .control = Control::kTextChoice,
      .defaultValue = 0,
      .choices = MondayMorning::kSetCount},
     {.key = "slider4val",
+     .field = &MondayMorningSettings::grain_,
      .text = "MondayMorningBlue.slider4",
      .minimum = 0,
      .maximum = 100,
@@ -44,6 +46,7 @@ constexpr ParameterEntry kMondayMorningParameters[] = {
      .maxProposed = 60,
      .defaultValue = 20},
     {.key = "slider3val",
+     .field = &MondayMorningSettings::brightness_,
      .text = "MondayMorningBlue.slider3",
      .minimum = 0,
      .maximum = 100,
@@ -51,6 +54,7 @@ constexpr ParameterEntry kMondayMorningParameters[] = {
      .maxProposed = 50,
      .defaultValue = 30},
     {.key = "slider2val",
+     .field = &MondayMorningSettings::smear_,
      .text = "MondayMorningBlue.slider2",
      .minimum = 0,
      .maximum = 100,
@@ -58,14 +62,15 @@ constexpr ParameterEntry kMondayMorningParameters[] = {
      .maxProposed = 70,
      .defaultValue = 30},
     {.key = "slider1val",
+     .field = &MondayMorningSettings::colour_,
      .text = "MondayMorningBlue.slider1",
      .minimum = 0,
      .maximum = 100,
      .minProposed = 5,
      .maxProposed = 60,
      .defaultValue = 20},
-    kProtectShadows,
-    ProtectHighlights(0),
+    ProtectShadows(0, &MondayMorningSettings::protectShadows_),
+    ProtectHighlights(0, &MondayMorningSettings::protectHighlights_),
 };
 constexpr const char* kMondayMorningDefaultsOrder[] = {"slider1val",   "slider2val",   "slider3val",
                                                        "slider4val",   "slider1adv",   "slider2adv",
@@ -116,8 +121,7 @@ int32_t MondayMorning::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result =
-            ReadParameters({&popup_, &grain_, &brightness_, &smear_, &colour_, &protectShadows_, &protectHighlights_}))
+    if (const int32_t result = ReadSettings(*this))
         return result;
     colourSet_ = popup_ >= 0 && popup_ <= 3 ? popup_ : 4;
     BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kMondayMorningProtection);

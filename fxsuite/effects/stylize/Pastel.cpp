@@ -21,23 +21,39 @@ constexpr BuiltinText kPastelTexts[] = {
 };
 
 constexpr ParameterEntry kPastelParameters[] = {
-    {.key = "popup", .text = "Pastel.slider4", .control = Control::kImageChoice, .choices = Pastel::kMethodCount},
+    {.key = "popup",
+     .field = &PastelSettings::popup_,
+     .text = "Pastel.slider4",
+     .control = Control::kImageChoice,
+     .choices = Pastel::kMethodCount},
     {.key = "slider3val",
+     .field = &PastelSettings::diffusion_,
      .text = "Pastel.slider3",
      .minimum = 0,
      .maximum = 100,
      .minProposed = 20,
      .maxProposed = 80,
      .defaultValue = 50},
-    {.key = "slider2val", .text = "Pastel.slider2", .minimum = 0, .maximum = 100, .defaultValue = 80},
-    {.key = "slider1val", .text = "Pastel.slider1", .minimum = 0, .maximum = 100, .defaultValue = 70},
-    ProtectShadows(25),
-    ProtectHighlights(25),
+    {.key = "slider2val",
+     .field = &PastelSettings::saturation_,
+     .text = "Pastel.slider2",
+     .minimum = 0,
+     .maximum = 100,
+     .defaultValue = 80},
+    {.key = "slider1val",
+     .field = &PastelSettings::contrast_,
+     .text = "Pastel.slider1",
+     .minimum = 0,
+     .maximum = 100,
+     .defaultValue = 70},
+    ProtectShadows(25, &PastelSettings::protectShadows_),
+    ProtectHighlights(25, &PastelSettings::protectHighlights_),
 };
-constexpr const char* kPastelDefaultsOrder[] = {"slider1val", "slider2val", "slider3val",   "popup",
-                                                "slider1adv", "slider2adv", "slider1adv_2", "slider2adv_2"};
 // A failed read answers the read of "slider2adv".
-constexpr EffectParameters kPastelTable{"Pastel", kPastelParameters, kPastelDefaultsOrder, "slider2adv"};
+constexpr EffectParameters kPastelTable{.title = "Pastel",
+                                        .parameters = kPastelParameters,
+                                        .answeredRead = "slider2adv",
+                                        .order = DefaultsOrder::kByNumber};
 
 // Frame choices: the Advanced block with its histogram; a margin of 100 for
 // the blur; the base AffectsResult; the protect twins mirrored.
@@ -81,8 +97,7 @@ int32_t Pastel::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    const int32_t result =
-        ReadParameters({&popup_, &diffusion_, &saturation_, &contrast_, &protectShadows_, &protectHighlights_});
+    const int32_t result = ReadSettings(*this);
     method_ = popup_ >= 0 && popup_ < kMethodCount ? popup_ : 2;
     BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kPastelProtection);
     sCurve_.Reset();
