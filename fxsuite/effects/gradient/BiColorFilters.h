@@ -5,6 +5,7 @@
 #pragma once
 
 #include "GradientTint.h"
+#include "GraduatedSettings.h"
 #include "effects/colour/FrameEffect.h"
 #include "host/effect/EffectRegistry.h"
 
@@ -20,13 +21,7 @@ inline constexpr int kCoolWarmGroup = 1;
 extern const BiColourSet kBiColourSets[kBiColourSetCount];
 
 // The values its table reads.
-struct BiColorFiltersSettings : EffectSettings {
-    int32_t rotation_;
-    int32_t shift_;
-    int32_t blend_;
-    int32_t opacity_;
-    int32_t protectShadows_;
-    int32_t protectHighlights_;
+struct BiColorFiltersSettings : GraduatedSettings {
     int32_t popup_;  // the combo box row
 };
 

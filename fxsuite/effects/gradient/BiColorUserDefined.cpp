@@ -23,13 +23,13 @@ constexpr BuiltinText kBiColorUserDefinedTexts[] = {
 // In the order the description shows them.
 constexpr ParameterEntry kBiColorUserDefinedParameters[] = {
     {.key = "slider4val",
-     .field = &BiColorUserDefinedSettings::opacity_,
+     .field = GraduatedField<BiColorUserDefinedSettings>(&GraduatedSettings::opacity_),
      .text = "BiColorUserDefined.slider4",
      .minimum = 0,
      .maximum = 100,
      .defaultValue = 50},
     {.key = "slider3val",
-     .field = &BiColorUserDefinedSettings::blend_,
+     .field = GraduatedField<BiColorUserDefinedSettings>(&GraduatedSettings::blend_),
      .text = "BiColorUserDefined.slider3",
      .minimum = 0,
      .maximum = 100,
@@ -37,7 +37,7 @@ constexpr ParameterEntry kBiColorUserDefinedParameters[] = {
      .maxProposed = 70,
      .defaultValue = 50},
     {.key = "slider2val",
-     .field = &BiColorUserDefinedSettings::shift_,
+     .field = GraduatedField<BiColorUserDefinedSettings>(&GraduatedSettings::shift_),
      .text = "BiColorUserDefined.slider2",
      .minimum = 0,
      .maximum = 100,
@@ -45,7 +45,7 @@ constexpr ParameterEntry kBiColorUserDefinedParameters[] = {
      .maxProposed = 60,
      .defaultValue = 45},
     {.key = "slider1val",
-     .field = &BiColorUserDefinedSettings::rotation_,
+     .field = GraduatedField<BiColorUserDefinedSettings>(&GraduatedSettings::rotation_),
      .text = "BiColorUserDefined.slider1",
      .minimum = 0,
      .maximum = 360,
@@ -65,8 +65,8 @@ constexpr ParameterEntry kBiColorUserDefinedParameters[] = {
      .control = Control::kColour,
      .defaultColour = {130, 85, 8},
      .label = "Untere Farbe"},
-    ProtectShadows(0, &BiColorUserDefinedSettings::protectShadows_),
-    ProtectHighlights(0, &BiColorUserDefinedSettings::protectHighlights_),
+    GraduatedProtectShadows<BiColorUserDefinedSettings>(),
+    GraduatedProtectHighlights<BiColorUserDefinedSettings>(),
 };
 // A failed read answers the highlights' read; the big protection sliders
 // show no pictures here.

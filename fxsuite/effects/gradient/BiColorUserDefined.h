@@ -3,6 +3,7 @@
 #pragma once
 
 #include "GradientTint.h"
+#include "GraduatedSettings.h"
 #include "effects/colour/FrameEffect.h"
 #include "host/effect/EffectRegistry.h"
 
@@ -14,13 +15,7 @@ namespace qvr3 {
 BiColourSet OffsetsOfColours(const double upper[3], const double lower[3]);
 
 // The values its table reads.
-struct BiColorUserDefinedSettings : EffectSettings {
-    int32_t rotation_;
-    int32_t shift_;
-    int32_t blend_;
-    int32_t opacity_;
-    int32_t protectShadows_;
-    int32_t protectHighlights_;
+struct BiColorUserDefinedSettings : GraduatedSettings {
     double upper_[3];
     double lower_[3];
 };

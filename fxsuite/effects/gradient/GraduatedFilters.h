@@ -4,6 +4,7 @@
 // source; Orange adds a cast that follows the pixel's luminance.
 #pragma once
 
+#include "GraduatedSettings.h"
 #include "effects/colour/FrameEffect.h"
 #include "host/effect/EffectRegistry.h"
 #include "imaging/tables/ToneCurve.h"
@@ -22,13 +23,7 @@ inline constexpr int kGraduatedSetSize = 4;
 extern const GraduatedPreset kGraduatedPresets[kGraduatedPresetCount];
 
 // The values its table reads.
-struct GraduatedFiltersSettings : EffectSettings {
-    int32_t rotation_;
-    int32_t shift_;
-    int32_t blend_;
-    int32_t opacity_;
-    int32_t protectShadows_;
-    int32_t protectHighlights_;
+struct GraduatedFiltersSettings : GraduatedSettings {
     int32_t popup_;  // the combo box row
 };
 

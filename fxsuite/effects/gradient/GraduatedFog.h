@@ -3,6 +3,7 @@
 // by Opacity, mixes the protected fog value into the source.
 #pragma once
 
+#include "GraduatedSettings.h"
 #include "effects/colour/FrameEffect.h"
 #include "effects/softfocus/EffectThumbnails.h"
 #include "effects/softfocus/FogMethods.h"
@@ -14,13 +15,7 @@
 namespace qvr3 {
 
 // The values its table reads.
-struct GraduatedFogSettings : EffectSettings {
-    int32_t rotation_;
-    int32_t shift_;
-    int32_t blend_;
-    int32_t opacity_;
-    int32_t protectShadows_;
-    int32_t protectHighlights_;
+struct GraduatedFogSettings : GraduatedSettings {
     int32_t method_;  // taken as it comes
 };
 

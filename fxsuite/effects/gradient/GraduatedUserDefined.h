@@ -3,6 +3,7 @@
 // weighted towards the midtones and scaled by an opacity.
 #pragma once
 
+#include "GraduatedSettings.h"
 #include "effects/colour/FrameEffect.h"
 #include "host/effect/EffectRegistry.h"
 #include "imaging/tables/ToneCurve.h"
@@ -12,13 +13,7 @@
 namespace qvr3 {
 
 // The values its table reads.
-struct GraduatedUserDefinedSettings : EffectSettings {
-    int32_t rotation_;
-    int32_t shift_;
-    int32_t blend_;
-    int32_t opacity_;
-    int32_t protectShadows_;
-    int32_t protectHighlights_;
+struct GraduatedUserDefinedSettings : GraduatedSettings {
     double colour_[3];
 };
 
