@@ -440,6 +440,21 @@ int32_t ReadTable(const HostAccess& host, const EffectParameters& table, std::in
     return 0;
 }
 
+void FillDefaults(const EffectParameters& table, EffectSettings& settings, const void* settingsTag)
+{
+    for (const ParameterEntry& p : table.parameters) {
+        const Field& f = p.field;
+        if (f.owner != settingsTag)
+            continue;
+        if (f.value)
+            settings.*f.value = p.defaultValue;
+        else if (f.colour)
+            ColourDefault(p, settings.*f.colour);
+        else if (f.point)
+            std::copy(std::begin(kUnplacedPoint), std::end(kUnplacedPoint), settings.*f.point);
+    }
+}
+
 int32_t ReadTable(const HostAccess& host, const EffectParameters& table, EffectSettings& settings,
                   const void* settingsTag)
 {

@@ -67,13 +67,6 @@ template <class S>
 inline constexpr char kSettingsTag = 0;
 }  // namespace detail
 
-// An effect's settings as a base of the effect, so its code names the
-// fields as its own members; zero until the first read.
-template <class S>
-struct SettingsOf : S {
-    SettingsOf() : S() {}
-};
-
 // The field of a settings struct an entry's value goes to: an integer, a
 // colour's three components (0..1) or a point's x and y. It remembers the
 // struct, so a table read into another struct is refused.
@@ -244,6 +237,23 @@ struct ParameterTarget {
 // read; else 0. A table whose fields belong to another struct is refused.
 int32_t ReadTable(const HostAccess& host, const EffectParameters& table, EffectSettings& settings,
                   const void* settingsTag);
+
+// Sets every field the table names in the struct to its entry's default: a
+// colour to its components, a position to kUnplacedPoint.
+void FillDefaults(const EffectParameters& table, EffectSettings& settings, const void* settingsTag);
+
+// An effect's settings as a base of the effect, so its code names the
+// fields as its own members: zero, or given a table, at its defaults until
+// the first read.
+template <class S>
+struct SettingsOf : S {
+    SettingsOf() : S() {}
+    explicit SettingsOf(const EffectParameters& table) : S()
+    {
+        FillDefaults(table, static_cast<EffectSettings&>(*this), &detail::kSettingsTag<S>);
+    }
+};
+
 template <class S>
 int32_t ReadTable(const HostAccess& host, const EffectParameters& table, SettingsOf<S>& settings)
 {

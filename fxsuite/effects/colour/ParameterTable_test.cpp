@@ -444,6 +444,11 @@ TEST_F(PositionEntryTest, TheTableFillsTheFieldsItNames)
     SettingsOf<FilledSettings> settings;
     EXPECT_EQ(settings.strength_, 0);
     EXPECT_EQ(settings.point_[1], 0);
+    const SettingsOf<FilledSettings> defaults(table);
+    EXPECT_EQ(defaults.strength_, 50);
+    EXPECT_EQ(defaults.shape_, 0);
+    EXPECT_EQ(defaults.point_[0], -1);
+    EXPECT_EQ(defaults.point_[1], -1);
 
     const struct {
         const char* missing;

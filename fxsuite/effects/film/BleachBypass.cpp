@@ -28,23 +28,24 @@ constexpr BuiltinText kBleachBypassTexts[] = {
      "ローカルコントラスト", "국부 대비"},
 };
 
-constexpr ParameterEntry BleachSlider(const char* key, const char* text, int32_t minimum, int32_t defaultValue)
+constexpr ParameterEntry BleachSlider(const char* key, const char* text, int32_t minimum, int32_t defaultValue,
+                                      Field field)
 {
-    return {.key = key, .text = text, .minimum = minimum, .maximum = 100, .defaultValue = defaultValue};
+    return {.key = key, .field = field, .text = text, .minimum = minimum, .maximum = 100, .defaultValue = defaultValue};
 }
 
 constexpr ParameterEntry kBleachBypassParameters[] = {
-    BleachSlider("slider1val", "BleachBypass.slider1", -100, 0),
-    BleachSlider("slider2val", "BleachBypass.slider2", 0, 40),
-    BleachSlider("slider3val", "BleachBypass.slider3", -100, 15),
-    BleachSlider("slider4val", "BleachBypass.slider4", -100, 50),
-    kProtectShadows,
-    ProtectHighlights(0),
+    BleachSlider("slider1val", "BleachBypass.slider1", -100, 0, &BleachBypassSettings::brightness_),
+    BleachSlider("slider2val", "BleachBypass.slider2", 0, 40, &BleachBypassSettings::saturation_),
+    BleachSlider("slider3val", "BleachBypass.slider3", -100, 15, &BleachBypassSettings::globalContrast_),
+    BleachSlider("slider4val", "BleachBypass.slider4", -100, 50, &BleachBypassSettings::localContrast_),
+    ProtectShadows(0, &BleachBypassSettings::protectShadows_),
+    ProtectHighlights(0, &BleachBypassSettings::protectHighlights_),
 };
-constexpr const char* kBleachBypassDefaultsOrder[] = {"slider1val", "slider2val", "slider3val",   "slider4val",
-                                                      "slider1adv", "slider2adv", "slider1adv_2", "slider2adv_2"};
-constexpr EffectParameters kBleachBypassTable{"HistogramBlur", kBleachBypassParameters, kBleachBypassDefaultsOrder,
-                                              "slider2adv"};
+constexpr EffectParameters kBleachBypassTable{.title = "HistogramBlur",
+                                              .parameters = kBleachBypassParameters,
+                                              .answeredRead = "slider2adv",
+                                              .order = DefaultsOrder::kByNumber};
 
 // The Advanced block shows the histogram; the margin serves the cells and
 // the blur; every parameter counts for the result.
@@ -58,7 +59,8 @@ constexpr ProtectionConstants kBleachBypassProtection{.a = 40, .b = 20, .c = 1, 
 const EffectRegistration kBleachBypassRegistration = {"qvr3::BleachBypass", &CreateColourEffect<BleachBypass>,
                                                       kBleachBypassTexts};
 
-BleachBypass::BleachBypass(IPMHostInterface* host) : FrameEffect(host, kBleachBypassChoices, kBleachBypassTable)
+BleachBypass::BleachBypass(IPMHostInterface* host)
+    : FrameEffect(host, kBleachBypassChoices, kBleachBypassTable), SettingsOf(kBleachBypassTable)
 {
     fxcommon::StandardRandom random(0);
     for (int32_t& n : noise_)
@@ -82,8 +84,7 @@ int32_t BleachBypass::UpdateParameters(UpdateRequest* request)
         return 0;
     // The copies come back clamped to their sliders, so every product below
     // stays far inside 32 bits.
-    if (const int32_t result = ReadParameters(
-            {&brightness_, &saturation_, &globalContrast_, &localContrast_, &protectShadows_, &protectHighlights_}))
+    if (const int32_t result = ReadSettings(*this))
         return result;
     const int32_t b = (brightness_ + 100) / 2;
     const int32_t g = (globalContrast_ + 100) / 2;

@@ -73,7 +73,17 @@ private:
     FloatMatrix counts_;
 };
 
-class BleachBypass : public FrameEffect {
+// The values its table reads, at their defaults until the first update.
+struct BleachBypassSettings : EffectSettings {
+    int32_t brightness_;
+    int32_t saturation_;
+    int32_t globalContrast_;
+    int32_t localContrast_;
+    int32_t protectShadows_;
+    int32_t protectHighlights_;
+};
+
+class BleachBypass : public FrameEffect, protected SettingsOf<BleachBypassSettings> {
 public:
     static constexpr int32_t kNoiseEntries = 16384;
 
@@ -94,12 +104,6 @@ protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
-    int32_t brightness_ = 0;       // "slider1val", -100..100
-    int32_t saturation_ = 40;      // "slider2val", 0..100
-    int32_t globalContrast_ = 15;  // "slider3val", -100..100
-    int32_t localContrast_ = 50;   // "slider4val", -100..100
-    int32_t protectShadows_ = 0;
-    int32_t protectHighlights_ = 0;
     ToneCurve protection_;
     ToneCurve contrast_;
     // FinalTone of the contrast curve, over the curve's whole index range.

@@ -32,9 +32,10 @@ constexpr BuiltinText kFilmGrainTexts[] = {
      "어두운 영역 입자"},
 };
 
-constexpr ParameterEntry GrainSlider(const char* key, const char* text, int32_t defaultValue)
+constexpr ParameterEntry GrainSlider(const char* key, const char* text, int32_t defaultValue, Field field)
 {
     return {.key = key,
+            .field = field,
             .text = text,
             .minimum = 0,
             .maximum = 100,
@@ -47,20 +48,22 @@ constexpr ParameterEntry GrainSlider(const char* key, const char* text, int32_t 
 // the grain saturation.
 constexpr ParameterEntry kFilmGrainParameters[] = {
     {.key = "popup",
+     .field = &FilmGrainSettings::size_,
      .text = "FilmGrain.Option",
      .control = Control::kTextChoice,
      .choices = 5,
      .choiceLabel = "FilmGrain.PullDown"},
-    GrainSlider("slider1val", "FilmGrain.slider2", 10),
-    GrainSlider("slider2val", "FilmGrain.slider3", 12),
-    GrainSlider("slider3val", "FilmGrain.slider4", 15),
-    GrainSlider("slider4val", "FilmGrain.slider1", 0),
-    kProtectShadows,
-    ProtectHighlights(0),
+    GrainSlider("slider1val", "FilmGrain.slider2", 10, &FilmGrainSettings::highlights_),
+    GrainSlider("slider2val", "FilmGrain.slider3", 12, &FilmGrainSettings::midtones_),
+    GrainSlider("slider3val", "FilmGrain.slider4", 15, &FilmGrainSettings::shadows_),
+    GrainSlider("slider4val", "FilmGrain.slider1", 0, &FilmGrainSettings::saturation_),
+    ProtectShadows(0, &FilmGrainSettings::protectShadows_),
+    ProtectHighlights(0, &FilmGrainSettings::protectHighlights_),
 };
-constexpr const char* kFilmGrainDefaultsOrder[] = {"slider1val", "slider2val", "slider3val",   "slider4val",  "popup",
-                                                   "slider1adv", "slider2adv", "slider1adv_2", "slider2adv_2"};
-constexpr EffectParameters kFilmGrainTable{"Grain", kFilmGrainParameters, kFilmGrainDefaultsOrder, "slider2adv"};
+constexpr EffectParameters kFilmGrainTable{.title = "Grain",
+                                           .parameters = kFilmGrainParameters,
+                                           .answeredRead = "slider2adv",
+                                           .order = DefaultsOrder::kByNumber};
 
 // The Advanced block shows the histogram; the margin serves the blur of
 // the source.
@@ -72,7 +75,10 @@ constexpr ProtectionConstants kFilmGrainProtection{4, 2, 5, 0, 2};
 
 const EffectRegistration kFilmGrainRegistration = {"qvr3::FilmGrain", &CreateColourEffect<FilmGrain>, kFilmGrainTexts};
 
-FilmGrain::FilmGrain(IPMHostInterface* host) : FrameEffect(host, kFilmGrainChoices, kFilmGrainTable) {}
+FilmGrain::FilmGrain(IPMHostInterface* host)
+    : FrameEffect(host, kFilmGrainChoices, kFilmGrainTable), SettingsOf(kFilmGrainTable)
+{
+}
 
 int32_t FilmGrain::UpdateParameters(UpdateRequest* request)
 {
@@ -80,8 +86,7 @@ int32_t FilmGrain::UpdateParameters(UpdateRequest* request)
         return 0;
     // The sliders come back clamped to their ranges, so the grain products
     // and the amplitudes stay far inside 32 bits.
-    if (const int32_t result = ReadParameters(
-            {&size_, &highlights_, &midtones_, &shadows_, &saturation_, &protectShadows_, &protectHighlights_}))
+    if (const int32_t result = ReadSettings(*this))
         return result;
     BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kFilmGrainProtection);
     return 0;

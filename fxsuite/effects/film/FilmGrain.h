@@ -14,7 +14,18 @@
 
 namespace qvr3 {
 
-class FilmGrain : public FrameEffect {
+// The values its table reads, at their defaults until the first update.
+struct FilmGrainSettings : EffectSettings {
+    int32_t size_;
+    int32_t highlights_;
+    int32_t midtones_;
+    int32_t shadows_;
+    int32_t saturation_;
+    int32_t protectShadows_;
+    int32_t protectHighlights_;
+};
+
+class FilmGrain : public FrameEffect, protected SettingsOf<FilmGrainSettings> {
 public:
     explicit FilmGrain(IPMHostInterface* host);
     ~FilmGrain() override = default;
@@ -43,13 +54,6 @@ protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
-    int32_t size_ = 0;         // "popup"
-    int32_t highlights_ = 10;  // "slider1val", 0..100
-    int32_t midtones_ = 12;    // "slider2val", 0..100
-    int32_t shadows_ = 15;     // "slider3val", 0..100
-    int32_t saturation_ = 0;   // "slider4val", 0..100
-    int32_t protectShadows_ = 0;
-    int32_t protectHighlights_ = 0;
     ToneCurve protection_;
     NoiseTable noise_;
 };

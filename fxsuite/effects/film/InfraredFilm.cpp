@@ -35,13 +35,20 @@ static_assert(GroupedChoiceRow(kMethodGroups, 0, -1) == 0 && kInfraredFilmColour
 
 constexpr ParameterEntry kInfraredFilmParameters[] = {
     {.key = "popup",
+     .field = &InfraredFilmSettings::method_,
      .text = "InfraredBlackandWhite.slider4",
      .control = Control::kImageChoice,
      .defaultValue = 1,
      .choices = GroupedRowCount(kMethodGroups),
      .groups = kMethodGroups},
-    {.key = "slider3val", .text = "InfraredBlackandWhite.slider3", .minimum = 0, .maximum = 100, .defaultValue = 33},
+    {.key = "slider3val",
+     .field = &InfraredFilmSettings::lighten_,
+     .text = "InfraredBlackandWhite.slider3",
+     .minimum = 0,
+     .maximum = 100,
+     .defaultValue = 33},
     {.key = "slider2val",
+     .field = &InfraredFilmSettings::brightness_,
      .text = "InfraredBlackandWhite.slider2",
      .minimum = 0,
      .maximum = 100,
@@ -49,19 +56,20 @@ constexpr ParameterEntry kInfraredFilmParameters[] = {
      .maxProposed = 55,
      .defaultValue = 40},
     {.key = "slider1val",
+     .field = &InfraredFilmSettings::contrast_,
      .text = "InfraredBlackandWhite.slider1",
      .minimum = 0,
      .maximum = 100,
      .minProposed = 20,
      .maxProposed = 80,
      .defaultValue = 50},
-    kProtectShadows,
-    ProtectHighlights(0),
+    ProtectShadows(0, &InfraredFilmSettings::shadows_),
+    ProtectHighlights(0, &InfraredFilmSettings::highlights_),
 };
-constexpr const char* kInfraredFilmDefaultsOrder[] = {"slider1val", "slider2val", "slider3val",   "popup",
-                                                      "slider1adv", "slider2adv", "slider1adv_2", "slider2adv_2"};
-constexpr EffectParameters kInfraredFilmTable{"Infrared: Black and White", kInfraredFilmParameters,
-                                              kInfraredFilmDefaultsOrder, "slider2adv"};
+constexpr EffectParameters kInfraredFilmTable{.title = "Infrared: Black and White",
+                                              .parameters = kInfraredFilmParameters,
+                                              .answeredRead = "slider2adv",
+                                              .order = DefaultsOrder::kByNumber};
 
 // Frame choices: the Advanced block shows the histogram; a margin for the
 // blur of method 2; the base AffectsResult; the protect twins mirrored.
@@ -84,7 +92,8 @@ bool InfraredFilmGreyRow(int32_t method) { return method < kInfraredFilmColourTi
 const EffectRegistration kInfraredFilmRegistration = {"qvr3::InfraredFilm", &CreateColourEffect<InfraredFilm>,
                                                       kInfraredFilmTexts};
 
-InfraredFilm::InfraredFilm(IPMHostInterface* host) : ColourEffect(host, kInfraredFilmIntegrals, kInfraredFilmTable)
+InfraredFilm::InfraredFilm(IPMHostInterface* host)
+    : ColourEffect(host, kInfraredFilmIntegrals, kInfraredFilmTable), SettingsOf(kInfraredFilmTable)
 {
     for (int i = 0; i < kGreyMethods; ++i)
         greyThumbnails_[i] = LoadEffectBitmap(kInfraredFilmFirstGreyThumbnail + i);
@@ -118,7 +127,7 @@ int32_t InfraredFilm::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result = ReadParameters({&method_, &lighten_, &brightness_, &contrast_, &shadows_, &highlights_}))
+    if (const int32_t result = ReadSettings(*this))
         return result;
     BuildProtectionCurve(protection_, shadows_, highlights_,
                          InfraredFilmGreyRow(method_) ? kGreyProtection : kColourProtection);

@@ -14,7 +14,17 @@
 
 namespace qvr3 {
 
-class InfraredFilm : public ColourEffect {
+// The values its table reads, at their defaults until the first update.
+struct InfraredFilmSettings : EffectSettings {
+    int32_t contrast_;
+    int32_t brightness_;
+    int32_t lighten_;
+    int32_t method_;  // the row of the grouped list
+    int32_t shadows_;
+    int32_t highlights_;
+};
+
+class InfraredFilm : public ColourEffect, protected SettingsOf<InfraredFilmSettings> {
 public:
     explicit InfraredFilm(IPMHostInterface* host);
     ~InfraredFilm() override;
@@ -33,12 +43,6 @@ protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
-    int32_t contrast_ = 50;    // "slider1val"
-    int32_t brightness_ = 40;  // "slider2val"
-    int32_t lighten_ = 33;     // "slider3val"
-    int32_t method_ = 1;       // "popup": the row of the grouped list
-    int32_t shadows_ = 0;      // "slider1adv"
-    int32_t highlights_ = 0;   // "slider2adv"
     ToneCurve protection_;
     ToneCurve output_;
     BitmapHandle greyThumbnails_[kGreyMethods] = {};

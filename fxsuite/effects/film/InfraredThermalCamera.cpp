@@ -30,11 +30,13 @@ constexpr BuiltinText kInfraredThermalCameraTexts[] = {
 // The slider bounds also keep 1 / (Color + 30) finite.
 constexpr ParameterEntry kInfraredThermalCameraParameters[] = {
     {.key = "popup",
+     .field = &InfraredThermalCameraSettings::type_,
      .text = "InfraredThermalCamera.slider4",
      .control = Control::kImageChoice,
      .choices = InfraredThermalCamera::kTypeCount,
      .itemText = " "},
     {.key = "slider3val",
+     .field = &InfraredThermalCameraSettings::centreSize_,
      .text = "InfraredThermalCamera.slider3",
      .minimum = 0,
      .maximum = 100,
@@ -42,6 +44,7 @@ constexpr ParameterEntry kInfraredThermalCameraParameters[] = {
      .maxProposed = 45,
      .defaultValue = 15},
     {.key = "slider2val",
+     .field = &InfraredThermalCameraSettings::smear_,
      .text = "InfraredThermalCamera.slider2",
      .minimum = 0,
      .maximum = 100,
@@ -49,6 +52,7 @@ constexpr ParameterEntry kInfraredThermalCameraParameters[] = {
      .maxProposed = 50,
      .defaultValue = 40},
     {.key = "slider1val",
+     .field = &InfraredThermalCameraSettings::colour_,
      .text = "InfraredThermalCamera.slider1",
      .minimum = 0,
      .maximum = 100,
@@ -56,14 +60,15 @@ constexpr ParameterEntry kInfraredThermalCameraParameters[] = {
      .maxProposed = 80,
      .defaultValue = 50},
     {.key = "positionPicker",
+     .field = &InfraredThermalCameraSettings::point_,
      .text = "InfraredThermalCamera.Position.Label",
      .control = Control::kPosition,
      .tooltip = "DarkenLightenCenter.Position.Tooltip"},
 };
-constexpr const char* kInfraredThermalCameraDefaultsOrder[] = {"positionPicker", "slider1val", "slider2val",
-                                                               "slider3val", "popup"};
-constexpr EffectParameters kInfraredThermalCameraTable{"Infrared: Thermal Camera", kInfraredThermalCameraParameters,
-                                                       kInfraredThermalCameraDefaultsOrder, "popup"};
+constexpr EffectParameters kInfraredThermalCameraTable{.title = "Infrared: Thermal Camera",
+                                                       .parameters = kInfraredThermalCameraParameters,
+                                                       .answeredRead = "popup",
+                                                       .order = DefaultsOrder::kByNumber};
 
 // No Advanced block and no protect twins; the margin covers the box blur.
 constexpr EffectChoices kInfraredThermalCameraChoices{.integrals = false,
@@ -81,7 +86,8 @@ const EffectRegistration kInfraredThermalCameraRegistration = {
     "qvr3::InfraredThermalCamera", &CreateColourEffect<InfraredThermalCamera>, kInfraredThermalCameraTexts};
 
 InfraredThermalCamera::InfraredThermalCamera(IPMHostInterface* host)
-    : FrameEffect(host, kInfraredThermalCameraChoices, kInfraredThermalCameraTable)
+    : FrameEffect(host, kInfraredThermalCameraChoices, kInfraredThermalCameraTable),
+      SettingsOf(kInfraredThermalCameraTable)
 {
     for (int i = 0; i < kTypeCount; ++i)
         thumbnails_[i] = LoadEffectBitmap(kFirstThumbnail + i);
@@ -105,7 +111,7 @@ int32_t InfraredThermalCamera::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    return ReadParameters({&type_, &centreSize_, &smear_, &colour_, PointTarget{point_}});
+    return ReadSettings(*this);
 }
 
 // ---- kernel ---------------------------------------------------------------------

@@ -11,7 +11,16 @@
 
 namespace qvr3 {
 
-class InfraredThermalCamera : public FrameEffect {
+// The values its table reads, at their defaults until the first update.
+struct InfraredThermalCameraSettings : EffectSettings {
+    int32_t type_;  // any but 1 is the thermal palette
+    int32_t centreSize_;
+    int32_t smear_;
+    int32_t colour_;
+    int32_t point_[2];  // full-image pixels
+};
+
+class InfraredThermalCamera : public FrameEffect, protected SettingsOf<InfraredThermalCameraSettings> {
 public:
     explicit InfraredThermalCamera(IPMHostInterface* host);
     ~InfraredThermalCamera() override;
@@ -29,11 +38,6 @@ protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
-    int32_t type_ = 0;             // "popup"; any but 1 is the thermal palette
-    int32_t centreSize_ = 15;      // "slider3val", 0..100
-    int32_t smear_ = 40;           // "slider2val", 0..100
-    int32_t colour_ = 50;          // "slider1val", 0..100
-    int32_t point_[2] = {-1, -1};  // "positionPicker", full-image pixels
     BitmapHandle thumbnails_[kTypeCount] = {};
 };
 

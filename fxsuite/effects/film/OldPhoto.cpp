@@ -34,26 +34,33 @@ static_assert(GroupedChoiceRow(kStyleGroups, 0, -1) == 0 && kOldPhotoColourTitle
 
 constexpr ParameterEntry kOldPhotoParameters[] = {
     {.key = "popup",
+     .field = &OldPhotoSettings::style_,
      .text = "OldPhotoBlackandWhite.slider3",
      .control = Control::kImageChoice,
      .defaultValue = 1,
      .choices = GroupedRowCount(kStyleGroups),
      .groups = kStyleGroups},
-    {.key = "slider2val", .text = "OldPhotoBlackandWhite.slider2", .minimum = 0, .maximum = 100, .defaultValue = 50},
+    {.key = "slider2val",
+     .field = &OldPhotoSettings::grain_,
+     .text = "OldPhotoBlackandWhite.slider2",
+     .minimum = 0,
+     .maximum = 100,
+     .defaultValue = 50},
     {.key = "slider1val",
+     .field = &OldPhotoSettings::brightnessAmount_,
      .text = "OldPhotoBlackandWhite.slider1",
      .minimum = 0,
      .maximum = 100,
      .minProposed = 15,
      .maxProposed = 80,
      .defaultValue = 40},
-    ProtectShadows(20),
-    ProtectHighlights(20),
+    ProtectShadows(20, &OldPhotoSettings::shadows_),
+    ProtectHighlights(20, &OldPhotoSettings::highlights_),
 };
-constexpr const char* kOldPhotoDefaultsOrder[] = {"slider1val", "slider2val",   "popup",       "slider1adv",
-                                                  "slider2adv", "slider1adv_2", "slider2adv_2"};
-constexpr EffectParameters kOldPhotoTable{"Old Photo: Black and White", kOldPhotoParameters, kOldPhotoDefaultsOrder,
-                                          "slider2adv"};
+constexpr EffectParameters kOldPhotoTable{.title = "Old Photo: Black and White",
+                                          .parameters = kOldPhotoParameters,
+                                          .answeredRead = "slider2adv",
+                                          .order = DefaultsOrder::kByNumber};
 
 // Frame choices: the Advanced block shows the histogram; a margin for the
 // blur; the base AffectsResult; the protect twins mirrored.
@@ -72,7 +79,8 @@ constexpr ProtectionConstants kOldPhotoProtection{4, 4, 5, 0, 2};
 
 const EffectRegistration kOldPhotoRegistration = {"qvr3::OldPhoto", &CreateColourEffect<OldPhoto>, kOldPhotoTexts};
 
-OldPhoto::OldPhoto(IPMHostInterface* host) : ColourEffect(host, kOldPhotoIntegrals, kOldPhotoTable)
+OldPhoto::OldPhoto(IPMHostInterface* host)
+    : ColourEffect(host, kOldPhotoIntegrals, kOldPhotoTable), SettingsOf(kOldPhotoTable)
 {
     for (int i = 0; i < kStylesPerGroup; ++i)
         greyThumbnails_[i] = LoadEffectBitmap(kOldPhotoFirstGreyThumbnail + i);
@@ -179,7 +187,7 @@ int32_t OldPhoto::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result = ReadParameters({&style_, &grain_, &brightnessAmount_, &shadows_, &highlights_}))
+    if (const int32_t result = ReadSettings(*this))
         return result;
     BuildProtectionCurve(protection_, shadows_, highlights_, kOldPhotoProtection);
     const OldPhotoStyle& s = CurvesOf(style_);

@@ -12,7 +12,16 @@
 
 namespace qvr3 {
 
-class OldPhoto : public ColourEffect {
+// The values its table reads, at their defaults until the first update.
+struct OldPhotoSettings : EffectSettings {
+    int32_t brightnessAmount_;
+    int32_t grain_;
+    int32_t style_;  // the row of the grouped list
+    int32_t shadows_;
+    int32_t highlights_;
+};
+
+class OldPhoto : public ColourEffect, protected SettingsOf<OldPhotoSettings> {
 public:
     explicit OldPhoto(IPMHostInterface* host);
     ~OldPhoto() override;
@@ -31,11 +40,6 @@ protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
-    int32_t brightnessAmount_ = 40;  // "slider1val"
-    int32_t grain_ = 50;             // "slider2val"
-    int32_t style_ = 1;              // "popup": the row of the grouped list
-    int32_t shadows_ = 20;           // "slider1adv"
-    int32_t highlights_ = 20;        // "slider2adv"
     ToneCurve protection_;
     ToneCurve brightness_;
     ToneCurve toning_[3];

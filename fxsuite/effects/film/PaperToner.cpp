@@ -14,21 +14,26 @@ constexpr BuiltinText kPaperTonerTexts[] = {
 };
 
 constexpr ParameterEntry kPaperTonerParameters[] = {
-    {.key = "popup", .text = "PaperToner.slider2", .control = Control::kImageChoice, .choices = PaperToner::kToneCount},
+    {.key = "popup",
+     .field = &PaperTonerSettings::tone_,
+     .text = "PaperToner.slider2",
+     .control = Control::kImageChoice,
+     .choices = PaperToner::kToneCount},
     {.key = "slider1val",
+     .field = &PaperTonerSettings::strength_,
      .text = "PaperToner.slider1",
      .minimum = 0,
      .maximum = 100,
      .minProposed = 20,
      .maxProposed = 70,
      .defaultValue = 50},
-    kProtectShadows,
-    ProtectHighlights(0),
+    ProtectShadows(0, &PaperTonerSettings::protectShadows_),
+    ProtectHighlights(0, &PaperTonerSettings::protectHighlights_),
 };
-constexpr const char* kPaperTonerDefaultsOrder[] = {"slider1val", "popup",        "slider1adv",
-                                                    "slider2adv", "slider1adv_2", "slider2adv_2"};
-constexpr EffectParameters kPaperTonerTable{"Paper Toner", kPaperTonerParameters, kPaperTonerDefaultsOrder,
-                                            "slider2adv"};
+constexpr EffectParameters kPaperTonerTable{.title = "Paper Toner",
+                                            .parameters = kPaperTonerParameters,
+                                            .answeredRead = "slider2adv",
+                                            .order = DefaultsOrder::kByNumber};
 
 // Frame choices: the Advanced block shows the histogram; no margin; the
 // base AffectsResult; the protect twins mirrored.
@@ -43,7 +48,8 @@ constexpr const char* kPaperTonerThumbnailNames[PaperToner::kToneCount] = {"popu
 const EffectRegistration kPaperTonerRegistration = {"qvr3::PaperToner", &CreateColourEffect<PaperToner>,
                                                     kPaperTonerTexts};
 
-PaperToner::PaperToner(IPMHostInterface* host) : ColourEffect(host, kPaperTonerIntegrals, kPaperTonerTable)
+PaperToner::PaperToner(IPMHostInterface* host)
+    : ColourEffect(host, kPaperTonerIntegrals, kPaperTonerTable), SettingsOf(kPaperTonerTable)
 {
     for (int i = 0; i < kToneCount; ++i)
         thumbnails_[i] = LoadEffectBitmap(kPaperTonerFirstThumbnail + i);
@@ -104,7 +110,7 @@ int32_t PaperToner::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result = ReadParameters({&tone_, &strength_, &protectShadows_, &protectHighlights_}))
+    if (const int32_t result = ReadSettings(*this))
         return result;
     const int32_t c = ToneStrength(strength_);
     for (ToneCurve& curve : channel_) {

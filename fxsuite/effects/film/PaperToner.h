@@ -12,7 +12,15 @@
 
 namespace qvr3 {
 
-class PaperToner : public ColourEffect {
+// The values its table reads, at their defaults until the first update.
+struct PaperTonerSettings : EffectSettings {
+    int32_t tone_;  // beyond 0..7 no cast
+    int32_t strength_;
+    int32_t protectShadows_;
+    int32_t protectHighlights_;
+};
+
+class PaperToner : public ColourEffect, protected SettingsOf<PaperTonerSettings> {
 public:
     explicit PaperToner(IPMHostInterface* host);
     ~PaperToner() override;
@@ -28,10 +36,6 @@ protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
-    int32_t tone_ = 0;               // "popup"; beyond 0..7 no cast
-    int32_t strength_ = 50;          // "slider1val", 0..100
-    int32_t protectShadows_ = 0;     // "slider1adv"
-    int32_t protectHighlights_ = 0;  // "slider2adv"
     ToneCurve channel_[3];
     BitmapHandle thumbnails_[kToneCount] = {};
 };

@@ -28,9 +28,10 @@ constexpr BuiltinText kPolaroidTransferTexts[] = {
     {"PolaroidTransfer.slider6", "Tear Off", "Abreißen", "Desgarro", "Arrachement", "剥離", "벗겨짐"},
 };
 
-constexpr ParameterEntry TransferSlider(const char* key, const char* text, int32_t defaultValue)
+constexpr ParameterEntry TransferSlider(const char* key, const char* text, int32_t defaultValue, Field field)
 {
     return {.key = key,
+            .field = field,
             .text = text,
             .minimum = 0,
             .maximum = 100,
@@ -40,20 +41,19 @@ constexpr ParameterEntry TransferSlider(const char* key, const char* text, int32
 }
 
 constexpr ParameterEntry kPolaroidTransferParameters[] = {
-    TransferSlider("slider1val", "PolaroidTransfer.slider1", 70),
-    TransferSlider("slider2val", "PolaroidTransfer.slider2", 70),
-    TransferSlider("slider3val", "PolaroidTransfer.slider3", 35),
-    TransferSlider("slider4val", "PolaroidTransfer.slider4", 70),
-    TransferSlider("slider5val", "PolaroidTransfer.slider5", 70),
-    TransferSlider("slider6val", "PolaroidTransfer.slider6", 0),
-    kProtectShadows,
-    ProtectHighlights(0),
+    TransferSlider("slider1val", "PolaroidTransfer.slider1", 70, &PolaroidTransferSettings::border_),
+    TransferSlider("slider2val", "PolaroidTransfer.slider2", 70, &PolaroidTransferSettings::texture_),
+    TransferSlider("slider3val", "PolaroidTransfer.slider3", 35, &PolaroidTransferSettings::outerColour_),
+    TransferSlider("slider4val", "PolaroidTransfer.slider4", 70, &PolaroidTransferSettings::saturation_),
+    TransferSlider("slider5val", "PolaroidTransfer.slider5", 70, &PolaroidTransferSettings::smear_),
+    TransferSlider("slider6val", "PolaroidTransfer.slider6", 0, &PolaroidTransferSettings::tearOff_),
+    ProtectShadows(0, &PolaroidTransferSettings::protectShadows_),
+    ProtectHighlights(0, &PolaroidTransferSettings::protectHighlights_),
 };
-constexpr const char* kPolaroidTransferDefaultsOrder[] = {"slider1val",   "slider2val",  "slider3val", "slider4val",
-                                                          "slider5val",   "slider6val",  "slider1adv", "slider2adv",
-                                                          "slider1adv_2", "slider2adv_2"};
-constexpr EffectParameters kPolaroidTransferTable{"PolaroidTransfer", kPolaroidTransferParameters,
-                                                  kPolaroidTransferDefaultsOrder, "slider2adv"};
+constexpr EffectParameters kPolaroidTransferTable{.title = "PolaroidTransfer",
+                                                  .parameters = kPolaroidTransferParameters,
+                                                  .answeredRead = "slider2adv",
+                                                  .order = DefaultsOrder::kByNumber};
 
 // The Advanced block shows the histogram; the margin serves the first
 // pass's extension and the blurs.
@@ -67,7 +67,7 @@ const EffectRegistration kPolaroidTransferRegistration = {
     "qvr3::PolaroidTransfer", &CreateColourEffect<PolaroidTransfer>, kPolaroidTransferTexts};
 
 PolaroidTransfer::PolaroidTransfer(IPMHostInterface* host)
-    : FrameEffect(host, kPolaroidTransferChoices, kPolaroidTransferTable)
+    : FrameEffect(host, kPolaroidTransferChoices, kPolaroidTransferTable), SettingsOf(kPolaroidTransferTable)
 {
 }
 
@@ -77,8 +77,7 @@ int32_t PolaroidTransfer::UpdateParameters(UpdateRequest* request)
         return 0;
     // The copies come back clamped to their sliders, so the products of the
     // passes stay far inside 32 bits.
-    if (const int32_t result = ReadParameters({&border_, &texture_, &outerColour_, &saturation_, &smear_, &tearOff_,
-                                               &protectShadows_, &protectHighlights_}))
+    if (const int32_t result = ReadSettings(*this))
         return result;
     BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kPolaroidTransferProtection);
     return 0;

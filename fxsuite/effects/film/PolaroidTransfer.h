@@ -16,7 +16,19 @@
 
 namespace qvr3 {
 
-class PolaroidTransfer : public FrameEffect {
+// The values its table reads, at their defaults until the first update.
+struct PolaroidTransferSettings : EffectSettings {
+    int32_t border_;
+    int32_t texture_;
+    int32_t outerColour_;
+    int32_t saturation_;
+    int32_t smear_;
+    int32_t tearOff_;
+    int32_t protectShadows_;
+    int32_t protectHighlights_;
+};
+
+class PolaroidTransfer : public FrameEffect, protected SettingsOf<PolaroidTransferSettings> {
 public:
     // The first pass reaches this far beyond the request, at every scale.
     static constexpr int32_t kExtension = 45;
@@ -39,14 +51,6 @@ protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
-    int32_t border_ = 70;       // "slider1val", 0..100
-    int32_t texture_ = 70;      // "slider2val"
-    int32_t outerColour_ = 35;  // "slider3val"
-    int32_t saturation_ = 70;   // "slider4val"
-    int32_t smear_ = 70;        // "slider5val"
-    int32_t tearOff_ = 0;       // "slider6val"
-    int32_t protectShadows_ = 0;
-    int32_t protectHighlights_ = 0;
     ToneCurve protection_;
     NoiseTable noise_;
 };

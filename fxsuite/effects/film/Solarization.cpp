@@ -33,6 +33,7 @@ static_assert(kSolarizationColourTitleRow == 0 && kGreyTitleRow == 7);
 // The method is a row of the grouped list, taken as it comes.
 constexpr ParameterEntry kSolarizationParameters[] = {
     {.key = "popup",
+     .field = &SolarizationSettings::popup_,
      .text = "SolarizationColor.slider3",
      .control = Control::kImageChoice,
      .defaultValue = 1,
@@ -40,6 +41,7 @@ constexpr ParameterEntry kSolarizationParameters[] = {
      .groups = kSolarizationMethodGroups,
      .imageDigits = 2},
     {.key = "slider2val",
+     .field = &SolarizationSettings::saturation_,
      .text = "SolarizationColor.slider2",
      .minimum = 0,
      .maximum = 100,
@@ -47,6 +49,7 @@ constexpr ParameterEntry kSolarizationParameters[] = {
      .maxProposed = 80,
      .defaultValue = 50},
     {.key = "slider1val",
+     .field = &SolarizationSettings::elapsed_,
      .text = "SolarizationColor.slider1",
      .minimum = 0,
      .maximum = 100,
@@ -54,9 +57,10 @@ constexpr ParameterEntry kSolarizationParameters[] = {
      .maxProposed = 80,
      .defaultValue = 50},
 };
-constexpr const char* kSolarizationDefaultsOrder[] = {"slider1val", "slider2val", "popup"};
-constexpr EffectParameters kSolarizationTable{"Solarization: Color", kSolarizationParameters,
-                                              kSolarizationDefaultsOrder, "popup"};
+constexpr EffectParameters kSolarizationTable{.title = "Solarization: Color",
+                                              .parameters = kSolarizationParameters,
+                                              .answeredRead = "popup",
+                                              .order = DefaultsOrder::kByNumber};
 
 // Frame choices: no Advanced block; no margin; the base AffectsResult and
 // ParameterChanged.
@@ -72,7 +76,8 @@ constexpr const char* kSolarizationThumbnailNames[Solarization::kMethodCount] = 
 const EffectRegistration kSolarizationRegistration = {"qvr3::Solarization", &CreateColourEffect<Solarization>,
                                                       kSolarizationTexts};
 
-Solarization::Solarization(IPMHostInterface* host) : ColourEffect(host, kSolarizationIntegrals, kSolarizationTable)
+Solarization::Solarization(IPMHostInterface* host)
+    : ColourEffect(host, kSolarizationIntegrals, kSolarizationTable), SettingsOf(kSolarizationTable)
 {
     for (int i = 0; i < kMethodCount; ++i)
         thumbnails_[i] = LoadEffectBitmap(kSolarizationFirstThumbnail + i);
@@ -105,7 +110,7 @@ int32_t Solarization::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result = ReadParameters({&popup_, &saturation_, &elapsed_}))
+    if (const int32_t result = ReadSettings(*this))
         return result;
     // The tent: height 2048 at 20 x elapsed time, falling with slope b / 100.
     const int32_t b = ColourRow(popup_) ? 220 : saturation_ + 140;

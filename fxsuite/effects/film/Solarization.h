@@ -14,7 +14,14 @@
 
 namespace qvr3 {
 
-class Solarization : public ColourEffect {
+// The values its table reads, at their defaults until the first update.
+struct SolarizationSettings : EffectSettings {
+    int32_t popup_;  // the row of the grouped list
+    int32_t saturation_;
+    int32_t elapsed_;
+};
+
+class Solarization : public ColourEffect, protected SettingsOf<SolarizationSettings> {
 public:
     explicit Solarization(IPMHostInterface* host);
     ~Solarization() override;
@@ -31,9 +38,6 @@ protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
-    int32_t popup_ = 1;        // "popup": the row of the grouped list
-    int32_t saturation_ = 50;  // "slider2val", 0..100
-    int32_t elapsed_ = 50;     // "slider1val", 0..100
     ToneCurve solarization_;
     ToneCurve contrast_;
     BitmapHandle thumbnails_[kMethodCount] = {};

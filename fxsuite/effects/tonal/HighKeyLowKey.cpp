@@ -36,26 +36,41 @@ constexpr std::array<ParameterEntry, 6> KeyParameters(const std::array<BuiltinTe
 {
     return {{
         {.key = "slider3val",
+         .field = &KeyLightingSettings::glow_,
          .text = texts[1].key,
          .minimum = 0,
          .maximum = 100,
          .minProposed = 20,
          .maxProposed = 80,
          .defaultValue = 50},
-        {.key = "slider2val", .text = texts[2].key, .minimum = 0, .maximum = 100, .defaultValue = 50},
-        {.key = "slider1val", .text = texts[0].key, .minimum = 0, .maximum = 100, .defaultValue = strength},
-        ProtectShadows(shadows),
-        ProtectHighlights(25),
+        {.key = "slider2val",
+         .field = &KeyLightingSettings::saturation_,
+         .text = texts[2].key,
+         .minimum = 0,
+         .maximum = 100,
+         .defaultValue = 50},
+        {.key = "slider1val",
+         .field = &KeyLightingSettings::strength_,
+         .text = texts[0].key,
+         .minimum = 0,
+         .maximum = 100,
+         .defaultValue = strength},
+        ProtectShadows(shadows, &KeyLightingSettings::shadows_),
+        ProtectHighlights(25, &KeyLightingSettings::highlights_),
         {.key = "popup", .control = Control::kHidden, .defaultValue = 0},
     }};
 }
 constexpr auto kHighKeyParameters = KeyParameters(kHighKeyTexts, 33, 0);
 constexpr auto kLowKeyParameters = KeyParameters(kLowKeyTexts, 50, 25);
-constexpr const char* kHighKeyLowKeyDefaultsOrder[] = {"slider1val", "slider2val", "slider3val",   "popup",
-                                                       "slider1adv", "slider2adv", "slider1adv_2", "slider2adv_2"};
 // Both share one title. A failed read answers the highlights' read.
-constexpr EffectParameters kHighKeyTable{"Highkey", kHighKeyParameters, kHighKeyLowKeyDefaultsOrder, "slider2adv"};
-constexpr EffectParameters kLowKeyTable{"Highkey", kLowKeyParameters, kHighKeyLowKeyDefaultsOrder, "slider2adv"};
+constexpr EffectParameters kHighKeyTable{.title = "Highkey",
+                                         .parameters = kHighKeyParameters,
+                                         .answeredRead = "slider2adv",
+                                         .order = DefaultsOrder::kByNumber};
+constexpr EffectParameters kLowKeyTable{.title = "Highkey",
+                                        .parameters = kLowKeyParameters,
+                                        .answeredRead = "slider2adv",
+                                        .order = DefaultsOrder::kByNumber};
 
 const EffectParameters& TableOf(KeyLighting::Variant v)
 {
@@ -70,13 +85,7 @@ const EffectRegistration kHighKeyRegistration = {"qvr3::HighKey", &CreateColourE
 const EffectRegistration kLowKeyRegistration = {"qvr3::LowKey", &CreateColourEffect<LowKey>, kLowKeyTexts};
 
 KeyLighting::KeyLighting(IPMHostInterface* host, Variant variant)
-    : ColourEffect(host, true, TableOf(variant)),
-      variant_(variant),
-      strength_(TableOf(variant).parameters[2].defaultValue),
-      saturation_(TableOf(variant).parameters[1].defaultValue),
-      glow_(TableOf(variant).parameters[0].defaultValue),
-      shadows_(TableOf(variant).parameters[3].defaultValue),
-      highlights_(TableOf(variant).parameters[4].defaultValue)
+    : ColourEffect(host, true, TableOf(variant)), SettingsOf(TableOf(variant)), variant_(variant)
 {
 }
 
@@ -90,7 +99,7 @@ int32_t KeyLighting::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    const int32_t result = ReadParameters({&glow_, &saturation_, &strength_, &shadows_, &highlights_, &popup_});
+    const int32_t result = ReadSettings(*this);
     BuildProtectionCurve(protection_, shadows_, highlights_, kHighKeyLowKeyProtection);
     sCurve_.Reset();
     sCurve_.AddSCurve(375, 1300);

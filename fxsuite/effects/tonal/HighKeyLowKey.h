@@ -13,8 +13,18 @@
 
 namespace qvr3 {
 
+// The values the variant's table reads, at its defaults until the first
+// update.
+struct KeyLightingSettings : EffectSettings {
+    int32_t strength_;
+    int32_t saturation_;
+    int32_t glow_;
+    int32_t shadows_;
+    int32_t highlights_;
+};
+
 // The part the two effects share: parameters, tables, margin and kernel.
-class KeyLighting : public ColourEffect {
+class KeyLighting : public ColourEffect, protected SettingsOf<KeyLightingSettings> {
 public:
     enum class Variant { kHigh, kLow };
 
@@ -31,13 +41,6 @@ protected:
 
 private:
     Variant variant_;
-    // The snapshot, at the variant's defaults until the first update.
-    int32_t strength_;    // "slider1val"
-    int32_t saturation_;  // "slider2val"
-    int32_t glow_;        // "slider3val"
-    int32_t shadows_;     // "slider1adv"
-    int32_t highlights_;  // "slider2adv"
-    int32_t popup_ = 0;   // "popup", read and kept, used nowhere
     ToneCurve protection_;
     ToneCurve sCurve_;
     ToneCurve gamma_;

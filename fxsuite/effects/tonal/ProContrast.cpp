@@ -21,6 +21,7 @@ constexpr BuiltinText kProContrastTexts[] = {
 
 constexpr ParameterEntry kProContrastParameters[] = {
     {.key = "slider2val",
+     .field = &ProContrastSettings::colourCast_,
      .text = "ProContrast.slider2",
      .minimum = 0,
      .maximum = 100,
@@ -28,27 +29,31 @@ constexpr ParameterEntry kProContrastParameters[] = {
      .maxProposed = 80,
      .defaultValue = 50},
     {.key = "slider1val",
+     .field = &ProContrastSettings::contrast_,
      .text = "ProContrast.slider1",
      .minimum = 0,
      .maximum = 100,
      .minProposed = 20,
      .maxProposed = 80,
      .defaultValue = 50},
-    ProtectShadows(25),
-    ProtectHighlights(25),
+    ProtectShadows(25, &ProContrastSettings::shadows_),
+    ProtectHighlights(25, &ProContrastSettings::highlights_),
 };
-constexpr const char* kProContrastDefaultsOrder[] = {"slider1val", "slider2val",   "slider1adv",
-                                                     "slider2adv", "slider1adv_2", "slider2adv_2"};
 // A failed read answers the highlights' read.
-constexpr EffectParameters kProContrastTable{"Pro Contrast", kProContrastParameters, kProContrastDefaultsOrder,
-                                             "slider2adv"};
+constexpr EffectParameters kProContrastTable{.title = "Pro Contrast",
+                                             .parameters = kProContrastParameters,
+                                             .answeredRead = "slider2adv",
+                                             .order = DefaultsOrder::kByNumber};
 
 }  // namespace
 
 const EffectRegistration kProContrastRegistration = {"qvr3::ProContrast", &CreateColourEffect<ProContrast>,
                                                      kProContrastTexts};
 
-ProContrast::ProContrast(IPMHostInterface* host) : ColourEffect(host, true, kProContrastTable) {}
+ProContrast::ProContrast(IPMHostInterface* host)
+    : ColourEffect(host, true, kProContrastTable), SettingsOf(kProContrastTable)
+{
+}
 
 // ---- parameter update -----------------------------------------------------------
 
@@ -140,7 +145,7 @@ int32_t ProContrast::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result = ReadParameters({&colourCast_, &contrast_, &shadows_, &highlights_}))
+    if (const int32_t result = ReadSettings(*this))
         return result;
     if (!request || !Analysable(request->image))
         return 0;

@@ -22,7 +22,15 @@ struct ChannelStatistics {
     int32_t high10[3];
 };
 
-class ProContrast : public ColourEffect {
+// The values its table reads, at their defaults until the first update.
+struct ProContrastSettings : EffectSettings {
+    int32_t contrast_;
+    int32_t colourCast_;
+    int32_t shadows_;
+    int32_t highlights_;
+};
+
+class ProContrast : public ColourEffect, protected SettingsOf<ProContrastSettings> {
 public:
     explicit ProContrast(IPMHostInterface* host);
     ~ProContrast() override = default;
@@ -44,10 +52,6 @@ private:
     void BuildPlanes();
 
     // The snapshot, at the defaults until the first update.
-    int32_t contrast_ = 50;    // "slider1val"
-    int32_t colourCast_ = 50;  // "slider2val"
-    int32_t shadows_ = 25;     // "slider1adv"
-    int32_t highlights_ = 25;  // "slider2adv"
     ToneCurve planes_[3];
     // Until an image is studied: the whole range, grey in the middle.
     ChannelStatistics statistics_{{1024, 1024, 1024}, {0, 0, 0}, {0, 0, 0}, {2047, 2047, 2047}, {2047, 2047, 2047}};

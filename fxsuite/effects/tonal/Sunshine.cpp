@@ -32,6 +32,7 @@ constexpr BuiltinText kSunshineTexts[] = {
 // range runs past its end and its default is set, not described.
 constexpr ParameterEntry kSunshineParameters[] = {
     {.key = "slider7val",
+     .field = &SunshineSettings::saturation_,
      .text = "Sunshine.slider7",
      .minimum = 0,
      .maximum = 100,
@@ -40,6 +41,7 @@ constexpr ParameterEntry kSunshineParameters[] = {
      .defaultValue = 40,
      .defaultShown = false},
     {.key = "slider6val",
+     .field = &SunshineSettings::coolReduction_,
      .text = "Sunshine.slider6",
      .minimum = 0,
      .maximum = 100,
@@ -47,6 +49,7 @@ constexpr ParameterEntry kSunshineParameters[] = {
      .maxProposed = 50,
      .defaultValue = 30},
     {.key = "popupA",
+     .field = &SunshineSettings::light_,
      .text = "Sunshine.slider5",
      .control = Control::kImageChoice,
      .defaultValue = Sunshine::kAddedLight,
@@ -54,6 +57,7 @@ constexpr ParameterEntry kSunshineParameters[] = {
      .images = "popupa",
      .label = "popupLabelA"},
     {.key = "slider4val",
+     .field = &SunshineSettings::intensity_,
      .text = "Sunshine.slider4",
      .minimum = 0,
      .maximum = 100,
@@ -61,6 +65,7 @@ constexpr ParameterEntry kSunshineParameters[] = {
      .maxProposed = 60,
      .defaultValue = 25},
     {.key = "slider3val",
+     .field = &SunshineSettings::radius_,
      .text = "Sunshine.slider3",
      .minimum = 0,
      .maximum = 100,
@@ -68,6 +73,7 @@ constexpr ParameterEntry kSunshineParameters[] = {
      .maxProposed = 70,
      .defaultValue = 40},
     {.key = "popupB",
+     .field = &SunshineSettings::prefilter_,
      .text = "Sunshine.slider2",
      .control = Control::kImageChoice,
      .defaultValue = 6,
@@ -75,20 +81,21 @@ constexpr ParameterEntry kSunshineParameters[] = {
      .images = "popupb",
      .label = "popupLabelB"},
     {.key = "slider1val",
+     .field = &SunshineSettings::strength_,
      .text = "Sunshine.slider1",
      .minimum = 0,
      .maximum = 100,
      .minProposed = 20,
      .maxProposed = 110,
      .defaultValue = 50},
-    ProtectShadows(0),
-    ProtectHighlights(20),
+    ProtectShadows(0, &SunshineSettings::shadows_),
+    ProtectHighlights(20, &SunshineSettings::highlights_),
 };
-constexpr const char* kSunshineDefaultsOrder[] = {"slider1val", "slider3val",   "slider4val",  "slider6val",
-                                                  "slider7val", "popupA",       "popupB",      "slider1adv",
-                                                  "slider2adv", "slider1adv_2", "slider2adv_2"};
 // A failed read answers the highlights' read.
-constexpr EffectParameters kSunshineTable{"Sunshine", kSunshineParameters, kSunshineDefaultsOrder, "slider2adv"};
+constexpr EffectParameters kSunshineTable{.title = "Sunshine",
+                                          .parameters = kSunshineParameters,
+                                          .answeredRead = "slider2adv",
+                                          .order = DefaultsOrder::kByNumber};
 
 constexpr ProtectionConstants kSunshineProtection{4, 3, 3, 150, 2};
 
@@ -102,7 +109,7 @@ constexpr const char* kPrefilterThumbnailNames[Sunshine::kPrefilterCount] = {
 
 const EffectRegistration kSunshineRegistration = {"qvr3::Sunshine", &CreateColourEffect<Sunshine>, kSunshineTexts};
 
-Sunshine::Sunshine(IPMHostInterface* host) : ColourEffect(host, true, kSunshineTable)
+Sunshine::Sunshine(IPMHostInterface* host) : ColourEffect(host, true, kSunshineTable), SettingsOf(kSunshineTable)
 {
     for (int i = 0; i < kLightCount; ++i)
         lightThumbnails_[i] = LoadEffectBitmap(kFirstLightThumbnail + i);
@@ -139,8 +146,7 @@ int32_t Sunshine::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result = ReadParameters({&saturation_, &coolReduction_, &light_, &intensity_, &radius_,
-                                               &prefilter_, &strength_, &shadows_, &highlights_}))
+    if (const int32_t result = ReadSettings(*this))
         return result;
     BuildProtectionCurve(protection_, shadows_, highlights_, kSunshineProtection);
     return 0;

@@ -15,7 +15,20 @@
 
 namespace qvr3 {
 
-class Sunshine : public ColourEffect {
+// The values its table reads, at their defaults until the first update.
+struct SunshineSettings : EffectSettings {
+    int32_t strength_;  // prefilter strength
+    int32_t radius_;
+    int32_t intensity_;  // light intensity
+    int32_t coolReduction_;
+    int32_t saturation_;  // saturation correction
+    int32_t shadows_;
+    int32_t highlights_;
+    int32_t light_;
+    int32_t prefilter_;
+};
+
+class Sunshine : public ColourEffect, protected SettingsOf<SunshineSettings> {
 public:
     // "popupA": how the blurred copy comes back.
     enum Light : int32_t { kAddedLight, kScreenedLight, kDodgedLight, kNoLight, kLightCount };
@@ -55,15 +68,6 @@ protected:
 
 private:
     // The snapshot, at the defaults until the first update.
-    int32_t strength_ = 50;        // "slider1val": prefilter strength
-    int32_t radius_ = 40;          // "slider3val"
-    int32_t intensity_ = 25;       // "slider4val": light intensity
-    int32_t coolReduction_ = 30;   // "slider6val"
-    int32_t saturation_ = 40;      // "slider7val": saturation correction
-    int32_t shadows_ = 0;          // "slider1adv"
-    int32_t highlights_ = 20;      // "slider2adv"
-    int32_t light_ = kAddedLight;  // "popupA"
-    int32_t prefilter_ = 6;        // "popupB"
     BitmapHandle lightThumbnails_[kLightCount] = {};
     BitmapHandle prefilterThumbnails_[kPrefilterCount] = {};
     ToneCurve protection_;

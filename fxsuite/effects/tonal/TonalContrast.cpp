@@ -33,20 +33,30 @@ constexpr BuiltinText kTonalContrastTexts[] = {
      "기존 하이패스 대비"},
 };
 
-constexpr ParameterEntry Contrast(const char* key, const char* text, int32_t defaultValue)
+constexpr ParameterEntry Contrast(const char* key, const char* text, int32_t defaultValue, Field field)
 {
-    return {.key = key, .text = text, .minimum = -50, .maximum = 100, .defaultValue = defaultValue, .unit = ""};
+    return {.key = key,
+            .field = field,
+            .text = text,
+            .minimum = -50,
+            .maximum = 100,
+            .defaultValue = defaultValue,
+            .unit = ""};
 }
 
 constexpr ParameterEntry kTonalContrastParameters[] = {
-    Contrast("slider1val", "SelectiveContrast.slider3", 30),
-    Contrast("slider2val", "SelectiveContrast.slider2", 30),
-    Contrast("slider3val", "SelectiveContrast.slider1", 30),
-    Contrast("slider4val", "SelectiveContrast.slider4", 20),
-    {.key = "checkbox1", .text = "SelectiveContrast.checkbox", .control = Control::kCheckbox, .defaultValue = 0},
-    ProtectShadows(15),
-    ProtectHighlights(15),
-    {.key = "popup", .control = Control::kHidden, .defaultValue = 2},
+    Contrast("slider1val", "SelectiveContrast.slider3", 30, &TonalContrastSettings::highlights_),
+    Contrast("slider2val", "SelectiveContrast.slider2", 30, &TonalContrastSettings::midtones_),
+    Contrast("slider3val", "SelectiveContrast.slider1", 30, &TonalContrastSettings::shadows_),
+    Contrast("slider4val", "SelectiveContrast.slider4", 20, &TonalContrastSettings::saturation_),
+    {.key = "checkbox1",
+     .field = &TonalContrastSettings::checkbox1_,
+     .text = "SelectiveContrast.checkbox",
+     .control = Control::kCheckbox,
+     .defaultValue = 0},
+    ProtectShadows(15, &TonalContrastSettings::protectDark_),
+    ProtectHighlights(15, &TonalContrastSettings::protectLight_),
+    {.key = "popup", .field = &TonalContrastSettings::popup_, .control = Control::kHidden, .defaultValue = 2},
     {.key = "popup2", .control = Control::kHidden, .defaultValue = 0},
     {.key = "checkbox2", .control = Control::kHidden, .defaultValue = 0},
 };
@@ -64,7 +74,8 @@ const EffectRegistration kTonalContrastRegistration = {"qvr3::TonalContrast", &C
 
 // The dither is drawn once from the standard generator seeded with 0, so
 // every object and every run dithers alike.
-TonalContrast::TonalContrast(IPMHostInterface* host) : ColourEffect(host, true, kTonalContrastTable)
+TonalContrast::TonalContrast(IPMHostInterface* host)
+    : ColourEffect(host, true, kTonalContrastTable), SettingsOf(kTonalContrastTable)
 {
     fxcommon::StandardRandom random(0);
     for (int32_t& n : noise_)
@@ -98,8 +109,7 @@ int32_t TonalContrast::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    return ReadParameters({&highlights_, &midtones_, &shadows_, &saturation_, &checkbox1_, &protectDark_,
-                           &protectLight_, &popup_, &popup2_, &checkbox2_});
+    return ReadSettings(*this);
 }
 
 // ---- kernel ---------------------------------------------------------------------

@@ -15,7 +15,19 @@
 
 namespace qvr3 {
 
-class TonalContrast : public ColourEffect {
+// The values its table reads, at their defaults until the first update.
+struct TonalContrastSettings : EffectSettings {
+    int32_t highlights_;
+    int32_t midtones_;
+    int32_t shadows_;
+    int32_t saturation_;
+    int32_t checkbox1_;  // 1: the box-blurred base
+    int32_t protectDark_;
+    int32_t protectLight_;
+    int32_t popup_;  // block size of the histogram blur
+};
+
+class TonalContrast : public ColourEffect, protected SettingsOf<TonalContrastSettings> {
 public:
     explicit TonalContrast(IPMHostInterface* host);
 
@@ -31,16 +43,6 @@ protected:
 
 private:
     // The snapshot, at the defaults until the first update.
-    int32_t highlights_ = 30;    // "slider1val"
-    int32_t midtones_ = 30;      // "slider2val"
-    int32_t shadows_ = 30;       // "slider3val"
-    int32_t saturation_ = 20;    // "slider4val"
-    int32_t checkbox1_ = 0;      // 1: the box-blurred base
-    int32_t protectDark_ = 15;   // "slider1adv"
-    int32_t protectLight_ = 15;  // "slider2adv"
-    int32_t popup_ = 2;          // block size of the histogram blur
-    int32_t popup2_ = 0;         // read and kept, used nowhere
-    int32_t checkbox2_ = 0;      // read and kept, used nowhere
     std::array<int32_t, HistogramBlur::kNoiseEntries> noise_;
 };
 

@@ -202,17 +202,17 @@ EffectBase::EffectBase(IPMHostInterface* host, bool integrals)
     }
     logo_ = LoadEffectBitmap(kLogoBitmapId);
     Host().SetBitmap("zelqvrlogo", logo_);
-    highlights_ = LoadEffectBitmap(kHighlightsIconBitmapId);
-    Host().SetBitmap("hilights_small", highlights_);
-    shadows_ = LoadEffectBitmap(kShadowsIconBitmapId);
-    Host().SetBitmap("shadows_small", shadows_);
+    highlightsIcon_ = LoadEffectBitmap(kHighlightsIconBitmapId);
+    Host().SetBitmap("hilights_small", highlightsIcon_);
+    shadowsIcon_ = LoadEffectBitmap(kShadowsIconBitmapId);
+    Host().SetBitmap("shadows_small", shadowsIcon_);
 }
 
 EffectBase::~EffectBase()
 {
     FreeEffectBitmap(logo_);
-    FreeEffectBitmap(shadows_);
-    FreeEffectBitmap(highlights_);
+    FreeEffectBitmap(shadowsIcon_);
+    FreeEffectBitmap(highlightsIcon_);
 }
 
 int32_t EffectBase::SourceRegion(RegionRequest* request)

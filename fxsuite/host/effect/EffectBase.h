@@ -81,8 +81,8 @@ private:
     char channelTexts_[4][kChannelTextSize] = {};
     bool integrals_;
     BitmapHandle logo_ = nullptr;
-    BitmapHandle shadows_ = nullptr;
-    BitmapHandle highlights_ = nullptr;
+    BitmapHandle shadowsIcon_ = nullptr;
+    BitmapHandle highlightsIcon_ = nullptr;
 };
 
 // Resource numbers of the pictures every effect publishes.
