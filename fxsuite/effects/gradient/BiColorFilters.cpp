@@ -128,7 +128,8 @@ constexpr int32_t kCoolWarmFull = 60, kCoolWarmHalf = 30, kFull = 100, kHalf = 5
 const EffectRegistration kBiColorFiltersRegistration = {"qvr3::BiColorFilters", &CreateColourEffect<BiColorFilters>,
                                                         kBiColorFiltersTexts};
 
-BiColorFilters::BiColorFilters(IPMHostInterface* host) : FrameEffect(host, kBiColorFiltersChoices, kBiColorFiltersTable)
+BiColorFilters::BiColorFilters(IPMHostInterface* host)
+    : FrameEffect(host, kBiColorFiltersChoices, kBiColorFiltersTable), SettingsOf(kBiColorFiltersTable)
 {
     // A fresh effect asked for a title row keeps these: zero offsets, so
     // only the soft clip acts.

@@ -103,7 +103,7 @@ BiColourSet OffsetsOfColours(const double upper[3], const double lower[3])
 }
 
 BiColorUserDefined::BiColorUserDefined(IPMHostInterface* host)
-    : FrameEffect(host, kBiColorUserDefinedChoices, kBiColorUserDefinedTable)
+    : FrameEffect(host, kBiColorUserDefinedChoices, kBiColorUserDefinedTable), SettingsOf(kBiColorUserDefinedTable)
 {
     offsets_ = OffsetsOfColours(upper_, lower_);
     tables_.Build(offsets_, 100, 50, shift_, blend_, kBiColorUserDefinedGradient);

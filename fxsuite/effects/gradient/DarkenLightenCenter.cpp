@@ -84,7 +84,7 @@ const EffectRegistration kDarkenLightenCenterRegistration = {
     "qvr3::DarkenLightenCenter", &CreateColourEffect<DarkenLightenCenter>, kDarkenLightenCenterTexts};
 
 DarkenLightenCenter::DarkenLightenCenter(IPMHostInterface* host)
-    : FrameEffect(host, kDarkenLightenCenterChoices, kDarkenLightenCenterTable)
+    : FrameEffect(host, kDarkenLightenCenterChoices, kDarkenLightenCenterTable), SettingsOf(kDarkenLightenCenterTable)
 {
     for (int i = 0; i < kShapeCount; ++i)
         thumbnails_[i] = LoadEffectBitmap(kDarkenLightenCenterFirstThumbnail + i);

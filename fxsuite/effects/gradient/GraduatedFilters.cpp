@@ -135,7 +135,7 @@ const EffectRegistration kGraduatedFiltersRegistration = {
     "qvr3::GraduatedFilters", &CreateColourEffect<GraduatedFilters>, kGraduatedFiltersTexts};
 
 GraduatedFilters::GraduatedFilters(IPMHostInterface* host)
-    : FrameEffect(host, kGraduatedFiltersChoices, kGraduatedFiltersTable)
+    : FrameEffect(host, kGraduatedFiltersChoices, kGraduatedFiltersTable), SettingsOf(kGraduatedFiltersTable)
 {
     for (int i = 0; i < kGraduatedPresetCount; ++i)
         thumbnails_[i] = LoadEffectBitmap(kGraduatedFiltersFirstThumbnail + i);

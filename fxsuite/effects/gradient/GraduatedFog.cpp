@@ -80,7 +80,10 @@ constexpr EffectChoices kGraduatedFogChoices{.integrals = true,
 const EffectRegistration kGraduatedFogRegistration = {"qvr3::GraduatedFog", &CreateColourEffect<GraduatedFog>,
                                                       kGraduatedFogTexts};
 
-GraduatedFog::GraduatedFog(IPMHostInterface* host) : FrameEffect(host, kGraduatedFogChoices, kGraduatedFogTable) {}
+GraduatedFog::GraduatedFog(IPMHostInterface* host)
+    : FrameEffect(host, kGraduatedFogChoices, kGraduatedFogTable), SettingsOf(kGraduatedFogTable)
+{
+}
 
 int32_t GraduatedFog::SetDefaults()
 {

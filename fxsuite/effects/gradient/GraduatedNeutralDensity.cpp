@@ -81,7 +81,8 @@ const EffectRegistration kGraduatedNeutralDensityRegistration = {
     "qvr3::GraduatedNeutralDensity", &CreateColourEffect<GraduatedNeutralDensity>, kGraduatedNeutralDensityTexts};
 
 GraduatedNeutralDensity::GraduatedNeutralDensity(IPMHostInterface* host)
-    : FrameEffect(host, kGraduatedNeutralDensityChoices, kGraduatedNeutralDensityTable)
+    : FrameEffect(host, kGraduatedNeutralDensityChoices, kGraduatedNeutralDensityTable),
+      SettingsOf(kGraduatedNeutralDensityTable)
 {
 }
 

@@ -81,7 +81,8 @@ const EffectRegistration kGraduatedUserDefinedRegistration = {
     "qvr3::GraduatedUserDefined", &CreateColourEffect<GraduatedUserDefined>, kGraduatedUserDefinedTexts};
 
 GraduatedUserDefined::GraduatedUserDefined(IPMHostInterface* host)
-    : FrameEffect(host, kGraduatedUserDefinedChoices, kGraduatedUserDefinedTable)
+    : FrameEffect(host, kGraduatedUserDefinedChoices, kGraduatedUserDefinedTable),
+      SettingsOf(kGraduatedUserDefinedTable)
 {
 }
 

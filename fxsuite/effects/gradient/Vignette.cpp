@@ -101,7 +101,8 @@ constexpr const char* kVignetteThumbnailNames[Vignette::kShapeCount] = {"popupa1
 
 const EffectRegistration kVignetteRegistration = {"qvr3::Vignette", &CreateColourEffect<Vignette>, kVignetteTexts};
 
-Vignette::Vignette(IPMHostInterface* host) : FrameEffect(host, kVignetteChoices, kVignetteTable)
+Vignette::Vignette(IPMHostInterface* host)
+    : FrameEffect(host, kVignetteChoices, kVignetteTable), SettingsOf(kVignetteTable)
 {
     for (int i = 0; i < kShapeCount; ++i)
         thumbnails_[i] = LoadEffectBitmap(kVignetteFirstThumbnail + i);

@@ -95,7 +95,8 @@ constexpr const char* kTypeThumbnailNames[VignetteBlur::kTypeCount] = {"popupb1"
 const EffectRegistration kVignetteBlurRegistration = {"qvr3::VignetteBlur", &CreateColourEffect<VignetteBlur>,
                                                       kVignetteBlurTexts};
 
-VignetteBlur::VignetteBlur(IPMHostInterface* host) : FrameEffect(host, kVignetteBlurChoices, kVignetteBlurTable)
+VignetteBlur::VignetteBlur(IPMHostInterface* host)
+    : FrameEffect(host, kVignetteBlurChoices, kVignetteBlurTable), SettingsOf(kVignetteBlurTable)
 {
     for (int i = 0; i < kShapeCount; ++i)
         shapeThumbnails_[i] = LoadEffectBitmap(kFirstShapeThumbnail + i);

@@ -109,7 +109,7 @@ const EffectRegistration kClassicalSoftFocusRegistration = {
     "qvr3::ClassicalSoftFocus", &CreateColourEffect<ClassicalSoftFocus>, kClassicalSoftFocusTexts};
 
 ClassicalSoftFocus::ClassicalSoftFocus(IPMHostInterface* host)
-    : FrameEffect(host, kClassicalSoftFocusChoices, kClassicalSoftFocusTable)
+    : FrameEffect(host, kClassicalSoftFocusChoices, kClassicalSoftFocusTable), SettingsOf(kClassicalSoftFocusTable)
 {
 }
 

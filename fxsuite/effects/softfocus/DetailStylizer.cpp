@@ -134,7 +134,8 @@ const ParameterEntry& EntryOf(std::string_view key)
 const EffectRegistration kDetailStylizerRegistration = {"qvr3::DetailStylizer", &CreateColourEffect<DetailStylizer>,
                                                         kDetailStylizerTexts};
 
-DetailStylizer::DetailStylizer(IPMHostInterface* host) : FrameEffect(host, kDetailStylizerChoices, kDetailStylizerTable)
+DetailStylizer::DetailStylizer(IPMHostInterface* host)
+    : FrameEffect(host, kDetailStylizerChoices, kDetailStylizerTable), SettingsOf(kDetailStylizerTable)
 {
     // Identity until the first update, as every curve starts.
     for (ToneCurve& curve : colourSet_)

@@ -84,7 +84,7 @@ constexpr double kBlurRadius = 20;
 
 const EffectRegistration kDuplexRegistration = {"qvr3::Duplex", &CreateColourEffect<Duplex>, kDuplexTexts};
 
-Duplex::Duplex(IPMHostInterface* host) : FrameEffect(host, kDuplexChoices, kDuplexTable) {}
+Duplex::Duplex(IPMHostInterface* host) : FrameEffect(host, kDuplexChoices, kDuplexTable), SettingsOf(kDuplexTable) {}
 
 // ---- parameter update -----------------------------------------------------------
 

@@ -92,7 +92,7 @@ const EffectRegistration kDynamicSkinSoftenerRegistration = {
     "qvr3::DynamicSkinSoftener", &CreateColourEffect<DynamicSkinSoftener>, kDynamicSkinSoftenerTexts};
 
 DynamicSkinSoftener::DynamicSkinSoftener(IPMHostInterface* host)
-    : FrameEffect(host, kDynamicSkinSoftenerChoices, kDynamicSkinSoftenerTable)
+    : FrameEffect(host, kDynamicSkinSoftenerChoices, kDynamicSkinSoftenerTable), SettingsOf(kDynamicSkinSoftenerTable)
 {
 }
 

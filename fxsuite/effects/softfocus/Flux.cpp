@@ -57,7 +57,7 @@ constexpr int32_t kMaxDisplacement = 50;
 
 const EffectRegistration kFluxRegistration = {"qvr3::Flux", &CreateColourEffect<Flux>, kFluxTexts};
 
-Flux::Flux(IPMHostInterface* host) : FrameEffect(host, kFluxChoices, kFluxTable) {}
+Flux::Flux(IPMHostInterface* host) : FrameEffect(host, kFluxChoices, kFluxTable), SettingsOf(kFluxTable) {}
 
 int32_t Flux::SetDefaults()
 {

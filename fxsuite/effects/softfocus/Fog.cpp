@@ -47,7 +47,7 @@ constexpr EffectChoices kFogChoices{.integrals = true,
 
 const EffectRegistration kFogRegistration = {"qvr3::Fog", &CreateColourEffect<Fog>, kFogTexts};
 
-Fog::Fog(IPMHostInterface* host) : FrameEffect(host, kFogChoices, kFogTable) {}
+Fog::Fog(IPMHostInterface* host) : FrameEffect(host, kFogChoices, kFogTable), SettingsOf(kFogTable) {}
 
 int32_t Fog::SetDefaults()
 {

@@ -77,7 +77,10 @@ void BuildGamma(ToneCurve& curve, int32_t gamma)
 const EffectRegistration kGlamourGlowRegistration = {"qvr3::GlamourGlow", &CreateColourEffect<GlamourGlow>,
                                                      kGlamourGlowTexts};
 
-GlamourGlow::GlamourGlow(IPMHostInterface* host) : FrameEffect(host, kGlamourGlowChoices, kGlamourGlowTable) {}
+GlamourGlow::GlamourGlow(IPMHostInterface* host)
+    : FrameEffect(host, kGlamourGlowChoices, kGlamourGlowTable), SettingsOf(kGlamourGlowTable)
+{
+}
 
 // ---- parameter update -----------------------------------------------------------
 

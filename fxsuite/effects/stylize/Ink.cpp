@@ -48,7 +48,7 @@ constexpr const char* kInkThumbnailNames[Ink::kSetCount] = {"popupa01", "popupa0
 
 const EffectRegistration kInkRegistration = {"qvr3::Ink", &CreateColourEffect<Ink>, kInkTexts};
 
-Ink::Ink(IPMHostInterface* host) : ColourEffect(host, kInkIntegrals, kInkTable)
+Ink::Ink(IPMHostInterface* host) : ColourEffect(host, kInkIntegrals, kInkTable), SettingsOf(kInkTable)
 {
     for (int i = 0; i < kSetCount; ++i)
         thumbnails_[i] = LoadEffectBitmap(kInkFirstThumbnail + i);

@@ -104,7 +104,8 @@ constexpr ProtectionConstants kMidnightProtection{4, 8, 5, 0, 2};
 
 const EffectRegistration kMidnightRegistration = {"qvr3::Midnight", &CreateColourEffect<Midnight>, kMidnightTexts};
 
-Midnight::Midnight(IPMHostInterface* host) : FrameEffect(host, kMidnightChoices, kMidnightTable)
+Midnight::Midnight(IPMHostInterface* host)
+    : FrameEffect(host, kMidnightChoices, kMidnightTable), SettingsOf(kMidnightTable)
 {
     for (int i = 0; i < kStyleCount; ++i)
         thumbnails_[i] = LoadEffectBitmap(kMidnightFirstThumbnail + i);

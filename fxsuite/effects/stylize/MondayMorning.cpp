@@ -94,7 +94,8 @@ constexpr ProtectionConstants kMondayMorningProtection{4, 4, 5, 0, 2};
 const EffectRegistration kMondayMorningRegistration = {"qvr3::MondayMorning", &CreateColourEffect<MondayMorning>,
                                                        kMondayMorningTexts};
 
-MondayMorning::MondayMorning(IPMHostInterface* host) : FrameEffect(host, kMondayMorningChoices, kMondayMorningTable)
+MondayMorning::MondayMorning(IPMHostInterface* host)
+    : FrameEffect(host, kMondayMorningChoices, kMondayMorningTable), SettingsOf(kMondayMorningTable)
 {
     for (int i = 0; i < kSetCount; ++i)
         thumbnails_[i] = LoadEffectBitmap(kMondayMorningFirstThumbnail + i);

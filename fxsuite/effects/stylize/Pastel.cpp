@@ -69,7 +69,7 @@ constexpr ProtectionConstants kPastelProtection{6, 6, 3, 0, 1};
 
 const EffectRegistration kPastelRegistration = {"qvr3::Pastel", &CreateColourEffect<Pastel>, kPastelTexts};
 
-Pastel::Pastel(IPMHostInterface* host) : FrameEffect(host, kPastelChoices, kPastelTable)
+Pastel::Pastel(IPMHostInterface* host) : FrameEffect(host, kPastelChoices, kPastelTable), SettingsOf(kPastelTable)
 {
     for (int i = 0; i < kMethodCount; ++i)
         thumbnails_[i] = LoadEffectBitmap(kPastelFirstThumbnail + i);

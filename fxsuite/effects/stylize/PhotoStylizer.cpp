@@ -122,7 +122,8 @@ constexpr ThumbnailRun kThumbnailRuns[] = {
 const EffectRegistration kPhotoStylizerRegistration = {"qvr3::PhotoStylizer", &CreateColourEffect<PhotoStylizer>,
                                                        kPhotoStylizerTexts};
 
-PhotoStylizer::PhotoStylizer(IPMHostInterface* host) : ColourEffect(host, kPhotoStylizerIntegrals, kPhotoStylizerTable)
+PhotoStylizer::PhotoStylizer(IPMHostInterface* host)
+    : ColourEffect(host, kPhotoStylizerIntegrals, kPhotoStylizerTable), SettingsOf(kPhotoStylizerTable)
 {
     int i = 0;
     for (const ThumbnailRun& run : kThumbnailRuns)

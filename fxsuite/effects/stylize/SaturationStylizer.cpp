@@ -107,7 +107,7 @@ const EffectRegistration kSaturationStylizerRegistration = {
     "qvr3::SaturationStylizer", &CreateColourEffect<SaturationStylizer>, kSaturationStylizerTexts};
 
 SaturationStylizer::SaturationStylizer(IPMHostInterface* host)
-    : ColourEffect(host, kSaturationStylizerIntegrals, kSaturationStylizerTable)
+    : ColourEffect(host, kSaturationStylizerIntegrals, kSaturationStylizerTable), SettingsOf(kSaturationStylizerTable)
 {
     for (int i = 0; i < kStyleCount; ++i)
         thumbnails_[i] = LoadEffectBitmap(kSaturationStylizerFirstThumbnail + i);
