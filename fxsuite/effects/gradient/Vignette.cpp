@@ -81,7 +81,6 @@ constexpr ParameterEntry kVignetteParameters[] = {
      .control = Control::kPosition,
      .tooltip = "DarkenLightenCenter.Position.Tooltip"},
 };
-// The colour follows these; SetDefaults writes it.
 // A failed read answers the colour's read.
 constexpr EffectParameters kVignetteTable{.title = "Vignette",
                                           .parameters = kVignetteParameters,
