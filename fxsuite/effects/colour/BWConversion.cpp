@@ -39,10 +39,14 @@ constexpr BuiltinText kBWConversionTexts[] = {
      "Amplificateur de contraste", "コントラスト強調", "대비 강조"},
 };
 
+template <int Index>
+constexpr Field BWConversionSlot = Field::Element<&BWConversionSettings::settings_, Index>();
+
 // The page and the method are choices, not amounts: they are taken as they
-// come. The order is that of BWConversion::Setting.
+// come.
 constexpr ParameterEntry kBWConversionParameters[] = {
     {.key = "QVRTab",
+     .field = BWConversionSlot<BWConversionSettings::kPage>,
      .text = "BWConversion.option",
      .control = Control::kPages,
      .choices = 3,
@@ -50,6 +54,7 @@ constexpr ParameterEntry kBWConversionParameters[] = {
      .itemName = "stylepopup"},
     // B/W Conversion
     {.key = "slider1val",
+     .field = BWConversionSlot<BWConversionSettings::kFilterColour>,
      .text = "BWConversion.slider1",
      .minimum = 0,
      .maximum = 360,
@@ -58,6 +63,7 @@ constexpr ParameterEntry kBWConversionParameters[] = {
      .look = Look::kSpectrum,
      .page = 1},
     {.key = "slider2val",
+     .field = BWConversionSlot<BWConversionSettings::kStrength>,
      .text = "BWConversion.strengthslider",
      .minimum = 0,
      .maximum = 200,
@@ -66,6 +72,7 @@ constexpr ParameterEntry kBWConversionParameters[] = {
      .defaultValue = 100,
      .page = 1},
     {.key = "slider3val",
+     .field = BWConversionSlot<BWConversionSettings::kBrightness>,
      .text = "BWConversion.slider3",
      .minimum = -100,
      .maximum = 100,
@@ -73,6 +80,7 @@ constexpr ParameterEntry kBWConversionParameters[] = {
      .look = Look::kGreyGradient,
      .page = 1},
     {.key = "slider4val",
+     .field = BWConversionSlot<BWConversionSettings::kContrast>,
      .text = "BWConversion.slider2",
      .minimum = 0,
      .maximum = 100,
@@ -82,6 +90,7 @@ constexpr ParameterEntry kBWConversionParameters[] = {
      .page = 1},
     // Tonal Enhancer
     {.key = "slider1valTE",
+     .field = BWConversionSlot<BWConversionSettings::kFilterColourTE>,
      .text = "BWConversionTonalEnhance.slider1",
      .minimum = 0,
      .maximum = 360,
@@ -90,6 +99,7 @@ constexpr ParameterEntry kBWConversionParameters[] = {
      .look = Look::kSpectrum,
      .page = 2},
     {.key = "slider2valTE",
+     .field = BWConversionSlot<BWConversionSettings::kStrengthTE>,
      .text = "BWConversionTonalEnhance.strengthslider",
      .minimum = 0,
      .maximum = 200,
@@ -98,6 +108,7 @@ constexpr ParameterEntry kBWConversionParameters[] = {
      .defaultValue = 100,
      .page = 2},
     {.key = "slider3valTE",
+     .field = BWConversionSlot<BWConversionSettings::kBrightnessTE>,
      .text = "BWConversionTonalEnhance.slider3",
      .minimum = -100,
      .maximum = 100,
@@ -105,6 +116,7 @@ constexpr ParameterEntry kBWConversionParameters[] = {
      .look = Look::kGreyGradient,
      .page = 2},
     {.key = "popupTE",
+     .field = BWConversionSlot<BWConversionSettings::kMethodTE>,
      .text = "BWConversionTonalEnhance.slider4",
      .control = Control::kImageChoice,
      .page = 2,
@@ -112,6 +124,7 @@ constexpr ParameterEntry kBWConversionParameters[] = {
      .title = "Select Colorset"},
     // Dynamic Contrast
     {.key = "slider1valDC",
+     .field = BWConversionSlot<BWConversionSettings::kFilterColourDC>,
      .text = "BWConversionDynamicContrast.slider1",
      .minimum = 0,
      .maximum = 360,
@@ -120,6 +133,7 @@ constexpr ParameterEntry kBWConversionParameters[] = {
      .look = Look::kSpectrum,
      .page = 3},
     {.key = "slider2valDC",
+     .field = BWConversionSlot<BWConversionSettings::kStrengthDC>,
      .text = "BWConversionDynamicContrast.strengthslider",
      .minimum = 0,
      .maximum = 200,
@@ -128,6 +142,7 @@ constexpr ParameterEntry kBWConversionParameters[] = {
      .defaultValue = 100,
      .page = 3},
     {.key = "slider3valDC",
+     .field = BWConversionSlot<BWConversionSettings::kBrightnessDC>,
      .text = "BWConversionDynamicContrast.slider3",
      .minimum = -100,
      .maximum = 100,
@@ -135,15 +150,15 @@ constexpr ParameterEntry kBWConversionParameters[] = {
      .look = Look::kGreyGradient,
      .page = 3},
     {.key = "slider4valDC",
+     .field = BWConversionSlot<BWConversionSettings::kEnhancerDC>,
      .text = "BWConversionDynamicContrast.slider4",
      .minimum = 0,
      .maximum = 100,
      .defaultValue = 25,
      .page = 3},
-    kProtectShadows,
-    ProtectHighlights(0),
+    ProtectShadows(0, BWConversionSlot<BWConversionSettings::kProtectShadows>),
+    ProtectHighlights(0, BWConversionSlot<BWConversionSettings::kProtectHighlights>),
 };
-static_assert(std::size(kBWConversionParameters) == BWConversion::kSettingCount);
 constexpr EffectParameters kBWConversionTable{"B/W Conversion", kBWConversionParameters};
 
 }  // namespace
@@ -195,11 +210,11 @@ constexpr ProtectionConstants kPageProtection[kPageCount] = {
 
 // The filter colour and strength each style mixes with.
 constexpr struct {
-    BWConversion::Setting filterColour, strength;
+    BWConversionSettings::Setting filterColour, strength;
 } kPageMix[kPageCount] = {
-    {BWConversion::kFilterColour, BWConversion::kStrength},
-    {BWConversion::kFilterColourTE, BWConversion::kStrengthTE},
-    {BWConversion::kFilterColourDC, BWConversion::kStrengthDC},
+    {BWConversionSettings::kFilterColour, BWConversionSettings::kStrength},
+    {BWConversionSettings::kFilterColourTE, BWConversionSettings::kStrengthTE},
+    {BWConversionSettings::kFilterColourDC, BWConversionSettings::kStrengthDC},
 };
 
 bool KnownPage(int32_t page) { return page >= 0 && page < kPageCount; }
@@ -210,7 +225,7 @@ int32_t BWConversion::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result = ReadTable(Host(), Table(), settings_))
+    if (const int32_t result = ReadSettings(*this))
         return result;
 
     const int32_t page = settings_[kPage];

@@ -13,15 +13,9 @@
 
 namespace qvr3 {
 
-class BWConversion : public ColourEffect {
-public:
-    explicit BWConversion(IPMHostInterface* host);
-    ~BWConversion() override;
-
-    int32_t SetDefaults() override;
-    int32_t UpdateParameters(UpdateRequest* request) override;
-
-    // The snapshot, in the order the parameters are read.
+// The values its table reads, one slot each; a style finds its own by
+// these names.
+struct BWConversionSettings : EffectSettings {
     enum Setting : int {
         kPage,  // "QVRTab": 0 B/W Conversion, 1 Tonal Enhancer, 2 Dynamic Contrast
         kFilterColour,
@@ -40,13 +34,23 @@ public:
         kProtectHighlights,
         kSettingCount
     };
+    int32_t settings_[kSettingCount];
+};
+
+class BWConversion : public ColourEffect, protected SettingsOf<BWConversionSettings> {
+public:
+    explicit BWConversion(IPMHostInterface* host);
+    ~BWConversion() override;
+
+    int32_t SetDefaults() override;
+    int32_t UpdateParameters(UpdateRequest* request) override;
+
     static constexpr int kThumbnailCount = 3;
 
 protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
-    int32_t settings_[kSettingCount] = {};
     BitmapHandle thumbnails_[kThumbnailCount] = {};
     ToneCurve protection_;
     ToneCurve tone_;

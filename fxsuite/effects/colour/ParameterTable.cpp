@@ -446,8 +446,8 @@ void FillDefaults(const EffectParameters& table, EffectSettings& settings, const
         const Field& f = p.field;
         if (f.owner != settingsTag)
             continue;
-        if (f.value)
-            settings.*f.value = p.defaultValue;
+        if (f.IsInt())
+            *f.Int(settings) = p.defaultValue;
         else if (f.colour)
             ColourDefault(p, settings.*f.colour);
         else if (f.point)
@@ -475,13 +475,13 @@ int32_t ReadTable(const HostAccess& host, const EffectParameters& table, EffectS
         else if (p.IsPoint())
             snapshot.Point(p.key, f.point ? settings.*f.point : discardedPoint);
         else
-            snapshot.Int(p.key, f.value ? &(settings.*f.value) : &discardedValue);
+            snapshot.Int(p.key, f.IsInt() ? f.Int(settings) : &discardedValue);
     }
     if (const int32_t result = snapshot.Commit())
         return FailedReadResult(host, table, result);
     for (const ParameterEntry& p : table.parameters)
-        if (p.field.value)
-            settings.*p.field.value = ClampToEntry(p, settings.*p.field.value);
+        if (p.field.IsInt())
+            *p.field.Int(settings) = ClampToEntry(p, *p.field.Int(settings));
     return 0;
 }
 

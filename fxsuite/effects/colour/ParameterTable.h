@@ -12,9 +12,9 @@
 //   };
 //   constexpr EffectParameters kSkylightFilterTable{"Skylight Filter", kSkylightFilterParameters};
 // Entries are in the order the description shows them; ReadTable fills the
-// settings from them. Defaults are written in table order, or with
-// .order = DefaultsOrder::kByNumber by the sliders' numbers; a list names
-// the order only where neither gives it.
+// settings from them. Defaults are written in table order, or, in a table
+// made by NumberedTable, by the sliders' numbers; a list names the order
+// only where neither gives it.
 #pragma once
 
 #include "host/effect/EffectBase.h"
@@ -22,6 +22,7 @@
 #include "GroupedChoice.h"
 
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
@@ -65,6 +66,14 @@ struct EffectSettings {};
 namespace detail {
 template <class S>
 inline constexpr char kSettingsTag = 0;
+
+template <class M>
+struct ArrayMember;
+template <class S, size_t N>
+struct ArrayMember<int32_t (S::*)[N]> {
+    using Settings = S;
+    static constexpr size_t kSize = N;
+};
 }  // namespace detail
 
 // The field of a settings struct an entry's value goes to: an integer, a
@@ -87,9 +96,29 @@ struct Field {
     {
     }
 
+    // Element Index of an integer array field, for settings the kernels
+    // index: Field::Element<&FooSettings::gains_, 2>().
+    template <auto Member, size_t Index>
+    static constexpr Field Element()
+    {
+        using S = typename detail::ArrayMember<decltype(Member)>::Settings;
+        static_assert(Index < detail::ArrayMember<decltype(Member)>::kSize);
+        Field f;
+        f.element = [](EffectSettings& s) { return &(static_cast<S&>(s).*Member)[Index]; };
+        f.owner = &detail::kSettingsTag<S>;
+        return f;
+    }
+
     bool Empty() const { return owner == nullptr; }
+    bool IsInt() const { return value || element; }
+    // The integer this field names in settings.
+    int32_t* Int(EffectSettings& settings) const
+    {
+        return value ? &(settings.*value) : element ? element(settings) : nullptr;
+    }
 
     int32_t EffectSettings::*value = nullptr;
+    int32_t* (*element)(EffectSettings&) = nullptr;
     double (EffectSettings::*colour)[3] = nullptr;
     int32_t (EffectSettings::*point)[2] = nullptr;
     const void* owner = nullptr;
@@ -171,6 +200,27 @@ struct EffectParameters {
     const char* (*description)() = nullptr;
     DefaultsOrder order = DefaultsOrder::kTable;
 };
+
+// A slider of 0..100 percent, with a proposed range when one is given.
+constexpr ParameterEntry PercentSlider(const char* key, const char* text, int32_t defaultValue, Field field,
+                                       int32_t minProposed = 0, int32_t maxProposed = 0)
+{
+    return {.key = key,
+            .field = field,
+            .text = text,
+            .minimum = 0,
+            .maximum = 100,
+            .minProposed = minProposed,
+            .maxProposed = maxProposed,
+            .defaultValue = defaultValue};
+}
+
+// A table whose defaults go out in DefaultsOrder::kByNumber.
+constexpr EffectParameters NumberedTable(const char* title, std::span<const ParameterEntry> parameters,
+                                         const char* answeredRead = nullptr)
+{
+    return {.title = title, .parameters = parameters, .answeredRead = answeredRead, .order = DefaultsOrder::kByNumber};
+}
 
 // The two protection sliders of the shadows/highlights block, last in a
 // table. A proposed range set on them marks the big sliders.

@@ -413,6 +413,7 @@ struct FilledSettings : EffectSettings {
     int32_t shape_;
     int32_t shadows_;
     int32_t point_[2];
+    int32_t gains_[3];
 };
 struct OtherSettings : EffectSettings {
     int32_t strength_;
@@ -425,6 +426,11 @@ constexpr ParameterEntry kFilledEntries[] = {
     {.key = "positionPicker", .field = &FilledSettings::point_, .control = Control::kPosition},
     {.key = "slider9val", .control = Control::kWritten, .defaultValue = 4},
     ProtectShadows(0, &FilledSettings::shadows_),
+    {.key = "gain",
+     .field = Field::Element<&FilledSettings::gains_, 1>(),
+     .minimum = 0,
+     .maximum = 10,
+     .defaultValue = 3},
 };
 constexpr ParameterEntry kMixedEntries[] = {
     {.key = "slider1val", .field = &OtherSettings::strength_, .minimum = 0, .maximum = 100},
@@ -440,7 +446,7 @@ TEST_F(PositionEntryTest, TheTableFillsTheFieldsItNames)
     SetTableDefaults(host, table);
     EXPECT_EQ(LoggedParameters::written,
               (std::vector<std::string>{"popup", "slider1val", "slider5val", "positionPicker", "slider9val",
-                                        "slider1adv", "slider1adv_2"}));
+                                        "slider1adv", "slider1adv_2", "gain"}));
     SettingsOf<FilledSettings> settings;
     EXPECT_EQ(settings.strength_, 0);
     EXPECT_EQ(settings.point_[1], 0);
@@ -449,6 +455,8 @@ TEST_F(PositionEntryTest, TheTableFillsTheFieldsItNames)
     EXPECT_EQ(defaults.shape_, 0);
     EXPECT_EQ(defaults.point_[0], -1);
     EXPECT_EQ(defaults.point_[1], -1);
+    EXPECT_EQ(defaults.gains_[1], 3);
+    EXPECT_EQ(defaults.gains_[0], 0);
 
     const struct {
         const char* missing;
@@ -464,6 +472,7 @@ TEST_F(PositionEntryTest, TheTableFillsTheFieldsItNames)
         LoggedParameters::ints["slider1val"] = c.slider;
         LoggedParameters::ints["slider1adv"] = c.protection;
         LoggedPoints::points["positionPicker"] = {400, -3};
+        LoggedParameters::ints["gain"] = 12;
         if (c.missing) {
             LoggedParameters::ints.erase(c.missing);
             LoggedPoints::points.erase(c.missing);
@@ -476,6 +485,8 @@ TEST_F(PositionEntryTest, TheTableFillsTheFieldsItNames)
         EXPECT_EQ(settings.shape_, 9) << what;  // a choice is taken as it comes
         EXPECT_EQ(settings.point_[0], 400) << what;
         EXPECT_EQ(settings.point_[1], -3) << what;
+        EXPECT_EQ(settings.gains_[1], 10) << what;  // an element is clamped like any slider
+        EXPECT_EQ(settings.gains_[2], 0) << what;
     }
 
     LoggedParameters::ints["slider1val"] = 20;

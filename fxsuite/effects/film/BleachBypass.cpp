@@ -42,10 +42,7 @@ constexpr ParameterEntry kBleachBypassParameters[] = {
     ProtectShadows(0, &BleachBypassSettings::protectShadows_),
     ProtectHighlights(0, &BleachBypassSettings::protectHighlights_),
 };
-constexpr EffectParameters kBleachBypassTable{.title = "HistogramBlur",
-                                              .parameters = kBleachBypassParameters,
-                                              .answeredRead = "slider2adv",
-                                              .order = DefaultsOrder::kByNumber};
+constexpr EffectParameters kBleachBypassTable = NumberedTable("HistogramBlur", kBleachBypassParameters, "slider2adv");
 
 // The Advanced block shows the histogram; the margin serves the cells and
 // the blur; every parameter counts for the result.

@@ -47,7 +47,9 @@ const char* DescribeCrossBalance();
 constexpr EffectChoices kCrossBalanceFTChoices{
     .integrals = true, .margin = EffectChoices::kOwnMargin, .advancedBlock = false, .answersReads = false};
 
-const EffectParameters kCrossBalanceFTTable{"Filmtype_CrossBal",  FilmTypeDesigner::Parameters(), {}, nullptr, true,
+constexpr int32_t kCrossBalanceFTStrength = 80;
+const auto kCrossBalanceFTParameters = FilmTypeDesigner::ParametersWith(kCrossBalanceFTStrength);
+const EffectParameters kCrossBalanceFTTable{"Filmtype_CrossBal",  kCrossBalanceFTParameters, {}, nullptr, true,
                                             &DescribeCrossBalance};
 
 const char* DescribeCrossBalance()
@@ -61,7 +63,8 @@ const char* DescribeCrossBalance()
         // table finds it all the same.
         return Start("Filmtype_CrossBal") + "  <row>\n" +
                TextCombo("filmtypecombobox", "Select Value", "center", options, 3) + "  </row>\n" +
-               SliderRow({"strength", "@zelQV.crossbalance.slider1", "%", 0, 100, true, 80}) + Spacer() + End();
+               SliderRow({"strength", "@zelQV.crossbalance.slider1", "%", 0, 100, true, kCrossBalanceFTStrength}) +
+               Spacer() + End();
     }();
     return text.c_str();
 }
@@ -84,7 +87,7 @@ int32_t CrossBalanceFT::SetDefaults()
     FilmTypeDesigner::SetDefaults();
     Host().SetInt("filmtypecombobox", 0);
     ApplyFilmType(0);
-    Host().SetInt("strength", 80);
+    WriteStrengthDefault();
     return 0;
 }
 

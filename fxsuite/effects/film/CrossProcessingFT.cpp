@@ -93,8 +93,10 @@ std::string SwatchName(int32_t n)
 
 const char* DescribeCrossProcessing();
 
-const EffectParameters kCrossProcessingFTTable{
-    "Filmtype_CrossProc", FilmTypeDesigner::Parameters(), {}, nullptr, true, &DescribeCrossProcessing};
+constexpr int32_t kCrossProcessingFTStrength = 80;
+const auto kCrossProcessingFTParameters = FilmTypeDesigner::ParametersWith(kCrossProcessingFTStrength);
+const EffectParameters kCrossProcessingFTTable{"Filmtype_CrossProc",    kCrossProcessingFTParameters, {}, nullptr, true,
+                                               &DescribeCrossProcessing};
 
 const char* DescribeCrossProcessing()
 {
@@ -112,7 +114,8 @@ const char* DescribeCrossProcessing()
              "text=\"@zelQV.CrossProcessing.label\"/></label></control></col>\n"
              "   <col factor=\"50\"><control><combobox title=\"Select Value\">" +
              items + "</combobox></control></col>\n  </row>\n";
-        s += SliderRow({"strength", "@zelQV.FilmSimulation.Strength.Label", "%", 0, 100, true, 80});
+        s += SliderRow(
+            {"strength", "@zelQV.FilmSimulation.Strength.Label", "%", 0, 100, true, kCrossProcessingFTStrength});
         s += Spacer();
         s += AdvancedBlockOf(kCrossProcessingFTTable);
         return s + End();
@@ -149,7 +152,7 @@ int32_t CrossProcessingFT::SetDefaults()
     FilmTypeDesigner::SetDefaults();
     Host().SetInt("filmtypecombobox", kDefaultPosition);
     ApplyFilmType(kDefaultPosition);
-    Host().SetInt("strength", 80);
+    WriteStrengthDefault();
     // Numbered from 00, unlike the other effects' pictures.
     for (int32_t i = 0; i < kMethods; ++i)
         Host().SetBitmap(SwatchName(i).c_str(), thumbnails_[i]);

@@ -136,10 +136,12 @@ constexpr BuiltinText kFilmEffectsFTTexts[] = {
 
 const char* DescribeFilmEffects();
 
-// The engine's parameters; the stock's index is written, never read back
-// by the engine's kernel, and the panel shows its own description.
-const EffectParameters kFilmEffectsFTTable{"Filmtype",          FilmTypeDesigner::Parameters(), {}, nullptr, true,
-                                           &DescribeFilmEffects};
+// The engine's parameters, at full strength; the stock's index is written,
+// never read back by the engine's kernel, and the panel shows its own
+// description.
+const auto kFilmEffectsFTParameters = FilmTypeDesigner::ParametersWith(100);
+const EffectParameters kFilmEffectsFTTable{"Filmtype", kFilmEffectsFTParameters, {}, nullptr,
+                                           true,       &DescribeFilmEffects};
 
 const char* DescribeFilmEffects()
 {
@@ -212,7 +214,7 @@ int32_t FilmEffectsFT::SetDefaults()
     FilmTypeDesigner::SetDefaults();
     Host().SetInt("filmtypecombobox", 0);
     ApplyFilmType(0);
-    Host().SetInt("strength", 100);
+    WriteStrengthDefault();
     return 0;
 }
 

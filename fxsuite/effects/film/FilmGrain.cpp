@@ -32,18 +32,6 @@ constexpr BuiltinText kFilmGrainTexts[] = {
      "어두운 영역 입자"},
 };
 
-constexpr ParameterEntry GrainSlider(const char* key, const char* text, int32_t defaultValue, Field field)
-{
-    return {.key = key,
-            .field = field,
-            .text = text,
-            .minimum = 0,
-            .maximum = 100,
-            .minProposed = 30,
-            .maxProposed = 70,
-            .defaultValue = defaultValue};
-}
-
 // The slider keys' numbers differ from the parameters': "slider1" labels
 // the grain saturation.
 constexpr ParameterEntry kFilmGrainParameters[] = {
@@ -53,17 +41,14 @@ constexpr ParameterEntry kFilmGrainParameters[] = {
      .control = Control::kTextChoice,
      .choices = 5,
      .choiceLabel = "FilmGrain.PullDown"},
-    GrainSlider("slider1val", "FilmGrain.slider2", 10, &FilmGrainSettings::highlights_),
-    GrainSlider("slider2val", "FilmGrain.slider3", 12, &FilmGrainSettings::midtones_),
-    GrainSlider("slider3val", "FilmGrain.slider4", 15, &FilmGrainSettings::shadows_),
-    GrainSlider("slider4val", "FilmGrain.slider1", 0, &FilmGrainSettings::saturation_),
+    PercentSlider("slider1val", "FilmGrain.slider2", 10, &FilmGrainSettings::highlights_, 30, 70),
+    PercentSlider("slider2val", "FilmGrain.slider3", 12, &FilmGrainSettings::midtones_, 30, 70),
+    PercentSlider("slider3val", "FilmGrain.slider4", 15, &FilmGrainSettings::shadows_, 30, 70),
+    PercentSlider("slider4val", "FilmGrain.slider1", 0, &FilmGrainSettings::saturation_, 30, 70),
     ProtectShadows(0, &FilmGrainSettings::protectShadows_),
     ProtectHighlights(0, &FilmGrainSettings::protectHighlights_),
 };
-constexpr EffectParameters kFilmGrainTable{.title = "Grain",
-                                           .parameters = kFilmGrainParameters,
-                                           .answeredRead = "slider2adv",
-                                           .order = DefaultsOrder::kByNumber};
+constexpr EffectParameters kFilmGrainTable = NumberedTable("Grain", kFilmGrainParameters, "slider2adv");
 
 // The Advanced block shows the histogram; the margin serves the blur of
 // the source.

@@ -28,46 +28,50 @@ CurveTable::CurveTable() : lut_{kEntries, static_cast<int32_t>(sizeof(double)), 
 
 namespace {
 
-constexpr ParameterEntry Slider(const char* key, int32_t minimum, int32_t maximum, int32_t defaultValue = 0)
+constexpr ParameterEntry Slider(const char* key, int32_t minimum, int32_t maximum, Field field,
+                                int32_t defaultValue = 0)
 {
-    return {.key = key, .minimum = minimum, .maximum = maximum, .defaultValue = defaultValue};
+    return {.key = key, .field = field, .minimum = minimum, .maximum = maximum, .defaultValue = defaultValue};
 }
-constexpr ParameterEntry Hidden(const char* key, int32_t defaultValue = 0)
+constexpr ParameterEntry Hidden(const char* key, Field field = {})
 {
-    return {.key = key, .control = Control::kHidden, .defaultValue = defaultValue};
+    return {.key = key, .field = field, .control = Control::kHidden};
 }
 
 // The film-type effects show these; the engine reads them all. The grain
 // size and the two channel choices are taken as they come: the update and
 // the kernel give their own meaning to values beyond them.
+// The stock's index and the curve editor's channel are read with the rest
+// but kept nowhere.
 constexpr ParameterEntry kFilmTypeDesignerParameters[] = {
     Hidden("filmtypecombobox"),
-    Slider("sensitivityred", -100, 100),
-    Slider("sensitivitygreen", -100, 100),
-    Slider("sensitivityblue", -100, 100),
-    Slider("sensitivitycyan", -100, 100),
-    Slider("sensitivityyellow", -100, 100),
-    Slider("sensitivitymagenta", -100, 100),
-    Slider("saturationred", -50, 50),
-    Slider("saturationgreen", -50, 50),
-    Slider("saturationblue", -50, 50),
-    Slider("saturationcyan", -50, 50),
-    Slider("saturationyellow", -50, 50),
-    Slider("saturationmagenta", -50, 50),
-    Hidden("graintype"),
-    Slider("opacityhilights", 0, 100),
-    Slider("opacitymidtones", 0, 100),
-    Slider("opacityshadows", 0, 100),
-    Slider("grainsaturation", 0, 100, 80),
-    Hidden("curvesRGB"),
+    Slider("sensitivityred", -100, 100, Field::Element<&FilmTypeSettings::sensitivity_, 0>()),
+    Slider("sensitivitygreen", -100, 100, Field::Element<&FilmTypeSettings::sensitivity_, 1>()),
+    Slider("sensitivityblue", -100, 100, Field::Element<&FilmTypeSettings::sensitivity_, 2>()),
+    Slider("sensitivitycyan", -100, 100, Field::Element<&FilmTypeSettings::sensitivity_, 3>()),
+    Slider("sensitivityyellow", -100, 100, Field::Element<&FilmTypeSettings::sensitivity_, 4>()),
+    Slider("sensitivitymagenta", -100, 100, Field::Element<&FilmTypeSettings::sensitivity_, 5>()),
+    Slider("saturationred", -50, 50, Field::Element<&FilmTypeSettings::saturation_, 0>()),
+    Slider("saturationgreen", -50, 50, Field::Element<&FilmTypeSettings::saturation_, 1>()),
+    Slider("saturationblue", -50, 50, Field::Element<&FilmTypeSettings::saturation_, 2>()),
+    Slider("saturationcyan", -50, 50, Field::Element<&FilmTypeSettings::saturation_, 3>()),
+    Slider("saturationyellow", -50, 50, Field::Element<&FilmTypeSettings::saturation_, 4>()),
+    Slider("saturationmagenta", -50, 50, Field::Element<&FilmTypeSettings::saturation_, 5>()),
+    Hidden("graintype", &FilmTypeSettings::grainType_),
+    Slider("opacityhilights", 0, 100, &FilmTypeSettings::opacityHighlights_),
+    Slider("opacitymidtones", 0, 100, &FilmTypeSettings::opacityMidtones_),
+    Slider("opacityshadows", 0, 100, &FilmTypeSettings::opacityShadows_),
+    Slider("grainsaturation", 0, 100, &FilmTypeSettings::grainSaturation_, 80),
+    Hidden("curvesRGB", &FilmTypeSettings::curvesRGB_),
     Hidden("curves.channel"),
-    Slider("gammaslider", -100, 100),
-    Slider("contrastslider", -100, 100),
-    // Each film-type effect writes its own default.
-    Slider("strength", 0, 100, 100),
-    kProtectShadows,
-    ProtectHighlights(0),
+    Slider("gammaslider", -100, 100, &FilmTypeSettings::gamma_),
+    Slider("contrastslider", -100, 100, &FilmTypeSettings::contrastSlider_),
+    // The engine writes none; ParametersWith gives each effect its own.
+    Slider("strength", 0, 100, &FilmTypeSettings::strength_),
+    ProtectShadows(0, &FilmTypeSettings::protectShadows_),
+    ProtectHighlights(0, &FilmTypeSettings::protectHighlights_),
 };
+static_assert(std::size(kFilmTypeDesignerParameters) == FilmTypeDesigner::kParameterCount);
 
 // The defaults go out in two runs, the curves' tables and points between
 // them.
@@ -79,7 +83,6 @@ constexpr const char* kDefaultsBeforeCurves[] = {
 constexpr const char* kDefaultsAfterCurves[] = {"slider1adv",   "slider2adv",  "slider1adv_2",
                                                 "slider2adv_2", "gammaslider", "contrastslider"};
 
-constexpr EffectParameters kFilmTypeDesignerTable{"Filmtype", kFilmTypeDesignerParameters};
 constexpr EffectParameters kBeforeCurves{"Filmtype", kFilmTypeDesignerParameters, kDefaultsBeforeCurves};
 constexpr EffectParameters kAfterCurves{"Filmtype", kFilmTypeDesignerParameters, kDefaultsAfterCurves};
 
@@ -100,18 +103,27 @@ std::string CurveKey(const char* format, const char* channel, int32_t index = 0)
 
 }  // namespace
 
-FilmTypeDesigner::FilmTypeDesigner(IPMHostInterface* host)
-    : FilmTypeDesigner(host, kFilmTypeDesignerChoices, kFilmTypeDesignerTable)
-{
-}
-
 FilmTypeDesigner::FilmTypeDesigner(IPMHostInterface* host, const EffectChoices& choices, const EffectParameters& table)
-    : FrameEffect(host, choices, table)
+    : FrameEffect(host, choices, table), SettingsOf(table)
 {
     ResetCurves();
 }
 
-std::span<const ParameterEntry> FilmTypeDesigner::Parameters() { return kFilmTypeDesignerParameters; }
+std::array<ParameterEntry, FilmTypeDesigner::kParameterCount> FilmTypeDesigner::ParametersWith(int32_t strength)
+{
+    std::array<ParameterEntry, kParameterCount> entries = std::to_array(kFilmTypeDesignerParameters);
+    for (ParameterEntry& p : entries)
+        if (std::strcmp(p.key, "strength") == 0)
+            p.defaultValue = strength;
+    return entries;
+}
+
+void FilmTypeDesigner::WriteStrengthDefault()
+{
+    for (const ParameterEntry& p : Table().parameters)
+        if (std::strcmp(p.key, "strength") == 0)
+            Host().SetInt(p.key, p.defaultValue);
+}
 
 const EffectChoices& FilmTypeDesigner::EngineChoices() { return kFilmTypeDesignerChoices; }
 
@@ -203,11 +215,7 @@ int32_t FilmTypeDesigner::UpdateParameters(UpdateRequest* request)
     // No read is answered; a set that cannot be read keeps the members.
     // Sliders come back inside their ranges, so no product below leaves 32
     // bits.
-    ReadParameters({&filmType_,        &sensitivity_[0], &sensitivity_[1],  &sensitivity_[2], &sensitivity_[3],
-                    &sensitivity_[4],  &sensitivity_[5], &saturation_[0],   &saturation_[1],  &saturation_[2],
-                    &saturation_[3],   &saturation_[4],  &saturation_[5],   &grainType_,      &opacityHighlights_,
-                    &opacityMidtones_, &opacityShadows_, &grainSaturation_, &curvesRGB_,      &curvesChannel_,
-                    &gamma_,           &contrastSlider_, &strength_,        &protectShadows_, &protectHighlights_});
+    ReadSettings(*this);
     grainType_ = std::max(grainType_, 0);
     if (curvesRGB_ < 0) {
         curvesRGB_ = 0;

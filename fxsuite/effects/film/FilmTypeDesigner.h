@@ -10,6 +10,8 @@
 #include "imaging/tables/ToneCurve.h"
 #include "params/ParamValues.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -35,7 +37,25 @@ private:
     LookupTableData lut_;
 };
 
-class FilmTypeDesigner : public FrameEffect {
+// The values the engine reads, at the effect's defaults until the first
+// update. The hues run red, green, blue, cyan, yellow, magenta.
+struct FilmTypeSettings : EffectSettings {
+    int32_t sensitivity_[6];
+    int32_t saturation_[6];
+    int32_t grainType_;
+    int32_t opacityHighlights_;
+    int32_t opacityMidtones_;
+    int32_t opacityShadows_;
+    int32_t grainSaturation_;
+    int32_t curvesRGB_;
+    int32_t gamma_;
+    int32_t contrastSlider_;
+    int32_t strength_;
+    int32_t protectShadows_;
+    int32_t protectHighlights_;
+};
+
+class FilmTypeDesigner : public FrameEffect, protected SettingsOf<FilmTypeSettings> {
 public:
     enum Channel { kLuminance, kRed, kGreen, kBlue };
     static constexpr const char* kChannelNames[4] = {"luminance", "red", "green", "blue"};
@@ -43,12 +63,13 @@ public:
     static constexpr int32_t kMaxCurvePoints = 256;
     static constexpr int32_t kMargin = 8;
 
-    explicit FilmTypeDesigner(IPMHostInterface* host);
     ~FilmTypeDesigner() override = default;
 
-    // The engine's parameters in the order its update reads them: a film-type
-    // effect's table holds these entries, with its own title and description.
-    static std::span<const ParameterEntry> Parameters();
+    static constexpr size_t kParameterCount = 25;
+    // The engine's parameters in the order its update reads them, with the
+    // effect's strength default: a film-type effect's table holds these
+    // entries, with its own title and description.
+    static std::array<ParameterEntry, kParameterCount> ParametersWith(int32_t strength);
     // The engine's frame: integrals, its own margin, and a failed read
     // answered with 0.
     static const EffectChoices& EngineChoices();
@@ -98,22 +119,10 @@ protected:
 
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
+    // Writes the strength default of the effect's table.
+    void WriteStrengthDefault();
+
 private:
-    int32_t filmType_ = 0;
-    int32_t sensitivity_[6] = {};
-    int32_t saturation_[6] = {};
-    int32_t grainType_ = 0;
-    int32_t opacityHighlights_ = 0;
-    int32_t opacityMidtones_ = 0;
-    int32_t opacityShadows_ = 0;
-    int32_t grainSaturation_ = 80;
-    int32_t curvesRGB_ = 0;
-    int32_t curvesChannel_ = 0;
-    int32_t gamma_ = 0;
-    int32_t contrastSlider_ = 0;
-    int32_t strength_ = 100;
-    int32_t protectShadows_ = 0;
-    int32_t protectHighlights_ = 0;
     ToneCurve protection_;
     ToneCurve contrast_;
     NoiseTable noise_;

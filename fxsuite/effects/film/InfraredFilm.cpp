@@ -66,10 +66,8 @@ constexpr ParameterEntry kInfraredFilmParameters[] = {
     ProtectShadows(0, &InfraredFilmSettings::shadows_),
     ProtectHighlights(0, &InfraredFilmSettings::highlights_),
 };
-constexpr EffectParameters kInfraredFilmTable{.title = "Infrared: Black and White",
-                                              .parameters = kInfraredFilmParameters,
-                                              .answeredRead = "slider2adv",
-                                              .order = DefaultsOrder::kByNumber};
+constexpr EffectParameters kInfraredFilmTable =
+    NumberedTable("Infrared: Black and White", kInfraredFilmParameters, "slider2adv");
 
 // Frame choices: the Advanced block shows the histogram; a margin for the
 // blur of method 2; the base AffectsResult; the protect twins mirrored.

@@ -65,10 +65,8 @@ constexpr ParameterEntry kInfraredThermalCameraParameters[] = {
      .control = Control::kPosition,
      .tooltip = "DarkenLightenCenter.Position.Tooltip"},
 };
-constexpr EffectParameters kInfraredThermalCameraTable{.title = "Infrared: Thermal Camera",
-                                                       .parameters = kInfraredThermalCameraParameters,
-                                                       .answeredRead = "popup",
-                                                       .order = DefaultsOrder::kByNumber};
+constexpr EffectParameters kInfraredThermalCameraTable =
+    NumberedTable("Infrared: Thermal Camera", kInfraredThermalCameraParameters, "popup");
 
 // No Advanced block and no protect twins; the margin covers the box blur.
 constexpr EffectChoices kInfraredThermalCameraChoices{.integrals = false,

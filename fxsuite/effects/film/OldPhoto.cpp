@@ -57,10 +57,8 @@ constexpr ParameterEntry kOldPhotoParameters[] = {
     ProtectShadows(20, &OldPhotoSettings::shadows_),
     ProtectHighlights(20, &OldPhotoSettings::highlights_),
 };
-constexpr EffectParameters kOldPhotoTable{.title = "Old Photo: Black and White",
-                                          .parameters = kOldPhotoParameters,
-                                          .answeredRead = "slider2adv",
-                                          .order = DefaultsOrder::kByNumber};
+constexpr EffectParameters kOldPhotoTable =
+    NumberedTable("Old Photo: Black and White", kOldPhotoParameters, "slider2adv");
 
 // Frame choices: the Advanced block shows the histogram; a margin for the
 // blur; the base AffectsResult; the protect twins mirrored.

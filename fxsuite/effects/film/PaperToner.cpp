@@ -30,10 +30,7 @@ constexpr ParameterEntry kPaperTonerParameters[] = {
     ProtectShadows(0, &PaperTonerSettings::protectShadows_),
     ProtectHighlights(0, &PaperTonerSettings::protectHighlights_),
 };
-constexpr EffectParameters kPaperTonerTable{.title = "Paper Toner",
-                                            .parameters = kPaperTonerParameters,
-                                            .answeredRead = "slider2adv",
-                                            .order = DefaultsOrder::kByNumber};
+constexpr EffectParameters kPaperTonerTable = NumberedTable("Paper Toner", kPaperTonerParameters, "slider2adv");
 
 // Frame choices: the Advanced block shows the histogram; no margin; the
 // base AffectsResult; the protect twins mirrored.

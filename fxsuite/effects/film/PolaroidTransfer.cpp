@@ -28,32 +28,18 @@ constexpr BuiltinText kPolaroidTransferTexts[] = {
     {"PolaroidTransfer.slider6", "Tear Off", "Abreißen", "Desgarro", "Arrachement", "剥離", "벗겨짐"},
 };
 
-constexpr ParameterEntry TransferSlider(const char* key, const char* text, int32_t defaultValue, Field field)
-{
-    return {.key = key,
-            .field = field,
-            .text = text,
-            .minimum = 0,
-            .maximum = 100,
-            .minProposed = 30,
-            .maxProposed = 70,
-            .defaultValue = defaultValue};
-}
-
 constexpr ParameterEntry kPolaroidTransferParameters[] = {
-    TransferSlider("slider1val", "PolaroidTransfer.slider1", 70, &PolaroidTransferSettings::border_),
-    TransferSlider("slider2val", "PolaroidTransfer.slider2", 70, &PolaroidTransferSettings::texture_),
-    TransferSlider("slider3val", "PolaroidTransfer.slider3", 35, &PolaroidTransferSettings::outerColour_),
-    TransferSlider("slider4val", "PolaroidTransfer.slider4", 70, &PolaroidTransferSettings::saturation_),
-    TransferSlider("slider5val", "PolaroidTransfer.slider5", 70, &PolaroidTransferSettings::smear_),
-    TransferSlider("slider6val", "PolaroidTransfer.slider6", 0, &PolaroidTransferSettings::tearOff_),
+    PercentSlider("slider1val", "PolaroidTransfer.slider1", 70, &PolaroidTransferSettings::border_, 30, 70),
+    PercentSlider("slider2val", "PolaroidTransfer.slider2", 70, &PolaroidTransferSettings::texture_, 30, 70),
+    PercentSlider("slider3val", "PolaroidTransfer.slider3", 35, &PolaroidTransferSettings::outerColour_, 30, 70),
+    PercentSlider("slider4val", "PolaroidTransfer.slider4", 70, &PolaroidTransferSettings::saturation_, 30, 70),
+    PercentSlider("slider5val", "PolaroidTransfer.slider5", 70, &PolaroidTransferSettings::smear_, 30, 70),
+    PercentSlider("slider6val", "PolaroidTransfer.slider6", 0, &PolaroidTransferSettings::tearOff_, 30, 70),
     ProtectShadows(0, &PolaroidTransferSettings::protectShadows_),
     ProtectHighlights(0, &PolaroidTransferSettings::protectHighlights_),
 };
-constexpr EffectParameters kPolaroidTransferTable{.title = "PolaroidTransfer",
-                                                  .parameters = kPolaroidTransferParameters,
-                                                  .answeredRead = "slider2adv",
-                                                  .order = DefaultsOrder::kByNumber};
+constexpr EffectParameters kPolaroidTransferTable =
+    NumberedTable("PolaroidTransfer", kPolaroidTransferParameters, "slider2adv");
 
 // The Advanced block shows the histogram; the margin serves the first
 // pass's extension and the blurs.

@@ -57,10 +57,7 @@ constexpr ParameterEntry kSolarizationParameters[] = {
      .maxProposed = 80,
      .defaultValue = 50},
 };
-constexpr EffectParameters kSolarizationTable{.title = "Solarization: Color",
-                                              .parameters = kSolarizationParameters,
-                                              .answeredRead = "popup",
-                                              .order = DefaultsOrder::kByNumber};
+constexpr EffectParameters kSolarizationTable = NumberedTable("Solarization: Color", kSolarizationParameters, "popup");
 
 // Frame choices: no Advanced block; no margin; the base AffectsResult and
 // ParameterChanged.

@@ -63,14 +63,8 @@ constexpr std::array<ParameterEntry, 6> KeyParameters(const std::array<BuiltinTe
 constexpr auto kHighKeyParameters = KeyParameters(kHighKeyTexts, 33, 0);
 constexpr auto kLowKeyParameters = KeyParameters(kLowKeyTexts, 50, 25);
 // Both share one title. A failed read answers the highlights' read.
-constexpr EffectParameters kHighKeyTable{.title = "Highkey",
-                                         .parameters = kHighKeyParameters,
-                                         .answeredRead = "slider2adv",
-                                         .order = DefaultsOrder::kByNumber};
-constexpr EffectParameters kLowKeyTable{.title = "Highkey",
-                                        .parameters = kLowKeyParameters,
-                                        .answeredRead = "slider2adv",
-                                        .order = DefaultsOrder::kByNumber};
+constexpr EffectParameters kHighKeyTable = NumberedTable("Highkey", kHighKeyParameters, "slider2adv");
+constexpr EffectParameters kLowKeyTable = NumberedTable("Highkey", kLowKeyParameters, "slider2adv");
 
 const EffectParameters& TableOf(KeyLighting::Variant v)
 {

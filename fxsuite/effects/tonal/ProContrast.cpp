@@ -40,10 +40,7 @@ constexpr ParameterEntry kProContrastParameters[] = {
     ProtectHighlights(25, &ProContrastSettings::highlights_),
 };
 // A failed read answers the highlights' read.
-constexpr EffectParameters kProContrastTable{.title = "Pro Contrast",
-                                             .parameters = kProContrastParameters,
-                                             .answeredRead = "slider2adv",
-                                             .order = DefaultsOrder::kByNumber};
+constexpr EffectParameters kProContrastTable = NumberedTable("Pro Contrast", kProContrastParameters, "slider2adv");
 
 }  // namespace
 

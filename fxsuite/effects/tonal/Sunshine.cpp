@@ -92,10 +92,7 @@ constexpr ParameterEntry kSunshineParameters[] = {
     ProtectHighlights(20, &SunshineSettings::highlights_),
 };
 // A failed read answers the highlights' read.
-constexpr EffectParameters kSunshineTable{.title = "Sunshine",
-                                          .parameters = kSunshineParameters,
-                                          .answeredRead = "slider2adv",
-                                          .order = DefaultsOrder::kByNumber};
+constexpr EffectParameters kSunshineTable = NumberedTable("Sunshine", kSunshineParameters, "slider2adv");
 
 constexpr ProtectionConstants kSunshineProtection{4, 3, 3, 150, 2};
 

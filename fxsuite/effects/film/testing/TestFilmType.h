@@ -10,14 +10,20 @@
 
 namespace qvr3 {
 
+inline const auto kTestFilmTypeParameters = FilmTypeDesigner::ParametersWith(100);
+inline const EffectParameters kTestFilmTypeTable{"Filmtype", kTestFilmTypeParameters};
+
 class TestFilmType : public FilmTypeDesigner {
 public:
-    explicit TestFilmType(IPMHostInterface* host) : FilmTypeDesigner(host) { UpdateCurves(); }
+    explicit TestFilmType(IPMHostInterface* host) : FilmTypeDesigner(host, EngineChoices(), kTestFilmTypeTable)
+    {
+        UpdateCurves();
+    }
 
     int32_t SetDefaults() override
     {
         FilmTypeDesigner::SetDefaults();
-        Host().SetInt("strength", 100);
+        WriteStrengthDefault();
         return 0;
     }
 };
