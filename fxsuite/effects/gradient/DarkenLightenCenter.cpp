@@ -49,14 +49,7 @@ constexpr ParameterEntry kDarkenLightenCenterParameters[] = {
      .maximum = 100,
      .defaultValue = -25,
      .look = Look::kGreyGradient},
-    {.key = "slider1val",
-     .field = &DarkenLightenCenterSettings::centreSize_,
-     .text = "DarkenLightenCenter.slider1",
-     .minimum = 0,
-     .maximum = 100,
-     .minProposed = 25,
-     .maxProposed = 75,
-     .defaultValue = 50},
+    PercentSlider("slider1val", "DarkenLightenCenter.slider1", 50, &DarkenLightenCenterSettings::centreSize_, 25, 75),
     {.key = "positionPicker",
      .field = &DarkenLightenCenterSettings::point_,
      .text = "DarkenLightenCenter.Position.Label",
@@ -64,10 +57,8 @@ constexpr ParameterEntry kDarkenLightenCenterParameters[] = {
      .tooltip = "DarkenLightenCenter.Position.Tooltip"},
 };
 // A failed read answers the shape's read.
-constexpr EffectParameters kDarkenLightenCenterTable{.title = "Darken / Lighten Center",
-                                                     .parameters = kDarkenLightenCenterParameters,
-                                                     .answeredRead = "popup",
-                                                     .order = DefaultsOrder::kByNumber};
+constexpr EffectParameters kDarkenLightenCenterTable =
+    NumberedTable("Darken / Lighten Center", kDarkenLightenCenterParameters, "popup");
 
 constexpr EffectChoices kDarkenLightenCenterChoices{.integrals = false,
                                                     .margin = 0,

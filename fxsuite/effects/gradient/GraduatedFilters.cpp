@@ -70,12 +70,8 @@ constexpr ParameterEntry kGraduatedFiltersParameters[] = {
      .choices = GroupedRowCount(kGraduatedFiltersSetGroups),
      .groups = kGraduatedFiltersSetGroups,
      .imageDigits = 2},
-    {.key = "slider4val",
-     .field = GraduatedField<GraduatedFiltersSettings>(&GraduatedSettings::opacity_),
-     .text = "GraduatedBlue.slider4",
-     .minimum = 0,
-     .maximum = 100,
-     .defaultValue = 75},
+    PercentSlider("slider4val", "GraduatedBlue.slider4", 75,
+                  GraduatedField<GraduatedFiltersSettings>(&GraduatedSettings::opacity_)),
     {.key = "slider3val",
      .field = GraduatedField<GraduatedFiltersSettings>(&GraduatedSettings::blend_),
      .text = "GraduatedBlue.slider3",
@@ -85,14 +81,8 @@ constexpr ParameterEntry kGraduatedFiltersParameters[] = {
      .maxProposed = 50,
      .defaultValue = 33,
      .enabled = false},
-    {.key = "slider2val",
-     .field = GraduatedField<GraduatedFiltersSettings>(&GraduatedSettings::shift_),
-     .text = "GraduatedBlue.slider2",
-     .minimum = 0,
-     .maximum = 100,
-     .minProposed = 20,
-     .maxProposed = 60,
-     .defaultValue = 40},
+    PercentSlider("slider2val", "GraduatedBlue.slider2", 40,
+                  GraduatedField<GraduatedFiltersSettings>(&GraduatedSettings::shift_), 20, 60),
     {.key = "slider1val",
      .field = GraduatedField<GraduatedFiltersSettings>(&GraduatedSettings::rotation_),
      .text = "GraduatedBlue.slider1",
@@ -106,8 +96,7 @@ constexpr ParameterEntry kGraduatedFiltersParameters[] = {
     GraduatedProtectShadows<GraduatedFiltersSettings>(),
     GraduatedProtectHighlights<GraduatedFiltersSettings>(),
 };
-constexpr EffectParameters kGraduatedFiltersTable{
-    .title = "Graduated Blue", .parameters = kGraduatedFiltersParameters, .order = DefaultsOrder::kByNumber};
+constexpr EffectParameters kGraduatedFiltersTable = NumberedTable("Graduated Blue", kGraduatedFiltersParameters);
 
 constexpr EffectChoices kGraduatedFiltersChoices{.integrals = true,
                                                  .margin = 150,

@@ -35,14 +35,8 @@ constexpr ParameterEntry kGraduatedNeutralDensityParameters[] = {
      .minimum = -100,
      .maximum = 100,
      .defaultValue = 0},
-    {.key = "slider2val",
-     .field = &GraduatedNeutralDensitySettings::shift_,
-     .text = "GraduatedNeutralDensity.slider2",
-     .minimum = 0,
-     .maximum = 100,
-     .minProposed = 25,
-     .maxProposed = 75,
-     .defaultValue = 50},
+    PercentSlider("slider2val", "GraduatedNeutralDensity.slider2", 50, &GraduatedNeutralDensitySettings::shift_, 25,
+                  75),
     {.key = "slider1val",
      .field = &GraduatedNeutralDensitySettings::rotation_,
      .text = "GraduatedNeutralDensity.slider1",
@@ -52,20 +46,13 @@ constexpr ParameterEntry kGraduatedNeutralDensityParameters[] = {
      .maxProposed = 250,
      .defaultValue = 180,
      .unit = "°"},
-    {.key = "slider5val",
-     .field = &GraduatedNeutralDensitySettings::blend_,
-     .text = "GraduatedNeutralDensity.slider5",
-     .minimum = 0,
-     .maximum = 100,
-     .defaultValue = 25},
+    PercentSlider("slider5val", "GraduatedNeutralDensity.slider5", 25, &GraduatedNeutralDensitySettings::blend_),
     ProtectShadows(0, &GraduatedNeutralDensitySettings::protectShadows_),
     ProtectHighlights(0, &GraduatedNeutralDensitySettings::protectHighlights_),
 };
 // A failed read answers the highlights' read.
-constexpr EffectParameters kGraduatedNeutralDensityTable{.title = "Graduated Neutral Density",
-                                                         .parameters = kGraduatedNeutralDensityParameters,
-                                                         .answeredRead = "slider2adv",
-                                                         .order = DefaultsOrder::kByNumber};
+constexpr EffectParameters kGraduatedNeutralDensityTable =
+    NumberedTable("Graduated Neutral Density", kGraduatedNeutralDensityParameters, "slider2adv");
 
 constexpr EffectChoices kGraduatedNeutralDensityChoices{.integrals = true,
                                                         .margin = 0,

@@ -28,22 +28,11 @@ constexpr ParameterEntry kFluxParameters[] = {
      .text = "Flux.slider3",
      .control = Control::kImageChoice,
      .choices = kFluxMethodCount},
-    {.key = "slider2val",
-     .field = &FluxSettings::strength_,
-     .text = "Flux.slider2",
-     .minimum = 0,
-     .maximum = 100,
-     .defaultValue = 50},
-    {.key = "slider1val",
-     .field = &FluxSettings::size_,
-     .text = "Flux.slider1",
-     .minimum = 0,
-     .maximum = 100,
-     .defaultValue = 25},
+    PercentSlider("slider2val", "Flux.slider2", 50, &FluxSettings::strength_),
+    PercentSlider("slider1val", "Flux.slider1", 25, &FluxSettings::size_),
 };
 // A failed read answers the method's read.
-constexpr EffectParameters kFluxTable{
-    .title = "Flux", .parameters = kFluxParameters, .answeredRead = "popup", .order = DefaultsOrder::kByNumber};
+constexpr EffectParameters kFluxTable = NumberedTable("Flux", kFluxParameters, "popup");
 
 constexpr EffectChoices kFluxChoices{.integrals = false,
                                      .margin = EffectChoices::kOwnMargin,

@@ -22,20 +22,12 @@ constexpr ParameterEntry kFogParameters[] = {
      .text = "Fog.slider2",
      .control = Control::kImageChoice,
      .choices = kFogMethodCount},
-    {.key = "slider1val",
-     .field = &FogSettings::intensity_,
-     .text = "Fog.slider1",
-     .minimum = 0,
-     .maximum = 100,
-     .minProposed = 30,
-     .maxProposed = 70,
-     .defaultValue = 50},
+    PercentSlider("slider1val", "Fog.slider1", 50, &FogSettings::intensity_, 30, 70),
     ProtectShadows(0, &FogSettings::protectShadows_),
     ProtectHighlights(0, &FogSettings::protectHighlights_),
 };
 // A failed read answers the highlights' read.
-constexpr EffectParameters kFogTable{
-    .title = "Fog", .parameters = kFogParameters, .answeredRead = "slider2adv", .order = DefaultsOrder::kByNumber};
+constexpr EffectParameters kFogTable = NumberedTable("Fog", kFogParameters, "slider2adv");
 
 constexpr EffectChoices kFogChoices{.integrals = true,
                                     .margin = 150,

@@ -28,12 +28,7 @@ constexpr ParameterEntry ProposedProtection(ParameterEntry p)
 
 // In the order the description shows them.
 constexpr ParameterEntry kGlamourGlowParameters[] = {
-    {.key = "slider1val",
-     .field = &GlamourGlowSettings::glow_,
-     .text = "Glamour.slider1",
-     .minimum = 0,
-     .maximum = 100,
-     .defaultValue = 50},
+    PercentSlider("slider1val", "Glamour.slider1", 50, &GlamourGlowSettings::glow_),
     {.key = "slider2val",
      .field = &GlamourGlowSettings::saturation_,
      .text = "Glamour.slider2",

@@ -21,19 +21,11 @@ constexpr ParameterEntry kInkParameters[] = {
      .control = Control::kImageChoice,
      .choices = Ink::kSetCount,
      .imageDigits = 2},
-    {.key = "slider1val",
-     .field = &InkSettings::strength_,
-     .text = "Ink.slider1",
-     .minimum = 0,
-     .maximum = 100,
-     .minProposed = 35,
-     .maxProposed = 95,
-     .defaultValue = 80},
+    PercentSlider("slider1val", "Ink.slider1", 80, &InkSettings::strength_, 35, 95),
     ProtectShadows(0, &InkSettings::protectShadows_),
     ProtectHighlights(0, &InkSettings::protectHighlights_),
 };
-constexpr EffectParameters kInkTable{
-    .title = "Ink", .parameters = kInkParameters, .answeredRead = "slider2adv", .order = DefaultsOrder::kByNumber};
+constexpr EffectParameters kInkTable = NumberedTable("Ink", kInkParameters, "slider2adv");
 
 // Frame choices: the Advanced block shows the histogram; no margin; the
 // base AffectsResult; the protect twins mirrored.

@@ -26,34 +26,14 @@ constexpr ParameterEntry kPastelParameters[] = {
      .text = "Pastel.slider4",
      .control = Control::kImageChoice,
      .choices = Pastel::kMethodCount},
-    {.key = "slider3val",
-     .field = &PastelSettings::diffusion_,
-     .text = "Pastel.slider3",
-     .minimum = 0,
-     .maximum = 100,
-     .minProposed = 20,
-     .maxProposed = 80,
-     .defaultValue = 50},
-    {.key = "slider2val",
-     .field = &PastelSettings::saturation_,
-     .text = "Pastel.slider2",
-     .minimum = 0,
-     .maximum = 100,
-     .defaultValue = 80},
-    {.key = "slider1val",
-     .field = &PastelSettings::contrast_,
-     .text = "Pastel.slider1",
-     .minimum = 0,
-     .maximum = 100,
-     .defaultValue = 70},
+    PercentSlider("slider3val", "Pastel.slider3", 50, &PastelSettings::diffusion_, 20, 80),
+    PercentSlider("slider2val", "Pastel.slider2", 80, &PastelSettings::saturation_),
+    PercentSlider("slider1val", "Pastel.slider1", 70, &PastelSettings::contrast_),
     ProtectShadows(25, &PastelSettings::protectShadows_),
     ProtectHighlights(25, &PastelSettings::protectHighlights_),
 };
 // A failed read answers the read of "slider2adv".
-constexpr EffectParameters kPastelTable{.title = "Pastel",
-                                        .parameters = kPastelParameters,
-                                        .answeredRead = "slider2adv",
-                                        .order = DefaultsOrder::kByNumber};
+constexpr EffectParameters kPastelTable = NumberedTable("Pastel", kPastelParameters, "slider2adv");
 
 // Frame choices: the Advanced block with its histogram; a margin of 100 for
 // the blur; the base AffectsResult; the protect twins mirrored.
