@@ -1,6 +1,7 @@
 // The sliders and protections the graduated filters share. Each one's
-// settings derive from GraduatedSettings; its table names these fields
-// through GraduatedField, so the read still knows the effect's own settings.
+// settings derive from GraduatedSettings, and its table declares these
+// entries with the makers below, given its own settings S: the fields are
+// named as S's, so the read still knows the effect's own settings.
 #pragma once
 
 #include "effects/colour/ParameterTable.h"
@@ -23,6 +24,45 @@ template <class S>
 constexpr Field GraduatedField(int32_t GraduatedSettings::*field)
 {
     return static_cast<int32_t S::*>(field);
+}
+
+// The four sliders, with each effect's texts, defaults and proposed ranges:
+// the rotation in degrees from 180, the others percentages.
+template <class S>
+constexpr ParameterEntry GraduatedRotation(const char* text, int32_t minProposed, int32_t maxProposed,
+                                           bool enabled = true)
+{
+    return {.key = "slider1val",
+            .field = GraduatedField<S>(&GraduatedSettings::rotation_),
+            .text = text,
+            .minimum = 0,
+            .maximum = 360,
+            .minProposed = minProposed,
+            .maxProposed = maxProposed,
+            .defaultValue = 180,
+            .unit = "°",
+            .enabled = enabled};
+}
+template <class S>
+constexpr ParameterEntry GraduatedShift(const char* text, int32_t defaultValue, int32_t minProposed,
+                                        int32_t maxProposed)
+{
+    return PercentSlider("slider2val", text, defaultValue, GraduatedField<S>(&GraduatedSettings::shift_), minProposed,
+                         maxProposed);
+}
+template <class S>
+constexpr ParameterEntry GraduatedBlend(const char* text, int32_t defaultValue, int32_t minProposed,
+                                        int32_t maxProposed, bool enabled = true)
+{
+    ParameterEntry e = PercentSlider("slider3val", text, defaultValue, GraduatedField<S>(&GraduatedSettings::blend_),
+                                     minProposed, maxProposed);
+    e.enabled = enabled;
+    return e;
+}
+template <class S>
+constexpr ParameterEntry GraduatedOpacity(const char* text, int32_t defaultValue)
+{
+    return PercentSlider("slider4val", text, defaultValue, GraduatedField<S>(&GraduatedSettings::opacity_));
 }
 
 // The protection sliders, both starting at 0.
