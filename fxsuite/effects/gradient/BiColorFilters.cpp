@@ -65,46 +65,23 @@ constexpr ChoiceGroup kBiColorFiltersSetGroups[] = {
 // In the order the description shows them.
 constexpr ParameterEntry kBiColorFiltersParameters[] = {
     {.key = "popup",
+     .field = &BiColorFiltersSettings::popup_,
      .text = "BiColorBrown.slider5",
      .control = Control::kImageChoice,
      .defaultValue = 1,
      .choices = GroupedRowCount(kBiColorFiltersSetGroups),
      .groups = kBiColorFiltersSetGroups,
      .imageDigits = 2},
-    {.key = "slider4val", .text = "BiColorBrown.slider4", .minimum = 0, .maximum = 100, .defaultValue = 50},
-    {.key = "slider3val",
-     .text = "BiColorBrown.slider3",
-     .minimum = 0,
-     .maximum = 100,
-     .minProposed = 30,
-     .maxProposed = 70,
-     .defaultValue = 50},
-    {.key = "slider2val",
-     .text = "BiColorBrown.slider2",
-     .minimum = 0,
-     .maximum = 100,
-     .minProposed = 10,
-     .maxProposed = 60,
-     .defaultValue = 45},
-    {.key = "slider1val",
-     .text = "BiColorBrown.slider1",
-     .minimum = 0,
-     .maximum = 360,
-     .minProposed = 80,
-     .maxProposed = 260,
-     .defaultValue = 180,
-     .unit = "°",
-     .enabled = false},
+    GraduatedOpacity<BiColorFiltersSettings>("BiColorBrown.slider4", 50),
+    GraduatedBlend<BiColorFiltersSettings>("BiColorBrown.slider3", 50, 30, 70),
+    GraduatedShift<BiColorFiltersSettings>("BiColorBrown.slider2", 45, 10, 60),
+    GraduatedRotation<BiColorFiltersSettings>("BiColorBrown.slider1", 80, 260, false),
     {.key = "advancedColor1", .control = Control::kKeptColour, .defaultColour = {27, 17, 115}},
     {.key = "advancedColor2", .control = Control::kKeptColour, .defaultColour = {130, 85, 8}},
-    kProtectShadows,
-    ProtectHighlights(0),
+    GraduatedProtectShadows<BiColorFiltersSettings>(),
+    GraduatedProtectHighlights<BiColorFiltersSettings>(),
 };
-constexpr const char* kBiColorFiltersDefaultsOrder[] = {"slider1val", "slider2val",   "slider3val",
-                                                        "slider4val", "popup",        "slider1adv",
-                                                        "slider2adv", "slider1adv_2", "slider2adv_2"};
-constexpr EffectParameters kBiColorFiltersTable{"Bi-Color Brown", kBiColorFiltersParameters,
-                                                kBiColorFiltersDefaultsOrder};
+constexpr EffectParameters kBiColorFiltersTable = NumberedTable("Bi-Color Brown", kBiColorFiltersParameters);
 
 constexpr EffectChoices kBiColorFiltersChoices{.integrals = true,
                                                .margin = 0,
@@ -122,7 +99,8 @@ constexpr int32_t kCoolWarmFull = 60, kCoolWarmHalf = 30, kFull = 100, kHalf = 5
 const EffectRegistration kBiColorFiltersRegistration = {"qvr3::BiColorFilters", &CreateColourEffect<BiColorFilters>,
                                                         kBiColorFiltersTexts};
 
-BiColorFilters::BiColorFilters(IPMHostInterface* host) : FrameEffect(host, kBiColorFiltersChoices, kBiColorFiltersTable)
+BiColorFilters::BiColorFilters(IPMHostInterface* host)
+    : FrameEffect(host, kBiColorFiltersChoices, kBiColorFiltersTable), SettingsOf(kBiColorFiltersTable)
 {
     // A fresh effect asked for a title row keeps these: zero offsets, so
     // only the soft clip acts.
@@ -181,8 +159,7 @@ int32_t BiColorFilters::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result = ReadParameters(
-            {&popup_, &opacity_, &blend_, &shift_, &rotation_, colour1_, colour2_, &shadows_, &highlights_}))
+    if (const int32_t result = ReadSettings(*this))
         return result;
     // Before the first set (a title row) the soft clip alone is rebuilt.
     if (popup_ < GroupStart(0)) {
@@ -191,7 +168,7 @@ int32_t BiColorFilters::UpdateParameters(UpdateRequest* request)
     }
     const int set = SetOf(popup_);
     const bool coolWarm = set >= 0 && set / kBiColourGroupSize == kCoolWarmGroup;
-    tables_.Build(OffsetsOf(popup_, shadows_, highlights_), coolWarm ? kCoolWarmFull : kFull,
+    tables_.Build(OffsetsOf(popup_, protectShadows_, protectHighlights_), coolWarm ? kCoolWarmFull : kFull,
                   coolWarm ? kCoolWarmHalf : kHalf, shift_, blend_, kBiColourGradient);
     return 0;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "GradientTint.h"
+#include "GraduatedSettings.h"
 #include "effects/colour/FrameEffect.h"
 #include "host/effect/EffectRegistry.h"
 
@@ -19,7 +20,12 @@ inline constexpr int kBiColourGroupSize = 4;
 inline constexpr int kCoolWarmGroup = 1;
 extern const BiColourSet kBiColourSets[kBiColourSetCount];
 
-class BiColorFilters : public FrameEffect {
+// The values its table reads.
+struct BiColorFiltersSettings : GraduatedSettings {
+    int32_t popup_;  // the combo box row
+};
+
+class BiColorFilters : public FrameEffect, protected SettingsOf<BiColorFiltersSettings> {
 public:
     explicit BiColorFilters(IPMHostInterface* host);
     ~BiColorFilters() override;
@@ -41,16 +47,6 @@ protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
-    // The snapshot, at the defaults until the first update.
-    int32_t rotation_ = 180;  // "slider1val", 0..360
-    int32_t shift_ = 45;      // "slider2val", 0..100
-    int32_t blend_ = 50;      // "slider3val", 0..100
-    int32_t opacity_ = 50;    // "slider4val", 0..100
-    int32_t shadows_ = 0;     // "slider1adv"
-    int32_t highlights_ = 0;  // "slider2adv"
-    int32_t popup_ = 1;       // "popup": the combo box row
-    double colour1_[3] = {};  // "advancedColor1", kept but not used
-    double colour2_[3] = {};  // "advancedColor2", kept but not used
     BiColourTables tables_;
     BitmapHandle thumbnails_[kBiColourSetCount] = {};
 };

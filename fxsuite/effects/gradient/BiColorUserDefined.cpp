@@ -22,48 +22,32 @@ constexpr BuiltinText kBiColorUserDefinedTexts[] = {
 
 // In the order the description shows them.
 constexpr ParameterEntry kBiColorUserDefinedParameters[] = {
-    {.key = "slider4val", .text = "BiColorUserDefined.slider4", .minimum = 0, .maximum = 100, .defaultValue = 50},
-    {.key = "slider3val",
-     .text = "BiColorUserDefined.slider3",
-     .minimum = 0,
-     .maximum = 100,
-     .minProposed = 30,
-     .maxProposed = 70,
-     .defaultValue = 50},
-    {.key = "slider2val",
-     .text = "BiColorUserDefined.slider2",
-     .minimum = 0,
-     .maximum = 100,
-     .minProposed = 10,
-     .maxProposed = 60,
-     .defaultValue = 45},
-    {.key = "slider1val",
-     .text = "BiColorUserDefined.slider1",
-     .minimum = 0,
-     .maximum = 360,
-     .minProposed = 80,
-     .maxProposed = 260,
-     .defaultValue = 180,
-     .unit = "°"},
+    GraduatedOpacity<BiColorUserDefinedSettings>("BiColorUserDefined.slider4", 50),
+    GraduatedBlend<BiColorUserDefinedSettings>("BiColorUserDefined.slider3", 50, 30, 70),
+    GraduatedShift<BiColorUserDefinedSettings>("BiColorUserDefined.slider2", 45, 10, 60),
+    GraduatedRotation<BiColorUserDefinedSettings>("BiColorUserDefined.slider1", 80, 260),
     {.key = "advancedColor1",
+     .field = &BiColorUserDefinedSettings::upper_,
      .text = "BiColorUserDefined.slider6",
      .control = Control::kColour,
      .defaultColour = {27, 17, 115},
      .label = "Obere Farbe"},
     {.key = "advancedColor2",
+     .field = &BiColorUserDefinedSettings::lower_,
      .text = "BiColorUserDefined.slider5",
      .control = Control::kColour,
      .defaultColour = {130, 85, 8},
      .label = "Untere Farbe"},
-    kProtectShadows,
-    ProtectHighlights(0),
+    GraduatedProtectShadows<BiColorUserDefinedSettings>(),
+    GraduatedProtectHighlights<BiColorUserDefinedSettings>(),
 };
-constexpr const char* kBiColorUserDefinedDefaultsOrder[] = {"slider1val", "slider2val", "slider3val",   "slider4val",
-                                                            "slider1adv", "slider2adv", "slider1adv_2", "slider2adv_2"};
 // A failed read answers the highlights' read; the big protection sliders
 // show no pictures here.
-constexpr EffectParameters kBiColorUserDefinedTable{"Bi-Color User Defined", kBiColorUserDefinedParameters,
-                                                    kBiColorUserDefinedDefaultsOrder, "slider2adv", false};
+constexpr EffectParameters kBiColorUserDefinedTable{.title = "Bi-Color User Defined",
+                                                    .parameters = kBiColorUserDefinedParameters,
+                                                    .answeredRead = "slider2adv",
+                                                    .protectionImages = false,
+                                                    .order = DefaultsOrder::kByNumber};
 
 constexpr EffectChoices kBiColorUserDefinedChoices{.integrals = true,
                                                    .margin = 0,
@@ -92,7 +76,7 @@ BiColourSet OffsetsOfColours(const double upper[3], const double lower[3])
 }
 
 BiColorUserDefined::BiColorUserDefined(IPMHostInterface* host)
-    : FrameEffect(host, kBiColorUserDefinedChoices, kBiColorUserDefinedTable)
+    : FrameEffect(host, kBiColorUserDefinedChoices, kBiColorUserDefinedTable), SettingsOf(kBiColorUserDefinedTable)
 {
     offsets_ = OffsetsOfColours(upper_, lower_);
     tables_.Build(offsets_, 100, 50, shift_, blend_, kBiColorUserDefinedGradient);
@@ -102,11 +86,10 @@ int32_t BiColorUserDefined::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result =
-            ReadParameters({&opacity_, &blend_, &shift_, &rotation_, upper_, lower_, &shadows_, &highlights_}))
+    if (const int32_t result = ReadSettings(*this))
         return result;
     offsets_ = OffsetsOfColours(upper_, lower_);
-    ShiftBiColourSet(offsets_, shadows_, highlights_);
+    ShiftBiColourSet(offsets_, protectShadows_, protectHighlights_);
     tables_.Build(offsets_, 100, 50, shift_, blend_, kBiColorUserDefinedGradient);
     return 0;
 }

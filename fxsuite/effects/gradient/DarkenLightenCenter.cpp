@@ -30,39 +30,35 @@ constexpr BuiltinText kDarkenLightenCenterTexts[] = {
 
 constexpr ParameterEntry kDarkenLightenCenterParameters[] = {
     {.key = "popup",
+     .field = &DarkenLightenCenterSettings::shape_,
      .text = "DarkenLightenCenter.slider4",
      .control = Control::kImageChoice,
      .choices = DarkenLightenCenter::kShapeCount,
      .itemText = " "},
     {.key = "slider3val",
+     .field = &DarkenLightenCenterSettings::centreLevel_,
      .text = "DarkenLightenCenter.slider3",
      .minimum = -100,
      .maximum = 100,
      .defaultValue = 0,
      .look = Look::kGreyGradient},
     {.key = "slider2val",
+     .field = &DarkenLightenCenterSettings::borderLevel_,
      .text = "DarkenLightenCenter.slider2",
      .minimum = -100,
      .maximum = 100,
      .defaultValue = -25,
      .look = Look::kGreyGradient},
-    {.key = "slider1val",
-     .text = "DarkenLightenCenter.slider1",
-     .minimum = 0,
-     .maximum = 100,
-     .minProposed = 25,
-     .maxProposed = 75,
-     .defaultValue = 50},
+    PercentSlider("slider1val", "DarkenLightenCenter.slider1", 50, &DarkenLightenCenterSettings::centreSize_, 25, 75),
     {.key = "positionPicker",
+     .field = &DarkenLightenCenterSettings::point_,
      .text = "DarkenLightenCenter.Position.Label",
      .control = Control::kPosition,
      .tooltip = "DarkenLightenCenter.Position.Tooltip"},
 };
-constexpr const char* kDarkenLightenCenterDefaultsOrder[] = {"positionPicker", "slider1val", "slider2val", "slider3val",
-                                                             "popup"};
 // A failed read answers the shape's read.
-constexpr EffectParameters kDarkenLightenCenterTable{"Darken / Lighten Center", kDarkenLightenCenterParameters,
-                                                     kDarkenLightenCenterDefaultsOrder, "popup"};
+constexpr EffectParameters kDarkenLightenCenterTable =
+    NumberedTable("Darken / Lighten Center", kDarkenLightenCenterParameters, "popup");
 
 constexpr EffectChoices kDarkenLightenCenterChoices{.integrals = false,
                                                     .margin = 0,
@@ -79,7 +75,7 @@ const EffectRegistration kDarkenLightenCenterRegistration = {
     "qvr3::DarkenLightenCenter", &CreateColourEffect<DarkenLightenCenter>, kDarkenLightenCenterTexts};
 
 DarkenLightenCenter::DarkenLightenCenter(IPMHostInterface* host)
-    : FrameEffect(host, kDarkenLightenCenterChoices, kDarkenLightenCenterTable)
+    : FrameEffect(host, kDarkenLightenCenterChoices, kDarkenLightenCenterTable), SettingsOf(kDarkenLightenCenterTable)
 {
     for (int i = 0; i < kShapeCount; ++i)
         thumbnails_[i] = LoadEffectBitmap(kDarkenLightenCenterFirstThumbnail + i);
@@ -105,8 +101,7 @@ int32_t DarkenLightenCenter::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result =
-            ReadParameters({&shape_, &centreLevel_, &borderLevel_, &centreSize_, PointTarget{point_}}))
+    if (const int32_t result = ReadSettings(*this))
         return result;
     // The ramp climbs over about 1280 distance units around a pivot that
     // Center Size moves from -276 to 2324.

@@ -12,7 +12,16 @@
 
 namespace qvr3 {
 
-class DarkenLightenCenter : public FrameEffect {
+// The values its table reads.
+struct DarkenLightenCenterSettings : EffectSettings {
+    int32_t shape_;  // 0 circle, 1 ellipse of the image's proportions
+    int32_t centreLevel_;
+    int32_t borderLevel_;
+    int32_t centreSize_;
+    int32_t point_[2];  // full-size pixels
+};
+
+class DarkenLightenCenter : public FrameEffect, protected SettingsOf<DarkenLightenCenterSettings> {
 public:
     static constexpr int kShapeCount = 2;
 
@@ -29,12 +38,6 @@ protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
-    // The snapshot, at the defaults until the first update.
-    int32_t shape_ = 0;            // "popup": 0 circle, 1 ellipse of the image's proportions
-    int32_t centreLevel_ = 0;      // "slider3val", -100..100
-    int32_t borderLevel_ = -25;    // "slider2val", -100..100
-    int32_t centreSize_ = 50;      // "slider1val", 0..100
-    int32_t point_[2] = {-1, -1};  // "positionPicker", full-size pixels
     BitmapHandle thumbnails_[kShapeCount] = {};
     ToneCurve ramp_;  // distance plus dither to 0 (centre) .. 2047 (border)
     ToneCurve bend_;  // working value with its midtone bump

@@ -63,45 +63,22 @@ constexpr int kTintSet = 3;
 // In the order the description shows them.
 constexpr ParameterEntry kGraduatedFiltersParameters[] = {
     {.key = "popup",
+     .field = &GraduatedFiltersSettings::popup_,
      .text = "GraduatedBlue.slider5",
      .control = Control::kImageChoice,
      .defaultValue = 1,
      .choices = GroupedRowCount(kGraduatedFiltersSetGroups),
      .groups = kGraduatedFiltersSetGroups,
      .imageDigits = 2},
-    {.key = "slider4val", .text = "GraduatedBlue.slider4", .minimum = 0, .maximum = 100, .defaultValue = 75},
-    {.key = "slider3val",
-     .text = "GraduatedBlue.slider3",
-     .minimum = 0,
-     .maximum = 100,
-     .minProposed = 5,
-     .maxProposed = 50,
-     .defaultValue = 33,
-     .enabled = false},
-    {.key = "slider2val",
-     .text = "GraduatedBlue.slider2",
-     .minimum = 0,
-     .maximum = 100,
-     .minProposed = 20,
-     .maxProposed = 60,
-     .defaultValue = 40},
-    {.key = "slider1val",
-     .text = "GraduatedBlue.slider1",
-     .minimum = 0,
-     .maximum = 360,
-     .minProposed = 90,
-     .maxProposed = 260,
-     .defaultValue = 180,
-     .unit = "°"},
+    GraduatedOpacity<GraduatedFiltersSettings>("GraduatedBlue.slider4", 75),
+    GraduatedBlend<GraduatedFiltersSettings>("GraduatedBlue.slider3", 33, 5, 50, false),
+    GraduatedShift<GraduatedFiltersSettings>("GraduatedBlue.slider2", 40, 20, 60),
+    GraduatedRotation<GraduatedFiltersSettings>("GraduatedBlue.slider1", 90, 260),
     {.key = "advancedColor1", .control = Control::kKeptColour, .defaultColour = {220, 130, 50}},
-    kProtectShadows,
-    ProtectHighlights(0),
+    GraduatedProtectShadows<GraduatedFiltersSettings>(),
+    GraduatedProtectHighlights<GraduatedFiltersSettings>(),
 };
-constexpr const char* kGraduatedFiltersDefaultsOrder[] = {"slider1val", "slider2val",   "slider3val",
-                                                          "slider4val", "popup",        "slider1adv",
-                                                          "slider2adv", "slider1adv_2", "slider2adv_2"};
-constexpr EffectParameters kGraduatedFiltersTable{"Graduated Blue", kGraduatedFiltersParameters,
-                                                  kGraduatedFiltersDefaultsOrder};
+constexpr EffectParameters kGraduatedFiltersTable = NumberedTable("Graduated Blue", kGraduatedFiltersParameters);
 
 constexpr EffectChoices kGraduatedFiltersChoices{.integrals = true,
                                                  .margin = 150,
@@ -129,7 +106,7 @@ const EffectRegistration kGraduatedFiltersRegistration = {
     "qvr3::GraduatedFilters", &CreateColourEffect<GraduatedFilters>, kGraduatedFiltersTexts};
 
 GraduatedFilters::GraduatedFilters(IPMHostInterface* host)
-    : FrameEffect(host, kGraduatedFiltersChoices, kGraduatedFiltersTable)
+    : FrameEffect(host, kGraduatedFiltersChoices, kGraduatedFiltersTable), SettingsOf(kGraduatedFiltersTable)
 {
     for (int i = 0; i < kGraduatedPresetCount; ++i)
         thumbnails_[i] = LoadEffectBitmap(kGraduatedFiltersFirstThumbnail + i);
@@ -176,15 +153,14 @@ int32_t GraduatedFilters::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result =
-            ReadParameters({&popup_, &opacity_, &blend_, &shift_, &rotation_, colour_, &shadows_, &highlights_}))
+    if (const int32_t result = ReadSettings(*this))
         return result;
     GraduatedPreset preset = PresetOf(popup_);
     switch (MethodOf(popup_)) {
     case Method::kNone: break;
     case Method::kCurves: {
-        BuildProtectionCurve(protection_, shadows_, highlights_, kGraduatedFiltersProtection);
-        const int32_t f = shadows_ + 600, q = shadows_ / 20;
+        BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kGraduatedFiltersProtection);
+        const int32_t f = protectShadows_ + 600, q = protectShadows_ / 20;
         for (int c = 0; c < 3; ++c) {
             // Only the first stage of plane 0 leaves q out.
             BuildStage(first_[c], preset.a[c] * f / 600 + (c == 0 ? 0 : q));
@@ -194,7 +170,7 @@ int32_t GraduatedFilters::UpdateParameters(UpdateRequest* request)
         break;
     }
     case Method::kTint: {
-        const int32_t e = shadows_ / 10 - highlights_ / 10;
+        const int32_t e = protectShadows_ / 10 - protectHighlights_ / 10;
         BuildBlendRamp(ramp_, shift_, blend_, kGraduatedTintGradient);
         BuildLuminanceBell(bell_, 66);
         for (int c = 0; c < 3; ++c)

@@ -4,6 +4,7 @@
 // source; Orange adds a cast that follows the pixel's luminance.
 #pragma once
 
+#include "GraduatedSettings.h"
 #include "effects/colour/FrameEffect.h"
 #include "host/effect/EffectRegistry.h"
 #include "imaging/tables/ToneCurve.h"
@@ -21,7 +22,12 @@ inline constexpr int kGraduatedPresetCount = 16;
 inline constexpr int kGraduatedSetSize = 4;
 extern const GraduatedPreset kGraduatedPresets[kGraduatedPresetCount];
 
-class GraduatedFilters : public FrameEffect {
+// The values its table reads.
+struct GraduatedFiltersSettings : GraduatedSettings {
+    int32_t popup_;  // the combo box row
+};
+
+class GraduatedFilters : public FrameEffect, protected SettingsOf<GraduatedFiltersSettings> {
 public:
     enum class Method { kNone, kCurves, kTint };
 
@@ -48,15 +54,6 @@ protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
-    // The snapshot, at the defaults until the first update.
-    int32_t rotation_ = 180;  // "slider1val", 0..360
-    int32_t shift_ = 40;      // "slider2val", 0..100
-    int32_t blend_ = 33;      // "slider3val", 0..100
-    int32_t opacity_ = 75;    // "slider4val", 0..100
-    int32_t shadows_ = 0;     // "slider1adv"
-    int32_t highlights_ = 0;  // "slider2adv"
-    double colour_[3] = {};   // "advancedColor1", kept but not used
-    int32_t popup_ = 1;       // "popup": the combo box row
     ToneCurve protection_;
     ToneCurve ramp_;
     ToneCurve first_[3];

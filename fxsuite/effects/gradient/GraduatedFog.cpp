@@ -24,39 +24,20 @@ constexpr BuiltinText kGraduatedFogTexts[] = {
 
 // In the order the description shows them.
 constexpr ParameterEntry kGraduatedFogParameters[] = {
-    {.key = "popup", .text = "GraduatedFog.slider5", .control = Control::kImageChoice, .choices = kFogMethodCount},
-    {.key = "slider4val", .text = "GraduatedFog.slider4", .minimum = 0, .maximum = 100, .defaultValue = 80},
-    {.key = "slider3val",
-     .text = "GraduatedFog.slider3",
-     .minimum = 0,
-     .maximum = 100,
-     .minProposed = 5,
-     .maxProposed = 50,
-     .defaultValue = 25},
-    {.key = "slider2val",
-     .text = "GraduatedFog.slider2",
-     .minimum = 0,
-     .maximum = 100,
-     .minProposed = 20,
-     .maxProposed = 60,
-     .defaultValue = 50},
-    {.key = "slider1val",
-     .text = "GraduatedFog.slider1",
-     .minimum = 0,
-     .maximum = 360,
-     .minProposed = 90,
-     .maxProposed = 260,
-     .defaultValue = 180,
-     .unit = "°"},
-    kProtectShadows,
-    ProtectHighlights(0),
+    {.key = "popup",
+     .field = &GraduatedFogSettings::method_,
+     .text = "GraduatedFog.slider5",
+     .control = Control::kImageChoice,
+     .choices = kFogMethodCount},
+    GraduatedOpacity<GraduatedFogSettings>("GraduatedFog.slider4", 80),
+    GraduatedBlend<GraduatedFogSettings>("GraduatedFog.slider3", 25, 5, 50),
+    GraduatedShift<GraduatedFogSettings>("GraduatedFog.slider2", 50, 20, 60),
+    GraduatedRotation<GraduatedFogSettings>("GraduatedFog.slider1", 90, 260),
+    GraduatedProtectShadows<GraduatedFogSettings>(),
+    GraduatedProtectHighlights<GraduatedFogSettings>(),
 };
-constexpr const char* kGraduatedFogDefaultsOrder[] = {"slider1val", "slider2val",   "slider3val",
-                                                      "slider4val", "popup",        "slider1adv",
-                                                      "slider2adv", "slider1adv_2", "slider2adv_2"};
 // A failed read answers the highlights' read.
-constexpr EffectParameters kGraduatedFogTable{"Graduated Fog", kGraduatedFogParameters, kGraduatedFogDefaultsOrder,
-                                              "slider2adv"};
+constexpr EffectParameters kGraduatedFogTable = NumberedTable("Graduated Fog", kGraduatedFogParameters, "slider2adv");
 
 constexpr EffectChoices kGraduatedFogChoices{.integrals = true,
                                              .margin = 150,
@@ -69,7 +50,10 @@ constexpr EffectChoices kGraduatedFogChoices{.integrals = true,
 const EffectRegistration kGraduatedFogRegistration = {"qvr3::GraduatedFog", &CreateColourEffect<GraduatedFog>,
                                                       kGraduatedFogTexts};
 
-GraduatedFog::GraduatedFog(IPMHostInterface* host) : FrameEffect(host, kGraduatedFogChoices, kGraduatedFogTable) {}
+GraduatedFog::GraduatedFog(IPMHostInterface* host)
+    : FrameEffect(host, kGraduatedFogChoices, kGraduatedFogTable), SettingsOf(kGraduatedFogTable)
+{
+}
 
 int32_t GraduatedFog::SetDefaults()
 {
@@ -84,10 +68,9 @@ int32_t GraduatedFog::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result =
-            ReadParameters({&method_, &opacity_, &blend_, &shift_, &rotation_, &shadows_, &highlights_}))
+    if (const int32_t result = ReadSettings(*this))
         return result;
-    BuildProtectionCurve(protection_, shadows_, highlights_, kFogProtection);
+    BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kFogProtection);
     BuildBlendRamp(ramp_, shift_, blend_, kGraduatedFogGradient);
     return 0;
 }

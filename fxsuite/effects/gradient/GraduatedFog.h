@@ -3,6 +3,7 @@
 // by Opacity, mixes the protected fog value into the source.
 #pragma once
 
+#include "GraduatedSettings.h"
 #include "effects/colour/FrameEffect.h"
 #include "effects/softfocus/EffectThumbnails.h"
 #include "effects/softfocus/FogMethods.h"
@@ -13,7 +14,12 @@
 
 namespace qvr3 {
 
-class GraduatedFog : public FrameEffect {
+// The values its table reads.
+struct GraduatedFogSettings : GraduatedSettings {
+    int32_t method_;  // taken as it comes
+};
+
+class GraduatedFog : public FrameEffect, protected SettingsOf<GraduatedFogSettings> {
 public:
     explicit GraduatedFog(IPMHostInterface* host);
 
@@ -27,14 +33,6 @@ protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
-    // The snapshot, at the defaults until the first update.
-    int32_t rotation_ = 180;  // "slider1val", 0..360
-    int32_t shift_ = 50;      // "slider2val", 0..100
-    int32_t blend_ = 25;      // "slider3val", 0..100
-    int32_t opacity_ = 80;    // "slider4val", 0..100
-    int32_t shadows_ = 0;     // "slider1adv"
-    int32_t highlights_ = 0;  // "slider2adv"
-    int32_t method_ = 0;      // "popup", taken as it comes
     ToneCurve protection_;
     ToneCurve ramp_;
     EffectThumbnails<kFogMethodCount> thumbnails_{1800};

@@ -24,23 +24,21 @@ constexpr BuiltinText kGraduatedNeutralDensityTexts[] = {
 // In the order the description shows them.
 constexpr ParameterEntry kGraduatedNeutralDensityParameters[] = {
     {.key = "slider4val",
+     .field = &GraduatedNeutralDensitySettings::upper_,
      .text = "GraduatedNeutralDensity.slider4",
      .minimum = -100,
      .maximum = 100,
      .defaultValue = -25},
     {.key = "slider3val",
+     .field = &GraduatedNeutralDensitySettings::lower_,
      .text = "GraduatedNeutralDensity.slider3",
      .minimum = -100,
      .maximum = 100,
      .defaultValue = 0},
-    {.key = "slider2val",
-     .text = "GraduatedNeutralDensity.slider2",
-     .minimum = 0,
-     .maximum = 100,
-     .minProposed = 25,
-     .maxProposed = 75,
-     .defaultValue = 50},
+    PercentSlider("slider2val", "GraduatedNeutralDensity.slider2", 50, &GraduatedNeutralDensitySettings::shift_, 25,
+                  75),
     {.key = "slider1val",
+     .field = &GraduatedNeutralDensitySettings::rotation_,
      .text = "GraduatedNeutralDensity.slider1",
      .minimum = 0,
      .maximum = 360,
@@ -48,17 +46,13 @@ constexpr ParameterEntry kGraduatedNeutralDensityParameters[] = {
      .maxProposed = 250,
      .defaultValue = 180,
      .unit = "°"},
-    {.key = "slider5val", .text = "GraduatedNeutralDensity.slider5", .minimum = 0, .maximum = 100, .defaultValue = 25},
-    kProtectShadows,
-    ProtectHighlights(0),
+    PercentSlider("slider5val", "GraduatedNeutralDensity.slider5", 25, &GraduatedNeutralDensitySettings::blend_),
+    ProtectShadows(0, &GraduatedNeutralDensitySettings::protectShadows_),
+    ProtectHighlights(0, &GraduatedNeutralDensitySettings::protectHighlights_),
 };
-constexpr const char* kGraduatedNeutralDensityDefaultsOrder[] = {"slider1val", "slider2val",   "slider3val",
-                                                                 "slider4val", "slider5val",   "slider1adv",
-                                                                 "slider2adv", "slider1adv_2", "slider2adv_2"};
 // A failed read answers the highlights' read.
-constexpr EffectParameters kGraduatedNeutralDensityTable{"Graduated Neutral Density",
-                                                         kGraduatedNeutralDensityParameters,
-                                                         kGraduatedNeutralDensityDefaultsOrder, "slider2adv"};
+constexpr EffectParameters kGraduatedNeutralDensityTable =
+    NumberedTable("Graduated Neutral Density", kGraduatedNeutralDensityParameters, "slider2adv");
 
 constexpr EffectChoices kGraduatedNeutralDensityChoices{.integrals = true,
                                                         .margin = 0,
@@ -74,7 +68,8 @@ const EffectRegistration kGraduatedNeutralDensityRegistration = {
     "qvr3::GraduatedNeutralDensity", &CreateColourEffect<GraduatedNeutralDensity>, kGraduatedNeutralDensityTexts};
 
 GraduatedNeutralDensity::GraduatedNeutralDensity(IPMHostInterface* host)
-    : FrameEffect(host, kGraduatedNeutralDensityChoices, kGraduatedNeutralDensityTable)
+    : FrameEffect(host, kGraduatedNeutralDensityChoices, kGraduatedNeutralDensityTable),
+      SettingsOf(kGraduatedNeutralDensityTable)
 {
 }
 
@@ -84,10 +79,9 @@ int32_t GraduatedNeutralDensity::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result =
-            ReadParameters({&upper_, &lower_, &shift_, &rotation_, &blend_, &shadows_, &highlights_}))
+    if (const int32_t result = ReadSettings(*this))
         return result;
-    BuildProtectionCurve(protection_, shadows_, highlights_, kGraduatedNeutralDensityProtection);
+    BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kGraduatedNeutralDensityProtection);
     // Each working value raised by a midtone bump of 100.
     bend_.Reset();
     bend_.AddMidtoneBend(100);

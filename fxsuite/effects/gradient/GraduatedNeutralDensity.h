@@ -13,7 +13,18 @@
 
 namespace qvr3 {
 
-class GraduatedNeutralDensity : public FrameEffect {
+// The values its table reads.
+struct GraduatedNeutralDensitySettings : EffectSettings {
+    int32_t rotation_;
+    int32_t shift_;
+    int32_t lower_;
+    int32_t upper_;
+    int32_t blend_;
+    int32_t protectShadows_;
+    int32_t protectHighlights_;
+};
+
+class GraduatedNeutralDensity : public FrameEffect, protected SettingsOf<GraduatedNeutralDensitySettings> {
 public:
     explicit GraduatedNeutralDensity(IPMHostInterface* host);
 
@@ -27,14 +38,6 @@ protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
-    // The snapshot, at the defaults until the first update.
-    int32_t rotation_ = 180;  // "slider1val", 0..360
-    int32_t shift_ = 50;      // "slider2val", 0..100
-    int32_t lower_ = 0;       // "slider3val", -100..100
-    int32_t upper_ = -25;     // "slider4val", -100..100
-    int32_t blend_ = 25;      // "slider5val", 0..100
-    int32_t shadows_ = 0;     // "slider1adv"
-    int32_t highlights_ = 0;  // "slider2adv"
     ToneCurve protection_;
     ToneCurve ramp_;
     ToneCurve bend_;

@@ -24,41 +24,21 @@ constexpr BuiltinText kGraduatedUserDefinedTexts[] = {
 // In the order the description shows them.
 constexpr ParameterEntry kGraduatedUserDefinedParameters[] = {
     {.key = "advancedColor1",
+     .field = &GraduatedUserDefinedSettings::colour_,
      .text = "GraduatedUserDefined.slider5",
      .control = Control::kColour,
      .defaultColour = {220, 130, 50},
      .label = "Label"},
-    {.key = "slider4val", .text = "GraduatedUserDefined.slider4", .minimum = 0, .maximum = 100, .defaultValue = 75},
-    {.key = "slider3val",
-     .text = "GraduatedUserDefined.slider3",
-     .minimum = 0,
-     .maximum = 100,
-     .minProposed = 5,
-     .maxProposed = 50,
-     .defaultValue = 33},
-    {.key = "slider2val",
-     .text = "GraduatedUserDefined.slider2",
-     .minimum = 0,
-     .maximum = 100,
-     .minProposed = 20,
-     .maxProposed = 60,
-     .defaultValue = 40},
-    {.key = "slider1val",
-     .text = "GraduatedUserDefined.slider1",
-     .minimum = 0,
-     .maximum = 360,
-     .minProposed = 100,
-     .maxProposed = 250,
-     .defaultValue = 180,
-     .unit = "°"},
-    kProtectShadows,
-    ProtectHighlights(0),
+    GraduatedOpacity<GraduatedUserDefinedSettings>("GraduatedUserDefined.slider4", 75),
+    GraduatedBlend<GraduatedUserDefinedSettings>("GraduatedUserDefined.slider3", 33, 5, 50),
+    GraduatedShift<GraduatedUserDefinedSettings>("GraduatedUserDefined.slider2", 40, 20, 60),
+    GraduatedRotation<GraduatedUserDefinedSettings>("GraduatedUserDefined.slider1", 100, 250),
+    GraduatedProtectShadows<GraduatedUserDefinedSettings>(),
+    GraduatedProtectHighlights<GraduatedUserDefinedSettings>(),
 };
-constexpr const char* kGraduatedUserDefinedDefaultsOrder[] = {
-    "slider1val", "slider2val", "slider3val", "slider4val", "slider1adv", "slider2adv", "slider1adv_2", "slider2adv_2"};
 // A failed read answers the highlights' read.
-constexpr EffectParameters kGraduatedUserDefinedTable{"Graduated User Defined", kGraduatedUserDefinedParameters,
-                                                      kGraduatedUserDefinedDefaultsOrder, "slider2adv"};
+constexpr EffectParameters kGraduatedUserDefinedTable =
+    NumberedTable("Graduated User Defined", kGraduatedUserDefinedParameters, "slider2adv");
 
 constexpr EffectChoices kGraduatedUserDefinedChoices{.integrals = true,
                                                      .margin = 0,
@@ -72,7 +52,8 @@ const EffectRegistration kGraduatedUserDefinedRegistration = {
     "qvr3::GraduatedUserDefined", &CreateColourEffect<GraduatedUserDefined>, kGraduatedUserDefinedTexts};
 
 GraduatedUserDefined::GraduatedUserDefined(IPMHostInterface* host)
-    : FrameEffect(host, kGraduatedUserDefinedChoices, kGraduatedUserDefinedTable)
+    : FrameEffect(host, kGraduatedUserDefinedChoices, kGraduatedUserDefinedTable),
+      SettingsOf(kGraduatedUserDefinedTable)
 {
 }
 
@@ -82,12 +63,11 @@ int32_t GraduatedUserDefined::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result =
-            ReadParameters({colour_, &opacity_, &blend_, &shift_, &rotation_, &shadows_, &highlights_}))
+    if (const int32_t result = ReadSettings(*this))
         return result;
     // The protections move every offset, ten percent a step; the colour is
     // taken as it arrives, so a component just under an integer truncates.
-    const int32_t base = shadows_ / 10 - highlights_ / 10;
+    const int32_t base = protectShadows_ / 10 - protectHighlights_ / 10;
     for (int c = 0; c < 3; ++c) {
         const double x = colour_[c] * 255.0 - 128.0;
         mild_[c] = base + static_cast<int32_t>(std::trunc(0.2 * x));

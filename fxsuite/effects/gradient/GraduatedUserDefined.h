@@ -3,6 +3,7 @@
 // weighted towards the midtones and scaled by an opacity.
 #pragma once
 
+#include "GraduatedSettings.h"
 #include "effects/colour/FrameEffect.h"
 #include "host/effect/EffectRegistry.h"
 #include "imaging/tables/ToneCurve.h"
@@ -11,7 +12,12 @@
 
 namespace qvr3 {
 
-class GraduatedUserDefined : public FrameEffect {
+// The values its table reads.
+struct GraduatedUserDefinedSettings : GraduatedSettings {
+    double colour_[3];
+};
+
+class GraduatedUserDefined : public FrameEffect, protected SettingsOf<GraduatedUserDefinedSettings> {
 public:
     explicit GraduatedUserDefined(IPMHostInterface* host);
 
@@ -28,14 +34,6 @@ protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
-    // The snapshot, at the defaults until the first update.
-    int32_t rotation_ = 180;                                     // "slider1val", 0..360
-    int32_t shift_ = 40;                                         // "slider2val", 0..100
-    int32_t blend_ = 33;                                         // "slider3val", 0..100
-    int32_t opacity_ = 75;                                       // "slider4val", 0..100
-    int32_t shadows_ = 0;                                        // "slider1adv"
-    int32_t highlights_ = 0;                                     // "slider2adv"
-    double colour_[3] = {220 / 255.0, 130 / 255.0, 50 / 255.0};  // "advancedColor1"
     int32_t mild_[3] = {};
     int32_t strong_[3] = {};
     ToneCurve ramp_;

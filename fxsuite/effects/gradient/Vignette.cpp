@@ -34,32 +34,20 @@ constexpr BuiltinText kVignetteTexts[] = {
 
 constexpr ParameterEntry kVignetteParameters[] = {
     {.key = "advancedColor1",
+     .field = &VignetteSettings::colour_,
      .text = "Vignette.slider6",
      .control = Control::kColour,
      .defaultColour = {255, 255, 255}},
-    {.key = "popup", .text = "Vignette.slider5", .control = Control::kImageChoice, .choices = Vignette::kShapeCount},
-    {.key = "slider4val",
-     .text = "Vignette.slider4",
-     .minimum = 0,
-     .maximum = 100,
-     .minProposed = 5,
-     .maxProposed = 55,
-     .defaultValue = 20},
-    {.key = "slider3val",
-     .text = "Vignette.slider3",
-     .minimum = 0,
-     .maximum = 100,
-     .minProposed = 5,
-     .maxProposed = 50,
-     .defaultValue = 10},
-    {.key = "slider2val",
-     .text = "Vignette.slider2",
-     .minimum = 0,
-     .maximum = 100,
-     .minProposed = 30,
-     .maxProposed = 90,
-     .defaultValue = 60},
+    {.key = "popup",
+     .field = &VignetteSettings::shape_,
+     .text = "Vignette.slider5",
+     .control = Control::kImageChoice,
+     .choices = Vignette::kShapeCount},
+    PercentSlider("slider4val", "Vignette.slider4", 20, &VignetteSettings::adapt_, 5, 55),
+    PercentSlider("slider3val", "Vignette.slider3", 10, &VignetteSettings::transition_, 5, 50),
+    PercentSlider("slider2val", "Vignette.slider2", 60, &VignetteSettings::size_, 30, 90),
     {.key = "slider1val",
+     .field = &VignetteSettings::opacity_,
      .text = "Vignette.slider1",
      .minimum = 0,
      .maximum = 200,
@@ -67,15 +55,13 @@ constexpr ParameterEntry kVignetteParameters[] = {
      .maxProposed = 180,
      .defaultValue = 100},
     {.key = "positionPicker",
+     .field = &VignetteSettings::point_,
      .text = "Vignette.Position.Label",
      .control = Control::kPosition,
      .tooltip = "DarkenLightenCenter.Position.Tooltip"},
 };
-// The colour follows these; SetDefaults writes it.
-constexpr const char* kVignetteDefaultsOrder[] = {"positionPicker", "slider1val", "slider2val",
-                                                  "slider3val",     "slider4val", "popup"};
 // A failed read answers the colour's read.
-constexpr EffectParameters kVignetteTable{"Vignette", kVignetteParameters, kVignetteDefaultsOrder, "advancedColor1"};
+constexpr EffectParameters kVignetteTable = NumberedTable("Vignette", kVignetteParameters, "advancedColor1");
 
 constexpr EffectChoices kVignetteChoices{.integrals = false,
                                          .margin = 150,
@@ -90,7 +76,8 @@ constexpr const char* kVignetteThumbnailNames[Vignette::kShapeCount] = {"popupa1
 
 const EffectRegistration kVignetteRegistration = {"qvr3::Vignette", &CreateColourEffect<Vignette>, kVignetteTexts};
 
-Vignette::Vignette(IPMHostInterface* host) : FrameEffect(host, kVignetteChoices, kVignetteTable)
+Vignette::Vignette(IPMHostInterface* host)
+    : FrameEffect(host, kVignetteChoices, kVignetteTable), SettingsOf(kVignetteTable)
 {
     for (int i = 0; i < kShapeCount; ++i)
         thumbnails_[i] = LoadEffectBitmap(kVignetteFirstThumbnail + i);
@@ -125,8 +112,7 @@ int32_t Vignette::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result =
-            ReadParameters({colour_, &shape_, &adapt_, &transition_, &size_, &opacity_, PointTarget{point_}}))
+    if (const int32_t result = ReadSettings(*this))
         return result;
     ramp_.Reset();
     ramp_.SetLinear(2048 - 20 * size_, 20000 / (SoftEdge(transition_) + 5));

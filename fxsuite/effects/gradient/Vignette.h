@@ -13,7 +13,18 @@
 
 namespace qvr3 {
 
-class Vignette : public FrameEffect {
+// The values its table reads.
+struct VignetteSettings : EffectSettings {
+    double colour_[3];
+    int32_t shape_;  // circle, ellipse, rectangle, rectangle adapting 16 times more
+    int32_t adapt_;
+    int32_t transition_;
+    int32_t size_;
+    int32_t opacity_;
+    int32_t point_[2];  // full-size pixels
+};
+
+class Vignette : public FrameEffect, protected SettingsOf<VignetteSettings> {
 public:
     static constexpr int kShapeCount = 4;
 
@@ -29,14 +40,6 @@ protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
-    // The snapshot, at the defaults until the first update.
-    double colour_[3] = {1, 1, 1};  // "advancedColor1"
-    int32_t shape_ = 0;             // "popup": circle, ellipse, rectangle, rectangle adapting 16 times more
-    int32_t adapt_ = 20;            // "slider4val", 0..100
-    int32_t transition_ = 10;       // "slider3val", 0..100
-    int32_t size_ = 60;             // "slider2val", 0..100
-    int32_t opacity_ = 100;         // "slider1val", 0..200
-    int32_t point_[2] = {-1, -1};   // "positionPicker", full-size pixels
     BitmapHandle thumbnails_[kShapeCount] = {};
     ToneCurve ramp_;  // shape distance to mask value
 };

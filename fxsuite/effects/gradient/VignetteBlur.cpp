@@ -30,48 +30,30 @@ constexpr BuiltinText kVignetteBlurTexts[] = {
 
 constexpr ParameterEntry kVignetteBlurParameters[] = {
     {.key = "popup",
+     .field = &VignetteBlurSettings::shape_,
      .text = "VignetteBlur.slider5",
      .control = Control::kImageChoice,
      .choices = VignetteBlur::kShapeCount,
      .label = "popupLabelA",
      .itemText = ""},
     {.key = "blurpopup",
+     .field = &VignetteBlurSettings::type_,
      .text = "VignetteBlur.slider4",
      .control = Control::kImageChoice,
      .choices = VignetteBlur::kTypeCount,
      .images = "popupb",
      .label = "popupLabelB"},
-    {.key = "slider3val",
-     .text = "VignetteBlur.slider3",
-     .minimum = 0,
-     .maximum = 100,
-     .minProposed = 0,
-     .maxProposed = 90,
-     .defaultValue = 80},
-    {.key = "slider2val",
-     .text = "VignetteBlur.slider2",
-     .minimum = 0,
-     .maximum = 100,
-     .minProposed = 0,
-     .maxProposed = 90,
-     .defaultValue = 60},
-    {.key = "slider1val",
-     .text = "VignetteBlur.slider1",
-     .minimum = 0,
-     .maximum = 100,
-     .minProposed = 40,
-     .maxProposed = 90,
-     .defaultValue = 90},
+    PercentSlider("slider3val", "VignetteBlur.slider3", 80, &VignetteBlurSettings::transition_, 0, 90),
+    PercentSlider("slider2val", "VignetteBlur.slider2", 60, &VignetteBlurSettings::size_, 0, 90),
+    PercentSlider("slider1val", "VignetteBlur.slider1", 90, &VignetteBlurSettings::opacity_, 40, 90),
     {.key = "positionPicker",
+     .field = &VignetteBlurSettings::point_,
      .text = "VignetteBlur.Position.Label",
      .control = Control::kPosition,
      .tooltip = "DarkenLightenCenter.Position.Tooltip"},
 };
-constexpr const char* kVignetteBlurDefaultsOrder[] = {"positionPicker", "slider1val", "slider2val",
-                                                      "slider3val",     "popup",      "blurpopup"};
 // A failed read answers the blur type's read.
-constexpr EffectParameters kVignetteBlurTable{"Vignette Blur", kVignetteBlurParameters, kVignetteBlurDefaultsOrder,
-                                              "blurpopup"};
+constexpr EffectParameters kVignetteBlurTable = NumberedTable("Vignette Blur", kVignetteBlurParameters, "blurpopup");
 
 constexpr EffectChoices kVignetteBlurChoices{.integrals = false,
                                              .margin = 150,
@@ -89,7 +71,8 @@ constexpr const char* kTypeThumbnailNames[VignetteBlur::kTypeCount] = {"popupb1"
 const EffectRegistration kVignetteBlurRegistration = {"qvr3::VignetteBlur", &CreateColourEffect<VignetteBlur>,
                                                       kVignetteBlurTexts};
 
-VignetteBlur::VignetteBlur(IPMHostInterface* host) : FrameEffect(host, kVignetteBlurChoices, kVignetteBlurTable)
+VignetteBlur::VignetteBlur(IPMHostInterface* host)
+    : FrameEffect(host, kVignetteBlurChoices, kVignetteBlurTable), SettingsOf(kVignetteBlurTable)
 {
     for (int i = 0; i < kShapeCount; ++i)
         shapeThumbnails_[i] = LoadEffectBitmap(kFirstShapeThumbnail + i);
@@ -121,7 +104,7 @@ int32_t VignetteBlur::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result = ReadParameters({&shape_, &type_, &transition_, &size_, &opacity_, PointTarget{point_}}))
+    if (const int32_t result = ReadSettings(*this))
         return result;
     ramp_.Reset();
     ramp_.SetLinear(2048 - 20 * size_, 20000 / (transition_ + 15));

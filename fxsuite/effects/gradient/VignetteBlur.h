@@ -12,7 +12,17 @@
 
 namespace qvr3 {
 
-class VignetteBlur : public FrameEffect {
+// The values its table reads.
+struct VignetteBlurSettings : EffectSettings {
+    int32_t shape_;  // circle, ellipse, rectangle
+    int32_t type_;
+    int32_t transition_;
+    int32_t size_;
+    int32_t opacity_;
+    int32_t point_[2];  // full-size pixels
+};
+
+class VignetteBlur : public FrameEffect, protected SettingsOf<VignetteBlurSettings> {
 public:
     static constexpr int kShapeCount = 3;
     static constexpr int kTypeCount = 4;
@@ -29,13 +39,6 @@ protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
-    // The snapshot, at the defaults until the first update.
-    int32_t shape_ = 0;            // "popup": circle, ellipse, rectangle
-    int32_t type_ = 0;             // "blurpopup": 0..3
-    int32_t transition_ = 80;      // "slider3val", 0..100
-    int32_t size_ = 60;            // "slider2val", 0..100
-    int32_t opacity_ = 90;         // "slider1val", 0..100
-    int32_t point_[2] = {-1, -1};  // "positionPicker", full-size pixels
     BitmapHandle shapeThumbnails_[kShapeCount] = {};
     BitmapHandle typeThumbnails_[kTypeCount] = {};
     ToneCurve ramp_;  // shape distance to mask value

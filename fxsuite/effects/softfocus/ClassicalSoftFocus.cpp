@@ -39,30 +39,26 @@ static_assert(PresetGroupStart(true, 1, kEntriesPerGroup) == GroupedChoiceRow(kM
 // own host's, where the first entry is row 1 (SetDefaults).
 constexpr ParameterEntry kClassicalSoftFocusParameters[] = {
     {.key = "popup",
+     .field = &ClassicalSoftFocusSettings::popup_,
      .text = "ClassicalSoftFocus.slider3",
      .control = Control::kImageChoice,
      .defaultValue = PresetGroupStart(true, 0, kEntriesPerGroup),
      .choices = GroupedRowCount(kMethodGroups),
      .groups = kMethodGroups,
      .picturesPerGroup = true},
-    {.key = "slider2val", .text = "ClassicalSoftFocus.slider2", .minimum = 0, .maximum = 100, .defaultValue = 50},
-    {.key = "slider1val",
-     .text = "ClassicalSoftFocus.slider1",
-     .minimum = 0,
-     .maximum = 100,
-     .minProposed = 25,
-     .maxProposed = 75,
-     .defaultValue = 50},
+    PercentSlider("slider2val", "ClassicalSoftFocus.slider2", 50, &ClassicalSoftFocusSettings::diffusion_),
+    PercentSlider("slider1val", "ClassicalSoftFocus.slider1", 50, &ClassicalSoftFocusSettings::strength_, 25, 75),
     {.key = "slider3val",
+     .field = &ClassicalSoftFocusSettings::brightness0_,
      .text = "ClassicalSoftFocus.brightnessslider",
      .minimum = -100,
      .maximum = 100,
      .minProposed = 25,
      .maxProposed = 75,
      .defaultValue = 0},
-    {.key = "popup2", .control = Control::kHidden, .defaultValue = 0},
-    kProtectShadows,
-    ProtectHighlights(0),
+    {.key = "popup2", .field = &ClassicalSoftFocusSettings::smallBlur_, .control = Control::kHidden, .defaultValue = 0},
+    ProtectShadows(0, &ClassicalSoftFocusSettings::protectShadows_),
+    ProtectHighlights(0, &ClassicalSoftFocusSettings::protectHighlights_),
 };
 constexpr const char* kClassicalSoftFocusDefaultsOrder[] = {"slider1val",   "slider2val",   "slider3val",
                                                             "popup",        "slider1adv",   "slider2adv",
@@ -101,7 +97,7 @@ const EffectRegistration kClassicalSoftFocusRegistration = {
     "qvr3::ClassicalSoftFocus", &CreateColourEffect<ClassicalSoftFocus>, kClassicalSoftFocusTexts};
 
 ClassicalSoftFocus::ClassicalSoftFocus(IPMHostInterface* host)
-    : FrameEffect(host, kClassicalSoftFocusChoices, kClassicalSoftFocusTable)
+    : FrameEffect(host, kClassicalSoftFocusChoices, kClassicalSoftFocusTable), SettingsOf(kClassicalSoftFocusTable)
 {
 }
 
@@ -135,10 +131,9 @@ int32_t ClassicalSoftFocus::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result =
-            ReadParameters({&popup_, &diffusion_, &strength_, &brightness0_, &smallBlur_, &shadows_, &highlights_}))
+    if (const int32_t result = ReadSettings(*this))
         return result;
-    BuildProtectionCurve(protection_, shadows_, highlights_, kProtection);
+    BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kProtection);
     const int32_t q = 100 + ShapeOf(MethodIndex(popup_, IsOwnHost())).gainSteps * (strength_ / 10);
     gain_.Reset();
     gain_.SetLinear(0, q);

@@ -15,7 +15,18 @@
 
 namespace qvr3 {
 
-class ClassicalSoftFocus : public FrameEffect {
+// The values its table reads.
+struct ClassicalSoftFocusSettings : EffectSettings {
+    int32_t strength_;
+    int32_t diffusion_;
+    int32_t brightness0_;
+    int32_t popup_;  // taken as it comes
+    int32_t protectShadows_;
+    int32_t protectHighlights_;
+    int32_t smallBlur_;  // 0 blurs at 30, anything else at 15
+};
+
+class ClassicalSoftFocus : public FrameEffect, protected SettingsOf<ClassicalSoftFocusSettings> {
 public:
     explicit ClassicalSoftFocus(IPMHostInterface* host);
 
@@ -35,14 +46,6 @@ protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
-    // The snapshot, at the defaults until the first update.
-    int32_t strength_ = 50;    // "slider1val", 0..100
-    int32_t diffusion_ = 50;   // "slider2val", 0..100
-    int32_t brightness0_ = 0;  // "slider3val", -100..100
-    int32_t popup_ = 0;        // "popup", taken as it comes
-    int32_t shadows_ = 0;      // "slider1adv"
-    int32_t highlights_ = 0;   // "slider2adv"
-    int32_t smallBlur_ = 0;    // "popup2": 0 blurs at 30, anything else at 15
     EffectThumbnails<3> thumbnails_{3500};
     ToneCurve protection_;
     ToneCurve gain_;

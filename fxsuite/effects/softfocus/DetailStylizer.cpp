@@ -41,9 +41,10 @@ constexpr BuiltinText kDetailStylizerTexts[] = {
 };
 
 constexpr ParameterEntry Percent(const char* key, const char* text, int32_t page, int32_t minProposed,
-                                 int32_t maxProposed, int32_t defaultValue)
+                                 int32_t maxProposed, int32_t defaultValue, Field field)
 {
     return {.key = key,
+            .field = field,
             .text = text,
             .minimum = 0,
             .maximum = 100,
@@ -58,34 +59,46 @@ constexpr ParameterEntry Percent(const char* key, const char* text, int32_t page
 // does not offer. The saturation of Pop Art proposes a range beyond its end.
 constexpr ParameterEntry kDetailStylizerParameters[] = {
     {.key = kStylePageKey,
+     .field = &DetailStylizerSettings::style_,
      .text = "DetailStylizer.option",
      .control = Control::kPages,
      .choices = 4,
      .title = "Select Style",
      .itemName = "stylepopup"},
     // Pop Art
-    Percent("slider5valPA", "PopArt.slider5", 1, 0, 0, 0),
+    Percent("slider5valPA", "PopArt.slider5", 1, 0, 0, 0, &DetailStylizerSettings::transparencyPA_),
     {.key = "popupPA",
+     .field = &DetailStylizerSettings::colourSetPA_,
      .text = "PopArt.slider4",
      .control = Control::kImageChoice,
      .page = 1,
      .choices = 7,
      .images = "popupa",
      .label = "popupLabelPA"},
-    Percent("slider3valPA", "PopArt.slider3", 1, 10, 110, 40),
-    Percent("slider2valPA", "PopArt.slider2", 1, 5, 60, 15),
-    Percent("slider1valPA", "PopArt.slider1", 1, 15, 85, 50),
+    Percent("slider3valPA", "PopArt.slider3", 1, 10, 110, 40, &DetailStylizerSettings::saturationPA_),
+    Percent("slider2valPA", "PopArt.slider2", 1, 5, 60, 15, &DetailStylizerSettings::brightnessPA_),
+    Percent("slider1valPA", "PopArt.slider1", 1, 15, 85, 50, &DetailStylizerSettings::sizePA_),
     // Stairs
-    Percent("slider3valS", "Stairs.slider3", 2, 0, 0, 50),
-    Percent("slider2valS", "Stairs.slider2", 2, 20, 80, 50),
-    Percent("slider1valS", "Stairs.slider1", 2, 20, 80, 50),
+    Percent("slider3valS", "Stairs.slider3", 2, 0, 0, 50, &DetailStylizerSettings::contrastS_),
+    Percent("slider2valS", "Stairs.slider2", 2, 20, 80, 50, &DetailStylizerSettings::sizeS_),
+    Percent("slider1valS", "Stairs.slider1", 2, 20, 80, 50, &DetailStylizerSettings::saturationS_),
     // Weird Dreams
-    {.key = "popupWD", .text = "WeirdDreams.slider2", .control = Control::kImageChoice, .page = 3, .choices = 6},
-    Percent("slider1valWD", "WeirdDreams.slider1", 3, 30, 70, 60),
+    {.key = "popupWD",
+     .field = &DetailStylizerSettings::colourSetWD_,
+     .text = "WeirdDreams.slider2",
+     .control = Control::kImageChoice,
+     .page = 3,
+     .choices = 6},
+    Percent("slider1valWD", "WeirdDreams.slider1", 3, 30, 70, 60, &DetailStylizerSettings::sizeWD_),
     // Weird Lines
-    {.key = "popupWL", .text = "WeirdLines.slider3", .control = Control::kImageChoice, .page = 4, .choices = 4},
-    Percent("slider2valWL", "WeirdLines.slider2", 4, 20, 80, 50),
-    Percent("slider1valWL", "WeirdLines.slider1", 4, 20, 80, 50),
+    {.key = "popupWL",
+     .field = &DetailStylizerSettings::lineStyleWL_,
+     .text = "WeirdLines.slider3",
+     .control = Control::kImageChoice,
+     .page = 4,
+     .choices = 4},
+    Percent("slider2valWL", "WeirdLines.slider2", 4, 20, 80, 50, &DetailStylizerSettings::sizeWL_),
+    Percent("slider1valWL", "WeirdLines.slider1", 4, 20, 80, 50, &DetailStylizerSettings::contrastWL_),
 };
 // Written, and read, look by look.
 constexpr const char* kDetailStylizerDefaultsOrder[] = {
@@ -121,7 +134,8 @@ const ParameterEntry& EntryOf(std::string_view key)
 const EffectRegistration kDetailStylizerRegistration = {"qvr3::DetailStylizer", &CreateColourEffect<DetailStylizer>,
                                                         kDetailStylizerTexts};
 
-DetailStylizer::DetailStylizer(IPMHostInterface* host) : FrameEffect(host, kDetailStylizerChoices, kDetailStylizerTable)
+DetailStylizer::DetailStylizer(IPMHostInterface* host)
+    : FrameEffect(host, kDetailStylizerChoices, kDetailStylizerTable), SettingsOf(kDetailStylizerTable)
 {
     // Identity until the first update, as every curve starts.
     for (ToneCurve& curve : colourSet_)
@@ -143,22 +157,19 @@ int32_t DetailStylizer::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    int32_t* const members[] = {&style_,       &sizePA_,      &brightnessPA_, &saturationPA_, &transparencyPA_,
-                                &colourSetPA_, &saturationS_, &sizeS_,        &contrastS_,    &sizeWD_,
-                                &colourSetWD_, &contrastWL_,  &sizeWL_,       &lineStyleWL_};
-    static_assert(std::size(members) == std::size(kDetailStylizerDefaultsOrder));
     // All or nothing, look by look; a failed read answers the last read's
     // result and keeps every value.
+    EffectSettings& settings = *this;
     ParameterSnapshot snapshot(Host());
-    for (size_t i = 0; i < std::size(members); ++i)
-        snapshot.Int(kDetailStylizerDefaultsOrder[i], members[i]);
+    for (const char* key : kDetailStylizerDefaultsOrder)
+        snapshot.Int(key, &(settings.*EntryOf(key).field.value));
     int32_t result = snapshot.Commit();
     if (result != 0) {
         int32_t scratch = 0;
         result = Host().GetInt(kDetailStylizerTable.answeredRead, &scratch);
     } else {
-        for (size_t i = 0; i < std::size(members); ++i)
-            *members[i] = ClampToEntry(EntryOf(kDetailStylizerDefaultsOrder[i]), *members[i]);
+        for (const ParameterEntry& p : kDetailStylizerParameters)
+            settings.*p.field.value = ClampToEntry(p, settings.*p.field.value);
     }
     const int32_t set = colourSetPA_ >= 0 && colourSetPA_ < 6 ? colourSetPA_ : 6;
     for (int c = 0; c < 3; ++c) {

@@ -15,7 +15,25 @@
 
 namespace qvr3 {
 
-class DetailStylizer : public FrameEffect {
+// The values its table reads.
+struct DetailStylizerSettings : EffectSettings {
+    int32_t style_;
+    int32_t sizePA_;
+    int32_t brightnessPA_;
+    int32_t saturationPA_;
+    int32_t transparencyPA_;
+    int32_t colourSetPA_;  // beyond the offered sets the last set's curves
+    int32_t saturationS_;
+    int32_t sizeS_;
+    int32_t contrastS_;
+    int32_t sizeWD_;
+    int32_t colourSetWD_;  // beyond the offered sets the copy unchanged
+    int32_t contrastWL_;
+    int32_t sizeWL_;
+    int32_t lineStyleWL_;  // beyond the offered styles the gain
+};
+
+class DetailStylizer : public FrameEffect, protected SettingsOf<DetailStylizerSettings> {
 public:
     explicit DetailStylizer(IPMHostInterface* host);
 
@@ -34,21 +52,6 @@ protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
-    // The snapshot, at the defaults until the first update.
-    int32_t style_ = kPopArt;     // "QVRTab"
-    int32_t sizePA_ = 50;         // "slider1valPA"
-    int32_t brightnessPA_ = 15;   // "slider2valPA"
-    int32_t saturationPA_ = 40;   // "slider3valPA"
-    int32_t transparencyPA_ = 0;  // "slider5valPA"
-    int32_t colourSetPA_ = 0;     // "popupPA"; beyond the offered sets the last set's curves
-    int32_t saturationS_ = 50;    // "slider1valS"
-    int32_t sizeS_ = 50;          // "slider2valS"
-    int32_t contrastS_ = 50;      // "slider3valS"
-    int32_t sizeWD_ = 60;         // "slider1valWD"
-    int32_t colourSetWD_ = 0;     // "popupWD"; beyond the offered sets the copy unchanged
-    int32_t contrastWL_ = 50;     // "slider1valWL"
-    int32_t sizeWL_ = 50;         // "slider2valWL"
-    int32_t lineStyleWL_ = 0;     // "popupWL"; beyond the offered styles the gain
     ToneCurve colourSet_[3];
     EffectThumbnails<7> popArtThumbnails_{4400};
     EffectThumbnails<6> dreamsThumbnails_{5000, "popupaWD"};

@@ -24,39 +24,16 @@ constexpr BuiltinText kDuplexTexts[] = {
 // In the order the description shows them: the sliders against their keys.
 constexpr ParameterEntry kDuplexParameters[] = {
     {.key = "advancedColor1",
+     .field = &DuplexSettings::tint_,
      .text = "DuplexColor.slider4",
      .control = Control::kColour,
      .defaultColour = {200, 140, 80}},
-    {.key = "slider4val",
-     .text = "DuplexColor.strengthslider",
-     .minimum = 0,
-     .maximum = 100,
-     .minProposed = 25,
-     .maxProposed = 75,
-     .defaultValue = 50},
-    {.key = "slider3val",
-     .text = "DuplexColor.slider3",
-     .minimum = 0,
-     .maximum = 100,
-     .minProposed = 25,
-     .maxProposed = 75,
-     .defaultValue = 50},
-    {.key = "slider2val",
-     .text = "DuplexColor.slider2",
-     .minimum = 0,
-     .maximum = 100,
-     .minProposed = 5,
-     .maxProposed = 50,
-     .defaultValue = 25},
-    {.key = "slider1val",
-     .text = "DuplexColor.slider1",
-     .minimum = 0,
-     .maximum = 100,
-     .minProposed = 20,
-     .maxProposed = 80,
-     .defaultValue = 50},
-    kProtectShadows,
-    ProtectHighlights(0),
+    PercentSlider("slider4val", "DuplexColor.strengthslider", 50, &DuplexSettings::strength_, 25, 75),
+    PercentSlider("slider3val", "DuplexColor.slider3", 50, &DuplexSettings::diffusion_, 25, 75),
+    PercentSlider("slider2val", "DuplexColor.slider2", 25, &DuplexSettings::saturation_, 5, 50),
+    PercentSlider("slider1val", "DuplexColor.slider1", 50, &DuplexSettings::contrast_, 20, 80),
+    ProtectShadows(0, &DuplexSettings::protectShadows_),
+    ProtectHighlights(0, &DuplexSettings::protectHighlights_),
 };
 constexpr const char* kDuplexDefaultsOrder[] = {"slider4val", "slider3val",     "slider2val",
                                                 "slider1val", "advancedColor1", "slider1adv",
@@ -79,7 +56,7 @@ constexpr double kBlurRadius = 20;
 
 const EffectRegistration kDuplexRegistration = {"qvr3::Duplex", &CreateColourEffect<Duplex>, kDuplexTexts};
 
-Duplex::Duplex(IPMHostInterface* host) : FrameEffect(host, kDuplexChoices, kDuplexTable) {}
+Duplex::Duplex(IPMHostInterface* host) : FrameEffect(host, kDuplexChoices, kDuplexTable), SettingsOf(kDuplexTable) {}
 
 // ---- parameter update -----------------------------------------------------------
 
@@ -87,10 +64,9 @@ int32_t Duplex::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result =
-            ReadParameters({tint_, &strength_, &diffusion_, &saturation_, &contrast_, &shadows_, &highlights_}))
+    if (const int32_t result = ReadSettings(*this))
         return result;
-    BuildProtectionCurve(protection_, shadows_, highlights_, kDuplexProtection);
+    BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kDuplexProtection);
     contrastCurve_.Reset();
     contrastCurve_.AddSCurve(3 * (contrast_ - 25), 1300);
     contrastCurve_.Clamp();

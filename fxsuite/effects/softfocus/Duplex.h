@@ -12,7 +12,18 @@
 
 namespace qvr3 {
 
-class Duplex : public FrameEffect {
+// The values its table reads.
+struct DuplexSettings : EffectSettings {
+    int32_t contrast_;
+    int32_t saturation_;
+    int32_t diffusion_;
+    int32_t strength_;
+    double tint_[3];
+    int32_t protectShadows_;
+    int32_t protectHighlights_;
+};
+
+class Duplex : public FrameEffect, protected SettingsOf<DuplexSettings> {
 public:
     explicit Duplex(IPMHostInterface* host);
 
@@ -26,14 +37,6 @@ protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
-    // The snapshot, at the defaults until the first update.
-    int32_t contrast_ = 50;                                    // "slider1val", 0..100
-    int32_t saturation_ = 25;                                  // "slider2val", 0..100
-    int32_t diffusion_ = 50;                                   // "slider3val", 0..100
-    int32_t strength_ = 50;                                    // "slider4val", 0..100
-    double tint_[3] = {200 / 255.0, 140 / 255.0, 80 / 255.0};  // "advancedColor1"
-    int32_t shadows_ = 0;                                      // "slider1adv"
-    int32_t highlights_ = 0;                                   // "slider2adv"
     ToneCurve protection_;
     ToneCurve contrastCurve_;
     ToneCurve diffusionCurve_;

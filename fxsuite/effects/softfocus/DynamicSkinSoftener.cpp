@@ -29,37 +29,14 @@ constexpr BuiltinText kDynamicSkinSoftenerTexts[] = {
 // given their defaults, for the sets other effects share; nothing reads them.
 constexpr ParameterEntry kDynamicSkinSoftenerParameters[] = {
     {.key = "advancedColor1",
+     .field = &DynamicSkinSoftenerSettings::skin_,
      .text = "DynamicSkinSoftener.slider3",
      .control = Control::kColour,
      .defaultColour = {200, 140, 100}},
-    {.key = "slider1val",
-     .text = "DynamicSkinSoftener.slider2",
-     .minimum = 0,
-     .maximum = 100,
-     .minProposed = 5,
-     .maxProposed = 55,
-     .defaultValue = 25},
-    {.key = "slider2val",
-     .text = "DynamicSkinSoftener.slidersmall",
-     .minimum = 0,
-     .maximum = 100,
-     .minProposed = 25,
-     .maxProposed = 75,
-     .defaultValue = 20},
-    {.key = "slider3val",
-     .text = "DynamicSkinSoftener.slidermedium",
-     .minimum = 0,
-     .maximum = 100,
-     .minProposed = 25,
-     .maxProposed = 75,
-     .defaultValue = 10},
-    {.key = "slider4val",
-     .text = "DynamicSkinSoftener.sliderlarge",
-     .minimum = 0,
-     .maximum = 100,
-     .minProposed = 25,
-     .maxProposed = 75,
-     .defaultValue = 5},
+    PercentSlider("slider1val", "DynamicSkinSoftener.slider2", 25, &DynamicSkinSoftenerSettings::reach_, 5, 55),
+    PercentSlider("slider2val", "DynamicSkinSoftener.slidersmall", 20, &DynamicSkinSoftenerSettings::small_, 25, 75),
+    PercentSlider("slider3val", "DynamicSkinSoftener.slidermedium", 10, &DynamicSkinSoftenerSettings::medium_, 25, 75),
+    PercentSlider("slider4val", "DynamicSkinSoftener.sliderlarge", 5, &DynamicSkinSoftenerSettings::large_, 25, 75),
     {.key = "slider1adv", .control = Control::kWritten},
     {.key = "slider2adv", .control = Control::kWritten},
     {.key = "slider1adv_2", .control = Control::kWritten},
@@ -87,7 +64,7 @@ const EffectRegistration kDynamicSkinSoftenerRegistration = {
     "qvr3::DynamicSkinSoftener", &CreateColourEffect<DynamicSkinSoftener>, kDynamicSkinSoftenerTexts};
 
 DynamicSkinSoftener::DynamicSkinSoftener(IPMHostInterface* host)
-    : FrameEffect(host, kDynamicSkinSoftenerChoices, kDynamicSkinSoftenerTable)
+    : FrameEffect(host, kDynamicSkinSoftenerChoices, kDynamicSkinSoftenerTable), SettingsOf(kDynamicSkinSoftenerTable)
 {
 }
 
@@ -104,7 +81,7 @@ int32_t DynamicSkinSoftener::UpdateParameters(UpdateRequest* request)
     if (SkipUpdate(request))
         return 0;
     // Nothing is built: every kernel call derives its constants.
-    return ReadParameters({skin_, &reach_, &small_, &medium_, &large_});
+    return ReadSettings(*this);
 }
 
 // ---- kernel ---------------------------------------------------------------------

@@ -16,7 +16,16 @@ namespace qvr3 {
 // 0 while |d| is small against t, close to d - sign(d) x t x pi/2 beyond.
 int32_t SoftSuppression(int32_t d, int32_t t);
 
-class DynamicSkinSoftener : public FrameEffect {
+// The values its table reads.
+struct DynamicSkinSoftenerSettings : EffectSettings {
+    int32_t reach_;
+    int32_t small_;
+    int32_t medium_;
+    int32_t large_;
+    double skin_[3];
+};
+
+class DynamicSkinSoftener : public FrameEffect, protected SettingsOf<DynamicSkinSoftenerSettings> {
 public:
     explicit DynamicSkinSoftener(IPMHostInterface* host);
 
@@ -26,12 +35,6 @@ protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
-    // The snapshot, at the defaults until the first update.
-    int32_t reach_ = 25;                                        // "slider1val", 0..100
-    int32_t small_ = 20;                                        // "slider2val", 0..100
-    int32_t medium_ = 10;                                       // "slider3val", 0..100
-    int32_t large_ = 5;                                         // "slider4val", 0..100
-    double skin_[3] = {200 / 255.0, 140 / 255.0, 100 / 255.0};  // "advancedColor1"
 };
 
 extern const EffectRegistration kDynamicSkinSoftenerRegistration;

@@ -23,13 +23,16 @@ constexpr BuiltinText kFluxTexts[] = {
 
 // In the order the description shows them.
 constexpr ParameterEntry kFluxParameters[] = {
-    {.key = "popup", .text = "Flux.slider3", .control = Control::kImageChoice, .choices = kFluxMethodCount},
-    {.key = "slider2val", .text = "Flux.slider2", .minimum = 0, .maximum = 100, .defaultValue = 50},
-    {.key = "slider1val", .text = "Flux.slider1", .minimum = 0, .maximum = 100, .defaultValue = 25},
+    {.key = "popup",
+     .field = &FluxSettings::method_,
+     .text = "Flux.slider3",
+     .control = Control::kImageChoice,
+     .choices = kFluxMethodCount},
+    PercentSlider("slider2val", "Flux.slider2", 50, &FluxSettings::strength_),
+    PercentSlider("slider1val", "Flux.slider1", 25, &FluxSettings::size_),
 };
-constexpr const char* kFluxDefaultsOrder[] = {"slider1val", "slider2val", "popup"};
 // A failed read answers the method's read.
-constexpr EffectParameters kFluxTable{"Flux", kFluxParameters, kFluxDefaultsOrder, "popup"};
+constexpr EffectParameters kFluxTable = NumberedTable("Flux", kFluxParameters, "popup");
 
 constexpr EffectChoices kFluxChoices{.integrals = false,
                                      .margin = EffectChoices::kOwnMargin,
@@ -43,7 +46,7 @@ constexpr int32_t kMaxDisplacement = 50;
 
 const EffectRegistration kFluxRegistration = {"qvr3::Flux", &CreateColourEffect<Flux>, kFluxTexts};
 
-Flux::Flux(IPMHostInterface* host) : FrameEffect(host, kFluxChoices, kFluxTable) {}
+Flux::Flux(IPMHostInterface* host) : FrameEffect(host, kFluxChoices, kFluxTable), SettingsOf(kFluxTable) {}
 
 int32_t Flux::SetDefaults()
 {
@@ -56,7 +59,7 @@ int32_t Flux::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    return ReadParameters({&method_, &strength_, &size_});
+    return ReadSettings(*this);
 }
 
 IPMPoint Flux::GetMargin(double scale)

@@ -15,7 +15,14 @@ namespace qvr3 {
 
 inline constexpr int kFluxMethodCount = 5;
 
-class Flux : public FrameEffect {
+// The values its table reads.
+struct FluxSettings : EffectSettings {
+    int32_t size_;
+    int32_t strength_;
+    int32_t method_;  // taken as it comes
+};
+
+class Flux : public FrameEffect, protected SettingsOf<FluxSettings> {
 public:
     explicit Flux(IPMHostInterface* host);
 
@@ -28,10 +35,6 @@ protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
-    // The snapshot, at the defaults until the first update.
-    int32_t size_ = 25;      // "slider1val", 0..100
-    int32_t strength_ = 50;  // "slider2val", 0..100
-    int32_t method_ = 0;     // "popup", taken as it comes
     EffectThumbnails<kFluxMethodCount> thumbnails_{3600};
 };
 

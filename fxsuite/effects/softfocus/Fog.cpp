@@ -17,21 +17,17 @@ constexpr BuiltinText kFogTexts[] = {
 
 // In the order the description shows them.
 constexpr ParameterEntry kFogParameters[] = {
-    {.key = "popup", .text = "Fog.slider2", .control = Control::kImageChoice, .choices = kFogMethodCount},
-    {.key = "slider1val",
-     .text = "Fog.slider1",
-     .minimum = 0,
-     .maximum = 100,
-     .minProposed = 30,
-     .maxProposed = 70,
-     .defaultValue = 50},
-    kProtectShadows,
-    ProtectHighlights(0),
+    {.key = "popup",
+     .field = &FogSettings::method_,
+     .text = "Fog.slider2",
+     .control = Control::kImageChoice,
+     .choices = kFogMethodCount},
+    PercentSlider("slider1val", "Fog.slider1", 50, &FogSettings::intensity_, 30, 70),
+    ProtectShadows(0, &FogSettings::protectShadows_),
+    ProtectHighlights(0, &FogSettings::protectHighlights_),
 };
-constexpr const char* kFogDefaultsOrder[] = {"slider1val", "popup",        "slider1adv",
-                                             "slider2adv", "slider1adv_2", "slider2adv_2"};
 // A failed read answers the highlights' read.
-constexpr EffectParameters kFogTable{"Fog", kFogParameters, kFogDefaultsOrder, "slider2adv"};
+constexpr EffectParameters kFogTable = NumberedTable("Fog", kFogParameters, "slider2adv");
 
 constexpr EffectChoices kFogChoices{.integrals = true,
                                     .margin = 150,
@@ -43,7 +39,7 @@ constexpr EffectChoices kFogChoices{.integrals = true,
 
 const EffectRegistration kFogRegistration = {"qvr3::Fog", &CreateColourEffect<Fog>, kFogTexts};
 
-Fog::Fog(IPMHostInterface* host) : FrameEffect(host, kFogChoices, kFogTable) {}
+Fog::Fog(IPMHostInterface* host) : FrameEffect(host, kFogChoices, kFogTable), SettingsOf(kFogTable) {}
 
 int32_t Fog::SetDefaults()
 {
@@ -58,9 +54,9 @@ int32_t Fog::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result = ReadParameters({&method_, &intensity_, &shadows_, &highlights_}))
+    if (const int32_t result = ReadSettings(*this))
         return result;
-    BuildProtectionCurve(protection_, shadows_, highlights_, kFogProtection);
+    BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kFogProtection);
     return 0;
 }
 

@@ -14,7 +14,15 @@
 
 namespace qvr3 {
 
-class Fog : public FrameEffect {
+// The values its table reads.
+struct FogSettings : EffectSettings {
+    int32_t method_;  // taken as it comes
+    int32_t intensity_;
+    int32_t protectShadows_;
+    int32_t protectHighlights_;
+};
+
+class Fog : public FrameEffect, protected SettingsOf<FogSettings> {
 public:
     explicit Fog(IPMHostInterface* host);
 
@@ -27,11 +35,6 @@ protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
-    // The snapshot, at the defaults until the first update.
-    int32_t method_ = 0;      // "popup", taken as it comes
-    int32_t intensity_ = 50;  // "slider1val", 0..100
-    int32_t shadows_ = 0;     // "slider1adv"
-    int32_t highlights_ = 0;  // "slider2adv"
     EffectThumbnails<kFogMethodCount> thumbnails_{3700};
     ToneCurve protection_;
 };

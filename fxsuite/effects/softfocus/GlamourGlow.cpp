@@ -28,8 +28,9 @@ constexpr ParameterEntry ProposedProtection(ParameterEntry p)
 
 // In the order the description shows them.
 constexpr ParameterEntry kGlamourGlowParameters[] = {
-    {.key = "slider1val", .text = "Glamour.slider1", .minimum = 0, .maximum = 100, .defaultValue = 50},
+    PercentSlider("slider1val", "Glamour.slider1", 50, &GlamourGlowSettings::glow_),
     {.key = "slider2val",
+     .field = &GlamourGlowSettings::saturation_,
      .text = "Glamour.slider2",
      .minimum = -100,
      .maximum = 100,
@@ -37,14 +38,15 @@ constexpr ParameterEntry kGlamourGlowParameters[] = {
      .maxProposed = 85,
      .defaultValue = 0},
     {.key = "slider3val",
+     .field = &GlamourGlowSettings::temperature_,
      .text = "Glamour.slider3",
      .minimum = -100,
      .maximum = 100,
      .minProposed = -40,
      .maxProposed = 40,
      .defaultValue = 0},
-    ProposedProtection(kProtectShadows),
-    ProposedProtection(ProtectHighlights(0)),
+    ProposedProtection(ProtectShadows(0, &GlamourGlowSettings::protectShadows_)),
+    ProposedProtection(ProtectHighlights(0, &GlamourGlowSettings::protectHighlights_)),
 };
 // The highlights before the shadows.
 constexpr const char* kGlamourGlowDefaultsOrder[] = {"slider1val", "slider2val",   "slider3val",  "slider2adv",
@@ -70,14 +72,17 @@ void BuildGamma(ToneCurve& curve, int32_t gamma)
 const EffectRegistration kGlamourGlowRegistration = {"qvr3::GlamourGlow", &CreateColourEffect<GlamourGlow>,
                                                      kGlamourGlowTexts};
 
-GlamourGlow::GlamourGlow(IPMHostInterface* host) : FrameEffect(host, kGlamourGlowChoices, kGlamourGlowTable) {}
+GlamourGlow::GlamourGlow(IPMHostInterface* host)
+    : FrameEffect(host, kGlamourGlowChoices, kGlamourGlowTable), SettingsOf(kGlamourGlowTable)
+{
+}
 
 // ---- parameter update -----------------------------------------------------------
 
 int32_t GlamourGlow::UpdateParameters(UpdateRequest*)
 {
     // A failed read keeps every value; the curves follow the values kept.
-    (void)ReadParameters({&glow_, &saturation_, &temperature_, &shadows_, &highlights_});
+    (void)ReadSettings(*this);
     BuildGamma(neutral_, 100);
     BuildGamma(channel_[0], 100 - temperature_ / 2);
     BuildGamma(channel_[1], 100 - temperature_ / 8);
@@ -127,12 +132,9 @@ int32_t GlamourGlow::RunPath(int32_t path, ProcessRequest* request)
     WorkingBuffer blurred(Host());
     if (const int32_t result = blurred.MakeBoxBlurred(request->source, request->rect, 28, request->scale))
         return result;
-    const GlowPixel pixel{neutral_.Table(),
-                          {channel_[0].Table(), channel_[1].Table(), channel_[2].Table()},
-                          (saturation_ + 100) / 2,
-                          glow_,
-                          shadows_,
-                          highlights_};
+    const GlowPixel pixel{neutral_.Table(),        {channel_[0].Table(), channel_[1].Table(), channel_[2].Table()},
+                          (saturation_ + 100) / 2, glow_,
+                          protectShadows_,         protectHighlights_};
     return DispatchBufferedKernel<1>(path, pass, Host().GetHost(), *request, {blurred.Image()}, pixel);
 }
 

@@ -13,7 +13,16 @@
 
 namespace qvr3 {
 
-class GlamourGlow : public FrameEffect {
+// The values its table reads.
+struct GlamourGlowSettings : EffectSettings {
+    int32_t glow_;
+    int32_t saturation_;
+    int32_t temperature_;
+    int32_t protectShadows_;
+    int32_t protectHighlights_;
+};
+
+class GlamourGlow : public FrameEffect, protected SettingsOf<GlamourGlowSettings> {
 public:
     explicit GlamourGlow(IPMHostInterface* host);
 
@@ -27,12 +36,6 @@ protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
-    // The snapshot, at the defaults until the first update.
-    int32_t glow_ = 50;        // "slider1val", 0..100
-    int32_t saturation_ = 0;   // "slider2val", -100..100
-    int32_t temperature_ = 0;  // "slider3val", -100..100
-    int32_t shadows_ = 0;      // "slider1adv"
-    int32_t highlights_ = 0;   // "slider2adv"
     ToneCurve neutral_;
     ToneCurve channel_[3];
 };

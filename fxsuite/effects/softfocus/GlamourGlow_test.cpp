@@ -2,6 +2,7 @@
 
 #include "SoftFocusEffects.h"
 #include "effects/colour/testing/ColourEffectTesting.h"
+#include "effects/colour/testing/EffectFrameChecks.h"
 #include "effects/tonal/testing/TonalEffectTesting.h"
 #include "testing/BlurredCopyChecks.h"
 
@@ -115,6 +116,17 @@ TEST_F(GlamourGlowTest, BlursAtRadius28)
 TEST_F(GlamourGlowTest, AFailedBlurredCopyAnswersNoBufferAndWritesNothing)
 {
     blurred_copy_checks::ExpectAFailedCopyWritesNothing(host, className_);
+}
+
+// It builds whatever the read answered: a failed first read builds from the
+// defaults the settings start at.
+TEST_F(GlamourGlowTest, AFailedFirstReadBuildsFromTheDefaults)
+{
+    frame_checks::Subject read("qvr3::GlamourGlow"), failed("qvr3::GlamourGlow");
+    ASSERT_EQ(read.Update(), 0);
+    failed.Break("slider2adv");
+    EXPECT_EQ(failed.Update(), 0);
+    EXPECT_EQ(failed.Render(), read.Render());
 }
 
 TEST_F(GlamourGlowTest, SetDefaultsWritesHighlightsBeforeShadows)

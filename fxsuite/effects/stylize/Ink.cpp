@@ -16,23 +16,16 @@ constexpr BuiltinText kInkTexts[] = {
 
 constexpr ParameterEntry kInkParameters[] = {
     {.key = "popup",
+     .field = &InkSettings::popup_,
      .text = "Ink.slider2",
      .control = Control::kImageChoice,
      .choices = Ink::kSetCount,
      .imageDigits = 2},
-    {.key = "slider1val",
-     .text = "Ink.slider1",
-     .minimum = 0,
-     .maximum = 100,
-     .minProposed = 35,
-     .maxProposed = 95,
-     .defaultValue = 80},
-    kProtectShadows,
-    ProtectHighlights(0),
+    PercentSlider("slider1val", "Ink.slider1", 80, &InkSettings::strength_, 35, 95),
+    ProtectShadows(0, &InkSettings::protectShadows_),
+    ProtectHighlights(0, &InkSettings::protectHighlights_),
 };
-constexpr const char* kInkDefaultsOrder[] = {"slider1val", "popup",        "slider1adv",
-                                             "slider2adv", "slider1adv_2", "slider2adv_2"};
-constexpr EffectParameters kInkTable{"Ink", kInkParameters, kInkDefaultsOrder, "slider2adv"};
+constexpr EffectParameters kInkTable = NumberedTable("Ink", kInkParameters, "slider2adv");
 
 // Frame choices: the Advanced block shows the histogram; no margin; the
 // base AffectsResult; the protect twins mirrored.
@@ -47,7 +40,7 @@ constexpr const char* kInkThumbnailNames[Ink::kSetCount] = {"popupa01", "popupa0
 
 const EffectRegistration kInkRegistration = {"qvr3::Ink", &CreateColourEffect<Ink>, kInkTexts};
 
-Ink::Ink(IPMHostInterface* host) : ColourEffect(host, kInkIntegrals, kInkTable)
+Ink::Ink(IPMHostInterface* host) : ColourEffect(host, kInkIntegrals, kInkTable), SettingsOf(kInkTable)
 {
     for (int i = 0; i < kSetCount; ++i)
         thumbnails_[i] = LoadEffectBitmap(kInkFirstThumbnail + i);
@@ -79,7 +72,7 @@ int32_t Ink::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result = ReadParameters({&popup_, &strength_, &protectShadows_, &protectHighlights_}))
+    if (const int32_t result = ReadSettings(*this))
         return result;
     // The combo box offers the sets only; a replayed index beyond them has
     // no ranges of its own.

@@ -12,7 +12,15 @@
 
 namespace qvr3 {
 
-class Ink : public ColourEffect {
+// The values its table reads.
+struct InkSettings : EffectSettings {
+    int32_t popup_;  // as stored
+    int32_t strength_;
+    int32_t protectShadows_;
+    int32_t protectHighlights_;
+};
+
+class Ink : public ColourEffect, protected SettingsOf<InkSettings> {
 public:
     explicit Ink(IPMHostInterface* host);
     ~Ink() override;
@@ -28,11 +36,7 @@ protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
-    int32_t popup_ = 0;              // "popup" as stored
-    int32_t colourSet_ = 0;          // 0..10
-    int32_t strength_ = 80;          // "slider1val", 0..100
-    int32_t protectShadows_ = 0;     // "slider1adv"
-    int32_t protectHighlights_ = 0;  // "slider2adv"
+    int32_t colourSet_ = 0;  // 0..10
     ToneCurve protection_;
     ToneCurve contrast_;
     BitmapHandle thumbnails_[kSetCount] = {};

@@ -41,34 +41,17 @@ constexpr ParameterEntry ProposedProtection(ParameterEntry p)
 
 constexpr ParameterEntry kMidnightParameters[] = {
     {.key = "colorstylecombobox",
+     .field = &MidnightSettings::styleStored_,
      .text = "Midnight.Option",
      .control = Control::kTextChoice,
      .defaultValue = 0,
      .choices = Midnight::kStyleCount},
-    {.key = "slider4val",
-     .text = "AbsoluteMidnight.BlurSlider",
-     .minimum = 0,
-     .maximum = 100,
-     .minProposed = 20,
-     .maxProposed = 65,
-     .defaultValue = 40},
-    {.key = "slider3val", .text = "AbsoluteMidnight.ContrastSlider", .minimum = 0, .maximum = 100, .defaultValue = 40},
-    {.key = "slider2val",
-     .text = "AbsoluteMidnight.BrightnessSlider",
-     .minimum = 0,
-     .maximum = 100,
-     .minProposed = 15,
-     .maxProposed = 85,
-     .defaultValue = 40},
-    {.key = "slider1val",
-     .text = "AbsoluteMidnight.ColorSlider",
-     .minimum = 0,
-     .maximum = 100,
-     .minProposed = 15,
-     .maxProposed = 85,
-     .defaultValue = 60},
-    ProposedProtection(ProtectShadows(20)),
-    ProposedProtection(ProtectHighlights(0)),
+    PercentSlider("slider4val", "AbsoluteMidnight.BlurSlider", 40, &MidnightSettings::blur_, 20, 65),
+    PercentSlider("slider3val", "AbsoluteMidnight.ContrastSlider", 40, &MidnightSettings::contrastValue_),
+    PercentSlider("slider2val", "AbsoluteMidnight.BrightnessSlider", 40, &MidnightSettings::brightness_, 15, 85),
+    PercentSlider("slider1val", "AbsoluteMidnight.ColorSlider", 60, &MidnightSettings::colour_, 15, 85),
+    ProposedProtection(ProtectShadows(20, &MidnightSettings::protectShadows_)),
+    ProposedProtection(ProtectHighlights(0, &MidnightSettings::protectHighlights_)),
 };
 constexpr const char* kMidnightDefaultsOrder[] = {"slider1val", "slider2val",         "slider3val",
                                                   "slider4val", "colorstylecombobox", "slider2adv",
@@ -95,7 +78,8 @@ constexpr ProtectionConstants kMidnightProtection{4, 8, 5, 0, 2};
 
 const EffectRegistration kMidnightRegistration = {"qvr3::Midnight", &CreateColourEffect<Midnight>, kMidnightTexts};
 
-Midnight::Midnight(IPMHostInterface* host) : FrameEffect(host, kMidnightChoices, kMidnightTable)
+Midnight::Midnight(IPMHostInterface* host)
+    : FrameEffect(host, kMidnightChoices, kMidnightTable), SettingsOf(kMidnightTable)
 {
     for (int i = 0; i < kStyleCount; ++i)
         thumbnails_[i] = LoadEffectBitmap(kMidnightFirstThumbnail + i);
@@ -120,8 +104,7 @@ int32_t Midnight::SetDefaults()
 
 int32_t Midnight::UpdateParameters(UpdateRequest*)
 {
-    ReadParameters(
-        {&styleStored_, &blur_, &contrastValue_, &brightness_, &colour_, &protectShadows_, &protectHighlights_});
+    ReadSettings(*this);
     // The combo box offers 0..4; anything else is the neutral style.
     style_ = styleStored_ >= 0 && styleStored_ < kStyleCount ? styleStored_ : 0;
     BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kMidnightProtection);

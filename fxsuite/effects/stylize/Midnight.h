@@ -12,7 +12,18 @@
 
 namespace qvr3 {
 
-class Midnight : public FrameEffect {
+// The values its table reads.
+struct MidnightSettings : EffectSettings {
+    int32_t styleStored_;  // as stored
+    int32_t colour_;
+    int32_t brightness_;
+    int32_t contrastValue_;
+    int32_t blur_;
+    int32_t protectShadows_;
+    int32_t protectHighlights_;
+};
+
+class Midnight : public FrameEffect, protected SettingsOf<MidnightSettings> {
 public:
     explicit Midnight(IPMHostInterface* host);
     ~Midnight() override;
@@ -31,14 +42,7 @@ protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
-    int32_t styleStored_ = 0;        // "colorstylecombobox" as stored
-    int32_t style_ = 0;              // 0..4
-    int32_t colour_ = 60;            // "slider1val"
-    int32_t brightness_ = 40;        // "slider2val"
-    int32_t contrastValue_ = 40;     // "slider3val"
-    int32_t blur_ = 40;              // "slider4val"
-    int32_t protectShadows_ = 20;    // "slider1adv"
-    int32_t protectHighlights_ = 0;  // "slider2adv"
+    int32_t style_ = 0;  // 0..4
     ToneCurve protection_;
     ToneCurve contrast_;
     BitmapHandle thumbnails_[kStyleCount] = {};

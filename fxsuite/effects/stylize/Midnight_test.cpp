@@ -2,6 +2,7 @@
 
 #include "StylizeEffects.h"
 #include "effects/colour/testing/ColourEffectTesting.h"
+#include "effects/colour/testing/EffectFrameChecks.h"
 #include "effects/tonal/testing/TonalEffectTesting.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +118,20 @@ TEST_F(MidnightTest, BlurredStylizersWriteTheirDefaultsInOrder)
         ASSERT_NE(made, nullptr);
         EXPECT_EQ(LoggingParameterHost::written, c.order) << c.cls;
         made->Release(made);
+    }
+}
+
+// The stylizers that build from their settings whatever the read answered
+// build from the defaults when their first read fails: the settings start
+// there.
+TEST_F(MidnightTest, AFailedFirstReadBuildsFromTheDefaults)
+{
+    for (const char* cls : {"qvr3::Midnight", "qvr3::Pastel"}) {
+        frame_checks::Subject read(cls), failed(cls);
+        ASSERT_EQ(read.Update(), 0);
+        failed.Break("slider2adv");
+        failed.Update();
+        EXPECT_EQ(failed.Render(), read.Render()) << cls;
     }
 }
 

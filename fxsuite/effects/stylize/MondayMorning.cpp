@@ -32,40 +32,17 @@ constexpr BuiltinText kMondayMorningTexts[] = {
 
 constexpr ParameterEntry kMondayMorningParameters[] = {
     {.key = "popup",
+     .field = &MondayMorningSettings::popup_,
      .text = "MondayMorning.Option",
      .control = Control::kTextChoice,
      .defaultValue = 0,
      .choices = MondayMorning::kSetCount},
-    {.key = "slider4val",
-     .text = "MondayMorningBlue.slider4",
-     .minimum = 0,
-     .maximum = 100,
-     .minProposed = 20,
-     .maxProposed = 60,
-     .defaultValue = 20},
-    {.key = "slider3val",
-     .text = "MondayMorningBlue.slider3",
-     .minimum = 0,
-     .maximum = 100,
-     .minProposed = 5,
-     .maxProposed = 50,
-     .defaultValue = 30},
-    {.key = "slider2val",
-     .text = "MondayMorningBlue.slider2",
-     .minimum = 0,
-     .maximum = 100,
-     .minProposed = 20,
-     .maxProposed = 70,
-     .defaultValue = 30},
-    {.key = "slider1val",
-     .text = "MondayMorningBlue.slider1",
-     .minimum = 0,
-     .maximum = 100,
-     .minProposed = 5,
-     .maxProposed = 60,
-     .defaultValue = 20},
-    kProtectShadows,
-    ProtectHighlights(0),
+    PercentSlider("slider4val", "MondayMorningBlue.slider4", 20, &MondayMorningSettings::grain_, 20, 60),
+    PercentSlider("slider3val", "MondayMorningBlue.slider3", 30, &MondayMorningSettings::brightness_, 5, 50),
+    PercentSlider("slider2val", "MondayMorningBlue.slider2", 30, &MondayMorningSettings::smear_, 20, 70),
+    PercentSlider("slider1val", "MondayMorningBlue.slider1", 20, &MondayMorningSettings::colour_, 5, 60),
+    ProtectShadows(0, &MondayMorningSettings::protectShadows_),
+    ProtectHighlights(0, &MondayMorningSettings::protectHighlights_),
 };
 constexpr const char* kMondayMorningDefaultsOrder[] = {"slider1val",   "slider2val",   "slider3val",
                                                        "slider4val",   "slider1adv",   "slider2adv",
@@ -89,7 +66,8 @@ constexpr ProtectionConstants kMondayMorningProtection{4, 4, 5, 0, 2};
 const EffectRegistration kMondayMorningRegistration = {"qvr3::MondayMorning", &CreateColourEffect<MondayMorning>,
                                                        kMondayMorningTexts};
 
-MondayMorning::MondayMorning(IPMHostInterface* host) : FrameEffect(host, kMondayMorningChoices, kMondayMorningTable)
+MondayMorning::MondayMorning(IPMHostInterface* host)
+    : FrameEffect(host, kMondayMorningChoices, kMondayMorningTable), SettingsOf(kMondayMorningTable)
 {
     for (int i = 0; i < kSetCount; ++i)
         thumbnails_[i] = LoadEffectBitmap(kMondayMorningFirstThumbnail + i);
@@ -116,8 +94,7 @@ int32_t MondayMorning::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result =
-            ReadParameters({&popup_, &grain_, &brightness_, &smear_, &colour_, &protectShadows_, &protectHighlights_}))
+    if (const int32_t result = ReadSettings(*this))
         return result;
     colourSet_ = popup_ >= 0 && popup_ <= 3 ? popup_ : 4;
     BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kMondayMorningProtection);

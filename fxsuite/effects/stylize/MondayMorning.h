@@ -12,7 +12,18 @@
 
 namespace qvr3 {
 
-class MondayMorning : public FrameEffect {
+// The values its table reads.
+struct MondayMorningSettings : EffectSettings {
+    int32_t popup_;  // as stored
+    int32_t colour_;
+    int32_t smear_;
+    int32_t brightness_;
+    int32_t grain_;
+    int32_t protectShadows_;
+    int32_t protectHighlights_;
+};
+
+class MondayMorning : public FrameEffect, protected SettingsOf<MondayMorningSettings> {
 public:
     explicit MondayMorning(IPMHostInterface* host);
     ~MondayMorning() override;
@@ -29,14 +40,7 @@ protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
-    int32_t popup_ = 0;              // "popup" as stored
-    int32_t colourSet_ = 0;          // 0..4
-    int32_t colour_ = 20;            // "slider1val"
-    int32_t smear_ = 30;             // "slider2val"
-    int32_t brightness_ = 30;        // "slider3val"
-    int32_t grain_ = 20;             // "slider4val"
-    int32_t protectShadows_ = 0;     // "slider1adv"
-    int32_t protectHighlights_ = 0;  // "slider2adv"
+    int32_t colourSet_ = 0;  // 0..4
     ToneCurve protection_;
     BitmapHandle thumbnails_[kSetCount] = {};
 };

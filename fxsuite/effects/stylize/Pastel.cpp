@@ -21,23 +21,19 @@ constexpr BuiltinText kPastelTexts[] = {
 };
 
 constexpr ParameterEntry kPastelParameters[] = {
-    {.key = "popup", .text = "Pastel.slider4", .control = Control::kImageChoice, .choices = Pastel::kMethodCount},
-    {.key = "slider3val",
-     .text = "Pastel.slider3",
-     .minimum = 0,
-     .maximum = 100,
-     .minProposed = 20,
-     .maxProposed = 80,
-     .defaultValue = 50},
-    {.key = "slider2val", .text = "Pastel.slider2", .minimum = 0, .maximum = 100, .defaultValue = 80},
-    {.key = "slider1val", .text = "Pastel.slider1", .minimum = 0, .maximum = 100, .defaultValue = 70},
-    ProtectShadows(25),
-    ProtectHighlights(25),
+    {.key = "popup",
+     .field = &PastelSettings::popup_,
+     .text = "Pastel.slider4",
+     .control = Control::kImageChoice,
+     .choices = Pastel::kMethodCount},
+    PercentSlider("slider3val", "Pastel.slider3", 50, &PastelSettings::diffusion_, 20, 80),
+    PercentSlider("slider2val", "Pastel.slider2", 80, &PastelSettings::saturation_),
+    PercentSlider("slider1val", "Pastel.slider1", 70, &PastelSettings::contrast_),
+    ProtectShadows(25, &PastelSettings::protectShadows_),
+    ProtectHighlights(25, &PastelSettings::protectHighlights_),
 };
-constexpr const char* kPastelDefaultsOrder[] = {"slider1val", "slider2val", "slider3val",   "popup",
-                                                "slider1adv", "slider2adv", "slider1adv_2", "slider2adv_2"};
 // A failed read answers the read of "slider2adv".
-constexpr EffectParameters kPastelTable{"Pastel", kPastelParameters, kPastelDefaultsOrder, "slider2adv"};
+constexpr EffectParameters kPastelTable = NumberedTable("Pastel", kPastelParameters, "slider2adv");
 
 // Frame choices: the Advanced block with its histogram; a margin of 100 for
 // the blur; the base AffectsResult; the protect twins mirrored.
@@ -53,7 +49,7 @@ constexpr ProtectionConstants kPastelProtection{6, 6, 3, 0, 1};
 
 const EffectRegistration kPastelRegistration = {"qvr3::Pastel", &CreateColourEffect<Pastel>, kPastelTexts};
 
-Pastel::Pastel(IPMHostInterface* host) : FrameEffect(host, kPastelChoices, kPastelTable)
+Pastel::Pastel(IPMHostInterface* host) : FrameEffect(host, kPastelChoices, kPastelTable), SettingsOf(kPastelTable)
 {
     for (int i = 0; i < kMethodCount; ++i)
         thumbnails_[i] = LoadEffectBitmap(kPastelFirstThumbnail + i);
@@ -81,8 +77,7 @@ int32_t Pastel::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    const int32_t result =
-        ReadParameters({&popup_, &diffusion_, &saturation_, &contrast_, &protectShadows_, &protectHighlights_});
+    const int32_t result = ReadSettings(*this);
     method_ = popup_ >= 0 && popup_ < kMethodCount ? popup_ : 2;
     BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kPastelProtection);
     sCurve_.Reset();

@@ -12,7 +12,17 @@
 
 namespace qvr3 {
 
-class Pastel : public FrameEffect {
+// The values its table reads.
+struct PastelSettings : EffectSettings {
+    int32_t popup_;  // as stored
+    int32_t contrast_;
+    int32_t saturation_;
+    int32_t diffusion_;
+    int32_t protectShadows_;
+    int32_t protectHighlights_;
+};
+
+class Pastel : public FrameEffect, protected SettingsOf<PastelSettings> {
 public:
     explicit Pastel(IPMHostInterface* host);
     ~Pastel() override;
@@ -31,13 +41,7 @@ protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
-    int32_t popup_ = 0;               // "popup" as stored
-    int32_t method_ = 0;              // 0..2
-    int32_t contrast_ = 70;           // "slider1val"
-    int32_t saturation_ = 80;         // "slider2val"
-    int32_t diffusion_ = 50;          // "slider3val"
-    int32_t protectShadows_ = 25;     // "slider1adv"
-    int32_t protectHighlights_ = 25;  // "slider2adv"
+    int32_t method_ = 0;  // 0..2
     ToneCurve protection_;
     ToneCurve sCurve_;
     ToneCurve gamma_;

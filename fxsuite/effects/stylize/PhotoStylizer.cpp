@@ -32,9 +32,10 @@ constexpr BuiltinText kPhotoStylizerTexts[] = {
 };
 
 constexpr ParameterEntry Strength(const char* key, const char* text, int32_t page, int32_t minProposed,
-                                  int32_t maxProposed, int32_t defaultValue)
+                                  int32_t maxProposed, int32_t defaultValue, Field field)
 {
     return {.key = key,
+            .field = field,
             .text = text,
             .minimum = 0,
             .maximum = 100,
@@ -48,32 +49,49 @@ constexpr ParameterEntry Strength(const char* key, const char* text, int32_t pag
 // defined answer for a value the combo box does not offer.
 constexpr ParameterEntry kPhotoStylizerParameters[] = {
     {.key = kStylePageKey,
+     .field = &PhotoStylizerSettings::style_,
      .text = "PhotoStyler.popup",
      .control = Control::kPages,
      .choices = PhotoStylizer::kStyleCount,
      .title = "Select Style",
      .itemName = "stylepopup"},
     // Varitone
-    {.key = "popupV", .text = "PhotoStylerVaritone.slider2", .control = Control::kImageChoice, .page = 1, .choices = 7},
-    Strength("slider1valV", "PhotoStylerVaritone.slider1", 1, 20, 90, 90),
+    {.key = "popupV",
+     .field = &PhotoStylizerSettings::variantV_,
+     .text = "PhotoStylerVaritone.slider2",
+     .control = Control::kImageChoice,
+     .page = 1,
+     .choices = 7},
+    Strength("slider1valV", "PhotoStylerVaritone.slider1", 1, 20, 90, 90, &PhotoStylizerSettings::strengthV_),
     // Cool Ice
-    {.key = "popupCI", .text = "PhotoStylerCoolIce.slider2", .control = Control::kImageChoice, .page = 2, .choices = 3},
-    Strength("slider1valCI", "PhotoStylerCoolIce.slider1", 2, 30, 70, 50),
+    {.key = "popupCI",
+     .field = &PhotoStylizerSettings::presetCI_,
+     .text = "PhotoStylerCoolIce.slider2",
+     .control = Control::kImageChoice,
+     .page = 2,
+     .choices = 3},
+    Strength("slider1valCI", "PhotoStylerCoolIce.slider1", 2, 30, 70, 50, &PhotoStylizerSettings::brightnessCI_),
     // Cool Silver
     {.key = "popupCS",
+     .field = &PhotoStylizerSettings::presetCS_,
      .text = "PhotoStylerCoolSilver.slider2",
      .control = Control::kImageChoice,
      .page = 3,
      .choices = 3},
-    Strength("slider1valCS", "PhotoStylerCoolSilver.slider1", 3, 30, 70, 50),
+    Strength("slider1valCS", "PhotoStylerCoolSilver.slider1", 3, 30, 70, 50, &PhotoStylizerSettings::strengthCS_),
     // Copper
-    Strength("slider2valC", "PhotoStylerCopper.slider2", 4, 20, 90, 80),
-    Strength("slider1valC", "PhotoStylerCopper.slider1", 4, 20, 90, 80),
+    Strength("slider2valC", "PhotoStylerCopper.slider2", 4, 20, 90, 80, &PhotoStylizerSettings::warmthC_),
+    Strength("slider1valC", "PhotoStylerCopper.slider1", 4, 20, 90, 80, &PhotoStylizerSettings::strengthC_),
     // Russet
-    {.key = "popupR", .text = "PhotoStylerRusset.slider2", .control = Control::kImageChoice, .page = 5, .choices = 4},
-    Strength("slider1valR", "PhotoStylerRusset.slider1", 5, 20, 90, 80),
-    kProtectShadows,
-    ProtectHighlights(0),
+    {.key = "popupR",
+     .field = &PhotoStylizerSettings::presetR_,
+     .text = "PhotoStylerRusset.slider2",
+     .control = Control::kImageChoice,
+     .page = 5,
+     .choices = 4},
+    Strength("slider1valR", "PhotoStylerRusset.slider1", 5, 20, 90, 80, &PhotoStylizerSettings::strengthR_),
+    ProtectShadows(0, &PhotoStylizerSettings::protectShadows_),
+    ProtectHighlights(0, &PhotoStylizerSettings::protectHighlights_),
 };
 constexpr const char* kPhotoStylizerDefaultsOrder[] = {
     kStylePageKey, "slider1valV", "popupV", "slider1valCI", "popupCI",    "slider1valCS", "popupCS",     "slider1valC",
@@ -104,7 +122,8 @@ constexpr ThumbnailRun kThumbnailRuns[] = {
 const EffectRegistration kPhotoStylizerRegistration = {"qvr3::PhotoStylizer", &CreateColourEffect<PhotoStylizer>,
                                                        kPhotoStylizerTexts};
 
-PhotoStylizer::PhotoStylizer(IPMHostInterface* host) : ColourEffect(host, kPhotoStylizerIntegrals, kPhotoStylizerTable)
+PhotoStylizer::PhotoStylizer(IPMHostInterface* host)
+    : ColourEffect(host, kPhotoStylizerIntegrals, kPhotoStylizerTable), SettingsOf(kPhotoStylizerTable)
 {
     int i = 0;
     for (const ThumbnailRun& run : kThumbnailRuns)
@@ -195,9 +214,7 @@ int32_t PhotoStylizer::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    if (const int32_t result =
-            ReadParameters({&style_, &variantV_, &strengthV_, &presetCI_, &brightnessCI_, &presetCS_, &strengthCS_,
-                            &warmthC_, &strengthC_, &presetR_, &strengthR_, &protectShadows_, &protectHighlights_}))
+    if (const int32_t result = ReadSettings(*this))
         return result;
     switch (style_) {
     case kVaritone: BuildVaritone(); break;

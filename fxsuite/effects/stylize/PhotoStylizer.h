@@ -16,7 +16,24 @@
 
 namespace qvr3 {
 
-class PhotoStylizer : public ColourEffect {
+// The values its table reads.
+struct PhotoStylizerSettings : EffectSettings {
+    int32_t style_;  // outside 0..4 nothing is built or written
+    int32_t strengthV_;
+    int32_t variantV_;  // outside 0..6 no tone curve
+    int32_t brightnessCI_;
+    int32_t presetCI_;  // outside 0..3 finishing slopes of 0
+    int32_t strengthCS_;
+    int32_t presetCS_;
+    int32_t strengthC_;
+    int32_t warmthC_;
+    int32_t strengthR_;
+    int32_t presetR_;
+    int32_t protectShadows_;
+    int32_t protectHighlights_;
+};
+
+class PhotoStylizer : public ColourEffect, protected SettingsOf<PhotoStylizerSettings> {
 public:
     explicit PhotoStylizer(IPMHostInterface* host);
     ~PhotoStylizer() override;
@@ -60,19 +77,6 @@ private:
     void BuildCopper();
     void BuildRusset();
 
-    int32_t style_ = kVaritone;      // "QVRTab"; outside 0..4 nothing is built or written
-    int32_t strengthV_ = 90;         // "slider1valV"
-    int32_t variantV_ = 0;           // "popupV"; outside 0..6 no tone curve
-    int32_t brightnessCI_ = 50;      // "slider1valCI"
-    int32_t presetCI_ = 0;           // "popupCI"; outside 0..3 finishing slopes of 0
-    int32_t strengthCS_ = 50;        // "slider1valCS"
-    int32_t presetCS_ = 0;           // "popupCS"
-    int32_t strengthC_ = 80;         // "slider1valC"
-    int32_t warmthC_ = 80;           // "slider2valC"
-    int32_t strengthR_ = 80;         // "slider1valR"
-    int32_t presetR_ = 0;            // "popupR"
-    int32_t protectShadows_ = 0;     // "slider1adv"
-    int32_t protectHighlights_ = 0;  // "slider2adv"
     // Set by a preset of the table only; a preset outside it keeps the last.
     int32_t chromaCS_ = 40;
     int32_t chromaR_ = 25;

@@ -28,6 +28,7 @@ constexpr BuiltinText kSaturationStylizerTexts[] = {
 // The page and the style are choices, taken as they come.
 constexpr ParameterEntry kSaturationStylizerParameters[] = {
     {.key = kStylePageKey,
+     .field = &SaturationStylizerSettings::page_,
      .text = "SaturationStylizer.Option",
      .control = Control::kPages,
      .choices = SaturationStylizer::kPageCount,
@@ -35,11 +36,13 @@ constexpr ParameterEntry kSaturationStylizerParameters[] = {
      .itemName = "stylepopup"},
     // Remove Brightness
     {.key = "popup",
+     .field = &SaturationStylizerSettings::style_,
      .text = "RemoveBrightness.slider3",
      .control = Control::kImageChoice,
      .page = 1,
      .choices = SaturationStylizer::kStyleCount},
     {.key = "slider2valRB",
+     .field = &SaturationStylizerSettings::saturationRB_,
      .text = "RemoveBrightness.slider2",
      .minimum = 0,
      .maximum = 200,
@@ -48,6 +51,7 @@ constexpr ParameterEntry kSaturationStylizerParameters[] = {
      .defaultValue = 100,
      .page = 1},
     {.key = "slider1valRB",
+     .field = &SaturationStylizerSettings::brightnessRB_,
      .text = "RemoveBrightness.slider1",
      .minimum = 0,
      .maximum = 100,
@@ -57,6 +61,7 @@ constexpr ParameterEntry kSaturationStylizerParameters[] = {
      .page = 1},
     // Saturation to Brightness
     {.key = "slider3valSB",
+     .field = &SaturationStylizerSettings::brightnessSB_,
      .text = "SaturationToBrightness.slider3",
      .minimum = 0,
      .maximum = 100,
@@ -65,6 +70,7 @@ constexpr ParameterEntry kSaturationStylizerParameters[] = {
      .defaultValue = 20,
      .page = 2},
     {.key = "slider2valSB",
+     .field = &SaturationStylizerSettings::saturationSB_,
      .text = "SaturationToBrightness.slider2",
      .minimum = 0,
      .maximum = 100,
@@ -73,6 +79,7 @@ constexpr ParameterEntry kSaturationStylizerParameters[] = {
      .defaultValue = 50,
      .page = 2},
     {.key = "slider1valSB",
+     .field = &SaturationStylizerSettings::nudgeSB_,
      .text = "SaturationToBrightness.slider1",
      .minimum = 0,
      .maximum = 100,
@@ -100,7 +107,7 @@ const EffectRegistration kSaturationStylizerRegistration = {
     "qvr3::SaturationStylizer", &CreateColourEffect<SaturationStylizer>, kSaturationStylizerTexts};
 
 SaturationStylizer::SaturationStylizer(IPMHostInterface* host)
-    : ColourEffect(host, kSaturationStylizerIntegrals, kSaturationStylizerTable)
+    : ColourEffect(host, kSaturationStylizerIntegrals, kSaturationStylizerTable), SettingsOf(kSaturationStylizerTable)
 {
     for (int i = 0; i < kStyleCount; ++i)
         thumbnails_[i] = LoadEffectBitmap(kSaturationStylizerFirstThumbnail + i);
@@ -127,7 +134,7 @@ int32_t SaturationStylizer::UpdateParameters(UpdateRequest* request)
 {
     if (SkipUpdate(request))
         return 0;
-    return ReadParameters({&page_, &style_, &saturationRB_, &brightnessRB_, &brightnessSB_, &saturationSB_, &nudgeSB_});
+    return ReadSettings(*this);
 }
 
 // ---- kernel ---------------------------------------------------------------------

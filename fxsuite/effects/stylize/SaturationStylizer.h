@@ -11,7 +11,18 @@
 
 namespace qvr3 {
 
-class SaturationStylizer : public ColourEffect {
+// The values its table reads.
+struct SaturationStylizerSettings : EffectSettings {
+    int32_t page_;   // 0 Remove Brightness, 1 Saturation to Brightness
+    int32_t style_;  // beyond 0..4 acts as 5
+    int32_t brightnessRB_;
+    int32_t saturationRB_;
+    int32_t brightnessSB_;
+    int32_t saturationSB_;
+    int32_t nudgeSB_;
+};
+
+class SaturationStylizer : public ColourEffect, protected SettingsOf<SaturationStylizerSettings> {
 public:
     explicit SaturationStylizer(IPMHostInterface* host);
     ~SaturationStylizer() override;
@@ -26,13 +37,6 @@ protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
-    int32_t page_ = 0;            // "QVRTab": 0 Remove Brightness, 1 Saturation to Brightness
-    int32_t style_ = 0;           // "popup"; beyond 0..4 acts as 5
-    int32_t brightnessRB_ = 50;   // "slider1valRB", 0..100
-    int32_t saturationRB_ = 100;  // "slider2valRB", 0..200
-    int32_t brightnessSB_ = 20;   // "slider3valSB", 0..100
-    int32_t saturationSB_ = 50;   // "slider2valSB", 0..100
-    int32_t nudgeSB_ = 50;        // "slider1valSB", 0..100
     BitmapHandle thumbnails_[kStyleCount] = {};
 };
 
