@@ -1,5 +1,7 @@
 #include "SkinPictureSelector.h"
 
+#include <cstdlib>
+
 #include "DeviceContext.h"
 #include "PluginEntry.h"
 
@@ -11,6 +13,20 @@ SkinPictureSelector* openSelector = nullptr;
 // Whether the button went down while the popup was open: until then the
 // press that opened it is still held.
 bool pressedInPopup = false;
+// Where the opening press went down, in the popup's coordinates, and whether
+// the pointer has since left it. The popup opens under the pointer, its
+// first entry where the press went down: a slow click's release reaches
+// the popup there, and only a release after the pointer moved chooses.
+int32_t openedAtX = 0;
+int32_t openedAtY = 0;
+bool movedSinceOpening = false;
+// How far the pointer may stray during a click.
+constexpr int32_t kClickSlack = 3;
+
+bool AwayFromOpening(int32_t px, int32_t py)
+{
+    return std::abs(px - openedAtX) > kClickSlack || std::abs(py - openedAtY) > kClickSlack;
+}
 
 // Ends the popup as a release at (px, py) does: over an entry it chooses
 // that entry, anywhere else it keeps the value.
@@ -119,11 +135,13 @@ int32_t SkinPictureSelector::OnInit(int32_t, int32_t, void*, int32_t)
     return 0;
 }
 
-int32_t SkinPictureSelector::OpenPopup(void* user1, int32_t, int32_t, void*, int32_t, void*)
+int32_t SkinPictureSelector::OpenPopup(void* user1, int32_t x, int32_t y, void*, int32_t, void*)
 {
     auto* selector = static_cast<SkinPictureSelector*>(user1);
     if (selector->popupList == nullptr)
         return 0;
+    selector->pressX = x;
+    selector->pressY = y;
     selector->popupList->flags |= kSkinActive;
     selector->captured = selector->popupList;
     const intptr_t answer =
@@ -169,6 +187,7 @@ intptr_t SkinPictureSelector::PopupProc(HWindow popup, uint32_t message, uintptr
     if (message == kMsgInitDialog) {
         openSelector = reinterpret_cast<SkinPictureSelector*>(lParam);
         pressedInPopup = false;
+        movedSinceOpening = false;
     }
     SkinPictureSelector* selector = openSelector;
     SkinPopupList* list = selector != nullptr ? selector->popupList : nullptr;
@@ -187,6 +206,8 @@ intptr_t SkinPictureSelector::PopupProc(HWindow popup, uint32_t message, uintptr
         const int32_t buttonY = selector->choiceButton != nullptr ? selector->choiceButton->y : 0;
         platform.MoveWindow(popup, selector->AbsoluteX() + buttonX + r.left + 5,
                             selector->AbsoluteY() + buttonY + r.top + 5, list->width, list->height, true);
+        openedAtX = selector->pressX - buttonX - 5;
+        openedAtY = selector->pressY - buttonY - 5;
         return 1;
     }
     case kMsgPaint: {
@@ -219,7 +240,11 @@ intptr_t SkinPictureSelector::PopupProc(HWindow popup, uint32_t message, uintptr
         Dispatch(list, 0, 0, nullptr, kSkinNextFocus);
         return 1;
     }
-    case kMsgMouseMove: Dispatch(list, PointX(lParam), PointY(lParam), nullptr, kSkinMouseMove); return 1;
+    case kMsgMouseMove:
+        if (AwayFromOpening(PointX(lParam), PointY(lParam)))
+            movedSinceOpening = true;
+        Dispatch(list, PointX(lParam), PointY(lParam), nullptr, kSkinMouseMove);
+        return 1;
     case kMsgLeftButtonDown:
         pressedInPopup = true;
         platform.SetCapture(popup);
@@ -231,8 +256,10 @@ intptr_t SkinPictureSelector::PopupProc(HWindow popup, uint32_t message, uintptr
         const int32_t px = PointX(lParam);
         const int32_t py = PointY(lParam);
         // A click on the choice button opens the popup and leaves it open:
-        // the release of that press ends it only when it chooses an entry.
-        if (!pressedInPopup && (list == nullptr || list->ChildAt(px, py) == nullptr))
+        // the release of that press ends it only when it chooses an entry,
+        // the pointer having moved there.
+        const bool moved = movedSinceOpening || AwayFromOpening(px, py);
+        if (!pressedInPopup && (!moved || list == nullptr || list->ChildAt(px, py) == nullptr))
             return 1;
         ClosePopup(popup, selector, px, py);
         return 1;

@@ -198,6 +198,44 @@ INSTANTIATE_TEST_SUITE_P(Inputs, SkinPictureSelectorEnd,
                                                     [](SkinPictureSelectorTest& t) { t.Escape(); }, 10, kUp[0]}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The popup opens with its first entry under the pointer (the press at
+// 189,112 is 3,5 in the popup). A slow click's release comes to the popup
+// there: it leaves the popup open, as any click does; a release there after
+// the pointer went elsewhere chooses the entry.
+struct OpeningRelease {
+    const char* name;
+    std::vector<std::pair<int32_t, int32_t>> moves;  // then the release at the last
+    bool staysOpen;
+};
+
+class SkinPictureSelectorOpeningRelease : public SkinPictureSelectorTest,
+                                          public ::testing::WithParamInterface<OpeningRelease> {};
+
+TEST_P(SkinPictureSelectorOpeningRelease, OnTheFirstEntryChoosesOnlyAfterAMove)
+{
+    slot = 20;
+    platform.PostMouse(kMsgLeftButtonDown, 189, 112);
+    for (const auto& [x, y] : GetParam().moves)
+        platform.PostMouse(kMsgMouseMove, x, y);
+    platform.PostMouse(kMsgLeftButtonUp, GetParam().moves.back().first, GetParam().moves.back().second);
+    platform.PostCall([&] {
+        EXPECT_EQ(platform.TopModal() != window, GetParam().staysOpen);
+        EXPECT_EQ(slot, GetParam().staysOpen ? 20 : 10);
+    });
+    if (GetParam().staysOpen)
+        Escape();
+    Escape();
+    RunDialog();
+    EXPECT_EQ(slot, GetParam().staysOpen ? 20 : 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Releases, SkinPictureSelectorOpeningRelease,
+                         ::testing::Values(OpeningRelease{"WherePressed", {{3, 5}}, true},
+                                           OpeningRelease{"WithinAClicksSlack", {{4, 6}, {6, 8}}, true},
+                                           OpeningRelease{"BackAfterAMove", {{3, 5}, {10, 35}, {3, 5}}, false},
+                                           OpeningRelease{"FurtherOnTheSameEntry", {{10, 5}}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SkinPictureSelectorTest, UnknownLoadedValueLeavesNoChoiceButton)
 {
     platform.PostCall([this] {
