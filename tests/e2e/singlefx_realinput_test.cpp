@@ -182,6 +182,8 @@ TEST_P(SingleEffectRealInputWindow, HelpWindowAnswersItsHotSpotsAndDragsBesideTh
     const std::string help = session->AwaitWindow("HELPDIALOG");
     ASSERT_FALSE(help.empty()) << session->Report();
     const fxtest::WindowGeometry at = session->Geometry(help);
+    // Its page drawn, not the bare window just mapped.
+    ASSERT_TRUE(AwaitDrawnAround(*session, help, kHelpNext)) << "no page drawn; " << session->Report();
     const ScreenPixels first = session->Shot(help);
     ASSERT_FALSE(first.Empty());
 
