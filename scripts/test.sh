@@ -53,14 +53,14 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export HOME=$(mktemp -d)
 export XDG_CONFIG_HOME=$HOME/.config
 
-# A test that fails is run once more: window tests drive a real X server,
-# which a loaded machine can leave behind; both runs show in the log. The
-# server never resets, so a client connecting just as the last other one
-# leaves is not refused. Without GLX neither the server nor the toolkit in
-# the programs under test loads the software renderer, which no dialog uses:
-# a short window run costs about a fifth less.
+# A test runs once: one that passes only on a second try has found a race,
+# which is to be found, not retried. The X server never resets, so a client
+# connecting just as the last other one leaves is not refused. Without GLX
+# neither the server nor the toolkit in the programs under test loads the
+# software renderer, which no dialog uses: a short window run costs about a
+# fifth less.
 # One test more than there are cores: a window test waits on the X
 # server and on the programs it starts for a part of its time, which the
 # extra test fills.
 xvfb-run -a -s "-screen 0 1600x1200x24 -noreset -extension GLX" \
-  ctest --test-dir "$build" --output-on-failure -j "$((jobs + 1))" --timeout 600 --repeat until-pass:2
+  ctest --test-dir "$build" --output-on-failure -j "$((jobs + 1))" --timeout 600

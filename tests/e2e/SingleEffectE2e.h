@@ -152,10 +152,6 @@ inline void ExpectRecordedKeysReplay(const std::string& module, const std::vecto
 
 // Runs the plug-in's dialog in a window with the scripted input, logging
 // the host calls and recording the keys under `tag`.
-// What the plug-in says when the toolkit could not reach the X server; a busy
-// server can refuse the first connection, so window runs start again.
-inline constexpr const char* kNoWindowSystem = "the window system could not be started";
-
 inline RunOutput RunDialogWindow(const TempDir& dir, const std::string& module, const std::string& input,
                                  const std::string& tag, std::vector<std::string> options = {})
 {
@@ -163,13 +159,7 @@ inline RunOutput RunDialogWindow(const TempDir& dir, const std::string& module, 
                                      dir / (tag + "-keys.txt")};
     args.insert(args.end(), options.begin(), options.end());
     args.insert(args.end(), {ModulePath("sfxtest_" + module + "_window"), dir / "in.pam", dir / (tag + ".pam")});
-    RunOutput run;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        run = RunFxhost(args, {{"SFX_TEST_DIALOG", "window"}, {"SFX_TEST_INPUT", input}});
-        if (run.err.find(kNoWindowSystem) == std::string::npos)
-            break;
-    }
-    return run;
+    return RunFxhost(args, {{"SFX_TEST_DIALOG", "window"}, {"SFX_TEST_INPUT", input}});
 }
 
 }  // namespace fxe2e

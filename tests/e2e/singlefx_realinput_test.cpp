@@ -187,6 +187,8 @@ TEST_P(SingleEffectRealInputWindow, HelpWindowAnswersItsHotSpotsAndDragsBesideTh
     EXPECT_EQ(fxtest::WindowTitle(session->Display(), dialog), names.at(GetParam()));
     EXPECT_EQ(fxtest::WindowTitle(session->Display(), help), names.at(GetParam()) + " Help");
     const fxtest::WindowGeometry at = session->Geometry(help);
+    // Its page drawn, not the bare window just mapped.
+    ASSERT_TRUE(AwaitDrawnAround(*session, help, kHelpNext)) << "no page drawn; " << session->Report();
     const ScreenPixels first = session->Shot(help);
     ASSERT_FALSE(first.Empty());
 
@@ -194,10 +196,14 @@ TEST_P(SingleEffectRealInputWindow, HelpWindowAnswersItsHotSpotsAndDragsBesideTh
     session->Click(help, kHelpNext.first, kHelpNext.second);
     const ScreenPixels second = AwaitChange(help, first, 0, 0, at.width, at.height);
     ASSERT_FALSE(second.Empty()) << "the next page was not shown; " << session->Report();
+    // The wait is for the first page itself: a look at the next page may
+    // have caught it half drawn, and the rest of that paint is a change too.
     session->Click(help, kHelpPrevious.first, kHelpPrevious.second);
-    const ScreenPixels again = AwaitChange(help, second, 0, 0, at.width, at.height);
-    ASSERT_FALSE(again.Empty()) << "the previous page was not shown; " << session->Report();
-    EXPECT_TRUE(again.SameIn(first, 0, 0, at.width, at.height));
+    EXPECT_TRUE(fxtest::WaitUntil([&] {
+        const ScreenPixels now = session->Shot(help);
+        return !now.Empty() && now.SameIn(first, 0, 0, at.width, at.height);
+    })) << "the previous page was not shown; "
+        << session->Report();
 
     // A drag on the bare page moves the window by as much, here off the
     // dialog's zoom strip.

@@ -280,19 +280,9 @@ void XSession::Start(const std::vector<std::string>& args, const EnvChanges& env
     for (auto& [name, value] : ChildSanitizerOptions())
         all.emplace_back(name, value);
     all.insert(all.end(), env.begin(), env.end());
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        program_.reset();
-        program_.emplace(args, all, folder.empty() ? folder_ : folder, folder_ / "program.out");
-        WaitUntil([this] { return program_->Ended() || !ShownWindows(display_, std::nullopt).empty(); }, 30s);
-        // Under load the toolkit sometimes fails its first connection to a fresh
-        // server; starting the program again is what a person would do too.
-        if (!program_->Ended())
-            return;
-        const std::string out = ReadWhole(folder_ / "program.out");
-        if (out.find("Unable to initialize GTK") == std::string::npos &&
-            out.find("the window system could not be started") == std::string::npos)
-            return;
-    }
+    program_.reset();
+    program_.emplace(args, all, folder.empty() ? folder_ : folder, folder_ / "program.out");
+    WaitUntil([this] { return program_->Ended() || !ShownWindows(display_, std::nullopt).empty(); }, 30s);
 }
 
 void XSession::StartFxhost(const std::vector<std::string>& args, const EnvChanges& env)

@@ -133,9 +133,9 @@ public:
     const std::string& Display() const { return display_; }
 
     // Starts the program on the display, in `folder` (the session's folder
-    // when empty). The toolkit now and then fails its first connection to a
-    // fresh server on a loaded machine; such a start is tried again, until
-    // a window is shown or the program ends otherwise.
+    // when empty), and waits until a window is shown or the program ended.
+    // The server never resets, so the program's connection is not refused
+    // when the test's own short connections end.
     void Start(const std::vector<std::string>& args, const EnvChanges& env = {},
                const std::filesystem::path& folder = {});
     // fxhost with these arguments (after the program's name).

@@ -241,25 +241,31 @@ wxSize ComboBoxPopup::GetAdjustedSize(int minWidth, int, int)
     return wxSize(ComboPopupWidth(minWidth, GetWidestItemWidth()), ComboPopupHeight(heights) + 2);
 }
 
-void ComboBoxPopup::OnMotion(wxMouseEvent& event)
+int ComboBoxPopup::RowAt(int y) const
 {
-    event.Skip();
-    int y = event.GetPosition().y;
     const int count = static_cast<int>(GetCount());
     for (int line = static_cast<int>(GetVisibleRowsBegin()); line < count; ++line) {
         y -= OnMeasureItem(line);
-        if (y >= 0)
-            continue;
-        ComboBox* combo = Combo();
-        if (combo && combo->SizeToWidest() && line != tipEntry_) {
-            tipEntry_ = line;
-            SetToolTip(combo->GetItemToolTip(line));
-        }
-        if (IsRowVisible(line) && line != Highlighted()) {
-            wxVListBox::SetSelection(line);
-            SendItemEvent(line);
-        }
+        if (y < 0)
+            return line;
+    }
+    return wxNOT_FOUND;
+}
+
+void ComboBoxPopup::OnMotion(wxMouseEvent& event)
+{
+    event.Skip();
+    const int line = RowAt(event.GetPosition().y);
+    if (line == wxNOT_FOUND)
         return;
+    ComboBox* combo = Combo();
+    if (combo && combo->SizeToWidest() && line != tipEntry_) {
+        tipEntry_ = line;
+        SetToolTip(combo->GetItemToolTip(line));
+    }
+    if (IsRowVisible(line) && line != Highlighted()) {
+        wxVListBox::SetSelection(line);
+        SendItemEvent(line);
     }
 }
 
@@ -270,7 +276,17 @@ void ComboBoxPopup::OnLeave(wxMouseEvent& event)
     event.Skip();
 }
 
-void ComboBoxPopup::OnLeftUp(wxMouseEvent&) { DismissWithEvent(); }
+void ComboBoxPopup::OnLeftUp(wxMouseEvent& event)
+{
+    // The entry under the pointer, even when no motion reached the list
+    // before the release: the toolkit holds motions and presses back from
+    // a list until it has seen the release of the press that opened it,
+    // which a slow click gives to the list instead.
+    const int line = GetClientRect().Contains(event.GetPosition()) ? RowAt(event.GetPosition().y) : wxNOT_FOUND;
+    if (line != wxNOT_FOUND && IsRowVisible(line) && line != Highlighted())
+        wxVListBox::SetSelection(line);
+    DismissWithEvent();
+}
 
 void ComboBoxPopup::OnKeyDown(wxKeyEvent& event)
 {

@@ -62,6 +62,9 @@ protected:
     virtual std::vector<ComboEntryState> EntryStates() const;
     void QueueSelection(int entry);
 
+    // The first visible entry whose row ends below the height y of the
+    // list; wxNOT_FOUND below the last one.
+    int RowAt(int y) const;
     void OnMotion(wxMouseEvent& event);
     void OnLeave(wxMouseEvent& event);
     void OnLeftUp(wxMouseEvent& event);

@@ -1,5 +1,7 @@
 #include "SkinPictureSelector.h"
 
+#include <cstdlib>
+
 #include "DeviceContext.h"
 #include "PluginEntry.h"
 
@@ -11,23 +13,19 @@ SkinPictureSelector* openSelector = nullptr;
 // Whether the button went down while the popup was open: until then the
 // press that opened it is still held.
 bool pressedInPopup = false;
+// Where the opening press went down, in the popup's coordinates, and whether
+// the pointer has since left it. The popup opens under the pointer, its
+// first entry where the press went down: a slow click's release reaches
+// the popup there, and only a release after the pointer moved chooses.
+int32_t openedAtX = 0;
+int32_t openedAtY = 0;
+bool movedSinceOpening = false;
+// How far the pointer may stray during a click.
+constexpr int32_t kClickSlack = 3;
 
-// Whether the pointer left the choice button since the popup opened: only
-// then does the release of the opening press choose an entry.
-bool leftChoiceButton = false;
-
-// The popup opens this far right of and below the choice button's corner,
-// so that it covers most of the button.
-constexpr int32_t kPopupOffset = 5;
-
-// Whether a point of the popup lies over the selector's choice button.
-bool OverChoiceButton(const SkinPictureSelector* selector, int32_t px, int32_t py)
+bool AwayFromOpening(int32_t px, int32_t py)
 {
-    const SkinPressButton* button = selector != nullptr ? selector->choiceButton : nullptr;
-    if (button == nullptr)
-        return false;
-    const int32_t bx = px + kPopupOffset, by = py + kPopupOffset;
-    return bx >= 0 && by >= 0 && bx < button->width && by < button->height;
+    return std::abs(px - openedAtX) > kClickSlack || std::abs(py - openedAtY) > kClickSlack;
 }
 
 // Ends the popup as a release at (px, py) does: over an entry it chooses
@@ -138,11 +136,13 @@ int32_t SkinPictureSelector::OnInit(int32_t, int32_t, void*, int32_t)
     return 0;
 }
 
-int32_t SkinPictureSelector::OpenPopup(void* user1, int32_t, int32_t, void*, int32_t, void*)
+int32_t SkinPictureSelector::OpenPopup(void* user1, int32_t x, int32_t y, void*, int32_t, void*)
 {
     auto* selector = static_cast<SkinPictureSelector*>(user1);
     if (selector->popupList == nullptr)
         return 0;
+    selector->pressX = x;
+    selector->pressY = y;
     selector->popupList->flags |= kSkinActive;
     selector->captured = selector->popupList;
     const intptr_t answer =
@@ -188,7 +188,7 @@ intptr_t SkinPictureSelector::PopupProc(HWindow popup, uint32_t message, uintptr
     if (message == kMsgInitDialog) {
         openSelector = reinterpret_cast<SkinPictureSelector*>(lParam);
         pressedInPopup = false;
-        leftChoiceButton = false;
+        movedSinceOpening = false;
     }
     SkinPictureSelector* selector = openSelector;
     SkinPopupList* list = selector != nullptr ? selector->popupList : nullptr;
@@ -208,8 +208,10 @@ intptr_t SkinPictureSelector::PopupProc(HWindow popup, uint32_t message, uintptr
         platform.GetWindowRect(popup, r);
         const int32_t buttonX = selector->choiceButton != nullptr ? selector->choiceButton->x : 0;
         const int32_t buttonY = selector->choiceButton != nullptr ? selector->choiceButton->y : 0;
-        platform.MoveWindow(popup, selector->AbsoluteX() + buttonX + r.left + kPopupOffset,
-                            selector->AbsoluteY() + buttonY + r.top + kPopupOffset, list->width, list->height, true);
+        platform.MoveWindow(popup, selector->AbsoluteX() + buttonX + r.left + 5,
+                            selector->AbsoluteY() + buttonY + r.top + 5, list->width, list->height, true);
+        openedAtX = selector->pressX - buttonX - 5;
+        openedAtY = selector->pressY - buttonY - 5;
         return 1;
     }
     case kMsgPaint: {
@@ -243,7 +245,8 @@ intptr_t SkinPictureSelector::PopupProc(HWindow popup, uint32_t message, uintptr
         return 1;
     }
     case kMsgMouseMove:
-        leftChoiceButton = leftChoiceButton || !OverChoiceButton(selector, PointX(lParam), PointY(lParam));
+        if (AwayFromOpening(PointX(lParam), PointY(lParam)))
+            movedSinceOpening = true;
         Dispatch(list, PointX(lParam), PointY(lParam), nullptr, kSkinMouseMove);
         return 1;
     case kMsgLeftButtonDown:
@@ -257,12 +260,10 @@ intptr_t SkinPictureSelector::PopupProc(HWindow popup, uint32_t message, uintptr
         const int32_t px = PointX(lParam);
         const int32_t py = PointY(lParam);
         // A click on the choice button opens the popup and leaves it open:
-        // the release of that press ends it only when it chooses an entry
-        // the pointer was dragged to, off the button. Released without
-        // leaving the button it is a plain click, though the popup covers
-        // the button: the popup gets that release whenever it holds the
-        // pointer before the release comes, as on a busy machine.
-        if (!pressedInPopup && (list == nullptr || list->ChildAt(px, py) == nullptr || !leftChoiceButton))
+        // the release of that press ends it only when it chooses an entry,
+        // the pointer having moved there.
+        const bool moved = movedSinceOpening || AwayFromOpening(px, py);
+        if (!pressedInPopup && (!moved || list == nullptr || list->ChildAt(px, py) == nullptr))
             return 1;
         ClosePopup(popup, selector, px, py);
         return 1;

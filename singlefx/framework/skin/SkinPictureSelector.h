@@ -51,6 +51,10 @@ public:
     std::vector<SkinControl*> links;  // the selector first
     SkinChangeCallback changeCallback;
     void* callbackUser;
+    // Where the press that opens the popup went down, in the selector's
+    // coordinates.
+    int32_t pressX = 0;
+    int32_t pressY = 0;
 
 private:
     // A choice button showing the entry, added to the selector.

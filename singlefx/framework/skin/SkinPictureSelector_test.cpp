@@ -200,50 +200,43 @@ INSTANTIATE_TEST_SUITE_P(Inputs, SkinPictureSelectorEnd,
                                                     [](SkinPictureSelectorTest& t) { t.Escape(); }, 10, kUp[0]}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The popup covers most of the choice button, so the release of the press
-// that opened it often lies over the first entry; the popup gets it when it
-// holds the pointer before the release comes (on a busy machine). Released
-// without leaving the button it is a click and leaves the popup open;
-// dragged off the button onto an entry, even back onto the part of the
-// first entry over the button, it chooses that entry.
-TEST_F(SkinPictureSelectorTest, OpeningReleaseOverTheChoiceButtonIsAClickNotAChoice)
+// The popup opens with its first entry under the pointer (the press at
+// 189,112 is 3,5 in the popup). A slow click's release comes to the popup
+// there: it leaves the popup open, as any click does; a release there after
+// the pointer went elsewhere chooses the entry.
+struct OpeningRelease {
+    const char* name;
+    std::vector<std::pair<int32_t, int32_t>> moves;  // then the release at the last
+    bool staysOpen;
+};
+
+class SkinPictureSelectorOpeningRelease : public SkinPictureSelectorTest,
+                                          public ::testing::WithParamInterface<OpeningRelease> {};
+
+TEST_P(SkinPictureSelectorOpeningRelease, OnTheFirstEntryChoosesOnlyAfterAMove)
 {
-    // In turn, from slot 10; the pictures of 10 and 30 are equally wide, so
-    // the button and the popup stay where they are.
-    struct Case {
-        const char* name;
-        std::vector<std::pair<int32_t, int32_t>> moves;  // in the popup, the release at the last
-        bool open;
-        int32_t slot;
-    };
-    const Case cases[] = {
-        {"released where it was pressed", {{3, 3}}, true, 10},
-        {"moved within the button", {{3, 3}, {12, 8}}, true, 10},
-        {"dragged onto the third entry", {{3, 3}, {10, 35}}, false, 30},
-        {"dragged onto the first entry below the button", {{3, 3}, {10, 11}}, false, 10},
-        {"dragged off and back onto the first entry", {{3, 3}, {10, 35}, {3, 3}}, false, 10},
-    };
-    for (const Case& c : cases) {
-        // On the choice button (177..197 x 102..117), over the popup's first
-        // entry (from 182, 107).
-        platform.PostMouse(kMsgLeftButtonDown, 185, 110);
-        for (const auto& [x, y] : c.moves)
-            platform.PostMouse(kMsgMouseMove, x, y);
-        platform.PostMouse(kMsgLeftButtonUp, c.moves.back().first, c.moves.back().second);
-        platform.PostCall([&] {
-            EXPECT_EQ(platform.TopModal() != window, c.open) << c.name;
-            EXPECT_EQ(slot, c.slot) << c.name;
-        });
-        if (c.open)
-            Escape();
-        platform.PostCall([&] {
-            EXPECT_EQ(platform.TopModal(), window) << c.name;
-            EXPECT_EQ(slot, c.slot) << c.name;
-        });
-    }
+    slot = 20;
+    platform.PostMouse(kMsgLeftButtonDown, 189, 112);
+    for (const auto& [x, y] : GetParam().moves)
+        platform.PostMouse(kMsgMouseMove, x, y);
+    platform.PostMouse(kMsgLeftButtonUp, GetParam().moves.back().first, GetParam().moves.back().second);
+    platform.PostCall([&] {
+        EXPECT_EQ(platform.TopModal() != window, GetParam().staysOpen);
+        EXPECT_EQ(slot, GetParam().staysOpen ? 20 : 10);
+    });
+    if (GetParam().staysOpen)
+        Escape();
     Escape();
     RunDialog();
+    EXPECT_EQ(slot, GetParam().staysOpen ? 20 : 10);
 }
+
+INSTANTIATE_TEST_SUITE_P(Releases, SkinPictureSelectorOpeningRelease,
+                         ::testing::Values(OpeningRelease{"WherePressed", {{3, 5}}, true},
+                                           OpeningRelease{"WithinAClicksSlack", {{4, 6}, {6, 8}}, true},
+                                           OpeningRelease{"BackAfterAMove", {{3, 5}, {10, 35}, {3, 5}}, false},
+                                           OpeningRelease{"FurtherOnTheSameEntry", {{10, 5}}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SkinPictureSelectorTest, UnknownLoadedValueLeavesNoChoiceButton)
 {

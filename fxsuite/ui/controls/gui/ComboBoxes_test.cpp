@@ -120,6 +120,22 @@ TEST_F(ComboBoxTest, ClickingASeparatorOrADisabledEntryChangesNothing)
     EXPECT_EQ(events.Events().back().integer, 1);
 }
 
+// A release over an entry takes that entry, even when the last motion the
+// list saw was over another: the toolkit holds motions back from a list
+// opened by a press still held, so a quick click may reach it without one.
+TEST_F(ComboBoxTest, AReleaseTakesTheEntryUnderThePointer)
+{
+    auto* combo = new ComboBox(panel_, 9, "Red", ComboTexts({"Red", "Green", "Blue", "Alpha"}), 0, false,
+                               wxPoint(10, 10), wxSize(120, -1));
+    ComboBoxPopup* popup = Open(combo);
+    SendMouse(popup, wxEVT_MOTION, RowMiddle(combo, 1));
+    Release(popup, RowMiddle(combo, 3));
+    WaitUntilIdle();
+    EXPECT_FALSE(combo->IsPopupShown());
+    EXPECT_EQ(combo->GetSelection(), 3);
+    EXPECT_EQ(combo->GetValue(), "Alpha");
+}
+
 TEST_F(ComboBoxTest, ADoubleClickWithShiftCyclesBackwardsAndWraps)
 {
     auto* combo = new ComboBox(panel_, 8, "Red", ComboTexts({"Red", "Green", "Blue"}), 0, true, wxPoint(10, 10));

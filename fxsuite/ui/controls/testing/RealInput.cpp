@@ -86,9 +86,12 @@ PrivateXServer::PrivateXServer()
         const std::string fd = Number(fds[1]);
         const std::string screen = Number(kOwnScreenWidth) + "x" + Number(kOwnScreenHeight) + "x24";
         // Without GLX neither the server nor the toolkit in its clients
-        // loads the software renderer, which no dialog here uses.
+        // loads the software renderer, which no dialog here uses. The
+        // server never resets: xdotool is its only client before the
+        // toolkit connects, and a connection made while a reset runs is
+        // refused.
         ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-                 "-extension", "GLX", static_cast<char*>(nullptr));
+                 "-noreset", "-extension", "GLX", static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(fds[1]);

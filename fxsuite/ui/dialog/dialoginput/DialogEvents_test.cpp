@@ -43,15 +43,49 @@ bool ShownWhereLaidOut(wxWindow* window)
     return parent != nullptr && parent->ClientToScreen(laidOut) == window->GetScreenPosition();
 }
 
-// On screen whole, with nothing left to filter.
+// The first of the window and its descendants on screen that the toolkit
+// shows elsewhere than the layout put it; null when there is none.
+wxWindow* NotWhereLaidOut(wxWindow* window)
+{
+    for (wxWindow* child : window->GetChildren()) {
+        if (child->IsTopLevel() || !child->IsShownOnScreen())
+            continue;
+        if (!ShownWhereLaidOut(child))
+            return child;
+        if (wxWindow* inner = NotWhereLaidOut(child))
+            return inner;
+    }
+    return nullptr;
+}
+
+// Waits until every control is shown where the layout put it. The dialog's
+// size is the toolkit's at once, but the window system resizes the window
+// in its own time, and only then are the controls moved to where the new
+// layout puts them: input aimed before lands where a control was.
+void AwaitLaidOut(IPMHostDialog& dialog)
+{
+    wxWindow* misplaced = nullptr;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            WaitUntilIdle();
+            misplaced = NotWhereLaidOut(&dialog);
+            return misplaced == nullptr;
+        },
+        10000))
+        << misplaced->GetName() << " stays at " << misplaced->GetScreenPosition().x << ","
+        << misplaced->GetScreenPosition().y;
+}
+
+// On screen whole, with nothing left to filter, each control where it is
+// drawn. The default size is 90% of the screen's: a control on the right
+// moves 79 pixels when the dialog takes this size.
 void ReadyOnScreen(IPMHostDialog& dialog)
 {
     ASSERT_TRUE(dialogevents::Settle(dialog));
     dialog.SetSize(0, 0, 1000, 740);
-    // The window system moves and sizes the window in its own time.
     ASSERT_TRUE(WaitUntil([&] { return dialog.GetScreenRect() == wxRect(0, 0, 1000, 740); }, 10000))
         << "the dialog stays at " << dialog.GetScreenRect().x << "," << dialog.GetScreenRect().y;
-    WaitUntilIdle();
+    ASSERT_NO_FATAL_FAILURE(AwaitLaidOut(dialog));
     const wxRect rect = dialog.GetScreenRect();
     ASSERT_LE(rect.GetRight(), 1023);
     ASSERT_LE(rect.GetBottom(), 767);
@@ -60,7 +94,7 @@ void ReadyOnScreen(IPMHostDialog& dialog)
 TEST_F(DialogEventsInputTest, DraggedSliderWritesItsParameterAndTheEffectRunsAgain)
 {
     RunEvents({}, [](IPMHostDialog& dialog, DynamicParametersHostIPM& params) {
-        ReadyOnScreen(dialog);
+        ASSERT_NO_FATAL_FAILURE(ReadyOnScreen(dialog));
         auto* slider = dynamic_cast<Slider*>(RecorderWindow(dialog, "strength"));
         ASSERT_NE(slider, nullptr);
         ASSERT_TRUE(slider->IsShownOnScreen());
@@ -90,7 +124,7 @@ TEST_F(DialogEventsInputTest, DraggedSliderWritesItsParameterAndTheEffectRunsAga
 TEST_F(DialogEventsInputTest, EffectClickedInTheBrowserIsShown)
 {
     RunEvents({}, [](IPMHostDialog& dialog, DynamicParametersHostIPM& params) {
-        ReadyOnScreen(dialog);
+        ASSERT_NO_FATAL_FAILURE(ReadyOnScreen(dialog));
         IPMHostFilterbrowser* browser = dialog.GetBrowserPanel()->GetBrowser();
         ASSERT_TRUE(WaitUntil([browser] { return browser->NameRects().size() > 2; }, 10000));
         const wxArrayString names = browser->GetCategoryClassNames();
@@ -113,7 +147,7 @@ TEST_F(DialogEventsInputTest, EffectClickedInTheBrowserIsShown)
 TEST_F(DialogEventsInputTest, ToolKeyTypedOverThePreviewChoosesTheTool)
 {
     RunEvents({}, [](IPMHostDialog& dialog, DynamicParametersHostIPM&) {
-        ReadyOnScreen(dialog);
+        ASSERT_NO_FATAL_FAILURE(ReadyOnScreen(dialog));
         const wxRect preview = dialog.GetPreview()->GetScreenRect();
         ASSERT_TRUE(RealMoveTo(wxPoint(preview.x + preview.width / 2, preview.y + preview.height / 2)));
         WaitUntilIdle();
@@ -130,7 +164,7 @@ TEST_F(DialogEventsInputTest, ToolKeyTypedOverThePreviewChoosesTheTool)
 TEST_F(DialogEventsInputTest, AFittedPreviewStaysFittedWhenTheDialogIsResized)
 {
     RunEvents({}, [](IPMHostDialog& dialog, DynamicParametersHostIPM&) {
-        ReadyOnScreen(dialog);
+        ASSERT_NO_FATAL_FAILURE(ReadyOnScreen(dialog));
         Preview* preview = dialog.GetPreview();
         const auto fitted = [&] {
             const IPMRect visible = preview->GetVisibleRect(), filter = preview->GetFilterRect();
@@ -156,7 +190,7 @@ TEST_F(DialogEventsInputTest, AFittedPreviewStaysFittedWhenTheDialogIsResized)
 TEST_F(DialogEventsInputTest, TheEyedropperShowsPressedExactlyWhileItPicks)
 {
     RunEvents({}, [](IPMHostDialog& dialog, DynamicParametersHostIPM& params) {
-        ReadyOnScreen(dialog);
+        ASSERT_NO_FATAL_FAILURE(ReadyOnScreen(dialog));
         auto* dropper = dynamic_cast<BaseButton*>(RecorderWindow(dialog, "centre.eyedropper"));
         ASSERT_NE(dropper, nullptr);
         Preview* preview = dialog.GetPreview();
@@ -164,18 +198,7 @@ TEST_F(DialogEventsInputTest, TheEyedropperShowsPressedExactlyWhileItPicks)
         const wxPoint onImage(preview->GetClientSize().x / 2, preview->GetClientSize().y / 2);
         EXPECT_FALSE(dropper->IsPressed());
         ASSERT_TRUE(dialogevents::Settle(dialog));
-        // The window system places the panel after the dialog's resize
-        // arrives: aimed at once, a click can land where the button was.
-        wxPoint placed(-1, -1);
-        ASSERT_TRUE(WaitUntil(
-            [&] {
-                WaitUntilIdle();
-                const wxPoint now = dropper->GetScreenPosition();
-                const bool still = dropper->IsShownOnScreen() && now == placed;
-                placed = now;
-                return still;
-            },
-            10000));
+        ASSERT_NO_FATAL_FAILURE(AwaitLaidOut(dialog));
 
         ASSERT_TRUE(RealClick(dropper, middle));
         ASSERT_TRUE(WaitUntil([&] { return preview->IsPickMode(); }, 10000))
