@@ -2,6 +2,7 @@
 
 #include "effects/colour/ColourKernel.h"
 #include "effects/colour/ProtectionCurve.h"
+#include "effects/colour/SliderEntries.h"
 #include "effects/colour/WorkingBuffer.h"
 #include "imaging/pixels/RegionCopy.h"
 #include "params/ParamValues.h"
@@ -32,17 +33,6 @@ constexpr BuiltinText kFilmGrainTexts[] = {
      "어두운 영역 입자"},
 };
 
-constexpr ParameterEntry GrainSlider(const char* key, const char* text, int32_t defaultValue)
-{
-    return {.key = key,
-            .text = text,
-            .minimum = 0,
-            .maximum = 100,
-            .minProposed = 30,
-            .maxProposed = 70,
-            .defaultValue = defaultValue};
-}
-
 // The slider keys' numbers differ from the parameters': "slider1" labels
 // the grain saturation.
 constexpr ParameterEntry kFilmGrainParameters[] = {
@@ -51,10 +41,10 @@ constexpr ParameterEntry kFilmGrainParameters[] = {
      .control = Control::kTextChoice,
      .choices = 5,
      .choiceLabel = "FilmGrain.PullDown"},
-    GrainSlider("slider1val", "FilmGrain.slider2", 10),
-    GrainSlider("slider2val", "FilmGrain.slider3", 12),
-    GrainSlider("slider3val", "FilmGrain.slider4", 15),
-    GrainSlider("slider4val", "FilmGrain.slider1", 0),
+    MiddlePercent("slider1val", "FilmGrain.slider2", 10),
+    MiddlePercent("slider2val", "FilmGrain.slider3", 12),
+    MiddlePercent("slider3val", "FilmGrain.slider4", 15),
+    MiddlePercent("slider4val", "FilmGrain.slider1", 0),
     kProtectShadows,
     ProtectHighlights(0),
 };

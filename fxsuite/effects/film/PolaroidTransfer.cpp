@@ -2,6 +2,7 @@
 
 #include "effects/colour/ColourKernel.h"
 #include "effects/colour/ProtectionCurve.h"
+#include "effects/colour/SliderEntries.h"
 #include "effects/colour/WorkingBuffer.h"
 #include "imaging/pixels/PlanarRowWriter.h"
 #include "imaging/pixels/RegionReader.h"
@@ -28,24 +29,13 @@ constexpr BuiltinText kPolaroidTransferTexts[] = {
     {"PolaroidTransfer.slider6", "Tear Off", "Abreißen", "Desgarro", "Arrachement", "剥離", "벗겨짐"},
 };
 
-constexpr ParameterEntry TransferSlider(const char* key, const char* text, int32_t defaultValue)
-{
-    return {.key = key,
-            .text = text,
-            .minimum = 0,
-            .maximum = 100,
-            .minProposed = 30,
-            .maxProposed = 70,
-            .defaultValue = defaultValue};
-}
-
 constexpr ParameterEntry kPolaroidTransferParameters[] = {
-    TransferSlider("slider1val", "PolaroidTransfer.slider1", 70),
-    TransferSlider("slider2val", "PolaroidTransfer.slider2", 70),
-    TransferSlider("slider3val", "PolaroidTransfer.slider3", 35),
-    TransferSlider("slider4val", "PolaroidTransfer.slider4", 70),
-    TransferSlider("slider5val", "PolaroidTransfer.slider5", 70),
-    TransferSlider("slider6val", "PolaroidTransfer.slider6", 0),
+    MiddlePercent("slider1val", "PolaroidTransfer.slider1", 70),
+    MiddlePercent("slider2val", "PolaroidTransfer.slider2", 70),
+    MiddlePercent("slider3val", "PolaroidTransfer.slider3", 35),
+    MiddlePercent("slider4val", "PolaroidTransfer.slider4", 70),
+    MiddlePercent("slider5val", "PolaroidTransfer.slider5", 70),
+    MiddlePercent("slider6val", "PolaroidTransfer.slider6", 0),
     kProtectShadows,
     ProtectHighlights(0),
 };

@@ -3,6 +3,7 @@
 #include "effects/colour/ColourKernel.h"
 #include "effects/colour/EffectMargin.h"
 #include "effects/colour/ParameterSnapshot.h"
+#include "effects/colour/SliderEntries.h"
 #include "effects/colour/StylePages.h"
 #include "effects/colour/WorkingBuffer.h"
 
@@ -39,19 +40,6 @@ constexpr BuiltinText kDetailStylizerTexts[] = {
     {"WeirdLines.slider2", "Size", "Größe", "Tamaño", "Taille", "サイズ", "크기"},
     {"WeirdLines.slider3", "Style", "Stil", "Estilo", "Style", "スタイル", "스타일"},
 };
-
-constexpr ParameterEntry Percent(const char* key, const char* text, int32_t page, int32_t minProposed,
-                                 int32_t maxProposed, int32_t defaultValue)
-{
-    return {.key = key,
-            .text = text,
-            .minimum = 0,
-            .maximum = 100,
-            .minProposed = minProposed,
-            .maxProposed = maxProposed,
-            .defaultValue = defaultValue,
-            .page = page};
-}
 
 // In the order the description shows them. The style and the three sets
 // are choices taken as they come: each look answers a value its combo box

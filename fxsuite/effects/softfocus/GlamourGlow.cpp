@@ -1,6 +1,7 @@
 #include "GlamourGlow.h"
 
 #include "effects/colour/ColourKernel.h"
+#include "effects/colour/SliderEntries.h"
 #include "effects/colour/WorkingBuffer.h"
 
 #include <algorithm>
@@ -17,14 +18,6 @@ constexpr BuiltinText kGlamourGlowTexts[] = {
     {"Glamour.slider3", "Glow Temperature", "Glühtemperatur", "Temperatura del resplandor", "Température de la lueur",
      "グローの色温度", "글로우 색온도"},
 };
-
-// The big protection sliders propose 0..25.
-constexpr ParameterEntry ProposedProtection(ParameterEntry p)
-{
-    p.minProposed = 0;
-    p.maxProposed = 25;
-    return p;
-}
 
 // In the order the description shows them.
 constexpr ParameterEntry kGlamourGlowParameters[] = {

@@ -2,6 +2,7 @@
 
 #include "effects/colour/ColourKernel.h"
 #include "effects/colour/ProtectionCurve.h"
+#include "effects/colour/SliderEntries.h"
 #include "effects/colour/WorkingBuffer.h"
 
 #include <algorithm>
@@ -30,14 +31,6 @@ constexpr BuiltinText kMidnightTexts[] = {
     {"AbsoluteMidnight.BrightnessSlider", "Brightness", "Helligkeit", "Brillo", "Luminosité", "明るさ", "밝기"},
     {"AbsoluteMidnight.ColorSlider", "Color", "Farbe", "Color", "Couleur", "カラー", "색상"},
 };
-
-// The big protection sliders propose 0..25.
-constexpr ParameterEntry ProposedProtection(ParameterEntry p)
-{
-    p.minProposed = 0;
-    p.maxProposed = 25;
-    return p;
-}
 
 constexpr ParameterEntry kMidnightParameters[] = {
     {.key = "colorstylecombobox",

@@ -2,6 +2,7 @@
 
 #include "effects/colour/ColourKernel.h"
 #include "effects/colour/ProtectionCurve.h"
+#include "effects/colour/SliderEntries.h"
 #include "effects/colour/StylePages.h"
 
 #include <span>
@@ -31,19 +32,6 @@ constexpr BuiltinText kPhotoStylizerTexts[] = {
     {"PhotoStylerRusset.slider2", "Style", "Stil", "Estilo", "Style", "スタイル", "스타일"},
 };
 
-constexpr ParameterEntry Strength(const char* key, const char* text, int32_t page, int32_t minProposed,
-                                  int32_t maxProposed, int32_t defaultValue)
-{
-    return {.key = key,
-            .text = text,
-            .minimum = 0,
-            .maximum = 100,
-            .minProposed = minProposed,
-            .maxProposed = maxProposed,
-            .defaultValue = defaultValue,
-            .page = page};
-}
-
 // The style and the presets are choices, taken as they come: each has a
 // defined answer for a value the combo box does not offer.
 constexpr ParameterEntry kPhotoStylizerParameters[] = {
@@ -55,23 +43,23 @@ constexpr ParameterEntry kPhotoStylizerParameters[] = {
      .itemName = "stylepopup"},
     // Varitone
     {.key = "popupV", .text = "PhotoStylerVaritone.slider2", .control = Control::kImageChoice, .page = 1, .choices = 7},
-    Strength("slider1valV", "PhotoStylerVaritone.slider1", 1, 20, 90, 90),
+    Percent("slider1valV", "PhotoStylerVaritone.slider1", 1, 20, 90, 90),
     // Cool Ice
     {.key = "popupCI", .text = "PhotoStylerCoolIce.slider2", .control = Control::kImageChoice, .page = 2, .choices = 3},
-    Strength("slider1valCI", "PhotoStylerCoolIce.slider1", 2, 30, 70, 50),
+    Percent("slider1valCI", "PhotoStylerCoolIce.slider1", 2, 30, 70, 50),
     // Cool Silver
     {.key = "popupCS",
      .text = "PhotoStylerCoolSilver.slider2",
      .control = Control::kImageChoice,
      .page = 3,
      .choices = 3},
-    Strength("slider1valCS", "PhotoStylerCoolSilver.slider1", 3, 30, 70, 50),
+    Percent("slider1valCS", "PhotoStylerCoolSilver.slider1", 3, 30, 70, 50),
     // Copper
-    Strength("slider2valC", "PhotoStylerCopper.slider2", 4, 20, 90, 80),
-    Strength("slider1valC", "PhotoStylerCopper.slider1", 4, 20, 90, 80),
+    Percent("slider2valC", "PhotoStylerCopper.slider2", 4, 20, 90, 80),
+    Percent("slider1valC", "PhotoStylerCopper.slider1", 4, 20, 90, 80),
     // Russet
     {.key = "popupR", .text = "PhotoStylerRusset.slider2", .control = Control::kImageChoice, .page = 5, .choices = 4},
-    Strength("slider1valR", "PhotoStylerRusset.slider1", 5, 20, 90, 80),
+    Percent("slider1valR", "PhotoStylerRusset.slider1", 5, 20, 90, 80),
     kProtectShadows,
     ProtectHighlights(0),
 };
