@@ -195,7 +195,8 @@ bool CellHistogram::Write(IPMImage* source, IPMImage* base, const int32_t* noise
         }
     }
     // Per column of the grown rectangle: own and partner cell column, and
-    // the partner's weight; the same per row below.
+    // the partner's weight; the same per row below. The columns keep their
+    // cells as offsets into the tables, so a pixel's entries need no product.
     struct Axis {
         int32_t own, partner;
         double weight;
@@ -206,9 +207,16 @@ bool CellHistogram::Write(IPMImage* source, IPMImage* base, const int32_t* noise
         const int32_t partner = std::clamp(off <= t ? own - 1 : own + 1, 0, cells - 1);
         return Axis{own, partner, Mixer::Weight(std::abs(off - t), e)};
     };
-    std::vector<Axis> columns(static_cast<size_t>(grown_.w));
-    for (int32_t c = 0; c < grown_.w; ++c)
-        columns[static_cast<size_t>(c)] = axis(grown_.x - cells_.x + c, across_);
+    struct Column {
+        size_t own, partner;
+        double weight;
+    };
+    std::vector<Column> columns(static_cast<size_t>(grown_.w));
+    for (int32_t c = 0; c < grown_.w; ++c) {
+        const Axis a = axis(grown_.x - cells_.x + c, across_);
+        columns[static_cast<size_t>(c)] = {static_cast<size_t>(a.own) * bins, static_cast<size_t>(a.partner) * bins,
+                                           a.weight};
+    }
 
     const int basePlanes = base->channels >= 3 ? 3 : 1;
     RegionReader<ChosenStore> reader(source, &grown_, form);
@@ -224,8 +232,8 @@ bool CellHistogram::Write(IPMImage* source, IPMImage* base, const int32_t* noise
         }
         const int32_t y = grown_.y + r;
         const Axis down = axis(y - cells_.y, down_);
-        const size_t ownRow = static_cast<size_t>(down.own) * across_;
-        const size_t partnerRow = static_cast<size_t>(down.partner) * across_;
+        const size_t ownRow = static_cast<size_t>(down.own) * across_ * bins;
+        const size_t partnerRow = static_cast<size_t>(down.partner) * across_ * bins;
         // The row's dither start, wrapping in 32 bits.
         const uint32_t rr = static_cast<uint32_t>(r) * static_cast<uint32_t>(r);
         const uint32_t r20 = shape_.signedDither ? static_cast<uint32_t>(SignedRemainder(rr, 20)) : rr % 20u;
@@ -239,11 +247,11 @@ bool CellHistogram::Write(IPMImage* source, IPMImage* base, const int32_t* noise
                 const int32_t c = done + i;
                 const int32_t b =
                     BinOf(Luminance(WorkingIndex(in[0][i]), WorkingIndex(in[1][i]), WorkingIndex(in[2][i])), bins);
-                const Axis& across = columns[static_cast<size_t>(c)];
-                const size_t own = (ownRow + across.own) * bins + b;
-                const size_t side = (ownRow + across.partner) * bins + b;
-                const size_t vertical = (partnerRow + across.own) * bins + b;
-                const size_t diagonal = (partnerRow + across.partner) * bins + b;
+                const Column& across = columns[static_cast<size_t>(c)];
+                const size_t own = ownRow + across.own + b;
+                const size_t side = ownRow + across.partner + b;
+                const size_t vertical = partnerRow + across.own + b;
+                const size_t diagonal = partnerRow + across.partner + b;
                 // The own cell counted this pixel; a partner with nothing
                 // near b lends the own mean.
                 const float g = mean[own];
