@@ -47,8 +47,10 @@ Grid PixelsOf(const fxhost::HostImage& img)
     return g;
 }
 
-// A wide-gamut RGB profile, so a profile lost on the way would show.
-std::string WideProfile()
+// A wide-gamut RGB profile, so a profile lost on the way would show. Made
+// once: its header carries the second it was made, so two made apart
+// would differ.
+std::string MakeWideProfile()
 {
     const cmsCIExyY white = {0.3127, 0.3290, 1.0};
     const cmsCIExyYTRIPLE primaries = {{0.64, 0.33, 1.0}, {0.21, 0.71, 1.0}, {0.15, 0.06, 1.0}};
@@ -61,6 +63,12 @@ std::string WideProfile()
     std::string bytes(size, '\0');
     cmsSaveProfileToMem(profile, bytes.data(), &size);
     cmsCloseProfile(profile);
+    return bytes;
+}
+
+const std::string& WideProfile()
+{
+    static const std::string bytes = MakeWideProfile();
     return bytes;
 }
 
