@@ -201,9 +201,11 @@ struct EffectParameters {
     DefaultsOrder order = DefaultsOrder::kTable;
 };
 
-// A slider of 0..100 percent, with a proposed range when one is given.
+// A slider of 0..100 percent, with a proposed range when one is given, on
+// a tab's page when one is given. Every effect's percent sliders come from
+// here, so a bound is changed in one place.
 constexpr ParameterEntry PercentSlider(const char* key, const char* text, int32_t defaultValue, Field field,
-                                       int32_t minProposed = 0, int32_t maxProposed = 0)
+                                       int32_t minProposed = 0, int32_t maxProposed = 0, int32_t page = 0)
 {
     return {.key = key,
             .field = field,
@@ -212,7 +214,8 @@ constexpr ParameterEntry PercentSlider(const char* key, const char* text, int32_
             .maximum = 100,
             .minProposed = minProposed,
             .maxProposed = maxProposed,
-            .defaultValue = defaultValue};
+            .defaultValue = defaultValue,
+            .page = page};
 }
 
 // A table whose defaults go out in DefaultsOrder::kByNumber.
@@ -241,6 +244,14 @@ constexpr ParameterEntry ProtectShadows(int32_t defaultValue, Field field = {})
 constexpr ParameterEntry ProtectHighlights(int32_t defaultValue, Field field = {})
 {
     return ProtectionSlider("slider2adv", "slider2adv_2", defaultValue, field);
+}
+// A protection slider whose big twin proposes 0..25; the entry keeps its
+// field.
+constexpr ParameterEntry ProposedProtection(ParameterEntry p)
+{
+    p.minProposed = 0;
+    p.maxProposed = 25;
+    return p;
 }
 // The shadows start at 0 in most effects.
 inline constexpr ParameterEntry kProtectShadows = ProtectShadows(0);

@@ -6,6 +6,7 @@
 // by its place between the cell centres, dithered and lightly blurred.
 #pragma once
 
+#include "effects/colour/CellHistogram.h"
 #include "effects/colour/FrameEffect.h"
 #include "host/effect/EffectRegistry.h"
 #include "imaging/pixels/IPMImage.h"
@@ -19,58 +20,28 @@
 
 namespace qvr3 {
 
-// The base level of one kernel call, stage by stage. Cells lie on
-// multiples of the cell size in image coordinates; the cell rectangle holds
-// every cell the rectangle grown by 2 touches and one more ring, clipped to
-// the image.
-class BleachCells {
+// The base level of one kernel call: 768 bins, cells of 64 full-size
+// pixels, the four cells' means mixed in double precision.
+class BleachCells : public CellHistogram {
 public:
     static constexpr int32_t kBins = 768;
+    static constexpr CellHistogramShape kShape{.bins = kBins,
+                                               .wideWindow = 300,
+                                               .narrowWindow = 75,
+                                               .mix = CellHistogramShape::Mix::kDouble,
+                                               .signedDither = true};
 
     // Cell edge in request pixels: 64 full-size pixels, at least 1.
-    static int32_t CellSize(double scale);
-    // Luminance of three working values, 0..2047, and its bin, 1..767.
-    static int32_t Luminance(int32_t v0, int32_t v1, int32_t v2) { return (v0 + v1 + v2) / 3; }
-    static int32_t Bin(int32_t luminance) { return luminance * 766 / 2047 + 1; }
+    static int32_t CellSize(double scale) { return CellEdge(64, scale); }
+    // The bin of a luminance, 1..767.
+    static int32_t Bin(int32_t luminance) { return BinOf(luminance, kBins); }
     // The level of a mean bin, ten times over, before the dither.
-    static int32_t Level(double meanBin);
+    static int32_t Level(double meanBin) { return LevelOf(meanBin, kBins); }
 
-    BleachCells(const IPMImage& source, const IPMRect& rect, double scale);
-
-    int32_t Cell() const { return e_; }
-    int32_t Half() const { return e_ / 2; }
-    const IPMRect& Grown() const { return grown_; }
-    const IPMRect& Cells() const { return cells_; }
-    int32_t Across() const { return across_; }
-    int32_t Down() const { return down_; }
-    bool Empty() const { return grown_.w <= 0 || grown_.h <= 0 || cells_.w <= 0 || cells_.h <= 0; }
-
-    // The stages in order; each loop asks the stop test of host before every
-    // row (every cell while weighting) and answers false once it says stop.
-    // Allocate may throw std::bad_alloc.
-    void Allocate();
-    template <class Sample>
-    bool Count(IPMImage* source, ChosenStore form, const IPMHostInterface* host);
-    bool Weight(const IPMHostInterface* host);
-    void Smooth();
-    // The dithered base level over Grown(), the same in all three planes.
-    template <class Sample>
-    bool WriteBase(IPMImage* source, IPMImage* base, const int32_t* noise, ChosenStore form,
-                   const IPMHostInterface* host);
-
-    // The mean bin of cell k about bin b, once smoothed; not a number when
-    // the cell holds nothing near b.
-    float Value(int32_t k, int32_t b) const { return weighted_[k][b] / counts_[k][b]; }
-    const FloatMatrix& Counts() const { return counts_; }
-
-private:
-    int32_t e_ = 1;
-    IPMRect grown_{};
-    IPMRect cells_{};
-    int32_t across_ = 0;
-    int32_t down_ = 0;
-    FloatMatrix weighted_;
-    FloatMatrix counts_;
+    BleachCells(const IPMImage& source, const IPMRect& rect, double scale)
+        : CellHistogram(source, rect, CellSize(scale), kShape)
+    {
+    }
 };
 
 // The values its table reads, at their defaults until the first update.
@@ -85,7 +56,7 @@ struct BleachBypassSettings : EffectSettings {
 
 class BleachBypass : public FrameEffect, protected SettingsOf<BleachBypassSettings> {
 public:
-    static constexpr int32_t kNoiseEntries = 16384;
+    static constexpr int32_t kNoiseEntries = CellHistogram::kNoiseEntries;
 
     explicit BleachBypass(IPMHostInterface* host);
     ~BleachBypass() override = default;

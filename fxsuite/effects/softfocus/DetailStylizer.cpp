@@ -40,20 +40,6 @@ constexpr BuiltinText kDetailStylizerTexts[] = {
     {"WeirdLines.slider3", "Style", "Stil", "Estilo", "Style", "スタイル", "스타일"},
 };
 
-constexpr ParameterEntry Percent(const char* key, const char* text, int32_t page, int32_t minProposed,
-                                 int32_t maxProposed, int32_t defaultValue, Field field)
-{
-    return {.key = key,
-            .field = field,
-            .text = text,
-            .minimum = 0,
-            .maximum = 100,
-            .minProposed = minProposed,
-            .maxProposed = maxProposed,
-            .defaultValue = defaultValue,
-            .page = page};
-}
-
 // In the order the description shows them. The style and the three sets
 // are choices taken as they come: each look answers a value its combo box
 // does not offer. The saturation of Pop Art proposes a range beyond its end.
@@ -66,7 +52,7 @@ constexpr ParameterEntry kDetailStylizerParameters[] = {
      .title = "Select Style",
      .itemName = "stylepopup"},
     // Pop Art
-    Percent("slider5valPA", "PopArt.slider5", 1, 0, 0, 0, &DetailStylizerSettings::transparencyPA_),
+    PercentSlider("slider5valPA", "PopArt.slider5", 0, &DetailStylizerSettings::transparencyPA_, 0, 0, 1),
     {.key = "popupPA",
      .field = &DetailStylizerSettings::colourSetPA_,
      .text = "PopArt.slider4",
@@ -75,13 +61,13 @@ constexpr ParameterEntry kDetailStylizerParameters[] = {
      .choices = 7,
      .images = "popupa",
      .label = "popupLabelPA"},
-    Percent("slider3valPA", "PopArt.slider3", 1, 10, 110, 40, &DetailStylizerSettings::saturationPA_),
-    Percent("slider2valPA", "PopArt.slider2", 1, 5, 60, 15, &DetailStylizerSettings::brightnessPA_),
-    Percent("slider1valPA", "PopArt.slider1", 1, 15, 85, 50, &DetailStylizerSettings::sizePA_),
+    PercentSlider("slider3valPA", "PopArt.slider3", 40, &DetailStylizerSettings::saturationPA_, 10, 110, 1),
+    PercentSlider("slider2valPA", "PopArt.slider2", 15, &DetailStylizerSettings::brightnessPA_, 5, 60, 1),
+    PercentSlider("slider1valPA", "PopArt.slider1", 50, &DetailStylizerSettings::sizePA_, 15, 85, 1),
     // Stairs
-    Percent("slider3valS", "Stairs.slider3", 2, 0, 0, 50, &DetailStylizerSettings::contrastS_),
-    Percent("slider2valS", "Stairs.slider2", 2, 20, 80, 50, &DetailStylizerSettings::sizeS_),
-    Percent("slider1valS", "Stairs.slider1", 2, 20, 80, 50, &DetailStylizerSettings::saturationS_),
+    PercentSlider("slider3valS", "Stairs.slider3", 50, &DetailStylizerSettings::contrastS_, 0, 0, 2),
+    PercentSlider("slider2valS", "Stairs.slider2", 50, &DetailStylizerSettings::sizeS_, 20, 80, 2),
+    PercentSlider("slider1valS", "Stairs.slider1", 50, &DetailStylizerSettings::saturationS_, 20, 80, 2),
     // Weird Dreams
     {.key = "popupWD",
      .field = &DetailStylizerSettings::colourSetWD_,
@@ -89,7 +75,7 @@ constexpr ParameterEntry kDetailStylizerParameters[] = {
      .control = Control::kImageChoice,
      .page = 3,
      .choices = 6},
-    Percent("slider1valWD", "WeirdDreams.slider1", 3, 30, 70, 60, &DetailStylizerSettings::sizeWD_),
+    PercentSlider("slider1valWD", "WeirdDreams.slider1", 60, &DetailStylizerSettings::sizeWD_, 30, 70, 3),
     // Weird Lines
     {.key = "popupWL",
      .field = &DetailStylizerSettings::lineStyleWL_,
@@ -97,8 +83,8 @@ constexpr ParameterEntry kDetailStylizerParameters[] = {
      .control = Control::kImageChoice,
      .page = 4,
      .choices = 4},
-    Percent("slider2valWL", "WeirdLines.slider2", 4, 20, 80, 50, &DetailStylizerSettings::sizeWL_),
-    Percent("slider1valWL", "WeirdLines.slider1", 4, 20, 80, 50, &DetailStylizerSettings::contrastWL_),
+    PercentSlider("slider2valWL", "WeirdLines.slider2", 50, &DetailStylizerSettings::sizeWL_, 20, 80, 4),
+    PercentSlider("slider1valWL", "WeirdLines.slider1", 50, &DetailStylizerSettings::contrastWL_, 20, 80, 4),
 };
 // Written, and read, look by look.
 constexpr const char* kDetailStylizerDefaultsOrder[] = {

@@ -18,14 +18,6 @@ constexpr BuiltinText kGlamourGlowTexts[] = {
      "グローの色温度", "글로우 색온도"},
 };
 
-// The big protection sliders propose 0..25.
-constexpr ParameterEntry ProposedProtection(ParameterEntry p)
-{
-    p.minProposed = 0;
-    p.maxProposed = 25;
-    return p;
-}
-
 // In the order the description shows them.
 constexpr ParameterEntry kGlamourGlowParameters[] = {
     PercentSlider("slider1val", "Glamour.slider1", 50, &GlamourGlowSettings::glow_),

@@ -31,14 +31,6 @@ constexpr BuiltinText kMidnightTexts[] = {
     {"AbsoluteMidnight.ColorSlider", "Color", "Farbe", "Color", "Couleur", "カラー", "색상"},
 };
 
-// The big protection sliders propose 0..25.
-constexpr ParameterEntry ProposedProtection(ParameterEntry p)
-{
-    p.minProposed = 0;
-    p.maxProposed = 25;
-    return p;
-}
-
 constexpr ParameterEntry kMidnightParameters[] = {
     {.key = "colorstylecombobox",
      .field = &MidnightSettings::styleStored_,

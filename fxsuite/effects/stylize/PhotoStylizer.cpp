@@ -31,20 +31,6 @@ constexpr BuiltinText kPhotoStylizerTexts[] = {
     {"PhotoStylerRusset.slider2", "Style", "Stil", "Estilo", "Style", "スタイル", "스타일"},
 };
 
-constexpr ParameterEntry Strength(const char* key, const char* text, int32_t page, int32_t minProposed,
-                                  int32_t maxProposed, int32_t defaultValue, Field field)
-{
-    return {.key = key,
-            .field = field,
-            .text = text,
-            .minimum = 0,
-            .maximum = 100,
-            .minProposed = minProposed,
-            .maxProposed = maxProposed,
-            .defaultValue = defaultValue,
-            .page = page};
-}
-
 // The style and the presets are choices, taken as they come: each has a
 // defined answer for a value the combo box does not offer.
 constexpr ParameterEntry kPhotoStylizerParameters[] = {
@@ -62,7 +48,7 @@ constexpr ParameterEntry kPhotoStylizerParameters[] = {
      .control = Control::kImageChoice,
      .page = 1,
      .choices = 7},
-    Strength("slider1valV", "PhotoStylerVaritone.slider1", 1, 20, 90, 90, &PhotoStylizerSettings::strengthV_),
+    PercentSlider("slider1valV", "PhotoStylerVaritone.slider1", 90, &PhotoStylizerSettings::strengthV_, 20, 90, 1),
     // Cool Ice
     {.key = "popupCI",
      .field = &PhotoStylizerSettings::presetCI_,
@@ -70,7 +56,7 @@ constexpr ParameterEntry kPhotoStylizerParameters[] = {
      .control = Control::kImageChoice,
      .page = 2,
      .choices = 3},
-    Strength("slider1valCI", "PhotoStylerCoolIce.slider1", 2, 30, 70, 50, &PhotoStylizerSettings::brightnessCI_),
+    PercentSlider("slider1valCI", "PhotoStylerCoolIce.slider1", 50, &PhotoStylizerSettings::brightnessCI_, 30, 70, 2),
     // Cool Silver
     {.key = "popupCS",
      .field = &PhotoStylizerSettings::presetCS_,
@@ -78,10 +64,10 @@ constexpr ParameterEntry kPhotoStylizerParameters[] = {
      .control = Control::kImageChoice,
      .page = 3,
      .choices = 3},
-    Strength("slider1valCS", "PhotoStylerCoolSilver.slider1", 3, 30, 70, 50, &PhotoStylizerSettings::strengthCS_),
+    PercentSlider("slider1valCS", "PhotoStylerCoolSilver.slider1", 50, &PhotoStylizerSettings::strengthCS_, 30, 70, 3),
     // Copper
-    Strength("slider2valC", "PhotoStylerCopper.slider2", 4, 20, 90, 80, &PhotoStylizerSettings::warmthC_),
-    Strength("slider1valC", "PhotoStylerCopper.slider1", 4, 20, 90, 80, &PhotoStylizerSettings::strengthC_),
+    PercentSlider("slider2valC", "PhotoStylerCopper.slider2", 80, &PhotoStylizerSettings::warmthC_, 20, 90, 4),
+    PercentSlider("slider1valC", "PhotoStylerCopper.slider1", 80, &PhotoStylizerSettings::strengthC_, 20, 90, 4),
     // Russet
     {.key = "popupR",
      .field = &PhotoStylizerSettings::presetR_,
@@ -89,7 +75,7 @@ constexpr ParameterEntry kPhotoStylizerParameters[] = {
      .control = Control::kImageChoice,
      .page = 5,
      .choices = 4},
-    Strength("slider1valR", "PhotoStylerRusset.slider1", 5, 20, 90, 80, &PhotoStylizerSettings::strengthR_),
+    PercentSlider("slider1valR", "PhotoStylerRusset.slider1", 80, &PhotoStylizerSettings::strengthR_, 20, 90, 5),
     ProtectShadows(0, &PhotoStylizerSettings::protectShadows_),
     ProtectHighlights(0, &PhotoStylizerSettings::protectHighlights_),
 };

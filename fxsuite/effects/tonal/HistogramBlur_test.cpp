@@ -44,15 +44,15 @@ ImagePtr GreyOf(int32_t bytes, IPMImage* source, IPMRect rect, double scale, int
     FillValue(grey.get(), 1);
     const ChosenStore form{};
     if (bytes == 1) {
-        EXPECT_TRUE(stage.Accumulate<uint8_t>(source, form, nullptr));
+        EXPECT_TRUE(stage.Count<uint8_t>(source, form, nullptr));
         EXPECT_TRUE(stage.Weight(nullptr));
         stage.Smooth();
-        EXPECT_TRUE(stage.Interpolate<uint8_t>(source, grey.get(), noise, form, nullptr));
+        EXPECT_TRUE(stage.WriteBase<uint8_t>(source, grey.get(), noise, form, nullptr));
     } else {
-        EXPECT_TRUE(stage.Accumulate<uint16_t>(source, form, nullptr));
+        EXPECT_TRUE(stage.Count<uint16_t>(source, form, nullptr));
         EXPECT_TRUE(stage.Weight(nullptr));
         stage.Smooth();
-        EXPECT_TRUE(stage.Interpolate<uint16_t>(source, grey.get(), noise, form, nullptr));
+        EXPECT_TRUE(stage.WriteBase<uint16_t>(source, grey.get(), noise, form, nullptr));
     }
     return grey;
 }
@@ -100,10 +100,10 @@ TEST(HistogramBlurTest, BlockGeometry)
     for (const auto& c : cases) {
         const HistogramBlur stage(*image, c.rect, c.scale, c.popup);
         const std::string at = "scale " + std::to_string(c.scale) + ", rect at " + std::to_string(c.rect.x);
-        EXPECT_EQ(stage.Block(), c.u) << at;
+        EXPECT_EQ(stage.Cell(), c.u) << at;
         EXPECT_EQ(stage.Half(), c.u / 2) << at;
         const IPMRect& g = stage.Grown();
-        const IPMRect& r = stage.Blocks();
+        const IPMRect& r = stage.Cells();
         EXPECT_EQ((std::array{g.x, g.y, g.w, g.h}), (std::array{c.grown.x, c.grown.y, c.grown.w, c.grown.h})) << at;
         EXPECT_EQ((std::array{r.x, r.y, r.w, r.h}), (std::array{c.blocks.x, c.blocks.y, c.blocks.w, c.blocks.h})) << at;
         EXPECT_EQ(stage.Across(), c.across) << at;
@@ -125,7 +125,7 @@ TEST(HistogramBlurTest, RampFillsItsBins)
     ASSERT_EQ(stage.Across(), 2);
     ASSERT_EQ(stage.Down(), 1);
     stage.Allocate();
-    ASSERT_TRUE(stage.Accumulate<uint8_t>(ramp.get(), ChosenStore{}, nullptr));
+    ASSERT_TRUE(stage.Count<uint8_t>(ramp.get(), ChosenStore{}, nullptr));
     std::array<float, 128> block0{};
     block0[1] = 16;
     for (int x = 1; x < 16; ++x)
@@ -155,7 +155,7 @@ TEST(HistogramBlurTest, SmoothedRowsOfAUniformGrey)
     HistogramBlur stage(*grey, {0, 0, 16, 16}, 1.0, 0);
     ASSERT_EQ(stage.Across() * stage.Down(), 1);
     stage.Allocate();
-    ASSERT_TRUE(stage.Accumulate<uint8_t>(grey.get(), ChosenStore{}, nullptr));
+    ASSERT_TRUE(stage.Count<uint8_t>(grey.get(), ChosenStore{}, nullptr));
     ASSERT_TRUE(stage.Weight(nullptr));
     stage.Smooth();
     for (int32_t j = 0; j < 128; ++j) {

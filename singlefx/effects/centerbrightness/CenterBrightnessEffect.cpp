@@ -8,6 +8,7 @@
 #include "DialogLayout.h"
 #include "PluginCatalogue.h"
 #include "SampleWalk.h"
+#include "StandardEffect.h"
 #include "TileFrame.h"
 
 #ifndef SINGLEFX_PLUGIN
@@ -52,16 +53,7 @@ constexpr ControlSpec kControls[] = {
     {.kind = ControlKind::kSlider, .y = 275, .label = "Center Size", .slot = 1, .count = 100, .style = 2, .unit = " %"},
 };
 
-constexpr SettingsLayout kSettings = SettingsLayoutOf(kInfo);
-
-void BuildDialog(PluginGlobals& globals, ParameterBlock& block)
-{
-    BuildStandardDialog(globals, block, kControls, kSettings);
-}
-
-constexpr EffectModule kModuleWithDialog = MakeEffectModule(kInfo, ProcessTile, BuildDialog, kControls);
-
 }  // namespace
 }  // namespace singlefx::centerbrightness
 
-const singlefx::EffectModule& singlefx::ThisEffect() { return centerbrightness::kModuleWithDialog; }
+SINGLEFX_STANDARD_EFFECT(centerbrightness::kInfo, centerbrightness::ProcessTile, centerbrightness::kControls)

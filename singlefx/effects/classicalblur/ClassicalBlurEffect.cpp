@@ -5,6 +5,7 @@
 #include "DialogLayout.h"
 #include "GrainNoise.h"
 #include "PluginCatalogue.h"
+#include "StandardEffect.h"
 #include "TileFrame.h"
 
 #ifndef SINGLEFX_PLUGIN
@@ -47,16 +48,7 @@ constexpr ControlSpec kControls[] = {
      .unit = " %"},
 };
 
-constexpr SettingsLayout kSettings = SettingsLayoutOf(kInfo);
-
-void BuildDialog(PluginGlobals& globals, ParameterBlock& block)
-{
-    BuildStandardDialog(globals, block, kControls, kSettings);
-}
-
-constexpr EffectModule kModule = MakeEffectModule(kInfo, ProcessTile, BuildDialog, kControls);
-
 }  // namespace
 }  // namespace singlefx::classicalblur
 
-const singlefx::EffectModule& singlefx::ThisEffect() { return classicalblur::kModule; }
+SINGLEFX_STANDARD_EFFECT(classicalblur::kInfo, classicalblur::ProcessTile, classicalblur::kControls)

@@ -3,6 +3,7 @@
 #include "DialogLayout.h"
 #include "PluginCatalogue.h"
 #include "SampleWalk.h"
+#include "StandardEffect.h"
 #include "TileFrame.h"
 
 namespace singlefx::colorstylizer {
@@ -25,16 +26,7 @@ constexpr ControlSpec kControls[] = {
     {.kind = ControlKind::kSlider, .y = 275, .label = "Saturation", .slot = 1, .count = 100, .style = 2, .unit = " %"},
 };
 
-constexpr SettingsLayout kSettings = SettingsLayoutOf(kInfo);
-
-void BuildDialog(PluginGlobals& globals, ParameterBlock& block)
-{
-    BuildStandardDialog(globals, block, kControls, kSettings);
-}
-
-constexpr EffectModule kModuleWithDialog = MakeEffectModule(kInfo, ProcessTile, BuildDialog, kControls);
-
 }  // namespace
 }  // namespace singlefx::colorstylizer
 
-const singlefx::EffectModule& singlefx::ThisEffect() { return colorstylizer::kModuleWithDialog; }
+SINGLEFX_STANDARD_EFFECT(colorstylizer::kInfo, colorstylizer::ProcessTile, colorstylizer::kControls)

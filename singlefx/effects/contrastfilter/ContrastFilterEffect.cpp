@@ -8,6 +8,7 @@
 #include "DialogLayout.h"
 #include "PluginCatalogue.h"
 #include "SampleWalk.h"
+#include "StandardEffect.h"
 #include "TileFrame.h"
 
 #ifndef SINGLEFX_PLUGIN
@@ -91,16 +92,7 @@ constexpr ControlSpec kControls[] = {
      .unit = kBWConversion ? "\xB0" : "c"},
 };
 
-constexpr SettingsLayout kSettings = SettingsLayoutOf(kInfo);
-
-void BuildDialog(PluginGlobals& globals, ParameterBlock& block)
-{
-    BuildStandardDialog(globals, block, kControls, kSettings);
-}
-
-constexpr EffectModule kModuleWithDialog = MakeEffectModule(kInfo, ProcessTile, BuildDialog, kControls);
-
 }  // namespace
 }  // namespace singlefx::contrastfilter
 
-const singlefx::EffectModule& singlefx::ThisEffect() { return contrastfilter::kModuleWithDialog; }
+SINGLEFX_STANDARD_EFFECT(contrastfilter::kInfo, contrastfilter::ProcessTile, contrastfilter::kControls)

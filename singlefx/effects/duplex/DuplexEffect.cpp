@@ -5,6 +5,7 @@
 #include "DialogLayout.h"
 #include "DuplexKernel.h"
 #include "PluginCatalogue.h"
+#include "StandardEffect.h"
 #include "TileFrame.h"
 
 #ifndef SINGLEFX_PLUGIN
@@ -34,16 +35,7 @@ constexpr ControlSpec kControls[] = {
     {.kind = ControlKind::kColourSelector, .y = 275, .label = "Color", .slot = 3, .greenSlot = 2, .blueSlot = 1},
 };
 
-constexpr SettingsLayout kSettings = SettingsLayoutOf(kInfo);
-
-void BuildDialog(PluginGlobals& globals, ParameterBlock& block)
-{
-    BuildStandardDialog(globals, block, kControls, kSettings);
-}
-
-constexpr EffectModule kModule = MakeEffectModule(kInfo, ProcessTile, BuildDialog, kControls);
-
 }  // namespace
 }  // namespace singlefx::duplex
 
-const singlefx::EffectModule& singlefx::ThisEffect() { return duplex::kModule; }
+SINGLEFX_STANDARD_EFFECT(duplex::kInfo, duplex::ProcessTile, duplex::kControls)

@@ -7,6 +7,7 @@
 #include "GradFilterVariants.h"
 #include "PluginCatalogue.h"
 #include "SampleWalk.h"
+#include "StandardEffect.h"
 #include "TileFrame.h"
 
 #ifndef SINGLEFX_PLUGIN
@@ -31,16 +32,9 @@ void ProcessTile(PluginGlobals& globals, ParameterBlock& block)
     });
 }
 
-constexpr SettingsLayout kSettings = SettingsLayoutOf(kInfo);
-
-void BuildDialog(PluginGlobals& globals, ParameterBlock& block)
-{
-    BuildStandardDialog(globals, block, ControlsFor(kVariant), kSettings);
-}
-
-constexpr EffectModule kModuleWithDialog = MakeEffectModule(kInfo, ProcessTile, BuildDialog, ControlsFor(kVariant));
+constexpr auto kControls = ControlsFor(kVariant);
 
 }  // namespace
 }  // namespace singlefx::gradfilter
 
-const singlefx::EffectModule& singlefx::ThisEffect() { return gradfilter::kModuleWithDialog; }
+SINGLEFX_STANDARD_EFFECT(gradfilter::kInfo, gradfilter::ProcessTile, gradfilter::kControls)

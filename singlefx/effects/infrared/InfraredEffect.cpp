@@ -4,6 +4,7 @@
 #include "DialogLayout.h"
 #include "InfraredKernel.h"
 #include "PluginCatalogue.h"
+#include "StandardEffect.h"
 #include "TileFrame.h"
 
 namespace singlefx::infrared {
@@ -56,16 +57,7 @@ constexpr ControlSpec kControls[] = {
      .start = 30},
 };
 
-constexpr SettingsLayout kSettings = SettingsLayoutOf(kInfo);
-
-void BuildDialog(PluginGlobals& globals, ParameterBlock& block)
-{
-    BuildStandardDialog(globals, block, kControls, kSettings);
-}
-
-constexpr EffectModule kModule = MakeEffectModule(kInfo, ProcessTile, BuildDialog, kControls);
-
 }  // namespace
 }  // namespace singlefx::infrared
 
-const singlefx::EffectModule& singlefx::ThisEffect() { return infrared::kModule; }
+SINGLEFX_STANDARD_EFFECT(infrared::kInfo, infrared::ProcessTile, infrared::kControls)

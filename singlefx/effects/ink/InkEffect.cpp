@@ -4,6 +4,7 @@
 #include "InkKernel.h"
 #include "PluginCatalogue.h"
 #include "SampleWalk.h"
+#include "StandardEffect.h"
 #include "TileFrame.h"
 
 namespace singlefx::ink {
@@ -25,16 +26,7 @@ constexpr ControlSpec kControls[] = {
     {.kind = ControlKind::kSlider, .y = 275, .label = "Strength", .slot = 1, .count = 100, .style = 2, .unit = " %"},
 };
 
-constexpr SettingsLayout kSettings = SettingsLayoutOf(kInfo);
-
-void BuildDialog(PluginGlobals& globals, ParameterBlock& block)
-{
-    BuildStandardDialog(globals, block, kControls, kSettings);
-}
-
-constexpr EffectModule kModuleWithDialog = MakeEffectModule(kInfo, ProcessTile, BuildDialog, kControls);
-
 }  // namespace
 }  // namespace singlefx::ink
 
-const singlefx::EffectModule& singlefx::ThisEffect() { return ink::kModuleWithDialog; }
+SINGLEFX_STANDARD_EFFECT(ink::kInfo, ink::ProcessTile, ink::kControls)

@@ -7,6 +7,7 @@
 #include "DialogLayout.h"
 #include "MidnightKernel.h"
 #include "PluginCatalogue.h"
+#include "StandardEffect.h"
 #include "TileFrame.h"
 
 #ifndef SINGLEFX_PLUGIN
@@ -78,16 +79,7 @@ constexpr ControlSpec kControls[] = {
      .unit = " %"},
 };
 
-constexpr SettingsLayout kSettings = SettingsLayoutOf(kInfo);
-
-void BuildDialog(PluginGlobals& globals, ParameterBlock& block)
-{
-    BuildStandardDialog(globals, block, kControls, kSettings);
-}
-
-constexpr EffectModule kModule = MakeEffectModule(kInfo, ProcessTile, BuildDialog, kControls);
-
 }  // namespace
 }  // namespace singlefx::midnight
 
-const singlefx::EffectModule& singlefx::ThisEffect() { return midnight::kModule; }
+SINGLEFX_STANDARD_EFFECT(midnight::kInfo, midnight::ProcessTile, midnight::kControls)

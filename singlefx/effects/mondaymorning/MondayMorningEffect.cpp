@@ -9,6 +9,7 @@
 #include "GrainNoise.h"
 #include "MondayMorningKernel.h"
 #include "PluginCatalogue.h"
+#include "StandardEffect.h"
 #include "TileFrame.h"
 
 #ifndef SINGLEFX_PLUGIN
@@ -91,16 +92,7 @@ constexpr ControlSpec kControls[] = {
      .unit = " %"},
 };
 
-constexpr SettingsLayout kSettings = SettingsLayoutOf(kInfo);
-
-void BuildDialog(PluginGlobals& globals, ParameterBlock& block)
-{
-    BuildStandardDialog(globals, block, kControls, kSettings);
-}
-
-constexpr EffectModule kModule = MakeEffectModule(kInfo, ProcessTile, BuildDialog, kControls);
-
 }  // namespace
 }  // namespace singlefx::mondaymorning
 
-const singlefx::EffectModule& singlefx::ThisEffect() { return mondaymorning::kModule; }
+SINGLEFX_STANDARD_EFFECT(mondaymorning::kInfo, mondaymorning::ProcessTile, mondaymorning::kControls)

@@ -6,6 +6,7 @@
 #include "OldPhotoKernel.h"
 #include "PluginCatalogue.h"
 #include "SampleWalk.h"
+#include "StandardEffect.h"
 #include "TileFrame.h"
 
 #ifndef SINGLEFX_PLUGIN
@@ -82,16 +83,7 @@ constexpr ControlSpec kControls[] = {
      .unit = " %"},
 };
 
-constexpr SettingsLayout kSettings = SettingsLayoutOf(kInfo);
-
-void BuildDialog(PluginGlobals& globals, ParameterBlock& block)
-{
-    BuildStandardDialog(globals, block, kControls, kSettings);
-}
-
-constexpr EffectModule kModule = MakeEffectModule(kInfo, ProcessTile, BuildDialog, kControls);
-
 }  // namespace
 }  // namespace singlefx::oldphoto
 
-const singlefx::EffectModule& singlefx::ThisEffect() { return oldphoto::kModule; }
+SINGLEFX_STANDARD_EFFECT(oldphoto::kInfo, oldphoto::ProcessTile, oldphoto::kControls)

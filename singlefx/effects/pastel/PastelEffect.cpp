@@ -4,6 +4,7 @@
 #include "DialogLayout.h"
 #include "PastelKernel.h"
 #include "PluginCatalogue.h"
+#include "StandardEffect.h"
 #include "TileFrame.h"
 
 namespace singlefx::pastel {
@@ -30,16 +31,7 @@ constexpr ControlSpec kControls[] = {
     {.kind = ControlKind::kSlider, .y = 275, .label = "Brightness", .slot = 1, .count = 100, .style = 2, .unit = " %"},
 };
 
-constexpr SettingsLayout kSettings = SettingsLayoutOf(kInfo);
-
-void BuildDialog(PluginGlobals& globals, ParameterBlock& block)
-{
-    BuildStandardDialog(globals, block, kControls, kSettings);
-}
-
-constexpr EffectModule kModule = MakeEffectModule(kInfo, ProcessTile, BuildDialog, kControls);
-
 }  // namespace
 }  // namespace singlefx::pastel
 
-const singlefx::EffectModule& singlefx::ThisEffect() { return pastel::kModule; }
+SINGLEFX_STANDARD_EFFECT(pastel::kInfo, pastel::ProcessTile, pastel::kControls)

@@ -7,6 +7,7 @@
 #include "PopArtDialog.h"
 #include "PopArtKernel.h"
 #include "SampleWalk.h"
+#include "StandardEffect.h"
 #include "TileFrame.h"
 
 #ifndef SINGLEFX_PLUGIN
@@ -52,16 +53,7 @@ void ProcessTile(PluginGlobals& globals, ParameterBlock& block)
 
 constexpr auto kControls = ControlsFor(kKind);
 
-constexpr SettingsLayout kSettings = SettingsLayoutOf(kInfo);
-
-void BuildDialog(PluginGlobals& globals, ParameterBlock& block)
-{
-    BuildStandardDialog(globals, block, kControls, kSettings);
-}
-
-constexpr EffectModule kModule = MakeEffectModule(kInfo, ProcessTile, BuildDialog, kControls);
-
 }  // namespace
 }  // namespace singlefx::popart
 
-const singlefx::EffectModule& singlefx::ThisEffect() { return popart::kModule; }
+SINGLEFX_STANDARD_EFFECT(popart::kInfo, popart::ProcessTile, popart::kControls)

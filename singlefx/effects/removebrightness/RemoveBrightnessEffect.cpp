@@ -4,6 +4,7 @@
 #include "PluginCatalogue.h"
 #include "RemoveBrightnessKernel.h"
 #include "SampleWalk.h"
+#include "StandardEffect.h"
 #include "TileFrame.h"
 
 namespace singlefx::removebrightness {
@@ -23,16 +24,7 @@ constexpr ControlSpec kControls[] = {
     {.kind = ControlKind::kSlider, .y = 275, .label = "Brightness", .slot = 1, .count = 100, .style = 2, .unit = " %"},
 };
 
-constexpr SettingsLayout kSettings = SettingsLayoutOf(kInfo);
-
-void BuildDialog(PluginGlobals& globals, ParameterBlock& block)
-{
-    BuildStandardDialog(globals, block, kControls, kSettings);
-}
-
-constexpr EffectModule kModule = MakeEffectModule(kInfo, ProcessTile, BuildDialog, kControls);
-
 }  // namespace
 }  // namespace singlefx::removebrightness
 
-const singlefx::EffectModule& singlefx::ThisEffect() { return removebrightness::kModule; }
+SINGLEFX_STANDARD_EFFECT(removebrightness::kInfo, removebrightness::ProcessTile, removebrightness::kControls)

@@ -4,6 +4,7 @@
 #include "DialogLayout.h"
 #include "PluginCatalogue.h"
 #include "SkylightKernel.h"
+#include "StandardEffect.h"
 #include "TileFrame.h"
 
 #ifndef SINGLEFX_PLUGIN
@@ -40,16 +41,7 @@ constexpr ControlSpec kControls[] = {
      .unit = " %"},
 };
 
-constexpr SettingsLayout kSettings = SettingsLayoutOf(kInfo);
-
-void BuildDialog(PluginGlobals& globals, ParameterBlock& block)
-{
-    BuildStandardDialog(globals, block, kControls, kSettings);
-}
-
-constexpr EffectModule kModule = MakeEffectModule(kInfo, ProcessTile, BuildDialog, kControls);
-
 }  // namespace
 }  // namespace singlefx::skylight
 
-const singlefx::EffectModule& singlefx::ThisEffect() { return skylight::kModule; }
+SINGLEFX_STANDARD_EFFECT(skylight::kInfo, skylight::ProcessTile, skylight::kControls)

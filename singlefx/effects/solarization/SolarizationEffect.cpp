@@ -4,6 +4,7 @@
 #include "PluginCatalogue.h"
 #include "SampleWalk.h"
 #include "SolarizationKernel.h"
+#include "StandardEffect.h"
 #include "TileFrame.h"
 
 namespace singlefx::solarization {
@@ -30,16 +31,7 @@ constexpr ControlSpec kControls[] = {
      .unit = " sec"},
 };
 
-constexpr SettingsLayout kSettings = SettingsLayoutOf(kInfo);
-
-void BuildDialog(PluginGlobals& globals, ParameterBlock& block)
-{
-    BuildStandardDialog(globals, block, kControls, kSettings);
-}
-
-constexpr EffectModule kModule = MakeEffectModule(kInfo, ProcessTile, BuildDialog, kControls);
-
 }  // namespace
 }  // namespace singlefx::solarization
 
-const singlefx::EffectModule& singlefx::ThisEffect() { return solarization::kModule; }
+SINGLEFX_STANDARD_EFFECT(solarization::kInfo, solarization::ProcessTile, solarization::kControls)

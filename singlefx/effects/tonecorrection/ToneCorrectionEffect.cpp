@@ -5,6 +5,7 @@
 
 #include "PluginCatalogue.h"
 #include "SampleWalk.h"
+#include "StandardEffect.h"
 #include "TileFrame.h"
 #include "ToneCorrectionDialog.h"
 #include "ToneCorrectionKernel.h"
@@ -34,16 +35,7 @@ void ProcessTile(PluginGlobals& globals, ParameterBlock& block)
 
 constexpr auto kControls = ControlsFor(kVariant);
 
-constexpr SettingsLayout kSettings = SettingsLayoutOf(kInfo);
-
-void BuildDialog(PluginGlobals& globals, ParameterBlock& block)
-{
-    BuildStandardDialog(globals, block, kControls, kSettings);
-}
-
-constexpr EffectModule kModuleWithDialog = MakeEffectModule(kInfo, ProcessTile, BuildDialog, kControls);
-
 }  // namespace
 }  // namespace singlefx::tonecorrection
 
-const singlefx::EffectModule& singlefx::ThisEffect() { return tonecorrection::kModuleWithDialog; }
+SINGLEFX_STANDARD_EFFECT(tonecorrection::kInfo, tonecorrection::ProcessTile, tonecorrection::kControls)

@@ -3,6 +3,7 @@
 #include "CompanionBuffer.h"
 #include "DialogLayout.h"
 #include "PluginCatalogue.h"
+#include "StandardEffect.h"
 #include "TileFrame.h"
 #include "WeirdDreamsKernel.h"
 
@@ -30,16 +31,7 @@ constexpr ControlSpec kControls[] = {
     {.kind = ControlKind::kPictureSelector, .y = 275, .label = "Color Set", .slot = 1, .count = 6, .popup = "POPUP1"},
 };
 
-constexpr SettingsLayout kSettings = SettingsLayoutOf(kInfo);
-
-void BuildDialog(PluginGlobals& globals, ParameterBlock& block)
-{
-    BuildStandardDialog(globals, block, kControls, kSettings);
-}
-
-constexpr EffectModule kModule = MakeEffectModule(kInfo, ProcessTile, BuildDialog, kControls);
-
 }  // namespace
 }  // namespace singlefx::weirddreams
 
-const singlefx::EffectModule& singlefx::ThisEffect() { return weirddreams::kModule; }
+SINGLEFX_STANDARD_EFFECT(weirddreams::kInfo, weirddreams::ProcessTile, weirddreams::kControls)

@@ -3,6 +3,7 @@
 #include "CompanionBuffer.h"
 #include "DialogLayout.h"
 #include "PluginCatalogue.h"
+#include "StandardEffect.h"
 #include "TileFrame.h"
 #include "WeirdLinesKernel.h"
 
@@ -38,16 +39,7 @@ constexpr ControlSpec kControls[] = {
     {.kind = ControlKind::kSlider, .y = 275, .label = "Number of Lines", .slot = 1, .count = 255, .style = 2},
 };
 
-constexpr SettingsLayout kSettings = SettingsLayoutOf(kInfo);
-
-void BuildDialog(PluginGlobals& globals, ParameterBlock& block)
-{
-    BuildStandardDialog(globals, block, kControls, kSettings);
-}
-
-constexpr EffectModule kModule = MakeEffectModule(kInfo, ProcessTile, BuildDialog, kControls);
-
 }  // namespace
 }  // namespace singlefx::weirdlines
 
-const singlefx::EffectModule& singlefx::ThisEffect() { return weirdlines::kModule; }
+SINGLEFX_STANDARD_EFFECT(weirdlines::kInfo, weirdlines::ProcessTile, weirdlines::kControls)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 namespace singlefx {
 
@@ -27,6 +28,15 @@ public:
     virtual ~MessageBoxSink() = default;
     // A box without owner and one OK button.
     virtual void ShowMessage(const char* text, const char* caption) = 0;
+};
+
+// Messages as "caption: text" lines on stderr, where no box can be shown.
+class StderrMessages final : public MessageBoxSink {
+public:
+    void ShowMessage(const char* text, const char* caption) override
+    {
+        std::fprintf(stderr, "%s: %s\n", caption, text);
+    }
 };
 
 struct FrameworkServices {

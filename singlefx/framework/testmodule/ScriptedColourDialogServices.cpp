@@ -21,14 +21,6 @@
 namespace singlefx {
 namespace {
 
-class StderrMessages final : public MessageBoxSink {
-public:
-    void ShowMessage(const char* text, const char* caption) override
-    {
-        std::fprintf(stderr, "%s: %s\n", caption, text);
-    }
-};
-
 void Click(HeadlessPlatform& platform, int32_t x, int32_t y)
 {
     platform.PostMouse(kMsgLeftButtonDown, x, y);

@@ -20,14 +20,6 @@
 namespace singlefx {
 namespace {
 
-class StderrMessages final : public MessageBoxSink {
-public:
-    void ShowMessage(const char* text, const char* caption) override
-    {
-        std::fprintf(stderr, "%s: %s\n", caption, text);
-    }
-};
-
 class ScriptedDialog final : public DialogRunner {
 public:
     intptr_t RunMainDialog(PluginGlobals&, ParameterBlock& block, const EffectModule&) override

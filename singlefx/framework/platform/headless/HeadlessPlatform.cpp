@@ -299,22 +299,7 @@ void HeadlessPlatform::InvalidateRect(HWindow window, const PixelRect* rect, boo
     if (w == nullptr)
         return;
     const PixelRect whole{0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top};
-    PixelRect r = rect != nullptr ? *rect : whole;
-    r.left = std::max(r.left, whole.left);
-    r.top = std::max(r.top, whole.top);
-    r.right = std::min(r.right, whole.right);
-    r.bottom = std::min(r.bottom, whole.bottom);
-    if (r.left >= r.right || r.top >= r.bottom)
-        return;
-    if (!w->hasUpdate) {
-        w->update = r;
-        w->hasUpdate = true;
-    } else {
-        w->update.left = std::min(w->update.left, r.left);
-        w->update.top = std::min(w->update.top, r.top);
-        w->update.right = std::max(w->update.right, r.right);
-        w->update.bottom = std::max(w->update.bottom, r.bottom);
-    }
+    AddToUpdate(w->update, w->hasUpdate, rect, whole);
 }
 
 bool HeadlessPlatform::GetUpdateRect(HWindow window, PixelRect& rect)

@@ -785,22 +785,8 @@ void WxPlatform::InvalidateRect(HWindow window, const PixelRect* rect, bool)
     if (w == nullptr)
         return;
     const RasterImage& image = w->raster.Image();
-    const PixelRect whole{0, 0, image.Width(), image.Height()};
-    PixelRect r = rect != nullptr ? *rect : whole;
-    r.left = std::max(r.left, whole.left);
-    r.top = std::max(r.top, whole.top);
-    r.right = std::min(r.right, whole.right);
-    r.bottom = std::min(r.bottom, whole.bottom);
-    if (r.left >= r.right || r.top >= r.bottom)
-        return;
-    if (!w->hasUpdate) {
-        w->update = r;
-        w->hasUpdate = true;
-    } else {
-        w->update = {std::min(w->update.left, r.left), std::min(w->update.top, r.top),
-                     std::max(w->update.right, r.right), std::max(w->update.bottom, r.bottom)};
-    }
-    w->Refresh(false);
+    if (AddToUpdate(w->update, w->hasUpdate, rect, {0, 0, image.Width(), image.Height()}))
+        w->Refresh(false);
 }
 
 bool WxPlatform::GetUpdateRect(HWindow window, PixelRect& rect)

@@ -5,6 +5,7 @@
 // and a windowed back end serves the user.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -124,6 +125,27 @@ constexpr uint32_t StandardVirtualKeyToChar(uint32_t virtualKey)
     case 0x6D: return '-';
     default: return 0;
     }
+}
+
+// Adds what of rect (null: the whole window) lies inside whole to a
+// window's pending update area; false when none of it does.
+constexpr bool AddToUpdate(PixelRect& update, bool& hasUpdate, const PixelRect* rect, const PixelRect& whole)
+{
+    PixelRect r = rect != nullptr ? *rect : whole;
+    r.left = std::max(r.left, whole.left);
+    r.top = std::max(r.top, whole.top);
+    r.right = std::min(r.right, whole.right);
+    r.bottom = std::min(r.bottom, whole.bottom);
+    if (r.left >= r.right || r.top >= r.bottom)
+        return false;
+    if (!hasUpdate) {
+        update = r;
+        hasUpdate = true;
+    } else {
+        update = {std::min(update.left, r.left), std::min(update.top, r.top), std::max(update.right, r.right),
+                  std::max(update.bottom, r.bottom)};
+    }
+    return true;
 }
 
 }  // namespace singlefx

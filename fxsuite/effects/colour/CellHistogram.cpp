@@ -1,0 +1,313 @@
+#include "CellHistogram.h"
+
+#include "effects/colour/ColourKernel.h"
+#include "effects/colour/NoiseTable.h"
+#include "imaging/pixels/RegionReader.h"
+#include "imaging/pixels/TileCacheReader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <vector>
+
+namespace qvr3 {
+
+namespace {
+
+constexpr double kLargestCell = 4096;
+
+// Rows are read in chunks so nothing is allocated per pixel.
+constexpr int32_t kCellHistogramChunk = 256;
+
+// Whole multiples of e below v (v >= 0).
+int64_t Floor(int64_t v, int64_t e) { return e * (v / e); }
+
+IPMRect ClippedTo(const IPMImage& image, int64_t x, int64_t y, int64_t w, int64_t h)
+{
+    // Outside 32 bits a rectangle cannot overlap the image anyway.
+    auto fit = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN / 2, INT32_MAX / 2)); };
+    IPMRect r{fit(x), fit(y), fit(w), fit(h)};
+    const IPMSize size{image.width, image.height};
+    ClipRectToSize(&r, &size);
+    return r;
+}
+
+// A mean bin m stands for the luminance (m - 1) x K, K the single-precision
+// value of 2047 / (bins - 2).
+double BinLevel(int32_t bins) { return static_cast<float>(2047.0 / (bins - 2)); }
+
+int32_t Level(double meanBin, double binLevel)
+{
+    const double t = (meanBin - 1.0) * binLevel * 10.0 + 0.5;
+    if (!(t > -2147483648.0 && t < 2147483647.0))
+        return 0;
+    return static_cast<int32_t>(t);
+}
+
+// The four means g (own cell), h (the partner along the row), v (the
+// partner down the column) and d (the diagonal one), mixed by the partners'
+// weights along the row and down the column.
+struct DoubleMix {
+    static double Weight(int32_t off, int32_t e) { return static_cast<double>(off) / e; }
+    static double Mix(float g, float h, float v, float d, double wx, double wy)
+    {
+        return g * (1.0 - wx) * (1.0 - wy) + h * wx * (1.0 - wy) + v * (1.0 - wx) * wy + d * wx * wy;
+    }
+};
+
+struct FloatPartnerColumnMix {
+    static double Weight(int32_t off, int32_t e) { return static_cast<float>(off) / static_cast<float>(e); }
+    static double Mix(float g, float h, float v, float d, double wx, double wy)
+    {
+        const float partnerColumn = static_cast<float>((1.0 - wy) * h + wy * d);
+        const double ownColumn = (1.0 - wy) * g + wy * v;
+        return (1.0 - wx) * ownColumn + wx * partnerColumn;
+    }
+};
+
+}  // namespace
+
+int32_t CellHistogram::CellEdge(int32_t fullSizePixels, double scale)
+{
+    const double edge = fullSizePixels * scale;
+    if (!(edge >= 1.0))
+        return 1;
+    return static_cast<int32_t>(std::min(edge, kLargestCell));
+}
+
+int32_t CellHistogram::LevelOf(double meanBin, int32_t bins) { return Level(meanBin, BinLevel(bins)); }
+
+CellHistogram::CellHistogram(const IPMImage& source, const IPMRect& rect, int32_t cell, const CellHistogramShape& shape)
+    : shape_(shape), e_(std::max(cell, 1))
+{
+    grown_ = ClippedTo(source, int64_t{rect.x} - 2, int64_t{rect.y} - 2, int64_t{rect.w} + 4, int64_t{rect.h} + 4);
+    if (grown_.w <= 0 || grown_.h <= 0)
+        return;
+    const int64_t e = e_;
+    const int64_t left = Floor(grown_.x, e) - e;
+    const int64_t top = Floor(grown_.y, e) - e;
+    const int64_t width = e * ((int64_t{grown_.x} + grown_.w - Floor(grown_.x, e) + e - 1) / e) + 2 * e;
+    const int64_t height = e * ((int64_t{grown_.y} + grown_.h - Floor(grown_.y, e) + e - 1) / e) + 2 * e;
+    cells_ = ClippedTo(source, left, top, width, height);
+    across_ = static_cast<int32_t>((int64_t{cells_.w} + e - 1) / e);
+    down_ = static_cast<int32_t>((int64_t{cells_.h} + e - 1) / e);
+}
+
+void CellHistogram::Allocate()
+{
+    for (FloatMatrix* m : {&sums_, &counts_}) {
+        m->rows.clear();
+        m->height = across_ * down_;
+        m->width = shape_.bins;
+        m->Allocate();
+    }
+}
+
+template <class Sample>
+bool CellHistogram::Count(IPMImage* source, ChosenStore form, const IPMHostInterface* host)
+{
+    const int32_t bins = shape_.bins;
+    const int64_t n = int64_t{across_} * down_;
+    // Counted as integers and handed over as floats, exact at any cell size.
+    std::vector<int32_t> counts(static_cast<size_t>(n * bins), 0);
+    RegionReader<ChosenStore> reader(source, &cells_, form);
+    Sample in[3][kCellHistogramChunk];
+    Sample* const planes[3] = {in[0], in[1], in[2]};
+    bool whole = true;
+    for (int32_t ry = 0; ry < cells_.h; ++ry) {
+        if (StopRequested(host)) {
+            whole = false;
+            break;
+        }
+        reader.BeginRow(cells_.x, cells_.y + ry);
+        int32_t* const cellRow = counts.data() + static_cast<int64_t>(ry / e_) * across_ * bins;
+        for (int32_t done = 0; done < cells_.w;) {
+            const int32_t count = std::min(kCellHistogramChunk, cells_.w - done);
+            reader.template Read<Sample>(planes, 3, count);
+            for (int32_t i = 0; i < count; ++i) {
+                const int32_t l = Luminance(WorkingIndex(in[0][i]), WorkingIndex(in[1][i]), WorkingIndex(in[2][i]));
+                ++cellRow[static_cast<int64_t>((done + i) / e_) * bins + BinOf(l, bins)];
+            }
+            done += count;
+        }
+    }
+    reader.Release();
+    // Sums and counts start alike: each pixel adds one to both.
+    for (int64_t k = 0; k < n; ++k) {
+        const int32_t* c = counts.data() + k * bins;
+        float* s = sums_[static_cast<int32_t>(k)];
+        float* t = counts_[static_cast<int32_t>(k)];
+        for (int32_t j = 0; j < bins; ++j)
+            s[j] = t[j] = static_cast<float>(c[j]);
+    }
+    return whole;
+}
+
+bool CellHistogram::Weight(const IPMHostInterface* host)
+{
+    for (int32_t k = 0; k < sums_.height; ++k) {
+        if (StopRequested(host))
+            return false;
+        float* s = sums_[k];
+        for (int32_t j = 0; j < shape_.bins; ++j)
+            s[j] = static_cast<float>(j) * s[j];
+    }
+    return true;
+}
+
+void CellHistogram::Smooth()
+{
+    FloatMatrix::SmoothRows(sums_, shape_.wideWindow);
+    FloatMatrix::SmoothRows(sums_, shape_.narrowWindow);
+    FloatMatrix::SmoothRows(counts_, shape_.wideWindow);
+    FloatMatrix::SmoothRows(counts_, shape_.narrowWindow);
+}
+
+template <class Sample>
+bool CellHistogram::WriteBase(IPMImage* source, IPMImage* base, const int32_t* noise, ChosenStore form,
+                              const IPMHostInterface* host)
+{
+    if (shape_.mix == CellHistogramShape::Mix::kDouble)
+        return Write<Sample, DoubleMix>(source, base, noise, form, host);
+    return Write<Sample, FloatPartnerColumnMix>(source, base, noise, form, host);
+}
+
+template <class Sample, class Mixer>
+bool CellHistogram::Write(IPMImage* source, IPMImage* base, const int32_t* noise, ChosenStore form,
+                          const IPMHostInterface* host)
+{
+    const int32_t bins = shape_.bins;
+    const double binLevel = BinLevel(bins);
+    const int32_t e = e_;
+    const int32_t t = Half();
+    // Per cell and bin: its mean bin, and whether enough pixels lie there
+    // for a partner to lend it.
+    const int64_t entries = int64_t{across_} * down_ * bins;
+    std::vector<float> mean(static_cast<size_t>(entries));
+    std::vector<uint8_t> lends(static_cast<size_t>(entries));
+    for (int32_t k = 0; k < sums_.height; ++k) {
+        const float* s = sums_[k];
+        const float* c = counts_[k];
+        for (int32_t j = 0; j < bins; ++j) {
+            mean[static_cast<size_t>(k) * bins + j] = s[j] / c[j];
+            lends[static_cast<size_t>(k) * bins + j] = static_cast<double>(c[j]) > 0.0001;
+        }
+    }
+    // Per column of the grown rectangle: own and partner cell column, and
+    // the partner's weight; the same per row below. The columns keep their
+    // cells as offsets into the tables, so a pixel's entries need no product.
+    struct Axis {
+        int32_t own, partner;
+        double weight;
+    };
+    auto axis = [&](int32_t p, int32_t cells) {
+        const int32_t own = p / e;
+        const int32_t off = p % e;
+        const int32_t partner = std::clamp(off <= t ? own - 1 : own + 1, 0, cells - 1);
+        return Axis{own, partner, Mixer::Weight(std::abs(off - t), e)};
+    };
+    struct Column {
+        size_t own, partner;
+        double weight;
+    };
+    std::vector<Column> columns(static_cast<size_t>(grown_.w));
+    for (int32_t c = 0; c < grown_.w; ++c) {
+        const Axis a = axis(grown_.x - cells_.x + c, across_);
+        columns[static_cast<size_t>(c)] = {static_cast<size_t>(a.own) * bins, static_cast<size_t>(a.partner) * bins,
+                                           a.weight};
+    }
+
+    const int basePlanes = base->channels >= 3 ? 3 : 1;
+    RegionReader<ChosenStore> reader(source, &grown_, form);
+    TileCacheReader writer(base, &grown_);
+    std::vector<Sample> row(static_cast<size_t>(grown_.w));
+    Sample in[3][kCellHistogramChunk];
+    Sample* const planes[3] = {in[0], in[1], in[2]};
+    bool whole = true;
+    for (int32_t r = 0; r < grown_.h; ++r) {
+        if (StopRequested(host)) {
+            whole = false;
+            break;
+        }
+        const int32_t y = grown_.y + r;
+        const Axis down = axis(y - cells_.y, down_);
+        const size_t ownRow = static_cast<size_t>(down.own) * across_ * bins;
+        const size_t partnerRow = static_cast<size_t>(down.partner) * across_ * bins;
+        // The row's dither start, wrapping in 32 bits.
+        const uint32_t rr = static_cast<uint32_t>(r) * static_cast<uint32_t>(r);
+        const uint32_t r20 = shape_.signedDither ? static_cast<uint32_t>(SignedRemainder(rr, 20)) : rr % 20u;
+        const uint32_t r91 = shape_.signedDither ? static_cast<uint32_t>(SignedRemainder(rr, 91)) : rr % 91u;
+        const uint32_t start = rr * 214013u + r20 + static_cast<uint32_t>(grown_.x) + r91;
+        reader.BeginRow(grown_.x, y);
+        for (int32_t done = 0; done < grown_.w;) {
+            const int32_t count = std::min(kCellHistogramChunk, grown_.w - done);
+            reader.template Read<Sample>(planes, 3, count);
+            for (int32_t i = 0; i < count; ++i) {
+                const int32_t c = done + i;
+                const int32_t b =
+                    BinOf(Luminance(WorkingIndex(in[0][i]), WorkingIndex(in[1][i]), WorkingIndex(in[2][i])), bins);
+                const Column& across = columns[static_cast<size_t>(c)];
+                const size_t own = ownRow + across.own + b;
+                const size_t side = ownRow + across.partner + b;
+                const size_t vertical = partnerRow + across.own + b;
+                const size_t diagonal = partnerRow + across.partner + b;
+                // The own cell counted this pixel; a partner with nothing
+                // near b lends the own mean.
+                const float g = mean[own];
+                const float h = lends[side] ? mean[side] : g;
+                const float v = lends[vertical] ? mean[vertical] : g;
+                const float d = lends[diagonal] ? mean[diagonal] : g;
+                const double m = Mixer::Mix(g, h, v, d, across.weight, down.weight);
+                const int32_t dither = noise[(start + static_cast<uint32_t>(c)) % kNoiseEntries];
+                const int32_t q = (Level(m, binLevel) + dither) / 10;
+                row[static_cast<size_t>(c)] = OutputSample<Sample>(ClampWorking(q));
+            }
+            done += count;
+        }
+        // The level goes into every plane, a tile row at a time.
+        for (int32_t c = 0; c < grown_.w;) {
+            const int32_t x = grown_.x + c;
+            const int32_t room = sizeof(Sample) == 1 ? writer.Seek8(x, y, &grown_) : writer.Seek(x, y, &grown_);
+            if (room <= 0 || !writer.Pointer())
+                break;
+            const int32_t n = std::min(room, grown_.w - c);
+            for (int k = 0; k < basePlanes; ++k)
+                std::memcpy(writer.Pointer() + static_cast<int64_t>(k) * writer.PlaneStride(), row.data() + c,
+                            static_cast<size_t>(n) * sizeof(Sample));
+            c += n;
+        }
+    }
+    writer.Release();
+    reader.Release();
+    return whole;
+}
+
+template <class Sample>
+int32_t CellHistogram::Run(IPMImage* source, IPMImage* base, const int32_t* noise, ChosenStore form,
+                           const IPMHostInterface* host, bool* whole)
+{
+    // A stop ends the stage: what a later step would make is never written.
+    try {
+        Allocate();
+        *whole = Count<Sample>(source, form, host) && Weight(host) &&
+                 (Smooth(), WriteBase<Sample>(source, base, noise, form, host));
+    } catch (const std::bad_alloc&) {
+        *whole = false;
+        return kEffectNoBuffer;
+    }
+    return kEffectOk;
+}
+
+template bool CellHistogram::Count<uint8_t>(IPMImage*, ChosenStore, const IPMHostInterface*);
+template bool CellHistogram::Count<uint16_t>(IPMImage*, ChosenStore, const IPMHostInterface*);
+template bool CellHistogram::WriteBase<uint8_t>(IPMImage*, IPMImage*, const int32_t*, ChosenStore,
+                                                const IPMHostInterface*);
+template bool CellHistogram::WriteBase<uint16_t>(IPMImage*, IPMImage*, const int32_t*, ChosenStore,
+                                                 const IPMHostInterface*);
+template int32_t CellHistogram::Run<uint8_t>(IPMImage*, IPMImage*, const int32_t*, ChosenStore, const IPMHostInterface*,
+                                             bool*);
+template int32_t CellHistogram::Run<uint16_t>(IPMImage*, IPMImage*, const int32_t*, ChosenStore,
+                                              const IPMHostInterface*, bool*);
+
+}  // namespace qvr3
