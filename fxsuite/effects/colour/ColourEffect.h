@@ -64,13 +64,6 @@ protected:
         return ReadTable(Host(), table_, settings);
     }
 
-    // Reads the table's values into one target per entry, in table order,
-    // all or nothing, each taken to its range.
-    int32_t ReadParameters(std::initializer_list<ParameterTarget> into) const
-    {
-        return ReadTable(Host(), table_, into);
-    }
-
 private:
     const EffectParameters& table_;
 };

@@ -12,7 +12,7 @@ namespace {
 
 constexpr ParameterEntry kFrameParameters[] = {
     {.key = "slider1val", .text = "Frame.slider1", .minimum = 0, .maximum = 100, .defaultValue = 40},
-    kProtectShadows,
+    ProtectShadows(0),
     ProtectHighlights(0),
 };
 constexpr EffectParameters kFrameTable{"Frame", kFrameParameters};

@@ -380,13 +380,6 @@ int32_t ClampToEntry(const ParameterEntry& param, int32_t value)
     return param.Clamped() ? std::clamp(value, param.minimum, param.maximum) : value;
 }
 
-// How many targets a read of the table fills.
-static size_t ReadEntries(const EffectParameters& table)
-{
-    return static_cast<size_t>(std::count_if(table.parameters.begin(), table.parameters.end(),
-                                             [](const ParameterEntry& p) { return p.Read(); }));
-}
-
 // The result a failed read is answered with.
 static int32_t FailedReadResult(const HostAccess& host, const EffectParameters& table, int32_t first)
 {
@@ -406,38 +399,6 @@ static int32_t FailedReadResult(const HostAccess& host, const EffectParameters& 
     }
     int32_t scratch = 0;
     return host.GetInt(table.answeredRead, &scratch);
-}
-
-int32_t ReadTable(const HostAccess& host, const EffectParameters& table, std::initializer_list<ParameterTarget> into)
-{
-    if (into.size() != ReadEntries(table))
-        return kReadFailed;
-    ParameterSnapshot snapshot(host);
-    const ParameterTarget* target = into.begin();
-    for (const ParameterEntry& p : table.parameters) {
-        if (!p.Read())
-            continue;
-        if (p.IsColour() != (target->colour != nullptr) || p.IsPoint() != (target->point != nullptr))
-            return kReadFailed;
-        if (p.IsColour())
-            snapshot.Colour(p.key, target->colour);
-        else if (p.IsPoint())
-            snapshot.Point(p.key, target->point);
-        else
-            snapshot.Int(p.key, target->value);
-        ++target;
-    }
-    if (const int32_t result = snapshot.Commit())
-        return FailedReadResult(host, table, result);
-    target = into.begin();
-    for (const ParameterEntry& p : table.parameters) {
-        if (!p.Read())
-            continue;
-        if (target->value)
-            *target->value = ClampToEntry(p, *target->value);
-        ++target;
-    }
-    return 0;
 }
 
 void FillDefaults(const EffectParameters& table, EffectSettings& settings, const void* settingsTag)
@@ -482,24 +443,6 @@ int32_t ReadTable(const HostAccess& host, const EffectParameters& table, EffectS
     for (const ParameterEntry& p : table.parameters)
         if (p.field.IsInt())
             *p.field.Int(settings) = ClampToEntry(p, *p.field.Int(settings));
-    return 0;
-}
-
-int32_t ReadTable(const HostAccess& host, const EffectParameters& table, std::span<int32_t> values)
-{
-    if (values.size() != table.parameters.size())
-        return kReadFailed;
-    ParameterSnapshot snapshot(host);
-    for (size_t i = 0; i < values.size(); ++i) {
-        if (table.parameters[i].IsColour() || table.parameters[i].IsPoint())
-            return kReadFailed;
-        if (table.parameters[i].Read())
-            snapshot.Int(table.parameters[i].key, &values[i]);
-    }
-    if (const int32_t result = snapshot.Commit())
-        return FailedReadResult(host, table, result);
-    for (size_t i = 0; i < values.size(); ++i)
-        values[i] = ClampToEntry(table.parameters[i], values[i]);
     return 0;
 }
 

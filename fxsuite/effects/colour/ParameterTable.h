@@ -24,7 +24,6 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <span>
 #include <string>
 
@@ -253,8 +252,6 @@ constexpr ParameterEntry ProposedProtection(ParameterEntry p)
     p.maxProposed = 25;
     return p;
 }
-// The shadows start at 0 in most effects.
-inline constexpr ParameterEntry kProtectShadows = ProtectShadows(0);
 
 // The description text, made once per table and kept for the process.
 const char* DescriptionOf(const EffectParameters& table);
@@ -275,22 +272,6 @@ inline constexpr int32_t kUnplacedPoint[2] = {-1, -1};
 // defaults order; a colour at its place there, or after it when the order
 // does not name it.
 void SetTableDefaults(const HostAccess& host, const EffectParameters& table);
-
-// A position's x and y, as ReadTable's target.
-struct PointTarget {
-    int32_t* xy;
-};
-
-// Where ReadTable puts an entry's value: an integer, the three components
-// (0..1) of a colour, or a point.
-struct ParameterTarget {
-    ParameterTarget(int32_t* v) : value(v) {}
-    ParameterTarget(double* c) : colour(c) {}
-    ParameterTarget(PointTarget p) : point(p.xy) {}
-    int32_t* value = nullptr;
-    double* colour = nullptr;
-    int32_t* point = nullptr;
-};
 
 // Reads every entry all or nothing into the settings field it names, and
 // takes each to its range. When a read fails nothing changes and the answer
@@ -320,15 +301,6 @@ int32_t ReadTable(const HostAccess& host, const EffectParameters& table, Setting
 {
     return ReadTable(host, table, static_cast<EffectSettings&>(settings), &detail::kSettingsTag<S>);
 }
-
-// Reads every entry all or nothing into its target, one per entry in table
-// order (written-only entries have none), and takes each to its range. When a read fails nothing changes and
-// the answer is the first failed read's result, or the result of the
-// table's answered read; else 0.
-int32_t ReadTable(const HostAccess& host, const EffectParameters& table, std::initializer_list<ParameterTarget> into);
-
-// The same into values[i] for entry i, for a table without colours.
-int32_t ReadTable(const HostAccess& host, const EffectParameters& table, std::span<int32_t> values);
 
 // The value a stored one acts as.
 int32_t ClampToEntry(const ParameterEntry& param, int32_t value);

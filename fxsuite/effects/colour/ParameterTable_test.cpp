@@ -50,17 +50,35 @@ protected:
     HostAccess host{&record};
 };
 
+struct TableSettings : EffectSettings {
+    int32_t slider3_;
+    int32_t slider1_;
+    int32_t shadows_;
+    int32_t highlights_;
+    int32_t popup_;
+};
+
 constexpr ParameterEntry kEntries[] = {
-    {.key = "slider3val", .text = "Table.slider2", .minimum = 0, .maximum = 100, .defaultValue = 50},
-    {.key = "slider1val", .text = "Table.slider1", .minimum = 0, .maximum = 100, .defaultValue = 33},
+    {.key = "slider3val",
+     .field = &TableSettings::slider3_,
+     .text = "Table.slider2",
+     .minimum = 0,
+     .maximum = 100,
+     .defaultValue = 50},
+    {.key = "slider1val",
+     .field = &TableSettings::slider1_,
+     .text = "Table.slider1",
+     .minimum = 0,
+     .maximum = 100,
+     .defaultValue = 33},
     [] {
-        ParameterEntry p = ProtectShadows(25);
+        ParameterEntry p = ProtectShadows(25, &TableSettings::shadows_);
         p.minProposed = 20;
         p.maxProposed = 80;
         return p;
     }(),
-    ProtectHighlights(10),
-    {.key = "popup", .control = Control::kHidden, .defaultValue = 0},
+    ProtectHighlights(10, &TableSettings::highlights_),
+    {.key = "popup", .field = &TableSettings::popup_, .control = Control::kHidden, .defaultValue = 0},
 };
 // The same entries elsewhere: descriptions are made once per entry array.
 constexpr std::array<ParameterEntry, 5> kEntriesWithoutImages = std::to_array(kEntries);
@@ -132,10 +150,11 @@ TEST_F(ParameterTableTest, AFailedReadAnswersTheAnsweredRead)
         LoggedParameters::ints["slider1val"] = 70;
         if (c.missing)
             LoggedParameters::ints.erase(c.missing);
-        int32_t values[5] = {-1, -1, -1, -1, -1};
-        EXPECT_EQ(ReadTable(host, {"Table", kEntries, {}, c.answered}, values), c.result)
+        SettingsOf<TableSettings> settings;
+        settings.slider1_ = -1;
+        EXPECT_EQ(ReadTable(host, {"Table", kEntries, {}, c.answered}, settings), c.result)
             << (c.missing ? c.missing : "none") << " missing, answering " << (c.answered ? c.answered : "first");
-        EXPECT_EQ(values[1], c.missing ? -1 : 70);
+        EXPECT_EQ(settings.slider1_, c.missing ? -1 : 70);
     }
 }
 
@@ -209,10 +228,36 @@ protected:
     }
 };
 
+struct PositionSettings : EffectSettings {
+    int32_t shape_;
+    int32_t slider_;
+    int32_t point_[2];
+};
+
 constexpr ParameterEntry kPositionEntries[] = {
-    {.key = "popup", .text = "Table.shape", .control = Control::kImageChoice, .choices = 2, .itemText = " "},
-    {.key = "slider1val", .text = "Table.slider1", .minimum = 0, .maximum = 100, .defaultValue = 50},
-    {.key = "positionPicker", .text = "Table.Position", .control = Control::kPosition, .tooltip = "Table.Tip"},
+    {.key = "popup",
+     .field = &PositionSettings::shape_,
+     .text = "Table.shape",
+     .control = Control::kImageChoice,
+     .choices = 2,
+     .itemText = " "},
+    {.key = "slider1val",
+     .field = &PositionSettings::slider_,
+     .text = "Table.slider1",
+     .minimum = 0,
+     .maximum = 100,
+     .defaultValue = 50},
+    {.key = "positionPicker",
+     .field = &PositionSettings::point_,
+     .text = "Table.Position",
+     .control = Control::kPosition,
+     .tooltip = "Table.Tip"},
+};
+// The position's value sent to an integer field.
+constexpr ParameterEntry kPositionIntoInteger[] = {
+    kPositionEntries[0],
+    kPositionEntries[1],
+    {.key = "positionPicker", .field = &PositionSettings::slider_, .control = Control::kPosition},
 };
 constexpr const char* kPositionOrder[] = {"positionPicker", "slider1val", "popup"};
 
@@ -235,24 +280,25 @@ TEST_F(PositionEntryTest, APositionIsDescribedDefaultedAndRead)
     EXPECT_EQ(LoggedParameters::written, (std::vector<std::string>{"positionPicker", "slider1val", "popup"}));
     EXPECT_EQ(LoggedPoints::points["positionPicker"], (std::array<int32_t, 2>{-1, -1}));
 
-    int32_t shape = 7, slider = 7, point[2] = {7, 7};
+    SettingsOf<PositionSettings> settings;
+    settings.shape_ = settings.slider_ = settings.point_[0] = settings.point_[1] = 7;
     LoggedPoints::points["positionPicker"] = {400, -3};
     LoggedParameters::ints["slider1val"] = 500;
-    ASSERT_EQ(ReadTable(host, table, {&shape, &slider, PointTarget{point}}), 0);
-    EXPECT_EQ(point[0], 400);
-    EXPECT_EQ(point[1], -3);
-    EXPECT_EQ(slider, 100);  // a slider is taken to its range, a point as it comes
+    ASSERT_EQ(ReadTable(host, table, settings), 0);
+    EXPECT_EQ(settings.point_[0], 400);
+    EXPECT_EQ(settings.point_[1], -3);
+    EXPECT_EQ(settings.slider_, 100);  // a slider is taken to its range, a point as it comes
 
     // A missing point changes nothing and answers the answered read; a
-    // target of the wrong kind is refused.
+    // field of the wrong kind is refused.
     LoggedPoints::points.erase("positionPicker");
     LoggedParameters::ints["slider1val"] = 20;
-    EXPECT_EQ(ReadTable(host, table, {&shape, &slider, PointTarget{point}}), 0);
-    EXPECT_EQ(slider, 100);
-    EXPECT_EQ(ReadTable(host, table, {&shape, &slider, &slider}), 16);
-    EXPECT_EQ(ReadTable(host, {"Table", kPositionEntries, kPositionOrder, "positionPicker"},
-                        {&shape, &slider, PointTarget{point}}),
-              16);
+    EXPECT_EQ(ReadTable(host, table, settings), 0);
+    EXPECT_EQ(settings.slider_, 100);
+    EXPECT_EQ(ReadTable(host, {"Table", kPositionIntoInteger, kPositionOrder, "popup"}, settings), 16);
+    EXPECT_EQ(settings.slider_, 100);
+    EXPECT_EQ(ReadTable(host, {"Table", kPositionEntries, kPositionOrder, "positionPicker"}, settings), 16);
+    EXPECT_EQ(settings.slider_, 100);
 }
 
 // A text choice with a label puts the label and the box side by side; one
@@ -314,9 +360,23 @@ struct WriteLog {
     }
 };
 
+struct ColourSettings : EffectSettings {
+    double colour_[3];
+    int32_t value_;
+};
+
 constexpr ParameterEntry kColourEntries[] = {
-    {.key = "advancedColor1", .text = "Table.colour", .control = Control::kColour, .defaultColour = {200, 140, 80}},
-    {.key = "slider1val", .text = "Table.slider1", .minimum = 0, .maximum = 100, .defaultValue = 50},
+    {.key = "advancedColor1",
+     .field = &ColourSettings::colour_,
+     .text = "Table.colour",
+     .control = Control::kColour,
+     .defaultColour = {200, 140, 80}},
+    {.key = "slider1val",
+     .field = &ColourSettings::value_,
+     .text = "Table.slider1",
+     .minimum = 0,
+     .maximum = 100,
+     .defaultValue = 50},
     {.key = "slider1adv", .control = Control::kWritten, .defaultValue = 0},
 };
 
@@ -349,11 +409,10 @@ TEST(ParameterTableColourOrderTest, ANamedColourKeepsItsPlaceAndWrittenEntriesAr
 
     const EffectParameters table{"Table", kColourEntries};
     WriteLog::written.clear();
-    double colour[3] = {};
-    int32_t value = 0;
-    ASSERT_EQ(ReadTable(host, table, {colour, &value}), 0);
-    EXPECT_EQ(value, 60);
-    EXPECT_EQ(colour[1], 0.5);
+    SettingsOf<ColourSettings> settings;
+    ASSERT_EQ(ReadTable(host, table, settings), 0);
+    EXPECT_EQ(settings.value_, 60);
+    EXPECT_EQ(settings.colour_[1], 0.5);
     for (const std::string& w : WriteLog::written)
         EXPECT_EQ(w.find("slider1adv"), std::string::npos) << w;
     EXPECT_EQ(std::string(DescriptionOf(table)).find("slider1adv"), std::string::npos);

@@ -60,6 +60,30 @@ namespace frame_checks {
 
 using Samples = std::vector<uint32_t>;
 
+// The keys SetTableDefaults writes for a table, in its order.
+inline std::vector<std::string> WrittenDefaults(const EffectParameters& table)
+{
+    static std::vector<std::string> written;
+    written.clear();
+    IPMParameterSuite suite{};
+    suite.setInt = [](const IPMHostInterface*, const char* key, int32_t) {
+        written.push_back(key);
+        return int32_t{0};
+    };
+    suite.setColour = [](const IPMHostInterface*, const char* key, const double*) {
+        written.push_back(key);
+        return int32_t{0};
+    };
+    suite.setPoint = [](const IPMHostInterface*, const char* key, const int32_t*) {
+        written.push_back(key);
+        return int32_t{0};
+    };
+    IPMHostInterface record{};
+    record.parameterSuite = &suite;
+    SetTableDefaults(HostAccess{&record}, table);
+    return written;
+}
+
 // One registered effect over a fresh parameter set at its defaults.
 class Subject {
 public:
@@ -255,6 +279,16 @@ TEST_P(EffectFrameTest, FollowsTheFrame)
             std::sort(keys.begin(), keys.end());
             std::sort(order.begin(), order.end());
             EXPECT_EQ(order, keys);
+
+            // A list is kept only where neither derived order gives it.
+            EffectParameters derived = table;
+            derived.defaultsOrder = {};
+            const std::vector<std::string> listed = frame_checks::WrittenDefaults(table);
+            for (DefaultsOrder o : {DefaultsOrder::kTable, DefaultsOrder::kByNumber}) {
+                derived.order = o;
+                EXPECT_NE(frame_checks::WrittenDefaults(derived), listed)
+                    << "the defaults list restates a derived order";
+            }
         }
 
         EXPECT_EQ(s.Update(), 0);

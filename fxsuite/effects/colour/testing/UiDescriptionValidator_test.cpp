@@ -24,7 +24,7 @@ const std::string kGoodSlider =
 // The shadows/highlights block as the effects' descriptions have it.
 std::string ProtectionBlock()
 {
-    static constexpr qvr3::ParameterEntry kBlock[] = {qvr3::kProtectShadows, qvr3::ProtectHighlights(0)};
+    static constexpr qvr3::ParameterEntry kBlock[] = {qvr3::ProtectShadows(0), qvr3::ProtectHighlights(0)};
     const std::string text = qvr3::DescriptionOf({"Block", kBlock});
     const size_t from = text.find("  <row>\n   <tab");
     return text.substr(from, text.find(" </uidescription>") - from);
