@@ -59,18 +59,8 @@ struct TableSettings : EffectSettings {
 };
 
 constexpr ParameterEntry kEntries[] = {
-    {.key = "slider3val",
-     .field = &TableSettings::slider3_,
-     .text = "Table.slider2",
-     .minimum = 0,
-     .maximum = 100,
-     .defaultValue = 50},
-    {.key = "slider1val",
-     .field = &TableSettings::slider1_,
-     .text = "Table.slider1",
-     .minimum = 0,
-     .maximum = 100,
-     .defaultValue = 33},
+    PercentSlider("slider3val", "Table.slider2", 50, &TableSettings::slider3_),
+    PercentSlider("slider1val", "Table.slider1", 33, &TableSettings::slider1_),
     [] {
         ParameterEntry p = ProtectShadows(25, &TableSettings::shadows_);
         p.minProposed = 20;
@@ -241,12 +231,7 @@ constexpr ParameterEntry kPositionEntries[] = {
      .control = Control::kImageChoice,
      .choices = 2,
      .itemText = " "},
-    {.key = "slider1val",
-     .field = &PositionSettings::slider_,
-     .text = "Table.slider1",
-     .minimum = 0,
-     .maximum = 100,
-     .defaultValue = 50},
+    PercentSlider("slider1val", "Table.slider1", 50, &PositionSettings::slider_),
     {.key = "positionPicker",
      .field = &PositionSettings::point_,
      .text = "Table.Position",
@@ -371,12 +356,7 @@ constexpr ParameterEntry kColourEntries[] = {
      .text = "Table.colour",
      .control = Control::kColour,
      .defaultColour = {200, 140, 80}},
-    {.key = "slider1val",
-     .field = &ColourSettings::value_,
-     .text = "Table.slider1",
-     .minimum = 0,
-     .maximum = 100,
-     .defaultValue = 50},
+    PercentSlider("slider1val", "Table.slider1", 50, &ColourSettings::value_),
     {.key = "slider1adv", .control = Control::kWritten, .defaultValue = 0},
 };
 
