@@ -217,6 +217,17 @@ constexpr ParameterEntry PercentSlider(const char* key, const char* text, int32_
             .page = page};
 }
 
+// The picker of the point the centre effects turn around, with the
+// tooltip they share.
+constexpr ParameterEntry CentrePicker(const char* text, Field field)
+{
+    return {.key = "positionPicker",
+            .field = field,
+            .text = text,
+            .control = Control::kPosition,
+            .tooltip = "DarkenLightenCenter.Position.Tooltip"};
+}
+
 // A table whose defaults go out in DefaultsOrder::kByNumber.
 constexpr EffectParameters NumberedTable(const char* title, std::span<const ParameterEntry> parameters,
                                          const char* answeredRead = nullptr)

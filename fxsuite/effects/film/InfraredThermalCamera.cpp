@@ -59,11 +59,7 @@ constexpr ParameterEntry kInfraredThermalCameraParameters[] = {
      .minProposed = 20,
      .maxProposed = 80,
      .defaultValue = 50},
-    {.key = "positionPicker",
-     .field = &InfraredThermalCameraSettings::point_,
-     .text = "InfraredThermalCamera.Position.Label",
-     .control = Control::kPosition,
-     .tooltip = "DarkenLightenCenter.Position.Tooltip"},
+    CentrePicker("InfraredThermalCamera.Position.Label", &InfraredThermalCameraSettings::point_),
 };
 constexpr EffectParameters kInfraredThermalCameraTable =
     NumberedTable("Infrared: Thermal Camera", kInfraredThermalCameraParameters, "popup");

@@ -50,11 +50,7 @@ constexpr ParameterEntry kDarkenLightenCenterParameters[] = {
      .defaultValue = -25,
      .look = Look::kGreyGradient},
     PercentSlider("slider1val", "DarkenLightenCenter.slider1", 50, &DarkenLightenCenterSettings::centreSize_, 25, 75),
-    {.key = "positionPicker",
-     .field = &DarkenLightenCenterSettings::point_,
-     .text = "DarkenLightenCenter.Position.Label",
-     .control = Control::kPosition,
-     .tooltip = "DarkenLightenCenter.Position.Tooltip"},
+    CentrePicker("DarkenLightenCenter.Position.Label", &DarkenLightenCenterSettings::point_),
 };
 // A failed read answers the shape's read.
 constexpr EffectParameters kDarkenLightenCenterTable =

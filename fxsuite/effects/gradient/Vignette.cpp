@@ -54,11 +54,7 @@ constexpr ParameterEntry kVignetteParameters[] = {
      .minProposed = 15,
      .maxProposed = 180,
      .defaultValue = 100},
-    {.key = "positionPicker",
-     .field = &VignetteSettings::point_,
-     .text = "Vignette.Position.Label",
-     .control = Control::kPosition,
-     .tooltip = "DarkenLightenCenter.Position.Tooltip"},
+    CentrePicker("Vignette.Position.Label", &VignetteSettings::point_),
 };
 // A failed read answers the colour's read.
 constexpr EffectParameters kVignetteTable = NumberedTable("Vignette", kVignetteParameters, "advancedColor1");

@@ -46,11 +46,7 @@ constexpr ParameterEntry kVignetteBlurParameters[] = {
     PercentSlider("slider3val", "VignetteBlur.slider3", 80, &VignetteBlurSettings::transition_, 0, 90),
     PercentSlider("slider2val", "VignetteBlur.slider2", 60, &VignetteBlurSettings::size_, 0, 90),
     PercentSlider("slider1val", "VignetteBlur.slider1", 90, &VignetteBlurSettings::opacity_, 40, 90),
-    {.key = "positionPicker",
-     .field = &VignetteBlurSettings::point_,
-     .text = "VignetteBlur.Position.Label",
-     .control = Control::kPosition,
-     .tooltip = "DarkenLightenCenter.Position.Tooltip"},
+    CentrePicker("VignetteBlur.Position.Label", &VignetteBlurSettings::point_),
 };
 // A failed read answers the blur type's read.
 constexpr EffectParameters kVignetteBlurTable = NumberedTable("Vignette Blur", kVignetteBlurParameters, "blurpopup");
