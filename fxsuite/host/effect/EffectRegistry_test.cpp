@@ -1,6 +1,7 @@
 #include "EffectRegistry.h"
 
 #include "host/services/IPMHost.h"
+#include "ModuleEffectTable.h"
 #include "ModuleInterface.h"
 #include "testing/TestPassThroughEffect.h"
 
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -109,6 +111,22 @@ TEST(EffectRegistryTest, ModuleRecordsCarryTheDisplayKeyExceptions)
     EXPECT_EQ(ModuleEffectRecord("qvr3::fog"), nullptr);
     for (const char* name : EffectClassOrder())
         EXPECT_NE(ModuleEffectRecord(name), nullptr) << name;
+}
+
+TEST(EffectRegistryTest, EffectTableRowsAreDistinctAndEachTraditionalOrStylizing)
+{
+    // A copied row would register a class twice and show two names.
+    std::set<std::string> classes;
+    std::set<std::string> keys;
+    for (const ModuleEffect& effect : kModuleEffects) {
+        EXPECT_TRUE(classes.insert(effect.className).second) << effect.className;
+        EXPECT_TRUE(keys.insert(effect.displayKey).second) << effect.displayKey;
+        EXPECT_EQ(std::string(effect.className).rfind("qvr3::", 0), 0u) << effect.className;
+        const bool traditional = (effect.categories & kTraditional) != 0;
+        const bool stylizing = (effect.categories & kStylizing) != 0;
+        EXPECT_NE(traditional, stylizing) << effect.className;
+        EXPECT_EQ(effect.categories >> kModuleEffectCategoryCount, 0u) << effect.className;
+    }
 }
 
 TEST(EffectRegistryTest, UnregisteringANodeInTheMiddleKeepsTheListWalkable)

@@ -1,8 +1,10 @@
 #include "ModuleTexts.h"
 
 #include "EffectRegistry.h"
+#include "ModuleEffectTable.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
@@ -14,7 +16,7 @@ namespace {
 // Effect names are product names and read the same in every language.
 constexpr BuiltinText Name(const char* key, const char* text) { return {key, text, text, text, text, text, text}; }
 
-constexpr BuiltinText kCommonTexts[] = {
+constexpr BuiltinText kFrameTexts[] = {
     {"Font", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
     {"aboutMenu", "About Tintora 3.0 Omnia...", "Über Tintora 3.0 Omnia...", "Acerca de Tintora 3.0 Omnia...",
      "À propos de Tintora 3.0 Omnia...", "Tintora 3.0 Omnia について...", "Tintora 3.0 Omnia 정보..."},
@@ -26,60 +28,18 @@ constexpr BuiltinText kCommonTexts[] = {
      "Protéger les ombres", "シャドウを保護", "그림자 보호"},
     {"AdvancedTab.SliderProtectHighlights", "Protect Highlights", "Lichter schützen", "Proteger luces",
      "Protéger les hautes lumières", "ハイライトを保護", "하이라이트 보호"},
-
-    Name("filtername.BiColorFilters", "Bi-Color Filters"),
-    Name("filtername.BiColorUserDefined", "Bi-Color User Defined"),
-    Name("filtername.BrillianceWarmth", "Brilliance/Warmth"),
-    Name("filtername.BurntSienna", "Burnt Sienna"),
-    Name("filtername.BWConversion", "B/W Conversion"),
-    Name("filtername.ClassicalSoftFocus", "Classical Soft Focus"),
-    Name("filtername.Colorize", "Colorize"),
-    Name("filtername.ColorStylizer", "Color Stylizer"),
-    Name("filtername.ContrastColorRange", "Contrast Color Range"),
-    Name("filtername.ContrastOnly", "Contrast Only"),
-    Name("filtername.DarkenLightenCenter", "Darken/Lighten Center"),
-    Name("filtername.DetailStylizer", "Detail Stylizer"),
-    Name("filtername.Duplex", "Duplex"),
-    Name("filtername.DynamicSkinSoftener", "Dynamic Skin Softener"),
-    Name("filtername.BleachBypass", "Bleach Bypass"),
-    Name("filtername.FilmEffects", "Film Effects"),
-    Name("filtername.CrossBalance", "Cross Balance"),
-    Name("filtername.CrossProcessing", "Cross Processing"),
-    Name("filtername.Flux", "Flux"),
-    Name("filtername.Fog", "Fog"),
-    Name("filtername.Foliage", "Foliage"),
-    Name("filtername.GlamourGlow", "Glamour Glow"),
-    Name("filtername.GraduatedFilters", "Graduated Filters"),
-    Name("filtername.GraduatedFog", "Graduated Fog"),
-    Name("filtername.GraduatedNeutralDensity", "Graduated Neutral Density"),
-    Name("filtername.GraduatedUserDefined", "Graduated User Defined"),
-    Name("filtername.FilmGrain", "Film Grain"),
-    Name("filtername.HighKey", "High Key"),
-    Name("filtername.IndianSummer", "Indian Summer"),
-    Name("filtername.InfraredFilm", "Infrared Film"),
-    Name("filtername.InfraredThermalCamera", "Infrared Thermal Camera"),
-    Name("filtername.Ink", "Ink"),
-    Name("filtername.LowKey", "Low Key"),
-    Name("filtername.Midnight", "Midnight"),
-    Name("filtername.MondayMorning", "Monday Morning"),
-    Name("filtername.OldPhoto", "Old Photo"),
-    Name("filtername.PaperToner", "Paper Toner"),
-    Name("filtername.Pastel", "Pastel"),
-    Name("filtername.PhotoStylizer", "Photo Stylizer"),
-    Name("filtername.Polarization", "Polarization"),
-    Name("filtername.PolaroidTransfer", "Polaroid Transfer"),
-    Name("filtername.ProContrast", "Pro Contrast"),
-    Name("filtername.ReflectorEffects", "Reflector Effects"),
-    Name("filtername.RemoveColorCast", "Remove Color Cast"),
-    Name("filtername.SaturationStylizer", "Saturation Stylizer"),
-    Name("filtername.TonalContrast", "Tonal Contrast"),
-    Name("filtername.SkylightFilter", "Skylight Filter"),
-    Name("filtername.Solarization", "Solarization"),
-    Name("filtername.sunshine", "Sunshine"),
-    Name("filtername.Vignette", "Vignette"),
-    Name("filtername.VignetteBlur", "Vignette Blur"),
-    Name("filtername.WhiteNeutralizer", "White Neutralizer"),
 };
+
+// The frame's texts, then each effect's display name under its text key.
+constexpr auto kCommonTexts = [] {
+    std::array<BuiltinText, std::size(kFrameTexts) + std::size(kModuleEffects)> texts{};
+    std::size_t at = 0;
+    for (const BuiltinText& text : kFrameTexts)
+        texts[at++] = text;
+    for (const ModuleEffect& effect : kModuleEffects)
+        texts[at++] = Name(ModuleTextKey(effect.displayKey), effect.name);
+    return texts;
+}();
 
 }  // namespace
 

@@ -1,52 +1,23 @@
 #include "FilterBrowserRules.h"
 
+#include "host/effect/ModuleEffectTable.h"
+
 #include <algorithm>
 
 namespace fxsuite {
 
 namespace {
 
-std::vector<std::string> Qualified(std::initializer_list<const char*> names)
+const std::array<std::vector<std::string>, kModuleEffectCategoryCount>& MemberLists()
 {
-    std::vector<std::string> out;
-    for (const char* name : names)
-        out.push_back(std::string("qvr3::") + name);
-    return out;
-}
-
-const std::array<std::vector<std::string>, 7>& MemberLists()
-{
-    // Names packed in rows: the formatter would give each name of a long list a line.
-    // clang-format off
-    static const std::array<std::vector<std::string>, 7> lists = {
-        Qualified({"BiColorFilters", "BiColorUserDefined", "BrillianceWarmth", "BWConversion", "ClassicalSoftFocus",
-                   "ContrastColorRange", "ContrastOnly", "CrossBalanceFT", "CrossProcessingFT", "DarkenLightenCenter",
-                   "DynamicSkinSoftener", "FilmEffectsFT", "FilmGrain", "Fog", "GraduatedFilters", "GraduatedFog",
-                   "GraduatedNeutralDensity", "GraduatedUserDefined", "HighKey", "InfraredFilm", "LowKey",
-                   "PaperToner", "Polarization", "ProContrast", "ReflectorEffects", "RemoveColorCast",
-                   "SkylightFilter", "Sunshine", "Vignette", "VignetteBlur", "WhiteNeutralizer"}),
-        Qualified({"BleachBypass", "BurntSienna", "Colorize", "ColorStylizer", "DetailStylizer", "Duplex", "Flux",
-                   "Foliage", "GlamourGlow", "IndianSummer", "InfraredThermalCamera", "Ink", "Midnight",
-                   "MondayMorning", "OldPhoto", "Pastel", "PhotoStylizer", "PolaroidTransfer", "SaturationStylizer",
-                   "TonalContrast", "Solarization"}),
-        Qualified({"BiColorFilters", "BrillianceWarmth", "BWConversion", "FilmEffectsFT", "Fog", "Foliage",
-                   "GraduatedFilters", "GraduatedFog", "GraduatedNeutralDensity", "IndianSummer", "InfraredFilm",
-                   "PaperToner", "Polarization", "ProContrast", "SkylightFilter", "Sunshine"}),
-        Qualified({"BleachBypass", "BWConversion", "ClassicalSoftFocus", "CrossProcessingFT", "DarkenLightenCenter",
-                   "DynamicSkinSoftener", "GlamourGlow", "HighKey", "Midnight", "PaperToner", "PhotoStylizer",
-                   "PolaroidTransfer", "ReflectorEffects", "TonalContrast", "SkylightFilter", "Vignette"}),
-        Qualified({"BWConversion", "ClassicalSoftFocus", "DarkenLightenCenter", "DynamicSkinSoftener",
-                   "FilmEffectsFT", "FilmGrain", "GlamourGlow", "Midnight", "MondayMorning", "Pastel",
-                   "PhotoStylizer", "ReflectorEffects", "TonalContrast", "Vignette", "VignetteBlur",
-                   "WhiteNeutralizer"}),
-        Qualified({"BrillianceWarmth", "ColorStylizer", "ContrastColorRange", "ContrastOnly", "DarkenLightenCenter",
-                   "Duplex", "GraduatedFilters", "GraduatedNeutralDensity", "InfraredFilm", "LowKey", "Midnight",
-                   "MondayMorning", "Polarization", "PolaroidTransfer", "ProContrast", "RemoveColorCast"}),
-        Qualified({"BiColorFilters", "BurntSienna", "Colorize", "ColorStylizer", "CrossBalanceFT", "DetailStylizer",
-                   "Flux", "InfraredFilm", "InfraredThermalCamera", "Ink", "Midnight", "MondayMorning", "OldPhoto",
-                   "Pastel", "SaturationStylizer", "Solarization"}),
-    };
-    // clang-format on
+    static const std::array<std::vector<std::string>, kModuleEffectCategoryCount> lists = [] {
+        std::array<std::vector<std::string>, kModuleEffectCategoryCount> out;
+        for (const ModuleEffect& effect : kModuleEffects)
+            for (int k = 0; k < kModuleEffectCategoryCount; ++k)
+                if (effect.categories & (1u << k))
+                    out[size_t(k)].push_back(effect.className);
+        return out;
+    }();
     return lists;
 }
 
@@ -55,7 +26,7 @@ const std::array<std::vector<std::string>, 7>& MemberLists()
 const std::vector<std::string>& BrowserCategoryMembers(int category)
 {
     static const std::vector<std::string> none;
-    if (category < 1 || category > 7)
+    if (category < 1 || category > kModuleEffectCategoryCount)
         return none;
     return MemberLists()[size_t(category - 1)];
 }

@@ -31,14 +31,11 @@ TEST(PluginCatalogue, SixtyPluginsInThreeLines)
     EXPECT_STREQ(kPluginCatalogue[59].deliverable, "edgefx5");
 }
 
-// Every entry, in catalogue order, carries its own number of help pages.
+// Every entry carries its own number of help pages into its module.
 TEST(PluginCatalogue, HelpPagesPerPlugin)
 {
-    ASSERT_EQ(int(std::size(kHelpPages)), kPluginCount);
-    for (int i = 0; i < kPluginCount; ++i) {
-        const PluginInfo& p = kPluginCatalogue[i];
-        EXPECT_STREQ(kHelpPages[i].deliverable, p.deliverable);
-        const int32_t pages = HelpPageCountOf(p);
+    for (const PluginInfo& p : kPluginCatalogue) {
+        const int32_t pages = p.helpPages;
         EXPECT_TRUE(pages >= 1 && pages <= 8) << p.deliverable;
         EXPECT_EQ(MakeEffectModule(p, nullptr, nullptr).helpPageCount, pages) << p.deliverable;
         if (p.Sharpening()) {
@@ -52,7 +49,7 @@ TEST(PluginCatalogue, HelpPagesPerPlugin)
                                                      {"tonefx12", 1}, {"tonefx36", 1}, {"tonefx26", 3},
                                                      {"tonefx21", 2}, {"tonefx16", 3}, {"tonefx30", 2}};
     for (const auto& [deliverable, pages] : named)
-        EXPECT_EQ(HelpPageCountOf(FindPlugin(deliverable)), pages) << deliverable;
+        EXPECT_EQ(FindPlugin(deliverable).helpPages, pages) << deliverable;
 }
 
 TEST(PluginCatalogue, EveryEntryFitsItsBuild)
