@@ -1031,6 +1031,27 @@ std::vector<std::string> EffectClasses()
 INSTANTIATE_TEST_SUITE_P(Shipped, DialogWalkEffectWindow, ::testing::ValuesIn(EffectClasses()),
                          [](const auto& info) { return info.param.substr(info.param.rfind(':') + 1); });
 
+// A film type chosen in its list writes values the panel need not show;
+// OK must render what a replay of its recording renders.
+class DialogWalkFilmTypeWindow : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(DialogWalkFilmTypeWindow, AChosenFilmTypeReplaysToTheSameImage)
+{
+    if (const std::string missing = XSession::Missing(); !missing.empty())
+        GTEST_SKIP() << "needs " << missing << " to drive the window from outside";
+    const std::vector<Effect>& effects = ReadDialogs().effects;
+    const auto effect =
+        std::find_if(effects.begin(), effects.end(), [](const Effect& e) { return e.className == GetParam(); });
+    ASSERT_NE(effect, effects.end());
+    const auto list = std::find(effect->controls.begin(), effect->controls.end(), "filmtypecombobox");
+    ASSERT_NE(list, effect->controls.end());
+    WalkEffectControls(*effect, {size_t(list - effect->controls.begin())}, true);
+}
+
+INSTANTIATE_TEST_SUITE_P(FilmTypes, DialogWalkFilmTypeWindow,
+                         ::testing::Values("qvr3::FilmEffectsFT", "qvr3::CrossBalanceFT", "qvr3::CrossProcessingFT"),
+                         [](const auto& info) { return info.param.substr(info.param.rfind(':') + 1); });
+
 // Every picture-selector and colour-selector plug-in has what the kinds
 // above walk: the table must keep offering them.
 TEST(DialogWalkTables, ListEveryEffectAndPluginWithTheKindsTheWalkCovers)

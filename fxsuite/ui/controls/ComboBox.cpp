@@ -321,6 +321,7 @@ wxBEGIN_EVENT_TABLE(ComboBox, wxOwnerDrawnComboBox)
     EVT_PAINT(ComboBox::OnPaint)
     EVT_CHAR(ComboBox::OnChar)
     EVT_LEFT_DCLICK(ComboBox::OnDoubleClick)
+    EVT_MOUSEWHEEL(ComboBox::OnWheel)
 wxEND_EVENT_TABLE()
 
 ComboBox::ComboBox() { SetSkin(0); }
@@ -459,6 +460,26 @@ wxSize ComboBox::DoGetBestSize() const
         in.selectedWidth = GetTextExtent(GetString(selected)).x;
     in.rightCapWidth = caps_[1].GetWidth();
     return wxSize(ComboBestWidth(in), middles_[0].GetHeight());
+}
+
+void ComboBox::OnWheel(wxMouseEvent& event)
+{
+    // An open list scrolls. Over a closed one the toolkit would turn the
+    // wheel into the arrow keys, which open the list: a list opened by a
+    // wheel the user meant for the panel then takes the next click, OK's
+    // among them. The wheel goes to what holds the list instead.
+    if (IsPopupShown()) {
+        event.Skip();
+        return;
+    }
+    for (wxWindow* holder = GetParent(); holder; holder = holder->GetParent()) {
+        wxMouseEvent passed(event);
+        passed.SetEventObject(holder);
+        if (holder->GetEventHandler()->ProcessEvent(passed))
+            return;
+        if (holder->IsTopLevel())
+            return;
+    }
 }
 
 bool ComboBox::IsKeyPopupToggle(const wxKeyEvent& event) const

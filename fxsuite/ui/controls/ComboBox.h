@@ -148,6 +148,7 @@ protected:
     virtual void OnPaint(wxPaintEvent& event);
     void OnChar(wxKeyEvent& event);
     void OnDoubleClick(wxMouseEvent& event);
+    void OnWheel(wxMouseEvent& event);
 
     std::array<wxBitmap, 2 * kComboFaceStates> caps_;  // left, right per state
     std::array<wxImage, kComboFaceStates> middles_;

@@ -7,6 +7,9 @@
 #include <wx/listbox.h>
 #include <wx/notebook.h>
 
+#include <map>
+#include <memory>
+
 namespace fxsuite {
 
 void PendingControlPointButton::Press(DynamicParameters& parameters, const wxString& name)
@@ -31,9 +34,30 @@ void PendingControlPointButton::Reset(DynamicParameters& parameters)
 
 namespace {
 
+// Kinds a recording can carry as text.
+bool Recordable(const ParamObject& p) { return p.GetType() >= kParamInt && p.GetType() <= kParamString; }
+
 void Notify(ParamControlSide& side, const wxString& filter, const ParamChangeNotice& notice)
 {
+    // An effect may answer a change by writing parameters no control shows
+    // (a preset list writing its film type): those are bound without a
+    // listener so that the recording of OK holds them and a replay renders
+    // the same.
+    DynamicParameters& parameters = side.Parameters();
+    const wxString prefix = filter + ".";
+    std::map<wxString, std::unique_ptr<ParamObject>> before;
+    for (const wxString& name : parameters.NamesMatching(prefix))
+        if (const ParamObject* p = parameters.GetParam(name); p && !p->IsBound() && Recordable(*p))
+            before.emplace(name, p->Clone());
     SendParamChangeNotice(side.EffectInterface(filter), notice);
+    for (const wxString& name : parameters.NamesMatching(prefix)) {
+        const ParamObject* p = parameters.GetParam(name);
+        if (!p || p->IsBound() || !Recordable(*p))
+            continue;
+        const auto was = before.find(name);
+        if (was == before.end() || !p->IsEqual(*was->second))
+            parameters.BindListener(name, nullptr, 0);
+    }
     side.Refresh();
 }
 

@@ -9,6 +9,7 @@
 #include <wx/notebook.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -112,11 +113,15 @@ struct ReceivedNotice {
 };
 std::vector<ReceivedNotice> gParamRulesNotices;
 size_t gParamRulesValueSize = 0;
+// What the effect writes in answer, as an effect's own handler would.
+std::function<void()> gParamRulesAnswer;
 
 int32_t RecordParameterChanged(IPMEffectInterface::Record, ParameterChange* change)
 {
     gParamRulesNotices.push_back({change->name, NoticeBytesAt(change->oldValue, gParamRulesValueSize),
                                   NoticeBytesAt(change->newValue, gParamRulesValueSize)});
+    if (gParamRulesAnswer)
+        gParamRulesAnswer();
     return 0;
 }
 
@@ -241,6 +246,40 @@ TEST_F(ParamControlRules, SliderWritesWithoutEchoAndTellsOldAndNew)
     EXPECT_EQ(gParamRulesNotices[0].before, NoticeBytesOf(before));
     EXPECT_EQ(gParamRulesNotices[0].after, NoticeBytesOf(after));
     EXPECT_EQ(side.calls, std::vector<std::string>{"refresh"});
+}
+
+// A preset list's choice writes the preset's values, which no control
+// shows: what the answer changed is recorded with OK, what it left as it
+// was and other filters' parameters are not.
+TEST_F(ParamControlRules, WhatTheEffectWritesInAnswerIsRecorded)
+{
+    parameters.SetInt("qvr3::Test.kept", 3, false);
+    parameters.SetInt("qvr3::Test.changed", 3, false);
+    parameters.SetInt("qvr3::Mute.other", 3, false);
+    gParamRulesAnswer = [&] {
+        parameters.SetInt("qvr3::Test.kept", 3, true);
+        parameters.SetInt("qvr3::Test.changed", 4, true);
+        parameters.SetPoint("qvr3::Test.curve.point[1]", wxPoint(1, 2), true);
+        parameters.SetInt("qvr3::Mute.other", 4, true);
+    };
+    Run(ParamControlEvent::Type::kOther, "qvr3::Test.slider1", 42);
+    gParamRulesAnswer = nullptr;
+    const struct {
+        const char* name;
+        bool recorded;
+    } cases[] = {
+        {"qvr3::Test.changed", true},
+        {"qvr3::Test.curve.point[1]", true},
+        {"qvr3::Test.kept", false},
+        {"qvr3::Mute.other", false},
+    };
+    for (const auto& c : cases) {
+        const ParamObject* p = parameters.GetParam(c.name);
+        ASSERT_NE(p, nullptr) << c.name;
+        EXPECT_EQ(p->IsBound(), c.recorded) << c.name;
+    }
+    // Bound without a listener: nothing is echoed to a control.
+    EXPECT_TRUE(listener.calls.empty());
 }
 
 TEST_F(ParamControlRules, NamesOutsideKnownFiltersChangeNothing)

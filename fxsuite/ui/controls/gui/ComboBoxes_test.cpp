@@ -91,6 +91,28 @@ TEST_F(ComboBoxTest, PointingReportsEnabledEntriesAndClosingReportsTheCommittedO
     EXPECT_EQ(combo->GetSelection(), 0);
 }
 
+// The wheel over a closed list scrolls what holds it; it neither opens the
+// list (an open list takes the next click, wherever it lands) nor changes
+// the choice.
+TEST_F(ComboBoxTest, TheWheelOverAClosedListGoesToWhatHoldsIt)
+{
+    auto* combo = new ComboBox(panel_, wxID_ANY, "B", ComboTexts({"A", "B", "C"}), 0, false);
+    int heldWheels = 0;
+    panel_->Bind(wxEVT_MOUSEWHEEL, [&](wxMouseEvent&) { ++heldWheels; });
+    for (int rotation : {-120, 120, -120}) {
+        wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+        wheel.m_wheelRotation = rotation;
+        wheel.m_wheelDelta = 120;
+        wheel.m_wheelAxis = wxMOUSE_WHEEL_VERTICAL;
+        wheel.SetEventObject(combo);
+        combo->GetEventHandler()->ProcessEvent(wheel);
+        WaitUntilIdle();
+        EXPECT_FALSE(combo->IsPopupShown()) << rotation;
+    }
+    EXPECT_EQ(heldWheels, 3);
+    EXPECT_EQ(combo->GetSelection(), 1);
+}
+
 TEST_F(ComboBoxTest, ClickingASeparatorOrADisabledEntryChangesNothing)
 {
     auto* combo = new ComboBox(panel_, 7, "Red", ComboTexts({"Red", "Green", "", "Blue"}), 1, true, wxPoint(10, 10));
