@@ -998,22 +998,29 @@ void WalkEffectControls(const Effect& effect, const std::vector<size_t>& which, 
     ExpectSameAsReplay(walk.dir, "fxsuite", env);
 }
 
+// The effect of that class in the dialogs' table, or null.
+const Effect* EffectOfClass(const std::string& className)
+{
+    const std::vector<Effect>& effects = ReadDialogs().effects;
+    const auto effect =
+        std::find_if(effects.begin(), effects.end(), [&](const Effect& e) { return e.className == className; });
+    return effect != effects.end() ? &*effect : nullptr;
+}
+
 class DialogWalkEffectWindow : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(DialogWalkEffectWindow, ItsControlsAnswerRealInputAndOkRendersWhatWasRecorded)
 {
     if (const std::string missing = XSession::Missing(); !missing.empty())
         GTEST_SKIP() << "needs " << missing << " to drive the window from outside";
-    const std::vector<Effect>& effects = ReadDialogs().effects;
-    const auto effect =
-        std::find_if(effects.begin(), effects.end(), [](const Effect& e) { return e.className == GetParam(); });
-    ASSERT_NE(effect, effects.end());
+    const Effect* effect = EffectOfClass(GetParam());
+    ASSERT_NE(effect, nullptr);
     if (FullWalk()) {
         WalkEffectControls(*effect, DistinctControls(*effect), false);
         return;
     }
-    for (const auto& [walked, which] : KindWalks(effects))
-        if (walked == &*effect) {
+    for (const auto& [walked, which] : KindWalks(ReadDialogs().effects))
+        if (walked == effect) {
             WalkEffectControls(*effect, which, true);
             return;
         }
@@ -1039,10 +1046,8 @@ TEST_P(DialogWalkFilmTypeWindow, AChosenFilmTypeReplaysToTheSameImage)
 {
     if (const std::string missing = XSession::Missing(); !missing.empty())
         GTEST_SKIP() << "needs " << missing << " to drive the window from outside";
-    const std::vector<Effect>& effects = ReadDialogs().effects;
-    const auto effect =
-        std::find_if(effects.begin(), effects.end(), [](const Effect& e) { return e.className == GetParam(); });
-    ASSERT_NE(effect, effects.end());
+    const Effect* effect = EffectOfClass(GetParam());
+    ASSERT_NE(effect, nullptr);
     const auto list = std::find(effect->controls.begin(), effect->controls.end(), "filmtypecombobox");
     ASSERT_NE(list, effect->controls.end());
     WalkEffectControls(*effect, {size_t(list - effect->controls.begin())}, true);
