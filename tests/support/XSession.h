@@ -155,7 +155,7 @@ public:
     // Waits for the window (or for it to go when `shown` is false); "" on
     // timeout or when the program ended first, "gone" for a window gone.
     std::string AwaitWindow(const std::string& name, bool shown = true,
-                            Clock::duration timeout = std::chrono::seconds(30));
+                            Clock::duration timeout = std::chrono::seconds(90));
     WindowGeometry Geometry(const std::string& window);
 
     // Asks for the window's size as another client would, then for a move

@@ -33,14 +33,12 @@ bool StoreHas(const char* key) { return wxConfigBase::Get()->HasEntry(key); }
 void WaitUntilSettled(IPMHostDialog& dialog)
 {
     ASSERT_TRUE(WaitUntil([&] { return dialog.IsShownOnScreen(); }, 10000));
-    const bool idle = WaitUntil([&] { return !dialog.GetManager()->IsBusy(); }, 5000);
-    if (!idle) {
-        PreviewBuffer* b = dialog.GetManager()->GetBufferInFlight();
-        fprintf(stderr, "DBG inflight=%p main=%p queue=%zu stopped=%d selected=%s\n", (void*)b,
-                (void*)dialog.GetManager()->GetMainBuffer(), dialog.GetManager()->GetQueue().size(),
-                dialog.GetManager()->IsStopped(), dialog.GetSelectedFilter().utf8_string().c_str());
-    }
-    ASSERT_TRUE(idle);
+    // A bound only for a run that never ends: a loaded machine takes seconds
+    // to filter a sanitized preview.
+    const bool idle = WaitUntil([&] { return !dialog.GetManager()->IsBusy(); }, 60000);
+    ASSERT_TRUE(idle) << "the preview is still busy: in flight " << dialog.GetManager()->GetBufferInFlight()
+                      << ", queued " << dialog.GetManager()->GetQueue().size() << ", stopped "
+                      << dialog.GetManager()->IsStopped() << ", effect " << dialog.GetSelectedFilter().utf8_string();
     WaitUntilIdle();
 }
 
