@@ -1,5 +1,5 @@
-// libFuzzer's start-up hook, apart from the rest of FuzzSupport so a test
-// program may use the seed writer without being a fuzz target.
+// libFuzzer's start-up hook, in a file of its own: a test program links the
+// seed writer of FuzzSupport without becoming a fuzz target.
 #include "FuzzSupport.h"
 
 #include <cstdlib>
