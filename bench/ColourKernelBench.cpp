@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "effects/colour/BurntSienna.h"
-#include "effects/colour/ColourEffect.h"
+#include "effects/frame/KernelEffect.h"
 #include "effects/colour/ColourEffects.h"
 #include "params/DynamicParameters.h"
 #include "host/services/IPMHost.h"

@@ -5,7 +5,7 @@
 // and build the tone and protection curves their own way.
 #pragma once
 
-#include "ColourEffect.h"
+#include "effects/frame/KernelEffect.h"
 #include "host/effect/EffectRegistry.h"
 #include "imaging/tables/ToneCurve.h"
 

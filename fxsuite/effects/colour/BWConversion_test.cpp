@@ -1,6 +1,6 @@
 #include "BWConversion.h"
 
-#include "testing/ColourEffectTesting.h"
+#include "effects/frame/testing/EffectTesting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "BrillianceWarmth.h"
 
-#include "ColourKernel.h"
+#include "effects/frame/EffectKernel.h"
 
 #include <algorithm>
 

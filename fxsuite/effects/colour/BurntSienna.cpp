@@ -1,7 +1,7 @@
 #include "BurntSienna.h"
 
-#include "ColourKernel.h"
-#include "ProtectionCurve.h"
+#include "effects/frame/EffectKernel.h"
+#include "effects/frame/ProtectionCurve.h"
 
 #include <immintrin.h>
 

@@ -4,8 +4,8 @@
 // amplified copy of the source chroma.
 #pragma once
 
-#include "ColourEffect.h"
-#include "ColourKernel.h"
+#include "effects/frame/KernelEffect.h"
+#include "effects/frame/EffectKernel.h"
 #include "host/effect/EffectRegistry.h"
 #include "imaging/tables/ToneCurve.h"
 

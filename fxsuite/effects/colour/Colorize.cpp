@@ -1,8 +1,8 @@
 #include "Colorize.h"
 
-#include "ColourKernel.h"
-#include "ParameterSnapshot.h"
-#include "ProtectionCurve.h"
+#include "effects/frame/EffectKernel.h"
+#include "effects/frame/ParameterSnapshot.h"
+#include "effects/frame/ProtectionCurve.h"
 
 #include <algorithm>
 

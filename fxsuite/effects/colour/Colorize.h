@@ -2,7 +2,7 @@
 // mixed in by a strength, after the shadow and highlight protection.
 #pragma once
 
-#include "ColourEffect.h"
+#include "effects/frame/KernelEffect.h"
 #include "host/effect/EffectRegistry.h"
 #include "imaging/tables/ToneCurve.h"
 

@@ -1,6 +1,6 @@
 // The frame's checks over every registered colour effect.
 #include "ColourEffects.h"
-#include "testing/EffectFrameChecks.h"
+#include "effects/frame/testing/EffectFrameChecks.h"
 
 namespace qvr3 {
 

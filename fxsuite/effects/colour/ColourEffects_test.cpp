@@ -7,7 +7,7 @@
 #include "BWConversion.h"
 #include "Colorize.h"
 #include "ColorStylizer.h"
-#include "ColourEffect.h"
+#include "effects/frame/KernelEffect.h"
 #include "ContrastColorRange.h"
 #include "ContrastOnly.h"
 #include "params/DynamicParameters.h"

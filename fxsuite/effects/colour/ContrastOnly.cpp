@@ -1,7 +1,7 @@
 #include "ContrastOnly.h"
 
-#include "ColourKernel.h"
-#include "ParameterSnapshot.h"
+#include "effects/frame/EffectKernel.h"
+#include "effects/frame/ParameterSnapshot.h"
 
 #include <algorithm>
 

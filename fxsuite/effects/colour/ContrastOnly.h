@@ -3,7 +3,7 @@
 // scaled by a saturation factor, so hues stay put while the tones change.
 #pragma once
 
-#include "ColourEffect.h"
+#include "effects/frame/KernelEffect.h"
 #include "host/effect/EffectRegistry.h"
 #include "imaging/tables/ToneCurve.h"
 

@@ -1,7 +1,7 @@
 #include "Foliage.h"
 
-#include "ColourKernel.h"
-#include "ParameterSnapshot.h"
+#include "effects/frame/EffectKernel.h"
+#include "effects/frame/ParameterSnapshot.h"
 
 namespace qvr3 {
 

@@ -3,7 +3,7 @@
 // red and green and taken from blue in one of three proportions.
 #pragma once
 
-#include "ColourEffect.h"
+#include "effects/frame/KernelEffect.h"
 #include "host/effect/EffectRegistry.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "IndianSummer.h"
 
-#include "ColourKernel.h"
-#include "SliderMirroring.h"
+#include "effects/frame/EffectKernel.h"
+#include "effects/frame/SliderMirroring.h"
 
 namespace qvr3 {
 

@@ -1,9 +1,9 @@
 #include "ReflectorEffects.h"
 
-#include "ColourKernel.h"
-#include "EffectMargin.h"
-#include "ParameterSnapshot.h"
-#include "WorkingBuffer.h"
+#include "effects/frame/EffectKernel.h"
+#include "effects/frame/EffectMargin.h"
+#include "effects/frame/ParameterSnapshot.h"
+#include "effects/frame/WorkingBuffer.h"
 #include "fxcommon/StandardRandom.h"
 
 #include <algorithm>

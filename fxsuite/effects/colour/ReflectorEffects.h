@@ -4,7 +4,7 @@
 // neutral light strongest in the midtones.
 #pragma once
 
-#include "ColourEffect.h"
+#include "effects/frame/KernelEffect.h"
 #include "host/effect/EffectRegistry.h"
 #include "imaging/tables/ToneCurve.h"
 

@@ -1,7 +1,7 @@
 #include "ReflectorEffects.h"
 
-#include "testing/ColourEffectTesting.h"
-#include "testing/UiDescriptionValidator.h"
+#include "effects/frame/testing/EffectTesting.h"
+#include "effects/frame/testing/UiDescriptionValidator.h"
 
 #include <gtest/gtest.h>
 

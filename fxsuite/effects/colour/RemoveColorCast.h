@@ -3,7 +3,7 @@
 // rise and the one at the cast falls.
 #pragma once
 
-#include "ColourEffect.h"
+#include "effects/frame/KernelEffect.h"
 #include "host/effect/EffectRegistry.h"
 #include "imaging/tables/ToneCurve.h"
 

@@ -1,6 +1,6 @@
 #include "SkylightFilter.h"
 
-#include "ColourKernel.h"
+#include "effects/frame/EffectKernel.h"
 
 namespace qvr3 {
 

@@ -3,7 +3,7 @@
 // through an S-curve and mixed with the pixel by the strength.
 #pragma once
 
-#include "ColourEffect.h"
+#include "effects/frame/KernelEffect.h"
 #include "host/effect/EffectRegistry.h"
 #include "imaging/tables/ToneCurve.h"
 

@@ -1,8 +1,8 @@
 #include "SkylightFilter.h"
 
-#include "testing/ColourEffectTesting.h"
+#include "effects/frame/testing/EffectTesting.h"
 #include "host/effect/ModuleTexts.h"
-#include "testing/UiDescriptionValidator.h"
+#include "effects/frame/testing/UiDescriptionValidator.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // and pixels that resemble the picked colour are pulled toward grey.
 #pragma once
 
-#include "ColourEffect.h"
+#include "effects/frame/KernelEffect.h"
 #include "host/effect/EffectRegistry.h"
 #include "imaging/tables/ToneCurve.h"
 

@@ -6,8 +6,8 @@
 // by its place between the cell centres, dithered and lightly blurred.
 #pragma once
 
-#include "effects/colour/CellHistogram.h"
-#include "effects/colour/FrameEffect.h"
+#include "effects/frame/CellHistogram.h"
+#include "effects/frame/FrameEffect.h"
 #include "host/effect/EffectRegistry.h"
 #include "imaging/pixels/IPMImage.h"
 #include "imaging/pixels/StoreForm.h"

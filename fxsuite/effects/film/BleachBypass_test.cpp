@@ -1,9 +1,9 @@
 #include "BleachBypass.h"
 
 #include "FilmEffects.h"
-#include "effects/colour/ColourKernel.h"
-#include "effects/colour/testing/ColourEffectTesting.h"
-#include "effects/colour/testing/HostRecords.h"
+#include "effects/frame/EffectKernel.h"
+#include "effects/frame/testing/EffectTesting.h"
+#include "effects/frame/testing/HostRecords.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "FilmTypePanel.h"
 #include "FilmTypePreset.h"
-#include "effects/colour/ParameterTable.h"
+#include "effects/frame/ParameterTable.h"
 
 #include <cstring>
 #include <string>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "FilmTypeDesigner.h"
-#include "effects/colour/GroupedChoice.h"
+#include "effects/frame/GroupedChoice.h"
 #include "host/effect/EffectRegistry.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "FilmGrain.h"
 
-#include "effects/colour/ColourKernel.h"
-#include "effects/colour/ProtectionCurve.h"
-#include "effects/colour/WorkingBuffer.h"
+#include "effects/frame/EffectKernel.h"
+#include "effects/frame/ProtectionCurve.h"
+#include "effects/frame/WorkingBuffer.h"
 #include "imaging/pixels/RegionCopy.h"
 #include "params/ParamValues.h"
 

@@ -5,8 +5,8 @@
 // each for the highlights, midtones and shadows.
 #pragma once
 
-#include "effects/colour/FrameEffect.h"
-#include "effects/colour/NoiseTable.h"
+#include "effects/frame/FrameEffect.h"
+#include "effects/frame/NoiseTable.h"
 #include "host/effect/EffectRegistry.h"
 #include "imaging/tables/ToneCurve.h"
 

@@ -1,12 +1,12 @@
 #include "FilmTypeDesigner.h"
 
-#include "effects/colour/ColourKernel.h"
-#include "effects/colour/ProtectionCurve.h"
-#include "effects/colour/WorkingBuffer.h"
+#include "effects/frame/EffectKernel.h"
+#include "effects/frame/ProtectionCurve.h"
+#include "effects/frame/WorkingBuffer.h"
 #include "imaging/pixels/PlanarRowWriter.h"
 #include "imaging/pixels/RegionReader.h"
 #include "imaging/pixels/StoreForm.h"
-#include "ui/spline/SplineCurve.h"
+#include "imaging/tables/SplineCurve.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,8 +5,8 @@
 // presets and description, and run its update and kernel unchanged.
 #pragma once
 
-#include "effects/colour/FrameEffect.h"
-#include "effects/colour/NoiseTable.h"
+#include "effects/frame/FrameEffect.h"
+#include "effects/frame/NoiseTable.h"
 #include "imaging/tables/ToneCurve.h"
 #include "params/ParamValues.h"
 

@@ -1,10 +1,10 @@
 #include "FilmTypeDesigner.h"
 
-#include "effects/colour/testing/ColourEffectTesting.h"
-#include "effects/colour/testing/HostRecords.h"
+#include "effects/frame/testing/EffectTesting.h"
+#include "effects/frame/testing/HostRecords.h"
 #include "effects/film/testing/TestFilmType.h"
 #include "params/testing/RecordingListener.h"
-#include "ui/spline/SplineCurve.h"
+#include "imaging/tables/SplineCurve.h"
 
 #include <gtest/gtest.h>
 

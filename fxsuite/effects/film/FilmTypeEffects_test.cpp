@@ -7,7 +7,7 @@
 #include "FilmEffects.h"
 #include "FilmEffectsFT.h"
 
-#include "effects/colour/testing/ColourEffectTesting.h"
+#include "effects/frame/testing/EffectTesting.h"
 #include "params/testing/RecordingListener.h"
 
 #include <gtest/gtest.h>

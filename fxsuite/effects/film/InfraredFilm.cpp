@@ -1,10 +1,10 @@
 #include "InfraredFilm.h"
 
-#include "effects/colour/ColourKernel.h"
-#include "effects/colour/EffectMargin.h"
-#include "effects/colour/GroupedChoice.h"
-#include "effects/colour/ProtectionCurve.h"
-#include "effects/colour/WorkingBuffer.h"
+#include "effects/frame/EffectKernel.h"
+#include "effects/frame/EffectMargin.h"
+#include "effects/frame/GroupedChoice.h"
+#include "effects/frame/ProtectionCurve.h"
+#include "effects/frame/WorkingBuffer.h"
 
 #include <algorithm>
 #include <array>

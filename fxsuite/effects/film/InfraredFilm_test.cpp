@@ -1,8 +1,8 @@
 #include "InfraredFilm.h"
 
 #include "FilmEffects.h"
-#include "effects/colour/ColourKernel.h"
-#include "effects/colour/testing/ColourEffectTesting.h"
+#include "effects/frame/EffectKernel.h"
+#include "effects/frame/testing/EffectTesting.h"
 
 #include <gtest/gtest.h>
 

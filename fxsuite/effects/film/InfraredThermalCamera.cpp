@@ -1,7 +1,7 @@
 #include "InfraredThermalCamera.h"
 
-#include "effects/colour/ColourKernel.h"
-#include "effects/colour/WorkingBuffer.h"
+#include "effects/frame/EffectKernel.h"
+#include "effects/frame/WorkingBuffer.h"
 #include "params/ParamValues.h"
 
 #include <algorithm>

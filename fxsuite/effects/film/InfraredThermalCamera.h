@@ -4,7 +4,7 @@
 // preview; sine-wave palettes turn the heat into colour.
 #pragma once
 
-#include "effects/colour/FrameEffect.h"
+#include "effects/frame/FrameEffect.h"
 #include "host/effect/EffectRegistry.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 // of each channel's own colour.
 #pragma once
 
-#include "effects/colour/ColourEffect.h"
+#include "effects/frame/KernelEffect.h"
 #include "host/effect/EffectRegistry.h"
 #include "imaging/tables/ToneCurve.h"
 

@@ -1,6 +1,6 @@
 #include "PaperToner.h"
 
-#include "effects/colour/ColourKernel.h"
+#include "effects/frame/EffectKernel.h"
 
 namespace qvr3 {
 

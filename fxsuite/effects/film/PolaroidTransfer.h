@@ -7,8 +7,8 @@
 // second pass over the request mixes them.
 #pragma once
 
-#include "effects/colour/FrameEffect.h"
-#include "effects/colour/NoiseTable.h"
+#include "effects/frame/FrameEffect.h"
+#include "effects/frame/NoiseTable.h"
 #include "host/effect/EffectRegistry.h"
 #include "imaging/tables/ToneCurve.h"
 

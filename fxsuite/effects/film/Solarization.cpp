@@ -1,7 +1,7 @@
 #include "Solarization.h"
 
-#include "effects/colour/ColourKernel.h"
-#include "effects/colour/GroupedChoice.h"
+#include "effects/frame/EffectKernel.h"
+#include "effects/frame/GroupedChoice.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "BiColorFilters.h"
 
-#include "effects/colour/PresetGroups.h"
+#include "effects/frame/PresetGroups.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 
 #include "GradientTint.h"
 #include "GraduatedSettings.h"
-#include "effects/colour/FrameEffect.h"
+#include "effects/frame/FrameEffect.h"
 #include "host/effect/EffectRegistry.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "DarkenLightenCenter.h"
 
 #include "CentreShape.h"
-#include "effects/colour/ColourKernel.h"
-#include "effects/colour/KernelDither.h"
+#include "effects/frame/EffectKernel.h"
+#include "effects/frame/KernelDither.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "GradientPosition.h"
 
-#include "effects/colour/KernelDither.h"
+#include "effects/frame/KernelDither.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "GradientPosition.h"
-#include "effects/colour/ColourKernel.h"
+#include "effects/frame/EffectKernel.h"
 #include "host/effect/EffectBase.h"
 #include "imaging/tables/ToneCurve.h"
 

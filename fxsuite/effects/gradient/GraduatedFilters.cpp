@@ -2,9 +2,9 @@
 
 #include "GradientPosition.h"
 #include "GradientTint.h"
-#include "effects/colour/ColourKernel.h"
-#include "effects/colour/PresetGroups.h"
-#include "effects/colour/ProtectionCurve.h"
+#include "effects/frame/EffectKernel.h"
+#include "effects/frame/PresetGroups.h"
+#include "effects/frame/ProtectionCurve.h"
 
 #include <algorithm>
 #include <string>

@@ -1,8 +1,8 @@
 #include "GraduatedFilters.h"
 
 #include "GradientEffects.h"
-#include "effects/colour/testing/ColourEffectTesting.h"
-#include "effects/colour/testing/HostRecords.h"
+#include "effects/frame/testing/EffectTesting.h"
+#include "effects/frame/testing/HostRecords.h"
 
 #include <gtest/gtest.h>
 

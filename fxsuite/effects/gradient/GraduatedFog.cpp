@@ -1,8 +1,8 @@
 #include "GraduatedFog.h"
 
 #include "GradientPosition.h"
-#include "effects/colour/ColourKernel.h"
-#include "effects/colour/WorkingBuffer.h"
+#include "effects/frame/EffectKernel.h"
+#include "effects/frame/WorkingBuffer.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "GraduatedSettings.h"
-#include "effects/colour/FrameEffect.h"
+#include "effects/frame/FrameEffect.h"
 #include "effects/softfocus/EffectThumbnails.h"
 #include "effects/softfocus/FogMethods.h"
 #include "host/effect/EffectRegistry.h"

@@ -2,7 +2,7 @@
 
 #include "GradientEffects.h"
 #include "GradientPosition.h"
-#include "effects/colour/testing/ColourEffectTesting.h"
+#include "effects/frame/testing/EffectTesting.h"
 #include "effects/softfocus/testing/BlurredCopyChecks.h"
 #include "effects/tonal/testing/TonalEffectTesting.h"
 

@@ -1,8 +1,8 @@
 #include "GraduatedNeutralDensity.h"
 
 #include "GradientPosition.h"
-#include "effects/colour/ColourKernel.h"
-#include "effects/colour/ProtectionCurve.h"
+#include "effects/frame/EffectKernel.h"
+#include "effects/frame/ProtectionCurve.h"
 
 namespace qvr3 {
 

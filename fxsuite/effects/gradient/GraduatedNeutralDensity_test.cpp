@@ -1,8 +1,8 @@
 #include "GraduatedNeutralDensity.h"
 
 #include "GradientEffects.h"
-#include "effects/colour/testing/ColourEffectTesting.h"
-#include "effects/colour/testing/HostRecords.h"
+#include "effects/frame/testing/EffectTesting.h"
+#include "effects/frame/testing/HostRecords.h"
 #include "effects/tonal/testing/TonalEffectTesting.h"
 #include "fxcommon/StandardRandom.h"
 

@@ -4,7 +4,7 @@
 // named as S's, so the read still knows the effect's own settings.
 #pragma once
 
-#include "effects/colour/ParameterTable.h"
+#include "effects/frame/ParameterTable.h"
 
 #include <cstdint>
 

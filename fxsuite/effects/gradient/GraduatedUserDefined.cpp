@@ -2,7 +2,7 @@
 
 #include "GradientPosition.h"
 #include "GradientTint.h"
-#include "effects/colour/ColourKernel.h"
+#include "effects/frame/EffectKernel.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "GraduatedSettings.h"
-#include "effects/colour/FrameEffect.h"
+#include "effects/frame/FrameEffect.h"
 #include "host/effect/EffectRegistry.h"
 #include "imaging/tables/ToneCurve.h"
 

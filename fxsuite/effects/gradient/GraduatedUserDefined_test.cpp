@@ -1,7 +1,7 @@
 #include "GraduatedUserDefined.h"
 
 #include "GradientEffects.h"
-#include "effects/colour/testing/ColourEffectTesting.h"
+#include "effects/frame/testing/EffectTesting.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 #include "CentreShape.h"
 #include "VignetteMask.h"
-#include "effects/colour/ColourKernel.h"
-#include "effects/colour/ParameterSnapshot.h"
-#include "effects/colour/WorkingBuffer.h"
+#include "effects/frame/EffectKernel.h"
+#include "effects/frame/ParameterSnapshot.h"
+#include "effects/frame/WorkingBuffer.h"
 
 #include <algorithm>
 #include <cmath>

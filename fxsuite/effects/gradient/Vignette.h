@@ -5,7 +5,7 @@
 // opacity.
 #pragma once
 
-#include "effects/colour/FrameEffect.h"
+#include "effects/frame/FrameEffect.h"
 #include "host/effect/EffectRegistry.h"
 #include "imaging/tables/ToneCurve.h"
 

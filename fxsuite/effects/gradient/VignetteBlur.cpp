@@ -2,9 +2,9 @@
 
 #include "CentreShape.h"
 #include "VignetteMask.h"
-#include "effects/colour/ColourKernel.h"
-#include "effects/colour/KernelDither.h"
-#include "effects/colour/WorkingBuffer.h"
+#include "effects/frame/EffectKernel.h"
+#include "effects/frame/KernelDither.h"
+#include "effects/frame/WorkingBuffer.h"
 
 #include <algorithm>
 

@@ -2,9 +2,9 @@
 
 #include "CentreShape.h"
 #include "GradientEffects.h"
-#include "effects/colour/testing/ColourEffectTesting.h"
+#include "effects/frame/testing/EffectTesting.h"
 #include "fxcommon/StandardRandom.h"
-#include "effects/colour/testing/HostRecords.h"
+#include "effects/frame/testing/HostRecords.h"
 
 #include <gtest/gtest.h>
 

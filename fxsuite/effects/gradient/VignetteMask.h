@@ -4,7 +4,7 @@
 // destination widened by the blur's reach and clipped to the source.
 #pragma once
 
-#include "effects/colour/ColourKernel.h"
+#include "effects/frame/EffectKernel.h"
 #include "host/effect/EffectBase.h"
 #include "imaging/pixels/IPMImage.h"
 #include "imaging/pixels/RegionReader.h"

@@ -1,11 +1,11 @@
 #include "ClassicalSoftFocus.h"
 
-#include "effects/colour/ColourKernel.h"
-#include "effects/colour/GroupedChoice.h"
-#include "effects/colour/KernelDither.h"
-#include "effects/colour/PresetGroups.h"
-#include "effects/colour/ProtectionCurve.h"
-#include "effects/colour/WorkingBuffer.h"
+#include "effects/frame/EffectKernel.h"
+#include "effects/frame/GroupedChoice.h"
+#include "effects/frame/KernelDither.h"
+#include "effects/frame/PresetGroups.h"
+#include "effects/frame/ProtectionCurve.h"
+#include "effects/frame/WorkingBuffer.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "EffectThumbnails.h"
-#include "effects/colour/FrameEffect.h"
+#include "effects/frame/FrameEffect.h"
 #include "host/effect/EffectRegistry.h"
 #include "imaging/tables/ToneCurve.h"
 

@@ -1,8 +1,8 @@
 #include "ClassicalSoftFocus.h"
 
 #include "SoftFocusEffects.h"
-#include "effects/colour/testing/ColourEffectTesting.h"
-#include "effects/colour/testing/HostRecords.h"
+#include "effects/frame/testing/EffectTesting.h"
+#include "effects/frame/testing/HostRecords.h"
 #include "effects/tonal/testing/TonalEffectTesting.h"
 #include "fxcommon/StandardRandom.h"
 #include "testing/BlurredCopyChecks.h"

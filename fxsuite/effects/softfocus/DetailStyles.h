@@ -5,7 +5,7 @@
 // Lines. Stairs and Weird Dreams work on the high byte of the copy.
 #pragma once
 
-#include "effects/colour/ColourKernel.h"
+#include "effects/frame/EffectKernel.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 #include "DetailStylizer.h"
 
-#include "effects/colour/ColourKernel.h"
-#include "effects/colour/EffectMargin.h"
-#include "effects/colour/ParameterSnapshot.h"
-#include "effects/colour/StylePages.h"
-#include "effects/colour/WorkingBuffer.h"
+#include "effects/frame/EffectKernel.h"
+#include "effects/frame/EffectMargin.h"
+#include "effects/frame/ParameterSnapshot.h"
+#include "effects/frame/StylePages.h"
+#include "effects/frame/WorkingBuffer.h"
 
 #include <algorithm>
 #include <string_view>

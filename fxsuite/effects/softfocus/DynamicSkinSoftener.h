@@ -5,7 +5,7 @@
 // suppresses the small amplitudes of the two coarser ones.
 #pragma once
 
-#include "effects/colour/FrameEffect.h"
+#include "effects/frame/FrameEffect.h"
 #include "host/effect/EffectRegistry.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "DynamicSkinSoftener.h"
 
 #include "SoftFocusEffects.h"
-#include "effects/colour/testing/ColourEffectTesting.h"
+#include "effects/frame/testing/EffectTesting.h"
 #include "effects/tonal/testing/TonalEffectTesting.h"
 #include "testing/BlurredCopyChecks.h"
 

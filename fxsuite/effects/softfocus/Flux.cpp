@@ -1,7 +1,7 @@
 #include "Flux.h"
 
-#include "effects/colour/ColourKernel.h"
-#include "effects/colour/WorkingBuffer.h"
+#include "effects/frame/EffectKernel.h"
+#include "effects/frame/WorkingBuffer.h"
 #include "imaging/pixels/TileCacheReader.h"
 
 #include <algorithm>

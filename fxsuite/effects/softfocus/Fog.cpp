@@ -1,8 +1,8 @@
 #include "Fog.h"
 
-#include "effects/colour/ColourKernel.h"
-#include "effects/colour/KernelDither.h"
-#include "effects/colour/WorkingBuffer.h"
+#include "effects/frame/EffectKernel.h"
+#include "effects/frame/KernelDither.h"
+#include "effects/frame/WorkingBuffer.h"
 
 namespace qvr3 {
 

@@ -6,7 +6,7 @@
 
 #include "EffectThumbnails.h"
 #include "FogMethods.h"
-#include "effects/colour/FrameEffect.h"
+#include "effects/frame/FrameEffect.h"
 #include "host/effect/EffectRegistry.h"
 #include "imaging/tables/ToneCurve.h"
 

@@ -3,7 +3,7 @@
 // curve.
 #pragma once
 
-#include "effects/colour/ProtectionCurve.h"
+#include "effects/frame/ProtectionCurve.h"
 
 #include <cstdint>
 

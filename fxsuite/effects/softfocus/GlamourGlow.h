@@ -5,7 +5,7 @@
 // bends the glow's channels apart; the protection sliders shrink the room.
 #pragma once
 
-#include "effects/colour/FrameEffect.h"
+#include "effects/frame/FrameEffect.h"
 #include "host/effect/EffectRegistry.h"
 #include "imaging/tables/ToneCurve.h"
 

@@ -1,8 +1,8 @@
 #include "GlamourGlow.h"
 
 #include "SoftFocusEffects.h"
-#include "effects/colour/testing/ColourEffectTesting.h"
-#include "effects/colour/testing/EffectFrameChecks.h"
+#include "effects/frame/testing/EffectTesting.h"
+#include "effects/frame/testing/EffectFrameChecks.h"
 #include "effects/tonal/testing/TonalEffectTesting.h"
 #include "testing/BlurredCopyChecks.h"
 

@@ -1,7 +1,7 @@
 // The frame's checks and each effect's frame choices over every registered
 // soft-focus effect.
 #include "SoftFocusEffects.h"
-#include "effects/colour/testing/EffectChoicesChecks.h"
+#include "effects/frame/testing/EffectChoicesChecks.h"
 
 namespace qvr3 {
 

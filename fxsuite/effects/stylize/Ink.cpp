@@ -1,7 +1,7 @@
 #include "Ink.h"
 
-#include "effects/colour/ColourKernel.h"
-#include "effects/colour/ProtectionCurve.h"
+#include "effects/frame/EffectKernel.h"
+#include "effects/frame/ProtectionCurve.h"
 
 namespace qvr3 {
 

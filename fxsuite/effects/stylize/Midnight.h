@@ -4,7 +4,7 @@
 // contrast curve finishes the product.
 #pragma once
 
-#include "effects/colour/FrameEffect.h"
+#include "effects/frame/FrameEffect.h"
 #include "host/effect/EffectRegistry.h"
 #include "imaging/tables/ToneCurve.h"
 

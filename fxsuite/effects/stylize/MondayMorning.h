@@ -4,7 +4,7 @@
 // sets 1..4), lifted back by the brightness and given a monochrome grain.
 #pragma once
 
-#include "effects/colour/FrameEffect.h"
+#include "effects/frame/FrameEffect.h"
 #include "host/effect/EffectRegistry.h"
 #include "imaging/tables/ToneCurve.h"
 

@@ -4,7 +4,7 @@
 // fixed S-curve, tinted by one of three methods and inverted back.
 #pragma once
 
-#include "effects/colour/FrameEffect.h"
+#include "effects/frame/FrameEffect.h"
 #include "host/effect/EffectRegistry.h"
 #include "imaging/tables/ToneCurve.h"
 

@@ -1,8 +1,8 @@
 #include "PhotoStylizer.h"
 
-#include "effects/colour/ColourKernel.h"
-#include "effects/colour/ProtectionCurve.h"
-#include "effects/colour/StylePages.h"
+#include "effects/frame/EffectKernel.h"
+#include "effects/frame/ProtectionCurve.h"
+#include "effects/frame/StylePages.h"
 
 #include <span>
 #include <string>

@@ -1,7 +1,7 @@
 #include "PhotoStylizer.h"
 
 #include "StylizeEffects.h"
-#include "effects/colour/testing/ColourEffectTesting.h"
+#include "effects/frame/testing/EffectTesting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "SaturationStylizer.h"
 
-#include "effects/colour/ColourKernel.h"
-#include "effects/colour/StylePages.h"
+#include "effects/frame/EffectKernel.h"
+#include "effects/frame/StylePages.h"
 
 #include <cstdlib>
 

@@ -4,7 +4,7 @@
 // the sum of a pixel's colour differences become its level.
 #pragma once
 
-#include "effects/colour/ColourEffect.h"
+#include "effects/frame/KernelEffect.h"
 #include "host/effect/EffectRegistry.h"
 
 #include <cstdint>

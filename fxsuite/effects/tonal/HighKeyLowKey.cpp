@@ -1,9 +1,9 @@
 #include "HighKeyLowKey.h"
 
-#include "effects/colour/ColourKernel.h"
-#include "effects/colour/EffectMargin.h"
-#include "effects/colour/ProtectionCurve.h"
-#include "effects/colour/WorkingBuffer.h"
+#include "effects/frame/EffectKernel.h"
+#include "effects/frame/EffectMargin.h"
+#include "effects/frame/ProtectionCurve.h"
+#include "effects/frame/WorkingBuffer.h"
 
 #include <algorithm>
 #include <array>

@@ -7,7 +7,7 @@
 // areas come out flat while steps between clearly different ones stay.
 #pragma once
 
-#include "effects/colour/CellHistogram.h"
+#include "effects/frame/CellHistogram.h"
 #include "host/effect/EffectBase.h"
 #include "host/effect/HostAccess.h"
 #include "imaging/pixels/IPMImage.h"

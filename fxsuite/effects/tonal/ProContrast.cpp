@@ -1,6 +1,6 @@
 #include "ProContrast.h"
 
-#include "effects/colour/ColourKernel.h"
+#include "effects/frame/EffectKernel.h"
 #include "imaging/pixels/RegionReader.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 // ends by the protections and bent in the midtones toward the common mean.
 #pragma once
 
-#include "effects/colour/ColourEffect.h"
+#include "effects/frame/KernelEffect.h"
 #include "host/effect/EffectRegistry.h"
 #include "imaging/tables/ToneCurve.h"
 

@@ -1,8 +1,8 @@
 #include "Sunshine.h"
 
 #include "TonalEffects.h"
-#include "effects/colour/testing/ColourEffectTesting.h"
-#include "effects/colour/testing/UiDescriptionValidator.h"
+#include "effects/frame/testing/EffectTesting.h"
+#include "effects/frame/testing/UiDescriptionValidator.h"
 #include "host/effect/ModuleResources.h"
 #include "testing/TonalEffectTesting.h"
 

@@ -1,8 +1,8 @@
 #include "TonalContrast.h"
 
-#include "effects/colour/ColourKernel.h"
-#include "effects/colour/EffectMargin.h"
-#include "effects/colour/WorkingBuffer.h"
+#include "effects/frame/EffectKernel.h"
+#include "effects/frame/EffectMargin.h"
+#include "effects/frame/WorkingBuffer.h"
 #include "fxcommon/StandardRandom.h"
 #include "imaging/pixels/PlanarRowWriter.h"
 #include "imaging/pixels/RegionReader.h"

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "HistogramBlur.h"
-#include "effects/colour/ColourEffect.h"
+#include "effects/frame/KernelEffect.h"
 #include "host/effect/EffectRegistry.h"
 
 #include <array>

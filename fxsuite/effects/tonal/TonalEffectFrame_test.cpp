@@ -1,6 +1,6 @@
 // The frame's checks over every registered tonal effect.
 #include "TonalEffects.h"
-#include "effects/colour/testing/EffectFrameChecks.h"
+#include "effects/frame/testing/EffectFrameChecks.h"
 
 namespace qvr3 {
 

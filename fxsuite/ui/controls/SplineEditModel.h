@@ -3,7 +3,7 @@
 // Positions are in curve-area pixels, y growing downwards.
 #pragma once
 
-#include "SplineCurve.h"
+#include "imaging/tables/SplineCurve.h"
 
 #include <cstdint>
 #include <functional>

@@ -4,7 +4,7 @@
 // record of its own, never in the module.
 #pragma once
 
-#include "effects/colour/ColourEffect.h"
+#include "effects/frame/KernelEffect.h"
 #include "effects/film/FilmTypeDesigner.h"
 #include "host/effect/EffectRegistry.h"
 

@@ -4,7 +4,7 @@
 #include "BuilderHarness.h"
 
 #include "ModuleEffectList.h"
-#include "effects/colour/testing/UiDescriptionValidator.h"
+#include "effects/frame/testing/UiDescriptionValidator.h"
 #include "host/filterlist/ControlPointType.h"
 #include "host/filterlist/IPMHostFilterRegistry.h"
 #include "params/testing/RecordingListener.h"

@@ -3,7 +3,7 @@
 // have builds nothing at the update and writes nothing at the run.
 #pragma once
 
-#include "ColourKernel.h"
+#include "EffectKernel.h"
 #include "host/effect/EffectBase.h"
 
 #include <cstdint>

@@ -12,10 +12,10 @@
 //       ::testing::ValuesIn(FrameSubjects(ColourEffectRegistrations(), DIR)), FrameSubjectName);
 #pragma once
 
-#include "effects/colour/ColourEffect.h"
-#include "effects/colour/FrameEffect.h"
-#include "effects/colour/ParameterTable.h"
-#include "effects/colour/testing/UiDescriptionValidator.h"
+#include "effects/frame/KernelEffect.h"
+#include "effects/frame/FrameEffect.h"
+#include "effects/frame/ParameterTable.h"
+#include "effects/frame/testing/UiDescriptionValidator.h"
 #include "host/effect/ModuleInterface.h"
 #include "host/effect/ModuleTexts.h"
 #include "host/services/IPMHost.h"

@@ -1,5 +1,7 @@
 #include "CellHistogram.h"
 
+#include "EffectKernel.h"
+
 #include "imaging/pixels/testing/TestImages.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // description) are data of each effect, given once beside its table.
 #pragma once
 
-#include "ColourEffect.h"
+#include "KernelEffect.h"
 
 #include <cstdint>
 

@@ -7,8 +7,8 @@
 //       ::testing::ValuesIn(FrameSubjects(GradientEffectRegistrations(), DIR)), FrameSubjectName);
 #pragma once
 
-#include "effects/colour/FrameEffect.h"
-#include "effects/colour/testing/EffectFrameChecks.h"
+#include "effects/frame/FrameEffect.h"
+#include "effects/frame/testing/EffectFrameChecks.h"
 
 #include <gtest/gtest.h>
 

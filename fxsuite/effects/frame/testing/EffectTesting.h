@@ -6,7 +6,7 @@
 // it is (the real blurs may give it a unit lower).
 #pragma once
 
-#include "effects/colour/ColourEffect.h"
+#include "effects/frame/KernelEffect.h"
 #include "effects/colour/ColourEffects.h"
 #include "params/DynamicParameters.h"
 #include "host/services/IPMHost.h"

@@ -1,4 +1,4 @@
-#include "ColourKernel.h"
+#include "EffectKernel.h"
 
 namespace qvr3 {
 

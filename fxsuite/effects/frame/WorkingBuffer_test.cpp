@@ -1,10 +1,10 @@
 #include "WorkingBuffer.h"
 
-#include "ColourKernel.h"
+#include "EffectKernel.h"
 #include "host/services/IPMHost.h"
 #include "imaging/pixels/testing/TestImages.h"
 #include "params/DynamicParameters.h"
-#include "testing/ColourEffectTesting.h"
+#include "testing/EffectTesting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ColourKernel.h"
+#include "EffectKernel.h"
 
 #include "imaging/pixels/testing/TestImages.h"
 

@@ -1,6 +1,6 @@
 #include "WorkingBuffer.h"
 
-#include "ColourKernel.h"
+#include "EffectKernel.h"
 #include "imaging/pixels/RegionCopy.h"
 
 namespace qvr3 {

@@ -1,6 +1,6 @@
 #include "UiDescriptionValidator.h"
 
-#include "effects/colour/ParameterTable.h"
+#include "effects/frame/ParameterTable.h"
 
 #include <gtest/gtest.h>
 
