@@ -60,9 +60,9 @@ void BM_ColourKernel(benchmark::State& state)
     ImagePtr src = MakeImage(kIPMImageRGB, bytes, kWidth, kHeight);
     ImagePtr dst = MakeImage(kIPMImageRGB, bytes, kWidth, kHeight);
     FillRandom(src.get(), 7, bytes == 1 ? 255 : 65535);
-    auto& effect = static_cast<ColourEffect&>(*record->context);
-    int32_t (ColourEffect::*const dispatch[])(ProcessRequest*) = {
-        &ColourEffect::DispatchANSIC, &ColourEffect::DispatchSSE, &ColourEffect::DispatchSSE2};
+    auto& effect = static_cast<KernelEffect&>(*record->context);
+    int32_t (KernelEffect::*const dispatch[])(ProcessRequest*) = {
+        &KernelEffect::DispatchANSIC, &KernelEffect::DispatchSSE, &KernelEffect::DispatchSSE2};
     for (auto _ : state) {
         ProcessRequest request{src.get(), dst.get(), {0, 0, kWidth, kHeight}, 1.0, kProcessModeTile, 0};
         if ((effect.*dispatch[path])(&request) != 0) {
@@ -90,13 +90,13 @@ BENCHMARK(BM_ColourKernel)->Apply(Cases)->Unit(benchmark::kMillisecond);
 // skipped only at 0); the time per pixel is the inverse of items_per_second.
 void BM_BurntSiennaForms(benchmark::State& state)
 {
-    const auto form = static_cast<ColourCpuForm>(state.range(0));
+    const auto form = static_cast<KernelCpuForm>(state.range(0));
     const int32_t bytes = static_cast<int32_t>(state.range(1));
     const bool protect = state.range(2) != 0;
     const char* const names[] = {"portable", "AVX2", "AVX-512"};
     state.SetLabel(std::string(names[state.range(0)]) + (bytes == 1 ? " 8-bit" : " 16-bit") +
                    (protect ? " protected" : ""));
-    if (!ColourCpuHas(form)) {
+    if (!KernelCpuHas(form)) {
         state.SkipWithError("the CPU lacks this form");
         return;
     }
@@ -112,7 +112,7 @@ void BM_BurntSiennaForms(benchmark::State& state)
         params.SetInt("qvr3::BurntSienna.slider1adv", 20, false);
     UpdateRequest update{nullptr, 0, 1.0, 1, 0, {0, 0, 0}};
     record->UpdateParameters(record, &update);
-    static_cast<BurntSienna&>(*static_cast<ColourEffect*>(record->context)).UseCpuForm(form);
+    static_cast<BurntSienna&>(*static_cast<KernelEffect*>(record->context)).UseCpuForm(form);
 
     ImagePtr src = MakeImage(kIPMImageRGB, bytes, kWidth, kHeight);
     ImagePtr dst = MakeImage(kIPMImageRGB, bytes, kWidth, kHeight);

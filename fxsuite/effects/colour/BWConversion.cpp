@@ -163,7 +163,7 @@ constexpr EffectParameters kBWConversionTable{"B/W Conversion", kBWConversionPar
 
 }  // namespace
 
-const EffectRegistration kBWConversionRegistration = {"qvr3::BWConversion", &CreateColourEffect<BWConversion>,
+const EffectRegistration kBWConversionRegistration = {"qvr3::BWConversion", &CreateKernelEffect<BWConversion>,
                                                       kBWConversionTexts};
 
 namespace {
@@ -174,7 +174,7 @@ constexpr const char* kBWConversionThumbnailNames[BWConversion::kThumbnailCount]
 
 }  // namespace
 
-BWConversion::BWConversion(IPMHostInterface* host) : ColourEffect(host, true, kBWConversionTable)
+BWConversion::BWConversion(IPMHostInterface* host) : KernelEffect(host, true, kBWConversionTable)
 {
     for (int i = 0; i < kThumbnailCount; ++i)
         thumbnails_[i] = LoadEffectBitmap(kBWConversionFirstThumbnail + i);
@@ -182,7 +182,7 @@ BWConversion::BWConversion(IPMHostInterface* host) : ColourEffect(host, true, kB
 
 int32_t BWConversion::SetDefaults()
 {
-    ColourEffect::SetDefaults();
+    KernelEffect::SetDefaults();
     for (int i = 0; i < kThumbnailCount; ++i)
         Host().SetBitmap(kBWConversionThumbnailNames[i], thumbnails_[i]);
     return 0;
@@ -301,11 +301,11 @@ int32_t BWConversion::RunPath(int32_t path, ProcessRequest* request)
 {
     const int32_t page = settings_[kPage];
     if (!KnownPage(page))
-        return DispatchColourKernel(path, Host().GetHost(), request, UnchangedPixel{});
+        return DispatchKernel(path, Host().GetHost(), request, UnchangedPixel{});
     const int32_t h = settings_[kPageMix[page].filterColour];
     const BWConversionPixel pixel{protection_.Table(),   tone_.Table(),         ChannelWeight(50, h),
                                   ChannelWeight(180, h), ChannelWeight(310, h), settings_[kPageMix[page].strength]};
-    return DispatchColourKernel(path, Host().GetHost(), request, pixel);
+    return DispatchKernel(path, Host().GetHost(), request, pixel);
 }
 
 }  // namespace qvr3

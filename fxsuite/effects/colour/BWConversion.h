@@ -37,7 +37,7 @@ struct BWConversionSettings : EffectSettings {
     int32_t settings_[kSettingCount];
 };
 
-class BWConversion : public ColourEffect, protected SettingsOf<BWConversionSettings> {
+class BWConversion : public KernelEffect, protected SettingsOf<BWConversionSettings> {
 public:
     explicit BWConversion(IPMHostInterface* host);
     ~BWConversion() override;

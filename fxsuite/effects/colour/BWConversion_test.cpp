@@ -1,5 +1,6 @@
 #include "BWConversion.h"
 
+#include "ColourEffects.h"
 #include "effects/frame/testing/EffectTesting.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +11,9 @@
 namespace qvr3 {
 namespace {
 
-class BWConversionTest : public ColourEffectTest<BWConversion> {
+class BWConversionTest : public EffectTest<BWConversion> {
 protected:
-    BWConversionTest() : ColourEffectTest("qvr3::BWConversion") {}
+    BWConversionTest() : EffectTest("qvr3::BWConversion", ColourEffectRegistrations()) {}
 
     // The grey written for an 8-bit pixel; the same pixel at 16 bits must
     // give the same working value on all three planes.

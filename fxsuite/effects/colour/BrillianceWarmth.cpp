@@ -37,9 +37,9 @@ constexpr EffectParameters kBrillianceWarmthTable{"Brilliance/Warmth", kBrillian
 }  // namespace
 
 const EffectRegistration kBrillianceWarmthRegistration = {
-    "qvr3::BrillianceWarmth", &CreateColourEffect<BrillianceWarmth>, kBrillianceWarmthTexts};
+    "qvr3::BrillianceWarmth", &CreateKernelEffect<BrillianceWarmth>, kBrillianceWarmthTexts};
 
-BrillianceWarmth::BrillianceWarmth(IPMHostInterface* host) : ColourEffect(host, false, kBrillianceWarmthTable) {}
+BrillianceWarmth::BrillianceWarmth(IPMHostInterface* host) : KernelEffect(host, false, kBrillianceWarmthTable) {}
 
 // ---- parameter update -----------------------------------------------------------
 
@@ -90,7 +90,7 @@ struct BrillianceWarmthPixel {
 int32_t BrillianceWarmth::RunPath(int32_t path, ProcessRequest* request)
 {
     const BrillianceWarmthPixel pixel{red_.Table(), green_.Table(), blue_.Table(), brilliance_};
-    return DispatchColourKernel(path, Host().GetHost(), request, pixel);
+    return DispatchKernel(path, Host().GetHost(), request, pixel);
 }
 
 }  // namespace qvr3

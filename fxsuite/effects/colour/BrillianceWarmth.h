@@ -17,7 +17,7 @@ struct BrillianceWarmthSettings : EffectSettings {
     int32_t brilliance_;
 };
 
-class BrillianceWarmth : public ColourEffect, protected SettingsOf<BrillianceWarmthSettings> {
+class BrillianceWarmth : public KernelEffect, protected SettingsOf<BrillianceWarmthSettings> {
 public:
     explicit BrillianceWarmth(IPMHostInterface* host);
     ~BrillianceWarmth() override = default;

@@ -1,5 +1,6 @@
 #include "BrillianceWarmth.h"
 
+#include "ColourEffects.h"
 #include "effects/frame/testing/EffectTesting.h"
 #include "host/effect/ModuleTexts.h"
 #include "effects/frame/testing/UiDescriptionValidator.h"
@@ -13,11 +14,11 @@ namespace {
 
 constexpr const char* kClass = "qvr3::BrillianceWarmth";
 
-class BrillianceWarmthTest : public ColourEffectTest<BrillianceWarmth> {
+class BrillianceWarmthTest : public EffectTest<BrillianceWarmth> {
 protected:
-    BrillianceWarmthTest() : ColourEffectTest(kClass) {}
+    BrillianceWarmthTest() : EffectTest(kClass, ColourEffectRegistrations()) {}
 
-    using ColourEffectTest::Update;
+    using EffectTest::Update;
     int32_t Update(int warmth, int brilliance)
     {
         Set("slider1val", warmth);

@@ -42,7 +42,7 @@ constexpr EffectParameters kBurntSiennaTable{"Burnt Sienna", kBurntSiennaParamet
 
 }  // namespace
 
-const EffectRegistration kBurntSiennaRegistration = {"qvr3::BurntSienna", &CreateColourEffect<BurntSienna>,
+const EffectRegistration kBurntSiennaRegistration = {"qvr3::BurntSienna", &CreateKernelEffect<BurntSienna>,
                                                      kBurntSiennaTexts};
 
 // Pixels reach the tables only at 0..2047: the protection curve is clamped
@@ -93,7 +93,7 @@ bool SplitSiennaTable(const int32_t* entry, SiennaSplitTable& split)
 }  // namespace
 
 BurntSienna::BurntSienna(IPMHostInterface* host)
-    : ColourEffect(host, true, kBurntSiennaTable), tables_(std::make_unique<BurntSiennaTables>())
+    : KernelEffect(host, true, kBurntSiennaTable), tables_(std::make_unique<BurntSiennaTables>())
 {
     BuildTables();
 }
@@ -175,7 +175,7 @@ struct BurntSiennaPixel {
     const int32_t* protection;
     const int32_t* toning[3];
     const BurntSiennaTables* tables;  // the split tables and what the fast forms may skip
-    ColourCpuForm form;
+    KernelCpuForm form;
 
     void operator()(int32_t e0, int32_t e1, int32_t e2, int32_t o[3]) const
     {
@@ -444,19 +444,19 @@ template <class Sample>
 void BurntSiennaPixel::RowsFrom(const Sample* const* in, Sample (*out)[kKernelChunk], int n) const
 {
     switch (form) {
-    case ColourCpuForm::kAvx512:
+    case KernelCpuForm::kAvx512:
         if (tables->unprotected)
             BurntSiennaRowsAvx512<Sample, true>(*this, in, out, n);
         else
             BurntSiennaRowsAvx512<Sample, false>(*this, in, out, n);
         return;
-    case ColourCpuForm::kAvx2:
+    case KernelCpuForm::kAvx2:
         if (tables->unprotected)
             BurntSiennaRowsAvx2<Sample, true>(*this, in, out, n);
         else
             BurntSiennaRowsAvx2<Sample, false>(*this, in, out, n);
         return;
-    case ColourCpuForm::kPortable: break;
+    case KernelCpuForm::kPortable: break;
     }
     BurntSiennaRowsPortable(*this, in, out, n);
 }
@@ -466,11 +466,11 @@ void BurntSiennaPixel::RowsFrom(const Sample* const* in, Sample (*out)[kKernelCh
 int32_t BurntSienna::RunPath(int32_t path, ProcessRequest* request)
 {
     const BurntSiennaTables& t = *tables_;
-    ColourCpuForm form = form_;
-    if (form == ColourCpuForm::kAvx512 && !t.split)
-        form = ColourCpuHas(ColourCpuForm::kAvx2) ? ColourCpuForm::kAvx2 : ColourCpuForm::kPortable;
+    KernelCpuForm form = form_;
+    if (form == KernelCpuForm::kAvx512 && !t.split)
+        form = KernelCpuHas(KernelCpuForm::kAvx2) ? KernelCpuForm::kAvx2 : KernelCpuForm::kPortable;
     const BurntSiennaPixel pixel{protection_.Table(), {t.toning[0], t.toning[1], t.toning[2]}, &t, form};
-    return DispatchColourKernel(path, Host().GetHost(), request, pixel);
+    return DispatchKernel(path, Host().GetHost(), request, pixel);
 }
 
 }  // namespace qvr3

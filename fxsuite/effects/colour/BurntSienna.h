@@ -24,7 +24,7 @@ struct BurntSiennaSettings : EffectSettings {
     int32_t protectHighlights_;
 };
 
-class BurntSienna : public ColourEffect, protected SettingsOf<BurntSiennaSettings> {
+class BurntSienna : public KernelEffect, protected SettingsOf<BurntSiennaSettings> {
 public:
     explicit BurntSienna(IPMHostInterface* host);
     ~BurntSienna() override;
@@ -33,7 +33,7 @@ public:
 
     // The instruction set the passes run in: the best the CPU has unless a
     // test or benchmark picks one it has.
-    void UseCpuForm(ColourCpuForm form) { form_ = form; }
+    void UseCpuForm(KernelCpuForm form) { form_ = form; }
 
 protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
@@ -42,7 +42,7 @@ private:
     ToneCurve protection_;
     ToneCurve bend_[3];  // red, green, blue midtone bends
     ToneCurve contrastCurve_[3];
-    ColourCpuForm form_ = BestColourCpuForm();
+    KernelCpuForm form_ = BestKernelCpuForm();
     // What the passes look up, made again whenever the curves change.
     std::unique_ptr<BurntSiennaTables> tables_;
     void BuildTables();

@@ -1,5 +1,6 @@
 #include "BurntSienna.h"
 
+#include "ColourEffects.h"
 #include "effects/frame/testing/EffectTesting.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +11,9 @@
 namespace qvr3 {
 namespace {
 
-class BurntSiennaTest : public ColourEffectTest<BurntSienna> {
+class BurntSiennaTest : public EffectTest<BurntSienna> {
 protected:
-    BurntSiennaTest() : ColourEffectTest("qvr3::BurntSienna") {}
+    BurntSiennaTest() : EffectTest("qvr3::BurntSienna", ColourEffectRegistrations()) {}
 };
 
 TEST_F(BurntSiennaTest, TonesAtTheDefaults)
@@ -101,8 +102,8 @@ TEST_F(BurntSiennaTest, EveryCpuFormWritesThePortableBytes)
             Set("slider2adv", setting.highlights);
             ASSERT_EQ(Update(), 0);
             std::vector<ImagePtr> results;
-            for (ColourCpuForm form : {ColourCpuForm::kPortable, ColourCpuForm::kAvx2, ColourCpuForm::kAvx512}) {
-                if (!ColourCpuHas(form))
+            for (KernelCpuForm form : {KernelCpuForm::kPortable, KernelCpuForm::kAvx2, KernelCpuForm::kAvx512}) {
+                if (!KernelCpuHas(form))
                     continue;
                 TheEffect().UseCpuForm(form);
                 ImagePtr dst = MakeImage(kIPMImageRGB, bytes, 2048, kHeight);

@@ -47,15 +47,15 @@ constexpr EffectParameters kColorStylizerTable{"Color Stylizer", kColorStylizerP
 
 }  // namespace
 
-const EffectRegistration kColorStylizerRegistration = {"qvr3::ColorStylizer", &CreateColourEffect<ColorStylizer>,
+const EffectRegistration kColorStylizerRegistration = {"qvr3::ColorStylizer", &CreateKernelEffect<ColorStylizer>,
                                                        kColorStylizerTexts};
 
-ColorStylizer::ColorStylizer(IPMHostInterface* host) : ColourEffect(host, true, kColorStylizerTable) {}
+ColorStylizer::ColorStylizer(IPMHostInterface* host) : KernelEffect(host, true, kColorStylizerTable) {}
 
 int32_t ColorStylizer::SetDefaults()
 {
     ColourDefault(kColorStylizerParameters[0], colour_);
-    return ColourEffect::SetDefaults();
+    return KernelEffect::SetDefaults();
 }
 
 // ---- parameter update -----------------------------------------------------------
@@ -111,7 +111,7 @@ int32_t ColorStylizer::RunPath(int32_t path, ProcessRequest* request)
     ColorStylizerPixel pixel{protection_.Table(), contrastCurve_.Table(), {}, saturation_};
     for (int c = 0; c < 3; ++c)
         pixel.tint[c] = ((2 * k[c] - mean) * 8) / 3;
-    return DispatchColourKernel(path, Host().GetHost(), request, pixel);
+    return DispatchKernel(path, Host().GetHost(), request, pixel);
 }
 
 }  // namespace qvr3

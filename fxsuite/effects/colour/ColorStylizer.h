@@ -21,7 +21,7 @@ struct ColorStylizerSettings : EffectSettings {
     int32_t protectHighlights_;
 };
 
-class ColorStylizer : public ColourEffect, protected SettingsOf<ColorStylizerSettings> {
+class ColorStylizer : public KernelEffect, protected SettingsOf<ColorStylizerSettings> {
 public:
     explicit ColorStylizer(IPMHostInterface* host);
     ~ColorStylizer() override = default;

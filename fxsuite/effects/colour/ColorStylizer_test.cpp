@@ -1,5 +1,6 @@
 #include "ColorStylizer.h"
 
+#include "ColourEffects.h"
 #include "effects/frame/testing/EffectTesting.h"
 
 #include <gtest/gtest.h>
@@ -9,9 +10,9 @@
 namespace qvr3 {
 namespace {
 
-class ColorStylizerTest : public ColourEffectTest<ColorStylizer> {
+class ColorStylizerTest : public EffectTest<ColorStylizer> {
 protected:
-    ColorStylizerTest() : ColourEffectTest("qvr3::ColorStylizer") {}
+    ColorStylizerTest() : EffectTest("qvr3::ColorStylizer", ColourEffectRegistrations()) {}
 };
 
 // Working values; an 8-bit pixel v enters as 8v, or as v << 8 at 16 bits,

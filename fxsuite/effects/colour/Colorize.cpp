@@ -46,9 +46,9 @@ constexpr const char* kColorizeThumbnailNames[Colorize::kMethodCount] = {"popupa
 
 }  // namespace
 
-const EffectRegistration kColorizeRegistration = {"qvr3::Colorize", &CreateColourEffect<Colorize>, kColorizeTexts};
+const EffectRegistration kColorizeRegistration = {"qvr3::Colorize", &CreateKernelEffect<Colorize>, kColorizeTexts};
 
-Colorize::Colorize(IPMHostInterface* host) : ColourEffect(host, true, kColorizeTable)
+Colorize::Colorize(IPMHostInterface* host) : KernelEffect(host, true, kColorizeTable)
 {
     for (int i = 0; i < kMethodCount; ++i)
         thumbnails_[i] = LoadEffectBitmap(kColorizeFirstThumbnail + i);
@@ -57,7 +57,7 @@ Colorize::Colorize(IPMHostInterface* host) : ColourEffect(host, true, kColorizeT
 int32_t Colorize::SetDefaults()
 {
     ColourDefault(kColorizeParameters[1], colour_);
-    ColourEffect::SetDefaults();
+    KernelEffect::SetDefaults();
     for (int i = 0; i < kMethodCount; ++i)
         Host().SetBitmap(kColorizeThumbnailNames[i], thumbnails_[i]);
     return 0;
@@ -145,7 +145,7 @@ int32_t RunMethod(int32_t path, const IPMHostInterface* host, ProcessRequest* re
 {
     const ColorizePixel<Method> pixel{
         protection.Table(), {channel[0].Table(), channel[1].Table(), channel[2].Table()}, {k[0], k[1], k[2]}, strength};
-    return DispatchColourKernel(path, host, request, pixel);
+    return DispatchKernel(path, host, request, pixel);
 }
 
 }  // namespace
@@ -161,7 +161,7 @@ int32_t Colorize::RunPath(int32_t path, ProcessRequest* request)
     case 3: return RunMethod<3>(path, host, request, protection_, channel_, k, strength_);
     case 4: return RunMethod<4>(path, host, request, protection_, channel_, k, strength_);
     case 5: return RunMethod<5>(path, host, request, protection_, channel_, k, strength_);
-    default: return DispatchColourKernel(path, host, request, UnchangedPixel{});
+    default: return DispatchKernel(path, host, request, UnchangedPixel{});
     }
 }
 

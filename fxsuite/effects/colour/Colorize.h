@@ -19,7 +19,7 @@ struct ColorizeSettings : EffectSettings {
     int32_t protectHighlights_;
 };
 
-class Colorize : public ColourEffect, protected SettingsOf<ColorizeSettings> {
+class Colorize : public KernelEffect, protected SettingsOf<ColorizeSettings> {
 public:
     explicit Colorize(IPMHostInterface* host);
     ~Colorize() override;

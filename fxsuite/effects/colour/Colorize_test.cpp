@@ -1,5 +1,6 @@
 #include "Colorize.h"
 
+#include "ColourEffects.h"
 #include "effects/frame/testing/EffectTesting.h"
 
 #include <gtest/gtest.h>
@@ -9,9 +10,9 @@
 namespace qvr3 {
 namespace {
 
-class ColorizeTest : public ColourEffectTest<Colorize> {
+class ColorizeTest : public EffectTest<Colorize> {
 protected:
-    ColorizeTest() : ColourEffectTest("qvr3::Colorize") {}
+    ColorizeTest() : EffectTest("qvr3::Colorize", ColourEffectRegistrations()) {}
 };
 
 // Without protection the protection curve is the identity, so the pixel

@@ -61,7 +61,7 @@ TEST(ColourEffectsByNameTest, EveryColourEffectIsListedAndCreatedByItsClassName)
         IPMEffectInterface* record = GetModuleInterface()->CreateEffect(host.GetInterface(), name);
         ASSERT_NE(record, nullptr) << name << " cannot be created by its class name";
         const IPMEffectObject& effect = *record->context;
-        EXPECT_NE(dynamic_cast<const ColourEffect*>(&effect), nullptr) << name;
+        EXPECT_NE(dynamic_cast<const KernelEffect*>(&effect), nullptr) << name;
         if (type) {
             EXPECT_TRUE(typeid(effect) == *type) << name << " makes " << typeid(effect).name();
         }

@@ -58,9 +58,9 @@ constexpr EffectParameters kContrastColorRangeTable{"Contrast Color Range", kCon
 }  // namespace
 
 const EffectRegistration kContrastColorRangeRegistration = {
-    "qvr3::ContrastColorRange", &CreateColourEffect<ContrastColorRange>, kContrastColorRangeTexts};
+    "qvr3::ContrastColorRange", &CreateKernelEffect<ContrastColorRange>, kContrastColorRangeTexts};
 
-ContrastColorRange::ContrastColorRange(IPMHostInterface* host) : ColourEffect(host, true, kContrastColorRangeTable) {}
+ContrastColorRange::ContrastColorRange(IPMHostInterface* host) : KernelEffect(host, true, kContrastColorRangeTable) {}
 
 // ---- parameter update -----------------------------------------------------------
 
@@ -127,7 +127,7 @@ int32_t ContrastColorRange::RunPath(int32_t path, ProcessRequest* request)
     const ContrastColorRangePixel pixel{
         output_.Table(), HueWeight(hue_, 30), HueWeight(hue_, 180), HueWeight(hue_, 330), colourContrast_, brightness_,
         contrast_};
-    return DispatchColourKernel(path, Host().GetHost(), request, pixel);
+    return DispatchKernel(path, Host().GetHost(), request, pixel);
 }
 
 }  // namespace qvr3

@@ -22,7 +22,7 @@ struct ContrastColorRangeSettings : EffectSettings {
     int32_t protectHighlights_;
 };
 
-class ContrastColorRange : public ColourEffect, protected SettingsOf<ContrastColorRangeSettings> {
+class ContrastColorRange : public KernelEffect, protected SettingsOf<ContrastColorRangeSettings> {
 public:
     explicit ContrastColorRange(IPMHostInterface* host);
     ~ContrastColorRange() override = default;

@@ -1,5 +1,6 @@
 #include "ContrastColorRange.h"
 
+#include "ColourEffects.h"
 #include "effects/frame/testing/EffectTesting.h"
 
 #include <gtest/gtest.h>
@@ -15,11 +16,11 @@ struct Settings {
     int hue = 60, colourContrast = 100, brightness = 0, contrast = 25, shadows = 0, highlights = 0;
 };
 
-class ContrastColorRangeTest : public ColourEffectTest<ContrastColorRange> {
+class ContrastColorRangeTest : public EffectTest<ContrastColorRange> {
 protected:
-    ContrastColorRangeTest() : ColourEffectTest("qvr3::ContrastColorRange") {}
+    ContrastColorRangeTest() : EffectTest("qvr3::ContrastColorRange", ColourEffectRegistrations()) {}
 
-    using ColourEffectTest::Update;
+    using EffectTest::Update;
     int32_t Update(const Settings& s)
     {
         Set("slider1val", s.hue);

@@ -49,10 +49,10 @@ constexpr EffectParameters kContrastOnlyTable{"Contrast Only", kContrastOnlyPara
 
 }  // namespace
 
-const EffectRegistration kContrastOnlyRegistration = {"qvr3::ContrastOnly", &CreateColourEffect<ContrastOnly>,
+const EffectRegistration kContrastOnlyRegistration = {"qvr3::ContrastOnly", &CreateKernelEffect<ContrastOnly>,
                                                       kContrastOnlyTexts};
 
-ContrastOnly::ContrastOnly(IPMHostInterface* host) : ColourEffect(host, true, kContrastOnlyTable) {}
+ContrastOnly::ContrastOnly(IPMHostInterface* host) : KernelEffect(host, true, kContrastOnlyTable) {}
 
 // ---- parameter update -----------------------------------------------------------
 
@@ -106,7 +106,7 @@ struct ContrastOnlyPixel {
 int32_t ContrastOnly::RunPath(int32_t path, ProcessRequest* request)
 {
     const ContrastOnlyPixel pixel{luminance_.Table(), 2 * saturation_};
-    return DispatchColourKernel(path, Host().GetHost(), request, pixel);
+    return DispatchKernel(path, Host().GetHost(), request, pixel);
 }
 
 }  // namespace qvr3

@@ -20,7 +20,7 @@ struct ContrastOnlySettings : EffectSettings {
     int32_t protectHighlights_;
 };
 
-class ContrastOnly : public ColourEffect, protected SettingsOf<ContrastOnlySettings> {
+class ContrastOnly : public KernelEffect, protected SettingsOf<ContrastOnlySettings> {
 public:
     explicit ContrastOnly(IPMHostInterface* host);
     ~ContrastOnly() override = default;

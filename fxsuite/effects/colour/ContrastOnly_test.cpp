@@ -1,5 +1,6 @@
 #include "ContrastOnly.h"
 
+#include "ColourEffects.h"
 #include "effects/frame/testing/EffectTesting.h"
 
 #include <gtest/gtest.h>
@@ -10,11 +11,11 @@
 namespace qvr3 {
 namespace {
 
-class ContrastOnlyTest : public ColourEffectTest<ContrastOnly> {
+class ContrastOnlyTest : public EffectTest<ContrastOnly> {
 protected:
-    ContrastOnlyTest() : ColourEffectTest("qvr3::ContrastOnly") {}
+    ContrastOnlyTest() : EffectTest("qvr3::ContrastOnly", ColourEffectRegistrations()) {}
 
-    using ColourEffectTest::Update;
+    using EffectTest::Update;
     // Contrast, brightness, saturation, protect shadows and highlights.
     int32_t Update(int contrast, int brightness, int saturation, int shadows = 0, int highlights = 0)
     {

@@ -33,12 +33,12 @@ constexpr EffectParameters kFoliageTable{"Foliage", kFoliageParameters};
 
 }  // namespace
 
-const EffectRegistration kFoliageRegistration = {"qvr3::Foliage", &CreateColourEffect<Foliage>, kFoliageTexts};
+const EffectRegistration kFoliageRegistration = {"qvr3::Foliage", &CreateKernelEffect<Foliage>, kFoliageTexts};
 
 Foliage::Foliage(IPMHostInterface* host) : Foliage(host, kFoliageTable, 3300, 3) {}
 
 Foliage::Foliage(IPMHostInterface* host, const EffectParameters& table, int32_t firstThumbnailId, int thumbnailCount)
-    : ColourEffect(host, false, table), thumbnailCount_(std::clamp(thumbnailCount, 0, kMaxThumbnails))
+    : KernelEffect(host, false, table), thumbnailCount_(std::clamp(thumbnailCount, 0, kMaxThumbnails))
 {
     for (int i = 0; i < thumbnailCount_; ++i)
         thumbnails_[i] = LoadEffectBitmap(firstThumbnailId + i);
@@ -47,7 +47,7 @@ Foliage::Foliage(IPMHostInterface* host, const EffectParameters& table, int32_t 
 int32_t Foliage::SetDefaults()
 {
     static constexpr const char* kThumbnailKeys[kMaxThumbnails] = {"popupa1", "popupa2", "popupa3", "popupa4"};
-    ColourEffect::SetDefaults();
+    KernelEffect::SetDefaults();
     for (int i = 0; i < thumbnailCount_; ++i)
         Host().SetBitmap(kThumbnailKeys[i], thumbnails_[i]);
     return 0;
@@ -106,10 +106,10 @@ int32_t Foliage::RunPath(int32_t path, ProcessRequest* request)
 {
     IPMHostInterface* const host = Host().GetHost();
     switch (method_) {
-    case 0: return DispatchColourKernel(path, host, request, FoliagePixel<0>{strength_});
-    case 1: return DispatchColourKernel(path, host, request, FoliagePixel<1>{strength_});
-    case 2: return DispatchColourKernel(path, host, request, FoliagePixel<2>{strength_});
-    default: return DispatchColourKernel(path, host, request, UnchangedPixel{});
+    case 0: return DispatchKernel(path, host, request, FoliagePixel<0>{strength_});
+    case 1: return DispatchKernel(path, host, request, FoliagePixel<1>{strength_});
+    case 2: return DispatchKernel(path, host, request, FoliagePixel<2>{strength_});
+    default: return DispatchKernel(path, host, request, UnchangedPixel{});
     }
 }
 

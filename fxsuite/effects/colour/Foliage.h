@@ -17,7 +17,7 @@ struct FoliageSettings : EffectSettings {
     int32_t method_;  // as read
 };
 
-class Foliage : public ColourEffect, protected SettingsOf<FoliageSettings> {
+class Foliage : public KernelEffect, protected SettingsOf<FoliageSettings> {
 public:
     explicit Foliage(IPMHostInterface* host);
     ~Foliage() override;

@@ -1,5 +1,6 @@
 #include "Foliage.h"
 
+#include "ColourEffects.h"
 #include "effects/frame/testing/EffectTesting.h"
 
 #include <gtest/gtest.h>
@@ -10,11 +11,11 @@
 namespace qvr3 {
 namespace {
 
-class FoliageTest : public ColourEffectTest<Foliage> {
+class FoliageTest : public EffectTest<Foliage> {
 protected:
-    FoliageTest() : ColourEffectTest("qvr3::Foliage") {}
+    FoliageTest() : EffectTest("qvr3::Foliage", ColourEffectRegistrations()) {}
 
-    using ColourEffectTest::Update;
+    using EffectTest::Update;
     int32_t Update(int strength, int method)
     {
         Set("slider1val", strength);

@@ -35,7 +35,7 @@ constexpr EffectParameters kIndianSummerTable{"Indian Summer", kIndianSummerPara
 
 }  // namespace
 
-const EffectRegistration kIndianSummerRegistration = {"qvr3::IndianSummer", &CreateColourEffect<IndianSummer>,
+const EffectRegistration kIndianSummerRegistration = {"qvr3::IndianSummer", &CreateKernelEffect<IndianSummer>,
                                                       kIndianSummerTexts};
 
 IndianSummer::IndianSummer(IPMHostInterface* host) : Foliage(host, kIndianSummerTable, 3200, 4) {}
@@ -83,11 +83,11 @@ int32_t IndianSummer::RunPath(int32_t path, ProcessRequest* request)
 {
     IPMHostInterface* const host = Host().GetHost();
     switch (Method()) {
-    case 0: return DispatchColourKernel(path, host, request, IndianSummerPixel<0>{Strength()});
-    case 1: return DispatchColourKernel(path, host, request, IndianSummerPixel<1>{Strength()});
-    case 2: return DispatchColourKernel(path, host, request, IndianSummerPixel<2>{Strength()});
-    case 3: return DispatchColourKernel(path, host, request, IndianSummerPixel<3>{Strength()});
-    default: return DispatchColourKernel(path, host, request, UnchangedPixel{});
+    case 0: return DispatchKernel(path, host, request, IndianSummerPixel<0>{Strength()});
+    case 1: return DispatchKernel(path, host, request, IndianSummerPixel<1>{Strength()});
+    case 2: return DispatchKernel(path, host, request, IndianSummerPixel<2>{Strength()});
+    case 3: return DispatchKernel(path, host, request, IndianSummerPixel<3>{Strength()});
+    default: return DispatchKernel(path, host, request, UnchangedPixel{});
     }
 }
 

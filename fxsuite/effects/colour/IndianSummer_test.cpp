@@ -1,5 +1,6 @@
 #include "IndianSummer.h"
 
+#include "ColourEffects.h"
 #include "effects/frame/testing/EffectTesting.h"
 
 #include <gtest/gtest.h>
@@ -10,11 +11,11 @@
 namespace qvr3 {
 namespace {
 
-class IndianSummerTest : public ColourEffectTest<IndianSummer> {
+class IndianSummerTest : public EffectTest<IndianSummer> {
 protected:
-    IndianSummerTest() : ColourEffectTest("qvr3::IndianSummer") {}
+    IndianSummerTest() : EffectTest("qvr3::IndianSummer", ColourEffectRegistrations()) {}
 
-    using ColourEffectTest::Update;
+    using EffectTest::Update;
     int32_t Update(int strength, int method)
     {
         Set("slider1val", strength);

@@ -42,10 +42,10 @@ constexpr EffectParameters kPolarizationTable{"Polarization", kPolarizationParam
 
 }  // namespace
 
-const EffectRegistration kPolarizationRegistration = {"qvr3::Polarization", &CreateColourEffect<Polarization>,
+const EffectRegistration kPolarizationRegistration = {"qvr3::Polarization", &CreateKernelEffect<Polarization>,
                                                       kPolarizationTexts};
 
-Polarization::Polarization(IPMHostInterface* host) : ColourEffect(host, true, kPolarizationTable) {}
+Polarization::Polarization(IPMHostInterface* host) : KernelEffect(host, true, kPolarizationTable) {}
 
 // ---- parameter update -----------------------------------------------------------
 
@@ -102,7 +102,7 @@ int32_t Polarization::RunPath(int32_t path, ProcessRequest* request)
 {
     const PolarizationPixel pixel{output_.Table(), strength_, std::abs(rotate_ - 90), shadowProtection_,
                                   highlightProtection_};
-    return DispatchColourKernel(path, Host().GetHost(), request, pixel);
+    return DispatchKernel(path, Host().GetHost(), request, pixel);
 }
 
 }  // namespace qvr3

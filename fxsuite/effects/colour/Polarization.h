@@ -20,7 +20,7 @@ struct PolarizationSettings : EffectSettings {
     int32_t highlightProtection_;
 };
 
-class Polarization : public ColourEffect, protected SettingsOf<PolarizationSettings> {
+class Polarization : public KernelEffect, protected SettingsOf<PolarizationSettings> {
 public:
     explicit Polarization(IPMHostInterface* host);
     ~Polarization() override = default;

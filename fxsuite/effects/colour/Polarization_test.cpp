@@ -1,5 +1,6 @@
 #include "Polarization.h"
 
+#include "ColourEffects.h"
 #include "effects/frame/testing/EffectTesting.h"
 
 #include <gtest/gtest.h>
@@ -22,11 +23,11 @@ std::string Describe(const Settings& s)
            std::to_string(s.highlights);
 }
 
-class PolarizationTest : public ColourEffectTest<Polarization> {
+class PolarizationTest : public EffectTest<Polarization> {
 protected:
-    PolarizationTest() : ColourEffectTest("qvr3::Polarization") {}
+    PolarizationTest() : EffectTest("qvr3::Polarization", ColourEffectRegistrations()) {}
 
-    using ColourEffectTest::Update;
+    using EffectTest::Update;
     int32_t Update(const Settings& s)
     {
         Set("slider1val", s.strength);

@@ -76,9 +76,9 @@ constexpr EffectParameters kReflectorEffectsTable{"Reflector: Gold", kReflectorE
 }  // namespace
 
 const EffectRegistration kReflectorEffectsRegistration = {
-    "qvr3::ReflectorEffects", &CreateColourEffect<ReflectorEffects>, kReflectorEffectsTexts};
+    "qvr3::ReflectorEffects", &CreateKernelEffect<ReflectorEffects>, kReflectorEffectsTexts};
 
-ReflectorEffects::ReflectorEffects(IPMHostInterface* host) : ColourEffect(host, false, kReflectorEffectsTable) {}
+ReflectorEffects::ReflectorEffects(IPMHostInterface* host) : KernelEffect(host, false, kReflectorEffectsTable) {}
 
 IPMPoint ReflectorEffects::GetMargin(double scale) { return ScaledMargin(scale); }
 
@@ -295,7 +295,7 @@ struct LitPixel {
 };
 
 template <int Buffers, class Light>
-int32_t DispatchReflector(int32_t path, const ColourPass& pass, const IPMHostInterface* host,
+int32_t DispatchReflector(int32_t path, const KernelPass& pass, const IPMHostInterface* host,
                           const ProcessRequest& request, const std::array<IPMImage*, Buffers>& buffers,
                           const LightRamp& ramp, const Light& light)
 {
@@ -309,14 +309,14 @@ int32_t DispatchReflector(int32_t path, const ColourPass& pass, const IPMHostInt
 
 int32_t ReflectorEffects::RunPath(int32_t path, ProcessRequest* request)
 {
-    const ColourPass pass = CheckColourPass(request);
+    const KernelPass pass = CheckKernelPass(request);
     if (pass.result != kEffectOk || pass.empty)
         return pass.result;
     const IPMHostInterface* host = Host().GetHost();
     // A kind no choice offers (only stored parameters carry one) passes the
     // pixels through rather than leaving the destination unwritten.
     if (kind_ < kGold || kind_ > kSoftGold)
-        return DispatchColourKernel(path, host, request, UnchangedPixel{});
+        return DispatchKernel(path, host, request, UnchangedPixel{});
 
     const IPMImage& source = *request->source;
     const IPMPoint direction = LightDirection(direction_);

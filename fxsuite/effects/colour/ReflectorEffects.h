@@ -21,7 +21,7 @@ struct ReflectorEffectsSettings : EffectSettings {
     int32_t intensity_;
 };
 
-class ReflectorEffects : public ColourEffect, protected SettingsOf<ReflectorEffectsSettings> {
+class ReflectorEffects : public KernelEffect, protected SettingsOf<ReflectorEffectsSettings> {
 public:
     enum Kind : int32_t { kGold = 0, kSilver = 1, kSoftGold = 2 };
     static constexpr int kCurveCount = 10;

@@ -1,5 +1,6 @@
 #include "ReflectorEffects.h"
 
+#include "ColourEffects.h"
 #include "effects/frame/testing/EffectTesting.h"
 #include "effects/frame/testing/UiDescriptionValidator.h"
 
@@ -30,9 +31,9 @@ ImagePtr ReflectorUniformImage(int32_t bytes, int32_t width, int32_t height, Rgb
     return image;
 }
 
-class ReflectorEffectsTest : public ColourEffectTest<ReflectorEffects> {
+class ReflectorEffectsTest : public EffectTest<ReflectorEffects> {
 protected:
-    ReflectorEffectsTest() : ColourEffectTest(kReflectorClass) {}
+    ReflectorEffectsTest() : EffectTest(kReflectorClass, ColourEffectRegistrations()) {}
 
     int32_t Update(const ReflectorSettings& s)
     {
@@ -42,7 +43,7 @@ protected:
         Set("slider3val", s.falloff);
         Set("slider4val", s.intensity);
         kind_ = s.kind;
-        return ColourEffectTest::Update();
+        return EffectTest::Update();
     }
     // Lights the row of n pixels from (x, y) of a one-colour image and gives
     // the results in 8-bit terms. The run is at 16 bits, where the blurred

@@ -37,10 +37,10 @@ constexpr EffectParameters kRemoveColorCastTable{"Remove Color Cast", kRemoveCol
 
 }  // namespace
 
-const EffectRegistration kRemoveColorCastRegistration = {"qvr3::RemoveColorCast", &CreateColourEffect<RemoveColorCast>,
+const EffectRegistration kRemoveColorCastRegistration = {"qvr3::RemoveColorCast", &CreateKernelEffect<RemoveColorCast>,
                                                          kRemoveColorCastTexts};
 
-RemoveColorCast::RemoveColorCast(IPMHostInterface* host) : ColourEffect(host, false, kRemoveColorCastTable) {}
+RemoveColorCast::RemoveColorCast(IPMHostInterface* host) : KernelEffect(host, false, kRemoveColorCastTable) {}
 
 // ---- parameter update -----------------------------------------------------------
 
@@ -95,7 +95,7 @@ struct RemoveColorCastPixel {
 int32_t RemoveColorCast::RunPath(int32_t path, ProcessRequest* request)
 {
     const RemoveColorCastPixel pixel{red_.Table(), green_.Table(), blue_.Table()};
-    return DispatchColourKernel(path, Host().GetHost(), request, pixel);
+    return DispatchKernel(path, Host().GetHost(), request, pixel);
 }
 
 }  // namespace qvr3

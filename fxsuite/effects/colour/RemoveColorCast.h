@@ -17,7 +17,7 @@ struct RemoveColorCastSettings : EffectSettings {
     int32_t strength_;
 };
 
-class RemoveColorCast : public ColourEffect, protected SettingsOf<RemoveColorCastSettings> {
+class RemoveColorCast : public KernelEffect, protected SettingsOf<RemoveColorCastSettings> {
 public:
     explicit RemoveColorCast(IPMHostInterface* host);
     ~RemoveColorCast() override = default;

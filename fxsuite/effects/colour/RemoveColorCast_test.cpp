@@ -1,5 +1,6 @@
 #include "RemoveColorCast.h"
 
+#include "ColourEffects.h"
 #include "effects/frame/testing/EffectTesting.h"
 #include "host/effect/ModuleTexts.h"
 #include "effects/frame/testing/UiDescriptionValidator.h"
@@ -11,11 +12,11 @@
 namespace qvr3 {
 namespace {
 
-class RemoveColorCastTest : public ColourEffectTest<RemoveColorCast> {
+class RemoveColorCastTest : public EffectTest<RemoveColorCast> {
 protected:
-    RemoveColorCastTest() : ColourEffectTest("qvr3::RemoveColorCast") {}
+    RemoveColorCastTest() : EffectTest("qvr3::RemoveColorCast", ColourEffectRegistrations()) {}
 
-    using ColourEffectTest::Update;
+    using EffectTest::Update;
     int32_t Update(int hue, int strength)
     {
         Set("slider1val", hue);

@@ -26,10 +26,10 @@ constexpr EffectParameters kSkylightFilterTable{"Skylight Filter", kSkylightFilt
 
 }  // namespace
 
-const EffectRegistration kSkylightFilterRegistration = {"qvr3::SkylightFilter", &CreateColourEffect<SkylightFilter>,
+const EffectRegistration kSkylightFilterRegistration = {"qvr3::SkylightFilter", &CreateKernelEffect<SkylightFilter>,
                                                         kSkylightFilterTexts};
 
-SkylightFilter::SkylightFilter(IPMHostInterface* host) : ColourEffect(host, false, kSkylightFilterTable) {}
+SkylightFilter::SkylightFilter(IPMHostInterface* host) : KernelEffect(host, false, kSkylightFilterTable) {}
 
 // ---- parameter update -----------------------------------------------------------
 
@@ -80,7 +80,7 @@ struct SkylightFilterPixel {
 int32_t SkylightFilter::RunPath(int32_t path, ProcessRequest* request)
 {
     const SkylightFilterPixel pixel{contrast_.Table(), level_.Table(), strength_ * 128 / 100};
-    return DispatchColourKernel(path, Host().GetHost(), request, pixel);
+    return DispatchKernel(path, Host().GetHost(), request, pixel);
 }
 
 }  // namespace qvr3

@@ -16,7 +16,7 @@ struct SkylightFilterSettings : EffectSettings {
     int32_t strength_;
 };
 
-class SkylightFilter : public ColourEffect, protected SettingsOf<SkylightFilterSettings> {
+class SkylightFilter : public KernelEffect, protected SettingsOf<SkylightFilterSettings> {
 public:
     explicit SkylightFilter(IPMHostInterface* host);
     ~SkylightFilter() override = default;

@@ -1,5 +1,6 @@
 #include "SkylightFilter.h"
 
+#include "ColourEffects.h"
 #include "effects/frame/testing/EffectTesting.h"
 #include "host/effect/ModuleTexts.h"
 #include "effects/frame/testing/UiDescriptionValidator.h"
@@ -11,14 +12,14 @@
 namespace qvr3 {
 namespace {
 
-class SkylightFilterTest : public ColourEffectTest<SkylightFilter> {
+class SkylightFilterTest : public EffectTest<SkylightFilter> {
 protected:
-    SkylightFilterTest() : ColourEffectTest("qvr3::SkylightFilter") {}
+    SkylightFilterTest() : EffectTest("qvr3::SkylightFilter", ColourEffectRegistrations()) {}
 
     int32_t Update(int strength, int32_t skip = 0)
     {
         Set("slider1val", strength);
-        return ColourEffectTest::Update(skip);
+        return EffectTest::Update(skip);
     }
 };
 

@@ -54,9 +54,9 @@ constexpr EffectParameters kWhiteNeutralizerTable{"White Neutralizer", kWhiteNeu
 }  // namespace
 
 const EffectRegistration kWhiteNeutralizerRegistration = {
-    "qvr3::WhiteNeutralizer", &CreateColourEffect<WhiteNeutralizer>, kWhiteNeutralizerTexts};
+    "qvr3::WhiteNeutralizer", &CreateKernelEffect<WhiteNeutralizer>, kWhiteNeutralizerTexts};
 
-WhiteNeutralizer::WhiteNeutralizer(IPMHostInterface* host) : ColourEffect(host, true, kWhiteNeutralizerTable) {}
+WhiteNeutralizer::WhiteNeutralizer(IPMHostInterface* host) : KernelEffect(host, true, kWhiteNeutralizerTable) {}
 
 // ---- parameter update -----------------------------------------------------------
 
@@ -142,7 +142,7 @@ int32_t WhiteNeutralizer::RunPath(int32_t path, ProcessRequest* request)
     pixel.castMean = (pixel.cast[0] + pixel.cast[1] + pixel.cast[2]) / 3;
     pixel.neutralize = neutralize_;
     pixel.pullLimit = std::min(2 * neutralize_, neutralize_ / 2 + 50);
-    return DispatchColourKernel(path, Host().GetHost(), request, pixel);
+    return DispatchKernel(path, Host().GetHost(), request, pixel);
 }
 
 }  // namespace qvr3

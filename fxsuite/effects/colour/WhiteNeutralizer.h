@@ -20,7 +20,7 @@ struct WhiteNeutralizerSettings : EffectSettings {
     int32_t protectHighlights_;
 };
 
-class WhiteNeutralizer : public ColourEffect, protected SettingsOf<WhiteNeutralizerSettings> {
+class WhiteNeutralizer : public KernelEffect, protected SettingsOf<WhiteNeutralizerSettings> {
 public:
     explicit WhiteNeutralizer(IPMHostInterface* host);
     ~WhiteNeutralizer() override = default;

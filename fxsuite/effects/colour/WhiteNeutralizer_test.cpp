@@ -1,5 +1,6 @@
 #include "WhiteNeutralizer.h"
 
+#include "ColourEffects.h"
 #include "effects/frame/testing/EffectTesting.h"
 #include "effects/frame/testing/UiDescriptionValidator.h"
 
@@ -13,9 +14,9 @@ namespace {
 
 using Working = std::array<int32_t, 3>;
 
-class WhiteNeutralizerTest : public ColourEffectTest<WhiteNeutralizer> {
+class WhiteNeutralizerTest : public EffectTest<WhiteNeutralizer> {
 protected:
-    WhiteNeutralizerTest() : ColourEffectTest("qvr3::WhiteNeutralizer") {}
+    WhiteNeutralizerTest() : EffectTest("qvr3::WhiteNeutralizer", ColourEffectRegistrations()) {}
 
     // A pixel given in 8-bit terms, run at 16 bits so the result keeps all
     // eleven working bits.

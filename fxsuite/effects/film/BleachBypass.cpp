@@ -48,7 +48,7 @@ constexpr ProtectionConstants kBleachBypassProtection{.a = 40, .b = 20, .c = 1, 
 
 }  // namespace
 
-const EffectRegistration kBleachBypassRegistration = {"qvr3::BleachBypass", &CreateColourEffect<BleachBypass>,
+const EffectRegistration kBleachBypassRegistration = {"qvr3::BleachBypass", &CreateKernelEffect<BleachBypass>,
                                                       kBleachBypassTexts};
 
 BleachBypass::BleachBypass(IPMHostInterface* host)
@@ -160,7 +160,7 @@ int32_t RunBleach(ChosenStore form, const HostAccess& host, const ProcessRequest
 
 int32_t BleachBypass::RunPath(int32_t path, ProcessRequest* request)
 {
-    const ColourPass pass = CheckColourPass(request);
+    const KernelPass pass = CheckKernelPass(request);
     if (pass.result != kEffectOk || pass.empty)
         return pass.result;
     const int32_t g = (globalContrast_ + 100) / 2;

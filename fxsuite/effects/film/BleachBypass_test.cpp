@@ -13,10 +13,10 @@
 namespace qvr3 {
 namespace {
 
-class BleachBypassTest : public ColourEffectTest<BleachBypass> {
+class BleachBypassTest : public EffectTest<BleachBypass> {
 protected:
     explicit BleachBypassTest(Blurs blurs = Blurs::kReal)
-        : ColourEffectTest("qvr3::BleachBypass", FilmEffectRegistrations(), blurs)
+        : EffectTest("qvr3::BleachBypass", FilmEffectRegistrations(), blurs)
     {
     }
 

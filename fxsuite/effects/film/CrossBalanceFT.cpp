@@ -71,7 +71,7 @@ const char* DescribeCrossBalance()
 
 }  // namespace
 
-const EffectRegistration kCrossBalanceFTRegistration = {"qvr3::CrossBalanceFT", &CreateColourEffect<CrossBalanceFT>,
+const EffectRegistration kCrossBalanceFTRegistration = {"qvr3::CrossBalanceFT", &CreateKernelEffect<CrossBalanceFT>,
                                                         kCrossBalanceFTTexts};
 
 CrossBalanceFT::CrossBalanceFT(IPMHostInterface* host)

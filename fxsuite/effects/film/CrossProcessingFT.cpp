@@ -130,7 +130,7 @@ static_assert(GroupedChoiceRow(CrossProcessingFT::kGroups, 0, -1) == 0 &&
               GroupedRowCount(CrossProcessingFT::kGroups) == 21);
 
 const EffectRegistration kCrossProcessingFTRegistration = {
-    "qvr3::CrossProcessingFT", &CreateColourEffect<CrossProcessingFT>, kCrossProcessingFTTexts};
+    "qvr3::CrossProcessingFT", &CreateKernelEffect<CrossProcessingFT>, kCrossProcessingFTTexts};
 
 // No method yet: SetDefaults, which follows creation, chooses it.
 CrossProcessingFT::CrossProcessingFT(IPMHostInterface* host)

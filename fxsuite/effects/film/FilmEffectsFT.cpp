@@ -199,7 +199,7 @@ const char* DescribeFilmEffects()
 
 }  // namespace
 
-const EffectRegistration kFilmEffectsFTRegistration = {"qvr3::FilmEffectsFT", &CreateColourEffect<FilmEffectsFT>,
+const EffectRegistration kFilmEffectsFTRegistration = {"qvr3::FilmEffectsFT", &CreateKernelEffect<FilmEffectsFT>,
                                                        kFilmEffectsFTTexts};
 
 FilmEffectsFT::FilmEffectsFT(IPMHostInterface* host) : FilmTypeDesigner(host, EngineChoices(), kFilmEffectsFTTable)

@@ -58,7 +58,7 @@ constexpr ProtectionConstants kFilmGrainProtection{4, 2, 5, 0, 2};
 
 }  // namespace
 
-const EffectRegistration kFilmGrainRegistration = {"qvr3::FilmGrain", &CreateColourEffect<FilmGrain>, kFilmGrainTexts};
+const EffectRegistration kFilmGrainRegistration = {"qvr3::FilmGrain", &CreateKernelEffect<FilmGrain>, kFilmGrainTexts};
 
 FilmGrain::FilmGrain(IPMHostInterface* host)
     : FrameEffect(host, kFilmGrainChoices, kFilmGrainTable), SettingsOf(kFilmGrainTable)
@@ -213,7 +213,7 @@ IPMRect GrainRegion(const IPMRect& r, const IPMImage& source)
 
 int32_t FilmGrain::RunPath(int32_t path, ProcessRequest* request)
 {
-    const ColourPass pass = CheckColourPass(request);
+    const KernelPass pass = CheckKernelPass(request);
     if (pass.result != kEffectOk || pass.empty)
         return pass.result;
     const IPMHostInterface* host = Host().GetHost();

@@ -10,10 +10,9 @@
 namespace qvr3 {
 namespace {
 
-class FilmGrainTest : public ColourEffectTest<FilmGrain> {
+class FilmGrainTest : public EffectTest<FilmGrain> {
 protected:
-    explicit FilmGrainTest(Blurs blurs = Blurs::kReal)
-        : ColourEffectTest("qvr3::FilmGrain", FilmEffectRegistrations(), blurs)
+    explicit FilmGrainTest(Blurs blurs = Blurs::kReal) : EffectTest("qvr3::FilmGrain", FilmEffectRegistrations(), blurs)
     {
     }
 

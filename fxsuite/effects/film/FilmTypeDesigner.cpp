@@ -573,7 +573,7 @@ int32_t RenderFilm(const FilmRun& run, const HostAccess& access, const ProcessRe
 
 int32_t FilmTypeDesigner::RunPath(int32_t path, ProcessRequest* request)
 {
-    const ColourPass pass = CheckColourPass(request);
+    const KernelPass pass = CheckKernelPass(request);
     if (pass.result != kEffectOk || pass.empty)
         return pass.result;
     const GrainSize size = SizeOf(grainType_);

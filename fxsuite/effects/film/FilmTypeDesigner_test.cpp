@@ -19,9 +19,9 @@ namespace {
 
 using FilmChannel = FilmTypeDesigner::Channel;
 
-class FilmTypeTest : public ColourEffectTest<TestFilmType> {
+class FilmTypeTest : public EffectTest<TestFilmType> {
 protected:
-    FilmTypeTest() : ColourEffectTest("qvr3::TestFilmType", kTestFilmTypeFamily) {}
+    FilmTypeTest() : EffectTest("qvr3::TestFilmType", kTestFilmTypeFamily) {}
 
     void SetCurve(const char* channel, std::vector<std::pair<int, int>> points, int32_t count = -1)
     {
@@ -643,8 +643,8 @@ TEST_F(FilmTypeTest, PathsAgreeAndGrainRepeats)
     Set("strength", 70);
     SetCurve("red", {{0, 160}, {80, 69}, {160, 0}});
     ASSERT_EQ(Update(), 0);
-    int32_t (ColourEffect::*const dispatch[])(ProcessRequest*) = {
-        &ColourEffect::DispatchANSIC, &ColourEffect::DispatchSSE, &ColourEffect::DispatchSSE2};
+    int32_t (KernelEffect::*const dispatch[])(ProcessRequest*) = {
+        &KernelEffect::DispatchANSIC, &KernelEffect::DispatchSSE, &KernelEffect::DispatchSSE2};
     constexpr int32_t kW = 270, kH = 14;
     const struct {
         IPMRect rect;
@@ -684,9 +684,9 @@ TEST_F(FilmTypeTest, PathsAgreeAndGrainRepeats)
     EXPECT_EQ(SamplesOf(a.get()), SamplesOf(b.get()));
 }
 
-class FilmTypeCopyingTest : public ColourEffectTest<TestFilmType> {
+class FilmTypeCopyingTest : public EffectTest<TestFilmType> {
 protected:
-    FilmTypeCopyingTest() : ColourEffectTest("qvr3::TestFilmType", kTestFilmTypeFamily, Blurs::kCopying) {}
+    FilmTypeCopyingTest() : EffectTest("qvr3::TestFilmType", kTestFilmTypeFamily, Blurs::kCopying) {}
 };
 
 // A grey pixel alone in its image, the blurs copying: its grain is that of

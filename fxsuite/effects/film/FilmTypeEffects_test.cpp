@@ -89,11 +89,9 @@ std::vector<std::string> PresetKeys()
 }
 
 template <class Effect>
-class FilmTypeEffectTest : public ColourEffectTest<Effect> {
+class FilmTypeEffectTest : public EffectTest<Effect> {
 protected:
-    explicit FilmTypeEffectTest(const char* className) : ColourEffectTest<Effect>(className, FilmEffectRegistrations())
-    {
-    }
+    explicit FilmTypeEffectTest(const char* className) : EffectTest<Effect>(className, FilmEffectRegistrations()) {}
 
     // What the next calls write, "key=value", the class prefix cut.
     std::vector<std::string> Recorded(const std::function<void()>& run)
@@ -155,8 +153,8 @@ protected:
     // Process: all alike, and alike again on a second run.
     void ExpectPathsAgree(const std::string& what)
     {
-        int32_t (ColourEffect::*const paths[])(ProcessRequest*) = {
-            &ColourEffect::DispatchANSIC, &ColourEffect::DispatchSSE, &ColourEffect::DispatchSSE2};
+        int32_t (KernelEffect::*const paths[])(ProcessRequest*) = {
+            &KernelEffect::DispatchANSIC, &KernelEffect::DispatchSSE, &KernelEffect::DispatchSSE2};
         for (int32_t bytes : {1, 2}) {
             ImagePtr src = MakeImage(kIPMImageRGB, bytes, 40, 9);
             FillRandom(src.get(), 23, bytes == 1 ? 255 : 65535);

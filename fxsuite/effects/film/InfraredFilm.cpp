@@ -87,11 +87,11 @@ bool InfraredFilmGreyRow(int32_t method) { return method < kInfraredFilmColourTi
 
 }  // namespace
 
-const EffectRegistration kInfraredFilmRegistration = {"qvr3::InfraredFilm", &CreateColourEffect<InfraredFilm>,
+const EffectRegistration kInfraredFilmRegistration = {"qvr3::InfraredFilm", &CreateKernelEffect<InfraredFilm>,
                                                       kInfraredFilmTexts};
 
 InfraredFilm::InfraredFilm(IPMHostInterface* host)
-    : ColourEffect(host, kInfraredFilmIntegrals, kInfraredFilmTable), SettingsOf(kInfraredFilmTable)
+    : KernelEffect(host, kInfraredFilmIntegrals, kInfraredFilmTable), SettingsOf(kInfraredFilmTable)
 {
     for (int i = 0; i < kGreyMethods; ++i)
         greyThumbnails_[i] = LoadEffectBitmap(kInfraredFilmFirstGreyThumbnail + i);
@@ -109,7 +109,7 @@ InfraredFilm::~InfraredFilm()
 
 int32_t InfraredFilm::SetDefaults()
 {
-    ColourEffect::SetDefaults();
+    KernelEffect::SetDefaults();
     for (int i = 0; i < kGreyMethods; ++i)
         Host().SetBitmap(kInfraredFilmGreyThumbnailNames[i], greyThumbnails_[i]);
     for (int i = 0; i < kColourMethods; ++i)
@@ -240,7 +240,7 @@ struct ColourInfraredPixel {
 };
 
 template <class Pixel>
-int32_t RunUnbuffered(int32_t path, const ColourPass& pass, const IPMHostInterface* host, const ProcessRequest& request,
+int32_t RunUnbuffered(int32_t path, const KernelPass& pass, const IPMHostInterface* host, const ProcessRequest& request,
                       const Pixel& pixel)
 {
     return DispatchBufferedKernel<0>(path, pass, host, request, {}, pixel);
@@ -250,7 +250,7 @@ int32_t RunUnbuffered(int32_t path, const ColourPass& pass, const IPMHostInterfa
 
 int32_t InfraredFilm::RunPath(int32_t path, ProcessRequest* request)
 {
-    const ColourPass pass = CheckColourPass(request);
+    const KernelPass pass = CheckKernelPass(request);
     if (pass.result != kEffectOk || pass.empty)
         return pass.result;
     const IPMHostInterface* host = Host().GetHost();

@@ -24,7 +24,7 @@ struct InfraredFilmSettings : EffectSettings {
     int32_t highlights_;
 };
 
-class InfraredFilm : public ColourEffect, protected SettingsOf<InfraredFilmSettings> {
+class InfraredFilm : public KernelEffect, protected SettingsOf<InfraredFilmSettings> {
 public:
     explicit InfraredFilm(IPMHostInterface* host);
     ~InfraredFilm() override;

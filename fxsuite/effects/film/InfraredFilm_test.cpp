@@ -13,9 +13,9 @@ namespace {
 
 // Method 2's worked values assume a blur that leaves a uniform image as it
 // is.
-class InfraredFilmTest : public ColourEffectTest<InfraredFilm> {
+class InfraredFilmTest : public EffectTest<InfraredFilm> {
 protected:
-    InfraredFilmTest() : ColourEffectTest("qvr3::InfraredFilm", FilmEffectRegistrations(), Blurs::kCopying) {}
+    InfraredFilmTest() : EffectTest("qvr3::InfraredFilm", FilmEffectRegistrations(), Blurs::kCopying) {}
 
     // The 8-bit output of the output curve at working values.
     Rgb Through(std::array<int32_t, 3> v)

@@ -77,7 +77,7 @@ constexpr const char* kThumbnailNames[InfraredThermalCamera::kTypeCount] = {"pop
 }  // namespace
 
 const EffectRegistration kInfraredThermalCameraRegistration = {
-    "qvr3::InfraredThermalCamera", &CreateColourEffect<InfraredThermalCamera>, kInfraredThermalCameraTexts};
+    "qvr3::InfraredThermalCamera", &CreateKernelEffect<InfraredThermalCamera>, kInfraredThermalCameraTexts};
 
 InfraredThermalCamera::InfraredThermalCamera(IPMHostInterface* host)
     : FrameEffect(host, kInfraredThermalCameraChoices, kInfraredThermalCameraTable),
@@ -166,7 +166,7 @@ struct ThermalPixel {
 
 int32_t InfraredThermalCamera::RunPath(int32_t path, ProcessRequest* request)
 {
-    const ColourPass pass = CheckColourPass(request);
+    const KernelPass pass = CheckKernelPass(request);
     if (pass.result != kEffectOk || pass.empty)
         return pass.result;
     const IPMImage& source = *request->source;

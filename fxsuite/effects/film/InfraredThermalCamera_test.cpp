@@ -8,9 +8,9 @@
 namespace qvr3 {
 namespace {
 
-class ThermalCameraTest : public ColourEffectTest<InfraredThermalCamera> {
+class ThermalCameraTest : public EffectTest<InfraredThermalCamera> {
 protected:
-    ThermalCameraTest() : ColourEffectTest("qvr3::InfraredThermalCamera", FilmEffectRegistrations(), Blurs::kCopying) {}
+    ThermalCameraTest() : EffectTest("qvr3::InfraredThermalCamera", FilmEffectRegistrations(), Blurs::kCopying) {}
 
     // A uniform grey row w pixels wide rendered whole.
     ImagePtr GreyRow(int32_t bytes, int32_t w)

@@ -75,10 +75,10 @@ constexpr ProtectionConstants kOldPhotoProtection{4, 4, 5, 0, 2};
 
 }  // namespace
 
-const EffectRegistration kOldPhotoRegistration = {"qvr3::OldPhoto", &CreateColourEffect<OldPhoto>, kOldPhotoTexts};
+const EffectRegistration kOldPhotoRegistration = {"qvr3::OldPhoto", &CreateKernelEffect<OldPhoto>, kOldPhotoTexts};
 
 OldPhoto::OldPhoto(IPMHostInterface* host)
-    : ColourEffect(host, kOldPhotoIntegrals, kOldPhotoTable), SettingsOf(kOldPhotoTable)
+    : KernelEffect(host, kOldPhotoIntegrals, kOldPhotoTable), SettingsOf(kOldPhotoTable)
 {
     for (int i = 0; i < kStylesPerGroup; ++i)
         greyThumbnails_[i] = LoadEffectBitmap(kOldPhotoFirstGreyThumbnail + i);
@@ -96,7 +96,7 @@ OldPhoto::~OldPhoto()
 
 int32_t OldPhoto::SetDefaults()
 {
-    ColourEffect::SetDefaults();
+    KernelEffect::SetDefaults();
     for (int i = 0; i < kStylesPerGroup; ++i)
         Host().SetBitmap(kOldPhotoGreyThumbnailNames[i], greyThumbnails_[i]);
     for (int i = 0; i < kStylesPerGroup; ++i)
@@ -265,7 +265,7 @@ struct OldPhotoPixel {
 
 int32_t OldPhoto::RunPath(int32_t path, ProcessRequest* request)
 {
-    const ColourPass pass = CheckColourPass(request);
+    const KernelPass pass = CheckKernelPass(request);
     if (pass.result != kEffectOk || pass.empty)
         return pass.result;
     WorkingBuffer blurred(Host());

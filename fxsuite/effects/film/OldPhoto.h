@@ -21,7 +21,7 @@ struct OldPhotoSettings : EffectSettings {
     int32_t highlights_;
 };
 
-class OldPhoto : public ColourEffect, protected SettingsOf<OldPhotoSettings> {
+class OldPhoto : public KernelEffect, protected SettingsOf<OldPhotoSettings> {
 public:
     explicit OldPhoto(IPMHostInterface* host);
     ~OldPhoto() override;

@@ -14,9 +14,9 @@ namespace qvr3 {
 namespace {
 
 // Worked values assume a blur that leaves a uniform image as it is.
-class OldPhotoTest : public ColourEffectTest<OldPhoto> {
+class OldPhotoTest : public EffectTest<OldPhoto> {
 protected:
-    OldPhotoTest() : ColourEffectTest("qvr3::OldPhoto", FilmEffectRegistrations(), Blurs::kCopying) {}
+    OldPhotoTest() : EffectTest("qvr3::OldPhoto", FilmEffectRegistrations(), Blurs::kCopying) {}
 
     // One row of a uniform 8-bit grey, rendered over rect.
     std::vector<uint32_t> GreyRow(uint32_t v, IPMRect rect, int32_t bytes = 1, double scale = 1.0)

@@ -42,11 +42,11 @@ constexpr const char* kPaperTonerThumbnailNames[PaperToner::kToneCount] = {"popu
 
 }  // namespace
 
-const EffectRegistration kPaperTonerRegistration = {"qvr3::PaperToner", &CreateColourEffect<PaperToner>,
+const EffectRegistration kPaperTonerRegistration = {"qvr3::PaperToner", &CreateKernelEffect<PaperToner>,
                                                     kPaperTonerTexts};
 
 PaperToner::PaperToner(IPMHostInterface* host)
-    : ColourEffect(host, kPaperTonerIntegrals, kPaperTonerTable), SettingsOf(kPaperTonerTable)
+    : KernelEffect(host, kPaperTonerIntegrals, kPaperTonerTable), SettingsOf(kPaperTonerTable)
 {
     for (int i = 0; i < kToneCount; ++i)
         thumbnails_[i] = LoadEffectBitmap(kPaperTonerFirstThumbnail + i);
@@ -60,7 +60,7 @@ PaperToner::~PaperToner()
 
 int32_t PaperToner::SetDefaults()
 {
-    ColourEffect::SetDefaults();
+    KernelEffect::SetDefaults();
     for (int i = 0; i < kToneCount; ++i)
         Host().SetBitmap(kPaperTonerThumbnailNames[i], thumbnails_[i]);
     return 0;
@@ -160,7 +160,7 @@ struct PaperTonerPixel {
 int32_t PaperToner::RunPath(int32_t path, ProcessRequest* request)
 {
     const PaperTonerPixel pixel{{channel_[0].Table(), channel_[1].Table(), channel_[2].Table()}};
-    return DispatchColourKernel(path, Host().GetHost(), request, pixel);
+    return DispatchKernel(path, Host().GetHost(), request, pixel);
 }
 
 }  // namespace qvr3

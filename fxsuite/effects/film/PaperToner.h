@@ -20,7 +20,7 @@ struct PaperTonerSettings : EffectSettings {
     int32_t protectHighlights_;
 };
 
-class PaperToner : public ColourEffect, protected SettingsOf<PaperTonerSettings> {
+class PaperToner : public KernelEffect, protected SettingsOf<PaperTonerSettings> {
 public:
     explicit PaperToner(IPMHostInterface* host);
     ~PaperToner() override;

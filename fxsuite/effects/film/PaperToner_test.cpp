@@ -8,9 +8,9 @@
 namespace qvr3 {
 namespace {
 
-class PaperTonerTest : public ColourEffectTest<PaperToner> {
+class PaperTonerTest : public EffectTest<PaperToner> {
 protected:
-    PaperTonerTest() : ColourEffectTest("qvr3::PaperToner", FilmEffectRegistrations()) {}
+    PaperTonerTest() : EffectTest("qvr3::PaperToner", FilmEffectRegistrations()) {}
 };
 
 TEST(PaperTonerStrengthTest, SteepensAbove66AndAgainAbove83)

@@ -50,7 +50,7 @@ constexpr ProtectionConstants kPolaroidTransferProtection{4, 2, 5, 0, 2};
 }  // namespace
 
 const EffectRegistration kPolaroidTransferRegistration = {
-    "qvr3::PolaroidTransfer", &CreateColourEffect<PolaroidTransfer>, kPolaroidTransferTexts};
+    "qvr3::PolaroidTransfer", &CreateKernelEffect<PolaroidTransfer>, kPolaroidTransferTexts};
 
 PolaroidTransfer::PolaroidTransfer(IPMHostInterface* host)
     : FrameEffect(host, kPolaroidTransferChoices, kPolaroidTransferTable), SettingsOf(kPolaroidTransferTable)
@@ -302,7 +302,7 @@ int32_t RunTransfer(ChosenStore form, const HostAccess& host, const NoiseTable& 
 
 int32_t PolaroidTransfer::RunPath(int32_t path, ProcessRequest* request)
 {
-    const ColourPass pass = CheckColourPass(request);
+    const KernelPass pass = CheckKernelPass(request);
     if (pass.result != kEffectOk || pass.empty)
         return pass.result;
     const PassValues values{border_,          texture_,           outerColour_,

@@ -13,10 +13,10 @@
 namespace qvr3 {
 namespace {
 
-class PolaroidTransferTest : public ColourEffectTest<PolaroidTransfer> {
+class PolaroidTransferTest : public EffectTest<PolaroidTransfer> {
 protected:
     explicit PolaroidTransferTest(Blurs blurs = Blurs::kReal)
-        : ColourEffectTest("qvr3::PolaroidTransfer", FilmEffectRegistrations(), blurs)
+        : EffectTest("qvr3::PolaroidTransfer", FilmEffectRegistrations(), blurs)
     {
     }
 

@@ -70,11 +70,11 @@ constexpr const char* kSolarizationThumbnailNames[Solarization::kMethodCount] = 
 
 }  // namespace
 
-const EffectRegistration kSolarizationRegistration = {"qvr3::Solarization", &CreateColourEffect<Solarization>,
+const EffectRegistration kSolarizationRegistration = {"qvr3::Solarization", &CreateKernelEffect<Solarization>,
                                                       kSolarizationTexts};
 
 Solarization::Solarization(IPMHostInterface* host)
-    : ColourEffect(host, kSolarizationIntegrals, kSolarizationTable), SettingsOf(kSolarizationTable)
+    : KernelEffect(host, kSolarizationIntegrals, kSolarizationTable), SettingsOf(kSolarizationTable)
 {
     for (int i = 0; i < kMethodCount; ++i)
         thumbnails_[i] = LoadEffectBitmap(kSolarizationFirstThumbnail + i);
@@ -88,7 +88,7 @@ Solarization::~Solarization()
 
 int32_t Solarization::SetDefaults()
 {
-    ColourEffect::SetDefaults();
+    KernelEffect::SetDefaults();
     for (int i = 0; i < kMethodCount; ++i)
         Host().SetBitmap(kSolarizationThumbnailNames[i], thumbnails_[i]);
     return 0;
@@ -166,8 +166,8 @@ template <Base B, bool Colour, bool Inverted>
 int32_t RunMethod(int32_t path, const IPMHostInterface* host, ProcessRequest* request, const ToneCurve& s,
                   const ToneCurve& c, int32_t saturation)
 {
-    return DispatchColourKernel(path, host, request,
-                                SolarizationPixel<B, Colour, Inverted>{s.Table(), c.Table(), saturation});
+    return DispatchKernel(path, host, request,
+                          SolarizationPixel<B, Colour, Inverted>{s.Table(), c.Table(), saturation});
 }
 
 template <bool Colour>

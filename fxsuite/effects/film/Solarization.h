@@ -21,7 +21,7 @@ struct SolarizationSettings : EffectSettings {
     int32_t elapsed_;
 };
 
-class Solarization : public ColourEffect, protected SettingsOf<SolarizationSettings> {
+class Solarization : public KernelEffect, protected SettingsOf<SolarizationSettings> {
 public:
     explicit Solarization(IPMHostInterface* host);
     ~Solarization() override;

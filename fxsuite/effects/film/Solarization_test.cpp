@@ -10,9 +10,9 @@
 namespace qvr3 {
 namespace {
 
-class SolarizationTest : public ColourEffectTest<Solarization> {
+class SolarizationTest : public EffectTest<Solarization> {
 protected:
-    SolarizationTest() : ColourEffectTest("qvr3::Solarization", FilmEffectRegistrations()) {}
+    SolarizationTest() : EffectTest("qvr3::Solarization", FilmEffectRegistrations()) {}
 
     // The pixels each rendered with the method row.
     std::vector<Rgb> Render(int32_t row, std::span<const Rgb> pixels)

@@ -17,9 +17,9 @@ int32_t ThreePlaneSampleBytes(const IPMImage* image)
 
 }  // namespace
 
-ColourPass CheckColourPass(const ProcessRequest* request)
+KernelPass CheckKernelPass(const ProcessRequest* request)
 {
-    ColourPass pass;
+    KernelPass pass;
     if (!request || !request->source || !request->destination) {
         pass.result = kEffectOutside;
         return pass;

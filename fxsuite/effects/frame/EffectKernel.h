@@ -54,7 +54,7 @@ inline int32_t ClampWorking(int32_t o) { return o < 0 ? 0 : (o > kWorkingMax ? k
 
 // What a request asks of the kernels: the sample width it runs at, or a
 // refusal. Checked before anything is read or written.
-struct ColourPass {
+struct KernelPass {
     int32_t result = kEffectOk;  // nonzero: refuse with it
     bool empty = false;          // nothing to write
     int32_t bytesPerSample = 1;
@@ -63,7 +63,7 @@ struct ColourPass {
 // 48 bits per pixel): a one-plane image would be written three planes deep
 // and a different width in the wrong form. A rectangle of width or height 0
 // or less is empty; a non-empty one must lie inside the destination.
-ColourPass CheckColourPass(const ProcessRequest* request);
+KernelPass CheckKernelPass(const ProcessRequest* request);
 
 // True when the rectangle lies inside the tile.
 bool TileHolds(const TileInfo& tile, const IPMRect& r);
@@ -236,27 +236,27 @@ template <class Sample, class Pixel>
 // The instruction sets a chunk form may be compiled for. Every form writes
 // the bytes the portable one writes; the best the CPU has is the default and
 // tests run each form the CPU has.
-enum class ColourCpuForm { kPortable, kAvx2, kAvx512 };
+enum class KernelCpuForm { kPortable, kAvx2, kAvx512 };
 
-inline bool ColourCpuHas(ColourCpuForm form)
+inline bool KernelCpuHas(KernelCpuForm form)
 {
     __builtin_cpu_init();
     switch (form) {
-    case ColourCpuForm::kPortable: return true;
-    case ColourCpuForm::kAvx2: return __builtin_cpu_supports("avx2");
-    case ColourCpuForm::kAvx512:
+    case KernelCpuForm::kPortable: return true;
+    case KernelCpuForm::kAvx2: return __builtin_cpu_supports("avx2");
+    case KernelCpuForm::kAvx512:
         return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
                __builtin_cpu_supports("avx512vbmi");
     }
     return false;
 }
 
-inline ColourCpuForm BestColourCpuForm()
+inline KernelCpuForm BestKernelCpuForm()
 {
-    for (ColourCpuForm form : {ColourCpuForm::kAvx512, ColourCpuForm::kAvx2})
-        if (ColourCpuHas(form))
+    for (KernelCpuForm form : {KernelCpuForm::kAvx512, KernelCpuForm::kAvx2})
+        if (KernelCpuHas(form))
             return form;
-    return ColourCpuForm::kPortable;
+    return KernelCpuForm::kPortable;
 }
 
 // The pixel of a choice the effect does not offer (a replayed value): the
@@ -272,9 +272,9 @@ struct UnchangedPixel {
 
 // The buffered form on the path given (kImplPortable, kImplSSE, kImplSSE2;
 // anything else runs the portable path), at the sample width of a request
-// CheckColourPass accepted.
+// CheckKernelPass accepted.
 template <int Buffers, class Pixel>
-int32_t DispatchBufferedKernel(int32_t path, const ColourPass& pass, const IPMHostInterface* host,
+int32_t DispatchBufferedKernel(int32_t path, const KernelPass& pass, const IPMHostInterface* host,
                                const ProcessRequest& request, const std::array<IPMImage*, Buffers>& buffers,
                                const Pixel& pixel)
 {
@@ -285,12 +285,11 @@ int32_t DispatchBufferedKernel(int32_t path, const ColourPass& pass, const IPMHo
 }
 
 // Runs a pixel functor of working values alone on the path given at the
-// request's sample width, after CheckColourPass.
+// request's sample width, after CheckKernelPass.
 template <class Pixel>
-int32_t DispatchColourKernel(int32_t path, const IPMHostInterface* host, const ProcessRequest* request,
-                             const Pixel& pixel)
+int32_t DispatchKernel(int32_t path, const IPMHostInterface* host, const ProcessRequest* request, const Pixel& pixel)
 {
-    const ColourPass pass = CheckColourPass(request);
+    const KernelPass pass = CheckKernelPass(request);
     if (pass.result != kEffectOk || pass.empty)
         return pass.result;
     return DispatchBufferedKernel<0>(path, pass, host, *request, {}, SourceOnlyPixel<Pixel>{pixel});

@@ -128,7 +128,7 @@ TEST(ColourKernelTest, SamplesConvertThroughTheElevenBitWorkingRange)
         ImagePtr dst = MakeImage(kIPMImageRGB, c.bytes, 1, 1);
         FillValue(src.get(), c.in);
         ProcessRequest request = Request(src.get(), dst.get(), {0, 0, 1, 1});
-        ASSERT_EQ(DispatchColourKernel(kImplPortable, nullptr, &request, EchoPixel{}), 0);
+        ASSERT_EQ(DispatchKernel(kImplPortable, nullptr, &request, EchoPixel{}), 0);
         for (int k = 0; k < 3; ++k)
             EXPECT_EQ(GetSample(dst.get(), 0, 0, k), c.out) << c.bytes << " bytes, " << c.in;
     }
@@ -146,7 +146,7 @@ TEST(ColourKernelTest, ResultsAreClampedToTheWorkingRange)
             ImagePtr dst = MakeImage(kIPMImageRGB, bytes, 3, 1);
             FillValue(src.get(), 7);
             ProcessRequest request = Request(src.get(), dst.get(), {0, 0, 3, 1});
-            ASSERT_EQ(DispatchColourKernel(kImplSSE2, nullptr, &request, ConstantPixel{c.value}), 0);
+            ASSERT_EQ(DispatchKernel(kImplSSE2, nullptr, &request, ConstantPixel{c.value}), 0);
             EXPECT_EQ(GetSample(dst.get(), 2, 0, 1), bytes == 1 ? c.out8 : c.out16) << c.value;
         }
     }
@@ -170,7 +170,7 @@ TEST(ColourKernelTest, ThreePathsWriteIdenticalBytesOnOddRectangles)
                 ImagePtr dst = MakeImage(kIPMImageRGB, bytes, 301, 13);
                 FillRandom(dst.get(), 5, bytes == 1 ? 255 : 65535);
                 ProcessRequest request = Request(src.get(), dst.get(), r);
-                ASSERT_EQ(DispatchColourKernel(path, nullptr, &request, MixPixel{}), 0);
+                ASSERT_EQ(DispatchKernel(path, nullptr, &request, MixPixel{}), 0);
                 results.push_back(std::move(dst));
             }
             const IPMRect all{0, 0, 301, 13};
@@ -214,8 +214,8 @@ void ExpectChunkFormWritesWhatThePixelLoopWrites(IPMImage* src, const IPMRect& r
         FillRandom(byChunk.get(), 9, bytes == 1 ? 255 : 65535);
         ProcessRequest pixelRequest = Request(src, byPixel.get(), r);
         ProcessRequest chunkRequest = Request(src, byChunk.get(), r);
-        ASSERT_EQ(DispatchColourKernel(path, nullptr, &pixelRequest, MixPixel{}), 0);
-        ASSERT_EQ(DispatchColourKernel(path, nullptr, &chunkRequest, ChunkPixel{}), 0);
+        ASSERT_EQ(DispatchKernel(path, nullptr, &pixelRequest, MixPixel{}), 0);
+        ASSERT_EQ(DispatchKernel(path, nullptr, &chunkRequest, ChunkPixel{}), 0);
         EXPECT_TRUE(SameSamples(byPixel.get(), byChunk.get(), IPMRect{0, 0, 601, 6}, 3))
             << bytes << " bytes, path " << path << ", " << source << ", rect x " << r.x << " y " << r.y << " w " << r.w;
     }
@@ -262,7 +262,7 @@ TEST(ColourKernelTest, ASourceOfTwoTilesIsReadAcrossItsSeam)
             ImagePtr dst = MakeImage(kIPMImageRGB, bytes, 95, 6);
             const IPMRect r{1, 1, 93, 5};
             ProcessRequest request = Request(src.image, dst.get(), r);
-            ASSERT_EQ(DispatchColourKernel(path, nullptr, &request, MixPixel{}), 0);
+            ASSERT_EQ(DispatchKernel(path, nullptr, &request, MixPixel{}), 0);
             for (int32_t y = r.y; y < r.y + r.h; ++y) {
                 for (int32_t x = r.x; x < r.x + r.w; ++x) {
                     const int32_t sx = std::min(x, 89);
@@ -311,7 +311,7 @@ TEST(ColourKernelTest, RequestsTheKernelsCannotServeAreRefusedWithoutWriting)
         FillRandom(before.get(), 2, 255);
         for (int32_t path : kPaths) {
             ProcessRequest request = Request(src.get(), dst.get(), c.rect);
-            EXPECT_EQ(DispatchColourKernel(path, nullptr, &request, ConstantPixel{1000}), c.result) << c.what;
+            EXPECT_EQ(DispatchKernel(path, nullptr, &request, ConstantPixel{1000}), c.result) << c.what;
             EXPECT_TRUE(SameSamples(dst.get(), before.get(), {0, 0, 8, 8}, dst->channels)) << c.what;
         }
     }
@@ -329,10 +329,10 @@ TEST(ColourKernelTest, ADestinationWhoseTileDoesNotHoldTheRectangleIsRefused)
     FillValue(src.get(), 0);
     ProcessRequest inside = Request(src.get(), dst, {0, 0, 4, 8});
     ProcessRequest across = Request(src.get(), dst, {2, 0, 4, 8});
-    EXPECT_EQ(DispatchColourKernel(kImplSSE2, nullptr, &across, ConstantPixel{0}), 80);
+    EXPECT_EQ(DispatchKernel(kImplSSE2, nullptr, &across, ConstantPixel{0}), 80);
     for (int32_t i = 0; i < row * 8 * 3; ++i)
         ASSERT_EQ(dst->data[0][i], 9);
-    EXPECT_EQ(DispatchColourKernel(kImplSSE2, nullptr, &inside, ConstantPixel{0}), 0);
+    EXPECT_EQ(DispatchKernel(kImplSSE2, nullptr, &inside, ConstantPixel{0}), 0);
     EXPECT_EQ(dst->data[0][0], 0);
     FreeImage(dst);
 }
@@ -342,9 +342,9 @@ TEST(ColourKernelTest, NullRequestsAndImagesAreRefused)
     ImagePtr img = MakeImage(kIPMImageRGB, 1, 2, 2);
     ProcessRequest noSource = Request(nullptr, img.get(), {0, 0, 1, 1});
     ProcessRequest noDestination = Request(img.get(), nullptr, {0, 0, 1, 1});
-    EXPECT_EQ(DispatchColourKernel(kImplPortable, nullptr, nullptr, EchoPixel{}), 80);
-    EXPECT_EQ(DispatchColourKernel(kImplPortable, nullptr, &noSource, EchoPixel{}), 80);
-    EXPECT_EQ(DispatchColourKernel(kImplPortable, nullptr, &noDestination, EchoPixel{}), 80);
+    EXPECT_EQ(DispatchKernel(kImplPortable, nullptr, nullptr, EchoPixel{}), 80);
+    EXPECT_EQ(DispatchKernel(kImplPortable, nullptr, &noSource, EchoPixel{}), 80);
+    EXPECT_EQ(DispatchKernel(kImplPortable, nullptr, &noDestination, EchoPixel{}), 80);
 }
 
 // The stop test runs before each row; rows after a stop keep their bytes.
@@ -370,7 +370,7 @@ TEST(ColourKernelTest, AStopLeavesTheRemainingRowsUntouched)
         FillValue(src.get(), 0);
         FillValue(dst.get(), 200);
         ProcessRequest request = Request(src.get(), dst.get(), {0, 0, 70, 5});
-        EXPECT_EQ(DispatchColourKernel(kImplSSE, &host, &request, EchoPixel{}), 0);
+        EXPECT_EQ(DispatchKernel(kImplSSE, &host, &request, EchoPixel{}), 0);
         EXPECT_EQ(StopAfter::asked, rowsBeforeStop + 1);
         for (int32_t y = 0; y < 5; ++y)
             for (int32_t x = 0; x < 70; ++x)

@@ -14,7 +14,7 @@ IPMPoint FrameEffect::GetMargin(double scale)
 int32_t FrameEffect::ParameterChanged(ParameterChange* change)
 {
     if (choices_.changes == ChangeForm::kMirroring)
-        return ColourEffect::ParameterChanged(change);
+        return KernelEffect::ParameterChanged(change);
     return EffectBase::ParameterChanged(change);
 }
 

@@ -1,4 +1,4 @@
-// Base of the gradient, vignette and soft-focus effects: a colour effect
+// Base of most effects of every family: a kernel effect
 // whose few frame choices (integrals, margin, how parameter changes and
 // result queries are answered, whether the advanced block ends the
 // description) are data of each effect, given once beside its table.
@@ -40,11 +40,11 @@ struct EffectChoices {
     bool answersReads = true;
 };
 
-class FrameEffect : public ColourEffect {
+class FrameEffect : public KernelEffect {
 public:
     // choices and table: constants that outlive the effect.
     FrameEffect(IPMHostInterface* host, const EffectChoices& choices, const EffectParameters& table)
-        : ColourEffect(host, choices.integrals, table), choices_(choices)
+        : KernelEffect(host, choices.integrals, table), choices_(choices)
     {
     }
 

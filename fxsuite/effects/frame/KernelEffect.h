@@ -1,4 +1,4 @@
-// Base of the colour effects: Process picks the CPU path once per process
+// Base of every family's effects: Process picks the CPU path once per process
 // and hands the request to the effect's kernel on that path. The three
 // path entries stay callable one by one so tests can compare them. The
 // effect's parameter table gives its description, its defaults and the
@@ -14,10 +14,10 @@
 
 namespace qvr3 {
 
-class ColourEffect : public EffectBase {
+class KernelEffect : public EffectBase {
 public:
     // table: the effect's parameters, a constant that outlives it.
-    ColourEffect(IPMHostInterface* host, bool integrals, const EffectParameters& table)
+    KernelEffect(IPMHostInterface* host, bool integrals, const EffectParameters& table)
         : EffectBase(host, integrals), table_(table)
     {
     }
@@ -48,7 +48,7 @@ public:
     int32_t DispatchSSE2(ProcessRequest* request) { return RunPath(kImplSSE2, request); }
 
 protected:
-    // The effect's kernel on one path: DispatchColourKernel with its pixel
+    // The effect's kernel on one path: DispatchKernel with its pixel
     // functor over the tables of the last UpdateParameters.
     virtual int32_t RunPath(int32_t path, ProcessRequest* request) = 0;
 
@@ -68,9 +68,9 @@ private:
     const EffectParameters& table_;
 };
 
-// The factory a colour effect's registration names.
+// The factory an effect's registration names.
 template <class Effect>
-IPMEffectObject* CreateColourEffect(IPMHostInterface* host)
+IPMEffectObject* CreateKernelEffect(IPMHostInterface* host)
 {
     return new (std::nothrow) Effect(host);
 }

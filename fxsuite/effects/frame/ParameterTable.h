@@ -1,4 +1,4 @@
-// One constant table per colour effect declares each of its parameters once:
+// One constant table per effect declares each of its parameters once:
 // the field of the effect's settings it fills, the UI description, the
 // default, the range a stored value is taken to and the mirrored protection
 // sliders all follow from it, as do the frame's checks in the tests. Its

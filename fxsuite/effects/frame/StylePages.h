@@ -18,7 +18,7 @@ inline bool PageOffered(int32_t page, int32_t pages) { return page >= 0 && page 
 // refuse is refused alike; any other writes nothing and answers 0.
 inline int32_t RunNoPage(const ProcessRequest* request)
 {
-    const ColourPass pass = CheckColourPass(request);
+    const KernelPass pass = CheckKernelPass(request);
     return pass.result;
 }
 

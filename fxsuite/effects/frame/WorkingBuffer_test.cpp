@@ -102,7 +102,7 @@ TEST_F(WorkingBufferTest, BufferedKernelGivesPositionAndBufferValues)
     ASSERT_EQ(flat.MakeCopy(other.get(), rect), kEffectOk);
     ImagePtr dst = MakeImage(kIPMImageRGB, 1, 16, 9);
     ProcessRequest request{source.get(), dst.get(), rect, 1.0, kProcessModeTile, 0};
-    const ColourPass pass = CheckColourPass(&request);
+    const KernelPass pass = CheckKernelPass(&request);
     for (int32_t path : {kImplPortable, kImplSSE, kImplSSE2}) {
         ASSERT_EQ(DispatchBufferedKernel<2>(path, pass, nullptr, request, {copy.Image(), flat.Image()}, Probe{}), 0);
         int32_t n = 0;

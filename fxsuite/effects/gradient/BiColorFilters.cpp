@@ -96,7 +96,7 @@ constexpr int32_t kCoolWarmFull = 60, kCoolWarmHalf = 30, kFull = 100, kHalf = 5
 
 }  // namespace
 
-const EffectRegistration kBiColorFiltersRegistration = {"qvr3::BiColorFilters", &CreateColourEffect<BiColorFilters>,
+const EffectRegistration kBiColorFiltersRegistration = {"qvr3::BiColorFilters", &CreateKernelEffect<BiColorFilters>,
                                                         kBiColorFiltersTexts};
 
 BiColorFilters::BiColorFilters(IPMHostInterface* host)

@@ -12,9 +12,9 @@
 namespace qvr3 {
 namespace {
 
-class BiColorFiltersTest : public ColourEffectTest<BiColorFilters> {
+class BiColorFiltersTest : public EffectTest<BiColorFilters> {
 protected:
-    BiColorFiltersTest() : ColourEffectTest("qvr3::BiColorFilters", GradientEffectRegistrations()) {}
+    BiColorFiltersTest() : EffectTest("qvr3::BiColorFilters", GradientEffectRegistrations()) {}
 
     // Every sample of a random image through the record.
     std::vector<uint32_t> Render(int32_t bytes, uint32_t fill = 7)

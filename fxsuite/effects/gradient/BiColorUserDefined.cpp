@@ -62,7 +62,7 @@ int32_t Offset(double byteValue) { return static_cast<int32_t>(std::trunc(byteVa
 }  // namespace
 
 const EffectRegistration kBiColorUserDefinedRegistration = {
-    "qvr3::BiColorUserDefined", &CreateColourEffect<BiColorUserDefined>, kBiColorUserDefinedTexts};
+    "qvr3::BiColorUserDefined", &CreateKernelEffect<BiColorUserDefined>, kBiColorUserDefinedTexts};
 
 BiColourSet OffsetsOfColours(const double upper[3], const double lower[3])
 {

@@ -13,9 +13,9 @@ namespace {
 
 using Triple = std::array<int32_t, 3>;
 
-class BiColorUserDefinedTest : public ColourEffectTest<BiColorUserDefined> {
+class BiColorUserDefinedTest : public EffectTest<BiColorUserDefined> {
 protected:
-    BiColorUserDefinedTest() : ColourEffectTest("qvr3::BiColorUserDefined", GradientEffectRegistrations()) {}
+    BiColorUserDefinedTest() : EffectTest("qvr3::BiColorUserDefined", GradientEffectRegistrations()) {}
 
     void Colours(Rgb upper, Rgb lower)
     {

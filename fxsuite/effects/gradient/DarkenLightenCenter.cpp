@@ -68,7 +68,7 @@ constexpr const char* kDarkenLightenCenterThumbnailNames[DarkenLightenCenter::kS
 }  // namespace
 
 const EffectRegistration kDarkenLightenCenterRegistration = {
-    "qvr3::DarkenLightenCenter", &CreateColourEffect<DarkenLightenCenter>, kDarkenLightenCenterTexts};
+    "qvr3::DarkenLightenCenter", &CreateKernelEffect<DarkenLightenCenter>, kDarkenLightenCenterTexts};
 
 DarkenLightenCenter::DarkenLightenCenter(IPMHostInterface* host)
     : FrameEffect(host, kDarkenLightenCenterChoices, kDarkenLightenCenterTable), SettingsOf(kDarkenLightenCenterTable)
@@ -150,7 +150,7 @@ struct CentrePixel {
 
 int32_t DarkenLightenCenter::RunPath(int32_t path, ProcessRequest* request)
 {
-    const ColourPass pass = CheckColourPass(request);
+    const KernelPass pass = CheckKernelPass(request);
     if (pass.result != kEffectOk || pass.empty)
         return pass.result;
     const IPMImage& source = *request->source;

@@ -13,9 +13,9 @@
 namespace qvr3 {
 namespace {
 
-class DarkenLightenCenterTest : public ColourEffectTest<DarkenLightenCenter> {
+class DarkenLightenCenterTest : public EffectTest<DarkenLightenCenter> {
 protected:
-    DarkenLightenCenterTest() : ColourEffectTest("qvr3::DarkenLightenCenter", GradientEffectRegistrations()) {}
+    DarkenLightenCenterTest() : EffectTest("qvr3::DarkenLightenCenter", GradientEffectRegistrations()) {}
     void Settings(int size, int border, int centre, int shape, wxPoint point = {-1, -1})
     {
         Set("slider1val", size);

@@ -59,7 +59,7 @@ int32_t RunBiColourKernel(int32_t path, ProcessRequest* request, const IPMHostIn
                           const BiColourTables& tables, int32_t opacity, int32_t rotation,
                           const GradientVariant& variant)
 {
-    const ColourPass pass = CheckColourPass(request);
+    const KernelPass pass = CheckKernelPass(request);
     if (pass.result != kEffectOk || pass.empty)
         return pass.result;
     const BiColourPixel pixel{&tables, opacity, GradientPosition(variant, rotation, *request->source, request->rect)};

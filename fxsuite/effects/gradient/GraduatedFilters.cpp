@@ -103,7 +103,7 @@ void BuildStage(ToneCurve& stage, int32_t slope)
 }  // namespace
 
 const EffectRegistration kGraduatedFiltersRegistration = {
-    "qvr3::GraduatedFilters", &CreateColourEffect<GraduatedFilters>, kGraduatedFiltersTexts};
+    "qvr3::GraduatedFilters", &CreateKernelEffect<GraduatedFilters>, kGraduatedFiltersTexts};
 
 GraduatedFilters::GraduatedFilters(IPMHostInterface* host)
     : FrameEffect(host, kGraduatedFiltersChoices, kGraduatedFiltersTable), SettingsOf(kGraduatedFiltersTable)
@@ -239,7 +239,7 @@ struct SourcePixel {
 
 int32_t GraduatedFilters::RunPath(int32_t path, ProcessRequest* request)
 {
-    const ColourPass pass = CheckColourPass(request);
+    const KernelPass pass = CheckKernelPass(request);
     if (pass.result != kEffectOk || pass.empty)
         return pass.result;
     const IPMHostInterface* host = Host().GetHost();

@@ -11,9 +11,9 @@
 namespace qvr3 {
 namespace {
 
-class GraduatedFiltersTest : public ColourEffectTest<GraduatedFilters> {
+class GraduatedFiltersTest : public EffectTest<GraduatedFilters> {
 protected:
-    GraduatedFiltersTest() : ColourEffectTest("qvr3::GraduatedFilters", GradientEffectRegistrations()) {}
+    GraduatedFiltersTest() : EffectTest("qvr3::GraduatedFilters", GradientEffectRegistrations()) {}
 
     // A pixel of a uniform 16-bit 9 x 9 image through the record; for a
     // whole 8-bit level the 8-bit image gives the same working values.

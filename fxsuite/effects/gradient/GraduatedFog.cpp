@@ -47,7 +47,7 @@ constexpr EffectChoices kGraduatedFogChoices{.integrals = true,
 
 }  // namespace
 
-const EffectRegistration kGraduatedFogRegistration = {"qvr3::GraduatedFog", &CreateColourEffect<GraduatedFog>,
+const EffectRegistration kGraduatedFogRegistration = {"qvr3::GraduatedFog", &CreateKernelEffect<GraduatedFog>,
                                                       kGraduatedFogTexts};
 
 GraduatedFog::GraduatedFog(IPMHostInterface* host)
@@ -121,7 +121,7 @@ struct GraduatedFogPixel {
 
 int32_t GraduatedFog::RunPath(int32_t path, ProcessRequest* request)
 {
-    const ColourPass pass = CheckColourPass(request);
+    const KernelPass pass = CheckKernelPass(request);
     if (pass.result != kEffectOk || pass.empty)
         return pass.result;
     const FogMethod method = FogMethodOf(method_);

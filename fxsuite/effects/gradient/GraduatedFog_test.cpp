@@ -16,9 +16,9 @@ namespace qvr3 {
 namespace {
 
 // On the copying blur the blurred copy is the source itself.
-class GraduatedFogTest : public ColourEffectTest<GraduatedFog> {
+class GraduatedFogTest : public EffectTest<GraduatedFog> {
 protected:
-    GraduatedFogTest() : ColourEffectTest("qvr3::GraduatedFog", GradientEffectRegistrations(), Blurs::kCopying) {}
+    GraduatedFogTest() : EffectTest("qvr3::GraduatedFog", GradientEffectRegistrations(), Blurs::kCopying) {}
     // Method, opacity, protections; the gradient at its defaults unless set.
     void Settings(int method, int opacity, int shadows = 0, int highlights = 0)
     {

@@ -65,7 +65,7 @@ constexpr ProtectionConstants kGraduatedNeutralDensityProtection{6, 6, 4, 0, 2};
 }  // namespace
 
 const EffectRegistration kGraduatedNeutralDensityRegistration = {
-    "qvr3::GraduatedNeutralDensity", &CreateColourEffect<GraduatedNeutralDensity>, kGraduatedNeutralDensityTexts};
+    "qvr3::GraduatedNeutralDensity", &CreateKernelEffect<GraduatedNeutralDensity>, kGraduatedNeutralDensityTexts};
 
 GraduatedNeutralDensity::GraduatedNeutralDensity(IPMHostInterface* host)
     : FrameEffect(host, kGraduatedNeutralDensityChoices, kGraduatedNeutralDensityTable),
@@ -117,7 +117,7 @@ struct NeutralDensityPixel {
 
 int32_t GraduatedNeutralDensity::RunPath(int32_t path, ProcessRequest* request)
 {
-    const ColourPass pass = CheckColourPass(request);
+    const KernelPass pass = CheckKernelPass(request);
     if (pass.result != kEffectOk || pass.empty)
         return pass.result;
     const NeutralDensityPixel pixel{

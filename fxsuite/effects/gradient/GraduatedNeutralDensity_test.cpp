@@ -15,9 +15,9 @@
 namespace qvr3 {
 namespace {
 
-class GraduatedNeutralDensityTest : public ColourEffectTest<GraduatedNeutralDensity> {
+class GraduatedNeutralDensityTest : public EffectTest<GraduatedNeutralDensity> {
 protected:
-    GraduatedNeutralDensityTest() : ColourEffectTest("qvr3::GraduatedNeutralDensity", GradientEffectRegistrations()) {}
+    GraduatedNeutralDensityTest() : EffectTest("qvr3::GraduatedNeutralDensity", GradientEffectRegistrations()) {}
     // Rotation, shift, lower, upper, blend; the protections stay 0.
     void Settings(int rotation, int shift, int lower, int upper, int blend)
     {

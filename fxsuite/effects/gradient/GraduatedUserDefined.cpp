@@ -49,7 +49,7 @@ constexpr EffectChoices kGraduatedUserDefinedChoices{.integrals = true,
 }  // namespace
 
 const EffectRegistration kGraduatedUserDefinedRegistration = {
-    "qvr3::GraduatedUserDefined", &CreateColourEffect<GraduatedUserDefined>, kGraduatedUserDefinedTexts};
+    "qvr3::GraduatedUserDefined", &CreateKernelEffect<GraduatedUserDefined>, kGraduatedUserDefinedTexts};
 
 GraduatedUserDefined::GraduatedUserDefined(IPMHostInterface* host)
     : FrameEffect(host, kGraduatedUserDefinedChoices, kGraduatedUserDefinedTable),
@@ -104,7 +104,7 @@ struct UserTintPixel {
 
 int32_t GraduatedUserDefined::RunPath(int32_t path, ProcessRequest* request)
 {
-    const ColourPass pass = CheckColourPass(request);
+    const KernelPass pass = CheckKernelPass(request);
     if (pass.result != kEffectOk || pass.empty)
         return pass.result;
     const UserTintPixel pixel{ramp_.Table(),

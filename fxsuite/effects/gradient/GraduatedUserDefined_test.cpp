@@ -11,9 +11,9 @@
 namespace qvr3 {
 namespace {
 
-class GraduatedUserDefinedTest : public ColourEffectTest<GraduatedUserDefined> {
+class GraduatedUserDefinedTest : public EffectTest<GraduatedUserDefined> {
 protected:
-    GraduatedUserDefinedTest() : ColourEffectTest("qvr3::GraduatedUserDefined", GradientEffectRegistrations()) {}
+    GraduatedUserDefinedTest() : EffectTest("qvr3::GraduatedUserDefined", GradientEffectRegistrations()) {}
 
     // A uniform 16-bit image of 9 x 9 through the record: one pixel's
     // planes; the 8-bit image of the same level gives the same.

@@ -70,7 +70,7 @@ constexpr const char* kVignetteThumbnailNames[Vignette::kShapeCount] = {"popupa1
 
 }  // namespace
 
-const EffectRegistration kVignetteRegistration = {"qvr3::Vignette", &CreateColourEffect<Vignette>, kVignetteTexts};
+const EffectRegistration kVignetteRegistration = {"qvr3::Vignette", &CreateKernelEffect<Vignette>, kVignetteTexts};
 
 Vignette::Vignette(IPMHostInterface* host)
     : FrameEffect(host, kVignetteChoices, kVignetteTable), SettingsOf(kVignetteTable)
@@ -160,7 +160,7 @@ struct VignetteMix {
 
 int32_t Vignette::RunPath(int32_t path, ProcessRequest* request)
 {
-    const ColourPass pass = CheckColourPass(request);
+    const KernelPass pass = CheckKernelPass(request);
     if (pass.result != kEffectOk || pass.empty)
         return pass.result;
     const double scale = request->scale;

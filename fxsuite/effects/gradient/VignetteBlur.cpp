@@ -64,7 +64,7 @@ constexpr const char* kTypeThumbnailNames[VignetteBlur::kTypeCount] = {"popupb1"
 
 }  // namespace
 
-const EffectRegistration kVignetteBlurRegistration = {"qvr3::VignetteBlur", &CreateColourEffect<VignetteBlur>,
+const EffectRegistration kVignetteBlurRegistration = {"qvr3::VignetteBlur", &CreateKernelEffect<VignetteBlur>,
                                                       kVignetteBlurTexts};
 
 VignetteBlur::VignetteBlur(IPMHostInterface* host)
@@ -163,7 +163,7 @@ struct BlurMix {
 
 int32_t VignetteBlur::RunPath(int32_t path, ProcessRequest* request)
 {
-    const ColourPass pass = CheckColourPass(request);
+    const KernelPass pass = CheckKernelPass(request);
     if (pass.result != kEffectOk || pass.empty)
         return pass.result;
     const double scale = request->scale;

@@ -16,9 +16,9 @@ namespace {
 
 // Over a host whose blurs copy: the blurred copy is the source itself and
 // the rectangle's mask stays as the ramp made it.
-class VignetteBlurTest : public ColourEffectTest<VignetteBlur> {
+class VignetteBlurTest : public EffectTest<VignetteBlur> {
 protected:
-    VignetteBlurTest() : ColourEffectTest("qvr3::VignetteBlur", GradientEffectRegistrations(), Blurs::kCopying) {}
+    VignetteBlurTest() : EffectTest("qvr3::VignetteBlur", GradientEffectRegistrations(), Blurs::kCopying) {}
     void Settings(int opacity, int size, int transition, int shape, int type, wxPoint point = {-1, -1})
     {
         Set("slider1val", opacity);

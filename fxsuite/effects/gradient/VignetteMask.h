@@ -75,7 +75,7 @@ int32_t WriteVignetteMask(ChosenStore form, const IPMHostInterface* host, IPMIma
 }
 
 template <class Index>
-int32_t DispatchVignetteMask(int32_t path, const ColourPass& pass, const IPMHostInterface* host, IPMImage* source,
+int32_t DispatchVignetteMask(int32_t path, const KernelPass& pass, const IPMHostInterface* host, IPMImage* source,
                              IPMImage* mask, const IPMRect& grown, const int32_t* ramp, bool readSource, Index index)
 {
     const ChosenStore form{path};

@@ -15,9 +15,9 @@ namespace {
 
 // Over a host whose blurs copy: a mask blurred over a uniform area stays
 // exactly as the ramp made it.
-class VignetteTest : public ColourEffectTest<Vignette> {
+class VignetteTest : public EffectTest<Vignette> {
 protected:
-    VignetteTest() : ColourEffectTest("qvr3::Vignette", GradientEffectRegistrations(), Blurs::kCopying) {}
+    VignetteTest() : EffectTest("qvr3::Vignette", GradientEffectRegistrations(), Blurs::kCopying) {}
     void Settings(int opacity, int size, int transition, int adapt, int shape, wxPoint point = {-1, -1})
     {
         Set("slider1val", opacity);

@@ -94,7 +94,7 @@ bool IsDiffusion(int64_t u) { return u > 2; }
 }  // namespace
 
 const EffectRegistration kClassicalSoftFocusRegistration = {
-    "qvr3::ClassicalSoftFocus", &CreateColourEffect<ClassicalSoftFocus>, kClassicalSoftFocusTexts};
+    "qvr3::ClassicalSoftFocus", &CreateKernelEffect<ClassicalSoftFocus>, kClassicalSoftFocusTexts};
 
 ClassicalSoftFocus::ClassicalSoftFocus(IPMHostInterface* host)
     : FrameEffect(host, kClassicalSoftFocusChoices, kClassicalSoftFocusTable), SettingsOf(kClassicalSoftFocusTable)
@@ -189,7 +189,7 @@ int32_t OffsetRange(int32_t size, double scale)
 
 int32_t ClassicalSoftFocus::RunPath(int32_t path, ProcessRequest* request)
 {
-    const ColourPass pass = CheckColourPass(request);
+    const KernelPass pass = CheckKernelPass(request);
     if (pass.result != kEffectOk || pass.empty)
         return pass.result;
     const int64_t u = MethodIndex(popup_, IsOwnHost());

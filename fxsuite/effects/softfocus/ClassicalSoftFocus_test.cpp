@@ -18,10 +18,9 @@ namespace {
 
 // On the copying blur a uniform area's blurred copy is the area itself.
 // This system's own host counts the group titles in "popup".
-class ClassicalSoftFocusTest : public ColourEffectTest<ClassicalSoftFocus> {
+class ClassicalSoftFocusTest : public EffectTest<ClassicalSoftFocus> {
 protected:
-    ClassicalSoftFocusTest()
-        : ColourEffectTest("qvr3::ClassicalSoftFocus", SoftFocusEffectRegistrations(), Blurs::kCopying)
+    ClassicalSoftFocusTest() : EffectTest("qvr3::ClassicalSoftFocus", SoftFocusEffectRegistrations(), Blurs::kCopying)
     {
     }
     void Settings(int popup, int strength = 50, int diffusion = 50, int brightness = 0)

@@ -117,7 +117,7 @@ const ParameterEntry& EntryOf(std::string_view key)
 
 }  // namespace
 
-const EffectRegistration kDetailStylizerRegistration = {"qvr3::DetailStylizer", &CreateColourEffect<DetailStylizer>,
+const EffectRegistration kDetailStylizerRegistration = {"qvr3::DetailStylizer", &CreateKernelEffect<DetailStylizer>,
                                                         kDetailStylizerTexts};
 
 DetailStylizer::DetailStylizer(IPMHostInterface* host)
@@ -197,7 +197,7 @@ IPMPoint DetailStylizer::GetMargin(double scale)
 namespace {
 
 template <class Step>
-int32_t RunStyle(int32_t path, const ColourPass& pass, const IPMHostInterface* host, const ProcessRequest& request,
+int32_t RunStyle(int32_t path, const KernelPass& pass, const IPMHostInterface* host, const ProcessRequest& request,
                  IPMImage* blurred, const Step& step)
 {
     return DispatchBufferedKernel<1>(path, pass, host, request, {blurred}, DetailPixel<Step>{step});
@@ -206,7 +206,7 @@ int32_t RunStyle(int32_t path, const ColourPass& pass, const IPMHostInterface* h
 // The copy covers the destination rectangle, where it stands in for the
 // source.
 template <class Step>
-int32_t RunOnCopy(int32_t path, const ColourPass& pass, const IPMHostInterface* host, const ProcessRequest& request,
+int32_t RunOnCopy(int32_t path, const KernelPass& pass, const IPMHostInterface* host, const ProcessRequest& request,
                   IPMImage* blurred, const Step& step)
 {
     ProcessRequest fromCopy = request;
@@ -218,7 +218,7 @@ int32_t RunOnCopy(int32_t path, const ColourPass& pass, const IPMHostInterface* 
 
 int32_t DetailStylizer::RunPath(int32_t path, ProcessRequest* request)
 {
-    const ColourPass pass = CheckColourPass(request);
+    const KernelPass pass = CheckKernelPass(request);
     if (pass.result != kEffectOk || pass.empty)
         return pass.result;
     const DetailStyle style = Style();

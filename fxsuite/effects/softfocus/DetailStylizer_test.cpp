@@ -17,9 +17,9 @@ namespace detailstylizer_tests {
 using Values = std::array<int32_t, 3>;
 
 // On the copying blur a uniform area's blurred copy is the area itself.
-class DetailStylizerTest : public ColourEffectTest<DetailStylizer> {
+class DetailStylizerTest : public EffectTest<DetailStylizer> {
 protected:
-    DetailStylizerTest() : ColourEffectTest("qvr3::DetailStylizer", SoftFocusEffectRegistrations(), Blurs::kCopying) {}
+    DetailStylizerTest() : EffectTest("qvr3::DetailStylizer", SoftFocusEffectRegistrations(), Blurs::kCopying) {}
     void Settings(std::initializer_list<std::pair<const char*, int>> values)
     {
         for (const auto& [key, value] : values)

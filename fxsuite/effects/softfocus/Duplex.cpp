@@ -54,7 +54,7 @@ constexpr double kBlurRadius = 20;
 
 }  // namespace
 
-const EffectRegistration kDuplexRegistration = {"qvr3::Duplex", &CreateColourEffect<Duplex>, kDuplexTexts};
+const EffectRegistration kDuplexRegistration = {"qvr3::Duplex", &CreateKernelEffect<Duplex>, kDuplexTexts};
 
 Duplex::Duplex(IPMHostInterface* host) : FrameEffect(host, kDuplexChoices, kDuplexTable), SettingsOf(kDuplexTable) {}
 
@@ -111,7 +111,7 @@ struct DuplexPixel {
 
 int32_t Duplex::RunPath(int32_t path, ProcessRequest* request)
 {
-    const ColourPass pass = CheckColourPass(request);
+    const KernelPass pass = CheckKernelPass(request);
     if (pass.result != kEffectOk || pass.empty)
         return pass.result;
     int32_t c[3];

@@ -14,9 +14,9 @@ namespace qvr3 {
 namespace {
 
 // On the copying blur a uniform pixel is its own blurred copy.
-class DuplexTest : public ColourEffectTest<Duplex> {
+class DuplexTest : public EffectTest<Duplex> {
 protected:
-    DuplexTest() : ColourEffectTest("qvr3::Duplex", SoftFocusEffectRegistrations(), Blurs::kCopying) {}
+    DuplexTest() : EffectTest("qvr3::Duplex", SoftFocusEffectRegistrations(), Blurs::kCopying) {}
     void Settings(int contrast, int saturation, int diffusion, int strength, int shadows = 0, int highlights = 0)
     {
         Set("slider1val", contrast);

@@ -61,7 +61,7 @@ constexpr double kRadii[3] = {2, 5, 8};
 }  // namespace
 
 const EffectRegistration kDynamicSkinSoftenerRegistration = {
-    "qvr3::DynamicSkinSoftener", &CreateColourEffect<DynamicSkinSoftener>, kDynamicSkinSoftenerTexts};
+    "qvr3::DynamicSkinSoftener", &CreateKernelEffect<DynamicSkinSoftener>, kDynamicSkinSoftenerTexts};
 
 DynamicSkinSoftener::DynamicSkinSoftener(IPMHostInterface* host)
     : FrameEffect(host, kDynamicSkinSoftenerChoices, kDynamicSkinSoftenerTable), SettingsOf(kDynamicSkinSoftenerTable)
@@ -125,7 +125,7 @@ struct SkinPixel {
 
 int32_t DynamicSkinSoftener::RunPath(int32_t path, ProcessRequest* request)
 {
-    const ColourPass pass = CheckColourPass(request);
+    const KernelPass pass = CheckKernelPass(request);
     if (pass.result != kEffectOk || pass.empty)
         return pass.result;
     SkinPixel pixel{};

@@ -46,10 +46,9 @@ struct CopiesByRadiusHost : SwappedImageHost {
     static inline std::map<int, Rgb> copies;
 };
 
-class DynamicSkinSoftenerTest : public ColourEffectTest<DynamicSkinSoftener> {
+class DynamicSkinSoftenerTest : public EffectTest<DynamicSkinSoftener> {
 protected:
-    DynamicSkinSoftenerTest()
-        : ColourEffectTest("qvr3::DynamicSkinSoftener", SoftFocusEffectRegistrations(), Blurs::kCopying)
+    DynamicSkinSoftenerTest() : EffectTest("qvr3::DynamicSkinSoftener", SoftFocusEffectRegistrations(), Blurs::kCopying)
     {
     }
 };

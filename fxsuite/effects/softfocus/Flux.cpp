@@ -44,7 +44,7 @@ constexpr int32_t kMaxDisplacement = 50;
 
 }  // namespace
 
-const EffectRegistration kFluxRegistration = {"qvr3::Flux", &CreateColourEffect<Flux>, kFluxTexts};
+const EffectRegistration kFluxRegistration = {"qvr3::Flux", &CreateKernelEffect<Flux>, kFluxTexts};
 
 Flux::Flux(IPMHostInterface* host) : FrameEffect(host, kFluxChoices, kFluxTable), SettingsOf(kFluxTable) {}
 
@@ -184,7 +184,7 @@ IPMRect GrownInside(const IPMRect& r, int32_t n, const IPMRect& bounds)
 
 int32_t Flux::RunPath(int32_t path, ProcessRequest* request)
 {
-    const ColourPass pass = CheckColourPass(request);
+    const KernelPass pass = CheckKernelPass(request);
     if (pass.result != kEffectOk || pass.empty)
         return pass.result;
     const FluxSetup setup = FluxSetupOf(size_, strength_, request->scale);

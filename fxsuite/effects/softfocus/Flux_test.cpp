@@ -62,9 +62,9 @@ struct GaussianNotingHost : SwappedImageHost {
     static inline std::vector<IPMRect> rects;
 };
 
-class FluxTest : public ColourEffectTest<Flux> {
+class FluxTest : public EffectTest<Flux> {
 protected:
-    FluxTest() : ColourEffectTest("qvr3::Flux", SoftFocusEffectRegistrations(), Blurs::kCopying) {}
+    FluxTest() : EffectTest("qvr3::Flux", SoftFocusEffectRegistrations(), Blurs::kCopying) {}
 
     // A 30 x 30 image of one colour, with some pixels set, run over a
     // rectangle at 1 or 2 bytes a sample (8-bit values times 256).

@@ -37,7 +37,7 @@ constexpr EffectChoices kFogChoices{.integrals = true,
 
 }  // namespace
 
-const EffectRegistration kFogRegistration = {"qvr3::Fog", &CreateColourEffect<Fog>, kFogTexts};
+const EffectRegistration kFogRegistration = {"qvr3::Fog", &CreateKernelEffect<Fog>, kFogTexts};
 
 Fog::Fog(IPMHostInterface* host) : FrameEffect(host, kFogChoices, kFogTable), SettingsOf(kFogTable) {}
 
@@ -98,7 +98,7 @@ struct FlatFogPixel {
 
 int32_t Fog::RunPath(int32_t path, ProcessRequest* request)
 {
-    const ColourPass pass = CheckColourPass(request);
+    const KernelPass pass = CheckKernelPass(request);
     if (pass.result != kEffectOk || pass.empty)
         return pass.result;
     const FogMethod method = FogMethodOf(method_);

@@ -17,9 +17,9 @@ namespace qvr3 {
 namespace {
 
 // On the copying blur a uniform area's blurred copy is the area itself.
-class FogTest : public ColourEffectTest<Fog> {
+class FogTest : public EffectTest<Fog> {
 protected:
-    FogTest() : ColourEffectTest("qvr3::Fog", SoftFocusEffectRegistrations(), Blurs::kCopying) {}
+    FogTest() : EffectTest("qvr3::Fog", SoftFocusEffectRegistrations(), Blurs::kCopying) {}
     void Settings(int method, int intensity, int shadows = 0, int highlights = 0)
     {
         Set("popup", method);

@@ -61,7 +61,7 @@ void BuildGamma(ToneCurve& curve, int32_t gamma)
 
 }  // namespace
 
-const EffectRegistration kGlamourGlowRegistration = {"qvr3::GlamourGlow", &CreateColourEffect<GlamourGlow>,
+const EffectRegistration kGlamourGlowRegistration = {"qvr3::GlamourGlow", &CreateKernelEffect<GlamourGlow>,
                                                      kGlamourGlowTexts};
 
 GlamourGlow::GlamourGlow(IPMHostInterface* host)
@@ -118,7 +118,7 @@ struct GlowPixel {
 
 int32_t GlamourGlow::RunPath(int32_t path, ProcessRequest* request)
 {
-    const ColourPass pass = CheckColourPass(request);
+    const KernelPass pass = CheckKernelPass(request);
     if (pass.result != kEffectOk || pass.empty)
         return pass.result;
     WorkingBuffer blurred(Host());

@@ -15,9 +15,9 @@ namespace qvr3 {
 namespace {
 
 // On the copying blur the blurred copy of one pixel is that pixel.
-class GlamourGlowTest : public ColourEffectTest<GlamourGlow> {
+class GlamourGlowTest : public EffectTest<GlamourGlow> {
 protected:
-    GlamourGlowTest() : ColourEffectTest("qvr3::GlamourGlow", SoftFocusEffectRegistrations(), Blurs::kCopying) {}
+    GlamourGlowTest() : EffectTest("qvr3::GlamourGlow", SoftFocusEffectRegistrations(), Blurs::kCopying) {}
     void Settings(int glow, int saturation = 0, int temperature = 0, int shadows = 0, int highlights = 0)
     {
         Set("slider1val", glow);

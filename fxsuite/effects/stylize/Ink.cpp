@@ -38,9 +38,9 @@ constexpr const char* kInkThumbnailNames[Ink::kSetCount] = {"popupa01", "popupa0
 
 }  // namespace
 
-const EffectRegistration kInkRegistration = {"qvr3::Ink", &CreateColourEffect<Ink>, kInkTexts};
+const EffectRegistration kInkRegistration = {"qvr3::Ink", &CreateKernelEffect<Ink>, kInkTexts};
 
-Ink::Ink(IPMHostInterface* host) : ColourEffect(host, kInkIntegrals, kInkTable), SettingsOf(kInkTable)
+Ink::Ink(IPMHostInterface* host) : KernelEffect(host, kInkIntegrals, kInkTable), SettingsOf(kInkTable)
 {
     for (int i = 0; i < kSetCount; ++i)
         thumbnails_[i] = LoadEffectBitmap(kInkFirstThumbnail + i);
@@ -54,7 +54,7 @@ Ink::~Ink()
 
 int32_t Ink::SetDefaults()
 {
-    ColourEffect::SetDefaults();
+    KernelEffect::SetDefaults();
     for (int i = 0; i < kSetCount; ++i)
         Host().SetBitmap(kInkThumbnailNames[i], thumbnails_[i]);
     return 0;
@@ -152,7 +152,7 @@ struct InkPixel {
 int32_t Ink::RunPath(int32_t path, ProcessRequest* request)
 {
     const InkPixel pixel{protection_.Table(), contrast_.Table(), &kSets[colourSet_], strength_};
-    return DispatchColourKernel(path, Host().GetHost(), request, pixel);
+    return DispatchKernel(path, Host().GetHost(), request, pixel);
 }
 
 }  // namespace qvr3

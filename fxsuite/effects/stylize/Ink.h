@@ -20,7 +20,7 @@ struct InkSettings : EffectSettings {
     int32_t protectHighlights_;
 };
 
-class Ink : public ColourEffect, protected SettingsOf<InkSettings> {
+class Ink : public KernelEffect, protected SettingsOf<InkSettings> {
 public:
     explicit Ink(IPMHostInterface* host);
     ~Ink() override;

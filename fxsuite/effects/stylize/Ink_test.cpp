@@ -8,9 +8,9 @@
 namespace qvr3 {
 namespace {
 
-class InkTest : public ColourEffectTest<Ink> {
+class InkTest : public EffectTest<Ink> {
 protected:
-    InkTest() : ColourEffectTest("qvr3::Ink", StylizeEffectRegistrations()) {}
+    InkTest() : EffectTest("qvr3::Ink", StylizeEffectRegistrations()) {}
 };
 
 // Worked pixels at both sample widths: the defaults (set 0, strength 80),

@@ -68,7 +68,7 @@ constexpr ProtectionConstants kMidnightProtection{4, 8, 5, 0, 2};
 
 }  // namespace
 
-const EffectRegistration kMidnightRegistration = {"qvr3::Midnight", &CreateColourEffect<Midnight>, kMidnightTexts};
+const EffectRegistration kMidnightRegistration = {"qvr3::Midnight", &CreateKernelEffect<Midnight>, kMidnightTexts};
 
 Midnight::Midnight(IPMHostInterface* host)
     : FrameEffect(host, kMidnightChoices, kMidnightTable), SettingsOf(kMidnightTable)
@@ -86,7 +86,7 @@ Midnight::~Midnight()
 // The thumbnails are published though the combo box shows texts.
 int32_t Midnight::SetDefaults()
 {
-    ColourEffect::SetDefaults();
+    KernelEffect::SetDefaults();
     for (int i = 0; i < kStyleCount; ++i)
         Host().SetBitmap(kMidnightThumbnailNames[i], thumbnails_[i]);
     return 0;
@@ -151,7 +151,7 @@ struct MidnightPixel {
 
 int32_t Midnight::RunPath(int32_t path, ProcessRequest* request)
 {
-    const ColourPass pass = CheckColourPass(request);
+    const KernelPass pass = CheckKernelPass(request);
     if (pass.result != kEffectOk || pass.empty)
         return pass.result;
     WorkingBuffer blurred(Host());

@@ -14,9 +14,9 @@ namespace qvr3 {
 namespace {
 
 // Blurred samples equal to the source, as the worked values assume.
-class MidnightTest : public ColourEffectTest<Midnight> {
+class MidnightTest : public EffectTest<Midnight> {
 protected:
-    MidnightTest() : ColourEffectTest("qvr3::Midnight", StylizeEffectRegistrations(), Blurs::kCopying) {}
+    MidnightTest() : EffectTest("qvr3::Midnight", StylizeEffectRegistrations(), Blurs::kCopying) {}
 };
 
 struct MidnightCase {

@@ -63,7 +63,7 @@ constexpr ProtectionConstants kMondayMorningProtection{4, 4, 5, 0, 2};
 
 }  // namespace
 
-const EffectRegistration kMondayMorningRegistration = {"qvr3::MondayMorning", &CreateColourEffect<MondayMorning>,
+const EffectRegistration kMondayMorningRegistration = {"qvr3::MondayMorning", &CreateKernelEffect<MondayMorning>,
                                                        kMondayMorningTexts};
 
 MondayMorning::MondayMorning(IPMHostInterface* host)
@@ -82,7 +82,7 @@ MondayMorning::~MondayMorning()
 // The thumbnails are published though the combo box shows texts.
 int32_t MondayMorning::SetDefaults()
 {
-    ColourEffect::SetDefaults();
+    KernelEffect::SetDefaults();
     for (int i = 0; i < kSetCount; ++i)
         Host().SetBitmap(kMondayMorningThumbnailNames[i], thumbnails_[i]);
     return 0;
@@ -160,7 +160,7 @@ struct MondayPixel {
 
 int32_t MondayMorning::RunPath(int32_t path, ProcessRequest* request)
 {
-    const ColourPass pass = CheckColourPass(request);
+    const KernelPass pass = CheckKernelPass(request);
     if (pass.result != kEffectOk || pass.empty)
         return pass.result;
     const int32_t radius = std::min(smear_ / 4 + 3, 24);

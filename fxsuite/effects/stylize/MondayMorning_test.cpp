@@ -11,9 +11,9 @@ namespace qvr3 {
 namespace {
 
 // Blurred samples equal to the source, as the worked values assume.
-class MondayMorningTest : public ColourEffectTest<MondayMorning> {
+class MondayMorningTest : public EffectTest<MondayMorning> {
 protected:
-    MondayMorningTest() : ColourEffectTest("qvr3::MondayMorning", StylizeEffectRegistrations(), Blurs::kCopying) {}
+    MondayMorningTest() : EffectTest("qvr3::MondayMorning", StylizeEffectRegistrations(), Blurs::kCopying) {}
 
     // The grain of each pixel of a uniform 16-bit grey 128 at the defaults,
     // whose value before the grain is 1024.

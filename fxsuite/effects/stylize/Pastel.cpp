@@ -47,7 +47,7 @@ constexpr ProtectionConstants kPastelProtection{6, 6, 3, 0, 1};
 
 }  // namespace
 
-const EffectRegistration kPastelRegistration = {"qvr3::Pastel", &CreateColourEffect<Pastel>, kPastelTexts};
+const EffectRegistration kPastelRegistration = {"qvr3::Pastel", &CreateKernelEffect<Pastel>, kPastelTexts};
 
 Pastel::Pastel(IPMHostInterface* host) : FrameEffect(host, kPastelChoices, kPastelTable), SettingsOf(kPastelTable)
 {
@@ -63,7 +63,7 @@ Pastel::~Pastel()
 
 int32_t Pastel::SetDefaults()
 {
-    ColourEffect::SetDefaults();
+    KernelEffect::SetDefaults();
     for (int i = 0; i < kMethodCount; ++i)
         Host().SetBitmap(kPastelThumbnailNames[i], thumbnails_[i]);
     return 0;
@@ -130,7 +130,7 @@ struct PastelPixel {
 
 int32_t Pastel::RunPath(int32_t path, ProcessRequest* request)
 {
-    const ColourPass pass = CheckColourPass(request);
+    const KernelPass pass = CheckKernelPass(request);
     if (pass.result != kEffectOk || pass.empty)
         return pass.result;
     WorkingBuffer blurred(Host());

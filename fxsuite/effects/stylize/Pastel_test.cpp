@@ -9,9 +9,9 @@ namespace qvr3 {
 namespace {
 
 // Blurred samples equal to the source, as the worked values assume.
-class PastelTest : public ColourEffectTest<Pastel> {
+class PastelTest : public EffectTest<Pastel> {
 protected:
-    PastelTest() : ColourEffectTest("qvr3::Pastel", StylizeEffectRegistrations(), Blurs::kCopying) {}
+    PastelTest() : EffectTest("qvr3::Pastel", StylizeEffectRegistrations(), Blurs::kCopying) {}
 };
 
 TEST_F(PastelTest, WorkedPixelAndCurvesAtTheDefaults)

@@ -105,11 +105,11 @@ constexpr ThumbnailRun kThumbnailRuns[] = {
 
 }  // namespace
 
-const EffectRegistration kPhotoStylizerRegistration = {"qvr3::PhotoStylizer", &CreateColourEffect<PhotoStylizer>,
+const EffectRegistration kPhotoStylizerRegistration = {"qvr3::PhotoStylizer", &CreateKernelEffect<PhotoStylizer>,
                                                        kPhotoStylizerTexts};
 
 PhotoStylizer::PhotoStylizer(IPMHostInterface* host)
-    : ColourEffect(host, kPhotoStylizerIntegrals, kPhotoStylizerTable), SettingsOf(kPhotoStylizerTable)
+    : KernelEffect(host, kPhotoStylizerIntegrals, kPhotoStylizerTable), SettingsOf(kPhotoStylizerTable)
 {
     int i = 0;
     for (const ThumbnailRun& run : kThumbnailRuns)
@@ -125,7 +125,7 @@ PhotoStylizer::~PhotoStylizer()
 
 int32_t PhotoStylizer::SetDefaults()
 {
-    ColourEffect::SetDefaults();
+    KernelEffect::SetDefaults();
     int i = 0;
     for (const ThumbnailRun& run : kThumbnailRuns)
         for (int32_t k = 0; k < run.count; ++k)
@@ -416,15 +416,14 @@ int32_t PhotoStylizer::RunPath(int32_t path, ProcessRequest* request)
     const IPMHostInterface* host = Host().GetHost();
     switch (style_) {
     case kVaritone:
-        return DispatchColourKernel(
-            path, host, request, VaritonePixel{varitoneProtection_, varitoneTone_, variantV_, 80 + 2 * strengthV_ / 3});
-    case kCoolIce: return DispatchColourKernel(path, host, request, CoolIcePixel{coolIce_});
+        return DispatchKernel(path, host, request,
+                              VaritonePixel{varitoneProtection_, varitoneTone_, variantV_, 80 + 2 * strengthV_ / 3});
+    case kCoolIce: return DispatchKernel(path, host, request, CoolIcePixel{coolIce_});
     case kCoolSilver:
-        return DispatchColourKernel(path, host, request, ToningPixel<false>{coolSilver_, chromaCS_, strengthCS_});
+        return DispatchKernel(path, host, request, ToningPixel<false>{coolSilver_, chromaCS_, strengthCS_});
     case kCopper:
-        return DispatchColourKernel(path, host, request,
-                                    ToningPixel<true>{copper_, 20 + 4 * warmthC_ / 10, strengthC_});
-    case kRusset: return DispatchColourKernel(path, host, request, ToningPixel<false>{russet_, chromaR_, strengthR_});
+        return DispatchKernel(path, host, request, ToningPixel<true>{copper_, 20 + 4 * warmthC_ / 10, strengthC_});
+    case kRusset: return DispatchKernel(path, host, request, ToningPixel<false>{russet_, chromaR_, strengthR_});
     default: return RunNoPage(request);
     }
 }

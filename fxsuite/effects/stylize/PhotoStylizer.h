@@ -33,7 +33,7 @@ struct PhotoStylizerSettings : EffectSettings {
     int32_t protectHighlights_;
 };
 
-class PhotoStylizer : public ColourEffect, protected SettingsOf<PhotoStylizerSettings> {
+class PhotoStylizer : public KernelEffect, protected SettingsOf<PhotoStylizerSettings> {
 public:
     explicit PhotoStylizer(IPMHostInterface* host);
     ~PhotoStylizer() override;

@@ -10,9 +10,9 @@
 namespace qvr3 {
 namespace {
 
-class PhotoStylizerTest : public ColourEffectTest<PhotoStylizer> {
+class PhotoStylizerTest : public EffectTest<PhotoStylizer> {
 protected:
-    PhotoStylizerTest() : ColourEffectTest("qvr3::PhotoStylizer", StylizeEffectRegistrations()) {}
+    PhotoStylizerTest() : EffectTest("qvr3::PhotoStylizer", StylizeEffectRegistrations()) {}
 
     // A random image through the record at 8 or 16 bits, read back.
     std::vector<uint32_t> RenderImage(int32_t bytes)

@@ -104,10 +104,10 @@ constexpr const char* kSaturationStylizerThumbnailNames[SaturationStylizer::kSty
 }  // namespace
 
 const EffectRegistration kSaturationStylizerRegistration = {
-    "qvr3::SaturationStylizer", &CreateColourEffect<SaturationStylizer>, kSaturationStylizerTexts};
+    "qvr3::SaturationStylizer", &CreateKernelEffect<SaturationStylizer>, kSaturationStylizerTexts};
 
 SaturationStylizer::SaturationStylizer(IPMHostInterface* host)
-    : ColourEffect(host, kSaturationStylizerIntegrals, kSaturationStylizerTable), SettingsOf(kSaturationStylizerTable)
+    : KernelEffect(host, kSaturationStylizerIntegrals, kSaturationStylizerTable), SettingsOf(kSaturationStylizerTable)
 {
     for (int i = 0; i < kStyleCount; ++i)
         thumbnails_[i] = LoadEffectBitmap(kSaturationStylizerFirstThumbnail + i);
@@ -121,7 +121,7 @@ SaturationStylizer::~SaturationStylizer()
 
 int32_t SaturationStylizer::SetDefaults()
 {
-    ColourEffect::SetDefaults();
+    KernelEffect::SetDefaults();
     for (int i = 0; i < kStyleCount; ++i)
         Host().SetBitmap(kSaturationStylizerThumbnailNames[i], thumbnails_[i]);
     return 0;
@@ -194,7 +194,7 @@ struct SaturationToBrightnessPixel {
 template <int Style>
 int32_t RunStyle(int32_t path, const IPMHostInterface* host, ProcessRequest* request, int32_t level, int32_t saturation)
 {
-    return DispatchColourKernel(path, host, request, RemoveBrightnessPixel<Style>{level, saturation});
+    return DispatchKernel(path, host, request, RemoveBrightnessPixel<Style>{level, saturation});
 }
 
 }  // namespace
@@ -206,7 +206,7 @@ int32_t SaturationStylizer::RunPath(int32_t path, ProcessRequest* request)
         const int32_t n = nudgeSB_;
         const SaturationToBrightnessPixel pixel{
             {(n - 50) * 40 / 12, (n - 50) * 30 / 12, (50 - n) * 70 / 12}, brightnessSB_, saturationSB_};
-        return DispatchColourKernel(path, host, request, pixel);
+        return DispatchKernel(path, host, request, pixel);
     }
     if (!PageOffered(page_, kPageCount))
         return RunNoPage(request);

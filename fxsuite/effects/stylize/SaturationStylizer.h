@@ -22,7 +22,7 @@ struct SaturationStylizerSettings : EffectSettings {
     int32_t nudgeSB_;
 };
 
-class SaturationStylizer : public ColourEffect, protected SettingsOf<SaturationStylizerSettings> {
+class SaturationStylizer : public KernelEffect, protected SettingsOf<SaturationStylizerSettings> {
 public:
     explicit SaturationStylizer(IPMHostInterface* host);
     ~SaturationStylizer() override;

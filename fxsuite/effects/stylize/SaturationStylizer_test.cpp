@@ -8,9 +8,9 @@
 namespace qvr3 {
 namespace {
 
-class SaturationStylizerTest : public ColourEffectTest<SaturationStylizer> {
+class SaturationStylizerTest : public EffectTest<SaturationStylizer> {
 protected:
-    SaturationStylizerTest() : ColourEffectTest("qvr3::SaturationStylizer", StylizeEffectRegistrations()) {}
+    SaturationStylizerTest() : EffectTest("qvr3::SaturationStylizer", StylizeEffectRegistrations()) {}
 };
 
 // Remove Brightness at its defaults (brightness 50, saturation 100): greys

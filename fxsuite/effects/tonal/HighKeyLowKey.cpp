@@ -75,11 +75,11 @@ constexpr ProtectionConstants kHighKeyLowKeyProtection{6, 6, 3, 0, 1};
 
 }  // namespace
 
-const EffectRegistration kHighKeyRegistration = {"qvr3::HighKey", &CreateColourEffect<HighKey>, kHighKeyTexts};
-const EffectRegistration kLowKeyRegistration = {"qvr3::LowKey", &CreateColourEffect<LowKey>, kLowKeyTexts};
+const EffectRegistration kHighKeyRegistration = {"qvr3::HighKey", &CreateKernelEffect<HighKey>, kHighKeyTexts};
+const EffectRegistration kLowKeyRegistration = {"qvr3::LowKey", &CreateKernelEffect<LowKey>, kLowKeyTexts};
 
 KeyLighting::KeyLighting(IPMHostInterface* host, Variant variant)
-    : ColourEffect(host, true, TableOf(variant)), SettingsOf(TableOf(variant)), variant_(variant)
+    : KernelEffect(host, true, TableOf(variant)), SettingsOf(TableOf(variant)), variant_(variant)
 {
 }
 
@@ -162,7 +162,7 @@ struct KeyPixel {
 
 int32_t KeyLighting::RunPath(int32_t path, ProcessRequest* request)
 {
-    const ColourPass pass = CheckColourPass(request);
+    const KernelPass pass = CheckKernelPass(request);
     if (pass.result != kEffectOk || pass.empty)
         return pass.result;
     WorkingBuffer blurred(Host());

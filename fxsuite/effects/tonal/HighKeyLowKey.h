@@ -24,7 +24,7 @@ struct KeyLightingSettings : EffectSettings {
 };
 
 // The part the two effects share: parameters, tables, margin and kernel.
-class KeyLighting : public ColourEffect, protected SettingsOf<KeyLightingSettings> {
+class KeyLighting : public KernelEffect, protected SettingsOf<KeyLightingSettings> {
 public:
     enum class Variant { kHigh, kLow };
 

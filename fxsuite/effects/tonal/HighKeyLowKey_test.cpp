@@ -13,10 +13,10 @@ namespace qvr3 {
 namespace {
 
 // Blurred samples equal to the source, as the worked values assume.
-class KeyLightingTest : public ColourEffectTest<KeyLighting> {
+class KeyLightingTest : public EffectTest<KeyLighting> {
 protected:
     explicit KeyLightingTest(const char* className, Blurs blurs = Blurs::kCopying)
-        : ColourEffectTest(className, TonalEffectRegistrations(), blurs)
+        : EffectTest(className, TonalEffectRegistrations(), blurs)
     {
     }
     void Settings(int s1, int s2, int s3, int a, int b)

@@ -44,11 +44,11 @@ constexpr EffectParameters kProContrastTable = NumberedTable("Pro Contrast", kPr
 
 }  // namespace
 
-const EffectRegistration kProContrastRegistration = {"qvr3::ProContrast", &CreateColourEffect<ProContrast>,
+const EffectRegistration kProContrastRegistration = {"qvr3::ProContrast", &CreateKernelEffect<ProContrast>,
                                                      kProContrastTexts};
 
 ProContrast::ProContrast(IPMHostInterface* host)
-    : ColourEffect(host, true, kProContrastTable), SettingsOf(kProContrastTable)
+    : KernelEffect(host, true, kProContrastTable), SettingsOf(kProContrastTable)
 {
 }
 
@@ -211,7 +211,7 @@ struct ProContrastPixel {
 int32_t ProContrast::RunPath(int32_t path, ProcessRequest* request)
 {
     const ProContrastPixel pixel{{planes_[0].Table(), planes_[1].Table(), planes_[2].Table()}, 100 - contrast_ / 8};
-    return DispatchColourKernel(path, Host().GetHost(), request, pixel);
+    return DispatchKernel(path, Host().GetHost(), request, pixel);
 }
 
 }  // namespace qvr3

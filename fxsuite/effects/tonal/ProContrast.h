@@ -30,7 +30,7 @@ struct ProContrastSettings : EffectSettings {
     int32_t highlights_;
 };
 
-class ProContrast : public ColourEffect, protected SettingsOf<ProContrastSettings> {
+class ProContrast : public KernelEffect, protected SettingsOf<ProContrastSettings> {
 public:
     explicit ProContrast(IPMHostInterface* host);
     ~ProContrast() override = default;

@@ -31,9 +31,9 @@ Rgb Ramps(int32_t i)
     return {uint32_t(i * 256 / 10000), uint32_t(20 + i * 200 / 10000), uint32_t(40 + i * 150 / 10000)};
 }
 
-class ProContrastTest : public ColourEffectTest<ProContrast> {
+class ProContrastTest : public EffectTest<ProContrast> {
 protected:
-    ProContrastTest() : ColourEffectTest("qvr3::ProContrast", TonalEffectRegistrations()) {}
+    ProContrastTest() : EffectTest("qvr3::ProContrast", TonalEffectRegistrations()) {}
 
     int32_t UpdateWith(IPMImage* image)
     {

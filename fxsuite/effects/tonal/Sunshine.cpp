@@ -104,9 +104,9 @@ constexpr const char* kPrefilterThumbnailNames[Sunshine::kPrefilterCount] = {
 
 }  // namespace
 
-const EffectRegistration kSunshineRegistration = {"qvr3::Sunshine", &CreateColourEffect<Sunshine>, kSunshineTexts};
+const EffectRegistration kSunshineRegistration = {"qvr3::Sunshine", &CreateKernelEffect<Sunshine>, kSunshineTexts};
 
-Sunshine::Sunshine(IPMHostInterface* host) : ColourEffect(host, true, kSunshineTable), SettingsOf(kSunshineTable)
+Sunshine::Sunshine(IPMHostInterface* host) : KernelEffect(host, true, kSunshineTable), SettingsOf(kSunshineTable)
 {
     for (int i = 0; i < kLightCount; ++i)
         lightThumbnails_[i] = LoadEffectBitmap(kFirstLightThumbnail + i);
@@ -124,7 +124,7 @@ Sunshine::~Sunshine()
 
 int32_t Sunshine::SetDefaults()
 {
-    ColourEffect::SetDefaults();
+    KernelEffect::SetDefaults();
     for (int i = 0; i < kLightCount; ++i)
         Host().SetBitmap(kLightThumbnailNames[i], lightThumbnails_[i]);
     for (int i = 0; i < kPrefilterCount; ++i)
@@ -322,7 +322,7 @@ struct SaturationPass {
 // whole rectangle.
 int32_t Sunshine::RunPath(int32_t path, ProcessRequest* request)
 {
-    const ColourPass pass = CheckColourPass(request);
+    const KernelPass pass = CheckKernelPass(request);
     if (pass.result != kEffectOk || pass.empty)
         return pass.result;
     IPMImage* const source = request->source;

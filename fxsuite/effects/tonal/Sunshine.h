@@ -28,7 +28,7 @@ struct SunshineSettings : EffectSettings {
     int32_t prefilter_;
 };
 
-class Sunshine : public ColourEffect, protected SettingsOf<SunshineSettings> {
+class Sunshine : public KernelEffect, protected SettingsOf<SunshineSettings> {
 public:
     // "popupA": how the blurred copy comes back.
     enum Light : int32_t { kAddedLight, kScreenedLight, kDodgedLight, kNoLight, kLightCount };

@@ -134,9 +134,9 @@ TEST(SunshinePasses, RadiusRoundsAsWritten)
 // ---- the effect -----------------------------------------------------------------
 
 // Blurred samples equal to the sharp copy, as the worked values assume.
-class SunshineTest : public ColourEffectTest<Sunshine> {
+class SunshineTest : public EffectTest<Sunshine> {
 protected:
-    SunshineTest() : ColourEffectTest("qvr3::Sunshine", TonalEffectRegistrations(), Blurs::kCopying) {}
+    SunshineTest() : EffectTest("qvr3::Sunshine", TonalEffectRegistrations(), Blurs::kCopying) {}
 
     // Only the prefilter pass shows: no light, no cool reduction, no
     // saturation correction.

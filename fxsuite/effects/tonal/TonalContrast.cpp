@@ -69,13 +69,13 @@ constexpr EffectParameters kTonalContrastTable{"HistogramBlur", kTonalContrastPa
 
 }  // namespace
 
-const EffectRegistration kTonalContrastRegistration = {"qvr3::TonalContrast", &CreateColourEffect<TonalContrast>,
+const EffectRegistration kTonalContrastRegistration = {"qvr3::TonalContrast", &CreateKernelEffect<TonalContrast>,
                                                        kTonalContrastTexts};
 
 // The dither is drawn once from the standard generator seeded with 0, so
 // every object and every run dithers alike.
 TonalContrast::TonalContrast(IPMHostInterface* host)
-    : ColourEffect(host, true, kTonalContrastTable), SettingsOf(kTonalContrastTable)
+    : KernelEffect(host, true, kTonalContrastTable), SettingsOf(kTonalContrastTable)
 {
     fxcommon::StandardRandom random(0);
     for (int32_t& n : noise_)
@@ -215,7 +215,7 @@ int32_t ZonePass(ChosenStore form, const IPMHostInterface* host, const ProcessRe
 
 int32_t TonalContrast::RunPath(int32_t path, ProcessRequest* request)
 {
-    const ColourPass pass = CheckColourPass(request);
+    const KernelPass pass = CheckKernelPass(request);
     if (pass.result != kEffectOk || pass.empty)
         return pass.result;
     const ChosenStore form{path};

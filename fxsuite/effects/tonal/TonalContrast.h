@@ -27,7 +27,7 @@ struct TonalContrastSettings : EffectSettings {
     int32_t popup_;  // block size of the histogram blur
 };
 
-class TonalContrast : public ColourEffect, protected SettingsOf<TonalContrastSettings> {
+class TonalContrast : public KernelEffect, protected SettingsOf<TonalContrastSettings> {
 public:
     explicit TonalContrast(IPMHostInterface* host);
 

@@ -39,10 +39,10 @@ std::vector<uint32_t> AllSamples(const IPMImage* image)
 
 // With the copying blur, so a box-blurred base equals the source as the
 // worked values assume.
-class TonalContrastTest : public ColourEffectTest<TonalContrast> {
+class TonalContrastTest : public EffectTest<TonalContrast> {
 protected:
     explicit TonalContrastTest(Blurs blurs = Blurs::kCopying)
-        : ColourEffectTest("qvr3::TonalContrast", TonalEffectRegistrations(), blurs)
+        : EffectTest("qvr3::TonalContrast", TonalEffectRegistrations(), blurs)
     {
     }
     void Contrasts(int hi, int mid, int sh, int saturation)

@@ -31,7 +31,7 @@ public:
 inline constexpr EffectRecord kTestFilmTypeRecord = {nullptr, "qvr3::TestFilmType", "@zelQV.filtername.TestFilmType",
                                                      "Tintora 3.0", 2};
 inline constexpr EffectRegistration kTestFilmTypeRegistration = {
-    "qvr3::TestFilmType", &CreateColourEffect<TestFilmType>, {}, &kTestFilmTypeRecord};
+    "qvr3::TestFilmType", &CreateKernelEffect<TestFilmType>, {}, &kTestFilmTypeRecord};
 inline const EffectRegistration* const kTestFilmTypeFamily[] = {&kTestFilmTypeRegistration};
 
 }  // namespace qvr3

@@ -103,7 +103,7 @@ public:
     bool Made() const { return record_ != nullptr; }
     IPMEffectInterface* Record() { return record_; }
     DynamicParametersHostIPM& Params() { return params_; }
-    ColourEffect& Effect() { return static_cast<ColourEffect&>(*record_->context); }
+    KernelEffect& Effect() { return static_cast<KernelEffect&>(*record_->context); }
     const EffectParameters& Table() { return Effect().Table(); }
 
     wxString Key(const std::string& key) const { return wxString(className_) + "." + key; }
@@ -151,8 +151,8 @@ public:
     // random source into a filled destination of its size: all alike.
     void ExpectPathsAgree(const std::string& what)
     {
-        int32_t (ColourEffect::*const dispatch[])(ProcessRequest*) = {
-            &ColourEffect::DispatchANSIC, &ColourEffect::DispatchSSE, &ColourEffect::DispatchSSE2};
+        int32_t (KernelEffect::*const dispatch[])(ProcessRequest*) = {
+            &KernelEffect::DispatchANSIC, &KernelEffect::DispatchSSE, &KernelEffect::DispatchSSE2};
         constexpr int32_t kPathWidth = 260, kRows = 6;
         const IPMRect rects[] = {{1, 1, 131, 5}, {3, 0, 64, 6}, {0, 2, 257, 3}};
         for (int32_t bytes : {1, 2}) {

@@ -7,7 +7,6 @@
 #pragma once
 
 #include "effects/frame/KernelEffect.h"
-#include "effects/colour/ColourEffects.h"
 #include "params/DynamicParameters.h"
 #include "host/services/IPMHost.h"
 #include "host/effect/ModuleInterface.h"
@@ -46,11 +45,10 @@ struct SwappedImageHost {
 enum class Blurs { kReal, kCopying };
 
 template <class Effect>
-class ColourEffectTest : public ::testing::Test {
+class EffectTest : public ::testing::Test {
 protected:
-    explicit ColourEffectTest(const char* className,
-                              std::span<const EffectRegistration* const> family = ColourEffectRegistrations(),
-                              Blurs blurs = Blurs::kReal)
+    explicit EffectTest(const char* className, std::span<const EffectRegistration* const> family,
+                        Blurs blurs = Blurs::kReal)
         : className_(className), family_(family), blurs_(blurs), host{nullptr, className, &params}
     {
     }
@@ -100,8 +98,8 @@ protected:
             SetSample(src.get(), 0, 0, k, in[k]);
         ImagePtr viaRecord = MakeImage(kIPMImageRGB, bytes, 1, 1);
         EXPECT_EQ(Process(src.get(), viaRecord.get(), {0, 0, 1, 1}), 0);
-        int32_t (ColourEffect::*const paths[])(ProcessRequest*) = {
-            &ColourEffect::DispatchANSIC, &ColourEffect::DispatchSSE, &ColourEffect::DispatchSSE2};
+        int32_t (KernelEffect::*const paths[])(ProcessRequest*) = {
+            &KernelEffect::DispatchANSIC, &KernelEffect::DispatchSSE, &KernelEffect::DispatchSSE2};
         Rgb out[3];
         for (int p = 0; p < 3; ++p) {
             ImagePtr dst = MakeImage(kIPMImageRGB, bytes, 1, 1);
