@@ -1,0 +1,508 @@
+// The filter host serving a run's requests: the buffers it delivers for
+// the module's rectangles, filled from the image and written back.
+#include "FilterHost.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cinttypes>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "FilterHostParts.h"
+#include "fxcommon/HugePageBlock.h"
+
+namespace fxhost {
+
+using namespace hostparts;
+
+namespace {
+
+// How many rows ahead a tile's source rows are asked into the cache.
+constexpr int kPrefetchRows = 2;
+
+// Buffers larger than this answer out of memory.
+constexpr int64_t kMaxBufferBytes = int64_t(1) << 31;
+
+// Storage of a delivered buffer, freed with free(); tile-sized buffers come
+// in huge pages where the system offers them.
+unsigned char* AllocateBufferStorage(size_t size)
+{
+    return static_cast<unsigned char*>(fxcommon::AllocateHugePageBlock(size));
+}
+
+// What storage for `size` bytes can hold: from a few megabytes on, whole
+// huge pages. Tiles with margins on more sides ask for a little more than
+// the first did; they fit the rounded storage instead of taking fresh
+// memory, whose first touch is slow.
+size_t StorageCapacityFor(size_t size)
+{
+    constexpr size_t kPage = fxcommon::kHugePageBytes;
+    if (size < 2 * kPage || size > SIZE_MAX - kPage)
+        return size;
+    return (size + kPage - 1) / kPage * kPage;
+}
+
+// Delivery storage a finished host left for the next one in the process:
+// fresh memory costs a fault per page, many times the cost of filling it.
+// One block is kept, the largest offered up to kSpareLimit.
+constexpr size_t kSpareLimit = size_t{32} << 20;
+
+struct SpareStorage {
+    std::mutex lock;
+    unsigned char* storage = nullptr;
+    size_t capacity = 0;
+    ~SpareStorage() { std::free(storage); }
+};
+
+SpareStorage& Spare()
+{
+    static SpareStorage spare;
+    return spare;
+}
+
+// The spare block when it holds `size` bytes, else null.
+unsigned char* TakeSpareStorage(size_t size, size_t* capacity)
+{
+    SpareStorage& spare = Spare();
+    std::lock_guard<std::mutex> hold(spare.lock);
+    if (!spare.storage || spare.capacity < size)
+        return nullptr;
+    *capacity = spare.capacity;
+    spare.capacity = 0;
+    return std::exchange(spare.storage, nullptr);
+}
+
+// The integer step of a 16.16 rate; below 1.0 counts as 1.
+int RateStep(Fixed rate) { return rate < 0x10000 ? 1 : rate >> 16; }
+
+void PutSample(unsigned char* d, int bps, uint16_t v)
+{
+    if (bps == 2)
+        std::memcpy(d, &v, 2);
+    else
+        *d = static_cast<unsigned char>(v);
+}
+
+uint32_t LoadSample(const unsigned char* s, int bps)
+{
+    if (bps == 1)
+        return *s;
+    uint16_t w;
+    std::memcpy(&w, s, 2);
+    return w;
+}
+
+// n image samples, every step-th of s, into buffer samples colBytes apart.
+void LoadRow(unsigned char* d, int colBytes, int bps, const uint16_t* s, int step, int64_t n)
+{
+    if (bps == 2) {
+        if (step == 1 && colBytes == 2) {
+            std::memcpy(d, s, static_cast<size_t>(n) * 2);
+            return;
+        }
+        for (int64_t i = 0; i < n; ++i)
+            std::memcpy(d + i * colBytes, s + i * step, 2);
+    } else if (step == 1 && colBytes == 1) {
+        for (int64_t i = 0; i < n; ++i)
+            d[i] = static_cast<unsigned char>(s[i]);
+    } else {
+        for (int64_t i = 0; i < n; ++i)
+            d[i * colBytes] = static_cast<unsigned char>(s[i * step]);
+    }
+}
+
+// n buffer samples colBytes apart into consecutive image samples.
+void StoreRow(uint16_t* d, const unsigned char* s, int colBytes, int bps, int64_t n)
+{
+    if (bps == 2) {
+        if (colBytes == 2) {
+            std::memcpy(d, s, static_cast<size_t>(n) * 2);
+            return;
+        }
+        for (int64_t i = 0; i < n; ++i)
+            std::memcpy(d + i, s + i * colBytes, 2);
+    } else if (colBytes == 1) {
+        for (int64_t i = 0; i < n; ++i)
+            d[i] = s[i];
+    } else {
+        for (int64_t i = 0; i < n; ++i)
+            d[i] = s[i * colBytes];
+    }
+}
+
+// Asks for the cache lines of n samples of `size` bytes from s on. A tile's
+// rows are short and a whole image row apart, which the processor's own
+// prefetch follows poorly; asked for a few rows ahead, they are in the cache
+// by the time they are copied.
+void PrefetchSamples(const void* s, size_t size, int64_t n)
+{
+    const auto* p = static_cast<const unsigned char*>(s);
+    const size_t bytes = static_cast<size_t>(n) * size;
+    for (size_t i = 0; i < bytes; i += 64)
+        __builtin_prefetch(p + i);
+}
+
+// The same for an image held in bytes, whose buffers are 8-bit too.
+void LoadRow(unsigned char* d, int colBytes, int, const unsigned char* s, int step, int64_t n)
+{
+    if (step == 1 && colBytes == 1) {
+        std::memcpy(d, s, static_cast<size_t>(n));
+        return;
+    }
+    for (int64_t i = 0; i < n; ++i)
+        d[i * colBytes] = s[i * step];
+}
+
+void StoreRow(unsigned char* d, const unsigned char* s, int colBytes, int, int64_t n)
+{
+    if (colBytes == 1) {
+        std::memcpy(d, s, static_cast<size_t>(n));
+        return;
+    }
+    for (int64_t i = 0; i < n; ++i)
+        d[i] = s[i * colBytes];
+}
+
+}  // namespace
+
+void hostparts::OfferSpareStorage(unsigned char* storage, size_t capacity)
+{
+    if (storage && capacity <= kSpareLimit) {
+        SpareStorage& spare = Spare();
+        std::lock_guard<std::mutex> hold(spare.lock);
+        if (capacity > spare.capacity) {
+            std::swap(storage, spare.storage);
+            spare.capacity = capacity;
+        }
+    }
+    std::free(storage);
+}
+
+uint16_t FilterHost::PadValue(int16_t padding) const
+{
+    if (padding < 0)
+        return 0;
+    uint16_t v = static_cast<uint16_t>(std::min<int16_t>(padding, 255));
+    return source_.Depth() == 16 ? Host8To16(v) : v;
+}
+
+OSErr FilterHost::Allocate(Buffer& b, const VRect& r, int lo, int hi, int layout)
+{
+    b.rect = r;
+    b.lo = lo;
+    b.hi = hi;
+    // Computed wide: a module may ask for any 32-bit rectangle.
+    const int64_t w = int64_t(r.right) - r.left, h = int64_t(r.bottom) - r.top;
+    if (w > INT32_MAX / 8 || h > INT32_MAX / 8)
+        return memFullErr;
+    b.width = static_cast<int>(w);
+    b.height = static_cast<int>(h);
+    const int n = hi - lo + 1;
+    int64_t rowBytes, colBytes, planeBytes, total;
+    if (layout == piLayoutRowsPlanesColumns) {
+        colBytes = b.bps;
+        planeBytes = w * b.bps;
+        rowBytes = n * w * b.bps + options_.rowPad;
+        total = rowBytes * h;
+    } else if (layout == piLayoutPlanesRowsColumns) {
+        colBytes = b.bps;
+        rowBytes = w * b.bps + options_.rowPad;
+        planeBytes = rowBytes * h;
+        total = planeBytes * n;
+    } else {
+        colBytes = static_cast<int64_t>(n) * b.bps;
+        planeBytes = b.bps;
+        rowBytes = w * n * b.bps + options_.rowPad;
+        total = rowBytes * h;
+    }
+    if (total > kMaxBufferBytes || rowBytes > INT32_MAX || planeBytes > INT32_MAX)
+        return memFullErr;
+    const size_t size = static_cast<size_t>(total) + 128;
+    // Storage is kept across deliveries and not cleared: filling writes every
+    // sample, and only the bytes around them are zeroed here.
+    if (!b.storage || b.capacity < size) {
+        OfferSpareStorage(b.storage.release(), b.capacity);
+        b.capacity = 0;
+        size_t capacity = 0;
+        b.storage.reset(TakeSpareStorage(size, &capacity));
+        if (!b.storage) {
+            capacity = StorageCapacityFor(size);
+            b.storage.reset(AllocateBufferStorage(capacity));
+            if (!b.storage)
+                return memFullErr;
+        }
+        b.capacity = capacity;
+    }
+    unsigned char* const start = b.storage.get();
+    uintptr_t base = reinterpret_cast<uintptr_t>(start);
+    base = (base + 63) & ~uintptr_t(63);
+    b.data = reinterpret_cast<unsigned char*>(base) + options_.misalign;
+    std::memset(start, 0, static_cast<size_t>(b.data - start));
+    std::memset(b.data + total, 0, static_cast<size_t>(start + size - (b.data + total)));
+    if (options_.rowPad > 0) {
+        const int64_t rows = layout == piLayoutPlanesRowsColumns ? h * n : h;
+        for (int64_t r = 0; r < rows; ++r)
+            std::memset(b.data + r * rowBytes + (rowBytes - options_.rowPad), 0, static_cast<size_t>(options_.rowPad));
+    }
+    b.rowBytes = static_cast<int32_t>(rowBytes);
+    b.colBytes = static_cast<int32_t>(colBytes);
+    b.planeBytes = static_cast<int32_t>(planeBytes);
+    b.active = true;
+    return noErr;
+}
+
+void FilterHost::Recycle(Buffer& b)
+{
+    // The storage stays for the next request of the same size.
+    Buffer kept;
+    kept.storage = std::move(b.storage);
+    kept.capacity = b.capacity;
+    b = std::move(kept);
+}
+
+void FilterHost::ReleaseInputs()
+{
+    Recycle(in_);
+    Recycle(mask_buffer_);
+    record_.inData = nullptr;
+    record_.maskData = nullptr;
+}
+
+void FilterHost::FlushOutput()
+{
+    // An output served in place is already where it belongs.
+    if (!out_.active) {
+        record_.outData = nullptr;
+        return;
+    }
+    const int bps = out_.bps;
+    // Only the part inside both the image and the filter rectangle is written.
+    const int64_t y0 = std::max<int64_t>(out_.rect.top, std::max(0, filterRect_.top));
+    const int64_t y1 =
+        std::min<int64_t>(int64_t(out_.rect.top) + out_.height, std::min(dest_.Height(), filterRect_.bottom));
+    const int64_t x0 = std::max<int64_t>(out_.rect.left, std::max(0, filterRect_.left));
+    const int64_t x1 =
+        std::min<int64_t>(int64_t(out_.rect.left) + out_.width, std::min(dest_.Width(), filterRect_.right));
+    const bool masked = haveMask_ && record_.autoMask;
+    if (x0 < x1) {
+        const int64_t n = x1 - x0;
+        const int i0 = static_cast<int>(x0 - out_.rect.left);
+        const size_t w = static_cast<size_t>(dest_.Width());
+        for (int64_t y = y0; y < y1; ++y) {
+            const int j = static_cast<int>(y - out_.rect.top);
+            const size_t at = static_cast<size_t>(y) * w + static_cast<size_t>(x0);
+            for (int p = out_.lo; p <= out_.hi; ++p) {
+                const unsigned char* s = out_.At(p - out_.lo, i0, j);
+                const int yi = static_cast<int>(y);
+                if (masked) {
+                    const int xi = static_cast<int>(x0);
+                    for (int64_t i = 0; i < n; ++i) {
+                        const uint32_t v = LoadSample(s + i * out_.colBytes, bps);
+                        const uint32_t m = mask_.Sample(0, xi + static_cast<int>(i), yi);
+                        const uint32_t o = source_.Sample(p, xi + static_cast<int>(i), yi);
+                        const uint32_t blended = (v * m + o * (255u - m) + 127) / 255;
+                        if (dest_.Narrow())
+                            dest_.Bytes(p)[at + i] = static_cast<unsigned char>(blended);
+                        else
+                            dest_.Plane(p)[at + i] = static_cast<uint16_t>(blended);
+                    }
+                } else if (dest_.Narrow()) {
+                    StoreRow(dest_.Bytes(p) + at, s, out_.colBytes, bps, n);
+                } else {
+                    StoreRow(dest_.Plane(p) + at, s, out_.colBytes, bps, n);
+                }
+            }
+        }
+    }
+    Recycle(out_);
+    record_.outData = nullptr;
+}
+
+OSErr FilterHost::Deliver(bool fromModule)
+{
+    ++deliveries_;
+    FlushOutput();
+    ReleaseInputs();
+
+    const bool use32 = record_.bigDocumentData && record_.bigDocumentData->PluginUsing32BitCoordinates;
+    VRect in = use32 ? bigDocument_.inRect32 : FromRect(record_.inRect);
+    VRect out = use32 ? bigDocument_.outRect32 : FromRect(record_.outRect);
+    VRect mask = use32 ? bigDocument_.maskRect32 : FromRect(record_.maskRect);
+    const bool alternate = record_.supportsAlternateLayouts && !options_.zeroStrides;
+    int layout = record_.wantLayout;
+    if (!alternate || (layout != piLayoutRowsPlanesColumns && layout != piLayoutPlanesRowsColumns))
+        layout = piLayoutTraditional;
+    const int planes = source_.Planes();
+    const int inStep = RateStep(record_.inputRate);
+    const int maskStep = RateStep(record_.maskRate);
+
+    // A module asks for hundreds of blocks; their texts are made only for a log.
+    auto logLine = [&](OSErr result) {
+        if (!log_.Enabled())
+            return result;
+        log_.Line(
+            "%s in=%s out=%s mask=%s inRate=%d maskRate=%d inPlanes=%d-%d outPlanes=%d-%d layout=%d "
+            "coords=%d result=%d",
+            fromModule ? "advance" : "deliver", RectText(in).c_str(), RectText(out).c_str(), RectText(mask).c_str(),
+            record_.inputRate, record_.maskRate, record_.inLoPlane, record_.inHiPlane, record_.outLoPlane,
+            record_.outHiPlane, layout, use32 ? 32 : 16, result);
+        return result;
+    };
+
+    if (options_.failAdvance != 0 && deliveries_ == options_.failAdvance)
+        return logLine(memFullErr);
+    auto badPlanes = [&](int lo, int hi) { return lo < 0 || hi < lo || hi >= planes; };
+    if (!Empty(in) && badPlanes(record_.inLoPlane, record_.inHiPlane))
+        return logLine(filterBadParameters);
+    if (!Empty(out) && badPlanes(record_.outLoPlane, record_.outHiPlane))
+        return logLine(filterBadParameters);
+
+    // Bounds of the image in a subsampled grid.
+    auto gridBounds = [&](int step) {
+        return VRect{0, 0, (source_.Height() + step - 1) / step, (source_.Width() + step - 1) / step};
+    };
+    auto inside = [](const VRect& r, const VRect& bounds) {
+        return r.left >= bounds.left && r.top >= bounds.top && r.right <= bounds.right && r.bottom <= bounds.bottom;
+    };
+    if (record_.inputPadding == plugInWantsErrorOnBoundsException && !Empty(in) && !inside(in, gridBounds(inStep)))
+        return logLine(filterBadParameters);
+    if (record_.outputPadding == plugInWantsErrorOnBoundsException && !Empty(out) && !inside(out, gridBounds(1)))
+        return logLine(filterBadParameters);
+    if (record_.maskPadding == plugInWantsErrorOnBoundsException && !Empty(mask) && !inside(mask, gridBounds(maskStep)))
+        return logLine(filterBadParameters);
+
+    const int bps = source_.Depth() == 16 ? 2 : 1;
+    // Sample of an image at grid position (gx, gy) of a grid with `step`,
+    // with the padding rule for positions outside it.
+    auto fetch = [&](const HostImage& img, int plane, int64_t gx, int64_t gy, int step, int16_t padding) -> uint16_t {
+        int64_t x = gx * step, y = gy * step;
+        if (x >= 0 && y >= 0 && x < img.Width() && y < img.Height())
+            return img.Sample(plane, static_cast<int>(x), static_cast<int>(y));
+        if (padding == plugInWantsEdgeReplication) {
+            x = std::clamp<int64_t>(x, 0, img.Width() - 1);
+            y = std::clamp<int64_t>(y, 0, img.Height() - 1);
+            return img.Sample(plane, static_cast<int>(x), static_cast<int>(y));
+        }
+        if (&img == &mask_)
+            return padding < 0 ? 0 : static_cast<uint16_t>(std::min<int16_t>(padding, 255));
+        return PadValue(padding);
+    };
+    auto fill = [&](Buffer& b, const HostImage& img, int step, int16_t padding) {
+        // Buffer columns [iA, iB) fall on image columns; the others take the padding rule.
+        const int64_t left = b.rect.left;
+        const int64_t iA = std::clamp<int64_t>(-left, 0, b.width);
+        const int64_t iB =
+            img.Width() > 0 ? std::clamp<int64_t>((int64_t(img.Width()) - 1) / step - left + 1, iA, b.width) : iA;
+        for (int p = b.lo; p <= b.hi; ++p)
+            for (int j = 0; j < b.height; ++j) {
+                const int64_t gy = int64_t(b.rect.top) + j;
+                const int64_t y = gy * step;
+                const bool inImage = y >= 0 && y < img.Height();
+                unsigned char* d = b.At(p - b.lo, 0, j);
+                auto pad = [&](int64_t from, int64_t to) {
+                    for (int64_t i = from; i < to; ++i)
+                        PutSample(d + i * b.colBytes, b.bps, fetch(img, p, left + i, gy, step, padding));
+                };
+                if (!inImage) {
+                    pad(0, b.width);
+                    continue;
+                }
+                pad(0, iA);
+                const size_t from = static_cast<size_t>(y * img.Width() + (left + iA) * step);
+                // Rows a tile will use next; whole rows are contiguous and need no help.
+                const bool prefetch = step == 1 && iB - iA < img.Width() && j + kPrefetchRows < b.height &&
+                                      y + kPrefetchRows < img.Height();
+                const size_t later = size_t{kPrefetchRows} * static_cast<size_t>(img.Width());
+                if (img.Narrow()) {
+                    if (prefetch)
+                        PrefetchSamples(img.Bytes(p) + from + later, 1, iB - iA);
+                    LoadRow(d + iA * b.colBytes, b.colBytes, b.bps, img.Bytes(p) + from, step, iB - iA);
+                } else {
+                    if (prefetch)
+                        PrefetchSamples(img.Plane(p) + from + later, 2, iB - iA);
+                    LoadRow(d + iA * b.colBytes, b.colBytes, b.bps, img.Plane(p) + from, step, iB - iA);
+                }
+                pad(iB, b.width);
+            }
+    };
+
+    OSErr err = noErr;
+    if (!Empty(in)) {
+        in_.bps = bps;
+        err = Allocate(in_, in, record_.inLoPlane, record_.inHiPlane, layout);
+        if (err != noErr)
+            return logLine(err);
+        fill(in_, source_, inStep, record_.inputPadding);
+        record_.inData = in_.data;
+        record_.inRowBytes = in_.rowBytes;
+        record_.inColumnBytes = options_.zeroStrides ? 0 : in_.colBytes;
+        record_.inPlaneBytes = options_.zeroStrides ? 0 : in_.planeBytes;
+    }
+    // A planar output request that lies inside the image and the filter
+    // rectangle, with no selection to blend through and no odd steps asked
+    // for, is served from the result image itself: the module writes where
+    // the samples end up, and nothing is copied in or out.
+    auto resultInPlace = [&]() -> unsigned char* {
+        if (layout != piLayoutPlanesRowsColumns || haveMask_ || options_.rowPad != 0 || options_.misalign != 0)
+            return nullptr;
+        if (out.left < std::max(0, filterRect_.left) || out.top < std::max(0, filterRect_.top) ||
+            out.right > std::min(dest_.Width(), filterRect_.right) ||
+            out.bottom > std::min(dest_.Height(), filterRect_.bottom))
+            return nullptr;
+        // The store must hold samples of the buffer's width: not an 8-bit image widened.
+        if ((bps == 1) != dest_.Narrow())
+            return nullptr;
+        const int64_t planeBytes = static_cast<int64_t>(dest_.PlaneSize()) * bps;
+        if (planeBytes > INT32_MAX)
+            return nullptr;
+        const size_t at = static_cast<size_t>(out.top) * static_cast<size_t>(dest_.Width()) + out.left;
+        if (bps == 1)
+            return dest_.Bytes(record_.outLoPlane) + at;
+        return reinterpret_cast<unsigned char*>(dest_.Plane(record_.outLoPlane) + at);
+    };
+    if (!Empty(out)) {
+        if (unsigned char* place = resultInPlace()) {
+            record_.outData = place;
+            record_.outRowBytes = dest_.Width() * bps;
+            record_.outColumnBytes = bps;
+            record_.outPlaneBytes = static_cast<int32_t>(static_cast<int64_t>(dest_.PlaneSize()) * bps);
+        } else {
+            out_.bps = bps;
+            err = Allocate(out_, out, record_.outLoPlane, record_.outHiPlane, layout);
+            if (err != noErr) {
+                ReleaseInputs();
+                return logLine(err);
+            }
+            fill(out_, dest_, 1, record_.outputPadding);
+            record_.outData = out_.data;
+            record_.outRowBytes = out_.rowBytes;
+            record_.outColumnBytes = options_.zeroStrides ? 0 : out_.colBytes;
+            record_.outPlaneBytes = options_.zeroStrides ? 0 : out_.planeBytes;
+        }
+        ++tiles_;
+    }
+    if (!Empty(mask) && haveMask_) {
+        mask_buffer_.bps = 1;
+        err = Allocate(mask_buffer_, mask, 0, 0, piLayoutTraditional);
+        if (err != noErr) {
+            ReleaseInputs();
+            out_ = Buffer{};
+            record_.outData = nullptr;
+            return logLine(err);
+        }
+        fill(mask_buffer_, mask_, maskStep, record_.maskPadding);
+        record_.maskData = mask_buffer_.data;
+        record_.maskRowBytes = mask_buffer_.rowBytes;
+    }
+    return logLine(noErr);
+}
+
+}  // namespace fxhost
