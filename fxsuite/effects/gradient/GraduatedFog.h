@@ -5,8 +5,8 @@
 
 #include "GraduatedSettings.h"
 #include "effects/frame/FrameEffect.h"
-#include "effects/softfocus/EffectThumbnails.h"
-#include "effects/softfocus/FogMethods.h"
+#include "effects/frame/EffectThumbnails.h"
+#include "effects/frame/FogMethods.h"
 #include "host/effect/EffectRegistry.h"
 #include "imaging/tables/ToneCurve.h"
 

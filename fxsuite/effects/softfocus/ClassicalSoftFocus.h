@@ -6,7 +6,7 @@
 // copy combine, the entry the jitter's size and the gain's steepness.
 #pragma once
 
-#include "EffectThumbnails.h"
+#include "effects/frame/EffectThumbnails.h"
 #include "effects/frame/FrameEffect.h"
 #include "host/effect/EffectRegistry.h"
 #include "imaging/tables/ToneCurve.h"

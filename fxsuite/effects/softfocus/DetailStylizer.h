@@ -6,7 +6,7 @@
 #pragma once
 
 #include "DetailStyles.h"
-#include "EffectThumbnails.h"
+#include "effects/frame/EffectThumbnails.h"
 #include "effects/frame/FrameEffect.h"
 #include "host/effect/EffectRegistry.h"
 #include "imaging/tables/ToneCurve.h"

@@ -5,7 +5,7 @@
 // the displacement.
 #pragma once
 
-#include "EffectThumbnails.h"
+#include "effects/frame/EffectThumbnails.h"
 #include "effects/frame/FrameEffect.h"
 #include "host/effect/EffectRegistry.h"
 

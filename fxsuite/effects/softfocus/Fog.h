@@ -4,8 +4,8 @@
 // flat veil without a blur. Intensity is the fog's weight.
 #pragma once
 
-#include "EffectThumbnails.h"
-#include "FogMethods.h"
+#include "effects/frame/EffectThumbnails.h"
+#include "effects/frame/FogMethods.h"
 #include "effects/frame/FrameEffect.h"
 #include "host/effect/EffectRegistry.h"
 #include "imaging/tables/ToneCurve.h"

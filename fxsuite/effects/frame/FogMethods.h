@@ -3,7 +3,7 @@
 // curve.
 #pragma once
 
-#include "effects/frame/ProtectionCurve.h"
+#include "ProtectionCurve.h"
 
 #include <cstdint>
 
