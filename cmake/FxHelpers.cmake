@@ -22,6 +22,8 @@ function(fx_component)
     target_include_directories(${A_NAME} INTERFACE ${A_DIR} ${A_INCLUDES})
     target_link_libraries(${A_NAME} INTERFACE ${A_LINKS})
   endif()
+  # The folder whose files are this component's (cmake/FxLayerCheck.cmake).
+  set_property(TARGET ${A_NAME} PROPERTY FX_COMPONENT_DIR ${A_DIR})
   if(FX_TESTS AND tests)
     set(gui)
     if(A_GUI_TESTS)
