@@ -1,7 +1,7 @@
 #include "CellHistogram.h"
 
-#include "effects/frame/EffectKernel.h"
-#include "effects/frame/NoiseTable.h"
+#include "EffectKernel.h"
+#include "NoiseTable.h"
 #include "imaging/pixels/RegionReader.h"
 #include "imaging/pixels/TileCacheReader.h"
 

@@ -1,6 +1,6 @@
-#include "UiDescriptionValidator.h"
+#include "testing/UiDescriptionValidator.h"
 
-#include "effects/frame/ParameterTable.h"
+#include "ParameterTable.h"
 
 #include <gtest/gtest.h>
 
