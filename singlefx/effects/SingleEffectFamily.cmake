@@ -74,7 +74,7 @@ function(singlefx_effect_family)
     set(services ${SINGLEFX_SKIN_SERVICES_SOURCE})
     set(links ${kit})
   endif()
-  set(scripted ${CMAKE_SOURCE_DIR}/singlefx/framework/testmodule/ScriptedDialogServices.cpp)
+  set(scripted ${CMAKE_SOURCE_DIR}/singlefx/framework/testing/ScriptedDialogServices.cpp)
   # The family's other sources join the effects page generator once.
   set(doc_sources ${A_SOURCES})
   list(FILTER doc_sources INCLUDE REGEX "Effect\\.cpp$")

@@ -31,7 +31,7 @@
 #include "ui/controls/MessageDialog.h"
 #include "ui/controls/testing/GuiHarness.h"
 #include "ui/dialog/IPMHostDialog.h"
-#include "ui/dialog/browsergui/BrowserTestSupport.h"
+#include "ui/dialog/testing/browser/window/BrowserTestSupport.h"
 #include "ui/preview/testing/PreviewHostRun.h"
 
 namespace fxsuite {

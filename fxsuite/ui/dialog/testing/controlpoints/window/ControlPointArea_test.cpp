@@ -11,8 +11,8 @@
 #include "ui/controls/testing/GuiHarness.h"
 #include "ui/dialog/ControlPointGroups.h"
 #include "ui/dialog/IPMHostFilterControlPointArea.h"
-#include "ui/dialog/buildergui/BuilderHarness.h"
-#include "ui/dialog/controlpoints/AreaHarness.h"
+#include "ui/dialog/testing/builder/window/BuilderHarness.h"
+#include "ui/dialog/testing/controlpoints/window/AreaHarness.h"
 #include "ui/preview/PreviewChildEvent.h"
 
 #include <wx/utils.h>

@@ -1,6 +1,6 @@
 // The filter dialog with real input from outside the process: OK and Brush
 // clicked with the pointer, Escape typed on the keyboard.
-#include "ui/dialog/dialoggui/HostDialogHarness.h"
+#include "ui/dialog/testing/hostdialog/window/HostDialogHarness.h"
 
 #include "ui/controls/testing/RealInput.h"
 

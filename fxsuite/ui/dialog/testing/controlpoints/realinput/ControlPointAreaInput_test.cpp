@@ -9,8 +9,8 @@
 #include "ui/controls/testing/RealInput.h"
 #include "ui/dialog/ControlPointGroups.h"
 #include "ui/dialog/IPMHostFilterControlPointArea.h"
-#include "ui/dialog/buildergui/BuilderHarness.h"
-#include "ui/dialog/controlpoints/AreaHarness.h"
+#include "ui/dialog/testing/builder/window/BuilderHarness.h"
+#include "ui/dialog/testing/controlpoints/window/AreaHarness.h"
 
 #include <memory>
 #include <vector>

@@ -1,8 +1,8 @@
 // Control points of the filter dialog under real input from outside the
 // process: a point dragged on the preview with the pointer writes its new
 // position, and a click on a line of the area's list selects that point.
-#include "ui/dialog/dialoggui/DialogControlPointsSupport.h"
-#include "ui/dialog/dialoggui/HostDialogHarness.h"
+#include "ui/dialog/testing/hostdialog/window/DialogControlPointsSupport.h"
+#include "ui/dialog/testing/hostdialog/window/HostDialogHarness.h"
 
 #include "ui/controls/testing/RealInput.h"
 

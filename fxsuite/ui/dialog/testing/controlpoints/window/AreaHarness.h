@@ -9,7 +9,7 @@
 #include "ui/controls/testing/GuiHarness.h"
 #include "ui/dialog/ControlPointGroups.h"
 #include "ui/dialog/IPMHostFilterControlPointArea.h"
-#include "ui/dialog/buildergui/BuilderHarness.h"
+#include "ui/dialog/testing/builder/window/BuilderHarness.h"
 
 #include <memory>
 #include <vector>

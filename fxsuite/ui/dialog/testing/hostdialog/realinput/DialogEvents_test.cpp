@@ -1,7 +1,7 @@
 // The filter dialog's control events from real input outside the process: a
 // slider dragged with the pointer, an effect clicked in the browser and a
 // tool chosen by its key.
-#include "ui/dialog/dialoggui/DialogEventsHarness.h"
+#include "ui/dialog/testing/hostdialog/window/DialogEventsHarness.h"
 
 #include "ui/controls/BaseButton.h"
 #include "ui/controls/testing/RealInput.h"

@@ -3,7 +3,7 @@
 #include "ui/controls/Slider.h"
 #include "ui/controls/TextualButton.h"
 #include "ui/controls/testing/RealInput.h"
-#include "ui/dialog/buildergui/BuilderHarness.h"
+#include "ui/dialog/testing/builder/window/BuilderHarness.h"
 
 namespace fxsuite {
 

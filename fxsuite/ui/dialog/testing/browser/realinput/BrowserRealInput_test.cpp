@@ -1,7 +1,7 @@
 // The filter browser and the settings dialog with real pointer input from
 // outside the process: a name and a star clicked through the X server, and
 // the settings dialog closed with OK and with Cancel.
-#include "ui/dialog/browsergui/BrowserTestSupport.h"
+#include "ui/dialog/testing/browser/window/BrowserTestSupport.h"
 
 #include "ui/dialog/CategoryTabs.h"
 #include "ui/dialog/FilterBrowser.h"
