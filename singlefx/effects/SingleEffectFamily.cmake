@@ -135,7 +135,7 @@ const EffectModule& ThisEffect() { return ThisEffect_${plugin}(); }
     if(FX_TESTS AND TARGET singlefx_platform_wx AND EXISTS ${scripted})
       set(window sfxtest_${plugin}_window)
       singlefx_plugin(NAME ${window} ${variant} TEST_ONLY EFFECT_SOURCES ${effect_sources}
-        SERVICES_SOURCES ${scripted} LINKS ${kit} singlefx_platform_wx)
+        SERVICES_SOURCES ${scripted} LINKS ${kit} singlefx_platform_wx_testing)
       # Built only for a test that depends on it by name.
       if(TARGET ${window})
         set_target_properties(${window} PROPERTIES EXCLUDE_FROM_ALL ON)

@@ -15,6 +15,7 @@
 #include "PlatformMessageBoxSink.h"
 #include "PluginGlobals.h"
 #include "SkinArtwork.h"
+#include "ScriptedWxPlatform.h"
 #include "WxPlatform.h"
 
 namespace singlefx {
@@ -53,18 +54,22 @@ const FrameworkServices& WindowServices()
     static PlatformMessageBoxSink messages;
     static PlatformDialogRunner dialog;
     static const FrameworkServices services = [] {
-        WxPlatform& platform = ModuleWxPlatform();
-        ModulePlatform::Set(&platform);
-        SetSkinTitle(ThisEffect().menuName);
-        SetSkinBuild(kSharpeningBuild ? SkinBuild::kSharpening : SkinBuild::kGeneral);
-        SetSkinHelpPageCount(ThisEffect().helpPageCount);
+        // With input steps the dialog runs under their player; without, a
+        // person answers it.
+        WxPlatform* platform = &ModuleWxPlatform();
         if (const char* input = std::getenv("SFX_TEST_INPUT")) {
+            static ScriptedWxPlatform scripted;
+            platform = &scripted;
             std::string error;
             if (auto steps = ParseInputScript(input, &error))
-                platform.SetScript(std::move(*steps));
+                scripted.SetScript(std::move(*steps));
             else
                 std::fprintf(stderr, "%s\n", error.c_str());
         }
+        ModulePlatform::Set(platform);
+        SetSkinTitle(ThisEffect().menuName);
+        SetSkinBuild(kSharpeningBuild ? SkinBuild::kSharpening : SkinBuild::kGeneral);
+        SetSkinHelpPageCount(ThisEffect().helpPageCount);
         return FrameworkServices{&dialog, &messages};
     }();
     return services;
