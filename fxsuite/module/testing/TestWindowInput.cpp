@@ -15,7 +15,7 @@
 #include <optional>
 #include <string>
 
-#include "fxcommon/InputScript.h"
+#include "fxcommon/testing/InputScript.h"
 #include "host/call/PluginDataBlock.h"
 #include "ui/controls/ComboBox.h"
 #include "ui/controls/DialogBarModel.h"

@@ -1,5 +1,5 @@
 // The test variant's scripted input for its real windows: the steps of
-// FXSUITE_TEST_INPUT (the grammar of fxcommon/InputScript.h) go to the
+// FXSUITE_TEST_INPUT (the grammar of fxcommon/testing/InputScript.h) go to the
 // innermost modal window, the filter dialog or a message box over it, as
 // the toolkit would deliver them. Names aim at the bar's buttons ("ok",
 // "cancel", "brush", "help", "settings", "yes", "no", "notagain"), the

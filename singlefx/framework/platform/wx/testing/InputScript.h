@@ -2,7 +2,7 @@
 // names the windowed back end uses.
 #pragma once
 
-#include "fxcommon/InputScript.h"
+#include "fxcommon/testing/InputScript.h"
 
 namespace singlefx {
 

@@ -1,4 +1,4 @@
-#include "fxcommon/InputScript.h"
+#include "fxcommon/testing/InputScript.h"
 
 #include <gtest/gtest.h>
 
