@@ -3,8 +3,8 @@
 // disabled entry, the highlight and the selection dot; the iconic list with
 // thumbnails, plain and grouped.
 #include "GalleryRegistry.h"
-#include "ui/controls/ComboBox.h"
-#include "ui/controls/IconicComboBox.h"
+#include "ui/controls/lists/ComboBox.h"
+#include "ui/controls/lists/IconicComboBox.h"
 #include "ui/controls/testing/GuiHarness.h"
 
 #include <wx/dcmemory.h>

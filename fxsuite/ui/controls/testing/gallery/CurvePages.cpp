@@ -1,8 +1,8 @@
 // Gallery pages of the curve editor and the histogram display.
 #include "GalleryRegistry.h"
-#include "ui/controls/HistogramDisplay.h"
-#include "ui/controls/ParamValueRecords.h"
-#include "ui/controls/SplineControl.h"
+#include "ui/controls/curves/HistogramDisplay.h"
+#include "ui/controls/values/ParamValueRecords.h"
+#include "ui/controls/curves/SplineControl.h"
 
 #include <wx/panel.h>
 #include <wx/stattext.h>

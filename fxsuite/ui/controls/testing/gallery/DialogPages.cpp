@@ -2,9 +2,9 @@
 // the four frame kinds and every message box style. A dialog is its own
 // page: it is shown beside the gallery's frame, so nothing covers it.
 #include "GalleryRegistry.h"
-#include "ui/controls/DialogBase.h"
-#include "ui/controls/DialogButtonPanel.h"
-#include "ui/controls/MessageDialog.h"
+#include "ui/controls/frame/DialogBase.h"
+#include "ui/controls/frame/DialogButtonPanel.h"
+#include "ui/controls/frame/MessageDialog.h"
 #include "ui/controls/testing/TestIcons.h"
 
 #include <wx/panel.h>

@@ -2,9 +2,9 @@
 // states, dark and light fold panels with open and folded sections, and the
 // quick-save row list.
 #include "GalleryRegistry.h"
-#include "ui/controls/FoldPanel.h"
-#include "ui/controls/QuickSaveSlotPanel.h"
-#include "ui/controls/ScrollBar.h"
+#include "ui/controls/scrolling/FoldPanel.h"
+#include "ui/controls/scrolling/QuickSaveSlotPanel.h"
+#include "ui/controls/scrolling/ScrollBar.h"
 #include "ui/controls/testing/GuiHarness.h"
 
 #include <wx/panel.h>

@@ -4,9 +4,9 @@
 #include "GalleryRegistry.h"
 #include "host/effect/EffectBase.h"
 #include "host/effect/ModuleResources.h"
-#include "ui/controls/BitmapAdapter.h"
-#include "ui/controls/ImageSlider.h"
-#include "ui/controls/Slider.h"
+#include "ui/controls/art/BitmapAdapter.h"
+#include "ui/controls/sliders/ImageSlider.h"
+#include "ui/controls/sliders/Slider.h"
 
 #include <wx/panel.h>
 #include <wx/sizer.h>

@@ -1,7 +1,7 @@
 // Gallery pages of the start-up pictures: every role in every state,
 // enlarged, with strips stretched across so their colours show.
 #include "GalleryRegistry.h"
-#include "ui/controls/StartupPictures.h"
+#include "ui/controls/art/StartupPictures.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/panel.h>

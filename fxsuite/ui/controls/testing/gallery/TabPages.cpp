@@ -1,11 +1,11 @@
 // Gallery pages of the page sets: the three tab strips with selected and
 // hot tabs, framed notebook pages, and twirlers open, closed and hot.
 #include "GalleryRegistry.h"
-#include "ui/controls/CenteredTabControl.h"
-#include "ui/controls/HorizontalRoundEdgeControl.h"
-#include "ui/controls/Notebook.h"
-#include "ui/controls/RoundEdgeControl.h"
-#include "ui/controls/Twirler.h"
+#include "ui/controls/pages/CenteredTabControl.h"
+#include "ui/controls/pages/HorizontalRoundEdgeControl.h"
+#include "ui/controls/pages/Notebook.h"
+#include "ui/controls/pages/RoundEdgeControl.h"
+#include "ui/controls/pages/Twirler.h"
 #include "ui/controls/testing/GuiHarness.h"
 
 #include <wx/notebook.h>

@@ -1,16 +1,16 @@
 // Gallery pages of the text box, rendered text pictures and the display
 // panels, each in its looks and states.
 #include "GalleryRegistry.h"
-#include "ui/controls/BitmapAdapter.h"
-#include "ui/controls/ImagePanel.h"
-#include "ui/controls/PanelArt.h"
-#include "ui/controls/Separator.h"
-#include "ui/controls/ShadowLabel.h"
-#include "ui/controls/SizeButton.h"
-#include "ui/controls/StaticLayoutText.h"
-#include "ui/controls/TextBitmap.h"
-#include "ui/controls/TextCtrl.h"
-#include "ui/controls/TopPanel.h"
+#include "ui/controls/art/BitmapAdapter.h"
+#include "ui/controls/panels/ImagePanel.h"
+#include "ui/controls/panels/PanelArt.h"
+#include "ui/controls/panels/Separator.h"
+#include "ui/controls/panels/ShadowLabel.h"
+#include "ui/controls/panels/SizeButton.h"
+#include "ui/controls/panels/StaticLayoutText.h"
+#include "ui/controls/text/TextBitmap.h"
+#include "ui/controls/text/TextCtrl.h"
+#include "ui/controls/panels/TopPanel.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/panel.h>

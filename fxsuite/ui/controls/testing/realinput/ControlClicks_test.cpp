@@ -1,9 +1,9 @@
 // The main click paths of the buttons, the check box, the radio bar and the
 // list box with real pointer and key input from outside the process.
-#include "ui/controls/CheckBox.h"
-#include "ui/controls/ListBox.h"
-#include "ui/controls/RadioButtonBar.h"
-#include "ui/controls/TextualButton.h"
+#include "ui/controls/buttons/CheckBox.h"
+#include "ui/controls/lists/ListBox.h"
+#include "ui/controls/buttons/RadioButtonBar.h"
+#include "ui/controls/buttons/TextualButton.h"
 #include "ui/controls/testing/GuiHarness.h"
 #include "ui/controls/testing/RealInput.h"
 #include "ui/controls/testing/TestIcons.h"

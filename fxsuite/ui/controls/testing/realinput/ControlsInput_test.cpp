@@ -3,9 +3,9 @@
 // come through the X server and the toolkit as a user's would. These tests
 // run on an X server of their own, so nothing else moves the pointer or
 // takes the keyboard meanwhile.
-#include "ui/controls/ImagePanel.h"
-#include "ui/controls/SizeButton.h"
-#include "ui/controls/TextCtrl.h"
+#include "ui/controls/panels/ImagePanel.h"
+#include "ui/controls/panels/SizeButton.h"
+#include "ui/controls/text/TextCtrl.h"
 #include "ui/controls/testing/GuiHarness.h"
 #include "ui/controls/testing/RealInput.h"
 

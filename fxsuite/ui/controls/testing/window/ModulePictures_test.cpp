@@ -1,6 +1,6 @@
 // The module's own pictures (effect thumbnails, icons) reach windows through
 // the same adapter as every other picture.
-#include "ui/controls/BitmapAdapter.h"
+#include "ui/controls/art/BitmapAdapter.h"
 #include "ui/controls/testing/GuiHarness.h"
 #include "host/effect/ModuleResources.h"
 

@@ -12,7 +12,7 @@
 #include "host/filterlist/IPMHostFilterRegistry.h"
 #include "host/filterobject/IPMFilterObject.h"
 #include "params/DynamicParameters.h"
-#include "ui/controls/WindowIds.h"
+#include "ui/controls/values/WindowIds.h"
 #include "ui/controls/testing/GuiHarness.h"
 #include "ui/controls/testing/RealInput.h"
 #include "ui/preview/Navigator.h"

@@ -15,8 +15,8 @@
 
 #include "host/filterobject/IPMFilterObject.h"
 #include "params/DynamicParameters.h"
-#include "ui/controls/IconicButton.h"
-#include "ui/controls/WindowIds.h"
+#include "ui/controls/buttons/IconicButton.h"
+#include "ui/controls/values/WindowIds.h"
 #include "ui/controls/testing/GuiHarness.h"
 #include "ui/preview/Navigator.h"
 #include "ui/preview/NavigatorGeometry.h"

@@ -24,8 +24,8 @@
 #include "ui/preview/Preview.h"
 #include "ui/preview/PreviewArt.h"
 #include "ui/preview/SeparatorLine.h"
-#include "ui/controls/BitmapAdapter.h"
-#include "ui/controls/XpmReader.h"
+#include "ui/controls/art/BitmapAdapter.h"
+#include "ui/controls/art/XpmReader.h"
 #include "ui/preview/WholeImageRender.h"
 #include "ui/preview/testing/PreviewHostRun.h"
 
