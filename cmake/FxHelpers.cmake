@@ -1,15 +1,23 @@
-# fx_component(NAME <target> [DIR <dir>] [LINKS <libs...>] [TEST_LINKS <libs...>] [GUI_TESTS])
+# fx_component(NAME <target> [DIR <dir>] [SUBDIRS <folders...>] [LINKS <libs...>]
+#              [TEST_LINKS <libs...>] [GUI_TESTS])
 #
-# A static library from every *.cpp in the folder except *_test.cpp, and one
-# GoogleTest program from the *_test.cpp files beside it. New files are picked
-# up at the next build without editing CMake.
+# A static library from every *.cpp in the folder (and in its SUBDIRS, folders
+# of it by role) except *_test.cpp, and one GoogleTest program from the
+# *_test.cpp files beside them. New files are picked up at the next build
+# without editing CMake.
 function(fx_component)
-  cmake_parse_arguments(A "GUI_TESTS" "NAME;DIR" "LINKS;TEST_LINKS;INCLUDES" ${ARGN})
+  cmake_parse_arguments(A "GUI_TESTS" "NAME;DIR" "LINKS;TEST_LINKS;INCLUDES;SUBDIRS" ${ARGN})
   if(NOT A_DIR)
     set(A_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
-  file(GLOB srcs CONFIGURE_DEPENDS ${A_DIR}/*.cpp ${A_DIR}/*.c)
-  file(GLOB tests CONFIGURE_DEPENDS ${A_DIR}/*_test.cpp)
+  set(globs ${A_DIR}/*.cpp ${A_DIR}/*.c)
+  set(test_globs ${A_DIR}/*_test.cpp)
+  foreach(sub IN LISTS A_SUBDIRS)
+    list(APPEND globs ${A_DIR}/${sub}/*.cpp ${A_DIR}/${sub}/*.c)
+    list(APPEND test_globs ${A_DIR}/${sub}/*_test.cpp)
+  endforeach()
+  file(GLOB srcs CONFIGURE_DEPENDS ${globs})
+  file(GLOB tests CONFIGURE_DEPENDS ${test_globs})
   if(tests)
     list(REMOVE_ITEM srcs ${tests})
   endif()

@@ -1,4 +1,5 @@
-# fxsuite_component(NAME <target> [DIR <folder>] [LINKS <libs...>] [TEST_LINKS <libs...>])
+# fxsuite_component(NAME <target> [DIR <folder>] [SUBDIRS <folders...>] [LINKS <libs...>]
+#                   [TEST_LINKS <libs...>])
 #
 # One role folder of fxsuite as a component (see fx_component). Every
 # fxsuite header is included by its path from this folder, as in
@@ -7,12 +8,12 @@
 include_guard(GLOBAL)
 
 function(fxsuite_component)
-  cmake_parse_arguments(A "" "NAME;DIR" "LINKS;TEST_LINKS" ${ARGN})
+  cmake_parse_arguments(A "" "NAME;DIR" "LINKS;TEST_LINKS;SUBDIRS" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
   if(A_DIR)
     set(dir ${dir}/${A_DIR})
   endif()
-  fx_component(NAME ${A_NAME} DIR ${dir} LINKS ${A_LINKS} TEST_LINKS ${A_TEST_LINKS})
+  fx_component(NAME ${A_NAME} DIR ${dir} SUBDIRS ${A_SUBDIRS} LINKS ${A_LINKS} TEST_LINKS ${A_TEST_LINKS})
   get_target_property(type ${A_NAME} TYPE)
   set(properties INTERFACE_INCLUDE_DIRECTORIES)
   if(NOT type STREQUAL INTERFACE_LIBRARY)

@@ -6,9 +6,9 @@
 #include "host/call/PluginDataBlock.h"
 #include "host/dialogs/HostDialogs.h"
 #include "host/dialogs/ModuleStartup.h"
-#include "ui/controls/MessageDialog.h"
-#include "ui/controls/StartupPictures.h"
-#include "ui/dialog/IPMHostDialog.h"
+#include "ui/controls/frame/MessageDialog.h"
+#include "ui/controls/art/StartupPictures.h"
+#include "ui/dialog/hostdialog/IPMHostDialog.h"
 
 namespace fxsuite {
 

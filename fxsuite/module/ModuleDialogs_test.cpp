@@ -4,9 +4,9 @@
 #include "host/call/PluginDataBlock.h"
 #include "host/dialogs/HostDialogs.h"
 #include "host/dialogs/ModuleStartup.h"
-#include "ui/controls/CheckBox.h"
-#include "ui/controls/DialogButtonPanel.h"
-#include "ui/controls/MessageDialog.h"
+#include "ui/controls/buttons/CheckBox.h"
+#include "ui/controls/frame/DialogButtonPanel.h"
+#include "ui/controls/frame/MessageDialog.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>

@@ -74,7 +74,7 @@ function(singlefx_effect_family)
     set(services ${SINGLEFX_SKIN_SERVICES_SOURCE})
     set(links ${kit})
   endif()
-  set(scripted ${CMAKE_SOURCE_DIR}/singlefx/framework/testmodule/ScriptedDialogServices.cpp)
+  set(scripted ${CMAKE_SOURCE_DIR}/singlefx/framework/testing/ScriptedDialogServices.cpp)
   # The family's other sources join the effects page generator once.
   set(doc_sources ${A_SOURCES})
   list(FILTER doc_sources INCLUDE REGEX "Effect\\.cpp$")
@@ -135,7 +135,7 @@ const EffectModule& ThisEffect() { return ThisEffect_${plugin}(); }
     if(FX_TESTS AND TARGET singlefx_platform_wx AND EXISTS ${scripted})
       set(window sfxtest_${plugin}_window)
       singlefx_plugin(NAME ${window} ${variant} TEST_ONLY EFFECT_SOURCES ${effect_sources}
-        SERVICES_SOURCES ${scripted} LINKS ${kit} singlefx_platform_wx)
+        SERVICES_SOURCES ${scripted} LINKS ${kit} singlefx_platform_wx_testing)
       # Built only for a test that depends on it by name.
       if(TARGET ${window})
         set_target_properties(${window} PROPERTIES EXCLUDE_FROM_ALL ON)

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "ui/controls/XpmArt.h"
+#include "ui/controls/art/XpmArt.h"
 
 namespace fxsuite::point_art {
 

@@ -5,8 +5,8 @@
 #include <wx/sizer.h>
 
 #include "localization/LocalizationTable.h"
-#include "ui/controls/IconicButton.h"
-#include "ui/controls/WindowIds.h"
+#include "ui/controls/buttons/IconicButton.h"
+#include "ui/controls/values/WindowIds.h"
 #include "ui/preview/NavigatorArt.h"
 #include "ui/preview/NavigatorGeometry.h"
 #include "ui/preview/PreviewChildEvent.h"

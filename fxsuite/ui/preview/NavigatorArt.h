@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "ui/controls/XpmArt.h"
+#include "ui/controls/art/XpmArt.h"
 
 namespace fxsuite {
 

@@ -24,9 +24,9 @@
 #include "ui/preview/PreviewChildObjectList.h"
 #include "ui/preview/SeparatorLine.h"
 #include "ui/preview/WholeImageRender.h"
-#include "ui/controls/BitmapAdapter.h"
-#include "ui/controls/BitmapRoutines.h"
-#include "ui/controls/XpmBitmaps.h"
+#include "ui/controls/art/BitmapAdapter.h"
+#include "ui/controls/art/BitmapRoutines.h"
+#include "ui/controls/art/XpmBitmaps.h"
 
 namespace fxsuite {
 

@@ -9,7 +9,7 @@
 
 #include "imaging/pixels/IPMRect.h"
 #include "ui/preview/PreviewAppearance.h"
-#include "ui/controls/XpmArt.h"
+#include "ui/controls/art/XpmArt.h"
 
 namespace fxsuite {
 

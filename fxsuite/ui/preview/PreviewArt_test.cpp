@@ -5,7 +5,7 @@
 #include <set>
 #include <tuple>
 
-#include "ui/controls/XpmReader.h"
+#include "ui/controls/art/XpmReader.h"
 #include "ui/preview/PreviewAppearance.h"
 
 namespace fxsuite {

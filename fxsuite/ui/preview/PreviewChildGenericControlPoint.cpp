@@ -12,10 +12,10 @@
 
 #include "host/filterlist/ControlPointItem.h"
 #include "host/filterlist/ControlPointType.h"
-#include "ui/controls/BitmapAdapter.h"
-#include "ui/controls/XpmArt.h"
-#include "ui/controls/XpmBitmaps.h"
-#include "ui/controls/XpmReader.h"
+#include "ui/controls/art/BitmapAdapter.h"
+#include "ui/controls/art/XpmArt.h"
+#include "ui/controls/art/XpmBitmaps.h"
+#include "ui/controls/art/XpmReader.h"
 #include "ui/preview/ControlPointArt.h"
 #include "ui/preview/ControlPointTooltips.h"
 

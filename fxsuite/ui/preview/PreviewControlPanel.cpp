@@ -4,7 +4,7 @@
 #include <wx/stattext.h>
 
 #include "localization/LocalizationTable.h"
-#include "ui/controls/XpmBitmaps.h"
+#include "ui/controls/art/XpmBitmaps.h"
 #include "ui/preview/ControlPanelArt.h"
 #include "ui/preview/ControlPanelStore.h"
 

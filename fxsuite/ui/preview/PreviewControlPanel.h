@@ -15,11 +15,11 @@
 
 #include <wx/bitmap.h>
 
-#include "ui/controls/CheckBox.h"
-#include "ui/controls/ComboBox.h"
-#include "ui/controls/RadioButtonBar.h"
-#include "ui/controls/ToolBarButton.h"
-#include "ui/controls/TopPanel.h"
+#include "ui/controls/buttons/CheckBox.h"
+#include "ui/controls/lists/ComboBox.h"
+#include "ui/controls/buttons/RadioButtonBar.h"
+#include "ui/controls/buttons/ToolBarButton.h"
+#include "ui/controls/panels/TopPanel.h"
 #include "ui/preview/ControlPanelRules.h"
 #include "ui/preview/Preview.h"
 

@@ -6,7 +6,7 @@
 #include "ui/preview/PreviewChildObject.h"
 #include "ui/preview/PreviewChildObjectList.h"
 #include "ui/preview/SeparatorLine.h"
-#include "ui/controls/BitmapAdapter.h"
+#include "ui/controls/art/BitmapAdapter.h"
 
 namespace fxsuite {
 

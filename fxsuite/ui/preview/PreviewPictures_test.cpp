@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "ui/controls/XpmReader.h"
+#include "ui/controls/art/XpmReader.h"
 #include "ui/preview/ControlPanelArt.h"
 #include "ui/preview/ControlPointArt.h"
 

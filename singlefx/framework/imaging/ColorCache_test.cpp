@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "testsupport/FakeImagingHost.h"
+#include "testing/FakeImagingHost.h"
 
 namespace singlefx {
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "RectHelpers.h"
-#include "testsupport/FakeImagingHost.h"
-#include "testsupport/TestBuffers.h"
+#include "testing/FakeImagingHost.h"
+#include "testing/TestBuffers.h"
 
 namespace singlefx {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "PlaneBuffer.h"
 #include "RectHelpers.h"
-#include "testsupport/FakeImagingHost.h"
-#include "testsupport/TestBuffers.h"
+#include "testing/FakeImagingHost.h"
+#include "testing/TestBuffers.h"
 
 namespace singlefx {
 namespace {

@@ -11,8 +11,8 @@
 
 #include "ColorCache.h"
 #include "RectHelpers.h"
-#include "testsupport/FakeImagingHost.h"
-#include "testsupport/TestBuffers.h"
+#include "testing/FakeImagingHost.h"
+#include "testing/TestBuffers.h"
 
 namespace singlefx {
 namespace {

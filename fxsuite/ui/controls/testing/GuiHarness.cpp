@@ -1,6 +1,6 @@
 #include "GuiHarness.h"
 
-#include "ui/controls/StartupPictures.h"
+#include "ui/controls/art/StartupPictures.h"
 
 #include <wx/app.h>
 #include <wx/evtloop.h>

@@ -2,7 +2,7 @@
 // values only, remembers what reached it, and counts up on each click.
 #pragma once
 
-#include "ui/controls/ValueControl.h"
+#include "ui/controls/values/ValueControl.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "TestBinder.h"
 
-#include "ui/controls/Twirler.h"
+#include "ui/controls/pages/Twirler.h"
 
 namespace fxsuite {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "params/DynamicParameters.h"
-#include "ui/controls/ValueControl.h"
+#include "ui/controls/values/ValueControl.h"
 
 #include <wx/notebook.h>
 #include <wx/weakref.h>

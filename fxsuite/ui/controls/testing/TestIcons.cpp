@@ -1,6 +1,6 @@
 #include "TestIcons.h"
 
-#include "ui/controls/XpmBitmaps.h"
+#include "ui/controls/art/XpmBitmaps.h"
 
 namespace fxsuite {
 

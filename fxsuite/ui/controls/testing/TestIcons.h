@@ -2,7 +2,7 @@
 // module's own painter: a block of one colour inside a transparent ring.
 #pragma once
 
-#include "ui/controls/XpmArt.h"
+#include "ui/controls/art/XpmArt.h"
 
 #include <wx/bitmap.h>
 

@@ -10,13 +10,10 @@
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/msgdlg.h>
-#include <wx/timer.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <set>
 
 #include "RasterCanvas.h"
@@ -199,9 +196,6 @@ public:
     std::vector<SkinDialog*> modal;
     std::set<RasterImage*> bitmaps;
     SkinDialog* captured = nullptr;
-    std::deque<InputStep> script;
-    bool scripted = false;
-    int32_t idleTimeout = 10000;
 };
 
 // One dialog of a template: a borderless window with its back buffer.
@@ -215,8 +209,7 @@ public:
           modal(modal),
           raster(std::max(form.width, 1), std::max(form.height, 1)),
           canvas(raster),
-          impl_(impl),
-          timer_(this)
+          impl_(impl)
     {
         fxcommon::SetWindowRole(*this, form.name);
         SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -249,7 +242,6 @@ public:
             if (event.CanVeto())
                 event.Veto();
         });
-        Bind(wxEVT_TIMER, &SkinDialog::OnTimer, this);
         // The skin has one size, which the window asks for back after a
         // resize from outside.
         fxcommon::HoldClientSize(
@@ -267,7 +259,6 @@ public:
 
     ~SkinDialog() override
     {
-        timer_.Stop();
         // A window the toolkit deletes with its owner must not stay listed.
         auto& list = impl_.windows;
         list.erase(std::remove(list.begin(), list.end(), this), list.end());
@@ -312,8 +303,6 @@ public:
     {
         return proc != nullptr ? proc(Handle(), message, wParam, lParam) : 0;
     }
-
-    void StartScript() { timer_.StartOnce(150); }
 
     // Runs the window modally the way the window system's dialog boxes do:
     // only the owner is disabled meanwhile. The toolkit's own modal run
@@ -429,129 +418,12 @@ private:
         }
     }
 
-    void Deliver(const InputStep& step)
-    {
-        const auto mouse = [this](wxEventType type, int32_t x, int32_t y) {
-            wxMouseEvent event(type);
-            event.SetPosition(wxPoint(x, y));
-            event.SetEventObject(this);
-            event.m_leftDown = type == wxEVT_LEFT_DOWN || (type == wxEVT_MOTION && leftHeld_);
-            if (type == wxEVT_LEFT_DOWN)
-                leftHeld_ = true;
-            if (type == wxEVT_LEFT_UP)
-                leftHeld_ = false;
-            GetEventHandler()->ProcessEvent(event);
-        };
-        switch (step.kind) {
-        case InputStep::Kind::kMove: mouse(wxEVT_MOTION, step.x, step.y); break;
-        case InputStep::Kind::kDown: mouse(wxEVT_LEFT_DOWN, step.x, step.y); break;
-        case InputStep::Kind::kUp: mouse(wxEVT_LEFT_UP, step.x, step.y); break;
-        case InputStep::Kind::kClick:
-            mouse(wxEVT_LEFT_DOWN, step.x, step.y);
-            mouse(wxEVT_LEFT_UP, step.x, step.y);
-            break;
-        case InputStep::Kind::kRightDown: mouse(wxEVT_RIGHT_DOWN, step.x, step.y); break;
-        case InputStep::Kind::kRightUp: mouse(wxEVT_RIGHT_UP, step.x, step.y); break;
-        case InputStep::Kind::kKey: {
-            wxKeyEvent event(wxEVT_CHAR_HOOK);
-            switch (step.key) {
-            case kScriptKeyReturn: event.m_keyCode = WXK_RETURN; break;
-            case kScriptKeyEscape: event.m_keyCode = WXK_ESCAPE; break;
-            case kScriptKeyTab: event.m_keyCode = WXK_TAB; break;
-            case kScriptKeyBackspace: event.m_keyCode = WXK_BACK; break;
-            default: event.m_keyCode = step.key >= 'a' && step.key <= 'z' ? step.key - 'a' + 'A' : step.key;
-            }
-            event.SetEventObject(this);
-            GetEventHandler()->ProcessEvent(event);
-            break;
-        }
-        case InputStep::Kind::kWait:
-        case InputStep::Kind::kDrawn:
-        case InputStep::Kind::kIdle:
-        case InputStep::Kind::kShot:
-        case InputStep::Kind::kFile:   // answered by the file dialog only
-        case InputStep::Kind::kPlace:  // named windows are the fxsuite dialog's
-        case InputStep::Kind::kUntil:  // as is input from outside
-            break;
-        }
-    }
-
-    void OnTimer(wxTimerEvent&);
-
     WxPlatform::Impl& impl_;
-    wxTimer timer_;
     wxGUIEventLoop* loop_ = nullptr;
-    bool leftHeld_ = false;
     bool exposed_ = false;
     bool holdsMouse_ = false;
     wxPoint lastMotion_{-1, -1};
-    bool cancelSent_ = false;
-    std::chrono::steady_clock::time_point dryFrom_{};
-    bool dry_ = false;
 };
-
-namespace {
-WxPlatform* currentPlatform = nullptr;
-}
-
-void SkinDialog::OnTimer(wxTimerEvent&)
-{
-    constexpr int kTick = 40;
-    // Only the innermost modal dialog takes input; the others wait.
-    if (impl_.InnermostModal() != this || !IsShownOnScreen()) {
-        timer_.StartOnce(kTick);
-        return;
-    }
-    if (impl_.script.empty()) {
-        if (!impl_.scripted || impl_.idleTimeout <= 0)
-            return;
-        const auto now = std::chrono::steady_clock::now();
-        if (!dry_) {
-            dry_ = true;
-            dryFrom_ = now;
-        }
-        const auto idle = std::chrono::duration_cast<std::chrono::milliseconds>(now - dryFrom_).count();
-        if (idle >= impl_.idleTimeout) {
-            // A script that ran out must not leave a test hanging.
-            if (!cancelSent_) {
-                cancelSent_ = true;
-                std::fprintf(stderr, "input script ran out; closing the dialog\n");
-                Send(kMsgCommand, kIdCancel, 0);
-            } else if (modal) {
-                result = 2;
-                EndRun();
-                return;
-            }
-            dryFrom_ = now;
-        }
-        timer_.StartOnce(kTick * 5);
-        return;
-    }
-    // The skinned window has no preview queue: idle is all painted.
-    const InputStep::Kind next = impl_.script.front().kind;
-    if ((next == InputStep::Kind::kDrawn || next == InputStep::Kind::kIdle) && hasUpdate) {
-        // A repaint is still to come; the paint event follows shortly.
-        timer_.StartOnce(kTick);
-        return;
-    }
-    const InputStep step = impl_.script.front();
-    impl_.script.pop_front();
-    if (!step.target.empty()) {
-        // A skinned dialog draws its controls itself: no child has a name.
-        std::fprintf(stderr, "input step aims at \"%s\", which this window does not have\n", step.target.c_str());
-        timer_.StartOnce(kTick);
-        return;
-    }
-    if (step.kind == InputStep::Kind::kShot && currentPlatform != nullptr) {
-        Update();
-        currentPlatform->SaveScreenshot(Handle(), step.path);
-    } else {
-        Deliver(step);
-    }
-    // The dialog may have ended on this step; its loop stops and so do we.
-    if (!ending)
-        timer_.StartOnce(step.kind == InputStep::Kind::kWait ? std::max(step.millis, 1) : kTick);
-}
 
 namespace {
 
@@ -605,7 +477,7 @@ SkinDialog* WxPlatform::Impl::Find(HWindow window) const
     return nullptr;
 }
 
-WxPlatform::WxPlatform() : impl_(std::make_unique<Impl>()) { currentPlatform = this; }
+WxPlatform::WxPlatform() : impl_(std::make_unique<Impl>()) {}
 
 WxPlatform::~WxPlatform()
 {
@@ -624,21 +496,30 @@ WxPlatform::~WxPlatform()
         delete wxLog::SetActiveTarget(nullptr);
         wxSetAssertHandler(impl_->hostAssertHandler);
     }
-    if (currentPlatform == this)
-        currentPlatform = nullptr;
 }
 
 bool WxPlatform::EnsureGui() { return impl_->EnsureGui(); }
 bool WxPlatform::GuiStarted() const { return impl_->started; }
 
-void WxPlatform::SetScript(std::vector<InputStep> steps)
+HWindow WxPlatform::InnermostModal() const
 {
-    impl_->script.assign(steps.begin(), steps.end());
-    impl_->scripted = true;
+    SkinDialog* w = impl_->InnermostModal();
+    return w != nullptr ? w->Handle() : nullptr;
 }
 
-size_t WxPlatform::PendingSteps() const { return impl_->script.size(); }
-void WxPlatform::SetIdleTimeout(int32_t millis) { impl_->idleTimeout = millis; }
+wxWindow* WxPlatform::Window(HWindow window) const { return impl_->Find(window); }
+
+bool WxPlatform::PaintPending(HWindow window) const
+{
+    const SkinDialog* w = impl_->Find(window);
+    return w != nullptr && w->hasUpdate;
+}
+
+bool WxPlatform::Ending(HWindow window) const
+{
+    const SkinDialog* w = impl_->Find(window);
+    return w == nullptr || w->ending;
+}
 
 const RasterImage* WxPlatform::BackBuffer(HWindow window) const
 {
@@ -667,11 +548,8 @@ intptr_t WxPlatform::DialogBoxParam(const char* templateName, HWindow owner, Dia
     impl_->windows.push_back(dialog);
     impl_->modal.push_back(dialog);
     dialog->Send(kMsgInitDialog, 0, reinterpret_cast<intptr_t>(param));
-    if (!dialog->ending) {
-        if (impl_->scripted)
-            dialog->StartScript();
+    if (!dialog->ending)
         dialog->RunModal();
-    }
     impl_->modal.pop_back();
     const intptr_t result = dialog->result;
     // Owned windows end first, each told so, as the owner ends.
@@ -885,7 +763,7 @@ int32_t WxPlatform::MessageBox(HWindow owner, const char* text, const char* capt
 {
     const char* body = text != nullptr ? text : "";
     const char* title = caption != nullptr ? caption : "";
-    if (impl_->scripted || !impl_->EnsureGui()) {
+    if (!impl_->EnsureGui()) {
         // Without a window the message still reaches the user.
         std::fprintf(stderr, "%s: %s\n", title, body);
         return 1;
@@ -896,13 +774,6 @@ int32_t WxPlatform::MessageBox(HWindow owner, const char* text, const char* capt
 
 bool WxPlatform::ChooseFile(HWindow owner, FileDialogMode mode, const char* filter, std::string& path)
 {
-    if (impl_->scripted) {
-        if (impl_->script.empty() || impl_->script.front().kind != InputStep::Kind::kFile)
-            return false;
-        path = impl_->script.front().path;
-        impl_->script.pop_front();
-        return true;
-    }
     if (!impl_->EnsureGui())
         return false;
     // Filters are written "name {pattern}|pattern|..."; the toolkit shows
@@ -924,7 +795,7 @@ bool WxPlatform::ChooseFile(HWindow owner, FileDialogMode mode, const char* filt
 
 bool WxPlatform::ChooseColour(HWindow owner, Colour& colour)
 {
-    if (impl_->scripted || !impl_->EnsureGui())
+    if (!impl_->EnsureGui())
         return false;
     wxColourData data;
     data.SetColour(ToWx(colour));

@@ -6,26 +6,24 @@
 // dialogs. The GUI starts on the first call that needs a window; without
 // a display such a call fails and says so on standard error.
 //
-// Tests hand it a script of input steps, delivered as real window events
-// to the innermost modal dialog once it is on screen. A scripted run opens
-// no toolkit dialogs: message boxes go to standard error, a file dialog
-// takes the path of a "file" step waiting at the head of the script (else
-// it counts as cancelled), the colour dialog is cancelled.
+// Something that answers the dialogs in place of a person derives from it:
+// it sees the modal dialog that takes input and may answer the toolkit's
+// dialogs itself.
 #pragma once
 
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "InputScript.h"
 #include "RasterImage.h"
 #include "fxplatform/Platform.h"
+
+class wxWindow;
 
 namespace singlefx {
 
 class SkinDialog;
 
-class WxPlatform final : public Platform {
+class WxPlatform : public Platform {
 public:
     WxPlatform();
     ~WxPlatform() override;
@@ -36,13 +34,14 @@ public:
     // Whether this platform started the GUI.
     bool GuiStarted() const;
 
-    // ---- tests -------------------------------------------------------------
-    void SetScript(std::vector<InputStep> steps);
-    // Steps not yet delivered.
-    size_t PendingSteps() const;
-    // How long a dialog waits after its script ran out before it is closed
-    // with Escape, so a broken script cannot hang a test; 0 never.
-    void SetIdleTimeout(int32_t millis);
+    // The modal dialog that takes input (the innermost); null for none.
+    HWindow InnermostModal() const;
+    // The toolkit's window of a dialog; null for an unknown one.
+    wxWindow* Window(HWindow window) const;
+    // Whether a part of the window is still to be painted.
+    bool PaintPending(HWindow window) const;
+    // Whether a modal dialog's run is ending (or the window is gone).
+    bool Ending(HWindow window) const;
     // Writes what the window shows (its back buffer) as a PNG file.
     bool SaveScreenshot(HWindow window, const std::string& path);
     // The pixels of a window's back buffer; null for an unknown window.

@@ -1,5 +1,5 @@
 // The windowed back end in real windows (under Xvfb in the test run).
-#include "WxPlatform.h"
+#include "ScriptedWxPlatform.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
@@ -19,13 +19,13 @@
 namespace singlefx {
 namespace {
 
-WxPlatform* platform = nullptr;
+ScriptedWxPlatform* platform = nullptr;
 
 class WxEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        platform = new WxPlatform;
+        platform = new ScriptedWxPlatform;
         ASSERT_TRUE(platform->EnsureGui());
         ModulePlatform::Set(platform);
     }
