@@ -1057,6 +1057,176 @@ INSTANTIATE_TEST_SUITE_P(FilmTypes, DialogWalkFilmTypeWindow,
                          ::testing::Values("qvr3::FilmEffectsFT", "qvr3::CrossBalanceFT", "qvr3::CrossProcessingFT"),
                          [](const auto& info) { return info.param.substr(info.param.rfind(':') + 1); });
 
+// ---- control points and the brush --------------------------------------------------
+
+// A run of the test variant whose script says where things stand, step by
+// step: each step waits for its go file (the first for none), lets the
+// preview settle and places its targets, then the OK button last, which
+// tells the walk the step's places are written.
+class PlacedSuiteRun {
+public:
+    PlacedSuiteRun(Walk& walk, fxtest::EnvChanges env, const std::vector<std::vector<std::string>>& steps,
+                   const std::vector<std::string>& options)
+        : walk_(walk)
+    {
+        std::string script = "idle; drawn; ";
+        for (size_t n = 0; n < steps.size(); ++n) {
+            if (n > 0)
+                script += "until " + File("go", n) + "; idle; drawn; ";
+            for (const std::string& target : steps[n])
+                script += "place @" + target + " " + File(target, n) + "; ";
+            script += "place @ok " + File("ok", n) + "; ";
+        }
+        script += "wait 600000";
+        env.emplace_back("FXSUITE_TEST_DIALOG", "window");
+        env.emplace_back("FXSUITE_TEST_INPUT", script);
+        std::vector<std::string> args = {"run"};
+        args.insert(args.end(), options.begin(), options.end());
+        args.insert(args.end(), {"--descriptor-in", walk.dir / "in.txt", "--descriptor-out", walk.dir / "keys.txt",
+                                 ModulePath("fxsuite_test_module"), walk.dir / "in.pam", walk.dir / "out.pam"});
+        walk.session->StartFxhost(args, env);
+        window = walk.session->AwaitWindow(kSuiteTitle);
+    }
+
+    // Lets step n run; false when it did not place its OK button.
+    bool Step(size_t n)
+    {
+        if (n > 0)
+            WriteFile(File("go", n), "");
+        const std::string ok = File("ok", n);
+        return fxtest::WaitUntil([&] { return FileExists(ok) || walk_.session->Ended(); }, std::chrono::seconds(60)) &&
+               FileExists(ok);
+    }
+
+    std::optional<ControlPlace> Place(const std::string& target, size_t n) const
+    {
+        return ReadControlPlace(File(target, n));
+    }
+
+    void Click(const ControlPlace& p) const
+    {
+        walk_.session->Xdotool({"mousemove", std::to_string(p.x), std::to_string(p.y), "click", "1"});
+    }
+
+    std::string window;
+
+private:
+    std::string File(std::string target, size_t n) const
+    {
+        std::replace(target.begin(), target.end(), ':', '-');
+        return walk_.dir / (target + "." + std::to_string(n) + ".txt");
+    }
+
+    Walk& walk_;
+};
+
+// A control point added with the effect's button and a click in the
+// preview, dragged, its size and value knobs dragged; a second one added
+// and deleted. OK renders what a replay of the recording renders, with the
+// kept point where it was dragged.
+void WalkControlPoints()
+{
+    WalkRow row{"fxsuite control points"};
+    Walk walk(false);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    const fxtest::EnvChanges env = PrepareSuiteRun(walk);
+    WritePam(walk.dir / "in.pam", TestPattern(240, 160, "RGB", 255, 5));
+    WriteFile(walk.dir / "in.txt", "p000 TEXT str:SelectedFilter=qvr3::SkylightFilter\n");
+    const std::string add = "param:BtnAddSelectionCP100Small";
+    PlacedSuiteRun run(
+        walk, env, {{add, "preview"}, {"cp:0"}, {"cp:0:size"}, {"cp:0:value:0"}, {add, "cp:1"}, {"cp:0", "cp:1"}}, {});
+    ASSERT_FALSE(run.window.empty()) << walk.session->Report();
+    EffectWalk controls(walk, run.window);
+    const auto placed = [&](const std::string& target, size_t n) {
+        std::optional<ControlPlace> p = run.Place(target, n);
+        if (!p)
+            ADD_FAILURE() << target << " has no place in step " << n << "; " << walk.session->Report();
+        return p;
+    };
+
+    ASSERT_TRUE(run.Step(0)) << walk.session->Report();
+    const std::optional<ControlPlace> button = placed(add, 0), preview = placed("preview", 0);
+    ASSERT_TRUE(button && preview);
+    run.Click(*button);
+    run.Click(*preview);
+    ++row.controls;
+    ASSERT_TRUE(run.Step(1)) << walk.session->Report();
+    const std::optional<ControlPlace> handle = placed("cp:0", 1);
+    ASSERT_TRUE(handle) << "the click in the preview added no control point";
+    EXPECT_TRUE(controls.Drag(*handle, handle->x, handle->y, 30, 15))
+        << "the control point did not follow the pointer; " << walk.session->Report();
+    ++row.controls;
+    // Each knob towards its track's other end when it stands at one end.
+    for (const auto& [n, knob] : {std::pair<size_t, const char*>{2, "cp:0:size"}, {3, "cp:0:value:0"}}) {
+        ASSERT_TRUE(run.Step(n)) << walk.session->Report();
+        const std::optional<ControlPlace> p = placed(knob, n);
+        ASSERT_TRUE(p);
+        EXPECT_TRUE(controls.Drag(*p, p->x, p->y, 12, 0) || controls.Drag(*p, p->x, p->y, -12, 0))
+            << knob << " did not follow the pointer; " << walk.session->Report();
+        ++row.controls;
+    }
+    // A second point, in the preview's upper left, deleted with Delete
+    // while it is selected.
+    ASSERT_TRUE(run.Step(4)) << walk.session->Report();
+    ASSERT_FALSE(run.Place("cp:1", 4).has_value());
+    const std::optional<ControlPlace> again = placed(add, 4);
+    ASSERT_TRUE(again);
+    run.Click(*again);
+    walk.session->Xdotool(
+        {"mousemove", std::to_string(preview->x - 60), std::to_string(preview->y - 40), "click", "1"});
+    walk.session->Keys(run.window, {"Delete"});
+    ++row.controls;
+    ASSERT_TRUE(run.Step(5)) << walk.session->Report();
+    EXPECT_TRUE(run.Place("cp:0", 5).has_value()) << "the first control point is gone";
+    EXPECT_FALSE(run.Place("cp:1", 5).has_value()) << "Delete left the second control point";
+    const std::optional<ControlPlace> ok = placed("ok", 5);
+    ASSERT_TRUE(ok);
+    run.Click(*ok);
+    ++row.controls;
+    walk.ExpectEnd(0, "control points: OK");
+    const std::string recorded = FileExists(walk.dir / "keys.txt") ? ReadFile(walk.dir / "keys.txt") : "";
+    EXPECT_NE(recorded.find("ControlPoint[0].pos"), std::string::npos) << recorded;
+    EXPECT_EQ(recorded.find("ControlPoint[1]"), std::string::npos) << recorded;
+    ExpectSameAsReplay(walk.dir, "fxsuite", env);
+}
+
+// The Brush, shown where the host keeps layers: the dialog ends with the
+// brush's result recorded and the image left for the host's brush.
+void WalkBrush()
+{
+    WalkRow row{"fxsuite brush"};
+    Walk walk(false);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    const fxtest::EnvChanges env = PrepareSuiteRun(walk);
+    WriteFile(walk.dir / "in.txt", "p000 TEXT str:SelectedFilter=qvr3::SkylightFilter\n");
+    PlacedSuiteRun run(walk, env, {{"brush"}}, {"--host-sig", "8BIM"});
+    ASSERT_FALSE(run.window.empty()) << walk.session->Report();
+    ASSERT_TRUE(run.Step(0)) << walk.session->Report();
+    const std::optional<ControlPlace> brush = run.Place("brush", 0);
+    ASSERT_TRUE(brush) << "no Brush shown for a host with layers; " << walk.session->Report();
+    run.Click(*brush);
+    ++row.controls;
+    walk.ExpectEnd(0, "Brush");
+    const std::string recorded = FileExists(walk.dir / "keys.txt") ? ReadFile(walk.dir / "keys.txt") : "";
+    EXPECT_NE(recorded.find("dRes long 5102\n"), std::string::npos) << recorded;
+    ASSERT_TRUE(FileExists(walk.dir / "out.pam"));
+    EXPECT_TRUE(ReadFile(walk.dir / "out.pam") == ReadFile(walk.dir / "in.pam")) << "the Brush rendered the effect";
+}
+
+TEST(DialogWalkSuiteWindow, ControlPointsAddedMovedAndDeletedReplayToWhatOkRendered)
+{
+    if (const std::string missing = XSession::Missing(); !missing.empty())
+        GTEST_SKIP() << "needs " << missing << " to drive the window from outside";
+    WalkControlPoints();
+}
+
+TEST(DialogWalkSuiteWindow, TheBrushEndsTheDialogLeavingTheImageToTheHost)
+{
+    if (const std::string missing = XSession::Missing(); !missing.empty())
+        GTEST_SKIP() << "needs " << missing << " to drive the window from outside";
+    WalkBrush();
+}
+
 // Every picture-selector and colour-selector plug-in has what the kinds
 // above walk: the table must keep offering them.
 TEST(DialogWalkTables, ListEveryEffectAndPluginWithTheKindsTheWalkCovers)
