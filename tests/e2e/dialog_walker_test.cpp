@@ -880,11 +880,135 @@ public:
         s_.Xdotool({"mousemove", std::to_string(preview.x), std::to_string(preview.y), "click", "1"});
     }
 
+    // The control of that kind at p walked; true when it was a list, whose
+    // choice may lay the panel out anew.
+    bool Control(const std::string& kind, const std::string& name, const ControlPlace& p,
+                 const std::optional<ControlPlace>& box, const std::optional<ControlPlace>& preview)
+    {
+        // A list stands in for some tab strips: the place says so.
+        const bool list = kind == "combobox" || !p.rows.empty();
+        if (kind == "slider")
+            Slider(name, p, box);
+        else if (list)
+            Combo(name, p);
+        else if (kind == "curve")
+            Curve(name, p);
+        else if (kind == "eyedropper" && preview)
+            Eyedropper(p, *preview);
+        else
+            Answering(name, p);
+        return list;
+    }
+
 private:
     Walk& walk_;
     XSession& s_;
     std::string window_;
 };
+
+// A run of the test variant whose script says where things stand, step by
+// step: each step waits for its go file (the first for none), lets the
+// preview settle and places its targets, then the OK button last, which
+// tells the walk the step's places are written.
+class PlacedSuiteRun {
+public:
+    PlacedSuiteRun(Walk& walk, fxtest::EnvChanges env, const std::vector<std::vector<std::string>>& steps,
+                   const std::vector<std::string>& options)
+        : walk_(walk)
+    {
+        std::string script = "idle; drawn; ";
+        for (size_t n = 0; n < steps.size(); ++n) {
+            if (n > 0)
+                script += "until " + File("go", n) + "; idle; drawn; ";
+            for (const std::string& target : steps[n])
+                script += "place @" + target + " " + File(target, n) + "; ";
+            script += "place @ok " + File("ok", n) + "; ";
+        }
+        script += "wait 600000";
+        env.emplace_back("FXSUITE_TEST_DIALOG", "window");
+        env.emplace_back("FXSUITE_TEST_INPUT", script);
+        std::vector<std::string> args = {"run"};
+        args.insert(args.end(), options.begin(), options.end());
+        args.insert(args.end(), {"--descriptor-in", walk.dir / "in.txt", "--descriptor-out", walk.dir / "keys.txt",
+                                 ModulePath("fxsuite_test_module"), walk.dir / "in.pam", walk.dir / "out.pam"});
+        walk.session->StartFxhost(args, env);
+        window = walk.session->AwaitWindow(kSuiteTitle);
+    }
+
+    // Lets step n run; false when it did not place its OK button.
+    bool Step(size_t n)
+    {
+        if (n > 0)
+            WriteFile(File("go", n), "");
+        const std::string ok = File("ok", n);
+        return fxtest::WaitUntil([&] { return FileExists(ok) || walk_.session->Ended(); }, std::chrono::seconds(60)) &&
+               FileExists(ok);
+    }
+
+    std::optional<ControlPlace> Place(const std::string& target, size_t n) const
+    {
+        return ReadControlPlace(File(target, n));
+    }
+
+    void Click(const ControlPlace& p) const
+    {
+        walk_.session->Xdotool({"mousemove", std::to_string(p.x), std::to_string(p.y), "click", "1"});
+    }
+
+    std::string window;
+
+private:
+    std::string File(std::string target, size_t n) const
+    {
+        std::replace(target.begin(), target.end(), ':', '-');
+        return walk_.dir / (target + "." + std::to_string(n) + ".txt");
+    }
+
+    Walk& walk_;
+};
+
+enum class Ending { kCancel, kEscape };
+
+// The effect's dialog ended without OK once the first control shown has
+// changed: the cancelled status, nothing written.
+void EndWithoutOk(const Effect& effect, Ending how)
+{
+    const std::string what = how == Ending::kCancel ? "Cancel" : "Escape";
+    WalkRow row{effect.className + " (" + what + ")"};
+    Walk walk(false);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    const fxtest::EnvChanges env = PrepareSuiteRun(walk);
+    WriteFile(walk.dir / "in.txt", "p000 TEXT str:SelectedFilter=" + effect.className + "\n");
+    const std::vector<size_t> which = DistinctControls(effect);
+    std::vector<std::string> targets = {"preview", "cancel"};
+    for (size_t i : which) {
+        targets.push_back(PlaceTarget(effect.kinds[i], effect.controls[i]));
+        targets.push_back(targets.back() + "#box");
+    }
+    PlacedSuiteRun run(walk, env, {targets}, {"--pick-colour", "40,160,220"});
+    ASSERT_FALSE(run.window.empty()) << walk.session->Report();
+    ASSERT_TRUE(run.Step(0)) << walk.session->Report();
+    EffectWalk controls(walk, run.window);
+    const auto changed = std::find_if(which.begin(), which.end(), [&](size_t i) {
+        return run.Place(PlaceTarget(effect.kinds[i], effect.controls[i]), 0).has_value();
+    });
+    ASSERT_NE(changed, which.end()) << effect.name << " shows no control";
+    const std::string target = PlaceTarget(effect.kinds[*changed], effect.controls[*changed]);
+    controls.Control(effect.kinds[*changed], effect.name + "'s " + effect.controls[*changed], *run.Place(target, 0),
+                     run.Place(target + "#box", 0), run.Place("preview", 0));
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    ++row.controls;
+    if (how == Ending::kCancel) {
+        const std::optional<ControlPlace> cancel = run.Place("cancel", 0);
+        ASSERT_TRUE(cancel.has_value());
+        run.Click(*cancel);
+    } else {
+        walk.session->Keys(run.window, {"Escape"});
+    }
+    ++row.controls;
+    walk.ExpectEnd(4, effect.name + ": " + what);
+    EXPECT_FALSE(FileExists(walk.dir / "out.pam")) << effect.name << ": " << what << " wrote an image";
+}
 
 // `placed`: every control walked must be shown (the CI part's picks); the
 // full walk passes over controls on pages or folds not shown.
@@ -961,18 +1085,8 @@ void WalkEffectControls(const Effect& effect, const std::vector<size_t>& which, 
             const std::optional<ControlPlace> p = ReadControlPlace(file("view" + std::to_string(view) + "-", i));
             if (walked.count(i) || !p)
                 continue;
-            // A list stands in for some tab strips: the place says so.
-            chose = kind == "combobox" || !p->rows.empty();
-            if (kind == "slider")
-                controls.Slider(name, *p, ReadControlPlace(file("view" + std::to_string(view) + "-box", i)));
-            else if (chose)
-                controls.Combo(name, *p);
-            else if (kind == "curve")
-                controls.Curve(name, *p);
-            else if (kind == "eyedropper" && preview)
-                controls.Eyedropper(*p, *preview);
-            else
-                controls.Answering(name, *p);
+            chose = controls.Control(kind, name, *p, ReadControlPlace(file("view" + std::to_string(view) + "-box", i)),
+                                     preview);
             if (::testing::Test::HasFatalFailure())
                 return;
             walked.insert(i);
@@ -1017,11 +1131,18 @@ TEST_P(DialogWalkEffectWindow, ItsControlsAnswerRealInputAndOkRendersWhatWasReco
     ASSERT_NE(effect, nullptr);
     if (FullWalk()) {
         WalkEffectControls(*effect, DistinctControls(*effect), false);
+        EndWithoutOk(*effect, Ending::kCancel);
+        EndWithoutOk(*effect, Ending::kEscape);
         return;
     }
-    for (const auto& [walked, which] : KindWalks(ReadDialogs().effects))
-        if (walked == effect) {
-            WalkEffectControls(*effect, which, true);
+    // In CI the first effect walked also ends with Cancel, the second with
+    // Escape (the dialog-wide endings are walked above).
+    const auto walks = KindWalks(ReadDialogs().effects);
+    for (size_t n = 0; n < walks.size(); ++n)
+        if (walks[n].first == effect) {
+            WalkEffectControls(*effect, walks[n].second, true);
+            if (n < 2)
+                EndWithoutOk(*effect, n == 0 ? Ending::kCancel : Ending::kEscape);
             return;
         }
     GTEST_SKIP() << "the CI part walks its kinds in other effects; the full walk walks it";
@@ -1058,67 +1179,6 @@ INSTANTIATE_TEST_SUITE_P(FilmTypes, DialogWalkFilmTypeWindow,
                          [](const auto& info) { return info.param.substr(info.param.rfind(':') + 1); });
 
 // ---- control points and the brush --------------------------------------------------
-
-// A run of the test variant whose script says where things stand, step by
-// step: each step waits for its go file (the first for none), lets the
-// preview settle and places its targets, then the OK button last, which
-// tells the walk the step's places are written.
-class PlacedSuiteRun {
-public:
-    PlacedSuiteRun(Walk& walk, fxtest::EnvChanges env, const std::vector<std::vector<std::string>>& steps,
-                   const std::vector<std::string>& options)
-        : walk_(walk)
-    {
-        std::string script = "idle; drawn; ";
-        for (size_t n = 0; n < steps.size(); ++n) {
-            if (n > 0)
-                script += "until " + File("go", n) + "; idle; drawn; ";
-            for (const std::string& target : steps[n])
-                script += "place @" + target + " " + File(target, n) + "; ";
-            script += "place @ok " + File("ok", n) + "; ";
-        }
-        script += "wait 600000";
-        env.emplace_back("FXSUITE_TEST_DIALOG", "window");
-        env.emplace_back("FXSUITE_TEST_INPUT", script);
-        std::vector<std::string> args = {"run"};
-        args.insert(args.end(), options.begin(), options.end());
-        args.insert(args.end(), {"--descriptor-in", walk.dir / "in.txt", "--descriptor-out", walk.dir / "keys.txt",
-                                 ModulePath("fxsuite_test_module"), walk.dir / "in.pam", walk.dir / "out.pam"});
-        walk.session->StartFxhost(args, env);
-        window = walk.session->AwaitWindow(kSuiteTitle);
-    }
-
-    // Lets step n run; false when it did not place its OK button.
-    bool Step(size_t n)
-    {
-        if (n > 0)
-            WriteFile(File("go", n), "");
-        const std::string ok = File("ok", n);
-        return fxtest::WaitUntil([&] { return FileExists(ok) || walk_.session->Ended(); }, std::chrono::seconds(60)) &&
-               FileExists(ok);
-    }
-
-    std::optional<ControlPlace> Place(const std::string& target, size_t n) const
-    {
-        return ReadControlPlace(File(target, n));
-    }
-
-    void Click(const ControlPlace& p) const
-    {
-        walk_.session->Xdotool({"mousemove", std::to_string(p.x), std::to_string(p.y), "click", "1"});
-    }
-
-    std::string window;
-
-private:
-    std::string File(std::string target, size_t n) const
-    {
-        std::replace(target.begin(), target.end(), ':', '-');
-        return walk_.dir / (target + "." + std::to_string(n) + ".txt");
-    }
-
-    Walk& walk_;
-};
 
 // A control point added with the effect's button and a click in the
 // preview, dragged, its size and value knobs dragged; a second one added
