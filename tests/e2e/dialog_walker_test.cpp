@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -837,8 +838,9 @@ public:
         s_.Keys(window_, {"Return"});
     }
 
-    // The list opened with a click and an entry chosen in it.
-    void Combo(const std::string& name, const ControlPlace& p)
+    // The list opened with a click and an entry chosen in it (the first
+    // when it has one only).
+    void Combo(const std::string& name, const ControlPlace& p, size_t wanted)
     {
         walk_.OpenAndClose(
             name,
@@ -846,7 +848,7 @@ public:
                 s_.Xdotool({"mousemove", std::to_string(p.x), std::to_string(p.y), "click", "1"});
             },
             [&](const std::string& popup) {
-                const size_t entry = p.rows.size() > 1 ? 1 : 0;
+                const size_t entry = p.rows.size() > 1 ? std::min(wanted, p.rows.size() - 1) : 0;
                 int y = 0;
                 for (size_t i = 0; i < entry; ++i)
                     y += p.rows[i];
@@ -883,14 +885,14 @@ public:
     // The control of that kind at p walked; true when it was a list, whose
     // choice may lay the panel out anew.
     bool Control(const std::string& kind, const std::string& name, const ControlPlace& p,
-                 const std::optional<ControlPlace>& box, const std::optional<ControlPlace>& preview)
+                 const std::optional<ControlPlace>& box, const std::optional<ControlPlace>& preview, size_t entry = 1)
     {
         // A list stands in for some tab strips: the place says so.
         const bool list = kind == "combobox" || !p.rows.empty();
         if (kind == "slider")
             Slider(name, p, box);
         else if (list)
-            Combo(name, p);
+            Combo(name, p, entry);
         else if (kind == "curve")
             Curve(name, p);
         else if (kind == "eyedropper" && preview)
@@ -1021,19 +1023,19 @@ void WalkEffectControls(const Effect& effect, const std::vector<size_t>& which, 
     WriteFile(walk.dir / "in.txt", "p000 TEXT str:SelectedFilter=" + effect.className + "\n");
     // The dialog says where things stand once it has drawn, then holds its
     // script until the walk, whose input is its own, says it may go on:
-    // first the closed folds, which the walk opens; then, view by view of
-    // the effect's panel scrolled down, where each control shown in full
-    // stands.
-    constexpr int kMaxFolds = 6, kViews = 12;
+    // view by view of the effect's panel, first the closed folds, which the
+    // walk may open, then where each control shown in full stands.
+    constexpr int kMaxFolds = 6, kViews = 24;
     const auto file = [&](const std::string& what, size_t n) { return walk.dir / (what + std::to_string(n) + ".txt"); };
-    std::string script = "idle; drawn; ";
-    for (size_t n = 0; n < kMaxFolds; ++n)
-        script += "place @closed-fold:" + std::to_string(n) + " " + file("fold", n) + "; ";
-    script += "place @ok " + file("folded", 0) + "; ";
+    std::string script;
     for (size_t view = 0; view < kViews; ++view) {
         // Scrolling leaves the preview rendering on: drawn, not idle, says the
         // panel is laid out.
-        script += "until " + file("go", view) + (view == 0 ? "; idle" : "") + "; drawn; place @preview " +
+        script += "until " + file("go", view) + (view == 0 ? "; idle" : "") + "; drawn; ";
+        for (size_t n = 0; n < kMaxFolds; ++n)
+            script +=
+                "place @closed-fold:" + std::to_string(n) + " " + file("fold" + std::to_string(view) + "-", n) + "; ";
+        script += "place @ok " + file("folds", view) + "; until " + file("open", view) + "; drawn; place @preview " +
                   file("preview", view) + "; ";
         for (size_t i : which) {
             const std::string target = PlaceTarget(effect.kinds[i], effect.controls[i]);
@@ -1056,45 +1058,71 @@ void WalkEffectControls(const Effect& effect, const std::vector<size_t>& which, 
         return fxtest::WaitUntil([&] { return FileExists(path) || walk.session->Ended(); }, std::chrono::seconds(60)) &&
                FileExists(path);
     };
-    ASSERT_TRUE(await(file("folded", 0))) << "the dialog did not say where its folds are; " << walk.session->Report();
     EffectWalk controls(walk, window);
-    // Each fold opened from the last up, so that the ones above stay put.
-    std::optional<ControlPlace> wheelAt;
-    for (size_t n = kMaxFolds; n-- > 0;)
-        if (const std::optional<ControlPlace> fold = ReadControlPlace(file("fold", n))) {
-            controls.Answering(effect.name + "'s fold " + std::to_string(n), *fold);
-            wheelAt = fold;
-            ++row.controls;
-        }
+    const auto wheel = [&](const ControlPlace& at, int button, int clicks) {
+        walk.session->Xdotool({"mousemove", std::to_string(at.x), std::to_string(at.y), "click", "--repeat",
+                               std::to_string(clicks), std::to_string(button)});
+    };
     // A view is placed afresh after a choice in a list, which may lay the
     // panel out anew, and else after the panel scrolled down by the wheel.
+    // The folds stay closed while views show controls not yet walked (a
+    // fold's closed page may hold controls of its own, such as compact
+    // protection sliders); then each is opened and the panel goes back to
+    // its top. A tab set's list shows each page in turn, last in a view so
+    // that the page shown is walked first.
     std::set<size_t> walked;
-    bool chose = false;
+    std::map<size_t, size_t> pageShown;
+    std::optional<ControlPlace> wheelAt;
+    bool chose = false, opened = false, found = true;
     for (size_t view = 0; view < kViews && walked.size() < which.size(); ++view) {
         if (view > 0 && wheelAt && !chose)
-            walk.session->Xdotool(
-                {"mousemove", std::to_string(wheelAt->x), std::to_string(wheelAt->y), "click", "--repeat", "6", "5"});
-        chose = false;
+            wheel(*wheelAt, 5, 6);
         WriteFile(file("go", view), "");
+        ASSERT_TRUE(await(file("folds", view)))
+            << "the dialog did not say where its folds are; " << walk.session->Report();
+        if (opened || (view > 0 && !found)) {
+            // Each fold opened from the last up, so that the ones above stay put.
+            for (size_t n = kMaxFolds; n-- > 0;)
+                if (const std::optional<ControlPlace> fold =
+                        ReadControlPlace(file("fold" + std::to_string(view) + "-", n))) {
+                    controls.Answering(effect.name + "'s fold " + std::to_string(n), *fold);
+                    if (!opened)
+                        wheel(*fold, 4, 40);
+                    wheelAt = fold;
+                    ++row.controls;
+                }
+            opened = true;
+        }
+        chose = found = false;
+        WriteFile(file("open", view), "");
         ASSERT_TRUE(await(file("placed", view)))
             << "the dialog did not say where its controls are; " << walk.session->Report();
         const std::optional<ControlPlace> preview = ReadControlPlace(file("preview", view));
-        for (size_t i : which) {
-            const std::string& kind = effect.kinds[i];
-            const std::string name = effect.name + "'s " + effect.controls[i];
-            const std::optional<ControlPlace> p = ReadControlPlace(file("view" + std::to_string(view) + "-", i));
-            if (walked.count(i) || !p)
-                continue;
-            chose = controls.Control(kind, name, *p, ReadControlPlace(file("view" + std::to_string(view) + "-box", i)),
-                                     preview);
-            if (::testing::Test::HasFatalFailure())
-                return;
-            walked.insert(i);
-            wheelAt = p;
-            ++row.controls;
-            if (chose)
-                break;
-        }
+        // Other controls first, then lists, then a tab set's list (a header
+        // of no kind of its own), which names its pages.
+        for (int pass = 0; pass < 3 && !chose; ++pass)
+            for (size_t i : which) {
+                const std::string& kind = effect.kinds[i];
+                const std::string name = effect.name + "'s " + effect.controls[i];
+                const std::optional<ControlPlace> p = ReadControlPlace(file("view" + std::to_string(view) + "-", i));
+                if (walked.count(i) || !p)
+                    continue;
+                const bool pages = kind.empty() && p->rows.size() > 1;
+                if ((pages ? 2 : kind == "combobox" || !p->rows.empty() ? 1 : 0) != pass)
+                    continue;
+                const size_t entry = pages ? ++pageShown[i] : 1;
+                chose = controls.Control(
+                    kind, name, *p, ReadControlPlace(file("view" + std::to_string(view) + "-box", i)), preview, entry);
+                if (::testing::Test::HasFatalFailure())
+                    return;
+                if (!pages || entry + 1 >= p->rows.size())
+                    walked.insert(i);
+                found = true;
+                wheelAt = p;
+                ++row.controls;
+                if (chose)
+                    break;
+            }
     }
     // Controls on a tab page not shown have no place.
     for (size_t i : which)
