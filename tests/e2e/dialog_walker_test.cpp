@@ -11,7 +11,8 @@
 //
 // The CI part walks each control kind of each dialog family once and opens
 // and closes every plug-in and every effect; FX_WALK_ALL=1 (scripts/walk.sh)
-// walks every control of every plug-in. Each walk prints a line
+// walks every control of every plug-in and effect, and ends each effect
+// with OK, Cancel and Escape. Each walk prints a line
 // "[walk] dialog<TAB>controls<TAB>seconds<TAB>result" for the table.
 #include <gtest/gtest.h>
 
