@@ -42,7 +42,7 @@ seconds=$(($(date +%s) - start))
 {
   printf 'dialog\tcontrols walked\tseconds\tresult\n'
   cat "$logs"/*.log | sed -n 's/^\[walk\] //p' | sort
-} | awk -F '\t' '{ printf "%-16s %16s %8s  %s\n", $1, $2, $3, $4 }'
+} | awk -F '\t' '{ printf "%-40s %16s %8s  %s\n", $1, $2, $3, $4 }'
 echo "walk: ${seconds}s on $jobs shards"
 if [ "$status" -ne 0 ]; then
   grep -h -B2 -A12 'Failure' "$logs"/*.log | head -200

@@ -109,6 +109,12 @@ wxString FormatDouble(double v)
     return wxString::FromAscii(buf, size_t(r.ptr - buf));
 }
 
+double AsWritten(double v)
+{
+    double kept = v;
+    return ParseDouble(FormatDouble(v), &kept) ? kept : v;
+}
+
 wxString FormatBool(bool v) { return v ? wxString("true") : wxString("false"); }
 
 bool ScanIntPrefix(const wxString& text, int32_t* out)

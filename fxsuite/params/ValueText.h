@@ -27,6 +27,8 @@ bool ParseIntTokens(const wxString& text, size_t count, int32_t* out);
 wxString FormatInt(int32_t v);
 // Four decimals, C locale ("%.4f").
 wxString FormatDouble(double v);
+// The value a recording keeps of v: v read back from FormatDouble.
+double AsWritten(double v);
 wxString FormatBool(bool v);
 
 // Prefix semantics of a scanf "%d" / "%lf" conversion: leading white space,

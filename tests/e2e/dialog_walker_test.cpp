@@ -11,7 +11,8 @@
 //
 // The CI part walks each control kind of each dialog family once and opens
 // and closes every plug-in and every effect; FX_WALK_ALL=1 (scripts/walk.sh)
-// walks every control of every plug-in. Each walk prints a line
+// walks every control of every plug-in and effect, and ends each effect
+// with OK, Cancel and Escape. Each walk prints a line
 // "[walk] dialog<TAB>controls<TAB>seconds<TAB>result" for the table.
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -837,8 +839,9 @@ public:
         s_.Keys(window_, {"Return"});
     }
 
-    // The list opened with a click and an entry chosen in it.
-    void Combo(const std::string& name, const ControlPlace& p)
+    // The list opened with a click and an entry chosen in it (the first
+    // when it has one only).
+    void Combo(const std::string& name, const ControlPlace& p, size_t wanted)
     {
         walk_.OpenAndClose(
             name,
@@ -846,7 +849,7 @@ public:
                 s_.Xdotool({"mousemove", std::to_string(p.x), std::to_string(p.y), "click", "1"});
             },
             [&](const std::string& popup) {
-                const size_t entry = p.rows.size() > 1 ? 1 : 0;
+                const size_t entry = p.rows.size() > 1 ? std::min(wanted, p.rows.size() - 1) : 0;
                 int y = 0;
                 for (size_t i = 0; i < entry; ++i)
                     y += p.rows[i];
@@ -880,11 +883,135 @@ public:
         s_.Xdotool({"mousemove", std::to_string(preview.x), std::to_string(preview.y), "click", "1"});
     }
 
+    // The control of that kind at p walked; true when it was a list, whose
+    // choice may lay the panel out anew.
+    bool Control(const std::string& kind, const std::string& name, const ControlPlace& p,
+                 const std::optional<ControlPlace>& box, const std::optional<ControlPlace>& preview, size_t entry = 1)
+    {
+        // A list stands in for some tab strips: the place says so.
+        const bool list = kind == "combobox" || !p.rows.empty();
+        if (kind == "slider")
+            Slider(name, p, box);
+        else if (list)
+            Combo(name, p, entry);
+        else if (kind == "curve")
+            Curve(name, p);
+        else if (kind == "eyedropper" && preview)
+            Eyedropper(p, *preview);
+        else
+            Answering(name, p);
+        return list;
+    }
+
 private:
     Walk& walk_;
     XSession& s_;
     std::string window_;
 };
+
+// A run of the test variant whose script says where things stand, step by
+// step: each step waits for its go file (the first for none), lets the
+// preview settle and places its targets, then the OK button last, which
+// tells the walk the step's places are written.
+class PlacedSuiteRun {
+public:
+    PlacedSuiteRun(Walk& walk, fxtest::EnvChanges env, const std::vector<std::vector<std::string>>& steps,
+                   const std::vector<std::string>& options)
+        : walk_(walk)
+    {
+        std::string script = "idle; drawn; ";
+        for (size_t n = 0; n < steps.size(); ++n) {
+            if (n > 0)
+                script += "until " + File("go", n) + "; idle; drawn; ";
+            for (const std::string& target : steps[n])
+                script += "place @" + target + " " + File(target, n) + "; ";
+            script += "place @ok " + File("ok", n) + "; ";
+        }
+        script += "wait 600000";
+        env.emplace_back("FXSUITE_TEST_DIALOG", "window");
+        env.emplace_back("FXSUITE_TEST_INPUT", script);
+        std::vector<std::string> args = {"run"};
+        args.insert(args.end(), options.begin(), options.end());
+        args.insert(args.end(), {"--descriptor-in", walk.dir / "in.txt", "--descriptor-out", walk.dir / "keys.txt",
+                                 ModulePath("fxsuite_test_module"), walk.dir / "in.pam", walk.dir / "out.pam"});
+        walk.session->StartFxhost(args, env);
+        window = walk.session->AwaitWindow(kSuiteTitle);
+    }
+
+    // Lets step n run; false when it did not place its OK button.
+    bool Step(size_t n)
+    {
+        if (n > 0)
+            WriteFile(File("go", n), "");
+        const std::string ok = File("ok", n);
+        return fxtest::WaitUntil([&] { return FileExists(ok) || walk_.session->Ended(); }, std::chrono::seconds(60)) &&
+               FileExists(ok);
+    }
+
+    std::optional<ControlPlace> Place(const std::string& target, size_t n) const
+    {
+        return ReadControlPlace(File(target, n));
+    }
+
+    void Click(const ControlPlace& p) const
+    {
+        walk_.session->Xdotool({"mousemove", std::to_string(p.x), std::to_string(p.y), "click", "1"});
+    }
+
+    std::string window;
+
+private:
+    std::string File(std::string target, size_t n) const
+    {
+        std::replace(target.begin(), target.end(), ':', '-');
+        return walk_.dir / (target + "." + std::to_string(n) + ".txt");
+    }
+
+    Walk& walk_;
+};
+
+enum class Ending { kCancel, kEscape };
+
+// The effect's dialog ended without OK once the first control shown has
+// changed: the cancelled status, nothing written.
+void EndWithoutOk(const Effect& effect, Ending how)
+{
+    const std::string what = how == Ending::kCancel ? "Cancel" : "Escape";
+    WalkRow row{effect.className + " (" + what + ")"};
+    Walk walk(false);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    const fxtest::EnvChanges env = PrepareSuiteRun(walk);
+    WriteFile(walk.dir / "in.txt", "p000 TEXT str:SelectedFilter=" + effect.className + "\n");
+    const std::vector<size_t> which = DistinctControls(effect);
+    std::vector<std::string> targets = {"preview", "cancel"};
+    for (size_t i : which) {
+        targets.push_back(PlaceTarget(effect.kinds[i], effect.controls[i]));
+        targets.push_back(targets.back() + "#box");
+    }
+    PlacedSuiteRun run(walk, env, {targets}, {"--pick-colour", "40,160,220"});
+    ASSERT_FALSE(run.window.empty()) << walk.session->Report();
+    ASSERT_TRUE(run.Step(0)) << walk.session->Report();
+    EffectWalk controls(walk, run.window);
+    const auto changed = std::find_if(which.begin(), which.end(), [&](size_t i) {
+        return run.Place(PlaceTarget(effect.kinds[i], effect.controls[i]), 0).has_value();
+    });
+    ASSERT_NE(changed, which.end()) << effect.name << " shows no control";
+    const std::string target = PlaceTarget(effect.kinds[*changed], effect.controls[*changed]);
+    controls.Control(effect.kinds[*changed], effect.name + "'s " + effect.controls[*changed], *run.Place(target, 0),
+                     run.Place(target + "#box", 0), run.Place("preview", 0));
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    ++row.controls;
+    if (how == Ending::kCancel) {
+        const std::optional<ControlPlace> cancel = run.Place("cancel", 0);
+        ASSERT_TRUE(cancel.has_value());
+        run.Click(*cancel);
+    } else {
+        walk.session->Keys(run.window, {"Escape"});
+    }
+    ++row.controls;
+    walk.ExpectEnd(4, effect.name + ": " + what);
+    EXPECT_FALSE(FileExists(walk.dir / "out.pam")) << effect.name << ": " << what << " wrote an image";
+}
 
 // `placed`: every control walked must be shown (the CI part's picks); the
 // full walk passes over controls on pages or folds not shown.
@@ -897,19 +1024,19 @@ void WalkEffectControls(const Effect& effect, const std::vector<size_t>& which, 
     WriteFile(walk.dir / "in.txt", "p000 TEXT str:SelectedFilter=" + effect.className + "\n");
     // The dialog says where things stand once it has drawn, then holds its
     // script until the walk, whose input is its own, says it may go on:
-    // first the closed folds, which the walk opens; then, view by view of
-    // the effect's panel scrolled down, where each control shown in full
-    // stands.
-    constexpr int kMaxFolds = 6, kViews = 12;
+    // view by view of the effect's panel, first the closed folds, which the
+    // walk may open, then where each control shown in full stands.
+    constexpr int kMaxFolds = 6, kViews = 24;
     const auto file = [&](const std::string& what, size_t n) { return walk.dir / (what + std::to_string(n) + ".txt"); };
-    std::string script = "idle; drawn; ";
-    for (size_t n = 0; n < kMaxFolds; ++n)
-        script += "place @closed-fold:" + std::to_string(n) + " " + file("fold", n) + "; ";
-    script += "place @ok " + file("folded", 0) + "; ";
+    std::string script;
     for (size_t view = 0; view < kViews; ++view) {
         // Scrolling leaves the preview rendering on: drawn, not idle, says the
         // panel is laid out.
-        script += "until " + file("go", view) + (view == 0 ? "; idle" : "") + "; drawn; place @preview " +
+        script += "until " + file("go", view) + (view == 0 ? "; idle" : "") + "; drawn; ";
+        for (size_t n = 0; n < kMaxFolds; ++n)
+            script +=
+                "place @closed-fold:" + std::to_string(n) + " " + file("fold" + std::to_string(view) + "-", n) + "; ";
+        script += "place @ok " + file("folds", view) + "; until " + file("open", view) + "; drawn; place @preview " +
                   file("preview", view) + "; ";
         for (size_t i : which) {
             const std::string target = PlaceTarget(effect.kinds[i], effect.controls[i]);
@@ -932,55 +1059,71 @@ void WalkEffectControls(const Effect& effect, const std::vector<size_t>& which, 
         return fxtest::WaitUntil([&] { return FileExists(path) || walk.session->Ended(); }, std::chrono::seconds(60)) &&
                FileExists(path);
     };
-    ASSERT_TRUE(await(file("folded", 0))) << "the dialog did not say where its folds are; " << walk.session->Report();
     EffectWalk controls(walk, window);
-    // Each fold opened from the last up, so that the ones above stay put.
-    std::optional<ControlPlace> wheelAt;
-    for (size_t n = kMaxFolds; n-- > 0;)
-        if (const std::optional<ControlPlace> fold = ReadControlPlace(file("fold", n))) {
-            controls.Answering(effect.name + "'s fold " + std::to_string(n), *fold);
-            wheelAt = fold;
-            ++row.controls;
-        }
+    const auto wheel = [&](const ControlPlace& at, int button, int clicks) {
+        walk.session->Xdotool({"mousemove", std::to_string(at.x), std::to_string(at.y), "click", "--repeat",
+                               std::to_string(clicks), std::to_string(button)});
+    };
     // A view is placed afresh after a choice in a list, which may lay the
     // panel out anew, and else after the panel scrolled down by the wheel.
+    // The folds stay closed while views show controls not yet walked (a
+    // fold's closed page may hold controls of its own, such as compact
+    // protection sliders); then each is opened and the panel goes back to
+    // its top. A tab set's list shows each page in turn, last in a view so
+    // that the page shown is walked first.
     std::set<size_t> walked;
-    bool chose = false;
+    std::map<size_t, size_t> pageShown;
+    std::optional<ControlPlace> wheelAt;
+    bool chose = false, opened = false, found = true;
     for (size_t view = 0; view < kViews && walked.size() < which.size(); ++view) {
         if (view > 0 && wheelAt && !chose)
-            walk.session->Xdotool(
-                {"mousemove", std::to_string(wheelAt->x), std::to_string(wheelAt->y), "click", "--repeat", "6", "5"});
-        chose = false;
+            wheel(*wheelAt, 5, 6);
         WriteFile(file("go", view), "");
+        ASSERT_TRUE(await(file("folds", view)))
+            << "the dialog did not say where its folds are; " << walk.session->Report();
+        if (opened || (view > 0 && !found)) {
+            // Each fold opened from the last up, so that the ones above stay put.
+            for (size_t n = kMaxFolds; n-- > 0;)
+                if (const std::optional<ControlPlace> fold =
+                        ReadControlPlace(file("fold" + std::to_string(view) + "-", n))) {
+                    controls.Answering(effect.name + "'s fold " + std::to_string(n), *fold);
+                    if (!opened)
+                        wheel(*fold, 4, 40);
+                    wheelAt = fold;
+                    ++row.controls;
+                }
+            opened = true;
+        }
+        chose = found = false;
+        WriteFile(file("open", view), "");
         ASSERT_TRUE(await(file("placed", view)))
             << "the dialog did not say where its controls are; " << walk.session->Report();
         const std::optional<ControlPlace> preview = ReadControlPlace(file("preview", view));
-        for (size_t i : which) {
-            const std::string& kind = effect.kinds[i];
-            const std::string name = effect.name + "'s " + effect.controls[i];
-            const std::optional<ControlPlace> p = ReadControlPlace(file("view" + std::to_string(view) + "-", i));
-            if (walked.count(i) || !p)
-                continue;
-            // A list stands in for some tab strips: the place says so.
-            chose = kind == "combobox" || !p->rows.empty();
-            if (kind == "slider")
-                controls.Slider(name, *p, ReadControlPlace(file("view" + std::to_string(view) + "-box", i)));
-            else if (chose)
-                controls.Combo(name, *p);
-            else if (kind == "curve")
-                controls.Curve(name, *p);
-            else if (kind == "eyedropper" && preview)
-                controls.Eyedropper(*p, *preview);
-            else
-                controls.Answering(name, *p);
-            if (::testing::Test::HasFatalFailure())
-                return;
-            walked.insert(i);
-            wheelAt = p;
-            ++row.controls;
-            if (chose)
-                break;
-        }
+        // Other controls first, then lists, then a tab set's list (a header
+        // of no kind of its own), which names its pages.
+        for (int pass = 0; pass < 3 && !chose; ++pass)
+            for (size_t i : which) {
+                const std::string& kind = effect.kinds[i];
+                const std::string name = effect.name + "'s " + effect.controls[i];
+                const std::optional<ControlPlace> p = ReadControlPlace(file("view" + std::to_string(view) + "-", i));
+                if (walked.count(i) || !p)
+                    continue;
+                const bool pages = kind.empty() && p->rows.size() > 1;
+                if ((pages ? 2 : kind == "combobox" || !p->rows.empty() ? 1 : 0) != pass)
+                    continue;
+                const size_t entry = pages ? ++pageShown[i] : 1;
+                chose = controls.Control(
+                    kind, name, *p, ReadControlPlace(file("view" + std::to_string(view) + "-box", i)), preview, entry);
+                if (::testing::Test::HasFatalFailure())
+                    return;
+                if (!pages || entry + 1 >= p->rows.size())
+                    walked.insert(i);
+                found = true;
+                wheelAt = p;
+                ++row.controls;
+                if (chose)
+                    break;
+            }
     }
     // Controls on a tab page not shown have no place.
     for (size_t i : which)
@@ -1017,11 +1160,18 @@ TEST_P(DialogWalkEffectWindow, ItsControlsAnswerRealInputAndOkRendersWhatWasReco
     ASSERT_NE(effect, nullptr);
     if (FullWalk()) {
         WalkEffectControls(*effect, DistinctControls(*effect), false);
+        EndWithoutOk(*effect, Ending::kCancel);
+        EndWithoutOk(*effect, Ending::kEscape);
         return;
     }
-    for (const auto& [walked, which] : KindWalks(ReadDialogs().effects))
-        if (walked == effect) {
-            WalkEffectControls(*effect, which, true);
+    // In CI the first effect walked also ends with Cancel, the second with
+    // Escape (the dialog-wide endings are walked above).
+    const auto walks = KindWalks(ReadDialogs().effects);
+    for (size_t n = 0; n < walks.size(); ++n)
+        if (walks[n].first == effect) {
+            WalkEffectControls(*effect, walks[n].second, true);
+            if (n < 2)
+                EndWithoutOk(*effect, n == 0 ? Ending::kCancel : Ending::kEscape);
             return;
         }
     GTEST_SKIP() << "the CI part walks its kinds in other effects; the full walk walks it";
@@ -1056,6 +1206,115 @@ TEST_P(DialogWalkFilmTypeWindow, AChosenFilmTypeReplaysToTheSameImage)
 INSTANTIATE_TEST_SUITE_P(FilmTypes, DialogWalkFilmTypeWindow,
                          ::testing::Values("qvr3::FilmEffectsFT", "qvr3::CrossBalanceFT", "qvr3::CrossProcessingFT"),
                          [](const auto& info) { return info.param.substr(info.param.rfind(':') + 1); });
+
+// ---- control points and the brush --------------------------------------------------
+
+// A control point added with the effect's button and a click in the
+// preview, dragged, its size and value knobs dragged; a second one added
+// and deleted. OK renders what a replay of the recording renders, with the
+// kept point where it was dragged.
+void WalkControlPoints()
+{
+    WalkRow row{"fxsuite control points"};
+    Walk walk(false);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    const fxtest::EnvChanges env = PrepareSuiteRun(walk);
+    WritePam(walk.dir / "in.pam", TestPattern(240, 160, "RGB", 255, 5));
+    WriteFile(walk.dir / "in.txt", "p000 TEXT str:SelectedFilter=qvr3::SkylightFilter\n");
+    const std::string add = "param:BtnAddSelectionCP100Small";
+    PlacedSuiteRun run(
+        walk, env, {{add, "preview"}, {"cp:0"}, {"cp:0:size"}, {"cp:0:value:0"}, {add, "cp:1"}, {"cp:0", "cp:1"}}, {});
+    ASSERT_FALSE(run.window.empty()) << walk.session->Report();
+    EffectWalk controls(walk, run.window);
+    const auto placed = [&](const std::string& target, size_t n) {
+        std::optional<ControlPlace> p = run.Place(target, n);
+        if (!p)
+            ADD_FAILURE() << target << " has no place in step " << n << "; " << walk.session->Report();
+        return p;
+    };
+
+    ASSERT_TRUE(run.Step(0)) << walk.session->Report();
+    const std::optional<ControlPlace> button = placed(add, 0), preview = placed("preview", 0);
+    ASSERT_TRUE(button && preview);
+    run.Click(*button);
+    run.Click(*preview);
+    ++row.controls;
+    ASSERT_TRUE(run.Step(1)) << walk.session->Report();
+    const std::optional<ControlPlace> handle = placed("cp:0", 1);
+    ASSERT_TRUE(handle) << "the click in the preview added no control point";
+    EXPECT_TRUE(controls.Drag(*handle, handle->x, handle->y, 30, 15))
+        << "the control point did not follow the pointer; " << walk.session->Report();
+    ++row.controls;
+    // Each knob towards its track's other end when it stands at one end.
+    for (const auto& [n, knob] : {std::pair<size_t, const char*>{2, "cp:0:size"}, {3, "cp:0:value:0"}}) {
+        ASSERT_TRUE(run.Step(n)) << walk.session->Report();
+        const std::optional<ControlPlace> p = placed(knob, n);
+        ASSERT_TRUE(p);
+        EXPECT_TRUE(controls.Drag(*p, p->x, p->y, 12, 0) || controls.Drag(*p, p->x, p->y, -12, 0))
+            << knob << " did not follow the pointer; " << walk.session->Report();
+        ++row.controls;
+    }
+    // A second point, in the preview's upper left, deleted with Delete
+    // while it is selected.
+    ASSERT_TRUE(run.Step(4)) << walk.session->Report();
+    ASSERT_FALSE(run.Place("cp:1", 4).has_value());
+    const std::optional<ControlPlace> again = placed(add, 4);
+    ASSERT_TRUE(again);
+    run.Click(*again);
+    walk.session->Xdotool(
+        {"mousemove", std::to_string(preview->x - 60), std::to_string(preview->y - 40), "click", "1"});
+    walk.session->Keys(run.window, {"Delete"});
+    ++row.controls;
+    ASSERT_TRUE(run.Step(5)) << walk.session->Report();
+    EXPECT_TRUE(run.Place("cp:0", 5).has_value()) << "the first control point is gone";
+    EXPECT_FALSE(run.Place("cp:1", 5).has_value()) << "Delete left the second control point";
+    const std::optional<ControlPlace> ok = placed("ok", 5);
+    ASSERT_TRUE(ok);
+    run.Click(*ok);
+    ++row.controls;
+    walk.ExpectEnd(0, "control points: OK");
+    const std::string recorded = FileExists(walk.dir / "keys.txt") ? ReadFile(walk.dir / "keys.txt") : "";
+    EXPECT_NE(recorded.find("ControlPoint[0].pos"), std::string::npos) << recorded;
+    EXPECT_EQ(recorded.find("ControlPoint[1]"), std::string::npos) << recorded;
+    ExpectSameAsReplay(walk.dir, "fxsuite", env);
+}
+
+// The Brush, shown where the host keeps layers: the dialog ends with the
+// brush's result recorded and the image left for the host's brush.
+void WalkBrush()
+{
+    WalkRow row{"fxsuite brush"};
+    Walk walk(false);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    const fxtest::EnvChanges env = PrepareSuiteRun(walk);
+    WriteFile(walk.dir / "in.txt", "p000 TEXT str:SelectedFilter=qvr3::SkylightFilter\n");
+    PlacedSuiteRun run(walk, env, {{"brush"}}, {"--host-sig", "8BIM"});
+    ASSERT_FALSE(run.window.empty()) << walk.session->Report();
+    ASSERT_TRUE(run.Step(0)) << walk.session->Report();
+    const std::optional<ControlPlace> brush = run.Place("brush", 0);
+    ASSERT_TRUE(brush) << "no Brush shown for a host with layers; " << walk.session->Report();
+    run.Click(*brush);
+    ++row.controls;
+    walk.ExpectEnd(0, "Brush");
+    const std::string recorded = FileExists(walk.dir / "keys.txt") ? ReadFile(walk.dir / "keys.txt") : "";
+    EXPECT_NE(recorded.find("dRes long 5102\n"), std::string::npos) << recorded;
+    ASSERT_TRUE(FileExists(walk.dir / "out.pam"));
+    EXPECT_TRUE(ReadFile(walk.dir / "out.pam") == ReadFile(walk.dir / "in.pam")) << "the Brush rendered the effect";
+}
+
+TEST(DialogWalkSuiteWindow, ControlPointsAddedMovedAndDeletedReplayToWhatOkRendered)
+{
+    if (const std::string missing = XSession::Missing(); !missing.empty())
+        GTEST_SKIP() << "needs " << missing << " to drive the window from outside";
+    WalkControlPoints();
+}
+
+TEST(DialogWalkSuiteWindow, TheBrushEndsTheDialogLeavingTheImageToTheHost)
+{
+    if (const std::string missing = XSession::Missing(); !missing.empty())
+        GTEST_SKIP() << "needs " << missing << " to drive the window from outside";
+    WalkBrush();
+}
 
 // Every picture-selector and colour-selector plug-in has what the kinds
 // above walk: the table must keep offering them.

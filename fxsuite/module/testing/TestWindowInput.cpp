@@ -26,6 +26,9 @@
 #include "ui/controls/pages/Twirler.h"
 #include "ui/dialog/browser/FilterBrowser.h"
 #include "ui/dialog/hostdialog/IPMHostDialog.h"
+#include "ui/preview/ControlPointGeometry.h"
+#include "ui/preview/PreviewChildGenericControlPoint.h"
+#include "ui/preview/PreviewChildObjectList.h"
 #include "imaging/preview/PreviewBuffer.h"
 #include "ui/preview/FilterThreadManager.h"
 #include "ui/preview/Preview.h"
@@ -196,6 +199,45 @@ Aim SlotRow(IPMHostDialog* dialog, const std::string& text)
     return PointIn(panel, wxPoint(QuickSaveSlotModel::ButtonX(panel->GetClientSize().x, button.x) + button.x / 2, y));
 }
 
+// "@cp:N": the handle of the selected effect's Nth control point in the
+// preview; "@cp:N:size" its size knob and "@cp:N:value:K" the knob of its
+// Kth value, both drawn only while the point is selected.
+Aim ControlPointPart(IPMHostDialog* dialog, const std::string& text)
+{
+    namespace cg = control_point_geometry;
+    Preview* preview = dialog->GetPreview();
+    PreviewChildObjectList* list = preview ? dialog->GetChildList(dialog->GetSelectedFilter()) : nullptr;
+    const size_t colon = text.find(':');
+    int wanted = 0;
+    if (list == nullptr || !fxcommon::input_script_detail::ReadInt(text.substr(0, colon), &wanted) || wanted < 0)
+        return {};
+    const std::string part = colon == std::string::npos ? std::string() : text.substr(colon + 1);
+    PreviewChildGenericControlPoint* point = nullptr;
+    if (!list->Lock())
+        return {};
+    int n = 0;
+    for (auto it = list->Begin(); it != list->End() && point == nullptr; ++it)
+        if (auto* p = dynamic_cast<PreviewChildGenericControlPoint*>(*it); p && n++ == wanted)
+            point = p;
+    std::optional<IPMRect> knob;
+    cg::Panel panel;
+    if (point != nullptr) {
+        panel = point->PanelIn(preview->GetViewGeometry());
+        int item = 0;
+        if (part == "size")
+            knob = cg::SizeKnobRect(panel);
+        else if (part.compare(0, 6, "value:") == 0 && fxcommon::input_script_detail::ReadInt(part.substr(6), &item) &&
+                 item >= 0 && size_t(item) < panel.items.size())
+            knob = cg::ValueKnobRect(panel, item);
+    }
+    list->Unlock();
+    if (point == nullptr || (!part.empty() && !knob))
+        return {};
+    const IPMRect& view = preview->GetGeometry().GetView(0);
+    const IPMPoint at = knob ? IPMPoint{knob->x + knob->w / 2, knob->y + knob->h / 2} : panel.point;
+    return PointIn(preview, wxPoint(view.x + at.x, view.y + at.y));
+}
+
 Aim FindTarget(wxWindow* top, const InputStep& step)
 {
     const std::string& name = step.target;
@@ -236,6 +278,8 @@ Aim FindTarget(wxWindow* top, const InputStep& step)
             return SlotRow(dialog, *slot);
         if (const auto closed = after("closed-fold:"))
             return ClosedFold(dialog, *closed);
+        if (const auto point = after("cp:"))
+            return ControlPointPart(dialog, *point);
     }
     return Whole(wxWindow::FindWindowByName(wxString::FromUTF8(name), top));
 }

@@ -8,7 +8,9 @@
 // "param:NAME" (the control of the selected effect's parameter; on a
 // slider its thumb, "param:NAME=VALUE" where the thumb sits at VALUE),
 // "image X Y" (that image pixel in the preview), "slot:N" (quick-save slot
-// N, 0 the default row) and "slot:N:set" (its store button). A character
+// N, 0 the default row), "slot:N:set" (its store button) and "cp:N",
+// "cp:N:size", "cp:N:value:K" (the Nth control point's handle and, while
+// it is selected, its size and value knobs). A character
 // key types into a text field of the window when it has one.
 // A script that runs out cancels, so no run waits for a person.
 #pragma once

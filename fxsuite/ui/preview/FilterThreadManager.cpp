@@ -30,9 +30,12 @@ namespace {
 class ThreadExecutor : public FilterExecutor<PreviewBuffer> {
 public:
     ThreadExecutor(int32_t eventId, wxEvtHandler* handler) : eventId_(eventId), handler_(handler) {}
+    // A worker still running when the queue goes would post to a handler,
+    // and wake an application, that may be gone by then.
+    ~ThreadExecutor() override { workers_->AwaitNone(); }
     bool StartWorker(PreviewBuffer* buffer) override
     {
-        return PreviewBufferFilterThread::Start(eventId_, buffer, handler_);
+        return PreviewBufferFilterThread::Start(eventId_, buffer, handler_, workers_);
     }
     void PostCompletion(PreviewBuffer* buffer) override
     {
@@ -42,6 +45,7 @@ public:
 private:
     int32_t eventId_;
     wxEvtHandler* handler_;
+    std::shared_ptr<FilterWorkerCount> workers_ = std::make_shared<FilterWorkerCount>();
 };
 
 }  // namespace

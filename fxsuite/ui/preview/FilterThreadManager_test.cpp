@@ -6,6 +6,7 @@
 #include <wx/init.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -197,6 +198,32 @@ TEST_F(FilterThreadTest, BuffersReleasedDuringARunAreDeletedAfterIt)
     ASSERT_TRUE(RunLoopUntil([&] { return !manager.IsBusy(); }));
     EXPECT_EQ(heard, (std::vector<std::string>{"tile1 after 1 runs", "source1 after 1 runs"}))
         << "deleted after the run, without a change notice";
+}
+
+// A queue that goes while its worker runs waits until the worker has
+// posted: a worker still posting when the queue's owner and then the
+// application are gone locked the freed application's mutex at exit.
+TEST_F(FilterThreadTest, AQueueGoneMidRunWaitsUntilItsWorkerHasPosted)
+{
+    // Counts what is posted to it and drops it: nothing is handled here.
+    struct Posted : wxEvtHandler {
+        void QueueEvent(wxEvent* event) override
+        {
+            delete event;
+            ++count;
+        }
+        std::atomic<int> count{0};
+    } handler;
+    auto queue = std::make_unique<FilterThreadManager>(FilterThreadManager::kDefaultEventId, &handler, nullptr);
+    auto tile = Filtered(IPMRect{0, 0, 16, 16});
+    effect.HoldNextRun();
+    queue->AddBuffer(tile.get());
+    queue->ProcessNext();
+    ASSERT_TRUE(effect.WaitUntilHeld());
+    std::thread release([&] { effect.Release(); });
+    queue.reset();
+    release.join();
+    EXPECT_EQ(handler.count.load(), 1) << "the queue went before its worker posted";
 }
 
 TEST_F(FilterThreadTest, TheEffectsViewIsCommittedBeforeDisplayAndLinks)

@@ -6,6 +6,25 @@
 
 namespace fxsuite {
 
+void FilterWorkerCount::Add()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++count_;
+}
+
+void FilterWorkerCount::Done()
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (--count_ == 0)
+        none_.notify_all();
+}
+
+void FilterWorkerCount::AwaitNone()
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    none_.wait(lock, [this] { return count_ == 0; });
+}
+
 PreviewBufferFilterThread::PreviewBufferFilterThread(int32_t eventId, PreviewBuffer* buffer, wxEvtHandler* handler)
     : wxThread(wxTHREAD_DETACHED), eventId_(eventId), buffer_(buffer), handler_(handler)
 {
@@ -19,7 +38,8 @@ std::atomic<bool> gRefuseStarts{false};
 
 void PreviewBufferFilterThread::RefuseStartsForTesting(bool refuse) { gRefuseStarts.store(refuse); }
 
-bool PreviewBufferFilterThread::Start(int32_t eventId, PreviewBuffer* buffer, wxEvtHandler* handler)
+bool PreviewBufferFilterThread::Start(int32_t eventId, PreviewBuffer* buffer, wxEvtHandler* handler,
+                                      std::shared_ptr<FilterWorkerCount> count)
 {
     if (gRefuseStarts.load())
         return false;
@@ -30,8 +50,14 @@ bool PreviewBufferFilterThread::Start(int32_t eventId, PreviewBuffer* buffer, wx
         return false;
     }
     thread->SetPriority(wxPRIORITY_MIN);
+    if (count)
+        count->Add();
+    thread->count_ = count;
     if (thread->Run() != wxTHREAD_NO_ERROR) {
         // A created detached thread goes away only by running to its end.
+        thread->count_.reset();
+        if (count)
+            count->Done();
         thread->abandoned_.store(true, std::memory_order_release);
         thread->Delete();
         return false;
@@ -60,6 +86,9 @@ void PreviewBufferFilterThread::OnExit()
 {
     if (!abandoned_.load(std::memory_order_acquire))
         PostCompletion(eventId_, buffer_, handler_);
+    // The last touch of anything the owner holds.
+    if (count_)
+        count_->Done();
 }
 
 }  // namespace fxsuite

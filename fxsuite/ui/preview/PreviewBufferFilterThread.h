@@ -1,7 +1,10 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 
 #include <wx/thread.h>
 
@@ -10,6 +13,21 @@ class wxEvtHandler;
 namespace fxsuite {
 
 class PreviewBuffer;
+
+// The workers of one queue that have not yet posted their completion: its
+// owner waits for none before it goes, so that no worker posts to a
+// handler, or wakes an application, that is already gone.
+class FilterWorkerCount {
+public:
+    void Add();
+    void Done();
+    void AwaitNone();
+
+private:
+    std::mutex mutex_;
+    std::condition_variable none_;
+    int count_ = 0;
+};
 
 // The worker of the preview's filter queue: a detached thread (it deletes
 // itself when it ends) that processes one buffer and then posts the
@@ -22,7 +40,8 @@ public:
     // Creates and runs a worker at the lowest priority; false when the
     // system would not create or start it, and then nothing ran and nothing
     // will be posted.
-    static bool Start(int32_t eventId, PreviewBuffer* buffer, wxEvtHandler* handler);
+    static bool Start(int32_t eventId, PreviewBuffer* buffer, wxEvtHandler* handler,
+                      std::shared_ptr<FilterWorkerCount> count = nullptr);
     // Makes Start answer false as when the system refuses a thread, so
     // tests can follow what happens then.
     static void RefuseStartsForTesting(bool refuse);
@@ -40,6 +59,7 @@ private:
     int32_t eventId_;
     PreviewBuffer* buffer_;
     wxEvtHandler* handler_;
+    std::shared_ptr<FilterWorkerCount> count_;
     // Set when the thread was created but could not be started: it must
     // then neither process nor post when it is finally let go.
     std::atomic<bool> abandoned_{false};

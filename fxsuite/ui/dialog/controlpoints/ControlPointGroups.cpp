@@ -2,6 +2,7 @@
 
 #include "host/filterlist/ControlPointType.h"
 #include "localization/LocalizationTable.h"
+#include "params/ValueText.h"
 #include "ui/controls/frame/MessageDialog.h"
 #include "ui/preview/PreviewChildEvent.h"
 
@@ -234,7 +235,9 @@ void ControlPointGroups::WriteBack(const ControlPointFilter& f, PreviewChildGene
 
     const wxString sizeName = Member(f.className, number, "size");
     const double storedSize = parameters_.GetDoubleOrZero(sizeName);
-    const double size = point->GetRelativeSize();
+    // Doubles are held as the recording keeps them, so that OK renders what
+    // a replay of the recording renders.
+    const double size = ValueText::AsWritten(point->GetRelativeSize());
     if (size != storedSize) {
         parameters_.SetDouble(sizeName, size, false);
         announce("size", DoubleValue(storedSize), DoubleValue(size));
@@ -266,7 +269,7 @@ void ControlPointGroups::WriteBack(const ControlPointFilter& f, PreviewChildGene
             }
         } else {
             const double stored = parameters_.GetDoubleOrZero(name);
-            const double value = point->ControlPoint::GetValue(index);
+            const double value = ValueText::AsWritten(point->ControlPoint::GetValue(index));
             if (value != stored) {
                 parameters_.SetDouble(name, value, false);
                 announce(item->GetName(), DoubleValue(stored), DoubleValue(value));

@@ -3,6 +3,8 @@
 // deleted with the survivors renumbered, and the warnings asked first.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "localization/BuiltinTexts.h"
 #include "localization/LocalizationTable.h"
 #include "host/filterlist/ControlPointItem.h"
@@ -481,6 +483,21 @@ TEST_F(GroupsTest, ChangeFinishedWritesBackSelectedPoints)
     points[1]->SetPosition(wxPoint(5, 5));
     groups_->WriteBack(silent, points[1]);
     EXPECT_EQ(params_.GetPointOrZero(M(1, "pos")), wxPoint(300, 300));
+}
+
+// A size dragged to more decimals than a recording keeps is held as the
+// recording keeps it: OK must render what a replay renders.
+TEST_F(GroupsTest, WrittenBackSizeIsHeldAsTheRecordingKeepsIt)
+{
+    AddPoints({100});
+    PreviewChildGenericControlPoint* point = Points()[0];
+    const auto fourDecimals = [](double v) { return std::round(v * 10000) / 10000; };
+    point->SetExactSize(point->GetExactScale() * 0.123456);
+    ASSERT_NE(point->GetRelativeSize(), fourDecimals(point->GetRelativeSize()));
+    groups_->WriteBack(filter_, point);
+    const double held = params_.GetDoubleOrZero(M(0, "size"));
+    EXPECT_NEAR(held, point->GetRelativeSize(), 0.00005);
+    EXPECT_EQ(held, fourDecimals(held));
 }
 
 TEST_F(GroupsTest, ConfirmWarningWithoutAskingOrWithTheKeyOffProceeds)
