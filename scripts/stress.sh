@@ -40,11 +40,23 @@ for s in $(seq 0 $((streams - 1))); do
 done
 
 loads=()
+pids=()
 stop() {
   touch "$work/stop"
   for pid in "${loads[@]}"; do kill -- "-$pid" 2>/dev/null || true; done
+  # The copies and the load builds take gigabytes; the logs stay.
+  rm -rf "$work"/*-test "$work"/*-load "$work"/*-home.*
+}
+# Interrupted, it ends its streams (each in a process group of its own) and
+# loads too.
+interrupted() {
+  for pid in "${pids[@]}"; do kill -- "-$pid" 2>/dev/null || true; done
+  stop
+  echo "stress: interrupted; logs in $work"
+  exit 130
 }
 trap stop EXIT
+trap interrupted INT TERM
 
 # The load: a cold Release build (no compiler cache) on the stream's cores,
 # started afresh each time it ends.
@@ -77,13 +89,15 @@ stream() {
   return $failed
 }
 
-pids=()
+set -m
 for s in $(seq 0 $((streams - 1))); do
   stream "$s" &
   pids+=($!)
 done
+set +m
 bad=0
 for pid in "${pids[@]}"; do wait "$pid" || bad=1; done
+trap - EXIT INT TERM
 stop
 if [ $bad -ne 0 ]; then
   echo "stress: FAILED; logs in $work"
