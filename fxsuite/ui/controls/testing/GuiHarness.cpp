@@ -7,7 +7,6 @@
 #include <wx/image.h>
 #include <wx/utils.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
@@ -71,20 +70,6 @@ void ProcessOnce()
     gDispatchingQueue = false;
 }
 
-// Sleeps until the toolkit has an event (the X server's answer, a call
-// posted from another thread, a timer) and handles it; no longer than
-// `ms`, nor than a tenth of a second, for a condition no event announces.
-void AwaitEvent(long long ms)
-{
-    gDispatchingQueue = true;
-    {
-        wxGUIEventLoop loop;
-        wxEventLoopActivator activate(&loop);
-        loop.DispatchTimeout(static_cast<unsigned long>(std::clamp<long long>(ms, 0, 100)));
-    }
-    gDispatchingQueue = false;
-}
-
 }  // namespace
 
 void WaitUntilIdle()
@@ -105,7 +90,7 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs)
             return false;
         ProcessOnce();
         if (!HasWork())
-            AwaitEvent(std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count());
+            wxMilliSleep(1);  // the X server has not answered yet
     }
     return true;
 }
