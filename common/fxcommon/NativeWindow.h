@@ -74,4 +74,39 @@ inline void SetWindowRole(wxWindow& window, const char* role)
 #endif
 }
 
+// Sets (or removes) a flag property on the top-level window, which tools
+// outside the program read to learn its state. The server takes it after
+// every request the program made before, so a tool that sees it knows those
+// were carried out.
+inline void MarkWindow(wxWindow& window, const char* property, bool on)
+{
+#ifdef __WXGTK__
+    using GetWindow = void* (*)(void* widget);
+    using Intern = void* (*)(const char* name, int onlyIfExists);
+    using Change = void (*)(void* gdkWindow, void* property, void* type, int format, int mode,
+                            const unsigned char* data, int count);
+    using Delete = void (*)(void* gdkWindow, void* property);
+    static const auto getWindow = reinterpret_cast<GetWindow>(::dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static const auto intern = reinterpret_cast<Intern>(::dlsym(RTLD_DEFAULT, "gdk_atom_intern"));
+    static const auto change = reinterpret_cast<Change>(::dlsym(RTLD_DEFAULT, "gdk_property_change"));
+    static const auto remove = reinterpret_cast<Delete>(::dlsym(RTLD_DEFAULT, "gdk_property_delete"));
+    if (getWindow == nullptr || intern == nullptr || change == nullptr || remove == nullptr ||
+        window.GetHandle() == nullptr)
+        return;
+    void* native = getWindow(window.GetHandle());
+    if (native == nullptr)
+        return;
+    if (on) {
+        static const unsigned char kSet[] = "1";
+        change(native, intern(property, 0), intern("STRING", 0), 8, 0 /* replace */, kSet, 1);
+    } else {
+        remove(native, intern(property, 0));
+    }
+#else
+    (void)window;
+    (void)property;
+    (void)on;
+#endif
+}
+
 }  // namespace fxcommon

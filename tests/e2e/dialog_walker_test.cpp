@@ -294,9 +294,14 @@ public:
         ASSERT_NO_FATAL_FAILURE(walk_.OpenAndClose(c.popup + " (choose)", open, [&](const std::string& popup) {
             Click(s_, popup, kEntryX, kEntryTop + kEntryPitch * (std::max(c.count, 1) - 1));
         }));
-        // Closed by a click outside and by Escape.
-        ASSERT_NO_FATAL_FAILURE(walk_.OpenAndClose(c.popup + " (click outside)", open,
-                                                   [&](const std::string&) { Click(s_, dialog_, 40, 40); }));
+        // Closed by a click outside, once it holds the pointer (as it does
+        // by the time it is drawn, when a person can first see it), and by
+        // Escape.
+        ASSERT_NO_FATAL_FAILURE(walk_.OpenAndClose(c.popup + " (click outside)", open, [&](const std::string& popup) {
+            ASSERT_TRUE(fxtest::AwaitWindowProperty(s_.Display(), popup, "_FX_HOLDS_POINTER"))
+                << c.popup << " never held the pointer; " << s_.Report();
+            Click(s_, dialog_, 40, 40);
+        }));
         walk_.OpenAndClose(c.popup + " (Escape)", open, [&](const std::string& popup) { s_.Keys(popup, {"Escape"}); });
     }
 

@@ -307,7 +307,10 @@ TEST_P(PictureSelectorRealInputWindow, PopupOpensBesideItsButtonChoosesClosesAnd
 
     // Each opening click comes from elsewhere: xdotool's move to where the
     // pointer already is waits for a motion that never comes.
-    ASSERT_FALSE(open().empty()) << session.Report();
+    const std::string second = open();
+    ASSERT_FALSE(second.empty()) << session.Report();
+    // A click outside reaches the popup once it holds the pointer.
+    ASSERT_TRUE(fxtest::AwaitWindowProperty(session.Display(), second, "_FX_HOLDS_POINTER")) << session.Report();
     ASSERT_TRUE(closedBy([&] { session.Click(dialog, 40, 40); }))
         << "a click outside left the popup open; " << session.Report();
 

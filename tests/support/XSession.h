@@ -107,6 +107,12 @@ std::string WindowTitle(const std::string& display, const std::string& window);
 // Whether a window manager runs on the X server `display`.
 bool WindowManagerRunning(const std::string& display);
 
+// Waits until the window has the property `name` (set by the program that
+// owns it), woken by the server's note of each change; false when the
+// window is gone or `timeout` passes first.
+bool AwaitWindowProperty(const std::string& display, const std::string& window, const std::string& name,
+                         Clock::duration timeout = std::chrono::seconds(20));
+
 // An X server of the test's own (Xvfb, 1280 x 1024), with one program on it.
 // Keys go to whichever window has the focus, and tests running at the same
 // time on a shared display would take it. Files the session writes (the

@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <functional>
 
+#include <poll.h>
+
 namespace fxtest {
 
 namespace {
@@ -209,6 +211,56 @@ bool WindowManagerRunning(const std::string& display)
                          (root.all_event_masks & SubstructureRedirectMask) != 0;
     XCloseDisplay(server);
     return managed;
+}
+
+bool AwaitWindowProperty(const std::string& display, const std::string& window, const std::string& name,
+                         Clock::duration timeout)
+{
+    char* end = nullptr;
+    const unsigned long id = std::strtoul(window.c_str(), &end, 0);
+    if (window.empty() || *end != '\0')
+        return false;
+    Display* server = XOpenDisplay(display.c_str());
+    if (server == nullptr)
+        return false;
+    XErrorHandler previous = XSetErrorHandler(IgnoreError);
+    const Atom property = XInternAtom(server, name.c_str(), False);
+    // Changes are noted from here on; the look that follows sees any made
+    // before.
+    XSelectInput(server, id, PropertyChangeMask | StructureNotifyMask);
+    const auto has = [&] {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        const bool found = XGetWindowProperty(server, id, property, 0, 0, False, AnyPropertyType, &type, &format,
+                                              &count, &after, &data) == Success &&
+                           type != 0;
+        if (data != nullptr)
+            XFree(data);
+        return found;
+    };
+    bool found = has();
+    bool gone = false;
+    const auto deadline = Clock::now() + timeout;
+    while (!found && !gone) {
+        while (!found && !gone && XPending(server) > 0) {
+            XEvent event;
+            XNextEvent(server, &event);
+            if (event.type == DestroyNotify || event.type == UnmapNotify)
+                gone = true;
+            else if (event.type == PropertyNotify && event.xproperty.atom == property)
+                found = event.xproperty.state == PropertyNewValue;
+        }
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (found || gone || left <= 0)
+            break;
+        pollfd readable = {ConnectionNumber(server), POLLIN, 0};
+        ::poll(&readable, 1, static_cast<int>(left));
+    }
+    XSetErrorHandler(previous);
+    XCloseDisplay(server);
+    return found;
 }
 
 ScreenPixels ReadWindowPixels(const std::string& display, const std::string& window)

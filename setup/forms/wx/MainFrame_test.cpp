@@ -16,6 +16,8 @@
 #include <wx/utils.h>
 #include <wx/weakref.h>
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -60,13 +62,27 @@ public:
 
 [[maybe_unused]] ::testing::Environment* const gWx = ::testing::AddGlobalTestEnvironment(new WxEnvironment);
 
-// Lets the windows map, lay out and paint.
-void Settle(int rounds = 10)
+// Lets the windows map, lay out and paint: a round trip to the X server
+// brings back its answers to every request made so far (map, configure,
+// expose), which are handled, until a round trip brings nothing more.
+void Settle()
 {
-    for (int i = 0; i < rounds; ++i) {
-        wxMilliSleep(10);
+    using DefaultDisplay = void* (*)();
+    using Sync = void (*)(void* display);
+    static const auto display = reinterpret_cast<DefaultDisplay>(::dlsym(RTLD_DEFAULT, "gdk_display_get_default"));
+    static const auto sync = reinterpret_cast<Sync>(::dlsym(RTLD_DEFAULT, "gdk_display_sync"));
+    ASSERT_TRUE(display != nullptr && sync != nullptr);
+    // Each round handles what the last one's events asked of the server; a
+    // window's start-up takes a few, the bound only ends a window that
+    // keeps asking.
+    for (int round = 0; round < 100; ++round) {
+        sync(display());
+        // A closed window is deleted when the program next idles.
+        if (!wxTheApp->Pending() && !wxTheApp->HasPendingEvents() && wxPendingDelete.IsEmpty())
+            return;
         wxYield();
     }
+    ADD_FAILURE() << "the windows never settled";
 }
 
 void Click(wxButton* button)
@@ -139,7 +155,7 @@ struct Run : ::testing::Test {
     {
         if (frame)
             delete frame.get();
-        Settle(2);
+        Settle();
     }
 
     void WriteSetupIni(std::string_view text) const { tree.Write("prog/setup.ini", text); }
@@ -186,7 +202,7 @@ struct Run : ::testing::Test {
             }
         });
         frame->StartUp();
-        Settle(3);
+        Settle();
     }
     std::string Read(const char* relative) const { return tree.Read(relative); }
     std::string TempValue(std::string_view name) const
@@ -251,13 +267,13 @@ TEST_F(Run, AcceptsTheAgreementTicksAHostInstallsAndCloses)
     boxes.clear();
     answers = {false};
     frame->Close();
-    Settle(3);
+    Settle();
     ASSERT_TRUE(frame);
     EXPECT_EQ(TempValue("Cv9"), "C:\\Canvas9\\Plugins\\");
     // Yes deletes the parked folders, then says goodbye.
     answers = {true};
     Click(frame->CancelButton());
-    Settle(3);
+    Settle();
     EXPECT_EQ(boxes, (Calls{"Cancel?|Are you sure you want to cancel installation?|no",
                             "Cancel?|Are you sure you want to cancel installation?|yes",
                             "Copyright \xC2\xA9 Tamsell. All rights reserved.|Enjoy!"}));
@@ -273,7 +289,7 @@ TEST_F(Run, ExitAfterInstallingEndsWithoutQuestionAndKeepsTheParkedFolders)
     EXPECT_FALSE(agreementShown);
     answers = {true};
     Click(frame->InstallButton());
-    Settle(3);
+    Settle();
     EXPECT_FALSE(frame);
     EXPECT_EQ(boxes.size(), 1u);
     EXPECT_EQ(Read("c/Canvas6/Plugins/fxsuite.so"), "suite");
@@ -344,7 +360,7 @@ TEST_F(Run, EscapeStopsTheDriveScanAndDetectionStillRuns)
     EXPECT_FALSE(frame->Scan()->IsShown());
 
     // Without Escape the scan finds the old host.
-    Settle(3);
+    Settle();
     Click(frame->RescanButton());
     EXPECT_EQ(TempValue("PDL"), "C:\\Old\\Deluxe\\Plugins");
     EXPECT_EQ(Hosts().size(), 3u);

@@ -24,6 +24,11 @@
 namespace singlefx {
 namespace {
 
+// Set on a window while it holds the pointer: a click anywhere then reaches
+// it, which a program driving the window from outside waits for before it
+// clicks outside a popup.
+constexpr const char* kHoldsPointerProperty = "_FX_HOLDS_POINTER";
+
 wxColour ToWx(Colour c) { return wxColour(c & 0xFFu, (c >> 8) & 0xFFu, (c >> 16) & 0xFFu); }
 
 // Copies a part of a raster image into a wx image (outside pixels white).
@@ -229,6 +234,7 @@ public:
         Bind(wxEVT_MOTION, &SkinDialog::OnMouse, this);
         Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
             holdsMouse_ = false;
+            fxcommon::MarkWindow(*this, kHoldsPointerProperty, false);
             if (impl_.captured == this)
                 impl_.captured = nullptr;
         });
@@ -286,6 +292,7 @@ public:
         if (!HasCapture())
             CaptureMouse();
         holdsMouse_ = true;
+        fxcommon::MarkWindow(*this, kHoldsPointerProperty, true);
     }
 
     void DropMouse()
@@ -295,6 +302,7 @@ public:
         holdsMouse_ = false;
         if (HasCapture())
             ReleaseMouse();
+        fxcommon::MarkWindow(*this, kHoldsPointerProperty, false);
     }
 
     HWindow Handle() { return reinterpret_cast<HWindow>(this); }
