@@ -1,10 +1,14 @@
 #include "SharpeningParameters.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "PixelCursor.h"
+#include "RenderBands.h"
+#include "SampleWalk.h"
 #include "TileFrame.h"
 
 namespace singlefx::sharpening {
@@ -57,17 +61,32 @@ void CountEdges(const PlaneBuffer& rgb, const Rect& tile, std::span<int32_t, kHi
         return;
     const int32_t step = rgb.step > 0 ? rgb.step : 1;
     const auto sum = [](const PixelCursor& c) { return int32_t(*c.channel0) + *c.channel1 + *c.channel2; };
-    for (int32_t y = tile.top; y < tile.bottom; y += step) {
-        PixelCursor cursor{};
-        PixelCursor::Init(cursor, tile.left, y, rgb);
-        if (cursor.channel0 == nullptr)
-            return;
-        for (int32_t x = tile.left; x < tile.right - 1; x += step) {
-            const int32_t previous = sum(cursor);
-            PixelCursor::Init(cursor, x, y, rgb);
-            ++histogram[size_t(GradientLevel(previous, sum(cursor)))];
+    // Rows are counted in fixed groups, each into its own histogram, on the
+    // render's threads; the groups' counts are added in order, so the sums
+    // are those of one thread.
+    constexpr int32_t kRowsPerGroup = 8;
+    const int32_t rows = StepsAcross(tile.top, tile.bottom, step);
+    const int32_t groups = (rows + kRowsPerGroup - 1) / kRowsPerGroup;
+    std::vector<std::array<int32_t, kHistogramBins>> counts(size_t(groups), std::array<int32_t, kHistogramBins>{});
+    ForEachRenderBand(groups, 1, [&](int64_t begin, int64_t end) {
+        for (int64_t g = begin; g < end; ++g) {
+            std::array<int32_t, kHistogramBins>& count = counts[size_t(g)];
+            const int32_t last = std::min(rows, int32_t(g + 1) * kRowsPerGroup);
+            for (int32_t row = int32_t(g) * kRowsPerGroup; row < last; ++row) {
+                const int32_t y = tile.top + row * step;
+                PixelCursor cursor{};
+                PixelCursor::Init(cursor, tile.left, y, rgb);
+                for (int32_t x = tile.left; x < tile.right - 1; x += step) {
+                    const int32_t previous = sum(cursor);
+                    PixelCursor::Init(cursor, x, y, rgb);
+                    ++count[size_t(GradientLevel(previous, sum(cursor)))];
+                }
+            }
         }
-    }
+    });
+    for (const std::array<int32_t, kHistogramBins>& count : counts)
+        for (size_t bin = 0; bin < kHistogramBins; ++bin)
+            histogram[bin] += count[bin];
 }
 
 int32_t EdgeLevelOf(std::span<const int32_t, kHistogramBins> histogram, int64_t imageWidth, int64_t imageHeight)

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <ctime>
+#include <vector>
 
 #include "SampleWalk.h"
 
@@ -14,6 +15,24 @@ uint32_t ClockSeed() { return uint32_t(std::time(nullptr)); }
 GrainSeedSource seedSource = ClockSeed;
 bool seedPending = true;
 StandardRandom generator;
+
+// The generator's state after `draws` more draws from `state`: the step
+// x -> a x + c composed by squaring, so a band starts where the plain walk
+// would be at its first sample.
+uint32_t StateAfter(uint32_t state, uint64_t draws)
+{
+    uint32_t multiplier = 214013u, increment = 2531011u;
+    uint32_t totalMultiplier = 1u, totalIncrement = 0u;
+    for (; draws != 0; draws >>= 1) {
+        if ((draws & 1u) != 0) {
+            totalMultiplier *= multiplier;
+            totalIncrement = totalIncrement * multiplier + increment;
+        }
+        increment = (multiplier + 1u) * increment;
+        multiplier *= multiplier;
+    }
+    return totalMultiplier * state + totalIncrement;
+}
 
 uint8_t GrainClampLevel(int64_t v) { return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v); }
 
@@ -48,19 +67,36 @@ void AddGrainNoise(GrainParams& params, PlaneBuffer& source, PlaneBuffer& destin
     // The draw range 2A in 64 bits, so no amplitude wraps it to zero.
     const int64_t range = 2 * int64_t(amplitude);
     const int32_t step = source.step;
-    ForEachSample(source, destination, [&](const uint8_t* in, uint8_t* out) {
-        int64_t g = 0;
-        if (amplitude != 0) {
-            const int64_t r1 = generator.Next() % range;
-            const int64_t r2 = generator.Next() % range;
-            const int64_t r3 = generator.Next() % range;
-            g = GrainOfDraws(amplitude, r1, r2, r3, step);
+    const SampleRows rows = CollectSampleRows(source, destination);
+    // Three draws a sample, counted from the walk's first sample.
+    const int64_t drawsPerSample = amplitude != 0 ? 3 : 0;
+    std::vector<uint64_t> drawsBefore(rows.runs.size() + 1, 0);
+    for (size_t i = 0; i < rows.runs.size(); ++i)
+        drawsBefore[i + 1] = drawsBefore[i] + uint64_t(drawsPerSample * rows.runs[i].count);
+    const uint32_t start = generator.State();
+    ForEachSampleBand(rows, [&](const SampleRun* runs, int32_t first, int32_t end) {
+        StandardRandom band(StateAfter(start, drawsBefore[size_t(first)]));
+        for (int32_t k = first; k < end; ++k) {
+            const SampleRun& run = runs[k];
+            const uint8_t* in = run.in;
+            uint8_t* out = run.out;
+            for (int32_t i = 0; i < run.count; ++i, in += run.inStride, out += run.outStride) {
+                int64_t g = 0;
+                if (amplitude != 0) {
+                    const int64_t r1 = band.Next() % range;
+                    const int64_t r2 = band.Next() % range;
+                    const int64_t r3 = band.Next() % range;
+                    g = GrainOfDraws(amplitude, r1, r2, r3, step);
+                }
+                const uint8_t r = in[0], gr = in[1], b = in[2];
+                out[0] = GrainClampLevel(r + g);
+                out[1] = GrainClampLevel(gr + g);
+                out[2] = GrainClampLevel(b + g);
+            }
         }
-        const uint8_t r = in[0], gr = in[1], b = in[2];
-        out[0] = GrainClampLevel(r + g);
-        out[1] = GrainClampLevel(gr + g);
-        out[2] = GrainClampLevel(b + g);
     });
+    // The next tile of the run continues the sequence.
+    generator.Seed(StateAfter(start, drawsBefore.back()));
 }
 
 }  // namespace singlefx

@@ -3,14 +3,18 @@
 // the input and of the output. Rows and columns that a cursor would clamp
 // onto a sample already visited are left out, so each stored sample of the
 // rectangle is read once and written once, also when the rectangle is not a
-// whole number of steps.
+// whole number of steps. Bands of rows run on the render's threads; each
+// sample is computed as the plain walk computes it, so the bytes do not
+// depend on how many threads ran.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "PixelCursor.h"
 #include "PlaneBuffer.h"
+#include "RenderBands.h"
 
 namespace singlefx {
 
@@ -33,12 +37,21 @@ inline int32_t StepsAcross(int32_t from, int32_t to, int32_t step)
     return to > from ? int32_t((int64_t(to) - from + step - 1) / step) : 0;
 }
 
-// Calls rowFn(SampleRun) for every row of the walk.
-template <class RowFn>
-void ForEachSampleRow(const PlaneBuffer& in, const PlaneBuffer& out, RowFn&& rowFn)
+// The rows of the walk in order, and where each output row's runs begin:
+// rows that a cursor clamps onto one output row stay together, so a band
+// that takes them writes that row as the plain walk does.
+struct SampleRows {
+    std::vector<SampleRun> runs;
+    std::vector<int32_t> rowStarts;  // indices into runs, then runs.size()
+    int64_t RowCount() const { return int64_t(rowStarts.size()) - 1; }
+};
+
+inline SampleRows CollectSampleRows(const PlaneBuffer& in, const PlaneBuffer& out)
 {
+    SampleRows rows;
+    rows.rowStarts.push_back(0);
     if (in.Data() == nullptr || out.Data() == nullptr)
-        return;
+        return rows;
     const int32_t step = in.step > 0 ? in.step : 1;
     const Rect& inner = in.innerRect;
     const int32_t columns = StepsAcross(inner.left, inner.right, step);
@@ -52,13 +65,52 @@ void ForEachSampleRow(const PlaneBuffer& in, const PlaneBuffer& out, RowFn&& row
         if (source.row == lastInRow && target.row == lastOutRow)
             continue;
         lastInRow = source.row;
+        const bool newOutRow = target.row != lastOutRow;
         lastOutRow = target.row;
         const int32_t count = std::min({columns, source.columnsLeft, target.columnsLeft});
         if (count <= 0 || source.channel0 == nullptr || target.channel0 == nullptr)
             continue;
-        rowFn(SampleRun{source.channel0, source.bytesPerPixel, target.channel0, target.bytesPerPixel, count,
-                        in.rect.left + source.column * step, in.rect.top + source.row * step, step});
+        if (newOutRow && !rows.runs.empty())
+            rows.rowStarts.push_back(int32_t(rows.runs.size()));
+        rows.runs.push_back(SampleRun{source.channel0, source.bytesPerPixel, target.channel0, target.bytesPerPixel,
+                                      count, in.rect.left + source.column * step, in.rect.top + source.row * step,
+                                      step});
     }
+    if (!rows.runs.empty())
+        rows.rowStarts.push_back(int32_t(rows.runs.size()));
+    return rows;
+}
+
+// Output rows per band: about this many samples, so a narrow tile still
+// splits and a wide one is not cut finer than a row.
+inline int64_t RowsPerBand(const SampleRows& rows)
+{
+    constexpr int64_t kSamplesPerBand = 2048;
+    const int64_t width = rows.runs.empty() ? 1 : std::max<int32_t>(rows.runs.front().count, 1);
+    return std::max<int64_t>(1, kSamplesPerBand / width);
+}
+
+// Calls bandFn(runs, first, end) for bands of the walk's rows on the
+// render's threads; each band's runs are [first, end) of rows.runs.
+template <class BandFn>
+void ForEachSampleBand(const SampleRows& rows, BandFn&& bandFn)
+{
+    ForEachRenderBand(rows.RowCount(), RowsPerBand(rows), [&](int64_t begin, int64_t end) {
+        bandFn(rows.runs.data(), rows.rowStarts[size_t(begin)], rows.rowStarts[size_t(end)]);
+    });
+}
+
+// Calls rowFn(SampleRun) for every row of the walk, bands of rows on the
+// render's threads: rowFn writes only its row's output and keeps no state
+// from one row to the next.
+template <class RowFn>
+void ForEachSampleRow(const PlaneBuffer& in, const PlaneBuffer& out, RowFn&& rowFn)
+{
+    const SampleRows rows = CollectSampleRows(in, out);
+    ForEachSampleBand(rows, [&rowFn](const SampleRun* runs, int32_t first, int32_t end) {
+        for (int32_t i = first; i < end; ++i)
+            rowFn(runs[i]);
+    });
 }
 
 // Calls pixelFn(in, out) for every sample of the walk; in and out point at

@@ -2,7 +2,11 @@
 // larger ones run two or three moving averages, which cost the same at any
 // radius. Both take their taps in buffer pixels at the buffer's step, so a
 // radius in image pixels looks the same on a tile and on the preview.
+// Rows, and then columns, go in bands to the render's threads; each output
+// value is computed as on one thread, so the bytes do not depend on how
+// many threads ran.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -10,6 +14,7 @@
 
 #include "PlaneBuffer.h"
 #include "RectHelpers.h"
+#include "RenderBands.h"
 
 namespace singlefx {
 
@@ -21,6 +26,31 @@ template <class T>
 std::unique_ptr<T[]> TryAllocate(size_t count)
 {
     return std::unique_ptr<T[]>(new (std::nothrow) T[count == 0 ? 1 : count]);
+}
+
+// Rows of `width` pixels per band, so that a narrow tile still splits.
+int64_t RowsPerBand(int32_t width) { return std::max<int64_t>(1, 2048 / std::max<int32_t>(width, 1)); }
+
+// Columns per band of a vertical pass: enough that each row's piece fills
+// cache lines.
+constexpr int64_t kColumnsPerBand = 32;
+
+// Runs body(begin, end, scratch) over bands of [0, count), each band with
+// its own fixedValues + perIndex * (end - begin) integers; false when a band
+// could not have them.
+template <class Body>
+bool ForEachBandWithScratch(int64_t count, int64_t grain, size_t fixedValues, size_t perIndex, Body&& body)
+{
+    std::atomic<bool> failed{false};
+    ForEachRenderBand(count, grain, [&](int64_t begin, int64_t end) {
+        const auto scratch = TryAllocate<int32_t>(fixedValues + perIndex * static_cast<size_t>(end - begin));
+        if (!scratch) {
+            failed = true;
+            return;
+        }
+        body(int32_t(begin), int32_t(end), scratch.get());
+    });
+    return !failed;
 }
 
 inline int32_t ClampIndex(int32_t i, int32_t count) { return i < 0 ? 0 : (i >= count ? count - 1 : i); }
@@ -230,39 +260,35 @@ OSErr PlaneBuffer::GaussianBlurSmall(BlurParams& params, PlaneBuffer& source, Pl
         const int32_t width = columns.end - columns.first;
         const int32_t copyTop = std::max(0, rows.first - reach);
         const int32_t copyBottom = std::min(source.Rows(), rows.end + reach);
-        auto line = TryAllocate<int32_t>(static_cast<size_t>(width + 2 * reach) * kChannels);
-        auto sums = TryAllocate<int32_t>(static_cast<size_t>(width) * kChannels);
+        const size_t rowValues = static_cast<size_t>(width) * kChannels;
+        const size_t lineValues = static_cast<size_t>(width + 2 * reach) * kChannels;
         // The vertical pass reads an unchanged copy of the horizontal result,
         // never rows it has already written.
-        auto copy = TryAllocate<int32_t>(static_cast<size_t>(copyBottom - copyTop) * width * kChannels);
-        if (!line || !sums || !copy) {
-            result = memFullErr;
-        } else {
-            const size_t rowValues = static_cast<size_t>(width) * kChannels;
-            // Horizontal: each source row is read whole before the destination
-            // row is written, so source and destination may be one buffer.
-            for (int32_t r = rows.first; r < rows.end; ++r) {
+        auto copy = TryAllocate<int32_t>(static_cast<size_t>(copyBottom - copyTop) * rowValues);
+        // Horizontal: each source row is read whole before the destination
+        // row is written, so source and destination may be one buffer.
+        const auto horizontal = [&](int32_t begin, int32_t end, int32_t* scratch) {
+            int32_t* line = scratch;
+            int32_t* sums = scratch + lineValues;
+            for (int32_t r = rows.first + begin; r < rows.first + end; ++r) {
                 LoadRow(source.Data() + static_cast<intptr_t>(r) * source.RowBytes(), source.bytesPerPixel,
-                        source.Columns(), columns.first, columns.end, reach, line.get());
-                std::fill(sums.get(), sums.get() + rowValues, 0);
+                        source.Columns(), columns.first, columns.end, reach, line);
+                std::fill(sums, sums + rowValues, 0);
                 for (int32_t j = -reach; j <= reach; ++j) {
                     const int32_t w = weights[j < 0 ? -j : j];
-                    const int32_t* in = line.get() + static_cast<size_t>(j + reach) * kChannels;
+                    const int32_t* in = line + static_cast<size_t>(j + reach) * kChannels;
                     for (size_t o = 0; o < rowValues; ++o) {
                         sums[o] += w * in[o];
                     }
                 }
-                StoreRow(sums.get(), weightSum, destination.Data() + static_cast<intptr_t>(r) * destination.RowBytes(),
+                StoreRow(sums, weightSum, destination.Data() + static_cast<intptr_t>(r) * destination.RowBytes(),
                          destination.bytesPerPixel, columns.first, columns.end);
             }
-            for (int32_t r = copyTop; r < copyBottom; ++r) {
-                LoadRow(destination.Data() + static_cast<intptr_t>(r) * destination.RowBytes(),
-                        destination.bytesPerPixel, destination.Columns(), columns.first, columns.end, 0,
-                        copy.get() + static_cast<size_t>(r - copyTop) * rowValues);
-            }
-            const int32_t allRows = destination.Rows();
-            for (int32_t r = rows.first; r < rows.end; ++r) {
-                std::fill(sums.get(), sums.get() + rowValues, 0);
+        };
+        const int32_t allRows = destination.Rows();
+        const auto vertical = [&](int32_t begin, int32_t end, int32_t* sums) {
+            for (int32_t r = rows.first + begin; r < rows.first + end; ++r) {
+                std::fill(sums, sums + rowValues, 0);
                 for (int32_t j = -reach; j <= reach; ++j) {
                     const int32_t w = weights[j < 0 ? -j : j];
                     const int32_t* in =
@@ -271,9 +297,21 @@ OSErr PlaneBuffer::GaussianBlurSmall(BlurParams& params, PlaneBuffer& source, Pl
                         sums[o] += w * in[o];
                     }
                 }
-                StoreRow(sums.get(), weightSum, destination.Data() + static_cast<intptr_t>(r) * destination.RowBytes(),
+                StoreRow(sums, weightSum, destination.Data() + static_cast<intptr_t>(r) * destination.RowBytes(),
                          destination.bytesPerPixel, columns.first, columns.end);
             }
+        };
+        const int64_t bandRows = RowsPerBand(width);
+        if (!copy || !ForEachBandWithScratch(rows.end - rows.first, bandRows, lineValues + rowValues, 0, horizontal)) {
+            result = memFullErr;
+        } else {
+            for (int32_t r = copyTop; r < copyBottom; ++r) {
+                LoadRow(destination.Data() + static_cast<intptr_t>(r) * destination.RowBytes(),
+                        destination.bytesPerPixel, destination.Columns(), columns.first, columns.end, 0,
+                        copy.get() + static_cast<size_t>(r - copyTop) * rowValues);
+            }
+            if (!ForEachBandWithScratch(rows.end - rows.first, bandRows, rowValues, 0, vertical))
+                result = memFullErr;
         }
     }
     source.innerRect = sourceInner;
@@ -305,9 +343,7 @@ OSErr PlaneBuffer::GaussianBlurLarge(BlurParams& params, PlaneBuffer& source, Pl
     }
     Lock(context, *first);
     Lock(context, *second);
-    auto line = TryAllocate<int32_t>((static_cast<size_t>(source.Columns()) + 2 * static_cast<size_t>(k)) * kChannels);
-    auto sums = TryAllocate<int32_t>(static_cast<size_t>(source.Columns()) * kChannels);
-    if (first->Data() == nullptr || second->Data() == nullptr || !line || !sums) {
+    if (first->Data() == nullptr || second->Data() == nullptr) {
         Destroy(context, first);
         Destroy(context, second);
         return memFullErr;
@@ -323,23 +359,33 @@ OSErr PlaneBuffer::GaussianBlurLarge(BlurParams& params, PlaneBuffer& source, Pl
     for (int i = 0; i < bufferCount; ++i) {
         saved[i] = GrowInnerRect(*buffers[i], growX, growY + extraRows);
     }
-    PlaneBuffer* in = first;
-    PlaneBuffer* out = second;
+    // Each row takes all its horizontal passes, then each band of columns
+    // all its vertical ones; the passes alternate between the two copies.
+    PlaneBuffer* const ping[2] = {first, second};
+    bool enough = true;
     {
         const Span columns = ColumnSpan(*first);
         const Span rows = RowSpan(*first);
         const int32_t allColumns = first->Columns();
-        for (int pass = 1; pass <= passes && columns.first < columns.end; ++pass) {
-            // Every pass still to come needs k more columns on each side.
-            const int32_t widen = k * (passes - pass);
-            const int32_t from = std::max(0, columns.first - widen);
-            const int32_t to = std::min(allColumns, columns.end + widen);
-            for (int32_t r = rows.first; r < rows.end; ++r) {
-                BoxRow(in->Data() + static_cast<intptr_t>(r) * in->RowBytes(),
-                       out->Data() + static_cast<intptr_t>(r) * out->RowBytes(), in->bytesPerPixel, out->bytesPerPixel,
-                       allColumns, from, to, k, reciprocal, line.get());
-            }
-            std::swap(in, out);
+        const size_t lineValues = (static_cast<size_t>(allColumns) + 2 * static_cast<size_t>(k)) * kChannels;
+        if (columns.first < columns.end) {
+            enough = ForEachBandWithScratch(rows.end - rows.first, RowsPerBand(allColumns), lineValues, 0,
+                                            [&](int32_t begin, int32_t end, int32_t* line) {
+                                                for (int32_t r = rows.first + begin; r < rows.first + end; ++r) {
+                                                    for (int pass = 1; pass <= passes; ++pass) {
+                                                        const PlaneBuffer& in = *ping[(pass - 1) % 2];
+                                                        PlaneBuffer& out = *ping[pass % 2];
+                                                        // Every pass still to come needs k more columns on each side.
+                                                        const int32_t widen = k * (passes - pass);
+                                                        const int32_t from = std::max(0, columns.first - widen);
+                                                        const int32_t to = std::min(allColumns, columns.end + widen);
+                                                        BoxRow(in.Data() + static_cast<intptr_t>(r) * in.RowBytes(),
+                                                               out.Data() + static_cast<intptr_t>(r) * out.RowBytes(),
+                                                               in.bytesPerPixel, out.bytesPerPixel, allColumns, from,
+                                                               to, k, reciprocal, line);
+                                                    }
+                                                }
+                                            });
         }
     }
     for (int i = 0; i < bufferCount; ++i) {
@@ -348,13 +394,29 @@ OSErr PlaneBuffer::GaussianBlurLarge(BlurParams& params, PlaneBuffer& source, Pl
     }
     const Span columns = ColumnSpan(*first);
     const Span rows = RowSpan(*first);
-    for (int pass = 1; pass <= passes && columns.first < columns.end; ++pass) {
-        const int32_t widen = k * (passes - pass);
-        const int32_t from = std::max(0, rows.first - widen);
-        const int32_t to = std::min(first->Rows(), rows.end + widen);
-        BoxColumns(*in, *out, columns.first, columns.end, from, to, k, reciprocal, sums.get());
-        std::swap(in, out);
+    if (enough && columns.first < columns.end) {
+        enough = ForEachBandWithScratch(
+            columns.end - columns.first, kColumnsPerBand, 0, kChannels, [&](int32_t begin, int32_t end, int32_t* sums) {
+                for (int pass = 1; pass <= passes; ++pass) {
+                    const int32_t widen = k * (passes - pass);
+                    const int32_t from = std::max(0, rows.first - widen);
+                    const int32_t to = std::min(first->Rows(), rows.end + widen);
+                    BoxColumns(*ping[(passes + pass - 1) % 2], *ping[(passes + pass) % 2], columns.first + begin,
+                               columns.first + end, from, to, k, reciprocal, sums);
+                }
+            });
     }
+    if (!enough) {
+        for (int i = 0; i < bufferCount; ++i) {
+            buffers[i]->innerRect = saved[i];
+        }
+        Destroy(context, first);
+        Destroy(context, second);
+        return memFullErr;
+    }
+    // After the horizontal passes the result is in ping[passes % 2], and
+    // the vertical ones, as many, bring it back to ping[0].
+    const PlaneBuffer* in = ping[0];
     // The result's inner rectangle into the destination's, three channels
     // only: a fourth byte stays as the destination held it.
     const Span target = ColumnSpan(destination);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "PlaneBuffer.h"
@@ -338,6 +340,37 @@ TEST_F(IMAGING_SUITE(GaussianBlurTest), BuffersOfDifferentGeometryAreRefused)
     PlaneBuffer& smaller = Make(5, 5);
     BlurParams params{0, 0, 1.0};
     EXPECT_EQ(PlaneBuffer::GaussianBlur(params, source, smaller, 0, 0, context), filterBadParameters);
+}
+
+// Bands of rows and of columns on several threads give the bytes of one
+// thread, on both paths, with a grown inner rectangle and in place.
+TEST_F(IMAGING_SUITE(GaussianBlurTest), EveryThreadCountGivesTheOneThreadBytes)
+{
+    struct Restore {
+        ~Restore() { unsetenv("FX_THREADS"); }
+    } restore;
+    const auto blurred = [&](double radius, bool inPlace, int threads) {
+        setenv("FX_THREADS", std::to_string(threads).c_str(), 1);
+        PlaneBuffer& source = Make(301, 67, 4, 6);
+        FillBuffer(source, [](int c, int r, int byte) { return (c * 37 + r * 91 + byte * 53 + c * r) % 256; });
+        PlaneBuffer& destination = inPlace ? source : Make(301, 67, 4, 6);
+        if (!inPlace)
+            FillBuffer(destination, [](int, int, int) { return 77; });
+        BlurParams params{0, 0, radius};
+        EXPECT_EQ(PlaneBuffer::GaussianBlur(params, source, destination, 3, 2, context), noErr);
+        std::vector<Plane> channels;
+        for (int channel = 0; channel < 4; ++channel)
+            channels.push_back(Channel(destination, channel));
+        return channels;
+    };
+    for (double radius : {0.5, 2.0, 6.0, 6.7, 20.0}) {
+        for (bool inPlace : {false, true}) {
+            const std::vector<Plane> one = blurred(radius, inPlace, 1);
+            for (int threads : {3, 4})
+                EXPECT_EQ(blurred(radius, inPlace, threads), one)
+                    << radius << (inPlace ? " in place" : "") << " on " << threads << " threads";
+        }
+    }
 }
 
 }  // namespace
