@@ -189,12 +189,25 @@ inline constexpr int32_t kKernelBandsPerThread = 4;
 // A functor callable as const draws nothing in pixel order, so a band may
 // start anywhere; one with a generator moves it on by SkipPixels(n) to where
 // the one-thread run has it at the band's first pixel, or runs on one thread.
+// So does one that says kOneThread: it reaches state every copy shares (a
+// reader's tile cache).
+template <class Pixel>
+concept PixelOnOneThread = requires
+{
+    Pixel::kOneThread;
+};
 template <class Pixel, int Buffers>
-concept BandablePixel = requires(const Pixel& q, const KernelPixel<Buffers>& p, int32_t* o)
+concept PixelOfNoOrder = requires(const Pixel& q, const KernelPixel<Buffers>& p, int32_t* o)
 {
     q(p, o);
-}
-|| requires(Pixel& q) { q.SkipPixels(int64_t{0}); };
+};
+template <class Pixel>
+concept PixelSkipping = requires(Pixel& q)
+{
+    q.SkipPixels(int64_t{0});
+};
+template <class Pixel, int Buffers>
+concept BandablePixel = !PixelOnOneThread<Pixel> && (PixelOfNoOrder<Pixel, Buffers> || PixelSkipping<Pixel>);
 
 // The row loop over the request's rectangle on the threads the budget gives,
 // in bands of rows that each thread writes alone, so every byte is the one

@@ -404,6 +404,19 @@ struct UnskippablePixel {
     }
 };
 
+// A pure pixel that reads through state every copy shares, as a tile
+// cache: it says so and stays on one thread (its count would race).
+struct SharedCountPixel {
+    static constexpr bool kOneThread = true;
+    static inline int64_t seen = 0;
+    void operator()(const KernelPixel<1>& p, int32_t o[3]) const
+    {
+        const int32_t n = static_cast<int32_t>(seen++ % 97);
+        for (int k = 0; k < 3; ++k)
+            o[k] = p.source[k] + n;
+    }
+};
+
 // Counts the stop tests and notes any asked on another thread than the
 // caller's.
 struct StopWatch {
@@ -427,6 +440,8 @@ template <class Pixel>
 ImagePtr RenderOnThreads(int threads, int32_t bytes, IPMImage* src, IPMImage* buffer, const IPMRect& r)
 {
     const fxcommon::ThreadsSetting setting(threads);
+    if constexpr (requires { Pixel::seen; })
+        Pixel::seen = 0;
     ImagePtr dst = MakeImage(kIPMImageRGB, bytes, 41, 430);
     FillRandom(dst.get(), 5, bytes == 1 ? 255 : 65535);
     IPMHostInterface host{};
@@ -465,6 +480,7 @@ TEST(ColourKernelTest, BandsOnSeveralThreadsWriteTheOneThreadBytes)
 {
     ExpectBandsWriteTheOneThreadBytes<DitherPixel>("dither");
     ExpectBandsWriteTheOneThreadBytes<UnskippablePixel>("no skip");
+    ExpectBandsWriteTheOneThreadBytes<SharedCountPixel>("shared state");
     struct Pure {
         void operator()(const KernelPixel<1>& p, int32_t o[3]) const
         {
