@@ -4,6 +4,7 @@
 # runs their tests: the preview's filter queue and worker with the
 # whole-image render, the preview in a real window, the preview buffers and
 # the control-point masks filled from several threads, the final rendering,
+# the effects' kernels in bands and the blurs in strips on the thread pool,
 # the single-effect blur by bands of rows and columns on the pool.
 # Only these targets and what they link are built. scripts/test.sh runs it;
 # cmake/tsan.supp gives each suppression with its reason.
@@ -18,7 +19,7 @@ cd "$(dirname "$0")/.."
 build=${1:-build/tsan}
 jobs=${JOBS:-$(nproc)}
 tests=(fxsuite_ui_preview_test fxsuite_ui_preview_gui_test fxsuite_imaging_preview_test singlefx_imaging_test
-  fxsuite_imaging_mask_test fxsuite_host_rendering_test)
+  fxsuite_imaging_mask_test fxsuite_host_rendering_test fxsuite_effects_frame_test fxsuite_imaging_blur_test)
 
 # A folder made with another compiler is configured afresh.
 fresh=()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <oneapi/tbb/blocked_range.h>
+#include <oneapi/tbb/global_control.h>
 #include <oneapi/tbb/info.h>
 #include <oneapi/tbb/parallel_for.h>
 #include <oneapi/tbb/partitioner.h>
@@ -12,6 +13,20 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <new>
+
+#if defined(__SANITIZE_THREAD__)
+#define FX_PARALLEL_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define FX_PARALLEL_TSAN 1
+#endif
+#endif
+#ifdef FX_PARALLEL_TSAN
+#include <atomic>
+#include <thread>
+#include <vector>
+#endif
 
 namespace fxcommon {
 
@@ -45,6 +60,23 @@ void ForEachBand(int64_t count, int64_t grain, Body&& body)
         body(int64_t{0}, count);
         return;
     }
+#ifdef FX_PARALLEL_TSAN
+    // libtbb is not built with ThreadSanitizer, which cannot see how it hands
+    // tasks and their memory from thread to thread and reports its inner
+    // workings as races. Under the sanitizer the same bands run on plain
+    // threads it sees, so a race between two bands of ours is still found.
+    std::atomic<int64_t> next{0};
+    const auto take = [&] {
+        for (int64_t begin; (begin = next.fetch_add(grain)) < count;)
+            body(begin, std::min(count, begin + grain));
+    };
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < threads; ++t)
+        helpers.emplace_back(take);
+    take();
+    for (std::thread& helper : helpers)
+        helper.join();
+#else
     oneapi::tbb::task_arena arena(threads);
     arena.execute([&] {
         oneapi::tbb::parallel_for(
@@ -52,6 +84,23 @@ void ForEachBand(int64_t count, int64_t grain, Body&& body)
             [&](const oneapi::tbb::blocked_range<int64_t>& band) { body(band.begin(), band.end()); },
             oneapi::tbb::simple_partitioner());
     });
+#endif
 }
+
+// One static object of a module that renders with the pool: when the host
+// unloads the module, its destructor waits for the pool's workers to leave,
+// so none runs on in a library about to be unmapped. While another holder
+// (the host, a second module) keeps the pool, the wait is skipped and the
+// pool stays with that holder.
+class PoolLifetime {
+public:
+    PoolLifetime() : handle_(oneapi::tbb::attach{}) {}
+    ~PoolLifetime() { oneapi::tbb::finalize(handle_, std::nothrow); }
+    PoolLifetime(const PoolLifetime&) = delete;
+    PoolLifetime& operator=(const PoolLifetime&) = delete;
+
+private:
+    oneapi::tbb::task_scheduler_handle handle_;
+};
 
 }  // namespace fxcommon

@@ -31,6 +31,19 @@ public:
         return static_cast<int32_t>((state_ >> 16) & 0x7fffu);
     }
     constexpr uint32_t State() const { return state_; }
+    // Moves on as `steps` calls of Next() would, in log2(steps) rounds: the
+    // state a band of pixels starts from when other threads draw before it.
+    constexpr void Discard(uint64_t steps)
+    {
+        uint32_t multiplier = 214013u, increment = 2531011u;
+        while (steps > 0) {
+            if (steps & 1u)
+                state_ = state_ * multiplier + increment;
+            increment *= multiplier + 1u;
+            multiplier *= multiplier;
+            steps >>= 1;
+        }
+    }
 
 private:
     uint32_t state_;

@@ -44,4 +44,19 @@ TEST(StandardRandom, TwoAndThreeStepFormsEqualSingleSteps)
     }
 }
 
+// A jump lands where that many single steps do, across the bit lengths
+// of the count and from wrapping states.
+TEST(StandardRandom, DiscardEqualsSingleSteps)
+{
+    for (uint32_t seed : {0u, 1u, 0x80000000u, 0xffffffffu}) {
+        for (uint64_t steps : {0u, 1u, 2u, 3u, 7u, 64u, 255u, 1000u, 4097u}) {
+            fxcommon::StandardRandom single(seed), jumped(seed);
+            for (uint64_t i = 0; i < steps; ++i)
+                single.Next();
+            jumped.Discard(steps);
+            EXPECT_EQ(jumped.State(), single.State()) << "seed " << seed << ", " << steps << " steps";
+        }
+    }
+}
+
 }  // namespace

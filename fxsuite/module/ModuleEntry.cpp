@@ -4,6 +4,7 @@
 #include "host/dialogs/ModuleStartup.h"
 #include "host/entry/PluginMain.h"
 
+#include "fxcommon/Parallel.h"
 #include "fxplugin.h"
 
 #include <dlfcn.h>
@@ -32,5 +33,7 @@ struct ModuleLifetime {
 };
 
 ModuleLifetime gModuleLifetime;
+// Destroyed first on unload: the renders' workers are gone before the rest.
+fxcommon::PoolLifetime gPoolLifetime;
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "E2eSupport.h"
+#include "fxcommon/testing/ThreadsSetting.h"
 #include "effects/colour/ColourEffects.h"
 #include "effects/gradient/GradientEffects.h"
 #include "effects/softfocus/SoftFocusEffects.h"
@@ -95,9 +96,11 @@ PamImage BlockImage(const PamImage& blocks)
     return img;
 }
 
+int32_t BytesOf(const PamImage& pam) { return pam.maxval > 255 ? 2 : 1; }
+
 ImagePtr ImageOf(const PamImage& pam)
 {
-    ImagePtr image = MakeImage(kIPMImageRGB, 1, pam.width, pam.height);
+    ImagePtr image = MakeImage(kIPMImageRGB, BytesOf(pam), pam.width, pam.height);
     for (int y = 0; y < pam.height; ++y)
         for (int x = 0; x < pam.width; ++x)
             for (int k = 0; k < 3; ++k)
@@ -138,7 +141,7 @@ PamImage RenderInProcess(const Descriptor& d, const PamImage& blocks, int tile =
 
     ImagePtr src = ImageOf(in);
     ImagePtr copy = ImageOf(blocks);
-    ImagePtr dst = MakeImage(kIPMImageRGB, 1, in.width, in.height);
+    ImagePtr dst = MakeImage(kIPMImageRGB, BytesOf(in), in.width, in.height);
     UpdateRequest update{copy.get(), 0, 1.0 / kBlock, 1, 0, {1, 0, 0}};
     EXPECT_EQ(effect->UpdateParameters(effect, &update), 0) << d.className;
     const int tw = tile > 0 ? tile : in.width, th = tile > 0 ? tile : in.height;
@@ -193,6 +196,32 @@ TEST(FxsuiteDescriptors, EveryDescriptorReplaysThroughTheShippedModule)
             }
             ASSERT_EQ(out.maxval, 255);
             EXPECT_TRUE(out == RenderInProcess(d, blocks)) << "differs from the in-process render";
+        }
+    }
+}
+
+// Every descriptor rendered in process on one thread and on several gives
+// the same bytes at 8 and 16 bits: each band of rows starts where the
+// one-thread run stands, its dither included. The image is tall enough for
+// more than one round of bands with 3 threads and a short last band, and
+// wide enough for the blurs to split it into strips of columns.
+TEST(FxsuiteDescriptors, EveryThreadCountRendersTheSameBytes)
+{
+    const std::vector<Descriptor> descriptors = Descriptors();
+    ASSERT_FALSE(descriptors.empty());
+    for (const Descriptor& d : descriptors) {
+        SCOPED_TRACE(d.path);
+        for (int maxval : {255, 65535}) {
+            const PamImage blocks = TestPattern(19, 27, "RGB", maxval, 11);
+            PamImage one;
+            {
+                const fxcommon::ThreadsSetting setting(1);
+                one = RenderInProcess(d, blocks);
+            }
+            for (int threads : {3, 4}) {
+                const fxcommon::ThreadsSetting setting(threads);
+                EXPECT_TRUE(RenderInProcess(d, blocks) == one) << maxval << ", " << threads << " threads";
+            }
         }
     }
 }

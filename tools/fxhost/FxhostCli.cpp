@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -13,6 +14,7 @@
 #include <iterator>
 #include <new>
 #include <set>
+#include <string>
 
 #include "Descriptor.h"
 #include "FilterHost.h"
@@ -217,6 +219,9 @@ int Run(const std::vector<std::string>& args)
     std::string error;
     if (!ParseRunOptions(std::vector<std::string>(args.begin() + 1, args.end()), &o, &error))
         return Fail("run", error + " (see fxhost --help)", kExitUsage);
+    // The modules size their thread pools by it (fxcommon::ThreadBudget).
+    if (o.threads > 0)
+        setenv("FX_THREADS", std::to_string(o.threads).c_str(), 1);
 
     auto module = PluginModule::Load(o.module, &error);
     if (!module)

@@ -110,6 +110,7 @@ bool ParseRunOptions(const std::vector<std::string>& args, HostOptions* o, std::
              o->write.tiffCompression = it->second;
              return true;
          }},
+        {"--threads", intOption(&o->threads, 1, 4096)},
         {"--max-megapixels",
          [&](const std::string& v) {
              char* end = nullptr;
@@ -273,10 +274,10 @@ Options:
   --descriptor-in FILE      the recorded settings (keys and values of every
                             effect: docs/effects.md)
   --log FILE                one line per call between host and module
-  --progress, --quiet       show or hide the progress bar (default: shown
-                            when standard error is a terminal)
+  --progress, --quiet       show or hide the progress bar (default: on a tty)
   --max-megapixels N        refuse larger images (default 100, which takes
                             about 2 GB of memory for an RGB image)
+  --threads N               render on at most N threads (default: every core)
   --quality N, --png-level N  JPEG quality 1-100 (default 95); PNG zlib 0-9
   --compression C           TIFF: none, lzw, deflate (default), jpeg (8-bit)
   --strip-metadata          write no EXIF, XMP, IPTC or colour profile

@@ -27,6 +27,7 @@ struct HostOptions {
     std::optional<std::string> title;
     std::string logFile;
     double maxMegapixels = kDefaultMaxMegapixels;
+    int threads = 0;  // 0: every core the process may use
     WriteOptions write;
     enum class Progress { Auto, On, Off } progress = Progress::Auto;
 

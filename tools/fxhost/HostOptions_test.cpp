@@ -86,6 +86,8 @@ TEST(RunOptions, BadUsageIsRefused)
         {{"--max-megapixels", "0", "m.so", "in"}, "bad value \"0\" for --max-megapixels"},
         {{"--max-megapixels", "lots", "m.so", "in"}, "bad value \"lots\" for --max-megapixels"},
         {{"--quality", "0", "m.so", "in"}, "bad value \"0\" for --quality"},
+        {{"--threads", "0", "m.so", "in"}, "bad value \"0\" for --threads"},
+        {{"--threads", "two", "m.so", "in"}, "bad value \"two\" for --threads"},
         {{"--quality", "101", "m.so", "in"}, "bad value \"101\" for --quality"},
         {{"--png-level", "10", "m.so", "in"}, "bad value \"10\" for --png-level"},
         {{"--compression", "zip", "m.so", "in"}, "bad value \"zip\" for --compression"},
@@ -108,6 +110,7 @@ TEST(RunOptions, UserOptions)
     EXPECT_EQ(o.progress, HostOptions::Progress::Auto);
     ASSERT_TRUE(ParseRunOptions({"--max-megapixels", "0.5", "--quiet", "m.so", "in"}, &o, &error)) << error;
     EXPECT_EQ(o.maxMegapixels, 0.5);
+    EXPECT_EQ(o.threads, 0);
     EXPECT_EQ(o.progress, HostOptions::Progress::Off);
     ASSERT_TRUE(ParseRunOptions({"--progress", "m.so", "in"}, &o, &error)) << error;
     EXPECT_EQ(o.progress, HostOptions::Progress::On);
@@ -122,6 +125,9 @@ TEST(RunOptions, UserOptions)
     EXPECT_EQ(o.write.pngLevel, 0);
     ASSERT_TRUE(ParseRunOptions({"--compression=none", "m.so", "in"}, &o, &error)) << error;
     EXPECT_EQ(o.write.tiffCompression, WriteOptions::TiffCompression::None);
+    HostOptions threads;
+    ASSERT_TRUE(ParseRunOptions({"--threads", "3", "m.so", "in"}, &threads, &error)) << error;
+    EXPECT_EQ(threads.threads, 3);
 }
 
 // The help fits a screen, teaches by example and states every exit code;
@@ -141,6 +147,7 @@ TEST(Help, OneScreenForUsersEverythingInHelpAll)
                                "--progress",
                                "--quiet",
                                "--max-megapixels N",
+                               "--threads N",
                                "--strip-metadata",
                                "--keep-orientation",
                                "--quality N",

@@ -285,6 +285,8 @@ struct LitPixel {
     LightRamp ramp;
     fxcommon::StandardRandom dither;
 
+    void SkipPixels(int64_t n) { dither.Discard(static_cast<uint64_t>(n)); }
+
     void operator()(const KernelPixel<Buffers>& px, int32_t o[3])
     {
         int32_t blurred = 0;

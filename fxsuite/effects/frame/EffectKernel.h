@@ -6,6 +6,7 @@
 // staging and the stop test live here.
 #pragma once
 
+#include "fxcommon/Parallel.h"
 #include "host/effect/EffectBase.h"
 #include "host/effect/IPMEffectInterface.h"
 #include "host/effect/IPMHostInterface.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <optional>
 
@@ -80,16 +82,15 @@ struct KernelPixel {
     int32_t buffer[Buffers > 0 ? Buffers : 1][3];
 };
 
-// The row loop with working buffers read beside the source, each over the
-// destination rectangle. Pixel: void operator()(const KernelPixel<Buffers>&,
-// int32_t out[3]); it is taken by value, so a functor with state (a dither
-// generator) starts afresh with every call and sees the pixels row by row
-// from left to right. Results are clamped here.
+// The row loop over `rect`, a band of the request's rectangle, with working
+// buffers read beside the source. Pixel: void operator()(const
+// KernelPixel<Buffers>&, int32_t out[3]); it is taken by value, so a functor
+// with state (a dither generator) starts afresh with every call and sees the
+// pixels row by row from left to right. Results are clamped here.
 template <class Sample, int Buffers, class Pixel>
-int32_t RunBufferedKernel(ChosenStore form, const IPMHostInterface* host, const ProcessRequest& request,
-                          const std::array<IPMImage*, Buffers>& buffers, Pixel pixel)
+int32_t RunKernelRows(ChosenStore form, const IPMHostInterface* host, const ProcessRequest& request, const IPMRect rect,
+                      const std::array<IPMImage*, Buffers>& buffers, Pixel pixel)
 {
-    const IPMRect rect = request.rect;
     PlanarRowWriter<Sample, ChosenStore> writer(form);
     writer.Begin(request.destination, &rect);
     // The writer stores through its first tile only.
@@ -179,6 +180,77 @@ int32_t RunBufferedKernel(ChosenStore form, const IPMHostInterface* host, const 
         b->Release();
     reader.Release();
     return kEffectOk;
+}
+
+// Rows a thread takes at a time, and bands per thread between two stop tests.
+inline constexpr int32_t kKernelBandRows = 16;
+inline constexpr int32_t kKernelBandsPerThread = 4;
+
+// A functor callable as const draws nothing in pixel order, so a band may
+// start anywhere; one with a generator moves it on by SkipPixels(n) to where
+// the one-thread run has it at the band's first pixel, or runs on one thread.
+// So does one that says kOneThread: it reaches state every copy shares (a
+// reader's tile cache).
+template <class Pixel>
+concept PixelOnOneThread = requires
+{
+    Pixel::kOneThread;
+};
+template <class Pixel, int Buffers>
+concept PixelOfNoOrder = requires(const Pixel& q, const KernelPixel<Buffers>& p, int32_t* o)
+{
+    q(p, o);
+};
+template <class Pixel>
+concept PixelSkipping = requires(Pixel& q)
+{
+    q.SkipPixels(int64_t{0});
+};
+template <class Pixel, int Buffers>
+concept BandablePixel = !PixelOnOneThread<Pixel> && (PixelOfNoOrder<Pixel, Buffers> || PixelSkipping<Pixel>);
+
+// The row loop over the request's rectangle on the threads the budget gives,
+// in bands of rows that each thread writes alone, so every byte is the one
+// the one-thread loop writes. The stop test runs on the calling thread only,
+// before each round of bands.
+template <class Sample, int Buffers, class Pixel>
+int32_t RunBufferedKernel(ChosenStore form, const IPMHostInterface* host, const ProcessRequest& request,
+                          const std::array<IPMImage*, Buffers>& buffers, Pixel pixel)
+{
+    const IPMRect rect = request.rect;
+    const int threads = fxcommon::ThreadBudget();
+    if (!BandablePixel<Pixel, Buffers> || threads == 1 || rect.h < 2 * kKernelBandRows)
+        return RunKernelRows<Sample, Buffers>(form, host, request, rect, buffers, pixel);
+    {
+        PlanarRowWriter<Sample, ChosenStore> writer(form);
+        writer.Begin(request.destination, &rect);
+        const bool held = TileHolds(writer.Tile(), rect);
+        writer.Finish();
+        if (!held)
+            return kEffectOutside;
+    }
+    std::atomic<int32_t> result{kEffectOk};
+    const int32_t bottom = rect.y + rect.h;
+    const int32_t roundRows = kKernelBandRows * kKernelBandsPerThread * threads;
+    for (int32_t top = rect.y; top < bottom; top += roundRows) {
+        if (StopRequested(host))
+            break;
+        const int32_t roundEnd = std::min(bottom, top + roundRows);
+        const int64_t bands = (roundEnd - top + kKernelBandRows - 1) / kKernelBandRows;
+        fxcommon::ForEachBand(bands, 1, [&](int64_t first, int64_t last) {
+            for (int64_t b = first; b < last; ++b) {
+                const int32_t y = top + static_cast<int32_t>(b) * kKernelBandRows;
+                const IPMRect band{rect.x, y, rect.w, std::min(kKernelBandRows, roundEnd - y)};
+                Pixel own = pixel;
+                if constexpr (requires { own.SkipPixels(int64_t{0}); })
+                    own.SkipPixels(int64_t{y - rect.y} * rect.w);
+                const int32_t r = RunKernelRows<Sample, Buffers>(form, nullptr, request, band, buffers, own);
+                if (r != kEffectOk)
+                    result.store(r);
+            }
+        });
+    }
+    return result.load();
 }
 
 // A pixel functor of working values alone, void operator()(int32_t e0,

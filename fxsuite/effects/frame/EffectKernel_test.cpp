@@ -1,10 +1,13 @@
 #include "EffectKernel.h"
 
+#include "fxcommon/StandardRandom.h"
+#include "fxcommon/testing/ThreadsSetting.h"
 #include "imaging/pixels/testing/TestImages.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 namespace qvr3 {
@@ -376,6 +379,116 @@ TEST(ColourKernelTest, AStopLeavesTheRemainingRowsUntouched)
             for (int32_t x = 0; x < 70; ++x)
                 ASSERT_EQ(GetSample(dst.get(), x, y, 2), y < rowsBeforeStop ? 0u : 200u) << x << "," << y;
     }
+}
+
+// A pixel that draws from a generator in pixel order, as the dithered
+// effects do, and that can move its generator on by a band's pixels.
+struct DitherPixel {
+    fxcommon::StandardRandom dither{7};
+    void SkipPixels(int64_t n) { dither.Discard(static_cast<uint64_t>(n)); }
+    void operator()(const KernelPixel<1>& p, int32_t o[3])
+    {
+        const int32_t d = dither.Next() % 200 - 100;
+        for (int k = 0; k < 3; ++k)
+            o[k] = (p.source[k] + p.buffer[0][2 - k]) / 2 + d + (p.x ^ p.y) % 7;
+    }
+};
+// The same without the skip: it must stay on one thread.
+struct UnskippablePixel {
+    fxcommon::StandardRandom dither{7};
+    void operator()(const KernelPixel<1>& p, int32_t o[3])
+    {
+        const int32_t d = dither.Next() % 200 - 100;
+        for (int k = 0; k < 3; ++k)
+            o[k] = p.source[k] + d;
+    }
+};
+
+// A pure pixel that reads through state every copy shares, as a tile
+// cache: it says so and stays on one thread (its count would race).
+struct SharedCountPixel {
+    static constexpr bool kOneThread = true;
+    static inline int64_t seen = 0;
+    void operator()(const KernelPixel<1>& p, int32_t o[3]) const
+    {
+        const int32_t n = static_cast<int32_t>(seen++ % 97);
+        for (int k = 0; k < 3; ++k)
+            o[k] = p.source[k] + n;
+    }
+};
+
+// Counts the stop tests and notes any asked on another thread than the
+// caller's.
+struct StopWatch {
+    static inline std::thread::id caller;
+    static inline int asked = 0;
+    static inline int elsewhere = 0;
+    static bool Test(const IPMHostInterface*)
+    {
+        ++asked;
+        if (std::this_thread::get_id() != caller)
+            ++elsewhere;
+        return false;
+    }
+};
+
+// Bands on several threads write the bytes of one thread: a pure functor,
+// one whose generator jumps to each band's first pixel and one that cannot
+// jump, on rectangles with more than one round of bands and a short last
+// band, at both sample widths. The stop test runs on the calling thread.
+template <class Pixel>
+ImagePtr RenderOnThreads(int threads, int32_t bytes, IPMImage* src, IPMImage* buffer, const IPMRect& r)
+{
+    const fxcommon::ThreadsSetting setting(threads);
+    if constexpr (requires { Pixel::seen; })
+        Pixel::seen = 0;
+    ImagePtr dst = MakeImage(kIPMImageRGB, bytes, 41, 430);
+    FillRandom(dst.get(), 5, bytes == 1 ? 255 : 65535);
+    IPMHostInterface host{};
+    host.stopTest = StopWatch::Test;
+    StopWatch::caller = std::this_thread::get_id();
+    ProcessRequest request = Request(src, dst.get(), r);
+    KernelPass pass = CheckKernelPass(&request);
+    EXPECT_EQ(DispatchBufferedKernel<1>(kImplSSE2, pass, &host, request, {buffer}, Pixel{}), 0);
+    return dst;
+}
+
+template <class Pixel>
+void ExpectBandsWriteTheOneThreadBytes(const char* name)
+{
+    const IPMRect rects[] = {{0, 0, 41, 430}, {3, 5, 33, 401}, {1, 2, 40, 31}, {0, 9, 17, 33}};
+    for (int32_t bytes : {1, 2}) {
+        ImagePtr src = MakeImage(kIPMImageRGB, bytes, 41, 430);
+        ImagePtr buffer = MakeImage(kIPMImageRGB, bytes, 41, 430);
+        FillRandom(src.get(), 3, bytes == 1 ? 255 : 65535);
+        FillRandom(buffer.get(), 4, bytes == 1 ? 255 : 65535);
+        for (const IPMRect& r : rects) {
+            ImagePtr one = RenderOnThreads<Pixel>(1, bytes, src.get(), buffer.get(), r);
+            for (int threads : {3, 4}) {
+                StopWatch::asked = StopWatch::elsewhere = 0;
+                ImagePtr many = RenderOnThreads<Pixel>(threads, bytes, src.get(), buffer.get(), r);
+                EXPECT_TRUE(SameSamples(one.get(), many.get(), IPMRect{0, 0, 41, 430}, 3))
+                    << name << ", " << bytes << " bytes, " << threads << " threads, rect y " << r.y << " h " << r.h;
+                EXPECT_GT(StopWatch::asked, 0) << name;
+                EXPECT_EQ(StopWatch::elsewhere, 0) << name << ": the stop test ran on a worker";
+            }
+        }
+    }
+}
+
+TEST(ColourKernelTest, BandsOnSeveralThreadsWriteTheOneThreadBytes)
+{
+    ExpectBandsWriteTheOneThreadBytes<DitherPixel>("dither");
+    ExpectBandsWriteTheOneThreadBytes<UnskippablePixel>("no skip");
+    ExpectBandsWriteTheOneThreadBytes<SharedCountPixel>("shared state");
+    struct Pure {
+        void operator()(const KernelPixel<1>& p, int32_t o[3]) const
+        {
+            for (int k = 0; k < 3; ++k)
+                o[k] = p.buffer[0][k] - p.source[k] / 3 + p.x * 5 - p.y;
+        }
+    };
+    ExpectBandsWriteTheOneThreadBytes<Pure>("pure");
 }
 
 }  // namespace

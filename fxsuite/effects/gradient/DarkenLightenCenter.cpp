@@ -128,6 +128,8 @@ struct CentrePixel {
     int64_t divisorX, divisorY;
     fxcommon::StandardRandom dither;
 
+    void SkipPixels(int64_t n) { dither.Discard(static_cast<uint64_t>(n)); }
+
     void operator()(const KernelPixel<0>& p, int32_t o[3])
     {
         int32_t dist = 0;

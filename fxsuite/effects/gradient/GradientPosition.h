@@ -58,6 +58,8 @@ public:
     // With three steps a pixel: the draw of the second, for the effect's
     // own dither.
     int32_t SharedDraw() const { return sharedDraw_; }
+    // Moves on past the draws of n pixels.
+    void SkipPixels(int64_t n) { dither_.Discard(static_cast<uint64_t>(n) * (variant_.stepsPerPixel == 3 ? 3 : 1)); }
 
     int32_t CentreX() const { return cx_; }
     int32_t CentreY() const { return cy_; }

@@ -196,6 +196,8 @@ struct CurvePixel {
     int32_t opacity;
     GradientPosition gradient;
 
+    void SkipPixels(int64_t n) { gradient.SkipPixels(n); }
+
     void operator()(const KernelPixel<0>& p, int32_t o[3])
     {
         const int32_t u = (ramp[gradient.Next(p.x, p.y)] * opacity) >> 6;
@@ -215,6 +217,8 @@ struct TintPixel {
     const int32_t* tint[3];
     int32_t opacity;
     GradientPosition gradient;
+
+    void SkipPixels(int64_t n) { gradient.SkipPixels(n); }
 
     void operator()(const KernelPixel<0>& p, int32_t o[3])
     {

@@ -102,6 +102,8 @@ struct GraduatedFogPixel {
     int32_t opacity;  // 0..100
     GradientPosition gradient;
 
+    void SkipPixels(int64_t n) { gradient.SkipPixels(n); }
+
     void operator()(const KernelPixel<Buffers>& p, int32_t o[3])
     {
         const int32_t pos = gradient.Next(p.x, p.y);

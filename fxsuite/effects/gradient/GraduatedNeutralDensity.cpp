@@ -101,6 +101,8 @@ struct NeutralDensityPixel {
     int32_t upper, lower;  // each -100..100
     GradientPosition gradient;
 
+    void SkipPixels(int64_t n) { gradient.SkipPixels(n); }
+
     void operator()(const KernelPixel<0>& p, int32_t o[3])
     {
         const int32_t w = ramp[gradient.Next(p.x, p.y)];

@@ -147,6 +147,8 @@ struct BlurMix {
     BlurType type;
     fxcommon::StandardRandom dither;
 
+    void SkipPixels(int64_t n) { dither.Discard(static_cast<uint64_t>(n)); }
+
     void operator()(const KernelPixel<2>& p, int32_t o[3])
     {
         // One draw a pixel, whatever the type.

@@ -162,6 +162,8 @@ struct SoftFocusPixel {
     int32_t weight;       // of the soft value, 0..66 of 80
     fxcommon::StandardRandom dither;
 
+    void SkipPixels(int64_t n) { dither.Discard(2 * static_cast<uint64_t>(n)); }
+
     void operator()(const KernelPixel<1>& p, int32_t o[3])
     {
         // Two steps a pixel; one offset for the three channels.

@@ -117,6 +117,8 @@ struct CopyFetch {
 };
 
 struct FluxPixel {
+    // Every copy reads through the one tile cache below.
+    static constexpr bool kOneThread = true;
     CopyFetch copy;
     TileCacheReader* source;  // read by method 1 only
     IPMRect sourceBounds;     // the source image

@@ -71,6 +71,8 @@ struct FogPixel {
     int32_t a;  // 0..2048
     fxcommon::StandardRandom dither;
 
+    void SkipPixels(int64_t n) { dither.Discard(2 * static_cast<uint64_t>(n)); }
+
     void operator()(const KernelPixel<1>& p, int32_t o[3])
     {
         // Two steps a pixel; the channels share one draw.

@@ -6,12 +6,20 @@
 #include "imaging/pixels/SelectImplementation.h"
 #include "SeparableGaussianBlur.h"
 #include "TripleBoxBlur.h"
+#include "fxcommon/Parallel.h"
+
+#include <algorithm>
+#include <atomic>
 
 namespace fxsuite {
 
 namespace {
 
 enum class Family { kBoxGaussian, kTripleBox, kGaussian };
+
+// The narrowest strip of columns a thread blurs alone: each strip reads its
+// blur's reach again on both sides.
+constexpr int64_t kMinStripColumns = 64;
 
 bool Inside(const IPMRect& r, const IPMImage* image)
 {
@@ -50,12 +58,34 @@ int32_t Blur(Family family, int32_t kind, IPMImage* source, IPMImage* destinatio
     if (!Inside(*rect, source) || !Inside(*rect, destination) || !HasTileFor(destination, *rect))
         return kImageRectOutside;
 
-    const BlurRequest request{source, destination, size, rect};
-    switch (family) {
-    case Family::kBoxGaussian: return BoxGaussianBlur(kind, form, request);
-    case Family::kTripleBox: return TripleBoxBlur(kind, form, request);
-    default: return SeparableGaussianBlur(kind, form, request);
-    }
+    const auto member = [&](const IPMRect* part) {
+        const BlurRequest request{source, destination, size, part};
+        switch (family) {
+        case Family::kBoxGaussian: return BoxGaussianBlur(kind, form, request);
+        case Family::kTripleBox: return TripleBoxBlur(kind, form, request);
+        default: return SeparableGaussianBlur(kind, form, request);
+        }
+    };
+    // Each column's result depends only on the source around it, so strips
+    // of columns blurred apart on the pool write the bytes the whole
+    // rectangle does. In place a strip would read what its neighbour wrote:
+    // that stays on one thread.
+    const int64_t threads = fxcommon::ThreadBudget();
+    const int64_t stripWidth = std::max<int64_t>(kMinStripColumns, (rect->w + 2 * threads - 1) / (2 * threads));
+    if (threads == 1 || source == destination || rect->w < 2 * stripWidth)
+        return member(rect);
+    std::atomic<int32_t> result{kImageOK};
+    fxcommon::ForEachBand((rect->w + stripWidth - 1) / stripWidth, 1, [&](int64_t first, int64_t last) {
+        for (int64_t s = first; s < last; ++s) {
+            const int64_t x = rect->x + s * stripWidth;
+            const IPMRect part{static_cast<int32_t>(x), rect->y,
+                               static_cast<int32_t>(std::min<int64_t>(stripWidth, int64_t{rect->x} + rect->w - x)),
+                               rect->h};
+            if (const int32_t r = member(&part); r != kImageOK)
+                result.store(r);
+        }
+    });
+    return result.load();
 }
 
 }  // namespace

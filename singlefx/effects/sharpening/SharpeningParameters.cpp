@@ -68,7 +68,7 @@ void CountEdges(const PlaneBuffer& rgb, const Rect& tile, std::span<int32_t, kHi
     const int32_t rows = StepsAcross(tile.top, tile.bottom, step);
     const int32_t groups = (rows + kRowsPerGroup - 1) / kRowsPerGroup;
     std::vector<std::array<int32_t, kHistogramBins>> counts(size_t(groups), std::array<int32_t, kHistogramBins>{});
-    ForEachRenderBand(groups, 1, [&](int64_t begin, int64_t end) {
+    fxcommon::ForEachBand(groups, 1, [&](int64_t begin, int64_t end) {
         for (int64_t g = begin; g < end; ++g) {
             std::array<int32_t, kHistogramBins>& count = counts[size_t(g)];
             const int32_t last = std::min(rows, int32_t(g + 1) * kRowsPerGroup);

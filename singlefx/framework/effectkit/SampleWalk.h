@@ -95,7 +95,7 @@ inline int64_t RowsPerBand(const SampleRows& rows)
 template <class BandFn>
 void ForEachSampleBand(const SampleRows& rows, BandFn&& bandFn)
 {
-    ForEachRenderBand(rows.RowCount(), RowsPerBand(rows), [&](int64_t begin, int64_t end) {
+    fxcommon::ForEachBand(rows.RowCount(), RowsPerBand(rows), [&](int64_t begin, int64_t end) {
         bandFn(rows.runs.data(), rows.rowStarts[size_t(begin)], rows.rowStarts[size_t(end)]);
     });
 }

@@ -42,7 +42,7 @@ template <class Body>
 bool ForEachBandWithScratch(int64_t count, int64_t grain, size_t fixedValues, size_t perIndex, Body&& body)
 {
     std::atomic<bool> failed{false};
-    ForEachRenderBand(count, grain, [&](int64_t begin, int64_t end) {
+    fxcommon::ForEachBand(count, grain, [&](int64_t begin, int64_t end) {
         const auto scratch = TryAllocate<int32_t>(fixedValues + perIndex * static_cast<size_t>(end - begin));
         if (!scratch) {
             failed = true;
