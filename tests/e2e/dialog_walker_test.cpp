@@ -613,6 +613,7 @@ public:
                 std::chrono::seconds(5));
         }
         s_.Xdotool({"mouseup", "1"});
+        EXPECT_TRUE(fxtest::AwaitPointerFree(s_.Display())) << "the slider never let the pointer go; " << s_.Report();
         EXPECT_FALSE(shown.SameIn(before, x - 20, y - 30, 200, 40))
             << effect.name << "'s first slider did not move; " << s_.Report();
         return 2;
@@ -826,6 +827,9 @@ public:
                 shown = drawn;
         }
         s_.Xdotool({"mouseup", "1"});
+        // The control holds the pointer until it has handled the release:
+        // the next input must not reach it.
+        EXPECT_TRUE(fxtest::AwaitPointerFree(s_.Display())) << "the drag never let the pointer go; " << s_.Report();
         return !shown.SameIn(before, area.x, area.y, area.width, area.height);
     }
 

@@ -107,6 +107,12 @@ std::string WindowTitle(const std::string& display, const std::string& window);
 // Whether a window manager runs on the X server `display`.
 bool WindowManagerRunning(const std::string& display);
 
+// Waits until no client holds the pointer. A program that grabbed it for a
+// drag lets go only once it has handled the release, and a click sent
+// before then goes to the dragged control, wherever the pointer is. False
+// when `timeout` passes first.
+bool AwaitPointerFree(const std::string& display, Clock::duration timeout = std::chrono::seconds(20));
+
 // Waits until the window has the property `name` (set by the program that
 // owns it), woken by the server's note of each change; false when the
 // window is gone or `timeout` passes first.

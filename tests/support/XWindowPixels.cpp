@@ -263,6 +263,28 @@ bool AwaitWindowProperty(const std::string& display, const std::string& window, 
     return found;
 }
 
+bool AwaitPointerFree(const std::string& display, Clock::duration timeout)
+{
+    Display* server = XOpenDisplay(display.c_str());
+    if (server == nullptr)
+        return false;
+    // The server says whether another client holds the pointer only by
+    // refusing a grab; one that is granted is let go at once.
+    const Window root = DefaultRootWindow(server);
+    const bool free = WaitUntil(
+        [&] {
+            if (XGrabPointer(server, root, False, 0, GrabModeAsync, GrabModeAsync, None, None, CurrentTime) !=
+                GrabSuccess)
+                return false;
+            XUngrabPointer(server, CurrentTime);
+            XSync(server, False);
+            return true;
+        },
+        timeout);
+    XCloseDisplay(server);
+    return free;
+}
+
 ScreenPixels ReadWindowPixels(const std::string& display, const std::string& window)
 {
     ScreenPixels pixels;

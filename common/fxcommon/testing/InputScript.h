@@ -9,8 +9,9 @@
 // no buffer in flight or queued. "shot [@NAME] PATH" writes the window.
 // "place @NAME PATH" writes where the named window is on the screen, so a
 // test that drives the window from outside aims where it is, not at fixed
-// pixels; "until PATH" holds the script until that file exists, so such a
-// test says when its own input is done.
+// pixels; "until PATH" holds the script until that file exists and the
+// input sent before it has been handled, so such a test says when its own
+// input is done.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 #include "TestWindowInput.h"
 
+#include <dlfcn.h>
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/timer.h>
@@ -345,6 +346,36 @@ bool PreviewIdle(wxWindow* top)
     return true;
 }
 
+// A round trip to the window server: the events it sent before are then in
+// the toolkit's queue. False where the toolkit offers none.
+bool SyncWithServer()
+{
+#ifdef __WXGTK__
+    using GetDisplay = void* (*)();
+    using Sync = void (*)(void* display);
+    static const auto getDisplay = reinterpret_cast<GetDisplay>(::dlsym(RTLD_DEFAULT, "gdk_display_get_default"));
+    static const auto sync = reinterpret_cast<Sync>(::dlsym(RTLD_DEFAULT, "gdk_display_sync"));
+    if (getDisplay == nullptr || sync == nullptr || getDisplay() == nullptr)
+        return false;
+    sync(getDisplay());
+    return true;
+#else
+    return false;
+#endif
+}
+
+// Whether window-server events wait in the toolkit's queue.
+bool InputQueued()
+{
+#ifdef __WXGTK__
+    using Pending = int (*)();
+    static const auto pending = reinterpret_cast<Pending>(::dlsym(RTLD_DEFAULT, "gdk_events_pending"));
+    return pending != nullptr && pending() != 0;
+#else
+    return false;
+#endif
+}
+
 // What the X server shows of `window`: the toolkit's screen device context
 // reads stale contents under Xvfb, so ImageMagick's import reads it.
 bool SaveShownWindow(wxWindow* window, const std::string& path)
@@ -444,7 +475,7 @@ private:
             }
             std::fprintf(stderr, "input step key: the text field never took the focus\n");
         }
-        if (step.kind == InputStep::Kind::kUntil && !std::filesystem::exists(step.path)) {
+        if (step.kind == InputStep::Kind::kUntil && !(std::filesystem::exists(step.path) && InputHandled())) {
             timer_.StartOnce(kInputTick);
             return;
         }
@@ -476,6 +507,24 @@ private:
         steps.pop_front();
         Deliver(top, step);
         timer_.StartOnce(step.kind == InputStep::Kind::kWait ? std::max(step.millis, 1) : kInputTick);
+    }
+
+    // The test writes an until step's file once its own input is sent, and
+    // the steps after it read the layout that input leaves (a wheel scrolls
+    // the panel under the places written next). The server has it by then,
+    // but the toolkit reads and handles it an event at a time between ticks:
+    // a round trip to the server brings all of it in, and the step goes on
+    // once none of it is left.
+    bool InputHandled()
+    {
+        if (!synced_) {
+            synced_ = SyncWithServer();
+            return !synced_;
+        }
+        if (InputQueued())
+            return false;
+        synced_ = false;
+        return true;
     }
 
     void RunOut(wxDialog* top)
@@ -593,6 +642,7 @@ private:
     }
 
     wxTimer timer_;
+    bool synced_ = false;
     bool leftHeld_ = false;
     int idleTicks_ = 0;
     bool idleWaiting_ = false;
