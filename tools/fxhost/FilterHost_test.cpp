@@ -687,6 +687,10 @@ TEST_F(FilterHostTest, WrittenSamplesLandSampleBySample)
             EXPECT_EQ(host_->Result().Narrow(), shape.bytes);
             EXPECT_EQ(host_->Source().Narrow(), shape.bytes);
             EXPECT_TRUE(host_->Result() == want);
+            const HostImage taken = host_->TakeResult();
+            EXPECT_TRUE(taken == want);
+            EXPECT_TRUE(host_->Source().Empty());
+            EXPECT_TRUE(host_->Result().Empty());
             filterRect_ = VRect{};
         }
 }
