@@ -61,6 +61,13 @@ public:
 
     const HostImage& Result() const { return dest_; }
     const HostImage& Source() const { return source_; }
+    // Hands the result over and lets the source go, so a caller writing the
+    // result out holds one image beside the writer's buffers, not two.
+    HostImage TakeResult()
+    {
+        source_ = HostImage();
+        return std::move(dest_);
+    }
     // State left after the run, for the --*-out files.
     bool ParametersBytes(std::string* bytes) const;
     // False when the data slot holds something that is not a host handle.

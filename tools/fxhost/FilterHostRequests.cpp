@@ -18,6 +18,7 @@
 
 #include "FilterHostParts.h"
 #include "fxcommon/HugePageBlock.h"
+#include "fxcommon/Parallel.h"
 
 namespace fxhost {
 
@@ -27,6 +28,11 @@ namespace {
 
 // How many rows ahead a tile's source rows are asked into the cache.
 constexpr int kPrefetchRows = 2;
+
+// Rows of one plane a thread copies at a time when a buffer is filled or
+// written back: each row has its own bytes, so the result is the same for
+// any number of threads.
+constexpr int64_t kCopyBandRows = 32;
 
 // Buffers larger than this answer out of memory.
 constexpr int64_t kMaxBufferBytes = int64_t(1) << 31;
@@ -296,10 +302,14 @@ void FilterHost::FlushOutput()
         const int64_t n = x1 - x0;
         const int i0 = static_cast<int>(x0 - out_.rect.left);
         const size_t w = static_cast<size_t>(dest_.Width());
-        for (int64_t y = y0; y < y1; ++y) {
-            const int j = static_cast<int>(y - out_.rect.top);
-            const size_t at = static_cast<size_t>(y) * w + static_cast<size_t>(x0);
-            for (int p = out_.lo; p <= out_.hi; ++p) {
+        const int64_t rows = y1 - y0;
+        // Bands of (plane, row) pairs, plane by plane.
+        fxcommon::ForEachBand(rows * (out_.hi - out_.lo + 1), kCopyBandRows, [&](int64_t begin, int64_t end) {
+            for (int64_t k = begin; k < end; ++k) {
+                const int p = out_.lo + static_cast<int>(k / rows);
+                const int64_t y = y0 + k % rows;
+                const int j = static_cast<int>(y - out_.rect.top);
+                const size_t at = static_cast<size_t>(y) * w + static_cast<size_t>(x0);
                 const unsigned char* s = out_.At(p - out_.lo, i0, j);
                 const int yi = static_cast<int>(y);
                 if (masked) {
@@ -320,7 +330,7 @@ void FilterHost::FlushOutput()
                     StoreRow(dest_.Plane(p) + at, s, out_.colBytes, bps, n);
                 }
             }
-        }
+        });
     }
     Recycle(out_);
     record_.outData = nullptr;
@@ -401,8 +411,11 @@ OSErr FilterHost::Deliver(bool fromModule)
         const int64_t iA = std::clamp<int64_t>(-left, 0, b.width);
         const int64_t iB =
             img.Width() > 0 ? std::clamp<int64_t>((int64_t(img.Width()) - 1) / step - left + 1, iA, b.width) : iA;
-        for (int p = b.lo; p <= b.hi; ++p)
-            for (int j = 0; j < b.height; ++j) {
+        // Bands of (plane, row) pairs, plane by plane.
+        fxcommon::ForEachBand(int64_t{b.height} * (b.hi - b.lo + 1), kCopyBandRows, [&](int64_t begin, int64_t end) {
+            for (int64_t k = begin; k < end; ++k) {
+                const int p = b.lo + static_cast<int>(k / b.height);
+                const int j = static_cast<int>(k % b.height);
                 const int64_t gy = int64_t(b.rect.top) + j;
                 const int64_t y = gy * step;
                 const bool inImage = y >= 0 && y < img.Height();
@@ -432,6 +445,7 @@ OSErr FilterHost::Deliver(bool fromModule)
                 }
                 pad(iB, b.width);
             }
+        });
     };
 
     OSErr err = noErr;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fxcommon/testing/ThreadsSetting.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -685,6 +687,79 @@ TEST_F(FilterHostTest, WrittenSamplesLandSampleBySample)
             EXPECT_EQ(host_->Result().Narrow(), shape.bytes);
             EXPECT_EQ(host_->Source().Narrow(), shape.bytes);
             EXPECT_TRUE(host_->Result() == want);
+            const HostImage taken = host_->TakeResult();
+            EXPECT_TRUE(taken == want);
+            EXPECT_TRUE(host_->Source().Empty());
+            EXPECT_TRUE(host_->Result().Empty());
+            filterRect_ = VRect{};
+        }
+}
+
+// Buffers are filled and written back by bands of rows on the pool: an image
+// tall enough for several bands per plane gives the same delivered samples
+// and the same result on one thread and on several.
+TEST_F(FilterHostTest, OneThreadAndManyDeliverAndWriteTheSameBytes)
+{
+    const std::vector<VRect> rects = {{0, 0, 70, 21}, {-3, -2, 68, 15}, {5, 4, 73, 24}};
+    for (bool masked : {false, true})
+        for (const Shape& shape : Shapes()) {
+            SCOPED_TRACE(testing::Message() << "layout " << shape.layout << " pad " << shape.rowPad << " mode "
+                                            << shape.mode << " masked " << masked << " bytes " << shape.bytes);
+            options_.rowPad = shape.rowPad;
+            options_.misalign = shape.misalign;
+            const HostImage image = HeldInBytes(Wide(21, 70, shape.mode), shape.bytes);
+            mask_ = masked ? HeldInBytes(Wide(21, 70, plugInModeGrayScale), shape.bytes) : HostImage();
+            filterRect_ = VRect{1, 2, 66, 19};
+            const int bps = image.Depth() / 8;
+            auto runOn = [&](int threads) {
+                const fxcommon::ThreadsSetting setting(threads);
+                std::vector<uint16_t> seen;
+                RunResult run = RunWith(
+                    OnStart([&](FilterRecord* r) -> int16_t {
+                        r->wantLayout = static_cast<int16_t>(shape.layout);
+                        r->bigDocumentData->PluginUsing32BitCoordinates = 1;
+                        r->inLoPlane = r->outLoPlane = 0;
+                        r->inHiPlane = r->outHiPlane = 2;
+                        int serial = 0;
+                        for (const VRect& rect : rects)
+                            for (int step : {1, 2})
+                                for (int16_t padding :
+                                     {int16_t(plugInWantsEdgeReplication), int16_t(plugInDoesNotWantPadding)}) {
+                                    r->inputRate = step << 16;
+                                    r->inputPadding = r->outputPadding = padding;
+                                    r->bigDocumentData->inRect32 = rect;
+                                    r->bigDocumentData->outRect32 = rect;
+                                    EXPECT_EQ(r->advanceState(), noErr);
+                                    ++serial;
+                                    for (int k = 0; k < 3; ++k)
+                                        for (int j = 0; j < rect.bottom - rect.top; ++j)
+                                            for (int i = 0; i < rect.right - rect.left; ++i) {
+                                                seen.push_back(Sample(
+                                                    r->inData,
+                                                    j * r->inRowBytes + i * r->inColumnBytes + k * r->inPlaneBytes,
+                                                    bps));
+                                                const int32_t at =
+                                                    j * r->outRowBytes + i * r->outColumnBytes + k * r->outPlaneBytes;
+                                                seen.push_back(Sample(r->outData, at, bps));
+                                                const uint8_t v =
+                                                    static_cast<uint8_t>(i * 31 + j * 17 + k * 7 + serial);
+                                                static_cast<uint8_t*>(r->outData)[at] = v;
+                                            }
+                                }
+                        r->bigDocumentData->inRect32 = r->bigDocumentData->outRect32 = VRect{};
+                        return noErr;
+                    }),
+                    image);
+                EXPECT_TRUE(run.Ok());
+                const HostImage& result = host_->Result();
+                for (int p = 0; p < result.Planes(); ++p)
+                    for (int y = 0; y < result.Height(); ++y)
+                        for (int x = 0; x < result.Width(); ++x)
+                            seen.push_back(result.Sample(p, x, y));
+                return seen;
+            };
+            const std::vector<uint16_t> one = runOn(1);
+            EXPECT_TRUE(runOn(3) == one);
             filterRect_ = VRect{};
         }
 }

@@ -405,9 +405,9 @@ int Run(const std::vector<std::string>& args)
 
     if (status == kExitOk && !o.output.empty()) {
         try {
-            const HostImage written =
-                host.Result().Mode() == writtenMode ? HostImage() : ConvertMode(host.Result(), writtenMode);
-            const HostImage& pixels = written.Empty() ? host.Result() : written;
+            const HostImage result = host.TakeResult();
+            const HostImage written = result.Mode() == writtenMode ? HostImage() : ConvertMode(result, writtenMode);
+            const HostImage& pixels = written.Empty() ? result : written;
             std::function<void(const std::string&)> finish;
             if (!o.stripMetadata)
                 finish = [&](const std::string& temp) {

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <new>
 
+#include "fxcommon/Parallel.h"
 #include "fxplugin.h"
 
 namespace fxhost {
@@ -70,6 +71,20 @@ namespace {
 constexpr size_t kHugePage = size_t(2) << 20;
 // Below this the heap serves: a mapping per small image would waste more than it saves.
 constexpr size_t kMapFrom = 2 * kHugePage;
+// Bytes a thread copies at a time: a huge page, so the faults that take
+// fresh pages of a photograph's copy are spread over the cores too.
+constexpr int64_t kCopyBandBytes = int64_t{kHugePage};
+
+// memcpy in bands over the pool; the bytes are the same for any number of threads.
+void CopyBytes(unsigned char* to, const unsigned char* from, size_t bytes)
+{
+    const int64_t bands = (static_cast<int64_t>(bytes) + kCopyBandBytes - 1) / kCopyBandBytes;
+    fxcommon::ForEachBand(bands, 1, [&](int64_t begin, int64_t end) {
+        const size_t first = static_cast<size_t>(begin * kCopyBandBytes);
+        const size_t last = std::min(bytes, static_cast<size_t>(end * kCopyBandBytes));
+        std::memcpy(to + first, from + first, last - first);
+    });
+}
 
 }  // namespace
 
@@ -143,7 +158,7 @@ HostImage::HostImage(const HostImage& other)
     const size_t bytes = count_ * (narrow ? 1 : 2);
     store_ = NewStore(bytes, false);
     if (bytes)
-        std::memcpy(store_.get(), other.store_.get(), bytes);
+        CopyBytes(store_.get(), other.store_.get(), bytes);
     narrow_.store(narrow, std::memory_order_release);
 }
 

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
+#include "fxcommon/testing/ThreadsSetting.h"
 #include "fxplugin.h"
 
 namespace fxhost {
@@ -108,6 +110,24 @@ TEST(HostImageStore, ZeroedAndCopiedWhateverTheSize)
         EXPECT_TRUE(leftCopy == assigned);  // NOLINT(bugprone-use-after-move)
     }
     EXPECT_TRUE(HostImage() == HostImage(0, 0, 0, false));
+}
+
+// A photograph's copy is made by bands on the pool: every byte lands where
+// it was, on one thread and on several, with a last band shorter than the others.
+TEST(HostImageStore, CopiesEveryByteOnOneThreadAndMany)
+{
+    HostImage img(1500, 1001, plugInModeRGBColor, false);
+    ASSERT_TRUE(img.Narrow());
+    for (int p = 0; p < img.Planes(); ++p)
+        for (size_t i = 0; i < img.PlaneSize(); ++i)
+            img.Bytes(p)[i] = static_cast<unsigned char>((i * 7 + i / 251 + size_t(p) * 50) % 256);
+    for (int threads : {1, 3}) {
+        const fxcommon::ThreadsSetting setting(threads);
+        const HostImage copy(img);
+        ASSERT_TRUE(copy.Narrow());
+        for (int p = 0; p < img.Planes(); ++p)
+            EXPECT_EQ(std::memcmp(copy.Bytes(p), img.Bytes(p), img.PlaneSize()), 0) << threads << " threads";
+    }
 }
 
 // 8-bit images start in bytes and keep every sample when a caller asks for

@@ -8,6 +8,8 @@
 #include "host/call/PluginCallState.h"
 #include "host/effect/testing/TestPassThroughEffect.h"
 
+#include "fxcommon/testing/ThreadsSetting.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -161,6 +163,45 @@ TEST(TileCopies, InterleavedRGBIsCopiedSampleBySample)
     EXPECT_EQ(planes[0], 0);                                             // R of (0,0)
     EXPECT_EQ(planes[buffer.planeBytes + 2], 7);                         // G of (2,0)
     EXPECT_EQ(planes[2 * buffer.planeBytes + buffer.rowBytes + 1], 15);  // B of (1,1)
+}
+
+// Tiles are copied in and out by bands of rows on the pool: a tile tall
+// enough for several bands per plane, with a short last band, takes and
+// gives back the same bytes on one thread and on several.
+TEST(TileCopies, OneThreadAndManyCopyTheSameBytes)
+{
+    struct Case {
+        const char* name;
+        int32_t mode, layout, columnBytes, rowBytes, planeBytes;
+    } cases[] = {
+        {"misaligned planar RGB48", plugInModeRGB48, piLayoutPlanesRowsColumns, 2, 100, 100 * 91},
+        {"interleaved RGB", plugInModeRGBColor, piLayoutTraditional, 3, 37 * 3 + 5, 1},
+    };
+    const IPMSize size{37, 90};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto copyOn = [&](int threads) {
+            const fxcommon::ThreadsSetting setting(threads);
+            const int64_t span =
+                c.layout == piLayoutTraditional ? int64_t{c.rowBytes} * size.height : int64_t{c.planeBytes} * 3;
+            std::vector<uint8_t> host(size_t(span) + 1);
+            std::iota(host.begin(), host.end(), uint8_t(1));
+            TileBuffer buffer{c.columnBytes, c.rowBytes, c.planeBytes, host.data() + 1};
+            const TileBuffer hostBuffer = buffer;
+            TileAllocation allocation;
+            EXPECT_TRUE(CopyHostTileIn(size, c.mode, c.layout, &buffer, &allocation, nullptr));
+            EXPECT_TRUE(allocation);
+            auto* planes = static_cast<uint8_t*>(buffer.data);
+            std::vector<uint8_t> seen(planes, planes + int64_t{buffer.planeBytes} * 3);
+            for (int64_t i = 0; i < int64_t{buffer.planeBytes} * 3; ++i)
+                planes[i] = uint8_t(i * 13 + 5);
+            EXPECT_TRUE(CopyHostTileOut(size, c.mode, c.layout, buffer, &allocation, hostBuffer, nullptr));
+            seen.insert(seen.end(), host.begin(), host.end());
+            return seen;
+        };
+        const std::vector<uint8_t> one = copyOn(1);
+        EXPECT_TRUE(copyOn(3) == one);
+    }
 }
 
 // A CMYK document rendered whole with the pass-through effect, served by a
