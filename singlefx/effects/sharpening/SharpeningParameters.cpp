@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "PixelCursor.h"
-#include "RenderBands.h"
+#include "fxcommon/Parallel.h"
 #include "SampleWalk.h"
 #include "TileFrame.h"
 

@@ -14,7 +14,7 @@
 
 #include "PixelCursor.h"
 #include "PlaneBuffer.h"
-#include "RenderBands.h"
+#include "fxcommon/Parallel.h"
 
 namespace singlefx {
 

@@ -14,7 +14,7 @@
 
 #include "PlaneBuffer.h"
 #include "RectHelpers.h"
-#include "RenderBands.h"
+#include "fxcommon/Parallel.h"
 
 namespace singlefx {
 
