@@ -226,6 +226,45 @@ TEST(FxsuiteDescriptors, EveryThreadCountRendersTheSameBytes)
     }
 }
 
+// fxhost --threads N reaches the module: a film descriptor, whose grain,
+// film and blurs all run in bands, replayed on one thread and on three
+// writes the same bytes at 8 and 16 bits, and a count that is not a
+// positive number is refused before anything is written.
+TEST(FxsuiteDescriptors, FxhostThreadsGiveTheOneThreadBytes)
+{
+    std::vector<Descriptor> film;
+    for (const Descriptor& d : Descriptors())
+        if (d.className == "qvr3::FilmEffectsFT")
+            film.push_back(d);
+    ASSERT_FALSE(film.empty());
+    TempDir dir;
+    const std::vector<std::pair<std::string, std::string>> env = {{"HOME", dir / "home"},
+                                                                  {"XDG_CONFIG_HOME", dir / "config"}};
+    for (int maxval : {255, 65535}) {
+        const std::string input = dir / "in.pam";
+        WritePam(input, BlockImage(TestPattern(19, 27, "RGB", maxval, 5)));
+        std::vector<PamImage> outs;
+        for (const char* threads : {"1", "3"}) {
+            const std::string output = dir / (std::string("out") + threads + ".pam");
+            const RunOutput r = RunFxhost({"run", "--replay", "--threads", threads, "--descriptor-in",
+                                           film.front().path, ModulePath("fxsuite"), input, output},
+                                          env);
+            ASSERT_EQ(r.exitCode, 0) << r.err;
+            outs.push_back(ReadPam(output));
+        }
+        EXPECT_TRUE(outs[0] == outs[1]) << maxval;
+    }
+    for (const char* bad : {"0", "-2", "many"}) {
+        const std::string output = dir / "refused.pam";
+        const RunOutput r = RunFxhost({"run", "--replay", "--threads", bad, "--descriptor-in", film.front().path,
+                                       ModulePath("fxsuite"), dir / "in.pam", output},
+                                      env);
+        EXPECT_NE(r.exitCode, 0) << bad;
+        EXPECT_NE(r.err.find(std::string("bad value \"") + bad + "\" for --threads"), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(output)) << bad;
+    }
+}
+
 // The demo shows every Photo Stylizer style, and the style effects Midnight,
 // Monday Morning and Pastel each in two settings of different choices.
 TEST(FxsuiteDescriptors, TheDemoShowsEveryPhotoStylizerStyleAndTwoChoicesOfTheStyleEffects)

@@ -122,13 +122,13 @@ int32_t FilmGrain::Amplitude(int32_t y, int32_t highlights, int32_t midtones, in
 
 namespace {
 
-// The grain pass: fine and coarse grain over g, written into their
-// buffers. A stop ends the grain; the rows left are written cleared, so the
-// blurs read defined samples.
+// The grain pass over the rows of g: fine and coarse grain, written into
+// their buffers. A stop ends the grain, or stopped says one came before; the
+// rows left are written cleared, so the blurs read defined samples.
 template <class Sample>
-void WriteFilmGrain(ChosenStore form, const IPMHostInterface* host, const NoiseTable& noise, const IPMRect& g,
-                    double scale, const FilmGrain::GrainSize& size, int32_t saturation, IPMImage* fine,
-                    IPMImage* coarse)
+void WriteFilmGrainRows(ChosenStore form, const IPMHostInterface* host, const NoiseTable& noise, const IPMRect& g,
+                        double scale, const FilmGrain::GrainSize& size, int32_t saturation, IPMImage* fine,
+                        IPMImage* coarse, bool stopped)
 {
     PlanarRowWriter<Sample, ChosenStore> fineWriter(form), coarseWriter(form);
     fineWriter.Begin(fine, &g);
@@ -142,7 +142,6 @@ void WriteFilmGrain(ChosenStore form, const IPMHostInterface* host, const NoiseT
         const int32_t v = ((base + n * 2 * saturation / 100) * size.amplitude >> 7) + 1024;
         return OutputSample<Sample>(ClampWorking(v));
     };
-    bool stopped = false;
     for (int32_t r = g.y; r < g.y + g.h; ++r) {
         stopped = stopped || StopRequested(host);
         fineWriter.Seek(g.x, r);
@@ -170,6 +169,22 @@ void WriteFilmGrain(ChosenStore form, const IPMHostInterface* host, const NoiseT
     }
     fineWriter.Finish();
     coarseWriter.Finish();
+}
+
+// The grain pass over g in bands of rows on the pool: each row's grain
+// starts from its own table index. The rows a stop kept the bands from are
+// written cleared.
+template <class Sample>
+void WriteFilmGrain(ChosenStore form, const IPMHostInterface* host, const NoiseTable& noise, const IPMRect& g,
+                    double scale, const FilmGrain::GrainSize& size, int32_t saturation, IPMImage* fine,
+                    IPMImage* coarse)
+{
+    const int32_t reached = RunRowBands(host, g, [&](const IPMRect& band, const IPMHostInterface* stop) {
+        WriteFilmGrainRows<Sample>(form, stop, noise, band, scale, size, saturation, fine, coarse, false);
+    });
+    const IPMRect rest{g.x, reached, g.w, g.y + g.h - reached};
+    if (rest.h > 0)
+        WriteFilmGrainRows<Sample>(form, nullptr, noise, rest, scale, size, saturation, fine, coarse, true);
 }
 
 // The output pass's pixel: the softened source through the protection,

@@ -364,41 +364,48 @@ std::vector<Sample> GrainByPosition(const FilmRun& run)
 }
 
 // The fine and coarse grain over the grown rectangle g, from the noise table
-// alone. No stop test: the blurs need every row.
+// alone, in bands of rows on the pool: a row's grain starts from its own
+// table position, so any band may start anywhere. No stop test: the blurs
+// need every row.
 template <class Sample, class Store>
 void WriteDesignerGrain(const FilmRun& run, const IPMRect& g, IPMImage* fine, IPMImage* coarse)
 {
-    PlanarRowWriter<Sample, Store> fineWriter, coarseWriter;
-    fineWriter.Begin(fine, &g);
-    coarseWriter.Begin(coarse, &g);
-    constexpr int kChunk = 256;
-    alignas(16) Sample f[3][kChunk];
-    alignas(16) Sample k[3][kChunk];
-    const Sample* const finePlanes[3] = {f[0], f[1], f[2]};
-    const Sample* const coarsePlanes[3] = {k[0], k[1], k[2]};
     const std::vector<Sample> byPosition = GrainByPosition<Sample>(run);
-    for (int32_t r = g.y; r < g.y + g.h; ++r) {
-        fineWriter.Seek(g.x, r);
-        coarseWriter.Seek(g.x, r);
-        uint32_t j = FilmTypeDesigner::GrainRowStart(r, g.x);
-        for (int32_t done = 0; done < g.w;) {
-            const int n = static_cast<int>(std::min<int32_t>(kChunk, g.w - done));
-            for (int i = 0; i < n; ++i, j += 8) {
-                if (j > NoiseTable::kMask - 8)
-                    j = (j + 8) & NoiseTable::kMask;
-                const Sample* grain = byPosition.data() + static_cast<size_t>(j) * 6;
-                for (int c = 0; c < 3; ++c) {
-                    f[c][i] = grain[c];
-                    k[c][i] = grain[3 + c];
+    constexpr int32_t kBandRows = 16;
+    fxcommon::ForEachBand((g.h + kBandRows - 1) / kBandRows, 1, [&](int64_t first, int64_t last) {
+        const int32_t top = g.y + static_cast<int32_t>(first) * kBandRows;
+        const IPMRect band{g.x, top, g.w, std::min(g.y + g.h, g.y + static_cast<int32_t>(last) * kBandRows) - top};
+        PlanarRowWriter<Sample, Store> fineWriter, coarseWriter;
+        fineWriter.Begin(fine, &band);
+        coarseWriter.Begin(coarse, &band);
+        constexpr int kChunk = 256;
+        alignas(16) Sample f[3][kChunk];
+        alignas(16) Sample k[3][kChunk];
+        const Sample* const finePlanes[3] = {f[0], f[1], f[2]};
+        const Sample* const coarsePlanes[3] = {k[0], k[1], k[2]};
+        for (int32_t r = band.y; r < band.y + band.h; ++r) {
+            fineWriter.Seek(band.x, r);
+            coarseWriter.Seek(band.x, r);
+            uint32_t j = FilmTypeDesigner::GrainRowStart(r, band.x);
+            for (int32_t done = 0; done < band.w;) {
+                const int n = static_cast<int>(std::min<int32_t>(kChunk, band.w - done));
+                for (int i = 0; i < n; ++i, j += 8) {
+                    if (j > NoiseTable::kMask - 8)
+                        j = (j + 8) & NoiseTable::kMask;
+                    const Sample* grain = byPosition.data() + static_cast<size_t>(j) * 6;
+                    for (int c = 0; c < 3; ++c) {
+                        f[c][i] = grain[c];
+                        k[c][i] = grain[3 + c];
+                    }
                 }
+                fineWriter.PutRow(finePlanes, n);
+                coarseWriter.PutRow(coarsePlanes, n);
+                done += n;
             }
-            fineWriter.PutRow(finePlanes, n);
-            coarseWriter.PutRow(coarsePlanes, n);
-            done += n;
         }
-    }
-    fineWriter.Finish();
-    coarseWriter.Finish();
+        fineWriter.Finish();
+        coarseWriter.Finish();
+    });
 }
 
 // The grain's amplitude at a tone sum t[0] + 2 t[1]: the tone ranges'
@@ -467,72 +474,22 @@ inline void FilmPixel(const FilmRun& run, const int32_t w[3], const int32_t f[3]
     }
 }
 
-// The destination rows over the request rectangle, reading the source and
-// the two grain images there.
-template <class Sample, class Store>
-int32_t WriteFilm(const FilmRun& run, const IPMHostInterface* host, const ProcessRequest& request, IPMImage* fine,
-                  IPMImage* coarse)
-{
-    const IPMRect rect = request.rect;
-    PlanarRowWriter<Sample, Store> writer;
-    writer.Begin(request.destination, &rect);
-    if (!TileHolds(writer.Tile(), rect)) {
-        writer.Finish();
-        return kEffectOutside;
-    }
-    RegionReader<Store> source(request.source, &rect), fineReader(fine, &rect), coarseReader(coarse, &rect);
-    constexpr int kChunk = 256;
-    alignas(16) Sample in[3][3][kChunk];
-    alignas(16) Sample out[3][kChunk];
-    const Sample* const outPlanes[3] = {out[0], out[1], out[2]};
-    for (int32_t r = rect.y; r < rect.y + rect.h; ++r) {
-        if (StopRequested(host))
-            break;
-        source.BeginRow(rect.x, r);
-        fineReader.BeginRow(rect.x, r);
-        coarseReader.BeginRow(rect.x, r);
-        writer.Seek(rect.x, r);
-        for (int32_t done = 0; done < rect.w;) {
-            const int n = static_cast<int>(std::min<int32_t>(kChunk, rect.w - done));
-            Sample* const sourcePlanes[3] = {in[0][0], in[0][1], in[0][2]};
-            Sample* const finePlanes[3] = {in[1][0], in[1][1], in[1][2]};
-            Sample* const coarsePlanes[3] = {in[2][0], in[2][1], in[2][2]};
-            source.template Read<Sample>(sourcePlanes, 3, n);
-            if (run.grainless) {
-                const int32_t none[3] = {0, 0, 0};
-                for (int i = 0; i < n; ++i) {
-                    int32_t w[3], o[3];
-                    for (int c = 0; c < 3; ++c)
-                        w[c] = WorkingIndex(in[0][c][i]);
-                    FilmPixel<true>(run, w, none, none, o);
-                    for (int c = 0; c < 3; ++c)
-                        out[c][i] = OutputSample<Sample>(o[c]);
-                }
-            } else {
-                fineReader.template Read<Sample>(finePlanes, 3, n);
-                coarseReader.template Read<Sample>(coarsePlanes, 3, n);
-                for (int i = 0; i < n; ++i) {
-                    int32_t w[3], f[3], k[3], o[3];
-                    for (int c = 0; c < 3; ++c) {
-                        w[c] = WorkingIndex(in[0][c][i]);
-                        f[c] = WorkingIndex(in[1][c][i]);
-                        k[c] = WorkingIndex(in[2][c][i]);
-                    }
-                    FilmPixel<false>(run, w, f, k, o);
-                    for (int c = 0; c < 3; ++c)
-                        out[c][i] = OutputSample<Sample>(o[c]);
-                }
-            }
-            writer.PutRow(outPlanes, n);
-            done += n;
+// The film of each pixel from its source values and, with grain, the fine
+// and coarse grain there; it draws nothing in pixel order, so the kernel
+// runs it in bands of rows on the pool.
+template <bool Grainless>
+struct FilmKernelPixel {
+    const FilmRun* run;
+    void operator()(const KernelPixel<Grainless ? 0 : 2>& p, int32_t o[3]) const
+    {
+        if constexpr (Grainless) {
+            const int32_t none[3] = {0, 0, 0};
+            FilmPixel<true>(*run, p.source, none, none, o);
+        } else {
+            FilmPixel<false>(*run, p.source, p.buffer[0], p.buffer[1], o);
         }
     }
-    writer.Finish();
-    coarseReader.Release();
-    fineReader.Release();
-    source.Release();
-    return kEffectOk;
-}
+};
 
 // One call on one path at one sample width: the grain, its blurs where some
 // tone range shows grain, then the film. Every buffer is made before any
@@ -540,7 +497,7 @@ int32_t WriteFilm(const FilmRun& run, const IPMHostInterface* host, const Proces
 // destination is touched.
 template <class Sample, class Store>
 int32_t RenderFilm(const FilmRun& run, const HostAccess& access, const ProcessRequest& request,
-                   const FilmTypeDesigner::GrainSize& size, bool blurred)
+                   const FilmTypeDesigner::GrainSize& size, bool blurred, ChosenStore form)
 {
     const IPMRect g = FilmTypeDesigner::GrownRect(request.rect, *request.source);
     WorkingBuffer fine(access), coarse(access), fineBlurred(access), coarseBlurred(access);
@@ -566,7 +523,11 @@ int32_t RenderFilm(const FilmRun& run, const HostAccess& access, const ProcessRe
         fineBlurred.Free();
         coarseBlurred.Free();
     }
-    return WriteFilm<Sample, Store>(run, access.GetHost(), request, fineGrain, coarseGrain);
+    // Without grain the buffers, never written, are not read either.
+    if (run.grainless)
+        return RunBufferedKernel<Sample, 0>(form, access.GetHost(), request, {}, FilmKernelPixel<true>{&run});
+    return RunBufferedKernel<Sample, 2>(form, access.GetHost(), request, {fineGrain, coarseGrain},
+                                        FilmKernelPixel<false>{&run});
 }
 
 }  // namespace
@@ -622,8 +583,9 @@ int32_t FilmTypeDesigner::RunPath(int32_t path, ProcessRequest* request)
     const bool blurred = opacityHighlights_ > 0 || opacityMidtones_ > 0 || opacityShadows_ > 0;
     return WithStoreForm(path, [&](auto store) {
         using Store = decltype(store);
-        return pass.bytesPerSample == 1 ? RenderFilm<uint8_t, Store>(run, Host(), *request, size, blurred)
-                                        : RenderFilm<uint16_t, Store>(run, Host(), *request, size, blurred);
+        const ChosenStore form{path};
+        return pass.bytesPerSample == 1 ? RenderFilm<uint8_t, Store>(run, Host(), *request, size, blurred, form)
+                                        : RenderFilm<uint16_t, Store>(run, Host(), *request, size, blurred, form);
     });
 }
 

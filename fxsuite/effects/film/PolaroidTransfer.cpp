@@ -100,12 +100,14 @@ struct PassValues {
     const int32_t* protection;
 };
 
-// The first pass over ext: the grey noise into noise, the border and shade
-// values into edge. A stop ends it; the rows left are written cleared, so
-// the blurs read defined samples.
+// The first pass over the rows of ext: the grey noise into noise,
+// the border and shade values into edge. A stop ends it, or stopped says one
+// came before; the rows left are written cleared, so the blurs read defined
+// samples.
 template <class Sample>
-void FirstPass(ChosenStore form, const IPMHostInterface* host, const NoiseTable& table, IPMImage* source,
-               const IPMRect& ext, double scale, const PassValues& values, IPMImage* noise, IPMImage* edge)
+void FirstPassRows(ChosenStore form, const IPMHostInterface* host, const NoiseTable& table, IPMImage* source,
+                   const IPMRect& ext, double scale, const PassValues& values, IPMImage* noise, IPMImage* edge,
+                   bool stopped)
 {
     RegionReader<ChosenStore> reader(source, &ext, form);
     PlanarRowWriter<Sample, ChosenStore> noiseWriter(form), edgeWriter(form);
@@ -120,7 +122,6 @@ void FirstPass(ChosenStore form, const IPMHostInterface* host, const NoiseTable&
     const int32_t w = source->width;
     const int32_t h = source->height;
     const int64_t o3 = 3 * int64_t{values.o};
-    bool stopped = false;
     for (int32_t row = ext.y; row < ext.y + ext.h; ++row) {
         stopped = stopped || StopRequested(host);
         if (!stopped)
@@ -160,6 +161,20 @@ void FirstPass(ChosenStore form, const IPMHostInterface* host, const NoiseTable&
     reader.Release();
 }
 
+// The first pass over ext in bands of rows on the pool; the rows a stop kept
+// the bands from are written cleared.
+template <class Sample>
+void FirstPass(ChosenStore form, const IPMHostInterface* host, const NoiseTable& table, IPMImage* source,
+               const IPMRect& ext, double scale, const PassValues& values, IPMImage* noise, IPMImage* edge)
+{
+    const int32_t reached = RunRowBands(host, ext, [&](const IPMRect& band, const IPMHostInterface* stop) {
+        FirstPassRows<Sample>(form, stop, table, source, band, scale, values, noise, edge, false);
+    });
+    const IPMRect rest{ext.x, reached, ext.w, ext.y + ext.h - reached};
+    if (rest.h > 0)
+        FirstPassRows<Sample>(form, nullptr, table, source, rest, scale, values, noise, edge, true);
+}
+
 // One row of an image over the request, as working values per plane.
 template <class Sample>
 struct RowOf {
@@ -181,26 +196,22 @@ struct RowOf {
     std::vector<Sample> planes[3];
 };
 
-// The second pass over the request: the picture inside its border, with
-// the relief of the texture against its copy two columns left and a row up
-// (at the request's first row and columns, its edge).
+// The second pass over the rows of the request in band: the picture inside
+// its border, with the relief of the texture against its copy two columns
+// left and a row up (at the request's first row and columns, its edge).
 template <class Sample>
-int32_t SecondPass(ChosenStore form, const IPMHostInterface* host, const ProcessRequest& request, const PassValues& v,
-                   IPMImage* soft, IPMImage* softEdge, IPMImage* texture)
+void SecondPassRows(ChosenStore form, const IPMHostInterface* host, const ProcessRequest& request, const IPMRect& band,
+                    const PassValues& v, IPMImage* soft, IPMImage* softEdge, IPMImage* texture)
 {
     const IPMRect rect = request.rect;
     PlanarRowWriter<Sample, ChosenStore> writer(form);
-    writer.Begin(request.destination, &rect);
-    if (!TileHolds(writer.Tile(), rect)) {
-        writer.Finish();
-        return kEffectOutside;
-    }
+    writer.Begin(request.destination, &band);
     RowOf<Sample> src(request.source, rect, form), sft(soft, rect, form), edg(softEdge, rect, form),
         tex(texture, rect, form), up(texture, rect, form);
     alignas(16) Sample out[3][kPolaroidTransferChunk];
     const Sample* const outPlanes[3] = {out[0], out[1], out[2]};
     const int32_t* p = v.protection;
-    for (int32_t y = rect.y; y < rect.y + rect.h; ++y) {
+    for (int32_t y = band.y; y < band.y + band.h; ++y) {
         if (StopRequested(host))
             break;
         src.Read(rect, y);
@@ -249,6 +260,23 @@ int32_t SecondPass(ChosenStore form, const IPMHostInterface* host, const Process
         }
     }
     writer.Finish();
+}
+
+// The second pass over the request in bands of rows on the pool.
+template <class Sample>
+int32_t SecondPass(ChosenStore form, const IPMHostInterface* host, const ProcessRequest& request, const PassValues& v,
+                   IPMImage* soft, IPMImage* softEdge, IPMImage* texture)
+{
+    const IPMRect rect = request.rect;
+    PlanarRowWriter<Sample, ChosenStore> writer(form);
+    writer.Begin(request.destination, &rect);
+    const bool held = TileHolds(writer.Tile(), rect);
+    writer.Finish();
+    if (!held)
+        return kEffectOutside;
+    RunRowBands(host, rect, [&](const IPMRect& band, const IPMHostInterface* stop) {
+        SecondPassRows<Sample>(form, stop, request, band, v, soft, softEdge, texture);
+    });
     return kEffectOk;
 }
 

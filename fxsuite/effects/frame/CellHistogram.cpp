@@ -6,6 +6,7 @@
 #include "imaging/pixels/TileCacheReader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -111,28 +112,49 @@ bool CellHistogram::Count(IPMImage* source, ChosenStore form, const IPMHostInter
     const int64_t n = int64_t{across_} * down_;
     // Counted as integers and handed over as floats, exact at any cell size.
     std::vector<int32_t> counts(static_cast<size_t>(n * bins), 0);
-    RegionReader<ChosenStore> reader(source, &cells_, form);
-    Sample in[3][kCellHistogramChunk];
-    Sample* const planes[3] = {in[0], in[1], in[2]};
-    bool whole = true;
-    for (int32_t ry = 0; ry < cells_.h; ++ry) {
-        if (StopRequested(host)) {
-            whole = false;
-            break;
-        }
-        reader.BeginRow(cells_.x, cells_.y + ry);
-        int32_t* const cellRow = counts.data() + static_cast<int64_t>(ry / e_) * across_ * bins;
-        for (int32_t done = 0; done < cells_.w;) {
-            const int32_t count = std::min(kCellHistogramChunk, cells_.w - done);
-            reader.template Read<Sample>(planes, 3, count);
-            for (int32_t i = 0; i < count; ++i) {
-                const int32_t l = Luminance(WorkingIndex(in[0][i]), WorkingIndex(in[1][i]), WorkingIndex(in[2][i]));
-                ++cellRow[static_cast<int64_t>((done + i) / e_) * bins + BinOf(l, bins)];
+    // Pixel rows first..last - 1 into their cells' counts; rows of different
+    // cell rows count into different entries, so cell rows go on the pool.
+    std::atomic<bool> whole{true};
+    const auto countRows = [&](int32_t first, int32_t last, const IPMHostInterface* stop) {
+        RegionReader<ChosenStore> reader(source, &cells_, form);
+        Sample in[3][kCellHistogramChunk];
+        Sample* const planes[3] = {in[0], in[1], in[2]};
+        for (int32_t ry = first; ry < last; ++ry) {
+            if (StopRequested(stop)) {
+                whole = false;
+                break;
             }
-            done += count;
+            reader.BeginRow(cells_.x, cells_.y + ry);
+            int32_t* const cellRow = counts.data() + static_cast<int64_t>(ry / e_) * across_ * bins;
+            for (int32_t done = 0; done < cells_.w;) {
+                const int32_t count = std::min(kCellHistogramChunk, cells_.w - done);
+                reader.template Read<Sample>(planes, 3, count);
+                for (int32_t i = 0; i < count; ++i) {
+                    const int32_t l = Luminance(WorkingIndex(in[0][i]), WorkingIndex(in[1][i]), WorkingIndex(in[2][i]));
+                    ++cellRow[static_cast<int64_t>((done + i) / e_) * bins + BinOf(l, bins)];
+                }
+                done += count;
+            }
+        }
+        reader.Release();
+    };
+    if (down_ < 2 || !SplitsIntoBands(cells_)) {
+        countRows(0, cells_.h, host);
+    } else {
+        // The stop test on the calling thread, before each round of cell rows.
+        const int32_t round = kKernelBandsPerThread * fxcommon::ThreadBudget();
+        for (int32_t top = 0; top < down_ && whole; top += round) {
+            if (StopRequested(host)) {
+                whole = false;
+                break;
+            }
+            const int32_t end = std::min(down_, top + round);
+            fxcommon::ForEachBand(end - top, 1, [&](int64_t a, int64_t b) {
+                const int32_t first = (top + static_cast<int32_t>(a)) * e_;
+                countRows(first, std::min(cells_.h, (top + static_cast<int32_t>(b)) * e_), nullptr);
+            });
         }
     }
-    reader.Release();
     // Sums and counts start alike: each pixel adds one to both.
     for (int64_t k = 0; k < n; ++k) {
         const int32_t* c = counts.data() + k * bins;
@@ -218,69 +240,74 @@ bool CellHistogram::Write(IPMImage* source, IPMImage* base, const int32_t* noise
                                            a.weight};
     }
 
+    // Rows go in bands on the pool, each band with readers of its own: a
+    // row's dither starts from its own index, so a band may start anywhere.
     const int basePlanes = base->channels >= 3 ? 3 : 1;
-    RegionReader<ChosenStore> reader(source, &grown_, form);
-    TileCacheReader writer(base, &grown_);
-    std::vector<Sample> row(static_cast<size_t>(grown_.w));
-    Sample in[3][kCellHistogramChunk];
-    Sample* const planes[3] = {in[0], in[1], in[2]};
-    bool whole = true;
-    for (int32_t r = 0; r < grown_.h; ++r) {
-        if (StopRequested(host)) {
-            whole = false;
-            break;
-        }
-        const int32_t y = grown_.y + r;
-        const Axis down = axis(y - cells_.y, down_);
-        const size_t ownRow = static_cast<size_t>(down.own) * across_ * bins;
-        const size_t partnerRow = static_cast<size_t>(down.partner) * across_ * bins;
-        // The row's dither start, wrapping in 32 bits.
-        const uint32_t rr = static_cast<uint32_t>(r) * static_cast<uint32_t>(r);
-        const uint32_t r20 = shape_.signedDither ? static_cast<uint32_t>(SignedRemainder(rr, 20)) : rr % 20u;
-        const uint32_t r91 = shape_.signedDither ? static_cast<uint32_t>(SignedRemainder(rr, 91)) : rr % 91u;
-        const uint32_t start = rr * 214013u + r20 + static_cast<uint32_t>(grown_.x) + r91;
-        reader.BeginRow(grown_.x, y);
-        for (int32_t done = 0; done < grown_.w;) {
-            const int32_t count = std::min(kCellHistogramChunk, grown_.w - done);
-            reader.template Read<Sample>(planes, 3, count);
-            for (int32_t i = 0; i < count; ++i) {
-                const int32_t c = done + i;
-                const int32_t b =
-                    BinOf(Luminance(WorkingIndex(in[0][i]), WorkingIndex(in[1][i]), WorkingIndex(in[2][i])), bins);
-                const Column& across = columns[static_cast<size_t>(c)];
-                const size_t own = ownRow + across.own + b;
-                const size_t side = ownRow + across.partner + b;
-                const size_t vertical = partnerRow + across.own + b;
-                const size_t diagonal = partnerRow + across.partner + b;
-                // The own cell counted this pixel; a partner with nothing
-                // near b lends the own mean.
-                const float g = mean[own];
-                const float h = lends[side] ? mean[side] : g;
-                const float v = lends[vertical] ? mean[vertical] : g;
-                const float d = lends[diagonal] ? mean[diagonal] : g;
-                const double m = Mixer::Mix(g, h, v, d, across.weight, down.weight);
-                const int32_t dither = noise[(start + static_cast<uint32_t>(c)) % kNoiseEntries];
-                const int32_t q = (Level(m, binLevel) + dither) / 10;
-                row[static_cast<size_t>(c)] = OutputSample<Sample>(ClampWorking(q));
-            }
-            done += count;
-        }
-        // The level goes into every plane, a tile row at a time.
-        for (int32_t c = 0; c < grown_.w;) {
-            const int32_t x = grown_.x + c;
-            const int32_t room = sizeof(Sample) == 1 ? writer.Seek8(x, y, &grown_) : writer.Seek(x, y, &grown_);
-            if (room <= 0 || !writer.Pointer())
+    std::atomic<bool> whole{true};
+    const auto rows = [&](const IPMRect& band, const IPMHostInterface* stop) {
+        RegionReader<ChosenStore> reader(source, &grown_, form);
+        TileCacheReader writer(base, &grown_);
+        std::vector<Sample> row(static_cast<size_t>(grown_.w));
+        Sample in[3][kCellHistogramChunk];
+        Sample* const planes[3] = {in[0], in[1], in[2]};
+        for (int32_t y = band.y; y < band.y + band.h; ++y) {
+            if (StopRequested(stop)) {
+                whole = false;
                 break;
-            const int32_t n = std::min(room, grown_.w - c);
-            for (int k = 0; k < basePlanes; ++k)
-                std::memcpy(writer.Pointer() + static_cast<int64_t>(k) * writer.PlaneStride(), row.data() + c,
-                            static_cast<size_t>(n) * sizeof(Sample));
-            c += n;
+            }
+            const int32_t r = y - grown_.y;
+            const Axis down = axis(y - cells_.y, down_);
+            const size_t ownRow = static_cast<size_t>(down.own) * across_ * bins;
+            const size_t partnerRow = static_cast<size_t>(down.partner) * across_ * bins;
+            // The row's dither start, wrapping in 32 bits.
+            const uint32_t rr = static_cast<uint32_t>(r) * static_cast<uint32_t>(r);
+            const uint32_t r20 = shape_.signedDither ? static_cast<uint32_t>(SignedRemainder(rr, 20)) : rr % 20u;
+            const uint32_t r91 = shape_.signedDither ? static_cast<uint32_t>(SignedRemainder(rr, 91)) : rr % 91u;
+            const uint32_t start = rr * 214013u + r20 + static_cast<uint32_t>(grown_.x) + r91;
+            reader.BeginRow(grown_.x, y);
+            for (int32_t done = 0; done < grown_.w;) {
+                const int32_t count = std::min(kCellHistogramChunk, grown_.w - done);
+                reader.template Read<Sample>(planes, 3, count);
+                for (int32_t i = 0; i < count; ++i) {
+                    const int32_t c = done + i;
+                    const int32_t b =
+                        BinOf(Luminance(WorkingIndex(in[0][i]), WorkingIndex(in[1][i]), WorkingIndex(in[2][i])), bins);
+                    const Column& across = columns[static_cast<size_t>(c)];
+                    const size_t own = ownRow + across.own + b;
+                    const size_t side = ownRow + across.partner + b;
+                    const size_t vertical = partnerRow + across.own + b;
+                    const size_t diagonal = partnerRow + across.partner + b;
+                    // The own cell counted this pixel; a partner with nothing
+                    // near b lends the own mean.
+                    const float g = mean[own];
+                    const float h = lends[side] ? mean[side] : g;
+                    const float v = lends[vertical] ? mean[vertical] : g;
+                    const float d = lends[diagonal] ? mean[diagonal] : g;
+                    const double m = Mixer::Mix(g, h, v, d, across.weight, down.weight);
+                    const int32_t dither = noise[(start + static_cast<uint32_t>(c)) % kNoiseEntries];
+                    const int32_t q = (Level(m, binLevel) + dither) / 10;
+                    row[static_cast<size_t>(c)] = OutputSample<Sample>(ClampWorking(q));
+                }
+                done += count;
+            }
+            // The level goes into every plane, a tile row at a time.
+            for (int32_t c = 0; c < grown_.w;) {
+                const int32_t x = grown_.x + c;
+                const int32_t room = sizeof(Sample) == 1 ? writer.Seek8(x, y, &grown_) : writer.Seek(x, y, &grown_);
+                if (room <= 0 || !writer.Pointer())
+                    break;
+                const int32_t n = std::min(room, grown_.w - c);
+                for (int k = 0; k < basePlanes; ++k)
+                    std::memcpy(writer.Pointer() + static_cast<int64_t>(k) * writer.PlaneStride(), row.data() + c,
+                                static_cast<size_t>(n) * sizeof(Sample));
+                c += n;
+            }
         }
-    }
-    writer.Release();
-    reader.Release();
-    return whole;
+        writer.Release();
+        reader.Release();
+    };
+    const bool reached = RunRowBands(host, grown_, rows) == grown_.y + grown_.h;
+    return reached && whole;
 }
 
 template <class Sample>

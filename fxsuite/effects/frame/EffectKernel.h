@@ -209,48 +209,74 @@ concept PixelSkipping = requires(Pixel& q)
 template <class Pixel, int Buffers>
 concept BandablePixel = !PixelOnOneThread<Pixel> && (PixelOfNoOrder<Pixel, Buffers> || PixelSkipping<Pixel>);
 
-// The row loop over the request's rectangle on the threads the budget gives,
-// in bands of rows that each thread writes alone, so every byte is the one
-// the one-thread loop writes. The stop test runs on the calling thread only,
-// before each round of bands.
-template <class Sample, int Buffers, class Pixel>
-int32_t RunBufferedKernel(ChosenStore form, const IPMHostInterface* host, const ProcessRequest& request,
-                          const std::array<IPMImage*, Buffers>& buffers, Pixel pixel)
+// Calls rows(band, host) over rect. On one thread, or for a rectangle too
+// short to split, that is one call over the whole rectangle, which tests for
+// a stop between rows itself. Otherwise the bands of kKernelBandRows rows
+// run on the pool, each without a stop test (host null), and the stop test
+// runs on the calling thread only, before each round of bands. Returns the
+// first row no call reached: the rectangle's bottom unless a stop ended it.
+// Whether RunRowBands runs rect in bands on the pool.
+inline bool SplitsIntoBands(const IPMRect& rect)
 {
-    const IPMRect rect = request.rect;
-    const int threads = fxcommon::ThreadBudget();
-    if (!BandablePixel<Pixel, Buffers> || threads == 1 || rect.h < 2 * kKernelBandRows)
-        return RunKernelRows<Sample, Buffers>(form, host, request, rect, buffers, pixel);
-    {
-        PlanarRowWriter<Sample, ChosenStore> writer(form);
-        writer.Begin(request.destination, &rect);
-        const bool held = TileHolds(writer.Tile(), rect);
-        writer.Finish();
-        if (!held)
-            return kEffectOutside;
-    }
-    std::atomic<int32_t> result{kEffectOk};
+    return rect.h >= 2 * kKernelBandRows && fxcommon::ThreadBudget() > 1;
+}
+template <class Rows>
+int32_t RunRowBands(const IPMHostInterface* host, const IPMRect& rect, Rows&& rows)
+{
     const int32_t bottom = rect.y + rect.h;
-    const int32_t roundRows = kKernelBandRows * kKernelBandsPerThread * threads;
+    if (!SplitsIntoBands(rect)) {
+        rows(rect, host);
+        return bottom;
+    }
+    const int32_t roundRows = kKernelBandRows * kKernelBandsPerThread * fxcommon::ThreadBudget();
     for (int32_t top = rect.y; top < bottom; top += roundRows) {
         if (StopRequested(host))
-            break;
+            return top;
         const int32_t roundEnd = std::min(bottom, top + roundRows);
         const int64_t bands = (roundEnd - top + kKernelBandRows - 1) / kKernelBandRows;
         fxcommon::ForEachBand(bands, 1, [&](int64_t first, int64_t last) {
             for (int64_t b = first; b < last; ++b) {
                 const int32_t y = top + static_cast<int32_t>(b) * kKernelBandRows;
-                const IPMRect band{rect.x, y, rect.w, std::min(kKernelBandRows, roundEnd - y)};
-                Pixel own = pixel;
-                if constexpr (requires { own.SkipPixels(int64_t{0}); })
-                    own.SkipPixels(int64_t{y - rect.y} * rect.w);
-                const int32_t r = RunKernelRows<Sample, Buffers>(form, nullptr, request, band, buffers, own);
-                if (r != kEffectOk)
-                    result.store(r);
+                rows(IPMRect{rect.x, y, rect.w, std::min(kKernelBandRows, roundEnd - y)},
+                     static_cast<const IPMHostInterface*>(nullptr));
             }
         });
     }
-    return result.load();
+    return bottom;
+}
+
+// The row loop over the request's rectangle on the threads the budget gives,
+// in bands of rows that each thread writes alone, so every byte is the one
+// the one-thread loop writes.
+template <class Sample, int Buffers, class Pixel>
+int32_t RunBufferedKernel(ChosenStore form, const IPMHostInterface* host, const ProcessRequest& request,
+                          const std::array<IPMImage*, Buffers>& buffers, Pixel pixel)
+{
+    const IPMRect rect = request.rect;
+    if constexpr (!BandablePixel<Pixel, Buffers>) {
+        return RunKernelRows<Sample, Buffers>(form, host, request, rect, buffers, pixel);
+    } else {
+        if (SplitsIntoBands(rect)) {
+            // Every band lies inside a rectangle the tile holds, or none is
+            // written.
+            PlanarRowWriter<Sample, ChosenStore> writer(form);
+            writer.Begin(request.destination, &rect);
+            const bool held = TileHolds(writer.Tile(), rect);
+            writer.Finish();
+            if (!held)
+                return kEffectOutside;
+        }
+        std::atomic<int32_t> result{kEffectOk};
+        RunRowBands(host, rect, [&](const IPMRect& band, const IPMHostInterface* stop) {
+            Pixel own = pixel;
+            if constexpr (requires { own.SkipPixels(int64_t{0}); })
+                own.SkipPixels(int64_t{band.y - rect.y} * rect.w);
+            const int32_t r = RunKernelRows<Sample, Buffers>(form, stop, request, band, buffers, own);
+            if (r != kEffectOk)
+                result.store(r);
+        });
+        return result.load();
+    }
 }
 
 // A pixel functor of working values alone, void operator()(int32_t e0,
