@@ -46,7 +46,9 @@ inline size_t RgbBytes(int width, int height, int bits) { return size_t(width) *
 
 // memcpy reading and writing the given bytes once, between buffers of its
 // own that stay in memory; timed just before a run, so a burst of other
-// work on a shared machine moves both alike.
+// work on a shared machine moves both alike. The median of three copies:
+// on a loaded machine one copy that loses its core would skew a row whose
+// run did not.
 class MemcpyYardstick {
 public:
     explicit MemcpyYardstick(size_t bytes) : from_(bytes, 1), to_(bytes, 0)
@@ -55,10 +57,14 @@ public:
     }
     double Seconds()
     {
-        const auto start = std::chrono::steady_clock::now();
-        std::memcpy(to_.data(), from_.data(), from_.size());
-        benchmark::DoNotOptimize(to_.data());
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::vector<double> times;
+        for (int i = 0; i < 3; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            std::memcpy(to_.data(), from_.data(), from_.size());
+            benchmark::DoNotOptimize(to_.data());
+            times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+        return Median(times);
     }
 
 private:

@@ -4,8 +4,8 @@
 // replays of some heavier effects at their defaults, a toning look on 8
 // and 16 bits. The
 // counter "x_memcpy" is the median over the iterations of the run's time
-// over that of memcpy reading and writing the image's bytes once, timed
-// just before the run on warm buffers of its own: a burst of other work on
+// over that of memcpy reading and writing the image's bytes once (the
+// median of three copies), timed just before the run on warm buffers of its own: a burst of other work on
 // a shared machine then moves both alike.
 #include <benchmark/benchmark.h>
 
