@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Median.h"
+#include "RunBenchmarks.h"
 #include "imaging/blur/BlurService.h"
 #include "imaging/pixels/IPMImage.h"
 
@@ -244,10 +245,5 @@ int main(int argc, char** argv)
 #if FX_HAVE_OPENCV
     cv::setNumThreads(1);
 #endif
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

@@ -4,71 +4,20 @@
 // replays of some heavier effects at their defaults, a toning look on 8
 // and 16 bits. The
 // counter "x_memcpy" is the median over the iterations of the run's time
-// over that of memcpy reading and writing the image's bytes once, timed
-// just before the run on warm buffers of its own: a burst of other work on
+// over that of memcpy reading and writing the image's bytes once (the
+// median of three copies), timed just before the run on warm buffers of its own: a burst of other work on
 // a shared machine then moves both alike.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstring>
-#include <memory>
-#include <stdexcept>
 #include <string>
-#include <vector>
 
-#include "Descriptor.h"
-#include "FilterHost.h"
-#include "HostImage.h"
-#include "HostLog.h"
-#include "HostOptions.h"
-#include "Median.h"
 #include "PluginModule.h"
+#include "RenderBench.h"
 
 namespace {
 
 constexpr int kWidth = 6000;
 constexpr int kHeight = 4000;
-
-fxhost::HostImage MakeImage(int bits)
-{
-    fxhost::HostImage image(kWidth, kHeight, bits == 8 ? plugInModeRGBColor : plugInModeRGB48, false);
-    const uint32_t levels = bits == 8 ? 256u : 32769u;
-    uint32_t state = 1;
-    // An 8-bit image stays in bytes, as one read from a file does.
-    for (int p = 0; p < image.Planes(); ++p) {
-        unsigned char* bytes = image.Narrow() ? image.Bytes(p) : nullptr;
-        uint16_t* plane = bytes ? nullptr : image.Plane(p);
-        for (size_t i = 0; i < image.PlaneSize(); ++i) {
-            state = state * 214013u + 2531011u;
-            const uint16_t v = uint16_t(((state >> 16) & 0x7fff) % levels);
-            if (bytes)
-                bytes[i] = static_cast<unsigned char>(v);
-            else
-                plane[i] = v;
-        }
-    }
-    return image;
-}
-
-// memcpy reading and writing the image's samples once at the given depth,
-// between buffers of their own that stay in memory.
-class MemcpyYardstick {
-public:
-    explicit MemcpyYardstick(int bits) : from_(size_t(kWidth) * kHeight * 3 * (bits / 8), 1), to_(from_.size(), 0)
-    {
-        Seconds();  // warm
-    }
-    double Seconds()
-    {
-        const auto start = std::chrono::steady_clock::now();
-        std::memcpy(to_.data(), from_.data(), from_.size());
-        benchmark::DoNotOptimize(to_.data());
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-
-private:
-    std::vector<uint8_t> from_, to_;
-};
 
 // A replay of the descriptor text at its defaults, timed as above.
 void TimeReplay(benchmark::State& state, const char* descriptorText, int bits = 16)
@@ -79,49 +28,18 @@ void TimeReplay(benchmark::State& state, const char* descriptorText, int bits = 
         state.SkipWithError(error.c_str());
         return;
     }
-    const fxhost::HostImage image = MakeImage(bits);
+    const fxhost::HostImage image = fxbench::NoiseImage(kWidth, kHeight, bits);
     fxhost::Descriptor descriptor;
     if (!fxhost::DescriptorFromText(descriptorText, &descriptor, &error)) {
         state.SkipWithError(error.c_str());
         return;
     }
-    fxhost::HostOptions options;
-    options.replay = true;
-    MemcpyYardstick copy(bits);
-    // One run on a fresh host, as each iteration has; seconds, or < 0 with
-    // the error reported.
-    auto run = [&]() -> double {
-        fxhost::HostLog log;
-        fxhost::FilterHost host(options, log);
-        if (!host.SetImage(image, &error)) {
-            state.SkipWithError(error.c_str());
-            return -1;
-        }
-        host.SetDescriptor(descriptor);
-        const auto start = std::chrono::steady_clock::now();
-        const fxhost::RunResult result = host.Run(module->Entry());
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (!result.Ok()) {
-            state.SkipWithError("the run failed");
-            return -1;
-        }
-        return seconds;
-    };
-    // The first run in the process takes about twice as long as later
-    // ones; leave it untimed.
-    if (run() < 0)
-        return;
-    std::vector<double> ratios;
-    for (auto _ : state) {
-        const double yardstick = copy.Seconds();
-        const double seconds = run();
+    fxbench::TimeAgainstMemcpy(state, fxbench::RgbBytes(kWidth, kHeight, bits), [&]() -> double {
+        const double seconds = fxbench::TimedReplay(module->Entry(), image, &descriptor, &error);
         if (seconds < 0)
-            return;
-        state.SetIterationTime(seconds);
-        ratios.push_back(seconds / yardstick);
-    }
-    state.counters["x_memcpy"] = Median(ratios);
-    state.SetBytesProcessed(int64_t(state.iterations()) * kWidth * kHeight * 3 * (bits / 8));
+            state.SkipWithError(error.c_str());
+        return seconds;
+    });
 }
 
 void BM_PassThroughReplay(benchmark::State& state)

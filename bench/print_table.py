@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Prints one table from the JSON files the benchmark programs wrote: each
 benchmark's time and its ratio to the yardstick it measured in the same
-process (memcpy, OpenCV, vips), with peak memory where it was measured."""
+process (memcpy, OpenCV, vips), with peak memory where it was measured.
+The rows of the effect table (effect_table_bench) come as a table of their
+own: one line per effect and depth, one thread beside many, slowest first."""
 import json
 import re
 import sys
@@ -9,6 +11,9 @@ from pathlib import Path
 
 YARDSTICKS = [("x_memcpy", "memcpy"), ("x_opencv", "OpenCV"), ("x_opencv_cpu", "OpenCV in processor time"),
               ("x_vips", "vips in processor time")]
+
+
+EFFECT_TABLE = "EffectTable/"
 
 
 def ms(entry):
@@ -24,6 +29,8 @@ def rows(path):
         if entry.get("run_type") == "aggregate":
             continue
         name = re.sub(r"/(iterations:\d+|manual_time|real_time)", "", entry["name"])
+        if name.startswith(EFFECT_TABLE):
+            continue
         if entry.get("error_occurred"):
             found.append((program, name, None, "skipped: " + entry.get("error_message", "")))
             continue
@@ -60,11 +67,58 @@ def cache_speedups(all_rows):
     return out
 
 
+def effect_table(paths):
+    """The effect table's lines: (effect, bits) -> {threads: (ms, x_memcpy)},
+    with the machine's figures from the JSON's context."""
+    table, context = {}, {}
+    for path in paths:
+        data = json.loads(Path(path).read_text())
+        for entry in data.get("benchmarks", []):
+            match = re.match(EFFECT_TABLE + r"(.+)/bits:(\d+)/fx_threads:(\d+)", entry["name"])
+            if not match or entry.get("run_type") == "aggregate":
+                continue
+            context = data.get("context", {})
+            effect, bits, threads = match.group(1), int(match.group(2)), int(match.group(3))
+            cell = None if entry.get("error_occurred") else (ms(entry), entry.get("x_memcpy", 0.0))
+            table.setdefault((effect, bits), {})[threads] = cell
+    return table, context
+
+
+def print_effect_table(table, context):
+    if not table:
+        return
+    many = max((t for cells in table.values() for t in cells), default=1)
+    print()
+    print(f"== Every effect over memcpy of the image's bytes, {context.get('fx_image', '?')} pixels: "
+          f"one thread and {many}; {context.get('fx_free_cores', '?')} of {context.get('fx_cores', '?')} cores "
+          f"free at the start (load average {float(context.get('fx_load_average', 0)):.1f})")
+    width = max(len(effect) for effect, _ in table)
+    print(f"{'effect':<{width}}  bits  {'1 thread ms':>11}  {'x memcpy':>8}", end="")
+    if many > 1:
+        print(f"  {f'{many} threads ms':>12}  {'x memcpy':>8}  {'speed-up':>8}", end="")
+    print()
+
+    def one_thread(item):
+        cell = item[1].get(1)
+        return cell[1] if cell else float("inf")
+
+    for (effect, bits), cells in sorted(table.items(), key=one_thread, reverse=True):
+        one = cells.get(1)
+        line = f"{effect:<{width}}  {bits:>4}  "
+        line += f"{one[0]:11.1f}  {one[1]:8.2f}" if one else f"{'failed':>11}  {'':8}"
+        if many > 1:
+            other = cells.get(many)
+            line += f"  {other[0]:12.1f}  {other[1]:8.2f}" if other else f"  {'failed':>12}  {'':8}"
+            line += f"  {one[0] / other[0]:7.2f}x" if one and other and other[0] > 0 else ""
+        print(line)
+
+
 def main(paths):
     all_rows = [row for path in paths for row in rows(path)]
     all_rows += cache_speedups(all_rows)
     width = max((len(name) for _, name, _, _ in all_rows), default=10)
-    print(f"{'benchmark':<{width}}  {'time ms':>10}  against its yardstick")
+    if all_rows:
+        print(f"{'benchmark':<{width}}  {'time ms':>10}  against its yardstick")
     program = None
     for prog, name, t, notes in all_rows:
         if prog != program:
@@ -72,6 +126,7 @@ def main(paths):
             program = prog
         time = f"{t:10.1f}" if t is not None else f"{'':10}"
         print(f"{name:<{width}}  {time}  {notes}")
+    print_effect_table(*effect_table(paths))
 
 
 if __name__ == "__main__":

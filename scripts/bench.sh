@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release, runs each of them and prints the table of
 # ratios to their yardsticks. OpenCV and vips are only yardsticks.
+# The effect table runs a few effects; with --all-effects it runs alone, over
+# every effect the modules ship (see bench/effect_table_bench.cpp for the
+# FX_BENCH_* settings of its image size and threads). Other arguments go to
+# every benchmark program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,6 +30,16 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 [ "${1:-}" = "--install-only" ] && exit 0
 
+all_effects=0
+args=()
+for arg in "$@"; do
+  if [ "$arg" = "--all-effects" ]; then
+    all_effects=1
+  else
+    args+=("$arg")
+  fi
+done
+
 build=${FX_BENCH_BUILD_DIR:-build/bench}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DFX_BENCH=ON -DFX_TESTS=OFF
 cmake --build "$build" --target fx_benchmarks -j "${FX_JOBS:-$(nproc)}"
@@ -44,12 +58,18 @@ failed=()
 while read -r program; do
   [ -n "$program" ] || continue
   name=$(basename "$program")
+  extra=()
+  if [ $all_effects = 1 ]; then
+    [ "$name" = effect_table_bench ] || continue
+    extra=(--all-effects)
+  fi
   echo "== $name"
-  "${runner[@]}" "$program" --benchmark_out="$results/$name.json" --benchmark_out_format=json "$@" || failed+=("$name")
+  "${runner[@]}" "$program" --benchmark_out="$results/$name.json" --benchmark_out_format=json "${extra[@]}" "${args[@]}" ||
+    failed+=("$name")
 done < "$build/bench/benchmarks.txt"
 
 echo
-echo "== Against the yardsticks (one thread; see each program for what it measures)"
+echo "== Against the yardsticks (one thread unless said; see each program for what it measures)"
 python3 bench/print_table.py "$results"/*.json
 if [ ${#failed[@]} -gt 0 ]; then
   echo "bench.sh: failed: ${failed[*]}" >&2

@@ -1,0 +1,121 @@
+// What the benchmarks of whole renders share: a noise image of a given size
+// and depth, and memcpy of the same bytes as the yardstick.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Descriptor.h"
+#include "FilterHost.h"
+#include "HostImage.h"
+#include "HostLog.h"
+#include "HostOptions.h"
+#include "Median.h"
+
+namespace fxbench {
+
+// An RGB image of noise; an 8-bit one stays in bytes, as one read from a
+// file does.
+inline fxhost::HostImage NoiseImage(int width, int height, int bits)
+{
+    fxhost::HostImage image(width, height, bits == 8 ? plugInModeRGBColor : plugInModeRGB48, false);
+    const uint32_t levels = bits == 8 ? 256u : 32769u;
+    uint32_t state = 1;
+    for (int p = 0; p < image.Planes(); ++p) {
+        unsigned char* bytes = image.Narrow() ? image.Bytes(p) : nullptr;
+        uint16_t* plane = bytes ? nullptr : image.Plane(p);
+        for (size_t i = 0; i < image.PlaneSize(); ++i) {
+            state = state * 214013u + 2531011u;
+            const uint16_t v = uint16_t(((state >> 16) & 0x7fff) % levels);
+            if (bytes)
+                bytes[i] = static_cast<unsigned char>(v);
+            else
+                plane[i] = v;
+        }
+    }
+    return image;
+}
+
+// The bytes of an RGB image's samples.
+inline size_t RgbBytes(int width, int height, int bits) { return size_t(width) * height * 3 * (bits / 8); }
+
+// memcpy reading and writing the given bytes once, between buffers of its
+// own that stay in memory; timed just before a run, so a burst of other
+// work on a shared machine moves both alike. The median of three copies:
+// on a loaded machine one copy that loses its core would skew a row whose
+// run did not.
+class MemcpyYardstick {
+public:
+    explicit MemcpyYardstick(size_t bytes) : from_(bytes, 1), to_(bytes, 0)
+    {
+        Seconds();  // warm
+    }
+    double Seconds()
+    {
+        std::vector<double> times;
+        for (int i = 0; i < 3; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            std::memcpy(to_.data(), from_.data(), from_.size());
+            benchmark::DoNotOptimize(to_.data());
+            times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+        return Median(times);
+    }
+
+private:
+    std::vector<uint8_t> from_, to_;
+};
+
+// One replayed run on a fresh host, as fxhost runs a module with
+// --replay: its seconds, or < 0 with the reason in *error.
+inline double TimedReplay(FxPluginEntry entry, const fxhost::HostImage& image, const fxhost::Descriptor* descriptor,
+                          std::string* error)
+{
+    fxhost::HostOptions options;
+    options.replay = true;
+    fxhost::HostLog log;
+    fxhost::FilterHost host(options, log);
+    if (!host.SetImage(image, error))
+        return -1;
+    if (descriptor)
+        host.SetDescriptor(*descriptor);
+    const auto start = std::chrono::steady_clock::now();
+    const fxhost::RunResult result = host.Run(entry);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!result.Ok()) {
+        *error = "the run failed" + (result.failedSelector.empty() ? "" : " in " + result.failedSelector) +
+                 (result.hostError.empty() ? "" : ": " + result.hostError);
+        return -1;
+    }
+    return seconds;
+}
+
+// Times run() (seconds, or < 0 once it has reported its error) in each
+// iteration against memcpy of `bytes` timed just before it. The first run
+// in a process takes about twice as long as later ones, so one run goes
+// untimed first. The counter "x_memcpy" is the median of the ratios.
+template <class Run>
+void TimeAgainstMemcpy(benchmark::State& state, size_t bytes, Run&& run)
+{
+    MemcpyYardstick copy(bytes);
+    if (run() < 0)
+        return;
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        const double yardstick = copy.Seconds();
+        const double seconds = run();
+        if (seconds < 0)
+            return;
+        state.SetIterationTime(seconds);
+        ratios.push_back(seconds / yardstick);
+    }
+    state.counters["x_memcpy"] = Median(ratios);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
+}
+
+}  // namespace fxbench
