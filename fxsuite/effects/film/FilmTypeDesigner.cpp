@@ -371,10 +371,7 @@ template <class Sample, class Store>
 void WriteDesignerGrain(const FilmRun& run, const IPMRect& g, IPMImage* fine, IPMImage* coarse)
 {
     const std::vector<Sample> byPosition = GrainByPosition<Sample>(run);
-    constexpr int32_t kBandRows = 16;
-    fxcommon::ForEachBand((g.h + kBandRows - 1) / kBandRows, 1, [&](int64_t first, int64_t last) {
-        const int32_t top = g.y + static_cast<int32_t>(first) * kBandRows;
-        const IPMRect band{g.x, top, g.w, std::min(g.y + g.h, g.y + static_cast<int32_t>(last) * kBandRows) - top};
+    RunRowBands(nullptr, g, [&](const IPMRect& band, const IPMHostInterface*) {
         PlanarRowWriter<Sample, Store> fineWriter, coarseWriter;
         fineWriter.Begin(fine, &band);
         coarseWriter.Begin(coarse, &band);

@@ -209,17 +209,17 @@ concept PixelSkipping = requires(Pixel& q)
 template <class Pixel, int Buffers>
 concept BandablePixel = !PixelOnOneThread<Pixel> && (PixelOfNoOrder<Pixel, Buffers> || PixelSkipping<Pixel>);
 
+// Whether RunRowBands runs rect in bands on the pool.
+inline bool SplitsIntoBands(const IPMRect& rect)
+{
+    return rect.h >= 2 * kKernelBandRows && fxcommon::ThreadBudget() > 1;
+}
 // Calls rows(band, host) over rect. On one thread, or for a rectangle too
 // short to split, that is one call over the whole rectangle, which tests for
 // a stop between rows itself. Otherwise the bands of kKernelBandRows rows
 // run on the pool, each without a stop test (host null), and the stop test
 // runs on the calling thread only, before each round of bands. Returns the
 // first row no call reached: the rectangle's bottom unless a stop ended it.
-// Whether RunRowBands runs rect in bands on the pool.
-inline bool SplitsIntoBands(const IPMRect& rect)
-{
-    return rect.h >= 2 * kKernelBandRows && fxcommon::ThreadBudget() > 1;
-}
 template <class Rows>
 int32_t RunRowBands(const IPMHostInterface* host, const IPMRect& rect, Rows&& rows)
 {
