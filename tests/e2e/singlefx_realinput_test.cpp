@@ -229,9 +229,6 @@ TEST_P(SingleEffectRealInputWindow, HelpWindowAnswersItsHotSpotsAndDragsBesideTh
     ASSERT_NO_FATAL_FAILURE(PressOk());
 }
 
-// A bare point of the dialog, clear of its controls.
-constexpr std::pair<int, int> kBareDialogPoint{60, 20};
-
 // A quick drag moves the window further while the window system still
 // carries out the last move: each motion must be measured from where the
 // window was last placed, or the window overshoots and rests away from the
@@ -243,29 +240,31 @@ TEST_P(SkinWindowDrag, AQuickDragOfTheDialogAndOfItsHelpWindowEndsWhereThePointe
     ASSERT_NO_FATAL_FAILURE(Open("tonefx29", GetParam()));
     if (IsSkipped())
         return;
+    // Long and short steps, in every direction. Each drag starts away from
+    // where the last ended: a press where the last release was would be a
+    // double click.
     struct Move {
-        std::pair<int, int> from, to;
+        std::pair<int, int> by;
         int steps;
     };
-    // Long and short steps, in every direction.
-    const Move moves[] = {{kBareDialogPoint, {kBareDialogPoint.first + 161, kBareDialogPoint.second + 97}, 12},
-                          {kBareDialogPoint, {kBareDialogPoint.first - 83, kBareDialogPoint.second - 41}, 3}};
-    const auto drag = [&](const std::string& window, const Move& m) {
+    const Move moves[] = {{{161, 97}, 12}, {{-83, -41}, 3}};
+    const auto drag = [&](const std::string& window, std::pair<int, int> from, const Move& m) {
         const fxtest::WindowGeometry at = session->Geometry(window);
-        EXPECT_TRUE(session->DragWindow(window, m.from, m.to, m.steps))
-            << "from " << at.x << "," << at.y << " by " << m.to.first - m.from.first << ","
-            << m.to.second - m.from.second << " to " << session->Geometry(window).x << ","
-            << session->Geometry(window).y << "; " << session->Report();
+        const std::pair<int, int> to = {from.first + m.by.first, from.second + m.by.second};
+        EXPECT_TRUE(session->DragWindow(window, from, to, m.steps))
+            << "from " << at.x << "," << at.y << " by " << m.by.first << "," << m.by.second << " to "
+            << session->Geometry(window).x << "," << session->Geometry(window).y << "; " << session->Report();
     };
-    for (const Move& m : moves)
-        drag(dialog, m);
+    // Bare points of the dialog, clear of its controls, and of the help page.
+    for (int i = 0; i < 2; ++i)
+        drag(dialog, {60 + 20 * i, 20 + 10 * i}, moves[i]);
 
     session->Click(dialog, kHelp.first, kHelp.second);
     const std::string help = session->AwaitWindow("HELPDIALOG");
     ASSERT_FALSE(help.empty()) << session->Report();
     ASSERT_TRUE(AwaitDrawnAround(*session, help, kHelpNext)) << "no page drawn; " << session->Report();
-    for (const Move& m : moves)
-        drag(help, {{100, 100}, {100 + m.to.first - m.from.first, 100 + m.to.second - m.from.second}, m.steps});
+    for (int i = 0; i < 2; ++i)
+        drag(help, {100 + 20 * i, 100 + 10 * i}, moves[i]);
 
     // Clicks still land where they are aimed.
     session->Click(help, kHelpClose.first, kHelpClose.second);

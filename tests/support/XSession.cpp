@@ -377,9 +377,11 @@ bool XSession::DragWindow(const std::string& window, std::pair<int, int> from, s
 {
     const WindowGeometry at = Geometry(window);
     // A hand's quick drag: no wait between the moves, whatever the window
-    // made of the last one.
-    std::vector<std::string> args = {
-        "mousemove", "--sync", std::to_string(at.x + from.first), std::to_string(at.y + from.second), "mousedown", "1"};
+    // made of the last one. The server takes the moves and buttons in order;
+    // a move waited for would wait long when the pointer is there already,
+    // as after an earlier drag by the same point.
+    std::vector<std::string> args = {"mousemove", std::to_string(at.x + from.first), std::to_string(at.y + from.second),
+                                     "mousedown", "1"};
     for (int i = 1; i <= steps; ++i) {
         const int x = from.first + (to.first - from.first) * i / steps;
         const int y = from.second + (to.second - from.second) * i / steps;
