@@ -309,6 +309,14 @@ public:
         fxcommon::MarkWindow(*this, kHoldsPointerProperty, false);
     }
 
+    // A move asked for: a frame position and the screen position of the
+    // window's client area there.
+    struct Placement {
+        wxPoint frame;
+        wxPoint origin;
+        wxPoint asked;  // the position requested of the window system
+    };
+
     // Moves the window to `at` (its frame's top-left corner). The window
     // system carries the move out later; until pointer events show it done,
     // they are measured from where the window was placed (see SkinPoint).
@@ -317,8 +325,8 @@ public:
         const wxPoint was = flight_.empty() ? GetPosition() : flight_.back().frame;
         if (at != was && IsShown()) {
             if (flight_.empty())
-                flight_.push_back({was, ClientToScreen(wxPoint(0, 0))});
-            flight_.push_back({at, flight_.back().origin + (at - was)});
+                flight_.push_back({was, ClientToScreen(wxPoint(0, 0)), was + shift_});
+            flight_.push_back({at, flight_.back().origin + (at - was), at + shift_});
         }
         Ask(at);
     }
@@ -419,12 +427,19 @@ private:
         const wxPoint origin = *screen - client;
         if (origin == flight_.back().origin)
             learned_.reset();
-        else if (std::any_of(flight_.begin(), flight_.end(), [&](const Placement& p) { return p.origin == origin; }))
+        else if (std::any_of(flight_.begin(), flight_.end(), [&](const Placement& p) {
+                     return origin == p.origin || origin == p.origin + Landing(p) - p.frame;
+                 }))
             return *screen - flight_.back().origin;
         flight_.clear();
         learned_.reset();
         return client;
     }
+
+    // Where a placement's request puts the window, as the window manager
+    // takes requests now: one asked for before its border was learned
+    // lands short by as much.
+    wxPoint Landing(const Placement& p) const { return p.asked - shift_; }
 
     void Ask(const wxPoint& at)
     {
@@ -445,18 +460,26 @@ private:
         if (placing_ || flight_.empty())
             return;
         const wxPoint got = event.GetPosition();
-        if (std::any_of(flight_.begin() + 1, flight_.end(), [&](const Placement& p) { return p.frame == got; }))
+        // A report may lag behind the requests, so where the window stood
+        // before them is no news either.
+        if (std::any_of(flight_.begin(), flight_.end(),
+                        [&](const Placement& p) { return got == p.frame || got == Landing(p); }))
             return;
-        if (!learned_) {
-            const Placement asked = flight_.back();
+        const Placement asked = flight_.back();
+        // A frame's border, not a place the window manager chose.
+        constexpr int kMostBorder = 32;
+        if (!learned_ && std::abs(asked.frame.x - got.x) <= kMostBorder &&
+            std::abs(asked.frame.y - got.y) <= kMostBorder) {
             learned_ = asked.frame - got;
             shift_ += *learned_;
             // Events may come from there until the window stands where asked.
-            flight_.insert(flight_.end() - 1, {got, asked.origin + got - asked.frame});
+            flight_.insert(flight_.end() - 1, {got, asked.origin + got - asked.frame, got + shift_});
+            flight_.back().asked = asked.frame + shift_;
             Ask(asked.frame);
             return;
         }
-        shift_ -= *learned_;
+        if (learned_)
+            shift_ -= *learned_;
         learned_.reset();
         flight_.clear();
     }
@@ -509,12 +532,7 @@ private:
     bool holdsMouse_ = false;
     wxPoint lastMotion_{-1, -1};
     // The moves asked for and not yet seen done, after where the window
-    // stood before the first: each a frame position and the screen position
-    // of the window's client area there.
-    struct Placement {
-        wxPoint frame;
-        wxPoint origin;
-    };
+    // stood before the first.
     std::vector<Placement> flight_;
     bool placing_ = false;
     // What this window's requests add to a position for the window manager
