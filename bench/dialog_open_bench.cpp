@@ -4,7 +4,8 @@
 // filtered, on one thread and on all cores; and beside it the decode of the
 // same picture from a PNG file made here, so the opening reads as
 // "decode + N s". The dialog opens as on first use (a fresh settings
-// folder, the first listed effect). The first opening in the process pays
+// folder, the first listed effect), and once more with a blur-based effect
+// chosen. The first opening in the process pays
 // for fresh memory, so it takes longer than the next ones. A window: run
 // under an X server (scripts/bench.sh uses Xvfb when no display is set).
 #include <benchmark/benchmark.h>
@@ -110,9 +111,15 @@ void Entry(int16_t selector, void* record, intptr_t*, int16_t*)
         r.bigDocumentData->inRect32 = r.bigDocumentData->outRect32 = r.bigDocumentData->maskRect32 = VRect{};
 }
 
-// Argument: threads (0: all the process may use).
+// The effects the dialog opens with: the first listed, as on first use, and
+// one of blurs that a user may have left chosen.
+const char* const kOpeningEffects[] = {"", "qvr3::DynamicSkinSoftener"};
+
+// Arguments: threads (0: all the process may use), the effect (an index
+// into kOpeningEffects).
 void BM_OpenDialogToFilteredPreview(benchmark::State& state)
 {
+    const char* chosen = kOpeningEffects[state.range(1)];
     if (state.range(0) > 0)
         ::setenv("FX_THREADS", std::to_string(state.range(0)).c_str(), 1);
     else
@@ -146,6 +153,8 @@ void BM_OpenDialogToFilteredPreview(benchmark::State& state)
         StartBody() = [&](FilterRecord& r) {
             EffectRegistrar registrar(ModuleEffectRegistrations());
             DynamicParametersHostIPM params;
+            if (*chosen)
+                params.SetString("SelectedFilter", chosen, false);
             IPMHostFilterRegistry registry(&r, &params, GetHostImageSize(&r), GetHostFilterRect(&r), r.imageMode);
             if (registry.LoadModule("", true) != IPMHostFilterRegistry::kLoaded) {
                 state.SkipWithError("no effects");
@@ -179,9 +188,11 @@ void BM_OpenDialogToFilteredPreview(benchmark::State& state)
 
 BENCHMARK(BM_DecodePng)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_OpenDialogToFilteredPreview)
-    ->ArgName("threads")
-    ->Arg(1)
-    ->Arg(0)
+    ->ArgNames({"threads", "effect"})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->Args({0, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);

@@ -74,11 +74,12 @@ def dialog_openings(all_rows):
     times = {name: t for program, name, t, _ in all_rows if program == "dialog_open_bench" and t}
     decode = times.get("BM_DecodePng")
     out = []
-    for threads, label in (("1", "one thread"), ("0", "all cores")):
-        opening = times.get(f"BM_OpenDialogToFilteredPreview/threads:{threads}")
-        if decode and opening:
-            out.append(("dialog_open_bench", f"dialog opening, {label}", decode + opening,
-                        f"decode {decode:.0f} ms + {opening:.0f} ms"))
+    for effect, chosen in (("0", "first effect"), ("1", "a blur chosen")):
+        for threads, label in (("1", "one thread"), ("0", "all cores")):
+            opening = times.get(f"BM_OpenDialogToFilteredPreview/threads:{threads}/effect:{effect}")
+            if decode and opening:
+                out.append(("dialog_open_bench", f"dialog opening, {chosen}, {label}", decode + opening,
+                            f"decode {decode:.0f} ms + {opening:.0f} ms"))
     return out
 
 
