@@ -43,6 +43,8 @@ def rows(path):
             notes.append(f"{1e3 / entry['MPix/s'] / points:.2f} ns per pixel-point")
         if "peak_mb" in entry:
             notes.append(f"peak {entry['peak_mb']:.0f} MB = {entry.get('x_image_bytes', 0):.2f}x the image")
+        if "threads" in entry and "load" in entry:
+            notes.append(f"{entry['threads']:.0f} threads, load {entry['load']:.1f}")
         if "vips_peak_mb" in entry:
             notes.append(f"vips {entry['vips_ms']:.0f} ms, peak {entry['vips_peak_mb']:.0f} MB")
         found.append((program, name, ms(entry), ", ".join(notes)))
@@ -64,6 +66,20 @@ def cache_speedups(all_rows):
                 label = "ICC host" if host == "1" else "fxhost's engine"
                 out.append(("singlefx_colorcache_bench", f"colour cache, {label}{how}", cached,
                             f"{plain / cached:.1f}x faster than every pixel through the host"))
+    return out
+
+
+def dialog_openings(all_rows):
+    """Opening the dialog as time beyond the photograph's decode."""
+    times = {name: t for program, name, t, _ in all_rows if program == "dialog_open_bench" and t}
+    decode = times.get("BM_DecodePng")
+    out = []
+    for effect, chosen in (("0", "first effect"), ("1", "a blur chosen")):
+        for threads, label in (("1", "one thread"), ("0", "all cores")):
+            opening = times.get(f"BM_OpenDialogToFilteredPreview/threads:{threads}/effect:{effect}")
+            if decode and opening:
+                out.append(("dialog_open_bench", f"dialog opening, {chosen}, {label}", decode + opening,
+                            f"decode {decode:.0f} ms + {opening:.0f} ms"))
     return out
 
 
@@ -116,6 +132,7 @@ def print_effect_table(table, context):
 def main(paths):
     all_rows = [row for path in paths for row in rows(path)]
     all_rows += cache_speedups(all_rows)
+    all_rows += dialog_openings(all_rows)
     width = max((len(name) for _, name, _, _ in all_rows), default=10)
     if all_rows:
         print(f"{'benchmark':<{width}}  {'time ms':>10}  against its yardstick")

@@ -894,9 +894,12 @@ void Preview::DrawSplit(wxDC& dc, int32_t view)
         const std::vector<IPMPoint> poly = separator_->SideRegion(side);
         if (poly.empty())
             continue;
+        // Clipping takes device points: the view may be composed from an
+        // origin other than its corner.
+        const wxPoint origin = dc.GetDeviceOrigin();
         std::vector<wxPoint> points;
         for (const IPMPoint& p : poly)
-            points.emplace_back(p.x, p.y);
+            points.emplace_back(p.x + origin.x, p.y + origin.y);
         dc.SetDeviceClippingRegion(wxRegion(points.size(), points.data()));
         // The filtered image lies on side 0.
         DrawTiles(dc, view, side == 0);
@@ -1167,22 +1170,29 @@ void Preview::PaintTo(wxDC& dc, const wxRegion& update, bool throughHost)
     const bool twoViews = mode >= 2 && mode <= 4;
     for (int32_t view = 0; view < (twoViews ? 2 : 1); ++view) {
         const IPMRect& place = geometry_.GetView(view);
-        if (place.w <= 0 || place.h <= 0 || update.Contains(place.x, place.y, place.w, place.h) == wxOutRegion)
+        if (place.w <= 0 || place.h <= 0)
             continue;
-        wxBitmap composed(place.w, place.h, 24);
+        // Only the part of the view the update touches is composed: a tile
+        // that arrives repaints its own rectangle, not the whole view again.
+        wxRegion touched(update);
+        if (!touched.Intersect(wxRect(place.x, place.y, place.w, place.h)) || touched.IsEmpty())
+            continue;
+        const wxRect box = touched.GetBox();
+        wxBitmap composed(box.width, box.height, 24);
         {
             wxMemoryDC memory(composed);
+            memory.SetDeviceOrigin(place.x - box.x, place.y - box.y);
             ComposeView(memory, wxSize(place.w, place.h), view);
         }
         // The host may draw the view too; no host can reach this
         // process's windows, so it is drawn here in any case.
         if (throughHost && record_ && record_->displayPixels) {
             const wxImage image = composed.ConvertToImage();
-            std::vector<uint8_t> pixels(image.GetData(), image.GetData() + size_t(place.w) * place.h * 3);
-            DisplayPixelsThroughHost(record_, BitmapImage(place.w, place.h, 3, std::move(pixels)), nullptr,
-                                     {place.x, place.y});
+            std::vector<uint8_t> pixels(image.GetData(), image.GetData() + size_t(box.width) * box.height * 3);
+            DisplayPixelsThroughHost(record_, BitmapImage(box.width, box.height, 3, std::move(pixels)), nullptr,
+                                     {box.x, box.y});
         }
-        dc.DrawBitmap(composed, place.x, place.y, false);
+        dc.DrawBitmap(composed, box.x, box.y, false);
     }
     PaintGap(dc);
     PaintSeparatorPieces(dc);

@@ -13,8 +13,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "effects/colour/ColourEffects.h"
+#include "fxcommon/testing/ThreadsSetting.h"
 #include "host/effect/EffectRegistry.h"
 #include "host/filterlist/IPMHostFilterRegistry.h"
 #include "host/filterobject/IPMFilterObject.h"
@@ -38,6 +40,7 @@ namespace fs = std::filesystem;
 const char* const kPaintEffect = "qvr3::BrillianceWarmth";
 
 struct PaintSetup {
+    const char* effect = kPaintEffect;
     int imageW = 300, imageH = 200;
     wxSize size{320, 240};
     bool frame = false;
@@ -73,10 +76,10 @@ void WithPaintedPreview(wxFrame* frame, const PaintSetup& setup,
             IPMHostFilterRegistry registry(&r, &params, IPMSize{setup.imageW, setup.imageH},
                                            IPMRect{0, 0, setup.imageW, setup.imageH}, r.imageMode);
             ASSERT_EQ(registry.LoadModule("", true), IPMHostFilterRegistry::kLoaded);
-            IPMFilterObject* filter = registry.GetFilterObject(kPaintEffect);
+            IPMFilterObject* filter = registry.GetFilterObject(setup.effect);
             ASSERT_NE(filter, nullptr);
-            params.SetInt(wxString(kPaintEffect) + ".slider1val", 100, false);
-            params.SetInt(wxString(kPaintEffect) + ".slider2val", 100, false);
+            params.SetInt(wxString(setup.effect) + ".slider1val", 100, false);
+            params.SetInt(wxString(setup.effect) + ".slider2val", 100, false);
             previewhost::CompletionSink sink;
             FilterThreadManager manager(FilterThreadManager::kDefaultEventId, &sink, nullptr);
             sink.manager = &manager;
@@ -307,6 +310,114 @@ TEST_F(PreviewPaintTest, SplitAndTwoViewModesShowSourceAndFilteredSides)
             }
         }
     });
+}
+
+// The control painted over a magenta ground, only where `region` asks.
+wxImage PaintedRegion(Preview* preview, const wxRegion& region)
+{
+    const wxSize size = preview->GetClientSize();
+    wxBitmap bitmap(size.x, size.y, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(wxBrush(wxColour(255, 0, 255)));
+        dc.Clear();
+        preview->PaintTo(dc, region, false);
+    }
+    return bitmap.ConvertToImage();
+}
+
+TEST_F(PreviewPaintTest, APartOfTheControlPaintsAsTheWholeControlDoes)
+{
+    // A tile that arrives repaints its own rectangle: what it shows there
+    // must be what a paint of the whole control shows, in every view mode,
+    // across tile borders, the split line, the zoom label and the busy
+    // indicator.
+    struct Part {
+        const char* what;
+        std::vector<wxRect> rects;
+    };
+    PaintSetup setup;
+    setup.imageW = 600;
+    setup.imageH = 400;
+    setup.frame = true;
+    WithPaintedPreview(Frame(), setup, [&](Preview* preview, FilterThreadManager& manager) {
+        const wxSize size = preview->GetClientSize();
+        const Part parts[] = {
+            {"middle", {wxRect(size.x / 2 - 37, size.y / 2 - 23, 75, 47)}},
+            {"top right corner", {wxRect(size.x - 90, 0, 90, 40)}},
+            {"left edge", {wxRect(0, 20, 30, size.y - 40)}},
+            {"two apart", {wxRect(5, 5, 40, 30), wxRect(size.x - 70, size.y - 50, 60, 45)}},
+        };
+        for (int32_t mode : {1, 2, 4, 5, 7}) {
+            preview->SetViewMode(mode);
+            preview->SetBusyShown(mode == 4);
+            ASSERT_TRUE(WaitUntil([&] { return PaintFiltered(*preview, manager); }, 30000));
+            const wxImage whole = PaintedRegion(preview, wxRegion(0, 0, size.x, size.y));
+            for (const Part& part : parts) {
+                SCOPED_TRACE(std::string(part.what) + ", mode " + std::to_string(mode));
+                wxRegion region;
+                for (const wxRect& r : part.rects)
+                    region.Union(r);
+                const wxImage painted = PaintedRegion(preview, region);
+                int differing = 0;
+                std::string first;
+                for (const wxRect& r : part.rects)
+                    for (int y = r.y; y < r.GetBottom() + 1; ++y)
+                        for (int x = r.x; x < r.GetRight() + 1; ++x)
+                            if (PixelOf(painted, x, y) != PixelOf(whole, x, y) && differing++ == 0)
+                                first = std::to_string(x) + "," + std::to_string(y) + ": " + PixelOf(painted, x, y) +
+                                        " against " + PixelOf(whole, x, y);
+                EXPECT_EQ(differing, 0) << first;
+            }
+        }
+        preview->SetBusyShown(false);
+    });
+}
+
+TEST_F(PreviewPaintTest, PicturesAreTheSameOnOneThreadAndOnMany)
+{
+    // The worker's runs use the thread pool: every tile and the painted
+    // control must hold the bytes of a run on one thread, at 1:1 and at a
+    // zoom that averages the host's pixels. Reflector Effects dithers.
+    struct Shown {
+        std::vector<std::vector<unsigned char>> tiles;
+        std::vector<unsigned char> painted;
+    };
+    auto pictures = [](Preview* preview) {
+        Shown shown;
+        for (PreviewTile* tile : preview->GetTiles())
+            if (const wxImage* image = tile->GetFilteredImage())
+                shown.tiles.emplace_back(image->GetData(),
+                                         image->GetData() + size_t(image->GetWidth()) * image->GetHeight() * 3);
+        const wxSize size = preview->GetClientSize();
+        const wxImage painted = PaintedRegion(preview, wxRegion(0, 0, size.x, size.y));
+        shown.painted.assign(painted.GetData(), painted.GetData() + size_t(size.x) * size.y * 3);
+        return shown;
+    };
+    for (const char* effect : {"qvr3::BrillianceWarmth", "qvr3::ReflectorEffects"}) {
+        SCOPED_TRACE(effect);
+        PaintSetup setup;
+        setup.effect = effect;
+        setup.imageW = 700;
+        setup.imageH = 520;
+        setup.size = wxSize(480, 400);
+        Shown runs[2][2];
+        for (int run = 0; run < 2; ++run) {
+            const fxcommon::ThreadsSetting threads(run == 0 ? 1 : 4);
+            WithPaintedPreview(Frame(), setup, [&](Preview* preview, FilterThreadManager& manager) {
+                runs[run][0] = pictures(preview);
+                preview->SetZoom(1, 2, 1.0);
+                ASSERT_TRUE(WaitUntil([&] { return PaintFiltered(*preview, manager); }, 30000));
+                runs[run][1] = pictures(preview);
+            });
+        }
+        for (int zoom = 0; zoom < 2; ++zoom) {
+            SCOPED_TRACE(zoom == 0 ? "1:1" : "1:2");
+            EXPECT_FALSE(runs[0][zoom].tiles.empty());
+            EXPECT_TRUE(runs[0][zoom].tiles == runs[1][zoom].tiles);
+            EXPECT_TRUE(runs[0][zoom].painted == runs[1][zoom].painted);
+        }
+    }
 }
 
 TEST_F(PreviewPaintTest, TheCheckerboardShowsWhereTheSelectionIsEmpty)
