@@ -443,8 +443,13 @@ inline double GrainAmplitude(const FilmRun& run, int32_t sum)
     const double factor = 1 + 0.008 * (sw6[kHueMagenta] * magenta + sw6[kHueBlue] * blue + sw6[kHueCyan] * cyan +
                                        sw6[kHueYellow] * yellow + sw6[kHueGreen] * green + sw6[kHueRed] * red);
     const double z = (moved[0] + 2 * moved[1]) * kThirdSingle;
-    for (int c = 0; c < 3; ++c)
-        index[c] = x != 0 ? TruncClamped(z + factor * (moved[c] - z) + 0.5) : 0;
+    // TruncClamped without branches: the conversion takes a bounded value
+    // on every path, so a compiler may run the loop several pixels wide.
+    for (int c = 0; c < 3; ++c) {
+        const double v = z + factor * (moved[c] - z) + 0.5;
+        const double bounded = v > 0 ? (v < 2047 ? v : 2047.0) : 0.0;
+        index[c] = x != 0 ? static_cast<int32_t>(bounded) : 0;
+    }
 }
 
 // The film's output of one pixel: w the source's working values.
