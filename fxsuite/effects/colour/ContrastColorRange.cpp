@@ -1,11 +1,13 @@
 #include "ContrastColorRange.h"
 
 #include "effects/frame/EffectKernel.h"
+#include "effects/frame/LazyTable.h"
 #include "effects/frame/ParameterSnapshot.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 namespace qvr3 {
 
@@ -96,8 +98,19 @@ namespace {
 // not taken round the circle.
 int32_t HueWeight(int32_t hue, int32_t centre) { return std::max(0, 3 * (120 - std::abs(centre - hue))); }
 
+// Differences of the colour contrast the powers are kept for, either side
+// of zero, and the most rows of them: 32 MB.
+constexpr int32_t kPowerSpan = 16384;
+constexpr int32_t kPowerRows = 4096;
+
+// A row's column of a working value: the multiples of 8, all an 8-bit image
+// has, stand together at the front, so its rows are read in 1 KB.
+int32_t PowerColumn(int32_t c) { return c >= 0 && c <= kWorkingMax ? (c & 7) * 256 + (c >> 3) : -1; }
+
 struct ContrastColorRangePixel {
     const int32_t* output;
+    // ChannelPower by difference and channel value; null: computed each time.
+    const LazyTable<int32_t>* powers;
     int32_t weightRed, weightGreen, weightBlue;  // 0..360
     int32_t colourContrast;                      // 0..200
     int32_t brightness;                          // -100..100
@@ -109,11 +122,15 @@ struct ContrastColorRangePixel {
         const int32_t d =
             ((weightRed * (r - l) / 360 + weightBlue * (b - l) / 360 + weightGreen * (g - l) / 360) * colourContrast) /
             60;
-        const double e = 1.0 - d / 1024.0 - brightness / 100.0;
         const int64_t m = (r + g) / 2;
         const int32_t in[3] = {r, g, b};
         for (int k = 0; k < 3; ++k) {
-            const int64_t c1 = ContrastColorRange::ChannelPower(in[k], e);
+            const int32_t c = in[k];
+            const auto power = [=, this] {
+                const double e = 1.0 - d / 1024.0 - brightness / 100.0;
+                return ContrastColorRange::ChannelPower(c, e);
+            };
+            const int64_t c1 = powers ? powers->Get(d + kPowerSpan, PowerColumn(c), power) : power();
             const int64_t c2 = c1 + (c1 - m) * colourContrast / 350 - contrast * (c1 - m) / 170;
             o[k] = output[std::clamp<int64_t>(c2, 0, kWorkingMax)];
         }
@@ -124,9 +141,15 @@ struct ContrastColorRangePixel {
 
 int32_t ContrastColorRange::RunPath(int32_t path, ProcessRequest* request)
 {
-    const ContrastColorRangePixel pixel{
-        output_.Table(), HueWeight(hue_, 30), HueWeight(hue_, 180), HueWeight(hue_, 330), colourContrast_, brightness_,
-        contrast_};
+    // 8-bit samples give a few hundred thousand pairs of difference and
+    // value, each read many times over; 16-bit ones nearly a pair a sample.
+    std::optional<LazyTable<int32_t>> powers;
+    if (CheckKernelPass(request).bytesPerSample == 1)
+        powers.emplace(2 * kPowerSpan + 1, kWorkingMax + 1, -1, kPowerRows);
+    const ContrastColorRangePixel pixel{output_.Table(),      powers ? &*powers : nullptr,
+                                        HueWeight(hue_, 30),  HueWeight(hue_, 180),
+                                        HueWeight(hue_, 330), colourContrast_,
+                                        brightness_,          contrast_};
     return DispatchKernel(path, Host().GetHost(), request, pixel);
 }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace qvr3 {
 
@@ -125,10 +126,33 @@ namespace {
 // The grain pass over the rows of g: fine and coarse grain, written into
 // their buffers. A stop ends the grain, or stopped says one came before; the
 // rows left are written cleared, so the blurs read defined samples.
+// A pixel's grain hangs on nothing but the table position its index stands
+// at: the six samples (fine, then coarse, channels 0..2) of every position,
+// worked out once per call.
 template <class Sample>
-void WriteFilmGrainRows(ChosenStore form, const IPMHostInterface* host, const NoiseTable& noise, const IPMRect& g,
-                        double scale, const FilmGrain::GrainSize& size, int32_t saturation, IPMImage* fine,
-                        IPMImage* coarse, bool stopped)
+std::vector<Sample> GrainByPosition(const NoiseTable& noise, double scale, const FilmGrain::GrainSize& size,
+                                    int32_t saturation)
+{
+    auto grain = [&](int32_t n, int32_t base) {
+        const int32_t v = ((base + n * 2 * saturation / 100) * size.amplitude >> 7) + 1024;
+        return OutputSample<Sample>(ClampWorking(v));
+    };
+    std::vector<Sample> samples(size_t{NoiseTable::kSize} * 6);
+    for (uint32_t e = 0; e < NoiseTable::kSize; ++e) {
+        Sample* out = samples.data() + size_t{e} * 6;
+        const int32_t b1 = TruncateToInt32(noise[e + 1] * scale);
+        const int32_t b2 = TruncateToInt32(b1 * scale);
+        for (int k = 0; k < 3; ++k) {
+            out[k] = grain(TruncateToInt32(noise[e + 2 + k] * scale), b1);
+            out[3 + k] = grain(TruncateToInt32(noise[e + 6 + k] * scale), b2);
+        }
+    }
+    return samples;
+}
+
+template <class Sample>
+void WriteFilmGrainRows(ChosenStore form, const IPMHostInterface* host, const std::vector<Sample>& byPosition,
+                        const NoiseTable& noise, const IPMRect& g, IPMImage* fine, IPMImage* coarse, bool stopped)
 {
     PlanarRowWriter<Sample, ChosenStore> fineWriter(form), coarseWriter(form);
     fineWriter.Begin(fine, &g);
@@ -138,10 +162,6 @@ void WriteFilmGrainRows(ChosenStore form, const IPMHostInterface* host, const No
     alignas(16) Sample c[3][kChunk];
     const Sample* const finePlanes[3] = {f[0], f[1], f[2]};
     const Sample* const coarsePlanes[3] = {c[0], c[1], c[2]};
-    auto grain = [&](int32_t n, int32_t base) {
-        const int32_t v = ((base + n * 2 * saturation / 100) * size.amplitude >> 7) + 1024;
-        return OutputSample<Sample>(ClampWorking(v));
-    };
     for (int32_t r = g.y; r < g.y + g.h; ++r) {
         stopped = stopped || StopRequested(host);
         fineWriter.Seek(g.x, r);
@@ -155,11 +175,10 @@ void WriteFilmGrainRows(ChosenStore form, const IPMHostInterface* host, const No
                         f[k][i] = c[k][i] = 0;
                     continue;
                 }
-                const int32_t b1 = TruncateToInt32(noise[e + 1] * scale);
-                const int32_t b2 = TruncateToInt32(b1 * scale);
+                const Sample* grain = byPosition.data() + size_t{e & NoiseTable::kMask} * 6;
                 for (int k = 0; k < 3; ++k) {
-                    f[k][i] = grain(TruncateToInt32(noise[e + 2 + k] * scale), b1);
-                    c[k][i] = grain(TruncateToInt32(noise[e + 6 + k] * scale), b2);
+                    f[k][i] = grain[k];
+                    c[k][i] = grain[3 + k];
                 }
             }
             fineWriter.PutRow(finePlanes, n);
@@ -179,13 +198,16 @@ void WriteFilmGrain(ChosenStore form, const IPMHostInterface* host, const NoiseT
                     double scale, const FilmGrain::GrainSize& size, int32_t saturation, IPMImage* fine,
                     IPMImage* coarse)
 {
+    const std::vector<Sample> byPosition = GrainByPosition<Sample>(noise, scale, size, saturation);
     const int32_t reached = RunRowBands(host, g, [&](const IPMRect& band, const IPMHostInterface* stop) {
-        WriteFilmGrainRows<Sample>(form, stop, noise, band, scale, size, saturation, fine, coarse, false);
+        WriteFilmGrainRows<Sample>(form, stop, byPosition, noise, band, fine, coarse, false);
     });
     const IPMRect rest{g.x, reached, g.w, g.y + g.h - reached};
     if (rest.h > 0)
-        WriteFilmGrainRows<Sample>(form, nullptr, noise, rest, scale, size, saturation, fine, coarse, true);
+        WriteFilmGrainRows<Sample>(form, nullptr, byPosition, noise, rest, fine, coarse, true);
 }
+
+constexpr int32_t kLargestSum = 3 * kWorkingMax;
 
 // The output pass's pixel: the softened source through the protection,
 // the grain of the two blurred fields added with the amplitude of its
@@ -194,6 +216,8 @@ struct GrainedPixel {
     const int32_t* protection;
     int32_t highlights, midtones, shadows;  // the sliders, 0..100
     bool doubled;
+    // Amplitude by tone sum, over the sums of working values.
+    const int32_t* amplitude;
 
     void operator()(const KernelPixel<3>& px, int32_t o[3]) const
     {
@@ -204,7 +228,9 @@ struct GrainedPixel {
             if (doubled)
                 g[k] = 2 * g[k] - 1024;
         }
-        const int32_t q = FilmGrain::Amplitude(t[0] + 2 * t[1], highlights, midtones, shadows);
+        const int32_t sum = t[0] + 2 * t[1];
+        const int32_t q =
+            sum >= 0 && sum <= kLargestSum ? amplitude[sum] : FilmGrain::Amplitude(sum, highlights, midtones, shadows);
         int32_t u[3];
         for (int k = 0; k < 3; ++k)
             u[k] = t[k] + ((g[k] - 1024) * q >> 12);
@@ -258,7 +284,10 @@ int32_t FilmGrain::RunPath(int32_t path, ProcessRequest* request)
     if (!filled)
         return kEffectNoBuffer;
 
-    const GrainedPixel pixel{protection_.Table(), highlights_, midtones_, shadows_, size.doubled};
+    std::vector<int32_t> amplitude(kLargestSum + 1);
+    for (int32_t sum = 0; sum <= kLargestSum; ++sum)
+        amplitude[static_cast<size_t>(sum)] = Amplitude(sum, highlights_, midtones_, shadows_);
+    const GrainedPixel pixel{protection_.Table(), highlights_, midtones_, shadows_, size.doubled, amplitude.data()};
     return DispatchBufferedKernel<3>(path, pass, host, *request,
                                      {softened.Image(), fineBlurred.Image(), coarseBlurred.Image()}, pixel);
 }

@@ -319,6 +319,8 @@ struct FilmRun {
     // The grain's amplitude by t[0] + 2 t[1], indexed from the least sum.
     const double* amplitude;
     int32_t leastSum;
+    // The CPU form the chunks' arithmetic runs on.
+    KernelCpuForm form;
 };
 
 // Truncates towards zero and bounds to 0..2047; far or undefined values
@@ -421,46 +423,38 @@ inline double GrainAmplitude(const FilmRun& run, int32_t sum)
     return static_cast<float>(opacity * (1 - u * u) * kGrainScale);
 }
 
-// The film's response of one pixel: w the source's working values, f and k
-// the fine and coarse grain there.
-// Grainless, f and k are not read: the grain's amplitude is a zero, which
-// leaves every tone as it is.
-template <bool Grainless>
-inline void FilmPixel(const FilmRun& run, const int32_t w[3], const int32_t f[3], const int32_t k[3], int32_t out[3])
+// The film's index of each channel from its toned (and grained) values g:
+// the hue sensitivities move the pixel's brightness, the saturation weights
+// its colour. Doubles alone, so a loop of it may run several pixels at once
+// with the same operations in the same order.
+[[gnu::always_inline]] inline void FilmIndices(const FilmRun& run, const double g[3], int32_t index[3])
 {
     constexpr double kThirdSingle = static_cast<double>(1.0f / 3.0f);
-
-    int32_t t[3];
-    for (int c = 0; c < 3; ++c)
-        t[c] = run.tone[w[c]];
-    double g[3];
-    if constexpr (Grainless) {
-        // t + (finite) * (+-0) is t.
-        for (int c = 0; c < 3; ++c)
-            g[c] = std::clamp(static_cast<double>(t[c]), 0.0, 2047.0);
-    } else {
-        const double a = run.amplitude[t[0] + 2 * t[1] - run.leastSum];
-        for (int c = 0; c < 3; ++c)
-            g[c] = std::clamp(t[c] + (f[c] + 3 * k[c] - 4096) * a, 0.0, 2047.0);
-    }
     const double x = (g[0] + 2 * g[1] + g[2]) * 0.25;
-    int32_t index[3] = {0, 0, 0};
-    if (x != 0) {
-        const double red = std::max(g[0] - x, 0.0), green = std::max(g[1] - x, 0.0), blue = std::max(g[2] - x, 0.0);
-        const double cyan = std::max(x - g[0], 0.0), magenta = std::max(x - g[1], 0.0),
-                     yellow = std::max(x - g[2], 0.0);
-        const double* s = run.sensitivity;
-        const double y = x + 0.01 * (s[kHueCyan] * cyan + s[kHueGreen] * green + s[kHueMagenta] * magenta +
-                                     s[kHueBlue] * blue + s[kHueRed] * red + s[kHueYellow] * yellow);
-        const double q = y / x;
-        const double moved[3] = {g[0] * q, g[1] * q, g[2] * q};
-        const double* sw6 = run.saturationWeight;
-        const double factor = 1 + 0.008 * (sw6[kHueMagenta] * magenta + sw6[kHueBlue] * blue + sw6[kHueCyan] * cyan +
-                                           sw6[kHueYellow] * yellow + sw6[kHueGreen] * green + sw6[kHueRed] * red);
-        const double z = (moved[0] + 2 * moved[1]) * kThirdSingle;
-        for (int c = 0; c < 3; ++c)
-            index[c] = TruncClamped(z + factor * (moved[c] - z) + 0.5);
+    const double red = std::max(g[0] - x, 0.0), green = std::max(g[1] - x, 0.0), blue = std::max(g[2] - x, 0.0);
+    const double cyan = std::max(x - g[0], 0.0), magenta = std::max(x - g[1], 0.0), yellow = std::max(x - g[2], 0.0);
+    const double* s = run.sensitivity;
+    const double y = x + 0.01 * (s[kHueCyan] * cyan + s[kHueGreen] * green + s[kHueMagenta] * magenta +
+                                 s[kHueBlue] * blue + s[kHueRed] * red + s[kHueYellow] * yellow);
+    // A black pixel stays at index 0; its quotient is never used.
+    const double q = y / (x != 0 ? x : 1.0);
+    const double moved[3] = {g[0] * q, g[1] * q, g[2] * q};
+    const double* sw6 = run.saturationWeight;
+    const double factor = 1 + 0.008 * (sw6[kHueMagenta] * magenta + sw6[kHueBlue] * blue + sw6[kHueCyan] * cyan +
+                                       sw6[kHueYellow] * yellow + sw6[kHueGreen] * green + sw6[kHueRed] * red);
+    const double z = (moved[0] + 2 * moved[1]) * kThirdSingle;
+    // TruncClamped without branches: the conversion takes a bounded value
+    // on every path, so a compiler may run the loop several pixels wide.
+    for (int c = 0; c < 3; ++c) {
+        const double v = z + factor * (moved[c] - z) + 0.5;
+        const double bounded = v > 0 ? (v < 2047 ? v : 2047.0) : 0.0;
+        index[c] = x != 0 ? static_cast<int32_t>(bounded) : 0;
     }
+}
+
+// The film's output of one pixel: w the source's working values.
+inline void FilmOut(const FilmRun& run, const int32_t w[3], const int32_t index[3], int32_t out[3])
+{
     if (run.strength == 1.0f) {
         for (int c = 0; c < 3; ++c)
             out[c] = run.filmIndex[c][index[c]];
@@ -471,19 +465,117 @@ inline void FilmPixel(const FilmRun& run, const int32_t w[3], const int32_t f[3]
     }
 }
 
+// The toned (and grained) values of one pixel: w the source's working
+// values, f and k the fine and coarse grain there.
+// Grainless, f and k are not read: the grain's amplitude is a zero, which
+// leaves every tone as it is.
+template <bool Grainless>
+inline void FilmTones(const FilmRun& run, const int32_t w[3], const int32_t f[3], const int32_t k[3], double g[3])
+{
+    int32_t t[3];
+    for (int c = 0; c < 3; ++c)
+        t[c] = run.tone[w[c]];
+    if constexpr (Grainless) {
+        // t + (finite) * (+-0) is t.
+        for (int c = 0; c < 3; ++c)
+            g[c] = std::clamp(static_cast<double>(t[c]), 0.0, 2047.0);
+    } else {
+        const double a = run.amplitude[t[0] + 2 * t[1] - run.leastSum];
+        for (int c = 0; c < 3; ++c)
+            g[c] = std::clamp(t[c] + (f[c] + 3 * k[c] - 4096) * a, 0.0, 2047.0);
+    }
+}
+
+// The indices of a chunk of n pixels from their values g, plane by plane.
+using FilmPlanes = double[3][kKernelChunk];
+using FilmIndexPlanes = int32_t[3][kKernelChunk];
+[[gnu::always_inline]] inline void FilmChunkIndices(const FilmRun& run, const FilmPlanes& g, FilmIndexPlanes& index,
+                                                    int n)
+{
+    for (int i = 0; i < n; ++i) {
+        const double gi[3] = {g[0][i], g[1][i], g[2][i]};
+        int32_t out[3];
+        FilmIndices(run, gi, out);
+        for (int c = 0; c < 3; ++c)
+            index[c][i] = out[c];
+    }
+}
+void FilmChunkIndicesPortable(const FilmRun& run, const FilmPlanes& g, FilmIndexPlanes& index, int n)
+{
+    FilmChunkIndices(run, g, index, n);
+}
+// Four pixels a vector; the same IEEE operations as the portable form, so
+// the same indices.
+__attribute__((target("avx2"))) void FilmChunkIndicesAvx2(const FilmRun& run, const FilmPlanes& g,
+                                                          FilmIndexPlanes& index, int n)
+{
+    FilmChunkIndices(run, g, index, n);
+}
+
 // The film of each pixel from its source values and, with grain, the fine
 // and coarse grain there; it draws nothing in pixel order, so the kernel
-// runs it in bands of rows on the pool.
+// runs it in bands of rows on the pool. Rows take a chunk at a time: the
+// tones, the indices of the whole chunk on the call's CPU form, the outputs.
 template <bool Grainless>
 struct FilmKernelPixel {
     const FilmRun* run;
     void operator()(const KernelPixel<Grainless ? 0 : 2>& p, int32_t o[3]) const
     {
+        double g[3];
         if constexpr (Grainless) {
             const int32_t none[3] = {0, 0, 0};
-            FilmPixel<true>(*run, p.source, none, none, o);
+            FilmTones<true>(*run, p.source, none, none, g);
         } else {
-            FilmPixel<false>(*run, p.source, p.buffer[0], p.buffer[1], o);
+            FilmTones<false>(*run, p.source, p.buffer[0], p.buffer[1], g);
+        }
+        int32_t index[3];
+        FilmIndices(*run, g, index);
+        FilmOut(*run, p.source, index, o);
+    }
+
+    template <class Sample>
+    void Rows(const Sample (*in)[kKernelChunk], Sample (*out)[kKernelChunk], int n) const requires Grainless
+    {
+        Chunk<Sample>(in, nullptr, nullptr, out, n);
+    }
+    template <class Sample>
+    void BufferedRows(const Sample (*in)[3][kKernelChunk], Sample (*out)[kKernelChunk], int n) const
+        requires(!Grainless)
+    {
+        Chunk<Sample>(in[0], in[1], in[2], out, n);
+    }
+
+private:
+    template <class Sample>
+    void Chunk(const Sample (*in)[kKernelChunk], const Sample (*fine)[kKernelChunk],
+               const Sample (*coarse)[kKernelChunk], Sample (*out)[kKernelChunk], int n) const
+    {
+        alignas(32) FilmPlanes g;
+        alignas(32) FilmIndexPlanes index;
+        for (int i = 0; i < n; ++i) {
+            const int32_t w[3] = {WorkingIndex(in[0][i]), WorkingIndex(in[1][i]), WorkingIndex(in[2][i])};
+            int32_t f[3] = {0, 0, 0}, k[3] = {0, 0, 0};
+            if constexpr (!Grainless)
+                for (int c = 0; c < 3; ++c) {
+                    f[c] = WorkingIndex(fine[c][i]);
+                    k[c] = WorkingIndex(coarse[c][i]);
+                }
+            double gi[3];
+            FilmTones<Grainless>(*run, w, f, k, gi);
+            for (int c = 0; c < 3; ++c)
+                g[c][i] = gi[c];
+        }
+        if (run->form == KernelCpuForm::kPortable)
+            FilmChunkIndicesPortable(*run, g, index, n);
+        else
+            FilmChunkIndicesAvx2(*run, g, index, n);
+        for (int i = 0; i < n; ++i) {
+            const int32_t w[3] = {WorkingIndex(in[0][i]), WorkingIndex(in[1][i]), WorkingIndex(in[2][i])};
+            const int32_t at[3] = {index[0][i], index[1][i], index[2][i]};
+            int32_t o[3];
+            FilmOut(*run, w, at, o);
+            for (int c = 0; c < 3; ++c)
+                out[c][i] = OutputSample<Sample>(ClampWorking(o[c]));
         }
     }
 };
@@ -556,6 +648,7 @@ int32_t FilmTypeDesigner::RunPath(int32_t path, ProcessRequest* request)
         run.filmIndex[c] = bounded;
     }
     run.scale = request->scale;
+    run.form = form_;
     run.multiplier = size.Multiplier();
     run.fineChroma = grainSaturation_ * 0.025;
     run.coarseChroma = run.fineChroma * 0.01;

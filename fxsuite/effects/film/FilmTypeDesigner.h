@@ -5,6 +5,7 @@
 // presets and description, and run its update and kernel unchanged.
 #pragma once
 
+#include "effects/frame/EffectKernel.h"
 #include "effects/frame/FrameEffect.h"
 #include "effects/frame/NoiseTable.h"
 #include "imaging/tables/ToneCurve.h"
@@ -112,6 +113,9 @@ public:
     const ToneCurve& Protection() const { return protection_; }
     const ToneCurve& Contrast() const { return contrast_; }
     const NoiseTable& Noise() const { return noise_; }
+    // The CPU form of the kernel's arithmetic; every form gives the same
+    // bytes.
+    void UseCpuForm(KernelCpuForm form) { form_ = form; }
 
 protected:
     // table: the effect's, holding Parameters() in their order.
@@ -126,6 +130,7 @@ private:
     ToneCurve protection_;
     ToneCurve contrast_;
     NoiseTable noise_;
+    KernelCpuForm form_ = BestKernelCpuForm();
     CurveTable curves_[4];
     CurveTable composed_[3];
 };

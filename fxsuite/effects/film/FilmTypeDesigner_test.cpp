@@ -561,7 +561,13 @@ TEST_F(FilmTypeTest, GrainlessRenderMatchesThePlainResponse)
         Set("grainsaturation", 100);
         SetCurve(film.curve, {{0, 150}, {40, 120}, {110, 30}, {160, 4}});
         ASSERT_EQ(Update(), 0);
-        for (int32_t bytes : {1, 2}) {
+        // Each CPU form of the arithmetic this machine has.
+        for (const auto& [form, bytes] :
+             {std::pair{KernelCpuForm::kPortable, 1}, std::pair{KernelCpuForm::kPortable, 2},
+              std::pair{KernelCpuForm::kAvx2, 1}, std::pair{KernelCpuForm::kAvx2, 2}}) {
+            if (!KernelCpuHas(form))
+                continue;
+            TheEffect().UseCpuForm(form);
             ImagePtr src = MakeImage(kIPMImageRGB, bytes, kW, kH);
             FillRandom(src.get(), 21 + bytes, bytes == 1 ? 255 : 65535);
             ImagePtr dst = MakeImage(kIPMImageRGB, bytes, kW, kH);
@@ -582,11 +588,11 @@ TEST_F(FilmTypeTest, GrainlessRenderMatchesThePlainResponse)
                         const uint32_t o = plain[static_cast<size_t>(c)];
                         const uint32_t want = !inside ? 3u : (bytes == 1 ? o >> 3 : o << 5);
                         if (GetSample(dst.get(), x, y, c) != want && ++wrong <= 3)
-                            ADD_FAILURE() << "film " << (&film - films) << ", " << bytes << " byte(s), at " << x << ","
-                                          << y << " plane " << c;
+                            ADD_FAILURE() << "film " << (&film - films) << ", " << bytes << " byte(s), form "
+                                          << int(form) << ", at " << x << "," << y << " plane " << c;
                     }
                 }
-            EXPECT_EQ(wrong, 0) << "film " << (&film - films) << ", " << bytes << " byte(s)";
+            EXPECT_EQ(wrong, 0) << "film " << (&film - films) << ", " << bytes << " byte(s), form " << int(form);
         }
     }
 }
@@ -668,6 +674,18 @@ TEST_F(FilmTypeTest, PathsAgreeAndGrainRepeats)
             EXPECT_EQ(out[2], out[0]) << "SSE2 differs: " << at;
             EXPECT_EQ(out[3], out[0]) << "Process differs: " << at;
             EXPECT_EQ(out[4], out[3]) << "a second run differs: " << at;
+            // Every CPU form of the arithmetic the machine has, grain included.
+            for (KernelCpuForm form : {KernelCpuForm::kPortable, KernelCpuForm::kAvx2, KernelCpuForm::kAvx512}) {
+                if (!KernelCpuHas(form))
+                    continue;
+                TheEffect().UseCpuForm(form);
+                ImagePtr dst = MakeImage(kIPMImageRGB, bytes, kW, kH);
+                FillValue(dst.get(), 3);
+                ProcessRequest request{src.get(), dst.get(), q.rect, q.scale, kProcessModePreview, 0};
+                ASSERT_EQ(record->Process(record, &request), 0);
+                EXPECT_EQ(SamplesOf(dst.get()), out[0]) << "form " << int(form) << " differs: " << at;
+            }
+            TheEffect().UseCpuForm(BestKernelCpuForm());
         }
     }
     // Another object renders the same grain.

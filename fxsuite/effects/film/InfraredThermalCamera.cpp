@@ -1,11 +1,13 @@
 #include "InfraredThermalCamera.h"
 
 #include "effects/frame/EffectKernel.h"
+#include "effects/frame/LazyTable.h"
 #include "effects/frame/WorkingBuffer.h"
 #include "params/ParamValues.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace qvr3 {
 
@@ -129,7 +131,14 @@ namespace {
 
 int32_t Level(double v) { return std::clamp(TruncateToInt32(std::nearbyint(v)), 1, 254); }
 
+// The sines of a pixel hang on its distance term and grey level alone: one
+// row per term (the distance, 0..2550, plus 2 x 0..3 less 16), three
+// sines per level.
+constexpr int32_t kTermLeast = -16;
+constexpr int32_t kTerms = 2550 + 6 - kTermLeast + 1;
+
 struct ThermalPixel {
+    const LazyTable<double>* sines;
     int64_t cx, cy;
     int32_t width;
     int32_t colour, smear, centreSize;
@@ -146,10 +155,20 @@ struct ThermalPixel {
         // Two steps of the standard generator at once.
         state = 505908858u - state * 1443076087u;
         const int32_t r = static_cast<int32_t>((state >> 16) & 0x7fff) % 4;
-        const double y =
-            std::clamp(static_cast<double>((d + 2 * r - 16) * centreSize) * 0.0006666666666666666 + l, 0.0, 255.0);
-        const int32_t period = colour + 30;
-        const int32_t z0 = Level(std::sin(y * (1.0 / period) + 1) * (255 - (v[0] >> 1)));
+        const int32_t term = d + 2 * r - 16;
+        const auto sine = [&](int k) {
+            return sines->Get(term - kTermLeast, 3 * l + k, [&] {
+                const double y =
+                    std::clamp(static_cast<double>(term * centreSize) * 0.0006666666666666666 + l, 0.0, 255.0);
+                const int32_t period = colour + 30;
+                switch (k) {
+                case 0: return std::sin(y * (1.0 / period) + 1);
+                case 1: return std::sin(y / period + 2);
+                default: return std::sin(y / (3 * period));
+                }
+            });
+        };
+        const int32_t z0 = Level(sine(0) * (255 - (v[0] >> 1)));
         if (green) {
             o[0] = 8 * z0;
             o[1] = std::min(16 * z0, 2047);
@@ -157,8 +176,8 @@ struct ThermalPixel {
             return;
         }
         o[0] = 8 * z0;
-        o[1] = 8 * Level(std::sin(y / period + 2) * (255 - (v[1] >> 1)));
-        o[2] = 8 * Level(std::sin(y / (3 * period)) * (255 - (v[2] >> 1)));
+        o[1] = 8 * Level(sine(1) * (255 - (v[1] >> 1)));
+        o[2] = 8 * Level(sine(2) * (255 - (v[2] >> 1)));
     }
 };
 
@@ -180,11 +199,11 @@ int32_t InfraredThermalCamera::RunPath(int32_t path, ProcessRequest* request)
         cx = TruncateToInt32(point_[0] * request->scale);
         cy = TruncateToInt32(point_[1] * request->scale);
     }
+    const LazyTable<double> sines(kTerms, 3 * 256, std::numeric_limits<double>::quiet_NaN(), kTerms);
     const ThermalPixel pixel{
-        cx,           cy,
-        source.width, colour_,
-        smear_,       centreSize_,
-        type_ == 1,   static_cast<uint32_t>(request->rect.x) + static_cast<uint32_t>(request->rect.y)};
+        &sines,       cx,         cy,
+        source.width, colour_,    smear_,
+        centreSize_,  type_ == 1, static_cast<uint32_t>(request->rect.x) + static_cast<uint32_t>(request->rect.y)};
     return DispatchBufferedKernel<1>(path, pass, Host().GetHost(), *request, {blurred.Image()}, pixel);
 }
 

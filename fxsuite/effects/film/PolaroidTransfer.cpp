@@ -71,12 +71,25 @@ int32_t PolaroidTransfer::UpdateParameters(UpdateRequest* request)
 
 // ---- kernel ---------------------------------------------------------------------
 
-int32_t PolaroidTransfer::NoiseAt(const NoiseTable& noise, int32_t col, int32_t row)
+namespace {
+
+uint32_t NoiseIndex(int32_t col, int32_t row)
 {
     const uint32_t r = static_cast<uint32_t>(row);
-    const uint32_t i = (r * r * 214013u + 3u * static_cast<uint32_t>(col) + 1u) & NoiseTable::kMask;
-    // Each remainder keeps the sign of its entry.
+    return (r * r * 214013u + 3u * static_cast<uint32_t>(col) + 1u) & NoiseTable::kMask;
+}
+
+// Each remainder keeps the sign of its entry.
+int32_t NoiseOfIndex(const NoiseTable& noise, uint32_t i)
+{
     return noise[i] % 200 + noise[i + 1] % 200 + noise[i + 2] % 200 - 300;
+}
+
+}  // namespace
+
+int32_t PolaroidTransfer::NoiseAt(const NoiseTable& noise, int32_t col, int32_t row)
+{
+    return NoiseOfIndex(noise, NoiseIndex(col, row));
 }
 
 int32_t PolaroidTransfer::EdgeDistance(int32_t border, int32_t d, double scale)
@@ -100,14 +113,35 @@ struct PassValues {
     const int32_t* protection;
 };
 
+// What the first pass's pixels look up: the grey noise sample by table
+// index, and the border's distance and wave by distance from the edge.
+template <class Sample>
+struct FirstPassTables {
+    FirstPassTables(const NoiseTable& table, const IPMImage& source, double scale, int32_t border)
+        : noise(NoiseTable::kSize)
+    {
+        for (uint32_t i = 0; i < NoiseTable::kSize; ++i)
+            noise[i] = OutputSample<Sample>(Clamped(int64_t{TruncateToInt32(NoiseOfIndex(table, i) * scale)} + 1024));
+        // No pixel of the source lies farther from every edge.
+        const int32_t most = std::max(std::min(source.width, source.height), 0);
+        for (int32_t d = 0; d <= most; ++d) {
+            const int32_t l = PolaroidTransfer::EdgeDistance(border, d, scale);
+            distance.push_back(l);
+            wave.push_back(TruncateToInt32(100.0 * std::sin(0.02 * l)));
+        }
+    }
+    std::vector<Sample> noise;
+    std::vector<int32_t> distance, wave;
+};
+
 // The first pass over the rows of ext: the grey noise into noise,
 // the border and shade values into edge. A stop ends it, or stopped says one
 // came before; the rows left are written cleared, so the blurs read defined
 // samples.
 template <class Sample>
-void FirstPassRows(ChosenStore form, const IPMHostInterface* host, const NoiseTable& table, IPMImage* source,
-                   const IPMRect& ext, double scale, const PassValues& values, IPMImage* noise, IPMImage* edge,
-                   bool stopped)
+void FirstPassRows(ChosenStore form, const IPMHostInterface* host, const FirstPassTables<Sample>& tables,
+                   IPMImage* source, const IPMRect& ext, double scale, const PassValues& values, IPMImage* noise,
+                   IPMImage* edge, bool stopped)
 {
     RegionReader<ChosenStore> reader(source, &ext, form);
     PlanarRowWriter<Sample, ChosenStore> noiseWriter(form), edgeWriter(form);
@@ -140,12 +174,17 @@ void FirstPassRows(ChosenStore form, const IPMHostInterface* host, const NoiseTa
                     const int32_t col = ext.x + done + i;
                     const int32_t red = WorkingIndex(in[0][i]);
                     const int32_t green = WorkingIndex(in[1][i]);
-                    const int32_t grain = TruncateToInt32(PolaroidTransfer::NoiseAt(table, col, row) * scale);
-                    n[i] = OutputSample<Sample>(Clamped(int64_t{grain} + 1024));
+                    n[i] = tables.noise[NoiseIndex(col, row)];
                     // Nearer the left and top edges than the right and bottom.
                     const int32_t d = std::min({col, row, w - col, h - row});
-                    const int32_t l = PolaroidTransfer::EdgeDistance(values.border, d, scale);
-                    const int32_t wave = TruncateToInt32(100.0 * std::sin(0.02 * l));
+                    int32_t l, wave;
+                    if (d >= 0 && static_cast<size_t>(d) < tables.distance.size()) {
+                        l = tables.distance[static_cast<size_t>(d)];
+                        wave = tables.wave[static_cast<size_t>(d)];
+                    } else {
+                        l = PolaroidTransfer::EdgeDistance(values.border, d, scale);
+                        wave = TruncateToInt32(100.0 * std::sin(0.02 * l));
+                    }
                     e[0][i] = OutputSample<Sample>(Clamped(int64_t{std::abs(1024 - green)} + l + wave - o3 - 200));
                     e[1][i] = OutputSample<Sample>(green);
                     e[2][i] = OutputSample<Sample>(Clamped(int64_t{std::abs(1024 - red)} + l - o3 - 350));
@@ -167,12 +206,13 @@ template <class Sample>
 void FirstPass(ChosenStore form, const IPMHostInterface* host, const NoiseTable& table, IPMImage* source,
                const IPMRect& ext, double scale, const PassValues& values, IPMImage* noise, IPMImage* edge)
 {
+    const FirstPassTables<Sample> tables(table, *source, scale, values.border);
     const int32_t reached = RunRowBands(host, ext, [&](const IPMRect& band, const IPMHostInterface* stop) {
-        FirstPassRows<Sample>(form, stop, table, source, band, scale, values, noise, edge, false);
+        FirstPassRows<Sample>(form, stop, tables, source, band, scale, values, noise, edge, false);
     });
     const IPMRect rest{ext.x, reached, ext.w, ext.y + ext.h - reached};
     if (rest.h > 0)
-        FirstPassRows<Sample>(form, nullptr, table, source, rest, scale, values, noise, edge, true);
+        FirstPassRows<Sample>(form, nullptr, tables, source, rest, scale, values, noise, edge, true);
 }
 
 // One row of an image over the request, as working values per plane.

@@ -150,6 +150,14 @@ int32_t RunKernelRows(ChosenStore form, const IPMHostInterface* host, const Proc
                 else
                     bufferReaders[b - 1]->template Read<Sample>(planes, 3, n);
             }
+            if constexpr (Buffers > 0 && requires { pixel.BufferedRows(in, out, n); }) {
+                // Likewise with the buffers' working values: in[1 + b] is
+                // buffer b's chunk.
+                pixel.BufferedRows(in, out, n);
+                writer.PutRow(outPlanes, n);
+                done += n;
+                continue;
+            }
             if constexpr (requires { pixel.Rows(in[0], out, n); }) {
                 // A functor of working values alone may take a whole chunk at
                 // once, with the same clamping and conversion as below.

@@ -1,11 +1,14 @@
 #include "DynamicSkinSoftener.h"
 
 #include "effects/frame/EffectKernel.h"
+#include "effects/frame/LazyTable.h"
 #include "effects/frame/WorkingBuffer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <vector>
 
 namespace qvr3 {
 
@@ -94,6 +97,17 @@ struct SkinPixel {
     int32_t reach;    // 20..120 within the slider's range
     bool everywhere;  // the whole image counts as skin
     int32_t kSmall, kMedium, kLarge;
+    // The weight by colour distance, over every distance working values
+    // give: up to 255 in brightness and 2 x 510 in each of two hues.
+    static constexpr int32_t kDistances = 255 + 2 * 2 * 510 + 1;
+    const int32_t* weightOf;
+    // SoftSuppression by threshold and difference.
+    const LazyTable<int32_t>* suppression;
+
+    int32_t Suppressed(int32_t d, int32_t t) const
+    {
+        return suppression->Get(t, d + kWorkingMax, [=] { return SoftSuppression(d, t); });
+    }
 
     int32_t Weight(const int32_t a[3]) const
     {
@@ -102,8 +116,10 @@ struct SkinPixel {
         const int32_t dl = (a[0] + a[1] + a[2]) / 24 - mean;
         const int32_t drg = 2 * ((a[0] - a[1]) / 8 - (skin[0] - skin[1]));
         const int32_t drb = 2 * ((a[0] - a[2]) / 8 - (skin[0] - skin[2]));
-        return std::clamp(120 - 40 * (std::abs(drg) + std::abs(drb) + std::abs(dl)) / reach, 0, 100);
+        const int32_t distance = std::abs(drg) + std::abs(drb) + std::abs(dl);
+        return distance < kDistances ? weightOf[distance] : WeightAt(distance);
     }
+    int32_t WeightAt(int32_t distance) const { return std::clamp(120 - 40 * distance / reach, 0, 100); }
 
     void operator()(const KernelPixel<3>& px, int32_t o[3]) const
     {
@@ -116,7 +132,7 @@ struct SkinPixel {
         const int32_t tl = w * kLarge / 20 + 1;
         for (int k = 0; k < 3; ++k) {
             const int32_t fine = (px.source[k] - a[k]) * (100 - p) / 100;
-            o[k] = g[k] + fine + SoftSuppression(a[k] - b[k], tm) + SoftSuppression(b[k] - g[k], tl);
+            o[k] = g[k] + fine + Suppressed(a[k] - b[k], tm) + Suppressed(b[k] - g[k], tl);
         }
     }
 };
@@ -135,9 +151,19 @@ int32_t DynamicSkinSoftener::RunPath(int32_t path, ProcessRequest* request)
     // The slider's clamp keeps the divisor at 20 or more.
     pixel.reach = reach_ + 20;
     pixel.everywhere = reach_ >= 95;
+    std::vector<int32_t> weights(SkinPixel::kDistances);
+    for (int32_t d = 0; d < SkinPixel::kDistances; ++d)
+        weights[static_cast<size_t>(d)] = pixel.WeightAt(d);
+    pixel.weightOf = weights.data();
     pixel.kSmall = 2 * small_ / 3;
     pixel.kMedium = 2 * medium_ / 3;
     pixel.kLarge = 2 * large_ / 3;
+    // A full weight gives the largest thresholds; differences of two
+    // working values span -2047..2047.
+    const int32_t largest = std::max(100 * pixel.kMedium / 20, 100 * pixel.kLarge / 20) + 1;
+    const int32_t rows = std::min(largest + 1, 1024);
+    const LazyTable<int32_t> suppression(rows, 2 * kWorkingMax + 1, std::numeric_limits<int32_t>::min(), rows);
+    pixel.suppression = &suppression;
     // All three copies exist before the first row, or nothing is written.
     WorkingBuffer copies[3] = {WorkingBuffer(Host()), WorkingBuffer(Host()), WorkingBuffer(Host())};
     for (int i = 0; i < 3; ++i)
