@@ -6,9 +6,7 @@
 #include <dlfcn.h>
 #include <wx/window.h>
 
-#include <cmath>
 #include <memory>
-#include <optional>
 
 namespace fxcommon {
 
@@ -59,35 +57,6 @@ void HoldClientSize(wxWindow& window, Keep keep)
                 ResizeNativeWindow(window, wanted);
         });
     });
-}
-
-// Where on the screen the pointer was when the window system reported the
-// pointer event being handled; nothing outside such an event. The toolkit
-// gives only the point in the window, which the window system measures
-// from where the window stood then, not from where it was last asked to be.
-inline std::optional<wxPoint> CurrentEventScreenPoint()
-{
-#ifdef __WXGTK__
-    using Current = void* (*)();
-    using RootCoords = int (*)(const void* event, double* x, double* y);
-    using Free = void (*)(void* event);
-    static const auto current = reinterpret_cast<Current>(::dlsym(RTLD_DEFAULT, "gtk_get_current_event"));
-    static const auto rootCoords = reinterpret_cast<RootCoords>(::dlsym(RTLD_DEFAULT, "gdk_event_get_root_coords"));
-    static const auto release = reinterpret_cast<Free>(::dlsym(RTLD_DEFAULT, "gdk_event_free"));
-    if (current == nullptr || rootCoords == nullptr || release == nullptr)
-        return std::nullopt;
-    void* event = current();
-    if (event == nullptr)
-        return std::nullopt;
-    double x = 0, y = 0;
-    const bool has = rootCoords(event, &x, &y) != 0;
-    release(event);
-    if (!has)
-        return std::nullopt;
-    return wxPoint(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
-#else
-    return std::nullopt;
-#endif
 }
 
 // Gives the top-level window a role (what it is, where its title says what

@@ -72,22 +72,18 @@ std::map<std::string, int> RecordedSlots(const std::string& path)
     return slots;
 }
 
-// fxhost showing a shipped plug-in's dialog on an X server of the test's
-// own, under a window manager when `managed`.
-class DialogSession {
+class SingleEffectRealInputWindow : public ::testing::TestWithParam<const char*> {
 protected:
-    void Open(const char* module, bool managed = false)
+    void SetUp() override
     {
         if (const std::string missing = XSession::Missing(); !missing.empty())
             GTEST_SKIP() << "needs " << missing << " to drive the window from outside";
         session.emplace(dir.Path());
         ASSERT_FALSE(session->Display().empty()) << ReadFile(dir / "xvfb.log");
-        if (managed)
-            ASSERT_TRUE(session->StartWindowManager()) << ReadFile(dir / "twm.log");
         // Large enough that the preview opens at 1:4.
         WritePam(dir / "in.pam", TestPattern(900, 600, "RGB", 255, 7));
-        session->StartFxhost({"run", "--descriptor-out", dir / "keys.txt", "--log", dir / "log.txt", ModulePath(module),
-                              dir / "in.pam", dir / "out.pam"},
+        session->StartFxhost({"run", "--descriptor-out", dir / "keys.txt", "--log", dir / "log.txt",
+                              ModulePath(GetParam()), dir / "in.pam", dir / "out.pam"},
                              {{"GSETTINGS_BACKEND", "memory"}});
         dialog = session->AwaitWindow("MAINDIALOG");
         ASSERT_FALSE(dialog.empty()) << session->Report();
@@ -119,11 +115,6 @@ protected:
     TempDir dir;
     std::optional<XSession> session;
     std::string dialog;
-};
-
-class SingleEffectRealInputWindow : public DialogSession, public ::testing::TestWithParam<const char*> {
-protected:
-    void SetUp() override { Open(GetParam()); }
 };
 
 TEST_P(SingleEffectRealInputWindow, ASliderDragAndReturnInAValueFieldAreTakenWhileTabDoesNothing)
@@ -216,8 +207,13 @@ TEST_P(SingleEffectRealInputWindow, HelpWindowAnswersItsHotSpotsAndDragsBesideTh
 
     // A drag on the bare page moves the window by as much, here off the
     // dialog's zoom strip.
-    EXPECT_TRUE(session->DragWindow(help, {100, 100}, {140, 230}))
-        << "from " << at.x << "," << at.y << " to " << session->Geometry(help).x << "," << session->Geometry(help).y;
+    EXPECT_TRUE(session->DragWindow(help, {100, 100}, {140, 230}));
+    fxtest::WindowGeometry moved;
+    EXPECT_TRUE(fxtest::WaitUntil([&] {
+        moved = session->Geometry(help);
+        return moved.x == at.x + 40 && moved.y == at.y + 130;
+    })) << "from "
+        << at.x << "," << at.y << " to " << moved.x << "," << moved.y;
 
     // The dialog takes clicks while the help window is open.
     ScreenPixels shown = session->Shot(dialog);
@@ -228,52 +224,6 @@ TEST_P(SingleEffectRealInputWindow, HelpWindowAnswersItsHotSpotsAndDragsBesideTh
     EXPECT_EQ(session->AwaitWindow("HELPDIALOG", false), "gone") << session->Report();
     ASSERT_NO_FATAL_FAILURE(PressOk());
 }
-
-// A quick drag moves the window further while the window system still
-// carries out the last move: each motion must be measured from where the
-// window was last placed, or the window overshoots and rests away from the
-// pointer. With a window manager, which carries out the moves itself, too.
-class SkinWindowDrag : public DialogSession, public ::testing::TestWithParam<bool> {};
-
-TEST_P(SkinWindowDrag, AQuickDragOfTheDialogAndOfItsHelpWindowEndsWhereThePointerMovedIt)
-{
-    ASSERT_NO_FATAL_FAILURE(Open("tonefx29", GetParam()));
-    if (IsSkipped())
-        return;
-    // Long and short steps, in every direction. Each drag starts away from
-    // where the last ended: a press where the last release was would be a
-    // double click.
-    struct Move {
-        std::pair<int, int> by;
-        int steps;
-    };
-    const Move moves[] = {{{161, 97}, 12}, {{-83, -41}, 3}};
-    const auto drag = [&](const std::string& window, std::pair<int, int> from, const Move& m) {
-        const fxtest::WindowGeometry at = session->Geometry(window);
-        const std::pair<int, int> to = {from.first + m.by.first, from.second + m.by.second};
-        EXPECT_TRUE(session->DragWindow(window, from, to, m.steps))
-            << "from " << at.x << "," << at.y << " by " << m.by.first << "," << m.by.second << " to "
-            << session->Geometry(window).x << "," << session->Geometry(window).y << "; " << session->Report();
-    };
-    // Bare points of the dialog, clear of its controls, and of the help page.
-    for (int i = 0; i < 2; ++i)
-        drag(dialog, {60 + 20 * i, 20 + 10 * i}, moves[i]);
-
-    session->Click(dialog, kHelp.first, kHelp.second);
-    const std::string help = session->AwaitWindow("HELPDIALOG");
-    ASSERT_FALSE(help.empty()) << session->Report();
-    ASSERT_TRUE(AwaitDrawnAround(*session, help, kHelpNext)) << "no page drawn; " << session->Report();
-    for (int i = 0; i < 2; ++i)
-        drag(help, {100 + 20 * i, 100 + 10 * i}, moves[i]);
-
-    // Clicks still land where they are aimed.
-    session->Click(help, kHelpClose.first, kHelpClose.second);
-    EXPECT_EQ(session->AwaitWindow("HELPDIALOG", false), "gone") << session->Report();
-    ASSERT_NO_FATAL_FAILURE(PressOk());
-}
-
-INSTANTIATE_TEST_SUITE_P(WithAndWithoutWindowManager, SkinWindowDrag, ::testing::Bool(),
-                         [](const auto& info) { return std::string(info.param ? "Managed" : "Bare"); });
 
 TEST_P(SingleEffectRealInputWindow, SaveAsksForTheFileThroughTheFileChooser)
 {

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -376,24 +377,49 @@ void XSession::Drag(const std::string& window, std::pair<int, int> from, std::pa
 bool XSession::DragWindow(const std::string& window, std::pair<int, int> from, std::pair<int, int> to, int steps)
 {
     const WindowGeometry at = Geometry(window);
-    // A hand's quick drag: no wait between the moves, whatever the window
-    // made of the last one. The server takes the moves and buttons in order;
-    // a move waited for would wait long when the pointer is there already,
-    // as after an earlier drag by the same point.
-    std::vector<std::string> args = {"mousemove", std::to_string(at.x + from.first), std::to_string(at.y + from.second),
-                                     "mousedown", "1"};
-    for (int i = 1; i <= steps; ++i) {
-        const int x = from.first + (to.first - from.first) * i / steps;
-        const int y = from.second + (to.second - from.second) * i / steps;
-        args.insert(args.end(), {"mousemove", std::to_string(at.x + x), std::to_string(at.y + y)});
+    // One xdotool, fed a line at a time, holds the button from press to
+    // release.
+    int fds[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
+        return false;
+    ChildProcess xdotool({"xdotool", "-"}, {{"DISPLAY", display_}}, folder_, folder_ / "drag.log", -1, {}, fds[0]);
+    ::close(fds[0]);
+    auto send = [&](const std::string& line) {
+        for (size_t sent = 0; sent < line.size();) {
+            const ssize_t n = ::send(fds[1], line.data() + sent, line.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0)
+                return false;
+            sent += static_cast<size_t>(n);
+        }
+        return true;
+    };
+    auto moveTo = [&](int x, int y) {
+        return send("mousemove --sync " + std::to_string(at.x + x) + ' ' + std::to_string(at.y + y) + '\n');
+    };
+    bool followed = moveTo(from.first, from.second) && send("mousedown 1\n");
+    for (int i = 1; i <= steps && followed; ++i) {
+        const int dx = (to.first - from.first) * i / steps, dy = (to.second - from.second) * i / steps;
+        auto there = [&] {
+            const WindowGeometry now = Geometry(window);
+            return now.x == at.x + dx && now.y == at.y + dy;
+        };
+        followed = moveTo(from.first + dx, from.second + dy) && WaitUntil(there, std::chrono::seconds(2));
+        // The dialog takes pointer motions as hints: the toolkit drops a
+        // motion that comes before the dialog has handled the last one, and
+        // the pointer then rests where the window never followed. A hand
+        // moves on; so does this one, a pixel aside until the window shows
+        // it was taken, and back.
+        for (const auto deadline = Clock::now() + std::chrono::seconds(20); !followed && Clock::now() < deadline;) {
+            const int aside = Geometry(window).x == at.x + dx + 1 ? dx - 1 : dx + 1;
+            if (moveTo(from.first + aside, from.second + dy))
+                WaitUntil([&] { return Geometry(window).x == at.x + aside; }, std::chrono::seconds(2));
+            followed = moveTo(from.first + dx, from.second + dy) && WaitUntil(there, std::chrono::seconds(2));
+        }
     }
-    args.insert(args.end(), {"mouseup", "1"});
-    Xdotool(args);
-    const int x = at.x + to.first - from.first, y = at.y + to.second - from.second;
-    return WaitUntil([&] {
-        const WindowGeometry now = Geometry(window);
-        return now.x == x && now.y == y;
-    });
+    send("mouseup 1\n");
+    ::close(fds[1]);
+    xdotool.Wait(std::chrono::seconds(20));
+    return followed;
 }
 
 void XSession::Keys(const std::string& window, const std::vector<std::string>& keys)

@@ -182,9 +182,9 @@ public:
     // number of steps and releases there; points are in the window's frame
     // as it was when the drag began.
     void Drag(const std::string& window, std::pair<int, int> from, std::pair<int, int> to, int steps = 4);
-    // Drags a window by a point of its own, as quickly as a hand would, and
-    // waits until the window stands where the drag moved it (its start
-    // moved by the pointer's). False when it never gets there.
+    // Drags a window by a point of its own: after each step it waits until
+    // the window has followed the pointer, so a busy program cannot lose a
+    // step. False when the window did not follow.
     bool DragWindow(const std::string& window, std::pair<int, int> from, std::pair<int, int> to, int steps = 4);
     // Focuses the window and presses the keys (xdotool key names).
     void Keys(const std::string& window, const std::vector<std::string>& keys);

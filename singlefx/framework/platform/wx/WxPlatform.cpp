@@ -10,14 +10,11 @@
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/msgdlg.h>
-#include <wx/utils.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <set>
-#include <vector>
 
 #include "RasterCanvas.h"
 #include "fxcommon/NativeWindow.h"
@@ -235,7 +232,6 @@ public:
         Bind(wxEVT_RIGHT_DOWN, &SkinDialog::OnMouse, this);
         Bind(wxEVT_RIGHT_UP, &SkinDialog::OnMouse, this);
         Bind(wxEVT_MOTION, &SkinDialog::OnMouse, this);
-        Bind(wxEVT_MOVE, &SkinDialog::OnMoved, this);
         Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
             holdsMouse_ = false;
             fxcommon::MarkWindow(*this, kHoldsPointerProperty, false);
@@ -307,28 +303,6 @@ public:
         if (HasCapture())
             ReleaseMouse();
         fxcommon::MarkWindow(*this, kHoldsPointerProperty, false);
-    }
-
-    // A move asked for: a frame position and the screen position of the
-    // window's client area there.
-    struct Placement {
-        wxPoint frame;
-        wxPoint origin;
-        wxPoint asked;  // the position requested of the window system
-    };
-
-    // Moves the window to `at` (its frame's top-left corner). The window
-    // system carries the move out later; until pointer events show it done,
-    // they are measured from where the window was placed (see SkinPoint).
-    void Place(const wxPoint& at)
-    {
-        const wxPoint was = flight_.empty() ? GetPosition() : flight_.back().frame;
-        if (at != was && IsShown()) {
-            if (flight_.empty())
-                flight_.push_back({was, ClientToScreen(wxPoint(0, 0)), was + shift_});
-            flight_.push_back({at, flight_.back().origin + (at - was), at + shift_});
-        }
-        Ask(at);
     }
 
     HWindow Handle() { return reinterpret_cast<HWindow>(this); }
@@ -410,83 +384,9 @@ private:
         dc.DrawBitmap(wxBitmap(ImageOf(image, 0, 0, image.Width(), image.Height())), 0, 0);
     }
 
-    // The point of the pointer event being handled as the skin sees it. The
-    // skin moves its window and takes the next point as measured from the
-    // new place, as the window system it was made for guarantees. Here the
-    // move lands later, and an event reported before then is measured from
-    // an earlier place: such an event is measured again from the last
-    // placement. An event from a place never asked for means the window
-    // system put the window elsewhere, and its word holds from then on.
-    wxPoint SkinPoint(const wxPoint& client)
-    {
-        if (flight_.empty())
-            return client;
-        const std::optional<wxPoint> screen = fxcommon::CurrentEventScreenPoint();
-        if (!screen)
-            return client;
-        const wxPoint origin = *screen - client;
-        if (origin == flight_.back().origin)
-            learned_.reset();
-        else if (std::any_of(flight_.begin(), flight_.end(), [&](const Placement& p) {
-                     return origin == p.origin || origin == p.origin + Landing(p) - p.frame;
-                 }))
-            return *screen - flight_.back().origin;
-        flight_.clear();
-        learned_.reset();
-        return client;
-    }
-
-    // Where a placement's request puts the window, as the window manager
-    // takes requests now: one asked for before its border was learned
-    // lands short by as much.
-    wxPoint Landing(const Placement& p) const { return p.asked - shift_; }
-
-    void Ask(const wxPoint& at)
-    {
-        placing_ = true;
-        SetPosition(at + shift_);
-        placing_ = false;
-    }
-
-    // The window system reports where the window is. A place not asked for
-    // may be a window manager's reading of the request (one counts its
-    // frame's border in, and reports the window short by as much): the
-    // window is asked once more, the difference allowed for, and so are
-    // later moves. Should it still stand elsewhere, the window manager put
-    // it there, its place holds and the wait ends.
-    void OnMoved(wxMoveEvent& event)
-    {
-        event.Skip();
-        if (placing_ || flight_.empty())
-            return;
-        const wxPoint got = event.GetPosition();
-        // A report may lag behind the requests, so where the window stood
-        // before them is no news either.
-        if (std::any_of(flight_.begin(), flight_.end(),
-                        [&](const Placement& p) { return got == p.frame || got == Landing(p); }))
-            return;
-        const Placement asked = flight_.back();
-        // A frame's border, not a place the window manager chose.
-        constexpr int kMostBorder = 32;
-        if (!learned_ && std::abs(asked.frame.x - got.x) <= kMostBorder &&
-            std::abs(asked.frame.y - got.y) <= kMostBorder) {
-            learned_ = asked.frame - got;
-            shift_ += *learned_;
-            // Events may come from there until the window stands where asked.
-            flight_.insert(flight_.end() - 1, {got, asked.origin + got - asked.frame, got + shift_});
-            flight_.back().asked = asked.frame + shift_;
-            Ask(asked.frame);
-            return;
-        }
-        if (learned_)
-            shift_ -= *learned_;
-        learned_.reset();
-        flight_.clear();
-    }
-
     void OnMouse(wxMouseEvent& event)
     {
-        const wxPoint at = SkinPoint(event.GetPosition());
+        const wxPoint at = event.GetPosition();
         const intptr_t point = PackPoint(at.x, at.y);
         const wxEventType type = event.GetEventType();
         // The toolkit merges pointer motions and may drop the last ones
@@ -531,14 +431,6 @@ private:
     bool exposed_ = false;
     bool holdsMouse_ = false;
     wxPoint lastMotion_{-1, -1};
-    // The moves asked for and not yet seen done, after where the window
-    // stood before the first.
-    std::vector<Placement> flight_;
-    bool placing_ = false;
-    // What this window's requests add to a position for the window manager
-    // to put it there, and what was last learned of it and not yet seen to hold.
-    wxPoint shift_{0, 0};
-    std::optional<wxPoint> learned_;
 };
 
 namespace {
@@ -739,7 +631,7 @@ bool WxPlatform::MoveWindow(HWindow window, int32_t x, int32_t y, int32_t width,
     if (w == nullptr)
         return false;
     const bool resized = width != w->raster.Image().Width() || height != w->raster.Image().Height();
-    w->Place(wxPoint(x, y));
+    w->SetPosition(wxPoint(x, y));
     w->FixSize(width, height);
     w->ResizeBuffer(width, height);
     if (repaint || resized)
