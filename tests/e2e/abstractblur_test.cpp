@@ -206,9 +206,9 @@ TEST_P(AbstractBlurDialogWindow, OwnControlsLivePreviewAndRecordedKeys)
         (fs::path(FX_MODULE_DIR).parent_path() / ("abstractblur_dialog_" + module + ".png")).string();
     fs::remove(png);
     const std::string settings = dir / "settings.zel";
-    const std::string save = roundTrip ? std::string(kSaveClick) + "; file " + settings + "; wait 100; " : "";
+    const std::string save = roundTrip ? std::string(kSaveClick) + "; file " + settings + "; drawn; " : "";
     const RunOutput run =
-        RunDialogWindow(dir, module, "wait 300; " + c.input + "; wait 300; shot " + png + "; " + save + kOkClick, "out",
+        RunDialogWindow(dir, module, "drawn; " + c.input + "; drawn; shot " + png + "; " + save + kOkClick, "out",
                         {"--descriptor-in", dir / "open.txt"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::string recorded = ReadFile(dir / "out-keys.txt");
@@ -240,8 +240,8 @@ TEST_P(AbstractBlurDialogWindow, OwnControlsLivePreviewAndRecordedKeys)
     EXPECT_EQ(ReadFile(settings).size(), 92u);
     WriteFile(dir / "open.txt", SlotKeys({0, 0, 4}));
     const RunOutput loaded = RunDialogWindow(
-        dir, module, std::string("wait 300; ") + kLoadClick + "; file " + settings + "; wait 200; " + kOkClick,
-        "loaded", {"--descriptor-in", dir / "open.txt"});
+        dir, module, std::string("drawn; ") + kLoadClick + "; file " + settings + "; drawn; " + kOkClick, "loaded",
+        {"--descriptor-in", dir / "open.txt"});
     ASSERT_EQ(loaded.exitCode, 0) << loaded.err;
     EXPECT_EQ(ReadFile(dir / "loaded-keys.txt"), SlotKeys({100, 30, 4}));
 }

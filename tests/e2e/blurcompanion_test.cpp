@@ -326,7 +326,7 @@ TEST_P(BlurCompanionDialogWindow, OwnControlsLivePreviewAndRecordedKeys)
         (fs::path(FX_MODULE_DIR).parent_path() / (std::string("blurcompanion_dialog_") + c.module + ".png")).string();
     fs::remove(png);
     const std::string settings = dir / "settings.zel";
-    const std::string save = c.roundTrip ? std::string(kSaveClick) + "; file " + settings + "; wait 100; " : "";
+    const std::string save = c.roundTrip ? std::string(kSaveClick) + "; file " + settings + "; drawn; " : "";
     const RunOutput run = RunDialogWindow(
         dir, c.module, std::string("drawn; ") + c.clicks + "; drawn; shot " + png + "; " + save + kOkClick, "out",
         c.options);
@@ -350,8 +350,8 @@ TEST_P(BlurCompanionDialogWindow, OwnControlsLivePreviewAndRecordedKeys)
     // Sunshine (quick)'s file holds its two slots after the 84-byte header.
     EXPECT_EQ(ReadFile(settings).size(), std::string(c.module) == "tonefx03" ? 92u : 96u);
     const RunOutput loaded = RunDialogWindow(
-        dir, c.module, std::string("wait 300; ") + kLoadClick + "; file " + settings + "; wait 200; " + kOkClick,
-        "loaded", c.options);
+        dir, c.module, std::string("drawn; ") + kLoadClick + "; file " + settings + "; drawn; " + kOkClick, "loaded",
+        c.options);
     ASSERT_EQ(loaded.exitCode, 0) << loaded.err;
     EXPECT_EQ(ReadFile(dir / "loaded-keys.txt"), recorded);
     EXPECT_EQ(ReadFile(dir / "loaded.pam"), ReadFile(dir / "out.pam"));

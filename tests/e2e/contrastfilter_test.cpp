@@ -309,7 +309,7 @@ TEST_P(ContrastFilterDialogWindow, OwnControlsLivePreviewAndOkApplyWhatTheDialog
         (fs::path(FX_MODULE_DIR).parent_path() / ("contrastfilter_dialog_" + module + ".png")).string();
     fs::remove(png);
     const std::string settings = dir / "settings.zel";
-    const std::string save = roundTrip ? std::string(kSaveClick) + "; file " + settings + "; wait 100; " : "";
+    const std::string save = roundTrip ? std::string(kSaveClick) + "; file " + settings + "; drawn; " : "";
     const RunOutput run = RunDialogWindow(
         dir, module, std::string("drawn; ") + kSliderClicks + "; drawn; shot " + png + "; " + save + kOkClick, "out");
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -375,8 +375,7 @@ TEST_P(ContrastFilterDialogWindow, OwnControlsLivePreviewAndOkApplyWhatTheDialog
     const std::string name = std::string(p.menu).substr(0, std::strlen(p.menu) - 3);
     EXPECT_EQ(ReadFile(settings).substr(0, 3 + name.size()), "zel" + name);
     const RunOutput loaded = RunDialogWindow(
-        dir, module, std::string("wait 300; ") + kLoadClick + "; file " + settings + "; wait 200; " + kOkClick,
-        "loaded");
+        dir, module, std::string("drawn; ") + kLoadClick + "; file " + settings + "; drawn; " + kOkClick, "loaded");
     ASSERT_EQ(loaded.exitCode, 0) << loaded.err;
     EXPECT_EQ(ReadFile(dir / "loaded-keys.txt"), recorded);
     EXPECT_EQ(ReadFile(dir / "loaded.pam"), ReadFile(dir / "out.pam"));

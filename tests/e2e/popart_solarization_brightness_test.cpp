@@ -201,7 +201,7 @@ TEST(PopArtSolarizationBrightnessWindow, PopArtColumnLivePreviewAndRecordedKeys)
     const std::string png = (fs::path(FX_MODULE_DIR).parent_path() / "popart_dialog_tonefx06.png").string();
     fs::remove(png);
     const RunOutput run = RunDialogWindow(
-        dir, "tonefx06", std::string("wait 300; click 12 293; wait 300; shot ") + png + "; " + kOkClick, "out");
+        dir, "tonefx06", std::string("drawn; click 12 293; drawn; shot ") + png + "; " + kOkClick, "out");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(ReadFile(dir / "out-keys.txt"), "par1 long 0\npar2 long 20\npar3 long 50\n");
     const std::vector<LogLine> log = ReadLog(dir / "out-log.txt");
@@ -232,9 +232,9 @@ TEST(PopArtSolarizationBrightnessWindow, SaturationToBrightnessSettingsFileRound
     WritePam(dir / "in.pam", DialogImage());
     const std::string settings = dir / "settings.zel";
     const RunOutput run = RunDialogWindow(dir, "tonefx41",
-                                          std::string("wait 300; click 205 293; wait 200; ") + kSaveClick + "; file " +
-                                              settings + "; wait 100; click 12 293; wait 200; " + kLoadClick +
-                                              "; file " + settings + "; wait 200; " + kOkClick,
+                                          std::string("drawn; click 205 293; drawn; ") + kSaveClick + "; file " +
+                                              settings + "; drawn; click 12 293; drawn; " + kLoadClick + "; file " +
+                                              settings + "; drawn; " + kOkClick,
                                           "out");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::string file = ReadFile(settings);

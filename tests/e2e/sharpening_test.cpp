@@ -352,9 +352,9 @@ TEST_P(SharpeningDialogWindow, OpensWithPreviewAndInfoLinesAndKeepsTheAspect)
     const std::string png = (fs::path(FX_MODULE_DIR).parent_path() / ("sharpening_dialog_" + module + ".png")).string();
     fs::remove(png);
     const std::string widthClick =
-        layout.widthRow > 0 ? "click 120 " + std::to_string(layout.widthRow + 18) + "; wait 300; " : "";
-    const RunOutput run = RunDialogWindow(dir, module, "wait 400; " + widthClick + "shot " + png + "; " + kOkClick,
-                                          "out", {"--resolution", "300", "--params-out", dir / "params.bin"});
+        layout.widthRow > 0 ? "click 120 " + std::to_string(layout.widthRow + 18) + "; drawn; " : "";
+    const RunOutput run = RunDialogWindow(dir, module, "drawn; " + widthClick + "shot " + png + "; " + kOkClick, "out",
+                                          {"--resolution", "300", "--params-out", dir / "params.bin"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(ReadFile(dir / "out-keys.txt").substr(0, SlotKeys(layout.keys).size()), SlotKeys(layout.keys));
     const std::vector<LogLine> log = ReadLog(dir / "out-log.txt");

@@ -255,7 +255,7 @@ TEST_P(ColourFilterDialogWindow, OwnControlsLivePreviewAndOkApplyWhatTheDialogRe
         (fs::path(FX_MODULE_DIR).parent_path() / ("colourfilters_dialog_" + module + ".png")).string();
     fs::remove(png);
     const std::string settings = dir / "settings.zel";
-    const std::string save = roundTrip ? std::string(kSaveClick) + "; file " + settings + "; wait 100; " : "";
+    const std::string save = roundTrip ? std::string(kSaveClick) + "; file " + settings + "; drawn; " : "";
     const RunOutput run =
         RunDialogWindow(dir, module, "drawn; " + c.input + "; drawn; shot " + png + "; " + save + kOkClick, "out",
                         {"--pick-colour", "200,100,50"});
@@ -302,8 +302,8 @@ TEST_P(ColourFilterDialogWindow, OwnControlsLivePreviewAndOkApplyWhatTheDialogRe
         return;
     EXPECT_EQ(ReadFile(settings).substr(0, 31), "zelBicolor Filter: User Defined");
     const RunOutput loaded = RunDialogWindow(
-        dir, module, std::string("wait 300; ") + kLoadClick + "; file " + settings + "; wait 200; " + kOkClick,
-        "loaded", {"--pick-colour", "200,100,50"});
+        dir, module, std::string("drawn; ") + kLoadClick + "; file " + settings + "; drawn; " + kOkClick, "loaded",
+        {"--pick-colour", "200,100,50"});
     ASSERT_EQ(loaded.exitCode, 0) << loaded.err;
     EXPECT_EQ(ReadFile(dir / "loaded-keys.txt"), recorded);
     EXPECT_EQ(ReadFile(dir / "loaded.pam"), ReadFile(dir / "out.pam"));
@@ -314,13 +314,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(WindowCase{"tonefx55", {245, 275}, SliderEnd(245), SlotKeys({50, 180})},
                       WindowCase{"tonefx27",
                                  {125, 155, 185, 215, 245, 275},
-                                 Swatch(125) + "; wait 100; " + Swatch(155) + "; wait 100; " + SliderEnd(185),
+                                 Swatch(125) + "; drawn; " + Swatch(155) + "; drawn; " + SliderEnd(185),
                                  SlotKeys({15, 50, 30, 360, 200, 100, 50, 200, 100, 50})},
                       WindowCase{"tonefx22", {215, 245, 275}, SliderEnd(245), SlotKeys({50, 75, 50})},
                       WindowCase{"tonefx18", {245, 275}, SliderEnd(275), SlotKeys({100, 1})},
                       WindowCase{"tonefx23",
                                  {215, 245, 275},
-                                 Swatch(215) + "; wait 100; " + SliderEnd(275),
+                                 Swatch(215) + "; drawn; " + SliderEnd(275),
                                  SlotKeys({100, 70, 50, 100, 200})}),
     [](const auto& info) { return std::string(info.param.module); });
 

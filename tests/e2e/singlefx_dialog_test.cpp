@@ -152,9 +152,9 @@ TEST(SingleEffectDialogWindowEnd, HelpAndSaveWorkInTheWindow)
     TempDir dir;
     WritePam(dir / "in.pam", TestPattern(120, 90, "RGB", 255, 3));
     // Help opens its window over the dialog; Save takes the scripted name.
-    const WindowRun run = RunInWindow(
-        dir, "sfxtest_passthrough",
-        "wait 200; click 136 340; wait 200; click 35 340; file " + dir / "s.zel" + "; wait 200; click 465 334");
+    const WindowRun run =
+        RunInWindow(dir, "sfxtest_passthrough",
+                    "drawn; click 136 340; drawn; click 35 340; file " + dir / "s.zel" + "; drawn; click 465 334");
     ASSERT_EQ(run.output.exitCode, 0) << run.output.err;
     // The header and the three slots of the pass-through effect.
     const std::string saved = ReadFile(dir / "s.zel");

@@ -67,7 +67,9 @@ TEST(SettingsStore, UserFileFollowsTheConfigurationFolder)
 
 TEST(SettingsStore, ValuesSurviveTheStoreAndAreReadAsWritten)
 {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "fxsuite_settings_test";
+    // Of this process's own: test runs of other builds may share the folder.
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("fxsuite_settings_test-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     EnvVar xdg("XDG_CONFIG_HOME", dir.c_str());
     InstallSettingsConfig();

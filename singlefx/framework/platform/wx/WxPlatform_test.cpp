@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <unistd.h>
 #include <vector>
 
 #include "DialogBinding.h"
@@ -247,12 +248,16 @@ TEST(WxPlatform, EffectDialogRunsAndIsPhotographed)
             446, 323, 39, 23, kSkinActive | kSkinOwned, *b.root, EffectDialog::LoadBitmap(b, "OK_BUTTON"),
             EffectDialog::LoadBitmap(b, "PRESSED_OK_BUTTON"), EffectDialog::OnOk, nullptr, 0, &b));
     };
-    const std::string shot = (std::filesystem::temp_directory_path() / "singlefx_wx_dialog_test.png").string();
+    // A name of this process's own: copies of this program may run side by side.
+    const std::string shot =
+        (std::filesystem::temp_directory_path() / ("singlefx_wx_dialog_test-" + std::to_string(::getpid()) + ".png"))
+            .string();
     std::filesystem::remove(shot);
-    platform->SetScript(*ParseInputScript("wait 200; shot " + shot + "; click 460 330"));
+    platform->SetScript(*ParseInputScript("drawn; shot " + shot + "; click 460 330"));
     EXPECT_EQ(platform->DialogBoxParam("MAINDIALOG", nullptr, FilterProc, &binding), 1);
     EXPECT_EQ(cancel, 0);
     EXPECT_TRUE(std::filesystem::exists(shot));
+    std::filesystem::remove(shot);
     delete root;
     EffectDialog::FreeBitmaps(binding);
 }
