@@ -949,7 +949,7 @@ TEST_F(ImageFileTest, WritesCutShortLeaveTheTargetAsItWas)
     ASSERT_TRUE(metadata.HasExif()) << warning;
     fs::remove(Path("source.jpg"));
     const std::function<void(const std::string&)> addMetadata = [&](const std::string& temp) {
-        metadata.WriteInto(temp, img);
+        metadata.WriteInto(temp, img.Width(), img.Height(), img.Mode());
     };
 
     const struct Case {

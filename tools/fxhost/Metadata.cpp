@@ -392,7 +392,7 @@ std::optional<std::string> ImageMetadata::ExifBlock() const
     }
 }
 
-std::string ImageMetadata::WriteInto(const std::string& path, const HostImage& pixels) const
+std::string ImageMetadata::WriteInto(const std::string& path, int width, int height, int16_t mode) const
 {
     // Only the first bytes tell the kind: a file the library does not take
     // (PNM) is never read, and one it takes is read and rewritten through
@@ -411,7 +411,7 @@ std::string ImageMetadata::WriteInto(const std::string& path, const HostImage& p
         return "";
     InitialiseLibrary();
     Collector messages;
-    const std::string space = SpaceOfMode(pixels.Mode());
+    const std::string space = SpaceOfMode(mode);
     const bool withProfile = d_->icc.size_ > 0 && !space.empty() && ProfileSpace(d_->icc) == space;
     auto attempt = [&](bool withExif) {
         Exiv2::Image::AutoPtr image = OpenImage(kind, Exiv2::BasicIo::AutoPtr(new CheckedFileIo(path)));
@@ -422,9 +422,9 @@ std::string ImageMetadata::WriteInto(const std::string& path, const HostImage& p
         Exiv2::ExifThumb(exif).erase();
         exif["Exif.Image.Software"] = kSoftware;
         if (exif.findKey(Exiv2::ExifKey("Exif.Photo.PixelXDimension")) != exif.end())
-            exif["Exif.Photo.PixelXDimension"] = static_cast<uint32_t>(pixels.Width());
+            exif["Exif.Photo.PixelXDimension"] = static_cast<uint32_t>(width);
         if (exif.findKey(Exiv2::ExifKey("Exif.Photo.PixelYDimension")) != exif.end())
-            exif["Exif.Photo.PixelYDimension"] = static_cast<uint32_t>(pixels.Height());
+            exif["Exif.Photo.PixelYDimension"] = static_cast<uint32_t>(height);
         if (kind == Kind::Tiff) {
             // The file's own description of its pixels stays, resolution
             // included; only a kept orientation is the photograph's.
