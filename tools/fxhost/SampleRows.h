@@ -16,6 +16,16 @@ inline void InterleaveRow8(const HostImage& img, int y, int planes, unsigned cha
 {
     const size_t width = static_cast<size_t>(img.Width());
     const size_t at = static_cast<size_t>(y) * width;
+    if (planes == 3 && img.Narrow()) {
+        // RGB, the common case, in one pass.
+        const unsigned char *r = img.Bytes(0) + at, *g = img.Bytes(1) + at, *b = img.Bytes(2) + at;
+        for (size_t x = 0; x < width; ++x) {
+            out[3 * x] = r[x];
+            out[3 * x + 1] = g[x];
+            out[3 * x + 2] = b[x];
+        }
+        return;
+    }
     for (int c = 0; c < planes; ++c) {
         unsigned char* d = out + c;
         if (img.Narrow()) {
@@ -54,6 +64,16 @@ inline void DeinterleaveRow8(HostImage& img, int y, const unsigned char* in, int
 {
     const size_t width = static_cast<size_t>(img.Width());
     const unsigned char flip = invert ? 0xFF : 0;
+    if (channels == 3 && img.Narrow()) {
+        const size_t at = static_cast<size_t>(y) * width;
+        unsigned char *r = img.Bytes(0) + at, *g = img.Bytes(1) + at, *b = img.Bytes(2) + at;
+        for (size_t x = 0; x < width; ++x) {
+            r[x] = in[3 * x] ^ flip;
+            g[x] = in[3 * x + 1] ^ flip;
+            b[x] = in[3 * x + 2] ^ flip;
+        }
+        return;
+    }
     for (int c = 0; c < channels; ++c) {
         const unsigned char* s = in + c;
         if (img.Narrow()) {
