@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "Machine.h"
 #include "PluginModule.h"
 #include "RenderBench.h"
 #include "RunBenchmarks.h"
@@ -97,25 +98,8 @@ int EnvInt(const char* name, int fallback)
     return end != text && *end == '\0' && value >= 1 ? static_cast<int>(std::min<long>(value, 1 << 20)) : fallback;
 }
 
-struct Machine {
-    int cores = 1;
-    double load = 0;  // one-minute load average as the table started
-    int free = 1;     // cores less that load, at least 1
-};
-
-Machine TheMachine()
-{
-    Machine m;
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0)
-        m.cores = std::max(1, CPU_COUNT(&set));
-    double load[1] = {0};
-    if (getloadavg(load, 1) == 1)
-        m.load = load[0];
-    m.free = std::clamp(m.cores - static_cast<int>(std::lround(m.load)), 1, m.cores);
-    return m;
-}
+using fxbench::Machine;
+using fxbench::TheMachine;
 
 // The image of one depth at a time: rows run depth by depth, so each is made once.
 const fxhost::HostImage& ImageOf(int width, int height, int bits)

@@ -1,16 +1,25 @@
-// A whole fxhost run as a user starts it: a 24-megapixel 8-bit RGB TIFF
-// in, the effects module's pass-through replayed, an uncompressed image out.
-// fxhost's TIFFs are always deflate-compressed, so it writes a PPM, which
-// holds the same samples in the same order as an uncompressed TIFF. The
-// yardstick is vips scaling the same file by 1 with one thread into an
-// uncompressed TIFF, run as a child of this program in the same iterations;
-// each run is a fresh process, so its peak resident memory is the child's
-// own. Times are the children's processor time (user and system): on a
-// machine shared with other work, their wall time mostly says how long they
-// waited for a core.
-//   x_vips         fxhost's processor time over vips'
-//   peak_mb        fxhost's peak resident memory
-//   x_image_bytes  that peak over the image's sample bytes
+// Whole fxhost runs as a user starts them, from file to file, against vips'
+// command-line tool doing the like with the same files. Each row runs both
+// as children of this program in the same iterations, alternately, so a
+// burst of other work on a shared machine moves both alike:
+//   Copy/<format>      a 24-megapixel 8-bit RGB file in, the effects
+//                      module's pass-through replayed, the same format out;
+//                      against `vips copy` (TIFF uncompressed on both
+//                      sides, PNG at zlib level 6, JPEG at quality 95)
+//   PerPixel           Burnt Sienna, PPM in and out; against `vips linear`
+//   Blur               Classical Soft Focus, whose blur reaches 30 pixels
+//                      (a box of radius 30), PPM in and out; against
+//                      `vips gaussblur` with sigma 10, whose mask reaches
+//                      about 30 pixels too
+// each on one thread (fxhost --threads 1, VIPS_CONCURRENCY=1) and on every
+// core (both at their defaults). Each run is a fresh process, so its peak
+// resident memory is the child's own.
+//   time          fxhost's median wall clock
+//   x_vips        that over vips' median wall clock
+//   x_vips_cpu    fxhost's processor time (user and system) over vips'
+//   peak_mb       fxhost's peak resident memory
+//   x_image_bytes that peak over the image's sample bytes
+// The context names the cores and the load average as the table started.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -29,6 +38,9 @@
 
 #include "HostImage.h"
 #include "ImageFile.h"
+#include "Machine.h"
+#include "Median.h"
+#include "RunBenchmarks.h"
 #include "fxplugin.h"
 
 extern char** environ;
@@ -46,7 +58,7 @@ struct ChildRun {
     double peakBytes = 0;
 };
 
-// Runs argv with extra environment entries; wall time and peak memory.
+// Runs argv with extra environment entries; its times and peak memory.
 ChildRun RunChild(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {})
 {
     std::vector<char*> argv;
@@ -84,79 +96,108 @@ ChildRun RunChild(const std::vector<std::string>& args, const std::vector<std::s
     return run;
 }
 
-struct Files {
-    std::filesystem::path dir, input, descriptor;
-};
-
-const Files& TestFiles()
+const std::filesystem::path& Folder()
 {
-    static Files files = [] {
-        Files f;
-        f.dir = std::filesystem::temp_directory_path() / ("fxhost_run_bench." + std::to_string(getpid()));
-        std::filesystem::create_directories(f.dir);
-        f.input = f.dir / "in.tif";
-        f.descriptor = f.dir / "passthrough.txt";
-        // Made in a child process: a child's peak memory counts the memory
-        // its parent held when it was started, so this one stays small.
-        const pid_t maker = fork();
-        if (maker == 0) {
-            fxhost::HostImage image(kWidth, kHeight, plugInModeRGBColor, false);
-            uint32_t state = 7;
-            for (int p = 0; p < image.Planes(); ++p) {
-                uint16_t* plane = image.Plane(p);
-                for (size_t i = 0; i < image.PlaneSize(); ++i) {
-                    state = state * 214013u + 2531011u;
-                    plane[i] = uint16_t((state >> 16) & 0xff);
-                }
-            }
-            fxhost::ImageFile::Write(image, f.input.string());
-            _exit(0);
-        }
-        int status = 0;
-        waitpid(maker, &status, 0);
-        std::ofstream(f.descriptor) << "p000 TEXT str:SelectedFilter=qvr3::TestPassThrough\n";
-        return f;
+    static const std::filesystem::path dir = [] {
+        auto d = std::filesystem::temp_directory_path() / ("fxhost_run_bench." + std::to_string(getpid()));
+        std::filesystem::create_directories(d);
+        return d;
     }();
-    return files;
+    return dir;
+}
+
+const char* const kFormats[] = {"ppm", "tif", "png", "jpg"};
+
+// The input in each format, made in a child process: a child's peak memory
+// counts the memory its parent held when it was started, so this one stays
+// small. Smooth shades with a little noise, so PNG and JPEG compress about
+// as they do a photograph.
+void MakeInputs()
+{
+    const std::filesystem::path& dir = Folder();  // named by this process's id, before the child has its own
+    const pid_t maker = fork();
+    if (maker == 0) {
+        fxhost::HostImage image(kWidth, kHeight, plugInModeRGBColor, false);
+        uint32_t state = 7;
+        for (int p = 0; p < image.Planes(); ++p) {
+            unsigned char* plane = image.Bytes(p);
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x) {
+                    state = state * 214013u + 2531011u;
+                    const int shade = (x * (p + 1) / 40 + y * (3 - p) / 30) % 224;
+                    plane[size_t(y) * kWidth + x] = static_cast<unsigned char>(shade + ((state >> 16) & 31));
+                }
+        }
+        fxhost::WriteOptions plain;
+        plain.tiffCompression = fxhost::WriteOptions::TiffCompression::None;
+        for (const char* format : kFormats)
+            fxhost::ImageFile::Write(image, (dir / (std::string("in.") + format)).string(), nullptr, plain);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(maker, &status, 0);
+    std::ofstream(dir / "passthrough.txt") << "p000 TEXT str:SelectedFilter=qvr3::TestPassThrough\n";
 }
 
 struct CleanUp {
     ~CleanUp()
     {
         std::error_code ignored;
-        std::filesystem::remove_all(TestFiles().dir, ignored);
+        std::filesystem::remove_all(Folder(), ignored);
     }
 };
 
-void BM_FxhostWholeRun(benchmark::State& state)
+struct Row {
+    std::string name;
+    std::string descriptor;  // replayed through the test module
+    std::vector<std::string> fxhostOptions;
+    std::string in, out;                // file names in the folder
+    std::vector<std::string> vipsArgs;  // after the program; IN and OUT (with what follows it) name the files
+};
+
+std::vector<std::string> Substituted(const std::vector<std::string>& args, const std::string& in,
+                                     const std::string& out)
 {
-    const Files& f = TestFiles();
-    static CleanUp cleanUp;  // after the files, so it is destroyed before them
-    const std::vector<std::string> ours = {FX_FXHOST_PATH,
-                                           "run",
-                                           "--replay",
-                                           "--descriptor-in",
-                                           f.descriptor.string(),
-                                           std::string(FX_TEST_MODULE_DIR) + "/fxsuite_test_module.so",
-                                           f.input.string(),
-                                           (f.dir / "out.ppm").string()};
+    std::vector<std::string> done;
+    for (const std::string& a : args)
+        done.push_back(a == "IN" ? in : a.rfind("OUT", 0) == 0 ? out + a.substr(3) : a);
+    return done;
+}
+
+void BM_WholeRun(benchmark::State& state, const Row& row, bool oneThread)
+{
+    const std::string in = (Folder() / row.in).string();
+    std::vector<std::string> ours = {FX_FXHOST_PATH, "run", "--replay", "--descriptor-in", row.descriptor};
+    if (oneThread)
+        ours.insert(ours.end(), {"--threads", "1"});
+    ours.insert(ours.end(), row.fxhostOptions.begin(), row.fxhostOptions.end());
+    ours.insert(ours.end(), {std::string(FX_TEST_MODULE_DIR) + "/fxsuite_test_module.so", in,
+                             (Folder() / ("out." + row.out)).string()});
+    std::vector<std::string> env;
+    if (oneThread)
+        env.push_back("VIPS_CONCURRENCY=1");
 #ifdef FX_VIPS_PATH
-    const std::vector<std::string> theirs = {FX_VIPS_PATH, "linear", f.input.string(), (f.dir / "vips.tif").string(),
-                                             "1",          "0",      "--uchar"};
-    if (!RunChild(theirs, {"VIPS_CONCURRENCY=1"}).ok) {
+    std::vector<std::string> theirs = {FX_VIPS_PATH};
+    const auto vipsArgs = Substituted(row.vipsArgs, in, (Folder() / ("vips." + row.out)).string());
+    theirs.insert(theirs.end(), vipsArgs.begin(), vipsArgs.end());
+    // Once each before timing: the files are in the page cache for both.
+    if (!RunChild(theirs, env).ok) {
         state.SkipWithError("vips failed");
         return;
     }
+    std::vector<double> theirWall;
     double theirTime = 0, theirPeak = 0;
 #endif
     if (!RunChild(ours).ok) {
         state.SkipWithError("fxhost failed");
         return;
     }
-    double ourTime = 0, ourWall = 0, ourPeak = 0;
+    std::vector<double> ourWall;
+    double ourTime = 0, ourPeak = 0;
     for (auto _ : state) {
 #ifdef FX_VIPS_PATH
-        const ChildRun v = RunChild(theirs, {"VIPS_CONCURRENCY=1"});
+        const ChildRun v = RunChild(theirs, env);
+        theirWall.push_back(v.wallSeconds);
         theirTime += v.seconds;
         theirPeak = std::max(theirPeak, v.peakBytes);
 #endif
@@ -165,23 +206,64 @@ void BM_FxhostWholeRun(benchmark::State& state)
             state.SkipWithError("fxhost failed");
             return;
         }
-        state.SetIterationTime(r.seconds);
+        state.SetIterationTime(r.wallSeconds);
+        ourWall.push_back(r.wallSeconds);
         ourTime += r.seconds;
-        ourWall += r.wallSeconds;
         ourPeak = std::max(ourPeak, r.peakBytes);
     }
-    state.counters["wall_ms"] = 1e3 * ourWall / double(state.iterations());
+    state.counters["wall_ms"] = 1e3 * Median(ourWall);
+    state.counters["cpu_ms"] = 1e3 * ourTime / double(state.iterations());
     state.counters["peak_mb"] = ourPeak / 1e6;
     state.counters["x_image_bytes"] = ourPeak / kImageBytes;
 #ifdef FX_VIPS_PATH
-    state.counters["x_vips"] = ourTime / theirTime;
-    state.counters["vips_ms"] = 1e3 * theirTime / double(state.iterations());
+    state.counters["x_vips"] = Median(ourWall) / Median(theirWall);
+    state.counters["x_vips_cpu"] = ourTime / theirTime;
+    state.counters["vips_ms"] = 1e3 * Median(theirWall);
     state.counters["vips_peak_mb"] = theirPeak / 1e6;
 #endif
 }
 
+std::vector<Row> Rows()
+{
+    const std::string passThrough = (Folder() / "passthrough.txt").string();
+    std::vector<Row> rows;
+    for (const std::string format : kFormats) {
+        Row r{"Copy/" + format, passThrough, {}, "in." + format, format, {"copy", "IN", "OUT"}};
+        if (format == "tif")
+            r.fxhostOptions = {"--compression", "none"};
+        if (format == "jpg")
+            r.vipsArgs.back() += "[Q=95]";
+        rows.push_back(r);
+    }
+    const std::string demo = FX_DEMO_DIR "/fxsuite/";
+    rows.push_back({"PerPixel",
+                    demo + "BurntSienna-brighter.txt",
+                    {},
+                    "in.ppm",
+                    "ppm",
+                    {"linear", "IN", "OUT", "1.1", "5", "--uchar"}});
+    rows.push_back(
+        {"Blur", demo + "ClassicalSoftFocus-default.txt", {}, "in.ppm", "ppm", {"gaussblur", "IN", "OUT", "10"}});
+    return rows;
+}
+
 }  // namespace
 
-BENCHMARK(BM_FxhostWholeRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    MakeInputs();
+    static CleanUp cleanUp;
+    static const std::vector<Row> rows = Rows();
+    const fxbench::Machine machine = fxbench::TheMachine();
+    benchmark::AddCustomContext("fx_cores", std::to_string(machine.cores));
+    benchmark::AddCustomContext("fx_load_average", std::to_string(machine.load));
+    benchmark::AddCustomContext("fx_free_cores", std::to_string(machine.free));
+    for (const Row& row : rows)
+        for (bool one : {true, false})
+            benchmark::RegisterBenchmark(("WholeRun/" + row.name + (one ? "/threads:1" : "/threads:all")).c_str(),
+                                         [&row, one](benchmark::State& state) { BM_WholeRun(state, row, one); })
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(3);
+    return RunBenchmarks(argc, argv);
+}

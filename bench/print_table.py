@@ -10,7 +10,7 @@ import sys
 from pathlib import Path
 
 YARDSTICKS = [("x_memcpy", "memcpy"), ("x_opencv", "OpenCV"), ("x_opencv_cpu", "OpenCV in processor time"),
-              ("x_vips", "vips in processor time")]
+              ("x_vips", "vips"), ("x_vips_cpu", "vips in processor time")]
 
 
 EFFECT_TABLE = "EffectTable/"

@@ -405,17 +405,18 @@ int Run(const std::vector<std::string>& args)
 
     if (status == kExitOk && !o.output.empty()) {
         try {
-            const HostImage result = host.TakeResult();
-            const HostImage written = result.Mode() == writtenMode ? HostImage() : ConvertMode(result, writtenMode);
-            const HostImage& pixels = written.Empty() ? result : written;
+            HostImage pixels = host.TakeResult();
+            if (pixels.Mode() != writtenMode)
+                pixels = ConvertMode(pixels, writtenMode);
             std::function<void(const std::string&)> finish;
             if (!o.stripMetadata)
-                finish = [&](const std::string& temp) {
-                    const std::string warning = metadata.WriteInto(temp, pixels);
+                finish = [&, width = pixels.Width(), height = pixels.Height()](const std::string& temp) {
+                    const std::string warning = metadata.WriteInto(temp, width, height, writtenMode);
                     if (!warning.empty())
                         std::fprintf(stderr, "fxhost: %s: %s\n", o.output.c_str(), warning.c_str());
                 };
-            ImageFile::Write(pixels, o.output, finish, o.write);
+            // Let go once written: the metadata step may hold the file.
+            ImageFile::Write(std::move(pixels), o.output, finish, o.write);
         } catch (const ImageError& e) {
             return Fail(o.output, e.what());
         }

@@ -68,12 +68,11 @@ int16_t ModeWithDepth(int16_t mode, int depth)
 
 namespace {
 
-constexpr size_t kHugePage = size_t(2) << 20;
 // Below this the heap serves: a mapping per small image would waste more than it saves.
-constexpr size_t kMapFrom = 2 * kHugePage;
-// Bytes a thread copies at a time: a huge page, so the faults that take
-// fresh pages of a photograph's copy are spread over the cores too.
-constexpr int64_t kCopyBandBytes = int64_t{kHugePage};
+constexpr size_t kMapFrom = size_t(4) << 20;
+// Bytes a thread copies at a time, so the faults that take fresh pages of
+// a photograph's copy are spread over the cores too.
+constexpr int64_t kCopyBandBytes = int64_t(2) << 20;
 
 // memcpy in bands over the pool; the bytes are the same for any number of threads.
 void CopyBytes(unsigned char* to, const unsigned char* from, size_t bytes)
@@ -105,32 +104,20 @@ SampleStore NewStore(size_t bytes, bool zeroed)
 {
     if (bytes == 0)
         return SampleStore(nullptr, SampleFree{0});
-    if (bytes > SIZE_MAX - 2 * kHugePage)
-        throw std::bad_alloc();
     if (bytes < kMapFrom) {
         void* p = zeroed ? std::calloc(bytes, 1) : std::malloc(bytes);
         if (!p)
             throw std::bad_alloc();
         return SampleStore(static_cast<unsigned char*>(p), SampleFree{0});
     }
-    // Anonymous pages come zeroed. Mapped one huge page larger, then cut to
-    // a huge-page boundary, so the whole store can be held in huge pages.
-    const size_t length = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-    void* raw = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (raw == MAP_FAILED)
+    // Anonymous pages come zeroed. No huge pages are asked for: where the
+    // system has none at hand it makes them at a cost far above the faults
+    // of small pages (a 24-megapixel image's store took 0.6 s to touch
+    // first in huge pages, 0.04 s in small ones, on a shared machine).
+    void* store = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (store == MAP_FAILED)
         throw std::bad_alloc();
-    const uintptr_t start = reinterpret_cast<uintptr_t>(raw);
-    const uintptr_t aligned = (start + kHugePage - 1) & ~uintptr_t(kHugePage - 1);
-    if (aligned > start)
-        munmap(raw, aligned - start);
-    const size_t tail = start + length + kHugePage - (aligned + length);
-    if (tail > 0)
-        munmap(reinterpret_cast<void*>(aligned + length), tail);
-    void* store = reinterpret_cast<void*>(aligned);
-#ifdef MADV_HUGEPAGE
-    madvise(store, length, MADV_HUGEPAGE);  // a hint: without it the store still works
-#endif
-    return SampleStore(static_cast<unsigned char*>(store), SampleFree{length});
+    return SampleStore(static_cast<unsigned char*>(store), SampleFree{bytes});
 }
 
 }  // namespace

@@ -30,8 +30,9 @@ int16_t ModeWithDepth(int16_t mode, int depth);
 const std::vector<ModeInfo>& AllModes();
 
 // Photographs take hundreds of megabytes in a host image: large sample
-// stores are mapped in huge pages where the system offers them, as a fault
-// per 4 KiB page costs more than filling the page.
+// stores are mapped straight from the system, so pages never touched (the
+// rows of a file cut short) take no memory and a store let go is given
+// back at once.
 struct SampleFree {
     size_t mappedBytes;  // 0: from the ordinary heap
     void operator()(unsigned char* store) const;

@@ -169,12 +169,17 @@ HostImage ImageFile::Read(const std::string& name, const ReadLimits& limits, std
     throw ImageError("not a supported image file (TIFF, PNG, JPEG, binary PGM/PPM/PAM)");
 }
 
-void ImageFile::Write(const HostImage& image, const std::string& path,
-                      const std::function<void(const std::string&)>& finish, const WriteOptions& options)
+namespace {
+
+// The pixels written under a temporary name, `release` (when given) let
+// go, then `finish` and the rename.
+void WriteThrough(const HostImage& image, const std::string& path, HostImage* release,
+                  const std::function<void(const std::string&)>& finish, const WriteOptions& options)
 {
-    Format format = FormatFromName(path);
+    using Format = ImageFile::Format;
+    Format format = ImageFile::FormatFromName(path);
     std::string why;
-    if (!CanHold(format, image, &why))
+    if (!ImageFile::CanHold(format, image, &why))
         throw ImageError(why);
     if (image.Empty())
         throw ImageError("image is empty");
@@ -191,10 +196,26 @@ void ImageFile::Write(const HostImage& image, const std::string& path,
     case Format::Pam: WritePnm(image, temp.Path(), true); break;
     case Format::Unknown: break;
     }
+    if (release)
+        *release = HostImage();
     if (finish)
         finish(temp.Path());
     if (!temp.Commit(&error))
         throw ImageError(error);
+}
+
+}  // namespace
+
+void ImageFile::Write(const HostImage& image, const std::string& path,
+                      const std::function<void(const std::string&)>& finish, const WriteOptions& options)
+{
+    WriteThrough(image, path, nullptr, finish, options);
+}
+
+void ImageFile::Write(HostImage&& image, const std::string& path, const std::function<void(const std::string&)>& finish,
+                      const WriteOptions& options)
+{
+    WriteThrough(image, path, &image, finish, options);
 }
 
 }  // namespace fxhost

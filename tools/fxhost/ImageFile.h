@@ -78,6 +78,11 @@ public:
     static void Write(const HostImage& image, const std::string& path,
                       const std::function<void(const std::string&)>& finish = nullptr,
                       const WriteOptions& options = {});
+    // The same, letting the image go once its pixels are written, so
+    // `finish` runs without it in memory.
+    static void Write(HostImage&& image, const std::string& path,
+                      const std::function<void(const std::string&)>& finish = nullptr,
+                      const WriteOptions& options = {});
     // Whether the format can hold the image's mode (and transparency).
     static bool CanHold(Format format, const HostImage& image, std::string* why);
 };

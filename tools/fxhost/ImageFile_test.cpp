@@ -3,9 +3,16 @@
 #include "ImageFile.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <tiffio.h>
 
+#include <exiv2/exiv2.hpp>
+#include <functional>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +25,7 @@ extern "C" {
 #include <jpeglib.h>
 }
 
+#include "Metadata.h"
 #include "fxplugin.h"
 
 namespace fxhost {
@@ -712,6 +720,89 @@ TEST_F(ImageFileTest, PnmFilesOfManyBlocksHoldEveryRow)
     }
 }
 
+// Every row a different pattern, so a row read or written out of its place,
+// or a plane crossed with another, shows.
+HostImage Rows(int16_t mode, bool alpha)
+{
+    HostImage img(37, 23, mode, alpha);
+    const uint32_t top = img.MaxSample() + 1u;
+    for (int p = 0; p < img.Planes(); ++p)
+        for (int y = 0; y < img.Height(); ++y)
+            for (int x = 0; x < img.Width(); ++x)
+                img.SetSample(p, x, y, static_cast<uint16_t>((uint32_t(x) * 7 + uint32_t(y) * 131 + p * 57) % top));
+    return img;
+}
+
+TEST_F(ImageFileTest, RowsComeBackInTheirPlaces)
+{
+    const struct Case {
+        const char* name;
+        int16_t mode;
+        bool alpha;
+    } cases[] = {
+        {"grey8.png", plugInModeGrayScale, false}, {"rgba8.png", plugInModeRGBColor, true},
+        {"grey16.png", plugInModeGray16, true},    {"rgb16.png", plugInModeRGB48, false},
+        {"rgb8.ppm", plugInModeRGBColor, false},   {"grey16.pgm", plugInModeGray16, false},
+        {"cmyk8.pam", plugInModeCMYKColor, true},  {"rgb16.tif", plugInModeRGB48, true},
+    };
+    for (const Case& c : cases) {
+        const HostImage img = Rows(c.mode, c.alpha);
+        ImageFile::Write(img, Path(c.name));
+        EXPECT_TRUE(ImageFile::Read(Path(c.name)) == img) << c.name;
+    }
+    // JPEG within its loss: smooth rows, each distinct.
+    for (const int16_t mode : {plugInModeGrayScale, plugInModeRGBColor, plugInModeCMYKColor}) {
+        HostImage img(40, 24, mode, false);
+        for (int p = 0; p < img.Planes(); ++p)
+            for (int y = 0; y < img.Height(); ++y)
+                for (int x = 0; x < img.Width(); ++x)
+                    img.At(p, x, y) = static_cast<uint16_t>(y * 8 + x / 4 + p * 10);
+        ImageFile::Write(img, Path("x.jpg"));
+        const HostImage back = ImageFile::Read(Path("x.jpg"));
+        ASSERT_EQ(back.Mode(), mode);
+        for (int p = 0; p < img.Planes(); ++p)
+            for (int y = 0; y < img.Height(); ++y)
+                EXPECT_NEAR(back.Sample(p, 20, y), img.At(p, 20, y), 6) << mode << " plane " << p << " row " << y;
+    }
+}
+
+// Interlaced files (other programs write them) are read whole, then spread
+// out row by row like the others.
+TEST_F(ImageFileTest, InterlacedPngReadsLikeAPlainOne)
+{
+    for (const int16_t mode : {plugInModeRGBColor, plugInModeGray16}) {
+        const HostImage img = Rows(mode, true);
+        const bool wide = img.Depth() == 16;
+        const int channels = img.Planes();
+        FILE* f = std::fopen(Path("i.png").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        png_infop info = png_create_info_struct(png);
+        png_init_io(png, f);
+        png_set_IHDR(png, info, static_cast<png_uint_32>(img.Width()), static_cast<png_uint_32>(img.Height()),
+                     wide ? 16 : 8, channels == 2 ? PNG_COLOR_TYPE_GRAY_ALPHA : PNG_COLOR_TYPE_RGB_ALPHA,
+                     PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        std::vector<std::vector<unsigned char>> rows(static_cast<size_t>(img.Height()));
+        std::vector<png_bytep> pointers;
+        for (int y = 0; y < img.Height(); ++y) {
+            for (int x = 0; x < img.Width(); ++x)
+                for (int c = 0; c < channels; ++c) {
+                    const uint32_t v = wide ? HostToFile16(img.Sample(c, x, y)) : img.Sample(c, x, y);
+                    if (wide)
+                        rows[size_t(y)].push_back(static_cast<unsigned char>(v >> 8));
+                    rows[size_t(y)].push_back(static_cast<unsigned char>(v & 0xFF));
+                }
+            pointers.push_back(rows[size_t(y)].data());
+        }
+        png_write_image(png, pointers.data());
+        png_write_end(png, nullptr);
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+        EXPECT_TRUE(ImageFile::Read(Path("i.png")) == img) << mode;
+    }
+}
+
 TEST_F(ImageFileTest, SixteenBitPngHoldsTheFileRange)
 {
     HostImage img = Filled(plugInModeGray16, {32768});
@@ -803,6 +894,94 @@ TEST_F(ImageFileTest, FailedWritesLeaveNoFile)
     EXPECT_THROW(ImageFile::Write(cmyk, Path("x.bmp")), ImageError);
     EXPECT_THROW(ImageFile::Write(cmyk, Path("missing/x.tif")), ImageError);
     EXPECT_TRUE(fs::is_empty(dir_));
+}
+
+// The size of the files a process may write, cut to `bytes` while it
+// lives: a write beyond it fails with EFBIG, as one on a full disk fails
+// with ENOSPC (the signal it would raise is ignored meanwhile).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGXFSZ, &ignore, &action_);
+        getrlimit(RLIMIT_FSIZE, &limit_);
+        rlimit cut = limit_;
+        cut.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &cut);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &limit_);
+        sigaction(SIGXFSZ, &action_, nullptr);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit limit_{};
+    struct sigaction action_ {};
+};
+
+// A write that fails part way (the disk full), whether in the pixels or in
+// the metadata put in afterwards, says so and leaves the file already at
+// the target as it was, and nothing beside it.
+TEST_F(ImageFileTest, WritesCutShortLeaveTheTargetAsItWas)
+{
+    HostImage img(160, 120, plugInModeRGBColor, false);
+    uint32_t state = 5;
+    for (int p = 0; p < img.Planes(); ++p)
+        for (int y = 0; y < img.Height(); ++y)
+            for (int x = 0; x < img.Width(); ++x) {
+                state = state * 214013u + 2531011u;
+                img.At(p, x, y) = static_cast<uint16_t>((state >> 16) & 0xFF);
+            }
+    // Metadata to put in: a JPEG's EXIF.
+    ImageFile::Write(img, Path("source.jpg"));
+    {
+        auto source = Exiv2::ImageFactory::open(Path("source.jpg"));
+        source->exifData()["Exif.Image.Make"] = "Fotomaker";
+        source->writeMetadata();
+    }
+    std::string warning;
+    const ImageMetadata metadata = ImageMetadata::FromFile(Path("source.jpg"), &warning);
+    ASSERT_TRUE(metadata.HasExif()) << warning;
+    fs::remove(Path("source.jpg"));
+    const std::function<void(const std::string&)> addMetadata = [&](const std::string& temp) {
+        metadata.WriteInto(temp, img.Width(), img.Height(), img.Mode());
+    };
+
+    const struct Case {
+        const char* name;
+        bool carriesMetadata;
+    } cases[] = {{"x.ppm", false}, {"x.pam", false}, {"x.tif", true}, {"x.png", true}, {"x.jpg", true}};
+    for (const auto& [name, carriesMetadata] : cases) {
+        // Without metadata the pixels alone fill the file; with it, the
+        // pixels fit and the metadata does not.
+        ImageFile::Write(img, Path(name));
+        const auto pixelsOnly = static_cast<rlim_t>(fs::file_size(Path(name)));
+        WriteBytes(name, "kept");
+        for (const bool withMetadata : {false, true}) {
+            if (withMetadata && !carriesMetadata)
+                continue;
+            std::string reason;
+            {
+                FileSizeLimit limit(withMetadata ? pixelsOnly + 8 : pixelsOnly / 2);
+                try {
+                    ImageFile::Write(img, Path(name), withMetadata ? addMetadata : nullptr);
+                } catch (const ImageError& e) {
+                    reason = e.what();
+                }
+            }
+            EXPECT_NE(reason.find(std::strerror(EFBIG)), std::string::npos)
+                << name << (withMetadata ? " with metadata: " : ": ") << reason;
+            std::ifstream in(Path(name), std::ios::binary);
+            EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == "kept") << name;
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1) << name;
+        fs::remove(Path(name));
+    }
 }
 
 }  // namespace

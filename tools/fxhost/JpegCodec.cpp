@@ -19,6 +19,7 @@ extern "C" {
 }
 
 #include "ImageFile.h"
+#include "SampleRows.h"
 #include "fxplugin.h"
 
 namespace fxhost {
@@ -29,11 +30,13 @@ struct JpegError {
     jpeg_error_mgr mgr;
     jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
+    int errorNumber;  // errno as the error was reported: a failed write's reason
 };
 
 void OnJpegError(j_common_ptr cinfo)
 {
     auto* e = reinterpret_cast<JpegError*>(cinfo->err);
+    e->errorNumber = errno;
     (*cinfo->err->format_message)(cinfo, e->message);
     longjmp(e->jump, 1);
 }
@@ -64,7 +67,11 @@ struct JpegRead {
     jpeg_decompress_struct cinfo;
     JpegError err;
     bool created = false;
-    unsigned char* pixels = nullptr;
+    // The rows come through one row's buffer into the image, by `row`
+    // (which must not throw).
+    unsigned char* line = nullptr;
+    void (*row)(void* image, unsigned y, const unsigned char* samples) = nullptr;
+    void* image = nullptr;
     unsigned width = 0, height = 0;
     int components = 0;
     bool adobe = false;
@@ -73,7 +80,8 @@ struct JpegRead {
     bool outOfMemory = false;
 };
 
-int ReadJpegC(JpegRead* r)
+// The header, up to the rows: the decoder started.
+int ReadJpegHeadC(JpegRead* r)
 {
     r->cinfo.err = jpeg_std_error(&r->err.mgr);
     r->err.mgr.error_exit = OnJpegError;
@@ -108,23 +116,26 @@ int ReadJpegC(JpegRead* r)
         else if (r->cinfo.density_unit == 2)
             r->dpi = r->cinfo.X_density * 2.54;
     }
-    // The buffer grows with the rows decoded, so a file that claims more
-    // rows than it holds fails before taking memory for all of them.
-    size_t rowBytes = static_cast<size_t>(r->width) * r->components;
-    size_t rowsHeld = 0;
+    return 1;
+}
+
+// After ReadJpegHeadC, the rows into the image by r->row. A file that
+// claims more rows than it holds fails where its data ends; the image's
+// pages below that row were never touched.
+int ReadJpegRowsC(JpegRead* r)
+{
+    if (setjmp(r->err.jump))
+        return 0;
+    r->line = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(r->width) * r->components));
+    if (!r->line) {
+        r->outOfMemory = true;
+        return 0;
+    }
     while (r->cinfo.output_scanline < r->height) {
-        if (r->cinfo.output_scanline == rowsHeld) {
-            size_t rows = std::min<size_t>(r->height, std::max<size_t>(64, rowsHeld * 2));
-            auto* grown = static_cast<unsigned char*>(std::realloc(r->pixels, rowBytes * rows));
-            if (!grown) {
-                r->outOfMemory = true;
-                return 0;
-            }
-            r->pixels = grown;
-            rowsHeld = rows;
-        }
-        JSAMPROW row = r->pixels + rowBytes * r->cinfo.output_scanline;
+        const unsigned y = r->cinfo.output_scanline;
+        JSAMPROW row = r->line;
         jpeg_read_scanlines(&r->cinfo, &row, 1);
+        r->row(r->image, y, r->line);
     }
     jpeg_finish_decompress(&r->cinfo);
     return 1;
@@ -135,7 +146,10 @@ struct JpegWrite {
     jpeg_compress_struct cinfo;
     JpegError err;
     bool created = false;
-    const unsigned char* pixels = nullptr;
+    // Each row is made in one row's buffer by `row` (which must not throw).
+    unsigned char* line = nullptr;
+    void (*row)(const void* image, unsigned y, unsigned char* samples) = nullptr;
+    const void* image = nullptr;
     unsigned width = 0, height = 0;
     int components = 0;
     J_COLOR_SPACE space = JCS_RGB;
@@ -166,9 +180,9 @@ int WriteJpegC(JpegWrite* w)
         w->cinfo.X_density = w->cinfo.Y_density = static_cast<UINT16>(w->dpi + 0.5);
     }
     jpeg_start_compress(&w->cinfo, TRUE);
-    size_t rowBytes = static_cast<size_t>(w->width) * w->components;
     while (w->cinfo.next_scanline < w->height) {
-        JSAMPROW row = const_cast<unsigned char*>(w->pixels) + rowBytes * w->cinfo.next_scanline;
+        w->row(w->image, w->cinfo.next_scanline, w->line);
+        JSAMPROW row = w->line;
         jpeg_write_scanlines(&w->cinfo, &row, 1);
     }
     jpeg_finish_compress(&w->cinfo);
@@ -185,27 +199,34 @@ HostImage ReadJpeg(const std::string& path, const ReadLimits& limits)
         throw ImageError(std::strerror(errno));
     r.err.message[0] = 0;
     r.maxPixels = MaxPixels(limits);
-    int ok = ReadJpegC(&r);
-    if (r.created)
-        jpeg_destroy_decompress(&r.cinfo);
-    std::fclose(r.file);
-    struct Free {
-        unsigned char* p;
-        ~Free() { std::free(p); }
-    } pixels{r.pixels};
+    struct Finish {
+        JpegRead& r;
+        ~Finish()
+        {
+            if (r.created)
+                jpeg_destroy_decompress(&r.cinfo);
+            std::fclose(r.file);
+            std::free(r.line);
+        }
+    } finish{r};
+    const auto refused = [&r] {
+        if (r.outOfMemory || r.err.mgr.msg_code == JERR_OUT_OF_MEMORY)
+            return ImageError("out of memory");
+        // A valid file this build cannot decode (12-bit samples, lossless
+        // coding) is not damaged.
+        const int code = r.err.mgr.msg_code;
+        if (code == JERR_BAD_PRECISION)
+            return ImageError("unsupported JPEG with " + std::to_string(r.err.mgr.msg_parm.i[0]) +
+                              "-bit samples (8-bit)");
+        if (code == JERR_SOF_UNSUPPORTED || code == JERR_NOT_COMPILED)
+            return ImageError(std::string("unsupported JPEG: ") + r.err.message);
+        return ImageError(std::string("damaged JPEG: ") + (r.err.message[0] ? r.err.message : "cannot read it"));
+    };
+    const int ok = ReadJpegHeadC(&r);
     if (ok < 0)
         CheckClaimedSize(r.width, r.height, limits);
-    if (ok == 0 && (r.outOfMemory || r.err.mgr.msg_code == JERR_OUT_OF_MEMORY))
-        throw ImageError("out of memory");
-    // A valid file this build cannot decode (12-bit samples, lossless
-    // coding) is not damaged.
-    const int code = r.err.mgr.msg_code;
-    if (ok == 0 && code == JERR_BAD_PRECISION)
-        throw ImageError("unsupported JPEG with " + std::to_string(r.err.mgr.msg_parm.i[0]) + "-bit samples (8-bit)");
-    if (ok == 0 && (code == JERR_SOF_UNSUPPORTED || code == JERR_NOT_COMPILED))
-        throw ImageError(std::string("unsupported JPEG: ") + r.err.message);
     if (ok <= 0)
-        throw ImageError(std::string("damaged JPEG: ") + (r.err.message[0] ? r.err.message : "cannot read it"));
+        throw refused();
     int16_t mode = r.components == 1   ? plugInModeGrayScale
                    : r.components == 3 ? plugInModeRGBColor
                                        : plugInModeCMYKColor;
@@ -213,15 +234,17 @@ HostImage ReadJpeg(const std::string& path, const ReadLimits& limits)
         throw ImageError("unsupported JPEG components");
     HostImage img(static_cast<int>(r.width), static_cast<int>(r.height), mode, false);
     img.SetDpi(r.dpi);
+    r.image = &img;
     // CMYK without the Adobe marker stores plain ink values.
-    const bool invert = r.components == 4 && !r.adobe;
-    const unsigned char* p = r.pixels;
-    for (unsigned y = 0; y < r.height; ++y)
-        for (unsigned x = 0; x < r.width; ++x)
-            for (int c = 0; c < r.components; ++c) {
-                unsigned char v = *p++;
-                img.SetSample(c, static_cast<int>(x), static_cast<int>(y), static_cast<uint16_t>(invert ? 255 - v : v));
-            }
+    r.row = r.components == 4 && !r.adobe ? [](void* image, unsigned y, const unsigned char* samples) {
+        auto& to = *static_cast<HostImage*>(image);
+        DeinterleaveRow8(to, static_cast<int>(y), samples, to.Planes(), true);
+    } : [](void* image, unsigned y, const unsigned char* samples) {
+        auto& to = *static_cast<HostImage*>(image);
+        DeinterleaveRow8(to, static_cast<int>(y), samples, to.Planes(), false);
+    };
+    if (!ReadJpegRowsC(&r))
+        throw refused();
     return img;
 }
 
@@ -234,21 +257,25 @@ void WriteJpeg(const HostImage& img, const std::string& path, const WriteOptions
     w.components = img.ColourPlanes();
     w.space = w.components == 1 ? JCS_GRAYSCALE : w.components == 3 ? JCS_RGB : JCS_CMYK;
     w.dpi = img.Dpi();
-    std::vector<unsigned char> pixels(static_cast<size_t>(w.width) * w.height * w.components);
-    size_t i = 0;
-    for (int y = 0; y < img.Height(); ++y)
-        for (int x = 0; x < img.Width(); ++x)
-            for (int c = 0; c < w.components; ++c)
-                pixels[i++] = static_cast<unsigned char>(std::min<uint16_t>(img.Sample(c, x, y), 255));
-    w.pixels = pixels.data();
+    std::vector<unsigned char> line(static_cast<size_t>(w.width) * w.components);
+    w.line = line.data();
+    w.image = &img;
+    w.row = [](const void* image, unsigned y, unsigned char* samples) {
+        const auto& from = *static_cast<const HostImage*>(image);
+        InterleaveRow8(from, static_cast<int>(y), from.ColourPlanes(), samples);
+    };
     w.file = std::fopen(path.c_str(), "wb");
     if (!w.file)
         throw ImageError(std::strerror(errno));
     w.err.message[0] = 0;
+    w.err.errorNumber = 0;
     int ok = WriteJpegC(&w);
     if (w.created)
         jpeg_destroy_compress(&w.cinfo);
+    const bool failedWrite = std::ferror(w.file) && w.err.errorNumber;
     int closed = std::fclose(w.file);
+    if (!ok && failedWrite)
+        throw ImageError(std::string("cannot write JPEG file: ") + std::strerror(w.err.errorNumber));
     if (!ok)
         throw ImageError(w.err.message[0] ? w.err.message : "cannot write JPEG file");
     if (closed != 0)

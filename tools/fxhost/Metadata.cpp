@@ -2,6 +2,9 @@
 
 #include <zlib.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <exiv2/exiv2.hpp>
 #include <fstream>
 #include <iterator>
@@ -245,6 +248,23 @@ std::optional<std::string> WithoutExif(Kind kind, std::string_view f)
     return out;
 }
 
+// The file a metadata write goes to: the library writes the new file in
+// full over the old one and does not check that it all went, so a disk
+// that fills meanwhile would leave a file cut short, taken for written.
+class CheckedFileIo : public Exiv2::FileIo {
+public:
+    using Exiv2::FileIo::FileIo;
+    void transfer(Exiv2::BasicIo& src) override
+    {
+        errno = 0;
+        Exiv2::FileIo::transfer(src);
+        const int error = errno;
+        if (size() != src.size())
+            throw ImageError(std::string("its metadata could not be written (") +
+                             (error ? std::strerror(error) : "write error") + ")");
+    }
+};
+
 std::optional<std::string> ReadAll(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -372,19 +392,29 @@ std::optional<std::string> ImageMetadata::ExifBlock() const
     }
 }
 
-std::string ImageMetadata::WriteInto(const std::string& path, const HostImage& pixels) const
+std::string ImageMetadata::WriteInto(const std::string& path, int width, int height, int16_t mode) const
 {
-    const std::optional<std::string> read = ReadAll(path);
-    if (!read)
-        throw ImageError("cannot be read back to add its metadata");
-    const std::string& file = *read;
-    const Kind kind = KindOf(file);
+    // Only the first bytes tell the kind: a file the library does not take
+    // (PNM) is never read, and one it takes is read and rewritten through
+    // the library's own file access, never held whole here as well.
+    char head[8] = {};
+    std::streamsize got = 0;
+    {
+        std::ifstream in(path, std::ios::binary);
+        in.read(head, sizeof head);
+        got = in.gcount();
+        if (!in.is_open() || in.bad())
+            throw ImageError("cannot be read back to add its metadata");
+    }
+    const Kind kind = KindOf(std::string_view(head, static_cast<size_t>(got)));
     if (kind == Kind::None)
         return "";
     InitialiseLibrary();
     Collector messages;
+    const std::string space = SpaceOfMode(mode);
+    const bool withProfile = d_->icc.size_ > 0 && !space.empty() && ProfileSpace(d_->icc) == space;
     auto attempt = [&](bool withExif) {
-        Exiv2::Image::AutoPtr image = OpenImage(kind, MemoryIo(file));
+        Exiv2::Image::AutoPtr image = OpenImage(kind, Exiv2::BasicIo::AutoPtr(new CheckedFileIo(path)));
         image->readMetadata();
         Exiv2::ExifData exif;
         if (withExif)
@@ -392,9 +422,9 @@ std::string ImageMetadata::WriteInto(const std::string& path, const HostImage& p
         Exiv2::ExifThumb(exif).erase();
         exif["Exif.Image.Software"] = kSoftware;
         if (exif.findKey(Exiv2::ExifKey("Exif.Photo.PixelXDimension")) != exif.end())
-            exif["Exif.Photo.PixelXDimension"] = static_cast<uint32_t>(pixels.Width());
+            exif["Exif.Photo.PixelXDimension"] = static_cast<uint32_t>(width);
         if (exif.findKey(Exiv2::ExifKey("Exif.Photo.PixelYDimension")) != exif.end())
-            exif["Exif.Photo.PixelYDimension"] = static_cast<uint32_t>(pixels.Height());
+            exif["Exif.Photo.PixelYDimension"] = static_cast<uint32_t>(height);
         if (kind == Kind::Tiff) {
             // The file's own description of its pixels stays, resolution
             // included; only a kept orientation is the photograph's.
@@ -408,39 +438,39 @@ std::string ImageMetadata::WriteInto(const std::string& path, const HostImage& p
         image->setExifData(exif);
         image->setXmpData(d_->xmp);
         image->setIptcData(d_->iptc);
-        const std::string space = SpaceOfMode(pixels.Mode());
-        if (d_->icc.size_ > 0 && !space.empty() && ProfileSpace(d_->icc) == space) {
+        if (withProfile) {
             Exiv2::DataBuf icc(d_->icc.pData_, d_->icc.size_);
             image->setIccProfile(icc, false);
         }
+        // Written over in place, so the file keeps what it was made with.
         image->writeMetadata();
-        Exiv2::BasicIo& io = image->io();
-        io.open();
-        Exiv2::DataBuf all = io.read(static_cast<long>(io.size()));
-        io.close();
-        return std::string(reinterpret_cast<const char*>(all.pData_), static_cast<size_t>(all.size_));
     };
-    std::string written, warning;
+    std::string warning;
     try {
-        written = attempt(true);
+        attempt(true);
+    } catch (const ImageError&) {
+        throw;  // the file is lost, not the block
     } catch (const std::exception& e) {
         // An EXIF block the library read but cannot write again costs the
         // block, not the image.
         warning = std::string("the EXIF block could not be written and is left out (") + e.what() + ")";
         try {
-            written = attempt(false);
+            attempt(false);
         } catch (const std::exception& again) {
             throw ImageError(std::string("its metadata could not be written (") + again.what() + ")");
         }
     }
-    if (kind == Kind::Png)
-        written = NamePngProfile(written);
-    // Written over in place, so the file keeps what it was made with.
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(written.data(), static_cast<std::streamsize>(written.size()));
-    out.close();
-    if (!out)
-        throw ImageError("write error");
+    if (kind == Kind::Png && withProfile) {
+        const std::optional<std::string> written = ReadAll(path);
+        if (!written)
+            throw ImageError("cannot be read back to name its colour profile");
+        const std::string named = NamePngProfile(*written);
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(named.data(), static_cast<std::streamsize>(named.size()));
+        out.close();
+        if (!out)
+            throw ImageError("write error");
+    }
     return warning;
 }
 

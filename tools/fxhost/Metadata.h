@@ -38,12 +38,12 @@ public:
 
     // Puts the metadata into an image file just written (JPEG, TIFF or
     // PNG; other formats are left as they are), for pixels of the given
-    // size and mode: the software is named, the EXIF thumbnail, which no
+    // size and (host) mode: the software is named, the EXIF thumbnail, which no
     // longer shows the image, is dropped, and a colour profile is kept only
     // for the colour model it describes. An EXIF block that cannot be
     // written is left out: the answer then says why (else it is empty).
     // Throws ImageError when the file cannot take its metadata.
-    std::string WriteInto(const std::string& path, const HostImage& pixels) const;
+    std::string WriteInto(const std::string& path, int width, int height, int16_t mode) const;
 
 private:
     // From the file at `path`, or from `bytes` when no path is given.

@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "ImageFile.h"
+#include "SampleRows.h"
 #include "fxplugin.h"
 
 namespace fxhost {
@@ -32,8 +33,15 @@ struct PngState {
     int level = -1;
     png_infop info = nullptr;
     FILE* file = nullptr;
+    // The rows go through one row's buffer, a row at a time, to or from the
+    // image by `row` (which must not throw); an interlaced file is read
+    // whole into `pixels` first, as its passes cross every row.
+    unsigned char* line = nullptr;
+    void (*row)(void* image, png_uint_32 y, unsigned char* samples) = nullptr;
+    void* image = nullptr;
     unsigned char* pixels = nullptr;
     png_bytep* rows = nullptr;
+    int passes = 1;
     png_uint_32 width = 0, height = 0;
     size_t rowBytes = 0;
     int channels = 0;
@@ -43,11 +51,13 @@ struct PngState {
     uint64_t fileSize = 0;
     bool tooLarge = false;
     char error[256] = {};
+    int errorNumber = 0;  // errno as the error was reported: a failed write's reason
 };
 
 void OnPngError(png_structp png, png_const_charp message)
 {
     auto* s = static_cast<PngState*>(png_get_error_ptr(png));
+    s->errorNumber = errno;
     std::snprintf(s->error, sizeof s->error, "%s", message);
     png_longjmp(png, 1);
 }
@@ -65,7 +75,8 @@ void OnPngReadWarning(png_structp png, png_const_charp message)
             OnPngError(png, message);
 }
 
-int ReadPngC(PngState* s)
+// The header, up to the rows.
+int ReadPngHeadC(PngState* s)
 {
     s->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, s, OnPngError, OnPngReadWarning);
     if (!s->png)
@@ -104,7 +115,7 @@ int ReadPngC(PngState* s)
         png_set_expand_gray_1_2_4_to_8(s->png);
     if (png_get_valid(s->png, s->info, PNG_INFO_tRNS))
         png_set_tRNS_to_alpha(s->png);
-    png_set_interlace_handling(s->png);
+    s->passes = png_set_interlace_handling(s->png);
     png_read_update_info(s->png, s->info);
     s->width = png_get_image_width(s->png, s->info);
     s->height = png_get_image_height(s->png, s->info);
@@ -118,13 +129,33 @@ int ReadPngC(PngState* s)
     if (s->width == 0 || s->height == 0 ||
         s->rowBytes < static_cast<size_t>(s->width) * s->channels * (s->bitDepth / 8))
         png_error(s->png, "bad image layout");
-    s->pixels = static_cast<unsigned char*>(std::malloc(s->rowBytes * s->height));
-    s->rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * s->height));
-    if (!s->pixels || !s->rows)
-        png_error(s->png, "out of memory");
-    for (png_uint_32 y = 0; y < s->height; ++y)
-        s->rows[y] = s->pixels + s->rowBytes * y;
-    png_read_image(s->png, s->rows);
+    return 1;
+}
+
+// After ReadPngHeadC, the rows into the image by s->row.
+int ReadPngRowsC(PngState* s)
+{
+    if (setjmp(png_jmpbuf(s->png)))
+        return 0;
+    if (s->passes > 1) {
+        s->pixels = static_cast<unsigned char*>(std::malloc(s->rowBytes * s->height));
+        s->rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * s->height));
+        if (!s->pixels || !s->rows)
+            png_error(s->png, "out of memory");
+        for (png_uint_32 y = 0; y < s->height; ++y)
+            s->rows[y] = s->pixels + s->rowBytes * y;
+        png_read_image(s->png, s->rows);
+        for (png_uint_32 y = 0; y < s->height; ++y)
+            s->row(s->image, y, s->rows[y]);
+    } else {
+        s->line = static_cast<unsigned char*>(std::malloc(s->rowBytes));
+        if (!s->line)
+            png_error(s->png, "out of memory");
+        for (png_uint_32 y = 0; y < s->height; ++y) {
+            png_read_row(s->png, s->line, nullptr);
+            s->row(s->image, y, s->line);
+        }
+    }
     png_read_end(s->png, nullptr);
     return 1;
 }
@@ -149,7 +180,10 @@ int WritePngC(PngState* s, int colourType)
         png_set_pHYs(s->png, s->info, ppm, ppm, PNG_RESOLUTION_METER);
     }
     png_write_info(s->png, s->info);
-    png_write_image(s->png, s->rows);
+    for (png_uint_32 y = 0; y < s->height; ++y) {
+        s->row(s->image, y, s->line);
+        png_write_row(s->png, s->line);
+    }
     png_write_end(s->png, nullptr);
     return 1;
 }
@@ -163,6 +197,7 @@ struct PngCleanup {
             png_destroy_read_struct(s.png ? &s.png : nullptr, s.info ? &s.info : nullptr, nullptr);
         else
             png_destroy_write_struct(s.png ? &s.png : nullptr, s.info ? &s.info : nullptr);
+        std::free(s.line);
         std::free(s.pixels);
         std::free(s.rows);
         if (s.file)
@@ -183,12 +218,15 @@ HostImage ReadPng(const std::string& path, const ReadLimits& limits)
     struct stat st {};
     if (fstat(fileno(s.file), &st) == 0 && S_ISREG(st.st_mode))
         s.fileSize = static_cast<uint64_t>(st.st_size);
-    if (!ReadPngC(&s)) {
+    const auto refused = [&s] {
+        if (std::strcmp(s.error, "out of memory") == 0)
+            return ImageError(s.error);
+        return ImageError(std::string("damaged PNG: ") + (s.error[0] ? s.error : "cannot read it"));
+    };
+    if (!ReadPngHeadC(&s)) {
         if (s.tooLarge)
             CheckClaimedSize(s.width, s.height, limits);
-        if (std::strcmp(s.error, "out of memory") == 0)
-            throw ImageError(s.error);
-        throw ImageError(std::string("damaged PNG: ") + (s.error[0] ? s.error : "cannot read it"));
+        throw refused();
     }
     const bool alpha = s.channels == 2 || s.channels == 4;
     const int colour = alpha ? s.channels - 1 : s.channels;
@@ -199,20 +237,16 @@ HostImage ReadPng(const std::string& path, const ReadLimits& limits)
         mode = ModeWithDepth(mode, 16);
     HostImage img(static_cast<int>(s.width), static_cast<int>(s.height), mode, alpha);
     img.SetDpi(s.dpi);
-    for (png_uint_32 y = 0; y < s.height; ++y) {
-        const unsigned char* p = s.rows[y];
-        for (png_uint_32 x = 0; x < s.width; ++x)
-            for (int c = 0; c < s.channels; ++c) {
-                uint16_t v;
-                if (s.bitDepth == 16) {
-                    v = FileToHost16(static_cast<uint32_t>(p[0]) << 8 | p[1]);
-                    p += 2;
-                } else {
-                    v = *p++;
-                }
-                img.SetSample(c, static_cast<int>(x), static_cast<int>(y), v);
-            }
-    }
+    s.image = &img;
+    s.row = [](void* image, png_uint_32 y, unsigned char* samples) {
+        auto& to = *static_cast<HostImage*>(image);
+        if (to.Depth() == 16)
+            DeinterleaveRow16(to, static_cast<int>(y), samples, to.Planes());
+        else
+            DeinterleaveRow8(to, static_cast<int>(y), samples, to.Planes(), false);
+    };
+    if (!ReadPngRowsC(&s))
+        throw refused();
     return img;
 }
 
@@ -227,33 +261,27 @@ void WritePng(const HostImage& img, const std::string& path, const WriteOptions&
     s.bitDepth = img.Depth();
     s.dpi = img.Dpi();
     s.rowBytes = static_cast<size_t>(s.width) * s.channels * (s.bitDepth / 8);
-    s.pixels = static_cast<unsigned char*>(std::malloc(s.rowBytes * s.height));
-    s.rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * s.height));
-    if (!s.pixels || !s.rows)
+    s.line = static_cast<unsigned char*>(std::malloc(s.rowBytes));
+    if (!s.line)
         throw ImageError("out of memory");
-    const uint16_t maxSample = img.MaxSample();
-    for (png_uint_32 y = 0; y < s.height; ++y) {
-        s.rows[y] = s.pixels + s.rowBytes * y;
-        unsigned char* p = s.rows[y];
-        for (png_uint_32 x = 0; x < s.width; ++x)
-            for (int c = 0; c < s.channels; ++c) {
-                uint16_t v = std::min(img.Sample(c, static_cast<int>(x), static_cast<int>(y)), maxSample);
-                if (s.bitDepth == 16) {
-                    uint16_t f = HostToFile16(v);
-                    *p++ = static_cast<unsigned char>(f >> 8);
-                    *p++ = static_cast<unsigned char>(f & 0xFF);
-                } else {
-                    *p++ = static_cast<unsigned char>(v);
-                }
-            }
-    }
+    s.image = const_cast<HostImage*>(&img);
+    s.row = [](void* image, png_uint_32 y, unsigned char* samples) {
+        const auto& from = *static_cast<const HostImage*>(image);
+        if (from.Depth() == 16)
+            InterleaveRow16(from, static_cast<int>(y), from.Planes(), true, samples);
+        else
+            InterleaveRow8(from, static_cast<int>(y), from.Planes(), samples);
+    };
     s.file = std::fopen(path.c_str(), "wb");
     if (!s.file)
         throw ImageError(std::strerror(errno));
     int colourType = img.ColourPlanes() == 1 ? (img.HasAlpha() ? PNG_COLOR_TYPE_GRAY_ALPHA : PNG_COLOR_TYPE_GRAY)
                                              : (img.HasAlpha() ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB);
     if (!WritePngC(&s, colourType))
-        throw ImageError(s.error[0] ? s.error : "cannot write PNG file");
+        throw ImageError(std::ferror(s.file) && s.errorNumber
+                             ? std::string("cannot write PNG file: ") + std::strerror(s.errorNumber)
+                         : s.error[0] ? s.error
+                                      : "cannot write PNG file");
     FILE* f = s.file;
     s.file = nullptr;
     if (std::fclose(f) != 0)

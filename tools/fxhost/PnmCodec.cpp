@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ImageFile.h"
+#include "SampleRows.h"
 #include "fxplugin.h"
 
 namespace fxhost {
@@ -207,6 +208,10 @@ HostImage ReadPnm(const std::string& path, const ReadLimits& limits)
         const size_t got = std::fread(row.data(), 1, rowBytes, f.get());
         if (got != rowBytes)
             throw truncated(static_cast<uint64_t>(y) * rowBytes + got);
+        if (bps == 1 && scale == top) {
+            DeinterleaveRow8(img, static_cast<int>(y), row.data(), static_cast<int>(depth), false);
+            continue;
+        }
         const unsigned char* p = row.data();
         for (long x = 0; x < width; ++x)
             for (long c = 0; c < depth; ++c) {
@@ -254,32 +259,17 @@ void WritePnm(const HostImage& img, const std::string& path, bool pam)
     };
     put(out.data(), out.size());
     // The samples go out in blocks of rows, so the file is never held whole.
-    const uint16_t maxSample = img.MaxSample();
-    const size_t width = static_cast<size_t>(img.Width());
-    const size_t rowBytes = width * static_cast<size_t>(planes) * (wide ? 2 : 1);
+    const size_t rowBytes = static_cast<size_t>(img.Width()) * static_cast<size_t>(planes) * (wide ? 2 : 1);
     const int blockRows = static_cast<int>(std::max<size_t>(1, (size_t(1) << 20) / rowBytes));
     std::vector<unsigned char> block(static_cast<size_t>(std::min(blockRows, img.Height())) * rowBytes);
     for (int y0 = 0; y0 < img.Height(); y0 += blockRows) {
         const int rows = std::min(blockRows, img.Height() - y0);
         unsigned char* d = block.data();
         for (int y = y0; y < y0 + rows; ++y, d += rowBytes) {
-            if (img.Narrow() && !wide) {
-                // Bytes never exceed the 8-bit maximum.
-                for (int c = 0; c < planes; ++c) {
-                    const unsigned char* s = img.Bytes(c) + size_t(y) * width;
-                    for (size_t x = 0; x < width; ++x)
-                        d[x * planes + c] = s[x];
-                }
-                continue;
-            }
-            unsigned char* o = d;
-            for (int x = 0; x < img.Width(); ++x)
-                for (int c = 0; c < planes; ++c) {
-                    const uint16_t v = std::min(img.Sample(c, x, y), maxSample);
-                    if (wide)
-                        *o++ = static_cast<unsigned char>(v >> 8);
-                    *o++ = static_cast<unsigned char>(v & 0xFF);
-                }
+            if (wide)
+                InterleaveRow16(img, y, planes, false, d);
+            else
+                InterleaveRow8(img, y, planes, d);
         }
         put(block.data(), static_cast<size_t>(rows) * rowBytes);
     }

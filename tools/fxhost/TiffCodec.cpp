@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <cstdarg>
@@ -46,6 +47,14 @@ void InstallHandlers()
 }
 
 std::string TiffReason(const char* fallback) { return gTiffError.empty() ? std::string(fallback) : gTiffError; }
+
+// A failed write with the system's reason (a full disk), which libtiff's
+// own message leaves out; errno is cleared as the writing starts.
+std::string WriteReason(const char* fallback)
+{
+    const int error = errno;
+    return TiffReason(fallback) + (error ? std::string(": ") + std::strerror(error) : "");
+}
 
 struct TiffCloser {
     TIFF* t;
@@ -468,6 +477,7 @@ void WriteTiff(const HostImage& img, const std::string& path, const WriteOptions
         }
     const size_t width = static_cast<size_t>(img.Width());
     std::vector<unsigned char> line(width * planes * (bps / 8));
+    errno = 0;
     for (int y = 0; y < img.Height(); ++y) {
         if (narrow) {
             for (int c = 0; c < planes; ++c) {
@@ -491,13 +501,13 @@ void WriteTiff(const HostImage& img, const std::string& path, const WriteOptions
                 }
         }
         if (TIFFWriteScanline(t, line.data(), static_cast<uint32_t>(y), 0) < 0)
-            throw ImageError(TiffReason("cannot write TIFF data"));
+            throw ImageError(WriteReason("cannot write TIFF data"));
     }
     TIFF* raw = tiff.t;
     tiff.t = nullptr;
     TIFFClose(raw);
     if (!gTiffError.empty())
-        throw ImageError(gTiffError);
+        throw ImageError(WriteReason(""));
 }
 
 }  // namespace fxhost
