@@ -4,8 +4,10 @@
 # runs their tests: the preview's filter queue and worker with the
 # whole-image render, the preview in a real window, the preview buffers and
 # the control-point masks filled from several threads, the final rendering,
-# the effects' kernels in bands and the blurs in strips on the thread pool,
-# the single-effect blur by bands of rows and columns on the pool.
+# a tile's copies to and from the host in bands of rows, the effects'
+# kernels in bands (Flux's with a tile cache per band), Pro Contrast's
+# count in bands and the blurs in strips on the thread pool, the
+# single-effect blur by bands of rows and columns on the pool.
 # Only these targets and what they link are built. scripts/test.sh runs it;
 # cmake/tsan.supp gives each suppression with its reason.
 #
@@ -19,7 +21,8 @@ cd "$(dirname "$0")/.."
 build=${1:-build/tsan}
 jobs=${JOBS:-$(nproc)}
 tests=(fxsuite_ui_preview_test fxsuite_ui_preview_gui_test fxsuite_imaging_preview_test singlefx_imaging_test
-  fxsuite_imaging_mask_test fxsuite_host_rendering_test fxsuite_effects_frame_test fxsuite_imaging_blur_test)
+  fxsuite_imaging_mask_test fxsuite_host_rendering_test fxsuite_host_filterobject_test fxsuite_effects_frame_test
+  fxsuite_effects_softfocus_test fxsuite_effects_tonal_test fxsuite_imaging_blur_test)
 
 # A folder made with another compiler is configured afresh.
 fresh=()

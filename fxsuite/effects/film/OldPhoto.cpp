@@ -5,6 +5,7 @@
 #include "effects/frame/GroupedChoice.h"
 #include "effects/frame/ProtectionCurve.h"
 #include "effects/frame/WorkingBuffer.h"
+#include "fxcommon/StandardRandom.h"
 
 #include <algorithm>
 #include <array>
@@ -238,8 +239,9 @@ struct OldPhotoPixel {
     const int32_t* toning[3];
     KernelConstants k;
     GrainSize grain;
-    uint32_t state;  // the grain generator, one step a pixel in row order
+    fxcommon::StandardRandom draws;  // the grain generator, three steps a pixel in row order
 
+    void SkipPixels(int64_t n) { draws.Discard(3 * static_cast<uint64_t>(n)); }
     void operator()(const KernelPixel<1>& px, int32_t o[3])
     {
         const int32_t* s = px.source;
@@ -247,9 +249,7 @@ struct OldPhotoPixel {
         const int32_t l = (s[0] + 2 * s[1] + s[2]) / 4;
         const int32_t r = std::min(std::max((l * 2048 / bq) * 100 / (l + 4), 100), k.liftCap);
         const int32_t f = (100 * l + (2048 - l) * r) / 2048;
-        // Three steps of the common generator in one.
-        state = state * 1170746341u - 755606699u;
-        const int32_t n = 3 * (static_cast<int32_t>((state >> 16) & 0x7fff) % grain.modulus - grain.offset);
+        const int32_t n = 3 * (draws.NextThree() % grain.modulus - grain.offset);
         int32_t c[3];
         for (int i = 0; i < 3; ++i)
             c[i] = f * s[i] / 100 + n;
@@ -281,11 +281,13 @@ int32_t OldPhoto::RunPath(int32_t path, ProcessRequest* request)
     const int32_t* toning[3] = {toning_[0].Table(), toning_[1].Table(), toning_[2].Table()};
     if (grey) {
         const OldPhotoPixel<true> pixel{
-            protection_.Table(), brightness_.Table(), {toning[0], toning[1], toning[2]}, k, grain, seed};
+            protection_.Table(),           brightness_.Table(), {toning[0], toning[1], toning[2]}, k, grain,
+            fxcommon::StandardRandom(seed)};
         return DispatchBufferedKernel<1>(path, pass, host, *request, buffers, pixel);
     }
     const OldPhotoPixel<false> pixel{
-        protection_.Table(), brightness_.Table(), {toning[0], toning[1], toning[2]}, k, grain, seed};
+        protection_.Table(),           brightness_.Table(), {toning[0], toning[1], toning[2]}, k, grain,
+        fxcommon::StandardRandom(seed)};
     return DispatchBufferedKernel<1>(path, pass, host, *request, buffers, pixel);
 }
 

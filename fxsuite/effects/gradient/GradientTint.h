@@ -57,6 +57,7 @@ struct BiColourPixel {
     int32_t opacity;
     GradientPosition gradient;
 
+    void SkipPixels(int64_t n) { gradient.SkipPixels(n); }
     void operator()(const KernelPixel<0>& p, int32_t o[3])
     {
         const int32_t g = tables->ramp[gradient.Next(p.x, p.y)];

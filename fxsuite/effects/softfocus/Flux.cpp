@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace qvr3 {
 
@@ -116,12 +117,33 @@ struct CopyFetch {
     }
 };
 
+// The source read through a tile cache of each copy's own: a copy of the
+// functor serves one band on one thread, and a cache shared between bands
+// would let one band release the tile another is reading. The cache is
+// made on the first read, so copies that never read the source cost nothing.
+class OwnSourceCache {
+public:
+    OwnSourceCache(IPMImage* image, const IPMRect& window) : image_(image), window_(window) {}
+    OwnSourceCache(const OwnSourceCache& other) : image_(other.image_), window_(other.window_) {}
+    OwnSourceCache& operator=(const OwnSourceCache&) = delete;
+
+    TileCacheReader& Reader() const
+    {
+        if (!reader_)
+            reader_.emplace(image_, &window_);
+        return *reader_;
+    }
+
+private:
+    IPMImage* image_;
+    IPMRect window_;
+    mutable std::optional<TileCacheReader> reader_;
+};
+
 struct FluxPixel {
-    // Every copy reads through the one tile cache below.
-    static constexpr bool kOneThread = true;
     CopyFetch copy;
-    TileCacheReader* source;  // read by method 1 only
-    IPMRect sourceBounds;     // the source image
+    OwnSourceCache source;  // read by method 1 only
+    IPMRect sourceBounds;   // the source image
     int32_t bytes;
     int32_t gain;
     int32_t method;
@@ -132,13 +154,14 @@ struct FluxPixel {
         const int32_t y = std::clamp(p.y + d, sourceBounds.y, sourceBounds.y + sourceBounds.h - 1);
         // A tile is asked for only where no held one covers the point.
         const IPMRect one{x, y, 1, 1};
+        TileCacheReader& reader = source.Reader();
         if (bytes == 1)
-            source->Seek8(x, y, &one);
+            reader.Seek8(x, y, &one);
         else
-            source->Seek(x, y, &one);
-        const uint8_t* at = source->Pointer();
+            reader.Seek(x, y, &one);
+        const uint8_t* at = reader.Pointer();
         for (int k = 0; k < 3; ++k)
-            o[k] = at ? WorkingAt(at, source->PlaneStride(), bytes, k) : p.source[k];
+            o[k] = at ? WorkingAt(at, reader.PlaneStride(), bytes, k) : p.source[k];
     }
 
     void operator()(const KernelPixel<1>& p, int32_t o[3]) const
@@ -213,8 +236,7 @@ int32_t Flux::RunPath(int32_t path, ProcessRequest* request)
     // tile fast path holds only where that tile covers them all; else each
     // fetch finds the tile that holds it.
     const IPMRect reach = GrownInside(request->rect, kMaxDisplacement, bounds);
-    TileCacheReader source(src, &reach);
-    const FluxPixel pixel{fetch, &source, bounds, pass.bytesPerSample, setup.gain, method_};
+    const FluxPixel pixel{fetch, OwnSourceCache(src, reach), bounds, pass.bytesPerSample, setup.gain, method_};
     return DispatchBufferedKernel<1>(path, pass, Host().GetHost(), *request, {blurred.Image()}, pixel);
 }
 

@@ -5,6 +5,8 @@
 #include "effects/tonal/testing/TonalEffectTesting.h"
 #include "testing/BlurredCopyChecks.h"
 
+#include "fxcommon/testing/ThreadsSetting.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -242,7 +244,9 @@ void SetTiledSample(IPMImage* image, int32_t x, int32_t y, int32_t k, uint32_t v
 
 // Method 1 at its largest displacement (Size and Strength 100: 50 pixels)
 // over stripes of black and white, so fetches cross every band edge both
-// ways; the banded source gives the bytes of the same image in one tile.
+// ways; the banded source gives the bytes of the same image in one tile,
+// on one thread and on three, where bands of rows each read the tiles
+// through a cache of their own.
 TEST_F(FluxTest, LargestSourceDisplacementsAcrossTileEdgesReadInsideTheTiles)
 {
     Set("slider1val", 100);
@@ -265,11 +269,22 @@ TEST_F(FluxTest, LargestSourceDisplacementsAcrossTileEdgesReadInsideTheTiles)
         // The last one's copy lies inside one band; its fetches leave it.
         for (const IPMRect& r :
              {IPMRect{0, 0, kW, kH}, IPMRect{15, 55, 18, 18}, IPMRect{31, 1, 9, 147}, IPMRect{5, 90, 60, 2}}) {
-            ImagePtr fromTiles = MakeImage(kIPMImageRGB, bytes, kW, kH);
             ImagePtr fromWhole = MakeImage(kIPMImageRGB, bytes, kW, kH);
-            ASSERT_EQ(Process(tiled.get(), fromTiles.get(), r), 0);
-            ASSERT_EQ(Process(whole.get(), fromWhole.get(), r), 0);
-            EXPECT_TRUE(SameSamples(fromTiles.get(), fromWhole.get(), r, 3)) << bytes << " byte(s) at " << r.x;
+            {
+                const fxcommon::ThreadsSetting one(1);
+                ASSERT_EQ(Process(whole.get(), fromWhole.get(), r), 0);
+            }
+            for (int threads : {1, 3}) {
+                const fxcommon::ThreadsSetting setting(threads);
+                ImagePtr fromTiles = MakeImage(kIPMImageRGB, bytes, kW, kH);
+                ImagePtr fromWholeAgain = MakeImage(kIPMImageRGB, bytes, kW, kH);
+                ASSERT_EQ(Process(tiled.get(), fromTiles.get(), r), 0);
+                ASSERT_EQ(Process(whole.get(), fromWholeAgain.get(), r), 0);
+                EXPECT_TRUE(SameSamples(fromTiles.get(), fromWhole.get(), r, 3))
+                    << bytes << " byte(s) at " << r.x << ", tiled, " << threads << " thread(s)";
+                EXPECT_TRUE(SameSamples(fromWholeAgain.get(), fromWhole.get(), r, 3))
+                    << bytes << " byte(s) at " << r.x << ", " << threads << " thread(s)";
+            }
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "MondayMorning.h"
 
 #include "effects/frame/EffectKernel.h"
+#include "effects/frame/KernelDither.h"
 #include "effects/frame/ProtectionCurve.h"
 #include "effects/frame/WorkingBuffer.h"
 
@@ -120,16 +121,17 @@ GrainRange GrainRangeOf(int32_t grain, double scale)
     return {8 * std::max(m / 4 + 2, 2), 8 * std::max(m / 8 + 1, 2)};
 }
 
-// Taken by value per kernel call: the grain state starts at the
-// rectangle's x + y and steps once per pixel in row order.
+// Taken by value per kernel call: the grain generator starts at the
+// rectangle's x + y and takes two steps a pixel in row order.
 struct MondayPixel {
     const int32_t* protection;
     const int32_t* offsets;  // null: the neutral set
     int32_t colour;          // 0..100
     int32_t lift;            // brightness + 60
     GrainRange range;
-    uint32_t state;
+    fxcommon::StandardRandom grain;
 
+    void SkipPixels(int64_t n) { grain.Discard(2 * static_cast<uint64_t>(n)); }
     void operator()(const KernelPixel<1>& px, int32_t o[3])
     {
         int32_t a[3];
@@ -139,9 +141,7 @@ struct MondayPixel {
             a[c] = s * b / 255;
         }
         const int32_t grey = (2 * a[0] + a[1] + a[2]) >> 2;
-        // Two steps of the standard generator at once.
-        state = 505908858u - state * 1443076087u;
-        const int32_t g = static_cast<int32_t>((state >> 16) & 0x7fff);
+        const int32_t g = grain.NextTwo();
         const int32_t n = 2 * (g % range.modulus - range.offset);
         for (int c = 0; c < 3; ++c) {
             int32_t v;
@@ -173,7 +173,7 @@ int32_t MondayMorning::RunPath(int32_t path, ProcessRequest* request)
                             colour_,
                             brightness_ + 60,
                             GrainRangeOf(grain_, request->scale),
-                            static_cast<uint32_t>(request->rect.x + request->rect.y)};
+                            KernelDither(request->rect)};
     return DispatchBufferedKernel<1>(path, pass, Host().GetHost(), *request, buffers, pixel);
 }
 

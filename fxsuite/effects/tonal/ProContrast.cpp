@@ -1,9 +1,11 @@
 #include "ProContrast.h"
 
 #include "effects/frame/EffectKernel.h"
+#include "fxcommon/Parallel.h"
 #include "imaging/pixels/RegionReader.h"
 
 #include <algorithm>
+#include <mutex>
 #include <vector>
 
 namespace qvr3 {
@@ -86,35 +88,72 @@ int32_t HighPoint(const int64_t* histogram, int64_t n)
     return -1;
 }
 
-// Counts and sums are 64 bits wide, so a large image does not wrap them.
+// Rows of the image one band of the count covers.
+constexpr int32_t kAnalysisBandRows = 16;
+
+// Per plane a histogram of working values and their sum, 64 bits wide so a
+// large image does not wrap them.
+struct PlaneCounts {
+    std::vector<int64_t> histograms = std::vector<int64_t>(3 * kBins, 0);
+    int64_t sums[3] = {0, 0, 0};
+
+    void Add(const PlaneCounts& other)
+    {
+        for (size_t i = 0; i < histograms.size(); ++i)
+            histograms[i] += other.histograms[i];
+        for (int k = 0; k < 3; ++k)
+            sums[k] += other.sums[k];
+    }
+};
+
+// Rows [top, bottom) of the image counted into `counts`.
+template <class Sample>
+void CountRows(IPMImage* image, int32_t top, int32_t bottom, PlaneCounts* counts)
+{
+    const IPMRect band{0, top, image->width, bottom - top};
+    RegionReader<> reader(image, &band);
+    std::vector<Sample> row(3 * static_cast<size_t>(image->width));
+    Sample* const planes[3] = {row.data(), row.data() + image->width, row.data() + 2 * image->width};
+    for (int32_t y = top; y < bottom; ++y) {
+        reader.BeginRow(0, y);
+        reader.template Read<Sample>(planes, 3, image->width);
+        for (int k = 0; k < 3; ++k) {
+            int64_t* const histogram = counts->histograms.data() + k * kBins;
+            for (int32_t x = 0; x < image->width; ++x) {
+                const int32_t w = WorkingIndex(planes[k][x]);
+                ++histogram[w];
+                counts->sums[k] += w;
+            }
+        }
+    }
+    reader.Release();
+}
+
+// The image is counted in bands of rows on the pool, each run of bands into
+// counts of its own; counts are whole numbers, so their total is the same
+// whichever thread counted which band.
 template <class Sample>
 ChannelStatistics Analyze(IPMImage* image)
 {
-    const IPMRect whole{0, 0, image->width, image->height};
-    RegionReader<> reader(image, &whole);
-    std::vector<int64_t> histograms(3 * kBins, 0);
-    int64_t sums[3] = {0, 0, 0};
-    std::vector<Sample> row(3 * static_cast<size_t>(image->width));
-    Sample* const planes[3] = {row.data(), row.data() + image->width, row.data() + 2 * image->width};
-    for (int32_t y = 0; y < image->height; ++y) {
-        reader.BeginRow(0, y);
-        reader.template Read<Sample>(planes, 3, image->width);
-        for (int k = 0; k < 3; ++k)
-            for (int32_t x = 0; x < image->width; ++x) {
-                const int32_t w = WorkingIndex(planes[k][x]);
-                ++histograms[k * kBins + w];
-                sums[k] += w;
-            }
-    }
-    reader.Release();
+    PlaneCounts total;
+    std::mutex adding;
+    const int64_t bands = (int64_t{image->height} + kAnalysisBandRows - 1) / kAnalysisBandRows;
+    fxcommon::ForEachBand(bands, 1, [&](int64_t first, int64_t last) {
+        PlaneCounts counts;
+        const int32_t top = static_cast<int32_t>(first * kAnalysisBandRows);
+        const int32_t bottom = static_cast<int32_t>(std::min<int64_t>(image->height, last * kAnalysisBandRows));
+        CountRows<Sample>(image, top, bottom, &counts);
+        const std::lock_guard<std::mutex> hold(adding);
+        total.Add(counts);
+    });
 
     const int64_t n = int64_t{image->width} * image->height;
     const int64_t m15 = n * 15 / 1000;
     const int64_t m10 = n * 100 / 1000;
     ChannelStatistics s{};
     for (int k = 0; k < 3; ++k) {
-        const int64_t* h = histograms.data() + k * kBins;
-        s.mean[k] = static_cast<int32_t>(sums[k] / n);
+        const int64_t* h = total.histograms.data() + k * kBins;
+        s.mean[k] = static_cast<int32_t>(total.sums[k] / n);
         s.low15[k] = LowPoint(h, m15);
         s.low10[k] = LowPoint(h, m10);
         s.high15[k] = HighPoint(h, m15);

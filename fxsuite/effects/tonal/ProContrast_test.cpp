@@ -2,6 +2,7 @@
 
 #include "TonalEffects.h"
 #include "effects/frame/testing/EffectTesting.h"
+#include "fxcommon/testing/ThreadsSetting.h"
 
 #include <gtest/gtest.h>
 
@@ -57,15 +58,20 @@ void ExpectStatistics(const ChannelStatistics& s, const Expected& e, const std::
     }
 }
 
-// The worked example: its statistics at both sample widths, then its pixels
-// at the defaults.
+// The worked example: its statistics at both sample widths, counted on one
+// thread and in bands of rows on three (80 rows: five bands), then its
+// pixels at the defaults.
 TEST_F(ProContrastTest, WorkedExampleOfTenThousandPixels)
 {
     const Expected want{{1019, 956, 915}, {25, 177, 337}, {2015, 1735, 1495}, {201, 313, 433}, {1839, 1599, 1399}};
     ImagePtr eight = ProContrastImage(1, 125, 80, Ramps);
     ImagePtr sixteen = ProContrastImage(2, 125, 80, Ramps);
-    ExpectStatistics(ProContrast::Analyze8(eight.get()), want, "Analyze8");
-    ExpectStatistics(ProContrast::Analyze16(sixteen.get()), want, "Analyze16");
+    for (int threads : {1, 3}) {
+        const fxcommon::ThreadsSetting setting(threads);
+        const std::string on = " on " + std::to_string(threads) + " thread(s)";
+        ExpectStatistics(ProContrast::Analyze8(eight.get()), want, "Analyze8" + on);
+        ExpectStatistics(ProContrast::Analyze16(sixteen.get()), want, "Analyze16" + on);
+    }
     ASSERT_EQ(UpdateWith(sixteen.get()), 0);
     ExpectStatistics(TheEffect().Statistics(), want, "update at 16 bits");
     ASSERT_EQ(UpdateWith(eight.get()), 0);

@@ -42,22 +42,21 @@ void ConvertRow(const uint8_t* s, uint8_t* d, int32_t w)
     }
 }
 
-// Copies `channels` planes of w x h samples between two planar areas.
+// Copies `channels` planes of w x h samples between two planar areas, rows
+// in bands on the pool.
 void TransferPlanes(const uint8_t* from, int32_t fromRow, int32_t fromPlane, uint8_t* to, int32_t toRow,
                     int32_t toPlane, int32_t channels, int32_t w, int32_t h, int32_t bytes, Transfer how)
 {
-    for (int32_t c = 0; c < channels; ++c) {
-        for (int32_t y = 0; y < h; ++y) {
-            const uint8_t* s = from + int64_t{c} * fromPlane + int64_t{y} * fromRow;
-            uint8_t* d = to + int64_t{c} * toPlane + int64_t{y} * toRow;
-            if (how == Transfer::kCopy || bytes != 2)
-                std::memcpy(d, s, static_cast<size_t>(w) * static_cast<size_t>(bytes));
-            else if (how == Transfer::kHostToImage)
-                HostRowToImage(BestTransferForm(), s, d, w);
-            else
-                ConvertRow<ImageToHost>(s, d, w);
-        }
-    }
+    ForEachPlaneRow(channels, h, [&](int32_t c, int64_t y) {
+        const uint8_t* s = from + int64_t{c} * fromPlane + y * fromRow;
+        uint8_t* d = to + int64_t{c} * toPlane + y * toRow;
+        if (how == Transfer::kCopy || bytes != 2)
+            std::memcpy(d, s, static_cast<size_t>(w) * static_cast<size_t>(bytes));
+        else if (how == Transfer::kHostToImage)
+            HostRowToImage(BestTransferForm(), s, d, w);
+        else
+            ConvertRow<ImageToHost>(s, d, w);
+    });
 }
 
 // Bytes a planar area spans, or -1 when its steps cannot describe it.
@@ -227,23 +226,26 @@ void PrefetchPartialLines(const uint8_t* d, int64_t n)
         __builtin_prefetch(d + n - 1, 1);
 }
 
-// StoreInto for a large result: the same samples, written past the caches.
+// StoreInto for a large result: the same samples, written past the caches,
+// rows in bands on the pool. Each band fences its own streaming stores
+// before the pool counts it done.
 void StreamInto(const IPMImage* from, IPMImage* to, Transfer how)
 {
     const IPMRect tile = from->rects[0];
     const int32_t bytes = BytesPerSample(from);
     const int64_t n = int64_t{tile.w} * bytes;
-    for (int32_t c = 0; c < from->channels; ++c)
-        for (int32_t y = 0; y < tile.h; ++y) {
-            uint8_t* d = to->data[0] + int64_t{c} * to->planeStride[0] + int64_t{y} * to->rowStride[0];
+    fxcommon::ForEachBand(int64_t{from->channels} * tile.h, kTransferBandRows, [&](int64_t begin, int64_t end) {
+        for (int64_t k = begin; k < end; ++k) {
+            const int64_t c = k / tile.h, y = k % tile.h;
+            uint8_t* d = to->data[0] + c * to->planeStride[0] + y * to->rowStride[0];
             if (y + kPartialLinesAhead < tile.h)
                 PrefetchPartialLines(d + int64_t{kPartialLinesAhead} * to->rowStride[0], n);
-            StreamRow(from->data[0] + int64_t{c} * from->planeStride[0] + int64_t{y} * from->rowStride[0], d, tile.w,
-                      bytes, how);
+            StreamRow(from->data[0] + c * from->planeStride[0] + y * from->rowStride[0], d, tile.w, bytes, how);
         }
 #if defined(__SSE2__)
-    _mm_sfence();
+        _mm_sfence();
 #endif
+    });
 }
 
 // A tile relative to the scaled filter rectangle's origin.

@@ -7,12 +7,14 @@
 #include "host/services/IPMHost.h"
 #include "imaging/preview/testing/PreviewTestDoubles.h"
 #include "params/testing/RecordingListener.h"
+#include "fxcommon/testing/ThreadsSetting.h"
 
 #include <gtest/gtest.h>
 #include <wx/image.h>
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace fxsuite {
@@ -470,7 +472,8 @@ TEST_F(FilterObjectTest, SixteenBitSamplesComeBackUnchangedAndReachTheEffectRoun
 
 // Large tiles go to the host's memory by another route than small ones;
 // wherever the host's rows start, every sample is the plain arithmetic's
-// and nothing beside the tile is touched.
+// and nothing beside the tile is touched, on one thread and with the
+// tile's rows copied in and out in bands on three.
 TEST_F(FilterObjectTest, LargeTilesReachTheHostAsSmallOnesDo)
 {
     const struct {
@@ -482,48 +485,50 @@ TEST_F(FilterObjectTest, LargeTilesReachTheHostAsSmallOnesDo)
         {"16-bit, aligned", 11, 203, 0}, {"16-bit, 6 bytes in", 11, 203, 6}, {"16-bit, odd start", 11, 203, 1},
         {"8-bit, aligned", 3, 411, 0},   {"8-bit, 5 bytes in", 3, 411, 5},   {"16-bit, small", 11, 9, 6},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const int32_t bytes = c.mode == 11 ? 2 : 1;
-        const int32_t height = 120;
-        Make(c.width, height, IPMRect{0, 0, c.width, height}, c.mode);
-        auto source = Source(IPMRect{0, 0, c.width, height}, 1, c.mode, 0);
-        ASSERT_EQ(object->PrepareRun(source.get(), 0), 0);
-        const int32_t max = bytes == 2 ? 32768 : 255;
-        // Host rows longer than the tile, with guard bytes between them.
-        const int32_t row = (c.width * bytes + 15) / 16 * 16 + 16;
-        const int32_t plane = row * height;
-        alignas(16) static uint8_t in[3 * 256 * 120 * 2 + 32];
-        alignas(16) static uint8_t out[3 * 256 * 120 * 2 + 32];
-        ASSERT_LE(3 * plane + c.offset, static_cast<int32_t>(sizeof in));
-        std::memset(out, 0xA5, sizeof out);
-        uint32_t state = 7;
-        for (int32_t i = 0; i < 3 * plane / bytes; ++i) {
-            state = state * 1103515245u + 12345u;
-            const auto v = static_cast<uint16_t>((state >> 8) % (max + 1));
-            std::memcpy(in + int64_t{i} * bytes, &v, static_cast<size_t>(bytes));
-        }
-        uint8_t* dst = out + c.offset;
-        const IPMRect r{0, 0, c.width, height};
-        ASSERT_EQ(object->RenderTile(1, r, bytes, row, plane, in, r, bytes, row, plane, dst, nullptr), 0);
-        for (int32_t k = 0; k < 3; ++k)
-            for (int32_t y = 0; y < height; ++y) {
-                const int64_t at = int64_t{k} * plane + int64_t{y} * row;
-                for (int32_t x = 0; x < c.width; ++x) {
-                    uint32_t v = 0, got = 0;
-                    std::memcpy(&v, in + at + int64_t{x} * bytes, static_cast<size_t>(bytes));
-                    std::memcpy(&got, dst + at + int64_t{x} * bytes, static_cast<size_t>(bytes));
-                    // Inverted in the effects' range and brought back, each step rounded to nearest.
-                    const uint32_t expected =
-                        bytes == 1 ? 255 - v : ((65535 - (v * 65535 + 16384) / 32768) * 32768 + 32767) / 65535;
-                    ASSERT_EQ(got, expected) << k << " " << x << " " << y;
-                }
-                for (int64_t b = int64_t{c.width} * bytes; b < row && at + b < 3 * int64_t{plane}; ++b)
-                    ASSERT_EQ(dst[at + b], 0xA5) << "beside the tile: " << k << " " << y;
+    for (const auto& c : cases)
+        for (int threads : {1, 3}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(threads) + " thread(s)");
+            const fxcommon::ThreadsSetting setting(threads);
+            const int32_t bytes = c.mode == 11 ? 2 : 1;
+            const int32_t height = 120;
+            Make(c.width, height, IPMRect{0, 0, c.width, height}, c.mode);
+            auto source = Source(IPMRect{0, 0, c.width, height}, 1, c.mode, 0);
+            ASSERT_EQ(object->PrepareRun(source.get(), 0), 0);
+            const int32_t max = bytes == 2 ? 32768 : 255;
+            // Host rows longer than the tile, with guard bytes between them.
+            const int32_t row = (c.width * bytes + 15) / 16 * 16 + 16;
+            const int32_t plane = row * height;
+            alignas(16) static uint8_t in[3 * 256 * 120 * 2 + 32];
+            alignas(16) static uint8_t out[3 * 256 * 120 * 2 + 32];
+            ASSERT_LE(3 * plane + c.offset, static_cast<int32_t>(sizeof in));
+            std::memset(out, 0xA5, sizeof out);
+            uint32_t state = 7;
+            for (int32_t i = 0; i < 3 * plane / bytes; ++i) {
+                state = state * 1103515245u + 12345u;
+                const auto v = static_cast<uint16_t>((state >> 8) % (max + 1));
+                std::memcpy(in + int64_t{i} * bytes, &v, static_cast<size_t>(bytes));
             }
-        for (int32_t b = 0; b < c.offset; ++b)
-            ASSERT_EQ(out[b], 0xA5);
-    }
+            uint8_t* dst = out + c.offset;
+            const IPMRect r{0, 0, c.width, height};
+            ASSERT_EQ(object->RenderTile(1, r, bytes, row, plane, in, r, bytes, row, plane, dst, nullptr), 0);
+            for (int32_t k = 0; k < 3; ++k)
+                for (int32_t y = 0; y < height; ++y) {
+                    const int64_t at = int64_t{k} * plane + int64_t{y} * row;
+                    for (int32_t x = 0; x < c.width; ++x) {
+                        uint32_t v = 0, got = 0;
+                        std::memcpy(&v, in + at + int64_t{x} * bytes, static_cast<size_t>(bytes));
+                        std::memcpy(&got, dst + at + int64_t{x} * bytes, static_cast<size_t>(bytes));
+                        // Inverted in the effects' range and brought back, each step rounded to nearest.
+                        const uint32_t expected =
+                            bytes == 1 ? 255 - v : ((65535 - (v * 65535 + 16384) / 32768) * 32768 + 32767) / 65535;
+                        ASSERT_EQ(got, expected) << k << " " << x << " " << y;
+                    }
+                    for (int64_t b = int64_t{c.width} * bytes; b < row && at + b < 3 * int64_t{plane}; ++b)
+                        ASSERT_EQ(dst[at + b], 0xA5) << "beside the tile: " << k << " " << y;
+                }
+            for (int32_t b = 0; b < c.offset; ++b)
+                ASSERT_EQ(out[b], 0xA5);
+        }
 }
 
 // A tile rendering that fails must leave the destination as it was.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fxcommon/Parallel.h"
+
 #include <cstdint>
 
 namespace fxsuite {
@@ -40,5 +42,22 @@ void HostRowToImage(TransferForm form, const uint8_t* s, uint8_t* d, int32_t w);
 // image samples become host samples on the way. Without SSE2 the stores
 // are plain.
 void StreamLines(TransferForm form, const uint8_t* s, uint8_t* d, int64_t n, bool halve);
+
+// Rows of one plane a thread moves at a time between a tile and the host.
+inline constexpr int64_t kTransferBandRows = 16;
+
+// Calls row(plane, y) for the `rows` rows of each of `planes` planes, in
+// bands on the pool; every row has bytes of its own on the receiving side,
+// so the result is the same on any number of threads.
+template <class Row>
+void ForEachPlaneRow(int32_t planes, int64_t rows, Row&& row)
+{
+    if (rows <= 0)
+        return;
+    fxcommon::ForEachBand(int64_t{planes} * rows, kTransferBandRows, [&](int64_t begin, int64_t end) {
+        for (int64_t k = begin; k < end; ++k)
+            row(static_cast<int32_t>(k / rows), k % rows);
+    });
+}
 
 }  // namespace fxsuite

@@ -11,7 +11,7 @@
 #include "host/call/PluginCallState.h"
 #include "imaging/preview/PreviewBufferPS.h"
 
-#include "fxcommon/Parallel.h"
+#include "host/filterobject/TileTransfer.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -25,8 +25,6 @@ namespace {
 constexpr int32_t kAlignment = 16;
 constexpr int32_t kPlanarLayout = piLayoutPlanesRowsColumns;
 constexpr int32_t kPreparationScale = 8;
-// Rows of one plane a thread copies at a time between the host's tile and ours.
-constexpr int64_t kCopyBandRows = 16;
 
 bool IsRGBMode(int32_t mode) { return mode == plugInModeRGBColor || mode == plugInModeRGB48; }
 
@@ -48,22 +46,10 @@ uint8_t* AllocateAligned(int64_t bytes, TileAllocation* allocation)
     return allocation->get() + (kAlignment - start % kAlignment) % kAlignment;
 }
 
-// Calls row(plane, y) for the three planes' rows in bands on the pool; every
-// row has bytes of its own on the receiving side.
-template <class Row>
-void ForEachPlaneRow(const IPMSize& size, Row&& row)
-{
-    const int64_t rows = size.height;
-    fxcommon::ForEachBand(3 * rows, kCopyBandRows, [&](int64_t begin, int64_t end) {
-        for (int64_t k = begin; k < end; ++k)
-            row(k / rows, k % rows);
-    });
-}
-
 // Sample by sample, for any steps on either side.
 void CopySamples(const IPMSize& size, int32_t bytesPerSample, const TileBuffer& from, const TileBuffer& to)
 {
-    ForEachPlaneRow(size, [&](int64_t p, int64_t y) {
+    ForEachPlaneRow(3, size.height, [&](int64_t p, int64_t y) {
         const uint8_t* src = static_cast<const uint8_t*>(from.data) + p * from.planeBytes + y * from.rowBytes;
         uint8_t* dst = static_cast<uint8_t*>(to.data) + p * to.planeBytes + y * to.rowBytes;
         for (int32_t x = 0; x < size.width; ++x)
@@ -76,7 +62,7 @@ void CopySamples(const IPMSize& size, int32_t bytesPerSample, const TileBuffer& 
 void CopyPlanarRows(const IPMSize& size, int32_t bytesPerSample, const TileBuffer& from, const TileBuffer& to)
 {
     const size_t rowLength = size_t(size.width) * size_t(bytesPerSample);
-    ForEachPlaneRow(size, [&](int64_t p, int64_t y) {
+    ForEachPlaneRow(3, size.height, [&](int64_t p, int64_t y) {
         std::memcpy(static_cast<uint8_t*>(to.data) + p * to.planeBytes + y * to.rowBytes,
                     static_cast<const uint8_t*>(from.data) + p * from.planeBytes + y * from.rowBytes, rowLength);
     });

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BlockSums.h"
+#include "fxcommon/Parallel.h"
 #include "imaging/hostservices/HostAccessLock.h"
 #include "imaging/hostservices/HostRects.h"
 
@@ -24,6 +25,9 @@ int32_t CeilDiv(int32_t v, int32_t d)
         ++q;
     return q;
 }
+
+// Rows of destination pixels a thread averages at a time.
+constexpr int64_t kAveragedBandRows = 4;
 
 Fixed RateOf(int32_t scale) { return static_cast<Fixed>(static_cast<uint32_t>(scale) << 16); }
 
@@ -200,10 +204,6 @@ bool PreviewBufferPS::ReadAveraged(bool selection)
     // Column sums of s rows, and the sums of s of them, in 32 bits where
     // they fit: the same sums, twice the samples per vector.
     const bool narrowSums = int64_t{s} * s * (bytes == 1 ? 255 : 65535) <= int64_t{UINT32_MAX};
-    std::vector<uint64_t> sums;
-    std::vector<uint32_t> counts;
-    std::vector<uint64_t> columnSums;
-    std::vector<uint32_t> narrowColumnSums;
     for (int32_t r = 0; r < rows; ++r)
         for (int32_t k = 0; k < columns; ++k) {
             const IPMRect src = Intersect(IPMRect{rect_.x + blockW * k, rect_.y + blockH * r, blockW, blockH}, rect_);
@@ -229,62 +229,74 @@ bool PreviewBufferPS::ReadAveraged(bool selection)
             }
             // Columns of the block that fall into destination pixels.
             const int32_t used = static_cast<int32_t>(std::min<int64_t>(int64_t{dst.w} * s, src.w));
-            for (int32_t j = 0; j < dst.h; ++j) {
-                sums.assign(static_cast<size_t>(dst.w) * channels, 0);
-                counts.assign(static_cast<size_t>(dst.w), 0);
-                const int64_t rowsUsed = std::clamp<int64_t>(int64_t{src.h} - int64_t{j} * s, 0, s);
-                auto addRows = [&](auto* perColumnSums) {
-                    using Sum = std::remove_pointer_t<decltype(perColumnSums)>;
-                    const uint8_t* first = in + int64_t{j} * s * row;
-                    if (bytes == 1)
-                        SumColumns<uint8_t, Sum>(first, row, rowsUsed, column, plane, channels, used, perColumnSums);
-                    else
-                        SumColumns<uint16_t, Sum>(first, row, rowsUsed, column, plane, channels, used, perColumnSums);
-                    // Columns [i * s, (i + 1) * s) of the first `used` fall into pixel i;
-                    // a block's sum fits the column sums' type wherever they are narrow.
-                    for (int32_t c = 0; c < channels; ++c) {
-                        const auto* perColumn = perColumnSums + int64_t{c} * used;
-                        uint64_t* sum = sums.data() + c;
-                        for (int32_t u = 0; u < used; sum += channels) {
-                            const int32_t end = static_cast<int32_t>(std::min<int64_t>(int64_t{u} + s, used));
-                            Sum block = 0;
-                            for (; u < end; ++u)
-                                block += perColumn[u];
-                            *sum += block;
+            // Rows of destination pixels in bands on the pool, each with sums
+            // of its own; every pixel is one block's sum, so the bytes are the
+            // same on any number of threads. The host is asked for the next
+            // block only on this thread, once every band is done.
+            fxcommon::ForEachBand(dst.h, kAveragedBandRows, [&](int64_t firstRow, int64_t endRow) {
+                std::vector<uint64_t> sums;
+                std::vector<uint32_t> counts;
+                std::vector<uint64_t> columnSums;
+                std::vector<uint32_t> narrowColumnSums;
+                for (auto j = static_cast<int32_t>(firstRow); j < endRow; ++j) {
+                    sums.assign(static_cast<size_t>(dst.w) * channels, 0);
+                    counts.assign(static_cast<size_t>(dst.w), 0);
+                    const int64_t rowsUsed = std::clamp<int64_t>(int64_t{src.h} - int64_t{j} * s, 0, s);
+                    auto addRows = [&](auto* perColumnSums) {
+                        using Sum = std::remove_pointer_t<decltype(perColumnSums)>;
+                        const uint8_t* first = in + int64_t{j} * s * row;
+                        if (bytes == 1)
+                            SumColumns<uint8_t, Sum>(first, row, rowsUsed, column, plane, channels, used,
+                                                     perColumnSums);
+                        else
+                            SumColumns<uint16_t, Sum>(first, row, rowsUsed, column, plane, channels, used,
+                                                      perColumnSums);
+                        // Columns [i * s, (i + 1) * s) of the first `used` fall into pixel i;
+                        // a block's sum fits the column sums' type wherever they are narrow.
+                        for (int32_t c = 0; c < channels; ++c) {
+                            const auto* perColumn = perColumnSums + int64_t{c} * used;
+                            uint64_t* sum = sums.data() + c;
+                            for (int32_t u = 0; u < used; sum += channels) {
+                                const int32_t end = static_cast<int32_t>(std::min<int64_t>(int64_t{u} + s, used));
+                                Sum block = 0;
+                                for (; u < end; ++u)
+                                    block += perColumn[u];
+                                *sum += block;
+                            }
                         }
+                    };
+                    // Every column sum is stored before it is read.
+                    if (column == bytes && s == 8) {
+                        AddBlocksOfEight(in + int64_t{j} * s * row, row, rowsUsed, plane, channels, used, bytes,
+                                         sums.data());
+                    } else if (narrowSums) {
+                        narrowColumnSums.resize(static_cast<size_t>(used) * channels);
+                        addRows(narrowColumnSums.data());
+                    } else {
+                        columnSums.resize(static_cast<size_t>(used) * channels);
+                        addRows(columnSums.data());
                     }
-                };
-                // Every column sum is stored before it is read.
-                if (column == bytes && s == 8) {
-                    AddBlocksOfEight(in + int64_t{j} * s * row, row, rowsUsed, plane, channels, used, bytes,
-                                     sums.data());
-                } else if (narrowSums) {
-                    narrowColumnSums.resize(static_cast<size_t>(used) * channels);
-                    addRows(narrowColumnSums.data());
-                } else {
-                    columnSums.resize(static_cast<size_t>(used) * channels);
-                    addRows(columnSums.data());
-                }
-                for (int32_t i = 0; i < dst.w; ++i) {
-                    const int64_t columnsUsed = std::clamp<int64_t>(int64_t{used} - int64_t{i} * s, 0, s);
-                    counts[static_cast<size_t>(i)] = static_cast<uint32_t>(rowsUsed * columnsUsed);
-                }
-                uint8_t* out = pixels_ + int64_t{dst.y - bufferRect_.y + j} * rowStride_ +
-                               int64_t{dst.x - bufferRect_.x} * pixelStride_;
-                for (int32_t i = 0; i < dst.w; ++i)
-                    for (int32_t c = 0; c < channels; ++c) {
-                        const uint64_t n = counts[i];
-                        const uint64_t sum = sums[static_cast<size_t>(i) * channels + c];
-                        // A shift for a count that is a power of two, the narrow division
-                        // where both fit: the same quotient, far fewer cycles.
-                        const uint64_t mean = n == 0               ? 0
-                                              : (n & (n - 1)) == 0 ? sum >> std::countr_zero(n)
-                                              : sum <= UINT32_MAX  ? uint32_t(sum) / uint32_t(n)
-                                                                   : sum / n;
-                        StoreSample(out + int64_t{i} * pixelStride_ + int64_t{c} * channelStride_, bytes,
-                                    static_cast<uint32_t>(mean));
+                    for (int32_t i = 0; i < dst.w; ++i) {
+                        const int64_t columnsUsed = std::clamp<int64_t>(int64_t{used} - int64_t{i} * s, 0, s);
+                        counts[static_cast<size_t>(i)] = static_cast<uint32_t>(rowsUsed * columnsUsed);
                     }
-            }
+                    uint8_t* out = pixels_ + int64_t{dst.y - bufferRect_.y + j} * rowStride_ +
+                                   int64_t{dst.x - bufferRect_.x} * pixelStride_;
+                    for (int32_t i = 0; i < dst.w; ++i)
+                        for (int32_t c = 0; c < channels; ++c) {
+                            const uint64_t n = counts[i];
+                            const uint64_t sum = sums[static_cast<size_t>(i) * channels + c];
+                            // A shift for a count that is a power of two, the narrow division
+                            // where both fit: the same quotient, far fewer cycles.
+                            const uint64_t mean = n == 0               ? 0
+                                                  : (n & (n - 1)) == 0 ? sum >> std::countr_zero(n)
+                                                  : sum <= UINT32_MAX  ? uint32_t(sum) / uint32_t(n)
+                                                                       : sum / n;
+                            StoreSample(out + int64_t{i} * pixelStride_ + int64_t{c} * channelStride_, bytes,
+                                        static_cast<uint32_t>(mean));
+                        }
+                }
+            });
         }
     return true;
 }

@@ -12,6 +12,7 @@
 
 #include "FilterData.h"
 #include "FilterObjectPreview.h"
+#include "fxcommon/testing/ThreadsSetting.h"
 #include "imaging/hostservices/HostAccessLock.h"
 #include "PreviewBufferFiltered.h"
 
@@ -217,8 +218,11 @@ TEST(PreviewBufferPS, SubsampledReadsEveryModeLayoutAndScale)
     }
 }
 
+// Each block's rows of buffer pixels are averaged in bands on three
+// threads, every block tall enough for several bands.
 TEST(PreviewBufferPS, AveragedReadsMeanOfEachBlockInTiles)
 {
+    const fxcommon::ThreadsSetting threads(3);
     const ModeLayout cases[] = {{3, 5}, {11, 0}, {4, 2}, {10, 5}};
     // The second block of columns is 34 and 27 wide: at a scale of 8, an
     // even and an odd count of whole blocks of eight, then a short one.
