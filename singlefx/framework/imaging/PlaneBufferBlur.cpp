@@ -204,32 +204,69 @@ GaussianKernel BuildGaussianKernel(double s)
     return kernel;
 }
 
-OSErr PlaneBuffer::GaussianBlur(BlurParams& params, PlaneBuffer& source, PlaneBuffer& destination, int32_t growX,
-                                int32_t growY, const ImagingContext& context)
+namespace {
+
+// The radius GaussianBlur works with, and the small kernel's sigma when it
+// takes the small path (0 for the large one).
+struct BlurChoice {
+    double radius;
+    double smallSigma;
+};
+
+BlurChoice ChooseBlur(double radius)
 {
-    double radius = params.radius;
     if (!(radius >= 0.2)) {
         radius = 0.2;
     }
     // Wider windows than any buffer change nothing; keeps the integer radius in range.
     radius = std::min(radius, 65535.0);
-    if (radius < 2.5) {
-        const double e = 1.6 * radius;
-        double s = e - 0.1;
-        if (e > 1.5) {
-            s += 0.1;
-        }
-        if (e > 1.8) {
-            s += 0.1;
-        }
-        if (e > 2.1) {
-            s += 0.1;
-        }
+    if (radius >= 2.5) {
+        return BlurChoice{radius, 0.0};
+    }
+    const double e = 1.6 * radius;
+    double s = e - 0.1;
+    if (e > 1.5) {
+        s += 0.1;
+    }
+    if (e > 1.8) {
+        s += 0.1;
+    }
+    if (e > 2.1) {
+        s += 0.1;
+    }
+    return BlurChoice{radius, s};
+}
+
+}  // namespace
+
+int32_t PlaneBuffer::GaussianBlurReach(double radius, int32_t step)
+{
+    step = std::max(step, 1);
+    const BlurChoice choice = ChooseBlur(radius);
+    if (choice.smallSigma > 0.0) {
+        // Taps at multiples of the step up to the kernel's reach, along rows only.
+        return BuildGaussianKernel(choice.smallSigma).reach;
+    }
+    // Two or three passes of k buffer pixels each way, along rows and
+    // along columns; the large path works with the radius rounded to
+    // single precision.
+    const double rounded = static_cast<double>(static_cast<float>(choice.radius));
+    const int32_t n = static_cast<int32_t>(rounded);
+    const int32_t passes = rounded - n >= 0.5 ? 3 : 2;
+    return passes * (n / step) * step;
+}
+
+OSErr PlaneBuffer::GaussianBlur(BlurParams& params, PlaneBuffer& source, PlaneBuffer& destination, int32_t growX,
+                                int32_t growY, const ImagingContext& context)
+{
+    const BlurChoice choice = ChooseBlur(params.radius);
+    if (choice.smallSigma > 0.0) {
+        const double s = choice.smallSigma;
         params = BlurParams{static_cast<int32_t>(s), static_cast<int32_t>(s), s};
         return GaussianBlurSmall(params, source, destination, growX, growY, context);
     }
-    const int32_t n = static_cast<int32_t>(radius);
-    params = BlurParams{n, n, static_cast<double>(static_cast<float>(radius))};
+    const int32_t n = static_cast<int32_t>(choice.radius);
+    params = BlurParams{n, n, static_cast<double>(static_cast<float>(choice.radius))};
     return GaussianBlurLarge(params, source, destination, growX, growY, context);
 }
 
@@ -354,8 +391,9 @@ OSErr PlaneBuffer::GaussianBlurLarge(BlurParams& params, PlaneBuffer& source, Pl
     const int bufferCount = &destination == &source ? 3 : 4;
     Rect saved[4];
     // Rows beyond the inner rectangle are blurred across too, so that the
-    // vertical passes find horizontally blurred neighbours.
-    const int32_t extraRows = 3 * k * step;
+    // vertical passes find horizontally blurred neighbours: as many as
+    // those passes reach.
+    const int32_t extraRows = passes * k * step;
     for (int i = 0; i < bufferCount; ++i) {
         saved[i] = GrowInnerRect(*buffers[i], growX, growY + extraRows);
     }

@@ -373,5 +373,42 @@ TEST_F(IMAGING_SUITE(GaussianBlurTest), EveryThreadCountGivesTheOneThreadBytes)
     }
 }
 
+// A pass that prepares the blur's source only as far as the blur reads
+// relies on the reach: samples wholly beyond it, in either direction, must
+// not change the destination. Both paths, both pass counts, radii just
+// under a whole number in single precision, and preview steps.
+TEST_F(IMAGING_SUITE(GaussianBlurTest), NothingBeyondTheReachReachesTheDestination)
+{
+    constexpr int32_t kBorder = 100;
+    for (int32_t step : {1, 2, 3}) {
+        for (double radius : {0.3, 1.2, 2.4, 2.5, 3.7, 12.0, 12.5, 29.99999999, 30.0, 40.0}) {
+            const int32_t reach = PlaneBuffer::GaussianBlurReach(radius, step);
+            const int32_t size = 2 * kBorder + 60 * step;
+            PlaneBuffer& plain = Make(size, size, 3, kBorder, step);
+            PlaneBuffer& poisoned = Make(size, size, 3, kBorder, step);
+            const Rect inner = plain.innerRect;
+            const auto beyond = [&](int c, int r) {
+                const int32_t x = plain.rect.left + c * step, y = plain.rect.top + r * step;
+                return x + step <= inner.left - reach || x >= inner.right + reach || y + step <= inner.top - reach ||
+                       y >= inner.bottom + reach;
+            };
+            const auto pattern = [](int c, int r, int b) { return (c * 37 + r * 101 + b * 59 + (c * r) % 13) % 256; };
+            FillBuffer(plain, pattern);
+            FillBuffer(poisoned,
+                       [&](int c, int r, int b) { return beyond(c, r) ? 255 - pattern(c, r, b) : pattern(c, r, b); });
+            PlaneBuffer& fromPlain = Make(size, size, 3, kBorder, step);
+            PlaneBuffer& fromPoisoned = Make(size, size, 3, kBorder, step);
+            FillBuffer(fromPlain, [](int, int, int) { return 7; });
+            FillBuffer(fromPoisoned, [](int, int, int) { return 7; });
+            BlurParams a{0, 0, radius};
+            BlurParams b{0, 0, radius};
+            ASSERT_EQ(PlaneBuffer::GaussianBlur(a, plain, fromPlain, 0, 0, context), noErr);
+            ASSERT_EQ(PlaneBuffer::GaussianBlur(b, poisoned, fromPoisoned, 0, 0, context), noErr);
+            EXPECT_EQ(Channel(fromPlain, 0), Channel(fromPoisoned, 0)) << "radius " << radius << " step " << step;
+            EXPECT_EQ(Channel(fromPlain, 2), Channel(fromPoisoned, 2)) << "radius " << radius << " step " << step;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace singlefx
