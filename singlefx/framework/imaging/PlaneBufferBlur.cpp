@@ -12,6 +12,7 @@
 #include <memory>
 #include <new>
 
+#include "ExactDivision.h"
 #include "PlaneBuffer.h"
 #include "RectHelpers.h"
 #include "fxcommon/Parallel.h"
@@ -101,13 +102,15 @@ void LoadRow(const uint8_t* row, int32_t bytesPerPixel, int32_t columns, int32_t
     }
 }
 
-void StoreRow(const int32_t* values, int32_t divisor, uint8_t* row, int32_t bytesPerPixel, int32_t first, int32_t end)
+// Weighted sums of levels are never negative.
+void StoreRow(const int32_t* values, const ExactDivision& divide, uint8_t* row, int32_t bytesPerPixel, int32_t first,
+              int32_t end)
 {
     uint8_t* p = row + static_cast<intptr_t>(first) * bytesPerPixel;
     for (int32_t i = 0, o = 0; i < end - first; ++i, o += kChannels, p += bytesPerPixel) {
-        p[0] = static_cast<uint8_t>(values[o] / divisor);
-        p[1] = static_cast<uint8_t>(values[o + 1] / divisor);
-        p[2] = static_cast<uint8_t>(values[o + 2] / divisor);
+        p[0] = static_cast<uint8_t>(divide(static_cast<uint32_t>(values[o])));
+        p[1] = static_cast<uint8_t>(divide(static_cast<uint32_t>(values[o + 1])));
+        p[2] = static_cast<uint8_t>(divide(static_cast<uint32_t>(values[o + 2])));
     }
 }
 
@@ -286,6 +289,8 @@ OSErr PlaneBuffer::GaussianBlurSmall(BlurParams& params, PlaneBuffer& source, Pl
         weights[j] = kernel.weights[j * step];
         weightSum += j == 0 ? weights[j] : 2 * weights[j];
     }
+    // Each sum weighs levels of at most 255.
+    const ExactDivision divide(static_cast<uint32_t>(weightSum), 255u * static_cast<uint32_t>(weightSum));
 
     const Rect sourceInner = GrowInnerRect(source, growX, growY);
     // One buffer as both is grown once.
@@ -318,7 +323,7 @@ OSErr PlaneBuffer::GaussianBlurSmall(BlurParams& params, PlaneBuffer& source, Pl
                         sums[o] += w * in[o];
                     }
                 }
-                StoreRow(sums, weightSum, destination.Data() + static_cast<intptr_t>(r) * destination.RowBytes(),
+                StoreRow(sums, divide, destination.Data() + static_cast<intptr_t>(r) * destination.RowBytes(),
                          destination.bytesPerPixel, columns.first, columns.end);
             }
         };
@@ -334,7 +339,7 @@ OSErr PlaneBuffer::GaussianBlurSmall(BlurParams& params, PlaneBuffer& source, Pl
                         sums[o] += w * in[o];
                     }
                 }
-                StoreRow(sums, weightSum, destination.Data() + static_cast<intptr_t>(r) * destination.RowBytes(),
+                StoreRow(sums, divide, destination.Data() + static_cast<intptr_t>(r) * destination.RowBytes(),
                          destination.bytesPerPixel, columns.first, columns.end);
             }
         };

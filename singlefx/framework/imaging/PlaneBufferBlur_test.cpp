@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "ExactDivision.h"
 #include "PlaneBuffer.h"
 #include "RectHelpers.h"
 #include "testing/FakeImagingHost.h"
@@ -408,6 +410,41 @@ TEST_F(IMAGING_SUITE(GaussianBlurTest), NothingBeyondTheReachReachesTheDestinati
             EXPECT_EQ(Channel(fromPlain, 2), Channel(fromPoisoned, 2)) << "radius " << radius << " step " << step;
         }
     }
+}
+
+// The small path divides its weighted sums by the kernel's weight sum
+// through ExactDivision: every sum of every kernel that path builds
+// (preview steps 1 to 3), and each quotient's edges for the
+// largest sums any kernel can have, give the plain quotient.
+TEST(IMAGING_SUITE(ExactDivisionTest), GivesThePlainQuotientOfEverySum)
+{
+    std::vector<uint32_t> divisors = {1, 2, 3, 255, 65537, 255 * 601};
+    // The small path's kernels have sigmas from 0.22 to just above 4.
+    for (int hundredths = 20; hundredths <= 450; ++hundredths) {
+        const GaussianKernel kernel = BuildGaussianKernel(hundredths / 100.0);
+        for (int step = 1; step <= 3; ++step) {
+            uint32_t sum = 0;
+            for (int j = 0; j * step <= kernel.reach; ++j)
+                sum += uint32_t(j == 0 ? kernel.weights[0] : 2 * kernel.weights[j * step]);
+            divisors.push_back(sum);
+        }
+    }
+    std::sort(divisors.begin(), divisors.end());
+    divisors.erase(std::unique(divisors.begin(), divisors.end()), divisors.end());
+    int wrong = 0;
+    for (uint32_t d : divisors) {
+        const ExactDivision divide(d, 255 * d);
+        if (d <= 4096) {
+            for (uint32_t n = 0; n <= 255 * d; ++n)
+                wrong += divide(n) != n / d;
+        } else {
+            for (uint32_t q = 0; q <= 255; ++q)
+                for (uint32_t n : {q * d, q * d + d - 1, q * d + d / 2})
+                    if (n <= 255 * d)
+                        wrong += divide(n) != n / d;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace
