@@ -94,12 +94,31 @@ OSErr CheckPair(const PlaneBuffer& source, const PlaneBuffer& destination)
 void LoadRow(const uint8_t* row, int32_t bytesPerPixel, int32_t columns, int32_t first, int32_t end, int32_t pad,
              int32_t* line)
 {
-    for (int32_t i = first - pad, o = 0; i < end + pad; ++i, o += kChannels) {
-        const uint8_t* p = row + static_cast<intptr_t>(ClampIndex(i, columns)) * bytesPerPixel;
+    const auto load = [&](int32_t from, int32_t to, int32_t o) {
+        for (int32_t i = from; i < to; ++i, o += kChannels) {
+            const uint8_t* p = row + static_cast<intptr_t>(ClampIndex(i, columns)) * bytesPerPixel;
+            line[o] = p[0];
+            line[o + 1] = p[1];
+            line[o + 2] = p[2];
+        }
+    };
+    // Only positions outside the row are clamped onto its ends; those
+    // within it are read straight.
+    const int32_t from = first - pad;
+    const int32_t to = end + pad;
+    if (from >= to) {
+        return;
+    }
+    const int32_t inFrom = std::clamp(0, from, to);
+    const int32_t inTo = std::clamp(columns, inFrom, to);
+    load(from, inFrom, 0);
+    const uint8_t* p = row + static_cast<intptr_t>(inFrom) * bytesPerPixel;
+    for (int32_t i = inFrom, o = (inFrom - from) * kChannels; i < inTo; ++i, o += kChannels, p += bytesPerPixel) {
         line[o] = p[0];
         line[o + 1] = p[1];
         line[o + 2] = p[2];
     }
+    load(inTo, to, (inTo - from) * kChannels);
 }
 
 // Weighted sums of levels are never negative.
