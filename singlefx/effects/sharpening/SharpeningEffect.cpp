@@ -152,7 +152,8 @@ void ProcessTile(PluginGlobals& globals, ParameterBlock& block)
         if (!blurred.BlurFrom(in, BlurRadius(stage.R, b.dialogOpen != 0, b.zoom)))
             return;
         const UnsharpTable unsharp(stage.F, input.slots[0]);
-        ForEachSampleWithCompanion(in, *blurred, out, [&unsharp](const uint8_t* s, const uint8_t* c, uint8_t* d) {
+        // The table travels in the function, where no pixel store can reach it.
+        ForEachSampleWithCompanion(in, *blurred, out, [unsharp](const uint8_t* s, const uint8_t* c, uint8_t* d) {
             StoreRgb(d, unsharp(LoadRgb(s), LoadRgb(c)));
         });
     });

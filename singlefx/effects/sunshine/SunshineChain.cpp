@@ -105,19 +105,21 @@ void FinishWalk(PlaneBuffer& prefiltered, PlaneBuffer& blurred, PlaneBuffer& out
 {
     const int32_t intensity = settings.intensity;
     const FinishTables tables(intensity, settings.warmth, settings.saturation);
-    ForEachSampleWithCompanion(prefiltered, blurred, output, [&](const uint8_t* q1, const uint8_t* q2, uint8_t* o) {
-        int32_t lit[3] = {o[0], o[1], o[2]};
-        for (int k = 0; k < 3; ++k) {
-            if constexpr (Algorithm == kAdd)
-                lit[k] = tables.Add(q1[k], q2[k]);
-            else if constexpr (Algorithm != 0)
-                CastLight(Algorithm, intensity, q1[k], q2[k], lit[k]);
-        }
-        RgbLevels c = tables.Warmed({lit[0], lit[1], lit[2]});
-        if constexpr (Saturate)
-            c = tables.SaturationCorrected(c);
-        StoreRgb(o, c);
-    });
+    // The tables travel in the function, where no pixel store can reach them.
+    ForEachSampleWithCompanion(prefiltered, blurred, output,
+                               [tables, intensity](const uint8_t* q1, const uint8_t* q2, uint8_t* o) {
+                                   int32_t lit[3] = {o[0], o[1], o[2]};
+                                   for (int k = 0; k < 3; ++k) {
+                                       if constexpr (Algorithm == kAdd)
+                                           lit[k] = tables.Add(q1[k], q2[k]);
+                                       else if constexpr (Algorithm != 0)
+                                           CastLight(Algorithm, intensity, q1[k], q2[k], lit[k]);
+                                   }
+                                   RgbLevels c = tables.Warmed({lit[0], lit[1], lit[2]});
+                                   if constexpr (Saturate)
+                                       c = tables.SaturationCorrected(c);
+                                   StoreRgb(o, c);
+                               });
 }
 
 bool SameGeometry(const PlaneBuffer& a, const PlaneBuffer& b)
