@@ -2,7 +2,8 @@
 // (scripts/demo/fxsuite/*.txt), and each single-effect plug-in at its
 // defaults and at the demo's settings for it (scripts/demo/singlefx/
 // <plug-in>-*.txt), replayed in process through fxhost's own host on an
-// RGB noise image of 24 megapixels at 8 and 16 bits, once with
+// RGB noise image of 24 megapixels at 8 and 16 bits (16 only for modules
+// that take 16-bit images, as fxhost does), once with
 // FX_THREADS=1 and once with as many threads as the machine has free
 // cores. Each time is also a ratio to memcpy of the image's bytes timed
 // beside it ("x_memcpy"), so rows measured while the machine was busy
@@ -130,6 +131,14 @@ void TimeRow(benchmark::State& state, const Row& row, int width, int height, int
     const fxhost::PluginModule* module = ModuleOf(row.module, &error);
     if (!module) {
         state.SkipWithError(error.c_str());
+        return;
+    }
+    // fxhost refuses an image mode the module does not register (the
+    // single-effect plug-ins take 8-bit images only): such a row would time
+    // a run no host makes.
+    const int16_t mode = bits == 8 ? plugInModeRGBColor : plugInModeRGB48;
+    if (!module->Supports(mode)) {
+        state.SkipWithError(("the module does not take " + std::to_string(bits) + "-bit RGB images").c_str());
         return;
     }
     std::optional<fxhost::Descriptor> descriptor;

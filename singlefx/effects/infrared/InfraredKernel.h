@@ -32,6 +32,13 @@ public:
         // Color -30 would make the sines' divisor 0.
         const int64_t k = int64_t(colour) + 30;
         k_ = k == 0 ? 1.0 : double(k);
+        // The sines see only the shifted grey, 0..255: each is reckoned once.
+        for (int32_t level = 0; level < 256; ++level) {
+            const double l = double(level);
+            sines_[level][0] = std::sin(l / k_ + 1.0);
+            sines_[level][1] = std::sin(l / k_ + 2.0);
+            sines_[level][2] = std::sin(l / (3.0 * k_));
+        }
     }
 
     // The distance term r' at an image position, 0..255.
@@ -50,9 +57,8 @@ public:
         const RgbLevels m{Blend(t.r, u.r), Blend(t.g, u.g), Blend(t.b, u.b)};
         const int64_t L = (2 * int64_t(m.r) + m.g + m.b) >> 2;
         const int64_t shifted = Clamp(L + (int64_t(distance) - 128) * centreSize_ / 50, 0, 255);
-        const double l = double(shifted);
-        return {Wave(std::sin(l / k_ + 1.0), m.r), Wave(std::sin(l / k_ + 2.0), m.g),
-                Wave(std::sin(l / (3.0 * k_)), m.b)};
+        const double* sine = sines_[shifted];
+        return {Wave(sine[0], m.r), Wave(sine[1], m.g), Wave(sine[2], m.b)};
     }
 
 private:
@@ -68,6 +74,7 @@ private:
     int64_t cx_, cy_, w0_, b0_;
     int32_t blur_, centreSize_;
     double k_;
+    double sines_[256][3];
 };
 
 }  // namespace singlefx::infrared

@@ -151,12 +151,11 @@ void ProcessTile(PluginGlobals& globals, ParameterBlock& block)
         CompanionBuffer blurred(g, b, in);
         if (!blurred.BlurFrom(in, BlurRadius(stage.R, b.dialogOpen != 0, b.zoom)))
             return;
-        const int64_t amount = stage.F;
-        const int32_t profile = input.slots[0];
-        ForEachSampleWithCompanion(in, *blurred, out,
-                                   [amount, profile](const uint8_t* s, const uint8_t* c, uint8_t* d) {
-                                       StoreRgb(d, UnsharpPixel(amount, profile, LoadRgb(s), LoadRgb(c)));
-                                   });
+        const UnsharpTable unsharp(stage.F, input.slots[0]);
+        // The table travels in the function, where no pixel store can reach it.
+        ForEachSampleWithCompanion(in, *blurred, out, [unsharp](const uint8_t* s, const uint8_t* c, uint8_t* d) {
+            StoreRgb(d, unsharp(LoadRgb(s), LoadRgb(c)));
+        });
     });
 }
 

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "PixelCursor.h"
 #include "fxcommon/Parallel.h"
 #include "SampleWalk.h"
 #include "TileFrame.h"
@@ -57,10 +56,15 @@ PrintSize StartingPrintSize(int32_t imageWidth, int32_t imageHeight, int32_t hre
 
 void CountEdges(const PlaneBuffer& rgb, const Rect& tile, std::span<int32_t, kHistogramBins> histogram)
 {
-    if (rgb.Data() == nullptr)
+    const int32_t columns = rgb.Columns();
+    const int32_t bufferRows = rgb.Rows();
+    if (rgb.Data() == nullptr || rgb.step < 1 || columns <= 0 || bufferRows <= 0)
         return;
-    const int32_t step = rgb.step > 0 ? rgb.step : 1;
-    const auto sum = [](const PixelCursor& c) { return int32_t(*c.channel0) + *c.channel1 + *c.channel2; };
+    const int32_t step = rgb.step;
+    // A position's pixel as a cursor finds it: column and row clamped into
+    // the buffer.
+    const auto clamp = [](int32_t v, int32_t count) { return v < 0 ? 0 : v > count - 1 ? count - 1 : v; };
+    const auto index = [step](int32_t offset) { return step == 1 ? offset : offset / step; };
     // Rows are counted in fixed groups, each into its own histogram, on the
     // render's threads; the groups' counts are added in order, so the sums
     // are those of one thread.
@@ -74,12 +78,18 @@ void CountEdges(const PlaneBuffer& rgb, const Rect& tile, std::span<int32_t, kHi
             const int32_t last = std::min(rows, int32_t(g + 1) * kRowsPerGroup);
             for (int32_t row = int32_t(g) * kRowsPerGroup; row < last; ++row) {
                 const int32_t y = tile.top + row * step;
-                PixelCursor cursor{};
-                PixelCursor::Init(cursor, tile.left, y, rgb);
+                const uint8_t* line =
+                    rgb.Data() + intptr_t(clamp(index(y - rgb.rect.top), bufferRows)) * rgb.RowBytes();
+                const auto sumAt = [&](int32_t x) {
+                    const uint8_t* p = line + intptr_t(clamp(index(x - rgb.rect.left), columns)) * rgb.bytesPerPixel;
+                    return int32_t(p[0]) + p[1] + p[2];
+                };
+                // The first pair of a row is its left pixel with itself.
+                int32_t previous = sumAt(tile.left);
                 for (int32_t x = tile.left; x < tile.right - 1; x += step) {
-                    const int32_t previous = sum(cursor);
-                    PixelCursor::Init(cursor, x, y, rgb);
-                    ++count[size_t(GradientLevel(previous, sum(cursor)))];
+                    const int32_t current = sumAt(x);
+                    ++count[size_t(GradientLevel(previous, current))];
+                    previous = current;
                 }
             }
         }

@@ -104,4 +104,27 @@ constexpr RgbLevels UnsharpPixel(int64_t F, int32_t profile, RgbLevels s, RgbLev
     return {out[0], out[1], out[2]};
 }
 
+// UnsharpPixel for one amount and profile, its steps F x S(J) / 100 read
+// from a table over every J that levels 0..255 give.
+class UnsharpTable {
+public:
+    static constexpr int32_t kReach = 510;
+    constexpr UnsharpTable(int64_t F, int32_t profile) : steps_{}
+    {
+        for (int32_t J = -kReach; J <= kReach; ++J)
+            steps_[J + kReach] = F * ProfileStep(profile, J) / 100;
+    }
+    // Levels 0..255 only.
+    constexpr RgbLevels operator()(RgbLevels s, RgbLevels b) const
+    {
+        const int32_t h[3] = {s.r - b.r, s.g - b.g, s.b - b.b};
+        const int32_t L = (2 * h[0] + h[1] + h[2]) >> 2;
+        return {ClampLevel(s.r + steps_[L + h[0] + kReach]), ClampLevel(s.g + steps_[L + h[1] + kReach]),
+                ClampLevel(s.b + steps_[L + h[2] + kReach])};
+    }
+
+private:
+    int64_t steps_[2 * kReach + 1];
+};
+
 }  // namespace singlefx::sharpening

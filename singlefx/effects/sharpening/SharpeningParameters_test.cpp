@@ -116,6 +116,22 @@ TEST_F(SharpeningScan, CountsNeighbourPairsOfEachRowLastColumnNeverReached)
     EXPECT_EQ(Count(*rgb, Rect{0, 2, 2, 4}), two);
 }
 
+// On a preview buffer a pair is two samples a step apart; a position past
+// the buffer's last column reads that column again.
+TEST_F(SharpeningScan, StepsOverSamplesAndClampsPastTheLastColumn)
+{
+    PlaneBuffer* rgb = Make(6, 2, 3, plugInModeRGBColor, 2);
+    const uint8_t sums[3][3] = {{0, 0, 0}, {10, 10, 10}, {30, 30, 30}};
+    for (int x = 0; x < 3; ++x)
+        std::memcpy(testing::At(*rgb, x, 0), sums[x], 3);
+    // x = 0, 2, 4, 6: columns 0, 1, 2 and 2 again.
+    Histogram expected{};
+    expected[0] = 2;
+    expected[10] = 1;
+    expected[20] = 1;
+    EXPECT_EQ(Count(*rgb, Rect{0, 0, 2, 8}), expected);
+}
+
 TEST_F(SharpeningScan, GreyIsCountedAsThreeEqualChannelsAndCmykByCyanMagentaBlack)
 {
     PlaneBuffer* grey = Make(3, 1, 1, plugInModeGrayScale);
@@ -333,6 +349,28 @@ TEST(SharpeningUnsharp, WorkedPixels)
     };
     for (const Case& c : cases)
         EXPECT_EQ(UnsharpPixel(c.F, c.profile, c.s, c.b), c.expected) << c.F << " " << c.s.r;
+}
+
+// The pass reads its steps from a table made for the amount and profile:
+// every pair of source and blurred levels, with the other channels moving
+// along and all three alike (the widest high-pass), gives UnsharpPixel.
+TEST(SharpeningUnsharp, TableGivesThePixelsOwnStep)
+{
+    for (int32_t profile : {0, 1, 2, 3, 9}) {
+        for (int64_t F : {int64_t{0}, int64_t{1}, int64_t{57}, int64_t{181}, int64_t{288}, int64_t{-40}}) {
+            const UnsharpTable table(F, profile);
+            int wrong = 0;
+            for (int32_t x = 0; x < 256; ++x) {
+                for (int32_t y = 0; y < 256; ++y) {
+                    const RgbLevels s{x, 255 - x, (x * 7) % 256}, b{y, y / 2, 255 - y};
+                    wrong += !(table(s, b) == UnsharpPixel(F, profile, s, b));
+                    const RgbLevels same{x, x, x}, blurred{y, y, y};
+                    wrong += !(table(same, blurred) == UnsharpPixel(F, profile, same, blurred));
+                }
+            }
+            EXPECT_EQ(wrong, 0) << "profile " << profile << " F " << F;
+        }
+    }
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
 #include "SunshineChain.h"
 
+#include <algorithm>
+#include <array>
+#include <utility>
+
 #include "ChannelContrast.h"
 #include "CompanionBuffer.h"
+#include "RectHelpers.h"
 #include "SampleWalk.h"
 #include "SunshineKernel.h"
 
@@ -17,24 +22,55 @@ constexpr int32_t kQuickChannel = 1;  // green
 constexpr int32_t kQuickContrast = 50;
 constexpr int32_t kQuickRadius = 15;
 
+// One row of the prefilter pass, the prefilter fixed at compile time so
+// that its steps inline into the loop; -1 is none.
+template <int32_t P>
+void PrefilterRow(const SampleRun& run, int32_t v, const PrefilterBlendTable& blend)
+{
+    const uint8_t* s = run.in;
+    uint8_t* d = run.out;
+    for (int32_t i = 0; i < run.count; ++i, s += run.inStride, d += run.outStride) {
+        const RgbLevels t = LoadRgb(s);
+        RgbLevels q = t;
+        if constexpr (P >= 0) {
+            constexpr PrefilterFn kApply = kPrefilters[P].apply;
+            const RgbLevels f = kApply(PrefilterInputOf(t, v));
+            q = {ClampLevel(f.r), ClampLevel(f.g), ClampLevel(f.b)};
+        }
+        StoreRgb(d, {blend(t.r, q.r), blend(t.g, q.g), blend(t.b, q.b)});
+    }
+}
+
+using PrefilterRowFn = void (*)(const SampleRun&, int32_t, const PrefilterBlendTable&);
+
+template <size_t... P>
+constexpr std::array<PrefilterRowFn, sizeof...(P)> PrefilterRows(std::index_sequence<P...>)
+{
+    return {&PrefilterRow<int32_t(P)>...};
+}
+
+constexpr std::array<PrefilterRowFn, kPrefilterCount> kPrefilterRows =
+    PrefilterRows(std::make_index_sequence<size_t(kPrefilterCount)>());
+
+// The prefilter reaches as far beyond the tile as the blur reads, and never
+// beyond kPrefilterOutset: what lies farther the blur reads unfiltered.
+int32_t PrefilterOutset(double radius, int32_t step)
+{
+    const int32_t reach = PlaneBuffer::GaussianBlurReach(radius, step);
+    return std::min<int64_t>(kPrefilterOutset, int64_t(reach) + std::max(step, 1));
+}
+
 void PrefilterPass(const PluginGlobals& globals, PlaneBuffer& tile, PlaneBuffer& prefiltered, int32_t prefilter,
-                   int32_t strength)
+                   int32_t strength, int32_t outset)
 {
     // Both inner rectangles are restored before the light casting walks
     // the tile again.
-    WidenedInnerRects widened(tile, prefiltered, kPrefilterOutset, kPrefilterOutset);
+    WidenedInnerRects widened(tile, prefiltered, outset, outset);
     const int32_t height = globals.record->imageSize.v;
-    ForEachSampleRow(tile, prefiltered, [&](const SampleRun& run) {
-        const int32_t v = RowPosition(run.y, height);
-        const uint8_t* s = run.in;
-        uint8_t* d = run.out;
-        for (int32_t i = 0; i < run.count; ++i, s += run.inStride, d += run.outStride) {
-            const RgbLevels t = LoadRgb(s);
-            const RgbLevels q = Prefiltered(prefilter, t, v);
-            StoreRgb(d, {PrefilterBlend(strength, t.r, q.r), PrefilterBlend(strength, t.g, q.g),
-                         PrefilterBlend(strength, t.b, q.b)});
-        }
-    });
+    const PrefilterBlendTable blend(strength);
+    const PrefilterRowFn row =
+        prefilter >= 0 && prefilter < kPrefilterCount ? kPrefilterRows[size_t(prefilter)] : &PrefilterRow<-1>;
+    ForEachSampleRow(tile, prefiltered, [&](const SampleRun& run) { row(run, RowPosition(run.y, height), blend); });
 }
 
 void CastLightOnto(PlaneBuffer& prefiltered, PlaneBuffer& blurred, PlaneBuffer& output, int32_t algorithm,
@@ -54,6 +90,66 @@ void Warm(PlaneBuffer& output, int32_t warmth)
     ForEachSample(output, output, [warmth](const uint8_t* s, uint8_t* d) { StoreRgb(d, Warmed(warmth, LoadRgb(s))); });
 }
 
+void CorrectSaturation(PlaneBuffer& output, int32_t saturation)
+{
+    ForEachSample(output, output, [saturation](const uint8_t* s, uint8_t* d) {
+        StoreRgb(d, SaturationCorrected(saturation, LoadRgb(s)));
+    });
+}
+
+// The light casting, the warming and (optionally) the saturation
+// correction of each output sample in one walk, the algorithm fixed at
+// compile time (0: one outside the four, which leaves the output's levels).
+template <int32_t Algorithm, bool Saturate>
+void FinishWalk(PlaneBuffer& prefiltered, PlaneBuffer& blurred, PlaneBuffer& output, const SunshineSettings& settings)
+{
+    const int32_t intensity = settings.intensity;
+    const FinishTables tables(intensity, settings.warmth, settings.saturation);
+    // The tables travel in the function, where no pixel store can reach them.
+    ForEachSampleWithCompanion(prefiltered, blurred, output,
+                               [tables, intensity](const uint8_t* q1, const uint8_t* q2, uint8_t* o) {
+                                   int32_t lit[3] = {o[0], o[1], o[2]};
+                                   for (int k = 0; k < 3; ++k) {
+                                       if constexpr (Algorithm == kAdd)
+                                           lit[k] = tables.Add(q1[k], q2[k]);
+                                       else if constexpr (Algorithm != 0)
+                                           CastLight(Algorithm, intensity, q1[k], q2[k], lit[k]);
+                                   }
+                                   RgbLevels c = tables.Warmed({lit[0], lit[1], lit[2]});
+                                   if constexpr (Saturate)
+                                       c = tables.SaturationCorrected(c);
+                                   StoreRgb(o, c);
+                               });
+}
+
+bool SameGeometry(const PlaneBuffer& a, const PlaneBuffer& b)
+{
+    return SameRect(a.rect, b.rect) && SameRect(a.innerRect, b.innerRect) && a.step == b.step;
+}
+
+// The steps after the blur. Where the output has the prefiltered tile's
+// geometry, the walks of the three steps visit the same samples in the
+// same order, and one walk does all three on each; otherwise each walks
+// on its own.
+template <bool Saturate>
+void Finish(PlaneBuffer& prefiltered, PlaneBuffer& blurred, PlaneBuffer& output, const SunshineSettings& settings)
+{
+    if (!SameGeometry(prefiltered, output) || !SameGeometry(prefiltered, blurred)) {
+        CastLightOnto(prefiltered, blurred, output, settings.algorithm, settings.intensity);
+        Warm(output, settings.warmth);
+        if constexpr (Saturate)
+            CorrectSaturation(output, settings.saturation);
+        return;
+    }
+    switch (settings.algorithm) {
+    case kAdd: FinishWalk<kAdd, Saturate>(prefiltered, blurred, output, settings); break;
+    case kScreen: FinishWalk<kScreen, Saturate>(prefiltered, blurred, output, settings); break;
+    case kDodge: FinishWalk<kDodge, Saturate>(prefiltered, blurred, output, settings); break;
+    case kNone: FinishWalk<kNone, Saturate>(prefiltered, blurred, output, settings); break;
+    default: FinishWalk<0, Saturate>(prefiltered, blurred, output, settings); break;
+    }
+}
+
 }  // namespace
 
 SunshineSettings SettingsOf(ParameterBlock& block)
@@ -69,15 +165,12 @@ void RunSunshine(PluginGlobals& globals, ParameterBlock& block, PlaneBuffer& inp
     CompanionBuffer blurred(globals, block, input);
     if (!prefiltered.Ready() || !blurred.Ready())
         return;
-    PrefilterPass(globals, input, *prefiltered, settings.prefilter, settings.prefilterStrength);
-    if (!blurred.BlurFrom(*prefiltered, double(settings.radius)))
+    const double radius = double(settings.radius);
+    PrefilterPass(globals, input, *prefiltered, settings.prefilter, settings.prefilterStrength,
+                  PrefilterOutset(radius, input.step));
+    if (!blurred.BlurFrom(*prefiltered, radius))
         return;
-    CastLightOnto(*prefiltered, *blurred, output, settings.algorithm, settings.intensity);
-    Warm(output, settings.warmth);
-    const int32_t saturation = settings.saturation;
-    ForEachSample(output, output, [saturation](const uint8_t* s, uint8_t* d) {
-        StoreRgb(d, SaturationCorrected(saturation, LoadRgb(s)));
-    });
+    Finish<true>(*prefiltered, *blurred, output, settings);
 }
 
 void RunSunshineQuick(PluginGlobals& globals, ParameterBlock& block, PlaneBuffer& input, PlaneBuffer& output,
@@ -92,8 +185,11 @@ void RunSunshineQuick(PluginGlobals& globals, ParameterBlock& block, PlaneBuffer
     ApplyChannelContrast(contrast, input, *contrasted, kQuickRadius, kQuickRadius);
     if (!blurred.BlurFrom(*contrasted, double(kQuickRadius)))
         return;
-    CastLightOnto(*contrasted, *blurred, output, kAdd, intensity);
-    Warm(output, warmth);
+    SunshineSettings settings{};
+    settings.algorithm = kAdd;
+    settings.intensity = intensity;
+    settings.warmth = warmth;
+    Finish<false>(*contrasted, *blurred, output, settings);
 }
 
 }  // namespace singlefx::sunshine

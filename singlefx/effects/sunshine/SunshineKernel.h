@@ -31,14 +31,65 @@ constexpr PrefilterInput PrefilterInputOf(RgbLevels c, int32_t v)
     return {c.r, c.g, c.b, a, (c.r - a) / 2, 600 - v >= 0 ? 600 - v : 0, (v - 400) / 20};
 }
 
-// The skylight tone step of the prefilters from channel offsets.
-constexpr RgbLevels SkylightStep(int32_t dR, int32_t dG, int32_t dB, int32_t a)
+// The skylight tone step of the prefilters from channel offsets, reckoned
+// in full.
+constexpr RgbLevels SkylightStepReckoned(int32_t dR, int32_t dG, int32_t dB, int32_t a)
 {
     const int32_t r2 = 103 * (125 * dR / 100 + a + 10) / 100;
     const int32_t g2 = (101 * (120 * dG / 100 + a) - 101) / 100;
     const int32_t b2 = 150 * dB / 100 + a - 4;
     const auto out = [](int32_t x) { return 36 * (3 * x - 384) / 100 + 128; };
     return {out(r2), out(g2), out(b2)};
+}
+
+// The same step as two lookups a channel: the scaled offset, then what the
+// offset plus a gives. Offsets of levels 0..255 and of the prefilters'
+// corrections (at most 600 / 15) stay within kOffsets.
+class SkylightTables {
+public:
+    static constexpr int32_t kOffsets = 512;
+    static constexpr int32_t kSums = 2 * kOffsets;
+
+    constexpr SkylightTables() : scaled_{}, toned_{}
+    {
+        for (int32_t d = -kOffsets; d <= kOffsets; ++d) {
+            scaled_[0][d + kOffsets] = 125 * d / 100;
+            scaled_[1][d + kOffsets] = 120 * d / 100;
+            scaled_[2][d + kOffsets] = 150 * d / 100;
+        }
+        const auto out = [](int32_t x) { return 36 * (3 * x - 384) / 100 + 128; };
+        for (int32_t x = -kSums; x <= kSums; ++x) {
+            toned_[0][x + kSums] = out(103 * (x + 10) / 100);
+            toned_[1][x + kSums] = out((101 * x - 101) / 100);
+            toned_[2][x + kSums] = out(x - 4);
+        }
+    }
+
+    static constexpr bool Covers(int32_t dR, int32_t dG, int32_t dB, int32_t a)
+    {
+        const auto offset = [](int32_t d) { return d >= -kOffsets && d <= kOffsets; };
+        return offset(dR) && offset(dG) && offset(dB) && a >= 0 && a <= 255;
+    }
+
+    // Only where Covers holds.
+    constexpr RgbLevels operator()(int32_t dR, int32_t dG, int32_t dB, int32_t a) const
+    {
+        return {toned_[0][scaled_[0][dR + kOffsets] + a + kSums], toned_[1][scaled_[1][dG + kOffsets] + a + kSums],
+                toned_[2][scaled_[2][dB + kOffsets] + a + kSums]};
+    }
+
+private:
+    int32_t scaled_[3][2 * kOffsets + 1];
+    int32_t toned_[3][2 * kSums + 1];
+};
+
+inline constexpr SkylightTables kSkylightTables{};
+
+[[gnu::always_inline]] constexpr RgbLevels SkylightStep(int32_t dR, int32_t dG, int32_t dB, int32_t a)
+{
+    if (SkylightTables::Covers(dR, dG, dB, a))
+        return kSkylightTables(dR, dG, dB, a);
+    return SkylightStepReckoned(dR, dG, dB, a);
 }
 
 using PrefilterFn = RgbLevels (*)(const PrefilterInput&);
@@ -102,6 +153,22 @@ constexpr int32_t PrefilterBlend(int32_t strength, int32_t t, int32_t q)
     return ClampLevel(t + (int64_t(q) - t) * strength / 80);
 }
 
+// PrefilterBlend for one strength, from a table of (Q - T) x s2 / 80 over
+// every difference of two levels.
+class PrefilterBlendTable {
+public:
+    explicit constexpr PrefilterBlendTable(int32_t strength) : steps_{}
+    {
+        for (int32_t d = -255; d <= 255; ++d)
+            steps_[d + 255] = int64_t(d) * strength / 80;
+    }
+    // T and Q are levels 0..255.
+    constexpr int32_t operator()(int32_t t, int32_t q) const { return ClampLevel(t + steps_[q - t + 255]); }
+
+private:
+    int64_t steps_[511];
+};
+
 inline constexpr int32_t kAdd = 1, kScreen = 2, kDodge = 3, kNone = 4;
 
 // One channel of the light casting; false for an algorithm outside the
@@ -142,5 +209,39 @@ constexpr RgbLevels SaturationCorrected(int32_t correction, RgbLevels c)
     const auto channel = [&](int64_t v) { return ClampLevel(a + (((v - a) * k) >> 7)); };
     return {channel(c.r), channel(c.g), channel(c.b)};
 }
+
+// The light casting, warming and saturation correction of levels 0..255
+// for one setting, through tables of what depends on one level only.
+class FinishTables {
+public:
+    constexpr FinishTables(int32_t intensity, int32_t warmth, int32_t correction) : added_{}, red_{}, green_{}, k_{}
+    {
+        const int64_t s = intensity;
+        const int64_t w = warmth;
+        for (int32_t v = 0; v < 256; ++v) {
+            added_[v] = ((s >> 2) * v) >> 7;
+            red_[v] = uint8_t(ClampLevel((v * (512 + w)) >> 9));
+            green_[v] = uint8_t(ClampLevel((v * (512 + w - (w >> 2))) >> 9));
+            const int64_t k = 3 * (int64_t(v) + correction - 256);
+            k_[v] = k < 128 ? 128 : k;
+        }
+    }
+    // CastLight's add.
+    constexpr int32_t Add(int32_t q1, int32_t q2) const { return ClampLevel(q1 + added_[q2]); }
+    constexpr RgbLevels Warmed(RgbLevels c) const { return {red_[c.r], green_[c.g], c.b}; }
+    constexpr RgbLevels SaturationCorrected(RgbLevels c) const
+    {
+        const int32_t a = (c.r + c.g + c.b) / 3;
+        const int64_t k = k_[a];
+        const auto channel = [&](int32_t v) { return ClampLevel(a + ((int64_t(v - a) * k) >> 7)); };
+        return {channel(c.r), channel(c.g), channel(c.b)};
+    }
+
+private:
+    int64_t added_[256];
+    uint8_t red_[256];
+    uint8_t green_[256];
+    int64_t k_[256];
+};
 
 }  // namespace singlefx::sunshine

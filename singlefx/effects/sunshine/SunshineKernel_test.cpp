@@ -73,6 +73,32 @@ TEST(SunshinePrefilters, RowPositionAndBlend)
     EXPECT_EQ(PrefilterBlend(INT32_MIN, 100, 200), 0);
 }
 
+// The pass blends through a table made once per strength: every pair of
+// levels gives the blend's own value, at strengths a slider gives and
+// ones only a recording can.
+TEST(SunshinePrefilters, BlendTableGivesTheBlendOfEveryLevelPair)
+{
+    for (int32_t strength : {INT32_MIN, -81, -1, 0, 1, 37, 50, 80, 79999, INT32_MAX}) {
+        const PrefilterBlendTable table(strength);
+        int wrong = 0;
+        for (int32_t t = 0; t < 256; ++t)
+            for (int32_t q = 0; q < 256; ++q)
+                wrong += table(t, q) != PrefilterBlend(strength, t, q);
+        EXPECT_EQ(wrong, 0) << "strength " << strength;
+    }
+}
+
+// The prefilters take the skylight step from tables; every offset the
+// tables hold, and those just beyond them, give the reckoned step.
+TEST(SunshinePrefilters, SkylightTablesGiveTheReckonedStep)
+{
+    int wrong = 0;
+    for (int32_t d = -SkylightTables::kOffsets - 3; d <= SkylightTables::kOffsets + 3; ++d)
+        for (int32_t a = -2; a <= 257; ++a)
+            wrong += !(SkylightStep(d, d, d, a) == SkylightStepReckoned(d, d, d, a));
+    EXPECT_EQ(wrong, 0);
+}
+
 struct LightCase {
     int32_t algorithm, intensity, q1, q2, expected;
 };
@@ -110,6 +136,33 @@ TEST(SunshineWarmingAndSaturation, WorkedValues)
     EXPECT_EQ(SaturationCorrected(40, {255, 255, 255}), (RgbLevels{255, 255, 255}));
     EXPECT_EQ(SaturationCorrected(199, {250, 200, 150}), (RgbLevels{255, 200, 32}));
     EXPECT_EQ(SaturationCorrected(INT32_MAX, {250, 200, 150}), (RgbLevels{255, 200, 0}));
+}
+
+// The finishing walk reads the add, the warming and the saturation
+// correction from tables made for the settings: every level, and every
+// pair the add combines, gives the steps' own results.
+TEST(SunshineFinishTables, GiveTheStepsOwnResults)
+{
+    struct Setting {
+        int32_t intensity, warmth, correction;
+    };
+    for (const Setting& set :
+         {Setting{75, 30, 40}, Setting{0, 0, 0}, Setting{300, -512, 200}, Setting{INT32_MAX, INT32_MAX, INT32_MAX},
+          Setting{INT32_MIN, INT32_MIN, INT32_MIN}, Setting{-7, 2047, -300}}) {
+        const FinishTables tables(set.intensity, set.warmth, set.correction);
+        int wrong = 0;
+        for (int32_t q1 = 0; q1 < 256; ++q1) {
+            for (int32_t q2 = 0; q2 < 256; ++q2) {
+                int32_t added = -1;
+                CastLight(kAdd, set.intensity, q1, q2, added);
+                wrong += tables.Add(q1, q2) != added;
+                const RgbLevels c{q1, q2, (q1 * 7 + q2) % 256};
+                wrong += !(tables.Warmed(c) == Warmed(set.warmth, c));
+                wrong += !(tables.SaturationCorrected(c) == SaturationCorrected(set.correction, c));
+            }
+        }
+        EXPECT_EQ(wrong, 0) << set.intensity << " " << set.warmth << " " << set.correction;
+    }
 }
 
 }  // namespace

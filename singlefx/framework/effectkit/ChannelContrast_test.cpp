@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 
@@ -47,6 +48,36 @@ TEST_F(ChannelContrastTest, WorkedPixels)
         ApplyChannelContrast(params, *source, *source, 0, 0);
         for (int b = 0; b < 3; ++b)
             EXPECT_EQ(At(*source, 1, 0)[b], c.out[size_t(b)]);
+    }
+}
+
+// The pass reads its steps from a table made once; every pair of the
+// chosen channel's level and another's gives what the step of that pixel
+// alone gives.
+TEST_F(ChannelContrastTest, EveryLevelPairGivesThePixelsOwnStep)
+{
+    for (int32_t channel = 0; channel < 3; ++channel) {
+        for (int32_t strength : {INT32_MIN, -63, 37, 100, INT32_MAX}) {
+            PlaneBuffer* source = Make(256, 256, 3, plugInModeRGBColor);
+            PlaneBuffer* target = Make(256, 256, 3, plugInModeRGBColor);
+            // The chosen channel runs along x, the next along y, the third mixes both.
+            FillBuffer(*source, [&](int x, int y, int b) {
+                return b == channel ? x : b == (channel + 1) % 3 ? y : (x * 7 + y * 13) % 256;
+            });
+            ChannelContrastParams params{0, 0, channel, strength};
+            ApplyChannelContrast(params, *source, *target, 0, 0);
+            const int64_t factor = ChannelContrastFactor(strength);
+            int wrong = 0;
+            for (int y = 0; y < 256; ++y) {
+                for (int x = 0; x < 256; ++x) {
+                    const uint8_t* in = At(*source, x, y);
+                    const int64_t d = ChannelContrastStep(channel, factor, in[0], in[1], in[2]);
+                    for (int b = 0; b < 3; ++b)
+                        wrong += At(*target, x, y)[b] != std::clamp<int64_t>(in[b] + d, 0, 255);
+                }
+            }
+            EXPECT_EQ(wrong, 0) << "channel " << channel << " strength " << strength;
+        }
     }
 }
 

@@ -61,14 +61,17 @@ void ForEachSampleWithCompanionAt(const PlaneBuffer& in, const PlaneBuffer& comp
         PixelCursor::Init(cursor, in.innerRect.left, run.y, companion);
         if (cursor.channel0 == nullptr)
             return;
+        // Locals, as in ForEachSample.
+        auto& fn = pixelFn;
+        const int32_t inStride = run.inStride, outStride = run.outStride, companionStride = cursor.bytesPerPixel;
+        const int32_t y = run.y, xStep = run.xStep;
         const uint8_t* s = run.in;
         const uint8_t* c = cursor.channel0;
         uint8_t* d = run.out;
         int32_t x = run.x;
         const int32_t count = std::min(run.count, cursor.columnsLeft);
-        for (int32_t i = 0; i < count;
-             ++i, s += run.inStride, c += cursor.bytesPerPixel, d += run.outStride, x += run.xStep)
-            pixelFn(x, run.y, s, c, d);
+        for (int32_t i = 0; i < count; ++i, s += inStride, c += companionStride, d += outStride, x += xStep)
+            fn(x, y, s, c, d);
     });
 }
 
@@ -77,9 +80,11 @@ template <class PixelFn>
 void ForEachSampleWithCompanion(const PlaneBuffer& in, const PlaneBuffer& companion, const PlaneBuffer& out,
                                 PixelFn&& pixelFn)
 {
+    // A copy of the function, so that reaching it takes no load a pixel
+    // store could spoil.
     ForEachSampleWithCompanionAt(
         in, companion, out,
-        [&](int32_t, int32_t, const uint8_t* s, const uint8_t* c, uint8_t* d) { pixelFn(s, c, d); });
+        [fn = pixelFn](int32_t, int32_t, const uint8_t* s, const uint8_t* c, uint8_t* d) { fn(s, c, d); });
 }
 
 }  // namespace singlefx

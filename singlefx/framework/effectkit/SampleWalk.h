@@ -115,14 +115,19 @@ void ForEachSampleRow(const PlaneBuffer& in, const PlaneBuffer& out, RowFn&& row
 
 // Calls pixelFn(in, out) for every sample of the walk; in and out point at
 // the first of three channels and may be the same address.
+// The walks keep the run's numbers and the function in locals: a byte
+// stored through a pixel pointer could be any memory to the compiler,
+// which would read them again for every pixel.
 template <class PixelFn>
 void ForEachSample(const PlaneBuffer& in, const PlaneBuffer& out, PixelFn&& pixelFn)
 {
     ForEachSampleRow(in, out, [&](const SampleRun& run) {
+        auto& fn = pixelFn;
+        const int32_t count = run.count, inStride = run.inStride, outStride = run.outStride;
         const uint8_t* s = run.in;
         uint8_t* d = run.out;
-        for (int32_t i = 0; i < run.count; ++i, s += run.inStride, d += run.outStride)
-            pixelFn(s, d);
+        for (int32_t i = 0; i < count; ++i, s += inStride, d += outStride)
+            fn(s, d);
     });
 }
 
@@ -133,11 +138,14 @@ template <class PixelFn>
 void ForEachSampleAt(const PlaneBuffer& in, const PlaneBuffer& out, PixelFn&& pixelFn)
 {
     ForEachSampleRow(in, out, [&](const SampleRun& run) {
+        auto& fn = pixelFn;
+        const int32_t count = run.count, inStride = run.inStride, outStride = run.outStride;
+        const int32_t y = run.y, xStep = run.xStep;
         const uint8_t* s = run.in;
         uint8_t* d = run.out;
         int32_t x = run.x;
-        for (int32_t i = 0; i < run.count; ++i, s += run.inStride, d += run.outStride, x += run.xStep)
-            pixelFn(x, run.y, s, d);
+        for (int32_t i = 0; i < count; ++i, s += inStride, d += outStride, x += xStep)
+            fn(x, y, s, d);
     });
 }
 

@@ -93,6 +93,10 @@ struct PlaneBuffer {
     // (growX, growY). Answers memFullErr when working memory is missing.
     static OSErr GaussianBlur(BlurParams& params, PlaneBuffer& source, PlaneBuffer& destination, int32_t growX,
                               int32_t growY, const ImagingContext& context);
+    // How far, in image pixels, GaussianBlur at this radius on a buffer of
+    // this step reads its source beyond the inner rectangle grown by the
+    // outsets: what lies farther never reaches the destination.
+    static int32_t GaussianBlurReach(double radius, int32_t step);
     static OSErr GaussianBlurSmall(BlurParams& params, PlaneBuffer& source, PlaneBuffer& destination, int32_t growX,
                                    int32_t growY, const ImagingContext& context);
     static OSErr GaussianBlurLarge(BlurParams& params, PlaneBuffer& source, PlaneBuffer& destination, int32_t growX,

@@ -12,6 +12,7 @@
 #include <memory>
 #include <new>
 
+#include "ExactDivision.h"
 #include "PlaneBuffer.h"
 #include "RectHelpers.h"
 #include "fxcommon/Parallel.h"
@@ -93,21 +94,42 @@ OSErr CheckPair(const PlaneBuffer& source, const PlaneBuffer& destination)
 void LoadRow(const uint8_t* row, int32_t bytesPerPixel, int32_t columns, int32_t first, int32_t end, int32_t pad,
              int32_t* line)
 {
-    for (int32_t i = first - pad, o = 0; i < end + pad; ++i, o += kChannels) {
-        const uint8_t* p = row + static_cast<intptr_t>(ClampIndex(i, columns)) * bytesPerPixel;
+    const auto load = [&](int32_t from, int32_t to, int32_t o) {
+        for (int32_t i = from; i < to; ++i, o += kChannels) {
+            const uint8_t* p = row + static_cast<intptr_t>(ClampIndex(i, columns)) * bytesPerPixel;
+            line[o] = p[0];
+            line[o + 1] = p[1];
+            line[o + 2] = p[2];
+        }
+    };
+    // Only positions outside the row are clamped onto its ends; those
+    // within it are read straight.
+    const int32_t from = first - pad;
+    const int32_t to = end + pad;
+    if (from >= to) {
+        return;
+    }
+    const int32_t inFrom = std::clamp(0, from, to);
+    const int32_t inTo = std::clamp(columns, inFrom, to);
+    load(from, inFrom, 0);
+    const uint8_t* p = row + static_cast<intptr_t>(inFrom) * bytesPerPixel;
+    for (int32_t i = inFrom, o = (inFrom - from) * kChannels; i < inTo; ++i, o += kChannels, p += bytesPerPixel) {
         line[o] = p[0];
         line[o + 1] = p[1];
         line[o + 2] = p[2];
     }
+    load(inTo, to, (inTo - from) * kChannels);
 }
 
-void StoreRow(const int32_t* values, int32_t divisor, uint8_t* row, int32_t bytesPerPixel, int32_t first, int32_t end)
+// Weighted sums of levels are never negative.
+void StoreRow(const int32_t* values, const ExactDivision& divide, uint8_t* row, int32_t bytesPerPixel, int32_t first,
+              int32_t end)
 {
     uint8_t* p = row + static_cast<intptr_t>(first) * bytesPerPixel;
     for (int32_t i = 0, o = 0; i < end - first; ++i, o += kChannels, p += bytesPerPixel) {
-        p[0] = static_cast<uint8_t>(values[o] / divisor);
-        p[1] = static_cast<uint8_t>(values[o + 1] / divisor);
-        p[2] = static_cast<uint8_t>(values[o + 2] / divisor);
+        p[0] = static_cast<uint8_t>(divide(static_cast<uint32_t>(values[o])));
+        p[1] = static_cast<uint8_t>(divide(static_cast<uint32_t>(values[o + 1])));
+        p[2] = static_cast<uint8_t>(divide(static_cast<uint32_t>(values[o + 2])));
     }
 }
 
@@ -204,32 +226,69 @@ GaussianKernel BuildGaussianKernel(double s)
     return kernel;
 }
 
-OSErr PlaneBuffer::GaussianBlur(BlurParams& params, PlaneBuffer& source, PlaneBuffer& destination, int32_t growX,
-                                int32_t growY, const ImagingContext& context)
+namespace {
+
+// The radius GaussianBlur works with, and the small kernel's sigma when it
+// takes the small path (0 for the large one).
+struct BlurChoice {
+    double radius;
+    double smallSigma;
+};
+
+BlurChoice ChooseBlur(double radius)
 {
-    double radius = params.radius;
     if (!(radius >= 0.2)) {
         radius = 0.2;
     }
     // Wider windows than any buffer change nothing; keeps the integer radius in range.
     radius = std::min(radius, 65535.0);
-    if (radius < 2.5) {
-        const double e = 1.6 * radius;
-        double s = e - 0.1;
-        if (e > 1.5) {
-            s += 0.1;
-        }
-        if (e > 1.8) {
-            s += 0.1;
-        }
-        if (e > 2.1) {
-            s += 0.1;
-        }
+    if (radius >= 2.5) {
+        return BlurChoice{radius, 0.0};
+    }
+    const double e = 1.6 * radius;
+    double s = e - 0.1;
+    if (e > 1.5) {
+        s += 0.1;
+    }
+    if (e > 1.8) {
+        s += 0.1;
+    }
+    if (e > 2.1) {
+        s += 0.1;
+    }
+    return BlurChoice{radius, s};
+}
+
+}  // namespace
+
+int32_t PlaneBuffer::GaussianBlurReach(double radius, int32_t step)
+{
+    step = std::max(step, 1);
+    const BlurChoice choice = ChooseBlur(radius);
+    if (choice.smallSigma > 0.0) {
+        // Taps at multiples of the step up to the kernel's reach, along rows only.
+        return BuildGaussianKernel(choice.smallSigma).reach;
+    }
+    // Two or three passes of k buffer pixels each way, along rows and
+    // along columns; the large path works with the radius rounded to
+    // single precision.
+    const double rounded = static_cast<double>(static_cast<float>(choice.radius));
+    const int32_t n = static_cast<int32_t>(rounded);
+    const int32_t passes = rounded - n >= 0.5 ? 3 : 2;
+    return passes * (n / step) * step;
+}
+
+OSErr PlaneBuffer::GaussianBlur(BlurParams& params, PlaneBuffer& source, PlaneBuffer& destination, int32_t growX,
+                                int32_t growY, const ImagingContext& context)
+{
+    const BlurChoice choice = ChooseBlur(params.radius);
+    if (choice.smallSigma > 0.0) {
+        const double s = choice.smallSigma;
         params = BlurParams{static_cast<int32_t>(s), static_cast<int32_t>(s), s};
         return GaussianBlurSmall(params, source, destination, growX, growY, context);
     }
-    const int32_t n = static_cast<int32_t>(radius);
-    params = BlurParams{n, n, static_cast<double>(static_cast<float>(radius))};
+    const int32_t n = static_cast<int32_t>(choice.radius);
+    params = BlurParams{n, n, static_cast<double>(static_cast<float>(choice.radius))};
     return GaussianBlurLarge(params, source, destination, growX, growY, context);
 }
 
@@ -249,6 +308,8 @@ OSErr PlaneBuffer::GaussianBlurSmall(BlurParams& params, PlaneBuffer& source, Pl
         weights[j] = kernel.weights[j * step];
         weightSum += j == 0 ? weights[j] : 2 * weights[j];
     }
+    // Each sum weighs levels of at most 255.
+    const ExactDivision divide(static_cast<uint32_t>(weightSum), 255u * static_cast<uint32_t>(weightSum));
 
     const Rect sourceInner = GrowInnerRect(source, growX, growY);
     // One buffer as both is grown once.
@@ -281,7 +342,7 @@ OSErr PlaneBuffer::GaussianBlurSmall(BlurParams& params, PlaneBuffer& source, Pl
                         sums[o] += w * in[o];
                     }
                 }
-                StoreRow(sums, weightSum, destination.Data() + static_cast<intptr_t>(r) * destination.RowBytes(),
+                StoreRow(sums, divide, destination.Data() + static_cast<intptr_t>(r) * destination.RowBytes(),
                          destination.bytesPerPixel, columns.first, columns.end);
             }
         };
@@ -297,7 +358,7 @@ OSErr PlaneBuffer::GaussianBlurSmall(BlurParams& params, PlaneBuffer& source, Pl
                         sums[o] += w * in[o];
                     }
                 }
-                StoreRow(sums, weightSum, destination.Data() + static_cast<intptr_t>(r) * destination.RowBytes(),
+                StoreRow(sums, divide, destination.Data() + static_cast<intptr_t>(r) * destination.RowBytes(),
                          destination.bytesPerPixel, columns.first, columns.end);
             }
         };
@@ -354,8 +415,9 @@ OSErr PlaneBuffer::GaussianBlurLarge(BlurParams& params, PlaneBuffer& source, Pl
     const int bufferCount = &destination == &source ? 3 : 4;
     Rect saved[4];
     // Rows beyond the inner rectangle are blurred across too, so that the
-    // vertical passes find horizontally blurred neighbours.
-    const int32_t extraRows = 3 * k * step;
+    // vertical passes find horizontally blurred neighbours: as many as
+    // those passes reach.
+    const int32_t extraRows = passes * k * step;
     for (int i = 0; i < bufferCount; ++i) {
         saved[i] = GrowInnerRect(*buffers[i], growX, growY + extraRows);
     }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "ExactDivision.h"
 #include "PlaneBuffer.h"
 #include "RectHelpers.h"
 #include "testing/FakeImagingHost.h"
@@ -371,6 +373,78 @@ TEST_F(IMAGING_SUITE(GaussianBlurTest), EveryThreadCountGivesTheOneThreadBytes)
                     << radius << (inPlace ? " in place" : "") << " on " << threads << " threads";
         }
     }
+}
+
+// A pass that prepares the blur's source only as far as the blur reads
+// relies on the reach: samples wholly beyond it, in either direction, must
+// not change the destination. Both paths, both pass counts, radii just
+// under a whole number in single precision, and preview steps.
+TEST_F(IMAGING_SUITE(GaussianBlurTest), NothingBeyondTheReachReachesTheDestination)
+{
+    constexpr int32_t kBorder = 100;
+    for (int32_t step : {1, 2, 3}) {
+        for (double radius : {0.3, 1.2, 2.4, 2.5, 3.7, 12.0, 12.5, 29.99999999, 30.0, 40.0}) {
+            const int32_t reach = PlaneBuffer::GaussianBlurReach(radius, step);
+            const int32_t size = 2 * kBorder + 60 * step;
+            PlaneBuffer& plain = Make(size, size, 3, kBorder, step);
+            PlaneBuffer& poisoned = Make(size, size, 3, kBorder, step);
+            const Rect inner = plain.innerRect;
+            const auto beyond = [&](int c, int r) {
+                const int32_t x = plain.rect.left + c * step, y = plain.rect.top + r * step;
+                return x + step <= inner.left - reach || x >= inner.right + reach || y + step <= inner.top - reach ||
+                       y >= inner.bottom + reach;
+            };
+            const auto pattern = [](int c, int r, int b) { return (c * 37 + r * 101 + b * 59 + (c * r) % 13) % 256; };
+            FillBuffer(plain, pattern);
+            FillBuffer(poisoned,
+                       [&](int c, int r, int b) { return beyond(c, r) ? 255 - pattern(c, r, b) : pattern(c, r, b); });
+            PlaneBuffer& fromPlain = Make(size, size, 3, kBorder, step);
+            PlaneBuffer& fromPoisoned = Make(size, size, 3, kBorder, step);
+            FillBuffer(fromPlain, [](int, int, int) { return 7; });
+            FillBuffer(fromPoisoned, [](int, int, int) { return 7; });
+            BlurParams a{0, 0, radius};
+            BlurParams b{0, 0, radius};
+            ASSERT_EQ(PlaneBuffer::GaussianBlur(a, plain, fromPlain, 0, 0, context), noErr);
+            ASSERT_EQ(PlaneBuffer::GaussianBlur(b, poisoned, fromPoisoned, 0, 0, context), noErr);
+            EXPECT_EQ(Channel(fromPlain, 0), Channel(fromPoisoned, 0)) << "radius " << radius << " step " << step;
+            EXPECT_EQ(Channel(fromPlain, 2), Channel(fromPoisoned, 2)) << "radius " << radius << " step " << step;
+        }
+    }
+}
+
+// The small path divides its weighted sums by the kernel's weight sum
+// through ExactDivision: every sum of every kernel that path builds
+// (preview steps 1 to 3), and each quotient's edges for the
+// largest sums any kernel can have, give the plain quotient.
+TEST(IMAGING_SUITE(ExactDivisionTest), GivesThePlainQuotientOfEverySum)
+{
+    std::vector<uint32_t> divisors = {1, 2, 3, 255, 65537, 255 * 601};
+    // The small path's kernels have sigmas from 0.22 to just above 4.
+    for (int hundredths = 20; hundredths <= 450; ++hundredths) {
+        const GaussianKernel kernel = BuildGaussianKernel(hundredths / 100.0);
+        for (int step = 1; step <= 3; ++step) {
+            uint32_t sum = 0;
+            for (int j = 0; j * step <= kernel.reach; ++j)
+                sum += uint32_t(j == 0 ? kernel.weights[0] : 2 * kernel.weights[j * step]);
+            divisors.push_back(sum);
+        }
+    }
+    std::sort(divisors.begin(), divisors.end());
+    divisors.erase(std::unique(divisors.begin(), divisors.end()), divisors.end());
+    int wrong = 0;
+    for (uint32_t d : divisors) {
+        const ExactDivision divide(d, 255 * d);
+        if (d <= 4096) {
+            for (uint32_t n = 0; n <= 255 * d; ++n)
+                wrong += divide(n) != n / d;
+        } else {
+            for (uint32_t q = 0; q <= 255; ++q)
+                for (uint32_t n : {q * d, q * d + d - 1, q * d + d / 2})
+                    if (n <= 255 * d)
+                        wrong += divide(n) != n / d;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace
