@@ -1231,8 +1231,12 @@ void WalkControlPoints()
     WritePam(walk.dir / "in.pam", TestPattern(240, 160, "RGB", 255, 5));
     WriteFile(walk.dir / "in.txt", "p000 TEXT str:SelectedFilter=qvr3::SkylightFilter\n");
     const std::string add = "param:BtnAddSelectionCP100Small";
+    // A step of its own follows each click on the add button: the button
+    // holds the pointer from press to release, and a click sent before the
+    // dialog let go would land on the button, not in the preview.
     PlacedSuiteRun run(
-        walk, env, {{add, "preview"}, {"cp:0"}, {"cp:0:size"}, {"cp:0:value:0"}, {add, "cp:1"}, {"cp:0", "cp:1"}}, {});
+        walk, env,
+        {{add, "preview"}, {}, {"cp:0"}, {"cp:0:size"}, {"cp:0:value:0"}, {add, "cp:1"}, {}, {"cp:0", "cp:1"}}, {});
     ASSERT_FALSE(run.window.empty()) << walk.session->Report();
     EffectWalk controls(walk, run.window);
     const auto placed = [&](const std::string& target, size_t n) {
@@ -1246,16 +1250,17 @@ void WalkControlPoints()
     const std::optional<ControlPlace> button = placed(add, 0), preview = placed("preview", 0);
     ASSERT_TRUE(button && preview);
     run.Click(*button);
+    ASSERT_TRUE(run.Step(1)) << walk.session->Report();
     run.Click(*preview);
     ++row.controls;
-    ASSERT_TRUE(run.Step(1)) << walk.session->Report();
-    const std::optional<ControlPlace> handle = placed("cp:0", 1);
+    ASSERT_TRUE(run.Step(2)) << walk.session->Report();
+    const std::optional<ControlPlace> handle = placed("cp:0", 2);
     ASSERT_TRUE(handle) << "the click in the preview added no control point";
     EXPECT_TRUE(controls.Drag(*handle, handle->x, handle->y, 30, 15))
         << "the control point did not follow the pointer; " << walk.session->Report();
     ++row.controls;
     // Each knob towards its track's other end when it stands at one end.
-    for (const auto& [n, knob] : {std::pair<size_t, const char*>{2, "cp:0:size"}, {3, "cp:0:value:0"}}) {
+    for (const auto& [n, knob] : {std::pair<size_t, const char*>{3, "cp:0:size"}, {4, "cp:0:value:0"}}) {
         ASSERT_TRUE(run.Step(n)) << walk.session->Report();
         const std::optional<ControlPlace> p = placed(knob, n);
         ASSERT_TRUE(p);
@@ -1265,19 +1270,20 @@ void WalkControlPoints()
     }
     // A second point, in the preview's upper left, deleted with Delete
     // while it is selected.
-    ASSERT_TRUE(run.Step(4)) << walk.session->Report();
-    ASSERT_FALSE(run.Place("cp:1", 4).has_value());
-    const std::optional<ControlPlace> again = placed(add, 4);
+    ASSERT_TRUE(run.Step(5)) << walk.session->Report();
+    ASSERT_FALSE(run.Place("cp:1", 5).has_value());
+    const std::optional<ControlPlace> again = placed(add, 5);
     ASSERT_TRUE(again);
     run.Click(*again);
+    ASSERT_TRUE(run.Step(6)) << walk.session->Report();
     walk.session->Xdotool(
         {"mousemove", std::to_string(preview->x - 60), std::to_string(preview->y - 40), "click", "1"});
     walk.session->Keys(run.window, {"Delete"});
     ++row.controls;
-    ASSERT_TRUE(run.Step(5)) << walk.session->Report();
-    EXPECT_TRUE(run.Place("cp:0", 5).has_value()) << "the first control point is gone";
-    EXPECT_FALSE(run.Place("cp:1", 5).has_value()) << "Delete left the second control point";
-    const std::optional<ControlPlace> ok = placed("ok", 5);
+    ASSERT_TRUE(run.Step(7)) << walk.session->Report();
+    EXPECT_TRUE(run.Place("cp:0", 7).has_value()) << "the first control point is gone";
+    EXPECT_FALSE(run.Place("cp:1", 7).has_value()) << "Delete left the second control point";
+    const std::optional<ControlPlace> ok = placed("ok", 7);
     ASSERT_TRUE(ok);
     run.Click(*ok);
     ++row.controls;
