@@ -308,11 +308,7 @@ int32_t SecondPass(ChosenStore form, const IPMHostInterface* host, const Process
                    IPMImage* soft, IPMImage* softEdge, IPMImage* texture)
 {
     const IPMRect rect = request.rect;
-    PlanarRowWriter<Sample, ChosenStore> writer(form);
-    writer.Begin(request.destination, &rect);
-    const bool held = TileHolds(writer.Tile(), rect);
-    writer.Finish();
-    if (!held)
+    if (!DestinationHolds<Sample>(form, request.destination, rect))
         return kEffectOutside;
     RunRowBands(host, rect, [&](const IPMRect& band, const IPMHostInterface* stop) {
         SecondPassRows<Sample>(form, stop, request, band, v, soft, softEdge, texture);

@@ -73,6 +73,19 @@ bool TileHolds(const TileInfo& tile, const IPMRect& r);
 // Asks the host's stop test; a record without a test never stops.
 inline bool StopRequested(const IPMHostInterface* host) { return host && host->stopTest && host->stopTest(host); }
 
+// True when the destination's first tile, the one a row writer stores
+// through, holds the whole rectangle: bands written apart must all land, or
+// none is written.
+template <class Sample>
+bool DestinationHolds(ChosenStore form, IPMImage* destination, const IPMRect& rect)
+{
+    PlanarRowWriter<Sample, ChosenStore> writer(form);
+    writer.Begin(destination, &rect);
+    const bool held = TileHolds(writer.Tile(), rect);
+    writer.Finish();
+    return held;
+}
+
 // What the pixel functor of the buffered form is handed: the pixel's image
 // position, its working values and those of each working buffer there.
 template <int Buffers>
@@ -264,16 +277,8 @@ int32_t RunBufferedKernel(ChosenStore form, const IPMHostInterface* host, const 
     if constexpr (!BandablePixel<Pixel, Buffers>) {
         return RunKernelRows<Sample, Buffers>(form, host, request, rect, buffers, pixel);
     } else {
-        if (SplitsIntoBands(rect)) {
-            // Every band lies inside a rectangle the tile holds, or none is
-            // written.
-            PlanarRowWriter<Sample, ChosenStore> writer(form);
-            writer.Begin(request.destination, &rect);
-            const bool held = TileHolds(writer.Tile(), rect);
-            writer.Finish();
-            if (!held)
-                return kEffectOutside;
-        }
+        if (SplitsIntoBands(rect) && !DestinationHolds<Sample>(form, request.destination, rect))
+            return kEffectOutside;
         std::atomic<int32_t> result{kEffectOk};
         RunRowBands(host, rect, [&](const IPMRect& band, const IPMHostInterface* stop) {
             Pixel own = pixel;
