@@ -222,6 +222,9 @@ TEST_P(SingleEffectRealInputWindow, HelpWindowAnswersItsHotSpotsAndDragsBesideTh
 
     session->Click(help, kHelpClose.first, kHelpClose.second);
     EXPECT_EQ(session->AwaitWindow("HELPDIALOG", false), "gone") << session->Report();
+    // The help window also counts as gone once the run has ended: closing
+    // it must leave the dialog running.
+    ASSERT_FALSE(session->Ended().has_value()) << "the dialog ended with the help window; " << session->Report();
     ASSERT_NO_FATAL_FAILURE(PressOk());
 }
 
