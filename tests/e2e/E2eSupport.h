@@ -316,6 +316,29 @@ inline void WriteFile(const std::string& path, const std::string& bytes)
 
 inline bool FileExists(const std::string& path) { return fs::exists(path); }
 
+// Leaves a picture a test made beside the build (`name` under the build
+// folder), for a person to look at. Tests make their pictures in their own
+// folders: runs of one build side by side once removed each other's before
+// reading them back. The copy lands under a name of its own and is renamed
+// into place, so a reader never sees half of one.
+inline void KeepFile(const std::string& name, const std::string& bytes)
+{
+    const fs::path kept = fs::path(FX_MODULE_DIR).parent_path() / name;
+    std::error_code ec;
+    fs::create_directories(kept.parent_path(), ec);
+    const std::string part = kept.string() + "." + std::to_string(::getpid()) + ".part";
+    WriteFile(part, bytes);
+    fs::rename(part, kept, ec);
+    if (ec)
+        fs::remove(part, ec);
+}
+
+inline void KeepPicture(const std::string& made, const std::string& name)
+{
+    if (FileExists(made))
+        KeepFile(name, ReadFile(made));
+}
+
 // Files in a folder, for checking that nothing was left behind.
 inline std::vector<std::string> ListFolder(const fs::path& folder)
 {

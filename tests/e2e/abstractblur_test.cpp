@@ -202,9 +202,7 @@ TEST_P(AbstractBlurDialogWindow, OwnControlsLivePreviewAndRecordedKeys)
     const PamImage in = DialogImage(300, 200);
     WritePam(dir / "in.pam", in);
     WriteFile(dir / "open.txt", SlotKeys(c.openWith));
-    const std::string png =
-        (fs::path(FX_MODULE_DIR).parent_path() / ("abstractblur_dialog_" + module + ".png")).string();
-    fs::remove(png);
+    const std::string png = dir / "dialog.png";
     const std::string settings = dir / "settings.zel";
     const std::string save = roundTrip ? std::string(kSaveClick) + "; file " + settings + "; drawn; " : "";
     const RunOutput run =
@@ -219,6 +217,7 @@ TEST_P(AbstractBlurDialogWindow, OwnControlsLivePreviewAndRecordedKeys)
     EXPECT_NE(ReadPam(dir / "out.pam").samples, in.samples);
 
     ASSERT_TRUE(FileExists(png)) << png;
+    KeepPicture(png, "abstractblur_dialog_" + module + ".png");
     const RunOutput converted =
         RunFxhost({"run", "--replay", ModulePath("sfxtest_passthrough"), png, dir / "shot.pam"});
     ASSERT_EQ(converted.exitCode, 0) << converted.err;

@@ -322,9 +322,7 @@ TEST_P(BlurCompanionDialogWindow, OwnControlsLivePreviewAndRecordedKeys)
     TempDir dir;
     const PamImage in = DialogImage();
     WritePam(dir / "in.pam", in);
-    const std::string png =
-        (fs::path(FX_MODULE_DIR).parent_path() / (std::string("blurcompanion_dialog_") + c.module + ".png")).string();
-    fs::remove(png);
+    const std::string png = dir / "dialog.png";
     const std::string settings = dir / "settings.zel";
     const std::string save = c.roundTrip ? std::string(kSaveClick) + "; file " + settings + "; drawn; " : "";
     const RunOutput run = RunDialogWindow(
@@ -337,6 +335,7 @@ TEST_P(BlurCompanionDialogWindow, OwnControlsLivePreviewAndRecordedKeys)
     EXPECT_GE(LogOf(log, "display").size(), 2u) << "the preview did not refresh";
     EXPECT_TRUE(LogOf(log, "leak").empty());
     EXPECT_TRUE(FileExists(png)) << png;
+    KeepPicture(png, std::string("blurcompanion_dialog_") + c.module + ".png");
     EXPECT_NE(ReadPam(dir / "out.pam").samples, in.samples);
 
     if (c.repeatable) {

@@ -29,15 +29,6 @@ bool HaveDisplay()
     return display != nullptr && *display != '\0';
 }
 
-std::string KeptShot(const std::string& name)
-{
-    const fs::path kept = fs::path(FX_MODULE_DIR).parent_path() / "screenshots";
-    fs::create_directories(kept);
-    const std::string path = (kept / (name + ".png")).string();
-    fs::remove(path);
-    return path;
-}
-
 std::optional<int> StartResultOf(const std::vector<LogLine>& log)
 {
     for (const LogLine& line : LogOf(log, "call"))
@@ -120,7 +111,7 @@ TEST_P(FxsuiteScriptedWindow, ResultReachesTheHost)
     fs::create_directories(dir.Path() / kSettingsFolder);
     WriteFile(dir / (std::string(kSettingsFolder) + "/Settings.conf"), std::string("Layer=") + c.layer + "\n");
     WriteFile(dir / "in.txt", c.descriptor);
-    const std::string shot = KeptShot(std::string("fxsuite_test_dialog_") + c.name);
+    const std::string shot = dir / "dialog.png";
     const std::string previewShot = dir / "preview.png";
     const std::string input =
         "idle; shot " + shot + "; " + (c.checksDisplay ? "shot @preview " + previewShot + "; " : "") + c.input;
@@ -153,6 +144,7 @@ TEST_P(FxsuiteScriptedWindow, ResultReachesTheHost)
     }
     EXPECT_EQ(kinds, c.events);
     EXPECT_TRUE(FileExists(shot)) << run.err;
+    KeepPicture(shot, std::string("screenshots/fxsuite_test_dialog_") + c.name + ".png");
 
     if (c.startResult != 0) {
         EXPECT_FALSE(FileExists(dir / "out.pam"));

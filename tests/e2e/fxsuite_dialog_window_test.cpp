@@ -33,11 +33,8 @@ std::optional<int> StartResult(const std::string& log)
 
 void KeepShot(const fxtest::ScreenPixels& shot, const std::string& name)
 {
-    const std::filesystem::path kept = std::filesystem::path(FX_MODULE_DIR).parent_path() / "screenshots";
-    std::filesystem::create_directories(kept);
-    WriteFile((kept / (name + ".ppm")).string(), "P6\n" + std::to_string(shot.width) + " " +
-                                                     std::to_string(shot.height) + "\n255\n" +
-                                                     std::string(shot.rgb.begin(), shot.rgb.end()));
+    KeepFile("screenshots/" + name + ".ppm", "P6\n" + std::to_string(shot.width) + " " + std::to_string(shot.height) +
+                                                 "\n255\n" + std::string(shot.rgb.begin(), shot.rgb.end()));
 }
 
 // Settings under the test's configuration folder that make OK apply in place

@@ -38,11 +38,9 @@ TEST(FxsuiteWarningBoxWindow, CreateLayerWarningConfirmedWithReturnAndTheReplayR
     const fxtest::ScreenPixels shot = session.Shot(box);
     ASSERT_FALSE(shot.Empty()) << session.Report();
     // Kept in the build tree for review.
-    const std::filesystem::path kept = std::filesystem::path(FX_MODULE_DIR).parent_path() / "screenshots";
-    std::filesystem::create_directories(kept);
-    WriteFile((kept / "fxsuite_warning_box.ppm").string(), "P6\n" + std::to_string(shot.width) + " " +
-                                                               std::to_string(shot.height) + "\n255\n" +
-                                                               std::string(shot.rgb.begin(), shot.rgb.end()));
+    KeepFile("screenshots/fxsuite_warning_box.ppm", "P6\n" + std::to_string(shot.width) + " " +
+                                                        std::to_string(shot.height) + "\n255\n" +
+                                                        std::string(shot.rgb.begin(), shot.rgb.end()));
 
     session.Keys(box, {"Return"});
     const std::optional<int> code = session.WaitForExit();

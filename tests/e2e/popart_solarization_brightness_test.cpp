@@ -198,8 +198,7 @@ TEST(PopArtSolarizationBrightnessWindow, PopArtColumnLivePreviewAndRecordedKeys)
     TempDir dir;
     const PamImage in = DialogImage();
     WritePam(dir / "in.pam", in);
-    const std::string png = (fs::path(FX_MODULE_DIR).parent_path() / "popart_dialog_tonefx06.png").string();
-    fs::remove(png);
+    const std::string png = dir / "dialog.png";
     const RunOutput run = RunDialogWindow(
         dir, "tonefx06", std::string("drawn; click 12 293; drawn; shot ") + png + "; " + kOkClick, "out");
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -208,6 +207,7 @@ TEST(PopArtSolarizationBrightnessWindow, PopArtColumnLivePreviewAndRecordedKeys)
     EXPECT_GE(LogOf(log, "display").size(), 2u) << "the preview did not refresh";
     EXPECT_TRUE(LogOf(log, "leak").empty());
     EXPECT_TRUE(FileExists(png)) << png;
+    KeepPicture(png, "popart_dialog_tonefx06.png");
     EXPECT_NE(ReadPam(dir / "out.pam").samples, in.samples);
     ASSERT_EQ(Replay(dir, "tonefx06", ReadFile(dir / "out-keys.txt"), {}, "in.pam", "replayed.pam").exitCode, 0);
     EXPECT_EQ(ReadFile(dir / "out.pam"), ReadFile(dir / "replayed.pam"));

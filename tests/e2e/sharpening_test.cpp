@@ -349,8 +349,7 @@ TEST_P(SharpeningDialogWindow, OpensWithPreviewAndInfoLinesAndKeepsTheAspect)
             in.samples.insert(in.samples.end(), {uint16_t(std::min(255, x / 3 + 20)), uint16_t((y * 3) % 256),
                                                  uint16_t(((x / 25 + y / 25) % 2) * 200)});
     WritePam(dir / "in.pam", in);
-    const std::string png = (fs::path(FX_MODULE_DIR).parent_path() / ("sharpening_dialog_" + module + ".png")).string();
-    fs::remove(png);
+    const std::string png = dir / "dialog.png";
     const std::string widthClick =
         layout.widthRow > 0 ? "click 120 " + std::to_string(layout.widthRow + 18) + "; drawn; " : "";
     const RunOutput run = RunDialogWindow(dir, module, "drawn; " + widthClick + "shot " + png + "; " + kOkClick, "out",
@@ -378,6 +377,7 @@ TEST_P(SharpeningDialogWindow, OpensWithPreviewAndInfoLinesAndKeepsTheAspect)
     }
 
     ASSERT_TRUE(FileExists(png)) << png;
+    KeepPicture(png, "sharpening_dialog_" + module + ".png");
     const RunOutput converted =
         RunFxhost({"run", "--replay", ModulePath("sfxtest_passthrough"), png, dir / "shot.pam"});
     ASSERT_EQ(converted.exitCode, 0) << converted.err;

@@ -251,9 +251,7 @@ TEST_P(ColourFilterDialogWindow, OwnControlsLivePreviewAndOkApplyWhatTheDialogRe
     TempDir dir;
     const PamImage in = DialogImage();
     WritePam(dir / "in.pam", in);
-    const std::string png =
-        (fs::path(FX_MODULE_DIR).parent_path() / ("colourfilters_dialog_" + module + ".png")).string();
-    fs::remove(png);
+    const std::string png = dir / "dialog.png";
     const std::string settings = dir / "settings.zel";
     const std::string save = roundTrip ? std::string(kSaveClick) + "; file " + settings + "; drawn; " : "";
     const RunOutput run =
@@ -267,6 +265,7 @@ TEST_P(ColourFilterDialogWindow, OwnControlsLivePreviewAndOkApplyWhatTheDialogRe
     EXPECT_TRUE(LogOf(log, "leak").empty());
 
     ASSERT_TRUE(FileExists(png)) << png;
+    KeepPicture(png, "colourfilters_dialog_" + module + ".png");
     const RunOutput converted =
         RunFxhost({"run", "--replay", ModulePath("sfxtest_passthrough"), png, dir / "shot.pam"});
     ASSERT_EQ(converted.exitCode, 0) << converted.err;

@@ -92,8 +92,7 @@ TEST_P(SingleEffectDialogWindow, ZoomDragAndOkProcessTheImage)
     const BuildCase& c = GetParam();
     TempDir dir;
     WritePam(dir / "in.pam", Landscape(900, 600));
-    const std::string shot = (fs::path(FX_MODULE_DIR).parent_path() / c.screenshot).string();
-    fs::remove(shot);
+    const std::string shot = dir / "dialog.png";
     // 900 x 600 opens at 1:4; "+" zooms to 1:3 (300 x 200 samples), the drag
     // pulls the view 50 pixels left where only 25 are left to show, OK ends.
     const WindowRun run = RunInWindow(dir, c.module,
@@ -121,6 +120,7 @@ TEST_P(SingleEffectDialogWindow, ZoomDragAndOkProcessTheImage)
     EXPECT_TRUE(displays.back().Has("bounds", "48,0,300,200")) << displays.back().text;
     EXPECT_TRUE(LogOf(run.log, "leak").empty());
     EXPECT_TRUE(FileExists(shot)) << shot;
+    KeepPicture(shot, c.screenshot);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothBuilds, SingleEffectDialogWindow,
