@@ -177,6 +177,80 @@ void StoreRow(unsigned char* d, const unsigned char* s, int colBytes, int, int64
         d[i] = s[i * colBytes];
 }
 
+// Interleaved 8-bit RGB buffers are filled and written back a row at a
+// time, the three planes in one pass: a pass a plane reads or writes each of
+// the buffer's cache lines three times, a byte in three at a time.
+constexpr int kFusedPlanes = 3;
+
+[[gnu::always_inline]] inline void InterleaveBody(unsigned char* __restrict d, const unsigned char* __restrict r,
+                                                  const unsigned char* __restrict g, const unsigned char* __restrict b,
+                                                  int64_t n)
+{
+    for (int64_t i = 0; i < n; ++i) {
+        d[3 * i] = r[i];
+        d[3 * i + 1] = g[i];
+        d[3 * i + 2] = b[i];
+    }
+}
+
+[[gnu::always_inline]] inline void DeinterleaveBody(unsigned char* __restrict r, unsigned char* __restrict g,
+                                                    unsigned char* __restrict b, const unsigned char* __restrict s,
+                                                    int64_t n)
+{
+    for (int64_t i = 0; i < n; ++i) {
+        r[i] = s[3 * i];
+        g[i] = s[3 * i + 1];
+        b[i] = s[3 * i + 2];
+    }
+}
+
+#if defined(__x86_64__)
+// The same loops in 32-byte vectors, which both compilers make of them only
+// where AVX2's byte shuffles may be used.
+__attribute__((target("avx2"))) void InterleaveAvx2(unsigned char* d, const unsigned char* const* s, int64_t n)
+{
+    InterleaveBody(d, s[0], s[1], s[2], n);
+}
+
+__attribute__((target("avx2"))) void DeinterleaveAvx2(unsigned char* const* d, const unsigned char* s, int64_t n)
+{
+    DeinterleaveBody(d[0], d[1], d[2], s, n);
+}
+
+bool HaveAvx2()
+{
+    static const bool have = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return have;
+}
+#endif
+
+void InterleaveRow(unsigned char* d, const unsigned char* const* s, int64_t n)
+{
+#if defined(__x86_64__)
+    if (HaveAvx2())
+        return InterleaveAvx2(d, s, n);
+#endif
+    InterleaveBody(d, s[0], s[1], s[2], n);
+}
+
+void DeinterleaveRow(unsigned char* const* d, const unsigned char* s, int64_t n)
+{
+#if defined(__x86_64__)
+    if (HaveAvx2())
+        return DeinterleaveAvx2(d, s, n);
+#endif
+    DeinterleaveBody(d[0], d[1], d[2], s, n);
+}
+
+// Whether a buffer holds the three planes side by side in a byte each.
+bool FusedPlanes(int planes, int bps, int colBytes)
+{
+    return bps == 1 && planes == kFusedPlanes && colBytes == kFusedPlanes;
+}
+
 }  // namespace
 
 void hostparts::OfferSpareStorage(unsigned char* storage, size_t capacity)
@@ -303,34 +377,47 @@ void FilterHost::FlushOutput()
         const int i0 = static_cast<int>(x0 - out_.rect.left);
         const size_t w = static_cast<size_t>(dest_.Width());
         const int64_t rows = y1 - y0;
-        // Bands of (plane, row) pairs, plane by plane.
-        fxcommon::ForEachBand(rows * (out_.hi - out_.lo + 1), kCopyBandRows, [&](int64_t begin, int64_t end) {
-            for (int64_t k = begin; k < end; ++k) {
-                const int p = out_.lo + static_cast<int>(k / rows);
-                const int64_t y = y0 + k % rows;
-                const int j = static_cast<int>(y - out_.rect.top);
-                const size_t at = static_cast<size_t>(y) * w + static_cast<size_t>(x0);
-                const unsigned char* s = out_.At(p - out_.lo, i0, j);
-                const int yi = static_cast<int>(y);
-                if (masked) {
-                    const int xi = static_cast<int>(x0);
-                    for (int64_t i = 0; i < n; ++i) {
-                        const uint32_t v = LoadSample(s + i * out_.colBytes, bps);
-                        const uint32_t m = mask_.Sample(0, xi + static_cast<int>(i), yi);
-                        const uint32_t o = source_.Sample(p, xi + static_cast<int>(i), yi);
-                        const uint32_t blended = (v * m + o * (255u - m) + 127) / 255;
-                        if (dest_.Narrow())
-                            dest_.Bytes(p)[at + i] = static_cast<unsigned char>(blended);
-                        else
-                            dest_.Plane(p)[at + i] = static_cast<uint16_t>(blended);
-                    }
-                } else if (dest_.Narrow()) {
-                    StoreRow(dest_.Bytes(p) + at, s, out_.colBytes, bps, n);
-                } else {
-                    StoreRow(dest_.Plane(p) + at, s, out_.colBytes, bps, n);
+        const int planes = out_.hi - out_.lo + 1;
+        if (!masked && dest_.Narrow() && FusedPlanes(planes, bps, out_.colBytes)) {
+            fxcommon::ForEachBand(rows, kCopyBandRows, [&](int64_t begin, int64_t end) {
+                for (int64_t y = y0 + begin; y < y0 + end; ++y) {
+                    const size_t at = static_cast<size_t>(y) * w + static_cast<size_t>(x0);
+                    unsigned char* d[kFusedPlanes];
+                    for (int k = 0; k < planes; ++k)
+                        d[k] = dest_.Bytes(out_.lo + k) + at;
+                    DeinterleaveRow(d, out_.At(0, i0, static_cast<int>(y - out_.rect.top)), n);
                 }
-            }
-        });
+            });
+        } else {
+            // Bands of (plane, row) pairs, plane by plane.
+            fxcommon::ForEachBand(rows * planes, kCopyBandRows, [&](int64_t begin, int64_t end) {
+                for (int64_t k = begin; k < end; ++k) {
+                    const int p = out_.lo + static_cast<int>(k / rows);
+                    const int64_t y = y0 + k % rows;
+                    const int j = static_cast<int>(y - out_.rect.top);
+                    const size_t at = static_cast<size_t>(y) * w + static_cast<size_t>(x0);
+                    const unsigned char* s = out_.At(p - out_.lo, i0, j);
+                    const int yi = static_cast<int>(y);
+                    if (masked) {
+                        const int xi = static_cast<int>(x0);
+                        for (int64_t i = 0; i < n; ++i) {
+                            const uint32_t v = LoadSample(s + i * out_.colBytes, bps);
+                            const uint32_t m = mask_.Sample(0, xi + static_cast<int>(i), yi);
+                            const uint32_t o = source_.Sample(p, xi + static_cast<int>(i), yi);
+                            const uint32_t blended = (v * m + o * (255u - m) + 127) / 255;
+                            if (dest_.Narrow())
+                                dest_.Bytes(p)[at + i] = static_cast<unsigned char>(blended);
+                            else
+                                dest_.Plane(p)[at + i] = static_cast<uint16_t>(blended);
+                        }
+                    } else if (dest_.Narrow()) {
+                        StoreRow(dest_.Bytes(p) + at, s, out_.colBytes, bps, n);
+                    } else {
+                        StoreRow(dest_.Plane(p) + at, s, out_.colBytes, bps, n);
+                    }
+                }
+            });
+        }
     }
     Recycle(out_);
     record_.outData = nullptr;
@@ -411,39 +498,68 @@ OSErr FilterHost::Deliver(bool fromModule)
         const int64_t iA = std::clamp<int64_t>(-left, 0, b.width);
         const int64_t iB =
             img.Width() > 0 ? std::clamp<int64_t>((int64_t(img.Width()) - 1) / step - left + 1, iA, b.width) : iA;
-        // Bands of (plane, row) pairs, plane by plane.
-        fxcommon::ForEachBand(int64_t{b.height} * (b.hi - b.lo + 1), kCopyBandRows, [&](int64_t begin, int64_t end) {
+        const int planes = b.hi - b.lo + 1;
+        const bool fused = step == 1 && img.Narrow() && FusedPlanes(planes, b.bps, b.colBytes);
+        // Row j of plane p; with `image` false only the samples beyond the
+        // image's columns, which the fused rows leave.
+        auto planeRow = [&](int p, int j, bool image) {
+            const int64_t gy = int64_t(b.rect.top) + j;
+            const int64_t y = gy * step;
+            const bool inImage = y >= 0 && y < img.Height();
+            unsigned char* d = b.At(p - b.lo, 0, j);
+            auto pad = [&](int64_t from, int64_t to) {
+                for (int64_t i = from; i < to; ++i)
+                    PutSample(d + i * b.colBytes, b.bps, fetch(img, p, left + i, gy, step, padding));
+            };
+            if (!inImage) {
+                pad(0, b.width);
+                return;
+            }
+            pad(0, iA);
+            pad(iB, b.width);
+            if (!image)
+                return;
+            const size_t from = static_cast<size_t>(y * img.Width() + (left + iA) * step);
+            // Rows a tile will use next; whole rows are contiguous and need no help.
+            const bool prefetch =
+                step == 1 && iB - iA < img.Width() && j + kPrefetchRows < b.height && y + kPrefetchRows < img.Height();
+            const size_t later = size_t{kPrefetchRows} * static_cast<size_t>(img.Width());
+            if (img.Narrow()) {
+                if (prefetch)
+                    PrefetchSamples(img.Bytes(p) + from + later, 1, iB - iA);
+                LoadRow(d + iA * b.colBytes, b.colBytes, b.bps, img.Bytes(p) + from, step, iB - iA);
+            } else {
+                if (prefetch)
+                    PrefetchSamples(img.Plane(p) + from + later, 2, iB - iA);
+                LoadRow(d + iA * b.colBytes, b.colBytes, b.bps, img.Plane(p) + from, step, iB - iA);
+            }
+        };
+        if (!fused) {
+            // Bands of (plane, row) pairs, plane by plane.
+            fxcommon::ForEachBand(int64_t{b.height} * planes, kCopyBandRows, [&](int64_t begin, int64_t end) {
+                for (int64_t k = begin; k < end; ++k)
+                    planeRow(b.lo + static_cast<int>(k / b.height), static_cast<int>(k % b.height), true);
+            });
+            return;
+        }
+        fxcommon::ForEachBand(b.height, kCopyBandRows, [&](int64_t begin, int64_t end) {
             for (int64_t k = begin; k < end; ++k) {
-                const int p = b.lo + static_cast<int>(k / b.height);
-                const int j = static_cast<int>(k % b.height);
-                const int64_t gy = int64_t(b.rect.top) + j;
-                const int64_t y = gy * step;
+                const int j = static_cast<int>(k);
+                const int64_t y = int64_t(b.rect.top) + j;
                 const bool inImage = y >= 0 && y < img.Height();
-                unsigned char* d = b.At(p - b.lo, 0, j);
-                auto pad = [&](int64_t from, int64_t to) {
-                    for (int64_t i = from; i < to; ++i)
-                        PutSample(d + i * b.colBytes, b.bps, fetch(img, p, left + i, gy, step, padding));
-                };
-                if (!inImage) {
-                    pad(0, b.width);
+                if (!inImage || iA > 0 || iB < b.width)
+                    for (int p = b.lo; p <= b.hi; ++p)
+                        planeRow(p, j, false);
+                if (!inImage || iA >= iB)
                     continue;
+                const size_t from = static_cast<size_t>(y * img.Width() + left + iA);
+                const unsigned char* s[kFusedPlanes];
+                for (int q = 0; q < planes; ++q) {
+                    s[q] = img.Bytes(b.lo + q) + from;
+                    if (iB - iA < img.Width() && j + kPrefetchRows < b.height && y + kPrefetchRows < img.Height())
+                        PrefetchSamples(s[q] + size_t{kPrefetchRows} * static_cast<size_t>(img.Width()), 1, iB - iA);
                 }
-                pad(0, iA);
-                const size_t from = static_cast<size_t>(y * img.Width() + (left + iA) * step);
-                // Rows a tile will use next; whole rows are contiguous and need no help.
-                const bool prefetch = step == 1 && iB - iA < img.Width() && j + kPrefetchRows < b.height &&
-                                      y + kPrefetchRows < img.Height();
-                const size_t later = size_t{kPrefetchRows} * static_cast<size_t>(img.Width());
-                if (img.Narrow()) {
-                    if (prefetch)
-                        PrefetchSamples(img.Bytes(p) + from + later, 1, iB - iA);
-                    LoadRow(d + iA * b.colBytes, b.colBytes, b.bps, img.Bytes(p) + from, step, iB - iA);
-                } else {
-                    if (prefetch)
-                        PrefetchSamples(img.Plane(p) + from + later, 2, iB - iA);
-                    LoadRow(d + iA * b.colBytes, b.colBytes, b.bps, img.Plane(p) + from, step, iB - iA);
-                }
-                pad(iB, b.width);
+                InterleaveRow(b.At(0, static_cast<int>(iA), j), s, iB - iA);
             }
         });
     };

@@ -623,6 +623,60 @@ TEST_F(FilterHostTest, DeliveredSamplesMatchTheImageSampleBySample)
     }
 }
 
+// RGB rows held in bytes go between the planes and an interleaved buffer
+// many samples at a time: rows long enough for that, partly outside the
+// image, arrive and land sample by sample as the short ones do.
+TEST_F(FilterHostTest, LongRgbRowsHeldInBytesArriveAndLandSampleBySample)
+{
+    for (int rowPad : {0, 3})
+        for (int misalign : {0, 5}) {
+            SCOPED_TRACE(testing::Message() << "pad " << rowPad << " misalign " << misalign);
+            options_.rowPad = rowPad;
+            options_.misalign = misalign;
+            const HostImage image = HeldInBytes(Wide(77, 5, plugInModeRGBColor), true);
+            filterRect_ = VRect{0, 1, 5, 76};
+            HostImage want = image;
+            RunResult run =
+                RunWith(OnStart([&](FilterRecord* r) -> int16_t {
+                            r->bigDocumentData->PluginUsing32BitCoordinates = 1;
+                            r->inLoPlane = r->outLoPlane = 0;
+                            r->inHiPlane = r->outHiPlane = 2;
+                            r->inputPadding = r->outputPadding = plugInWantsEdgeReplication;
+                            for (const VRect& rect : {VRect{-1, -6, 6, 80}, VRect{1, 0, 4, 77}, VRect{0, 3, 5, 70}}) {
+                                r->bigDocumentData->inRect32 = rect;
+                                r->bigDocumentData->outRect32 = rect;
+                                EXPECT_EQ(r->advanceState(), noErr);
+                                // The output buffer holds the result as it was before this request's writes.
+                                const HostImage held = want;
+                                int bad = 0;
+                                for (int j = 0; j < rect.bottom - rect.top; ++j)
+                                    for (int i = 0; i < rect.right - rect.left; ++i)
+                                        for (int k = 0; k < 3; ++k) {
+                                            const int x = rect.left + i, y = rect.top + j;
+                                            const int32_t in = j * r->inRowBytes + i * 3 + k;
+                                            const int32_t out = j * r->outRowBytes + i * 3 + k;
+                                            bad += Sample(r->inData, in, 1) !=
+                                                   Expected(image, k, x, y, 1, plugInWantsEdgeReplication, false);
+                                            bad += Sample(r->outData, out, 1) !=
+                                                   Expected(held, k, x, y, 1, plugInWantsEdgeReplication, false);
+                                            const auto v = static_cast<uint8_t>(i * 13 + j * 7 + k * 101 + rect.left);
+                                            static_cast<uint8_t*>(r->outData)[out] = v;
+                                            if (x >= filterRect_.left && x < filterRect_.right &&
+                                                y >= filterRect_.top && y < filterRect_.bottom)
+                                                want.At(k, x, y) = v;
+                                        }
+                                EXPECT_EQ(bad, 0);
+                            }
+                            r->bigDocumentData->inRect32 = r->bigDocumentData->outRect32 = VRect{};
+                            return noErr;
+                        }),
+                        image);
+            EXPECT_TRUE(run.Ok());
+            EXPECT_TRUE(host_->Result() == want);
+            filterRect_ = VRect{};
+        }
+}
+
 TEST_F(FilterHostTest, WrittenSamplesLandSampleBySample)
 {
     const std::vector<VRect> rects = {{0, 0, 9, 13}, {-2, -3, 4, 5}, {5, 9, 12, 16}, {1, 2, 8, 7}, {-1, -1, 10, 14}};
