@@ -1,13 +1,14 @@
 #include "ColorCaches.h"
 
 #include "ColorCache.h"
+#include "PlaneBuffer.h"
 
 namespace singlefx {
 
 bool CreateColorCaches(PluginGlobals& globals)
 {
     // Caches of an earlier run are never leaked by a second Prepare.
-    ReleaseColorCaches(globals);
+    ReleaseRunMemory(globals);
     if (globals.record == nullptr)
         return true;
     // A cache whose table cannot be had is kept: it misses, and every colour
@@ -16,10 +17,11 @@ bool CreateColorCaches(PluginGlobals& globals)
                                 &globals.rgbToImageCache);
 }
 
-void ReleaseColorCaches(PluginGlobals& globals)
+void ReleaseRunMemory(PluginGlobals& globals)
 {
     DeleteColorCache(&globals.imageToRgbCache);
     DeleteColorCache(&globals.rgbToImageCache);
+    PlaneBuffer::ReleaseSpareCopies(ImagingContextOf(globals));
 }
 
 }  // namespace singlefx

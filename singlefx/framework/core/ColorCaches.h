@@ -1,5 +1,5 @@
-// The two colour-conversion caches of a plug-in's globals, alive from
-// Prepare to Finish or to a cancelled Start.
+// The two colour-conversion caches of a plug-in's globals and its spare
+// companion copies, alive from Prepare to Finish or to a cancelled Start.
 #pragma once
 
 #include "PluginGlobals.h"
@@ -12,7 +12,8 @@ struct ColorCache;
 // globals.rgbToImageCache; false when memory runs out.
 bool CreateColorCaches(PluginGlobals& globals);
 
-// Releases both caches and empties the pointers, so a second call does nothing.
-void ReleaseColorCaches(PluginGlobals& globals);
+// Releases both caches and the spare copies and empties the pointers, so a
+// second call does nothing.
+void ReleaseRunMemory(PluginGlobals& globals);
 
 }  // namespace singlefx

@@ -167,7 +167,7 @@ void DoPrepare(const EffectModule& effect, PluginGlobals& globals, ParameterBloc
     InitParameterBlock(block, globals);
     FillModeTables(globals);
     // A run the host ended without Finish may have left its caches behind.
-    ReleaseColorCaches(globals);
+    ReleaseRunMemory(globals);
     if (!CreateColorCaches(globals))
         *globals.result = memFullErr;
     globals.autoscanActive = 0;
@@ -191,7 +191,7 @@ void DoStart(const EffectModule& effect, const FrameworkServices& services, Plug
         block.dialogMarker = 0;
         if (block.cancelFlag) {
             EndTiling(globals);
-            ReleaseColorCaches(globals);
+            ReleaseRunMemory(globals);
         } else {
             BeginTiling(globals, block);
         }
@@ -220,7 +220,7 @@ void DoContinue(const EffectModule& effect, PluginGlobals& globals, ParameterBlo
 void DoFinish(const EffectModule& effect, PluginGlobals& globals, ParameterBlock& block)
 {
     WriteScriptParameters(effect, globals, block);
-    ReleaseColorCaches(globals);
+    ReleaseRunMemory(globals);
 }
 
 void PluginEntry(const EffectModule& effect, const FrameworkServices& services, int16_t selector, void* record,
@@ -257,11 +257,11 @@ void PluginEntry(const EffectModule& effect, const FrameworkServices& services, 
             Dispatch(effect, services, selector, *globals);
         } catch (...) {
             if (runEnds)
-                ReleaseColorCaches(*globals);
+                ReleaseRunMemory(*globals);
             throw;
         }
         if (runEnds && *result != noErr)
-            ReleaseColorCaches(*globals);
+            ReleaseRunMemory(*globals);
     } catch (const std::bad_alloc&) {
         *result = memFullErr;
     } catch (...) {

@@ -14,11 +14,15 @@
 namespace singlefx {
 
 struct ColorCache;
+struct PlaneBuffer;
 
 inline constexpr bool kSharpeningBuild = SINGLEFX_SHARPENING != 0;
 
 // Image modes 0..11 that the single-effect plug-ins know.
 inline constexpr int kImageModeCount = 12;
+
+// Copies of tiles a run keeps between its tiles.
+inline constexpr int kSpareCopyCount = 4;
 
 struct PluginGlobals {
     int16_t* result;                             // the current call's result word
@@ -29,6 +33,9 @@ struct PluginGlobals {
     ColorCache* rgbToImageCache;  // keyed by an RGB pixel
     int32_t accelerationFlag;     // 0 or 1, toggled by the dialog
     int32_t autoscanActive;       // 1 while the sharpening scan runs
+    // Copies the companions and the blur are done with (unlocked): the next
+    // tile refills them rather than faulting in new memory.
+    PlaneBuffer* spareCopies[kSpareCopyCount] = {};
 };
 
 // Fills the colour-space and channel tables (Prepare).

@@ -3,14 +3,13 @@
 #include <new>
 
 #include "ColorCaches.h"
-#include "TileFrame.h"
 
 namespace singlefx {
 
 CompanionBuffer::CompanionBuffer(PluginGlobals& globals, const ParameterBlock& block, const PlaneBuffer& source)
     : globals_(globals), block_(block), context_(ImagingContextOf(globals))
 {
-    buffer_ = CopyOfBuffer(context_, source);
+    buffer_ = PlaneBuffer::TakeCopy(context_, source);
     if (buffer_ != nullptr) {
         PlaneBuffer::Lock(context_, *buffer_);
         locked_ = true;
@@ -25,7 +24,11 @@ CompanionBuffer::~CompanionBuffer()
         return;
     if (locked_)
         PlaneBuffer::Unlock(context_, *buffer_);
-    PlaneBuffer::Destroy(context_, buffer_);
+    // A companion that failed goes: the run is ending or its memory is short.
+    if (failed_)
+        PlaneBuffer::Destroy(context_, buffer_);
+    else
+        PlaneBuffer::GiveBackCopy(context_, buffer_);
 }
 
 bool CompanionBuffer::BlurFrom(PlaneBuffer& source, double radius, int32_t outset)
@@ -47,7 +50,7 @@ bool CompanionBuffer::Fail()
     // The host ends the run on this answer without a Finish call, so the
     // caches that Finish would release go now; the destructor gives the
     // companion back while the exception leaves the pass.
-    ReleaseColorCaches(globals_);
+    ReleaseRunMemory(globals_);
     throw std::bad_alloc();
 }
 

@@ -152,7 +152,7 @@ void RunTileFrame(PluginGlobals& globals, ParameterBlock& block, TilePass pass, 
     if (!made && block.dialogOpen == 0) {
         // The host ends the run on this answer without a Finish call, so
         // the caches that Finish would release go now.
-        ReleaseColorCaches(globals);
+        ReleaseRunMemory(globals);
         throw std::bad_alloc();
     }
 }

@@ -11,6 +11,7 @@
 namespace singlefx {
 
 struct ColorCache;
+struct PlaneBuffer;
 
 inline constexpr int kImagingModeCount = 12;
 
@@ -32,6 +33,10 @@ struct ImagingContext {
     int32_t acceleration = 0;
     // Set while the sharpening build's automatic scan runs.
     int32_t scanning = 0;
+    // The run's places for copies kept between tiles (see PlaneBuffer::
+    // TakeCopy); none without them.
+    PlaneBuffer** spareCopies = nullptr;
+    int32_t spareCopyCount = 0;
 };
 
 // Channels of a mode, 0 for a mode outside the table.

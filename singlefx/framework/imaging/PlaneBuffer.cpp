@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <utility>
 
 #include "ColorCache.h"
 #include "RectHelpers.h"
@@ -19,6 +20,7 @@ struct OwnedPlaneBuffer : PlaneBuffer {
     int16_t ownMode;
     void* ownData;
     int32_t ownRowBytes;
+    int64_t ownCapacity;  // bytes of the memory of a copy, 0 for other buffers
 };
 
 OwnedPlaneBuffer* NewDescriptor()
@@ -41,29 +43,49 @@ inline bool FitsInt16(int64_t v)
     return v >= std::numeric_limits<int16_t>::min() && v <= std::numeric_limits<int16_t>::max();
 }
 
-PlaneBuffer* CopyOf(const ImagingContext& context, const PlaneBuffer& source)
+// Rows of a copy of the source: its own plus one; 0 when it cannot be copied.
+int64_t CopyRows(const PlaneBuffer& source)
+{
+    if (source.Data() == nullptr || source.step < 1 || source.RowBytes() <= 0 || source.Rows() < 0) {
+        return 0;
+    }
+    return static_cast<int64_t>(source.Rows()) + 1;
+}
+
+// Gives the copy the source's geometry and pixels; the row after them is
+// cleared, as in new host memory. The copy's memory holds them.
+void FillCopy(OwnedPlaneBuffer& copy, const PlaneBuffer& source)
 {
     const int32_t rowBytes = source.RowBytes();
     const int32_t rows = source.Rows();
-    if (source.Data() == nullptr || source.step < 1 || rowBytes <= 0 || rows < 0) {
+    copy.rect = source.rect;
+    copy.rectCorners[0] = source.rectCorners[0];
+    copy.rectCorners[1] = source.rectCorners[1];
+    copy.innerRect = source.innerRect;
+    copy.innerCorners[0] = source.innerCorners[0];
+    copy.innerCorners[1] = source.innerCorners[1];
+    copy.step = source.step;
+    copy.bytesPerPixel = source.bytesPerPixel;
+    copy.ownRect = source.rect;
+    copy.ownMode = source.Mode();
+    copy.ownRowBytes = rowBytes;
+    const size_t pixelBytes = static_cast<size_t>(rows) * static_cast<size_t>(rowBytes);
+    std::memcpy(copy.Data(), source.Data(), pixelBytes);
+    std::memset(copy.Data() + pixelBytes, 0, static_cast<size_t>(rowBytes));
+}
+
+PlaneBuffer* CopyOf(const ImagingContext& context, const PlaneBuffer& source)
+{
+    const int64_t rows = CopyRows(source);
+    if (rows == 0) {
         return nullptr;
     }
     OwnedPlaneBuffer* copy = NewDescriptor();
     if (copy == nullptr) {
         return nullptr;
     }
-    copy->rect = source.rect;
-    copy->rectCorners[0] = source.rectCorners[0];
-    copy->rectCorners[1] = source.rectCorners[1];
-    copy->innerRect = source.innerRect;
-    copy->innerCorners[0] = source.innerCorners[0];
-    copy->innerCorners[1] = source.innerCorners[1];
-    copy->step = source.step;
-    copy->bytesPerPixel = source.bytesPerPixel;
-    copy->ownRect = source.rect;
-    copy->ownMode = source.Mode();
-    copy->ownRowBytes = rowBytes;
-    copy->memory = HostMemoryNew(context.memory, (static_cast<int64_t>(rows) + 1) * rowBytes);
+    copy->ownCapacity = rows * source.RowBytes();
+    copy->memory = HostMemoryNew(context.memory, copy->ownCapacity);
     if (copy->memory == nullptr) {
         delete copy;
         return nullptr;
@@ -73,7 +95,7 @@ PlaneBuffer* CopyOf(const ImagingContext& context, const PlaneBuffer& source)
         PlaneBuffer::Destroy(context, copy);
         return nullptr;
     }
-    std::memcpy(copy->Data(), source.Data(), static_cast<size_t>(rows) * static_cast<size_t>(rowBytes));
+    FillCopy(*copy, source);
     PlaneBuffer::Unlock(context, *copy);
     return copy;
 }
@@ -459,6 +481,51 @@ void PlaneBuffer::Unlock(const ImagingContext& context, PlaneBuffer& buffer)
     if (buffer.dataRef != nullptr && *buffer.dataRef != nullptr && buffer.memory != nullptr) {
         HostMemoryUnlock(context.memory, buffer.memory);
         *buffer.dataRef = nullptr;
+    }
+}
+
+PlaneBuffer* PlaneBuffer::TakeCopy(const ImagingContext& context, const PlaneBuffer& source)
+{
+    const int64_t rows = CopyRows(source);
+    for (int32_t i = 0; i < context.spareCopyCount && rows != 0; ++i) {
+        auto* spare = static_cast<OwnedPlaneBuffer*>(std::exchange(context.spareCopies[i], nullptr));
+        if (spare == nullptr) {
+            continue;
+        }
+        // A spare too small goes: the tiles after an image's first ones are
+        // no larger than the one it was made for.
+        if (spare->ownCapacity >= rows * source.RowBytes()) {
+            Lock(context, *spare);
+            if (spare->Data() != nullptr) {
+                FillCopy(*spare, source);
+                Unlock(context, *spare);
+                return spare;
+            }
+        }
+        Destroy(context, spare);
+    }
+    return CopyOf(context, source);
+}
+
+void PlaneBuffer::GiveBackCopy(const ImagingContext& context, PlaneBuffer* copy)
+{
+    if (copy == nullptr) {
+        return;
+    }
+    Unlock(context, *copy);
+    for (int32_t i = 0; i < context.spareCopyCount; ++i) {
+        if (context.spareCopies[i] == nullptr) {
+            context.spareCopies[i] = copy;
+            return;
+        }
+    }
+    Destroy(context, copy);
+}
+
+void PlaneBuffer::ReleaseSpareCopies(const ImagingContext& context)
+{
+    for (int32_t i = 0; i < context.spareCopyCount; ++i) {
+        Destroy(context, std::exchange(context.spareCopies[i], nullptr));
     }
 }
 

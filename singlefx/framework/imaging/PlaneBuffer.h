@@ -65,6 +65,16 @@ struct PlaneBuffer {
                                int32_t bytesPerPixel, int32_t border, int32_t step, int16_t mode, int32_t rowBytes,
                                int32_t left, int32_t top);
 #endif
+    // A copy of the source as Create makes it (unlocked), in the memory of
+    // a copy the context keeps for its run where one is large enough, so
+    // that a run's tiles do not each fault in fresh memory; null when it
+    // cannot be had. The source must be locked.
+    static PlaneBuffer* TakeCopy(const ImagingContext& context, const PlaneBuffer& source);
+    // Gives back a copy from TakeCopy: kept (unlocked) in the context's
+    // places while one is free, otherwise destroyed.
+    static void GiveBackCopy(const ImagingContext& context, PlaneBuffer* copy);
+    // Destroys the copies the context keeps and empties their places.
+    static void ReleaseSpareCopies(const ImagingContext& context);
     static void Lock(const ImagingContext& context, PlaneBuffer& buffer);
     static void Unlock(const ImagingContext& context, PlaneBuffer& buffer);
     static void Destroy(const ImagingContext& context, PlaneBuffer* buffer);

@@ -196,15 +196,6 @@ void BoxColumns(const PlaneBuffer& in, PlaneBuffer& out, int32_t first, int32_t 
     }
 }
 
-PlaneBuffer* TemporaryCopy(const ImagingContext& context, const PlaneBuffer& source)
-{
-#if SINGLEFX_SHARPENING
-    return PlaneBuffer::Create(context, &source, 0, 0, 0, 0, 0, 0, 0);
-#else
-    return PlaneBuffer::Create(context, &source, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-#endif
-}
-
 }  // namespace
 
 GaussianKernel BuildGaussianKernel(double s)
@@ -395,18 +386,18 @@ OSErr PlaneBuffer::GaussianBlurLarge(BlurParams& params, PlaneBuffer& source, Pl
     const float reciprocal = 1.0f / static_cast<float>(2 * k + 1);
     const int passes = fraction >= 0.5 ? 3 : 2;
 
-    PlaneBuffer* first = TemporaryCopy(context, source);
-    PlaneBuffer* second = TemporaryCopy(context, destination);
+    PlaneBuffer* first = TakeCopy(context, source);
+    PlaneBuffer* second = TakeCopy(context, destination);
     if (first == nullptr || second == nullptr) {
-        Destroy(context, first);
-        Destroy(context, second);
+        GiveBackCopy(context, first);
+        GiveBackCopy(context, second);
         return memFullErr;
     }
     Lock(context, *first);
     Lock(context, *second);
     if (first->Data() == nullptr || second->Data() == nullptr) {
-        Destroy(context, first);
-        Destroy(context, second);
+        GiveBackCopy(context, first);
+        GiveBackCopy(context, second);
         return memFullErr;
     }
 
@@ -472,8 +463,8 @@ OSErr PlaneBuffer::GaussianBlurLarge(BlurParams& params, PlaneBuffer& source, Pl
         for (int i = 0; i < bufferCount; ++i) {
             buffers[i]->innerRect = saved[i];
         }
-        Destroy(context, first);
-        Destroy(context, second);
+        GiveBackCopy(context, first);
+        GiveBackCopy(context, second);
         return memFullErr;
     }
     // After the horizontal passes the result is in ping[passes % 2], and
@@ -499,8 +490,8 @@ OSErr PlaneBuffer::GaussianBlurLarge(BlurParams& params, PlaneBuffer& source, Pl
     for (int i = 0; i < bufferCount; ++i) {
         buffers[i]->innerRect = saved[i];
     }
-    Destroy(context, first);
-    Destroy(context, second);
+    GiveBackCopy(context, first);
+    GiveBackCopy(context, second);
     return noErr;
 }
 

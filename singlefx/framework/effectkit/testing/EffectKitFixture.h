@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "ColorCaches.h"
 #include "FakeImagingHost.h"
 #include "ParameterBlock.h"
 #include "PluginGlobals.h"
@@ -38,6 +39,7 @@ protected:
 
     void TearDown() override
     {
+        ReleaseRunMemory(globals);
         for (PlaneBuffer* b : made)
             PlaneBuffer::Destroy(FakeContext(), b);
         made.clear();
