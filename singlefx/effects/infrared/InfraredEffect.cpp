@@ -22,10 +22,16 @@ void ProcessTile(PluginGlobals& globals, ParameterBlock& block)
             return;
         const Rect& f = g.record->filterRect;
         const InfraredMapper mapper({f.top, f.left, f.bottom, f.right}, Slot(b, 1), Slot(b, 2), Slot(b, 3));
-        ForEachSampleWithCompanionAt(in, *companion, out,
-                                     [&mapper](int32_t x, int32_t y, const uint8_t* s, const uint8_t* c, uint8_t* d) {
-                                         StoreRgb(d, mapper(LoadRgb(s), LoadRgb(c), mapper.Distance(x, y)));
-                                     });
+        // The positions the walk visits: the inner rectangle at the step.
+        const Rect& inner = in.innerRect;
+        const int32_t step = in.step < 1 ? 1 : in.step;
+        const DistanceTerms terms(mapper, inner.left, inner.top, (inner.right - inner.left + step - 1) / step,
+                                  (inner.bottom - inner.top + step - 1) / step, step);
+        ForEachSampleWithCompanionAt(
+            in, *companion, out,
+            [&mapper, &terms](int32_t x, int32_t y, const uint8_t* s, const uint8_t* c, uint8_t* d) {
+                StoreRgb(d, mapper(LoadRgb(s), LoadRgb(c), terms.At(x, y)));
+            });
     });
 }
 

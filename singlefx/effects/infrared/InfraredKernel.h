@@ -3,7 +3,10 @@
 // shifted sines, one per channel, for a false-colour look.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "PixelLevels.h"
 #include "SaturatingInt.h"
@@ -42,14 +45,27 @@ public:
     }
 
     // The distance term r' at an image position, 0..255.
-    int32_t Distance(int32_t x, int32_t y) const
+    int32_t Distance(int32_t x, int32_t y) const { return DistanceAtSquare(SquareFromCentre(x, y)); }
+
+    // The squared distance D2 of an image position from the centre.
+    int64_t SquareFromCentre(int32_t x, int32_t y) const
     {
         // 32 bits would overflow 150 x D2 some 3800 pixels from the centre.
         const int64_t dx = x - cx_, dy = y - cy_;
-        const int64_t d2 = dx * dx + dy * dy;
+        return dx * dx + dy * dy;
+    }
+
+    // The distance term at a squared distance; it never falls as D2 grows
+    // (each step of it rounds a growing value the same way).
+    int32_t DistanceAtSquare(int64_t d2) const
+    {
         const double r = double(b0_) + 24.0 * std::sqrt(double(150 * d2)) / double(w0_);
         return int32_t(Clamp(SaturatingInt<int64_t>(r), 0, 255));
     }
+
+    // The centre, for the nearest position of a block.
+    int64_t CentreX() const { return cx_; }
+    int64_t CentreY() const { return cy_; }
 
     // The output of sharp levels t and blurred levels u at distance term r'.
     RgbLevels operator()(RgbLevels t, RgbLevels u, int32_t distance) const
@@ -75,6 +91,91 @@ private:
     int32_t blur_, centreSize_;
     double k_;
     double sines_[256][3];
+};
+
+// The distance terms of a block of positions (columns x rows from (left,
+// top) at a step), the same as Distance gives: the term only steps up as
+// D2 grows, so the squared distances where it steps within the block are
+// found once, by Distance's own arithmetic, and each position compares its
+// D2 with them, walking from its left neighbour's term, where Distance
+// takes a square root and a division.
+class DistanceTerms {
+public:
+    DistanceTerms(const InfraredMapper& mapper, int32_t left, int32_t top, int32_t columns, int32_t rows, int32_t step)
+        : mapper_(mapper),
+          left_(left),
+          top_(top),
+          columns_(columns < 0 ? 0 : columns),
+          rows_(rows < 0 ? 0 : rows),
+          step_(step < 1 ? 1 : step),
+          terms_(size_t(columns_) * size_t(rows_))
+    {
+        if (terms_.empty())
+            return;
+        const int64_t right = int64_t(left_) + int64_t(columns_ - 1) * step_;
+        const int64_t bottom = int64_t(top_) + int64_t(rows_ - 1) * step_;
+        const auto square = [&](int64_t x, int64_t y) {
+            const int64_t dx = x - mapper.CentreX(), dy = y - mapper.CentreY();
+            return dx * dx + dy * dy;
+        };
+        const int64_t nearest = square(Clamp(mapper.CentreX(), left_, right), Clamp(mapper.CentreY(), top_, bottom));
+        int64_t farthest = 0;
+        for (int64_t x : {int64_t(left_), right})
+            for (int64_t y : {int64_t(top_), bottom})
+                farthest = std::max(farthest, square(x, y));
+        low_ = mapper.DistanceAtSquare(nearest);
+        high_ = mapper.DistanceAtSquare(farthest);
+        // firstAt_[v]: the least D2 in [nearest, farthest] whose term is v or more.
+        firstAt_[low_] = nearest;
+        for (int32_t v = low_ + 1; v <= high_; ++v) {
+            int64_t below = firstAt_[v - 1], at = farthest;
+            if (mapper.DistanceAtSquare(below) >= v) {
+                firstAt_[v] = below;
+                continue;
+            }
+            while (at - below > 1) {
+                const int64_t mid = below + (at - below) / 2;
+                (mapper.DistanceAtSquare(mid) >= v ? at : below) = mid;
+            }
+            firstAt_[v] = at;
+        }
+        for (int32_t r = 0; r < rows_; ++r) {
+            const int32_t y = top_ + r * step_;
+            uint8_t* out = &terms_[size_t(r) * size_t(columns_)];
+            int32_t term = mapper.Distance(left_, y);
+            for (int32_t c = 0; c < columns_; ++c) {
+                const int64_t d2 = mapper.SquareFromCentre(left_ + c * step_, y);
+                while (term < high_ && d2 >= firstAt_[term + 1])
+                    ++term;
+                while (term > low_ && d2 < firstAt_[term])
+                    --term;
+                out[c] = uint8_t(term);
+            }
+        }
+    }
+
+    // The term at an image position; one outside the block is reckoned.
+    int32_t At(int32_t x, int32_t y) const
+    {
+        int64_t column = int64_t(x) - left_, row = int64_t(y) - top_;
+        // The final run's step is 1: no division there.
+        if (step_ != 1) {
+            if (column % step_ != 0 || row % step_ != 0)
+                return mapper_.Distance(x, y);
+            column /= step_;
+            row /= step_;
+        }
+        if (column < 0 || row < 0 || column >= columns_ || row >= rows_)
+            return mapper_.Distance(x, y);
+        return terms_[size_t(row) * size_t(columns_) + size_t(column)];
+    }
+
+private:
+    const InfraredMapper& mapper_;
+    int32_t left_, top_, columns_, rows_, step_;
+    std::vector<uint8_t> terms_;
+    int32_t low_ = 0, high_ = 0;
+    int64_t firstAt_[256] = {};
 };
 
 }  // namespace singlefx::infrared

@@ -35,6 +35,37 @@ TEST(InfraredKernel, DistanceTermFromTheFilteredArea)
         EXPECT_EQ(InfraredMapper(r.area, 30, 50, 60).Distance(r.x, r.y), r.distance) << r.x << "," << r.y;
 }
 
+// The terms of a block are Distance's at every position: blocks across
+// the centre, beside it, far out where the term saturates, at a step, of
+// one row or column, an area one pixel wide, and positions outside.
+TEST(InfraredKernel, BlockTermsAreTheDistanceTermsEverywhere)
+{
+    struct Block {
+        Area area;
+        int32_t left, top, columns, rows, step;
+    };
+    const Block blocks[] = {
+        {kThousand, 300, 300, 400, 400, 1},
+        {kThousand, 0, 0, 250, 180, 1},
+        {kThousand, 900, 20, 300, 90, 1},
+        {kThousand, -400, 700, 120, 160, 3},
+        {{200, 300, 400, 700}, 250, 180, 520, 260, 2},
+        {{0, 0, 3264, 2448}, 1550, 1150, 200, 200, 1},
+        {{0, 0, 3264, 2448}, 3100, 2300, 300, 260, 1},
+        {{0, 0, 100, 100}, 30000, 30000, 40, 40, 1},
+        {{0, 0, 1, 1}, -50, -50, 100, 100, 1},
+        {{0, 0, 10000, 10000}, 0, 4990, 700, 1, 1},
+        {{0, 0, 10000, 10000}, 4990, 0, 1, 700, 1},
+    };
+    for (const Block& b : blocks) {
+        const InfraredMapper mapper(b.area, 30, 50, 60);
+        const DistanceTerms terms(mapper, b.left, b.top, b.columns, b.rows, b.step);
+        for (int32_t y = b.top - 2 * b.step; y < b.top + (b.rows + 2) * b.step; ++y)
+            for (int32_t x = b.left - 2 * b.step; x < b.left + (b.columns + 2) * b.step; ++x)
+                ASSERT_EQ(terms.At(x, y), mapper.Distance(x, y)) << b.left << "," << b.top << " at " << x << "," << y;
+    }
+}
+
 TEST(InfraredKernel, WorkedPixelsWhereSharpAndBlurredAgree)
 {
     struct Row {
