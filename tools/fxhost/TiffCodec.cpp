@@ -438,6 +438,8 @@ void WriteTiff(const HostImage& img, const std::string& path, const WriteOptions
         break;
     }
     TIFFSetField(t, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+    if (!options.software.empty())
+        TIFFSetField(t, TIFFTAG_SOFTWARE, options.software.c_str());
     if (photometric == PHOTOMETRIC_SEPARATED)
         TIFFSetField(t, TIFFTAG_INKSET, INKSET_CMYK);
     if (img.HasAlpha()) {
