@@ -718,6 +718,9 @@ TEST_F(ImageFileTest, PnmFilesOfManyBlocksHoldEveryRow)
         ASSERT_GT(bytes.size(), samples.size());
         EXPECT_TRUE(bytes.compare(bytes.size() - samples.size(), samples.size(), samples) == 0);
         ASSERT_GT(samples.size(), size_t(1) << 20);  // more than a block of a megabyte
+        // Read back in blocks of rows too (a sample widened past 255 is not in the file).
+        if (!c.widened)
+            EXPECT_TRUE(ImageFile::Read(Path(c.name)) == img);
     }
 }
 
