@@ -10,6 +10,7 @@
 
 #include "E2eSupport.h"
 #include "ImageFile.h"
+#include "Metadata.h"
 #include "fxplugin.h"
 
 // The library's interface hands its images out in std::auto_ptr.
@@ -247,6 +248,84 @@ TEST(FxhostMetadata, StrippedOrForAnotherColourModelLeftOut)
     Exiv2::Image::AutoPtr image = Open(dir / "grey.jpg");
     EXPECT_EQ(Profile(*image), "");
     EXPECT_EQ(Exif(*image, "Exif.Image.Make"), "Fotomaker");
+}
+
+// Everything a reader is shown: EXIF with types, XMP, IPTC and the profile;
+// not where the strips lie.
+std::string MetadataText(const std::string& path)
+{
+    Exiv2::Image::AutoPtr image = Open(path);
+    std::string text;
+    for (const Exiv2::Exifdatum& d : image->exifData())
+        if (d.key().find("Strip") == std::string::npos && d.key() != "Exif.Image.RowsPerStrip")
+            text += d.key() + " " + d.typeName() + " " + d.toString() + "\n";
+    for (const Exiv2::Xmpdatum& d : image->xmpData())
+        text += d.key() + " " + d.toString() + "\n";
+    for (const Exiv2::Iptcdatum& d : image->iptcData())
+        text += d.key() + " " + d.toString() + "\n";
+    return text + "profile " + Profile(*image).substr(0, 64) + "\n";
+}
+
+// A TIFF out is only rewritten for its metadata when its writer left
+// something out: whatever is carried, it holds what the metadata step puts
+// into a file of the same pixels.
+TEST(FxhostMetadata, TiffOutHoldsWhatTheMetadataStepGives)
+{
+    TempDir dir;
+    fxhost::HostImage at300 = Known();
+    at300.SetDpi(300);
+    fxhost::ImageFile::Write(at300, dir / "plain.tif");
+    fxhost::ImageFile::Write(at300, dir / "plain.png");
+    fxhost::ImageFile::Write(Known(), dir / "plain.ppm");
+    fxhost::ImageFile::Write(Known(), dir / "nodpi.tif");
+    MakePhotoIn(dir, "photo.tif", 6);
+    MakePhotoIn(dir, "photo.png", 1);
+    // Nothing but an orientation of their own.
+    for (int orientation : {1, 6}) {
+        const std::string name = dir / ("turned" + std::to_string(orientation) + ".png");
+        fxhost::ImageFile::Write(at300, name);
+        Exiv2::Image::AutoPtr image = Open(name);
+        image->exifData()["Exif.Image.Orientation"] = uint16_t(orientation);
+        image->writeMetadata();
+    }
+    const struct {
+        const char* in;
+        std::vector<std::string> options;
+    } cases[] = {
+        {"plain.tif", {}},
+        {"plain.png", {}},
+        {"plain.ppm", {}},
+        {"nodpi.tif", {}},
+        {"turned1.png", {}},
+        {"photo.png", {}},
+        {"turned6.png", {"--keep-orientation"}},
+        {"photo.tif", {"--keep-orientation"}},
+        {"photo.tif", {"--mode", "grey8"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.in) + (c.options.empty() ? "" : " " + c.options[0]));
+        const std::string in = dir / c.in, out = dir / "out.tif", expected = dir / "expected.tif";
+        std::vector<std::string> args = {"run"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.insert(args.end(), {Pass(), in, out});
+        RunOutput run = RunFxhost(args);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+
+        // The input's pixels (those turned upright and grey: the output's)
+        // through the writer and the metadata step.
+        const bool converted = !c.options.empty() && c.options[0] == "--mode";
+        std::string warning;
+        fxhost::ImageMetadata metadata = fxhost::ImageMetadata::FromFile(in, &warning);
+        if (converted)
+            metadata.SetOrientation(1);
+        const fxhost::HostImage pixels = fxhost::ImageFile::Read(converted ? out : in);
+        fxhost::ImageFile::Write(pixels, expected, [&](const std::string& temp) {
+            metadata.WriteInto(temp, pixels.Width(), pixels.Height(), pixels.Mode());
+        });
+        EXPECT_EQ(MetadataText(out), MetadataText(expected));
+        EXPECT_TRUE(fxhost::ImageFile::Read(out) == fxhost::ImageFile::Read(expected));
+        EXPECT_EQ(Exif(*Open(out), "Exif.Image.Software"), "fxhost");
+    }
 }
 
 std::string Big16(size_t v) { return {char(v >> 8), char(v & 0xFF)}; }

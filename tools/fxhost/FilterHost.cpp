@@ -98,7 +98,7 @@ bool FilterHost::SetImage(const HostImage& image, std::string* error)
         return false;
     }
     source_ = image;
-    dest_ = image;
+    StartResult();
     filterRect_ = VRect{0, 0, image.Height(), image.Width()};
     return true;
 }
@@ -113,8 +113,8 @@ bool FilterHost::SetImage(HostImage&& image, std::string* error)
         *error = "image larger than 32767 pixels needs the big-document record";
         return false;
     }
-    dest_ = image;
     source_ = std::move(image);
+    StartResult();
     filterRect_ = VRect{0, 0, source_.Height(), source_.Width()};
     return true;
 }

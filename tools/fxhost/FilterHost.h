@@ -59,15 +59,16 @@ public:
 
     RunResult Run(FxPluginEntry entry);
 
-    const HostImage& Result() const { return dest_; }
+    const HostImage& Result()
+    {
+        HoldResultRows(0, dest_.Height());
+        return dest_;
+    }
     const HostImage& Source() const { return source_; }
     // Hands the result over and lets the source go, so a caller writing the
-    // result out holds one image beside the writer's buffers, not two.
-    HostImage TakeResult()
-    {
-        source_ = HostImage();
-        return std::move(dest_);
-    }
+    // result out holds one image beside the writer's buffers, not two. A
+    // result the module never wrote to is the source itself.
+    HostImage TakeResult();
     // State left after the run, for the --*-out files.
     bool ParametersBytes(std::string* bytes) const;
     // False when the data slot holds something that is not a host handle.
@@ -117,6 +118,11 @@ private:
     OSErr Deliver(bool fromModule);
     void FlushOutput();
     void ReleaseInputs();
+    // The result starts empty and takes each row from the source when the
+    // row is first served or written: rows are copied where the module
+    // works, once, and never when it writes nothing.
+    void StartResult();
+    void HoldResultRows(int64_t top, int64_t bottom);
     static void Recycle(Buffer& b);
     OSErr Allocate(Buffer& b, const VRect& r, int lo, int hi, int layout);
     uint16_t PadValue(int16_t padding) const;
@@ -160,6 +166,8 @@ private:
 
     HostImage source_;
     HostImage dest_;
+    std::vector<unsigned char> destHeld_;  // per row of dest_: taken from the source
+    int64_t destHeldRows_ = 0;
     HostImage mask_;
     bool haveMask_ = false;
     VRect filterRect_{};

@@ -356,6 +356,68 @@ void FilterHost::ReleaseInputs()
     record_.maskData = nullptr;
 }
 
+void FilterHost::StartResult()
+{
+    dest_ = HostImage(source_.Width(), source_.Height(), source_.Mode(), source_.HasAlpha());
+    dest_.SetDpi(source_.Dpi());
+    destHeld_.assign(static_cast<size_t>(std::max(0, dest_.Height())), 0);
+    destHeldRows_ = 0;
+    // An 8-bit source already widened is copied whole, in its own store.
+    if (source_.Narrow() != dest_.Narrow()) {
+        dest_ = source_;
+        std::fill(destHeld_.begin(), destHeld_.end(), 1);
+        destHeldRows_ = dest_.Height();
+    }
+}
+
+void FilterHost::HoldResultRows(int64_t top, int64_t bottom)
+{
+    const int64_t height = dest_.Height();
+    if (destHeldRows_ >= height)
+        return;
+    top = std::clamp<int64_t>(top, 0, height);
+    bottom = std::clamp<int64_t>(bottom, top, height);
+    const bool narrow = dest_.Narrow();
+    const size_t rowBytes = static_cast<size_t>(dest_.Width()) * (narrow ? 1 : 2);
+    auto planeOf = [narrow](const HostImage& img, int p) {
+        return narrow ? img.Bytes(p) : reinterpret_cast<const unsigned char*>(img.Plane(p));
+    };
+    const int planes = dest_.Planes();
+    for (int64_t y = top; y < bottom;) {
+        if (destHeld_[static_cast<size_t>(y)]) {
+            ++y;
+            continue;
+        }
+        int64_t end = y;
+        while (end < bottom && !destHeld_[static_cast<size_t>(end)])
+            destHeld_[static_cast<size_t>(end++)] = 1;
+        const int64_t rows = end - y;
+        destHeldRows_ += rows;
+        fxcommon::ForEachBand(rows * planes, kCopyBandRows, [&](int64_t begin, int64_t last) {
+            for (int64_t k = begin; k < last; ++k) {
+                const int p = static_cast<int>(k / rows);
+                const size_t at = static_cast<size_t>(y + k % rows) * rowBytes;
+                std::memcpy(const_cast<unsigned char*>(planeOf(dest_, p)) + at, planeOf(source_, p) + at, rowBytes);
+            }
+        });
+        y = end;
+    }
+}
+
+HostImage FilterHost::TakeResult()
+{
+    if (destHeldRows_ == 0) {
+        dest_ = HostImage();
+        destHeld_.clear();
+        return std::move(source_);
+    }
+    HoldResultRows(0, dest_.Height());
+    source_ = HostImage();
+    destHeld_.clear();
+    destHeldRows_ = 0;
+    return std::move(dest_);
+}
+
 void FilterHost::FlushOutput()
 {
     // An output served in place is already where it belongs.
@@ -373,6 +435,7 @@ void FilterHost::FlushOutput()
         std::min<int64_t>(int64_t(out_.rect.left) + out_.width, std::min(dest_.Width(), filterRect_.right));
     const bool masked = haveMask_ && record_.autoMask;
     if (x0 < x1) {
+        HoldResultRows(y0, y1);
         const int64_t n = x1 - x0;
         const int i0 = static_cast<int>(x0 - out_.rect.left);
         const size_t w = static_cast<size_t>(dest_.Width());
@@ -593,6 +656,7 @@ OSErr FilterHost::Deliver(bool fromModule)
         const int64_t planeBytes = static_cast<int64_t>(dest_.PlaneSize()) * bps;
         if (planeBytes > INT32_MAX)
             return nullptr;
+        HoldResultRows(out.top, out.bottom);
         const size_t at = static_cast<size_t>(out.top) * static_cast<size_t>(dest_.Width()) + out.left;
         if (bps == 1)
             return dest_.Bytes(record_.outLoPlane) + at;
@@ -611,6 +675,10 @@ OSErr FilterHost::Deliver(bool fromModule)
                 ReleaseInputs();
                 return logLine(err);
             }
+            // Every row the buffer reads, edges replicated included.
+            const int64_t last = int64_t{dest_.Height()} - 1;
+            HoldResultRows(std::clamp<int64_t>(out.top, 0, last),
+                           std::clamp<int64_t>(int64_t{out.bottom} - 1, 0, last) + 1);
             fill(out_, dest_, 1, record_.outputPadding);
             record_.outData = out_.data;
             record_.outRowBytes = out_.rowBytes;

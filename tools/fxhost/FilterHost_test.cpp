@@ -402,6 +402,65 @@ TEST_F(FilterHostTest, OutputWritesBackInsideFilterRectThroughTheMask)
         }
 }
 
+// The result takes the source's rows as the module reaches them: a buffer
+// holds the source where nothing was written yet, edges replicated too, and
+// what the module leaves is the source's.
+TEST_F(FilterHostTest, TheResultIsTheSourceWhereTheModuleWritesNothing)
+{
+    // Held in bytes, as read from a file (Pattern() widens its image).
+    HostImage original(40, 30, plugInModeRGBColor, false);
+    for (int p = 0; p < 3; ++p)
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x)
+                original.SetSample(p, x, y, static_cast<uint16_t>((x * 7 + y * 13 + p * 50) % 256));
+    const struct Case {
+        const char* name;
+        int16_t layout;
+        Rect out;  // top, left, bottom, right
+    } cases[] = {
+        {"nothing written", piLayoutTraditional, Rect{}},
+        {"in place, a block", piLayoutPlanesRowsColumns, Rect{10, 5, 12, 9}},
+        {"buffered, past two edges", piLayoutTraditional, Rect{-3, 36, 2, 44}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunResult run =
+            RunWith(OnStart([&](FilterRecord* r) -> int16_t {
+                        if (c.out.right <= c.out.left)
+                            return noErr;
+                        r->wantLayout = c.layout;
+                        r->outputPadding = plugInWantsEdgeReplication;
+                        r->outLoPlane = 0;
+                        r->outHiPlane = 2;
+                        r->outRect = c.out;
+                        EXPECT_EQ(r->advanceState(), noErr);
+                        auto* data = static_cast<uint8_t*>(r->outData);
+                        const int x0 = std::clamp<int>(c.out.left, 0, 39);
+                        const int y0 = std::clamp<int>(c.out.top, 0, 29);
+                        EXPECT_EQ(data[r->outPlaneBytes], original.Sample(1, x0, y0));
+                        for (int p = 0; p < 3; ++p)
+                            for (int y = 0; y < c.out.bottom - c.out.top; ++y)
+                                for (int x = 0; x < c.out.right - c.out.left; ++x)
+                                    data[p * r->outPlaneBytes + y * r->outRowBytes + x * r->outColumnBytes] = 200;
+                        r->outRect = Rect{};
+                        EXPECT_EQ(r->advanceState(), noErr);
+                        return noErr;
+                    }),
+                    original);
+        ASSERT_TRUE(run.Ok());
+        const HostImage result = host_->TakeResult();
+        ASSERT_EQ(result.Width(), 40);
+        EXPECT_TRUE(result.Narrow());
+        for (int p = 0; p < 3; ++p)
+            for (int y = 0; y < 30; ++y)
+                for (int x = 0; x < 40; ++x) {
+                    const bool written = x >= c.out.left && x < c.out.right && y >= c.out.top && y < c.out.bottom;
+                    ASSERT_EQ(result.Sample(p, x, y), written ? 200 : original.Sample(p, x, y))
+                        << "plane " << p << " at " << x << "," << y;
+                }
+    }
+}
+
 TEST_F(FilterHostTest, PlanesOutsideTheImageAreRefusedInvertedRectsAreEmpty)
 {
     RunResult run = RunWith(OnStart([](FilterRecord* r) -> int16_t {

@@ -409,14 +409,21 @@ int Run(const std::vector<std::string>& args)
             if (pixels.Mode() != writtenMode)
                 pixels = ConvertMode(pixels, writtenMode);
             std::function<void(const std::string&)> finish;
-            if (!o.stripMetadata)
-                finish = [&, width = pixels.Width(), height = pixels.Height()](const std::string& temp) {
-                    const std::string warning = metadata.WriteInto(temp, width, height, writtenMode);
-                    if (!warning.empty())
-                        std::fprintf(stderr, "fxhost: %s: %s\n", o.output.c_str(), warning.c_str());
-                };
+            WriteOptions write = o.write;
+            if (!o.stripMetadata) {
+                write.software = ImageMetadata::Software();
+                // A TIFF that would only be read and written again whole to
+                // gain what its writer gave it already is left as written.
+                if (ImageFile::FormatFromName(o.output) != ImageFile::Format::Tiff ||
+                    !metadata.HeldByPlainTiff(writtenMode, pixels.Dpi()))
+                    finish = [&, width = pixels.Width(), height = pixels.Height()](const std::string& temp) {
+                        const std::string warning = metadata.WriteInto(temp, width, height, writtenMode);
+                        if (!warning.empty())
+                            std::fprintf(stderr, "fxhost: %s: %s\n", o.output.c_str(), warning.c_str());
+                    };
+            }
             // Let go once written: the metadata step may hold the file.
-            ImageFile::Write(std::move(pixels), o.output, finish, o.write);
+            ImageFile::Write(std::move(pixels), o.output, finish, write);
         } catch (const ImageError& e) {
             return Fail(o.output, e.what());
         }

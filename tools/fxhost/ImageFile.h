@@ -39,7 +39,8 @@ struct WriteOptions {
     enum class TiffCompression { None, Lzw, Deflate, Jpeg };
     int jpegQuality = 95;  // 1 to 100
     TiffCompression tiffCompression = TiffCompression::Deflate;
-    int pngLevel = -1;  // zlib level 0 to 9; -1 the library's own (6)
+    int pngLevel = -1;     // zlib level 0 to 9; -1 the library's own (6)
+    std::string software;  // named in a TIFF when not empty
 };
 
 class TempOutput;

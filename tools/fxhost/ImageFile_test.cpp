@@ -1,6 +1,7 @@
 // File encodings that other programs must understand, and refusal of
 // damaged or unsupported files.
 #include "ImageFile.h"
+#include "SampleRows.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -717,6 +718,9 @@ TEST_F(ImageFileTest, PnmFilesOfManyBlocksHoldEveryRow)
         ASSERT_GT(bytes.size(), samples.size());
         EXPECT_TRUE(bytes.compare(bytes.size() - samples.size(), samples.size(), samples) == 0);
         ASSERT_GT(samples.size(), size_t(1) << 20);  // more than a block of a megabyte
+        // Read back in blocks of rows too (a sample widened past 255 is not in the file).
+        if (!c.widened)
+            EXPECT_TRUE(ImageFile::Read(Path(c.name)) == img);
     }
 }
 
@@ -744,6 +748,7 @@ TEST_F(ImageFileTest, RowsComeBackInTheirPlaces)
         {"grey16.png", plugInModeGray16, true},    {"rgb16.png", plugInModeRGB48, false},
         {"rgb8.ppm", plugInModeRGBColor, false},   {"grey16.pgm", plugInModeGray16, false},
         {"cmyk8.pam", plugInModeCMYKColor, true},  {"rgb16.tif", plugInModeRGB48, true},
+        {"rgb8.tif", plugInModeRGBColor, false},   {"rgb8.png", plugInModeRGBColor, false},
     };
     for (const Case& c : cases) {
         const HostImage img = Rows(c.mode, c.alpha);
@@ -763,6 +768,35 @@ TEST_F(ImageFileTest, RowsComeBackInTheirPlaces)
         for (int p = 0; p < img.Planes(); ++p)
             for (int y = 0; y < img.Height(); ++y)
                 EXPECT_NEAR(back.Sample(p, 20, y), img.At(p, 20, y), 6) << mode << " plane " << p << " row " << y;
+    }
+}
+
+// RGB rows go between file and planes several pixels at a time, the rest
+// one by one: every length puts each sample in its place, inverted or not.
+TEST_F(ImageFileTest, RgbRowsSplitAndJoinAtEveryLength)
+{
+    for (size_t count : {0, 1, 15, 16, 17, 31, 32, 33, 48, 50}) {
+        std::vector<unsigned char> in(3 * count), back(3 * count, 0xAA);
+        for (size_t i = 0; i < in.size(); ++i)
+            in[i] = static_cast<unsigned char>(i * 37 + 11);
+        for (unsigned char flip : {0x00, 0xFF}) {
+            std::vector<unsigned char> planes[3] = {std::vector<unsigned char>(count + 1, 0xAA),
+                                                    std::vector<unsigned char>(count + 1, 0xAA),
+                                                    std::vector<unsigned char>(count + 1, 0xAA)};
+            SplitRgb(in.data(), planes[0].data(), planes[1].data(), planes[2].data(), count, flip);
+            for (int c = 0; c < 3; ++c) {
+                for (size_t x = 0; x < count; ++x)
+                    ASSERT_EQ(planes[c][x], in[3 * x + c] ^ flip) << count << " pixels, channel " << c << " at " << x;
+                EXPECT_EQ(planes[c][count], 0xAA) << "written past the end";
+            }
+            if (flip)
+                continue;
+            back.push_back(0xAA);
+            JoinRgb(planes[0].data(), planes[1].data(), planes[2].data(), back.data(), count);
+            EXPECT_EQ(back.back(), 0xAA) << "written past the end";
+            back.pop_back();
+            EXPECT_EQ(back, in) << count << " pixels";
+        }
     }
 }
 

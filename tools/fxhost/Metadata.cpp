@@ -474,6 +474,29 @@ std::string ImageMetadata::WriteInto(const std::string& path, int width, int hei
     return warning;
 }
 
+bool ImageMetadata::HeldByPlainTiff(int16_t mode, double dpi) const
+{
+    if (!d_->xmp.empty() || !d_->iptc.empty())
+        return false;
+    const std::string space = SpaceOfMode(mode);
+    if (d_->icc.size_ > 0 && !space.empty() && ProfileSpace(d_->icc) == space)
+        return false;
+    // The writer names the software, stores the pixels upright and gives
+    // their resolution when known; the file's own tags win over the rest.
+    for (const Exiv2::Exifdatum& datum : d_->exif) {
+        const std::string key = datum.key();
+        const bool resolution =
+            key == "Exif.Image.XResolution" || key == "Exif.Image.YResolution" || key == "Exif.Image.ResolutionUnit";
+        const bool upright =
+            key == "Exif.Image.Orientation" && datum.typeId() == Exiv2::unsignedShort && datum.toString() == "1";
+        if (!(key == "Exif.Image.Software" || upright || (resolution && dpi > 0)))
+            return false;
+    }
+    return true;
+}
+
+const char* ImageMetadata::Software() { return kSoftware; }
+
 HostImage TurnUpright(const HostImage& stored, int orientation)
 {
     if (orientation < 2 || orientation > 8 || stored.Empty())

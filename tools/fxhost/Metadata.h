@@ -44,6 +44,12 @@ public:
     // written is left out: the answer then says why (else it is empty).
     // Throws ImageError when the file cannot take its metadata.
     std::string WriteInto(const std::string& path, int width, int height, int16_t mode) const;
+    // Whether a TIFF of pixels in `mode` at `dpi` (0: none), written with
+    // the software named, already holds all WriteInto would put in it, so
+    // the file need not be rewritten.
+    bool HeldByPlainTiff(int16_t mode, double dpi) const;
+    // The name WriteInto gives the software.
+    static const char* Software();
 
 private:
     // From the file at `path`, or from `bytes` when no path is given.

@@ -203,16 +203,25 @@ HostImage ReadPnm(const std::string& path, const ReadLimits& limits)
 
     HostImage img(static_cast<int>(width), static_cast<int>(height),
                   bits == 8 ? layout.mode8 : ModeWithDepth(layout.mode8, 16), layout.alpha);
-    std::vector<unsigned char> row(rowBytes);
+    // Read in blocks of rows, as many as fit in about a megabyte.
+    const long blockRows = static_cast<long>(std::max<size_t>(1, (size_t(1) << 20) / rowBytes));
+    std::vector<unsigned char> block(static_cast<size_t>(std::min(blockRows, height)) * rowBytes);
+    long blockStart = 0, blockEnd = 0;
     for (long y = 0; y < height; ++y) {
-        const size_t got = std::fread(row.data(), 1, rowBytes, f.get());
-        if (got != rowBytes)
-            throw truncated(static_cast<uint64_t>(y) * rowBytes + got);
+        if (y == blockEnd) {
+            blockStart = y;
+            blockEnd = std::min(height, y + blockRows);
+            const size_t want = static_cast<size_t>(blockEnd - y) * rowBytes;
+            const size_t got = std::fread(block.data(), 1, want, f.get());
+            if (got != want)
+                throw truncated(static_cast<uint64_t>(y) * rowBytes + got);
+        }
+        const unsigned char* row = block.data() + static_cast<size_t>(y - blockStart) * rowBytes;
         if (bps == 1 && scale == top) {
-            DeinterleaveRow8(img, static_cast<int>(y), row.data(), static_cast<int>(depth), false);
+            DeinterleaveRow8(img, static_cast<int>(y), row, static_cast<int>(depth), false);
             continue;
         }
-        const unsigned char* p = row.data();
+        const unsigned char* p = row;
         for (long x = 0; x < width; ++x)
             for (long c = 0; c < depth; ++c) {
                 unsigned v = bps == 1 ? p[0] : (static_cast<unsigned>(p[0]) << 8 | p[1]);

@@ -10,6 +10,12 @@
 
 namespace fxhost {
 
+// Interleaved RGB bytes to three planes (each sample v stored as v ^ flip)
+// and back, `count` pixels.
+void SplitRgb(const unsigned char* in, unsigned char* r, unsigned char* g, unsigned char* b, size_t count,
+              unsigned char flip);
+void JoinRgb(const unsigned char* r, const unsigned char* g, const unsigned char* b, unsigned char* out, size_t count);
+
 // Row y of the first `planes` planes, pixel by pixel, one byte a sample
 // (clipped to 255).
 inline void InterleaveRow8(const HostImage& img, int y, int planes, unsigned char* out)
@@ -18,12 +24,7 @@ inline void InterleaveRow8(const HostImage& img, int y, int planes, unsigned cha
     const size_t at = static_cast<size_t>(y) * width;
     if (planes == 3 && img.Narrow()) {
         // RGB, the common case, in one pass.
-        const unsigned char *r = img.Bytes(0) + at, *g = img.Bytes(1) + at, *b = img.Bytes(2) + at;
-        for (size_t x = 0; x < width; ++x) {
-            out[3 * x] = r[x];
-            out[3 * x + 1] = g[x];
-            out[3 * x + 2] = b[x];
-        }
+        JoinRgb(img.Bytes(0) + at, img.Bytes(1) + at, img.Bytes(2) + at, out, width);
         return;
     }
     for (int c = 0; c < planes; ++c) {
@@ -66,12 +67,7 @@ inline void DeinterleaveRow8(HostImage& img, int y, const unsigned char* in, int
     const unsigned char flip = invert ? 0xFF : 0;
     if (channels == 3 && img.Narrow()) {
         const size_t at = static_cast<size_t>(y) * width;
-        unsigned char *r = img.Bytes(0) + at, *g = img.Bytes(1) + at, *b = img.Bytes(2) + at;
-        for (size_t x = 0; x < width; ++x) {
-            r[x] = in[3 * x] ^ flip;
-            g[x] = in[3 * x + 1] ^ flip;
-            b[x] = in[3 * x + 2] ^ flip;
-        }
+        SplitRgb(in, img.Bytes(0) + at, img.Bytes(1) + at, img.Bytes(2) + at, width, flip);
         return;
     }
     for (int c = 0; c < channels; ++c) {

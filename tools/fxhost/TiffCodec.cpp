@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ImageFile.h"
+#include "SampleRows.h"
 #include "fxplugin.h"
 
 namespace fxhost {
@@ -177,6 +178,16 @@ HostImage ReadTiff(const std::string& path, const ReadLimits& limits, std::vecto
 
 namespace {
 
+// Whether there are byte tables and every one gives each value back.
+bool Unchanged(const std::vector<std::array<unsigned char, 256>>& tables)
+{
+    for (const auto& table : tables)
+        for (uint32_t v = 0; v < 256; ++v)
+            if (table[v] != v)
+                return false;
+    return !tables.empty();
+}
+
 HostImage ReadFirstImage(TIFF* t, const std::string& path, const ReadLimits& limits, std::vector<std::string>* notes)
 {
     uint32_t width = 0, height = 0;
@@ -322,6 +333,8 @@ HostImage ReadFirstImage(TIFF* t, const std::string& path, const ReadLimits& lim
             for (uint32_t v = 0; v < 256; ++v)
                 tables.back()[v] = static_cast<unsigned char>(convert(p, v));
         }
+    // Plain RGB rows, most photographs, go to the planes in one pass.
+    const bool unchanged = contig && spp == 3 && Unchanged(tables);
     // count samples of plane p from row y, column x on, every `stride`-th of src.
     auto putRun = [&](int p, uint32_t x, uint32_t y, const std::vector<unsigned char>& src, size_t first, int stride,
                       uint32_t count) {
@@ -372,6 +385,10 @@ HostImage ReadFirstImage(TIFF* t, const std::string& path, const ReadLimits& lim
         for (uint32_t y = 0; y < height; ++y) {
             if (TIFFReadScanline(t, line.data(), y, static_cast<uint16_t>(plane)) < 0)
                 throw ImageError("damaged TIFF: " + TiffReason("unreadable data"));
+            if (unchanged) {
+                DeinterleaveRow8(img, static_cast<int>(y), line.data(), 3, false);
+                continue;
+            }
             for (int c = 0; c < perPixel; ++c)
                 putRun(contig ? c : plane, 0, y, line, static_cast<size_t>(c), perPixel, width);
         }
@@ -438,6 +455,8 @@ void WriteTiff(const HostImage& img, const std::string& path, const WriteOptions
         break;
     }
     TIFFSetField(t, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+    if (!options.software.empty())
+        TIFFSetField(t, TIFFTAG_SOFTWARE, options.software.c_str());
     if (photometric == PHOTOMETRIC_SEPARATED)
         TIFFSetField(t, TIFFTAG_INKSET, INKSET_CMYK);
     if (img.HasAlpha()) {
@@ -475,11 +494,14 @@ void WriteTiff(const HostImage& img, const std::string& path, const WriteOptions
             for (uint32_t v = 0; v < 256; ++v)
                 tables.back()[v] = static_cast<unsigned char>(fileValue(c, v));
         }
+    const bool unchanged = planes == 3 && Unchanged(tables);
     const size_t width = static_cast<size_t>(img.Width());
     std::vector<unsigned char> line(width * planes * (bps / 8));
     errno = 0;
     for (int y = 0; y < img.Height(); ++y) {
-        if (narrow) {
+        if (unchanged) {
+            InterleaveRow8(img, y, 3, line.data());
+        } else if (narrow) {
             for (int c = 0; c < planes; ++c) {
                 const unsigned char* s = img.Bytes(c) + size_t(y) * width;
                 const auto& table = tables[static_cast<size_t>(c)];
