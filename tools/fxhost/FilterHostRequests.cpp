@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "FilterHostParts.h"
+#include "SampleRows.h"
 #include "fxcommon/HugePageBlock.h"
 #include "fxcommon/Parallel.h"
 
@@ -181,69 +182,6 @@ void StoreRow(unsigned char* d, const unsigned char* s, int colBytes, int, int64
 // time, the three planes in one pass: a pass a plane reads or writes each of
 // the buffer's cache lines three times, a byte in three at a time.
 constexpr int kFusedPlanes = 3;
-
-[[gnu::always_inline]] inline void InterleaveBody(unsigned char* __restrict d, const unsigned char* __restrict r,
-                                                  const unsigned char* __restrict g, const unsigned char* __restrict b,
-                                                  int64_t n)
-{
-    for (int64_t i = 0; i < n; ++i) {
-        d[3 * i] = r[i];
-        d[3 * i + 1] = g[i];
-        d[3 * i + 2] = b[i];
-    }
-}
-
-[[gnu::always_inline]] inline void DeinterleaveBody(unsigned char* __restrict r, unsigned char* __restrict g,
-                                                    unsigned char* __restrict b, const unsigned char* __restrict s,
-                                                    int64_t n)
-{
-    for (int64_t i = 0; i < n; ++i) {
-        r[i] = s[3 * i];
-        g[i] = s[3 * i + 1];
-        b[i] = s[3 * i + 2];
-    }
-}
-
-#if defined(__x86_64__)
-// The same loops in 32-byte vectors, which both compilers make of them only
-// where AVX2's byte shuffles may be used.
-__attribute__((target("avx2"))) void InterleaveAvx2(unsigned char* d, const unsigned char* const* s, int64_t n)
-{
-    InterleaveBody(d, s[0], s[1], s[2], n);
-}
-
-__attribute__((target("avx2"))) void DeinterleaveAvx2(unsigned char* const* d, const unsigned char* s, int64_t n)
-{
-    DeinterleaveBody(d[0], d[1], d[2], s, n);
-}
-
-bool HaveAvx2()
-{
-    static const bool have = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return have;
-}
-#endif
-
-void InterleaveRow(unsigned char* d, const unsigned char* const* s, int64_t n)
-{
-#if defined(__x86_64__)
-    if (HaveAvx2())
-        return InterleaveAvx2(d, s, n);
-#endif
-    InterleaveBody(d, s[0], s[1], s[2], n);
-}
-
-void DeinterleaveRow(unsigned char* const* d, const unsigned char* s, int64_t n)
-{
-#if defined(__x86_64__)
-    if (HaveAvx2())
-        return DeinterleaveAvx2(d, s, n);
-#endif
-    DeinterleaveBody(d[0], d[1], d[2], s, n);
-}
 
 // Whether a buffer holds the three planes side by side in a byte each.
 bool FusedPlanes(int planes, int bps, int colBytes)
@@ -448,7 +386,8 @@ void FilterHost::FlushOutput()
                     unsigned char* d[kFusedPlanes];
                     for (int k = 0; k < planes; ++k)
                         d[k] = dest_.Bytes(out_.lo + k) + at;
-                    DeinterleaveRow(d, out_.At(0, i0, static_cast<int>(y - out_.rect.top)), n);
+                    SplitRgb(out_.At(0, i0, static_cast<int>(y - out_.rect.top)), d[0], d[1], d[2],
+                             static_cast<size_t>(n), 0);
                 }
             });
         } else {
@@ -622,7 +561,7 @@ OSErr FilterHost::Deliver(bool fromModule)
                     if (iB - iA < img.Width() && j + kPrefetchRows < b.height && y + kPrefetchRows < img.Height())
                         PrefetchSamples(s[q] + size_t{kPrefetchRows} * static_cast<size_t>(img.Width()), 1, iB - iA);
                 }
-                InterleaveRow(b.At(0, static_cast<int>(iA), j), s, iB - iA);
+                JoinRgb(s[0], s[1], s[2], b.At(0, static_cast<int>(iA), j), static_cast<size_t>(iB - iA));
             }
         });
     };
