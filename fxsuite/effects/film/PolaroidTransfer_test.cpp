@@ -209,6 +209,35 @@ TEST_F(PolaroidTransferTest, PathsAgreeAndRunsRepeat)
     }
 }
 
+// Every CPU form of the second pass writes the portable form's bytes, on
+// rows longer than a chunk and with the relief read across the chunks'
+// seams, at both widths and with the sliders at their ends.
+TEST_F(PolaroidTransferTest, CpuFormsAgree)
+{
+    const int32_t settings[][6] = {{70, 70, 35, 70, 70, 0}, {0, 100, 100, 100, 0, 100}, {100, 0, 0, 0, 100, 50}};
+    const char* const keys[] = {"slider1val", "slider2val", "slider3val", "slider4val", "slider5val", "slider6val"};
+    for (const auto& s : settings) {
+        for (int i = 0; i < 6; ++i)
+            Set(keys[i], s[i]);
+        ASSERT_EQ(Update(), 0);
+        for (int32_t bytes : {1, 2}) {
+            ImagePtr src = MakeImage(kIPMImageRGB, bytes, 530, 9);
+            FillRandom(src.get(), 5, bytes == 1 ? 255 : 65535);
+            const IPMRect rect{1, 2, 527, 6};
+            TheEffect().UseCpuForm(KernelCpuForm::kPortable);
+            const ImagePtr portable = RenderRect(src.get(), rect);
+            for (KernelCpuForm form : {KernelCpuForm::kAvx2, KernelCpuForm::kAvx512}) {
+                if (!KernelCpuHas(form))
+                    continue;
+                TheEffect().UseCpuForm(form);
+                EXPECT_TRUE(SameSamples(portable.get(), RenderRect(src.get(), rect).get(), rect, 3))
+                    << bytes << " bytes, form " << int(form);
+            }
+            TheEffect().UseCpuForm(BestKernelCpuForm());
+        }
+    }
+}
+
 // The host refuses each buffer in turn, or each blur fails in turn: the
 // run answers -108 with the destination untouched and every buffer made
 // freed.
