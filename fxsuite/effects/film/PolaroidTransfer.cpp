@@ -111,6 +111,7 @@ struct PassValues {
     int32_t border, texture, outerColour, tearOff;
     int32_t o, k, f;  // border offset, smear mix, colour factor
     const int32_t* protection;
+    KernelCpuForm cpu;  // the second pass's arithmetic
 };
 
 // What the first pass's pixels look up: the grey noise sample by table
@@ -215,7 +216,7 @@ void FirstPass(ChosenStore form, const IPMHostInterface* host, const NoiseTable&
         FirstPassRows<Sample>(form, nullptr, tables, source, rest, scale, values, noise, edge, true);
 }
 
-// One row of an image over the request, as working values per plane.
+// One row of an image over the request, per plane.
 template <class Sample>
 struct RowOf {
     RowOf(IPMImage* image, const IPMRect& rect, ChosenStore form)
@@ -230,11 +231,107 @@ struct RowOf {
         Sample* const out[3] = {planes[0].data(), planes[1].data(), planes[2].data()};
         reader.template Read<Sample>(out, 3, rect.w);
     }
-    int32_t At(int k, int32_t i) const { return WorkingIndex(planes[k][static_cast<size_t>(i)]); }
 
     RegionReader<ChosenStore> reader;
     std::vector<Sample> planes[3];
 };
+
+// The texture's row above, shifted so that entry i holds the sample two
+// columns left of i, the first column standing in left of it.
+template <class Sample>
+struct RowAboveLeft {
+    explicit RowAboveLeft(int32_t w)
+        : planes{std::vector<Sample>(static_cast<size_t>(w) + 2), std::vector<Sample>(static_cast<size_t>(w) + 2),
+                 std::vector<Sample>(static_cast<size_t>(w) + 2)}
+    {
+    }
+    void Keep(const RowOf<Sample>& row)
+    {
+        for (int k = 0; k < 3; ++k) {
+            const std::vector<Sample>& from = row.planes[k];
+            std::copy(from.begin(), from.end(), planes[k].begin() + 2);
+            planes[k][0] = planes[k][1] = from.front();
+        }
+    }
+    std::vector<Sample> planes[3];
+};
+
+// A chunk's samples for the second pass: the source, its soft copy, the
+// soft edge, the texture and the texture's row above shifted two columns.
+template <class Sample>
+struct MixInputs {
+    const Sample *src[3], *soft[3], *edge[3], *tex[3], *up[3];
+};
+
+// The second pass's pixels of one chunk. The protection curve's look-ups
+// come first, so that the rest is a loop of plain integer arithmetic the
+// compilers run in vectors.
+template <class Sample>
+[[gnu::always_inline]] inline void MixChunk(const MixInputs<Sample>& in, const PassValues& v,
+                                            Sample (*out)[kPolaroidTransferChunk], int count)
+{
+    alignas(32) int32_t prot[3][kPolaroidTransferChunk];
+    const int32_t* p = v.protection;
+    for (int c = 0; c < 3; ++c)
+        for (int j = 0; j < count; ++j)
+            prot[c][j] = p[WorkingIndex(in.src[c][j])];
+    const int32_t k = v.k, f = v.f, outerColour = v.outerColour, textureAmount = v.texture, tearOff10 = 10 * v.tearOff;
+    const Sample *s0 = in.soft[0], *s1 = in.soft[1], *s2 = in.soft[2];
+    const Sample *e0 = in.edge[0], *e1 = in.edge[1], *e2 = in.edge[2];
+    const Sample *t0 = in.tex[0], *t1 = in.tex[1], *t2 = in.tex[2];
+    const Sample *u0 = in.up[0], *u1 = in.up[1], *u2 = in.up[2];
+    // Results go to a local block first: no input can overlap it, so the
+    // loop needs no run-time overlap checks to run in vectors.
+    alignas(32) Sample result[3][kPolaroidTransferChunk];
+    for (int j = 0; j < count; ++j) {
+        const int32_t w = std::clamp(3 * (WorkingIndex(e0[j]) - 1024), 0, 100);
+        const int32_t h = std::clamp(10 * (WorkingIndex(e2[j]) - 1024), 0, 2048);
+        const int32_t tear = tearOff10 - WorkingIndex(e1[j]);
+        const int32_t x = std::clamp(10 * tear, 0, 2048);
+        const int32_t cut = std::max(0, std::min(3 * tear + 750, 2047) - x);
+        const int32_t pr = prot[0][j], pg = prot[1][j], pb = prot[2][j];
+        const int32_t sr = WorkingIndex(s0[j]), sg = WorkingIndex(s1[j]), sb = WorkingIndex(s2[j]);
+        const int32_t m = ((sr + sg) * (100 - k) + (pr + pg) * k) / 200;
+        const int32_t a = (pr + pg) >> 1;
+        const int32_t rs = a + (sr + pr - a - m) * f / 140;
+        const int32_t gs = a + (sg + pg - a - m) * f / 140;
+        const int32_t bs = a + (sb + pb - a - m) * f / 140;
+        const int32_t outerR = 2047 - rs * outerColour / 200;
+        const int32_t outerG = 2047 - gs * outerColour / 200;
+        const int32_t outerB = 2047 - bs * outerColour / 200;
+        const int32_t ri = rs + x / 4 - cut;
+        const int32_t gi = gs + x / 3 - cut;
+        const int32_t bi = bs + x / 3 - cut;
+        const int32_t relief0 = (WorkingIndex(t0[j]) - WorkingIndex(u0[j])) * textureAmount / 150;
+        const int32_t relief1 = (WorkingIndex(t1[j]) - WorkingIndex(u1[j])) * textureAmount / 150;
+        const int32_t relief2 = (WorkingIndex(t2[j]) - WorkingIndex(u2[j])) * textureAmount / 150;
+        // Channel 1 takes the outer value of blue, channel 2 that of green.
+        const int32_t o0 = relief0 + ((outerR - 3 * h) * (100 - w) + 19 * w * ri / 20) / 100;
+        const int32_t o1 = relief1 + ((outerB - 3 * h) * (100 - w) + w * gi) / 100;
+        const int32_t o2 = relief2 + ((outerG - 3 * h) * (100 - w) + 16 * w * bi / 20) / 100;
+        result[0][j] = OutputSample<Sample>(ClampWorking(o0));
+        result[1][j] = OutputSample<Sample>(ClampWorking(o1));
+        result[2][j] = OutputSample<Sample>(ClampWorking(o2));
+    }
+    for (int c = 0; c < 3; ++c)
+        std::copy(result[c], result[c] + count, out[c]);
+}
+
+// The arithmetic compiled for any x86-64 and for AVX2's wider vectors; both
+// write the same bytes.
+template <class Sample>
+void MixChunkPortable(const MixInputs<Sample>& in, const PassValues& v, Sample (*out)[kPolaroidTransferChunk],
+                      int count)
+{
+    MixChunk(in, v, out, count);
+}
+
+template <class Sample>
+__attribute__((target("avx2"))) void MixChunkAvx2(const MixInputs<Sample>& in, const PassValues& v,
+                                                  Sample (*out)[kPolaroidTransferChunk], int count)
+{
+    MixChunk(in, v, out, count);
+}
 
 // The second pass over the rows of the request in band: the picture inside
 // its border, with the relief of the texture against its copy two columns
@@ -247,10 +344,13 @@ void SecondPassRows(ChosenStore form, const IPMHostInterface* host, const Proces
     PlanarRowWriter<Sample, ChosenStore> writer(form);
     writer.Begin(request.destination, &band);
     RowOf<Sample> src(request.source, rect, form), sft(soft, rect, form), edg(softEdge, rect, form),
-        tex(texture, rect, form), up(texture, rect, form);
-    alignas(16) Sample out[3][kPolaroidTransferChunk];
+        tex(texture, rect, form);
+    RowAboveLeft<Sample> up(rect.w);
+    tex.Read(rect, std::max(band.y - 1, rect.y));
+    up.Keep(tex);
+    const auto mix = v.cpu == KernelCpuForm::kPortable ? &MixChunkPortable<Sample> : &MixChunkAvx2<Sample>;
+    alignas(32) Sample out[3][kPolaroidTransferChunk];
     const Sample* const outPlanes[3] = {out[0], out[1], out[2]};
-    const int32_t* p = v.protection;
     for (int32_t y = band.y; y < band.y + band.h; ++y) {
         if (StopRequested(host))
             break;
@@ -258,46 +358,22 @@ void SecondPassRows(ChosenStore form, const IPMHostInterface* host, const Proces
         sft.Read(rect, y);
         edg.Read(rect, y);
         tex.Read(rect, y);
-        up.Read(rect, std::max(y - 1, rect.y));
         writer.Seek(rect.x, y);
         for (int32_t done = 0; done < rect.w;) {
             const int count = static_cast<int>(std::min<int32_t>(kPolaroidTransferChunk, rect.w - done));
-            for (int j = 0; j < count; ++j) {
-                const int32_t i = done + j;
-                const int32_t left = std::max(i - 2, 0);
-                const int32_t w = std::clamp(3 * (edg.At(0, i) - 1024), 0, 100);
-                const int32_t h = std::clamp(10 * (edg.At(2, i) - 1024), 0, 2048);
-                const int32_t tear = 10 * v.tearOff - edg.At(1, i);
-                const int32_t x = std::clamp(10 * tear, 0, 2048);
-                const int32_t cut = std::max(0, std::min(3 * tear + 750, 2047) - x);
-                const int32_t pr = p[src.At(0, i)], pg = p[src.At(1, i)], pb = p[src.At(2, i)];
-                const int32_t sr = sft.At(0, i), sg = sft.At(1, i), sb = sft.At(2, i);
-                const int32_t m = ((sr + sg) * (100 - v.k) + (pr + pg) * v.k) / 200;
-                const int32_t a = (pr + pg) >> 1;
-                const int32_t rs = a + (sr + pr - a - m) * v.f / 140;
-                const int32_t gs = a + (sg + pg - a - m) * v.f / 140;
-                const int32_t bs = a + (sb + pb - a - m) * v.f / 140;
-                const int32_t outerR = 2047 - rs * v.outerColour / 200;
-                const int32_t outerG = 2047 - gs * v.outerColour / 200;
-                const int32_t outerB = 2047 - bs * v.outerColour / 200;
-                const int32_t ri = rs + x / 4 - cut;
-                const int32_t gi = gs + x / 3 - cut;
-                const int32_t bi = bs + x / 3 - cut;
-                int32_t relief[3];
-                for (int k = 0; k < 3; ++k)
-                    relief[k] = (tex.At(k, i) - up.At(k, left)) * v.texture / 150;
-                // Channel 1 takes the outer value of blue, channel 2 that of
-                // green.
-                const int32_t o0 = relief[0] + ((outerR - 3 * h) * (100 - w) + 19 * w * ri / 20) / 100;
-                const int32_t o1 = relief[1] + ((outerB - 3 * h) * (100 - w) + w * gi) / 100;
-                const int32_t o2 = relief[2] + ((outerG - 3 * h) * (100 - w) + 16 * w * bi / 20) / 100;
-                out[0][j] = OutputSample<Sample>(ClampWorking(o0));
-                out[1][j] = OutputSample<Sample>(ClampWorking(o1));
-                out[2][j] = OutputSample<Sample>(ClampWorking(o2));
+            MixInputs<Sample> in;
+            for (int c = 0; c < 3; ++c) {
+                in.src[c] = src.planes[c].data() + done;
+                in.soft[c] = sft.planes[c].data() + done;
+                in.edge[c] = edg.planes[c].data() + done;
+                in.tex[c] = tex.planes[c].data() + done;
+                in.up[c] = up.planes[c].data() + done;
             }
+            mix(in, v, out, count);
             writer.PutRow(outPlanes, count);
             done += count;
         }
+        up.Keep(tex);
     }
     writer.Finish();
 }
@@ -339,27 +415,28 @@ int32_t RunTransfer(ChosenStore form, const HostAccess& host, const NoiseTable& 
     if (ext.w <= 0 || ext.h <= 0)
         return kEffectOutside;
     const double scale = request.scale;
-    WorkingBuffer noise(host), edge(host), soft(host), texture(host), softEdge(host);
+    // The blurs' results go into the first pass's buffers as those are
+    // blurred: the extension holds the request, so three buffers serve.
+    WorkingBuffer noise(host), edge(host), softEdge(host);
     for (WorkingBuffer* b : {&noise, &edge})
         if (const int32_t result = b->Make(source, ext))
             return result;
-    for (WorkingBuffer* b : {&soft, &texture, &softEdge})
-        if (const int32_t result = b->Make(source, r))
-            return result;
+    if (const int32_t result = softEdge.Make(source, r))
+        return result;
 
     const IPMHostInterface* stop = host.GetHost();
     FirstPass<Sample>(form, stop, table, source, ext, scale, values, noise.Image(), edge.Image());
 
     // The edge blur's factor is a single-precision value.
     const float edgeSigma = 0.02f * static_cast<float>(values.border) + 0.5f;
-    const bool filled = host.GaussianBlur(noise.Image(), texture.Image(), scale, &r) == 0 &&
-                        host.GaussianBlur(edge.Image(), softEdge.Image(), edgeSigma * scale, &r) == 0 &&
-                        host.GaussianBlur(source, soft.Image(), 40.0 * scale, &r) == 0;
+    IPMImage* const texture = edge.Image();
+    IPMImage* const soft = noise.Image();
+    const bool filled = host.GaussianBlur(edge.Image(), softEdge.Image(), edgeSigma * scale, &r) == 0 &&
+                        host.GaussianBlur(noise.Image(), texture, scale, &r) == 0 &&
+                        host.GaussianBlur(source, soft, 40.0 * scale, &r) == 0;
     if (!filled)
         return kEffectNoBuffer;
-    noise.Free();
-    edge.Free();
-    return SecondPass<Sample>(form, stop, request, values, soft.Image(), softEdge.Image(), texture.Image());
+    return SecondPass<Sample>(form, stop, request, values, soft, softEdge.Image(), texture);
 }
 
 }  // namespace
@@ -369,9 +446,15 @@ int32_t PolaroidTransfer::RunPath(int32_t path, ProcessRequest* request)
     const KernelPass pass = CheckKernelPass(request);
     if (pass.result != kEffectOk || pass.empty)
         return pass.result;
-    const PassValues values{border_,          texture_,           outerColour_,
-                            tearOff_,         4 * border_ - 300,  2 * smear_ - 2 * saturation_ / 3,
-                            saturation_ + 20, protection_.Table()};
+    const PassValues values{border_,
+                            texture_,
+                            outerColour_,
+                            tearOff_,
+                            4 * border_ - 300,
+                            2 * smear_ - 2 * saturation_ / 3,
+                            saturation_ + 20,
+                            protection_.Table(),
+                            KernelCpuHas(KernelCpuForm::kAvx2) ? form_ : KernelCpuForm::kPortable};
     const ChosenStore form{path};
     if (pass.bytesPerSample == 1)
         return RunTransfer<uint8_t>(form, Host(), noise_, *request, values);

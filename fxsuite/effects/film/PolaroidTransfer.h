@@ -7,6 +7,7 @@
 // second pass over the request mixes them.
 #pragma once
 
+#include "effects/frame/EffectKernel.h"
 #include "effects/frame/FrameEffect.h"
 #include "effects/frame/NoiseTable.h"
 #include "host/effect/EffectRegistry.h"
@@ -46,6 +47,8 @@ public:
 
     const ToneCurve& Protection() const { return protection_; }
     const NoiseTable& Noise() const { return noise_; }
+    // Tests run each form the CPU has; every form writes the same bytes.
+    void UseCpuForm(KernelCpuForm form) { form_ = form; }
 
 protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
@@ -53,6 +56,7 @@ protected:
 private:
     ToneCurve protection_;
     NoiseTable noise_;
+    KernelCpuForm form_ = BestKernelCpuForm();
 };
 
 extern const EffectRegistration kPolaroidTransferRegistration;

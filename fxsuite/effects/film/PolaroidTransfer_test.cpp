@@ -36,6 +36,14 @@ protected:
     {
         return RenderRect(src, {0, 0, src->width, src->height}, path, scale);
     }
+    // The six sliders and the two protections, in that order.
+    void SetSliders(const int32_t (&values)[8])
+    {
+        const char* const keys[] = {"slider1val", "slider2val", "slider3val", "slider4val",
+                                    "slider5val", "slider6val", "slider1adv", "slider2adv"};
+        for (int i = 0; i < 8; ++i)
+            Set(keys[i], values[i]);
+    }
 };
 
 class PolaroidTransferCopyingTest : public PolaroidTransferTest {
@@ -182,18 +190,17 @@ TEST_F(PolaroidTransferTest, NoiseDependsOnThePositionAlone)
     EXPECT_EQ(table[0], -105);
 }
 
+// The sliders at the defaults and at their ends, the two protections last.
+const int32_t kSliderEnds[][8] = {
+    {70, 70, 35, 70, 70, 0, 0, 0}, {0, 100, 100, 100, 0, 100, 100, 100}, {100, 0, 0, 0, 100, 50, 0, 60}};
+
 // Random images at both widths on the real blurs: the three paths agree
 // and a second request repeats the first, at full size and at 1/100, with
 // every slider at an end.
 TEST_F(PolaroidTransferTest, PathsAgreeAndRunsRepeat)
 {
-    const int32_t settings[][8] = {
-        {70, 70, 35, 70, 70, 0, 0, 0}, {0, 100, 100, 100, 0, 100, 100, 100}, {100, 0, 0, 0, 100, 50, 0, 60}};
-    const char* const keys[] = {"slider1val", "slider2val", "slider3val", "slider4val",
-                                "slider5val", "slider6val", "slider1adv", "slider2adv"};
-    for (const auto& s : settings) {
-        for (int i = 0; i < 8; ++i)
-            Set(keys[i], s[i]);
+    for (const auto& s : kSliderEnds) {
+        SetSliders(s);
         ASSERT_EQ(Update(), 0);
         for (int32_t bytes : {1, 2}) {
             ImagePtr src = MakeImage(kIPMImageRGB, bytes, 61, 47);
@@ -205,6 +212,32 @@ TEST_F(PolaroidTransferTest, PathsAgreeAndRunsRepeat)
                     EXPECT_TRUE(SameSamples(first.get(), RenderRect(src.get(), rect, path, scale).get(), rect, 3))
                         << bytes << " bytes, path " << path << ", scale " << scale;
             }
+        }
+    }
+}
+
+// Every CPU form of the second pass writes the portable form's bytes, on
+// rows longer than a chunk and with the relief read across the chunks'
+// seams, at both widths and with every slider at an end.
+TEST_F(PolaroidTransferTest, CpuFormsAgree)
+{
+    for (const auto& s : kSliderEnds) {
+        SetSliders(s);
+        ASSERT_EQ(Update(), 0);
+        for (int32_t bytes : {1, 2}) {
+            ImagePtr src = MakeImage(kIPMImageRGB, bytes, 530, 9);
+            FillRandom(src.get(), 5, bytes == 1 ? 255 : 65535);
+            const IPMRect rect{1, 2, 527, 6};
+            TheEffect().UseCpuForm(KernelCpuForm::kPortable);
+            const ImagePtr portable = RenderRect(src.get(), rect);
+            for (KernelCpuForm form : {KernelCpuForm::kAvx2, KernelCpuForm::kAvx512}) {
+                if (!KernelCpuHas(form))
+                    continue;
+                TheEffect().UseCpuForm(form);
+                EXPECT_TRUE(SameSamples(portable.get(), RenderRect(src.get(), rect).get(), rect, 3))
+                    << bytes << " bytes, form " << int(form);
+            }
+            TheEffect().UseCpuForm(BestKernelCpuForm());
         }
     }
 }
