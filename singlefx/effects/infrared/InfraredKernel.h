@@ -48,7 +48,7 @@ public:
     int32_t Distance(int32_t x, int32_t y) const { return DistanceAtSquare(SquareFromCentre(x, y)); }
 
     // The squared distance D2 of an image position from the centre.
-    int64_t SquareFromCentre(int32_t x, int32_t y) const
+    int64_t SquareFromCentre(int64_t x, int64_t y) const
     {
         // 32 bits would overflow 150 x D2 some 3800 pixels from the centre.
         const int64_t dx = x - cx_, dy = y - cy_;
@@ -114,15 +114,12 @@ public:
             return;
         const int64_t right = int64_t(left_) + int64_t(columns_ - 1) * step_;
         const int64_t bottom = int64_t(top_) + int64_t(rows_ - 1) * step_;
-        const auto square = [&](int64_t x, int64_t y) {
-            const int64_t dx = x - mapper.CentreX(), dy = y - mapper.CentreY();
-            return dx * dx + dy * dy;
-        };
-        const int64_t nearest = square(Clamp(mapper.CentreX(), left_, right), Clamp(mapper.CentreY(), top_, bottom));
+        const int64_t nearest =
+            mapper.SquareFromCentre(Clamp(mapper.CentreX(), left_, right), Clamp(mapper.CentreY(), top_, bottom));
         int64_t farthest = 0;
         for (int64_t x : {int64_t(left_), right})
             for (int64_t y : {int64_t(top_), bottom})
-                farthest = std::max(farthest, square(x, y));
+                farthest = std::max(farthest, mapper.SquareFromCentre(x, y));
         low_ = mapper.DistanceAtSquare(nearest);
         high_ = mapper.DistanceAtSquare(farthest);
         // firstAt_[v]: the least D2 in [nearest, farthest] whose term is v or more.
