@@ -11,8 +11,11 @@
 #include <oneapi/tbb/task_arena.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
+#include <mutex>
 #include <new>
 
 #if defined(__SANITIZE_THREAD__)
@@ -44,6 +47,25 @@ inline int ThreadBudget()
     }
     return cores;
 }
+
+#ifndef FX_PARALLEL_TSAN
+// The arena of `threads` threads, made on first use and kept until the
+// module is unloaded: one made per call costs tens to hundreds of
+// microseconds for its workers to join, more than a tile's band of work.
+// Callers on several threads at once share it and its workers.
+inline oneapi::tbb::task_arena& ArenaOf(int threads)
+{
+    constexpr int kKept = 256;
+    static std::mutex making;
+    static std::array<std::unique_ptr<oneapi::tbb::task_arena>, kKept> kept;
+    threads = std::clamp(threads, 1, kKept);
+    const std::lock_guard<std::mutex> lock(making);
+    std::unique_ptr<oneapi::tbb::task_arena>& arena = kept[static_cast<size_t>(threads - 1)];
+    if (!arena)
+        arena = std::make_unique<oneapi::tbb::task_arena>(threads);
+    return *arena;
+}
+#endif
 
 // Calls body(begin, end) over [0, count) in bands of at least `grain`
 // indices on up to ThreadBudget() threads, and returns when every band is
@@ -77,8 +99,7 @@ void ForEachBand(int64_t count, int64_t grain, Body&& body)
     for (std::thread& helper : helpers)
         helper.join();
 #else
-    oneapi::tbb::task_arena arena(threads);
-    arena.execute([&] {
+    ArenaOf(threads).execute([&] {
         oneapi::tbb::parallel_for(
             oneapi::tbb::blocked_range<int64_t>(0, count, grain),
             [&](const oneapi::tbb::blocked_range<int64_t>& band) { body(band.begin(), band.end()); },
