@@ -26,6 +26,7 @@
 #include <string>
 
 #include "FilterHost.h"
+#include "HeapKeeping.h"
 #include "HostLog.h"
 #include "HostOptions.h"
 #include "ImageFile.h"
@@ -201,6 +202,8 @@ BENCHMARK(BM_OpenDialogToFilteredPreview)
 
 int main(int argc, char** argv)
 {
+    // Freed memory kept as fxhost keeps it, so the opening times what a run does.
+    fxhost::KeepWorkingBlocksInHeap();
     namespace fs = std::filesystem;
     // No accessibility bus: nothing here needs it.
     ::setenv("NO_AT_BRIDGE", "1", 1);

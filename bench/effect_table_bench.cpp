@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "HeapKeeping.h"
 #include "Machine.h"
 #include "PluginModule.h"
 #include "RenderBench.h"
@@ -182,6 +183,8 @@ int main(int argc, char** argv)
             argv[kept++] = argv[i];
     }
     argc = kept;
+    // Freed memory kept as fxhost keeps it, so each row times what a run does.
+    fxhost::KeepWorkingBlocksInHeap();
 
     const Machine machine = TheMachine();
     const int many = EnvInt("FX_BENCH_THREADS", machine.free);

@@ -11,8 +11,10 @@
 
 #include <string>
 
+#include "HeapKeeping.h"
 #include "PluginModule.h"
 #include "RenderBench.h"
+#include "RunBenchmarks.h"
 
 namespace {
 
@@ -71,4 +73,9 @@ BENCHMARK(BM_BleachBypassReplay)->UseManualTime()->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_PolaroidTransferReplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BurntSiennaReplay)->Arg(8)->Arg(16)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // Freed memory kept as fxhost keeps it, so each replay times what a run does.
+    fxhost::KeepWorkingBlocksInHeap();
+    return RunBenchmarks(argc, argv);
+}
