@@ -176,12 +176,16 @@ int32_t Vignette::RunPath(int32_t path, ProcessRequest* request)
     if (DispatchVignetteMask(path, pass, host, request->source, mask.Image(), grown, ramp_.Table(), true, index) !=
         kEffectOk)
         return kEffectNoBuffer;
-    if (Host().BoxBlur(mask.Image(), mask.Image(), radius * scale, &request->rect) != 0)
+    // Blurred into a buffer of its own, not in place, so the blur runs in
+    // strips on the pool; the values are the same.
+    WorkingBuffer soft(Host());
+    if (soft.MakeBoxBlurred(mask.Image(), request->rect, radius, scale) != kEffectOk)
         return kEffectNoBuffer;
+    mask.Free();
     VignetteMix mix{opacity_, {}};
     for (int k = 0; k < 3; ++k)
         mix.colour[k] = Component(colour_[k]) * 8;
-    return DispatchBufferedKernel<1>(path, pass, host, *request, {mask.Image()}, mix);
+    return DispatchBufferedKernel<1>(path, pass, host, *request, {soft.Image()}, mix);
 }
 
 }  // namespace qvr3

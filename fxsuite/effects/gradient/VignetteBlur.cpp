@@ -182,14 +182,20 @@ int32_t VignetteBlur::RunPath(int32_t path, ProcessRequest* request)
     if (DispatchVignetteMask(path, pass, host, request->source, mask.Image(), grown, ramp_.Table(), false, index) !=
         kEffectOk)
         return kEffectNoBuffer;
-    // Only the rectangle's hard edges are softened.
-    if (shape_ == 2 && Host().BoxBlur(mask.Image(), mask.Image(), radius * scale, &request->rect) != 0)
-        return kEffectNoBuffer;
+    // Only the rectangle's hard edges are softened, into a buffer of their
+    // own rather than in place, so the blur runs in strips on the pool.
+    WorkingBuffer soft(Host());
+    if (shape_ == 2) {
+        if (soft.MakeBoxBlurred(mask.Image(), request->rect, radius, scale) != kEffectOk)
+            return kEffectNoBuffer;
+        mask.Free();
+    }
+    IPMImage* const ramp = shape_ == 2 ? soft.Image() : mask.Image();
     const BlurType type = kBlurTypes[std::clamp(type_, 0, VignetteBlur::kTypeCount - 1)];
     if (Host().BoxBlur(request->source, copy.Image(), type.radius * scale, &request->rect) != 0)
         return kEffectNoBuffer;
     const BlurMix mix{opacity_, type, KernelDither(request->rect)};
-    return DispatchBufferedKernel<2>(path, pass, host, *request, {mask.Image(), copy.Image()}, mix);
+    return DispatchBufferedKernel<2>(path, pass, host, *request, {ramp, copy.Image()}, mix);
 }
 
 }  // namespace qvr3

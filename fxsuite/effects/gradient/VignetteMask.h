@@ -27,41 +27,37 @@ inline IPMRect GrownRect(const IPMRect& rect, int32_t margin, const IPMImage& so
             static_cast<int32_t>(y1 - y0)};
 }
 
-// Fills the mask buffer over grown with ramp[index(x, y, g)], g the
-// source's second plane there on the working scale (read only when
-// readSource). A stop ends the pass early; the caller goes on. Answers
-// kEffectNoBuffer when the buffer does not hold the rectangle in one tile.
+// The mask rows of band, a part of grown (see WriteVignetteMask); a stop
+// ends them early when host is given.
 template <class Sample, class Index>
-int32_t WriteVignetteMask(ChosenStore form, const IPMHostInterface* host, IPMImage* source, IPMImage* mask,
-                          const IPMRect& grown, const int32_t* ramp, bool readSource, Index index)
+void WriteVignetteMaskRows(ChosenStore form, const IPMHostInterface* host, IPMImage* source, IPMImage* mask,
+                           const IPMRect& band, const int32_t* ramp, bool readSource, const Index& index)
 {
-    TileCacheReader maskReader(mask, &grown);
-    if (!TileHolds(maskReader.Tile(), grown))
-        return kEffectNoBuffer;
-    RegionReader<ChosenStore> reader(source, &grown, form);
+    TileCacheReader maskReader(mask, &band);
+    RegionReader<ChosenStore> reader(source, &band, form);
     constexpr int32_t kChunk = 256;
     alignas(16) Sample in[3][kChunk];
     Sample* const planes[3] = {in[0], in[1], in[2]};
-    for (int32_t y = grown.y; y < grown.y + grown.h; ++y) {
+    for (int32_t y = band.y; y < band.y + band.h; ++y) {
         if (StopRequested(host))
             break;
         if (readSource)
-            reader.BeginRow(grown.x, y);
+            reader.BeginRow(band.x, y);
         if constexpr (sizeof(Sample) == 1)
-            maskReader.Seek8(grown.x, y, &grown);
+            maskReader.Seek8(band.x, y, &band);
         else
-            maskReader.Seek(grown.x, y, &grown);
+            maskReader.Seek(band.x, y, &band);
         uint8_t* const row = maskReader.Pointer();
         const int64_t stride = maskReader.PlaneStride();
         Sample* const out[3] = {reinterpret_cast<Sample*>(row), reinterpret_cast<Sample*>(row + stride),
                                 reinterpret_cast<Sample*>(row + 2 * stride)};
-        for (int32_t done = 0; done < grown.w;) {
-            const int32_t n = std::min(kChunk, grown.w - done);
+        for (int32_t done = 0; done < band.w;) {
+            const int32_t n = std::min(kChunk, band.w - done);
             if (readSource)
                 reader.template Read<Sample>(planes, 3, n);
             for (int32_t i = 0; i < n; ++i) {
                 const int32_t g = readSource ? WorkingIndex(in[1][i]) : 0;
-                const Sample m = OutputSample<Sample>(ramp[index(grown.x + done + i, y, g)]);
+                const Sample m = OutputSample<Sample>(ramp[index(band.x + done + i, y, g)]);
                 out[0][done + i] = m;
                 out[1][done + i] = m;
                 out[2][done + i] = m;
@@ -71,6 +67,25 @@ int32_t WriteVignetteMask(ChosenStore form, const IPMHostInterface* host, IPMIma
     }
     reader.Release();
     maskReader.Release();
+}
+
+// Fills the mask buffer over grown with ramp[index(x, y, g)], g the
+// source's second plane there on the working scale (read only when
+// readSource), in bands of rows on the pool (index is called as const). A
+// stop ends the pass early; the caller goes on. Answers kEffectNoBuffer when
+// the buffer does not hold the rectangle in one tile.
+template <class Sample, class Index>
+int32_t WriteVignetteMask(ChosenStore form, const IPMHostInterface* host, IPMImage* source, IPMImage* mask,
+                          const IPMRect& grown, const int32_t* ramp, bool readSource, Index index)
+{
+    TileCacheReader maskReader(mask, &grown);
+    const bool held = TileHolds(maskReader.Tile(), grown);
+    maskReader.Release();
+    if (!held)
+        return kEffectNoBuffer;
+    RunRowBands(host, grown, [&](const IPMRect& band, const IPMHostInterface* stop) {
+        WriteVignetteMaskRows<Sample>(form, stop, source, mask, band, ramp, readSource, index);
+    });
     return kEffectOk;
 }
 
