@@ -1,6 +1,7 @@
 #include "HostImage.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -121,6 +122,28 @@ SampleStore NewStore(size_t bytes, bool zeroed)
 }
 
 }  // namespace
+
+void HostImage::PrepareRows(int p, int64_t top, int64_t bottom)
+{
+#ifdef MADV_POPULATE_WRITE
+    const size_t mapped = store_.get_deleter().mappedBytes;
+    top = std::clamp<int64_t>(top, 0, height_);
+    bottom = std::clamp<int64_t>(bottom, top, height_);
+    if (mapped == 0 || top == bottom || p < 0 || p >= Planes())
+        return;
+    const size_t bytes = Narrow() ? 1 : 2;
+    const size_t row = static_cast<size_t>(width_) * bytes;
+    const auto start = reinterpret_cast<uintptr_t>(store_.get()) + static_cast<size_t>(p) * PlaneSize() * bytes;
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    // The mapping starts on a page; its last page may hold rows of the next plane, which is harmless.
+    const uintptr_t from = (start + static_cast<size_t>(top) * row) & ~(page - 1);
+    const uintptr_t to =
+        std::min(start + static_cast<size_t>(bottom) * row, reinterpret_cast<uintptr_t>(store_.get()) + mapped);
+    madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#else
+    (void)p, (void)top, (void)bottom;
+#endif
+}
 
 HostImage::HostImage(int width, int height, int16_t mode, bool alpha)
     : width_(width), height_(height), mode_(mode), alpha_(alpha)

@@ -111,6 +111,11 @@ public:
         reinterpret_cast<uint16_t*>(store_.get())[i] = v;
     }
 
+    // Asks for the pages of rows [top, bottom) of plane p ahead of their
+    // first writes, in one call: a fresh page of a mapped store otherwise
+    // costs a fault of its own. Only a hint; the samples stay as they are.
+    void PrepareRows(int p, int64_t top, int64_t bottom);
+
     // Resolution in dots per inch; 0 when the file gave none.
     double Dpi() const { return dpi_; }
     void SetDpi(double dpi) { dpi_ = dpi; }

@@ -1,9 +1,13 @@
 #include "HostImage.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <tuple>
 
 #include "fxcommon/testing/ThreadsSetting.h"
 #include "fxplugin.h"
@@ -127,6 +131,50 @@ TEST(HostImageStore, CopiesEveryByteOnOneThreadAndMany)
         ASSERT_TRUE(copy.Narrow());
         for (int p = 0; p < img.Planes(); ++p)
             EXPECT_EQ(std::memcmp(copy.Bytes(p), img.Bytes(p), img.PlaneSize()), 0) << threads << " threads";
+    }
+}
+
+// Rows asked for ahead of their writes are taken from the system for the
+// plane and rows named, and for nothing far from them (a huge page may
+// take in up to 2 MB around them); samples already there stay.
+TEST(HostImageStore, PreparedRowsAreTakenWhereNamed)
+{
+    auto resident = [](const void* at) {
+        const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+        unsigned char held = 0;
+        EXPECT_EQ(mincore(reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(at) & ~(page - 1)), 1, &held), 0);
+        return (held & 1) != 0;
+    };
+    struct Case {
+        int16_t mode;
+        int plane, top, bottom;
+    } cases[] = {{plugInModeRGBColor, 1, 100, 200}, {plugInModeRGB48, 2, 0, 50}, {plugInModeRGB48, 0, 900, 2000}};
+    constexpr int kWidth = 4000, kHeight = 1000;  // planes of 4 MB and more: mapped stores
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " plane " << c.plane);
+        HostImage img(kWidth, kHeight, c.mode, false);
+        const size_t bytes = img.Depth() == 8 ? 1 : 2;
+        auto at = [&](int p, int y) {
+            // Addresses only: Plane() would widen or touch the store.
+            return img.Bytes(0) + (static_cast<size_t>(p) * img.PlaneSize() + static_cast<size_t>(y) * kWidth) * bytes;
+        };
+        const int middle = (c.top + std::min(c.bottom, kHeight)) / 2;
+        ASSERT_FALSE(resident(at(c.plane, middle)));
+        img.PrepareRows(c.plane, c.top, c.bottom);
+        EXPECT_TRUE(resident(at(c.plane, c.top)));
+        EXPECT_TRUE(resident(at(c.plane, middle)));
+        EXPECT_TRUE(resident(at(c.plane, std::min(c.bottom, kHeight) - 1) + kWidth * bytes - 1));
+        for (int p = 0; p < img.Planes(); ++p)
+            if (p != c.plane)
+                EXPECT_FALSE(resident(at(p, middle))) << "plane " << p;
+        // Rows never named stay untaken, samples written before stay too.
+        EXPECT_FALSE(resident(at(c.plane, c.top >= 600 ? 0 : kHeight - 1)));
+        img.SetSample(c.plane, 7, middle, 200);
+        const std::tuple<int, int, int> more[] = {{c.plane, 0, kHeight}, {-1, 0, 10}, {3, 0, 10}, {0, 10, 5}};
+        for (const auto& [p, top, bottom] : more)
+            img.PrepareRows(p, top, bottom);
+        EXPECT_EQ(img.Sample(c.plane, 7, middle), 200);
+        EXPECT_EQ(img.Sample(c.plane, 8, middle), 0);
     }
 }
 

@@ -59,12 +59,23 @@ inline void InterleaveRow16(const HostImage& img, int y, int planes, bool fileRa
     }
 }
 
+// Codecs write rows top to bottom into a fresh image: the pages of the
+// rows ahead are asked for a block at a time.
+inline void PrepareRowsAhead(HostImage& img, int y, int channels)
+{
+    constexpr int kRows = 64;
+    if (y % kRows == 0)
+        for (int c = 0; c < channels; ++c)
+            img.PrepareRows(c, y, int64_t{y} + kRows);
+}
+
 // Spreads a row of interleaved bytes over the first `channels` planes of
 // an 8-bit image; with invert, each sample v is stored as 255 - v.
 inline void DeinterleaveRow8(HostImage& img, int y, const unsigned char* in, int channels, bool invert)
 {
     const size_t width = static_cast<size_t>(img.Width());
     const unsigned char flip = invert ? 0xFF : 0;
+    PrepareRowsAhead(img, y, channels);
     if (channels == 3 && img.Narrow()) {
         const size_t at = static_cast<size_t>(y) * width;
         SplitRgb(in, img.Bytes(0) + at, img.Bytes(1) + at, img.Bytes(2) + at, width, flip);
@@ -88,6 +99,7 @@ inline void DeinterleaveRow8(HostImage& img, int y, const unsigned char* in, int
 inline void DeinterleaveRow16(HostImage& img, int y, const unsigned char* in, int channels)
 {
     const size_t width = static_cast<size_t>(img.Width());
+    PrepareRowsAhead(img, y, channels);
     for (int c = 0; c < channels; ++c) {
         const unsigned char* s = in + 2 * c;
         for (size_t x = 0; x < width; ++x) {
