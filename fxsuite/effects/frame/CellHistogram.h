@@ -14,6 +14,7 @@
 #include "imaging/tables/FloatMatrix.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace qvr3 {
 
@@ -100,6 +101,8 @@ private:
     int32_t down_ = 0;
     FloatMatrix sums_;
     FloatMatrix counts_;
+    // The bin of each sum of a pixel's three working values.
+    std::vector<uint16_t> binOfSum_;
 };
 
 }  // namespace qvr3
