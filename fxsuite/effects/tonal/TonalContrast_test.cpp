@@ -213,6 +213,31 @@ TEST_F(TonalContrastRealBlurTest, StoredValuesActAsTheKernelReadsThem)
     }
 }
 
+// Every CPU form of the zone pass writes the portable form's bytes, on rows
+// longer than a chunk, in both base modes, at both widths and with the
+// sliders at their ends, where sums leave the working range both ways.
+TEST_F(TonalContrastRealBlurTest, CpuFormsAgree)
+{
+    for (int ends : {-50, 100}) {
+        Contrasts(ends, -ends / 2, ends, ends);
+        for (int32_t bytes : {1, 2})
+            for (int checkbox1 : {0, 1}) {
+                Set("checkbox1", checkbox1);
+                TheEffect().UseCpuForm(KernelCpuForm::kPortable);
+                const std::vector<uint32_t> portable = Render(bytes, 1.0, 530, 20);
+                for (KernelCpuForm form : {KernelCpuForm::kAvx2, KernelCpuForm::kAvx512}) {
+                    if (!KernelCpuHas(form))
+                        continue;
+                    TheEffect().UseCpuForm(form);
+                    EXPECT_EQ(Render(bytes, 1.0, 530, 20), portable)
+                        << "sliders at " << ends << ", " << bytes << " byte(s), checkbox1 " << checkbox1 << ", form "
+                        << int(form);
+                }
+                TheEffect().UseCpuForm(BestKernelCpuForm());
+            }
+    }
+}
+
 // Previews far out of zoom make blocks of one pixel and still run clean
 // (the sanitizers watch), in both modes and at both widths.
 TEST_F(TonalContrastRealBlurTest, TinyScalesRun)
