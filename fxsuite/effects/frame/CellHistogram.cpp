@@ -98,6 +98,15 @@ int32_t CellHistogram::CellEdge(int32_t fullSizePixels, double scale)
 
 int32_t CellHistogram::LevelOf(double meanBin, int32_t bins) { return Level(meanBin, BinLevel(bins)); }
 
+IPMImage CellHistogram::GreyForm(const IPMImage& source)
+{
+    IPMImage form = source;
+    form.type = kIPMImageSingle;
+    form.channels = 1;
+    form.bitsPerPixel = 8 * BytesPerSample(&source);
+    return form;
+}
+
 CellHistogram::CellHistogram(const IPMImage& source, const IPMRect& rect, int32_t cell, const CellHistogramShape& shape)
     : shape_(shape), e_(std::max(cell, 1))
 {
