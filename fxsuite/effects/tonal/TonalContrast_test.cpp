@@ -52,13 +52,15 @@ protected:
         Set("slider3val", sh);
         Set("slider4val", saturation);
     }
-    // A random image through Process over an inner rectangle.
+    // A random image through Process over an inner rectangle, into a
+    // destination of zeros (a new image's samples are undefined).
     std::vector<uint32_t> Render(int32_t bytes, double scale = 1.0, int32_t width = 150, int32_t height = 90)
     {
         EXPECT_EQ(Update(), 0);
         ImagePtr src = MakeImage(kIPMImageRGB, bytes, width, height);
         FillRandom(src.get(), 11, bytes == 1 ? 255 : 65535);
         ImagePtr dst = MakeImage(kIPMImageRGB, bytes, width, height);
+        FillValue(dst.get(), 0);
         EXPECT_EQ(Process(src.get(), dst.get(), {7, 5, width - 19, height - 13}, scale), 0);
         return AllSamples(dst.get());
     }
