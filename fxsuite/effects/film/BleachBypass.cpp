@@ -5,7 +5,11 @@
 #include "effects/frame/WorkingBuffer.h"
 #include "fxcommon/StandardRandom.h"
 
+#include "imaging/pixels/PlanarRowWriter.h"
+#include "imaging/pixels/RegionReader.h"
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace qvr3 {
@@ -101,8 +105,8 @@ int32_t BleachBypass::UpdateParameters(UpdateRequest* request)
 
 namespace {
 
-// The output stage's pixel: the protected channels against the blurred
-// base, through the contrast curve and the final tone.
+// The output stage: the protected channels against the blurred base level,
+// through the contrast curve and the final tone.
 struct BleachPixel {
     const int32_t* protection;
     const int32_t* toned;  // at index 0 of the contrast curve's range
@@ -110,29 +114,100 @@ struct BleachPixel {
     int32_t saturation;
     int32_t globalThird;  // trunc(G / 3)
     int32_t localFactor;  // 2 Lc - 85, -85..115
+};
 
-    void operator()(const KernelPixel<1>& px, int32_t o[3]) const
-    {
-        int32_t p[3];
-        for (int k = 0; k < 3; ++k)
-            p[k] = protection[px.source[k]];
-        const int32_t l = (p[0] + 2 * p[1] + p[2]) >> 2;
-        const int32_t lb = BleachCells::Luminance(px.buffer[0][0], px.buffer[0][1], px.buffer[0][2]);
-        const int32_t a = lb < 1024 ? protectShadows : protectHighlights;
+// A chunk of n pixels: source samples in[0..2], the blurred base level's one
+// plane (the luminance of the grey it stands for) in base. The tables are
+// read apart from the arithmetic between them, which runs over whole arrays.
+template <class Sample>
+[[gnu::always_inline]] inline void BleachChunk(const BleachPixel& px, const Sample* const* in, const Sample* base,
+                                               Sample (*out)[kKernelChunk], int n)
+{
+    alignas(32) int32_t p[3][kKernelChunk];
+    alignas(32) int32_t index[3][kKernelChunk];
+    for (int k = 0; k < 3; ++k)
+        for (int i = 0; i < n; ++i)
+            p[k][i] = px.protection[WorkingIndex(in[k][i])];
+    for (int i = 0; i < n; ++i) {
+        const int32_t l = (p[0][i] + 2 * p[1][i] + p[2][i]) >> 2;
+        const int32_t lb = WorkingIndex(base[i]);
+        const int32_t a = lb < 1024 ? px.protectShadows : px.protectHighlights;
         const int32_t bm = (a + 1024) * (lb - 1024) / 1024 + 1024;
-        const int32_t d = (l - bm) * localFactor / 100;
+        const int32_t d = (l - bm) * px.localFactor / 100;
         for (int k = 0; k < 3; ++k) {
-            const int32_t c = (saturation * p[k] + (globalThird - saturation + 100) * l) / 100;
+            const int32_t c = (px.saturation * p[k][i] + (px.globalThird - px.saturation + 100) * l) / 100;
             // An isolated pixel far from its base at strong contrasts would
             // leave the curve's range.
-            o[k] = toned[std::clamp(d + c, ToneCurve::kFirst, ToneCurve::kLast)];
+            index[k][i] = std::clamp(d + c, ToneCurve::kFirst, ToneCurve::kLast);
         }
     }
-};
+    for (int k = 0; k < 3; ++k)
+        for (int i = 0; i < n; ++i)
+            out[k][i] = OutputSample<Sample>(ClampWorking(px.toned[index[k][i]]));
+}
+
+// The arithmetic compiled for any x86-64 and for AVX2's wider vectors; both
+// write the same bytes.
+template <class Sample>
+void BleachChunkPortable(const BleachPixel& px, const Sample* const* in, const Sample* base,
+                         Sample (*out)[kKernelChunk], int n)
+{
+    BleachChunk(px, in, base, out, n);
+}
+
+template <class Sample>
+__attribute__((target("avx2"))) void BleachChunkAvx2(const BleachPixel& px, const Sample* const* in, const Sample* base,
+                                                     Sample (*out)[kKernelChunk], int n)
+{
+    BleachChunk(px, in, base, out, n);
+}
+
+// The output stage over the rows of band.
+template <class Sample>
+int32_t BleachRows(ChosenStore form, const IPMHostInterface* stop, const ProcessRequest& request, const IPMRect& band,
+                   IPMImage* blurred, const BleachPixel& px, KernelCpuForm cpu)
+{
+    PlanarRowWriter<Sample, ChosenStore> writer(form);
+    writer.Begin(request.destination, &band);
+    // The writer stores through its first tile only.
+    if (!TileHolds(writer.Tile(), band)) {
+        writer.Finish();
+        return kEffectOutside;
+    }
+    const auto chunk = cpu == KernelCpuForm::kPortable ? &BleachChunkPortable<Sample> : &BleachChunkAvx2<Sample>;
+    RegionReader<ChosenStore> reader(request.source, &band, form);
+    RegionReader<ChosenStore> baseReader(blurred, &band, form);
+    alignas(32) Sample in[3][kKernelChunk];
+    alignas(32) Sample base[kKernelChunk];
+    alignas(32) Sample out[3][kKernelChunk];
+    Sample* const inPlanes[3] = {in[0], in[1], in[2]};
+    const Sample* const inRead[3] = {in[0], in[1], in[2]};
+    Sample* const basePlane[1] = {base};
+    const Sample* const outPlanes[3] = {out[0], out[1], out[2]};
+    for (int32_t y = band.y; y < band.y + band.h; ++y) {
+        if (StopRequested(stop))
+            break;
+        reader.BeginRow(band.x, y);
+        baseReader.BeginRow(band.x, y);
+        writer.Seek(band.x, y);
+        for (int32_t done = 0; done < band.w;) {
+            const int n = static_cast<int>(std::min<int32_t>(kKernelChunk, band.w - done));
+            reader.template Read<Sample>(inPlanes, 3, n);
+            baseReader.template Read<Sample>(basePlane, 1, n);
+            chunk(px, inRead, base, out, n);
+            writer.PutRow(outPlanes, n);
+            done += n;
+        }
+    }
+    writer.Finish();
+    baseReader.Release();
+    reader.Release();
+    return kEffectOk;
+}
 
 template <class Sample>
 int32_t RunBleach(ChosenStore form, const HostAccess& host, const ProcessRequest& request, const int32_t* noise,
-                  const BleachPixel& pixel)
+                  const BleachPixel& pixel, KernelCpuForm cpu)
 {
     IPMImage* source = request.source;
     const IPMRect rect = request.rect;
@@ -140,8 +215,10 @@ int32_t RunBleach(ChosenStore form, const HostAccess& host, const ProcessRequest
     BleachCells cells(*source, rect, request.scale);
     if (cells.Empty())
         return kEffectOutside;
+    // The base level is grey: one plane is kept, blurred and read.
+    const IPMImage greyForm = CellHistogram::GreyForm(*source);
     WorkingBuffer base(host), blurred(host);
-    if (base.Make(source, cells.Grown()) != kEffectOk || blurred.Make(source, rect) != kEffectOk)
+    if (base.Make(&greyForm, cells.Grown()) != kEffectOk || blurred.Make(&greyForm, rect) != kEffectOk)
         return kEffectNoBuffer;
     // A stop ends the run before anything is written; what later stages
     // would make is never needed.
@@ -153,7 +230,15 @@ int32_t RunBleach(ChosenStore form, const HostAccess& host, const ProcessRequest
     if (host.GaussianBlur(base.Image(), blurred.Image(), 0.6 * request.scale, &rect) != 0)
         return kEffectNoBuffer;
     base.Free();
-    return RunBufferedKernel<Sample, 1>(form, stop, request, {blurred.Image()}, pixel);
+    if (SplitsIntoBands(rect) && !DestinationHolds<Sample>(form, request.destination, rect))
+        return kEffectOutside;
+    std::atomic<int32_t> result{kEffectOk};
+    RunRowBands(stop, rect, [&](const IPMRect& band, const IPMHostInterface* bandStop) {
+        const int32_t r = BleachRows<Sample>(form, bandStop, request, band, blurred.Image(), pixel, cpu);
+        if (r != kEffectOk)
+            result.store(r);
+    });
+    return result.load();
 }
 
 }  // namespace
@@ -169,9 +254,10 @@ int32_t BleachBypass::RunPath(int32_t path, ProcessRequest* request)
         protection_.Table(), toned_.data() - ToneCurve::kFirst, protectShadows_, protectHighlights_, saturation_, g / 3,
         2 * lc - 85};
     const ChosenStore form{path};
+    const KernelCpuForm cpu = KernelCpuHas(KernelCpuForm::kAvx2) ? form_ : KernelCpuForm::kPortable;
     if (pass.bytesPerSample == 1)
-        return RunBleach<uint8_t>(form, Host(), *request, noise_.data(), pixel);
-    return RunBleach<uint16_t>(form, Host(), *request, noise_.data(), pixel);
+        return RunBleach<uint8_t>(form, Host(), *request, noise_.data(), pixel, cpu);
+    return RunBleach<uint16_t>(form, Host(), *request, noise_.data(), pixel, cpu);
 }
 
 }  // namespace qvr3

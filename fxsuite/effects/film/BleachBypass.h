@@ -7,6 +7,7 @@
 #pragma once
 
 #include "effects/frame/CellHistogram.h"
+#include "effects/frame/EffectKernel.h"
 #include "effects/frame/FrameEffect.h"
 #include "host/effect/EffectRegistry.h"
 #include "imaging/pixels/IPMImage.h"
@@ -70,6 +71,8 @@ public:
     const ToneCurve& Protection() const { return protection_; }
     const ToneCurve& Contrast() const { return contrast_; }
     const int32_t* Noise() const { return noise_.data(); }
+    // Tests run each form the CPU has; every form writes the same bytes.
+    void UseCpuForm(KernelCpuForm form) { form_ = form; }
 
 protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
@@ -80,6 +83,7 @@ private:
     // FinalTone of the contrast curve, over the curve's whole index range.
     std::vector<int32_t> toned_ = std::vector<int32_t>(ToneCurve::kCount);
     std::array<int32_t, kNoiseEntries> noise_;
+    KernelCpuForm form_ = BestKernelCpuForm();
 };
 
 extern const EffectRegistration kBleachBypassRegistration;

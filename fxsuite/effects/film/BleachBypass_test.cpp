@@ -279,6 +279,36 @@ TEST_F(BleachBypassTest, GreyStaysGreyAndPathsAgree)
     }
 }
 
+// Every CPU form of the output stage writes the portable form's bytes, on
+// rows longer than a chunk, at both widths and with the sliders at their
+// ends, where the curve's index leaves its range both ways.
+TEST_F(BleachBypassTest, CpuFormsAgree)
+{
+    for (int ends : {-100, 100}) {
+        Set("slider1val", ends);
+        Set("slider2val", ends < 0 ? 0 : 100);
+        Set("slider3val", ends);
+        Set("slider4val", -ends);
+        Set("slider1adv", ends < 0 ? 100 : 0);
+        Set("slider2adv", 100);
+        ASSERT_EQ(Update(), 0);
+        for (int32_t bytes : {1, 2}) {
+            ImagePtr src = MakeImage(kIPMImageRGB, bytes, 530, 9);
+            FillRandom(src.get(), 5, bytes == 1 ? 255 : 65535);
+            TheEffect().UseCpuForm(KernelCpuForm::kPortable);
+            const ImagePtr portable = Render(src.get(), 0);
+            for (KernelCpuForm form : {KernelCpuForm::kAvx2, KernelCpuForm::kAvx512}) {
+                if (!KernelCpuHas(form))
+                    continue;
+                TheEffect().UseCpuForm(form);
+                EXPECT_TRUE(SameSamples(portable.get(), Render(src.get(), 0).get(), {0, 0, 530, 9}, 3))
+                    << "sliders at " << ends << ", " << bytes << " byte(s), form " << int(form);
+            }
+            TheEffect().UseCpuForm(BestKernelCpuForm());
+        }
+    }
+}
+
 // Strong local and global contrast on isolated extreme pixels, and a
 // preview at 1/100 on cells of one pixel, run cleanly on all paths.
 TEST_F(BleachBypassTest, ExtremePixelsAndTinyPreviews)
@@ -318,7 +348,7 @@ TEST_F(BleachBypassTest, ContrastIndexStopsAtTheCurveEnds)
 {
     SwappedImageHost flat(host);
     flat.suite.gaussianBlur = [](IPMImage*, IPMImage* destination, double, const IPMRect* rect) -> int32_t {
-        return CopyImageRegion(gBleachFlatBase.get(), destination, rect, kAllPlanes);
+        return CopyImageRegion(gBleachFlatBase.get(), destination, rect, kPlane0);
     };
     EffectOver made(&flat.record, "qvr3::BleachBypass");
     IPMEffectInterface* record = made.Record();

@@ -21,6 +21,25 @@ constexpr double kLargestCell = 4096;
 // Rows are read in chunks so nothing is allocated per pixel.
 constexpr int32_t kCellHistogramChunk = 256;
 
+// The next count samples of each plane: where they lie side by side in the
+// tile, in place; else through the chunk, where an edge repeats.
+template <class Sample>
+void Fetch(RegionReader<ChosenStore>& reader, Sample (*chunk)[kCellHistogramChunk], int32_t count,
+           const Sample* planes[3])
+{
+    if (reader.Contiguous() >= count) {
+        for (int k = 0; k < 3; ++k)
+            planes[k] =
+                reinterpret_cast<const Sample*>(reader.Pointer() + static_cast<int64_t>(k) * reader.PlaneStride());
+        reader.Skip(count);
+        return;
+    }
+    Sample* const into[3] = {chunk[0], chunk[1], chunk[2]};
+    reader.template Read<Sample>(into, 3, count);
+    for (int k = 0; k < 3; ++k)
+        planes[k] = chunk[k];
+}
+
 // Whole multiples of e below v (v >= 0).
 int64_t Floor(int64_t v, int64_t e) { return e * (v / e); }
 
@@ -79,6 +98,15 @@ int32_t CellHistogram::CellEdge(int32_t fullSizePixels, double scale)
 
 int32_t CellHistogram::LevelOf(double meanBin, int32_t bins) { return Level(meanBin, BinLevel(bins)); }
 
+IPMImage CellHistogram::GreyForm(const IPMImage& source)
+{
+    IPMImage form = source;
+    form.type = kIPMImageSingle;
+    form.channels = 1;
+    form.bitsPerPixel = 8 * BytesPerSample(&source);
+    return form;
+}
+
 CellHistogram::CellHistogram(const IPMImage& source, const IPMRect& rect, int32_t cell, const CellHistogramShape& shape)
     : shape_(shape), e_(std::max(cell, 1))
 {
@@ -97,6 +125,9 @@ CellHistogram::CellHistogram(const IPMImage& source, const IPMRect& rect, int32_
 
 void CellHistogram::Allocate()
 {
+    binOfSum_.resize(3 * kWorkingMax + 1);
+    for (int32_t sum = 0; sum <= 3 * kWorkingMax; ++sum)
+        binOfSum_[static_cast<size_t>(sum)] = static_cast<uint16_t>(BinOf(sum / 3, shape_.bins));
     for (FloatMatrix* m : {&sums_, &counts_}) {
         m->rows.clear();
         m->height = across_ * down_;
@@ -118,20 +149,29 @@ bool CellHistogram::Count(IPMImage* source, ChosenStore form, const IPMHostInter
     const auto countRows = [&](int32_t first, int32_t last, const IPMHostInterface* stop) {
         RegionReader<ChosenStore> reader(source, &cells_, form);
         Sample in[3][kCellHistogramChunk];
-        Sample* const planes[3] = {in[0], in[1], in[2]};
+        const uint16_t* const binOf = binOfSum_.data();
         for (int32_t ry = first; ry < last; ++ry) {
             if (StopRequested(stop)) {
                 whole = false;
                 break;
             }
             reader.BeginRow(cells_.x, cells_.y + ry);
-            int32_t* const cellRow = counts.data() + static_cast<int64_t>(ry / e_) * across_ * bins;
+            // The row walks its cells one after another, each e_ pixels wide.
+            int32_t* cell = counts.data() + static_cast<int64_t>(ry / e_) * across_ * bins;
+            int32_t left = e_;
             for (int32_t done = 0; done < cells_.w;) {
                 const int32_t count = std::min(kCellHistogramChunk, cells_.w - done);
-                reader.template Read<Sample>(planes, 3, count);
-                for (int32_t i = 0; i < count; ++i) {
-                    const int32_t l = Luminance(WorkingIndex(in[0][i]), WorkingIndex(in[1][i]), WorkingIndex(in[2][i]));
-                    ++cellRow[static_cast<int64_t>((done + i) / e_) * bins + BinOf(l, bins)];
+                const Sample* p[3];
+                Fetch(reader, in, count, p);
+                for (int32_t i = 0; i < count;) {
+                    const int32_t end = i + std::min(left, count - i);
+                    left -= end - i;
+                    for (; i < end; ++i)
+                        ++cell[binOf[WorkingIndex(p[0][i]) + WorkingIndex(p[1][i]) + WorkingIndex(p[2][i])]];
+                    if (left == 0) {
+                        cell += bins;
+                        left = e_;
+                    }
                 }
                 done += count;
             }
@@ -249,7 +289,13 @@ bool CellHistogram::Write(IPMImage* source, IPMImage* base, const int32_t* noise
         TileCacheReader writer(base, &grown_);
         std::vector<Sample> row(static_cast<size_t>(grown_.w));
         Sample in[3][kCellHistogramChunk];
-        Sample* const planes[3] = {in[0], in[1], in[2]};
+        // A chunk's four means and weights are gathered first, so the mixing
+        // and levelling after run over whole arrays, several pixels at a time.
+        alignas(32) float g[kCellHistogramChunk], h[kCellHistogramChunk], v[kCellHistogramChunk],
+            d[kCellHistogramChunk];
+        alignas(32) double wx[kCellHistogramChunk], m[kCellHistogramChunk];
+        alignas(32) int32_t level[kCellHistogramChunk];
+        const uint16_t* const binOf = binOfSum_.data();
         for (int32_t y = band.y; y < band.y + band.h; ++y) {
             if (StopRequested(stop)) {
                 whole = false;
@@ -257,8 +303,11 @@ bool CellHistogram::Write(IPMImage* source, IPMImage* base, const int32_t* noise
             }
             const int32_t r = y - grown_.y;
             const Axis down = axis(y - cells_.y, down_);
-            const size_t ownRow = static_cast<size_t>(down.own) * across_ * bins;
-            const size_t partnerRow = static_cast<size_t>(down.partner) * across_ * bins;
+            const double wy = down.weight;
+            const float* const ownMeans = mean.data() + static_cast<size_t>(down.own) * across_ * bins;
+            const float* const partnerMeans = mean.data() + static_cast<size_t>(down.partner) * across_ * bins;
+            const uint8_t* const ownLends = lends.data() + static_cast<size_t>(down.own) * across_ * bins;
+            const uint8_t* const partnerLends = lends.data() + static_cast<size_t>(down.partner) * across_ * bins;
             // The row's dither start, wrapping in 32 bits.
             const uint32_t rr = static_cast<uint32_t>(r) * static_cast<uint32_t>(r);
             const uint32_t r20 = shape_.signedDither ? static_cast<uint32_t>(SignedRemainder(rr, 20)) : rr % 20u;
@@ -267,26 +316,29 @@ bool CellHistogram::Write(IPMImage* source, IPMImage* base, const int32_t* noise
             reader.BeginRow(grown_.x, y);
             for (int32_t done = 0; done < grown_.w;) {
                 const int32_t count = std::min(kCellHistogramChunk, grown_.w - done);
-                reader.template Read<Sample>(planes, 3, count);
+                const Sample* p[3];
+                Fetch(reader, in, count, p);
+                const Column* const across = columns.data() + done;
                 for (int32_t i = 0; i < count; ++i) {
-                    const int32_t c = done + i;
-                    const int32_t b =
-                        BinOf(Luminance(WorkingIndex(in[0][i]), WorkingIndex(in[1][i]), WorkingIndex(in[2][i])), bins);
-                    const Column& across = columns[static_cast<size_t>(c)];
-                    const size_t own = ownRow + across.own + b;
-                    const size_t side = ownRow + across.partner + b;
-                    const size_t vertical = partnerRow + across.own + b;
-                    const size_t diagonal = partnerRow + across.partner + b;
+                    const size_t b = binOf[WorkingIndex(p[0][i]) + WorkingIndex(p[1][i]) + WorkingIndex(p[2][i])];
+                    const size_t own = across[i].own + b;
+                    const size_t side = across[i].partner + b;
                     // The own cell counted this pixel; a partner with nothing
                     // near b lends the own mean.
-                    const float g = mean[own];
-                    const float h = lends[side] ? mean[side] : g;
-                    const float v = lends[vertical] ? mean[vertical] : g;
-                    const float d = lends[diagonal] ? mean[diagonal] : g;
-                    const double m = Mixer::Mix(g, h, v, d, across.weight, down.weight);
+                    g[i] = ownMeans[own];
+                    h[i] = ownLends[side] ? ownMeans[side] : g[i];
+                    v[i] = partnerLends[own] ? partnerMeans[own] : g[i];
+                    d[i] = partnerLends[side] ? partnerMeans[side] : g[i];
+                    wx[i] = across[i].weight;
+                }
+                for (int32_t i = 0; i < count; ++i)
+                    m[i] = Mixer::Mix(g[i], h[i], v[i], d[i], wx[i], wy);
+                for (int32_t i = 0; i < count; ++i)
+                    level[i] = Level(m[i], binLevel);
+                for (int32_t i = 0; i < count; ++i) {
+                    const int32_t c = done + i;
                     const int32_t dither = noise[(start + static_cast<uint32_t>(c)) % kNoiseEntries];
-                    const int32_t q = (Level(m, binLevel) + dither) / 10;
-                    row[static_cast<size_t>(c)] = OutputSample<Sample>(ClampWorking(q));
+                    row[static_cast<size_t>(c)] = OutputSample<Sample>(ClampWorking((level[i] + dither) / 10));
                 }
                 done += count;
             }

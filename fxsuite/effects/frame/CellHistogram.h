@@ -14,6 +14,7 @@
 #include "imaging/tables/FloatMatrix.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace qvr3 {
 
@@ -47,6 +48,10 @@ public:
     // The level of a mean bin, ten times over, before the dither; a bin no
     // pixel reached has no mean and is taken as level 0.
     static int32_t LevelOf(double meanBin, int32_t bins);
+    // The form of a one-plane grey image of the source's size and sample
+    // width, for making buffers: the base level's three planes would be
+    // equal, so one is kept, blurred and read.
+    static IPMImage GreyForm(const IPMImage& source);
 
     // The layout for a destination rectangle: the rectangle grown by 2, the
     // whole cells it touches (on multiples of the cell edge in image
@@ -100,6 +105,8 @@ private:
     int32_t down_ = 0;
     FloatMatrix sums_;
     FloatMatrix counts_;
+    // The bin of each sum of a pixel's three working values.
+    std::vector<uint16_t> binOfSum_;
 };
 
 }  // namespace qvr3

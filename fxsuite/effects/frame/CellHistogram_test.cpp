@@ -8,6 +8,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace qvr3 {
 namespace {
@@ -54,6 +56,91 @@ TEST(CellHistogramTest, DitherOffsetsFollowTheShapesRemainders)
             parted += expected(r, true) != expected(r, false);
         }
         EXPECT_GT(parted, 0) << c.name;
+    }
+}
+
+// Wide rows: bands of 50 columns that each keep to a third of the range
+// with a little noise, so cells hold narrow histograms that differ, some
+// partners lend and some do not, and rows run past a chunk of pixels.
+ImagePtr BandedImage(int32_t bytes, int32_t width, int32_t height)
+{
+    ImagePtr image = MakeImage(kIPMImageRGB, bytes, width, height);
+    uint32_t seed = 12345;
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x)
+            for (int k = 0; k < 3; ++k) {
+                seed = seed * 1103515245u + 12345u;
+                const uint32_t v = uint32_t((x / 50 + y / 20) % 3) * 20000u + (seed >> 16) % 3000u;
+                SetSample(image.get(), x, y, k, bytes == 1 ? v >> 8 : v);
+            }
+    return image;
+}
+
+const CellHistogramShape kShapes[] = {
+    {768, 300, 75, CellHistogramShape::Mix::kDouble, true},
+    {128, 25, 6, CellHistogramShape::Mix::kFloatPartnerColumn, false},
+};
+
+// Each pixel of the cells' rectangle counts once, in the bin of its
+// luminance, in the cell its place in the image falls in; cells here
+// straddle the chunks rows are read in.
+TEST(CellHistogramTest, CountsFollowEachPixelIntoItsCell)
+{
+    constexpr int32_t kCell = 37;
+    ImagePtr source = BandedImage(2, 700, 50);
+    for (const auto& shape : kShapes) {
+        CellHistogram stage(*source, {5, 3, 690, 44}, kCell, shape);
+        stage.Allocate();
+        ASSERT_TRUE(stage.Count<uint16_t>(source.get(), ChosenStore{}, nullptr));
+        const IPMRect& cells = stage.Cells();
+        std::vector<float> expected(size_t(stage.Across()) * stage.Down() * shape.bins, 0.0f);
+        for (int32_t y = cells.y; y < cells.y + cells.h; ++y)
+            for (int32_t x = cells.x; x < cells.x + cells.w; ++x) {
+                const int32_t l = CellHistogram::Luminance(GetSample(source.get(), x, y, 0) >> 5,
+                                                           GetSample(source.get(), x, y, 1) >> 5,
+                                                           GetSample(source.get(), x, y, 2) >> 5);
+                const int32_t k = (y - cells.y) / kCell * stage.Across() + (x - cells.x) / kCell;
+                expected[size_t(k) * shape.bins + CellHistogram::BinOf(l, shape.bins)] += 1;
+            }
+        for (int32_t k = 0; k < stage.Across() * stage.Down(); ++k)
+            for (int32_t b = 0; b < shape.bins; ++b)
+                ASSERT_EQ(stage.Counts()[k][b], expected[size_t(k) * shape.bins + b])
+                    << shape.bins << " bins, cell " << k << ", bin " << b;
+    }
+}
+
+// A pixel's base depends on its column in the image, not on the request:
+// a request split into strips of columns, at widths that cut cells and
+// chunks anywhere, gives the base of the whole request, dither included.
+TEST(CellHistogramTest, StripsOfARequestGiveItsBase)
+{
+    constexpr int32_t kWidth = 700, kHeight = 40, kCell = 23;
+    std::array<int32_t, CellHistogram::kNoiseEntries> noise{};
+    for (size_t i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<int32_t>(i * 7919 % 220);
+    for (int32_t bytes : {1, 2}) {
+        ImagePtr source = BandedImage(bytes, kWidth, kHeight);
+        for (const auto& shape : kShapes) {
+            auto baseOf = [&](const IPMRect& rect) {
+                CellHistogram stage(*source, rect, kCell, shape);
+                ImagePtr base = MakeImage(kIPMImageRGB, bytes, kWidth, kHeight);
+                bool whole = false;
+                const int32_t result =
+                    bytes == 1
+                        ? stage.Run<uint8_t>(source.get(), base.get(), noise.data(), ChosenStore{}, nullptr, &whole)
+                        : stage.Run<uint16_t>(source.get(), base.get(), noise.data(), ChosenStore{}, nullptr, &whole);
+                EXPECT_EQ(result, kEffectOk);
+                EXPECT_TRUE(whole);
+                return base;
+            };
+            const std::string what = std::to_string(shape.bins) + " bins, " + std::to_string(bytes) + " byte(s)";
+            ImagePtr whole = baseOf({0, 0, kWidth, kHeight});
+            for (const IPMRect strip : {IPMRect{0, 0, 173, kHeight}, IPMRect{173, 0, 300, kHeight},
+                                        IPMRect{473, 0, 227, kHeight}, IPMRect{250, 0, 9, kHeight}}) {
+                ImagePtr part = baseOf(strip);
+                EXPECT_TRUE(SameSamples(whole.get(), part.get(), strip, 3)) << what << ", strip at " << strip.x;
+            }
+        }
     }
 }
 

@@ -5,15 +5,6 @@
 
 namespace qvr3 {
 
-IPMImage HistogramBlur::GreyForm(const IPMImage& source)
-{
-    IPMImage form = source;
-    form.type = kIPMImageSingle;
-    form.channels = 1;
-    form.bitsPerPixel = 8 * BytesPerSample(&source);
-    return form;
-}
-
 int32_t HistogramBlur::BlockPixels(int32_t popup)
 {
     switch (popup) {

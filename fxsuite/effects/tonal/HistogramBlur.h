@@ -31,10 +31,6 @@ public:
     static int32_t BlockPixels(int32_t popup);
     // The bin of a luminance, 1..127.
     static int32_t Bin(int32_t luminance) { return BinOf(luminance, kBins); }
-    // The form of a one-plane grey image of the source's size and sample
-    // width, for making buffers: the grey's three planes would be equal, so
-    // one is kept, blurred and read.
-    static IPMImage GreyForm(const IPMImage& source);
 
     HistogramBlur(const IPMImage& source, const IPMRect& rect, double scale, int32_t popup)
         : CellHistogram(source, rect, CellEdge(BlockPixels(popup), scale), kShape)

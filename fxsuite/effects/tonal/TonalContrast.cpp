@@ -147,14 +147,51 @@ void BuildZones(ZoneTables& z, int32_t highlights, int32_t midtones, int32_t sha
 
 constexpr int32_t kTonalContrastChunk = 256;
 
+// The zone arithmetic of a chunk of n pixels, the tables already read into
+// protectedBase and gain.
+template <class Sample>
+[[gnu::always_inline]] inline void ZoneChunk(const Sample* const* p, const int32_t* protectedBase, const int32_t* gain,
+                                             int32_t s4, Sample (*out)[kTonalContrastChunk], int32_t n)
+{
+    const Sample *s0 = p[0], *s1 = p[1], *s2 = p[2];
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t v0 = WorkingIndex(s0[i]), v1 = WorkingIndex(s1[i]), v2 = WorkingIndex(s2[i]);
+        const int32_t ls = (v0 + 2 * v1 + v2) >> 2;
+        const int32_t delta = ((ls - protectedBase[i]) * gain[i]) >> 6;
+        const int32_t c0 = v0 + delta, c1 = v1 + delta, c2 = v2 + delta;
+        const int32_t mean = (c0 + c1 + c2) / 3;
+        out[0][i] = OutputSample<Sample>(ClampWorking(c0 + (c0 - mean) * s4 / 100));
+        out[1][i] = OutputSample<Sample>(ClampWorking(c1 + (c1 - mean) * s4 / 100));
+        out[2][i] = OutputSample<Sample>(ClampWorking(c2 + (c2 - mean) * s4 / 100));
+    }
+}
+
+// The arithmetic compiled for any x86-64 and for AVX2's wider vectors; both
+// write the same bytes.
+template <class Sample>
+void ZoneChunkPortable(const Sample* const* p, const int32_t* protectedBase, const int32_t* gain, int32_t s4,
+                       Sample (*out)[kTonalContrastChunk], int32_t n)
+{
+    ZoneChunk(p, protectedBase, gain, s4, out, n);
+}
+
+template <class Sample>
+__attribute__((target("avx2"))) void ZoneChunkAvx2(const Sample* const* p, const int32_t* protectedBase,
+                                                   const int32_t* gain, int32_t s4, Sample (*out)[kTonalContrastChunk],
+                                                   int32_t n)
+{
+    ZoneChunk(p, protectedBase, gain, s4, out, n);
+}
+
 // The zone contrast pass over the request's rectangle: the source through a
 // region reader, the base buffer through a tile cache, the destination
 // through the path's row writer. A one-plane base is a grey whose three
 // planes would be equal, so its luminance is its one sample.
 template <class Sample, int BasePlanes>
 int32_t ZonePass(ChosenStore form, const IPMHostInterface* host, const ProcessRequest& request, IPMImage* base,
-                 const ZoneTables& z)
+                 const ZoneTables& z, KernelCpuForm cpu)
 {
+    const auto zone = cpu == KernelCpuForm::kPortable ? &ZoneChunkPortable<Sample> : &ZoneChunkAvx2<Sample>;
     const IPMRect rect = request.rect;
     TileCacheReader baseReader(base, &rect);
     if (!TileHolds(baseReader.Tile(), rect))
@@ -168,6 +205,8 @@ int32_t ZonePass(ChosenStore form, const IPMHostInterface* host, const ProcessRe
     RegionReader<ChosenStore> reader(request.source, &rect, form);
     alignas(16) Sample in[3][kTonalContrastChunk];
     alignas(16) Sample out[3][kTonalContrastChunk];
+    alignas(16) int32_t protectedBase[kTonalContrastChunk];
+    alignas(16) int32_t gain[kTonalContrastChunk];
     Sample* const inPlanes[3] = {in[0], in[1], in[2]};
     const Sample* const outPlanes[3] = {out[0], out[1], out[2]};
     const int32_t s4 = z.saturation;
@@ -184,23 +223,29 @@ int32_t ZonePass(ChosenStore form, const IPMHostInterface* host, const ProcessRe
         writer.Seek(rect.x, r);
         for (int32_t done = 0; done < rect.w;) {
             const int32_t n = std::min(kTonalContrastChunk, rect.w - done);
-            reader.template Read<Sample>(inPlanes, 3, n);
+            const Sample* p[3];
+            if (reader.Contiguous() >= n) {
+                for (int k = 0; k < 3; ++k)
+                    p[k] = reinterpret_cast<const Sample*>(reader.Pointer() + int64_t{k} * reader.PlaneStride());
+                reader.Skip(n);
+            } else {
+                reader.template Read<Sample>(inPlanes, 3, n);
+                for (int k = 0; k < 3; ++k)
+                    p[k] = in[k];
+            }
             const Sample* w0 = reinterpret_cast<const Sample*>(baseRow) + done;
             const Sample* w1 = reinterpret_cast<const Sample*>(baseRow + (BasePlanes == 3 ? baseStride : 0)) + done;
             const Sample* w2 = reinterpret_cast<const Sample*>(baseRow + (BasePlanes == 3 ? 2 * baseStride : 0)) + done;
+            // The tables are read first; the arithmetic after runs over whole
+            // arrays, several pixels at a time.
             for (int32_t i = 0; i < n; ++i) {
-                const int32_t v[3] = {WorkingIndex(in[0][i]), WorkingIndex(in[1][i]), WorkingIndex(in[2][i])};
                 const int32_t lb = BasePlanes == 3
                                        ? (WorkingIndex(w0[i]) + 2 * WorkingIndex(w1[i]) + WorkingIndex(w2[i])) / 4
                                        : WorkingIndex(w0[i]);
-                const int32_t ls = (v[0] + 2 * v[1] + v[2]) >> 2;
-                const int32_t delta = ((ls - z.protectedBase[lb]) * z.gain[lb]) >> 6;
-                const int32_t c0 = v[0] + delta, c1 = v[1] + delta, c2 = v[2] + delta;
-                const int32_t mean = (c0 + c1 + c2) / 3;
-                out[0][i] = OutputSample<Sample>(ClampWorking(c0 + (c0 - mean) * s4 / 100));
-                out[1][i] = OutputSample<Sample>(ClampWorking(c1 + (c1 - mean) * s4 / 100));
-                out[2][i] = OutputSample<Sample>(ClampWorking(c2 + (c2 - mean) * s4 / 100));
+                protectedBase[i] = z.protectedBase[lb];
+                gain[i] = z.gain[lb];
             }
+            zone(p, protectedBase, gain, s4, out, n);
             writer.PutRow(outPlanes, n);
             done += n;
         }
@@ -238,11 +283,12 @@ int32_t TonalContrast::RunPath(int32_t path, ProcessRequest* request)
     BuildZones(zones, highlights_, midtones_, shadows_, protectDark_, protectLight_, saturation_);
     const IPMHostInterface* host = Host().GetHost();
     IPMImage* b = base.Image();
+    const KernelCpuForm cpu = KernelCpuHas(KernelCpuForm::kAvx2) ? form_ : KernelCpuForm::kPortable;
     if (checkbox1_ == 1)
-        return pass.bytesPerSample == 1 ? ZonePass<uint8_t, 3>(form, host, *request, b, zones)
-                                        : ZonePass<uint16_t, 3>(form, host, *request, b, zones);
-    return pass.bytesPerSample == 1 ? ZonePass<uint8_t, 1>(form, host, *request, b, zones)
-                                    : ZonePass<uint16_t, 1>(form, host, *request, b, zones);
+        return pass.bytesPerSample == 1 ? ZonePass<uint8_t, 3>(form, host, *request, b, zones, cpu)
+                                        : ZonePass<uint16_t, 3>(form, host, *request, b, zones, cpu);
+    return pass.bytesPerSample == 1 ? ZonePass<uint8_t, 1>(form, host, *request, b, zones, cpu)
+                                    : ZonePass<uint16_t, 1>(form, host, *request, b, zones, cpu);
 }
 
 }  // namespace qvr3

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "HistogramBlur.h"
+#include "effects/frame/EffectKernel.h"
 #include "effects/frame/KernelEffect.h"
 #include "host/effect/EffectRegistry.h"
 
@@ -37,6 +38,8 @@ public:
 
     // The dither of the histogram blur, 0..219, the same for every object.
     const std::array<int32_t, HistogramBlur::kNoiseEntries>& Noise() const { return noise_; }
+    // Tests run each form the CPU has; every form writes the same bytes.
+    void UseCpuForm(KernelCpuForm form) { form_ = form; }
 
 protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
@@ -44,6 +47,7 @@ protected:
 private:
     // The snapshot, at the defaults until the first update.
     std::array<int32_t, HistogramBlur::kNoiseEntries> noise_;
+    KernelCpuForm form_ = BestKernelCpuForm();
 };
 
 extern const EffectRegistration kTonalContrastRegistration;

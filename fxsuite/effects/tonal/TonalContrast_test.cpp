@@ -52,13 +52,15 @@ protected:
         Set("slider3val", sh);
         Set("slider4val", saturation);
     }
-    // A random image through Process over an inner rectangle.
+    // A random image through Process over an inner rectangle, into a
+    // destination of zeros (a new image's samples are undefined).
     std::vector<uint32_t> Render(int32_t bytes, double scale = 1.0, int32_t width = 150, int32_t height = 90)
     {
         EXPECT_EQ(Update(), 0);
         ImagePtr src = MakeImage(kIPMImageRGB, bytes, width, height);
         FillRandom(src.get(), 11, bytes == 1 ? 255 : 65535);
         ImagePtr dst = MakeImage(kIPMImageRGB, bytes, width, height);
+        FillValue(dst.get(), 0);
         EXPECT_EQ(Process(src.get(), dst.get(), {7, 5, width - 19, height - 13}, scale), 0);
         return AllSamples(dst.get());
     }
@@ -210,6 +212,31 @@ TEST_F(TonalContrastRealBlurTest, StoredValuesActAsTheKernelReadsThem)
             EXPECT_EQ(Render(bytes), byDefault) << "checkbox1 " << checkbox1;
         }
         Set("checkbox1", 0);
+    }
+}
+
+// Every CPU form of the zone pass writes the portable form's bytes, on rows
+// longer than a chunk, in both base modes, at both widths and with the
+// sliders at their ends, where sums leave the working range both ways.
+TEST_F(TonalContrastRealBlurTest, CpuFormsAgree)
+{
+    for (int ends : {-50, 100}) {
+        Contrasts(ends, -ends / 2, ends, ends);
+        for (int32_t bytes : {1, 2})
+            for (int checkbox1 : {0, 1}) {
+                Set("checkbox1", checkbox1);
+                TheEffect().UseCpuForm(KernelCpuForm::kPortable);
+                const std::vector<uint32_t> portable = Render(bytes, 1.0, 530, 20);
+                for (KernelCpuForm form : {KernelCpuForm::kAvx2, KernelCpuForm::kAvx512}) {
+                    if (!KernelCpuHas(form))
+                        continue;
+                    TheEffect().UseCpuForm(form);
+                    EXPECT_EQ(Render(bytes, 1.0, 530, 20), portable)
+                        << "sliders at " << ends << ", " << bytes << " byte(s), checkbox1 " << checkbox1 << ", form "
+                        << int(form);
+                }
+                TheEffect().UseCpuForm(BestKernelCpuForm());
+            }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
@@ -98,6 +99,44 @@ TEST(FloatMatrix, SmoothRowsKeepsEachRowsMarksAndSmoothsRowsApart)
     EXPECT_EQ(m.rows[0].last, 2147483647);
     EXPECT_EQ(m.rows[1].first, -7);
     EXPECT_EQ(m.rows[1].last, 99);
+}
+
+// Rows are smoothed several at a time; each must come out as it would
+// alone, in matrices of more rows than go together and of rows of other
+// lengths than the width (cut, or padded with 0), and a matrix of more or
+// fewer rows than its height comes out at its height.
+TEST(FloatMatrix, RowsSmoothTogetherAsEachAlone)
+{
+    const std::vector<size_t> lengths = {10, 10, 10, 7, 7, 10, 10, 10, 10, 10, 10, 10, 12, 10};
+    FloatMatrix m;
+    m.width = 10;
+    for (size_t k = 0; k < lengths.size(); ++k) {
+        FloatMatrix::Row row;
+        for (size_t j = 0; j < lengths[k]; ++j)
+            row.values.push_back(static_cast<float>((k * 37 + j * j * 11) % 23) + (k == 4 ? 16777216.0f : 0.0f));
+        row.first = static_cast<int32_t>(k);
+        m.rows.push_back(row);
+    }
+    for (int32_t height : {int32_t(lengths.size()), 11, 17}) {
+        FloatMatrix smoothed = m;
+        smoothed.height = height;
+        FloatMatrix::SmoothRows(smoothed, 5);
+        ASSERT_EQ(smoothed.rows.size(), size_t(height));
+        for (int32_t k = 0; k < height; ++k) {
+            std::vector<float> alone(10, 0.0f);
+            int32_t first = 0;
+            if (size_t(k) < lengths.size()) {
+                std::vector<float> values = m.rows[size_t(k)].values;
+                values.resize(std::min<size_t>(values.size(), 10));
+                FloatMatrix one = OneRow(values);
+                FloatMatrix::SmoothRows(one, 5);
+                std::copy(one[0], one[0] + values.size(), alone.begin());
+                first = m.rows[size_t(k)].first;
+            }
+            EXPECT_EQ(smoothed.rows[size_t(k)].values, alone) << "height " << height << ", row " << k;
+            EXPECT_EQ(smoothed.rows[size_t(k)].first, first) << "height " << height << ", row " << k;
+        }
+    }
 }
 
 }  // namespace

@@ -32,8 +32,10 @@ struct SwappedImageHost {
     }
     SwappedImageHost& CopyingBlurs()
     {
+        // A one-plane buffer (a grey base level) is copied as its one plane.
         suite.boxBlur = [](IPMImage* source, IPMImage* destination, double, const IPMRect* rect) -> int32_t {
-            return CopyImageRegion(source, destination, rect, kAllPlanes);
+            const bool grey = source->channels < 3 || destination->channels < 3;
+            return CopyImageRegion(source, destination, rect, grey ? kPlane0 : kAllPlanes);
         };
         suite.gaussianBlur = suite.boxBlur;
         return *this;
