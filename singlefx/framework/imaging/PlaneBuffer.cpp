@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "ColorCache.h"
+#include "fxcommon/Parallel.h"
 #include "RectHelpers.h"
 
 namespace singlefx {
@@ -52,6 +53,9 @@ int64_t CopyRows(const PlaneBuffer& source)
     return static_cast<int64_t>(source.Rows()) + 1;
 }
 
+// Rows of a band of a copy: about 64 KiB.
+int64_t CopyBandRows(int32_t rowBytes) { return std::max<int64_t>(1, (int64_t{1} << 16) / std::max(rowBytes, 1)); }
+
 // Gives the copy the source's geometry and pixels; the row after them is
 // cleared, as in new host memory. The copy's memory holds them.
 void FillCopy(OwnedPlaneBuffer& copy, const PlaneBuffer& source)
@@ -70,7 +74,14 @@ void FillCopy(OwnedPlaneBuffer& copy, const PlaneBuffer& source)
     copy.ownMode = source.Mode();
     copy.ownRowBytes = rowBytes;
     const size_t pixelBytes = static_cast<size_t>(rows) * static_cast<size_t>(rowBytes);
-    std::memcpy(copy.Data(), source.Data(), pixelBytes);
+    // Copied in bands of rows: a tile's copy is a large part of a pass that
+    // the other threads would otherwise wait through.
+    uint8_t* to = copy.Data();
+    const uint8_t* from = source.Data();
+    fxcommon::ForEachBand(rows, CopyBandRows(rowBytes), [&](int64_t begin, int64_t end) {
+        const size_t at = static_cast<size_t>(begin) * static_cast<size_t>(rowBytes);
+        std::memcpy(to + at, from + at, static_cast<size_t>(end - begin) * static_cast<size_t>(rowBytes));
+    });
     std::memset(copy.Data() + pixelBytes, 0, static_cast<size_t>(rowBytes));
 }
 
