@@ -394,8 +394,11 @@ OSErr PlaneBuffer::GaussianBlurLarge(BlurParams& params, PlaneBuffer& source, Pl
     const float reciprocal = 1.0f / static_cast<float>(2 * k + 1);
     const int passes = fraction >= 0.5 ? 3 : 2;
 
-    PlaneBuffer* first = TakeCopy(context, source);
-    PlaneBuffer* second = TakeCopy(context, destination);
+    // Working buffers whose pixels are all written before they are read:
+    // the first pass reads the source itself, and every later pass reads
+    // only what the one before it wrote.
+    PlaneBuffer* first = TakeLike(context, source);
+    PlaneBuffer* second = TakeLike(context, destination);
     if (first == nullptr || second == nullptr) {
         GiveBackCopy(context, first);
         GiveBackCopy(context, second);
@@ -430,23 +433,23 @@ OSErr PlaneBuffer::GaussianBlurLarge(BlurParams& params, PlaneBuffer& source, Pl
         const int32_t allColumns = first->Columns();
         const size_t lineValues = (static_cast<size_t>(allColumns) + 2 * static_cast<size_t>(k)) * kChannels;
         if (columns.first < columns.end) {
-            enough = ForEachBandWithScratch(rows.end - rows.first, RowsPerBand(allColumns), lineValues, 0,
-                                            [&](int32_t begin, int32_t end, int32_t* line) {
-                                                for (int32_t r = rows.first + begin; r < rows.first + end; ++r) {
-                                                    for (int pass = 1; pass <= passes; ++pass) {
-                                                        const PlaneBuffer& in = *ping[(pass - 1) % 2];
-                                                        PlaneBuffer& out = *ping[pass % 2];
-                                                        // Every pass still to come needs k more columns on each side.
-                                                        const int32_t widen = k * (passes - pass);
-                                                        const int32_t from = std::max(0, columns.first - widen);
-                                                        const int32_t to = std::min(allColumns, columns.end + widen);
-                                                        BoxRow(in.Data() + static_cast<intptr_t>(r) * in.RowBytes(),
-                                                               out.Data() + static_cast<intptr_t>(r) * out.RowBytes(),
-                                                               in.bytesPerPixel, out.bytesPerPixel, allColumns, from,
-                                                               to, k, reciprocal, line);
-                                                    }
-                                                }
-                                            });
+            enough = ForEachBandWithScratch(
+                rows.end - rows.first, RowsPerBand(allColumns), lineValues, 0,
+                [&](int32_t begin, int32_t end, int32_t* line) {
+                    for (int32_t r = rows.first + begin; r < rows.first + end; ++r) {
+                        for (int pass = 1; pass <= passes; ++pass) {
+                            const PlaneBuffer& in = pass == 1 ? source : *ping[(pass - 1) % 2];
+                            PlaneBuffer& out = *ping[pass % 2];
+                            // Every pass still to come needs k more columns on each side.
+                            const int32_t widen = k * (passes - pass);
+                            const int32_t from = std::max(0, columns.first - widen);
+                            const int32_t to = std::min(allColumns, columns.end + widen);
+                            BoxRow(in.Data() + static_cast<intptr_t>(r) * in.RowBytes(),
+                                   out.Data() + static_cast<intptr_t>(r) * out.RowBytes(), in.bytesPerPixel,
+                                   out.bytesPerPixel, allColumns, from, to, k, reciprocal, line);
+                        }
+                    }
+                });
         }
     }
     for (int i = 0; i < bufferCount; ++i) {
