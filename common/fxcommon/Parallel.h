@@ -11,12 +11,12 @@
 #include <oneapi/tbb/task_arena.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <new>
+#include <vector>
 
 #if defined(__SANITIZE_THREAD__)
 #define FX_PARALLEL_TSAN 1
@@ -48,26 +48,28 @@ inline int ThreadBudget()
     return cores;
 }
 
-#ifndef FX_PARALLEL_TSAN
-// The arena of `threads` threads, made on first use and kept until the
-// module is unloaded: one made per call costs tens to hundreds of
-// microseconds for its workers to join, more than a tile's band of work.
-// Callers on several threads at once share it and its workers.
+namespace detail {
+
+// One arena for each thread count asked for, made on first use and kept
+// until the module unloads: making an arena for every round of bands costs
+// the workers a join and a leave each time, more than a tile's round of
+// work. A tile's passes run many rounds, so they share one arena.
 inline oneapi::tbb::task_arena& ArenaOf(int threads)
 {
-    constexpr int kKept = 256;
-    static std::mutex making;
-    static std::array<std::unique_ptr<oneapi::tbb::task_arena>, kKept> kept;
-    threads = std::clamp(threads, 1, kKept);
-    const std::lock_guard<std::mutex> lock(making);
-    std::unique_ptr<oneapi::tbb::task_arena>& arena = kept[static_cast<size_t>(threads - 1)];
+    static std::mutex lock;
+    static std::vector<std::unique_ptr<oneapi::tbb::task_arena>> arenas;
+    const std::lock_guard<std::mutex> hold(lock);
+    if (arenas.size() < static_cast<size_t>(threads) + 1)
+        arenas.resize(static_cast<size_t>(threads) + 1);
+    std::unique_ptr<oneapi::tbb::task_arena>& arena = arenas[static_cast<size_t>(threads)];
     if (!arena)
         arena = std::make_unique<oneapi::tbb::task_arena>(threads);
     return *arena;
 }
-#endif
 
-// Calls body(begin, end) over [0, count) in bands of at least `grain`
+}  // namespace detail
+
+// Calls body(begin, end) over [0, count) in bands of at most `grain`
 // indices on up to ThreadBudget() threads, and returns when every band is
 // done. With one thread the body runs once over the whole range on the
 // calling thread, so a one-thread run is the plain loop.
@@ -99,12 +101,19 @@ void ForEachBand(int64_t count, int64_t grain, Body&& body)
     for (std::thread& helper : helpers)
         helper.join();
 #else
-    ArenaOf(threads).execute([&] {
+    const auto run = [&] {
         oneapi::tbb::parallel_for(
             oneapi::tbb::blocked_range<int64_t>(0, count, grain),
             [&](const oneapi::tbb::blocked_range<int64_t>& band) { body(band.begin(), band.end()); },
             oneapi::tbb::simple_partitioner());
-    });
+    };
+    // With every core asked for, the bands run in the calling thread's own
+    // arena, which the host and every module share: the workers stay in one
+    // arena from the host's rounds to the module's.
+    if (threads == oneapi::tbb::info::default_concurrency())
+        run();
+    else
+        detail::ArenaOf(threads).execute(run);
 #endif
 }
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "ColorCache.h"
+#include "fxcommon/Parallel.h"
 #include "RectHelpers.h"
 
 namespace singlefx {
@@ -52,9 +53,13 @@ int64_t CopyRows(const PlaneBuffer& source)
     return static_cast<int64_t>(source.Rows()) + 1;
 }
 
-// Gives the copy the source's geometry and pixels; the row after them is
-// cleared, as in new host memory. The copy's memory holds them.
-void FillCopy(OwnedPlaneBuffer& copy, const PlaneBuffer& source)
+// Rows of a band of a copy: about 64 KiB.
+int64_t CopyBandRows(int32_t rowBytes) { return std::max<int64_t>(1, (int64_t{1} << 16) / std::max(rowBytes, 1)); }
+
+// Gives the copy the source's geometry and, with `pixels`, its pixels; the
+// row after them is cleared, as in new host memory. The copy's memory holds
+// them.
+void FillCopy(OwnedPlaneBuffer& copy, const PlaneBuffer& source, bool pixels)
 {
     const int32_t rowBytes = source.RowBytes();
     const int32_t rows = source.Rows();
@@ -70,11 +75,18 @@ void FillCopy(OwnedPlaneBuffer& copy, const PlaneBuffer& source)
     copy.ownMode = source.Mode();
     copy.ownRowBytes = rowBytes;
     const size_t pixelBytes = static_cast<size_t>(rows) * static_cast<size_t>(rowBytes);
-    std::memcpy(copy.Data(), source.Data(), pixelBytes);
+    // Copied in bands of rows: a tile's copy is a large part of a pass that
+    // the other threads would otherwise wait through.
+    uint8_t* to = copy.Data();
+    const uint8_t* from = source.Data();
+    fxcommon::ForEachBand(pixels ? rows : 0, CopyBandRows(rowBytes), [&](int64_t begin, int64_t end) {
+        const size_t at = static_cast<size_t>(begin) * static_cast<size_t>(rowBytes);
+        std::memcpy(to + at, from + at, static_cast<size_t>(end - begin) * static_cast<size_t>(rowBytes));
+    });
     std::memset(copy.Data() + pixelBytes, 0, static_cast<size_t>(rowBytes));
 }
 
-PlaneBuffer* CopyOf(const ImagingContext& context, const PlaneBuffer& source)
+PlaneBuffer* CopyOf(const ImagingContext& context, const PlaneBuffer& source, bool pixels = true)
 {
     const int64_t rows = CopyRows(source);
     if (rows == 0) {
@@ -95,7 +107,7 @@ PlaneBuffer* CopyOf(const ImagingContext& context, const PlaneBuffer& source)
         PlaneBuffer::Destroy(context, copy);
         return nullptr;
     }
-    FillCopy(*copy, source);
+    FillCopy(*copy, source, pixels);
     PlaneBuffer::Unlock(context, *copy);
     return copy;
 }
@@ -484,7 +496,9 @@ void PlaneBuffer::Unlock(const ImagingContext& context, PlaneBuffer& buffer)
     }
 }
 
-PlaneBuffer* PlaneBuffer::TakeCopy(const ImagingContext& context, const PlaneBuffer& source)
+namespace {
+
+PlaneBuffer* TakeSpare(const ImagingContext& context, const PlaneBuffer& source, bool pixels)
 {
     const int64_t rows = CopyRows(source);
     for (int32_t i = 0; i < context.spareCopyCount && rows != 0; ++i) {
@@ -495,16 +509,28 @@ PlaneBuffer* PlaneBuffer::TakeCopy(const ImagingContext& context, const PlaneBuf
         // A spare too small goes: the tiles after an image's first ones are
         // no larger than the one it was made for.
         if (spare->ownCapacity >= rows * source.RowBytes()) {
-            Lock(context, *spare);
+            PlaneBuffer::Lock(context, *spare);
             if (spare->Data() != nullptr) {
-                FillCopy(*spare, source);
-                Unlock(context, *spare);
+                FillCopy(*spare, source, pixels);
+                PlaneBuffer::Unlock(context, *spare);
                 return spare;
             }
         }
-        Destroy(context, spare);
+        PlaneBuffer::Destroy(context, spare);
     }
-    return CopyOf(context, source);
+    return CopyOf(context, source, pixels);
+}
+
+}  // namespace
+
+PlaneBuffer* PlaneBuffer::TakeCopy(const ImagingContext& context, const PlaneBuffer& source)
+{
+    return TakeSpare(context, source, true);
+}
+
+PlaneBuffer* PlaneBuffer::TakeLike(const ImagingContext& context, const PlaneBuffer& source)
+{
+    return TakeSpare(context, source, false);
 }
 
 void PlaneBuffer::GiveBackCopy(const ImagingContext& context, PlaneBuffer* copy)

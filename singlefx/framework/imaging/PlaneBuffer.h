@@ -70,6 +70,10 @@ struct PlaneBuffer {
     // that a run's tiles do not each fault in fresh memory; null when it
     // cannot be had. The source must be locked.
     static PlaneBuffer* TakeCopy(const ImagingContext& context, const PlaneBuffer& source);
+    // The same buffer with the source's geometry only: its pixels are
+    // whatever the memory held, for working buffers whose every pixel read
+    // is written first.
+    static PlaneBuffer* TakeLike(const ImagingContext& context, const PlaneBuffer& source);
     // Gives back a copy from TakeCopy: kept (unlocked) in the context's
     // places while one is free, otherwise destroyed.
     static void GiveBackCopy(const ImagingContext& context, PlaneBuffer* copy);

@@ -317,8 +317,14 @@ OSErr PlaneBuffer::GaussianBlurSmall(BlurParams& params, PlaneBuffer& source, Pl
         // The vertical pass reads an unchanged copy of the horizontal result,
         // never rows it has already written.
         auto copy = TryAllocate<int32_t>(static_cast<size_t>(copyBottom - copyTop) * rowValues);
+        const auto copyRow = [&](const uint8_t* row, int32_t r) {
+            LoadRow(row, destination.bytesPerPixel, destination.Columns(), columns.first, columns.end, 0,
+                    copy.get() + static_cast<size_t>(r - copyTop) * rowValues);
+        };
         // Horizontal: each source row is read whole before the destination
-        // row is written, so source and destination may be one buffer.
+        // row is written, so source and destination may be one buffer. The
+        // band copies the rows it wrote; the rows above and below that the
+        // vertical pass reaches are copied as they are.
         const auto horizontal = [&](int32_t begin, int32_t end, int32_t* scratch) {
             int32_t* line = scratch;
             int32_t* sums = scratch + lineValues;
@@ -333,8 +339,9 @@ OSErr PlaneBuffer::GaussianBlurSmall(BlurParams& params, PlaneBuffer& source, Pl
                         sums[o] += w * in[o];
                     }
                 }
-                StoreRow(sums, divide, destination.Data() + static_cast<intptr_t>(r) * destination.RowBytes(),
-                         destination.bytesPerPixel, columns.first, columns.end);
+                uint8_t* stored = destination.Data() + static_cast<intptr_t>(r) * destination.RowBytes();
+                StoreRow(sums, divide, stored, destination.bytesPerPixel, columns.first, columns.end);
+                copyRow(stored, r);
             }
         };
         const int32_t allRows = destination.Rows();
@@ -357,11 +364,12 @@ OSErr PlaneBuffer::GaussianBlurSmall(BlurParams& params, PlaneBuffer& source, Pl
         if (!copy || !ForEachBandWithScratch(rows.end - rows.first, bandRows, lineValues + rowValues, 0, horizontal)) {
             result = memFullErr;
         } else {
-            for (int32_t r = copyTop; r < copyBottom; ++r) {
-                LoadRow(destination.Data() + static_cast<intptr_t>(r) * destination.RowBytes(),
-                        destination.bytesPerPixel, destination.Columns(), columns.first, columns.end, 0,
-                        copy.get() + static_cast<size_t>(r - copyTop) * rowValues);
-            }
+            const auto copyUnchanged = [&](int32_t from, int32_t to) {
+                for (int32_t r = from; r < to; ++r)
+                    copyRow(destination.Data() + static_cast<intptr_t>(r) * destination.RowBytes(), r);
+            };
+            copyUnchanged(copyTop, rows.first);
+            copyUnchanged(rows.end, copyBottom);
             if (!ForEachBandWithScratch(rows.end - rows.first, bandRows, rowValues, 0, vertical))
                 result = memFullErr;
         }
@@ -386,8 +394,11 @@ OSErr PlaneBuffer::GaussianBlurLarge(BlurParams& params, PlaneBuffer& source, Pl
     const float reciprocal = 1.0f / static_cast<float>(2 * k + 1);
     const int passes = fraction >= 0.5 ? 3 : 2;
 
-    PlaneBuffer* first = TakeCopy(context, source);
-    PlaneBuffer* second = TakeCopy(context, destination);
+    // Working buffers whose pixels are all written before they are read:
+    // the first pass reads the source itself, and every later pass reads
+    // only what the one before it wrote.
+    PlaneBuffer* first = TakeLike(context, source);
+    PlaneBuffer* second = TakeLike(context, destination);
     if (first == nullptr || second == nullptr) {
         GiveBackCopy(context, first);
         GiveBackCopy(context, second);
@@ -422,23 +433,23 @@ OSErr PlaneBuffer::GaussianBlurLarge(BlurParams& params, PlaneBuffer& source, Pl
         const int32_t allColumns = first->Columns();
         const size_t lineValues = (static_cast<size_t>(allColumns) + 2 * static_cast<size_t>(k)) * kChannels;
         if (columns.first < columns.end) {
-            enough = ForEachBandWithScratch(rows.end - rows.first, RowsPerBand(allColumns), lineValues, 0,
-                                            [&](int32_t begin, int32_t end, int32_t* line) {
-                                                for (int32_t r = rows.first + begin; r < rows.first + end; ++r) {
-                                                    for (int pass = 1; pass <= passes; ++pass) {
-                                                        const PlaneBuffer& in = *ping[(pass - 1) % 2];
-                                                        PlaneBuffer& out = *ping[pass % 2];
-                                                        // Every pass still to come needs k more columns on each side.
-                                                        const int32_t widen = k * (passes - pass);
-                                                        const int32_t from = std::max(0, columns.first - widen);
-                                                        const int32_t to = std::min(allColumns, columns.end + widen);
-                                                        BoxRow(in.Data() + static_cast<intptr_t>(r) * in.RowBytes(),
-                                                               out.Data() + static_cast<intptr_t>(r) * out.RowBytes(),
-                                                               in.bytesPerPixel, out.bytesPerPixel, allColumns, from,
-                                                               to, k, reciprocal, line);
-                                                    }
-                                                }
-                                            });
+            enough = ForEachBandWithScratch(
+                rows.end - rows.first, RowsPerBand(allColumns), lineValues, 0,
+                [&](int32_t begin, int32_t end, int32_t* line) {
+                    for (int32_t r = rows.first + begin; r < rows.first + end; ++r) {
+                        for (int pass = 1; pass <= passes; ++pass) {
+                            const PlaneBuffer& in = pass == 1 ? source : *ping[(pass - 1) % 2];
+                            PlaneBuffer& out = *ping[pass % 2];
+                            // Every pass still to come needs k more columns on each side.
+                            const int32_t widen = k * (passes - pass);
+                            const int32_t from = std::max(0, columns.first - widen);
+                            const int32_t to = std::min(allColumns, columns.end + widen);
+                            BoxRow(in.Data() + static_cast<intptr_t>(r) * in.RowBytes(),
+                                   out.Data() + static_cast<intptr_t>(r) * out.RowBytes(), in.bytesPerPixel,
+                                   out.bytesPerPixel, allColumns, from, to, k, reciprocal, line);
+                        }
+                    }
+                });
         }
     }
     for (int i = 0; i < bufferCount; ++i) {
@@ -447,6 +458,31 @@ OSErr PlaneBuffer::GaussianBlurLarge(BlurParams& params, PlaneBuffer& source, Pl
     }
     const Span columns = ColumnSpan(*first);
     const Span rows = RowSpan(*first);
+    // After the horizontal passes the result is in ping[passes % 2], and
+    // the vertical ones, as many, bring it back to ping[0]. Its inner
+    // rectangle goes into the destination's, three channels only: a fourth
+    // byte stays as the destination held it.
+    const Span target = ColumnSpan(destination);
+    const Span targetRows = RowSpan(destination);
+    const int32_t width = std::min(columns.end - columns.first, target.end - target.first);
+    const int32_t height = std::min(rows.end - rows.first, targetRows.end - targetRows.first);
+    // Each band of columns takes its columns' result to the destination as
+    // soon as its own vertical passes are done: no band reads another's.
+    const auto storeColumns = [&](int32_t begin, int32_t end) {
+        const PlaneBuffer* in = ping[0];
+        end = std::min(end, width);
+        for (int32_t r = 0; r < height && begin < end; ++r) {
+            const uint8_t* s = in->Data() + static_cast<intptr_t>(rows.first + r) * in->RowBytes() +
+                               static_cast<intptr_t>(columns.first + begin) * in->bytesPerPixel;
+            uint8_t* d = destination.Data() + static_cast<intptr_t>(targetRows.first + r) * destination.RowBytes() +
+                         static_cast<intptr_t>(target.first + begin) * destination.bytesPerPixel;
+            for (int32_t c = begin; c < end; ++c, s += in->bytesPerPixel, d += destination.bytesPerPixel) {
+                d[0] = s[0];
+                d[1] = s[1];
+                d[2] = s[2];
+            }
+        }
+    };
     if (enough && columns.first < columns.end) {
         enough = ForEachBandWithScratch(
             columns.end - columns.first, kColumnsPerBand, 0, kChannels, [&](int32_t begin, int32_t end, int32_t* sums) {
@@ -457,6 +493,7 @@ OSErr PlaneBuffer::GaussianBlurLarge(BlurParams& params, PlaneBuffer& source, Pl
                     BoxColumns(*ping[(passes + pass - 1) % 2], *ping[(passes + pass) % 2], columns.first + begin,
                                columns.first + end, from, to, k, reciprocal, sums);
                 }
+                storeColumns(begin, end);
             });
     }
     if (!enough) {
@@ -466,26 +503,6 @@ OSErr PlaneBuffer::GaussianBlurLarge(BlurParams& params, PlaneBuffer& source, Pl
         GiveBackCopy(context, first);
         GiveBackCopy(context, second);
         return memFullErr;
-    }
-    // After the horizontal passes the result is in ping[passes % 2], and
-    // the vertical ones, as many, bring it back to ping[0].
-    const PlaneBuffer* in = ping[0];
-    // The result's inner rectangle into the destination's, three channels
-    // only: a fourth byte stays as the destination held it.
-    const Span target = ColumnSpan(destination);
-    const Span targetRows = RowSpan(destination);
-    const int32_t width = std::min(columns.end - columns.first, target.end - target.first);
-    const int32_t height = std::min(rows.end - rows.first, targetRows.end - targetRows.first);
-    for (int32_t r = 0; r < height; ++r) {
-        const uint8_t* s = in->Data() + static_cast<intptr_t>(rows.first + r) * in->RowBytes() +
-                           static_cast<intptr_t>(columns.first) * in->bytesPerPixel;
-        uint8_t* d = destination.Data() + static_cast<intptr_t>(targetRows.first + r) * destination.RowBytes() +
-                     static_cast<intptr_t>(target.first) * destination.bytesPerPixel;
-        for (int32_t c = 0; c < width; ++c, s += in->bytesPerPixel, d += destination.bytesPerPixel) {
-            d[0] = s[0];
-            d[1] = s[1];
-            d[2] = s[2];
-        }
     }
     for (int i = 0; i < bufferCount; ++i) {
         buffers[i]->innerRect = saved[i];

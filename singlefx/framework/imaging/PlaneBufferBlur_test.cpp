@@ -375,6 +375,41 @@ TEST_F(IMAGING_SUITE(GaussianBlurTest), EveryThreadCountGivesTheOneThreadBytes)
     }
 }
 
+// The large path's working buffers are the run's spare copies as they
+// were left: what a spare held before must not reach the result, with a
+// grown inner rectangle, a border and preview steps.
+TEST_F(IMAGING_SUITE(GaussianBlurTest), LargePathIgnoresWhatItsWorkingBuffersHeld)
+{
+    const auto blurred = [&](int held, double radius, int32_t step) {
+        PlaneBuffer& source = Make(90 * step, 70 * step, 4, 9 * step, step);
+        FillBuffer(source, [](int c, int r, int b) { return (c * 37 + r * 91 + b * 53 + c * r) % 256; });
+        PlaneBuffer& destination = Make(90 * step, 70 * step, 4, 9 * step, step);
+        FillBuffer(destination, [](int, int, int) { return 77; });
+        // Two spares, as dirty as asked, in the context's places.
+        PlaneBuffer* spares[2];
+        for (PlaneBuffer*& spare : spares) {
+            PlaneBuffer& dirty = Make(90 * step, 70 * step, 4, 9 * step, step);
+            FillBuffer(dirty, [held](int, int, int) { return held; });
+            spare = PlaneBuffer::TakeCopy(context, dirty);
+        }
+        ImagingContext withSpares = context;
+        withSpares.spareCopies = spares;
+        withSpares.spareCopyCount = 2;
+        BlurParams params{0, 0, radius};
+        EXPECT_EQ(PlaneBuffer::GaussianBlur(params, source, destination, 4, 3, withSpares), noErr);
+        PlaneBuffer::ReleaseSpareCopies(withSpares);
+        std::vector<Plane> channels;
+        for (int channel = 0; channel < 4; ++channel)
+            channels.push_back(Channel(destination, channel));
+        return channels;
+    };
+    for (int32_t step : {1, 2}) {
+        for (double radius : {6.0, 6.7, 11.5}) {
+            EXPECT_EQ(blurred(0, radius, step), blurred(255, radius, step)) << radius << " step " << step;
+        }
+    }
+}
+
 // A pass that prepares the blur's source only as far as the blur reads
 // relies on the reach: samples wholly beyond it, in either direction, must
 // not change the destination. Both paths, both pass counts, radii just

@@ -156,6 +156,29 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), CopyHasOneRowMoreAndTheSamePixels)
     EXPECT_EQ(source.outerRectRef->top, 0);
 }
 
+// A copy of many rows is made in bands of rows on the render's threads:
+// every band's rows arrive, on one thread and on several, and the row
+// after them is cleared.
+TEST_F(IMAGING_SUITE(PlaneBufferTest), CopyOfManyRowsHasEveryRowOnEveryThreadCount)
+{
+    struct Restore {
+        ~Restore() { unsetenv("FX_THREADS"); }
+    } restore;
+    PlaneBuffer& source = Make(100, 1500, 3, plugInModeRGBColor);
+    FillBuffer(source, [](int c, int r, int b) { return (c * 31 + r * 7 + b * 101 + r / 200) % 256; });
+    const size_t pixelBytes = size_t(source.RowBytes()) * 1500;
+    for (int threads : {1, 3, 4}) {
+        setenv("FX_THREADS", std::to_string(threads).c_str(), 1);
+        PlaneBuffer* copy = Keep(CopyBuffer(context, source));
+        ASSERT_NE(copy, nullptr);
+        PlaneBuffer::Lock(context, *copy);
+        EXPECT_EQ(std::memcmp(copy->Data(), source.Data(), pixelBytes), 0) << threads << " threads";
+        const std::vector<uint8_t> after(copy->Data() + pixelBytes, copy->Data() + pixelBytes + source.RowBytes());
+        EXPECT_EQ(after, std::vector<uint8_t>(size_t(source.RowBytes()), 0)) << threads << " threads";
+        PlaneBuffer::Unlock(context, *copy);
+    }
+}
+
 TEST_F(IMAGING_SUITE(PlaneBufferTest), BufferWithoutMemoryIsReportedNotHandedOut)
 {
     PlaneBuffer& source = Make(4, 4, 3, plugInModeRGBColor);
