@@ -89,6 +89,17 @@ const std::vector<BadInput>& Cases()
              return d / "in.pam";
          },
          "unsupported maxval 70000", 1},
+        // A file of several blocks of rows, read on three threads: a bad
+        // sample in a late block ends the run as it does on one.
+        {"sample_above_maxval_on_threads",
+         [](const TempDir& d, std::vector<std::string>* a) {
+             std::string bytes = "P6\n401 1000\n200\n" + std::string(size_t(401) * 1000 * 3, '\x40');
+             bytes[bytes.size() - 7] = '\xC9';
+             WriteFile(d / "in.ppm", bytes);
+             *a = {"run", "--threads", "3", ErrorsPass(), d / "in.ppm", d / "out.ppm"};
+             return d / "in.ppm";
+         },
+         "sample above maxval", 1},
         {"truncated_png",
          [](const TempDir& d, std::vector<std::string>* a) {
              WriteGoodInput(d);

@@ -27,6 +27,7 @@ extern "C" {
 }
 
 #include "Metadata.h"
+#include "fxcommon/testing/ThreadsSetting.h"
 #include "fxplugin.h"
 
 namespace fxhost {
@@ -721,6 +722,110 @@ TEST_F(ImageFileTest, PnmFilesOfManyBlocksHoldEveryRow)
         // Read back in blocks of rows too (a sample widened past 255 is not in the file).
         if (!c.widened)
             EXPECT_TRUE(ImageFile::Read(Path(c.name)) == img);
+    }
+}
+
+// PNM files of several blocks of rows, read and written in bands on the
+// pool: every sample lands in its place and the written bytes are the same
+// on one thread and on several; a damaged file gives the same message.
+TEST_F(ImageFileTest, PnmFilesReadAndWriteAlikeOnOneThreadAndMany)
+{
+    const struct Case {
+        const char* name;
+        const char* kind;  // "P5", "P6" or a PAM tuple type
+        int depth;
+        uint32_t maxval;
+    } cases[] = {
+        {"grey8.pgm", "P5", 1, 255},
+        {"rgb8.ppm", "P6", 3, 255},
+        {"rgb200.ppm", "P6", 3, 200},
+        {"rgb16.ppm", "P6", 3, 32768},
+        {"grey65535.pgm", "P5", 1, 65535},
+        {"rgba8.pam", "RGB_ALPHA", 4, 255},
+        {"cmyka1000.pam", "CMYK_ALPHA", 5, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t bps = c.maxval > 255 ? 2 : 1;
+        const int width = 333 + c.depth * 2;  // odd, and not a multiple of 16
+        const size_t rowBytes = static_cast<size_t>(width) * c.depth * bps;
+        const int height = static_cast<int>((size_t(5) << 19) / rowBytes) + 3;  // two blocks and a piece
+        std::string head;
+        if (c.kind[0] == 'P')
+            head = std::string(c.kind) + "\n" + std::to_string(width) + " " + std::to_string(height) + "\n" +
+                   std::to_string(c.maxval) + "\n";
+        else
+            head = "P7\nWIDTH " + std::to_string(width) + "\nHEIGHT " + std::to_string(height) + "\nDEPTH " +
+                   std::to_string(c.depth) + "\nMAXVAL " + std::to_string(c.maxval) + "\nTUPLTYPE " + c.kind +
+                   "\nENDHDR\n";
+        std::vector<uint32_t> values(static_cast<size_t>(width) * height * c.depth);
+        std::string bytes = head;
+        bytes.reserve(head.size() + values.size() * bps);
+        uint32_t state = 11;
+        for (uint32_t& v : values) {
+            state = state * 1103515245u + 12345u;
+            v = (state >> 8) % (c.maxval + 1);
+            if (bps == 2)
+                bytes.push_back(static_cast<char>(v >> 8));
+            bytes.push_back(static_cast<char>(v & 0xFF));
+        }
+        WriteBytes(c.name, bytes);
+        HostImage one, many;
+        {
+            const fxcommon::ThreadsSetting threads(1);
+            one = ImageFile::Read(Path(c.name));
+        }
+        {
+            const fxcommon::ThreadsSetting threads(3);
+            many = ImageFile::Read(Path(c.name));
+        }
+        ASSERT_EQ(many.Height(), height);
+        ASSERT_EQ(many.Planes(), c.depth);
+        EXPECT_TRUE(one == many);
+        const uint32_t top = many.MaxSample();
+        std::vector<const uint16_t*> planes;
+        for (int p = 0; p < c.depth; ++p)
+            planes.push_back(one.Plane(p));  // widens the copy read on one thread only
+        for (size_t i = 0; i < values.size(); ++i)
+            if (planes[i % c.depth][i / c.depth] != (values[i] * top + c.maxval / 2) / c.maxval) {
+                ADD_FAILURE() << "plane " << i % c.depth << " sample " << i / c.depth;
+                break;
+            }
+
+        // Written back on one thread and on three: the same bytes, and the
+        // file's own where its maxval is the host's.
+        std::string written[2];
+        for (const int threads : {1, 3}) {
+            const fxcommon::ThreadsSetting setting(threads);
+            ImageFile::Write(many, Path("out") + c.name);
+            std::string& out = written[threads == 3];
+            out.resize(fs::file_size(Path("out") + c.name));
+            std::ifstream(Path("out") + c.name, std::ios::binary)
+                .read(out.data(), static_cast<std::streamsize>(out.size()));
+        }
+        EXPECT_TRUE(written[0] == written[1]);
+        if (c.maxval == top)
+            EXPECT_TRUE(written[1] == bytes);
+
+        // Cut short, and a sample above maxval in the second and the last
+        // block: the message of a read in order, however many threads.
+        std::vector<std::pair<std::string, std::string>> damaged = {
+            {bytes.substr(0, bytes.size() - 5),
+             "truncated file: the header claims " + std::to_string(width) + "x" + std::to_string(height) + " pixels, " +
+                 std::to_string(bytes.size() - head.size()) + " bytes of samples, the file holds " +
+                 std::to_string(bytes.size() - head.size() - 5)}};
+        if (c.maxval != 255 && c.maxval != 65535) {
+            std::string garbled = bytes;
+            for (const size_t at : {head.size() + (size_t(3) << 19), bytes.size() - bps})
+                garbled[at] = '\xFF';
+            damaged.emplace_back(garbled, "sample above maxval");
+        }
+        for (const auto& [damage, message] : damaged)
+            for (const int threads : {1, 3}) {
+                const fxcommon::ThreadsSetting setting(threads);
+                WriteBytes("damaged.pnm", damage);
+                EXPECT_EQ(ReadError("damaged.pnm"), message) << threads << " threads";
+            }
     }
 }
 

@@ -4,17 +4,21 @@
 // scaled with rounding to nearest (255 and 32768 stay exact). CMYK and Lab
 // PAM files hold host samples as they are (CMYK 255/32768 means no ink).
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <vector>
 
 #include "ImageFile.h"
 #include "SampleRows.h"
+#include "fxcommon/Parallel.h"
 #include "fxplugin.h"
 
 namespace fxhost {
@@ -22,7 +26,8 @@ namespace fxhost {
 namespace {
 
 // The header is read a byte at a time from the file; the samples after it
-// are read a row at a time, so what follows the image is never touched.
+// are read a block of rows at a time, so what follows the image is never
+// touched.
 struct Header {
     FILE* file;
 
@@ -112,6 +117,87 @@ bool LayoutFromTupleType(const std::string& type, long depth, Layout* out)
     return false;
 }
 
+constexpr const char* kAboveMaxval = "sample above maxval";
+
+// Rows of file samples into an image's planes, any rows from any thread:
+// maxval 255 into 8-bit samples as they are, 32768 into 16-bit ones as
+// they are, any other scaled to the host range with rounding to nearest.
+class SampleSpreader {
+public:
+    SampleSpreader(HostImage& img, int depth, uint32_t maxval, size_t bps)
+        : img_(img), depth_(depth), maxval_(maxval), bps_(bps)
+    {
+        const uint32_t top = bps == 1 ? 255u : 32768u;
+        if (maxval == top)
+            return;
+        scaled_.resize(maxval + 1);
+        for (uint32_t v = 0; v <= maxval; ++v)
+            scaled_[v] = static_cast<uint16_t>((v * top + maxval / 2) / maxval);
+    }
+
+    // False when a sample is above maxval.
+    bool Rows(long y0, long rows, const unsigned char* in) const
+    {
+        for (int c = 0; c < depth_; ++c)
+            img_.PrepareRows(c, y0, int64_t{y0} + rows);
+        const size_t width = static_cast<size_t>(img_.Width());
+        const size_t rowBytes = width * static_cast<size_t>(depth_) * bps_;
+        for (long y = y0; y < y0 + rows; ++y, in += rowBytes) {
+            if (bps_ == 1 && scaled_.empty()) {
+                SpreadRow8(img_, static_cast<int>(y), in, depth_, false);
+                continue;
+            }
+            const size_t at = static_cast<size_t>(y) * width;
+            for (int c = 0; c < depth_; ++c) {
+                if (bps_ == 1) {
+                    unsigned char* d = img_.Bytes(c) + at;
+                    const unsigned char* s = in + c;
+                    for (size_t x = 0; x < width; ++x) {
+                        const uint32_t v = s[x * static_cast<size_t>(depth_)];
+                        if (v > maxval_)
+                            return false;
+                        d[x] = static_cast<unsigned char>(scaled_[v]);
+                    }
+                } else {
+                    uint16_t* d = img_.Plane(c) + at;
+                    const unsigned char* s = in + 2 * c;
+                    for (size_t x = 0; x < width; ++x) {
+                        const unsigned char* p = s + x * 2 * static_cast<size_t>(depth_);
+                        const uint32_t v = static_cast<uint32_t>(p[0]) << 8 | p[1];
+                        if (v > maxval_)
+                            return false;
+                        d[x] = scaled_.empty() ? static_cast<uint16_t>(v) : scaled_[v];
+                    }
+                }
+            }
+        }
+        return true;
+    }
+
+private:
+    HostImage& img_;
+    const int depth_;
+    const uint32_t maxval_;
+    const size_t bps_;
+    std::vector<uint16_t> scaled_;  // by file sample; empty when kept as it is
+};
+
+// Up to `size` bytes at `offset`, fewer only at the end of the file or on
+// an error.
+size_t ReadAt(int fd, unsigned char* out, size_t size, off_t offset)
+{
+    size_t got = 0;
+    while (got < size) {
+        const ssize_t n = pread(fd, out + got, size - got, offset + static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    return got;
+}
+
 }  // namespace
 
 HostImage ReadPnm(const std::string& path, const ReadLimits& limits)
@@ -198,40 +284,58 @@ HostImage ReadPnm(const std::string& path, const ReadLimits& limits)
     };
     if (sized && held < need)
         throw truncated(held);
-    const uint32_t top = bits == 8 ? 255u : 32768u;
-    const uint32_t scale = static_cast<uint32_t>(maxval);
-
     HostImage img(static_cast<int>(width), static_cast<int>(height),
                   bits == 8 ? layout.mode8 : ModeWithDepth(layout.mode8, 16), layout.alpha);
+    const SampleSpreader spread(img, static_cast<int>(depth), static_cast<uint32_t>(maxval), bps);
     // Read in blocks of rows, as many as fit in about a megabyte.
     const long blockRows = static_cast<long>(std::max<size_t>(1, (size_t(1) << 20) / rowBytes));
-    std::vector<unsigned char> block(static_cast<size_t>(std::min(blockRows, height)) * rowBytes);
-    long blockStart = 0, blockEnd = 0;
-    for (long y = 0; y < height; ++y) {
-        if (y == blockEnd) {
-            blockStart = y;
-            blockEnd = std::min(height, y + blockRows);
-            const size_t want = static_cast<size_t>(blockEnd - y) * rowBytes;
+    if (!sized) {
+        // Read once, in order.
+        std::vector<unsigned char> block(static_cast<size_t>(std::min(blockRows, height)) * rowBytes);
+        for (long y = 0; y < height; y += blockRows) {
+            const long rows = std::min(blockRows, height - y);
+            const size_t want = static_cast<size_t>(rows) * rowBytes;
             const size_t got = std::fread(block.data(), 1, want, f.get());
             if (got != want)
                 throw truncated(static_cast<uint64_t>(y) * rowBytes + got);
+            if (!spread.Rows(y, rows, block.data()))
+                throw ImageError(kAboveMaxval);
         }
-        const unsigned char* row = block.data() + static_cast<size_t>(y - blockStart) * rowBytes;
-        if (bps == 1 && scale == top) {
-            DeinterleaveRow8(img, static_cast<int>(y), row, static_cast<int>(depth), false);
-            continue;
-        }
-        const unsigned char* p = row;
-        for (long x = 0; x < width; ++x)
-            for (long c = 0; c < depth; ++c) {
-                unsigned v = bps == 1 ? p[0] : (static_cast<unsigned>(p[0]) << 8 | p[1]);
-                p += bps;
-                if (v > static_cast<unsigned>(maxval))
-                    throw ImageError("sample above maxval");
-                img.SetSample(static_cast<int>(c), static_cast<int>(x), static_cast<int>(y),
-                              static_cast<uint16_t>(scale == top ? v : (v * top + scale / 2) / scale));
-            }
+        return img;
     }
+    // A regular file: blocks are read and spread on the pool, each band into
+    // a buffer of its own. The first block in the file that fails names the
+    // error, as reading in order would.
+    const int fd = fileno(f.get());
+    const long blocks = (height + blockRows - 1) / blockRows;
+    std::mutex failing;
+    long failedBlock = blocks;
+    std::string failure;
+    std::atomic<bool> failed{false};
+    auto fail = [&](long block, std::string why) {
+        const std::lock_guard<std::mutex> lock(failing);
+        if (block < failedBlock) {
+            failedBlock = block;
+            failure = std::move(why);
+        }
+        failed.store(true, std::memory_order_relaxed);
+    };
+    fxcommon::ForEachBand(blocks, 1, [&](int64_t first, int64_t last) {
+        std::unique_ptr<unsigned char[]> buffer;
+        for (long b = static_cast<long>(first); b < last && !failed.load(std::memory_order_relaxed); ++b) {
+            const long y = b * blockRows, rows = std::min(blockRows, height - y);
+            const size_t want = static_cast<size_t>(rows) * rowBytes;
+            if (!buffer)
+                buffer.reset(new unsigned char[static_cast<size_t>(std::min(blockRows, height)) * rowBytes]);
+            const size_t got = ReadAt(fd, buffer.get(), want, headerEnd + static_cast<off_t>(y) * rowBytes);
+            if (got != want)
+                fail(b, truncated(static_cast<uint64_t>(y) * rowBytes + got).what());
+            else if (!spread.Rows(y, rows, buffer.get()))
+                fail(b, kAboveMaxval);
+        }
+    });
+    if (failed.load())
+        throw ImageError(failure);
     return img;
 }
 
@@ -267,21 +371,40 @@ void WritePnm(const HostImage& img, const std::string& path, bool pam)
             throw ImageError(std::strerror(errno));
     };
     put(out.data(), out.size());
-    // The samples go out in blocks of rows, so the file is never held whole.
+    // The samples go out in blocks of rows, so the file is never held whole:
+    // while one block is written, the pool joins the rows of the next into
+    // the other buffer.
     const size_t rowBytes = static_cast<size_t>(img.Width()) * static_cast<size_t>(planes) * (wide ? 2 : 1);
     const int blockRows = static_cast<int>(std::max<size_t>(1, (size_t(1) << 20) / rowBytes));
-    std::vector<unsigned char> block(static_cast<size_t>(std::min(blockRows, img.Height())) * rowBytes);
-    for (int y0 = 0; y0 < img.Height(); y0 += blockRows) {
-        const int rows = std::min(blockRows, img.Height() - y0);
-        unsigned char* d = block.data();
-        for (int y = y0; y < y0 + rows; ++y, d += rowBytes) {
-            if (wide)
-                InterleaveRow16(img, y, planes, false, d);
-            else
-                InterleaveRow8(img, y, planes, d);
-        }
-        put(block.data(), static_cast<size_t>(rows) * rowBytes);
+    const size_t blockBytes = static_cast<size_t>(std::min(blockRows, img.Height())) * rowBytes;
+    std::vector<unsigned char> buffers[2] = {std::vector<unsigned char>(blockBytes),
+                                             std::vector<unsigned char>(img.Height() > blockRows ? blockBytes : 0)};
+    std::string failure;
+    const int blocks = (img.Height() + blockRows - 1) / blockRows;
+    for (int b = 0; b <= blocks && failure.empty(); ++b) {
+        // Index 0 writes block b - 1; index 1 + i joins row i of block b.
+        const int y0 = b * blockRows, rows = b < blocks ? std::min(blockRows, img.Height() - y0) : 0;
+        unsigned char* joined = buffers[b % 2].data();
+        const std::vector<unsigned char>& done = buffers[(b + 1) % 2];
+        fxcommon::ForEachBand(1 + rows, 8, [&](int64_t first, int64_t last) {
+            if (first == 0 && b > 0) {
+                const size_t bytes =
+                    static_cast<size_t>(std::min(blockRows, img.Height() - (y0 - blockRows))) * rowBytes;
+                if (std::fwrite(done.data(), 1, bytes, f.get()) != bytes)
+                    failure = std::strerror(errno);
+            }
+            for (int64_t i = std::max<int64_t>(first, 1); i < last; ++i) {
+                const int y = y0 + static_cast<int>(i - 1);
+                unsigned char* d = joined + static_cast<size_t>(i - 1) * rowBytes;
+                if (wide)
+                    InterleaveRow16(img, y, planes, false, d);
+                else
+                    InterleaveRow8(img, y, planes, d);
+            }
+        });
     }
+    if (!failure.empty())
+        throw ImageError(failure);
     FILE* raw = f.release();
     if (std::fclose(raw) != 0)
         throw ImageError(std::strerror(errno));

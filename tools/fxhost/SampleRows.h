@@ -47,10 +47,13 @@ inline void InterleaveRow8(const HostImage& img, int y, int planes, unsigned cha
 inline void InterleaveRow16(const HostImage& img, int y, int planes, bool fileRange, unsigned char* out)
 {
     const size_t width = static_cast<size_t>(img.Width());
+    const bool narrow = img.Narrow();
     for (int c = 0; c < planes; ++c) {
         unsigned char* d = out + 2 * c;
+        // The wide store read straight: Sample() asks which store at every call.
+        const uint16_t* s = narrow ? nullptr : img.Plane(c) + static_cast<size_t>(y) * width;
         for (size_t x = 0; x < width; ++x) {
-            uint32_t v = std::min<uint16_t>(img.Sample(c, static_cast<int>(x), y), 32768);
+            uint32_t v = std::min<uint16_t>(s ? s[x] : img.Sample(c, static_cast<int>(x), y), 32768);
             if (fileRange)
                 v = HostToFile16(v);
             d[x * 2 * planes] = static_cast<unsigned char>(v >> 8);
@@ -71,11 +74,11 @@ inline void PrepareRowsAhead(HostImage& img, int y, int channels)
 
 // Spreads a row of interleaved bytes over the first `channels` planes of
 // an 8-bit image; with invert, each sample v is stored as 255 - v.
-inline void DeinterleaveRow8(HostImage& img, int y, const unsigned char* in, int channels, bool invert)
+// SpreadRow8 leaves the asking for pages to its caller.
+inline void SpreadRow8(HostImage& img, int y, const unsigned char* in, int channels, bool invert)
 {
     const size_t width = static_cast<size_t>(img.Width());
     const unsigned char flip = invert ? 0xFF : 0;
-    PrepareRowsAhead(img, y, channels);
     if (channels == 3 && img.Narrow()) {
         const size_t at = static_cast<size_t>(y) * width;
         SplitRgb(in, img.Bytes(0) + at, img.Bytes(1) + at, img.Bytes(2) + at, width, flip);
@@ -92,6 +95,12 @@ inline void DeinterleaveRow8(HostImage& img, int y, const unsigned char* in, int
                 img.SetSample(c, static_cast<int>(x), y, s[x * channels] ^ flip);
         }
     }
+}
+
+inline void DeinterleaveRow8(HostImage& img, int y, const unsigned char* in, int channels, bool invert)
+{
+    PrepareRowsAhead(img, y, channels);
+    SpreadRow8(img, y, in, channels, invert);
 }
 
 // The same for a 16-bit image from samples of two bytes, most significant
