@@ -3,6 +3,7 @@
 #include "effects/frame/EffectKernel.h"
 #include "effects/frame/LazyTable.h"
 #include "effects/frame/WorkingBuffer.h"
+#include "fxcommon/StandardRandom.h"
 #include "params/ParamValues.h"
 
 #include <algorithm>
@@ -143,7 +144,10 @@ struct ThermalPixel {
     int32_t width;
     int32_t colour, smear, centreSize;
     bool green;
-    uint32_t state;  // runs on through the rectangle, row after row
+    fxcommon::StandardRandom draws;  // two steps a pixel, on through the rectangle row after row
+
+    // A band of rows starts where the walk from the rectangle's first pixel stands.
+    void SkipPixels(int64_t n) { draws.Discard(2 * static_cast<uint64_t>(n)); }
 
     void operator()(const KernelPixel<1>& px, int32_t o[3])
     {
@@ -152,9 +156,7 @@ struct ThermalPixel {
             v[k] = (px.source[k] * (100 - smear) + px.buffer[0][k] * smear) / 100 >> 3;
         const int32_t l = (2 * v[0] + v[1] + v[2]) >> 2;
         const int32_t d = InfraredThermalCamera::Distance(px.x - cx, px.y - cy, width);
-        // Two steps of the standard generator at once.
-        state = 505908858u - state * 1443076087u;
-        const int32_t r = static_cast<int32_t>((state >> 16) & 0x7fff) % 4;
+        const int32_t r = draws.NextTwo() % 4;
         const int32_t term = d + 2 * r - 16;
         const auto sine = [&](int k) {
             return sines->Get(term - kTermLeast, 3 * l + k, [&] {
@@ -201,9 +203,15 @@ int32_t InfraredThermalCamera::RunPath(int32_t path, ProcessRequest* request)
     }
     const LazyTable<double> sines(kTerms, 3 * 256, std::numeric_limits<double>::quiet_NaN(), kTerms);
     const ThermalPixel pixel{
-        &sines,       cx,         cy,
-        source.width, colour_,    smear_,
-        centreSize_,  type_ == 1, static_cast<uint32_t>(request->rect.x) + static_cast<uint32_t>(request->rect.y)};
+        &sines,
+        cx,
+        cy,
+        source.width,
+        colour_,
+        smear_,
+        centreSize_,
+        type_ == 1,
+        fxcommon::StandardRandom(static_cast<uint32_t>(request->rect.x) + static_cast<uint32_t>(request->rect.y))};
     return DispatchBufferedKernel<1>(path, pass, Host().GetHost(), *request, {blurred.Image()}, pixel);
 }
 
