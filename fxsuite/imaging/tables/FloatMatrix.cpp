@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "fxcommon/Parallel.h"
+
 namespace fxsuite {
 
 void FloatMatrix::Allocate()
@@ -20,6 +22,8 @@ namespace {
 // Rows smoothed side by side: each row's sum is a chain of dependent
 // steps, and several independent chains keep the processor busy.
 constexpr size_t kRowsTogether = 8;
+// Rows a thread smooths at a time on the pool.
+constexpr int64_t kBandRows = 64;
 
 // The rows in[0..rows-1] into out[0..rows-1], columns values each. The
 // sum is kept as a float between steps; each step's arithmetic is done in
@@ -64,29 +68,33 @@ void FloatMatrix::SmoothRows(FloatMatrix& matrix, int32_t window)
     // width acts alike, so larger ones are cut to width + 1.
     const int64_t half = std::clamp<int64_t>(window / 2, 0, int64_t{width} + 1);
     // Rows are smoothed in place from a copy of their values; each comes
-    // out width wide, what lies past its own values 0.
-    std::vector<float> copy;
+    // out width wide, what lies past its own values 0. Each row's values
+    // hang on that row alone, so bands of rows go on the pool.
     const size_t count = std::min(height, matrix.rows.size());
-    for (size_t k = 0; k < count;) {
-        const size_t columns = std::min(matrix.rows[k].values.size(), static_cast<size_t>(width));
-        size_t rows = 1;
-        while (rows < kRowsTogether && k + rows < count &&
-               std::min(matrix.rows[k + rows].values.size(), static_cast<size_t>(width)) == columns)
-            ++rows;
-        copy.resize(rows * columns);
-        const float* in[kRowsTogether];
-        float* out[kRowsTogether];
-        for (size_t r = 0; r < rows; ++r) {
-            std::vector<float>& values = matrix.rows[k + r].values;
-            std::copy(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(columns),
-                      copy.begin() + static_cast<std::ptrdiff_t>(r * columns));
-            values.assign(static_cast<size_t>(width), 0.0f);
-            in[r] = copy.data() + r * columns;
-            out[r] = values.data();
+    fxcommon::ForEachBand(static_cast<int64_t>(count), kBandRows, [&](int64_t first, int64_t last) {
+        std::vector<float> copy;
+        const size_t end = static_cast<size_t>(last);
+        for (size_t k = static_cast<size_t>(first); k < end;) {
+            const size_t columns = std::min(matrix.rows[k].values.size(), static_cast<size_t>(width));
+            size_t rows = 1;
+            while (rows < kRowsTogether && k + rows < end &&
+                   std::min(matrix.rows[k + rows].values.size(), static_cast<size_t>(width)) == columns)
+                ++rows;
+            copy.resize(rows * columns);
+            const float* in[kRowsTogether];
+            float* out[kRowsTogether];
+            for (size_t r = 0; r < rows; ++r) {
+                std::vector<float>& values = matrix.rows[k + r].values;
+                std::copy(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(columns),
+                          copy.begin() + static_cast<std::ptrdiff_t>(r * columns));
+                values.assign(static_cast<size_t>(width), 0.0f);
+                in[r] = copy.data() + r * columns;
+                out[r] = values.data();
+            }
+            SmoothTogether(in, out, rows, static_cast<int64_t>(columns), half);
+            k += rows;
         }
-        SmoothTogether(in, out, rows, static_cast<int64_t>(columns), half);
-        k += rows;
-    }
+    });
     // Rows the matrix lacked come in as zeros; rows beyond its height go.
     if (matrix.rows.size() > height)
         matrix.rows.resize(height);

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <climits>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "fxcommon/testing/ThreadsSetting.h"
 
 namespace fxsuite {
 
@@ -101,13 +104,17 @@ TEST(FloatMatrix, SmoothRowsKeepsEachRowsMarksAndSmoothsRowsApart)
     EXPECT_EQ(m.rows[1].last, 99);
 }
 
-// Rows are smoothed several at a time; each must come out as it would
-// alone, in matrices of more rows than go together and of rows of other
-// lengths than the width (cut, or padded with 0), and a matrix of more or
-// fewer rows than its height comes out at its height.
+// Rows are smoothed several at a time, and bands of rows on several
+// threads; each must come out as it would alone, in matrices of more rows
+// than go together or in a band and of rows of other lengths than the
+// width (cut, or padded with 0), and a matrix of more or fewer rows than
+// its height comes out at its height.
 TEST(FloatMatrix, RowsSmoothTogetherAsEachAlone)
 {
-    const std::vector<size_t> lengths = {10, 10, 10, 7, 7, 10, 10, 10, 10, 10, 10, 10, 12, 10};
+    const std::vector<size_t> pattern = {10, 10, 10, 7, 7, 10, 10, 10, 10, 10, 10, 10, 12, 10};
+    std::vector<size_t> lengths;
+    for (int copies = 0; copies < 11; ++copies)
+        lengths.insert(lengths.end(), pattern.begin(), pattern.end());
     FloatMatrix m;
     m.width = 10;
     for (size_t k = 0; k < lengths.size(); ++k) {
@@ -117,7 +124,9 @@ TEST(FloatMatrix, RowsSmoothTogetherAsEachAlone)
         row.first = static_cast<int32_t>(k);
         m.rows.push_back(row);
     }
-    for (int32_t height : {int32_t(lengths.size()), 11, 17}) {
+    for (const auto& [threads, height] : std::vector<std::pair<int, int32_t>>{
+             {1, int32_t(lengths.size())}, {3, int32_t(lengths.size())}, {1, 11}, {3, 97}, {3, 160}}) {
+        const fxcommon::ThreadsSetting setting(threads);
         FloatMatrix smoothed = m;
         smoothed.height = height;
         FloatMatrix::SmoothRows(smoothed, 5);
@@ -133,7 +142,8 @@ TEST(FloatMatrix, RowsSmoothTogetherAsEachAlone)
                 std::copy(one[0], one[0] + values.size(), alone.begin());
                 first = m.rows[size_t(k)].first;
             }
-            EXPECT_EQ(smoothed.rows[size_t(k)].values, alone) << "height " << height << ", row " << k;
+            EXPECT_EQ(smoothed.rows[size_t(k)].values, alone)
+                << threads << " threads, height " << height << ", row " << k;
             EXPECT_EQ(smoothed.rows[size_t(k)].first, first) << "height " << height << ", row " << k;
         }
     }
