@@ -749,7 +749,7 @@ TEST_F(ImageFileTest, PnmFilesReadAndWriteAlikeOnOneThreadAndMany)
         const size_t bps = c.maxval > 255 ? 2 : 1;
         const int width = 333 + c.depth * 2;  // odd, and not a multiple of 16
         const size_t rowBytes = static_cast<size_t>(width) * c.depth * bps;
-        const int height = static_cast<int>((size_t(5) << 19) / rowBytes) + 3;  // two blocks and a piece
+        const int height = static_cast<int>((size_t(5) << 19) / rowBytes) + 3;  // two blocks and part of a third
         std::string head;
         if (c.kind[0] == 'P')
             head = std::string(c.kind) + "\n" + std::to_string(width) + " " + std::to_string(height) + "\n" +
