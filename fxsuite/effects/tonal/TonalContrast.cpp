@@ -9,6 +9,7 @@
 #include "imaging/pixels/TileCacheReader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -183,26 +184,25 @@ __attribute__((target("avx2"))) void ZoneChunkAvx2(const Sample* const* p, const
     ZoneChunk(p, protectedBase, gain, s4, out, n);
 }
 
-// The zone contrast pass over the request's rectangle: the source through a
+// The zone contrast pass over the rows of band: the source through a
 // region reader, the base buffer through a tile cache, the destination
 // through the path's row writer. A one-plane base is a grey whose three
 // planes would be equal, so its luminance is its one sample.
 template <class Sample, int BasePlanes>
-int32_t ZonePass(ChosenStore form, const IPMHostInterface* host, const ProcessRequest& request, IPMImage* base,
-                 const ZoneTables& z, KernelCpuForm cpu)
+int32_t ZoneRows(ChosenStore form, const IPMHostInterface* stop, const ProcessRequest& request, const IPMRect& band,
+                 IPMImage* base, const ZoneTables& z, KernelCpuForm cpu)
 {
     const auto zone = cpu == KernelCpuForm::kPortable ? &ZoneChunkPortable<Sample> : &ZoneChunkAvx2<Sample>;
-    const IPMRect rect = request.rect;
-    TileCacheReader baseReader(base, &rect);
-    if (!TileHolds(baseReader.Tile(), rect))
+    TileCacheReader baseReader(base, &band);
+    if (!TileHolds(baseReader.Tile(), band))
         return kEffectNoBuffer;
     PlanarRowWriter<Sample, ChosenStore> writer(form);
-    writer.Begin(request.destination, &rect);
-    if (!TileHolds(writer.Tile(), rect)) {
+    writer.Begin(request.destination, &band);
+    if (!TileHolds(writer.Tile(), band)) {
         writer.Finish();
         return kEffectOutside;
     }
-    RegionReader<ChosenStore> reader(request.source, &rect, form);
+    RegionReader<ChosenStore> reader(request.source, &band, form);
     alignas(16) Sample in[3][kTonalContrastChunk];
     alignas(16) Sample out[3][kTonalContrastChunk];
     alignas(16) int32_t protectedBase[kTonalContrastChunk];
@@ -210,19 +210,19 @@ int32_t ZonePass(ChosenStore form, const IPMHostInterface* host, const ProcessRe
     Sample* const inPlanes[3] = {in[0], in[1], in[2]};
     const Sample* const outPlanes[3] = {out[0], out[1], out[2]};
     const int32_t s4 = z.saturation;
-    for (int32_t r = rect.y; r < rect.y + rect.h; ++r) {
-        if (StopRequested(host))
+    for (int32_t r = band.y; r < band.y + band.h; ++r) {
+        if (StopRequested(stop))
             break;
-        reader.BeginRow(rect.x, r);
+        reader.BeginRow(band.x, r);
         if constexpr (sizeof(Sample) == 1)
-            baseReader.Seek8(rect.x, r, &rect);
+            baseReader.Seek8(band.x, r, &band);
         else
-            baseReader.Seek(rect.x, r, &rect);
+            baseReader.Seek(band.x, r, &band);
         const uint8_t* const baseRow = baseReader.Pointer();
         const int64_t baseStride = baseReader.PlaneStride();
-        writer.Seek(rect.x, r);
-        for (int32_t done = 0; done < rect.w;) {
-            const int32_t n = std::min(kTonalContrastChunk, rect.w - done);
+        writer.Seek(band.x, r);
+        for (int32_t done = 0; done < band.w;) {
+            const int32_t n = std::min(kTonalContrastChunk, band.w - done);
             const Sample* p[3];
             if (reader.Contiguous() >= n) {
                 for (int k = 0; k < 3; ++k)
@@ -254,6 +254,29 @@ int32_t ZonePass(ChosenStore form, const IPMHostInterface* host, const ProcessRe
     reader.Release();
     baseReader.Release();
     return kEffectOk;
+}
+
+// The zone pass over the request's rectangle, in bands of rows on the pool:
+// every pixel's output hangs on that pixel alone.
+template <class Sample, int BasePlanes>
+int32_t ZonePass(ChosenStore form, const IPMHostInterface* host, const ProcessRequest& request, IPMImage* base,
+                 const ZoneTables& z, KernelCpuForm cpu)
+{
+    const IPMRect rect = request.rect;
+    TileCacheReader baseReader(base, &rect);
+    const bool held = TileHolds(baseReader.Tile(), rect);
+    baseReader.Release();
+    if (!held)
+        return kEffectNoBuffer;
+    if (SplitsIntoBands(rect) && !DestinationHolds<Sample>(form, request.destination, rect))
+        return kEffectOutside;
+    std::atomic<int32_t> result{kEffectOk};
+    RunRowBands(host, rect, [&](const IPMRect& band, const IPMHostInterface* stop) {
+        const int32_t r = ZoneRows<Sample, BasePlanes>(form, stop, request, band, base, z, cpu);
+        if (r != kEffectOk)
+            result.store(r);
+    });
+    return result.load();
 }
 
 }  // namespace
