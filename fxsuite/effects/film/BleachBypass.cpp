@@ -215,6 +215,7 @@ int32_t RunBleach(ChosenStore form, const HostAccess& host, const ProcessRequest
     BleachCells cells(*source, rect, request.scale);
     if (cells.Empty())
         return kEffectOutside;
+    cells.UseCpuForm(cpu);
     // The base level is grey: one plane is kept, blurred and read.
     const IPMImage greyForm = CellHistogram::GreyForm(*source);
     WorkingBuffer base(host), blurred(host);

@@ -9,6 +9,8 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <immintrin.h>
+#include <limits>
 #include <new>
 #include <vector>
 
@@ -67,12 +69,24 @@ int32_t Level(double meanBin, double binLevel)
 
 // The four means g (own cell), h (the partner along the row), v (the
 // partner down the column) and d (the diagonal one), mixed by the partners'
-// weights along the row and down the column.
+// weights along the row and down the column. The vector forms do the same
+// operations in the same order on four pixels at once.
 struct DoubleMix {
     static double Weight(int32_t off, int32_t e) { return static_cast<double>(off) / e; }
     static double Mix(float g, float h, float v, float d, double wx, double wy)
     {
         return g * (1.0 - wx) * (1.0 - wy) + h * wx * (1.0 - wy) + v * (1.0 - wx) * wy + d * wx * wy;
+    }
+    [[gnu::always_inline]] __attribute__((target("avx2"))) static inline __m256d Mix4(__m256d g, __m256d h, __m256d v,
+                                                                                      __m256d d, __m256d wx, __m256d wy)
+    {
+        const __m256d one = _mm256_set1_pd(1.0);
+        const __m256d restX = _mm256_sub_pd(one, wx), restY = _mm256_sub_pd(one, wy);
+        const __m256d a = _mm256_mul_pd(_mm256_mul_pd(g, restX), restY);
+        const __m256d b = _mm256_mul_pd(_mm256_mul_pd(h, wx), restY);
+        const __m256d c = _mm256_mul_pd(_mm256_mul_pd(v, restX), wy);
+        const __m256d e = _mm256_mul_pd(_mm256_mul_pd(d, wx), wy);
+        return _mm256_add_pd(_mm256_add_pd(_mm256_add_pd(a, b), c), e);
     }
 };
 
@@ -84,7 +98,178 @@ struct FloatPartnerColumnMix {
         const double ownColumn = (1.0 - wy) * g + wy * v;
         return (1.0 - wx) * ownColumn + wx * partnerColumn;
     }
+    [[gnu::always_inline]] __attribute__((target("avx2"))) static inline __m256d Mix4(__m256d g, __m256d h, __m256d v,
+                                                                                      __m256d d, __m256d wx, __m256d wy)
+    {
+        const __m256d one = _mm256_set1_pd(1.0);
+        const __m256d restY = _mm256_sub_pd(one, wy);
+        const __m256d partner =
+            _mm256_cvtps_pd(_mm256_cvtpd_ps(_mm256_add_pd(_mm256_mul_pd(restY, h), _mm256_mul_pd(wy, d))));
+        const __m256d own = _mm256_add_pd(_mm256_mul_pd(restY, g), _mm256_mul_pd(wy, v));
+        return _mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(one, wx), own), _mm256_mul_pd(wx, partner));
+    }
 };
+
+// What one row of the base level reads: the means of its own row of cells
+// and of the partner row, each partner's not a number where it has too few
+// pixels near a bin to lend its mean there; the partner row's weight.
+struct MeanRows {
+    const float* ownMeans;
+    const float* ownLent;
+    const float* partnerLent;
+    double wy;
+};
+
+// Per column of the grown rectangle: own and partner cell column, and the
+// partner's weight.
+struct ColumnCells {
+    const int32_t* own;
+    const int32_t* partner;
+    const double* weight;
+};
+
+// A partner that does not lend gives the own mean.
+inline float Lent(float lent, float own) { return lent == lent ? lent : own; }
+
+// The dithered level of a mixed mean into the working range; the sum wraps
+// in 32 bits rather than overflowing.
+template <class Sample>
+Sample DitheredSample(int32_t level, int32_t dither)
+{
+    const int32_t sum = static_cast<int32_t>(static_cast<uint32_t>(level) + static_cast<uint32_t>(dither));
+    return OutputSample<Sample>(ClampWorking(sum / 10));
+}
+
+// Pixels from..n - 1 of a chunk whose samples are p[0..2], starting at
+// column c0 of the row: bins, means, mix, level and dither into out.
+template <class Sample, class Mixer>
+[[gnu::always_inline]] inline void BasePixels(const MeanRows& row, const ColumnCells& columns, const Sample* const* p,
+                                              const int32_t* binOf, int32_t bins, double binLevel, const int32_t* noise,
+                                              uint32_t first, int32_t from, int32_t n, Sample* out)
+{
+    for (int32_t i = from; i < n; ++i) {
+        const int32_t b = binOf[WorkingIndex(p[0][i]) + WorkingIndex(p[1][i]) + WorkingIndex(p[2][i])];
+        const size_t own = static_cast<size_t>(columns.own[i]) * bins + b;
+        const size_t side = static_cast<size_t>(columns.partner[i]) * bins + b;
+        // The own cell counted this pixel.
+        const float g = row.ownMeans[own];
+        const float h = Lent(row.ownLent[side], g);
+        const float v = Lent(row.partnerLent[own], g);
+        const float d = Lent(row.partnerLent[side], g);
+        const int32_t level = Level(Mixer::Mix(g, h, v, d, columns.weight[i], row.wy), binLevel);
+        out[i] =
+            DitheredSample<Sample>(level, noise[(first + static_cast<uint32_t>(i)) % CellHistogram::kNoiseEntries]);
+    }
+}
+
+template <class Sample, class Mixer>
+void BaseChunkPortable(const MeanRows& row, const ColumnCells& columns, const Sample* const* p, const int32_t* binOf,
+                       int32_t bins, double binLevel, const int32_t* noise, uint32_t first, int32_t n, Sample* out)
+{
+    BasePixels<Sample, Mixer>(row, columns, p, binOf, bins, binLevel, noise, first, 0, n, out);
+}
+
+// The sum of eight pixels' working values from i on.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i WorkingSum8(const uint8_t* const* p, int32_t i)
+{
+    __m256i sum = _mm256_setzero_si256();
+    for (int k = 0; k < 3; ++k)
+        sum = _mm256_add_epi32(
+            sum,
+            _mm256_slli_epi32(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p[k] + i))), 3));
+    return sum;
+}
+
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i WorkingSum8(const uint16_t* const* p, int32_t i)
+{
+    __m256i sum = _mm256_setzero_si256();
+    for (int k = 0; k < 3; ++k)
+        sum = _mm256_add_epi32(
+            sum,
+            _mm256_srli_epi32(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p[k] + i))), 5));
+    return sum;
+}
+
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256 Lent8(__m256 lent, __m256 own)
+{
+    return _mm256_blendv_ps(lent, own, _mm256_cmp_ps(lent, lent, _CMP_UNORD_Q));
+}
+
+// The first and the last four of eight floats in double precision.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256d Low4(__m256 x)
+{
+    return _mm256_cvtps_pd(_mm256_castps256_ps128(x));
+}
+
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256d High4(__m256 x)
+{
+    return _mm256_cvtps_pd(_mm256_extractf128_ps(x, 1));
+}
+
+// Level of four mixed means: out of the 32-bit range (not a number
+// included) it is 0.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m128i Level4(__m256d m, __m256d binLevel)
+{
+    const __m256d t = _mm256_add_pd(
+        _mm256_mul_pd(_mm256_mul_pd(_mm256_sub_pd(m, _mm256_set1_pd(1.0)), binLevel), _mm256_set1_pd(10.0)),
+        _mm256_set1_pd(0.5));
+    const __m256d inside = _mm256_and_pd(_mm256_cmp_pd(t, _mm256_set1_pd(-2147483648.0), _CMP_GT_OQ),
+                                         _mm256_cmp_pd(t, _mm256_set1_pd(2147483647.0), _CMP_LT_OQ));
+    return _mm256_cvttpd_epi32(_mm256_and_pd(t, inside));
+}
+
+template <class Sample, class Mixer>
+__attribute__((target("avx2"))) void BaseChunkAvx2(const MeanRows& row, const ColumnCells& columns,
+                                                   const Sample* const* p, const int32_t* binOf, int32_t bins,
+                                                   double binLevel, const int32_t* noise, uint32_t first, int32_t n,
+                                                   Sample* out)
+{
+    const __m256i binsWide = _mm256_set1_epi32(bins);
+    const __m256d wy = _mm256_set1_pd(row.wy);
+    const __m256d levelStep = _mm256_set1_pd(binLevel);
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i b = _mm256_i32gather_epi32(binOf, WorkingSum8(p, i), 4);
+        const __m256i own = _mm256_add_epi32(
+            _mm256_mullo_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns.own + i)), binsWide), b);
+        const __m256i side = _mm256_add_epi32(
+            _mm256_mullo_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(columns.partner + i)), binsWide), b);
+        const __m256 g = _mm256_i32gather_ps(row.ownMeans, own, 4);
+        const __m256 h = Lent8(_mm256_i32gather_ps(row.ownLent, side, 4), g);
+        const __m256 v = Lent8(_mm256_i32gather_ps(row.partnerLent, own, 4), g);
+        const __m256 d = Lent8(_mm256_i32gather_ps(row.partnerLent, side, 4), g);
+        const __m128i low =
+            Level4(Mixer::Mix4(Low4(g), Low4(h), Low4(v), Low4(d), _mm256_loadu_pd(columns.weight + i), wy), levelStep);
+        const __m128i high =
+            Level4(Mixer::Mix4(High4(g), High4(h), High4(v), High4(d), _mm256_loadu_pd(columns.weight + i + 4), wy),
+                   levelStep);
+        const uint32_t at = (first + static_cast<uint32_t>(i)) % CellHistogram::kNoiseEntries;
+        __m256i dither;
+        if (at + 8 <= CellHistogram::kNoiseEntries) {
+            dither = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(noise + at));
+        } else {
+            alignas(32) int32_t wrapped[8];
+            for (uint32_t k = 0; k < 8; ++k)
+                wrapped[k] = noise[(at + k) % CellHistogram::kNoiseEntries];
+            dither = _mm256_load_si256(reinterpret_cast<const __m256i*>(wrapped));
+        }
+        // Clamped before the division by 10, which then is a product: a
+        // sum below 0 or from 20480 on ends at the range's ends either way.
+        __m256i sum = _mm256_add_epi32(_mm256_set_m128i(high, low), dither);
+        sum = _mm256_min_epi32(_mm256_max_epi32(sum, _mm256_setzero_si256()), _mm256_set1_epi32(10 * kWorkingMax + 9));
+        const __m256i working = _mm256_srli_epi32(_mm256_mullo_epi32(sum, _mm256_set1_epi32(52429)), 19);
+        if constexpr (sizeof(Sample) == 1) {
+            const __m256i o = _mm256_srli_epi32(working, 3);
+            const __m128i words = _mm_packus_epi32(_mm256_castsi256_si128(o), _mm256_extracti128_si256(o, 1));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(words, words));
+        } else {
+            const __m256i o = _mm256_slli_epi32(working, 5);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                             _mm_packus_epi32(_mm256_castsi256_si128(o), _mm256_extracti128_si256(o, 1)));
+        }
+    }
+    BasePixels<Sample, Mixer>(row, columns, p, binOf, bins, binLevel, noise, first, i, n, out);
+}
 
 }  // namespace
 
@@ -127,7 +312,7 @@ void CellHistogram::Allocate()
 {
     binOfSum_.resize(3 * kWorkingMax + 1);
     for (int32_t sum = 0; sum <= 3 * kWorkingMax; ++sum)
-        binOfSum_[static_cast<size_t>(sum)] = static_cast<uint16_t>(BinOf(sum / 3, shape_.bins));
+        binOfSum_[static_cast<size_t>(sum)] = BinOf(sum / 3, shape_.bins);
     for (FloatMatrix* m : {&sums_, &counts_}) {
         m->rows.clear();
         m->height = across_ * down_;
@@ -149,7 +334,7 @@ bool CellHistogram::Count(IPMImage* source, ChosenStore form, const IPMHostInter
     const auto countRows = [&](int32_t first, int32_t last, const IPMHostInterface* stop) {
         RegionReader<ChosenStore> reader(source, &cells_, form);
         Sample in[3][kCellHistogramChunk];
-        const uint16_t* const binOf = binOfSum_.data();
+        const int32_t* const binOf = binOfSum_.data();
         for (int32_t ry = first; ry < last; ++ry) {
             if (StopRequested(stop)) {
                 whole = false;
@@ -243,22 +428,24 @@ bool CellHistogram::Write(IPMImage* source, IPMImage* base, const int32_t* noise
     const double binLevel = BinLevel(bins);
     const int32_t e = e_;
     const int32_t t = Half();
-    // Per cell and bin: its mean bin, and whether enough pixels lie there
-    // for a partner to lend it.
+    // Per cell and bin: its mean bin, and the same where enough pixels lie
+    // there for a partner to lend it, else not a number (a lending mean is
+    // a finite quotient).
     const int64_t entries = int64_t{across_} * down_ * bins;
     std::vector<float> mean(static_cast<size_t>(entries));
-    std::vector<uint8_t> lends(static_cast<size_t>(entries));
+    std::vector<float> lent(static_cast<size_t>(entries));
     for (int32_t k = 0; k < sums_.height; ++k) {
         const float* s = sums_[k];
         const float* c = counts_[k];
+        float* const m = mean.data() + static_cast<size_t>(k) * bins;
+        float* const l = lent.data() + static_cast<size_t>(k) * bins;
         for (int32_t j = 0; j < bins; ++j) {
-            mean[static_cast<size_t>(k) * bins + j] = s[j] / c[j];
-            lends[static_cast<size_t>(k) * bins + j] = static_cast<double>(c[j]) > 0.0001;
+            m[j] = s[j] / c[j];
+            l[j] = static_cast<double>(c[j]) > 0.0001 ? m[j] : std::numeric_limits<float>::quiet_NaN();
         }
     }
     // Per column of the grown rectangle: own and partner cell column, and
-    // the partner's weight; the same per row below. The columns keep their
-    // cells as offsets into the tables, so a pixel's entries need no product.
+    // the partner's weight; the same per row below.
     struct Axis {
         int32_t own, partner;
         double weight;
@@ -269,16 +456,18 @@ bool CellHistogram::Write(IPMImage* source, IPMImage* base, const int32_t* noise
         const int32_t partner = std::clamp(off <= t ? own - 1 : own + 1, 0, cells - 1);
         return Axis{own, partner, Mixer::Weight(std::abs(off - t), e)};
     };
-    struct Column {
-        size_t own, partner;
-        double weight;
-    };
-    std::vector<Column> columns(static_cast<size_t>(grown_.w));
+    std::vector<int32_t> ownColumn(static_cast<size_t>(grown_.w)), partnerColumn(static_cast<size_t>(grown_.w));
+    std::vector<double> columnWeight(static_cast<size_t>(grown_.w));
     for (int32_t c = 0; c < grown_.w; ++c) {
         const Axis a = axis(grown_.x - cells_.x + c, across_);
-        columns[static_cast<size_t>(c)] = {static_cast<size_t>(a.own) * bins, static_cast<size_t>(a.partner) * bins,
-                                           a.weight};
+        ownColumn[static_cast<size_t>(c)] = a.own;
+        partnerColumn[static_cast<size_t>(c)] = a.partner;
+        columnWeight[static_cast<size_t>(c)] = a.weight;
     }
+    // The vector form indexes a row of cells' entries in 32 bits.
+    const bool vectors = cpu_ != KernelCpuForm::kPortable && KernelCpuHas(KernelCpuForm::kAvx2) &&
+                         int64_t{across_} * bins <= std::numeric_limits<int32_t>::max();
+    const auto chunk = vectors ? &BaseChunkAvx2<Sample, Mixer> : &BaseChunkPortable<Sample, Mixer>;
 
     // Rows go in bands on the pool, each band with readers of its own: a
     // row's dither starts from its own index, so a band may start anywhere.
@@ -289,13 +478,7 @@ bool CellHistogram::Write(IPMImage* source, IPMImage* base, const int32_t* noise
         TileCacheReader writer(base, &grown_);
         std::vector<Sample> row(static_cast<size_t>(grown_.w));
         Sample in[3][kCellHistogramChunk];
-        // A chunk's four means and weights are gathered first, so the mixing
-        // and levelling after run over whole arrays, several pixels at a time.
-        alignas(32) float g[kCellHistogramChunk], h[kCellHistogramChunk], v[kCellHistogramChunk],
-            d[kCellHistogramChunk];
-        alignas(32) double wx[kCellHistogramChunk], m[kCellHistogramChunk];
-        alignas(32) int32_t level[kCellHistogramChunk];
-        const uint16_t* const binOf = binOfSum_.data();
+        const int32_t* const binOf = binOfSum_.data();
         for (int32_t y = band.y; y < band.y + band.h; ++y) {
             if (StopRequested(stop)) {
                 whole = false;
@@ -303,11 +486,9 @@ bool CellHistogram::Write(IPMImage* source, IPMImage* base, const int32_t* noise
             }
             const int32_t r = y - grown_.y;
             const Axis down = axis(y - cells_.y, down_);
-            const double wy = down.weight;
-            const float* const ownMeans = mean.data() + static_cast<size_t>(down.own) * across_ * bins;
-            const float* const partnerMeans = mean.data() + static_cast<size_t>(down.partner) * across_ * bins;
-            const uint8_t* const ownLends = lends.data() + static_cast<size_t>(down.own) * across_ * bins;
-            const uint8_t* const partnerLends = lends.data() + static_cast<size_t>(down.partner) * across_ * bins;
+            const size_t ownRow = static_cast<size_t>(down.own) * across_ * bins;
+            const size_t partnerRow = static_cast<size_t>(down.partner) * across_ * bins;
+            const MeanRows means{mean.data() + ownRow, lent.data() + ownRow, lent.data() + partnerRow, down.weight};
             // The row's dither start, wrapping in 32 bits.
             const uint32_t rr = static_cast<uint32_t>(r) * static_cast<uint32_t>(r);
             const uint32_t r20 = shape_.signedDither ? static_cast<uint32_t>(SignedRemainder(rr, 20)) : rr % 20u;
@@ -318,28 +499,10 @@ bool CellHistogram::Write(IPMImage* source, IPMImage* base, const int32_t* noise
                 const int32_t count = std::min(kCellHistogramChunk, grown_.w - done);
                 const Sample* p[3];
                 Fetch(reader, in, count, p);
-                const Column* const across = columns.data() + done;
-                for (int32_t i = 0; i < count; ++i) {
-                    const size_t b = binOf[WorkingIndex(p[0][i]) + WorkingIndex(p[1][i]) + WorkingIndex(p[2][i])];
-                    const size_t own = across[i].own + b;
-                    const size_t side = across[i].partner + b;
-                    // The own cell counted this pixel; a partner with nothing
-                    // near b lends the own mean.
-                    g[i] = ownMeans[own];
-                    h[i] = ownLends[side] ? ownMeans[side] : g[i];
-                    v[i] = partnerLends[own] ? partnerMeans[own] : g[i];
-                    d[i] = partnerLends[side] ? partnerMeans[side] : g[i];
-                    wx[i] = across[i].weight;
-                }
-                for (int32_t i = 0; i < count; ++i)
-                    m[i] = Mixer::Mix(g[i], h[i], v[i], d[i], wx[i], wy);
-                for (int32_t i = 0; i < count; ++i)
-                    level[i] = Level(m[i], binLevel);
-                for (int32_t i = 0; i < count; ++i) {
-                    const int32_t c = done + i;
-                    const int32_t dither = noise[(start + static_cast<uint32_t>(c)) % kNoiseEntries];
-                    row[static_cast<size_t>(c)] = OutputSample<Sample>(ClampWorking((level[i] + dither) / 10));
-                }
+                const size_t at = static_cast<size_t>(done);
+                const ColumnCells columns{ownColumn.data() + at, partnerColumn.data() + at, columnWeight.data() + at};
+                chunk(means, columns, p, binOf, bins, binLevel, noise, start + static_cast<uint32_t>(done), count,
+                      row.data() + at);
                 done += count;
             }
             // The level goes into every plane, a tile row at a time.

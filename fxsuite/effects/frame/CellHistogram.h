@@ -8,6 +8,7 @@
 // number of bins, the smoothing, the cell size and how the four means mix.
 #pragma once
 
+#include "EffectKernel.h"
 #include "host/effect/EffectBase.h"
 #include "imaging/pixels/IPMImage.h"
 #include "imaging/pixels/StoreForm.h"
@@ -64,6 +65,8 @@ public:
     const IPMRect& Cells() const { return cells_; }
     int32_t Across() const { return across_; }
     int32_t Down() const { return down_; }
+    // Tests run each form the CPU has; every form writes the same bytes.
+    void UseCpuForm(KernelCpuForm form) { cpu_ = form; }
     bool Empty() const { return grown_.w <= 0 || grown_.h <= 0 || cells_.w <= 0 || cells_.h <= 0; }
 
     // The steps in order; each loop asks the stop test of host before every
@@ -106,7 +109,8 @@ private:
     FloatMatrix sums_;
     FloatMatrix counts_;
     // The bin of each sum of a pixel's three working values.
-    std::vector<uint16_t> binOfSum_;
+    std::vector<int32_t> binOfSum_;
+    KernelCpuForm cpu_ = BestKernelCpuForm();
 };
 
 }  // namespace qvr3

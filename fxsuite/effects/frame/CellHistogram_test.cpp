@@ -144,5 +144,52 @@ TEST(CellHistogramTest, StripsOfARequestGiveItsBase)
     }
 }
 
+// Every CPU form of the base level writes the portable form's bytes: cells
+// whose partners lend and cells whose partners do not, rows that end
+// inside a group of vector lanes, dither runs that wrap past the table's
+// end within a row, and cells of one pixel.
+TEST(CellHistogramTest, CpuFormsWriteThePortableBytes)
+{
+    constexpr int32_t kWidth = 700, kHeight = 120;
+    std::array<int32_t, CellHistogram::kNoiseEntries> noise{};
+    for (size_t i = 0; i < noise.size(); ++i)
+        noise[i] = static_cast<int32_t>(i * 7919 % 220);
+    for (int32_t bytes : {1, 2}) {
+        ImagePtr source = BandedImage(bytes, kWidth, kHeight);
+        // Cells of one pixel only over a small request: each holds a whole
+        // histogram.
+        const struct {
+            int32_t cell;
+            IPMRect rect;
+        } cases[] = {{23, {3, 0, kWidth - 5, kHeight}}, {64, {3, 0, kWidth - 5, kHeight}}, {1, {3, 5, 37, 9}}};
+        for (const auto& shape : kShapes)
+            for (const auto& c : cases) {
+                const int32_t cell = c.cell;
+                const IPMRect rect = c.rect;
+                auto baseOf = [&](KernelCpuForm form) {
+                    CellHistogram stage(*source, rect, cell, shape);
+                    stage.UseCpuForm(form);
+                    ImagePtr base = MakeImage(kIPMImageRGB, bytes, kWidth, kHeight);
+                    bool whole = false;
+                    const int32_t result = bytes == 1 ? stage.Run<uint8_t>(source.get(), base.get(), noise.data(),
+                                                                           ChosenStore{}, nullptr, &whole)
+                                                      : stage.Run<uint16_t>(source.get(), base.get(), noise.data(),
+                                                                            ChosenStore{}, nullptr, &whole);
+                    EXPECT_EQ(result, kEffectOk);
+                    EXPECT_TRUE(whole);
+                    return base;
+                };
+                const ImagePtr portable = baseOf(KernelCpuForm::kPortable);
+                for (KernelCpuForm form : {KernelCpuForm::kAvx2, KernelCpuForm::kAvx512}) {
+                    if (!KernelCpuHas(form))
+                        continue;
+                    const IPMRect grown = CellHistogram(*source, rect, cell, shape).Grown();
+                    EXPECT_TRUE(SameSamples(portable.get(), baseOf(form).get(), grown, 3))
+                        << shape.bins << " bins, " << bytes << " byte(s), cells of " << cell << ", form " << int(form);
+                }
+            }
+    }
+}
+
 }  // namespace
 }  // namespace qvr3

@@ -20,11 +20,12 @@ namespace {
 
 template <class Sample>
 int32_t RunStage(const HostAccess& host, IPMImage* source, IPMImage* base, const IPMRect& rect, double scale,
-                 int32_t popup, const int32_t* noise, ChosenStore form, bool* stopped)
+                 int32_t popup, const int32_t* noise, ChosenStore form, KernelCpuForm cpu, bool* stopped)
 {
     HistogramBlur stage(*source, rect, scale, popup);
     if (stage.Empty())
         return kEffectOutside;
+    stage.UseCpuForm(cpu);
     WorkingBuffer grey(host);
     const IPMImage greyForm = HistogramBlur::GreyForm(*source);
     if (grey.Make(&greyForm, stage.Grown()) != kEffectOk)
@@ -44,12 +45,12 @@ int32_t RunStage(const HostAccess& host, IPMImage* source, IPMImage* base, const
 }  // namespace
 
 int32_t RunHistogramBlur(const HostAccess& host, IPMImage* source, IPMImage* base, const IPMRect& rect, double scale,
-                         int32_t popup, const int32_t* noise, ChosenStore form, bool* stopped)
+                         int32_t popup, const int32_t* noise, ChosenStore form, KernelCpuForm cpu, bool* stopped)
 {
     *stopped = false;
     if (BytesPerSample(source) == 1)
-        return RunStage<uint8_t>(host, source, base, rect, scale, popup, noise, form, stopped);
-    return RunStage<uint16_t>(host, source, base, rect, scale, popup, noise, form, stopped);
+        return RunStage<uint8_t>(host, source, base, rect, scale, popup, noise, form, cpu, stopped);
+    return RunStage<uint16_t>(host, source, base, rect, scale, popup, noise, form, cpu, stopped);
 }
 
 }  // namespace qvr3

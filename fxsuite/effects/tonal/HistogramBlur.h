@@ -39,10 +39,12 @@ public:
 };
 
 // The stage of one kernel call: fills base (one plane in GreyForm, or
-// three) over rect with the blurred grey of source at its sample width. Answers 0, also when stopped (stopped then
-// set and base left unfilled), or kEffectNoBuffer (-108) when a buffer or
-// matrix cannot be made or the blur fails, with everything released.
+// three) over rect with the blurred grey of source at its sample width,
+// the base level in the CPU form given. Answers 0, also when stopped
+// (stopped then set and base left unfilled), or kEffectNoBuffer (-108)
+// when a buffer or matrix cannot be made or the blur fails, with
+// everything released.
 int32_t RunHistogramBlur(const HostAccess& host, IPMImage* source, IPMImage* base, const IPMRect& rect, double scale,
-                         int32_t popup, const int32_t* noise, ChosenStore form, bool* stopped);
+                         int32_t popup, const int32_t* noise, ChosenStore form, KernelCpuForm cpu, bool* stopped);
 
 }  // namespace qvr3

@@ -287,6 +287,7 @@ int32_t TonalContrast::RunPath(int32_t path, ProcessRequest* request)
     if (pass.result != kEffectOk || pass.empty)
         return pass.result;
     const ChosenStore form{path};
+    const KernelCpuForm cpu = KernelCpuHas(KernelCpuForm::kAvx2) ? form_ : KernelCpuForm::kPortable;
     WorkingBuffer base(Host());
     if (checkbox1_ == 1) {
         if (const int32_t result = base.MakeBoxBlurred(request->source, request->rect, 40.0, request->scale))
@@ -297,7 +298,7 @@ int32_t TonalContrast::RunPath(int32_t path, ProcessRequest* request)
             return result;
         bool stopped = false;
         if (const int32_t result = RunHistogramBlur(Host(), request->source, base.Image(), request->rect,
-                                                    request->scale, popup_, noise_.data(), form, &stopped))
+                                                    request->scale, popup_, noise_.data(), form, cpu, &stopped))
             return result;
         if (stopped)
             return kEffectOk;
@@ -306,7 +307,6 @@ int32_t TonalContrast::RunPath(int32_t path, ProcessRequest* request)
     BuildZones(zones, highlights_, midtones_, shadows_, protectDark_, protectLight_, saturation_);
     const IPMHostInterface* host = Host().GetHost();
     IPMImage* b = base.Image();
-    const KernelCpuForm cpu = KernelCpuHas(KernelCpuForm::kAvx2) ? form_ : KernelCpuForm::kPortable;
     if (checkbox1_ == 1)
         return pass.bytesPerSample == 1 ? ZonePass<uint8_t, 3>(form, host, *request, b, zones, cpu)
                                         : ZonePass<uint16_t, 3>(form, host, *request, b, zones, cpu);
