@@ -190,6 +190,25 @@ void BaseChunkPortable(const MeanRows& row, const ColumnCells& columns, const Sa
     return sum;
 }
 
+// The bins of a chunk's n pixels, from the table by the sum of their
+// working values.
+template <class Sample>
+void BinsPortable(const Sample* const* p, const int32_t* binOf, int32_t n, int32_t* bins)
+{
+    for (int32_t i = 0; i < n; ++i)
+        bins[i] = binOf[WorkingIndex(p[0][i]) + WorkingIndex(p[1][i]) + WorkingIndex(p[2][i])];
+}
+
+template <class Sample>
+__attribute__((target("avx2"))) void BinsAvx2(const Sample* const* p, const int32_t* binOf, int32_t n, int32_t* bins)
+{
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(bins + i), _mm256_i32gather_epi32(binOf, WorkingSum8(p, i), 4));
+    for (; i < n; ++i)
+        bins[i] = binOf[WorkingIndex(p[0][i]) + WorkingIndex(p[1][i]) + WorkingIndex(p[2][i])];
+}
+
 [[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256 Lent8(__m256 lent, __m256 own)
 {
     return _mm256_blendv_ps(lent, own, _mm256_cmp_ps(lent, lent, _CMP_UNORD_Q));
@@ -331,9 +350,12 @@ bool CellHistogram::Count(IPMImage* source, ChosenStore form, const IPMHostInter
     // Pixel rows first..last - 1 into their cells' counts; rows of different
     // cell rows count into different entries, so cell rows go on the pool.
     std::atomic<bool> whole{true};
+    const auto binsOf = cpu_ != KernelCpuForm::kPortable && KernelCpuHas(KernelCpuForm::kAvx2) ? &BinsAvx2<Sample>
+                                                                                               : &BinsPortable<Sample>;
     const auto countRows = [&](int32_t first, int32_t last, const IPMHostInterface* stop) {
         RegionReader<ChosenStore> reader(source, &cells_, form);
         Sample in[3][kCellHistogramChunk];
+        int32_t bin[kCellHistogramChunk];
         const int32_t* const binOf = binOfSum_.data();
         for (int32_t ry = first; ry < last; ++ry) {
             if (StopRequested(stop)) {
@@ -348,11 +370,12 @@ bool CellHistogram::Count(IPMImage* source, ChosenStore form, const IPMHostInter
                 const int32_t count = std::min(kCellHistogramChunk, cells_.w - done);
                 const Sample* p[3];
                 Fetch(reader, in, count, p);
+                binsOf(p, binOf, count, bin);
                 for (int32_t i = 0; i < count;) {
                     const int32_t end = i + std::min(left, count - i);
                     left -= end - i;
                     for (; i < end; ++i)
-                        ++cell[binOf[WorkingIndex(p[0][i]) + WorkingIndex(p[1][i]) + WorkingIndex(p[2][i])]];
+                        ++cell[bin[i]];
                     if (left == 0) {
                         cell += bins;
                         left = e_;

@@ -82,31 +82,35 @@ const CellHistogramShape kShapes[] = {
 };
 
 // Each pixel of the cells' rectangle counts once, in the bin of its
-// luminance, in the cell its place in the image falls in; cells here
-// straddle the chunks rows are read in.
+// luminance, in the cell its place in the image falls in, in every CPU
+// form; cells here straddle the chunks rows are read in.
 TEST(CellHistogramTest, CountsFollowEachPixelIntoItsCell)
 {
     constexpr int32_t kCell = 37;
     ImagePtr source = BandedImage(2, 700, 50);
-    for (const auto& shape : kShapes) {
-        CellHistogram stage(*source, {5, 3, 690, 44}, kCell, shape);
-        stage.Allocate();
-        ASSERT_TRUE(stage.Count<uint16_t>(source.get(), ChosenStore{}, nullptr));
-        const IPMRect& cells = stage.Cells();
-        std::vector<float> expected(size_t(stage.Across()) * stage.Down() * shape.bins, 0.0f);
-        for (int32_t y = cells.y; y < cells.y + cells.h; ++y)
-            for (int32_t x = cells.x; x < cells.x + cells.w; ++x) {
-                const int32_t l = CellHistogram::Luminance(GetSample(source.get(), x, y, 0) >> 5,
-                                                           GetSample(source.get(), x, y, 1) >> 5,
-                                                           GetSample(source.get(), x, y, 2) >> 5);
-                const int32_t k = (y - cells.y) / kCell * stage.Across() + (x - cells.x) / kCell;
-                expected[size_t(k) * shape.bins + CellHistogram::BinOf(l, shape.bins)] += 1;
-            }
-        for (int32_t k = 0; k < stage.Across() * stage.Down(); ++k)
-            for (int32_t b = 0; b < shape.bins; ++b)
-                ASSERT_EQ(stage.Counts()[k][b], expected[size_t(k) * shape.bins + b])
-                    << shape.bins << " bins, cell " << k << ", bin " << b;
-    }
+    for (const auto& shape : kShapes)
+        for (KernelCpuForm form : {KernelCpuForm::kPortable, KernelCpuForm::kAvx2}) {
+            if (!KernelCpuHas(form))
+                continue;
+            CellHistogram stage(*source, {5, 3, 690, 44}, kCell, shape);
+            stage.UseCpuForm(form);
+            stage.Allocate();
+            ASSERT_TRUE(stage.Count<uint16_t>(source.get(), ChosenStore{}, nullptr));
+            const IPMRect& cells = stage.Cells();
+            std::vector<float> expected(size_t(stage.Across()) * stage.Down() * shape.bins, 0.0f);
+            for (int32_t y = cells.y; y < cells.y + cells.h; ++y)
+                for (int32_t x = cells.x; x < cells.x + cells.w; ++x) {
+                    const int32_t l = CellHistogram::Luminance(GetSample(source.get(), x, y, 0) >> 5,
+                                                               GetSample(source.get(), x, y, 1) >> 5,
+                                                               GetSample(source.get(), x, y, 2) >> 5);
+                    const int32_t k = (y - cells.y) / kCell * stage.Across() + (x - cells.x) / kCell;
+                    expected[size_t(k) * shape.bins + CellHistogram::BinOf(l, shape.bins)] += 1;
+                }
+            for (int32_t k = 0; k < stage.Across() * stage.Down(); ++k)
+                for (int32_t b = 0; b < shape.bins; ++b)
+                    ASSERT_EQ(stage.Counts()[k][b], expected[size_t(k) * shape.bins + b])
+                        << shape.bins << " bins, form " << int(form) << ", cell " << k << ", bin " << b;
+        }
 }
 
 // A pixel's base depends on its column in the image, not on the request:
