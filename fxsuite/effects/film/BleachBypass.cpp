@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <immintrin.h>
 
 namespace qvr3 {
 
@@ -116,18 +117,14 @@ struct BleachPixel {
     int32_t localFactor;  // 2 Lc - 85, -85..115
 };
 
-// A chunk of n pixels: source samples in[0..2], the blurred base level's one
-// plane (the luminance of the grey it stands for) in base. The tables are
-// read apart from the arithmetic between them, which runs over whole arrays.
+// The arithmetic between the tables' reads over a chunk of n pixels: the
+// protected channels p and the blurred base level's one plane (the
+// luminance of the grey it stands for) in base give each channel's index
+// into the toned curve.
 template <class Sample>
-[[gnu::always_inline]] inline void BleachChunk(const BleachPixel& px, const Sample* const* in, const Sample* base,
-                                               Sample (*out)[kKernelChunk], int n)
+[[gnu::always_inline]] inline void BleachIndices(const BleachPixel& px, const int32_t (*p)[kKernelChunk],
+                                                 const Sample* base, int32_t (*index)[kKernelChunk], int n)
 {
-    alignas(32) int32_t p[3][kKernelChunk];
-    alignas(32) int32_t index[3][kKernelChunk];
-    for (int k = 0; k < 3; ++k)
-        for (int i = 0; i < n; ++i)
-            p[k][i] = px.protection[WorkingIndex(in[k][i])];
     for (int i = 0; i < n; ++i) {
         const int32_t l = (p[0][i] + 2 * p[1][i] + p[2][i]) >> 2;
         const int32_t lb = WorkingIndex(base[i]);
@@ -141,25 +138,68 @@ template <class Sample>
             index[k][i] = std::clamp(d + c, ToneCurve::kFirst, ToneCurve::kLast);
         }
     }
+}
+
+// A chunk of n pixels, source samples in[0..2]; the tables are read apart
+// from the arithmetic between them, which runs over whole arrays.
+template <class Sample>
+void BleachChunkPortable(const BleachPixel& px, const Sample* const* in, const Sample* base,
+                         Sample (*out)[kKernelChunk], int n)
+{
+    alignas(32) int32_t p[3][kKernelChunk];
+    alignas(32) int32_t index[3][kKernelChunk];
+    for (int k = 0; k < 3; ++k)
+        for (int i = 0; i < n; ++i)
+            p[k][i] = px.protection[WorkingIndex(in[k][i])];
+    BleachIndices(px, p, base, index, n);
     for (int k = 0; k < 3; ++k)
         for (int i = 0; i < n; ++i)
             out[k][i] = OutputSample<Sample>(ClampWorking(px.toned[index[k][i]]));
 }
 
-// The arithmetic compiled for any x86-64 and for AVX2's wider vectors; both
-// write the same bytes.
-template <class Sample>
-void BleachChunkPortable(const BleachPixel& px, const Sample* const* in, const Sample* base,
-                         Sample (*out)[kKernelChunk], int n)
-{
-    BleachChunk(px, in, base, out, n);
-}
-
+// The same with AVX2: the tables read eight entries at a time, the
+// arithmetic compiled for the wider vectors; it writes the same bytes.
 template <class Sample>
 __attribute__((target("avx2"))) void BleachChunkAvx2(const BleachPixel& px, const Sample* const* in, const Sample* base,
                                                      Sample (*out)[kKernelChunk], int n)
 {
-    BleachChunk(px, in, base, out, n);
+    alignas(32) int32_t p[3][kKernelChunk];
+    alignas(32) int32_t index[3][kKernelChunk];
+    const int whole = n & ~7;
+    for (int k = 0; k < 3; ++k) {
+        for (int i = 0; i < whole; i += 8) {
+            __m256i w;
+            if constexpr (sizeof(Sample) == 1)
+                w = _mm256_slli_epi32(
+                    _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in[k] + i))), 3);
+            else
+                w = _mm256_srli_epi32(
+                    _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in[k] + i))), 5);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(p[k] + i), _mm256_i32gather_epi32(px.protection, w, 4));
+        }
+        for (int i = whole; i < n; ++i)
+            p[k][i] = px.protection[WorkingIndex(in[k][i])];
+    }
+    BleachIndices(px, p, base, index, n);
+    const __m256i top = _mm256_set1_epi32(kWorkingMax);
+    for (int k = 0; k < 3; ++k) {
+        for (int i = 0; i < whole; i += 8) {
+            const __m256i t =
+                _mm256_i32gather_epi32(px.toned, _mm256_load_si256(reinterpret_cast<const __m256i*>(index[k] + i)), 4);
+            const __m256i o = _mm256_min_epi32(_mm256_max_epi32(t, _mm256_setzero_si256()), top);
+            if constexpr (sizeof(Sample) == 1) {
+                const __m256i b = _mm256_srli_epi32(o, 3);
+                const __m128i words = _mm_packus_epi32(_mm256_castsi256_si128(b), _mm256_extracti128_si256(b, 1));
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(out[k] + i), _mm_packus_epi16(words, words));
+            } else {
+                const __m256i b = _mm256_slli_epi32(o, 5);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out[k] + i),
+                                 _mm_packus_epi32(_mm256_castsi256_si128(b), _mm256_extracti128_si256(b, 1)));
+            }
+        }
+        for (int i = whole; i < n; ++i)
+            out[k][i] = OutputSample<Sample>(ClampWorking(px.toned[index[k][i]]));
+    }
 }
 
 // The output stage over the rows of band.
