@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <immintrin.h>
 
 namespace qvr3 {
 
@@ -184,6 +185,54 @@ __attribute__((target("avx2"))) void ZoneChunkAvx2(const Sample* const* p, const
     ZoneChunk(p, protectedBase, gain, s4, out, n);
 }
 
+// The zone tables of a chunk's n base pixels, read into protectedBase and
+// gain: a three-plane base's luminance is its planes' weighted mean, a
+// one-plane base's its one sample.
+template <class Sample, int BasePlanes>
+void ZoneReadsPortable(const ZoneTables& z, const Sample* const* w, int32_t n, int32_t* protectedBase, int32_t* gain)
+{
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t lb = BasePlanes == 3
+                               ? (WorkingIndex(w[0][i]) + 2 * WorkingIndex(w[1][i]) + WorkingIndex(w[2][i])) / 4
+                               : WorkingIndex(w[0][i]);
+        protectedBase[i] = z.protectedBase[lb];
+        gain[i] = z.gain[lb];
+    }
+}
+
+// Eight base samples from i on as working values.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i Working8(const uint8_t* s)
+{
+    return _mm256_slli_epi32(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s))), 3);
+}
+
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i Working8(const uint16_t* s)
+{
+    return _mm256_srli_epi32(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s))), 5);
+}
+
+// The same, the tables read eight entries at a time.
+template <class Sample, int BasePlanes>
+__attribute__((target("avx2"))) void ZoneReadsAvx2(const ZoneTables& z, const Sample* const* w, int32_t n,
+                                                   int32_t* protectedBase, int32_t* gain)
+{
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i lb = Working8(w[0] + i);
+        if constexpr (BasePlanes == 3) {
+            // The sum is never negative, so the division is a shift.
+            const __m256i sum =
+                _mm256_add_epi32(_mm256_add_epi32(lb, Working8(w[2] + i)), _mm256_slli_epi32(Working8(w[1] + i), 1));
+            lb = _mm256_srli_epi32(sum, 2);
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(protectedBase + i),
+                            _mm256_i32gather_epi32(z.protectedBase, lb, 4));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(gain + i), _mm256_i32gather_epi32(z.gain, lb, 4));
+    }
+    const Sample* const rest[3] = {w[0] + i, w[1] + i, w[2] + i};
+    ZoneReadsPortable<Sample, BasePlanes>(z, rest, n - i, protectedBase + i, gain + i);
+}
+
 // The zone contrast pass over the rows of band: the source through a
 // region reader, the base buffer through a tile cache, the destination
 // through the path's row writer. A one-plane base is a grey whose three
@@ -192,7 +241,9 @@ template <class Sample, int BasePlanes>
 int32_t ZoneRows(ChosenStore form, const IPMHostInterface* stop, const ProcessRequest& request, const IPMRect& band,
                  IPMImage* base, const ZoneTables& z, KernelCpuForm cpu)
 {
-    const auto zone = cpu == KernelCpuForm::kPortable ? &ZoneChunkPortable<Sample> : &ZoneChunkAvx2<Sample>;
+    const bool avx2 = cpu != KernelCpuForm::kPortable;
+    const auto zone = avx2 ? &ZoneChunkAvx2<Sample> : &ZoneChunkPortable<Sample>;
+    const auto reads = avx2 ? &ZoneReadsAvx2<Sample, BasePlanes> : &ZoneReadsPortable<Sample, BasePlanes>;
     TileCacheReader baseReader(base, &band);
     if (!TileHolds(baseReader.Tile(), band))
         return kEffectNoBuffer;
@@ -233,18 +284,13 @@ int32_t ZoneRows(ChosenStore form, const IPMHostInterface* stop, const ProcessRe
                 for (int k = 0; k < 3; ++k)
                     p[k] = in[k];
             }
-            const Sample* w0 = reinterpret_cast<const Sample*>(baseRow) + done;
-            const Sample* w1 = reinterpret_cast<const Sample*>(baseRow + (BasePlanes == 3 ? baseStride : 0)) + done;
-            const Sample* w2 = reinterpret_cast<const Sample*>(baseRow + (BasePlanes == 3 ? 2 * baseStride : 0)) + done;
+            const Sample* const w[3] = {
+                reinterpret_cast<const Sample*>(baseRow) + done,
+                reinterpret_cast<const Sample*>(baseRow + (BasePlanes == 3 ? baseStride : 0)) + done,
+                reinterpret_cast<const Sample*>(baseRow + (BasePlanes == 3 ? 2 * baseStride : 0)) + done};
             // The tables are read first; the arithmetic after runs over whole
             // arrays, several pixels at a time.
-            for (int32_t i = 0; i < n; ++i) {
-                const int32_t lb = BasePlanes == 3
-                                       ? (WorkingIndex(w0[i]) + 2 * WorkingIndex(w1[i]) + WorkingIndex(w2[i])) / 4
-                                       : WorkingIndex(w0[i]);
-                protectedBase[i] = z.protectedBase[lb];
-                gain[i] = z.gain[lb];
-            }
+            reads(z, w, n, protectedBase, gain);
             zone(p, protectedBase, gain, s4, out, n);
             writer.PutRow(outPlanes, n);
             done += n;
