@@ -167,16 +167,9 @@ __attribute__((target("avx2"))) void BleachChunkAvx2(const BleachPixel& px, cons
     alignas(32) int32_t index[3][kKernelChunk];
     const int whole = n & ~7;
     for (int k = 0; k < 3; ++k) {
-        for (int i = 0; i < whole; i += 8) {
-            __m256i w;
-            if constexpr (sizeof(Sample) == 1)
-                w = _mm256_slli_epi32(
-                    _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in[k] + i))), 3);
-            else
-                w = _mm256_srli_epi32(
-                    _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in[k] + i))), 5);
-            _mm256_store_si256(reinterpret_cast<__m256i*>(p[k] + i), _mm256_i32gather_epi32(px.protection, w, 4));
-        }
+        for (int i = 0; i < whole; i += 8)
+            _mm256_store_si256(reinterpret_cast<__m256i*>(p[k] + i),
+                               _mm256_i32gather_epi32(px.protection, WorkingValues8(in[k] + i), 4));
         for (int i = whole; i < n; ++i)
             p[k][i] = px.protection[WorkingIndex(in[k][i])];
     }
@@ -186,16 +179,7 @@ __attribute__((target("avx2"))) void BleachChunkAvx2(const BleachPixel& px, cons
         for (int i = 0; i < whole; i += 8) {
             const __m256i t =
                 _mm256_i32gather_epi32(px.toned, _mm256_load_si256(reinterpret_cast<const __m256i*>(index[k] + i)), 4);
-            const __m256i o = _mm256_min_epi32(_mm256_max_epi32(t, _mm256_setzero_si256()), top);
-            if constexpr (sizeof(Sample) == 1) {
-                const __m256i b = _mm256_srli_epi32(o, 3);
-                const __m128i words = _mm_packus_epi32(_mm256_castsi256_si128(b), _mm256_extracti128_si256(b, 1));
-                _mm_storel_epi64(reinterpret_cast<__m128i*>(out[k] + i), _mm_packus_epi16(words, words));
-            } else {
-                const __m256i b = _mm256_slli_epi32(o, 5);
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out[k] + i),
-                                 _mm_packus_epi32(_mm256_castsi256_si128(b), _mm256_extracti128_si256(b, 1)));
-            }
+            StoreOutput8(out[k] + i, _mm256_min_epi32(_mm256_max_epi32(t, _mm256_setzero_si256()), top));
         }
         for (int i = whole; i < n; ++i)
             out[k][i] = OutputSample<Sample>(ClampWorking(px.toned[index[k][i]]));

@@ -170,24 +170,11 @@ void BaseChunkPortable(const MeanRows& row, const ColumnCells& columns, const Sa
 }
 
 // The sum of eight pixels' working values from i on.
-[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i WorkingSum8(const uint8_t* const* p, int32_t i)
+template <class Sample>
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i WorkingSum8(const Sample* const* p, int32_t i)
 {
-    __m256i sum = _mm256_setzero_si256();
-    for (int k = 0; k < 3; ++k)
-        sum = _mm256_add_epi32(
-            sum,
-            _mm256_slli_epi32(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p[k] + i))), 3));
-    return sum;
-}
-
-[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i WorkingSum8(const uint16_t* const* p, int32_t i)
-{
-    __m256i sum = _mm256_setzero_si256();
-    for (int k = 0; k < 3; ++k)
-        sum = _mm256_add_epi32(
-            sum,
-            _mm256_srli_epi32(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p[k] + i))), 5));
-    return sum;
+    return _mm256_add_epi32(_mm256_add_epi32(WorkingValues8(p[0] + i), WorkingValues8(p[1] + i)),
+                            WorkingValues8(p[2] + i));
 }
 
 // The bins of a chunk's n pixels, from the table by the sum of their
@@ -276,16 +263,7 @@ __attribute__((target("avx2"))) void BaseChunkAvx2(const MeanRows& row, const Co
         // sum below 0 or from 20480 on ends at the range's ends either way.
         __m256i sum = _mm256_add_epi32(_mm256_set_m128i(high, low), dither);
         sum = _mm256_min_epi32(_mm256_max_epi32(sum, _mm256_setzero_si256()), _mm256_set1_epi32(10 * kWorkingMax + 9));
-        const __m256i working = _mm256_srli_epi32(_mm256_mullo_epi32(sum, _mm256_set1_epi32(52429)), 19);
-        if constexpr (sizeof(Sample) == 1) {
-            const __m256i o = _mm256_srli_epi32(working, 3);
-            const __m128i words = _mm_packus_epi32(_mm256_castsi256_si128(o), _mm256_extracti128_si256(o, 1));
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(words, words));
-        } else {
-            const __m256i o = _mm256_slli_epi32(working, 5);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                             _mm_packus_epi32(_mm256_castsi256_si128(o), _mm256_extracti128_si256(o, 1)));
-        }
+        StoreOutput8(out + i, _mm256_srli_epi32(_mm256_mullo_epi32(sum, _mm256_set1_epi32(52429)), 19));
     }
     BasePixels<Sample, Mixer>(row, columns, p, binOf, bins, binLevel, noise, first, i, n, out);
 }

@@ -19,6 +19,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <immintrin.h>
 #include <optional>
 
 namespace qvr3 {
@@ -360,6 +361,32 @@ inline bool KernelCpuHas(KernelCpuForm form)
                __builtin_cpu_supports("avx512vbmi");
     }
     return false;
+}
+
+// For the AVX2 forms: eight samples from s on as working values, and eight
+// working values (0..kWorkingMax) stored as samples at d.
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i WorkingValues8(const uint8_t* s)
+{
+    return _mm256_slli_epi32(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s))), 3);
+}
+
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i WorkingValues8(const uint16_t* s)
+{
+    return _mm256_srli_epi32(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s))), 5);
+}
+
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline void StoreOutput8(uint8_t* d, __m256i working)
+{
+    const __m256i o = _mm256_srli_epi32(working, 3);
+    const __m128i words = _mm_packus_epi32(_mm256_castsi256_si128(o), _mm256_extracti128_si256(o, 1));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(words, words));
+}
+
+[[gnu::always_inline]] __attribute__((target("avx2"))) inline void StoreOutput8(uint16_t* d, __m256i working)
+{
+    const __m256i o = _mm256_slli_epi32(working, 5);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
+                     _mm_packus_epi32(_mm256_castsi256_si128(o), _mm256_extracti128_si256(o, 1)));
 }
 
 inline KernelCpuForm BestKernelCpuForm()

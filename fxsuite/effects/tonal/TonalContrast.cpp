@@ -200,17 +200,6 @@ void ZoneReadsPortable(const ZoneTables& z, const Sample* const* w, int32_t n, i
     }
 }
 
-// Eight base samples from i on as working values.
-[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i Working8(const uint8_t* s)
-{
-    return _mm256_slli_epi32(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s))), 3);
-}
-
-[[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256i Working8(const uint16_t* s)
-{
-    return _mm256_srli_epi32(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s))), 5);
-}
-
 // The same, the tables read eight entries at a time.
 template <class Sample, int BasePlanes>
 __attribute__((target("avx2"))) void ZoneReadsAvx2(const ZoneTables& z, const Sample* const* w, int32_t n,
@@ -218,11 +207,11 @@ __attribute__((target("avx2"))) void ZoneReadsAvx2(const ZoneTables& z, const Sa
 {
     int32_t i = 0;
     for (; i + 8 <= n; i += 8) {
-        __m256i lb = Working8(w[0] + i);
+        __m256i lb = WorkingValues8(w[0] + i);
         if constexpr (BasePlanes == 3) {
             // The sum is never negative, so the division is a shift.
-            const __m256i sum =
-                _mm256_add_epi32(_mm256_add_epi32(lb, Working8(w[2] + i)), _mm256_slli_epi32(Working8(w[1] + i), 1));
+            const __m256i sum = _mm256_add_epi32(_mm256_add_epi32(lb, WorkingValues8(w[2] + i)),
+                                                 _mm256_slli_epi32(WorkingValues8(w[1] + i), 1));
             lb = _mm256_srli_epi32(sum, 2);
         }
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(protectedBase + i),
