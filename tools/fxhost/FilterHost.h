@@ -66,9 +66,10 @@ public:
     }
     const HostImage& Source() const { return source_; }
     // Hands the result over and lets the source go, so a caller writing the
-    // result out holds one image beside the writer's buffers, not two. A
-    // result the module never wrote to is the source itself.
-    HostImage TakeResult();
+    // result out holds one image beside the writer's buffers, not two; with
+    // `source`, the source goes there, for a caller that lets it go beside
+    // other work. A result the module never wrote to is the source itself.
+    HostImage TakeResult(HostImage* source = nullptr);
     // State left after the run, for the --*-out files.
     bool ParametersBytes(std::string* bytes) const;
     // False when the data slot holds something that is not a host handle.

@@ -347,7 +347,7 @@ void FilterHost::HoldResultRows(int64_t top, int64_t bottom)
     }
 }
 
-HostImage FilterHost::TakeResult()
+HostImage FilterHost::TakeResult(HostImage* source)
 {
     if (destHeldRows_ == 0) {
         dest_ = HostImage();
@@ -355,6 +355,8 @@ HostImage FilterHost::TakeResult()
         return std::move(source_);
     }
     HoldResultRows(0, dest_.Height());
+    if (source)
+        *source = std::move(source_);
     source_ = HostImage();
     destHeld_.clear();
     destHeldRows_ = 0;

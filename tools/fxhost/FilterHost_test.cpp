@@ -448,8 +448,13 @@ TEST_F(FilterHostTest, TheResultIsTheSourceWhereTheModuleWritesNothing)
                     }),
                     original);
         ASSERT_TRUE(run.Ok());
-        const HostImage result = host_->TakeResult();
+        // The source handed over beside the result holds none of the writes;
+        // a result that is the source itself leaves nothing beside it.
+        HostImage source;
+        const HostImage result = host_->TakeResult(&source);
+        const bool wrote = c.out.right > c.out.left;
         ASSERT_EQ(result.Width(), 40);
+        ASSERT_EQ(source.Width(), wrote ? 40 : 0);
         EXPECT_TRUE(result.Narrow());
         for (int p = 0; p < 3; ++p)
             for (int y = 0; y < 30; ++y)
@@ -457,6 +462,9 @@ TEST_F(FilterHostTest, TheResultIsTheSourceWhereTheModuleWritesNothing)
                     const bool written = x >= c.out.left && x < c.out.right && y >= c.out.top && y < c.out.bottom;
                     ASSERT_EQ(result.Sample(p, x, y), written ? 200 : original.Sample(p, x, y))
                         << "plane " << p << " at " << x << "," << y;
+                    if (wrote)
+                        ASSERT_EQ(source.Sample(p, x, y), original.Sample(p, x, y))
+                            << "plane " << p << " at " << x << "," << y;
                 }
     }
 }

@@ -15,6 +15,8 @@
 #include <new>
 #include <set>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "Descriptor.h"
 #include "FilterHost.h"
@@ -405,7 +407,24 @@ int Run(const std::vector<std::string>& args)
 
     if (status == kExitOk && !o.output.empty()) {
         try {
-            HostImage pixels = host.TakeResult();
+            // The source's pages go back on a thread of their own while the
+            // result is written: unmapped here, they held the write back.
+            HostImage source;
+            HostImage pixels = host.TakeResult(&source);
+            std::thread release;
+            try {
+                release = std::thread([&source] { source = HostImage(); });
+            } catch (const std::system_error&) {
+                source = HostImage();
+            }
+            struct Joined {
+                std::thread& thread;
+                ~Joined()
+                {
+                    if (thread.joinable())
+                        thread.join();
+                }
+            } joined{release};
             if (pixels.Mode() != writtenMode)
                 pixels = ConvertMode(pixels, writtenMode);
             std::function<void(const std::string&)> finish;

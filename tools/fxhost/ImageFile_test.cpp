@@ -1035,6 +1035,36 @@ TEST_F(ImageFileTest, FailedWritesLeaveNoFile)
     EXPECT_TRUE(fs::is_empty(dir_));
 }
 
+// A writer called on a file that already holds more than it writes (the
+// fuzzers' scratch files) leaves only its own bytes; an empty file, as a
+// fresh temporary is, takes them as a new one does.
+TEST_F(ImageFileTest, WritersOverAnOlderFileLeaveOnlyTheirBytes)
+{
+    const HostImage img = Filled(plugInModeRGBColor, {10, 200, 30});
+    const struct Case {
+        const char* name;
+        void (*write)(const HostImage&, const std::string&);
+    } cases[] = {
+        {"x.tif", [](const HostImage& i, const std::string& p) { WriteTiff(i, p); }},
+        {"x.png", [](const HostImage& i, const std::string& p) { WritePng(i, p); }},
+        {"x.jpg", [](const HostImage& i, const std::string& p) { WriteJpeg(i, p); }},
+        {"x.ppm", [](const HostImage& i, const std::string& p) { WritePnm(i, p, false); }},
+    };
+    const auto bytesOf = [&](const std::string& name) {
+        std::ifstream in(Path(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    for (const Case& c : cases) {
+        c.write(img, Path(std::string("fresh.") + c.name));
+        const std::string fresh = bytesOf(std::string("fresh.") + c.name);
+        for (const std::string& before : {std::string(1 << 16, 'x'), std::string()}) {
+            WriteBytes(c.name, before);
+            c.write(img, Path(c.name));
+            EXPECT_TRUE(bytesOf(c.name) == fresh) << c.name << " over " << before.size() << " bytes";
+        }
+    }
+}
+
 // The size of the files a process may write, cut to `bytes` while it
 // lives: a write beyond it fails with EFBIG, as one on a full disk fails
 // with ENOSPC (the signal it would raise is ignored meanwhile).

@@ -20,6 +20,7 @@ extern "C" {
 
 #include "ImageFile.h"
 #include "SampleRows.h"
+#include "TempOutput.h"
 #include "fxplugin.h"
 
 namespace fxhost {
@@ -264,7 +265,7 @@ void WriteJpeg(const HostImage& img, const std::string& path, const WriteOptions
         const auto& from = *static_cast<const HostImage*>(image);
         InterleaveRow8(from, static_cast<int>(y), from.ColourPlanes(), samples);
     };
-    w.file = std::fopen(path.c_str(), "wb");
+    w.file = OpenEmptied(path);
     if (!w.file)
         throw ImageError(std::strerror(errno));
     w.err.message[0] = 0;

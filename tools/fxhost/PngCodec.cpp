@@ -17,6 +17,7 @@
 
 #include "ImageFile.h"
 #include "SampleRows.h"
+#include "TempOutput.h"
 #include "fxplugin.h"
 
 namespace fxhost {
@@ -272,7 +273,7 @@ void WritePng(const HostImage& img, const std::string& path, const WriteOptions&
         else
             InterleaveRow8(from, static_cast<int>(y), from.Planes(), samples);
     };
-    s.file = std::fopen(path.c_str(), "wb");
+    s.file = OpenEmptied(path);
     if (!s.file)
         throw ImageError(std::strerror(errno));
     int colourType = img.ColourPlanes() == 1 ? (img.HasAlpha() ? PNG_COLOR_TYPE_GRAY_ALPHA : PNG_COLOR_TYPE_GRAY)

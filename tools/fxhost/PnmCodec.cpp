@@ -18,6 +18,7 @@
 
 #include "ImageFile.h"
 #include "SampleRows.h"
+#include "TempOutput.h"
 #include "fxcommon/Parallel.h"
 #include "fxplugin.h"
 
@@ -363,7 +364,7 @@ void WritePnm(const HostImage& img, const std::string& path, bool pam)
         out = "P7\nWIDTH " + std::to_string(img.Width()) + "\nHEIGHT " + std::to_string(img.Height()) + "\nDEPTH " +
               std::to_string(planes) + "\nMAXVAL " + (wide ? "32768" : "255") + "\nTUPLTYPE " + tuple + "\nENDHDR\n";
     }
-    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "wb"), std::fclose);
+    std::unique_ptr<FILE, int (*)(FILE*)> f(OpenEmptied(path), std::fclose);
     if (!f)
         throw ImageError(std::strerror(errno));
     auto put = [&](const void* data, size_t size) {

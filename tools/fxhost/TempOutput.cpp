@@ -1,5 +1,6 @@
 #include "TempOutput.h"
 
+#include <fcntl.h>
 #include <limits.h>
 #include <pthread.h>
 #include <signal.h>
@@ -96,6 +97,35 @@ void RemoveTempOutputsOnSignal()
         Install(sig);
     for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig)
         Install(sig);
+}
+
+int OpenEmptiedDescriptor(const std::string& path, int access)
+{
+    const int fd = open(path.c_str(), access | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || (S_ISREG(st.st_mode) && st.st_size > 0 && ftruncate(fd, 0) != 0)) {
+        const int error = errno;
+        close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+std::FILE* OpenEmptied(const std::string& path)
+{
+    const int fd = OpenEmptiedDescriptor(path, O_WRONLY);
+    if (fd < 0)
+        return nullptr;
+    std::FILE* f = fdopen(fd, "wb");
+    if (!f) {
+        const int error = errno;
+        close(fd);
+        errno = error;
+    }
+    return f;
 }
 
 TempOutput::TempOutput(const std::string& target) : target_(target)

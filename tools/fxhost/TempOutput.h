@@ -2,6 +2,7 @@
 // program ends, so an interrupted run leaves nothing beside its output.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 namespace fxhost {
@@ -11,6 +12,16 @@ namespace fxhost {
 // it is): they remove every pending file, then end the program by the same
 // signal, so a shell reports 128 + its number.
 void RemoveTempOutputsOnSignal();
+
+// Opens path for writing from an empty start, creating it as fopen's "wb"
+// does, or answers null with errno set. A file that holds bytes is cut to
+// nothing; an empty one (a fresh temporary) is left as it is: ext4 marks a
+// file truncated to nothing and writes all of it back when it is closed, in
+// the closing thread, a wait of tens of milliseconds for a large image.
+std::FILE* OpenEmptied(const std::string& path);
+// The same as a descriptor opened with access O_WRONLY or O_RDWR, or -1
+// with errno set.
+int OpenEmptiedDescriptor(const std::string& path, int access);
 
 // A fresh file beside `target` with a random suffix, created empty and
 // removed on destruction unless it was committed. A target that is a

@@ -2,8 +2,10 @@
 // ICC Lab; 8 or 16 bits; one optional extra sample read as transparency.
 // Grey or RGB float samples are scaled to 16 bits; palette, YCbCr and grey
 // of 1, 2 or 4 bits go through libtiff's own conversion to 8 bits.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <tiffio.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -16,6 +18,7 @@
 
 #include "ImageFile.h"
 #include "SampleRows.h"
+#include "TempOutput.h"
 #include "fxplugin.h"
 
 namespace fxhost {
@@ -410,8 +413,13 @@ void WriteTiff(const HostImage& img, const std::string& path, const WriteOptions
         (img.Depth() != 8 || img.HasAlpha() || (img.Mode() != plugInModeGrayScale && img.Mode() != plugInModeRGBColor)))
         throw ImageError("TIFF JPEG compression takes 8-bit grey or RGB without transparency");
     InstallHandlers();
-    TiffCloser tiff{TIFFOpen(path.c_str(), "w")};
+    // Opened as libtiff opens it for writing. A path that cannot be opened
+    // is left to libtiff, whose message names why.
+    const int fd = OpenEmptiedDescriptor(path, O_RDWR);
+    TiffCloser tiff{fd >= 0 ? TIFFFdOpen(fd, path.c_str(), "w") : TIFFOpen(path.c_str(), "w")};
     TIFF* t = tiff.t;
+    if (!t && fd >= 0)
+        close(fd);
     if (!t)
         throw ImageError(TiffReason("cannot create TIFF file"));
     const int colourPlanes = img.ColourPlanes();

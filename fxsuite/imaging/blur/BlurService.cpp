@@ -69,9 +69,11 @@ int32_t Blur(Family family, int32_t kind, IPMImage* source, IPMImage* destinatio
     // Each column's result depends only on the source around it, so strips
     // of columns blurred apart on the pool write the bytes the whole
     // rectangle does. In place a strip would read what its neighbour wrote:
-    // that stays on one thread.
+    // that stays on one thread. One strip a thread: each strip filters its
+    // blur's reach along the rows again, and at two a thread that extra work
+    // cost more than the balance it bought.
     const int64_t threads = fxcommon::ThreadBudget();
-    const int64_t stripWidth = std::max<int64_t>(kMinStripColumns, (rect->w + 2 * threads - 1) / (2 * threads));
+    const int64_t stripWidth = std::max<int64_t>(kMinStripColumns, (rect->w + threads - 1) / threads);
     if (threads == 1 || source == destination || rect->w < 2 * stripWidth)
         return member(rect);
     std::atomic<int32_t> result{kImageOK};
