@@ -4,15 +4,20 @@
 // burst of other work on a shared machine moves both alike:
 //   Copy/<format>      a 24-megapixel 8-bit RGB file in, the effects
 //                      module's pass-through replayed, the same format out;
-//                      against `vips copy` (TIFF uncompressed on both
-//                      sides, PNG at zlib level 6, JPEG at quality 95)
+//                      against `vips copy` writing what fxhost writes
+//                      (TIFF uncompressed, PNG at zlib level 6 with
+//                      every row filter tried, JPEG at quality 95 with
+//                      chroma halved both ways; vips' own defaults would
+//                      leave PNG rows unfiltered and JPEG chroma whole,
+//                      files of other sizes from other work)
 //   PerPixel           Burnt Sienna, PPM in and out; against `vips linear`
 //   Blur               Classical Soft Focus, whose blur reaches 30 pixels
 //                      (a box of radius 30), PPM in and out; against
 //                      `vips gaussblur` with sigma 10, whose mask reaches
 //                      about 30 pixels too
-// each on one thread (fxhost --threads 1, VIPS_CONCURRENCY=1) and on every
-// core (both at their defaults). Each run is a fresh process, so its peak
+// each on one core (fxhost --threads 1, VIPS_CONCURRENCY=1, both children
+// held to the first core this program may use, so neither's helper threads
+// run beside it) and on every core (both at their defaults). Each run is a fresh process, so its peak
 // resident memory is the child's own.
 //   time          fxhost's median wall clock
 //   x_vips        that over vips' median wall clock
@@ -23,6 +28,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -176,6 +182,25 @@ void BM_WholeRun(benchmark::State& state, const Row& row, bool oneThread)
     std::vector<std::string> env;
     if (oneThread)
         env.push_back("VIPS_CONCURRENCY=1");
+    // Children inherit the core they may run on; the whole set comes back
+    // after the row.
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    sched_getaffinity(0, sizeof allowed, &allowed);
+    struct Restore {
+        const cpu_set_t& set;
+        ~Restore() { sched_setaffinity(0, sizeof set, &set); }
+    } restore{allowed};
+    if (oneThread) {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &allowed)) {
+                CPU_SET(cpu, &one);
+                break;
+            }
+        sched_setaffinity(0, sizeof one, &one);
+    }
 #ifdef FX_VIPS_PATH
     std::vector<std::string> theirs = {FX_VIPS_PATH};
     const auto vipsArgs = Substituted(row.vipsArgs, in, (Folder() / ("vips." + row.out)).string());
@@ -231,8 +256,10 @@ std::vector<Row> Rows()
         Row r{"Copy/" + format, passThrough, {}, "in." + format, format, {"copy", "IN", "OUT"}};
         if (format == "tif")
             r.fxhostOptions = {"--compression", "none"};
+        if (format == "png")
+            r.vipsArgs.back() += "[compression=6,filter=all]";
         if (format == "jpg")
-            r.vipsArgs.back() += "[Q=95]";
+            r.vipsArgs.back() += "[Q=95,subsample_mode=on]";
         rows.push_back(r);
     }
     const std::string demo = FX_DEMO_DIR "/fxsuite/";
