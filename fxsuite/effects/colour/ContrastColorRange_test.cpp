@@ -204,22 +204,7 @@ TEST_F(ContrastColorRangeTest, EveryCpuFormWritesThePortableBytes)
     constexpr int32_t kWidth = 259;
     constexpr int32_t kHeight = 7;
     for (int32_t bytes : {1, 2}) {
-        const int32_t levels = bytes == 1 ? 256 : 65536;
-        ImagePtr src = MakeImage(kIPMImageRGB, bytes, 2048, kHeight);
-        TestRandom rng(23);
-        for (int32_t x = 0; x < 2048; ++x) {
-            const uint32_t grey = bytes == 1 ? uint32_t(x) % 256 : uint32_t(x) << 5 | rng.Next() % 32;
-            for (int k = 0; k < 3; ++k)
-                SetSample(src.get(), x, 0, k, grey);
-            for (int32_t y = 1; y < kHeight; ++y) {
-                const uint32_t base = rng.Next() % levels;
-                for (int k = 0; k < 3; ++k) {
-                    const uint32_t near =
-                        std::clamp<int32_t>(int32_t(base) + int32_t(rng.Next() % 65) - 32, 0, levels - 1);
-                    SetSample(src.get(), x, y, k, y % 2 ? near : rng.Next() % levels);
-                }
-            }
-        }
+        ImagePtr src = GreysAndColours(bytes, kHeight, 23);
         for (const Settings& setting : settings) {
             ASSERT_EQ(Update(setting), 0);
             std::vector<ImagePtr> results;

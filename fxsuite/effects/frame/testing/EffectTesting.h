@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <span>
 #include <string>
@@ -45,6 +46,29 @@ struct SwappedImageHost {
 };
 
 enum class Blurs { kReal, kCopying };
+
+// An RGB image 2048 wide for comparing a kernel's forms: the first row grey
+// at every working value, then random colours, odd rows near grey and even
+// rows anywhere.
+inline ImagePtr GreysAndColours(int32_t bytes, int32_t height, uint32_t seed)
+{
+    const int32_t levels = bytes == 1 ? 256 : 65536;
+    ImagePtr src = MakeImage(kIPMImageRGB, bytes, 2048, height);
+    TestRandom rng(seed);
+    for (int32_t x = 0; x < 2048; ++x) {
+        const uint32_t grey = bytes == 1 ? uint32_t(x) % 256 : uint32_t(x) << 5 | rng.Next() % 32;
+        for (int k = 0; k < 3; ++k)
+            SetSample(src.get(), x, 0, k, grey);
+        for (int32_t y = 1; y < height; ++y) {
+            const uint32_t base = rng.Next() % levels;
+            for (int k = 0; k < 3; ++k) {
+                const uint32_t near = std::clamp<int32_t>(int32_t(base) + int32_t(rng.Next() % 33) - 16, 0, levels - 1);
+                SetSample(src.get(), x, y, k, y % 2 ? near : rng.Next() % levels);
+            }
+        }
+    }
+    return src;
+}
 
 template <class Effect>
 class EffectTest : public ::testing::Test {
