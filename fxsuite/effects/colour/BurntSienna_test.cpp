@@ -77,6 +77,7 @@ TEST_F(BurntSiennaTest, EveryCpuFormWritesThePortableBytes)
     };
     constexpr int32_t kWidth = 301;
     constexpr int32_t kHeight = 9;
+    constexpr KernelCpuForm kForms[] = {KernelCpuForm::kPortable, KernelCpuForm::kAvx2, KernelCpuForm::kAvx512};
     for (int32_t bytes : {1, 2}) {
         ImagePtr src = GreysAndColours(bytes, kHeight, 17);
         for (const auto& setting : settings) {
@@ -85,20 +86,9 @@ TEST_F(BurntSiennaTest, EveryCpuFormWritesThePortableBytes)
             Set("slider1adv", setting.shadows);
             Set("slider2adv", setting.highlights);
             ASSERT_EQ(Update(), 0);
-            std::vector<ImagePtr> results;
-            for (KernelCpuForm form : {KernelCpuForm::kPortable, KernelCpuForm::kAvx2, KernelCpuForm::kAvx512}) {
-                if (!KernelCpuHas(form))
-                    continue;
-                TheEffect().UseCpuForm(form);
-                ImagePtr dst = MakeImage(kIPMImageRGB, bytes, 2048, kHeight);
-                // Row by row across the image in rectangles of the odd width.
-                for (int32_t x = 0; x < 2048; x += kWidth)
-                    ASSERT_EQ(Process(src.get(), dst.get(), {x, 0, std::min(kWidth, 2048 - x), kHeight}), 0);
-                if (!results.empty())
-                    EXPECT_TRUE(SameSamples(results[0].get(), dst.get(), {0, 0, 2048, kHeight}, 3))
-                        << setting.what << ", " << bytes << " bytes, form " << int(form);
-                results.push_back(std::move(dst));
-            }
+            // Row by row across the image in rectangles of the odd width.
+            ExpectEveryCpuFormAlike(src.get(), kWidth, kForms,
+                                    std::string(setting.what) + ", " + std::to_string(bytes) + " bytes");
         }
     }
 }

@@ -203,24 +203,13 @@ TEST_F(ContrastColorRangeTest, EveryCpuFormWritesThePortableBytes)
     };
     constexpr int32_t kWidth = 259;
     constexpr int32_t kHeight = 7;
+    constexpr KernelCpuForm kForms[] = {KernelCpuForm::kPortable, KernelCpuForm::kAvx2};
     for (int32_t bytes : {1, 2}) {
         ImagePtr src = GreysAndColours(bytes, kHeight, 23);
         for (const Settings& setting : settings) {
             ASSERT_EQ(Update(setting), 0);
-            std::vector<ImagePtr> results;
-            for (KernelCpuForm form : {KernelCpuForm::kPortable, KernelCpuForm::kAvx2}) {
-                if (!KernelCpuHas(form))
-                    continue;
-                TheEffect().UseCpuForm(form);
-                ImagePtr dst = MakeImage(kIPMImageRGB, bytes, 2048, kHeight);
-                for (int32_t x = 0; x < 2048; x += kWidth)
-                    ASSERT_EQ(Process(src.get(), dst.get(), {x, 0, std::min(kWidth, 2048 - x), kHeight}), 0);
-                if (!results.empty())
-                    EXPECT_TRUE(SameSamples(results[0].get(), dst.get(), {0, 0, 2048, kHeight}, 3))
-                        << Describe(setting) << ", " << bytes << " bytes, form " << int(form);
-                results.push_back(std::move(dst));
-            }
-            TheEffect().UseCpuForm(BestKernelCpuForm());
+            ExpectEveryCpuFormAlike(src.get(), kWidth, kForms,
+                                    Describe(setting) + ", " + std::to_string(bytes) + " bytes");
         }
     }
 }

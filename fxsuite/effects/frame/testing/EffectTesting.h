@@ -6,6 +6,7 @@
 // it is (the real blurs may give it a unit lower).
 #pragma once
 
+#include "effects/frame/EffectKernel.h"
 #include "effects/frame/KernelEffect.h"
 #include "params/DynamicParameters.h"
 #include "host/services/IPMHost.h"
@@ -155,6 +156,31 @@ protected:
     void ExpectPixel(Rgb in8, Rgb out8, const std::string& what)
     {
         EXPECT_EQ(PixelAtBothWidths(in8, what), out8) << what;
+    }
+
+    // Renders a three-plane image in rectangles `step` wide across it with
+    // each of the forms the CPU has (the effect's UseCpuForm), and expects
+    // every one to write the first one's bytes; the best form is chosen
+    // again after.
+    void ExpectEveryCpuFormAlike(IPMImage* src, int32_t step, std::span<const KernelCpuForm> forms,
+                                 const std::string& what)
+    {
+        const IPMRect whole{0, 0, src->width, src->height};
+        const int32_t bytes = BytesPerSample(src);
+        ImagePtr first;
+        for (KernelCpuForm form : forms) {
+            if (!KernelCpuHas(form))
+                continue;
+            TheEffect().UseCpuForm(form);
+            ImagePtr dst = MakeImage(kIPMImageRGB, bytes, whole.w, whole.h);
+            for (int32_t x = 0; x < whole.w; x += step)
+                ASSERT_EQ(Process(src, dst.get(), {x, 0, std::min(step, whole.w - x), whole.h}), 0);
+            if (first)
+                EXPECT_TRUE(SameSamples(first.get(), dst.get(), whole, 3)) << what << ", form " << int(form);
+            else
+                first = std::move(dst);
+        }
+        TheEffect().UseCpuForm(BestKernelCpuForm());
     }
 
     const char* className_;
