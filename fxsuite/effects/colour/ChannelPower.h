@@ -43,7 +43,7 @@ inline const ChannelPowerTables& TheChannelPowerTables()
     return tables;
 }
 
-// The series of exp(r) to r^11, highest term first.
+// The coefficients of exp(r)'s series from r^12 down to r; its 1 is added last.
 inline constexpr double kExpSeries[12] = {
     1.0 / 39916800 / 12, 1.0 / 39916800, 1.0 / 3628800, 1.0 / 362880, 1.0 / 40320, 1.0 / 5040,
     1.0 / 720,           1.0 / 120,      1.0 / 24,      1.0 / 6,      0.5,         1.0};
@@ -56,7 +56,7 @@ inline constexpr double kRoundingShift = 0x1.8p52;
 // e ln(c / 2047) held to [-8, 6.25]: past those the power is below 2047 e^-8
 // = 0.69 or beyond the clamp (ln(2^20 / 2047) = 6.2387) either way. Then
 // y = q ln 2 + r with |r| <= ln 2 / 2, and exp(r) by its Taylor series to
-// r^11. No branch and one table: products, sums and bit moves, which
+// r^12. No branch and one table: products, sums and bit moves, which
 // vectorise without gathers but one.
 //
 // Error, relative to the power of the held y, where |y| <= 8:
@@ -64,12 +64,12 @@ inline constexpr double kRoundingShift = 0x1.8p52;
 //    8 x (2^-51 + 2^-53) = 4.5e-15 in y, the same relative in exp(y);
 //  - r: q ln 2 with |q| <= 12, the constant's rounding and the product's,
 //    the difference's: below 2.1e-15;
-//  - the series: its remainder 0.347^12 / 12! x e^0.347 < 9.1e-15 against
-//    exp(r) >= 0.7: 1.3e-14; its constants and 23 roundings on terms that
-//    sum at most twice the result: below 5.2e-15; 2^q is exact; the product
-//    with 2047 once;
+//  - the series: its remainder 0.347^13 / 13! x e^0.347 < 2.5e-16 against
+//    exp(r) >= 0.7: 3.6e-16; its 12 constants and 24 roundings on terms
+//    that sum at most twice the result: below 5.6e-15; 2^q is exact; the
+//    product with 2047 once;
 //  - pow itself within 1 ulp, its product with 2047 once: 3.3e-16.
-// Below 2.6e-14 in all: 2.8e-8 for a power up to 2047 e^6.25 = 1.06e6.
+// Below 1.4e-14 in all: 1.5e-8 for a power up to 2047 e^6.25 = 1.06e6.
 inline double ApproxChannelPower(const ChannelPowerTables& t, int32_t c, double e)
 {
     double y = e * t.log[c];
@@ -86,7 +86,7 @@ inline double ApproxChannelPower(const ChannelPowerTables& t, int32_t c, double 
     return p * scale * 2047.0;
 }
 
-// The slack the approximation is trusted to: 34 times the bound above.
+// The slack the approximation is trusted to: 64 times the bound above.
 inline constexpr double kChannelPowerSlack = 0x1p-20;
 
 // The integer when the approximation v settles it: no integer lies within
