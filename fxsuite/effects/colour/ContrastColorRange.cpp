@@ -188,7 +188,7 @@ struct ContrastColorRangePixel {
         alignas(32) int32_t result[kKernelChunk];
         alignas(32) double exponent[kKernelChunk];
         alignas(32) double approx[kKernelChunk];
-        for (int i = 0; i < n; ++i) {
+        for (int i = avx2 ? ExponentsAvx2(in, exponent, mean, n) : 0; i < n; ++i) {
             const int32_t r = WorkingIndex(in[0][i]), g = WorkingIndex(in[1][i]);
             exponent[i] = Exponent(r, g, WorkingIndex(in[2][i]));
             mean[i] = (r + g) / 2;
@@ -227,6 +227,10 @@ struct ContrastColorRangePixel {
         return e == 1.0 && c >= 0 && c <= kWorkingMax ? atOne[c] : FastChannelPower(c, e);
     }
 
+    // Exponent and the mean of the first pixels, eight at a time; returns
+    // how many it did.
+    template <class Sample>
+    int ExponentsAvx2(const Sample* const* in, double* exponent, int32_t* mean, int n) const;
     void SpreadPlaneAvx2(const ChannelPowerTables& tables, const int32_t* value, const double* exponent,
                          const int32_t* mean, double* approx, int32_t* result, int n) const;
 };
@@ -264,6 +268,54 @@ FX_CCR_AVX2 void ContrastColorRangePixel::SpreadPlaneAvx2(const ChannelPowerTabl
             c1 = ExactChannelPower(value[i], exponent[i]);
         result[i] = Spread(c1, mean[i]);
     }
+}
+
+// Working values of eight samples.
+FX_CCR_AVX2 inline __m256i WorkingValuesAvx2(const uint8_t* s)
+{
+    return _mm256_slli_epi32(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s))), 3);
+}
+FX_CCR_AVX2 inline __m256i WorkingValuesAvx2(const uint16_t* s)
+{
+    return _mm256_srli_epi32(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s))), 5);
+}
+
+// The quotients of Exponent in single precision: every numerator, at most
+// 360 x 2047 or 200 x 3 x 2047 in size, is exact in a float, and its
+// quotient by 360 or 60 either an integer, which the division gives
+// exactly, or at least 1/360 from one, far beyond the float's error of
+// 2^-24 x 20470; so each truncates to the integer quotient.
+FX_CCR_AVX2 inline __m256i TruncatedQuotientAvx2(__m256i numerator, __m256 divisor)
+{
+    return _mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(numerator), divisor));
+}
+
+template <class Sample>
+FX_CCR_AVX2 int ContrastColorRangePixel::ExponentsAvx2(const Sample* const* in, double* exponent, int32_t* mean,
+                                                       int n) const
+{
+    const __m256i wr = _mm256_set1_epi32(weightRed), wg = _mm256_set1_epi32(weightGreen);
+    const __m256i wb = _mm256_set1_epi32(weightBlue), spread = _mm256_set1_epi32(colourContrast);
+    const __m256 by360 = _mm256_set1_ps(360.0f), by60 = _mm256_set1_ps(60.0f);
+    const __m256d one = _mm256_set1_pd(1.0), by1024 = _mm256_set1_pd(1024.0);
+    const __m256d lift = _mm256_set1_pd(brightness / 100.0);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i r = WorkingValuesAvx2(in[0] + i), g = WorkingValuesAvx2(in[1] + i);
+        const __m256i b = WorkingValuesAvx2(in[2] + i);
+        const __m256i l = _mm256_srli_epi32(_mm256_add_epi32(_mm256_add_epi32(r, b), _mm256_add_epi32(g, g)), 2);
+        const __m256i lean = _mm256_add_epi32(
+            _mm256_add_epi32(TruncatedQuotientAvx2(_mm256_mullo_epi32(wr, _mm256_sub_epi32(r, l)), by360),
+                             TruncatedQuotientAvx2(_mm256_mullo_epi32(wb, _mm256_sub_epi32(b, l)), by360)),
+            TruncatedQuotientAvx2(_mm256_mullo_epi32(wg, _mm256_sub_epi32(g, l)), by360));
+        const __m256i d = TruncatedQuotientAvx2(_mm256_mullo_epi32(lean, spread), by60);
+        const __m256d d0 = _mm256_cvtepi32_pd(_mm256_castsi256_si128(d));
+        const __m256d d1 = _mm256_cvtepi32_pd(_mm256_extracti128_si256(d, 1));
+        _mm256_storeu_pd(exponent + i, _mm256_sub_pd(_mm256_sub_pd(one, _mm256_div_pd(d0, by1024)), lift));
+        _mm256_storeu_pd(exponent + i + 4, _mm256_sub_pd(_mm256_sub_pd(one, _mm256_div_pd(d1, by1024)), lift));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(mean + i), _mm256_srli_epi32(_mm256_add_epi32(r, g), 1));
+    }
+    return i;
 }
 #undef FX_CCR_AVX2
 
