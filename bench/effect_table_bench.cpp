@@ -15,6 +15,10 @@
 //   FX_BENCH_THREADS     the threads of the many-thread rows, in place of
 //                        the free cores (cores less the load average)
 //   FX_BENCH_ITERATIONS  timed runs a row (default 3, with --all-effects 1)
+//   FX_BENCH_IMAGE       an RGB image file in place of the noise, at its own
+//                        size, taken to each row's depth (a photograph
+//                        repeats values that noise does not, which tables
+//                        of values work on)
 // The machine's cores, its load average as the table started and the free
 // cores go into the JSON's context; bench/print_table.py prints them.
 #include <benchmark/benchmark.h>
@@ -35,7 +39,9 @@
 #include <vector>
 
 #include "HeapKeeping.h"
+#include "ImageFile.h"
 #include "Machine.h"
+#include "ModeConversion.h"
 #include "PluginModule.h"
 #include "RenderBench.h"
 #include "RunBenchmarks.h"
@@ -103,6 +109,16 @@ int EnvInt(const char* name, int fallback)
 using fxbench::Machine;
 using fxbench::TheMachine;
 
+// The image of FX_BENCH_IMAGE as read; null without one.
+const fxhost::HostImage* FileImage()
+{
+    static const std::unique_ptr<fxhost::HostImage> image = []() -> std::unique_ptr<fxhost::HostImage> {
+        const char* path = std::getenv("FX_BENCH_IMAGE");
+        return path ? std::make_unique<fxhost::HostImage>(fxhost::ImageFile::Read(path)) : nullptr;
+    }();
+    return image.get();
+}
+
 // The image of one depth at a time: rows run depth by depth, so each is made once.
 const fxhost::HostImage& ImageOf(int width, int height, int bits)
 {
@@ -110,7 +126,9 @@ const fxhost::HostImage& ImageOf(int width, int height, int bits)
     static int madeBits = 0;
     if (!image || madeBits != bits) {
         image.reset();
-        image = std::make_unique<fxhost::HostImage>(fxbench::NoiseImage(width, height, bits));
+        const int16_t mode = bits == 8 ? plugInModeRGBColor : plugInModeRGB48;
+        image = std::make_unique<fxhost::HostImage>(FileImage() ? fxhost::ConvertMode(*FileImage(), mode)
+                                                                : fxbench::NoiseImage(width, height, bits));
         madeBits = bits;
     }
     return *image;
@@ -190,8 +208,12 @@ int main(int argc, char** argv)
     const int many = EnvInt("FX_BENCH_THREADS", machine.free);
     const double megapixels = EnvInt("FX_BENCH_MEGAPIXELS", 24);
     // 3:2, as most cameras take them: 24 MP is 6000 x 4000.
-    const int height = std::max(2, static_cast<int>(std::lround(std::sqrt(megapixels * 1e6 / 1.5))));
-    const int width = std::max(2, static_cast<int>(std::lround(height * 1.5)));
+    int height = std::max(2, static_cast<int>(std::lround(std::sqrt(megapixels * 1e6 / 1.5))));
+    int width = std::max(2, static_cast<int>(std::lround(height * 1.5)));
+    if (const fxhost::HostImage* file = FileImage()) {
+        width = file->Width();
+        height = file->Height();
+    }
     const int iterations = EnvInt("FX_BENCH_ITERATIONS", all ? 1 : 3);
     benchmark::AddCustomContext("fx_cores", std::to_string(machine.cores));
     benchmark::AddCustomContext("fx_load_average", std::to_string(machine.load));

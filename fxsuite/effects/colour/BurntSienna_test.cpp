@@ -77,44 +77,18 @@ TEST_F(BurntSiennaTest, EveryCpuFormWritesThePortableBytes)
     };
     constexpr int32_t kWidth = 301;
     constexpr int32_t kHeight = 9;
+    constexpr KernelCpuForm kForms[] = {KernelCpuForm::kPortable, KernelCpuForm::kAvx2, KernelCpuForm::kAvx512};
     for (int32_t bytes : {1, 2}) {
-        const int32_t levels = bytes == 1 ? 256 : 65536;
-        ImagePtr src = MakeImage(kIPMImageRGB, bytes, 2048, kHeight);
-        TestRandom rng(17);
-        for (int32_t x = 0; x < 2048; ++x) {
-            const uint32_t grey = bytes == 1 ? uint32_t(x) % 256 : uint32_t(x) << 5 | rng.Next() % 32;
-            for (int k = 0; k < 3; ++k)
-                SetSample(src.get(), x, 0, k, grey);
-            for (int32_t y = 1; y < kHeight; ++y) {
-                const uint32_t base = rng.Next() % levels;
-                for (int k = 0; k < 3; ++k) {
-                    // Odd rows near grey, even rows anywhere.
-                    const uint32_t near =
-                        std::clamp<int32_t>(int32_t(base) + int32_t(rng.Next() % 33) - 16, 0, levels - 1);
-                    SetSample(src.get(), x, y, k, y % 2 ? near : rng.Next() % levels);
-                }
-            }
-        }
+        ImagePtr src = GreysAndColours(bytes, kHeight, 17);
         for (const auto& setting : settings) {
             Set("slider1val", setting.brightness);
             Set("slider2val", setting.contrast);
             Set("slider1adv", setting.shadows);
             Set("slider2adv", setting.highlights);
             ASSERT_EQ(Update(), 0);
-            std::vector<ImagePtr> results;
-            for (KernelCpuForm form : {KernelCpuForm::kPortable, KernelCpuForm::kAvx2, KernelCpuForm::kAvx512}) {
-                if (!KernelCpuHas(form))
-                    continue;
-                TheEffect().UseCpuForm(form);
-                ImagePtr dst = MakeImage(kIPMImageRGB, bytes, 2048, kHeight);
-                // Row by row across the image in rectangles of the odd width.
-                for (int32_t x = 0; x < 2048; x += kWidth)
-                    ASSERT_EQ(Process(src.get(), dst.get(), {x, 0, std::min(kWidth, 2048 - x), kHeight}), 0);
-                if (!results.empty())
-                    EXPECT_TRUE(SameSamples(results[0].get(), dst.get(), {0, 0, 2048, kHeight}, 3))
-                        << setting.what << ", " << bytes << " bytes, form " << int(form);
-                results.push_back(std::move(dst));
-            }
+            // Row by row across the image in rectangles of the odd width.
+            ExpectEveryCpuFormAlike(src.get(), kWidth, kForms,
+                                    std::string(setting.what) + ", " + std::to_string(bytes) + " bytes");
         }
     }
 }

@@ -30,16 +30,20 @@ public:
     int32_t UpdateParameters(UpdateRequest* request) override;
     // Keeps the twin protect sliders at one value.
 
-    // trunc((c / 2047) ^ e x 2047), held below 2^20: with a negative
-    // exponent a dark sample's power grows without bound (a zero one is
-    // infinite), and any value that large ends at the output clamp anyway.
+    // trunc((c / 2047)^e x 2047) held below 2^20 by pow (PowChannelPower):
+    // the integers every form of the kernel gives.
     static int32_t ChannelPower(int32_t c, double e);
+
+    // The instruction set the kernel's chunks take: the best the CPU has
+    // unless a test or benchmark picks one it has.
+    void UseCpuForm(KernelCpuForm form) { form_ = form; }
 
 protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
     ToneCurve output_;
+    KernelCpuForm form_ = BestKernelCpuForm();
 };
 
 extern const EffectRegistration kContrastColorRangeRegistration;

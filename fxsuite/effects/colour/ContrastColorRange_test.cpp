@@ -1,12 +1,16 @@
 #include "ContrastColorRange.h"
 
+#include "ChannelPower.h"
 #include "ColourEffects.h"
 #include "effects/frame/testing/EffectTesting.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <string>
+#include <vector>
 
 namespace qvr3 {
 namespace {
@@ -115,6 +119,99 @@ TEST_F(ContrastColorRangeTest, ChannelPowerStaysFiniteAndBounded)
     };
     for (const auto& c : cases)
         EXPECT_EQ(ContrastColorRange::ChannelPower(c.c, c.e), c.out) << c.c << " ^ " << c.e;
+}
+
+// Exponents the effect reaches, 1 - d / 1024 - brightness / 100, computed
+// as it does: differences across their range in steps that meet every
+// residue of 1024's divisors, with brightnesses that cancel part of them
+// (25 x d = -256 gives 1 exactly) or nothing; then the edges: 0 and 1
+// exactly, just either side of 0, large negatives, the far ends.
+std::vector<double> SampledExponents()
+{
+    std::vector<double> exponents;
+    for (int brightness : {-100, -37, 0, 10, 25, 100})
+        for (int d = -15000; d <= 15000; d += 97)
+            exponents.push_back(1.0 - d / 1024.0 - brightness / 100.0);
+    for (int d = -256; d <= 256; ++d)
+        exponents.push_back(1.0 - d / 1024.0 - 0 / 100.0);
+    for (double e : {0.0, 1.0, 2.0, 0.5, 1e-300, -1e-300, 1.0 - 0.7 - 0.3, 0x1p-30, -0x1p-30, 1e-3, -1e-3, -0.5, -5.0,
+                     15.6, -14.6, 0.9999999999999999, 1.0000000000000002})
+        exponents.push_back(e);
+    return exponents;
+}
+
+struct PowerCheck {
+    int mismatches = 0, settledByPow = 0;
+    std::string first;
+};
+
+// Every working value at every sampled exponent.
+PowerCheck CheckFastPower(double slack)
+{
+    PowerCheck check;
+    const ChannelPowerTables& tables = TheChannelPowerTables();
+    for (double e : SampledExponents()) {
+        for (int32_t c = 0; c <= kWorkingMax; ++c) {
+            if (c > 0 && c < kWorkingMax && SettledChannelPower(ApproxChannelPower(tables, c, e), slack) < 0)
+                ++check.settledByPow;
+            const int32_t fast = FastChannelPower(c, e, slack), pow = ContrastColorRange::ChannelPower(c, e);
+            if (fast != pow && check.mismatches++ == 0)
+                check.first = std::to_string(c) + " ^ " + std::to_string(e) + ": " + std::to_string(fast) +
+                              " for pow's " + std::to_string(pow);
+        }
+    }
+    return check;
+}
+
+TEST(ContrastColorRangePower, TheCheaperRouteGivesPowsIntegerEverywhere)
+{
+    const PowerCheck check = CheckFastPower(kChannelPowerSlack);
+    EXPECT_EQ(check.mismatches, 0) << check.first;
+    // The sample reaches integers the approximation cannot settle (e = 1
+    // gives c itself), so the way back to pow is taken, not only written.
+    EXPECT_GT(check.settledByPow, 0);
+}
+
+// A slack smaller than the approximation's error lets a truncation slip
+// to the wrong side of an integer somewhere in the same sample.
+TEST(ContrastColorRangePower, APlantedSlackBelowTheBoundIsCaught) { EXPECT_GT(CheckFastPower(1e-13).mismatches, 0); }
+
+TEST(ContrastColorRangePower, EdgesOutsideTheWorkingRangeGoToPow)
+{
+    const struct {
+        int32_t c;
+        double e;
+    } cases[] = {
+        {-1, 1.0}, {2048, 0.5}, {5000, 2.0}, {1000, INFINITY}, {1000, -INFINITY}, {0, NAN}, {1000, NAN},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FastChannelPower(c.c, c.e), ContrastColorRange::ChannelPower(c.c, c.e)) << c.c << " ^ " << c.e;
+}
+
+// The vector form of the approximation writes the portable form's bytes.
+// The first row is grey at every working value (exponent 1 - brightness /
+// 100, whose powers at 0 and 100 are integers that go to pow), the rest
+// random colours, near grey and anywhere; the width ends a chunk part way
+// through a vector.
+TEST_F(ContrastColorRangeTest, EveryCpuFormWritesThePortableBytes)
+{
+    const Settings settings[] = {
+        {},
+        {.hue = 240, .colourContrast = 80, .brightness = 10, .contrast = 15},
+        {.hue = 330, .colourContrast = 200, .brightness = -100, .contrast = 100, .shadows = 50, .highlights = 50},
+        {.hue = 180, .colourContrast = 0, .brightness = 100},
+    };
+    constexpr int32_t kWidth = 259;
+    constexpr int32_t kHeight = 7;
+    constexpr KernelCpuForm kForms[] = {KernelCpuForm::kPortable, KernelCpuForm::kAvx2};
+    for (int32_t bytes : {1, 2}) {
+        ImagePtr src = GreysAndColours(bytes, kHeight, 23);
+        for (const Settings& setting : settings) {
+            ASSERT_EQ(Update(setting), 0);
+            ExpectEveryCpuFormAlike(src.get(), kWidth, kForms,
+                                    Describe(setting) + ", " + std::to_string(bytes) + " bytes");
+        }
+    }
 }
 
 // The reserve slider is read with the others but enters nothing.

@@ -6,6 +6,7 @@
 // it is (the real blurs may give it a unit lower).
 #pragma once
 
+#include "effects/frame/EffectKernel.h"
 #include "effects/frame/KernelEffect.h"
 #include "params/DynamicParameters.h"
 #include "host/services/IPMHost.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <span>
 #include <string>
@@ -45,6 +47,29 @@ struct SwappedImageHost {
 };
 
 enum class Blurs { kReal, kCopying };
+
+// An RGB image 2048 wide for comparing a kernel's forms: the first row grey
+// at every working value, then random colours, odd rows near grey and even
+// rows anywhere.
+inline ImagePtr GreysAndColours(int32_t bytes, int32_t height, uint32_t seed)
+{
+    const int32_t levels = bytes == 1 ? 256 : 65536;
+    ImagePtr src = MakeImage(kIPMImageRGB, bytes, 2048, height);
+    TestRandom rng(seed);
+    for (int32_t x = 0; x < 2048; ++x) {
+        const uint32_t grey = bytes == 1 ? uint32_t(x) % 256 : uint32_t(x) << 5 | rng.Next() % 32;
+        for (int k = 0; k < 3; ++k)
+            SetSample(src.get(), x, 0, k, grey);
+        for (int32_t y = 1; y < height; ++y) {
+            const uint32_t base = rng.Next() % levels;
+            for (int k = 0; k < 3; ++k) {
+                const uint32_t near = std::clamp<int32_t>(int32_t(base) + int32_t(rng.Next() % 33) - 16, 0, levels - 1);
+                SetSample(src.get(), x, y, k, y % 2 ? near : rng.Next() % levels);
+            }
+        }
+    }
+    return src;
+}
 
 template <class Effect>
 class EffectTest : public ::testing::Test {
@@ -131,6 +156,31 @@ protected:
     void ExpectPixel(Rgb in8, Rgb out8, const std::string& what)
     {
         EXPECT_EQ(PixelAtBothWidths(in8, what), out8) << what;
+    }
+
+    // Renders a three-plane image in rectangles `step` wide across it with
+    // each of the forms the CPU has (the effect's UseCpuForm), and expects
+    // every one to write the first one's bytes; the best form is chosen
+    // again after.
+    void ExpectEveryCpuFormAlike(IPMImage* src, int32_t step, std::span<const KernelCpuForm> forms,
+                                 const std::string& what)
+    {
+        const IPMRect whole{0, 0, src->width, src->height};
+        const int32_t bytes = BytesPerSample(src);
+        ImagePtr first;
+        for (KernelCpuForm form : forms) {
+            if (!KernelCpuHas(form))
+                continue;
+            TheEffect().UseCpuForm(form);
+            ImagePtr dst = MakeImage(kIPMImageRGB, bytes, whole.w, whole.h);
+            for (int32_t x = 0; x < whole.w; x += step)
+                ASSERT_EQ(Process(src, dst.get(), {x, 0, std::min(step, whole.w - x), whole.h}), 0);
+            if (first)
+                EXPECT_TRUE(SameSamples(first.get(), dst.get(), whole, 3)) << what << ", form " << int(form);
+            else
+                first = std::move(dst);
+        }
+        TheEffect().UseCpuForm(BestKernelCpuForm());
     }
 
     const char* className_;
