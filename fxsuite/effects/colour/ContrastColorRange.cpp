@@ -270,16 +270,6 @@ FX_CCR_AVX2 void ContrastColorRangePixel::SpreadPlaneAvx2(const ChannelPowerTabl
     }
 }
 
-// Working values of eight samples.
-FX_CCR_AVX2 inline __m256i WorkingValuesAvx2(const uint8_t* s)
-{
-    return _mm256_slli_epi32(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s))), 3);
-}
-FX_CCR_AVX2 inline __m256i WorkingValuesAvx2(const uint16_t* s)
-{
-    return _mm256_srli_epi32(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s))), 5);
-}
-
 // The quotients of Exponent in single precision: every numerator, at most
 // 360 x 2047 or 200 x 3 x 2047 in size, is exact in a float, and its
 // quotient by 360 or 60 either an integer, which the division gives
@@ -301,8 +291,8 @@ FX_CCR_AVX2 int ContrastColorRangePixel::ExponentsAvx2(const Sample* const* in, 
     const __m256d lift = _mm256_set1_pd(brightness / 100.0);
     int i = 0;
     for (; i + 8 <= n; i += 8) {
-        const __m256i r = WorkingValuesAvx2(in[0] + i), g = WorkingValuesAvx2(in[1] + i);
-        const __m256i b = WorkingValuesAvx2(in[2] + i);
+        const __m256i r = WorkingValues8(in[0] + i), g = WorkingValues8(in[1] + i);
+        const __m256i b = WorkingValues8(in[2] + i);
         const __m256i l = _mm256_srli_epi32(_mm256_add_epi32(_mm256_add_epi32(r, b), _mm256_add_epi32(g, g)), 2);
         const __m256i lean = _mm256_add_epi32(
             _mm256_add_epi32(TruncatedQuotientAvx2(_mm256_mullo_epi32(wr, _mm256_sub_epi32(r, l)), by360),
