@@ -201,12 +201,8 @@ struct ContrastColorRangePixel {
             } else {
                 for (int i = 0; i < n; ++i)
                     approx[i] = ApproxChannelPower(tables, value[i], exponent[i]);
-                for (int i = 0; i < n; ++i) {
-                    int32_t c1 = SettledChannelPower(approx[i], kChannelPowerSlack);
-                    if (c1 < 0)
-                        c1 = ExactChannelPower(value[i], exponent[i]);
-                    result[i] = Spread(c1, mean[i]);
-                }
+                for (int i = 0; i < n; ++i)
+                    result[i] = SpreadSettled(approx[i], value[i], exponent[i], mean[i]);
             }
             for (int i = 0; i < n; ++i)
                 out[k][i] = OutputSample<Sample>(ClampWorking(result[i]));
@@ -224,7 +220,15 @@ struct ContrastColorRangePixel {
                 t[v] = PowChannelPower(v, 1.0);
             return t;
         }();
-        return e == 1.0 && c >= 0 && c <= kWorkingMax ? atOne[c] : FastChannelPower(c, e);
+        return e == 1.0 && c >= 0 && c <= kWorkingMax ? atOne[c] : PowChannelPower(c, e);
+    }
+
+    // The spread sample of a power's approximation, by pow where it does not
+    // settle the integer.
+    int32_t SpreadSettled(double approx, int32_t c, double e, int32_t mean) const
+    {
+        const int32_t c1 = SettledChannelPower(approx, kChannelPowerSlack);
+        return Spread(c1 >= 0 ? c1 : ExactChannelPower(c, e), mean);
     }
 
     // Exponent and the mean of the first pixels, eight at a time; returns
@@ -262,12 +266,8 @@ FX_CCR_AVX2 void ContrastColorRangePixel::SpreadPlaneAvx2(const ChannelPowerTabl
             result[j] = Spread(ExactChannelPower(value[j], exponent[j]), mean[j]);
         }
     }
-    for (; i < n; ++i) {
-        int32_t c1 = SettledChannelPower(approx[i], kChannelPowerSlack);
-        if (c1 < 0)
-            c1 = ExactChannelPower(value[i], exponent[i]);
-        result[i] = Spread(c1, mean[i]);
-    }
+    for (; i < n; ++i)
+        result[i] = SpreadSettled(approx[i], value[i], exponent[i], mean[i]);
 }
 
 // The quotients of Exponent in single precision: every numerator, at most

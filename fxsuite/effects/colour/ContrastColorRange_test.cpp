@@ -214,6 +214,69 @@ TEST_F(ContrastColorRangeTest, EveryCpuFormWritesThePortableBytes)
     }
 }
 
+// Each form against the effect's arithmetic with pow itself, pixel by
+// pixel: the forms share how an approximation is settled and when pow is
+// asked, so comparing them with one another would not see a fault there.
+TEST_F(ContrastColorRangeTest, EveryFormWritesWhatPowGives)
+{
+    const Settings settings[] = {
+        {},
+        {.hue = 240, .colourContrast = 80, .brightness = 10, .contrast = 15},
+        {.hue = 330, .colourContrast = 200, .brightness = -100, .contrast = 100, .shadows = 50, .highlights = 50},
+        {.hue = 180, .colourContrast = 0, .brightness = 100},
+    };
+    const auto weight = [](int32_t hue, int32_t centre) { return std::max(0, 3 * (120 - std::abs(centre - hue))); };
+    for (int32_t bytes : {1, 2}) {
+        ImagePtr src = GreysAndColours(bytes, 5, 29);
+        const IPMRect whole{0, 0, src->width, src->height};
+        const auto working = [bytes](uint32_t v) { return bytes == 1 ? int32_t(v) << 3 : int32_t(v) >> 5; };
+        for (const Settings& s : settings) {
+            ASSERT_EQ(Update(s), 0);
+            ToneCurve output;
+            output.Reset();
+            output.SetLinear(0, 100 + s.brightness / 2);
+            output.ScaleAroundPivot(1024, s.contrast + 100);
+            output.Clamp();
+            output.SmoothUp(5 * s.shadows);
+            output.SmoothDown(5 * s.highlights);
+            const int32_t wr = weight(s.hue, 30), wg = weight(s.hue, 180), wb = weight(s.hue, 330);
+            for (KernelCpuForm form : {KernelCpuForm::kPortable, KernelCpuForm::kAvx2}) {
+                if (!KernelCpuHas(form))
+                    continue;
+                TheEffect().UseCpuForm(form);
+                ImagePtr dst = MakeImage(kIPMImageRGB, bytes, whole.w, whole.h);
+                ASSERT_EQ(Process(src.get(), dst.get(), whole), 0);
+                int64_t differ = 0;
+                std::string first;
+                for (int32_t y = 0; y < whole.h; ++y)
+                    for (int32_t x = 0; x < whole.w; ++x) {
+                        const int32_t r = working(GetSample(src.get(), x, y, 0));
+                        const int32_t g = working(GetSample(src.get(), x, y, 1));
+                        const int32_t b = working(GetSample(src.get(), x, y, 2));
+                        const int32_t l = (r + 2 * g + b) / 4;
+                        const int32_t d =
+                            ((wr * (r - l) / 360 + wb * (b - l) / 360 + wg * (g - l) / 360) * s.colourContrast) / 60;
+                        const double e = 1.0 - d / 1024.0 - s.brightness / 100.0;
+                        const int64_t m = (r + g) / 2;
+                        const int32_t in[3] = {r, g, b};
+                        for (int k = 0; k < 3; ++k) {
+                            const int64_t c1 = PowChannelPower(in[k], e);
+                            const int64_t c2 = c1 + (c1 - m) * s.colourContrast / 350 - s.contrast * (c1 - m) / 170;
+                            const int32_t v =
+                                std::clamp(output.Table()[std::clamp<int64_t>(c2, 0, kWorkingMax)], 0, kWorkingMax);
+                            const uint32_t expected = bytes == 1 ? uint32_t(v) >> 3 : uint32_t(v) << 5;
+                            if (GetSample(dst.get(), x, y, k) != expected && differ++ == 0)
+                                first = std::to_string(x) + "," + std::to_string(y) + " plane " + std::to_string(k);
+                        }
+                    }
+                EXPECT_EQ(differ, 0) << Describe(s) << ", " << bytes << " bytes, form " << int(form) << ", first at "
+                                     << first;
+            }
+            TheEffect().UseCpuForm(BestKernelCpuForm());
+        }
+    }
+}
+
 // The reserve slider is read with the others but enters nothing.
 TEST_F(ContrastColorRangeTest, TheReserveSliderChangesNothing)
 {

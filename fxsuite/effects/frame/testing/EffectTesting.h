@@ -167,6 +167,11 @@ protected:
     {
         const IPMRect whole{0, 0, src->width, src->height};
         const int32_t bytes = BytesPerSample(src);
+        // The best form comes back however the loop ends.
+        struct Best {
+            Effect& effect;
+            ~Best() { effect.UseCpuForm(BestKernelCpuForm()); }
+        } best{TheEffect()};
         ImagePtr first;
         for (KernelCpuForm form : forms) {
             if (!KernelCpuHas(form))
@@ -180,7 +185,6 @@ protected:
             else
                 first = std::move(dst);
         }
-        TheEffect().UseCpuForm(BestKernelCpuForm());
     }
 
     const char* className_;
