@@ -192,8 +192,8 @@ __attribute__((target("avx2"))) void BinsAvx2(const Sample* const* p, const int3
     int32_t i = 0;
     for (; i + 8 <= n; i += 8)
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(bins + i), _mm256_i32gather_epi32(binOf, WorkingSum8(p, i), 4));
-    for (; i < n; ++i)
-        bins[i] = binOf[WorkingIndex(p[0][i]) + WorkingIndex(p[1][i]) + WorkingIndex(p[2][i])];
+    const Sample* const rest[3] = {p[0] + i, p[1] + i, p[2] + i};
+    BinsPortable(rest, binOf, n - i, bins + i);
 }
 
 [[gnu::always_inline]] __attribute__((target("avx2"))) inline __m256 Lent8(__m256 lent, __m256 own)
