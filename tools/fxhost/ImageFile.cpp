@@ -129,7 +129,7 @@ ReopenableInput::ReopenableInput(const std::string& path) : path_(path)
     std::string error;
     if (!copy_->Ok(&error))
         throw ImageError(error);
-    std::unique_ptr<FILE, int (*)(FILE*)> out(std::fopen(copy_->Path().c_str(), "wb"), std::fclose);
+    std::unique_ptr<FILE, int (*)(FILE*)> out(OpenEmptied(copy_->Path()), std::fclose);
     if (!out)
         throw ImageError(std::string("cannot copy the input: ") + std::strerror(errno));
     std::vector<char> block(1 << 16);

@@ -141,15 +141,16 @@ TempOutput::TempOutput(const std::string& target) : target_(target)
         return;
     }
     // A file replaced keeps its permissions (one readable by its owner only
-    // stays so); a new one gets those the umask leaves.
-    mode_t mode;
+    // stays so); a new one gets those the umask leaves. They are set as the
+    // file is committed: the writers open it again by name, which a
+    // read-only mode would refuse.
     struct stat st {};
     if (stat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-        mode = st.st_mode & 0777;  // never set-user-ID or the like on a file of ours
+        mode_ = st.st_mode & 0777;  // never set-user-ID or the like on a file of ours
     } else {
         const mode_t mask = umask(0);
         umask(mask);
-        mode = 0666 & ~mask;
+        mode_ = 0666 & ~mask;
     }
     SignalsHeld held;
     const int fd = mkstemp(name.data());
@@ -157,7 +158,6 @@ TempOutput::TempOutput(const std::string& target) : target_(target)
         error_ = std::string("cannot create a temporary file: ") + std::strerror(errno);
         return;
     }
-    fchmod(fd, mode);
     close(fd);
     path_.assign(name.data());
     for (int i = 0; i < kSlots; ++i) {
@@ -190,6 +190,7 @@ bool TempOutput::Commit(std::string* error)
 {
     if (!Ok(error))
         return false;
+    chmod(path_.c_str(), mode_);
     if (std::rename(path_.c_str(), target_.c_str()) != 0) {
         if (error)
             *error = std::strerror(errno);

@@ -2,6 +2,8 @@
 // program ends, so an interrupted run leaves nothing beside its output.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdio>
 #include <string>
 
@@ -48,6 +50,7 @@ private:
     std::string target_;
     std::string path_;
     std::string error_;
+    mode_t mode_ = 0600;  // given as the file is committed
     int slot_ = -1;
 };
 

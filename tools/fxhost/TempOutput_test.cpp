@@ -84,6 +84,11 @@ TEST_F(TempOutputTest, ReplacedFilesKeepTheirModeAndLinks)
         TempOutput temp(target);
         std::string error;
         EXPECT_TRUE(temp.Ok(&error)) << error;
+        // Writable by its owner until it is committed, whatever mode it
+        // takes then: the writers open it again by name.
+        struct stat st {};
+        EXPECT_EQ(stat(temp.Path().c_str(), &st), 0);
+        EXPECT_TRUE(st.st_mode & S_IWUSR) << std::oct << st.st_mode;
         std::ofstream(temp.Path()) << text;
         EXPECT_TRUE(temp.Commit(&error)) << error;
     };
@@ -95,7 +100,7 @@ TEST_F(TempOutputTest, ReplacedFilesKeepTheirModeAndLinks)
     const mode_t mask = umask(022);
     const struct {
         mode_t old, kept;
-    } modes[] = {{0600, 0600}, {0640, 0640}, {0604, 0604}, {04750, 0750}};
+    } modes[] = {{0600, 0600}, {0640, 0640}, {0604, 0604}, {04750, 0750}, {0444, 0444}};
     for (const auto& m : modes) {
         const fs::path file = dir_ / "private.png";
         std::ofstream(file) << "old";
