@@ -831,9 +831,9 @@ TEST_F(ImageFileTest, PnmFilesReadAndWriteAlikeOnOneThreadAndMany)
 
 // Every row a different pattern, so a row read or written out of its place,
 // or a plane crossed with another, shows.
-HostImage Rows(int16_t mode, bool alpha)
+HostImage Rows(int16_t mode, bool alpha, int width = 37, int height = 23)
 {
-    HostImage img(37, 23, mode, alpha);
+    HostImage img(width, height, mode, alpha);
     const uint32_t top = img.MaxSample() + 1u;
     for (int p = 0; p < img.Planes(); ++p)
         for (int y = 0; y < img.Height(); ++y)
@@ -859,6 +859,13 @@ TEST_F(ImageFileTest, RowsComeBackInTheirPlaces)
         const HostImage img = Rows(c.mode, c.alpha);
         ImageFile::Write(img, Path(c.name));
         EXPECT_TRUE(ImageFile::Read(Path(c.name)) == img) << c.name;
+    }
+    // An uncompressed TIFF is written in strips of about a megabyte: rows
+    // wide enough for several strips, the last one short.
+    for (const int16_t mode : {plugInModeRGBColor, plugInModeRGB48}) {
+        const HostImage img = Rows(mode, false, 20000, 41);
+        ImageFile::Write(img, Path("wide.tif"));
+        EXPECT_TRUE(ImageFile::Read(Path("wide.tif")) == img) << mode;
     }
     // JPEG within its loss: smooth rows, each distinct.
     for (const int16_t mode : {plugInModeGrayScale, plugInModeRGBColor, plugInModeCMYKColor}) {

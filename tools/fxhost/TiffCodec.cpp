@@ -476,7 +476,13 @@ void WriteTiff(const HostImage& img, const std::string& path, const WriteOptions
         TIFFSetField(t, TIFFTAG_YRESOLUTION, static_cast<float>(img.Dpi()));
         TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
     }
-    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(t, 0));
+    // Uncompressed strips of about a megabyte: libtiff writes a strip's
+    // rows with one call, and a strip of one row made a call a row.
+    const tmsize_t rowBytes = TIFFScanlineSize(t);
+    const uint32_t rows = options.tiffCompression == Compression::None && rowBytes > 0
+                              ? static_cast<uint32_t>(std::max<tmsize_t>(1, (tmsize_t{1} << 20) / rowBytes))
+                              : 0;
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(t, rows));
 
     const uint16_t maxSample = img.MaxSample();
     auto fileValue = [&](int c, uint32_t v) -> uint32_t {
