@@ -313,14 +313,9 @@ FX_CCR_AVX2 int ContrastColorRangePixel::ExponentsAvx2(const Sample* const* in, 
 
 int32_t ContrastColorRange::RunPath(int32_t path, ProcessRequest* request)
 {
-    const ContrastColorRangePixel pixel{output_.Table(),
-                                        HueWeight(hue_, 30),
-                                        HueWeight(hue_, 180),
-                                        HueWeight(hue_, 330),
-                                        colourContrast_,
-                                        brightness_,
-                                        contrast_,
-                                        form_ != KernelCpuForm::kPortable && KernelCpuHas(KernelCpuForm::kAvx2)};
+    const ContrastColorRangePixel pixel{
+        output_.Table(), HueWeight(hue_, 30), HueWeight(hue_, 180), HueWeight(hue_, 330), colourContrast_,
+        brightness_,     contrast_,           TakesAvx2(form_)};
     return DispatchKernel(path, Host().GetHost(), request, pixel);
 }
 

@@ -140,6 +140,26 @@ template <class Sample>
     }
 }
 
+// The table reads of a chunk's pixels from..n - 1: each channel's
+// protected value, and each channel's toned sample from its index.
+template <class Sample>
+[[gnu::always_inline]] inline void ProtectedValues(const BleachPixel& px, const Sample* const* in, int from, int n,
+                                                   int32_t (*p)[kKernelChunk])
+{
+    for (int k = 0; k < 3; ++k)
+        for (int i = from; i < n; ++i)
+            p[k][i] = px.protection[WorkingIndex(in[k][i])];
+}
+
+template <class Sample>
+[[gnu::always_inline]] inline void TonedSamples(const BleachPixel& px, const int32_t (*index)[kKernelChunk], int from,
+                                                int n, Sample (*out)[kKernelChunk])
+{
+    for (int k = 0; k < 3; ++k)
+        for (int i = from; i < n; ++i)
+            out[k][i] = OutputSample<Sample>(ClampWorking(px.toned[index[k][i]]));
+}
+
 // A chunk of n pixels, source samples in[0..2]; the tables are read apart
 // from the arithmetic between them, which runs over whole arrays.
 template <class Sample>
@@ -148,13 +168,9 @@ void BleachChunkPortable(const BleachPixel& px, const Sample* const* in, const S
 {
     alignas(32) int32_t p[3][kKernelChunk];
     alignas(32) int32_t index[3][kKernelChunk];
-    for (int k = 0; k < 3; ++k)
-        for (int i = 0; i < n; ++i)
-            p[k][i] = px.protection[WorkingIndex(in[k][i])];
+    ProtectedValues(px, in, 0, n, p);
     BleachIndices(px, p, base, index, n);
-    for (int k = 0; k < 3; ++k)
-        for (int i = 0; i < n; ++i)
-            out[k][i] = OutputSample<Sample>(ClampWorking(px.toned[index[k][i]]));
+    TonedSamples(px, index, 0, n, out);
 }
 
 // The same with AVX2: the tables read eight entries at a time, the
@@ -166,24 +182,20 @@ __attribute__((target("avx2"))) void BleachChunkAvx2(const BleachPixel& px, cons
     alignas(32) int32_t p[3][kKernelChunk];
     alignas(32) int32_t index[3][kKernelChunk];
     const int whole = n & ~7;
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < 3; ++k)
         for (int i = 0; i < whole; i += 8)
             _mm256_store_si256(reinterpret_cast<__m256i*>(p[k] + i),
                                _mm256_i32gather_epi32(px.protection, WorkingValues8(in[k] + i), 4));
-        for (int i = whole; i < n; ++i)
-            p[k][i] = px.protection[WorkingIndex(in[k][i])];
-    }
+    ProtectedValues(px, in, whole, n, p);
     BleachIndices(px, p, base, index, n);
     const __m256i top = _mm256_set1_epi32(kWorkingMax);
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < 3; ++k)
         for (int i = 0; i < whole; i += 8) {
             const __m256i t =
                 _mm256_i32gather_epi32(px.toned, _mm256_load_si256(reinterpret_cast<const __m256i*>(index[k] + i)), 4);
             StoreOutput8(out[k] + i, _mm256_min_epi32(_mm256_max_epi32(t, _mm256_setzero_si256()), top));
         }
-        for (int i = whole; i < n; ++i)
-            out[k][i] = OutputSample<Sample>(ClampWorking(px.toned[index[k][i]]));
-    }
+    TonedSamples(px, index, whole, n, out);
 }
 
 // The output stage over the rows of band.
@@ -279,7 +291,7 @@ int32_t BleachBypass::RunPath(int32_t path, ProcessRequest* request)
         protection_.Table(), toned_.data() - ToneCurve::kFirst, protectShadows_, protectHighlights_, saturation_, g / 3,
         2 * lc - 85};
     const ChosenStore form{path};
-    const KernelCpuForm cpu = KernelCpuHas(KernelCpuForm::kAvx2) ? form_ : KernelCpuForm::kPortable;
+    const KernelCpuForm cpu = TakesAvx2(form_) ? KernelCpuForm::kAvx2 : KernelCpuForm::kPortable;
     if (pass.bytesPerSample == 1)
         return RunBleach<uint8_t>(form, Host(), *request, noise_.data(), pixel, cpu);
     return RunBleach<uint16_t>(form, Host(), *request, noise_.data(), pixel, cpu);

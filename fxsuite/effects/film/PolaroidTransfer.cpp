@@ -454,7 +454,7 @@ int32_t PolaroidTransfer::RunPath(int32_t path, ProcessRequest* request)
                             2 * smear_ - 2 * saturation_ / 3,
                             saturation_ + 20,
                             protection_.Table(),
-                            KernelCpuHas(KernelCpuForm::kAvx2) ? form_ : KernelCpuForm::kPortable};
+                            TakesAvx2(form_) ? KernelCpuForm::kAvx2 : KernelCpuForm::kPortable};
     const ChosenStore form{path};
     if (pass.bytesPerSample == 1)
         return RunTransfer<uint8_t>(form, Host(), noise_, *request, values);

@@ -328,8 +328,7 @@ bool CellHistogram::Count(IPMImage* source, ChosenStore form, const IPMHostInter
     // Pixel rows first..last - 1 into their cells' counts; rows of different
     // cell rows count into different entries, so cell rows go on the pool.
     std::atomic<bool> whole{true};
-    const auto binsOf = cpu_ != KernelCpuForm::kPortable && KernelCpuHas(KernelCpuForm::kAvx2) ? &BinsAvx2<Sample>
-                                                                                               : &BinsPortable<Sample>;
+    const auto binsOf = TakesAvx2(cpu_) ? &BinsAvx2<Sample> : &BinsPortable<Sample>;
     const auto countRows = [&](int32_t first, int32_t last, const IPMHostInterface* stop) {
         RegionReader<ChosenStore> reader(source, &cells_, form);
         Sample in[3][kCellHistogramChunk];
@@ -466,8 +465,7 @@ bool CellHistogram::Write(IPMImage* source, IPMImage* base, const int32_t* noise
         columnWeight[static_cast<size_t>(c)] = a.weight;
     }
     // The vector form indexes a row of cells' entries in 32 bits.
-    const bool vectors = cpu_ != KernelCpuForm::kPortable && KernelCpuHas(KernelCpuForm::kAvx2) &&
-                         int64_t{across_} * bins <= std::numeric_limits<int32_t>::max();
+    const bool vectors = TakesAvx2(cpu_) && int64_t{across_} * bins <= std::numeric_limits<int32_t>::max();
     const auto chunk = vectors ? &BaseChunkAvx2<Sample, Mixer> : &BaseChunkPortable<Sample, Mixer>;
 
     // Rows go in bands on the pool, each band with readers of its own: a

@@ -389,6 +389,13 @@ inline bool KernelCpuHas(KernelCpuForm form)
                      _mm_packus_epi32(_mm256_castsi256_si128(o), _mm256_extracti128_si256(o, 1)));
 }
 
+// Whether a kernel written in AVX2 and portable forms takes the AVX2 one:
+// unless the portable form is asked for or the processor lacks AVX2.
+inline bool TakesAvx2(KernelCpuForm asked)
+{
+    return asked != KernelCpuForm::kPortable && KernelCpuHas(KernelCpuForm::kAvx2);
+}
+
 inline KernelCpuForm BestKernelCpuForm()
 {
     for (KernelCpuForm form : {KernelCpuForm::kAvx512, KernelCpuForm::kAvx2})

@@ -322,7 +322,7 @@ int32_t TonalContrast::RunPath(int32_t path, ProcessRequest* request)
     if (pass.result != kEffectOk || pass.empty)
         return pass.result;
     const ChosenStore form{path};
-    const KernelCpuForm cpu = KernelCpuHas(KernelCpuForm::kAvx2) ? form_ : KernelCpuForm::kPortable;
+    const KernelCpuForm cpu = TakesAvx2(form_) ? KernelCpuForm::kAvx2 : KernelCpuForm::kPortable;
     WorkingBuffer base(Host());
     if (checkbox1_ == 1) {
         if (const int32_t result = base.MakeBoxBlurred(request->source, request->rect, 40.0, request->scale))
