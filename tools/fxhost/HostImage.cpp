@@ -9,6 +9,7 @@
 #include <mutex>
 #include <new>
 
+#include "fxcommon/HugePageBlock.h"
 #include "fxcommon/Parallel.h"
 #include "fxplugin.h"
 
@@ -111,14 +112,33 @@ SampleStore NewStore(size_t bytes, bool zeroed)
             throw std::bad_alloc();
         return SampleStore(static_cast<unsigned char*>(p), SampleFree{0});
     }
-    // Anonymous pages come zeroed. No huge pages are asked for: where the
-    // system has none at hand it makes them at a cost far above the faults
-    // of small pages (a 24-megapixel image's store took 0.6 s to touch
-    // first in huge pages, 0.04 s in small ones, on a shared machine).
-    void* store = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (store == MAP_FAILED)
+    // Anonymous pages come zeroed. Huge pages where the system's free lists
+    // hold them: a 4 KiB page costs a fault to touch and a walk of the page
+    // tables to reach, which on a virtual machine made a one-thread run of
+    // a 24-megapixel photograph twice as long. Where the system must first
+    // make huge pages, a fault waits for that far longer (0.6 s against
+    // 0.04 s to touch such a store on a shared machine), so small pages then.
+    const bool huge = fxcommon::HugePagesAtHand(bytes);
+    const size_t align = huge ? fxcommon::kHugePageBytes : 0;
+    const size_t kept = huge ? (bytes + align - 1) / align * align : bytes;
+    void* mapped = mmap(nullptr, kept + align, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
         throw std::bad_alloc();
-    return SampleStore(static_cast<unsigned char*>(store), SampleFree{bytes});
+    auto* store = static_cast<unsigned char*>(mapped);
+    if (huge) {
+        // A huge page maps only an aligned span: the store starts on one.
+        const uintptr_t at = reinterpret_cast<uintptr_t>(mapped);
+        const size_t head = ((at + align - 1) & ~(align - 1)) - at;
+        if (head)
+            munmap(mapped, head);
+        if (align - head)
+            munmap(store + head + kept, align - head);
+        store += head;
+#ifdef MADV_HUGEPAGE
+        madvise(store, kept, MADV_HUGEPAGE);  // a hint: the store works without it
+#endif
+    }
+    return SampleStore(store, SampleFree{kept});
 }
 
 }  // namespace
