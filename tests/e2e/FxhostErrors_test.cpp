@@ -43,6 +43,12 @@ const std::vector<BadInput>& Cases()
              return d / "nothere.so";
          },
          "No such file", 1},
+        {"missing_module_and_image",
+         [](const TempDir& d, std::vector<std::string>* a) {
+             *a = {"run", d / "nothere.so", d / "in.pam", d / "out.pam"};
+             return d / "nothere.so";
+         },
+         "No such file", 1},
         {"not_a_module",
          [](const TempDir& d, std::vector<std::string>* a) {
              WriteGoodInput(d);

@@ -135,6 +135,12 @@ TEST(FxhostUserFiles, ScaledAndMultiPageTiffsSayWhatWasRead)
                            "clipped)\nfxhost: " +
                            path + ": the file holds 2 images; the first is read, the others are left\n");
     EXPECT_TRUE(std::filesystem::exists(dir / "out.pam"));
+    // The file is read while the module loads; a module that cannot load
+    // is then the only thing said.
+    run = RunFxhost({"run", "--replay", dir / "nothere.so", path, dir / "out2.pam"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "fxhost: " + (dir / "nothere.so") + ": No such file or directory\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "out2.pam"));
 }
 
 // A standard 16-bit PPM is read (maxval 65535, scaled to the host range).

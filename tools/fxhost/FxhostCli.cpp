@@ -9,12 +9,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <optional>
 #include <iterator>
 #include <new>
 #include <set>
 #include <string>
+#include <vector>
 #include <system_error>
 #include <thread>
 
@@ -197,22 +199,30 @@ int Info(const std::vector<std::string>& args)
 
 // An image file as it is seen: turned upright by its EXIF orientation
 // unless told to keep the stored pixels. Metadata that cannot be read is
-// named and left out.
-HostImage ReadSeen(const std::string& path, const std::string& shown, const HostOptions& o, ImageMetadata* metadata)
+// left out; what was read other than as stored, or left out, goes to
+// *said for the caller to print.
+HostImage ReadSeen(const std::string& path, const std::string& shown, const HostOptions& o, ImageMetadata* metadata,
+                   std::vector<std::string>* said)
 {
     std::vector<std::string> notes;
     HostImage image = ImageFile::Read(path, ReadLimits{o.maxMegapixels}, &notes);
     for (const std::string& note : notes)
-        std::fprintf(stderr, "fxhost: %s: %s\n", shown.c_str(), note.c_str());
+        said->push_back(shown + ": " + note);
     std::string warning;
     *metadata = ImageMetadata::FromFile(path, &warning);
     if (!warning.empty())
-        std::fprintf(stderr, "fxhost: %s: %s\n", shown.c_str(), warning.c_str());
+        said->push_back(shown + ": " + warning);
     if (!o.keepOrientation && metadata->Orientation() != 1) {
         image = TurnUpright(image, metadata->Orientation());
         metadata->SetOrientation(1);
     }
     return image;
+}
+
+void Say(const std::vector<std::string>& said)
+{
+    for (const std::string& line : said)
+        std::fprintf(stderr, "fxhost: %s\n", line.c_str());
 }
 
 int Run(const std::vector<std::string>& args)
@@ -225,26 +235,35 @@ int Run(const std::vector<std::string>& args)
     if (o.threads > 0)
         setenv("FX_THREADS", std::to_string(o.threads).c_str(), 1);
 
-    auto module = PluginModule::Load(o.module, &error);
-    if (!module)
-        return Fail(o.module, error);
-    if (!module->Entry()) {
-        const char* named = module->Registration().entryName;
-        return Fail(o.module, std::string("no entry point (") + (named && *named ? named : "PluginMain") +
-                                  ", PluginMain or ENTRYPOINT)");
-    }
-
+    // The module loads on a thread of its own while the image is read on the
+    // pool: loading a module that links the toolkit is tens of milliseconds
+    // on one core. Its errors still come first.
+    std::string loadError;
+    auto loading = std::async(std::launch::async, [&] { return PluginModule::Load(o.module, &loadError); });
     HostImage image;
     ImageMetadata metadata;
+    std::vector<std::string> said;
+    std::optional<std::string> readError;
     // Read once: a pipe or FIFO given as the input is read from its copy,
     // its metadata too.
     std::optional<ReopenableInput> input;
     try {
         input.emplace(o.input);
-        image = ReadSeen(input->Path(), o.input, o, &metadata);
+        image = ReadSeen(input->Path(), o.input, o, &metadata, &said);
     } catch (const ImageError& e) {
-        return Fail(o.input, e.what());
+        readError = e.what();
     }
+    const std::unique_ptr<PluginModule> module = loading.get();
+    if (!module)
+        return Fail(o.module, loadError);
+    if (!module->Entry()) {
+        const char* named = module->Registration().entryName;
+        return Fail(o.module, std::string("no entry point (") + (named && *named ? named : "PluginMain") +
+                                  ", PluginMain or ENTRYPOINT)");
+    }
+    if (readError)
+        return Fail(o.input, *readError);
+    Say(said);
     const int fileDepth = image.Depth();
     if (o.mode)
         image = ConvertMode(image, *o.mode);
@@ -275,7 +294,9 @@ int Run(const std::vector<std::string>& args)
         HostImage mask;
         ImageMetadata maskMetadata;
         try {
-            mask = ReadSeen(o.maskFile, o.maskFile, o, &maskMetadata);
+            std::vector<std::string> maskSaid;
+            mask = ReadSeen(o.maskFile, o.maskFile, o, &maskMetadata, &maskSaid);
+            Say(maskSaid);
         } catch (const ImageError& e) {
             return Fail(o.maskFile, e.what());
         }
