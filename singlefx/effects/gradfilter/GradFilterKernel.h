@@ -90,19 +90,50 @@ public:
     // A channel value of 128 gives 128, which leaves the channel as it is.
     static constexpr int64_t EndValue(int32_t c) { return 3 * int64_t(c) - 256; }
 
-private:
-    constexpr int32_t Channel(int k, int64_t g, int64_t c) const
+    // What channel k moves by at gradient value g.
+    constexpr __int128 Offset(int k, int64_t g) const
     {
         const int64_t v = v256_[k] * g + v0_[k] * (256 - g);
         // Colours and opacity from a script can be any 32-bit value.
-        const __int128 o = static_cast<__int128>(v / 256 - 128) * s3_ / 120;
-        const __int128 out = c + o;
+        return static_cast<__int128>(v / 256 - 128) * s3_ / 120;
+    }
+
+private:
+    constexpr int32_t Channel(int k, int64_t g, int64_t c) const
+    {
+        const __int128 out = c + Offset(k, g);
         return int32_t(out < 0 ? 0 : out > 255 ? 255 : out);
     }
 
     int64_t v0_[3];
     int64_t v256_[3];
     int64_t s3_;
+};
+
+// The tint of byte samples by tables: a channel's offset hangs on the
+// gradient value alone, so it is worked out 256 times a tile rather than
+// for every pixel. An offset held at +-256 clamps a byte as the whole one.
+class TintTable {
+public:
+    explicit constexpr TintTable(const Tint& tint)
+    {
+        for (int k = 0; k < 3; ++k)
+            for (int g = 0; g < 256; ++g) {
+                const __int128 o = tint.Offset(k, g);
+                offset_[k][g] = int16_t(o < -256 ? -256 : o > 256 ? 256 : o);
+            }
+    }
+
+    // g in 0..255 (Gradient::At), R, G and B in 0..255.
+    constexpr Rgb operator()(int32_t g, int32_t R, int32_t G, int32_t B) const
+    {
+        return {Byte(R + offset_[0][g]), Byte(G + offset_[1][g]), Byte(B + offset_[2][g])};
+    }
+
+private:
+    static constexpr int32_t Byte(int32_t v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
+
+    int16_t offset_[3][256] = {};
 };
 
 }  // namespace singlefx::gradfilter

@@ -162,6 +162,32 @@ TEST(GradFilterKernel, ExtremeSlotsStayDefined)
             }
 }
 
+// The tables give each byte the tint's own level, at every gradient value,
+// for the presets' colours and for slots at their extremes.
+TEST(GradFilterKernel, TintTablesGiveTheTintOfEveryByte)
+{
+    struct Case {
+        EndColours ends;
+        int32_t opacity;
+    } cases[] = {
+        {FindVariant("tonefx28").colours, 30},
+        {{{37, 58, 83}, {127, 127, 127}}, 100},
+        {{kGrey, kGrey}, 77},
+        {{{0, 255, 128}, {255, 0, 1}}, 1000000},
+        {{{INT32_MIN, INT32_MAX, 0}, {INT32_MAX, INT32_MIN, 255}}, INT32_MAX},
+        {{{INT32_MAX, 5, -1}, {-1000, 0, 256}}, INT32_MIN},
+        {{{200, 100, 50}, {3, 250, 128}}, -1},
+    };
+    for (const Case& c : cases) {
+        const Tint tint(c.ends, c.opacity);
+        const TintTable table(tint);
+        for (int32_t g = 0; g < 256; ++g)
+            for (int32_t v = 0; v < 256; ++v)
+                ASSERT_EQ(table(g, v, 255 - v, (v * 7) % 256), tint(g, v, 255 - v, (v * 7) % 256))
+                    << "opacity " << c.opacity << " g " << g << " v " << v;
+    }
+}
+
 TEST(GradFilterDialog, PresetsShowFourSlidersAndTheUserDefinedTheirColourSelectors)
 {
     struct Row {
