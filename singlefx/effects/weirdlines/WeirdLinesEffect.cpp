@@ -21,9 +21,9 @@ void ProcessTile(PluginGlobals& globals, ParameterBlock& block)
         CompanionBuffer companion(g, b, in);
         if (!companion.BlurFrom(in, double(Slot(b, 2)), kBlurOutset))
             return;
-        const int32_t lines = Slot(b, 1);
-        ForEachSample(*companion, *companion, [lines](const uint8_t* w, uint8_t* v) {
-            const int32_t level = LineValue(lines, LineGrey(LoadRgb(w)));
+        const LineValues lineValues(Slot(b, 1));
+        ForEachSample(*companion, *companion, [&lineValues](const uint8_t* w, uint8_t* v) {
+            const int32_t level = lineValues(LineGrey(LoadRgb(w)));
             StoreRgb(v, {level, level, level});
         });
         const LineShift shift(Slot(b, 3));

@@ -21,6 +21,22 @@ inline int32_t LineValue(int32_t lines, int32_t grey)
     return ClampLevel(128 - int64_t(SaturatingInt<int32_t>(-90.0 * s)));
 }
 
+// The line values of every grey a blurred tile of bytes can hold, worked
+// out once a tile: a sine for every pixel was most of the plug-in's time.
+class LineValues {
+public:
+    explicit LineValues(int32_t lines)
+    {
+        for (int32_t grey = 0; grey < 256; ++grey)
+            values_[grey] = LineValue(lines, grey);
+    }
+    // grey in 0..255 (LineGrey of byte levels).
+    int32_t operator()(int32_t grey) const { return values_[grey]; }
+
+private:
+    int32_t values_[256];
+};
+
 // The grey of a blurred pixel that the line value is taken of.
 constexpr int32_t LineGrey(RgbLevels w) { return (w.r + w.g + w.b) / 3; }
 

@@ -36,6 +36,12 @@ TEST(WeirdLinesKernel, LineValuesOfBlurredGreys)
     };
     for (const Row& r : rows)
         EXPECT_EQ(LineValue(r.lines, r.grey), r.value) << r.lines << " lines, grey " << r.grey;
+    // A tile's table gives each grey its own value.
+    for (int32_t lines : {0, 30, 144, 145, 146, 255, INT32_MIN, INT32_MAX}) {
+        const LineValues table(lines);
+        for (int32_t grey = 0; grey < 256; ++grey)
+            ASSERT_EQ(table(grey), LineValue(lines, grey)) << lines << " lines, grey " << grey;
+    }
     EXPECT_EQ(LineGrey({100, 50, 0}), 50);
     EXPECT_EQ(LineGrey({255, 255, 254}), 254);
 }
