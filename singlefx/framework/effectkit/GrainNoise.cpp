@@ -36,6 +36,9 @@ uint32_t StateAfter(uint32_t state, uint64_t draws)
 
 uint8_t GrainClampLevel(int64_t v) { return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v); }
 
+// The draws' sum less 3A over the root of the step, truncated toward zero.
+int64_t GrainOf(int64_t n, double root) { return int64_t(std::trunc(double(n) / root)); }
+
 }  // namespace
 
 void SetGrainSeedSource(GrainSeedSource source)
@@ -51,9 +54,7 @@ StandardRandom& GrainGenerator() { return generator; }
 int64_t GrainOfDraws(int32_t amplitude, int64_t r1, int64_t r2, int64_t r3, int32_t step)
 {
     // 3A in 64 bits: a scripted amplitude may be anything.
-    const int64_t n = r1 + r2 + r3 - 3 * int64_t(amplitude);
-    const double g = double(n) / std::sqrt(double(step > 0 ? step : 1));
-    return int64_t(std::trunc(g));
+    return GrainOf(r1 + r2 + r3 - 3 * int64_t(amplitude), std::sqrt(double(step > 0 ? step : 1)));
 }
 
 void AddGrainNoise(GrainParams& params, PlaneBuffer& source, PlaneBuffer& destination, int32_t outsetX, int32_t outsetY)
@@ -74,6 +75,10 @@ void AddGrainNoise(GrainParams& params, PlaneBuffer& source, PlaneBuffer& destin
     for (size_t i = 0; i < rows.runs.size(); ++i)
         drawsBefore[i + 1] = drawsBefore[i] + uint64_t(drawsPerSample * rows.runs[i].count);
     const uint32_t start = generator.State();
+    // The draws' remainders and the root of the step, worked out once.
+    const DrawRemainder remainder(amplitude != 0 ? range : 1);
+    const double root = std::sqrt(double(step > 0 ? step : 1));
+    const int64_t offset = 3 * int64_t(amplitude);
     ForEachSampleBand(rows, [&](const SampleRun* runs, int32_t first, int32_t end) {
         StandardRandom band(StateAfter(start, drawsBefore[size_t(first)]));
         for (int32_t k = first; k < end; ++k) {
@@ -83,10 +88,10 @@ void AddGrainNoise(GrainParams& params, PlaneBuffer& source, PlaneBuffer& destin
             for (int32_t i = 0; i < run.count; ++i, in += run.inStride, out += run.outStride) {
                 int64_t g = 0;
                 if (amplitude != 0) {
-                    const int64_t r1 = band.Next() % range;
-                    const int64_t r2 = band.Next() % range;
-                    const int64_t r3 = band.Next() % range;
-                    g = GrainOfDraws(amplitude, r1, r2, r3, step);
+                    const int64_t r1 = remainder(band.Next());
+                    const int64_t r2 = remainder(band.Next());
+                    const int64_t r3 = remainder(band.Next());
+                    g = GrainOf(r1 + r2 + r3 - offset, root);
                 }
                 const uint8_t r = in[0], gr = in[1], b = in[2];
                 out[0] = GrainClampLevel(r + g);

@@ -41,4 +41,27 @@ void AddGrainNoise(GrainParams& params, PlaneBuffer& source, PlaneBuffer& destin
 // sqrt(step), truncated toward zero. Exposed for the tests.
 int64_t GrainOfDraws(int32_t amplitude, int64_t r1, int64_t r2, int64_t r3, int32_t step);
 
+// x % d, as C++ gives it, for a draw x of 0..32767 and any d other than 0,
+// by a product: with m = ceil(2^32 / |d|), x m / 2^32 exceeds x / |d| by
+// x (m |d| - 2^32) / (|d| 2^32), below 1 / |d| while x and |d| are under
+// 2^15, so its floor is the quotient. A larger |d| leaves x whole.
+class DrawRemainder {
+public:
+    explicit constexpr DrawRemainder(int64_t d) : d_(d < 0 ? -d : d)
+    {
+        if (d_ > 0 && d_ < 32768)
+            multiplier_ = ((uint64_t(1) << 32) + uint64_t(d_) - 1) / uint64_t(d_);
+    }
+    constexpr int64_t operator()(int32_t x) const
+    {
+        if (multiplier_ == 0)
+            return x;
+        return x - int64_t((uint64_t(uint32_t(x)) * multiplier_) >> 32) * d_;
+    }
+
+private:
+    int64_t d_;
+    uint64_t multiplier_ = 0;
+};
+
 }  // namespace singlefx

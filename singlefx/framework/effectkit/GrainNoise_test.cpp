@@ -59,6 +59,36 @@ TEST(GrainOfDraws, SpreadAndSamplingStep)
     EXPECT_EQ(GrainOfDraws(INT32_MIN, 0, 0, 0, 1), 3 * (int64_t(1) << 31));
 }
 
+// The product gives the remainder of every draw, for the draw ranges of
+// ordinary, odd, negative and scripted amplitudes.
+TEST(DrawRemainder, GivesTheRemainderOfEveryDraw)
+{
+    const int64_t ranges[] = {1,
+                              2,
+                              3,
+                              7,
+                              20,
+                              200,
+                              510,
+                              16383,
+                              32767,
+                              32768,
+                              40000,
+                              -1,
+                              -2,
+                              -21,
+                              -32767,
+                              -65534,
+                              int64_t(1) << 31,
+                              -(int64_t(1) << 32),
+                              4294967294};
+    for (int64_t d : ranges) {
+        const DrawRemainder remainder(d);
+        for (int32_t x = 0; x <= 32767; ++x)
+            ASSERT_EQ(remainder(x), x % d) << x << " % " << d;
+    }
+}
+
 TEST(StandardRandomTest, FirstDrawsOfSeedZeroAndOne)
 {
     StandardRandom zero(0);
