@@ -47,8 +47,18 @@ struct ColorExtValue {
 static_assert(sizeof(ColorExtValue) == 20, "stored layout");
 
 // Truncation toward zero, clamped to the 32-bit range (NaN gives 0), so
-// stored integers never come from an undefined conversion.
-int32_t TruncateToInt32(double v);
+// stored integers never come from an undefined conversion. Inline: pixel
+// kernels call it several times a pixel.
+inline int32_t TruncateToInt32(double v)
+{
+    if (!(v == v))
+        return 0;
+    if (v >= 2147483647.0)
+        return INT32_MAX;
+    if (v <= -2147483648.0)
+        return INT32_MIN;
+    return int32_t(v);
+}
 
 // Number of components a colour model uses, 0 for an unknown model.
 int ColorModelComponentCount(int32_t model);
