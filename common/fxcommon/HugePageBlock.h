@@ -13,25 +13,6 @@ namespace fxcommon {
 
 constexpr std::size_t kHugePageBytes = std::size_t(2) << 20;
 
-// Memory released with free(). Fresh memory costs a page fault per 4 KiB,
-// so from `from` bytes on (a few megabytes unless told) a block is asked for
-// in whole huge pages where the system offers them. Null when memory runs out.
-inline void* AllocateHugePageBlock(std::size_t size, std::size_t from = 2 * kHugePageBytes)
-{
-    constexpr std::size_t kHugePage = kHugePageBytes;
-    if (size < from)
-        return std::malloc(size);
-    if (size > static_cast<std::size_t>(-1) - kHugePage)
-        return nullptr;
-    const std::size_t rounded = (size + kHugePage - 1) / kHugePage * kHugePage;
-    void* block = std::aligned_alloc(kHugePage, rounded);
-#ifdef MADV_HUGEPAGE
-    if (block)
-        madvise(block, rounded, MADV_HUGEPAGE);  // a hint: the block works without it
-#endif
-    return block;
-}
-
 // Free blocks of a huge page that the system's free lists hold, from the
 // text of /proc/buddyinfo: per zone, the count of free blocks of 2^k pages
 // for k = 0, 1, ...; a huge page is a block of order `hugeOrder`, and a
@@ -72,6 +53,26 @@ inline bool HugePagesAtHand(std::size_t bytes)
     text << file.rdbuf();
     const std::size_t needed = (bytes + kHugePageBytes - 1) / kHugePageBytes;
     return file && FreeHugePagesIn(text.str(), order) >= 2 * needed;
+}
+
+// Memory released with free(). Fresh memory costs a page fault per 4 KiB,
+// so from `from` bytes on (a few megabytes unless told) a block is asked for
+// in whole huge pages where the system's free lists hold them. Null when
+// memory runs out.
+inline void* AllocateHugePageBlock(std::size_t size, std::size_t from = 2 * kHugePageBytes)
+{
+    constexpr std::size_t kHugePage = kHugePageBytes;
+    if (size < from)
+        return std::malloc(size);
+    if (size > static_cast<std::size_t>(-1) - kHugePage)
+        return nullptr;
+    const std::size_t rounded = (size + kHugePage - 1) / kHugePage * kHugePage;
+    void* block = std::aligned_alloc(kHugePage, rounded);
+#ifdef MADV_HUGEPAGE
+    if (block && HugePagesAtHand(rounded))
+        madvise(block, rounded, MADV_HUGEPAGE);  // a hint: the block works without it
+#endif
+    return block;
 }
 
 }  // namespace fxcommon
