@@ -83,7 +83,7 @@ FilterHost::~FilterHost()
 {
     if (gHost == this)
         gHost = nullptr;
-    for (Buffer* b : {&in_, &out_, &mask_buffer_})
+    for (Buffer* b : {&in_, &out_, &mask_buffer_, &written_})
         OfferSpareStorage(b->storage.release(), b->capacity);
 }
 

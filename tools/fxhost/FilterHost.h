@@ -116,8 +116,20 @@ private:
 
     void RunSequence(FxPluginEntry entry, RunResult* run);
     int16_t CallSelector(FxPluginEntry entry, int16_t selector, RunResult* run);
+    // Where an output buffer goes back: image rows [y0, y1), columns [x0, x1).
+    struct WriteBack {
+        int64_t y0 = 0, y1 = 0, x0 = 0, x1 = 0;
+        bool masked = false;
+        bool Empty() const { return y0 >= y1 || x0 >= x1; }
+    };
     OSErr Deliver(bool fromModule);
+    OSErr ServeRequests(bool fromModule);
     void FlushOutput();
+    WriteBack WriteBackOf(const Buffer& out) const;
+    // Image rows [y, yEnd) of the area, every plane.
+    void WriteBackRows(const Buffer& out, const WriteBack& area, int64_t y, int64_t yEnd);
+    // The last output, if it has not gone back yet, goes back now.
+    void FinishWriteBack();
     void ReleaseInputs();
     // The result starts empty and takes each row from the source when the
     // row is first served or written: rows are copied where the module
@@ -190,6 +202,10 @@ private:
     intptr_t data_ = 0;
 
     Buffer in_, out_, mask_buffer_;
+    // The module's last output while it goes back, in the round of bands that
+    // fills the next buffers; its storage and out_'s take turns.
+    Buffer written_;
+    WriteBack pendingBack_;
     int deliveries_ = 0;
     int tiles_ = 0;
     bool abortAnswered_ = false;  // the abort test has answered true

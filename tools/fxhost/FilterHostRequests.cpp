@@ -363,79 +363,105 @@ HostImage FilterHost::TakeResult(HostImage* source)
     return std::move(dest_);
 }
 
-void FilterHost::FlushOutput()
+FilterHost::WriteBack FilterHost::WriteBackOf(const Buffer& out) const
 {
-    // An output served in place is already where it belongs.
-    if (!out_.active) {
-        record_.outData = nullptr;
-        return;
-    }
-    const int bps = out_.bps;
     // Only the part inside both the image and the filter rectangle is written.
-    const int64_t y0 = std::max<int64_t>(out_.rect.top, std::max(0, filterRect_.top));
-    const int64_t y1 =
-        std::min<int64_t>(int64_t(out_.rect.top) + out_.height, std::min(dest_.Height(), filterRect_.bottom));
-    const int64_t x0 = std::max<int64_t>(out_.rect.left, std::max(0, filterRect_.left));
-    const int64_t x1 =
-        std::min<int64_t>(int64_t(out_.rect.left) + out_.width, std::min(dest_.Width(), filterRect_.right));
-    const bool masked = haveMask_ && record_.autoMask;
-    if (x0 < x1) {
-        HoldResultRows(y0, y1);
-        const int64_t n = x1 - x0;
-        const int i0 = static_cast<int>(x0 - out_.rect.left);
-        const size_t w = static_cast<size_t>(dest_.Width());
-        const int64_t rows = y1 - y0;
-        const int planes = out_.hi - out_.lo + 1;
-        if (!masked && dest_.Narrow() && FusedPlanes(planes, bps, out_.colBytes)) {
-            fxcommon::ForEachBand(rows, kCopyBandRows, [&](int64_t begin, int64_t end) {
-                for (int64_t y = y0 + begin; y < y0 + end; ++y) {
-                    const size_t at = static_cast<size_t>(y) * w + static_cast<size_t>(x0);
-                    unsigned char* d[kFusedPlanes];
-                    for (int k = 0; k < planes; ++k)
-                        d[k] = dest_.Bytes(out_.lo + k) + at;
-                    SplitRgb(out_.At(0, i0, static_cast<int>(y - out_.rect.top)), d[0], d[1], d[2],
-                             static_cast<size_t>(n), 0);
+    WriteBack area;
+    area.y0 = std::max<int64_t>(out.rect.top, std::max(0, filterRect_.top));
+    area.y1 = std::min<int64_t>(int64_t(out.rect.top) + out.height, std::min(dest_.Height(), filterRect_.bottom));
+    area.x0 = std::max<int64_t>(out.rect.left, std::max(0, filterRect_.left));
+    area.x1 = std::min<int64_t>(int64_t(out.rect.left) + out.width, std::min(dest_.Width(), filterRect_.right));
+    area.masked = haveMask_ && record_.autoMask;
+    return area;
+}
+
+void FilterHost::WriteBackRows(const Buffer& out, const WriteBack& area, int64_t yBegin, int64_t yEnd)
+{
+    const int bps = out.bps;
+    const int64_t n = area.x1 - area.x0;
+    const int i0 = static_cast<int>(area.x0 - out.rect.left);
+    const size_t w = static_cast<size_t>(dest_.Width());
+    const int planes = out.hi - out.lo + 1;
+    const bool fused = !area.masked && dest_.Narrow() && FusedPlanes(planes, bps, out.colBytes);
+    for (int64_t y = yBegin; y < yEnd; ++y) {
+        const size_t at = static_cast<size_t>(y) * w + static_cast<size_t>(area.x0);
+        const int j = static_cast<int>(y - out.rect.top);
+        if (fused) {
+            unsigned char* d[kFusedPlanes];
+            for (int k = 0; k < planes; ++k)
+                d[k] = dest_.Bytes(out.lo + k) + at;
+            SplitRgb(out.At(0, i0, j), d[0], d[1], d[2], static_cast<size_t>(n), 0);
+            continue;
+        }
+        for (int p = out.lo; p <= out.hi; ++p) {
+            const unsigned char* s = out.At(p - out.lo, i0, j);
+            if (area.masked) {
+                const int xi = static_cast<int>(area.x0), yi = static_cast<int>(y);
+                for (int64_t i = 0; i < n; ++i) {
+                    const uint32_t v = LoadSample(s + i * out.colBytes, bps);
+                    const uint32_t m = mask_.Sample(0, xi + static_cast<int>(i), yi);
+                    const uint32_t o = source_.Sample(p, xi + static_cast<int>(i), yi);
+                    const uint32_t blended = (v * m + o * (255u - m) + 127) / 255;
+                    if (dest_.Narrow())
+                        dest_.Bytes(p)[at + i] = static_cast<unsigned char>(blended);
+                    else
+                        dest_.Plane(p)[at + i] = static_cast<uint16_t>(blended);
                 }
-            });
-        } else {
-            // Bands of (plane, row) pairs, plane by plane.
-            fxcommon::ForEachBand(rows * planes, kCopyBandRows, [&](int64_t begin, int64_t end) {
-                for (int64_t k = begin; k < end; ++k) {
-                    const int p = out_.lo + static_cast<int>(k / rows);
-                    const int64_t y = y0 + k % rows;
-                    const int j = static_cast<int>(y - out_.rect.top);
-                    const size_t at = static_cast<size_t>(y) * w + static_cast<size_t>(x0);
-                    const unsigned char* s = out_.At(p - out_.lo, i0, j);
-                    const int yi = static_cast<int>(y);
-                    if (masked) {
-                        const int xi = static_cast<int>(x0);
-                        for (int64_t i = 0; i < n; ++i) {
-                            const uint32_t v = LoadSample(s + i * out_.colBytes, bps);
-                            const uint32_t m = mask_.Sample(0, xi + static_cast<int>(i), yi);
-                            const uint32_t o = source_.Sample(p, xi + static_cast<int>(i), yi);
-                            const uint32_t blended = (v * m + o * (255u - m) + 127) / 255;
-                            if (dest_.Narrow())
-                                dest_.Bytes(p)[at + i] = static_cast<unsigned char>(blended);
-                            else
-                                dest_.Plane(p)[at + i] = static_cast<uint16_t>(blended);
-                        }
-                    } else if (dest_.Narrow()) {
-                        StoreRow(dest_.Bytes(p) + at, s, out_.colBytes, bps, n);
-                    } else {
-                        StoreRow(dest_.Plane(p) + at, s, out_.colBytes, bps, n);
-                    }
-                }
-            });
+            } else if (dest_.Narrow()) {
+                StoreRow(dest_.Bytes(p) + at, s, out.colBytes, bps, n);
+            } else {
+                StoreRow(dest_.Plane(p) + at, s, out.colBytes, bps, n);
+            }
         }
     }
-    Recycle(out_);
+}
+
+void FilterHost::FinishWriteBack()
+{
+    if (!pendingBack_.Empty())
+        fxcommon::ForEachBand(pendingBack_.y1 - pendingBack_.y0, kCopyBandRows, [&](int64_t begin, int64_t end) {
+            WriteBackRows(written_, pendingBack_, pendingBack_.y0 + begin, pendingBack_.y0 + end);
+        });
+    pendingBack_ = WriteBack{};
+    Recycle(written_);
+}
+
+void FilterHost::FlushOutput()
+{
+    FinishWriteBack();
+    // An output served in place is already where it belongs.
+    if (out_.active) {
+        std::swap(out_, written_);
+        pendingBack_ = WriteBackOf(written_);
+        if (!pendingBack_.Empty())
+            HoldResultRows(pendingBack_.y0, pendingBack_.y1);
+        FinishWriteBack();
+    }
     record_.outData = nullptr;
 }
 
 OSErr FilterHost::Deliver(bool fromModule)
 {
     ++deliveries_;
-    FlushOutput();
+    // The last output goes back before anything is served. It is held aside
+    // so that the round of bands that fills the next buffers writes it back
+    // too: a round costs the workers a wake-up, more than a tile's copy.
+    FinishWriteBack();
+    if (out_.active) {
+        std::swap(out_, written_);
+        pendingBack_ = WriteBackOf(written_);
+        if (!pendingBack_.Empty())
+            HoldResultRows(pendingBack_.y0, pendingBack_.y1);
+    }
+    record_.outData = nullptr;
+    const OSErr err = ServeRequests(fromModule);
+    // Whatever no round took goes back now, error or not.
+    FinishWriteBack();
+    return err;
+}
+
+OSErr FilterHost::ServeRequests(bool fromModule)
+{
     ReleaseInputs();
 
     const bool use32 = record_.bigDocumentData && record_.bigDocumentData->PluginUsing32BitCoordinates;
@@ -501,7 +527,8 @@ OSErr FilterHost::Deliver(bool fromModule)
             return padding < 0 ? 0 : static_cast<uint16_t>(std::min<int16_t>(padding, 255));
         return PadValue(padding);
     };
-    auto fill = [&](Buffer& b, const HostImage& img, int step, int16_t padding) {
+    // Rows [jBegin, jEnd) of a buffer, every plane.
+    auto fillRows = [&](Buffer& b, const HostImage& img, int step, int16_t padding, int64_t jBegin, int64_t jEnd) {
         // Buffer columns [iA, iB) fall on image columns; the others take the padding rule.
         const int64_t left = b.rect.left;
         const int64_t iA = std::clamp<int64_t>(-left, 0, b.width);
@@ -544,15 +571,13 @@ OSErr FilterHost::Deliver(bool fromModule)
             }
         };
         if (!fused) {
-            // Bands of (plane, row) pairs, plane by plane.
-            fxcommon::ForEachBand(int64_t{b.height} * planes, kCopyBandRows, [&](int64_t begin, int64_t end) {
-                for (int64_t k = begin; k < end; ++k)
-                    planeRow(b.lo + static_cast<int>(k / b.height), static_cast<int>(k % b.height), true);
-            });
+            for (int64_t j = jBegin; j < jEnd; ++j)
+                for (int p = b.lo; p <= b.hi; ++p)
+                    planeRow(p, static_cast<int>(j), true);
             return;
         }
-        fxcommon::ForEachBand(b.height, kCopyBandRows, [&](int64_t begin, int64_t end) {
-            for (int64_t k = begin; k < end; ++k) {
+        {
+            for (int64_t k = jBegin; k < jEnd; ++k) {
                 const int j = static_cast<int>(k);
                 const int64_t y = int64_t(b.rect.top) + j;
                 const bool inImage = y >= 0 && y < img.Height();
@@ -570,7 +595,90 @@ OSErr FilterHost::Deliver(bool fromModule)
                 }
                 JoinRgb(s[0], s[1], s[2], b.At(0, static_cast<int>(iA), j), static_cast<size_t>(iB - iA));
             }
+        }
+    };
+
+    // The buffers this delivery fills, filled at its end in one round.
+    struct Fill {
+        Buffer* buffer;
+        const HostImage* image;
+        int step;
+        int16_t padding;
+    };
+    std::array<Fill, 3> fills{};
+    int fillCount = 0;
+    auto fill = [&](Buffer& b, const HostImage& img, int step, int16_t padding) {
+        fills[static_cast<size_t>(fillCount++)] = Fill{&b, &img, step, padding};
+    };
+    // One round of bands fills every buffer and writes the last output back.
+    // A buffer of the result read in rows that are all the image's takes,
+    // row by row, what the write-back put there: each band writes a row back
+    // before it reads it. Rows padded beyond the image's top or bottom repeat
+    // another band's rows, so the write-back then goes first, alone.
+    auto fillAll = [&] {
+        const Fill* outFill = nullptr;
+        for (int f = 0; f < fillCount; ++f)
+            if (fills[static_cast<size_t>(f)].image == &dest_)
+                outFill = &fills[static_cast<size_t>(f)];
+        WriteBack back = pendingBack_;
+        if (outFill && !back.Empty() &&
+            (outFill->buffer->rect.top < 0 ||
+             int64_t(outFill->buffer->rect.top) + outFill->buffer->height > dest_.Height())) {
+            FinishWriteBack();
+            back = WriteBack{};
+        }
+        // The first stretch runs over the image's rows that the write-back
+        // or the result's buffer covers; each other buffer has its own.
+        int64_t top = 0, bottom = 0;
+        if (!back.Empty()) {
+            top = back.y0;
+            bottom = back.y1;
+        }
+        if (outFill) {
+            const int64_t outTop = outFill->buffer->rect.top, outBottom = outTop + outFill->buffer->height;
+            top = bottom > top ? std::min(top, outTop) : outTop;
+            bottom = std::max(bottom, outBottom);
+        }
+        std::array<int64_t, 4> start{};
+        start[0] = 0;
+        int64_t total = bottom - top;
+        std::array<const Fill*, 3> others{};
+        int otherCount = 0;
+        for (int f = 0; f < fillCount; ++f) {
+            const Fill& each = fills[static_cast<size_t>(f)];
+            if (&each == outFill)
+                continue;
+            start[static_cast<size_t>(otherCount + 1)] = total;
+            others[static_cast<size_t>(otherCount++)] = &each;
+            total += each.buffer->height;
+        }
+        fxcommon::ForEachBand(total, kCopyBandRows, [&](int64_t begin, int64_t end) {
+            // The image's rows first: write back, then read.
+            const int64_t rowsEnd = std::min(end, bottom - top);
+            if (begin < rowsEnd) {
+                const int64_t y0 = top + begin, y1 = top + rowsEnd;
+                if (!back.Empty() && std::max(y0, back.y0) < std::min(y1, back.y1))
+                    WriteBackRows(written_, back, std::max(y0, back.y0), std::min(y1, back.y1));
+                if (outFill) {
+                    const int64_t outTop = outFill->buffer->rect.top;
+                    const int64_t j0 = std::max<int64_t>(y0 - outTop, 0);
+                    const int64_t j1 = std::min<int64_t>(y1 - outTop, outFill->buffer->height);
+                    if (j0 < j1)
+                        fillRows(*outFill->buffer, *outFill->image, outFill->step, outFill->padding, j0, j1);
+                }
+            }
+            for (int o = 0; o < otherCount; ++o) {
+                const int64_t s0 = start[static_cast<size_t>(o + 1)];
+                const int64_t j0 = std::max(begin, s0) - s0;
+                const int64_t j1 = std::min(end, s0 + others[static_cast<size_t>(o)]->buffer->height) - s0;
+                if (j0 < j1) {
+                    const Fill& each = *others[static_cast<size_t>(o)];
+                    fillRows(*each.buffer, *each.image, each.step, each.padding, j0, j1);
+                }
+            }
         });
+        if (!back.Empty())
+            pendingBack_ = WriteBack{};
     };
 
     OSErr err = noErr;
@@ -646,6 +754,7 @@ OSErr FilterHost::Deliver(bool fromModule)
         record_.maskData = mask_buffer_.data;
         record_.maskRowBytes = mask_buffer_.rowBytes;
     }
+    fillAll();
     return logLine(noErr);
 }
 
