@@ -117,6 +117,19 @@ void ForEachBand(int64_t count, int64_t grain, Body&& body)
 #endif
 }
 
+// Brings the pool up on the calling thread. On first use the library loads
+// helper libraries of its own, inside locks of its own, and a module's static
+// objects reach the pool from inside the loader's lock: a program that loads
+// a module on one thread while another uses the pool for the first time
+// calls this before either starts, or each may wait for the other for ever.
+inline void StartPool()
+{
+    (void)oneapi::tbb::info::default_concurrency();
+#ifndef FX_PARALLEL_TSAN
+    oneapi::tbb::parallel_for(0, 2, [](int) {});
+#endif
+}
+
 // One static object of a module that renders with the pool: when the host
 // unloads the module, its destructor waits for the pool's workers to leave,
 // so none runs on in a library about to be unmapped. While another holder

@@ -28,6 +28,7 @@
 #include "Metadata.h"
 #include "ModeConversion.h"
 #include "PluginModule.h"
+#include "fxcommon/Parallel.h"
 #include "TempOutput.h"
 
 namespace fxhost {
@@ -239,6 +240,7 @@ int Run(const std::vector<std::string>& args)
     // pool: loading a module that links the toolkit is tens of milliseconds
     // on one core. Its errors still come first.
     std::string loadError;
+    fxcommon::StartPool();
     auto loading = std::async(std::launch::async, [&] { return PluginModule::Load(o.module, &loadError); });
     HostImage image;
     ImageMetadata metadata;
