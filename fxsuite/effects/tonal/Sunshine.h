@@ -6,6 +6,7 @@
 // brightness.
 #pragma once
 
+#include "effects/frame/EffectKernel.h"
 #include "effects/frame/KernelEffect.h"
 #include "host/effect/EffectRegistry.h"
 #include "imaging/tables/ToneCurve.h"
@@ -62,6 +63,9 @@ public:
     static int32_t BlurRadius(int32_t radius, double scale);
 
     const ToneCurve& Protection() const { return protection_; }
+    // The CPU form of the row kernels; the best the processor has unless
+    // a test asks for another.
+    void UseCpuForm(KernelCpuForm form) { form_ = form; }
 
 protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
@@ -71,6 +75,7 @@ private:
     BitmapHandle lightThumbnails_[kLightCount] = {};
     BitmapHandle prefilterThumbnails_[kPrefilterCount] = {};
     ToneCurve protection_;
+    KernelCpuForm form_ = BestKernelCpuForm();
 };
 
 extern const EffectRegistration kSunshineRegistration;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
@@ -89,6 +90,18 @@ TEST(SunshinePasses, LightFormsGiveTheirWorkedValues)
     // A stored value beyond the choices is no light.
     for (int32_t light : {4, 7, -1, INT32_MIN, INT32_MAX})
         EXPECT_EQ(Sunshine::Lit(light, 300, 777, 2040), 777) << light;
+}
+
+// The dodged form divides in double precision: every quotient it can meet
+// is the integer division's, over every sharp value and every divisor
+// (k = 256 makes the divisor 2047 - l, down to the floor of 1).
+TEST(SunshinePasses, DodgedQuotientIsTheIntegerQuotient)
+{
+    for (int32_t l = 0; l < 2048; ++l)
+        for (int32_t b = 0; b < 2048; ++b) {
+            const int32_t expected = std::min(2047, b * 2048 / std::max(1, 2047 - l));
+            ASSERT_EQ(Sunshine::Lit(Sunshine::kDodgedLight, 256, b, l), expected) << b << " under " << l;
+        }
 }
 
 TEST(SunshinePasses, CoolReductionAndSaturationGiveTheirWorkedValues)
@@ -496,6 +509,95 @@ TEST_F(SunshineTest, FailuresWriteNothing)
             EXPECT_EQ(buffersFreed, buffersMade);
             made->Release(made);
         }
+    }
+}
+
+// Working values of samples at 1 or 2 bytes, and samples of working values.
+int32_t WorkingOf(uint32_t sample, int32_t bytes) { return bytes == 1 ? int32_t(sample) << 3 : int32_t(sample) >> 5; }
+uint32_t SampleOf(int32_t working, int32_t bytes)
+{
+    const int32_t w = std::clamp(working, 0, 2047);
+    return bytes == 1 ? uint32_t(w) >> 3 : uint32_t(w) << 5;
+}
+
+// The passes run as one give what the passes one at a time give, each
+// pass's results stored as samples before the next reads them; the blur
+// here is a copy of the sharp image.
+TEST_F(SunshineTest, PassesFollowThePixelChain)
+{
+    const struct {
+        int32_t method, light, strength, intensity, cool, saturation;
+    } cases[] = {
+        {6, Sunshine::kAddedLight, 50, 25, 30, 40},    {0, Sunshine::kScreenedLight, 100, 100, 100, 100},
+        {1, Sunshine::kDodgedLight, 100, 100, 0, 0},   {2, Sunshine::kNoLight, 0, 0, 100, 100},
+        {3, Sunshine::kScreenedLight, 70, 40, 20, 50}, {4, Sunshine::kDodgedLight, 30, 60, 50, 100},
+        {5, Sunshine::kAddedLight, 100, 100, 100, 0},  {7, Sunshine::kDodgedLight, 50, 25, 30, 40},
+        {8, Sunshine::kAddedLight, 40, 25, 30, 40},
+    };
+    const int32_t width = 300, height = 7;
+    for (int32_t bytes : {1, 2})
+        for (const auto& c : cases) {
+            Set("popupB", c.method);
+            Set("popupA", c.light);
+            Set("slider1val", c.strength);
+            Set("slider4val", c.intensity);
+            Set("slider6val", c.cool);
+            Set("slider7val", c.saturation);
+            ASSERT_EQ(Update(), 0);
+            const ToneCurve& protection = TheEffect().Protection();
+            ImagePtr src = MakeImage(kIPMImageRGB, bytes, width, height);
+            FillRandom(src.get(), 5, bytes == 1 ? 255 : 65535);
+            ImagePtr dst = MakeImage(kIPMImageRGB, bytes, width, height);
+            ASSERT_EQ(Process(src.get(), dst.get(), {0, 0, width, height}), 0);
+            for (int32_t y = 0; y < height; ++y)
+                for (int32_t x = 0; x < width; ++x) {
+                    Sunshine::Values v, sharp, lit;
+                    for (int k = 0; k < 3; ++k)
+                        v[k] = WorkingOf(GetSample(src.get(), x, y, k), bytes);
+                    const Sunshine::Values f = Sunshine::Prefilter(c.method, v[0], v[1], v[2], y * 8000 / height);
+                    for (int k = 0; k < 3; ++k) {
+                        const int32_t blended = std::clamp(v[k] + (f[k] - v[k]) * 2 * c.strength / 80, 0, 2047);
+                        sharp[k] = WorkingOf(SampleOf(protection[blended], bytes), bytes);
+                        lit[k] = WorkingOf(SampleOf(Sunshine::Lit(c.light, 3 * c.intensity, sharp[k], sharp[k]), bytes),
+                                           bytes);
+                    }
+                    Sunshine::Values cooled = Sunshine::CoolReduction(c.cool, lit);
+                    for (int32_t& w : cooled)
+                        w = WorkingOf(SampleOf(w, bytes), bytes);
+                    const Sunshine::Values out = Sunshine::SaturationCorrection(c.saturation, cooled);
+                    for (int k = 0; k < 3; ++k)
+                        ASSERT_EQ(GetSample(dst.get(), x, y, k), SampleOf(out[k], bytes))
+                            << "method " << c.method << ", light " << c.light << ", " << bytes << " byte(s) at " << x
+                            << "," << y << " plane " << k;
+                }
+        }
+}
+
+// Every CPU form writes the portable form's bytes: each prefilter method
+// with each light form, at both widths and with the sliders at their ends,
+// on rectangles whose rows end inside a chunk and inside a vector.
+TEST_F(SunshineTest, CpuFormsAgree)
+{
+    const struct {
+        const char* what;
+        int32_t strength, intensity, cool, saturation;
+    } settings[] = {{"defaults", 50, 25, 30, 40}, {"all up", 100, 100, 100, 100}, {"all down", 0, 0, 0, 0}};
+    const KernelCpuForm forms[] = {KernelCpuForm::kPortable, KernelCpuForm::kAvx2, KernelCpuForm::kAvx512};
+    for (int32_t bytes : {1, 2}) {
+        ImagePtr src = GreysAndColours(bytes, 5, 17);
+        for (const auto& s : settings)
+            for (int32_t method = -1; method < Sunshine::kPrefilterCount; ++method) {
+                Set("popupB", method);
+                Set("popupA", (method + 1) % (Sunshine::kLightCount + 1));
+                Set("slider1val", s.strength);
+                Set("slider4val", s.intensity);
+                Set("slider6val", s.cool);
+                Set("slider7val", s.saturation);
+                ASSERT_EQ(Update(), 0);
+                ExpectEveryCpuFormAlike(src.get(), 261, forms,
+                                        std::string(s.what) + ", method " + std::to_string(method) + ", " +
+                                            std::to_string(bytes) + " byte(s)");
+            }
     }
 }
 
