@@ -128,6 +128,8 @@ private:
     WriteBack WriteBackOf(const Buffer& out) const;
     // Image rows [y, yEnd) of the area, every plane.
     void WriteBackRows(const Buffer& out, const WriteBack& area, int64_t y, int64_t yEnd);
+    // Holds the last output aside to go back, its storage and out_'s taking turns.
+    void SetOutputAside();
     // The last output, if it has not gone back yet, goes back now.
     void FinishWriteBack();
     void ReleaseInputs();

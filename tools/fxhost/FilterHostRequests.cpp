@@ -426,7 +426,7 @@ void FilterHost::FinishWriteBack()
     Recycle(written_);
 }
 
-void FilterHost::FlushOutput()
+void FilterHost::SetOutputAside()
 {
     FinishWriteBack();
     // An output served in place is already where it belongs.
@@ -435,9 +435,14 @@ void FilterHost::FlushOutput()
         pendingBack_ = WriteBackOf(written_);
         if (!pendingBack_.Empty())
             HoldResultRows(pendingBack_.y0, pendingBack_.y1);
-        FinishWriteBack();
     }
     record_.outData = nullptr;
+}
+
+void FilterHost::FlushOutput()
+{
+    SetOutputAside();
+    FinishWriteBack();
 }
 
 OSErr FilterHost::Deliver(bool fromModule)
@@ -446,14 +451,7 @@ OSErr FilterHost::Deliver(bool fromModule)
     // The last output goes back before anything is served. It is held aside
     // so that the round of bands that fills the next buffers writes it back
     // too: a round costs the workers a wake-up, more than a tile's copy.
-    FinishWriteBack();
-    if (out_.active) {
-        std::swap(out_, written_);
-        pendingBack_ = WriteBackOf(written_);
-        if (!pendingBack_.Empty())
-            HoldResultRows(pendingBack_.y0, pendingBack_.y1);
-    }
-    record_.outData = nullptr;
+    SetOutputAside();
     const OSErr err = ServeRequests(fromModule);
     // Whatever no round took goes back now, error or not.
     FinishWriteBack();
