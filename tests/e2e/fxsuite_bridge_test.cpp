@@ -222,10 +222,10 @@ struct GridCase {
 };
 
 // The 1:8 preparation reads the whole image at full rate in host tiles
-// (fxhost's default 256 x 256) and averages them; in rects in order.
+// (fxhost's default 1024 x 1024) and averages them; in rects in order.
 std::vector<std::string> PreparationReads(int width, int height)
 {
-    constexpr int kBlock = 256;
+    constexpr int kBlock = 1024;
     std::vector<std::string> reads;
     for (int top = 0; top < height; top += kBlock)
         for (int left = 0; left < width; left += kBlock)

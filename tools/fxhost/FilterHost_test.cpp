@@ -279,7 +279,7 @@ TEST_F(FilterHostTest, OptionsShapeTheRecord)
              EXPECT_EQ(r->descriptorParameters->playInfo, plugInDialogDisplay);
              EXPECT_EQ(r->filterCase, filterCaseFlatImageNoSelection);
              EXPECT_EQ(r->imageHRes, 72 << 16);
-             EXPECT_EQ(r->inTileWidth, 256);
+             EXPECT_EQ(r->inTileWidth, 1024);
              EXPECT_TRUE(r->supportsAlternateLayouts);
              EXPECT_NE(r->bigDocumentData, nullptr);
              EXPECT_EQ(r->planes, 3);

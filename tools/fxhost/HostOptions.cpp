@@ -376,7 +376,7 @@ Test switches
   --zero-strides        report column and plane steps as 0 (data interleaved)
   --no-bigdoc           no big-document record (images up to 32767 pixels)
   --no-alternate-layouts  supportsAlternateLayouts false: always interleaved
-  --tile W,H            the host's tile size (default 256,256)
+  --tile W,H            the host's tile size (default 1024,1024)
   --abort-after N       the abort test answers true once N tiles (deliveries
                         with an output rectangle) were served; the Continue
                         loop then ends as cancelled by the host (exit 3)

@@ -36,8 +36,10 @@ struct HostOptions {
     bool zeroStrides = false;
     bool noBigDoc = false;
     bool noAlternateLayouts = false;
-    int tileWidth = 256;
-    int tileHeight = 256;
+    // The tile size the host offers: a module that reads in blocks of it
+    // makes a request a block, and each request is a round of the pool.
+    int tileWidth = 1024;
+    int tileHeight = 1024;
     int abortAfter = -1;  // -1: never
     int failAdvance = 0;  // 0: never
     int failAlloc = 0;    // 0: never
