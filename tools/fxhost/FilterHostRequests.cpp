@@ -443,6 +443,9 @@ void FilterHost::FlushOutput()
 {
     SetOutputAside();
     FinishWriteBack();
+    // The storage just written back serves the next request: with no round
+    // to share, one buffer is enough.
+    std::swap(out_, written_);
 }
 
 OSErr FilterHost::Deliver(bool fromModule)
