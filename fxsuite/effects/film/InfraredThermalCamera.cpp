@@ -1,14 +1,16 @@
 #include "InfraredThermalCamera.h"
 
 #include "effects/frame/EffectKernel.h"
-#include "effects/frame/LazyTable.h"
 #include "effects/frame/WorkingBuffer.h"
 #include "fxcommon/StandardRandom.h"
 #include "params/ParamValues.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <immintrin.h>
 #include <limits>
+#include <new>
 
 namespace qvr3 {
 
@@ -113,64 +115,145 @@ int32_t InfraredThermalCamera::UpdateParameters(UpdateRequest* request)
 
 // ---- kernel ---------------------------------------------------------------------
 
+namespace {
+
+// nearbyint under the default rounding mode without the library call: below
+// 2^52 adding 2^52 leaves no fraction bits, so the sum rounds half to even;
+// larger magnitudes, infinities and NaN are their own.
+inline double NearestEven(double v)
+{
+    constexpr double kNoFraction = 0x1p52;
+    const double a = std::fabs(v);
+    if (!(a < kNoFraction))
+        return v;
+    return std::copysign((a + kNoFraction) - kNoFraction, v);
+}
+
+// Distance's terms that one row of pixels shares, in Distance's order of
+// operations, for a source at least two pixels wide.
+struct DistanceRow {
+    double squareY = 0;  // 15 dy^2
+    double w1 = 1;
+    double offset = 0;  // 100000 / (width - 1) in integers
+
+    static DistanceRow Of(int64_t dy, int32_t width)
+    {
+        const double y = static_cast<double>(dy);
+        return {15 * y * y, static_cast<double>(width - 1), static_cast<double>(100000 / (width - 1))};
+    }
+    int32_t At(double x) const
+    {
+        const double squares = 15 * x * x + squareY;
+        const double d = NearestEven(std::sqrt(squares) * 24 / w1 * 100 + offset);
+        return std::clamp(TruncateToInt32(d), 0, 2550);
+    }
+};
+
+}  // namespace
+
 int32_t InfraredThermalCamera::Distance(int64_t dx, int64_t dy, int32_t width)
 {
     // A source one pixel wide has no distance scale: it takes the bound, as
     // all narrow sources do.
     if (width <= 1)
         return 2550;
-    const int32_t w1 = width - 1;
     // In double: exact for any image that fits in memory, and a centre
     // placed far outside cannot overflow the squares.
-    const double x = static_cast<double>(dx), y = static_cast<double>(dy);
-    const double squares = 15 * x * x + 15 * y * y;
-    const double d = std::nearbyint(std::sqrt(squares) * 24 / w1 * 100 + 100000 / w1);
-    return std::clamp(TruncateToInt32(d), 0, 2550);
+    return DistanceRow::Of(dy, width).At(static_cast<double>(dx));
+}
+
+void ThermalSineTable::Make(int32_t term, std::atomic<uint8_t>& state)
+{
+    uint8_t seen = kEmpty;
+    if (!state.compare_exchange_strong(seen, kMaking, std::memory_order_acquire)) {
+        while (seen == kMaking) {
+            state.wait(kMaking, std::memory_order_acquire);
+            seen = state.load(std::memory_order_acquire);
+        }
+        return;
+    }
+    double* row = values_.get() + RowOffset(term);
+    const int32_t period = colour_ + 30;
+    for (int32_t l = 0; l < 256; ++l) {
+        const double y = std::clamp(static_cast<double>(term * centreSize_) * 0.0006666666666666666 + l, 0.0, 255.0);
+        row[3 * l] = std::sin(y * (1.0 / period) + 1);
+        // The green palette reads the first sine only.
+        if (!green_) {
+            row[3 * l + 1] = std::sin(y / period + 2);
+            row[3 * l + 2] = std::sin(y / (3 * period));
+        }
+    }
+    state.store(kReady, std::memory_order_release);
+    state.notify_all();
+}
+
+bool ThermalSineTable::Prepare(int32_t colour, int32_t centreSize, bool green)
+{
+    if (!values_) {
+        values_.reset(new (std::nothrow) double[size_t{kRows} * kRowLength]);
+        if (!values_)
+            return false;
+    }
+    if (made_ && colour == colour_ && centreSize == centreSize_ && green == green_)
+        return true;
+    for (std::atomic<uint8_t>& state : states_)
+        state.store(kEmpty, std::memory_order_relaxed);
+    made_ = true;
+    colour_ = colour;
+    centreSize_ = centreSize;
+    green_ = green;
+    return true;
 }
 
 namespace {
 
-int32_t Level(double v) { return std::clamp(TruncateToInt32(std::nearbyint(v)), 1, 254); }
+int32_t Level(double v) { return std::clamp(TruncateToInt32(NearestEven(v)), 1, 254); }
 
-// The sines of a pixel hang on its distance term and grey level alone: one
-// row per term (the distance, 0..2550, plus 2 x 0..3 less 16), three
-// sines per level.
-constexpr int32_t kTermLeast = -16;
-constexpr int32_t kTerms = 2550 + 6 - kTermLeast + 1;
+// The generator's move over the eight pixels of a vector, two steps each.
+constexpr uint32_t StateAfter(uint32_t state, uint64_t steps)
+{
+    fxcommon::StandardRandom draws(state);
+    draws.Discard(steps);
+    return draws.State();
+}
+constexpr uint32_t kEightPixelsIncrement = StateAfter(0, 16);
+constexpr uint32_t kEightPixelsMultiplier = StateAfter(1, 16) - kEightPixelsIncrement;
+
+#define FX_ITC_AVX2 __attribute__((target("avx2")))
 
 struct ThermalPixel {
-    const LazyTable<double>* sines;
+    ThermalSineTable* sines;
     int64_t cx, cy;
     int32_t width;
-    int32_t colour, smear, centreSize;
+    int32_t smear;
     bool green;
+    bool avx2;                       // the vector form
     fxcommon::StandardRandom draws;  // two steps a pixel, on through the rectangle row after row
+    // The row the distance terms below are for; the distance is below its
+    // bound only from discLeft to discRight.
+    int32_t row = std::numeric_limits<int32_t>::min();
+    int64_t discLeft = 0, discRight = -1;
+    DistanceRow distances;
 
     // A band of rows starts where the walk from the rectangle's first pixel stands.
     void SkipPixels(int64_t n) { draws.Discard(2 * static_cast<uint64_t>(n)); }
 
-    void operator()(const KernelPixel<1>& px, int32_t o[3])
+    // The working values after the smear, 0..255, and the grey level of them.
+    void Smeared(const int32_t source[3], const int32_t buffer[3], int32_t v[3], int32_t& l) const
     {
-        int32_t v[3];
         for (int k = 0; k < 3; ++k)
-            v[k] = (px.source[k] * (100 - smear) + px.buffer[0][k] * smear) / 100 >> 3;
-        const int32_t l = (2 * v[0] + v[1] + v[2]) >> 2;
-        const int32_t d = InfraredThermalCamera::Distance(px.x - cx, px.y - cy, width);
-        const int32_t r = draws.NextTwo() % 4;
-        const int32_t term = d + 2 * r - 16;
-        const auto sine = [&](int k) {
-            return sines->Get(term - kTermLeast, 3 * l + k, [&] {
-                const double y =
-                    std::clamp(static_cast<double>(term * centreSize) * 0.0006666666666666666 + l, 0.0, 255.0);
-                const int32_t period = colour + 30;
-                switch (k) {
-                case 0: return std::sin(y * (1.0 / period) + 1);
-                case 1: return std::sin(y / period + 2);
-                default: return std::sin(y / (3 * period));
-                }
-            });
-        };
-        const int32_t z0 = Level(sine(0) * (255 - (v[0] >> 1)));
+            v[k] = (source[k] * (100 - smear) + buffer[k] * smear) / 100 >> 3;
+        l = (2 * v[0] + v[1] + v[2]) >> 2;
+    }
+    int32_t DistanceAt(int64_t x) const
+    {
+        return x < discLeft || x > discRight ? 2550 : distances.At(static_cast<double>(x - cx));
+    }
+    int32_t Term(int32_t d) { return d + 2 * (draws.NextTwo() % 4) - 16; }
+    // Results from the sines at sine[0..2].
+    void Palette(const double* sine, const int32_t v[3], int32_t o[3]) const
+    {
+        const int32_t z0 = Level(sine[0] * (255 - (v[0] >> 1)));
         if (green) {
             o[0] = 8 * z0;
             o[1] = std::min(16 * z0, 2047);
@@ -178,10 +261,213 @@ struct ThermalPixel {
             return;
         }
         o[0] = 8 * z0;
-        o[1] = 8 * Level(sine(1) * (255 - (v[1] >> 1)));
-        o[2] = 8 * Level(sine(2) * (255 - (v[2] >> 1)));
+        o[1] = 8 * Level(sine[1] * (255 - (v[1] >> 1)));
+        o[2] = 8 * Level(sine[2] * (255 - (v[2] >> 1)));
     }
+
+    // Distance is at its bound unless |dx| is at most some radius of the
+    // row, as it grows with |dx|: that radius is found once a row.
+    void StartRow(int32_t y)
+    {
+        if (y == row)
+            return;
+        row = y;
+        discLeft = 0;
+        discRight = -1;
+        if (width <= 1)
+            return;
+        distances = DistanceRow::Of(y - cy, width);
+        // At |dx| = w - 1 the distance is past 9000 before its clamp.
+        int64_t inside = -1, outside = width - 1;
+        while (outside - inside > 1) {
+            const int64_t mid = inside + (outside - inside) / 2;
+            (distances.At(static_cast<double>(mid)) < 2550 ? inside : outside) = mid;
+        }
+        discLeft = cx - inside;
+        discRight = cx + inside;
+    }
+
+    void operator()(const KernelPixel<1>& px, int32_t o[3])
+    {
+        StartRow(px.y);
+        int32_t v[3], l;
+        Smeared(px.source, px.buffer[0], v, l);
+        const int32_t term = Term(DistanceAt(px.x));
+        sines->Need(term);
+        Palette(sines->Values() + sines->RowOffset(term) + 3 * l, v, o);
+    }
+
+    // A chunk in passes over the whole of it: the smear, the distances, the
+    // draws, the rows of sines its terms need, the palette.
+    template <class Sample>
+    void BufferedRows(const Sample (*in)[3][kKernelChunk], Sample (*out)[kKernelChunk], int n, int32_t x, int32_t y)
+    {
+        alignas(32) int32_t v[3][kKernelChunk];
+        alignas(32) int32_t l[kKernelChunk];
+        alignas(32) int32_t term[kKernelChunk];
+        StartRow(y);
+        for (int i = avx2 ? SmearedAvx2(in, v, l, n) : 0; i < n; ++i) {
+            const int32_t source[3] = {WorkingIndex(in[0][0][i]), WorkingIndex(in[0][1][i]), WorkingIndex(in[0][2][i])};
+            const int32_t buffer[3] = {WorkingIndex(in[1][0][i]), WorkingIndex(in[1][1][i]), WorkingIndex(in[1][2][i])};
+            int32_t w[3];
+            Smeared(source, buffer, w, l[i]);
+            for (int k = 0; k < 3; ++k)
+                v[k][i] = w[k];
+        }
+        // Only the pixels within the disc work their distance out.
+        const int from = static_cast<int>(std::clamp<int64_t>(discLeft - x, 0, n));
+        const int to = static_cast<int>(std::clamp<int64_t>(discRight - x + 1, from, n));
+        std::fill(term, term + from, 2550);
+        std::fill(term + to, term + n, 2550);
+        for (int i = from + (avx2 ? DistancesAvx2(term + from, x + from, to - from) : 0); i < to; ++i)
+            term[i] = distances.At(static_cast<double>(x + i - cx));
+        for (int i = avx2 ? TermsAvx2(term, n) : 0; i < n; ++i)
+            term[i] = Term(term[i]);
+        for (int i = 0; i < n; ++i)
+            sines->Need(term[i]);
+        const double* values = sines->Values();
+        for (int i = avx2 ? PaletteAvx2(values, term, l, v, out, n) : 0; i < n; ++i) {
+            const int32_t w[3] = {v[0][i], v[1][i], v[2][i]};
+            int32_t o[3];
+            Palette(values + sines->RowOffset(term[i]) + 3 * l[i], w, o);
+            for (int k = 0; k < 3; ++k)
+                out[k][i] = OutputSample<Sample>(ClampWorking(o[k]));
+        }
+    }
+
+    // The AVX2 passes, eight pixels at a time (four for the distances),
+    // in the same operations as the scalar ones; each returns how many
+    // pixels it did.
+    template <class Sample>
+    FX_ITC_AVX2 int SmearedAvx2(const Sample (*in)[3][kKernelChunk], int32_t (*v)[kKernelChunk], int32_t* l,
+                                int n) const;
+    FX_ITC_AVX2 int DistancesAvx2(int32_t* d, int64_t x, int n) const;
+    FX_ITC_AVX2 int TermsAvx2(int32_t* term, int n);
+    template <class Sample>
+    FX_ITC_AVX2 int PaletteAvx2(const double* values, const int32_t* term, const int32_t* l,
+                                const int32_t (*v)[kKernelChunk], Sample (*out)[kKernelChunk], int n) const;
 };
+
+// A smeared sum is at most 100 x 2047, exact in a float, and its quotient
+// by 100 either an integer, which the division gives exactly, or at least
+// 1/100 from one, far beyond the float's error of 2^-24 x 2047: so it
+// truncates to the integer quotient.
+template <class Sample>
+FX_ITC_AVX2 int ThermalPixel::SmearedAvx2(const Sample (*in)[3][kKernelChunk], int32_t (*v)[kKernelChunk], int32_t* l,
+                                          int n) const
+{
+    const __m256i keep = _mm256_set1_epi32(100 - smear), take = _mm256_set1_epi32(smear);
+    const __m256 hundred = _mm256_set1_ps(100.0f);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i w[3];
+        for (int k = 0; k < 3; ++k) {
+            const __m256i sum = _mm256_add_epi32(_mm256_mullo_epi32(WorkingValues8(in[0][k] + i), keep),
+                                                 _mm256_mullo_epi32(WorkingValues8(in[1][k] + i), take));
+            w[k] = _mm256_srai_epi32(_mm256_cvttps_epi32(_mm256_div_ps(_mm256_cvtepi32_ps(sum), hundred)), 3);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(v[k] + i), w[k]);
+        }
+        const __m256i grey = _mm256_add_epi32(_mm256_add_epi32(w[0], w[0]), _mm256_add_epi32(w[1], w[2]));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(l + i), _mm256_srai_epi32(grey, 2));
+    }
+    return i;
+}
+
+// Inside the disc |dx| is below the width, so dx and its square are exact.
+FX_ITC_AVX2 int ThermalPixel::DistancesAvx2(int32_t* d, int64_t x, int n) const
+{
+    const __m256d fifteen = _mm256_set1_pd(15), squareRow = _mm256_set1_pd(distances.squareY);
+    const __m256d scale = _mm256_set1_pd(24), divisor = _mm256_set1_pd(distances.w1), hundred = _mm256_set1_pd(100);
+    const __m256d add = _mm256_set1_pd(distances.offset), least = _mm256_setzero_pd(), most = _mm256_set1_pd(2550);
+    const __m256d step = _mm256_set1_pd(4);
+    __m256d dx = _mm256_add_pd(_mm256_set1_pd(static_cast<double>(x - cx)), _mm256_setr_pd(0, 1, 2, 3));
+    int i = 0;
+    for (; i + 4 <= n; i += 4, dx = _mm256_add_pd(dx, step)) {
+        const __m256d squares = _mm256_add_pd(_mm256_mul_pd(_mm256_mul_pd(fifteen, dx), dx), squareRow);
+        const __m256d q = _mm256_add_pd(
+            _mm256_mul_pd(_mm256_div_pd(_mm256_mul_pd(_mm256_sqrt_pd(squares), scale), divisor), hundred), add);
+        const __m256d r = _mm256_round_pd(q, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                         _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_max_pd(r, least), most)));
+    }
+    return i;
+}
+
+// The generator's states for eight pixels side by side, each moved on by
+// eight pixels at a time; the scalar one is left at the last pixel done.
+FX_ITC_AVX2 int ThermalPixel::TermsAvx2(int32_t* term, int n)
+{
+    if (n < 8)
+        return 0;
+    alignas(32) uint32_t first[8];
+    fxcommon::StandardRandom walk = draws;
+    for (uint32_t& state : first) {
+        walk.NextTwo();
+        state = walk.State();
+    }
+    const __m256i multiplier = _mm256_set1_epi32(static_cast<int32_t>(kEightPixelsMultiplier));
+    const __m256i increment = _mm256_set1_epi32(static_cast<int32_t>(kEightPixelsIncrement));
+    const __m256i low2 = _mm256_set1_epi32(3), least = _mm256_set1_epi32(16);
+    __m256i states = _mm256_load_si256(reinterpret_cast<const __m256i*>(first)), last = states;
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i r = _mm256_and_si256(_mm256_srli_epi32(states, 16), low2);
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(term + i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(term + i),
+                            _mm256_sub_epi32(_mm256_add_epi32(d, _mm256_add_epi32(r, r)), least));
+        last = states;
+        states = _mm256_add_epi32(_mm256_mullo_epi32(states, multiplier), increment);
+    }
+    draws.Seed(static_cast<uint32_t>(_mm256_extract_epi32(last, 7)));
+    return i;
+}
+
+// Level of four sines times their factors: max answers its second operand
+// for a NaN, so a NaN comes out 1 as in Level.
+FX_ITC_AVX2 inline __m128i LevelsAvx2(__m256d sine, __m128i factor)
+{
+    const __m256d r =
+        _mm256_round_pd(_mm256_mul_pd(sine, _mm256_cvtepi32_pd(factor)), _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+    return _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_max_pd(r, _mm256_set1_pd(1)), _mm256_set1_pd(254)));
+}
+
+template <class Sample>
+FX_ITC_AVX2 int ThermalPixel::PaletteAvx2(const double* values, const int32_t* term, const int32_t* l,
+                                          const int32_t (*v)[kKernelChunk], Sample (*out)[kKernelChunk], int n) const
+{
+    const __m256i stride = _mm256_set1_epi32(sines->RowStride()),
+                  least = _mm256_set1_epi32(-ThermalSineTable::kTermLeast);
+    const __m256i three = _mm256_set1_epi32(3), top = _mm256_set1_epi32(255), most = _mm256_set1_epi32(kWorkingMax);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(term + i));
+        const __m256i at =
+            _mm256_add_epi32(_mm256_mullo_epi32(_mm256_add_epi32(t, least), stride),
+                             _mm256_mullo_epi32(_mm256_load_si256(reinterpret_cast<const __m256i*>(l + i)), three));
+        __m256i z[3];
+        for (int k = 0; k < (green ? 1 : 3); ++k) {
+            const __m256i factor = _mm256_sub_epi32(
+                top, _mm256_srai_epi32(_mm256_load_si256(reinterpret_cast<const __m256i*>(v[k] + i)), 1));
+            const __m256i index = _mm256_add_epi32(at, _mm256_set1_epi32(k));
+            const __m256d lo = _mm256_i32gather_pd(values, _mm256_castsi256_si128(index), 8);
+            const __m256d hi = _mm256_i32gather_pd(values, _mm256_extracti128_si256(index, 1), 8);
+            z[k] = _mm256_set_m128i(LevelsAvx2(hi, _mm256_extracti128_si256(factor, 1)),
+                                    LevelsAvx2(lo, _mm256_castsi256_si128(factor)));
+        }
+        const __m256i o0 = _mm256_slli_epi32(z[0], 3);
+        StoreOutput8(out[0] + i, o0);
+        if (green) {
+            StoreOutput8(out[1] + i, _mm256_min_epi32(_mm256_slli_epi32(z[0], 4), most));
+            StoreOutput8(out[2] + i, _mm256_slli_epi32(z[0], 2));
+        } else {
+            StoreOutput8(out[1] + i, _mm256_slli_epi32(z[1], 3));
+            StoreOutput8(out[2] + i, _mm256_slli_epi32(z[2], 3));
+        }
+    }
+    return i;
+}
+
+#undef FX_ITC_AVX2
 
 }  // namespace
 
@@ -190,6 +476,8 @@ int32_t InfraredThermalCamera::RunPath(int32_t path, ProcessRequest* request)
     const KernelPass pass = CheckKernelPass(request);
     if (pass.result != kEffectOk || pass.empty)
         return pass.result;
+    if (!sines_.Prepare(colour_, centreSize_, type_ == 1))
+        return kEffectNoBuffer;
     const IPMImage& source = *request->source;
     WorkingBuffer blurred(Host());
     if (const int32_t result = blurred.MakeBoxBlurred(request->source, request->rect, 10, request->scale))
@@ -201,17 +489,15 @@ int32_t InfraredThermalCamera::RunPath(int32_t path, ProcessRequest* request)
         cx = TruncateToInt32(point_[0] * request->scale);
         cy = TruncateToInt32(point_[1] * request->scale);
     }
-    const LazyTable<double> sines(kTerms, 3 * 256, std::numeric_limits<double>::quiet_NaN(), kTerms);
-    const ThermalPixel pixel{
-        &sines,
-        cx,
-        cy,
-        source.width,
-        colour_,
-        smear_,
-        centreSize_,
-        type_ == 1,
-        fxcommon::StandardRandom(static_cast<uint32_t>(request->rect.x) + static_cast<uint32_t>(request->rect.y))};
+    const ThermalPixel pixel{.sines = &sines_,
+                             .cx = cx,
+                             .cy = cy,
+                             .width = source.width,
+                             .smear = smear_,
+                             .green = type_ == 1,
+                             .avx2 = TakesAvx2(form_),
+                             .draws = fxcommon::StandardRandom(static_cast<uint32_t>(request->rect.x) +
+                                                               static_cast<uint32_t>(request->rect.y))};
     return DispatchBufferedKernel<1>(path, pass, Host().GetHost(), *request, {blurred.Image()}, pixel);
 }
 

@@ -7,9 +7,56 @@
 #include "effects/frame/FrameEffect.h"
 #include "host/effect/EffectRegistry.h"
 
+#include "effects/frame/EffectKernel.h"
+
+#include <atomic>
 #include <cstdint>
+#include <memory>
 
 namespace qvr3 {
+
+// The sines of a pixel hang on its distance term and grey level alone: one
+// row per term (the distance, 0..2550, plus 2 x 0..3 less 16), three sines
+// per level. A term's row is worked out whole the first time a pixel needs
+// it, so no pixel asks after its own entry, and kept over calls until Color
+// or Center Size change.
+class ThermalSineTable {
+public:
+    static constexpr int32_t kTermLeast = -16;
+    static constexpr int32_t kTermMost = 2550 + 6 - 16;
+    static constexpr int32_t kRowLength = 3 * 256;
+
+    // Forgets the rows made for other settings; false when the table's
+    // memory cannot be had. Called with no kernel running.
+    bool Prepare(int32_t colour, int32_t centreSize, bool green);
+
+    // Where a term's sines start: at Center Size 0 every term has the same
+    // ones, in the first row.
+    int32_t RowStride() const { return centreSize_ == 0 ? 0 : kRowLength; }
+    int32_t RowOffset(int32_t term) const { return (term - kTermLeast) * RowStride(); }
+    const double* Values() const { return values_.get(); }
+
+    // Makes the term's row unless it is made; a thread that finds another
+    // making it waits for it.
+    void Need(int32_t term)
+    {
+        std::atomic<uint8_t>& state = states_[RowOffset(term) / kRowLength];
+        if (state.load(std::memory_order_acquire) != kReady)
+            Make(term, state);
+    }
+
+private:
+    static constexpr int32_t kRows = kTermMost - kTermLeast + 1;
+    enum : uint8_t { kEmpty, kMaking, kReady };
+
+    void Make(int32_t term, std::atomic<uint8_t>& state);
+
+    std::unique_ptr<double[]> values_;
+    std::atomic<uint8_t> states_[kRows] = {};
+    bool made_ = false;
+    int32_t colour_ = 0, centreSize_ = 0;
+    bool green_ = false;
+};
 
 // The values its table reads, at their defaults until the first update.
 struct InfraredThermalCameraSettings : EffectSettings {
@@ -28,6 +75,9 @@ public:
     int32_t SetDefaults() override;
     int32_t UpdateParameters(UpdateRequest* request) override;
 
+    // The kernel's instruction set: tests compare the forms.
+    void UseCpuForm(KernelCpuForm form) { form_ = form; }
+
     static constexpr int kTypeCount = 2;
 
     // The distance value D of a pixel dx, dy from the centre in a source
@@ -39,6 +89,8 @@ protected:
 
 private:
     BitmapHandle thumbnails_[kTypeCount] = {};
+    KernelCpuForm form_ = BestKernelCpuForm();
+    ThermalSineTable sines_;
 };
 
 extern const EffectRegistration kInfraredThermalCameraRegistration;

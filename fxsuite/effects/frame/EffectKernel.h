@@ -164,9 +164,15 @@ int32_t RunKernelRows(ChosenStore form, const IPMHostInterface* host, const Proc
                 else
                     bufferReaders[b - 1]->template Read<Sample>(planes, 3, n);
             }
-            if constexpr (Buffers > 0 && requires { pixel.BufferedRows(in, out, n); }) {
+            if constexpr (Buffers > 0 && requires { pixel.BufferedRows(in, out, n, p.x, p.y); }) {
                 // Likewise with the buffers' working values: in[1 + b] is
-                // buffer b's chunk.
+                // buffer b's chunk. A form whose pixels hang on where they
+                // lie takes the position of the chunk's first.
+                pixel.BufferedRows(in, out, n, rect.x + done, r);
+                writer.PutRow(outPlanes, n);
+                done += n;
+                continue;
+            } else if constexpr (Buffers > 0 && requires { pixel.BufferedRows(in, out, n); }) {
                 pixel.BufferedRows(in, out, n);
                 writer.PutRow(outPlanes, n);
                 done += n;
