@@ -162,7 +162,7 @@ int32_t InfraredThermalCamera::Distance(int64_t dx, int64_t dy, int32_t width)
     return DistanceRow::Of(dy, width).At(static_cast<double>(dx));
 }
 
-void ThermalSineTable::Make(int32_t term, std::atomic<uint8_t>& state)
+void ThermalSineTable::Make(int32_t block, std::atomic<uint8_t>& state)
 {
     uint8_t seen = kEmpty;
     if (!state.compare_exchange_strong(seen, kMaking, std::memory_order_acquire)) {
@@ -172,16 +172,18 @@ void ThermalSineTable::Make(int32_t term, std::atomic<uint8_t>& state)
         }
         return;
     }
-    double* row = values_.get() + RowOffset(term);
+    const int32_t first = block * kBlockLevels;
+    const int32_t term = kTermLeast + first / kLevels;
     const int32_t period = colour_ + 30;
-    for (int32_t l = 0; l < 256; ++l) {
+    for (int32_t entry = first; entry < first + kBlockLevels; ++entry) {
+        const int32_t l = entry % kLevels;
+        double* sines = values_ + size_t{kSlots} * entry;
         const double y = std::clamp(static_cast<double>(term * centreSize_) * 0.0006666666666666666 + l, 0.0, 255.0);
-        row[3 * l] = std::sin(y * (1.0 / period) + 1);
+        sines[0] = std::sin(y * (1.0 / period) + 1);
         // The green palette reads the first sine only.
-        if (!green_) {
-            row[3 * l + 1] = std::sin(y / period + 2);
-            row[3 * l + 2] = std::sin(y / (3 * period));
-        }
+        sines[1] = green_ ? 0 : std::sin(y / period + 2);
+        sines[2] = green_ ? 0 : std::sin(y / (3 * period));
+        sines[3] = 0;
     }
     state.store(kReady, std::memory_order_release);
     state.notify_all();
@@ -189,10 +191,15 @@ void ThermalSineTable::Make(int32_t term, std::atomic<uint8_t>& state)
 
 bool ThermalSineTable::Prepare(int32_t colour, int32_t centreSize, bool green)
 {
-    if (!values_) {
-        values_.reset(new (std::nothrow) double[size_t{kRows} * kRowLength]);
-        if (!values_)
+    if (!memory_) {
+        // Entries on 32-byte bounds never straddle two cache lines.
+        constexpr size_t kSize = size_t{kRows} * kLevels * kSlots;
+        memory_.reset(new (std::nothrow) double[kSize + kSlots]);
+        if (!memory_)
             return false;
+        void* start = memory_.get();
+        size_t space = (kSize + kSlots) * sizeof(double);
+        values_ = static_cast<double*>(std::align(kSlots * sizeof(double), kSize * sizeof(double), start, space));
     }
     if (made_ && colour == colour_ && centreSize == centreSize_ && green == green_)
         return true;
@@ -249,7 +256,8 @@ struct ThermalPixel {
     {
         return x < discLeft || x > discRight ? 2550 : distances.At(static_cast<double>(x - cx));
     }
-    int32_t Term(int32_t d) { return d + 2 * (draws.NextTwo() % 4) - 16; }
+    // The table entry of a pixel at distance d and level l, after its draw.
+    int32_t Entry(int32_t d, int32_t l) { return sines->Entry(d + 2 * (draws.NextTwo() % 4) - 16, l); }
     // Results from the sines at sine[0..2].
     void Palette(const double* sine, const int32_t v[3], int32_t o[3]) const
     {
@@ -292,19 +300,19 @@ struct ThermalPixel {
         StartRow(px.y);
         int32_t v[3], l;
         Smeared(px.source, px.buffer[0], v, l);
-        const int32_t term = Term(DistanceAt(px.x));
-        sines->Need(term);
-        Palette(sines->Values() + sines->RowOffset(term) + 3 * l, v, o);
+        const int32_t entry = Entry(DistanceAt(px.x), l);
+        sines->Need(entry);
+        Palette(sines->Values() + ThermalSineTable::kSlots * entry, v, o);
     }
 
     // A chunk in passes over the whole of it: the smear, the distances, the
-    // draws, the rows of sines its terms need, the palette.
+    // draws and table entries, the sines those need, the palette.
     template <class Sample>
     void BufferedRows(const Sample (*in)[3][kKernelChunk], Sample (*out)[kKernelChunk], int n, int32_t x, int32_t y)
     {
         alignas(32) int32_t v[3][kKernelChunk];
         alignas(32) int32_t l[kKernelChunk];
-        alignas(32) int32_t term[kKernelChunk];
+        alignas(32) int32_t entry[kKernelChunk];  // the distance until the draws
         StartRow(y);
         for (int i = avx2 ? SmearedAvx2(in, v, l, n) : 0; i < n; ++i) {
             const int32_t source[3] = {WorkingIndex(in[0][0][i]), WorkingIndex(in[0][1][i]), WorkingIndex(in[0][2][i])};
@@ -317,19 +325,22 @@ struct ThermalPixel {
         // Only the pixels within the disc work their distance out.
         const int from = static_cast<int>(std::clamp<int64_t>(discLeft - x, 0, n));
         const int to = static_cast<int>(std::clamp<int64_t>(discRight - x + 1, from, n));
-        std::fill(term, term + from, 2550);
-        std::fill(term + to, term + n, 2550);
-        for (int i = from + (avx2 ? DistancesAvx2(term + from, x + from, to - from) : 0); i < to; ++i)
-            term[i] = distances.At(static_cast<double>(x + i - cx));
-        for (int i = avx2 ? TermsAvx2(term, n) : 0; i < n; ++i)
-            term[i] = Term(term[i]);
+        std::fill(entry, entry + from, 2550);
+        std::fill(entry + to, entry + n, 2550);
+        for (int i = from + (avx2 ? DistancesAvx2(entry + from, x + from, to - from) : 0); i < to; ++i)
+            entry[i] = distances.At(static_cast<double>(x + i - cx));
+        for (int i = avx2 ? EntriesAvx2(entry, l, n) : 0; i < n; ++i)
+            entry[i] = Entry(entry[i], l[i]);
         for (int i = 0; i < n; ++i)
-            sines->Need(term[i]);
+            sines->Need(entry[i]);
         const double* values = sines->Values();
-        for (int i = avx2 ? PaletteAvx2(values, term, l, v, out, n) : 0; i < n; ++i) {
+        const int done = !avx2   ? 0
+                         : green ? PaletteAvx2<true>(values, entry, v, out, n)
+                                 : PaletteAvx2<false>(values, entry, v, out, n);
+        for (int i = done; i < n; ++i) {
             const int32_t w[3] = {v[0][i], v[1][i], v[2][i]};
             int32_t o[3];
-            Palette(values + sines->RowOffset(term[i]) + 3 * l[i], w, o);
+            Palette(values + ThermalSineTable::kSlots * entry[i], w, o);
             for (int k = 0; k < 3; ++k)
                 out[k][i] = OutputSample<Sample>(ClampWorking(o[k]));
         }
@@ -342,10 +353,10 @@ struct ThermalPixel {
     FX_ITC_AVX2 int SmearedAvx2(const Sample (*in)[3][kKernelChunk], int32_t (*v)[kKernelChunk], int32_t* l,
                                 int n) const;
     FX_ITC_AVX2 int DistancesAvx2(int32_t* d, int64_t x, int n) const;
-    FX_ITC_AVX2 int TermsAvx2(int32_t* term, int n);
-    template <class Sample>
-    FX_ITC_AVX2 int PaletteAvx2(const double* values, const int32_t* term, const int32_t* l,
-                                const int32_t (*v)[kKernelChunk], Sample (*out)[kKernelChunk], int n) const;
+    FX_ITC_AVX2 int EntriesAvx2(int32_t* entry, const int32_t* l, int n);
+    template <bool Green, class Sample>
+    static FX_ITC_AVX2 int PaletteAvx2(const double* values, const int32_t* entry, const int32_t (*v)[kKernelChunk],
+                                       Sample (*out)[kKernelChunk], int n);
 };
 
 // A smeared sum is at most 100 x 2047, exact in a float, and its quotient
@@ -395,7 +406,7 @@ FX_ITC_AVX2 int ThermalPixel::DistancesAvx2(int32_t* d, int64_t x, int n) const
 
 // The generator's states for eight pixels side by side, each moved on by
 // eight pixels at a time; the scalar one is left at the last pixel done.
-FX_ITC_AVX2 int ThermalPixel::TermsAvx2(int32_t* term, int n)
+FX_ITC_AVX2 int ThermalPixel::EntriesAvx2(int32_t* entry, const int32_t* l, int n)
 {
     if (n < 8)
         return 0;
@@ -407,14 +418,17 @@ FX_ITC_AVX2 int ThermalPixel::TermsAvx2(int32_t* term, int n)
     }
     const __m256i multiplier = _mm256_set1_epi32(static_cast<int32_t>(kEightPixelsMultiplier));
     const __m256i increment = _mm256_set1_epi32(static_cast<int32_t>(kEightPixelsIncrement));
-    const __m256i low2 = _mm256_set1_epi32(3), least = _mm256_set1_epi32(16);
+    const __m256i low2 = _mm256_set1_epi32(3), least = _mm256_set1_epi32(-16 - ThermalSineTable::kTermLeast);
+    const __m256i stride = _mm256_set1_epi32(sines->RowStride());
     __m256i states = _mm256_load_si256(reinterpret_cast<const __m256i*>(first)), last = states;
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         const __m256i r = _mm256_and_si256(_mm256_srli_epi32(states, 16), low2);
-        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(term + i));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(term + i),
-                            _mm256_sub_epi32(_mm256_add_epi32(d, _mm256_add_epi32(r, r)), least));
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(entry + i));
+        const __m256i row = _mm256_add_epi32(_mm256_add_epi32(d, _mm256_add_epi32(r, r)), least);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(entry + i),
+                            _mm256_add_epi32(_mm256_mullo_epi32(row, stride),
+                                             _mm256_load_si256(reinterpret_cast<const __m256i*>(l + i))));
         last = states;
         states = _mm256_add_epi32(_mm256_mullo_epi32(states, multiplier), increment);
     }
@@ -422,46 +436,57 @@ FX_ITC_AVX2 int ThermalPixel::TermsAvx2(int32_t* term, int n)
     return i;
 }
 
-// Level of four sines times their factors: max answers its second operand
-// for a NaN, so a NaN comes out 1 as in Level.
-FX_ITC_AVX2 inline __m128i LevelsAvx2(__m256d sine, __m128i factor)
+// Level of eight sines times their factors. The products lie within
+// +-255, so the conversion's rounding (half to even, the default mode's)
+// is nearbyint's and nothing overflows.
+FX_ITC_AVX2 inline __m256i LevelsAvx2(__m256d lowSines, __m256d highSines, __m256i factor)
 {
-    const __m256d r =
-        _mm256_round_pd(_mm256_mul_pd(sine, _mm256_cvtepi32_pd(factor)), _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
-    return _mm256_cvttpd_epi32(_mm256_min_pd(_mm256_max_pd(r, _mm256_set1_pd(1)), _mm256_set1_pd(254)));
+    const __m128i low = _mm256_cvtpd_epi32(_mm256_mul_pd(lowSines, _mm256_cvtepi32_pd(_mm256_castsi256_si128(factor))));
+    const __m128i high =
+        _mm256_cvtpd_epi32(_mm256_mul_pd(highSines, _mm256_cvtepi32_pd(_mm256_extracti128_si256(factor, 1))));
+    return _mm256_min_epi32(_mm256_max_epi32(_mm256_set_m128i(high, low), _mm256_set1_epi32(1)),
+                            _mm256_set1_epi32(254));
 }
 
-template <class Sample>
-FX_ITC_AVX2 int ThermalPixel::PaletteAvx2(const double* values, const int32_t* term, const int32_t* l,
-                                          const int32_t (*v)[kKernelChunk], Sample (*out)[kKernelChunk], int n) const
+// 255 - (v >> 1) of eight working values.
+FX_ITC_AVX2 inline __m256i FactorsAvx2(const int32_t* v)
 {
-    const __m256i stride = _mm256_set1_epi32(sines->RowStride()),
-                  least = _mm256_set1_epi32(-ThermalSineTable::kTermLeast);
-    const __m256i three = _mm256_set1_epi32(3), top = _mm256_set1_epi32(255), most = _mm256_set1_epi32(kWorkingMax);
+    return _mm256_sub_epi32(_mm256_set1_epi32(255),
+                            _mm256_srai_epi32(_mm256_load_si256(reinterpret_cast<const __m256i*>(v)), 1));
+}
+
+// The three sines of four pixels, each pixel's entry one load, turned into
+// a vector per sine.
+FX_ITC_AVX2 inline void SinesAvx2(const double* values, const int32_t* entry, __m256d sine[3])
+{
+    constexpr int32_t kSlots = ThermalSineTable::kSlots;
+    const __m256d e0 = _mm256_load_pd(values + kSlots * entry[0]), e1 = _mm256_load_pd(values + kSlots * entry[1]);
+    const __m256d e2 = _mm256_load_pd(values + kSlots * entry[2]), e3 = _mm256_load_pd(values + kSlots * entry[3]);
+    const __m256d low01 = _mm256_unpacklo_pd(e0, e1), low23 = _mm256_unpacklo_pd(e2, e3);
+    const __m256d high01 = _mm256_unpackhi_pd(e0, e1), high23 = _mm256_unpackhi_pd(e2, e3);
+    sine[0] = _mm256_permute2f128_pd(low01, low23, 0x20);
+    sine[1] = _mm256_permute2f128_pd(high01, high23, 0x20);
+    sine[2] = _mm256_permute2f128_pd(low01, low23, 0x31);
+}
+
+template <bool Green, class Sample>
+FX_ITC_AVX2 int ThermalPixel::PaletteAvx2(const double* values, const int32_t* entry, const int32_t (*v)[kKernelChunk],
+                                          Sample (*out)[kKernelChunk], int n)
+{
+    const __m256i most = _mm256_set1_epi32(kWorkingMax);
     int i = 0;
     for (; i + 8 <= n; i += 8) {
-        const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(term + i));
-        const __m256i at =
-            _mm256_add_epi32(_mm256_mullo_epi32(_mm256_add_epi32(t, least), stride),
-                             _mm256_mullo_epi32(_mm256_load_si256(reinterpret_cast<const __m256i*>(l + i)), three));
-        __m256i z[3];
-        for (int k = 0; k < (green ? 1 : 3); ++k) {
-            const __m256i factor = _mm256_sub_epi32(
-                top, _mm256_srai_epi32(_mm256_load_si256(reinterpret_cast<const __m256i*>(v[k] + i)), 1));
-            const __m256i index = _mm256_add_epi32(at, _mm256_set1_epi32(k));
-            const __m256d lo = _mm256_i32gather_pd(values, _mm256_castsi256_si128(index), 8);
-            const __m256d hi = _mm256_i32gather_pd(values, _mm256_extracti128_si256(index, 1), 8);
-            z[k] = _mm256_set_m128i(LevelsAvx2(hi, _mm256_extracti128_si256(factor, 1)),
-                                    LevelsAvx2(lo, _mm256_castsi256_si128(factor)));
-        }
-        const __m256i o0 = _mm256_slli_epi32(z[0], 3);
-        StoreOutput8(out[0] + i, o0);
-        if (green) {
-            StoreOutput8(out[1] + i, _mm256_min_epi32(_mm256_slli_epi32(z[0], 4), most));
-            StoreOutput8(out[2] + i, _mm256_slli_epi32(z[0], 2));
+        __m256d low[3], high[3];
+        SinesAvx2(values, entry + i, low);
+        SinesAvx2(values, entry + i + 4, high);
+        const __m256i z0 = LevelsAvx2(low[0], high[0], FactorsAvx2(v[0] + i));
+        StoreOutput8(out[0] + i, _mm256_slli_epi32(z0, 3));
+        if constexpr (Green) {
+            StoreOutput8(out[1] + i, _mm256_min_epi32(_mm256_slli_epi32(z0, 4), most));
+            StoreOutput8(out[2] + i, _mm256_slli_epi32(z0, 2));
         } else {
-            StoreOutput8(out[1] + i, _mm256_slli_epi32(z[1], 3));
-            StoreOutput8(out[2] + i, _mm256_slli_epi32(z[2], 3));
+            StoreOutput8(out[1] + i, _mm256_slli_epi32(LevelsAvx2(low[1], high[1], FactorsAvx2(v[1] + i)), 3));
+            StoreOutput8(out[2] + i, _mm256_slli_epi32(LevelsAvx2(low[2], high[2], FactorsAvx2(v[2] + i)), 3));
         }
     }
     return i;

@@ -16,43 +16,50 @@
 namespace qvr3 {
 
 // The sines of a pixel hang on its distance term and grey level alone: one
-// row per term (the distance, 0..2550, plus 2 x 0..3 less 16), three sines
-// per level. A term's row is worked out whole the first time a pixel needs
-// it, so no pixel asks after its own entry, and kept over calls until Color
-// or Center Size change.
+// row per term (the distance, 0..2550, plus 2 x 0..3 less 16) and an entry
+// per level, its three sines in four slots so an entry is one aligned load.
+// Entries are worked out sixteen levels at a time, the first time a pixel
+// needs one of them, so no pixel asks after its own entry and levels no
+// pixel has are never worked out; they are kept over calls until Color or
+// Center Size change.
 class ThermalSineTable {
 public:
     static constexpr int32_t kTermLeast = -16;
     static constexpr int32_t kTermMost = 2550 + 6 - 16;
-    static constexpr int32_t kRowLength = 3 * 256;
+    static constexpr int32_t kSlots = 4;
 
-    // Forgets the rows made for other settings; false when the table's
+    // Forgets the entries made for other settings; false when the table's
     // memory cannot be had. Called with no kernel running.
     bool Prepare(int32_t colour, int32_t centreSize, bool green);
 
-    // Where a term's sines start: at Center Size 0 every term has the same
-    // ones, in the first row.
-    int32_t RowStride() const { return centreSize_ == 0 ? 0 : kRowLength; }
-    int32_t RowOffset(int32_t term) const { return (term - kTermLeast) * RowStride(); }
-    const double* Values() const { return values_.get(); }
+    // The entry of a term's level l; at Center Size 0 every term has the
+    // same sines, in the first row.
+    int32_t RowStride() const { return centreSize_ == 0 ? 0 : kLevels; }
+    int32_t Entry(int32_t term, int32_t l) const { return (term - kTermLeast) * RowStride() + l; }
+    // An entry's sines at Values() + kSlots * entry.
+    const double* Values() const { return values_; }
 
-    // Makes the term's row unless it is made; a thread that finds another
-    // making it waits for it.
-    void Need(int32_t term)
+    // Makes the entry's block unless it is made; a thread that finds
+    // another making it waits for it.
+    void Need(int32_t entry)
     {
-        std::atomic<uint8_t>& state = states_[RowOffset(term) / kRowLength];
+        const int32_t block = static_cast<int32_t>(static_cast<uint32_t>(entry) / kBlockLevels);
+        std::atomic<uint8_t>& state = states_[block];
         if (state.load(std::memory_order_acquire) != kReady)
-            Make(term, state);
+            Make(block, state);
     }
 
 private:
     static constexpr int32_t kRows = kTermMost - kTermLeast + 1;
+    static constexpr int32_t kLevels = 256;
+    static constexpr int32_t kBlockLevels = 16;
     enum : uint8_t { kEmpty, kMaking, kReady };
 
-    void Make(int32_t term, std::atomic<uint8_t>& state);
+    void Make(int32_t block, std::atomic<uint8_t>& state);
 
-    std::unique_ptr<double[]> values_;
-    std::atomic<uint8_t> states_[kRows] = {};
+    std::unique_ptr<double[]> memory_;
+    double* values_ = nullptr;
+    std::atomic<uint8_t> states_[kRows * kLevels / kBlockLevels] = {};
     bool made_ = false;
     int32_t colour_ = 0, centreSize_ = 0;
     bool green_ = false;
