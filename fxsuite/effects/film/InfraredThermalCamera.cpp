@@ -229,6 +229,19 @@ constexpr uint32_t kEightPixelsMultiplier = StateAfter(1, 16) - kEightPixelsIncr
 #define FX_ITC_AVX2 __attribute__((target("avx2")))
 
 struct ThermalPixel {
+    ThermalPixel(ThermalSineTable* table, int64_t centreX, int64_t centreY, int32_t sourceWidth, int32_t smearing,
+                 bool greenPalette, bool vectors, uint32_t seed)
+        : sines(table),
+          cx(centreX),
+          cy(centreY),
+          width(sourceWidth),
+          smear(smearing),
+          green(greenPalette),
+          avx2(vectors),
+          draws(seed)
+    {
+    }
+
     ThermalSineTable* sines;
     int64_t cx, cy;
     int32_t width;
@@ -514,15 +527,8 @@ int32_t InfraredThermalCamera::RunPath(int32_t path, ProcessRequest* request)
         cx = TruncateToInt32(point_[0] * request->scale);
         cy = TruncateToInt32(point_[1] * request->scale);
     }
-    const ThermalPixel pixel{.sines = &sines_,
-                             .cx = cx,
-                             .cy = cy,
-                             .width = source.width,
-                             .smear = smear_,
-                             .green = type_ == 1,
-                             .avx2 = TakesAvx2(form_),
-                             .draws = fxcommon::StandardRandom(static_cast<uint32_t>(request->rect.x) +
-                                                               static_cast<uint32_t>(request->rect.y))};
+    const ThermalPixel pixel(&sines_, cx, cy, source.width, smear_, type_ == 1, TakesAvx2(form_),
+                             static_cast<uint32_t>(request->rect.x) + static_cast<uint32_t>(request->rect.y));
     return DispatchBufferedKernel<1>(path, pass, Host().GetHost(), *request, {blurred.Image()}, pixel);
 }
 
