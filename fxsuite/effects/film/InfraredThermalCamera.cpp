@@ -2,12 +2,14 @@
 
 #include "effects/frame/EffectKernel.h"
 #include "effects/frame/WorkingBuffer.h"
+#include "fxcommon/HugePageBlock.h"
 #include "fxcommon/StandardRandom.h"
 #include "params/ParamValues.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <immintrin.h>
 #include <limits>
 #include <new>
@@ -177,7 +179,7 @@ void ThermalSineTable::Make(int32_t block, std::atomic<uint8_t>& state)
     const int32_t period = colour_ + 30;
     for (int32_t entry = first; entry < first + kBlockLevels; ++entry) {
         const int32_t l = entry % kLevels;
-        double* sines = values_ + size_t{kSlots} * entry;
+        double* sines = values_.get() + size_t{kSlots} * entry;
         const double y = std::clamp(static_cast<double>(term * centreSize_) * 0.0006666666666666666 + l, 0.0, 255.0);
         sines[0] = std::sin(y * (1.0 / period) + 1);
         // The green palette reads the first sine only.
@@ -189,17 +191,18 @@ void ThermalSineTable::Make(int32_t block, std::atomic<uint8_t>& state)
     state.notify_all();
 }
 
+void ThermalSineTable::Free::operator()(double* block) const { std::free(block); }
+
 bool ThermalSineTable::Prepare(int32_t colour, int32_t centreSize, bool green)
 {
-    if (!memory_) {
-        // Entries on 32-byte bounds never straddle two cache lines.
-        constexpr size_t kSize = size_t{kRows} * kLevels * kSlots;
-        memory_.reset(new (std::nothrow) double[kSize + kSlots]);
-        if (!memory_)
+    if (!values_) {
+        // Aligned to a huge page, so no entry straddles two cache lines,
+        // and in huge pages where the system has them at hand: the rows a
+        // run reaches lie all over the table, a fault for each small page.
+        values_.reset(static_cast<double*>(
+            fxcommon::AllocateHugePageBlock(sizeof(double) * kSlots * kLevels * kRows, fxcommon::kHugePageBytes)));
+        if (!values_)
             return false;
-        void* start = memory_.get();
-        size_t space = (kSize + kSlots) * sizeof(double);
-        values_ = static_cast<double*>(std::align(kSlots * sizeof(double), kSize * sizeof(double), start, space));
     }
     if (made_ && colour == colour_ && centreSize == centreSize_ && green == green_)
         return true;

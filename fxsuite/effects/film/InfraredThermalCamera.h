@@ -37,7 +37,7 @@ public:
     int32_t RowStride() const { return centreSize_ == 0 ? 0 : kLevels; }
     int32_t Entry(int32_t term, int32_t l) const { return (term - kTermLeast) * RowStride() + l; }
     // An entry's sines at Values() + kSlots * entry.
-    const double* Values() const { return values_; }
+    const double* Values() const { return values_.get(); }
 
     // Makes the entry's block unless it is made; a thread that finds
     // another making it waits for it.
@@ -57,8 +57,10 @@ private:
 
     void Make(int32_t block, std::atomic<uint8_t>& state);
 
-    std::unique_ptr<double[]> memory_;
-    double* values_ = nullptr;
+    struct Free {
+        void operator()(double* block) const;
+    };
+    std::unique_ptr<double, Free> values_;
     std::atomic<uint8_t> states_[kRows * kLevels / kBlockLevels] = {};
     bool made_ = false;
     int32_t colour_ = 0, centreSize_ = 0;
