@@ -4,10 +4,9 @@
 // preview; sine-wave palettes turn the heat into colour.
 #pragma once
 
+#include "effects/frame/EffectKernel.h"
 #include "effects/frame/FrameEffect.h"
 #include "host/effect/EffectRegistry.h"
-
-#include "effects/frame/EffectKernel.h"
 
 #include <atomic>
 #include <cstdint>
@@ -18,10 +17,9 @@ namespace qvr3 {
 // The sines of a pixel hang on its distance term and grey level alone: one
 // row per term (the distance, 0..2550, plus 2 x 0..3 less 16) and an entry
 // per level, its three sines in four slots so an entry is one aligned load.
-// Entries are worked out sixteen levels at a time, the first time a pixel
-// needs one of them, so no pixel asks after its own entry and levels no
-// pixel has are never worked out; they are kept over calls until Color or
-// Center Size change.
+// Entries are worked out sixteen levels at a time, when a pixel first needs
+// one of them, so levels no pixel has cost nothing; they are kept over calls
+// until Color or Center Size change.
 class ThermalSineTable {
 public:
     static constexpr int32_t kTermLeast = -16;
