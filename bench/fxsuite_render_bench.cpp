@@ -1,8 +1,8 @@
 // The final rendering of the effects module, driven in-process by fxhost's
 // own host on a 24-megapixel 16-bit RGB image: a replayed pass-through run
 // (Prepare, Start with its 1:8 preparation read and 24 tiles, Finish), and
-// replays of some heavier effects at their defaults, a toning look on 8
-// and 16 bits. The
+// replays of some heavier effects at their defaults, a toning look and the
+// thermal camera on 8 and 16 bits. The
 // counter "x_memcpy" is the median over the iterations of the run's time
 // over that of memcpy reading and writing the image's bytes once (the
 // median of three copies), timed just before the run on warm buffers of its own: a burst of other work on
@@ -66,12 +66,31 @@ void BM_BurntSiennaReplay(benchmark::State& state)
     TimeReplay(state, "p000 TEXT str:SelectedFilter=qvr3::BurntSienna\n", static_cast<int>(state.range(0)));
 }
 
+// The thermal palette around a placed centre (the demo's setting): a table
+// of sines, a distance inside the centre's disc, a draw and a box blur.
+void BM_InfraredThermalCameraReplay(benchmark::State& state)
+{
+    TimeReplay(state,
+               "p000 TEXT str:SelectedFilter=qvr3::InfraredThermalCamera\n"
+               "p001 TEXT pt:qvr3::InfraredThermalCamera.positionPicker=(180,120)\n"
+               "p002 TEXT int:qvr3::InfraredThermalCamera.slider1val=60\n"
+               "p003 TEXT int:qvr3::InfraredThermalCamera.slider2val=20\n"
+               "p004 TEXT int:qvr3::InfraredThermalCamera.slider3val=30\n",
+               static_cast<int>(state.range(0)));
+}
+
 }  // namespace
 
 BENCHMARK(BM_PassThroughReplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BleachBypassReplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PolaroidTransferReplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BurntSiennaReplay)->Arg(8)->Arg(16)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_InfraredThermalCameraReplay)
+    ->Arg(8)
+    ->Arg(16)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 int main(int argc, char** argv)
 {
