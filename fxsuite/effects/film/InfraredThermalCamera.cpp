@@ -268,10 +268,6 @@ struct ThermalPixel {
             v[k] = (source[k] * (100 - smear) + buffer[k] * smear) / 100 >> 3;
         l = (2 * v[0] + v[1] + v[2]) >> 2;
     }
-    int32_t DistanceAt(int64_t x) const
-    {
-        return x < discLeft || x > discRight ? 2550 : distances.At(static_cast<double>(x - cx));
-    }
     // The table entry of a pixel at distance d and level l, after its draw.
     int32_t Entry(int32_t d, int32_t l) { return sines->Entry(d + 2 * (draws.NextTwo() % 4) - 16, l); }
     // Results from the sines at sine[0..2].
@@ -309,16 +305,6 @@ struct ThermalPixel {
         }
         discLeft = cx - inside;
         discRight = cx + inside;
-    }
-
-    void operator()(const KernelPixel<1>& px, int32_t o[3])
-    {
-        StartRow(px.y);
-        int32_t v[3], l;
-        Smeared(px.source, px.buffer[0], v, l);
-        const int32_t entry = Entry(DistanceAt(px.x), l);
-        sines->Need(entry);
-        Palette(sines->Values() + ThermalSineTable::kSlots * entry, v, o);
     }
 
     // A chunk in passes over the whole of it: the smear, the distances, the

@@ -164,43 +164,43 @@ int32_t RunKernelRows(ChosenStore form, const IPMHostInterface* host, const Proc
                 else
                     bufferReaders[b - 1]->template Read<Sample>(planes, 3, n);
             }
-            if constexpr (Buffers > 0 && requires { pixel.BufferedRows(in, out, n, p.x, p.y); }) {
+            constexpr bool placed = requires { pixel.BufferedRows(in, out, n, p.x, p.y); };
+            if constexpr (Buffers > 0 && (placed || requires { pixel.BufferedRows(in, out, n); })) {
                 // Likewise with the buffers' working values: in[1 + b] is
                 // buffer b's chunk. A form whose pixels hang on where they
                 // lie takes the position of the chunk's first.
-                pixel.BufferedRows(in, out, n, rect.x + done, r);
+                if constexpr (placed)
+                    pixel.BufferedRows(in, out, n, rect.x + done, r);
+                else
+                    pixel.BufferedRows(in, out, n);
                 writer.PutRow(outPlanes, n);
                 done += n;
                 continue;
-            } else if constexpr (Buffers > 0 && requires { pixel.BufferedRows(in, out, n); }) {
-                pixel.BufferedRows(in, out, n);
-                writer.PutRow(outPlanes, n);
-                done += n;
-                continue;
-            }
-            if constexpr (requires { pixel.Rows(in[0], out, n); }) {
+            } else if constexpr (requires { pixel.Rows(in[0], out, n); }) {
                 // A functor of working values alone may take a whole chunk at
                 // once, with the same clamping and conversion as below.
                 pixel.Rows(in[0], out, n);
                 writer.PutRow(outPlanes, n);
                 done += n;
                 continue;
-            }
-            for (int i = 0; i < n; ++i) {
-                p.x = rect.x + done + i;
-                for (int k = 0; k < 3; ++k)
-                    p.source[k] = WorkingIndex(in[0][k][i]);
-                for (int b = 0; b < Buffers; ++b)
+            } else {
+                // Pixel by pixel: a functor with a chunk form needs none.
+                for (int i = 0; i < n; ++i) {
+                    p.x = rect.x + done + i;
                     for (int k = 0; k < 3; ++k)
-                        p.buffer[b][k] = WorkingIndex(in[1 + b][k][i]);
-                int32_t o[3];
-                pixel(p, o);
-                out[0][i] = OutputSample<Sample>(ClampWorking(o[0]));
-                out[1][i] = OutputSample<Sample>(ClampWorking(o[1]));
-                out[2][i] = OutputSample<Sample>(ClampWorking(o[2]));
+                        p.source[k] = WorkingIndex(in[0][k][i]);
+                    for (int b = 0; b < Buffers; ++b)
+                        for (int k = 0; k < 3; ++k)
+                            p.buffer[b][k] = WorkingIndex(in[1 + b][k][i]);
+                    int32_t o[3];
+                    pixel(p, o);
+                    out[0][i] = OutputSample<Sample>(ClampWorking(o[0]));
+                    out[1][i] = OutputSample<Sample>(ClampWorking(o[1]));
+                    out[2][i] = OutputSample<Sample>(ClampWorking(o[2]));
+                }
+                writer.PutRow(outPlanes, n);
+                done += n;
             }
-            writer.PutRow(outPlanes, n);
-            done += n;
         }
     }
     writer.Finish();
