@@ -41,6 +41,9 @@ def rows(path):
         if "points" in entry["name"] and "MPix/s" in entry:
             points = int(re.search(r"points:(\d+)", entry["name"]).group(1))
             notes.append(f"{1e3 / entry['MPix/s'] / points:.2f} ns per pixel-point")
+        if "overhead_us" in entry:
+            notes.append(f"{entry['overhead_us']:.1f} us a round beyond its work ({entry['x_ideal']:.2f}x the ideal), "
+                         f"{entry['threads']:.0f} threads")
         if "peak_mb" in entry:
             notes.append(f"peak {entry['peak_mb']:.0f} MB = {entry.get('x_image_bytes', 0):.2f}x the image")
         if "threads" in entry and "load" in entry:
