@@ -18,17 +18,6 @@ CentrePoint CentreOf(const int32_t point[2], const IPMImage& source, double scal
     return {scaled(point[0]), scaled(point[1])};
 }
 
-int64_t AxisUnits(int64_t delta, int64_t divisor)
-{
-    const int64_t units = (delta < 0 ? -delta : delta) * 3000 / std::max<int64_t>(divisor, 1);
-    return std::min(units, kDistanceLimit);
-}
-
-int32_t RadialDistance(int64_t a, int64_t b)
-{
-    return static_cast<int32_t>(std::llround(std::sqrt(static_cast<double>(a * a + b * b))));
-}
-
 VignetteFrame::VignetteFrame(const int32_t point[2], const IPMImage& source, double scale)
     : centre_(CentreOf(point, source, scale)),
       w1_(source.width - 1),

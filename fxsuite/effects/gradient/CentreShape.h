@@ -11,6 +11,8 @@
 #include "host/effect/EffectBase.h"
 #include "imaging/pixels/IPMImage.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace qvr3 {
@@ -25,11 +27,24 @@ struct CentrePoint {
 // scale; the pair (-1, -1) alone means the middle of the source.
 CentrePoint CentreOf(const int32_t point[2], const IPMImage& source, double scale);
 
-// a = |dx| x 3000 / divisor, limited.
-int64_t AxisUnits(int64_t delta, int64_t divisor);
+// a = |dx| x 3000 / divisor, limited. Inline, as the two below: the
+// centre effects ask for them at every pixel.
+inline int64_t AxisUnits(int64_t delta, int64_t divisor)
+{
+    const int64_t units = (delta < 0 ? -delta : delta) * 3000 / std::max<int64_t>(divisor, 1);
+    return std::min(units, kDistanceLimit);
+}
 
-// The nearest integer to sqrt(a x a + b x b) of two axis distances.
-int32_t RadialDistance(int64_t a, int64_t b);
+// The nearest integer to sqrt(a x a + b x b) of two axis distances, halves
+// up, as llround gives it for a root. The root minus its whole part is
+// exact in double precision, so the half is decided exactly, without a
+// call into the maths library.
+inline int32_t RadialDistance(int64_t a, int64_t b)
+{
+    const double root = std::sqrt(static_cast<double>(a * a + b * b));
+    const auto whole = static_cast<int64_t>(root);
+    return static_cast<int32_t>(whole + (root - static_cast<double>(whole) >= 0.5 ? 1 : 0));
+}
 
 // The shape frame of the vignettes over one source: the centre, the image's
 // last column and row, the mean divisor and the centre's offset from the

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <climits>
+#include <cmath>
+#include <cstdint>
 #include <utility>
 
 namespace qvr3 {
@@ -64,6 +66,34 @@ TEST(CentreShapeTest, CircleAndEllipseUnitsAtTheImageSides)
     EXPECT_EQ(frame.Rectangle(0, 500), 2048);
     EXPECT_EQ(frame.Rectangle(10, 500), 2048 - 10 * 8000 / 2499);
     EXPECT_EQ(frame.Rectangle(1499, 999), 2048 - 999 * 8000 / 2499);
+}
+
+// The rounding of the root matches llround's: every small pair, roots just
+// under a half (m^4 + m^2 = k^2 + k with k = m^2) and pairs up to the limit.
+TEST(CentreShapeTest, RadialDistanceRoundsAsLlroundDoes)
+{
+    auto expected = [](int64_t a, int64_t b) {
+        return static_cast<int32_t>(std::llround(std::sqrt(static_cast<double>(a * a + b * b))));
+    };
+    int wrong = 0;
+    auto check = [&](int64_t a, int64_t b) {
+        if (RadialDistance(a, b) != expected(a, b) && ++wrong <= 5)
+            ADD_FAILURE() << "RadialDistance(" << a << ", " << b << ") = " << RadialDistance(a, b) << ", llround "
+                          << expected(a, b);
+    };
+    for (int64_t a = 0; a < 300; ++a)
+        for (int64_t b = 0; b < 300; ++b)
+            check(a, b);
+    for (int64_t m = 1; m * m <= kDistanceLimit; ++m)
+        check(m * m, m);
+    uint64_t state = 12345;
+    for (int i = 0; i < 100000; ++i) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        check(static_cast<int64_t>(state >> 40), static_cast<int64_t>((state >> 16) & 0xffffff));
+    }
+    check(kDistanceLimit, kDistanceLimit);
+    check(kDistanceLimit, 0);
+    EXPECT_EQ(wrong, 0);
 }
 
 // A point moved off-centre moves the rectangle with it.
