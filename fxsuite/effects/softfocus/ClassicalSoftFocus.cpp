@@ -257,8 +257,9 @@ struct SoftFocusPixel {
 };
 
 // The curves are read one entry at a time in passes of their own over the
-// chunk, between vector passes of the arithmetic: on the processors
-// measured that beats the vector gathers.
+// chunk, between vector passes of the arithmetic: on the machine measured
+// (AVX2 and AVX-512, eight cores) that took half the cycles of one loop
+// that gathers its entries.
 template <bool Diffusion>
 template <class Sample>
 FX_CSF_AVX2 int SoftFocusPixel<Diffusion>::RowsAvx2(const Sample (*in)[3][kKernelChunk], Sample (*out)[kKernelChunk],
