@@ -1,6 +1,7 @@
 #include "InfraredThermalCamera.h"
 
 #include "effects/frame/EffectKernel.h"
+#include "effects/frame/KernelDither.h"
 #include "effects/frame/WorkingBuffer.h"
 #include "fxcommon/HugePageBlock.h"
 #include "fxcommon/StandardRandom.h"
@@ -219,16 +220,6 @@ namespace {
 
 int32_t Level(double v) { return std::clamp(TruncateToInt32(NearestEven(v)), 1, 254); }
 
-// The generator's move over the eight pixels of a vector, two steps each.
-constexpr uint32_t StateAfter(uint32_t state, uint64_t steps)
-{
-    fxcommon::StandardRandom draws(state);
-    draws.Discard(steps);
-    return draws.State();
-}
-constexpr uint32_t kEightPixelsIncrement = StateAfter(0, 16);
-constexpr uint32_t kEightPixelsMultiplier = StateAfter(1, 16) - kEightPixelsIncrement;
-
 #define FX_ITC_AVX2 __attribute__((target("avx2")))
 
 struct ThermalPixel {
@@ -412,29 +403,21 @@ FX_ITC_AVX2 int ThermalPixel::EntriesAvx2(int32_t* entry, const int32_t* l, int 
 {
     if (n < 8)
         return 0;
-    alignas(32) uint32_t first[8];
-    fxcommon::StandardRandom walk = draws;
-    for (uint32_t& state : first) {
-        walk.NextTwo();
-        state = walk.State();
-    }
-    const __m256i multiplier = _mm256_set1_epi32(static_cast<int32_t>(kEightPixelsMultiplier));
-    const __m256i increment = _mm256_set1_epi32(static_cast<int32_t>(kEightPixelsIncrement));
     const __m256i low2 = _mm256_set1_epi32(3), least = _mm256_set1_epi32(-16 - ThermalSineTable::kTermLeast);
     const __m256i stride = _mm256_set1_epi32(sines->RowStride());
-    __m256i states = _mm256_load_si256(reinterpret_cast<const __m256i*>(first)), last = states;
+    __m256i states = DitherLanes::First(draws.State()), last = states;
     int i = 0;
     for (; i + 8 <= n; i += 8) {
-        const __m256i r = _mm256_and_si256(_mm256_srli_epi32(states, 16), low2);
+        const __m256i r = _mm256_and_si256(DitherLanes::Draws(states), low2);
         const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(entry + i));
         const __m256i row = _mm256_add_epi32(_mm256_add_epi32(d, _mm256_add_epi32(r, r)), least);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(entry + i),
                             _mm256_add_epi32(_mm256_mullo_epi32(row, stride),
                                              _mm256_load_si256(reinterpret_cast<const __m256i*>(l + i))));
         last = states;
-        states = _mm256_add_epi32(_mm256_mullo_epi32(states, multiplier), increment);
+        states = DitherLanes::Next(states);
     }
-    draws.Seed(static_cast<uint32_t>(_mm256_extract_epi32(last, 7)));
+    draws.Seed(DitherLanes::Last(last));
     return i;
 }
 

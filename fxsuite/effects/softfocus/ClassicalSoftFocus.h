@@ -6,6 +6,7 @@
 // copy combine, the entry the jitter's size and the gain's steepness.
 #pragma once
 
+#include "effects/frame/EffectKernel.h"
 #include "effects/frame/EffectThumbnails.h"
 #include "effects/frame/FrameEffect.h"
 #include "host/effect/EffectRegistry.h"
@@ -41,6 +42,8 @@ public:
     const ToneCurve& Protection() const { return protection_; }
     const ToneCurve& Gain() const { return gain_; }
     const ToneCurve& Brightness() const { return brightness_; }
+    // Tests run each form the CPU has; every form writes the same bytes.
+    void UseCpuForm(KernelCpuForm form) { form_ = form; }
 
 protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
@@ -50,6 +53,7 @@ private:
     ToneCurve protection_;
     ToneCurve gain_;
     ToneCurve brightness_;
+    KernelCpuForm form_ = BestKernelCpuForm();
 };
 
 extern const EffectRegistration kClassicalSoftFocusRegistration;

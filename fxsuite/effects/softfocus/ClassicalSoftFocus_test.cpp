@@ -5,6 +5,7 @@
 #include "effects/frame/testing/HostRecords.h"
 #include "effects/tonal/testing/TonalEffectTesting.h"
 #include "fxcommon/StandardRandom.h"
+#include "fxcommon/testing/ThreadsSetting.h"
 #include "testing/BlurredCopyChecks.h"
 
 #include <gtest/gtest.h>
@@ -196,6 +197,91 @@ TEST_F(ClassicalSoftFocusTest, EachRectangleJittersFromItsOrigin)
                             << "row " << c.popup << ", rect at " << r.x << "," << r.y << ", pixel " << x << "," << y;
                     }
                 }
+        }
+    }
+}
+
+// Every CPU form gives the formula's bytes pixel by pixel. The blurred copy
+// is the source turned over, so source and copy differ; rows run past a
+// chunk and end in odd tails, a narrow rectangle mixes vector and scalar
+// pixels in every row, and four threads split the rows into bands, with
+// the offsets drawn on through all of them. The ranges reach from 2 to
+// beyond the draws (K at and above 32768 leaves a draw as it is), and a
+// large H drives the offset far below zero, into the curves' lower clamp.
+TEST_F(ClassicalSoftFocusTest, EveryCpuFormFollowsTheFormula)
+{
+    copying.suite.boxBlur = [](IPMImage* source, IPMImage* destination, double, const IPMRect* rect) -> int32_t {
+        const uint32_t most = BytesPerSample(destination) == 1 ? 255 : 65535;
+        for (int32_t k = 0; k < 3; ++k)
+            for (int32_t y = rect->y; y < rect->y + rect->h; ++y)
+                for (int32_t x = rect->x; x < rect->x + rect->w; ++x)
+                    SetSample(destination, x, y, k, most - GetSample(source, x, y, k));
+        return 0;
+    };
+    // K and H from the jitter size (120, 150 or 250 by the method) times
+    // Diffused Detail / 50, at least 6, and its half, times the scale.
+    const struct {
+        int popup, strength, diffusion, brightness;
+        double scale;
+        int32_t k, h;
+        bool diffusionFormula;
+    } cases[] = {
+        {1, 50, 50, 0, 1.0, 150, 75, false},
+        {2, 100, 100, -100, 1.0, 500, 250, false},
+        {7, 100, 0, 100, 1.0, 6, 3, true},
+        {5, 0, 100, 30, 1.0, 300, 150, true},
+        {1, 75, 0, 0, 0.25, 2, 2, false},
+        {3, 100, 27, 60, 511.984375, 32767, 16383, false},
+        {3, 60, 27, -40, 512.0, 32768, 16384, false},
+        {5, 90, 100, 0, 200.0, 60000, 30000, true},
+        {7, 40, 27, 20, 512.0, 32768, 16384, true},
+    };
+    const IPMRect rects[] = {{3, 2, 523, 34}, {10, 1, 13, 33}};
+    for (const auto& c : cases) {
+        Settings(c.popup, c.strength, c.diffusion, c.brightness);
+        const ClassicalSoftFocus& e = TheEffect();
+        const int32_t weight = 2 * c.strength / 3;
+        const auto curve = [](const ToneCurve& t, int32_t i) { return t[std::clamp(i, -2048, 4094)]; };
+        for (int32_t bytes : {1, 2}) {
+            const uint32_t most = bytes == 1 ? 255 : 65535;
+            const auto working = [&](uint32_t sample) {
+                return bytes == 1 ? int32_t(sample) << 3 : int32_t(sample) >> 5;
+            };
+            ImagePtr src = MakeImage(kIPMImageRGB, bytes, 531, 37);
+            FillRandom(src.get(), 9 + bytes, most);
+            for (const IPMRect& r : rects) {
+                ImagePtr expected = MakeImage(kIPMImageRGB, bytes, 531, 37);
+                fxcommon::StandardRandom dither(static_cast<uint32_t>(r.x + r.y));
+                for (int32_t y = r.y; y < r.y + r.h; ++y)
+                    for (int32_t x = r.x; x < r.x + r.w; ++x) {
+                        const int32_t j = dither.NextTwo() % c.k - c.h;
+                        for (int32_t k = 0; k < 3; ++k) {
+                            const uint32_t in = GetSample(src.get(), x, y, k);
+                            const int32_t s = e.Brightness()[working(in)], v = working(most - in);
+                            const int32_t soft =
+                                c.diffusionFormula
+                                    ? (v + curve(e.Protection(), (s * (s + 2 * v) / 3) / 2048 + j)) / 2
+                                    : curve(e.Protection(), ((s + 2 * v) / 3 + std::max(s, v)) / 2 + 2 * j);
+                            const int32_t o =
+                                std::clamp(curve(e.Gain(), (weight * soft + (80 - weight) * s) / 80), 0, 2047);
+                            SetSample(expected.get(), x, y, k, bytes == 1 ? uint32_t(o) >> 3 : uint32_t(o) << 5);
+                        }
+                    }
+                for (int threads : {1, 4}) {
+                    const fxcommon::ThreadsSetting setting(threads);
+                    for (KernelCpuForm form : {KernelCpuForm::kPortable, KernelCpuForm::kAvx2}) {
+                        if (!KernelCpuHas(form))
+                            continue;
+                        TheEffect().UseCpuForm(form);
+                        ImagePtr dst = MakeImage(kIPMImageRGB, bytes, 531, 37);
+                        ASSERT_EQ(Process(src.get(), dst.get(), r, c.scale), 0);
+                        EXPECT_TRUE(SameSamples(expected.get(), dst.get(), r, 3))
+                            << "row " << c.popup << ", K " << c.k << ", " << bytes << " bytes, " << r.w << " wide, "
+                            << threads << " threads, form " << int(form);
+                    }
+                    TheEffect().UseCpuForm(BestKernelCpuForm());
+                }
+            }
         }
     }
 }
