@@ -181,8 +181,8 @@ struct DrawRemainder {
 // at once: the quotient of the magnitude through a multiply and a shift,
 // given the sign back. Each is exact for magnitudes below the bound named
 // (the kernel's stay below 2^24 with the curves' 0..2047). A multiplier
-// of (2^k + 1) / d gives x / d exactly for x below 2^k, and its products
-// stay below 2^32.
+// of (2^k + 1) / d gives x / d exactly for x below 2^k; the bounds named
+// also keep its products below 2^32.
 FX_CSF_AVX2 inline __m256i Halved(__m256i x)
 {
     return _mm256_srai_epi32(_mm256_add_epi32(x, _mm256_srli_epi32(x, 31)), 1);
@@ -280,12 +280,12 @@ FX_CSF_AVX2 int SoftFocusPixel<Diffusion>::RowsAvx2(const Sample (*in)[3][kKerne
 
     const __m256i magic = _mm256_set1_epi32(remainder.magic), divisor = _mm256_set1_epi32(remainder.range);
     const __m128i shift = _mm_cvtsi32_si128(remainder.shift);
-    const __m256i lift = _mm256_set1_epi32(half);
+    const __m256i halves = _mm256_set1_epi32(half);
     __m256i states = DitherLanes::First(dither.State()), last = states;
     for (int i = 0; i < m; i += 8) {
         const __m256i draw = DitherLanes::Draws(states);
         const __m256i quotient = _mm256_srl_epi32(_mm256_mullo_epi32(draw, magic), shift);
-        __m256i j = _mm256_sub_epi32(_mm256_sub_epi32(draw, _mm256_mullo_epi32(quotient, divisor)), lift);
+        __m256i j = _mm256_sub_epi32(_mm256_sub_epi32(draw, _mm256_mullo_epi32(quotient, divisor)), halves);
         if constexpr (!Diffusion)
             j = _mm256_add_epi32(j, j);
         for (int k = 0; k < 3; ++k) {
