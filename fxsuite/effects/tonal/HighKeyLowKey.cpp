@@ -81,11 +81,19 @@ const EffectRegistration kLowKeyRegistration = {"qvr3::LowKey", &CreateKernelEff
 KeyLighting::KeyLighting(IPMHostInterface* host, Variant variant)
     : KernelEffect(host, true, TableOf(variant)), SettingsOf(TableOf(variant)), variant_(variant)
 {
+    BuildKernelTables();
 }
 
 IPMPoint KeyLighting::GetMargin(double scale) { return ScaledMargin(scale, 100); }
 
 // ---- parameter update -----------------------------------------------------------
+
+namespace {
+
+// Any index a curve is read at stays inside its entries.
+inline int32_t CurveIndex(int32_t i) { return std::clamp(i, -2048, 4094); }
+
+}  // namespace
 
 // The tables are rebuilt whatever the reads answered; a failed read keeps
 // every value.
@@ -100,6 +108,14 @@ int32_t KeyLighting::UpdateParameters(UpdateRequest* request)
     gamma_.Reset();
     gamma_.ApplyGamma(175 - glow_ / 2);
     gamma_.Clamp();
+    BuildKernelTables();
+    return result;
+}
+
+// The kernel's tables from the curves, the identities until the first
+// update.
+void KeyLighting::BuildKernelTables()
+{
     const bool inverted = variant_ == Variant::kHigh;
     for (int32_t w = 0; w <= kWorkingMax; ++w) {
         oriented_[w] = inverted ? kWorkingMax - protection_[w] : protection_[w];
@@ -107,15 +123,26 @@ int32_t KeyLighting::UpdateParameters(UpdateRequest* request)
     }
     for (int32_t l = kLeastLuminance; l <= kMostLuminance; ++l)
         lit_[l - kLeastLuminance] = sCurve_[l] * 140 / 155;
-    return result;
+    glowed_.resize(256 * 256);
+    glowedHeavier_.resize(inverted ? 256 * 256 : 0);
+    for (int32_t s = 0; s < 256; ++s)
+        for (std::vector<uint32_t>* table : {&glowed_, &glowedHeavier_}) {
+            if (table->empty())
+                continue;
+            const int32_t plain = oriented_[WorkingIndex(static_cast<uint8_t>(s))];
+            const int32_t in = table == &glowed_ ? plain : heavier_[WorkingIndex(static_cast<uint8_t>(s))];
+            uint32_t* row = table->data() + 256 * s;
+            for (int32_t b = 0; b < 256; ++b) {
+                const int32_t blurred = oriented_[WorkingIndex(static_cast<uint8_t>(b))];
+                const int32_t c = gamma_[CurveIndex((glow_ * (blurred * in / 2048) + (100 - glow_) * in) / 100)];
+                row[b] = static_cast<uint16_t>(c) | static_cast<uint32_t>(plain) << 16;
+            }
+        }
 }
 
 // ---- kernel ---------------------------------------------------------------------
 
 namespace {
-
-// Any index a curve is read at stays inside its entries.
-inline int32_t CurveIndex(int32_t i) { return std::clamp(i, -2048, 4094); }
 
 // Per variant: whether the image is inverted, and the saturation divisors
 // of planes 0, 1 and 2.
@@ -219,23 +246,25 @@ struct KeyPixel {
     const int32_t* heavier;   // High Key's plane-2 glow input by w
     const int32_t* gamma;
     const int32_t* lit;                  // sCurve[l] * 140 / 155 at lit[l], l -1000..3000
+    const uint32_t* glowed[3];           // at 8 bits, each plane's glow and protected value
     int32_t strength, saturation, glow;  // each 0..100
     bool avx2;                           // the vector form
 
     // The protected value, inverted for High Key.
     static int32_t Oriented(int32_t p) { return K::kInverted ? kWorkingMax - p : p; }
 
-    // A pixel's working values and its blurred copy's into results.
-    void Turn(const int32_t source[3], const int32_t buffer[3], int32_t o[3]) const
+    // A plane's gamma-curved glow of its working value and the blurred
+    // copy's; High Key's plane 2 enters it a quarter heavier.
+    int32_t Glowed(int k, int32_t source, int32_t buffer) const
     {
-        int32_t plain[3], c[3];
-        for (int k = 0; k < 3; ++k) {
-            plain[k] = oriented[source[k]];
-            // High Key's plane 2 enters the glow a quarter heavier.
-            const int32_t in = K::kInverted && k == 2 ? heavier[source[2]] : plain[k];
-            const int32_t blurred = oriented[buffer[k]];
-            c[k] = gamma[CurveIndex((glow * (blurred * in / 2048) + (100 - glow) * in) / 100)];
-        }
+        const int32_t in = K::kInverted && k == 2 ? heavier[source] : oriented[source];
+        const int32_t blurred = oriented[buffer];
+        return gamma[CurveIndex((glow * (blurred * in / 2048) + (100 - glow) * in) / 100)];
+    }
+
+    // Results from the planes' glows and protected values.
+    void Lit(const int32_t c[3], const int32_t plain[3], int32_t o[3]) const
+    {
         const int32_t l =
             std::clamp((2 * c[0] + c[1] + c[2]) >> 2, KeyLighting::kLeastLuminance, KeyLighting::kMostLuminance);
         const int32_t d = std::max(l, 3);
@@ -247,28 +276,44 @@ struct KeyPixel {
         }
     }
 
-    void operator()(const KernelPixel<1>& px, int32_t o[3]) const { Turn(px.source, px.buffer[0], o); }
+    void operator()(const KernelPixel<1>& px, int32_t o[3]) const
+    {
+        int32_t c[3], plain[3];
+        for (int k = 0; k < 3; ++k) {
+            c[k] = Glowed(k, px.source[k], px.buffer[0][k]);
+            plain[k] = oriented[px.source[k]];
+        }
+        Lit(c, plain, o);
+    }
 
     // A chunk of pixels, in[0] the source's and in[1] the blurred copy's.
     template <class Sample>
     void BufferedRows(const Sample (*in)[3][kKernelChunk], Sample (*out)[kKernelChunk], int n) const
     {
         for (int i = avx2 ? RowsAvx2(in, out, n) : 0; i < n; ++i) {
-            const int32_t source[3] = {WorkingIndex(in[0][0][i]), WorkingIndex(in[0][1][i]), WorkingIndex(in[0][2][i])};
-            const int32_t buffer[3] = {WorkingIndex(in[1][0][i]), WorkingIndex(in[1][1][i]), WorkingIndex(in[1][2][i])};
-            int32_t o[3];
-            Turn(source, buffer, o);
+            int32_t c[3], plain[3], o[3];
+            for (int k = 0; k < 3; ++k) {
+                if constexpr (sizeof(Sample) == 1) {
+                    const uint32_t both = glowed[k][in[0][k][i] << 8 | in[1][k][i]];
+                    c[k] = static_cast<int16_t>(both & 0xffff);
+                    plain[k] = static_cast<int32_t>(both >> 16);
+                } else {
+                    c[k] = Glowed(k, WorkingIndex(in[0][k][i]), WorkingIndex(in[1][k][i]));
+                    plain[k] = oriented[WorkingIndex(in[0][k][i])];
+                }
+            }
+            Lit(c, plain, o);
             for (int k = 0; k < 3; ++k)
                 out[k][i] = OutputSample<Sample>(ClampWorking(o[k]));
         }
     }
 
-    // Eight pixels at a time in the operations of Turn; returns how many
+    // Eight pixels at a time in the operations above; returns how many
     // pixels it did.
     template <class Sample>
     FX_KEY_AVX2 int RowsAvx2(const Sample (*in)[3][kKernelChunk], Sample (*out)[kKernelChunk], int n) const
     {
-        const __m256i glowed = _mm256_set1_epi32(glow), unglowed = _mm256_set1_epi32(100 - glow);
+        const __m256i glowed8 = _mm256_set1_epi32(glow), unglowed = _mm256_set1_epi32(100 - glow);
         const __m256i strong = _mm256_set1_epi32(strength), weak = _mm256_set1_epi32(100 - strength);
         const __m256i k = _mm256_set1_epi32(saturation + 35);
         const __m256i most = _mm256_set1_epi32(kWorkingMax);
@@ -276,14 +321,24 @@ struct KeyPixel {
         for (; i + 8 <= n; i += 8) {
             __m256i plain[3], c[3];
             for (int p = 0; p < 3; ++p) {
-                const __m256i source = WorkingValues8(in[0][p] + i);
-                plain[p] = Lookup8(oriented, source);
-                const __m256i input = K::kInverted && p == 2 ? Lookup8(heavier, source) : plain[p];
-                const __m256i blurred = Lookup8(oriented, WorkingValues8(in[1][p] + i));
-                const __m256i glowing =
-                    _mm256_mullo_epi32(DivideAvx2<2048>(_mm256_mullo_epi32(blurred, input)), glowed);
-                const __m256i mixed = _mm256_add_epi32(glowing, _mm256_mullo_epi32(unglowed, input));
-                c[p] = Lookup8(gamma, Clamp8(DivideAvx2<100>(mixed), -2048, 4094));
+                if constexpr (sizeof(Sample) == 1) {
+                    const __m256i index = _mm256_or_si256(
+                        _mm256_slli_epi32(
+                            _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in[0][p] + i))), 8),
+                        _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in[1][p] + i))));
+                    const __m256i both = _mm256_i32gather_epi32(reinterpret_cast<const int*>(glowed[p]), index, 4);
+                    c[p] = _mm256_srai_epi32(_mm256_slli_epi32(both, 16), 16);
+                    plain[p] = _mm256_srli_epi32(both, 16);
+                } else {
+                    const __m256i source = WorkingValues8(in[0][p] + i);
+                    plain[p] = Lookup8(oriented, source);
+                    const __m256i input = K::kInverted && p == 2 ? Lookup8(heavier, source) : plain[p];
+                    const __m256i blurred = Lookup8(oriented, WorkingValues8(in[1][p] + i));
+                    const __m256i glowing =
+                        _mm256_mullo_epi32(DivideAvx2<2048>(_mm256_mullo_epi32(blurred, input)), glowed8);
+                    const __m256i mixed = _mm256_add_epi32(glowing, _mm256_mullo_epi32(unglowed, input));
+                    c[p] = Lookup8(gamma, Clamp8(DivideAvx2<100>(mixed), -2048, 4094));
+                }
             }
             const __m256i sum = _mm256_add_epi32(_mm256_add_epi32(c[0], c[0]), _mm256_add_epi32(c[1], c[2]));
             const __m256i l =
@@ -330,13 +385,16 @@ int32_t KeyLighting::RunPath(int32_t path, ProcessRequest* request)
     const std::array<IPMImage*, 1> buffers{blurred.Image()};
     const int32_t* lit = lit_.data() - kLeastLuminance;
     const bool avx2 = TakesAvx2(form_);
+    const uint32_t* heavier = variant_ == Variant::kHigh ? glowedHeavier_.data() : glowed_.data();
     if (variant_ == Variant::kHigh) {
-        const KeyPixel<Variant::kHigh> pixel{oriented_.data(), heavier_.data(), gamma_.Table(), lit,
-                                             strength_,        saturation_,     glow_,          avx2};
+        const KeyPixel<Variant::kHigh> pixel{
+            oriented_.data(), heavier_.data(), gamma_.Table(), lit, {glowed_.data(), glowed_.data(), heavier},
+            strength_,        saturation_,     glow_,          avx2};
         return DispatchBufferedKernel<1>(path, pass, host, *request, buffers, pixel);
     }
-    const KeyPixel<Variant::kLow> pixel{oriented_.data(), heavier_.data(), gamma_.Table(), lit,
-                                        strength_,        saturation_,     glow_,          avx2};
+    const KeyPixel<Variant::kLow> pixel{
+        oriented_.data(), heavier_.data(), gamma_.Table(), lit, {glowed_.data(), glowed_.data(), heavier},
+        strength_,        saturation_,     glow_,          avx2};
     return DispatchBufferedKernel<1>(path, pass, host, *request, buffers, pixel);
 }
 

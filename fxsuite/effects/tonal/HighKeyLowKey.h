@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace qvr3 {
 
@@ -50,6 +51,8 @@ protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
+    void BuildKernelTables();
+
     Variant variant_;
     ToneCurve protection_;
     ToneCurve sCurve_;
@@ -60,6 +63,12 @@ private:
     std::array<int32_t, kWorkingMax + 1> oriented_{};
     std::array<int32_t, kWorkingMax + 1> heavier_{};
     std::array<int32_t, kMostLuminance - kLeastLuminance + 1> lit_{};
+    // At 8 bits a plane's glow hangs on its sample and the blurred copy's
+    // alone: by sample << 8 | blurred sample, the gamma-curved glow in the
+    // low 16 bits (signed: the identity before the first update reaches
+    // below 0) and the protected value (0..2047) above it; one for planes 0
+    // and 1 and High Key's own for its heavier plane 2.
+    std::vector<uint32_t> glowed_, glowedHeavier_;
     KernelCpuForm form_ = BestKernelCpuForm();
 };
 
