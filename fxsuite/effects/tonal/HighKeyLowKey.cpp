@@ -93,6 +93,13 @@ namespace {
 // Any index a curve is read at stays inside its entries.
 inline int32_t CurveIndex(int32_t i) { return std::clamp(i, -2048, 4094); }
 
+// The gamma curve's index for a plane's glow: its input mixed with its
+// product with the blurred copy's.
+inline int32_t GlowIndex(int32_t glow, int32_t blurred, int32_t in)
+{
+    return CurveIndex((glow * (blurred * in / 2048) + (100 - glow) * in) / 100);
+}
+
 }  // namespace
 
 // The tables are rebuilt whatever the reads answered; a failed read keeps
@@ -134,7 +141,7 @@ void KeyLighting::BuildKernelTables()
             uint32_t* row = table->data() + 256 * s;
             for (int32_t b = 0; b < 256; ++b) {
                 const int32_t blurred = oriented_[WorkingIndex(static_cast<uint8_t>(b))];
-                const int32_t c = gamma_[CurveIndex((glow_ * (blurred * in / 2048) + (100 - glow_) * in) / 100)];
+                const int32_t c = gamma_[GlowIndex(glow_, blurred, in)];
                 row[b] = static_cast<uint16_t>(c) | static_cast<uint32_t>(plain) << 16;
             }
         }
@@ -259,7 +266,7 @@ struct KeyPixel {
     {
         const int32_t in = K::kInverted && k == 2 ? heavier[source] : oriented[source];
         const int32_t blurred = oriented[buffer];
-        return gamma[CurveIndex((glow * (blurred * in / 2048) + (100 - glow) * in) / 100)];
+        return gamma[GlowIndex(glow, blurred, in)];
     }
 
     // Results from the planes' glows and protected values.
