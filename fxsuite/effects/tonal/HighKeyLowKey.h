@@ -5,11 +5,14 @@
 // quarter heavier.
 #pragma once
 
+#include "effects/frame/EffectKernel.h"
 #include "effects/frame/KernelEffect.h"
 #include "host/effect/EffectRegistry.h"
 #include "imaging/tables/ToneCurve.h"
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 namespace qvr3 {
 
@@ -35,15 +38,38 @@ public:
     const ToneCurve& SCurve() const { return sCurve_; }
     const ToneCurve& Gamma() const { return gamma_; }
 
+    // The kernel's instruction set: tests compare the forms.
+    void UseCpuForm(KernelCpuForm form) { form_ = form; }
+
+    // The S-curve's lit value is read at luminances kLeastLuminance..
+    // kMostLuminance.
+    static constexpr int32_t kLeastLuminance = -1000;
+    static constexpr int32_t kMostLuminance = 3000;
+
 protected:
     KeyLighting(IPMHostInterface* host, Variant variant);
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
+    void BuildKernelTables();
+
     Variant variant_;
     ToneCurve protection_;
     ToneCurve sCurve_;
     ToneCurve gamma_;
+    // Two lookups in one, by working value: the protected value turned
+    // the variant's way, High Key's plane-2 glow input, and the S-curve's
+    // lit value by luminance.
+    std::array<int32_t, kWorkingMax + 1> oriented_{};
+    std::array<int32_t, kWorkingMax + 1> heavier_{};
+    std::array<int32_t, kMostLuminance - kLeastLuminance + 1> lit_{};
+    // At 8 bits a plane's glow hangs on its sample and the blurred copy's
+    // alone: by sample << 8 | blurred sample, the gamma-curved glow in the
+    // low 16 bits (signed: the identity before the first update reaches
+    // below 0) and the protected value (0..2047) above it; one for planes 0
+    // and 1 and High Key's own for its heavier plane 2.
+    std::vector<uint32_t> glowed_, glowedHeavier_;
+    KernelCpuForm form_ = BestKernelCpuForm();
 };
 
 class HighKey : public KeyLighting {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,120 @@ TEST_F(HighKeyTest, UniformImageOnTheRealBlur)
         made->Release(made);
     }
 }
+
+// The formula worked from the effect's own tables, pixel by pixel, for the
+// chunk forms to meet; it counts the divisions it met with a negative
+// dividend, so the cases can be seen to reach them.
+struct KeyFormula {
+    const KeyLighting& effect;
+    bool high;
+    int strength, saturation, glow;
+    int negative[4] = {};  // glow product, spread, lit product, mix
+
+    int32_t Oriented(int32_t p) const { return high ? 2047 - p : p; }
+    int32_t Divided(int32_t a, int32_t b, int kind)
+    {
+        negative[kind] += a < 0;
+        return a / b;
+    }
+    void Turn(const int32_t s[3], const int32_t b[3], int32_t o[3])
+    {
+        const ToneCurve& protection = effect.Protection();
+        int32_t plain[3], c[3];
+        for (int k = 0; k < 3; ++k) {
+            plain[k] = Oriented(protection[s[k]]);
+            const int32_t in = high && k == 2 ? 2047 - 5 * protection[s[2]] / 4 : plain[k];
+            const int32_t blurred = Oriented(protection[b[k]]);
+            const int32_t mixed = (glow * Divided(blurred * in, 2048, 0) + (100 - glow) * in) / 100;
+            c[k] = effect.Gamma()[std::clamp(mixed, -2048, 4094)];
+        }
+        const int32_t l = std::clamp((2 * c[0] + c[1] + c[2]) >> 2, -1000, 3000);
+        const int32_t lit = effect.SCurve()[l] * 140 / 155;
+        const int32_t divisors[3] = {high ? 22 : 30, 30, 30};
+        for (int p = 0; p < 3; ++p) {
+            const int32_t e = l + Divided((c[p] - l) * (saturation + 35), divisors[p], 1);
+            const int32_t f = Divided(lit * e, std::max(l, 3), 2);
+            o[p] = std::clamp(Oriented(Divided(strength * f + (100 - strength) * plain[p], 100, 3)), 0, 2047);
+        }
+    }
+    void Image(const IPMImage* src, const IPMImage* blurred, const IPMRect& r, IPMImage* dst)
+    {
+        const bool wide = BytesPerSample(src) == 2;
+        const auto working = [&](const IPMImage* image, int32_t x, int32_t y, int k) {
+            const uint32_t v = GetSample(image, x, y, k);
+            return int32_t(wide ? v >> 5 : v << 3);
+        };
+        for (int32_t y = r.y; y < r.y + r.h; ++y)
+            for (int32_t x = r.x; x < r.x + r.w; ++x) {
+                int32_t s[3], b[3], o[3];
+                for (int k = 0; k < 3; ++k) {
+                    s[k] = working(src, x, y, k);
+                    b[k] = working(blurred, x, y, k);
+                }
+                Turn(s, b, o);
+                for (int k = 0; k < 3; ++k)
+                    SetSample(dst, x, y, k, wide ? uint32_t(o[k]) << 5 : uint32_t(o[k]) >> 3);
+            }
+    }
+};
+
+// On the real blur, so the blurred copy differs from the source.
+class KeyFormsTest : public KeyLightingTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    KeyFormsTest() : KeyLightingTest(GetParam(), Blurs::kReal) {}
+};
+
+// Each CPU form the machine has against the formula: settings at the
+// sliders' ends and between (the protection, gamma and glow tables at
+// their extremes), 8 and 16 bits, every grey level and random colours, and
+// widths that end a chunk and an eight-pixel group early or exactly
+// (2045 = 7 x 256 + 31 x 8 + 5, 264 = 256 + 8, 7).
+TEST_P(KeyFormsTest, EveryCpuFormGivesTheFormula)
+{
+    const bool high = std::string(GetParam()) == "qvr3::HighKey";
+    const struct {
+        int strength, saturation, glow, shadows, highlights;
+    } settings[] = {
+        {33, 50, 50, 0, 25},     {100, 100, 100, 0, 100}, {100, 0, 0, 100, 0},
+        {0, 100, 100, 100, 100}, {57, 13, 81, 42, 7},     {100, 100, 0, 0, 0},
+    };
+    const IPMRect rects[] = {{1, 0, 2045, 6}, {700, 1, 264, 4}, {2040, 2, 7, 3}};
+    struct Best {
+        KeyLighting& effect;
+        ~Best() { effect.UseCpuForm(BestKernelCpuForm()); }
+    } best{TheEffect()};
+    int negative[4] = {};
+    for (const auto& c : settings) {
+        Settings(c.strength, c.saturation, c.glow, c.shadows, c.highlights);
+        for (int32_t bytes : {1, 2}) {
+            ImagePtr src = GreysAndColours(bytes, 6, 11 + bytes);
+            for (const IPMRect& r : rects) {
+                ImagePtr blurred = MakeImage(kIPMImageRGB, bytes, 2048, 6);
+                ASSERT_EQ(HostImageSuite()->boxBlur(src.get(), blurred.get(), 20.0, &r), 0);
+                KeyFormula formula{TheEffect(), high, c.strength, c.saturation, c.glow};
+                ImagePtr expected = MakeImage(kIPMImageRGB, bytes, 2048, 6);
+                formula.Image(src.get(), blurred.get(), r, expected.get());
+                for (int kind = 0; kind < 4; ++kind)
+                    negative[kind] += formula.negative[kind];
+                for (KernelCpuForm form : {KernelCpuForm::kPortable, KernelCpuForm::kAvx2}) {
+                    if (!KernelCpuHas(form))
+                        continue;
+                    TheEffect().UseCpuForm(form);
+                    ImagePtr dst = MakeImage(kIPMImageRGB, bytes, 2048, 6);
+                    ASSERT_EQ(Process(src.get(), dst.get(), r), 0);
+                    EXPECT_TRUE(SameSamples(expected.get(), dst.get(), r, 3))
+                        << "settings " << c.strength << "/" << c.saturation << "/" << c.glow << "/" << c.shadows << "/"
+                        << c.highlights << ", " << bytes << " byte(s), " << r.w << " wide, form " << int(form);
+                }
+            }
+        }
+    }
+    // Low Key's glow product has no negative factor.
+    for (int kind = high ? 0 : 1; kind < 4; ++kind)
+        EXPECT_GT(negative[kind], 0) << "no negative dividend of kind " << kind;
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, KeyFormsTest, ::testing::Values("qvr3::HighKey", "qvr3::LowKey"));
 
 TEST_F(HighKeyTest, MarginIsAHundredPixelsScaled)
 {
