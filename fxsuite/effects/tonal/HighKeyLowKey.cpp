@@ -283,6 +283,8 @@ struct KeyPixel {
         }
     }
 
+    // The loop takes the chunk forms; this pixel form is what marks the
+    // functor as one whose bands may run on any thread.
     void operator()(const KernelPixel<1>& px, int32_t o[3]) const
     {
         int32_t c[3], plain[3];
@@ -320,7 +322,7 @@ struct KeyPixel {
     template <class Sample>
     FX_KEY_AVX2 int RowsAvx2(const Sample (*in)[3][kKernelChunk], Sample (*out)[kKernelChunk], int n) const
     {
-        const __m256i glowed8 = _mm256_set1_epi32(glow), unglowed = _mm256_set1_epi32(100 - glow);
+        const __m256i glow8 = _mm256_set1_epi32(glow), unglowed = _mm256_set1_epi32(100 - glow);
         const __m256i strong = _mm256_set1_epi32(strength), weak = _mm256_set1_epi32(100 - strength);
         const __m256i k = _mm256_set1_epi32(saturation + 35);
         const __m256i most = _mm256_set1_epi32(kWorkingMax);
@@ -342,7 +344,7 @@ struct KeyPixel {
                     const __m256i input = K::kInverted && p == 2 ? Lookup8(heavier, source) : plain[p];
                     const __m256i blurred = Lookup8(oriented, WorkingValues8(in[1][p] + i));
                     const __m256i glowing =
-                        _mm256_mullo_epi32(DivideAvx2<2048>(_mm256_mullo_epi32(blurred, input)), glowed8);
+                        _mm256_mullo_epi32(DivideAvx2<2048>(_mm256_mullo_epi32(blurred, input)), glow8);
                     const __m256i mixed = _mm256_add_epi32(glowing, _mm256_mullo_epi32(unglowed, input));
                     c[p] = Lookup8(gamma, Clamp8(DivideAvx2<100>(mixed), -2048, 4094));
                 }
@@ -392,15 +394,15 @@ int32_t KeyLighting::RunPath(int32_t path, ProcessRequest* request)
     const std::array<IPMImage*, 1> buffers{blurred.Image()};
     const int32_t* lit = lit_.data() - kLeastLuminance;
     const bool avx2 = TakesAvx2(form_);
-    const uint32_t* heavier = variant_ == Variant::kHigh ? glowedHeavier_.data() : glowed_.data();
+    const uint32_t* plane2Glowed = variant_ == Variant::kHigh ? glowedHeavier_.data() : glowed_.data();
     if (variant_ == Variant::kHigh) {
         const KeyPixel<Variant::kHigh> pixel{
-            oriented_.data(), heavier_.data(), gamma_.Table(), lit, {glowed_.data(), glowed_.data(), heavier},
+            oriented_.data(), heavier_.data(), gamma_.Table(), lit, {glowed_.data(), glowed_.data(), plane2Glowed},
             strength_,        saturation_,     glow_,          avx2};
         return DispatchBufferedKernel<1>(path, pass, host, *request, buffers, pixel);
     }
     const KeyPixel<Variant::kLow> pixel{
-        oriented_.data(), heavier_.data(), gamma_.Table(), lit, {glowed_.data(), glowed_.data(), heavier},
+        oriented_.data(), heavier_.data(), gamma_.Table(), lit, {glowed_.data(), glowed_.data(), plane2Glowed},
         strength_,        saturation_,     glow_,          avx2};
     return DispatchBufferedKernel<1>(path, pass, host, *request, buffers, pixel);
 }

@@ -57,9 +57,9 @@ private:
     ToneCurve protection_;
     ToneCurve sCurve_;
     ToneCurve gamma_;
-    // Two lookups in one, by working value: the protected value turned
-    // the variant's way, High Key's plane-2 glow input, and the S-curve's
-    // lit value by luminance.
+    // Two lookups in one: by working value, the protected value turned the
+    // variant's way and High Key's plane-2 glow input; by luminance, the
+    // S-curve's lit value.
     std::array<int32_t, kWorkingMax + 1> oriented_{};
     std::array<int32_t, kWorkingMax + 1> heavier_{};
     std::array<int32_t, kMostLuminance - kLeastLuminance + 1> lit_{};

@@ -223,10 +223,18 @@ TEST_P(KeyFormsTest, EveryCpuFormGivesTheFormula)
 {
     const bool high = std::string(GetParam()) == "qvr3::HighKey";
     const struct {
+        bool update;
         int strength, saturation, glow, shadows, highlights;
     } settings[] = {
-        {33, 50, 50, 0, 25},     {100, 100, 100, 0, 100}, {100, 0, 0, 100, 0},
-        {0, 100, 100, 100, 100}, {57, 13, 81, 42, 7},     {100, 100, 0, 0, 0},
+        // First, before any update: the defaults on the constructor's identity
+        // tables, where High Key's heavier plane 2 packs a glow below 0.
+        {false, high ? 33 : 50, 50, 50, 0, 0},
+        {true, 33, 50, 50, 0, 25},
+        {true, 100, 100, 100, 0, 100},
+        {true, 100, 0, 0, 100, 0},
+        {true, 0, 100, 100, 100, 100},
+        {true, 57, 13, 81, 42, 7},
+        {true, 100, 100, 0, 0, 0},
     };
     const IPMRect rects[] = {{1, 0, 2045, 6}, {700, 1, 264, 4}, {2040, 2, 7, 3}};
     struct Best {
@@ -235,7 +243,8 @@ TEST_P(KeyFormsTest, EveryCpuFormGivesTheFormula)
     } best{TheEffect()};
     int negative[4] = {};
     for (const auto& c : settings) {
-        Settings(c.strength, c.saturation, c.glow, c.shadows, c.highlights);
+        if (c.update)
+            Settings(c.strength, c.saturation, c.glow, c.shadows, c.highlights);
         for (int32_t bytes : {1, 2}) {
             ImagePtr src = GreysAndColours(bytes, 6, 11 + bytes);
             for (const IPMRect& r : rects) {
