@@ -636,6 +636,14 @@ std::vector<Shape> Shapes()
     return shapes;
 }
 
+// A request of the three colour planes in and out, in 32-bit coordinates.
+void AskForColourPlanes(FilterRecord* r)
+{
+    r->bigDocumentData->PluginUsing32BitCoordinates = 1;
+    r->inLoPlane = r->outLoPlane = 0;
+    r->inHiPlane = r->outHiPlane = 2;
+}
+
 TEST_F(FilterHostTest, DeliveredSamplesMatchTheImageSampleBySample)
 {
     const std::vector<VRect> rects = {{0, 0, 9, 13},    {2, 3, 7, 11},    {-2, -3, 4, 5}, {5, 9, 12, 16},
@@ -705,9 +713,7 @@ TEST_F(FilterHostTest, LongRgbRowsHeldInBytesArriveAndLandSampleBySample)
             HostImage want = image;
             RunResult run =
                 RunWith(OnStart([&](FilterRecord* r) -> int16_t {
-                            r->bigDocumentData->PluginUsing32BitCoordinates = 1;
-                            r->inLoPlane = r->outLoPlane = 0;
-                            r->inHiPlane = r->outHiPlane = 2;
+                            AskForColourPlanes(r);
                             r->inputPadding = r->outputPadding = plugInWantsEdgeReplication;
                             for (const VRect& rect : {VRect{-1, -6, 6, 80}, VRect{1, 0, 4, 77}, VRect{0, 3, 5, 70}}) {
                                 r->bigDocumentData->inRect32 = rect;
@@ -838,9 +844,7 @@ TEST_F(FilterHostTest, OneThreadAndManyDeliverAndWriteTheSameBytes)
                 RunResult run = RunWith(
                     OnStart([&](FilterRecord* r) -> int16_t {
                         r->wantLayout = static_cast<int16_t>(shape.layout);
-                        r->bigDocumentData->PluginUsing32BitCoordinates = 1;
-                        r->inLoPlane = r->outLoPlane = 0;
-                        r->inHiPlane = r->outHiPlane = 2;
+                        AskForColourPlanes(r);
                         int serial = 0;
                         for (const VRect& rect : rects)
                             for (int step : {1, 2})
@@ -910,9 +914,7 @@ TEST_F(FilterHostTest, OverlappingTilesReadWhatTheTilesBeforeWrote)
             RunResult run = RunWith(
                 OnStart([&](FilterRecord* r) -> int16_t {
                     r->wantLayout = static_cast<int16_t>(shape.layout);
-                    r->bigDocumentData->PluginUsing32BitCoordinates = 1;
-                    r->inLoPlane = r->outLoPlane = 0;
-                    r->inHiPlane = r->outHiPlane = 2;
+                    AskForColourPlanes(r);
                     r->inputPadding = r->outputPadding = padding;
                     for (const VRect& t : tiles) {
                         // VRect is top, left, bottom, right.

@@ -28,8 +28,8 @@
 #include "Metadata.h"
 #include "ModeConversion.h"
 #include "PluginModule.h"
-#include "fxcommon/Parallel.h"
 #include "TempOutput.h"
+#include "fxcommon/Parallel.h"
 
 namespace fxhost {
 
