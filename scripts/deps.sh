@@ -10,8 +10,6 @@ packages=(
   libtiff-dev libpng-dev libjpeg62-turbo-dev liblcms2-dev
   # fxhost carries a photograph's EXIF, XMP, IPTC and colour profile.
   libexiv2-dev
-  # The renders' thread pool.
-  libtbb-dev
   libx11-dev xvfb xauth imagemagick xdotool
   # A small window manager that brings no fonts: the dialog walker runs
   # under it too.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the programs whose tests start threads under ThreadSanitizer, in a
 # folder of their own (it cannot share a build with AddressSanitizer), and
-# runs their tests: the preview's filter queue and worker with the
+# runs their tests: the renders' thread pool, the preview's filter queue and worker with the
 # whole-image render, the preview in a real window, the preview buffers and
 # the control-point masks filled from several threads, the final rendering,
 # a tile's copies to and from the host in bands of rows, the effects'
@@ -20,7 +20,7 @@ cd "$(dirname "$0")/.."
 
 build=${1:-build/tsan}
 jobs=${JOBS:-$(nproc)}
-tests=(fxsuite_ui_preview_test fxsuite_ui_preview_gui_test fxsuite_imaging_preview_test singlefx_imaging_test
+tests=(fx_common_test fxsuite_ui_preview_test fxsuite_ui_preview_gui_test fxsuite_imaging_preview_test singlefx_imaging_test
   fxsuite_imaging_mask_test fxsuite_host_rendering_test fxsuite_host_filterobject_test fxsuite_effects_frame_test
   fxsuite_effects_softfocus_test fxsuite_effects_tonal_test fxsuite_imaging_blur_test)
 

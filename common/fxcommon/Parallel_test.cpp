@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <stdexcept>
 #include <set>
 #include <string>
 #include <thread>
@@ -16,14 +17,13 @@ namespace {
 
 // Every index is visited once, on no more threads than asked for. The
 // counts change from call to call and come back, as a host's runs ask, so
-// an arena kept from an earlier count must be the one of the count now
-// asked for; the machine's count runs in the caller's own arena.
+// workers left out of one round must join the next that asks for them.
 TEST(ForEachBand, VisitsEveryIndexOnceOnAtMostTheThreadsAsked)
 {
     struct Restore {
         ~Restore() { unsetenv("FX_THREADS"); }
     } restore;
-    const int cores = oneapi::tbb::info::default_concurrency();
+    const int cores = fxcommon::MachineCores();
     struct Case {
         int64_t count;
         int64_t grain;
@@ -57,11 +57,10 @@ TEST(ForEachBand, VisitsEveryIndexOnceOnAtMostTheThreadsAsked)
 }
 
 // Callers on several threads at once, each with bands that start bands of
-// their own, all get every index: in the callers' own arenas (every core)
-// and in one kept arena they share (a smaller count).
+// their own, all get every index, with a smaller count and every core.
 TEST(ForEachBand, CallersOnSeveralThreadsAndNestedCallsEachGetEveryIndex)
 {
-    for (int budget : {3, oneapi::tbb::info::default_concurrency()}) {
+    for (int budget : {3, fxcommon::MachineCores()}) {
         const fxcommon::ThreadsSetting threads(budget);
         std::vector<std::thread> callers;
         for (int t = 0; t < 3; ++t)
@@ -81,6 +80,63 @@ TEST(ForEachBand, CallersOnSeveralThreadsAndNestedCallsEachGetEveryIndex)
         for (std::thread& caller : callers)
             caller.join();
     }
+}
+
+// A band that throws: the caller gets that exception once every band that
+// began has ended, bands not yet begun are skipped, and the pool serves the
+// next round as before.
+TEST(ForEachBand, AThrowingBandReachesTheCallerAndThePoolGoesOn)
+{
+    const fxcommon::ThreadsSetting threads(std::max(2, fxcommon::MachineCores()));
+    std::atomic<int> running{0};
+    std::atomic<int> ran{0};
+    bool caught = false;
+    try {
+        fxcommon::ForEachBand(1000, 1, [&](int64_t begin, int64_t) {
+            running.fetch_add(1);
+            ran.fetch_add(1);
+            if (begin == 3) {
+                running.fetch_sub(1);
+                throw std::runtime_error("band 3");
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+            running.fetch_sub(1);
+        });
+    } catch (const std::runtime_error& error) {
+        caught = std::string(error.what()) == "band 3";
+        EXPECT_EQ(running.load(), 0) << "returned while bands still ran";
+    }
+    EXPECT_TRUE(caught);
+    EXPECT_LT(ran.load(), 1000) << "the bands after the throw all ran";
+
+    std::vector<int> visits(500, 0);
+    fxcommon::ForEachBand(500, 7, [&](int64_t begin, int64_t end) {
+        for (int64_t i = begin; i < end; ++i)
+            ++visits[static_cast<size_t>(i)];
+    });
+    EXPECT_EQ(visits, std::vector<int>(500, 1));
+}
+
+// Many short rounds back to back, as a tile's passes run them: each round's
+// bands see what the caller wrote before it, and the caller sees every
+// band's writes when the round returns. The workers are still spinning from
+// the last round when the next one starts, the case a lost hand-off shows in.
+TEST(ForEachBand, BackToBackRoundsSeeEachOthersWrites)
+{
+    const fxcommon::ThreadsSetting threads(std::max(2, fxcommon::MachineCores()));
+    std::vector<int64_t> cells(64, 0);
+    for (int64_t round = 1; round <= 2000; ++round) {
+        fxcommon::ForEachBand(64, 4, [&](int64_t begin, int64_t end) {
+            for (int64_t i = begin; i < end; ++i) {
+                ASSERT_EQ(cells[static_cast<size_t>(i)], (round - 1) * i) << "round " << round;
+                cells[static_cast<size_t>(i)] += i;
+            }
+        });
+        if (round % 500 == 0)  // and after a rest long enough for them to sleep
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    for (int64_t i = 0; i < 64; ++i)
+        EXPECT_EQ(cells[static_cast<size_t>(i)], 2000 * i);
 }
 
 }  // namespace

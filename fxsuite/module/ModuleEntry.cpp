@@ -4,7 +4,6 @@
 #include "host/dialogs/ModuleStartup.h"
 #include "host/entry/PluginMain.h"
 
-#include "fxcommon/Parallel.h"
 #include "fxplugin.h"
 
 #include <dlfcn.h>
@@ -33,7 +32,5 @@ struct ModuleLifetime {
 };
 
 ModuleLifetime gModuleLifetime;
-// Destroyed first on unload: the renders' workers are gone before the rest.
-fxcommon::PoolLifetime gPoolLifetime;
 
 }  // namespace

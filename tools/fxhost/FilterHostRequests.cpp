@@ -30,8 +30,8 @@ namespace {
 // How many rows ahead a tile's source rows are asked into the cache.
 constexpr int kPrefetchRows = 2;
 
-// Rows of one plane a thread copies at a time when a buffer is filled or
-// written back: each row has its own bytes, so the result is the same for
+// Rows of one plane a thread copies at a time, at most, when a buffer is
+// filled or written back: each row has its own bytes, so the result is the same for
 // any number of threads.
 constexpr int64_t kCopyBandRows = 32;
 
@@ -331,18 +331,19 @@ void FilterHost::HoldResultRows(int64_t top, int64_t bottom)
             destHeld_[static_cast<size_t>(end++)] = 1;
         const int64_t rows = end - y;
         destHeldRows_ += rows;
-        fxcommon::ForEachBand(rows * planes, kCopyBandRows, [&](int64_t begin, int64_t last) {
-            for (int64_t k = begin; k < last;) {
-                const int64_t planeEnd = std::min(last, (k / rows + 1) * rows);
-                dest_.PrepareRows(static_cast<int>(k / rows), y + k % rows, y + (planeEnd - 1) % rows + 1);
-                k = planeEnd;
-            }
-            for (int64_t k = begin; k < last; ++k) {
-                const int p = static_cast<int>(k / rows);
-                const size_t at = static_cast<size_t>(y + k % rows) * rowBytes;
-                std::memcpy(const_cast<unsigned char*>(planeOf(dest_, p)) + at, planeOf(source_, p) + at, rowBytes);
-            }
-        });
+        fxcommon::ForEachBand(
+            rows * planes, fxcommon::BalancedGrain(rows * planes, kCopyBandRows), [&](int64_t begin, int64_t last) {
+                for (int64_t k = begin; k < last;) {
+                    const int64_t planeEnd = std::min(last, (k / rows + 1) * rows);
+                    dest_.PrepareRows(static_cast<int>(k / rows), y + k % rows, y + (planeEnd - 1) % rows + 1);
+                    k = planeEnd;
+                }
+                for (int64_t k = begin; k < last; ++k) {
+                    const int p = static_cast<int>(k / rows);
+                    const size_t at = static_cast<size_t>(y + k % rows) * rowBytes;
+                    std::memcpy(const_cast<unsigned char*>(planeOf(dest_, p)) + at, planeOf(source_, p) + at, rowBytes);
+                }
+            });
         y = end;
     }
 }
@@ -419,9 +420,11 @@ void FilterHost::WriteBackRows(const Buffer& out, const WriteBack& area, int64_t
 void FilterHost::FinishWriteBack()
 {
     if (!pendingBack_.Empty())
-        fxcommon::ForEachBand(pendingBack_.y1 - pendingBack_.y0, kCopyBandRows, [&](int64_t begin, int64_t end) {
-            WriteBackRows(written_, pendingBack_, pendingBack_.y0 + begin, pendingBack_.y0 + end);
-        });
+        fxcommon::ForEachBand(pendingBack_.y1 - pendingBack_.y0,
+                              fxcommon::BalancedGrain(pendingBack_.y1 - pendingBack_.y0, kCopyBandRows),
+                              [&](int64_t begin, int64_t end) {
+                                  WriteBackRows(written_, pendingBack_, pendingBack_.y0 + begin, pendingBack_.y0 + end);
+                              });
     pendingBack_ = WriteBack{};
     Recycle(written_);
 }
@@ -653,7 +656,7 @@ OSErr FilterHost::ServeRequests(bool fromModule)
             others[static_cast<size_t>(otherCount++)] = &each;
             total += each.buffer->height;
         }
-        fxcommon::ForEachBand(total, kCopyBandRows, [&](int64_t begin, int64_t end) {
+        fxcommon::ForEachBand(total, fxcommon::BalancedGrain(total, kCopyBandRows), [&](int64_t begin, int64_t end) {
             // The image's rows first: write back, then read.
             const int64_t rowsEnd = std::min(end, bottom - top);
             if (begin < rowsEnd) {

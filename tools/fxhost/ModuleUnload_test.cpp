@@ -1,7 +1,10 @@
 // The fxsuite module loaded, run on its thread pool and unloaded again in one
 // process, as a host that unloads its plug-ins between uses does: no crash,
 // the render's bytes the same each time, and no thread of the pool left over
-// by an unloaded module nor started again by a reload.
+// by an unloaded module nor started again by a reload. Built twice: into a
+// program that offers the module its pool, as fxhost does, where the module
+// starts no thread at all, and into one that does not, where it starts its
+// own pool.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -14,6 +17,7 @@
 
 #include "Descriptor.h"
 #include "FilterHost.h"
+#include "fxcommon/Parallel.h"
 #include "fxcommon/testing/ThreadsSetting.h"
 
 namespace fxhost {
@@ -61,6 +65,8 @@ TEST(ModuleUnload, RendersOnThePoolAndLeavesNoThreadBehind)
                 image.At(p, x, y) = static_cast<uint16_t>((x * 5 + y * 3 + p * 70) % 256);
 
     const fxcommon::ThreadsSetting threads(4);
+    fxcommon::StartPool();
+    const bool offered = dlsym(RTLD_DEFAULT, "fx_host_pool") != nullptr;
     const int before = ThreadsOfThisProcess();
     HostImage first;
     for (int round = 0; round < 3; ++round) {
@@ -86,6 +92,10 @@ TEST(ModuleUnload, RendersOnThePoolAndLeavesNoThreadBehind)
             }
         }
         EXPECT_EQ(dlclose(library), 0) << dlerror();
+        if (offered) {
+            EXPECT_EQ(ThreadsOfThisProcess(), before) << "the module started threads of its own:" << ThreadNames();
+            continue;
+        }
         // glibc keeps a module loaded while a live thread holds one of its
         // thread_local objects with a destructor (per-thread scratch): the
         // pool then stays with it, idle, and the next load finds it again,

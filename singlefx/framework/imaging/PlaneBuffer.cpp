@@ -53,8 +53,11 @@ int64_t CopyRows(const PlaneBuffer& source)
     return static_cast<int64_t>(source.Rows()) + 1;
 }
 
-// Rows of a band of a copy: about 64 KiB.
-int64_t CopyBandRows(int32_t rowBytes) { return std::max<int64_t>(1, (int64_t{1} << 16) / std::max(rowBytes, 1)); }
+// Rows of a band of a copy: about 64 KiB at most.
+int64_t CopyBandRows(int64_t rows, int32_t rowBytes)
+{
+    return fxcommon::BalancedGrain(rows, std::max<int64_t>(1, (int64_t{1} << 16) / std::max(rowBytes, 1)));
+}
 
 // Gives the copy the source's geometry and, with `pixels`, its pixels; the
 // row after them is cleared, as in new host memory. The copy's memory holds
@@ -79,7 +82,7 @@ void FillCopy(OwnedPlaneBuffer& copy, const PlaneBuffer& source, bool pixels)
     // the other threads would otherwise wait through.
     uint8_t* to = copy.Data();
     const uint8_t* from = source.Data();
-    fxcommon::ForEachBand(pixels ? rows : 0, CopyBandRows(rowBytes), [&](int64_t begin, int64_t end) {
+    fxcommon::ForEachBand(pixels ? rows : 0, CopyBandRows(rows, rowBytes), [&](int64_t begin, int64_t end) {
         const size_t at = static_cast<size_t>(begin) * static_cast<size_t>(rowBytes);
         std::memcpy(to + at, from + at, static_cast<size_t>(end - begin) * static_cast<size_t>(rowBytes));
     });

@@ -33,8 +33,8 @@ std::unique_ptr<T[]> TryAllocate(size_t count)
 int64_t RowsPerBand(int32_t width) { return std::max<int64_t>(1, 2048 / std::max<int32_t>(width, 1)); }
 
 // Columns per band of a vertical pass: enough that each row's piece fills
-// cache lines.
-constexpr int64_t kColumnsPerBand = 32;
+// cache lines, fewer where a tile's few columns would leave threads idle.
+int64_t ColumnsPerBand(int64_t columns) { return fxcommon::BalancedGrain(columns, 32, 8); }
 
 // Runs body(begin, end, scratch) over bands of [0, count), each band with
 // its own fixedValues + perIndex * (end - begin) integers; false when a band
@@ -484,17 +484,18 @@ OSErr PlaneBuffer::GaussianBlurLarge(BlurParams& params, PlaneBuffer& source, Pl
         }
     };
     if (enough && columns.first < columns.end) {
-        enough = ForEachBandWithScratch(
-            columns.end - columns.first, kColumnsPerBand, 0, kChannels, [&](int32_t begin, int32_t end, int32_t* sums) {
-                for (int pass = 1; pass <= passes; ++pass) {
-                    const int32_t widen = k * (passes - pass);
-                    const int32_t from = std::max(0, rows.first - widen);
-                    const int32_t to = std::min(first->Rows(), rows.end + widen);
-                    BoxColumns(*ping[(passes + pass - 1) % 2], *ping[(passes + pass) % 2], columns.first + begin,
-                               columns.first + end, from, to, k, reciprocal, sums);
-                }
-                storeColumns(begin, end);
-            });
+        enough = ForEachBandWithScratch(columns.end - columns.first, ColumnsPerBand(columns.end - columns.first), 0,
+                                        kChannels, [&](int32_t begin, int32_t end, int32_t* sums) {
+                                            for (int pass = 1; pass <= passes; ++pass) {
+                                                const int32_t widen = k * (passes - pass);
+                                                const int32_t from = std::max(0, rows.first - widen);
+                                                const int32_t to = std::min(first->Rows(), rows.end + widen);
+                                                BoxColumns(*ping[(passes + pass - 1) % 2], *ping[(passes + pass) % 2],
+                                                           columns.first + begin, columns.first + end, from, to, k,
+                                                           reciprocal, sums);
+                                            }
+                                            storeColumns(begin, end);
+                                        });
     }
     if (!enough) {
         for (int i = 0; i < bufferCount; ++i) {
