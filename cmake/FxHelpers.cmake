@@ -233,7 +233,7 @@ function(fx_module_target name dir)
   target_link_libraries(${name} PRIVATE pluginapi)
   # Fuzz builds, and clang's sanitizer builds, leave the sanitizer runtime
   # to the program that loads them: clang links it into programs only.
-  if(NOT FX_FUZZ AND NOT (FX_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang"))
+  if(NOT FX_FUZZ AND NOT ((FX_SANITIZE OR FX_SANITIZE_THREAD) AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang"))
     target_link_options(${name} PRIVATE -Wl,--no-undefined)
   endif()
 endfunction()

@@ -1,9 +1,11 @@
 #include "fxcommon/Parallel.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <mutex>
 #include <stdexcept>
 #include <set>
@@ -15,10 +17,11 @@
 
 namespace {
 
-// Every index is visited once, on no more threads than asked for. The
-// counts change from call to call and come back, as a host's runs ask, so
-// workers left out of one round must join the next that asks for them.
-TEST(ForEachBand, VisitsEveryIndexOnceOnAtMostTheThreadsAsked)
+// Every index is visited once, on as many threads as asked for and no
+// more. The counts change from call to call and come back, as a host's runs
+// ask, so workers left out of one round must join the next that asks for
+// them.
+TEST(ForEachBand, VisitsEveryIndexOnceOnTheThreadsAsked)
 {
     struct Restore {
         ~Restore() { unsetenv("FX_THREADS"); }
@@ -31,27 +34,42 @@ TEST(ForEachBand, VisitsEveryIndexOnceOnAtMostTheThreadsAsked)
     constexpr Case kCases[] = {{1, 1}, {7, 3}, {400, 5}, {1000, 64}, {5, 10}};
     for (int threads : {2, 1, cores, 3, 2, cores}) {
         setenv("FX_THREADS", std::to_string(threads).c_str(), 1);
+        const int expected = std::min(threads, cores);
         for (const Case& c : kCases) {
+            const int64_t bands = (c.count + c.grain - 1) / c.grain;
+            // With a band for each, every thread asked for takes part:
+            // each band waits, within reason, for the others to come.
+            const size_t joining = bands >= expected ? static_cast<size_t>(expected) : 1;
             std::vector<int> visits(static_cast<size_t>(c.count), 0);
             std::mutex lock;
             std::set<std::thread::id> ran;
-            int bands = 0;
+            int bandsRun = 0;
             fxcommon::ForEachBand(c.count, c.grain, [&](int64_t begin, int64_t end) {
                 {
                     const std::lock_guard<std::mutex> hold(lock);
                     ran.insert(std::this_thread::get_id());
-                    ++bands;
+                    ++bandsRun;
                 }
                 for (int64_t i = begin; i < end; ++i)
                     ++visits[static_cast<size_t>(i)];
-                // Long enough that idle workers join in.
-                std::this_thread::sleep_for(std::chrono::microseconds(50));
+                const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                for (;;) {
+                    {
+                        const std::lock_guard<std::mutex> hold(lock);
+                        if (ran.size() >= joining)
+                            break;
+                    }
+                    if (std::chrono::steady_clock::now() > until)
+                        break;
+                    std::this_thread::sleep_for(std::chrono::microseconds(50));
+                }
             });
             EXPECT_EQ(visits, std::vector<int>(static_cast<size_t>(c.count), 1))
                 << c.count << " by " << c.grain << " on " << threads;
-            EXPECT_LE(static_cast<int>(ran.size()), std::min(threads, cores)) << c.count << " on " << threads;
+            EXPECT_LE(static_cast<int>(ran.size()), expected) << c.count << " on " << threads;
+            EXPECT_GE(ran.size(), joining) << c.count << " by " << c.grain << " on " << threads;
             if (threads == 1)
-                EXPECT_EQ(bands, 1) << "one thread runs the plain loop";
+                EXPECT_EQ(bandsRun, 1) << "one thread runs the plain loop";
         }
     }
 }
@@ -92,10 +110,10 @@ TEST(ForEachBand, AThrowingBandReachesTheCallerAndThePoolGoesOn)
     std::atomic<int> ran{0};
     bool caught = false;
     try {
-        fxcommon::ForEachBand(1000, 1, [&](int64_t begin, int64_t) {
+        fxcommon::ForEachBand(1000, 1, [&](int64_t begin, int64_t end) {
             running.fetch_add(1);
             ran.fetch_add(1);
-            if (begin == 3) {
+            if (begin <= 3 && 3 < end) {
                 running.fetch_sub(1);
                 throw std::runtime_error("band 3");
             }
@@ -107,7 +125,8 @@ TEST(ForEachBand, AThrowingBandReachesTheCallerAndThePoolGoesOn)
         EXPECT_EQ(running.load(), 0) << "returned while bands still ran";
     }
     EXPECT_TRUE(caught);
-    EXPECT_LT(ran.load(), 1000) << "the bands after the throw all ran";
+    if (fxcommon::MachineCores() > 1)
+        EXPECT_LT(ran.load(), 1000) << "the bands after the throw all ran";
 
     std::vector<int> visits(500, 0);
     fxcommon::ForEachBand(500, 7, [&](int64_t begin, int64_t end) {
@@ -137,6 +156,40 @@ TEST(ForEachBand, BackToBackRoundsSeeEachOthersWrites)
     }
     for (int64_t i = 0; i < 64; ++i)
         EXPECT_EQ(cells[static_cast<size_t>(i)], 2000 * i);
+}
+
+int ThreadsOfThisProcess()
+{
+    int n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        ++n;
+    return n;
+}
+
+// A module with a pool of its own, in a program that offers none, loaded,
+// run and unloaded again: its workers start with its first round and are
+// joined when it unloads, each time, so none runs on in unmapped code.
+TEST(PoolUnload, AModuleJoinsItsWorkersWhenItUnloads)
+{
+    if (fxcommon::MachineCores() < 2)
+        GTEST_SKIP() << "one core: a module starts no pool";
+    const fxcommon::ThreadsSetting threads(fxcommon::MachineCores());
+    const int before = ThreadsOfThisProcess();
+    for (int load = 0; load < 3; ++load) {
+        SCOPED_TRACE(load);
+        void* module = dlopen(FX_POOL_TEST_MODULE, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(module, nullptr) << dlerror();
+        const auto round = reinterpret_cast<int (*)(int64_t)>(dlsym(module, "PoolModuleRound"));
+        ASSERT_NE(round, nullptr);
+        EXPECT_GT(round(64), 1) << "the module's bands ran on one thread";
+        EXPECT_EQ(ThreadsOfThisProcess(), before + fxcommon::MachineCores() - 1) << "the module's pool";
+        EXPECT_EQ(dlclose(module), 0);
+        void* still = dlopen(FX_POOL_TEST_MODULE, RTLD_NOW | RTLD_NOLOAD);
+        EXPECT_EQ(still, nullptr) << "the module stayed loaded";
+        if (still)
+            dlclose(still);
+        EXPECT_EQ(ThreadsOfThisProcess(), before) << "workers left after the unload";
+    }
 }
 
 }  // namespace

@@ -98,9 +98,14 @@ public:
     void Run(int64_t bands, int32_t threads, FxPoolBand band, void* context)
     {
         // A band's own bands, or a second caller while a round is on: the
-        // calling thread does them alone rather than wait.
+        // calling thread does them alone rather than wait. A band's thread
+        // may be the one holding caller_, so it does not even try.
+        if (tInBand || threads <= 1) {
+            RunAlone(bands, band, context);
+            return;
+        }
         std::unique_lock<std::mutex> hold(caller_, std::try_to_lock);
-        if (tInBand || !hold.owns_lock() || threads <= 1) {
+        if (!hold.owns_lock()) {
             RunAlone(bands, band, context);
             return;
         }
@@ -139,6 +144,8 @@ private:
     void Work(int index)
     {
         Slot& slot = slots_[static_cast<size_t>(index)];
+        // A worker asked for no round in 2^32 misses the one that comes
+        // back to its last number; that round runs without it.
         uint32_t seen = 0;
         for (;;) {
             uint32_t now = slot.wake.load(std::memory_order_acquire);
@@ -229,16 +236,24 @@ public:
     constexpr OwnedPool() = default;
     ~OwnedPool()
     {
-        const std::lock_guard<std::mutex> hold(lock_);
-        gone_ = true;
-        delete pool_.exchange(nullptr);
+        WorkerPool* pool = nullptr;
+        {
+            const std::lock_guard<std::mutex> hold(lock_);
+            gone_ = true;
+            pool = pool_.exchange(nullptr);
+        }
+        // A caller that took the pool before it was withdrawn finishes first.
+        while (users_.load() != 0)
+            std::this_thread::yield();
+        delete pool;
     }
     OwnedPool(const OwnedPool&) = delete;
     OwnedPool& operator=(const OwnedPool&) = delete;
 
     void Run(int64_t bands, int32_t threads, FxPoolBand band, void* context)
     {
-        WorkerPool* pool = pool_.load(std::memory_order_acquire);
+        users_.fetch_add(1);
+        WorkerPool* pool = pool_.load();
         if (!pool && threads > 1) {
             const std::lock_guard<std::mutex> hold(lock_);
             pool = pool_.load(std::memory_order_relaxed);
@@ -253,11 +268,13 @@ public:
             for (int64_t b = 0; b < bands; ++b)
                 band(context, b);
         }
+        users_.fetch_sub(1);
     }
 
 private:
     std::mutex lock_;
     bool gone_ = false;
+    std::atomic<int> users_{0};  // callers inside Run
     std::atomic<WorkerPool*> pool_{nullptr};
 };
 
