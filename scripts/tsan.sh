@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the programs whose tests start threads under ThreadSanitizer, in a
 # folder of their own (it cannot share a build with AddressSanitizer), and
-# runs their tests: the renders' thread pool, the preview's filter queue and worker with the
+# runs their tests: the renders' thread pool (loading and unloading a
+# module of its own), the preview's filter queue and worker with the
 # whole-image render, the preview in a real window, the preview buffers and
 # the control-point masks filled from several threads, the final rendering,
 # a tile's copies to and from the host in bands of rows, the effects'

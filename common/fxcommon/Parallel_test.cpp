@@ -7,8 +7,8 @@
 #include <chrono>
 #include <filesystem>
 #include <mutex>
-#include <stdexcept>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>

@@ -31,8 +31,8 @@ namespace {
 constexpr int kPrefetchRows = 2;
 
 // Rows of one plane a thread copies at a time, at most, when a buffer is
-// filled or written back: each row has its own bytes, so the result is the same for
-// any number of threads.
+// filled or written back: each row has its own bytes, so the result is the
+// same for any number of threads.
 constexpr int64_t kCopyBandRows = 32;
 
 // Buffers larger than this answer out of memory.

@@ -8,12 +8,10 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 
 #include "Descriptor.h"
 #include "FilterHost.h"
@@ -96,16 +94,18 @@ TEST(ModuleUnload, RendersOnThePoolAndLeavesNoThreadBehind)
             EXPECT_EQ(ThreadsOfThisProcess(), before) << "the module started threads of its own:" << ThreadNames();
             continue;
         }
-        // glibc keeps a module loaded while a live thread holds one of its
-        // thread_local objects with a destructor (per-thread scratch): the
-        // pool then stays with it, idle, and the next load finds it again,
-        // so the workers never outnumber the cores, however many loads.
-        // Unloaded, the module has waited for the pool's workers to leave.
+        // glibc keeps this module loaded after dlclose (the toolkit's
+        // libraries it brings are never unloaded, and a live thread holding
+        // one of its thread_local scratch blocks keeps it too): its pool then
+        // stays with it, idle, and the next load finds it again, so the
+        // workers never outnumber the cores, however many loads. Unloaded,
+        // the module has waited for its workers to leave (fx_common_test's
+        // PoolUnload shows that on a module of the pool alone).
         void* stillLoaded = dlopen(module.c_str(), RTLD_NOW | RTLD_NOLOAD);
         if (stillLoaded) {
             dlclose(stillLoaded);
-            const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-            EXPECT_LE(ThreadsOfThisProcess(), before + cores - 1) << "a load started a pool again:" << ThreadNames();
+            EXPECT_LE(ThreadsOfThisProcess(), before + fxcommon::MachineCores() - 1)
+                << "a load started a pool again:" << ThreadNames();
         } else {
             EXPECT_EQ(ThreadsOfThisProcess(), before) << "threads left after unloading:" << ThreadNames();
         }

@@ -484,18 +484,18 @@ OSErr PlaneBuffer::GaussianBlurLarge(BlurParams& params, PlaneBuffer& source, Pl
         }
     };
     if (enough && columns.first < columns.end) {
-        enough = ForEachBandWithScratch(columns.end - columns.first, ColumnsPerBand(columns.end - columns.first), 0,
-                                        kChannels, [&](int32_t begin, int32_t end, int32_t* sums) {
-                                            for (int pass = 1; pass <= passes; ++pass) {
-                                                const int32_t widen = k * (passes - pass);
-                                                const int32_t from = std::max(0, rows.first - widen);
-                                                const int32_t to = std::min(first->Rows(), rows.end + widen);
-                                                BoxColumns(*ping[(passes + pass - 1) % 2], *ping[(passes + pass) % 2],
-                                                           columns.first + begin, columns.first + end, from, to, k,
-                                                           reciprocal, sums);
-                                            }
-                                            storeColumns(begin, end);
-                                        });
+        const int64_t columnCount = columns.end - columns.first;
+        enough = ForEachBandWithScratch(
+            columnCount, ColumnsPerBand(columnCount), 0, kChannels, [&](int32_t begin, int32_t end, int32_t* sums) {
+                for (int pass = 1; pass <= passes; ++pass) {
+                    const int32_t widen = k * (passes - pass);
+                    const int32_t from = std::max(0, rows.first - widen);
+                    const int32_t to = std::min(first->Rows(), rows.end + widen);
+                    BoxColumns(*ping[(passes + pass - 1) % 2], *ping[(passes + pass) % 2], columns.first + begin,
+                               columns.first + end, from, to, k, reciprocal, sums);
+                }
+                storeColumns(begin, end);
+            });
     }
     if (!enough) {
         for (int i = 0; i < bufferCount; ++i) {
