@@ -20,6 +20,12 @@ enum class Family { kBoxGaussian, kTripleBox, kGaussian };
 // The narrowest strip of columns a thread blurs alone: each strip reads its
 // blur's reach again on both sides.
 constexpr int64_t kMinStripColumns = 64;
+// The Gaussian's widest vector form filters a row of 16-bit samples, or of
+// 8-bit ones into 16-bit, 64 at a time and the rest through one short
+// vector, several times slower a sample: strips of 125 columns made a
+// 16-bit render with a wide blur take a third longer on 8 threads than
+// strips of 128.
+constexpr int64_t kGaussianStripStep = 64;
 
 bool Inside(const IPMRect& r, const IPMImage* image)
 {
@@ -73,7 +79,9 @@ int32_t Blur(Family family, int32_t kind, IPMImage* source, IPMImage* destinatio
     // blur's reach along the rows again, and at two a thread that extra work
     // cost more than the balance it bought.
     const int64_t threads = fxcommon::ThreadBudget();
-    const int64_t stripWidth = std::max<int64_t>(kMinStripColumns, (rect->w + threads - 1) / threads);
+    const int64_t step = family == Family::kGaussian && form != BlurSampleForm::k8to8 ? kGaussianStripStep : 1;
+    const int64_t even = ((rect->w + threads - 1) / threads + step - 1) / step * step;
+    const int64_t stripWidth = std::max<int64_t>(kMinStripColumns, even);
     if (threads == 1 || source == destination || rect->w < 2 * stripWidth)
         return member(rect);
     std::atomic<int32_t> result{kImageOK};

@@ -114,7 +114,8 @@ TEST(BlurServiceTest, EightBitIntoSixteenBitStoresSixteenBitSamples)
 
 // Strips of columns blurred on several threads write the bytes of one
 // thread, for every family and sample form, on a rectangle off the image's
-// origin, with radii within a strip and past it; a blur in place too.
+// origin, with radii within a strip and past it, and a last strip of a few
+// columns; a blur in place too.
 TEST(BlurServiceTest, StripsOnSeveralThreadsWriteTheOneThreadBytes)
 {
     struct Form {
@@ -122,31 +123,31 @@ TEST(BlurServiceTest, StripsOnSeveralThreadsWriteTheOneThreadBytes)
     };
     const Form forms[] = {{kIPMImageRGB, 1, 1},    {kIPMImageRGB, 1, 2},    {kIPMImageRGB, 2, 2},
                           {kIPMImageSingle, 1, 1}, {kIPMImageSingle, 1, 2}, {kIPMImageSingle, 2, 2}};
-    const IPMRect rect{5, 3, 290, 17};
-    for (const Form& f : forms)
-        for (Entry entry : {kBox, kGaussian})
-            for (double size : {1.5, 7.0, 90.0})
-                for (bool inPlace : {false, true}) {
-                    if (inPlace && f.srcBytes != f.dstBytes)
-                        continue;
-                    ImagePtr src = MakeImage(f.type, f.srcBytes, 301, 23);
-                    FillRandom(src.get(), 8, f.srcBytes == 1 ? 255 : 65535);
-                    ImagePtr results[2];
-                    for (int run = 0; run < 2; ++run) {
-                        const fxcommon::ThreadsSetting setting(run == 0 ? 1 : 4);
-                        ImagePtr copy = MakeImage(f.type, f.srcBytes, 301, 23);
-                        FillRandom(copy.get(), 8, f.srcBytes == 1 ? 255 : 65535);
-                        results[run] = inPlace ? std::move(copy) : MakeImage(f.type, f.dstBytes, 301, 23);
-                        if (!inPlace)
-                            FillValue(results[run].get(), 9);
-                        IPMImage* from = inPlace ? results[run].get() : src.get();
-                        ASSERT_EQ(Blur(entry, from, results[run].get(), size, rect), 0);
+    for (const IPMRect& rect : {IPMRect{5, 3, 290, 17}, IPMRect{40, 3, 261, 17}})
+        for (const Form& f : forms)
+            for (Entry entry : {kBox, kGaussian})
+                for (double size : {1.5, 7.0, 90.0})
+                    for (bool inPlace : {false, true}) {
+                        if (inPlace && f.srcBytes != f.dstBytes)
+                            continue;
+                        ImagePtr src = MakeImage(f.type, f.srcBytes, 301, 23);
+                        FillRandom(src.get(), 8, f.srcBytes == 1 ? 255 : 65535);
+                        ImagePtr results[2];
+                        for (int run = 0; run < 2; ++run) {
+                            const fxcommon::ThreadsSetting setting(run == 0 ? 1 : 4);
+                            ImagePtr copy = MakeImage(f.type, f.srcBytes, 301, 23);
+                            FillRandom(copy.get(), 8, f.srcBytes == 1 ? 255 : 65535);
+                            results[run] = inPlace ? std::move(copy) : MakeImage(f.type, f.dstBytes, 301, 23);
+                            if (!inPlace)
+                                FillValue(results[run].get(), 9);
+                            IPMImage* from = inPlace ? results[run].get() : src.get();
+                            ASSERT_EQ(Blur(entry, from, results[run].get(), size, rect), 0);
+                        }
+                        EXPECT_TRUE(SameSamples(results[0].get(), results[1].get(), IPMRect{0, 0, 301, 23},
+                                                f.type == kIPMImageRGB ? 3 : 1))
+                            << "width " << rect.w << ", type " << f.type << ", " << f.srcBytes << " to " << f.dstBytes
+                            << " bytes, entry " << entry << ", size " << size << (inPlace ? ", in place" : "");
                     }
-                    EXPECT_TRUE(SameSamples(results[0].get(), results[1].get(), IPMRect{0, 0, 301, 23},
-                                            f.type == kIPMImageRGB ? 3 : 1))
-                        << "type " << f.type << ", " << f.srcBytes << " to " << f.dstBytes << " bytes, entry " << entry
-                        << ", size " << size << (inPlace ? ", in place" : "");
-                }
 }
 
 }  // namespace
