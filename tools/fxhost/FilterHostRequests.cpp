@@ -320,6 +320,10 @@ void FilterHost::HoldResultRows(int64_t top, int64_t bottom)
     auto planeOf = [narrow](const HostImage& img, int p) {
         return narrow ? img.Bytes(p) : reinterpret_cast<const unsigned char*>(img.Plane(p));
     };
+    // The result's pages all at once when it first takes rows: it will
+    // hold every row by the end, and a result never reached stays unmapped.
+    if (destHeldRows_ == 0 && top < bottom)
+        dest_.PrepareAll();
     const int planes = dest_.Planes();
     for (int64_t y = top; y < bottom;) {
         if (destHeld_[static_cast<size_t>(y)]) {

@@ -165,6 +165,19 @@ void HostImage::PrepareRows(int p, int64_t top, int64_t bottom)
 #endif
 }
 
+void HostImage::PrepareAll()
+{
+#ifdef MADV_POPULATE_WRITE
+    const size_t mapped = store_.get_deleter().mappedBytes;
+    const int64_t bands = (static_cast<int64_t>(mapped) + kCopyBandBytes - 1) / kCopyBandBytes;
+    fxcommon::ForEachBand(bands, 1, [&](int64_t begin, int64_t end) {
+        const size_t first = static_cast<size_t>(begin * kCopyBandBytes);
+        const size_t last = std::min(mapped, static_cast<size_t>(end * kCopyBandBytes));
+        madvise(store_.get() + first, last - first, MADV_POPULATE_WRITE);
+    });
+#endif
+}
+
 HostImage::HostImage(int width, int height, int16_t mode, bool alpha)
     : width_(width), height_(height), mode_(mode), alpha_(alpha)
 {

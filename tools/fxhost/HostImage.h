@@ -115,6 +115,10 @@ public:
     // first writes, in one call: a fresh page of a mapped store otherwise
     // costs a fault of its own. Only a hint; the samples stay as they are.
     void PrepareRows(int p, int64_t top, int64_t bottom);
+    // The same for the whole store, in bands of 2 MiB on the pool: each
+    // fresh page is zeroed by the system as it is taken, and a huge page's
+    // zeroing in one band of a short round held the round's other threads.
+    void PrepareAll();
 
     // Resolution in dots per inch; 0 when the file gave none.
     double Dpi() const { return dpi_; }

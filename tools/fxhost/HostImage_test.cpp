@@ -178,6 +178,37 @@ TEST(HostImageStore, PreparedRowsAreTakenWhereNamed)
     }
 }
 
+// A store prepared whole is taken to its last byte, on one thread and on
+// several (its size no whole number of bands); samples written before stay,
+// and a small store from the heap is left as it is.
+TEST(HostImageStore, PreparedWholeIsTakenToTheEnd)
+{
+    auto resident = [](const void* at) {
+        const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+        unsigned char held = 0;
+        EXPECT_EQ(mincore(reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(at) & ~(page - 1)), 1, &held), 0);
+        return (held & 1) != 0;
+    };
+    for (int threads : {1, 3}) {
+        SCOPED_TRACE(testing::Message() << threads << " threads");
+        const fxcommon::ThreadsSetting setting(threads);
+        HostImage img(4001, 999, plugInModeRGB48, false);
+        const unsigned char* first = img.Bytes(0);
+        const unsigned char* last = first + img.PlaneSize() * 3 * 2 - 1;
+        ASSERT_FALSE(resident(last));
+        img.SetSample(2, 4000, 998, 40000);
+        img.PrepareAll();
+        for (const unsigned char* at : {first, first + img.PlaneSize() * 3, last})
+            EXPECT_TRUE(resident(at));
+        EXPECT_EQ(img.Sample(2, 4000, 998), 40000);
+        EXPECT_EQ(img.Sample(1, 2000, 500), 0);
+    }
+    HostImage small(30, 20, plugInModeRGBColor, false);
+    small.SetSample(0, 29, 19, 9);
+    small.PrepareAll();
+    EXPECT_EQ(small.Sample(0, 29, 19), 9);
+}
+
 // 8-bit images start in bytes and keep every sample when a caller asks for
 // 16-bit samples; a copy keeps the store it was made from, and images held
 // either way compare by their samples.
