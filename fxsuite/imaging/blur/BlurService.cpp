@@ -26,6 +26,11 @@ constexpr int64_t kMinStripColumns = 64;
 // 16-bit render with a wide blur take a third longer on 8 threads than
 // strips of 128.
 constexpr int64_t kGaussianStripStep = 64;
+// A Gaussian goes by bands of rows where a band is at least this many times
+// its reach high (its rows filtered again then cost at most an eighth more
+// of the row work), each a whole number of the output rows it sums at once.
+constexpr int64_t kReachesPerBand = 16;
+constexpr int64_t kBandRowStep = 8;
 
 bool Inside(const IPMRect& r, const IPMImage* image)
 {
@@ -72,30 +77,53 @@ int32_t Blur(Family family, int32_t kind, IPMImage* source, IPMImage* destinatio
         default: return SeparableGaussianBlur(kind, form, request);
         }
     };
-    // Each column's result depends only on the source around it, so strips
-    // of columns blurred apart on the pool write the bytes the whole
-    // rectangle does. In place a strip would read what its neighbour wrote:
-    // that stays on one thread. One strip a thread: each strip filters its
-    // blur's reach along the rows again, and at two a thread that extra work
-    // cost more than the balance it bought.
     const int64_t threads = fxcommon::ThreadBudget();
+    // In place a part would read what its neighbour wrote: that stays on
+    // one thread.
+    if (threads == 1 || source == destination)
+        return member(rect);
+    // Each sample's result depends only on the source around it, so parts
+    // of the rectangle blurred apart on the pool write the bytes the whole
+    // rectangle does; one part a thread. A Gaussian of a few rows' reach
+    // goes by bands of rows, each filtering its reach's rows again above
+    // and below: strips of a few columns spent most of their time on each
+    // row's fixed costs (8-bit grain's blurs took four times the processor
+    // time on 8 threads that they took on one).
+    std::atomic<int32_t> result{kImageOK};
+    auto runParts = [&](int64_t count, auto partOf) {
+        fxcommon::ForEachBand(count, 1, [&](int64_t first, int64_t last) {
+            for (int64_t s = first; s < last; ++s) {
+                const IPMRect part = partOf(s);
+                if (const int32_t r = member(&part); r != kImageOK)
+                    result.store(r);
+            }
+        });
+        return result.load();
+    };
+    if (family == Family::kGaussian) {
+        float taps[kMaxGaussianReach + 1];
+        const int64_t reach = GaussianTaps(size, taps);
+        const int64_t bandRows = ((rect->h + threads - 1) / threads + kBandRowStep - 1) / kBandRowStep * kBandRowStep;
+        if (kReachesPerBand * reach <= bandRows && rect->h >= 2 * bandRows)
+            return runParts((rect->h + bandRows - 1) / bandRows, [&](int64_t s) {
+                const int64_t y = rect->y + s * bandRows;
+                return IPMRect{rect->x, static_cast<int32_t>(y), rect->w,
+                               static_cast<int32_t>(std::min<int64_t>(bandRows, int64_t{rect->y} + rect->h - y))};
+            });
+    }
+    // Strips of columns: each filters its blur's reach along the rows
+    // again, and at two a thread that extra work cost more than the balance
+    // it bought.
     const int64_t step = family == Family::kGaussian && form != BlurSampleForm::k8to8 ? kGaussianStripStep : 1;
     const int64_t even = ((rect->w + threads - 1) / threads + step - 1) / step * step;
     const int64_t stripWidth = std::max<int64_t>(kMinStripColumns, even);
-    if (threads == 1 || source == destination || rect->w < 2 * stripWidth)
+    if (rect->w < 2 * stripWidth)
         return member(rect);
-    std::atomic<int32_t> result{kImageOK};
-    fxcommon::ForEachBand((rect->w + stripWidth - 1) / stripWidth, 1, [&](int64_t first, int64_t last) {
-        for (int64_t s = first; s < last; ++s) {
-            const int64_t x = rect->x + s * stripWidth;
-            const IPMRect part{static_cast<int32_t>(x), rect->y,
-                               static_cast<int32_t>(std::min<int64_t>(stripWidth, int64_t{rect->x} + rect->w - x)),
-                               rect->h};
-            if (const int32_t r = member(&part); r != kImageOK)
-                result.store(r);
-        }
+    return runParts((rect->w + stripWidth - 1) / stripWidth, [&](int64_t s) {
+        const int64_t x = rect->x + s * stripWidth;
+        return IPMRect{static_cast<int32_t>(x), rect->y,
+                       static_cast<int32_t>(std::min<int64_t>(stripWidth, int64_t{rect->x} + rect->w - x)), rect->h};
     });
-    return result.load();
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "BlurRequest.h"
 #include "BoxGaussianBlur.h"
 #include "imaging/pixels/RegionCopy.h"
@@ -112,41 +114,52 @@ TEST(BlurServiceTest, EightBitIntoSixteenBitStoresSixteenBitSamples)
             }
 }
 
-// Strips of columns blurred on several threads write the bytes of one
-// thread, for every family and sample form, on a rectangle off the image's
-// origin, with radii within a strip and past it, and a last strip of a few
-// columns; a blur in place too.
-TEST(BlurServiceTest, StripsOnSeveralThreadsWriteTheOneThreadBytes)
+// Parts blurred on several threads write the bytes of one thread, for
+// every family and sample form, on rectangles off the image's origin:
+// strips of columns with radii within a strip and past it, a last strip of
+// a few columns, and bands of rows (a Gaussian of short reach on a tall
+// rectangle, a last band shorter than the others); a blur in place too.
+TEST(BlurServiceTest, PartsOnSeveralThreadsWriteTheOneThreadBytes)
 {
     struct Form {
         int32_t type, srcBytes, dstBytes;
     };
     const Form forms[] = {{kIPMImageRGB, 1, 1},    {kIPMImageRGB, 1, 2},    {kIPMImageRGB, 2, 2},
                           {kIPMImageSingle, 1, 1}, {kIPMImageSingle, 1, 2}, {kIPMImageSingle, 2, 2}};
-    for (const IPMRect& rect : {IPMRect{5, 3, 290, 17}, IPMRect{40, 3, 261, 17}})
+    struct Case {
+        IPMRect rect;
+        int height;  // of the image, 301 pixels wide
+        std::vector<double> sizes;
+    };
+    const Case cases[] = {{{5, 3, 290, 17}, 23, {1.5, 7.0, 90.0}},
+                          {{40, 3, 261, 17}, 23, {1.5, 7.0, 90.0}},
+                          {{3, 9, 70, 229}, 240, {0.6, 1.5}}};
+    constexpr int kWidth = 301;
+    for (const Case& c : cases)
         for (const Form& f : forms)
             for (Entry entry : {kBox, kGaussian})
-                for (double size : {1.5, 7.0, 90.0})
+                for (double size : c.sizes)
                     for (bool inPlace : {false, true}) {
                         if (inPlace && f.srcBytes != f.dstBytes)
                             continue;
-                        ImagePtr src = MakeImage(f.type, f.srcBytes, 301, 23);
+                        ImagePtr src = MakeImage(f.type, f.srcBytes, kWidth, c.height);
                         FillRandom(src.get(), 8, f.srcBytes == 1 ? 255 : 65535);
                         ImagePtr results[2];
                         for (int run = 0; run < 2; ++run) {
                             const fxcommon::ThreadsSetting setting(run == 0 ? 1 : 4);
-                            ImagePtr copy = MakeImage(f.type, f.srcBytes, 301, 23);
+                            ImagePtr copy = MakeImage(f.type, f.srcBytes, kWidth, c.height);
                             FillRandom(copy.get(), 8, f.srcBytes == 1 ? 255 : 65535);
-                            results[run] = inPlace ? std::move(copy) : MakeImage(f.type, f.dstBytes, 301, 23);
+                            results[run] = inPlace ? std::move(copy) : MakeImage(f.type, f.dstBytes, kWidth, c.height);
                             if (!inPlace)
                                 FillValue(results[run].get(), 9);
                             IPMImage* from = inPlace ? results[run].get() : src.get();
-                            ASSERT_EQ(Blur(entry, from, results[run].get(), size, rect), 0);
+                            ASSERT_EQ(Blur(entry, from, results[run].get(), size, c.rect), 0);
                         }
-                        EXPECT_TRUE(SameSamples(results[0].get(), results[1].get(), IPMRect{0, 0, 301, 23},
+                        EXPECT_TRUE(SameSamples(results[0].get(), results[1].get(), IPMRect{0, 0, kWidth, c.height},
                                                 f.type == kIPMImageRGB ? 3 : 1))
-                            << "width " << rect.w << ", type " << f.type << ", " << f.srcBytes << " to " << f.dstBytes
-                            << " bytes, entry " << entry << ", size " << size << (inPlace ? ", in place" : "");
+                            << "rect " << c.rect.w << "x" << c.rect.h << ", type " << f.type << ", " << f.srcBytes
+                            << " to " << f.dstBytes << " bytes, entry " << entry << ", size " << size
+                            << (inPlace ? ", in place" : "");
                     }
 }
 
