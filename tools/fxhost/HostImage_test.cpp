@@ -134,17 +134,20 @@ TEST(HostImageStore, CopiesEveryByteOnOneThreadAndMany)
     }
 }
 
+// Whether the page holding `at` is in memory.
+bool Resident(const void* at)
+{
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    unsigned char held = 0;
+    EXPECT_EQ(mincore(reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(at) & ~(page - 1)), 1, &held), 0);
+    return (held & 1) != 0;
+}
+
 // Rows asked for ahead of their writes are taken from the system for the
 // plane and rows named, and for nothing far from them (a huge page may
 // take in up to 2 MB around them); samples already there stay.
 TEST(HostImageStore, PreparedRowsAreTakenWhereNamed)
 {
-    auto resident = [](const void* at) {
-        const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-        unsigned char held = 0;
-        EXPECT_EQ(mincore(reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(at) & ~(page - 1)), 1, &held), 0);
-        return (held & 1) != 0;
-    };
     struct Case {
         int16_t mode;
         int plane, top, bottom;
@@ -159,16 +162,16 @@ TEST(HostImageStore, PreparedRowsAreTakenWhereNamed)
             return img.Bytes(0) + (static_cast<size_t>(p) * img.PlaneSize() + static_cast<size_t>(y) * kWidth) * bytes;
         };
         const int middle = (c.top + std::min(c.bottom, kHeight)) / 2;
-        ASSERT_FALSE(resident(at(c.plane, middle)));
+        ASSERT_FALSE(Resident(at(c.plane, middle)));
         img.PrepareRows(c.plane, c.top, c.bottom);
-        EXPECT_TRUE(resident(at(c.plane, c.top)));
-        EXPECT_TRUE(resident(at(c.plane, middle)));
-        EXPECT_TRUE(resident(at(c.plane, std::min(c.bottom, kHeight) - 1) + kWidth * bytes - 1));
+        EXPECT_TRUE(Resident(at(c.plane, c.top)));
+        EXPECT_TRUE(Resident(at(c.plane, middle)));
+        EXPECT_TRUE(Resident(at(c.plane, std::min(c.bottom, kHeight) - 1) + kWidth * bytes - 1));
         for (int p = 0; p < img.Planes(); ++p)
             if (p != c.plane)
-                EXPECT_FALSE(resident(at(p, middle))) << "plane " << p;
+                EXPECT_FALSE(Resident(at(p, middle))) << "plane " << p;
         // Rows never named stay untaken, samples written before stay too.
-        EXPECT_FALSE(resident(at(c.plane, c.top >= 600 ? 0 : kHeight - 1)));
+        EXPECT_FALSE(Resident(at(c.plane, c.top >= 600 ? 0 : kHeight - 1)));
         img.SetSample(c.plane, 7, middle, 200);
         const std::tuple<int, int, int> more[] = {{c.plane, 0, kHeight}, {-1, 0, 10}, {3, 0, 10}, {0, 10, 5}};
         for (const auto& [p, top, bottom] : more)
@@ -183,23 +186,17 @@ TEST(HostImageStore, PreparedRowsAreTakenWhereNamed)
 // and a small store from the heap is left as it is.
 TEST(HostImageStore, PreparedWholeIsTakenToTheEnd)
 {
-    auto resident = [](const void* at) {
-        const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-        unsigned char held = 0;
-        EXPECT_EQ(mincore(reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(at) & ~(page - 1)), 1, &held), 0);
-        return (held & 1) != 0;
-    };
     for (int threads : {1, 3}) {
         SCOPED_TRACE(testing::Message() << threads << " threads");
         const fxcommon::ThreadsSetting setting(threads);
         HostImage img(4001, 999, plugInModeRGB48, false);
         const unsigned char* first = img.Bytes(0);
         const unsigned char* last = first + img.PlaneSize() * 3 * 2 - 1;
-        ASSERT_FALSE(resident(last));
+        ASSERT_FALSE(Resident(last));
         img.SetSample(2, 4000, 998, 40000);
         img.PrepareAll();
         for (const unsigned char* at : {first, first + img.PlaneSize() * 3, last})
-            EXPECT_TRUE(resident(at));
+            EXPECT_TRUE(Resident(at));
         EXPECT_EQ(img.Sample(2, 4000, 998), 40000);
         EXPECT_EQ(img.Sample(1, 2000, 500), 0);
     }
