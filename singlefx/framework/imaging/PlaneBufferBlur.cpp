@@ -32,10 +32,6 @@ std::unique_ptr<T[]> TryAllocate(size_t count)
 // Rows of `width` pixels per band, so that a narrow tile still splits.
 int64_t RowsPerBand(int32_t width) { return std::max<int64_t>(1, 2048 / std::max<int32_t>(width, 1)); }
 
-// Columns per band of a vertical pass: enough that each row's piece fills
-// cache lines, fewer where a tile's few columns would leave threads idle.
-int64_t ColumnsPerBand(int64_t columns) { return fxcommon::BalancedGrain(columns, 32, 8); }
-
 // Runs body(begin, end, scratch) over bands of [0, count), each band with
 // its own fixedValues + perIndex * (end - begin) integers; false when a band
 // could not have them.
@@ -159,39 +155,38 @@ void BoxRow(const uint8_t* in, uint8_t* out, int32_t inBytesPerPixel, int32_t ou
     }
 }
 
-// The same along columns [first, end) for rows [top, bottom), walking rows
-// so that memory is read contiguously.
-void BoxColumns(const PlaneBuffer& in, PlaneBuffer& out, int32_t first, int32_t end, int32_t top, int32_t bottom,
-                int32_t k, float reciprocal, int32_t* sums)
+// The same down the columns: rows [top, bottom) of the result, row r from
+// rows r - k .. r + k of the input (clamped to [0, rows)). inRow(r) and
+// outRow(r) point at the first of `pixels` pixels of a row, three channels
+// each, at the given strides. The sums are whole numbers, so a pass begun
+// at any row gives each row the value it gets begun at the top.
+template <class InRow, class OutRow>
+void BoxDown(InRow inRow, int32_t inBytesPerPixel, OutRow outRow, int32_t outBytesPerPixel, int32_t pixels,
+             int32_t rows, int32_t top, int32_t bottom, int32_t k, float reciprocal, int32_t* sums)
 {
-    const int32_t rows = in.Rows();
-    const int32_t width = end - first;
-    auto rowAt = [&](int32_t r) {
-        return in.Data() + static_cast<intptr_t>(ClampIndex(r, rows)) * in.RowBytes() +
-               static_cast<intptr_t>(first) * in.bytesPerPixel;
-    };
-    std::fill(sums, sums + static_cast<size_t>(width) * kChannels, 0);
+    std::fill(sums, sums + static_cast<size_t>(pixels) * kChannels, 0);
     for (int32_t j = -k; j <= k; ++j) {
-        const uint8_t* p = rowAt(top + j);
-        for (int32_t i = 0, o = 0; i < width; ++i, o += kChannels, p += in.bytesPerPixel) {
+        const uint8_t* p = inRow(ClampIndex(top + j, rows));
+        for (int32_t i = 0, o = 0; i < pixels; ++i, o += kChannels, p += inBytesPerPixel) {
             sums[o] += p[0];
             sums[o + 1] += p[1];
             sums[o + 2] += p[2];
         }
     }
     for (int32_t r = top; r < bottom; ++r) {
-        uint8_t* q =
-            out.Data() + static_cast<intptr_t>(r) * out.RowBytes() + static_cast<intptr_t>(first) * out.bytesPerPixel;
-        const uint8_t* entering = rowAt(r + k + 1);
-        const uint8_t* leaving = rowAt(r - k);
-        for (int32_t i = 0, o = 0; i < width; ++i, o += kChannels) {
-            for (int c = 0; c < kChannels; ++c) {
+        uint8_t* q = outRow(r);
+        for (int32_t i = 0, o = 0; i < pixels; ++i, o += kChannels, q += outBytesPerPixel) {
+            for (int c = 0; c < kChannels; ++c)
                 q[c] = static_cast<uint8_t>(static_cast<int32_t>(static_cast<float>(sums[o + c]) * reciprocal));
+        }
+        if (r + 1 == bottom)
+            break;
+        const uint8_t* entering = inRow(ClampIndex(r + k + 1, rows));
+        const uint8_t* leaving = inRow(ClampIndex(r - k, rows));
+        for (int32_t i = 0, o = 0; i < pixels;
+             ++i, o += kChannels, entering += inBytesPerPixel, leaving += inBytesPerPixel) {
+            for (int c = 0; c < kChannels; ++c)
                 sums[o + c] += entering[c] - leaving[c];
-            }
-            q += out.bytesPerPixel;
-            entering += in.bytesPerPixel;
-            leaving += in.bytesPerPixel;
         }
     }
 }
@@ -458,44 +453,70 @@ OSErr PlaneBuffer::GaussianBlurLarge(BlurParams& params, PlaneBuffer& source, Pl
     }
     const Span columns = ColumnSpan(*first);
     const Span rows = RowSpan(*first);
-    // After the horizontal passes the result is in ping[passes % 2], and
-    // the vertical ones, as many, bring it back to ping[0]. Its inner
-    // rectangle goes into the destination's, three channels only: a fourth
-    // byte stays as the destination held it.
+    // After the horizontal passes the result is in ping[passes % 2]. The
+    // vertical ones take its inner rectangle into the destination's, three
+    // channels only: a fourth byte stays as the destination held it.
     const Span target = ColumnSpan(destination);
     const Span targetRows = RowSpan(destination);
     const int32_t width = std::min(columns.end - columns.first, target.end - target.first);
     const int32_t height = std::min(rows.end - rows.first, targetRows.end - targetRows.first);
-    // Each band of columns takes its columns' result to the destination as
-    // soon as its own vertical passes are done: no band reads another's.
-    const auto storeColumns = [&](int32_t begin, int32_t end) {
-        const PlaneBuffer* in = ping[0];
-        end = std::min(end, width);
-        for (int32_t r = 0; r < height && begin < end; ++r) {
-            const uint8_t* s = in->Data() + static_cast<intptr_t>(rows.first + r) * in->RowBytes() +
-                               static_cast<intptr_t>(columns.first + begin) * in->bytesPerPixel;
-            uint8_t* d = destination.Data() + static_cast<intptr_t>(targetRows.first + r) * destination.RowBytes() +
-                         static_cast<intptr_t>(target.first + begin) * destination.bytesPerPixel;
-            for (int32_t c = begin; c < end; ++c, s += in->bytesPerPixel, d += destination.bytesPerPixel) {
-                d[0] = s[0];
-                d[1] = s[1];
-                d[2] = s[2];
+    // By bands of rows, one a thread: each band runs every pass over its
+    // rows and over those the passes still to come read (k more above and
+    // below a pass) in working rows of its own, and stores its rows. A
+    // band reads the horizontal result where its own rows lie, mostly
+    // written by its own thread; bands of columns read every row of it in
+    // pieces written by every thread, and on two threads took 1.7 times
+    // the processor time of one.
+    if (enough && width > 0 && height > 0) {
+        const PlaneBuffer& across = *ping[passes % 2];
+        const int32_t allRows = first->Rows();
+        const size_t values = static_cast<size_t>(width) * kChannels;
+        const int64_t threads = fxcommon::ThreadBudget();
+        std::atomic<bool> failed{false};
+        fxcommon::ForEachBand(height, (height + threads - 1) / threads, [&](int64_t begin, int64_t end) {
+            const int32_t top = rows.first + static_cast<int32_t>(begin);
+            const int32_t bottom = rows.first + static_cast<int32_t>(end);
+            const int32_t low = std::max(0, top - k * (passes - 1));
+            const int32_t high = std::min(allRows, bottom + k * (passes - 1));
+            const auto sums = TryAllocate<int32_t>(values);
+            const auto working = TryAllocate<uint8_t>(2 * static_cast<size_t>(high - low) * values);
+            if (!sums || !working) {
+                failed = true;
+                return;
             }
-        }
-    };
-    if (enough && columns.first < columns.end) {
-        const int64_t columnCount = columns.end - columns.first;
-        enough = ForEachBandWithScratch(
-            columnCount, ColumnsPerBand(columnCount), 0, kChannels, [&](int32_t begin, int32_t end, int32_t* sums) {
-                for (int pass = 1; pass <= passes; ++pass) {
-                    const int32_t widen = k * (passes - pass);
-                    const int32_t from = std::max(0, rows.first - widen);
-                    const int32_t to = std::min(first->Rows(), rows.end + widen);
-                    BoxColumns(*ping[(passes + pass - 1) % 2], *ping[(passes + pass) % 2], columns.first + begin,
-                               columns.first + end, from, to, k, reciprocal, sums);
-                }
-                storeColumns(begin, end);
-            });
+            const auto workingRow = [&](int pass, int32_t r) {
+                return working.get() + (static_cast<size_t>(pass % 2) * static_cast<size_t>(high - low) +
+                                        static_cast<size_t>(r - low)) *
+                                           values;
+            };
+            for (int pass = 1; pass <= passes; ++pass) {
+                const int32_t widen = k * (passes - pass);
+                const int32_t from = std::max(0, top - widen);
+                const int32_t to = std::min(allRows, bottom + widen);
+                const auto acrossRow = [&](int32_t r) {
+                    return across.Data() + static_cast<intptr_t>(r) * across.RowBytes() +
+                           static_cast<intptr_t>(columns.first) * across.bytesPerPixel;
+                };
+                const auto earlierRow = [&](int32_t r) -> const uint8_t* { return workingRow(pass - 1, r); };
+                const auto laterRow = [&](int32_t r) { return workingRow(pass, r); };
+                const auto targetRow = [&](int32_t r) {
+                    return destination.Data() +
+                           static_cast<intptr_t>(targetRows.first + r - rows.first) * destination.RowBytes() +
+                           static_cast<intptr_t>(target.first) * destination.bytesPerPixel;
+                };
+                const auto down = [&](auto in, int32_t inBytes, auto out, int32_t outBytes) {
+                    BoxDown(in, inBytes, out, outBytes, width, allRows, from, to, k, reciprocal, sums.get());
+                };
+                // Two passes at least: the first never stores.
+                if (pass == 1)
+                    down(acrossRow, across.bytesPerPixel, laterRow, kChannels);
+                else if (pass == passes)
+                    down(earlierRow, kChannels, targetRow, destination.bytesPerPixel);
+                else
+                    down(earlierRow, kChannels, laterRow, kChannels);
+            }
+        });
+        enough = !failed;
     }
     if (!enough) {
         for (int i = 0; i < bufferCount; ++i) {
