@@ -164,30 +164,56 @@ template <class InRow, class OutRow>
 void BoxDown(InRow inRow, int32_t inBytesPerPixel, OutRow outRow, int32_t outBytesPerPixel, int32_t pixels,
              int32_t rows, int32_t top, int32_t bottom, int32_t k, float reciprocal, int32_t* sums)
 {
-    std::fill(sums, sums + static_cast<size_t>(pixels) * kChannels, 0);
-    for (int32_t j = -k; j <= k; ++j) {
-        const uint8_t* p = inRow(ClampIndex(top + j, rows));
-        for (int32_t i = 0, o = 0; i < pixels; ++i, o += kChannels, p += inBytesPerPixel) {
+    // Packed rows (every working row, and most buffers) run as one stream
+    // of values.
+    const bool packed = inBytesPerPixel == kChannels && outBytesPerPixel == kChannels;
+    const int32_t values = pixels * kChannels;
+    const auto add = [&](const uint8_t* p) {
+        if (packed) {
+            for (int32_t o = 0; o < values; ++o)
+                sums[o] += p[o];
+            return;
+        }
+        for (int32_t o = 0; o < values; o += kChannels, p += inBytesPerPixel) {
             sums[o] += p[0];
             sums[o + 1] += p[1];
             sums[o + 2] += p[2];
         }
-    }
+    };
+    const auto store = [&](uint8_t* q) {
+        const auto level = [reciprocal](int32_t sum) {
+            return static_cast<uint8_t>(static_cast<int32_t>(static_cast<float>(sum) * reciprocal));
+        };
+        if (packed) {
+            for (int32_t o = 0; o < values; ++o)
+                q[o] = level(sums[o]);
+            return;
+        }
+        for (int32_t o = 0; o < values; o += kChannels, q += outBytesPerPixel) {
+            q[0] = level(sums[o]);
+            q[1] = level(sums[o + 1]);
+            q[2] = level(sums[o + 2]);
+        }
+    };
+    const auto slide = [&](const uint8_t* entering, const uint8_t* leaving) {
+        if (packed) {
+            for (int32_t o = 0; o < values; ++o)
+                sums[o] += entering[o] - leaving[o];
+            return;
+        }
+        for (int32_t o = 0; o < values; o += kChannels, entering += inBytesPerPixel, leaving += inBytesPerPixel) {
+            sums[o] += entering[0] - leaving[0];
+            sums[o + 1] += entering[1] - leaving[1];
+            sums[o + 2] += entering[2] - leaving[2];
+        }
+    };
+    std::fill(sums, sums + values, 0);
+    for (int32_t j = -k; j <= k; ++j)
+        add(inRow(ClampIndex(top + j, rows)));
     for (int32_t r = top; r < bottom; ++r) {
-        uint8_t* q = outRow(r);
-        for (int32_t i = 0, o = 0; i < pixels; ++i, o += kChannels, q += outBytesPerPixel) {
-            for (int c = 0; c < kChannels; ++c)
-                q[c] = static_cast<uint8_t>(static_cast<int32_t>(static_cast<float>(sums[o + c]) * reciprocal));
-        }
-        if (r + 1 == bottom)
-            break;
-        const uint8_t* entering = inRow(ClampIndex(r + k + 1, rows));
-        const uint8_t* leaving = inRow(ClampIndex(r - k, rows));
-        for (int32_t i = 0, o = 0; i < pixels;
-             ++i, o += kChannels, entering += inBytesPerPixel, leaving += inBytesPerPixel) {
-            for (int c = 0; c < kChannels; ++c)
-                sums[o + c] += entering[c] - leaving[c];
-        }
+        store(outRow(r));
+        if (r + 1 < bottom)
+            slide(inRow(ClampIndex(r + k + 1, rows)), inRow(ClampIndex(r - k, rows)));
     }
 }
 
