@@ -46,6 +46,40 @@ struct SampleRows {
     int64_t RowCount() const { return int64_t(rowStarts.size()) - 1; }
 };
 
+// Where a buffer's rows start as the walk goes down at image column x:
+// PixelCursor::Init's row and first sample for (x, y), with what stays the
+// same from row to row worked out once (a tile's walk is on the calling
+// thread alone, between its rounds).
+class WalkRows {
+public:
+    WalkRows(const PlaneBuffer& buffer, int32_t x)
+    {
+        PixelCursor first{};
+        PixelCursor::Init(first, x, buffer.rect.top, buffer);
+        if (first.channel0 == nullptr)
+            return;
+        data_ = buffer.Data() + static_cast<intptr_t>(first.column) * first.bytesPerPixel;
+        rowBytes_ = first.rowBytes;
+        bytesPerPixel_ = first.bytesPerPixel;
+        columnsLeft_ = first.columnsLeft;
+        column_ = first.column;
+        top_ = buffer.rect.top;
+        step_ = buffer.step;
+        rows_ = first.row + first.rowsLeft;
+    }
+    bool Empty() const { return data_ == nullptr; }
+    // The buffer row of image row y, clamped as the cursor clamps it.
+    int32_t RowOf(int32_t y) const { return std::clamp((y - top_) / step_, 0, rows_ - 1); }
+    uint8_t* Start(int32_t row) const { return data_ + static_cast<intptr_t>(row) * rowBytes_; }
+    int32_t BytesPerPixel() const { return bytesPerPixel_; }
+    int32_t ColumnsLeft() const { return columnsLeft_; }
+    int32_t Column() const { return column_; }
+
+private:
+    uint8_t* data_ = nullptr;
+    int32_t rowBytes_ = 0, bytesPerPixel_ = 0, columnsLeft_ = 0, column_ = 0, top_ = 0, step_ = 1, rows_ = 0;
+};
+
 inline SampleRows CollectSampleRows(const PlaneBuffer& in, const PlaneBuffer& out)
 {
     SampleRows rows;
@@ -54,27 +88,29 @@ inline SampleRows CollectSampleRows(const PlaneBuffer& in, const PlaneBuffer& ou
         return rows;
     const int32_t step = in.step > 0 ? in.step : 1;
     const Rect& inner = in.innerRect;
+    const WalkRows source(in, inner.left);
+    const WalkRows target(out, out.innerRect.left);
+    if (source.Empty() || target.Empty())
+        return rows;
     const int32_t columns = StepsAcross(inner.left, inner.right, step);
+    const int32_t count = std::min({columns, source.ColumnsLeft(), target.ColumnsLeft()});
+    if (count <= 0)
+        return rows;
     int32_t lastInRow = -1;
     int32_t lastOutRow = -1;
     for (int32_t y = inner.top; y < inner.bottom; y += step) {
-        PixelCursor source{};
-        PixelCursor target{};
-        PixelCursor::Init(source, inner.left, y, in);
-        PixelCursor::Init(target, out.innerRect.left, y, out);
-        if (source.row == lastInRow && target.row == lastOutRow)
+        const int32_t inRow = source.RowOf(y);
+        const int32_t outRow = target.RowOf(y);
+        if (inRow == lastInRow && outRow == lastOutRow)
             continue;
-        lastInRow = source.row;
-        const bool newOutRow = target.row != lastOutRow;
-        lastOutRow = target.row;
-        const int32_t count = std::min({columns, source.columnsLeft, target.columnsLeft});
-        if (count <= 0 || source.channel0 == nullptr || target.channel0 == nullptr)
-            continue;
+        lastInRow = inRow;
+        const bool newOutRow = outRow != lastOutRow;
+        lastOutRow = outRow;
         if (newOutRow && !rows.runs.empty())
             rows.rowStarts.push_back(int32_t(rows.runs.size()));
-        rows.runs.push_back(SampleRun{source.channel0, source.bytesPerPixel, target.channel0, target.bytesPerPixel,
-                                      count, in.rect.left + source.column * step, in.rect.top + source.row * step,
-                                      step});
+        rows.runs.push_back(SampleRun{source.Start(inRow), source.BytesPerPixel(), target.Start(outRow),
+                                      target.BytesPerPixel(), count, in.rect.left + source.Column() * step,
+                                      in.rect.top + inRow * step, step});
     }
     if (!rows.runs.empty())
         rows.rowStarts.push_back(int32_t(rows.runs.size()));
