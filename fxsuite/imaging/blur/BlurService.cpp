@@ -100,11 +100,15 @@ int32_t Blur(Family family, int32_t kind, IPMImage* source, IPMImage* destinatio
         });
         return result.load();
     };
+    // Parts of about total / parts, rounded up to a whole number of steps.
+    const auto partSize = [](int64_t total, int64_t parts, int64_t step) {
+        return ((total + parts - 1) / parts + step - 1) / step * step;
+    };
     if (family == Family::kGaussian) {
         float taps[kMaxGaussianReach + 1];
         const int64_t reach = GaussianTaps(size, taps);
-        const int64_t bandRows = ((rect->h + threads - 1) / threads + kBandRowStep - 1) / kBandRowStep * kBandRowStep;
-        if (kReachesPerBand * reach <= bandRows && rect->h >= 2 * bandRows)
+        const int64_t bandRows = partSize(rect->h, threads, kBandRowStep);
+        if (kReachesPerBand * reach <= bandRows && rect->h > bandRows)
             return runParts((rect->h + bandRows - 1) / bandRows, [&](int64_t s) {
                 const int64_t y = rect->y + s * bandRows;
                 return IPMRect{rect->x, static_cast<int32_t>(y), rect->w,
@@ -114,10 +118,10 @@ int32_t Blur(Family family, int32_t kind, IPMImage* source, IPMImage* destinatio
     // Strips of columns: each filters its blur's reach along the rows
     // again, and at two a thread that extra work cost more than the balance
     // it bought.
+    const int64_t strips = std::min<int64_t>(threads, rect->w / kMinStripColumns);
     const int64_t step = family == Family::kGaussian && form != BlurSampleForm::k8to8 ? kGaussianStripStep : 1;
-    const int64_t even = ((rect->w + threads - 1) / threads + step - 1) / step * step;
-    const int64_t stripWidth = std::max<int64_t>(kMinStripColumns, even);
-    if (rect->w < 2 * stripWidth)
+    const int64_t stripWidth = strips > 1 ? partSize(rect->w, strips, step) : rect->w;
+    if (rect->w <= stripWidth)
         return member(rect);
     return runParts((rect->w + stripWidth - 1) / stripWidth, [&](int64_t s) {
         const int64_t x = rect->x + s * stripWidth;

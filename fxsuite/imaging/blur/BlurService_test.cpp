@@ -116,9 +116,10 @@ TEST(BlurServiceTest, EightBitIntoSixteenBitStoresSixteenBitSamples)
 
 // Parts blurred on several threads write the bytes of one thread, for
 // every family and sample form, on rectangles off the image's origin:
-// strips of columns with radii within a strip and past it, a last strip of
-// a few columns, and bands of rows (a Gaussian of short reach on a tall
-// rectangle, a last band shorter than the others); a blur in place too.
+// strips of columns with radii within a strip and past it, a last strip
+// narrower than the others, and bands of rows (a Gaussian of short reach on
+// a tall rectangle, a last band shorter than the others), on two threads
+// as on four; a blur in place too.
 TEST(BlurServiceTest, PartsOnSeveralThreadsWriteTheOneThreadBytes)
 {
     struct Form {
