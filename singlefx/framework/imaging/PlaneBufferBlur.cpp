@@ -2,7 +2,8 @@
 // larger ones run two or three moving averages, which cost the same at any
 // radius. Both take their taps in buffer pixels at the buffer's step, so a
 // radius in image pixels looks the same on a tile and on the preview.
-// Rows, and then columns, go in bands to the render's threads; each output
+// Both directions go in bands of rows to the render's threads (the
+// moving averages down a long reach in bands of columns); each output
 // value is computed as on one thread, so the bytes do not depend on how
 // many threads ran.
 #include <algorithm>
@@ -31,6 +32,11 @@ std::unique_ptr<T[]> TryAllocate(size_t count)
 
 // Rows of `width` pixels per band, so that a narrow tile still splits.
 int64_t RowsPerBand(int32_t width) { return std::max<int64_t>(1, 2048 / std::max<int32_t>(width, 1)); }
+
+// Columns per band of a vertical pass by columns: enough that each row's
+// part fills cache lines, fewer where a tile's few columns would leave
+// threads idle.
+int64_t ColumnsPerBand(int64_t columns) { return fxcommon::BalancedGrain(columns, 32, 8); }
 
 // Runs body(begin, end, scratch) over bands of [0, count), each band with
 // its own fixedValues + perIndex * (end - begin) integers; false when a band
@@ -155,7 +161,44 @@ void BoxRow(const uint8_t* in, uint8_t* out, int32_t inBytesPerPixel, int32_t ou
     }
 }
 
-// The same down the columns: rows [top, bottom) of the result, row r from
+// The same along columns [first, end) for rows [top, bottom), walking rows
+// so that memory is read contiguously.
+void BoxColumns(const PlaneBuffer& in, PlaneBuffer& out, int32_t first, int32_t end, int32_t top, int32_t bottom,
+                int32_t k, float reciprocal, int32_t* sums)
+{
+    const int32_t rows = in.Rows();
+    const int32_t width = end - first;
+    auto rowAt = [&](int32_t r) {
+        return in.Data() + static_cast<intptr_t>(ClampIndex(r, rows)) * in.RowBytes() +
+               static_cast<intptr_t>(first) * in.bytesPerPixel;
+    };
+    std::fill(sums, sums + static_cast<size_t>(width) * kChannels, 0);
+    for (int32_t j = -k; j <= k; ++j) {
+        const uint8_t* p = rowAt(top + j);
+        for (int32_t i = 0, o = 0; i < width; ++i, o += kChannels, p += in.bytesPerPixel) {
+            sums[o] += p[0];
+            sums[o + 1] += p[1];
+            sums[o + 2] += p[2];
+        }
+    }
+    for (int32_t r = top; r < bottom; ++r) {
+        uint8_t* q =
+            out.Data() + static_cast<intptr_t>(r) * out.RowBytes() + static_cast<intptr_t>(first) * out.bytesPerPixel;
+        const uint8_t* entering = rowAt(r + k + 1);
+        const uint8_t* leaving = rowAt(r - k);
+        for (int32_t i = 0, o = 0; i < width; ++i, o += kChannels) {
+            for (int c = 0; c < kChannels; ++c) {
+                q[c] = static_cast<uint8_t>(static_cast<int32_t>(static_cast<float>(sums[o + c]) * reciprocal));
+                sums[o + c] += entering[c] - leaving[c];
+            }
+            q += out.bytesPerPixel;
+            entering += in.bytesPerPixel;
+            leaving += in.bytesPerPixel;
+        }
+    }
+}
+
+// The same down whole rows: rows [top, bottom) of the result, row r from
 // rows r - k .. r + k of the input (clamped to [0, rows)). inRow(r) and
 // outRow(r) point at the first of `pixels` pixels of a row, three channels
 // each, at the given strides. The sums are whole numbers, so a pass begun
@@ -490,16 +533,18 @@ OSErr PlaneBuffer::GaussianBlurLarge(BlurParams& params, PlaneBuffer& source, Pl
     // rows and over those the passes still to come read (k more above and
     // below a pass) in working rows of its own, and stores its rows. A
     // band reads the horizontal result where its own rows lie, mostly
-    // written by its own thread; bands of columns read every row of it in
-    // pieces written by every thread, and on two threads took 1.7 times
-    // the processor time of one.
-    if (enough && width > 0 && height > 0) {
+    // written by its own thread; bands of columns read every row of it a
+    // few columns at a time, written by every thread, and on two threads
+    // took 1.7 times the processor time of one. Where a band would redo
+    // more rows above and below than its own, bands of columns do less.
+    const int64_t threads = fxcommon::ThreadBudget();
+    const int64_t bandRows = (int64_t{height} + threads - 1) / threads;
+    if (enough && width > 0 && height > 0 && int64_t{k} * (passes - 1) <= bandRows) {
         const PlaneBuffer& across = *ping[passes % 2];
         const int32_t allRows = first->Rows();
         const size_t values = static_cast<size_t>(width) * kChannels;
-        const int64_t threads = fxcommon::ThreadBudget();
         std::atomic<bool> failed{false};
-        fxcommon::ForEachBand(height, (height + threads - 1) / threads, [&](int64_t begin, int64_t end) {
+        fxcommon::ForEachBand(height, bandRows, [&](int64_t begin, int64_t end) {
             const int32_t top = rows.first + static_cast<int32_t>(begin);
             const int32_t bottom = rows.first + static_cast<int32_t>(end);
             const int32_t low = std::max(0, top - k * (passes - 1));
@@ -543,6 +588,37 @@ OSErr PlaneBuffer::GaussianBlurLarge(BlurParams& params, PlaneBuffer& source, Pl
             }
         });
         enough = !failed;
+    } else if (enough && columns.first < columns.end) {
+        // After the horizontal passes the vertical ones, as many, bring the
+        // result back to ping[0]; each band of columns takes its columns'
+        // result to the destination as soon as its own passes are done.
+        const auto storeColumns = [&](int32_t begin, int32_t end) {
+            const PlaneBuffer* in = ping[0];
+            end = std::min(end, width);
+            for (int32_t r = 0; r < height && begin < end; ++r) {
+                const uint8_t* s = in->Data() + static_cast<intptr_t>(rows.first + r) * in->RowBytes() +
+                                   static_cast<intptr_t>(columns.first + begin) * in->bytesPerPixel;
+                uint8_t* d = destination.Data() + static_cast<intptr_t>(targetRows.first + r) * destination.RowBytes() +
+                             static_cast<intptr_t>(target.first + begin) * destination.bytesPerPixel;
+                for (int32_t c = begin; c < end; ++c, s += in->bytesPerPixel, d += destination.bytesPerPixel) {
+                    d[0] = s[0];
+                    d[1] = s[1];
+                    d[2] = s[2];
+                }
+            }
+        };
+        const int64_t columnCount = columns.end - columns.first;
+        enough = ForEachBandWithScratch(
+            columnCount, ColumnsPerBand(columnCount), 0, kChannels, [&](int32_t begin, int32_t end, int32_t* sums) {
+                for (int pass = 1; pass <= passes; ++pass) {
+                    const int32_t widen = k * (passes - pass);
+                    const int32_t from = std::max(0, rows.first - widen);
+                    const int32_t to = std::min(first->Rows(), rows.end + widen);
+                    BoxColumns(*ping[(passes + pass - 1) % 2], *ping[(passes + pass) % 2], columns.first + begin,
+                               columns.first + end, from, to, k, reciprocal, sums);
+                }
+                storeColumns(begin, end);
+            });
     }
     if (!enough) {
         for (int i = 0; i < bufferCount; ++i) {

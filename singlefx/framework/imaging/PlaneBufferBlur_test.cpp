@@ -345,7 +345,9 @@ TEST_F(IMAGING_SUITE(GaussianBlurTest), BuffersOfDifferentGeometryAreRefused)
 }
 
 // Bands of rows and of columns on several threads give the bytes of one
-// thread, on both paths, with a grown inner rectangle and in place.
+// thread, on both paths, with a grown inner rectangle and in place; the
+// large path's vertical passes by bands of rows, and by bands of columns
+// where its reach is longer than a band (20 on four threads, 40 on two).
 TEST_F(IMAGING_SUITE(GaussianBlurTest), EveryThreadCountGivesTheOneThreadBytes)
 {
     struct Restore {
@@ -365,7 +367,7 @@ TEST_F(IMAGING_SUITE(GaussianBlurTest), EveryThreadCountGivesTheOneThreadBytes)
             channels.push_back(Channel(destination, channel));
         return channels;
     };
-    for (double radius : {0.5, 2.0, 6.0, 6.7, 20.0}) {
+    for (double radius : {0.5, 2.0, 6.0, 6.7, 20.0, 40.0}) {
         for (bool inPlace : {false, true}) {
             const std::vector<Plane> one = blurred(radius, inPlace, 1);
             for (int threads : {3, 4})
