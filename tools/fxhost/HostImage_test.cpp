@@ -193,12 +193,12 @@ TEST(HostImageStore, PreparedWholeIsTakenToTheEnd)
         const unsigned char* first = img.Bytes(0);
         const unsigned char* last = first + img.PlaneSize() * 3 * 2 - 1;
         ASSERT_FALSE(Resident(last));
-        img.SetSample(2, 4000, 998, 40000);
+        img.SetSample(0, 5, 5, 40000);
         img.PrepareAll();
         for (const unsigned char* at : {first, first + img.PlaneSize() * 3, last})
             EXPECT_TRUE(Resident(at));
-        EXPECT_EQ(img.Sample(2, 4000, 998), 40000);
-        EXPECT_EQ(img.Sample(1, 2000, 500), 0);
+        EXPECT_EQ(img.Sample(0, 5, 5), 40000);
+        EXPECT_EQ(img.Sample(2, 4000, 998), 0);
     }
     HostImage small(30, 20, plugInModeRGBColor, false);
     small.SetSample(0, 29, 19, 9);
