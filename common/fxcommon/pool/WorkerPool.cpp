@@ -77,6 +77,8 @@ public:
     explicit WorkerPool(int workers)
         : spin_(SpinPauses()), tickets_(static_cast<size_t>(workers) + 1), slots_(static_cast<size_t>(workers))
     {
+        for (std::atomic<uint64_t>& ticket : tickets_)
+            ticket.store(Ticket(0, kClosed), std::memory_order_relaxed);
         threads_.reserve(static_cast<size_t>(workers));
         for (int w = 0; w < workers; ++w)
             threads_.emplace_back([this, w] { Work(w); });
@@ -236,7 +238,7 @@ private:
     // of the others'. The rows a thread wrote in one round are then mostly
     // its own to read in the next, from its own cache: 3-9% off the
     // single-effect plug-ins' tiles on 8 threads.
-    std::vector<std::atomic<uint64_t>> tickets_;
+    alignas(64) std::vector<std::atomic<uint64_t>> tickets_;
     std::atomic<int32_t> parts_{1};
     alignas(64) std::atomic<FxPoolBand> band_{nullptr};
     std::atomic<void*> context_{nullptr};
