@@ -337,11 +337,6 @@ void FilterHost::HoldResultRows(int64_t top, int64_t bottom)
         destHeldRows_ += rows;
         fxcommon::ForEachBand(
             rows * planes, fxcommon::BalancedGrain(rows * planes, kCopyBandRows), [&](int64_t begin, int64_t last) {
-                for (int64_t k = begin; k < last;) {
-                    const int64_t planeEnd = std::min(last, (k / rows + 1) * rows);
-                    dest_.PrepareRows(static_cast<int>(k / rows), y + k % rows, y + (planeEnd - 1) % rows + 1);
-                    k = planeEnd;
-                }
                 for (int64_t k = begin; k < last; ++k) {
                     const int p = static_cast<int>(k / rows);
                     const size_t at = static_cast<size_t>(y + k % rows) * rowBytes;

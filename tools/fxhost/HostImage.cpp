@@ -76,15 +76,21 @@ constexpr size_t kMapFrom = size_t(4) << 20;
 // a photograph's copy are spread over the cores too.
 constexpr int64_t kCopyBandBytes = int64_t(2) << 20;
 
-// memcpy in bands over the pool; the bytes are the same for any number of threads.
-void CopyBytes(unsigned char* to, const unsigned char* from, size_t bytes)
+// body(first, last) over [0, bytes) in bands of kCopyBandBytes on the pool.
+template <class Body>
+void ForEachByteBand(size_t bytes, Body&& body)
 {
     const int64_t bands = (static_cast<int64_t>(bytes) + kCopyBandBytes - 1) / kCopyBandBytes;
     fxcommon::ForEachBand(bands, 1, [&](int64_t begin, int64_t end) {
         const size_t first = static_cast<size_t>(begin * kCopyBandBytes);
-        const size_t last = std::min(bytes, static_cast<size_t>(end * kCopyBandBytes));
-        std::memcpy(to + first, from + first, last - first);
+        body(first, std::min(bytes, static_cast<size_t>(end * kCopyBandBytes)));
     });
+}
+
+// memcpy in bands over the pool; the bytes are the same for any number of threads.
+void CopyBytes(unsigned char* to, const unsigned char* from, size_t bytes)
+{
+    ForEachByteBand(bytes, [&](size_t first, size_t last) { std::memcpy(to + first, from + first, last - first); });
 }
 
 }  // namespace
@@ -168,11 +174,7 @@ void HostImage::PrepareRows(int p, int64_t top, int64_t bottom)
 void HostImage::PrepareAll()
 {
 #ifdef MADV_POPULATE_WRITE
-    const size_t mapped = store_.get_deleter().mappedBytes;
-    const int64_t bands = (static_cast<int64_t>(mapped) + kCopyBandBytes - 1) / kCopyBandBytes;
-    fxcommon::ForEachBand(bands, 1, [&](int64_t begin, int64_t end) {
-        const size_t first = static_cast<size_t>(begin * kCopyBandBytes);
-        const size_t last = std::min(mapped, static_cast<size_t>(end * kCopyBandBytes));
+    ForEachByteBand(store_.get_deleter().mappedBytes, [&](size_t first, size_t last) {
         madvise(store_.get() + first, last - first, MADV_POPULATE_WRITE);
     });
 #endif

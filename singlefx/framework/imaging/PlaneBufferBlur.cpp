@@ -161,44 +161,7 @@ void BoxRow(const uint8_t* in, uint8_t* out, int32_t inBytesPerPixel, int32_t ou
     }
 }
 
-// The same along columns [first, end) for rows [top, bottom), walking rows
-// so that memory is read contiguously.
-void BoxColumns(const PlaneBuffer& in, PlaneBuffer& out, int32_t first, int32_t end, int32_t top, int32_t bottom,
-                int32_t k, float reciprocal, int32_t* sums)
-{
-    const int32_t rows = in.Rows();
-    const int32_t width = end - first;
-    auto rowAt = [&](int32_t r) {
-        return in.Data() + static_cast<intptr_t>(ClampIndex(r, rows)) * in.RowBytes() +
-               static_cast<intptr_t>(first) * in.bytesPerPixel;
-    };
-    std::fill(sums, sums + static_cast<size_t>(width) * kChannels, 0);
-    for (int32_t j = -k; j <= k; ++j) {
-        const uint8_t* p = rowAt(top + j);
-        for (int32_t i = 0, o = 0; i < width; ++i, o += kChannels, p += in.bytesPerPixel) {
-            sums[o] += p[0];
-            sums[o + 1] += p[1];
-            sums[o + 2] += p[2];
-        }
-    }
-    for (int32_t r = top; r < bottom; ++r) {
-        uint8_t* q =
-            out.Data() + static_cast<intptr_t>(r) * out.RowBytes() + static_cast<intptr_t>(first) * out.bytesPerPixel;
-        const uint8_t* entering = rowAt(r + k + 1);
-        const uint8_t* leaving = rowAt(r - k);
-        for (int32_t i = 0, o = 0; i < width; ++i, o += kChannels) {
-            for (int c = 0; c < kChannels; ++c) {
-                q[c] = static_cast<uint8_t>(static_cast<int32_t>(static_cast<float>(sums[o + c]) * reciprocal));
-                sums[o + c] += entering[c] - leaving[c];
-            }
-            q += out.bytesPerPixel;
-            entering += in.bytesPerPixel;
-            leaving += in.bytesPerPixel;
-        }
-    }
-}
-
-// The same down whole rows: rows [top, bottom) of the result, row r from
+// The same down the columns: rows [top, bottom) of the result, row r from
 // rows r - k .. r + k of the input (clamped to [0, rows)). inRow(r) and
 // outRow(r) point at the first of `pixels` pixels of a row, three channels
 // each, at the given strides. The sums are whole numbers, so a pass begun
@@ -614,8 +577,16 @@ OSErr PlaneBuffer::GaussianBlurLarge(BlurParams& params, PlaneBuffer& source, Pl
                     const int32_t widen = k * (passes - pass);
                     const int32_t from = std::max(0, rows.first - widen);
                     const int32_t to = std::min(first->Rows(), rows.end + widen);
-                    BoxColumns(*ping[(passes + pass - 1) % 2], *ping[(passes + pass) % 2], columns.first + begin,
-                               columns.first + end, from, to, k, reciprocal, sums);
+                    const PlaneBuffer& in = *ping[(passes + pass - 1) % 2];
+                    PlaneBuffer& out = *ping[(passes + pass) % 2];
+                    const auto rowOf = [&](const PlaneBuffer& buffer) {
+                        return [&buffer, x = columns.first + begin](int32_t r) {
+                            return buffer.Data() + static_cast<intptr_t>(r) * buffer.RowBytes() +
+                                   static_cast<intptr_t>(x) * buffer.bytesPerPixel;
+                        };
+                    };
+                    BoxDown(rowOf(in), in.bytesPerPixel, rowOf(out), out.bytesPerPixel, end - begin, first->Rows(),
+                            from, to, k, reciprocal, sums);
                 }
                 storeColumns(begin, end);
             });
