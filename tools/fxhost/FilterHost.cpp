@@ -212,7 +212,13 @@ int16_t FilterHost::CallSelector(FxPluginEntry entry, int16_t selector, RunResul
     } catch (...) {
         run->hostError = std::string("exception escaped the module in ") + SelectorName(selector);
     }
-    FlushOutput();
+    // After a good Continue the output waits aside: the round that fills the
+    // next request writes it back too, a round a tile fewer. Anything else
+    // may end the run, so its output goes back now.
+    if (selector == filterSelectorContinue && result == 0 && run->hostError.empty())
+        SetOutputAside();
+    else
+        FlushOutput();
     ReleaseInputs();
     log_.Line("call selector=%s result=%d", SelectorName(selector), result);
     if (result != 0 && run->result == 0) {

@@ -349,6 +349,7 @@ void FilterHost::HoldResultRows(int64_t top, int64_t bottom)
 
 HostImage FilterHost::TakeResult(HostImage* source)
 {
+    FinishWriteBack();
     if (destHeldRows_ == 0) {
         dest_ = HostImage();
         destHeld_.clear();
@@ -430,9 +431,10 @@ void FilterHost::FinishWriteBack()
 
 void FilterHost::SetOutputAside()
 {
-    FinishWriteBack();
-    // An output served in place is already where it belongs.
+    // An output served in place is already where it belongs; one set aside
+    // earlier stays aside for the next round.
     if (out_.active) {
+        FinishWriteBack();
         std::swap(out_, written_);
         pendingBack_ = WriteBackOf(written_);
         if (!pendingBack_.Empty())

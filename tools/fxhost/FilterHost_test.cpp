@@ -892,68 +892,87 @@ TEST_F(FilterHostTest, OneThreadAndManyDeliverAndWriteTheSameBytes)
 // Overlapping tiles walked as a tiling module walks them, on several threads:
 // each request's output buffer holds what the earlier tiles wrote, its rows
 // padded beyond the image included, though the last tile goes back in the
-// same round of bands that fills the next one.
+// same round of bands that fills the next one. A module asks for its tiles
+// in one of two ways: each from the host's Continue call, or all from
+// within Start through advanceState.
 TEST_F(FilterHostTest, OverlappingTilesReadWhatTheTilesBeforeWrote)
 {
     constexpr int kWidth = 37, kHeight = 150;
     const std::vector<VRect> tiles = {{-20, -3, 45, 40},  {-10, -3, 70, 40}, {25, 0, 110, 37},   {60, 2, 150, 35},
                                       {100, -5, 170, 42}, {0, 0, 150, 37},   {140, -2, 175, 39}, {-8, 4, 30, 20}};
     const fxcommon::ThreadsSetting threads(4);
-    for (const Shape& shape : Shapes())
-        for (int16_t padding : {int16_t(plugInWantsEdgeReplication), int16_t(plugInDoesNotWantPadding)}) {
-            if (shape.misalign != 0)
-                continue;
-            SCOPED_TRACE(testing::Message() << "layout " << shape.layout << " pad " << shape.rowPad << " mode "
-                                            << shape.mode << " bytes " << shape.bytes << " padding " << padding);
-            options_.rowPad = shape.rowPad;
-            const HostImage image = HeldInBytes(Wide(kWidth, kHeight, shape.mode), shape.bytes);
-            const int bps = image.Depth() / 8;
-            const uint32_t top = image.MaxSample();
-            HostImage want = image;
-            int serial = 0;
-            RunResult run = RunWith(
-                OnStart([&](FilterRecord* r) -> int16_t {
-                    r->wantLayout = static_cast<int16_t>(shape.layout);
-                    AskForColourPlanes(r);
-                    r->inputPadding = r->outputPadding = padding;
-                    for (const VRect& t : tiles) {
-                        // VRect is top, left, bottom, right.
-                        r->bigDocumentData->inRect32 = r->bigDocumentData->outRect32 = t;
-                        EXPECT_EQ(r->advanceState(), noErr);
-                        ++serial;
-                        const HostImage before = want;
-                        int wrong = 0;
-                        for (int k = 0; k < 3; ++k)
-                            for (int j = 0; j < t.bottom - t.top; ++j)
-                                for (int i = 0; i < t.right - t.left; ++i) {
-                                    const int x = t.left + i, y = t.top + j;
-                                    const int32_t at =
-                                        j * r->outRowBytes + i * r->outColumnBytes + k * r->outPlaneBytes;
-                                    const bool inside = x >= 0 && y >= 0 && x < kWidth && y < kHeight;
-                                    if (inside || padding == plugInWantsEdgeReplication) {
-                                        const uint16_t had = before.Sample(k, std::clamp(x, 0, kWidth - 1),
-                                                                           std::clamp(y, 0, kHeight - 1));
-                                        wrong += Sample(r->outData, at, bps) != had;
-                                    }
-                                    const uint16_t v =
-                                        static_cast<uint16_t>((i * 29u + j * 13u + k * 5u + serial * 7u) % (top + 1));
-                                    uint8_t* d = static_cast<uint8_t*>(r->outData) + at;
-                                    if (bps == 2)
-                                        std::memcpy(d, &v, 2);
-                                    else
-                                        *d = static_cast<uint8_t>(v);
-                                    if (inside)
-                                        want.At(k, x, y) = v;
+    for (const bool throughContinue : {true, false})
+        for (const Shape& shape : Shapes())
+            for (int16_t padding : {int16_t(plugInWantsEdgeReplication), int16_t(plugInDoesNotWantPadding)}) {
+                if (shape.misalign != 0)
+                    continue;
+                SCOPED_TRACE(testing::Message() << (throughContinue ? "continue" : "advanceState") << " layout "
+                                                << shape.layout << " pad " << shape.rowPad << " mode " << shape.mode
+                                                << " bytes " << shape.bytes << " padding " << padding);
+                options_.rowPad = shape.rowPad;
+                const HostImage image = HeldInBytes(Wide(kWidth, kHeight, shape.mode), shape.bytes);
+                const int bps = image.Depth() / 8;
+                const uint32_t top = image.MaxSample();
+                HostImage want = image;
+                size_t serial = 0;
+                // Checks the delivered output of tile `serial` and writes it.
+                auto checkAndWrite = [&](FilterRecord* r) {
+                    const VRect& t = tiles[serial++];
+                    const HostImage before = want;
+                    int wrong = 0;
+                    for (int k = 0; k < 3; ++k)
+                        for (int j = 0; j < t.bottom - t.top; ++j)
+                            for (int i = 0; i < t.right - t.left; ++i) {
+                                const int x = t.left + i, y = t.top + j;
+                                const int32_t at = j * r->outRowBytes + i * r->outColumnBytes + k * r->outPlaneBytes;
+                                const bool inside = x >= 0 && y >= 0 && x < kWidth && y < kHeight;
+                                if (inside || padding == plugInWantsEdgeReplication) {
+                                    const uint16_t had =
+                                        before.Sample(k, std::clamp(x, 0, kWidth - 1), std::clamp(y, 0, kHeight - 1));
+                                    wrong += Sample(r->outData, at, bps) != had;
                                 }
-                        EXPECT_EQ(wrong, 0) << "tile " << serial;
-                    }
-                    r->bigDocumentData->inRect32 = r->bigDocumentData->outRect32 = VRect{};
-                    return noErr;
-                }),
-                image);
-            EXPECT_TRUE(run.Ok());
-            EXPECT_TRUE(host_->Result() == want);
-        }
+                                const uint16_t v =
+                                    static_cast<uint16_t>((i * 29u + j * 13u + k * 5u + serial * 7u) % (top + 1));
+                                uint8_t* d = static_cast<uint8_t*>(r->outData) + at;
+                                if (bps == 2)
+                                    std::memcpy(d, &v, 2);
+                                else
+                                    *d = static_cast<uint8_t>(v);
+                                if (inside)
+                                    want.At(k, x, y) = v;
+                            }
+                    EXPECT_EQ(wrong, 0) << "tile " << serial;
+                };
+                // Asks for the next tile, or for none once all are done.
+                auto askNext = [&](FilterRecord* r) {
+                    // VRect is top, left, bottom, right.
+                    r->bigDocumentData->inRect32 = r->bigDocumentData->outRect32 =
+                        serial < tiles.size() ? tiles[serial] : VRect{};
+                };
+                RunResult run = RunWith(
+                    [&](int16_t selector, FilterRecord* r, intptr_t*) -> int16_t {
+                        if (selector == filterSelectorStart) {
+                            r->wantLayout = static_cast<int16_t>(shape.layout);
+                            AskForColourPlanes(r);
+                            r->inputPadding = r->outputPadding = padding;
+                            if (!throughContinue)
+                                while (serial < tiles.size()) {
+                                    askNext(r);
+                                    EXPECT_EQ(r->advanceState(), noErr);
+                                    checkAndWrite(r);
+                                }
+                            askNext(r);
+                        } else if (selector == filterSelectorContinue) {
+                            checkAndWrite(r);
+                            askNext(r);
+                        }
+                        return noErr;
+                    },
+                    image);
+                EXPECT_TRUE(run.Ok());
+                EXPECT_EQ(serial, tiles.size());
+                EXPECT_TRUE(host_->Result() == want);
+            }
 }
 
 TEST_F(FilterHostTest, ARepeatedRequestGetsTheSameBytesAfterTheModuleScribbled)
