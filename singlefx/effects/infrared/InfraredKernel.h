@@ -10,6 +10,7 @@
 
 #include "PixelLevels.h"
 #include "SaturatingInt.h"
+#include "fxcommon/Parallel.h"
 
 namespace singlefx::infrared {
 
@@ -136,19 +137,13 @@ public:
             }
             firstAt_[v] = at;
         }
-        for (int32_t r = 0; r < rows_; ++r) {
-            const int32_t y = top_ + r * step_;
-            uint8_t* out = &terms_[size_t(r) * size_t(columns_)];
-            int32_t term = mapper.Distance(left_, y);
-            for (int32_t c = 0; c < columns_; ++c) {
-                const int64_t d2 = mapper.SquareFromCentre(left_ + c * step_, y);
-                while (term < high_ && d2 >= firstAt_[term + 1])
-                    ++term;
-                while (term > low_ && d2 < firstAt_[term])
-                    --term;
-                out[c] = uint8_t(term);
-            }
-        }
+        // Each row starts from its own first term, so bands of rows on the
+        // render's threads give the same table: a tile's table took a tenth
+        // of an 8-thread run, alone on the calling thread between rounds.
+        fxcommon::ForEachBand(rows_, fxcommon::BalancedGrain(rows_, kRowsPerBand), [&](int64_t first, int64_t end) {
+            for (int64_t r = first; r < end; ++r)
+                FillRow(int32_t(r));
+        });
     }
 
     // The term at an image position; one outside the block is reckoned.
@@ -168,6 +163,23 @@ public:
     }
 
 private:
+    static constexpr int64_t kRowsPerBand = 32;
+
+    void FillRow(int32_t r)
+    {
+        const int32_t y = top_ + r * step_;
+        uint8_t* out = &terms_[size_t(r) * size_t(columns_)];
+        int32_t term = mapper_.Distance(left_, y);
+        for (int32_t c = 0; c < columns_; ++c) {
+            const int64_t d2 = mapper_.SquareFromCentre(left_ + c * step_, y);
+            while (term < high_ && d2 >= firstAt_[term + 1])
+                ++term;
+            while (term > low_ && d2 < firstAt_[term])
+                --term;
+            out[c] = uint8_t(term);
+        }
+    }
+
     const InfraredMapper& mapper_;
     int32_t left_, top_, columns_, rows_, step_;
     std::vector<uint8_t> terms_;

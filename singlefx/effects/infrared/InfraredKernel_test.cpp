@@ -7,6 +7,8 @@
 
 #include <climits>
 
+#include "fxcommon/testing/ThreadsSetting.h"
+
 namespace singlefx::infrared {
 namespace {
 
@@ -57,12 +59,17 @@ TEST(InfraredKernel, BlockTermsAreTheDistanceTermsEverywhere)
         {{0, 0, 10000, 10000}, 0, 4990, 700, 1, 1},
         {{0, 0, 10000, 10000}, 4990, 0, 1, 700, 1},
     };
-    for (const Block& b : blocks) {
-        const InfraredMapper mapper(b.area, 30, 50, 60);
-        const DistanceTerms terms(mapper, b.left, b.top, b.columns, b.rows, b.step);
-        for (int32_t y = b.top - 2 * b.step; y < b.top + (b.rows + 2) * b.step; ++y)
-            for (int32_t x = b.left - 2 * b.step; x < b.left + (b.columns + 2) * b.step; ++x)
-                ASSERT_EQ(terms.At(x, y), mapper.Distance(x, y)) << b.left << "," << b.top << " at " << x << "," << y;
+    // The rows are filled in bands on the render's threads.
+    for (const int threads : {1, 3}) {
+        const fxcommon::ThreadsSetting setting(threads);
+        for (const Block& b : blocks) {
+            const InfraredMapper mapper(b.area, 30, 50, 60);
+            const DistanceTerms terms(mapper, b.left, b.top, b.columns, b.rows, b.step);
+            for (int32_t y = b.top - 2 * b.step; y < b.top + (b.rows + 2) * b.step; ++y)
+                for (int32_t x = b.left - 2 * b.step; x < b.left + (b.columns + 2) * b.step; ++x)
+                    ASSERT_EQ(terms.At(x, y), mapper.Distance(x, y))
+                        << threads << " threads, " << b.left << "," << b.top << " at " << x << "," << y;
+        }
     }
 }
 
