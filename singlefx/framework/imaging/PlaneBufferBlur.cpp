@@ -351,11 +351,16 @@ OSErr PlaneBuffer::GaussianBlurSmall(BlurParams& params, PlaneBuffer& source, Pl
         // Horizontal: each source row is read whole before the destination
         // row is written, so source and destination may be one buffer. The
         // band copies the rows it wrote; the rows above and below that the
-        // vertical pass reaches are copied as they are.
+        // vertical pass reaches are copied as they are, in the same round
+        // (alone on the calling thread they held the other threads).
         const auto horizontal = [&](int32_t begin, int32_t end, int32_t* scratch) {
             int32_t* line = scratch;
             int32_t* sums = scratch + lineValues;
-            for (int32_t r = rows.first + begin; r < rows.first + end; ++r) {
+            for (int32_t r = copyTop + begin; r < copyTop + end; ++r) {
+                if (r < rows.first || r >= rows.end) {
+                    copyRow(destination.Data() + static_cast<intptr_t>(r) * destination.RowBytes(), r);
+                    continue;
+                }
                 LoadRow(source.Data() + static_cast<intptr_t>(r) * source.RowBytes(), source.bytesPerPixel,
                         source.Columns(), columns.first, columns.end, reach, line);
                 std::fill(sums, sums + rowValues, 0);
@@ -388,17 +393,9 @@ OSErr PlaneBuffer::GaussianBlurSmall(BlurParams& params, PlaneBuffer& source, Pl
             }
         };
         const int64_t bandRows = RowsPerBand(width);
-        if (!copy || !ForEachBandWithScratch(rows.end - rows.first, bandRows, lineValues + rowValues, 0, horizontal)) {
+        if (!copy || !ForEachBandWithScratch(copyBottom - copyTop, bandRows, lineValues + rowValues, 0, horizontal) ||
+            !ForEachBandWithScratch(rows.end - rows.first, bandRows, rowValues, 0, vertical)) {
             result = memFullErr;
-        } else {
-            const auto copyUnchanged = [&](int32_t from, int32_t to) {
-                for (int32_t r = from; r < to; ++r)
-                    copyRow(destination.Data() + static_cast<intptr_t>(r) * destination.RowBytes(), r);
-            };
-            copyUnchanged(copyTop, rows.first);
-            copyUnchanged(rows.end, copyBottom);
-            if (!ForEachBandWithScratch(rows.end - rows.first, bandRows, rowValues, 0, vertical))
-                result = memFullErr;
         }
     }
     source.innerRect = sourceInner;
