@@ -204,6 +204,9 @@ std::vector<std::string> FilterHost::Leaks() const
 
 int16_t FilterHost::CallSelector(FxPluginEntry entry, int16_t selector, RunResult* run)
 {
+    // An output still aside goes back before the module is called again
+    // (Finish after the last tile, or after the host stopped the run).
+    FinishWriteBack();
     int16_t result = 0;
     try {
         entry(selector, &record_, &data_, &result);

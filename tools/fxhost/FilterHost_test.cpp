@@ -901,15 +901,23 @@ TEST_F(FilterHostTest, OverlappingTilesReadWhatTheTilesBeforeWrote)
     const std::vector<VRect> tiles = {{-20, -3, 45, 40},  {-10, -3, 70, 40}, {25, 0, 110, 37},   {60, 2, 150, 35},
                                       {100, -5, 170, 42}, {0, 0, 150, 37},   {140, -2, 175, 39}, {-8, 4, 30, 20}};
     const fxcommon::ThreadsSetting threads(4);
-    for (const bool throughContinue : {true, false})
+    // Through Continue the host may also stop the run after five tiles, the
+    // fifth tile's output still aside when it does.
+    struct Walk {
+        bool throughContinue;
+        int abortAfter;
+    };
+    for (const Walk walk : {Walk{true, -1}, Walk{true, 5}, Walk{false, -1}})
         for (const Shape& shape : Shapes())
             for (int16_t padding : {int16_t(plugInWantsEdgeReplication), int16_t(plugInDoesNotWantPadding)}) {
                 if (shape.misalign != 0)
                     continue;
-                SCOPED_TRACE(testing::Message() << (throughContinue ? "continue" : "advanceState") << " layout "
-                                                << shape.layout << " pad " << shape.rowPad << " mode " << shape.mode
-                                                << " bytes " << shape.bytes << " padding " << padding);
+                SCOPED_TRACE(testing::Message()
+                             << (walk.throughContinue ? "continue" : "advanceState") << " abort after "
+                             << walk.abortAfter << " layout " << shape.layout << " pad " << shape.rowPad << " mode "
+                             << shape.mode << " bytes " << shape.bytes << " padding " << padding);
                 options_.rowPad = shape.rowPad;
+                options_.abortAfter = walk.abortAfter;
                 const HostImage image = HeldInBytes(Wide(kWidth, kHeight, shape.mode), shape.bytes);
                 const int bps = image.Depth() / 8;
                 const uint32_t top = image.MaxSample();
@@ -955,7 +963,7 @@ TEST_F(FilterHostTest, OverlappingTilesReadWhatTheTilesBeforeWrote)
                             r->wantLayout = static_cast<int16_t>(shape.layout);
                             AskForColourPlanes(r);
                             r->inputPadding = r->outputPadding = padding;
-                            if (!throughContinue)
+                            if (!walk.throughContinue)
                                 while (serial < tiles.size()) {
                                     askNext(r);
                                     EXPECT_EQ(r->advanceState(), noErr);
@@ -969,8 +977,13 @@ TEST_F(FilterHostTest, OverlappingTilesReadWhatTheTilesBeforeWrote)
                         return noErr;
                     },
                     image);
-                EXPECT_TRUE(run.Ok());
-                EXPECT_EQ(serial, tiles.size());
+                if (walk.abortAfter < 0) {
+                    EXPECT_TRUE(run.Ok());
+                    EXPECT_EQ(serial, tiles.size());
+                } else {
+                    EXPECT_TRUE(run.cancelled);
+                    EXPECT_EQ(serial, size_t(walk.abortAfter));
+                }
                 EXPECT_TRUE(host_->Result() == want);
             }
 }
