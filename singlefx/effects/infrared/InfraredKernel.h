@@ -138,7 +138,7 @@ public:
             firstAt_[v] = at;
         }
         // Each row starts from its own first term, so bands of rows on the
-        // render's threads give the same table: a tile's table took a tenth
+        // render's threads give the same table: a tile's table took a quarter
         // of an 8-thread run, alone on the calling thread between rounds.
         fxcommon::ForEachBand(rows_, fxcommon::BalancedGrain(rows_, kRowsPerBand), [&](int64_t first, int64_t end) {
             for (int64_t r = first; r < end; ++r)
