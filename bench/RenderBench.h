@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -98,7 +99,9 @@ inline double TimedReplay(FxPluginEntry entry, const fxhost::HostImage& image, c
 // Times run() (seconds, or < 0 once it has reported its error) in each
 // iteration against memcpy of `bytes` timed just before it. The first run
 // in a process takes about twice as long as later ones, so one run goes
-// untimed first. The counter "x_memcpy" is the median of the ratios.
+// untimed first. The counter "x_memcpy" is the median of the ratios;
+// "fastest_ms" the fastest run, which a busy moment of a shared machine
+// can only make slower.
 template <class Run>
 void TimeAgainstMemcpy(benchmark::State& state, size_t bytes, Run&& run)
 {
@@ -106,6 +109,7 @@ void TimeAgainstMemcpy(benchmark::State& state, size_t bytes, Run&& run)
     if (run() < 0)
         return;
     std::vector<double> ratios;
+    double fastest = 0;
     for (auto _ : state) {
         const double yardstick = copy.Seconds();
         const double seconds = run();
@@ -113,8 +117,10 @@ void TimeAgainstMemcpy(benchmark::State& state, size_t bytes, Run&& run)
             return;
         state.SetIterationTime(seconds);
         ratios.push_back(seconds / yardstick);
+        fastest = ratios.size() == 1 ? seconds : std::min(fastest, seconds);
     }
     state.counters["x_memcpy"] = Median(ratios);
+    state.counters["fastest_ms"] = fastest * 1e3;
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
 }
 

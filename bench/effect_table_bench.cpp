@@ -5,16 +5,18 @@
 // RGB noise image of 24 megapixels at 8 and 16 bits (16 only for modules
 // that take 16-bit images, as fxhost does), once with
 // FX_THREADS=1 and once with as many threads as the machine has free
-// cores. Each time is also a ratio to memcpy of the image's bytes timed
-// beside it ("x_memcpy"), so rows measured while the machine was busy
-// with other work stay comparable.
+// cores, a few runs each. Each time is also a ratio to memcpy of the
+// image's bytes timed beside it ("x_memcpy"), so rows measured while the
+// machine was busy with other work stay comparable; the table's speed-ups
+// compare the fastest runs ("fastest_ms"): on a shared or virtual machine
+// one run of a row moved by a quarter from table to table.
 //
 // Without --all-effects only a few rows run, the ones scripts/bench.sh
 // shows by default. The environment sets the rest:
 //   FX_BENCH_MEGAPIXELS  another image size (a loaded machine, a quick look)
 //   FX_BENCH_THREADS     the threads of the many-thread rows, in place of
 //                        the free cores (cores less the load average)
-//   FX_BENCH_ITERATIONS  timed runs a row (default 3, with --all-effects 1)
+//   FX_BENCH_ITERATIONS  timed runs a row (default 3)
 //   FX_BENCH_IMAGE       an RGB image file in place of the noise, at its own
 //                        size, taken to each row's depth (a photograph
 //                        repeats values that noise does not, which tables
@@ -214,7 +216,7 @@ int main(int argc, char** argv)
         width = file->Width();
         height = file->Height();
     }
-    const int iterations = EnvInt("FX_BENCH_ITERATIONS", all ? 1 : 3);
+    const int iterations = EnvInt("FX_BENCH_ITERATIONS", 3);
     benchmark::AddCustomContext("fx_cores", std::to_string(machine.cores));
     benchmark::AddCustomContext("fx_load_average", std::to_string(machine.load));
     benchmark::AddCustomContext("fx_free_cores", std::to_string(machine.free));
