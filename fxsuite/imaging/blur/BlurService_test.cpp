@@ -117,9 +117,10 @@ TEST(BlurServiceTest, EightBitIntoSixteenBitStoresSixteenBitSamples)
 // Parts blurred on several threads write the bytes of one thread, for
 // every family and sample form, on rectangles off the image's origin:
 // strips of columns with radii within a strip and past it, a last strip
-// narrower than the others, and bands of rows (a Gaussian of short reach on
-// a tall rectangle, a last band shorter than the others), on two threads
-// as on four; a blur in place too.
+// narrower than the others, and bands of rows (a Gaussian or a triple box of
+// short reach on a tall rectangle, a last band shorter than the others), on
+// two threads as on four; on four, a grid of two by two parts (a triple box
+// two strips wide and two bands high); a blur in place too.
 TEST(BlurServiceTest, PartsOnSeveralThreadsWriteTheOneThreadBytes)
 {
     struct Form {
@@ -134,7 +135,8 @@ TEST(BlurServiceTest, PartsOnSeveralThreadsWriteTheOneThreadBytes)
     };
     const Case cases[] = {{{5, 3, 290, 17}, 23, {1.5, 7.0, 90.0}},
                           {{40, 3, 261, 17}, 23, {1.5, 7.0, 90.0}},
-                          {{3, 9, 70, 229}, 240, {0.6, 1.5}}};
+                          {{3, 9, 70, 229}, 240, {0.6, 1.5}},
+                          {{7, 5, 130, 140}, 150, {7.0}}};
     constexpr int kWidth = 301;
     for (const Case& c : cases)
         for (const Form& f : forms)
