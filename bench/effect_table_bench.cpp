@@ -3,13 +3,13 @@
 // defaults and at the demo's settings for it (scripts/demo/singlefx/
 // <plug-in>-*.txt), replayed in process through fxhost's own host on an
 // RGB noise image of 24 megapixels at 8 and 16 bits (16 only for modules
-// that take 16-bit images, as fxhost does), once with
-// FX_THREADS=1 and once with as many threads as the machine has free
-// cores, a few runs each. Each time is also a ratio to memcpy of the
-// image's bytes timed beside it ("x_memcpy"), so rows measured while the
-// machine was busy with other work stay comparable; the table's speed-ups
-// compare the fastest runs ("fastest_ms"): on a shared or virtual machine
-// one run of a row moved by a quarter from table to table.
+// that take 16-bit images, as fxhost does), with FX_THREADS=1 and with
+// as many threads as the machine has free cores, a few runs each. Each
+// time is also a ratio to memcpy of the image's bytes timed beside it
+// ("x_memcpy"), so rows measured while the machine was busy with other
+// work stay comparable; the table's speed-ups compare the fastest runs
+// ("fastest_ms"): on a shared or virtual machine one run of a row moved by
+// a quarter from table to table.
 //
 // Without --all-effects only a few rows run, the ones scripts/bench.sh
 // shows by default. The environment sets the rest:

@@ -98,7 +98,7 @@ def effect_table(paths):
                 continue
             context = data.get("context", {})
             effect, bits, threads = match.group(1), int(match.group(2)), int(match.group(3))
-            # The fastest run where the program gives it, the mean of the runs before.
+            # The fastest run; results written before that counter hold the mean.
             fastest = entry.get("fastest_ms", ms(entry))
             cell = None if entry.get("error_occurred") else (fastest, entry.get("x_memcpy", 0.0))
             table.setdefault((effect, bits), {})[threads] = cell
@@ -111,7 +111,8 @@ def print_effect_table(table, context):
     many = max((t for cells in table.values() for t in cells), default=1)
     print()
     print(f"== Every effect over memcpy of the image's bytes, {context.get('fx_image', '?')} pixels: "
-          f"one thread and {many}, the fastest of each row's runs; {context.get('fx_free_cores', '?')} of {context.get('fx_cores', '?')} cores "
+          f"one thread and {many}, the fastest of each row's runs; "
+          f"{context.get('fx_free_cores', '?')} of {context.get('fx_cores', '?')} cores "
           f"free at the start (load average {float(context.get('fx_load_average', 0)):.1f})")
     width = max(len(effect) for effect, _ in table)
     print(f"{'effect':<{width}}  bits  {'1 thread ms':>11}  {'x memcpy':>8}", end="")
