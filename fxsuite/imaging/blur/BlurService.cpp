@@ -1,5 +1,6 @@
 #include "BlurService.h"
 
+#include "BlurParts.h"
 #include "BlurRequest.h"
 #include "BoxGaussianBlur.h"
 #include "imaging/pixels/RegionCopy.h"
@@ -116,36 +117,12 @@ int32_t Blur(Family family, int32_t kind, IPMImage* source, IPMImage* destinatio
             });
     }
     if (family == Family::kTripleBox) {
-        // A part's running sums start again at its edges: its rows are
-        // summed over the reach on either side too, and the reach's rows
-        // above and below are summed along and then taken down its columns.
-        // The grid of at most one part a thread whose parts do the least of
-        // that work (at the effects' radii on 1000 x 1000 tiles and 8
-        // threads, 4 x 2) took up to 12% off an effect's render on 8 threads
-        // against strips of columns, 4% over all that use this blur.
-        const int64_t reach = 3 * int64_t{TripleBoxRadius(size)};
-        int64_t across = 1, down = 1;
-        double least = 0;
-        for (int64_t rows = 1; rows <= threads; ++rows) {
-            const int64_t columns = std::min(threads / rows, std::max<int64_t>(1, rect->w / kMinStripColumns));
-            const double w = double((rect->w + columns - 1) / columns), h = double((rect->h + rows - 1) / rows);
-            const double work = (h + 2.0 * double(reach)) * (2.0 * w + 2.0 * double(reach));
-            if (rows == 1 || work < least) {
-                least = work;
-                across = columns;
-                down = rows;
-            }
-        }
-        if (down > 1) {
-            const int64_t width = partSize(rect->w, across, 1), height = partSize(rect->h, down, 1);
-            const int64_t perRow = (rect->w + width - 1) / width;
-            return runParts(perRow * ((rect->h + height - 1) / height), [&](int64_t s) {
-                const int64_t x = rect->x + s % perRow * width, y = rect->y + s / perRow * height;
-                return IPMRect{static_cast<int32_t>(x), static_cast<int32_t>(y),
-                               static_cast<int32_t>(std::min<int64_t>(width, int64_t{rect->x} + rect->w - x)),
-                               static_cast<int32_t>(std::min<int64_t>(height, int64_t{rect->y} + rect->h - y))};
-            });
-        }
+        // A grid of parts in place of strips of columns took up to 12% off
+        // an effect's render on 8 threads, 4% over all that use this blur.
+        const PartGrid grid =
+            TripleBoxGrid(rect->w, rect->h, 3 * int64_t{TripleBoxRadius(size)}, threads, kMinStripColumns);
+        if (grid.down > 1)
+            return runParts(PartCount(*rect, grid), [&](int64_t s) { return PartOf(*rect, grid, s); });
     }
     // Strips of columns: each filters its blur's reach along the rows
     // again, and at two a thread that extra work cost more than the balance

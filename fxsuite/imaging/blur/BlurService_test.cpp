@@ -136,7 +136,7 @@ TEST(BlurServiceTest, PartsOnSeveralThreadsWriteTheOneThreadBytes)
     const Case cases[] = {{{5, 3, 290, 17}, 23, {1.5, 7.0, 90.0}},
                           {{40, 3, 261, 17}, 23, {1.5, 7.0, 90.0}},
                           {{3, 9, 70, 229}, 240, {0.6, 1.5}},
-                          {{7, 5, 128, 40}, 50, {7.0}}};
+                          {{7, 5, 128, 90}, 100, {7.0}}};
     constexpr int kWidth = 301;
     for (const Case& c : cases)
         for (const Form& f : forms)
