@@ -403,13 +403,7 @@ bool CellHistogram::Weight(const IPMHostInterface* host)
     return true;
 }
 
-void CellHistogram::Smooth()
-{
-    FloatMatrix::SmoothRows(sums_, shape_.wideWindow);
-    FloatMatrix::SmoothRows(sums_, shape_.narrowWindow);
-    FloatMatrix::SmoothRows(counts_, shape_.wideWindow);
-    FloatMatrix::SmoothRows(counts_, shape_.narrowWindow);
-}
+void CellHistogram::Smooth() { FloatMatrix::SmoothRows({&sums_, &counts_}, {shape_.wideWindow, shape_.narrowWindow}); }
 
 template <class Sample>
 bool CellHistogram::WriteBase(IPMImage* source, IPMImage* base, const int32_t* noise, ChosenStore form,

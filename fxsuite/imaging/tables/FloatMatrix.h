@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 namespace fxsuite {
@@ -33,6 +34,9 @@ public:
     // columns repeat column width - half. A window below 2 (a negative one
     // included) leaves the rows unchanged.
     static void SmoothRows(FloatMatrix& matrix, int32_t window);
+    // Distinct matrices each smoothed with each window in turn, as that
+    // many calls above would; the rows of all share one round on the pool.
+    static void SmoothRows(std::initializer_list<FloatMatrix*> matrices, std::initializer_list<int32_t> windows);
 };
 
 }  // namespace fxsuite

@@ -149,6 +149,44 @@ TEST(FloatMatrix, RowsSmoothTogetherAsEachAlone)
     }
 }
 
+// Matrices smoothed with several windows in one call come out as each
+// smoothed alone, window after window: of other widths, with rows of other
+// lengths, short of or beyond their heights, on one thread and on several.
+TEST(FloatMatrix, SeveralMatricesAndWindowsInOneCallAsCallAfterCall)
+{
+    auto make = [](int32_t width, int32_t height, size_t rows, int seed) {
+        FloatMatrix m;
+        m.width = width;
+        m.height = height;
+        for (size_t k = 0; k < rows; ++k) {
+            FloatMatrix::Row row;
+            const size_t length = static_cast<size_t>(width) + (k % 5 == 3 ? 2 : 0) - (k % 7 == 2 ? 3 : 0);
+            for (size_t j = 0; j < length; ++j)
+                row.values.push_back(static_cast<float>((k * 31 + j * j * 7 + size_t(seed)) % 29));
+            row.first = static_cast<int32_t>(k) + seed;
+            m.rows.push_back(row);
+        }
+        return m;
+    };
+    const std::vector<FloatMatrix> inputs = {make(40, 70, 70, 1), make(17, 90, 75, 2), make(40, 20, 33, 3)};
+    for (const int threads : {1, 3}) {
+        const fxcommon::ThreadsSetting setting(threads);
+        std::vector<FloatMatrix> together = inputs, apart = inputs;
+        FloatMatrix::SmoothRows({&together[0], &together[1], &together[2]}, {9, 4, 1});
+        for (FloatMatrix& m : apart)
+            for (const int32_t window : {9, 4, 1})
+                FloatMatrix::SmoothRows(m, window);
+        for (size_t q = 0; q < inputs.size(); ++q) {
+            ASSERT_EQ(together[q].rows.size(), apart[q].rows.size()) << threads << " threads, matrix " << q;
+            for (size_t k = 0; k < apart[q].rows.size(); ++k) {
+                EXPECT_EQ(together[q].rows[k].values, apart[q].rows[k].values)
+                    << threads << " threads, matrix " << q << ", row " << k;
+                EXPECT_EQ(together[q].rows[k].first, apart[q].rows[k].first);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 }  // namespace fxsuite
