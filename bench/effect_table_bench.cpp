@@ -220,6 +220,7 @@ int main(int argc, char** argv)
     benchmark::AddCustomContext("fx_cores", std::to_string(machine.cores));
     benchmark::AddCustomContext("fx_load_average", std::to_string(machine.load));
     benchmark::AddCustomContext("fx_free_cores", std::to_string(machine.free));
+    benchmark::AddCustomContext("fx_core_speeds", fxbench::SpeedsText(fxbench::CoreSpeeds()));
     benchmark::AddCustomContext("fx_image", std::to_string(width) + "x" + std::to_string(height));
 
     std::vector<int> threadCounts = {1};

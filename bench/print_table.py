@@ -114,6 +114,8 @@ def print_effect_table(table, context):
           f"one thread and {many}, the fastest of each row's runs; "
           f"{context.get('fx_free_cores', '?')} of {context.get('fx_cores', '?')} cores "
           f"free at the start (load average {float(context.get('fx_load_average', 0)):.1f})")
+    if context.get("fx_core_speeds"):
+        print(f"   each core's speed against the fastest, all busy at the start: {context['fx_core_speeds']}")
     width = max(len(effect) for effect, _ in table)
     print(f"{'effect':<{width}}  bits  {'1 thread ms':>11}  {'x memcpy':>8}", end="")
     if many > 1:
