@@ -98,6 +98,8 @@ void FloatMatrix::SmoothRows(FloatMatrix& matrix, int32_t window) { SmoothRows({
 
 void FloatMatrix::SmoothRows(std::initializer_list<FloatMatrix*> matrices, std::initializer_list<int32_t> windows)
 {
+    if (windows.size() == 0)
+        return;
     // Each row's values hang on that row alone, so the rows of every matrix
     // go on the pool together, each band taking its rows through every
     // window: a matrix is a few hundred rows, too few to keep the threads

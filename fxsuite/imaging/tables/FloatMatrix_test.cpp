@@ -151,7 +151,8 @@ TEST(FloatMatrix, RowsSmoothTogetherAsEachAlone)
 
 // Matrices smoothed with several windows in one call come out as each
 // smoothed alone, window after window: of other widths, with rows of other
-// lengths, short of or beyond their heights, on one thread and on several.
+// lengths, short of or beyond their heights, on one thread and on several;
+// with no window, as they were.
 TEST(FloatMatrix, SeveralMatricesAndWindowsInOneCallAsCallAfterCall)
 {
     auto make = [](int32_t width, int32_t height, size_t rows, int seed) {
@@ -176,6 +177,12 @@ TEST(FloatMatrix, SeveralMatricesAndWindowsInOneCallAsCallAfterCall)
         for (FloatMatrix& m : apart)
             for (const int32_t window : {9, 4, 1})
                 FloatMatrix::SmoothRows(m, window);
+        // No window is no call: even a matrix of more rows than its height stays as it was.
+        FloatMatrix untouched = inputs[2];
+        FloatMatrix::SmoothRows({&untouched}, {});
+        ASSERT_EQ(untouched.rows.size(), inputs[2].rows.size());
+        for (size_t k = 0; k < untouched.rows.size(); ++k)
+            EXPECT_EQ(untouched.rows[k].values, inputs[2].rows[k].values) << "row " << k;
         for (size_t q = 0; q < inputs.size(); ++q) {
             ASSERT_EQ(together[q].rows.size(), apart[q].rows.size()) << threads << " threads, matrix " << q;
             for (size_t k = 0; k < apart[q].rows.size(); ++k) {
