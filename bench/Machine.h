@@ -55,8 +55,11 @@ inline std::vector<double> CoreSpeeds()
             if (CPU_ISSET(c, &set))
                 cpus.push_back(c);
     const size_t n = cpus.size();
-    std::vector<double> seconds(n, 0);
+    // Steps a second on each core, all counting for the same stretch of
+    // time, so none finishes early and leaves the others alone.
+    std::vector<double> rates(n, 0);
     std::atomic<size_t> ready{0};
+    std::atomic<bool> stop{false};
     std::vector<std::thread> threads;
     for (size_t i = 0; i < n; ++i)
         threads.emplace_back([&, i] {
@@ -70,23 +73,32 @@ inline std::vector<double> CoreSpeeds()
             // Independent multiply chains: the core's throughput, not one
             // instruction's latency, which a busy sibling would not show.
             uint64_t chain[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+            uint64_t steps = 0;
             const auto start = std::chrono::steady_clock::now();
-            for (int step = 0; step < 8'000'000; ++step)
-                for (uint64_t& value : chain)
-                    value = value * 0x9E3779B97F4A7C15ull + 1;
-            seconds[i] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            while (!stop.load(std::memory_order_relaxed)) {
+                for (int step = 0; step < 20'000; ++step)
+                    for (uint64_t& value : chain)
+                        value = value * 0x9E3779B97F4A7C15ull + 1;
+                steps += 20'000;
+            }
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            rates[i] = seconds > 0 ? static_cast<double>(steps) / seconds : 0;
             uint64_t all = 0;
             for (const uint64_t value : chain)
                 all ^= value;
             volatile uint64_t kept = all;  // no chain is dropped
             (void)kept;
         });
+    while (ready.load() < n)
+        std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    stop.store(true);
     for (std::thread& thread : threads)
         thread.join();
-    const double fastest = n ? *std::min_element(seconds.begin(), seconds.end()) : 0;
+    const double fastest = n ? *std::max_element(rates.begin(), rates.end()) : 0;
     std::vector<double> speeds;
-    for (const double s : seconds)
-        speeds.push_back(s > 0 ? fastest / s : 1.0);
+    for (const double rate : rates)
+        speeds.push_back(fastest > 0 ? rate / fastest : 1.0);
     return speeds;
 }
 
