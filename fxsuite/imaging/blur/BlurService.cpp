@@ -118,11 +118,11 @@ int32_t Blur(Family family, int32_t kind, IPMImage* source, IPMImage* destinatio
     }
     if (family == Family::kTripleBox) {
         // A grid of parts in place of strips of columns took up to 12% off
-        // an effect's render on 8 threads, 4% over all that use this blur.
+        // an effect's render on 8 threads, 4% over all that use this blur;
+        // where splitting down does not pay, the grid is one row of strips.
         const PartGrid grid =
             TripleBoxGrid(rect->w, rect->h, 3 * int64_t{TripleBoxRadius(size)}, threads, kMinStripColumns);
-        if (grid.down > 1)
-            return runParts(PartCount(*rect, grid), [&](int64_t s) { return PartOf(*rect, grid, s); });
+        return runParts(PartCount(*rect, grid), [&](int64_t s) { return PartOf(*rect, grid, s); });
     }
     // Strips of columns: each filters its blur's reach along the rows
     // again, and at two a thread that extra work cost more than the balance
