@@ -73,7 +73,8 @@ private:
 };
 
 // One replayed run on a fresh host, as fxhost runs a module with
-// --replay: its seconds, or < 0 with the reason in *error.
+// --replay, up to the result it writes out: its seconds, or < 0 with the
+// reason in *error.
 inline double TimedReplay(FxPluginEntry entry, const fxhost::HostImage& image, const fxhost::Descriptor* descriptor,
                           std::string* error)
 {
@@ -87,6 +88,7 @@ inline double TimedReplay(FxPluginEntry entry, const fxhost::HostImage& image, c
         host.SetDescriptor(*descriptor);
     const auto start = std::chrono::steady_clock::now();
     const fxhost::RunResult result = host.Run(entry);
+    const fxhost::HostImage pixels = host.TakeResult();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!result.Ok()) {
         *error = "the run failed" + (result.failedSelector.empty() ? "" : " in " + result.failedSelector) +
