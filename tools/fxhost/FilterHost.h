@@ -59,11 +59,7 @@ public:
 
     RunResult Run(FxPluginEntry entry);
 
-    const HostImage& Result()
-    {
-        HoldResultRows(0, dest_.Height());
-        return dest_;
-    }
+    const HostImage& Result();
     const HostImage& Source() const { return source_; }
     // Hands the result over and lets the source go, so a caller writing the
     // result out holds one image beside the writer's buffers, not two; with
@@ -138,6 +134,15 @@ private:
     // works, once, and never when it writes nothing.
     void StartResult();
     void HoldResultRows(int64_t top, int64_t bottom);
+    // Where an output request lies inside the image and the filter rectangle.
+    bool InsideResult(const VRect& out) const;
+    // The place of an output request in the side-by-side result, or null
+    // when the request is served some other way.
+    unsigned char* SideBySidePlace(const VRect& out, int layout);
+    // The side-by-side result's rows go to the planes of dest_, for good.
+    void LeaveSideBySide();
+    // The rows of [y0, y1) that the side-by-side result holds, into the planes of `to`.
+    void SplitSideBySide(HostImage& to, int64_t y0, int64_t y1);
     static void Recycle(Buffer& b);
     OSErr Allocate(Buffer& b, const VRect& r, int lo, int hi, int layout);
     uint16_t PadValue(int16_t padding) const;
@@ -183,6 +188,12 @@ private:
     HostImage dest_;
     std::vector<unsigned char> destHeld_;  // per row of dest_: taken from the source
     int64_t destHeldRows_ = 0;
+    // An 8-bit RGB result kept side by side (one plane of width x 3 samples)
+    // for a module that asks for its output so: served in place, it is
+    // neither filled nor written back at every tile. While it is in use,
+    // destHeld_ counts its rows and dest_ is not touched.
+    HostImage sideBySide_;
+    bool sideBySideDecided_ = false;
     HostImage mask_;
     bool haveMask_ = false;
     VRect filterRect_{};

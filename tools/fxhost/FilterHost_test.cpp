@@ -417,10 +417,12 @@ TEST_F(FilterHostTest, TheResultIsTheSourceWhereTheModuleWritesNothing)
         const char* name;
         int16_t layout;
         Rect out;  // top, left, bottom, right
+        bool sourceBeside;
     } cases[] = {
-        {"nothing written", piLayoutTraditional, Rect{}},
-        {"in place, a block", piLayoutPlanesRowsColumns, Rect{10, 5, 12, 9}},
-        {"buffered, past two edges", piLayoutTraditional, Rect{-3, 36, 2, 44}},
+        {"nothing written", piLayoutTraditional, Rect{}, false},
+        {"in place, a block", piLayoutPlanesRowsColumns, Rect{10, 5, 12, 9}, true},
+        {"side by side, a block", piLayoutTraditional, Rect{10, 5, 12, 9}, false},
+        {"buffered, past two edges", piLayoutTraditional, Rect{-3, 36, 2, 44}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -449,12 +451,12 @@ TEST_F(FilterHostTest, TheResultIsTheSourceWhereTheModuleWritesNothing)
                     original);
         ASSERT_TRUE(run.Ok());
         // The source handed over beside the result holds none of the writes;
-        // a result that is the source itself leaves nothing beside it.
+        // a result that is the source itself, or that took the source's
+        // store, leaves nothing beside it.
         HostImage source;
         const HostImage result = host_->TakeResult(&source);
-        const bool wrote = c.out.right > c.out.left;
         ASSERT_EQ(result.Width(), 40);
-        ASSERT_EQ(source.Width(), wrote ? 40 : 0);
+        ASSERT_EQ(source.Width(), c.sourceBeside ? 40 : 0);
         EXPECT_TRUE(result.Narrow());
         for (int p = 0; p < 3; ++p)
             for (int y = 0; y < 30; ++y)
@@ -462,7 +464,7 @@ TEST_F(FilterHostTest, TheResultIsTheSourceWhereTheModuleWritesNothing)
                     const bool written = x >= c.out.left && x < c.out.right && y >= c.out.top && y < c.out.bottom;
                     ASSERT_EQ(result.Sample(p, x, y), written ? 200 : original.Sample(p, x, y))
                         << "plane " << p << " at " << x << "," << y;
-                    if (wrote)
+                    if (c.sourceBeside)
                         ASSERT_EQ(source.Sample(p, x, y), original.Sample(p, x, y))
                             << "plane " << p << " at " << x << "," << y;
                 }
@@ -898,8 +900,21 @@ TEST_F(FilterHostTest, OneThreadAndManyDeliverAndWriteTheSameBytes)
 TEST_F(FilterHostTest, OverlappingTilesReadWhatTheTilesBeforeWrote)
 {
     constexpr int kWidth = 37, kHeight = 150;
-    const std::vector<VRect> tiles = {{-20, -3, 45, 40},  {-10, -3, 70, 40}, {25, 0, 110, 37},   {60, 2, 150, 35},
-                                      {100, -5, 170, 42}, {0, 0, 150, 37},   {140, -2, 175, 39}, {-8, 4, 30, 20}};
+    // Tiles past the edges; tiles inside the image, which an 8-bit RGB image
+    // asked for side by side serves from a result kept so; and such tiles
+    // until one past an edge, after which the result goes back to planes.
+    const std::vector<VRect> tileSets[] = {
+        {{-20, -3, 45, 40},
+         {-10, -3, 70, 40},
+         {25, 0, 110, 37},
+         {60, 2, 150, 35},
+         {100, -5, 170, 42},
+         {0, 0, 150, 37},
+         {140, -2, 175, 39},
+         {-8, 4, 30, 20}},
+        {{0, 0, 40, 20}, {0, 10, 40, 37}, {30, 0, 90, 20}, {30, 10, 90, 37}, {80, 3, 150, 30}, {5, 5, 145, 32}},
+        {{20, 0, 60, 20}, {50, 10, 90, 37}, {0, 0, 150, 37}, {-4, 2, 30, 40}, {40, 5, 120, 30}, {100, 0, 150, 37}},
+    };
     const fxcommon::ThreadsSetting threads(4);
     // Through Continue the host may also stop the run after five tiles, the
     // fifth tile's output still aside when it does.
@@ -907,85 +922,97 @@ TEST_F(FilterHostTest, OverlappingTilesReadWhatTheTilesBeforeWrote)
         bool throughContinue;
         int abortAfter;
     };
-    for (const Walk walk : {Walk{true, -1}, Walk{true, 5}, Walk{false, -1}})
-        for (const Shape& shape : Shapes())
-            for (int16_t padding : {int16_t(plugInWantsEdgeReplication), int16_t(plugInDoesNotWantPadding)}) {
-                if (shape.misalign != 0)
-                    continue;
-                SCOPED_TRACE(testing::Message()
-                             << (walk.throughContinue ? "continue" : "advanceState") << " abort after "
-                             << walk.abortAfter << " layout " << shape.layout << " pad " << shape.rowPad << " mode "
-                             << shape.mode << " bytes " << shape.bytes << " padding " << padding);
-                options_.rowPad = shape.rowPad;
-                options_.abortAfter = walk.abortAfter;
-                const HostImage image = HeldInBytes(Wide(kWidth, kHeight, shape.mode), shape.bytes);
-                const int bps = image.Depth() / 8;
-                const uint32_t top = image.MaxSample();
-                HostImage want = image;
-                size_t serial = 0;
-                // Checks the delivered output of tile `serial` and writes it.
-                auto checkAndWrite = [&](FilterRecord* r) {
-                    const VRect& t = tiles[serial++];
-                    const HostImage before = want;
-                    int wrong = 0;
-                    for (int k = 0; k < 3; ++k)
-                        for (int j = 0; j < t.bottom - t.top; ++j)
-                            for (int i = 0; i < t.right - t.left; ++i) {
-                                const int x = t.left + i, y = t.top + j;
-                                const int32_t at = j * r->outRowBytes + i * r->outColumnBytes + k * r->outPlaneBytes;
-                                const bool inside = x >= 0 && y >= 0 && x < kWidth && y < kHeight;
-                                if (inside || padding == plugInWantsEdgeReplication) {
-                                    const uint16_t had =
-                                        before.Sample(k, std::clamp(x, 0, kWidth - 1), std::clamp(y, 0, kHeight - 1));
-                                    wrong += Sample(r->outData, at, bps) != had;
+    for (const std::vector<VRect>& tiles : tileSets)
+        for (const Walk walk : {Walk{true, -1}, Walk{true, 5}, Walk{false, -1}})
+            for (const Shape& shape : Shapes())
+                for (int16_t padding : {int16_t(plugInWantsEdgeReplication), int16_t(plugInDoesNotWantPadding)}) {
+                    if (shape.misalign != 0)
+                        continue;
+                    SCOPED_TRACE(testing::Message()
+                                 << "tile set " << &tiles - tileSets << " "
+                                 << (walk.throughContinue ? "continue" : "advanceState") << " abort after "
+                                 << walk.abortAfter << " layout " << shape.layout << " pad " << shape.rowPad << " mode "
+                                 << shape.mode << " bytes " << shape.bytes << " padding " << padding);
+                    options_.rowPad = shape.rowPad;
+                    options_.abortAfter = walk.abortAfter;
+                    const HostImage image = HeldInBytes(Wide(kWidth, kHeight, shape.mode), shape.bytes);
+                    const int bps = image.Depth() / 8;
+                    const uint32_t top = image.MaxSample();
+                    HostImage want = image;
+                    size_t serial = 0;
+                    // Checks the delivered output of tile `serial` and writes it.
+                    auto checkAndWrite = [&](FilterRecord* r) {
+                        const VRect& t = tiles[serial++];
+                        const HostImage before = want;
+                        int wrong = 0;
+                        for (int k = 0; k < 3; ++k)
+                            for (int j = 0; j < t.bottom - t.top; ++j)
+                                for (int i = 0; i < t.right - t.left; ++i) {
+                                    const int x = t.left + i, y = t.top + j;
+                                    const int32_t at =
+                                        j * r->outRowBytes + i * r->outColumnBytes + k * r->outPlaneBytes;
+                                    const bool inside = x >= 0 && y >= 0 && x < kWidth && y < kHeight;
+                                    if (inside || padding == plugInWantsEdgeReplication) {
+                                        const uint16_t had = before.Sample(k, std::clamp(x, 0, kWidth - 1),
+                                                                           std::clamp(y, 0, kHeight - 1));
+                                        wrong += Sample(r->outData, at, bps) != had;
+                                    }
+                                    const uint16_t v =
+                                        static_cast<uint16_t>((i * 29u + j * 13u + k * 5u + serial * 7u) % (top + 1));
+                                    uint8_t* d = static_cast<uint8_t*>(r->outData) + at;
+                                    if (bps == 2)
+                                        std::memcpy(d, &v, 2);
+                                    else
+                                        *d = static_cast<uint8_t>(v);
+                                    if (inside)
+                                        want.At(k, x, y) = v;
                                 }
-                                const uint16_t v =
-                                    static_cast<uint16_t>((i * 29u + j * 13u + k * 5u + serial * 7u) % (top + 1));
-                                uint8_t* d = static_cast<uint8_t*>(r->outData) + at;
-                                if (bps == 2)
-                                    std::memcpy(d, &v, 2);
-                                else
-                                    *d = static_cast<uint8_t>(v);
-                                if (inside)
-                                    want.At(k, x, y) = v;
+                        EXPECT_EQ(wrong, 0) << "tile " << serial;
+                    };
+                    // Asks for the next tile, or for none once all are done.
+                    auto askNext = [&](FilterRecord* r) {
+                        // VRect is top, left, bottom, right.
+                        r->bigDocumentData->inRect32 = r->bigDocumentData->outRect32 =
+                            serial < tiles.size() ? tiles[serial] : VRect{};
+                    };
+                    RunResult run = RunWith(
+                        [&](int16_t selector, FilterRecord* r, intptr_t*) -> int16_t {
+                            if (selector == filterSelectorStart) {
+                                r->wantLayout = static_cast<int16_t>(shape.layout);
+                                AskForColourPlanes(r);
+                                r->inputPadding = r->outputPadding = padding;
+                                if (!walk.throughContinue)
+                                    while (serial < tiles.size()) {
+                                        askNext(r);
+                                        EXPECT_EQ(r->advanceState(), noErr);
+                                        checkAndWrite(r);
+                                    }
+                                askNext(r);
+                            } else if (selector == filterSelectorContinue) {
+                                checkAndWrite(r);
+                                askNext(r);
                             }
-                    EXPECT_EQ(wrong, 0) << "tile " << serial;
-                };
-                // Asks for the next tile, or for none once all are done.
-                auto askNext = [&](FilterRecord* r) {
-                    // VRect is top, left, bottom, right.
-                    r->bigDocumentData->inRect32 = r->bigDocumentData->outRect32 =
-                        serial < tiles.size() ? tiles[serial] : VRect{};
-                };
-                RunResult run = RunWith(
-                    [&](int16_t selector, FilterRecord* r, intptr_t*) -> int16_t {
-                        if (selector == filterSelectorStart) {
-                            r->wantLayout = static_cast<int16_t>(shape.layout);
-                            AskForColourPlanes(r);
-                            r->inputPadding = r->outputPadding = padding;
-                            if (!walk.throughContinue)
-                                while (serial < tiles.size()) {
-                                    askNext(r);
-                                    EXPECT_EQ(r->advanceState(), noErr);
-                                    checkAndWrite(r);
-                                }
-                            askNext(r);
-                        } else if (selector == filterSelectorContinue) {
-                            checkAndWrite(r);
-                            askNext(r);
-                        }
-                        return noErr;
-                    },
-                    image);
-                if (walk.abortAfter < 0) {
-                    EXPECT_TRUE(run.Ok());
-                    EXPECT_EQ(serial, tiles.size());
-                } else {
-                    EXPECT_TRUE(run.cancelled);
-                    EXPECT_EQ(serial, size_t(walk.abortAfter));
+                            return noErr;
+                        },
+                        image);
+                    if (walk.abortAfter < 0) {
+                        EXPECT_TRUE(run.Ok());
+                        EXPECT_EQ(serial, tiles.size());
+                    } else {
+                        EXPECT_TRUE(run.cancelled);
+                        EXPECT_EQ(serial, size_t(walk.abortAfter));
+                    }
+                    if (&tiles == &tileSets[1]) {
+                        // Only a result kept side by side to the end takes the source's store.
+                        const bool sideBySide = shape.layout == piLayoutTraditional &&
+                                                shape.mode == plugInModeRGBColor && shape.bytes && shape.rowPad == 0;
+                        HostImage source;
+                        EXPECT_TRUE(host_->TakeResult(&source) == want);
+                        EXPECT_EQ(source.Width(), sideBySide ? 0 : kWidth);
+                    } else {
+                        EXPECT_TRUE(host_->Result() == want);
+                    }
                 }
-                EXPECT_TRUE(host_->Result() == want);
-            }
 }
 
 TEST_F(FilterHostTest, ARepeatedRequestGetsTheSameBytesAfterTheModuleScribbled)
