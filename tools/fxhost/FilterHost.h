@@ -59,12 +59,16 @@ public:
 
     RunResult Run(FxPluginEntry entry);
 
+    // The result, the source kept beside it: a result kept side by side
+    // moves into planes of its own, three images at once for a moment.
     const HostImage& Result();
     const HostImage& Source() const { return source_; }
     // Hands the result over and lets the source go, so a caller writing the
     // result out holds one image beside the writer's buffers, not two; with
     // `source`, the source goes there, for a caller that lets it go beside
-    // other work. A result the module never wrote to is the source itself.
+    // other work. A result the module never wrote to is the source itself,
+    // and a result kept side by side takes the source's store: `source` is
+    // then left as it was.
     HostImage TakeResult(HostImage* source = nullptr);
     // State left after the run, for the --*-out files.
     bool ParametersBytes(std::string* bytes) const;

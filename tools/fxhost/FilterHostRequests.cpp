@@ -384,7 +384,8 @@ unsigned char* FilterHost::SideBySidePlace(const VRect& out, int layout)
         return nullptr;
     }
     if (sideBySide_.Width() == 0) {
-        // Taken up by a run's first output only, while the planes hold nothing.
+        // Taken up only by the first output since the image was set, while
+        // the planes hold nothing.
         const bool fresh = !sideBySideDecided_ && destHeldRows_ == 0 && pendingBack_.Empty();
         sideBySideDecided_ = true;
         if (!fresh)

@@ -1059,5 +1059,69 @@ TEST_F(FilterHostTest, ARepeatedRequestGetsTheSameBytesAfterTheModuleScribbled)
     }
 }
 
+// Outputs that the side-by-side result cannot serve go the buffered way: a
+// selection to blend through, fewer planes than all three, an image with
+// alpha, steps of 0 asked for. The result is the buffered run's (rows
+// padded, which always copies), and the source stays beside it.
+TEST_F(FilterHostTest, OutputsTheSideBySideResultCannotServeLandAsBuffered)
+{
+    const struct Case {
+        const char* name;
+        bool masked;
+        int16_t lo, hi;
+        bool alpha, zeroStrides;
+    } cases[] = {
+        {"through a selection", true, 0, 2, false, false},
+        {"two planes", false, 1, 2, false, false},
+        {"with alpha", false, 0, 2, true, false},
+        {"steps of 0", false, 0, 2, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostImage image(13, 9, plugInModeRGBColor, c.alpha);
+        for (int p = 0; p < image.Planes(); ++p)
+            for (int y = 0; y < 9; ++y)
+                for (int x = 0; x < 13; ++x)
+                    image.Bytes(p)[y * 13 + x] = static_cast<unsigned char>(x * 17 + y * 5 + p * 60);
+        // Turns every sample of its output over, reading it first.
+        auto run = [&](int rowPad) {
+            options_ = HostOptions{};
+            options_.rowPad = rowPad;
+            options_.zeroStrides = c.zeroStrides;
+            mask_ = c.masked ? HeldInBytes(Wide(13, 9, plugInModeGrayScale), true) : HostImage();
+            RunResult result = RunWith(
+                OnStart([&](FilterRecord* r) -> int16_t {
+                    r->outLoPlane = c.lo;
+                    r->outHiPlane = c.hi;
+                    r->outRect = Rect{2, 3, 8, 11};
+                    EXPECT_EQ(r->advanceState(), noErr);
+                    if (c.zeroStrides) {
+                        EXPECT_EQ(r->outColumnBytes, 0);
+                    } else {
+                        auto* d = static_cast<uint8_t*>(r->outData);
+                        for (int k = 0; k <= c.hi - c.lo; ++k)
+                            for (int y = 0; y < 6; ++y)
+                                for (int x = 0; x < 8; ++x) {
+                                    uint8_t& v = d[y * r->outRowBytes + x * r->outColumnBytes + k * r->outPlaneBytes];
+                                    v = static_cast<uint8_t>(255 - v);
+                                }
+                    }
+                    r->outRect = Rect{};
+                    return noErr;
+                }),
+                image);
+            EXPECT_TRUE(result.Ok());
+        };
+        run(1);
+        const HostImage buffered = host_->Result();
+        run(0);
+        EXPECT_TRUE(host_->Result() == buffered);
+        run(0);
+        HostImage source;
+        EXPECT_TRUE(host_->TakeResult(&source) == buffered);
+        EXPECT_EQ(source.Width(), 13);
+    }
+}
+
 }  // namespace
 }  // namespace fxhost
