@@ -197,7 +197,6 @@ private:
     // neither filled nor written back at every tile. While it is in use,
     // destHeld_ counts its rows and dest_ is not touched.
     HostImage sideBySide_;
-    bool sideBySideDecided_ = false;
     HostImage mask_;
     bool haveMask_ = false;
     VRect filterRect_{};

@@ -301,7 +301,6 @@ void FilterHost::StartResult()
     destHeld_.assign(static_cast<size_t>(std::max(0, dest_.Height())), 0);
     destHeldRows_ = 0;
     sideBySide_ = HostImage();
-    sideBySideDecided_ = false;
     // An 8-bit source already widened is copied whole, in its own store.
     if (source_.Narrow() != dest_.Narrow()) {
         dest_ = source_;
@@ -380,15 +379,12 @@ unsigned char* FilterHost::SideBySidePlace(const VRect& out, int layout)
                       int64_t{dest_.Width()} * 3 <= INT32_MAX;
     if (!fits) {
         LeaveSideBySide();
-        sideBySideDecided_ = true;
         return nullptr;
     }
     if (sideBySide_.Width() == 0) {
-        // Taken up only by the first output since the image was set, while
-        // the planes hold nothing.
-        const bool fresh = !sideBySideDecided_ && destHeldRows_ == 0 && pendingBack_.Empty();
-        sideBySideDecided_ = true;
-        if (!fresh)
+        // Taken up only while the planes hold nothing and nothing waits to
+        // go back to them: once used, they stay the result.
+        if (destHeldRows_ > 0 || !pendingBack_.Empty())
             return nullptr;
         try {
             sideBySide_ = HostImage(dest_.Width() * 3, dest_.Height(), plugInModeGrayScale, false);
@@ -437,7 +433,6 @@ HostImage FilterHost::TakeResult(HostImage* source)
     FinishWriteBack();
     if (destHeldRows_ == 0) {
         dest_ = HostImage();
-        sideBySide_ = HostImage();
         destHeld_.clear();
         return std::move(source_);
     }
