@@ -256,6 +256,15 @@ bool DescriptorFromText(const std::string& text, Descriptor* out, std::string* e
             *error = "line " + std::to_string(number) + ": " + (key.empty() ? "" : "key " + key + ": ") + why;
         return false;
     };
+    // Editors on some systems save UTF-8 with a byte-order mark; UTF-16
+    // would read as a NUL in every other byte, so it is named instead.
+    static const std::string kUtf8Mark = "\xEF\xBB\xBF";
+    if (text.compare(0, 2, "\xFF\xFE") == 0 || text.compare(0, 2, "\xFE\xFF") == 0) {
+        number = 1;
+        return fail("the file is UTF-16 text; save it as UTF-8 or plain ASCII");
+    }
+    if (text.compare(0, kUtf8Mark.size(), kUtf8Mark) == 0)
+        in.seekg(static_cast<std::streamoff>(kUtf8Mark.size()));
     while (std::getline(in, line)) {
         ++number;
         key.clear();

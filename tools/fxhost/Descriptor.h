@@ -35,7 +35,8 @@ std::string DescriptorToText(const Descriptor& d);
 // False with the line number, the key and what was expected for a malformed
 // file. Besides the items' own types, the values of TEXT items in the form
 // "int:NAME=VALUE" and "dbl:NAME=VALUE" must be a whole or a decimal number.
-// `lines`, when given, gets each item's line number.
+// A UTF-8 byte-order mark at the start is skipped. `lines`, when given,
+// gets each item's line number.
 bool DescriptorFromText(const std::string& text, Descriptor* out, std::string* error,
                         std::vector<int>* lines = nullptr);
 

@@ -70,6 +70,14 @@ TEST(DescriptorText, MalformedLinesAreRefusedWithTheirNumber)
          "line 1: key p000: \"4294967296\" is not a whole number from -2147483648 to 2147483647"},
         {"p000 TEXT dbl:a.b=1.5x\n", "line 1: key p000: \"1.5x\" is not a decimal number"},
         {"p000 TEXT dbl:a.b=nan\n", "line 1: key p000: \"nan\" is not a decimal number"},
+        // Saved as UTF-16, either byte order: named, not read as keys.
+        {std::string("\xFF\xFE"
+                     "d\0R\0e\0s\0",
+                     10),
+         "line 1: the file is UTF-16 text; save it as UTF-8 or plain ASCII"},
+        {std::string("\xFE\xFF\0d\0R\0e\0s", 10), "line 1: the file is UTF-16 text; save it as UTF-8 or plain ASCII"},
+        // A byte-order mark counts only at the very start.
+        {"dRes long 5\n\xEF\xBB\xBFp000 TEXT a\n", "line 2: key is not four characters"},
     };
     for (const Case& c : cases) {
         Descriptor d;
@@ -87,6 +95,14 @@ TEST(DescriptorText, MalformedLinesAreRefusedWithTheirNumber)
                            &d, &error, &lines))
         << error;
     EXPECT_EQ(lines, (std::vector<int>{1, 3, 4, 5, 6}));
+    // A UTF-8 byte-order mark, as some editors save one, is skipped.
+    EXPECT_TRUE(
+        DescriptorFromText("\xEF\xBB\xBF"
+                           "dRes long 5\r\np000 TEXT a\n",
+                           &d, &error, &lines))
+        << error;
+    EXPECT_EQ(d, (Descriptor{Integer(keyDialogResult, 5), Text(FX_FOURCC('p', '0', '0', '0'), std::string("a\0", 2))}));
+    EXPECT_EQ(lines, (std::vector<int>{1, 2}));
 }
 
 TEST(DescriptorBytes, RoundTripAndDamage)
