@@ -107,7 +107,53 @@ void CheckClaimedSize(uint64_t width, uint64_t height, const ReadLimits& limits)
     }
 }
 
-ReopenableInput::ReopenableInput(const std::string& path) : path_(path)
+namespace {
+
+// The format a file's first bytes say it holds (Unknown for none).
+ImageFile::Format FormatOfHead(const unsigned char* head, size_t n)
+{
+    using Format = ImageFile::Format;
+    if (n >= 4 && ((head[0] == 'I' && head[1] == 'I' && head[2] == 42 && head[3] == 0) ||
+                   (head[0] == 'M' && head[1] == 'M' && head[2] == 0 && head[3] == 42)))
+        return Format::Tiff;
+    if (n >= 8 && std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) == 0)
+        return Format::Png;
+    if (n >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF)
+        return Format::Jpeg;
+    if (n >= 2 && head[0] == 'P' && (head[1] == '5' || head[1] == '6' || head[1] == '7'))
+        return Format::Pnm;
+    return Format::Unknown;
+}
+
+constexpr size_t kHeadBytes = 8;
+
+[[noreturn]] void RefuseHead(size_t n)
+{
+    if (n == 0)
+        throw ImageError("empty file");
+    throw ImageError("not a supported image file (TIFF, PNG, JPEG, binary PGM/PPM/PAM)");
+}
+
+// The most a file of the format may take for an image at the limit: its
+// samples at the widest the reader takes, with room for compression that
+// grew them, plus its metadata (profiles, XMP, text).
+uint64_t LargestFile(ImageFile::Format format, const ReadLimits& limits)
+{
+    using Format = ImageFile::Format;
+    uint64_t perPixel = 0;
+    switch (format) {
+    case Format::Tiff: perPixel = 64; break;  // 4 samples of 64-bit floats, doubled
+    case Format::Png: perPixel = 16; break;   // 16-bit RGBA, doubled
+    case Format::Jpeg: perPixel = 8; break;   // CMYK, doubled
+    default: perPixel = 12; break;            // 16-bit CMYK and alpha, and headers
+    }
+    constexpr uint64_t kMetadata = uint64_t(16) << 20;
+    return MaxPixels(limits) * perPixel + kMetadata;
+}
+
+}  // namespace
+
+ReopenableInput::ReopenableInput(const std::string& path, const ReadLimits& limits) : path_(path)
 {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -124,6 +170,17 @@ ReopenableInput::ReopenableInput(const std::string& path) : path_(path)
         throw ImageError("is a directory, not an image file");
     if (S_ISREG(st.st_mode))
         return;
+    // A stream is looked at before it is copied, and copied no further than
+    // an image at the limit goes: /dev/zero or an endless pipe would fill
+    // the disk.
+    std::vector<char> block(1 << 16);
+    size_t got = std::fread(block.data(), 1, kHeadBytes, in.get());
+    if (std::ferror(in.get()))
+        throw ImageError(std::strerror(errno));
+    const ImageFile::Format format = FormatOfHead(reinterpret_cast<const unsigned char*>(block.data()), got);
+    if (format == ImageFile::Format::Unknown)
+        RefuseHead(got);
+    const uint64_t most = LargestFile(format, limits);
     const char* tmp = std::getenv("TMPDIR");
     copy_ = std::make_unique<TempOutput>(std::string(tmp && *tmp ? tmp : "/tmp") + "/fxhost-input");
     std::string error;
@@ -132,10 +189,19 @@ ReopenableInput::ReopenableInput(const std::string& path) : path_(path)
     std::unique_ptr<FILE, int (*)(FILE*)> out(OpenEmptied(copy_->Path()), std::fclose);
     if (!out)
         throw ImageError(std::string("cannot copy the input: ") + std::strerror(errno));
-    std::vector<char> block(1 << 16);
-    for (size_t n; (n = std::fread(block.data(), 1, block.size(), in.get())) > 0;)
-        if (std::fwrite(block.data(), 1, n, out.get()) != n)
+    uint64_t copied = 0;
+    do {
+        copied += got;
+        if (copied > most) {
+            char text[200];
+            std::snprintf(text, sizeof text,
+                          "goes on past %llu MiB, more than an image of %g megapixels takes (see --max-megapixels)",
+                          static_cast<unsigned long long>(most >> 20), limits.maxMegapixels);
+            throw ImageError(text);
+        }
+        if (std::fwrite(block.data(), 1, got, out.get()) != got)
             throw ImageError(std::string("cannot copy the input: ") + std::strerror(errno));
+    } while ((got = std::fread(block.data(), 1, block.size(), in.get())) > 0);
     if (std::ferror(in.get()))
         throw ImageError(std::strerror(errno));
     if (std::fclose(out.release()) != 0)
@@ -147,26 +213,21 @@ ReopenableInput::~ReopenableInput() = default;
 
 HostImage ImageFile::Read(const std::string& name, const ReadLimits& limits, std::vector<std::string>* notes)
 {
-    const ReopenableInput input(name);
+    const ReopenableInput input(name, limits);
     const std::string& path = input.Path();
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f)
         throw ImageError(std::strerror(errno));
-    unsigned char head[8] = {};
+    unsigned char head[kHeadBytes] = {};
     size_t n = std::fread(head, 1, sizeof head, f);
     std::fclose(f);
-    if (n >= 4 && ((head[0] == 'I' && head[1] == 'I' && head[2] == 42 && head[3] == 0) ||
-                   (head[0] == 'M' && head[1] == 'M' && head[2] == 0 && head[3] == 42)))
-        return ReadTiff(path, limits, notes);
-    if (n >= 8 && std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) == 0)
-        return ReadPng(path, limits);
-    if (n >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF)
-        return ReadJpeg(path, limits);
-    if (n >= 2 && head[0] == 'P' && (head[1] == '5' || head[1] == '6' || head[1] == '7'))
-        return ReadPnm(path, limits);
-    if (n == 0)
-        throw ImageError("empty file");
-    throw ImageError("not a supported image file (TIFF, PNG, JPEG, binary PGM/PPM/PAM)");
+    switch (FormatOfHead(head, n)) {
+    case Format::Tiff: return ReadTiff(path, limits, notes);
+    case Format::Png: return ReadPng(path, limits);
+    case Format::Jpeg: return ReadJpeg(path, limits);
+    case Format::Pnm: return ReadPnm(path, limits);
+    default: RefuseHead(n);
+    }
 }
 
 namespace {

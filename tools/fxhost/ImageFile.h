@@ -48,10 +48,12 @@ class TempOutput;
 // An input that may be opened more than once: a regular file is used where
 // it is; one that can be read only once (a pipe, a FIFO, a terminal) is
 // copied whole into a temporary file first, which goes with this object.
-// A folder is refused with a message saying so.
+// A folder is refused with a message saying so, and so is a stream whose
+// first bytes are no supported image, or that goes on past what a file of
+// an image at the limit takes.
 class ReopenableInput {
 public:
-    explicit ReopenableInput(const std::string& path);  // throws ImageError
+    explicit ReopenableInput(const std::string& path, const ReadLimits& limits = {});  // throws ImageError
     ~ReopenableInput();
     const std::string& Path() const { return path_; }
 
