@@ -3,24 +3,37 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace fxhost {
 
+class TempOutput;
+
 class HostLog {
 public:
-    HostLog() = default;
+    HostLog();
+    // Puts the log in place if Close() was not called.
     ~HostLog();
     HostLog(const HostLog&) = delete;
     HostLog& operator=(const HostLog&) = delete;
 
-    // False with the reason when the file cannot be created.
+    // The lines go to a temporary file beside `path`, which replaces it at
+    // Close() (or at a signal that ends the program): a file named by
+    // mistake is left whole until the run is over. False with the reason
+    // when the temporary file cannot be created.
     bool Open(const std::string& path, std::string* error);
     bool Enabled() const { return file_ != nullptr; }
     void Line(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // Puts the file in place; false with the reason when a line could not
+    // be written (the file is then removed) or the file not renamed. Later
+    // lines are dropped.
+    bool Close(std::string* error);
 
 private:
     FILE* file_ = nullptr;
+    std::unique_ptr<TempOutput> temp_;
+    int writeError_ = 0;  // errno of the first failed write
 };
 
 }  // namespace fxhost

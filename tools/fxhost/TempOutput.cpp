@@ -21,13 +21,24 @@ namespace {
 constexpr int kSlots = 8;
 constexpr size_t kPathMax = 4096;
 char gPaths[kSlots][kPathMax];
+// For a file put in place at a signal (a log): where, and with what mode.
+char gTargets[kSlots][kPathMax];
+mode_t gModes[kSlots];
 volatile sig_atomic_t gUsed[kSlots];
+volatile sig_atomic_t gPlaceOnSignal[kSlots];
 
 void OnSignal(int sig)
 {
-    for (int i = 0; i < kSlots; ++i)
-        if (gUsed[i])
-            unlink(gPaths[i]);
+    for (int i = 0; i < kSlots; ++i) {
+        if (!gUsed[i])
+            continue;
+        if (gPlaceOnSignal[i]) {
+            chmod(gPaths[i], gModes[i]);
+            if (rename(gPaths[i], gTargets[i]) == 0)
+                continue;
+        }
+        unlink(gPaths[i]);
+    }
     signal(sig, SIG_DFL);
     raise(sig);
 }
@@ -163,6 +174,7 @@ TempOutput::TempOutput(const std::string& target) : target_(target)
     for (int i = 0; i < kSlots; ++i) {
         if (!gUsed[i]) {
             std::memcpy(gPaths[i], path_.c_str(), path_.size() + 1);
+            gPlaceOnSignal[i] = 0;
             gUsed[i] = 1;
             slot_ = i;
             break;
@@ -198,6 +210,16 @@ bool TempOutput::Commit(std::string* error)
     }
     Keep();
     return true;
+}
+
+void TempOutput::PlaceOnSignal()
+{
+    SignalsHeld held;
+    if (slot_ < 0 || target_.size() + 1 > kPathMax)
+        return;
+    std::memcpy(gTargets[slot_], target_.c_str(), target_.size() + 1);
+    gModes[slot_] = mode_;
+    gPlaceOnSignal[slot_] = 1;
 }
 
 void TempOutput::Keep()

@@ -45,6 +45,9 @@ public:
     bool Commit(std::string* error);
     // The file is the user's now (renamed into place).
     void Keep();
+    // A terminating signal renames the file over the target instead of
+    // removing it: for a log, whose lines up to a crash are what is wanted.
+    void PlaceOnSignal();
 
 private:
     std::string target_;
