@@ -1,5 +1,6 @@
 #include "FxhostCli.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,7 +13,6 @@
 #include <future>
 #include <iostream>
 #include <optional>
-#include <iterator>
 #include <new>
 #include <set>
 #include <string>
@@ -50,19 +50,67 @@ int Fail(const std::string& subject, const std::string& reason, int status = kEx
     return status;
 }
 
-bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* error)
+constexpr size_t kMaxStateFile = size_t(16) << 20;  // descriptor, parameters, data
+constexpr size_t kMaxExif = size_t(64) << 10;       // what a JPEG segment holds
+
+std::string SizeText(size_t bytes)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    return bytes >= (size_t(1) << 20) ? std::to_string(bytes >> 20) + " MiB" : std::to_string(bytes >> 10) + " KiB";
+}
+
+// A file given to an option, read whole. What is not a regular file or a
+// pipe (a folder, /dev/zero, a terminal), or larger than `most` bytes, is
+// refused before it is read: `what` names what the file should hold.
+bool ReadOptionFile(const std::string& path, const std::string& what, size_t most, std::string* bytes,
+                    std::string* error)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         *error = std::strerror(errno);
         return false;
     }
-    bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        *error = "read error";
+    struct Closed {
+        int fd;
+        ~Closed() { close(fd); }
+    } closed{fd};
+    struct stat st {};
+    if (fstat(fd, &st) != 0) {
+        *error = std::strerror(errno);
         return false;
     }
-    return true;
+    const std::string tooLarge = "is larger than " + SizeText(most) + ", too large for " + what;
+    if (S_ISDIR(st.st_mode)) {
+        *error = "is a directory, not " + what;
+        return false;
+    }
+    if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode)) {
+        *error = "is " + std::string(S_ISSOCK(st.st_mode) ? "a socket" : "a device") + ", not " + what +
+                 " (give a file or a pipe)";
+        return false;
+    }
+    if (S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > most) {
+        *error = tooLarge;
+        return false;
+    }
+    // A pipe is read up to one byte past the limit, to tell it went on.
+    bytes->clear();
+    std::vector<char> block(1 << 16);
+    for (;;) {
+        const ssize_t n = read(fd, block.data(), std::min(block.size(), most + 1 - bytes->size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            *error = std::strerror(errno);
+            return false;
+        }
+        if (n == 0)
+            return true;
+        bytes->append(block.data(), static_cast<size_t>(n));
+        if (bytes->size() > most) {
+            *error = tooLarge;
+            return false;
+        }
+    }
 }
 
 // Written through a temporary name, like the images. The name is a fresh
@@ -86,6 +134,77 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes, std::stri
         }
     }
     return temp.Commit(error);
+}
+
+// Why an output that exists cannot be replaced, or "": fxhost writes
+// regular files only, and leaves one its owner made read-only as it is.
+std::string OutputProblem(const std::string& path)
+{
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0)
+        return "";  // a new file (a link to none is made through)
+    if (S_ISDIR(st.st_mode))
+        return "is a directory; give a file name for the output";
+    if (!S_ISREG(st.st_mode))
+        return std::string("is ") +
+               (S_ISFIFO(st.st_mode)   ? "a FIFO"
+                : S_ISSOCK(st.st_mode) ? "a socket"
+                                       : "a device") +
+               ", not a regular file; fxhost writes its outputs to files only";
+    if ((st.st_mode & 0222) == 0 || access(path.c_str(), W_OK) != 0)
+        return "is read-only; make it writable (chmod u+w) or give another name";
+    return "";
+}
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+    struct stat sa {};
+    struct stat sb {};
+    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// Every output checked before anything is read or written: each must be
+// one fxhost may replace, and none the file of an input, which it would
+// replace (a link or another spelling of the name too). A state file may
+// be written over the one it was read from (--data-in and --data-out the
+// same file): it is read whole before the run and replaced after.
+bool OutputsUsable(const HostOptions& o, std::string* named, std::string* error)
+{
+    struct File {
+        const char* option;
+        const std::string& path;
+    };
+    const File inputs[] = {{"MODULE", o.module},
+                           {"INPUT", o.input},
+                           {"--mask", o.maskFile},
+                           {"--exif", o.exifFile},
+                           {"--params-in", o.paramsIn},
+                           {"--data-in", o.dataIn},
+                           {"--descriptor-in", o.descriptorIn}};
+    const struct {
+        File file;
+        const char* readFrom;  // the input it may replace
+    } outputs[] = {{{"OUTPUT", o.output}, ""},
+                   {{"--log", o.logFile}, ""},
+                   {{"--params-out", o.paramsOut}, "--params-in"},
+                   {{"--data-out", o.dataOut}, "--data-in"},
+                   {{"--descriptor-out", o.descriptorOut}, "--descriptor-in"}};
+    for (const auto& out : outputs) {
+        if (out.file.path.empty())
+            continue;
+        *named = out.file.path;
+        *error = OutputProblem(out.file.path);
+        if (!error->empty())
+            return false;
+        for (const File& in : inputs) {
+            if (in.path.empty() || std::strcmp(in.option, out.readFrom) == 0 || !SameFile(out.file.path, in.path))
+                continue;
+            *error = std::string("is also given as ") + in.option + "; writing " + out.file.option +
+                     " there would destroy it: give another name";
+            return false;
+        }
+    }
+    return true;
 }
 
 const char* ResultName(int16_t code)
@@ -235,6 +354,26 @@ int Run(const std::vector<std::string>& args)
     // The modules size their thread pools by it (fxcommon::ThreadBudget).
     if (o.threads > 0)
         setenv("FX_THREADS", std::to_string(o.threads).c_str(), 1);
+    {
+        std::string named;
+        if (!OutputsUsable(o, &named, &error))
+            return Fail(named, error);
+    }
+    // The small inputs are read first: a wrong file is named before the
+    // module and the image take their time.
+    struct OptionFile {
+        const std::string& path;
+        const char* what;
+        size_t most;
+        std::string bytes;
+    };
+    OptionFile exif{o.exifFile, "an EXIF block (one JPEG segment)", kMaxExif, {}};
+    OptionFile params{o.paramsIn, "a parameters file", kMaxStateFile, {}};
+    OptionFile data{o.dataIn, "a data file", kMaxStateFile, {}};
+    OptionFile descriptorText{o.descriptorIn, "a descriptor file", kMaxStateFile, {}};
+    for (OptionFile* f : {&exif, &params, &data, &descriptorText})
+        if (!f->path.empty() && !ReadOptionFile(f->path, f->what, f->most, &f->bytes, &error))
+            return Fail(f->path, error);
 
     // The module loads on a thread of its own while the image is read on the
     // pool: loading a module that links the toolkit is tens of milliseconds
@@ -250,7 +389,7 @@ int Run(const std::vector<std::string>& args)
     // its metadata too.
     std::optional<ReopenableInput> input;
     try {
-        input.emplace(o.input);
+        input.emplace(o.input, ReadLimits{o.maxMegapixels});
         image = ReadSeen(input->Path(), o.input, o, &metadata, &said);
     } catch (const ImageError& e) {
         readError = e.what();
@@ -319,34 +458,20 @@ int Run(const std::vector<std::string>& args)
                                  static_cast<int32_t>(right)});
     }
     if (!o.exifFile.empty()) {
-        std::string bytes;
-        if (!ReadWholeFile(o.exifFile, &bytes, &error))
-            return Fail(o.exifFile, error);
-        host.SetExif(bytes);
+        host.SetExif(exif.bytes);
     } else if (auto block = metadata.ExifBlock()) {
         // The document's own EXIF block, when its file carries one.
         host.SetExif(std::move(*block));
     }
     host.SetTitle(o.title ? *o.title : o.input);
-    if (!o.paramsIn.empty()) {
-        std::string bytes;
-        if (!ReadWholeFile(o.paramsIn, &bytes, &error))
-            return Fail(o.paramsIn, error);
-        host.SetParameters(bytes);
-    }
-    if (!o.dataIn.empty()) {
-        std::string bytes;
-        if (!ReadWholeFile(o.dataIn, &bytes, &error))
-            return Fail(o.dataIn, error);
-        host.SetData(bytes);
-    }
+    if (!o.paramsIn.empty())
+        host.SetParameters(params.bytes);
+    if (!o.dataIn.empty())
+        host.SetData(data.bytes);
     Descriptor recorded;
     std::vector<int> lines;
     if (!o.descriptorIn.empty()) {
-        std::string text;
-        if (!ReadWholeFile(o.descriptorIn, &text, &error))
-            return Fail(o.descriptorIn, error);
-        if (!DescriptorFromText(text, &recorded, &error, &lines) ||
+        if (!DescriptorFromText(descriptorText.bytes, &recorded, &error, &lines) ||
             !ItemsOfDeclaredTypes(module->Registration(), recorded, lines, &error))
             return Fail(o.descriptorIn, error, kExitUsage);
         host.SetDescriptor(recorded);
@@ -467,8 +592,15 @@ int Run(const std::vector<std::string>& args)
             // Let go once written: the metadata step may hold the file.
             ImageFile::Write(std::move(pixels), o.output, finish, write);
         } catch (const ImageError& e) {
-            return Fail(o.output, e.what());
+            status = Fail(o.output, e.what());
         }
+    }
+    // The log is kept whatever the result; a log that could not be written
+    // whole is a failed run.
+    if (std::string why; log.Enabled() && !log.Close(&why)) {
+        const int failed = Fail(o.logFile, why);
+        if (status == kExitOk)
+            status = failed;
     }
     return status;
 }

@@ -320,8 +320,14 @@ Images
   a valid one this build does not read is refused as unsupported.
   Written by extension: .tif .png .jpg .pgm/.ppm/.pnm .pam. An output that
   exists keeps its permissions; one that is a symbolic link is written
-  through to the file it leads to. INPUT may be a pipe or FIFO (/dev/stdin):
-  it is read once.
+  through to the file it leads to. An output (the log too) that is
+  read-only, not a regular file (a FIFO, a device) or, by any name, one of
+  the inputs is refused before the run; --params-out, --data-out and
+  --descriptor-out may replace the file their -in option read. The log is
+  written under a temporary name and put in place at the end, or when a
+  signal ends the run. INPUT may be a pipe or FIFO (/dev/stdin): it is read
+  once; a stream whose first bytes are no image is refused at once, and one
+  longer than a file of an image at --max-megapixels takes is refused too.
   Host samples: 8-bit 0..255; 16-bit 0..32768. PGM/PPM/PAM files are read
   with any maxval 1..65535: up to 255 into 8-bit samples, above that into
   16-bit ones, scaled as (file * top + maxval / 2) / maxval with top 255 or
@@ -367,8 +373,12 @@ More options
   --descriptor-in/--descriptor-out FILE  scripting descriptor as text, one
                         item a line: KEY TYPE VALUE (e.g. "dRes long 5104",
                         "p000 TEXT int:x=1"); \xNN escapes, \\ a backslash;
-                        TEXT values without their terminating NUL. After a
-                        replay, keys the module never read are named as ignored
+                        TEXT values without their terminating NUL; a UTF-8
+                        byte-order mark at the start is skipped. After a
+                        replay, keys the module never read are named as ignored.
+                        The files of --params-in, --data-in and --descriptor-in
+                        hold at most 16 MiB, that of --exif 64 KiB (one JPEG
+                        segment); each is a regular file or a pipe
 
 Test switches
   --row-pad N           N extra bytes at the end of every delivered row
