@@ -8,7 +8,6 @@ fxhost=$1 module=$2 photo=$3 shot=$4
 settings=$(mktemp -d)
 trap 'rm -rf "$settings"' EXIT
 log=$settings/log.txt
-: >"$log"
 XDG_CONFIG_HOME=$settings "$fxhost" run --log "$log" "$module" "$photo" "$settings/out.png" 2>"$settings/err.txt" &
 host=$!
 if ! window=$(timeout 60 xdotool search --sync --onlyvisible --name "Tintora 3.0" | head -n 1); then
@@ -18,8 +17,10 @@ if ! window=$(timeout 60 xdotool search --sync --onlyvisible --name "Tintora 3.0
 fi
 # The preview has drawn once it has handed a view to the host's display
 # (a line of the call log), and is idle once two reads of the window a moment
-# apart are the same.
-if ! timeout 60 grep -q -m 1 '^display ' <(tail -n +1 -F --pid="$host" "$log" 2>/dev/null); then
+# apart are the same. Until the run ends, the log is written beside its
+# name under a temporary one (log.txt.XXXXXX), made before the dialog opens.
+live=$(compgen -G "$log.*" | head -n 1 || true)
+if [ -z "$live" ] || ! timeout 60 grep -q -m 1 '^display ' <(tail -n +1 -F --pid="$host" "$live" 2>/dev/null); then
   echo "the preview was not drawn" >&2
 fi
 previous=
