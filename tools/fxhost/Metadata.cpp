@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include <exiv2/exiv2.hpp>
@@ -36,7 +37,7 @@ void CollectMessage(int level, const char* text)
     if (!tCollect || level < Exiv2::LogMsg::error)
         return;
     std::string line(text ? text : "");
-    while (!line.empty() && (line.back() == '\n' || line.back() == ' '))
+    while (!line.empty() && (line.back() == '\n' || line.back() == ' ' || line.back() == '.'))
         line.pop_back();
     tCollect->push_back(line);
 }
@@ -275,7 +276,12 @@ std::optional<std::string> Without(Kind kind, std::string_view f, Part part)
 class Source {
 public:
     explicit Source(std::string_view bytes) : bytes_(bytes) {}
-    explicit Source(const std::string& path) : file_(std::make_unique<std::ifstream>(path, std::ios::binary)) {}
+    static Source OfFile(const std::string& path)
+    {
+        Source s{std::string_view()};
+        s.file_ = std::make_unique<std::ifstream>(path, std::ios::binary);
+        return s;
+    }
     // Up to n bytes from `at`: fewer at the end.
     std::string Read(uint64_t at, size_t n) const
     {
@@ -747,7 +753,7 @@ ImageMetadata ImageMetadata::Read(const std::string* path, std::string_view byte
     if (exifDamaged)
         m.d_->exif.clear();
 
-    const Source source = path ? Source(*path) : Source(bytes);
+    const Source source = path ? Source::OfFile(*path) : Source(bytes);
     const RawParts raw = WalkParts(kind, source);
     m.d_->pngColour = raw.pngColour;
     m.d_->pngText = raw.pngText;
@@ -772,7 +778,7 @@ ImageMetadata ImageMetadata::Read(const std::string* path, std::string_view byte
         note->copy(reinterpret_cast<Exiv2::byte*>(kept.bytes.data()), m.d_->byteOrder);
         // Where the block the library read puts it: the raw block of a JPEG
         // or PNG, a TIFF itself.
-        const Source block = kind == Kind::Tiff ? (path ? Source(*path) : Source(bytes)) : Source(raw.exif);
+        const Source block = kind != Kind::Tiff ? Source(raw.exif) : path ? Source::OfFile(*path) : Source(bytes);
         const auto found = FindMakerNote(block);
         if (found && found->second == kept.bytes.size() && block.Read(found->first, found->second) == kept.bytes) {
             kept.offset = found->first;
@@ -1039,11 +1045,18 @@ void ImageMetadata::AddOwnParts(const std::string& path, bool jpeg, const std::s
         }
         out.append(f, at, std::string::npos);
     }
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(out.data(), static_cast<std::streamsize>(out.size()));
-    file.close();
-    if (!file)
-        throw ImageError("write error");
+    // Checked to the last byte, as the library's own write is (above).
+    errno = 0;
+    FILE* file = std::fopen(path.c_str(), "wb");
+    bool wrote = file && std::fwrite(out.data(), 1, out.size(), file) == out.size();
+    int error = errno;
+    if (file && std::fclose(file) != 0 && wrote) {
+        wrote = false;
+        error = errno;
+    }
+    if (!wrote)
+        throw ImageError(std::string("its metadata could not be written (") +
+                         (error ? std::strerror(error) : "write error") + ")");
 }
 
 bool ImageMetadata::HeldByPlainTiff(int16_t mode, double dpi) const
