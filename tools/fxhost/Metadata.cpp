@@ -601,6 +601,17 @@ void KeepIptcTimes(Exiv2::IptcData& iptc, std::string_view iim)
     }
 }
 
+// Whose maker note it is, for messages: the library's name for its format,
+// else the camera's make.
+std::string MakerOf(const Exiv2::ExifData& exif)
+{
+    for (const Exiv2::Exifdatum& d : exif)
+        if (Exiv2::ExifTags::isMakerGroup(d.groupName()) && d.groupName() != "MakerNote")
+            return d.groupName();
+    auto make = exif.findKey(Exiv2::ExifKey("Exif.Image.Make"));
+    return make != exif.end() ? make->toString() : "unknown maker";
+}
+
 // The group a message of the library names ("Directory Canon with...").
 std::string NamedDirectory(const std::string& message)
 {
@@ -787,23 +798,21 @@ ImageMetadata ImageMetadata::Read(const std::string* path, std::string_view byte
             if (offset != exif.end())
                 kept.offset = static_cast<uint64_t>(offset->toLong(0));
         }
-        if (kept.offset >= 8)
+        // A note kept where it lay must fit the block of any output (a
+        // JPEG's segment the smallest).
+        if (kept.offset >= 8 && kept.offset + kept.bytes.size() <= kMaxJpegExif)
             m.d_->makerNote = std::move(kept);
         else
-            said.push_back("its maker note cannot be placed and is left out");
+            said.push_back("its maker note (" + MakerOf(exif) +
+                           ") lies where no output's EXIF block can keep it and is left out");
     }
+    m.d_->makerName = MakerOf(exif);
     for (auto it = exif.begin(); it != exif.end();) {
         const std::string group = it->groupName();
-        if (Exiv2::ExifTags::isMakerGroup(group) && m.d_->makerName.empty() && group != "MakerNote")
-            m.d_->makerName = group;
         if (Exiv2::ExifTags::isMakerGroup(group) || group == "MakerNote" || it->key() == "Exif.Photo.MakerNote")
             it = exif.erase(it);
         else
             ++it;
-    }
-    if (m.d_->makerName.empty()) {
-        auto make = exif.findKey(Exiv2::ExifKey("Exif.Image.Make"));
-        m.d_->makerName = make != exif.end() ? make->toString() : "";
     }
     for (const std::string& line : said)
         *warning += (warning->empty() ? "" : "; ") + line;
