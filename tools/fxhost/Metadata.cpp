@@ -60,6 +60,7 @@ public:
     Collector(const Collector&) = delete;
     Collector& operator=(const Collector&) = delete;
     const std::vector<std::string>& Lines() const { return messages_; }
+    void Clear() { messages_.clear(); }
 
 private:
     std::vector<std::string> messages_;
@@ -728,6 +729,8 @@ ImageMetadata ImageMetadata::Read(const std::string* path, std::string_view byte
             if (!rest)
                 continue;
             try {
+                // Only what the read that went through says counts below.
+                messages.Clear();
                 read(MemoryIo(*rest));
                 blamed = part;
                 break;
@@ -736,7 +739,7 @@ ImageMetadata ImageMetadata::Read(const std::string* path, std::string_view byte
             }
         }
         *warning = std::string(blamed ? PartName(*blamed) : "its metadata") + " is damaged and left out (" + why + ")";
-        if (!blamed || *blamed == Part::Exif)
+        if (!blamed)
             return m;
         said.push_back(*warning);
         warning->clear();
