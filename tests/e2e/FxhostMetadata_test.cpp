@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <lcms2.h>
+#include <tiffio.h>
 #include <zlib.h>
+
+#include <cmath>
 
 #include <exiv2/exiv2.hpp>
 
@@ -376,6 +379,337 @@ TEST(FxhostMetadata, DamagedExifIsLeftOutWithAMessage)
             EXPECT_EQ(Keywords(*image).size(), 2u);
             EXPECT_FALSE(Profile(*image).empty());
         }
+    }
+}
+
+// A camera's JPEG or PNG states its resolution in EXIF alone (JFIF and pHYs
+// say nothing): the modules and every output are given it. Where JFIF does
+// state one, that one counts.
+TEST(FxhostMetadata, ResolutionStatedOnlyInExifReachesEveryOutput)
+{
+    const struct {
+        const char* in;
+        double jfif;  // dpi the JPEG's own header states (0: none)
+        const char* exifX;
+        uint16_t unit;
+        double dpi;
+    } cases[] = {
+        {"in.jpg", 0, "300/1", 2, 300},
+        {"in.jpg", 0, "11811/100", 3, 299.9994},
+        {"in.png", 0, "240/1", 2, 240},
+        {"in.jpg", 72, "300/1", 2, 72},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.in) + " " + c.exifX);
+        fxhost::HostImage known = Known();
+        known.SetDpi(c.jfif);
+        fxhost::ImageFile::Write(known, dir / c.in);
+        Exiv2::Image::AutoPtr image = Open(dir / c.in);
+        image->exifData()["Exif.Image.Make"] = "Fotomaker";
+        image->exifData()["Exif.Image.XResolution"].setValue(c.exifX);
+        image->exifData()["Exif.Image.YResolution"].setValue(c.exifX);
+        image->exifData()["Exif.Image.ResolutionUnit"] = c.unit;
+        image->writeMetadata();
+        for (const char* to : {"out.tif", "out.png", "out.jpg"}) {
+            SCOPED_TRACE(to);
+            RunOutput run = RunFxhost({"run", Pass(), dir / c.in, dir / to});
+            ASSERT_EQ(run.exitCode, 0) << run.err;
+            // JPEG's density is whole dots per inch, PNG's whole dots per metre.
+            EXPECT_NEAR(fxhost::ImageFile::Read(dir / to).Dpi(), c.dpi, 0.5);
+        }
+    }
+}
+
+// A picture kept as stored but written without its orientation tag would
+// be seen on its side: it is written upright.
+TEST(FxhostMetadata, StrippedButKeptOrientationIsWrittenUpright)
+{
+    TempDir dir;
+    MakePhotoIn(dir, "in.png", 6);
+    for (const char* to : {"out.png", "out.tif", "out.ppm"}) {
+        SCOPED_TRACE(to);
+        RunOutput run = RunFxhost({"run", "--strip-metadata", "--keep-orientation", Pass(), dir / "in.png", dir / to});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(PixelsOf(fxhost::ImageFile::Read(dir / to)), (Grid{{3, 0}, {4, 1}, {5, 2}}));
+        if (std::string(to) != "out.ppm")
+            EXPECT_NE(Exif(*Open(dir / to), "Exif.Image.Orientation"), "6");
+    }
+}
+
+// The chunks of a PNG, in order, as type and data.
+std::vector<std::pair<std::string, std::string>> PngChunks(const std::string& png)
+{
+    std::vector<std::pair<std::string, std::string>> chunks;
+    for (size_t at = 8; at + 12 <= png.size();) {
+        const auto* b = reinterpret_cast<const unsigned char*>(png.data() + at);
+        const uint32_t length = uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
+        chunks.emplace_back(png.substr(at + 4, 4), png.substr(at + 8, length));
+        at += 12 + length;
+    }
+    return chunks;
+}
+
+// The PNG with `chunks` put after its header.
+std::string WithChunks(const std::string& png, const std::vector<std::pair<std::string, std::string>>& chunks)
+{
+    std::string out = png.substr(0, 33);
+    for (const auto& [type, data] : chunks)
+        out += PngChunk(type, data);
+    return out + png.substr(33);
+}
+
+std::string Deflated(const std::string& text)
+{
+    uLongf size = compressBound(text.size());
+    std::string out(size, '\0');
+    compress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(text.data()), text.size());
+    out.resize(size);
+    return out;
+}
+
+// Gamma, chromaticities, rendering intent and text go into a PNG as they
+// were, the text into the XMP of a JPEG or TIFF; the EXIF block into the
+// standard eXIf chunk.
+TEST(FxhostMetadata, PngColourAndTextChunksAreCarried)
+{
+    using namespace std::string_literals;
+    const std::vector<std::pair<std::string, std::string>> carried = {
+        {"gAMA", Big32(45455)},
+        {"cHRM", Big32(31270) + Big32(32900) + Big32(64000) + Big32(33000) + Big32(30000) + Big32(60000) +
+                     Big32(15000) + Big32(6000)},
+        {"sRGB", "\0"s},
+        {"tEXt", "Title\0Harbour"s},
+        {"tEXt", "Copyright\0\xA9 2024 Ana Lima"s},
+        {"zTXt", "Description\0\0"s + Deflated("Boats at dusk")},
+        {"iTXt", "Author\0\0\0\0\0Jo\xC3\xA3o"s},
+    };
+    TempDir dir;
+    fxhost::ImageFile::Write(Known(), dir / "plain.png");
+    {
+        Exiv2::Image::AutoPtr image = Open(dir / "plain.png");
+        image->exifData()["Exif.Image.Make"] = "Fotomaker";
+        image->writeMetadata();
+    }
+    WriteFile(dir / "in.png", WithChunks(ReadFile(dir / "plain.png"), carried));
+
+    RunOutput run = RunFxhost({"run", Pass(), dir / "in.png", dir / "out.png"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto chunks = PngChunks(ReadFile(dir / "out.png"));
+    for (const auto& chunk : carried)
+        EXPECT_NE(std::find(chunks.begin(), chunks.end(), chunk), chunks.end()) << chunk.first << " " << chunk.second;
+    // The colour chunks before the pixels, as PNG requires.
+    const auto pixels = std::find_if(chunks.begin(), chunks.end(), [](const auto& c) { return c.first == "IDAT"; });
+    EXPECT_LT(std::find(chunks.begin(), chunks.end(), carried[0]), pixels);
+    int exif = 0;
+    for (const auto& [type, data] : chunks) {
+        exif += type == "eXIf";
+        EXPECT_EQ(data.find("Raw profile type exif"), std::string::npos);
+    }
+    EXPECT_EQ(exif, 1);
+    EXPECT_EQ(Exif(*Open(dir / "out.png"), "Exif.Image.Make"), "Fotomaker");
+
+    for (const char* to : {"out.jpg", "out.tif"}) {
+        SCOPED_TRACE(to);
+        run = RunFxhost({"run", Pass(), dir / "in.png", dir / to});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        Exiv2::Image::AutoPtr image = Open(dir / to);
+        EXPECT_EQ(Xmp(*image, "Xmp.dc.title"), "lang=\"x-default\" Harbour");
+        EXPECT_EQ(Xmp(*image, "Xmp.dc.rights"), "lang=\"x-default\" \xC2\xA9 2024 Ana Lima");
+        EXPECT_EQ(Xmp(*image, "Xmp.dc.description"), "lang=\"x-default\" Boats at dusk");
+        EXPECT_EQ(Xmp(*image, "Xmp.dc.creator"), "Jo\xC3\xA3o");
+    }
+}
+
+// IPTC times without a zone keep none; a TIFF's white point and primaries
+// stay.
+TEST(FxhostMetadata, TimesAndTiffColourTagsStayAsTheyWere)
+{
+    TempDir dir;
+    {
+        TIFF* t = TIFFOpen((dir / "in.tif").c_str(), "w");
+        ASSERT_TRUE(t);
+        const float white[2] = {0.3127f, 0.329f};
+        const float primaries[6] = {0.64f, 0.33f, 0.3f, 0.6f, 0.15f, 0.06f};
+        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, 3);
+        TIFFSetField(t, TIFFTAG_IMAGELENGTH, 2);
+        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
+        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(t, TIFFTAG_WHITEPOINT, white);
+        TIFFSetField(t, TIFFTAG_PRIMARYCHROMATICITIES, primaries);
+        unsigned char row[9] = {};
+        for (uint32_t y = 0; y < 2; ++y)
+            TIFFWriteScanline(t, row, y, 0);
+        TIFFClose(t);
+        Exiv2::Image::AutoPtr image = Open(dir / "in.tif");
+        Exiv2::Iptcdatum time(Exiv2::IptcKey("Iptc.Application2.TimeCreated"));
+        const Exiv2::StringValue stored("143947");
+        time.setValue(&stored);
+        image->iptcData().add(time);
+        image->writeMetadata();
+    }
+    using namespace std::string_literals;
+    const std::string record = "\x1C\x02\x3C\x00\x06"s + "143947";
+    for (const char* to : {"out.tif", "out.jpg"}) {
+        SCOPED_TRACE(to);
+        RunOutput run = RunFxhost({"run", Pass(), dir / "in.tif", dir / to});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(ReadFile(dir / to).find(record), std::string::npos);
+        Exiv2::Image::AutoPtr image = Open(dir / to);
+        const Exiv2::ExifData& exif = image->exifData();
+        auto white = exif.findKey(Exiv2::ExifKey("Exif.Image.WhitePoint"));
+        auto primaries = exif.findKey(Exiv2::ExifKey("Exif.Image.PrimaryChromaticities"));
+        ASSERT_NE(white, exif.end());
+        ASSERT_NE(primaries, exif.end());
+        EXPECT_NEAR(white->toFloat(0), 0.3127, 1e-4);
+        EXPECT_NEAR(primaries->toFloat(3), 0.6, 1e-4);
+    }
+}
+
+std::string Little16(uint16_t v) { return {char(v & 0xFF), char(v >> 8)}; }
+
+std::string Entry(uint16_t tag, uint16_t type, uint32_t count, uint32_t value)
+{
+    return Little16(tag) + Little16(type) + Little32(count) + Little32(value);
+}
+
+// Where a camera's maker note lies in its EXIF block, and its length.
+constexpr uint32_t kNoteAt = 160, kNoteSize = 58;
+
+// A camera's EXIF block: IFD0 with make, model and copyright, the EXIF
+// directory with the date and the maker note, whose own directory's
+// offsets count from the block's start, as most makers' do. Its camera
+// settings hold an AF point of 16385. `entries` is the count the note's
+// directory claims.
+std::string CameraExif(const std::string& make, uint16_t entries = 1)
+{
+    using namespace std::string_literals;
+    auto text = [](std::string s) {
+        s.resize(16, '\0');
+        return s;
+    };
+    std::string b = "II*\0"s + Little32(8);
+    b += Little16(4) + Entry(0x010F, 2, 16, 62) + Entry(0x0110, 2, 16, 78) + Entry(0x8298, 2, 16, 94) +
+         Entry(0x8769, 4, 1, 110) + Little32(0);
+    b += text(make) + text("Model 7") + text("(c) Ana Lima");
+    b += Little16(2) + Entry(0x9003, 2, 20, 140) + Entry(0x927C, 7, kNoteSize, kNoteAt) + Little32(0);
+    b += "2024:05:06 07:08:09"s + '\0';
+    b += Little16(entries) + Entry(0x0001, 3, 20, kNoteAt + 18) + Little32(0);
+    for (uint16_t i = 0; i < 20; ++i)
+        b += Little16(i == 19 ? 16385 : i);
+    return b;
+}
+
+std::string Jpeg(const TempDir& dir, const std::string& exif, const std::string& more = "")
+{
+    using namespace std::string_literals;
+    fxhost::ImageFile::Write(Known(), dir / "plain.jpg");
+    const std::string jpeg = ReadFile(dir / "plain.jpg");
+    const std::string app1 = "Exif\0\0"s + exif;
+    return jpeg.substr(0, 2) + "\xFF\xE1"s + Big16(app1.size() + 2) + app1 + more + jpeg.substr(2);
+}
+
+// The EXIF block of a JPEG's first EXIF segment or a PNG's eXIf chunk.
+std::string RawExif(const std::string& file)
+{
+    if (file.substr(0, 4) == "\x89PNG")
+        for (const auto& [type, data] : PngChunks(file))
+            if (type == "eXIf")
+                return data;
+    const size_t at = file.find(std::string("Exif\0\0", 6));
+    if (at == std::string::npos || at < 4)
+        return "";
+    const size_t length = size_t(uint8_t(file[at - 2])) << 8 | uint8_t(file[at - 1]);
+    return file.substr(at + 6, length - 8);
+}
+
+// A maker note goes on byte for byte, where it lay in the block (its
+// offsets count from there), whether the library knows the maker or not;
+// the modules are given it so too. A TIFF cannot keep it right: it is left
+// out, with a message naming it.
+TEST(FxhostMetadata, MakerNotesStayByteForByteWhereTheyLay)
+{
+    TempDir dir;
+    for (const char* make : {"Canon", "Fotomaker"}) {
+        SCOPED_TRACE(make);
+        const std::string exif = CameraExif(make);
+        const std::string note = exif.substr(kNoteAt, kNoteSize);
+        WriteFile(dir / "in.jpg", Jpeg(dir, exif));
+        std::string warning;
+        const std::optional<std::string> given = fxhost::ImageMetadata::FromFile(dir / "in.jpg", &warning).ExifBlock();
+        EXPECT_EQ(warning, "");
+        ASSERT_TRUE(given);
+        EXPECT_EQ(given->substr(kNoteAt, kNoteSize), note);
+        for (const char* to : {"out.jpg", "out.png", "out.tif"}) {
+            SCOPED_TRACE(to);
+            RunOutput run = RunFxhost({"run", Pass(), dir / "in.jpg", dir / to});
+            ASSERT_EQ(run.exitCode, 0) << run.err;
+            Exiv2::Image::AutoPtr image = Open(dir / to);
+            EXPECT_EQ(Exif(*image, "Exif.Image.Model"), "Model 7");
+            EXPECT_EQ(Exif(*image, "Exif.Photo.DateTimeOriginal"), "2024:05:06 07:08:09");
+            if (std::string(to) == "out.tif") {
+                EXPECT_NE(run.err.find("maker note"), std::string::npos) << run.err;
+                EXPECT_EQ(Exif(*image, "Exif.Photo.MakerNote"), "");
+                continue;
+            }
+            EXPECT_EQ(run.err, "");
+            const std::string block = RawExif(ReadFile(dir / to));
+            ASSERT_GE(block.size(), kNoteAt + kNoteSize);
+            EXPECT_EQ(block.substr(kNoteAt, kNoteSize), note);
+            Exiv2::ExifData back;
+            Exiv2::ExifParser::decode(back, reinterpret_cast<const Exiv2::byte*>(block.data()), uint32_t(block.size()));
+            auto written = back.findKey(Exiv2::ExifKey("Exif.Photo.MakerNote"));
+            ASSERT_NE(written, back.end());
+            std::string bytes(written->size(), '\0');
+            written->copy(reinterpret_cast<Exiv2::byte*>(bytes.data()), Exiv2::littleEndian);
+            EXPECT_EQ(bytes, note);
+            if (std::string(make) == "Canon")
+                EXPECT_EQ(Exif(*image, "Exif.CanonCs.AFPoint"), "16385");
+        }
+    }
+}
+
+// What the library cannot read costs that part alone, and the message
+// names it and the file once: a maker note's directory (the note is carried
+// as it was), an XMP packet that does not parse, a damaged colour profile.
+TEST(FxhostMetadata, DamagedPartsCostThemselvesAlone)
+{
+    using namespace std::string_literals;
+    TempDir dir;
+    const std::string xmp = "http://ns.adobe.com/xap/1.0/\0<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF"s;
+    std::string icc = "ICC_PROFILE\0\x01\x01"s + std::string(200, '\0');
+    icc[14] = char(0x10);  // claims 4096 bytes
+    const struct {
+        const char* what;
+        std::string file;
+        const char* said;
+        bool makerNoteKept;
+    } cases[] = {
+        {"maker note directory", Jpeg(dir, CameraExif("Canon", 0x300)), "maker note's Canon directory", true},
+        {"XMP packet", Jpeg(dir, CameraExif("Canon"), "\xFF\xE1"s + Big16(xmp.size() + 2) + xmp), "XMP packet", true},
+        {"colour profile", Jpeg(dir, CameraExif("Canon"), "\xFF\xE2"s + Big16(icc.size() + 2) + icc), "colour profile",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string in = dir / "damaged.jpg";
+        WriteFile(in, c.file);
+        RunOutput run = RunFxhost({"run", Pass(), in, dir / "out.jpg"});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("EXIF"), std::string::npos) << run.err;
+        size_t named = 0;
+        for (size_t at = 0; (at = run.err.find(in, at)) != std::string::npos; at += in.size())
+            ++named;
+        EXPECT_EQ(named, 1u) << run.err;
+        Exiv2::Image::AutoPtr image = Open(dir / "out.jpg");
+        EXPECT_EQ(Exif(*image, "Exif.Image.Make"), "Canon");
+        EXPECT_EQ(Exif(*image, "Exif.Image.Copyright"), "(c) Ana Lima");
+        EXPECT_EQ(Exif(*image, "Exif.Photo.DateTimeOriginal"), "2024:05:06 07:08:09");
+        EXPECT_EQ(RawExif(ReadFile(dir / "out.jpg")).substr(kNoteAt, kNoteSize),
+                  ReadFile(in).substr(ReadFile(in).find("Exif") + 6 + kNoteAt, kNoteSize));
     }
 }
 

@@ -332,6 +332,9 @@ HostImage ReadSeen(const std::string& path, const std::string& shown, const Host
     *metadata = ImageMetadata::FromFile(path, &warning);
     if (!warning.empty())
         said->push_back(shown + ": " + warning);
+    // Cameras state it in EXIF alone, most of them.
+    if (image.Dpi() <= 0)
+        image.SetDpi(metadata->Dpi());
     if (!o.keepOrientation && metadata->Orientation() != 1) {
         image = TurnUpright(image, metadata->Orientation());
         metadata->SetOrientation(1);
@@ -577,8 +580,13 @@ int Run(const std::vector<std::string>& args)
                 pixels = ConvertMode(pixels, writtenMode);
             std::function<void(const std::string&)> finish;
             WriteOptions write = o.write;
+            // Without its orientation tag a picture stored sideways is
+            // written upright.
+            if (o.stripMetadata && metadata.Orientation() != 1)
+                pixels = TurnUpright(pixels, metadata.Orientation());
             if (!o.stripMetadata) {
                 write.software = ImageMetadata::Software();
+                metadata.PrepareWrite(&write);
                 // A TIFF that would only be read and written again whole to
                 // gain what its writer gave it already is left as written.
                 if (ImageFile::FormatFromName(o.output) != ImageFile::Format::Tiff ||

@@ -348,10 +348,15 @@ Metadata
   pixels are turned upright by the EXIF orientation when read (--mask and
   --filter-rect are then upright coordinates) and the output says
   orientation 1; with --keep-orientation the stored pixels are filtered and
-  the tag kept. The EXIF software tag says fxhost, the EXIF thumbnail is
-  dropped, and the profile is kept only if it describes the output's colour
-  model (RGB, grey, CMYK, Lab). A damaged EXIF block is left out with a
-  message; the run goes on.
+  the tag kept (with --strip-metadata too, they are written upright). The
+  EXIF software tag says fxhost, the EXIF thumbnail is dropped, the maker
+  note is kept byte for byte in a JPEG or PNG (left out of a TIFF, with a
+  message), and the profile is kept only if it describes the output's
+  colour model (RGB, grey, CMYK, Lab). A PNG's gamma, chromaticities, sRGB
+  and text chunks go into a PNG; its title, author, description and
+  copyright into the XMP of the others. A resolution stated only in EXIF
+  is the image's. A damaged EXIF block, XMP packet or colour profile is
+  left out with a message; the run goes on.
 
 More options
   --mode M              also the numbers 1 3 4 9 5 6 10 11 12 13. No file

@@ -41,6 +41,9 @@ struct WriteOptions {
     TiffCompression tiffCompression = TiffCompression::Deflate;
     int pngLevel = -1;     // zlib level 0 to 9; -1 the library's own (6)
     std::string software;  // named in a TIFF when not empty
+    // A TIFF's colour description, written when given: white point (x, y)
+    // and primaries (red x, y, green x, y, blue x, y).
+    std::vector<float> whitePoint, primaryChromaticities;
 };
 
 class TempOutput;

@@ -2,7 +2,12 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <cerrno>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include <exiv2/exiv2.hpp>
@@ -32,7 +37,7 @@ void CollectMessage(int level, const char* text)
     if (!tCollect || level < Exiv2::LogMsg::error)
         return;
     std::string line(text ? text : "");
-    while (!line.empty() && (line.back() == '\n' || line.back() == ' '))
+    while (!line.empty() && (line.back() == '\n' || line.back() == ' ' || line.back() == '.'))
         line.pop_back();
     tCollect->push_back(line);
 }
@@ -54,8 +59,8 @@ public:
     ~Collector() { tCollect = nullptr; }
     Collector(const Collector&) = delete;
     Collector& operator=(const Collector&) = delete;
-    std::string Text() const { return messages_.empty() ? "" : messages_.front(); }
-    bool Any() const { return !messages_.empty(); }
+    const std::vector<std::string>& Lines() const { return messages_; }
+    void Clear() { messages_.clear(); }
 
 private:
     std::vector<std::string> messages_;
@@ -169,41 +174,64 @@ void PutBig32(std::string& s, uint32_t v)
         s += char((v >> shift) & 0xFF);
 }
 
-// The library writes a PNG profile chunk with an empty name, which PNG
-// readers refuse as a bad keyword: the chunk is given a name.
-std::string NamePngProfile(const std::string& png)
-{
-    std::string out = png.substr(0, 8);
-    size_t at = 8;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(png.data());
-    while (at + 12 <= png.size()) {
-        const uint32_t length = Big32(bytes + at);
-        if (length > png.size() - at - 12)
-            break;
-        const std::string type = png.substr(at + 4, 4);
-        if (type == "iCCP" && length > 0 && png[at + 8] == '\0') {
-            const std::string data = "ICC profile" + png.substr(at + 8, length);
-            std::string chunk = type + data;
-            PutBig32(out, static_cast<uint32_t>(data.size()));
-            out += chunk;
-            PutBig32(out, static_cast<uint32_t>(
-                              crc32(0, reinterpret_cast<const Bytef*>(chunk.data()), static_cast<uInt>(chunk.size()))));
-        } else {
-            out.append(png, at, 12 + length);
-        }
-        at += 12 + length;
-    }
-    out.append(png, at, std::string::npos);
-    return out;
-}
-
 uint32_t Big16(const unsigned char* p) { return uint32_t(p[0]) << 8 | p[1]; }
 
-// The file without its EXIF (JPEG APP1 "Exif" segments; PNG eXIf chunks
-// and the text chunks holding EXIF), so the rest of a file whose EXIF
-// block stops the library can still be read. Nothing when there is no
-// such part or the file's structure cannot be followed.
-std::optional<std::string> WithoutExif(Kind kind, std::string_view f)
+std::string PngChunk(std::string_view type, std::string_view data)
+{
+    std::string chunk;
+    PutBig32(chunk, static_cast<uint32_t>(data.size()));
+    chunk.append(type).append(data);
+    const auto* body = reinterpret_cast<const Bytef*>(chunk.data() + 4);
+    PutBig32(chunk, static_cast<uint32_t>(crc32(0, body, static_cast<uInt>(chunk.size() - 4))));
+    return chunk;
+}
+
+bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+// The parts of a file the library reads, each of which can be taken out
+// whole when it stops the library.
+enum class Part { Exif, Profile, Xmp, Iptc };
+
+const char* PartName(Part part)
+{
+    switch (part) {
+    case Part::Exif: return "its EXIF block";
+    case Part::Profile: return "its colour profile";
+    case Part::Xmp: return "its XMP packet";
+    case Part::Iptc: return "its IPTC data";
+    }
+    return "";
+}
+
+bool IsPart(Part part, std::string_view marker, std::string_view data)
+{
+    const std::string_view xmpId("http://ns.adobe.com/xap/1.0/\0", 29);
+    switch (part) {
+    case Part::Exif: return marker == "\xE1" && StartsWith(data, "Exif");
+    case Part::Profile: return marker == "\xE2" && StartsWith(data, "ICC_PROFILE");
+    case Part::Xmp: return marker == "\xE1" && StartsWith(data, xmpId);
+    case Part::Iptc: return marker == "\xED";
+    }
+    return false;
+}
+
+bool IsPngPart(Part part, std::string_view type, std::string_view data)
+{
+    const bool text = type == "zTXt" || type == "tEXt" || type == "iTXt";
+    const auto keyword = [&](const char* k) { return text && StartsWith(data, std::string_view(k, strlen(k) + 1)); };
+    switch (part) {
+    case Part::Exif: return type == "eXIf" || keyword("Raw profile type exif") || keyword("Raw profile type APP1");
+    case Part::Profile: return type == "iCCP" || keyword("Raw profile type icc") || keyword("Raw profile type icm");
+    case Part::Xmp: return keyword("XML:com.adobe.xmp") || keyword("Raw profile type xmp");
+    case Part::Iptc: return keyword("Raw profile type iptc");
+    }
+    return false;
+}
+
+// The file without one of its parts (JPEG segments; PNG chunks), so the
+// rest of a file whose part stops the library can still be read. Nothing
+// when there is no such part or the file's structure cannot be followed.
+std::optional<std::string> Without(Kind kind, std::string_view f, Part part)
 {
     const auto* b = reinterpret_cast<const unsigned char*>(f.data());
     std::string out;
@@ -218,7 +246,7 @@ std::optional<std::string> WithoutExif(Kind kind, std::string_view f)
             const size_t length = Big16(b + at + 2);
             if (length < 2 || length > f.size() - at - 2)
                 return std::nullopt;
-            if (marker == 0xE1 && f.substr(at + 4, 4) == "Exif")
+            if (IsPart(part, f.substr(at + 1, 1), f.substr(at + 4, length - 2)))
                 dropped = true;
             else
                 out.append(f.substr(at, 2 + length));
@@ -232,10 +260,7 @@ std::optional<std::string> WithoutExif(Kind kind, std::string_view f)
             const uint32_t length = Big32(b + at);
             if (length > f.size() - at - 12)
                 return std::nullopt;
-            const std::string_view type = f.substr(at + 4, 4), data = f.substr(at + 8, length);
-            const bool text = type == "zTXt" || type == "tEXt" || type == "iTXt";
-            if (type == "eXIf" || (text && (data.substr(0, 22) == std::string_view("Raw profile type exif\0", 22) ||
-                                            data.substr(0, 22) == std::string_view("Raw profile type APP1\0", 22))))
+            if (IsPngPart(part, f.substr(at + 4, 4), f.substr(at + 8, length)))
                 dropped = true;
             else
                 out.append(f.substr(at, 12 + length));
@@ -246,6 +271,358 @@ std::optional<std::string> WithoutExif(Kind kind, std::string_view f)
     if (!dropped)
         return std::nullopt;
     return out;
+}
+
+// Random access to the bytes of a file or of a block in memory.
+class Source {
+public:
+    explicit Source(std::string_view bytes) : bytes_(bytes) {}
+    static Source OfFile(const std::string& path)
+    {
+        Source s{std::string_view()};
+        s.file_ = std::make_unique<std::ifstream>(path, std::ios::binary);
+        return s;
+    }
+    // Up to n bytes from `at`: fewer at the end.
+    std::string Read(uint64_t at, size_t n) const
+    {
+        if (!file_)
+            return at < bytes_.size() ? std::string(bytes_.substr(at, n)) : std::string();
+        file_->clear();
+        file_->seekg(static_cast<std::streamoff>(at));
+        std::string out(n, '\0');
+        file_->read(out.data(), static_cast<std::streamsize>(n));
+        out.resize(static_cast<size_t>(std::max<std::streamsize>(0, file_->gcount())));
+        return out;
+    }
+
+private:
+    std::string_view bytes_;
+    std::unique_ptr<std::ifstream> file_;
+};
+
+// What a JPEG's or PNG's own walk finds besides what the library reads: the
+// raw EXIF block and IPTC segments (for what the library's reading changes)
+// and the PNG chunks that describe colour and hold text.
+struct RawParts {
+    std::string exif;                                                     // TIFF-structured
+    std::string iptc;                                                     // JPEG APP13 payloads, IIM records inside
+    std::vector<std::pair<std::string, std::string>> pngColour, pngText;  // type, data
+};
+
+constexpr size_t kMaxRawChunk = size_t(8) << 20;
+
+RawParts WalkParts(Kind kind, const Source& src)
+{
+    RawParts parts;
+    if (kind == Kind::Jpeg) {
+        uint64_t at = 2;
+        for (int segments = 0; segments < 10000; ++segments) {
+            const std::string head = src.Read(at, 4);
+            const auto* h = reinterpret_cast<const unsigned char*>(head.data());
+            if (head.size() < 4 || h[0] != 0xFF || h[1] == 0xDA || h[1] == 0xD9)
+                break;
+            const size_t length = Big16(h + 2);
+            if (length < 2)
+                break;
+            if (h[1] == 0xE1 || h[1] == 0xED) {
+                const std::string data = src.Read(at + 4, length - 2);
+                if (h[1] == 0xE1 && parts.exif.empty() && StartsWith(data, std::string_view("Exif\0\0", 6)))
+                    parts.exif = data.substr(6);
+                else if (h[1] == 0xED)
+                    parts.iptc += data;
+            }
+            at += 2 + length;
+        }
+    } else if (kind == Kind::Png) {
+        uint64_t at = 8;
+        for (int chunks = 0; chunks < 1000000; ++chunks) {
+            const std::string head = src.Read(at, 8);
+            if (head.size() < 8)
+                break;
+            const uint32_t length = Big32(reinterpret_cast<const unsigned char*>(head.data()));
+            const std::string type = head.substr(4);
+            if (type == "IEND")
+                break;
+            const bool colour = type == "gAMA" || type == "cHRM" || type == "sRGB";
+            const bool text = type == "tEXt" || type == "zTXt" || type == "iTXt";
+            if ((colour || text || type == "eXIf") && length <= kMaxRawChunk) {
+                std::string data = src.Read(at + 8, length);
+                if (data.size() < length)
+                    break;
+                if (colour)
+                    parts.pngColour.emplace_back(type, std::move(data));
+                else if (type == "eXIf")
+                    parts.exif = std::move(data);
+                else if (!IsPngPart(Part::Exif, type, data) && !IsPngPart(Part::Profile, type, data) &&
+                         !IsPngPart(Part::Xmp, type, data) && !IsPngPart(Part::Iptc, type, data) &&
+                         !StartsWith(data, std::string_view("Software\0", 9)))
+                    // The software is named in the EXIF block.
+                    parts.pngText.emplace_back(type, std::move(data));
+            }
+            at += 12 + uint64_t(length);
+        }
+    }
+    return parts;
+}
+
+// Where the maker note of a TIFF-structured block lies (from the block's
+// start) and how long it is; nothing when it cannot be found.
+std::optional<std::pair<uint64_t, uint32_t>> FindMakerNote(const Source& block)
+{
+    const std::string header = block.Read(0, 8);
+    if (header.size() < 8 || (!StartsWith(header, "II") && !StartsWith(header, "MM")))
+        return std::nullopt;
+    const bool big = header[0] == 'M';
+    const auto u16 = [big](const std::string& s, size_t i) {
+        const auto* p = reinterpret_cast<const unsigned char*>(s.data() + i);
+        return big ? uint32_t(p[0]) << 8 | p[1] : uint32_t(p[1]) << 8 | p[0];
+    };
+    const auto u32 = [&](const std::string& s, size_t i) {
+        return big ? u16(s, i) << 16 | u16(s, i + 2) : u16(s, i + 2) << 16 | u16(s, i);
+    };
+    // The entry with `tag` in the directory at `at`: its type, count and value field.
+    const auto entry = [&](uint64_t at, uint32_t tag) -> std::optional<std::array<uint32_t, 3>> {
+        const std::string count = block.Read(at, 2);
+        if (count.size() < 2)
+            return std::nullopt;
+        const uint32_t n = u16(count, 0);
+        const std::string entries = block.Read(at + 2, size_t(n) * 12);
+        for (uint32_t i = 0; i < n && (i + 1) * 12 <= entries.size(); ++i)
+            if (u16(entries, i * 12) == tag)
+                return std::array<uint32_t, 3>{u16(entries, i * 12 + 2), u32(entries, i * 12 + 4),
+                                               u32(entries, i * 12 + 8)};
+        return std::nullopt;
+    };
+    const auto exifIfd = entry(u32(header, 4), 0x8769);
+    if (!exifIfd)
+        return std::nullopt;
+    const auto note = entry((*exifIfd)[2], 0x927C);
+    if (!note || (*note)[0] != 7 || (*note)[1] <= 4)
+        return std::nullopt;
+    return std::make_pair(uint64_t((*note)[2]), (*note)[1]);
+}
+
+// An EXIF block is written in the TIFF structure from the data as it is
+// now, the maker note copied byte for byte to where it lay in the block it
+// was read from: most makers' notes hold offsets counted from the block's
+// start, which a note moved elsewhere would break, and the library would
+// rewrite the notes it decodes. Everything else is laid out around it.
+struct MakerNote {
+    std::string bytes;
+    uint64_t offset = 0;
+};
+
+constexpr uint16_t kExifIfdTag = 0x8769, kGpsIfdTag = 0x8825, kInteropIfdTag = 0xA005, kMakerNoteTag = 0x927C;
+
+std::string EncodeExif(const Exiv2::ExifData& exif, Exiv2::ByteOrder order, const MakerNote* note)
+{
+    struct Entry {
+        uint16_t tag, type;
+        uint32_t count;
+        std::string value;  // in the block's byte order
+        int points = -1;    // a directory this entry points to
+    };
+    // IFD0, the EXIF, GPS and interoperability directories.
+    std::array<std::vector<Entry>, 4> ifds;
+    const bool big = order == Exiv2::bigEndian;
+    for (const Exiv2::Exifdatum& d : exif) {
+        const std::string group = d.groupName();
+        const int ifd = group == "Image" ? 0 : group == "Photo" ? 1 : group == "GPSInfo" ? 2 : group == "Iop" ? 3 : -1;
+        const int type = d.typeId();
+        const uint16_t tag = d.tag();
+        if (ifd < 0 || type < 1 || type > 13 || tag == kExifIfdTag || tag == kGpsIfdTag || tag == kInteropIfdTag ||
+            tag == kMakerNoteTag)
+            continue;
+        Entry e{tag, static_cast<uint16_t>(type), static_cast<uint32_t>(d.count()), std::string(d.size(), '\0')};
+        if (d.size() > 0)
+            d.copy(reinterpret_cast<Exiv2::byte*>(e.value.data()), order);
+        ifds[size_t(ifd)].push_back(std::move(e));
+    }
+    if (note)
+        ifds[1].push_back(Entry{kMakerNoteTag, 7, static_cast<uint32_t>(note->bytes.size()), "", -2});
+    if (!ifds[3].empty())
+        ifds[1].push_back(Entry{kInteropIfdTag, 4, 1, std::string(4, '\0'), 3});
+    if (!ifds[1].empty())
+        ifds[0].push_back(Entry{kExifIfdTag, 4, 1, std::string(4, '\0'), 1});
+    if (!ifds[2].empty())
+        ifds[0].push_back(Entry{kGpsIfdTag, 4, 1, std::string(4, '\0'), 2});
+    for (auto& entries : ifds)
+        std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.tag < b.tag; });
+
+    // Places from the first byte after the header on, around the note.
+    uint64_t next = 8;
+    const auto place = [&](uint64_t size) {
+        next += next & 1;
+        if (note && next < note->offset + note->bytes.size() && next + size > note->offset)
+            next = note->offset + note->bytes.size() + ((note->offset + note->bytes.size()) & 1);
+        const uint64_t at = next;
+        next += size;
+        return at;
+    };
+    std::array<uint64_t, 4> ifdAt{};
+    std::vector<std::vector<uint64_t>> valueAt(4);
+    for (size_t i = 0; i < 4; ++i) {
+        if (ifds[i].empty() && i > 0)
+            continue;
+        ifdAt[i] = place(2 + 12 * ifds[i].size() + 4);
+        for (const Entry& e : ifds[i])
+            valueAt[i].push_back(e.points == -1 && e.value.size() > 4 ? place(e.value.size()) : 0);
+    }
+    const uint64_t end = std::max<uint64_t>(next, note ? note->offset + note->bytes.size() : 0);
+    if (end > UINT32_MAX)
+        throw std::length_error("EXIF block too large");
+    std::string block(end, '\0');
+    const auto put16 = [&](uint64_t at, uint32_t v) {
+        block[at] = char(big ? v >> 8 : v);
+        block[at + 1] = char(big ? v : v >> 8);
+    };
+    const auto put32 = [&](uint64_t at, uint64_t v) {
+        put16(at + (big ? 0 : 2), uint32_t(v >> 16) & 0xFFFF);
+        put16(at + (big ? 2 : 0), uint32_t(v) & 0xFFFF);
+    };
+    block.replace(0, 2, big ? "MM" : "II");
+    put16(2, 42);
+    put32(4, ifdAt[0]);
+    for (size_t i = 0; i < 4; ++i) {
+        if (ifds[i].empty() && i > 0)
+            continue;
+        uint64_t at = ifdAt[i];
+        put16(at, static_cast<uint32_t>(ifds[i].size()));
+        at += 2;
+        for (size_t k = 0; k < ifds[i].size(); ++k, at += 12) {
+            const Entry& e = ifds[i][k];
+            put16(at, e.tag);
+            put16(at + 2, e.type);
+            put32(at + 4, e.count);
+            if (e.points == -2)
+                put32(at + 8, note->offset);
+            else if (e.points >= 0)
+                put32(at + 8, ifdAt[size_t(e.points)]);
+            else if (e.value.size() > 4) {
+                put32(at + 8, valueAt[i][k]);
+                block.replace(valueAt[i][k], e.value.size(), e.value);
+            } else
+                block.replace(at + 8, e.value.size(), e.value);
+        }
+        put32(at, 0);
+    }
+    if (note)
+        block.replace(note->offset, note->bytes.size(), note->bytes);
+    return block;
+}
+
+// The largest EXIF block a JPEG segment holds, after its "Exif\0\0".
+constexpr size_t kMaxJpegExif = 65533 - 6;
+
+// Text of a PNG text chunk as UTF-8 (nothing when it cannot be read).
+std::optional<std::pair<std::string, std::string>> PngText(const std::string& type, const std::string& data)
+{
+    const size_t zero = data.find('\0');
+    if (zero == std::string::npos || zero == 0 || zero > 79)
+        return std::nullopt;
+    const std::string keyword = data.substr(0, zero);
+    std::string text;
+    bool latin1 = type != "iTXt", compressed = type == "zTXt";
+    size_t at = zero + 1;
+    if (type == "zTXt") {
+        at += 1;
+    } else if (type == "iTXt") {
+        if (at + 2 > data.size())
+            return std::nullopt;
+        compressed = data[at] != 0;
+        at += 2;
+        for (int skip = 0; skip < 2; ++skip) {
+            const size_t end = data.find('\0', at);
+            if (end == std::string::npos)
+                return std::nullopt;
+            at = end + 1;
+        }
+    }
+    if (at > data.size())
+        return std::nullopt;
+    std::string body = data.substr(at);
+    if (compressed) {
+        uLongf size = 1 << 20;
+        std::string inflated(size, '\0');
+        if (uncompress(reinterpret_cast<Bytef*>(inflated.data()), &size, reinterpret_cast<const Bytef*>(body.data()),
+                       static_cast<uLong>(body.size())) != Z_OK)
+            return std::nullopt;
+        inflated.resize(size);
+        body = std::move(inflated);
+    }
+    if (latin1) {
+        for (unsigned char c : body) {
+            if (c < 0x80) {
+                text += char(c);
+            } else {
+                text += char(0xC0 | c >> 6);
+                text += char(0x80 | (c & 0x3F));
+            }
+        }
+    } else {
+        text = std::move(body);
+    }
+    return std::make_pair(keyword, text);
+}
+
+// The standard PNG keywords a photograph's XMP also has a place for.
+const std::pair<const char*, const char*> kTextInXmp[] = {
+    {"Title", "Xmp.dc.title"},
+    {"Author", "Xmp.dc.creator"},
+    {"Description", "Xmp.dc.description"},
+    {"Copyright", "Xmp.dc.rights"},
+};
+
+// The IPTC times written without a zone: the library reads them as UTC and
+// would write the zone, which the photograph never said.
+void KeepIptcTimes(Exiv2::IptcData& iptc, std::string_view iim)
+{
+    const struct {
+        char record, dataset;
+        const char* key;
+    } times[] = {
+        {1, 80, "Iptc.Envelope.TimeSent"},
+        {2, 60, "Iptc.Application2.TimeCreated"},
+        {2, 63, "Iptc.Application2.DigitizationTime"},
+    };
+    for (const auto& t : times) {
+        const std::string mark = {'\x1C', t.record, t.dataset, '\0', '\x06'};
+        const size_t at = iim.find(mark);
+        if (at == std::string_view::npos || at + 11 > iim.size())
+            continue;
+        const std::string_view stored = iim.substr(at + 5, 6);
+        if (stored.find_first_not_of("0123456789") != std::string_view::npos)
+            continue;
+        auto datum = iptc.findKey(Exiv2::IptcKey(t.key));
+        if (datum == iptc.end())
+            continue;
+        const Exiv2::StringValue value{std::string(stored)};
+        datum->setValue(&value);
+    }
+}
+
+// Whose maker note it is, for messages: the library's name for its format,
+// else the camera's make.
+std::string MakerOf(const Exiv2::ExifData& exif)
+{
+    for (const Exiv2::Exifdatum& d : exif)
+        if (Exiv2::ExifTags::isMakerGroup(d.groupName()) && d.groupName() != "MakerNote")
+            return d.groupName();
+    auto make = exif.findKey(Exiv2::ExifKey("Exif.Image.Make"));
+    return make != exif.end() ? make->toString() : "unknown maker";
+}
+
+// The group a message of the library names ("Directory Canon with...").
+std::string NamedDirectory(const std::string& message)
+{
+    const size_t at = message.find("irectory ");
+    if (at == std::string::npos)
+        return "";
+    size_t end = at + 9;
+    while (end < message.size() && std::isalnum(static_cast<unsigned char>(message[end])))
+        ++end;
+    return message.substr(at + 9, end - at - 9);
 }
 
 // The file a metadata write goes to: the library writes the new file in
@@ -279,11 +656,16 @@ std::optional<std::string> ReadAll(const std::string& path)
 }  // namespace
 
 struct ImageMetadata::Data {
-    Exiv2::ExifData exif;
+    Exiv2::ExifData exif;  // without the maker note
     Exiv2::XmpData xmp;
     Exiv2::IptcData iptc;
     Exiv2::DataBuf icc;
     Exiv2::ByteOrder byteOrder = Exiv2::littleEndian;
+    std::optional<MakerNote> makerNote;
+    std::string makerName;  // of the maker note, for messages
+    // Chunks a PNG input carries beside the library's: colour (gAMA, cHRM,
+    // sRGB) and text, as type and data.
+    std::vector<std::pair<std::string, std::string>> pngColour, pngText;
 };
 
 ImageMetadata::ImageMetadata() : d_(std::make_unique<Data>()) {}
@@ -323,39 +705,124 @@ ImageMetadata ImageMetadata::Read(const std::string* path, std::string_view byte
             m.d_->icc = Exiv2::DataBuf(image->iccProfile()->pData_, image->iccProfile()->size_);
         m.d_->byteOrder = image->byteOrder() == Exiv2::bigEndian ? Exiv2::bigEndian : Exiv2::littleEndian;
     };
+    // The library's messages name the file it was given; the caller names it once.
+    auto unnamed = [path](std::string text) {
+        if (path && !path->empty())
+            for (size_t at; (at = text.find(*path)) != std::string::npos;)
+                text.erase(at, path->size() + (text.compare(at + path->size(), 2, ": ") == 0 ? 2 : 0));
+        return text;
+    };
+    std::vector<std::string> said;
     try {
         // A file is read where it lies: of a large TIFF only the directories
         // are touched. The path itself never reaches the library, which
         // would fetch a name that looks like an address.
         read(path ? Exiv2::BasicIo::AutoPtr(new Exiv2::FileIo(*path)) : MemoryIo(bytes));
     } catch (const std::exception& e) {
-        const std::string why = e.what();
+        // The part that stops the library is left out, and named.
+        const std::string why = unnamed(e.what());
         m = ImageMetadata();
-        bool rest = false;
         const std::optional<std::string> whole = path ? ReadAll(*path) : std::string(bytes);
-        if (const std::optional<std::string> withoutExif = whole ? WithoutExif(kind, *whole) : std::nullopt) {
+        std::optional<Part> blamed;
+        for (Part part : {Part::Exif, Part::Profile, Part::Xmp, Part::Iptc}) {
+            const std::optional<std::string> rest = whole ? Without(kind, *whole, part) : std::nullopt;
+            if (!rest)
+                continue;
             try {
-                read(MemoryIo(*withoutExif));
-                rest = true;
+                // Only what the read that went through says counts below.
+                messages.Clear();
+                read(MemoryIo(*rest));
+                blamed = part;
+                break;
             } catch (const std::exception&) {
                 m = ImageMetadata();
             }
         }
-        *warning = std::string(rest ? "its EXIF block" : "its metadata") + " is damaged and left out (" + why + ")";
-        return m;
+        *warning = std::string(blamed ? PartName(*blamed) : "its metadata") + " is damaged and left out (" + why + ")";
+        if (!blamed)
+            return m;
+        said.push_back(*warning);
+        warning->clear();
     }
-    for (const char* key : kStorageTags)
-        EraseKey(m.d_->exif, key);
-    // What the library skips in an EXIF block it reports as errors: a block
-    // it could only read in part is not carried on in part.
-    if (messages.Any()) {
-        *warning = "its EXIF block is damaged and left out (" + messages.Text() + ")";
+    // The library reports what it skips as errors: an EXIF block it could
+    // only read in part is not carried on in part, but a maker note's
+    // directory it cannot follow costs nothing of the rest (the note itself
+    // is carried as it lies), and a packet of XMP that does not parse is
+    // that packet's loss alone.
+    bool exifDamaged = false;
+    for (const std::string& line : messages.Lines()) {
+        const std::string text = unnamed(line);
+        const std::string directory = NamedDirectory(text);
+        if (!directory.empty() && Exiv2::ExifTags::isMakerGroup(directory)) {
+            said.push_back("its maker note's " + directory + " directory cannot be read (" + text +
+                           "); the note is carried as it was");
+        } else if (text.find("XMP") != std::string::npos) {
+            said.push_back("its XMP packet cannot be read and is left out (" + text + ")");
+            m.d_->xmp.clear();
+        } else if (!exifDamaged) {
+            exifDamaged = true;
+            said.push_back("its EXIF block is damaged and left out (" + text + ")");
+        }
+    }
+    if (exifDamaged)
         m.d_->exif.clear();
+
+    const Source source = path ? Source::OfFile(*path) : Source(bytes);
+    const RawParts raw = WalkParts(kind, source);
+    m.d_->pngColour = raw.pngColour;
+    m.d_->pngText = raw.pngText;
+    Exiv2::ExifData& exif = m.d_->exif;
+    std::string iim = raw.iptc;
+    auto iptcTag = exif.findKey(Exiv2::ExifKey("Exif.Image.IPTCNAA"));
+    if (iptcTag != exif.end() && iptcTag->size() > 0 && iptcTag->size() < (1 << 24)) {
+        std::string stored(iptcTag->size(), '\0');
+        iptcTag->copy(reinterpret_cast<Exiv2::byte*>(stored.data()), m.d_->byteOrder);
+        iim += stored;
     }
+    KeepIptcTimes(m.d_->iptc, iim);
+    for (const char* key : kStorageTags)
+        EraseKey(exif, key);
+
+    // The maker note is kept as its bytes and where they lay; what the
+    // library decoded of it is left, never written back.
+    auto note = exif.findKey(Exiv2::ExifKey("Exif.Photo.MakerNote"));
+    if (note != exif.end() && note->size() > 0) {
+        MakerNote kept;
+        kept.bytes.resize(note->size());
+        note->copy(reinterpret_cast<Exiv2::byte*>(kept.bytes.data()), m.d_->byteOrder);
+        // Where the block the library read puts it: the raw block of a JPEG
+        // or PNG, a TIFF itself.
+        const Source block = kind != Kind::Tiff ? Source(raw.exif) : path ? Source::OfFile(*path) : Source(bytes);
+        const auto found = FindMakerNote(block);
+        if (found && found->second == kept.bytes.size() && block.Read(found->first, found->second) == kept.bytes) {
+            kept.offset = found->first;
+        } else {
+            auto offset = exif.findKey(Exiv2::ExifKey("Exif.MakerNote.Offset"));
+            if (offset != exif.end())
+                kept.offset = static_cast<uint64_t>(offset->toLong(0));
+        }
+        // A note kept where it lay must fit the block of any output (a
+        // JPEG's segment the smallest).
+        if (kept.offset >= 8 && kept.offset + kept.bytes.size() <= kMaxJpegExif)
+            m.d_->makerNote = std::move(kept);
+        else
+            said.push_back("its maker note (" + MakerOf(exif) +
+                           ") lies where no output's EXIF block can keep it and is left out");
+    }
+    m.d_->makerName = MakerOf(exif);
+    for (auto it = exif.begin(); it != exif.end();) {
+        const std::string group = it->groupName();
+        if (Exiv2::ExifTags::isMakerGroup(group) || group == "MakerNote" || it->key() == "Exif.Photo.MakerNote")
+            it = exif.erase(it);
+        else
+            ++it;
+    }
+    for (const std::string& line : said)
+        *warning += (warning->empty() ? "" : "; ") + line;
     return m;
 }
 
-bool ImageMetadata::HasExif() const { return !d_->exif.empty(); }
+bool ImageMetadata::HasExif() const { return !d_->exif.empty() || d_->makerNote; }
 
 int ImageMetadata::Orientation() const
 {
@@ -375,18 +842,39 @@ void ImageMetadata::SetOrientation(int orientation)
         d_->xmp["Xmp.tiff.Orientation"] = std::to_string(orientation);
 }
 
+double ImageMetadata::Dpi() const
+{
+    auto x = d_->exif.findKey(Exiv2::ExifKey("Exif.Image.XResolution"));
+    if (x == d_->exif.end() || x->count() < 1)
+        return 0;
+    auto unit = d_->exif.findKey(Exiv2::ExifKey("Exif.Image.ResolutionUnit"));
+    const long u = unit != d_->exif.end() && unit->count() > 0 ? unit->toLong(0) : 2;
+    const double dpi = u == 2 ? x->toFloat(0) : u == 3 ? x->toFloat(0) * 2.54 : 0;
+    return std::isfinite(dpi) && dpi > 0 && dpi < 1e6 ? dpi : 0;
+}
+
+void ImageMetadata::PrepareWrite(WriteOptions* options) const
+{
+    const auto floats = [this](const char* key, size_t n) {
+        std::vector<float> values;
+        auto at = d_->exif.findKey(Exiv2::ExifKey(key));
+        if (at != d_->exif.end() && static_cast<size_t>(at->count()) == n)
+            for (size_t i = 0; i < n; ++i)
+                values.push_back(at->toFloat(static_cast<long>(i)));
+        return values;
+    };
+    options->whitePoint = floats("Exif.Image.WhitePoint", 2);
+    options->primaryChromaticities = floats("Exif.Image.PrimaryChromaticities", 6);
+}
+
 std::optional<std::string> ImageMetadata::ExifBlock() const
 {
-    if (d_->exif.empty())
+    if (!HasExif())
         return std::nullopt;
     InitialiseLibrary();
     Collector messages;
     try {
-        Exiv2::Blob blob;
-        Exiv2::ExifParser::encode(blob, d_->byteOrder, d_->exif);
-        if (blob.empty())
-            return std::nullopt;
-        return std::string(blob.begin(), blob.end());
+        return EncodeExif(d_->exif, d_->byteOrder, d_->makerNote ? &*d_->makerNote : nullptr);
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -395,8 +883,7 @@ std::optional<std::string> ImageMetadata::ExifBlock() const
 std::string ImageMetadata::WriteInto(const std::string& path, int width, int height, int16_t mode) const
 {
     // Only the first bytes tell the kind: a file the library does not take
-    // (PNM) is never read, and one it takes is read and rewritten through
-    // the library's own file access, never held whole here as well.
+    // (PNM) is never read.
     char head[8] = {};
     std::streamsize got = 0;
     {
@@ -413,31 +900,82 @@ std::string ImageMetadata::WriteInto(const std::string& path, int width, int hei
     Collector messages;
     const std::string space = SpaceOfMode(mode);
     const bool withProfile = d_->icc.size_ > 0 && !space.empty() && ProfileSpace(d_->icc) == space;
+    std::vector<std::string> said;
+
+    Exiv2::ExifData exif = d_->exif;
+    Exiv2::ExifThumb(exif).erase();
+    exif["Exif.Image.Software"] = kSoftware;
+    if (exif.findKey(Exiv2::ExifKey("Exif.Photo.PixelXDimension")) != exif.end())
+        exif["Exif.Photo.PixelXDimension"] = static_cast<uint32_t>(width);
+    if (exif.findKey(Exiv2::ExifKey("Exif.Photo.PixelYDimension")) != exif.end())
+        exif["Exif.Photo.PixelYDimension"] = static_cast<uint32_t>(height);
+    // A PNG's text where the other formats have a place for it.
+    Exiv2::XmpData xmp = d_->xmp;
+    std::string comment;
+    if (kind != Kind::Png)
+        for (const auto& [type, data] : d_->pngText) {
+            const auto text = PngText(type, data);
+            if (!text)
+                continue;
+            if (text->first == "Comment")
+                comment = text->second;
+            for (const auto& [keyword, key] : kTextInXmp)
+                if (text->first == keyword && xmp.findKey(Exiv2::XmpKey(key)) == xmp.end())
+                    xmp[key] = text->second;
+        }
+
+    // A JPEG's and a PNG's EXIF block is put in below, with its maker note
+    // where it lay; a TIFF's goes into the file's own directories, where
+    // the note's offsets could not stay right.
+    const MakerNote* note = d_->makerNote ? &*d_->makerNote : nullptr;
+    if (kind == Kind::Tiff && note) {
+        said.push_back("the camera's maker note (" + d_->makerName +
+                       ") is left out: its offsets would not stay right in a TIFF");
+        note = nullptr;
+    }
+    std::string block;
+    if (kind != Kind::Tiff) {
+        try {
+            block = EncodeExif(exif, d_->byteOrder, note);
+            if (kind == Kind::Jpeg && block.size() > kMaxJpegExif && note) {
+                said.push_back("the camera's maker note (" + d_->makerName +
+                               ") is left out: it lay too far into its EXIF block for a JPEG segment");
+                block = EncodeExif(exif, d_->byteOrder, nullptr);
+            }
+            if (kind == Kind::Jpeg && block.size() > kMaxJpegExif) {
+                said.push_back("the EXIF block is too large for a JPEG segment and is left out");
+                block.clear();
+            }
+        } catch (const std::exception& e) {
+            said.push_back(std::string("the EXIF block could not be written and is left out (") + e.what() + ")");
+            block.clear();
+        }
+    }
+
     auto attempt = [&](bool withExif) {
         Exiv2::Image::AutoPtr image = OpenImage(kind, Exiv2::BasicIo::AutoPtr(new CheckedFileIo(path)));
         image->readMetadata();
-        Exiv2::ExifData exif;
-        if (withExif)
-            exif = d_->exif;
-        Exiv2::ExifThumb(exif).erase();
-        exif["Exif.Image.Software"] = kSoftware;
-        if (exif.findKey(Exiv2::ExifKey("Exif.Photo.PixelXDimension")) != exif.end())
-            exif["Exif.Photo.PixelXDimension"] = static_cast<uint32_t>(width);
-        if (exif.findKey(Exiv2::ExifKey("Exif.Photo.PixelYDimension")) != exif.end())
-            exif["Exif.Photo.PixelYDimension"] = static_cast<uint32_t>(height);
         if (kind == Kind::Tiff) {
+            Exiv2::ExifData tiffExif;
+            if (withExif)
+                tiffExif = exif;
+            tiffExif["Exif.Image.Software"] = kSoftware;
             // The file's own description of its pixels stays, resolution
             // included; only a kept orientation is the photograph's.
             for (const Exiv2::Exifdatum& own : image->exifData()) {
-                const bool keptOrientation =
-                    own.key() == "Exif.Image.Orientation" && exif.findKey(Exiv2::ExifKey(own.key())) != exif.end();
+                const bool keptOrientation = own.key() == "Exif.Image.Orientation" &&
+                                             tiffExif.findKey(Exiv2::ExifKey(own.key())) != tiffExif.end();
                 if (own.groupName() == "Image" && !keptOrientation)
-                    exif[own.key()] = own.value();
+                    tiffExif[own.key()] = own.value();
             }
+            image->setExifData(tiffExif);
+        } else {
+            image->clearExifData();
         }
-        image->setExifData(exif);
-        image->setXmpData(d_->xmp);
+        image->setXmpData(xmp);
         image->setIptcData(d_->iptc);
+        if (kind == Kind::Jpeg && !comment.empty())
+            image->setComment(comment);
         if (withProfile) {
             Exiv2::DataBuf icc(d_->icc.pData_, d_->icc.size_);
             image->setIccProfile(icc, false);
@@ -445,7 +983,6 @@ std::string ImageMetadata::WriteInto(const std::string& path, int width, int hei
         // Written over in place, so the file keeps what it was made with.
         image->writeMetadata();
     };
-    std::string warning;
     try {
         attempt(true);
     } catch (const ImageError&) {
@@ -453,43 +990,105 @@ std::string ImageMetadata::WriteInto(const std::string& path, int width, int hei
     } catch (const std::exception& e) {
         // An EXIF block the library read but cannot write again costs the
         // block, not the image.
-        warning = std::string("the EXIF block could not be written and is left out (") + e.what() + ")";
+        said.push_back(std::string("the EXIF block could not be written and is left out (") + e.what() + ")");
         try {
             attempt(false);
         } catch (const std::exception& again) {
             throw ImageError(std::string("its metadata could not be written (") + again.what() + ")");
         }
     }
-    if (kind == Kind::Png && withProfile) {
-        const std::optional<std::string> written = ReadAll(path);
-        if (!written)
-            throw ImageError("cannot be read back to name its colour profile");
-        const std::string named = NamePngProfile(*written);
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(named.data(), static_cast<std::streamsize>(named.size()));
-        out.close();
-        if (!out)
-            throw ImageError("write error");
-    }
+    if (kind != Kind::Tiff)
+        AddOwnParts(path, kind == Kind::Jpeg, block, withProfile);
+    std::string warning;
+    for (const std::string& line : said)
+        warning += (warning.empty() ? "" : "; ") + line;
     return warning;
+}
+
+void ImageMetadata::AddOwnParts(const std::string& path, bool jpeg, const std::string& exifBlock,
+                                bool namedProfile) const
+{
+    if (exifBlock.empty() && (jpeg || (d_->pngColour.empty() && d_->pngText.empty() && !namedProfile)))
+        return;
+    const std::optional<std::string> written = ReadAll(path);
+    if (!written)
+        throw ImageError("cannot be read back to add its metadata");
+    const std::string& f = *written;
+    const auto* b = reinterpret_cast<const unsigned char*>(f.data());
+    std::string out;
+    if (jpeg) {
+        // After the start and the JFIF segment, where readers look first.
+        size_t at = 2;
+        while (at + 4 <= f.size() && b[at] == 0xFF && b[at + 1] == 0xE0)
+            at += 2 + Big16(b + at + 2);
+        const std::string payload = std::string("Exif\0\0", 6) + exifBlock;
+        out = f.substr(0, std::min(at, f.size())) + "\xFF\xE1";
+        out += char((payload.size() + 2) >> 8);
+        out += char((payload.size() + 2) & 0xFF);
+        out += payload;
+        if (at < f.size())
+            out.append(f, at, std::string::npos);
+    } else {
+        // The colour chunks and the EXIF block after the header, the text
+        // after them; the library's profile chunk is given a name, which
+        // PNG readers refuse to go without.
+        size_t at = 8;
+        out = f.substr(0, 8);
+        bool placed = false;
+        while (at + 12 <= f.size()) {
+            const uint32_t length = Big32(b + at);
+            if (length > f.size() - at - 12)
+                break;
+            const std::string type = f.substr(at + 4, 4);
+            if (type == "iCCP" && length > 0 && f[at + 8] == '\0')
+                out += PngChunk(type, "ICC profile" + f.substr(at + 8, length));
+            else
+                out.append(f, at, 12 + length);
+            at += 12 + length;
+            if (type == "IHDR" && !placed) {
+                placed = true;
+                for (const auto& [chunkType, data] : d_->pngColour)
+                    out += PngChunk(chunkType, data);
+                if (!exifBlock.empty())
+                    out += PngChunk("eXIf", exifBlock);
+                for (const auto& [chunkType, data] : d_->pngText)
+                    out += PngChunk(chunkType, data);
+            }
+        }
+        out.append(f, at, std::string::npos);
+    }
+    // Checked to the last byte, as the library's own write is (above).
+    errno = 0;
+    FILE* file = std::fopen(path.c_str(), "wb");
+    bool wrote = file && std::fwrite(out.data(), 1, out.size(), file) == out.size();
+    int error = errno;
+    if (file && std::fclose(file) != 0 && wrote) {
+        wrote = false;
+        error = errno;
+    }
+    if (!wrote)
+        throw ImageError(std::string("its metadata could not be written (") +
+                         (error ? std::strerror(error) : "write error") + ")");
 }
 
 bool ImageMetadata::HeldByPlainTiff(int16_t mode, double dpi) const
 {
-    if (!d_->xmp.empty() || !d_->iptc.empty())
+    if (!d_->xmp.empty() || !d_->iptc.empty() || d_->makerNote || !d_->pngText.empty())
         return false;
     const std::string space = SpaceOfMode(mode);
     if (d_->icc.size_ > 0 && !space.empty() && ProfileSpace(d_->icc) == space)
         return false;
     // The writer names the software, stores the pixels upright and gives
-    // their resolution when known; the file's own tags win over the rest.
+    // their resolution when known and the white point and primaries handed
+    // to it; the file's own tags win over the rest.
     for (const Exiv2::Exifdatum& datum : d_->exif) {
         const std::string key = datum.key();
         const bool resolution =
             key == "Exif.Image.XResolution" || key == "Exif.Image.YResolution" || key == "Exif.Image.ResolutionUnit";
         const bool upright =
             key == "Exif.Image.Orientation" && datum.typeId() == Exiv2::unsignedShort && datum.toString() == "1";
-        if (!(key == "Exif.Image.Software" || upright || (resolution && dpi > 0)))
+        const bool colour = key == "Exif.Image.WhitePoint" || key == "Exif.Image.PrimaryChromaticities";
+        if (!(key == "Exif.Image.Software" || upright || colour || (resolution && dpi > 0)))
             return false;
     }
     return true;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "HostImage.h"
+#include "ImageFile.h"
 
 namespace fxhost {
 
@@ -32,16 +33,26 @@ public:
     // Records the orientation of the pixels that go on (in EXIF and XMP).
     void SetOrientation(int orientation);
 
+    // The resolution the EXIF block states in dots per inch; 0 when it
+    // states none (or none that makes sense).
+    double Dpi() const;
+    // What the image writer itself puts into the file: a TIFF's white point
+    // and primaries, which the metadata step cannot add to a TIFF.
+    void PrepareWrite(WriteOptions* options) const;
+
     // The EXIF block as a module is given it: TIFF-structured, its offsets
-    // counting from its first byte. Nothing when the file had no EXIF.
+    // counting from its first byte, the maker note byte for byte where it
+    // lay. Nothing when the file had no EXIF.
     std::optional<std::string> ExifBlock() const;
 
     // Puts the metadata into an image file just written (JPEG, TIFF or
     // PNG; other formats are left as they are), for pixels of the given
     // size and (host) mode: the software is named, the EXIF thumbnail, which no
     // longer shows the image, is dropped, and a colour profile is kept only
-    // for the colour model it describes. An EXIF block that cannot be
-    // written is left out: the answer then says why (else it is empty).
+    // for the colour model it describes. A PNG's colour and text chunks go
+    // into a PNG, its text into the XMP of the others. What is left out (an
+    // EXIF block that cannot be written, a maker note a TIFF cannot keep
+    // right) the answer says, one sentence each (else it is empty).
     // Throws ImageError when the file cannot take its metadata.
     std::string WriteInto(const std::string& path, int width, int height, int16_t mode) const;
     // Whether a TIFF of pixels in `mode` at `dpi` (0: none), written with
@@ -54,6 +65,9 @@ public:
 private:
     // From the file at `path`, or from `bytes` when no path is given.
     static ImageMetadata Read(const std::string* path, std::string_view bytes, std::string* warning);
+    // The EXIF block (JPEG, PNG) and the PNG chunks the library does not
+    // write, put into the file at `path`.
+    void AddOwnParts(const std::string& path, bool jpeg, const std::string& exifBlock, bool namedProfile) const;
 
     struct Data;
     std::unique_ptr<Data> d_;

@@ -467,6 +467,10 @@ void WriteTiff(const HostImage& img, const std::string& path, const WriteOptions
         TIFFSetField(t, TIFFTAG_SOFTWARE, options.software.c_str());
     if (photometric == PHOTOMETRIC_SEPARATED)
         TIFFSetField(t, TIFFTAG_INKSET, INKSET_CMYK);
+    if (options.whitePoint.size() == 2)
+        TIFFSetField(t, TIFFTAG_WHITEPOINT, options.whitePoint.data());
+    if (options.primaryChromaticities.size() == 6)
+        TIFFSetField(t, TIFFTAG_PRIMARYCHROMATICITIES, options.primaryChromaticities.data());
     if (img.HasAlpha()) {
         uint16_t extra = EXTRASAMPLE_UNASSALPHA;
         TIFFSetField(t, TIFFTAG_EXTRASAMPLES, 1, &extra);
