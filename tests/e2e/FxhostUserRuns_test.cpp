@@ -159,6 +159,8 @@ TEST(FxhostUserFiles, SixteenBitPpmIsRead)
         RunFxhost({"run", "--replay", "--descriptor-in", dir / "sepia.txt", Suite(), dir / "in.ppm", dir / "out.pam"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(ReadPam(dir / "out.pam").maxval, 32768);
+    // Written in the range other programs take for 16 bits.
+    EXPECT_NE(ReadFile(dir / "out.pam").find("MAXVAL 65535\n"), std::string::npos);
 }
 
 TEST(FxhostUserRuns, SaysWhatTheRunDidNotDo)
