@@ -88,7 +88,7 @@ TEST(FxhostUserFiles, DamagedAndOversizedFilesFailWithoutOutput)
         {"huge.tif", TiffClaiming(100000, 100000), "claims 100000x100000 pixels"},
         {"lying.tif", TiffClaiming(3000, 2000), "damaged TIFF: its uncompressed image needs 6000000 bytes"},
         // Valid, in a precision this build does not decode: not damaged.
-        {"twelve.jpg", JpegPrecision(jpeg, 12), "unsupported JPEG with 12-bit samples (8-bit)"},
+        {"twelve.jpg", JpegPrecision(jpeg, 12), "unsupported JPEG with 12-bit samples (only 8-bit JPEG is read)"},
     };
     for (const auto& c : cases) {
         WriteFile(dir / c.name, c.bytes);
