@@ -111,6 +111,14 @@ bool ImageFile::CanHold(Format format, const HostImage& image, std::string* why,
     std::string reason;
     switch (format) {
     case Format::Tiff:
+        if (options.tiffCompression != WriteOptions::TiffCompression::Jpeg)
+            break;
+        if (image.Depth() != 8)
+            reason = std::string("TIFF JPEG compression takes 8-bit samples only (--mode ") + EightBitMode(mode) +
+                     " writes the image in 8 bits)";
+        else if (!grey && !rgb)
+            reason = "TIFF JPEG compression takes grey and RGB images only";
+        break;
     case Format::Pam: break;
     case Format::Png:
         if (!grey && !rgb)
