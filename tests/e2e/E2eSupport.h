@@ -430,16 +430,31 @@ inline PamImage TestPattern(int width, int height, const std::string& tupleType,
     return img;
 }
 
+// Whether a PAM tuple type's first four planes are inks, which the file
+// holds as ink amounts (0 no ink) and the host the other way round.
+inline bool InkTuple(const std::string& type) { return type == "CMYK" || type == "CMYK_ALPHA"; }
+
+// The image's samples are the host's: maxval 32768 is the host's 16-bit
+// range, which fxhost writes as 0..65535 (rounded to nearest, read back
+// exactly), and CMYK 255 or 32768 means no ink. The file is as fxhost
+// writes it, so an input passed through comes out byte for byte.
 inline std::string EncodePam(const PamImage& img)
 {
+    const bool hostRange = img.maxval == 32768;
     std::ostringstream head;
     head << "P7\nWIDTH " << img.width << "\nHEIGHT " << img.height << "\nDEPTH " << img.depth << "\nMAXVAL "
-         << img.maxval << "\nTUPLTYPE " << img.tupleType << "\nENDHDR\n";
+         << (hostRange ? 65535 : img.maxval) << "\nTUPLTYPE " << img.tupleType << "\nENDHDR\n";
     std::string bytes = head.str();
     const size_t at = bytes.size(), bps = img.maxval > 255 ? 2 : 1;
     bytes.resize(at + img.samples.size() * bps);
     char* out = bytes.data() + at;
-    for (uint16_t s : img.samples) {
+    const bool inks = InkTuple(img.tupleType);
+    for (size_t i = 0; i < img.samples.size(); ++i) {
+        uint32_t s = img.samples[i];
+        if (inks && static_cast<int>(i % static_cast<size_t>(img.depth)) < 4)
+            s = static_cast<uint32_t>(img.maxval) - std::min<uint32_t>(s, static_cast<uint32_t>(img.maxval));
+        if (hostRange)
+            s = (s * 65535u + 16384u) / 32768u;
         if (bps == 2)
             *out++ = static_cast<char>(s >> 8);
         *out++ = static_cast<char>(s & 0xFF);
@@ -449,7 +464,8 @@ inline std::string EncodePam(const PamImage& img)
 
 inline void WritePam(const std::string& path, const PamImage& img) { WriteFile(path, EncodePam(img)); }
 
-// Reads binary P5, P6 and P7 files.
+// Reads binary P5, P6 and P7 files into host samples (see EncodePam):
+// maxval 65535 as the host's 0..32768, CMYK as the host holds it.
 inline PamImage ReadPam(const std::string& path)
 {
     std::string bytes = ReadFile(path);
@@ -489,6 +505,15 @@ inline PamImage ReadPam(const std::string& path)
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data()) + pos;
     for (size_t i = 0; i < count; ++i, p += bps)
         img.samples[i] = bps == 1 ? p[0] : static_cast<uint16_t>(p[0] << 8 | p[1]);
+    if (img.maxval == 65535) {
+        img.maxval = 32768;
+        for (uint16_t& v : img.samples)
+            v = static_cast<uint16_t>((v * 32768u + 32767u) / 65535u);
+    }
+    if (InkTuple(img.tupleType))
+        for (size_t i = 0; i < count; ++i)
+            if (static_cast<int>(i % static_cast<size_t>(img.depth)) < 4)
+                img.samples[i] = static_cast<uint16_t>(img.maxval - std::min<int>(img.samples[i], img.maxval));
     return img;
 }
 

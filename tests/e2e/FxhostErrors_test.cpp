@@ -162,6 +162,29 @@ const std::vector<BadInput>& Cases()
                       "line 1: key p000: \"0x10\" is not a decimal number"),
         BadDescriptor("descriptor_wrong_kind", "dRes TEXT 5100\n",
                       "line 1: key dRes is text (TEXT); the module takes a whole number (long)"),
+        // What the output's name says it holds is what it gets, or the
+        // run is refused before it starts.
+        {"colour_to_pgm",
+         [](const TempDir& d, std::vector<std::string>* a) {
+             WriteGoodInput(d);
+             *a = {"run", ErrorsPass(), d / "in.pam", d / "out.pgm"};
+             return d / "out.pgm";
+         },
+         "a .pgm file holds a grey image, this one has colour (--mode grey8", 2},
+        {"option_for_another_format",
+         [](const TempDir& d, std::vector<std::string>* a) {
+             WriteGoodInput(d);
+             *a = {"run", "--png-level", "9", ErrorsPass(), d / "in.pam", d / "out.jpg"};
+             return std::string("--png-level");
+         },
+         "applies to PNG output only", 2},
+        {"transparency_to_jpeg",
+         [](const TempDir& d, std::vector<std::string>* a) {
+             WritePam(d / "in.pam", TestPattern(8, 6, "RGB_ALPHA", 255));
+             *a = {"run", ErrorsPass(), d / "in.pam", d / "out.jpg"};
+             return d / "out.jpg";
+         },
+         "partly transparent (--flatten COLOUR", 1},
         {"unknown_option",
          [](const TempDir& d, std::vector<std::string>* a) {
              WriteGoodInput(d);
@@ -211,6 +234,22 @@ TEST(FxhostOutput, FailedWriteLeavesNothing)
     std::vector<std::string> names = ListFolder(dir.Path());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"in.pam", "out.pam"}));
+}
+
+// An alpha opaque everywhere is left out of a JPEG, and the run says so.
+TEST(FxhostOutput, OpaqueTransparencyIsLeftOutOfAJpeg)
+{
+    TempDir dir;
+    PamImage opaque = TestPattern(8, 6, "RGB_ALPHA", 255);
+    for (size_t i = 3; i < opaque.samples.size(); i += 4)
+        opaque.samples[i] = 255;
+    WritePam(dir / "in.pam", opaque);
+    RunOutput run = RunFxhost({"run", ModulePath("fxtest_passthrough"), dir / "in.pam", dir / "out.jpg"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("fxhost: " + (dir / "out.jpg") + ": the transparency, opaque everywhere, is left out"),
+              std::string::npos)
+        << run.err;
+    EXPECT_TRUE(FileExists(dir / "out.jpg"));
 }
 
 TEST(FxhostInfo, PrintsTheRegistrationRecord)

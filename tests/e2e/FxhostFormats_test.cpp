@@ -49,7 +49,8 @@ std::vector<FormatCase> FormatCases()
         cases.push_back({"pam", m, 0});
         if (t == "GRAYSCALE" || t == "RGB") {
             cases.push_back({"png", m, 0});
-            cases.push_back({m.maxval == 255 ? "pnm" : "ppm", m, 0});
+            // A .ppm holds colour, a .pgm grey; .pnm either.
+            cases.push_back({m.maxval == 255 ? "pnm" : t == "GRAYSCALE" ? "pgm" : "ppm", m, 0});
         }
         if (m.maxval == 255 && t != "LAB")
             cases.push_back({"jpg", m, 6});

@@ -88,7 +88,7 @@ TEST(FxhostUserFiles, DamagedAndOversizedFilesFailWithoutOutput)
         {"huge.tif", TiffClaiming(100000, 100000), "claims 100000x100000 pixels"},
         {"lying.tif", TiffClaiming(3000, 2000), "damaged TIFF: its uncompressed image needs 6000000 bytes"},
         // Valid, in a precision this build does not decode: not damaged.
-        {"twelve.jpg", JpegPrecision(jpeg, 12), "unsupported JPEG with 12-bit samples (8-bit)"},
+        {"twelve.jpg", JpegPrecision(jpeg, 12), "unsupported JPEG with 12-bit samples (only 8-bit JPEG is read)"},
     };
     for (const auto& c : cases) {
         WriteFile(dir / c.name, c.bytes);
@@ -159,6 +159,8 @@ TEST(FxhostUserFiles, SixteenBitPpmIsRead)
         RunFxhost({"run", "--replay", "--descriptor-in", dir / "sepia.txt", Suite(), dir / "in.ppm", dir / "out.pam"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(ReadPam(dir / "out.pam").maxval, 32768);
+    // Written in the range other programs take for 16 bits.
+    EXPECT_NE(ReadFile(dir / "out.pam").find("MAXVAL 65535\n"), std::string::npos);
 }
 
 TEST(FxhostUserRuns, SaysWhatTheRunDidNotDo)

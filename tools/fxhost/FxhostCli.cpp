@@ -419,8 +419,13 @@ int Run(const std::vector<std::string>& args)
     }
     if (!o.output.empty()) {
         std::string why;
+        if (!ImageFile::NameFits(o.output, HostImage(0, 0, writtenMode, false), &why))
+            return Fail(o.output, why, kExitUsage);
+        // Transparency is judged on the image read, before the run.
         if (!ImageFile::CanHold(ImageFile::FormatFromName(o.output), HostImage(0, 0, writtenMode, image.HasAlpha()),
-                                &why))
+                                &why, o.write) ||
+            (image.Mode() == writtenMode &&
+             !ImageFile::CanHold(ImageFile::FormatFromName(o.output), image, &why, o.write)))
             return Fail(o.output, why);
     }
 
@@ -598,7 +603,10 @@ int Run(const std::vector<std::string>& args)
                     };
             }
             // Let go once written: the metadata step may hold the file.
-            ImageFile::Write(std::move(pixels), o.output, finish, write);
+            std::vector<std::string> notes;
+            ImageFile::Write(std::move(pixels), o.output, finish, write, &notes);
+            for (const std::string& note : notes)
+                std::fprintf(stderr, "fxhost: %s: %s\n", o.output.c_str(), note.c_str());
         } catch (const ImageError& e) {
             status = Fail(o.output, e.what());
         }

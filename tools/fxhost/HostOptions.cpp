@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <optional>
+#include <set>
 
 #include "HostImage.h"
 
@@ -41,11 +43,55 @@ bool ParseList(const std::string& text, size_t count, long lo, long hi, std::vec
     return out->size() == count;
 }
 
+// White, black or #RRGGBB.
+std::optional<std::array<uint8_t, 3>> ParseColour(const std::string& text)
+{
+    if (text == "white")
+        return std::array<uint8_t, 3>{255, 255, 255};
+    if (text == "black")
+        return std::array<uint8_t, 3>{0, 0, 0};
+    if (text.size() != 7 || text[0] != '#' || text.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
+        return std::nullopt;
+    const unsigned long rgb = std::strtoul(text.c_str() + 1, nullptr, 16);
+    return std::array<uint8_t, 3>{static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
+                                  static_cast<uint8_t>(rgb)};
+}
+
+// An encoding option for another format than the output's would be
+// silently left unused: the file would not be what was asked for.
+bool WriteOptionsFit(const std::set<std::string>& given, const HostOptions& o, std::string* error)
+{
+    using Format = ImageFile::Format;
+    const Format format = ImageFile::FormatFromName(o.output);
+    if (o.output.empty() || format == Format::Unknown)
+        return true;
+    const bool jpegCoded = format == Format::Jpeg ||
+                           (format == Format::Tiff && o.write.tiffCompression == WriteOptions::TiffCompression::Jpeg);
+    const struct {
+        const char* option;
+        bool fits;
+        const char* takes;
+    } rules[] = {
+        {"--quality", jpegCoded, "JPEG and TIFF with --compression jpeg"},
+        {"--chroma", jpegCoded, "JPEG and TIFF with --compression jpeg"},
+        {"--flatten", jpegCoded, "JPEG and TIFF with --compression jpeg"},
+        {"--png-level", format == Format::Png, "PNG"},
+        {"--compression", format == Format::Tiff, "TIFF"},
+    };
+    for (const auto& rule : rules)
+        if (given.count(rule.option) && !rule.fits) {
+            *error = std::string(rule.option) + " applies to " + rule.takes + " output only, not to " + o.output;
+            return false;
+        }
+    return true;
+}
+
 }  // namespace
 
 bool ParseRunOptions(const std::vector<std::string>& args, HostOptions* o, std::string* error)
 {
     std::vector<std::string> positional;
+    std::set<std::string> given;
     using Setter = std::function<bool(const std::string&)>;
     auto intOption = [](int* target, long lo, long hi) {
         return Setter([=](const std::string& v) {
@@ -99,6 +145,21 @@ bool ParseRunOptions(const std::vector<std::string>& args, HostOptions* o, std::
         {"--log", textOption(&o->logFile)},
         {"--quality", intOption(&o->write.jpegQuality, 1, 100)},
         {"--png-level", intOption(&o->write.pngLevel, 0, 9)},
+        {"--chroma",
+         [&](const std::string& v) {
+             using C = WriteOptions::Chroma;
+             static const std::map<std::string, C> kinds = {{"444", C::Full}, {"422", C::HalfWide}, {"420", C::Half}};
+             const auto it = kinds.find(v);
+             if (it == kinds.end())
+                 return false;
+             o->write.chroma = it->second;
+             return true;
+         }},
+        {"--flatten",
+         [&](const std::string& v) {
+             o->write.flatten = ParseColour(v);
+             return o->write.flatten.has_value();
+         }},
         {"--compression",
          [&](const std::string& v) {
              using C = WriteOptions::TiffCompression;
@@ -216,6 +277,7 @@ bool ParseRunOptions(const std::vector<std::string>& args, HostOptions* o, std::
                 *error = "bad value \"" + value + "\" for " + arg;
                 return false;
             }
+            given.insert(arg);
         } else {
             positional.push_back(arg);
         }
@@ -235,7 +297,7 @@ bool ParseRunOptions(const std::vector<std::string>& args, HostOptions* o, std::
     o->input = positional[1];
     if (positional.size() == 3)
         o->output = positional[2];
-    return true;
+    return WriteOptionsFit(given, *o, error);
 }
 
 const char* UsageText()
@@ -331,14 +393,21 @@ Images
   Host samples: 8-bit 0..255; 16-bit 0..32768. PGM/PPM/PAM files are read
   with any maxval 1..65535: up to 255 into 8-bit samples, above that into
   16-bit ones, scaled as (file * top + maxval / 2) / maxval with top 255 or
-  32768; they are written with maxval 255 or 32768, holding host samples
-  exactly. PAM TUPLTYPE GRAYSCALE, RGB, CMYK, LAB, each optionally _ALPHA.
+  32768; they are written with maxval 255 or 65535 (16-bit host samples
+  turned as for TIFF below, so they read back exactly). PAM TUPLTYPE
+  GRAYSCALE, RGB, CMYK, LAB, each optionally _ALPHA; CMYK PAM samples are
+  ink amounts (0 no ink), as other programs write them. A .pgm output takes
+  a grey image and a .ppm one a colour image (--mode turns the other).
   16-bit TIFF and PNG files hold 0..65535: reading takes
   host = (file * 32768 + 32767) / 65535, writing file =
   (host * 65535 + 16384) / 32768, both rounding to nearest, so host values
   written and read back are unchanged.
   CMYK host samples: 255 (32768) means no ink; TIFF stores ink amounts and
   is inverted on the way, JPEG CMYK is written with the Adobe marker.
+  TIFF transparency stored associated (premultiplied) is divided out when
+  read; it is written unassociated. BigTIFF files are read like TIFF.
+  JPEG holds no transparency: an alpha opaque everywhere is left out with
+  a message; a partly transparent image needs --flatten.
   Lab host samples: L 0..255 (0..32768), a and b centred on 128 (16384).
   An alpha channel becomes the transparency plane.
 
@@ -359,6 +428,11 @@ Metadata
   left out with a message; the run goes on.
 
 More options
+  --chroma 444|422|420  JPEG colour detail: full, half across, half both ways
+                        (default 444 from --quality 90 on, else 420)
+  --flatten COLOUR      JPEG (or TIFF --compression jpeg): lay a partly
+                        transparent image over white, black or #RRGGBB
+  An encoding option for another format than OUTPUT's is an error (exit 2).
   --mode M              also the numbers 1 3 4 9 5 6 10 11 12 13. No file
                         holds HSL or HSB (8-bit only; hue 0..255 for 0..360
                         degrees): their result is written as RGB at the depth

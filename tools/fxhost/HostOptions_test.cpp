@@ -101,6 +101,47 @@ TEST(RunOptions, BadUsageIsRefused)
     }
 }
 
+// An encoding option for another format than the output's is an error
+// naming it; one for the output's format, or with no output, is taken.
+TEST(RunOptions, EncodingOptionsFitTheOutput)
+{
+    using Chroma = WriteOptions::Chroma;
+    const struct Case {
+        std::vector<std::string> args;
+        const char* error;  // empty when taken
+    } cases[] = {
+        {{"--png-level", "9", "m.so", "in", "out.jpg"}, "--png-level applies to PNG output only, not to out.jpg"},
+        {{"--quality", "80", "m.so", "in", "out.png"},
+         "--quality applies to JPEG and TIFF with --compression jpeg output only, not to out.png"},
+        {{"--quality", "80", "m.so", "in", "out.tif"},
+         "--quality applies to JPEG and TIFF with --compression jpeg output only, not to out.tif"},
+        {{"--chroma", "420", "m.so", "in", "out.pam"},
+         "--chroma applies to JPEG and TIFF with --compression jpeg output only, not to out.pam"},
+        {{"--flatten", "white", "m.so", "in", "out.png"},
+         "--flatten applies to JPEG and TIFF with --compression jpeg output only, not to out.png"},
+        {{"--compression", "lzw", "m.so", "in", "out.JPG"},
+         "--compression applies to TIFF output only, not to out.JPG"},
+        {{"--flatten", "grey", "m.so", "in", "out.jpg"}, "bad value \"grey\" for --flatten"},
+        {{"--flatten", "#12345", "m.so", "in", "out.jpg"}, "bad value \"#12345\" for --flatten"},
+        {{"--chroma", "411", "m.so", "in", "out.jpg"}, "bad value \"411\" for --chroma"},
+        {{"--quality", "80", "--chroma", "422", "--flatten", "#FF8000", "m.so", "in", "out.jpeg"}, ""},
+        {{"--quality", "80", "--compression", "jpeg", "--flatten", "black", "m.so", "in", "out.tif"}, ""},
+        {{"--png-level", "9", "m.so", "in", "out.png"}, ""},
+        {{"--png-level", "9", "--quality", "5", "m.so", "in"}, ""},
+    };
+    for (const Case& c : cases) {
+        HostOptions o;
+        std::string error;
+        EXPECT_EQ(ParseRunOptions(c.args, &o, &error), !*c.error) << c.error;
+        EXPECT_EQ(error, c.error);
+    }
+    HostOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseRunOptions({"--chroma", "422", "--flatten", "#FF8000", "m.so", "in", "o.jpg"}, &o, &error));
+    EXPECT_EQ(o.write.chroma, Chroma::HalfWide);
+    EXPECT_EQ(o.write.flatten, (std::array<uint8_t, 3>{255, 128, 0}));
+}
+
 TEST(RunOptions, UserOptions)
 {
     HostOptions o;

@@ -49,7 +49,60 @@ ImageFile::Format ImageFile::FormatFromName(const std::string& path)
     return Format::Unknown;
 }
 
-bool ImageFile::CanHold(Format format, const HostImage& image, std::string* why)
+namespace {
+
+// Whether the encoding is JPEG's, which holds 8-bit grey, RGB or CMYK
+// without transparency.
+bool JpegCoded(ImageFile::Format format, const WriteOptions& options)
+{
+    return format == ImageFile::Format::Jpeg ||
+           (format == ImageFile::Format::Tiff && options.tiffCompression == WriteOptions::TiffCompression::Jpeg);
+}
+
+// The --mode that gives the image 8-bit samples in its own colour model.
+const char* EightBitMode(int16_t mode)
+{
+    switch (mode) {
+    case plugInModeGray16: return "grey8";
+    case plugInModeCMYK64: return "cmyk8";
+    default: return "rgb8";
+    }
+}
+
+}  // namespace
+
+bool Opaque(const HostImage& image)
+{
+    if (!image.HasAlpha())
+        return true;
+    const int a = image.ColourPlanes();
+    const uint16_t top = image.MaxSample();
+    const size_t w = static_cast<size_t>(image.Width());
+    for (int y = 0; y < image.Height(); ++y) {
+        if (image.Narrow()) {
+            const unsigned char* row = image.Bytes(a) + static_cast<size_t>(y) * w;
+            if (std::any_of(row, row + w, [top](unsigned char v) { return v < top; }))
+                return false;
+        } else {
+            const uint16_t* row = image.Plane(a) + static_cast<size_t>(y) * w;
+            if (std::any_of(row, row + w, [top](uint16_t v) { return v < top; }))
+                return false;
+        }
+    }
+    return true;
+}
+
+void ChromaBlock(const WriteOptions& options, int* wide, int* high)
+{
+    using Chroma = WriteOptions::Chroma;
+    Chroma chroma = options.chroma;
+    if (chroma == Chroma::Auto)
+        chroma = options.jpegQuality >= 90 ? Chroma::Full : Chroma::Half;
+    *wide = chroma == Chroma::Full ? 1 : 2;
+    *high = chroma == Chroma::Half ? 2 : 1;
+}
+
+bool ImageFile::CanHold(Format format, const HostImage& image, std::string* why, const WriteOptions& options)
 {
     const int16_t mode = image.Mode();
     const bool grey = mode == plugInModeGrayScale || mode == plugInModeGray16;
@@ -58,6 +111,14 @@ bool ImageFile::CanHold(Format format, const HostImage& image, std::string* why)
     std::string reason;
     switch (format) {
     case Format::Tiff:
+        if (options.tiffCompression != WriteOptions::TiffCompression::Jpeg)
+            break;
+        if (image.Depth() != 8)
+            reason = std::string("TIFF JPEG compression takes 8-bit samples only (--mode ") + EightBitMode(mode) +
+                     " writes the image in 8 bits)";
+        else if (!grey && !rgb)
+            reason = "TIFF JPEG compression takes grey and RGB images only";
+        break;
     case Format::Pam: break;
     case Format::Png:
         if (!grey && !rgb)
@@ -65,11 +126,10 @@ bool ImageFile::CanHold(Format format, const HostImage& image, std::string* why)
         break;
     case Format::Jpeg:
         if (image.Depth() != 8)
-            reason = "JPEG holds 8-bit samples only";
+            reason = std::string("JPEG holds 8-bit samples only (--mode ") + EightBitMode(mode) +
+                     " writes the image in 8 bits)";
         else if (!grey && !rgb && !cmyk)
             reason = "JPEG holds grey, RGB and CMYK images only";
-        else if (image.HasAlpha())
-            reason = "JPEG cannot hold transparency";
         break;
     case Format::Pnm:
         if (!grey && !rgb)
@@ -79,6 +139,31 @@ bool ImageFile::CanHold(Format format, const HostImage& image, std::string* why)
         break;
     case Format::Unknown: reason = "unknown output format (use .tif, .png, .jpg, .pgm, .ppm, .pnm or .pam)"; break;
     }
+    if (reason.empty() && JpegCoded(format, options) && image.HasAlpha()) {
+        if (options.flatten && !grey && !rgb)
+            reason = "--flatten lays grey and RGB images over a colour only";
+        else if (!options.flatten && !image.Empty() && !Opaque(image))
+            reason = std::string(format == Format::Jpeg ? "JPEG" : "TIFF JPEG compression") +
+                     " cannot hold transparency, and the image is partly transparent "
+                     "(--flatten COLOUR lays it over a colour)";
+    }
+    if (why)
+        *why = reason;
+    return reason.empty();
+}
+
+bool ImageFile::NameFits(const std::string& path, const HostImage& image, std::string* why)
+{
+    const std::string ext = LowerExtension(path);
+    std::string reason;
+    if (ext == "pgm" && image.ColourPlanes() != 1)
+        reason =
+            "a .pgm file holds a grey image, this one has colour (--mode grey8 or grey16 makes it grey; "
+            ".ppm or .pam keep the colour)";
+    else if (ext == "ppm" && image.ColourPlanes() == 1)
+        reason =
+            "a .ppm file holds a colour image, this one is grey (--mode rgb8 or rgb16 makes it RGB; .pgm "
+            "keeps it grey)";
     if (why)
         *why = reason;
     return reason.empty();
@@ -113,8 +198,9 @@ namespace {
 ImageFile::Format FormatOfHead(const unsigned char* head, size_t n)
 {
     using Format = ImageFile::Format;
-    if (n >= 4 && ((head[0] == 'I' && head[1] == 'I' && head[2] == 42 && head[3] == 0) ||
-                   (head[0] == 'M' && head[1] == 'M' && head[2] == 0 && head[3] == 42)))
+    // Classic TIFF (42) or BigTIFF (43), either byte order.
+    if (n >= 4 && ((head[0] == 'I' && head[1] == 'I' && (head[2] == 42 || head[2] == 43) && head[3] == 0) ||
+                   (head[0] == 'M' && head[1] == 'M' && head[2] == 0 && (head[3] == 42 || head[3] == 43))))
         return Format::Tiff;
     if (n >= 8 && std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) == 0)
         return Format::Png;
@@ -232,18 +318,73 @@ HostImage ImageFile::Read(const std::string& name, const ReadLimits& limits, std
 
 namespace {
 
+// The colour planes of an image with transparency, without it: laid over
+// `under` (8-bit RGB) when given.
+HostImage WithoutAlpha(const HostImage& image, const std::optional<std::array<uint8_t, 3>>& under)
+{
+    const int planes = image.ColourPlanes();
+    HostImage out(image.Width(), image.Height(), image.Mode(), false);
+    out.SetDpi(image.Dpi());
+    const uint32_t top = image.MaxSample();
+    uint32_t back[3] = {0, 0, 0};
+    if (under) {
+        const auto& [r, g, b] = *under;
+        // A grey image goes over the colour's brightness.
+        if (planes == 1)
+            back[0] = (299u * r + 587u * g + 114u * b + 500u) / 1000u;
+        else
+            back[0] = r, back[1] = g, back[2] = b;
+        if (top != 255)
+            for (uint32_t& v : back)
+                v = Host8To16(v);
+    }
+    for (int c = 0; c < planes; ++c)
+        for (int y = 0; y < image.Height(); ++y)
+            for (int x = 0; x < image.Width(); ++x) {
+                const uint32_t v = image.Sample(c, x, y);
+                if (!under) {
+                    out.SetSample(c, x, y, static_cast<uint16_t>(v));
+                    continue;
+                }
+                const uint32_t a = image.Sample(planes, x, y);
+                out.SetSample(c, x, y, static_cast<uint16_t>((v * a + back[c] * (top - a) + top / 2) / top));
+            }
+    return out;
+}
+
 // The pixels written under a temporary name, `release` (when given) let
 // go, then `finish` and the rename.
-void WriteThrough(const HostImage& image, const std::string& path, HostImage* release,
-                  const std::function<void(const std::string&)>& finish, const WriteOptions& options)
+void WriteThrough(const HostImage& given, const std::string& path, HostImage* release,
+                  const std::function<void(const std::string&)>& finish, const WriteOptions& options,
+                  std::vector<std::string>* notes)
 {
     using Format = ImageFile::Format;
     Format format = ImageFile::FormatFromName(path);
     std::string why;
-    if (!ImageFile::CanHold(format, image, &why))
+    if (!ImageFile::CanHold(format, given, &why, options) || !ImageFile::NameFits(path, given, &why))
         throw ImageError(why);
-    if (image.Empty())
+    if (given.Empty())
         throw ImageError("image is empty");
+    // JPEG holds no transparency: one opaque everywhere goes, and any other
+    // was flattened (CanHold refused it otherwise).
+    HostImage flat;
+    const bool dropAlpha = JpegCoded(format, options) && given.HasAlpha();
+    if (dropAlpha) {
+        const bool opaque = Opaque(given);
+        flat = WithoutAlpha(given, opaque ? std::nullopt : options.flatten);
+        if (notes && opaque)
+            notes->push_back("the transparency, opaque everywhere, is left out: JPEG cannot hold it");
+        else if (notes) {
+            char colour[8];
+            std::snprintf(colour, sizeof colour, "#%02X%02X%02X", (*options.flatten)[0], (*options.flatten)[1],
+                          (*options.flatten)[2]);
+            notes->push_back(std::string("the partly transparent image is laid over ") + colour +
+                             ": JPEG cannot hold transparency");
+        }
+        if (release)
+            *release = HostImage();
+    }
+    const HostImage& image = dropAlpha ? flat : given;
 
     TempOutput temp(path);
     std::string error;
@@ -259,6 +400,7 @@ void WriteThrough(const HostImage& image, const std::string& path, HostImage* re
     }
     if (release)
         *release = HostImage();
+    flat = HostImage();
     if (finish)
         finish(temp.Path());
     if (!temp.Commit(&error))
@@ -268,15 +410,16 @@ void WriteThrough(const HostImage& image, const std::string& path, HostImage* re
 }  // namespace
 
 void ImageFile::Write(const HostImage& image, const std::string& path,
-                      const std::function<void(const std::string&)>& finish, const WriteOptions& options)
+                      const std::function<void(const std::string&)>& finish, const WriteOptions& options,
+                      std::vector<std::string>* notes)
 {
-    WriteThrough(image, path, nullptr, finish, options);
+    WriteThrough(image, path, nullptr, finish, options, notes);
 }
 
 void ImageFile::Write(HostImage&& image, const std::string& path, const std::function<void(const std::string&)>& finish,
-                      const WriteOptions& options)
+                      const WriteOptions& options, std::vector<std::string>* notes)
 {
-    WriteThrough(image, path, &image, finish, options);
+    WriteThrough(image, path, &image, finish, options, notes);
 }
 
 }  // namespace fxhost

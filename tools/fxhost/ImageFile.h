@@ -1,9 +1,11 @@
 // Reading and writing image files in host samples: TIFF, PNG, JPEG, PNM/PAM.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -37,14 +39,27 @@ uint64_t MaxPixels(const ReadLimits& limits);
 // How an output is encoded; each applies to its own format only.
 struct WriteOptions {
     enum class TiffCompression { None, Lzw, Deflate, Jpeg };
+    // JPEG colour-difference sampling: full size, halved across, halved
+    // both ways; Auto is full size from quality 90 on, else halved both ways.
+    enum class Chroma { Auto, Full, HalfWide, Half };
     int jpegQuality = 95;  // 1 to 100
+    Chroma chroma = Chroma::Auto;
     TiffCompression tiffCompression = TiffCompression::Deflate;
     int pngLevel = -1;     // zlib level 0 to 9; -1 the library's own (6)
     std::string software;  // named in a TIFF when not empty
     // A TIFF's colour description, written when given: white point (x, y)
     // and primaries (red x, y, green x, y, blue x, y).
     std::vector<float> whitePoint, primaryChromaticities;
+    // JPEG holds no transparency: a partly transparent image is laid over
+    // this colour (8-bit RGB) when given, else refused.
+    std::optional<std::array<uint8_t, 3>> flatten;
 };
+
+// The pixels one JPEG colour-difference sample covers, across and down.
+void ChromaBlock(const WriteOptions& options, int* wide, int* high);
+
+// Whether every pixel of the image is fully opaque (true without alpha).
+bool Opaque(const HostImage& image);
 
 class TempOutput;
 
@@ -81,16 +96,25 @@ public:
     // Writes to a temporary name beside the target and renames it, so a
     // failed write leaves no file behind. `finish`, when given, completes
     // the file under its temporary name (may throw ImageError).
+    // An image with transparency written to JPEG (or a TIFF of JPEG
+    // compression) loses it: left out when opaque everywhere, laid over
+    // options.flatten when given, else refused; what was done is added to
+    // `notes`, when given.
     static void Write(const HostImage& image, const std::string& path,
-                      const std::function<void(const std::string&)>& finish = nullptr,
-                      const WriteOptions& options = {});
+                      const std::function<void(const std::string&)>& finish = nullptr, const WriteOptions& options = {},
+                      std::vector<std::string>* notes = nullptr);
     // The same, letting the image go once its pixels are written, so
     // `finish` runs without it in memory.
     static void Write(HostImage&& image, const std::string& path,
-                      const std::function<void(const std::string&)>& finish = nullptr,
-                      const WriteOptions& options = {});
-    // Whether the format can hold the image's mode (and transparency).
-    static bool CanHold(Format format, const HostImage& image, std::string* why);
+                      const std::function<void(const std::string&)>& finish = nullptr, const WriteOptions& options = {},
+                      std::vector<std::string>* notes = nullptr);
+    // Whether the format can hold the image's mode (and transparency, which
+    // JPEG drops when opaque or flattened: an image of no pixels is taken as
+    // one that may be opaque).
+    static bool CanHold(Format format, const HostImage& image, std::string* why, const WriteOptions& options = {});
+    // Whether a PGM or PPM name fits the image's colour planes (a grey
+    // image to .ppm, colour to .pgm do not); other names always fit.
+    static bool NameFits(const std::string& path, const HostImage& image, std::string* why);
 };
 
 // Codecs, one per format; the path is written in place.

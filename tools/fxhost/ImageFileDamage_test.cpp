@@ -14,6 +14,10 @@
 #include <vector>
 
 #include "ImageFile.h"
+
+extern "C" {
+#include <jpeglib.h>
+}
 #include "fxplugin.h"
 
 namespace fxhost {
@@ -98,22 +102,29 @@ std::string JpegClaiming(std::string jpeg, int w, int h)
     return jpeg;
 }
 
-// A minimal uncompressed grey TIFF: header, `data` bytes, then the directory.
-std::string UncompressedTiff(uint32_t w, uint32_t h, const std::string& data)
+struct TiffEntry {
+    uint16_t tag, type;
+    uint32_t count, value;
+};
+
+// A minimal grey TIFF of one strip: header, `data` bytes, then the
+// directory, with `more` entries (in tag order after 279) and the strip's
+// byte count and compression as given.
+std::string TinyTiff(uint32_t w, uint32_t h, const std::string& data, uint16_t compression = 1, uint32_t stripBytes = 0,
+                     std::vector<TiffEntry> more = {})
 {
-    struct Entry {
-        uint16_t tag, type;
-        uint32_t count, value;
-    } entries[] = {{256, 4, 1, w}, {257, 4, 1, h}, {258, 3, 1, 8},
-                   {259, 3, 1, 1}, {262, 3, 1, 1}, {273, 4, 1, 8},
-                   {277, 3, 1, 1}, {278, 4, 1, h}, {279, 4, 1, uint32_t(data.size())}};
+    std::vector<TiffEntry> entries = {
+        {256, 4, 1, w},           {257, 4, 1, h}, {258, 3, 1, 8},
+        {259, 3, 1, compression}, {262, 3, 1, 1}, {273, 4, 1, 8},
+        {277, 3, 1, 1},           {278, 4, 1, h}, {279, 4, 1, stripBytes ? stripBytes : uint32_t(data.size())}};
+    entries.insert(entries.end(), more.begin(), more.end());
     std::string out("II*\0", 4);
     auto put32 = [&](uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); };
     auto put16 = [&](uint16_t v) { out.append(reinterpret_cast<const char*>(&v), 2); };
     put32(8 + static_cast<uint32_t>(data.size()));
     out += data;
-    put16(static_cast<uint16_t>(std::size(entries)));
-    for (const Entry& e : entries) {
+    put16(static_cast<uint16_t>(entries.size()));
+    for (const TiffEntry& e : entries) {
         put16(e.tag);
         put16(e.type);
         put32(e.count);
@@ -122,6 +133,9 @@ std::string UncompressedTiff(uint32_t w, uint32_t h, const std::string& data)
     put32(0);
     return out;
 }
+
+// A minimal uncompressed grey TIFF.
+std::string UncompressedTiff(uint32_t w, uint32_t h, const std::string& data) { return TinyTiff(w, h, data); }
 
 std::string ReadError(const std::string& path, const ReadLimits& limits = {})
 {
@@ -286,11 +300,11 @@ TEST(UnsupportedFiles, AreNamedWithWhatTheyHold)
         {"floatlab.tif",
          "unsupported TIFF with 32-bit floating-point samples in photometric interpretation 8 (grey or RGB of 16, "
          "32 or 64 bits)"},
-        {"wide.tif", "unsupported TIFF sample size 32 bits (1, 2, 4, 8 or 16)"},
+        {"wide.tif", "unsupported TIFF sample size 32 bits (8 or 16; grey and palette images also 1, 2 or 4)"},
         {"signed.tif", "unsupported TIFF with 16-bit signed samples (unsigned integers)"},
         {"signed8.tif", "unsupported TIFF with 8-bit signed samples (unsigned integers)"},
         {"inks.tif", "unsupported separated TIFF that is not CMYK"},
-        {"twelve.jpg", "unsupported JPEG with 12-bit samples (8-bit)"},
+        {"twelve.jpg", "unsupported JPEG with 12-bit samples (only 8-bit JPEG is read)"},
         {"lossless.jpg", "unsupported JPEG: Unsupported JPEG process: SOF type 0xc3"},
     };
     for (const Case& c : cases)
@@ -403,6 +417,114 @@ TEST(HostileFiles, PipesAreReadOnceAndFoldersNamed)
 
     fs::create_directory(dir / "folder.png");
     EXPECT_EQ(ReadError(dir / "folder.png"), "is a directory, not an image file");
+}
+
+// A TIFF's damage is named once, in words: no file name repeated from
+// libtiff, no row number that is not one, never read as something else.
+TEST(DamagedFiles, TiffDamageIsSaidInWords)
+{
+    Folder dir;
+    // A palette image whose colour map holds 48 of its 768 entries: libtiff
+    // drops the map with a warning and would hand out the indices as grey.
+    {
+        TIFF* t = TIFFOpen((dir / "palette.tif").c_str(), "w");
+        ASSERT_NE(t, nullptr);
+        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, 2u);
+        TIFFSetField(t, TIFFTAG_IMAGELENGTH, 1u);
+        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
+        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_PALETTE);
+        std::vector<uint16_t> map(256, 0x8000);
+        TIFFSetField(t, TIFFTAG_COLORMAP, map.data(), map.data(), map.data());
+        unsigned char indices[2] = {3, 200};
+        TIFFWriteScanline(t, indices, 0, 0);
+        TIFFClose(t);
+    }
+    std::string palette = Load(dir / "palette.tif");
+    ASSERT_EQ(ReadError(dir / "palette.tif"), "");
+    const size_t colourMap = palette.find(std::string("\x40\x01\x03\x00\x00\x03\x00\x00", 8));
+    ASSERT_NE(colourMap, std::string::npos);
+    palette[colourMap + 4] = 48;
+    palette[colourMap + 5] = 0;
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"palette.tif", palette, "damaged TIFF: its colour map is cut short or unreadable, so its colours are unknown"},
+        {"narrow.tif", TinyTiff(0, 5, std::string(10, '\0')),
+         "damaged TIFF: its rows hold no pixels (an image width of 0)"},
+        {"flat.tif", TinyTiff(5, 0, std::string(10, '\0')), "damaged TIFF: "},
+        // LZW data claimed longer than the file: libtiff's message counts
+        // rows from -1 as an unsigned number.
+        {"short.tif", TinyTiff(4, 4, std::string(10, '\x80'), 5, 4000),
+         "damaged TIFF: the file ends inside its image data (a block of 4000 bytes holds only"},
+        // libtiff names the file in this one; the caller names it already.
+        {"planar.tif", TinyTiff(4, 4, std::string(16, '\0'), 1, 0, {{284, 3, 1, 92}}),
+         "damaged TIFF: Bad value 92 for \"PlanarConfiguration\" tag"},
+    };
+    for (const Case& c : cases) {
+        Save(dir / c.name, c.bytes);
+        const std::string reason = ReadError(dir / c.name);
+        EXPECT_EQ(reason.rfind(c.reason, 0), 0u) << c.name << ": " << reason;
+        EXPECT_EQ(reason.find(dir / c.name), std::string::npos) << reason;
+        EXPECT_EQ(reason.find("4294967295"), std::string::npos) << reason;
+    }
+}
+
+// A progressive JPEG of `components` colours (1 or 3) and as many scans as
+// libjpeg allows: each component's DC and each of its 63 AC frequencies
+// alone, every one in 11 steps of precision (2112 scans for colour).
+std::string ManyScanJpeg(const std::string& path, int components)
+{
+    std::vector<jpeg_scan_info> scans;
+    for (int c = 0; c < components; ++c)
+        for (int k = 0; k <= 63; ++k)
+            for (int al = 10; al >= 0; --al) {
+                jpeg_scan_info s{};
+                s.comps_in_scan = 1;
+                s.component_index[0] = c;
+                s.Ss = s.Se = k;
+                s.Ah = al == 10 ? 0 : al + 1;
+                s.Al = al;
+                scans.push_back(s);
+            }
+    FILE* f = std::fopen(path.c_str(), "wb");
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    jpeg_stdio_dest(&cinfo, f);
+    cinfo.image_width = 8;
+    cinfo.image_height = 8;
+    cinfo.input_components = components;
+    cinfo.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    cinfo.scan_info = scans.data();
+    cinfo.num_scans = static_cast<int>(scans.size());
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<unsigned char> row(8 * static_cast<size_t>(components), 90);
+    while (cinfo.next_scanline < 8) {
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&cinfo, &r, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    std::fclose(f);
+    return std::to_string(scans.size());
+}
+
+// Thousands of scans take minutes to decode at photograph size: a file of
+// more than a thousand is refused as no encoder writes one; 704 still read.
+TEST(DamagedFiles, JpegOfThousandsOfScansIsRefused)
+{
+    Folder dir;
+    ASSERT_EQ(ManyScanJpeg(dir / "grey.jpg", 1), "704");
+    ASSERT_EQ(ManyScanJpeg(dir / "colour.jpg", 3), "2112");
+    EXPECT_EQ(ReadError(dir / "grey.jpg"), "");
+    EXPECT_EQ(ReadError(dir / "colour.jpg").rfind("damaged JPEG: more than 1000 progressive scans", 0), 0u)
+        << ReadError(dir / "colour.jpg");
 }
 
 }  // namespace imagefiledamage_test

@@ -709,11 +709,17 @@ TEST_F(ImageFileTest, PnmFilesOfManyBlocksHoldEveryRow)
         const uint16_t top = img.MaxSample();
         std::string samples;
         samples.reserve(img.PlaneSize() * planes.size() * 2);
+        // 16-bit samples go out in the range 0..65535, CMYK as ink amounts.
+        const bool inks = c.mode == plugInModeCMYKColor;
         for (size_t i = 0; i < img.PlaneSize(); ++i)
-            for (const uint16_t* plane : planes) {
-                const uint16_t v = std::min(plane[i], top);
-                if (wide)
+            for (size_t p = 0; p < planes.size(); ++p) {
+                uint16_t v = std::min(planes[p][i], top);
+                if (inks && p < 4)
+                    v = static_cast<uint16_t>(top - v);
+                if (wide) {
+                    v = HostToFile16(v);
                     samples.push_back(static_cast<char>(v >> 8));
+                }
                 samples.push_back(static_cast<char>(v & 0xFF));
             }
         ASSERT_GT(bytes.size(), samples.size());
@@ -786,11 +792,17 @@ TEST_F(ImageFileTest, PnmFilesReadAndWriteAlikeOnOneThreadAndMany)
         std::vector<const uint16_t*> planes;
         for (int p = 0; p < c.depth; ++p)
             planes.push_back(one.Plane(p));  // widens the copy read on one thread only
-        for (size_t i = 0; i < values.size(); ++i)
-            if (planes[i % c.depth][i / c.depth] != (values[i] * top + c.maxval / 2) / c.maxval) {
+        // CMYK PAM samples are ink amounts; the host holds 0 for full ink.
+        const bool inks = std::string(c.kind).rfind("CMYK", 0) == 0;
+        for (size_t i = 0; i < values.size(); ++i) {
+            uint32_t want = (values[i] * top + c.maxval / 2) / c.maxval;
+            if (inks && i % c.depth < 4)
+                want = top - want;
+            if (planes[i % c.depth][i / c.depth] != want) {
                 ADD_FAILURE() << "plane " << i % c.depth << " sample " << i / c.depth;
                 break;
             }
+        }
 
         // Written back on one thread and on three: the same bytes, and the
         // file's own where its maxval is the host's.
@@ -804,8 +816,19 @@ TEST_F(ImageFileTest, PnmFilesReadAndWriteAlikeOnOneThreadAndMany)
                 .read(out.data(), static_cast<std::streamsize>(out.size()));
         }
         EXPECT_TRUE(written[0] == written[1]);
-        if (c.maxval == top)
+        if (c.maxval == 255)
             EXPECT_TRUE(written[1] == bytes);
+        // The host's own 16-bit range goes out as 0..65535, each sample
+        // rounded to nearest.
+        if (c.maxval == 32768) {
+            std::string expected = head.substr(0, head.rfind("32768")) + "65535\n";
+            for (const uint32_t v : values) {
+                const uint16_t f = HostToFile16(v);
+                expected.push_back(static_cast<char>(f >> 8));
+                expected.push_back(static_cast<char>(f & 0xFF));
+            }
+            EXPECT_TRUE(written[1] == expected);
+        }
 
         // Cut short, and a sample above maxval in the second and the last
         // block: the message of a read in order, however many threads.

@@ -45,7 +45,8 @@ void OnJpegError(j_common_ptr cinfo)
 void OnJpegMessage(j_common_ptr, int) {}
 
 // Warnings after which the decoder goes on with made-up samples: for a
-// reader they mean lost data, so they end the read like an error.
+// reader they mean lost data, so they end the read like an error. Stray
+// bytes before a marker (JWRN_EXTRANEOUS_DATA) are skipped and lose nothing.
 void OnJpegReadMessage(j_common_ptr cinfo, int level)
 {
     if (level != -1)
@@ -53,7 +54,6 @@ void OnJpegReadMessage(j_common_ptr cinfo, int level)
     switch (cinfo->err->msg_code) {
     case JWRN_ARITH_BAD_CODE:
     case JWRN_BOGUS_PROGRESSION:
-    case JWRN_EXTRANEOUS_DATA:
     case JWRN_HIT_MARKER:
     case JWRN_HUFF_BAD_CODE:
     case JWRN_JPEG_EOF:
@@ -79,7 +79,23 @@ struct JpegRead {
     double dpi = 0;
     uint64_t maxPixels = 0;
     bool outOfMemory = false;
+    jpeg_progress_mgr progress;
+    bool tooManyScans = false;
 };
+
+// A progressive file is decoded scan by scan over the whole picture, so
+// thousands of scans take minutes; no encoder writes more than a few dozen.
+constexpr int kMaxScans = 1000;
+
+void OnJpegProgress(j_common_ptr cinfo)
+{
+    auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (d->input_scan_number <= kMaxScans)
+        return;
+    auto* r = static_cast<JpegRead*>(cinfo->client_data);
+    r->tooManyScans = true;
+    longjmp(r->err.jump, 1);
+}
 
 // The header, up to the rows: the decoder started.
 int ReadJpegHeadC(JpegRead* r)
@@ -91,6 +107,10 @@ int ReadJpegHeadC(JpegRead* r)
         return 0;
     jpeg_create_decompress(&r->cinfo);
     r->created = true;
+    r->cinfo.client_data = r;
+    r->progress = {};
+    r->progress.progress_monitor = OnJpegProgress;
+    r->cinfo.progress = &r->progress;
     jpeg_stdio_src(&r->cinfo, r->file);
     jpeg_read_header(&r->cinfo, TRUE);
     // Checked before the decoder takes memory for the claimed size.
@@ -156,6 +176,7 @@ struct JpegWrite {
     J_COLOR_SPACE space = JCS_RGB;
     double dpi = 0;
     int quality = 95;
+    int chromaWide = 1, chromaHigh = 1;  // pixels of a colour difference sample
 };
 
 int WriteJpegC(JpegWrite* w)
@@ -176,6 +197,13 @@ int WriteJpegC(JpegWrite* w)
     jpeg_set_quality(&w->cinfo, w->quality, TRUE);
     if (w->space == JCS_CMYK)
         jpeg_set_colorspace(&w->cinfo, JCS_CMYK);
+    if (w->space == JCS_RGB) {
+        // Brightness at full size; colour differences over chromaWide x chromaHigh pixels.
+        w->cinfo.comp_info[0].h_samp_factor = w->chromaWide;
+        w->cinfo.comp_info[0].v_samp_factor = w->chromaHigh;
+        for (int c = 1; c < 3; ++c)
+            w->cinfo.comp_info[c].h_samp_factor = w->cinfo.comp_info[c].v_samp_factor = 1;
+    }
     if (w->dpi > 0 && w->dpi < 65535) {
         w->cinfo.density_unit = 1;
         w->cinfo.X_density = w->cinfo.Y_density = static_cast<UINT16>(w->dpi + 0.5);
@@ -213,12 +241,15 @@ HostImage ReadJpeg(const std::string& path, const ReadLimits& limits)
     const auto refused = [&r] {
         if (r.outOfMemory || r.err.mgr.msg_code == JERR_OUT_OF_MEMORY)
             return ImageError("out of memory");
+        if (r.tooManyScans)
+            return ImageError("damaged JPEG: more than " + std::to_string(kMaxScans) +
+                              " progressive scans, which no encoder writes; decoding them would take minutes");
         // A valid file this build cannot decode (12-bit samples, lossless
         // coding) is not damaged.
         const int code = r.err.mgr.msg_code;
         if (code == JERR_BAD_PRECISION)
             return ImageError("unsupported JPEG with " + std::to_string(r.err.mgr.msg_parm.i[0]) +
-                              "-bit samples (8-bit)");
+                              "-bit samples (only 8-bit JPEG is read)");
         if (code == JERR_SOF_UNSUPPORTED || code == JERR_NOT_COMPILED)
             return ImageError(std::string("unsupported JPEG: ") + r.err.message);
         return ImageError(std::string("damaged JPEG: ") + (r.err.message[0] ? r.err.message : "cannot read it"));
@@ -253,6 +284,7 @@ void WriteJpeg(const HostImage& img, const std::string& path, const WriteOptions
 {
     JpegWrite w;
     w.quality = std::clamp(options.jpegQuality, 1, 100);
+    ChromaBlock(options, &w.chromaWide, &w.chromaHigh);
     w.width = static_cast<unsigned>(img.Width());
     w.height = static_cast<unsigned>(img.Height());
     w.components = img.ColourPlanes();

@@ -1,8 +1,10 @@
-// PGM, PPM and PAM. Written in the host's exact sample range: maxval 255 for
-// 8-bit samples, 32768 for 16-bit ones, stored without rescaling. Read with
-// any maxval 1..65535: up to 255 into 8-bit samples, above into 16-bit ones,
-// scaled with rounding to nearest (255 and 32768 stay exact). CMYK and Lab
-// PAM files hold host samples as they are (CMYK 255/32768 means no ink).
+// PGM, PPM and PAM. Written with maxval 255 for 8-bit samples and 65535
+// for 16-bit ones (the host's 0..32768 rounded to nearest, so it reads back
+// exactly). Read with any maxval 1..65535: up to 255 into 8-bit samples,
+// above into 16-bit ones, scaled with rounding to nearest (255 and 32768
+// stay exact). CMYK PAM samples are ink amounts (0 no ink, maxval full), as
+// other programs write them; the host holds CMYK the other way round. Lab
+// PAM files hold host samples as they are.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -199,6 +201,27 @@ size_t ReadAt(int fd, unsigned char* out, size_t size, off_t offset)
     return got;
 }
 
+// A CMYK image's ink planes turned between ink amounts and the host's
+// samples (top no ink).
+void InvertInks(HostImage& img)
+{
+    if (img.Mode() != plugInModeCMYKColor && img.Mode() != plugInModeCMYK64)
+        return;
+    const uint16_t top = img.MaxSample();
+    const size_t size = img.PlaneSize();
+    for (int c = 0; c < 4; ++c) {
+        if (img.Narrow()) {
+            unsigned char* p = img.Bytes(c);
+            for (size_t i = 0; i < size; ++i)
+                p[i] = static_cast<unsigned char>(top - p[i]);
+        } else {
+            uint16_t* p = img.Plane(c);
+            for (size_t i = 0; i < size; ++i)
+                p[i] = static_cast<uint16_t>(top - std::min(p[i], top));
+        }
+    }
+}
+
 }  // namespace
 
 HostImage ReadPnm(const std::string& path, const ReadLimits& limits)
@@ -302,6 +325,7 @@ HostImage ReadPnm(const std::string& path, const ReadLimits& limits)
             if (!spread.Rows(y, rows, block.data()))
                 throw ImageError(kAboveMaxval);
         }
+        InvertInks(img);
         return img;
     }
     // A regular file: blocks are read and spread on the pool, each band into
@@ -337,6 +361,7 @@ HostImage ReadPnm(const std::string& path, const ReadLimits& limits)
     });
     if (failed.load())
         throw ImageError(failure);
+    InvertInks(img);
     return img;
 }
 
@@ -344,10 +369,12 @@ void WritePnm(const HostImage& img, const std::string& path, bool pam)
 {
     const int planes = img.Planes();
     const bool wide = img.Depth() == 16;
+    const int inks = img.Mode() == plugInModeCMYKColor || img.Mode() == plugInModeCMYK64 ? 4 : 0;
+    const size_t width = static_cast<size_t>(img.Width());
     std::string out;
     if (!pam) {
         out = (img.ColourPlanes() == 1 ? "P5\n" : "P6\n") + std::to_string(img.Width()) + " " +
-              std::to_string(img.Height()) + "\n" + (wide ? "32768\n" : "255\n");
+              std::to_string(img.Height()) + "\n" + (wide ? "65535\n" : "255\n");
     } else {
         std::string tuple;
         switch (img.Mode()) {
@@ -362,7 +389,7 @@ void WritePnm(const HostImage& img, const std::string& path, bool pam)
         if (img.HasAlpha())
             tuple += "_ALPHA";
         out = "P7\nWIDTH " + std::to_string(img.Width()) + "\nHEIGHT " + std::to_string(img.Height()) + "\nDEPTH " +
-              std::to_string(planes) + "\nMAXVAL " + (wide ? "32768" : "255") + "\nTUPLTYPE " + tuple + "\nENDHDR\n";
+              std::to_string(planes) + "\nMAXVAL " + (wide ? "65535" : "255") + "\nTUPLTYPE " + tuple + "\nENDHDR\n";
     }
     std::unique_ptr<FILE, int (*)(FILE*)> f(OpenEmptied(path), std::fclose);
     if (!f)
@@ -397,10 +424,14 @@ void WritePnm(const HostImage& img, const std::string& path, bool pam)
             for (int64_t i = std::max<int64_t>(first, 1); i < last; ++i) {
                 const int y = y0 + static_cast<int>(i - 1);
                 unsigned char* d = joined + static_cast<size_t>(i - 1) * rowBytes;
-                if (wide)
-                    InterleaveRow16(img, y, planes, false, d);
-                else
+                if (wide) {
+                    InterleaveRow16(img, y, planes, true, d, inks);
+                } else {
                     InterleaveRow8(img, y, planes, d);
+                    for (int c = 0; c < inks; ++c)
+                        for (size_t x = 0; x < width; ++x)
+                            d[x * static_cast<size_t>(planes) + c] ^= 0xFF;
+                }
             }
         });
     }

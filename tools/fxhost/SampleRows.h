@@ -43,8 +43,10 @@ inline void InterleaveRow8(const HostImage& img, int y, int planes, unsigned cha
 
 // Row y of a 16-bit image's first `planes` planes, two bytes a sample, most
 // significant first: host samples (clipped to 32768) or, with fileRange,
-// the same turned to 0..65535.
-inline void InterleaveRow16(const HostImage& img, int y, int planes, bool fileRange, unsigned char* out)
+// the same turned to 0..65535. The first `inverted` planes go out as
+// 32768 - v before that.
+inline void InterleaveRow16(const HostImage& img, int y, int planes, bool fileRange, unsigned char* out,
+                            int inverted = 0)
 {
     const size_t width = static_cast<size_t>(img.Width());
     const bool narrow = img.Narrow();
@@ -54,6 +56,8 @@ inline void InterleaveRow16(const HostImage& img, int y, int planes, bool fileRa
         const uint16_t* s = narrow ? nullptr : img.Plane(c) + static_cast<size_t>(y) * width;
         for (size_t x = 0; x < width; ++x) {
             uint32_t v = std::min<uint16_t>(s ? s[x] : img.Sample(c, static_cast<int>(x), y), 32768);
+            if (c < inverted)
+                v = 32768 - v;
             if (fileRange)
                 v = HostToFile16(v);
             d[x * 2 * planes] = static_cast<unsigned char>(v >> 8);

@@ -26,28 +26,61 @@ namespace fxhost {
 namespace {
 
 thread_local std::string gTiffError;
+// The file being read: libtiff puts its name in some messages, and the
+// caller names the file already.
+thread_local std::string gTiffPath;
+// libtiff drops a colour map it cannot use with only a warning, and then
+// reads a palette image as grey indices.
+thread_local bool gColourMapLost = false;
+
+// A libtiff message in words for the user: without the file's name, and a
+// strip read short said as the file ending inside its data.
+std::string PlainTiffMessage(std::string text)
+{
+    if (!gTiffPath.empty())
+        for (size_t at; (at = text.find(gTiffPath + ": ")) != std::string::npos;)
+            text.erase(at, gTiffPath.size() + 2);
+    if (text.find("zero scanline size") != std::string::npos || text.find("scanline size is zero") != std::string::npos)
+        return "its rows hold no pixels (an image width of 0)";
+    unsigned long long got = 0, expected = 0;
+    const size_t read = text.find("Read error at scanline");
+    const size_t semicolon = text.find("; got ", read);
+    if (read != std::string::npos && semicolon != std::string::npos &&
+        std::sscanf(text.c_str() + semicolon, "; got %llu bytes, expected %llu", &got, &expected) == 2)
+        return "the file ends inside its image data (a block of " + std::to_string(expected) + " bytes holds only " +
+               std::to_string(got) + ")";
+    return text;
+}
 
 void CaptureError(const char*, const char* fmt, va_list ap)
 {
     char buf[512];
     std::vsnprintf(buf, sizeof buf, fmt, ap);
-    gTiffError = buf;
+    gTiffError = PlainTiffMessage(buf);
 }
 
-void IgnoreWarning(const char*, const char*, va_list) {}
+void CaptureWarning(const char*, const char* fmt, va_list ap)
+{
+    char buf[512];
+    std::vsnprintf(buf, sizeof buf, fmt, ap);
+    if (std::strstr(buf, "\"ColorMap\""))
+        gColourMapLost = true;
+}
 
 struct TiffHandlers {
     TiffHandlers()
     {
         TIFFSetErrorHandler(CaptureError);
-        TIFFSetWarningHandler(IgnoreWarning);
+        TIFFSetWarningHandler(CaptureWarning);
     }
 };
 
-void InstallHandlers()
+void InstallHandlers(const std::string& path = "")
 {
     static TiffHandlers handlers;
     gTiffError.clear();
+    gTiffPath = path;
+    gColourMapLost = false;
 }
 
 std::string TiffReason(const char* fallback) { return gTiffError.empty() ? std::string(fallback) : gTiffError; }
@@ -113,14 +146,16 @@ uint32_t FloatToFile16(double v)
 // conversion, top row first. Grey stays grey.
 HostImage ReadThroughRgba(TIFF* t, uint32_t width, uint32_t height, uint16_t photometric, uint16_t spp)
 {
-    const int colourPlanes = photometric == PHOTOMETRIC_YCBCR || photometric == PHOTOMETRIC_RGB ? 3 : 1;
+    const int colourPlanes =
+        photometric == PHOTOMETRIC_YCBCR || photometric == PHOTOMETRIC_RGB || photometric == PHOTOMETRIC_LOGLUV ? 3 : 1;
     if (spp != colourPlanes)
         throw ImageError("unsupported TIFF with " + std::to_string(spp) +
                          " samples per pixel in photometric interpretation " + std::to_string(photometric));
     char why[1024] = "";
     if (!TIFFRGBAImageOK(t, why))
         throw ImageError(std::string("unsupported TIFF: ") + why);
-    const bool grey = photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE;
+    const bool grey = photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE ||
+                      photometric == PHOTOMETRIC_LOGL;
     std::vector<uint32_t> raster(size_t(width) * height);
     gTiffError.clear();
     if (!TIFFReadRGBAImageOriented(t, width, height, raster.data(), ORIENTATION_TOPLEFT, 0) || !gTiffError.empty())
@@ -140,6 +175,40 @@ HostImage ReadThroughRgba(TIFF* t, uint32_t width, uint32_t height, uint16_t pho
     return img;
 }
 
+// Palette images of 16-bit indices, which libtiff's RGBA conversion does
+// not take: each index looked up in the 16-bit colour map.
+HostImage ReadPalette16(TIFF* t, uint32_t width, uint32_t height, uint16_t spp)
+{
+    if (spp != 1 || TIFFIsTiled(t))
+        throw ImageError("unsupported TIFF: 16-bit palette image with " + std::to_string(spp) +
+                         " samples per pixel or in tiles (one sample, in strips)");
+    uint16_t *red = nullptr, *green = nullptr, *blue = nullptr;
+    if (!TIFFGetField(t, TIFFTAG_COLORMAP, &red, &green, &blue))
+        throw ImageError("damaged TIFF: its colour map is cut short or unreadable, so its colours are unknown");
+    const tmsize_t lineSize = TIFFScanlineSize(t);
+    if (lineSize <= 0 || static_cast<size_t>(lineSize) < size_t(width) * 2)
+        throw ImageError("damaged TIFF: its rows are shorter than its width");
+    HostImage img(static_cast<int>(width), static_cast<int>(height), plugInModeRGB48, false);
+    const uint16_t* const maps[3] = {red, green, blue};
+    std::vector<unsigned char> line(static_cast<size_t>(lineSize));
+    gTiffError.clear();
+    for (uint32_t y = 0; y < height; ++y) {
+        if (TIFFReadScanline(t, line.data(), y, 0) < 0)
+            throw ImageError("damaged TIFF: " + TiffReason("unreadable data"));
+        for (int c = 0; c < 3; ++c) {
+            uint16_t* d = img.Plane(c) + size_t(y) * width;
+            for (uint32_t x = 0; x < width; ++x) {
+                uint16_t index;
+                std::memcpy(&index, &line[size_t(x) * 2], 2);
+                d[x] = FileToHost16(maps[c][index]);
+            }
+        }
+    }
+    if (!gTiffError.empty())
+        throw ImageError("damaged TIFF: " + gTiffError);
+    return img;
+}
+
 void SetResolution(TIFF* t, HostImage* img)
 {
     float xres = 0;
@@ -156,13 +225,25 @@ HostImage ReadFirstImage(TIFF* t, const std::string& path, const ReadLimits& lim
 
 HostImage ReadTiff(const std::string& path, const ReadLimits& limits, std::vector<std::string>* notes)
 {
-    InstallHandlers();
+    InstallHandlers(path);
     // Read, not mapped: touching a photograph's file pages through a mapping
     // costs more than copying them a strip at a time into one reused buffer.
     TiffCloser tiff{TIFFOpen(path.c_str(), "rm")};
+    if (tiff.t && TIFFIsTiled(tiff.t)) {
+        // libtiff reads tiles of fewer than 8 bits a sample only through a
+        // mapping: read unmapped, it wants a whole byte a sample.
+        uint16_t bps = 8;
+        TIFFGetFieldDefaulted(tiff.t, TIFFTAG_BITSPERSAMPLE, &bps);
+        if (bps < 8) {
+            TIFFClose(tiff.t);
+            tiff.t = TIFFOpen(path.c_str(), "r");
+        }
+    }
     TIFF* t = tiff.t;
     if (!t)
-        throw ImageError(TiffReason("cannot open TIFF file"));
+        throw ImageError("damaged TIFF: " + TiffReason("cannot open it"));
+    if (gColourMapLost)
+        throw ImageError("damaged TIFF: its colour map is cut short or unreadable, so its colours are unknown");
     HostImage img = ReadFirstImage(t, path, limits, notes);
     SetResolution(t, &img);
     // Reduced-resolution images (an EXIF thumbnail, a preview) are not pages.
@@ -191,17 +272,42 @@ bool Unchanged(const std::vector<std::array<unsigned char, 256>>& tables)
     return !tables.empty();
 }
 
+// Colours stored multiplied by their transparency, as host samples,
+// divided back out. Each colour plane is scaled about its own nothing: no
+// ink for CMYK (the host's top), the neutral middle for Lab's a and b.
+void DivideByAlpha(HostImage& img, Channel colourKind)
+{
+    const int colourPlanes = img.ColourPlanes();
+    const uint32_t top = img.MaxSample();
+    for (int c = 0; c < colourPlanes; ++c) {
+        const bool signedLab = colourKind == Channel::SignedLab && c > 0;
+        const int64_t zero = colourKind == Channel::Inverted ? top : signedLab ? (top + 1) / 2 : 0;
+        for (int y = 0; y < img.Height(); ++y)
+            for (int x = 0; x < img.Width(); ++x) {
+                const int64_t a = img.Sample(colourPlanes, x, y);
+                if (a == 0 || a >= top)
+                    continue;
+                const int64_t v = img.Sample(c, x, y) - zero;
+                const int64_t scaled = zero + (v * int64_t{top} + (v < 0 ? -a / 2 : a / 2)) / a;
+                img.SetSample(c, x, y, static_cast<uint16_t>(std::clamp<int64_t>(scaled, 0, top)));
+            }
+    }
+}
+
 HostImage ReadFirstImage(TIFF* t, const std::string& path, const ReadLimits& limits, std::vector<std::string>* notes)
 {
     uint32_t width = 0, height = 0;
     uint16_t spp = 1, bps = 1, photometric = 0, planar = PLANARCONFIG_CONTIG, inkset = INKSET_CMYK;
     if (!TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(t, TIFFTAG_IMAGELENGTH, &height))
-        throw ImageError("TIFF without image size");
+        throw ImageError("damaged TIFF: it gives no image size");
     TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &spp);
     TIFFGetFieldDefaulted(t, TIFFTAG_BITSPERSAMPLE, &bps);
     TIFFGetFieldDefaulted(t, TIFFTAG_PLANARCONFIG, &planar);
     if (!TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &photometric))
-        throw ImageError("TIFF without photometric tag");
+        throw ImageError("damaged TIFF: it does not say how its samples make colours (no photometric tag)");
+    if (width == 0 || height == 0)
+        throw ImageError("damaged TIFF: it claims an image of " + std::to_string(width) + "x" + std::to_string(height) +
+                         " pixels");
     CheckClaimedSize(width, height, limits);
     uint16_t compression = COMPRESSION_NONE;
     TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &compression);
@@ -210,6 +316,15 @@ HostImage ReadFirstImage(TIFF* t, const std::string& path, const ReadLimits& lim
         if (!TIFFSetField(t, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB))
             throw ImageError("unsupported TIFF: " + TiffReason("JPEG data not converted to RGB"));
         photometric = PHOTOMETRIC_RGB;
+    }
+    // LogLuv and LogL hold high-dynamic-range colour as coded numbers:
+    // libtiff turns them into 8-bit RGB or grey.
+    if (photometric == PHOTOMETRIC_LOGLUV || photometric == PHOTOMETRIC_LOGL) {
+        if (notes)
+            notes->push_back(
+                "high-dynamic-range LogLuv samples read as 8-bit through libtiff's conversion "
+                "(brighter than white is clipped)");
+        return ReadThroughRgba(t, width, height, photometric, spp);
     }
     // Float or signed samples read as unsigned integers would give a wrong
     // picture that still looks like a success.
@@ -233,13 +348,18 @@ HostImage ReadFirstImage(TIFF* t, const std::string& path, const ReadLimits& lim
     }
     const bool fewBits = (bps == 1 || bps == 2 || bps == 4) &&
                          (photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE);
+    if (photometric == PHOTOMETRIC_PALETTE && bps == 16) {
+        CheckStoredBytes(t, path, 1, height);
+        return ReadPalette16(t, width, height, spp);
+    }
     if (photometric == PHOTOMETRIC_PALETTE || photometric == PHOTOMETRIC_YCBCR || fewBits ||
         compression == COMPRESSION_OJPEG) {
         CheckStoredBytes(t, path, planar == PLANARCONFIG_CONTIG ? 1 : spp, height);
         return ReadThroughRgba(t, width, height, photometric, spp);
     }
     if (!floating && bps != 8 && bps != 16)
-        throw ImageError("unsupported TIFF sample size " + std::to_string(bps) + " bits (1, 2, 4, 8 or 16)");
+        throw ImageError("unsupported TIFF sample size " + std::to_string(bps) + " bits" +
+                         (bps < 8 ? " in colour" : "") + " (8 or 16; grey and palette images also 1, 2 or 4)");
 
     int16_t mode8 = 0;
     int colourPlanes = 0;
@@ -280,6 +400,15 @@ HostImage ReadFirstImage(TIFF* t, const std::string& path, const ReadLimits& lim
     if (spp < colourPlanes || spp > colourPlanes + 1)
         throw ImageError("unsupported TIFF with " + std::to_string(spp) + " samples per pixel");
     const bool alpha = spp == colourPlanes + 1;
+    // Associated (premultiplied) transparency: the colours are divided by it
+    // once read, as the host holds them apart.
+    bool associated = false;
+    if (alpha) {
+        uint16_t count = 0;
+        uint16_t* kinds = nullptr;
+        associated = TIFFGetField(t, TIFFTAG_EXTRASAMPLES, &count, &kinds) && count >= 1 && kinds &&
+                     kinds[0] == EXTRASAMPLE_ASSOCALPHA;
+    }
     const bool contig = planar == PLANARCONFIG_CONTIG;
     CheckStoredBytes(t, path, contig ? 1 : spp, height);
     HostImage img(static_cast<int>(width), static_cast<int>(height), bps == 8 ? mode8 : ModeWithDepth(mode8, 16),
@@ -378,6 +507,8 @@ HostImage ReadFirstImage(TIFF* t, const std::string& path, const ReadLimits& lim
                 }
         if (!gTiffError.empty())
             throw ImageError("damaged TIFF: " + gTiffError);
+        if (associated)
+            DivideByAlpha(img, colourKind);
         return img;
     }
     const tmsize_t lineSize = TIFFScanlineSize(t);
@@ -398,6 +529,8 @@ HostImage ReadFirstImage(TIFF* t, const std::string& path, const ReadLimits& lim
     // libtiff reports some losses and still answers with data.
     if (!gTiffError.empty())
         throw ImageError("damaged TIFF: " + gTiffError);
+    if (associated)
+        DivideByAlpha(img, colourKind);
     return img;
 }
 
@@ -409,10 +542,12 @@ void WriteTiff(const HostImage& img, const std::string& path, const WriteOptions
     const bool jpeg = options.tiffCompression == Compression::Jpeg;
     // JPEG in a TIFF holds 8-bit grey or RGB here; a 16-bit or CMYK image
     // would lose its depth or colour model.
-    if (jpeg &&
-        (img.Depth() != 8 || img.HasAlpha() || (img.Mode() != plugInModeGrayScale && img.Mode() != plugInModeRGBColor)))
+    if (jpeg && img.Depth() != 8)
+        throw ImageError(std::string("TIFF JPEG compression takes 8-bit samples only (--mode ") +
+                         (img.ColourPlanes() == 1 ? "grey8" : "rgb8") + " writes the image in 8 bits)");
+    if (jpeg && (img.HasAlpha() || (img.Mode() != plugInModeGrayScale && img.Mode() != plugInModeRGBColor)))
         throw ImageError("TIFF JPEG compression takes 8-bit grey or RGB without transparency");
-    InstallHandlers();
+    InstallHandlers(path);
     // Opened as libtiff opens it for writing. A path that cannot be opened
     // is left to libtiff, whose message names why.
     const int fd = OpenEmptiedDescriptor(path, O_RDWR);
@@ -450,14 +585,25 @@ void WriteTiff(const HostImage& img, const std::string& path, const WriteOptions
     TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     switch (options.tiffCompression) {
     case Compression::None: TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_NONE); break;
-    case Compression::Lzw: TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_LZW); break;
-    case Compression::Deflate: TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE); break;
+    // Each sample stored as the difference from its left neighbour: a
+    // photograph's rows then repeat, which LZW and Deflate pack.
+    case Compression::Lzw:
+        TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+        TIFFSetField(t, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
+        break;
+    case Compression::Deflate:
+        TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+        TIFFSetField(t, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
+        break;
     case Compression::Jpeg:
         TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_JPEG);
         TIFFSetField(t, TIFFTAG_JPEGQUALITY, std::clamp(options.jpegQuality, 1, 100));
         // RGB is stored as YCbCr, as cameras and scanners do; libtiff converts.
         if (photometric == PHOTOMETRIC_RGB) {
+            int wide = 1, high = 1;
+            ChromaBlock(options, &wide, &high);
             TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_YCBCR);
+            TIFFSetField(t, TIFFTAG_YCBCRSUBSAMPLING, static_cast<uint16_t>(wide), static_cast<uint16_t>(high));
             TIFFSetField(t, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
         }
         break;
