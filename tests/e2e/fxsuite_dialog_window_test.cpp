@@ -399,15 +399,16 @@ TEST(FxsuiteDialogWindow, OpeningAndCancellingPrintsOnlyTheOutcome)
 }
 
 // Where a user left things in an earlier run: the list hidden (as a click
-// on an effect's name leaves it), a favourite, a window size and place and
-// a zoom that is not the fit.
-void WriteEarlierRunSettings(const TempDir& dir)
+// on an effect's name leaves it) or shown, a favourite, a window size and
+// place and a zoom that is not the fit.
+void WriteEarlierRunSettings(const TempDir& dir, bool listShown)
 {
     const std::filesystem::path folder = std::filesystem::path(dir / "config") / "Zel Software" / "Tintora 3.0 Omnia";
     std::filesystem::create_directories(folder);
     WriteFile((folder / "Settings.conf").string(),
               "DialogX=40\nDialogY=30\nDialogWidth=880\nDialogHeight=640\nDisplayWidth=1280\nDisplayHeight=1024\n"
-              "Zoom=0\nScaleNum=2\nScaleDenom=1\nShowFilterbrowser=0\nShowQSS=1\n");
+              "Zoom=0\nScaleNum=2\nScaleDenom=1\nShowQSS=1\nShowFilterbrowser=" +
+                  std::string(listShown ? "1" : "0") + "\n");
     WriteFile((folder / "Favorites.conf").string(), "FavoriteFilters=qvr3::Colorize,\n");
 }
 
@@ -433,20 +434,26 @@ TEST(FxsuiteDialogWindow, KeysReachTheDialogOpenedOnAnEarlierRunsSettings)
     if (const std::string missing = XSession::Missing(); !missing.empty())
         GTEST_SKIP() << "needs " << missing << " to drive the window from outside";
     // In the window's coordinates: the list's button in the bar above the
-    // preview, a point of the preview away from the image, the list's
-    // second name (the first is the effect shown).
-    constexpr std::pair<int, int> kListButton{62, 41}, kPreviewPoint{150, 450}, kSecondName{80, 82};
+    // preview, a point of the preview away from the image and right of the
+    // list, the list's second name (the first is the effect shown).
+    constexpr std::pair<int, int> kListButton{62, 41}, kPreviewPoint{450, 450}, kSecondName{80, 82};
     struct Area {
         int x, y, w, h;
     };
     constexpr Area kList{10, 60, 180, 300}, kTools{0, 30, 620, 24}, kPreview{0, 60, 620, 500};
     struct Case {
         const char* name;
+        bool listShown;  // by the earlier run
         // Clicks before the keys: the preview, then the list shown with its
-        // button and an effect picked from it, which hides it again.
+        // button where it is hidden, and an effect picked from it, which
+        // hides it again.
         bool previewThenEffect;
     };
-    const Case cases[] = {{"opened as left", false}, {"preview clicked, effect picked", true}};
+    const Case cases[] = {
+        {"opened with the list hidden", false, false},
+        {"preview clicked, list shown, effect picked", false, true},
+        {"list left shown, preview clicked, effect picked", true, true},
+    };
     struct Step {
         const char* key;
         Area changes;
@@ -460,7 +467,7 @@ TEST(FxsuiteDialogWindow, KeysReachTheDialogOpenedOnAnEarlierRunsSettings)
         SCOPED_TRACE(c.name);
         TempDir dir;
         WritePam(dir / "in.pam", TestPattern(60, 40, "RGB", 255, 5));
-        WriteEarlierRunSettings(dir);
+        WriteEarlierRunSettings(dir, c.listShown);
         const std::filesystem::path folder = std::filesystem::path(dir / "session") / std::to_string(run++);
         std::filesystem::create_directories(folder);
         XSession session(folder);
@@ -475,9 +482,11 @@ TEST(FxsuiteDialogWindow, KeysReachTheDialogOpenedOnAnEarlierRunsSettings)
         ASSERT_FALSE(shown.Empty()) << session.Report();
         if (c.previewThenEffect) {
             session.Click(window, kPreviewPoint.first, kPreviewPoint.second);
-            session.Click(window, kListButton.first, kListButton.second);
-            shown = session.AwaitChange(window, shown, kList.x, kList.y, kList.w, kList.h);
-            ASSERT_FALSE(shown.Empty()) << "the list's button did not show the list; " << session.Report();
+            if (!c.listShown) {
+                session.Click(window, kListButton.first, kListButton.second);
+                shown = session.AwaitChange(window, shown, kList.x, kList.y, kList.w, kList.h);
+                ASSERT_FALSE(shown.Empty()) << "the list's button did not show the list; " << session.Report();
+            }
             session.Click(window, kSecondName.first, kSecondName.second);
             shown = session.AwaitChange(window, shown, kList.x, kList.y, kList.w, kList.h);
             ASSERT_FALSE(shown.Empty()) << "picking an effect did not hide the list; " << session.Report();
