@@ -3,7 +3,10 @@
 // recording alone; OK clicked with the pointer renders the chosen effect,
 // also with the fresh settings' new layer asked for; keys work after a
 // click in the effect list; a slider dragged and a choice made in a list,
-// where the test module says they are, change what OK renders.
+// where the test module says they are, change what OK renders; every
+// documented key reaches a dialog opened on an earlier run's settings, also
+// after a click in the preview and an effect picked; the window manager's
+// close cancels.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -393,6 +396,151 @@ TEST(FxsuiteDialogWindow, OpeningAndCancellingPrintsOnlyTheOutcome)
             for (const char* noise : {"Debug: ", "Gtk-", "GLib-", "Gdk-", "assert"})
                 EXPECT_EQ(line.find(noise), std::string::npos) << d.module << " printed: " << line;
     }
+}
+
+// Where a user left things in an earlier run: the list hidden (as a click
+// on an effect's name leaves it) or shown, a favourite, a window size and
+// place and a zoom that is not the fit.
+void WriteEarlierRunSettings(const TempDir& dir, bool listShown)
+{
+    const std::filesystem::path folder = std::filesystem::path(dir / "config") / "Zel Software" / "Tintora 3.0 Omnia";
+    std::filesystem::create_directories(folder);
+    WriteFile((folder / "Settings.conf").string(),
+              "DialogX=40\nDialogY=30\nDialogWidth=880\nDialogHeight=640\nDisplayWidth=1280\nDisplayHeight=1024\n"
+              "Zoom=0\nScaleNum=2\nScaleDenom=1\nShowQSS=1\nShowFilterbrowser=" +
+                  std::string(listShown ? "1" : "0") + "\n");
+    WriteFile((folder / "Favorites.conf").string(), "FavoriteFilters=qvr3::Colorize,\n");
+}
+
+// What the program printed that a toolkit or its libraries complain with.
+std::vector<std::string> ToolkitComplaints(const std::filesystem::path& output)
+{
+    std::vector<std::string> found;
+    std::istringstream out(ReadFile(output));
+    for (std::string line; std::getline(out, line);)
+        for (const char* noise : {"Gtk-", "GLib-", "Gdk-", "GLib-GObject-"})
+            if (line.find(noise) != std::string::npos) {
+                found.push_back(line);
+                break;
+            }
+    return found;
+}
+
+// The shipped dialog opened on settings an earlier run left, after what a
+// user may do first: every documented key reaches the dialog, and none
+// makes the toolkit complain.
+TEST(FxsuiteDialogWindow, KeysReachTheDialogOpenedOnAnEarlierRunsSettings)
+{
+    if (const std::string missing = XSession::Missing(); !missing.empty())
+        GTEST_SKIP() << "needs " << missing << " to drive the window from outside";
+    // In the window's coordinates: the list's button in the bar above the
+    // preview, a point of the preview away from the image and right of the
+    // list, the list's second name (the first is the effect shown).
+    constexpr std::pair<int, int> kListButton{62, 41}, kPreviewPoint{450, 450}, kSecondName{80, 82};
+    struct Area {
+        int x, y, w, h;
+    };
+    constexpr Area kList{10, 60, 180, 300}, kTools{0, 30, 620, 24}, kPreview{0, 60, 620, 500};
+    struct Case {
+        const char* name;
+        bool listShown;  // by the earlier run
+        // Clicks before the keys: the preview, then the list shown with its
+        // button where it is hidden, and an effect picked from it, which
+        // hides it again.
+        bool previewThenEffect;
+    };
+    const Case cases[] = {
+        {"opened with the list hidden", false, false},
+        {"preview clicked, list shown, effect picked", false, true},
+        {"list left shown, preview clicked, effect picked", true, true},
+    };
+    struct Step {
+        const char* key;
+        Area changes;
+    };
+    const Step steps[] = {
+        {"ctrl+0", kPreview}, {"alt+2", kList}, {"h", kTools}, {"z", kTools}, {"a", kTools}, {"alt+1", kList},
+    };
+    int run = 0;
+    // A case stops at its first fault; the next one still runs.
+    auto check = [&](const Case& c) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        WritePam(dir / "in.pam", TestPattern(60, 40, "RGB", 255, 5));
+        WriteEarlierRunSettings(dir, c.listShown);
+        const std::filesystem::path folder = std::filesystem::path(dir / "session") / std::to_string(run++);
+        std::filesystem::create_directories(folder);
+        XSession session(folder);
+        ASSERT_FALSE(session.Display().empty());
+        session.StartFxhost(
+            {"run", "--log", dir / "log.txt", ModulePath("fxsuite"), dir / "in.pam", dir / "out.pam"},
+            {{"GSETTINGS_BACKEND", "memory"}, {"HOME", dir / "home"}, {"XDG_CONFIG_HOME", dir / "config"}});
+        const std::string window = session.AwaitWindow(kDialogTitle);
+        ASSERT_FALSE(window.empty()) << session.Report();
+        ASSERT_FALSE(session.AwaitChange(window, fxtest::ScreenPixels{}, 0, 0, 40, 40).Empty()) << session.Report();
+        fxtest::ScreenPixels shown = session.Shot(window);
+        ASSERT_FALSE(shown.Empty()) << session.Report();
+        if (c.previewThenEffect) {
+            session.Click(window, kPreviewPoint.first, kPreviewPoint.second);
+            if (!c.listShown) {
+                session.Click(window, kListButton.first, kListButton.second);
+                shown = session.AwaitChange(window, shown, kList.x, kList.y, kList.w, kList.h);
+                ASSERT_FALSE(shown.Empty()) << "the list's button did not show the list; " << session.Report();
+            }
+            session.Click(window, kSecondName.first, kSecondName.second);
+            shown = session.AwaitChange(window, shown, kList.x, kList.y, kList.w, kList.h);
+            ASSERT_FALSE(shown.Empty()) << "picking an effect did not hide the list; " << session.Report();
+        }
+        for (const Step& step : steps) {
+            session.Keys(window, {step.key});
+            const fxtest::ScreenPixels after =
+                session.AwaitChange(window, shown, step.changes.x, step.changes.y, step.changes.w, step.changes.h);
+            ASSERT_FALSE(after.Empty()) << step.key << " did nothing; " << session.Report();
+            shown = after;
+        }
+        session.Keys(window, {"Escape"});
+        ASSERT_EQ(session.WaitForExit(), 4) << "Escape did not cancel; " << session.Report();
+        EXPECT_EQ(StartResult(dir / "log.txt"), -128) << session.Report();
+        for (const std::string& line : ToolkitComplaints(folder / "program.out"))
+            ADD_FAILURE() << "printed: " << line;
+    };
+    for (const Case& c : cases)
+        check(c);
+}
+
+// The window manager's close button (here twm's delete, which asks the
+// program to close the window) cancels as Escape does, and so writes the
+// window's size and place for the next opening.
+TEST(FxsuiteDialogWindow, TheWindowManagersCloseCancelsAndKeepsTheWindowsPlace)
+{
+    if (const std::string missing = XSession::Missing(); !missing.empty())
+        GTEST_SKIP() << "needs " << missing << " to drive the window from outside";
+    TempDir dir;
+    WritePam(dir / "in.pam", TestPattern(60, 40, "RGB", 255, 5));
+    XSession session(dir.Path());
+    ASSERT_FALSE(session.Display().empty());
+    if (!session.StartWindowManager())
+        GTEST_SKIP() << "needs twm to close the window as a user does; " << ReadFile(dir / "twm.log");
+    session.StartFxhost({"run", "--log", dir / "log.txt", ModulePath("fxsuite"), dir / "in.pam", dir / "out.pam"},
+                        {{"GSETTINGS_BACKEND", "memory"}, {"HOME", dir / "home"}, {"XDG_CONFIG_HOME", dir / "config"}});
+    const std::string window = session.AwaitWindow(kDialogTitle);
+    ASSERT_FALSE(window.empty()) << session.Report();
+    ASSERT_FALSE(session.AwaitChange(window, fxtest::ScreenPixels{}, 0, 0, 40, 40).Empty()) << session.Report();
+    const fxtest::WindowGeometry frame = session.Geometry(window);
+    session.Keys(window, {"F10"});
+    ASSERT_EQ(session.WaitForExit(), 4) << "the close did not cancel; " << session.Report();
+    EXPECT_EQ(StartResult(dir / "log.txt"), -128) << session.Report();
+    EXPECT_FALSE(FileExists(dir / "out.pam"));
+    const std::string stored =
+        (std::filesystem::path(dir / "config") / "Zel Software" / "Tintora 3.0 Omnia" / "Settings.conf").string();
+    ASSERT_TRUE(FileExists(stored)) << "nothing was written";
+    const std::string settings = ReadFile(stored);
+    for (const std::string& line :
+         {"DialogWidth=" + std::to_string(frame.width), "DialogHeight=" + std::to_string(frame.height),
+          std::string("DialogX="), std::string("DialogY=")})
+        EXPECT_NE(settings.find(line), std::string::npos) << line << " not in:\n" << settings;
+    // A cancel keeps what only OK writes.
+    EXPECT_EQ(settings.find("ShowLoupe="), std::string::npos) << settings;
 }
 
 }  // namespace fxsuite_dialog_e2e

@@ -5,6 +5,7 @@
 
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 
 namespace fxsuite {
 
@@ -27,28 +28,32 @@ constexpr ArtColour kMagenta{255, 0, 255};
 
 ArtColour SlotGrey(int v) { return {uint8_t(v), uint8_t(v), uint8_t(v)}; }
 
-// The button's pieces, 14 pixels high: rounded caps whose cut corners are
-// magenta, and a one-pixel middle of the face's gradient.
+// The button's pieces, 14 pixels high: a lighter rim that sets the button
+// off its row round a face dark enough for the grey label to read on, the
+// cut corners magenta.
 BitmapImage ButtonPiece(int width, bool left, bool middle, int face)
 {
     XpmArt art(width, 14);
-    art.VerticalGradient(0, 0, width, 14, SlotGrey(face + 14), SlotGrey(face - 8));
-    art.Rect(0, 0, width, 1, SlotGrey(face + 24));
-    art.Rect(0, 13, width, 1, SlotGrey(20));
+    const ArtColour rim = SlotGrey(face + 58);
+    art.Rect(0, 0, width, 14, rim);
+    art.VerticalGradient(0, 1, width, 12, SlotGrey(face + 12), SlotGrey(face - 6));
     if (!middle) {
-        const int edge = left ? 0 : width - 1;
-        art.Rect(edge, 0, 1, 14, SlotGrey(20));
+        art.Rect(left ? 0 : width - 1, 0, 1, 14, rim);
         art.RoundCorners(3, left, !left, left, !left, kMagenta);
     }
     return ReadXpm(art.Text().Lines());
 }
 
+// A pixel height is the height of the font's em. The toolkit's own pixel
+// size here fits the whole line, descent and gap too, into it, which left
+// the 8-pixel button label at two thirds of that.
 wxFont SlotFont(const wxFont& base, int pixels, bool italic)
 {
     wxFont font = base.IsOk() ? base : *wxNORMAL_FONT;
     font.SetFaceName("Arial");
     font.SetWeight(wxFONTWEIGHT_NORMAL);
-    font.SetPixelSize(wxSize(0, pixels));
+    const int ppi = wxScreenDC().GetPPI().y;
+    font.SetFractionalPointSize(pixels * 72.0 / (ppi > 0 ? ppi : 96));
     if (italic)
         font.SetStyle(wxFONTSTYLE_ITALIC);
     return font;

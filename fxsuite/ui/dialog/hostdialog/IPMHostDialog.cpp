@@ -194,6 +194,9 @@ void IPMHostDialog::Build()
 
     // 6. The window.
     DialogBase::Create(nullptr, wxID_ANY, TitleImage(), kTitle, 0, wxPoint(0, 0), wxSize(300, 200), 0);
+    // Whatever a click, a hide or a restored setting did with the focus, a
+    // key finds it on a window on show.
+    keyFocus_ = std::make_unique<KeyFocusGuard>(*this, [this] { FocusForKeys(); });
 
     // 7. One child-object list per registered filter, under its index.
     childLists_.assign(size_t(std::max(0, registry_->GetFilterCount())), nullptr);
@@ -274,7 +277,12 @@ void IPMHostDialog::Build()
     browser_->GetBrowser()->SetSelection(selected_);
     filterPanels_->ShowFilter(selected_);
     controlStack_->UpdateScrollBars();
-    browser_->GetBrowser()->SetFocus();
+    // A hidden list would take the keys with it: the toolkit lets a window
+    // never shown hold the focus.
+    if (browser_->IsShown())
+        browser_->GetBrowser()->SetFocus();
+    else
+        FocusForKeys();
 
     // 20. The chosen filter's integrals over the coarse render.
     if (filter_ && render_->GetFiltered() && render_->GetFiltered()->IsKindOf(wxCLASSINFO(PreviewBufferFiltered)))
@@ -296,6 +304,7 @@ void IPMHostDialog::Build()
     Bind(wxEVT_BUTTON, &IPMHostDialog::OnHelp, this, kHelpButtonId);
     Bind(wxEVT_COMMAND_ENTER, &IPMHostDialog::OnFilterThreadDone, this, kThreadDoneId);
     Bind(wxEVT_CHAR_HOOK, &IPMHostDialog::OnCharHook, this);
+    Bind(wxEVT_CLOSE_WINDOW, &IPMHostDialog::OnClose, this);
     BindControlEvents();
 }
 
@@ -480,6 +489,7 @@ void IPMHostDialog::ShowPickingButton(BaseButton* button)
 
 IPMHostDialog::~IPMHostDialog()
 {
+    keyFocus_.reset();
     if (auto* app = dynamic_cast<zelAppPreview*>(wxTheApp))
         if (app->GetPreviewWindow() == preview_)
             app->SetPreviewWindow(nullptr);
@@ -585,6 +595,17 @@ void IPMHostDialog::OnCancel(wxCommandEvent&)
         return;
     SaveSettings(true);
     Choose(kResultCancel);
+}
+
+void IPMHostDialog::OnClose(wxCloseEvent& event)
+{
+    // Not the toolkit's own end, which would skip Cancel's saving and its
+    // wait for a busy worker.
+    if (event.CanVeto())
+        event.Veto();
+    wxCommandEvent click(wxEVT_BUTTON, kResultCancel);
+    click.SetEventObject(this);
+    ProcessWindowEvent(click);
 }
 
 void IPMHostDialog::OnFilterThreadDone(wxCommandEvent& event)

@@ -29,6 +29,7 @@
 #include "ui/dialog/browser/FilterBrowser.h"
 #include "ui/dialog/browser/FilterNamePanel.h"
 #include "ui/dialog/hostdialog/HostDialogRules.h"
+#include "ui/dialog/hostdialog/KeyFocusGuard.h"
 #include "ui/dialog/builder/IPMHostFilterDialog.h"
 #include "ui/dialog/builder/IPMHostXMLBuilder.h"
 #include "ui/dialog/hostdialog/ParamControlChange.h"
@@ -236,6 +237,8 @@ private:
     void OnOK(wxCommandEvent& event);
     void OnBrush(wxCommandEvent& event);
     void OnCancel(wxCommandEvent& event);
+    // The window manager's close: a Cancel.
+    void OnClose(wxCloseEvent& event);
     void OnSettings(wxCommandEvent& event);
     void OnHelp(wxCommandEvent& event);
     void OnFilterThreadDone(wxCommandEvent& event);
@@ -262,6 +265,7 @@ private:
     std::unique_ptr<WholeImageRender> render_;
     std::unique_ptr<FilterThreadManager> manager_;
     std::unique_ptr<IPMHostXMLBuilder> builder_;
+    std::unique_ptr<KeyFocusGuard> keyFocus_;
     std::vector<PreviewZoom> viewOptions_;
 
     ControlBarState bar_;

@@ -354,10 +354,10 @@ void IPMHostDialog::ShowFilterbrowser(bool shown)
 
 void IPMHostDialog::FocusForKeys()
 {
-    // The preview is on show whatever else is hidden and takes no keys
-    // itself, so they all reach the dialog's key hook; the toolkit lets a
-    // window hold the focus only when it says it can.
-    if (preview_ && preview_->IsShownOnScreen()) {
+    // The preview is on show whatever else is hidden (once the dialog is)
+    // and takes no keys itself, so they all reach the dialog's key hook;
+    // the toolkit lets a window hold the focus only when it says it can.
+    if (preview_ && preview_->IsShown()) {
         preview_->SetCanFocus(true);
         preview_->SetFocus();
     } else {

@@ -137,6 +137,32 @@ TEST_F(QuickSaveSlotPanelTest, TheStoreButtonsLabelReadsOnItsFace)
     }
 }
 
+// The label is read at a glance: its letters stand as tall as an 8-pixel
+// em makes capitals, in the middle of the face rather than along its top.
+TEST_F(QuickSaveSlotPanelTest, TheStoreButtonsLabelFillsTheMiddleOfItsFace)
+{
+    wxBitmap canvas(panel_->GetClientSize(), 24);
+    {
+        wxMemoryDC dc(canvas);
+        panel_->Render(dc);
+    }
+    const wxImage image = canvas.ConvertToImage();
+    const int x0 = panel_->GetClientSize().x - panel_->ButtonSize().x - 12;
+    const int top = 15 * 2;  // slot 1's row
+    // Ink: the label's pixels, far lighter than the dark face round them.
+    int first = -1, last = -1;
+    for (int y = top + 1; y < top + 13; ++y)
+        for (int x = x0 + 2; x < x0 + panel_->ButtonSize().x - 2; ++x)
+            if (image.GetGreen(x, y) > image.GetGreen(x0 + 3, y) + 40) {
+                first = first < 0 ? y - top : first;
+                last = y - top;
+            }
+    ASSERT_GE(first, 0) << "no label on the button";
+    EXPECT_GE(last - first + 1, 6) << "rows " << first << " to " << last;
+    // The face spans rows 1 to 12 of the button.
+    EXPECT_LE(std::abs((first + last) - 13), 2) << "rows " << first << " to " << last;
+}
+
 }  // namespace
 
 }  // namespace fxsuite
