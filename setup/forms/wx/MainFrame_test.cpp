@@ -467,6 +467,99 @@ TEST_F(Run, APictureThatCannotBeLoadedLeavesTheFormWithoutOne)
     EXPECT_LT(PeakResidentKiB() - peakBefore, 256 * 1024) << "a header's size was taken on trust";
 }
 
+// A bitmap file of `bits` per pixel with `colours` palette entries (grey
+// ramps; 0 says the whole palette), `rows` rows of the given index pattern,
+// and the compression named.
+std::string PaletteBitmap(int bits, int width, int rows, uint32_t colours, const std::vector<uint8_t>& indices,
+                          uint32_t compression = 0)
+{
+    const auto put32 = [](std::string& b, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b += char(v >> (8 * i));
+    };
+    const auto put16 = [](std::string& b, uint16_t v) {
+        b += char(v);
+        b += char(v >> 8);
+    };
+    const size_t rowBytes = (size_t(width) * bits + 31) / 32 * 4;
+    std::string pixels;
+    for (int y = 0; y < rows; ++y) {
+        std::string row(rowBytes, '\0');
+        for (int x = 0; x < width; ++x) {
+            const unsigned index = indices[size_t(x) % indices.size()];
+            const size_t bit = size_t(x) * bits;
+            row[bit / 8] = char(uint8_t(row[bit / 8]) | index << (8 - bits - bit % 8));
+        }
+        pixels += row;
+    }
+    std::string b = "BM";
+    const uint32_t entries = colours ? colours : 1u << bits;
+    const uint32_t offset = 14 + 40 + 4 * entries;
+    put32(b, offset + uint32_t(pixels.size()));
+    put32(b, 0);
+    put32(b, offset);
+    put32(b, 40);
+    put32(b, uint32_t(width));
+    put32(b, uint32_t(rows));
+    put16(b, 1);
+    put16(b, uint16_t(bits));
+    put32(b, compression);
+    put32(b, uint32_t(pixels.size()));
+    put32(b, 2835);
+    put32(b, 2835);
+    put32(b, colours);
+    put32(b, 0);
+    for (uint32_t i = 0; i < entries; ++i)
+        put32(b, (i * 255 / std::max(entries - 1, 1u)) * 0x010101u);
+    return b + pixels;
+}
+
+// The toolkit's bitmap reader looks a pixel's palette index up unchecked and
+// follows run-length moves past the rows: only files it reads safely reach it.
+TEST(PicturePanel, PaletteBitmapsReachTheReaderOnlyWhenEveryIndexIsInTheirPalette)
+{
+    // A fuzzer's find: an icon of 8-bit rows indexing far past its 11 colours
+    // and ending before its rows do, on which the reader crashed.
+    const unsigned char icon[] = {
+        0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x10, 0x10, 0x00, 0x00, 0x01, 0x00, 0x08, 0x00, 0x68, 0x05, 0x00,
+        0x00, 0x16, 0x00, 0x00, 0x00, 0x28, 0x00, 0x00, 0x00, 0x10, 0x00, 0x00, 0x00, 0x20, 0x00, 0x00, 0x00,
+        0x01, 0x00, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0xf0, 0x26, 0x0a, 0x00, 0x00,
+        0xf0, 0x0a, 0x00, 0x0b, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x04, 0x02, 0x04, 0x00, 0x84,
+        0x96, 0x04, 0x00, 0x84, 0x02, 0x8c, 0x00, 0x84, 0x96, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
+        0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x47, 0x00, 0x00, 0x84, 0x96,
+        0x3c, 0x00, 0x84, 0x66, 0x3c, 0x00, 0x84, 0x32, 0x3c, 0x00, 0x84, 0xca, 0x3c, 0x00, 0x84, 0x02, 0x3c,
+        0x00, 0x84, 0x96, 0x1c, 0x00, 0x84, 0x02, 0xac, 0x00, 0x01, 0x00, 0x3c, 0x00, 0x00, 0x0c, 0x91, 0x91,
+        0x91, 0x91, 0x0b, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x04, 0x02, 0x04, 0x00, 0x84, 0x96,
+        0x04, 0x00, 0x84, 0x02, 0x8c, 0x00, 0x84, 0x96, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x02,
+        0x74, 0x00, 0x84, 0x96, 0x74, 0x01, 0x7f, 0x1c, 0x00, 0x84, 0xca, 0x1c, 0x00, 0x84, 0x66, 0x74, 0x00,
+        0x84, 0x02, 0x1c, 0x00, 0x84, 0x41, 0x32, 0xac, 0x00, 0x84, 0xca, 0xac, 0x00, 0x00, 0x00, 0x00, 0x00,
+        0x00, 0x00, 0x9b, 0x9b, 0x9b, 0x84, 0x9b, 0x9b, 0x00, 0x66, 0xe4, 0x00, 0x84, 0x32,
+    };
+    std::string truncated = PaletteBitmap(8, 16, 16, 11, {0, 5, 10});
+    truncated.resize(truncated.size() - 20);
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool shown;
+    } cases[] = {
+        {"8-bit, every index in its 11 colours", PaletteBitmap(8, 16, 4, 11, {0, 5, 10}), true},
+        {"8-bit, the whole palette", PaletteBitmap(8, 16, 4, 0, {0, 255}), true},
+        {"4-bit, 16 colours", PaletteBitmap(4, 7, 3, 16, {1, 15}), true},
+        {"1-bit, 2 colours", PaletteBitmap(1, 9, 2, 2, {0, 1}), true},
+        {"8-bit, an index past its 11 colours", PaletteBitmap(8, 16, 4, 11, {0, 255}), false},
+        {"4-bit, an index past its 2 colours", PaletteBitmap(4, 7, 3, 2, {1, 5}), false},
+        {"8-bit, rows cut short", truncated, false},
+        {"8-bit, run-length coded", PaletteBitmap(8, 16, 4, 0, {0, 1}, 1), false},
+        {"8-bit, more colours than indices reach", PaletteBitmap(8, 16, 4, 300, {0}), false},
+        {"an icon indexing past its palette", std::string(reinterpret_cast<const char*>(icon), sizeof icon), false},
+    };
+    TempTree tree;
+    for (const auto& c : cases) {
+        tree.Write("picture.bmp", c.bytes);
+        EXPECT_EQ(PicturePanel::LoadPicture(tree.Path("picture.bmp").string()).IsOk(), c.shown) << c.what;
+    }
+}
+
 TEST(AgreementDialog, OnlyAcceptingEnablesNext)
 {
     auto* dialog = new AgreementDialog(nullptr);

@@ -27,30 +27,61 @@ uint32_t Le32(const std::string& b, size_t at)
 }
 uint16_t Le16(const std::string& b, size_t at) { return uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8); }
 
-// A device-independent bitmap's header at `at`: whether its size is sane.
-bool SaneDib(const std::string& b, size_t at)
+// A device-independent bitmap whose header is at `at`: whether the toolkit's
+// reader may be given it. Besides trusting the header's size, that reader
+// looks each pixel's palette index up without checking it against the
+// palette's length, and follows run-length moves past the picture's rows;
+// so a palette bitmap is passed on only uncompressed, whole, and with every
+// index inside its palette. `pixels` is where its rows start, or 0 when they
+// follow the palette (in an icon). The reader takes the 40-byte header's
+// fields whatever size the header says it has, so smaller ones are refused.
+bool SaneDib(const std::string& b, size_t at, size_t pixels, bool icon)
 {
-    if (b.size() < at + 12)
+    constexpr size_t kInfoHeader = 40;
+    if (b.size() < at + kInfoHeader || Le32(b, at) < kInfoHeader)
         return false;
-    int64_t width = 0, height = 0;
-    if (Le32(b, at) == 12) {  // the oldest header: 16-bit sizes
-        width = Le16(b, at + 4);
-        height = Le16(b, at + 6);
-    } else {
-        width = int32_t(Le32(b, at + 4));
-        height = int32_t(Le32(b, at + 8));
+    const int64_t width = int32_t(Le32(b, at + 4));
+    int64_t height = int32_t(Le32(b, at + 8));
+    if (icon)
+        height /= 2;  // an icon's header counts its mask's rows too
+    if (width <= 0 || height == 0 || width > kMostPixels / std::llabs(height))
+        return false;
+    const unsigned bits = Le16(b, at + 14);
+    if (bits > 8)
+        return true;
+    const uint32_t compression = Le32(b, at + 16), used = Le32(b, at + 32);
+    const uint32_t full = 1u << bits;
+    if ((bits != 1 && bits != 4 && bits != 8) || compression != 0 || used > full)
+        return false;
+    const uint32_t colours = used ? used : full;
+    if (pixels == 0)
+        pixels = at + kInfoHeader + 4 * size_t(colours);
+    const size_t rows = size_t(std::llabs(height));
+    const size_t rowBytes = (size_t(width) * bits + 31) / 32 * 4;
+    if (pixels > b.size() || (b.size() - pixels) / rowBytes < rows)
+        return false;
+    if (colours == full)
+        return true;
+    for (size_t y = 0; y < rows; ++y) {
+        const size_t row = pixels + y * rowBytes;
+        for (size_t x = 0; x < size_t(width); ++x) {
+            const size_t bit = x * bits;
+            const unsigned byte = uint8_t(b[row + bit / 8]);
+            const unsigned index = (byte >> (8 - bits - bit % 8)) & (full - 1);
+            if (index >= colours)
+                return false;
+        }
     }
-    width = std::llabs(width);
-    height = std::llabs(height);
-    return width > 0 && height > 0 && width <= kMostPixels / height;
+    return true;
 }
 
-// Whether every picture the file's header names has a sane size (a BMP, or
+// Whether every picture the file's header names is safe to decode (a BMP, or
 // the bitmaps and PNGs of an icon); other files are left to the readers.
 bool SaneSizes(const std::string& b)
 {
     if (b.size() >= 2 && b[0] == 'B' && b[1] == 'M')
-        return SaneDib(b, 14);
+        // The rows start where the file header says, past both headers.
+        return b.size() >= 14 && Le32(b, 10) >= 14 + 40 && SaneDib(b, 14, Le32(b, 10), false);
     if (b.size() >= 6 && Le16(b, 0) == 0 && Le16(b, 2) == 1) {
         const size_t count = Le16(b, 4);
         for (size_t i = 0; i < count; ++i) {
@@ -71,7 +102,7 @@ bool SaneSizes(const std::string& b)
                 const int64_t width = be32(at + 16), height = be32(at + 20);
                 if (width <= 0 || height <= 0 || width > kMostPixels / height)
                     return false;
-            } else if (!SaneDib(b, at)) {
+            } else if (!SaneDib(b, at, 0, true)) {
                 return false;
             }
         }
