@@ -228,6 +228,47 @@ TEST_P(SingleEffectRealInputWindow, HelpWindowAnswersItsHotSpotsAndDragsBesideTh
     ASSERT_NO_FATAL_FAILURE(PressOk());
 }
 
+// The help window closes on Escape and on the window manager's close, as on
+// its own close mark, and the dialog goes on. The run starts from the
+// handles an earlier run left.
+TEST(SingleEffectHelpWindow, EscapeAndTheWindowManagersCloseCloseItAndLeaveTheDialogOpen)
+{
+    if (const std::string missing = XSession::Missing(); !missing.empty())
+        GTEST_SKIP() << "needs " << missing << " to drive the window from outside";
+    TempDir dir;
+    WritePam(dir / "in.pam", TestPattern(120, 90, "RGB", 255, 7));
+    const RunOutput earlier = RunFxhost({"run", "--replay", "--params-out", dir / "params.bin", "--data-out",
+                                         dir / "data.bin", ModulePath("tonefx29"), dir / "in.pam", dir / "first.pam"});
+    ASSERT_EQ(earlier.exitCode, 0) << earlier.err;
+    XSession session(dir.Path());
+    ASSERT_FALSE(session.Display().empty()) << ReadFile(dir / "xvfb.log");
+    ASSERT_TRUE(session.StartWindowManager()) << ReadFile(dir / "twm.log");
+    session.StartFxhost({"run", "--params-in", dir / "params.bin", "--data-in", dir / "data.bin",
+                         ModulePath("tonefx29"), dir / "in.pam", dir / "out.pam"},
+                        {{"GSETTINGS_BACKEND", "memory"}});
+    const std::string dialog = session.AwaitWindow("MAINDIALOG");
+    ASSERT_FALSE(dialog.empty()) << session.Report();
+    ASSERT_TRUE(AwaitDrawnAround(session, dialog, kHelp)) << "no Help button drawn; " << session.Report();
+    int aside = 0;
+    for (const char* key : {"Escape", "F8"}) {
+        // Two presses near in time and place make a double click, which the
+        // dialog takes as no press: the second lands 12 pixels further along
+        // the button.
+        session.Click(dialog, kHelp.first + aside, kHelp.second);
+        aside += 12;
+        const std::string help = session.AwaitWindow("HELPDIALOG");
+        ASSERT_FALSE(help.empty()) << key << "; " << session.Report();
+        // The press that opened it is over once its page is drawn.
+        ASSERT_TRUE(AwaitDrawnAround(session, help, kHelpNext)) << "no page drawn; " << session.Report();
+        session.Keys(help, {key});
+        EXPECT_EQ(session.AwaitWindow("HELPDIALOG", false, std::chrono::seconds(20)), "gone")
+            << key << "; " << session.Report();
+        ASSERT_FALSE(session.Ended().has_value()) << "the dialog ended with the help window; " << session.Report();
+    }
+    session.Keys(dialog, {"Escape"});
+    EXPECT_EQ(session.WaitForExit(), 4) << session.Report();
+}
+
 TEST_P(SingleEffectRealInputWindow, SaveAsksForTheFileThroughTheFileChooser)
 {
     session->Click(dialog, kSave.first, kSave.second);

@@ -258,7 +258,8 @@ bool XSession::StartWindowManager()
     std::ofstream(folder_ / "twmrc") << "RandomPlacement\nUsePPosition \"on\"\nNoGrabServer\n"
                                         "TitleFont \"fixed\"\nResizeFont \"fixed\"\nMenuFont \"fixed\"\n"
                                         "IconFont \"fixed\"\nIconManagerFont \"fixed\"\n"
-                                        "\"F9\" = : window|title : f.fullzoom\n";
+                                        "\"F9\" = : window|title : f.fullzoom\n"
+                                        "\"F8\" = : window|title : f.delete\n";
     windowManager_.emplace(std::vector<std::string>{"twm", "-f", (folder_ / "twmrc").string()},
                            EnvChanges{{"DISPLAY", display_}, {"LC_ALL", "C"}}, folder_, folder_ / "twm.log");
     return WaitUntil([this] { return windowManager_->Ended() || WindowManagerRunning(display_); }) &&

@@ -138,7 +138,8 @@ public:
     // manages windows; false when it is missing or did not start. F9 on a
     // window is the manager's own resize to the whole screen (an
     // interactive resize draws its outline with the server grabbed, which
-    // keeps out the input xdotool would send to end it).
+    // keeps out the input xdotool would send to end it). F8 is the
+    // manager's close of the window under the focus.
     bool StartWindowManager();
 
     // The display's name, "" when the server did not start.

@@ -621,8 +621,13 @@ bool WxPlatform::DestroyWindow(HWindow window)
 
 void WxPlatform::ShowWindow(HWindow window)
 {
-    if (SkinDialog* w = impl_->Find(window))
-        w->Show();
+    SkinDialog* w = impl_->Find(window);
+    if (w == nullptr)
+        return;
+    w->Show();
+    // A window without controls gets no keys until it holds the toolkit's
+    // focus: Escape must reach the help window.
+    w->SetFocus();
 }
 
 bool WxPlatform::MoveWindow(HWindow window, int32_t x, int32_t y, int32_t width, int32_t height, bool repaint)
