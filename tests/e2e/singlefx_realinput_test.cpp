@@ -166,14 +166,21 @@ TEST_P(SingleEffectRealInputWindow, ZoomHotSpotsChangeThePreviewScale)
         session->Click(dialog, spot.first, spot.second);
         ASSERT_NO_FATAL_FAILURE(AwaitRatioChange(shown));
     }
+    // A quick second click is a click too (the toolkit calls it a double
+    // click): two steps out, from 1:2 back to 1:4.
+    session->Xdotool({"mousemove", "--sync", "--window", dialog, std::to_string(kZoomOut.first),
+                      std::to_string(kZoomOut.second + 1), "click", "--repeat", "2", "--delay", "40", "1"});
+    ASSERT_NO_FATAL_FAILURE(AwaitRatioChange(shown));
+    // OK comes after both clicks.
     ASSERT_NO_FATAL_FAILURE(PressOk());
-    // Once shown at 1:4, the preview fetched its samples at 1:3, 1:1 and 1:2.
+    // Once shown at 1:4, the preview fetched its samples at 1:3, 1:1 and 1:2,
+    // then at 1:3 and 1:4 for the quick pair.
     std::vector<std::string> rates;
     for (const LogLine& l : LogOf(ReadLog(dir / "log.txt"), "advance"))
         if (const std::string rate = l.fields.count("inRate") ? l.fields.at("inRate") : "";
             !rates.empty() ? rates.back() != rate : rate == "262144")
             rates.push_back(rate);
-    EXPECT_EQ(rates, (std::vector<std::string>{"262144", "196608", "65536", "131072"}));
+    EXPECT_EQ(rates, (std::vector<std::string>{"262144", "196608", "65536", "131072", "196608", "262144"}));
 }
 
 TEST_P(SingleEffectRealInputWindow, HelpWindowAnswersItsHotSpotsAndDragsBesideTheDialog)
@@ -251,9 +258,8 @@ TEST(SingleEffectHelpWindow, EscapeAndTheWindowManagersCloseCloseItAndLeaveTheDi
     ASSERT_TRUE(AwaitDrawnAround(session, dialog, kHelp)) << "no Help button drawn; " << session.Report();
     int aside = 0;
     for (const char* key : {"Escape", "F8"}) {
-        // Two presses near in time and place make a double click, which the
-        // dialog takes as no press: the second lands 12 pixels further along
-        // the button.
+        // A synced move to where the pointer already is waits for a motion
+        // that never comes: the second click lands further along the button.
         session.Click(dialog, kHelp.first + aside, kHelp.second);
         aside += 12;
         const std::string help = session.AwaitWindow("HELPDIALOG");

@@ -396,12 +396,13 @@ private:
         if (type != wxEVT_MOTION && at != lastMotion_)
             Send(kMsgMouseMove, 0, point);
         lastMotion_ = at;
-        if (type == wxEVT_LEFT_DOWN)
+        // The toolkit reports the second press of a quick pair as a double
+        // click in its place; the skinned windows take no double clicks, so
+        // it is the press it stands for, or the second click would be lost.
+        if (type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK)
             Send(kMsgLeftButtonDown, 0, point);
         else if (type == wxEVT_LEFT_UP)
             Send(kMsgLeftButtonUp, 0, point);
-        else if (type == wxEVT_LEFT_DCLICK)
-            Send(kMsgLeftButtonDoubleClick, 0, point);
         else if (type == wxEVT_RIGHT_DOWN)
             Send(kMsgRightButtonDown, 0, point);
         else if (type == wxEVT_RIGHT_UP)
