@@ -3,6 +3,7 @@
 #include "FuzzSupport.h"
 
 #include "FileRegistry.h"
+#include "TextDecoding.h"
 
 using setup::FileRegistry;
 using setup::MemoryRegistry;
@@ -20,6 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     MemoryRegistry second;
     FX_FUZZ_REQUIRE(FileRegistry::Parse(written, second, error));
     FX_FUZZ_REQUIRE(FileRegistry::Format(second) == written);
+    // What a file read as UTF-16 is saved as reads back the same.
+    if (setup::IsValidUtf8(written)) {
+        MemoryRegistry wide;
+        FX_FUZZ_REQUIRE(FileRegistry::Parse(FileRegistry::ToUtf16Le(written), wide, error));
+        FX_FUZZ_REQUIRE(FileRegistry::Format(wide) == written);
+    }
     return 0;
 }
 
@@ -34,6 +41,11 @@ void fxfuzz::MakeSeeds(SeedWriter& seeds)
     registry.Set(RegRoot::LocalMachine, "Software\\Host\\9.0", "Path", RegValue{RegType::String, "D:\\Host"});
     registry.CreateKey(cu, "Software\\Empty");
     seeds.Add("values.reg", FileRegistry::Format(registry));
+    // An export as the registry editor writes it: UTF-16, a wrapped hex value.
+    seeds.Add("export-utf16.reg", FileRegistry::ToUtf16Le("Windows Registry Editor Version 5.00\r\n\r\n"
+                                                          "[HKEY_LOCAL_MACHINE\\SOFTWARE\\H\u00f4te]\r\n"
+                                                          "\"Path\"=\"C:\\\\H\u00f4te \u20ac\"\r\n"
+                                                          "\"List\"=hex(7):41,00,\\\r\n  00,00\r\n"));
     // Once read as a key with an empty path.
     seeds.Add("empty-path.reg", "[HKCU\\\\]");
 }

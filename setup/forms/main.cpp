@@ -4,6 +4,8 @@
 #include "SetupOptions.h"
 
 #include <wx/app.h>
+#include <wx/init.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
 
 #include <exception>
@@ -83,6 +85,21 @@ int main(int argc, char** argv)
         std::filesystem::create_directories(gOptions.registryFile.parent_path(), ec);
     // The toolkit makes the application through this; no wxGetApp is needed.
     wxApp::SetInitializerFunction([]() -> wxAppConsole* { return new SetupApp; });
-    const int result = wxEntry(argc, argv);
+    bool started = false;
+    {
+        // The toolkit's own complaint names neither the program nor a way out.
+        wxLogNull quiet;
+        started = wxEntryStart(argc, argv);
+    }
+    if (!started) {
+        std::cerr << setup::SetupOptions::kNoDisplayMessage;
+        return setup::SetupOptions::kNoDisplayExit;
+    }
+    int result = -1;
+    if (wxTheApp->CallOnInit()) {
+        result = wxTheApp->OnRun();
+        wxTheApp->OnExit();
+    }
+    wxEntryCleanup();
     return gEarlyExit >= 0 ? gEarlyExit : result;
 }

@@ -1,6 +1,7 @@
 #include "FileRegistry.h"
 
 #include "AsciiText.h"
+#include "TextDecoding.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -177,6 +178,52 @@ void AppendHex(std::string& out, std::string_view bytes)
     }
 }
 
+constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
+
+// Text behind a UTF-16 byte-order mark as UTF-8; false for an odd number of
+// bytes or a lone surrogate.
+bool Utf16ToUtf8(std::string_view bytes, bool littleEndian, std::string& out)
+{
+    out.clear();
+    if (bytes.size() % 2 != 0)
+        return false;
+    const auto unit = [&](std::size_t i) {
+        const auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+        return littleEndian ? char32_t(a | b << 8) : char32_t(a << 8 | b);
+    };
+    for (std::size_t i = 0; i < bytes.size(); i += 2) {
+        char32_t c = unit(i);
+        if (c >= 0xDC00 && c <= 0xDFFF)
+            return false;
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            if (i + 2 >= bytes.size())
+                return false;
+            const char32_t low = unit(i + 2);
+            if (low < 0xDC00 || low > 0xDFFF)
+                return false;
+            c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+            i += 2;
+        }
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else if (c < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | c >> 6));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | c >> 12));
+            out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | c >> 18));
+            out.push_back(static_cast<char>(0x80 | (c >> 12 & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return true;
+}
+
 bool ReadWholeFile(const std::filesystem::path& file, std::string& text, std::string& error, bool& missing)
 {
     missing = false;
@@ -223,9 +270,33 @@ bool ReadWholeFile(const std::filesystem::path& file, std::string& text, std::st
 
 bool FileRegistry::Parse(std::string_view text, MemoryRegistry& into, std::string& error)
 {
+    // Registry exports are as often UTF-16 with a byte-order mark as UTF-8.
+    std::string decoded;
+    const bool utf16le = text.starts_with(kUtf16LeMark);
+    if (utf16le || text.starts_with(kUtf16BeMark)) {
+        if (!Utf16ToUtf8(text.substr(2), utf16le, decoded)) {
+            error = "not valid UTF-16 text";
+            return false;
+        }
+        text = decoded;
+    }
     if (text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);
-    const std::vector<std::string> lines = SplitLines(text);
+    // An export wraps a long hex value after a comma with a backslash; the
+    // value goes on in the next line. Errors name the value's first line.
+    const std::vector<std::string> split = SplitLines(text);
+    std::vector<std::string> lines;
+    std::vector<std::size_t> lineNumbers;
+    for (std::size_t n = 0; n < split.size(); ++n) {
+        std::string line(Trim(split[n]));
+        lineNumbers.push_back(n + 1);
+        const bool isValue = !line.empty() && (line.front() == '"' || line.front() == '@');
+        while (isValue && line.ends_with(",\\") && n + 1 < split.size()) {
+            line.pop_back();
+            line += Trim(split[++n]);
+        }
+        lines.push_back(std::move(line));
+    }
     bool inKey = false;
     RegRoot root = RegRoot::CurrentUser;
     std::string keyPath;
@@ -277,11 +348,35 @@ bool FileRegistry::Parse(std::string_view text, MemoryRegistry& into, std::strin
             }
         }
         if (!why.empty()) {
-            error = "line " + std::to_string(n + 1) + ": " + why;
+            error = "line " + std::to_string(lineNumbers[n]) + ": " + why;
             return false;
         }
     }
     return true;
+}
+
+std::string FileRegistry::ToUtf16Le(std::string_view utf8)
+{
+    std::string out(kUtf16LeMark);
+    const auto put = [&](char32_t u) {
+        out.push_back(static_cast<char>(u & 0xFF));
+        out.push_back(static_cast<char>(u >> 8));
+    };
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+        char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
+        for (int k = 1; k <= extra && i + k < utf8.size(); ++k)
+            c = c << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        i += static_cast<std::size_t>(extra) + 1;
+        if (c >= 0x10000) {
+            put(0xD800 + ((c - 0x10000) >> 10));
+            put(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            put(c);
+        }
+    }
+    return out;
 }
 
 std::string FileRegistry::Format(const MemoryRegistry& registry)
@@ -327,6 +422,8 @@ FileRegistry::FileRegistry(std::filesystem::path file) : file_(std::move(file))
     }
     if (missing)
         return;
+    // Written back as it was read.
+    utf16le_ = text.starts_with(kUtf16LeMark);
     if (!Parse(text, memory_, error)) {
         loadError_ = file_.string() + ": damaged registry file, " + error;
         memory_ = MemoryRegistry();
@@ -366,7 +463,11 @@ bool FileRegistry::DeleteTree(RegRoot root, std::string_view keyPath)
 
 bool FileRegistry::Save()
 {
-    const std::string text = Format(memory_);
+    std::string text = Format(memory_);
+    // Text that is not UTF-8 (a folder name in another encoding) stays in
+    // UTF-8 bytes, which read back exactly.
+    if (utf16le_ && IsValidUtf8(text))
+        text = ToUtf16Le(text);
     std::string pattern = file_.string() + ".XXXXXX";
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0)

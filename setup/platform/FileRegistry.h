@@ -15,7 +15,10 @@ namespace setup {
 //   "Bytes"=hex:43,3a,00
 //   "Number"=dword:00000001
 //
-// Lines starting with ";" are comments. Every change is written back at once
+// Lines starting with ";" are comments. The text is UTF-8, or UTF-16 behind
+// a byte-order mark as registry exports often are; a file read as UTF-16LE
+// is written back so (unless it then holds text that is not UTF-8). A hex value may go on in the next line after a comma
+// and a backslash. Every change is written back at once
 // through a temporary file renamed over the old one, so a crash never leaves
 // a half-written file. A damaged file is not used and never overwritten: the
 // registry then reads as empty, refuses writes, and LoadError() says why.
@@ -40,6 +43,8 @@ public:
     static bool Parse(std::string_view text, MemoryRegistry& into, std::string& error);
     // Formats a registry as file text that Parse reads back unchanged.
     static std::string Format(const MemoryRegistry& registry);
+    // Valid UTF-8 text as UTF-16LE behind its byte-order mark.
+    static std::string ToUtf16Le(std::string_view utf8);
 
 private:
     bool Save();
@@ -47,6 +52,7 @@ private:
     std::filesystem::path file_;
     MemoryRegistry memory_;
     std::string loadError_;
+    bool utf16le_ = false;
 };
 
 }  // namespace setup

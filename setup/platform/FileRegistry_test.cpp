@@ -7,6 +7,8 @@
 namespace setup {
 namespace {
 
+using namespace std::literals;
+
 constexpr RegRoot kCU = RegRoot::CurrentUser;
 constexpr RegRoot kLM = RegRoot::LocalMachine;
 
@@ -35,6 +37,65 @@ TEST(FileRegistry, ReadsTheRegistryFileFormat)
     EXPECT_EQ(number.type, RegType::Other);
     EXPECT_EQ(number.data, std::string("\x0a\0\0\0", 4));
     EXPECT_EQ(reg.Read(kCU, "Software\\Host", "Multi").type, RegType::Other);
+}
+
+// UTF-8 text as UTF-16 behind its byte-order mark, as registry exports are
+// written.
+std::string Utf16(std::string_view text, bool littleEndian)
+{
+    std::string out = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = static_cast<unsigned char>(text[i]);
+        if (c >= 0xC0) {  // the two- and three-byte sequences this file uses
+            const int extra = c >= 0xE0 ? 2 : 1;
+            c &= 0x3F >> extra;
+            for (int k = 0; k < extra; ++k)
+                c = c << 6 | (static_cast<unsigned char>(text[++i]) & 0x3F);
+        }
+        const char lo = static_cast<char>(c & 0xFF), hi = static_cast<char>(c >> 8);
+        out += littleEndian ? std::string{lo, hi} : std::string{hi, lo};
+    }
+    return out;
+}
+
+// A registry export as the registry editor writes it: UTF-16 with a mark,
+// CRLF lines, a long hex value wrapped over lines after commas.
+TEST(FileRegistry, ReadsUtf16ExportsAndWritesThemBackAsRead)
+{
+    const std::string text =
+        "Windows Registry Editor Version 5.00\r\n"
+        "\r\n"
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tamsell\\Hôte 7]\r\n"
+        "\"Path\"=\"C:\\\\Programme\\\\Hôte €\"\r\n"
+        "\"List\"=hex(7):41,00,3a,00,5c,00,00,00,\\\r\n"
+        "  42,00,00,00,00,00\r\n"
+        "\"Bytes\"=hex:01,02,\\\r\n"
+        "  03\r\n";
+    for (const bool littleEndian : {true, false}) {
+        TempTree tree;
+        tree.Write("export.reg", Utf16(text, littleEndian));
+        {
+            FileRegistry reg(tree.Path("export.reg"));
+            ASSERT_EQ(reg.LoadError(), "") << littleEndian;
+            EXPECT_EQ(reg.Read(kLM, "SOFTWARE\\Tamsell\\Hôte 7", "Path").data, "C:\\Programme\\Hôte €");
+            EXPECT_EQ(reg.Read(kLM, "SOFTWARE\\Tamsell\\Hôte 7", "List").data,
+                      std::string("A\0:\0\\\0\0\0B\0\0\0\0\0", 14));
+            EXPECT_EQ(reg.Read(kLM, "SOFTWARE\\Tamsell\\Hôte 7", "Bytes").data, "\x01\x02\x03");
+            EXPECT_TRUE(reg.SetString(kCU, "Software\\Tamsell\\Temp", "PS3", "D:\\Hôte"));
+        }
+        const std::string written = tree.Read("export.reg");
+        EXPECT_EQ(written.starts_with("\xFF\xFE"), littleEndian);
+        FileRegistry again(tree.Path("export.reg"));
+        ASSERT_EQ(again.LoadError(), "");
+        EXPECT_EQ(again.Read(kCU, "Software\\Tamsell\\Temp", "PS3").data, "D:\\Hôte");
+        EXPECT_EQ(again.Read(kLM, "SOFTWARE\\Tamsell\\Hôte 7", "Path").data, "C:\\Programme\\Hôte €");
+    }
+    // A folder name in another encoding than UTF-8 has no UTF-16 form: the
+    // file is then saved in UTF-8 bytes, and the name reads back exactly.
+    TempTree tree;
+    tree.Write("export.reg", Utf16(text, true));
+    EXPECT_TRUE(FileRegistry(tree.Path("export.reg")).SetString(kCU, "Software\\T", "PS3", "D:\\H\xF4te"));
+    EXPECT_EQ(FileRegistry(tree.Path("export.reg")).Read(kCU, "Software\\T", "PS3").data, "D:\\H\xF4te");
 }
 
 TEST(FileRegistry, ChangesAreWrittenBackAndRoundTrip)
@@ -85,7 +146,7 @@ TEST(FileRegistry, FormatThenParseKeepsEveryType)
 TEST(FileRegistry, DamagedFileIsReportedReadsEmptyAndIsNeverOverwritten)
 {
     struct Case {
-        const char* text;
+        std::string_view text;
         const char* reason;
     } cases[] = {
         {"\"x\"=\"y\"\n", "line 1: value outside any key"},
@@ -100,6 +161,11 @@ TEST(FileRegistry, DamagedFileIsReportedReadsEmptyAndIsNeverOverwritten)
         {"[HKEY_CURRENT_USER\\A]\n\"x\" \"y\"\n", "line 2: missing '='"},
         {"[HKEY_CURRENT_USER\\A]\n\"x\"=dword:1\n", "line 2: a dword needs 8 hex digits"},
         {"[HKEY_CURRENT_USER\\A]\n\"x\"=\"a\\tb\"\n", "line 2: unknown escape in a quoted text"},
+        // The error names the first line of a wrapped value.
+        {"[HKEY_CURRENT_USER\\A]\n\"x\"=hex:01,\\\n  02,\\\n  0g\n", "line 2: bad hex byte"},
+        {"\xFF\xFE[\0["sv, "not valid UTF-16 text"},
+        {"\xFF\xFE\x00\xDC[\0"sv, "not valid UTF-16 text"},
+        {"\xFE\xFF\xD8\x00\x00["sv, "not valid UTF-16 text"},
     };
     for (const Case& c : cases) {
         TempTree tree;

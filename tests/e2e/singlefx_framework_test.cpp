@@ -310,19 +310,27 @@ TEST(SingleEffectMemory, FailedAllocationsAnswerMinus108)
 
 // A delivery the host cannot make ends the run; the module still gets its
 // Finish and gives back every handle it held for the run (its colour caches
-// among them), whether the first or a later tile failed.
+// among them), whether the first or a later tile failed. The sharpening
+// plug-ins that scan the image first fail in Start: a print sharpened from
+// part of the scan is no result.
 TEST(SingleEffectMemory, FailedDeliveryLeavesNoHandleBehind)
 {
     TempDir dir;
     WritePam(dir / "in.pam", TestPattern(450, 250, "CMYK", 255, 8));
-    for (const char* module : {"tonefx29", "tonefx01", "tonefx12", "tonefx22"}) {
+    struct Case {
+        const char* module;
+        const char* failingCall;
+    };
+    for (const Case& c : {Case{"tonefx29", "continue"}, Case{"tonefx01", "continue"}, Case{"tonefx12", "continue"},
+                          Case{"tonefx22", "continue"}, Case{"edgefx1", "start"}}) {
+        const std::string module = c.module;
         for (const char* n : {"1", "2"}) {
-            SCOPED_TRACE(std::string(module) + " --fail-advance " + n);
-            const std::string out = dir / (std::string(module) + "-" + n + ".pam");
+            SCOPED_TRACE(module + " --fail-advance " + n);
+            const std::string out = dir / (module + "-" + n + ".pam");
             const RunOutput run = RunFxhost({"run", "--replay", "--fail-advance", n, "--log", dir / "log.txt",
                                              ModulePath(module), dir / "in.pam", out});
             EXPECT_EQ(run.exitCode, 3) << run.err;
-            EXPECT_NE(run.err.find("continue returned -108"), std::string::npos) << run.err;
+            EXPECT_NE(run.err.find(std::string(c.failingCall) + " returned -108"), std::string::npos) << run.err;
             EXPECT_EQ(run.err.find("not disposed"), std::string::npos) << run.err;
             EXPECT_TRUE(LogOf(ReadLog(dir / "log.txt"), "leak").empty());
             EXPECT_FALSE(FileExists(out));

@@ -166,14 +166,21 @@ TEST_P(SingleEffectRealInputWindow, ZoomHotSpotsChangeThePreviewScale)
         session->Click(dialog, spot.first, spot.second);
         ASSERT_NO_FATAL_FAILURE(AwaitRatioChange(shown));
     }
+    // A quick second click is a click too (the toolkit calls it a double
+    // click): two steps out, from 1:2 back to 1:4.
+    session->Xdotool({"mousemove", "--sync", "--window", dialog, std::to_string(kZoomOut.first),
+                      std::to_string(kZoomOut.second + 1), "click", "--repeat", "2", "--delay", "40", "1"});
+    ASSERT_NO_FATAL_FAILURE(AwaitRatioChange(shown));
+    // OK comes after both clicks.
     ASSERT_NO_FATAL_FAILURE(PressOk());
-    // Once shown at 1:4, the preview fetched its samples at 1:3, 1:1 and 1:2.
+    // Once shown at 1:4, the preview fetched its samples at 1:3, 1:1 and 1:2,
+    // then at 1:3 and 1:4 for the quick pair.
     std::vector<std::string> rates;
     for (const LogLine& l : LogOf(ReadLog(dir / "log.txt"), "advance"))
         if (const std::string rate = l.fields.count("inRate") ? l.fields.at("inRate") : "";
             !rates.empty() ? rates.back() != rate : rate == "262144")
             rates.push_back(rate);
-    EXPECT_EQ(rates, (std::vector<std::string>{"262144", "196608", "65536", "131072"}));
+    EXPECT_EQ(rates, (std::vector<std::string>{"262144", "196608", "65536", "131072", "196608", "262144"}));
 }
 
 TEST_P(SingleEffectRealInputWindow, HelpWindowAnswersItsHotSpotsAndDragsBesideTheDialog)
@@ -226,6 +233,46 @@ TEST_P(SingleEffectRealInputWindow, HelpWindowAnswersItsHotSpotsAndDragsBesideTh
     // it must leave the dialog running.
     ASSERT_FALSE(session->Ended().has_value()) << "the dialog ended with the help window; " << session->Report();
     ASSERT_NO_FATAL_FAILURE(PressOk());
+}
+
+// The help window closes on Escape and on the window manager's close, as on
+// its own close mark, and the dialog goes on. The run starts from the
+// handles an earlier run left.
+TEST(SingleEffectHelpWindow, EscapeAndTheWindowManagersCloseCloseItAndLeaveTheDialogOpen)
+{
+    if (const std::string missing = XSession::Missing(); !missing.empty())
+        GTEST_SKIP() << "needs " << missing << " to drive the window from outside";
+    TempDir dir;
+    WritePam(dir / "in.pam", TestPattern(120, 90, "RGB", 255, 7));
+    const RunOutput earlier = RunFxhost({"run", "--replay", "--params-out", dir / "params.bin", "--data-out",
+                                         dir / "data.bin", ModulePath("tonefx29"), dir / "in.pam", dir / "first.pam"});
+    ASSERT_EQ(earlier.exitCode, 0) << earlier.err;
+    XSession session(dir.Path());
+    ASSERT_FALSE(session.Display().empty()) << ReadFile(dir / "xvfb.log");
+    ASSERT_TRUE(session.StartWindowManager()) << ReadFile(dir / "twm.log");
+    session.StartFxhost({"run", "--params-in", dir / "params.bin", "--data-in", dir / "data.bin",
+                         ModulePath("tonefx29"), dir / "in.pam", dir / "out.pam"},
+                        {{"GSETTINGS_BACKEND", "memory"}});
+    const std::string dialog = session.AwaitWindow("MAINDIALOG");
+    ASSERT_FALSE(dialog.empty()) << session.Report();
+    ASSERT_TRUE(AwaitDrawnAround(session, dialog, kHelp)) << "no Help button drawn; " << session.Report();
+    int aside = 0;
+    for (const char* key : {"Escape", "F10"}) {
+        // A synced move to where the pointer already is waits for a motion
+        // that never comes: the second click lands further along the button.
+        session.Click(dialog, kHelp.first + aside, kHelp.second);
+        aside += 12;
+        const std::string help = session.AwaitWindow("HELPDIALOG");
+        ASSERT_FALSE(help.empty()) << key << "; " << session.Report();
+        // The press that opened it is over once its page is drawn.
+        ASSERT_TRUE(AwaitDrawnAround(session, help, kHelpNext)) << "no page drawn; " << session.Report();
+        session.Keys(help, {key});
+        EXPECT_EQ(session.AwaitWindow("HELPDIALOG", false, std::chrono::seconds(20)), "gone")
+            << key << "; " << session.Report();
+        ASSERT_FALSE(session.Ended().has_value()) << "the dialog ended with the help window; " << session.Report();
+    }
+    session.Keys(dialog, {"Escape"});
+    EXPECT_EQ(session.WaitForExit(), 4) << session.Report();
 }
 
 TEST_P(SingleEffectRealInputWindow, SaveAsksForTheFileThroughTheFileChooser)

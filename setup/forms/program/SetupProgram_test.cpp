@@ -181,6 +181,12 @@ TEST_F(SetupProgram, StartUpErrorsAreReportedWithAnExitCode)
         {{"--drives", "C"}, noDisplay, 2, "setup: bad drive map \"C\""},
         {{"--drives", "C=/srv/c", "--registry"}, noDisplay, 2, "setup: option --registry needs a value"},
         {{}, nowhere, 2, "setup: no registry file"},
+        // The toolkit's own line named neither the program nor a way out, and ended with 255.
+        {{"--registry", tree.Folder() + "reg/registry.reg"}, noDisplay, 3, "setup: no display to open"},
+        {{"--registry", tree.Folder() + "reg/registry.reg"},
+         {{"DISPLAY", ":32760"}, {"WAYLAND_DISPLAY", std::nullopt}, {"HOME", home}},
+         3,
+         "setup: no display to open"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {fxtest::ProgramPath("setup")};
@@ -189,6 +195,7 @@ TEST_F(SetupProgram, StartUpErrorsAreReportedWithAnExitCode)
         const std::string shown = c.args.empty() ? "(none)" : c.args.front();
         EXPECT_EQ(run.exitCode, c.exitCode) << shown << ": " << run.output;
         EXPECT_NE(run.output.find(c.said), std::string::npos) << shown << ": " << run.output;
+        EXPECT_EQ(run.output.find("GTK"), std::string::npos) << shown << ": " << run.output;
     }
     EXPECT_FALSE(tree.Exists("home"));
 }
@@ -203,7 +210,7 @@ TEST_F(SetupProgram, HelpExplainsThePackageTheRegistryFileAndTheDriveMapOnStanda
     for (const char* said : {"Usage: setup [--registry FILE] [--drives MAP]", "setup.ini", "license.txt",
                              "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion]\n",
                              "\"ProgramFilesPath\"=\"C:\\\\Program Files\"\n", "--drives \"C=/srv/c\"",
-                             "tamsell-setup/registry.reg", "BUILD/package/"})
+                             "tamsell-setup/registry.reg", "BUILD/package/", "Exit status:", "  3  no display"})
         EXPECT_NE(run.output.find(said), std::string::npos) << said << "\n" << run.output;
     // The example is a registry file that setup reads.
     const std::size_t from = run.output.find("  ; where");

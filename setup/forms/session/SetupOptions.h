@@ -52,7 +52,19 @@ struct SetupOptions {
         "\n"
         "Settings: setup itself keeps nothing but that registry file, by default\n"
         "$SETUP_REGISTRY, else $XDG_CONFIG_HOME/tamsell-setup/registry.reg (with\n"
-        "~/.config when XDG_CONFIG_HOME is not set).\n";
+        "~/.config when XDG_CONFIG_HOME is not set).\n"
+        "\n"
+        "Exit status:\n"
+        "  0  the window was closed\n"
+        "  1  the window could not be made (a box says why)\n"
+        "  2  a bad command line\n"
+        "  3  no display to open the window on (DISPLAY unset, or its X server\n"
+        "     not reachable)\n";
+
+    // What a run without a display prints, and its exit status.
+    static constexpr std::string_view kNoDisplayMessage =
+        "setup: no display to open the installer's window on: set DISPLAY to a running X server\n";
+    static constexpr int kNoDisplayExit = 3;
 
     std::filesystem::path registryFile;
     std::string driveMap;

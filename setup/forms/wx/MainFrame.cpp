@@ -156,14 +156,14 @@ void MainFrame::BuildControls()
     outer->Add(main, 1, wxEXPAND | wxALL, 8);
     panel_->SetSizer(outer);
 
-    SetHint(panel_, outsideNotice_);
+    SetHint(panel_, "");
     SetHint(rescan_, "Scan the drives for more applications");
     SetHint(detected_, Utf8(MessageText(kMsgHostListHint)));
     SetHint(doCustom_, "Check this box if you wish to install to the specified custom folder");
     SetHint(custom_, "Specify a custom folder. A subfolder will be created automatically");
     SetHint(browse_, "Browse for a folder");
     SetHint(copyright_, "");
-    SetHint(install_, outsideNotice_.empty() ? wxString("Start installing") : outsideNotice_);
+    SetHint(install_, "Start installing");
     SetHint(cancel_, "Cancel the installation");
     detected_->Bind(wxEVT_MOTION, [this](wxMouseEvent& event) {
         ShowHostListHint(event.GetPosition());
@@ -205,10 +205,17 @@ void MainFrame::ReplaceSpeedButton(wxButton*& button, const wxArtID& art, bool f
     }
 }
 
+void MainFrame::ShowHint(const wxString& hint)
+{
+    // Outside a package nothing can be installed, whatever the pointer is
+    // over: the status keeps saying why.
+    SetStatusText(outsideNotice_.empty() ? hint : outsideNotice_);
+}
+
 void MainFrame::SetHint(wxWindow* window, const wxString& hint)
 {
     window->Bind(wxEVT_ENTER_WINDOW, [this, hint](wxMouseEvent& event) {
-        SetStatusText(hint);
+        ShowHint(hint);
         event.Skip();
     });
 }
@@ -294,7 +301,7 @@ void MainFrame::ShowHostListHint(const wxPoint& point)
     std::optional<std::string> name;
     if (item != wxNOT_FOUND)
         name = detected_->GetString(static_cast<unsigned>(item)).utf8_string();
-    SetStatusText(Utf8(session_.HostListHint(name)));
+    ShowHint(Utf8(session_.HostListHint(name)));
 }
 
 void MainFrame::UseBrowsedFolder(const wxString& folder)

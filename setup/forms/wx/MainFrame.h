@@ -112,6 +112,8 @@ private:
     void ShowOutsidePackage();
     wxButton* MakeSpeedButton(wxWindow* parent, const wxArtID& art, bool flat, const wxString& caption);
     void ReplaceSpeedButton(wxButton*& button, const wxArtID& art, bool flat, const wxString& caption);
+    // Shows a control's hint in the status bar, or outside a package why nothing can be installed.
+    void ShowHint(const wxString& hint);
     void SetHint(wxWindow* window, const wxString& hint);
     // Runs a long step with the form's controls disabled, so input let
     // through to the progress windows cannot start another one.

@@ -425,9 +425,19 @@ TEST_F(Run, OutsideAPackageTheFormSaysWhyAndInstallStaysUnavailable)
     StartUp(true);
     EXPECT_TRUE(frame->CancelButton()->IsEnabled());
     EXPECT_FALSE(frame->InstallButton()->IsEnabled());
-    // The pointer over the form (outside the host list) shows why.
+    // The pointer over the form or any of its controls, the host list
+    // included, keeps saying why: no hint there could lead anywhere.
     wxMouseEvent enter(wxEVT_ENTER_WINDOW);
-    frame->Detected()->GetParent()->GetEventHandler()->ProcessEvent(enter);
+    for (wxWindow* control : {frame->Detected()->GetParent(), static_cast<wxWindow*>(frame->Detected()),
+                              static_cast<wxWindow*>(frame->Custom()), static_cast<wxWindow*>(frame->InstallButton()),
+                              static_cast<wxWindow*>(frame->CancelButton())}) {
+        frame->SetStatusText("");
+        control->GetEventHandler()->ProcessEvent(enter);
+        EXPECT_EQ(frame->GetStatusBar()->GetStatusText().utf8_string(), notice)
+            << control->GetClassInfo()->GetClassName();
+    }
+    frame->SetStatusText("");
+    frame->ShowHostListHint(wxPoint(4, frame->Detected()->GetClientSize().y - 4));
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText().utf8_string(), notice);
 
     delete frame.get();

@@ -93,6 +93,10 @@ int RunAutoscan(PluginGlobals& globals, ParameterBlock& block)
     int result = 0;
     for (;;) {
         result = record.advanceState != nullptr ? record.advanceState() : -1;
+        // A tile the host could not deliver ends the run: an edge level
+        // counted from part of the image would sharpen the print wrongly.
+        if (record.advanceState != nullptr && result != noErr)
+            return result;
         if (result == noErr && record.inData != nullptr) {
             PlaneBuffer scanned{};
             scanned.outerRectRef = &record.inRect;

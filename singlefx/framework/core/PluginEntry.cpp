@@ -47,10 +47,12 @@ bool TileHasPixels(const ParameterBlock& block)
            !IsEmpty(block.outBuffer.innerRect);
 }
 
-void RunAutoscanIfAny(const EffectModule& effect, PluginGlobals& globals, ParameterBlock& block)
+// Answers the host's error when it could not deliver a tile of the scan.
+int RunAutoscanIfAny(const EffectModule& effect, PluginGlobals& globals, ParameterBlock& block)
 {
     if (kSharpeningBuild && effect.RunAutoscan)
-        effect.RunAutoscan(globals, block);
+        return effect.RunAutoscan(globals, block);
+    return noErr;
 }
 
 void Dispatch(const EffectModule& effect, const FrameworkServices& services, int16_t selector, PluginGlobals& globals)
@@ -178,7 +180,11 @@ void DoStart(const EffectModule& effect, const FrameworkServices& services, Plug
 {
     if (!kSharpeningBuild)
         globals.record->wantsAbsolute = 1;
-    RunAutoscanIfAny(effect, globals, block);
+    if (const int scan = RunAutoscanIfAny(effect, globals, block); scan != noErr) {
+        // The host ends the run here; Finish does not follow.
+        *globals.result = int16_t(scan);
+        return;
+    }
     if (block.dialogMarker == kDialogWanted) {
         block.dialogOpen = 1;
         block.cancelFlag = 1;

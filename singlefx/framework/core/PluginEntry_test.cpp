@@ -430,6 +430,29 @@ TEST_F(SFX_SUITE(SelectorSequence), ABlockTooSmallToBeOursIsRefused)
     EXPECT_EQ(host.LockedHandles(), 0);
 }
 
+// A host may hand back a globals block saved by another process or damaged:
+// the run-memory pointers in it were never made here and are dropped, not
+// freed or used.
+TEST_F(SFX_SUITE(SelectorSequence), RunMemoryPointersFromABlockMadeElsewhereAreDropped)
+{
+    FakeHost host(300, 300, 3);
+    const FakeHost::Entry entry = Entry();
+    host.Call(entry, filterSelectorPrepare);
+    PlaneBuffer stray{};
+    alignas(16) uint8_t strayCache[64] = {};
+    for (PlaneBuffer*& spare : GlobalsOf(host).spareCopies)
+        spare = &stray;
+    GlobalsOf(host).imageToRgbCache = reinterpret_cast<ColorCache*>(strayCache);
+    EXPECT_EQ(host.Call(entry, filterSelectorPrepare), noErr);
+    for (PlaneBuffer* spare : GlobalsOf(host).spareCopies)
+        EXPECT_EQ(spare, nullptr);
+    EXPECT_NE(GlobalsOf(host).imageToRgbCache, reinterpret_cast<ColorCache*>(strayCache));
+    EXPECT_EQ(host.Call(entry, filterSelectorStart), noErr);
+    EXPECT_EQ(host.ContinueLoop(entry), noErr);
+    EXPECT_EQ(host.Call(entry, filterSelectorFinish), noErr);
+    EXPECT_EQ(host.LockedHandles(), 0);
+}
+
 TEST_F(SFX_SUITE(SelectorSequence), InvalidEffectConstantsAreRefused)
 {
     FakeHost host(10, 10, 3);

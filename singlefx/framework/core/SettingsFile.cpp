@@ -19,10 +19,18 @@
 namespace singlefx {
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
+// Closes a descriptor however the read ends.
+struct Fd {
+    int fd;
+    explicit Fd(int f) : fd(f) {}
+    ~Fd()
+    {
+        if (fd >= 0)
+            close(fd);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
 };
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
 void PutLittleEndian(uint8_t* out, int32_t value)
 {
@@ -171,17 +179,37 @@ int SettingsFile::Read()
     if (status_ == Status::kBadLayout)
         return 0;
     nameInFile_.clear();
-    File file(std::fopen(path_.c_str(), "rb"));
-    if (!file) {
+    // Opened without blocking, so that a pipe in the file's place cannot
+    // hang the dialog; only a regular file is read.
+    const Fd file(open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    const int fd = file.fd;
+    if (fd < 0) {
         status_ = Status::kCannotOpen;
+        return 0;
+    }
+    struct stat info {};
+    if (fstat(fd, &info) != 0) {
+        status_ = Status::kCannotOpen;
+        return 0;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        status_ = S_ISDIR(info.st_mode) ? Status::kCannotOpen : Status::kNotRegularFile;
         return 0;
     }
     // Everything is read and checked before a slot changes.
     std::vector<uint8_t> bytes(image_.size());
-    const size_t got = std::fread(bytes.data(), 1, bytes.size(), file.get());
-    if (std::ferror(file.get())) {
-        status_ = Status::kCannotOpen;
-        return 0;
+    size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            status_ = Status::kCannotOpen;
+            return 0;
+        }
+        if (n == 0)
+            break;
+        got += size_t(n);
     }
     if (got < kSlotsOffset - 1) {
         status_ = Status::kTooShort;
@@ -211,6 +239,7 @@ std::string SettingsFile::ErrorText() const
     case Status::kOk: return {};
     case Status::kForeignEffect: return "This file was created by the\n " + nameInFile_ + " filter!";
     case Status::kCannotOpen: return "The file\n " + path_ + "\ncould not be opened.";
+    case Status::kNotRegularFile: return "The file\n " + path_ + "\nis not a regular file.";
     case Status::kCannotWrite: return "The file\n " + path_ + "\ncould not be written completely.";
     case Status::kTooShort: return "The file\n " + path_ + "\nis too short for the settings of this filter.";
     case Status::kBadLayout: return "This filter cannot store its settings in a file.";

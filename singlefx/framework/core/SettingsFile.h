@@ -36,7 +36,7 @@ public:
     static constexpr size_t kNameSize = 80;
     static constexpr size_t kSlotsOffset = 84;
 
-    enum class Status { kOk, kCannotOpen, kCannotWrite, kForeignEffect, kTooShort, kBadLayout };
+    enum class Status { kOk, kCannotOpen, kNotRegularFile, kCannotWrite, kForeignEffect, kTooShort, kBadLayout };
 
     // Prepares the image: magic, the effect's name (zero-filled), byte 83 zero.
     SettingsFile(std::string path, ParameterBlock& block, const SettingsLayout& layout);
@@ -45,7 +45,7 @@ public:
     // every byte was written, 0 otherwise (the block is never touched).
     int Write();
     // Restores the slots from the file: 1 when restored; 0 when the file
-    // cannot be read, belongs to another effect or is shorter than its
+    // cannot be read or is not a regular file (a pipe, a device), belongs to another effect or is shorter than its
     // slots, leaving the block unchanged.
     int Read();
 

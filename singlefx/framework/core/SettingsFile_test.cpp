@@ -1,6 +1,7 @@
 #include "SettingsFile.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -337,6 +338,37 @@ TEST_F(SFX_SUITE(SettingsFileTest), FilesThatCannotBeOpenedOrWrittenFail)
         EXPECT_TRUE(fs::is_character_file("/dev/full"));
     }
     EXPECT_EQ(block->effect[0], 4);
+}
+
+// Load never waits on what stands in a file's place: a pipe (here one that
+// already holds a whole file of the effect, so that a read would succeed)
+// or a device is refused at once, and the block stays as it was.
+TEST_F(SFX_SUITE(SettingsFileTest), LoadRefusesWhatIsNotARegularFile)
+{
+    const SettingsLayout layout = Layout("Pastel", {0, 1});
+    block->effect[0] = 31;
+    block->effect[1] = 32;
+    const fs::path saved = dir / "saved.zel";
+    ASSERT_EQ(SettingsFile(saved.string(), *block, layout).Write(), 1);
+    const std::vector<uint8_t> whole = ReadBytes(saved);
+
+    const fs::path pipe = dir / "pipe.zel";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    // Held open for reading and writing, the pipe has a writer and its bytes.
+    const int held = open(pipe.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(write(held, whole.data(), whole.size()), ssize_t(whole.size()));
+
+    block->effect[0] = 4;
+    block->effect[1] = 5;
+    for (const fs::path& path : {pipe, fs::path("/dev/zero")}) {
+        SettingsFile reader(path.string(), *block, layout);
+        EXPECT_EQ(reader.Read(), 0) << path;
+        EXPECT_EQ(reader.LastStatus(), SettingsFile::Status::kNotRegularFile) << path;
+        EXPECT_NE(reader.ErrorText().find("not a regular file"), std::string::npos) << reader.ErrorText();
+        EXPECT_EQ(Words(2), (std::vector<int32_t>{4, 5})) << path;
+    }
+    close(held);
 }
 
 TEST_F(SFX_SUITE(SettingsFileTest), FailedSaveLeavesEverythingAsItWas)

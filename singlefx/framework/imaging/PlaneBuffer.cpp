@@ -4,7 +4,9 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <new>
+#include <unordered_set>
 #include <utility>
 
 #include "ColorCache.h"
@@ -501,11 +503,51 @@ void PlaneBuffer::Unlock(const ImagingContext& context, PlaneBuffer& buffer)
 
 namespace {
 
+// The copies this process put in a context's places. The places live in the
+// globals block a host hands back, which may come from elsewhere (a saved or
+// damaged block): a pointer found there is used or freed only when it is one
+// of these.
+class HeldSpares {
+public:
+    void Hold(const PlaneBuffer* copy)
+    {
+        std::lock_guard lock(mutex_);
+        held_.insert(copy);
+    }
+    // Whether the copy was held; it is not any more.
+    bool Release(const PlaneBuffer* copy)
+    {
+        std::lock_guard lock(mutex_);
+        return held_.erase(copy) != 0;
+    }
+
+private:
+    std::mutex mutex_;
+    std::unordered_set<const PlaneBuffer*> held_;
+};
+
+HeldSpares& Held()
+{
+    static HeldSpares held;
+    return held;
+}
+
+// Empties place i and answers the copy it held, or null when it held none
+// this process put there.
+OwnedPlaneBuffer* TakePlace(const ImagingContext& context, int32_t i)
+{
+    PlaneBuffer* spare = std::exchange(context.spareCopies[i], nullptr);
+    if (spare == nullptr || !Held().Release(spare)) {
+        return nullptr;
+    }
+    return static_cast<OwnedPlaneBuffer*>(spare);
+}
+
 PlaneBuffer* TakeSpare(const ImagingContext& context, const PlaneBuffer& source, bool pixels)
 {
     const int64_t rows = CopyRows(source);
     for (int32_t i = 0; i < context.spareCopyCount && rows != 0; ++i) {
-        auto* spare = static_cast<OwnedPlaneBuffer*>(std::exchange(context.spareCopies[i], nullptr));
+        OwnedPlaneBuffer* spare = TakePlace(context, i);
         if (spare == nullptr) {
             continue;
         }
@@ -544,6 +586,7 @@ void PlaneBuffer::GiveBackCopy(const ImagingContext& context, PlaneBuffer* copy)
     Unlock(context, *copy);
     for (int32_t i = 0; i < context.spareCopyCount; ++i) {
         if (context.spareCopies[i] == nullptr) {
+            Held().Hold(copy);
             context.spareCopies[i] = copy;
             return;
         }
@@ -554,7 +597,7 @@ void PlaneBuffer::GiveBackCopy(const ImagingContext& context, PlaneBuffer* copy)
 void PlaneBuffer::ReleaseSpareCopies(const ImagingContext& context)
 {
     for (int32_t i = 0; i < context.spareCopyCount; ++i) {
-        Destroy(context, std::exchange(context.spareCopies[i], nullptr));
+        Destroy(context, TakePlace(context, i));
     }
 }
 

@@ -387,16 +387,16 @@ TEST_F(IMAGING_SUITE(GaussianBlurTest), LargePathIgnoresWhatItsWorkingBuffersHel
         FillBuffer(source, [](int c, int r, int b) { return (c * 37 + r * 91 + b * 53 + c * r) % 256; });
         PlaneBuffer& destination = Make(90 * step, 70 * step, 4, 9 * step, step);
         FillBuffer(destination, [](int, int, int) { return 77; });
-        // Two spares, as dirty as asked, in the context's places.
-        PlaneBuffer* spares[2];
-        for (PlaneBuffer*& spare : spares) {
-            PlaneBuffer& dirty = Make(90 * step, 70 * step, 4, 9 * step, step);
-            FillBuffer(dirty, [held](int, int, int) { return held; });
-            spare = PlaneBuffer::TakeCopy(context, dirty);
-        }
+        // Two spares, as dirty as asked, given back to the context's places.
+        PlaneBuffer* spares[2] = {};
         ImagingContext withSpares = context;
         withSpares.spareCopies = spares;
         withSpares.spareCopyCount = 2;
+        for (int i = 0; i < 2; ++i) {
+            PlaneBuffer& dirty = Make(90 * step, 70 * step, 4, 9 * step, step);
+            FillBuffer(dirty, [held](int, int, int) { return held; });
+            PlaneBuffer::GiveBackCopy(withSpares, PlaneBuffer::TakeCopy(context, dirty));
+        }
         BlurParams params{0, 0, radius};
         EXPECT_EQ(PlaneBuffer::GaussianBlur(params, source, destination, 4, 3, withSpares), noErr);
         PlaneBuffer::ReleaseSpareCopies(withSpares);

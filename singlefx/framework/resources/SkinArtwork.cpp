@@ -175,10 +175,12 @@ RasterImage HelpPage(int32_t page, const Look& look)
         {"PERSONAL PROFILE PICKS ONE OF THREE", "TASTES FOR HOW CRISP A PRINT SHOULD LOOK.", "",
          "ACCELERATION IS ON AT EVERY OPENING", "OF THIS DIALOG.", ""},
     };
-    // Pages beyond the build's own texts repeat the general ones.
-    const int32_t index = page <= HelpPageCount(look.build) ? page - 1 : (page - 1) % kHelpPageCount;
-    for (int32_t line = 0; line < 6; ++line)
-        DrawCaption(image, 24, 60 + line * 16, kLines[index][line], Rgb(40, 44, 56));
+    // A page beyond the texts of its build has none: repeating another
+    // page's text there would tell of the wrong controls.
+    if (page <= HelpPageCount(look.build)) {
+        for (int32_t line = 0; line < 6; ++line)
+            DrawCaption(image, 24, 60 + line * 16, kLines[page - 1][line], Rgb(40, 44, 56));
+    }
     // Frame and the previous, close and next keys over their hot spots.
     const Colour frame = Rgb(20, 22, 28);
     Fill(image, 0, 0, kHelpPageWidth, 1, frame);

@@ -129,6 +129,40 @@ TEST_F(SkinArtworkBuild, HelpPagesCoverTheirHotSpotsAndEndAfterTheBuildsLast)
     EXPECT_EQ(kSharpeningHelpPageCount, 6);
 }
 
+// Each page of text tells its own; a plug-in with more pages than its build
+// has texts (Sunshine's eight) shows those pages without text rather than
+// the first pages' texts again.
+TEST_F(SkinArtworkBuild, PagesBeyondTheBuildsTextsRepeatNoOtherPage)
+{
+    for (const SkinBuild build : {SkinBuild::kGeneral, SkinBuild::kSharpening}) {
+        SetSkinBuild(build);
+        SetSkinHelpPageCount(kMaxHelpPageCount);
+        const int32_t texts = HelpPageCount(build);
+        // The text lines, between the heading and the keys.
+        const auto hasText = [](const RasterImage& page) {
+            for (int32_t y = 56; y < 160; ++y)
+                for (int32_t x = 2; x < kHelpPageWidth - 2; ++x)
+                    if (page.Pixel(x, y) != page.Pixel(1, y))
+                        return true;
+            return false;
+        };
+        std::vector<const RasterImage*> pages;
+        for (int32_t page = 1; page <= kMaxHelpPageCount; ++page) {
+            pages.push_back(FindSkinBitmap(("FILTER_HELP_BITMAP" + std::to_string(page)).c_str()));
+            ASSERT_NE(pages.back(), nullptr) << page;
+            EXPECT_EQ(hasText(*pages.back()), page <= texts) << texts << " texts, page " << page;
+        }
+        for (int32_t a = 0; a < texts; ++a)
+            for (int32_t b = a + 1; b < texts; ++b) {
+                bool same = true;
+                for (int32_t y = 56; y < 160 && same; ++y)
+                    for (int32_t x = 0; x < kHelpPageWidth && same; ++x)
+                        same = pages[a]->Pixel(x, y) == pages[b]->Pixel(x, y);
+                EXPECT_FALSE(same) << "pages " << a + 1 << " and " << b + 1;
+            }
+    }
+}
+
 TEST_F(SkinArtworkBuild, APageDrawnForOneBuildIsNotHandedToTheOther)
 {
     const RasterImage* general = FindSkinBitmap("FILTER_HELP_BITMAP1");

@@ -141,7 +141,7 @@ int32_t HelpWindow::CloseHelp(void*, int32_t, int32_t, void*, int32_t, void* use
     return 1;
 }
 
-intptr_t HelpWindow::WindowProc(HWindow window, uint32_t message, uintptr_t, intptr_t lParam)
+intptr_t HelpWindow::WindowProc(HWindow window, uint32_t message, uintptr_t wParam, intptr_t lParam)
 {
     Platform& platform = ModulePlatform::Get();
     switch (message) {
@@ -169,6 +169,12 @@ intptr_t HelpWindow::WindowProc(HWindow window, uint32_t message, uintptr_t, int
         DispatchToRoot(HelpClamped(PointX(lParam)), HelpClamped(PointY(lParam)), kSkinLeftUp);
         platform.InvalidateRect(window, nullptr, false);
         platform.ReleaseCapture();
+        return 1;
+    case kMsgCommand:
+        // Escape and the window manager's close come as the cancel command.
+        if ((wParam & 0xFFFFu) != kIdCancel)
+            return 0;
+        platform.DestroyWindow(window);
         return 1;
     case kMsgDestroy:
         if (helpBlock != nullptr)

@@ -105,6 +105,24 @@ TEST_F(HelpWindowTest, CloseFreesPagesAndTreeAndReopenStartsAfresh)
     EXPECT_EQ(platform.LiveBitmapCount(), 2u);
 }
 
+// Escape and the window manager's close both arrive as the cancel command;
+// Enter leaves the window open.
+TEST_F(HelpWindowTest, CancelCommandClosesTheWindowAndEnterDoesNot)
+{
+    OpenHelp();
+    platform.Pump();
+    const HWindow help = block->helpWindow;
+    platform.Post(kMsgCommand, kIdOk, 0, help);
+    platform.Pump();
+    EXPECT_EQ(block->helpWindow, help);
+    platform.Post(kMsgCommand, kIdCancel, 0, help);
+    platform.Pump();
+    EXPECT_TRUE(platform.IsDestroyed(help));
+    EXPECT_EQ(block->helpWindow, nullptr);
+    EXPECT_EQ(block->helpRoot, nullptr);
+    EXPECT_EQ(platform.LiveBitmapCount(), 0u);
+}
+
 TEST_F(HelpWindowTest, SecondHelpClickWhileOpenDoesNothing)
 {
     OpenHelp();

@@ -396,12 +396,13 @@ private:
         if (type != wxEVT_MOTION && at != lastMotion_)
             Send(kMsgMouseMove, 0, point);
         lastMotion_ = at;
-        if (type == wxEVT_LEFT_DOWN)
+        // The toolkit reports the second press of a quick pair as a double
+        // click in its place; the skinned windows take no double clicks, so
+        // it is the press it stands for, or the second click would be lost.
+        if (type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK)
             Send(kMsgLeftButtonDown, 0, point);
         else if (type == wxEVT_LEFT_UP)
             Send(kMsgLeftButtonUp, 0, point);
-        else if (type == wxEVT_LEFT_DCLICK)
-            Send(kMsgLeftButtonDoubleClick, 0, point);
         else if (type == wxEVT_RIGHT_DOWN)
             Send(kMsgRightButtonDown, 0, point);
         else if (type == wxEVT_RIGHT_UP)
@@ -621,8 +622,13 @@ bool WxPlatform::DestroyWindow(HWindow window)
 
 void WxPlatform::ShowWindow(HWindow window)
 {
-    if (SkinDialog* w = impl_->Find(window))
-        w->Show();
+    SkinDialog* w = impl_->Find(window);
+    if (w == nullptr)
+        return;
+    w->Show();
+    // A window without controls gets no keys until it holds the toolkit's
+    // focus: Escape must reach the help window.
+    w->SetFocus();
 }
 
 bool WxPlatform::MoveWindow(HWindow window, int32_t x, int32_t y, int32_t width, int32_t height, bool repaint)
