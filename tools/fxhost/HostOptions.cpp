@@ -384,7 +384,7 @@ Images
   exists keeps its permissions; one that is a symbolic link is written
   through to the file it leads to. An output (the log too) that is
   read-only, not a regular file (a FIFO, a device) or, by any name, one of
-  the inputs is refused before the run; --params-out, --data-out and
+  the inputs or another output is refused before the run; --params-out, --data-out and
   --descriptor-out may replace the file their -in option read. The log is
   written under a temporary name and put in place at the end, or when a
   signal ends the run. INPUT may be a pipe or FIFO (/dev/stdin): it is read
