@@ -405,7 +405,8 @@ Images
   CMYK host samples: 255 (32768) means no ink; TIFF stores ink amounts and
   is inverted on the way, JPEG CMYK is written with the Adobe marker.
   TIFF transparency stored associated (premultiplied) is divided out when
-  read; it is written unassociated. BigTIFF files are read like TIFF.
+  read; it is written unassociated. BigTIFF files are read like TIFF,
+  without their metadata (a message says so).
   JPEG holds no transparency: an alpha opaque everywhere is left out with
   a message; a partly transparent image needs --flatten.
   Lab host samples: L 0..255 (0..32768), a and b centred on 128 (16384).
