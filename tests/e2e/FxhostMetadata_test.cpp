@@ -422,17 +422,26 @@ TEST(FxhostMetadata, ResolutionStatedOnlyInExifReachesEveryOutput)
 }
 
 // A picture kept as stored but written without its orientation tag would
-// be seen on its side: it is written upright.
+// be seen on its side: it is written upright. A PGM/PPM/PAM file holds no
+// tag, stripped or not.
 TEST(FxhostMetadata, StrippedButKeptOrientationIsWrittenUpright)
 {
     TempDir dir;
     MakePhotoIn(dir, "in.png", 6);
-    for (const char* to : {"out.png", "out.tif", "out.ppm"}) {
+    const struct {
+        const char* to;
+        bool strip;
+    } cases[] = {{"out.png", true}, {"out.tif", true}, {"out.ppm", true}, {"kept.ppm", false}, {"kept.pam", false}};
+    for (const auto& [to, strip] : cases) {
         SCOPED_TRACE(to);
-        RunOutput run = RunFxhost({"run", "--strip-metadata", "--keep-orientation", Pass(), dir / "in.png", dir / to});
+        std::vector<std::string> args = {"run", "--keep-orientation", Pass(), dir / "in.png", dir / to};
+        if (strip)
+            args.insert(args.begin() + 1, "--strip-metadata");
+        RunOutput run = RunFxhost(args);
         ASSERT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(PixelsOf(fxhost::ImageFile::Read(dir / to)), (Grid{{3, 0}, {4, 1}, {5, 2}}));
-        if (std::string(to) != "out.ppm")
+        const std::string ext = fs::path(to).extension().string();
+        if (ext == ".png" || ext == ".tif")
             EXPECT_NE(Exif(*Open(dir / to), "Exif.Image.Orientation"), "6");
     }
 }

@@ -605,9 +605,12 @@ int Run(const std::vector<std::string>& args)
                 pixels = ConvertMode(pixels, writtenMode);
             std::function<void(const std::string&)> finish;
             WriteOptions write = o.write;
-            // Without its orientation tag a picture stored sideways is
-            // written upright.
-            if (o.stripMetadata && metadata.Orientation() != 1)
+            // Without its orientation tag (stripped, or a PGM/PPM/PAM file,
+            // which holds none) a picture stored sideways is written upright.
+            const ImageFile::Format outFormat = ImageFile::FormatFromName(o.output);
+            const bool untagged =
+                o.stripMetadata || outFormat == ImageFile::Format::Pnm || outFormat == ImageFile::Format::Pam;
+            if (untagged && metadata.Orientation() != 1)
                 pixels = TurnUpright(pixels, metadata.Orientation());
             if (!o.stripMetadata) {
                 write.software = ImageMetadata::Software();

@@ -418,10 +418,10 @@ Metadata
   pixels are turned upright by the EXIF orientation when read (--mask and
   --filter-rect are then upright coordinates) and the output says
   orientation 1; with --keep-orientation the stored pixels are filtered and
-  the tag kept (with --strip-metadata too, they are written upright). The
-  EXIF software tag says fxhost, the EXIF thumbnail is dropped, the maker
-  note is kept byte for byte in a JPEG or PNG (left out of a TIFF, with a
-  message), and the profile is kept only if it describes the output's
+  the tag kept (with --strip-metadata, or to PGM/PPM/PAM, which hold no
+  tag, they are written upright). The EXIF software tag says fxhost, the
+  EXIF thumbnail is dropped, the maker note is kept byte for byte in a
+  JPEG or PNG (left out of a TIFF, with a message), and the profile is kept only if it describes the output's
   colour model (RGB, grey, CMYK, Lab). A PNG's gamma, chromaticities, sRGB
   and text chunks go into a PNG; its title, author, description and
   copyright into the XMP of the others. A resolution stated only in EXIF
