@@ -421,12 +421,13 @@ Metadata
   the tag kept (with --strip-metadata, or to PGM/PPM/PAM, which hold no
   tag, they are written upright). The EXIF software tag says fxhost, the
   EXIF thumbnail is dropped, the maker note is kept byte for byte in a
-  JPEG or PNG (left out of a TIFF, with a message), and the profile is kept only if it describes the output's
-  colour model (RGB, grey, CMYK, Lab). A PNG's gamma, chromaticities, sRGB
-  and text chunks go into a PNG; its title, author, description and
-  copyright into the XMP of the others. A resolution stated only in EXIF
-  is the image's. A damaged EXIF block, XMP packet or colour profile is
-  left out with a message; the run goes on.
+  JPEG or PNG (left out of a TIFF, with a message), and the profile is
+  kept only if it describes the output's colour model (RGB, grey, CMYK,
+  Lab). A PNG's gamma, chromaticities, sRGB and text chunks go into a
+  PNG; its title, author, description and copyright into the XMP of the
+  others. A resolution stated only in EXIF is the image's. A damaged EXIF
+  block, XMP packet or colour profile is left out with a message; the run
+  goes on.
 
 More options
   --chroma 444|422|420  JPEG colour detail: full, half across, half both ways
