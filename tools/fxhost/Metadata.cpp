@@ -845,9 +845,16 @@ ImageMetadata ImageMetadata::Read(const std::string* path, std::string_view byte
                            ") lies where no output's EXIF block can keep it and is left out");
     }
     m.d_->makerName = MakerOf(exif);
+    // The directories of a TIFF's other pages and sub-images (Image2,
+    // SubImage1, ...) describe pixels that are not read: written into a
+    // TIFF they would become pages without data.
+    const auto otherImage = [](const std::string& group) {
+        return group != "Image" && group != "Photo" && group != "GPSInfo" && group != "Iop" && group != "Thumbnail";
+    };
     for (auto it = exif.begin(); it != exif.end();) {
         const std::string group = it->groupName();
-        if (Exiv2::ExifTags::isMakerGroup(group) || group == "MakerNote" || it->key() == "Exif.Photo.MakerNote")
+        if (Exiv2::ExifTags::isMakerGroup(group) || group == "MakerNote" || it->key() == "Exif.Photo.MakerNote" ||
+            otherImage(group))
             it = exif.erase(it);
         else
             ++it;
