@@ -166,6 +166,22 @@ const std::vector<Refused>& Cases()
              return d / "state.bin";
          },
          "is also given as --data-in"},
+        // Two outputs of one name, neither there yet: the last put in
+        // place would replace the other.
+        {"log_over_the_output",
+         [](const TempDir& d, std::vector<std::string>* a) {
+             *a = RunOf(d, {"--log", d / "out.pam"}, d / "out.pam");
+             return d / "out.pam";
+         },
+         "is also given as OUTPUT"},
+        {"data_over_the_parameters_by_another_spelling",
+         [](const TempDir& d, std::vector<std::string>* a) {
+             fs::create_directory(d.Path() / "sub");
+             *a = RunOf(
+                 d, {"--params-out", d / "state.bin", "--data-out", (d.Path() / "sub" / ".." / "state.bin").string()});
+             return (d.Path() / "sub" / ".." / "state.bin").string();
+         },
+         "is also given as --params-out"},
         // Outputs fxhost may not replace.
         {"read_only_output",
          [](const TempDir& d, std::vector<std::string>* a) {

@@ -331,6 +331,38 @@ TEST(FxhostMetadata, TiffOutHoldsWhatTheMetadataStepGives)
     }
 }
 
+// Of a TIFF of several pages only the first is read: the others'
+// directories do not go into a TIFF output as pages without pixels.
+TEST(FxhostMetadata, OtherPagesOfATiffAreNotWrittenAsEmptyPages)
+{
+    TempDir dir;
+    TIFF* t = TIFFOpen((dir / "pages.tif").c_str(), "w");
+    ASSERT_NE(t, nullptr);
+    for (int page = 0; page < 3; ++page) {
+        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, 4u);
+        TIFFSetField(t, TIFFTAG_IMAGELENGTH, 2u);
+        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
+        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        TIFFSetField(t, TIFFTAG_ARTIST, "Fotografin");
+        const std::vector<unsigned char> line(12, static_cast<unsigned char>(page * 80));
+        for (uint32_t y = 0; y < 2; ++y)
+            ASSERT_GE(TIFFWriteScanline(t, const_cast<unsigned char*>(line.data()), y, 0), 0);
+        TIFFWriteDirectory(t);
+    }
+    TIFFClose(t);
+    RunOutput run = RunFxhost({"run", Pass(), dir / "pages.tif", dir / "out.tif"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    t = TIFFOpen((dir / "out.tif").c_str(), "r");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(TIFFNumberOfDirectories(t), 1);
+    TIFFClose(t);
+    std::string warning;
+    const fxhost::ImageMetadata back = fxhost::ImageMetadata::FromFile(dir / "out.tif", &warning);
+    EXPECT_EQ(warning, "");
+    EXPECT_EQ(Exif(*Open(dir / "out.tif"), "Exif.Image.Artist"), "Fotografin");
+}
+
 std::string Big16(size_t v) { return {char(v >> 8), char(v & 0xFF)}; }
 
 std::string Big32(uint32_t v) { return Big16(v >> 16) + Big16(v & 0xFFFF); }
@@ -422,17 +454,26 @@ TEST(FxhostMetadata, ResolutionStatedOnlyInExifReachesEveryOutput)
 }
 
 // A picture kept as stored but written without its orientation tag would
-// be seen on its side: it is written upright.
+// be seen on its side: it is written upright. A PGM/PPM/PAM file holds no
+// tag, stripped or not.
 TEST(FxhostMetadata, StrippedButKeptOrientationIsWrittenUpright)
 {
     TempDir dir;
     MakePhotoIn(dir, "in.png", 6);
-    for (const char* to : {"out.png", "out.tif", "out.ppm"}) {
+    const struct {
+        const char* to;
+        bool strip;
+    } cases[] = {{"out.png", true}, {"out.tif", true}, {"out.ppm", true}, {"kept.ppm", false}, {"kept.pam", false}};
+    for (const auto& [to, strip] : cases) {
         SCOPED_TRACE(to);
-        RunOutput run = RunFxhost({"run", "--strip-metadata", "--keep-orientation", Pass(), dir / "in.png", dir / to});
+        std::vector<std::string> args = {"run", "--keep-orientation", Pass(), dir / "in.png", dir / to};
+        if (strip)
+            args.insert(args.begin() + 1, "--strip-metadata");
+        RunOutput run = RunFxhost(args);
         ASSERT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(PixelsOf(fxhost::ImageFile::Read(dir / to)), (Grid{{3, 0}, {4, 1}, {5, 2}}));
-        if (std::string(to) != "out.ppm")
+        const std::string ext = fs::path(to).extension().string();
+        if (ext == ".png" || ext == ".tif")
             EXPECT_NE(Exif(*Open(dir / to), "Exif.Image.Orientation"), "6");
     }
 }

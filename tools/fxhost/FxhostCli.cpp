@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <iostream>
@@ -163,6 +164,18 @@ bool SameFile(const std::string& a, const std::string& b)
     return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+// Whether two outputs would be written to one file, which may not exist
+// yet: the one put in place last would replace the other.
+bool SamePlace(const std::string& a, const std::string& b)
+{
+    if (SameFile(a, b))
+        return true;
+    std::error_code ea, eb;
+    const std::filesystem::path pa = std::filesystem::weakly_canonical(a, ea);
+    const std::filesystem::path pb = std::filesystem::weakly_canonical(b, eb);
+    return !ea && !eb && pa == pb;
+}
+
 // Every output checked before anything is read or written: each must be
 // one fxhost may replace, and none the file of an input, which it would
 // replace (a link or another spelling of the name too). A state file may
@@ -201,6 +214,13 @@ bool OutputsUsable(const HostOptions& o, std::string* named, std::string* error)
                 continue;
             *error = std::string("is also given as ") + in.option + "; writing " + out.file.option +
                      " there would destroy it: give another name";
+            return false;
+        }
+        for (const auto* other = outputs; other != &out; ++other) {
+            if (other->file.path.empty() || !SamePlace(out.file.path, other->file.path))
+                continue;
+            *error = std::string("is also given as ") + other->file.option + "; " + out.file.option +
+                     " would replace it there: give another name";
             return false;
         }
     }
@@ -585,9 +605,12 @@ int Run(const std::vector<std::string>& args)
                 pixels = ConvertMode(pixels, writtenMode);
             std::function<void(const std::string&)> finish;
             WriteOptions write = o.write;
-            // Without its orientation tag a picture stored sideways is
-            // written upright.
-            if (o.stripMetadata && metadata.Orientation() != 1)
+            // Without its orientation tag (stripped, or a PGM/PPM/PAM file,
+            // which holds none) a picture stored sideways is written upright.
+            const ImageFile::Format outFormat = ImageFile::FormatFromName(o.output);
+            const bool untagged =
+                o.stripMetadata || outFormat == ImageFile::Format::Pnm || outFormat == ImageFile::Format::Pam;
+            if (untagged && metadata.Orientation() != 1)
                 pixels = TurnUpright(pixels, metadata.Orientation());
             if (!o.stripMetadata) {
                 write.software = ImageMetadata::Software();

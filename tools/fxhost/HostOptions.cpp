@@ -384,7 +384,7 @@ Images
   exists keeps its permissions; one that is a symbolic link is written
   through to the file it leads to. An output (the log too) that is
   read-only, not a regular file (a FIFO, a device) or, by any name, one of
-  the inputs is refused before the run; --params-out, --data-out and
+  the inputs or another output is refused before the run; --params-out, --data-out and
   --descriptor-out may replace the file their -in option read. The log is
   written under a temporary name and put in place at the end, or when a
   signal ends the run. INPUT may be a pipe or FIFO (/dev/stdin): it is read
@@ -405,7 +405,8 @@ Images
   CMYK host samples: 255 (32768) means no ink; TIFF stores ink amounts and
   is inverted on the way, JPEG CMYK is written with the Adobe marker.
   TIFF transparency stored associated (premultiplied) is divided out when
-  read; it is written unassociated. BigTIFF files are read like TIFF.
+  read; it is written unassociated. BigTIFF files are read like TIFF,
+  without their metadata (a message says so).
   JPEG holds no transparency: an alpha opaque everywhere is left out with
   a message; a partly transparent image needs --flatten.
   Lab host samples: L 0..255 (0..32768), a and b centred on 128 (16384).
@@ -417,15 +418,16 @@ Metadata
   pixels are turned upright by the EXIF orientation when read (--mask and
   --filter-rect are then upright coordinates) and the output says
   orientation 1; with --keep-orientation the stored pixels are filtered and
-  the tag kept (with --strip-metadata too, they are written upright). The
-  EXIF software tag says fxhost, the EXIF thumbnail is dropped, the maker
-  note is kept byte for byte in a JPEG or PNG (left out of a TIFF, with a
-  message), and the profile is kept only if it describes the output's
-  colour model (RGB, grey, CMYK, Lab). A PNG's gamma, chromaticities, sRGB
-  and text chunks go into a PNG; its title, author, description and
-  copyright into the XMP of the others. A resolution stated only in EXIF
-  is the image's. A damaged EXIF block, XMP packet or colour profile is
-  left out with a message; the run goes on.
+  the tag kept (with --strip-metadata, or to PGM/PPM/PAM, which hold no
+  tag, they are written upright). The EXIF software tag says fxhost, the
+  EXIF thumbnail is dropped, the maker note is kept byte for byte in a
+  JPEG or PNG (left out of a TIFF, with a message), and the profile is
+  kept only if it describes the output's colour model (RGB, grey, CMYK,
+  Lab). A PNG's gamma, chromaticities, sRGB and text chunks go into a
+  PNG; its title, author, description and copyright into the XMP of the
+  others. A resolution stated only in EXIF is the image's. A damaged EXIF
+  block, XMP packet or colour profile is left out with a message; the run
+  goes on.
 
 More options
   --chroma 444|422|420  JPEG colour detail: full, half across, half both ways

@@ -198,6 +198,8 @@ TEST(DamagedFiles, LostDataEndsTheRead)
     } cases[] = {
         {"cut.jpg", jpeg.substr(0, jpeg.size() / 2), "damaged JPEG: Premature end of JPEG file"},
         {"garbled.jpg", jpegGarbled, "damaged JPEG: Corrupt JPEG data"},
+        // Claims half its rows: the other half's coded data is left over.
+        {"short_claim.jpg", JpegClaiming(jpeg, 96, 32), "damaged JPEG: Corrupt JPEG data: "},
         {"cut.png", png.substr(0, png.size() / 2), "damaged PNG: "},
         {"crc.png", pngBadCrc, "damaged PNG: IDAT: CRC error"},
         {"short.png", pngShort, "damaged PNG: Not enough image data"},

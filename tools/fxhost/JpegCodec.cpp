@@ -44,25 +44,6 @@ void OnJpegError(j_common_ptr cinfo)
 
 void OnJpegMessage(j_common_ptr, int) {}
 
-// Warnings after which the decoder goes on with made-up samples: for a
-// reader they mean lost data, so they end the read like an error. Stray
-// bytes before a marker (JWRN_EXTRANEOUS_DATA) are skipped and lose nothing.
-void OnJpegReadMessage(j_common_ptr cinfo, int level)
-{
-    if (level != -1)
-        return;
-    switch (cinfo->err->msg_code) {
-    case JWRN_ARITH_BAD_CODE:
-    case JWRN_BOGUS_PROGRESSION:
-    case JWRN_HIT_MARKER:
-    case JWRN_HUFF_BAD_CODE:
-    case JWRN_JPEG_EOF:
-    case JWRN_MUST_RESYNC:
-    case JWRN_NOT_SEQUENTIAL: OnJpegError(cinfo); break;
-    default: break;
-    }
-}
-
 struct JpegRead {
     FILE* file = nullptr;
     jpeg_decompress_struct cinfo;
@@ -81,7 +62,33 @@ struct JpegRead {
     bool outOfMemory = false;
     jpeg_progress_mgr progress;
     bool tooManyScans = false;
+    bool inImageData = false;  // the header read: what follows is coded pixels
 };
+
+// Warnings after which the decoder goes on with made-up samples: for a
+// reader they mean lost data, so they end the read like an error. Stray
+// bytes before a marker (JWRN_EXTRANEOUS_DATA) between the header's
+// segments are skipped and lose nothing; after the coded pixels they are
+// data the decoder did not take, which a damaged block leaves.
+void OnJpegReadMessage(j_common_ptr cinfo, int level)
+{
+    if (level != -1)
+        return;
+    switch (cinfo->err->msg_code) {
+    case JWRN_EXTRANEOUS_DATA:
+        if (cinfo->client_data && static_cast<JpegRead*>(cinfo->client_data)->inImageData)
+            OnJpegError(cinfo);
+        break;
+    case JWRN_ARITH_BAD_CODE:
+    case JWRN_BOGUS_PROGRESSION:
+    case JWRN_HIT_MARKER:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_JPEG_EOF:
+    case JWRN_MUST_RESYNC:
+    case JWRN_NOT_SEQUENTIAL: OnJpegError(cinfo); break;
+    default: break;
+    }
+}
 
 // A progressive file is decoded scan by scan over the whole picture, so
 // thousands of scans take minutes; no encoder writes more than a few dozen.
@@ -113,6 +120,7 @@ int ReadJpegHeadC(JpegRead* r)
     r->cinfo.progress = &r->progress;
     jpeg_stdio_src(&r->cinfo, r->file);
     jpeg_read_header(&r->cinfo, TRUE);
+    r->inImageData = true;
     // Checked before the decoder takes memory for the claimed size.
     if (r->cinfo.image_width == 0 || r->cinfo.image_height == 0 || r->cinfo.image_width > (1u << 20) ||
         r->cinfo.image_height > (1u << 20) || uint64_t(r->cinfo.image_width) * r->cinfo.image_height > r->maxPixels) {

@@ -512,6 +512,35 @@ std::string EncodeExif(const Exiv2::ExifData& exif, Exiv2::ByteOrder order, cons
     return block;
 }
 
+// Whether a BigTIFF's first directory holds a photograph's metadata (its
+// description, maker, dates, EXIF, GPS, XMP, IPTC, colour profile), which
+// the library does not read from a BigTIFF: its loss is then said.
+bool BigTiffHasMetadata(const Source& src)
+{
+    const std::string head = src.Read(0, 16);
+    if (head.size() < 16)
+        return false;
+    const bool big = head[0] == 'M';
+    const auto get = [big](const std::string& s, size_t at, int n) {
+        uint64_t v = 0;
+        for (int i = 0; i < n; ++i)
+            v |= uint64_t(static_cast<unsigned char>(s[at + size_t(big ? n - 1 - i : i)])) << (8 * i);
+        return v;
+    };
+    const uint64_t ifd = get(head, 8, 8);
+    const std::string count = src.Read(ifd, 8);
+    if (count.size() < 8)
+        return false;
+    const uint64_t n = std::min<uint64_t>(get(count, 0, 8), 4096);
+    const std::string entries = src.Read(ifd + 8, static_cast<size_t>(n) * 20);
+    static const uint16_t kTags[] = {0x010E, 0x010F, 0x0110, 0x0132, 0x013B, 0x02BC,
+                                     0x83BB, 0x8298, 0x8649, 0x8769, 0x8773, 0x8825};
+    for (size_t at = 0; at + 20 <= entries.size(); at += 20)
+        if (std::find(std::begin(kTags), std::end(kTags), get(entries, at, 2)) != std::end(kTags))
+            return true;
+    return false;
+}
+
 // The largest EXIF block a JPEG segment holds, after its "Exif\0\0".
 constexpr size_t kMaxJpegExif = 65533 - 6;
 
@@ -691,6 +720,12 @@ ImageMetadata ImageMetadata::Read(const std::string* path, std::string_view byte
     warning->clear();
     ImageMetadata m;
     const Kind kind = KindOf(bytes);
+    if (bytes.size() >= 4 &&
+        (bytes.substr(0, 4) == std::string_view("II+\0", 4) || bytes.substr(0, 4) == std::string_view("MM\0+", 4))) {
+        if (BigTiffHasMetadata(path ? Source::OfFile(*path) : Source(bytes)))
+            *warning = "its metadata is left out: it is not read from a BigTIFF file";
+        return m;
+    }
     if (kind == Kind::None)
         return m;
     InitialiseLibrary();
@@ -810,9 +845,16 @@ ImageMetadata ImageMetadata::Read(const std::string* path, std::string_view byte
                            ") lies where no output's EXIF block can keep it and is left out");
     }
     m.d_->makerName = MakerOf(exif);
+    // The directories of a TIFF's other pages and sub-images (Image2,
+    // SubImage1, ...) describe pixels that are not read: written into a
+    // TIFF they would become pages without data.
+    const auto otherImage = [](const std::string& group) {
+        return group != "Image" && group != "Photo" && group != "GPSInfo" && group != "Iop" && group != "Thumbnail";
+    };
     for (auto it = exif.begin(); it != exif.end();) {
         const std::string group = it->groupName();
-        if (Exiv2::ExifTags::isMakerGroup(group) || group == "MakerNote" || it->key() == "Exif.Photo.MakerNote")
+        if (Exiv2::ExifTags::isMakerGroup(group) || group == "MakerNote" || it->key() == "Exif.Photo.MakerNote" ||
+            otherImage(group))
             it = exif.erase(it);
         else
             ++it;

@@ -60,6 +60,33 @@ TEST(ImageMetadata, FilesWithoutMetadataCarryNothing)
     }
 }
 
+// The library does not read a BigTIFF's metadata: that it is lost is said,
+// and a file without any is read in silence.
+TEST(ImageMetadata, BigTiffMetadataIsSaidToBeLeftOut)
+{
+    // One directory of one entry, its value inline: an artist's name or
+    // the image's width.
+    const auto bigTiff = [](uint16_t tag, uint16_t type, const std::string& value) {
+        std::string f = "II+\0\x08\0\0\0"s + "\x10\0\0\0\0\0\0\0"s + "\x01\0\0\0\0\0\0\0"s;
+        f += char(tag & 0xFF) + std::string(1, char(tag >> 8)) + char(type) + "\0"s;
+        f += char(value.size()) + std::string(7, '\0') + value + std::string(8 - value.size(), '\0');
+        return f + std::string(8, '\0');
+    };
+    const struct {
+        std::string file;
+        const char* warning;
+    } cases[] = {
+        {bigTiff(0x013B, 2, "Alice\0"s), "its metadata is left out: it is not read from a BigTIFF file"},
+        {bigTiff(0x0100, 3, "\x02\0"s), ""},
+    };
+    for (const auto& c : cases) {
+        std::string warning;
+        const ImageMetadata m = ImageMetadata::FromBytes(c.file, &warning);
+        EXPECT_EQ(warning, c.warning);
+        EXPECT_FALSE(m.HasExif());
+    }
+}
+
 // 16-bit samples are held in the wide store, and the transparency plane
 // turns with the colour.
 TEST(TurnUpright, SixteenBitSamplesAndTransparencyTurnToo)
