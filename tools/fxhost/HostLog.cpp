@@ -29,6 +29,8 @@ bool HostLog::Open(const std::string& path, std::string* error)
     return true;
 }
 
+std::string HostLog::WritingPath() const { return file_ && temp_ ? temp_->Path() : std::string(); }
+
 void HostLog::Line(const char* format, ...)
 {
     if (!file_)

@@ -24,6 +24,8 @@ public:
     // when the temporary file cannot be created.
     bool Open(const std::string& path, std::string* error);
     bool Enabled() const { return file_ != nullptr; }
+    // Where the lines go until Close(), for a reader that follows the run.
+    std::string WritingPath() const;
     void Line(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // Puts the file in place; false with the reason when a line could not
     // be written (the file is then removed) or the file not renamed. Later

@@ -561,6 +561,8 @@ protected:
         fxhost::HostLog log;
         std::string error;
         EXPECT_TRUE(log.Open(logPath.string(), &error)) << error;
+        // The lines are read while the run goes on, before the log is put in place.
+        livePath = log.WritingPath();
         fxhost::FilterHost host(options, log);
         EXPECT_TRUE(host.SetImage(image, &error)) << error;
         start = std::move(inStart);
@@ -591,7 +593,7 @@ protected:
     // The log lines written since the last call.
     std::vector<std::string> NewLogLines()
     {
-        std::ifstream in(logPath);
+        std::ifstream in(livePath);
         std::vector<std::string> lines;
         std::string line;
         for (size_t n = 0; std::getline(in, line); ++n)
@@ -614,6 +616,7 @@ protected:
     static PREVIEW_SUITE(SkinPreviewOnFxhostTest) * current;
     HeadlessPlatform platform;
     fs::path logPath;
+    std::string livePath;
     size_t linesSeen = 0;
     std::function<void()> start;
     PluginGlobals globals{};
