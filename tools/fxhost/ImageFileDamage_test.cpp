@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ImageFile.h"
+#include "testing/TestFolder.h"
 
 extern "C" {
 #include <jpeglib.h>
@@ -27,29 +28,9 @@ namespace imagefiledamage_test {
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
-class Folder {
-public:
-    Folder()
-    {
-        std::string templ = (fs::temp_directory_path() / "fxhostdmg.XXXXXX").string();
-        if (!mkdtemp(templ.data()))
-            throw std::runtime_error("mkdtemp");
-        dir_ = templ;
-    }
-    ~Folder() { fs::remove_all(dir_); }
-    std::string operator/(const std::string& name) const { return (dir_ / name).string(); }
-
-private:
-    fs::path dir_;
-};
-
-std::string Load(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void Save(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+using Folder = testfiles::TestFolder;
+using testfiles::Load;
+using testfiles::Save;
 
 // A photograph-like image: smooth with some noise, so the codecs have data to lose.
 HostImage Photo(int w, int h, int16_t mode = plugInModeRGBColor)

@@ -16,6 +16,7 @@ extern "C" {
 }
 
 #include "ImageFile.h"
+#include "testing/TestFolder.h"
 #include "fxplugin.h"
 
 namespace fxhost {
@@ -24,29 +25,9 @@ namespace imagefileinterchange_test {
 
 namespace fs = std::filesystem;
 
-class Folder {
-public:
-    Folder()
-    {
-        std::string templ = (fs::temp_directory_path() / "fxhostinter.XXXXXX").string();
-        if (!mkdtemp(templ.data()))
-            throw std::runtime_error("mkdtemp");
-        dir_ = templ;
-    }
-    ~Folder() { fs::remove_all(dir_); }
-    std::string operator/(const std::string& name) const { return (dir_ / name).string(); }
-
-private:
-    fs::path dir_;
-};
-
-std::string Load(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void Save(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+using Folder = testfiles::TestFolder;
+using testfiles::Load;
+using testfiles::Save;
 
 std::string ReadError(const std::string& path)
 {
