@@ -7,13 +7,19 @@
 #include <wx/string.h>
 
 #include <cstddef>
+#include <memory>
 #include <string>
+
+class wxFileConfig;
 
 namespace fxsuite {
 
 // No settings file comes near this; a larger one is refused rather than
 // read into memory.
 inline constexpr size_t kConfigFileMaxBytes = 1 << 20;
+// Our files hold no group at all; the toolkit frees its groups by recursion,
+// so a deeper one is refused rather than parsed.
+inline constexpr int kConfigMaxDepth = 16;
 
 // The file's bytes: true with none for a missing file (`exists` false).
 // False with the reason for anything that is not a regular file, a file
@@ -24,9 +30,21 @@ bool ReadConfigFile(const std::string& path, std::string* bytes, bool* exists, w
 // False for anything else, and for text holding a NUL.
 bool DecodeConfigText(const std::string& bytes, wxString* text);
 
-// ReadConfigFile and DecodeConfigText together: false with the reason for
-// a file that cannot be read or decoded.
+// Why the text is nothing our writers make, in a shape that costs the
+// toolkit's parser dearly: a group nested deeper than kConfigMaxDepth, a
+// group path holding "..", or a quoted value with a quote inside that no
+// backslash escapes (the last two draw a warning quoting the whole line for
+// each). Empty when the text has none of them.
+wxString ConfigShapeProblem(const wxString& text);
+
+// ReadConfigFile, DecodeConfigText and ConfigShapeProblem together: false
+// with the reason for a file that cannot be read or decoded, or that is
+// refused for its shape.
 bool ReadConfigText(const std::string& path, std::string* bytes, wxString* text, bool* exists, wxString* reason);
+
+// The text as a configuration, or null with the reason when its shape is
+// refused; the toolkit's log is silenced while it parses.
+std::unique_ptr<wxFileConfig> ParseConfigText(const wxString& text, wxString* reason);
 
 // Whether the bytes are UTF-8 without a NUL.
 bool IsCleanUtf8(const char* bytes, size_t size);
@@ -49,5 +67,7 @@ wxString FileProblem(const std::string& path, const wxString& reason);
 // file is told of once per process.
 void ReportUnsavedSettings(const std::string& path, const wxString& reason);
 void ReportUnusableSettings(const std::string& path, const wxString& reason);
+// A file that is only ever read (the machine-wide settings) and is not.
+void ReportUnreadSettings(const std::string& path, const wxString& reason);
 
 }  // namespace fxsuite
