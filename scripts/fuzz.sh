@@ -67,6 +67,13 @@ for name in "${targets[@]}"; do
     args=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
           "$corpus_root/$name" "$seeds")
   fi
+  # The target's own options (fuzz_<name>.options, one a line): the input
+  # size its reader takes, for one.
+  if [ -f "$exe.options" ]; then
+    while read -r option; do
+      [ -n "$option" ] && args=("$option" "${args[@]}")
+    done <"$exe.options"
+  fi
   before=$(ls "$findings" | grep "^$name-" || true)
   start=$(date +%s.%N)
   status=ok
