@@ -39,6 +39,8 @@ cmake --build "$build" --target fuzz_all -j "$(nproc)"
 
 if [ ${#targets[@]} -eq 0 ]; then
   for exe in "$build"/fuzz/fuzz_*; do
+    # Programs only: beside each is its options file.
+    [ -x "$exe" ] || continue
     targets+=("$(basename "$exe" | sed 's/^fuzz_//')")
   done
 fi
