@@ -67,14 +67,16 @@ bool Accepted(const fs::path& file)
     return ReadConfigText(file.string(), &bytes, &text, &exists, &reason);
 }
 
-// Every entry of the store's top level.
+// Every entry of the store's top level that the module could ask for: to
+// the toolkit, a name holding '/' is a path, and none of ours holds one.
 std::map<wxString, wxString> TopEntries(wxConfigBase& store)
 {
     std::map<wxString, wxString> entries;
     wxString name;
     long index = 0;
     for (bool more = store.GetFirstEntry(name, index); more; more = store.GetNextEntry(name, index))
-        entries[name] = store.Read(name, wxString());
+        if (!name.Contains("/"))
+            entries[name] = store.Read(name, wxString());
     return entries;
 }
 
@@ -171,6 +173,7 @@ void fxfuzz::MakeSeeds(SeedWriter& seeds)
     seeds.Add("deepest.conf", key + "=a\n[" + deepest + "]\n" + key + "=b\n[/]\nZoom=\"x\\\"\"\n");
     seeds.Add("quotes.conf", key + "=\"" + std::string(16384, '"') + "\n");
     seeds.Add("up.conf", "[" + up + "]\n" + key + "=a\n");
+    seeds.Add("twice.conf", "[a]\n" + key + "=a\n[b]\n[/a]\n" + key + "=b\n");
     seeds.Add("long.conf",
               key + "=\" " + std::string(65536, 'x') + "\\\"x\\\\\"\nLayer=" + std::string(4096, '7') + "\r\n");
 }

@@ -142,6 +142,7 @@ void fxfuzz::MakeSeeds(SeedWriter& seeds)
     seeds.Add("deepest.conf", "F[1].F.i=5\n[" + deepest + "]\nF[1].F.i=6\n[/]\nF[1].F.s=\"x\\\"\"\n");
     seeds.Add("quotes.conf", "F[1].F.s=\"" + std::string(16384, '"') + "\n");
     seeds.Add("up.conf", "[" + up + "]\nF[1].F.i=5\n");
+    seeds.Add("twice.conf", "[a]\nF[1].F.i=5\n[b]\n[/a]\nF[1].F.i=6\n");
     seeds.Add("long.conf",
               "F[1].F.s=\" " + std::string(65536, 'x') + "\\\"x\\\\\"\nF[1].F.i=" + std::string(4096, '7') + "\r\n");
 }

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <set>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 
 #include <fcntl.h>
@@ -192,11 +193,13 @@ bool DecodeConfigText(const std::string& bytes, wxString* text)
 
 namespace {
 
+const char* const kDotPart = "a group path holds \".\" or \"..\"";
+
 // The toolkit's reading of a line, as far as the shapes below need it: it
 // skips leading blanks and then comments, takes "[...]" up to the first ']'
 // no backslash escapes as a group path, and otherwise a key up to the first
 // such '=', then the value after any blanks.
-wxString LineShapeProblem(const wxChar* at, const wxChar* end)
+wxString LineShapeProblem(const wxChar* at, const wxChar* end, std::unordered_set<std::wstring>* groups)
 {
     while (at < end && wxIsspace(*at))
         ++at;
@@ -205,15 +208,21 @@ wxString LineShapeProblem(const wxChar* at, const wxChar* end)
     if (*at == '[') {
         // The path's parts after the backslashes are taken out, as the
         // toolkit splits it; a header without its ']' is looked at too.
-        // Only whether a part is empty, "." or ".." matters.
+        // No part of our paths is "." or "..": the toolkit takes ".." past
+        // the top as a warning quoting the whole path, and keeps "." as the
+        // start of the next part. Without them its path is the parts that
+        // are not empty.
         int depth = 0;
+        std::wstring path;
         size_t length = 0;
         bool dots = true;
         const auto endPart = [&] {
-            if (length == 2 && dots)
+            if (length > 0 && length <= 2 && dots)
                 return false;
-            if (length > 0 && !(length == 1 && dots))
+            if (length > 0) {
                 ++depth;
+                path += L'/';
+            }
             length = 0;
             dots = true;
             return true;
@@ -232,14 +241,19 @@ wxString LineShapeProblem(const wxChar* at, const wxChar* end)
             if (c != '/') {
                 ++length;
                 dots = dots && c == '.';
+                path += c;
             } else if (!endPart()) {
-                return "a group path steps up with \"..\"";
+                return kDotPart;
             }
         }
         if (!endPart())
-            return "a group path steps up with \"..\"";
+            return kDotPart;
         if (depth > kConfigMaxDepth)
             return wxString::Format("a group is nested more than %d deep", kConfigMaxDepth);
+        // The toolkit asserts (on standard error, with its call stack) at
+        // each header of a group it has seen a header of.
+        if (depth > 0 && !groups->insert(path).second)
+            return "a group has a second header";
         return wxString();
     }
     for (; at < end && *at != '='; ++at) {
@@ -271,12 +285,13 @@ wxString ConfigShapeProblem(const wxString& text)
 {
     const wxChar* const begin = text.wc_str();
     const wxChar* const end = begin + text.length();
+    std::unordered_set<std::wstring> groups;
     // The toolkit ends a line at "\n", "\r\n" or a lone "\r".
     for (const wxChar* line = begin; line < end;) {
         const wxChar* stop = line;
         while (stop < end && *stop != '\n' && *stop != '\r')
             ++stop;
-        const wxString problem = LineShapeProblem(line, stop);
+        const wxString problem = LineShapeProblem(line, stop, &groups);
         if (!problem.empty())
             return wxString::Format("line %zu: %s", size_t(std::count(begin, line, '\n') + 1), problem);
         line = stop + 1;

@@ -32,9 +32,10 @@ bool DecodeConfigText(const std::string& bytes, wxString* text);
 
 // Why the text is nothing our writers make, in a shape that costs the
 // toolkit's parser dearly: a group nested deeper than kConfigMaxDepth, a
-// group path holding "..", or a quoted value with a quote inside that no
-// backslash escapes (the last two draw a warning quoting the whole line for
-// each). Empty when the text has none of them.
+// group path holding "." or "..", a quoted value with a quote inside that no
+// backslash escapes (these two draw a warning quoting the whole line for
+// each), or a second header of one group (an assertion with its call
+// stack, which no log setting silences). Empty when the text has none.
 wxString ConfigShapeProblem(const wxString& text);
 
 // ReadConfigFile, DecodeConfigText and ConfigShapeProblem together: false

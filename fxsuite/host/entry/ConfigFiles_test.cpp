@@ -32,16 +32,16 @@ TEST(ConfigShape, RefusesOnlyWhatNoFileOfOursHolds)
         {"[" + deepest + "]\na=1\n", nullptr},
         {"[" + deepest + "g]\na=1\n", "nested more than"},
         // The toolkit drops backslashes before it splits the path; empty
-        // and "." parts are no level.
+        // parts are no level.
         {"[" + Repeated("g\\/", kConfigMaxDepth) + "g]\n", "nested more than"},
-        {"[" + Repeated("g//./", kConfigMaxDepth) + "]\n", nullptr},
+        {"[" + Repeated("g//", kConfigMaxDepth) + "]\n", nullptr},
         // An escaped ']' does not end the header.
         {"[" + Repeated("g\\]/", kConfigMaxDepth) + "g]\n", "nested more than"},
-        {"[a/../b]\n", "steps up"},
-        {"[\\.\\.]\n", "steps up"},
-        {"  \t[..]\n", "steps up"},
+        {"[a/../b]\n", "holds \".\" or"},
+        {"[\\.\\.]\n", "holds \".\" or"},
+        {"  \t[..]\n", "holds \".\" or"},
         // A lone carriage return ends a line as a newline does.
-        {"a=1\r[..]\r", "steps up"},
+        {"a=1\r[..]\r", "holds \".\" or"},
         {"a=../../..\n", nullptr},
         {"a/../b=1\n", nullptr},
         {"a=\"x\"y\"\n", "no backslash escapes"},
@@ -55,6 +55,13 @@ TEST(ConfigShape, RefusesOnlyWhatNoFileOfOursHolds)
         {"a\\=\"b=\"c\"d\n", "no backslash escapes"},
         {"a\\=\"b\"c=d\n", nullptr},
         {"; [..]\n# a=\"\"\"\n", nullptr},
+        // A group's second header, however its path is spelt; the top
+        // level's, and a group first made as another's parent, are taken.
+        {"[a]\nx=1\n[b]\n[a]\n", "second header"},
+        {"[a/b]\n[/a//b/]\n", "second header"},
+        {"[a/b]\n[a]\n[]\n[/]\n", nullptr},
+        {"[a/./b]\n", "holds \".\" or"},
+        {"[a/.]\n", "holds \".\" or"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

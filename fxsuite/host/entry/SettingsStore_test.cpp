@@ -196,7 +196,7 @@ TEST_F(SettingsFiles, UnusableFileIsReportedOnceAndLeftAsItWas)
                  up += "../";
              std::ofstream(file, std::ios::binary) << up << "]\n";
          },
-         "steps up", unusable},
+         "holds \".\" or \"..\"", unusable},
         // Nothing to read, and the folder cannot be made when saving.
         {"folder cannot be made",
          [](const fs::path& file) {
