@@ -256,12 +256,21 @@ wxString LineShapeProblem(const wxChar* at, const wxChar* end, std::unordered_se
             return "a group has a second header";
         return wxString();
     }
+    const wxChar* const key = at;
     for (; at < end && *at != '='; ++at) {
         if (*at == '\\' && ++at == end)
             return wxString();
     }
     if (at == end)
         return wxString();
+    // The toolkit trims the name's trailing blanks, then drops its
+    // backslashes, a last lone one with the character it would escape; it
+    // asserts (with its call stack) at a value whose name is then empty.
+    const wxChar* keyEnd = at;
+    while (keyEnd > key && keyEnd[-1] < 127 && wxIsspace(keyEnd[-1]))
+        --keyEnd;
+    if (keyEnd == key || (keyEnd == key + 1 && *key == '\\'))
+        return "a value has no name";
     for (++at; at < end && wxIsspace(*at); ++at) {
     }
     if (at == end || *at != '"')

@@ -34,8 +34,9 @@ bool DecodeConfigText(const std::string& bytes, wxString* text);
 // toolkit's parser dearly: a group nested deeper than kConfigMaxDepth, a
 // group path holding "." or "..", a quoted value with a quote inside that no
 // backslash escapes (these two draw a warning quoting the whole line for
-// each), or a second header of one group (an assertion with its call
-// stack, which no log setting silences). Empty when the text has none.
+// each), a second header of one group or a value without a name (each an
+// assertion with its call stack, which no log setting silences). Empty
+// when the text has none.
 wxString ConfigShapeProblem(const wxString& text);
 
 // ReadConfigFile, DecodeConfigText and ConfigShapeProblem together: false

@@ -61,6 +61,13 @@ TEST(ConfigShape, RefusesOnlyWhatNoFileOfOursHolds)
         {"[a/b]\n[/a//b/]\n", "second header"},
         {"[a/b]\n[a]\n[]\n[/]\n", nullptr},
         {"[a/./b]\n", "holds \".\" or"},
+        // A value needs a name, even after the toolkit trims and unescapes it.
+        {"=x\n", "no name"},
+        {" \t = x\n", "no name"},
+        {"\\ =x\n", "no name"},
+        {"\\\\=x\n", nullptr},
+        {"\\==x\n", nullptr},
+        {"\\=x\n", nullptr},
         {"[a/.]\n", "holds \".\" or"},
     };
     for (const auto& c : cases) {
