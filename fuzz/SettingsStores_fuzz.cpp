@@ -67,8 +67,9 @@ bool Accepted(const fs::path& file)
     return ReadConfigText(file.string(), &bytes, &text, &exists, &reason);
 }
 
-// Every entry of the store's top level that the module could ask for: to
-// the toolkit, a name holding '/' is a path, and none of ours holds one.
+// Every entry of the store's top level that the module could ask for, by
+// its name in lower case: to the toolkit, a name holding '/' is a path, and
+// none of ours holds one; and names differing in case alone are one.
 std::map<wxString, wxString> TopEntries(wxConfigBase& store)
 {
     std::map<wxString, wxString> entries;
@@ -76,7 +77,7 @@ std::map<wxString, wxString> TopEntries(wxConfigBase& store)
     long index = 0;
     for (bool more = store.GetFirstEntry(name, index); more; more = store.GetNextEntry(name, index))
         if (!name.Contains("/"))
-            entries[name] = store.Read(name, wxString());
+            entries[name.Lower()] = store.Read(name, wxString());
     return entries;
 }
 
@@ -97,7 +98,7 @@ void RunSettings(const std::string& bytes)
         return;
     }
     // Written back, it reads as it was read, with the new value.
-    read["Layer"] = "7";
+    read["layer"] = "7";
     FX_FUZZ_REQUIRE(Accepted(file));
     InstallSettingsConfig();
     FX_FUZZ_REQUIRE(TopEntries(*wxConfigBase::Get(false)) == read);
