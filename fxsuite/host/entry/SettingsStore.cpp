@@ -22,7 +22,8 @@ wxString SettingsPath(const wxString& base)
 // The store writes its file itself: through a fresh file renamed into
 // place, in UTF-8 whatever encoding it was read in, and with one message on
 // standard error naming the file when that fails. A file it refused to read
-// (a folder, text it cannot decode, an absurd size) is never replaced.
+// (a folder, text it cannot decode, an absurd size, a shape none of ours
+// has) is never replaced.
 class SettingsFileConfig : public wxFileConfig {
 public:
     SettingsFileConfig(const std::string& user, const std::string& readable, const wxString& machine, long style)
