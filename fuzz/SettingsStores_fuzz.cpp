@@ -59,16 +59,12 @@ std::string Held(const fs::path& file)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Whether the shared reader takes the file; `text` gets what it reads.
-bool Accepted(const fs::path& file, wxString* text = nullptr)
+bool Accepted(const fs::path& file)
 {
     std::string bytes;
-    wxString read, reason;
+    wxString text, reason;
     bool exists = false;
-    const bool accepted = ReadConfigText(file.string(), &bytes, &read, &exists, &reason);
-    if (text != nullptr)
-        *text = read;
-    return accepted;
+    return ReadConfigText(file.string(), &bytes, &text, &exists, &reason);
 }
 
 // Every entry of the store's top level that the module could ask for, by
@@ -89,8 +85,7 @@ void RunSettings(const std::string& bytes)
 {
     const fs::path file = SettingsUserFile().utf8_string();
     Put(file, bytes);
-    wxString text;
-    const bool accepted = Accepted(file, &text);
+    const bool accepted = Accepted(file);
     InstallSettingsConfig();
     wxConfigBase* store = wxConfigBase::Get(false);
     std::map<wxString, wxString> read = TopEntries(*store);
@@ -102,13 +97,9 @@ void RunSettings(const std::string& bytes)
         FX_FUZZ_REQUIRE(Held(file) == bytes);
         return;
     }
-    // Written back, it reads as it was read, with the new value; but text
-    // that starts with U+FEFF is written in UTF-8 as a byte-order mark
-    // would be, and read back without it.
+    // Written back, it reads as it was read, with the new value.
     read["layer"] = "7";
     FX_FUZZ_REQUIRE(Accepted(file));
-    if (text.StartsWith(wxString(wxUniChar(0xFEFF))))
-        return;
     InstallSettingsConfig();
     FX_FUZZ_REQUIRE(TopEntries(*wxConfigBase::Get(false)) == read);
     RemoveSettingsConfig();
@@ -170,6 +161,8 @@ void fxfuzz::MakeSeeds(SeedWriter& seeds)
                                         "a\0=\0"
                                         "1\0\n\0",
                                         10));
+    // Text starting with U+FEFF, which written in UTF-8 is a byte-order mark.
+    seeds.Add("mark.conf", "\xEF\xBB\xBF\xEF\xBB\xBF=g\n" + key + "=a\n");
     // Shapes the toolkit's parser pays for, far past and just within what
     // the reader takes, and long lines it takes.
     std::string deep, deepest, up;

@@ -362,6 +362,10 @@ bool ReplaceConfigFile(const std::string& path, const std::string& bytes, wxStri
     }
     // The replacement keeps the permissions of the file it replaces.
     bool ok = !exists || !S_ISREG(existing.st_mode) || ::fchmod(file.fd, existing.st_mode & 07777) == 0;
+    // Text that starts with U+FEFF would read back without it, taken for a
+    // byte-order mark: a mark goes before it.
+    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        ok = ok && WriteAll(file.fd, "\xEF\xBB\xBF");
     ok = ok && WriteAll(file.fd, bytes);
     // A full disk may only show when the bytes reach it.
     ok = ok && ::fsync(file.fd) == 0;

@@ -54,7 +54,9 @@ bool IsCleanUtf8(const char* bytes, size_t size);
 // Writes the bytes to a file created exclusively beside `path` and renames
 // it over `path`, which keeps the mode of the file it replaces. A link in
 // the target's place is replaced, never written through; a folder or any
-// other entry that is not a file is refused. False with the reason.
+// other entry that is not a file is refused. Bytes that start as a UTF-8
+// byte-order mark does get one before them, so that they read back whole.
+// False with the reason.
 bool ReplaceConfigFile(const std::string& path, const std::string& bytes, wxString* reason);
 
 // Makes the file's folder and any missing parents (owner only); false with

@@ -143,6 +143,28 @@ TEST_F(SettingsFiles, Utf16FileKeepsEverySettingAcrossRuns)
     EXPECT_EQ(Names(Folder()), std::set<std::string>{"Settings.conf"});
 }
 
+// Text that starts with U+FEFF after its byte-order mark keeps that
+// character in the first name run after run: written back in UTF-8 it
+// would otherwise read as a mark, renaming the entry or leaving it none.
+TEST_F(SettingsFiles, FirstNameStartingWithTheMarksCharacterSurvivesRuns)
+{
+    EnvVar xdg("XDG_CONFIG_HOME", dir_.c_str());
+    const wxString mark(wxUniChar(0xFEFF));
+    for (const wxString& name : {mark + "a", mark}) {
+        SCOPED_TRACE(name.length());
+        std::ofstream(File(), std::ios::binary) << "\xEF\xBB\xBF" << (name + "=1\n").utf8_string();
+        ::testing::internal::CaptureStderr();
+        for (int run = 1; run <= 3; ++run) {
+            InstallSettingsConfig();
+            EXPECT_EQ(wxConfigBase::Get(false)->Read(name, "?"), "1") << run;
+            wxConfigBase::Get(false)->Write("Layer", run);
+            wxConfigBase::Get(false)->Flush();
+            RemoveSettingsConfig();
+        }
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    }
+}
+
 // A settings file that cannot be read whole (a folder in its place, bytes
 // that are not text, an absurd size, a shape none of ours has) is neither
 // read nor replaced, and a
