@@ -19,6 +19,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string_view>
 
@@ -69,15 +70,20 @@ bool Accepted(const fs::path& file)
 
 // Every entry of the store's top level that the module could ask for, by
 // its name in lower case: to the toolkit, a name holding '/' is a path, and
-// none of ours holds one; and names differing in case alone are one.
-std::map<wxString, wxString> TopEntries(wxConfigBase& store)
+// none of ours holds one. Names it holds twice (differing in case alone, or
+// in its '!' of a value the user may not change, which none of ours has)
+// go into `twice`: which of the two a read finds is the toolkit's affair.
+std::map<wxString, wxString> TopEntries(wxConfigBase& store, std::set<wxString>* twice)
 {
     std::map<wxString, wxString> entries;
     wxString name;
     long index = 0;
-    for (bool more = store.GetFirstEntry(name, index); more; more = store.GetNextEntry(name, index))
-        if (!name.Contains("/"))
-            entries[name.Lower()] = store.Read(name, wxString());
+    for (bool more = store.GetFirstEntry(name, index); more; more = store.GetNextEntry(name, index)) {
+        if (name.Contains("/"))
+            continue;
+        if (!entries.emplace(name.Lower(), store.Read(name, wxString())).second)
+            twice->insert(name.Lower());
+    }
     return entries;
 }
 
@@ -88,7 +94,8 @@ void RunSettings(const std::string& bytes)
     const bool accepted = Accepted(file);
     InstallSettingsConfig();
     wxConfigBase* store = wxConfigBase::Get(false);
-    std::map<wxString, wxString> read = TopEntries(*store);
+    std::set<wxString> twice;
+    std::map<wxString, wxString> read = TopEntries(*store, &twice);
     (void)store->ReadBool("ShowLoupe", false);
     (void)store->ReadLong("QuickSaveSlotCount", 5);
     store->Write("Layer", 7);
@@ -101,8 +108,13 @@ void RunSettings(const std::string& bytes)
     read["layer"] = "7";
     FX_FUZZ_REQUIRE(Accepted(file));
     InstallSettingsConfig();
-    FX_FUZZ_REQUIRE(TopEntries(*wxConfigBase::Get(false)) == read);
+    std::map<wxString, wxString> again = TopEntries(*wxConfigBase::Get(false), &twice);
     RemoveSettingsConfig();
+    for (const wxString& name : twice) {
+        read.erase(name);
+        again.erase(name);
+    }
+    FX_FUZZ_REQUIRE(again == read);
 }
 
 void RunFavorites(const std::string& bytes)
