@@ -39,6 +39,8 @@ cmake --build "$build" --target fuzz_all -j "$(nproc)"
 
 if [ ${#targets[@]} -eq 0 ]; then
   for exe in "$build"/fuzz/fuzz_*; do
+    # Programs only: beside each is its options file.
+    [ -x "$exe" ] || continue
     targets+=("$(basename "$exe" | sed 's/^fuzz_//')")
   done
 fi
@@ -66,6 +68,13 @@ for name in "${targets[@]}"; do
     mkdir -p "$corpus_root/$name"
     args=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
           "$corpus_root/$name" "$seeds")
+  fi
+  # The target's own options (fuzz_<name>.options, one a line): the input
+  # size its reader takes, for one.
+  if [ -f "$exe.options" ]; then
+    while read -r option; do
+      [ -n "$option" ] && args=("$option" "${args[@]}")
+    done <"$exe.options"
   fi
   before=$(ls "$findings" | grep "^$name-" || true)
   start=$(date +%s.%N)

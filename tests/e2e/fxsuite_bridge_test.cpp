@@ -491,6 +491,28 @@ TEST_F(BridgeTest, ReplayedValuesAreRecordedAgain)
         EXPECT_NE(recorded.find(item), std::string::npos) << item << " in\n" << recorded;
 }
 
+// A replay names on standard error each recorded item that names no
+// parameter of the effect and each parameter given twice; it still succeeds
+// and renders. Items of parameters the effect has, and the host's own
+// control points, are not named.
+TEST_F(BridgeTest, ReplayNamesItemsNotAppliedAndParametersGivenTwice)
+{
+    const std::string in = Image(TestPattern(16, 8, "RGB", 255, 4));
+    const std::string effect = "qvr3::TestPassThrough.";
+    const std::string unknown = "int:" + effect + "nosuchkey=50";
+    const std::string items = std::string(kPassThroughItem) + "p001 TEXT " + unknown + "\np002 TEXT int:" + effect +
+                              "slider1val=10\np003 TEXT int:" + effect + "slider1adv_2=5\np004 TEXT pt:" + effect +
+                              "ControlPoint[0].pos=(1,2)\np005 TEXT int:" + effect + "slider1val=20\n";
+    RunOutput run = Run({"--replay", "--descriptor-in", Descriptor(items), "--descriptor-out", dir_ / "out.txt"},
+                        TestModule(), in, dir_ / "out.pam");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "fxsuite: the recorded action gives \"" + effect +
+                           "slider1val\" more than once; the last value is used\n"
+                           "fxsuite: the recorded item \"" +
+                           unknown + "\" was not applied: qvr3::TestPassThrough has no parameter \"nosuchkey\"\n");
+    EXPECT_NE(ReadFile(dir_ / "out.txt").find("int:" + effect + "slider1val=20"), std::string::npos);
+}
+
 TEST_F(BridgeTest, ControlPointPositionsFollowTheImageSize)
 {
     const std::string in = Image(TestPattern(1000, 500, "GRAYSCALE", 255, 4));

@@ -2,8 +2,13 @@
 
 #include "fxcommon/Utf8.h"
 
+#include <wx/fileconf.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
 #include <wx/strconv.h>
+#include <wx/wxcrt.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +16,7 @@
 #include <mutex>
 #include <set>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 
 #include <fcntl.h>
@@ -23,6 +29,10 @@ namespace fxsuite {
 namespace {
 
 wxString Reason(int error) { return wxString::FromUTF8(std::strerror(error)); }
+
+// A pipe or a device in the file's place: neither read (it may never end)
+// nor replaced.
+const char* const kNotRegularFile = "not a regular file";
 
 struct Fd {
     int fd = -1;
@@ -103,7 +113,7 @@ bool ReadConfigFile(const std::string& path, std::string* bytes, bool* exists, w
         return false;
     }
     if (!S_ISREG(info.st_mode)) {
-        *reason = Reason(EINVAL);
+        *reason = kNotRegularFile;
         return false;
     }
     const wxString tooLarge =
@@ -181,6 +191,123 @@ bool DecodeConfigText(const std::string& bytes, wxString* text)
     return true;
 }
 
+namespace {
+
+const char* const kDotPart = "a group path holds \".\" or \"..\"";
+
+// The toolkit's reading of a line, as far as the shapes below need it: it
+// skips leading blanks and then comments, takes "[...]" up to the first ']'
+// no backslash escapes as a group path, and otherwise a key up to the first
+// such '=', then the value after any blanks.
+wxString LineShapeProblem(const wxChar* at, const wxChar* end, std::unordered_set<std::wstring>* groups)
+{
+    while (at < end && wxIsspace(*at))
+        ++at;
+    if (at == end || *at == ';' || *at == '#')
+        return wxString();
+    if (*at == '[') {
+        // The path's parts after the backslashes are taken out, as the
+        // toolkit splits it; a header without its ']' is looked at too.
+        // No part of our paths is "." or "..": the toolkit takes ".." past
+        // the top as a warning quoting the whole path, and keeps "." as the
+        // start of the next part. Without them its path is the parts that
+        // are not empty.
+        int depth = 0;
+        std::wstring path;
+        size_t length = 0;
+        bool dots = true;
+        const auto endPart = [&] {
+            if (length > 0 && length <= 2 && dots)
+                return false;
+            if (length > 0) {
+                ++depth;
+                path += L'/';
+            }
+            length = 0;
+            dots = true;
+            return true;
+        };
+        for (++at; at < end; ++at) {
+            wxChar c = *at;
+            // An escaped character never ends the header, but the toolkit
+            // drops the backslash before it splits the path: "\/" parts too.
+            if (c == '\\') {
+                if (++at == end)
+                    break;
+                c = *at;
+            } else if (c == ']') {
+                break;
+            }
+            if (c != '/') {
+                ++length;
+                dots = dots && c == '.';
+                path += c;
+            } else if (!endPart()) {
+                return kDotPart;
+            }
+        }
+        if (!endPart())
+            return kDotPart;
+        if (depth > kConfigMaxDepth)
+            return wxString::Format("a group is nested more than %d deep", kConfigMaxDepth);
+        // The toolkit asserts (on standard error, with its call stack) at
+        // each header of a group it has seen a header of.
+        if (depth > 0 && !groups->insert(path).second)
+            return "a group has a second header";
+        return wxString();
+    }
+    const wxChar* const key = at;
+    for (; at < end && *at != '='; ++at) {
+        if (*at == '\\' && ++at == end)
+            return wxString();
+    }
+    if (at == end)
+        return wxString();
+    // The toolkit trims the name's trailing blanks, then drops its
+    // backslashes, a last lone one with the character it would escape; it
+    // asserts (with its call stack) at a value whose name is then empty.
+    const wxChar* keyEnd = at;
+    while (keyEnd > key && keyEnd[-1] < 127 && wxIsspace(keyEnd[-1]))
+        --keyEnd;
+    if (keyEnd == key || (keyEnd == key + 1 && *key == '\\'))
+        return "a value has no name";
+    for (++at; at < end && wxIsspace(*at); ++at) {
+    }
+    if (at == end || *at != '"')
+        return wxString();
+    // Our writer escapes every quote inside a quoted value; only the last
+    // character may be one.
+    for (++at; at < end; ++at) {
+        if (*at == '\\') {
+            if (++at == end)
+                break;
+        } else if (*at == '"' && at + 1 != end) {
+            return "a quoted value holds a quote that no backslash escapes";
+        }
+    }
+    return wxString();
+}
+
+}  // namespace
+
+wxString ConfigShapeProblem(const wxString& text)
+{
+    const wxChar* const begin = text.wc_str();
+    const wxChar* const end = begin + text.length();
+    std::unordered_set<std::wstring> groups;
+    // The toolkit ends a line at "\n", "\r\n" or a lone "\r".
+    for (const wxChar* line = begin; line < end;) {
+        const wxChar* stop = line;
+        while (stop < end && *stop != '\n' && *stop != '\r')
+            ++stop;
+        const wxString problem = LineShapeProblem(line, stop, &groups);
+        if (!problem.empty())
+            return wxString::Format("line %zu: %s", size_t(std::count(begin, line, '\n') + 1), problem);
+        line = stop + 1;
+    }
+    return wxString();
+}
+
 bool ReadConfigText(const std::string& path, std::string* bytes, wxString* text, bool* exists, wxString* reason)
 {
     if (!ReadConfigFile(path, bytes, exists, reason))
@@ -189,7 +316,29 @@ bool ReadConfigText(const std::string& path, std::string* bytes, wxString* text,
         *reason = "its text is neither UTF-8 nor marked as UTF-16 or UTF-32";
         return false;
     }
+    if (const wxString problem = ConfigShapeProblem(*text); !problem.empty()) {
+        *reason = problem + ", which no settings of ours hold";
+        text->clear();
+        return false;
+    }
     return true;
+}
+
+std::unique_ptr<wxFileConfig> ParseConfigText(const wxString& text, wxString* reason)
+{
+    if (const wxString problem = ConfigShapeProblem(text); !problem.empty()) {
+        *reason = problem + ", which no settings of ours hold";
+        return nullptr;
+    }
+    const std::string utf8 = text.utf8_string();
+    // Whatever the toolkit finds odd in a file is the user's to edit, not a
+    // message for each line on standard error.
+    wxLogNull quiet;
+    wxMemoryInputStream stream(utf8.data(), utf8.size());
+    auto config = std::make_unique<wxFileConfig>(stream, wxConvUTF8);
+    // Values are stored texts, never templates.
+    config->SetExpandEnvVars(false);
+    return config;
 }
 
 bool ReplaceConfigFile(const std::string& path, const std::string& bytes, wxString* reason)
@@ -202,7 +351,7 @@ bool ReplaceConfigFile(const std::string& path, const std::string& bytes, wxStri
         return false;
     }
     if (exists && !S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode)) {
-        *reason = Reason(EINVAL);
+        *reason = kNotRegularFile;
         return false;
     }
     std::string temporary;
@@ -213,6 +362,10 @@ bool ReplaceConfigFile(const std::string& path, const std::string& bytes, wxStri
     }
     // The replacement keeps the permissions of the file it replaces.
     bool ok = !exists || !S_ISREG(existing.st_mode) || ::fchmod(file.fd, existing.st_mode & 07777) == 0;
+    // Text that starts with U+FEFF would read back without it, taken for a
+    // byte-order mark: a mark goes before it.
+    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        ok = ok && WriteAll(file.fd, "\xEF\xBB\xBF");
     ok = ok && WriteAll(file.fd, bytes);
     // A full disk may only show when the bytes reach it.
     ok = ok && ::fsync(file.fd) == 0;
@@ -283,6 +436,11 @@ void ReportUnsavedSettings(const std::string& path, const wxString& reason)
 void ReportUnusableSettings(const std::string& path, const wxString& reason)
 {
     TellOnce(path, "settings are neither read from nor saved to " + FileProblem(path, reason).utf8_string());
+}
+
+void ReportUnreadSettings(const std::string& path, const wxString& reason)
+{
+    TellOnce(path, "settings are not read from " + FileProblem(path, reason).utf8_string());
 }
 
 }  // namespace fxsuite

@@ -246,6 +246,17 @@ bool ReportUnfitParameter(const IPMHostFilterRegistry& registry)
     return true;
 }
 
+// After the filter ran: the recorded items it took no value from.
+void ReportUnappliedRecordedItems(const IPMHostFilterRegistry& registry)
+{
+    if (CurrentCall().Result() != 0)
+        return;
+    const wxString filter = CurrentCall().parameters->GetStringOrEmpty("SelectedFilter");
+    const IPMHostFilterEntry* entry = registry.GetEntry(filter);
+    if (const IPMHost* host = entry ? entry->GetHost() : nullptr)
+        ReportUnappliedItems(filter, *host);
+}
+
 void DoFilterStart()
 {
     PluginCallState& call = CurrentCall();
@@ -292,10 +303,12 @@ void DoFilterStart()
 
         if (resultId == kResultApply ||
             (block->GetReplayFlag() == 1 && (resultId == kResultBrush || resultId == kResultNewLayer))) {
-            if (replay && !ReplayNamesOfferedFilter(*registry))
+            if (replay && !ReplayNamesOfferedFilter(*registry)) {
                 call.SetResult(filterBadParameters);
-            else
+            } else {
                 ApplyFilterToImage(registry.get(), replay);
+                ReportUnappliedRecordedItems(*registry);
+            }
             if (call.Result() == filterBadParameters)
                 unfit = ReportUnfitParameter(*registry);
         } else if (resultId != kResultBrush && resultId != kResultNewLayer) {

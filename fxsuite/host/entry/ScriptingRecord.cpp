@@ -7,8 +7,11 @@
 #include "localization/LocalizationTable.h"
 #include "host/call/PluginCallState.h"
 #include "host/dialogs/WarningBox.h"
+#include "host/services/IPMHost.h"
 
+#include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,10 +36,16 @@ wxString RecordedItemName(const std::string& item)
     return wxString();
 }
 
+std::vector<RecordedItem>& RecordedItems()
+{
+    static std::vector<RecordedItem> items;
+    return items;
+}
+
 // Walks the recorded keys once: applies every 'dRes' to the block and
-// collects the names of the parameter items.
+// collects the parameter items.
 void ReadRecordedKeys(PIDescriptorParameters* scripting, PluginDataBlock& block, DynamicParameters* parameters,
-                      std::vector<wxString>* names)
+                      std::vector<RecordedItem>* items)
 {
     ForEachDescriptorKey(scripting, [&](ReadDescriptorProcs* procs, PIReadDescriptor token, DescriptorKeyID key,
                                         DescType type, int32_t) {
@@ -54,7 +63,7 @@ void ReadRecordedKeys(PIDescriptorParameters* scripting, PluginDataBlock& block,
         if (const std::optional<std::string> item = ReadDescriptorItemText(procs, token, key, type)) {
             const wxString name = RecordedItemName(*item);
             if (!name.empty())
-                names->push_back(name);
+                items->push_back(RecordedItem{name, *item});
         }
     });
 }
@@ -65,6 +74,25 @@ void ShowCreateLayerWarning(wxWindow* parent)
 }
 
 }  // namespace
+
+const std::vector<RecordedItem>& LastRecordedItems() { return RecordedItems(); }
+
+void ReportUnappliedItems(const wxString& filter, const IPMHost& host)
+{
+    const wxString prefix = filter + ".";
+    std::set<wxString> told;
+    for (const RecordedItem& item : LastRecordedItems()) {
+        if (!item.name.StartsWith(prefix) || host.UsedName(item.name) || !told.insert(item.name).second)
+            continue;
+        // The host reads these itself, for every filter.
+        const wxString rest = item.name.Mid(prefix.length());
+        if (rest.StartsWith("ControlPoint") || rest.Contains("SliderBaseEffect"))
+            continue;
+        std::fprintf(stderr, "fxsuite: the recorded item \"%s\" was not applied: %s has no parameter \"%s\"\n",
+                     item.text.c_str(), static_cast<const char*>(filter.utf8_str()),
+                     static_cast<const char*>(rest.utf8_str()));
+    }
+}
 
 RecordedResult TranslateRecordedResult(int32_t recorded)
 {
@@ -101,20 +129,30 @@ void ReadScriptingDescriptor(bool created, bool parametersCall)
     if (parametersCall)
         return;
     block->SetReplayFlag(0);
+    RecordedItems().clear();
 
     FilterRecord* record = call.Filter();
     PIDescriptorParameters* scripting = record ? record->descriptorParameters : nullptr;
     if (!scripting || !scripting->readDescriptorProcs || !scripting->descriptor)
         return;
 
-    std::vector<wxString> names;
-    ReadRecordedKeys(scripting, *block, call.parameters, &names);
+    std::vector<RecordedItem>& items = RecordedItems();
+    ReadRecordedKeys(scripting, *block, call.parameters, &items);
+    // Items are applied in their order: of two for one parameter, the last
+    // one counts, which the user is told.
+    std::set<wxString> seen;
+    std::set<wxString> told;
+    for (const RecordedItem& item : items) {
+        if (!seen.insert(item.name).second && told.insert(item.name).second)
+            std::fprintf(stderr, "fxsuite: the recorded action gives \"%s\" more than once; the last value is used\n",
+                         static_cast<const char*>(item.name.utf8_str()));
+    }
     if (call.parameters) {
         call.parameters->ReadDescriptor(scripting);
         // Bound, the values read here are recorded again by Finish.
-        for (const wxString& name : names) {
-            if (call.parameters->GetParam(name))
-                call.parameters->BindListener(name, nullptr, 0);
+        for (const RecordedItem& item : items) {
+            if (call.parameters->GetParam(item.name))
+                call.parameters->BindListener(item.name, nullptr, 0);
         }
     }
     DisposeHostHandle(call.Procs(), reinterpret_cast<Handle>(scripting->descriptor));

@@ -5,13 +5,17 @@
 
 #include "host/call/PluginDataBlock.h"
 
-#include <cstdint>
+#include <wx/string.h>
 
-class wxString;
+#include <cstdint>
+#include <string>
+#include <vector>
+
 class wxWindow;
 
 namespace fxsuite {
 
+class IPMHost;
 class IPMHostFilterRegistry;
 
 // 'dRes' as Prepare reads it.
@@ -29,6 +33,19 @@ int32_t TranslateResultForRecording(int32_t lastResultId, uint8_t replayFlag);
 // 'dRes' and the parameter items, binds what it read so Finish records it
 // again, and takes over the descriptor handle.
 void ReadScriptingDescriptor(bool created, bool parametersCall);
+// The parameter items of the recorded action the last Prepare read, in
+// their order: the full parameter name and the item as recorded.
+struct RecordedItem {
+    wxString name;
+    std::string text;
+};
+const std::vector<RecordedItem>& LastRecordedItems();
+// After a run of the filter: a note on standard error for each recorded
+// item under the filter's name that names no parameter the effect has
+// (the host's own control points and base opacity aside); nothing else
+// changes.
+void ReportUnappliedItems(const wxString& filter, const IPMHost& host);
+
 // 'dRes' and every bound parameter. Always 0.
 int16_t WriteScriptingDescriptor(PluginDataBlock& block);
 // The repeat shortcut's descriptor: 'dRes' 5100 and nothing else.

@@ -4,6 +4,7 @@
 
 #include <wx/fileconf.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/sstream.h>
 
 #include <cstdlib>
@@ -21,13 +22,12 @@ wxString SettingsPath(const wxString& base)
 // The store writes its file itself: through a fresh file renamed into
 // place, in UTF-8 whatever encoding it was read in, and with one message on
 // standard error naming the file when that fails. A file it refused to read
-// (a folder, text it cannot decode, an absurd size) is never replaced.
+// (a folder, text it cannot decode, an absurd size, a shape none of ours
+// has) is never replaced.
 class SettingsFileConfig : public wxFileConfig {
 public:
-    SettingsFileConfig(const std::string& user, const std::string& readable, long style)
-        : wxFileConfig(kSettingsAppName, kSettingsVendorName, wxString::FromUTF8(readable), SettingsMachineFile(),
-                       style),
-          path_(user)
+    SettingsFileConfig(const std::string& user, const std::string& readable, const wxString& machine, long style)
+        : wxFileConfig(kSettingsAppName, kSettingsVendorName, wxString::FromUTF8(readable), machine, style), path_(user)
     {
         DisableAutoSave();
     }
@@ -78,11 +78,43 @@ wxString SettingsUserFile()
 
 wxString SettingsMachineFile() { return SettingsPath("/etc/xdg"); }
 
+namespace {
+
+// The machine-wide file when it is one the store may read: it is never
+// written, so unlike the user's it may also be in another 8-bit encoding,
+// which the toolkit reads as Latin-1 and which is looked at as such here.
+bool MachineFileReadable(const std::string& path)
+{
+    std::string bytes;
+    bool exists = false;
+    wxString reason;
+    if (!ReadConfigFile(path, &bytes, &exists, &reason)) {
+        ReportUnreadSettings(path, reason);
+        return false;
+    }
+    if (!exists)
+        return false;
+    wxString text;
+    if (!DecodeConfigText(bytes, &text))
+        text = wxString(bytes.data(), wxConvISO8859_1, bytes.size());
+    if (const wxString problem = ConfigShapeProblem(text); !problem.empty()) {
+        ReportUnreadSettings(path, problem + ", which no settings of ours hold");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void InstallSettingsConfig()
 {
     const std::string user = SettingsUserFile().utf8_string();
+    const std::string machine = SettingsMachineFile().utf8_string();
     // The paths are absolute already; asking wxWidgets for its folders would need an application object.
-    long style = wxCONFIG_USE_GLOBAL_FILE | wxCONFIG_USE_RELATIVE_PATH;
+    long style = wxCONFIG_USE_RELATIVE_PATH;
+    const bool machineReadable = MachineFileReadable(machine);
+    if (machineReadable)
+        style |= wxCONFIG_USE_GLOBAL_FILE;
     // The user's file is looked at before the store reads it: one it could
     // not read whole stays as it is and is neither read nor written.
     std::string bytes;
@@ -92,7 +124,14 @@ void InstallSettingsConfig()
     const bool readable = !user.empty() && ReadConfigText(user, &bytes, &text, &exists, &reason);
     if (readable && exists)
         style |= wxCONFIG_USE_LOCAL_FILE;
-    auto* config = new SettingsFileConfig(user, readable && exists ? user : std::string(), style);
+    SettingsFileConfig* config = nullptr;
+    {
+        // Both files were looked at above; what the toolkit finds odd in
+        // them is not a message for each line on standard error.
+        wxLogNull quiet;
+        config = new SettingsFileConfig(user, readable && exists ? user : std::string(),
+                                        machineReadable ? wxString::FromUTF8(machine) : wxString(), style);
+    }
     if (!user.empty() && !readable) {
         ReportUnusableSettings(user, reason);
         config->Refuse(reason);

@@ -143,8 +143,31 @@ TEST_F(SettingsFiles, Utf16FileKeepsEverySettingAcrossRuns)
     EXPECT_EQ(Names(Folder()), std::set<std::string>{"Settings.conf"});
 }
 
+// Text that starts with U+FEFF after its byte-order mark keeps that
+// character in the first name run after run: written back in UTF-8 it
+// would otherwise read as a mark, renaming the entry or leaving it none.
+TEST_F(SettingsFiles, FirstNameStartingWithTheMarksCharacterSurvivesRuns)
+{
+    EnvVar xdg("XDG_CONFIG_HOME", dir_.c_str());
+    const wxString mark(wxUniChar(0xFEFF));
+    for (const wxString& name : {mark + "a", mark}) {
+        SCOPED_TRACE(name.length());
+        std::ofstream(File(), std::ios::binary) << "\xEF\xBB\xBF" << (name + "=1\n").utf8_string();
+        ::testing::internal::CaptureStderr();
+        for (int run = 1; run <= 3; ++run) {
+            InstallSettingsConfig();
+            EXPECT_EQ(wxConfigBase::Get(false)->Read(name, "?"), "1") << run;
+            wxConfigBase::Get(false)->Write("Layer", run);
+            wxConfigBase::Get(false)->Flush();
+            RemoveSettingsConfig();
+        }
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    }
+}
+
 // A settings file that cannot be read whole (a folder in its place, bytes
-// that are not text, an absurd size) is neither read nor replaced, and a
+// that are not text, an absurd size, a shape none of ours has) is neither
+// read nor replaced, and a
 // folder that cannot be made gets no settings: the user is told once, on
 // standard error, naming the file and the reason, and no temporary file is
 // left behind.
@@ -172,6 +195,30 @@ TEST_F(SettingsFiles, UnusableFileIsReportedOnceAndLeftAsItWas)
              std::ofstream(file.parent_path()) << "a file where the folder belongs";
          },
          "Not a directory", unusable},
+        // Shapes the toolkit's parser pays for: groups it frees by recursion
+        // (a stack overflow), and lines it warns about once a character,
+        // quoting the whole line each time.
+        {"groups nested 150,000 deep",
+         [](const fs::path& file) {
+             std::string deep = "[";
+             for (int i = 0; i < 150000; ++i)
+                 deep += "a/";
+             std::ofstream(file, std::ios::binary) << deep << "]\nShowLoupe=0\n";
+         },
+         "nested more than", unusable},
+        {"a value of stray quotes",
+         [](const fs::path& file) {
+             std::ofstream(file, std::ios::binary) << "language=\"" << std::string(2000, '"') << "x\n";
+         },
+         "no backslash escapes", unusable},
+        {"a group stepping up past the top",
+         [](const fs::path& file) {
+             std::string up = "ShowLoupe=0\r[";
+             for (int i = 0; i < 2000; ++i)
+                 up += "../";
+             std::ofstream(file, std::ios::binary) << up << "]\n";
+         },
+         "holds \".\" or \"..\"", unusable},
         // Nothing to read, and the folder cannot be made when saving.
         {"folder cannot be made",
          [](const fs::path& file) {
@@ -193,6 +240,8 @@ TEST_F(SettingsFiles, UnusableFileIsReportedOnceAndLeftAsItWas)
         ::testing::internal::CaptureStderr();
         for (int run = 0; run < 2; ++run) {
             InstallSettingsConfig();
+            // The run goes on with the defaults.
+            EXPECT_FALSE(wxConfigBase::Get(false)->HasEntry("ShowLoupe"));
             wxConfigBase::Get(false)->Write("ShowLoupe", true);
             wxConfigBase::Get(false)->Flush();
             RemoveSettingsConfig();

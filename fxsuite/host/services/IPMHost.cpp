@@ -30,7 +30,9 @@ int32_t WithParameters(Record record, Key key, Action&& action)
     if (!host || !host->GetParameters())
         return kParamSuiteNoParameters;
     try {
-        return action(*host->GetParameters(), host->MakeKey(key));
+        const wxString name = host->MakeKey(key);
+        host->NoteUsedName(name);
+        return action(*host->GetParameters(), name);
     } catch (const std::bad_alloc&) {
         return kOutOfMemory;
     } catch (...) {
@@ -411,6 +413,18 @@ IPMHost::IPMHost(FilterRecord* filterRecord, const wxString& filterName, Dynamic
 }
 
 IPMHost::~IPMHost() = default;
+
+void IPMHost::NoteUsedName(const wxString& name)
+{
+    std::lock_guard<std::mutex> lock(usedGuard_);
+    usedNames_.insert(name);
+}
+
+bool IPMHost::UsedName(const wxString& name) const
+{
+    std::lock_guard<std::mutex> lock(usedGuard_);
+    return usedNames_.count(name) != 0;
+}
 
 void IPMHost::NoteKindMismatch(const wxString& name, int held, int wanted)
 {

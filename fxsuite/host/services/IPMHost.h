@@ -6,9 +6,12 @@
 
 #include "fxplugin.h"
 
+#include <wx/hashmap.h>
 #include <wx/string.h>
 
+#include <mutex>
 #include <optional>
+#include <unordered_set>
 
 namespace fxsuite {
 
@@ -48,6 +51,12 @@ public:
     void NoteKindMismatch(const wxString& name, int held, int wanted);
     void ForgetKindMismatch() { kindMismatch_.reset(); }
 
+    // The full names the effect has passed through the parameter suite
+    // (setting its defaults when it is made, reading, writing): the
+    // parameters it has. The suite may be called from the effect's threads.
+    void NoteUsedName(const wxString& name);
+    bool UsedName(const wxString& name) const;
+
 private:
     IPMHostInterface interface_;
     // Nothing sets the range; it is fixed so that a report is always defined.
@@ -58,6 +67,8 @@ private:
     DynamicParameters* parameters_;
     FilterRecord* filterRecord_;
     std::optional<KindMismatch> kindMismatch_;
+    mutable std::mutex usedGuard_;
+    std::unordered_set<wxString, wxStringHash, wxStringEqual> usedNames_;
 };
 
 // What a value of a parameter type is, for messages: "a whole number".

@@ -5,7 +5,6 @@
 
 #include <wx/fileconf.h>
 #include <wx/filename.h>
-#include <wx/mstream.h>
 #include <wx/sstream.h>
 
 #include <memory>
@@ -48,21 +47,18 @@ std::string FavoritesStoreFile()
 namespace {
 
 // The store as read from its file: null with the reason when the file is
-// there but is not a file, too large, or not text; then it is never
-// replaced.
+// there but is not a file, too large, not text, or of a shape no store of
+// ours has; then it is never replaced.
 std::unique_ptr<wxFileConfig> OpenFavoritesStore(const std::string& path, wxString* reason)
 {
     std::string bytes;
     bool exists = false;
     wxString text;
-    if (!ReadConfigText(path, &bytes, &text, &exists, reason)) {
+    std::unique_ptr<wxFileConfig> store;
+    if (ReadConfigText(path, &bytes, &text, &exists, reason))
+        store = ParseConfigText(text, reason);
+    if (!store)
         ReportUnusableSettings(path, *reason);
-        return nullptr;
-    }
-    const std::string utf8 = text.utf8_string();
-    wxMemoryInputStream stream(utf8.data(), utf8.size());
-    auto store = std::make_unique<wxFileConfig>(stream, wxConvUTF8);
-    store->SetExpandEnvVars(false);
     return store;
 }
 

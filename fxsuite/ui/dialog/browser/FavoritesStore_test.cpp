@@ -4,9 +4,11 @@
 
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace fxsuite {
 
@@ -59,6 +61,52 @@ TEST(FavoritesStore, SavedBesideTheSettingsAndReadBack)
     EXPECT_EQ(LoadFavoriteFilters(), (std::vector<std::string>{"qvr3::Vignette", "qvr3::Ink"}));
 
     fs::remove_all(home);
+    if (saved)
+        setenv("XDG_CONFIG_HOME", keep.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+}
+
+// A store of a shape none of ours has, which would take the toolkit's
+// parser down (groups nested past its stack) or flood standard error (a
+// warning quoting the whole line for each stray quote), is named once on
+// standard error as unusable, loads as no favourites, and a later save
+// leaves it as it is.
+TEST(FavoritesStore, StoreOfAShapeNoneOfOursHasIsNamedOnceAndKept)
+{
+    namespace fs = std::filesystem;
+    const char* saved = std::getenv("XDG_CONFIG_HOME");
+    const std::string keep = saved ? saved : "";
+    std::string deep = "[";
+    for (int i = 0; i < 150000; ++i)
+        deep += "a/";
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"deep", deep + "]\nFavoriteFilters=qvr3::Fog,\n"},
+        {"quotes", "FavoriteFilters=\"" + std::string(2000, '"') + "qvr3::Fog,\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path home = fs::temp_directory_path() / ("favshape-" + std::to_string(::getpid()) + c.name);
+        fs::remove_all(home);
+        setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+        const std::string file = FavoritesStoreFile();
+        fs::create_directories(fs::path(file).parent_path());
+        std::ofstream(file, std::ios::binary) << c.text;
+
+        ::testing::internal::CaptureStderr();
+        EXPECT_TRUE(LoadFavoriteFilters().empty());
+        EXPECT_FALSE(SaveFavoriteFilters({"qvr3::Ink"}));
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err.rfind("fxsuite: settings are neither read from nor saved to " + file + ": ", 0), 0u) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err.substr(0, 2000);
+        std::stringstream kept;
+        kept << std::ifstream(file, std::ios::binary).rdbuf();
+        EXPECT_TRUE(kept.str() == c.text);
+        fs::remove_all(home);
+    }
     if (saved)
         setenv("XDG_CONFIG_HOME", keep.c_str(), 1);
     else

@@ -5,8 +5,6 @@
 #include "ui/controls/frame/MessageDialog.h"
 
 #include <wx/filename.h>
-#include <wx/log.h>
-#include <wx/mstream.h>
 #include <wx/sstream.h>
 
 #include <cerrno>
@@ -130,28 +128,30 @@ std::unique_ptr<wxFileConfig> QuickSaveStore::OpenQuickSaveConfig(const wxString
     wxString reason;
     wxString text;
     wxString damage;
-    if (!ReadConfigFile(path.utf8_string(), &bytes, &exists, &reason)) {
+    bool read = ReadConfigFile(path.utf8_string(), &bytes, &exists, &reason);
+    const bool marked = bytes.compare(0, 2, "\xFF\xFE") == 0 || bytes.compare(0, 2, "\xFE\xFF") == 0 ||
+                        bytes.compare(0, 4, std::string("\0\0\xFE\xFF", 4)) == 0;
+    if (read && marked) {
+        // Marked as UTF-16 or UTF-32: decoded whole or not at all.
+        read = DecodeConfigText(bytes, &text);
+        if (!read)
+            reason = wxString::FromUTF8(std::strerror(EILSEQ));
+    } else if (read) {
+        text = WithoutDamagedLines(bytes, &damage);
+    }
+    std::unique_ptr<wxFileConfig> config;
+    if (read)
+        config = ParseConfigText(text, &reason);
+    if (!config) {
+        // Named once on standard error as the other settings files are,
+        // and to the dialog by the save it refuses.
+        ReportUnusableSettings(path.utf8_string(), reason);
         if (error != nullptr)
             *error = FileProblem(path.utf8_string(), reason);
         return nullptr;
     }
-    if (bytes.compare(0, 2, "\xFF\xFE") == 0 || bytes.compare(0, 2, "\xFE\xFF") == 0 ||
-        bytes.compare(0, 4, std::string("\0\0\xFE\xFF", 4)) == 0) {
-        // Marked as UTF-16 or UTF-32: decoded whole or not at all.
-        if (!DecodeConfigText(bytes, &text)) {
-            if (error != nullptr)
-                *error = FileProblem(path.utf8_string(), wxString::FromUTF8(std::strerror(EILSEQ)));
-            return nullptr;
-        }
-    } else {
-        text = WithoutDamagedLines(bytes, &damage);
-    }
     if (!damage.empty() && reported_.insert(path + damage).second && hooks_.showError)
         hooks_.showError(FileProblem(path.utf8_string(), damage));
-    const std::string utf8 = text.utf8_string();
-    wxLogNull quiet;
-    wxMemoryInputStream stream(utf8.data(), utf8.size());
-    auto config = std::make_unique<wxFileConfig>(stream, wxConvUTF8);
     config->SetAppName("QVR3.0");
     config->SetVendorName("Zel Software");
     config->DisableAutoSave();

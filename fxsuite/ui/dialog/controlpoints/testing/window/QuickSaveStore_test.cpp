@@ -336,29 +336,40 @@ TEST_F(QuickSaveTest, ConfigEntryThatCannotBeExaminedIsRefused)
     EXPECT_EQ(panel_->GetSlotName(1), "");
 }
 
-// A file that is there but cannot be read is never taken as empty: its
-// names are not shown and a save is refused with the reason, so the slots
-// already in it are not replaced by the new slot alone.
+// A file that is there but cannot be read, or holds a shape no file of ours
+// has (and the toolkit's parser would pay for), is never taken as empty:
+// its names are not shown and a save is refused with the reason, so the
+// slots already in it are not replaced by the new slot alone.
 TEST_F(QuickSaveTest, FileThatCannotBeReadIsNeitherShownNorReplaced)
 {
     struct Case {
         const char* name;
         std::function<void(const fs::path&)> spoil;  // applied to a file holding slot 1
-        int reason;
+        std::string reason;
         bool needsNonRoot;
     };
+    const auto append = [](const std::string& text) {
+        return [text](const fs::path& file) { std::ofstream(file, std::ios::app | std::ios::binary) << text; };
+    };
+    std::string deep = "[";
+    for (int i = 0; i < 150000; ++i)
+        deep += "a/";
     const std::vector<Case> cases{
-        {"no read permission", [](const fs::path& file) { fs::permissions(file, fs::perms::none); }, EACCES, true},
+        {"no read permission", [](const fs::path& file) { fs::permissions(file, fs::perms::none); },
+         std::strerror(EACCES), true},
         {"pipe in its place",
          [](const fs::path& file) {
              fs::remove(file);
              ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
          },
-         EINVAL, false},
+         "not a regular file", false},
         // Marked as UTF-16 but holding half a surrogate pair: it cannot be decoded.
         {"undecodable text",
          [](const fs::path& file) { std::ofstream(file, std::ios::binary) << std::string("\xFF\xFE\0\xD8\x41\0", 6); },
-         EILSEQ, false},
+         std::strerror(EILSEQ), false},
+        {"groups nested 150,000 deep", append(deep + "]\n"), "a group is nested more than 16 deep", false},
+        {"a value of stray quotes", append("__SLOTNAME2=\"" + std::string(2000, '"') + "\n"),
+         "a quoted value holds a quote", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -370,7 +381,7 @@ TEST_F(QuickSaveTest, FileThatCannotBeReadIsNeitherShownNorReplaced)
         ASSERT_TRUE(store_->SaveQuickSaveSlot(kFilter, 1));
         c.spoil(File());
         const fs::file_status before = fs::symlink_status(File());
-        const std::string bytes = fs::is_regular_file(before) && c.reason != EACCES ? ReadText(File()) : "";
+        const std::string bytes = fs::is_regular_file(before) && !c.needsNonRoot ? ReadText(File()) : "";
 
         panel_->SetSlotName(1, "stale");
         EXPECT_NO_THROW(store_->LoadQuickSaveSlotNames(kFilter));
@@ -382,7 +393,9 @@ TEST_F(QuickSaveTest, FileThatCannotBeReadIsNeitherShownNorReplaced)
         panel_->SetSlotName(2, "Before");
         answers_ = {"After"};
         EXPECT_FALSE(store_->SaveQuickSaveSlot(kFilter, 2));
-        EXPECT_EQ(errors_, std::vector<wxString>{Problem(File(), c.reason)});
+        ASSERT_EQ(errors_.size(), 1u);
+        EXPECT_EQ(errors_[0].rfind(wxString::FromUTF8(File().string() + ": "), 0), 0u) << errors_[0];
+        EXPECT_NE(errors_[0].Find(wxString::FromUTF8(c.reason)), wxNOT_FOUND) << errors_[0];
         EXPECT_EQ(panel_->GetSlotName(2), "Before");
         EXPECT_EQ(panel_->GetActiveSlot(), -1);
         const fs::file_status after = fs::symlink_status(File());
