@@ -126,7 +126,7 @@ const std::vector<BadInput>& Cases()
              *a = {"run", ModulePath("fxtest_rgbonly"), d / "in.pam", d / "out.pam"};
              return ModulePath("fxtest_rgbonly");
          },
-         "does not support image mode grey8 (1)", 1},
+         "does not support image mode grey8 (1); it takes rgb8: convert with --mode", 1},
         {"output_cannot_hold_mode",
          [](const TempDir& d, std::vector<std::string>* a) {
              WritePam(d / "in.pam", TestPattern(8, 6, "CMYK", 255));

@@ -434,8 +434,14 @@ int Run(const std::vector<std::string>& args)
     const int16_t writtenMode = WrittenMode(image.Mode(), fileDepth);
     if (!module->Supports(image.Mode())) {
         const ModeInfo* m = FindMode(image.Mode());
+        // Name the modes it takes, so the user knows what --mode to convert to.
+        std::string takes;
+        for (const ModeInfo& other : AllModes())
+            if (module->Supports(other.mode))
+                takes += (takes.empty() ? "" : ", ") + std::string(other.name);
         return Fail(o.module, std::string("does not support image mode ") + (m ? m->name : "?") + " (" +
-                                  std::to_string(image.Mode()) + ")");
+                                  std::to_string(image.Mode()) + ")" +
+                                  (takes.empty() ? "" : "; it takes " + takes + ": convert with --mode"));
     }
     if (!o.output.empty()) {
         std::string why;
