@@ -1,3 +1,7 @@
+// Large blocks in huge pages, taken only where the system's free lists
+// already hold twice a block's worth: small pages cost a large image's run
+// faults and page-table walks, but a huge page the system must first make
+// costs far more to touch than it saves (docs/performance.md).
 #pragma once
 
 #include <sys/mman.h>

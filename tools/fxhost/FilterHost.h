@@ -1,5 +1,8 @@
 // The host side of one run: the filter record with its callbacks and
 // suites, the selector sequence, and the serving of requested rectangles.
+// In three files by role: the run (FilterHost.cpp), the module's buffer
+// requests (FilterHostRequests.cpp) and the record's callbacks
+// (FilterHostCallbacks.cpp).
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,8 @@
 // An image as the host holds it: planes of host samples (8-bit 0..255,
 // 16-bit 0..32768), colour planes first, then an optional transparency plane.
+// A large store is mapped from the system, in huge pages only where the free
+// lists hold them (HugePagesAtHand), and its writers ask for rows ahead
+// (PrepareRows, PrepareAll) rather than fault a page at a time.
 #pragma once
 
 #include <atomic>

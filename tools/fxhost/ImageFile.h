@@ -1,4 +1,7 @@
 // Reading and writing image files in host samples: TIFF, PNG, JPEG, PNM/PAM.
+// The codecs go a row (PNM: a block of rows) at a time, so a file is never
+// held whole beside its image, except an interlaced PNG, whose passes cross
+// every row.
 #pragma once
 
 #include <array>

@@ -1,3 +1,6 @@
+// A tile's rows between the host's samples and the effect's, in the widest
+// form the CPU has, in bands of rows on the pool (ForEachPlaneRow); a band
+// that stores with streaming stores fences them itself.
 #pragma once
 
 #include "fxcommon/Parallel.h"

@@ -1,3 +1,7 @@
+// The blur service and its three members (box, separable, triple box).
+// A rectangle is blurred in parts, one a thread (BlurParts.h cuts them):
+// each sample's result hangs only on the source around it, so the parts
+// write the bytes one thread would. A blur in place stays on one thread.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,6 @@
+// Its running means go over several rows side by side, in bands of rows on
+// the pool: each row's values hang on that row alone, so the bytes do not
+// depend on the threads.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,9 @@
+// The preview control. What it works out lives toolkit-free beside it, so
+// the tests need no window for it: PreviewGeometry (zoom, visible area,
+// block and tile grids), PreviewTools (the mouse tools), SeparatorLine (the
+// split view), PreviewAppearance (the look); its pictures are PreviewArt.
+// A view is composed off-screen over only the part a paint updates, so a
+// tile that arrives repaints its own rectangle.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,6 @@
+// The main window lays out at any size from its minimum on; the agreement,
+// progress and scan windows keep their one size. Both are held after a
+// resize from outside (fxcommon/NativeWindow.h), which the toolkit misses.
 #pragma once
 
 #include "FileRegistry.h"

@@ -5,7 +5,9 @@
 // rectangle is read once and written once, also when the rectangle is not a
 // whole number of steps. Bands of rows run on the render's threads; each
 // sample is computed as the plain walk computes it, so the bytes do not
-// depend on how many threads ran.
+// depend on how many threads ran. A row's kernel therefore writes only its
+// own row and keeps nothing from one row to the next; one that does cannot
+// use these walks.
 #pragma once
 
 #include <algorithm>
