@@ -78,6 +78,16 @@ protected:
     IPMHostFilterbrowser* browser = nullptr;
 };
 
+// Names as UTF-8, for readable messages.
+template <class Names>
+std::vector<std::string> Utf8(const Names& names)
+{
+    std::vector<std::string> out;
+    for (const wxString& name : names)
+        out.push_back(name.utf8_string());
+    return out;
+}
+
 wxColour PictureColour(const wxBitmap& picture, int x, int y)
 {
     const wxImage image = picture.ConvertToImage();
@@ -92,8 +102,7 @@ TEST_F(FilterBrowserTest, CategoriesComeFromTheRegistryInItsOrder)
     std::vector<wxString> ordered;
     effects->Get()->ListFilterNames(&ordered);
     ASSERT_EQ(ordered.size(), EffectClassOrder().size()) << "the registry lists every effect";
-    const wxArrayString all = browser->GetCategoryClassNames();
-    EXPECT_EQ(std::vector<wxString>(all.begin(), all.end()), ordered);
+    EXPECT_EQ(Utf8(browser->GetCategoryClassNames()), Utf8(ordered));
     EXPECT_EQ(browser->GetCategoryName(), "All");
     EXPECT_EQ(browser->GetCategoryDisplayNames()[0], effects->Get()->GetDisplayName(ordered[0]));
 
@@ -108,8 +117,7 @@ TEST_F(FilterBrowserTest, CategoriesComeFromTheRegistryInItsOrder)
         ASSERT_EQ(expected.size(), members.size()) << tabs[k - 1];
         browser->SetCategory(k);
         EXPECT_EQ(browser->GetCategoryName(), tabs[k - 1]);
-        const wxArrayString shown = browser->GetCategoryClassNames();
-        EXPECT_EQ(std::vector<wxString>(shown.begin(), shown.end()), expected) << tabs[k - 1];
+        EXPECT_EQ(Utf8(browser->GetCategoryClassNames()), Utf8(expected)) << tabs[k - 1];
     }
     browser->SetCategory(8);
     EXPECT_EQ(browser->GetCategoryName(), "Favorites");
