@@ -30,7 +30,9 @@
 #include <vector>
 
 #include "E2eSupport.h"
+#include "PluginCatalogue.h"
 #include "XSession.h"
+#include "host/effect/ModuleEffectTable.h"
 
 using namespace fxe2e;
 
@@ -1331,13 +1333,25 @@ TEST(DialogWalkSuiteWindow, TheBrushEndsTheDialogLeavingTheImageToTheHost)
     WalkBrush();
 }
 
-// Every picture-selector and colour-selector plug-in has what the kinds
-// above walk: the table must keep offering them.
+// The table the walk reads holds every effect of the module's table and
+// every plug-in of the catalogue, and every picture-selector and
+// colour-selector plug-in has what the kinds above walk: the table must
+// keep offering them.
 TEST(DialogWalkTables, ListEveryEffectAndPluginWithTheKindsTheWalkCovers)
 {
     const Dialogs& d = ReadDialogs();
-    EXPECT_EQ(d.effects.size(), 52u);
-    EXPECT_EQ(d.plugins.size(), 60u);
+    std::multiset<std::string> effects, tableEffects;
+    for (const Effect& e : d.effects)
+        effects.insert(e.className);
+    for (const fxsuite::ModuleEffect& e : fxsuite::kModuleEffects)
+        tableEffects.insert(e.className);
+    EXPECT_EQ(effects, tableEffects);
+    std::multiset<std::string> plugins, cataloguePlugins;
+    for (const Plugin& p : d.plugins)
+        plugins.insert(p.name);
+    for (const singlefx::PluginInfo& p : singlefx::kPluginCatalogue)
+        cataloguePlugins.insert(p.deliverable);
+    EXPECT_EQ(plugins, cataloguePlugins);
     std::set<std::string> kinds;
     for (const std::string name : {"tonefx08", "tonefx18", "edgefx1", "tonefx30"})
         if (const Plugin* p = FindPlugin(name))

@@ -4,10 +4,10 @@
 // child processes under the fixed clock.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "PluginCatalogue.h"
 #include "SingleEffectE2e.h"
 
 using namespace fxe2e;
@@ -15,17 +15,12 @@ using namespace fxe2e;
 // Named, so the unity build keeps these helpers apart from other files'.
 namespace singlefx_threads_e2e {
 
-// tonefx01..tonefx55 and edgefx1..edgefx5.
+// Every plug-in of the catalogue.
 std::vector<std::string> AllPlugins()
 {
     std::vector<std::string> names;
-    char name[16];
-    for (int i = 1; i <= 55; ++i) {
-        std::snprintf(name, sizeof name, "tonefx%02d", i);
-        names.push_back(name);
-    }
-    for (int i = 1; i <= 5; ++i)
-        names.push_back("edgefx" + std::to_string(i));
+    for (const singlefx::PluginInfo& p : singlefx::kPluginCatalogue)
+        names.push_back(p.deliverable);
     return names;
 }
 

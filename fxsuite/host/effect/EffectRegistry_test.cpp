@@ -9,7 +9,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <numeric>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -39,26 +42,29 @@ struct StubRegistrations {
     std::vector<const EffectRegistration*> pointers;
 };
 
-TEST(EffectRegistryTest, AllFiftyTwoFollowTheTableWhateverTheArrivalOrder)
+TEST(EffectRegistryTest, EveryTableClassFollowsTheTableWhateverTheArrivalOrder)
 {
-    std::vector<std::string> names(EffectClassOrder().begin(), EffectClassOrder().end());
-    ASSERT_EQ(names.size(), 52u);
-    // Arrive in a scrambled order, as static initialisers might run.
+    std::vector<std::string> names;
+    for (const ModuleEffect& effect : kModuleEffects)
+        names.push_back(effect.className);
+    ASSERT_EQ(std::vector<std::string>(EffectClassOrder().begin(), EffectClassOrder().end()), names);
+    // Arrive in a scrambled order, as static initialisers might run: a
+    // step prime to the count visits every row once.
+    std::size_t step = 17;
+    while (std::gcd(step, names.size()) != 1)
+        ++step;
     std::vector<std::string> scrambled;
     for (std::size_t i = 0; i < names.size(); ++i)
-        scrambled.push_back(names[(i * 17) % names.size()]);
+        scrambled.push_back(names[(i * step) % names.size()]);
     StubRegistrations stubs(scrambled);
 
     ASSERT_TRUE(WalkNames().empty());
     {
         EffectRegistrar registrar(stubs.pointers);
-        EXPECT_EQ(registrar.GetCount(), 52u);
+        EXPECT_EQ(registrar.GetCount(), names.size());
         std::vector<std::string> walk = WalkNames();
-        ASSERT_EQ(walk.size(), 52u);
-        EXPECT_EQ(walk.front(), "qvr3::WhiteNeutralizer");
-        EXPECT_EQ(walk.back(), "qvr3::BiColorFilters");
         std::reverse(walk.begin(), walk.end());
-        EXPECT_EQ(walk, names);
+        EXPECT_EQ(walk, names) << "the last row registered last, at the list's head";
     }
     EXPECT_TRUE(WalkNames().empty()) << "unloading empties the registry";
 }
@@ -88,7 +94,12 @@ TEST(EffectRegistryTest, ClassesRegisteredSoFarKeepTheTableOrder)
 
 TEST(EffectRegistryTest, ModuleRecordsCarryTheDisplayKeyExceptions)
 {
-    ASSERT_EQ(ModuleEffectRecords().size(), 53u);
+    // One record a table row, in its order, then the film-type engine's.
+    const std::span<const EffectRecord> records = ModuleEffectRecords();
+    ASSERT_EQ(records.size(), std::size(kModuleEffects) + 1);
+    for (std::size_t i = 0; i < std::size(kModuleEffects); ++i)
+        EXPECT_STREQ(records[i].className, kModuleEffects[i].className) << i;
+    EXPECT_STREQ(records.back().className, "qvr3::FilmTypeDesigner");
     const struct {
         const char* className;
         const char* displayKey;

@@ -11,13 +11,15 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
+#include <span>
 #include <vector>
 
 namespace fxsuite {
 
 namespace {
 
-// Registers the named module classes (all 52 without names), each made as
+// Registers the named module classes (every one without names), each made as
 // the pass-through effect.
 class Registered {
 public:
@@ -60,17 +62,17 @@ TEST_F(FilterRegistryTest, WithoutListEveryEffectIsOfferedByDisplayName)
     Registered all;
     EXPECT_FALSE(registry.ReadConfigXML(kData + "/empty"));
     ASSERT_EQ(registry.LoadModule("", true), IPMHostFilterRegistry::kLoaded);
-    ASSERT_EQ(registry.GetFilterCount(), 52);
-    EXPECT_EQ(registry.GetFilterIndex("qvr3::WhiteNeutralizer"), 0) << "the list's head is made first";
-    EXPECT_EQ(registry.GetFilterIndex("qvr3::BiColorFilters"), 51);
+    const std::span<const char* const> order = EffectClassOrder();
+    ASSERT_EQ(registry.GetFilterCount(), int(order.size()));
+    // The list's head, the last class registered, is made first.
+    for (size_t i = 0; i < order.size(); ++i)
+        EXPECT_EQ(registry.GetFilterIndex(order[i]), int(order.size() - 1 - i)) << order[i];
     EXPECT_EQ(registry.GetDisplayName("qvr3::BWConversion"), "B/W Conversion");
 
+    // Every class once, sorted by display name.
     const std::vector<wxString> first = List();
-    ASSERT_EQ(first.size(), 52u);
-    EXPECT_EQ(first[0], "qvr3::BWConversion");
-    EXPECT_EQ(first[1], "qvr3::BiColorFilters");
-    EXPECT_EQ(first[2], "qvr3::BiColorUserDefined");
-    EXPECT_EQ(first[51], "qvr3::WhiteNeutralizer");
+    EXPECT_EQ(std::set<wxString>(first.begin(), first.end()), std::set<wxString>(order.begin(), order.end()));
+    ASSERT_EQ(first.size(), order.size());
     for (size_t i = 1; i < first.size(); ++i)
         EXPECT_LE(registry.GetDisplayName(first[i - 1]).compare(registry.GetDisplayName(first[i])), 0) << i;
     EXPECT_EQ(List(), first) << "the second call reads the stored order";

@@ -6,29 +6,35 @@
 
 #include <cstring>
 #include <iterator>
-#include <set>
 #include <string>
 #include <vector>
 
 namespace singlefx {
 namespace {
 
+// The one test that names the plug-ins: a row dropped from the catalogue,
+// one moved to another product line or a new plug-in fails here. Every
+// other test reads them from the catalogue.
 TEST(PluginCatalogue, SixtyPluginsInThreeLines)
 {
     ASSERT_EQ(kPluginCount, 60);
-    std::set<std::string> names;
+    std::vector<std::string> expected;
+    for (int i = 1; i <= 55; ++i)
+        expected.push_back((i < 10 ? "tonefx0" : "tonefx") + std::to_string(i));
+    for (int i = 1; i <= 5; ++i)
+        expected.push_back("edgefx" + std::to_string(i));
+    std::vector<std::string> names;
     int perLine[3] = {};
     for (const PluginInfo& p : kPluginCatalogue) {
-        names.insert(p.deliverable);
+        names.push_back(p.deliverable);
         ++perLine[int(p.line)];
     }
-    EXPECT_EQ(names.size(), 60u);
+    EXPECT_EQ(names, expected) << "every plug-in once, in deliverable order";
     EXPECT_EQ(perLine[int(ProductLine::kTintora)], 46);
     EXPECT_EQ(perLine[int(ProductLine::kVantaro)], 9);
     EXPECT_EQ(perLine[int(ProductLine::kKerfline)], 5);
-    EXPECT_STREQ(kPluginCatalogue[0].deliverable, "tonefx01");
-    EXPECT_STREQ(kPluginCatalogue[54].deliverable, "tonefx55");
-    EXPECT_STREQ(kPluginCatalogue[59].deliverable, "edgefx5");
+    for (const PluginInfo& p : kPluginCatalogue)
+        EXPECT_EQ(p.line == ProductLine::kKerfline, std::string(p.deliverable).starts_with("edgefx")) << p.deliverable;
 }
 
 // Every entry carries its own number of help pages into its module.

@@ -1,8 +1,12 @@
 #include "FilterBrowserRules.h"
 
+#include "host/effect/ModuleEffectTable.h"
+
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <set>
+#include <sstream>
 
 namespace fxsuite {
 
@@ -25,14 +29,45 @@ int FixedWidth(const std::string& text) { return static_cast<int>(text.size()) *
 
 using namespace browser_rules_test;
 
-TEST(FilterBrowserRules, MembershipListsHoldEveryEffectOnceInTheFirstTwo)
+// The one test that names the module's effects and each tab's members:
+// a row dropped from the effect table, a tab lost from a row or a new
+// effect fails here. Every other test reads them from the table.
+TEST(FilterBrowserRules, EachTabHoldsItsFixedMembersAndTheFirstTwoEveryEffectOnce)
 {
-    const size_t counts[] = {31, 21, 16, 16, 16, 16, 16};
-    for (int k = 1; k <= 7; ++k)
-        EXPECT_EQ(BrowserCategoryMembers(k).size(), counts[k - 1]) << k;
+    // Tabs 1 to 7, each as its members' names joined by ", ".
+    // clang-format off
+    const char* const tabs[] = {
+        // Traditional
+        "BiColorFilters, BiColorUserDefined, BrillianceWarmth, BWConversion, ClassicalSoftFocus, ContrastColorRange, ContrastOnly, CrossBalanceFT, CrossProcessingFT, DarkenLightenCenter, DynamicSkinSoftener, FilmEffectsFT, FilmGrain, Fog, GraduatedFilters, GraduatedFog, GraduatedNeutralDensity, GraduatedUserDefined, HighKey, InfraredFilm, LowKey, PaperToner, Polarization, ProContrast, ReflectorEffects, RemoveColorCast, SkylightFilter, Sunshine, Vignette, VignetteBlur, WhiteNeutralizer",
+        // Stylizing
+        "BleachBypass, BurntSienna, Colorize, ColorStylizer, DetailStylizer, Duplex, Flux, Foliage, GlamourGlow, IndianSummer, InfraredThermalCamera, Ink, Midnight, MondayMorning, OldPhoto, Pastel, PhotoStylizer, PolaroidTransfer, SaturationStylizer, TonalContrast, Solarization",
+        // Landscape
+        "BiColorFilters, BrillianceWarmth, BWConversion, FilmEffectsFT, Fog, Foliage, GraduatedFilters, GraduatedFog, GraduatedNeutralDensity, IndianSummer, InfraredFilm, PaperToner, Polarization, ProContrast, SkylightFilter, Sunshine",
+        // Portrait
+        "BleachBypass, BWConversion, ClassicalSoftFocus, CrossProcessingFT, DarkenLightenCenter, DynamicSkinSoftener, GlamourGlow, HighKey, Midnight, PaperToner, PhotoStylizer, PolaroidTransfer, ReflectorEffects, TonalContrast, SkylightFilter, Vignette",
+        // Wedding
+        "BWConversion, ClassicalSoftFocus, DarkenLightenCenter, DynamicSkinSoftener, FilmEffectsFT, FilmGrain, GlamourGlow, Midnight, MondayMorning, Pastel, PhotoStylizer, ReflectorEffects, TonalContrast, Vignette, VignetteBlur, WhiteNeutralizer",
+        // Nature
+        "BrillianceWarmth, ColorStylizer, ContrastColorRange, ContrastOnly, DarkenLightenCenter, Duplex, GraduatedFilters, GraduatedNeutralDensity, InfraredFilm, LowKey, Midnight, MondayMorning, Polarization, PolaroidTransfer, ProContrast, RemoveColorCast",
+        // Artistic
+        "BiColorFilters, BurntSienna, Colorize, ColorStylizer, CrossBalanceFT, DetailStylizer, Flux, InfraredFilm, InfraredThermalCamera, Ink, Midnight, MondayMorning, OldPhoto, Pastel, SaturationStylizer, Solarization",
+    };
+    // clang-format on
+    static_assert(std::size(tabs) == kModuleEffectCategoryCount);
+    for (int k = 1; k <= kModuleEffectCategoryCount; ++k) {
+        std::set<std::string> expected;
+        std::istringstream names(tabs[k - 1]);
+        for (std::string name; std::getline(names >> std::ws, name, ',');)
+            expected.insert("qvr3::" + name);
+        const std::vector<std::string>& members = BrowserCategoryMembers(k);
+        EXPECT_EQ(std::set<std::string>(members.begin(), members.end()), expected) << "tab " << k;
+        EXPECT_EQ(members.size(), expected.size()) << "tab " << k << " lists an effect twice";
+    }
     std::set<std::string> both(BrowserCategoryMembers(1).begin(), BrowserCategoryMembers(1).end());
     both.insert(BrowserCategoryMembers(2).begin(), BrowserCategoryMembers(2).end());
     EXPECT_EQ(both.size(), 52u);
+    EXPECT_EQ(std::size(kModuleEffects), 52u);
+
     EXPECT_TRUE(IsBrowserCategoryMember(3, "qvr3::Fog"));
     EXPECT_FALSE(IsBrowserCategoryMember(3, "qvr3::fog")) << "exact, case-sensitive";
     EXPECT_FALSE(IsBrowserCategoryMember(3, "Fog"));

@@ -58,7 +58,11 @@ TEST_F(BrowserRealInputTest, ANameAndAStarClickedWithThePointer)
     IPMHostFilterbrowser* browser = panel->GetBrowser();
     browser->SetCategory(2);
     browser->Refresh();
-    ASSERT_TRUE(WaitUntil([browser] { return browser->NameRects().size() == 21; }));
+    // Every Stylizing effect painted; the clicks below take the fourth and
+    // the sixth.
+    const size_t stylizing = TableTab(2).size();
+    ASSERT_GT(stylizing, 5u);
+    ASSERT_TRUE(WaitUntil([browser, stylizing] { return browser->NameRects().size() == stylizing; }));
 
     EventRecorder events(Frame(), {wxEVT_COMMAND_BUTTON_CLICKED, wxEVT_COMMAND_ENTER});
     const BrowserRect name = browser->NameRects()[3];

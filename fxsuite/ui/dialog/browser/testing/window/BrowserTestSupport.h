@@ -1,10 +1,12 @@
 // What the window tests of the filter browser, the name panel and the
 // settings dialog share: a registry of every effect of the module (each
-// made as the pass-through effect), a home folder of their own for the
-// settings and favourites files, and screenshots for the gallery.
+// made as the pass-through effect), each tab's effects as the effect table
+// gives them, a home folder of their own for the settings and favourites
+// files, and screenshots for the gallery.
 #pragma once
 
 #include "host/effect/EffectRegistry.h"
+#include "host/effect/ModuleEffectTable.h"
 #include "host/effect/testing/TestPassThroughEffect.h"
 #include "host/entry/SettingsStore.h"
 #include "host/filterlist/IPMHostFilterRegistry.h"
@@ -24,12 +26,24 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace fxsuite {
 
 namespace browser_gui {
+
+// The class names of the effect table's rows in fixed tab k (1 Traditional
+// .. 7 Artistic).
+inline std::set<wxString> TableTab(int k)
+{
+    std::set<wxString> names;
+    for (const ModuleEffect& effect : kModuleEffects)
+        if (effect.categories & (1u << (k - 1)))
+            names.insert(effect.className);
+    return names;
+}
 
 class EffectsRegistry {
 public:

@@ -78,6 +78,16 @@ protected:
     IPMHostFilterbrowser* browser = nullptr;
 };
 
+// Names as UTF-8, for readable messages.
+template <class Names>
+std::vector<std::string> Utf8(const Names& names)
+{
+    std::vector<std::string> out;
+    for (const wxString& name : names)
+        out.push_back(name.utf8_string());
+    return out;
+}
+
 wxColour PictureColour(const wxBitmap& picture, int x, int y)
 {
     const wxImage image = picture.ConvertToImage();
@@ -91,29 +101,27 @@ TEST_F(FilterBrowserTest, CategoriesComeFromTheRegistryInItsOrder)
     Make();
     std::vector<wxString> ordered;
     effects->Get()->ListFilterNames(&ordered);
-    const wxArrayString all = browser->GetCategoryClassNames();
-    ASSERT_EQ(all.size(), 52u);
-    for (size_t i = 0; i < ordered.size(); ++i)
-        EXPECT_EQ(all[i], ordered[i]) << i;
+    ASSERT_EQ(ordered.size(), EffectClassOrder().size()) << "the registry lists every effect";
+    EXPECT_EQ(Utf8(browser->GetCategoryClassNames()), Utf8(ordered));
     EXPECT_EQ(browser->GetCategoryName(), "All");
     EXPECT_EQ(browser->GetCategoryDisplayNames()[0], effects->Get()->GetDisplayName(ordered[0]));
 
-    const struct {
-        int category;
-        size_t count;
-        const char* name;
-    } expected[] = {{1, 31, "Traditional"}, {2, 21, "Stylizing"}, {3, 16, "Landscape"}, {4, 16, "Portrait"},
-                    {5, 16, "Wedding"},     {6, 16, "Nature"},    {7, 16, "Artistic"},  {8, 2, "Favorites"}};
-    for (const auto& c : expected) {
-        browser->SetCategory(c.category);
-        EXPECT_EQ(browser->GetCategoryClassNames().size(), c.count) << c.name;
-        EXPECT_EQ(browser->GetCategoryName(), c.name);
-        const wxArrayString shown = browser->GetCategoryClassNames();
-        std::vector<size_t> positions;
-        for (const wxString& name : shown)
-            positions.push_back(size_t(std::find(ordered.begin(), ordered.end(), name) - ordered.begin()));
-        EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end())) << c.name << ": the registry's order";
+    // Each tab: the registry's effects of its list, in the registry's order.
+    const char* const tabs[] = {"Traditional", "Stylizing", "Landscape", "Portrait", "Wedding", "Nature", "Artistic"};
+    for (int k = 1; k <= 7; ++k) {
+        const std::set<wxString> members = TableTab(k);
+        std::vector<wxString> expected;
+        for (const wxString& name : ordered)
+            if (members.count(name))
+                expected.push_back(name);
+        ASSERT_EQ(expected.size(), members.size()) << tabs[k - 1];
+        browser->SetCategory(k);
+        EXPECT_EQ(browser->GetCategoryName(), tabs[k - 1]);
+        EXPECT_EQ(Utf8(browser->GetCategoryClassNames()), Utf8(expected)) << tabs[k - 1];
     }
+    browser->SetCategory(8);
+    EXPECT_EQ(browser->GetCategoryName(), "Favorites");
+    ASSERT_EQ(browser->GetCategoryClassNames().size(), 2u) << "the unlisted favourite is left out";
     EXPECT_EQ(browser->GetCategoryClassNames()[0], "qvr3::Fog") << "Fog comes before Ink in the registry";
     EXPECT_EQ(browser->GetCategoryClassNames()[1], "qvr3::Ink");
 }
@@ -335,7 +343,8 @@ TEST_F(FilterBrowserTest, AFullCategoryScrollsInThePanel)
     Make(wxSize(220, 300));
     Painted();
     EXPECT_TRUE(panel->IsBarShown());
-    EXPECT_EQ(browser->GetSize().y, 52 * browser->RowHeight()) << "laid out at its full height";
+    EXPECT_EQ(browser->GetSize().y, effects->Get()->GetFilterCount() * browser->RowHeight())
+        << "laid out at its full height";
     SaveBrowserScreenshot(panel, "browser-all");
     panel->ScrollToY(100);
     WaitUntilIdle();

@@ -62,7 +62,8 @@ TEST_F(FilterNamePanelTest, StepsWrapAroundTheCategory)
     const wxArrayString classes = browser->GetCategoryClassNames();
     const wxArrayString shown = browser->GetCategoryDisplayNames();
     const size_t n = classes.size();
-    ASSERT_EQ(n, 16u);
+    ASSERT_EQ(n, TableTab(3).size());
+    ASSERT_GE(n, 3u) << "a first, a last and one between";
     EXPECT_EQ(panel->PreviousButton()->GetId(), 5000);
     EXPECT_EQ(panel->NextButton()->GetName(), "btnNextFilter");
 
