@@ -11,8 +11,9 @@ set -uo pipefail
 patterns=(
   # GoogleTest and GoogleMock
   'gtest|gmock|googletest|testing8internal|testing4Test'
-  # the input-script players and windows without a display
-  'ScriptedWxPlatform|HeadlessPlatform|ParseInputScript|InputStep|input script ran out'
+  # the input-script players, the probe of their windows, and windows
+  # without a display
+  'ScriptedWxPlatform|WxPlatformProbe|HeadlessPlatform|ParseInputScript|InputStep|input script ran out'
   # the installer's recording user interface and its fixtures
   'RecordingUi|ScriptedKeyboard|SetupFixture|TempTree'
   # window-test harnesses, fixtures and probes

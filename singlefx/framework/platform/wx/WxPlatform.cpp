@@ -17,21 +17,13 @@
 #include <set>
 
 #include "RasterCanvas.h"
+#include "SkinArtwork.h"
+#include "SkinDialog.h"
 #include "fxcommon/NativeWindow.h"
 #include "fxcommon/ToolkitDiagnostics.h"
-#include "SkinArtwork.h"
 
 namespace singlefx {
-namespace {
 
-// Set on a window while it holds the pointer: a click anywhere then reaches
-// it, which a program driving the window from outside waits for before it
-// clicks outside a popup.
-constexpr const char* kHoldsPointerProperty = "_FX_HOLDS_POINTER";
-
-wxColour ToWx(Colour c) { return wxColour(c & 0xFFu, (c >> 8) & 0xFFu, (c >> 16) & 0xFFu); }
-
-// Copies a part of a raster image into a wx image (outside pixels white).
 wxImage ImageOf(const RasterImage& raster, int32_t left, int32_t top, int32_t width, int32_t height)
 {
     wxImage image(width, height, false);
@@ -46,6 +38,10 @@ wxImage ImageOf(const RasterImage& raster, int32_t left, int32_t top, int32_t wi
         }
     return image;
 }
+
+namespace {
+
+wxColour ToWx(Colour c) { return wxColour(c & 0xFFu, (c >> 8) & 0xFFu, (c >> 16) & 0xFFu); }
 
 void CopyInto(RasterImage& raster, int32_t left, int32_t top, const wxImage& image)
 {
@@ -182,257 +178,97 @@ uint32_t VirtualKeyOf(int code)
     }
 }
 
+// A window's drawing context, reset for a new drawing; the dialog holds it
+// as a plain canvas.
+WxCanvas& FreshCanvas(SkinDialog& window)
+{
+    auto& canvas = static_cast<WxCanvas&>(*window.canvas);
+    canvas.Reset();
+    return canvas;
+}
+
 }  // namespace
 
-class SkinDialog;
-
-class WxPlatform::Impl {
-public:
-    bool EnsureGui();
-    SkinDialog* Find(HWindow window) const;
-    SkinDialog* InnermostModal() const { return modal.empty() ? nullptr : modal.back(); }
-
-    bool started = false;
-    bool failed = false;
-    // The handler before the module's, given back when the platform goes.
-    wxAssertHandler_t hostAssertHandler = nullptr;
-    bool assertHandlerSet = false;
-    std::vector<SkinDialog*> windows;
-    std::vector<SkinDialog*> modal;
-    std::set<RasterImage*> bitmaps;
-    SkinDialog* captured = nullptr;
-};
-
-// One dialog of a template: a borderless window with its back buffer.
-class SkinDialog final : public wxDialog {
-public:
-    // The window starts untitled (its procedure gives the title); its role
-    // is its template's name.
-    SkinDialog(WxPlatform::Impl& impl, wxWindow* parent, DialogProc proc, const DialogTemplate& form, bool modal)
-        : wxDialog(parent, wxID_ANY, wxEmptyString, OriginOf(parent), wxDefaultSize, wxBORDER_NONE),
-          proc(proc),
-          modal(modal),
-          raster(std::max(form.width, 1), std::max(form.height, 1)),
-          canvas(raster),
-          impl_(impl)
-    {
-        fxcommon::SetWindowRole(*this, form.name);
-        SetBackgroundStyle(wxBG_STYLE_PAINT);
-        // The window has no child controls, so the toolkit would find
-        // nothing in it to take the keyboard focus and drop every key.
-        SetCanFocus(true);
-        const int32_t width = form.width, height = form.height;
-        FixSize(width, height);
-        update = {0, 0, width, height};
-        hasUpdate = width > 0 && height > 0;
-        Bind(wxEVT_PAINT, &SkinDialog::OnPaint, this);
-        Bind(wxEVT_LEFT_DOWN, &SkinDialog::OnMouse, this);
-        Bind(wxEVT_LEFT_UP, &SkinDialog::OnMouse, this);
-        Bind(wxEVT_LEFT_DCLICK, &SkinDialog::OnMouse, this);
-        Bind(wxEVT_RIGHT_DOWN, &SkinDialog::OnMouse, this);
-        Bind(wxEVT_RIGHT_UP, &SkinDialog::OnMouse, this);
-        Bind(wxEVT_MOTION, &SkinDialog::OnMouse, this);
-        Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
-            holdsMouse_ = false;
-            fxcommon::MarkWindow(*this, kHoldsPointerProperty, false);
-            if (impl_.captured == this)
-                impl_.captured = nullptr;
-        });
-        Bind(wxEVT_CHAR_HOOK, &SkinDialog::OnCharHook, this);
-        // While a window holds the pointer the toolkit sends no key hook:
-        // the keys then come as plain presses, and mean the same.
-        Bind(wxEVT_KEY_DOWN, &SkinDialog::OnCharHook, this);
-        Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
-            // The window manager's close is the cancel command.
-            Send(kMsgCommand, kIdCancel, 0);
-            if (event.CanVeto())
-                event.Veto();
-        });
-        // The skin has one size, which the window asks for back after a
-        // resize from outside.
-        fxcommon::HoldClientSize(
-            *this, [this](const wxSize&) { return wxSize(raster.Image().Width(), raster.Image().Height()); });
-    }
-
-    // A skinned window has the size of its skin: the size hints tell a
-    // window manager not to resize it, which would clip what it draws.
-    void FixSize(int32_t width, int32_t height)
-    {
-        SetSizeHints(wxDefaultSize, wxDefaultSize);
-        SetClientSize(std::max(width, 1), std::max(height, 1));
-        SetSizeHints(GetSize(), GetSize());
-    }
-
-    ~SkinDialog() override
-    {
-        // A window the toolkit deletes with its owner must not stay listed.
-        auto& list = impl_.windows;
-        list.erase(std::remove(list.begin(), list.end(), this), list.end());
-        if (impl_.captured == this)
-            impl_.captured = nullptr;
-        DropMouse();
-    }
-
-    // Where a dialog opens: at its owner's top-left corner, as the window
-    // system places a template at (0, 0); its procedure places it from there.
-    static wxPoint OriginOf(wxWindow* owner)
-    {
-        if (owner == nullptr)
-            return wxDefaultPosition;
-        return owner->IsShown() ? owner->ClientToScreen(wxPoint(0, 0)) : owner->GetPosition();
-    }
-
-    // Takes the pointer once the window is on the screen: the toolkit can
-    // grab it only for a window that has been mapped, and a grab asked for
-    // earlier fails and leaves the toolkit's capture records behind.
-    void TakeMouse()
-    {
-        if (holdsMouse_ || !exposed_ || !IsShown())
-            return;
-        if (!HasCapture())
-            CaptureMouse();
-        holdsMouse_ = true;
-        fxcommon::MarkWindow(*this, kHoldsPointerProperty, true);
-    }
-
-    void DropMouse()
-    {
-        if (!holdsMouse_)
-            return;
+SkinDialog::SkinDialog(WxPlatform::Impl& impl, wxWindow* parent, DialogProc proc, const DialogTemplate& form,
+                       bool modal)
+    : wxDialog(parent, wxID_ANY, wxEmptyString, OriginOf(parent), wxDefaultSize, wxBORDER_NONE),
+      proc(proc),
+      modal(modal),
+      raster(std::max(form.width, 1), std::max(form.height, 1)),
+      canvas(std::make_unique<WxCanvas>(raster)),
+      impl_(impl)
+{
+    fxcommon::SetWindowRole(*this, form.name);
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    // The window has no child controls, so the toolkit would find
+    // nothing in it to take the keyboard focus and drop every key.
+    SetCanFocus(true);
+    const int32_t width = form.width, height = form.height;
+    FixSize(width, height);
+    update = {0, 0, width, height};
+    hasUpdate = width > 0 && height > 0;
+    Bind(wxEVT_PAINT, &SkinDialog::OnPaint, this);
+    Bind(wxEVT_LEFT_DOWN, &SkinDialog::OnMouse, this);
+    Bind(wxEVT_LEFT_UP, &SkinDialog::OnMouse, this);
+    Bind(wxEVT_LEFT_DCLICK, &SkinDialog::OnMouse, this);
+    Bind(wxEVT_RIGHT_DOWN, &SkinDialog::OnMouse, this);
+    Bind(wxEVT_RIGHT_UP, &SkinDialog::OnMouse, this);
+    Bind(wxEVT_MOTION, &SkinDialog::OnMouse, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
         holdsMouse_ = false;
-        if (HasCapture())
-            ReleaseMouse();
         fxcommon::MarkWindow(*this, kHoldsPointerProperty, false);
-    }
-
-    HWindow Handle() { return reinterpret_cast<HWindow>(this); }
-
-    intptr_t Send(uint32_t message, uintptr_t wParam, intptr_t lParam)
-    {
-        return proc != nullptr ? proc(Handle(), message, wParam, lParam) : 0;
-    }
-
-    // Runs the window modally the way the window system's dialog boxes do:
-    // only the owner is disabled meanwhile. The toolkit's own modal run
-    // would grab all input for this window and so leave the modeless
-    // windows it opens (the help window) dead to the pointer.
-    void RunModal()
-    {
-        wxWindow* owner = GetParent();
-        const bool disable = owner != nullptr && owner->IsEnabled();
-        if (disable)
-            owner->Disable();
-        Show();
-        SetFocus();
-        wxGUIEventLoop loop;
-        loop_ = &loop;
-        if (!ending)
-            loop.Run();
-        loop_ = nullptr;
         if (impl_.captured == this)
             impl_.captured = nullptr;
-        DropMouse();
-        Hide();
-        if (disable)
-            owner->Enable();
+    });
+    Bind(wxEVT_CHAR_HOOK, &SkinDialog::OnCharHook, this);
+    // While a window holds the pointer the toolkit sends no key hook:
+    // the keys then come as plain presses, and mean the same.
+    Bind(wxEVT_KEY_DOWN, &SkinDialog::OnCharHook, this);
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
+        // The window manager's close is the cancel command.
+        Send(kMsgCommand, kIdCancel, 0);
+        if (event.CanVeto())
+            event.Veto();
+    });
+    // The skin has one size, which the window asks for back after a
+    // resize from outside.
+    fxcommon::HoldClientSize(*this,
+                             [this](const wxSize&) { return wxSize(raster.Image().Width(), raster.Image().Height()); });
+}
+
+void SkinDialog::OnPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+    // A paint comes once the window is mapped: a capture asked for
+    // before then is taken now.
+    exposed_ = true;
+    if (impl_.captured == this)
+        TakeMouse();
+    inPaint = true;
+    if (hasUpdate) {
+        Send(kMsgPaint, 0, 0);
+        hasUpdate = false;
     }
+    inPaint = false;
+    const RasterImage& image = raster.Image();
+    dc.DrawBitmap(wxBitmap(ImageOf(image, 0, 0, image.Width(), image.Height())), 0, 0);
+}
 
-    // Leaves the modal run once the current event is handled.
-    void EndRun()
-    {
-        ending = true;
-        if (loop_ != nullptr)
-            loop_->ScheduleExit();
+void SkinDialog::OnCharHook(wxKeyEvent& event)
+{
+    const int code = event.GetKeyCode();
+    if (code == WXK_RETURN || code == WXK_NUMPAD_ENTER) {
+        Send(kMsgCommand, kIdOk, 0);
+    } else if (code == WXK_ESCAPE) {
+        Send(kMsgCommand, kIdCancel, 0);
+    } else if (code == WXK_TAB) {
+        Send(kMsgNextDialogControl, 0, 0);
+    } else if (const uint32_t key = VirtualKeyOf(code); key != 0) {
+        Send(kMsgKeyDown, key, 0);
+    } else {
+        event.Skip();
     }
-
-    void ResizeBuffer(int32_t width, int32_t height)
-    {
-        if (width == raster.Image().Width() && height == raster.Image().Height())
-            return;
-        raster.Resize(std::max(width, 1), std::max(height, 1));
-    }
-
-    // What the window shows.
-    wxImage Shown() const { return ImageOf(raster.Image(), 0, 0, raster.Image().Width(), raster.Image().Height()); }
-
-    DialogProc proc;
-    bool modal;
-    bool ending = false;
-    intptr_t result = 0;
-    bool hasUpdate = false;
-    bool inPaint = false;
-    PixelRect update{0, 0, 0, 0};
-    RasterCanvas raster;
-    WxCanvas canvas;
-
-private:
-    void OnPaint(wxPaintEvent&)
-    {
-        wxPaintDC dc(this);
-        // A paint comes once the window is mapped: a capture asked for
-        // before then is taken now.
-        exposed_ = true;
-        if (impl_.captured == this)
-            TakeMouse();
-        inPaint = true;
-        if (hasUpdate) {
-            Send(kMsgPaint, 0, 0);
-            hasUpdate = false;
-        }
-        inPaint = false;
-        const RasterImage& image = raster.Image();
-        dc.DrawBitmap(wxBitmap(ImageOf(image, 0, 0, image.Width(), image.Height())), 0, 0);
-    }
-
-    void OnMouse(wxMouseEvent& event)
-    {
-        const wxPoint at = event.GetPosition();
-        const intptr_t point = PackPoint(at.x, at.y);
-        const wxEventType type = event.GetEventType();
-        // The toolkit merges pointer motions and may drop the last ones
-        // before a button event, so a quick drag would end short of where
-        // the button was released; the window system reports the move
-        // first, and so does this window.
-        if (type != wxEVT_MOTION && at != lastMotion_)
-            Send(kMsgMouseMove, 0, point);
-        lastMotion_ = at;
-        // The toolkit reports the second press of a quick pair as a double
-        // click in its place; the skinned windows take no double clicks, so
-        // it is the press it stands for, or the second click would be lost.
-        if (type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK)
-            Send(kMsgLeftButtonDown, 0, point);
-        else if (type == wxEVT_LEFT_UP)
-            Send(kMsgLeftButtonUp, 0, point);
-        else if (type == wxEVT_RIGHT_DOWN)
-            Send(kMsgRightButtonDown, 0, point);
-        else if (type == wxEVT_RIGHT_UP)
-            Send(kMsgRightButtonUp, 0, point);
-        else if (type == wxEVT_MOTION)
-            Send(kMsgMouseMove, 0, point);
-    }
-
-    void OnCharHook(wxKeyEvent& event)
-    {
-        const int code = event.GetKeyCode();
-        if (code == WXK_RETURN || code == WXK_NUMPAD_ENTER) {
-            Send(kMsgCommand, kIdOk, 0);
-        } else if (code == WXK_ESCAPE) {
-            Send(kMsgCommand, kIdCancel, 0);
-        } else if (code == WXK_TAB) {
-            Send(kMsgNextDialogControl, 0, 0);
-        } else if (const uint32_t key = VirtualKeyOf(code); key != 0) {
-            Send(kMsgKeyDown, key, 0);
-        } else {
-            event.Skip();
-        }
-    }
-
-    WxPlatform::Impl& impl_;
-    wxGUIEventLoop* loop_ = nullptr;
-    bool exposed_ = false;
-    bool holdsMouse_ = false;
-    wxPoint lastMotion_{-1, -1};
-};
+}
 
 namespace {
 
@@ -509,43 +345,6 @@ WxPlatform::~WxPlatform()
 
 bool WxPlatform::EnsureGui() { return impl_->EnsureGui(); }
 bool WxPlatform::GuiStarted() const { return impl_->started; }
-
-HWindow WxPlatform::InnermostModal() const
-{
-    SkinDialog* w = impl_->InnermostModal();
-    return w != nullptr ? w->Handle() : nullptr;
-}
-
-wxWindow* WxPlatform::Window(HWindow window) const { return impl_->Find(window); }
-
-bool WxPlatform::PaintPending(HWindow window) const
-{
-    const SkinDialog* w = impl_->Find(window);
-    return w != nullptr && w->hasUpdate;
-}
-
-bool WxPlatform::Ending(HWindow window) const
-{
-    const SkinDialog* w = impl_->Find(window);
-    return w == nullptr || w->ending;
-}
-
-const RasterImage* WxPlatform::BackBuffer(HWindow window) const
-{
-    const SkinDialog* w = impl_->Find(window);
-    return w != nullptr ? &w->raster.Image() : nullptr;
-}
-
-bool WxPlatform::SaveScreenshot(HWindow window, const std::string& path)
-{
-    SkinDialog* w = impl_->Find(window);
-    if (w == nullptr || !impl_->started)
-        return false;
-    // The pixels the window paints from. Reading the screen instead would
-    // also catch whatever other window lies over it, as when tests share a
-    // display.
-    return w->Shown().SaveFile(wxString::FromUTF8(path.c_str()), wxBITMAP_TYPE_PNG);
-}
 
 intptr_t WxPlatform::DialogBoxParam(const char* templateName, HWindow owner, DialogProc proc, void* param)
 {
@@ -723,8 +522,7 @@ Canvas* WxPlatform::BeginPaint(HWindow window)
     if (w == nullptr)
         return nullptr;
     w->hasUpdate = false;
-    w->canvas.Reset();
-    return &w->canvas;
+    return &FreshCanvas(*w);
 }
 
 void WxPlatform::EndPaint(HWindow) {}
@@ -734,8 +532,7 @@ Canvas* WxPlatform::GetDC(HWindow window)
     SkinDialog* w = impl_->Find(window);
     if (w == nullptr)
         return nullptr;
-    w->canvas.Reset();
-    return &w->canvas;
+    return &FreshCanvas(*w);
 }
 
 void WxPlatform::ReleaseDC(HWindow window, Canvas*)

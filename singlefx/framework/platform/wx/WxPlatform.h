@@ -6,18 +6,15 @@
 // dialogs. The GUI starts on the first call that needs a window; without
 // a display such a call fails and says so on standard error.
 //
-// Something that answers the dialogs in place of a person derives from it:
-// it sees the modal dialog that takes input and may answer the toolkit's
-// dialogs itself.
+// Something that answers the dialogs in place of a person derives from it
+// and may answer the toolkit's dialogs itself; it sees the modal dialog that
+// takes input through WxPlatformProbe, which only the tests are built with.
 #pragma once
 
 #include <memory>
 #include <string>
 
-#include "RasterImage.h"
 #include "fxplatform/Platform.h"
-
-class wxWindow;
 
 namespace singlefx {
 
@@ -33,19 +30,6 @@ public:
     bool EnsureGui();
     // Whether this platform started the GUI.
     bool GuiStarted() const;
-
-    // The modal dialog that takes input (the innermost); null for none.
-    HWindow InnermostModal() const;
-    // The toolkit's window of a dialog; null for an unknown one.
-    wxWindow* Window(HWindow window) const;
-    // Whether a part of the window is still to be painted.
-    bool PaintPending(HWindow window) const;
-    // Whether a modal dialog's run is ending (or the window is gone).
-    bool Ending(HWindow window) const;
-    // Writes what the window shows (its back buffer) as a PNG file.
-    bool SaveScreenshot(HWindow window, const std::string& path);
-    // The pixels of a window's back buffer; null for an unknown window.
-    const RasterImage* BackBuffer(HWindow window) const;
 
     // ---- Platform ----------------------------------------------------------
     intptr_t DialogBoxParam(const char* templateName, HWindow owner, DialogProc proc, void* param) override;
@@ -79,6 +63,9 @@ public:
     class Impl;
 
 private:
+    // Reads the dialogs' state for the tests (testing/WxPlatformProbe.h).
+    friend class WxPlatformProbe;
+
     void DestroyOwnedBy(SkinDialog* owner);
 
     std::unique_ptr<Impl> impl_;

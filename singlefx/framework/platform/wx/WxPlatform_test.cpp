@@ -16,6 +16,7 @@
 #include "ModulePlatform.h"
 #include "SkinImageButton.h"
 #include "SkinWindow.h"
+#include "WxPlatformProbe.h"
 
 namespace singlefx {
 namespace {
@@ -142,7 +143,7 @@ TEST(WxPlatform, DrawingGoesToTheBackBufferWithTextInk)
     canvas->SetTextAlign(kAlignRight);
     canvas->TextOut(195, 20, "right", 5);
     platform->ReleaseDC(window, canvas);
-    const RasterImage* image = platform->BackBuffer(window);
+    const RasterImage* image = WxPlatformProbe(*platform).BackBuffer(window);
     ASSERT_NE(image, nullptr);
     const auto inked = [&](int32_t left, int32_t right, int32_t top, int32_t bottom) {
         int count = 0;
@@ -156,7 +157,7 @@ TEST(WxPlatform, DrawingGoesToTheBackBufferWithTextInk)
     EXPECT_EQ(inked(196, 200, 20, 36), 0);
     EXPECT_TRUE(platform->DestroyWindow(window));
     EXPECT_TRUE(Got(kMsgDestroy, 0, 0));
-    EXPECT_EQ(platform->BackBuffer(window), nullptr);
+    EXPECT_EQ(WxPlatformProbe(*platform).BackBuffer(window), nullptr);
 }
 
 // A value field's text ends at the field's right edge; the toolkit's
@@ -201,7 +202,7 @@ TEST(WxPlatform, TextInkMatchesTheToolkitsOwnDrawingAtBothAlignments)
         canvas->SetTextAlign(c.align);
         canvas->TextOut(c.align == kAlignRight ? 50 + extent : 50, 0, c.text, std::strlen(c.text));
         platform->ReleaseDC(window, canvas);
-        const RasterImage* image = platform->BackBuffer(window);
+        const RasterImage* image = WxPlatformProbe(*platform).BackBuffer(window);
         ASSERT_NE(image, nullptr);
         int differing = 0;
         for (int32_t y = 0; y < 12; ++y)

@@ -7,13 +7,15 @@
 #include <chrono>
 #include <cstdio>
 
+#include "WxPlatformProbe.h"
+
 namespace singlefx {
 
 // Steps the script one at a time on a timer, into whichever modal dialog
 // takes input at that moment; it waits while none does.
 class ScriptedWxPlatform::Player final : public wxEvtHandler {
 public:
-    explicit Player(ScriptedWxPlatform& platform) : platform_(platform), timer_(this)
+    explicit Player(ScriptedWxPlatform& platform) : platform_(platform), probe_(platform), timer_(this)
     {
         Bind(wxEVT_TIMER, &Player::OnTimer, this);
     }
@@ -31,10 +33,10 @@ private:
 
     void OnTimer(wxTimerEvent&)
     {
-        const HWindow dialog = platform_.InnermostModal();
+        const HWindow dialog = probe_.InnermostModal();
         if (dialog == nullptr)
             return;
-        wxWindow* window = platform_.Window(dialog);
+        wxWindow* window = probe_.Window(dialog);
         if (dialog != current_) {
             // Each dialog has its own wait once the script ran out.
             current_ = dialog;
@@ -43,7 +45,7 @@ private:
         }
         // A dialog that ended on the last step takes no more; the one under
         // it, if any, takes the next once this one is gone.
-        if (platform_.Ending(dialog) || !window->IsShownOnScreen()) {
+        if (probe_.Ending(dialog) || !window->IsShownOnScreen()) {
             timer_.StartOnce(kTick);
             return;
         }
@@ -54,7 +56,7 @@ private:
         }
         // The skinned window has no preview queue: idle is all painted.
         const InputStep::Kind next = script.front().kind;
-        if ((next == InputStep::Kind::kDrawn || next == InputStep::Kind::kIdle) && platform_.PaintPending(dialog)) {
+        if ((next == InputStep::Kind::kDrawn || next == InputStep::Kind::kIdle) && probe_.PaintPending(dialog)) {
             // A repaint is still to come; the paint event follows shortly.
             timer_.StartOnce(kTick);
             return;
@@ -69,7 +71,7 @@ private:
         }
         if (step.kind == InputStep::Kind::kShot) {
             window->Update();
-            platform_.SaveScreenshot(dialog, step.path);
+            probe_.SaveScreenshot(dialog, step.path);
         } else {
             Deliver(*window, step);
         }
@@ -156,6 +158,7 @@ private:
     }
 
     ScriptedWxPlatform& platform_;
+    const WxPlatformProbe probe_;
     wxTimer timer_;
     HWindow current_ = nullptr;
     bool leftHeld_ = false;
