@@ -1,7 +1,8 @@
-# singlefx_effect_family(PLUGINS <modules...> SOURCES <files...> [NAME <family>]
-#                        [SHARPENING] [TESTS <files...>] [TEST_LINKS <libs...>])
+# singlefx_effect_family(SOURCES <files...> [NAME <family>] [SHARPENING]
+#                        [TESTS <files...>] [TEST_LINKS <libs...>])
 #
-# One module per plug-in of a family: each plug-in's effect file compiled
+# One module per plug-in of a family, the catalogue's rows
+# (PluginCatalogue.h) whose keys the family names: each plug-in's effect file compiled
 # once with SINGLEFX_PLUGIN naming its catalogue entry, the family's other
 # sources once for all its plug-ins. With wxWidgets the
 # dialog runs in a real window. NAME (the folder's name by default) names the
@@ -53,12 +54,30 @@ function(singlefx_doc_effect plugin)
   set_property(GLOBAL APPEND PROPERTY SINGLEFX_DOC_OBJECTS ${target})
 endfunction()
 
+# The plug-ins of a family in catalogue order: the rows whose keys are the
+# family's (`<family>::k...`). Each row is one line of the catalogue.
+function(singlefx_catalogue_plugins family out)
+  set(catalogue ${CMAKE_SOURCE_DIR}/singlefx/effects/PluginCatalogue.h)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${catalogue})
+  file(STRINGS ${catalogue} rows REGEX "catalogue::Plugin\\(\"[a-z0-9]+\",.*[ (]${family}::k")
+  set(plugins)
+  foreach(row IN LISTS rows)
+    string(REGEX MATCH "catalogue::Plugin\\(\"([a-z0-9]+)\"" _ "${row}")
+    list(APPEND plugins ${CMAKE_MATCH_1})
+  endforeach()
+  set(${out} ${plugins} PARENT_SCOPE)
+endfunction()
+
 function(singlefx_effect_family)
-  cmake_parse_arguments(A "SHARPENING" "NAME" "PLUGINS;SOURCES;TESTS;TEST_LINKS" ${ARGN})
+  cmake_parse_arguments(A "SHARPENING" "NAME" "SOURCES;TESTS;TEST_LINKS" ${ARGN})
   # The catalogue, above the families whose keys it names.
   set(catalogue_dir ${CMAKE_SOURCE_DIR}/singlefx/effects)
   if(NOT A_NAME)
     get_filename_component(A_NAME ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  endif()
+  singlefx_catalogue_plugins(${A_NAME} A_PLUGINS)
+  if(NOT A_PLUGINS)
+    message(FATAL_ERROR "effect family ${A_NAME}: no row of singlefx/effects/PluginCatalogue.h takes its keys")
   endif()
   if(A_SHARPENING)
     set(kit singlefx_effectkit_sharp)

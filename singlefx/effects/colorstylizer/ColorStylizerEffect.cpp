@@ -10,7 +10,7 @@
 namespace singlefx::colorstylizer {
 namespace {
 
-constexpr const PluginInfo& kInfo = FindPlugin("tonefx23");
+constexpr const PluginInfo& kInfo = FindPlugin(SINGLEFX_PLUGIN);
 
 void ProcessTile(PluginGlobals& globals, ParameterBlock& block)
 {

@@ -11,7 +11,7 @@
 namespace singlefx::infrared {
 namespace {
 
-constexpr const PluginInfo& kInfo = FindPlugin("tonefx15");
+constexpr const PluginInfo& kInfo = FindPlugin(SINGLEFX_PLUGIN);
 
 constexpr double kBlurRadius = 8.0;
 

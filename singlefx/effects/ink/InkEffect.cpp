@@ -11,7 +11,7 @@
 namespace singlefx::ink {
 namespace {
 
-constexpr const PluginInfo& kInfo = FindPlugin("tonefx18");
+constexpr const PluginInfo& kInfo = FindPlugin(SINGLEFX_PLUGIN);
 
 void ProcessTile(PluginGlobals& globals, ParameterBlock& block)
 {

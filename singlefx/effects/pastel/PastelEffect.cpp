@@ -11,7 +11,7 @@
 namespace singlefx::pastel {
 namespace {
 
-constexpr const PluginInfo& kInfo = FindPlugin("tonefx20");
+constexpr const PluginInfo& kInfo = FindPlugin(SINGLEFX_PLUGIN);
 
 void ProcessTile(PluginGlobals& globals, ParameterBlock& block)
 {

@@ -11,7 +11,7 @@
 namespace singlefx::removebrightness {
 namespace {
 
-constexpr const PluginInfo& kInfo = FindPlugin("tonefx51");
+constexpr const PluginInfo& kInfo = FindPlugin(SINGLEFX_PLUGIN);
 
 void ProcessTile(PluginGlobals& globals, ParameterBlock& block)
 {

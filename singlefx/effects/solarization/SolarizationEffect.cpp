@@ -11,7 +11,7 @@
 namespace singlefx::solarization {
 namespace {
 
-constexpr const PluginInfo& kInfo = FindPlugin("tonefx14");
+constexpr const PluginInfo& kInfo = FindPlugin(SINGLEFX_PLUGIN);
 
 void ProcessTile(PluginGlobals& globals, ParameterBlock& block)
 {

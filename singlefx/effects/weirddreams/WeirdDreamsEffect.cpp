@@ -11,7 +11,7 @@
 namespace singlefx::weirddreams {
 namespace {
 
-constexpr const PluginInfo& kInfo = FindPlugin("tonefx02");
+constexpr const PluginInfo& kInfo = FindPlugin(SINGLEFX_PLUGIN);
 
 void ProcessTile(PluginGlobals& globals, ParameterBlock& block)
 {

@@ -11,7 +11,7 @@
 namespace singlefx::weirdlines {
 namespace {
 
-constexpr const PluginInfo& kInfo = FindPlugin("tonefx04");
+constexpr const PluginInfo& kInfo = FindPlugin(SINGLEFX_PLUGIN);
 
 // The blur also fills this border around the inner rectangle.
 constexpr int32_t kBlurOutset = 4;
