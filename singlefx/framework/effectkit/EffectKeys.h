@@ -4,7 +4,8 @@
 // kernel's reads all come from that list, so the slider labelled "Blur" is
 // the value the kernel reads as kBlur. A wrong table stops the build: a
 // default outside its range, two keys or two controls on one slot, a
-// recorded key no control shows.
+// recorded key no control shows. The compiler cannot see a key no kernel
+// reads; the test singlefx_keys_read (singlefx/effects/KeysRead.cmake) does.
 #pragma once
 
 #include <cstdint>
