@@ -1,7 +1,8 @@
-# singlefx_effect_family(PLUGINS <modules...> SOURCES <files...> [NAME <family>]
-#                        [SHARPENING] [TESTS <files...>] [TEST_LINKS <libs...>])
+# singlefx_effect_family(SOURCES <files...> [NAME <family>] [SHARPENING]
+#                        [TESTS <files...>] [TEST_LINKS <libs...>])
 #
-# One module per plug-in of a family: each plug-in's effect file compiled
+# One module per plug-in of a family, the catalogue's rows
+# (PluginCatalogue.h) whose keys the family names: each plug-in's effect file compiled
 # once with SINGLEFX_PLUGIN naming its catalogue entry, the family's other
 # sources once for all its plug-ins. With wxWidgets the
 # dialog runs in a real window. NAME (the folder's name by default) names the
@@ -49,14 +50,34 @@ function(singlefx_doc_effect plugin)
   add_library(${target} OBJECT EXCLUDE_FROM_ALL ${A_UNPARSED_ARGUMENTS})
   target_link_libraries(${target} PRIVATE pluginapi singlefx_skin singlefx_core ${A_LINKS})
   target_compile_definitions(${target} PRIVATE SINGLEFX_PLUGIN="${plugin}" ThisEffect=ThisEffect_${plugin})
-  target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/singlefx/effects)
   set_property(GLOBAL APPEND PROPERTY SINGLEFX_DOC_OBJECTS ${target})
 endfunction()
 
+# The plug-ins of a family in catalogue order: the rows whose keys are the
+# family's (`<family>::k...`). Each row is one line of the catalogue.
+function(singlefx_catalogue_plugins family out)
+  set(catalogue ${CMAKE_SOURCE_DIR}/singlefx/effects/PluginCatalogue.h)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${catalogue})
+  file(STRINGS ${catalogue} rows REGEX "catalogue::Plugin\\(\"[a-z0-9]+\",.*[ (]${family}::k")
+  set(plugins)
+  foreach(row IN LISTS rows)
+    string(REGEX MATCH "catalogue::Plugin\\(\"([a-z0-9]+)\"" _ "${row}")
+    list(APPEND plugins ${CMAKE_MATCH_1})
+  endforeach()
+  set(${out} ${plugins} PARENT_SCOPE)
+endfunction()
+
 function(singlefx_effect_family)
-  cmake_parse_arguments(A "SHARPENING" "NAME" "PLUGINS;SOURCES;TESTS;TEST_LINKS" ${ARGN})
+  cmake_parse_arguments(A "SHARPENING" "NAME" "SOURCES;TESTS;TEST_LINKS" ${ARGN})
+  # The catalogue, above the families whose keys it names.
+  set(catalogue_dir ${CMAKE_SOURCE_DIR}/singlefx/effects)
   if(NOT A_NAME)
     get_filename_component(A_NAME ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  endif()
+  singlefx_catalogue_plugins(${A_NAME} A_PLUGINS)
+  if(NOT A_PLUGINS)
+    message(FATAL_ERROR "effect family ${A_NAME}: no row of singlefx/effects/PluginCatalogue.h takes its keys")
   endif()
   if(A_SHARPENING)
     set(kit singlefx_effectkit_sharp)
@@ -90,7 +111,7 @@ function(singlefx_effect_family)
     set(shared_objects ${A_NAME}_shared_effect)
     add_library(${shared_objects} OBJECT ${doc_shared})
     target_link_libraries(${shared_objects} PRIVATE pluginapi ${framework} ${links})
-    target_include_directories(${shared_objects} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+    target_include_directories(${shared_objects} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${catalogue_dir})
     set_target_properties(${shared_objects} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   endif()
   foreach(plugin ${A_PLUGINS})
@@ -102,7 +123,7 @@ function(singlefx_effect_family)
     add_library(${objects} OBJECT ${doc_sources})
     target_link_libraries(${objects} PRIVATE pluginapi ${framework} ${links})
     target_compile_definitions(${objects} PRIVATE SINGLEFX_PLUGIN="${plugin}")
-    target_include_directories(${objects} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+    target_include_directories(${objects} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${catalogue_dir})
     set_target_properties(${objects} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
     if(NOT A_SHARPENING)
       target_compile_definitions(${objects} PRIVATE ThisEffect=ThisEffect_${plugin})
@@ -147,7 +168,7 @@ const EffectModule& ThisEffect() { return ThisEffect_${plugin}(); }
   endforeach()
   if(FX_TESTS AND A_TESTS AND A_SHARPENING)
     fx_test(NAME singlefx_${A_NAME}_test SOURCES ${A_TESTS} LINKS ${kit} ${A_TEST_LINKS})
-    target_include_directories(singlefx_${A_NAME}_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+    target_include_directories(singlefx_${A_NAME}_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${catalogue_dir})
   elseif(FX_TESTS AND A_TESTS)
     singlefx_family_tests(singlefx_${A_NAME}_test SOURCES ${A_TESTS} LINKS ${kit} ${A_TEST_LINKS})
   endif()
@@ -165,7 +186,8 @@ function(singlefx_family_tests name)
   endif()
   fx_unity_sources(${name} units ${A_SOURCES})
   add_library(${name}_objects OBJECT ${units})
-  target_include_directories(${name}_objects PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  target_include_directories(${name}_objects PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}
+    ${CMAKE_SOURCE_DIR}/singlefx/effects)
   target_link_libraries(${name}_objects PRIVATE ${A_LINKS} fx_testsupport GTest::gtest GTest::gmock)
   # Code of the test program, as fx_test compiles it (and as the tests'
   # precompiled header is).

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "CenterBrightnessKernel.h"
+#include "CenterBrightnessKeys.h"
 #include "DialogLayout.h"
 #include "PluginCatalogue.h"
 #include "SampleWalk.h"
@@ -34,24 +35,15 @@ void ProcessTile(PluginGlobals& globals, ParameterBlock& block)
 {
     RunTileFrame(globals, block, [](PluginGlobals& g, ParameterBlock& b, PlaneBuffer& in, PlaneBuffer& out) {
         const Rect& f = g.record->filterRect;
-        const CenterShading shading(kDirection, {f.top, f.left, f.bottom, f.right}, Slot(b, 1), Slot(b, 2), Slot(b, 3));
+        const CenterShading shading(kDirection, {f.top, f.left, f.bottom, f.right}, Read(b, kCenterSize),
+                                    Read(b, kOpacity), Read(b, kDistort));
         ForEachSampleAt(in, out, [&shading](int32_t x, int32_t y, const uint8_t* s, uint8_t* d) {
             StoreSample(d, shading(shading.Shade(x, y), s[0], s[1], s[2]));
         });
     });
 }
 
-constexpr ControlSpec kControls[] = {
-    {.kind = ControlKind::kSlider, .y = 215, .label = "Distort", .slot = 3, .count = 100, .style = 2, .unit = " %"},
-    {.kind = ControlKind::kSlider,
-     .y = 245,
-     .label = "Filter Opacity",
-     .slot = 2,
-     .count = 75,
-     .style = 2,
-     .unit = " %"},
-    {.kind = ControlKind::kSlider, .y = 275, .label = "Center Size", .slot = 1, .count = 100, .style = 2, .unit = " %"},
-};
+constexpr ControlSpec kControls[] = {Control(kDistort, 215), Control(kOpacity, 245), Control(kCenterSize, 275)};
 
 }  // namespace
 }  // namespace singlefx::centerbrightness

@@ -1,6 +1,7 @@
 // Classical Blur: each channel mixed with a strongly blurred, lightly
 // grained companion, the brighter value favoured.
 #include "ClassicalBlurKernel.h"
+#include "ClassicalBlurKeys.h"
 #include "CompanionBuffer.h"
 #include "DialogLayout.h"
 #include "GrainNoise.h"
@@ -27,7 +28,7 @@ void ProcessTile(PluginGlobals& globals, ParameterBlock& block)
             return;
         GrainParams grain{0, 0, kGrainAmplitude};
         AddGrainNoise(grain, *companion, *companion, 0, 0);
-        const int32_t strength = Slot(b, 1);
+        const int32_t strength = Read(b, kStrength);
         ForEachSampleWithCompanion(in, *companion, out, [strength](const uint8_t* s, const uint8_t* c, uint8_t* d) {
             const uint8_t r = s[0], gr = s[1], bl = s[2];
             d[0] = uint8_t(ClassicalBlurChannel(strength, r, c[0]));
@@ -37,16 +38,7 @@ void ProcessTile(PluginGlobals& globals, ParameterBlock& block)
     });
 }
 
-constexpr ControlSpec kControls[] = {
-    {.kind = ControlKind::kSlider,
-     .y = 275,
-     .label = "Strength",
-     .slot = 1,
-     .count = 100,
-     .step = 1,
-     .style = 2,
-     .unit = " %"},
-};
+constexpr ControlSpec kControls[] = {Control(kStrength, 275)};
 
 }  // namespace
 }  // namespace singlefx::classicalblur

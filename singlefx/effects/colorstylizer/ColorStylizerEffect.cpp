@@ -1,5 +1,6 @@
 // Color Stylizer: the image restyled in one picked colour.
 #include "ColorStylizerKernel.h"
+#include "ColorStylizerKeys.h"
 #include "DialogLayout.h"
 #include "PluginCatalogue.h"
 #include "SampleWalk.h"
@@ -9,21 +10,21 @@
 namespace singlefx::colorstylizer {
 namespace {
 
-constexpr const PluginInfo& kInfo = FindPlugin("tonefx23");
+constexpr const PluginInfo& kInfo = FindPlugin(SINGLEFX_PLUGIN);
 
 void ProcessTile(PluginGlobals& globals, ParameterBlock& block)
 {
     RunTileFrame(globals, block, [](PluginGlobals&, ParameterBlock& b, PlaneBuffer& in, PlaneBuffer& out) {
-        const ColorStylizerKernel kernel(Slot(b, 1), Slot(b, 2), Slot(b, 3), Slot(b, 4), Slot(b, 5));
+        const ColorStylizerKernel kernel(Read(b, kSaturation), Read(b, kContrast), Read(b, kColourBlue),
+                                         Read(b, kColourGreen), Read(b, kColourRed));
         ForEachSampleThrough(kernel, in, out);
     });
 }
 
-// The picker writes red, green and blue into slots 5, 4 and 3.
 constexpr ControlSpec kControls[] = {
-    {.kind = ControlKind::kColourSelector, .y = 215, .label = "Color", .slot = 5, .greenSlot = 4, .blueSlot = 3},
-    {.kind = ControlKind::kSlider, .y = 245, .label = "Contrast", .slot = 2, .count = 100, .style = 2, .unit = " %"},
-    {.kind = ControlKind::kSlider, .y = 275, .label = "Saturation", .slot = 1, .count = 100, .style = 2, .unit = " %"},
+    Control(kColourRed, kColourGreen, kColourBlue, 215),
+    Control(kContrast, 245),
+    Control(kSaturation, 275),
 };
 
 }  // namespace

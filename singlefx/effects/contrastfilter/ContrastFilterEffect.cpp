@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "ContrastFilterKernel.h"
+#include "ContrastFilterKeys.h"
 #include "DialogLayout.h"
 #include "PluginCatalogue.h"
 #include "SampleWalk.h"
@@ -56,40 +57,19 @@ void RunKernel(const Kernel& kernel, const PlaneBuffer& input, PlaneBuffer& outp
 void ProcessTile(PluginGlobals& globals, ParameterBlock& block)
 {
     RunTileFrame(globals, block, [](PluginGlobals&, ParameterBlock& b, PlaneBuffer& in, PlaneBuffer& out) {
-        const int32_t s1 = Slot(b, 1), s2 = Slot(b, 2), s3 = Slot(b, 3);
+        const int32_t brightness = Read(b, kBrightness);
         if constexpr (kBWConversion)
-            RunKernel(BWConversionKernel(s1, s2, s3), in, out);
+            RunKernel(BWConversionKernel(Read(b, kHue), Read(b, kFilterStrength), brightness), in, out);
         else
-            RunKernel(ContrastFilterKernel(*kVariant.colour, s1, s2, s3), in, out);
+            RunKernel(ContrastFilterKernel(*kVariant.colour, Read(b, kSpectrum), Read(b, kContrast), brightness), in,
+                      out);
     });
 }
 
 constexpr ControlSpec kControls[] = {
-    {.kind = ControlKind::kSlider,
-     .y = 215,
-     .label = "Brightness",
-     .slot = 3,
-     .count = 200,
-     .step = 1,
-     .style = 2,
-     .unit = " %"},
-    {.kind = ControlKind::kSlider,
-     .y = 245,
-     .label = kBWConversion ? "Filter Strength" : "Contrast",
-     .slot = 2,
-     .count = 200,
-     .step = 1,
-     .style = 2,
-     .unit = " %"},
-    // Dialog text is single-byte, so the degree sign is its one byte.
-    {.kind = ControlKind::kSlider,
-     .y = 275,
-     .label = "Spectrum",
-     .slot = 1,
-     .count = kBWConversion ? 360 : 200,
-     .step = 1,
-     .style = 2,
-     .unit = kBWConversion ? "\xB0" : "c"},
+    Control(kBrightness, 215),
+    Control(kBWConversion ? kFilterStrength : kContrast, 245),
+    Control(kBWConversion ? kHue : kSpectrum, 275),
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "CompanionBuffer.h"
 #include "DialogLayout.h"
 #include "DuplexKernel.h"
+#include "DuplexKeys.h"
 #include "PluginCatalogue.h"
 #include "StandardEffect.h"
 #include "TileFrame.h"
@@ -24,16 +25,14 @@ void ProcessTile(PluginGlobals& globals, ParameterBlock& block)
         CompanionBuffer companion(g, b, in);
         if (!companion.BlurFrom(in, kBlurRadius))
             return;
-        const PulledColour pulled = PullColour({Slot(b, 1), Slot(b, 2), Slot(b, 3)});
+        const PulledColour pulled = PullColour({Read(b, kColourBlue), Read(b, kColourGreen), Read(b, kColourRed)});
         ForEachSampleWithCompanion(in, *companion, out, [&pulled](const uint8_t* s, const uint8_t* c, uint8_t* d) {
             StoreRgb(d, DuplexPixel(pulled, LoadRgb(s), c[0]));
         });
     });
 }
 
-constexpr ControlSpec kControls[] = {
-    {.kind = ControlKind::kColourSelector, .y = 275, .label = "Color", .slot = 3, .greenSlot = 2, .blueSlot = 1},
-};
+constexpr ControlSpec kControls[] = {Control(kColourRed, kColourGreen, kColourBlue, 275)};
 
 }  // namespace
 }  // namespace singlefx::duplex

@@ -24,8 +24,10 @@ void ProcessTile(PluginGlobals& globals, ParameterBlock& block)
 {
     RunTileFrame(globals, block, [](PluginGlobals& g, ParameterBlock& b, PlaneBuffer& in, PlaneBuffer& out) {
         const Rect& f = g.record->filterRect;
-        const Gradient gradient({f.top, f.left, f.bottom, f.right}, Slot(b, 1), Slot(b, 2), TurnOf(Slot(b, 4)));
-        const TintTable tint(Tint(EndColoursOf(kVariant, [&b](int k) { return Slot(b, k); }), Slot(b, 3)));
+        const Gradient gradient({f.top, f.left, f.bottom, f.right}, Read(b, kBlend), Read(b, kShift),
+                                TurnOf(Read(b, kRotate)));
+        const EndColours ends = EndColoursOf(kVariant, [&b](const Key& k) { return Read(b, k); });
+        const TintTable tint(Tint(ends, Read(b, kOpacity)));
         ForEachSampleAt(in, out, [&](int32_t x, int32_t y, const uint8_t* s, uint8_t* d) {
             StoreSample(d, tint(gradient.At(x, y), s[0], s[1], s[2]));
         });

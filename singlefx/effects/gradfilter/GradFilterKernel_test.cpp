@@ -104,7 +104,7 @@ TEST(GradFilterKernel, EveryVariantsEndColours)
         {"tonefx37", {{0, 79, 85}, {152, 134, 114}}},    {"tonefx43", {{216, 192, 177}, {110, 81, 62}}},
         {"tonefx47", {{62, 29, 80}, {193, 148, 132}}},
     };
-    const auto unused = [](int) { return -7; };
+    const auto unused = [](const Key&) { return -7; };
     for (const auto& p : presets) {
         const EndColours ends = EndColoursOf(FindVariant(p.plugin), unused);
         EXPECT_EQ(ends.c0, p.ends.c0) << p.plugin;
@@ -116,7 +116,7 @@ TEST(GradFilterKernel, EveryVariantsEndColours)
             << p.plugin;
     }
     // The user-defined filters read their colours from slots 5 to 10.
-    const auto slots = [](int k) { return 10 * k; };
+    const auto slots = [](const Key& k) { return 10 * k.slot; };
     EXPECT_EQ(EndColoursOf(FindVariant("tonefx25"), slots).c0, (Rgb{50, 60, 70}));
     EXPECT_EQ(EndColoursOf(FindVariant("tonefx25"), slots).c256, kGrey);
     EXPECT_EQ(EndColoursOf(FindVariant("tonefx27"), slots).c0, (Rgb{50, 60, 70}));

@@ -9,14 +9,15 @@
 
 #include "DialogLayout.h"
 #include "GradFilterKernel.h"
+#include "GradFilterKeys.h"
 
 namespace singlefx::gradfilter {
 
 // Where the end colours come from.
 enum class Ends {
     kPreset,         // constant
-    kUserGraduated,  // c0 from slots 5..7, c256 a neutral 128
-    kUserBicolor,    // c0 from slots 5..7, c256 from slots 8..10
+    kUserGraduated,  // c0 from its colour, c256 a neutral 128
+    kUserBicolor,    // c0 and c256 from its two colours
 };
 
 struct Variant {
@@ -56,47 +57,29 @@ constexpr const Variant& FindVariant(std::string_view deliverable)
     throw "not a graduated or bicolor filter";
 }
 
-// The end colours of a call; the user-defined filters read their slots
-// (1-based) on every call.
-template <class SlotFn>
-constexpr EndColours EndColoursOf(const Variant& v, SlotFn slot)
+// The end colours of a call; the user-defined filters read their keys on
+// every call.
+template <class ReadFn>
+constexpr EndColours EndColoursOf(const Variant& v, ReadFn read)
 {
     switch (v.ends) {
     case Ends::kPreset: return v.colours;
-    case Ends::kUserGraduated: return {{slot(5), slot(6), slot(7)}, {128, 128, 128}};
+    case Ends::kUserGraduated: return {{read(kColour1Red), read(kColour1Green), read(kColour1Blue)}, {128, 128, 128}};
     case Ends::kUserBicolor: break;
     }
-    return {{slot(5), slot(6), slot(7)}, {slot(8), slot(9), slot(10)}};
+    return {{read(kColour1Red), read(kColour1Green), read(kColour1Blue)},
+            {read(kColour2Red), read(kColour2Green), read(kColour2Blue)}};
 }
 
 inline constexpr ControlSpec kSliders[] = {
-    // Dialog text is single-byte, so the degree sign is its one byte.
-    {.kind = ControlKind::kSlider,
-     .y = 185,
-     .label = "Rotate Horizon",
-     .slot = 4,
-     .count = 360,
-     .style = 2,
-     .unit = "\xB0"},
-    {.kind = ControlKind::kSlider,
-     .y = 215,
-     .label = "Filter Opacity",
-     .slot = 3,
-     .count = 100,
-     .style = 2,
-     .unit = " %"},
-    {.kind = ControlKind::kSlider,
-     .y = 245,
-     .label = "Shift Vertical",
-     .slot = 2,
-     .count = 100,
-     .style = 2,
-     .unit = " %"},
-    {.kind = ControlKind::kSlider, .y = 275, .label = "Blend", .slot = 1, .count = 27, .style = 2, .unit = " mm"},
+    Control(kRotate, 185),
+    Control(kOpacity, 215),
+    Control(kShift, 245),
+    Control(kBlend, 275),
 };
 
 inline constexpr ControlSpec kUserGraduatedControls[] = {
-    {.kind = ControlKind::kColourSelector, .y = 155, .label = "Color", .slot = 5, .greenSlot = 6, .blueSlot = 7},
+    Control(kColour1Red.WithLabel("Color"), kColour1Green, kColour1Blue, 155),
     kSliders[0],
     kSliders[1],
     kSliders[2],
@@ -104,8 +87,8 @@ inline constexpr ControlSpec kUserGraduatedControls[] = {
 };
 
 inline constexpr ControlSpec kUserBicolorControls[] = {
-    {.kind = ControlKind::kColourSelector, .y = 125, .label = "Color 1", .slot = 5, .greenSlot = 6, .blueSlot = 7},
-    {.kind = ControlKind::kColourSelector, .y = 155, .label = "Color 2", .slot = 8, .greenSlot = 9, .blueSlot = 10},
+    Control(kColour1Red, kColour1Green, kColour1Blue, 125),
+    Control(kColour2Red, kColour2Green, kColour2Blue, 155),
     kSliders[0],
     kSliders[1],
     kSliders[2],

@@ -3,6 +3,7 @@
 #include "CompanionBuffer.h"
 #include "DialogLayout.h"
 #include "InfraredKernel.h"
+#include "InfraredKeys.h"
 #include "PluginCatalogue.h"
 #include "StandardEffect.h"
 #include "TileFrame.h"
@@ -10,7 +11,7 @@
 namespace singlefx::infrared {
 namespace {
 
-constexpr const PluginInfo& kInfo = FindPlugin("tonefx15");
+constexpr const PluginInfo& kInfo = FindPlugin(SINGLEFX_PLUGIN);
 
 constexpr double kBlurRadius = 8.0;
 
@@ -21,7 +22,8 @@ void ProcessTile(PluginGlobals& globals, ParameterBlock& block)
         if (!companion.BlurFrom(in, kBlurRadius))
             return;
         const Rect& f = g.record->filterRect;
-        const InfraredMapper mapper({f.top, f.left, f.bottom, f.right}, Slot(b, 1), Slot(b, 2), Slot(b, 3));
+        const InfraredMapper mapper({f.top, f.left, f.bottom, f.right}, Read(b, kColour), Read(b, kBlur),
+                                    Read(b, kCenterSize));
         // The positions the walk visits: the inner rectangle at the step.
         const Rect& inner = in.innerRect;
         const int32_t step = in.step < 1 ? 1 : in.step;
@@ -37,30 +39,9 @@ void ProcessTile(PluginGlobals& globals, ParameterBlock& block)
 
 // The sliders open at the defaults, not at the slots' values.
 constexpr ControlSpec kControls[] = {
-    {.kind = ControlKind::kSlider,
-     .y = 215,
-     .label = "Center Size",
-     .slot = 3,
-     .count = 100,
-     .style = 2,
-     .unit = " %",
-     .start = 60},
-    {.kind = ControlKind::kSlider,
-     .y = 245,
-     .label = "Blur",
-     .slot = 2,
-     .count = 100,
-     .style = 2,
-     .unit = " %",
-     .start = 50},
-    {.kind = ControlKind::kSlider,
-     .y = 275,
-     .label = "Color",
-     .slot = 1,
-     .count = 255,
-     .style = 2,
-     .unit = "c",
-     .start = 30},
+    OpeningAtDefault(kCenterSize, 215),
+    OpeningAtDefault(kBlur, 245),
+    OpeningAtDefault(kColour, 275),
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 // unchanged pixel by the strength.
 #include "DialogLayout.h"
 #include "InkKernel.h"
+#include "InkKeys.h"
 #include "PluginCatalogue.h"
 #include "SampleWalk.h"
 #include "StandardEffect.h"
@@ -10,21 +11,17 @@
 namespace singlefx::ink {
 namespace {
 
-constexpr const PluginInfo& kInfo = FindPlugin("tonefx18");
+constexpr const PluginInfo& kInfo = FindPlugin(SINGLEFX_PLUGIN);
 
 void ProcessTile(PluginGlobals& globals, ParameterBlock& block)
 {
     RunTileFrame(globals, block, [](PluginGlobals&, ParameterBlock& b, PlaneBuffer& in, PlaneBuffer& out) {
-        const InkKernel kernel(Slot(b, 1), Slot(b, 2));
+        const InkKernel kernel(Read(b, kStrength), Read(b, kColourSet));
         ForEachSampleThrough(kernel, in, out);
     });
 }
 
-// Picture i of the selector stands for colour set i.
-constexpr ControlSpec kControls[] = {
-    {.kind = ControlKind::kPictureSelector, .y = 245, .label = "Color Set", .slot = 2, .count = 5, .popup = "POPUP1"},
-    {.kind = ControlKind::kSlider, .y = 275, .label = "Strength", .slot = 1, .count = 100, .style = 2, .unit = " %"},
-};
+constexpr ControlSpec kControls[] = {Control(kColourSet, 245), Control(kStrength, 275)};
 
 }  // namespace
 }  // namespace singlefx::ink

@@ -6,6 +6,7 @@
 #include "CompanionBuffer.h"
 #include "DialogLayout.h"
 #include "MidnightKernel.h"
+#include "MidnightKeys.h"
 #include "PluginCatalogue.h"
 #include "StandardEffect.h"
 #include "TileFrame.h"
@@ -43,41 +44,16 @@ void ProcessTile(PluginGlobals& globals, ParameterBlock& block)
     RunTileFrame(globals, block, [](PluginGlobals& g, ParameterBlock& b, PlaneBuffer& in, PlaneBuffer& out) {
         CompanionBuffer companion(g, b, in);
         // The blur takes any radius; below its smallest it is raised to it.
-        if (!companion.BlurFrom(in, double(Slot(b, 2))))
+        if (!companion.BlurFrom(in, double(Read(b, kBlur))))
             return;
-        const int32_t brightness = Slot(b, 1), colour = Slot(b, 3);
+        const int32_t brightness = Read(b, kBrightness), colour = Read(b, kColour);
         ForEachSampleWithCompanion(in, *companion, out, [&](const uint8_t* s, const uint8_t* c, uint8_t* d) {
             StoreRgb(d, MidnightPixel(kTint, brightness, colour, LoadRgb(s), LoadRgb(c)));
         });
     });
 }
 
-constexpr ControlSpec kControls[] = {
-    {.kind = ControlKind::kSlider,
-     .y = 215,
-     .label = "Color",
-     .slot = 3,
-     .count = 100,
-     .step = 1,
-     .style = 2,
-     .unit = " %"},
-    {.kind = ControlKind::kSlider,
-     .y = 245,
-     .label = "Blur",
-     .slot = 2,
-     .count = 35,
-     .step = 1,
-     .style = 2,
-     .unit = " pix"},
-    {.kind = ControlKind::kSlider,
-     .y = 275,
-     .label = "Brightness",
-     .slot = 1,
-     .count = 100,
-     .step = 1,
-     .style = 2,
-     .unit = " %"},
-};
+constexpr ControlSpec kControls[] = {Control(kColour, 215), Control(kBlur, 245), Control(kBrightness, 275)};
 
 }  // namespace
 }  // namespace singlefx::midnight

@@ -8,6 +8,7 @@
 #include "DialogLayout.h"
 #include "GrainNoise.h"
 #include "MondayMorningKernel.h"
+#include "MondayMorningKeys.h"
 #include "PluginCatalogue.h"
 #include "StandardEffect.h"
 #include "TileFrame.h"
@@ -46,11 +47,11 @@ void ProcessTile(PluginGlobals& globals, ParameterBlock& block)
 {
     RunTileFrame(globals, block, [](PluginGlobals& g, ParameterBlock& b, PlaneBuffer& in, PlaneBuffer& out) {
         CompanionBuffer companion(g, b, in);
-        if (!companion.BlurFrom(in, double(Slot(b, 2))))
+        if (!companion.BlurFrom(in, double(Read(b, kSmear))))
             return;
-        GrainParams grain{0, 0, Slot(b, 4)};
+        GrainParams grain{0, 0, Read(b, kGrain)};
         AddGrainNoise(grain, *companion, *companion, 0, 0);
-        const int32_t colour = Slot(b, 1), brightness = Slot(b, 3);
+        const int32_t colour = Read(b, kColour), brightness = Read(b, kBrightness);
         ForEachSampleWithCompanion(in, *companion, out, [&](const uint8_t* s, const uint8_t* c, uint8_t* d) {
             StoreRgb(d, MondayMorningPixel(kTint, colour, brightness, LoadRgb(s), LoadRgb(c)));
         });
@@ -58,38 +59,10 @@ void ProcessTile(PluginGlobals& globals, ParameterBlock& block)
 }
 
 constexpr ControlSpec kControls[] = {
-    {.kind = ControlKind::kSlider,
-     .y = 185,
-     .label = "Grain",
-     .slot = 4,
-     .count = 50,
-     .step = 1,
-     .style = 2,
-     .unit = ""},
-    {.kind = ControlKind::kSlider,
-     .y = 215,
-     .label = "Brightness",
-     .slot = 3,
-     .count = 50,
-     .step = 1,
-     .style = 2,
-     .unit = " %"},
-    {.kind = ControlKind::kSlider,
-     .y = 245,
-     .label = "Smear",
-     .slot = 2,
-     .count = 30,
-     .step = 1,
-     .style = 3,
-     .unit = " pix"},
-    {.kind = ControlKind::kSlider,
-     .y = 275,
-     .label = "Color",
-     .slot = 1,
-     .count = 100,
-     .step = 1,
-     .style = 2,
-     .unit = " %"},
+    Control(kGrain, 185),
+    Control(kBrightness, 215),
+    Control(kSmear, 245),
+    Control(kColour, 275),
 };
 
 }  // namespace

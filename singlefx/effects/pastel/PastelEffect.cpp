@@ -3,6 +3,7 @@
 #include "CompanionBuffer.h"
 #include "DialogLayout.h"
 #include "PastelKernel.h"
+#include "PastelKeys.h"
 #include "PluginCatalogue.h"
 #include "StandardEffect.h"
 #include "TileFrame.h"
@@ -10,26 +11,22 @@
 namespace singlefx::pastel {
 namespace {
 
-constexpr const PluginInfo& kInfo = FindPlugin("tonefx20");
+constexpr const PluginInfo& kInfo = FindPlugin(SINGLEFX_PLUGIN);
 
 void ProcessTile(PluginGlobals& globals, ParameterBlock& block)
 {
     RunTileFrame(globals, block, [](PluginGlobals& g, ParameterBlock& b, PlaneBuffer& in, PlaneBuffer& out) {
         CompanionBuffer companion(g, b, in);
-        if (!companion.BlurFrom(in, double(BlurRadius(Slot(b, 3)))))
+        if (!companion.BlurFrom(in, double(BlurRadius(Read(b, kBlend)))))
             return;
-        const PastelMapper mapper(Slot(b, 1), Slot(b, 2));
+        const PastelMapper mapper(Read(b, kBrightness), Read(b, kContrast));
         ForEachSampleWithCompanion(in, *companion, out, [&mapper](const uint8_t* s, const uint8_t* c, uint8_t* d) {
             StoreRgb(d, mapper(LoadRgb(s), LoadRgb(c)));
         });
     });
 }
 
-constexpr ControlSpec kControls[] = {
-    {.kind = ControlKind::kSlider, .y = 215, .label = "Blend", .slot = 3, .count = 27, .style = 2, .unit = " mm"},
-    {.kind = ControlKind::kSlider, .y = 245, .label = "Contrast", .slot = 2, .count = 100, .style = 2, .unit = " %"},
-    {.kind = ControlKind::kSlider, .y = 275, .label = "Brightness", .slot = 1, .count = 100, .style = 2, .unit = " %"},
-};
+constexpr ControlSpec kControls[] = {Control(kBlend, 215), Control(kContrast, 245), Control(kBrightness, 275)};
 
 }  // namespace
 }  // namespace singlefx::pastel

@@ -1,12 +1,12 @@
-// The plug-ins of this folder and their dialogs. Pop Art and Stairs share
-// one column of three sliders under their own labels and counts;
-// Saturation To Brightness has its own.
+// The plug-ins of this folder and their dialogs: a column of three sliders
+// each.
 #pragma once
 
 #include <array>
 #include <string_view>
 
 #include "DialogLayout.h"
+#include "PopArtKeys.h"
 
 namespace singlefx::popart {
 
@@ -31,39 +31,14 @@ constexpr const Variant& FindVariant(std::string_view deliverable)
     throw "not a plug-in of this folder";
 }
 
-constexpr ControlSpec PercentSlider(int32_t y, const char* label, int32_t slot, int32_t count)
-{
-    return {.kind = ControlKind::kSlider,
-            .y = y,
-            .label = label,
-            .slot = slot,
-            .count = count,
-            .step = 1,
-            .style = 2,
-            .unit = " %"};
-}
-
-// Labels and counts of the shared column, slot 3 at the top.
-struct SharedColumn {
-    const char* label3;
-    int32_t count3;
-    const char* label2;
-    int32_t count2;
-    const char* label1;
-    int32_t count1;
-};
-
-inline constexpr SharedColumn kPopArtColumn{"Saturation", 300, "Brightness", 100, "Size", 200};
-inline constexpr SharedColumn kStairsColumn{"Contrast", 150, "Stair Size", 100, "Color", 200};
-
 constexpr std::array<ControlSpec, 3> ControlsFor(Kind kind)
 {
-    if (kind == Kind::kSaturationToBrightness)
-        return {PercentSlider(215, "Brightness", 1, 100), PercentSlider(245, "Saturation", 3, 100),
-                PercentSlider(275, "Nudge Colors", 4, 100)};
-    const SharedColumn& c = kind == Kind::kStairs ? kStairsColumn : kPopArtColumn;
-    return {PercentSlider(215, c.label3, 3, c.count3), PercentSlider(245, c.label2, 2, c.count2),
-            PercentSlider(275, c.label1, 1, c.count1)};
+    switch (kind) {
+    case Kind::kPopArt: return {Control(kSaturation, 215), Control(kBrightness, 245), Control(kSize, 275)};
+    case Kind::kStairs: return {Control(kStairContrast, 215), Control(kStairSize, 245), Control(kStairColour, 275)};
+    case Kind::kSaturationToBrightness: break;
+    }
+    return {Control(kToBrightness, 215), Control(kFromSaturation, 245), Control(kNudge, 275)};
 }
 
 }  // namespace singlefx::popart

@@ -37,15 +37,19 @@ void RunOnBlurred(PluginGlobals& g, ParameterBlock& b, PlaneBuffer& in, PlaneBuf
 void ProcessTile(PluginGlobals& globals, ParameterBlock& block)
 {
     RunTileFrame(globals, block, [](PluginGlobals& g, ParameterBlock& b, PlaneBuffer& in, PlaneBuffer& out) {
-        const int32_t s1 = Slot(b, 1), s2 = Slot(b, 2), s3 = Slot(b, 3);
         if constexpr (kKind == Kind::kPopArt) {
-            RunOnBlurred(g, b, in, out, PopArtBlurRadius(s1), [s2, s3](RgbLevels c) { return PopArtPixel(c, s2, s3); });
+            const int32_t brightness = Read(b, kBrightness), saturation = Read(b, kSaturation);
+            RunOnBlurred(g, b, in, out, PopArtBlurRadius(Read(b, kSize)),
+                         [=](RgbLevels c) { return PopArtPixel(c, brightness, saturation); });
         } else if constexpr (kKind == Kind::kStairs) {
-            RunOnBlurred(g, b, in, out, StairsBlurRadius(s2), [s1, s3](RgbLevels c) { return StairsPixel(c, s1, s3); });
+            const int32_t colour = Read(b, kStairColour), contrast = Read(b, kStairContrast);
+            RunOnBlurred(g, b, in, out, StairsBlurRadius(Read(b, kStairSize)),
+                         [=](RgbLevels c) { return StairsPixel(c, colour, contrast); });
         } else {
-            const int32_t s4 = Slot(b, 4);
-            ForEachSample(in, out, [s1, s3, s4](const uint8_t* s, uint8_t* d) {
-                StoreRgb(d, SaturationToBrightnessPixel(LoadRgb(s), s1, s3, s4));
+            const int32_t brightness = Read(b, kToBrightness), saturation = Read(b, kFromSaturation),
+                          nudge = Read(b, kNudge);
+            ForEachSample(in, out, [=](const uint8_t* s, uint8_t* d) {
+                StoreRgb(d, SaturationToBrightnessPixel(LoadRgb(s), brightness, saturation, nudge));
             });
         }
     });

@@ -3,6 +3,7 @@
 #include "DialogLayout.h"
 #include "PluginCatalogue.h"
 #include "RemoveBrightnessKernel.h"
+#include "RemoveBrightnessKeys.h"
 #include "SampleWalk.h"
 #include "StandardEffect.h"
 #include "TileFrame.h"
@@ -10,19 +11,16 @@
 namespace singlefx::removebrightness {
 namespace {
 
-constexpr const PluginInfo& kInfo = FindPlugin("tonefx51");
+constexpr const PluginInfo& kInfo = FindPlugin(SINGLEFX_PLUGIN);
 
 void ProcessTile(PluginGlobals& globals, ParameterBlock& block)
 {
     RunTileFrame(globals, block, [](PluginGlobals&, ParameterBlock& b, PlaneBuffer& in, PlaneBuffer& out) {
-        ForEachSampleThrough(RemoveBrightnessKernel(Slot(b, 1), Slot(b, 2)), in, out);
+        ForEachSampleThrough(RemoveBrightnessKernel(Read(b, kBrightness), Read(b, kSaturation)), in, out);
     });
 }
 
-constexpr ControlSpec kControls[] = {
-    {.kind = ControlKind::kSlider, .y = 245, .label = "Saturation", .slot = 2, .count = 200, .style = 2, .unit = " %"},
-    {.kind = ControlKind::kSlider, .y = 275, .label = "Brightness", .slot = 1, .count = 100, .style = 2, .unit = " %"},
-};
+constexpr ControlSpec kControls[] = {Control(kSaturation, 245), Control(kBrightness, 275)};
 
 }  // namespace
 }  // namespace singlefx::removebrightness

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "DialogLayout.h"
+#include "SharpeningKeys.h"
 #include "SharpeningParameters.h"
 #include "SharpeningVariants.h"
 
@@ -45,64 +46,43 @@ constexpr ControlSpec PrintSizeSlider(const char* label, int32_t y, int32_t slot
             .onChange = onChange};
 }
 
-constexpr ControlSpec NamedSlider(const char* label, int32_t y, int32_t slot, std::span<const char* const> names)
-{
-    return {.kind = ControlKind::kSlider,
-            .y = y,
-            .label = label,
-            .slot = slot,
-            .count = int32_t(names.size()),
-            .step = 1,
-            .style = 5,
-            .names = names.data()};
-}
-
-constexpr ControlSpec RulingSlider(int32_t y)
-{
-    return {
-        .kind = ControlKind::kSlider, .y = y, .label = "Printer", .slot = 4, .count = 350, .style = 2, .unit = " lpi"};
-}
-
 constexpr ControlSpec EyeDistance(int32_t y)
 {
-    return {.kind = ControlKind::kPictureSelector,
-            .y = y,
-            .label = "Eye Distance",
-            .slot = 2,
-            .count = 5,
-            .popup = "POPUP2",
-            .linkCount = 2,
-            .links = {1, 0},
-            .onChange = kDistanceChanged,
-            .pictureSet = 2};
+    ControlSpec c = Control(kEyeDistance, y);
+    c.popup = "POPUP2";
+    c.linkCount = 2;
+    c.links[0] = 1;
+    c.links[1] = 0;
+    c.onChange = kDistanceChanged;
+    c.pictureSet = 2;
+    return c;
 }
 
-inline constexpr ControlSpec kPersonalProfile = {
-    .kind = ControlKind::kPictureSelector, .y = 275, .label = "Personal Profile", .slot = 1, .count = 3};
+inline constexpr ControlSpec kPersonalProfile = Control(kProfile, 275);
 
 // The three autoscan layouts with print controls differ by their printer
 // slider alone.
-constexpr std::array<ControlSpec, 6> AutoscanControls(ControlSpec printer)
+constexpr std::array<ControlSpec, 6> AutoscanControls(const Key& printer)
 {
     return {PrintSizeSlider("Image Width", 125, kPrintWidthSlot, 1, kWidthChanged),
             PrintSizeSlider("Image Height", 155, kPrintHeightSlot, 0, kHeightChanged),
-            printer,
-            NamedSlider("Printer Quality", 215, 3, kQualityNames),
+            Control(printer, 185),
+            Control(kPrinterQuality, 215),
             EyeDistance(245),
             kPersonalProfile};
 }
 
-inline constexpr auto kInkjetControls = AutoscanControls(NamedSlider("Printer", 185, 4, kInkjetPrinterNames));
-inline constexpr auto kColorLaserControls = AutoscanControls(NamedSlider("Printer", 185, 4, kColorLaserPrinterNames));
-inline constexpr auto kOffsetAutoscanControls = AutoscanControls(RulingSlider(185));
+inline constexpr auto kInkjetControls = AutoscanControls(NamedPrinter(kInkjetPrinterNames, 4));
+inline constexpr auto kColorLaserControls = AutoscanControls(NamedPrinter(kColorLaserPrinterNames, 2));
+inline constexpr auto kOffsetAutoscanControls = AutoscanControls(kPrinter);
 
 inline constexpr ControlSpec kOffsetControls[] = {
     PrintSizeSlider("Image Width", 93, kPrintWidthSlot, 1, kWidthChanged),
     PrintSizeSlider("Image Height", 119, kPrintHeightSlot, 0, kHeightChanged),
-    NamedSlider("Image Source ", 145, 6, kImageSourceNames),
-    NamedSlider("Image Quality", 171, 5, kQualityNames),
-    RulingSlider(197),
-    NamedSlider("Printer Quality", 223, 3, kQualityNames),
+    Control(kImageSourceKey, 145),
+    Control(kImageQualityKey, 171),
+    Control(kPrinter, 197),
+    Control(kPrinterQuality, 223),
     EyeDistance(249),
     kPersonalProfile,
 };

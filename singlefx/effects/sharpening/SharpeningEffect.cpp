@@ -137,8 +137,13 @@ void ProcessTile(PluginGlobals& globals, ParameterBlock& block)
     RunTileFrame(globals, block, [](PluginGlobals& g, ParameterBlock& b, PlaneBuffer& in, PlaneBuffer& out) {
         const FilterRecord& record = *g.record;
         StageInput input{};
-        for (int k = 0; k < 6; ++k)
-            input.slots[k] = b.effect[k];
+        // Every plug-in reads all six; those it does not record keep their defaults.
+        input.slots[0] = Read(b, kProfile);
+        input.slots[1] = Read(b, kEyeDistance);
+        input.slots[2] = Read(b, kPrinterQuality);
+        input.slots[3] = Read(b, kPrinter);
+        input.slots[4] = Read(b, kImageQualityKey);
+        input.slots[5] = Read(b, kImageSourceKey);
         input.printWidth = Words(b)[kPrintWidthWord];
         input.printHeight = Words(b)[kPrintHeightWord];
         input.imageWidth = record.imageSize.h;

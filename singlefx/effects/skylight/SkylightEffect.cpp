@@ -4,6 +4,7 @@
 #include "DialogLayout.h"
 #include "PluginCatalogue.h"
 #include "SkylightKernel.h"
+#include "SkylightKeys.h"
 #include "StandardEffect.h"
 #include "TileFrame.h"
 
@@ -23,23 +24,14 @@ void ProcessTile(PluginGlobals& globals, ParameterBlock& block)
         CompanionBuffer companion(g, b, in);
         if (!companion.BlurFrom(in, kBlurRadius))
             return;
-        const int32_t strength = Slot(b, 1);
+        const int32_t strength = Read(b, kStrength);
         ForEachSampleWithCompanion(in, *companion, out, [strength](const uint8_t* s, const uint8_t* c, uint8_t* d) {
             StoreRgb(d, SkylightPixel(strength, LoadRgb(s), LoadRgb(c)));
         });
     });
 }
 
-constexpr ControlSpec kControls[] = {
-    {.kind = ControlKind::kSlider,
-     .y = 275,
-     .label = "Strength",
-     .slot = 1,
-     .count = 200,
-     .step = 1,
-     .style = 2,
-     .unit = " %"},
-};
+constexpr ControlSpec kControls[] = {Control(kStrength, 275)};
 
 }  // namespace
 }  // namespace singlefx::skylight

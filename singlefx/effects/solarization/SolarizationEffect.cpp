@@ -4,32 +4,23 @@
 #include "PluginCatalogue.h"
 #include "SampleWalk.h"
 #include "SolarizationKernel.h"
+#include "SolarizationKeys.h"
 #include "StandardEffect.h"
 #include "TileFrame.h"
 
 namespace singlefx::solarization {
 namespace {
 
-constexpr const PluginInfo& kInfo = FindPlugin("tonefx14");
+constexpr const PluginInfo& kInfo = FindPlugin(SINGLEFX_PLUGIN);
 
 void ProcessTile(PluginGlobals& globals, ParameterBlock& block)
 {
     RunTileFrame(globals, block, [](PluginGlobals&, ParameterBlock& b, PlaneBuffer& in, PlaneBuffer& out) {
-        ForEachSampleThrough(SolarizationKernel(Slot(b, 1), Slot(b, 2)), in, out);
+        ForEachSampleThrough(SolarizationKernel(Read(b, kElapsedTime), Read(b, kMethod)), in, out);
     });
 }
 
-// Picture i of the selector stands for method i.
-constexpr ControlSpec kControls[] = {
-    {.kind = ControlKind::kPictureSelector, .y = 245, .label = "Method", .slot = 2, .count = 6, .popup = "POPUP1"},
-    {.kind = ControlKind::kSlider,
-     .y = 275,
-     .label = "Elapsed Time",
-     .slot = 1,
-     .count = 100,
-     .style = 2,
-     .unit = " sec"},
-};
+constexpr ControlSpec kControls[] = {Control(kMethod, 245), Control(kElapsedTime, 275)};
 
 }  // namespace
 }  // namespace singlefx::solarization

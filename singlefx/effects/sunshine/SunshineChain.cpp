@@ -9,6 +9,7 @@
 #include "RectHelpers.h"
 #include "SampleWalk.h"
 #include "SunshineKernel.h"
+#include "SunshineKeys.h"
 
 namespace singlefx::sunshine {
 namespace {
@@ -154,8 +155,9 @@ void Finish(PlaneBuffer& prefiltered, PlaneBuffer& blurred, PlaneBuffer& output,
 
 SunshineSettings SettingsOf(ParameterBlock& block)
 {
-    return {Slot(block, 1), Slot(block, 2), Slot(block, 3), Slot(block, 4),
-            Slot(block, 5), Slot(block, 6), Slot(block, 7)};
+    return {Read(block, kPrefilter), Read(block, kPrefilterStrength), Read(block, kRadius),
+            Read(block, kIntensity), Read(block, kAlgorithm),         Read(block, kWarmth),
+            Read(block, kSaturation)};
 }
 
 void RunSunshine(PluginGlobals& globals, ParameterBlock& block, PlaneBuffer& input, PlaneBuffer& output,

@@ -11,6 +11,7 @@
 #include "HeadlessPlatform.h"
 #include "ModulePlatform.h"
 #include "PlatformDialogRunner.h"
+#include "PluginCatalogue.h"
 #include "SkinPictureSelector.h"
 #include "SkinSlider.h"
 #include "SkinWindow.h"

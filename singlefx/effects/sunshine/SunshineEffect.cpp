@@ -25,7 +25,7 @@ void ProcessTile(PluginGlobals& globals, ParameterBlock& block)
 {
     RunTileFrame(globals, block, [](PluginGlobals& g, ParameterBlock& b, PlaneBuffer& in, PlaneBuffer& out) {
         if constexpr (kQuick)
-            RunSunshineQuick(g, b, in, out, Slot(b, 3), Slot(b, 5));
+            RunSunshineQuick(g, b, in, out, Read(b, kQuickIntensity), Read(b, kQuickWarmth));
         else
             RunSunshine(g, b, in, out, SettingsOf(b));
     });

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "DialogLayout.h"
+#include "ToneCorrectionKeys.h"
 
 namespace singlefx::tonecorrection {
 
@@ -14,17 +15,14 @@ enum class Kind { kContrastOnly, kBrillianceWarmth, kPolarization };
 struct Variant {
     const char* deliverable;
     Kind kind;
-    const char* label1;
-    const char* label2;
-    int32_t count2;
-    const char* unit2;
+    const Key* first;   // slot 1
+    const Key* second;  // slot 2
 };
 
-// Dialog text is single-byte, so the degree sign is its one byte.
 constexpr Variant kVariants[] = {
-    {"tonefx36", Kind::kContrastOnly, "Brightness", "Contrast", 200, " %"},
-    {"tonefx50", Kind::kBrillianceWarmth, "Warmth", "Brilliance", 200, " %"},
-    {"tonefx55", Kind::kPolarization, "Strength", "Rotate Filter", 180, "\xB0"},
+    {"tonefx36", Kind::kContrastOnly, &kBrightness, &kContrast},
+    {"tonefx50", Kind::kBrillianceWarmth, &kWarmth, &kBrilliance},
+    {"tonefx55", Kind::kPolarization, &kStrength, &kRotateFilter},
 };
 
 constexpr const Variant& FindVariant(std::string_view deliverable)
@@ -37,24 +35,7 @@ constexpr const Variant& FindVariant(std::string_view deliverable)
 
 constexpr std::array<ControlSpec, 2> ControlsFor(const Variant& v)
 {
-    return {{
-        {.kind = ControlKind::kSlider,
-         .y = 245,
-         .label = v.label2,
-         .slot = 2,
-         .count = v.count2,
-         .step = 1,
-         .style = 2,
-         .unit = v.unit2},
-        {.kind = ControlKind::kSlider,
-         .y = 275,
-         .label = v.label1,
-         .slot = 1,
-         .count = 200,
-         .step = 1,
-         .style = 2,
-         .unit = " %"},
-    }};
+    return {Control(*v.second, 245), Control(*v.first, 275)};
 }
 
 }  // namespace singlefx::tonecorrection

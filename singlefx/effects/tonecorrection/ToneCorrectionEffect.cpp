@@ -23,13 +23,12 @@ constexpr const Variant& kVariant = FindVariant(SINGLEFX_PLUGIN);
 void ProcessTile(PluginGlobals& globals, ParameterBlock& block)
 {
     RunTileFrame(globals, block, [](PluginGlobals&, ParameterBlock& b, PlaneBuffer& in, PlaneBuffer& out) {
-        const int32_t s1 = Slot(b, 1), s2 = Slot(b, 2);
         if constexpr (kVariant.kind == Kind::kContrastOnly)
-            ForEachSampleThrough(ContrastOnlyKernel(s1, s2), in, out);
+            ForEachSampleThrough(ContrastOnlyKernel(Read(b, kBrightness), Read(b, kContrast)), in, out);
         else if constexpr (kVariant.kind == Kind::kBrillianceWarmth)
-            ForEachSampleThrough(BrillianceWarmthKernel(s1, s2), in, out);
+            ForEachSampleThrough(BrillianceWarmthKernel(Read(b, kWarmth), Read(b, kBrilliance)), in, out);
         else
-            ForEachSampleThrough(PolarizationKernel(s1, s2), in, out);
+            ForEachSampleThrough(PolarizationKernel(Read(b, kStrength), Read(b, kRotateFilter)), in, out);
     });
 }
 

@@ -6,18 +6,19 @@
 #include "StandardEffect.h"
 #include "TileFrame.h"
 #include "WeirdDreamsKernel.h"
+#include "WeirdDreamsKeys.h"
 
 namespace singlefx::weirddreams {
 namespace {
 
-constexpr const PluginInfo& kInfo = FindPlugin("tonefx02");
+constexpr const PluginInfo& kInfo = FindPlugin(SINGLEFX_PLUGIN);
 
 void ProcessTile(PluginGlobals& globals, ParameterBlock& block)
 {
     RunTileFrame(globals, block, [](PluginGlobals& g, ParameterBlock& b, PlaneBuffer& in, PlaneBuffer& out) {
-        const DreamMixer mixer(Slot(b, 1), Slot(b, 2));
+        const DreamMixer mixer(Read(b, kColourSet), Read(b, kSize));
         CompanionBuffer companion(g, b, in);
-        if (!companion.BlurFrom(in, double(BlurRadius(Slot(b, 2)))) || !mixer.Writes())
+        if (!companion.BlurFrom(in, double(BlurRadius(Read(b, kSize)))) || !mixer.Writes())
             return;
         ForEachSampleWithCompanion(in, *companion, out, [&mixer](const uint8_t*, const uint8_t* c, uint8_t* d) {
             StoreRgb(d, *mixer(LoadRgb(c)));
@@ -25,11 +26,7 @@ void ProcessTile(PluginGlobals& globals, ParameterBlock& block)
     });
 }
 
-// Picture i of the selector stands for colour set i.
-constexpr ControlSpec kControls[] = {
-    {.kind = ControlKind::kSlider, .y = 245, .label = "Size", .slot = 2, .count = 100, .style = 2, .unit = " %"},
-    {.kind = ControlKind::kPictureSelector, .y = 275, .label = "Color Set", .slot = 1, .count = 6, .popup = "POPUP1"},
-};
+constexpr ControlSpec kControls[] = {Control(kSize, 245), Control(kColourSet, 275)};
 
 }  // namespace
 }  // namespace singlefx::weirddreams

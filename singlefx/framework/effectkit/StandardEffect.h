@@ -8,7 +8,7 @@
 
 #include "DialogLayout.h"
 #include "EffectModule.h"
-#include "PluginCatalogue.h"
+#include "PluginInfo.h"
 
 // A macro, as ThisEffect is defined in namespace singlefx while the effect's
 // names live in a namespace of their own, most of them file-local.
