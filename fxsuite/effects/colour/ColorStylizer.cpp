@@ -50,7 +50,10 @@ constexpr EffectParameters kColorStylizerTable{"Color Stylizer", kColorStylizerP
 const EffectRegistration kColorStylizerRegistration = {"qvr3::ColorStylizer", &CreateKernelEffect<ColorStylizer>,
                                                        kColorStylizerTexts};
 
-ColorStylizer::ColorStylizer(IPMHostInterface* host) : KernelEffect(host, true, kColorStylizerTable) {}
+ColorStylizer::ColorStylizer(IPMHostInterface* host)
+    : KernelEffect(host, true, kColorStylizerTable), SettingsOf(ReadTarget())
+{
+}
 
 int32_t ColorStylizer::SetDefaults()
 {
@@ -67,12 +70,8 @@ constexpr ProtectionConstants kColorStylizerProtection{3, 4, 5, 150, 2};
 
 }  // namespace
 
-int32_t ColorStylizer::UpdateParameters(UpdateRequest* request)
+int32_t ColorStylizer::Prepare(UpdateRequest*)
 {
-    if (SkipUpdate(request))
-        return 0;
-    if (const int32_t result = ReadSettings(*this))
-        return result;
     BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kColorStylizerProtection);
     contrastCurve_.Reset();
     contrastCurve_.SetLinear(1200, 2 * contrast_ + 100);

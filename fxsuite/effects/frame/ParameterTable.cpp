@@ -59,20 +59,30 @@ std::string Slider(const ParameterEntry& p, int indent)
            Pad(indent + 1) + "</control>\n" + Pad(indent) + "</row>\n";
 }
 
+// A choice's picture names before the number: "popup" shows "popupa1",
+// "popupTE" "popupaTE1".
+std::string PictureStem(const ParameterEntry& p)
+{
+    const std::string key = p.key;
+    return p.images ? p.images : "popupa" + (key.size() > 5 ? key.substr(5) : "");
+}
+
+std::string PictureName(const std::string& stem, int picture, int32_t digits)
+{
+    std::string number = std::to_string(picture);
+    if (static_cast<int32_t>(number.size()) < digits)
+        number.insert(0, static_cast<size_t>(digits) - number.size(), '0');
+    return stem + number;
+}
+
 std::string ImageChoice(const ParameterEntry& p, int indent)
 {
-    // "popup" shows "popupa1", "popupTE" "popupaTE1".
-    const std::string key = p.key;
-    const std::string suffix = key.size() > 5 ? key.substr(5) : "";
-    const std::string images = p.images ? p.images : "popupa" + suffix;
+    const std::string images = PictureStem(p);
     const bool lines = p.look == Look::kLines;
     std::string items;
     auto add = [&](int picture, int number, const char* group, const char* groupImages = nullptr) {
-        std::string digits = std::to_string(picture);
-        if (static_cast<int32_t>(digits.size()) < p.imageDigits)
-            digits.insert(0, static_cast<size_t>(p.imageDigits) - digits.size(), '0');
         std::string item = "<imageitem name=\"" + std::string(p.key) + "\" image=\"" +
-                           (groupImages ? groupImages : images) + digits + "\"";
+                           PictureName(groupImages ? groupImages : images, picture, p.imageDigits) + "\"";
         if (group)
             item += " groupname=\"@zelQV." + std::string(group) + "\"";
         if (!p.itemText)
@@ -277,6 +287,35 @@ std::string AdvancedBlockOf(const EffectParameters& table)
     if (!protection[0] || !protection[1])
         return {};
     return ProtectionBlock(*protection[0], *protection[1], table.protectionImages);
+}
+
+std::vector<NamedPicture> PicturesOf(const EffectParameters& table)
+{
+    std::vector<NamedPicture> pictures;
+    auto run = [&pictures](const std::string& stem, int32_t first, int count, int32_t digits, int firstNumber = 1) {
+        for (int i = 0; i < count; ++i)
+            pictures.push_back({PictureName(stem, firstNumber + i, digits), first + i});
+    };
+    for (const ParameterEntry& p : table.parameters) {
+        // As the description numbers them: a group of its own names from 1,
+        // the others counting on across the groups, or each from 1 again.
+        int counted = p.groups.empty() ? p.choices : 0, perGroup = 0;
+        for (const ChoiceGroup& g : p.groups) {
+            if (g.images && g.firstPicture != 0)
+                run(g.images, g.firstPicture, g.items, p.imageDigits);
+            else if (g.images)
+                continue;
+            else if (p.picturesPerGroup)
+                perGroup = std::max(perGroup, g.items);
+            else
+                counted += g.items;
+        }
+        if (p.firstPicture != 0)
+            run(PictureStem(p), p.firstPicture, std::max(counted, perGroup), p.imageDigits);
+    }
+    for (const PictureRun& r : table.pictures)
+        run(r.names, r.firstPicture, r.count, r.digits, r.firstNumber);
+    return pictures;
 }
 
 void ColourDefault(const ParameterEntry& param, double out[3])

@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace fxsuite {
 class EffectBase;
@@ -167,6 +168,10 @@ struct ParameterEntry {
     // A text choice's label key below "@zelQV.", shown in a column before
     // its combo box (named "popupLabel"); null: the box stands centred alone.
     const char* choiceLabel = nullptr;
+    // The module picture of a choice's first item, the next items' following
+    // it; 0: none. The frame registers them at the defaults under the names
+    // the description shows (a text choice's under those of an image choice).
+    int32_t firstPicture = 0;
 
     bool Clamped() const { return control == Control::kSlider || control == Control::kProtection; }
     bool IsColour() const { return control == Control::kColour || control == Control::kKeptColour; }
@@ -180,6 +185,16 @@ enum class DefaultsOrder : uint8_t {
     // A position first, then "slider<n>val" by n, the other entries in
     // table order, the protection sliders, their twins, and colours last.
     kByNumber,
+};
+
+// Pictures no entry names, registered with the entries' ones:
+// "<names><number>" of module pictures from firstPicture on.
+struct PictureRun {
+    int32_t firstPicture;
+    int32_t count;
+    const char* names = "popupa";
+    int32_t digits = 1;  // "popupa1" or, with 2, "popupa01"
+    int32_t firstNumber = 1;
 };
 
 struct EffectParameters {
@@ -198,6 +213,7 @@ struct EffectParameters {
     // description itself; null: made from the entries.
     const char* (*description)() = nullptr;
     DefaultsOrder order = DefaultsOrder::kTable;
+    std::span<const PictureRun> pictures = {};
 };
 
 // A slider of 0..100 percent, with a proposed range when one is given, on
@@ -272,6 +288,16 @@ const char* DescriptionOf(const EffectParameters& table);
 // without them.
 std::string AdvancedBlockOf(const EffectParameters& table);
 
+// A picture the effect hands the host at its defaults: its name and the
+// module picture's number.
+struct NamedPicture {
+    std::string name;
+    int32_t picture;
+};
+
+// The pictures of the table's choices and runs.
+std::vector<NamedPicture> PicturesOf(const EffectParameters& table);
+
 // A colour entry's default as components 0..1.
 void ColourDefault(const ParameterEntry& param, double out[3]);
 
@@ -298,12 +324,25 @@ void FillDefaults(const EffectParameters& table, EffectSettings& settings, const
 // An effect's settings as a base of the effect, so its code names the
 // fields as its own members: zero, or given a table, at its defaults until
 // the first read.
+// Where the frame reads an effect's table into: the settings struct a
+// SettingsOf made with it names here.
+struct SettingsPlace {
+    EffectSettings* settings = nullptr;
+    const void* tag = nullptr;
+};
+
 template <class S>
 struct SettingsOf : S {
     SettingsOf() : S() {}
     explicit SettingsOf(const EffectParameters& table) : S()
     {
         FillDefaults(table, static_cast<EffectSettings&>(*this), &detail::kSettingsTag<S>);
+    }
+    // The same, and read into by the frame of the place.
+    explicit SettingsOf(SettingsPlace& place) : S() { place = {this, &detail::kSettingsTag<S>}; }
+    SettingsOf(const EffectParameters& table, SettingsPlace& place) : SettingsOf(table)
+    {
+        place = {this, &detail::kSettingsTag<S>};
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <optional>
@@ -178,6 +179,75 @@ TEST(ParameterTableGroupsTest, GroupedPicturesNameTheirGroupAndCountOn)
               (std::vector<std::string>{"popupa01", "popupa02", "popupa03", "popupa04", "popupa05"}));
     EXPECT_NE(text.find("image=\"popupa02\" groupname=\"@zelQV.Table.colour\" text=\"2\""), std::string::npos) << text;
     EXPECT_NE(text.find("image=\"popupa03\" groupname=\"@zelQV.Table.grey\" text=\"1\""), std::string::npos) << text;
+}
+
+constexpr ChoiceGroup kOwnNamedGroups[] = {{"Table.grey", 2, "popupaBW", 700}, {"Table.colour", 1, "popupaC", 600}};
+constexpr ChoiceGroup kRepeatedGroups[] = {{"Table.grey", 2}, {"Table.colour", 2}};
+constexpr ParameterEntry kPictureEntries[] = {
+    {.key = "popup", .text = "Table.a", .control = Control::kImageChoice, .choices = 2, .firstPicture = 100},
+    {.key = "popupTE", .text = "Table.b", .control = Control::kImageChoice, .choices = 1, .firstPicture = 200},
+    {.key = "popupB",
+     .text = "Table.c",
+     .control = Control::kImageChoice,
+     .choices = 2,
+     .images = "popupb",
+     .imageDigits = 2,
+     .firstPicture = 300},
+    {.key = "popupG",
+     .text = "Table.d",
+     .control = Control::kImageChoice,
+     .choices = GroupedRowCount(kOwnNamedGroups),
+     .groups = kOwnNamedGroups},
+    {.key = "popupR",
+     .text = "Table.e",
+     .control = Control::kImageChoice,
+     .choices = GroupedRowCount(kRepeatedGroups),
+     .groups = kRepeatedGroups,
+     .picturesPerGroup = true,
+     .firstPicture = 400},
+    {.key = "popupN", .text = "Table.f", .control = Control::kImageChoice, .choices = 1},
+};
+constexpr ParameterEntry kTextPictureEntries[] = {
+    {.key = "style",
+     .text = "Table.s",
+     .control = Control::kTextChoice,
+     .choices = 2,
+     .images = "popupa",
+     .firstPicture = 500},
+};
+constexpr PictureRun kSwatches[] = {{.firstPicture = 800, .count = 2, .digits = 2, .firstNumber = 0}};
+
+// The pictures the frame registers carry the names the description shows,
+// one each, numbered as there: a group of its own names from 1 and from its
+// own first picture, repeated groups once; a choice without a first picture
+// has none. A text choice's pictures and a table's runs are named alike.
+TEST(ParameterTablePicturesTest, PicturesCarryTheNamesTheDescriptionShows)
+{
+    const EffectParameters table{"Pictures", kPictureEntries};
+    std::vector<std::string> names;
+    std::map<std::string, int32_t> pictures;
+    for (const NamedPicture& p : PicturesOf(table)) {
+        names.push_back(p.name);
+        pictures[p.name] = p.picture;
+    }
+    const std::map<std::string, int32_t> expected = {
+        {"popupa1", 100},   {"popupa2", 101},   {"popupaTE1", 200}, {"popupb01", 300}, {"popupb02", 301},
+        {"popupaBW1", 700}, {"popupaBW2", 701}, {"popupaC1", 600},  {"popupaR1", 400}, {"popupaR2", 401}};
+    EXPECT_EQ(pictures, expected);
+    EXPECT_EQ(names.size(), expected.size()) << "a picture registered twice";
+    std::vector<std::string> shown = ValidateUiDescription(DescriptionOf(table)).imageNames;
+    std::erase(shown, "popupaN1");
+    std::sort(shown.begin(), shown.end());
+    shown.erase(std::unique(shown.begin(), shown.end()), shown.end());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, shown);
+
+    const EffectParameters texts{.title = "Texts", .parameters = kTextPictureEntries, .pictures = kSwatches};
+    std::map<std::string, int32_t> named;
+    for (const NamedPicture& p : PicturesOf(texts))
+        named[p.name] = p.picture;
+    EXPECT_EQ(named, (std::map<std::string, int32_t>{
+                         {"popupa1", 500}, {"popupa2", 501}, {"popupa00", 800}, {"popupa01", 801}}));
 }
 
 }  // namespace

@@ -46,7 +46,8 @@ constexpr ParameterEntry kClassicalSoftFocusParameters[] = {
      .defaultValue = PresetGroupStart(true, 0, kEntriesPerGroup),
      .choices = GroupedRowCount(kMethodGroups),
      .groups = kMethodGroups,
-     .picturesPerGroup = true},
+     .picturesPerGroup = true,
+     .firstPicture = 3500},
     PercentSlider("slider2val", "ClassicalSoftFocus.slider2", 50, &ClassicalSoftFocusSettings::diffusion_),
     PercentSlider("slider1val", "ClassicalSoftFocus.slider1", 50, &ClassicalSoftFocusSettings::strength_, 25, 75),
     {.key = "slider3val",
@@ -98,7 +99,8 @@ const EffectRegistration kClassicalSoftFocusRegistration = {
     "qvr3::ClassicalSoftFocus", &CreateKernelEffect<ClassicalSoftFocus>, kClassicalSoftFocusTexts};
 
 ClassicalSoftFocus::ClassicalSoftFocus(IPMHostInterface* host)
-    : FrameEffect(host, kClassicalSoftFocusChoices, kClassicalSoftFocusTable), SettingsOf(kClassicalSoftFocusTable)
+    : FrameEffect(host, kClassicalSoftFocusChoices, kClassicalSoftFocusTable),
+      SettingsOf(kClassicalSoftFocusTable, ReadTarget())
 {
 }
 
@@ -122,18 +124,14 @@ int32_t ClassicalSoftFocus::SetDefaults()
             value = PresetGroupStart(IsOwnHost(), 0, kEntriesPerGroup);
         Host().SetInt(key, value);
     }
-    thumbnails_.Register(Host());
+    RegisterPictures();
     return 0;
 }
 
 // ---- parameter update -----------------------------------------------------------
 
-int32_t ClassicalSoftFocus::UpdateParameters(UpdateRequest* request)
+int32_t ClassicalSoftFocus::Prepare(UpdateRequest*)
 {
-    if (SkipUpdate(request))
-        return 0;
-    if (const int32_t result = ReadSettings(*this))
-        return result;
     BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kProtection);
     const int32_t q = 100 + ShapeOf(MethodIndex(popup_, IsOwnHost())).gainSteps * (strength_ / 10);
     gain_.Reset();

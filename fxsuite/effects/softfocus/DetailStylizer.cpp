@@ -60,7 +60,8 @@ constexpr ParameterEntry kDetailStylizerParameters[] = {
      .page = 1,
      .choices = 7,
      .images = "popupa",
-     .label = "popupLabelPA"},
+     .label = "popupLabelPA",
+     .firstPicture = 4400},
     PercentSlider("slider3valPA", "PopArt.slider3", 40, &DetailStylizerSettings::saturationPA_, 10, 110, 1),
     PercentSlider("slider2valPA", "PopArt.slider2", 15, &DetailStylizerSettings::brightnessPA_, 5, 60, 1),
     PercentSlider("slider1valPA", "PopArt.slider1", 50, &DetailStylizerSettings::sizePA_, 15, 85, 1),
@@ -74,7 +75,8 @@ constexpr ParameterEntry kDetailStylizerParameters[] = {
      .text = "WeirdDreams.slider2",
      .control = Control::kImageChoice,
      .page = 3,
-     .choices = 6},
+     .choices = 6,
+     .firstPicture = 5000},
     PercentSlider("slider1valWD", "WeirdDreams.slider1", 60, &DetailStylizerSettings::sizeWD_, 30, 70, 3),
     // Weird Lines
     {.key = "popupWL",
@@ -82,7 +84,8 @@ constexpr ParameterEntry kDetailStylizerParameters[] = {
      .text = "WeirdLines.slider3",
      .control = Control::kImageChoice,
      .page = 4,
-     .choices = 4},
+     .choices = 4,
+     .firstPicture = 5100},
     PercentSlider("slider2valWL", "WeirdLines.slider2", 50, &DetailStylizerSettings::sizeWL_, 20, 80, 4),
     PercentSlider("slider1valWL", "WeirdLines.slider1", 50, &DetailStylizerSettings::contrastWL_, 20, 80, 4),
 };
@@ -126,15 +129,6 @@ DetailStylizer::DetailStylizer(IPMHostInterface* host)
     // Identity until the first update, as every curve starts.
     for (ToneCurve& curve : colourSet_)
         curve.Reset();
-}
-
-int32_t DetailStylizer::SetDefaults()
-{
-    FrameEffect::SetDefaults();
-    popArtThumbnails_.Register(Host());
-    dreamsThumbnails_.Register(Host());
-    linesThumbnails_.Register(Host());
-    return 0;
 }
 
 // ---- parameter update -----------------------------------------------------------

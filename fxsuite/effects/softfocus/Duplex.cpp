@@ -56,16 +56,15 @@ constexpr double kBlurRadius = 20;
 
 const EffectRegistration kDuplexRegistration = {"qvr3::Duplex", &CreateKernelEffect<Duplex>, kDuplexTexts};
 
-Duplex::Duplex(IPMHostInterface* host) : FrameEffect(host, kDuplexChoices, kDuplexTable), SettingsOf(kDuplexTable) {}
+Duplex::Duplex(IPMHostInterface* host)
+    : FrameEffect(host, kDuplexChoices, kDuplexTable), SettingsOf(kDuplexTable, ReadTarget())
+{
+}
 
 // ---- parameter update -----------------------------------------------------------
 
-int32_t Duplex::UpdateParameters(UpdateRequest* request)
+int32_t Duplex::Prepare(UpdateRequest*)
 {
-    if (SkipUpdate(request))
-        return 0;
-    if (const int32_t result = ReadSettings(*this))
-        return result;
     BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kDuplexProtection);
     contrastCurve_.Reset();
     contrastCurve_.AddSCurve(3 * (contrast_ - 25), 1300);

@@ -67,7 +67,8 @@ const EffectRegistration kDynamicSkinSoftenerRegistration = {
     "qvr3::DynamicSkinSoftener", &CreateKernelEffect<DynamicSkinSoftener>, kDynamicSkinSoftenerTexts};
 
 DynamicSkinSoftener::DynamicSkinSoftener(IPMHostInterface* host)
-    : FrameEffect(host, kDynamicSkinSoftenerChoices, kDynamicSkinSoftenerTable), SettingsOf(kDynamicSkinSoftenerTable)
+    : FrameEffect(host, kDynamicSkinSoftenerChoices, kDynamicSkinSoftenerTable),
+      SettingsOf(kDynamicSkinSoftenerTable, ReadTarget())
 {
 }
 
@@ -75,16 +76,6 @@ int32_t SoftSuppression(int32_t d, int32_t t)
 {
     const double dd = d, tt = t;
     return static_cast<int32_t>(std::trunc(dd - tt * std::atan(dd / tt)));
-}
-
-// ---- parameter update -----------------------------------------------------------
-
-int32_t DynamicSkinSoftener::UpdateParameters(UpdateRequest* request)
-{
-    if (SkipUpdate(request))
-        return 0;
-    // Nothing is built: every kernel call derives its constants.
-    return ReadSettings(*this);
 }
 
 // ---- kernel ---------------------------------------------------------------------

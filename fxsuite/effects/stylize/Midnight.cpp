@@ -32,12 +32,15 @@ constexpr BuiltinText kMidnightTexts[] = {
 };
 
 constexpr ParameterEntry kMidnightParameters[] = {
+    // Its pictures are registered though the combo box shows texts.
     {.key = "colorstylecombobox",
      .field = &MidnightSettings::styleStored_,
      .text = "Midnight.Option",
      .control = Control::kTextChoice,
      .defaultValue = 0,
-     .choices = Midnight::kStyleCount},
+     .choices = Midnight::kStyleCount,
+     .images = "popupa",
+     .firstPicture = 5200},
     PercentSlider("slider4val", "AbsoluteMidnight.BlurSlider", 40, &MidnightSettings::blur_, 20, 65),
     PercentSlider("slider3val", "AbsoluteMidnight.ContrastSlider", 40, &MidnightSettings::contrastValue_),
     PercentSlider("slider2val", "AbsoluteMidnight.BrightnessSlider", 40, &MidnightSettings::brightness_, 15, 85),
@@ -60,10 +63,6 @@ constexpr EffectChoices kMidnightChoices{.integrals = true,
                                          .advancedBlock = true,
                                          .framedUpdate = false};
 
-constexpr int32_t kMidnightFirstThumbnail = 5200;
-constexpr const char* kMidnightThumbnailNames[Midnight::kStyleCount] = {"popupa1", "popupa2", "popupa3", "popupa4",
-                                                                        "popupa5"};
-
 constexpr ProtectionConstants kMidnightProtection{4, 8, 5, 0, 2};
 
 }  // namespace
@@ -73,23 +72,6 @@ const EffectRegistration kMidnightRegistration = {"qvr3::Midnight", &CreateKerne
 Midnight::Midnight(IPMHostInterface* host)
     : FrameEffect(host, kMidnightChoices, kMidnightTable), SettingsOf(kMidnightTable)
 {
-    for (int i = 0; i < kStyleCount; ++i)
-        thumbnails_[i] = LoadEffectBitmap(kMidnightFirstThumbnail + i);
-}
-
-Midnight::~Midnight()
-{
-    for (BitmapHandle& thumbnail : thumbnails_)
-        FreeEffectBitmap(thumbnail);
-}
-
-// The thumbnails are published though the combo box shows texts.
-int32_t Midnight::SetDefaults()
-{
-    KernelEffect::SetDefaults();
-    for (int i = 0; i < kStyleCount; ++i)
-        Host().SetBitmap(kMidnightThumbnailNames[i], thumbnails_[i]);
-    return 0;
 }
 
 // ---- parameter update -----------------------------------------------------------

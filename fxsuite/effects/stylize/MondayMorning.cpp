@@ -32,12 +32,14 @@ constexpr BuiltinText kMondayMorningTexts[] = {
 };
 
 constexpr ParameterEntry kMondayMorningParameters[] = {
+    // Its pictures are registered though the combo box shows texts.
     {.key = "popup",
      .field = &MondayMorningSettings::popup_,
      .text = "MondayMorning.Option",
      .control = Control::kTextChoice,
      .defaultValue = 0,
-     .choices = MondayMorning::kSetCount},
+     .choices = MondayMorning::kSetCount,
+     .firstPicture = 5300},
     PercentSlider("slider4val", "MondayMorningBlue.slider4", 20, &MondayMorningSettings::grain_, 20, 60),
     PercentSlider("slider3val", "MondayMorningBlue.slider3", 30, &MondayMorningSettings::brightness_, 5, 50),
     PercentSlider("slider2val", "MondayMorningBlue.slider2", 30, &MondayMorningSettings::smear_, 20, 70),
@@ -56,10 +58,6 @@ constexpr EffectParameters kMondayMorningTable{"Monday Morning", kMondayMorningP
 // the smear; the base AffectsResult; the protect twins mirrored.
 constexpr EffectChoices kMondayMorningChoices{.integrals = true, .margin = 150};
 
-constexpr int32_t kMondayMorningFirstThumbnail = 5300;
-constexpr const char* kMondayMorningThumbnailNames[MondayMorning::kSetCount] = {"popupa1", "popupa2", "popupa3",
-                                                                                "popupa4", "popupa5"};
-
 constexpr ProtectionConstants kMondayMorningProtection{4, 4, 5, 0, 2};
 
 }  // namespace
@@ -68,35 +66,14 @@ const EffectRegistration kMondayMorningRegistration = {"qvr3::MondayMorning", &C
                                                        kMondayMorningTexts};
 
 MondayMorning::MondayMorning(IPMHostInterface* host)
-    : FrameEffect(host, kMondayMorningChoices, kMondayMorningTable), SettingsOf(kMondayMorningTable)
+    : FrameEffect(host, kMondayMorningChoices, kMondayMorningTable), SettingsOf(kMondayMorningTable, ReadTarget())
 {
-    for (int i = 0; i < kSetCount; ++i)
-        thumbnails_[i] = LoadEffectBitmap(kMondayMorningFirstThumbnail + i);
-}
-
-MondayMorning::~MondayMorning()
-{
-    for (BitmapHandle& thumbnail : thumbnails_)
-        FreeEffectBitmap(thumbnail);
-}
-
-// The thumbnails are published though the combo box shows texts.
-int32_t MondayMorning::SetDefaults()
-{
-    KernelEffect::SetDefaults();
-    for (int i = 0; i < kSetCount; ++i)
-        Host().SetBitmap(kMondayMorningThumbnailNames[i], thumbnails_[i]);
-    return 0;
 }
 
 // ---- parameter update -----------------------------------------------------------
 
-int32_t MondayMorning::UpdateParameters(UpdateRequest* request)
+int32_t MondayMorning::Prepare(UpdateRequest*)
 {
-    if (SkipUpdate(request))
-        return 0;
-    if (const int32_t result = ReadSettings(*this))
-        return result;
     colourSet_ = popup_ >= 0 && popup_ <= 3 ? popup_ : 4;
     BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kMondayMorningProtection);
     return 0;

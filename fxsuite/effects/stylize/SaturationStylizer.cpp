@@ -40,7 +40,8 @@ constexpr ParameterEntry kSaturationStylizerParameters[] = {
      .text = "RemoveBrightness.slider3",
      .control = Control::kImageChoice,
      .page = 1,
-     .choices = SaturationStylizer::kStyleCount},
+     .choices = SaturationStylizer::kStyleCount,
+     .firstPicture = 2700},
     {.key = "slider2valRB",
      .field = &SaturationStylizerSettings::saturationRB_,
      .text = "RemoveBrightness.slider2",
@@ -97,44 +98,15 @@ constexpr EffectParameters kSaturationStylizerTable{"Saturation Stylizer", kSatu
 // ParameterChanged.
 constexpr bool kSaturationStylizerIntegrals = false;
 
-constexpr int32_t kSaturationStylizerFirstThumbnail = 2700;
-constexpr const char* kSaturationStylizerThumbnailNames[SaturationStylizer::kStyleCount] = {
-    "popupa1", "popupa2", "popupa3", "popupa4", "popupa5", "popupa6"};
-
 }  // namespace
 
 const EffectRegistration kSaturationStylizerRegistration = {
     "qvr3::SaturationStylizer", &CreateKernelEffect<SaturationStylizer>, kSaturationStylizerTexts};
 
 SaturationStylizer::SaturationStylizer(IPMHostInterface* host)
-    : KernelEffect(host, kSaturationStylizerIntegrals, kSaturationStylizerTable), SettingsOf(kSaturationStylizerTable)
+    : KernelEffect(host, kSaturationStylizerIntegrals, kSaturationStylizerTable),
+      SettingsOf(kSaturationStylizerTable, ReadTarget())
 {
-    for (int i = 0; i < kStyleCount; ++i)
-        thumbnails_[i] = LoadEffectBitmap(kSaturationStylizerFirstThumbnail + i);
-}
-
-SaturationStylizer::~SaturationStylizer()
-{
-    for (BitmapHandle& thumbnail : thumbnails_)
-        FreeEffectBitmap(thumbnail);
-}
-
-int32_t SaturationStylizer::SetDefaults()
-{
-    KernelEffect::SetDefaults();
-    for (int i = 0; i < kStyleCount; ++i)
-        Host().SetBitmap(kSaturationStylizerThumbnailNames[i], thumbnails_[i]);
-    return 0;
-}
-
-// ---- parameter update -----------------------------------------------------------
-
-// Nothing is built: the kernels work from the values alone.
-int32_t SaturationStylizer::UpdateParameters(UpdateRequest* request)
-{
-    if (SkipUpdate(request))
-        return 0;
-    return ReadSettings(*this);
 }
 
 // ---- kernel ---------------------------------------------------------------------

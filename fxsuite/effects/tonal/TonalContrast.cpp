@@ -77,7 +77,7 @@ const EffectRegistration kTonalContrastRegistration = {"qvr3::TonalContrast", &C
 // The dither is drawn once from the standard generator seeded with 0, so
 // every object and every run dithers alike.
 TonalContrast::TonalContrast(IPMHostInterface* host)
-    : KernelEffect(host, true, kTonalContrastTable), SettingsOf(kTonalContrastTable)
+    : KernelEffect(host, true, kTonalContrastTable), SettingsOf(kTonalContrastTable, ReadTarget())
 {
     fxcommon::StandardRandom random(0);
     for (int32_t& n : noise_)
@@ -103,15 +103,6 @@ int32_t TonalContrast::AffectsResult(AffectsResultQuery* query)
         query->name && (std::strcmp(query->name, "popup2") == 0 || std::strcmp(query->name, "slider4val") == 0);
     query->affects = checkbox1_ != 0 || !unused;
     return 0;
-}
-
-// ---- parameter update -----------------------------------------------------------
-
-int32_t TonalContrast::UpdateParameters(UpdateRequest* request)
-{
-    if (SkipUpdate(request))
-        return 0;
-    return ReadSettings(*this);
 }
 
 // ---- kernel ---------------------------------------------------------------------
