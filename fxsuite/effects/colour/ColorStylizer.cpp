@@ -44,6 +44,7 @@ constexpr ParameterEntry kColorStylizerParameters[] = {
     ProtectHighlights(0, &ColorStylizerSettings::protectHighlights_),
 };
 constexpr EffectParameters kColorStylizerTable{"Color Stylizer", kColorStylizerParameters};
+constexpr const ParameterEntry& kColorStylizerColour = EntryNamed(kColorStylizerParameters, "advancedColor1");
 
 }  // namespace
 
@@ -57,7 +58,7 @@ ColorStylizer::ColorStylizer(IPMHostInterface* host)
 
 int32_t ColorStylizer::SetDefaults()
 {
-    ColourDefault(kColorStylizerParameters[0], colour_);
+    ColourDefault(kColorStylizerColour, colour_);
     return KernelEffect::SetDefaults();
 }
 

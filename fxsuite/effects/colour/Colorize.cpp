@@ -40,6 +40,7 @@ constexpr ParameterEntry kColorizeParameters[] = {
     ProtectHighlights(0, &ColorizeSettings::protectHighlights_),
 };
 constexpr EffectParameters kColorizeTable{"Colorize", kColorizeParameters};
+constexpr const ParameterEntry& kColorizeColour = EntryNamed(kColorizeParameters, "advancedColor1");
 
 }  // namespace
 
@@ -49,7 +50,7 @@ Colorize::Colorize(IPMHostInterface* host) : KernelEffect(host, true, kColorizeT
 
 int32_t Colorize::SetDefaults()
 {
-    ColourDefault(kColorizeParameters[1], colour_);
+    ColourDefault(kColorizeColour, colour_);
     KernelEffect::SetDefaults();
     return 0;
 }

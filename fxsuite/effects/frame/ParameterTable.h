@@ -25,7 +25,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fxsuite {
@@ -278,6 +280,16 @@ constexpr ParameterEntry ProposedProtection(ParameterEntry p)
     p.minProposed = 0;
     p.maxProposed = 25;
     return p;
+}
+
+// The entry of that key, so a read does not hang on the table's order.
+// Made a constant, a key the table lacks does not compile.
+constexpr const ParameterEntry& EntryNamed(std::span<const ParameterEntry> entries, std::string_view key)
+{
+    for (const ParameterEntry& p : entries)
+        if (key == p.key)
+            return p;
+    throw std::invalid_argument("no entry of that key");
 }
 
 // The description text, made once per table and kept for the process.

@@ -167,6 +167,17 @@ constexpr ParameterEntry kGroupedEntries[] = {
     {.key = "slider1val", .text = "Table.slider1", .minimum = 0, .maximum = 100, .defaultValue = 50},
 };
 
+// An entry is found by its key wherever it stands; a key the table lacks
+// is refused (and, in a constant, does not compile).
+static_assert(&EntryNamed(kGroupedEntries, "slider1val") == &kGroupedEntries[1]);
+static_assert(&EntryNamed(kGroupedEntries, "popup") == &kGroupedEntries[0]);
+TEST(ParameterTableEntryTest, AnEntryIsFoundByItsKeyOnly)
+{
+    EXPECT_EQ(EntryNamed(kGroupedEntries, std::string("slider1val")).defaultValue, 50);
+    EXPECT_THROW(EntryNamed(kGroupedEntries, "slider2val"), std::invalid_argument);
+    EXPECT_THROW(EntryNamed(kGroupedEntries, "Popup"), std::invalid_argument);
+}
+
 // Grouped pictures count on across the groups in two digits, each item
 // names its group's title, and the texts start again in every group.
 TEST(ParameterTableGroupsTest, GroupedPicturesNameTheirGroupAndCountOn)

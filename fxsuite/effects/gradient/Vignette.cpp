@@ -59,6 +59,7 @@ constexpr ParameterEntry kVignetteParameters[] = {
 };
 // A failed read answers the colour's read.
 constexpr EffectParameters kVignetteTable = NumberedTable("Vignette", kVignetteParameters, "advancedColor1");
+constexpr const ParameterEntry& kVignetteColour = EntryNamed(kVignetteParameters, "advancedColor1");
 
 constexpr EffectChoices kVignetteChoices{.integrals = false,
                                          .margin = 150,
@@ -78,8 +79,8 @@ Vignette::Vignette(IPMHostInterface* host)
 int32_t Vignette::SetDefaults()
 {
     FrameEffect::SetDefaults();
-    ColourDefault(kVignetteParameters[0], colour_);
-    Host().SetColour("advancedColor1", colour_);
+    ColourDefault(kVignetteColour, colour_);
+    Host().SetColour(kVignetteColour.key, colour_);
     return 0;
 }
 

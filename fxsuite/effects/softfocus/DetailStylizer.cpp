@@ -110,14 +110,6 @@ constexpr int32_t kColourSetSlopes[7][3] = {
     {0, 100, -200}, {-80, 100, -100}, {100, 100, 100}, {100, 50, -50}, {-80, 100, 120}, {200, 50, -60}, {50, 100, -10},
 };
 
-const ParameterEntry& EntryOf(std::string_view key)
-{
-    for (const ParameterEntry& p : kDetailStylizerParameters)
-        if (key == p.key)
-            return p;
-    return kDetailStylizerParameters[0];
-}
-
 }  // namespace
 
 const EffectRegistration kDetailStylizerRegistration = {"qvr3::DetailStylizer", &CreateKernelEffect<DetailStylizer>,
@@ -142,7 +134,7 @@ int32_t DetailStylizer::UpdateParameters(UpdateRequest* request)
     EffectSettings& settings = *this;
     ParameterSnapshot snapshot(Host());
     for (const char* key : kDetailStylizerDefaultsOrder)
-        snapshot.Int(key, &(settings.*EntryOf(key).field.value));
+        snapshot.Int(key, &(settings.*EntryNamed(kDetailStylizerParameters, key).field.value));
     int32_t result = snapshot.Commit();
     if (result != 0) {
         int32_t scratch = 0;
