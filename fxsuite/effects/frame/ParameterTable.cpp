@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace qvr3 {
@@ -369,7 +370,34 @@ std::vector<const char*> ByNumberOrder(const EffectParameters& table)
     return keys;
 }
 
+std::vector<const char*> ByPlaceOrder(const EffectParameters& table)
+{
+    std::vector<std::pair<int32_t, const char*>> placed;
+    for (const ParameterEntry& p : table.parameters) {
+        if (p.place > 0)
+            placed.push_back({p.place, p.key});
+        if (p.twin && p.twinPlace > 0)
+            placed.push_back({p.twinPlace, p.twin});
+    }
+    std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<const char*> keys;
+    for (const auto& p : placed)
+        keys.push_back(p.second);
+    return keys;
+}
+
 }  // namespace
+
+std::vector<const char*> DefaultsOrderOf(const EffectParameters& table)
+{
+    if (!table.defaultsOrder.empty())
+        return {table.defaultsOrder.begin(), table.defaultsOrder.end()};
+    switch (table.order) {
+    case DefaultsOrder::kByNumber: return ByNumberOrder(table);
+    case DefaultsOrder::kByPlace: return ByPlaceOrder(table);
+    default: return {};
+    }
+}
 
 void SetTableDefaults(const HostAccess& host, const EffectParameters& table)
 {
@@ -378,9 +406,7 @@ void SetTableDefaults(const HostAccess& host, const EffectParameters& table)
         ColourDefault(p, colour);
         host.SetColour(p.key, colour);
     };
-    std::vector<const char*> order(table.defaultsOrder.begin(), table.defaultsOrder.end());
-    if (order.empty() && table.order == DefaultsOrder::kByNumber)
-        order = ByNumberOrder(table);
+    const std::vector<const char*> order = DefaultsOrderOf(table);
     auto named = [&order](const ParameterEntry& p) {
         return std::any_of(order.begin(), order.end(),
                            [&p](const char* key) { return std::string_view(key) == p.key; });

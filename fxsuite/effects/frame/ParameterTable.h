@@ -13,8 +13,8 @@
 //   constexpr EffectParameters kSkylightFilterTable{"Skylight Filter", kSkylightFilterParameters};
 // Entries are in the order the description shows them; ReadTable fills the
 // settings from them. Defaults are written in table order, or, in a table
-// made by NumberedTable, by the sliders' numbers; a list names the order
-// only where neither gives it.
+// made by NumberedTable, by the sliders' numbers; where neither gives the
+// order, each entry names its place (PlacedTable, WrittenAt).
 #pragma once
 
 #include "host/effect/EffectBase.h"
@@ -174,6 +174,11 @@ struct ParameterEntry {
     // it; 0: none. The frame registers them at the defaults under the names
     // the description shows (a text choice's under those of an image choice).
     int32_t firstPicture = 0;
+    // Its place, from 1, among the defaults of a table written by place
+    // (DefaultsOrder::kByPlace), and its twin's; 0: not written there, a
+    // colour then written last.
+    int32_t place = 0;
+    int32_t twinPlace = 0;
 
     bool Clamped() const { return control == Control::kSlider || control == Control::kProtection; }
     bool IsColour() const { return control == Control::kColour || control == Control::kKeptColour; }
@@ -187,6 +192,8 @@ enum class DefaultsOrder : uint8_t {
     // A position first, then "slider<n>val" by n, the other entries in
     // table order, the protection sliders, their twins, and colours last.
     kByNumber,
+    // By each entry's place, where the order follows no rule.
+    kByPlace,
 };
 
 // Pictures no entry names, registered with the entries' ones:
@@ -202,8 +209,8 @@ struct PictureRun {
 struct EffectParameters {
     const char* title;
     std::span<const ParameterEntry> parameters;
-    // The order SetDefaults writes in, twins named on their own, where
-    // neither derived order gives it; empty: the derived order below.
+    // The keys SetDefaults writes, twins named on their own, for a table
+    // written in parts around other values; empty: the order below.
     std::span<const char* const> defaultsOrder = {};
     // The read whose result UpdateParameters answers when a read fails;
     // null: the first failed read's. The values change only when every read
@@ -251,6 +258,22 @@ constexpr EffectParameters NumberedTable(const char* title, std::span<const Para
                                          const char* answeredRead = nullptr)
 {
     return {.title = title, .parameters = parameters, .answeredRead = answeredRead, .order = DefaultsOrder::kByNumber};
+}
+
+// A table whose defaults go out in DefaultsOrder::kByPlace.
+constexpr EffectParameters PlacedTable(const char* title, std::span<const ParameterEntry> parameters,
+                                       const char* answeredRead = nullptr)
+{
+    return {.title = title, .parameters = parameters, .answeredRead = answeredRead, .order = DefaultsOrder::kByPlace};
+}
+
+// An entry made by one of the helpers here, given its place among the
+// defaults and its twin's.
+constexpr ParameterEntry WrittenAt(int32_t place, ParameterEntry p, int32_t twinPlace = 0)
+{
+    p.place = place;
+    p.twinPlace = twinPlace;
+    return p;
 }
 
 // The two protection sliders of the shadows/highlights block, last in a
@@ -316,6 +339,10 @@ void ColourDefault(const ParameterEntry& param, double out[3]);
 // The point a position picker stands at until the user places it: the
 // middle of the image.
 inline constexpr int32_t kUnplacedPoint[2] = {-1, -1};
+
+// The keys SetTableDefaults writes in the table's order, twins named on
+// their own; empty: table order, each twin after its slider.
+std::vector<const char*> DefaultsOrderOf(const EffectParameters& table);
 
 // Writes every default, a protection slider's twin alike, in the table's
 // defaults order; a colour at its place there, or after it when the order

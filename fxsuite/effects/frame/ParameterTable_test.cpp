@@ -123,6 +123,24 @@ TEST_F(ParameterTableTest, DefaultsAreWrittenInTheTablesOrder)
                                         "slider2adv_2", "popup"}));
 }
 
+// Placed entries go out by their places, a twin at its own, whatever the
+// table's order; the order read back is the one written.
+TEST_F(ParameterTableTest, PlacedDefaultsFollowTheEntriesPlaces)
+{
+    constexpr ParameterEntry kPlaced[] = {
+        WrittenAt(2, kEntries[0]),    WrittenAt(1, kEntries[1]), WrittenAt(6, kEntries[2], 4),
+        WrittenAt(3, kEntries[3], 7), WrittenAt(5, kEntries[4]),
+    };
+    const EffectParameters table = PlacedTable("Placed", kPlaced);
+    SetTableDefaults(host, table);
+    const std::vector<std::string> expected{"slider1val", "slider3val", "slider2adv",  "slider1adv_2",
+                                            "popup",      "slider1adv", "slider2adv_2"};
+    EXPECT_EQ(LoggedParameters::written, expected);
+    EXPECT_EQ(LoggedParameters::ints["slider1adv_2"], 25);
+    const std::vector<const char*> order = DefaultsOrderOf(table);
+    EXPECT_EQ(std::vector<std::string>(order.begin(), order.end()), expected);
+}
+
 // A failed read changes nothing either way; the answer is the first failed
 // read's result, or the answered read's.
 TEST_F(ParameterTableTest, AFailedReadAnswersTheAnsweredRead)

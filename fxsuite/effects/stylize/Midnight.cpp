@@ -40,18 +40,17 @@ constexpr ParameterEntry kMidnightParameters[] = {
      .defaultValue = 0,
      .choices = Midnight::kStyleCount,
      .images = "popupa",
-     .firstPicture = 5200},
-    PercentSlider("slider4val", "AbsoluteMidnight.BlurSlider", 40, &MidnightSettings::blur_, 20, 65),
-    PercentSlider("slider3val", "AbsoluteMidnight.ContrastSlider", 40, &MidnightSettings::contrastValue_),
-    PercentSlider("slider2val", "AbsoluteMidnight.BrightnessSlider", 40, &MidnightSettings::brightness_, 15, 85),
-    PercentSlider("slider1val", "AbsoluteMidnight.ColorSlider", 60, &MidnightSettings::colour_, 15, 85),
-    ProposedProtection(ProtectShadows(20, &MidnightSettings::protectShadows_)),
-    ProposedProtection(ProtectHighlights(0, &MidnightSettings::protectHighlights_)),
+     .firstPicture = 5200,
+     .place = 5},
+    WrittenAt(4, PercentSlider("slider4val", "AbsoluteMidnight.BlurSlider", 40, &MidnightSettings::blur_, 20, 65)),
+    WrittenAt(3, PercentSlider("slider3val", "AbsoluteMidnight.ContrastSlider", 40, &MidnightSettings::contrastValue_)),
+    WrittenAt(2, PercentSlider("slider2val", "AbsoluteMidnight.BrightnessSlider", 40, &MidnightSettings::brightness_,
+                               15, 85)),
+    WrittenAt(1, PercentSlider("slider1val", "AbsoluteMidnight.ColorSlider", 60, &MidnightSettings::colour_, 15, 85)),
+    WrittenAt(7, ProposedProtection(ProtectShadows(20, &MidnightSettings::protectShadows_)), 9),
+    WrittenAt(6, ProposedProtection(ProtectHighlights(0, &MidnightSettings::protectHighlights_)), 8),
 };
-constexpr const char* kMidnightDefaultsOrder[] = {"slider1val", "slider2val",         "slider3val",
-                                                  "slider4val", "colorstylecombobox", "slider2adv",
-                                                  "slider1adv", "slider2adv_2",       "slider1adv_2"};
-constexpr EffectParameters kMidnightTable{"AbsoluteMidnight", kMidnightParameters, kMidnightDefaultsOrder};
+constexpr EffectParameters kMidnightTable = PlacedTable("AbsoluteMidnight", kMidnightParameters);
 
 // Frame choices: the Advanced block with its histogram; a margin of 150 for
 // the blur; every parameter affects the result; the update reads and

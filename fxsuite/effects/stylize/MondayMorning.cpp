@@ -39,20 +39,18 @@ constexpr ParameterEntry kMondayMorningParameters[] = {
      .control = Control::kTextChoice,
      .defaultValue = 0,
      .choices = MondayMorning::kSetCount,
-     .firstPicture = 5300},
-    PercentSlider("slider4val", "MondayMorningBlue.slider4", 20, &MondayMorningSettings::grain_, 20, 60),
-    PercentSlider("slider3val", "MondayMorningBlue.slider3", 30, &MondayMorningSettings::brightness_, 5, 50),
-    PercentSlider("slider2val", "MondayMorningBlue.slider2", 30, &MondayMorningSettings::smear_, 20, 70),
-    PercentSlider("slider1val", "MondayMorningBlue.slider1", 20, &MondayMorningSettings::colour_, 5, 60),
-    ProtectShadows(0, &MondayMorningSettings::protectShadows_),
-    ProtectHighlights(0, &MondayMorningSettings::protectHighlights_),
+     .firstPicture = 5300,
+     .place = 9},
+    WrittenAt(4, PercentSlider("slider4val", "MondayMorningBlue.slider4", 20, &MondayMorningSettings::grain_, 20, 60)),
+    WrittenAt(3,
+              PercentSlider("slider3val", "MondayMorningBlue.slider3", 30, &MondayMorningSettings::brightness_, 5, 50)),
+    WrittenAt(2, PercentSlider("slider2val", "MondayMorningBlue.slider2", 30, &MondayMorningSettings::smear_, 20, 70)),
+    WrittenAt(1, PercentSlider("slider1val", "MondayMorningBlue.slider1", 20, &MondayMorningSettings::colour_, 5, 60)),
+    WrittenAt(5, ProtectShadows(0, &MondayMorningSettings::protectShadows_), 7),
+    WrittenAt(6, ProtectHighlights(0, &MondayMorningSettings::protectHighlights_), 8),
 };
-constexpr const char* kMondayMorningDefaultsOrder[] = {"slider1val",   "slider2val",   "slider3val",
-                                                       "slider4val",   "slider1adv",   "slider2adv",
-                                                       "slider1adv_2", "slider2adv_2", "popup"};
 // A failed read answers the read of "popup".
-constexpr EffectParameters kMondayMorningTable{"Monday Morning", kMondayMorningParameters, kMondayMorningDefaultsOrder,
-                                               "popup"};
+constexpr EffectParameters kMondayMorningTable = PlacedTable("Monday Morning", kMondayMorningParameters, "popup");
 
 // Frame choices: the Advanced block with its histogram; a margin of 150 for
 // the smear; the base AffectsResult; the protect twins mirrored.

@@ -33,7 +33,8 @@ constexpr ParameterEntry kSaturationStylizerParameters[] = {
      .control = Control::kPages,
      .choices = SaturationStylizer::kPageCount,
      .title = "Select Style",
-     .itemName = "stylepopup"},
+     .itemName = "stylepopup",
+     .place = 1},
     // Remove Brightness
     {.key = "popup",
      .field = &SaturationStylizerSettings::style_,
@@ -41,7 +42,8 @@ constexpr ParameterEntry kSaturationStylizerParameters[] = {
      .control = Control::kImageChoice,
      .page = 1,
      .choices = SaturationStylizer::kStyleCount,
-     .firstPicture = 2700},
+     .firstPicture = 2700,
+     .place = 7},
     {.key = "slider2valRB",
      .field = &SaturationStylizerSettings::saturationRB_,
      .text = "RemoveBrightness.slider2",
@@ -50,7 +52,8 @@ constexpr ParameterEntry kSaturationStylizerParameters[] = {
      .minProposed = 40,
      .maxProposed = 160,
      .defaultValue = 100,
-     .page = 1},
+     .page = 1,
+     .place = 3},
     {.key = "slider1valRB",
      .field = &SaturationStylizerSettings::brightnessRB_,
      .text = "RemoveBrightness.slider1",
@@ -59,7 +62,8 @@ constexpr ParameterEntry kSaturationStylizerParameters[] = {
      .minProposed = 20,
      .maxProposed = 80,
      .defaultValue = 50,
-     .page = 1},
+     .page = 1,
+     .place = 2},
     // Saturation to Brightness
     {.key = "slider3valSB",
      .field = &SaturationStylizerSettings::brightnessSB_,
@@ -69,7 +73,8 @@ constexpr ParameterEntry kSaturationStylizerParameters[] = {
      .minProposed = 5,
      .maxProposed = 50,
      .defaultValue = 20,
-     .page = 2},
+     .page = 2,
+     .place = 6},
     {.key = "slider2valSB",
      .field = &SaturationStylizerSettings::saturationSB_,
      .text = "SaturationToBrightness.slider2",
@@ -78,7 +83,8 @@ constexpr ParameterEntry kSaturationStylizerParameters[] = {
      .minProposed = 20,
      .maxProposed = 80,
      .defaultValue = 50,
-     .page = 2},
+     .page = 2,
+     .place = 5},
     {.key = "slider1valSB",
      .field = &SaturationStylizerSettings::nudgeSB_,
      .text = "SaturationToBrightness.slider1",
@@ -87,12 +93,11 @@ constexpr ParameterEntry kSaturationStylizerParameters[] = {
      .minProposed = 20,
      .maxProposed = 80,
      .defaultValue = 50,
-     .page = 2},
+     .page = 2,
+     .place = 4},
 };
-constexpr const char* kSaturationStylizerDefaultsOrder[] = {
-    kStylePageKey, "slider1valRB", "slider2valRB", "slider1valSB", "slider2valSB", "slider3valSB", "popup"};
-constexpr EffectParameters kSaturationStylizerTable{"Saturation Stylizer", kSaturationStylizerParameters,
-                                                    kSaturationStylizerDefaultsOrder, "popup"};
+constexpr EffectParameters kSaturationStylizerTable =
+    PlacedTable("Saturation Stylizer", kSaturationStylizerParameters, "popup");
 
 // Frame choices: no Advanced block; no margin; the base AffectsResult and
 // ParameterChanged.
