@@ -370,6 +370,52 @@ std::vector<const char*> ByNumberOrder(const EffectParameters& table)
     return keys;
 }
 
+// The n of "slider<n>val" and of a page's "slider<n>val<page>", else -1.
+int PageSliderNumber(std::string_view key)
+{
+    const size_t tail = key.find("val");
+    return tail == std::string_view::npos ? -1 : SliderNumber(key.substr(0, tail + 3));
+}
+
+std::vector<const char*> ByPageOrder(const EffectParameters& table)
+{
+    std::vector<const char*> keys, protection, twins;
+    int32_t pages = 0;
+    for (const ParameterEntry& p : table.parameters) {
+        if (p.control == Control::kPages)
+            keys.push_back(p.key);
+        pages = std::max(pages, p.page);
+    }
+    for (const ParameterEntry& p : table.parameters)
+        if (p.IsPoint())
+            keys.push_back(p.key);
+    // Page 0, the entries on no page, last.
+    for (int32_t n = 1; n <= pages + 1; ++n) {
+        const int32_t page = n <= pages ? n : 0;
+        std::vector<const ParameterEntry*> numbered;
+        for (const ParameterEntry& p : table.parameters)
+            if (p.page == page && PageSliderNumber(p.key) >= 0)
+                numbered.push_back(&p);
+        std::stable_sort(numbered.begin(), numbered.end(), [](const ParameterEntry* a, const ParameterEntry* b) {
+            return PageSliderNumber(a->key) < PageSliderNumber(b->key);
+        });
+        for (const ParameterEntry* p : numbered)
+            keys.push_back(p->key);
+        for (const ParameterEntry& p : table.parameters)
+            if (p.page == page && PageSliderNumber(p.key) < 0 && !p.twin && p.control != Control::kPages &&
+                !p.IsPoint() && !p.IsColour())
+                keys.push_back(p.key);
+    }
+    for (const ParameterEntry& p : table.parameters)
+        if (p.twin) {
+            protection.push_back(p.key);
+            twins.push_back(p.twin);
+        }
+    keys.insert(keys.end(), protection.begin(), protection.end());
+    keys.insert(keys.end(), twins.begin(), twins.end());
+    return keys;
+}
+
 std::vector<const char*> ByPlaceOrder(const EffectParameters& table)
 {
     std::vector<std::pair<int32_t, const char*>> placed;
@@ -394,6 +440,7 @@ std::vector<const char*> DefaultsOrderOf(const EffectParameters& table)
         return {table.defaultsOrder.begin(), table.defaultsOrder.end()};
     switch (table.order) {
     case DefaultsOrder::kByNumber: return ByNumberOrder(table);
+    case DefaultsOrder::kByPage: return ByPageOrder(table);
     case DefaultsOrder::kByPlace: return ByPlaceOrder(table);
     default: return {};
     }

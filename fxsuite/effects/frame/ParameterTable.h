@@ -192,6 +192,9 @@ enum class DefaultsOrder : uint8_t {
     // A position first, then "slider<n>val" by n, the other entries in
     // table order, the protection sliders, their twins, and colours last.
     kByNumber,
+    // The tab's key, then each page's "slider<n>val<page>" by n and its other
+    // entries in table order, then the entries on no page as by number.
+    kByPage,
     // By each entry's place, where the order follows no rule.
     kByPlace,
 };
@@ -258,6 +261,13 @@ constexpr EffectParameters NumberedTable(const char* title, std::span<const Para
                                          const char* answeredRead = nullptr)
 {
     return {.title = title, .parameters = parameters, .answeredRead = answeredRead, .order = DefaultsOrder::kByNumber};
+}
+
+// A table whose defaults go out in DefaultsOrder::kByPage.
+constexpr EffectParameters PagedTable(const char* title, std::span<const ParameterEntry> parameters,
+                                      const char* answeredRead = nullptr)
+{
+    return {.title = title, .parameters = parameters, .answeredRead = answeredRead, .order = DefaultsOrder::kByPage};
 }
 
 // A table whose defaults go out in DefaultsOrder::kByPlace.

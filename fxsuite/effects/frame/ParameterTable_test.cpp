@@ -141,6 +141,27 @@ TEST_F(ParameterTableTest, PlacedDefaultsFollowTheEntriesPlaces)
     EXPECT_EQ(std::vector<std::string>(order.begin(), order.end()), expected);
 }
 
+// A tabbed table writes its tab's key, then page by page the numbered
+// sliders by number and the page's other entries, then what stands on no
+// page, the protection sliders and their twins last.
+TEST_F(ParameterTableTest, PagedDefaultsGoPageByPage)
+{
+    constexpr ParameterEntry kPaged[] = {
+        {.key = "popup", .control = Control::kHidden, .defaultValue = 1},
+        {.key = "tab", .text = "Table.page", .control = Control::kPages, .choices = 2},
+        {.key = "popupA", .control = Control::kHidden, .page = 1},
+        PercentSlider("slider2valA", "Table.a2", 20, {}, 0, 0, 1),
+        PercentSlider("slider1valA", "Table.a1", 10, {}, 0, 0, 1),
+        PercentSlider("slider1valB", "Table.b1", 30, {}, 0, 0, 2),
+        ProtectShadows(5),
+        ProtectHighlights(6),
+    };
+    SetTableDefaults(host, PagedTable("Paged", kPaged));
+    EXPECT_EQ(LoggedParameters::written,
+              (std::vector<std::string>{"tab", "slider1valA", "slider2valA", "popupA", "slider1valB", "popup",
+                                        "slider1adv", "slider2adv", "slider1adv_2", "slider2adv_2"}));
+}
+
 // A failed read changes nothing either way; the answer is the first failed
 // read's result, or the answered read's.
 TEST_F(ParameterTableTest, AFailedReadAnswersTheAnsweredRead)

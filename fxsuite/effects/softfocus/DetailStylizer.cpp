@@ -50,10 +50,9 @@ constexpr ParameterEntry kDetailStylizerParameters[] = {
      .control = Control::kPages,
      .choices = 4,
      .title = "Select Style",
-     .itemName = "stylepopup",
-     .place = 1},
+     .itemName = "stylepopup"},
     // Pop Art
-    WrittenAt(5, PercentSlider("slider5valPA", "PopArt.slider5", 0, &DetailStylizerSettings::transparencyPA_, 0, 0, 1)),
+    PercentSlider("slider5valPA", "PopArt.slider5", 0, &DetailStylizerSettings::transparencyPA_, 0, 0, 1),
     {.key = "popupPA",
      .field = &DetailStylizerSettings::colourSetPA_,
      .text = "PopArt.slider4",
@@ -62,16 +61,14 @@ constexpr ParameterEntry kDetailStylizerParameters[] = {
      .choices = 7,
      .images = "popupa",
      .label = "popupLabelPA",
-     .firstPicture = 4400,
-     .place = 6},
-    WrittenAt(4,
-              PercentSlider("slider3valPA", "PopArt.slider3", 40, &DetailStylizerSettings::saturationPA_, 10, 110, 1)),
-    WrittenAt(3, PercentSlider("slider2valPA", "PopArt.slider2", 15, &DetailStylizerSettings::brightnessPA_, 5, 60, 1)),
-    WrittenAt(2, PercentSlider("slider1valPA", "PopArt.slider1", 50, &DetailStylizerSettings::sizePA_, 15, 85, 1)),
+     .firstPicture = 4400},
+    PercentSlider("slider3valPA", "PopArt.slider3", 40, &DetailStylizerSettings::saturationPA_, 10, 110, 1),
+    PercentSlider("slider2valPA", "PopArt.slider2", 15, &DetailStylizerSettings::brightnessPA_, 5, 60, 1),
+    PercentSlider("slider1valPA", "PopArt.slider1", 50, &DetailStylizerSettings::sizePA_, 15, 85, 1),
     // Stairs
-    WrittenAt(9, PercentSlider("slider3valS", "Stairs.slider3", 50, &DetailStylizerSettings::contrastS_, 0, 0, 2)),
-    WrittenAt(8, PercentSlider("slider2valS", "Stairs.slider2", 50, &DetailStylizerSettings::sizeS_, 20, 80, 2)),
-    WrittenAt(7, PercentSlider("slider1valS", "Stairs.slider1", 50, &DetailStylizerSettings::saturationS_, 20, 80, 2)),
+    PercentSlider("slider3valS", "Stairs.slider3", 50, &DetailStylizerSettings::contrastS_, 0, 0, 2),
+    PercentSlider("slider2valS", "Stairs.slider2", 50, &DetailStylizerSettings::sizeS_, 20, 80, 2),
+    PercentSlider("slider1valS", "Stairs.slider1", 50, &DetailStylizerSettings::saturationS_, 20, 80, 2),
     // Weird Dreams
     {.key = "popupWD",
      .field = &DetailStylizerSettings::colourSetWD_,
@@ -79,10 +76,8 @@ constexpr ParameterEntry kDetailStylizerParameters[] = {
      .control = Control::kImageChoice,
      .page = 3,
      .choices = 6,
-     .firstPicture = 5000,
-     .place = 11},
-    WrittenAt(10,
-              PercentSlider("slider1valWD", "WeirdDreams.slider1", 60, &DetailStylizerSettings::sizeWD_, 30, 70, 3)),
+     .firstPicture = 5000},
+    PercentSlider("slider1valWD", "WeirdDreams.slider1", 60, &DetailStylizerSettings::sizeWD_, 30, 70, 3),
     // Weird Lines
     {.key = "popupWL",
      .field = &DetailStylizerSettings::lineStyleWL_,
@@ -90,15 +85,13 @@ constexpr ParameterEntry kDetailStylizerParameters[] = {
      .control = Control::kImageChoice,
      .page = 4,
      .choices = 4,
-     .firstPicture = 5100,
-     .place = 14},
-    WrittenAt(13, PercentSlider("slider2valWL", "WeirdLines.slider2", 50, &DetailStylizerSettings::sizeWL_, 20, 80, 4)),
-    WrittenAt(12,
-              PercentSlider("slider1valWL", "WeirdLines.slider1", 50, &DetailStylizerSettings::contrastWL_, 20, 80, 4)),
+     .firstPicture = 5100},
+    PercentSlider("slider2valWL", "WeirdLines.slider2", 50, &DetailStylizerSettings::sizeWL_, 20, 80, 4),
+    PercentSlider("slider1valWL", "WeirdLines.slider1", 50, &DetailStylizerSettings::contrastWL_, 20, 80, 4),
 };
 // The last read is the one answered.
 // Written, and read, look by look.
-constexpr EffectParameters kDetailStylizerTable = PlacedTable("Pop Art", kDetailStylizerParameters, "popupWL");
+constexpr EffectParameters kDetailStylizerTable = PagedTable("Pop Art", kDetailStylizerParameters, "popupWL");
 
 constexpr EffectChoices kDetailStylizerChoices{.integrals = true,
                                                .margin = EffectChoices::kOwnMargin,

@@ -40,8 +40,7 @@ constexpr ParameterEntry kPhotoStylizerParameters[] = {
      .control = Control::kPages,
      .choices = PhotoStylizer::kStyleCount,
      .title = "Select Style",
-     .itemName = "stylepopup",
-     .place = 1},
+     .itemName = "stylepopup"},
     // Varitone
     {.key = "popupV",
      .field = &PhotoStylizerSettings::variantV_,
@@ -49,10 +48,8 @@ constexpr ParameterEntry kPhotoStylizerParameters[] = {
      .control = Control::kImageChoice,
      .page = 1,
      .choices = 7,
-     .firstPicture = 2500,
-     .place = 3},
-    WrittenAt(2, PercentSlider("slider1valV", "PhotoStylerVaritone.slider1", 90, &PhotoStylizerSettings::strengthV_, 20,
-                               90, 1)),
+     .firstPicture = 2500},
+    PercentSlider("slider1valV", "PhotoStylerVaritone.slider1", 90, &PhotoStylizerSettings::strengthV_, 20, 90, 1),
     // Cool Ice
     {.key = "popupCI",
      .field = &PhotoStylizerSettings::presetCI_,
@@ -60,10 +57,8 @@ constexpr ParameterEntry kPhotoStylizerParameters[] = {
      .control = Control::kImageChoice,
      .page = 2,
      .choices = 3,
-     .firstPicture = 2200,
-     .place = 5},
-    WrittenAt(4, PercentSlider("slider1valCI", "PhotoStylerCoolIce.slider1", 50, &PhotoStylizerSettings::brightnessCI_,
-                               30, 70, 2)),
+     .firstPicture = 2200},
+    PercentSlider("slider1valCI", "PhotoStylerCoolIce.slider1", 50, &PhotoStylizerSettings::brightnessCI_, 30, 70, 2),
     // Cool Silver
     {.key = "popupCS",
      .field = &PhotoStylizerSettings::presetCS_,
@@ -71,15 +66,11 @@ constexpr ParameterEntry kPhotoStylizerParameters[] = {
      .control = Control::kImageChoice,
      .page = 3,
      .choices = 3,
-     .firstPicture = 2300,
-     .place = 7},
-    WrittenAt(6, PercentSlider("slider1valCS", "PhotoStylerCoolSilver.slider1", 50, &PhotoStylizerSettings::strengthCS_,
-                               30, 70, 3)),
+     .firstPicture = 2300},
+    PercentSlider("slider1valCS", "PhotoStylerCoolSilver.slider1", 50, &PhotoStylizerSettings::strengthCS_, 30, 70, 3),
     // Copper
-    WrittenAt(
-        9, PercentSlider("slider2valC", "PhotoStylerCopper.slider2", 80, &PhotoStylizerSettings::warmthC_, 20, 90, 4)),
-    WrittenAt(8, PercentSlider("slider1valC", "PhotoStylerCopper.slider1", 80, &PhotoStylizerSettings::strengthC_, 20,
-                               90, 4)),
+    PercentSlider("slider2valC", "PhotoStylerCopper.slider2", 80, &PhotoStylizerSettings::warmthC_, 20, 90, 4),
+    PercentSlider("slider1valC", "PhotoStylerCopper.slider1", 80, &PhotoStylizerSettings::strengthC_, 20, 90, 4),
     // Russet
     {.key = "popupR",
      .field = &PhotoStylizerSettings::presetR_,
@@ -87,15 +78,13 @@ constexpr ParameterEntry kPhotoStylizerParameters[] = {
      .control = Control::kImageChoice,
      .page = 5,
      .choices = 4,
-     .firstPicture = 2400,
-     .place = 11},
-    WrittenAt(10, PercentSlider("slider1valR", "PhotoStylerRusset.slider1", 80, &PhotoStylizerSettings::strengthR_, 20,
-                                90, 5)),
-    WrittenAt(12, ProtectShadows(0, &PhotoStylizerSettings::protectShadows_), 14),
-    WrittenAt(13, ProtectHighlights(0, &PhotoStylizerSettings::protectHighlights_), 15),
+     .firstPicture = 2400},
+    PercentSlider("slider1valR", "PhotoStylerRusset.slider1", 80, &PhotoStylizerSettings::strengthR_, 20, 90, 5),
+    ProtectShadows(0, &PhotoStylizerSettings::protectShadows_),
+    ProtectHighlights(0, &PhotoStylizerSettings::protectHighlights_),
 };
 constexpr EffectParameters kPhotoStylizerTable =
-    PlacedTable("Photo Styler: Varitone", kPhotoStylizerParameters, "slider2adv");
+    PagedTable("Photo Styler: Varitone", kPhotoStylizerParameters, "slider2adv");
 
 // Frame choices: the Advanced block shows the histogram; no margin; the
 // base AffectsResult; the protect twins mirrored.

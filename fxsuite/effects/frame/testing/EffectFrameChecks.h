@@ -284,7 +284,7 @@ TEST_P(EffectFrameTest, FollowsTheFrame)
             EffectParameters derived = table;
             derived.defaultsOrder = {};
             const std::vector<std::string> listed = frame_checks::WrittenDefaults(table);
-            for (DefaultsOrder o : {DefaultsOrder::kTable, DefaultsOrder::kByNumber}) {
+            for (DefaultsOrder o : {DefaultsOrder::kTable, DefaultsOrder::kByNumber, DefaultsOrder::kByPage}) {
                 derived.order = o;
                 EXPECT_NE(frame_checks::WrittenDefaults(derived), listed)
                     << "the defaults order restates a derived one";
