@@ -121,7 +121,8 @@ constexpr ParameterEntry kBWConversionParameters[] = {
      .control = Control::kImageChoice,
      .page = 2,
      .choices = BWConversion::kThumbnailCount,
-     .title = "Select Colorset"},
+     .title = "Select Colorset",
+     .firstPicture = 1500},
     // Dynamic Contrast
     {.key = "slider1valDC",
      .field = BWConversionSlot<BWConversionSettings::kFilterColourDC>,
@@ -168,30 +169,11 @@ const EffectRegistration kBWConversionRegistration = {"qvr3::BWConversion", &Cre
 
 namespace {
 
-constexpr int32_t kBWConversionFirstThumbnail = 1500;
-constexpr const char* kBWConversionThumbnailNames[BWConversion::kThumbnailCount] = {"popupaTE1", "popupaTE2",
-                                                                                    "popupaTE3"};
-
 }  // namespace
 
-BWConversion::BWConversion(IPMHostInterface* host) : KernelEffect(host, true, kBWConversionTable)
+BWConversion::BWConversion(IPMHostInterface* host)
+    : KernelEffect(host, true, kBWConversionTable), SettingsOf(ReadTarget())
 {
-    for (int i = 0; i < kThumbnailCount; ++i)
-        thumbnails_[i] = LoadEffectBitmap(kBWConversionFirstThumbnail + i);
-}
-
-int32_t BWConversion::SetDefaults()
-{
-    KernelEffect::SetDefaults();
-    for (int i = 0; i < kThumbnailCount; ++i)
-        Host().SetBitmap(kBWConversionThumbnailNames[i], thumbnails_[i]);
-    return 0;
-}
-
-BWConversion::~BWConversion()
-{
-    for (BitmapHandle& thumbnail : thumbnails_)
-        FreeEffectBitmap(thumbnail);
 }
 
 // ---- parameter update -----------------------------------------------------------
@@ -221,13 +203,8 @@ bool KnownPage(int32_t page) { return page >= 0 && page < kPageCount; }
 
 }  // namespace
 
-int32_t BWConversion::UpdateParameters(UpdateRequest* request)
+int32_t BWConversion::Prepare(UpdateRequest*)
 {
-    if (SkipUpdate(request))
-        return 0;
-    if (const int32_t result = ReadSettings(*this))
-        return result;
-
     const int32_t page = settings_[kPage];
     if (!KnownPage(page))
         return 0;  // the kernels pass such pixels through

@@ -40,18 +40,14 @@ struct BWConversionSettings : EffectSettings {
 class BWConversion : public KernelEffect, protected SettingsOf<BWConversionSettings> {
 public:
     explicit BWConversion(IPMHostInterface* host);
-    ~BWConversion() override;
-
-    int32_t SetDefaults() override;
-    int32_t UpdateParameters(UpdateRequest* request) override;
 
     static constexpr int kThumbnailCount = 3;
 
 protected:
+    int32_t Prepare(UpdateRequest* request) override;
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
-    BitmapHandle thumbnails_[kThumbnailCount] = {};
     ToneCurve protection_;
     ToneCurve tone_;
 };

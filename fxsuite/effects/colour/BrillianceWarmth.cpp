@@ -39,16 +39,15 @@ constexpr EffectParameters kBrillianceWarmthTable{"Brilliance/Warmth", kBrillian
 const EffectRegistration kBrillianceWarmthRegistration = {
     "qvr3::BrillianceWarmth", &CreateKernelEffect<BrillianceWarmth>, kBrillianceWarmthTexts};
 
-BrillianceWarmth::BrillianceWarmth(IPMHostInterface* host) : KernelEffect(host, false, kBrillianceWarmthTable) {}
+BrillianceWarmth::BrillianceWarmth(IPMHostInterface* host)
+    : KernelEffect(host, false, kBrillianceWarmthTable), SettingsOf(ReadTarget())
+{
+}
 
 // ---- parameter update -----------------------------------------------------------
 
-int32_t BrillianceWarmth::UpdateParameters(UpdateRequest* request)
+int32_t BrillianceWarmth::Prepare(UpdateRequest*)
 {
-    if (SkipUpdate(request))
-        return 0;
-    if (const int32_t result = ReadSettings(*this))
-        return result;
     const int32_t q = (warmth_ - 50) / 6;
     const int32_t r = (warmth_ - 50) / 24;
     const struct {

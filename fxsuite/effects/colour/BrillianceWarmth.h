@@ -22,9 +22,8 @@ public:
     explicit BrillianceWarmth(IPMHostInterface* host);
     ~BrillianceWarmth() override = default;
 
-    int32_t UpdateParameters(UpdateRequest* request) override;
-
 protected:
+    int32_t Prepare(UpdateRequest* request) override;
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:

@@ -93,7 +93,9 @@ bool SplitSiennaTable(const int32_t* entry, SiennaSplitTable& split)
 }  // namespace
 
 BurntSienna::BurntSienna(IPMHostInterface* host)
-    : KernelEffect(host, true, kBurntSiennaTable), tables_(std::make_unique<BurntSiennaTables>())
+    : KernelEffect(host, true, kBurntSiennaTable),
+      SettingsOf(ReadTarget()),
+      tables_(std::make_unique<BurntSiennaTables>())
 {
     BuildTables();
 }
@@ -141,13 +143,8 @@ constexpr struct {
 
 }  // namespace
 
-int32_t BurntSienna::UpdateParameters(UpdateRequest* request)
+int32_t BurntSienna::Prepare(UpdateRequest*)
 {
-    if (SkipUpdate(request))
-        return 0;
-    if (const int32_t result = ReadSettings(*this))
-        return result;
-
     BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kBurntSiennaProtection);
     for (int c = 0; c < 3; ++c) {
         bend_[c].Reset();

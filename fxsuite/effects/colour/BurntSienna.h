@@ -29,13 +29,12 @@ public:
     explicit BurntSienna(IPMHostInterface* host);
     ~BurntSienna() override;
 
-    int32_t UpdateParameters(UpdateRequest* request) override;
-
     // The instruction set the passes run in: the best the CPU has unless a
     // test or benchmark picks one it has.
     void UseCpuForm(KernelCpuForm form) { form_ = form; }
 
 protected:
+    int32_t Prepare(UpdateRequest* request) override;
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:

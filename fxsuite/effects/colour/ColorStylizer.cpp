@@ -44,17 +44,21 @@ constexpr ParameterEntry kColorStylizerParameters[] = {
     ProtectHighlights(0, &ColorStylizerSettings::protectHighlights_),
 };
 constexpr EffectParameters kColorStylizerTable{"Color Stylizer", kColorStylizerParameters};
+constexpr const ParameterEntry& kColorStylizerColour = EntryNamed(kColorStylizerParameters, "advancedColor1");
 
 }  // namespace
 
 const EffectRegistration kColorStylizerRegistration = {"qvr3::ColorStylizer", &CreateKernelEffect<ColorStylizer>,
                                                        kColorStylizerTexts};
 
-ColorStylizer::ColorStylizer(IPMHostInterface* host) : KernelEffect(host, true, kColorStylizerTable) {}
+ColorStylizer::ColorStylizer(IPMHostInterface* host)
+    : KernelEffect(host, true, kColorStylizerTable), SettingsOf(ReadTarget())
+{
+}
 
 int32_t ColorStylizer::SetDefaults()
 {
-    ColourDefault(kColorStylizerParameters[0], colour_);
+    ColourDefault(kColorStylizerColour, colour_);
     return KernelEffect::SetDefaults();
 }
 
@@ -67,12 +71,8 @@ constexpr ProtectionConstants kColorStylizerProtection{3, 4, 5, 150, 2};
 
 }  // namespace
 
-int32_t ColorStylizer::UpdateParameters(UpdateRequest* request)
+int32_t ColorStylizer::Prepare(UpdateRequest*)
 {
-    if (SkipUpdate(request))
-        return 0;
-    if (const int32_t result = ReadSettings(*this))
-        return result;
     BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kColorStylizerProtection);
     contrastCurve_.Reset();
     contrastCurve_.SetLinear(1200, 2 * contrast_ + 100);

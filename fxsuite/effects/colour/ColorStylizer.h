@@ -27,9 +27,9 @@ public:
     ~ColorStylizer() override = default;
 
     int32_t SetDefaults() override;
-    int32_t UpdateParameters(UpdateRequest* request) override;
 
 protected:
+    int32_t Prepare(UpdateRequest* request) override;
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:

@@ -23,7 +23,8 @@ constexpr ParameterEntry kColorizeParameters[] = {
      .field = &ColorizeSettings::method_,
      .text = "Colorize.slider3",
      .control = Control::kImageChoice,
-     .choices = Colorize::kMethodCount},
+     .choices = Colorize::kMethodCount,
+     .firstPicture = 2800},
     {.key = "advancedColor1",
      .field = &ColorizeSettings::colour_,
      .text = "Colorize.slider2",
@@ -39,34 +40,19 @@ constexpr ParameterEntry kColorizeParameters[] = {
     ProtectHighlights(0, &ColorizeSettings::protectHighlights_),
 };
 constexpr EffectParameters kColorizeTable{"Colorize", kColorizeParameters};
-
-constexpr int32_t kColorizeFirstThumbnail = 2800;
-constexpr const char* kColorizeThumbnailNames[Colorize::kMethodCount] = {"popupa1", "popupa2", "popupa3",
-                                                                         "popupa4", "popupa5", "popupa6"};
+constexpr const ParameterEntry& kColorizeColour = EntryNamed(kColorizeParameters, "advancedColor1");
 
 }  // namespace
 
 const EffectRegistration kColorizeRegistration = {"qvr3::Colorize", &CreateKernelEffect<Colorize>, kColorizeTexts};
 
-Colorize::Colorize(IPMHostInterface* host) : KernelEffect(host, true, kColorizeTable)
-{
-    for (int i = 0; i < kMethodCount; ++i)
-        thumbnails_[i] = LoadEffectBitmap(kColorizeFirstThumbnail + i);
-}
+Colorize::Colorize(IPMHostInterface* host) : KernelEffect(host, true, kColorizeTable), SettingsOf(ReadTarget()) {}
 
 int32_t Colorize::SetDefaults()
 {
-    ColourDefault(kColorizeParameters[1], colour_);
+    ColourDefault(kColorizeColour, colour_);
     KernelEffect::SetDefaults();
-    for (int i = 0; i < kMethodCount; ++i)
-        Host().SetBitmap(kColorizeThumbnailNames[i], thumbnails_[i]);
     return 0;
-}
-
-Colorize::~Colorize()
-{
-    for (BitmapHandle& thumbnail : thumbnails_)
-        FreeEffectBitmap(thumbnail);
 }
 
 // ---- parameter update -----------------------------------------------------------
@@ -79,12 +65,8 @@ bool UsesChannelCurves(int32_t method) { return method == 4 || method == 5; }
 
 }  // namespace
 
-int32_t Colorize::UpdateParameters(UpdateRequest* request)
+int32_t Colorize::Prepare(UpdateRequest*)
 {
-    if (SkipUpdate(request))
-        return 0;
-    if (const int32_t result = ReadSettings(*this))
-        return result;
     BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kColorizeProtection);
     if (UsesChannelCurves(method_)) {
         for (int c = 0; c < 3; ++c) {

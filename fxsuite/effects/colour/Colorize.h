@@ -22,17 +22,15 @@ struct ColorizeSettings : EffectSettings {
 class Colorize : public KernelEffect, protected SettingsOf<ColorizeSettings> {
 public:
     explicit Colorize(IPMHostInterface* host);
-    ~Colorize() override;
 
     int32_t SetDefaults() override;
-    int32_t UpdateParameters(UpdateRequest* request) override;
     static constexpr int kMethodCount = 6;
 
 protected:
+    int32_t Prepare(UpdateRequest* request) override;
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
-    BitmapHandle thumbnails_[kMethodCount] = {};
     ToneCurve protection_;
     ToneCurve channel_[3];  // methods 4 and 5: red, green, blue
 };

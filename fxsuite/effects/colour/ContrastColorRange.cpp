@@ -65,17 +65,15 @@ constexpr EffectParameters kContrastColorRangeTable{"Contrast Color Range", kCon
 const EffectRegistration kContrastColorRangeRegistration = {
     "qvr3::ContrastColorRange", &CreateKernelEffect<ContrastColorRange>, kContrastColorRangeTexts};
 
-ContrastColorRange::ContrastColorRange(IPMHostInterface* host) : KernelEffect(host, true, kContrastColorRangeTable) {}
+ContrastColorRange::ContrastColorRange(IPMHostInterface* host)
+    : KernelEffect(host, true, kContrastColorRangeTable), SettingsOf(ReadTarget())
+{
+}
 
 // ---- parameter update -----------------------------------------------------------
 
-int32_t ContrastColorRange::UpdateParameters(UpdateRequest* request)
+int32_t ContrastColorRange::Prepare(UpdateRequest*)
 {
-    if (SkipUpdate(request))
-        return 0;
-    if (const int32_t result = ReadSettings(*this))
-        return result;
-
     output_.Reset();
     output_.SetLinear(0, 100 + brightness_ / 2);
     output_.ScaleAroundPivot(1024, contrast_ + 100);

@@ -27,7 +27,6 @@ public:
     explicit ContrastColorRange(IPMHostInterface* host);
     ~ContrastColorRange() override = default;
 
-    int32_t UpdateParameters(UpdateRequest* request) override;
     // Keeps the twin protect sliders at one value.
 
     // trunc((c / 2047)^e x 2047) held below 2^20 by pow (PowChannelPower):
@@ -39,6 +38,7 @@ public:
     void UseCpuForm(KernelCpuForm form) { form_ = form; }
 
 protected:
+    int32_t Prepare(UpdateRequest* request) override;
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:

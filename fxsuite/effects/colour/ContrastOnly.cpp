@@ -52,16 +52,15 @@ constexpr EffectParameters kContrastOnlyTable{"Contrast Only", kContrastOnlyPara
 const EffectRegistration kContrastOnlyRegistration = {"qvr3::ContrastOnly", &CreateKernelEffect<ContrastOnly>,
                                                       kContrastOnlyTexts};
 
-ContrastOnly::ContrastOnly(IPMHostInterface* host) : KernelEffect(host, true, kContrastOnlyTable) {}
+ContrastOnly::ContrastOnly(IPMHostInterface* host)
+    : KernelEffect(host, true, kContrastOnlyTable), SettingsOf(ReadTarget())
+{
+}
 
 // ---- parameter update -----------------------------------------------------------
 
-int32_t ContrastOnly::UpdateParameters(UpdateRequest* request)
+int32_t ContrastOnly::Prepare(UpdateRequest*)
 {
-    if (SkipUpdate(request))
-        return 0;
-    if (const int32_t result = ReadSettings(*this))
-        return result;
     // The sliders' -100..100 as 0..100.
     contrast_ = (contrast_ + 100) / 2;
     brightness_ = (brightness_ + 100) / 2;

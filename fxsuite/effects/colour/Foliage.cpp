@@ -21,7 +21,8 @@ constexpr ParameterEntry kFoliageParameters[] = {
      .text = "Foliage.slider2",
      .control = Control::kImageChoice,
      .look = Look::kLines,
-     .choices = 3},
+     .choices = 3,
+     .firstPicture = 3300},
     {.key = "slider1val",
      .field = &FoliageSettings::strength_,
      .text = "Foliage.slider1",
@@ -35,40 +36,11 @@ constexpr EffectParameters kFoliageTable{"Foliage", kFoliageParameters};
 
 const EffectRegistration kFoliageRegistration = {"qvr3::Foliage", &CreateKernelEffect<Foliage>, kFoliageTexts};
 
-Foliage::Foliage(IPMHostInterface* host) : Foliage(host, kFoliageTable, 3300, 3) {}
+Foliage::Foliage(IPMHostInterface* host) : Foliage(host, kFoliageTable) {}
 
-Foliage::Foliage(IPMHostInterface* host, const EffectParameters& table, int32_t firstThumbnailId, int thumbnailCount)
-    : KernelEffect(host, false, table), thumbnailCount_(std::clamp(thumbnailCount, 0, kMaxThumbnails))
+Foliage::Foliage(IPMHostInterface* host, const EffectParameters& table)
+    : KernelEffect(host, false, table), SettingsOf(ReadTarget())
 {
-    for (int i = 0; i < thumbnailCount_; ++i)
-        thumbnails_[i] = LoadEffectBitmap(firstThumbnailId + i);
-}
-
-int32_t Foliage::SetDefaults()
-{
-    static constexpr const char* kThumbnailKeys[kMaxThumbnails] = {"popupa1", "popupa2", "popupa3", "popupa4"};
-    KernelEffect::SetDefaults();
-    for (int i = 0; i < thumbnailCount_; ++i)
-        Host().SetBitmap(kThumbnailKeys[i], thumbnails_[i]);
-    return 0;
-}
-
-Foliage::~Foliage()
-{
-    for (int i = 0; i < thumbnailCount_; ++i)
-        FreeEffectBitmap(thumbnails_[i]);
-}
-
-// ---- parameter update -----------------------------------------------------------
-
-int32_t Foliage::UpdateParameters(UpdateRequest* request)
-{
-    if (SkipUpdate(request))
-        return 0;
-    // A method the combo box does not offer changes nothing.
-    if (const int32_t result = ReadSettings(*this))
-        return result;
-    return 0;
 }
 
 // ---- kernel ---------------------------------------------------------------------

@@ -20,27 +20,16 @@ struct FoliageSettings : EffectSettings {
 class Foliage : public KernelEffect, protected SettingsOf<FoliageSettings> {
 public:
     explicit Foliage(IPMHostInterface* host);
-    ~Foliage() override;
-
-    // The table's defaults, then the method thumbnails as "popupa1" and on.
-    int32_t SetDefaults() override;
-    int32_t UpdateParameters(UpdateRequest* request) override;
 
 protected:
     // IndianSummer shares the members, defaults and update, with its own
     // description and thumbnails.
-    Foliage(IPMHostInterface* host, const EffectParameters& table, int32_t firstThumbnailId, int thumbnailCount);
+    Foliage(IPMHostInterface* host, const EffectParameters& table);
 
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
     int32_t Strength() const { return strength_; }
     int32_t Method() const { return method_; }
-
-private:
-    static constexpr int kMaxThumbnails = 4;
-
-    BitmapHandle thumbnails_[kMaxThumbnails] = {};
-    int thumbnailCount_ = 0;
 };
 
 // The amount both foliage effects move a pixel by: it grows with green over

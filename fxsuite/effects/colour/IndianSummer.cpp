@@ -21,7 +21,8 @@ constexpr ParameterEntry kIndianSummerParameters[] = {
      .text = "IndianSummer.slider2",
      .control = Control::kImageChoice,
      .look = Look::kLines,
-     .choices = 4},
+     .choices = 4,
+     .firstPicture = 3200},
     {.key = "slider1val",
      .field = &FoliageSettings::strength_,
      .text = "IndianSummer.slider1",
@@ -38,7 +39,7 @@ constexpr EffectParameters kIndianSummerTable{"Indian Summer", kIndianSummerPara
 const EffectRegistration kIndianSummerRegistration = {"qvr3::IndianSummer", &CreateKernelEffect<IndianSummer>,
                                                       kIndianSummerTexts};
 
-IndianSummer::IndianSummer(IPMHostInterface* host) : Foliage(host, kIndianSummerTable, 3200, 4) {}
+IndianSummer::IndianSummer(IPMHostInterface* host) : Foliage(host, kIndianSummerTable) {}
 
 // ---- parameter change -----------------------------------------------------------
 

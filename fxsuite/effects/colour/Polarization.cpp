@@ -45,17 +45,15 @@ constexpr EffectParameters kPolarizationTable{"Polarization", kPolarizationParam
 const EffectRegistration kPolarizationRegistration = {"qvr3::Polarization", &CreateKernelEffect<Polarization>,
                                                       kPolarizationTexts};
 
-Polarization::Polarization(IPMHostInterface* host) : KernelEffect(host, true, kPolarizationTable) {}
+Polarization::Polarization(IPMHostInterface* host)
+    : KernelEffect(host, true, kPolarizationTable), SettingsOf(ReadTarget())
+{
+}
 
 // ---- parameter update -----------------------------------------------------------
 
-int32_t Polarization::UpdateParameters(UpdateRequest* request)
+int32_t Polarization::Prepare(UpdateRequest*)
 {
-    if (SkipUpdate(request))
-        return 0;
-    if (const int32_t result = ReadSettings(*this))
-        return result;
-
     output_.Reset();
     output_.Clamp();
     return 0;

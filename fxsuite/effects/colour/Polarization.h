@@ -25,10 +25,10 @@ public:
     explicit Polarization(IPMHostInterface* host);
     ~Polarization() override = default;
 
-    int32_t UpdateParameters(UpdateRequest* request) override;
     // Keeps the twin protect sliders at one value.
 
 protected:
+    int32_t Prepare(UpdateRequest* request) override;
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:

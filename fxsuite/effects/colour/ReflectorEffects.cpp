@@ -78,7 +78,10 @@ constexpr EffectParameters kReflectorEffectsTable{"Reflector: Gold", kReflectorE
 const EffectRegistration kReflectorEffectsRegistration = {
     "qvr3::ReflectorEffects", &CreateKernelEffect<ReflectorEffects>, kReflectorEffectsTexts};
 
-ReflectorEffects::ReflectorEffects(IPMHostInterface* host) : KernelEffect(host, false, kReflectorEffectsTable) {}
+ReflectorEffects::ReflectorEffects(IPMHostInterface* host)
+    : KernelEffect(host, false, kReflectorEffectsTable), SettingsOf(ReadTarget())
+{
+}
 
 IPMPoint ReflectorEffects::GetMargin(double scale) { return ScaledMargin(scale); }
 
@@ -122,13 +125,8 @@ constexpr LightStep kSilverSteps[3] = {{210, 420}, {210, 450}, {240, 480}};
 
 }  // namespace
 
-int32_t ReflectorEffects::UpdateParameters(UpdateRequest* request)
+int32_t ReflectorEffects::Prepare(UpdateRequest*)
 {
-    if (SkipUpdate(request))
-        return 0;
-    if (const int32_t result = ReadSettings(*this))
-        return result;
-
     // Only the chosen kind's curves are rebuilt; the others keep theirs.
     if (kind_ == kGold) {
         BuildLuminanceCurve(curves_[0]);

@@ -29,7 +29,6 @@ public:
     explicit ReflectorEffects(IPMHostInterface* host);
     ~ReflectorEffects() override = default;
 
-    int32_t UpdateParameters(UpdateRequest* request) override;
     int32_t ParameterChanged(ParameterChange* change) override;
     IPMPoint GetMargin(double scale) override;
 
@@ -38,6 +37,7 @@ public:
     static IPMPoint LightDirection(int32_t direction);
 
 protected:
+    int32_t Prepare(UpdateRequest* request) override;
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:

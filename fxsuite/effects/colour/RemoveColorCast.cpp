@@ -40,17 +40,15 @@ constexpr EffectParameters kRemoveColorCastTable{"Remove Color Cast", kRemoveCol
 const EffectRegistration kRemoveColorCastRegistration = {"qvr3::RemoveColorCast", &CreateKernelEffect<RemoveColorCast>,
                                                          kRemoveColorCastTexts};
 
-RemoveColorCast::RemoveColorCast(IPMHostInterface* host) : KernelEffect(host, false, kRemoveColorCastTable) {}
+RemoveColorCast::RemoveColorCast(IPMHostInterface* host)
+    : KernelEffect(host, false, kRemoveColorCastTable), SettingsOf(ReadTarget())
+{
+}
 
 // ---- parameter update -----------------------------------------------------------
 
-int32_t RemoveColorCast::UpdateParameters(UpdateRequest* request)
+int32_t RemoveColorCast::Prepare(UpdateRequest*)
 {
-    if (SkipUpdate(request))
-        return 0;
-    if (const int32_t result = ReadSettings(*this))
-        return result;
-
     // The channels sit at fixed places of a 0..100 scale that does not wrap.
     constexpr int32_t kChannelPosition[3] = {10, 50, 90};
     const int32_t h = hue_ * 100 / 360;

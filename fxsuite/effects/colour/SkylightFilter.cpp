@@ -29,17 +29,15 @@ constexpr EffectParameters kSkylightFilterTable{"Skylight Filter", kSkylightFilt
 const EffectRegistration kSkylightFilterRegistration = {"qvr3::SkylightFilter", &CreateKernelEffect<SkylightFilter>,
                                                         kSkylightFilterTexts};
 
-SkylightFilter::SkylightFilter(IPMHostInterface* host) : KernelEffect(host, false, kSkylightFilterTable) {}
+SkylightFilter::SkylightFilter(IPMHostInterface* host)
+    : KernelEffect(host, false, kSkylightFilterTable), SettingsOf(ReadTarget())
+{
+}
 
 // ---- parameter update -----------------------------------------------------------
 
-int32_t SkylightFilter::UpdateParameters(UpdateRequest* request)
+int32_t SkylightFilter::Prepare(UpdateRequest*)
 {
-    if (SkipUpdate(request))
-        return 0;
-    if (const int32_t result = ReadSettings(*this))
-        return result;
-
     contrast_.Reset();
     contrast_.AddSCurve(60, 1100);
     contrast_.Clamp();

@@ -56,7 +56,10 @@ constexpr EffectParameters kWhiteNeutralizerTable{"White Neutralizer", kWhiteNeu
 const EffectRegistration kWhiteNeutralizerRegistration = {
     "qvr3::WhiteNeutralizer", &CreateKernelEffect<WhiteNeutralizer>, kWhiteNeutralizerTexts};
 
-WhiteNeutralizer::WhiteNeutralizer(IPMHostInterface* host) : KernelEffect(host, true, kWhiteNeutralizerTable) {}
+WhiteNeutralizer::WhiteNeutralizer(IPMHostInterface* host)
+    : KernelEffect(host, true, kWhiteNeutralizerTable), SettingsOf(ReadTarget())
+{
+}
 
 // ---- parameter update -----------------------------------------------------------
 
@@ -66,13 +69,8 @@ constexpr ProtectionConstants kWhiteNeutralizerProtection{5, 5, 4, 0, 2};
 
 }  // namespace
 
-int32_t WhiteNeutralizer::UpdateParameters(UpdateRequest* request)
+int32_t WhiteNeutralizer::Prepare(UpdateRequest*)
 {
-    if (SkipUpdate(request))
-        return 0;
-    if (const int32_t result = ReadSettings(*this))
-        return result;
-
     BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kWhiteNeutralizerProtection);
 
     // The weaker a component of the cast, the larger its k and the more its

@@ -25,9 +25,8 @@ public:
     explicit WhiteNeutralizer(IPMHostInterface* host);
     ~WhiteNeutralizer() override = default;
 
-    int32_t UpdateParameters(UpdateRequest* request) override;
-
 protected:
+    int32_t Prepare(UpdateRequest* request) override;
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:

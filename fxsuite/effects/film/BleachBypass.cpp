@@ -57,7 +57,7 @@ const EffectRegistration kBleachBypassRegistration = {"qvr3::BleachBypass", &Cre
                                                       kBleachBypassTexts};
 
 BleachBypass::BleachBypass(IPMHostInterface* host)
-    : FrameEffect(host, kBleachBypassChoices, kBleachBypassTable), SettingsOf(kBleachBypassTable)
+    : FrameEffect(host, kBleachBypassChoices, kBleachBypassTable), SettingsOf(kBleachBypassTable, ReadTarget())
 {
     fxcommon::StandardRandom random(0);
     for (int32_t& n : noise_)
@@ -75,14 +75,10 @@ int32_t BleachBypass::FinalTone(int32_t v)
     return static_cast<int32_t>(((1.0 - std::cos(x * kStep)) * 1024.0 + 2.0 * x) * kThird);
 }
 
-int32_t BleachBypass::UpdateParameters(UpdateRequest* request)
+int32_t BleachBypass::Prepare(UpdateRequest*)
 {
-    if (SkipUpdate(request))
-        return 0;
     // The copies come back clamped to their sliders, so every product below
     // stays far inside 32 bits.
-    if (const int32_t result = ReadSettings(*this))
-        return result;
     const int32_t b = (brightness_ + 100) / 2;
     const int32_t g = (globalContrast_ + 100) / 2;
 

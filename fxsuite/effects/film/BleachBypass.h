@@ -62,8 +62,6 @@ public:
     explicit BleachBypass(IPMHostInterface* host);
     ~BleachBypass() override = default;
 
-    int32_t UpdateParameters(UpdateRequest* request) override;
-
     // The output's tone: a third of a cosine S-curve over 0..2048 and two
     // thirds of the identity.
     static int32_t FinalTone(int32_t v);
@@ -75,6 +73,7 @@ public:
     void UseCpuForm(KernelCpuForm form) { form_ = form; }
 
 protected:
+    int32_t Prepare(UpdateRequest* request) override;
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:

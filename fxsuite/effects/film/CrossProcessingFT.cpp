@@ -53,7 +53,9 @@ constexpr struct {
     {"optionL07", 14}, {"optionT01", 15}, {"optionY02", 16}, {"optionY06", 17},
 };
 
-constexpr int32_t kCrossProcessingFTFirstThumbnail = 1599;
+// The swatches, numbered from 00 unlike the other effects' pictures.
+constexpr PictureRun kCrossProcessingFTSwatches[] = {
+    {.firstPicture = 1599, .count = CrossProcessingFT::kMethods, .digits = 2, .firstNumber = 0}};
 
 // Method names are the labs' codes, the same in every language.
 constexpr BuiltinText Code(const char* key, const char* code) { return {key, code, code, code, code, code, code}; }
@@ -95,8 +97,10 @@ const char* DescribeCrossProcessing();
 
 constexpr int32_t kCrossProcessingFTStrength = 80;
 const auto kCrossProcessingFTParameters = FilmTypeDesigner::ParametersWith(kCrossProcessingFTStrength);
-const EffectParameters kCrossProcessingFTTable{"Filmtype_CrossProc",    kCrossProcessingFTParameters, {}, nullptr, true,
-                                               &DescribeCrossProcessing};
+const EffectParameters kCrossProcessingFTTable{.title = "Filmtype_CrossProc",
+                                               .parameters = kCrossProcessingFTParameters,
+                                               .description = &DescribeCrossProcessing,
+                                               .pictures = kCrossProcessingFTSwatches};
 
 const char* DescribeCrossProcessing()
 {
@@ -136,15 +140,7 @@ const EffectRegistration kCrossProcessingFTRegistration = {
 CrossProcessingFT::CrossProcessingFT(IPMHostInterface* host)
     : FilmTypeDesigner(host, EngineChoices(), kCrossProcessingFTTable)
 {
-    for (int32_t i = 0; i < kMethods; ++i)
-        thumbnails_[i] = LoadEffectBitmap(kCrossProcessingFTFirstThumbnail + i);
     UpdateCurves();
-}
-
-CrossProcessingFT::~CrossProcessingFT()
-{
-    for (BitmapHandle& thumbnail : thumbnails_)
-        FreeEffectBitmap(thumbnail);
 }
 
 int32_t CrossProcessingFT::SetDefaults()
@@ -153,9 +149,6 @@ int32_t CrossProcessingFT::SetDefaults()
     Host().SetInt("filmtypecombobox", kDefaultPosition);
     ApplyFilmType(kDefaultPosition);
     WriteStrengthDefault();
-    // Numbered from 00, unlike the other effects' pictures.
-    for (int32_t i = 0; i < kMethods; ++i)
-        Host().SetBitmap(SwatchName(i).c_str(), thumbnails_[i]);
     return 0;
 }
 

@@ -21,7 +21,6 @@ public:
     static constexpr int32_t kDefaultPosition = 1;
 
     explicit CrossProcessingFT(IPMHostInterface* host);
-    ~CrossProcessingFT() override;
 
     int32_t SetDefaults() override;
     int32_t ParameterChanged(ParameterChange* change) override;
@@ -32,9 +31,6 @@ public:
 
     // The method at a position, -1 for a title or no position of the list.
     static int32_t MethodAt(int32_t position);
-
-private:
-    BitmapHandle thumbnails_[kMethods] = {};
 };
 
 extern const EffectRegistration kCrossProcessingFTRegistration;

@@ -62,18 +62,14 @@ constexpr ProtectionConstants kFilmGrainProtection{4, 2, 5, 0, 2};
 const EffectRegistration kFilmGrainRegistration = {"qvr3::FilmGrain", &CreateKernelEffect<FilmGrain>, kFilmGrainTexts};
 
 FilmGrain::FilmGrain(IPMHostInterface* host)
-    : FrameEffect(host, kFilmGrainChoices, kFilmGrainTable), SettingsOf(kFilmGrainTable)
+    : FrameEffect(host, kFilmGrainChoices, kFilmGrainTable), SettingsOf(kFilmGrainTable, ReadTarget())
 {
 }
 
-int32_t FilmGrain::UpdateParameters(UpdateRequest* request)
+int32_t FilmGrain::Prepare(UpdateRequest*)
 {
-    if (SkipUpdate(request))
-        return 0;
     // The sliders come back clamped to their ranges, so the grain products
     // and the amplitudes stay far inside 32 bits.
-    if (const int32_t result = ReadSettings(*this))
-        return result;
     BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kFilmGrainProtection);
     return 0;
 }

@@ -30,8 +30,6 @@ public:
     explicit FilmGrain(IPMHostInterface* host);
     ~FilmGrain() override = default;
 
-    int32_t UpdateParameters(UpdateRequest* request) override;
-
     // A grain size's amplitude, sigmas of the fine and coarse grain, and
     // whether its deviation from neutral is doubled.
     struct GrainSize {
@@ -51,6 +49,7 @@ public:
     const NoiseTable& Noise() const { return noise_; }
 
 protected:
+    int32_t Prepare(UpdateRequest* request) override;
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:

@@ -139,6 +139,7 @@ int32_t FilmTypeDesigner::SetDefaults()
     for (const char* channel : kChannelNames)
         Host().SetInt(CurveKey("curves.%s.curvePointCount", channel).c_str(), 2);
     SetTableDefaults(Host(), kAfterCurves);
+    RegisterPictures();
     return 0;
 }
 

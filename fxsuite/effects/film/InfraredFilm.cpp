@@ -27,8 +27,8 @@ constexpr BuiltinText kInfraredFilmTexts[] = {
 };
 
 constexpr ChoiceGroup kMethodGroups[] = {
-    {"infrared.methodblackandwhite", InfraredFilm::kGreyMethods, "popupaBW"},
-    {"infrared.methodcolor", InfraredFilm::kColourMethods, "popupaC"},
+    {"infrared.methodblackandwhite", InfraredFilm::kGreyMethods, "popupaBW", 3800},
+    {"infrared.methodcolor", InfraredFilm::kColourMethods, "popupaC", 2600},
 };
 constexpr int32_t kInfraredFilmColourTitleRow = GroupedChoiceRow(kMethodGroups, 1, -1);
 static_assert(GroupedChoiceRow(kMethodGroups, 0, -1) == 0 && kInfraredFilmColourTitleRow == 5);
@@ -73,12 +73,6 @@ constexpr EffectParameters kInfraredFilmTable =
 // blur of method 2; the base AffectsResult; the protect twins mirrored.
 constexpr bool kInfraredFilmIntegrals = true;
 
-constexpr int32_t kInfraredFilmFirstGreyThumbnail = 3800;
-constexpr int32_t kInfraredFilmFirstColourThumbnail = 2600;
-constexpr const char* kInfraredFilmGreyThumbnailNames[] = {"popupaBW1", "popupaBW2", "popupaBW3", "popupaBW4"};
-constexpr const char* kInfraredFilmColourThumbnailNames[] = {"popupaC1", "popupaC2", "popupaC3", "popupaC4",
-                                                             "popupaC5"};
-
 constexpr ProtectionConstants kGreyProtection{5, 5, 4, 0, 2};
 constexpr ProtectionConstants kColourProtection{3, 3, 4, 0, 2};
 
@@ -91,42 +85,16 @@ const EffectRegistration kInfraredFilmRegistration = {"qvr3::InfraredFilm", &Cre
                                                       kInfraredFilmTexts};
 
 InfraredFilm::InfraredFilm(IPMHostInterface* host)
-    : KernelEffect(host, kInfraredFilmIntegrals, kInfraredFilmTable), SettingsOf(kInfraredFilmTable)
+    : KernelEffect(host, kInfraredFilmIntegrals, kInfraredFilmTable), SettingsOf(kInfraredFilmTable, ReadTarget())
 {
-    for (int i = 0; i < kGreyMethods; ++i)
-        greyThumbnails_[i] = LoadEffectBitmap(kInfraredFilmFirstGreyThumbnail + i);
-    for (int i = 0; i < kColourMethods; ++i)
-        colourThumbnails_[i] = LoadEffectBitmap(kInfraredFilmFirstColourThumbnail + i);
-}
-
-InfraredFilm::~InfraredFilm()
-{
-    for (BitmapHandle& thumbnail : greyThumbnails_)
-        FreeEffectBitmap(thumbnail);
-    for (BitmapHandle& thumbnail : colourThumbnails_)
-        FreeEffectBitmap(thumbnail);
-}
-
-int32_t InfraredFilm::SetDefaults()
-{
-    KernelEffect::SetDefaults();
-    for (int i = 0; i < kGreyMethods; ++i)
-        Host().SetBitmap(kInfraredFilmGreyThumbnailNames[i], greyThumbnails_[i]);
-    for (int i = 0; i < kColourMethods; ++i)
-        Host().SetBitmap(kInfraredFilmColourThumbnailNames[i], colourThumbnails_[i]);
-    return 0;
 }
 
 IPMPoint InfraredFilm::GetMargin(double scale) { return ScaledMargin(scale, 100); }
 
 // ---- parameter update -----------------------------------------------------------
 
-int32_t InfraredFilm::UpdateParameters(UpdateRequest* request)
+int32_t InfraredFilm::Prepare(UpdateRequest*)
 {
-    if (SkipUpdate(request))
-        return 0;
-    if (const int32_t result = ReadSettings(*this))
-        return result;
     BuildProtectionCurve(protection_, shadows_, highlights_,
                          InfraredFilmGreyRow(method_) ? kGreyProtection : kColourProtection);
     // Twice the contrast around the middle grey.

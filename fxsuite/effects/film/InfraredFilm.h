@@ -27,10 +27,7 @@ struct InfraredFilmSettings : EffectSettings {
 class InfraredFilm : public KernelEffect, protected SettingsOf<InfraredFilmSettings> {
 public:
     explicit InfraredFilm(IPMHostInterface* host);
-    ~InfraredFilm() override;
 
-    int32_t SetDefaults() override;
-    int32_t UpdateParameters(UpdateRequest* request) override;
     IPMPoint GetMargin(double scale) override;
 
     static constexpr int kGreyMethods = 4;
@@ -40,13 +37,12 @@ public:
     const ToneCurve& Output() const { return output_; }
 
 protected:
+    int32_t Prepare(UpdateRequest* request) override;
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
     ToneCurve protection_;
     ToneCurve output_;
-    BitmapHandle greyThumbnails_[kGreyMethods] = {};
-    BitmapHandle colourThumbnails_[kColourMethods] = {};
 };
 
 extern const EffectRegistration kInfraredFilmRegistration;

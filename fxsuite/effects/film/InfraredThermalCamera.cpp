@@ -42,7 +42,8 @@ constexpr ParameterEntry kInfraredThermalCameraParameters[] = {
      .text = "InfraredThermalCamera.slider4",
      .control = Control::kImageChoice,
      .choices = InfraredThermalCamera::kTypeCount,
-     .itemText = " "},
+     .itemText = " ",
+     .firstPicture = 3900},
     {.key = "slider3val",
      .field = &InfraredThermalCameraSettings::centreSize_,
      .text = "InfraredThermalCamera.slider3",
@@ -79,9 +80,6 @@ constexpr EffectChoices kInfraredThermalCameraChoices{.integrals = false,
                                                       .affects = AffectsForm::kBase,
                                                       .advancedBlock = false};
 
-constexpr int32_t kFirstThumbnail = 3900;
-constexpr const char* kThumbnailNames[InfraredThermalCamera::kTypeCount] = {"popupa1", "popupa2"};
-
 }  // namespace
 
 const EffectRegistration kInfraredThermalCameraRegistration = {
@@ -89,31 +87,8 @@ const EffectRegistration kInfraredThermalCameraRegistration = {
 
 InfraredThermalCamera::InfraredThermalCamera(IPMHostInterface* host)
     : FrameEffect(host, kInfraredThermalCameraChoices, kInfraredThermalCameraTable),
-      SettingsOf(kInfraredThermalCameraTable)
+      SettingsOf(kInfraredThermalCameraTable, ReadTarget())
 {
-    for (int i = 0; i < kTypeCount; ++i)
-        thumbnails_[i] = LoadEffectBitmap(kFirstThumbnail + i);
-}
-
-InfraredThermalCamera::~InfraredThermalCamera()
-{
-    for (BitmapHandle& thumbnail : thumbnails_)
-        FreeEffectBitmap(thumbnail);
-}
-
-int32_t InfraredThermalCamera::SetDefaults()
-{
-    FrameEffect::SetDefaults();
-    for (int i = 0; i < kTypeCount; ++i)
-        Host().SetBitmap(kThumbnailNames[i], thumbnails_[i]);
-    return 0;
-}
-
-int32_t InfraredThermalCamera::UpdateParameters(UpdateRequest* request)
-{
-    if (SkipUpdate(request))
-        return 0;
-    return ReadSettings(*this);
 }
 
 // ---- kernel ---------------------------------------------------------------------

@@ -77,10 +77,6 @@ struct InfraredThermalCameraSettings : EffectSettings {
 class InfraredThermalCamera : public FrameEffect, protected SettingsOf<InfraredThermalCameraSettings> {
 public:
     explicit InfraredThermalCamera(IPMHostInterface* host);
-    ~InfraredThermalCamera() override;
-
-    int32_t SetDefaults() override;
-    int32_t UpdateParameters(UpdateRequest* request) override;
 
     // The kernel's instruction set: tests compare the forms.
     void UseCpuForm(KernelCpuForm form) { form_ = form; }
@@ -95,7 +91,6 @@ protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
-    BitmapHandle thumbnails_[kTypeCount] = {};
     KernelCpuForm form_ = BestKernelCpuForm();
     ThermalSineTable sines_;
 };

@@ -27,8 +27,8 @@ constexpr BuiltinText kOldPhotoTexts[] = {
 };
 
 constexpr ChoiceGroup kStyleGroups[] = {
-    {"OldPhoto.methodblackandwhite", OldPhoto::kStylesPerGroup, "popupaBW"},
-    {"OldPhoto.methodcolor", OldPhoto::kStylesPerGroup, "popupaC"},
+    {"OldPhoto.methodblackandwhite", OldPhoto::kStylesPerGroup, "popupaBW", 4000},
+    {"OldPhoto.methodcolor", OldPhoto::kStylesPerGroup, "popupaC", 4100},
 };
 constexpr int32_t kOldPhotoColourTitleRow = GroupedChoiceRow(kStyleGroups, 1, -1);
 static_assert(GroupedChoiceRow(kStyleGroups, 0, -1) == 0 && kOldPhotoColourTitleRow == 7);
@@ -65,13 +65,6 @@ constexpr EffectParameters kOldPhotoTable =
 // blur; the base AffectsResult; the protect twins mirrored.
 constexpr bool kOldPhotoIntegrals = true;
 
-constexpr int32_t kOldPhotoFirstGreyThumbnail = 4000;
-constexpr int32_t kOldPhotoFirstColourThumbnail = 4100;
-constexpr const char* kOldPhotoGreyThumbnailNames[] = {"popupaBW1", "popupaBW2", "popupaBW3",
-                                                       "popupaBW4", "popupaBW5", "popupaBW6"};
-constexpr const char* kOldPhotoColourThumbnailNames[] = {"popupaC1", "popupaC2", "popupaC3",
-                                                         "popupaC4", "popupaC5", "popupaC6"};
-
 constexpr ProtectionConstants kOldPhotoProtection{4, 4, 5, 0, 2};
 
 }  // namespace
@@ -79,30 +72,8 @@ constexpr ProtectionConstants kOldPhotoProtection{4, 4, 5, 0, 2};
 const EffectRegistration kOldPhotoRegistration = {"qvr3::OldPhoto", &CreateKernelEffect<OldPhoto>, kOldPhotoTexts};
 
 OldPhoto::OldPhoto(IPMHostInterface* host)
-    : KernelEffect(host, kOldPhotoIntegrals, kOldPhotoTable), SettingsOf(kOldPhotoTable)
+    : KernelEffect(host, kOldPhotoIntegrals, kOldPhotoTable), SettingsOf(kOldPhotoTable, ReadTarget())
 {
-    for (int i = 0; i < kStylesPerGroup; ++i)
-        greyThumbnails_[i] = LoadEffectBitmap(kOldPhotoFirstGreyThumbnail + i);
-    for (int i = 0; i < kStylesPerGroup; ++i)
-        colourThumbnails_[i] = LoadEffectBitmap(kOldPhotoFirstColourThumbnail + i);
-}
-
-OldPhoto::~OldPhoto()
-{
-    for (BitmapHandle& thumbnail : greyThumbnails_)
-        FreeEffectBitmap(thumbnail);
-    for (BitmapHandle& thumbnail : colourThumbnails_)
-        FreeEffectBitmap(thumbnail);
-}
-
-int32_t OldPhoto::SetDefaults()
-{
-    KernelEffect::SetDefaults();
-    for (int i = 0; i < kStylesPerGroup; ++i)
-        Host().SetBitmap(kOldPhotoGreyThumbnailNames[i], greyThumbnails_[i]);
-    for (int i = 0; i < kStylesPerGroup; ++i)
-        Host().SetBitmap(kOldPhotoColourThumbnailNames[i], colourThumbnails_[i]);
-    return 0;
 }
 
 IPMPoint OldPhoto::GetMargin(double scale) { return ScaledMargin(scale, 100); }
@@ -182,12 +153,8 @@ void BuildLine(ToneCurve& curve, Line line, int32_t smoothing)
 
 // ---- parameter update -----------------------------------------------------------
 
-int32_t OldPhoto::UpdateParameters(UpdateRequest* request)
+int32_t OldPhoto::Prepare(UpdateRequest*)
 {
-    if (SkipUpdate(request))
-        return 0;
-    if (const int32_t result = ReadSettings(*this))
-        return result;
     BuildProtectionCurve(protection_, shadows_, highlights_, kOldPhotoProtection);
     const OldPhotoStyle& s = CurvesOf(style_);
     // The colour rows move the pivot down by 90 a row from the first colour

@@ -24,10 +24,7 @@ struct OldPhotoSettings : EffectSettings {
 class OldPhoto : public KernelEffect, protected SettingsOf<OldPhotoSettings> {
 public:
     explicit OldPhoto(IPMHostInterface* host);
-    ~OldPhoto() override;
 
-    int32_t SetDefaults() override;
-    int32_t UpdateParameters(UpdateRequest* request) override;
     IPMPoint GetMargin(double scale) override;
 
     static constexpr int kStylesPerGroup = 6;
@@ -37,14 +34,13 @@ public:
     const ToneCurve& Toning(int i) const { return toning_[i]; }
 
 protected:
+    int32_t Prepare(UpdateRequest* request) override;
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
     ToneCurve protection_;
     ToneCurve brightness_;
     ToneCurve toning_[3];
-    BitmapHandle greyThumbnails_[kStylesPerGroup] = {};
-    BitmapHandle colourThumbnails_[kStylesPerGroup] = {};
 };
 
 extern const EffectRegistration kOldPhotoRegistration;

@@ -18,7 +18,8 @@ constexpr ParameterEntry kPaperTonerParameters[] = {
      .field = &PaperTonerSettings::tone_,
      .text = "PaperToner.slider2",
      .control = Control::kImageChoice,
-     .choices = PaperToner::kToneCount},
+     .choices = PaperToner::kToneCount,
+     .firstPicture = 4200},
     {.key = "slider1val",
      .field = &PaperTonerSettings::strength_,
      .text = "PaperToner.slider1",
@@ -36,34 +37,14 @@ constexpr EffectParameters kPaperTonerTable = NumberedTable("Paper Toner", kPape
 // base AffectsResult; the protect twins mirrored.
 constexpr bool kPaperTonerIntegrals = true;
 
-constexpr int32_t kPaperTonerFirstThumbnail = 4200;
-constexpr const char* kPaperTonerThumbnailNames[PaperToner::kToneCount] = {"popupa1", "popupa2", "popupa3", "popupa4",
-                                                                           "popupa5", "popupa6", "popupa7", "popupa8"};
-
 }  // namespace
 
 const EffectRegistration kPaperTonerRegistration = {"qvr3::PaperToner", &CreateKernelEffect<PaperToner>,
                                                     kPaperTonerTexts};
 
 PaperToner::PaperToner(IPMHostInterface* host)
-    : KernelEffect(host, kPaperTonerIntegrals, kPaperTonerTable), SettingsOf(kPaperTonerTable)
+    : KernelEffect(host, kPaperTonerIntegrals, kPaperTonerTable), SettingsOf(kPaperTonerTable, ReadTarget())
 {
-    for (int i = 0; i < kToneCount; ++i)
-        thumbnails_[i] = LoadEffectBitmap(kPaperTonerFirstThumbnail + i);
-}
-
-PaperToner::~PaperToner()
-{
-    for (BitmapHandle& thumbnail : thumbnails_)
-        FreeEffectBitmap(thumbnail);
-}
-
-int32_t PaperToner::SetDefaults()
-{
-    KernelEffect::SetDefaults();
-    for (int i = 0; i < kToneCount; ++i)
-        Host().SetBitmap(kPaperTonerThumbnailNames[i], thumbnails_[i]);
-    return 0;
 }
 
 // ---- parameter update -----------------------------------------------------------
@@ -103,12 +84,8 @@ constexpr ToneStep kToneSteps[PaperToner::kToneCount][3] = {
 
 }  // namespace
 
-int32_t PaperToner::UpdateParameters(UpdateRequest* request)
+int32_t PaperToner::Prepare(UpdateRequest*)
 {
-    if (SkipUpdate(request))
-        return 0;
-    if (const int32_t result = ReadSettings(*this))
-        return result;
     const int32_t c = ToneStrength(strength_);
     for (ToneCurve& curve : channel_) {
         curve.Reset();

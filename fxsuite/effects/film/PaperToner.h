@@ -23,21 +23,17 @@ struct PaperTonerSettings : EffectSettings {
 class PaperToner : public KernelEffect, protected SettingsOf<PaperTonerSettings> {
 public:
     explicit PaperToner(IPMHostInterface* host);
-    ~PaperToner() override;
-
-    int32_t SetDefaults() override;
-    int32_t UpdateParameters(UpdateRequest* request) override;
 
     static constexpr int kToneCount = 8;
     // The strength as the tones use it: steeper above 66 and again above 83.
     static int32_t ToneStrength(int32_t strength);
 
 protected:
+    int32_t Prepare(UpdateRequest* request) override;
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
     ToneCurve channel_[3];
-    BitmapHandle thumbnails_[kToneCount] = {};
 };
 
 extern const EffectRegistration kPaperTonerRegistration;

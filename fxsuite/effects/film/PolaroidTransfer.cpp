@@ -53,18 +53,15 @@ const EffectRegistration kPolaroidTransferRegistration = {
     "qvr3::PolaroidTransfer", &CreateKernelEffect<PolaroidTransfer>, kPolaroidTransferTexts};
 
 PolaroidTransfer::PolaroidTransfer(IPMHostInterface* host)
-    : FrameEffect(host, kPolaroidTransferChoices, kPolaroidTransferTable), SettingsOf(kPolaroidTransferTable)
+    : FrameEffect(host, kPolaroidTransferChoices, kPolaroidTransferTable),
+      SettingsOf(kPolaroidTransferTable, ReadTarget())
 {
 }
 
-int32_t PolaroidTransfer::UpdateParameters(UpdateRequest* request)
+int32_t PolaroidTransfer::Prepare(UpdateRequest*)
 {
-    if (SkipUpdate(request))
-        return 0;
     // The copies come back clamped to their sliders, so the products of the
     // passes stay far inside 32 bits.
-    if (const int32_t result = ReadSettings(*this))
-        return result;
     BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kPolaroidTransferProtection);
     return 0;
 }

@@ -37,8 +37,6 @@ public:
     explicit PolaroidTransfer(IPMHostInterface* host);
     ~PolaroidTransfer() override = default;
 
-    int32_t UpdateParameters(UpdateRequest* request) override;
-
     // The grey noise at a position of the request's images, before the
     // scale: three table entries' remainders by 200, less 300.
     static int32_t NoiseAt(const NoiseTable& noise, int32_t col, int32_t row);
@@ -51,6 +49,7 @@ public:
     void UseCpuForm(KernelCpuForm form) { form_ = form; }
 
 protected:
+    int32_t Prepare(UpdateRequest* request) override;
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:

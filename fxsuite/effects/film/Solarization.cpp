@@ -39,7 +39,8 @@ constexpr ParameterEntry kSolarizationParameters[] = {
      .defaultValue = 1,
      .choices = GroupedRowCount(kSolarizationMethodGroups),
      .groups = kSolarizationMethodGroups,
-     .imageDigits = 2},
+     .imageDigits = 2,
+     .firstPicture = 4500},
     {.key = "slider2val",
      .field = &SolarizationSettings::saturation_,
      .text = "SolarizationColor.slider2",
@@ -63,35 +64,14 @@ constexpr EffectParameters kSolarizationTable = NumberedTable("Solarization: Col
 // ParameterChanged.
 constexpr bool kSolarizationIntegrals = false;
 
-constexpr int32_t kSolarizationFirstThumbnail = 4500;
-constexpr const char* kSolarizationThumbnailNames[Solarization::kMethodCount] = {
-    "popupa01", "popupa02", "popupa03", "popupa04", "popupa05", "popupa06",
-    "popupa07", "popupa08", "popupa09", "popupa10", "popupa11", "popupa12"};
-
 }  // namespace
 
 const EffectRegistration kSolarizationRegistration = {"qvr3::Solarization", &CreateKernelEffect<Solarization>,
                                                       kSolarizationTexts};
 
 Solarization::Solarization(IPMHostInterface* host)
-    : KernelEffect(host, kSolarizationIntegrals, kSolarizationTable), SettingsOf(kSolarizationTable)
+    : KernelEffect(host, kSolarizationIntegrals, kSolarizationTable), SettingsOf(kSolarizationTable, ReadTarget())
 {
-    for (int i = 0; i < kMethodCount; ++i)
-        thumbnails_[i] = LoadEffectBitmap(kSolarizationFirstThumbnail + i);
-}
-
-Solarization::~Solarization()
-{
-    for (BitmapHandle& thumbnail : thumbnails_)
-        FreeEffectBitmap(thumbnail);
-}
-
-int32_t Solarization::SetDefaults()
-{
-    KernelEffect::SetDefaults();
-    for (int i = 0; i < kMethodCount; ++i)
-        Host().SetBitmap(kSolarizationThumbnailNames[i], thumbnails_[i]);
-    return 0;
 }
 
 // ---- parameter update -----------------------------------------------------------
@@ -103,12 +83,8 @@ bool ColourRow(int32_t row) { return row < kGreyTitleRow; }
 
 }  // namespace
 
-int32_t Solarization::UpdateParameters(UpdateRequest* request)
+int32_t Solarization::Prepare(UpdateRequest*)
 {
-    if (SkipUpdate(request))
-        return 0;
-    if (const int32_t result = ReadSettings(*this))
-        return result;
     // The tent: height 2048 at 20 x elapsed time, falling with slope b / 100.
     const int32_t b = ColourRow(popup_) ? 220 : saturation_ + 140;
     const int32_t peak = 20 * elapsed_;

@@ -24,10 +24,6 @@ struct SolarizationSettings : EffectSettings {
 class Solarization : public KernelEffect, protected SettingsOf<SolarizationSettings> {
 public:
     explicit Solarization(IPMHostInterface* host);
-    ~Solarization() override;
-
-    int32_t SetDefaults() override;
-    int32_t UpdateParameters(UpdateRequest* request) override;
 
     static constexpr int kMethodCount = 12;
 
@@ -35,12 +31,12 @@ public:
     const ToneCurve& Contrast() const { return contrast_; }
 
 protected:
+    int32_t Prepare(UpdateRequest* request) override;
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
     ToneCurve solarization_;
     ToneCurve contrast_;
-    BitmapHandle thumbnails_[kMethodCount] = {};
 };
 
 extern const EffectRegistration kSolarizationRegistration;

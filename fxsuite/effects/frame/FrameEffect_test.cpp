@@ -1,5 +1,6 @@
 #include "FrameEffect.h"
 
+#include "host/effect/ModuleResources.h"
 #include "host/services/IPMHost.h"
 #include "params/DynamicParameters.h"
 
@@ -103,6 +104,74 @@ TEST_F(FrameEffectTest, TheIntegralsFlagComesFromTheChoices)
     const EffectChoices without{.integrals = false};
     EXPECT_TRUE(ChoicesEffect(host.GetInterface(), with).HasIntegrals());
     EXPECT_FALSE(ChoicesEffect(host.GetInterface(), without).HasIntegrals());
+}
+
+struct ReadSettings : EffectSettings {
+    int32_t amount_;
+};
+constexpr ParameterEntry kReadParameters[] = {
+    {.key = "slider1val",
+     .field = &ReadSettings::amount_,
+     .text = "Frame.slider1",
+     .minimum = 0,
+     .maximum = 100,
+     .defaultValue = 40},
+    {.key = "popup", .text = "Frame.popup", .control = Control::kImageChoice, .choices = 2, .firstPicture = 2100},
+};
+constexpr EffectParameters kReadTable{"Read", kReadParameters};
+
+// An effect that keeps one value and counts the steps the frame hands it.
+class ReadingEffect : public FrameEffect, protected SettingsOf<ReadSettings> {
+public:
+    explicit ReadingEffect(IPMHostInterface* host)
+        : FrameEffect(host, EffectChoices{}, kReadTable), SettingsOf(kReadTable, ReadTarget())
+    {
+    }
+    int32_t Amount() const { return amount_; }
+    int prepared = 0;
+
+protected:
+    int32_t Prepare(UpdateRequest*) override
+    {
+        ++prepared;
+        return 0;
+    }
+    int32_t RunPath(int32_t, ProcessRequest*) override { return 0; }
+};
+
+// The frame registers the table's pictures with the defaults, and an update
+// reads the table before the effect's own step: a skipped one reads nothing,
+// a failed read keeps the value and is answered without the step.
+TEST_F(FrameEffectTest, TheFrameReadsTheTableBeforeTheEffectsStep)
+{
+    ReadingEffect effect(host.GetInterface());
+    ASSERT_EQ(effect.SetDefaults(), 0);
+    for (int32_t i = 0; i < 2; ++i) {
+        BitmapHandle handle = nullptr;
+        const std::string name = "qvr3::Frame.popupa" + std::to_string(i + 1);
+        ASSERT_TRUE(params.GetBitmapHandle(name, &handle)) << name;
+        EXPECT_EQ(handle, fxsuite::FindModuleBitmap(2100 + i)) << name;
+    }
+    auto update = [&effect](int32_t skip) {
+        UpdateRequest request{nullptr, 0, 1.0, 1, skip, {0, 0, 0}};
+        return effect.UpdateParameters(&request);
+    };
+    params.SetInt("qvr3::Frame.slider1val", 70, false);
+    EXPECT_EQ(update(1), 0);
+    EXPECT_EQ(effect.Amount(), 40);
+    EXPECT_EQ(effect.prepared, 0);
+    EXPECT_EQ(update(0), 0);
+    EXPECT_EQ(effect.Amount(), 70);
+    EXPECT_EQ(effect.prepared, 1);
+    params.SetInt("qvr3::Frame.slider1val", 250, false);
+    params.RemoveParam("qvr3::Frame.popup");
+    EXPECT_EQ(update(0), 16);
+    EXPECT_EQ(effect.Amount(), 70);
+    EXPECT_EQ(effect.prepared, 1);
+    params.SetInt("qvr3::Frame.popup", 1, false);
+    EXPECT_EQ(update(0), 0);
+    EXPECT_EQ(effect.Amount(), 100);
+    EXPECT_EQ(effect.prepared, 2);
 }
 
 }  // namespace

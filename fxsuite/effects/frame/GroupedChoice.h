@@ -14,6 +14,7 @@ struct ChoiceGroup {
     const char* text;  // the title's text key below "@zelQV."
     int32_t items;
     const char* images = nullptr;  // the group's own picture names before the number
+    int32_t firstPicture = 0;      // with its own names: the module picture of its first item
 };
 
 // What a row of a grouped combo box holds.

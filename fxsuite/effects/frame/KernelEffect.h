@@ -11,6 +11,9 @@
 
 #include <cstdint>
 #include <new>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace qvr3 {
 
@@ -20,7 +23,16 @@ public:
     KernelEffect(IPMHostInterface* host, bool integrals, const EffectParameters& table)
         : EffectBase(host, integrals), table_(table)
     {
+        for (const NamedPicture& p : PicturesOf(table))
+            pictures_.push_back({p.name, LoadEffectBitmap(p.picture)});
     }
+    ~KernelEffect() override
+    {
+        for (auto& picture : pictures_)
+            FreeEffectBitmap(picture.second);
+    }
+    KernelEffect(const KernelEffect&) = delete;
+    KernelEffect& operator=(const KernelEffect&) = delete;
 
     int32_t GetUIDescription(const char** out) final
     {
@@ -28,10 +40,26 @@ public:
             *out = DescriptionOf(table_);
         return 0;
     }
+    // The table's defaults and pictures.
     int32_t SetDefaults() override
     {
         SetTableDefaults(Host(), table_);
+        RegisterPictures();
         return 0;
+    }
+    // A skipped request changes nothing; else the table is read into the
+    // settings at ReadTarget, all or nothing, a failed read answered, and
+    // the effect builds what its kernels need from them.
+    int32_t UpdateParameters(UpdateRequest* request) override
+    {
+        if (SkipUpdate(request))
+            return 0;
+        // No settings named: a table with fields is refused.
+        EffectSettings none;
+        EffectSettings& settings = readTarget_.settings ? *readTarget_.settings : none;
+        if (const int32_t result = ReadTable(Host(), table_, settings, readTarget_.tag))
+            return result;
+        return Prepare(request);
     }
     int32_t ParameterChanged(ParameterChange* change) override
     {
@@ -52,6 +80,20 @@ protected:
     // functor over the tables of the last UpdateParameters.
     virtual int32_t RunPath(int32_t path, ProcessRequest* request) = 0;
 
+    // What an effect builds from the settings just read; 0 when done.
+    virtual int32_t Prepare(UpdateRequest*) { return 0; }
+
+    // Where UpdateParameters reads the table into: an effect names its
+    // settings there, SettingsOf(ReadTarget()) or SettingsOf(table, ReadTarget()).
+    SettingsPlace& ReadTarget() { return readTarget_; }
+
+    // The table's pictures handed to the host.
+    void RegisterPictures() const
+    {
+        for (const auto& picture : pictures_)
+            Host().SetBitmap(picture.first.c_str(), picture.second);
+    }
+
     // A request with the skip flag set changes nothing.
     static bool SkipUpdate(const UpdateRequest* request) { return request && request->skip != 0; }
 
@@ -66,6 +108,8 @@ protected:
 
 private:
     const EffectParameters& table_;
+    SettingsPlace readTarget_;
+    std::vector<std::pair<std::string, BitmapHandle>> pictures_;
 };
 
 // The factory an effect's registration names.

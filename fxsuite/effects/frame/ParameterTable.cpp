@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace qvr3 {
@@ -59,20 +60,30 @@ std::string Slider(const ParameterEntry& p, int indent)
            Pad(indent + 1) + "</control>\n" + Pad(indent) + "</row>\n";
 }
 
+// A choice's picture names before the number: "popup" shows "popupa1",
+// "popupTE" "popupaTE1".
+std::string PictureStem(const ParameterEntry& p)
+{
+    const std::string key = p.key;
+    return p.images ? p.images : "popupa" + (key.size() > 5 ? key.substr(5) : "");
+}
+
+std::string PictureName(const std::string& stem, int picture, int32_t digits)
+{
+    std::string number = std::to_string(picture);
+    if (static_cast<int32_t>(number.size()) < digits)
+        number.insert(0, static_cast<size_t>(digits) - number.size(), '0');
+    return stem + number;
+}
+
 std::string ImageChoice(const ParameterEntry& p, int indent)
 {
-    // "popup" shows "popupa1", "popupTE" "popupaTE1".
-    const std::string key = p.key;
-    const std::string suffix = key.size() > 5 ? key.substr(5) : "";
-    const std::string images = p.images ? p.images : "popupa" + suffix;
+    const std::string images = PictureStem(p);
     const bool lines = p.look == Look::kLines;
     std::string items;
     auto add = [&](int picture, int number, const char* group, const char* groupImages = nullptr) {
-        std::string digits = std::to_string(picture);
-        if (static_cast<int32_t>(digits.size()) < p.imageDigits)
-            digits.insert(0, static_cast<size_t>(p.imageDigits) - digits.size(), '0');
         std::string item = "<imageitem name=\"" + std::string(p.key) + "\" image=\"" +
-                           (groupImages ? groupImages : images) + digits + "\"";
+                           PictureName(groupImages ? groupImages : images, picture, p.imageDigits) + "\"";
         if (group)
             item += " groupname=\"@zelQV." + std::string(group) + "\"";
         if (!p.itemText)
@@ -279,6 +290,35 @@ std::string AdvancedBlockOf(const EffectParameters& table)
     return ProtectionBlock(*protection[0], *protection[1], table.protectionImages);
 }
 
+std::vector<NamedPicture> PicturesOf(const EffectParameters& table)
+{
+    std::vector<NamedPicture> pictures;
+    auto run = [&pictures](const std::string& stem, int32_t first, int count, int32_t digits, int firstNumber = 1) {
+        for (int i = 0; i < count; ++i)
+            pictures.push_back({PictureName(stem, firstNumber + i, digits), first + i});
+    };
+    for (const ParameterEntry& p : table.parameters) {
+        // As the description numbers them: a group of its own names from 1,
+        // the others counting on across the groups, or each from 1 again.
+        int counted = p.groups.empty() ? p.choices : 0, perGroup = 0;
+        for (const ChoiceGroup& g : p.groups) {
+            if (g.images && g.firstPicture != 0)
+                run(g.images, g.firstPicture, g.items, p.imageDigits);
+            else if (g.images)
+                continue;
+            else if (p.picturesPerGroup)
+                perGroup = std::max(perGroup, g.items);
+            else
+                counted += g.items;
+        }
+        if (p.firstPicture != 0)
+            run(PictureStem(p), p.firstPicture, std::max(counted, perGroup), p.imageDigits);
+    }
+    for (const PictureRun& r : table.pictures)
+        run(r.names, r.firstPicture, r.count, r.digits, r.firstNumber);
+    return pictures;
+}
+
 void ColourDefault(const ParameterEntry& param, double out[3])
 {
     for (int k = 0; k < 3; ++k)
@@ -330,7 +370,81 @@ std::vector<const char*> ByNumberOrder(const EffectParameters& table)
     return keys;
 }
 
+// The n of "slider<n>val" and of a page's "slider<n>val<page>", else -1.
+int PageSliderNumber(std::string_view key)
+{
+    const size_t tail = key.find("val");
+    return tail == std::string_view::npos ? -1 : SliderNumber(key.substr(0, tail + 3));
+}
+
+std::vector<const char*> ByPageOrder(const EffectParameters& table)
+{
+    std::vector<const char*> keys, protection, twins;
+    int32_t pages = 0;
+    for (const ParameterEntry& p : table.parameters) {
+        if (p.control == Control::kPages)
+            keys.push_back(p.key);
+        pages = std::max(pages, p.page);
+    }
+    for (const ParameterEntry& p : table.parameters)
+        if (p.IsPoint())
+            keys.push_back(p.key);
+    // Page 0, the entries on no page, last.
+    for (int32_t n = 1; n <= pages + 1; ++n) {
+        const int32_t page = n <= pages ? n : 0;
+        std::vector<const ParameterEntry*> numbered;
+        for (const ParameterEntry& p : table.parameters)
+            if (p.page == page && PageSliderNumber(p.key) >= 0)
+                numbered.push_back(&p);
+        std::stable_sort(numbered.begin(), numbered.end(), [](const ParameterEntry* a, const ParameterEntry* b) {
+            return PageSliderNumber(a->key) < PageSliderNumber(b->key);
+        });
+        for (const ParameterEntry* p : numbered)
+            keys.push_back(p->key);
+        for (const ParameterEntry& p : table.parameters)
+            if (p.page == page && PageSliderNumber(p.key) < 0 && !p.twin && p.control != Control::kPages &&
+                !p.IsPoint() && !p.IsColour())
+                keys.push_back(p.key);
+    }
+    for (const ParameterEntry& p : table.parameters)
+        if (p.twin) {
+            protection.push_back(p.key);
+            twins.push_back(p.twin);
+        }
+    keys.insert(keys.end(), protection.begin(), protection.end());
+    keys.insert(keys.end(), twins.begin(), twins.end());
+    return keys;
+}
+
+std::vector<const char*> ByPlaceOrder(const EffectParameters& table)
+{
+    std::vector<std::pair<int32_t, const char*>> placed;
+    for (const ParameterEntry& p : table.parameters) {
+        if (p.place > 0)
+            placed.push_back({p.place, p.key});
+        if (p.twin && p.twinPlace > 0)
+            placed.push_back({p.twinPlace, p.twin});
+    }
+    std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<const char*> keys;
+    for (const auto& p : placed)
+        keys.push_back(p.second);
+    return keys;
+}
+
 }  // namespace
+
+std::vector<const char*> DefaultsOrderOf(const EffectParameters& table)
+{
+    if (!table.defaultsOrder.empty())
+        return {table.defaultsOrder.begin(), table.defaultsOrder.end()};
+    switch (table.order) {
+    case DefaultsOrder::kByNumber: return ByNumberOrder(table);
+    case DefaultsOrder::kByPage: return ByPageOrder(table);
+    case DefaultsOrder::kByPlace: return ByPlaceOrder(table);
+    default: return {};
+    }
+}
 
 void SetTableDefaults(const HostAccess& host, const EffectParameters& table)
 {
@@ -339,9 +453,7 @@ void SetTableDefaults(const HostAccess& host, const EffectParameters& table)
         ColourDefault(p, colour);
         host.SetColour(p.key, colour);
     };
-    std::vector<const char*> order(table.defaultsOrder.begin(), table.defaultsOrder.end());
-    if (order.empty() && table.order == DefaultsOrder::kByNumber)
-        order = ByNumberOrder(table);
+    const std::vector<const char*> order = DefaultsOrderOf(table);
     auto named = [&order](const ParameterEntry& p) {
         return std::any_of(order.begin(), order.end(),
                            [&p](const char* key) { return std::string_view(key) == p.key; });

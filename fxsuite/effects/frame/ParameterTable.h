@@ -13,8 +13,8 @@
 //   constexpr EffectParameters kSkylightFilterTable{"Skylight Filter", kSkylightFilterParameters};
 // Entries are in the order the description shows them; ReadTable fills the
 // settings from them. Defaults are written in table order, or, in a table
-// made by NumberedTable, by the sliders' numbers; a list names the order
-// only where neither gives it.
+// made by NumberedTable, by the sliders' numbers; where neither gives the
+// order, each entry names its place (PlacedTable, WrittenAt).
 #pragma once
 
 #include "host/effect/EffectBase.h"
@@ -25,7 +25,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace fxsuite {
 class EffectBase;
@@ -167,6 +170,15 @@ struct ParameterEntry {
     // A text choice's label key below "@zelQV.", shown in a column before
     // its combo box (named "popupLabel"); null: the box stands centred alone.
     const char* choiceLabel = nullptr;
+    // The module picture of a choice's first item, the next items' following
+    // it; 0: none. The frame registers them at the defaults under the names
+    // the description shows (a text choice's under those of an image choice).
+    int32_t firstPicture = 0;
+    // Its place, from 1, among the defaults of a table written by place
+    // (DefaultsOrder::kByPlace), and its twin's; 0: not written there, a
+    // colour then written last.
+    int32_t place = 0;
+    int32_t twinPlace = 0;
 
     bool Clamped() const { return control == Control::kSlider || control == Control::kProtection; }
     bool IsColour() const { return control == Control::kColour || control == Control::kKeptColour; }
@@ -180,13 +192,28 @@ enum class DefaultsOrder : uint8_t {
     // A position first, then "slider<n>val" by n, the other entries in
     // table order, the protection sliders, their twins, and colours last.
     kByNumber,
+    // The tab's key, then each page's "slider<n>val<page>" by n and its other
+    // entries in table order, then the entries on no page as by number.
+    kByPage,
+    // By each entry's place, where the order follows no rule.
+    kByPlace,
+};
+
+// Pictures no entry names, registered with the entries' ones:
+// "<names><number>" of module pictures from firstPicture on.
+struct PictureRun {
+    int32_t firstPicture;
+    int32_t count;
+    const char* names = "popupa";
+    int32_t digits = 1;  // "popupa1" or, with 2, "popupa01"
+    int32_t firstNumber = 1;
 };
 
 struct EffectParameters {
     const char* title;
     std::span<const ParameterEntry> parameters;
-    // The order SetDefaults writes in, twins named on their own, where
-    // neither derived order gives it; empty: the derived order below.
+    // The keys SetDefaults writes, twins named on their own, for a table
+    // written in parts around other values; empty: the order below.
     std::span<const char* const> defaultsOrder = {};
     // The read whose result UpdateParameters answers when a read fails;
     // null: the first failed read's. The values change only when every read
@@ -198,6 +225,7 @@ struct EffectParameters {
     // description itself; null: made from the entries.
     const char* (*description)() = nullptr;
     DefaultsOrder order = DefaultsOrder::kTable;
+    std::span<const PictureRun> pictures = {};
 };
 
 // A slider of 0..100 percent, with a proposed range when one is given, on
@@ -235,6 +263,29 @@ constexpr EffectParameters NumberedTable(const char* title, std::span<const Para
     return {.title = title, .parameters = parameters, .answeredRead = answeredRead, .order = DefaultsOrder::kByNumber};
 }
 
+// A table whose defaults go out in DefaultsOrder::kByPage.
+constexpr EffectParameters PagedTable(const char* title, std::span<const ParameterEntry> parameters,
+                                      const char* answeredRead = nullptr)
+{
+    return {.title = title, .parameters = parameters, .answeredRead = answeredRead, .order = DefaultsOrder::kByPage};
+}
+
+// A table whose defaults go out in DefaultsOrder::kByPlace.
+constexpr EffectParameters PlacedTable(const char* title, std::span<const ParameterEntry> parameters,
+                                       const char* answeredRead = nullptr)
+{
+    return {.title = title, .parameters = parameters, .answeredRead = answeredRead, .order = DefaultsOrder::kByPlace};
+}
+
+// An entry made by one of the helpers here, given its place among the
+// defaults and its twin's.
+constexpr ParameterEntry WrittenAt(int32_t place, ParameterEntry p, int32_t twinPlace = 0)
+{
+    p.place = place;
+    p.twinPlace = twinPlace;
+    return p;
+}
+
 // The two protection sliders of the shadows/highlights block, last in a
 // table. A proposed range set on them marks the big sliders.
 constexpr ParameterEntry ProtectionSlider(const char* key, const char* twin, int32_t defaultValue, Field field = {})
@@ -264,6 +315,16 @@ constexpr ParameterEntry ProposedProtection(ParameterEntry p)
     return p;
 }
 
+// The entry of that key, so a read does not hang on the table's order.
+// Made a constant, a key the table lacks does not compile.
+constexpr const ParameterEntry& EntryNamed(std::span<const ParameterEntry> entries, std::string_view key)
+{
+    for (const ParameterEntry& p : entries)
+        if (key == p.key)
+            return p;
+    throw std::invalid_argument("no entry of that key");
+}
+
 // The description text, made once per table and kept for the process.
 const char* DescriptionOf(const EffectParameters& table);
 
@@ -272,12 +333,26 @@ const char* DescriptionOf(const EffectParameters& table);
 // without them.
 std::string AdvancedBlockOf(const EffectParameters& table);
 
+// A picture the effect hands the host at its defaults: its name and the
+// module picture's number.
+struct NamedPicture {
+    std::string name;
+    int32_t picture;
+};
+
+// The pictures of the table's choices and runs.
+std::vector<NamedPicture> PicturesOf(const EffectParameters& table);
+
 // A colour entry's default as components 0..1.
 void ColourDefault(const ParameterEntry& param, double out[3]);
 
 // The point a position picker stands at until the user places it: the
 // middle of the image.
 inline constexpr int32_t kUnplacedPoint[2] = {-1, -1};
+
+// The keys SetTableDefaults writes in the table's order, twins named on
+// their own; empty: table order, each twin after its slider.
+std::vector<const char*> DefaultsOrderOf(const EffectParameters& table);
 
 // Writes every default, a protection slider's twin alike, in the table's
 // defaults order; a colour at its place there, or after it when the order
@@ -298,12 +373,25 @@ void FillDefaults(const EffectParameters& table, EffectSettings& settings, const
 // An effect's settings as a base of the effect, so its code names the
 // fields as its own members: zero, or given a table, at its defaults until
 // the first read.
+// Where the frame reads an effect's table into: the settings struct a
+// SettingsOf made with it names here.
+struct SettingsPlace {
+    EffectSettings* settings = nullptr;
+    const void* tag = nullptr;
+};
+
 template <class S>
 struct SettingsOf : S {
     SettingsOf() : S() {}
     explicit SettingsOf(const EffectParameters& table) : S()
     {
         FillDefaults(table, static_cast<EffectSettings&>(*this), &detail::kSettingsTag<S>);
+    }
+    // The same, and read into by the frame of the place.
+    explicit SettingsOf(SettingsPlace& place) : S() { place = {this, &detail::kSettingsTag<S>}; }
+    SettingsOf(const EffectParameters& table, SettingsPlace& place) : SettingsOf(table)
+    {
+        place = {this, &detail::kSettingsTag<S>};
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <optional>
@@ -122,6 +123,45 @@ TEST_F(ParameterTableTest, DefaultsAreWrittenInTheTablesOrder)
                                         "slider2adv_2", "popup"}));
 }
 
+// Placed entries go out by their places, a twin at its own, whatever the
+// table's order; the order read back is the one written.
+TEST_F(ParameterTableTest, PlacedDefaultsFollowTheEntriesPlaces)
+{
+    constexpr ParameterEntry kPlaced[] = {
+        WrittenAt(2, kEntries[0]),    WrittenAt(1, kEntries[1]), WrittenAt(6, kEntries[2], 4),
+        WrittenAt(3, kEntries[3], 7), WrittenAt(5, kEntries[4]),
+    };
+    const EffectParameters table = PlacedTable("Placed", kPlaced);
+    SetTableDefaults(host, table);
+    const std::vector<std::string> expected{"slider1val", "slider3val", "slider2adv",  "slider1adv_2",
+                                            "popup",      "slider1adv", "slider2adv_2"};
+    EXPECT_EQ(LoggedParameters::written, expected);
+    EXPECT_EQ(LoggedParameters::ints["slider1adv_2"], 25);
+    const std::vector<const char*> order = DefaultsOrderOf(table);
+    EXPECT_EQ(std::vector<std::string>(order.begin(), order.end()), expected);
+}
+
+// A tabbed table writes its tab's key, then page by page the numbered
+// sliders by number and the page's other entries, then what stands on no
+// page, the protection sliders and their twins last.
+TEST_F(ParameterTableTest, PagedDefaultsGoPageByPage)
+{
+    constexpr ParameterEntry kPaged[] = {
+        {.key = "popup", .control = Control::kHidden, .defaultValue = 1},
+        {.key = "tab", .text = "Table.page", .control = Control::kPages, .choices = 2},
+        {.key = "popupA", .control = Control::kHidden, .page = 1},
+        PercentSlider("slider2valA", "Table.a2", 20, {}, 0, 0, 1),
+        PercentSlider("slider1valA", "Table.a1", 10, {}, 0, 0, 1),
+        PercentSlider("slider1valB", "Table.b1", 30, {}, 0, 0, 2),
+        ProtectShadows(5),
+        ProtectHighlights(6),
+    };
+    SetTableDefaults(host, PagedTable("Paged", kPaged));
+    EXPECT_EQ(LoggedParameters::written,
+              (std::vector<std::string>{"tab", "slider1valA", "slider2valA", "popupA", "slider1valB", "popup",
+                                        "slider1adv", "slider2adv", "slider1adv_2", "slider2adv_2"}));
+}
+
 // A failed read changes nothing either way; the answer is the first failed
 // read's result, or the answered read's.
 TEST_F(ParameterTableTest, AFailedReadAnswersTheAnsweredRead)
@@ -166,6 +206,17 @@ constexpr ParameterEntry kGroupedEntries[] = {
     {.key = "slider1val", .text = "Table.slider1", .minimum = 0, .maximum = 100, .defaultValue = 50},
 };
 
+// An entry is found by its key wherever it stands; a key the table lacks
+// is refused (and, in a constant, does not compile).
+static_assert(&EntryNamed(kGroupedEntries, "slider1val") == &kGroupedEntries[1]);
+static_assert(&EntryNamed(kGroupedEntries, "popup") == &kGroupedEntries[0]);
+TEST(ParameterTableEntryTest, AnEntryIsFoundByItsKeyOnly)
+{
+    EXPECT_EQ(EntryNamed(kGroupedEntries, std::string("slider1val")).defaultValue, 50);
+    EXPECT_THROW(EntryNamed(kGroupedEntries, "slider2val"), std::invalid_argument);
+    EXPECT_THROW(EntryNamed(kGroupedEntries, "Popup"), std::invalid_argument);
+}
+
 // Grouped pictures count on across the groups in two digits, each item
 // names its group's title, and the texts start again in every group.
 TEST(ParameterTableGroupsTest, GroupedPicturesNameTheirGroupAndCountOn)
@@ -178,6 +229,75 @@ TEST(ParameterTableGroupsTest, GroupedPicturesNameTheirGroupAndCountOn)
               (std::vector<std::string>{"popupa01", "popupa02", "popupa03", "popupa04", "popupa05"}));
     EXPECT_NE(text.find("image=\"popupa02\" groupname=\"@zelQV.Table.colour\" text=\"2\""), std::string::npos) << text;
     EXPECT_NE(text.find("image=\"popupa03\" groupname=\"@zelQV.Table.grey\" text=\"1\""), std::string::npos) << text;
+}
+
+constexpr ChoiceGroup kOwnNamedGroups[] = {{"Table.grey", 2, "popupaBW", 700}, {"Table.colour", 1, "popupaC", 600}};
+constexpr ChoiceGroup kRepeatedGroups[] = {{"Table.grey", 2}, {"Table.colour", 2}};
+constexpr ParameterEntry kPictureEntries[] = {
+    {.key = "popup", .text = "Table.a", .control = Control::kImageChoice, .choices = 2, .firstPicture = 100},
+    {.key = "popupTE", .text = "Table.b", .control = Control::kImageChoice, .choices = 1, .firstPicture = 200},
+    {.key = "popupB",
+     .text = "Table.c",
+     .control = Control::kImageChoice,
+     .choices = 2,
+     .images = "popupb",
+     .imageDigits = 2,
+     .firstPicture = 300},
+    {.key = "popupG",
+     .text = "Table.d",
+     .control = Control::kImageChoice,
+     .choices = GroupedRowCount(kOwnNamedGroups),
+     .groups = kOwnNamedGroups},
+    {.key = "popupR",
+     .text = "Table.e",
+     .control = Control::kImageChoice,
+     .choices = GroupedRowCount(kRepeatedGroups),
+     .groups = kRepeatedGroups,
+     .picturesPerGroup = true,
+     .firstPicture = 400},
+    {.key = "popupN", .text = "Table.f", .control = Control::kImageChoice, .choices = 1},
+};
+constexpr ParameterEntry kTextPictureEntries[] = {
+    {.key = "style",
+     .text = "Table.s",
+     .control = Control::kTextChoice,
+     .choices = 2,
+     .images = "popupa",
+     .firstPicture = 500},
+};
+constexpr PictureRun kSwatches[] = {{.firstPicture = 800, .count = 2, .digits = 2, .firstNumber = 0}};
+
+// The pictures the frame registers carry the names the description shows,
+// one each, numbered as there: a group of its own names from 1 and from its
+// own first picture, repeated groups once; a choice without a first picture
+// has none. A text choice's pictures and a table's runs are named alike.
+TEST(ParameterTablePicturesTest, PicturesCarryTheNamesTheDescriptionShows)
+{
+    const EffectParameters table{"Pictures", kPictureEntries};
+    std::vector<std::string> names;
+    std::map<std::string, int32_t> pictures;
+    for (const NamedPicture& p : PicturesOf(table)) {
+        names.push_back(p.name);
+        pictures[p.name] = p.picture;
+    }
+    const std::map<std::string, int32_t> expected = {
+        {"popupa1", 100},   {"popupa2", 101},   {"popupaTE1", 200}, {"popupb01", 300}, {"popupb02", 301},
+        {"popupaBW1", 700}, {"popupaBW2", 701}, {"popupaC1", 600},  {"popupaR1", 400}, {"popupaR2", 401}};
+    EXPECT_EQ(pictures, expected);
+    EXPECT_EQ(names.size(), expected.size()) << "a picture registered twice";
+    std::vector<std::string> shown = ValidateUiDescription(DescriptionOf(table)).imageNames;
+    std::erase(shown, "popupaN1");
+    std::sort(shown.begin(), shown.end());
+    shown.erase(std::unique(shown.begin(), shown.end()), shown.end());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, shown);
+
+    const EffectParameters texts{.title = "Texts", .parameters = kTextPictureEntries, .pictures = kSwatches};
+    std::map<std::string, int32_t> named;
+    for (const NamedPicture& p : PicturesOf(texts))
+        named[p.name] = p.picture;
+    EXPECT_EQ(named, (std::map<std::string, int32_t>{
+                         {"popupa1", 500}, {"popupa2", 501}, {"popupa00", 800}, {"popupa01", 801}}));
 }
 
 }  // namespace

@@ -71,7 +71,8 @@ constexpr ParameterEntry kBiColorFiltersParameters[] = {
      .defaultValue = 1,
      .choices = GroupedRowCount(kBiColorFiltersSetGroups),
      .groups = kBiColorFiltersSetGroups,
-     .imageDigits = 2},
+     .imageDigits = 2,
+     .firstPicture = 1000},
     GraduatedOpacity<BiColorFiltersSettings>("BiColorBrown.slider4", 50),
     GraduatedBlend<BiColorFiltersSettings>("BiColorBrown.slider3", 50, 30, 70),
     GraduatedShift<BiColorFiltersSettings>("BiColorBrown.slider2", 45, 10, 60),
@@ -89,8 +90,6 @@ constexpr EffectChoices kBiColorFiltersChoices{.integrals = true,
                                                .affects = AffectsForm::kBase,
                                                .advancedBlock = true};
 
-constexpr int32_t kBiColorFiltersFirstThumbnail = 1000;
-
 // The Cool / Warm sets lay their colours on more lightly.
 constexpr int32_t kCoolWarmFull = 60, kCoolWarmHalf = 30, kFull = 100, kHalf = 50;
 
@@ -100,29 +99,11 @@ const EffectRegistration kBiColorFiltersRegistration = {"qvr3::BiColorFilters", 
                                                         kBiColorFiltersTexts};
 
 BiColorFilters::BiColorFilters(IPMHostInterface* host)
-    : FrameEffect(host, kBiColorFiltersChoices, kBiColorFiltersTable), SettingsOf(kBiColorFiltersTable)
+    : FrameEffect(host, kBiColorFiltersChoices, kBiColorFiltersTable), SettingsOf(kBiColorFiltersTable, ReadTarget())
 {
     // A fresh effect asked for a title row keeps these: zero offsets, so
     // only the soft clip acts.
     tables_.Build({}, kFull, kHalf, shift_, blend_, kBiColourGradient);
-    for (int i = 0; i < kBiColourSetCount; ++i)
-        thumbnails_[i] = LoadEffectBitmap(kBiColorFiltersFirstThumbnail + i);
-}
-
-BiColorFilters::~BiColorFilters()
-{
-    for (BitmapHandle& thumbnail : thumbnails_)
-        FreeEffectBitmap(thumbnail);
-}
-
-int32_t BiColorFilters::SetDefaults()
-{
-    FrameEffect::SetDefaults();
-    for (int i = 0; i < kBiColourSetCount; ++i) {
-        const std::string name = (i < 9 ? "popupa0" : "popupa") + std::to_string(i + 1);
-        Host().SetBitmap(name.c_str(), thumbnails_[i]);
-    }
-    return 0;
 }
 
 int32_t BiColorFilters::GroupStart(int g) const { return PresetGroupStart(IsOwnHost(), g, kBiColourGroupSize); }
@@ -155,12 +136,8 @@ BiColourSet BiColorFilters::OffsetsOf(int32_t popup, int32_t shadows, int32_t hi
 
 // ---- parameter update -----------------------------------------------------------
 
-int32_t BiColorFilters::UpdateParameters(UpdateRequest* request)
+int32_t BiColorFilters::Prepare(UpdateRequest*)
 {
-    if (SkipUpdate(request))
-        return 0;
-    if (const int32_t result = ReadSettings(*this))
-        return result;
     // Before the first set (a title row) the soft clip alone is rebuilt.
     if (popup_ < GroupStart(0)) {
         BuildSoftClip(tables_.clip);

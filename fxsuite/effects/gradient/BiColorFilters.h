@@ -28,10 +28,6 @@ struct BiColorFiltersSettings : GraduatedSettings {
 class BiColorFilters : public FrameEffect, protected SettingsOf<BiColorFiltersSettings> {
 public:
     explicit BiColorFilters(IPMHostInterface* host);
-    ~BiColorFilters() override;
-
-    int32_t SetDefaults() override;
-    int32_t UpdateParameters(UpdateRequest* request) override;
 
     // The stored "popup" value of the first set of group g (0..4).
     int32_t GroupStart(int g) const;
@@ -44,11 +40,11 @@ public:
     const BiColourTables& Tables() const { return tables_; }
 
 protected:
+    int32_t Prepare(UpdateRequest* request) override;
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
     BiColourTables tables_;
-    BitmapHandle thumbnails_[kBiColourSetCount] = {};
 };
 
 extern const EffectRegistration kBiColorFiltersRegistration;

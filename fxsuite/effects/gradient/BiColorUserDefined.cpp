@@ -76,18 +76,15 @@ BiColourSet OffsetsOfColours(const double upper[3], const double lower[3])
 }
 
 BiColorUserDefined::BiColorUserDefined(IPMHostInterface* host)
-    : FrameEffect(host, kBiColorUserDefinedChoices, kBiColorUserDefinedTable), SettingsOf(kBiColorUserDefinedTable)
+    : FrameEffect(host, kBiColorUserDefinedChoices, kBiColorUserDefinedTable),
+      SettingsOf(kBiColorUserDefinedTable, ReadTarget())
 {
     offsets_ = OffsetsOfColours(upper_, lower_);
     tables_.Build(offsets_, 100, 50, shift_, blend_, kBiColorUserDefinedGradient);
 }
 
-int32_t BiColorUserDefined::UpdateParameters(UpdateRequest* request)
+int32_t BiColorUserDefined::Prepare(UpdateRequest*)
 {
-    if (SkipUpdate(request))
-        return 0;
-    if (const int32_t result = ReadSettings(*this))
-        return result;
     offsets_ = OffsetsOfColours(upper_, lower_);
     ShiftBiColourSet(offsets_, protectShadows_, protectHighlights_);
     tables_.Build(offsets_, 100, 50, shift_, blend_, kBiColorUserDefinedGradient);

@@ -24,13 +24,12 @@ class BiColorUserDefined : public FrameEffect, protected SettingsOf<BiColorUserD
 public:
     explicit BiColorUserDefined(IPMHostInterface* host);
 
-    int32_t UpdateParameters(UpdateRequest* request) override;
-
     // The offsets the last update laid on, after protection.
     const BiColourSet& Offsets() const { return offsets_; }
     const BiColourTables& Tables() const { return tables_; }
 
 protected:
+    int32_t Prepare(UpdateRequest* request) override;
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:

@@ -34,7 +34,8 @@ constexpr ParameterEntry kDarkenLightenCenterParameters[] = {
      .text = "DarkenLightenCenter.slider4",
      .control = Control::kImageChoice,
      .choices = DarkenLightenCenter::kShapeCount,
-     .itemText = " "},
+     .itemText = " ",
+     .firstPicture = 2900},
     {.key = "slider3val",
      .field = &DarkenLightenCenterSettings::centreLevel_,
      .text = "DarkenLightenCenter.slider3",
@@ -62,43 +63,21 @@ constexpr EffectChoices kDarkenLightenCenterChoices{.integrals = false,
                                                     .affects = AffectsForm::kBase,
                                                     .advancedBlock = false};
 
-constexpr int32_t kDarkenLightenCenterFirstThumbnail = 2900;
-constexpr const char* kDarkenLightenCenterThumbnailNames[DarkenLightenCenter::kShapeCount] = {"popupa1", "popupa2"};
-
 }  // namespace
 
 const EffectRegistration kDarkenLightenCenterRegistration = {
     "qvr3::DarkenLightenCenter", &CreateKernelEffect<DarkenLightenCenter>, kDarkenLightenCenterTexts};
 
 DarkenLightenCenter::DarkenLightenCenter(IPMHostInterface* host)
-    : FrameEffect(host, kDarkenLightenCenterChoices, kDarkenLightenCenterTable), SettingsOf(kDarkenLightenCenterTable)
+    : FrameEffect(host, kDarkenLightenCenterChoices, kDarkenLightenCenterTable),
+      SettingsOf(kDarkenLightenCenterTable, ReadTarget())
 {
-    for (int i = 0; i < kShapeCount; ++i)
-        thumbnails_[i] = LoadEffectBitmap(kDarkenLightenCenterFirstThumbnail + i);
-}
-
-DarkenLightenCenter::~DarkenLightenCenter()
-{
-    for (BitmapHandle& thumbnail : thumbnails_)
-        FreeEffectBitmap(thumbnail);
-}
-
-int32_t DarkenLightenCenter::SetDefaults()
-{
-    FrameEffect::SetDefaults();
-    for (int i = 0; i < kShapeCount; ++i)
-        Host().SetBitmap(kDarkenLightenCenterThumbnailNames[i], thumbnails_[i]);
-    return 0;
 }
 
 // ---- parameter update -----------------------------------------------------------
 
-int32_t DarkenLightenCenter::UpdateParameters(UpdateRequest* request)
+int32_t DarkenLightenCenter::Prepare(UpdateRequest*)
 {
-    if (SkipUpdate(request))
-        return 0;
-    if (const int32_t result = ReadSettings(*this))
-        return result;
     // The ramp climbs over about 1280 distance units around a pivot that
     // Center Size moves from -276 to 2324.
     ramp_.Reset();

@@ -26,19 +26,15 @@ public:
     static constexpr int kShapeCount = 2;
 
     explicit DarkenLightenCenter(IPMHostInterface* host);
-    ~DarkenLightenCenter() override;
-
-    int32_t SetDefaults() override;
-    int32_t UpdateParameters(UpdateRequest* request) override;
 
     const ToneCurve& Ramp() const { return ramp_; }
     const ToneCurve& Bend() const { return bend_; }
 
 protected:
+    int32_t Prepare(UpdateRequest* request) override;
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
-    BitmapHandle thumbnails_[kShapeCount] = {};
     ToneCurve ramp_;  // distance plus dither to 0 (centre) .. 2047 (border)
     ToneCurve bend_;  // working value with its midtone bump
 };

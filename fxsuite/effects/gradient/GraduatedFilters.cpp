@@ -69,7 +69,8 @@ constexpr ParameterEntry kGraduatedFiltersParameters[] = {
      .defaultValue = 1,
      .choices = GroupedRowCount(kGraduatedFiltersSetGroups),
      .groups = kGraduatedFiltersSetGroups,
-     .imageDigits = 2},
+     .imageDigits = 2,
+     .firstPicture = 2010},
     GraduatedOpacity<GraduatedFiltersSettings>("GraduatedBlue.slider4", 75),
     GraduatedBlend<GraduatedFiltersSettings>("GraduatedBlue.slider3", 33, 5, 50, false),
     GraduatedShift<GraduatedFiltersSettings>("GraduatedBlue.slider2", 40, 20, 60),
@@ -87,7 +88,6 @@ constexpr EffectChoices kGraduatedFiltersChoices{.integrals = true,
                                                  .advancedBlock = true};
 
 constexpr ProtectionConstants kGraduatedFiltersProtection{6, 6, 4, 0, 2};
-constexpr int32_t kGraduatedFiltersFirstThumbnail = 2010;
 
 // A stage curve of slope m: never above the identity, then bent up.
 void BuildStage(ToneCurve& stage, int32_t slope)
@@ -106,26 +106,9 @@ const EffectRegistration kGraduatedFiltersRegistration = {
     "qvr3::GraduatedFilters", &CreateKernelEffect<GraduatedFilters>, kGraduatedFiltersTexts};
 
 GraduatedFilters::GraduatedFilters(IPMHostInterface* host)
-    : FrameEffect(host, kGraduatedFiltersChoices, kGraduatedFiltersTable), SettingsOf(kGraduatedFiltersTable)
+    : FrameEffect(host, kGraduatedFiltersChoices, kGraduatedFiltersTable),
+      SettingsOf(kGraduatedFiltersTable, ReadTarget())
 {
-    for (int i = 0; i < kGraduatedPresetCount; ++i)
-        thumbnails_[i] = LoadEffectBitmap(kGraduatedFiltersFirstThumbnail + i);
-}
-
-GraduatedFilters::~GraduatedFilters()
-{
-    for (BitmapHandle& thumbnail : thumbnails_)
-        FreeEffectBitmap(thumbnail);
-}
-
-int32_t GraduatedFilters::SetDefaults()
-{
-    FrameEffect::SetDefaults();
-    for (int i = 0; i < kGraduatedPresetCount; ++i) {
-        const std::string name = (i < 9 ? "popupa0" : "popupa") + std::to_string(i + 1);
-        Host().SetBitmap(name.c_str(), thumbnails_[i]);
-    }
-    return 0;
 }
 
 int32_t GraduatedFilters::GroupStart(int j) const { return PresetGroupStart(IsOwnHost(), j, kGraduatedSetSize); }
@@ -149,12 +132,8 @@ GraduatedPreset GraduatedFilters::PresetOf(int32_t popup) const
 
 // ---- parameter update -----------------------------------------------------------
 
-int32_t GraduatedFilters::UpdateParameters(UpdateRequest* request)
+int32_t GraduatedFilters::Prepare(UpdateRequest*)
 {
-    if (SkipUpdate(request))
-        return 0;
-    if (const int32_t result = ReadSettings(*this))
-        return result;
     GraduatedPreset preset = PresetOf(popup_);
     switch (MethodOf(popup_)) {
     case Method::kNone: break;

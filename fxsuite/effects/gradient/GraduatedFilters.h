@@ -32,10 +32,6 @@ public:
     enum class Method { kNone, kCurves, kTint };
 
     explicit GraduatedFilters(IPMHostInterface* host);
-    ~GraduatedFilters() override;
-
-    int32_t SetDefaults() override;
-    int32_t UpdateParameters(UpdateRequest* request) override;
 
     // The stored "popup" value of the first preset of colour set j (0..3).
     int32_t GroupStart(int j) const;
@@ -51,6 +47,7 @@ public:
     const ToneCurve& Tint(int c) const { return tint_[c]; }
 
 protected:
+    int32_t Prepare(UpdateRequest* request) override;
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
@@ -60,7 +57,6 @@ private:
     ToneCurve second_[3];
     ToneCurve bell_;
     ToneCurve tint_[3];
-    BitmapHandle thumbnails_[kGraduatedPresetCount] = {};
 };
 
 extern const EffectRegistration kGraduatedFiltersRegistration;

@@ -28,7 +28,8 @@ constexpr ParameterEntry kGraduatedFogParameters[] = {
      .field = &GraduatedFogSettings::method_,
      .text = "GraduatedFog.slider5",
      .control = Control::kImageChoice,
-     .choices = kFogMethodCount},
+     .choices = kFogMethodCount,
+     .firstPicture = 1800},
     GraduatedOpacity<GraduatedFogSettings>("GraduatedFog.slider4", 80),
     GraduatedBlend<GraduatedFogSettings>("GraduatedFog.slider3", 25, 5, 50),
     GraduatedShift<GraduatedFogSettings>("GraduatedFog.slider2", 50, 20, 60),
@@ -51,25 +52,14 @@ const EffectRegistration kGraduatedFogRegistration = {"qvr3::GraduatedFog", &Cre
                                                       kGraduatedFogTexts};
 
 GraduatedFog::GraduatedFog(IPMHostInterface* host)
-    : FrameEffect(host, kGraduatedFogChoices, kGraduatedFogTable), SettingsOf(kGraduatedFogTable)
+    : FrameEffect(host, kGraduatedFogChoices, kGraduatedFogTable), SettingsOf(kGraduatedFogTable, ReadTarget())
 {
-}
-
-int32_t GraduatedFog::SetDefaults()
-{
-    FrameEffect::SetDefaults();
-    thumbnails_.Register(Host());
-    return 0;
 }
 
 // ---- parameter update -----------------------------------------------------------
 
-int32_t GraduatedFog::UpdateParameters(UpdateRequest* request)
+int32_t GraduatedFog::Prepare(UpdateRequest*)
 {
-    if (SkipUpdate(request))
-        return 0;
-    if (const int32_t result = ReadSettings(*this))
-        return result;
     BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kFogProtection);
     BuildBlendRamp(ramp_, shift_, blend_, kGraduatedFogGradient);
     return 0;

@@ -5,7 +5,6 @@
 
 #include "GraduatedSettings.h"
 #include "effects/frame/FrameEffect.h"
-#include "effects/frame/EffectThumbnails.h"
 #include "effects/frame/FogMethods.h"
 #include "host/effect/EffectRegistry.h"
 #include "imaging/tables/ToneCurve.h"
@@ -23,19 +22,16 @@ class GraduatedFog : public FrameEffect, protected SettingsOf<GraduatedFogSettin
 public:
     explicit GraduatedFog(IPMHostInterface* host);
 
-    int32_t SetDefaults() override;
-    int32_t UpdateParameters(UpdateRequest* request) override;
-
     const ToneCurve& Protection() const { return protection_; }
     const ToneCurve& Ramp() const { return ramp_; }
 
 protected:
+    int32_t Prepare(UpdateRequest* request) override;
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
     ToneCurve protection_;
     ToneCurve ramp_;
-    EffectThumbnails<kFogMethodCount> thumbnails_{1800};
 };
 
 extern const EffectRegistration kGraduatedFogRegistration;

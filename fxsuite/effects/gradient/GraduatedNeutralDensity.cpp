@@ -69,18 +69,14 @@ const EffectRegistration kGraduatedNeutralDensityRegistration = {
 
 GraduatedNeutralDensity::GraduatedNeutralDensity(IPMHostInterface* host)
     : FrameEffect(host, kGraduatedNeutralDensityChoices, kGraduatedNeutralDensityTable),
-      SettingsOf(kGraduatedNeutralDensityTable)
+      SettingsOf(kGraduatedNeutralDensityTable, ReadTarget())
 {
 }
 
 // ---- parameter update -----------------------------------------------------------
 
-int32_t GraduatedNeutralDensity::UpdateParameters(UpdateRequest* request)
+int32_t GraduatedNeutralDensity::Prepare(UpdateRequest*)
 {
-    if (SkipUpdate(request))
-        return 0;
-    if (const int32_t result = ReadSettings(*this))
-        return result;
     BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kGraduatedNeutralDensityProtection);
     // Each working value raised by a midtone bump of 100.
     bend_.Reset();

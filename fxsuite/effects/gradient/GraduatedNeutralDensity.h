@@ -28,13 +28,12 @@ class GraduatedNeutralDensity : public FrameEffect, protected SettingsOf<Graduat
 public:
     explicit GraduatedNeutralDensity(IPMHostInterface* host);
 
-    int32_t UpdateParameters(UpdateRequest* request) override;
-
     const ToneCurve& Protection() const { return protection_; }
     const ToneCurve& Ramp() const { return ramp_; }
     const ToneCurve& Bend() const { return bend_; }
 
 protected:
+    int32_t Prepare(UpdateRequest* request) override;
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:

@@ -53,18 +53,14 @@ const EffectRegistration kGraduatedUserDefinedRegistration = {
 
 GraduatedUserDefined::GraduatedUserDefined(IPMHostInterface* host)
     : FrameEffect(host, kGraduatedUserDefinedChoices, kGraduatedUserDefinedTable),
-      SettingsOf(kGraduatedUserDefinedTable)
+      SettingsOf(kGraduatedUserDefinedTable, ReadTarget())
 {
 }
 
 // ---- parameter update -----------------------------------------------------------
 
-int32_t GraduatedUserDefined::UpdateParameters(UpdateRequest* request)
+int32_t GraduatedUserDefined::Prepare(UpdateRequest*)
 {
-    if (SkipUpdate(request))
-        return 0;
-    if (const int32_t result = ReadSettings(*this))
-        return result;
     // The protections move every offset, ten percent a step; the colour is
     // taken as it arrives, so a component just under an integer truncates.
     const int32_t base = protectShadows_ / 10 - protectHighlights_ / 10;

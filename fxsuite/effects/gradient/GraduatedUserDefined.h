@@ -21,8 +21,6 @@ class GraduatedUserDefined : public FrameEffect, protected SettingsOf<GraduatedU
 public:
     explicit GraduatedUserDefined(IPMHostInterface* host);
 
-    int32_t UpdateParameters(UpdateRequest* request) override;
-
     // The mild and strong offsets per channel of the last update.
     const int32_t* Mild() const { return mild_; }
     const int32_t* Strong() const { return strong_; }
@@ -31,6 +29,7 @@ public:
     const ToneCurve& Tint(int c) const { return tint_[c]; }
 
 protected:
+    int32_t Prepare(UpdateRequest* request) override;
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:

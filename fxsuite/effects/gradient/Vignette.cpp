@@ -42,7 +42,8 @@ constexpr ParameterEntry kVignetteParameters[] = {
      .field = &VignetteSettings::shape_,
      .text = "Vignette.slider5",
      .control = Control::kImageChoice,
-     .choices = Vignette::kShapeCount},
+     .choices = Vignette::kShapeCount,
+     .firstPicture = 4700},
     PercentSlider("slider4val", "Vignette.slider4", 20, &VignetteSettings::adapt_, 5, 55),
     PercentSlider("slider3val", "Vignette.slider3", 10, &VignetteSettings::transition_, 5, 50),
     PercentSlider("slider2val", "Vignette.slider2", 60, &VignetteSettings::size_, 30, 90),
@@ -58,6 +59,7 @@ constexpr ParameterEntry kVignetteParameters[] = {
 };
 // A failed read answers the colour's read.
 constexpr EffectParameters kVignetteTable = NumberedTable("Vignette", kVignetteParameters, "advancedColor1");
+constexpr const ParameterEntry& kVignetteColour = EntryNamed(kVignetteParameters, "advancedColor1");
 
 constexpr EffectChoices kVignetteChoices{.integrals = false,
                                          .margin = 150,
@@ -65,33 +67,20 @@ constexpr EffectChoices kVignetteChoices{.integrals = false,
                                          .affects = AffectsForm::kBase,
                                          .advancedBlock = false};
 
-constexpr int32_t kVignetteFirstThumbnail = 4700;
-constexpr const char* kVignetteThumbnailNames[Vignette::kShapeCount] = {"popupa1", "popupa2", "popupa3", "popupa4"};
-
 }  // namespace
 
 const EffectRegistration kVignetteRegistration = {"qvr3::Vignette", &CreateKernelEffect<Vignette>, kVignetteTexts};
 
 Vignette::Vignette(IPMHostInterface* host)
-    : FrameEffect(host, kVignetteChoices, kVignetteTable), SettingsOf(kVignetteTable)
+    : FrameEffect(host, kVignetteChoices, kVignetteTable), SettingsOf(kVignetteTable, ReadTarget())
 {
-    for (int i = 0; i < kShapeCount; ++i)
-        thumbnails_[i] = LoadEffectBitmap(kVignetteFirstThumbnail + i);
-}
-
-Vignette::~Vignette()
-{
-    for (BitmapHandle& thumbnail : thumbnails_)
-        FreeEffectBitmap(thumbnail);
 }
 
 int32_t Vignette::SetDefaults()
 {
     FrameEffect::SetDefaults();
-    ColourDefault(kVignetteParameters[0], colour_);
-    Host().SetColour("advancedColor1", colour_);
-    for (int i = 0; i < kShapeCount; ++i)
-        Host().SetBitmap(kVignetteThumbnailNames[i], thumbnails_[i]);
+    ColourDefault(kVignetteColour, colour_);
+    Host().SetColour(kVignetteColour.key, colour_);
     return 0;
 }
 
@@ -104,12 +93,8 @@ int32_t SoftEdge(int32_t transition) { return std::max(transition, 5); }
 
 }  // namespace
 
-int32_t Vignette::UpdateParameters(UpdateRequest* request)
+int32_t Vignette::Prepare(UpdateRequest*)
 {
-    if (SkipUpdate(request))
-        return 0;
-    if (const int32_t result = ReadSettings(*this))
-        return result;
     ramp_.Reset();
     ramp_.SetLinear(2048 - 20 * size_, 20000 / (SoftEdge(transition_) + 5));
     ramp_.Clamp();

@@ -29,18 +29,16 @@ public:
     static constexpr int kShapeCount = 4;
 
     explicit Vignette(IPMHostInterface* host);
-    ~Vignette() override;
 
     int32_t SetDefaults() override;
-    int32_t UpdateParameters(UpdateRequest* request) override;
 
     const ToneCurve& Ramp() const { return ramp_; }
 
 protected:
+    int32_t Prepare(UpdateRequest* request) override;
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
-    BitmapHandle thumbnails_[kShapeCount] = {};
     ToneCurve ramp_;  // shape distance to mask value
 };
 

@@ -35,14 +35,16 @@ constexpr ParameterEntry kVignetteBlurParameters[] = {
      .control = Control::kImageChoice,
      .choices = VignetteBlur::kShapeCount,
      .label = "popupLabelA",
-     .itemText = ""},
+     .itemText = "",
+     .firstPicture = 4800},
     {.key = "blurpopup",
      .field = &VignetteBlurSettings::type_,
      .text = "VignetteBlur.slider4",
      .control = Control::kImageChoice,
      .choices = VignetteBlur::kTypeCount,
      .images = "popupb",
-     .label = "popupLabelB"},
+     .label = "popupLabelB",
+     .firstPicture = 4900},
     PercentSlider("slider3val", "VignetteBlur.slider3", 80, &VignetteBlurSettings::transition_, 0, 90),
     PercentSlider("slider2val", "VignetteBlur.slider2", 60, &VignetteBlurSettings::size_, 0, 90),
     PercentSlider("slider1val", "VignetteBlur.slider1", 90, &VignetteBlurSettings::opacity_, 40, 90),
@@ -57,51 +59,20 @@ constexpr EffectChoices kVignetteBlurChoices{.integrals = false,
                                              .affects = AffectsForm::kBase,
                                              .advancedBlock = false};
 
-constexpr int32_t kFirstShapeThumbnail = 4800;
-constexpr int32_t kFirstTypeThumbnail = 4900;
-constexpr const char* kShapeThumbnailNames[VignetteBlur::kShapeCount] = {"popupa1", "popupa2", "popupa3"};
-constexpr const char* kTypeThumbnailNames[VignetteBlur::kTypeCount] = {"popupb1", "popupb2", "popupb3", "popupb4"};
-
 }  // namespace
 
 const EffectRegistration kVignetteBlurRegistration = {"qvr3::VignetteBlur", &CreateKernelEffect<VignetteBlur>,
                                                       kVignetteBlurTexts};
 
 VignetteBlur::VignetteBlur(IPMHostInterface* host)
-    : FrameEffect(host, kVignetteBlurChoices, kVignetteBlurTable), SettingsOf(kVignetteBlurTable)
+    : FrameEffect(host, kVignetteBlurChoices, kVignetteBlurTable), SettingsOf(kVignetteBlurTable, ReadTarget())
 {
-    for (int i = 0; i < kShapeCount; ++i)
-        shapeThumbnails_[i] = LoadEffectBitmap(kFirstShapeThumbnail + i);
-    for (int i = 0; i < kTypeCount; ++i)
-        typeThumbnails_[i] = LoadEffectBitmap(kFirstTypeThumbnail + i);
-}
-
-VignetteBlur::~VignetteBlur()
-{
-    for (BitmapHandle& thumbnail : shapeThumbnails_)
-        FreeEffectBitmap(thumbnail);
-    for (BitmapHandle& thumbnail : typeThumbnails_)
-        FreeEffectBitmap(thumbnail);
-}
-
-int32_t VignetteBlur::SetDefaults()
-{
-    FrameEffect::SetDefaults();
-    for (int i = 0; i < kShapeCount; ++i)
-        Host().SetBitmap(kShapeThumbnailNames[i], shapeThumbnails_[i]);
-    for (int i = 0; i < kTypeCount; ++i)
-        Host().SetBitmap(kTypeThumbnailNames[i], typeThumbnails_[i]);
-    return 0;
 }
 
 // ---- parameter update -----------------------------------------------------------
 
-int32_t VignetteBlur::UpdateParameters(UpdateRequest* request)
+int32_t VignetteBlur::Prepare(UpdateRequest*)
 {
-    if (SkipUpdate(request))
-        return 0;
-    if (const int32_t result = ReadSettings(*this))
-        return result;
     ramp_.Reset();
     ramp_.SetLinear(2048 - 20 * size_, 20000 / (transition_ + 15));
     ramp_.Clamp();

@@ -28,19 +28,14 @@ public:
     static constexpr int kTypeCount = 4;
 
     explicit VignetteBlur(IPMHostInterface* host);
-    ~VignetteBlur() override;
-
-    int32_t SetDefaults() override;
-    int32_t UpdateParameters(UpdateRequest* request) override;
 
     const ToneCurve& Ramp() const { return ramp_; }
 
 protected:
+    int32_t Prepare(UpdateRequest* request) override;
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
-    BitmapHandle shapeThumbnails_[kShapeCount] = {};
-    BitmapHandle typeThumbnails_[kTypeCount] = {};
     ToneCurve ramp_;  // shape distance to mask value
 };
 

@@ -46,9 +46,13 @@ constexpr ParameterEntry kClassicalSoftFocusParameters[] = {
      .defaultValue = PresetGroupStart(true, 0, kEntriesPerGroup),
      .choices = GroupedRowCount(kMethodGroups),
      .groups = kMethodGroups,
-     .picturesPerGroup = true},
-    PercentSlider("slider2val", "ClassicalSoftFocus.slider2", 50, &ClassicalSoftFocusSettings::diffusion_),
-    PercentSlider("slider1val", "ClassicalSoftFocus.slider1", 50, &ClassicalSoftFocusSettings::strength_, 25, 75),
+     .picturesPerGroup = true,
+     .firstPicture = 3500,
+     .place = 4},
+    WrittenAt(2,
+              PercentSlider("slider2val", "ClassicalSoftFocus.slider2", 50, &ClassicalSoftFocusSettings::diffusion_)),
+    WrittenAt(1, PercentSlider("slider1val", "ClassicalSoftFocus.slider1", 50, &ClassicalSoftFocusSettings::strength_,
+                               25, 75)),
     {.key = "slider3val",
      .field = &ClassicalSoftFocusSettings::brightness0_,
      .text = "ClassicalSoftFocus.brightnessslider",
@@ -56,17 +60,19 @@ constexpr ParameterEntry kClassicalSoftFocusParameters[] = {
      .maximum = 100,
      .minProposed = 25,
      .maxProposed = 75,
-     .defaultValue = 0},
-    {.key = "popup2", .field = &ClassicalSoftFocusSettings::smallBlur_, .control = Control::kHidden, .defaultValue = 0},
-    ProtectShadows(0, &ClassicalSoftFocusSettings::protectShadows_),
-    ProtectHighlights(0, &ClassicalSoftFocusSettings::protectHighlights_),
+     .defaultValue = 0,
+     .place = 3},
+    {.key = "popup2",
+     .field = &ClassicalSoftFocusSettings::smallBlur_,
+     .control = Control::kHidden,
+     .defaultValue = 0,
+     .place = 9},
+    WrittenAt(5, ProtectShadows(0, &ClassicalSoftFocusSettings::protectShadows_), 7),
+    WrittenAt(6, ProtectHighlights(0, &ClassicalSoftFocusSettings::protectHighlights_), 8),
 };
-constexpr const char* kClassicalSoftFocusDefaultsOrder[] = {"slider1val",   "slider2val",   "slider3val",
-                                                            "popup",        "slider1adv",   "slider2adv",
-                                                            "slider1adv_2", "slider2adv_2", "popup2"};
 // A failed read answers the blur switch's read.
-constexpr EffectParameters kClassicalSoftFocusTable{"Classical Soft Focus", kClassicalSoftFocusParameters,
-                                                    kClassicalSoftFocusDefaultsOrder, "popup2"};
+constexpr EffectParameters kClassicalSoftFocusTable =
+    PlacedTable("Classical Soft Focus", kClassicalSoftFocusParameters, "popup2");
 
 constexpr EffectChoices kClassicalSoftFocusChoices{.integrals = true,
                                                    .margin = 150,
@@ -98,7 +104,8 @@ const EffectRegistration kClassicalSoftFocusRegistration = {
     "qvr3::ClassicalSoftFocus", &CreateKernelEffect<ClassicalSoftFocus>, kClassicalSoftFocusTexts};
 
 ClassicalSoftFocus::ClassicalSoftFocus(IPMHostInterface* host)
-    : FrameEffect(host, kClassicalSoftFocusChoices, kClassicalSoftFocusTable), SettingsOf(kClassicalSoftFocusTable)
+    : FrameEffect(host, kClassicalSoftFocusChoices, kClassicalSoftFocusTable),
+      SettingsOf(kClassicalSoftFocusTable, ReadTarget())
 {
 }
 
@@ -113,7 +120,7 @@ int64_t ClassicalSoftFocus::MethodIndex(int32_t popup, bool titlesCounted)
 // The table's order, with the method's first entry as this host counts it.
 int32_t ClassicalSoftFocus::SetDefaults()
 {
-    for (const char* key : kClassicalSoftFocusDefaultsOrder) {
+    for (const char* key : DefaultsOrderOf(kClassicalSoftFocusTable)) {
         int32_t value = 0;
         for (const ParameterEntry& p : kClassicalSoftFocusParameters)
             if (std::string_view(key) == p.key || (p.twin && std::string_view(key) == p.twin))
@@ -122,18 +129,14 @@ int32_t ClassicalSoftFocus::SetDefaults()
             value = PresetGroupStart(IsOwnHost(), 0, kEntriesPerGroup);
         Host().SetInt(key, value);
     }
-    thumbnails_.Register(Host());
+    RegisterPictures();
     return 0;
 }
 
 // ---- parameter update -----------------------------------------------------------
 
-int32_t ClassicalSoftFocus::UpdateParameters(UpdateRequest* request)
+int32_t ClassicalSoftFocus::Prepare(UpdateRequest*)
 {
-    if (SkipUpdate(request))
-        return 0;
-    if (const int32_t result = ReadSettings(*this))
-        return result;
     BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kProtection);
     const int32_t q = 100 + ShapeOf(MethodIndex(popup_, IsOwnHost())).gainSteps * (strength_ / 10);
     gain_.Reset();

@@ -7,7 +7,6 @@
 #pragma once
 
 #include "effects/frame/EffectKernel.h"
-#include "effects/frame/EffectThumbnails.h"
 #include "effects/frame/FrameEffect.h"
 #include "host/effect/EffectRegistry.h"
 #include "imaging/tables/ToneCurve.h"
@@ -32,7 +31,6 @@ public:
     explicit ClassicalSoftFocus(IPMHostInterface* host);
 
     int32_t SetDefaults() override;
-    int32_t UpdateParameters(UpdateRequest* request) override;
 
     // The method 0..5 a stored "popup" stands for: inside this system's own
     // host it counts the group titles too. Values beyond the list give
@@ -46,10 +44,10 @@ public:
     void UseCpuForm(KernelCpuForm form) { form_ = form; }
 
 protected:
+    int32_t Prepare(UpdateRequest* request) override;
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
-    EffectThumbnails<3> thumbnails_{3500};
     ToneCurve protection_;
     ToneCurve gain_;
     ToneCurve brightness_;

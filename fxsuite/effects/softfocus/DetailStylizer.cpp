@@ -60,7 +60,8 @@ constexpr ParameterEntry kDetailStylizerParameters[] = {
      .page = 1,
      .choices = 7,
      .images = "popupa",
-     .label = "popupLabelPA"},
+     .label = "popupLabelPA",
+     .firstPicture = 4400},
     PercentSlider("slider3valPA", "PopArt.slider3", 40, &DetailStylizerSettings::saturationPA_, 10, 110, 1),
     PercentSlider("slider2valPA", "PopArt.slider2", 15, &DetailStylizerSettings::brightnessPA_, 5, 60, 1),
     PercentSlider("slider1valPA", "PopArt.slider1", 50, &DetailStylizerSettings::sizePA_, 15, 85, 1),
@@ -74,7 +75,8 @@ constexpr ParameterEntry kDetailStylizerParameters[] = {
      .text = "WeirdDreams.slider2",
      .control = Control::kImageChoice,
      .page = 3,
-     .choices = 6},
+     .choices = 6,
+     .firstPicture = 5000},
     PercentSlider("slider1valWD", "WeirdDreams.slider1", 60, &DetailStylizerSettings::sizeWD_, 30, 70, 3),
     // Weird Lines
     {.key = "popupWL",
@@ -82,17 +84,14 @@ constexpr ParameterEntry kDetailStylizerParameters[] = {
      .text = "WeirdLines.slider3",
      .control = Control::kImageChoice,
      .page = 4,
-     .choices = 4},
+     .choices = 4,
+     .firstPicture = 5100},
     PercentSlider("slider2valWL", "WeirdLines.slider2", 50, &DetailStylizerSettings::sizeWL_, 20, 80, 4),
     PercentSlider("slider1valWL", "WeirdLines.slider1", 50, &DetailStylizerSettings::contrastWL_, 20, 80, 4),
 };
-// Written, and read, look by look.
-constexpr const char* kDetailStylizerDefaultsOrder[] = {
-    kStylePageKey, "slider1valPA", "slider2valPA", "slider3valPA", "slider5valPA", "popupPA",      "slider1valS",
-    "slider2valS", "slider3valS",  "slider1valWD", "popupWD",      "slider1valWL", "slider2valWL", "popupWL"};
 // The last read is the one answered.
-constexpr EffectParameters kDetailStylizerTable{"Pop Art", kDetailStylizerParameters, kDetailStylizerDefaultsOrder,
-                                                "popupWL"};
+// Written, and read, look by look.
+constexpr EffectParameters kDetailStylizerTable = PagedTable("Pop Art", kDetailStylizerParameters, "popupWL");
 
 constexpr EffectChoices kDetailStylizerChoices{.integrals = true,
                                                .margin = EffectChoices::kOwnMargin,
@@ -107,14 +106,6 @@ constexpr int32_t kColourSetSlopes[7][3] = {
     {0, 100, -200}, {-80, 100, -100}, {100, 100, 100}, {100, 50, -50}, {-80, 100, 120}, {200, 50, -60}, {50, 100, -10},
 };
 
-const ParameterEntry& EntryOf(std::string_view key)
-{
-    for (const ParameterEntry& p : kDetailStylizerParameters)
-        if (key == p.key)
-            return p;
-    return kDetailStylizerParameters[0];
-}
-
 }  // namespace
 
 const EffectRegistration kDetailStylizerRegistration = {"qvr3::DetailStylizer", &CreateKernelEffect<DetailStylizer>,
@@ -128,15 +119,6 @@ DetailStylizer::DetailStylizer(IPMHostInterface* host)
         curve.Reset();
 }
 
-int32_t DetailStylizer::SetDefaults()
-{
-    FrameEffect::SetDefaults();
-    popArtThumbnails_.Register(Host());
-    dreamsThumbnails_.Register(Host());
-    linesThumbnails_.Register(Host());
-    return 0;
-}
-
 // ---- parameter update -----------------------------------------------------------
 
 int32_t DetailStylizer::UpdateParameters(UpdateRequest* request)
@@ -147,8 +129,8 @@ int32_t DetailStylizer::UpdateParameters(UpdateRequest* request)
     // result and keeps every value.
     EffectSettings& settings = *this;
     ParameterSnapshot snapshot(Host());
-    for (const char* key : kDetailStylizerDefaultsOrder)
-        snapshot.Int(key, &(settings.*EntryOf(key).field.value));
+    for (const char* key : DefaultsOrderOf(kDetailStylizerTable))
+        snapshot.Int(key, &(settings.*EntryNamed(kDetailStylizerParameters, key).field.value));
     int32_t result = snapshot.Commit();
     if (result != 0) {
         int32_t scratch = 0;

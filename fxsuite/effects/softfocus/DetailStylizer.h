@@ -6,7 +6,6 @@
 #pragma once
 
 #include "DetailStyles.h"
-#include "effects/frame/EffectThumbnails.h"
 #include "effects/frame/FrameEffect.h"
 #include "host/effect/EffectRegistry.h"
 #include "imaging/tables/ToneCurve.h"
@@ -37,7 +36,6 @@ class DetailStylizer : public FrameEffect, protected SettingsOf<DetailStylizerSe
 public:
     explicit DetailStylizer(IPMHostInterface* host);
 
-    int32_t SetDefaults() override;
     int32_t UpdateParameters(UpdateRequest* request) override;
     IPMPoint GetMargin(double scale) override;
 
@@ -53,9 +51,6 @@ protected:
 
 private:
     ToneCurve colourSet_[3];
-    EffectThumbnails<7> popArtThumbnails_{4400};
-    EffectThumbnails<6> dreamsThumbnails_{5000, "popupaWD"};
-    EffectThumbnails<4> linesThumbnails_{5100, "popupaWL"};
 };
 
 extern const EffectRegistration kDetailStylizerRegistration;

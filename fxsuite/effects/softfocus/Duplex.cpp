@@ -27,19 +27,17 @@ constexpr ParameterEntry kDuplexParameters[] = {
      .field = &DuplexSettings::tint_,
      .text = "DuplexColor.slider4",
      .control = Control::kColour,
-     .defaultColour = {200, 140, 80}},
-    PercentSlider("slider4val", "DuplexColor.strengthslider", 50, &DuplexSettings::strength_, 25, 75),
-    PercentSlider("slider3val", "DuplexColor.slider3", 50, &DuplexSettings::diffusion_, 25, 75),
-    PercentSlider("slider2val", "DuplexColor.slider2", 25, &DuplexSettings::saturation_, 5, 50),
-    PercentSlider("slider1val", "DuplexColor.slider1", 50, &DuplexSettings::contrast_, 20, 80),
-    ProtectShadows(0, &DuplexSettings::protectShadows_),
-    ProtectHighlights(0, &DuplexSettings::protectHighlights_),
+     .defaultColour = {200, 140, 80},
+     .place = 5},
+    WrittenAt(1, PercentSlider("slider4val", "DuplexColor.strengthslider", 50, &DuplexSettings::strength_, 25, 75)),
+    WrittenAt(2, PercentSlider("slider3val", "DuplexColor.slider3", 50, &DuplexSettings::diffusion_, 25, 75)),
+    WrittenAt(3, PercentSlider("slider2val", "DuplexColor.slider2", 25, &DuplexSettings::saturation_, 5, 50)),
+    WrittenAt(4, PercentSlider("slider1val", "DuplexColor.slider1", 50, &DuplexSettings::contrast_, 20, 80)),
+    WrittenAt(6, ProtectShadows(0, &DuplexSettings::protectShadows_), 8),
+    WrittenAt(7, ProtectHighlights(0, &DuplexSettings::protectHighlights_), 9),
 };
-constexpr const char* kDuplexDefaultsOrder[] = {"slider4val", "slider3val",     "slider2val",
-                                                "slider1val", "advancedColor1", "slider1adv",
-                                                "slider2adv", "slider1adv_2",   "slider2adv_2"};
 // A failed read answers the highlights' read.
-constexpr EffectParameters kDuplexTable{"Duplex: Color", kDuplexParameters, kDuplexDefaultsOrder, "slider2adv"};
+constexpr EffectParameters kDuplexTable = PlacedTable("Duplex: Color", kDuplexParameters, "slider2adv");
 
 constexpr EffectChoices kDuplexChoices{.integrals = true,
                                        .margin = 100,
@@ -56,16 +54,15 @@ constexpr double kBlurRadius = 20;
 
 const EffectRegistration kDuplexRegistration = {"qvr3::Duplex", &CreateKernelEffect<Duplex>, kDuplexTexts};
 
-Duplex::Duplex(IPMHostInterface* host) : FrameEffect(host, kDuplexChoices, kDuplexTable), SettingsOf(kDuplexTable) {}
+Duplex::Duplex(IPMHostInterface* host)
+    : FrameEffect(host, kDuplexChoices, kDuplexTable), SettingsOf(kDuplexTable, ReadTarget())
+{
+}
 
 // ---- parameter update -----------------------------------------------------------
 
-int32_t Duplex::UpdateParameters(UpdateRequest* request)
+int32_t Duplex::Prepare(UpdateRequest*)
 {
-    if (SkipUpdate(request))
-        return 0;
-    if (const int32_t result = ReadSettings(*this))
-        return result;
     BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kDuplexProtection);
     contrastCurve_.Reset();
     contrastCurve_.AddSCurve(3 * (contrast_ - 25), 1300);

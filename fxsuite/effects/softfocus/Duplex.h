@@ -27,13 +27,12 @@ class Duplex : public FrameEffect, protected SettingsOf<DuplexSettings> {
 public:
     explicit Duplex(IPMHostInterface* host);
 
-    int32_t UpdateParameters(UpdateRequest* request) override;
-
     const ToneCurve& Protection() const { return protection_; }
     const ToneCurve& Contrast() const { return contrastCurve_; }
     const ToneCurve& Diffusion() const { return diffusionCurve_; }
 
 protected:
+    int32_t Prepare(UpdateRequest* request) override;
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:

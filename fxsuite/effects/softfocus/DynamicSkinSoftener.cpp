@@ -35,22 +35,24 @@ constexpr ParameterEntry kDynamicSkinSoftenerParameters[] = {
      .field = &DynamicSkinSoftenerSettings::skin_,
      .text = "DynamicSkinSoftener.slider3",
      .control = Control::kColour,
-     .defaultColour = {200, 140, 100}},
-    PercentSlider("slider1val", "DynamicSkinSoftener.slider2", 25, &DynamicSkinSoftenerSettings::reach_, 5, 55),
-    PercentSlider("slider2val", "DynamicSkinSoftener.slidersmall", 20, &DynamicSkinSoftenerSettings::small_, 25, 75),
-    PercentSlider("slider3val", "DynamicSkinSoftener.slidermedium", 10, &DynamicSkinSoftenerSettings::medium_, 25, 75),
-    PercentSlider("slider4val", "DynamicSkinSoftener.sliderlarge", 5, &DynamicSkinSoftenerSettings::large_, 25, 75),
-    {.key = "slider1adv", .control = Control::kWritten},
-    {.key = "slider2adv", .control = Control::kWritten},
-    {.key = "slider1adv_2", .control = Control::kWritten},
-    {.key = "slider2adv_2", .control = Control::kWritten},
+     .defaultColour = {200, 140, 100},
+     .place = 5},
+    WrittenAt(
+        1, PercentSlider("slider1val", "DynamicSkinSoftener.slider2", 25, &DynamicSkinSoftenerSettings::reach_, 5, 55)),
+    WrittenAt(2, PercentSlider("slider2val", "DynamicSkinSoftener.slidersmall", 20,
+                               &DynamicSkinSoftenerSettings::small_, 25, 75)),
+    WrittenAt(3, PercentSlider("slider3val", "DynamicSkinSoftener.slidermedium", 10,
+                               &DynamicSkinSoftenerSettings::medium_, 25, 75)),
+    WrittenAt(4, PercentSlider("slider4val", "DynamicSkinSoftener.sliderlarge", 5, &DynamicSkinSoftenerSettings::large_,
+                               25, 75)),
+    {.key = "slider1adv", .control = Control::kWritten, .place = 6},
+    {.key = "slider2adv", .control = Control::kWritten, .place = 7},
+    {.key = "slider1adv_2", .control = Control::kWritten, .place = 8},
+    {.key = "slider2adv_2", .control = Control::kWritten, .place = 9},
 };
-constexpr const char* kDynamicSkinSoftenerDefaultsOrder[] = {"slider1val", "slider2val",     "slider3val",
-                                                             "slider4val", "advancedColor1", "slider1adv",
-                                                             "slider2adv", "slider1adv_2",   "slider2adv_2"};
 // A failed read answers the colour's read.
-constexpr EffectParameters kDynamicSkinSoftenerTable{"Dynamic Skin Softener", kDynamicSkinSoftenerParameters,
-                                                     kDynamicSkinSoftenerDefaultsOrder, "advancedColor1"};
+constexpr EffectParameters kDynamicSkinSoftenerTable =
+    PlacedTable("Dynamic Skin Softener", kDynamicSkinSoftenerParameters, "advancedColor1");
 
 constexpr EffectChoices kDynamicSkinSoftenerChoices{.integrals = true,
                                                     .margin = 50,
@@ -67,7 +69,8 @@ const EffectRegistration kDynamicSkinSoftenerRegistration = {
     "qvr3::DynamicSkinSoftener", &CreateKernelEffect<DynamicSkinSoftener>, kDynamicSkinSoftenerTexts};
 
 DynamicSkinSoftener::DynamicSkinSoftener(IPMHostInterface* host)
-    : FrameEffect(host, kDynamicSkinSoftenerChoices, kDynamicSkinSoftenerTable), SettingsOf(kDynamicSkinSoftenerTable)
+    : FrameEffect(host, kDynamicSkinSoftenerChoices, kDynamicSkinSoftenerTable),
+      SettingsOf(kDynamicSkinSoftenerTable, ReadTarget())
 {
 }
 
@@ -75,16 +78,6 @@ int32_t SoftSuppression(int32_t d, int32_t t)
 {
     const double dd = d, tt = t;
     return static_cast<int32_t>(std::trunc(dd - tt * std::atan(dd / tt)));
-}
-
-// ---- parameter update -----------------------------------------------------------
-
-int32_t DynamicSkinSoftener::UpdateParameters(UpdateRequest* request)
-{
-    if (SkipUpdate(request))
-        return 0;
-    // Nothing is built: every kernel call derives its constants.
-    return ReadSettings(*this);
 }
 
 // ---- kernel ---------------------------------------------------------------------

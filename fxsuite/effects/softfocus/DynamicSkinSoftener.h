@@ -29,8 +29,6 @@ class DynamicSkinSoftener : public FrameEffect, protected SettingsOf<DynamicSkin
 public:
     explicit DynamicSkinSoftener(IPMHostInterface* host);
 
-    int32_t UpdateParameters(UpdateRequest* request) override;
-
 protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 

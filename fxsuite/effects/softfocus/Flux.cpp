@@ -28,7 +28,8 @@ constexpr ParameterEntry kFluxParameters[] = {
      .field = &FluxSettings::method_,
      .text = "Flux.slider3",
      .control = Control::kImageChoice,
-     .choices = kFluxMethodCount},
+     .choices = kFluxMethodCount,
+     .firstPicture = 3600},
     PercentSlider("slider2val", "Flux.slider2", 50, &FluxSettings::strength_),
     PercentSlider("slider1val", "Flux.slider1", 25, &FluxSettings::size_),
 };
@@ -47,20 +48,8 @@ constexpr int32_t kMaxDisplacement = 50;
 
 const EffectRegistration kFluxRegistration = {"qvr3::Flux", &CreateKernelEffect<Flux>, kFluxTexts};
 
-Flux::Flux(IPMHostInterface* host) : FrameEffect(host, kFluxChoices, kFluxTable), SettingsOf(kFluxTable) {}
-
-int32_t Flux::SetDefaults()
+Flux::Flux(IPMHostInterface* host) : FrameEffect(host, kFluxChoices, kFluxTable), SettingsOf(kFluxTable, ReadTarget())
 {
-    FrameEffect::SetDefaults();
-    thumbnails_.Register(Host());
-    return 0;
-}
-
-int32_t Flux::UpdateParameters(UpdateRequest* request)
-{
-    if (SkipUpdate(request))
-        return 0;
-    return ReadSettings(*this);
 }
 
 IPMPoint Flux::GetMargin(double scale)

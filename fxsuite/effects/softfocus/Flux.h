@@ -5,7 +5,6 @@
 // the displacement.
 #pragma once
 
-#include "effects/frame/EffectThumbnails.h"
 #include "effects/frame/FrameEffect.h"
 #include "host/effect/EffectRegistry.h"
 
@@ -26,8 +25,6 @@ class Flux : public FrameEffect, protected SettingsOf<FluxSettings> {
 public:
     explicit Flux(IPMHostInterface* host);
 
-    int32_t SetDefaults() override;
-    int32_t UpdateParameters(UpdateRequest* request) override;
     // Always covers the largest displacement.
     IPMPoint GetMargin(double scale) override;
 
@@ -35,7 +32,6 @@ protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
-    EffectThumbnails<kFluxMethodCount> thumbnails_{3600};
 };
 
 // What one request of Flux computes with, from the sliders and the scale.

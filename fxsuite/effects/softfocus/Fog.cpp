@@ -21,7 +21,8 @@ constexpr ParameterEntry kFogParameters[] = {
      .field = &FogSettings::method_,
      .text = "Fog.slider2",
      .control = Control::kImageChoice,
-     .choices = kFogMethodCount},
+     .choices = kFogMethodCount,
+     .firstPicture = 3700},
     PercentSlider("slider1val", "Fog.slider1", 50, &FogSettings::intensity_, 30, 70),
     ProtectShadows(0, &FogSettings::protectShadows_),
     ProtectHighlights(0, &FogSettings::protectHighlights_),
@@ -39,23 +40,12 @@ constexpr EffectChoices kFogChoices{.integrals = true,
 
 const EffectRegistration kFogRegistration = {"qvr3::Fog", &CreateKernelEffect<Fog>, kFogTexts};
 
-Fog::Fog(IPMHostInterface* host) : FrameEffect(host, kFogChoices, kFogTable), SettingsOf(kFogTable) {}
-
-int32_t Fog::SetDefaults()
-{
-    FrameEffect::SetDefaults();
-    thumbnails_.Register(Host());
-    return 0;
-}
+Fog::Fog(IPMHostInterface* host) : FrameEffect(host, kFogChoices, kFogTable), SettingsOf(kFogTable, ReadTarget()) {}
 
 // ---- parameter update -----------------------------------------------------------
 
-int32_t Fog::UpdateParameters(UpdateRequest* request)
+int32_t Fog::Prepare(UpdateRequest*)
 {
-    if (SkipUpdate(request))
-        return 0;
-    if (const int32_t result = ReadSettings(*this))
-        return result;
     BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kFogProtection);
     return 0;
 }

@@ -4,7 +4,6 @@
 // flat veil without a blur. Intensity is the fog's weight.
 #pragma once
 
-#include "effects/frame/EffectThumbnails.h"
 #include "effects/frame/FogMethods.h"
 #include "effects/frame/FrameEffect.h"
 #include "host/effect/EffectRegistry.h"
@@ -26,16 +25,13 @@ class Fog : public FrameEffect, protected SettingsOf<FogSettings> {
 public:
     explicit Fog(IPMHostInterface* host);
 
-    int32_t SetDefaults() override;
-    int32_t UpdateParameters(UpdateRequest* request) override;
-
     const ToneCurve& Protection() const { return protection_; }
 
 protected:
+    int32_t Prepare(UpdateRequest* request) override;
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
-    EffectThumbnails<kFogMethodCount> thumbnails_{3700};
     ToneCurve protection_;
 };
 

@@ -20,7 +20,7 @@ constexpr BuiltinText kGlamourGlowTexts[] = {
 
 // In the order the description shows them.
 constexpr ParameterEntry kGlamourGlowParameters[] = {
-    PercentSlider("slider1val", "Glamour.slider1", 50, &GlamourGlowSettings::glow_),
+    WrittenAt(1, PercentSlider("slider1val", "Glamour.slider1", 50, &GlamourGlowSettings::glow_)),
     {.key = "slider2val",
      .field = &GlamourGlowSettings::saturation_,
      .text = "Glamour.slider2",
@@ -28,7 +28,8 @@ constexpr ParameterEntry kGlamourGlowParameters[] = {
      .maximum = 100,
      .minProposed = 15,
      .maxProposed = 85,
-     .defaultValue = 0},
+     .defaultValue = 0,
+     .place = 2},
     {.key = "slider3val",
      .field = &GlamourGlowSettings::temperature_,
      .text = "Glamour.slider3",
@@ -36,14 +37,12 @@ constexpr ParameterEntry kGlamourGlowParameters[] = {
      .maximum = 100,
      .minProposed = -40,
      .maxProposed = 40,
-     .defaultValue = 0},
-    ProposedProtection(ProtectShadows(0, &GlamourGlowSettings::protectShadows_)),
-    ProposedProtection(ProtectHighlights(0, &GlamourGlowSettings::protectHighlights_)),
+     .defaultValue = 0,
+     .place = 3},
+    WrittenAt(5, ProposedProtection(ProtectShadows(0, &GlamourGlowSettings::protectShadows_)), 6),
+    WrittenAt(4, ProposedProtection(ProtectHighlights(0, &GlamourGlowSettings::protectHighlights_)), 7),
 };
-// The highlights before the shadows.
-constexpr const char* kGlamourGlowDefaultsOrder[] = {"slider1val", "slider2val",   "slider3val",  "slider2adv",
-                                                     "slider1adv", "slider1adv_2", "slider2adv_2"};
-constexpr EffectParameters kGlamourGlowTable{"Glamour", kGlamourGlowParameters, kGlamourGlowDefaultsOrder};
+constexpr EffectParameters kGlamourGlowTable = PlacedTable("Glamour", kGlamourGlowParameters);
 
 constexpr EffectChoices kGlamourGlowChoices{.integrals = true,
                                             .margin = 150,

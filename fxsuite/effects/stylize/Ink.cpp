@@ -20,7 +20,8 @@ constexpr ParameterEntry kInkParameters[] = {
      .text = "Ink.slider2",
      .control = Control::kImageChoice,
      .choices = Ink::kSetCount,
-     .imageDigits = 2},
+     .imageDigits = 2,
+     .firstPicture = 3400},
     PercentSlider("slider1val", "Ink.slider1", 80, &InkSettings::strength_, 35, 95),
     ProtectShadows(0, &InkSettings::protectShadows_),
     ProtectHighlights(0, &InkSettings::protectHighlights_),
@@ -31,34 +32,11 @@ constexpr EffectParameters kInkTable = NumberedTable("Ink", kInkParameters, "sli
 // base AffectsResult; the protect twins mirrored.
 constexpr bool kInkIntegrals = true;
 
-constexpr int32_t kInkFirstThumbnail = 3400;
-constexpr const char* kInkThumbnailNames[Ink::kSetCount] = {"popupa01", "popupa02", "popupa03", "popupa04",
-                                                            "popupa05", "popupa06", "popupa07", "popupa08",
-                                                            "popupa09", "popupa10", "popupa11"};
-
 }  // namespace
 
 const EffectRegistration kInkRegistration = {"qvr3::Ink", &CreateKernelEffect<Ink>, kInkTexts};
 
-Ink::Ink(IPMHostInterface* host) : KernelEffect(host, kInkIntegrals, kInkTable), SettingsOf(kInkTable)
-{
-    for (int i = 0; i < kSetCount; ++i)
-        thumbnails_[i] = LoadEffectBitmap(kInkFirstThumbnail + i);
-}
-
-Ink::~Ink()
-{
-    for (BitmapHandle& thumbnail : thumbnails_)
-        FreeEffectBitmap(thumbnail);
-}
-
-int32_t Ink::SetDefaults()
-{
-    KernelEffect::SetDefaults();
-    for (int i = 0; i < kSetCount; ++i)
-        Host().SetBitmap(kInkThumbnailNames[i], thumbnails_[i]);
-    return 0;
-}
+Ink::Ink(IPMHostInterface* host) : KernelEffect(host, kInkIntegrals, kInkTable), SettingsOf(kInkTable, ReadTarget()) {}
 
 // ---- parameter update -----------------------------------------------------------
 
@@ -68,12 +46,8 @@ constexpr ProtectionConstants kInkProtection{6, 6, 3, 0, 2};
 
 }  // namespace
 
-int32_t Ink::UpdateParameters(UpdateRequest* request)
+int32_t Ink::Prepare(UpdateRequest*)
 {
-    if (SkipUpdate(request))
-        return 0;
-    if (const int32_t result = ReadSettings(*this))
-        return result;
     // The combo box offers the sets only; a replayed index beyond them has
     // no ranges of its own.
     colourSet_ = popup_ >= 0 && popup_ < kSetCount ? popup_ : 0;

@@ -23,23 +23,19 @@ struct InkSettings : EffectSettings {
 class Ink : public KernelEffect, protected SettingsOf<InkSettings> {
 public:
     explicit Ink(IPMHostInterface* host);
-    ~Ink() override;
-
-    int32_t SetDefaults() override;
-    int32_t UpdateParameters(UpdateRequest* request) override;
 
     static constexpr int kSetCount = 11;
     // The set the kernels use: a stored index outside the sets is set 0.
     int32_t ColourSet() const { return colourSet_; }
 
 protected:
+    int32_t Prepare(UpdateRequest* request) override;
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
     int32_t colourSet_ = 0;  // 0..10
     ToneCurve protection_;
     ToneCurve contrast_;
-    BitmapHandle thumbnails_[kSetCount] = {};
 };
 
 extern const EffectRegistration kInkRegistration;

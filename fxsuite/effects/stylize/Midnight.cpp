@@ -32,23 +32,25 @@ constexpr BuiltinText kMidnightTexts[] = {
 };
 
 constexpr ParameterEntry kMidnightParameters[] = {
+    // Its pictures are registered though the combo box shows texts.
     {.key = "colorstylecombobox",
      .field = &MidnightSettings::styleStored_,
      .text = "Midnight.Option",
      .control = Control::kTextChoice,
      .defaultValue = 0,
-     .choices = Midnight::kStyleCount},
-    PercentSlider("slider4val", "AbsoluteMidnight.BlurSlider", 40, &MidnightSettings::blur_, 20, 65),
-    PercentSlider("slider3val", "AbsoluteMidnight.ContrastSlider", 40, &MidnightSettings::contrastValue_),
-    PercentSlider("slider2val", "AbsoluteMidnight.BrightnessSlider", 40, &MidnightSettings::brightness_, 15, 85),
-    PercentSlider("slider1val", "AbsoluteMidnight.ColorSlider", 60, &MidnightSettings::colour_, 15, 85),
-    ProposedProtection(ProtectShadows(20, &MidnightSettings::protectShadows_)),
-    ProposedProtection(ProtectHighlights(0, &MidnightSettings::protectHighlights_)),
+     .choices = Midnight::kStyleCount,
+     .images = "popupa",
+     .firstPicture = 5200,
+     .place = 5},
+    WrittenAt(4, PercentSlider("slider4val", "AbsoluteMidnight.BlurSlider", 40, &MidnightSettings::blur_, 20, 65)),
+    WrittenAt(3, PercentSlider("slider3val", "AbsoluteMidnight.ContrastSlider", 40, &MidnightSettings::contrastValue_)),
+    WrittenAt(2, PercentSlider("slider2val", "AbsoluteMidnight.BrightnessSlider", 40, &MidnightSettings::brightness_,
+                               15, 85)),
+    WrittenAt(1, PercentSlider("slider1val", "AbsoluteMidnight.ColorSlider", 60, &MidnightSettings::colour_, 15, 85)),
+    WrittenAt(7, ProposedProtection(ProtectShadows(20, &MidnightSettings::protectShadows_)), 9),
+    WrittenAt(6, ProposedProtection(ProtectHighlights(0, &MidnightSettings::protectHighlights_)), 8),
 };
-constexpr const char* kMidnightDefaultsOrder[] = {"slider1val", "slider2val",         "slider3val",
-                                                  "slider4val", "colorstylecombobox", "slider2adv",
-                                                  "slider1adv", "slider2adv_2",       "slider1adv_2"};
-constexpr EffectParameters kMidnightTable{"AbsoluteMidnight", kMidnightParameters, kMidnightDefaultsOrder};
+constexpr EffectParameters kMidnightTable = PlacedTable("AbsoluteMidnight", kMidnightParameters);
 
 // Frame choices: the Advanced block with its histogram; a margin of 150 for
 // the blur; every parameter affects the result; the update reads and
@@ -60,10 +62,6 @@ constexpr EffectChoices kMidnightChoices{.integrals = true,
                                          .advancedBlock = true,
                                          .framedUpdate = false};
 
-constexpr int32_t kMidnightFirstThumbnail = 5200;
-constexpr const char* kMidnightThumbnailNames[Midnight::kStyleCount] = {"popupa1", "popupa2", "popupa3", "popupa4",
-                                                                        "popupa5"};
-
 constexpr ProtectionConstants kMidnightProtection{4, 8, 5, 0, 2};
 
 }  // namespace
@@ -73,23 +71,6 @@ const EffectRegistration kMidnightRegistration = {"qvr3::Midnight", &CreateKerne
 Midnight::Midnight(IPMHostInterface* host)
     : FrameEffect(host, kMidnightChoices, kMidnightTable), SettingsOf(kMidnightTable)
 {
-    for (int i = 0; i < kStyleCount; ++i)
-        thumbnails_[i] = LoadEffectBitmap(kMidnightFirstThumbnail + i);
-}
-
-Midnight::~Midnight()
-{
-    for (BitmapHandle& thumbnail : thumbnails_)
-        FreeEffectBitmap(thumbnail);
-}
-
-// The thumbnails are published though the combo box shows texts.
-int32_t Midnight::SetDefaults()
-{
-    KernelEffect::SetDefaults();
-    for (int i = 0; i < kStyleCount; ++i)
-        Host().SetBitmap(kMidnightThumbnailNames[i], thumbnails_[i]);
-    return 0;
 }
 
 // ---- parameter update -----------------------------------------------------------

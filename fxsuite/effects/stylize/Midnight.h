@@ -26,9 +26,7 @@ struct MidnightSettings : EffectSettings {
 class Midnight : public FrameEffect, protected SettingsOf<MidnightSettings> {
 public:
     explicit Midnight(IPMHostInterface* host);
-    ~Midnight() override;
 
-    int32_t SetDefaults() override;
     int32_t UpdateParameters(UpdateRequest* request) override;
 
     static constexpr int kStyleCount = 5;
@@ -45,7 +43,6 @@ private:
     int32_t style_ = 0;  // 0..4
     ToneCurve protection_;
     ToneCurve contrast_;
-    BitmapHandle thumbnails_[kStyleCount] = {};
 };
 
 extern const EffectRegistration kMidnightRegistration;

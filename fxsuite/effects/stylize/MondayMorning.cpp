@@ -32,33 +32,29 @@ constexpr BuiltinText kMondayMorningTexts[] = {
 };
 
 constexpr ParameterEntry kMondayMorningParameters[] = {
+    // Its pictures are registered though the combo box shows texts.
     {.key = "popup",
      .field = &MondayMorningSettings::popup_,
      .text = "MondayMorning.Option",
      .control = Control::kTextChoice,
      .defaultValue = 0,
-     .choices = MondayMorning::kSetCount},
-    PercentSlider("slider4val", "MondayMorningBlue.slider4", 20, &MondayMorningSettings::grain_, 20, 60),
-    PercentSlider("slider3val", "MondayMorningBlue.slider3", 30, &MondayMorningSettings::brightness_, 5, 50),
-    PercentSlider("slider2val", "MondayMorningBlue.slider2", 30, &MondayMorningSettings::smear_, 20, 70),
-    PercentSlider("slider1val", "MondayMorningBlue.slider1", 20, &MondayMorningSettings::colour_, 5, 60),
-    ProtectShadows(0, &MondayMorningSettings::protectShadows_),
-    ProtectHighlights(0, &MondayMorningSettings::protectHighlights_),
+     .choices = MondayMorning::kSetCount,
+     .firstPicture = 5300,
+     .place = 9},
+    WrittenAt(4, PercentSlider("slider4val", "MondayMorningBlue.slider4", 20, &MondayMorningSettings::grain_, 20, 60)),
+    WrittenAt(3,
+              PercentSlider("slider3val", "MondayMorningBlue.slider3", 30, &MondayMorningSettings::brightness_, 5, 50)),
+    WrittenAt(2, PercentSlider("slider2val", "MondayMorningBlue.slider2", 30, &MondayMorningSettings::smear_, 20, 70)),
+    WrittenAt(1, PercentSlider("slider1val", "MondayMorningBlue.slider1", 20, &MondayMorningSettings::colour_, 5, 60)),
+    WrittenAt(5, ProtectShadows(0, &MondayMorningSettings::protectShadows_), 7),
+    WrittenAt(6, ProtectHighlights(0, &MondayMorningSettings::protectHighlights_), 8),
 };
-constexpr const char* kMondayMorningDefaultsOrder[] = {"slider1val",   "slider2val",   "slider3val",
-                                                       "slider4val",   "slider1adv",   "slider2adv",
-                                                       "slider1adv_2", "slider2adv_2", "popup"};
 // A failed read answers the read of "popup".
-constexpr EffectParameters kMondayMorningTable{"Monday Morning", kMondayMorningParameters, kMondayMorningDefaultsOrder,
-                                               "popup"};
+constexpr EffectParameters kMondayMorningTable = PlacedTable("Monday Morning", kMondayMorningParameters, "popup");
 
 // Frame choices: the Advanced block with its histogram; a margin of 150 for
 // the smear; the base AffectsResult; the protect twins mirrored.
 constexpr EffectChoices kMondayMorningChoices{.integrals = true, .margin = 150};
-
-constexpr int32_t kMondayMorningFirstThumbnail = 5300;
-constexpr const char* kMondayMorningThumbnailNames[MondayMorning::kSetCount] = {"popupa1", "popupa2", "popupa3",
-                                                                                "popupa4", "popupa5"};
 
 constexpr ProtectionConstants kMondayMorningProtection{4, 4, 5, 0, 2};
 
@@ -68,35 +64,14 @@ const EffectRegistration kMondayMorningRegistration = {"qvr3::MondayMorning", &C
                                                        kMondayMorningTexts};
 
 MondayMorning::MondayMorning(IPMHostInterface* host)
-    : FrameEffect(host, kMondayMorningChoices, kMondayMorningTable), SettingsOf(kMondayMorningTable)
+    : FrameEffect(host, kMondayMorningChoices, kMondayMorningTable), SettingsOf(kMondayMorningTable, ReadTarget())
 {
-    for (int i = 0; i < kSetCount; ++i)
-        thumbnails_[i] = LoadEffectBitmap(kMondayMorningFirstThumbnail + i);
-}
-
-MondayMorning::~MondayMorning()
-{
-    for (BitmapHandle& thumbnail : thumbnails_)
-        FreeEffectBitmap(thumbnail);
-}
-
-// The thumbnails are published though the combo box shows texts.
-int32_t MondayMorning::SetDefaults()
-{
-    KernelEffect::SetDefaults();
-    for (int i = 0; i < kSetCount; ++i)
-        Host().SetBitmap(kMondayMorningThumbnailNames[i], thumbnails_[i]);
-    return 0;
 }
 
 // ---- parameter update -----------------------------------------------------------
 
-int32_t MondayMorning::UpdateParameters(UpdateRequest* request)
+int32_t MondayMorning::Prepare(UpdateRequest*)
 {
-    if (SkipUpdate(request))
-        return 0;
-    if (const int32_t result = ReadSettings(*this))
-        return result;
     colourSet_ = popup_ >= 0 && popup_ <= 3 ? popup_ : 4;
     BuildProtectionCurve(protection_, protectShadows_, protectHighlights_, kMondayMorningProtection);
     return 0;

@@ -26,10 +26,6 @@ struct MondayMorningSettings : EffectSettings {
 class MondayMorning : public FrameEffect, protected SettingsOf<MondayMorningSettings> {
 public:
     explicit MondayMorning(IPMHostInterface* host);
-    ~MondayMorning() override;
-
-    int32_t SetDefaults() override;
-    int32_t UpdateParameters(UpdateRequest* request) override;
 
     static constexpr int kSetCount = 5;
     // The set the kernels use: a stored value outside 0..3 is set 4.
@@ -37,12 +33,12 @@ public:
     const ToneCurve& Protection() const { return protection_; }
 
 protected:
+    int32_t Prepare(UpdateRequest* request) override;
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
     int32_t colourSet_ = 0;  // 0..4
     ToneCurve protection_;
-    BitmapHandle thumbnails_[kSetCount] = {};
 };
 
 extern const EffectRegistration kMondayMorningRegistration;

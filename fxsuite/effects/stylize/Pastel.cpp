@@ -25,7 +25,8 @@ constexpr ParameterEntry kPastelParameters[] = {
      .field = &PastelSettings::popup_,
      .text = "Pastel.slider4",
      .control = Control::kImageChoice,
-     .choices = Pastel::kMethodCount},
+     .choices = Pastel::kMethodCount,
+     .firstPicture = 4300},
     PercentSlider("slider3val", "Pastel.slider3", 50, &PastelSettings::diffusion_, 20, 80),
     PercentSlider("slider2val", "Pastel.slider2", 80, &PastelSettings::saturation_),
     PercentSlider("slider1val", "Pastel.slider1", 70, &PastelSettings::contrast_),
@@ -39,9 +40,6 @@ constexpr EffectParameters kPastelTable = NumberedTable("Pastel", kPastelParamet
 // the blur; the base AffectsResult; the protect twins mirrored.
 constexpr EffectChoices kPastelChoices{.integrals = true, .margin = 100};
 
-constexpr int32_t kPastelFirstThumbnail = 4300;
-constexpr const char* kPastelThumbnailNames[Pastel::kMethodCount] = {"popupa1", "popupa2", "popupa3"};
-
 // The midtone bend is not halved here.
 constexpr ProtectionConstants kPastelProtection{6, 6, 3, 0, 1};
 
@@ -49,25 +47,7 @@ constexpr ProtectionConstants kPastelProtection{6, 6, 3, 0, 1};
 
 const EffectRegistration kPastelRegistration = {"qvr3::Pastel", &CreateKernelEffect<Pastel>, kPastelTexts};
 
-Pastel::Pastel(IPMHostInterface* host) : FrameEffect(host, kPastelChoices, kPastelTable), SettingsOf(kPastelTable)
-{
-    for (int i = 0; i < kMethodCount; ++i)
-        thumbnails_[i] = LoadEffectBitmap(kPastelFirstThumbnail + i);
-}
-
-Pastel::~Pastel()
-{
-    for (BitmapHandle& thumbnail : thumbnails_)
-        FreeEffectBitmap(thumbnail);
-}
-
-int32_t Pastel::SetDefaults()
-{
-    KernelEffect::SetDefaults();
-    for (int i = 0; i < kMethodCount; ++i)
-        Host().SetBitmap(kPastelThumbnailNames[i], thumbnails_[i]);
-    return 0;
-}
+Pastel::Pastel(IPMHostInterface* host) : FrameEffect(host, kPastelChoices, kPastelTable), SettingsOf(kPastelTable) {}
 
 // ---- parameter update -----------------------------------------------------------
 

@@ -25,9 +25,7 @@ struct PastelSettings : EffectSettings {
 class Pastel : public FrameEffect, protected SettingsOf<PastelSettings> {
 public:
     explicit Pastel(IPMHostInterface* host);
-    ~Pastel() override;
 
-    int32_t SetDefaults() override;
     int32_t UpdateParameters(UpdateRequest* request) override;
 
     static constexpr int kMethodCount = 3;
@@ -45,7 +43,6 @@ private:
     ToneCurve protection_;
     ToneCurve sCurve_;
     ToneCurve gamma_;
-    BitmapHandle thumbnails_[kMethodCount] = {};
 };
 
 extern const EffectRegistration kPastelRegistration;

@@ -47,7 +47,8 @@ constexpr ParameterEntry kPhotoStylizerParameters[] = {
      .text = "PhotoStylerVaritone.slider2",
      .control = Control::kImageChoice,
      .page = 1,
-     .choices = 7},
+     .choices = 7,
+     .firstPicture = 2500},
     PercentSlider("slider1valV", "PhotoStylerVaritone.slider1", 90, &PhotoStylizerSettings::strengthV_, 20, 90, 1),
     // Cool Ice
     {.key = "popupCI",
@@ -55,7 +56,8 @@ constexpr ParameterEntry kPhotoStylizerParameters[] = {
      .text = "PhotoStylerCoolIce.slider2",
      .control = Control::kImageChoice,
      .page = 2,
-     .choices = 3},
+     .choices = 3,
+     .firstPicture = 2200},
     PercentSlider("slider1valCI", "PhotoStylerCoolIce.slider1", 50, &PhotoStylizerSettings::brightnessCI_, 30, 70, 2),
     // Cool Silver
     {.key = "popupCS",
@@ -63,7 +65,8 @@ constexpr ParameterEntry kPhotoStylizerParameters[] = {
      .text = "PhotoStylerCoolSilver.slider2",
      .control = Control::kImageChoice,
      .page = 3,
-     .choices = 3},
+     .choices = 3,
+     .firstPicture = 2300},
     PercentSlider("slider1valCS", "PhotoStylerCoolSilver.slider1", 50, &PhotoStylizerSettings::strengthCS_, 30, 70, 3),
     // Copper
     PercentSlider("slider2valC", "PhotoStylerCopper.slider2", 80, &PhotoStylizerSettings::warmthC_, 20, 90, 4),
@@ -74,34 +77,18 @@ constexpr ParameterEntry kPhotoStylizerParameters[] = {
      .text = "PhotoStylerRusset.slider2",
      .control = Control::kImageChoice,
      .page = 5,
-     .choices = 4},
+     .choices = 4,
+     .firstPicture = 2400},
     PercentSlider("slider1valR", "PhotoStylerRusset.slider1", 80, &PhotoStylizerSettings::strengthR_, 20, 90, 5),
     ProtectShadows(0, &PhotoStylizerSettings::protectShadows_),
     ProtectHighlights(0, &PhotoStylizerSettings::protectHighlights_),
 };
-constexpr const char* kPhotoStylizerDefaultsOrder[] = {
-    kStylePageKey, "slider1valV", "popupV", "slider1valCI", "popupCI",    "slider1valCS", "popupCS",     "slider1valC",
-    "slider2valC", "slider1valR", "popupR", "slider1adv",   "slider2adv", "slider1adv_2", "slider2adv_2"};
-constexpr EffectParameters kPhotoStylizerTable{"Photo Styler: Varitone", kPhotoStylizerParameters,
-                                               kPhotoStylizerDefaultsOrder, "slider2adv"};
+constexpr EffectParameters kPhotoStylizerTable =
+    PagedTable("Photo Styler: Varitone", kPhotoStylizerParameters, "slider2adv");
 
 // Frame choices: the Advanced block shows the histogram; no margin; the
 // base AffectsResult; the protect twins mirrored.
 constexpr bool kPhotoStylizerIntegrals = true;
-
-// The thumbnails, in the order they are loaded, and the names the host
-// knows them by.
-struct ThumbnailRun {
-    int32_t firstBitmap;
-    int32_t count;
-    const char* names;
-};
-constexpr ThumbnailRun kThumbnailRuns[] = {
-    {2500, 7, "popupaV"},
-    {2200, 3, "popupaCI"},
-    {2300, 3, "popupaCS"},
-    {2400, 4, "popupaR"},
-};
 
 }  // namespace
 
@@ -109,28 +96,8 @@ const EffectRegistration kPhotoStylizerRegistration = {"qvr3::PhotoStylizer", &C
                                                        kPhotoStylizerTexts};
 
 PhotoStylizer::PhotoStylizer(IPMHostInterface* host)
-    : KernelEffect(host, kPhotoStylizerIntegrals, kPhotoStylizerTable), SettingsOf(kPhotoStylizerTable)
+    : KernelEffect(host, kPhotoStylizerIntegrals, kPhotoStylizerTable), SettingsOf(kPhotoStylizerTable, ReadTarget())
 {
-    int i = 0;
-    for (const ThumbnailRun& run : kThumbnailRuns)
-        for (int32_t k = 0; k < run.count; ++k)
-            thumbnails_[i++] = LoadEffectBitmap(run.firstBitmap + k);
-}
-
-PhotoStylizer::~PhotoStylizer()
-{
-    for (BitmapHandle& thumbnail : thumbnails_)
-        FreeEffectBitmap(thumbnail);
-}
-
-int32_t PhotoStylizer::SetDefaults()
-{
-    KernelEffect::SetDefaults();
-    int i = 0;
-    for (const ThumbnailRun& run : kThumbnailRuns)
-        for (int32_t k = 0; k < run.count; ++k)
-            Host().SetBitmap((std::string(run.names) + std::to_string(k + 1)).c_str(), thumbnails_[i++]);
-    return 0;
 }
 
 // ---- parameter update -----------------------------------------------------------
@@ -196,12 +163,8 @@ void BuildTints(PhotoStylizer::ToningTables& t, int32_t blueSlope)
 
 }  // namespace
 
-int32_t PhotoStylizer::UpdateParameters(UpdateRequest* request)
+int32_t PhotoStylizer::Prepare(UpdateRequest*)
 {
-    if (SkipUpdate(request))
-        return 0;
-    if (const int32_t result = ReadSettings(*this))
-        return result;
     switch (style_) {
     case kVaritone: BuildVaritone(); break;
     case kCoolIce: BuildCoolIce(); break;

@@ -36,13 +36,8 @@ struct PhotoStylizerSettings : EffectSettings {
 class PhotoStylizer : public KernelEffect, protected SettingsOf<PhotoStylizerSettings> {
 public:
     explicit PhotoStylizer(IPMHostInterface* host);
-    ~PhotoStylizer() override;
-
-    int32_t SetDefaults() override;
-    int32_t UpdateParameters(UpdateRequest* request) override;
 
     enum Style : int32_t { kVaritone, kCoolIce, kCoolSilver, kCopper, kRusset, kStyleCount };
-    static constexpr int kThumbnailCount = 17;
 
     // The tables of the three styles that tint, scale and finish (and of
     // Cool Ice, which tints and finishes): red, green and blue each.
@@ -68,6 +63,7 @@ public:
     }
 
 protected:
+    int32_t Prepare(UpdateRequest* request) override;
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
@@ -87,7 +83,6 @@ private:
     ToningTables coolSilver_;
     ToningTables copper_;
     ToningTables russet_;
-    BitmapHandle thumbnails_[kThumbnailCount] = {};
 };
 
 extern const EffectRegistration kPhotoStylizerRegistration;

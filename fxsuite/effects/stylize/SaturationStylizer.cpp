@@ -33,14 +33,17 @@ constexpr ParameterEntry kSaturationStylizerParameters[] = {
      .control = Control::kPages,
      .choices = SaturationStylizer::kPageCount,
      .title = "Select Style",
-     .itemName = "stylepopup"},
+     .itemName = "stylepopup",
+     .place = 1},
     // Remove Brightness
     {.key = "popup",
      .field = &SaturationStylizerSettings::style_,
      .text = "RemoveBrightness.slider3",
      .control = Control::kImageChoice,
      .page = 1,
-     .choices = SaturationStylizer::kStyleCount},
+     .choices = SaturationStylizer::kStyleCount,
+     .firstPicture = 2700,
+     .place = 7},
     {.key = "slider2valRB",
      .field = &SaturationStylizerSettings::saturationRB_,
      .text = "RemoveBrightness.slider2",
@@ -49,7 +52,8 @@ constexpr ParameterEntry kSaturationStylizerParameters[] = {
      .minProposed = 40,
      .maxProposed = 160,
      .defaultValue = 100,
-     .page = 1},
+     .page = 1,
+     .place = 3},
     {.key = "slider1valRB",
      .field = &SaturationStylizerSettings::brightnessRB_,
      .text = "RemoveBrightness.slider1",
@@ -58,7 +62,8 @@ constexpr ParameterEntry kSaturationStylizerParameters[] = {
      .minProposed = 20,
      .maxProposed = 80,
      .defaultValue = 50,
-     .page = 1},
+     .page = 1,
+     .place = 2},
     // Saturation to Brightness
     {.key = "slider3valSB",
      .field = &SaturationStylizerSettings::brightnessSB_,
@@ -68,7 +73,8 @@ constexpr ParameterEntry kSaturationStylizerParameters[] = {
      .minProposed = 5,
      .maxProposed = 50,
      .defaultValue = 20,
-     .page = 2},
+     .page = 2,
+     .place = 6},
     {.key = "slider2valSB",
      .field = &SaturationStylizerSettings::saturationSB_,
      .text = "SaturationToBrightness.slider2",
@@ -77,7 +83,8 @@ constexpr ParameterEntry kSaturationStylizerParameters[] = {
      .minProposed = 20,
      .maxProposed = 80,
      .defaultValue = 50,
-     .page = 2},
+     .page = 2,
+     .place = 5},
     {.key = "slider1valSB",
      .field = &SaturationStylizerSettings::nudgeSB_,
      .text = "SaturationToBrightness.slider1",
@@ -86,20 +93,15 @@ constexpr ParameterEntry kSaturationStylizerParameters[] = {
      .minProposed = 20,
      .maxProposed = 80,
      .defaultValue = 50,
-     .page = 2},
+     .page = 2,
+     .place = 4},
 };
-constexpr const char* kSaturationStylizerDefaultsOrder[] = {
-    kStylePageKey, "slider1valRB", "slider2valRB", "slider1valSB", "slider2valSB", "slider3valSB", "popup"};
-constexpr EffectParameters kSaturationStylizerTable{"Saturation Stylizer", kSaturationStylizerParameters,
-                                                    kSaturationStylizerDefaultsOrder, "popup"};
+constexpr EffectParameters kSaturationStylizerTable =
+    PlacedTable("Saturation Stylizer", kSaturationStylizerParameters, "popup");
 
 // Frame choices: no Advanced block; no margin; the base AffectsResult and
 // ParameterChanged.
 constexpr bool kSaturationStylizerIntegrals = false;
-
-constexpr int32_t kSaturationStylizerFirstThumbnail = 2700;
-constexpr const char* kSaturationStylizerThumbnailNames[SaturationStylizer::kStyleCount] = {
-    "popupa1", "popupa2", "popupa3", "popupa4", "popupa5", "popupa6"};
 
 }  // namespace
 
@@ -107,34 +109,9 @@ const EffectRegistration kSaturationStylizerRegistration = {
     "qvr3::SaturationStylizer", &CreateKernelEffect<SaturationStylizer>, kSaturationStylizerTexts};
 
 SaturationStylizer::SaturationStylizer(IPMHostInterface* host)
-    : KernelEffect(host, kSaturationStylizerIntegrals, kSaturationStylizerTable), SettingsOf(kSaturationStylizerTable)
+    : KernelEffect(host, kSaturationStylizerIntegrals, kSaturationStylizerTable),
+      SettingsOf(kSaturationStylizerTable, ReadTarget())
 {
-    for (int i = 0; i < kStyleCount; ++i)
-        thumbnails_[i] = LoadEffectBitmap(kSaturationStylizerFirstThumbnail + i);
-}
-
-SaturationStylizer::~SaturationStylizer()
-{
-    for (BitmapHandle& thumbnail : thumbnails_)
-        FreeEffectBitmap(thumbnail);
-}
-
-int32_t SaturationStylizer::SetDefaults()
-{
-    KernelEffect::SetDefaults();
-    for (int i = 0; i < kStyleCount; ++i)
-        Host().SetBitmap(kSaturationStylizerThumbnailNames[i], thumbnails_[i]);
-    return 0;
-}
-
-// ---- parameter update -----------------------------------------------------------
-
-// Nothing is built: the kernels work from the values alone.
-int32_t SaturationStylizer::UpdateParameters(UpdateRequest* request)
-{
-    if (SkipUpdate(request))
-        return 0;
-    return ReadSettings(*this);
 }
 
 // ---- kernel ---------------------------------------------------------------------

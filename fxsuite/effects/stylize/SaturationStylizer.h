@@ -25,10 +25,6 @@ struct SaturationStylizerSettings : EffectSettings {
 class SaturationStylizer : public KernelEffect, protected SettingsOf<SaturationStylizerSettings> {
 public:
     explicit SaturationStylizer(IPMHostInterface* host);
-    ~SaturationStylizer() override;
-
-    int32_t SetDefaults() override;
-    int32_t UpdateParameters(UpdateRequest* request) override;
 
     static constexpr int kStyleCount = 6;
     static constexpr int kPageCount = 2;
@@ -37,7 +33,6 @@ protected:
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
-    BitmapHandle thumbnails_[kStyleCount] = {};
 };
 
 extern const EffectRegistration kSaturationStylizerRegistration;

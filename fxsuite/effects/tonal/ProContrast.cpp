@@ -50,7 +50,7 @@ const EffectRegistration kProContrastRegistration = {"qvr3::ProContrast", &Creat
                                                      kProContrastTexts};
 
 ProContrast::ProContrast(IPMHostInterface* host)
-    : KernelEffect(host, true, kProContrastTable), SettingsOf(kProContrastTable)
+    : KernelEffect(host, true, kProContrastTable), SettingsOf(kProContrastTable, ReadTarget())
 {
 }
 
@@ -177,12 +177,8 @@ ChannelStatistics ProContrast::Analyze16(IPMImage* image) { return Analyze<uint1
 
 // A failed read of the highlights answers at once; an image without pixels
 // leaves the statistics and planes as they were.
-int32_t ProContrast::UpdateParameters(UpdateRequest* request)
+int32_t ProContrast::Prepare(UpdateRequest* request)
 {
-    if (SkipUpdate(request))
-        return 0;
-    if (const int32_t result = ReadSettings(*this))
-        return result;
     if (!request || !Analysable(request->image))
         return 0;
     statistics_ = request->image->bitsPerPixel == 48 ? Analyze16(request->image) : Analyze8(request->image);

@@ -35,8 +35,6 @@ public:
     explicit ProContrast(IPMHostInterface* host);
     ~ProContrast() override = default;
 
-    int32_t UpdateParameters(UpdateRequest* request) override;
-
     // The statistics of a three-plane image of 8- or 16-bit samples with at
     // least one pixel.
     static ChannelStatistics Analyze8(IPMImage* image);
@@ -46,6 +44,7 @@ public:
     const ToneCurve& Plane(int k) const { return planes_[k]; }
 
 protected:
+    int32_t Prepare(UpdateRequest* request) override;
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:

@@ -58,7 +58,8 @@ constexpr ParameterEntry kSunshineParameters[] = {
      .defaultValue = Sunshine::kAddedLight,
      .choices = Sunshine::kLightCount,
      .images = "popupa",
-     .label = "popupLabelA"},
+     .label = "popupLabelA",
+     .firstPicture = 2100},
     {.key = "slider4val",
      .field = &SunshineSettings::intensity_,
      .text = "Sunshine.slider4",
@@ -82,7 +83,8 @@ constexpr ParameterEntry kSunshineParameters[] = {
      .defaultValue = 6,
      .choices = Sunshine::kPrefilterCount,
      .images = "popupb",
-     .label = "popupLabelB"},
+     .label = "popupLabelB",
+     .firstPicture = 2104},
     {.key = "slider1val",
      .field = &SunshineSettings::strength_,
      .text = "Sunshine.slider1",
@@ -99,40 +101,13 @@ constexpr EffectParameters kSunshineTable = NumberedTable("Sunshine", kSunshineP
 
 constexpr ProtectionConstants kSunshineProtection{4, 3, 3, 150, 2};
 
-constexpr int32_t kFirstLightThumbnail = 2100;
-constexpr int32_t kFirstPrefilterThumbnail = 2104;
-constexpr const char* kLightThumbnailNames[Sunshine::kLightCount] = {"popupa1", "popupa2", "popupa3", "popupa4"};
-constexpr const char* kPrefilterThumbnailNames[Sunshine::kPrefilterCount] = {
-    "popupb1", "popupb2", "popupb3", "popupb4", "popupb5", "popupb6", "popupb7", "popupb8"};
-
 }  // namespace
 
 const EffectRegistration kSunshineRegistration = {"qvr3::Sunshine", &CreateKernelEffect<Sunshine>, kSunshineTexts};
 
-Sunshine::Sunshine(IPMHostInterface* host) : KernelEffect(host, true, kSunshineTable), SettingsOf(kSunshineTable)
+Sunshine::Sunshine(IPMHostInterface* host)
+    : KernelEffect(host, true, kSunshineTable), SettingsOf(kSunshineTable, ReadTarget())
 {
-    for (int i = 0; i < kLightCount; ++i)
-        lightThumbnails_[i] = LoadEffectBitmap(kFirstLightThumbnail + i);
-    for (int i = 0; i < kPrefilterCount; ++i)
-        prefilterThumbnails_[i] = LoadEffectBitmap(kFirstPrefilterThumbnail + i);
-}
-
-Sunshine::~Sunshine()
-{
-    for (BitmapHandle& thumbnail : lightThumbnails_)
-        FreeEffectBitmap(thumbnail);
-    for (BitmapHandle& thumbnail : prefilterThumbnails_)
-        FreeEffectBitmap(thumbnail);
-}
-
-int32_t Sunshine::SetDefaults()
-{
-    KernelEffect::SetDefaults();
-    for (int i = 0; i < kLightCount; ++i)
-        Host().SetBitmap(kLightThumbnailNames[i], lightThumbnails_[i]);
-    for (int i = 0; i < kPrefilterCount; ++i)
-        Host().SetBitmap(kPrefilterThumbnailNames[i], prefilterThumbnails_[i]);
-    return 0;
 }
 
 // Radius x scale x 5 + 1, truncated: more than the three radii the blur
@@ -142,12 +117,8 @@ IPMPoint Sunshine::GetMargin(double scale) { return ScaledMargin(1.0, radius_ * 
 // ---- parameter update -----------------------------------------------------------
 
 // A failed read keeps every value and the old curve.
-int32_t Sunshine::UpdateParameters(UpdateRequest* request)
+int32_t Sunshine::Prepare(UpdateRequest*)
 {
-    if (SkipUpdate(request))
-        return 0;
-    if (const int32_t result = ReadSettings(*this))
-        return result;
     BuildProtectionCurve(protection_, shadows_, highlights_, kSunshineProtection);
     return 0;
 }

@@ -38,10 +38,7 @@ public:
     using Values = std::array<int32_t, 3>;
 
     explicit Sunshine(IPMHostInterface* host);
-    ~Sunshine() override;
 
-    int32_t SetDefaults() override;
-    int32_t UpdateParameters(UpdateRequest* request) override;
     IPMPoint GetMargin(double scale) override;
 
     // The prefilter values of one pixel: method, its working values
@@ -68,12 +65,11 @@ public:
     void UseCpuForm(KernelCpuForm form) { form_ = form; }
 
 protected:
+    int32_t Prepare(UpdateRequest* request) override;
     int32_t RunPath(int32_t path, ProcessRequest* request) override;
 
 private:
     // The snapshot, at the defaults until the first update.
-    BitmapHandle lightThumbnails_[kLightCount] = {};
-    BitmapHandle prefilterThumbnails_[kPrefilterCount] = {};
     ToneCurve protection_;
     KernelCpuForm form_ = BestKernelCpuForm();
 };

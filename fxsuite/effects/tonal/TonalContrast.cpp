@@ -47,27 +47,28 @@ constexpr ParameterEntry Contrast(const char* key, const char* text, int32_t def
 }
 
 constexpr ParameterEntry kTonalContrastParameters[] = {
-    Contrast("slider1val", "SelectiveContrast.slider3", 30, &TonalContrastSettings::highlights_),
-    Contrast("slider2val", "SelectiveContrast.slider2", 30, &TonalContrastSettings::midtones_),
-    Contrast("slider3val", "SelectiveContrast.slider1", 30, &TonalContrastSettings::shadows_),
-    Contrast("slider4val", "SelectiveContrast.slider4", 20, &TonalContrastSettings::saturation_),
+    WrittenAt(1, Contrast("slider1val", "SelectiveContrast.slider3", 30, &TonalContrastSettings::highlights_)),
+    WrittenAt(2, Contrast("slider2val", "SelectiveContrast.slider2", 30, &TonalContrastSettings::midtones_)),
+    WrittenAt(3, Contrast("slider3val", "SelectiveContrast.slider1", 30, &TonalContrastSettings::shadows_)),
+    WrittenAt(4, Contrast("slider4val", "SelectiveContrast.slider4", 20, &TonalContrastSettings::saturation_)),
     {.key = "checkbox1",
      .field = &TonalContrastSettings::checkbox1_,
      .text = "SelectiveContrast.checkbox",
      .control = Control::kCheckbox,
-     .defaultValue = 0},
-    ProtectShadows(15, &TonalContrastSettings::protectDark_),
-    ProtectHighlights(15, &TonalContrastSettings::protectLight_),
-    {.key = "popup", .field = &TonalContrastSettings::popup_, .control = Control::kHidden, .defaultValue = 2},
-    {.key = "popup2", .control = Control::kHidden, .defaultValue = 0},
-    {.key = "checkbox2", .control = Control::kHidden, .defaultValue = 0},
+     .defaultValue = 0,
+     .place = 11},
+    WrittenAt(7, ProtectShadows(15, &TonalContrastSettings::protectDark_), 9),
+    WrittenAt(8, ProtectHighlights(15, &TonalContrastSettings::protectLight_), 10),
+    {.key = "popup",
+     .field = &TonalContrastSettings::popup_,
+     .control = Control::kHidden,
+     .defaultValue = 2,
+     .place = 5},
+    {.key = "popup2", .control = Control::kHidden, .defaultValue = 0, .place = 6},
+    {.key = "checkbox2", .control = Control::kHidden, .defaultValue = 0, .place = 12},
 };
-constexpr const char* kTonalContrastDefaultsOrder[] = {"slider1val",   "slider2val",   "slider3val", "slider4val",
-                                                       "popup",        "popup2",       "slider1adv", "slider2adv",
-                                                       "slider1adv_2", "slider2adv_2", "checkbox1",  "checkbox2"};
 // A failed read answers the last read's result.
-constexpr EffectParameters kTonalContrastTable{"HistogramBlur", kTonalContrastParameters, kTonalContrastDefaultsOrder,
-                                               "checkbox2"};
+constexpr EffectParameters kTonalContrastTable = PlacedTable("HistogramBlur", kTonalContrastParameters, "checkbox2");
 
 }  // namespace
 
@@ -77,7 +78,7 @@ const EffectRegistration kTonalContrastRegistration = {"qvr3::TonalContrast", &C
 // The dither is drawn once from the standard generator seeded with 0, so
 // every object and every run dithers alike.
 TonalContrast::TonalContrast(IPMHostInterface* host)
-    : KernelEffect(host, true, kTonalContrastTable), SettingsOf(kTonalContrastTable)
+    : KernelEffect(host, true, kTonalContrastTable), SettingsOf(kTonalContrastTable, ReadTarget())
 {
     fxcommon::StandardRandom random(0);
     for (int32_t& n : noise_)
@@ -103,15 +104,6 @@ int32_t TonalContrast::AffectsResult(AffectsResultQuery* query)
         query->name && (std::strcmp(query->name, "popup2") == 0 || std::strcmp(query->name, "slider4val") == 0);
     query->affects = checkbox1_ != 0 || !unused;
     return 0;
-}
-
-// ---- parameter update -----------------------------------------------------------
-
-int32_t TonalContrast::UpdateParameters(UpdateRequest* request)
-{
-    if (SkipUpdate(request))
-        return 0;
-    return ReadSettings(*this);
 }
 
 // ---- kernel ---------------------------------------------------------------------

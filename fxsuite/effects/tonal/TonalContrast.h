@@ -32,7 +32,6 @@ class TonalContrast : public KernelEffect, protected SettingsOf<TonalContrastSet
 public:
     explicit TonalContrast(IPMHostInterface* host);
 
-    int32_t UpdateParameters(UpdateRequest* request) override;
     int32_t AffectsResult(AffectsResultQuery* query) override;
     IPMPoint GetMargin(double scale) override;
 

@@ -260,10 +260,10 @@ TEST_P(EffectFrameTest, FollowsTheFrame)
             EXPECT_TRUE(s.Params().GetBitmapHandle(s.Key(image), &handle) && handle) << image;
         }
 
-        // A defaults order names every value and twin once; a colour it
-        // may name or leave to the end.
+        // A defaults order by list or place names every value and twin
+        // once; a colour it may name or leave to the end.
         const EffectParameters& table = s.Table();
-        if (!table.defaultsOrder.empty()) {
+        if (!table.defaultsOrder.empty() || table.order == DefaultsOrder::kByPlace) {
             std::vector<std::string> keys;
             for (const ParameterEntry& p : table.parameters) {
                 if (!p.IsColour())
@@ -272,7 +272,7 @@ TEST_P(EffectFrameTest, FollowsTheFrame)
                     keys.push_back(p.twin);
             }
             std::vector<std::string> order;
-            for (const char* key : table.defaultsOrder)
+            for (const char* key : DefaultsOrderOf(table))
                 if (std::none_of(table.parameters.begin(), table.parameters.end(),
                                  [key](const ParameterEntry& p) { return p.IsColour() && std::string(key) == p.key; }))
                     order.push_back(key);
@@ -280,14 +280,14 @@ TEST_P(EffectFrameTest, FollowsTheFrame)
             std::sort(order.begin(), order.end());
             EXPECT_EQ(order, keys);
 
-            // A list is kept only where neither derived order gives it.
+            // A list or places are kept only where neither rule gives the order.
             EffectParameters derived = table;
             derived.defaultsOrder = {};
             const std::vector<std::string> listed = frame_checks::WrittenDefaults(table);
-            for (DefaultsOrder o : {DefaultsOrder::kTable, DefaultsOrder::kByNumber}) {
+            for (DefaultsOrder o : {DefaultsOrder::kTable, DefaultsOrder::kByNumber, DefaultsOrder::kByPage}) {
                 derived.order = o;
                 EXPECT_NE(frame_checks::WrittenDefaults(derived), listed)
-                    << "the defaults list restates a derived order";
+                    << "the defaults order restates a derived one";
             }
         }
 
