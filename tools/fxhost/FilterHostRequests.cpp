@@ -324,7 +324,10 @@ void FilterHost::HoldResultRows(int64_t top, int64_t bottom)
     const bool sideBySide = sideBySide_.Width() > 0;
     // The result's pages all at once when it first takes rows: it will
     // hold every row by the end, and a result never reached stays unmapped.
-    if (destHeldRows_ == 0 && top < bottom)
+    // Not on one thread: there the copies take each page as they reach it,
+    // zeroed while it is still in the cache, where taking all first zeroed
+    // the whole result through memory (12-15 ms of a 60-100 ms run).
+    if (destHeldRows_ == 0 && top < bottom && fxcommon::ThreadBudget() > 1)
         (sideBySide ? sideBySide_ : dest_).PrepareAll();
     const int planes = dest_.Planes();
     for (int64_t y = top; y < bottom;) {
