@@ -4,6 +4,8 @@
 // with the same build; compare builds with the same machine and load.
 #include <benchmark/benchmark.h>
 
+#include "RunBenchmarks.h"
+
 #include "effects/colour/BurntSienna.h"
 #include "effects/frame/KernelEffect.h"
 #include "effects/colour/ColourEffects.h"
@@ -134,4 +136,5 @@ BENCHMARK(BM_BurntSiennaForms)->ArgsProduct({{0, 1, 2}, {1, 2}, {0, 1}})->Unit(b
 }  // namespace
 }  // namespace qvr3
 
-BENCHMARK_MAIN();
+// Ours on one thread, as the yardstick beside it.
+int main(int argc, char** argv) { return RunBenchmarksOnOneThread(argc, argv); }

@@ -5,6 +5,8 @@
 // copy's.
 #include <benchmark/benchmark.h>
 
+#include "RunBenchmarks.h"
+
 #include "effects/film/testing/TestFilmType.h"
 #include "host/effect/ModuleInterface.h"
 #include "host/services/IPMHost.h"
@@ -91,4 +93,5 @@ BENCHMARK(BM_FilmType24MP16Bit)->Iterations(3)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace qvr3
 
-BENCHMARK_MAIN();
+// Ours on one thread, as the yardstick beside it.
+int main(int argc, char** argv) { return RunBenchmarksOnOneThread(argc, argv); }

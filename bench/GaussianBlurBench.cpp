@@ -1,7 +1,8 @@
 // Our separable Gaussian against OpenCV's GaussianBlur, and our triple box
 // blur against OpenCV's box filter three times, on the same 24-megapixel RGB
-// image at the same size, single-threaded both, warm both; the counter
-// x_opencv is our time over OpenCV's.
+// image at the same size, warm both, each row with both on one thread
+// (FX_THREADS=1, cv::setNumThreads(1)) and with both on every core; the
+// counter x_opencv is our time over OpenCV's.
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "Machine.h"
 #include "Median.h"
 #include "RunBenchmarks.h"
 #include "imaging/blur/BlurService.h"
@@ -100,24 +102,29 @@ ImagePtr& Destination(int32_t bps)
     return d;
 }
 
-double ThreadCpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-// Seconds one call of f takes; *cpu gains the processor time it took.
+// Seconds one call of f takes; *cpu gains the processor time it took on
+// every thread of the process, its helpers' included.
 template <class F>
 double Seconds(F&& f, double* cpu = nullptr)
 {
-    const double c0 = ThreadCpuSeconds();
+    const double c0 = fxbench::ProcessCpuSeconds();
     const auto t0 = std::chrono::steady_clock::now();
     f();
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     if (cpu)
-        *cpu += ThreadCpuSeconds() - c0;
+        *cpu += fxbench::ProcessCpuSeconds() - c0;
     return wall;
+}
+
+// Both sides on the row's threads (its last argument): ours through
+// FX_THREADS, OpenCV's through its own setting. Returns the count.
+int BothOnThreads(const benchmark::State& state, int index)
+{
+    const int threads = fxbench::UseThreads(static_cast<int>(state.range(index)));
+#if FX_HAVE_OPENCV
+    cv::setNumThreads(threads);
+#endif
+    return threads;
 }
 
 // Times ours against OpenCV's run just before it in every iteration on the
@@ -131,6 +138,11 @@ double Seconds(F&& f, double* cpu = nullptr)
 template <class Ours, class Theirs>
 void AgainstYardstick(benchmark::State& state, int32_t bps, Ours ours, [[maybe_unused]] Theirs theirs)
 {
+    const int threads = BothOnThreads(state, 2);
+    state.counters["fx_threads"] = threads;
+#if FX_HAVE_OPENCV
+    state.counters["yardstick_threads"] = cv::getNumThreads();
+#endif
 #if FX_HAVE_OPENCV
     theirs();
     double theirTotal = 0;
@@ -215,20 +227,24 @@ void BM_TripleBox(benchmark::State& state)
 }
 
 // Five warm runs where a run is short; one where it takes seconds (OpenCV's
-// 16-bit sigma 50 takes over ten), which keeps the program within two
-// minutes or so.
+// 16-bit sigma 50 takes over ten on one thread), which keeps the program
+// within a few minutes. Each on one thread and on every core.
 void Small(benchmark::internal::Benchmark* b)
 {
+    b->ArgNames({"bps", "size", "threads"});
     for (int bps : {1, 2})
         for (int size : {2, 10})
-            b->Args({bps, size});
+            for (int threads : {1, fxbench::TheMachine().cores})
+                b->Args({bps, size, threads});
     b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 }
 
 void Large(benchmark::internal::Benchmark* b)
 {
+    b->ArgNames({"bps", "size", "threads"});
     for (int bps : {1, 2})
-        b->Args({bps, 50});
+        for (int threads : {1, fxbench::TheMachine().cores})
+            b->Args({bps, 50, threads});
     b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 }
 
@@ -240,10 +256,4 @@ BENCHMARK(BM_TripleBox)->Apply(Large);
 }  // namespace
 }  // namespace fxsuite
 
-int main(int argc, char** argv)
-{
-#if FX_HAVE_OPENCV
-    cv::setNumThreads(1);
-#endif
-    return RunBenchmarks(argc, argv);
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

@@ -3,6 +3,7 @@
 #include <pthread.h>
 #include <sched.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <algorithm>
 #include <atomic>
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -100,6 +102,38 @@ inline std::vector<double> CoreSpeeds()
     for (const double rate : rates)
         speeds.push_back(fastest > 0 ? rate / fastest : 1.0);
     return speeds;
+}
+
+// Processor time of every thread of this process: a render on the pool
+// spends it on its workers too, which the calling thread's clock misses.
+inline double ProcessCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The threads our renders may use from here on, as fxhost --threads sets
+// them; 0 for every core this process may run on. Returns the count.
+inline int UseThreads(int threads)
+{
+    if (threads <= 0) {
+        unsetenv("FX_THREADS");
+        return TheMachine().cores;
+    }
+    setenv("FX_THREADS", std::to_string(threads).c_str(), 1);
+    return std::min(threads, TheMachine().cores);
+}
+
+// The sum of the `threads` fastest speeds: what that many threads can do
+// at most, against one on the fastest core.
+inline double SummedSpeeds(std::vector<double> speeds, int threads)
+{
+    std::sort(speeds.begin(), speeds.end(), std::greater<double>());
+    double sum = 0;
+    for (size_t i = 0; i < speeds.size() && i < static_cast<size_t>(std::max(threads, 0)); ++i)
+        sum += speeds[i];
+    return sum;
 }
 
 // The speeds as a table's context shows them: "1.00 0.61 ... (sum 7.2)".

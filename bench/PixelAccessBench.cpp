@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "RunBenchmarks.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -187,4 +189,5 @@ BENCHMARK(BM_RegionCopy)->ArgsProduct({{1, 2}, {1, 2, 3}})->Unit(benchmark::kMil
 }  // namespace
 }  // namespace fxsuite
 
-BENCHMARK_MAIN();
+// Ours on one thread, as the yardstick beside it.
+int main(int argc, char** argv) { return RunBenchmarksOnOneThread(argc, argv); }

@@ -1,5 +1,6 @@
 // What the benchmarks of whole renders share: a noise image of a given size
-// and depth, and memcpy of the same bytes as the yardstick.
+// and depth, and memcpy of the same bytes as the yardstick, on as many
+// threads of the same pool as the render may use (FX_THREADS).
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -16,7 +17,9 @@
 #include "HostImage.h"
 #include "HostLog.h"
 #include "HostOptions.h"
+#include "Machine.h"
 #include "Median.h"
+#include "fxcommon/Parallel.h"
 
 namespace fxbench {
 
@@ -46,10 +49,11 @@ inline fxhost::HostImage NoiseImage(int width, int height, int bits)
 inline size_t RgbBytes(int width, int height, int bits) { return size_t(width) * height * 3 * (bits / 8); }
 
 // memcpy reading and writing the given bytes once, between buffers of its
-// own that stay in memory; timed just before a run, so a burst of other
-// work on a shared machine moves both alike. The median of three copies:
-// on a loaded machine one copy that loses its core would skew a row whose
-// run did not.
+// own that stay in memory, in bands on the renders' pool with the threads
+// they may use (one thread: one plain memcpy); timed just before a run, so
+// a burst of other work on a shared machine moves both alike. The median
+// of three copies: on a loaded machine one copy that loses its core would
+// skew a row whose run did not.
 class MemcpyYardstick {
 public:
     explicit MemcpyYardstick(size_t bytes) : from_(bytes, 1), to_(bytes, 0)
@@ -61,7 +65,7 @@ public:
         std::vector<double> times;
         for (int i = 0; i < 3; ++i) {
             const auto start = std::chrono::steady_clock::now();
-            std::memcpy(to_.data(), from_.data(), from_.size());
+            Copy();
             benchmark::DoNotOptimize(to_.data());
             times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         }
@@ -69,12 +73,24 @@ public:
     }
 
 private:
+    void Copy()
+    {
+        constexpr int64_t kChunk = int64_t{1} << 20;
+        const int64_t size = static_cast<int64_t>(from_.size());
+        const int64_t chunks = (size + kChunk - 1) / kChunk;
+        fxcommon::ForEachBand(chunks, fxcommon::BalancedGrain(chunks, chunks), [&](int64_t begin, int64_t end) {
+            const int64_t from = begin * kChunk, to = std::min(size, end * kChunk);
+            std::memcpy(to_.data() + from, from_.data() + from, static_cast<size_t>(to - from));
+        });
+    }
     std::vector<uint8_t> from_, to_;
 };
 
 // One replayed run on a fresh host, as fxhost runs a module with
-// --replay, up to the result it writes out: its seconds, or < 0 with the
-// reason in *error.
+// --replay, from the image read (handed over, as fxhost hands it) up to
+// the result it writes out: its seconds, or < 0 with the reason in
+// *error. A host that makes its result at the start or during the run
+// is timed alike.
 inline double TimedReplay(FxPluginEntry entry, const fxhost::HostImage& image, const fxhost::Descriptor* descriptor,
                           std::string* error)
 {
@@ -82,11 +98,12 @@ inline double TimedReplay(FxPluginEntry entry, const fxhost::HostImage& image, c
     options.replay = true;
     fxhost::HostLog log;
     fxhost::FilterHost host(options, log);
-    if (!host.SetImage(image, error))
-        return -1;
+    fxhost::HostImage read = image;
     if (descriptor)
         host.SetDescriptor(*descriptor);
     const auto start = std::chrono::steady_clock::now();
+    if (!host.SetImage(std::move(read), error))
+        return -1;
     const fxhost::RunResult result = host.Run(entry);
     const fxhost::HostImage pixels = host.TakeResult();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -103,25 +120,39 @@ inline double TimedReplay(FxPluginEntry entry, const fxhost::HostImage& image, c
 // in a process takes about twice as long as later ones, so one run goes
 // untimed first. The counter "x_memcpy" is the median of the ratios;
 // "fastest_ms" the fastest run, which a busy moment of a shared machine
-// can only make slower.
+// can only make slower. Both sides run on the threads FX_THREADS gives
+// ("fx_threads", "yardstick_threads"); "memcpy_ms" is the copy's median,
+// "cpu_ms" the median processor time of a run over every thread of the
+// process, "busy_threads" that over its wall time.
 template <class Run>
 void TimeAgainstMemcpy(benchmark::State& state, size_t bytes, Run&& run)
 {
     MemcpyYardstick copy(bytes);
     if (run() < 0)
         return;
-    std::vector<double> ratios;
+    std::vector<double> ratios, copies, cpus, busy;
     double fastest = 0;
     for (auto _ : state) {
         const double yardstick = copy.Seconds();
+        const double cpu0 = ProcessCpuSeconds();
         const double seconds = run();
+        const double cpu = ProcessCpuSeconds() - cpu0;
         if (seconds < 0)
             return;
         state.SetIterationTime(seconds);
         ratios.push_back(seconds / yardstick);
+        copies.push_back(yardstick);
+        cpus.push_back(cpu);
+        busy.push_back(seconds > 0 ? cpu / seconds : 0);
         fastest = ratios.size() == 1 ? seconds : std::min(fastest, seconds);
     }
+    const int threads = fxcommon::ThreadBudget();
+    state.counters["fx_threads"] = threads;
+    state.counters["yardstick_threads"] = threads;
     state.counters["x_memcpy"] = Median(ratios);
+    state.counters["memcpy_ms"] = Median(copies) * 1e3;
+    state.counters["cpu_ms"] = Median(cpus) * 1e3;
+    state.counters["busy_threads"] = Median(busy);
     state.counters["fastest_ms"] = fastest * 1e3;
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
 }

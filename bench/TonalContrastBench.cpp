@@ -5,6 +5,8 @@
 // blur base, 1 the box-blurred base of "Conventional High Pass Contrast".
 #include <benchmark/benchmark.h>
 
+#include "RunBenchmarks.h"
+
 #include "effects/tonal/TonalEffects.h"
 #include "host/effect/EffectBase.h"
 #include "host/effect/ModuleInterface.h"
@@ -85,4 +87,5 @@ BENCHMARK(BM_TonalContrast24MP16Bit)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchm
 }  // namespace
 }  // namespace qvr3
 
-BENCHMARK_MAIN();
+// Ours on one thread, as the yardstick beside it.
+int main(int argc, char** argv) { return RunBenchmarksOnOneThread(argc, argv); }

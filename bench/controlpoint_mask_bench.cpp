@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "RunBenchmarks.h"
+
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -113,4 +115,5 @@ BENCHMARK(BM_MaskAndBlend)
 
 }  // namespace fxsuite
 
-BENCHMARK_MAIN();
+// Ours on one thread, as the yardstick beside it.
+int main(int argc, char** argv) { return RunBenchmarksOnOneThread(argc, argv); }

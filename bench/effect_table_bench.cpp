@@ -5,11 +5,15 @@
 // RGB noise image of 24 megapixels at 8 and 16 bits (16 only for modules
 // that take 16-bit images, as fxhost does), with FX_THREADS=1 and with
 // as many threads as the machine has free cores, a few runs each. Each
-// time is also a ratio to memcpy of the image's bytes timed beside it
-// ("x_memcpy"), so rows measured while the machine was busy with other
-// work stay comparable; the table's speed-ups compare the fastest runs
-// ("fastest_ms"): on a shared or virtual machine one run of a row moved by
-// a quarter from table to table.
+// time is also a ratio to memcpy of the image's bytes on as many threads
+// of the same pool, timed beside it ("x_memcpy"), so rows measured while
+// the machine was busy with other work stay comparable; the table's
+// speed-ups compare the fastest runs ("fastest_ms"): on a shared or
+// virtual machine one run of a row moved by a quarter from table to table.
+// Beside each speed-up the table prints what the machine could give that
+// row in the same run on the same threads: memcpy's own speed-up for a row
+// bound by memory, the threads' summed core speeds (measured as the table
+// starts) for one bound by arithmetic, and why a row falls short of it.
 //
 // Without --all-effects only a few rows run, the ones scripts/bench.sh
 // shows by default. The environment sets the rest:
@@ -159,7 +163,7 @@ void TimeRow(benchmark::State& state, const Row& row, int width, int height, int
     // a run no host makes.
     const int16_t mode = bits == 8 ? plugInModeRGBColor : plugInModeRGB48;
     if (!module->Supports(mode)) {
-        state.SkipWithError(("the module does not take " + std::to_string(bits) + "-bit RGB images").c_str());
+        state.SkipWithError(("not run: the module takes no " + std::to_string(bits) + "-bit RGB images").c_str());
         return;
     }
     std::optional<fxhost::Descriptor> descriptor;

@@ -236,6 +236,12 @@ void BM_WholeRun(benchmark::State& state, const Row& row, bool oneThread)
         ourTime += r.seconds;
         ourPeak = std::max(ourPeak, r.peakBytes);
     }
+    // vips at its defaults takes a thread a core, as fxhost does.
+    const int threads = oneThread ? 1 : fxbench::TheMachine().cores;
+    state.counters["fx_threads"] = threads;
+#ifdef FX_VIPS_PATH
+    state.counters["yardstick_threads"] = threads;
+#endif
     state.counters["wall_ms"] = 1e3 * Median(ourWall);
     state.counters["cpu_ms"] = 1e3 * ourTime / double(state.iterations());
     state.counters["peak_mb"] = ourPeak / 1e6;

@@ -27,6 +27,8 @@
 // output_fnv counter is a checksum of the output image, to compare builds.
 
 #include <benchmark/benchmark.h>
+
+#include "RunBenchmarks.h"
 #include <lcms2.h>
 
 #include <cstdint>
@@ -483,4 +485,5 @@ BENCHMARK(BM_CmykWholeImageRoundTripWithCache)
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// Ours on one thread, as the yardstick beside it.
+int main(int argc, char** argv) { return RunBenchmarksOnOneThread(argc, argv); }

@@ -69,7 +69,7 @@ while read -r program; do
 done < "$build/bench/benchmarks.txt"
 
 echo
-echo "== Against the yardsticks (one thread unless said; see each program for what it measures)"
+echo "== Against the yardsticks (each row says the threads on both sides; see each program for what it measures)"
 python3 bench/print_table.py "$results"/*.json
 if [ ${#failed[@]} -gt 0 ]; then
   echo "bench.sh: failed: ${failed[*]}" >&2

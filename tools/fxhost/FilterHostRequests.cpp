@@ -324,7 +324,10 @@ void FilterHost::HoldResultRows(int64_t top, int64_t bottom)
     const bool sideBySide = sideBySide_.Width() > 0;
     // The result's pages all at once when it first takes rows: it will
     // hold every row by the end, and a result never reached stays unmapped.
-    if (destHeldRows_ == 0 && top < bottom)
+    // Not on one thread: there the copies take each page as they reach it,
+    // zeroed while it is still in the cache, where taking all first zeroed
+    // the whole result through memory (12-15 ms of a 60-100 ms run).
+    if (destHeldRows_ == 0 && top < bottom && fxcommon::ThreadBudget() > 1)
         (sideBySide ? sideBySide_ : dest_).PrepareAll();
     const int planes = dest_.Planes();
     for (int64_t y = top; y < bottom;) {
@@ -476,17 +479,22 @@ void FilterHost::WriteBackRows(const Buffer& out, const WriteBack& area, int64_t
     const size_t w = static_cast<size_t>(dest_.Width());
     const int planes = out.hi - out.lo + 1;
     const bool fused = !area.masked && dest_.Narrow() && FusedPlanes(planes, bps, out.colBytes);
-    for (int64_t y = yBegin; y < yEnd; ++y) {
-        const size_t at = static_cast<size_t>(y) * w + static_cast<size_t>(area.x0);
-        const int j = static_cast<int>(y - out.rect.top);
-        if (fused) {
+    if (fused) {
+        for (int64_t y = yBegin; y < yEnd; ++y) {
+            const size_t at = static_cast<size_t>(y) * w + static_cast<size_t>(area.x0);
+            const int j = static_cast<int>(y - out.rect.top);
             unsigned char* d[kFusedPlanes];
             for (int k = 0; k < planes; ++k)
                 d[k] = dest_.Bytes(out.lo + k) + at;
             SplitRgb(out.At(0, i0, j), d[0], d[1], d[2], static_cast<size_t>(n), 0);
-            continue;
         }
-        for (int p = out.lo; p <= out.hi; ++p) {
+        return;
+    }
+    // A plane at a time, as the buffers are filled.
+    for (int p = out.lo; p <= out.hi; ++p)
+        for (int64_t y = yBegin; y < yEnd; ++y) {
+            const size_t at = static_cast<size_t>(y) * w + static_cast<size_t>(area.x0);
+            const int j = static_cast<int>(y - out.rect.top);
             const unsigned char* s = out.At(p - out.lo, i0, j);
             if (area.masked) {
                 const int xi = static_cast<int>(area.x0), yi = static_cast<int>(y);
@@ -506,7 +514,6 @@ void FilterHost::WriteBackRows(const Buffer& out, const WriteBack& area, int64_t
                 StoreRow(dest_.Plane(p) + at, s, out.colBytes, bps, n);
             }
         }
-    }
 }
 
 void FilterHost::FinishWriteBack()
@@ -668,8 +675,9 @@ OSErr FilterHost::ServeRequests(bool fromModule)
             }
         };
         if (!fused) {
-            for (int64_t j = jBegin; j < jEnd; ++j)
-                for (int p = b.lo; p <= b.hi; ++p)
+            // A plane at a time: its rows ahead are the ones asked into the cache.
+            for (int p = b.lo; p <= b.hi; ++p)
+                for (int64_t j = jBegin; j < jEnd; ++j)
                     planeRow(p, static_cast<int>(j), true);
             return;
         }
