@@ -440,7 +440,11 @@ TEST(FxsuiteDialogWindow, KeysReachTheDialogOpenedOnAnEarlierRunsSettings)
     struct Area {
         int x, y, w, h;
     };
-    constexpr Area kList{10, 60, 180, 300}, kTools{0, 30, 620, 24}, kPreview{0, 60, 620, 500};
+    // The list is looked at below its second name: the tooltip of its
+    // button, up while the pointer rests there, and the name lit under the
+    // pointer before the click on it lands both change the pixels above,
+    // whether or not the list came or went.
+    constexpr Area kList{10, 110, 180, 250}, kTools{0, 30, 620, 24}, kPreview{0, 60, 620, 500};
     struct Case {
         const char* name;
         bool listShown;  // by the earlier run

@@ -356,7 +356,11 @@ bool XSession::RequestSize(const std::string& window, int width, int height)
 
 void XSession::Click(const std::string& window, int x, int y)
 {
-    Xdotool({"mousemove", "--sync", "--window", window, std::to_string(x), std::to_string(y), "click", "1"});
+    Xdotool({"mousemove", "--sync", "--window", window, std::to_string(x), std::to_string(y)});
+    // A tooltip left from where the pointer rested may still cover the
+    // point: the press would go to it, not to the window.
+    AwaitNoTooltipUnderPointer(display_);
+    Xdotool({"click", "1"});
 }
 
 void XSession::Drag(const std::string& window, std::pair<int, int> from, std::pair<int, int> to, int steps)

@@ -113,6 +113,12 @@ bool WindowManagerRunning(const std::string& display);
 // when `timeout` passes first.
 bool AwaitPointerFree(const std::string& display, Clock::duration timeout = std::chrono::seconds(20));
 
+// Waits until no tooltip is shown under the pointer. A program puts a
+// tooltip away once it has seen the pointer leave the control it belongs
+// to; a click the server delivers before then goes to the tooltip and is
+// lost. False when `timeout` passes first.
+bool AwaitNoTooltipUnderPointer(const std::string& display, Clock::duration timeout = std::chrono::seconds(20));
+
 // Waits until the window has the property `name` (set by the program that
 // owns it), woken by the server's note of each change; false when the
 // window is gone or `timeout` passes first.

@@ -9,6 +9,7 @@
 #include "XSession.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 #include <algorithm>
@@ -283,6 +284,44 @@ bool AwaitPointerFree(const std::string& display, Clock::duration timeout)
         timeout);
     XCloseDisplay(server);
     return free;
+}
+
+bool AwaitNoTooltipUnderPointer(const std::string& display, Clock::duration timeout)
+{
+    Display* server = XOpenDisplay(display.c_str());
+    if (server == nullptr)
+        return false;
+    XErrorHandler previous = XSetErrorHandler(IgnoreError);
+    const Window root = DefaultRootWindow(server);
+    const Atom kind = XInternAtom(server, "_NET_WM_WINDOW_TYPE", False);
+    const Atom tooltip = XInternAtom(server, "_NET_WM_WINDOW_TYPE_TOOLTIP", False);
+    // A tooltip is a window of its own over the others, a child of the
+    // root, which says what it is.
+    const auto tooltipUnderPointer = [&] {
+        Window at = 0, child = 0;
+        int rootX = 0, rootY = 0, x = 0, y = 0;
+        unsigned int buttons = 0;
+        if (!XQueryPointer(server, root, &at, &child, &rootX, &rootY, &x, &y, &buttons) || child == 0)
+            return false;
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        bool found = false;
+        if (XGetWindowProperty(server, child, kind, 0, 16, False, XA_ATOM, &type, &format, &count, &after, &data) ==
+                Success &&
+            type == XA_ATOM && format == 32 && data != nullptr) {
+            const auto* kinds = reinterpret_cast<const Atom*>(data);
+            found = std::find(kinds, kinds + count, tooltip) != kinds + count;
+        }
+        if (data != nullptr)
+            XFree(data);
+        return found;
+    };
+    const bool clear = WaitUntil([&] { return !tooltipUnderPointer(); }, timeout);
+    XSetErrorHandler(previous);
+    XCloseDisplay(server);
+    return clear;
 }
 
 ScreenPixels ReadWindowPixels(const std::string& display, const std::string& window)
