@@ -147,10 +147,14 @@ struct WalkRow {
 // A click at (x, y) in the window. The pointer's move is not waited on:
 // xdotool's wait for a move to where the pointer already is never ends, and
 // the walk clicks the same spot again and again; the server takes the move
-// and the click in the order sent.
+// before the look for a tooltip, which is asked of it after. A tooltip left
+// from where the pointer rested may cover the point: the press would go to
+// it and be lost.
 void Click(XSession& session, const std::string& window, int x, int y)
 {
-    session.Xdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(y), "click", "1"});
+    session.Xdotool({"mousemove", "--window", window, std::to_string(x), std::to_string(y)});
+    fxtest::AwaitNoTooltipUnderPointer(session.Display());
+    session.Xdotool({"click", "1"});
 }
 
 // A session on its own X server, optionally under a window manager, with
