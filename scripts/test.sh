@@ -38,8 +38,16 @@ export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_fi
 cmake "${fresh[@]}" -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFX_SANITIZE=ON -DFX_TESTS=ON
 cmake --build "$build" -j "$jobs"
 
-# The threaded tests under ThreadSanitizer, in build/tsan (the reasons are given there).
-JOBS=$jobs bash scripts/tsan.sh "${FX_TSAN_BUILD_DIR:-build/tsan}"
+# The threaded tests under ThreadSanitizer, in build/tsan (the reasons are
+# given there). Their build compiles while the tests below run, at the
+# lowest priority: the window tests wait on X servers and on the programs
+# they start for much of their time, and the compiler takes only the
+# processor time they leave. It starts before HOME changes, so the compiler
+# cache is the usual one.
+tsan_build=${FX_TSAN_BUILD_DIR:-build/tsan}
+tsan_log=$(mktemp)
+JOBS=$jobs nice -n 19 bash scripts/tsan.sh --build-only "$tsan_build" >"$tsan_log" 2>&1 &
+tsan_pid=$!
 
 # Freed blocks are held back 16 MiB deep (not 256 MiB) before reuse: a use
 # after free is still caught within 16 MiB of later frees, and each test
@@ -62,5 +70,17 @@ export XDG_CONFIG_HOME=$HOME/.config
 # One test more than there are cores: a window test waits on the X
 # server and on the programs it starts for a part of its time, which the
 # extra test fills.
+status=0
 xvfb-run -a -s "-screen 0 1600x1200x24 -noreset -extension GLX" \
-  ctest --test-dir "$build" --output-on-failure -j "$((jobs + 1))" --timeout 600
+  ctest --test-dir "$build" --output-on-failure -j "$((jobs + 1))" --timeout 600 || status=$?
+
+tsan_status=0
+wait "$tsan_pid" || tsan_status=$?
+cat "$tsan_log"
+rm -f "$tsan_log"
+if [ "$tsan_status" -ne 0 ]; then
+  echo "test: the ThreadSanitizer build failed" >&2
+  exit "$tsan_status"
+fi
+JOBS=$jobs bash scripts/tsan.sh --test-only "$tsan_build" || status=$?
+exit "$status"
