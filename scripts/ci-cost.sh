@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What a CI run costs: configures and builds from nothing as scripts/test.sh
 # does, runs every test and the ThreadSanitizer step (scripts/tsan.sh, in
-# BUILD_DIR-tsan, from nothing too, its build beside the tests), and prints
+# BUILD_DIR-tsan, from nothing too, its build beside the others), and prints
 # the build and test times, the twenty slowest compile units, the twenty
 # slowest tests and the CPU seconds of each test program.
 #
@@ -49,15 +49,16 @@ now() { date +%s.%N; }
 pin() { taskset -c "$cores" "$@"; }
 
 t0=$(now)
+# scripts/test.sh's ThreadSanitizer build, from nothing too, at the lowest
+# priority beside the build and the tests (the reasons are given there).
+JOBS=$jobs setsid taskset -c "$cores" nice -n 19 bash scripts/tsan.sh --build-only "$build-tsan" \
+  >"$build/tsan.log" 2>&1 &
+tsan_pid=$!
+trap 'kill -- -"$tsan_pid" 2>/dev/null || true' EXIT
 pin cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFX_SANITIZE=ON -DFX_TESTS=ON \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$wrapper" >"$build/configure.log"
 pin cmake --build "$build" -j "$jobs" >"$build/build.log"
 t1=$(now)
-
-# scripts/test.sh's ThreadSanitizer build, from nothing too, at the lowest
-# priority beside the tests (the reasons are given there).
-JOBS=$jobs pin nice -n 19 bash scripts/tsan.sh --build-only "$build-tsan" >"$build/tsan.log" 2>&1 &
-tsan_pid=$!
 
 # The sanitizer settings of scripts/test.sh (the reasons are given there).
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:quarantine_size_mb=16:allocator_release_to_os_interval_ms=-1}
@@ -81,7 +82,7 @@ t3=$(now)
 
 echo "== CI cost on cores $cores, cache $([ -n "${CCACHE_DISABLE:-}" ] && echo off || echo on), $CXX"
 awk -v a="$t0" -v b="$t1" -v c="$t2" -v d="$t3" 'BEGIN {
-  printf "build  %6.0f s\ntests  %6.0f s (the ThreadSanitizer build compiling beside them)\ntsan   %6.0f s (the rest of its build, and its tests)\ntotal  %6.0f s\n", b - a, c - b, d - c, d - a }'
+  printf "build  %6.0f s\ntests  %6.0f s\ntsan   %6.0f s (the rest of its build, and its tests)\ntotal  %6.0f s\n", b - a, c - b, d - c, d - a }'
 awk -v c="$t2" -v e="$t_tsan_built" 'BEGIN { printf "(the ThreadSanitizer build ended %.0f s after the tests)\n", e - c }'
 echo "test discovery during the build: $build_cpu CPU s"
 echo "ctest: $(grep -E 'tests passed|tests failed' "$build/test.log" || true)"
