@@ -51,7 +51,7 @@ pin() { taskset -c "$cores" "$@"; }
 t0=$(now)
 # scripts/test.sh's ThreadSanitizer build, from nothing too, at the lowest
 # priority beside the build and the tests (the reasons are given there).
-JOBS=$jobs setsid taskset -c "$cores" nice -n 19 bash scripts/tsan.sh --build-only "$build-tsan" \
+JOBS=$jobs setsid taskset -c "$cores" bash scripts/tsan.sh --background-build "$build-tsan" \
   >"$build/tsan.log" 2>&1 &
 tsan_pid=$!
 trap 'kill -- -"$tsan_pid" 2>/dev/null || true' EXIT

@@ -43,7 +43,7 @@ export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_fi
 # process group of its own, so a failed run stops it too.
 tsan_build=${FX_TSAN_BUILD_DIR:-build/tsan}
 tsan_log=$(mktemp)
-JOBS=$jobs setsid nice -n 19 bash scripts/tsan.sh --build-only "$tsan_build" >"$tsan_log" 2>&1 &
+JOBS=$jobs setsid bash scripts/tsan.sh --background-build "$tsan_build" >"$tsan_log" 2>&1 &
 tsan_pid=$!
 trap 'kill -- -"$tsan_pid" 2>/dev/null || true; rm -f "$tsan_log"' EXIT
 

@@ -12,10 +12,12 @@
 # Only these targets and what they link are built. scripts/test.sh runs it;
 # cmake/tsan.supp gives each suppression with its reason.
 #
-#   scripts/tsan.sh [--build-only | --test-only] [BUILD_DIR]     (default build/tsan)
+#   scripts/tsan.sh [--build-only | --background-build | --test-only] [BUILD_DIR]
+#                                                  (default build/tsan)
 #
 # --build-only configures and builds, --test-only runs the tests of a
-# build made before (scripts/test.sh builds while the other tests run).
+# build made before; --background-build builds at the lowest priority
+# (scripts/test.sh builds so beside the other build and tests).
 # The compiler is CC/CXX as exported (scripts/test.sh: clang); JOBS builds
 # and tests at once (default: the cores).
 set -euo pipefail
@@ -25,6 +27,15 @@ step=all
 case "${1:-}" in
   --build-only) step=build; shift ;;
   --test-only) step=test; shift ;;
+  --background-build)
+    # The lowest priority for a build in a session of its own: where the
+    # kernel groups processes by session, a niceness counts only inside the
+    # group, and the group's own is set here.
+    step=build
+    shift
+    echo 19 >/proc/self/autogroup 2>/dev/null || true
+    renice -n 19 -p $$ >/dev/null
+    ;;
 esac
 build=${1:-build/tsan}
 jobs=${JOBS:-$(nproc)}
