@@ -316,7 +316,7 @@ function(fx_wx_precompiled target)
 endfunction()
 
 # fx_uses_wx(<target> <out-var>): whether the target compiles with the
-# toolkit's definitions (its own, its folder's or those what it links
+# toolkit's definitions (its own, its folder's or those that what it links
 # passes on) and links the toolkit, itself or through what it links. A
 # program only in a folder with the definitions must not start from the
 # toolkit's header: the header's inline code would need the toolkit at its
