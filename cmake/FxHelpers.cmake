@@ -281,33 +281,159 @@ endfunction()
 
 # fx_test_precompiled(<target>): the target's units start from the test
 # headers precompiled once for the whole build (fx_test_pch in
-# tests/support), when there are any. The units must compile as
-# position-independent executable code, as the header was (an object
-# library sets -fPIE itself), and with -pthread, as those on wxWidgets
-# already did (the test programs link it anyway).
+# tests/support, or fx_test_wx_pch for a target on wxWidgets), when there
+# are any; fx_precompile_everything picks which once the tree is read. The
+# units must compile as position-independent executable code, as the header
+# was (an object library sets -fPIE itself), and with -pthread, as those on
+# wxWidgets already did (the test programs link it anyway).
 function(fx_test_precompiled target)
-  get_property(pch GLOBAL PROPERTY FX_TEST_PCH_FILE)
-  if(NOT pch)
-    return()
-  endif()
-  target_compile_options(${target} PRIVATE -pthread)
-  fx_use_precompiled_header(${target} fx_test_pch ${pch})
+  set_property(TARGET ${target} PROPERTY FX_TEST_PCH_USER ON)
 endfunction()
 
-# fx_wx_precompiled(<target>): the standard and toolkit headers most window
-# sources include, compiled once for the target instead of once per file.
-# Pays for libraries of many window sources; a unity test program gains
-# nothing. With clang the header holds no path (fx_precompiled_header), so
-# a cache shared between clones hits; with GCC it is CMake's own, whose
-# users a second clone compiles again.
+# fx_wx_precompiled(<target>): with GCC, the standard and toolkit headers
+# most window sources include, compiled once for the target instead of once
+# per file (CMake's own, whose users a second clone compiles again). With
+# clang every target on wxWidgets starts from the toolkit's headers
+# precompiled once for the whole build (fx_precompile_everything), and this
+# does nothing.
 function(fx_wx_precompiled target)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    return()
+  endif()
   set(std algorithm array cmath cstdint map memory string vector)
   set(wx wx/bitmap.h wx/control.h wx/dc.h wx/dcbuffer.h wx/dcclient.h wx/dcmemory.h wx/font.h wx/image.h
     wx/panel.h)
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  list(TRANSFORM std PREPEND "<")
+  list(TRANSFORM std APPEND ">")
+  list(TRANSFORM wx PREPEND "<")
+  list(TRANSFORM wx APPEND ">")
+  target_precompile_headers(${target} PRIVATE ${std} ${wx} <wx/sizer.h>)
+  # ccache caches a compile that uses the header only when the compiler
+  # names it in its preprocessed output.
+  if(CMAKE_CXX_COMPILER_LAUNCHER AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -fpch-preprocess)
+  endif()
+endfunction()
+
+# fx_uses_wx(<target> <out-var>): whether the target compiles with the
+# toolkit's definitions (its own, its folder's or those that what it links
+# passes on) and links the toolkit, itself or through what it links. A
+# program only in a folder with the definitions must not start from the
+# toolkit's header: the header's inline code would need the toolkit at its
+# link.
+function(fx_uses_wx target out)
+  set(${out} OFF PARENT_SCOPE)
+  get_target_property(defs ${target} COMPILE_DEFINITIONS)
+  get_target_property(dir ${target} SOURCE_DIR)
+  get_property(dir_defs DIRECTORY ${dir} PROPERTY COMPILE_DEFINITIONS)
+  get_target_property(links ${target} LINK_LIBRARIES)
+  set(has_defs OFF)
+  if("__WXGTK__" IN_LIST defs OR "__WXGTK__" IN_LIST dir_defs)
+    set(has_defs ON)
+  endif()
+  set(has_links OFF)
+  foreach(link IN LISTS links)
+    fx_wx_link_item(${link} link)
+    if(link MATCHES "wx_baseu")
+      set(has_links ON)
+    elseif(link)
+      fx_wx_passed_on(${link} sub_defs sub_links)
+      if(sub_defs)
+        set(has_defs ON)
+      endif()
+      if(sub_links)
+        set(has_links ON)
+      endif()
+    endif()
+  endforeach()
+  if(has_defs AND has_links)
+    set(${out} ON PARENT_SCOPE)
+  endif()
+endfunction()
+
+# fx_wx_link_item(<item> <out-var>): a target named by a link item (with
+# LINK_ONLY taken off), the item itself when it names the toolkit, else "".
+function(fx_wx_link_item item out)
+  if(item MATCHES "^\\$<LINK_ONLY:(.*)>$")
+    set(item ${CMAKE_MATCH_1})
+  endif()
+  if(item MATCHES "wx_baseu" OR (item AND NOT item MATCHES "\\$<" AND TARGET ${item}))
+    set(${out} ${item} PARENT_SCOPE)
+  else()
+    set(${out} "" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# fx_wx_passed_on(<target> <defs-var> <links-var>): whether the target
+# passes the toolkit's definitions on to what links it, and whether linking
+# it links the toolkit.
+function(fx_wx_passed_on target defs_out links_out)
+  get_property(known GLOBAL PROPERTY FX_WX_PASSED_${target} SET)
+  if(known)
+    get_property(answer GLOBAL PROPERTY FX_WX_PASSED_${target})
+    list(GET answer 0 d)
+    list(GET answer 1 l)
+    set(${defs_out} ${d} PARENT_SCOPE)
+    set(${links_out} ${l} PARENT_SCOPE)
+    return()
+  endif()
+  # A link cycle ends here.
+  set_property(GLOBAL PROPERTY FX_WX_PASSED_${target} OFF OFF)
+  get_target_property(type ${target} TYPE)
+  get_target_property(imported ${target} IMPORTED)
+  get_target_property(idefs ${target} INTERFACE_COMPILE_DEFINITIONS)
+  get_target_property(ilinks ${target} INTERFACE_LINK_LIBRARIES)
+  set(links)
+  # A static or object library's own links come with it too.
+  if(NOT imported AND type MATCHES "^(STATIC|OBJECT)_LIBRARY$")
+    get_target_property(links ${target} LINK_LIBRARIES)
+  endif()
+  set(has_defs OFF)
+  set(has_links OFF)
+  if("__WXGTK__" IN_LIST idefs)
+    set(has_defs ON)
+  endif()
+  foreach(link IN LISTS ilinks links)
+    list(FIND ilinks "${link}" passed)
+    fx_wx_link_item(${link} link)
+    if(link MATCHES "wx_baseu")
+      set(has_links ON)
+    elseif(link)
+      fx_wx_passed_on(${link} sub_defs sub_links)
+      if(sub_defs AND passed GREATER_EQUAL 0)
+        set(has_defs ON)
+      endif()
+      if(sub_links)
+        set(has_links ON)
+      endif()
+    endif()
+  endforeach()
+  set_property(GLOBAL PROPERTY FX_WX_PASSED_${target} ${has_defs} ${has_links})
+  set(${defs_out} ${has_defs} PARENT_SCOPE)
+  set(${links_out} ${has_links} PARENT_SCOPE)
+endfunction()
+
+# The toolkit's headers the window sources include most, and the standard
+# ones beside them.
+set(FX_WX_PCH_STD algorithm array cmath cstdint cstring functional map memory optional set string vector)
+set(FX_WX_PCH_HEADERS wx/app.h wx/bitmap.h wx/colour.h wx/config.h wx/control.h wx/dc.h wx/dcbuffer.h
+  wx/dcclient.h wx/dcmemory.h wx/dialog.h wx/event.h wx/fileconf.h wx/font.h wx/frame.h wx/gdicmn.h wx/image.h
+  wx/log.h wx/notebook.h wx/panel.h wx/settings.h wx/sizer.h wx/sstream.h wx/stattext.h wx/string.h wx/timer.h
+  wx/utils.h wx/window.h wx/xml/xml.h)
+
+# fx_wx_precompiled_header(<name> <kind> <out-var>): the toolkit's headers
+# precompiled once, for units of position-independent code of a library
+# (kind PIC) or of a program (kind PIE), made in the top folder on first
+# use; the header's file, or nothing where the toolkit was not found.
+function(fx_wx_precompiled_header name kind out)
+  set(${out} "" PARENT_SCOPE)
+  if(NOT wxWidgets_FOUND)
+    return()
+  endif()
+  if(NOT TARGET ${name})
+    set(flags ${CMAKE_CXX_COMPILE_OPTIONS_${kind}} -pthread)
     # The toolkit's own definitions and folders, which are the same on
     # every machine; the tree's folders are not needed for its headers.
-    set(flags ${CMAKE_CXX_COMPILE_OPTIONS_PIC})
     set(defs ${wxWidgets_DEFINITIONS})
     list(REMOVE_DUPLICATES defs)
     foreach(def IN LISTS defs)
@@ -320,20 +446,103 @@ function(fx_wx_precompiled target)
         set(main ${dir}/wx/sizer.h)
       endif()
     endforeach()
-    fx_precompiled_header(${target}_pch MAIN ${main} HEADERS ${std} ${wx} FLAGS ${flags})
-    fx_use_precompiled_header(${target} ${target}_pch ${${target}_pch_FILE})
+    fx_precompiled_header(${name} MAIN ${main} HEADERS ${FX_WX_PCH_STD} ${FX_WX_PCH_HEADERS} FLAGS ${flags})
+    set_property(GLOBAL PROPERTY ${name}_FILE ${${name}_FILE})
+  endif()
+  get_property(file GLOBAL PROPERTY ${name}_FILE)
+  set(${out} ${file} PARENT_SCOPE)
+endfunction()
+
+# fx_test_wx_precompiled_header(<out-var>): the test header (fx_test_pch)
+# with the toolkit's headers on top, for test units on wxWidgets.
+function(fx_test_wx_precompiled_header out)
+  set(${out} "" PARENT_SCOPE)
+  get_property(args GLOBAL PROPERTY FX_TEST_PCH_ARGS)
+  if(NOT wxWidgets_FOUND OR NOT args)
     return()
   endif()
-  list(TRANSFORM std PREPEND "<")
-  list(TRANSFORM std APPEND ">")
-  list(TRANSFORM wx PREPEND "<")
-  list(TRANSFORM wx APPEND ">")
-  target_precompile_headers(${target} PRIVATE ${std} ${wx} <wx/sizer.h>)
-  # ccache caches a compile that uses the header only when the compiler
-  # names it in its preprocessed output.
-  if(CMAKE_CXX_COMPILER_LAUNCHER AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${target} PRIVATE -fpch-preprocess)
+  if(NOT TARGET fx_test_wx_pch)
+    cmake_parse_arguments(A "" "MAIN" "HEADERS;FLAGS" ${args})
+    set(flags ${A_FLAGS})
+    set(defs ${wxWidgets_DEFINITIONS})
+    list(REMOVE_DUPLICATES defs)
+    foreach(def IN LISTS defs)
+      list(APPEND flags -D${def})
+    endforeach()
+    foreach(dir IN LISTS wxWidgets_INCLUDE_DIRS)
+      list(APPEND flags -isystem ${dir})
+    endforeach()
+    fx_precompiled_header(fx_test_wx_pch MAIN ${A_MAIN}
+      HEADERS ${A_HEADERS} ${FX_WX_PCH_HEADERS} FLAGS ${flags})
+    set_property(GLOBAL PROPERTY fx_test_wx_pch_FILE ${fx_test_wx_pch_FILE})
   endif()
+  get_property(file GLOBAL PROPERTY fx_test_wx_pch_FILE)
+  set(${out} ${file} PARENT_SCOPE)
+endfunction()
+
+# fx_precompile_everything(): run once at the end of the top folder (clang
+# only). Parsing the toolkit's headers took a few seconds of every unit
+# that includes them, more than most units' own code: each test program
+# starts from the test headers (fx_test_precompiled), with the toolkit's
+# on top where it is on wxWidgets, and each library and program on
+# wxWidgets from the toolkit's headers, each kind precompiled once for the
+# whole build. Left alone: targets built as hidden-visibility module code
+# (the header would differ from their units) and FX_WX_PCH=OFF.
+option(FX_WX_PCH "Precompile the toolkit's headers once for the libraries, programs and tests on it" ON)
+function(fx_precompile_everything)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    return()
+  endif()
+  set(dirs ${CMAKE_SOURCE_DIR})
+  set(targets)
+  while(dirs)
+    list(POP_FRONT dirs dir)
+    get_property(sub DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    get_property(own DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    list(APPEND dirs ${sub})
+    list(APPEND targets ${own})
+  endwhile()
+  get_property(test_pch GLOBAL PROPERTY FX_TEST_PCH_FILE)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+      continue()
+    endif()
+    set(wx OFF)
+    if(FX_WX_PCH)
+      fx_uses_wx(${target} wx)
+    endif()
+    get_target_property(test ${target} FX_TEST_PCH_USER)
+    get_target_property(hidden ${target} CXX_VISIBILITY_PRESET)
+    set(name)
+    set(pch)
+    if(test)
+      if(NOT test_pch)
+        continue()
+      endif()
+      set(name fx_test_pch)
+      set(pch ${test_pch})
+      if(wx)
+        fx_test_wx_precompiled_header(wx_pch)
+        if(wx_pch)
+          set(name fx_test_wx_pch)
+          set(pch ${wx_pch})
+        endif()
+      endif()
+    elseif(wx AND NOT hidden)
+      if(type STREQUAL "EXECUTABLE")
+        fx_wx_precompiled_header(fx_wx_pie_pch PIE pch)
+        set(name fx_wx_pie_pch)
+      else()
+        fx_wx_precompiled_header(fx_wx_pic_pch PIC pch)
+        set(name fx_wx_pic_pch)
+      endif()
+    endif()
+    if(pch)
+      target_compile_options(${target} PRIVATE -pthread)
+      fx_use_precompiled_header(${target} ${name} ${pch})
+    endif()
+  endforeach()
 endfunction()
 
 # fx_unity_everything(): run once at the end of the top folder. Every

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # What a CI run costs: configures and builds from nothing as scripts/test.sh
 # does, runs every test and the ThreadSanitizer step (scripts/tsan.sh, in
-# BUILD_DIR-tsan, from nothing too), and prints the build and test times, the twenty
-# slowest compile units, the twenty slowest tests and the CPU seconds of
-# each test program.
+# BUILD_DIR-tsan, from nothing too, its build beside the others), and prints
+# the build and test times, the twenty slowest compile units, the twenty
+# slowest tests and the CPU seconds of each test program.
 #
 #   scripts/ci-cost.sh [BUILD_DIR]     (default build/ci-cost, removed first)
 #
@@ -49,6 +49,12 @@ now() { date +%s.%N; }
 pin() { taskset -c "$cores" "$@"; }
 
 t0=$(now)
+# scripts/test.sh's ThreadSanitizer build, from nothing too, at the lowest
+# priority beside the build and the tests (the reasons are given there).
+JOBS=$jobs setsid taskset -c "$cores" bash scripts/tsan.sh --background-build "$build-tsan" \
+  >"$build/tsan.log" 2>&1 &
+tsan_pid=$!
+trap 'kill -- -"$tsan_pid" 2>/dev/null || true' EXIT
 pin cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFX_SANITIZE=ON -DFX_TESTS=ON \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$wrapper" >"$build/configure.log"
 pin cmake --build "$build" -j "$jobs" >"$build/build.log"
@@ -68,13 +74,16 @@ status=0
 pin xvfb-run -a -s "-screen 0 1600x1200x24 -noreset -extension GLX" \
   ctest --test-dir "$build" --output-on-failure -j "$((jobs + 1))" --timeout 600 >"$build/test.log" 2>&1 || status=$?
 t2=$(now)
-# scripts/test.sh's ThreadSanitizer step, timed on its own.
-JOBS=$jobs pin bash scripts/tsan.sh "$build-tsan" >"$build/tsan.log" 2>&1 || status=$?
+# What is left of the ThreadSanitizer step: the end of its build, and its tests.
+wait "$tsan_pid" || status=$?
+t_tsan_built=$(now)
+JOBS=$jobs pin bash scripts/tsan.sh --test-only "$build-tsan" >>"$build/tsan.log" 2>&1 || status=$?
 t3=$(now)
 
 echo "== CI cost on cores $cores, cache $([ -n "${CCACHE_DISABLE:-}" ] && echo off || echo on), $CXX"
 awk -v a="$t0" -v b="$t1" -v c="$t2" -v d="$t3" 'BEGIN {
-  printf "build  %6.0f s\ntests  %6.0f s\ntsan   %6.0f s (build and tests)\ntotal  %6.0f s\n", b - a, c - b, d - c, d - a }'
+  printf "build  %6.0f s\ntests  %6.0f s\ntsan   %6.0f s (the rest of its build, and its tests)\ntotal  %6.0f s\n", b - a, c - b, d - c, d - a }'
+awk -v c="$t2" -v e="$t_tsan_built" 'BEGIN { printf "(the ThreadSanitizer build ended %.0f s after the tests)\n", e - c }'
 echo "test discovery during the build: $build_cpu CPU s"
 echo "ctest: $(grep -E 'tests passed|tests failed' "$build/test.log" || true)"
 

@@ -35,11 +35,21 @@ export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 # A precompiled header is cached only with these relaxed checks.
 export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
 
+# The threaded tests under ThreadSanitizer, in build/tsan (the reasons are
+# given there). Their build runs beside this one and the tests below, at
+# the lowest priority, so it takes only the processor time they leave: the
+# configure of this folder on one core, and the window tests, which wait on
+# X servers and on the programs they start for much of their time. In a
+# process group of its own, so a failed run stops it too.
+tsan_build=${FX_TSAN_BUILD_DIR:-build/tsan}
+tsan_log=$(mktemp)
+JOBS=$jobs setsid bash scripts/tsan.sh --background-build "$tsan_build" >"$tsan_log" 2>&1 &
+tsan_pid=$!
+trap 'kill -- -"$tsan_pid" 2>/dev/null || true; rm -f "$tsan_log"' EXIT
+
 cmake "${fresh[@]}" -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFX_SANITIZE=ON -DFX_TESTS=ON
 cmake --build "$build" -j "$jobs"
 
-# The threaded tests under ThreadSanitizer, in build/tsan (the reasons are given there).
-JOBS=$jobs bash scripts/tsan.sh "${FX_TSAN_BUILD_DIR:-build/tsan}"
 
 # Freed blocks are held back 16 MiB deep (not 256 MiB) before reuse: a use
 # after free is still caught within 16 MiB of later frees, and each test
@@ -62,5 +72,16 @@ export XDG_CONFIG_HOME=$HOME/.config
 # One test more than there are cores: a window test waits on the X
 # server and on the programs it starts for a part of its time, which the
 # extra test fills.
+status=0
 xvfb-run -a -s "-screen 0 1600x1200x24 -noreset -extension GLX" \
-  ctest --test-dir "$build" --output-on-failure -j "$((jobs + 1))" --timeout 600
+  ctest --test-dir "$build" --output-on-failure -j "$((jobs + 1))" --timeout 600 || status=$?
+
+tsan_status=0
+wait "$tsan_pid" || tsan_status=$?
+cat "$tsan_log"
+if [ "$tsan_status" -ne 0 ]; then
+  echo "test: the ThreadSanitizer build failed" >&2
+  exit "$tsan_status"
+fi
+JOBS=$jobs bash scripts/tsan.sh --test-only "$tsan_build" || status=$?
+exit "$status"

@@ -12,27 +12,48 @@
 # Only these targets and what they link are built. scripts/test.sh runs it;
 # cmake/tsan.supp gives each suppression with its reason.
 #
-#   scripts/tsan.sh [BUILD_DIR]     (default build/tsan)
+#   scripts/tsan.sh [--build-only | --background-build | --test-only] [BUILD_DIR]
+#                                                  (default build/tsan)
 #
+# --build-only configures and builds, --test-only runs the tests of a
+# build made before; --background-build builds at the lowest priority
+# (scripts/test.sh builds so beside the other build and tests).
 # The compiler is CC/CXX as exported (scripts/test.sh: clang); JOBS builds
 # and tests at once (default: the cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+step=all
+case "${1:-}" in
+  --build-only) step=build; shift ;;
+  --test-only) step=test; shift ;;
+  --background-build)
+    # The lowest priority for a build in a session of its own: where the
+    # kernel groups processes by session, a niceness counts only inside the
+    # group, and the group's own is set here.
+    step=build
+    shift
+    echo 19 >/proc/self/autogroup 2>/dev/null || true
+    renice -n 19 -p $$ >/dev/null
+    ;;
+esac
 build=${1:-build/tsan}
 jobs=${JOBS:-$(nproc)}
 tests=(fx_common_test fxsuite_ui_preview_test fxsuite_ui_preview_gui_test fxsuite_imaging_preview_test singlefx_imaging_test
   fxsuite_imaging_mask_test fxsuite_host_rendering_test fxsuite_host_filterobject_test fxsuite_effects_frame_test
   fxsuite_effects_softfocus_test fxsuite_effects_tonal_test fxsuite_imaging_blur_test)
 
-# A folder made with another compiler is configured afresh.
-fresh=()
-if [ -f "$build/CMakeCache.txt" ]; then
-  had=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
-  [ "$(realpath -q "$had" || true)" = "$(realpath -q "$(command -v "${CXX:-c++}")" || true)" ] || fresh=(--fresh)
+if [ "$step" != test ]; then
+  # A folder made with another compiler is configured afresh.
+  fresh=()
+  if [ -f "$build/CMakeCache.txt" ]; then
+    had=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
+    [ "$(realpath -q "$had" || true)" = "$(realpath -q "$(command -v "${CXX:-c++}")" || true)" ] || fresh=(--fresh)
+  fi
+  cmake "${fresh[@]}" -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFX_SANITIZE_THREAD=ON -DFX_TESTS=ON >/dev/null
+  cmake --build "$build" -j "$jobs" --target "${tests[@]}"
 fi
-cmake "${fresh[@]}" -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFX_SANITIZE_THREAD=ON -DFX_TESTS=ON >/dev/null
-cmake --build "$build" -j "$jobs" --target "${tests[@]}"
+[ "$step" = build ] && exit 0
 
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
