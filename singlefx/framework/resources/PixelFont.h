@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "RasterImage.h"
+#include "fxplatform/RasterImage.h"
 
 namespace singlefx {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "RasterImage.h"
+#include "fxplatform/RasterImage.h"
 
 namespace singlefx {
 

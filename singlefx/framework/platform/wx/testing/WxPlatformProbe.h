@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "RasterImage.h"
+#include "fxplatform/RasterImage.h"
 #include "WxPlatform.h"
 
 class wxWindow;

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "RasterCanvas.h"
-#include "RasterImage.h"
+#include "fxplatform/RasterImage.h"
 #include "fxplatform/Platform.h"
 
 namespace singlefx {

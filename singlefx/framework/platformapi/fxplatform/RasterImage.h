@@ -1,5 +1,5 @@
-// A plain 32-bit pixel image (colour values 0x00BBGGRR), the pixels behind
-// the headless back end's windows and bitmaps.
+// A plain 32-bit pixel image (colour values 0x00BBGGRR): the artwork's
+// pictures, and the pixels behind the raster canvas's windows and bitmaps.
 #pragma once
 
 #include <cstdint>

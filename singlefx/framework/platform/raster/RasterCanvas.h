@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "RasterImage.h"
+#include "fxplatform/RasterImage.h"
 #include "fxplatform/Canvas.h"
 
 namespace singlefx {
 
-// Bitmaps of the headless back end are RasterImages.
+// Bitmaps of the back ends that draw on a raster canvas are RasterImages.
 inline HBitmap ToBitmapHandle(RasterImage* image) { return reinterpret_cast<HBitmap>(image); }
 inline const RasterImage* FromBitmapHandle(HBitmap bitmap) { return reinterpret_cast<const RasterImage*>(bitmap); }
 
