@@ -1,5 +1,5 @@
-// A colour the picks sample under a preview point; the dialog's rules ask
-// for it through their side (hostdialog/ParamControlChange.h).
+// What a colour pick answers, apart from the picks themselves, so that the
+// dialog's rules can ask for a sample without including them.
 #pragma once
 
 #include <cstdint>
