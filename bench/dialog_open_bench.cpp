@@ -40,7 +40,7 @@
 #include "localization/LocalizationTable.h"
 #include "params/DynamicParameters.h"
 #include "ui/dialog/hostdialog/IPMHostDialog.h"
-#include "ui/preview/testing/PreviewHostRun.h"
+#include "ui/preview/view/testing/PreviewHostRun.h"
 
 namespace fxsuite {
 namespace {

@@ -24,9 +24,9 @@
 #include "host/rendering/FinalRendering.h"
 #include "imaging/preview/PreviewBuffer.h"
 #include "params/DynamicParameters.h"
-#include "ui/preview/Preview.h"
-#include "ui/preview/WholeImageRender.h"
-#include "ui/preview/testing/PreviewHostRun.h"
+#include "ui/preview/view/Preview.h"
+#include "ui/preview/view/WholeImageRender.h"
+#include "ui/preview/view/testing/PreviewHostRun.h"
 
 namespace fxsuite {
 namespace {

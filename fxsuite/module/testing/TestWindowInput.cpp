@@ -27,12 +27,12 @@
 #include "ui/controls/pages/Twirler.h"
 #include "ui/dialog/browser/FilterBrowser.h"
 #include "ui/dialog/hostdialog/IPMHostDialog.h"
-#include "ui/preview/ControlPointGeometry.h"
-#include "ui/preview/PreviewChildGenericControlPoint.h"
-#include "ui/preview/PreviewChildObjectList.h"
+#include "ui/preview/controlpoints/ControlPointGeometry.h"
+#include "ui/preview/controlpoints/PreviewChildGenericControlPoint.h"
+#include "ui/preview/children/PreviewChildObjectList.h"
 #include "imaging/preview/PreviewBuffer.h"
-#include "ui/preview/FilterThreadManager.h"
-#include "ui/preview/Preview.h"
+#include "ui/preview/queue/FilterThreadManager.h"
+#include "ui/preview/view/Preview.h"
 
 namespace fxsuite {
 

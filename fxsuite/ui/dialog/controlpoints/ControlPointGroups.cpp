@@ -4,7 +4,7 @@
 #include "localization/LocalizationTable.h"
 #include "params/ValueText.h"
 #include "ui/controls/frame/MessageDialog.h"
-#include "ui/preview/PreviewChildEvent.h"
+#include "ui/preview/children/PreviewChildEvent.h"
 
 #include <wx/config.h>
 

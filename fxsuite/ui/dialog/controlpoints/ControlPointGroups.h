@@ -8,8 +8,8 @@
 #include "host/filterlist/IPMHostFilterEntry.h"
 #include "params/ControlPoint.h"
 #include "params/DynamicParameters.h"
-#include "ui/preview/PreviewChildGenericControlPoint.h"
-#include "ui/preview/PreviewChildObjectList.h"
+#include "ui/preview/controlpoints/PreviewChildGenericControlPoint.h"
+#include "ui/preview/children/PreviewChildObjectList.h"
 
 #include <wx/font.h>
 #include <wx/gdicmn.h>

@@ -2,8 +2,8 @@
 
 #include "params/DynamicParameters.h"
 #include "ui/controls/art/XpmArt.h"
-#include "ui/preview/PreviewChildEvent.h"
-#include "ui/preview/PreviewChildGenericControlPoint.h"
+#include "ui/preview/children/PreviewChildEvent.h"
+#include "ui/preview/controlpoints/PreviewChildGenericControlPoint.h"
 
 #include <wx/notebook.h>
 #include <wx/sizer.h>

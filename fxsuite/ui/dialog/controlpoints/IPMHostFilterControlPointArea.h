@@ -12,8 +12,8 @@
 #include "ui/controls/buttons/TextualButton.h"
 #include "ui/controls/pages/Twirler.h"
 #include "ui/dialog/builder/IPMHostXMLBuilder.h"
-#include "ui/preview/PreviewChildObjectList.h"
-#include "ui/preview/PreviewUpdateListener.h"
+#include "ui/preview/children/PreviewChildObjectList.h"
+#include "ui/preview/children/PreviewUpdateListener.h"
 
 #include <wx/panel.h>
 

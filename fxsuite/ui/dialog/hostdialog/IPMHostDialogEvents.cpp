@@ -14,8 +14,8 @@
 #include "ui/dialog/hostdialog/CategoryTabChoice.h"
 #include "ui/dialog/picks/ColourPicks.h"
 #include "ui/dialog/hostdialog/SplineCurveWrite.h"
-#include "ui/preview/PreviewChildGenericControlPoint.h"
-#include "ui/preview/PreviewChildObject.h"
+#include "ui/preview/controlpoints/PreviewChildGenericControlPoint.h"
+#include "ui/preview/children/PreviewChildObject.h"
 
 namespace fxsuite {
 

@@ -8,6 +8,7 @@
 
 #include "ParamChangeNotice.h"
 #include "ui/dialog/picks/PickingCursors.h"
+#include "ui/dialog/picks/SampledColour.h"
 #include "imaging/pixels/IPMRect.h"
 #include "params/DynamicParameters.h"
 
@@ -55,13 +56,6 @@ public:
 
 private:
     wxString name_;
-};
-
-// A colour under a preview point, as RGB, with the image's colour class
-// (0 RGB, 1 CMYK, 2 grey, 3 Lab).
-struct SampledColour {
-    uint8_t red = 0, green = 0, blue = 0;
-    int32_t colourClass = 0;
 };
 
 enum class ControlPointAdd { kSelectionOpaque, kSelectionClear, kEffect };

@@ -4,7 +4,7 @@
 // "colorpicker" buttons).
 #pragma once
 
-#include "ui/dialog/hostdialog/ParamControlChange.h"
+#include "SampledColour.h"
 #include "fxplugin.h"
 #include "imaging/pixels/IPMRect.h"
 

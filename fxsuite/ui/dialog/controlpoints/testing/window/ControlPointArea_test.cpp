@@ -13,7 +13,7 @@
 #include "ui/dialog/controlpoints/IPMHostFilterControlPointArea.h"
 #include "ui/dialog/builder/testing/window/BuilderHarness.h"
 #include "ui/dialog/controlpoints/testing/window/AreaHarness.h"
-#include "ui/preview/PreviewChildEvent.h"
+#include "ui/preview/children/PreviewChildEvent.h"
 
 #include <wx/utils.h>
 

@@ -15,8 +15,8 @@
 #include "ui/controls/frame/MessageDialog.h"
 #include "ui/controls/testing/GuiHarness.h"
 #include "ui/dialog/controlpoints/ControlPointGroups.h"
-#include "ui/preview/PreviewChildEvent.h"
-#include "ui/preview/PreviewUpdateListener.h"
+#include "ui/preview/children/PreviewChildEvent.h"
+#include "ui/preview/children/PreviewUpdateListener.h"
 
 #include <wx/app.h>
 #include <wx/fileconf.h>

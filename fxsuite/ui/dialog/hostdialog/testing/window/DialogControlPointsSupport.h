@@ -19,8 +19,8 @@
 #include "ui/dialog/controlpoints/ControlPointGroups.h"
 #include "ui/dialog/hostdialog/IPMHostDialog.h"
 #include "ui/dialog/controlpoints/IPMHostFilterControlPointArea.h"
-#include "ui/preview/Preview.h"
-#include "ui/preview/PreviewChildGenericControlPoint.h"
+#include "ui/preview/view/Preview.h"
+#include "ui/preview/controlpoints/PreviewChildGenericControlPoint.h"
 
 namespace fxsuite {
 

@@ -12,7 +12,7 @@
 #include "ui/dialog/picks/ColourPicks.h"
 #include "ui/dialog/browser/FilterBrowser.h"
 #include "ui/dialog/browser/FilterNamePanel.h"
-#include "ui/preview/PreviewChildObject.h"
+#include "ui/preview/children/PreviewChildObject.h"
 
 namespace fxsuite {
 namespace dialogevents {

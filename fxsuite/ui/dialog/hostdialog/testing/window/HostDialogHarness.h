@@ -32,7 +32,7 @@
 #include "ui/controls/testing/GuiHarness.h"
 #include "ui/dialog/hostdialog/IPMHostDialog.h"
 #include "ui/dialog/browser/testing/window/BrowserTestSupport.h"
-#include "ui/preview/testing/PreviewHostRun.h"
+#include "ui/preview/view/testing/PreviewHostRun.h"
 
 namespace fxsuite {
 namespace dialoggui {

@@ -11,7 +11,7 @@
 #include "host/entry/ModuleFolder.h"
 #include "ui/controls/buttons/CheckBox.h"
 #include "ui/dialog/browser/FavoritesStore.h"
-#include "ui/preview/PreviewBufferFilterThread.h"
+#include "ui/preview/queue/PreviewBufferFilterThread.h"
 
 namespace fxsuite {
 namespace dialoggui {

@@ -17,9 +17,9 @@
 #include "imaging/hostservices/ColourConverterPS.h"
 #include "params/DynamicParameters.h"
 #include "ui/controls/testing/GuiHarness.h"
-#include "ui/preview/Preview.h"
-#include "ui/preview/WholeImageRender.h"
-#include "ui/preview/testing/PreviewHostRun.h"
+#include "ui/preview/view/Preview.h"
+#include "ui/preview/view/WholeImageRender.h"
+#include "ui/preview/view/testing/PreviewHostRun.h"
 
 namespace fxsuite {
 namespace {
