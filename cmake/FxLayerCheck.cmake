@@ -63,7 +63,8 @@ function(fx_layer_dirs value out)
 endfunction()
 
 # A target's sources in the source tree, and the folders its own headers lie
-# in: its component folder, else the folders of those sources.
+# in: its component folder and the folders of those sources (a component's
+# folders by role hold its files as much as its own folder does).
 function(fx_layer_files target sources_out dirs_out)
   get_target_property(base ${target} SOURCE_DIR)
   get_target_property(sources ${target} SOURCES)
@@ -86,7 +87,7 @@ function(fx_layer_files target sources_out dirs_out)
   endforeach()
   get_target_property(dir ${target} FX_COMPONENT_DIR)
   if(dir)
-    set(dirs ${dir})
+    list(PREPEND dirs ${dir})
   endif()
   list(REMOVE_DUPLICATES dirs)
   set(${sources_out} ${files} PARENT_SCOPE)
