@@ -3,7 +3,8 @@
 # include: every component the shipped modules and programs link (the
 # product), the folders each one owns, the targets it links, directly or
 # not, and the folders its includes are looked up in. The allowed set comes
-# from the build's own link graph, so it follows any folder move.
+# from the build's own link graph, so it follows any folder move; the same
+# files and includes give the folder graph the test also wants acyclic.
 include_guard(GLOBAL)
 
 # The targets of the source tree that `target` links, named or through
@@ -110,7 +111,8 @@ function(fx_layer_check)
 
   set(all_includes)
   set(data "# Made by cmake/FxLayerCheck.cmake for cmake/LayerCheck.cmake.\n")
-  string(APPEND data "set(FX_SOURCE_DIR \"${CMAKE_SOURCE_DIR}\")\nset(FX_COMPONENTS ${product})\n")
+  string(APPEND data "set(FX_SOURCE_DIR \"${CMAKE_SOURCE_DIR}\")\nset(FX_BINARY_DIR \"${CMAKE_BINARY_DIR}\")\n")
+  string(APPEND data "set(FX_COMPONENTS ${product})\n")
   foreach(target IN LISTS product)
     fx_layer_links(${target} links)
     fx_layer_files(${target} sources owned)
