@@ -141,4 +141,8 @@ function(fx_layer_check)
   add_test(NAME fx_layer_check
     COMMAND ${CMAKE_COMMAND} -DFX_LAYER_DATA=${file} -P ${CMAKE_SOURCE_DIR}/cmake/LayerCheck.cmake)
   set_tests_properties(fx_layer_check PROPERTIES LABELS unit)
+  # The same check over a small tree, clean and with planted folder cycles.
+  add_test(NAME fx_layer_check_finds_folder_cycles
+    COMMAND ${CMAKE_COMMAND} -P ${CMAKE_SOURCE_DIR}/cmake/LayerCheckTest.cmake)
+  set_tests_properties(fx_layer_check_finds_folder_cycles PROPERTIES LABELS unit)
 endfunction()
