@@ -2,7 +2,8 @@
 #
 # The test fx_layer_check_finds_folder_cycles: runs cmake/LayerCheck.cmake
 # over the small tree in tests/data/layercheck, once clean and once with
-# each planted loop, and wants each loop named with one include per edge.
+# each planted loop, and wants each loop named with one include per edge,
+# and an include up the link graph or of test code named as such.
 cmake_minimum_required(VERSION 3.25)
 
 set(check ${CMAKE_CURRENT_LIST_DIR}/LayerCheck.cmake)
@@ -12,7 +13,8 @@ set(data ${CMAKE_CURRENT_LIST_DIR}/../tests/data/layercheck/layers.cmake)
 set(cases
   "clean|pass|their folders form no cycle"
   "cycle|fail|\n    app/a, app/b:\n|app/a -> app/b: app/a/Back.cpp:2 -> app/b/deep/Deep.h\n|app/b -> app/a: app/b/B.h:2 -> app/a/A.h"
-  "headers|fail|\n    app, lib:\n|lib -> app: lib/Loop.h:3 -> app/b/B.h\n|app -> lib: app/a/A.h:3 -> lib/Lib.h")
+  "headers|fail|\n    app, lib:\n|lib -> app: lib/Loop.h:3 -> app/b/B.h\n|app -> lib: app/a/A.h:3 -> lib/Lib.h"
+  "upward|fail|base/Up.cpp (base): includes app/a/A.h of app, which it does not link|base/Up.cpp (base): includes test code app/a/testing/FakeA.h|\n    app, base, lib:\n|base -> app: base/Up.cpp:2 -> app/a/A.h\n")
 
 set(failures)
 foreach(case IN LISTS cases)
@@ -35,7 +37,7 @@ foreach(case IN LISTS cases)
     endif()
   endforeach()
   # Only the planted loop: the folders a parent holds never form one.
-  if(output MATCHES "app/b/deep[,:]|app/a/testing")
+  if(output MATCHES "app/(b/deep|a/testing)[,:]")
     list(APPEND failures "${name}: names a folder its parent holds:\n${output}")
   endif()
 endforeach()

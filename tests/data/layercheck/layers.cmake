@@ -6,6 +6,7 @@
 #            and app/b and app/b/deep include each other, yet no cycle
 #   cycle    app/a/Back.cpp includes app/b/deep
 #   headers  app/a/UsesLoop.cpp reaches lib/Loop.h, which includes app/b
+#   upward   base/Up.cpp includes app/a and its test code
 set(FX_SOURCE_DIR "${CMAKE_CURRENT_LIST_DIR}")
 set(root "${CMAKE_CURRENT_LIST_DIR}")
 set(FX_COMPONENTS base lib app)
@@ -26,4 +27,7 @@ elseif(FX_LAYER_CASE STREQUAL "headers")
   list(APPEND FX_SOURCES_app ${root}/app/a/UsesLoop.cpp)
 endif()
 set(FX_INCLUDES_app ${root})
+if(FX_LAYER_CASE STREQUAL "upward")
+  list(APPEND FX_SOURCES_base ${root}/base/Up.cpp)
+endif()
 set(FX_ALL_INCLUDES ${root})
