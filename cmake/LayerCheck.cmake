@@ -25,7 +25,7 @@ include(${FX_LAYER_DATA})
 # The source and build folders as patterns (a path may hold `+` or `.`).
 string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" source_pattern "${FX_SOURCE_DIR}")
 set(build_pattern "^$")
-if(FX_BINARY_DIR)
+if(FX_BINARY_DIR AND NOT FX_BINARY_DIR STREQUAL FX_SOURCE_DIR)
   string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" build_pattern "${FX_BINARY_DIR}")
   set(build_pattern "^${build_pattern}/")
 endif()
