@@ -3,7 +3,8 @@
 # include: every component the shipped modules and programs link (the
 # product), the folders each one owns, the targets it links, directly or
 # not, and the folders its includes are looked up in. The allowed set comes
-# from the build's own link graph, so it follows any folder move.
+# from the build's own link graph, so it follows any folder move; the same
+# files and includes give the folder graph the test also wants acyclic.
 include_guard(GLOBAL)
 
 # The targets of the source tree that `target` links, named or through
@@ -63,7 +64,8 @@ function(fx_layer_dirs value out)
 endfunction()
 
 # A target's sources in the source tree, and the folders its own headers lie
-# in: its component folder, else the folders of those sources.
+# in: its component folder and the folders of those sources (a component's
+# folders by role hold its files as much as its own folder does).
 function(fx_layer_files target sources_out dirs_out)
   get_target_property(base ${target} SOURCE_DIR)
   get_target_property(sources ${target} SOURCES)
@@ -86,7 +88,7 @@ function(fx_layer_files target sources_out dirs_out)
   endforeach()
   get_target_property(dir ${target} FX_COMPONENT_DIR)
   if(dir)
-    set(dirs ${dir})
+    list(PREPEND dirs ${dir})
   endif()
   list(REMOVE_DUPLICATES dirs)
   set(${sources_out} ${files} PARENT_SCOPE)
@@ -109,7 +111,8 @@ function(fx_layer_check)
 
   set(all_includes)
   set(data "# Made by cmake/FxLayerCheck.cmake for cmake/LayerCheck.cmake.\n")
-  string(APPEND data "set(FX_SOURCE_DIR \"${CMAKE_SOURCE_DIR}\")\nset(FX_COMPONENTS ${product})\n")
+  string(APPEND data "set(FX_SOURCE_DIR \"${CMAKE_SOURCE_DIR}\")\nset(FX_BINARY_DIR \"${CMAKE_BINARY_DIR}\")\n")
+  string(APPEND data "set(FX_COMPONENTS ${product})\n")
   foreach(target IN LISTS product)
     fx_layer_links(${target} links)
     fx_layer_files(${target} sources owned)
@@ -138,4 +141,8 @@ function(fx_layer_check)
   add_test(NAME fx_layer_check
     COMMAND ${CMAKE_COMMAND} -DFX_LAYER_DATA=${file} -P ${CMAKE_SOURCE_DIR}/cmake/LayerCheck.cmake)
   set_tests_properties(fx_layer_check PROPERTIES LABELS unit)
+  # The same check over a small tree, clean and with planted folder cycles.
+  add_test(NAME fx_layer_check_finds_folder_cycles
+    COMMAND ${CMAKE_COMMAND} -P ${CMAKE_SOURCE_DIR}/cmake/LayerCheckTest.cmake)
+  set_tests_properties(fx_layer_check_finds_folder_cycles PROPERTIES LABELS unit)
 endfunction()

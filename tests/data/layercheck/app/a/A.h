@@ -1,0 +1,3 @@
+#pragma once
+#include "base/Base.h"
+#include "lib/Lib.h"

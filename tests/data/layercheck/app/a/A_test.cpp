@@ -1,0 +1,4 @@
+#include <gtest/gtest.h>
+
+#include "A.h"
+#include "app/b/B.h"

@@ -1,0 +1,2 @@
+#include "A.h"
+#include "lib/Loop.h"

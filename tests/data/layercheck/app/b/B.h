@@ -1,0 +1,3 @@
+#pragma once
+#include "app/a/A.h"
+#include "deep/Deep.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "app/a/A.h"
+#include "app/b/B.h"

@@ -1,0 +1,3 @@
+#include "Base.h"
+#include "app/a/A.h"
+#include "app/a/testing/FakeA.h"

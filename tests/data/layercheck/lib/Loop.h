@@ -1,0 +1,3 @@
+#pragma once
+#include "lib/Lib.h"
+#include "app/b/B.h"
