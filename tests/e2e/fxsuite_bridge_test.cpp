@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "E2eSupport.h"
+#include "fxcommon/Parallel.h"
 
 using namespace fxe2e;
 
@@ -221,17 +222,20 @@ struct GridCase {
     std::vector<std::string> tiles;  // out rects left,top,right,bottom in order
 };
 
-// The 1:8 preparation reads the whole image at full rate in host tiles
-// (fxhost's default 1024 x 1024) and averages them; in rects in order.
-std::vector<std::string> PreparationReads(int width, int height)
+// The side of the blocks the 1:8 preparation reads: the host's tile
+// (fxhost's default 1024 x 1024) on more than one thread, 256 on one.
+int PreparationBlock() { return fxcommon::ThreadBudget() > 1 ? 1024 : 256; }
+
+// The 1:8 preparation reads the whole image at full rate in blocks and
+// averages them; in rects in order.
+std::vector<std::string> PreparationReads(int width, int height, int block = PreparationBlock())
 {
-    constexpr int kBlock = 1024;
     std::vector<std::string> reads;
-    for (int top = 0; top < height; top += kBlock)
-        for (int left = 0; left < width; left += kBlock)
+    for (int top = 0; top < height; top += block)
+        for (int left = 0; left < width; left += block)
             reads.push_back(std::to_string(left) + "," + std::to_string(top) + "," +
-                            std::to_string(std::min(left + kBlock, width)) + "," +
-                            std::to_string(std::min(top + kBlock, height)));
+                            std::to_string(std::min(left + block, width)) + "," +
+                            std::to_string(std::min(top + block, height)));
     return reads;
 }
 
@@ -246,40 +250,45 @@ TEST_F(BridgeTest, TileRequestsPreparationAndProgressFollowTheGrid)
         {2049, 300, {"0,0,683,300", "683,0,1366,300", "1366,0,2049,300"}},
     };
     const std::string descriptor = Descriptor(kPassThroughItem);
-    for (const GridCase& c : cases) {
-        const std::string in = Image(FlatImage(c.width, c.height, "RGB", 255, 90));
-        const std::string log = dir_ / "grid.txt";
-        RunOutput run =
-            Run({"--replay", "--descriptor-in", descriptor, "--log", log}, TestModule(), in, dir_ / "out.pam");
-        ASSERT_EQ(run.exitCode, 0) << run.err;
-        const std::vector<LogLine> lines = ReadLog(log);
-        const std::vector<LogLine> advances = LogOf(lines, "advance");
-        const std::vector<std::string> reads = PreparationReads(c.width, c.height);
-        ASSERT_EQ(advances.size(), reads.size() + c.tiles.size()) << c.width << "x" << c.height;
-        // First the 1:8 preparation, read tile by tile, then one request per tile at full rate.
-        for (size_t i = 0; i < reads.size(); ++i) {
-            EXPECT_TRUE(advances[i].Has("in", reads[i])) << i << ": " << advances[i].text;
-            EXPECT_TRUE(advances[i].Has("inRate", "65536"));
-            EXPECT_TRUE(advances[i].Has("out", "0,0,0,0"));
+    // Each case on every thread this machine offers and on one, where the
+    // preparation reads smaller blocks than the host's tiles.
+    for (const bool oneThread : {false, true})
+        for (const GridCase& c : cases) {
+            const std::string in = Image(FlatImage(c.width, c.height, "RGB", 255, 90));
+            const std::string log = dir_ / "grid.txt";
+            RunOutput run = Run({"--replay", "--descriptor-in", descriptor, "--log", log}, TestModule(), in,
+                                dir_ / "out.pam", oneThread ? Env{{"FX_THREADS", "1"}} : Env{});
+            ASSERT_EQ(run.exitCode, 0) << run.err;
+            const std::vector<LogLine> lines = ReadLog(log);
+            const std::vector<LogLine> advances = LogOf(lines, "advance");
+            const std::vector<std::string> reads =
+                PreparationReads(c.width, c.height, oneThread ? 256 : PreparationBlock());
+            ASSERT_EQ(advances.size(), reads.size() + c.tiles.size())
+                << c.width << "x" << c.height << (oneThread ? " on one thread" : "");
+            // First the 1:8 preparation, read tile by tile, then one request per tile at full rate.
+            for (size_t i = 0; i < reads.size(); ++i) {
+                EXPECT_TRUE(advances[i].Has("in", reads[i])) << i << ": " << advances[i].text;
+                EXPECT_TRUE(advances[i].Has("inRate", "65536"));
+                EXPECT_TRUE(advances[i].Has("out", "0,0,0,0"));
+            }
+            for (size_t i = 0; i < c.tiles.size(); ++i) {
+                const LogLine& tile = advances[reads.size() + i];
+                EXPECT_TRUE(tile.Has("out", c.tiles[i])) << i << ": " << tile.text;
+                EXPECT_TRUE(tile.Has("inRate", "65536"));
+                EXPECT_TRUE(tile.Has("inPlanes", "0-2"));
+                EXPECT_TRUE(tile.Has("layout", "5"));
+            }
+            // Progress once before the first tile and once after each; the abort test after each.
+            std::vector<std::string> progress;
+            for (const LogLine& line : LogOf(lines, "progress"))
+                progress.push_back(line.fields.at("done") + "/" + line.fields.at("total"));
+            std::vector<std::string> expected;
+            for (size_t i = 0; i <= c.tiles.size(); ++i)
+                expected.push_back(std::to_string(i) + "/" + std::to_string(c.tiles.size()));
+            EXPECT_EQ(progress, expected);
+            EXPECT_EQ(LogOf(lines, "abort").size(), c.tiles.size());
+            EXPECT_TRUE(ReadPam(dir_ / "out.pam") == ReadPam(in));
         }
-        for (size_t i = 0; i < c.tiles.size(); ++i) {
-            const LogLine& tile = advances[reads.size() + i];
-            EXPECT_TRUE(tile.Has("out", c.tiles[i])) << i << ": " << tile.text;
-            EXPECT_TRUE(tile.Has("inRate", "65536"));
-            EXPECT_TRUE(tile.Has("inPlanes", "0-2"));
-            EXPECT_TRUE(tile.Has("layout", "5"));
-        }
-        // Progress once before the first tile and once after each; the abort test after each.
-        std::vector<std::string> progress;
-        for (const LogLine& line : LogOf(lines, "progress"))
-            progress.push_back(line.fields.at("done") + "/" + line.fields.at("total"));
-        std::vector<std::string> expected;
-        for (size_t i = 0; i <= c.tiles.size(); ++i)
-            expected.push_back(std::to_string(i) + "/" + std::to_string(c.tiles.size()));
-        EXPECT_EQ(progress, expected);
-        EXPECT_EQ(LogOf(lines, "abort").size(), c.tiles.size());
-        EXPECT_TRUE(ReadPam(dir_ / "out.pam") == ReadPam(in));
-    }
 }
 
 TEST_F(BridgeTest, AbortAfterOneTileStopsTheRenderingAndKeepsTheParameters)

@@ -29,6 +29,20 @@ int32_t CeilDiv(int32_t v, int32_t d)
 // Rows of destination pixels a thread averages at a time.
 constexpr int64_t kAveragedBandRows = 4;
 
+// The side of the blocks an averaged read asks the host for. Each block is
+// a request and, on more than one thread, a round of the pool, so there the
+// host's tile is taken, at least kOneThreadBlock. On one thread the block is
+// kOneThreadBlock whatever the host offers: the host fills it and the sums
+// read it while it is still in the core's cache, where a 1024-pixel block of
+// three planes (3 MB) went out to memory in between. The averages do not
+// depend on the block.
+constexpr int32_t kOneThreadBlock = 256;
+
+int32_t AveragedBlockSide(int32_t hostTile)
+{
+    return fxcommon::ThreadBudget() > 1 ? std::max(hostTile, kOneThreadBlock) : kOneThreadBlock;
+}
+
 Fixed RateOf(int32_t scale) { return static_cast<Fixed>(static_cast<uint32_t>(scale) << 16); }
 
 void StoreSample(uint8_t* p, int32_t bytes, uint32_t v)
@@ -89,6 +103,86 @@ IPMRect Intersect(const IPMRect& a, const IPMRect& b)
         return IPMRect{0, 0, 0, 0};
     return IPMRect{static_cast<int32_t>(x0), static_cast<int32_t>(y0), static_cast<int32_t>(x1 - x0),
                    static_cast<int32_t>(y1 - y0)};
+}
+
+// One block the host delivered and where its averages go.
+struct AveragedBlock {
+    const uint8_t* in;           // the host's samples
+    int32_t column, row, plane;  // the host's steps
+    int32_t s;                   // host pixels a side of one destination pixel
+    int32_t channels, bytes;
+    int32_t used;    // columns that fall into destination pixels
+    int32_t height;  // host rows
+    int32_t width;   // destination pixels a row
+    bool narrowSums;
+    uint8_t* out;  // the block's first destination pixel
+    int64_t rowStride, pixelStride, channelStride;
+};
+
+// Destination rows [firstRow, endRow) of a block. The block comes by value:
+// its samples are stored through byte pointers, which may alias anything
+// held outside this frame, so values read through a reference would be
+// read again after every store.
+void AverageBlockRows(AveragedBlock b, int64_t firstRow, int64_t endRow)
+{
+    std::vector<uint64_t> sums;
+    std::vector<uint32_t> counts;
+    std::vector<uint64_t> columnSums;
+    std::vector<uint32_t> narrowColumnSums;
+    for (int64_t j = firstRow; j < endRow; ++j) {
+        sums.assign(static_cast<size_t>(b.width) * b.channels, 0);
+        counts.assign(static_cast<size_t>(b.width), 0);
+        const int64_t rowsUsed = std::clamp<int64_t>(int64_t{b.height} - j * b.s, 0, b.s);
+        const uint8_t* first = b.in + j * b.s * b.row;
+        auto addRows = [&](auto* perColumnSums) {
+            using Sum = std::remove_pointer_t<decltype(perColumnSums)>;
+            if (b.bytes == 1)
+                SumColumns<uint8_t, Sum>(first, b.row, rowsUsed, b.column, b.plane, b.channels, b.used, perColumnSums);
+            else
+                SumColumns<uint16_t, Sum>(first, b.row, rowsUsed, b.column, b.plane, b.channels, b.used, perColumnSums);
+            // Columns [i * s, (i + 1) * s) of the first `used` fall into pixel i;
+            // a block's sum fits the column sums' type wherever they are narrow.
+            for (int32_t c = 0; c < b.channels; ++c) {
+                const auto* perColumn = perColumnSums + int64_t{c} * b.used;
+                uint64_t* sum = sums.data() + c;
+                for (int32_t u = 0; u < b.used; sum += b.channels) {
+                    const int32_t end = static_cast<int32_t>(std::min<int64_t>(int64_t{u} + b.s, b.used));
+                    Sum block = 0;
+                    for (; u < end; ++u)
+                        block += perColumn[u];
+                    *sum += block;
+                }
+            }
+        };
+        // Every column sum is stored before it is read.
+        if (b.column == b.bytes && b.s == 8) {
+            AddBlocksOfEight(first, b.row, rowsUsed, b.plane, b.channels, b.used, b.bytes, sums.data());
+        } else if (b.narrowSums) {
+            narrowColumnSums.resize(static_cast<size_t>(b.used) * b.channels);
+            addRows(narrowColumnSums.data());
+        } else {
+            columnSums.resize(static_cast<size_t>(b.used) * b.channels);
+            addRows(columnSums.data());
+        }
+        for (int32_t i = 0; i < b.width; ++i) {
+            const int64_t columnsUsed = std::clamp<int64_t>(int64_t{b.used} - int64_t{i} * b.s, 0, b.s);
+            counts[static_cast<size_t>(i)] = static_cast<uint32_t>(rowsUsed * columnsUsed);
+        }
+        uint8_t* out = b.out + j * b.rowStride;
+        for (int32_t i = 0; i < b.width; ++i)
+            for (int32_t c = 0; c < b.channels; ++c) {
+                const uint64_t n = counts[i];
+                const uint64_t sum = sums[static_cast<size_t>(i) * b.channels + c];
+                // A shift for a count that is a power of two, the narrow division
+                // where both fit: the same quotient, far fewer cycles.
+                const uint64_t mean = n == 0               ? 0
+                                      : (n & (n - 1)) == 0 ? sum >> std::countr_zero(n)
+                                      : sum <= UINT32_MAX  ? uint32_t(sum) / uint32_t(n)
+                                                           : sum / n;
+                StoreSample(out + int64_t{i} * b.pixelStride + int64_t{c} * b.channelStride, b.bytes,
+                            static_cast<uint32_t>(mean));
+            }
+    }
 }
 
 }  // namespace
@@ -178,8 +272,8 @@ bool PreviewBufferPS::ReadSubsampled()
 bool PreviewBufferPS::ReadAveraged(bool selection)
 {
     const int32_t s = scale_;
-    const int32_t d = CeilDiv(std::max<int32_t>(record_->inTileWidth, 256), s);
-    const int32_t e = CeilDiv(std::max<int32_t>(record_->inTileHeight, 256), s);
+    const int32_t d = CeilDiv(AveragedBlockSide(record_->inTileWidth), s);
+    const int32_t e = CeilDiv(AveragedBlockSide(record_->inTileHeight), s);
     const int32_t blockW = s * d, blockH = s * e;
     const int32_t columns = CeilDiv(rect_.w, blockW), rows = CeilDiv(rect_.h, blockH);
     const IPMRect none{0, 0, 0, 0};
@@ -233,69 +327,24 @@ bool PreviewBufferPS::ReadAveraged(bool selection)
             // of its own; every pixel is one block's sum, so the bytes are the
             // same on any number of threads. The host is asked for the next
             // block only on this thread, once every band is done.
-            fxcommon::ForEachBand(dst.h, kAveragedBandRows, [&](int64_t firstRow, int64_t endRow) {
-                std::vector<uint64_t> sums;
-                std::vector<uint32_t> counts;
-                std::vector<uint64_t> columnSums;
-                std::vector<uint32_t> narrowColumnSums;
-                for (auto j = static_cast<int32_t>(firstRow); j < endRow; ++j) {
-                    sums.assign(static_cast<size_t>(dst.w) * channels, 0);
-                    counts.assign(static_cast<size_t>(dst.w), 0);
-                    const int64_t rowsUsed = std::clamp<int64_t>(int64_t{src.h} - int64_t{j} * s, 0, s);
-                    auto addRows = [&](auto* perColumnSums) {
-                        using Sum = std::remove_pointer_t<decltype(perColumnSums)>;
-                        const uint8_t* first = in + int64_t{j} * s * row;
-                        if (bytes == 1)
-                            SumColumns<uint8_t, Sum>(first, row, rowsUsed, column, plane, channels, used,
-                                                     perColumnSums);
-                        else
-                            SumColumns<uint16_t, Sum>(first, row, rowsUsed, column, plane, channels, used,
-                                                      perColumnSums);
-                        // Columns [i * s, (i + 1) * s) of the first `used` fall into pixel i;
-                        // a block's sum fits the column sums' type wherever they are narrow.
-                        for (int32_t c = 0; c < channels; ++c) {
-                            const auto* perColumn = perColumnSums + int64_t{c} * used;
-                            uint64_t* sum = sums.data() + c;
-                            for (int32_t u = 0; u < used; sum += channels) {
-                                const int32_t end = static_cast<int32_t>(std::min<int64_t>(int64_t{u} + s, used));
-                                Sum block = 0;
-                                for (; u < end; ++u)
-                                    block += perColumn[u];
-                                *sum += block;
-                            }
-                        }
-                    };
-                    // Every column sum is stored before it is read.
-                    if (column == bytes && s == 8) {
-                        AddBlocksOfEight(in + int64_t{j} * s * row, row, rowsUsed, plane, channels, used, bytes,
-                                         sums.data());
-                    } else if (narrowSums) {
-                        narrowColumnSums.resize(static_cast<size_t>(used) * channels);
-                        addRows(narrowColumnSums.data());
-                    } else {
-                        columnSums.resize(static_cast<size_t>(used) * channels);
-                        addRows(columnSums.data());
-                    }
-                    for (int32_t i = 0; i < dst.w; ++i) {
-                        const int64_t columnsUsed = std::clamp<int64_t>(int64_t{used} - int64_t{i} * s, 0, s);
-                        counts[static_cast<size_t>(i)] = static_cast<uint32_t>(rowsUsed * columnsUsed);
-                    }
-                    uint8_t* out = pixels_ + int64_t{dst.y - bufferRect_.y + j} * rowStride_ +
-                                   int64_t{dst.x - bufferRect_.x} * pixelStride_;
-                    for (int32_t i = 0; i < dst.w; ++i)
-                        for (int32_t c = 0; c < channels; ++c) {
-                            const uint64_t n = counts[i];
-                            const uint64_t sum = sums[static_cast<size_t>(i) * channels + c];
-                            // A shift for a count that is a power of two, the narrow division
-                            // where both fit: the same quotient, far fewer cycles.
-                            const uint64_t mean = n == 0               ? 0
-                                                  : (n & (n - 1)) == 0 ? sum >> std::countr_zero(n)
-                                                  : sum <= UINT32_MAX  ? uint32_t(sum) / uint32_t(n)
-                                                                       : sum / n;
-                            StoreSample(out + int64_t{i} * pixelStride_ + int64_t{c} * channelStride_, bytes,
-                                        static_cast<uint32_t>(mean));
-                        }
-                }
+            const AveragedBlock block{
+                in,
+                column,
+                row,
+                plane,
+                s,
+                channels,
+                bytes,
+                used,
+                src.h,
+                dst.w,
+                narrowSums,
+                pixels_ + int64_t{dst.y - bufferRect_.y} * rowStride_ + int64_t{dst.x - bufferRect_.x} * pixelStride_,
+                rowStride_,
+                pixelStride_,
+                channelStride_};
+            fxcommon::ForEachBand(dst.h, kAveragedBandRows, [&block](int64_t firstRow, int64_t endRow) {
+                AverageBlockRows(block, firstRow, endRow);
             });
         }
     return true;
