@@ -368,286 +368,419 @@ void Say(const std::vector<std::string>& said)
         std::fprintf(stderr, "fxhost: %s\n", line.c_str());
 }
 
-int Run(const std::vector<std::string>& args)
-{
-    HostOptions o;
-    std::string error;
-    if (!ParseRunOptions(std::vector<std::string>(args.begin() + 1, args.end()), &o, &error))
-        return Fail("run", error + " (see fxhost --help)", kExitUsage);
-    // The modules size their thread pools by it (fxcommon::ThreadBudget).
-    if (o.threads > 0)
-        setenv("FX_THREADS", std::to_string(o.threads).c_str(), 1);
-    {
-        std::string named;
-        if (!OutputsUsable(o, &named, &error))
-            return Fail(named, error);
-    }
-    // The small inputs are read first: a wrong file is named before the
-    // module and the image take their time.
-    struct OptionFile {
-        const std::string& path;
-        const char* what;
-        size_t most;
-        std::string bytes;
-    };
-    OptionFile exif{o.exifFile, "an EXIF block (one JPEG segment)", kMaxExif, {}};
-    OptionFile params{o.paramsIn, "a parameters file", kMaxStateFile, {}};
-    OptionFile data{o.dataIn, "a data file", kMaxStateFile, {}};
-    OptionFile descriptorText{o.descriptorIn, "a descriptor file", kMaxStateFile, {}};
-    for (OptionFile* f : {&exif, &params, &data, &descriptorText})
-        if (!f->path.empty() && !ReadOptionFile(f->path, f->what, f->most, &f->bytes, &error))
-            return Fail(f->path, error);
+// A file given to an option, read whole before the run.
+struct OptionFile {
+    const std::string& path;
+    const char* what;
+    size_t most;
+    std::string bytes;
+};
 
-    // The module loads on a thread of its own while the image is read on the
-    // pool: loading a module that links the toolkit is tens of milliseconds
-    // on one core. Its errors still come first.
-    std::string loadError;
-    fxcommon::StartPool();
-    auto loading = std::async(std::launch::async, [&] { return PluginModule::Load(o.module, &loadError); });
-    HostImage image;
-    ImageMetadata metadata;
-    std::vector<std::string> said;
-    std::optional<std::string> readError;
+// One `fxhost run`, step by step. A step that fails has said why and
+// answers the exit status; kExitOk lets the run go on. The members are
+// declared in the order the run makes them, so the host goes before its
+// log and the module it ran.
+class HostRun {
+public:
+    HostRun() = default;
+    HostRun(const HostRun&) = delete;
+    HostRun& operator=(const HostRun&) = delete;
+
+    int Go(const std::vector<std::string>& args);
+
+private:
+    int TakeOptions(const std::vector<std::string>& args);
+    int ReadOptionFiles();
+    int LoadModuleAndImage();
+    int FitModeAndOutput();
+    int RefuseMode();
+    int SetUpHost();
+    int SetMask();
+    void SetFilterRect();
+    int GiveRecordedState();
+    int StatusOfRun();
+    void ReportUnapplied(int* status);
+    void KeepState(int* status);
+    void ReportLeaks();
+    void WriteImage(int* status);
+    void WriteResult(HostImage pixels);
+    void CloseLog(int* status);
+
+    HostOptions o_;
+    std::string error_;
+    OptionFile exif_{o_.exifFile, "an EXIF block (one JPEG segment)", kMaxExif, {}};
+    OptionFile params_{o_.paramsIn, "a parameters file", kMaxStateFile, {}};
+    OptionFile data_{o_.dataIn, "a data file", kMaxStateFile, {}};
+    OptionFile descriptorText_{o_.descriptorIn, "a descriptor file", kMaxStateFile, {}};
+    HostImage image_;
+    ImageMetadata metadata_;
     // Read once: a pipe or FIFO given as the input is read from its copy,
     // its metadata too.
-    std::optional<ReopenableInput> input;
+    std::optional<ReopenableInput> input_;
+    std::unique_ptr<PluginModule> module_;
+    int16_t writtenMode_ = 0;
+    HostLog log_;
+    std::optional<FilterHost> host_;
+    Descriptor recorded_;
+    std::vector<int> lines_;
+    RunResult run_;
+    bool refusedNamed_ = false;
+};
+
+int HostRun::Go(const std::vector<std::string>& args)
+{
+    if (const int failed = TakeOptions(args); failed != kExitOk)
+        return failed;
+    if (const int failed = ReadOptionFiles(); failed != kExitOk)
+        return failed;
+    if (const int failed = LoadModuleAndImage(); failed != kExitOk)
+        return failed;
+    if (const int failed = FitModeAndOutput(); failed != kExitOk)
+        return failed;
+    if (const int failed = SetUpHost(); failed != kExitOk)
+        return failed;
+
+    run_ = host_->Run(module_->Entry());
+
+    int status = StatusOfRun();
+    ReportUnapplied(&status);
+    KeepState(&status);
+    ReportLeaks();
+    if (status == kExitOk && !o_.output.empty())
+        WriteImage(&status);
+    CloseLog(&status);
+    return status;
+}
+
+int HostRun::TakeOptions(const std::vector<std::string>& args)
+{
+    if (!ParseRunOptions(std::vector<std::string>(args.begin() + 1, args.end()), &o_, &error_))
+        return Fail("run", error_ + " (see fxhost --help)", kExitUsage);
+    // The modules size their thread pools by it (fxcommon::ThreadBudget).
+    if (o_.threads > 0)
+        setenv("FX_THREADS", std::to_string(o_.threads).c_str(), 1);
+    std::string named;
+    if (!OutputsUsable(o_, &named, &error_))
+        return Fail(named, error_);
+    return kExitOk;
+}
+
+// The small inputs are read first: a wrong file is named before the
+// module and the image take their time.
+int HostRun::ReadOptionFiles()
+{
+    for (OptionFile* f : {&exif_, &params_, &data_, &descriptorText_})
+        if (!f->path.empty() && !ReadOptionFile(f->path, f->what, f->most, &f->bytes, &error_))
+            return Fail(f->path, error_);
+    return kExitOk;
+}
+
+// The module loads on a thread of its own while the image is read on the
+// pool: loading a module that links the toolkit is tens of milliseconds
+// on one core. Its errors still come first.
+int HostRun::LoadModuleAndImage()
+{
+    std::string loadError;
+    fxcommon::StartPool();
+    auto loading = std::async(std::launch::async, [&] { return PluginModule::Load(o_.module, &loadError); });
+    std::vector<std::string> said;
+    std::optional<std::string> readError;
     try {
-        input.emplace(o.input, ReadLimits{o.maxMegapixels});
-        image = ReadSeen(input->Path(), o.input, o, &metadata, &said);
+        input_.emplace(o_.input, ReadLimits{o_.maxMegapixels});
+        image_ = ReadSeen(input_->Path(), o_.input, o_, &metadata_, &said);
     } catch (const ImageError& e) {
         readError = e.what();
     }
-    const std::unique_ptr<PluginModule> module = loading.get();
-    if (!module)
-        return Fail(o.module, loadError);
-    if (!module->Entry()) {
-        const char* named = module->Registration().entryName;
-        return Fail(o.module, std::string("no entry point (") + (named && *named ? named : "PluginMain") +
-                                  ", PluginMain or ENTRYPOINT)");
+    module_ = loading.get();
+    if (!module_)
+        return Fail(o_.module, loadError);
+    if (!module_->Entry()) {
+        const char* named = module_->Registration().entryName;
+        return Fail(o_.module, std::string("no entry point (") + (named && *named ? named : "PluginMain") +
+                                   ", PluginMain or ENTRYPOINT)");
     }
     if (readError)
-        return Fail(o.input, *readError);
+        return Fail(o_.input, *readError);
     Say(said);
-    const int fileDepth = image.Depth();
-    if (o.mode)
-        image = ConvertMode(image, *o.mode);
-    const int16_t writtenMode = WrittenMode(image.Mode(), fileDepth);
-    if (!module->Supports(image.Mode())) {
-        const ModeInfo* m = FindMode(image.Mode());
-        // Name the modes it takes, so the user knows what --mode to convert to.
-        std::string takes;
-        for (const ModeInfo& other : AllModes())
-            if (module->Supports(other.mode))
-                takes += (takes.empty() ? "" : ", ") + std::string(other.name);
-        return Fail(o.module, std::string("does not support image mode ") + (m ? m->name : "?") + " (" +
-                                  std::to_string(image.Mode()) + ")" +
-                                  (takes.empty() ? "" : "; it takes " + takes + ": convert with --mode"));
-    }
-    if (!o.output.empty()) {
-        std::string why;
-        if (!ImageFile::NameFits(o.output, HostImage(0, 0, writtenMode, false), &why))
-            return Fail(o.output, why, kExitUsage);
-        // Transparency is judged on the image read, before the run.
-        if (!ImageFile::CanHold(ImageFile::FormatFromName(o.output), HostImage(0, 0, writtenMode, image.HasAlpha()),
-                                &why, o.write) ||
-            (image.Mode() == writtenMode &&
-             !ImageFile::CanHold(ImageFile::FormatFromName(o.output), image, &why, o.write)))
-            return Fail(o.output, why);
-    }
+    return kExitOk;
+}
 
-    if (o.output.empty())
+// The image in the mode asked for, one the module takes, and an output
+// that can hold it.
+int HostRun::FitModeAndOutput()
+{
+    const int fileDepth = image_.Depth();
+    if (o_.mode)
+        image_ = ConvertMode(image_, *o_.mode);
+    writtenMode_ = WrittenMode(image_.Mode(), fileDepth);
+    if (!module_->Supports(image_.Mode()))
+        return RefuseMode();
+    if (o_.output.empty()) {
         std::fprintf(stderr, "fxhost: no OUTPUT given: no image is written\n");
+        return kExitOk;
+    }
+    std::string why;
+    if (!ImageFile::NameFits(o_.output, HostImage(0, 0, writtenMode_, false), &why))
+        return Fail(o_.output, why, kExitUsage);
+    // Transparency is judged on the image read, before the run.
+    if (!ImageFile::CanHold(ImageFile::FormatFromName(o_.output), HostImage(0, 0, writtenMode_, image_.HasAlpha()),
+                            &why, o_.write) ||
+        (image_.Mode() == writtenMode_ &&
+         !ImageFile::CanHold(ImageFile::FormatFromName(o_.output), image_, &why, o_.write)))
+        return Fail(o_.output, why);
+    return kExitOk;
+}
 
-    HostLog log;
-    if (!o.logFile.empty() && !log.Open(o.logFile, &error))
-        return Fail(o.logFile, error);
-    FilterHost host(o, log);
-    if (!host.SetImage(std::move(image), &error))
-        return Fail(o.input, error);
-    const HostImage& original = host.Source();
-    if (!o.maskFile.empty()) {
-        HostImage mask;
-        ImageMetadata maskMetadata;
-        try {
-            std::vector<std::string> maskSaid;
-            mask = ReadSeen(o.maskFile, o.maskFile, o, &maskMetadata, &maskSaid);
-            Say(maskSaid);
-        } catch (const ImageError& e) {
-            return Fail(o.maskFile, e.what());
-        }
-        if (mask.ColourPlanes() != 1 || mask.HasAlpha())
-            return Fail(o.maskFile, "selection mask is not a grey image");
-        mask = ConvertMode(mask, plugInModeGrayScale);
-        if (!host.SetMask(mask, &error))
-            return Fail(o.maskFile, error);
+// Names the modes the module takes, so the user knows what --mode to
+// convert to.
+int HostRun::RefuseMode()
+{
+    const ModeInfo* m = FindMode(image_.Mode());
+    std::string takes;
+    for (const ModeInfo& other : AllModes())
+        if (module_->Supports(other.mode))
+            takes += (takes.empty() ? "" : ", ") + std::string(other.name);
+    return Fail(o_.module, std::string("does not support image mode ") + (m ? m->name : "?") + " (" +
+                               std::to_string(image_.Mode()) + ")" +
+                               (takes.empty() ? "" : "; it takes " + takes + ": convert with --mode"));
+}
+
+int HostRun::SetUpHost()
+{
+    if (!o_.logFile.empty() && !log_.Open(o_.logFile, &error_))
+        return Fail(o_.logFile, error_);
+    host_.emplace(o_, log_);
+    if (!host_->SetImage(std::move(image_), &error_))
+        return Fail(o_.input, error_);
+    if (const int failed = SetMask(); failed != kExitOk)
+        return failed;
+    if (o_.filterRect)
+        SetFilterRect();
+    return GiveRecordedState();
+}
+
+// The selection, a grey image read as the input is.
+int HostRun::SetMask()
+{
+    if (o_.maskFile.empty())
+        return kExitOk;
+    HostImage mask;
+    ImageMetadata maskMetadata;
+    try {
+        std::vector<std::string> maskSaid;
+        mask = ReadSeen(o_.maskFile, o_.maskFile, o_, &maskMetadata, &maskSaid);
+        Say(maskSaid);
+    } catch (const ImageError& e) {
+        return Fail(o_.maskFile, e.what());
     }
-    if (o.filterRect) {
-        // Clipped to the image, as a host's filter rectangle always is.
-        const auto& r = *o.filterRect;
-        int64_t left = std::clamp<int64_t>(r[0], 0, original.Width());
-        int64_t top = std::clamp<int64_t>(r[1], 0, original.Height());
-        int64_t right = std::clamp<int64_t>(int64_t(r[0]) + r[2], left, original.Width());
-        int64_t bottom = std::clamp<int64_t>(int64_t(r[1]) + r[3], top, original.Height());
-        host.SetFilterRect(VRect{static_cast<int32_t>(top), static_cast<int32_t>(left), static_cast<int32_t>(bottom),
-                                 static_cast<int32_t>(right)});
-    }
-    if (!o.exifFile.empty()) {
-        host.SetExif(exif.bytes);
-    } else if (auto block = metadata.ExifBlock()) {
+    if (mask.ColourPlanes() != 1 || mask.HasAlpha())
+        return Fail(o_.maskFile, "selection mask is not a grey image");
+    mask = ConvertMode(mask, plugInModeGrayScale);
+    if (!host_->SetMask(mask, &error_))
+        return Fail(o_.maskFile, error_);
+    return kExitOk;
+}
+
+// Clipped to the image, as a host's filter rectangle always is.
+void HostRun::SetFilterRect()
+{
+    const HostImage& original = host_->Source();
+    const auto& r = *o_.filterRect;
+    int64_t left = std::clamp<int64_t>(r[0], 0, original.Width());
+    int64_t top = std::clamp<int64_t>(r[1], 0, original.Height());
+    int64_t right = std::clamp<int64_t>(int64_t(r[0]) + r[2], left, original.Width());
+    int64_t bottom = std::clamp<int64_t>(int64_t(r[1]) + r[3], top, original.Height());
+    host_->SetFilterRect(VRect{static_cast<int32_t>(top), static_cast<int32_t>(left), static_cast<int32_t>(bottom),
+                               static_cast<int32_t>(right)});
+}
+
+// What the module is given besides the pixels: the EXIF block, the title
+// and the state an earlier run kept.
+int HostRun::GiveRecordedState()
+{
+    if (!o_.exifFile.empty()) {
+        host_->SetExif(exif_.bytes);
+    } else if (auto block = metadata_.ExifBlock()) {
         // The document's own EXIF block, when its file carries one.
-        host.SetExif(std::move(*block));
+        host_->SetExif(std::move(*block));
     }
-    host.SetTitle(o.title ? *o.title : o.input);
-    if (!o.paramsIn.empty())
-        host.SetParameters(params.bytes);
-    if (!o.dataIn.empty())
-        host.SetData(data.bytes);
-    Descriptor recorded;
-    std::vector<int> lines;
-    if (!o.descriptorIn.empty()) {
-        if (!DescriptorFromText(descriptorText.bytes, &recorded, &error, &lines) ||
-            !ItemsOfDeclaredTypes(module->Registration(), recorded, lines, &error))
-            return Fail(o.descriptorIn, error, kExitUsage);
-        host.SetDescriptor(recorded);
+    host_->SetTitle(o_.title ? *o_.title : o_.input);
+    if (!o_.paramsIn.empty())
+        host_->SetParameters(params_.bytes);
+    if (!o_.dataIn.empty())
+        host_->SetData(data_.bytes);
+    if (!o_.descriptorIn.empty()) {
+        if (!DescriptorFromText(descriptorText_.bytes, &recorded_, &error_, &lines_) ||
+            !ItemsOfDeclaredTypes(module_->Registration(), recorded_, lines_, &error_))
+            return Fail(o_.descriptorIn, error_, kExitUsage);
+        host_->SetDescriptor(recorded_);
     }
+    return kExitOk;
+}
 
-    RunResult run = host.Run(module->Entry());
-
-    int status = kExitOk;
-    if (o.replay && !o.descriptorIn.empty())
-        ReportIgnoredKeys(o.descriptorIn, recorded, host.KeysRead());
+// The exit status the module's answers give.
+int HostRun::StatusOfRun()
+{
+    if (o_.replay && !o_.descriptorIn.empty())
+        ReportIgnoredKeys(o_.descriptorIn, recorded_, host_->KeysRead());
     // A module that refuses recorded items hands them back in a descriptor of
     // its own; the recorded one left in place names nothing.
-    bool refusedNamed = false;
-    if (run.hostError.empty() && run.result == filterBadParameters && !o.descriptorIn.empty()) {
+    if (run_.hostError.empty() && run_.result == filterBadParameters && !o_.descriptorIn.empty()) {
         Descriptor returned;
-        refusedNamed = host.GetDescriptor(&returned) && returned != recorded &&
-                       ReportRefusedItems(o.descriptorIn, recorded, lines, returned);
+        refusedNamed_ = host_->GetDescriptor(&returned) && returned != recorded_ &&
+                        ReportRefusedItems(o_.descriptorIn, recorded_, lines_, returned);
     }
-    if (!run.hostError.empty()) {
-        status = Fail(o.module, run.hostError);
-    } else if (refusedNamed) {
-        status = kExitUsage;
-    } else if (run.result == userCanceledErr && !run.cancelled) {
-        status = Fail(o.module, "cancelled (" + run.failedSelector + " returned -128)", kExitCancelled);
-    } else if (run.result != 0) {
-        std::string what = run.cancelled ? "cancelled by the host's abort (--abort-after) in " + run.failedSelector
-                                         : run.failedSelector + " returned " + std::to_string(run.result) + " (" +
-                                               ResultName(run.result) + ")";
-        status = Fail(o.module, what, kExitModuleError);
+    if (!run_.hostError.empty())
+        return Fail(o_.module, run_.hostError);
+    if (refusedNamed_)
+        return kExitUsage;
+    if (run_.result == userCanceledErr && !run_.cancelled)
+        return Fail(o_.module, "cancelled (" + run_.failedSelector + " returned -128)", kExitCancelled);
+    if (run_.result != 0) {
+        std::string what = run_.cancelled ? "cancelled by the host's abort (--abort-after) in " + run_.failedSelector
+                                          : run_.failedSelector + " returned " + std::to_string(run_.result) + " (" +
+                                                ResultName(run_.result) + ")";
+        return Fail(o_.module, what, kExitModuleError);
     }
+    return kExitOk;
+}
 
-    // A replay that rendered nothing although it names an effect: most often
-    // a name the module does not know, which the user should look up.
-    if (o.replay && run.hostError.empty() && !refusedNamed && (run.result == 0 || run.result == filterBadParameters) &&
-        host.Deliveries() == 0 && !FilterRectEmpty(o, original)) {
-        if (auto name = SelectedFilter(recorded)) {
-            std::fprintf(stderr,
-                         "fxhost: %s: \"%s\" was not applied; the valid \"SelectedFilter\" names are listed in %s\n",
-                         o.descriptorIn.c_str(), name->c_str(), kEffectsList);
-            if (status == kExitOk)
-                status = kExitFailure;
-        }
+// A replay that rendered nothing although it names an effect: most often
+// a name the module does not know, which the user should look up.
+void HostRun::ReportUnapplied(int* status)
+{
+    if (!o_.replay || !run_.hostError.empty() || refusedNamed_ ||
+        (run_.result != 0 && run_.result != filterBadParameters) || host_->Deliveries() != 0 ||
+        FilterRectEmpty(o_, host_->Source()))
+        return;
+    if (auto name = SelectedFilter(recorded_)) {
+        std::fprintf(stderr,
+                     "fxhost: %s: \"%s\" was not applied; the valid \"SelectedFilter\" names are listed in %s\n",
+                     o_.descriptorIn.c_str(), name->c_str(), kEffectsList);
+        if (*status == kExitOk)
+            *status = kExitFailure;
     }
+}
 
-    // The module's state is kept whatever the result, as a host keeps it.
-    if (!o.paramsOut.empty()) {
+// The module's state is kept whatever the result, as a host keeps it.
+void HostRun::KeepState(int* status)
+{
+    if (!o_.paramsOut.empty()) {
         std::string bytes;
-        if (!host.ParametersBytes(&bytes))
-            status = Fail(o.paramsOut, "the parameters field holds no host handle");
-        else if (!WriteWholeFile(o.paramsOut, bytes, &error))
-            status = Fail(o.paramsOut, error);
+        if (!host_->ParametersBytes(&bytes))
+            *status = Fail(o_.paramsOut, "the parameters field holds no host handle");
+        else if (!WriteWholeFile(o_.paramsOut, bytes, &error_))
+            *status = Fail(o_.paramsOut, error_);
     }
-    if (!o.dataOut.empty()) {
+    if (!o_.dataOut.empty()) {
         std::string bytes;
-        if (!host.DataBytes(&bytes))
-            status = Fail(o.dataOut, "the data slot holds no host handle");
-        else if (!WriteWholeFile(o.dataOut, bytes, &error))
-            status = Fail(o.dataOut, error);
+        if (!host_->DataBytes(&bytes))
+            *status = Fail(o_.dataOut, "the data slot holds no host handle");
+        else if (!WriteWholeFile(o_.dataOut, bytes, &error_))
+            *status = Fail(o_.dataOut, error_);
     }
-    if (!o.descriptorOut.empty()) {
+    if (!o_.descriptorOut.empty()) {
         Descriptor d;
         // A run that was cancelled or failed records nothing, as an editor
         // records no action for it: an earlier recording in the file stays.
-        if (!run.finished || !run.Ok())
+        if (!run_.finished || !run_.Ok())
             std::fprintf(stderr, "fxhost: %s: nothing recorded, the run did not complete; the file is left as it was\n",
-                         o.descriptorOut.c_str());
-        else if (!host.GetDescriptor(&d))
-            status = Fail(o.descriptorOut, "the descriptor field holds no valid descriptor");
-        else if (!WriteWholeFile(o.descriptorOut, DescriptorToText(d), &error))
-            status = Fail(o.descriptorOut, error);
+                         o_.descriptorOut.c_str());
+        else if (!host_->GetDescriptor(&d))
+            *status = Fail(o_.descriptorOut, "the descriptor field holds no valid descriptor");
+        else if (!WriteWholeFile(o_.descriptorOut, DescriptorToText(d), &error_))
+            *status = Fail(o_.descriptorOut, error_);
     }
+}
 
-    std::vector<std::string> leaks = host.Leaks();
-    if (!leaks.empty()) {
-        std::string list;
-        for (const std::string& l : leaks)
-            list += (list.empty() ? "" : ", ") + l;
-        std::fprintf(stderr, "fxhost: %s: %zu handle(s) not disposed: %s\n", o.module.c_str(), leaks.size(),
-                     list.c_str());
-    }
+void HostRun::ReportLeaks()
+{
+    std::vector<std::string> leaks = host_->Leaks();
+    if (leaks.empty())
+        return;
+    std::string list;
+    for (const std::string& l : leaks)
+        list += (list.empty() ? "" : ", ") + l;
+    std::fprintf(stderr, "fxhost: %s: %zu handle(s) not disposed: %s\n", o_.module.c_str(), leaks.size(), list.c_str());
+}
 
-    if (status == kExitOk && !o.output.empty()) {
+void HostRun::WriteImage(int* status)
+{
+    try {
+        // The source's pages go back on a thread of their own while the
+        // result is written: unmapped here, they held the write back.
+        HostImage source;
+        HostImage pixels = host_->TakeResult(&source);
+        std::thread release;
         try {
-            // The source's pages go back on a thread of their own while the
-            // result is written: unmapped here, they held the write back.
-            HostImage source;
-            HostImage pixels = host.TakeResult(&source);
-            std::thread release;
-            try {
-                release = std::thread([&source] { source = HostImage(); });
-            } catch (const std::system_error&) {
-                source = HostImage();
-            }
-            struct Joined {
-                std::thread& thread;
-                ~Joined()
-                {
-                    if (thread.joinable())
-                        thread.join();
-                }
-            } joined{release};
-            if (pixels.Mode() != writtenMode)
-                pixels = ConvertMode(pixels, writtenMode);
-            std::function<void(const std::string&)> finish;
-            WriteOptions write = o.write;
-            // Without its orientation tag (stripped, or a PGM/PPM/PAM file,
-            // which holds none) a picture stored sideways is written upright.
-            const ImageFile::Format outFormat = ImageFile::FormatFromName(o.output);
-            const bool untagged =
-                o.stripMetadata || outFormat == ImageFile::Format::Pnm || outFormat == ImageFile::Format::Pam;
-            if (untagged && metadata.Orientation() != 1)
-                pixels = TurnUpright(pixels, metadata.Orientation());
-            if (!o.stripMetadata) {
-                write.software = ImageMetadata::Software();
-                metadata.PrepareWrite(&write);
-                // A TIFF that would only be read and written again whole to
-                // gain what its writer gave it already is left as written.
-                if (ImageFile::FormatFromName(o.output) != ImageFile::Format::Tiff ||
-                    !metadata.HeldByPlainTiff(writtenMode, pixels.Dpi()))
-                    finish = [&, width = pixels.Width(), height = pixels.Height()](const std::string& temp) {
-                        const std::string warning = metadata.WriteInto(temp, width, height, writtenMode);
-                        if (!warning.empty())
-                            std::fprintf(stderr, "fxhost: %s: %s\n", o.output.c_str(), warning.c_str());
-                    };
-            }
-            // Let go once written: the metadata step may hold the file.
-            std::vector<std::string> notes;
-            ImageFile::Write(std::move(pixels), o.output, finish, write, &notes);
-            for (const std::string& note : notes)
-                std::fprintf(stderr, "fxhost: %s: %s\n", o.output.c_str(), note.c_str());
-        } catch (const ImageError& e) {
-            status = Fail(o.output, e.what());
+            release = std::thread([&source] { source = HostImage(); });
+        } catch (const std::system_error&) {
+            source = HostImage();
         }
+        struct Joined {
+            std::thread& thread;
+            ~Joined()
+            {
+                if (thread.joinable())
+                    thread.join();
+            }
+        } joined{release};
+        WriteResult(std::move(pixels));
+    } catch (const ImageError& e) {
+        *status = Fail(o_.output, e.what());
     }
-    // The log is kept whatever the result; a log that could not be written
-    // whole is a failed run.
-    if (std::string why; log.Enabled() && !log.Close(&why)) {
-        const int failed = Fail(o.logFile, why);
-        if (status == kExitOk)
-            status = failed;
+}
+
+// The result in the output's mode, upright where the output keeps no
+// orientation, with the input's metadata.
+void HostRun::WriteResult(HostImage pixels)
+{
+    if (pixels.Mode() != writtenMode_)
+        pixels = ConvertMode(pixels, writtenMode_);
+    std::function<void(const std::string&)> finish;
+    WriteOptions write = o_.write;
+    // Without its orientation tag (stripped, or a PGM/PPM/PAM file,
+    // which holds none) a picture stored sideways is written upright.
+    const ImageFile::Format outFormat = ImageFile::FormatFromName(o_.output);
+    const bool untagged =
+        o_.stripMetadata || outFormat == ImageFile::Format::Pnm || outFormat == ImageFile::Format::Pam;
+    if (untagged && metadata_.Orientation() != 1)
+        pixels = TurnUpright(pixels, metadata_.Orientation());
+    if (!o_.stripMetadata) {
+        write.software = ImageMetadata::Software();
+        metadata_.PrepareWrite(&write);
+        // A TIFF that would only be read and written again whole to
+        // gain what its writer gave it already is left as written.
+        if (ImageFile::FormatFromName(o_.output) != ImageFile::Format::Tiff ||
+            !metadata_.HeldByPlainTiff(writtenMode_, pixels.Dpi()))
+            finish = [this, width = pixels.Width(), height = pixels.Height()](const std::string& temp) {
+                const std::string warning = metadata_.WriteInto(temp, width, height, writtenMode_);
+                if (!warning.empty())
+                    std::fprintf(stderr, "fxhost: %s: %s\n", o_.output.c_str(), warning.c_str());
+            };
     }
-    return status;
+    // Let go once written: the metadata step may hold the file.
+    std::vector<std::string> notes;
+    ImageFile::Write(std::move(pixels), o_.output, finish, write, &notes);
+    for (const std::string& note : notes)
+        std::fprintf(stderr, "fxhost: %s: %s\n", o_.output.c_str(), note.c_str());
+}
+
+// The log is kept whatever the result; a log that could not be written
+// whole is a failed run.
+void HostRun::CloseLog(int* status)
+{
+    if (std::string why; log_.Enabled() && !log_.Close(&why)) {
+        const int failed = Fail(o_.logFile, why);
+        if (*status == kExitOk)
+            *status = failed;
+    }
+}
+
+int Run(const std::vector<std::string>& args)
+{
+    HostRun run;
+    return run.Go(args);
 }
 
 }  // namespace

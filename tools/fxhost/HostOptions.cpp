@@ -86,31 +86,62 @@ bool WriteOptionsFit(const std::set<std::string>& given, const HostOptions& o, s
     return true;
 }
 
-}  // namespace
+using Setter = std::function<bool(const std::string&)>;
+// Each option that takes a value, by name, with what stores its value.
+using ValueOptions = std::map<std::string, Setter>;
 
-bool ParseRunOptions(const std::vector<std::string>& args, HostOptions* o, std::string* error)
+Setter IntOption(int* target, long lo, long hi)
 {
-    std::vector<std::string> positional;
-    std::set<std::string> given;
-    using Setter = std::function<bool(const std::string&)>;
-    auto intOption = [](int* target, long lo, long hi) {
-        return Setter([=](const std::string& v) {
-            long n;
-            if (!ParseInt(v, lo, hi, &n))
-                return false;
-            *target = static_cast<int>(n);
-            return true;
-        });
+    return [=](const std::string& v) {
+        long n;
+        if (!ParseInt(v, lo, hi, &n))
+            return false;
+        *target = static_cast<int>(n);
+        return true;
     };
-    auto textOption = [](std::string* target) {
-        return Setter([=](const std::string& v) {
-            *target = v;
-            return !v.empty();
-        });
+}
+
+// A name that may not be empty.
+Setter TextOption(std::string* target)
+{
+    return [=](const std::string& v) {
+        *target = v;
+        return !v.empty();
     };
-    std::map<std::string, Setter> withValue = {
+}
+
+// A number above 0 and below (or up to) `most`.
+Setter PositiveOption(double* target, double most, bool mostIncluded)
+{
+    return [=](const std::string& v) {
+        char* end = nullptr;
+        double d = std::strtod(v.c_str(), &end);
+        if (v.empty() || *end != '\0' || !(d > 0 && (mostIncluded ? d <= most : d < most)))
+            return false;
+        *target = d;
+        return true;
+    };
+}
+
+// One of the names in `kinds`.
+template <typename Kind>
+Setter KindOption(Kind* target, const std::map<std::string, Kind>& kinds)
+{
+    return [target, &kinds](const std::string& v) {
+        const auto it = kinds.find(v);
+        if (it == kinds.end())
+            return false;
+        *target = it->second;
+        return true;
+    };
+}
+
+// The image read, the run and what is said of it.
+ValueOptions RunValueOptions(HostOptions* o)
+{
+    return {
         {"--mode",
-         [&](const std::string& v) {
+         [o](const std::string& v) {
              const ModeInfo* m = ParseMode(v);
              if (!m)
                  return false;
@@ -118,7 +149,7 @@ bool ParseRunOptions(const std::vector<std::string>& args, HostOptions* o, std::
              return true;
          }},
         {"--filter-rect",
-         [&](const std::string& v) {
+         [o](const std::string& v) {
              std::vector<long> n;
              if (!ParseList(v, 4, -(1L << 30), 1L << 30, &n) || n[2] < 0 || n[3] < 0)
                  return false;
@@ -126,65 +157,58 @@ bool ParseRunOptions(const std::vector<std::string>& args, HostOptions* o, std::
                                                     static_cast<int32_t>(n[2]), static_cast<int32_t>(n[3])};
              return true;
          }},
-        {"--mask", textOption(&o->maskFile)},
-        {"--resolution",
-         [&](const std::string& v) {
-             char* end = nullptr;
-             double d = std::strtod(v.c_str(), &end);
-             if (v.empty() || *end != '\0' || !(d > 0 && d < 32768))
-                 return false;
-             o->resolution = d;
-             return true;
-         }},
-        {"--exif", textOption(&o->exifFile)},
+        {"--mask", TextOption(&o->maskFile)},
+        {"--resolution", PositiveOption(&o->resolution, 32768, false)},
+        {"--exif", TextOption(&o->exifFile)},
         {"--title",
-         [&](const std::string& v) {
+         [o](const std::string& v) {
              o->title = v;
              return true;
          }},
-        {"--log", textOption(&o->logFile)},
-        {"--quality", intOption(&o->write.jpegQuality, 1, 100)},
-        {"--png-level", intOption(&o->write.pngLevel, 0, 9)},
-        {"--chroma",
-         [&](const std::string& v) {
-             using C = WriteOptions::Chroma;
-             static const std::map<std::string, C> kinds = {{"444", C::Full}, {"422", C::HalfWide}, {"420", C::Half}};
-             const auto it = kinds.find(v);
-             if (it == kinds.end())
-                 return false;
-             o->write.chroma = it->second;
-             return true;
-         }},
+        {"--log", TextOption(&o->logFile)},
+        {"--threads", IntOption(&o->threads, 1, 4096)},
+        {"--max-megapixels", PositiveOption(&o->maxMegapixels, 1e6, true)},
+        {"--params-in", TextOption(&o->paramsIn)},
+        {"--params-out", TextOption(&o->paramsOut)},
+        {"--data-in", TextOption(&o->dataIn)},
+        {"--data-out", TextOption(&o->dataOut)},
+        {"--descriptor-in", TextOption(&o->descriptorIn)},
+        {"--descriptor-out", TextOption(&o->descriptorOut)},
+    };
+}
+
+// How the output file is encoded.
+ValueOptions EncodingOptions(WriteOptions* w)
+{
+    using Chroma = WriteOptions::Chroma;
+    static const std::map<std::string, Chroma> chromas = {
+        {"444", Chroma::Full}, {"422", Chroma::HalfWide}, {"420", Chroma::Half}};
+    using Compression = WriteOptions::TiffCompression;
+    static const std::map<std::string, Compression> compressions = {{"none", Compression::None},
+                                                                    {"lzw", Compression::Lzw},
+                                                                    {"deflate", Compression::Deflate},
+                                                                    {"jpeg", Compression::Jpeg}};
+    return {
+        {"--quality", IntOption(&w->jpegQuality, 1, 100)},
+        {"--png-level", IntOption(&w->pngLevel, 0, 9)},
+        {"--chroma", KindOption(&w->chroma, chromas)},
         {"--flatten",
-         [&](const std::string& v) {
-             o->write.flatten = ParseColour(v);
-             return o->write.flatten.has_value();
+         [w](const std::string& v) {
+             w->flatten = ParseColour(v);
+             return w->flatten.has_value();
          }},
-        {"--compression",
-         [&](const std::string& v) {
-             using C = WriteOptions::TiffCompression;
-             static const std::map<std::string, C> kinds = {
-                 {"none", C::None}, {"lzw", C::Lzw}, {"deflate", C::Deflate}, {"jpeg", C::Jpeg}};
-             const auto it = kinds.find(v);
-             if (it == kinds.end())
-                 return false;
-             o->write.tiffCompression = it->second;
-             return true;
-         }},
-        {"--threads", intOption(&o->threads, 1, 4096)},
-        {"--max-megapixels",
-         [&](const std::string& v) {
-             char* end = nullptr;
-             double d = std::strtod(v.c_str(), &end);
-             if (v.empty() || *end != '\0' || !(d > 0 && d <= 1e6))
-                 return false;
-             o->maxMegapixels = d;
-             return true;
-         }},
-        {"--row-pad", intOption(&o->rowPad, 0, 4096)},
-        {"--misalign", intOption(&o->misalign, 0, 63)},
+        {"--compression", KindOption(&w->tiffCompression, compressions)},
+    };
+}
+
+// The switches that make the host behave as other hosts, or fail on purpose.
+ValueOptions TestValueOptions(HostOptions* o)
+{
+    return {
+        {"--row-pad", IntOption(&o->rowPad, 0, 4096)},
+        {"--misalign", IntOption(&o->misalign, 0, 63)},
         {"--tile",
-         [&](const std::string& v) {
+         [o](const std::string& v) {
              std::vector<long> n;
              if (!ParseList(v, 2, 1, 32767, &n))
                  return false;
@@ -192,12 +216,12 @@ bool ParseRunOptions(const std::vector<std::string>& args, HostOptions* o, std::
              o->tileHeight = static_cast<int>(n[1]);
              return true;
          }},
-        {"--abort-after", intOption(&o->abortAfter, 0, 1 << 30)},
-        {"--fail-advance", intOption(&o->failAdvance, 1, 1 << 30)},
-        {"--fail-alloc", intOption(&o->failAlloc, 1, 1 << 30)},
-        {"--handle-procs", intOption(&o->handleProcs, 0, 8)},
+        {"--abort-after", IntOption(&o->abortAfter, 0, 1 << 30)},
+        {"--fail-advance", IntOption(&o->failAdvance, 1, 1 << 30)},
+        {"--fail-alloc", IntOption(&o->failAlloc, 1, 1 << 30)},
+        {"--handle-procs", IntOption(&o->handleProcs, 0, 8)},
         {"--pick-colour",
-         [&](const std::string& v) {
+         [o](const std::string& v) {
              std::vector<long> n;
              if (!ParseList(v, 3, 0, 255, &n))
                  return false;
@@ -205,7 +229,7 @@ bool ParseRunOptions(const std::vector<std::string>& args, HostOptions* o, std::
              return true;
          }},
         {"--play-info",
-         [&](const std::string& v) {
+         [o](const std::string& v) {
              long n;
              if (!ParseInt(v, -32768, 32767, &n))
                  return false;
@@ -213,7 +237,7 @@ bool ParseRunOptions(const std::vector<std::string>& args, HostOptions* o, std::
              return true;
          }},
         {"--host-sig",
-         [&](const std::string& v) {
+         [o](const std::string& v) {
              if (v.size() != 4)
                  return false;
              o->hostSig = (static_cast<uint32_t>(static_cast<unsigned char>(v[0])) << 24) |
@@ -222,82 +246,117 @@ bool ParseRunOptions(const std::vector<std::string>& args, HostOptions* o, std::
                           static_cast<uint32_t>(static_cast<unsigned char>(v[3]));
              return true;
          }},
-        {"--params-in", textOption(&o->paramsIn)},
-        {"--params-out", textOption(&o->paramsOut)},
-        {"--data-in", textOption(&o->dataIn)},
-        {"--data-out", textOption(&o->dataOut)},
-        {"--descriptor-in", textOption(&o->descriptorIn)},
-        {"--descriptor-out", textOption(&o->descriptorOut)},
     };
-    bool progress = false, quiet = false;
-    std::map<std::string, bool*> flags = {
-        {"--replay", &o->replay},
-        {"--progress", &progress},
-        {"--quiet", &quiet},
-        {"--zero-strides", &o->zeroStrides},
-        {"--no-bigdoc", &o->noBigDoc},
-        {"--no-alternate-layouts", &o->noAlternateLayouts},
-        {"--no-colour-services", &o->noColourServices},
-        {"--no-color-services", &o->noColourServices},
-        {"--no-colour-space-suite", &o->noColourSpaceSuite},
-        {"--no-color-space-suite", &o->noColourSpaceSuite},
-        {"--pick-cancel", &o->pickCancel},
-        {"--no-scripting", &o->noScripting},
-        {"--strip-metadata", &o->stripMetadata},
-        {"--keep-orientation", &o->keepOrientation},
-    };
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string arg = args[i];
-        if (arg.size() > 2 && arg[0] == '-' && arg[1] == '-') {
-            std::string value;
-            bool inlineValue = false;
-            size_t eq = arg.find('=');
-            if (eq != std::string::npos) {
-                value = arg.substr(eq + 1);
-                arg = arg.substr(0, eq);
-                inlineValue = true;
-            }
-            if (auto f = flags.find(arg); f != flags.end() && !inlineValue) {
-                *f->second = true;
-                continue;
-            }
-            auto w = withValue.find(arg);
-            if (w == withValue.end()) {
-                *error = "unknown option " + arg;
-                return false;
-            }
-            if (!inlineValue) {
-                if (i + 1 >= args.size()) {
-                    *error = "option " + arg + " needs a value";
-                    return false;
-                }
-                value = args[++i];
-            }
-            if (!w->second(value)) {
-                *error = "bad value \"" + value + "\" for " + arg;
-                return false;
-            }
-            given.insert(arg);
-        } else {
-            positional.push_back(arg);
+}
+
+// The options of a run and what it has read of its arguments so far.
+class RunArguments {
+public:
+    explicit RunArguments(HostOptions* o) : o_(o)
+    {
+        withValue_.merge(RunValueOptions(o));
+        withValue_.merge(EncodingOptions(&o->write));
+        withValue_.merge(TestValueOptions(o));
+    }
+    // The flags point into it.
+    RunArguments(const RunArguments&) = delete;
+    RunArguments& operator=(const RunArguments&) = delete;
+
+    // Takes args[*i] (and its value, when that follows), moving *i past
+    // what it took. False with the reason in *error.
+    bool Take(const std::vector<std::string>& args, size_t* i, std::string* error)
+    {
+        std::string arg = args[*i];
+        if (arg.size() <= 2 || arg[0] != '-' || arg[1] != '-') {
+            positional_.push_back(arg);
+            return true;
         }
+        std::string value;
+        bool inlineValue = false;
+        size_t eq = arg.find('=');
+        if (eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+            inlineValue = true;
+        }
+        if (auto f = flags_.find(arg); f != flags_.end() && !inlineValue) {
+            *f->second = true;
+            return true;
+        }
+        auto w = withValue_.find(arg);
+        if (w == withValue_.end()) {
+            *error = "unknown option " + arg;
+            return false;
+        }
+        if (!inlineValue) {
+            if (*i + 1 >= args.size()) {
+                *error = "option " + arg + " needs a value";
+                return false;
+            }
+            value = args[++*i];
+        }
+        if (!w->second(value)) {
+            *error = "bad value \"" + value + "\" for " + arg;
+            return false;
+        }
+        given_.insert(arg);
+        return true;
     }
-    if (progress && quiet) {
-        *error = "--progress and --quiet exclude each other";
-        return false;
+
+    // Once every argument is taken: what they say together.
+    bool Finish(std::string* error)
+    {
+        if (progress_ && quiet_) {
+            *error = "--progress and --quiet exclude each other";
+            return false;
+        }
+        o_->progress = progress_ ? HostOptions::Progress::On
+                       : quiet_  ? HostOptions::Progress::Off
+                                 : HostOptions::Progress::Auto;
+        if (positional_.size() < 2 || positional_.size() > 3) {
+            *error = "expected MODULE INPUT [OUTPUT]";
+            return false;
+        }
+        o_->module = positional_[0];
+        o_->input = positional_[1];
+        if (positional_.size() == 3)
+            o_->output = positional_[2];
+        return WriteOptionsFit(given_, *o_, error);
     }
-    o->progress = progress ? HostOptions::Progress::On
-                  : quiet  ? HostOptions::Progress::Off
-                           : HostOptions::Progress::Auto;
-    if (positional.size() < 2 || positional.size() > 3) {
-        *error = "expected MODULE INPUT [OUTPUT]";
-        return false;
-    }
-    o->module = positional[0];
-    o->input = positional[1];
-    if (positional.size() == 3)
-        o->output = positional[2];
-    return WriteOptionsFit(given, *o, error);
+
+private:
+    HostOptions* o_;
+    ValueOptions withValue_;
+    bool progress_ = false, quiet_ = false;
+    const std::map<std::string, bool*> flags_ = {
+        {"--replay", &o_->replay},
+        {"--progress", &progress_},
+        {"--quiet", &quiet_},
+        {"--zero-strides", &o_->zeroStrides},
+        {"--no-bigdoc", &o_->noBigDoc},
+        {"--no-alternate-layouts", &o_->noAlternateLayouts},
+        {"--no-colour-services", &o_->noColourServices},
+        {"--no-color-services", &o_->noColourServices},
+        {"--no-colour-space-suite", &o_->noColourSpaceSuite},
+        {"--no-color-space-suite", &o_->noColourSpaceSuite},
+        {"--pick-cancel", &o_->pickCancel},
+        {"--no-scripting", &o_->noScripting},
+        {"--strip-metadata", &o_->stripMetadata},
+        {"--keep-orientation", &o_->keepOrientation},
+    };
+    std::vector<std::string> positional_;
+    std::set<std::string> given_;  // the options given a value
+};
+
+}  // namespace
+
+bool ParseRunOptions(const std::vector<std::string>& args, HostOptions* o, std::string* error)
+{
+    RunArguments arguments(o);
+    for (size_t i = 0; i < args.size(); ++i)
+        if (!arguments.Take(args, &i, error))
+            return false;
+    return arguments.Finish(error);
 }
 
 const char* UsageText()

@@ -294,154 +294,162 @@ void DivideByAlpha(HostImage& img, Channel colourKind)
     }
 }
 
-HostImage ReadFirstImage(TIFF* t, const std::string& path, const ReadLimits& limits, std::vector<std::string>* notes)
-{
+// What a TIFF's tags say of its first image.
+struct TiffHeader {
     uint32_t width = 0, height = 0;
-    uint16_t spp = 1, bps = 1, photometric = 0, planar = PLANARCONFIG_CONTIG, inkset = INKSET_CMYK;
-    if (!TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(t, TIFFTAG_IMAGELENGTH, &height))
+    uint16_t spp = 1, bps = 1, photometric = 0, planar = PLANARCONFIG_CONTIG, compression = COMPRESSION_NONE;
+};
+
+TiffHeader ReadHeader(TIFF* t, const ReadLimits& limits)
+{
+    TiffHeader h;
+    if (!TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &h.width) || !TIFFGetField(t, TIFFTAG_IMAGELENGTH, &h.height))
         throw ImageError("damaged TIFF: it gives no image size");
-    TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &spp);
-    TIFFGetFieldDefaulted(t, TIFFTAG_BITSPERSAMPLE, &bps);
-    TIFFGetFieldDefaulted(t, TIFFTAG_PLANARCONFIG, &planar);
-    if (!TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &photometric))
+    TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &h.spp);
+    TIFFGetFieldDefaulted(t, TIFFTAG_BITSPERSAMPLE, &h.bps);
+    TIFFGetFieldDefaulted(t, TIFFTAG_PLANARCONFIG, &h.planar);
+    if (!TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &h.photometric))
         throw ImageError("damaged TIFF: it does not say how its samples make colours (no photometric tag)");
-    if (width == 0 || height == 0)
-        throw ImageError("damaged TIFF: it claims an image of " + std::to_string(width) + "x" + std::to_string(height) +
-                         " pixels");
-    CheckClaimedSize(width, height, limits);
-    uint16_t compression = COMPRESSION_NONE;
-    TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &compression);
+    if (h.width == 0 || h.height == 0)
+        throw ImageError("damaged TIFF: it claims an image of " + std::to_string(h.width) + "x" +
+                         std::to_string(h.height) + " pixels");
+    CheckClaimedSize(h.width, h.height, limits);
+    TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &h.compression);
     // libtiff's JPEG codec turns YCbCr into RGB itself.
-    if (photometric == PHOTOMETRIC_YCBCR && compression == COMPRESSION_JPEG) {
+    if (h.photometric == PHOTOMETRIC_YCBCR && h.compression == COMPRESSION_JPEG) {
         if (!TIFFSetField(t, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB))
             throw ImageError("unsupported TIFF: " + TiffReason("JPEG data not converted to RGB"));
-        photometric = PHOTOMETRIC_RGB;
+        h.photometric = PHOTOMETRIC_RGB;
     }
-    // LogLuv and LogL hold high-dynamic-range colour as coded numbers:
-    // libtiff turns them into 8-bit RGB or grey.
-    if (photometric == PHOTOMETRIC_LOGLUV || photometric == PHOTOMETRIC_LOGL) {
-        if (notes)
-            notes->push_back(
-                "high-dynamic-range LogLuv samples read as 8-bit through libtiff's conversion "
-                "(brighter than white is clipped)");
-        return ReadThroughRgba(t, width, height, photometric, spp);
-    }
-    // Float or signed samples read as unsigned integers would give a wrong
-    // picture that still looks like a success.
+    return h;
+}
+
+// Whether the samples are floating point; other than unsigned integers
+// they are refused. Float or signed samples read as unsigned integers
+// would give a wrong picture that still looks like a success.
+bool FloatingSamples(TIFF* t, const TiffHeader& h)
+{
     uint16_t sampleFormat = SAMPLEFORMAT_UINT;
     TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLEFORMAT, &sampleFormat);
-    const bool floating = sampleFormat == SAMPLEFORMAT_IEEEFP;
     switch (sampleFormat) {
     case SAMPLEFORMAT_UINT:
-    case SAMPLEFORMAT_VOID: break;
+    case SAMPLEFORMAT_VOID: return false;
     case SAMPLEFORMAT_IEEEFP:
-        if ((bps != 16 && bps != 32 && bps != 64) ||
-            (photometric != PHOTOMETRIC_MINISBLACK && photometric != PHOTOMETRIC_RGB))
-            throw ImageError("unsupported TIFF with " + std::to_string(bps) +
+        if ((h.bps != 16 && h.bps != 32 && h.bps != 64) ||
+            (h.photometric != PHOTOMETRIC_MINISBLACK && h.photometric != PHOTOMETRIC_RGB))
+            throw ImageError("unsupported TIFF with " + std::to_string(h.bps) +
                              "-bit floating-point samples in photometric interpretation " +
-                             std::to_string(photometric) + " (grey or RGB of 16, 32 or 64 bits)");
-        break;
+                             std::to_string(h.photometric) + " (grey or RGB of 16, 32 or 64 bits)");
+        return true;
     case SAMPLEFORMAT_INT:
-        throw ImageError("unsupported TIFF with " + std::to_string(bps) + "-bit signed samples (unsigned integers)");
+        throw ImageError("unsupported TIFF with " + std::to_string(h.bps) + "-bit signed samples (unsigned integers)");
     default:
         throw ImageError("unsupported TIFF sample format " + std::to_string(sampleFormat) + " (unsigned integers)");
     }
-    const bool fewBits = (bps == 1 || bps == 2 || bps == 4) &&
-                         (photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE);
-    if (photometric == PHOTOMETRIC_PALETTE && bps == 16) {
-        CheckStoredBytes(t, path, 1, height);
-        return ReadPalette16(t, width, height, spp);
-    }
-    if (photometric == PHOTOMETRIC_PALETTE || photometric == PHOTOMETRIC_YCBCR || fewBits ||
-        compression == COMPRESSION_OJPEG) {
-        CheckStoredBytes(t, path, planar == PLANARCONFIG_CONTIG ? 1 : spp, height);
-        return ReadThroughRgba(t, width, height, photometric, spp);
-    }
-    if (!floating && bps != 8 && bps != 16)
-        throw ImageError("unsupported TIFF sample size " + std::to_string(bps) + " bits" +
-                         (bps < 8 ? " in colour" : "") + " (8 or 16; grey and palette images also 1, 2 or 4)");
+}
 
+// The host image a TIFF's samples go to, and how its colours are stored.
+struct HostLayout {
     int16_t mode8 = 0;
     int colourPlanes = 0;
     Channel colourKind = Channel::Plain;
-    switch (photometric) {
-    case PHOTOMETRIC_MINISBLACK:
-        mode8 = plugInModeGrayScale;
-        colourPlanes = 1;
-        break;
-    case PHOTOMETRIC_MINISWHITE:
-        mode8 = plugInModeGrayScale;
-        colourPlanes = 1;
-        colourKind = Channel::Inverted;
-        break;
-    case PHOTOMETRIC_RGB:
-        mode8 = plugInModeRGBColor;
-        colourPlanes = 3;
-        break;
+};
+
+HostLayout LayoutOf(TIFF* t, const TiffHeader& h)
+{
+    uint16_t inkset = INKSET_CMYK;
+    switch (h.photometric) {
+    case PHOTOMETRIC_MINISBLACK: return {plugInModeGrayScale, 1, Channel::Plain};
+    case PHOTOMETRIC_MINISWHITE: return {plugInModeGrayScale, 1, Channel::Inverted};
+    case PHOTOMETRIC_RGB: return {plugInModeRGBColor, 3, Channel::Plain};
     case PHOTOMETRIC_SEPARATED:
         TIFFGetFieldDefaulted(t, TIFFTAG_INKSET, &inkset);
-        if (inkset != INKSET_CMYK || spp < 4)
+        if (inkset != INKSET_CMYK || h.spp < 4)
             throw ImageError("unsupported separated TIFF that is not CMYK");
-        mode8 = plugInModeCMYKColor;
-        colourPlanes = 4;
-        colourKind = Channel::Inverted;
-        break;
-    case PHOTOMETRIC_CIELAB:
-        mode8 = plugInModeLabColor;
-        colourPlanes = 3;
-        colourKind = Channel::SignedLab;
-        break;
-    case PHOTOMETRIC_ICCLAB:
-        mode8 = plugInModeLabColor;
-        colourPlanes = 3;
-        break;
-    default: throw ImageError("unsupported TIFF photometric interpretation " + std::to_string(photometric));
+        return {plugInModeCMYKColor, 4, Channel::Inverted};
+    case PHOTOMETRIC_CIELAB: return {plugInModeLabColor, 3, Channel::SignedLab};
+    case PHOTOMETRIC_ICCLAB: return {plugInModeLabColor, 3, Channel::Plain};
+    default: throw ImageError("unsupported TIFF photometric interpretation " + std::to_string(h.photometric));
     }
-    if (spp < colourPlanes || spp > colourPlanes + 1)
-        throw ImageError("unsupported TIFF with " + std::to_string(spp) + " samples per pixel");
-    const bool alpha = spp == colourPlanes + 1;
-    // Associated (premultiplied) transparency: the colours are divided by it
-    // once read, as the host holds them apart.
-    bool associated = false;
-    if (alpha) {
-        uint16_t count = 0;
-        uint16_t* kinds = nullptr;
-        associated = TIFFGetField(t, TIFFTAG_EXTRASAMPLES, &count, &kinds) && count >= 1 && kinds &&
-                     kinds[0] == EXTRASAMPLE_ASSOCALPHA;
+}
+
+// Associated (premultiplied) transparency: the colours are divided by it
+// once read, as the host holds them apart.
+bool AssociatedAlpha(TIFF* t)
+{
+    uint16_t count = 0;
+    uint16_t* kinds = nullptr;
+    return TIFFGetField(t, TIFFTAG_EXTRASAMPLES, &count, &kinds) && count >= 1 && kinds &&
+           kinds[0] == EXTRASAMPLE_ASSOCALPHA;
+}
+
+// Runs of a block of file samples put into the host image's planes.
+class PlaneFiller {
+public:
+    PlaneFiller(HostImage& img, const TiffHeader& h, bool floating, const HostLayout& layout)
+        : img_(img),
+          width_(h.width),
+          bps_(h.bps),
+          bytesPerSample_(h.bps / 8),
+          floating_(floating),
+          colourPlanes_(layout.colourPlanes),
+          colourKind_(layout.colourKind),
+          narrow_(img.Narrow())
+    {
+        // An 8-bit image is held in bytes: each plane's conversion is a table.
+        if (narrow_)
+            for (int p = 0; p < img.Planes(); ++p) {
+                tables_.emplace_back();
+                for (uint32_t v = 0; v < 256; ++v)
+                    tables_.back()[v] = static_cast<unsigned char>(Convert(p, v));
+            }
     }
-    const bool contig = planar == PLANARCONFIG_CONTIG;
-    CheckStoredBytes(t, path, contig ? 1 : spp, height);
-    HostImage img(static_cast<int>(width), static_cast<int>(height), bps == 8 ? mode8 : ModeWithDepth(mode8, 16),
-                  alpha);
 
-    if (floating && notes)
-        notes->push_back(std::to_string(bps) +
-                         "-bit floating-point samples scaled to 16-bit integers (0 to 1; values beyond are clipped)");
+    // Whether every plane's bytes are taken as they are.
+    bool KeepsBytes() const { return Unchanged(tables_); }
 
-    auto convert = [&](int plane, uint32_t v) -> uint16_t {
-        Channel kind = plane >= colourPlanes ? Channel::Alpha : colourKind;
+    // count samples of plane p from row y, column x on, every `stride`-th of src.
+    void PutRun(int p, uint32_t x, uint32_t y, const std::vector<unsigned char>& src, size_t first, int stride,
+                uint32_t count)
+    {
+        const size_t at = size_t(y) * width_ + x;
+        if (narrow_) {
+            unsigned char* d = img_.Bytes(p) + at;
+            const unsigned char* s = src.data() + first;
+            const auto& table = tables_[static_cast<size_t>(p)];
+            for (uint32_t i = 0; i < count; ++i)
+                d[i] = table[s[size_t(i) * stride]];
+            return;
+        }
+        uint16_t* d = img_.Plane(p) + at;
+        for (uint32_t i = 0; i < count; ++i)
+            d[i] = Convert(p, SampleAt(src, first + size_t(i) * stride));
+    }
+
+private:
+    uint16_t Convert(int plane, uint32_t v) const
+    {
+        Channel kind = plane >= colourPlanes_ ? Channel::Alpha : colourKind_;
         if (kind == Channel::SignedLab && plane == 0)
             kind = Channel::Plain;
-        const uint32_t top = bps == 8 ? 255u : 65535u;
+        const uint32_t top = bps_ == 8 ? 255u : 65535u;
         if (kind == Channel::Inverted)
             v = top - v;
         if (kind == Channel::SignedLab)
-            v ^= bps == 8 ? 0x80u : 0x8000u;
-        return bps == 8 ? static_cast<uint16_t>(v) : FileToHost16(v);
-    };
+            v ^= bps_ == 8 ? 0x80u : 0x8000u;
+        return bps_ == 8 ? static_cast<uint16_t>(v) : FileToHost16(v);
+    }
 
-    // Only what goes wrong with the pixel data counts from here on.
-    gTiffError.clear();
-    const size_t bytesPerSample = bps / 8;
-    auto sampleAt = [&](const std::vector<unsigned char>& buf, size_t index) -> uint32_t {
-        if (floating) {
-            const unsigned char* at = &buf[index * bytesPerSample];
-            if (bps == 16) {
+    uint32_t SampleAt(const std::vector<unsigned char>& buf, size_t index) const
+    {
+        if (floating_) {
+            const unsigned char* at = &buf[index * bytesPerSample_];
+            if (bps_ == 16) {
                 uint16_t h;
                 std::memcpy(&h, at, 2);
                 return FloatToFile16(HalfToDouble(h));
             }
-            if (bps == 32) {
+            if (bps_ == 32) {
                 float f;
                 std::memcpy(&f, at, 4);
                 return FloatToFile16(f);
@@ -450,73 +458,60 @@ HostImage ReadFirstImage(TIFF* t, const std::string& path, const ReadLimits& lim
             std::memcpy(&d, at, 8);
             return FloatToFile16(d);
         }
-        if (bytesPerSample == 1)
+        if (bytesPerSample_ == 1)
             return buf[index];
         uint16_t v;
         std::memcpy(&v, &buf[index * 2], 2);
         return v;
-    };
-    // An 8-bit image is held in bytes: each plane's conversion is a table.
-    const bool narrow = img.Narrow();
-    std::vector<std::array<unsigned char, 256>> tables;
-    if (narrow)
-        for (int p = 0; p < img.Planes(); ++p) {
-            tables.emplace_back();
-            for (uint32_t v = 0; v < 256; ++v)
-                tables.back()[v] = static_cast<unsigned char>(convert(p, v));
-        }
-    // Plain RGB rows, most photographs, go to the planes in one pass.
-    const bool unchanged = contig && spp == 3 && Unchanged(tables);
-    // count samples of plane p from row y, column x on, every `stride`-th of src.
-    auto putRun = [&](int p, uint32_t x, uint32_t y, const std::vector<unsigned char>& src, size_t first, int stride,
-                      uint32_t count) {
-        const size_t at = size_t(y) * width + x;
-        if (narrow) {
-            unsigned char* d = img.Bytes(p) + at;
-            const unsigned char* s = src.data() + first;
-            const auto& table = tables[static_cast<size_t>(p)];
-            for (uint32_t i = 0; i < count; ++i)
-                d[i] = table[s[size_t(i) * stride]];
-            return;
-        }
-        uint16_t* d = img.Plane(p) + at;
-        for (uint32_t i = 0; i < count; ++i)
-            d[i] = convert(p, sampleAt(src, first + size_t(i) * stride));
-    };
-    // Samples per pixel in one block of data: all of them, or one plane's.
-    const int perPixel = contig ? spp : 1;
-    if (TIFFIsTiled(t)) {
-        uint32_t tw = 0, th = 0;
-        TIFFGetField(t, TIFFTAG_TILEWIDTH, &tw);
-        TIFFGetField(t, TIFFTAG_TILELENGTH, &th);
-        const tmsize_t tileSize = TIFFTileSize(t);
-        if (tw == 0 || th == 0 || tw > (1u << 16) || th > (1u << 16) || tileSize <= 0 ||
-            static_cast<uint64_t>(tileSize) < uint64_t(tw) * th * perPixel * bytesPerSample)
-            throw ImageError("damaged TIFF: bad tile size");
-        std::vector<unsigned char> tile(static_cast<size_t>(tileSize));
-        for (int plane = 0; plane < (contig ? 1 : spp); ++plane)
-            for (uint32_t ty = 0; ty < height; ty += th)
-                for (uint32_t tx = 0; tx < width; tx += tw) {
-                    if (TIFFReadTile(t, tile.data(), tx, ty, 0, static_cast<uint16_t>(plane)) < 0)
-                        throw ImageError("damaged TIFF: " + TiffReason("unreadable data"));
-                    const uint32_t across = std::min(width, tx + tw) - tx;
-                    for (uint32_t y = ty; y < std::min(height, ty + th); ++y)
-                        for (int c = 0; c < perPixel; ++c)
-                            putRun(contig ? c : plane, tx, y, tile, size_t(y - ty) * tw * perPixel + c, perPixel,
-                                   across);
-                }
-        if (!gTiffError.empty())
-            throw ImageError("damaged TIFF: " + gTiffError);
-        if (associated)
-            DivideByAlpha(img, colourKind);
-        return img;
     }
+
+    HostImage& img_;
+    const uint32_t width_;
+    const uint16_t bps_;
+    const size_t bytesPerSample_;
+    const bool floating_;
+    const int colourPlanes_;
+    const Channel colourKind_;
+    const bool narrow_;
+    std::vector<std::array<unsigned char, 256>> tables_;
+};
+
+// perPixel: samples per pixel in one block of data, all of them or one plane's.
+void ReadTiles(TIFF* t, const TiffHeader& h, int perPixel, PlaneFiller& fill)
+{
+    const bool contig = h.planar == PLANARCONFIG_CONTIG;
+    uint32_t tw = 0, th = 0;
+    TIFFGetField(t, TIFFTAG_TILEWIDTH, &tw);
+    TIFFGetField(t, TIFFTAG_TILELENGTH, &th);
+    const tmsize_t tileSize = TIFFTileSize(t);
+    if (tw == 0 || th == 0 || tw > (1u << 16) || th > (1u << 16) || tileSize <= 0 ||
+        static_cast<uint64_t>(tileSize) < uint64_t(tw) * th * perPixel * (h.bps / 8))
+        throw ImageError("damaged TIFF: bad tile size");
+    std::vector<unsigned char> tile(static_cast<size_t>(tileSize));
+    for (int plane = 0; plane < (contig ? 1 : h.spp); ++plane)
+        for (uint32_t ty = 0; ty < h.height; ty += th)
+            for (uint32_t tx = 0; tx < h.width; tx += tw) {
+                if (TIFFReadTile(t, tile.data(), tx, ty, 0, static_cast<uint16_t>(plane)) < 0)
+                    throw ImageError("damaged TIFF: " + TiffReason("unreadable data"));
+                const uint32_t across = std::min(h.width, tx + tw) - tx;
+                for (uint32_t y = ty; y < std::min(h.height, ty + th); ++y)
+                    for (int c = 0; c < perPixel; ++c)
+                        fill.PutRun(contig ? c : plane, tx, y, tile, size_t(y - ty) * tw * perPixel + c, perPixel,
+                                    across);
+            }
+}
+
+void ReadStrips(TIFF* t, const TiffHeader& h, int perPixel, PlaneFiller& fill, HostImage& img)
+{
+    const bool contig = h.planar == PLANARCONFIG_CONTIG;
+    // Plain RGB rows, most photographs, go to the planes in one pass.
+    const bool unchanged = contig && h.spp == 3 && fill.KeepsBytes();
     const tmsize_t lineSize = TIFFScanlineSize(t);
-    if (lineSize <= 0 || static_cast<size_t>(lineSize) < size_t(width) * perPixel * bytesPerSample)
+    if (lineSize <= 0 || static_cast<size_t>(lineSize) < size_t(h.width) * perPixel * (h.bps / 8))
         throw ImageError("damaged TIFF: scanline too short");
     std::vector<unsigned char> line(static_cast<size_t>(lineSize));
-    for (int plane = 0; plane < (contig ? 1 : spp); ++plane)
-        for (uint32_t y = 0; y < height; ++y) {
+    for (int plane = 0; plane < (contig ? 1 : h.spp); ++plane)
+        for (uint32_t y = 0; y < h.height; ++y) {
             if (TIFFReadScanline(t, line.data(), y, static_cast<uint16_t>(plane)) < 0)
                 throw ImageError("damaged TIFF: " + TiffReason("unreadable data"));
             if (unchanged) {
@@ -524,14 +519,71 @@ HostImage ReadFirstImage(TIFF* t, const std::string& path, const ReadLimits& lim
                 continue;
             }
             for (int c = 0; c < perPixel; ++c)
-                putRun(contig ? c : plane, 0, y, line, static_cast<size_t>(c), perPixel, width);
+                fill.PutRun(contig ? c : plane, 0, y, line, static_cast<size_t>(c), perPixel, h.width);
         }
+}
+
+// Grey, RGB, CMYK and Lab of 8 or 16 bits (or float), read sample by sample.
+HostImage ReadSamples(TIFF* t, const std::string& path, const TiffHeader& h, bool floating,
+                      std::vector<std::string>* notes)
+{
+    const HostLayout layout = LayoutOf(t, h);
+    if (h.spp < layout.colourPlanes || h.spp > layout.colourPlanes + 1)
+        throw ImageError("unsupported TIFF with " + std::to_string(h.spp) + " samples per pixel");
+    const bool alpha = h.spp == layout.colourPlanes + 1;
+    const bool associated = alpha && AssociatedAlpha(t);
+    const bool contig = h.planar == PLANARCONFIG_CONTIG;
+    CheckStoredBytes(t, path, contig ? 1 : h.spp, h.height);
+    HostImage img(static_cast<int>(h.width), static_cast<int>(h.height),
+                  h.bps == 8 ? layout.mode8 : ModeWithDepth(layout.mode8, 16), alpha);
+
+    if (floating && notes)
+        notes->push_back(std::to_string(h.bps) +
+                         "-bit floating-point samples scaled to 16-bit integers (0 to 1; values beyond are clipped)");
+    // Only what goes wrong with the pixel data counts from here on.
+    gTiffError.clear();
+    PlaneFiller fill(img, h, floating, layout);
+    const int perPixel = contig ? h.spp : 1;
+    if (TIFFIsTiled(t))
+        ReadTiles(t, h, perPixel, fill);
+    else
+        ReadStrips(t, h, perPixel, fill, img);
     // libtiff reports some losses and still answers with data.
     if (!gTiffError.empty())
         throw ImageError("damaged TIFF: " + gTiffError);
     if (associated)
-        DivideByAlpha(img, colourKind);
+        DivideByAlpha(img, layout.colourKind);
     return img;
+}
+
+HostImage ReadFirstImage(TIFF* t, const std::string& path, const ReadLimits& limits, std::vector<std::string>* notes)
+{
+    const TiffHeader h = ReadHeader(t, limits);
+    // LogLuv and LogL hold high-dynamic-range colour as coded numbers:
+    // libtiff turns them into 8-bit RGB or grey.
+    if (h.photometric == PHOTOMETRIC_LOGLUV || h.photometric == PHOTOMETRIC_LOGL) {
+        if (notes)
+            notes->push_back(
+                "high-dynamic-range LogLuv samples read as 8-bit through libtiff's conversion "
+                "(brighter than white is clipped)");
+        return ReadThroughRgba(t, h.width, h.height, h.photometric, h.spp);
+    }
+    const bool floating = FloatingSamples(t, h);
+    const bool fewBits = (h.bps == 1 || h.bps == 2 || h.bps == 4) &&
+                         (h.photometric == PHOTOMETRIC_MINISBLACK || h.photometric == PHOTOMETRIC_MINISWHITE);
+    if (h.photometric == PHOTOMETRIC_PALETTE && h.bps == 16) {
+        CheckStoredBytes(t, path, 1, h.height);
+        return ReadPalette16(t, h.width, h.height, h.spp);
+    }
+    if (h.photometric == PHOTOMETRIC_PALETTE || h.photometric == PHOTOMETRIC_YCBCR || fewBits ||
+        h.compression == COMPRESSION_OJPEG) {
+        CheckStoredBytes(t, path, h.planar == PLANARCONFIG_CONTIG ? 1 : h.spp, h.height);
+        return ReadThroughRgba(t, h.width, h.height, h.photometric, h.spp);
+    }
+    if (!floating && h.bps != 8 && h.bps != 16)
+        throw ImageError("unsupported TIFF sample size " + std::to_string(h.bps) + " bits" +
+                         (h.bps < 8 ? " in colour" : "") + " (8 or 16; grey and palette images also 1, 2 or 4)");
+    return ReadSamples(t, path, h, floating, notes);
 }
 
 }  // namespace
