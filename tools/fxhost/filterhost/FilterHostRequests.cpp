@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "FilterHostParts.h"
-#include "SampleRows.h"
 #include "fxcommon/HugePageBlock.h"
 #include "fxcommon/Parallel.h"
+#include "imagefile/SampleRows.h"
 
 namespace fxhost {
 

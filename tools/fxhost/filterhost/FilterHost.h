@@ -15,11 +15,11 @@
 
 #include "Descriptor.h"
 #include "HandleStore.h"
-#include "HostImage.h"
 #include "HostLog.h"
 #include "HostOptions.h"
 #include "ProgressBar.h"
 #include "fxplugin.h"
+#include "imagefile/HostImage.h"
 
 namespace fxhost {
 
