@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "Descriptor.h"
-#include "FilterHost.h"
-#include "HostImage.h"
-#include "HostLog.h"
-#include "HostOptions.h"
 #include "Machine.h"
 #include "Median.h"
+#include "filterhost/Descriptor.h"
+#include "filterhost/FilterHost.h"
+#include "filterhost/HostLog.h"
+#include "filterhost/HostOptions.h"
 #include "fxcommon/Parallel.h"
+#include "imagefile/HostImage.h"
 
 namespace fxbench {
 

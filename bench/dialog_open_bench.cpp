@@ -25,16 +25,16 @@
 #include <functional>
 #include <string>
 
-#include "FilterHost.h"
-#include "HeapKeeping.h"
-#include "HostLog.h"
-#include "HostOptions.h"
-#include "ImageFile.h"
 #include "ModuleEffectList.h"
+#include "filterhost/FilterHost.h"
+#include "filterhost/HeapKeeping.h"
+#include "filterhost/HostLog.h"
+#include "filterhost/HostOptions.h"
 #include "fxcommon/Parallel.h"
 #include "host/effect/EffectRegistry.h"
 #include "host/entry/SettingsStore.h"
 #include "host/filterlist/IPMHostFilterRegistry.h"
+#include "imagefile/ImageFile.h"
 #include "imaging/hostservices/HostRects.h"
 #include "localization/BuiltinTexts.h"
 #include "localization/LocalizationTable.h"

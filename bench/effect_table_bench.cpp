@@ -44,13 +44,13 @@
 #include <string>
 #include <vector>
 
-#include "HeapKeeping.h"
-#include "ImageFile.h"
 #include "Machine.h"
-#include "ModeConversion.h"
-#include "PluginModule.h"
 #include "RenderBench.h"
 #include "RunBenchmarks.h"
+#include "filterhost/HeapKeeping.h"
+#include "filterhost/ModeConversion.h"
+#include "filterhost/PluginModule.h"
+#include "imagefile/ImageFile.h"
 
 namespace {
 

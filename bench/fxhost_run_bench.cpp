@@ -42,12 +42,12 @@
 #include <string>
 #include <vector>
 
-#include "HostImage.h"
-#include "ImageFile.h"
 #include "Machine.h"
 #include "Median.h"
 #include "RunBenchmarks.h"
 #include "fxplugin.h"
+#include "imagefile/HostImage.h"
+#include "imagefile/ImageFile.h"
 
 extern char** environ;
 

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "HeapKeeping.h"
 #include "Machine.h"
-#include "PluginModule.h"
 #include "RenderBench.h"
 #include "RunBenchmarks.h"
+#include "filterhost/HeapKeeping.h"
+#include "filterhost/PluginModule.h"
 
 namespace {
 

@@ -39,9 +39,9 @@
 #include <vector>
 
 #include "ColorCache.h"
-#include "ColourEngine.h"
 #include "ImagingContext.h"
 #include "PlaneBuffer.h"
+#include "filterhost/ColourEngine.h"
 
 namespace {
 

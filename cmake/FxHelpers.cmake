@@ -122,8 +122,8 @@ endfunction()
 set(FX_TEST_COSTS
   fxsuite_imaging_pixels_test=20 fx_e2e_test=16 fxsuite_ui_host_dialog_gui_test=14
   fuzz_seeds_modules=15 fxsuite_descriptors_e2e_test=14 fxsuite_effects_film_test=13
-  fxsuite_ui_preview_gui_test=12 fxhost_core_test=12 fxsuite_ui_dialog_builder_gui_test=10
-  fxsuite_ui_host_dialog_realinput_test=9)
+  fxsuite_ui_preview_gui_test=12 fxsuite_ui_dialog_builder_gui_test=10
+  fxsuite_ui_host_dialog_realinput_test=9 fxhost_filterhost_test=7 fxhost_imagefile_test=5)
 
 # fx_test_cost(<program> <out-var>): the program's entry in FX_TEST_COSTS, or 0.
 function(fx_test_cost program out)

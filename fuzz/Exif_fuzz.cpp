@@ -5,7 +5,7 @@
 
 #include <zlib.h>
 
-#include "Metadata.h"
+#include "imagefile/Metadata.h"
 #include "imaging/hostservices/ExifReader.h"
 
 namespace fxsuite {

@@ -2,7 +2,7 @@
 // descriptor handle. Both read back to what they wrote.
 #include "FuzzSupport.h"
 
-#include "Descriptor.h"
+#include "filterhost/Descriptor.h"
 
 using fxhost::Descriptor;
 

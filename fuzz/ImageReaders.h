@@ -7,8 +7,8 @@
 
 #include "FuzzSupport.h"
 
-#include "HostImage.h"
-#include "ImageFile.h"
+#include "imagefile/HostImage.h"
+#include "imagefile/ImageFile.h"
 
 #include <stdexcept>
 #include <string>

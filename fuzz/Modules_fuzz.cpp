@@ -4,11 +4,11 @@
 // three parts, each behind its 4-byte little-endian length.
 #include "FuzzSupport.h"
 
-#include "Descriptor.h"
-#include "FilterHost.h"
-#include "HostLog.h"
-#include "HostOptions.h"
-#include "PluginModule.h"
+#include "filterhost/Descriptor.h"
+#include "filterhost/FilterHost.h"
+#include "filterhost/HostLog.h"
+#include "filterhost/HostOptions.h"
+#include "filterhost/PluginModule.h"
 
 #include <array>
 #include <cstdio>

@@ -27,8 +27,8 @@
 #include <utility>
 #include <vector>
 
-#include "FxhostCli.h"
 #include "SanitizerReports.h"
+#include "cli/FxhostCli.h"
 
 namespace fxe2e {
 

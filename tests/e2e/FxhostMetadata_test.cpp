@@ -12,9 +12,9 @@
 #include <exiv2/exiv2.hpp>
 
 #include "E2eSupport.h"
-#include "ImageFile.h"
-#include "Metadata.h"
 #include "fxplugin.h"
+#include "imagefile/ImageFile.h"
+#include "imagefile/Metadata.h"
 
 // The library's interface hands its images out in std::auto_ptr.
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"

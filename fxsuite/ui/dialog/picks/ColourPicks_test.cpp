@@ -1,10 +1,10 @@
 // The dialog's colour sampling and picker chain against fxhost's host, in process.
 #include "ColourPicks.h"
 
-#include "FilterHost.h"
-#include "HostImage.h"
-#include "HostLog.h"
-#include "HostOptions.h"
+#include "filterhost/FilterHost.h"
+#include "filterhost/HostLog.h"
+#include "filterhost/HostOptions.h"
+#include "imagefile/HostImage.h"
 
 #include <gtest/gtest.h>
 

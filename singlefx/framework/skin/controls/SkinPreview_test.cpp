@@ -16,13 +16,13 @@
 #include <unistd.h>
 
 #include "EffectDialog.h"
-#include "FilterHost.h"
 #include "HeadlessPlatform.h"
 #include "ModulePlatform.h"
 #include "RectHelpers.h"
 #include "SkinImageButton.h"
 #include "SkinLabel.h"
 #include "SkinWindow.h"
+#include "filterhost/FilterHost.h"
 
 #if SINGLEFX_SHARPENING
 #define PREVIEW_SUITE(name) Sharp##name

@@ -12,11 +12,11 @@
 #include <wx/event.h>
 #include <wx/evtloop.h>
 
-#include "FilterHost.h"
-#include "HostImage.h"
-#include "HostLog.h"
-#include "HostOptions.h"
+#include "filterhost/FilterHost.h"
+#include "filterhost/HostLog.h"
+#include "filterhost/HostOptions.h"
 #include "fxplugin.h"
+#include "imagefile/HostImage.h"
 #include "imaging/preview/FilterData.h"
 #include "imaging/preview/PreviewBuffer.h"
 #include "ui/preview/queue/FilterThreadManager.h"

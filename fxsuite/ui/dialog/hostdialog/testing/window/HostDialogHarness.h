@@ -15,23 +15,23 @@
 #include <string>
 #include <vector>
 
-#include "FilterHost.h"
-#include "HostImage.h"
-#include "HostLog.h"
-#include "HostOptions.h"
 #include "ModuleEffectList.h"
+#include "filterhost/FilterHost.h"
+#include "filterhost/HostLog.h"
+#include "filterhost/HostOptions.h"
 #include "fxplugin.h"
 #include "host/call/PluginDataBlock.h"
 #include "host/effect/EffectRegistry.h"
 #include "host/filterlist/IPMHostFilterRegistry.h"
+#include "imagefile/HostImage.h"
 #include "localization/BuiltinTexts.h"
 #include "localization/LocalizationTable.h"
 #include "params/DynamicParameters.h"
 #include "ui/controls/frame/DialogButtonPanel.h"
 #include "ui/controls/frame/MessageDialog.h"
 #include "ui/controls/testing/GuiHarness.h"
-#include "ui/dialog/hostdialog/IPMHostDialog.h"
 #include "ui/dialog/browser/testing/window/BrowserTestSupport.h"
+#include "ui/dialog/hostdialog/IPMHostDialog.h"
 #include "ui/preview/view/testing/PreviewHostRun.h"
 
 namespace fxsuite {

@@ -16,8 +16,8 @@ extern "C" {
 }
 
 #include "ImageFile.h"
-#include "testing/TestFolder.h"
 #include "fxplugin.h"
+#include "testing/TestFolder.h"
 
 namespace fxhost {
 // Named, so the unity build keeps these helpers apart from other files'.

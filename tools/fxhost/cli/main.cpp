@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "FxhostCli.h"
-#include "HeapKeeping.h"
+#include "filterhost/HeapKeeping.h"
 
 int main(int argc, char** argv)
 {

@@ -1,8 +1,10 @@
 // The host side of one run: the filter record with its callbacks and
 // suites, the selector sequence, and the serving of requested rectangles.
-// In three files by role: the run (FilterHost.cpp), the module's buffer
-// requests (FilterHostRequests.cpp) and the record's callbacks
-// (FilterHostCallbacks.cpp).
+// In files by role: the run (FilterHost.cpp), the record's callbacks
+// (FilterHostCallbacks.cpp), and for the module's buffer requests their
+// serving (FilterHostRequests.cpp), the buffers' storage
+// (FilterHostBuffers.cpp), the result with its side-by-side form
+// (FilterHostResult.cpp) and the write-back (FilterHostWriteBack.cpp).
 #pragma once
 
 #include <cstdint>
@@ -15,11 +17,11 @@
 
 #include "Descriptor.h"
 #include "HandleStore.h"
-#include "HostImage.h"
 #include "HostLog.h"
 #include "HostOptions.h"
 #include "ProgressBar.h"
 #include "fxplugin.h"
+#include "imagefile/HostImage.h"
 
 namespace fxhost {
 
@@ -125,8 +127,9 @@ private:
         bool masked = false;
         bool Empty() const { return y0 >= y1 || x0 >= x1; }
     };
+    // One delivery's requests served (FilterHostRequests.cpp).
+    class Delivery;
     OSErr Deliver(bool fromModule);
-    OSErr ServeRequests(bool fromModule);
     void FlushOutput();
     WriteBack WriteBackOf(const Buffer& out) const;
     // Image rows [y, yEnd) of the area, every plane.

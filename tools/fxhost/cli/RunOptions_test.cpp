@@ -1,4 +1,4 @@
-#include "HostOptions.h"
+#include "RunOptions.h"
 
 #include <gtest/gtest.h>
 

@@ -21,16 +21,16 @@
 #include <system_error>
 #include <thread>
 
-#include "Descriptor.h"
-#include "FilterHost.h"
-#include "HostLog.h"
-#include "HostOptions.h"
-#include "ImageFile.h"
-#include "Metadata.h"
-#include "ModeConversion.h"
-#include "PluginModule.h"
-#include "TempOutput.h"
+#include "RunOptions.h"
+#include "filterhost/Descriptor.h"
+#include "filterhost/FilterHost.h"
+#include "filterhost/HostLog.h"
+#include "filterhost/ModeConversion.h"
+#include "filterhost/PluginModule.h"
 #include "fxcommon/Parallel.h"
+#include "imagefile/ImageFile.h"
+#include "imagefile/Metadata.h"
+#include "imagefile/TempOutput.h"
 
 namespace fxhost {
 

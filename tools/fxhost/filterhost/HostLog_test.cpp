@@ -12,7 +12,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "TempOutput.h"
+#include "imagefile/TempOutput.h"
 
 namespace fxhost {
 namespace {

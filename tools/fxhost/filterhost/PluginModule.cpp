@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "Descriptor.h"
-#include "HostImage.h"
+#include "imagefile/HostImage.h"
 
 namespace fxhost {
 

@@ -1,13 +1,13 @@
-// The options of `fxhost run` and the help text.
+// The options of one run: what the command line set, read by the host
+// (its test switches) and by the command line (files, metadata).
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "ImageFile.h"
+#include "imagefile/ImageFile.h"
 
 namespace fxhost {
 
@@ -58,15 +58,5 @@ struct HostOptions {
     std::string dataIn, dataOut;
     std::string descriptorIn, descriptorOut;
 };
-
-// Parses the arguments after "run". False with a one-line reason.
-bool ParseRunOptions(const std::vector<std::string>& args, HostOptions* options, std::string* error);
-
-// What a user needs: commands, everyday options, examples, exit codes.
-const char* HelpText();
-// The help and every test switch of the host.
-std::string HelpAllText();
-// The few lines shown for a call without arguments.
-const char* UsageText();
 
 }  // namespace fxhost

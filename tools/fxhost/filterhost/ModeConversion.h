@@ -1,7 +1,7 @@
 // Converting a whole image to another host mode, for --mode.
 #pragma once
 
-#include "HostImage.h"
+#include "imagefile/HostImage.h"
 
 namespace fxhost {
 

@@ -1,4 +1,4 @@
-#include "HostOptions.h"
+#include "RunOptions.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -7,7 +7,7 @@
 #include <optional>
 #include <set>
 
-#include "HostImage.h"
+#include "imagefile/HostImage.h"
 
 namespace fxhost {
 

@@ -4,7 +4,7 @@
 #include <cstdarg>
 #include <cstring>
 
-#include "TempOutput.h"
+#include "imagefile/TempOutput.h"
 
 namespace fxhost {
 
