@@ -315,45 +315,56 @@ void FilterHost::Delivery::FillRows(Buffer& b, const HostImage& img, int step, i
         img.Width() > 0 ? std::clamp<int64_t>((int64_t(img.Width()) - 1) / step - left + 1, iA, b.width) : iA;
     const int planes = b.hi - b.lo + 1;
     const bool fused = step == 1 && img.Narrow() && FusedPlanes(planes, b.bps, b.colBytes);
-    // Row j of plane p; with `image` false only the samples beyond the
-    // image's columns, which the fused rows leave.
-    auto planeRow = [&](int p, int j, bool image) {
-        const int64_t gy = int64_t(b.rect.top) + j;
-        const int64_t y = gy * step;
-        const bool inImage = y >= 0 && y < img.Height();
-        unsigned char* d = b.At(p - b.lo, 0, j);
-        auto pad = [&](int64_t from, int64_t to) {
-            for (int64_t i = from; i < to; ++i)
-                PutSample(d + i * b.colBytes, b.bps, Fetch(img, p, left + i, gy, step, padding));
-        };
-        if (!inImage) {
-            pad(0, b.width);
-            return;
-        }
-        pad(0, iA);
-        pad(iB, b.width);
-        if (!image)
-            return;
-        const size_t from = static_cast<size_t>(y * img.Width() + (left + iA) * step);
-        // Rows a tile will use next; whole rows are contiguous and need no help.
-        const bool prefetch =
-            step == 1 && iB - iA < img.Width() && j + kPrefetchRows < b.height && y + kPrefetchRows < img.Height();
-        const size_t later = size_t{kPrefetchRows} * static_cast<size_t>(img.Width());
-        if (img.Narrow()) {
-            if (prefetch)
-                PrefetchSamples(img.Bytes(p) + from + later, 1, iB - iA);
-            LoadRow(d + iA * b.colBytes, b.colBytes, b.bps, img.Bytes(p) + from, step, iB - iA);
-        } else {
-            if (prefetch)
-                PrefetchSamples(img.Plane(p) + from + later, 2, iB - iA);
-            LoadRow(d + iA * b.colBytes, b.colBytes, b.bps, img.Plane(p) + from, step, iB - iA);
+    // Rows [j0, j1) of plane p; with `image` false only the samples beyond
+    // the image's columns, which the fused rows leave. One call a stretch of
+    // rows, so what stays the same from row to row is worked out once: the
+    // short rows of a small block cost little more than their bytes.
+    auto planeRows = [&](int p, int64_t j0, int64_t j1, bool image) {
+        const int64_t width = img.Width(), height = img.Height();
+        const int colBytes = b.colBytes, bps = b.bps;
+        const bool narrow = img.Narrow();
+        const unsigned char* narrowPlane = narrow ? img.Bytes(p) : nullptr;
+        const uint16_t* widePlane = narrow ? nullptr : img.Plane(p);
+        const int64_t n = iB - iA;
+        const size_t later = size_t{kPrefetchRows} * static_cast<size_t>(width);
+        for (int64_t j = j0; j < j1; ++j) {
+            const int64_t gy = int64_t(b.rect.top) + j;
+            const int64_t y = gy * step;
+            const bool inImage = y >= 0 && y < height;
+            unsigned char* d = b.At(p - b.lo, 0, static_cast<int>(j));
+            auto pad = [&](int64_t from, int64_t to) {
+                for (int64_t i = from; i < to; ++i)
+                    PutSample(d + i * colBytes, bps, Fetch(img, p, left + i, gy, step, padding));
+            };
+            if (!inImage) {
+                pad(0, b.width);
+                continue;
+            }
+            // Most rows lie wholly inside the image: no call for an empty edge.
+            if (iA > 0)
+                pad(0, iA);
+            if (iB < b.width)
+                pad(iB, b.width);
+            if (!image)
+                continue;
+            const size_t from = static_cast<size_t>(y * width + (left + iA) * step);
+            // Rows a tile will use next; whole rows are contiguous and need no help.
+            const bool prefetch = step == 1 && n < width && j + kPrefetchRows < b.height && y + kPrefetchRows < height;
+            if (narrow) {
+                if (prefetch)
+                    PrefetchSamples(narrowPlane + from + later, 1, n);
+                LoadRow(d + iA * colBytes, colBytes, bps, narrowPlane + from, step, n);
+            } else {
+                if (prefetch)
+                    PrefetchSamples(widePlane + from + later, 2, n);
+                LoadRow(d + iA * colBytes, colBytes, bps, widePlane + from, step, n);
+            }
         }
     };
     if (!fused) {
         // A plane at a time: its rows ahead are the ones asked into the cache.
         for (int p = b.lo; p <= b.hi; ++p)
-            for (int64_t j = jBegin; j < jEnd; ++j)
-                planeRow(p, static_cast<int>(j), true);
+            planeRows(p, jBegin, jEnd, true);
         return;
     }
     for (int64_t k = jBegin; k < jEnd; ++k) {
@@ -362,7 +373,7 @@ void FilterHost::Delivery::FillRows(Buffer& b, const HostImage& img, int step, i
         const bool inImage = y >= 0 && y < img.Height();
         if (!inImage || iA > 0 || iB < b.width)
             for (int p = b.lo; p <= b.hi; ++p)
-                planeRow(p, j, false);
+                planeRows(p, k, k + 1, false);
         if (!inImage || iA >= iB)
             continue;
         const size_t from = static_cast<size_t>(y * img.Width() + left + iA);
