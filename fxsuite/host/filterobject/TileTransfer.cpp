@@ -1,5 +1,7 @@
 #include "TileTransfer.h"
 
+#include "imaging/pixels/SelectImplementation.h"
+
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -98,8 +100,12 @@ bool TransferFormAvailable(TransferForm form)
 
 TransferForm BestTransferForm()
 {
+    // VORTAL_IMPLSEL=ANSIC (or ALTIVEC) asks for the baseline form.
+    const int32_t path = SelectImplementation();
     static const TransferForm best =
-        TransferFormAvailable(TransferForm::kAvx512) ? TransferForm::kAvx512 : TransferForm::kBaseline;
+        TransferFormAvailable(TransferForm::kAvx512) && (path == kImplSSE || path == kImplSSE2)
+            ? TransferForm::kAvx512
+            : TransferForm::kBaseline;
     return best;
 }
 
