@@ -362,7 +362,7 @@ inline bool KernelCpuHas(KernelCpuForm form)
     __builtin_cpu_init();
     switch (form) {
     case KernelCpuForm::kPortable: return true;
-    case KernelCpuForm::kAvx2: return __builtin_cpu_supports("avx2");
+    case KernelCpuForm::kAvx2: return fxsuite::CpuRunsCompiledV3();
     case KernelCpuForm::kAvx512:
         return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
                __builtin_cpu_supports("avx512vbmi");

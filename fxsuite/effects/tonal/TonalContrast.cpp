@@ -170,9 +170,8 @@ void ZoneChunkPortable(const Sample* const* p, const int32_t* protectedBase, con
 }
 
 template <class Sample>
-__attribute__((target("avx2"))) void ZoneChunkAvx2(const Sample* const* p, const int32_t* protectedBase,
-                                                   const int32_t* gain, int32_t s4, Sample (*out)[kTonalContrastChunk],
-                                                   int32_t n)
+FX_COMPILED_V3 void ZoneChunkAvx2(const Sample* const* p, const int32_t* protectedBase, const int32_t* gain, int32_t s4,
+                                  Sample (*out)[kTonalContrastChunk], int32_t n)
 {
     ZoneChunk(p, protectedBase, gain, s4, out, n);
 }
