@@ -37,7 +37,11 @@ int32_t SelectImplementation();
 // The build's -ffp-contract=off holds inside the wrapper, so no FMA enters
 // the arithmetic and the bytes are the portable form's. The "arch=" form
 // of the attribute is not used: GCC inlines nothing across a change of arch.
+#if defined(__i386__) || defined(__x86_64__)
 #define FX_COMPILED_V3 __attribute__((target("avx2,fma,bmi,bmi2")))
+#else
+#define FX_COMPILED_V3
+#endif
 
 // Whether the processor runs FX_COMPILED_V3 code; callers also ask that the
 // path chosen is not the portable one (VORTAL_IMPLSEL=ANSIC or ALTIVEC).
