@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "imaging/mask/ControlPointMask.h"
@@ -100,6 +101,17 @@ void BM_MaskAndBlend(benchmark::State& state)
         }
         benchmark::DoNotOptimize(destination->data[0]);
     }
+    // The result's bytes, which every CPU form must give alike.
+    uint64_t hash = 1469598103934665603ull;
+    for (const IPMImage* image : {destination.get(), mask.get()})
+        for (int32_t k = 0; k < image->channels; ++k)
+            for (int32_t y = 0; y < kSide; ++y) {
+                const uint8_t* row =
+                    image->data[0] + int64_t{k} * image->planeStride[0] + int64_t{y} * image->rowStride[0];
+                for (int64_t i = 0; i < int64_t{kSide} * bytes; ++i)
+                    hash = (hash ^ row[i]) * 1099511628211ull;
+            }
+    state.SetLabel(std::to_string(hash));
     const double megapixels = double{kSide} * kSide / 1e6;
     state.counters["MPix/s"] =
         benchmark::Counter(megapixels * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

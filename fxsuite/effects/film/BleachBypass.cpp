@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <immintrin.h>
 
 namespace qvr3 {
 
@@ -157,10 +156,11 @@ template <class Sample>
 }
 
 // A chunk of n pixels, source samples in[0..2]; the tables are read apart
-// from the arithmetic between them, which runs over whole arrays.
+// from the arithmetic between them, which runs over whole arrays. Compiled
+// for any x86-64 and for x86-64-v3's AVX2 level; both write the same bytes.
 template <class Sample>
-void BleachChunkPortable(const BleachPixel& px, const Sample* const* in, const Sample* base,
-                         Sample (*out)[kKernelChunk], int n)
+[[gnu::always_inline]] inline void BleachChunk(const BleachPixel& px, const Sample* const* in, const Sample* base,
+                                               Sample (*out)[kKernelChunk], int n)
 {
     alignas(32) int32_t p[3][kKernelChunk];
     alignas(32) int32_t index[3][kKernelChunk];
@@ -169,29 +169,18 @@ void BleachChunkPortable(const BleachPixel& px, const Sample* const* in, const S
     TonedSamples(px, index, 0, n, out);
 }
 
-// The same with AVX2: the tables read eight entries at a time, the
-// arithmetic compiled for the wider vectors; it writes the same bytes.
 template <class Sample>
-__attribute__((target("avx2"))) void BleachChunkAvx2(const BleachPixel& px, const Sample* const* in, const Sample* base,
-                                                     Sample (*out)[kKernelChunk], int n)
+void BleachChunkPortable(const BleachPixel& px, const Sample* const* in, const Sample* base,
+                         Sample (*out)[kKernelChunk], int n)
 {
-    alignas(32) int32_t p[3][kKernelChunk];
-    alignas(32) int32_t index[3][kKernelChunk];
-    const int whole = n & ~7;
-    for (int k = 0; k < 3; ++k)
-        for (int i = 0; i < whole; i += 8)
-            _mm256_store_si256(reinterpret_cast<__m256i*>(p[k] + i),
-                               _mm256_i32gather_epi32(px.protection, WorkingValues8(in[k] + i), 4));
-    ProtectedValues(px, in, whole, n, p);
-    BleachIndices(px, p, base, index, n);
-    const __m256i top = _mm256_set1_epi32(kWorkingMax);
-    for (int k = 0; k < 3; ++k)
-        for (int i = 0; i < whole; i += 8) {
-            const __m256i t =
-                _mm256_i32gather_epi32(px.toned, _mm256_load_si256(reinterpret_cast<const __m256i*>(index[k] + i)), 4);
-            StoreOutput8(out[k] + i, _mm256_min_epi32(_mm256_max_epi32(t, _mm256_setzero_si256()), top));
-        }
-    TonedSamples(px, index, whole, n, out);
+    BleachChunk(px, in, base, out, n);
+}
+
+template <class Sample>
+FX_COMPILED_V3 void BleachChunkV3(const BleachPixel& px, const Sample* const* in, const Sample* base,
+                                  Sample (*out)[kKernelChunk], int n)
+{
+    BleachChunk(px, in, base, out, n);
 }
 
 // The output stage over the rows of band.
@@ -206,7 +195,7 @@ int32_t BleachRows(ChosenStore form, const IPMHostInterface* stop, const Process
         writer.Finish();
         return kEffectOutside;
     }
-    const auto chunk = cpu == KernelCpuForm::kPortable ? &BleachChunkPortable<Sample> : &BleachChunkAvx2<Sample>;
+    const auto chunk = cpu == KernelCpuForm::kPortable ? &BleachChunkPortable<Sample> : &BleachChunkV3<Sample>;
     RegionReader<ChosenStore> reader(request.source, &band, form);
     RegionReader<ChosenStore> baseReader(blurred, &band, form);
     alignas(32) Sample in[3][kKernelChunk];

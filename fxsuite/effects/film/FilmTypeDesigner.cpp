@@ -507,8 +507,7 @@ void FilmChunkIndicesPortable(const FilmRun& run, const FilmPlanes& g, FilmIndex
 }
 // Four pixels a vector; the same IEEE operations as the portable form, so
 // the same indices.
-__attribute__((target("avx2"))) void FilmChunkIndicesAvx2(const FilmRun& run, const FilmPlanes& g,
-                                                          FilmIndexPlanes& index, int n)
+FX_COMPILED_V3 void FilmChunkIndicesAvx2(const FilmRun& run, const FilmPlanes& g, FilmIndexPlanes& index, int n)
 {
     FilmChunkIndices(run, g, index, n);
 }

@@ -324,8 +324,8 @@ void MixChunkPortable(const MixInputs<Sample>& in, const PassValues& v, Sample (
 }
 
 template <class Sample>
-__attribute__((target("avx2"))) void MixChunkAvx2(const MixInputs<Sample>& in, const PassValues& v,
-                                                  Sample (*out)[kPolaroidTransferChunk], int count)
+FX_COMPILED_V3 void MixChunkAvx2(const MixInputs<Sample>& in, const PassValues& v,
+                                 Sample (*out)[kPolaroidTransferChunk], int count)
 {
     MixChunk(in, v, out, count);
 }

@@ -13,6 +13,7 @@
 #include "imaging/pixels/IPMImage.h"
 #include "imaging/pixels/PlanarRowWriter.h"
 #include "imaging/pixels/RegionReader.h"
+#include "imaging/pixels/SelectImplementation.h"
 #include "imaging/pixels/StoreForm.h"
 
 #include <algorithm>
@@ -361,7 +362,7 @@ inline bool KernelCpuHas(KernelCpuForm form)
     __builtin_cpu_init();
     switch (form) {
     case KernelCpuForm::kPortable: return true;
-    case KernelCpuForm::kAvx2: return __builtin_cpu_supports("avx2");
+    case KernelCpuForm::kAvx2: return fxsuite::CpuRunsCompiledV3();
     case KernelCpuForm::kAvx512:
         return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
                __builtin_cpu_supports("avx512vbmi");
@@ -402,13 +403,19 @@ inline bool TakesAvx2(KernelCpuForm asked)
     return asked != KernelCpuForm::kPortable && KernelCpuHas(KernelCpuForm::kAvx2);
 }
 
-inline KernelCpuForm BestKernelCpuForm()
+// The best form on a CPU path: the portable kernels on the paths that ask
+// for them (VORTAL_IMPLSEL=ANSIC or ALTIVEC), else the best the CPU has.
+inline KernelCpuForm BestKernelCpuFormOn(int32_t path)
 {
+    if (path != fxsuite::kImplSSE && path != fxsuite::kImplSSE2)
+        return KernelCpuForm::kPortable;
     for (KernelCpuForm form : {KernelCpuForm::kAvx512, KernelCpuForm::kAvx2})
         if (KernelCpuHas(form))
             return form;
     return KernelCpuForm::kPortable;
 }
+
+inline KernelCpuForm BestKernelCpuForm() { return BestKernelCpuFormOn(fxsuite::SelectImplementation()); }
 
 // The pixel of a choice the effect does not offer (a replayed value): the
 // working values go back unchanged.

@@ -116,6 +116,23 @@ struct TwoTileImage {
     }
 };
 
+TEST(KernelCpuFormTest, OnlyTheStreamingPathsTakeTheVectorForms)
+{
+    using fxsuite::kImplAltiVec;
+    using fxsuite::kImplPortable;
+    using fxsuite::kImplSSE;
+    using fxsuite::kImplSSE2;
+    const KernelCpuForm best = KernelCpuHas(KernelCpuForm::kAvx512) ? KernelCpuForm::kAvx512
+                               : KernelCpuHas(KernelCpuForm::kAvx2) ? KernelCpuForm::kAvx2
+                                                                    : KernelCpuForm::kPortable;
+    const std::pair<int32_t, KernelCpuForm> cases[] = {{kImplPortable, KernelCpuForm::kPortable},
+                                                       {kImplAltiVec, KernelCpuForm::kPortable},
+                                                       {kImplSSE, best},
+                                                       {kImplSSE2, best}};
+    for (const auto& [path, form] : cases)
+        EXPECT_EQ(BestKernelCpuFormOn(path), form) << "path " << path;
+}
+
 TEST(ColourKernelTest, SamplesConvertThroughTheElevenBitWorkingRange)
 {
     const struct {

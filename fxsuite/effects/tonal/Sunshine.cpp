@@ -367,8 +367,8 @@ void PrefilterPortable(const PrefilterChunk<Sample>& c, RowRamp row, const Sampl
 }
 
 template <int Method, class Sample>
-__attribute__((target("avx2"))) void PrefilterAvx2(const PrefilterChunk<Sample>& c, RowRamp row,
-                                                   const Sample* const* in, Sample (*out)[kKernelChunk], int n)
+FX_COMPILED_V3 void PrefilterAvx2(const PrefilterChunk<Sample>& c, RowRamp row, const Sample* const* in,
+                                  Sample (*out)[kKernelChunk], int n)
 {
     PrefilterBody<Method>(c, row, in, out, n);
 }
@@ -422,8 +422,8 @@ void FinishPortable(const FinishChunk<Sample>& c, const Sample* const (*planes)[
 }
 
 template <int Light, class Sample>
-__attribute__((target("avx2"))) void FinishAvx2(const FinishChunk<Sample>& c, const Sample* const (*planes)[3],
-                                                Sample (*out)[kKernelChunk], int n)
+FX_COMPILED_V3 void FinishAvx2(const FinishChunk<Sample>& c, const Sample* const (*planes)[3],
+                               Sample (*out)[kKernelChunk], int n)
 {
     FinishBody<Light>(c, planes, out, n);
 }

@@ -12,7 +12,6 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
-#include <immintrin.h>
 
 namespace qvr3 {
 
@@ -170,18 +169,18 @@ void ZoneChunkPortable(const Sample* const* p, const int32_t* protectedBase, con
 }
 
 template <class Sample>
-__attribute__((target("avx2"))) void ZoneChunkAvx2(const Sample* const* p, const int32_t* protectedBase,
-                                                   const int32_t* gain, int32_t s4, Sample (*out)[kTonalContrastChunk],
-                                                   int32_t n)
+FX_COMPILED_V3 void ZoneChunkAvx2(const Sample* const* p, const int32_t* protectedBase, const int32_t* gain, int32_t s4,
+                                  Sample (*out)[kTonalContrastChunk], int32_t n)
 {
     ZoneChunk(p, protectedBase, gain, s4, out, n);
 }
 
 // The zone tables of a chunk's n base pixels, read into protectedBase and
 // gain: a three-plane base's luminance is its planes' weighted mean, a
-// one-plane base's its one sample.
+// one-plane base's its one sample. Compiled as the zone arithmetic is.
 template <class Sample, int BasePlanes>
-void ZoneReadsPortable(const ZoneTables& z, const Sample* const* w, int32_t n, int32_t* protectedBase, int32_t* gain)
+[[gnu::always_inline]] inline void ZoneReads(const ZoneTables& z, const Sample* const* w, int32_t n,
+                                             int32_t* protectedBase, int32_t* gain)
 {
     for (int32_t i = 0; i < n; ++i) {
         const int32_t lb = BasePlanes == 3
@@ -192,26 +191,17 @@ void ZoneReadsPortable(const ZoneTables& z, const Sample* const* w, int32_t n, i
     }
 }
 
-// The same, the tables read eight entries at a time.
 template <class Sample, int BasePlanes>
-__attribute__((target("avx2"))) void ZoneReadsAvx2(const ZoneTables& z, const Sample* const* w, int32_t n,
-                                                   int32_t* protectedBase, int32_t* gain)
+void ZoneReadsPortable(const ZoneTables& z, const Sample* const* w, int32_t n, int32_t* protectedBase, int32_t* gain)
 {
-    int32_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        __m256i lb = WorkingValues8(w[0] + i);
-        if constexpr (BasePlanes == 3) {
-            // The sum is never negative, so the division is a shift.
-            const __m256i sum = _mm256_add_epi32(_mm256_add_epi32(lb, WorkingValues8(w[2] + i)),
-                                                 _mm256_slli_epi32(WorkingValues8(w[1] + i), 1));
-            lb = _mm256_srli_epi32(sum, 2);
-        }
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(protectedBase + i),
-                            _mm256_i32gather_epi32(z.protectedBase, lb, 4));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(gain + i), _mm256_i32gather_epi32(z.gain, lb, 4));
-    }
-    const Sample* const rest[3] = {w[0] + i, w[1] + i, w[2] + i};
-    ZoneReadsPortable<Sample, BasePlanes>(z, rest, n - i, protectedBase + i, gain + i);
+    ZoneReads<Sample, BasePlanes>(z, w, n, protectedBase, gain);
+}
+
+template <class Sample, int BasePlanes>
+FX_COMPILED_V3 void ZoneReadsV3(const ZoneTables& z, const Sample* const* w, int32_t n, int32_t* protectedBase,
+                                int32_t* gain)
+{
+    ZoneReads<Sample, BasePlanes>(z, w, n, protectedBase, gain);
 }
 
 // The zone contrast pass over the rows of band: the source through a
@@ -224,7 +214,7 @@ int32_t ZoneRows(ChosenStore form, const IPMHostInterface* stop, const ProcessRe
 {
     const bool avx2 = cpu != KernelCpuForm::kPortable;
     const auto zone = avx2 ? &ZoneChunkAvx2<Sample> : &ZoneChunkPortable<Sample>;
-    const auto reads = avx2 ? &ZoneReadsAvx2<Sample, BasePlanes> : &ZoneReadsPortable<Sample, BasePlanes>;
+    const auto reads = avx2 ? &ZoneReadsV3<Sample, BasePlanes> : &ZoneReadsPortable<Sample, BasePlanes>;
     TileCacheReader baseReader(base, &band);
     if (!TileHolds(baseReader.Tile(), band))
         return kEffectNoBuffer;

@@ -1,12 +1,11 @@
 #include "TileTransfer.h"
 
+#include "imaging/pixels/SelectImplementation.h"
+
 #include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
-#endif
-#if defined(__x86_64__)
-#include <immintrin.h>
 #endif
 
 namespace fxsuite {
@@ -26,7 +25,10 @@ constexpr bool NarrowFormsMatchDivisions()
 }
 static_assert(NarrowFormsMatchDivisions(), "the 16-bit forms must give the divisions' samples");
 
-void HostSamplesToImage(const uint8_t* s, uint8_t* d, int32_t w)
+// The plain forms, compiled for any x86-64 and again for x86-64-v3's AVX2
+// level (FX_COMPILED_V3). Hand-written AVX-512 forms of both, whole cache
+// lines a load and a store, were no faster (docs/performance.md).
+[[gnu::always_inline]] inline void HostSamplesToImage(const uint8_t* s, uint8_t* d, int32_t w)
 {
     for (int64_t x = 0; x < w; ++x) {
         uint16_t v;
@@ -36,96 +38,8 @@ void HostSamplesToImage(const uint8_t* s, uint8_t* d, int32_t w)
     }
 }
 
-#if defined(__x86_64__)
-// A whole cache line per load and per store: the rows are far larger than
-// the caches, and a line streamed in one store leaves the core at once
-// instead of waiting in a write-combining buffer for its other parts.
-#define FX_TRANSFER_WIDE __attribute__((target("avx512f,avx512bw")))
-
-// As HostToImage: doubled, less one above 16384 (compared signed, so not
-// past 32767), then all ones where the sign bit is set.
-FX_TRANSFER_WIDE inline __m512i HostToImage32(__m512i v)
+[[gnu::always_inline]] inline void StreamSamples(const uint8_t* s, uint8_t* d, int64_t n, bool halve)
 {
-    const __m512i doubled = _mm512_add_epi16(v, v);
-    const __m512i less = _mm512_mask_sub_epi16(doubled, _mm512_cmpgt_epi16_mask(v, _mm512_set1_epi16(16384)), doubled,
-                                               _mm512_set1_epi16(1));
-    return _mm512_or_si512(less, _mm512_srai_epi16(v, 15));
-}
-
-FX_TRANSFER_WIDE void HostRowToImageAvx512(const uint8_t* s, uint8_t* d, int32_t w)
-{
-    int64_t x = 0;
-    for (; x + 32 <= w; x += 32)
-        _mm512_storeu_si512(d + 2 * x, HostToImage32(_mm512_loadu_si512(s + 2 * x)));
-    if (x < w) {
-        // The last samples of the row, and nothing past it.
-        const auto live = static_cast<__mmask32>((uint64_t{1} << (w - x)) - 1);
-        _mm512_mask_storeu_epi16(d + 2 * x, live, HostToImage32(_mm512_maskz_loadu_epi16(live, s + 2 * x)));
-    }
-}
-
-FX_TRANSFER_WIDE void StreamLinesAvx512(const uint8_t* s, uint8_t* d, int64_t n, bool halve)
-{
-    const __m512i zero = _mm512_setzero_si512();
-    for (int64_t i = 0; i < n; i += 64) {
-        __m512i v = _mm512_loadu_si512(s + i);
-        // The average with 0 is (w + 1) >> 1 without overflow: ImageToHost.
-        if (halve)
-            v = _mm512_avg_epu16(v, zero);
-        _mm512_stream_si512(reinterpret_cast<__m512i*>(d + i), v);
-    }
-}
-
-#undef FX_TRANSFER_WIDE
-#endif
-
-}  // namespace
-
-bool TransferFormAvailable(TransferForm form)
-{
-    switch (form) {
-    case TransferForm::kBaseline: return true;
-    case TransferForm::kAvx512:
-#if defined(__x86_64__)
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
-#else
-        return false;
-#endif
-    }
-    return false;
-}
-
-TransferForm BestTransferForm()
-{
-    static const TransferForm best =
-        TransferFormAvailable(TransferForm::kAvx512) ? TransferForm::kAvx512 : TransferForm::kBaseline;
-    return best;
-}
-
-void HostRowToImage(TransferForm form, const uint8_t* s, uint8_t* d, int32_t w)
-{
-#if defined(__x86_64__)
-    if (form == TransferForm::kAvx512) {
-        HostRowToImageAvx512(s, d, w);
-        return;
-    }
-#else
-    (void)form;
-#endif
-    HostSamplesToImage(s, d, w);
-}
-
-void StreamLines(TransferForm form, const uint8_t* s, uint8_t* d, int64_t n, bool halve)
-{
-#if defined(__x86_64__)
-    if (form == TransferForm::kAvx512) {
-        StreamLinesAvx512(s, d, n, halve);
-        return;
-    }
-#else
-    (void)form;
-#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     for (int64_t i = 0; i < n; i += 16) {
@@ -143,6 +57,51 @@ void StreamLines(TransferForm form, const uint8_t* s, uint8_t* d, int64_t n, boo
         std::memcpy(d + i, &v, 2);
     }
 #endif
+}
+
+FX_COMPILED_V3 void HostSamplesToImageV3(const uint8_t* s, uint8_t* d, int32_t w) { HostSamplesToImage(s, d, w); }
+
+FX_COMPILED_V3 void StreamSamplesV3(const uint8_t* s, uint8_t* d, int64_t n, bool halve)
+{
+    StreamSamples(s, d, n, halve);
+}
+
+}  // namespace
+
+bool TransferFormAvailable(TransferForm form)
+{
+    switch (form) {
+    case TransferForm::kBaseline: return true;
+    case TransferForm::kCompiledV3: return CpuRunsCompiledV3();
+    }
+    return false;
+}
+
+TransferForm BestTransferForm()
+{
+    // VORTAL_IMPLSEL=ANSIC (or ALTIVEC) asks for the baseline form.
+    const int32_t path = SelectImplementation();
+    static const TransferForm best =
+        TransferFormAvailable(TransferForm::kCompiledV3) && (path == kImplSSE || path == kImplSSE2)
+            ? TransferForm::kCompiledV3
+            : TransferForm::kBaseline;
+    return best;
+}
+
+void HostRowToImage(TransferForm form, const uint8_t* s, uint8_t* d, int32_t w)
+{
+    if (form == TransferForm::kCompiledV3)
+        HostSamplesToImageV3(s, d, w);
+    else
+        HostSamplesToImage(s, d, w);
+}
+
+void StreamLines(TransferForm form, const uint8_t* s, uint8_t* d, int64_t n, bool halve)
+{
+    if (form == TransferForm::kCompiledV3)
+        StreamSamplesV3(s, d, n, halve);
+    else
+        StreamSamples(s, d, n, halve);
 }
 
 }  // namespace fxsuite

@@ -27,10 +27,11 @@ constexpr uint16_t HostToImage(uint16_t v)
 constexpr uint16_t ImageToHost(uint16_t w) { return static_cast<uint16_t>((uint32_t{w} + 1u) >> 1); }
 
 // The instruction sets a tile's rows may go through on their way between
-// the host's memory and the effect's. Every form writes the bytes the
+// the host's memory and the effect's: any x86-64, and the same code
+// compiled for x86-64-v3's AVX2 level. Every form writes the bytes the
 // baseline one writes; the best the CPU has is used, and tests run each
 // form the CPU has.
-enum class TransferForm { kBaseline, kAvx512 };
+enum class TransferForm { kBaseline, kCompiledV3 };
 
 bool TransferFormAvailable(TransferForm form);
 // Chosen once per process.

@@ -14,7 +14,7 @@ namespace fxsuite {
 
 namespace {
 
-const TransferForm kForms[] = {TransferForm::kBaseline, TransferForm::kAvx512};
+const TransferForm kForms[] = {TransferForm::kBaseline, TransferForm::kCompiledV3};
 
 // Samples that step through the 16-bit values by an odd stride, so that
 // 65536 of them take each once, with the extremes and the turns of

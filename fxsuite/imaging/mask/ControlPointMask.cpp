@@ -900,7 +900,9 @@ bool WideAvailable()
 
 std::atomic<bool>& WideChosen()
 {
-    static std::atomic<bool> chosen{WideAvailable()};
+    // VORTAL_IMPLSEL=ANSIC (or ALTIVEC) asks for the portable arithmetic.
+    static std::atomic<bool> chosen{WideAvailable() &&
+                                    (SelectImplementation() == kImplSSE || SelectImplementation() == kImplSSE2)};
     return chosen;
 }
 

@@ -62,6 +62,17 @@ int32_t ChooseImplementation(const char* override, uint32_t features)
     return kImplPortable;
 }
 
+bool CpuRunsCompiledV3()
+{
+#if defined(__i386__) || defined(__x86_64__)
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") && __builtin_cpu_supports("bmi") &&
+           __builtin_cpu_supports("bmi2");
+#else
+    return false;
+#endif
+}
+
 int32_t SelectImplementation()
 {
     // A function-local static is initialised exactly once, even when several

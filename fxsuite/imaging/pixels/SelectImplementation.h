@@ -31,4 +31,20 @@ int32_t ChooseImplementation(const char* override, uint32_t features);
 // stored kind.
 int32_t SelectImplementation();
 
+// A kernel's compiled form: its portable body, written once as an
+// always-inline function, compiled a second time for the AVX2 level of
+// x86-64-v3 through a wrapper marked FX_COMPILED_V3 that only calls it.
+// The build's -ffp-contract=off holds inside the wrapper, so no FMA enters
+// the arithmetic and the bytes are the portable form's. The "arch=" form
+// of the attribute is not used: GCC inlines nothing across a change of arch.
+#if defined(__i386__) || defined(__x86_64__)
+#define FX_COMPILED_V3 __attribute__((target("avx2,fma,bmi,bmi2")))
+#else
+#define FX_COMPILED_V3
+#endif
+
+// Whether the processor runs FX_COMPILED_V3 code; callers also ask that the
+// path chosen is not the portable one (VORTAL_IMPLSEL=ANSIC or ALTIVEC).
+bool CpuRunsCompiledV3();
+
 }  // namespace fxsuite
