@@ -180,27 +180,35 @@ void StagedRequestTile(IPMImage* image, const IPMRect* rect, int32_t mode, TileH
 // Two images over one block, the destination eight samples to the right of
 // the source in rows longer than the kernels' chunks: whole-row copies would
 // read samples already overwritten, so such views must keep the staged result.
+// That result depends on where the writer's batches fall against the source
+// chunks, so both blocks start at the same offset from a 64-byte boundary, one
+// case per 16-byte step.
 TEST(RegionCopyTest, OverlappingViewsCopyAsTheStagedKernelsDo)
 {
     constexpr int32_t kWidth = 600, kHeight = 3;
-    for (int32_t bps : {1, 2}) {
-        SCOPED_TRACE(testing::Message() << "bps " << bps);
-        const int32_t row = kWidth * bps, plane = row * kHeight;
-        auto copyInPlace = [&](bool staged) {
-            std::vector<uint8_t> block(size_t(3) * plane + 16);
-            for (size_t i = 0; i < block.size(); ++i)
-                block[i] = static_cast<uint8_t>(i * 7 + 1);
-            const IPMRect whole{0, 0, kWidth, kHeight};
-            ImagePtr src(CreateSingleTileImage(kWidth, kHeight, whole, kIPMImageRGB, bps, row, plane, block.data(), 1));
-            ImagePtr dst(CreateSingleTileImage(kWidth, kHeight, whole, kIPMImageRGB, bps, row, plane, block.data(), 1));
-            if (staged)
-                dst->ops->RequestTile = StagedRequestTile;
-            EXPECT_EQ(
-                CopyTo(kImplPortable, src.get(), dst.get(), IPMRect{0, 0, kWidth - 8, kHeight}, IPMPoint{8, 0}, 7), 0);
-            return block;
-        };
-        EXPECT_EQ(copyInPlace(false), copyInPlace(true));
-    }
+    for (int32_t bps : {1, 2})
+        for (size_t offset : {0, 16, 32, 48}) {
+            SCOPED_TRACE(testing::Message() << "bps " << bps << " offset " << offset);
+            const int32_t row = kWidth * bps, plane = row * kHeight;
+            const size_t bytes = size_t(3) * plane + 16;
+            auto copyInPlace = [&](bool staged) {
+                std::vector<uint8_t> storage(bytes + 64 + offset);
+                const auto misalign = reinterpret_cast<uintptr_t>(storage.data()) % 64;
+                uint8_t* block = storage.data() + (64 - misalign) % 64 + offset;
+                for (size_t i = 0; i < bytes; ++i)
+                    block[i] = static_cast<uint8_t>(i * 7 + 1);
+                const IPMRect whole{0, 0, kWidth, kHeight};
+                ImagePtr src(CreateSingleTileImage(kWidth, kHeight, whole, kIPMImageRGB, bps, row, plane, block, 1));
+                ImagePtr dst(CreateSingleTileImage(kWidth, kHeight, whole, kIPMImageRGB, bps, row, plane, block, 1));
+                if (staged)
+                    dst->ops->RequestTile = StagedRequestTile;
+                EXPECT_EQ(
+                    CopyTo(kImplPortable, src.get(), dst.get(), IPMRect{0, 0, kWidth - 8, kHeight}, IPMPoint{8, 0}, 7),
+                    0);
+                return std::vector<uint8_t>(block, block + bytes);
+            };
+            EXPECT_EQ(copyInPlace(false), copyInPlace(true));
+        }
 }
 
 TEST(RegionCopyTest, WalksEveryTileOfTheDestination)
