@@ -1,6 +1,10 @@
 // What a run leaves alone: a replay that changes no setting leaves the
-// user's settings file byte for byte, whatever form it is in.
+// user's settings file byte for byte, whatever form it is in, and a run
+// that ends before its image is whole leaves the earlier recording and
+// image as they were.
 #include <gtest/gtest.h>
+
+#include <signal.h>
 
 #include <string>
 #include <vector>
@@ -76,6 +80,50 @@ TEST(FxhostLeftAsItWas, SettingsFileIsWrittenOnlyWhenAKeyChanges)
     ASSERT_EQ(changed.exitCode, 0) << changed.err;
     // In the store's own form now: a line each, LF.
     EXPECT_EQ(ReadFile(settings), "language=fr\nShowErrorCreateLayer=0\nZoom=1\n");
+}
+
+// The recording goes in place only after the image: a run stopped while it
+// writes its image (here by a file size limit the image passes, and the
+// recording and log do not) leaves the earlier recording and image as they
+// were, and nothing of its own beside them; the log is put in place, as it
+// is at any end.
+TEST(FxhostLeftAsItWas, RecordingIsPlacedOnlyBesideAWholeImage)
+{
+    struct Case {
+        const char* name;
+        ChildFileLimit limit;
+        int exitCode;
+        const char* told;  // on standard error
+    };
+    const std::vector<Case> cases{
+        {"killed by the limit", ChildFileLimit{4096, false}, 128 + SIGXFSZ, ""},
+        {"write refused by the limit", ChildFileLimit{4096, true}, 1, "nothing recorded, the run did not complete"},
+    };
+    const std::string earlierRecording = "par1 long 7\npar2 long 8\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        WritePam(dir / "in.pam", TestPattern(64, 64, "RGB", 255, 3));
+        WritePam(dir / "out.pam", TestPattern(8, 8, "RGB", 255, 4));
+        const std::string earlierImage = ReadFile(dir / "out.pam");
+        WriteFile(dir / "rec.txt", earlierRecording);
+        WriteFile(dir / "keys.txt", "par1 long 120\npar2 long 80\n");
+        const std::vector<std::string> before = ListFolder(dir.Path());
+
+        const RunOutput run = RunFxhostProgram(
+            {"run", "--replay", "--descriptor-in", dir / "keys.txt", "--descriptor-out", dir / "rec.txt", "--log",
+             dir / "log.txt", ModulePath("tonefx29"), dir / "in.pam", dir / "out.pam"},
+            {}, c.limit);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        EXPECT_NE(run.err.find(c.told), std::string::npos) << run.err;
+        EXPECT_NE(ReadFile(dir / "log.txt").find("call "), std::string::npos);
+        std::vector<std::string> after = before;
+        after.push_back("log.txt");
+        std::sort(after.begin(), after.end());
+        EXPECT_EQ(ListFolder(dir.Path()), after);
+        EXPECT_EQ(ReadFile(dir / "rec.txt"), earlierRecording);
+        EXPECT_EQ(ReadFile(dir / "out.pam"), earlierImage);
+    }
 }
 
 }  // namespace leftasitwas_e2e
