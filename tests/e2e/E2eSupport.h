@@ -7,7 +7,9 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +22,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
@@ -40,12 +43,21 @@ struct RunOutput {
     std::string err;
 };
 
+// The size of the files a child may write (RLIMIT_FSIZE), set before the
+// program starts: a write past it raises SIGXFSZ, which ends the program,
+// or, with the signal ignored, fails with EFBIG as one on a full disk fails.
+struct ChildFileLimit {
+    rlim_t bytes = RLIM_INFINITY;
+    bool signalIgnored = false;
+};
+
 // Runs the fxhost program as a child process with the arguments; `env`
 // entries are added to the child's environment (name, value). For tests of
 // the command line itself and of windows, which need a process of their own.
 // A sanitizer's report in its error output is given its functions and lines.
 inline RunOutput RunFxhostProgram(const std::vector<std::string>& args,
-                                  const std::vector<std::pair<std::string, std::string>>& env = {})
+                                  const std::vector<std::pair<std::string, std::string>>& env = {},
+                                  std::optional<ChildFileLimit> fileLimit = std::nullopt)
 {
     const std::vector<std::pair<std::string, std::string>> sanitizer = fxtest::ChildSanitizerOptions();
     // The child's environment: this one's, with the sanitizer's settings
@@ -90,7 +102,27 @@ inline RunOutput RunFxhostProgram(const std::vector<std::string>& args,
     for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]})
         posix_spawn_file_actions_addclose(&actions, fd);
     pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    int spawned = 0;
+    if (fileLimit) {
+        // No spawn attribute sets a limit: forked, with only system calls
+        // between the fork and the program.
+        const rlimit limit{fileLimit->bytes, fileLimit->bytes};
+        struct sigaction action {};
+        action.sa_handler = fileLimit->signalIgnored ? SIG_IGN : SIG_DFL;
+        pid = fork();
+        if (pid == 0) {
+            dup2(outPipe[1], 1);
+            dup2(errPipe[1], 2);
+            for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]})
+                close(fd);
+            if (sigaction(SIGXFSZ, &action, nullptr) == 0 && setrlimit(RLIMIT_FSIZE, &limit) == 0)
+                execve(program.c_str(), argv.data(), envp.data());
+            _exit(127);
+        }
+        spawned = pid < 0 ? errno : 0;
+    } else {
+        spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    }
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
         for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]})

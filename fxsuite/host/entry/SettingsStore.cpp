@@ -21,9 +21,12 @@ wxString SettingsPath(const wxString& base)
 
 // The store writes its file itself: through a fresh file renamed into
 // place, in UTF-8 whatever encoding it was read in, and with one message on
-// standard error naming the file when that fails. A file it refused to read
-// (a folder, text it cannot decode, an absurd size, a shape none of ours
-// has) is never replaced.
+// standard error naming the file when that fails. It writes only when a
+// value changed: a file read in another form (CRLF line ends, UTF-16, no
+// final newline) that nothing changed stays byte for byte as it was, so a
+// run that only reads settings never rewrites them, nor races another run
+// doing the same. A file it refused to read (a folder, text it cannot
+// decode, an absurd size, a shape none of ours has) is never replaced.
 class SettingsFileConfig : public wxFileConfig {
 public:
     SettingsFileConfig(const std::string& user, const std::string& readable, const wxString& machine, long style)
@@ -34,16 +37,17 @@ public:
     ~SettingsFileConfig() override { Flush(); }
 
     void Refuse(const wxString& reason) { refused_ = reason; }
-    void Remember(const std::string& bytes) { written_ = bytes; }
+    // What the store holds now is what its file holds, whatever form the
+    // file's bytes take.
+    void RememberAsRead() { Serialize(&written_); }
 
     bool Flush(bool = false) override
     {
         if (path_.empty())
             return true;
-        wxStringOutputStream out;
-        if (!Save(out, wxConvUTF8))
+        std::string bytes;
+        if (!Serialize(&bytes))
             return false;
-        const std::string bytes = out.GetString().utf8_string();
         if (bytes == written_)
             return true;
         wxString reason = refused_;
@@ -58,6 +62,15 @@ public:
     }
 
 private:
+    bool Serialize(std::string* bytes)
+    {
+        wxStringOutputStream out;
+        if (!Save(out, wxConvUTF8))
+            return false;
+        *bytes = out.GetString().utf8_string();
+        return true;
+    }
+
     std::string path_;
     std::string written_;
     wxString refused_;
@@ -137,7 +150,7 @@ void InstallSettingsConfig()
         config->Refuse(reason);
     }
     // An unchanged file is not written again.
-    config->Remember(readable ? bytes : std::string());
+    config->RememberAsRead();
     // Values are stored texts, never templates.
     config->SetExpandEnvVars(false);
     delete wxConfigBase::Set(config);

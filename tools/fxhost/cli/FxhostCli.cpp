@@ -114,27 +114,32 @@ bool ReadOptionFile(const std::string& path, const std::string& what, size_t mos
     }
 }
 
+// The bytes in the temporary file, which is left pending for the caller
+// to commit.
+bool WriteTemp(const TempOutput& temp, const std::string& bytes, std::string* error)
+{
+    if (!temp.Ok(error))
+        return false;
+    std::ofstream out(temp.Path(), std::ios::binary | std::ios::trunc);
+    if (!out) {
+        *error = std::strerror(errno);
+        return false;
+    }
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+        *error = "write error";
+        return false;
+    }
+    return true;
+}
+
 // Written through a temporary name, like the images. The name is a fresh
 // one, so no file of the user's beside the target is overwritten.
 bool WriteWholeFile(const std::string& path, const std::string& bytes, std::string* error)
 {
     TempOutput temp(path);
-    if (!temp.Ok(error))
-        return false;
-    {
-        std::ofstream out(temp.Path(), std::ios::binary | std::ios::trunc);
-        if (!out) {
-            *error = std::strerror(errno);
-            return false;
-        }
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            *error = "write error";
-            return false;
-        }
-    }
-    return temp.Commit(error);
+    return WriteTemp(temp, bytes, error) && temp.Commit(error);
 }
 
 // Why an output that exists cannot be replaced, or "": fxhost writes
@@ -404,6 +409,8 @@ private:
     void ReportLeaks();
     void WriteImage(int* status);
     void WriteResult(HostImage pixels);
+    void PlaceRecording(int* status);
+    void SayNothingRecorded() const;
     void CloseLog(int* status);
 
     HostOptions o_;
@@ -423,6 +430,9 @@ private:
     std::optional<FilterHost> host_;
     Descriptor recorded_;
     std::vector<int> lines_;
+    // The new recording, written and waiting for the image: a run that
+    // ends before its image is whole leaves the earlier recording.
+    std::optional<TempOutput> recording_;
     RunResult run_;
     bool refusedNamed_ = false;
 };
@@ -448,6 +458,7 @@ int HostRun::Go(const std::vector<std::string>& args)
     ReportLeaks();
     if (status == kExitOk && !o_.output.empty())
         WriteImage(&status);
+    PlaceRecording(&status);
     CloseLog(&status);
     return status;
 }
@@ -662,7 +673,8 @@ void HostRun::ReportUnapplied(int* status)
     }
 }
 
-// The module's state is kept whatever the result, as a host keeps it.
+// The module's state is kept whatever the result, as a host keeps it; the
+// recording is made ready here and put in place by PlaceRecording.
 void HostRun::KeepState(int* status)
 {
     if (!o_.paramsOut.empty()) {
@@ -683,14 +695,34 @@ void HostRun::KeepState(int* status)
         Descriptor d;
         // A run that was cancelled or failed records nothing, as an editor
         // records no action for it: an earlier recording in the file stays.
-        if (!run_.finished || !run_.Ok())
-            std::fprintf(stderr, "fxhost: %s: nothing recorded, the run did not complete; the file is left as it was\n",
-                         o_.descriptorOut.c_str());
-        else if (!host_->GetDescriptor(&d))
+        if (!run_.finished || !run_.Ok()) {
+            SayNothingRecorded();
+        } else if (!host_->GetDescriptor(&d)) {
             *status = Fail(o_.descriptorOut, "the descriptor field holds no valid descriptor");
-        else if (!WriteWholeFile(o_.descriptorOut, DescriptorToText(d), &error_))
+        } else if (!WriteTemp(recording_.emplace(o_.descriptorOut), DescriptorToText(d), &error_)) {
+            recording_.reset();
             *status = Fail(o_.descriptorOut, error_);
+        }
     }
+}
+
+void HostRun::SayNothingRecorded() const
+{
+    std::fprintf(stderr, "fxhost: %s: nothing recorded, the run did not complete; the file is left as it was\n",
+                 o_.descriptorOut.c_str());
+}
+
+// The recording goes in place only once the image is: never beside an
+// image the run did not write.
+void HostRun::PlaceRecording(int* status)
+{
+    if (!recording_)
+        return;
+    if (*status != kExitOk)
+        SayNothingRecorded();
+    else if (!recording_->Commit(&error_))
+        *status = Fail(o_.descriptorOut, error_);
+    recording_.reset();
 }
 
 void HostRun::ReportLeaks()
