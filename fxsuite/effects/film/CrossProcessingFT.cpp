@@ -3,7 +3,7 @@
 #include "FilmTypePanel.h"
 #include "FilmTypePreset.h"
 #include "FilmTypeTexts.h"
-#include "effects/frame/ParameterTable.h"
+#include "effects/frame/ParameterTableDescription.h"
 
 #include <cstdio>
 #include <cstring>

@@ -6,7 +6,11 @@
 #pragma once
 
 #include "host/effect/EffectBase.h"
-#include "ParameterTable.h"
+#include "ParameterTableDefaults.h"
+#include "ParameterTableDescription.h"
+#include "ParameterTablePictures.h"
+#include "ParameterTableReading.h"
+#include "SliderMirroring.h"
 #include "imaging/pixels/SelectImplementation.h"
 
 #include <cstdint>

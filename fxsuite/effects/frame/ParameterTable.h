@@ -15,10 +15,12 @@
 // settings from them. Defaults are written in table order, or, in a table
 // made by NumberedTable, by the sliders' numbers; where neither gives the
 // order, each entry names its place (PlacedTable, WrittenAt).
+// What follows from a table is in files by role: ParameterTableDescription.h
+// (the UI description), ParameterTablePictures.h, ParameterTableDefaults.h
+// (the defaults and their order), ParameterTableReading.h (into the
+// settings) and SliderMirroring.h (the twins).
 #pragma once
 
-#include "host/effect/EffectBase.h"
-#include "host/effect/HostAccess.h"
 #include "GroupedChoice.h"
 
 #include <climits>
@@ -26,14 +28,7 @@
 #include <cstdint>
 #include <span>
 #include <stdexcept>
-#include <string>
 #include <string_view>
-#include <vector>
-
-namespace fxsuite {
-class EffectBase;
-struct ParameterChange;
-}  // namespace fxsuite
 
 namespace qvr3 {
 
@@ -324,87 +319,5 @@ constexpr const ParameterEntry& EntryNamed(std::span<const ParameterEntry> entri
             return p;
     throw std::invalid_argument("no entry of that key");
 }
-
-// The description text, made once per table and kept for the process.
-const char* DescriptionOf(const EffectParameters& table);
-
-// The shadows/highlights block of the table's protection sliders as the
-// made descriptions end with it, for an effect that writes its own; empty
-// without them.
-std::string AdvancedBlockOf(const EffectParameters& table);
-
-// A picture the effect hands the host at its defaults: its name and the
-// module picture's number.
-struct NamedPicture {
-    std::string name;
-    int32_t picture;
-};
-
-// The pictures of the table's choices and runs.
-std::vector<NamedPicture> PicturesOf(const EffectParameters& table);
-
-// A colour entry's default as components 0..1.
-void ColourDefault(const ParameterEntry& param, double out[3]);
-
-// The point a position picker stands at until the user places it: the
-// middle of the image.
-inline constexpr int32_t kUnplacedPoint[2] = {-1, -1};
-
-// The keys SetTableDefaults writes in the table's order, twins named on
-// their own; empty: table order, each twin after its slider.
-std::vector<const char*> DefaultsOrderOf(const EffectParameters& table);
-
-// Writes every default, a protection slider's twin alike, in the table's
-// defaults order; a colour at its place there, or after it when the order
-// does not name it.
-void SetTableDefaults(const HostAccess& host, const EffectParameters& table);
-
-// Reads every entry all or nothing into the settings field it names, and
-// takes each to its range. When a read fails nothing changes and the answer
-// is the first failed read's result, or the result of the table's answered
-// read; else 0. A table whose fields belong to another struct is refused.
-int32_t ReadTable(const HostAccess& host, const EffectParameters& table, EffectSettings& settings,
-                  const void* settingsTag);
-
-// Sets every field the table names in the struct to its entry's default: a
-// colour to its components, a position to kUnplacedPoint.
-void FillDefaults(const EffectParameters& table, EffectSettings& settings, const void* settingsTag);
-
-// An effect's settings as a base of the effect, so its code names the
-// fields as its own members: zero, or given a table, at its defaults until
-// the first read.
-// Where the frame reads an effect's table into: the settings struct a
-// SettingsOf made with it names here.
-struct SettingsPlace {
-    EffectSettings* settings = nullptr;
-    const void* tag = nullptr;
-};
-
-template <class S>
-struct SettingsOf : S {
-    SettingsOf() : S() {}
-    explicit SettingsOf(const EffectParameters& table) : S()
-    {
-        FillDefaults(table, static_cast<EffectSettings&>(*this), &detail::kSettingsTag<S>);
-    }
-    // The same, and read into by the frame of the place.
-    explicit SettingsOf(SettingsPlace& place) : S() { place = {this, &detail::kSettingsTag<S>}; }
-    SettingsOf(const EffectParameters& table, SettingsPlace& place) : SettingsOf(table)
-    {
-        place = {this, &detail::kSettingsTag<S>};
-    }
-};
-
-template <class S>
-int32_t ReadTable(const HostAccess& host, const EffectParameters& table, SettingsOf<S>& settings)
-{
-    return ReadTable(host, table, static_cast<EffectSettings&>(settings), &detail::kSettingsTag<S>);
-}
-
-// The value a stored one acts as.
-int32_t ClampToEntry(const ParameterEntry& param, int32_t value);
-
-// Keeps each protection slider and its twin at one value.
-void MirrorTableTwins(EffectBase& effect, const EffectParameters& table, const ParameterChange* change);
 
 }  // namespace qvr3

@@ -1,4 +1,8 @@
 #include "ParameterTable.h"
+#include "ParameterTableDefaults.h"
+#include "ParameterTableDescription.h"
+#include "ParameterTablePictures.h"
+#include "ParameterTableReading.h"
 
 #include "testing/UiDescriptionValidator.h"
 

@@ -2,6 +2,13 @@
 
 namespace qvr3 {
 
+void MirrorTableTwins(EffectBase& effect, const EffectParameters& table, const ParameterChange* change)
+{
+    for (const ParameterEntry& p : table.parameters)
+        if (p.twin)
+            effect.MirrorParameter(change, p.key, p.twin);
+}
+
 int32_t MirrorProtectSliders(EffectBase& effect, ParameterChange* change)
 {
     effect.MirrorParameter(change, "slider1adv", "slider1adv_2");

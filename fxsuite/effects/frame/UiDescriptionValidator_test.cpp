@@ -1,6 +1,6 @@
 #include "testing/UiDescriptionValidator.h"
 
-#include "ParameterTable.h"
+#include "ParameterTableDescription.h"
 
 #include <gtest/gtest.h>
 

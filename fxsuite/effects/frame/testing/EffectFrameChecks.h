@@ -15,6 +15,7 @@
 #include "effects/frame/KernelEffect.h"
 #include "effects/frame/FrameEffect.h"
 #include "effects/frame/ParameterTable.h"
+#include "effects/frame/ParameterTableDefaults.h"
 #include "effects/frame/testing/UiDescriptionValidator.h"
 #include "host/effect/ModuleInterface.h"
 #include "host/effect/ModuleTexts.h"
