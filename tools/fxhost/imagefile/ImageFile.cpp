@@ -310,7 +310,7 @@ HostImage ImageFile::Read(const std::string& name, const ReadLimits& limits, std
     switch (FormatOfHead(head, n)) {
     case Format::Tiff: return ReadTiff(path, limits, notes);
     case Format::Png: return ReadPng(path, limits);
-    case Format::Jpeg: return ReadJpeg(path, limits);
+    case Format::Jpeg: return ReadJpeg(path, limits, notes);
     case Format::Pnm: return ReadPnm(path, limits);
     default: RefuseHead(n);
     }

@@ -125,7 +125,7 @@ HostImage ReadTiff(const std::string& path, const ReadLimits& limits, std::vecto
 void WriteTiff(const HostImage& image, const std::string& path, const WriteOptions& options = {});
 HostImage ReadPng(const std::string& path, const ReadLimits& limits);
 void WritePng(const HostImage& image, const std::string& path, const WriteOptions& options = {});
-HostImage ReadJpeg(const std::string& path, const ReadLimits& limits);
+HostImage ReadJpeg(const std::string& path, const ReadLimits& limits, std::vector<std::string>* notes = nullptr);
 void WriteJpeg(const HostImage& image, const std::string& path, const WriteOptions& options = {});
 HostImage ReadPnm(const std::string& path, const ReadLimits& limits);
 void WritePnm(const HostImage& image, const std::string& path, bool pam);
