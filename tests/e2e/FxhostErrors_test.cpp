@@ -185,6 +185,13 @@ const std::vector<BadInput>& Cases()
              return d / "out.jpg";
          },
          "partly transparent (--flatten COLOUR", 1},
+        {"grey_over_colour",
+         [](const TempDir& d, std::vector<std::string>* a) {
+             WritePam(d / "in.pam", TestPattern(8, 6, "GRAYSCALE_ALPHA", 255));
+             *a = {"run", "--flatten", "#FF0000", ErrorsPass(), d / "in.pam", d / "out.jpg"};
+             return d / "out.jpg";
+         },
+         "the image is grey and --flatten #FF0000 is a colour", 2},
         {"unknown_option",
          [](const TempDir& d, std::vector<std::string>* a) {
              WriteGoodInput(d);

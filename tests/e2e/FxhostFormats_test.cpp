@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "E2eSupport.h"
+#include "imagefile/testing/JpegFixtures.h"
 
 using namespace fxe2e;
 
@@ -191,6 +192,22 @@ TEST(OtherPrograms, FilesAreInterchangeable)
         std::string info = Shell("identify -format '%[colorspace] %w %h' '" + dir / w.out + "' 2>&1");
         EXPECT_EQ(info, std::string(w.expect) + " 8 4") << w.out;
     }
+}
+
+// Bytes libjpeg skips before a restart marker, as video frames carry them:
+// the picture is read as libjpeg reads it, and one line says so.
+TEST(OtherPrograms, StrayBytesInAJpegAreSaidInOneLine)
+{
+    using namespace fxhost::testfiles;
+    TempDir dir;
+    const std::string jpeg = BeforeRestart(RestartJpeg(24, 24), 1, std::string(30, '\x55'));
+    ASSERT_EQ(LibjpegStrayBytes(jpeg), 30u);
+    WriteFile(dir / "in.jpg", jpeg);
+    RunOutput run = RunPassThrough(dir / "in.jpg", dir / "out.pam");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    EXPECT_NE(run.err.find("30 stray bytes before a restart marker"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadPam(dir / "out.pam").width, 24);
 }
 
 // --mode converts the file's image into the mode the module runs in.

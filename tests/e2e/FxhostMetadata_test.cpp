@@ -754,4 +754,35 @@ TEST(FxhostMetadata, DamagedPartsCostThemselvesAlone)
     }
 }
 
+// A camera segment no output gets is named once, in one line; those of
+// most photographs (MPF, Adobe's) are left out in silence.
+TEST(FxhostMetadata, LeftOutCameraSegmentsAreNamedInOneLine)
+{
+    using namespace std::string_literals;
+    TempDir dir;
+    const auto segment = [](char marker, const std::string& data) {
+        return "\xFF"s + marker + Big16(data.size() + 2) + data;
+    };
+    const struct {
+        const char* what;
+        std::string more;
+        const char* said;  // empty: nothing
+    } cases[] = {
+        {"Kodak's", segment('\xE3', "Meta\0\0\0\x0A\0\x01"s), "its APP3 \"Meta\" segment is left out"},
+        {"MPF and Adobe's", segment('\xE2', "MPF\0MM\0*\0\0\0\x08"s) + segment('\xEE', "Adobe\0\x64\0\0\0\0\x01"s), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(dir / "in.jpg", Jpeg(dir, CameraExif("Fotomaker"), c.more));
+        RunOutput run = RunFxhost({"run", Pass(), dir / "in.jpg", dir / "out.jpg"});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        if (!*c.said) {
+            EXPECT_EQ(run.err, "");
+            continue;
+        }
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+        EXPECT_EQ(run.err.rfind("fxhost: " + dir / "in.jpg" + ": " + c.said, 0), 0u) << run.err;
+    }
+}
+
 }  // namespace fxhostmetadata_e2e

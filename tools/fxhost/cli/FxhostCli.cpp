@@ -533,7 +533,12 @@ int HostRun::FitModeAndOutput()
     std::string why;
     if (!ImageFile::NameFits(o_.output, HostImage(0, 0, writtenMode_, false), &why))
         return Fail(o_.output, why, kExitUsage);
-    // Transparency is judged on the image read, before the run.
+    // Transparency is judged on the image read, before the run. A colour
+    // to lay a grey image over asks for an output it cannot have.
+    if (!(image_.Mode() == writtenMode_
+              ? ImageFile::FlattenFits(image_, o_.write, &why)
+              : ImageFile::FlattenFits(HostImage(0, 0, writtenMode_, image_.HasAlpha()), o_.write, &why)))
+        return Fail(o_.output, why, kExitUsage);
     if (!ImageFile::CanHold(ImageFile::FormatFromName(o_.output), HostImage(0, 0, writtenMode_, image_.HasAlpha()),
                             &why, o_.write) ||
         (image_.Mode() == writtenMode_ &&

@@ -492,7 +492,9 @@ More options
   --chroma 444|422|420  JPEG colour detail: full, half across, half both ways
                         (default 444 from --quality 90 on, else 420)
   --flatten COLOUR      JPEG (or TIFF --compression jpeg): lay a partly
-                        transparent image over white, black or #RRGGBB
+                        transparent image over white, black or #RRGGBB; a
+                        grey image over a grey only (else exit 2: --mode
+                        rgb8 writes it in colour)
   An encoding option for another format than OUTPUT's is an error (exit 2).
   --mode M              also the numbers 1 3 4 9 5 6 10 11 12 13. No file
                         holds HSL or HSB (8-bit only; hue 0..255 for 0..360

@@ -142,10 +142,33 @@ bool ImageFile::CanHold(Format format, const HostImage& image, std::string* why,
     if (reason.empty() && JpegCoded(format, options) && image.HasAlpha()) {
         if (options.flatten && !grey && !rgb)
             reason = "--flatten lays grey and RGB images over a colour only";
-        else if (!options.flatten && !image.Empty() && !Opaque(image))
+        else if (options.flatten)
+            FlattenFits(image, options, &reason);
+        else if (!image.Empty() && !Opaque(image))
             reason = std::string(format == Format::Jpeg ? "JPEG" : "TIFF JPEG compression") +
                      " cannot hold transparency, and the image is partly transparent "
                      "(--flatten COLOUR lays it over a colour)";
+    }
+    if (why)
+        *why = reason;
+    return reason.empty();
+}
+
+bool ImageFile::FlattenFits(const HostImage& image, const WriteOptions& options, std::string* why)
+{
+    const int16_t mode = image.Mode();
+    const bool grey = mode == plugInModeGrayScale || mode == plugInModeGray16;
+    std::string reason;
+    if (options.flatten && grey && image.HasAlpha() && (image.Empty() || !Opaque(image))) {
+        const auto& [r, g, b] = *options.flatten;
+        if (r != g || g != b) {
+            char colour[8];
+            std::snprintf(colour, sizeof colour, "#%02X%02X%02X", r, g, b);
+            reason = std::string("the image is grey and --flatten ") + colour +
+                     " is a colour: a grey image is laid over a grey only (R = G = B, white or black), or --mode "
+                     "rgb8 writes it in colour over " +
+                     colour;
+        }
     }
     if (why)
         *why = reason;
@@ -310,7 +333,7 @@ HostImage ImageFile::Read(const std::string& name, const ReadLimits& limits, std
     switch (FormatOfHead(head, n)) {
     case Format::Tiff: return ReadTiff(path, limits, notes);
     case Format::Png: return ReadPng(path, limits);
-    case Format::Jpeg: return ReadJpeg(path, limits);
+    case Format::Jpeg: return ReadJpeg(path, limits, notes);
     case Format::Pnm: return ReadPnm(path, limits);
     default: RefuseHead(n);
     }
@@ -328,12 +351,9 @@ HostImage WithoutAlpha(const HostImage& image, const std::optional<std::array<ui
     const uint32_t top = image.MaxSample();
     uint32_t back[3] = {0, 0, 0};
     if (under) {
+        // A grey image is laid over a grey only (FlattenFits).
         const auto& [r, g, b] = *under;
-        // A grey image goes over the colour's brightness.
-        if (planes == 1)
-            back[0] = (299u * r + 587u * g + 114u * b + 500u) / 1000u;
-        else
-            back[0] = r, back[1] = g, back[2] = b;
+        back[0] = r, back[1] = g, back[2] = b;
         if (top != 255)
             for (uint32_t& v : back)
                 v = Host8To16(v);

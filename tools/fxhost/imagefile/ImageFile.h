@@ -115,6 +115,9 @@ public:
     // JPEG drops when opaque or flattened: an image of no pixels is taken as
     // one that may be opaque).
     static bool CanHold(Format format, const HostImage& image, std::string* why, const WriteOptions& options = {});
+    // Whether options.flatten's colour fits the image when it is laid
+    // under it: a grey image stays grey, so only a grey colour fits.
+    static bool FlattenFits(const HostImage& image, const WriteOptions& options, std::string* why);
     // Whether a PGM or PPM name fits the image's colour planes (a grey
     // image to .ppm, colour to .pgm do not); other names always fit.
     static bool NameFits(const std::string& path, const HostImage& image, std::string* why);
@@ -125,7 +128,7 @@ HostImage ReadTiff(const std::string& path, const ReadLimits& limits, std::vecto
 void WriteTiff(const HostImage& image, const std::string& path, const WriteOptions& options = {});
 HostImage ReadPng(const std::string& path, const ReadLimits& limits);
 void WritePng(const HostImage& image, const std::string& path, const WriteOptions& options = {});
-HostImage ReadJpeg(const std::string& path, const ReadLimits& limits);
+HostImage ReadJpeg(const std::string& path, const ReadLimits& limits, std::vector<std::string>* notes = nullptr);
 void WriteJpeg(const HostImage& image, const std::string& path, const WriteOptions& options = {});
 HostImage ReadPnm(const std::string& path, const ReadLimits& limits);
 void WritePnm(const HostImage& image, const std::string& path, bool pam);

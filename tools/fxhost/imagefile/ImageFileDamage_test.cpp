@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ImageFile.h"
+#include "testing/JpegFixtures.h"
 #include "testing/TestFolder.h"
 
 extern "C" {
@@ -29,7 +30,10 @@ namespace fs = std::filesystem;
 using namespace std::string_literals;
 
 using Folder = testfiles::TestFolder;
+using testfiles::BeforeRestart;
+using testfiles::LibjpegStrayBytes;
 using testfiles::Load;
+using testfiles::RestartJpeg;
 using testfiles::Save;
 
 // A photograph-like image: smooth with some noise, so the codecs have data to lose.
@@ -179,8 +183,6 @@ TEST(DamagedFiles, LostDataEndsTheRead)
     } cases[] = {
         {"cut.jpg", jpeg.substr(0, jpeg.size() / 2), "damaged JPEG: Premature end of JPEG file"},
         {"garbled.jpg", jpegGarbled, "damaged JPEG: Corrupt JPEG data"},
-        // Claims half its rows: the other half's coded data is left over.
-        {"short_claim.jpg", JpegClaiming(jpeg, 96, 32), "damaged JPEG: Corrupt JPEG data: "},
         {"cut.png", png.substr(0, png.size() / 2), "damaged PNG: "},
         {"crc.png", pngBadCrc, "damaged PNG: IDAT: CRC error"},
         {"short.png", pngShort, "damaged PNG: Not enough image data"},
@@ -508,6 +510,59 @@ TEST(DamagedFiles, JpegOfThousandsOfScansIsRefused)
     EXPECT_EQ(ReadError(dir / "grey.jpg"), "");
     EXPECT_EQ(ReadError(dir / "colour.jpg").rfind("damaged JPEG: more than 1000 progressive scans", 0), 0u)
         << ReadError(dir / "colour.jpg");
+}
+
+// Bytes libjpeg skips among the coded pixels cost nothing it decodes: the
+// picture is read as libjpeg reads it, and the note names the bytes and
+// says the picture may be damaged before them, as a damaged block leaves
+// the same warning alone. A header claiming fewer rows than the file holds
+// is one such: its other rows are the bytes skipped.
+TEST(DamagedFiles, StrayBytesAmongTheCodedPixelsAreReadAsLibjpegReadsThem)
+{
+    Folder dir;
+    const std::string clean = RestartJpeg(40, 64);
+    Save(dir / "clean.jpg", clean);
+    const HostImage expected = ImageFile::Read(dir / "clean.jpg");
+    std::string beforeEnd = clean;
+    beforeEnd.insert(beforeEnd.size() - 2, std::string(40, '\x3C'));
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* where;
+        int height;
+    } cases[] = {
+        {"restart.jpg", BeforeRestart(clean, 1, "\x12\x34\x56\x78\x9A\xBC\xDE\xF0\x12\x34\x56\x78"),
+         "before a restart marker", 64},
+        {"two_restarts.jpg", BeforeRestart(BeforeRestart(clean, 2, std::string(2634, '\x01')), 0, "abcdefghijklmnop"),
+         "before 2 of its markers", 64},
+        {"end.jpg", beforeEnd, "before its end marker", 64},
+        {"short_claim.jpg", JpegClaiming(clean, 40, 16), "before", 16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const unsigned stray = LibjpegStrayBytes(c.bytes);
+        ASSERT_GT(stray, 0u);
+        Save(dir / c.name, c.bytes);
+        std::vector<std::string> notes;
+        HostImage read;
+        ASSERT_NO_THROW(read = ImageFile::Read(dir / c.name, {}, &notes));
+        ASSERT_EQ(notes.size(), 1u);
+        EXPECT_EQ(notes[0].rfind(std::to_string(stray) + " stray bytes " + c.where, 0), 0u) << notes[0];
+        EXPECT_NE(notes[0].find("the picture may be damaged before them"), std::string::npos) << notes[0];
+        ASSERT_EQ(read.Width(), 40);
+        ASSERT_EQ(read.Height(), c.height);
+        for (int p = 0; p < 3; ++p)
+            for (int y = 0; y < c.height; ++y)
+                for (int x = 0; x < 40; ++x)
+                    ASSERT_EQ(read.Sample(p, x, y), expected.Sample(p, x, y)) << p << " " << x << " " << y;
+    }
+    std::vector<std::string> notes;
+    ImageFile::Read(dir / "clean.jpg", {}, &notes);
+    EXPECT_TRUE(notes.empty());
+    // Stray bytes do not excuse data lost after them.
+    const std::string stray = BeforeRestart(clean, 0, "\x12\x34\x56");
+    Save(dir / "stray_cut.jpg", stray.substr(0, stray.size() * 2 / 3));
+    EXPECT_EQ(ReadError(dir / "stray_cut.jpg"), "damaged JPEG: Premature end of JPEG file");
 }
 
 }  // namespace imagefiledamage_test

@@ -427,6 +427,8 @@ TEST(OtherWriters, JpegOutputOfAnImageWithAlpha)
     WriteOptions flatten;
     flatten.flatten = std::array<uint8_t, 3>{255, 255, 255};
     flatten.jpegQuality = 100;
+    WriteOptions red = flatten;
+    red.flatten = std::array<uint8_t, 3>{255, 0, 0};
     WriteOptions tiffJpeg = flatten;
     tiffJpeg.tiffCompression = WriteOptions::TiffCompression::Jpeg;
     tiffJpeg.flatten.reset();
@@ -455,6 +457,8 @@ TEST(OtherWriters, JpegOutputOfAnImageWithAlpha)
          "the partly transparent image is laid over #FFFFFF",
          {10, 20, 30, 227, 177, 127}},
         {"grey.jpg", greyHalf, flatten, "", "the partly transparent image is laid over #FFFFFF", {0, 255}},
+        // A grey output cannot show a colour under it.
+        {"grey_red.jpg", greyHalf, red, "the image is grey and --flatten #FF0000 is a colour", "", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -63,21 +63,29 @@ struct JpegRead {
     jpeg_progress_mgr progress;
     bool tooManyScans = false;
     bool inImageData = false;  // the header read: what follows is coded pixels
+    // Bytes skipped before markers after the header, over how many markers,
+    // and the last such marker.
+    uint64_t strayBytes = 0;
+    int strayPlaces = 0, strayMarker = 0;
 };
 
 // Warnings after which the decoder goes on with made-up samples: for a
 // reader they mean lost data, so they end the read like an error. Stray
-// bytes before a marker (JWRN_EXTRANEOUS_DATA) between the header's
-// segments are skipped and lose nothing; after the coded pixels they are
-// data the decoder did not take, which a damaged block leaves.
+// bytes before a marker (JWRN_EXTRANEOUS_DATA) are skipped, as every
+// reader skips them: between the header's segments they lose nothing;
+// among the coded pixels they are counted, as a damaged block leaves the
+// same warning alone, which the reader is then told.
 void OnJpegReadMessage(j_common_ptr cinfo, int level)
 {
     if (level != -1)
         return;
     switch (cinfo->err->msg_code) {
     case JWRN_EXTRANEOUS_DATA:
-        if (cinfo->client_data && static_cast<JpegRead*>(cinfo->client_data)->inImageData)
-            OnJpegError(cinfo);
+        if (auto* r = static_cast<JpegRead*>(cinfo->client_data); r && r->inImageData) {
+            r->strayBytes += static_cast<unsigned>(cinfo->err->msg_parm.i[0]);
+            r->strayMarker = cinfo->err->msg_parm.i[1];
+            ++r->strayPlaces;
+        }
         break;
     case JWRN_ARITH_BAD_CODE:
     case JWRN_BOGUS_PROGRESSION:
@@ -226,9 +234,29 @@ int WriteJpegC(JpegWrite* w)
     return 1;
 }
 
+// What the reader is told of stray bytes skipped among the coded pixels.
+std::string StrayBytesNote(const JpegRead& r)
+{
+    std::string where;
+    if (r.strayPlaces > 1) {
+        where = std::to_string(r.strayPlaces) + " of its markers";
+    } else if (r.strayMarker >= 0xD0 && r.strayMarker <= 0xD7) {
+        where = "a restart marker";
+    } else if (r.strayMarker == 0xD9) {
+        where = "its end marker";
+    } else {
+        char marker[8];
+        std::snprintf(marker, sizeof marker, "0x%02X", r.strayMarker & 0xFF);
+        where = std::string("marker ") + marker;
+    }
+    return std::to_string(r.strayBytes) + (r.strayBytes == 1 ? " stray byte" : " stray bytes") + " before " + where +
+           " were skipped, as other readers skip them: a JPEG carries no check of its data, so the picture may "
+           "be damaged before them";
+}
+
 }  // namespace
 
-HostImage ReadJpeg(const std::string& path, const ReadLimits& limits)
+HostImage ReadJpeg(const std::string& path, const ReadLimits& limits, std::vector<std::string>* notes)
 {
     JpegRead r;
     r.file = std::fopen(path.c_str(), "rb");
@@ -285,6 +313,8 @@ HostImage ReadJpeg(const std::string& path, const ReadLimits& limits)
     };
     if (!ReadJpegRowsC(&r))
         throw refused();
+    if (r.strayBytes > 0 && notes)
+        notes->push_back(StrayBytesNote(r));
     return img;
 }
 

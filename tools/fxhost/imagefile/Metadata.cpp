@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include <exiv2/exiv2.hpp>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -308,7 +309,52 @@ struct RawParts {
     std::string exif;                                                     // TIFF-structured
     std::string iptc;                                                     // JPEG APP13 payloads, IIM records inside
     std::vector<std::pair<std::string, std::string>> pngColour, pngText;  // type, data
+    std::vector<std::string> leftSegments;  // JPEG segments no output gets, named ("APP3 \"Meta\"")
+    std::string xmp;                        // the first XMP packet as written (JPEG, PNG)
 };
+
+std::optional<std::pair<std::string, std::string>> PngText(const std::string& type, const std::string& data);
+
+// A JPEG application segment as a message names it: its marker and the
+// first name near its start (of 3 letters or more, up to 24 shown).
+std::string SegmentName(uint8_t marker, std::string_view data)
+{
+    std::string id;
+    for (char c : data.substr(0, 40)) {
+        if (c >= 0x20 && c <= 0x7E && id.size() < 24) {
+            id += c;
+        } else if (id.size() >= 3) {
+            break;
+        } else {
+            id.clear();
+        }
+        if (id.size() >= 24)
+            break;
+    }
+    if (id.size() < 3)
+        id.clear();
+    std::string name = "APP" + std::to_string(marker - 0xE0);
+    return id.empty() ? name : name + " \"" + id + "\"";
+}
+
+// Whether a JPEG segment goes on (EXIF, XMP, the colour profile, IPTC in
+// Photoshop's block) or is left out without a word: the format's own (JFIF,
+// its thumbnail, a video frame's AVI1), and those of most photographs whose
+// loss no one sees (MPF's further pictures, Adobe's colour transform, which
+// the writer sets anew, and Ducky's save quality).
+bool CarriedOrUnsaid(uint8_t marker, std::string_view data)
+{
+    const std::string_view xmpId("http://ns.adobe.com/xap/1.0/\0", 29);
+    switch (marker) {
+    case 0xE0: return StartsWith(data, "JFIF") || StartsWith(data, "JFXX") || StartsWith(data, "AVI1");
+    case 0xE1: return StartsWith(data, std::string_view("Exif\0", 5)) || StartsWith(data, xmpId);
+    case 0xE2: return StartsWith(data, "ICC_PROFILE") || StartsWith(data, std::string_view("MPF\0", 4));
+    case 0xEC: return StartsWith(data, "Ducky");
+    case 0xED: return StartsWith(data, "Photoshop 3.0");
+    case 0xEE: return StartsWith(data, "Adobe");
+    default: return marker < 0xE0 || marker > 0xEF;
+    }
+}
 
 constexpr size_t kMaxRawChunk = size_t(8) << 20;
 
@@ -325,12 +371,20 @@ RawParts WalkParts(Kind kind, const Source& src)
             const size_t length = Big16(h + 2);
             if (length < 2)
                 break;
-            if (h[1] == 0xE1 || h[1] == 0xED) {
+            if (h[1] >= 0xE0 && h[1] <= 0xEF) {
                 const std::string data = src.Read(at + 4, length - 2);
                 if (h[1] == 0xE1 && parts.exif.empty() && StartsWith(data, std::string_view("Exif\0\0", 6)))
                     parts.exif = data.substr(6);
+                else if (h[1] == 0xE1 && parts.xmp.empty() && IsPart(Part::Xmp, "\xE1", data))
+                    parts.xmp = data.substr(29);
                 else if (h[1] == 0xED)
                     parts.iptc += data;
+                if (!CarriedOrUnsaid(h[1], data)) {
+                    const std::string name = SegmentName(h[1], data);
+                    if (std::find(parts.leftSegments.begin(), parts.leftSegments.end(), name) ==
+                        parts.leftSegments.end())
+                        parts.leftSegments.push_back(name);
+                }
             }
             at += 2 + length;
         }
@@ -354,6 +408,8 @@ RawParts WalkParts(Kind kind, const Source& src)
                     parts.pngColour.emplace_back(type, std::move(data));
                 else if (type == "eXIf")
                     parts.exif = std::move(data);
+                else if (IsPngPart(Part::Xmp, type, data) && parts.xmp.empty())
+                    parts.xmp = PngText(type, data).value_or(std::make_pair("", "")).second;
                 else if (!IsPngPart(Part::Exif, type, data) && !IsPngPart(Part::Profile, type, data) &&
                          !IsPngPart(Part::Xmp, type, data) && !IsPngPart(Part::Iptc, type, data) &&
                          !StartsWith(data, std::string_view("Software\0", 9)))
@@ -409,9 +465,75 @@ std::optional<std::pair<uint64_t, uint32_t>> FindMakerNote(const Source& block)
 // start, which a note moved elsewhere would break, and the library would
 // rewrite the notes it decodes. Everything else is laid out around it.
 struct MakerNote {
-    std::string bytes;
+    std::string bytes;  // from its start to the furthest byte its directories point to
     uint64_t offset = 0;
+    uint32_t declared = 0;  // the length its tag gives
 };
+
+// Where a maker note's own directories end, and the values they point to,
+// inside the EXIF block: some cameras declare a length that stops short of
+// them. The note's directory is looked for where makers put it: behind a
+// name and a TIFF header of its own, its offsets counting from that header,
+// or at the note's start, its offsets counting from the block's. Another
+// layout reaches its declared end.
+uint64_t NoteReach(const Source& block, uint64_t at, uint64_t declared, bool bigBlock, uint64_t blockSize)
+{
+    const std::string head = block.Read(at, 24);
+    uint64_t base = 0, first = at;
+    bool big = bigBlock;
+    for (size_t k = 0; k + 8 <= head.size(); ++k)
+        if (head.compare(k, 4, "II*\0", 4) == 0 || head.compare(k, 4, "MM\0*", 4) == 0) {
+            base = at + k;
+            big = head[k] == 'M';
+            break;
+        }
+    const auto u16 = [&big](const std::string& s, size_t i) {
+        const auto* p = reinterpret_cast<const unsigned char*>(s.data() + i);
+        return big ? uint32_t(p[0]) << 8 | p[1] : uint32_t(p[1]) << 8 | p[0];
+    };
+    const auto u32 = [&](const std::string& s, size_t i) {
+        return big ? u16(s, i) << 16 | u16(s, i + 2) : u16(s, i + 2) << 16 | u16(s, i);
+    };
+    if (base != 0)
+        first = base + u32(block.Read(base, 8), 4);
+    static const uint8_t kTypeSize[14] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8, 4};
+    std::vector<uint64_t> seen;
+    int looks = 0;  // a damaged note costs little time
+    // How far the directory at `ifd` and all it points to reach; nothing
+    // when no directory lies there.
+    const auto walk = [&](const auto& self, uint64_t ifd, int depth) -> std::optional<uint64_t> {
+        if (depth > 4 || ++looks > 256 || seen.size() >= 32 || std::find(seen.begin(), seen.end(), ifd) != seen.end())
+            return std::nullopt;
+        const std::string countBytes = block.Read(ifd, 2);
+        if (countBytes.size() < 2)
+            return std::nullopt;
+        const uint32_t n = u16(countBytes, 0);
+        const uint64_t end = ifd + 2 + 12 * uint64_t(n) + 4;
+        if (n == 0 || n > 512 || end > blockSize)
+            return std::nullopt;
+        const std::string entries = block.Read(ifd + 2, 12 * size_t(n) + 4);
+        for (uint32_t i = 0; i < n; ++i)
+            if (const uint32_t type = u16(entries, i * 12 + 2); type < 1 || type > 13)
+                return std::nullopt;
+        seen.push_back(ifd);
+        uint64_t reach = end;
+        for (uint32_t i = 0; i < n; ++i) {
+            const uint32_t type = u16(entries, i * 12 + 2), count = u32(entries, i * 12 + 4);
+            const uint64_t value = base + u32(entries, i * 12 + 8), size = uint64_t(kTypeSize[type]) * count;
+            if (size > 4 && value + size <= blockSize)
+                reach = std::max(reach, value + size);
+            // A directory's place as a LONG is told from a number by what lies there.
+            if ((type == 13 || type == 4) && count == 1)
+                if (const auto sub = self(self, value, depth + 1))
+                    reach = std::max(reach, *sub);
+        }
+        if (const uint32_t next = u32(entries, n * 12); next != 0)
+            if (const auto more = self(self, base + next, depth + 1))
+                reach = std::max(reach, *more);
+        return reach;
+    };
+    return std::max(at + declared, walk(walk, first, 0).value_or(0));
+}
 
 constexpr uint16_t kExifIfdTag = 0x8769, kGpsIfdTag = 0x8825, kInteropIfdTag = 0xA005, kMakerNoteTag = 0x927C;
 
@@ -440,7 +562,7 @@ std::string EncodeExif(const Exiv2::ExifData& exif, Exiv2::ByteOrder order, cons
         ifds[size_t(ifd)].push_back(std::move(e));
     }
     if (note)
-        ifds[1].push_back(Entry{kMakerNoteTag, 7, static_cast<uint32_t>(note->bytes.size()), "", -2});
+        ifds[1].push_back(Entry{kMakerNoteTag, 7, note->declared, "", -2});
     if (!ifds[3].empty())
         ifds[1].push_back(Entry{kInteropIfdTag, 4, 1, std::string(4, '\0'), 3});
     if (!ifds[1].empty())
@@ -654,6 +776,48 @@ std::string NamedDirectory(const std::string& message)
     return message.substr(at + 9, end - at - 9);
 }
 
+// The namespaces an XMP packet declares (xmlns:prefix="name"), each once,
+// as `visit` is given them with where the name lies.
+template <typename Visit>
+void ForEachNamespace(std::string_view packet, Visit visit)
+{
+    for (size_t at = packet.find("xmlns:"); at != std::string_view::npos; at = packet.find("xmlns:", at + 1)) {
+        const size_t equals = packet.find('=', at);
+        if (equals == std::string_view::npos || equals + 1 >= packet.size())
+            break;
+        const char quote = packet[equals + 1];
+        const size_t end = packet.find(quote, equals + 2);
+        if ((quote != '"' && quote != '\'') || end == std::string_view::npos)
+            continue;
+        visit(equals + 2, packet.substr(equals + 2, end - equals - 2));
+    }
+}
+
+// The library knows some namespaces by a name ending in "/" that packets
+// also declare without it, and writes its own: the packet written declares
+// each namespace as the packet read did, or a strict reader sees other
+// properties. Nothing when the packet needs no change.
+std::optional<std::string> WithNamespacesAsRead(const std::string& written, const std::vector<std::string>& asRead)
+{
+    std::string out = written;
+    bool changed = false;
+    std::vector<std::pair<size_t, std::string_view>> names;
+    ForEachNamespace(written, [&](size_t at, std::string_view name) { names.emplace_back(at, name); });
+    // From the end, so the places before stay right.
+    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+        const auto& [at, name] = *it;
+        const std::string_view bare = name.substr(0, name.size() - 1);
+        if (name.empty() || name.back() != '/' || std::find(asRead.begin(), asRead.end(), name) != asRead.end() ||
+            std::find(asRead.begin(), asRead.end(), bare) == asRead.end())
+            continue;
+        out.erase(at + bare.size(), 1);
+        changed = true;
+    }
+    if (!changed)
+        return std::nullopt;
+    return out;
+}
+
 // The file a metadata write goes to: the library writes the new file in
 // full over the old one and does not check that it all went, so a disk
 // that fills meanwhile would leave a file cut short, taken for written.
@@ -691,7 +855,8 @@ struct ImageMetadata::Data {
     Exiv2::DataBuf icc;
     Exiv2::ByteOrder byteOrder = Exiv2::littleEndian;
     std::optional<MakerNote> makerNote;
-    std::string makerName;  // of the maker note, for messages
+    std::string makerName;                   // of the maker note, for messages
+    std::vector<std::string> xmpNamespaces;  // as the packet read declares them
     // Chunks a PNG input carries beside the library's: colour (gAMA, cHRM,
     // sRGB) and text, as type and data.
     std::vector<std::pair<std::string, std::string>> pngColour, pngText;
@@ -804,6 +969,13 @@ ImageMetadata ImageMetadata::Read(const std::string* path, std::string_view byte
 
     const Source source = path ? Source::OfFile(*path) : Source(bytes);
     const RawParts raw = WalkParts(kind, source);
+    if (!raw.leftSegments.empty()) {
+        std::string names;
+        for (size_t i = 0; i < raw.leftSegments.size(); ++i)
+            names += (i == 0 ? "" : i + 1 == raw.leftSegments.size() ? " and " : ", ") + raw.leftSegments[i];
+        said.push_back("its " + names + (raw.leftSegments.size() == 1 ? " segment is" : " segments are") +
+                       " left out: EXIF, XMP, IPTC and the colour profile are carried, no other segment");
+    }
     m.d_->pngColour = raw.pngColour;
     m.d_->pngText = raw.pngText;
     Exiv2::ExifData& exif = m.d_->exif;
@@ -815,6 +987,17 @@ ImageMetadata ImageMetadata::Read(const std::string* path, std::string_view byte
         iim += stored;
     }
     KeepIptcTimes(m.d_->iptc, iim);
+    // The packet as written: the library's own copy of it is rewritten.
+    std::string xmpRead = raw.xmp;
+    auto xmpTag = exif.findKey(Exiv2::ExifKey("Exif.Image.XMLPacket"));
+    if (kind == Kind::Tiff && xmpTag != exif.end() && xmpTag->size() > 0 && xmpTag->size() < (1 << 24)) {
+        xmpRead.assign(xmpTag->size(), '\0');
+        xmpTag->copy(reinterpret_cast<Exiv2::byte*>(xmpRead.data()), m.d_->byteOrder);
+    }
+    ForEachNamespace(xmpRead, [&m](size_t, std::string_view name) {
+        if (std::find(m.d_->xmpNamespaces.begin(), m.d_->xmpNamespaces.end(), name) == m.d_->xmpNamespaces.end())
+            m.d_->xmpNamespaces.emplace_back(name);
+    });
     for (const char* key : kStorageTags)
         EraseKey(exif, key);
 
@@ -829,8 +1012,23 @@ ImageMetadata ImageMetadata::Read(const std::string* path, std::string_view byte
         // or PNG, a TIFF itself.
         const Source block = kind != Kind::Tiff ? Source(raw.exif) : path ? Source::OfFile(*path) : Source(bytes);
         const auto found = FindMakerNote(block);
+        kept.declared = static_cast<uint32_t>(kept.bytes.size());
         if (found && found->second == kept.bytes.size() && block.Read(found->first, found->second) == kept.bytes) {
             kept.offset = found->first;
+            std::error_code error;
+            const uint64_t blockSize = kind != Kind::Tiff ? raw.exif.size()
+                                       : path             ? std::filesystem::file_size(*path, error)
+                                                          : bytes.size();
+            const uint64_t end = kept.offset + kept.declared;
+            const uint64_t reach =
+                error ? end
+                      : NoteReach(block, kept.offset, kept.declared, m.d_->byteOrder == Exiv2::bigEndian, blockSize);
+            if (reach > end && reach <= kMaxJpegExif)
+                kept.bytes = block.Read(kept.offset, static_cast<size_t>(reach - kept.offset));
+            else if (reach > end && end <= kMaxJpegExif)
+                said.push_back("its maker note (" + MakerOf(exif) + ") points " + std::to_string(reach - end) +
+                               " bytes past its declared end, too far into its EXIF block for any output: those "
+                               "bytes are left out");
         } else {
             auto offset = exif.findKey(Exiv2::ExifKey("Exif.MakerNote.Offset"));
             if (offset != exif.end())
@@ -1015,6 +1213,12 @@ std::string ImageMetadata::WriteInto(const std::string& path, int width, int hei
             image->clearExifData();
         }
         image->setXmpData(xmp);
+        std::string packet;
+        if (!xmp.empty() && Exiv2::XmpParser::encode(packet, xmp) == 0)
+            if (const auto asRead = WithNamespacesAsRead(packet, d_->xmpNamespaces)) {
+                image->setXmpPacket(*asRead);
+                image->writeXmpFromPacket(true);
+            }
         image->setIptcData(d_->iptc);
         if (kind == Kind::Jpeg && !comment.empty())
             image->setComment(comment);

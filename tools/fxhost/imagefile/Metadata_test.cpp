@@ -5,6 +5,7 @@
 #include <exiv2/exiv2.hpp>
 
 #include "fxplugin.h"
+#include "testing/TestFolder.h"
 
 // The library's interface hands its images out in std::auto_ptr.
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
@@ -84,6 +85,144 @@ TEST(ImageMetadata, BigTiffMetadataIsSaidToBeLeftOut)
         const ImageMetadata m = ImageMetadata::FromBytes(c.file, &warning);
         EXPECT_EQ(warning, c.warning);
         EXPECT_FALSE(m.HasExif());
+    }
+}
+
+std::string Le16(uint32_t v) { return {char(v & 0xFF), char(v >> 8 & 0xFF)}; }
+std::string Le32(uint32_t v) { return Le16(v & 0xFFFF) + Le16(v >> 16); }
+std::string Entry(uint16_t tag, uint16_t type, uint32_t count, uint32_t value)
+{
+    return Le16(tag) + Le16(type) + Le32(count) + Le32(value);
+}
+
+// A JPEG's start, the segments given (marker, data) and the end mark.
+std::string JpegWithSegments(const std::vector<std::pair<uint8_t, std::string>>& segments)
+{
+    std::string f = "\xFF\xD8"s;
+    for (const auto& [marker, data] : segments)
+        f += "\xFF"s + char(marker) + char((data.size() + 2) >> 8) + char((data.size() + 2) & 0xFF) + data;
+    return f + "\xFF\xD9"s;
+}
+
+// Where the maker note lies in the hand-made blocks below.
+constexpr uint32_t kNoteAt = 44;
+
+// A little-endian EXIF block whose maker note, at kNoteAt, declares
+// `declared` bytes and is followed by `note`'s bytes: IFD0 with the EXIF
+// directory's place, the EXIF directory with the note's.
+std::string BlockWithNote(uint32_t declared, const std::string& note)
+{
+    std::string b = "II*\0"s + Le32(8);
+    b += Le16(1) + Entry(0x8769, 4, 1, 26) + Le32(0);
+    b += Le16(1) + Entry(0x927C, 7, declared, kNoteAt) + Le32(0);
+    return b + note;
+}
+
+// Some makers' notes declare a length short of the data their own
+// directories point to: the note goes on up to the furthest byte they
+// reach inside the block, with the length it declared, so its offsets find
+// what they found.
+TEST(ImageMetadata, MakerNoteKeepsWhatItsDirectoriesPointPastItsEnd)
+{
+    // Behind a name, a TIFF header of its own at kNoteAt + 10, from which
+    // its offsets count: its directory (2 entries, at header + 8) ends at
+    // the declared 48 bytes; a text value lies at header + 40 (12 bytes)
+    // and a sub-directory at header + 52, whose 12-byte value lies at
+    // header + 70.
+    std::string named = "Nikon\0\x02\x10\0\0"s + "II*\0"s + Le32(8);
+    named += Le16(2) + Entry(0x0002, 2, 12, 40) + Entry(0x0011, 13, 1, 52) + Le32(0);
+    named += "\x11\x22"s + "LENS 18-55MM"s + Le16(1) + Entry(0x0201, 4, 3, 70) + Le32(0) + std::string(12, '\x7E');
+    // Its directory at its start, offsets counting from the block's start:
+    // 20 shorts at kNoteAt + 18 run past the declared 30 bytes.
+    std::string plain = Le16(1) + Entry(0x0001, 3, 20, kNoteAt + 18) + Le32(0);
+    for (uint16_t i = 0; i < 20; ++i)
+        plain += Le16(1000 + i);
+    // A value said to lie past the block's end adds nothing.
+    const std::string outside = Le16(1) + Entry(0x0001, 2, 40, 4000) + Le32(0) + "tail";
+    const struct {
+        const char* what;
+        std::string note;
+        uint32_t declared, reach;  // reach: from the block's start
+    } cases[] = {
+        {"own header", named, 48, kNoteAt + 10 + 70 + 12},
+        {"block offsets", plain, 30, kNoteAt + 18 + 40},
+        {"outside the block", outside, 18, kNoteAt + 18},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string block = BlockWithNote(c.declared, c.note);
+        ASSERT_LE(c.reach, block.size());
+        std::string warning;
+        const ImageMetadata m = ImageMetadata::FromBytes(JpegWithSegments({{0xE1, "Exif\0\0"s + block}}), &warning);
+        EXPECT_EQ(warning, "");
+        const std::optional<std::string> given = m.ExifBlock();
+        ASSERT_TRUE(given);
+        ASSERT_GE(given->size(), c.reach);
+        EXPECT_EQ(given->substr(kNoteAt, c.reach - kNoteAt), block.substr(kNoteAt, c.reach - kNoteAt));
+        Exiv2::ExifData back;
+        Exiv2::ExifParser::decode(back, reinterpret_cast<const Exiv2::byte*>(given->data()), uint32_t(given->size()));
+        auto note = back.findKey(Exiv2::ExifKey("Exif.Photo.MakerNote"));
+        ASSERT_NE(note, back.end());
+        EXPECT_EQ(note->count(), long(c.declared));
+    }
+}
+
+// The library knows some namespaces by a name ending in "/" that packets
+// declare without it; each goes on named as the packet named it, into
+// every format, with its properties.
+TEST(ImageMetadata, XmpNamespacesGoOnAsThePacketDeclaredThem)
+{
+    testfiles::TestFolder dir;
+    const auto packet = [](const std::string& ns) {
+        return "http://ns.adobe.com/xap/1.0/\0"s +
+               "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
+               "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\"><rdf:Description rdf:about=\"\" "
+               "xmlns:MicrosoftPhoto=\"" +
+               ns +
+               "\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><MicrosoftPhoto:Rating>75</MicrosoftPhoto:Rating>"
+               "<dc:format>image/jpeg</dc:format></rdf:Description></rdf:RDF></x:xmpmeta>";
+    };
+    for (const std::string& ns : {"http://ns.microsoft.com/photo/1.0"s, "http://ns.microsoft.com/photo/1.0/"s}) {
+        std::string warning;
+        const ImageMetadata m = ImageMetadata::FromBytes(JpegWithSegments({{0xE1, packet(ns)}}), &warning);
+        EXPECT_EQ(warning, "");
+        for (const char* name : {"out.jpg", "out.png", "out.tif"}) {
+            SCOPED_TRACE(ns + " into " + name);
+            ImageFile::Write(HostImage(4, 2, plugInModeRGBColor, false), dir / name);
+            EXPECT_EQ(m.WriteInto(dir / name, 4, 2, plugInModeRGBColor), "");
+            // The file's bytes: the library's reading gives its own spelling.
+            const std::string written = testfiles::Load(dir / name);
+            EXPECT_NE(written.find("xmlns:MicrosoftPhoto=\"" + ns + "\""), std::string::npos);
+            EXPECT_NE(written.find("xmlns:dc=\"http://purl.org/dc/elements/1.1/\""), std::string::npos);
+            Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(dir / name);
+            image->readMetadata();
+            EXPECT_EQ(image->xmpData()["Xmp.MicrosoftPhoto.Rating"].toString(), "75");
+        }
+    }
+}
+
+// Only EXIF, XMP, IPTC and the colour profile go on: another camera
+// segment is named once, as left out; those of most photographs (MPF,
+// Adobe's, Ducky's) and the format's own are left out in silence.
+TEST(ImageMetadata, OtherCameraSegmentsAreNamedWhenLeftOut)
+{
+    const std::pair<uint8_t, std::string> meta{0xE3, "Meta\0\0\0\x0A"s}, info{0xEC, "[picture info] type=1"s},
+        ciff{0xE0, "II\x1A\0\0\0HEAPJPGM"s}, mpf{0xE2, "MPF\0MM\0*"s}, adobe{0xEE, "Adobe\0\x64\0\0\0\0\x01"s},
+        ducky{0xEC, "Ducky\0\x01\0\x04\0\0\0\x5A"s}, jfif{0xE0, "JFIF\0\x01\x01\0\0\x01\0\x01\0\0"s};
+    const struct {
+        std::vector<std::pair<uint8_t, std::string>> segments;
+        std::string warning;
+    } cases[] = {
+        {{jfif, meta}, "its APP3 \"Meta\" segment is left out"},
+        {{meta, info, meta, ciff},
+         "its APP3 \"Meta\", APP12 \"[picture info] type=1\" and APP0 \"HEAPJPGM\" segments are left out"},
+        {{jfif, mpf, adobe, ducky}, ""},
+    };
+    for (const auto& c : cases) {
+        std::string warning;
+        ImageMetadata::FromBytes(JpegWithSegments(c.segments), &warning);
+        EXPECT_EQ(warning.substr(0, c.warning.size()), c.warning);
+        EXPECT_EQ(warning.empty(), c.warning.empty()) << warning;
     }
 }
 
