@@ -6,7 +6,8 @@
 // where the test module says they are, change what OK renders; every
 // documented key reaches a dialog opened on an earlier run's settings, also
 // after a click in the preview and an effect picked; the window manager's
-// close cancels.
+// close cancels; the next dialog opens at the zoom, place and size the last
+// one was left at, also when the window manager moved or sized it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -510,6 +511,101 @@ TEST(FxsuiteDialogWindow, KeysReachTheDialogOpenedOnAnEarlierRunsSettings)
     };
     for (const Case& c : cases)
         check(c);
+}
+
+// The value of a key in a settings file's text, "" when it has none.
+std::string StoredValue(const std::string& settings, const std::string& key)
+{
+    std::istringstream in(settings);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(key + "=", 0) == 0)
+            return line.substr(key.size() + 1);
+    return {};
+}
+
+// Two openings under a window manager, the first on the settings an
+// earlier run left (a place, a size, the fit): the zoom set with the keys
+// and the place and size the manager gave the window's frame are where the
+// next dialog opens after OK; and the next opening, left where it opened,
+// writes back the same place, so the window does not creep by the
+// manager's decoration from one opening to the next.
+TEST(FxsuiteDialogWindow, TheNextDialogOpensAtTheZoomPlaceAndSizeTheLastWasLeftAt)
+{
+    if (const std::string missing = XSession::Missing(); !missing.empty())
+        GTEST_SKIP() << "needs " << missing << " to drive the window from outside";
+    TempDir dir;
+    WritePam(dir / "in.pam", TestPattern(60, 40, "RGB", 255, 5));
+    const std::filesystem::path folder = std::filesystem::path(dir / "config") / "Zel Software" / "Tintora 3.0 Omnia";
+    std::filesystem::create_directories(folder);
+    const std::string stored = (folder / "Settings.conf").string();
+    WriteFile(stored,
+              "DialogX=40\nDialogY=30\nDialogWidth=880\nDialogHeight=640\nDisplayWidth=1280\n"
+              "DisplayHeight=1024\nZoom=1\n");
+    XSession session(dir.Path());
+    ASSERT_FALSE(session.Display().empty());
+    if (!session.StartWindowManager())
+        GTEST_SKIP() << "needs twm to move the window as a user does; " << ReadFile(dir / "twm.log");
+    const auto open = [&] {
+        session.StartFxhost(
+            {"run", ModulePath("fxsuite"), dir / "in.pam", dir / "out.pam"},
+            {{"GSETTINGS_BACKEND", "memory"}, {"HOME", dir / "home"}, {"XDG_CONFIG_HOME", dir / "config"}});
+        const std::string window = session.AwaitWindow(kDialogTitle);
+        if (!window.empty() && session.AwaitChange(window, fxtest::ScreenPixels{}, 0, 0, 40, 40).Empty())
+            return std::string();
+        return window;
+    };
+    const auto same = [](const fxtest::WindowGeometry& a, const fxtest::WindowGeometry& b) {
+        return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+    };
+
+    std::string window = open();
+    ASSERT_FALSE(window.empty()) << session.Report();
+    // 1:1, then a step in: 3:1.
+    session.Keys(window, {"ctrl+alt+0", "ctrl+plus"});
+    const fxtest::WindowGeometry opened = session.Geometry(window);
+    const std::string frame = fxtest::WindowFrame(session.Display(), window);
+    ASSERT_NE(frame, window) << "the manager put the window in no frame";
+    session.Xdotool({"windowmove", frame, "150", "110"});
+    ASSERT_TRUE(fxtest::WaitUntil([&] { return session.Geometry(window).x != opened.x; }))
+        << "the manager did not move the window; " << session.Report();
+    // A few pixels larger: OK, at the foot, then lies under the point
+    // clicked whether or not the dialog has laid itself out again.
+    constexpr int kGrowX = 8, kGrowY = 4;
+    session.Xdotool(
+        {"windowsize", window, std::to_string(opened.width + kGrowX), std::to_string(opened.height + kGrowY)});
+    fxtest::WindowGeometry left;
+    ASSERT_TRUE(fxtest::WaitUntil([&] {
+        left = session.Geometry(window);
+        return left.width == opened.width + kGrowX && left.height == opened.height + kGrowY;
+    })) << "the manager did not resize the window; "
+        << session.Report();
+    session.Click(window, left.width - 63 - kGrowX / 2, left.height - 23 - kGrowY / 2);
+    ASSERT_EQ(session.WaitForExit(), 0) << session.Report();
+    const std::string settings = ReadFile(stored);
+    for (const auto& [key, value] :
+         std::vector<std::pair<std::string, std::string>>{{"Zoom", "0"},
+                                                          {"ScaleNum", "3"},
+                                                          {"ScaleDenom", "1"},
+                                                          {"DialogWidth", std::to_string(left.width)},
+                                                          {"DialogHeight", std::to_string(left.height)}})
+        EXPECT_EQ(StoredValue(settings, key), value) << key << " in:\n" << settings;
+    ASSERT_TRUE(fxtest::WaitUntil([&] { return session.Window(kDialogTitle).empty(); })) << session.Report();
+
+    window = open();
+    ASSERT_FALSE(window.empty()) << session.Report();
+    fxtest::WindowGeometry now;
+    EXPECT_TRUE(fxtest::WaitUntil([&] { return same(now = session.Geometry(window), left); }))
+        << "opened at " << now.x << "," << now.y << " " << now.width << "x" << now.height << ", left at " << left.x
+        << "," << left.y << " " << left.width << "x" << left.height;
+    // From 3:1 a step out gives 1:1; from the fit it would stay at the fit.
+    session.Keys(window, {"ctrl+minus"});
+    session.Click(window, now.width - 63, now.height - 23);
+    ASSERT_EQ(session.WaitForExit(), 0) << session.Report();
+    const std::string again = ReadFile(stored);
+    EXPECT_EQ(StoredValue(again, "Zoom"), "0") << again;
+    EXPECT_EQ(StoredValue(again, "ScaleNum"), "1") << again;
+    for (const char* key : {"DialogX", "DialogY", "DialogWidth", "DialogHeight"})
+        EXPECT_EQ(StoredValue(again, key), StoredValue(settings, key)) << key;
 }
 
 // The window manager's close button (here twm's delete, which asks the

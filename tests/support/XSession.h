@@ -104,6 +104,10 @@ std::vector<std::string> ShownWindows(const std::string& display, const std::opt
 // The window's title as a window manager shows it; "" when it has none.
 std::string WindowTitle(const std::string& display, const std::string& window);
 
+// The window a window manager put `window` in (its frame, a child of the
+// root), the window itself when none did; "" when it is gone.
+std::string WindowFrame(const std::string& display, const std::string& window);
+
 // Whether a window manager runs on the X server `display`.
 bool WindowManagerRunning(const std::string& display);
 

@@ -199,6 +199,37 @@ std::string WindowTitle(const std::string& display, const std::string& window)
     return title;
 }
 
+std::string WindowFrame(const std::string& display, const std::string& window)
+{
+    char* end = nullptr;
+    unsigned long id = std::strtoul(window.c_str(), &end, 0);
+    if (window.empty() || *end != '\0')
+        return {};
+    Display* server = XOpenDisplay(display.c_str());
+    if (server == nullptr)
+        return {};
+    XErrorHandler previous = XSetErrorHandler(IgnoreError);
+    bool found = false;
+    for (;;) {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(server, id, &root, &parent, &children, &count))
+            break;
+        if (children != nullptr)
+            XFree(children);
+        if (parent == root || parent == 0) {
+            found = true;
+            break;
+        }
+        id = parent;
+    }
+    XSync(server, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(server);
+    return found ? std::to_string(id) : std::string();
+}
+
 bool WindowManagerRunning(const std::string& display)
 {
     Display* server = XOpenDisplay(display.c_str());

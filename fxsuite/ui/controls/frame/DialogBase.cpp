@@ -108,6 +108,16 @@ bool DialogBase::Create(wxWindow* parent, wxWindowID id, const wxBitmap& titleIc
     Bind(wxEVT_ERASE_BACKGROUND, [](wxEraseEvent&) {});
     Bind(wxEVT_PAINT, &DialogBase::OnPaint, this);
     Bind(wxEVT_SIZE, &DialogBase::OnSize, this);
+    // A window manager moves and sizes the window without DoSetSize: its
+    // moves and sizes reach the record only as these events. The toolkit
+    // reports the position of the manager's frame, which is where a move to
+    // that position puts the frame again, so the saved place does not drift
+    // by the decoration on each opening.
+    Bind(wxEVT_MOVE, [this](wxMoveEvent& event) {
+        event.Skip();
+        if (created_)
+            RecordGeometry();
+    });
     created_ = true;
     asked_ = GetSize();
     // After a resize from outside, the main dialog asks for at least its
@@ -228,8 +238,11 @@ wxSize DialogBase::SizeToKeep() const
 void DialogBase::OnSize(wxSizeEvent& event)
 {
     event.Skip();
-    if (created_ && GetSize() != shapeSize_)
+    if (!created_)
+        return;
+    if (GetSize() != shapeSize_)
         UpdateShape(GetSize());
+    RecordGeometry();
 }
 
 void DialogBase::OnMouse(wxMouseEvent& event)

@@ -231,8 +231,13 @@ void IPMHostDialog::OnPreviewEvent(wxCommandEvent& event)
     switch (event.GetInt()) {
     case kKindZoom: {
         const auto* scale = static_cast<const int32_t*>(event.GetClientData());
-        if (controlBar_ && scale)
-            controlBar_->SetScale(scale[0], scale[1]);
+        // The bar keeps the fit or the scale chosen, which it saves for an
+        // opening at the last zoom used.
+        if (controlBar_) {
+            controlBar_->SetZoomFit(event.GetExtraLong() == PreviewGeometry::kZoomFit);
+            if (scale)
+                controlBar_->SetScale(scale[0], scale[1]);
+        }
         if (!navigator_)
             return;
         const bool loupe = event.GetExtraLong() == kLoupeZoomSetting;

@@ -521,15 +521,17 @@ TEST_F(DialogEventsTest, ZoomToolAndBrowserAcceleratorsReachPreviewControlBarAnd
         EXPECT_EQ(preview->GetGeometry().GetNumerator(), 1);
         EXPECT_EQ(preview->GetGeometry().GetDenominator(), 1);
         EXPECT_NE(preview->GetGeometry().GetZoomMode(), PreviewGeometry::kZoomFit);
-        // The preview's zoom report reaches the bar and the navigator.
+        // The preview's zoom report reaches the bar, which keeps the fit or
+        // the scale for the next opening, and the navigator.
         int32_t numerator = 0, denominator = 0;
-        dialog.GetControlBar()->SetZoomFit(false);
+        EXPECT_FALSE(dialog.GetControlBar()->GetZoomFit());
         dialog.GetControlBar()->GetScale(&numerator, &denominator);
         EXPECT_EQ(numerator, 1);
         EXPECT_EQ(denominator, 1);
         EXPECT_FALSE(dialog.GetNavigator()->IsLoupeMode());
         SendMenu(dialog, kZoomFitCommand);
         EXPECT_EQ(preview->GetGeometry().GetZoomMode(), PreviewGeometry::kZoomFit);
+        EXPECT_TRUE(dialog.GetControlBar()->GetZoomFit());
         EXPECT_TRUE(dialog.GetNavigator()->IsLoupeMode());
 
         const std::pair<int, int32_t> tools[] = {{kToolHandCommand, 2}, {kToolLoupeCommand, 1}, {kToolArrowCommand, 0}};
