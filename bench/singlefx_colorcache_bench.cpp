@@ -188,13 +188,8 @@ struct CmykImage {
     CmykImage()
     {
         memoryOnly.memory = &kMemory;
-#if SINGLEFX_SHARPENING
-        buffer = PlaneBuffer::Create(memoryOnly, nullptr, kWidth, kHeight, 4, 0, 1, plugInModeCMYKColor, 0);
-        output = PlaneBuffer::Create(memoryOnly, nullptr, kWidth, kHeight, 4, 0, 1, plugInModeCMYKColor, 0);
-#else
         buffer = PlaneBuffer::Create(memoryOnly, nullptr, kWidth, kHeight, 4, 0, 1, plugInModeCMYKColor, 0, 0, 0);
         output = PlaneBuffer::Create(memoryOnly, nullptr, kWidth, kHeight, 4, 0, 1, plugInModeCMYKColor, 0, 0, 0);
-#endif
         PlaneBuffer::Lock(memoryOnly, *buffer);
         PlaneBuffer::Lock(memoryOnly, *output);
         uint32_t state = 12345;
@@ -316,22 +311,20 @@ void RoundTrip(benchmark::State& state, ImagingContext& context, bool wholeImage
 }
 
 // With the caches, as a plug-in invocation has them: made and primed once,
-// released at the end.
-int64_t RoundTripWithCache(benchmark::State& state, int64_t host, bool reduced, bool wholeImage = false)
+// released at the end. A sharpening plug-in's caches are exact.
+int64_t RoundTripWithCache(benchmark::State& state, int64_t host, bool reduced, bool wholeImage = false,
+                           bool sharpening = false)
 {
     ImagingContext context;
     context.memory = &kMemory;
     context.colorServices = HostOf(host);
+    context.sharpening = sharpening;
     gHostCalls = 0;
     singlefx::CreateColorCachePair(context, plugInModeCMYKColor, &context.imageToRgb, &context.rgbToImage);
-#if !SINGLEFX_SHARPENING
     if (reduced) {
         context.imageToRgb->SetReducedPrecision(true);
         context.rgbToImage->SetReducedPrecision(true);
     }
-#else
-    (void)reduced;
-#endif
     RoundTrip(state, context, wholeImage);
     singlefx::DeleteColorCache(&context.imageToRgb);
     singlefx::DeleteColorCache(&context.rgbToImage);
@@ -340,11 +333,8 @@ int64_t RoundTripWithCache(benchmark::State& state, int64_t host, bool reduced, 
 
 int64_t RoundTripWithCache(benchmark::State& state)
 {
-#if SINGLEFX_SHARPENING
-    return RoundTripWithCache(state, state.range(0), false);
-#else
-    return RoundTripWithCache(state, state.range(0), state.range(1) != 0);
-#endif
+    const bool sharpening = state.range(2) != 0;
+    return RoundTripWithCache(state, state.range(0), state.range(1) != 0, false, sharpening);
 }
 
 int64_t RoundTripEveryPixel(benchmark::State& state)
@@ -415,9 +405,9 @@ void BM_CmykRoundTripWithCacheHostKeepsMemory(benchmark::State& state)
         return;
     Image();
     HostKeepsMemory(true);
-    int64_t calls = RoundTripWithCache(state);
+    int64_t calls = RoundTripWithCache(state, state.range(0), state.range(1) != 0);
     for (auto _ : state)
-        calls = RoundTripWithCache(state);
+        calls = RoundTripWithCache(state, state.range(0), state.range(1) != 0);
     HostKeepsMemory(false);
     SetCounters(state, calls);
 }
@@ -448,14 +438,15 @@ void BM_CmykWholeImageRoundTripWithCache(benchmark::State& state)
     SetCounters(state, calls);
 }
 
-// Arguments: host (0 fxhost's engine, 1 ICC), reduced precision keys.
+// Arguments: host (0 fxhost's engine, 1 ICC), reduced precision keys, a
+// sharpening plug-in's exact caches.
 BENCHMARK(BM_CmykRoundTripWithCache)
-    ->ArgNames({"icc_host", "reduced"})
-    ->Args({0, 0})
-    ->Args({1, 0})
-#if !SINGLEFX_SHARPENING
-    ->Args({1, 1})
-#endif
+    ->ArgNames({"icc_host", "reduced", "sharpening"})
+    ->Args({0, 0, 0})
+    ->Args({1, 0, 0})
+    ->Args({1, 1, 0})
+    ->Args({0, 0, 1})
+    ->Args({1, 0, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 BENCHMARK(BM_CmykRoundTripEveryPixelThroughHost)

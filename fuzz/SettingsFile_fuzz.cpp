@@ -6,24 +6,23 @@
 #include "ParameterBlock.h"
 #include "SettingsFile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
 namespace {
 
-using singlefx::ParameterBlock;
+using singlefx::HeldParameterBlock;
 using singlefx::SettingsFile;
 using singlefx::SettingsLayout;
 
 // Slots 1, 2, 4 and 5 of the effect area, as an effect with a gap would.
 constexpr SettingsLayout kLayout{"Fuzz Effect", 4, {0, 1, 3, 4}};
 
-std::unique_ptr<ParameterBlock> Block(int32_t fill)
+std::unique_ptr<HeldParameterBlock> Block(int32_t fill)
 {
-    auto block = std::make_unique<ParameterBlock>();
-    std::memset(block.get(), 0, sizeof(ParameterBlock));
-    for (int32_t& word : block->effect)
-        word = fill;
+    auto block = std::make_unique<HeldParameterBlock>();
+    std::fill(block->effect, block->effect + block->EffectWords(), fill);
     return block;
 }
 
@@ -36,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto before = Block(0x5a5a5a5a);
     SettingsFile file(path, *block, kLayout);
     if (file.Read() != 1) {
-        FX_FUZZ_REQUIRE(std::memcmp(block.get(), before.get(), sizeof(ParameterBlock)) == 0);
+        FX_FUZZ_REQUIRE(std::memcmp(block->memory, before->memory, block->Bytes()) == 0);
         return 0;
     }
     const std::string again = path + ".again.zel";

@@ -1,4 +1,4 @@
-# singlefx_effect_family(SOURCES <files...> [NAME <family>] [SHARPENING]
+# singlefx_effect_family(SOURCES <files...> [NAME <family>]
 #                        [TESTS <files...>] [TEST_LINKS <libs...>])
 #
 # One module per plug-in of a family, the catalogue's rows
@@ -6,9 +6,7 @@
 # once with SINGLEFX_PLUGIN naming its catalogue entry, the family's other
 # sources once for all its plug-ins. With wxWidgets the
 # dialog runs in a real window. NAME (the folder's name by default) names the
-# kernel test program singlefx_<NAME>_test built from TESTS. SHARPENING
-# builds the modules and the tests on the sharpening framework; the effects
-# page still links their *Effect.cpp files in the general build.
+# kernel tests singlefx_<NAME>_test built from TESTS.
 #
 # With tests, each plug-in's objects can be linked again as the test-only
 # sfxtest_<plugin>_window with the test module's scripted window services, so
@@ -16,42 +14,28 @@
 # switches. Those modules are left out of the default build: the end-to-end
 # program depends on the ones its window cases drive (tests/e2e).
 #
-# A family's kernel tests on the general framework are compiled into the
-# object library singlefx_<NAME>_test_objects and linked, with every other
-# such family's (and the other tests singlefx_family_tests collects), into
-# the one program singlefx_effects_test (singlefx/effects/CMakeLists.txt):
-# each program was a link of its own for a run of a tenth of a second.
-# Sharpening's tests, on the sharpening framework, stay a program of their
-# own.
+# A family's kernel tests are compiled into the object library
+# singlefx_<NAME>_test_objects and linked, with every other family's (and
+# the other tests singlefx_family_tests collects), into the one program
+# singlefx_effects_test (singlefx/effects/CMakeLists.txt): each program was
+# a link of its own for a run of a tenth of a second.
 #
 # Only the *Effect.cpp sources depend on the plug-in; the family's other
-# sources are compiled once and shared by its modules. On the general
-# framework each plug-in's effect is compiled once under the name
-# ThisEffect_<plugin>, which the effects page generator links beside the
-# others, and a generated line gives it the name ThisEffect in the module.
+# sources are compiled once and shared by its modules. Each plug-in's
+# effect is compiled once under the name ThisEffect_<plugin>, which the
+# effects page generator links beside the others, and a generated line
+# gives it the name ThisEffect in the module.
 include_guard(GLOBAL)
 
 # singlefx_doc_effect(<plugin> OBJECTS <object libraries...>)
-# singlefx_doc_effect(<plugin> <sources...> LINKS <libs...>)
 #
 # The effects page generator links every plug-in's effect at once, each
 # under the name ThisEffect_<plugin>, and reads the effect module's control
-# table from there: the module's own objects where they are built on the
-# generator's framework, else the sources compiled again under that name.
+# table from there: the objects the module already compiled.
 function(singlefx_doc_effect plugin)
-  cmake_parse_arguments(A "" "" "LINKS;OBJECTS" ${ARGN})
+  cmake_parse_arguments(A "" "" "OBJECTS" ${ARGN})
   set_property(GLOBAL APPEND PROPERTY SINGLEFX_DOC_EFFECTS ${plugin})
-  # Objects the modules already compiled, on the generator's framework.
-  if(A_OBJECTS)
-    set_property(GLOBAL APPEND PROPERTY SINGLEFX_DOC_OBJECTS ${A_OBJECTS})
-    return()
-  endif()
-  set(target singlefx_doc_${plugin})
-  add_library(${target} OBJECT EXCLUDE_FROM_ALL ${A_UNPARSED_ARGUMENTS})
-  target_link_libraries(${target} PRIVATE pluginapi singlefx_skin singlefx_core ${A_LINKS})
-  target_compile_definitions(${target} PRIVATE SINGLEFX_PLUGIN="${plugin}" ThisEffect=ThisEffect_${plugin})
-  target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/singlefx/effects)
-  set_property(GLOBAL APPEND PROPERTY SINGLEFX_DOC_OBJECTS ${target})
+  set_property(GLOBAL APPEND PROPERTY SINGLEFX_DOC_OBJECTS ${A_OBJECTS})
 endfunction()
 
 # The plug-ins of a family in catalogue order: the rows whose keys are the
@@ -69,7 +53,7 @@ function(singlefx_catalogue_plugins family out)
 endfunction()
 
 function(singlefx_effect_family)
-  cmake_parse_arguments(A "SHARPENING" "NAME" "SOURCES;TESTS;TEST_LINKS" ${ARGN})
+  cmake_parse_arguments(A "" "NAME" "SOURCES;TESTS;TEST_LINKS" ${ARGN})
   # The catalogue, above the families whose keys it names.
   set(catalogue_dir ${CMAKE_SOURCE_DIR}/singlefx/effects)
   if(NOT A_NAME)
@@ -79,15 +63,8 @@ function(singlefx_effect_family)
   if(NOT A_PLUGINS)
     message(FATAL_ERROR "effect family ${A_NAME}: no row of singlefx/effects/PluginCatalogue.h takes its keys")
   endif()
-  if(A_SHARPENING)
-    set(kit singlefx_effectkit_sharp)
-    set(framework singlefx_skin_sharpening singlefx_core_sharp)
-    set(variant SHARPENING)
-  else()
-    set(kit singlefx_effectkit)
-    set(framework singlefx_skin singlefx_core)
-    set(variant)
-  endif()
+  set(kit singlefx_effectkit)
+  set(framework singlefx_skin singlefx_core)
   if(TARGET singlefx_platform_wx)
     set(services ${SINGLEFX_WX_SERVICES_SOURCE})
     set(links ${kit} singlefx_platform_wx)
@@ -102,10 +79,6 @@ function(singlefx_effect_family)
   set(doc_shared ${A_SOURCES})
   list(FILTER doc_shared EXCLUDE REGEX "Effect\\.cpp$")
   list(GET A_PLUGINS 0 doc_first)
-  set(doc_links singlefx_effectkit)
-  if(TARGET singlefx_platform_wx)
-    list(APPEND doc_links singlefx_platform_wx)
-  endif()
   set(shared_objects)
   if(doc_shared)
     set(shared_objects ${A_NAME}_shared_effect)
@@ -125,10 +98,9 @@ function(singlefx_effect_family)
     target_compile_definitions(${objects} PRIVATE SINGLEFX_PLUGIN="${plugin}")
     target_include_directories(${objects} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${catalogue_dir})
     set_target_properties(${objects} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-    if(NOT A_SHARPENING)
-      target_compile_definitions(${objects} PRIVATE ThisEffect=ThisEffect_${plugin})
-      set(named ${CMAKE_CURRENT_BINARY_DIR}/${plugin}_ThisEffect.cpp)
-      file(CONFIGURE OUTPUT ${named} CONTENT
+    target_compile_definitions(${objects} PRIVATE ThisEffect=ThisEffect_${plugin})
+    set(named ${CMAKE_CURRENT_BINARY_DIR}/${plugin}_ThisEffect.cpp)
+    file(CONFIGURE OUTPUT ${named} CONTENT
 "// Generated by singlefx/effects/SingleEffectFamily.cmake.
 #include \"EffectModule.h\"
 
@@ -137,25 +109,18 @@ const EffectModule& ThisEffect_${plugin}();
 const EffectModule& ThisEffect() { return ThisEffect_${plugin}(); }
 }  // namespace singlefx
 " @ONLY)
-      list(APPEND effect_sources ${named})
-    endif()
-    singlefx_plugin(NAME ${plugin} ${variant} EFFECT_SOURCES ${effect_sources}
+    list(APPEND effect_sources ${named})
+    singlefx_plugin(NAME ${plugin} EFFECT_SOURCES ${effect_sources}
       SERVICES_SOURCES ${services} LINKS ${links})
     set_property(GLOBAL APPEND PROPERTY SINGLEFX_EFFECT_PLUGINS ${plugin})
-    if(NOT A_SHARPENING)
-      if(plugin STREQUAL doc_first)
-        singlefx_doc_effect(${plugin} OBJECTS ${objects} ${shared_objects})
-      else()
-        singlefx_doc_effect(${plugin} OBJECTS ${objects})
-      endif()
-    elseif(plugin STREQUAL doc_first)
-      singlefx_doc_effect(${plugin} ${doc_sources} ${doc_shared} LINKS ${doc_links})
+    if(plugin STREQUAL doc_first)
+      singlefx_doc_effect(${plugin} OBJECTS ${objects} ${shared_objects})
     else()
-      singlefx_doc_effect(${plugin} ${doc_sources} LINKS ${doc_links})
+      singlefx_doc_effect(${plugin} OBJECTS ${objects})
     endif()
     if(FX_TESTS AND TARGET singlefx_platform_wx AND EXISTS ${scripted})
       set(window sfxtest_${plugin}_window)
-      singlefx_plugin(NAME ${window} ${variant} TEST_ONLY EFFECT_SOURCES ${effect_sources}
+      singlefx_plugin(NAME ${window} TEST_ONLY EFFECT_SOURCES ${effect_sources}
         SERVICES_SOURCES ${scripted} LINKS ${kit} singlefx_platform_wx_testing)
       # Built only for a test that depends on it by name.
       if(TARGET ${window})
@@ -166,17 +131,14 @@ const EffectModule& ThisEffect() { return ThisEffect_${plugin}(); }
       endif()
     endif()
   endforeach()
-  if(FX_TESTS AND A_TESTS AND A_SHARPENING)
-    fx_test(NAME singlefx_${A_NAME}_test SOURCES ${A_TESTS} LINKS ${kit} ${A_TEST_LINKS})
-    target_include_directories(singlefx_${A_NAME}_test PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${catalogue_dir})
-  elseif(FX_TESTS AND A_TESTS)
+  if(FX_TESTS AND A_TESTS)
     singlefx_family_tests(singlefx_${A_NAME}_test SOURCES ${A_TESTS} LINKS ${kit} ${A_TEST_LINKS})
   endif()
 endfunction()
 
 # singlefx_family_tests(<name> SOURCES <files...> LINKS <libs...>)
 #
-# Tests on the general framework for singlefx_effects_test, compiled into
+# Tests for singlefx_effects_test, compiled into
 # the object library <name>_objects as fx_test would compile a program
 # <name> (the same units, so the same objects), with the folder's headers.
 function(singlefx_family_tests name)

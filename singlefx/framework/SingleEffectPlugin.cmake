@@ -1,29 +1,24 @@
-# singlefx_plugin(NAME <module> EFFECT_SOURCES <files...> [SHARPENING] [TEST_ONLY]
+# singlefx_plugin(NAME <module> EFFECT_SOURCES <files...> [TEST_ONLY]
 #                 [SERVICES_SOURCES <files...>] [LINKS <libs...>])
 #
-# One single-effect plug-in module: the framework (general build, or the
-# sharpening build with SHARPENING) plus one effect, whose sources define
-# singlefx::ThisEffect(). SERVICES_SOURCES define singlefx::ModuleServices()
+# One single-effect plug-in module: the framework plus one effect, whose
+# sources define singlefx::ThisEffect() (which says whether it sharpens).
+# SERVICES_SOURCES define singlefx::ModuleServices()
 # (dialog runner and message boxes); without them the dialog runs in a
 # window on wxWidgets (started only when a dialog is shown), or headless
-# where wxWidgets is missing. The module links the skin library of its
-# build either way, for the effect's BuildDialog. A TEST_ONLY module is
+# where wxWidgets is missing. The module links the skin library either way,
+# for the effect's BuildDialog. A TEST_ONLY module is
 # built only with the tests, into their modules folder (fx_test_module).
 include_guard(GLOBAL)
 
 function(singlefx_plugin)
-  cmake_parse_arguments(A "SHARPENING;TEST_ONLY" "NAME" "EFFECT_SOURCES;SERVICES_SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(A "TEST_ONLY" "NAME" "EFFECT_SOURCES;SERVICES_SOURCES;LINKS" ${ARGN})
   if(NOT A_NAME OR NOT A_EFFECT_SOURCES)
     message(FATAL_ERROR "singlefx_plugin needs NAME and EFFECT_SOURCES")
   endif()
   set(core_dir ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/core)
-  if(A_SHARPENING)
-    set(core singlefx_core_sharp)
-    set(skin singlefx_skin_sharpening)
-  else()
-    set(core singlefx_core)
-    set(skin singlefx_skin)
-  endif()
+  set(core singlefx_core)
+  set(skin singlefx_skin)
   set(window)
   # Services on the skin platform run on the windowed one where it exists.
   if(A_SERVICES_SOURCES STREQUAL SINGLEFX_SKIN_SERVICES_SOURCE AND TARGET singlefx_platform_wx)
@@ -37,8 +32,8 @@ function(singlefx_plugin)
       set(A_SERVICES_SOURCES ${core_dir}/entry/HeadlessServices.cpp)
     endif()
   endif()
-  # The entry and the services are the same in every module of a build
-  # variant: compiled once, into an object library that those modules share.
+  # The entry and the services are the same in every module with the same
+  # services: compiled once, into an object library that those modules share.
   # The name is hashed from paths relative to the tree, so it is the same in
   # every checkout and a cache shared between clones still hits.
   set(services)

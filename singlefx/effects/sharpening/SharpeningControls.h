@@ -8,25 +8,16 @@
 #include <string_view>
 
 #include "DialogLayout.h"
+#include "PrintSizeLinks.h"
 #include "SharpeningKeys.h"
 #include "SharpeningParameters.h"
 #include "SharpeningVariants.h"
 
-#if SINGLEFX_SHARPENING
-#include "PrintSizeLinks.h"
-#endif
-
 namespace singlefx::sharpening {
 
-#if SINGLEFX_SHARPENING
 inline constexpr ControlChangeCallback kWidthChanged = PrintSizeLinks::WidthChanged;
 inline constexpr ControlChangeCallback kHeightChanged = PrintSizeLinks::HeightChanged;
 inline constexpr ControlChangeCallback kDistanceChanged = PrintSizeLinks::ViewingDistanceChanged;
-#else
-inline constexpr ControlChangeCallback kWidthChanged = nullptr;
-inline constexpr ControlChangeCallback kHeightChanged = nullptr;
-inline constexpr ControlChangeCallback kDistanceChanged = nullptr;
-#endif
 
 // The print size sliders: first the width, then the height, each linked
 // to the other (table rows 0 and 1).

@@ -49,8 +49,8 @@ protected:
         record.imageSize = Point{2000, 3000};  // v, h: 3000 x 2000 pixels
         std::memset(&globals, 0, sizeof globals);
         globals.record = &record;
-        block = std::make_unique<ParameterBlock>();
-        std::memset(block.get(), 0, sizeof(ParameterBlock));
+        globals.sharpening = true;
+        block = std::make_unique<HeldParameterBlock>(true);
         block->globals = &globals;
         const int32_t slots[] = {2, 1, 2, 4, 2, 1, 100, 66};
         std::memcpy(block->effect, slots, sizeof slots);
@@ -89,7 +89,7 @@ protected:
     HeadlessPlatform platform;
     FilterRecord record;
     PluginGlobals globals;
-    std::unique_ptr<ParameterBlock> block;
+    std::unique_ptr<HeldParameterBlock> block;
     EffectModule effect;
     PlatformDialogRunner runner;
 };
@@ -173,8 +173,7 @@ TEST(SharpeningSettings, FilesRoundTripTheSlotsWithoutThePrintSize)
     };
     for (const Case c : {Case{"edgefx1", 84 + 16}, Case{"edgefx2", 84 + 24}, Case{"edgefx5", 84 + 4}}) {
         const SettingsLayout layout = SettingsLayoutOf(FindPlugin(c.plugin));
-        auto block = std::make_unique<ParameterBlock>();
-        std::memset(block.get(), 0, sizeof(ParameterBlock));
+        auto block = std::make_unique<HeldParameterBlock>(true);
         const int32_t saved[] = {3, 5, 0, 350, 4, 9, 120, 80};
         std::memcpy(block->effect, saved, sizeof saved);
         SettingsFile out(path, *block, layout);
@@ -190,8 +189,7 @@ TEST(SharpeningSettings, FilesRoundTripTheSlotsWithoutThePrintSize)
         EXPECT_EQ(block->effect[kPrintWidthWord], 30) << c.plugin;
         EXPECT_EQ(block->effect[kPrintHeightWord], 20) << c.plugin;
     }
-    auto block = std::make_unique<ParameterBlock>();
-    std::memset(block.get(), 0, sizeof(ParameterBlock));
+    auto block = std::make_unique<HeldParameterBlock>(true);
     SettingsFile foreign(path, *block, SettingsLayoutOf(FindPlugin("edgefx3")));
     EXPECT_EQ(foreign.Read(), 0);
     EXPECT_EQ(foreign.ErrorText(), "This file was created by the\n Kerfline1.0 Internet (Autoscan) filter!");

@@ -24,8 +24,7 @@ constexpr const PluginInfo& kInfo = FindPlugin(SINGLEFX_PLUGIN);
 constexpr const Variant& kVariant = FindVariant(SINGLEFX_PLUGIN);
 static_assert(kInfo.effectWords > kHistogramWord + kHistogramBins);
 
-// The effect words beyond the slots; the effects page links this file in
-// the general build too, whose area is smaller but which never runs it.
+// The effect words beyond the slots, in a sharpening plug-in's block.
 int32_t* Words(ParameterBlock& block) { return block.effect; }
 
 std::span<int32_t, kHistogramBins> Histogram(ParameterBlock& block)

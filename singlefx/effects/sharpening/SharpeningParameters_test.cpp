@@ -71,6 +71,11 @@ TEST(SharpeningEdgeLevel, CountsDownFromBin254UntilAThousandFiftiethOfThePixels)
 
 class SharpeningScan : public testing::EffectKitFixture {
 protected:
+    void SetUp() override
+    {
+        EffectKitFixture::SetUp();
+        globals.sharpening = true;
+    }
     Histogram Count(PlaneBuffer& buffer, Rect tile, bool scanning = true)
     {
         Histogram h{};

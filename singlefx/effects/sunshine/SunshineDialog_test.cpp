@@ -50,8 +50,7 @@ protected:
         record.imageSize = Point{100, 100};
         std::memset(&globals, 0, sizeof globals);
         globals.record = &record;
-        block = std::make_unique<ParameterBlock>();
-        std::memset(block.get(), 0, sizeof(ParameterBlock));
+        block = std::make_unique<HeldParameterBlock>();
         block->globals = &globals;
         effect = MakeEffectModule(FindPlugin("tonefx01"), NoTile, Build);
     }
@@ -82,7 +81,7 @@ protected:
     HeadlessPlatform platform;
     FilterRecord record;
     PluginGlobals globals;
-    std::unique_ptr<ParameterBlock> block;
+    std::unique_ptr<HeldParameterBlock> block;
     EffectModule effect;
     PlatformDialogRunner runner;
 };

@@ -6,7 +6,7 @@ namespace singlefx {
 
 bool EffectModuleIsValid(const EffectModule& effect)
 {
-    if (!effect.ProcessTile || effect.effectWords < 1 || effect.effectWords > kEffectAreaWords)
+    if (!effect.ProcessTile || effect.effectWords < 1 || effect.effectWords > EffectAreaWords(effect.sharpening))
         return false;
     if (effect.keyCount < 0 || effect.keyCount > kMaxScriptKeys)
         return false;

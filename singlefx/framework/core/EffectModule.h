@@ -30,6 +30,9 @@ struct EffectModule {
     const char* eventDescription;
     const char* enableInfo;
     uint32_t supportedModes;  // FX_MODE_BIT per image mode
+    // A sharpening plug-in: its block has the sharpening layout, its colour
+    // caches are exact, and its dialog takes no right-button input.
+    bool sharpening;
 
     // Effect area words the plug-in uses, reset-flag word included.
     int32_t effectWords;
@@ -55,7 +58,7 @@ struct EffectModule {
 
     EffectOperation ProcessTile;
     EffectOperation BuildDialog;    // may be null where no dialog is built
-    AutoscanOperation RunAutoscan;  // sharpening build only; null when the effect has none
+    AutoscanOperation RunAutoscan;  // sharpening plug-ins only; null when the effect has none
 
     // Help pages FILTER_HELP_BITMAP1.. the plug-in carries; 0: its build's number.
     int32_t helpPageCount;

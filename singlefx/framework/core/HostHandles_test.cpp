@@ -21,7 +21,7 @@ HandleProcs FullProcs()
     return HandleProcs{1, 8, &NewStub, &DisposeStub, &SizeStub, &SetSizeStub, &LockStub, &UnlockStub, nullptr, nullptr};
 }
 
-TEST(SFX_SUITE(HandleProcsAvailable), AcceptsOnlyVersionOneWithTheNeededProcs)
+TEST(HandleProcsAvailable, AcceptsOnlyVersionOneWithTheNeededProcs)
 {
     struct Case {
         const char* name;
@@ -52,7 +52,7 @@ TEST(SFX_SUITE(HandleProcsAvailable), AcceptsOnlyVersionOneWithTheNeededProcs)
     EXPECT_FALSE(HandleProcsAvailable(nullptr));
 }
 
-TEST(SFX_SUITE(FallbackHandles), HoldZeroedMemoryBehindATaggedRecord)
+TEST(FallbackHandles, HoldZeroedMemoryBehindATaggedRecord)
 {
     HandleProcs procs = FullProcs();
     procs.numHandleProcs = 6;
@@ -75,7 +75,7 @@ TEST(SFX_SUITE(FallbackHandles), HoldZeroedMemoryBehindATaggedRecord)
     EXPECT_EQ(FallbackErrorWord(), nilHandleErr);
 }
 
-TEST(SFX_SUITE(FallbackHandles), RefuseAHandleThatIsNotTheirs)
+TEST(FallbackHandles, RefuseAHandleThatIsNotTheirs)
 {
     FallbackHandleRecord foreign{nullptr, 0x12345678u, 100, nullptr, nullptr};
     Handle h = reinterpret_cast<Handle>(&foreign);
@@ -83,7 +83,7 @@ TEST(SFX_SUITE(FallbackHandles), RefuseAHandleThatIsNotTheirs)
     EXPECT_EQ(HostHandleSize(nullptr, h), -1);
 }
 
-TEST(SFX_SUITE(HostHandles), GoThroughTheHostProcsWhenOffered)
+TEST(HostHandles, GoThroughTheHostProcsWhenOffered)
 {
     testing::FakeHost host(4, 4, 3);
     host.Call([](int16_t, void*, intptr_t*, int16_t*) {}, 99);  // makes the host current
@@ -106,7 +106,7 @@ namespace {
 
 // Code that takes a proc table (the plane buffers) gets the fallback store
 // in the host's table shape.
-TEST(SFX_SUITE(FallbackHandles), ServeAProcTableOfTheHostsShape)
+TEST(FallbackHandles, ServeAProcTableOfTheHostsShape)
 {
     const HandleProcs& procs = FallbackHandleProcs();
     ASSERT_TRUE(HandleProcsAvailable(&procs));

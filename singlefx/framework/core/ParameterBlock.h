@@ -1,8 +1,17 @@
 // The effect's record kept in the filter record's parameters handle: slots,
 // dialog state, tile geometry and the two tile buffers.
+//
+// The host's block has one of two layouts, chosen by the plug-in's kind:
+// a general plug-in's head holds a status label and its effect area 15
+// words; a sharpening plug-in's head has no status label and its effect
+// area is 2061 words (the scan statistics live there). The framework works
+// through a ParameterBlock, a view of the fields built over the block for
+// one call, so the same code serves both layouts.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "PlaneBuffer.h"
 #include "PluginGlobals.h"
@@ -17,9 +26,6 @@ struct PlatformBitmap;
 struct PlatformWindow;
 struct BitmapListNode;
 
-// Words of the effect area: the largest any plug-in of the build needs.
-// The sharpening effects keep their scan statistics there.
-inline constexpr int kEffectAreaWords = kSharpeningBuild ? 2061 : 15;
 inline constexpr int kMaxScriptKeys = 10;
 inline constexpr int kHelpPageSlots = 51;
 
@@ -30,8 +36,8 @@ inline constexpr int32_t kDefaultTileWidth = 200;
 inline constexpr int32_t kDefaultTileHeight = 200;
 inline constexpr int32_t kDefaultTileMargin = 100;
 
-struct ParameterBlock {
-    // Head.
+// The fields before the status label, the same in both layouts.
+struct BlockHead {
     PlatformBitmap* skinBitmap;
     PlatformWindow* dialogWindow;
     SkinWindow* rootControl;
@@ -40,16 +46,10 @@ struct ParameterBlock {
     int32_t changedFlag;
     SkinLabel* zoomLabel;
     SkinLabel* infoLabels[4];
-#if !SINGLEFX_SHARPENING
-    SkinLabel* statusLabel;
-#endif
-    int32_t zoom;
+};
 
-    // Effect area: parameter slots first (slot 1 is effect[0]), then words
-    // private to the effect; the low byte of its last word is the reset flag.
-    int32_t effect[kEffectAreaWords];
-
-    // Common part.
+// The fields after the effect area, the same in both layouts.
+struct BlockCommon {
     PlatformWindow* helpWindow;
     SkinWindow* helpRoot;
     PlatformBitmap* helpPages[kHelpPageSlots];
@@ -66,6 +66,109 @@ struct ParameterBlock {
     SkinImageButton* accelerationButton;
     PlatformBitmap* accelerationOffBitmap;  // "ENTE_BUTTON"
     PlatformBitmap* accelerationOnBitmap;   // "FAST_ENTE_BUTTON"
+};
+
+// A general plug-in's block.
+struct GeneralBlockLayout {
+    static constexpr int kEffectWords = 15;
+    BlockHead head;
+    SkinLabel* statusLabel;
+    int32_t zoom;
+    // Parameter slots first (slot 1 is effect[0]), then words private to
+    // the effect; the low byte of its last word is the reset flag.
+    int32_t effect[kEffectWords];
+    BlockCommon common;
+};
+
+// A sharpening plug-in's block.
+struct SharpeningBlockLayout {
+    static constexpr int kEffectWords = 2061;
+    BlockHead head;
+    int32_t zoom;
+    int32_t effect[kEffectWords];
+    BlockCommon common;
+};
+
+// Bytes of the host's block and words of its effect area for a plug-in.
+constexpr size_t BlockBytes(bool sharpening)
+{
+    return sharpening ? sizeof(SharpeningBlockLayout) : sizeof(GeneralBlockLayout);
+}
+constexpr int32_t EffectAreaWords(bool sharpening)
+{
+    return sharpening ? SharpeningBlockLayout::kEffectWords : GeneralBlockLayout::kEffectWords;
+}
+
+struct ParameterBlock {
+    // The fields of the block at `memory`, laid out for the plug-in's kind.
+    ParameterBlock(void* memory, bool sharpening);
+    // A copy would be a second view of the same block.
+    ParameterBlock(const ParameterBlock&) = delete;
+    ParameterBlock& operator=(const ParameterBlock&) = delete;
+
+    // The layout the view reads, and the block's bytes.
+    const bool sharpening;
+    void* const memory;
+
+    // Head.
+    PlatformBitmap*& skinBitmap;
+    PlatformWindow*& dialogWindow;
+    SkinWindow*& rootControl;
+    BitmapListNode*& bitmapList;
+    void*& moduleInstance;
+    int32_t& changedFlag;
+    SkinLabel*& zoomLabel;
+    SkinLabel* (&infoLabels)[4];
+    // A sharpening block has none: the view's own cell, which stays empty.
+    SkinLabel*& statusLabel;
+    int32_t& zoom;
+
+    // Effect area: EffectAreaWords(sharpening) words.
+    int32_t* const effect;
+
+    // Common part.
+    PlatformWindow*& helpWindow;
+    SkinWindow*& helpRoot;
+    PlatformBitmap* (&helpPages)[kHelpPageSlots];
+    uint8_t& helpPage;
+    int32_t& dialogMarker;
+    int32_t& tileWidth;
+    int32_t& tileHeight;
+    int32_t& tileMargin;
+    PlaneBuffer& inBuffer;
+    PlaneBuffer& outBuffer;
+    uint8_t& cancelFlag;
+    PluginGlobals*& globals;
+    int32_t& dialogOpen;
+    SkinImageButton*& accelerationButton;
+    PlatformBitmap*& accelerationOffBitmap;
+    PlatformBitmap*& accelerationOnBitmap;
+
+    size_t Bytes() const { return BlockBytes(sharpening); }
+    int32_t EffectWords() const { return EffectAreaWords(sharpening); }
+
+private:
+    struct Places {
+        BlockHead* head;
+        SkinLabel** statusLabel;
+        int32_t* zoom;
+        int32_t* effect;
+        BlockCommon* common;
+    };
+    static Places PlacesOf(void* memory, bool sharpening);
+    ParameterBlock(const Places& places, void* memory, bool sharpening);
+
+    SkinLabel* noStatusLabel_ = nullptr;
+};
+
+// A zeroed block in the plug-in's own memory with its view (the view comes
+// first, so the block's address is the view's).
+struct HeldParameterBlock : ParameterBlock {
+    explicit HeldParameterBlock(bool sharpening = false);
+
+private:
+    static std::max_align_t* Allocate(bool sharpening);
+    std::unique_ptr<std::max_align_t[]> bytes_;
 };
 
 // Slot k, counted from 1 as the keys and settings files count them.

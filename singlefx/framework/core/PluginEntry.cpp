@@ -50,7 +50,7 @@ bool TileHasPixels(const ParameterBlock& block)
 // Answers the host's error when it could not deliver a tile of the scan.
 int RunAutoscanIfAny(const EffectModule& effect, PluginGlobals& globals, ParameterBlock& block)
 {
-    if (kSharpeningBuild && effect.RunAutoscan)
+    if (effect.sharpening && effect.RunAutoscan)
         return effect.RunAutoscan(globals, block);
     return noErr;
 }
@@ -66,16 +66,18 @@ void Dispatch(const EffectModule& effect, const FrameworkServices& services, int
         return;
     }
     const int32_t size = HostHandleSize(record.handleProcs, blockHandle);
-    if (size >= 0 && size_t(size) < sizeof(ParameterBlock)) {
+    if (size >= 0 && size_t(size) < BlockBytes(globals.sharpening)) {
         *globals.result = filterBadParameters;
         return;
     }
-    auto* block = static_cast<ParameterBlock*>(HostLockHandle(record.handleProcs, blockHandle, false));
-    if (!block) {
+    void* memory = HostLockHandle(record.handleProcs, blockHandle, false);
+    if (!memory) {
         *globals.result = memFullErr;
         return;
     }
     HandleLock unlockBlock(record.handleProcs, blockHandle);
+    ParameterBlock view(memory, globals.sharpening);
+    ParameterBlock* block = &view;
     // The globals may sit elsewhere in this call than in the last.
     block->globals = &globals;
 
@@ -91,7 +93,7 @@ void Dispatch(const EffectModule& effect, const FrameworkServices& services, int
 
 }  // namespace
 
-PluginGlobals* AllocateGlobals(int16_t* result, FilterRecord* record, intptr_t* data)
+PluginGlobals* AllocateGlobals(int16_t* result, FilterRecord* record, intptr_t* data, bool sharpening)
 {
     const HandleProcs* procs = record->handleProcs;
     if (*data == 0) {
@@ -108,6 +110,7 @@ PluginGlobals* AllocateGlobals(int16_t* result, FilterRecord* record, intptr_t* 
         globals->result = result;
         *result = noErr;
         globals->record = record;
+        globals->sharpening = sharpening;
         InitGlobals(*globals);
         *data = reinterpret_cast<intptr_t>(handle);
         return globals;
@@ -122,6 +125,7 @@ PluginGlobals* AllocateGlobals(int16_t* result, FilterRecord* record, intptr_t* 
     globals->result = result;
     *result = noErr;
     globals->record = record;
+    globals->sharpening = sharpening;
     return globals;
 }
 
@@ -130,22 +134,24 @@ void InitGlobals(PluginGlobals& globals)
     FilterRecord& record = *globals.record;
     if (record.parameters)
         return;
-    Handle handle = HostNewHandle(record.handleProcs, int32_t(sizeof(ParameterBlock)));
+    const size_t bytes = BlockBytes(globals.sharpening);
+    Handle handle = HostNewHandle(record.handleProcs, int32_t(bytes));
     if (!handle) {
         *globals.result = memFullErr;
         return;
     }
-    auto* block = static_cast<ParameterBlock*>(HostLockHandle(record.handleProcs, handle, false));
-    if (!block) {
+    void* memory = HostLockHandle(record.handleProcs, handle, false);
+    if (!memory) {
         HostDisposeHandle(record.handleProcs, handle);
         *globals.result = memFullErr;
         return;
     }
     // Every pointer and flag starts empty, and the tiling works even in a
     // replay that never saw Parameters.
-    std::memset(block, 0, sizeof(ParameterBlock));
-    block->dialogMarker = 0;
-    SetTileDefaults(*block);
+    std::memset(memory, 0, bytes);
+    ParameterBlock block(memory, globals.sharpening);
+    block.dialogMarker = 0;
+    SetTileDefaults(block);
     HostUnlockHandle(record.handleProcs, handle);
     record.parameters = handle;
 }
@@ -178,7 +184,7 @@ void DoPrepare(const EffectModule& effect, PluginGlobals& globals, ParameterBloc
 void DoStart(const EffectModule& effect, const FrameworkServices& services, PluginGlobals& globals,
              ParameterBlock& block)
 {
-    if (!kSharpeningBuild)
+    if (!effect.sharpening)
         globals.record->wantsAbsolute = 1;
     if (const int scan = RunAutoscanIfAny(effect, globals, block); scan != noErr) {
         // The host ends the run here; Finish does not follow.
@@ -249,7 +255,7 @@ void PluginEntry(const EffectModule& effect, const FrameworkServices& services, 
             return;
         }
         auto* filterRecord = static_cast<FilterRecord*>(record);
-        PluginGlobals* globals = AllocateGlobals(result, filterRecord, data);
+        PluginGlobals* globals = AllocateGlobals(result, filterRecord, data, effect.sharpening);
         if (!globals) {
             *result = memFullErr;
             return;

@@ -27,7 +27,7 @@ void PluginEntry(const EffectModule& effect, const FrameworkServices& services, 
 
 // Host-memory globals: allocated and initialised on the first call (data
 // word 0), locked on later ones; empty when that fails.
-PluginGlobals* AllocateGlobals(int16_t* result, FilterRecord* record, intptr_t* data);
+PluginGlobals* AllocateGlobals(int16_t* result, FilterRecord* record, intptr_t* data, bool sharpening);
 // Creates a zeroed parameter block in the record's parameters handle when
 // the host has none; -108 in the result when that fails.
 void InitGlobals(PluginGlobals& globals);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -113,7 +114,7 @@ public:
 
 constexpr DescriptorKeyID kPar1 = 0x70617231, kPar2 = 0x70617232, kPar3 = 0x70617233;
 
-class SFX_SUITE(SelectorSequence) : public ::testing::Test {
+class SelectorSequence : public ::testing::Test {
 protected:
     void SetUp() override { gSeen = Observed{}; }
 
@@ -125,9 +126,11 @@ protected:
     }
     FakeHost::Entry Entry() { return EntryFor(effect, services); }
 
-    static ParameterBlock& BlockOf(FakeHost& host)
+    // A view of the block the host keeps, in the effect's layout.
+    ParameterBlock& BlockOf(FakeHost& host)
     {
-        return *reinterpret_cast<ParameterBlock*>(host.HandleBytes(host.record.parameters));
+        view = std::make_unique<ParameterBlock>(host.HandleBytes(host.record.parameters), effect.sharpening);
+        return *view;
     }
     static PluginGlobals& GlobalsOf(FakeHost& host)
     {
@@ -138,6 +141,7 @@ protected:
     ScriptedDialog dialog;
     RecordedMessages messages;
     FrameworkServices services{&dialog, &messages};
+    std::unique_ptr<ParameterBlock> view;
 };
 
 std::vector<Rect> ExpectedTiles(Rect filter)
@@ -151,7 +155,7 @@ std::vector<Rect> ExpectedTiles(Rect filter)
     return tiles;
 }
 
-TEST_F(SFX_SUITE(SelectorSequence), ReplayGivesBackTheImageTileByTile)
+TEST_F(SelectorSequence, ReplayGivesBackTheImageTileByTile)
 {
     struct Case {
         int32_t width, height;
@@ -183,7 +187,7 @@ TEST_F(SFX_SUITE(SelectorSequence), ReplayGivesBackTheImageTileByTile)
             EXPECT_EQ(host.progress.back().first, total);
         }
         EXPECT_EQ(host.LockedHandles(), 0);
-        EXPECT_EQ(gSeen.autoscans, kSharpeningBuild ? 1 : 0);
+        EXPECT_EQ(gSeen.autoscans, 0);
         EXPECT_EQ(dialog.runs, 0);
         // Replays record the defaults they ran with.
         EXPECT_EQ(host.DescriptorItems(),
@@ -192,40 +196,49 @@ TEST_F(SFX_SUITE(SelectorSequence), ReplayGivesBackTheImageTileByTile)
     }
 }
 
-TEST_F(SFX_SUITE(SelectorSequence), InteractiveOkRunsTheDialogThenEveryTile)
+TEST_F(SelectorSequence, InteractiveOkRunsTheDialogThenEveryTile)
 {
-    FakeHost host(450, 250, 3);
-    host.SetRecordedItems({{kPar2, typeInteger, 77}});
-    const std::vector<uint8_t> before = host.image;
-    ASSERT_EQ(host.RunInteractive(Entry()), noErr);
-    EXPECT_EQ(host.image, before);
-    EXPECT_EQ(dialog.runs, 1);
-    EXPECT_EQ(dialog.openAndCancelledWhileRunning, 1);
-    EXPECT_EQ(dialog.emptyBitmapList, 1);
-    EXPECT_EQ(dialog.disposals, 1);
-    EXPECT_EQ(gSeen.builds, 1);
-    EXPECT_EQ(gSeen.tiles.size(), 2u);
-    EXPECT_EQ(gSeen.autoscans, kSharpeningBuild ? 1 : 0);
-    EXPECT_EQ(gSeen.autoscanWithDialogWanted, kSharpeningBuild ? 1 : 0);
-    EXPECT_EQ(host.record.bufferSpace, kBufferSpace);
-    EXPECT_EQ(host.record.wantsAbsolute, kSharpeningBuild ? 0 : 1);
-    EXPECT_TRUE(messages.shown.empty());
-    ParameterBlock& block = BlockOf(host);
-    EXPECT_EQ(block.dialogMarker, 0);
-    EXPECT_EQ(block.dialogOpen, 0);
-    EXPECT_EQ(block.rootControl, nullptr);
-    EXPECT_EQ(
-        host.DescriptorItems(),
-        (std::vector<DescriptorItem>{{kPar1, typeInteger, 60}, {kPar2, typeInteger, 77}, {kPar3, typeInteger, 20}}));
+    // A sharpening plug-in scans the image before its dialog and every
+    // replay, and leaves the host's coordinates as they are.
+    for (const bool sharpening : {false, true}) {
+        SCOPED_TRACE(sharpening ? "sharpening" : "general");
+        gSeen = Observed{};
+        dialog = ScriptedDialog{};
+        effect.sharpening = sharpening;
+        FakeHost host(450, 250, 3);
+        host.SetRecordedItems({{kPar2, typeInteger, 77}});
+        const std::vector<uint8_t> before = host.image;
+        ASSERT_EQ(host.RunInteractive(Entry()), noErr);
+        EXPECT_EQ(host.image, before);
+        EXPECT_EQ(dialog.runs, 1);
+        EXPECT_EQ(dialog.openAndCancelledWhileRunning, 1);
+        EXPECT_EQ(dialog.emptyBitmapList, 1);
+        EXPECT_EQ(dialog.disposals, 1);
+        EXPECT_EQ(gSeen.builds, 1);
+        EXPECT_EQ(gSeen.tiles.size(), 2u);
+        EXPECT_EQ(gSeen.autoscans, sharpening ? 1 : 0);
+        EXPECT_EQ(gSeen.autoscanWithDialogWanted, sharpening ? 1 : 0);
+        EXPECT_EQ(host.record.bufferSpace, kBufferSpace);
+        EXPECT_EQ(host.record.wantsAbsolute, sharpening ? 0 : 1);
+        EXPECT_TRUE(messages.shown.empty());
+        ParameterBlock& block = BlockOf(host);
+        EXPECT_EQ(block.dialogMarker, 0);
+        EXPECT_EQ(block.dialogOpen, 0);
+        EXPECT_EQ(block.rootControl, nullptr);
+        EXPECT_EQ(host.DescriptorItems(),
+                  (std::vector<DescriptorItem>{
+                      {kPar1, typeInteger, 60}, {kPar2, typeInteger, 77}, {kPar3, typeInteger, 20}}));
 
-    // The marker was left at 0: the next Prepare and Start run without dialog.
-    gSeen.tiles.clear();
-    ASSERT_EQ(host.RunReplay(Entry()), noErr);
-    EXPECT_EQ(dialog.runs, 1);
-    EXPECT_EQ(gSeen.tiles.size(), 2u);
+        // The marker was left at 0: the next Prepare and Start run without dialog.
+        gSeen.tiles.clear();
+        ASSERT_EQ(host.RunReplay(Entry()), noErr);
+        EXPECT_EQ(dialog.runs, 1);
+        EXPECT_EQ(gSeen.tiles.size(), 2u);
+        EXPECT_EQ(gSeen.autoscans, sharpening ? 2 : 0);
+    }
 }
 
-TEST_F(SFX_SUITE(SelectorSequence), CancelledOrFailedDialogEndsAtStartWithTheImageUntouched)
+TEST_F(SelectorSequence, CancelledOrFailedDialogEndsAtStartWithTheImageUntouched)
 {
     struct Case {
         const char* name;
@@ -266,7 +279,7 @@ TEST_F(SFX_SUITE(SelectorSequence), CancelledOrFailedDialogEndsAtStartWithTheIma
     }
 }
 
-TEST_F(SFX_SUITE(SelectorSequence), AboutShowsItsBoxAndTouchesNothing)
+TEST_F(SelectorSequence, AboutShowsItsBoxAndTouchesNothing)
 {
     AboutRecord about{nullptr, nullptr};
     intptr_t data = 0;
@@ -281,7 +294,7 @@ TEST_F(SFX_SUITE(SelectorSequence), AboutShowsItsBoxAndTouchesNothing)
     EXPECT_EQ(result, noErr);
 }
 
-TEST_F(SFX_SUITE(SelectorSequence), UnknownSelectorsAnswerZeroAndChangeNothing)
+TEST_F(SelectorSequence, UnknownSelectorsAnswerZeroAndChangeNothing)
 {
     FakeHost host(10, 10, 3);
     for (int16_t selector : {int16_t(6), int16_t(7), int16_t(-1), int16_t(255), int16_t(-32768)}) {
@@ -292,7 +305,7 @@ TEST_F(SFX_SUITE(SelectorSequence), UnknownSelectorsAnswerZeroAndChangeNothing)
     }
 }
 
-TEST_F(SFX_SUITE(SelectorSequence), MemoryFailuresAnswerMinus108FromEverySelector)
+TEST_F(SelectorSequence, MemoryFailuresAnswerMinus108FromEverySelector)
 {
     {
         FakeHost host(10, 10, 3);
@@ -314,7 +327,7 @@ TEST_F(SFX_SUITE(SelectorSequence), MemoryFailuresAnswerMinus108FromEverySelecto
     }
 }
 
-TEST_F(SFX_SUITE(SelectorSequence), HostsWithoutUsableHandleProcsGetTheFallbackStore)
+TEST_F(SelectorSequence, HostsWithoutUsableHandleProcsGetTheFallbackStore)
 {
     const std::pair<int16_t, int16_t> offers[] = {{6, 1}, {8, 2}, {0, 0}};
     for (const auto& [count, version] : offers) {
@@ -329,36 +342,43 @@ TEST_F(SFX_SUITE(SelectorSequence), HostsWithoutUsableHandleProcsGetTheFallbackS
         ASSERT_FALSE(host.IsHostHandle(host.record.parameters));
         const auto* blockRecord = reinterpret_cast<const FallbackHandleRecord*>(host.record.parameters);
         EXPECT_EQ(blockRecord->tag, kFallbackHandleTag);
-        EXPECT_EQ(blockRecord->size, int32_t(sizeof(ParameterBlock)));
+        EXPECT_EQ(blockRecord->size, int32_t(BlockBytes(false)));
         HostDisposeHandle(nullptr, host.record.parameters);
         HostDisposeHandle(nullptr, reinterpret_cast<Handle>(host.data));
     }
 }
 
-TEST_F(SFX_SUITE(SelectorSequence), NewRecordsStartZeroedWithTheTileDefaults)
+TEST_F(SelectorSequence, NewRecordsStartZeroedWithTheTileDefaults)
 {
-    FakeHost host(10, 10, 3);  // its new handles are filled with 0xA5
-    ASSERT_EQ(host.Call(Entry(), filterSelectorFinish), noErr);
-    ParameterBlock& block = BlockOf(host);
-    EXPECT_EQ(block.tileWidth, 200);
-    EXPECT_EQ(block.tileHeight, 200);
-    EXPECT_EQ(block.tileMargin, 100);
-    EXPECT_EQ(block.dialogMarker, 0);
-    ParameterBlock zero;
-    std::memset(&zero, 0, sizeof zero);
-    zero.tileWidth = 200;
-    zero.tileHeight = 200;
-    zero.tileMargin = 100;
-    zero.globals = &GlobalsOf(host);  // refreshed by every call
-    EXPECT_EQ(std::memcmp(&block, &zero, sizeof zero), 0);
+    // Each kind's block has its own size; the tile geometry sits where its
+    // layout puts it.
+    for (const bool sharpening : {false, true}) {
+        SCOPED_TRACE(sharpening ? "sharpening" : "general");
+        effect.sharpening = sharpening;
+        FakeHost host(10, 10, 3);  // its new handles are filled with 0xA5
+        ASSERT_EQ(host.Call(Entry(), filterSelectorFinish), noErr);
+        EXPECT_EQ(host.HandleSize(host.record.parameters), int32_t(BlockBytes(sharpening)));
+        ParameterBlock& block = BlockOf(host);
+        EXPECT_EQ(block.tileWidth, 200);
+        EXPECT_EQ(block.tileHeight, 200);
+        EXPECT_EQ(block.tileMargin, 100);
+        EXPECT_EQ(block.dialogMarker, 0);
+        HeldParameterBlock zero(sharpening);
+        zero.tileWidth = 200;
+        zero.tileHeight = 200;
+        zero.tileMargin = 100;
+        zero.globals = &GlobalsOf(host);  // refreshed by every call
+        EXPECT_EQ(std::memcmp(block.memory, zero.memory, zero.Bytes()), 0);
 
-    PluginGlobals& globals = GlobalsOf(host);
-    EXPECT_EQ(globals.imageToRgbCache, nullptr);
-    EXPECT_EQ(globals.rgbToImageCache, nullptr);
-    EXPECT_EQ(globals.accelerationFlag, 0);
+        PluginGlobals& globals = GlobalsOf(host);
+        EXPECT_EQ(globals.imageToRgbCache, nullptr);
+        EXPECT_EQ(globals.rgbToImageCache, nullptr);
+        EXPECT_EQ(globals.accelerationFlag, 0);
+        EXPECT_EQ(globals.sharpening, sharpening);
+    }
 }
 
-TEST_F(SFX_SUITE(SelectorSequence), EachCallSeesItsOwnRecordAndResult)
+TEST_F(SelectorSequence, EachCallSeesItsOwnRecordAndResult)
 {
     FakeHost host(10, 10, 3);
     ASSERT_EQ(host.Call(Entry(), filterSelectorParameters), noErr);
@@ -376,7 +396,7 @@ TEST_F(SFX_SUITE(SelectorSequence), EachCallSeesItsOwnRecordAndResult)
     EXPECT_EQ(globals.channelsOfMode[plugInModeMultichannel], 0);
 }
 
-TEST_F(SFX_SUITE(SelectorSequence), MarkerFollowsParametersPrepareAndStart)
+TEST_F(SelectorSequence, MarkerFollowsParametersPrepareAndStart)
 {
     FakeHost host(10, 10, 3);
     const FakeHost::Entry entry = Entry();
@@ -396,7 +416,7 @@ TEST_F(SFX_SUITE(SelectorSequence), MarkerFollowsParametersPrepareAndStart)
     EXPECT_EQ(BlockOf(host).dialogMarker, 0);
 }
 
-TEST_F(SFX_SUITE(SelectorSequence), ExceptionsBecomeResultCodesAndLeaveNothingHeld)
+TEST_F(SelectorSequence, ExceptionsBecomeResultCodesAndLeaveNothingHeld)
 {
     struct Case {
         Observed::Throw kind;
@@ -419,7 +439,7 @@ TEST_F(SFX_SUITE(SelectorSequence), ExceptionsBecomeResultCodesAndLeaveNothingHe
     }
 }
 
-TEST_F(SFX_SUITE(SelectorSequence), ABlockTooSmallToBeOursIsRefused)
+TEST_F(SelectorSequence, ABlockTooSmallToBeOursIsRefused)
 {
     FakeHost host(10, 10, 3);
     const FakeHost::Entry entry = Entry();
@@ -433,7 +453,7 @@ TEST_F(SFX_SUITE(SelectorSequence), ABlockTooSmallToBeOursIsRefused)
 // A host may hand back a globals block saved by another process or damaged:
 // the run-memory pointers in it were never made here and are dropped, not
 // freed or used.
-TEST_F(SFX_SUITE(SelectorSequence), RunMemoryPointersFromABlockMadeElsewhereAreDropped)
+TEST_F(SelectorSequence, RunMemoryPointersFromABlockMadeElsewhereAreDropped)
 {
     FakeHost host(300, 300, 3);
     const FakeHost::Entry entry = Entry();
@@ -453,17 +473,22 @@ TEST_F(SFX_SUITE(SelectorSequence), RunMemoryPointersFromABlockMadeElsewhereAreD
     EXPECT_EQ(host.LockedHandles(), 0);
 }
 
-TEST_F(SFX_SUITE(SelectorSequence), InvalidEffectConstantsAreRefused)
+TEST_F(SelectorSequence, InvalidEffectConstantsAreRefused)
 {
     FakeHost host(10, 10, 3);
     effect.keyWords[2] = 9;  // beyond its 9-word area
     EXPECT_EQ(host.Call(Entry(), filterSelectorPrepare), filterBadParameters);
     effect = PassThrough();
-    effect.effectWords = kEffectAreaWords + 1;
+    effect.effectWords = EffectAreaWords(false) + 1;
+    EXPECT_EQ(host.Call(Entry(), filterSelectorPrepare), filterBadParameters);
+    // A sharpening plug-in's area holds far more.
+    effect.sharpening = true;
+    EXPECT_EQ(host.Call(Entry(), filterSelectorPrepare), noErr);
+    effect.effectWords = EffectAreaWords(true) + 1;
     EXPECT_EQ(host.Call(Entry(), filterSelectorPrepare), filterBadParameters);
 }
 
-TEST_F(SFX_SUITE(SelectorSequence), ContinueWithoutDeliveredPixelsWritesNothing)
+TEST_F(SelectorSequence, ContinueWithoutDeliveredPixelsWritesNothing)
 {
     FakeHost host(450, 100, 3);
     const FakeHost::Entry entry = Entry();

@@ -31,6 +31,7 @@ ImagingContext ImagingContextOf(const PluginGlobals& globals)
     context.rgbToImage = globals.rgbToImageCache;
     context.acceleration = globals.accelerationFlag;
     context.scanning = globals.autoscanActive;
+    context.sharpening = globals.sharpening;
     context.spareCopies = const_cast<PlaneBuffer**>(globals.spareCopies);
     context.spareCopyCount = kSpareCopyCount;
     return context;

@@ -7,16 +7,10 @@
 #include "ImagingContext.h"
 #include "fxplugin.h"
 
-#ifndef SINGLEFX_SHARPENING
-#define SINGLEFX_SHARPENING 0
-#endif
-
 namespace singlefx {
 
 struct ColorCache;
 struct PlaneBuffer;
-
-inline constexpr bool kSharpeningBuild = SINGLEFX_SHARPENING != 0;
 
 // Image modes 0..11 that the single-effect plug-ins know.
 inline constexpr int kImageModeCount = 12;
@@ -32,10 +26,13 @@ struct PluginGlobals {
     ColorCache* imageToRgbCache;  // keyed by a pixel in the image's mode
     ColorCache* rgbToImageCache;  // keyed by an RGB pixel
     int32_t accelerationFlag;     // 0 or 1, toggled by the dialog
-    int32_t autoscanActive;       // 1 while the sharpening scan runs
+    int32_t autoscanActive;       // 1 while a sharpening plug-in's scan runs
     // Copies the companions and the blur are done with (unlocked): the next
     // tile refills them rather than faulting in new memory.
     PlaneBuffer* spareCopies[kSpareCopyCount] = {};
+    // The plug-in is a sharpening one: its block's layout, its caches and
+    // conversions (refreshed by every call from its description).
+    bool sharpening;
 };
 
 // Fills the colour-space and channel tables (Prepare).

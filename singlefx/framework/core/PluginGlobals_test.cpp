@@ -12,7 +12,7 @@ namespace {
 
 OSErr NoColour(ColorServicesInfo*) { return noErr; }
 
-TEST(SFX_SUITE(PluginGlobals), ImagingContextMirrorsTheGlobalsOfTheCall)
+TEST(PluginGlobals, ImagingContextMirrorsTheGlobalsOfTheCall)
 {
     testing::FakeHost host(4, 4, 3);
     host.record.colorServices = &NoColour;

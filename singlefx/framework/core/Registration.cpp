@@ -32,7 +32,7 @@ void FillRegistration(const EffectModule& effect, ModuleRegistration& out)
     r.supportedModes = effect.supportedModes;
     r.enableInfo = effect.enableInfo;
     // The sharpening plug-ins want their input matted on white.
-    r.flags = kSharpeningBuild ? uint32_t(kFxFlagInputMattedOnWhite) : 0u;
+    r.flags = effect.sharpening ? uint32_t(kFxFlagInputMattedOnWhite) : 0u;
     r.eventClass = effect.eventCode;
     r.eventId = effect.eventCode;
     r.description = effect.eventDescription;

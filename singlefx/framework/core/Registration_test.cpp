@@ -13,7 +13,7 @@ namespace {
 
 void NoTile(PluginGlobals&, ParameterBlock&) {}
 
-TEST(SFX_SUITE(Registration), CarriesTheEffectsNamesModesAndKeys)
+TEST(Registration, CarriesTheEffectsNamesModesAndKeys)
 {
     EffectModule effect{};
     effect.effectName = "Weird Dreams";
@@ -40,7 +40,7 @@ TEST(SFX_SUITE(Registration), CarriesTheEffectsNamesModesAndKeys)
     EXPECT_EQ(r.eventClass, FX_FOURCC('t', 'q', '5', '4'));
     EXPECT_EQ(r.eventId, FX_FOURCC('t', 'q', '5', '4'));
     EXPECT_STREQ(r.description, "zel Tintora Filter plug-in");
-    EXPECT_EQ(r.flags, kSharpeningBuild ? uint32_t(kFxFlagInputMattedOnWhite) : 0u);
+    EXPECT_EQ(r.flags, 0u);
     ASSERT_EQ(r.keyCount, 2u);
     EXPECT_EQ(r.keys[0].key, 0x70617231u);
     EXPECT_EQ(r.keys[1].key, 0x70617232u);
@@ -57,6 +57,11 @@ TEST(SFX_SUITE(Registration), CarriesTheEffectsNamesModesAndKeys)
     FillRegistration(effect, reg);
     EXPECT_EQ(reg.record.keys[9].key, 0x70617261u);
     EXPECT_STREQ(reg.record.keys[9].name, "Parameter 10");
+
+    // A sharpening plug-in wants its input matted on white.
+    effect.sharpening = true;
+    FillRegistration(effect, reg);
+    EXPECT_EQ(reg.record.flags, uint32_t(kFxFlagInputMattedOnWhite));
 }
 
 }  // namespace

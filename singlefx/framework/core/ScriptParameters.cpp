@@ -1,7 +1,7 @@
 #include "ScriptParameters.h"
 
-#include <cstring>
-#include <memory>
+#include <algorithm>
+#include <vector>
 
 #include "EffectModule.h"
 #include "ParameterBlock.h"
@@ -30,14 +30,14 @@ bool ComputedWordsChanged(const EffectModule& effect, PluginGlobals& globals, Pa
 {
     if (effect.computedKeyCount <= 0 || !effect.SetComputedDefaults)
         return false;
-    const auto held = std::make_unique<ParameterBlock>(block);
+    const std::vector<int32_t> held(block.effect, block.effect + block.EffectWords());
     effect.SetComputedDefaults(globals, block);
     bool changed = false;
     for (int32_t c = 0; c < effect.computedKeyCount; ++c) {
         const int32_t word = effect.computedKeyWords[c];
-        changed = changed || block.effect[word] != held->effect[word];
+        changed = changed || block.effect[word] != held[size_t(word)];
     }
-    std::memcpy(block.effect, held->effect, sizeof block.effect);
+    std::copy(held.begin(), held.end(), block.effect);
     return changed;
 }
 
@@ -45,9 +45,10 @@ bool ComputedWordsChanged(const EffectModule& effect, PluginGlobals& globals, Pa
 
 void SetEffectDefaults(const EffectModule& effect, PluginGlobals& globals, ParameterBlock& block)
 {
-    for (int32_t i = 0; i < effect.defaultCount && i < kEffectAreaWords; ++i)
+    const int32_t words = block.EffectWords();
+    for (int32_t i = 0; i < effect.defaultCount && i < words; ++i)
         block.effect[i] = effect.defaults[i];
-    if (effect.setsResetFlag && effect.effectWords > 0 && effect.effectWords <= kEffectAreaWords) {
+    if (effect.setsResetFlag && effect.effectWords > 0 && effect.effectWords <= words) {
         int32_t& word = block.effect[effect.effectWords - 1];
         word = int32_t((uint32_t(word) & ~0xFFu) | 1u);
     }

@@ -38,29 +38,29 @@ EffectModule ThreeKeys()
 constexpr DescriptorKeyID kScriptPar1 = 0x70617231, kScriptPar2 = 0x70617232, kScriptPar3 = 0x70617233,
                           kScriptPara = 0x70617261;
 
-class SFX_SUITE(ScriptParameters) : public ::testing::Test {
+class ScriptParameters : public ::testing::Test {
 protected:
-    SFX_SUITE(ScriptParameters)() : host(8, 8, 3)
+    ScriptParameters() : host(8, 8, 3)
     {
         std::memset(&globals, 0, sizeof globals);
-        block = std::make_unique<ParameterBlock>();
-        std::memset(block.get(), 0x5A, sizeof(ParameterBlock));
+        block = std::make_unique<HeldParameterBlock>();
+        std::memset(block->memory, 0x5A, block->Bytes());
         globals.record = &host.record;
         host.Call([](int16_t, void*, intptr_t*, int16_t*) {}, 99);  // makes the host current
     }
     testing::FakeHost host;
     PluginGlobals globals;
-    std::unique_ptr<ParameterBlock> block;
+    std::unique_ptr<HeldParameterBlock> block;
 };
 
-TEST_F(SFX_SUITE(ScriptParameters), KeysAreTheFourCharacterCodes)
+TEST_F(ScriptParameters, KeysAreTheFourCharacterCodes)
 {
     EXPECT_EQ(ScriptKey(1), kScriptPar1);
     EXPECT_EQ(ScriptKey(9), 0x70617239u);
     EXPECT_EQ(ScriptKey(10), kScriptPara);
 }
 
-TEST_F(SFX_SUITE(ScriptParameters), RecordedKeysOverwriteTheDefaults)
+TEST_F(ScriptParameters, RecordedKeysOverwriteTheDefaults)
 {
     struct Case {
         const char* name;
@@ -99,7 +99,7 @@ TEST_F(SFX_SUITE(ScriptParameters), RecordedKeysOverwriteTheDefaults)
     }
 }
 
-TEST_F(SFX_SUITE(ScriptParameters), KeysGoToTheWordsTheEffectAssigns)
+TEST_F(ScriptParameters, KeysGoToTheWordsTheEffectAssigns)
 {
     EffectModule effect = ThreeKeys();
     effect.effectWords = 12;
@@ -121,7 +121,7 @@ TEST_F(SFX_SUITE(ScriptParameters), KeysGoToTheWordsTheEffectAssigns)
               (std::vector<DescriptorItem>{{kScriptPar1, typeInteger, -3}, {kScriptPar2, typeInteger, -5}}));
 }
 
-TEST_F(SFX_SUITE(ScriptParameters), TenKeysEndWithPara)
+TEST_F(ScriptParameters, TenKeysEndWithPara)
 {
     EffectModule effect = ThreeKeys();
     effect.effectWords = 15;
@@ -142,7 +142,7 @@ TEST_F(SFX_SUITE(ScriptParameters), TenKeysEndWithPara)
     EXPECT_EQ(items[9], (DescriptorItem{kScriptPara, typeInteger, 7}));
 }
 
-TEST_F(SFX_SUITE(ScriptParameters), ResetFlagOnlyWhereTheEffectSetsIt)
+TEST_F(ScriptParameters, ResetFlagOnlyWhereTheEffectSetsIt)
 {
     EffectModule effect = ThreeKeys();
     effect.setsResetFlag = false;
@@ -150,7 +150,7 @@ TEST_F(SFX_SUITE(ScriptParameters), ResetFlagOnlyWhereTheEffectSetsIt)
     EXPECT_EQ(uint32_t(block->effect[8]), 0x5A5A5A5Au);
 }
 
-TEST_F(SFX_SUITE(ScriptParameters), WithoutScriptingOnlyTheDefaults)
+TEST_F(ScriptParameters, WithoutScriptingOnlyTheDefaults)
 {
     const EffectModule effect = ThreeKeys();
     host.record.descriptorParameters = nullptr;
@@ -159,7 +159,7 @@ TEST_F(SFX_SUITE(ScriptParameters), WithoutScriptingOnlyTheDefaults)
     WriteScriptParameters(effect, globals, *block);  // writes nothing, does not crash
 }
 
-TEST_F(SFX_SUITE(ScriptParameters), HostThatCannotOpenLeavesDefaultsAndAnswersPlayInfo)
+TEST_F(ScriptParameters, HostThatCannotOpenLeavesDefaultsAndAnswersPlayInfo)
 {
     const EffectModule effect = ThreeKeys();
     host.descriptor.descriptor = nullptr;  // the fake gives no token without a descriptor
@@ -177,7 +177,7 @@ TEST_F(SFX_SUITE(ScriptParameters), HostThatCannotOpenLeavesDefaultsAndAnswersPl
     EXPECT_NE(host.descriptor.descriptor, nullptr);  // the host's descriptor stays
 }
 
-TEST_F(SFX_SUITE(ScriptParameters), ComputedDefaultsRunAfterTheTable)
+TEST_F(ScriptParameters, ComputedDefaultsRunAfterTheTable)
 {
     EffectModule effect = ThreeKeys();
     effect.SetComputedDefaults = [](PluginGlobals& g, ParameterBlock& b) {
@@ -192,7 +192,7 @@ TEST_F(SFX_SUITE(ScriptParameters), ComputedDefaultsRunAfterTheTable)
 // Words the image gives (here 10 x the image width and height) that the
 // dialog may change: recorded only once changed, under the keys of their
 // word numbers, and read back over what the image gives.
-TEST_F(SFX_SUITE(ScriptParameters), ComputedWordsAreRecordedOnlyWhenTheRunChangedThem)
+TEST_F(ScriptParameters, ComputedWordsAreRecordedOnlyWhenTheRunChangedThem)
 {
     EffectModule effect = ThreeKeys();
     effect.SetComputedDefaults = [](PluginGlobals& g, ParameterBlock& b) {

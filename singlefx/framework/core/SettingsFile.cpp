@@ -156,9 +156,9 @@ bool SettingsFile::LayoutIsValid() const
     if (layout_.slotCount < 0 || layout_.slotCount > kMaxSettingsSlots)
         return false;
     for (int32_t i = 0; i < layout_.slotCount; ++i) {
-        // Every byte is a word of the larger area, so the test is on an int.
+        // Compared as an int: a sharpening area has more words than a byte names.
         const int32_t word = layout_.words[i];
-        if (word >= kEffectAreaWords)
+        if (word >= block_.EffectWords())
             return false;
     }
     return true;

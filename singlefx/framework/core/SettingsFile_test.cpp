@@ -97,24 +97,24 @@ private:
     void (*previous_)(int) = nullptr;
 };
 
-class SFX_SUITE(SettingsFileTest) : public ::testing::Test {
+class SettingsFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         dir = fs::temp_directory_path() / ("sfx-settings-" + std::to_string(getpid()) + "-" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir);
-        block = std::make_unique<ParameterBlock>();
+        block = std::make_unique<HeldParameterBlock>();
     }
     void TearDown() override { fs::remove_all(dir); }
 
     std::vector<int32_t> Words(int n) const { return {block->effect, block->effect + n}; }
 
     fs::path dir;
-    std::unique_ptr<ParameterBlock> block;
+    std::unique_ptr<HeldParameterBlock> block;
 };
 
-TEST_F(SFX_SUITE(SettingsFileTest), WritesTheGoldenBytes)
+TEST_F(SettingsFileTest, WritesTheGoldenBytes)
 {
     const SettingsLayout layout = Layout("Midnight (Green)", {0, 1, 2});
     block->effect[0] = 60;
@@ -130,7 +130,7 @@ TEST_F(SFX_SUITE(SettingsFileTest), WritesTheGoldenBytes)
     EXPECT_EQ(ReadBytes(dir / "m.zel"), expected);
 }
 
-TEST_F(SFX_SUITE(SettingsFileTest), FileSizeFollowsTheSlotCount)
+TEST_F(SettingsFileTest, FileSizeFollowsTheSlotCount)
 {
     struct Case {
         const char* name;
@@ -154,7 +154,7 @@ TEST_F(SFX_SUITE(SettingsFileTest), FileSizeFollowsTheSlotCount)
     }
 }
 
-TEST_F(SFX_SUITE(SettingsFileTest), StoresOnlyTheKeyWordsInKeyOrder)
+TEST_F(SettingsFileTest, StoresOnlyTheKeyWordsInKeyOrder)
 {
     // A plug-in whose keys carry its third and fifth effect words.
     const SettingsLayout layout = Layout("Sunshine (quick)", {2, 4});
@@ -174,7 +174,7 @@ TEST_F(SFX_SUITE(SettingsFileTest), StoresOnlyTheKeyWordsInKeyOrder)
     EXPECT_EQ(Words(6), (std::vector<int32_t>{-7, -7, 30, -7, 50, -7}));
 }
 
-TEST_F(SFX_SUITE(SettingsFileTest), LayoutOfAnEffectFollowsItsKeys)
+TEST_F(SettingsFileTest, LayoutOfAnEffectFollowsItsKeys)
 {
     EffectModule effect{};
     effect.effectName = "Duplex";
@@ -201,7 +201,7 @@ TEST_F(SFX_SUITE(SettingsFileTest), LayoutOfAnEffectFollowsItsKeys)
     static_assert(kLayout.slotCount == 2 && kLayout.words[0] == 3);
 }
 
-TEST_F(SFX_SUITE(SettingsFileTest), RefusesTheFileOfAnotherEffect)
+TEST_F(SettingsFileTest, RefusesTheFileOfAnotherEffect)
 {
     const fs::path path = dir / "g.zel";
     block->effect[0] = 5;
@@ -215,7 +215,7 @@ TEST_F(SFX_SUITE(SettingsFileTest), RefusesTheFileOfAnotherEffect)
     EXPECT_EQ(block->effect[0], 9);
 }
 
-TEST_F(SFX_SUITE(SettingsFileTest), NameComparisonIsExact)
+TEST_F(SettingsFileTest, NameComparisonIsExact)
 {
     const char* const others[] = {"midnight (green)", "Midnight (Green) ", "Midnight", ""};
     for (const char* other : others) {
@@ -229,7 +229,7 @@ TEST_F(SFX_SUITE(SettingsFileTest), NameComparisonIsExact)
     }
 }
 
-TEST_F(SFX_SUITE(SettingsFileTest), IgnoresMagicAndTheUnusedByteAndTrailingBytes)
+TEST_F(SettingsFileTest, IgnoresMagicAndTheUnusedByteAndTrailingBytes)
 {
     std::vector<uint8_t> bytes = Header("Pastel");
     bytes[0] = 'X';
@@ -242,7 +242,7 @@ TEST_F(SFX_SUITE(SettingsFileTest), IgnoresMagicAndTheUnusedByteAndTrailingBytes
     EXPECT_EQ(Words(3), (std::vector<int32_t>{1, 2, 0}));
 }
 
-TEST_F(SFX_SUITE(SettingsFileTest), RefusesEveryTruncationWithoutTouchingTheBlock)
+TEST_F(SettingsFileTest, RefusesEveryTruncationWithoutTouchingTheBlock)
 {
     const SettingsLayout layout = Layout("Pop Art", {0, 1, 2});
     for (int i = 0; i < 3; ++i)
@@ -264,7 +264,7 @@ TEST_F(SFX_SUITE(SettingsFileTest), RefusesEveryTruncationWithoutTouchingTheBloc
     }
 }
 
-TEST_F(SFX_SUITE(SettingsFileTest), ShortFileOfAnotherEffectNamesThatEffect)
+TEST_F(SettingsFileTest, ShortFileOfAnotherEffectNamesThatEffect)
 {
     std::vector<uint8_t> bytes = Header("Infrared");
     bytes.resize(86);
@@ -274,7 +274,7 @@ TEST_F(SFX_SUITE(SettingsFileTest), ShortFileOfAnotherEffectNamesThatEffect)
     EXPECT_EQ(reader.LastStatus(), SettingsFile::Status::kForeignEffect);
 }
 
-TEST_F(SFX_SUITE(SettingsFileTest), NameWithoutTerminatorStaysInItsField)
+TEST_F(SettingsFileTest, NameWithoutTerminatorStaysInItsField)
 {
     std::vector<uint8_t> bytes(3 + 80 + 1 + 8, 'A');
     WriteBytes(dir / "a.zel", bytes);
@@ -284,7 +284,7 @@ TEST_F(SFX_SUITE(SettingsFileTest), NameWithoutTerminatorStaysInItsField)
     EXPECT_EQ(reader.ErrorText(), "This file was created by the\n " + std::string(80, 'A') + " filter!");
 }
 
-TEST_F(SFX_SUITE(SettingsFileTest), RandomFilesNeverChangeTheBlockUnlessTheyMatch)
+TEST_F(SettingsFileTest, RandomFilesNeverChangeTheBlockUnlessTheyMatch)
 {
     // The standard generator, so every run sees the same files.
     uint32_t state = 12345;
@@ -312,7 +312,7 @@ TEST_F(SFX_SUITE(SettingsFileTest), RandomFilesNeverChangeTheBlockUnlessTheyMatc
     }
 }
 
-TEST_F(SFX_SUITE(SettingsFileTest), FilesThatCannotBeOpenedOrWrittenFail)
+TEST_F(SettingsFileTest, FilesThatCannotBeOpenedOrWrittenFail)
 {
     const SettingsLayout layout = Layout("Pastel", {0, 1});
     block->effect[0] = 4;
@@ -343,7 +343,7 @@ TEST_F(SFX_SUITE(SettingsFileTest), FilesThatCannotBeOpenedOrWrittenFail)
 // Load never waits on what stands in a file's place: a pipe (here one that
 // already holds a whole file of the effect, so that a read would succeed)
 // or a device is refused at once, and the block stays as it was.
-TEST_F(SFX_SUITE(SettingsFileTest), LoadRefusesWhatIsNotARegularFile)
+TEST_F(SettingsFileTest, LoadRefusesWhatIsNotARegularFile)
 {
     const SettingsLayout layout = Layout("Pastel", {0, 1});
     block->effect[0] = 31;
@@ -371,7 +371,7 @@ TEST_F(SFX_SUITE(SettingsFileTest), LoadRefusesWhatIsNotARegularFile)
     close(held);
 }
 
-TEST_F(SFX_SUITE(SettingsFileTest), FailedSaveLeavesEverythingAsItWas)
+TEST_F(SettingsFileTest, FailedSaveLeavesEverythingAsItWas)
 {
     const SettingsLayout layout = Layout("Pastel", {0, 1});
     const std::vector<uint8_t> earlier = [] {
@@ -444,7 +444,7 @@ TEST_F(SFX_SUITE(SettingsFileTest), FailedSaveLeavesEverythingAsItWas)
     }
 }
 
-TEST_F(SFX_SUITE(SettingsFileTest), SaveReplacesTheTargetAndFollowsLinks)
+TEST_F(SettingsFileTest, SaveReplacesTheTargetAndFollowsLinks)
 {
     const SettingsLayout layout = Layout("Pastel", {0, 1});
     block->effect[0] = 3;
@@ -507,7 +507,7 @@ TEST_F(SFX_SUITE(SettingsFileTest), SaveReplacesTheTargetAndFollowsLinks)
     }
 }
 
-TEST_F(SFX_SUITE(SettingsFileTest), ReadOnlyFileIsNotReplaced)
+TEST_F(SettingsFileTest, ReadOnlyFileIsNotReplaced)
 {
     if (geteuid() == 0)
         GTEST_SKIP() << "root may write any file";
@@ -523,7 +523,7 @@ TEST_F(SFX_SUITE(SettingsFileTest), ReadOnlyFileIsNotReplaced)
     EXPECT_EQ(Snapshot(dir).size(), 1u) << "no temporary file is left";
 }
 
-TEST_F(SFX_SUITE(SettingsFileTest), ReplacementKeepsThePermissionsOfTheEarlierFile)
+TEST_F(SettingsFileTest, ReplacementKeepsThePermissionsOfTheEarlierFile)
 {
     const SettingsLayout layout = Layout("Pastel", {0, 1});
     struct MaskGuard {
@@ -538,7 +538,7 @@ TEST_F(SFX_SUITE(SettingsFileTest), ReplacementKeepsThePermissionsOfTheEarlierFi
     EXPECT_EQ(fs::status(path).permissions(), fs::perms(0640));
 }
 
-TEST_F(SFX_SUITE(SettingsFileTest), UnusableLayoutsWriteAndReadNothing)
+TEST_F(SettingsFileTest, UnusableLayoutsWriteAndReadNothing)
 {
     static const std::string longName(80, 'n');
     std::vector<SettingsLayout> bad = {
@@ -547,8 +547,7 @@ TEST_F(SFX_SUITE(SettingsFileTest), UnusableLayoutsWriteAndReadNothing)
         SettingsLayout{"x", -1, {}},
         Layout(longName.c_str(), {0}),
     };
-    if (kEffectAreaWords < 256)
-        bad.push_back(Layout("x", {uint8_t(kEffectAreaWords)}));
+    bad.push_back(Layout("x", {uint8_t(EffectAreaWords(false))}));
     for (size_t i = 0; i < bad.size(); ++i) {
         const fs::path path = dir / "bad.zel";
         SettingsFile file(path.string(), *block, bad[i]);
@@ -558,7 +557,7 @@ TEST_F(SFX_SUITE(SettingsFileTest), UnusableLayoutsWriteAndReadNothing)
     }
 }
 
-TEST(SFX_SUITE(SettingsFileNames), ProposalAndBaseName)
+TEST(SettingsFileNames, ProposalAndBaseName)
 {
     EXPECT_EQ(ProposedSettingsFileName("Graduated: User Defined"), "Graduated_ User Defined.zel");
     EXPECT_EQ(ProposedSettingsFileName("Bicolor Filter: Violet/Pink"), "Bicolor Filter_ Violet_Pink.zel");

@@ -46,9 +46,9 @@ struct WalkCase {
     std::vector<Step> expected;
 };
 
-class SFX_SUITE(TileWalk) : public ::testing::TestWithParam<WalkCase> {};
+class TileWalk : public ::testing::TestWithParam<WalkCase> {};
 
-TEST_P(SFX_SUITE(TileWalk), GivesTheExpectedTilesAndRequests)
+TEST_P(TileWalk, GivesTheExpectedTilesAndRequests)
 {
     const WalkCase& c = GetParam();
     const std::vector<Step> got = Walk(c.filter);
@@ -59,33 +59,34 @@ TEST_P(SFX_SUITE(TileWalk), GivesTheExpectedTilesAndRequests)
     }
 }
 
-SFX_INSTANTIATE(Cases, SFX_SUITE(TileWalk),
-                ::testing::Values(
-                    // Up to w + m pixels stay one tile, with no margin to ask for.
-                    WalkCase{"OneTile300", {0, 0, 300, 300}, {{{0, 0, 300, 300}, {0, 0, 300, 300}}}},
-                    WalkCase{"TwoTiles301Wide",
-                             {0, 0, 300, 301},
-                             {{{0, 0, 300, 200}, {0, 0, 300, 300}}, {{0, 200, 300, 301}, {0, 100, 300, 301}}}},
-                    WalkCase{"Remainder250",
-                             {0, 0, 100, 450},
-                             {{{0, 0, 100, 200}, {0, 0, 100, 300}}, {{0, 200, 100, 450}, {0, 100, 100, 450}}}},
-                    // The cut depends on the width of the rectangle, not on its right edge.
-                    WalkCase{"OffsetRectangle",
-                             {10, 250, 60, 700},
-                             {{{10, 250, 60, 450}, {10, 250, 60, 550}}, {{10, 450, 60, 700}, {10, 350, 60, 700}}}},
-                    WalkCase{"TwoRows",
-                             {0, 0, 301, 100},
-                             {{{0, 0, 200, 100}, {0, 0, 300, 100}}, {{200, 0, 301, 100}, {100, 0, 301, 100}}}},
-                    WalkCase{"ZeroHeightAsksForEmptyRequests",
-                             {0, 0, 0, 500},
-                             {{{0, 0, 0, 200}, {0, 0, 0, 300}}, {{0, 200, 0, 500}, {0, 100, 0, 500}}}},
-                    WalkCase{"ZeroWidth", {5, 5, 5, 5}, {{{5, 5, 5, 5}, {5, 5, 5, 5}}}}),
-                [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TileWalk,
+                         ::testing::Values(
+                             // Up to w + m pixels stay one tile, with no margin to ask for.
+                             WalkCase{"OneTile300", {0, 0, 300, 300}, {{{0, 0, 300, 300}, {0, 0, 300, 300}}}},
+                             WalkCase{"TwoTiles301Wide",
+                                      {0, 0, 300, 301},
+                                      {{{0, 0, 300, 200}, {0, 0, 300, 300}}, {{0, 200, 300, 301}, {0, 100, 300, 301}}}},
+                             WalkCase{"Remainder250",
+                                      {0, 0, 100, 450},
+                                      {{{0, 0, 100, 200}, {0, 0, 100, 300}}, {{0, 200, 100, 450}, {0, 100, 100, 450}}}},
+                             // The cut depends on the width of the rectangle, not on its right edge.
+                             WalkCase{
+                                 "OffsetRectangle",
+                                 {10, 250, 60, 700},
+                                 {{{10, 250, 60, 450}, {10, 250, 60, 550}}, {{10, 450, 60, 700}, {10, 350, 60, 700}}}},
+                             WalkCase{"TwoRows",
+                                      {0, 0, 301, 100},
+                                      {{{0, 0, 200, 100}, {0, 0, 300, 100}}, {{200, 0, 301, 100}, {100, 0, 301, 100}}}},
+                             WalkCase{"ZeroHeightAsksForEmptyRequests",
+                                      {0, 0, 0, 500},
+                                      {{{0, 0, 0, 200}, {0, 0, 0, 300}}, {{0, 200, 0, 500}, {0, 100, 0, 500}}}},
+                             WalkCase{"ZeroWidth", {5, 5, 5, 5}, {{{5, 5, 5, 5}, {5, 5, 5, 5}}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Every pixel of the rectangle lies in exactly one tile, tiles are 200 or a
 // remainder of 101..300, and each request is its tile grown by the margin,
 // clipped to the rectangle.
-TEST(SFX_SUITE(TileWalkProperties), TilesPartitionTheRectangleAndRequestsAddTheMargin)
+TEST(TileWalkProperties, TilesPartitionTheRectangleAndRequestsAddTheMargin)
 {
     const Rect filters[] = {
         {0, 0, 1000, 1000}, {3, 7, 901, 1234}, {0, 0, 17, 2000}, {100, 100, 401, 401}, {0, 0, 601, 599}};
@@ -112,7 +113,7 @@ TEST(SFX_SUITE(TileWalkProperties), TilesPartitionTheRectangleAndRequestsAddTheM
     }
 }
 
-TEST(SFX_SUITE(TileWalkProperties), InnerTileRequestsFourHundredSquare)
+TEST(TileWalkProperties, InnerTileRequestsFourHundredSquare)
 {
     const std::vector<Step> steps = Walk({0, 0, 1000, 1000});
     // Second row, second column of a 1000 x 1000 rectangle (five tiles a row): tile [200,400) both ways.
@@ -121,7 +122,7 @@ TEST(SFX_SUITE(TileWalkProperties), InnerTileRequestsFourHundredSquare)
     EXPECT_TRUE(SameRect(inner.request, {100, 100, 500, 500}));
 }
 
-TEST(SFX_SUITE(TileWalkProperties), NextTileAfterTheLastLeavesBothRectanglesAlone)
+TEST(TileWalkProperties, NextTileAfterTheLastLeavesBothRectanglesAlone)
 {
     const Rect filter{0, 0, 450, 450};
     Rect request{}, tile{};
@@ -135,12 +136,11 @@ TEST(SFX_SUITE(TileWalkProperties), NextTileAfterTheLastLeavesBothRectanglesAlon
 }
 
 // The host-side fields of the walk, on a record of our own.
-class SFX_SUITE(TilingOnRecord) : public ::testing::Test {
+class TilingOnRecord : public ::testing::Test {
 protected:
     void SetUp() override
     {
         std::memset(&record, 0, sizeof record);
-        std::memset(&block, 0, sizeof block);
         std::memset(&globals, 0, sizeof globals);
         record.planes = 4;
         record.progressProc = [](int32_t done, int32_t total) { Log().emplace_back(done, total); };
@@ -154,11 +154,11 @@ protected:
         return log;
     }
     FilterRecord record;
-    ParameterBlock block;
+    HeldParameterBlock block;
     PluginGlobals globals;
 };
 
-TEST_F(SFX_SUITE(TilingOnRecord), BeginSetsPlanesPaddingRatesAndBuffers)
+TEST_F(TilingOnRecord, BeginSetsPlanesPaddingRatesAndBuffers)
 {
     record.filterRect = {0, 0, 500, 301};
     record.maskRect = {1, 2, 3, 4};
@@ -187,7 +187,7 @@ TEST_F(SFX_SUITE(TilingOnRecord), BeginSetsPlanesPaddingRatesAndBuffers)
 
 // Progress after each tile: R * top + height * right of B * R, starting
 // with 1 of 100; after the last tile done equals total.
-TEST_F(SFX_SUITE(TilingOnRecord), ProgressFollowsTheTilesAndEndsAtTheTotal)
+TEST_F(TilingOnRecord, ProgressFollowsTheTilesAndEndsAtTheTotal)
 {
     struct Case {
         Rect filter;
@@ -216,7 +216,7 @@ TEST_F(SFX_SUITE(TilingOnRecord), ProgressFollowsTheTilesAndEndsAtTheTotal)
     }
 }
 
-TEST_F(SFX_SUITE(TilingOnRecord), EndEmptiesEveryRectangleAndPlaneRange)
+TEST_F(TilingOnRecord, EndEmptiesEveryRectangleAndPlaneRange)
 {
     record.filterRect = {0, 0, 100, 100};
     BeginTiling(globals, block);
@@ -231,7 +231,7 @@ TEST_F(SFX_SUITE(TilingOnRecord), EndEmptiesEveryRectangleAndPlaneRange)
 }
 
 // A block kept by a host may carry any geometry; a zero tile would never end.
-TEST_F(SFX_SUITE(TilingOnRecord), UnusableGeometryFallsBackToTheDefaults)
+TEST_F(TilingOnRecord, UnusableGeometryFallsBackToTheDefaults)
 {
     const int32_t bad[][3] = {{0, 200, 100}, {200, 0, 100}, {200, 200, -1}, {40000, 200, 100}};
     for (const auto& g : bad) {

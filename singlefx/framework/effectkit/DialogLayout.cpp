@@ -39,6 +39,7 @@ struct Binding {
         own.cancel = &block.cancelFlag;
         own.bitmaps = &block.bitmapList;
         own.block = &block;
+        own.rightButtons = !block.sharpening;
         running = FilterProcBinding();
     }
     DialogBinding& ForBitmaps() { return running != nullptr ? *running : own; }
@@ -79,26 +80,16 @@ SkinControl* AddEffectControl(PluginGlobals& globals, SkinWindow& root, Binding&
                               const ControlSpec& control)
 {
     int32_t& slot = Slot(block, control.slot);
-#if SINGLEFX_SHARPENING
     const int32_t linkCount = control.linkCount < 0 ? 0 : control.linkCount > 2 ? 2 : control.linkCount;
-    void* const callbackUser = &globals;
-#else
-    (void)globals;
-    const int32_t linkCount = 0;
-    void* const callbackUser = nullptr;
-#endif
+    // The change callbacks (the sharpening print sizes) read the image's
+    // size through the globals.
+    void* const callbackUser = control.onChange != nullptr ? &globals : nullptr;
     switch (control.kind) {
     case ControlKind::kSlider:
-#if SINGLEFX_SHARPENING
-        if (linkCount > 0 || control.onChange != nullptr)
-            return Add(root, new SkinSlider(10, control.y, 200, 30, kFlags, &root, uint32_t(control.count),
-                                            control.step, control.start.value_or(slot), &slot, &block.changedFlag, 15,
-                                            kFace, kWeight, control.label, root.window, control.style, control.unit,
-                                            control.names, linkCount, control.onChange, callbackUser, 0));
-#endif
         return Add(root, new SkinSlider(10, control.y, 200, 30, kFlags, &root, uint32_t(control.count), control.step,
                                         control.start.value_or(slot), &slot, &block.changedFlag, 15, kFace, kWeight,
-                                        control.label, root.window, control.style, control.unit, control.names, 0));
+                                        control.label, root.window, control.style, control.unit, control.names,
+                                        linkCount, control.onChange, callbackUser, 0));
     case ControlKind::kPictureSelector: {
         const int count = control.count < 0 ? 0 : control.count > kMaxPictures ? kMaxPictures : control.count;
         const char* const set = control.pictureSet == 2 ? "2" : "";
@@ -113,10 +104,10 @@ SkinControl* AddEffectControl(PluginGlobals& globals, SkinWindow& root, Binding&
         }
         // The selector reads its slot as the 0-based picture while it is made.
         slot = int32_t(uint32_t(slot) - 1u);
-        auto* selector = new SkinPictureSelector(
-            17, control.y, 186, 30, kFlags, &root, root.window, normals, presseds, &slot, kPictureValues,
-            &block.changedFlag, count, kFace, kWeight, control.label, control.popup, linkCount,
-            linkCount > 0 || control.onChange != nullptr ? control.onChange : nullptr, callbackUser);
+        auto* selector =
+            new SkinPictureSelector(17, control.y, 186, 30, kFlags, &root, root.window, normals, presseds, &slot,
+                                    kPictureValues, &block.changedFlag, count, kFace, kWeight, control.label,
+                                    control.popup, linkCount, control.onChange, callbackUser);
         slot = int32_t(uint32_t(slot) + 1u);
         return Add(root, selector);
     }
@@ -131,7 +122,6 @@ SkinControl* AddEffectControl(PluginGlobals& globals, SkinWindow& root, Binding&
 // Sets each control's links to the controls of the rows it names.
 void LinkEffectControls(std::span<const ControlSpec> controls, std::span<SkinControl* const> made)
 {
-#if SINGLEFX_SHARPENING
     for (size_t i = 0; i < controls.size(); ++i) {
         const ControlSpec& control = controls[i];
         for (int32_t k = 0; k < control.linkCount && k < 2; ++k) {
@@ -144,10 +134,6 @@ void LinkEffectControls(std::span<const ControlSpec> controls, std::span<SkinCon
                 static_cast<SkinPictureSelector*>(made[i])->Link(k + 1, made[size_t(row)]);
         }
     }
-#else
-    (void)controls;
-    (void)made;
-#endif
 }
 
 }  // namespace
@@ -181,15 +167,13 @@ void BuildStandardDialog(PluginGlobals& globals, ParameterBlock& block, std::spa
     Button(*root, binding, 67, 331, 37, 18, "LOAD_BUTTON", "PRESSED_LOAD_BUTTON", EffectDialog::OnLoad, layout);
 
     // Every opening starts with acceleration off and exact colour caches
-    // (on in the sharpening build, whose caches the flag does not steer).
-    globals.accelerationFlag = kSharpeningBuild ? 1 : 0;
+    // (on for a sharpening plug-in, whose exact caches the flag does not steer).
+    globals.accelerationFlag = globals.sharpening ? 1 : 0;
     block.accelerationOffBitmap = EffectDialog::LoadBitmap(binding.ForBitmaps(), "ENTE_BUTTON");
     block.accelerationOnBitmap = EffectDialog::LoadBitmap(binding.ForBitmaps(), "FAST_ENTE_BUTTON");
-#if !SINGLEFX_SHARPENING
     for (ColorCache* cache : {globals.imageToRgbCache, globals.rgbToImageCache})
         if (cache != nullptr)
             cache->SetReducedPrecision(globals.accelerationFlag != 0);
-#endif
     const HBitmap accelerationLook =
         globals.accelerationFlag == 1 ? block.accelerationOnBitmap : block.accelerationOffBitmap;
     block.accelerationButton =
@@ -208,9 +192,9 @@ void BuildStandardDialog(PluginGlobals& globals, ParameterBlock& block, std::spa
     // 5. Labels, preview, zoom and the drag area.
     for (int i = 0; i < 4; ++i)
         block.infoLabels[i] = Label(*root, 28, 361 + 13 * i, 100, 0, kAlignLeft);
-#if !SINGLEFX_SHARPENING
-    block.statusLabel = Label(*root, width - 300, 400, 100, width - 20, kAlignRight);
-#endif
+    // A sharpening plug-in's block has no place for a status label.
+    if (!block.sharpening)
+        block.statusLabel = Label(*root, width - 300, 400, 100, width - 20, kAlignRight);
     block.zoom = 2;
     Add(*root, new SkinPreview(kPreviewX, kPreviewY, kPreviewWidth, kPreviewHeight, kFlags, root, &block.zoom, &globals,
                                &block));

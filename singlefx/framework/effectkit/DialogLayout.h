@@ -36,7 +36,7 @@ struct ControlSpec {
     int32_t greenSlot = 0;               // colour selector
     int32_t blueSlot = 0;
     std::optional<int32_t> start = std::nullopt;  // a slider's fixed starting value; else the slot's
-    // Sharpening build: links 1.. are the controls of these table rows,
+    // Links 1.. are the controls of these table rows (the sharpening print sizes),
     // set once every control stands; the callback hears the user's changes.
     int32_t linkCount = 0;
     int8_t links[2] = {-1, -1};

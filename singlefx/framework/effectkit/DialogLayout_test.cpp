@@ -83,8 +83,7 @@ protected:
         record.imageSize = Point{1000, 3000};
         std::memset(&globals, 0, sizeof globals);
         globals.record = &record;
-        block = std::make_unique<ParameterBlock>();
-        std::memset(block.get(), 0, sizeof(ParameterBlock));
+        block = std::make_unique<HeldParameterBlock>();
         block->globals = &globals;
         Slot(*block, 1) = 100;
         Slot(*block, 2) = 50;
@@ -129,7 +128,7 @@ protected:
     HeadlessPlatform platform;
     FilterRecord record;
     PluginGlobals globals;
-    std::unique_ptr<ParameterBlock> block;
+    std::unique_ptr<HeldParameterBlock> block;
     EffectModule effect;
     PlatformDialogRunner runner;
     fs::path dir;

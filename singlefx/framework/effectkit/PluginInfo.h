@@ -12,6 +12,7 @@
 #include "DialogLayout.h"
 #include "EffectKeys.h"
 #include "EffectModule.h"
+#include "ParameterBlock.h"
 #include "SettingsFile.h"
 
 namespace singlefx {
@@ -30,8 +31,8 @@ inline constexpr const char* kWideEnableInfo =
 inline constexpr uint32_t kSharpeningModes = FX_MODE_BIT(plugInModeGrayScale) | FX_MODE_BIT(plugInModeRGBColor) |
                                              FX_MODE_BIT(plugInModeCMYKColor) | FX_MODE_BIT(plugInModeLabColor);
 
-// Effect words of the sharpening build's effect area.
-inline constexpr int32_t kSharpeningEffectWords = 2061;
+// Effect words of a sharpening plug-in's effect area.
+inline constexpr int32_t kSharpeningEffectWords = SharpeningBlockLayout::kEffectWords;
 
 struct PluginInfo {
     const char* deliverable;   // module file name without extension
@@ -144,6 +145,7 @@ constexpr EffectModule MakeEffectModule(const PluginInfo& info, EffectOperation 
     m.enableInfo = info.wideEnableInfo ? kWideEnableInfo : kDefaultEnableInfo;
     // The sharpening plug-ins leave out HSL and HSB unless they list them.
     m.supportedModes = info.Sharpening() && !info.wideEnableInfo ? kSharpeningModes : kSingleEffectModes;
+    m.sharpening = info.Sharpening();
     m.effectWords = info.effectWords;
     m.keyCount = info.keyCount;
     for (int k = 0; k < 10; ++k)

@@ -65,11 +65,7 @@ const char* ImageModeName(int16_t mode)
 
 PlaneBuffer* CopyOfBuffer(const ImagingContext& context, const PlaneBuffer& source)
 {
-#if SINGLEFX_SHARPENING
-    return PlaneBuffer::Create(context, &source, 0, 0, 0, 0, 0, 0, 0);
-#else
     return PlaneBuffer::Create(context, &source, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-#endif
 }
 
 InfoLines FormatInfoLines(const PluginGlobals& globals)
@@ -97,7 +93,7 @@ InfoLines FormatInfoLines(const PluginGlobals& globals)
 void ShowInfoLines(const PluginGlobals& globals, ParameterBlock& block)
 {
     // The sharpening plug-ins write their own lines.
-    if (block.dialogOpen == 0 || kSharpeningBuild)
+    if (block.dialogOpen == 0 || globals.sharpening)
         return;
     const InfoLines lines = FormatInfoLines(globals);
     for (int i = 0; i < 4; ++i)

@@ -16,12 +16,12 @@ inline size_t OccupiedBytes(int32_t slots) { return (static_cast<size_t>(slots) 
 
 const uint64_t ColorCache::kNothingRemembered[size_t{1} << ColorCache::kMemoBits] = {};
 
-ColorCache::ColorCache(const HandleProcs* procs, int32_t slots, int probes, int slotSize, int keySize)
-    : keySize_(keySize), slotSize_(slotSize), probes_(probes), slots_(slots), procs_(procs)
+ColorCache::ColorCache(const HandleProcs* procs, int32_t slots, int probes, int slotSize, int keySize, bool exact)
+    : exact_(exact), keySize_(keySize), slotSize_(slotSize), probes_(probes), slots_(slots), procs_(procs)
 {
-#if !SINGLEFX_SHARPENING
-    limit_ = static_cast<int32_t>(static_cast<double>(slots) * 0.9);
-#endif
+    if (!exact) {
+        limit_ = static_cast<int32_t>(static_cast<double>(slots) * 0.9);
+    }
     UpdateMasks();
     if (slots > 0) {
         reciprocal_ = ~uint64_t{0} / static_cast<uint64_t>(slots) + 1;
@@ -76,9 +76,7 @@ void ColorCache::Release()
 
 void ColorCache::Clear()
 {
-#if !SINGLEFX_SHARPENING
     count_ = 0;
-#endif
     Forget();
     if (table_ != nullptr) {
         std::memset(table_, 0, static_cast<size_t>(slots_) * static_cast<size_t>(slotSize_));
@@ -91,12 +89,8 @@ inline uint32_t ColorCache::HashKey(const uint8_t* key) const
 {
     // Formed in 32-bit two's complement, then taken as unsigned.
     uint32_t h = 0;
-#if SINGLEFX_SHARPENING
-    for (int i = 0; i < keySize_; ++i) {
-        h = h * 256u + Term(Signed(key[i]));
-    }
-#else
-    if (keySize_ == 4) {
+    // An exact cache hashes every key as the whole-key loop below does.
+    if (keySize_ == 4 && !exact_) {
         const int32_t b0 = Signed(key[0]), b1 = Signed(key[1]), b2 = Signed(key[2]), b3 = Signed(key[3]);
         if (reduced_) {
             h = ((Term(b0 >> 1) * 256u + Term(b1 >> 1)) * 256u + Term(b2 >> 2)) * 256u + Term(b3 >> 1);
@@ -109,7 +103,6 @@ inline uint32_t ColorCache::HashKey(const uint8_t* key) const
             h = h * 256u + Term(reduced_ ? (b >> 1) : b);
         }
     }
-#endif
     return slots_ > 0 ? Modulo(h) : 0;
 }
 
@@ -118,25 +111,20 @@ uint32_t ColorCache::Hash(const uint8_t* key) const { return HashKey(key); }
 void ColorCache::UpdateMasks()
 {
     // Bits that take part in a comparison, key byte i in bits 8i..8i+7.
-#if SINGLEFX_SHARPENING
-    keyMask_ = 0xFFFFFFFFu;
-    otherMask_ = 0xFF;
-#else
-    if (keySize_ == 4) {
+    if (keySize_ == 4 && !exact_) {
         // Same comparison classes as the hash: a class never spans two hashes.
         keyMask_ = reduced_ ? 0xFEFCFEFEu : 0xFFFEFEFEu;
     } else {
         keyMask_ = reduced_ ? 0xFEFEFEFEu : 0xFFFFFFFFu;
     }
     otherMask_ = reduced_ ? 0xFE : 0xFF;
-#endif
 }
 
 bool ColorCache::SlotLooksEmpty(const uint8_t* slot) const
 {
-#if SINGLEFX_SHARPENING
-    return slot[0] == 0;
-#else
+    if (exact_) {
+        return slot[0] == 0;
+    }
     // An empty slot compares equal to the all-zero key: four-byte keys by
     // their key bytes, other keys over the whole slot.
     if ((LoadKey(slot) & keyMask_) != 0) {
@@ -151,7 +139,6 @@ bool ColorCache::SlotLooksEmpty(const uint8_t* slot) const
         }
     }
     return true;
-#endif
 }
 
 int ColorCache::Insert(const uint8_t* key, const uint8_t* value)
@@ -172,12 +159,12 @@ int ColorCache::Insert(const uint8_t* key, const uint8_t* value)
         if (slot[0] != 0) {
             continue;
         }
-#if !SINGLEFX_SHARPENING
-        if (count_ > limit_) {
-            Clear();
+        if (!exact_) {
+            if (count_ > limit_) {
+                Clear();
+            }
+            ++count_;
         }
-        ++count_;
-#endif
         // Only a slot that held a key can lie on another key's probe path
         // before an empty slot: writing into a never-used one changes no hit.
         if (Occupied(position)) {
@@ -265,10 +252,10 @@ LiveCaches& Live()
 
 }  // namespace
 
-ColorCache* NewListedColorCache(const HandleProcs* procs, int slotSize, int keySize)
+ColorCache* NewListedColorCache(const HandleProcs* procs, int slotSize, int keySize, bool exact)
 {
     auto* cache =
-        new (std::nothrow) ColorCache(procs, ColorCache::kSlotCount, ColorCache::kProbeCount, slotSize, keySize);
+        new (std::nothrow) ColorCache(procs, ColorCache::kSlotCount, ColorCache::kProbeCount, slotSize, keySize, exact);
     if (cache != nullptr) {
         LiveCaches& live = Live();
         cache->next_ = live.first;
@@ -304,8 +291,8 @@ bool CreateColorCachePair(const ImagingContext& context, int imageMode, ColorCac
     if (channels < 1 || channels > 4) {
         return true;
     }
-    ColorCache* toRgb = NewListedColorCache(context.memory, channels + 3, channels);
-    ColorCache* toImage = NewListedColorCache(context.memory, 3 + channels, 3);
+    ColorCache* toRgb = NewListedColorCache(context.memory, channels + 3, channels, context.sharpening);
+    ColorCache* toImage = NewListedColorCache(context.memory, 3 + channels, 3, context.sharpening);
     if (toRgb == nullptr || toImage == nullptr) {
         DeleteColorCache(&toRgb);
         DeleteColorCache(&toImage);

@@ -3,10 +3,11 @@
 // converted value. The host converts one colour per call, so remembering
 // conversions is what makes CMYK images affordable.
 //
-// The general build can compare keys with reduced precision (acceleration),
-// so that nearby colours share an entry, and empties the table when it runs
-// above 90 % full. The sharpening build (SINGLEFX_SHARPENING) keeps a simpler
-// cache: exact keys only, no fill count.
+// A general plug-in's cache can compare keys with reduced precision
+// (acceleration), so that nearby colours share an entry, and empties the
+// table when it runs above 90 % full. A sharpening plug-in's cache is exact:
+// whole keys only, no fill count, and a slot whose first byte is 0 ends a
+// lookup.
 #pragma once
 
 #include <cstdint>
@@ -33,7 +34,7 @@ public:
 
     // Allocates and zeroes the table through the host; the new cache is
     // locked. A table that cannot be had leaves a cache that always misses.
-    ColorCache(const HandleProcs* procs, int32_t slots, int probes, int slotSize, int keySize);
+    ColorCache(const HandleProcs* procs, int32_t slots, int probes, int slotSize, int keySize, bool exact = false);
     ~ColorCache();
     ColorCache(const ColorCache&) = delete;
     ColorCache& operator=(const ColorCache&) = delete;
@@ -113,17 +114,18 @@ public:
     // Slot index the probes start from.
     uint32_t Hash(const uint8_t* key) const;
 
-#if !SINGLEFX_SHARPENING
+    // An exact cache keeps its keys whole whatever it is asked.
     void SetReducedPrecision(bool reduced)
     {
-        reduced_ = reduced;
+        reduced_ = reduced && !exact_;
         UpdateMasks();
         Forget();
     }
     bool ReducedPrecision() const { return reduced_; }
+    bool Exact() const { return exact_; }
+    // Keys stored since the table was last emptied; an exact cache counts none.
     int32_t Count() const { return count_; }
     int32_t Limit() const { return limit_; }
-#endif
 
     bool HasTable() const { return memory_ != nullptr; }
     bool IsLocked() const { return table_ != nullptr; }
@@ -132,7 +134,7 @@ public:
     int32_t Slots() const { return slots_; }
 
 private:
-    friend ColorCache* NewListedColorCache(const HandleProcs* procs, int slotSize, int keySize);
+    friend ColorCache* NewListedColorCache(const HandleProcs* procs, int slotSize, int keySize, bool exact);
     friend struct LiveCaches;
     friend void DeleteColorCache(ColorCache** cache);
 
@@ -167,11 +169,10 @@ private:
             (static_cast<unsigned __int128>(reciprocal_ * h) * static_cast<uint32_t>(slots_)) >> 64);
     }
 
-#if !SINGLEFX_SHARPENING
+    bool exact_ = false;
     bool reduced_ = false;
     int32_t count_ = 0;
     int32_t limit_ = 0;
-#endif
     uint32_t keyMask_ = 0;   // compared bits of the key bytes
     uint8_t otherMask_ = 0;  // compared bits of the value bytes (empty test)
     uint64_t reciprocal_ = 0;
@@ -200,6 +201,7 @@ private:
 // them with the zero colours and leaves them unlocked. A mode without
 // channels gets no caches (both null). Answers false when a cache object
 // could not be made at all; caches without a table are kept (they miss).
+// A sharpening plug-in's context gets exact caches.
 bool CreateColorCachePair(const ImagingContext& context, int imageMode, ColorCache** imageToRgb,
                           ColorCache** rgbToImage);
 // Releases a cache, frees the object and empties the pointer. A pointer to

@@ -17,15 +17,16 @@ namespace {
 using namespace singlefx::testing;
 using Key = std::array<uint8_t, 4>;
 
-class IMAGING_SUITE(ColorCacheTest) : public ::testing::Test {
+class ColorCacheTest : public ::testing::Test {
 protected:
     void SetUp() override { ResetFakeHost(); }
     void TearDown() override { EXPECT_EQ(FakeMemory().live, 0) << "host memory left behind"; }
 
-    static std::unique_ptr<ColorCache> Make(int keySize, int valueSize, int32_t slots = ColorCache::kSlotCount)
+    static std::unique_ptr<ColorCache> Make(int keySize, int valueSize, int32_t slots = ColorCache::kSlotCount,
+                                            bool exact = false)
     {
         return std::make_unique<ColorCache>(FakeHandleProcs(), slots, ColorCache::kProbeCount, keySize + valueSize,
-                                            keySize);
+                                            keySize, exact);
     }
 };
 
@@ -33,11 +34,11 @@ struct HashCase {
     Key key;
     int keySize;
     bool reduced;
-    uint32_t general;     // general build
-    uint32_t sharpening;  // sharpening build (always exact, one formula)
+    uint32_t general;
+    uint32_t exact;  // an exact cache: one formula, whatever the precision asked
 };
 
-TEST_F(IMAGING_SUITE(ColorCacheTest), HashTakesBytesAsSignedAndReducesModuloTheSlots)
+TEST_F(ColorCacheTest, HashTakesBytesAsSignedAndReducesModuloTheSlots)
 {
     const HashCase cases[] = {
         {{0, 0, 0, 0}, 4, false, 0, 0},
@@ -50,13 +51,12 @@ TEST_F(IMAGING_SUITE(ColorCacheTest), HashTakesBytesAsSignedAndReducesModuloTheS
         {{200, 100, 50, 0}, 3, true, 194865, 172745},
     };
     for (const HashCase& c : cases) {
-        auto cache = Make(c.keySize, 3);
-#if SINGLEFX_SHARPENING
-        EXPECT_EQ(cache->Hash(c.key.data()), c.sharpening) << int(c.key[0]) << "," << int(c.key[1]);
-#else
-        cache->SetReducedPrecision(c.reduced);
-        EXPECT_EQ(cache->Hash(c.key.data()), c.general) << int(c.key[0]) << "," << int(c.key[1]);
-#endif
+        for (const bool exact : {false, true}) {
+            auto cache = Make(c.keySize, 3, ColorCache::kSlotCount, exact);
+            cache->SetReducedPrecision(c.reduced);
+            EXPECT_EQ(cache->Hash(c.key.data()), exact ? c.exact : c.general)
+                << int(c.key[0]) << "," << int(c.key[1]) << " exact " << exact;
+        }
     }
 }
 
@@ -64,7 +64,7 @@ TEST_F(IMAGING_SUITE(ColorCacheTest), HashTakesBytesAsSignedAndReducesModuloTheS
 // to t, since 65536 mod 11 = 9.
 Key KeyWithHash(int t, int m = 0) { return Key{1, 0, static_cast<uint8_t>(2 + t + 11 * m), 0}; }
 
-TEST_F(IMAGING_SUITE(ColorCacheTest), ProbesMultiplesOfTheHashAtMostSevenTimes)
+TEST_F(ColorCacheTest, ProbesMultiplesOfTheHashAtMostSevenTimes)
 {
     auto cache = Make(3, 3, 11);
     ASSERT_EQ(cache->Hash(KeyWithHash(1).data()), 1u);
@@ -84,7 +84,7 @@ TEST_F(IMAGING_SUITE(ColorCacheTest), ProbesMultiplesOfTheHashAtMostSevenTimes)
     EXPECT_EQ(cache->Lookup(eighth.data()), nullptr);
 }
 
-TEST_F(IMAGING_SUITE(ColorCacheTest), KeyWithHashZeroProbesSlotZeroOnly)
+TEST_F(ColorCacheTest, KeyWithHashZeroProbesSlotZeroOnly)
 {
     auto cache = Make(3, 3, 11);
     const Key first = KeyWithHash(0);
@@ -96,7 +96,7 @@ TEST_F(IMAGING_SUITE(ColorCacheTest), KeyWithHashZeroProbesSlotZeroOnly)
     EXPECT_EQ(cache->Lookup(second.data()), nullptr);
 }
 
-TEST_F(IMAGING_SUITE(ColorCacheTest), LookupStopsAtAnEmptySlot)
+TEST_F(ColorCacheTest, LookupStopsAtAnEmptySlot)
 {
     auto cache = Make(3, 3, 11);
     const uint8_t value[3] = {1, 2, 3};
@@ -111,32 +111,28 @@ struct ZeroClassCase {
     Key key;
     int keySize;
     bool reduced;
+    bool exact;
 };
 
 // An empty slot holds zero bytes, as does a stored zero key with a zero
 // value: only the stored one may answer.
-TEST_F(IMAGING_SUITE(ColorCacheTest), EmptySlotNeverAnswersForTheZeroKey)
+TEST_F(ColorCacheTest, EmptySlotNeverAnswersForTheZeroKey)
 {
     const ZeroClassCase cases[] = {
-        {{0, 0, 0, 0}, 4, false},
-        {{0, 0, 0, 0}, 3, false},
-        {{0, 0, 0, 0}, 1, false},
-#if !SINGLEFX_SHARPENING
-        {{1, 1, 1, 0}, 4, false},  // same comparison class as the zero key
-        {{0, 0, 3, 1}, 4, true},
-        {{1, 0, 1, 0}, 3, true},
-#endif
+        {{0, 0, 0, 0}, 4, false, false}, {{0, 0, 0, 0}, 3, false, false}, {{0, 0, 0, 0}, 1, false, false},
+        {{1, 1, 1, 0}, 4, false, false},  // same comparison class as the zero key
+        {{0, 0, 3, 1}, 4, true, false},  {{1, 0, 1, 0}, 3, true, false},  {{0, 0, 0, 0}, 4, false, true},
+        {{0, 0, 0, 0}, 3, true, true},   {{0, 0, 0, 0}, 1, false, true},
     };
     for (const ZeroClassCase& c : cases) {
-        auto cache = Make(c.keySize, 4);
-#if !SINGLEFX_SHARPENING
+        auto cache = Make(c.keySize, 4, ColorCache::kSlotCount, c.exact);
         cache->SetReducedPrecision(c.reduced);
-#endif
         const Key zero{0, 0, 0, 0};
         const uint8_t value[4] = {0, 0, 0, 0};
         const std::string label = "key size " + std::to_string(c.keySize) + " reduced " + std::to_string(c.reduced) +
-                                  " key " + std::to_string(c.key[0]) + "," + std::to_string(c.key[1]) + "," +
-                                  std::to_string(c.key[2]) + "," + std::to_string(c.key[3]);
+                                  " exact " + std::to_string(c.exact) + " key " + std::to_string(c.key[0]) + "," +
+                                  std::to_string(c.key[1]) + "," + std::to_string(c.key[2]) + "," +
+                                  std::to_string(c.key[3]);
         EXPECT_EQ(cache->Lookup(c.key.data()), nullptr) << label;
         ASSERT_EQ(cache->Insert(zero.data(), value), 1) << label;
         EXPECT_NE(cache->Lookup(c.key.data()), nullptr) << label;
@@ -145,8 +141,7 @@ TEST_F(IMAGING_SUITE(ColorCacheTest), EmptySlotNeverAnswersForTheZeroKey)
     }
 }
 
-#if !SINGLEFX_SHARPENING
-TEST_F(IMAGING_SUITE(ColorCacheTest), EmptiesOnTheFirstInsertionThatFindsTheCountAboveTheLimit)
+TEST_F(ColorCacheTest, EmptiesOnTheFirstInsertionThatFindsTheCountAboveTheLimit)
 {
     auto cache = Make(3, 3);
     EXPECT_EQ(cache->Limit(), 180006);
@@ -191,7 +186,7 @@ struct ShareCase {
     bool shared;
 };
 
-TEST_F(IMAGING_SUITE(ColorCacheTest), CmykKeysShareEntriesByComparisonClass)
+TEST_F(ColorCacheTest, CmykKeysShareEntriesByComparisonClass)
 {
     const ShareCase cases[] = {
         {{10, 20, 30, 40}, {11, 20, 30, 40}, false, true},
@@ -215,7 +210,7 @@ TEST_F(IMAGING_SUITE(ColorCacheTest), CmykKeysShareEntriesByComparisonClass)
     }
 }
 
-TEST_F(IMAGING_SUITE(ColorCacheTest), ThreeByteKeysInReducedModeIgnoreEachLowestBit)
+TEST_F(ColorCacheTest, ThreeByteKeysInReducedModeIgnoreEachLowestBit)
 {
     auto cache = Make(3, 4);
     cache->SetReducedPrecision(true);
@@ -228,7 +223,7 @@ TEST_F(IMAGING_SUITE(ColorCacheTest), ThreeByteKeysInReducedModeIgnoreEachLowest
     EXPECT_EQ(cache->Lookup(far.data()), nullptr);
 }
 
-TEST_F(IMAGING_SUITE(ColorCacheTest), SwitchingPrecisionKeepsTheEntries)
+TEST_F(ColorCacheTest, SwitchingPrecisionKeepsTheEntries)
 {
     auto cache = Make(4, 3);
     const Key key{10, 20, 30, 40};
@@ -240,10 +235,14 @@ TEST_F(IMAGING_SUITE(ColorCacheTest), SwitchingPrecisionKeepsTheEntries)
     cache->SetReducedPrecision(false);
     EXPECT_NE(cache->Lookup(key.data()), nullptr);
 }
-#else
-TEST_F(IMAGING_SUITE(ColorCacheTest), SharpeningBuildComparesKeysExactlyAndNeverEmpties)
+
+TEST_F(ColorCacheTest, ExactCacheComparesWholeKeysAndNeverEmpties)
 {
-    auto cache = Make(4, 3);
+    auto cache = Make(4, 3, ColorCache::kSlotCount, true);
+    // Acceleration asks nearby colours to share an entry; an exact cache
+    // keeps its keys whole all the same.
+    cache->SetReducedPrecision(true);
+    EXPECT_FALSE(cache->ReducedPrecision());
     const Key key{10, 20, 30, 40};
     const uint8_t value[3] = {1, 2, 3};
     ASSERT_EQ(cache->Insert(key.data(), value), 1);
@@ -260,10 +259,10 @@ TEST_F(IMAGING_SUITE(ColorCacheTest), SharpeningBuildComparesKeysExactlyAndNever
         }
     }
     EXPECT_NE(cache->Lookup(key.data()), nullptr);
+    EXPECT_EQ(cache->Count(), 0);
 }
-#endif
 
-TEST_F(IMAGING_SUITE(ColorCacheTest), CacheWithoutTableAlwaysMisses)
+TEST_F(ColorCacheTest, CacheWithoutTableAlwaysMisses)
 {
     FakeMemory().failFrom = 0;
     auto cache = Make(4, 3);
@@ -277,7 +276,7 @@ TEST_F(IMAGING_SUITE(ColorCacheTest), CacheWithoutTableAlwaysMisses)
     cache->Unlock();
 }
 
-TEST_F(IMAGING_SUITE(ColorCacheTest), LockTakesTheTableAndUnlockForgetsIt)
+TEST_F(ColorCacheTest, LockTakesTheTableAndUnlockForgetsIt)
 {
     auto cache = Make(4, 3);
     ASSERT_TRUE(cache->IsLocked());  // a new cache is locked
@@ -299,18 +298,21 @@ struct StreamCase {
     int keySize;
     int valueSize;
     int32_t slots;
+    bool exact = false;
 };
 
 // The memo in front of Lookup must give Lookup's answer at every step of a
 // long stream that stores, overwrites keys whose first byte is 0, fills and
 // empties the table, fills whole probe sequences, switches precision and
 // unlocks. Each stored value is new, so an answer kept too long shows.
-TEST_F(IMAGING_SUITE(ColorCacheTest), RememberedLookupAnswersAsLookupThroughALongStream)
+TEST_F(ColorCacheTest, RememberedLookupAnswersAsLookupThroughALongStream)
 {
-    const StreamCase cases[] = {{4, 3, 101}, {3, 4, 101}, {4, 3, 1009}, {3, 4, 211}, {1, 3, 7}};
+    const StreamCase cases[] = {{4, 3, 101}, {3, 4, 101},       {4, 3, 1009},     {3, 4, 211},
+                                {1, 3, 7},   {4, 3, 101, true}, {3, 4, 211, true}};
     for (const StreamCase& c : cases) {
-        SCOPED_TRACE("key size " + std::to_string(c.keySize) + " slots " + std::to_string(c.slots));
-        auto cache = Make(c.keySize, c.valueSize, c.slots);
+        SCOPED_TRACE("key size " + std::to_string(c.keySize) + " slots " + std::to_string(c.slots) + " exact " +
+                     std::to_string(c.exact));
+        auto cache = Make(c.keySize, c.valueSize, c.slots, c.exact);
         std::mt19937 random(76);
         // Few byte values, so that keys repeat and share comparison classes.
         const uint8_t bytes[] = {0, 0, 1, 2, 3, 4, 127, 128, 129, 254, 255};
@@ -320,9 +322,7 @@ TEST_F(IMAGING_SUITE(ColorCacheTest), RememberedLookupAnswersAsLookupThroughALon
         for (int step = 0; step < 100000; ++step) {
             const uint32_t dice = random() % 1000;
             if (dice == 0) {
-#if !SINGLEFX_SHARPENING
                 cache->SetReducedPrecision(!cache->ReducedPrecision());
-#endif
                 continue;
             }
             if (dice == 1) {
@@ -346,16 +346,11 @@ TEST_F(IMAGING_SUITE(ColorCacheTest), RememberedLookupAnswersAsLookupThroughALon
             if (remembered == nullptr) {
                 uint8_t value[4] = {next, uint8_t(next + 1), uint8_t(next + 2), uint8_t(next + 3)};
                 next = static_cast<uint8_t>(next + 4);
-#if !SINGLEFX_SHARPENING
                 const int32_t countBefore = cache->Count();
-#endif
-#if !SINGLEFX_SHARPENING
-                if (cache->Insert(key.data(), value) == 1 && cache->Count() <= countBefore) {
+                const bool stored = cache->Insert(key.data(), value) == 1;
+                if (stored && !c.exact && cache->Count() <= countBefore) {
                     ++emptyings;
                 }
-#else
-                cache->Insert(key.data(), value);
-#endif
                 continue;
             }
             ++hits;
@@ -369,17 +364,16 @@ TEST_F(IMAGING_SUITE(ColorCacheTest), RememberedLookupAnswersAsLookupThroughALon
         // The stream reached the cases that make a remembered answer stale.
         EXPECT_GT(hits, 500);
         EXPECT_GT(changedAnswers, 10);
-#if !SINGLEFX_SHARPENING
-        EXPECT_GT(emptyings, 0);
-#endif
-        (void)emptyings;
+        // A counted cache filled up and emptied itself.
+        if (!c.exact)
+            EXPECT_GT(emptyings, 0);
     }
 }
 
 // Every emptying makes the memo forget, and the memo's generations come round
 // again after a few hundred: an answer remembered generations ago must not
 // come back, and an entry never written must not answer for the zero key.
-TEST_F(IMAGING_SUITE(ColorCacheTest), RememberedLookupForgetsThroughManyEmptyings)
+TEST_F(ColorCacheTest, RememberedLookupForgetsThroughManyEmptyings)
 {
     const StreamCase cases[] = {{4, 3, 1009}, {3, 4, 1009}, {1, 3, 1009}};
     for (const StreamCase& c : cases) {
@@ -411,7 +405,7 @@ TEST_F(IMAGING_SUITE(ColorCacheTest), RememberedLookupForgetsThroughManyEmptying
     }
 }
 
-TEST_F(IMAGING_SUITE(ColorCacheTest), PrimedPairAnswersTheZeroColoursAtOnce)
+TEST_F(ColorCacheTest, PrimedPairAnswersTheZeroColoursAtOnce)
 {
     const ImagingContext context = FakeContext();
     ColorCache* toRgb = nullptr;
@@ -448,7 +442,7 @@ TEST_F(IMAGING_SUITE(ColorCacheTest), PrimedPairAnswersTheZeroColoursAtOnce)
 
 // A data block handed back damaged holds cache pointers this module never
 // made; releasing them must not free or touch them.
-TEST_F(IMAGING_SUITE(ColorCacheTest), PointerToNoCacheIsOnlyEmptied)
+TEST_F(ColorCacheTest, PointerToNoCacheIsOnlyEmptied)
 {
     ColorCache* made = nullptr;
     ColorCache* other = nullptr;
@@ -464,7 +458,7 @@ TEST_F(IMAGING_SUITE(ColorCacheTest), PointerToNoCacheIsOnlyEmptied)
     EXPECT_EQ(made, nullptr);
 }
 
-TEST_F(IMAGING_SUITE(ColorCacheTest), PairWithoutColourServicesIsMadeWithoutCallingTheHost)
+TEST_F(ColorCacheTest, PairWithoutColourServicesIsMadeWithoutCallingTheHost)
 {
     ImagingContext context = FakeContext();
     context.colorServices = nullptr;
@@ -477,7 +471,7 @@ TEST_F(IMAGING_SUITE(ColorCacheTest), PairWithoutColourServicesIsMadeWithoutCall
     DeleteColorCache(&toImage);
 }
 
-TEST_F(IMAGING_SUITE(ColorCacheTest), PairWithoutHostMemoryIsMadeOfCachesThatMiss)
+TEST_F(ColorCacheTest, PairWithoutHostMemoryIsMadeOfCachesThatMiss)
 {
     FakeMemory().failFrom = 0;
     ColorCache* toRgb = nullptr;
@@ -490,7 +484,7 @@ TEST_F(IMAGING_SUITE(ColorCacheTest), PairWithoutHostMemoryIsMadeOfCachesThatMis
     DeleteColorCache(&toImage);
 }
 
-TEST_F(IMAGING_SUITE(ColorCacheTest), ModeWithoutChannelsGetsNoCaches)
+TEST_F(ColorCacheTest, ModeWithoutChannelsGetsNoCaches)
 {
     ColorCache* toRgb = nullptr;
     ColorCache* toImage = nullptr;

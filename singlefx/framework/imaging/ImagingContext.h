@@ -31,8 +31,11 @@ struct ImagingContext {
     ColorCache* imageToRgb = nullptr;
     ColorCache* rgbToImage = nullptr;
     int32_t acceleration = 0;
-    // Set while the sharpening build's automatic scan runs.
+    // Set while a sharpening plug-in's automatic scan runs.
     int32_t scanning = 0;
+    // A sharpening plug-in: exact colour caches, and CMYK converted by its
+    // fast paths while it scans or accelerates.
+    bool sharpening = false;
     // The run's places for copies kept between tiles (see PlaneBuffer::
     // TakeCopy); none without them.
     PlaneBuffer** spareCopies = nullptr;

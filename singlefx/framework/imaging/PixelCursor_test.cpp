@@ -11,7 +11,7 @@ namespace {
 
 using namespace singlefx::testing;
 
-class IMAGING_SUITE(PixelCursorTest) : public ::testing::Test {
+class PixelCursorTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -32,7 +32,7 @@ protected:
     PlaneBuffer* buffer = nullptr;
 };
 
-TEST_F(IMAGING_SUITE(PixelCursorTest), StartLeftOfTheBufferReadsTheFirstColumnUntilItArrives)
+TEST_F(PixelCursorTest, StartLeftOfTheBufferReadsTheFirstColumnUntilItArrives)
 {
     PixelCursor cursor;
     PixelCursor::Init(cursor, -3, 1, *buffer);
@@ -47,7 +47,7 @@ TEST_F(IMAGING_SUITE(PixelCursorTest), StartLeftOfTheBufferReadsTheFirstColumnUn
     EXPECT_EQ(columns, (std::vector<int>{0, 0, 0, 0, 1, 2}));
 }
 
-TEST_F(IMAGING_SUITE(PixelCursorTest), LastColumnAndRowHold)
+TEST_F(PixelCursorTest, LastColumnAndRowHold)
 {
     PixelCursor cursor;
     PixelCursor::Init(cursor, 4, 3, *buffer);
@@ -67,7 +67,7 @@ TEST_F(IMAGING_SUITE(PixelCursorTest), LastColumnAndRowHold)
     EXPECT_EQ(cursor.excessBottom, 4);
 }
 
-TEST_F(IMAGING_SUITE(PixelCursorTest), StartAboveTheBufferReadsTheFirstRow)
+TEST_F(PixelCursorTest, StartAboveTheBufferReadsTheFirstRow)
 {
     PixelCursor cursor;
     PixelCursor::Init(cursor, 2, -2, *buffer);
@@ -79,7 +79,7 @@ TEST_F(IMAGING_SUITE(PixelCursorTest), StartAboveTheBufferReadsTheFirstRow)
     EXPECT_EQ(rows, (std::vector<int>{0, 0, 0, 1, 2}));
 }
 
-TEST_F(IMAGING_SUITE(PixelCursorTest), BufferAwayFromTheOriginWithAStepStaysInsideItsMemory)
+TEST_F(PixelCursorTest, BufferAwayFromTheOriginWithAStepStaysInsideItsMemory)
 {
     PlaneBuffer::MoveTo(*buffer, 300, 200);
     buffer->step = 2;  // now 3 x 2 buffer pixels over 6 x 4 image pixels
@@ -97,7 +97,7 @@ TEST_F(IMAGING_SUITE(PixelCursorTest), BufferAwayFromTheOriginWithAStepStaysInsi
     EXPECT_EQ(cursor.channel0, buffer->Data());
 }
 
-TEST_F(IMAGING_SUITE(PixelCursorTest), BufferWithoutLockedMemoryGivesEmptyAddresses)
+TEST_F(PixelCursorTest, BufferWithoutLockedMemoryGivesEmptyAddresses)
 {
     PlaneBuffer::Unlock(context, *buffer);
     PixelCursor cursor;
@@ -114,7 +114,7 @@ struct ClampCase {
     RectExcess inclusiveExcess;
 };
 
-TEST(IMAGING_SUITE(RectHelpersTest), ClampReportsTheExcessOnEachSide)
+TEST(RectHelpersTest, ClampReportsTheExcessOnEachSide)
 {
     const Rect r{10, 20, 30, 40};
     const ClampCase cases[] = {
@@ -142,7 +142,7 @@ TEST(IMAGING_SUITE(RectHelpersTest), ClampReportsTheExcessOnEachSide)
     }
 }
 
-TEST(IMAGING_SUITE(RectHelpersTest), ScaleOffsetAndContain)
+TEST(RectHelpersTest, ScaleOffsetAndContain)
 {
     Rect r{-7, 9, 20, 31};
     ScaleDownRect(r, 2, 4);

@@ -393,9 +393,9 @@ void ConvertRun(const ImagingContext& context, int sourceMode, int destinationMo
         ForEachPixel(run, [](const uint8_t* s, uint8_t* d) { d[0] = s[0]; });
         return;
     }
-#if SINGLEFX_SHARPENING
-    // Fast CMYK paths: cyan, magenta and black stand for red, green and blue.
-    if (destinationMode == plugInModeRGBColor && sourceMode == plugInModeCMYKColor &&
+    // A sharpening plug-in's fast CMYK paths: cyan, magenta and black stand
+    // for red, green and blue.
+    if (context.sharpening && destinationMode == plugInModeRGBColor && sourceMode == plugInModeCMYKColor &&
         (context.scanning != 0 || context.acceleration != 0)) {
         ForEachPixel(run, [](const uint8_t* s, uint8_t* d) {
             d[0] = s[0];
@@ -404,7 +404,8 @@ void ConvertRun(const ImagingContext& context, int sourceMode, int destinationMo
         });
         return;
     }
-    if (destinationMode == plugInModeCMYKColor && sourceMode == plugInModeRGBColor && context.acceleration != 0) {
+    if (context.sharpening && destinationMode == plugInModeCMYKColor && sourceMode == plugInModeRGBColor &&
+        context.acceleration != 0) {
         ForEachPixel(run, [](const uint8_t* s, uint8_t* d) {
             d[0] = s[0];
             d[1] = s[1];
@@ -412,7 +413,6 @@ void ConvertRun(const ImagingContext& context, int sourceMode, int destinationMo
         });
         return;
     }
-#endif
     if (!hostCanConvert) {
         ForEachPixel(run, unconverted);
         return;
@@ -469,21 +469,12 @@ bool ModeFits(const ImagingContext& context, int mode, int32_t bytesPerPixel)
 
 }  // namespace
 
-#if SINGLEFX_SHARPENING
-PlaneBuffer* PlaneBuffer::Create(const ImagingContext& context, const PlaneBuffer* source, int32_t width,
-                                 int32_t height, int32_t bytesPerPixel, int32_t border, int32_t step, int16_t mode,
-                                 int32_t rowBytes)
-{
-    return CreateAt(context, source, width, height, bytesPerPixel, border, step, mode, rowBytes, 0, 0);
-}
-#else
 PlaneBuffer* PlaneBuffer::Create(const ImagingContext& context, const PlaneBuffer* source, int32_t width,
                                  int32_t height, int32_t bytesPerPixel, int32_t border, int32_t step, int16_t mode,
                                  int32_t rowBytes, int32_t left, int32_t top)
 {
     return CreateAt(context, source, width, height, bytesPerPixel, border, step, mode, rowBytes, left, top);
 }
-#endif
 
 void PlaneBuffer::Lock(const ImagingContext& context, PlaneBuffer& buffer)
 {

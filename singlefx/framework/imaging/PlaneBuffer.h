@@ -56,15 +56,11 @@ struct PlaneBuffer {
     // cannot be had (the caller answers -108). With a source (locked), a
     // copy of it with memory for one row more, and the other arguments are
     // ignored. The memory of a new buffer is neither locked nor cleared.
-#if SINGLEFX_SHARPENING
-    // New buffers start at the image origin in this build.
-    static PlaneBuffer* Create(const ImagingContext& context, const PlaneBuffer* source, int32_t width, int32_t height,
-                               int32_t bytesPerPixel, int32_t border, int32_t step, int16_t mode, int32_t rowBytes);
-#else
+    // Its rectangle's top-left corner is (left, top): a sharpening
+    // plug-in's buffers all start at the image origin.
     static PlaneBuffer* Create(const ImagingContext& context, const PlaneBuffer* source, int32_t width, int32_t height,
                                int32_t bytesPerPixel, int32_t border, int32_t step, int16_t mode, int32_t rowBytes,
                                int32_t left, int32_t top);
-#endif
     // A copy of the source as Create makes it (unlocked), in the memory of
     // a copy the context keeps for its run where one is large enough, so
     // that a run's tiles do not each fault in fresh memory; null when it

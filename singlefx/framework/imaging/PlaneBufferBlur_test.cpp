@@ -18,7 +18,7 @@ namespace {
 using namespace singlefx::testing;
 using Plane = std::vector<std::vector<int>>;
 
-class IMAGING_SUITE(GaussianBlurTest) : public ::testing::Test {
+class GaussianBlurTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -59,7 +59,7 @@ Plane Impulse(int size, int value = 255)
     return p;
 }
 
-TEST(IMAGING_SUITE(GaussianKernelTest), WeightsEndAtTheFirstZero)
+TEST(GaussianKernelTest, WeightsEndAtTheFirstZero)
 {
     const GaussianKernel small = BuildGaussianKernel(0.22);
     EXPECT_EQ(small.reach, 1);
@@ -76,7 +76,7 @@ struct RadiusCase {
     double written;  // the radius the chosen path works with
 };
 
-TEST_F(IMAGING_SUITE(GaussianBlurTest), RadiusChoosesThePathAndRewritesTheParameters)
+TEST_F(GaussianBlurTest, RadiusChoosesThePathAndRewritesTheParameters)
 {
     const RadiusCase cases[] = {
         {0.0, 0, 0.22},                                           // raised to 0.2 first
@@ -95,7 +95,7 @@ TEST_F(IMAGING_SUITE(GaussianBlurTest), RadiusChoosesThePathAndRewritesTheParame
     }
 }
 
-TEST_F(IMAGING_SUITE(GaussianBlurTest), SmallRadiusReplicatesTheEdges)
+TEST_F(GaussianBlurTest, SmallRadiusReplicatesTheEdges)
 {
     // Radius 0: weights 26, 255, 26 over 307. A bright left column.
     Plane plane(4, std::vector<int>(5, 0));
@@ -112,7 +112,7 @@ TEST_F(IMAGING_SUITE(GaussianBlurTest), SmallRadiusReplicatesTheEdges)
     }
 }
 
-TEST_F(IMAGING_SUITE(GaussianBlurTest), SmallRadiusTakesTapsAtTheStep)
+TEST_F(GaussianBlurTest, SmallRadiusTakesTapsAtTheStep)
 {
     // Radius 1.2: s = 2.02, reach 4. At step 3 the taps are -3, 0 and 3,
     // weights 27, 255, 27 over 309.
@@ -126,7 +126,7 @@ TEST_F(IMAGING_SUITE(GaussianBlurTest), SmallRadiusTakesTapsAtTheStep)
     EXPECT_EQ(Channel(destination, 0), expected);
 }
 
-TEST_F(IMAGING_SUITE(GaussianBlurTest), SmallRadiusVerticalPassIsSymmetric)
+TEST_F(GaussianBlurTest, SmallRadiusVerticalPassIsSymmetric)
 {
     // Reading rows already written would smear the impulse downwards.
     PlaneBuffer& source = MakeFrom(Impulse(9));
@@ -140,7 +140,7 @@ TEST_F(IMAGING_SUITE(GaussianBlurTest), SmallRadiusVerticalPassIsSymmetric)
     }
 }
 
-TEST_F(IMAGING_SUITE(GaussianBlurTest), FlatAreaStaysFlatOnTheSmallPath)
+TEST_F(GaussianBlurTest, FlatAreaStaysFlatOnTheSmallPath)
 {
     for (int step : {1, 2, 3}) {
         for (double radius : {0.0, 0.7, 1.4, 2.0, 2.49}) {
@@ -203,7 +203,7 @@ struct LargeCase {
     int passes;
 };
 
-TEST_F(IMAGING_SUITE(GaussianBlurTest), LargeRadiusRunsTwoOrThreeMovingAverages)
+TEST_F(GaussianBlurTest, LargeRadiusRunsTwoOrThreeMovingAverages)
 {
     const LargeCase cases[] = {
         {2.5, 1, 2, 3}, {3.0, 1, 3, 2}, {3.4, 1, 3, 2}, {3.5, 1, 3, 3}, {5.0, 2, 2, 2}, {2.5, 3, 0, 3},
@@ -224,7 +224,7 @@ TEST_F(IMAGING_SUITE(GaussianBlurTest), LargeRadiusRunsTwoOrThreeMovingAverages)
     }
 }
 
-TEST_F(IMAGING_SUITE(GaussianBlurTest), LargePathKeepsTheSinglePrecisionProduct)
+TEST_F(GaussianBlurTest, LargePathKeepsTheSinglePrecisionProduct)
 {
     PlaneBuffer& source = Make(50, 50);
     PlaneBuffer& destination = Make(50, 50);
@@ -239,7 +239,7 @@ TEST_F(IMAGING_SUITE(GaussianBlurTest), LargePathKeepsTheSinglePrecisionProduct)
     EXPECT_EQ(Channel(destination, 0)[25][25], 6);
 }
 
-TEST_F(IMAGING_SUITE(GaussianBlurTest), WorksOverTheGrownInnerRectangleOnlyAndRestoresIt)
+TEST_F(GaussianBlurTest, WorksOverTheGrownInnerRectangleOnlyAndRestoresIt)
 {
     for (double radius : {1.0, 4.0}) {
         PlaneBuffer& source = Make(10, 10, 3, 3);
@@ -261,7 +261,7 @@ TEST_F(IMAGING_SUITE(GaussianBlurTest), WorksOverTheGrownInnerRectangleOnlyAndRe
     }
 }
 
-TEST_F(IMAGING_SUITE(GaussianBlurTest), FourthByteStaysAsTheDestinationHeldIt)
+TEST_F(GaussianBlurTest, FourthByteStaysAsTheDestinationHeldIt)
 {
     for (double radius : {1.0, 3.0}) {
         PlaneBuffer& source = MakeFrom(Impulse(7), 4);
@@ -278,7 +278,7 @@ TEST_F(IMAGING_SUITE(GaussianBlurTest), FourthByteStaysAsTheDestinationHeldIt)
     }
 }
 
-TEST_F(IMAGING_SUITE(GaussianBlurTest), SourceAndDestinationMayBeOneBuffer)
+TEST_F(GaussianBlurTest, SourceAndDestinationMayBeOneBuffer)
 {
     Plane image(9, std::vector<int>(11, 0));
     for (int r = 0; r < 9; ++r) {
@@ -300,7 +300,7 @@ TEST_F(IMAGING_SUITE(GaussianBlurTest), SourceAndDestinationMayBeOneBuffer)
 
 // One buffer as both source and destination must be grown once, not twice,
 // and get its inner rectangle back.
-TEST_F(IMAGING_SUITE(GaussianBlurTest), OneBufferWithABorderIsGrownOnceAndRestored)
+TEST_F(GaussianBlurTest, OneBufferWithABorderIsGrownOnceAndRestored)
 {
     Plane image(30, std::vector<int>(30, 0));
     for (int r = 0; r < 30; ++r) {
@@ -322,7 +322,7 @@ TEST_F(IMAGING_SUITE(GaussianBlurTest), OneBufferWithABorderIsGrownOnceAndRestor
     }
 }
 
-TEST_F(IMAGING_SUITE(GaussianBlurTest), MissingWorkingMemoryIsReported)
+TEST_F(GaussianBlurTest, MissingWorkingMemoryIsReported)
 {
     PlaneBuffer& source = MakeFrom(Impulse(9));
     PlaneBuffer& destination = Make(9, 9);
@@ -336,7 +336,7 @@ TEST_F(IMAGING_SUITE(GaussianBlurTest), MissingWorkingMemoryIsReported)
     EXPECT_EQ(PlaneBuffer::GaussianBlur(params, source, destination, 0, 0, context), memFullErr);
 }
 
-TEST_F(IMAGING_SUITE(GaussianBlurTest), BuffersOfDifferentGeometryAreRefused)
+TEST_F(GaussianBlurTest, BuffersOfDifferentGeometryAreRefused)
 {
     PlaneBuffer& source = Make(9, 9);
     PlaneBuffer& smaller = Make(5, 5);
@@ -348,7 +348,7 @@ TEST_F(IMAGING_SUITE(GaussianBlurTest), BuffersOfDifferentGeometryAreRefused)
 // thread, on both paths, with a grown inner rectangle and in place; the
 // large path's vertical passes by bands of rows, and by bands of columns
 // where its reach is longer than a band (20 on four threads, 40 on two).
-TEST_F(IMAGING_SUITE(GaussianBlurTest), EveryThreadCountGivesTheOneThreadBytes)
+TEST_F(GaussianBlurTest, EveryThreadCountGivesTheOneThreadBytes)
 {
     struct Restore {
         ~Restore() { unsetenv("FX_THREADS"); }
@@ -380,7 +380,7 @@ TEST_F(IMAGING_SUITE(GaussianBlurTest), EveryThreadCountGivesTheOneThreadBytes)
 // The large path's working buffers are the run's spare copies as they
 // were left: what a spare held before must not reach the result, with a
 // grown inner rectangle, a border and preview steps.
-TEST_F(IMAGING_SUITE(GaussianBlurTest), LargePathIgnoresWhatItsWorkingBuffersHeld)
+TEST_F(GaussianBlurTest, LargePathIgnoresWhatItsWorkingBuffersHeld)
 {
     const auto blurred = [&](int held, double radius, int32_t step) {
         PlaneBuffer& source = Make(90 * step, 70 * step, 4, 9 * step, step);
@@ -416,7 +416,7 @@ TEST_F(IMAGING_SUITE(GaussianBlurTest), LargePathIgnoresWhatItsWorkingBuffersHel
 // relies on the reach: samples wholly beyond it, in either direction, must
 // not change the destination. Both paths, both pass counts, radii just
 // under a whole number in single precision, and preview steps.
-TEST_F(IMAGING_SUITE(GaussianBlurTest), NothingBeyondTheReachReachesTheDestination)
+TEST_F(GaussianBlurTest, NothingBeyondTheReachReachesTheDestination)
 {
     constexpr int32_t kBorder = 100;
     for (int32_t step : {1, 2, 3}) {
@@ -453,7 +453,7 @@ TEST_F(IMAGING_SUITE(GaussianBlurTest), NothingBeyondTheReachReachesTheDestinati
 // through ExactDivision: every sum of every kernel that path builds
 // (preview steps 1 to 3), and each quotient's edges for the
 // largest sums any kernel can have, give the plain quotient.
-TEST(IMAGING_SUITE(ExactDivisionTest), GivesThePlainQuotientOfEverySum)
+TEST(ExactDivisionTest, GivesThePlainQuotientOfEverySum)
 {
     std::vector<uint32_t> divisors = {1, 2, 3, 255, 65537, 255 * 601};
     // The small path's kernels have sigmas from 0.22 to just above 4.

@@ -30,7 +30,7 @@ void ExpectRect(const Rect& actual, const Rect& expected)
         << actual.top << "," << actual.left << "," << actual.bottom << "," << actual.right;
 }
 
-class IMAGING_SUITE(PlaneBufferTest) : public ::testing::Test {
+class PlaneBufferTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -81,7 +81,7 @@ struct CreateCase {
     int32_t innerWords[2];
 };
 
-TEST_F(IMAGING_SUITE(PlaneBufferTest), NewBufferGeometryAndMemory)
+TEST_F(PlaneBufferTest, NewBufferGeometryAndMemory)
 {
     const CreateCase cases[] = {
         {10, 6, 3, 2, 1, 0, 30, 180, {66, 114}},
@@ -105,17 +105,15 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), NewBufferGeometryAndMemory)
     }
 }
 
-#if !SINGLEFX_SHARPENING
-TEST_F(IMAGING_SUITE(PlaneBufferTest), GeneralBuildPlacesNewBuffersAtTheirOrigin)
+TEST_F(PlaneBufferTest, NewBuffersStartWhereTheyAreAsked)
 {
     PlaneBuffer* b = Keep(PlaneBuffer::Create(context, nullptr, 8, 4, 3, 1, 1, plugInModeRGBColor, 0, 100, 50));
     ASSERT_NE(b, nullptr);
     ExpectRect(b->rect, MakeRect(50, 100, 54, 108));
     ExpectRect(b->innerRect, MakeRect(51, 101, 53, 107));
 }
-#endif
 
-TEST_F(IMAGING_SUITE(PlaneBufferTest), LockAndUnlockOwnMemoryOnly)
+TEST_F(PlaneBufferTest, LockAndUnlockOwnMemoryOnly)
 {
     PlaneBuffer& b = Make(4, 4, 3, plugInModeRGBColor);
     ASSERT_NE(b.Data(), nullptr);
@@ -136,7 +134,7 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), LockAndUnlockOwnMemoryOnly)
     EXPECT_EQ(hostData, hostPixels);
 }
 
-TEST_F(IMAGING_SUITE(PlaneBufferTest), CopyHasOneRowMoreAndTheSamePixels)
+TEST_F(PlaneBufferTest, CopyHasOneRowMoreAndTheSamePixels)
 {
     PlaneBuffer& source = Make(7, 10, 3, plugInModeRGBColor, 2);
     FillBuffer(source, [](int c, int r, int b) { return c * 31 + r * 7 + b; });
@@ -159,7 +157,7 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), CopyHasOneRowMoreAndTheSamePixels)
 // A copy of many rows is made in bands of rows on the render's threads:
 // every band's rows arrive, on one thread and on several, and the row
 // after them is cleared.
-TEST_F(IMAGING_SUITE(PlaneBufferTest), CopyOfManyRowsHasEveryRowOnEveryThreadCount)
+TEST_F(PlaneBufferTest, CopyOfManyRowsHasEveryRowOnEveryThreadCount)
 {
     struct Restore {
         ~Restore() { unsetenv("FX_THREADS"); }
@@ -179,7 +177,7 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), CopyOfManyRowsHasEveryRowOnEveryThreadCou
     }
 }
 
-TEST_F(IMAGING_SUITE(PlaneBufferTest), BufferWithoutMemoryIsReportedNotHandedOut)
+TEST_F(PlaneBufferTest, BufferWithoutMemoryIsReportedNotHandedOut)
 {
     PlaneBuffer& source = Make(4, 4, 3, plugInModeRGBColor);
     FakeMemory().failFrom = FakeMemory().allocations;
@@ -194,7 +192,7 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), BufferWithoutMemoryIsReportedNotHandedOut
     EXPECT_EQ(CopyBuffer(context, source), nullptr);
 }
 
-TEST_F(IMAGING_SUITE(PlaneBufferTest), MoveToKeepsSizeAndInnerInset)
+TEST_F(PlaneBufferTest, MoveToKeepsSizeAndInnerInset)
 {
     PlaneBuffer& b = Make(10, 8, 3, plugInModeRGBColor, 2);
     PlaneBuffer::MoveTo(b, 40, 30);
@@ -203,7 +201,7 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), MoveToKeepsSizeAndInnerInset)
     ExpectRect(b.innerRect, MakeRect(32, 42, 36, 48));
 }
 
-TEST_F(IMAGING_SUITE(PlaneBufferTest), GrowInnerRectStopsAtTheEdgeAndAnswersTheOldOne)
+TEST_F(PlaneBufferTest, GrowInnerRectStopsAtTheEdgeAndAnswersTheOldOne)
 {
     PlaneBuffer& b = Make(10, 8, 3, plugInModeRGBColor, 2);
     const Rect old = PlaneBuffer::GrowInnerRect(b, 5, 5);
@@ -214,7 +212,7 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), GrowInnerRectStopsAtTheEdgeAndAnswersTheO
     ExpectRect(b.innerRect, MakeRect(1, 3, 7, 7));
 }
 
-TEST_F(IMAGING_SUITE(PlaneBufferTest), CopyRegionCopiesRowsOfPixelsBetweenPositions)
+TEST_F(PlaneBufferTest, CopyRegionCopiesRowsOfPixelsBetweenPositions)
 {
     PlaneBuffer& source = Make(6, 6, 3, plugInModeRGBColor);
     PlaneBuffer& destination = Make(6, 6, 3, plugInModeRGBColor);
@@ -230,7 +228,7 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), CopyRegionCopiesRowsOfPixelsBetweenPositi
     }
 }
 
-TEST_F(IMAGING_SUITE(PlaneBufferTest), CopyRegionBetweenPixelSizesChangesNothing)
+TEST_F(PlaneBufferTest, CopyRegionBetweenPixelSizesChangesNothing)
 {
     PlaneBuffer& source = Make(4, 4, 3, plugInModeRGBColor);
     PlaneBuffer& destination = Make(4, 4, 4, plugInModeCMYKColor);
@@ -244,7 +242,7 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), CopyRegionBetweenPixelSizesChangesNothing
     }
 }
 
-TEST_F(IMAGING_SUITE(PlaneBufferTest), CopyRegionNeverWritesOutsideTheDestination)
+TEST_F(PlaneBufferTest, CopyRegionNeverWritesOutsideTheDestination)
 {
     PlaneBuffer& source = Make(8, 8, 3, plugInModeRGBColor);
     PlaneBuffer& destination = Make(4, 4, 3, plugInModeRGBColor);
@@ -264,7 +262,7 @@ struct ModeCase {
     int32_t hostCallsPerPixel;  // to RGB and back, with distinct pixels
 };
 
-TEST_F(IMAGING_SUITE(PlaneBufferTest), EveryModeConvertsToRgbAndBack)
+TEST_F(PlaneBufferTest, EveryModeConvertsToRgbAndBack)
 {
     const ModeCase cases[] = {
         {plugInModeGrayScale, 1, 0}, {plugInModeRGBColor, 3, 0}, {plugInModeCMYKColor, 4, 1},
@@ -315,7 +313,7 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), EveryModeConvertsToRgbAndBack)
     }
 }
 
-TEST_F(IMAGING_SUITE(PlaneBufferTest), GreyWidensAndComesBackAsRed)
+TEST_F(PlaneBufferTest, GreyWidensAndComesBackAsRed)
 {
     PlaneBuffer& grey = Make(2, 1, 1, plugInModeGrayScale);
     At(grey, 0, 0)[0] = 17;
@@ -349,7 +347,7 @@ int32_t DistinctPixels(const PlaneBuffer& buffer, int channels)
     return int32_t(seen.size());
 }
 
-TEST_F(IMAGING_SUITE(PlaneBufferTest), EachDistinctCmykColourReachesTheHostOnce)
+TEST_F(PlaneBufferTest, EachDistinctCmykColourReachesTheHostOnce)
 {
     MakeCaches(plugInModeCMYKColor);
     PlaneBuffer& tile = Make(12, 8, 4, plugInModeCMYKColor);
@@ -383,7 +381,7 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), EachDistinctCmykColourReachesTheHostOnce)
 
 // The RGB-to-CMYK cache is primed under (0, 0, 1): RGB black is not in it
 // and must come from the host, then from the cache.
-TEST_F(IMAGING_SUITE(PlaneBufferTest), RgbBlackGoesBackToCmykThroughTheHostOnce)
+TEST_F(PlaneBufferTest, RgbBlackGoesBackToCmykThroughTheHostOnce)
 {
     MakeCaches(plugInModeCMYKColor);
     PlaneBuffer& rgb = Make(3, 1, 3, plugInModeRGBColor);
@@ -401,7 +399,7 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), RgbBlackGoesBackToCmykThroughTheHostOnce)
     EXPECT_EQ(FakeColour().calls, 2);
 }
 
-TEST_F(IMAGING_SUITE(PlaneBufferTest), ExtraBytesPerPixelAndPaddedRowsAreStepped)
+TEST_F(PlaneBufferTest, ExtraBytesPerPixelAndPaddedRowsAreStepped)
 {
     MakeCaches(plugInModeCMYKColor);
     // Five bytes per pixel (a transparency plane) and rows padded to 32 bytes.
@@ -415,7 +413,7 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), ExtraBytesPerPixelAndPaddedRowsAreStepped
     EXPECT_EQ(At(*rgb, 4, 2)[2], 80 + 32 + 2);
 }
 
-TEST_F(IMAGING_SUITE(PlaneBufferTest), WithoutColourServicesPixelsAreLeftUnconverted)
+TEST_F(PlaneBufferTest, WithoutColourServicesPixelsAreLeftUnconverted)
 {
     MakeCaches(plugInModeLabColor);
     context.colorServices = nullptr;
@@ -442,7 +440,7 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), WithoutColourServicesPixelsAreLeftUnconve
     EXPECT_EQ(At(*rgb, 0, 0)[2], 33);
 }
 
-TEST_F(IMAGING_SUITE(PlaneBufferTest), ColourTheHostRefusesIsNeitherConvertedNorCached)
+TEST_F(PlaneBufferTest, ColourTheHostRefusesIsNeitherConvertedNorCached)
 {
     MakeCaches(plugInModeCMYKColor);
     FakeColour().answer = -1;
@@ -471,6 +469,7 @@ struct CachedWalkCase {
     bool toRgb;  // CMYK to RGB into a new buffer, else RGB to CMYK into an existing one
     int32_t slots;
     bool reduced;
+    bool exact = false;  // a sharpening plug-in's cache
 };
 
 // A conversion through a cache gives, pixel by pixel in row order, what
@@ -480,29 +479,24 @@ struct CachedWalkCase {
 // some colours. (An insertion that empties the table stores its entry where
 // it found a free slot before the emptying, where a lookup may not reach it:
 // a repeat of that pixel asks the host again.)
-TEST_F(IMAGING_SUITE(PlaneBufferTest), CachedConversionAnswersAsLookupAndTheHostDo)
+TEST_F(PlaneBufferTest, CachedConversionAnswersAsLookupAndTheHostDo)
 {
-    std::vector<CachedWalkCase> cases = {
-        {true, 31, false}, {false, 31, false}, {true, 211, false}, {false, 211, false}};
-#if !SINGLEFX_SHARPENING
-    cases.push_back({true, 31, true});
-    cases.push_back({false, 31, true});
-#endif
+    const CachedWalkCase cases[] = {{true, 31, false},       {false, 31, false},      {true, 211, false},
+                                    {false, 211, false},     {true, 31, true},        {false, 31, true},
+                                    {true, 31, false, true}, {false, 31, false, true}};
     context.colorServices = ColourServicesRefusingThirteen;
     const uint8_t bytes[] = {0, 1, 2, 3, 13, 128, 129, 254, 255};
     for (const CachedWalkCase& c : cases) {
         SCOPED_TRACE(std::string(c.toRgb ? "to RGB" : "from RGB") + " slots " + std::to_string(c.slots) +
-                     (c.reduced ? " reduced" : ""));
+                     (c.reduced ? " reduced" : "") + (c.exact ? " exact" : ""));
         const int32_t keySize = c.toRgb ? 4 : 3;
         const int32_t valueSize = 7 - keySize;
         const int16_t sourceMode = c.toRgb ? plugInModeCMYKColor : plugInModeRGBColor;
         const int16_t resultMode = c.toRgb ? plugInModeRGBColor : plugInModeCMYKColor;
-        ColorCache walked(context.memory, c.slots, ColorCache::kProbeCount, 7, keySize);
-        ColorCache twin(context.memory, c.slots, ColorCache::kProbeCount, 7, keySize);
-#if !SINGLEFX_SHARPENING
+        ColorCache walked(context.memory, c.slots, ColorCache::kProbeCount, 7, keySize, c.exact);
+        ColorCache twin(context.memory, c.slots, ColorCache::kProbeCount, 7, keySize, c.exact);
         walked.SetReducedPrecision(c.reduced);
         twin.SetReducedPrecision(c.reduced);
-#endif
         walked.Unlock();
         (c.toRgb ? context.imageToRgb : context.rgbToImage) = &walked;
 
@@ -525,14 +519,11 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), CachedConversionAnswersAsLookupAndTheHost
                 if (const uint8_t* hit = twin.Lookup(s)) {
                     std::memcpy(d, hit, static_cast<size_t>(valueSize));
                 } else if (HostConvertColor(context, s, value, sourceMode, resultMode) == valueSize) {
-#if !SINGLEFX_SHARPENING
                     const int32_t countBefore = twin.Count();
-                    if (twin.Insert(s, value) == 1 && twin.Count() <= countBefore) {
+                    const bool stored = twin.Insert(s, value) == 1;
+                    if (stored && !c.exact && twin.Count() <= countBefore) {
                         ++emptyings;
                     }
-#else
-                    twin.Insert(s, value);
-#endif
                     std::memcpy(d, value, static_cast<size_t>(valueSize));
                 } else {
                     ++refusals;
@@ -560,10 +551,8 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), CachedConversionAnswersAsLookupAndTheHost
         }
         // The walk met what it must get right.
         EXPECT_GT(refusals, 0);
-#if !SINGLEFX_SHARPENING
-        EXPECT_GT(emptyings, 0);
-#endif
-        (void)emptyings;
+        if (!c.exact)
+            EXPECT_GT(emptyings, 0);
         context.imageToRgb = nullptr;
         context.rgbToImage = nullptr;
     }
@@ -575,7 +564,7 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), CachedConversionAnswersAsLookupAndTheHost
 // extra byte onwards. Each pixel gets its own colour's conversion, the extra
 // bytes and the padding of an existing destination stay as they were, and
 // the host sees each colour once.
-TEST_F(IMAGING_SUITE(PlaneBufferTest), RememberedColoursStepOverExtraBytesAndRowPadding)
+TEST_F(PlaneBufferTest, RememberedColoursStepOverExtraBytesAndRowPadding)
 {
     constexpr uint8_t kExtra = 90;
     const uint8_t first[4] = {200, 100, 50, 255};
@@ -623,7 +612,7 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), RememberedColoursStepOverExtraBytesAndRow
     }
 }
 
-TEST_F(IMAGING_SUITE(PlaneBufferTest), CachesWithoutTablesConvertEveryPixelThroughTheHost)
+TEST_F(PlaneBufferTest, CachesWithoutTablesConvertEveryPixelThroughTheHost)
 {
     FakeMemory().failAbove = 4096;  // the cache objects, not their tables
     MakeCaches(plugInModeCMYKColor);
@@ -644,7 +633,7 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), CachesWithoutTablesConvertEveryPixelThrou
     EXPECT_EQ(FakeColour().calls, 1);
 }
 
-TEST_F(IMAGING_SUITE(PlaneBufferTest), ConvertingIntoAnUnlockedBufferIsRefused)
+TEST_F(PlaneBufferTest, ConvertingIntoAnUnlockedBufferIsRefused)
 {
     PlaneBuffer& rgb = Make(2, 2, 3, plugInModeRGBColor);
     PlaneBuffer& grey = Make(2, 2, 1, plugInModeGrayScale);
@@ -652,10 +641,12 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), ConvertingIntoAnUnlockedBufferIsRefused)
     EXPECT_EQ(PlaneBuffer::ConvertFromRgb(context, grey, rgb), memFullErr);
 }
 
-#if SINGLEFX_SHARPENING
-TEST_F(IMAGING_SUITE(PlaneBufferTest), SharpeningFastPathsSkipCacheAndHost)
+TEST_F(PlaneBufferTest, SharpeningFastPathsSkipCacheAndHost)
 {
+    context.sharpening = true;
     MakeCaches(plugInModeCMYKColor);
+    EXPECT_TRUE(context.imageToRgb->Exact());
+    EXPECT_TRUE(context.rgbToImage->Exact());
     PlaneBuffer& tile = Make(3, 2, 4, plugInModeCMYKColor);
     FillBuffer(tile, [](int c, int r, int b) { return 10 * (b + 1) + c + 5 * r; });
     context.acceleration = 1;
@@ -682,8 +673,8 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), SharpeningFastPathsSkipCacheAndHost)
     ASSERT_EQ(PlaneBuffer::ConvertFromRgb(context, tile, *rgb), noErr);
     EXPECT_GT(FakeColour().calls, 0);
 }
-#else
-TEST_F(IMAGING_SUITE(PlaneBufferTest), NearbyCmykColoursShareOneHostConversion)
+
+TEST_F(PlaneBufferTest, NearbyCmykColoursShareOneHostConversion)
 {
     MakeCaches(plugInModeCMYKColor);
     PlaneBuffer& tile = Make(2, 1, 4, plugInModeCMYKColor);
@@ -696,7 +687,7 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), NearbyCmykColoursShareOneHostConversion)
     PlaneBuffer::Lock(context, *rgb);
     EXPECT_EQ(FakeColour().calls, 1);
     EXPECT_EQ(At(*rgb, 1, 0)[0], 10);
-    // Acceleration does not bypass the host in this build.
+    // Acceleration does not bypass the host for a general plug-in.
     context.acceleration = 1;
     PlaneBuffer& other = Make(1, 1, 4, plugInModeCMYKColor);
     const uint8_t third[4] = {100, 100, 100, 255};
@@ -704,9 +695,8 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), NearbyCmykColoursShareOneHostConversion)
     Keep(PlaneBuffer::ConvertToRgb(plugInModeRGBColor, context, other, 0));
     EXPECT_EQ(FakeColour().calls, 2);
 }
-#endif
 
-TEST_F(IMAGING_SUITE(PlaneBufferTest), HostRequestCarriesSpacesAndComponents)
+TEST_F(PlaneBufferTest, HostRequestCarriesSpacesAndComponents)
 {
     const uint8_t lab[3] = {200, 128, 5};
     uint8_t rgb[3] = {};
@@ -730,7 +720,7 @@ TEST_F(IMAGING_SUITE(PlaneBufferTest), HostRequestCarriesSpacesAndComponents)
 // HSL and HSB hold hue as a level of the full turn, the host's colour
 // services count degrees: the request carries degrees, the answer comes
 // back as a level, and every level but the full turn survives the trip.
-TEST_F(IMAGING_SUITE(PlaneBufferTest), HueGoesToTheHostInDegreesAndComesBackAsALevel)
+TEST_F(PlaneBufferTest, HueGoesToTheHostInDegreesAndComesBackAsALevel)
 {
     for (const int mode : {plugInModeHSLColor, plugInModeHSBColor}) {
         const uint8_t hsl[3] = {128, 20, 30};

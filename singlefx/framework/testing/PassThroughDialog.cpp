@@ -54,15 +54,12 @@ void BuildPassThroughDialog(PluginGlobals& globals, ParameterBlock& block)
     button(67, 331, 37, 18, "LOAD_BUTTON", EffectDialog::OnLoad, settings);
     button(118, 331, 37, 18, "HELP_BUTTON", EffectDialog::OnHelp, nullptr);
 
-#if SINGLEFX_SHARPENING
-    globals.accelerationFlag = 1;
-#else
-    globals.accelerationFlag = 0;
+    // A sharpening plug-in starts accelerated (its exact caches stay exact).
+    globals.accelerationFlag = globals.sharpening ? 1 : 0;
     if (globals.imageToRgbCache != nullptr)
-        globals.imageToRgbCache->SetReducedPrecision(false);
+        globals.imageToRgbCache->SetReducedPrecision(globals.accelerationFlag != 0);
     if (globals.rgbToImageCache != nullptr)
-        globals.rgbToImageCache->SetReducedPrecision(false);
-#endif
+        globals.rgbToImageCache->SetReducedPrecision(globals.accelerationFlag != 0);
     block.accelerationOffBitmap = EffectDialog::LoadBitmap(*binding, "ENTE_BUTTON");
     block.accelerationOnBitmap = EffectDialog::LoadBitmap(*binding, "FAST_ENTE_BUTTON");
     const HBitmap look = globals.accelerationFlag != 0 ? block.accelerationOnBitmap : block.accelerationOffBitmap;
@@ -83,12 +80,13 @@ void BuildPassThroughDialog(PluginGlobals& globals, ParameterBlock& block)
         block.infoLabels[i] = label;
         root->AddChild(label);
     }
-#if !SINGLEFX_SHARPENING
-    block.statusLabel = new SkinLabel(330, 400, 150, 12, kFlags, root, "", "Arial", 400, window, 480, 0, kAlignRight);
-    block.statusLabel->SetTextColor(90, 90, 90);
-    block.statusLabel->SetBackColor(kInfoPanelColour);
-    root->AddChild(block.statusLabel);
-#endif
+    if (!block.sharpening) {
+        block.statusLabel =
+            new SkinLabel(330, 400, 150, 12, kFlags, root, "", "Arial", 400, window, 480, 0, kAlignRight);
+        block.statusLabel->SetTextColor(90, 90, 90);
+        block.statusLabel->SetBackColor(kInfoPanelColour);
+        root->AddChild(block.statusLabel);
+    }
 
     constexpr int32_t kPreviewWidth = 252;
     constexpr int32_t kPreviewHeight = 218;

@@ -7,7 +7,9 @@
 
 namespace singlefx {
 void BuildPassThroughDialog(PluginGlobals& globals, ParameterBlock& block);
-}
+// The module of either kind; each pass-through module names its own as ThisEffect.
+const EffectModule& PassThroughModule(bool sharpening);
+}  // namespace singlefx
 
 namespace {
 
@@ -27,30 +29,41 @@ void CopyTile(singlefx::PluginGlobals&, singlefx::ParameterBlock& block)
 
 constexpr int32_t kDefaults[] = {60, 15, 20};
 
-constexpr singlefx::EffectModule kPassThrough{
-    .effectName = "Pass Through",
-    .menuName = "Pass Through...",
-    .category = singlefx::kSharpeningBuild ? "zel Kerfline 1.0e" : "zel Tintora! 1.0e",
-    .eventCode = singlefx::kSharpeningBuild ? FX_FOURCC('k', 'f', 'e', '9') : FX_FOURCC('t', 'q', '9', '9'),
-    .eventDescription = singlefx::kSharpeningBuild ? "zel Kerfline Filter plug-in" : "zel Tintora Filter plug-in",
-    .enableInfo = singlefx::kDefaultEnableInfo,
-    .supportedModes = singlefx::kSingleEffectModes,
-    .effectWords = 9,
-    .keyCount = 3,
-    .keyWords = {0, 1, 2},
-    .terminologyKeyCount = 0,
-    .defaults = kDefaults,
-    .defaultCount = 3,
-    .setsResetFlag = true,
-    .SetComputedDefaults = nullptr,
-    .ProcessTile = CopyTile,
-    .BuildDialog = singlefx::BuildPassThroughDialog,
-    .RunAutoscan = nullptr,
-    .helpPageCount = 0,
-    .controls = nullptr,
-    .controlCount = 0,
-};
+// The sharpening one carries the sharpening line's names.
+constexpr singlefx::EffectModule PassThrough(bool sharpening)
+{
+    return {
+        .effectName = "Pass Through",
+        .menuName = "Pass Through...",
+        .category = sharpening ? "zel Kerfline 1.0e" : "zel Tintora! 1.0e",
+        .eventCode = sharpening ? FX_FOURCC('k', 'f', 'e', '9') : FX_FOURCC('t', 'q', '9', '9'),
+        .eventDescription = sharpening ? "zel Kerfline Filter plug-in" : "zel Tintora Filter plug-in",
+        .enableInfo = singlefx::kDefaultEnableInfo,
+        .supportedModes = singlefx::kSingleEffectModes,
+        .sharpening = sharpening,
+        .effectWords = 9,
+        .keyCount = 3,
+        .keyWords = {0, 1, 2},
+        .terminologyKeyCount = 0,
+        .defaults = kDefaults,
+        .defaultCount = 3,
+        .setsResetFlag = true,
+        .SetComputedDefaults = nullptr,
+        .ProcessTile = CopyTile,
+        .BuildDialog = singlefx::BuildPassThroughDialog,
+        .RunAutoscan = nullptr,
+        .helpPageCount = 0,
+        .controls = nullptr,
+        .controlCount = 0,
+    };
+}
+
+constexpr singlefx::EffectModule kPassThrough = PassThrough(false);
+constexpr singlefx::EffectModule kPassThroughSharpening = PassThrough(true);
 
 }  // namespace
 
-const singlefx::EffectModule& singlefx::ThisEffect() { return kPassThrough; }
+const singlefx::EffectModule& singlefx::PassThroughModule(bool sharpening)
+{
+    return sharpening ? kPassThroughSharpening : kPassThrough;
+}

@@ -68,7 +68,7 @@ const FrameworkServices& WindowServices()
         }
         ModulePlatform::Set(platform);
         SetSkinTitle(ThisEffect().menuName);
-        SetSkinBuild(kSharpeningBuild ? SkinBuild::kSharpening : SkinBuild::kGeneral);
+        SetSkinBuild(ThisEffect().sharpening ? SkinBuild::kSharpening : SkinBuild::kGeneral);
         SetSkinHelpPageCount(ThisEffect().helpPageCount);
         return FrameworkServices{&dialog, &messages};
     }();

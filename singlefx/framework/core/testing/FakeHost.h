@@ -13,15 +13,6 @@
 
 #include "fxplugin.h"
 
-// Two build variants share these tests; their suite names must differ.
-#if SINGLEFX_SHARPENING
-#define SFX_SUITE(name) name##Sharp
-#else
-#define SFX_SUITE(name) name
-#endif
-// Expands the suite name before googletest pastes it.
-#define SFX_INSTANTIATE(prefix, suite, ...) INSTANTIATE_TEST_SUITE_P(prefix, suite, __VA_ARGS__)
-
 // Rect lives in the global namespace; so must its comparison, for containers.
 inline bool operator==(const Rect& a, const Rect& b)
 {

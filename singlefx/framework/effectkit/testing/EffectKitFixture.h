@@ -32,8 +32,7 @@ protected:
         std::memset(&globals, 0, sizeof globals);
         globals.record = &record;
         FillModeTables(globals);
-        block = std::make_unique<ParameterBlock>();
-        std::memset(block.get(), 0, sizeof(ParameterBlock));
+        block = std::make_unique<HeldParameterBlock>();
         block->globals = &globals;
     }
 
@@ -67,7 +66,7 @@ protected:
 
     FilterRecord record;
     PluginGlobals globals;
-    std::unique_ptr<ParameterBlock> block;
+    std::unique_ptr<HeldParameterBlock> block;
     std::vector<PlaneBuffer*> made;
 };
 

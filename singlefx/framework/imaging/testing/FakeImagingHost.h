@@ -11,14 +11,6 @@
 #include "ImagingContext.h"
 #include "fxplugin.h"
 
-// The two builds' test programs run side by side under CTest: their suites
-// carry the build in their names.
-#if SINGLEFX_SHARPENING
-#define IMAGING_SUITE(name) name##Sharp
-#else
-#define IMAGING_SUITE(name) name
-#endif
-
 namespace singlefx::testing {
 
 // ---- memory ------------------------------------------------------------

@@ -1,4 +1,4 @@
-// Buffer helpers for the imaging tests: creation in either build, pixel
+// Buffer helpers for the imaging tests: creation at the image origin, pixel
 // access by buffer column and row.
 #pragma once
 
@@ -9,24 +9,16 @@
 
 namespace singlefx::testing {
 
-// A new buffer at the image origin, in either build.
+// A new buffer at the image origin.
 inline PlaneBuffer* NewBuffer(const ImagingContext& context, int32_t width, int32_t height, int32_t bytesPerPixel,
                               int32_t border, int32_t step, int16_t mode, int32_t rowBytes = 0)
 {
-#if SINGLEFX_SHARPENING
-    return PlaneBuffer::Create(context, nullptr, width, height, bytesPerPixel, border, step, mode, rowBytes);
-#else
     return PlaneBuffer::Create(context, nullptr, width, height, bytesPerPixel, border, step, mode, rowBytes, 0, 0);
-#endif
 }
 
 inline PlaneBuffer* CopyBuffer(const ImagingContext& context, const PlaneBuffer& source)
 {
-#if SINGLEFX_SHARPENING
-    return PlaneBuffer::Create(context, &source, 0, 0, 0, 0, 0, 0, 0);
-#else
     return PlaneBuffer::Create(context, &source, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-#endif
 }
 
 inline uint8_t* At(const PlaneBuffer& buffer, int32_t column, int32_t row)

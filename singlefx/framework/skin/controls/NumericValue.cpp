@@ -39,14 +39,12 @@ void NumericValue::SetValue(int32_t newValue)
     SetWeightFromValue();
 }
 
-#if SINGLEFX_SHARPENING
 void NumericValue::SetRange(int32_t newMinimum, int32_t newMaximum)
 {
     minimum = newMinimum;
     maximum = newMaximum;
     SetWeightFromValue();
 }
-#endif
 
 void NumericValue::BeginEntry()
 {

@@ -20,9 +20,7 @@ public:
     int32_t Commit() override;
     void BeginEntry() override;
     virtual void SetValue(int32_t newValue);
-#if SINGLEFX_SHARPENING
     void SetRange(int32_t newMinimum, int32_t newMaximum);
-#endif
 
     int32_t value;
     int32_t committed;

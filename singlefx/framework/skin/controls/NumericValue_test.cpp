@@ -102,7 +102,6 @@ TEST(NumericValueSetValue, DigitWeightIsTheLargestDividingPowerOfTen)
 }  // namespace
 }  // namespace singlefx
 
-#if SINGLEFX_SHARPENING
 namespace singlefx {
 namespace {
 
@@ -124,4 +123,3 @@ TEST(NumericValueRange, NewRangeBoundsTheNextKeys)
 
 }  // namespace
 }  // namespace singlefx
-#endif

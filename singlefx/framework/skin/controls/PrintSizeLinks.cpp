@@ -1,7 +1,5 @@
 #include "PrintSizeLinks.h"
 
-#if SINGLEFX_SHARPENING
-
 #include <cmath>
 #include <limits>
 
@@ -68,5 +66,3 @@ int32_t PrintSizeLinks::ViewingDistanceChanged(SkinControl** links, void*)
 }
 
 }  // namespace singlefx
-
-#endif

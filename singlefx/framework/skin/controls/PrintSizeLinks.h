@@ -8,8 +8,6 @@
 
 #include "SkinTypes.h"
 
-#if SINGLEFX_SHARPENING
-
 namespace singlefx {
 
 class PrintSizeLinks {
@@ -27,5 +25,3 @@ public:
 };
 
 }  // namespace singlefx
-
-#endif

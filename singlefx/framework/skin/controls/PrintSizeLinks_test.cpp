@@ -1,7 +1,5 @@
-// The sharpening dialogs' linked controls; they exist in that build only.
+// The sharpening dialogs' linked controls.
 #include "PrintSizeLinks.h"
-
-#if SINGLEFX_SHARPENING
 
 #include <gtest/gtest.h>
 
@@ -122,5 +120,3 @@ TEST(PrintSizeLinksTable, MaximumPerViewingDistance)
 
 }  // namespace
 }  // namespace singlefx
-
-#endif

@@ -45,7 +45,7 @@ protected:
         FillModeTables(globals);
         globals.record = &record;
         record.colorServices = FakePicker::Pick;
-        block = std::make_unique<ParameterBlock>();
+        block = std::make_unique<HeldParameterBlock>();
         block->globals = &globals;
         binding.block = block.get();
         build = [this](SkinWindow& r) {
@@ -65,7 +65,7 @@ protected:
 
     PluginGlobals globals{};
     FilterRecord record{};
-    std::unique_ptr<ParameterBlock> block;
+    std::unique_ptr<HeldParameterBlock> block;
     SkinColorSelector* selector = nullptr;
     int32_t rgb[3] = {255, 128, 0};
     int32_t pickChanged = 0;  // apart from the dialog's flag, which the refresh clears

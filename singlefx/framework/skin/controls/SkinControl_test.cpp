@@ -58,10 +58,10 @@ TEST(SkinControlGeometry, HitTestCountsAllFourEdges)
 
 TEST(SkinControlGeometry, RectangleWidthFollowsTheBuild)
 {
-    // The general build keeps 16 bits of every edge.
+    // 16 bits of every edge are kept.
     SkinControl far(65536 + 10, 0, 5, 5, kSkinActive, nullptr);
-    EXPECT_EQ(HitTest(&far, 12, 2), SINGLEFX_SHARPENING ? 0 : 1);
-    EXPECT_EQ(HitTest(&far, 65536 + 12, 2), SINGLEFX_SHARPENING ? 1 : 0);
+    EXPECT_EQ(HitTest(&far, 12, 2), 1);
+    EXPECT_EQ(HitTest(&far, 65536 + 12, 2), 0);
 }
 
 TEST(SkinControlGeometry, AbsolutePositionAddsTheParents)

@@ -7,19 +7,11 @@ namespace singlefx {
 
 class SkinDragHandle : public SkinDragTracker {
 public:
-#if SINGLEFX_SHARPENING
-    SkinDragHandle(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags, SkinControl* parent,
-                   SkinDragCallback callback, void* user)
-        : SkinDragTracker(x, y, width, height, flags, parent, nullptr, callback, user)
-    {
-    }
-#else
     SkinDragHandle(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags, SkinControl* parent,
                    SkinDragCallback leftCallback, SkinDragCallback rightCallback, void* user)
         : SkinDragTracker(x, y, width, height, flags, parent, nullptr, leftCallback, rightCallback, user)
     {
     }
-#endif
 
     int32_t OnPaint(int32_t, int32_t, void*, int32_t) override { return 1; }
     int32_t OnKey(int32_t, int32_t, void*, int32_t) override { return 1; }

@@ -4,49 +4,6 @@
 
 namespace singlefx {
 
-#if SINGLEFX_SHARPENING
-SkinDragTracker::SkinDragTracker(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags,
-                                 SkinControl* parent, HBitmap bitmap, SkinDragCallback callback, void* user)
-    : SkinBitmap(x, y, width, height, flags, parent, bitmap, nullptr), callback(callback), user(user)
-{
-}
-
-void SkinDragTracker::SetCallbacks(SkinDragCallback newCallback, void* newUser)
-{
-    callback = newCallback;
-    user = newUser;
-}
-
-void SkinDragTracker::Reset()
-{
-    pressedDrag = 0;
-    callback = nullptr;
-    user = nullptr;
-    SkinBitmap::Reset();
-}
-
-int32_t SkinDragTracker::OnButtonDown(int32_t ex, int32_t ey, void*, int32_t)
-{
-    if (pressedDrag == 0) {
-        pressedDrag = 1;
-        Grab(ex, ey);
-    }
-    return 1;
-}
-
-int32_t SkinDragTracker::OnMouseMove(int32_t ex, int32_t ey, void* data, int32_t code)
-{
-    if (pressedDrag != 0 && callback != nullptr)
-        callback(user, WrapSub(WrapSub(ex, grabX), x), WrapSub(WrapSub(ey, grabY), y), data, code);
-    return 1;
-}
-
-int32_t SkinDragTracker::OnButtonUp(int32_t, int32_t, void*, int32_t)
-{
-    pressedDrag = 0;
-    return 0;
-}
-#else
 SkinDragTracker::SkinDragTracker(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags,
                                  SkinControl* parent, HBitmap bitmap, SkinDragCallback leftCallback,
                                  SkinDragCallback rightCallback, void* user)
@@ -110,7 +67,6 @@ int32_t SkinDragTracker::OnButtonUp(int32_t, int32_t, void*, int32_t code)
         rightPressed = 0;
     return 0;
 }
-#endif
 
 void SkinDragTracker::Grab(int32_t ex, int32_t ey)
 {

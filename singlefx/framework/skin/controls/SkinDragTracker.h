@@ -1,6 +1,7 @@
 // Reports pointer movement during a drag to callbacks, relative to where
-// the control was grabbed; the callbacks decide what moves. The general
-// build tells left and right drags apart, the sharpening build has one.
+// the control was grabbed; the callbacks decide what moves. Left and right
+// drags have a callback each (a sharpening plug-in's dialog passes on no
+// right-button input, so only its left one is called).
 #pragma once
 
 #include "SkinBitmap.h"
@@ -13,15 +14,9 @@ using SkinDragCallback = int32_t (*)(void* user, int32_t dx, int32_t dy, void* d
 
 class SkinDragTracker : public SkinBitmap {
 public:
-#if SINGLEFX_SHARPENING
-    SkinDragTracker(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags, SkinControl* parent,
-                    HBitmap bitmap, SkinDragCallback callback, void* user);
-    void SetCallbacks(SkinDragCallback newCallback, void* newUser);
-#else
     SkinDragTracker(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags, SkinControl* parent,
                     HBitmap bitmap, SkinDragCallback leftCallback, SkinDragCallback rightCallback, void* user);
     void SetCallbacks(SkinDragCallback left, SkinDragCallback right, void* newUser);
-#endif
 
     void Reset() override;
     int32_t OnMouseMove(int32_t ex, int32_t ey, void* data, int32_t code) override;
@@ -30,15 +25,10 @@ public:
 
     int32_t grabX = 0;
     int32_t grabY = 0;
-#if SINGLEFX_SHARPENING
-    int32_t pressedDrag = 0;
-    SkinDragCallback callback;
-#else
     int32_t leftPressed = 0;
     int32_t rightPressed = 0;
     SkinDragCallback leftCallback;
     SkinDragCallback rightCallback;
-#endif
     void* user;
 
 private:

@@ -120,15 +120,10 @@ int32_t SkinPanel::RouteMouse(int32_t ex, int32_t ey, void* data, int32_t code)
             focused = hit;
             result |= Dispatch(hit, 0, 0, nullptr, kSkinFocusGained);
         }
-#if !SINGLEFX_SHARPENING
     } else if (code == kSkinRightDown) {
         captured = hit;
     } else if (code == kSkinLeftUp || code == kSkinRightUp) {
         captured = nullptr;
-#else
-    } else if (code == kSkinLeftUp) {
-        captured = nullptr;
-#endif
     }
     // The focus handlers above may have taken the child away.
     if (std::none_of(children_.begin(), children_.end(),

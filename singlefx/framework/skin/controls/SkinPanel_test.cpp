@@ -113,9 +113,9 @@ TEST(SkinPanelRouting, CaptureHoldsFromPressToRelease)
     // A release without capture is not routed by position.
     EXPECT_EQ(Dispatch(&panel, 60, 60, nullptr, kSkinLeftUp), 0);
     EXPECT_TRUE(b.events.empty());
-    // The right button captures only in the general build.
+    // The right button captures too.
     Dispatch(&panel, 55, 55, nullptr, kSkinRightDown);
-    EXPECT_EQ(panel.captured, SINGLEFX_SHARPENING ? nullptr : &b);
+    EXPECT_EQ(panel.captured, &b);
 }
 
 TEST(SkinPanelRouting, RemovingTheCapturedOrFocusedChildForgetsIt)

@@ -106,14 +106,12 @@ void SkinPictureSelector::RepaintChoiceButton()
         choiceButton->OnPaint(AbsoluteX(), AbsoluteY(), window, kSkinPaint);
 }
 
-#if SINGLEFX_SHARPENING
 int32_t SkinPictureSelector::Link(int32_t index, SkinControl* control)
 {
     if (index >= 0 && static_cast<size_t>(index) < links.size())
         links[static_cast<size_t>(index)] = control;
     return index;
 }
-#endif
 
 void SkinPictureSelector::SelectValue(int32_t value, int32_t notify)
 {

@@ -33,11 +33,9 @@ public:
     void SelectValue(int32_t value, int32_t notify);
     // Draws the choice button into the dialog at once.
     void RepaintChoiceButton();
-#if SINGLEFX_SHARPENING
     // Stores the control as link number index (1..link count); answers index.
     int32_t Link(int32_t index, SkinControl* control);
     int32_t GetValue() const { return slot != nullptr ? *slot : 0; }
-#endif
 
     static int32_t OpenPopup(void* user1, int32_t x, int32_t y, void* data, int32_t code, void* user2);
     static intptr_t PopupProc(HWindow popup, uint32_t message, uintptr_t wParam, intptr_t lParam);

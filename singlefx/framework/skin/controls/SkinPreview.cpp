@@ -63,11 +63,7 @@ void SkinPreview::SetEffect(EffectOperation processTile) { previewEffect = proce
 
 SkinPreview::SkinPreview(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags, SkinControl* parent,
                          int32_t* zoomReference, PluginGlobals* globals, ParameterBlock* block)
-#if SINGLEFX_SHARPENING
-    : SkinDragTracker(x, y, width, height, flags, parent, nullptr, OnDrag, this),
-#else
     : SkinDragTracker(x, y, width, height, flags, parent, nullptr, OnDrag, nullptr, this),
-#endif
       globals(globals),
       block(block),
       zoomReference(zoomReference)
@@ -107,7 +103,9 @@ int32_t SkinPreview::Zoom() const
     return zoomReference != nullptr && *zoomReference >= 1 ? *zoomReference : 1;
 }
 
-int32_t SkinPreview::Scale() const { return SINGLEFX_SHARPENING ? 1 : zoomInEffect; }
+int32_t SkinPreview::Scale() const { return AtOrigin() ? 1 : zoomInEffect; }
+
+bool SkinPreview::AtOrigin() const { return globals != nullptr && globals->sharpening; }
 
 Rect SkinPreview::ZoomedFilterRect(int32_t zoom) const
 {
@@ -219,20 +217,13 @@ void SkinPreview::Fetch()
     const int16_t mode = record->imageMode;
     const auto create = [&](int32_t w, int32_t h, int32_t bytes, int32_t rowBytes, int32_t left,
                             int32_t top) -> PlaneBuffer* {
-#if SINGLEFX_SHARPENING
-        PlaneBuffer* buffer = PlaneBuffer::Create(context, nullptr, w * s, h * s, bytes, 0, s, mode, rowBytes);
-#else
-        PlaneBuffer* buffer =
-            PlaneBuffer::Create(context, nullptr, w * s, h * s, bytes, 0, s, mode, rowBytes, left * s, top * s);
-#endif
+        const bool placed = !AtOrigin();
+        PlaneBuffer* buffer = PlaneBuffer::Create(context, nullptr, w * s, h * s, bytes, 0, s, mode, rowBytes,
+                                                  placed ? left * s : 0, placed ? top * s : 0);
         if (buffer == nullptr)
             return nullptr;
-#if !SINGLEFX_SHARPENING
-        PlaneBuffer::MoveTo(*buffer, left * s, top * s);
-#else
-        (void)left;
-        (void)top;
-#endif
+        if (placed)
+            PlaneBuffer::MoveTo(*buffer, left * s, top * s);
         PlaneBuffer::Lock(context, *buffer);
         if (buffer->Data() == nullptr) {
             PlaneBuffer::Destroy(context, buffer);
@@ -267,18 +258,19 @@ void SkinPreview::Fetch()
 
 void SkinPreview::CopyView(PlaneBuffer& to, const PlaneBuffer& from, int32_t viewX, int32_t viewY)
 {
-#if SINGLEFX_SHARPENING
-    // Buffers sit at the origin, one sampled pixel each.
-    const int32_t sx = viewX - fetchX;
-    const int32_t sy = viewY - fetchY;
-    PlaneBuffer::CopyRegion(to, 0, 0, from, sx, sy, MakePoint(sx, sy), MakePoint(sx + shownWidth, sy + shownHeight));
-#else
+    if (AtOrigin()) {
+        // Buffers sit at the origin, one sampled pixel each.
+        const int32_t sx = viewX - fetchX;
+        const int32_t sy = viewY - fetchY;
+        PlaneBuffer::CopyRegion(to, 0, 0, from, sx, sy, MakePoint(sx, sy),
+                                MakePoint(sx + shownWidth, sy + shownHeight));
+        return;
+    }
     // Buffers sit where their pixels lie in the image.
     const int32_t s = Scale();
     PlaneBuffer::MoveTo(to, viewX * s, viewY * s);
     PlaneBuffer::CopyRegion(to, viewX * s, viewY * s, from, viewX * s, viewY * s, MakePoint(viewX * s, viewY * s),
                             MakePoint((viewX + shownWidth) * s, (viewY + shownHeight) * s));
-#endif
 }
 
 void SkinPreview::CopySourceUnder(int32_t viewX, int32_t viewY) { CopyView(*output, *source, viewX, viewY); }
@@ -332,13 +324,9 @@ void SkinPreview::Render()
     if (output == nullptr) {
         const ImagingContext context = ImagingContextOf(*globals);
         const int32_t s = Scale();
-#if SINGLEFX_SHARPENING
+        const bool placed = !AtOrigin();
         output = PlaneBuffer::Create(context, nullptr, shownWidth * s, shownHeight * s, source->bytesPerPixel, 0, s,
-                                     source->Mode(), 0);
-#else
-        output = PlaneBuffer::Create(context, nullptr, shownWidth * s, shownHeight * s, source->bytesPerPixel, 0, s,
-                                     source->Mode(), 0, viewX * s, viewY * s);
-#endif
+                                     source->Mode(), 0, placed ? viewX * s : 0, placed ? viewY * s : 0);
         if (output == nullptr)
             return FreeBuffers();
         PlaneBuffer::Lock(context, *output);
@@ -481,11 +469,7 @@ int32_t SkinPreview::OnDrag(void* user, int32_t dx, int32_t dy, void*, int32_t)
 
 int32_t SkinPreview::OnButtonUp(int32_t ex, int32_t ey, void* data, int32_t code)
 {
-#if SINGLEFX_SHARPENING
-    const bool dragging = pressedDrag != 0;
-#else
     const bool dragging = leftPressed != 0 && code == kSkinLeftUp;
-#endif
     const int32_t result = SkinDragTracker::OnButtonUp(ex, ey, data, code);
     if (!dragging)
         return result;

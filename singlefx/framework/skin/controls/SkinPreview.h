@@ -67,9 +67,12 @@ public:
 
 private:
     int32_t Zoom() const;
-    // Image pixels per buffer pixel: the ratio, or 1 in the sharpening
-    // build, whose buffers hold the sampled pixels one to one.
+    // Image pixels per buffer pixel: the ratio, or 1 for a sharpening
+    // plug-in, whose buffers hold the sampled pixels one to one.
     int32_t Scale() const;
+    // A sharpening plug-in's buffers start at the image origin; a general
+    // one's where their pixels lie in the image.
+    bool AtOrigin() const;
     Rect ZoomedFilterRect(int32_t zoom) const;
     // The geometry of a ratio, everything centred; fetches nothing.
     void LayOut(int32_t zoom);

@@ -1,5 +1,6 @@
 #include "SkinPreview.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -23,12 +24,6 @@
 #include "SkinLabel.h"
 #include "SkinWindow.h"
 #include "filterhost/FilterHost.h"
-
-#if SINGLEFX_SHARPENING
-#define PREVIEW_SUITE(name) Sharp##name
-#else
-#define PREVIEW_SUITE(name) name
-#endif
 
 namespace singlefx {
 namespace {
@@ -66,7 +61,7 @@ void InvertInPlace(const PlaneBuffer& out)
 struct SamplingHost {
     static SamplingHost* current;
 
-    SamplingHost(int32_t width, int32_t height) : width(width), height(height)
+    SamplingHost(int32_t width, int32_t height, bool sharpening) : width(width), height(height), block(sharpening)
     {
         current = this;
         std::memset(&record, 0, sizeof record);
@@ -79,6 +74,7 @@ struct SamplingHost {
         FillModeTables(globals);
         globals.record = &record;
         globals.result = &result;
+        globals.sharpening = sharpening;
         block.globals = &globals;
         block.zoom = 1;
     }
@@ -139,7 +135,7 @@ struct SamplingHost {
     int32_t height;
     FilterRecord record;
     PluginGlobals globals{};
-    ParameterBlock block{};
+    HeldParameterBlock block;
     int16_t result = 0;
     std::vector<uint8_t> in;
     std::vector<uint8_t> maskBytes;
@@ -153,7 +149,9 @@ struct SamplingHost {
 
 SamplingHost* SamplingHost::current = nullptr;
 
-class PREVIEW_SUITE(SkinPreviewTest) : public ::testing::Test {
+// Every case for a general and a sharpening plug-in: the sharpening one's
+// buffers hold the sampled pixels from the image origin.
+class SkinPreviewTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override
     {
@@ -172,7 +170,7 @@ protected:
     void Open(int32_t width, int32_t height, int32_t zoom = 1, bool withWindow = false, bool withMask = false)
     {
         preview.reset();
-        host = std::make_unique<SamplingHost>(width, height);
+        host = std::make_unique<SamplingHost>(width, height, GetParam());
         host->haveMask = withMask;
         host->block.zoom = zoom;
         if (withWindow) {
@@ -206,7 +204,7 @@ protected:
     HWindow window = nullptr;
 };
 
-TEST_F(PREVIEW_SUITE(SkinPreviewTest), FitZoomRoundsHalfUpAndNeverGoesBelowOne)
+TEST_P(SkinPreviewTest, FitZoomRoundsHalfUpAndNeverGoesBelowOne)
 {
     struct Case {
         int16_t width;
@@ -224,7 +222,7 @@ TEST_F(PREVIEW_SUITE(SkinPreviewTest), FitZoomRoundsHalfUpAndNeverGoesBelowOne)
     }
 }
 
-TEST_F(PREVIEW_SUITE(SkinPreviewTest), SmallImageIsCentredWithoutScrolling)
+TEST_P(SkinPreviewTest, SmallImageIsCentredWithoutScrolling)
 {
     Open(100, 80);
     EXPECT_FALSE(preview->scrollableX || preview->scrollableY);
@@ -239,7 +237,7 @@ TEST_F(PREVIEW_SUITE(SkinPreviewTest), SmallImageIsCentredWithoutScrolling)
     EXPECT_EQ(host->effectRuns, 1);
 }
 
-TEST_F(PREVIEW_SUITE(SkinPreviewTest), LayoutPerAxisScrollsOrWindows)
+TEST_P(SkinPreviewTest, LayoutPerAxisScrollsOrWindows)
 {
     struct Case {
         int32_t width, height, zoom;
@@ -283,7 +281,7 @@ TEST_F(PREVIEW_SUITE(SkinPreviewTest), LayoutPerAxisScrollsOrWindows)
     }
 }
 
-TEST_F(PREVIEW_SUITE(SkinPreviewTest), ShowsProcessedSamplesAtTheDisplayOrigin)
+TEST_P(SkinPreviewTest, ShowsProcessedSamplesAtTheDisplayOrigin)
 {
     Open(600, 400, 2, true);  // 300 x 200 sampled: scrolls across, centred down
     preview->Process();
@@ -305,7 +303,7 @@ TEST_F(PREVIEW_SUITE(SkinPreviewTest), ShowsProcessedSamplesAtTheDisplayOrigin)
     EXPECT_EQ(host->displays.back().column, preview->originX);
 }
 
-TEST_F(PREVIEW_SUITE(SkinPreviewTest), SelectionLimitsTheProcessedPixels)
+TEST_P(SkinPreviewTest, SelectionLimitsTheProcessedPixels)
 {
     Open(200, 100, 1, true, true);  // left half selected
     preview->Process();
@@ -316,7 +314,7 @@ TEST_F(PREVIEW_SUITE(SkinPreviewTest), SelectionLimitsTheProcessedPixels)
     EXPECT_EQ(PixelAt(x0 + 150, y0 + 10), kSkin);
 }
 
-TEST_F(PREVIEW_SUITE(SkinPreviewTest), DragStopsAtTheWindowEdgeAndReleaseMovesTheWindow)
+TEST_P(SkinPreviewTest, DragStopsAtTheWindowEdgeAndReleaseMovesTheWindow)
 {
     Open(1008, 218, 1, true);
     ASSERT_TRUE(preview->windowedX);
@@ -343,7 +341,7 @@ TEST_F(PREVIEW_SUITE(SkinPreviewTest), DragStopsAtTheWindowEdgeAndReleaseMovesTh
               Rgb(255 - SampleOf(126, 0, 0), 255 - SampleOf(126, 0, 1), 255 - SampleOf(126, 0, 2)));
 }
 
-TEST_F(PREVIEW_SUITE(SkinPreviewTest), DragInAnUnwindowedAxisOnlyScrolls)
+TEST_P(SkinPreviewTest, DragInAnUnwindowedAxisOnlyScrolls)
 {
     Open(600, 400);
     const size_t fetches = host->requests.size();
@@ -356,7 +354,7 @@ TEST_F(PREVIEW_SUITE(SkinPreviewTest), DragInAnUnwindowedAxisOnlyScrolls)
     EXPECT_EQ(host->requests.size(), fetches);
 }
 
-TEST_F(PREVIEW_SUITE(SkinPreviewTest), ZoomChangeKeepsTheViewCentre)
+TEST_P(SkinPreviewTest, ZoomChangeKeepsTheViewCentre)
 {
     Open(2000, 300, 1);
     Drag(1000, 0);
@@ -373,7 +371,7 @@ TEST_F(PREVIEW_SUITE(SkinPreviewTest), ZoomChangeKeepsTheViewCentre)
     EXPECT_EQ(preview->centreX, 374);
 }
 
-TEST_F(PREVIEW_SUITE(SkinPreviewTest), FailedFetchLeavesNothingToProcessOrPaint)
+TEST_P(SkinPreviewTest, FailedFetchLeavesNothingToProcessOrPaint)
 {
     host = nullptr;
     Open(600, 400, 1, true);
@@ -393,7 +391,7 @@ TEST_F(PREVIEW_SUITE(SkinPreviewTest), FailedFetchLeavesNothingToProcessOrPaint)
     EXPECT_EQ(host->displays.size(), displays);
 }
 
-TEST_F(PREVIEW_SUITE(SkinPreviewTest), RefreshAndInitEachRunTheEffectOnce)
+TEST_P(SkinPreviewTest, RefreshAndInitEachRunTheEffectOnce)
 {
     Open(600, 400, 1, true);
     for (const int32_t code : {kSkinRefresh, kSkinInit}) {
@@ -404,7 +402,7 @@ TEST_F(PREVIEW_SUITE(SkinPreviewTest), RefreshAndInitEachRunTheEffectOnce)
 }
 
 // The zoom commands on a dialog with a label and a preview.
-class PREVIEW_SUITE(ZoomCommandTest) : public PREVIEW_SUITE(SkinPreviewTest) {
+class ZoomCommandTest : public SkinPreviewTest {
 protected:
     void Build(int32_t width, int32_t height)
     {
@@ -427,7 +425,7 @@ protected:
     void TearDown() override
     {
         delete root;
-        PREVIEW_SUITE(SkinPreviewTest)::TearDown();
+        SkinPreviewTest::TearDown();
     }
     int32_t Command(SkinButtonCallback command) { return command(nullptr, 0, 0, nullptr, kSkinLeftUp, &binding); }
 
@@ -437,7 +435,7 @@ protected:
     DialogBinding binding;
 };
 
-TEST_F(PREVIEW_SUITE(ZoomCommandTest), FitRatioBeyondTenCanOnlyZoomIn)
+TEST_P(ZoomCommandTest, FitRatioBeyondTenCanOnlyZoomIn)
 {
     Build(5000, 4000);
     ASSERT_EQ(host->block.zoom, 20);
@@ -451,7 +449,7 @@ TEST_F(PREVIEW_SUITE(ZoomCommandTest), FitRatioBeyondTenCanOnlyZoomIn)
     EXPECT_EQ(host->rates.back(), 19 << 16);
 }
 
-TEST_F(PREVIEW_SUITE(ZoomCommandTest), LimitsAtOneAndTen)
+TEST_P(ZoomCommandTest, LimitsAtOneAndTen)
 {
     Build(600, 400);
     ASSERT_EQ(host->block.zoom, 2);
@@ -479,7 +477,7 @@ TEST_F(PREVIEW_SUITE(ZoomCommandTest), LimitsAtOneAndTen)
     EXPECT_STREQ(label->Text(), "1:10");
 }
 
-TEST_F(PREVIEW_SUITE(ZoomCommandTest), AccelerationTogglesFlagLookAndRefreshes)
+TEST_P(ZoomCommandTest, AccelerationTogglesFlagLookAndRefreshes)
 {
     Build(600, 400);
     HBitmap off = reinterpret_cast<HBitmap>(0x10);
@@ -533,16 +531,17 @@ std::map<std::string, std::string> LogWords(const std::string& line)
     return words;
 }
 
-class PREVIEW_SUITE(SkinPreviewOnFxhostTest) : public ::testing::Test {
+class SkinPreviewOnFxhostTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override
     {
         ModulePlatform::Set(&platform);
         platform.DefineTemplate("MAINDIALOG", 500, 420);
         SkinPreview::SetEffect([](PluginGlobals&, ParameterBlock& b) { InvertInPlace(b.outBuffer); });
-        logPath =
-            fs::temp_directory_path() / ("sfx-preview-" + std::to_string(getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".log");
+        // A parameterised case's name holds a '/'.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        logPath = fs::temp_directory_path() / ("sfx-preview-" + std::to_string(getpid()) + "-" + name + ".log");
         current = this;
     }
     void TearDown() override
@@ -573,10 +572,11 @@ protected:
     {
         if (selector != filterSelectorStart)
             return;
-        PREVIEW_SUITE(SkinPreviewOnFxhostTest)& self = *current;
+        SkinPreviewOnFxhostTest& self = *current;
         auto& r = *static_cast<FilterRecord*>(record);
         self.globals.record = &r;
         self.globals.result = &self.result;
+        self.globals.sharpening = self.GetParam();
         FillModeTables(self.globals);
         self.block.globals = &self.globals;
         self.block.zoom = 1;
@@ -613,22 +613,22 @@ protected:
         Dispatch(preview.get(), kAreaX + 10 + dx, kAreaY + 10 + dy, nullptr, kSkinLeftUp);
     }
 
-    static PREVIEW_SUITE(SkinPreviewOnFxhostTest) * current;
+    static SkinPreviewOnFxhostTest* current;
     HeadlessPlatform platform;
     fs::path logPath;
     std::string livePath;
     size_t linesSeen = 0;
     std::function<void()> start;
     PluginGlobals globals{};
-    ParameterBlock block{};
+    HeldParameterBlock block{GetParam()};
     int16_t result = 0;
     HWindow window = nullptr;
     std::unique_ptr<SkinPreview> preview;
 };
 
-PREVIEW_SUITE(SkinPreviewOnFxhostTest) * PREVIEW_SUITE(SkinPreviewOnFxhostTest)::current = nullptr;
+SkinPreviewOnFxhostTest* SkinPreviewOnFxhostTest::current = nullptr;
 
-TEST_F(PREVIEW_SUITE(SkinPreviewOnFxhostTest), FetchWindowingDragAndZoomAsTheHostServesThem)
+TEST_P(SkinPreviewOnFxhostTest, FetchWindowingDragAndZoomAsTheHostServesThem)
 {
     // 1100 x 700 is more than three areas both ways at 1:1.
     const fxhost::HostImage picture = PositionPicture(1100, 700);
@@ -715,6 +715,11 @@ TEST_F(PREVIEW_SUITE(SkinPreviewOnFxhostTest), FetchWindowingDragAndZoomAsTheHos
     });
     EXPECT_TRUE(run.Ok()) << run.failedSelector << " " << run.hostError;
 }
+
+std::string KindName(const ::testing::TestParamInfo<bool>& info) { return info.param ? "Sharpening" : "General"; }
+INSTANTIATE_TEST_SUITE_P(Kinds, SkinPreviewTest, ::testing::Bool(), KindName);
+INSTANTIATE_TEST_SUITE_P(Kinds, ZoomCommandTest, ::testing::Bool(), KindName);
+INSTANTIATE_TEST_SUITE_P(Kinds, SkinPreviewOnFxhostTest, ::testing::Bool(), KindName);
 
 }  // namespace
 }  // namespace singlefx

@@ -52,13 +52,7 @@ SkinSlider::SkinSlider(int32_t x, int32_t y, int32_t width, int32_t height, uint
     if (this->count > 0 && static_cast<uint32_t>(thumbPosition) >= this->count)
         thumbPosition = Step() * static_cast<int32_t>((this->count - 1) / static_cast<uint32_t>(Step()));
     thumb = new SkinDragHandle(static_cast<int32_t>(initialPixels * thumbPosition), 0, thumbSize, height,
-                               kSkinActive | kSkinOwned, this,
-#if SINGLEFX_SHARPENING
-                               DragThumb,
-#else
-                               DragThumb, DragThumbLive,
-#endif
-                               this);
+                               kSkinActive | kSkinOwned, this, DragThumb, DragThumbLive, this);
     AddChild(thumb);
     track = new SkinHotSpot(0, 0, width, height, kSkinActive | kSkinOwned, this, TrackClick, this, 0, nullptr);
     if (slot != nullptr)
@@ -87,7 +81,6 @@ SkinSlider::SkinSlider(int32_t x, int32_t y, int32_t width, int32_t height, uint
     UpdateDisplay();
 }
 
-#if SINGLEFX_SHARPENING
 SkinSlider::SkinSlider(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags, SkinControl* parent,
                        uint32_t count, int32_t step, int32_t initial, int32_t* slot, int32_t* changedFlag,
                        uint32_t thumbWidth, const char* face, int32_t weight, const char* captionText, HWindow window,
@@ -121,7 +114,6 @@ void SkinSlider::SetMaximum(uint32_t newCount, int32_t newOffset)
         field->Numeric()->SetRange(offset, ClampToInt32(static_cast<int64_t>(newCount)));
     RepaintNow();
 }
-#endif
 
 void SkinSlider::Reset()
 {

@@ -34,7 +34,6 @@ public:
                int32_t step, int32_t initial, int32_t* slot, int32_t* changedFlag, uint32_t thumbWidth,
                const char* face, int32_t weight, const char* caption, HWindow window, uint32_t options,
                const char* unit, const char* const* valueLabels, int32_t offset);
-#if SINGLEFX_SHARPENING
     // A slider whose value changes are told to the callback with its links
     // (the slider first, then linkCount others set by Link).
     SkinSlider(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags, SkinControl* parent, uint32_t count,
@@ -48,7 +47,6 @@ public:
     // A new number of positions and offset: the position is kept inside
     // them without telling the callback, and the field takes the new range.
     void SetMaximum(uint32_t newCount, int32_t newOffset);
-#endif
 
     void Reset() override;
     HWindow GetWindow() const override { return window; }

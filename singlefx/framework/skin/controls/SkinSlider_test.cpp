@@ -63,7 +63,7 @@ TEST(SkinSliderPositions, PositionOnTheSamePixelStillReachesSlotDisplayAndCallba
     int calls = 0;
     slider->callbackUser = &calls;
     slider->changeCallback = [](SkinControl** links, void* user) -> int32_t {
-        EXPECT_EQ(links, nullptr);  // the general build has no links
+        EXPECT_EQ(links, nullptr);  // a slider made without links has none
         ++*static_cast<int*>(user);
         return 0;
     };
@@ -241,7 +241,6 @@ TEST_F(SkinSliderDialog, LeftDragRaisesTheFlagOnlyAtTheRelease)
     EXPECT_EQ(slot, 31);
 }
 
-#if !SINGLEFX_SHARPENING
 TEST_F(SkinSliderDialog, RightDragRefreshesAfterEveryMoveThatChanges)
 {
     platform.PostMouse(kMsgRightButtonDown, 10 + 5, 40 + 10);
@@ -258,7 +257,6 @@ TEST_F(SkinSliderDialog, RightDragRefreshesAfterEveryMoveThatChanges)
     EXPECT_EQ(slot, 20);
     EXPECT_EQ(refreshLog, (std::vector<int32_t>{1, 1, 2, 3}));
 }
-#endif
 
 TEST_F(SkinSliderDialog, InitClampsTheLoadedSlotAndWritesItBack)
 {

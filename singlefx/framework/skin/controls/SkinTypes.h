@@ -6,10 +6,6 @@
 
 #include "fxplatform/Platform.h"
 
-#ifndef SINGLEFX_SHARPENING
-#define SINGLEFX_SHARPENING 0
-#endif
-
 namespace singlefx {
 
 class SkinControl;
@@ -52,38 +48,21 @@ constexpr uint32_t kSkinFocusable = 8;
 
 // The update rectangle handed down with kSkinInvalidate, in window client
 // coordinates, both edges inclusive in the tests that use it.
-#if SINGLEFX_SHARPENING
-struct SkinRect {
-    int32_t left;
-    int32_t top;
-    int32_t right;
-    int32_t bottom;
-};
-#else
 struct SkinRect {
     int16_t top;
     int16_t left;
     int16_t bottom;
     int16_t right;
 };
-#endif
 
-// Builds the rectangle in the form of the build; the general build keeps
-// 16 bits of each value.
+// Builds the rectangle; it keeps 16 bits of each value.
 inline SkinRect MakeSkinRect(int32_t left, int32_t top, int32_t right, int32_t bottom)
 {
     SkinRect rect{};
-#if SINGLEFX_SHARPENING
-    rect.left = left;
-    rect.top = top;
-    rect.right = right;
-    rect.bottom = bottom;
-#else
     rect.left = static_cast<int16_t>(left);
     rect.top = static_cast<int16_t>(top);
     rect.right = static_cast<int16_t>(right);
     rect.bottom = static_cast<int16_t>(bottom);
-#endif
     return rect;
 }
 

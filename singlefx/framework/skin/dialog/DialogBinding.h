@@ -26,6 +26,9 @@ struct DialogBinding {
     void* globals = nullptr;
     void* block = nullptr;
     void* user = nullptr;
+    // Right-button presses reach the controls; a sharpening plug-in's
+    // dialog passes on none.
+    bool rightButtons = true;
     // The dialog window's title; none leaves it untitled.
     const char* title = nullptr;
     // Runs the effect's BuildDialog; the effect sees this binding through

@@ -43,8 +43,8 @@ int32_t EffectDialog::OnSave(void* user1, int32_t, int32_t, void*, int32_t, void
         return 1;
     Platform& platform = ModulePlatform::Get();
     const HWindow window = WindowOf(binding);
-    // The sharpening build proposes no name.
-    std::string path = SINGLEFX_SHARPENING ? std::string() : ProposedSettingsFileName(layout->effectName);
+    // A sharpening plug-in proposes no name.
+    std::string path = block->sharpening ? std::string() : ProposedSettingsFileName(layout->effectName);
     if (platform.ChooseFile(window, FileDialogMode::kSave, kSettingsFilter, path)) {
         SettingsFile file(WithDefaultExtension(path), *block, *layout);
         if (file.Write() == 0)
@@ -71,10 +71,9 @@ int32_t EffectDialog::OnLoad(void* user1, int32_t, int32_t, void*, int32_t, void
         // Every control takes its value from its slot again.
         if (binding->root != nullptr)
             Dispatch(*binding->root, 0, 0, nullptr, kSkinInit);
-#if !SINGLEFX_SHARPENING
+        // A sharpening plug-in's dialog has no status label.
         if (block->statusLabel != nullptr)
             block->statusLabel->SetText("%s%s", {"File: ", SettingsFileBaseName(path).c_str()});
-#endif
     } else {
         platform.MessageBox(window, file.ErrorText().c_str(), "Error");
     }

@@ -32,7 +32,7 @@ public:
     static int32_t OnZoomOut(void* user1, int32_t x, int32_t y, void* data, int32_t code, void* binding);
     static int32_t OnZoomActualSize(void* user1, int32_t x, int32_t y, void* data, int32_t code, void* binding);
     // Flips the acceleration flag, swaps the button's look and refreshes
-    // the tree; the general build also switches the caches' key precision.
+    // the tree, and switches the caches' key precision (exact caches keep it).
     static int32_t OnToggleAcceleration(void* user1, int32_t x, int32_t y, void* data, int32_t code, void* binding);
 };
 

@@ -66,14 +66,13 @@ int32_t EffectDialog::OnToggleAcceleration(void*, int32_t, int32_t, void*, int32
         block->accelerationButton->SetBitmap(look);
         block->accelerationButton->SetPressedBitmap(look);
     }
-#if !SINGLEFX_SHARPENING
-    // Nearby colours share cache entries while acceleration is on.
+    // Nearby colours share cache entries while acceleration is on (a
+    // sharpening plug-in's exact caches keep their keys whole).
     const bool reduced = globals.accelerationFlag != 0;
     if (globals.imageToRgbCache != nullptr)
         globals.imageToRgbCache->SetReducedPrecision(reduced);
     if (globals.rgbToImageCache != nullptr)
         globals.rgbToImageCache->SetReducedPrecision(reduced);
-#endif
     if (block->rootControl != nullptr)
         Dispatch(block->rootControl, 0, 0, nullptr, kSkinRefresh);
     return 1;

@@ -40,10 +40,7 @@ protected:
         dir = fs::temp_directory_path() / ("sfx-dialog-" + std::to_string(getpid()) + "-" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir);
-        block = std::make_unique<ParameterBlock>();
-        binding.block = block.get();
-        Slot(*block, 1) = 30;
-        Slot(*block, 2) = 70;
+        UseBlock(false);
         build = [this](SkinWindow& r) {
             for (int k = 0; k < 2; ++k) {
                 int32_t& slot = Slot(*block, k + 1);
@@ -56,11 +53,12 @@ protected:
                                        &binding));
             r.AddChild(new SkinHotSpot(300, 40, 40, 20, kSkinActive | kSkinOwned, &r, EffectDialog::OnLoad, &layout, 0,
                                        &binding));
-#if !SINGLEFX_SHARPENING
-            block->statusLabel = new SkinLabel(10, 280, 200, 12, kSkinActive | kSkinOwned, &r, "", "Arial", 400,
-                                               r.window, 0, 0, kAlignLeft);
-            r.AddChild(block->statusLabel);
-#endif
+            // As the standard layout: a sharpening block has no status label.
+            if (!block->sharpening) {
+                block->statusLabel = new SkinLabel(10, 280, 200, 12, kSkinActive | kSkinOwned, &r, "", "Arial", 400,
+                                                   r.window, 0, 0, kAlignLeft);
+                r.AddChild(block->statusLabel);
+            }
         };
     }
     void TearDown() override
@@ -69,6 +67,13 @@ protected:
         fs::remove_all(dir);
     }
 
+    void UseBlock(bool sharpening)
+    {
+        block = std::make_unique<HeldParameterBlock>(sharpening);
+        binding.block = block.get();
+        Slot(*block, 1) = 30;
+        Slot(*block, 2) = 70;
+    }
     void Save() { Click(310, 15); }
     void Load() { Click(310, 45); }
     // The user moves both sliders away from what a file holds.
@@ -79,24 +84,17 @@ protected:
             sliders[1]->SetPosition(2, 0);
         });
     }
-    std::string Status() const
-    {
-#if SINGLEFX_SHARPENING
-        return {};
-#else
-        return block->statusLabel != nullptr ? block->statusLabel->Text() : "";
-#endif
-    }
+    std::string Status() const { return block->statusLabel != nullptr ? block->statusLabel->Text() : ""; }
     void WriteFile(const fs::path& path, const SettingsLayout& from, int32_t a, int32_t b)
     {
-        ParameterBlock other{};
+        HeldParameterBlock other;
         Slot(other, 1) = a;
         Slot(other, 2) = b;
         ASSERT_EQ(SettingsFile(path.string(), other, from).Write(), 1);
     }
 
     fs::path dir;
-    std::unique_ptr<ParameterBlock> block;
+    std::unique_ptr<HeldParameterBlock> block;
     SkinSlider* sliders[2] = {};
     SettingsLayout layout{"Graduated: User Defined", 2, {0, 1}};
 };
@@ -116,7 +114,7 @@ TEST_F(EffectDialogSettingsTest, SaveThenLoadRestoresSlotsAndControls)
     EXPECT_EQ(save.mode, FileDialogMode::kSave);
     EXPECT_EQ(save.owner, window);
     EXPECT_EQ(save.filter, kFilter);
-    EXPECT_EQ(save.proposed, SINGLEFX_SHARPENING ? "" : "Graduated_ User Defined.zel");
+    EXPECT_EQ(save.proposed, "Graduated_ User Defined.zel");
     EXPECT_EQ(platform.FileDialogs()[1].mode, FileDialogMode::kOpen);
     EXPECT_EQ(platform.FileDialogs()[1].proposed, "");
 
@@ -125,7 +123,26 @@ TEST_F(EffectDialogSettingsTest, SaveThenLoadRestoresSlotsAndControls)
     EXPECT_EQ(Slot(*block, 2), 70);
     EXPECT_EQ(sliders[0]->position, 30);
     EXPECT_EQ(sliders[1]->position, 70);
-    EXPECT_EQ(Status(), SINGLEFX_SHARPENING ? "" : "File: warm.zel");
+    EXPECT_EQ(Status(), "File: warm.zel");
+    EXPECT_TRUE(platform.MessageBoxes().empty());
+}
+
+TEST_F(EffectDialogSettingsTest, SharpeningDialogProposesNoNameAndShowsNoStatus)
+{
+    UseBlock(true);
+    platform.AnswerFileDialog((dir / "sharp.zel").string());
+    Save();
+    Scramble();
+    platform.AnswerFileDialog((dir / "sharp.zel").string());
+    Load();
+    Escape();
+    RunDialog();
+
+    ASSERT_EQ(platform.FileDialogs().size(), 2u);
+    EXPECT_EQ(platform.FileDialogs()[0].proposed, "");
+    EXPECT_EQ(sliders[0]->position, 30);
+    EXPECT_EQ(sliders[1]->position, 70);
+    EXPECT_EQ(block->statusLabel, nullptr);
     EXPECT_TRUE(platform.MessageBoxes().empty());
 }
 

@@ -115,18 +115,20 @@ intptr_t FilterProc(HWindow window, uint32_t message, uintptr_t wParam, intptr_t
         Dispatch(Root(), Clamped(PointX(lParam)), Clamped(PointY(lParam)), nullptr, kSkinLeftUp);
         RefreshCheck();
         return 1;
-#if !SINGLEFX_SHARPENING
     case kMsgRightButtonDown:
+        if (currentBinding != nullptr && !currentBinding->rightButtons)
+            return 0;
         platform.SetCapture(window);
         Dispatch(Root(), Clamped(PointX(lParam)), Clamped(PointY(lParam)), nullptr, kSkinRightDown);
         RefreshCheck();
         return 1;
     case kMsgRightButtonUp:
+        if (currentBinding != nullptr && !currentBinding->rightButtons)
+            return 0;
         platform.ReleaseCapture();
         Dispatch(Root(), Clamped(PointX(lParam)), Clamped(PointY(lParam)), nullptr, kSkinRightUp);
         RefreshCheck();
         return 1;
-#endif
     case kMsgDestroy:
         // The tree and the block outlive the window; stop pointing at them.
         currentBinding = nullptr;

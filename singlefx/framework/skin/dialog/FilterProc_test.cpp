@@ -55,7 +55,7 @@ int32_t LeftDrag(void* user, int32_t dx, int32_t dy, void*, int32_t)
     static_cast<Drags*>(user)->left.push_back({dx, dy});
     return 0;
 }
-[[maybe_unused]] int32_t RightDrag(void* user, int32_t dx, int32_t dy, void*, int32_t)
+int32_t RightDrag(void* user, int32_t dx, int32_t dy, void*, int32_t)
 {
     static_cast<Drags*>(user)->right.push_back({dx, dy});
     return 0;
@@ -92,13 +92,8 @@ protected:
                     changed = 1;
             };
             r.AddChild(probe);
-#if SINGLEFX_SHARPENING
-            tracker = new SkinDragTracker(200, 100, 40, 40, kFlags, &r, EffectDialog::LoadBitmap(binding, "TRACK_UP"),
-                                          LeftDrag, &drags);
-#else
             tracker = new SkinDragTracker(200, 100, 40, 40, kFlags, &r, EffectDialog::LoadBitmap(binding, "TRACK_UP"),
                                           LeftDrag, RightDrag, &drags);
-#endif
             r.AddChild(tracker);
             // Over the whole window and last, so every other control wins the hit.
             dragArea = new SkinDragArea(0, 0, 400, 300, kFlags, &r, 0, 0, 400, 300, r.window, 0);
@@ -192,17 +187,35 @@ TEST_F(FilterProcTest, HotSpotEdgesAreInsideAndPressButtonFiresOnPress)
     EXPECT_EQ(pressFired.count, 1);
 }
 
-TEST_F(FilterProcTest, RightButtonPressesWithoutFiringInTheGeneralBuildOnly)
+TEST_F(FilterProcTest, RightButtonPressesWithoutFiring)
 {
     platform.PostMouse(kMsgRightButtonDown, 310, 255);
     platform.PostCall([this] {
-        EXPECT_EQ(PixelAt(310, 255), SINGLEFX_SHARPENING ? kOkUp : kOkDown);
-        EXPECT_EQ(FilterProc(window, kMsgRightButtonUp, 0, PackPoint(310, 255)), SINGLEFX_SHARPENING ? 0 : 1);
+        EXPECT_EQ(PixelAt(310, 255), kOkDown);
+        EXPECT_EQ(FilterProc(window, kMsgRightButtonUp, 0, PackPoint(310, 255)), 1);
         EXPECT_EQ(PixelAt(310, 255), kOkUp);
         EXPECT_EQ(FilterProc(window, kMsgLeftButtonDoubleClick, 0, PackPoint(310, 255)), 0);
     });
     Escape();
     EXPECT_EQ(RunDialog(), 2);
+}
+
+// A sharpening plug-in's dialog passes on no right-button message: the
+// button stays up and a right drag moves nothing.
+TEST_F(FilterProcTest, SharpeningDialogIgnoresTheRightButton)
+{
+    binding.rightButtons = false;
+    platform.PostMouse(kMsgRightButtonDown, 310, 255);
+    platform.PostCall([this] {
+        EXPECT_EQ(PixelAt(310, 255), kOkUp);
+        EXPECT_EQ(FilterProc(window, kMsgRightButtonUp, 0, PackPoint(310, 255)), 0);
+    });
+    platform.PostMouse(kMsgRightButtonDown, 210, 110);
+    platform.PostMouse(kMsgMouseMove, 230, 120);
+    platform.PostMouse(kMsgRightButtonUp, 230, 120);
+    Escape();
+    EXPECT_EQ(RunDialog(), 2);
+    EXPECT_TRUE(drags.right.empty());
 }
 
 TEST_F(FilterProcTest, CapturedControlGetsUnclampedMovesAndClampedReleases)
@@ -282,14 +295,12 @@ TEST_F(FilterProcTest, DragAreaMovesTheWindowByThePointerDistance)
         EXPECT_EQ(rect.top, -5);
         EXPECT_EQ(rect.right - rect.left, 400);
     });
-#if !SINGLEFX_SHARPENING
     // A second press during the drag keeps the grab point.
     platform.PostMouse(kMsgRightButtonDown, 80, 160);
     platform.PostCall([this] {
         EXPECT_EQ(dragArea->grabX, 50);
         EXPECT_EQ(dragArea->grabY, 150);
     });
-#endif
     platform.PostMouse(kMsgLeftButtonUp, 60, 145);
     platform.PostMouse(kMsgMouseMove, 90, 100);
     platform.PostCall([this] {

@@ -25,7 +25,7 @@ protected:
         platform.SetScreenSize({1280, 1024});
         for (int page = 1; page <= 2; ++page)
             platform.AddBitmap("FILTER_HELP_BITMAP" + std::to_string(page), RasterImage(460, 350, kPage[page]));
-        block = std::make_unique<ParameterBlock>();
+        block = std::make_unique<HeldParameterBlock>();
         binding.block = block.get();
     }
     void TearDown() override
@@ -47,7 +47,7 @@ protected:
     Colour Shown() { return platform.CanvasOf(block->helpWindow)->Image().Pixel(5, 5); }
 
     HeadlessPlatform platform;
-    std::unique_ptr<ParameterBlock> block;
+    std::unique_ptr<HeldParameterBlock> block;
     DialogBinding binding;
 };
 

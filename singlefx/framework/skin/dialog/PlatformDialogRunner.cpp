@@ -22,6 +22,7 @@ DialogBinding BindingOf(ParameterBlock& block)
     binding.cancel = &block.cancelFlag;
     binding.bitmaps = &block.bitmapList;
     binding.block = &block;
+    binding.rightButtons = !block.sharpening;
     return binding;
 }
 

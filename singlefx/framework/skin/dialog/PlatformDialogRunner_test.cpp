@@ -33,12 +33,11 @@ protected:
     {
         HeadlessDialogFixture::SetUp();
         AddButtonArt("OK", 60, 20, Rgb(0, 200, 0), Rgb(0, 80, 0));
-        std::memset(&block, 0, sizeof block);
         std::memset(&globals, 0, sizeof globals);
         std::memset(&effect, 0, sizeof effect);
         effect.BuildDialog = BuildOkOnly;
     }
-    ParameterBlock block;
+    HeldParameterBlock block;
     PluginGlobals globals;
     EffectModule effect;
     PlatformDialogRunner runner;

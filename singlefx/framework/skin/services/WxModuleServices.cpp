@@ -19,7 +19,7 @@ const FrameworkServices& ModuleServices()
         // The dialog's artwork carries the plug-in's own name and its build's
         // help pages and pictures.
         SetSkinTitle(ThisEffect().menuName);
-        SetSkinBuild(kSharpeningBuild ? SkinBuild::kSharpening : SkinBuild::kGeneral);
+        SetSkinBuild(ThisEffect().sharpening ? SkinBuild::kSharpening : SkinBuild::kGeneral);
         SetSkinHelpPageCount(ThisEffect().helpPageCount);
         return true;
     }();
