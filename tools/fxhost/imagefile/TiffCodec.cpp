@@ -143,7 +143,7 @@ uint32_t FloatToFile16(double v)
 }
 
 // Palette, YCbCr and grey of fewer than 8 bits through libtiff's RGBA
-// conversion, top row first. Grey stays grey.
+// conversion, in the order the rows are stored. Grey stays grey.
 HostImage ReadThroughRgba(TIFF* t, uint32_t width, uint32_t height, uint16_t photometric, uint16_t spp)
 {
     const int colourPlanes =
@@ -157,8 +157,17 @@ HostImage ReadThroughRgba(TIFF* t, uint32_t width, uint32_t height, uint16_t pho
     const bool grey = photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE ||
                       photometric == PHOTOMETRIC_LOGL;
     std::vector<uint32_t> raster(size_t(width) * height);
+    TIFFRGBAImage rgba;
+    if (!TIFFRGBAImageBegin(&rgba, t, 0, why))
+        throw ImageError(std::string("unsupported TIFF: ") + why);
+    // Asked for any other order, libtiff applies the orientation tag's
+    // flips (never its transpose); the caller turns every kind once, by
+    // the tag, from the stored order.
+    rgba.req_orientation = rgba.orientation;
     gTiffError.clear();
-    if (!TIFFReadRGBAImageOriented(t, width, height, raster.data(), ORIENTATION_TOPLEFT, 0) || !gTiffError.empty())
+    const int read = TIFFRGBAImageGet(&rgba, raster.data(), width, height);
+    TIFFRGBAImageEnd(&rgba);
+    if (!read || !gTiffError.empty())
         throw ImageError("damaged TIFF: " + TiffReason("unreadable data"));
     HostImage img(static_cast<int>(width), static_cast<int>(height), grey ? plugInModeGrayScale : plugInModeRGBColor,
                   false);
