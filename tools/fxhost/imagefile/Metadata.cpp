@@ -953,7 +953,13 @@ ImageMetadata ImageMetadata::Read(const std::string* path, std::string_view byte
     for (const std::string& line : messages.Lines()) {
         const std::string text = unnamed(line);
         const std::string directory = NamedDirectory(text);
-        if (!directory.empty() && Exiv2::ExifTags::isMakerGroup(directory)) {
+        if (directory == "Image" && text.find("entry 0x8773 ") != std::string::npos) {
+            // A TIFF's colour profile is a tag of its first directory,
+            // skipped alone; the rest of the directory reads.
+            said.push_back("its colour profile is damaged and left out (" + text + ")");
+            EraseKey(m.d_->exif, "Exif.Image.InterColorProfile");
+            m.d_->icc = Exiv2::DataBuf();
+        } else if (!directory.empty() && Exiv2::ExifTags::isMakerGroup(directory)) {
             said.push_back("its maker note's " + directory + " directory cannot be read (" + text +
                            "); the note is carried as it was");
         } else if (text.find("XMP") != std::string::npos) {
