@@ -51,28 +51,35 @@ TEST(ImageMetadata, ModulesAreGivenTheBlockOfTheUprightImage)
 }
 
 // A TIFF's colour profile is a tag beside its camera's: one claiming more
-// bytes than any file holds costs the profile alone, named as such.
+// bytes than any file holds, or than this one, costs the profile alone,
+// named as such.
 TEST(ImageMetadata, TiffProfileOfImpossibleSizeIsNamedAndLeftAlone)
 {
-    const std::string tiff = testfiles::HandTiff(std::string(16, '\0'), {{256, 4, 1, 4},
-                                                                         {257, 4, 1, 4},
-                                                                         {258, 3, 1, 8},
-                                                                         {262, 3, 1, 1},
-                                                                         {273, 4, 1, 8},
-                                                                         {277, 3, 1, 1},
-                                                                         {278, 4, 1, 4},
-                                                                         {279, 4, 1, 16},
-                                                                         {271, 2, 4, 'C' | 'a' << 8 | 'm' << 16},
-                                                                         {34675, 7, 0x7FFFFFF0, 8}});
-    std::string warning;
-    const ImageMetadata m = ImageMetadata::FromBytes(tiff, &warning);
-    EXPECT_EQ(warning.rfind("its colour profile is damaged and left out (", 0), 0u) << warning;
-    const std::optional<std::string> block = m.ExifBlock();
-    ASSERT_TRUE(block);
-    Exiv2::ExifData back;
-    Exiv2::ExifParser::decode(back, reinterpret_cast<const Exiv2::byte*>(block->data()), uint32_t(block->size()));
-    EXPECT_EQ(back["Exif.Image.Make"].toString(), "Cam");
-    EXPECT_EQ(back.findKey(Exiv2::ExifKey("Exif.Image.InterColorProfile")), back.end());
+    for (const uint32_t bytes : {0x7FFFFFF0u, 5000u}) {
+        SCOPED_TRACE(bytes);
+        const std::string tiff = testfiles::HandTiff(std::string(16, '\0'), {{256, 4, 1, 4},
+                                                                             {257, 4, 1, 4},
+                                                                             {258, 3, 1, 8},
+                                                                             {262, 3, 1, 1},
+                                                                             {271, 2, 4, 'C' | 'a' << 8 | 'm' << 16},
+                                                                             {273, 4, 1, 8},
+                                                                             {277, 3, 1, 1},
+                                                                             {278, 4, 1, 4},
+                                                                             {279, 4, 1, 16},
+                                                                             {34675, 7, bytes, 8},
+                                                                             {65000, 3, 1, 7}});
+        std::string warning;
+        const ImageMetadata m = ImageMetadata::FromBytes(tiff, &warning);
+        EXPECT_EQ(warning.rfind("its colour profile is damaged and left out (", 0), 0u) << warning;
+        const std::optional<std::string> block = m.ExifBlock();
+        ASSERT_TRUE(block);
+        Exiv2::ExifData back;
+        Exiv2::ExifParser::decode(back, reinterpret_cast<const Exiv2::byte*>(block->data()), uint32_t(block->size()));
+        EXPECT_EQ(back["Exif.Image.Make"].toString(), "Cam");
+        // The entry after the profile's stays where it is found.
+        EXPECT_EQ(back["Exif.Image.0xfde8"].toString(), "7");
+        EXPECT_EQ(back.findKey(Exiv2::ExifKey("Exif.Image.InterColorProfile")), back.end());
+    }
 }
 
 TEST(ImageMetadata, FilesWithoutMetadataCarryNothing)
