@@ -17,6 +17,8 @@ using namespace fxe2e;
 // Named, so the unity build keeps these helpers apart from other files'.
 namespace fxhostfilechecks_e2e {
 
+using namespace std::string_literals;
+
 std::string Pass() { return ModulePath("fxtest_passthrough"); }
 
 // What a folder holds: each entry's name, kind and (for a small file) bytes.
@@ -286,20 +288,36 @@ INSTANTIATE_TEST_SUITE_P(Fxhost, RefusedFiles, ::testing::ValuesIn(Cases()),
 // image at the limit goes; an option's pipe no further than its limit.
 TEST(FxhostStreams, EndlessPipesStopAtTheLimit)
 {
+    constexpr uint64_t kEndless = uint64_t(256) << 20, kAtOnce = uint64_t(1) << 20;
     const struct {
         const char* name;
-        const char* head;
+        std::string head;
         std::vector<std::string> options;
         const char* reason;
+        uint64_t mostFed;
     } cases[] = {
         {"input",
          "\x89PNG\r\n\x1a\n",
          {"--max-megapixels", "0.001"},
-         "goes on past 16 MiB, more than an image of 0.001"},
-        {"descriptor", "dRes long 5100\n", {"--replay", "--descriptor-in"}, "is larger than 16 MiB"},
+         "goes on past 16 MiB, more than an image of 0.001",
+         kEndless},
+        // A TIFF that points to no directory, or to one past any file at
+        // the limit, is refused from its header.
+        {"input", "II*\0\0\0\0\0"s, {}, "its header points to no image (the first directory offset is 0)", kAtOnce},
+        {"input",
+         "MM\0+\0\x08\0\0\0\0\0\0\0\0\0\x04"s,
+         {},
+         "its header points to no image (the first directory offset is 4)",
+         kAtOnce},
+        {"input",
+         "II*\0\0\0\0\xF0"s,
+         {"--max-megapixels", "1"},
+         "its first TIFF image directory lies 3840 MiB in, past what a file of an image of 1 megapixels takes",
+         kAtOnce},
+        {"descriptor", "dRes long 5100\n", {"--replay", "--descriptor-in"}, "is larger than 16 MiB", kEndless},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(c.name) + ": " + c.reason);
         TempDir dir;
         WritePam(dir / "in.pam", TestPattern(6, 4, "RGB", 255));
         const std::string fifo = dir / "fifo";
@@ -316,7 +334,7 @@ TEST(FxhostStreams, EndlessPipesStopAtTheLimit)
         EXPECT_EQ(run.exitCode, 1) << run.err;
         EXPECT_EQ(run.err.rfind("fxhost: " + fifo + ": ", 0), 0u) << run.err;
         EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
-        EXPECT_LT(fed, uint64_t(256) << 20);
+        EXPECT_LT(fed, c.mostFed);
         EXPECT_EQ(ListFolder(dir.Path()), std::vector<std::string>{"in.pam"}) << "a copy was left behind";
     }
 }

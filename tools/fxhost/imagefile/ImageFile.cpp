@@ -234,7 +234,8 @@ ImageFile::Format FormatOfHead(const unsigned char* head, size_t n)
     return Format::Unknown;
 }
 
-constexpr size_t kHeadBytes = 8;
+// Enough for every format's magic and a BigTIFF's first directory offset.
+constexpr size_t kHeadBytes = 16;
 
 [[noreturn]] void RefuseHead(size_t n)
 {
@@ -251,13 +252,36 @@ uint64_t LargestFile(ImageFile::Format format, const ReadLimits& limits)
     using Format = ImageFile::Format;
     uint64_t perPixel = 0;
     switch (format) {
-    case Format::Tiff: perPixel = 64; break;  // 4 samples of 64-bit floats, doubled
-    case Format::Png: perPixel = 16; break;   // 16-bit RGBA, doubled
-    case Format::Jpeg: perPixel = 8; break;   // CMYK, doubled
-    default: perPixel = 12; break;            // 16-bit CMYK and alpha, and headers
+    // RGB and alpha of 64-bit floats, with an eighth more for compression
+    // that grew them (Deflate and PackBits grow by far less).
+    case Format::Tiff: perPixel = 36; break;
+    case Format::Png: perPixel = 16; break;  // 16-bit RGBA, doubled
+    case Format::Jpeg: perPixel = 8; break;  // CMYK, doubled
+    default: perPixel = 12; break;           // 16-bit CMYK and alpha, and headers
     }
     constexpr uint64_t kMetadata = uint64_t(16) << 20;
     return MaxPixels(limits) * perPixel + kMetadata;
+}
+
+// Where a TIFF's first image directory lies, from its header: classic
+// (32-bit offset) or BigTIFF (64-bit offset after two 16-bit fields).
+// Throws when the header is cut short or points at no directory, which
+// libtiff refuses without a reason.
+uint64_t FirstTiffDirectory(const unsigned char* head, size_t n)
+{
+    const bool little = head[0] == 'I';
+    const bool big = head[little ? 2 : 3] == 43;
+    const size_t headerBytes = big ? 16 : 8;
+    if (n < headerBytes)
+        throw ImageError("damaged TIFF: the file ends inside its " + std::to_string(headerBytes) + "-byte header");
+    const size_t from = big ? 8 : 4, bytes = big ? 8 : 4;
+    uint64_t offset = 0;
+    for (size_t i = 0; i < bytes; ++i)
+        offset |= uint64_t(head[from + i]) << (8 * (little ? i : bytes - 1 - i));
+    if (offset < headerBytes)
+        throw ImageError("damaged TIFF: its header points to no image (the first directory offset is " +
+                         std::to_string(offset) + ")");
+    return offset;
 }
 
 }  // namespace
@@ -290,6 +314,19 @@ ReopenableInput::ReopenableInput(const std::string& path, const ReadLimits& limi
     if (format == ImageFile::Format::Unknown)
         RefuseHead(got);
     const uint64_t most = LargestFile(format, limits);
+    // A TIFF's first directory lies inside the file: one past the limit
+    // is refused before anything is copied.
+    if (format == ImageFile::Format::Tiff) {
+        const uint64_t directory = FirstTiffDirectory(reinterpret_cast<const unsigned char*>(block.data()), got);
+        if (directory >= most) {
+            char text[200];
+            std::snprintf(text, sizeof text,
+                          "its first TIFF image directory lies %llu MiB in, past what a file of an image "
+                          "of %g megapixels takes (see --max-megapixels)",
+                          static_cast<unsigned long long>(directory >> 20), limits.maxMegapixels);
+            throw ImageError(text);
+        }
+    }
     const char* tmp = std::getenv("TMPDIR");
     copy_ = std::make_unique<TempOutput>(std::string(tmp && *tmp ? tmp : "/tmp") + "/fxhost-input");
     std::string error;
@@ -331,7 +368,7 @@ HostImage ImageFile::Read(const std::string& name, const ReadLimits& limits, std
     size_t n = std::fread(head, 1, sizeof head, f);
     std::fclose(f);
     switch (FormatOfHead(head, n)) {
-    case Format::Tiff: return ReadTiff(path, limits, notes);
+    case Format::Tiff: FirstTiffDirectory(head, n); return ReadTiff(path, limits, notes);
     case Format::Png: return ReadPng(path, limits);
     case Format::Jpeg: return ReadJpeg(path, limits, notes);
     case Format::Pnm: return ReadPnm(path, limits);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "ImageFile.h"
+#include "testing/HandTiff.h"
 #include "testing/JpegFixtures.h"
 #include "testing/TestFolder.h"
 
@@ -31,10 +33,12 @@ using namespace std::string_literals;
 
 using Folder = testfiles::TestFolder;
 using testfiles::BeforeRestart;
+using testfiles::HandTiff;
 using testfiles::LibjpegStrayBytes;
 using testfiles::Load;
 using testfiles::RestartJpeg;
 using testfiles::Save;
+using testfiles::TiffEntry;
 
 // A photograph-like image: smooth with some noise, so the codecs have data to lose.
 HostImage Photo(int w, int h, int16_t mode = plugInModeRGBColor)
@@ -87,36 +91,23 @@ std::string JpegClaiming(std::string jpeg, int w, int h)
     return jpeg;
 }
 
-struct TiffEntry {
-    uint16_t tag, type;
-    uint32_t count, value;
-};
-
 // A minimal grey TIFF of one strip: header, `data` bytes, then the
-// directory, with `more` entries (in tag order after 279) and the strip's
-// byte count and compression as given.
+// directory, with `more` entries and the strip's byte count and
+// compression as given.
 std::string TinyTiff(uint32_t w, uint32_t h, const std::string& data, uint16_t compression = 1, uint32_t stripBytes = 0,
                      std::vector<TiffEntry> more = {})
 {
-    std::vector<TiffEntry> entries = {
-        {256, 4, 1, w},           {257, 4, 1, h}, {258, 3, 1, 8},
-        {259, 3, 1, compression}, {262, 3, 1, 1}, {273, 4, 1, 8},
-        {277, 3, 1, 1},           {278, 4, 1, h}, {279, 4, 1, stripBytes ? stripBytes : uint32_t(data.size())}};
+    std::vector<TiffEntry> entries = {{256, 4, 1, w},
+                                      {257, 4, 1, h},
+                                      {258, 3, 1, 8},
+                                      {259, 3, 1, compression},
+                                      {262, 3, 1, 1},
+                                      {273, 4, 1, 8},
+                                      {277, 3, 1, 1},
+                                      {278, 4, 1, std::max(h, 1u)},
+                                      {279, 4, 1, stripBytes ? stripBytes : uint32_t(data.size())}};
     entries.insert(entries.end(), more.begin(), more.end());
-    std::string out("II*\0", 4);
-    auto put32 = [&](uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); };
-    auto put16 = [&](uint16_t v) { out.append(reinterpret_cast<const char*>(&v), 2); };
-    put32(8 + static_cast<uint32_t>(data.size()));
-    out += data;
-    put16(static_cast<uint16_t>(entries.size()));
-    for (const TiffEntry& e : entries) {
-        put16(e.tag);
-        put16(e.type);
-        put32(e.count);
-        put32(e.value);
-    }
-    put32(0);
-    return out;
+    return HandTiff(data, entries);
 }
 
 // A minimal uncompressed grey TIFF.
@@ -245,7 +236,7 @@ TEST(UnsupportedFiles, AreNamedWithWhatTheyHold)
         TIFF* t = TIFFOpen((dir / name).c_str(), "w");
         if (!t)
             return;
-        const uint16_t spp = photometric == PHOTOMETRIC_SEPARATED ? 4 : 3;
+        const uint16_t spp = photometric == PHOTOMETRIC_SEPARATED ? 4 : photometric == PHOTOMETRIC_MINISBLACK ? 1 : 3;
         TIFFSetField(t, TIFFTAG_IMAGEWIDTH, 2u);
         TIFFSetField(t, TIFFTAG_IMAGELENGTH, 2u);
         TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, spp);
@@ -257,7 +248,7 @@ TEST(UnsupportedFiles, AreNamedWithWhatTheyHold)
         TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
         // A quarter of the range as an integer; a small number as a float.
         std::vector<unsigned char> line(static_cast<size_t>(TIFFScanlineSize(t)));
-        for (size_t i = 0; i < line.size(); i += bps / 8)
+        for (size_t i = 0; bps >= 8 && i < line.size(); i += bps / 8)
             line[i + bps / 8 - 1] = 0x40;
         for (uint32_t y = 0; y < 2; ++y)
             TIFFWriteScanline(t, line.data(), y, 0);
@@ -269,6 +260,9 @@ TEST(UnsupportedFiles, AreNamedWithWhatTheyHold)
     tiff("signed8.tif", 8, SAMPLEFORMAT_INT);
     tiff("void.tif", 8, SAMPLEFORMAT_VOID);
     tiff("inks.tif", 8, SAMPLEFORMAT_UINT, PHOTOMETRIC_SEPARATED, INKSET_MULTIINK);
+    for (int bits : {3, 5, 6, 7, 12})
+        tiff(("grey" + std::to_string(bits) + ".tif").c_str(), static_cast<uint16_t>(bits), SAMPLEFORMAT_UINT,
+             PHOTOMETRIC_MINISBLACK);
     ImageFile::Write(Photo(16, 8), dir / "eight.jpg");
     const std::string jpeg = Load(dir / "eight.jpg");
     const size_t sof = jpeg.find("\xFF\xC0");
@@ -289,6 +283,11 @@ TEST(UnsupportedFiles, AreNamedWithWhatTheyHold)
         {"signed.tif", "unsupported TIFF with 16-bit signed samples (unsigned integers)"},
         {"signed8.tif", "unsupported TIFF with 8-bit signed samples (unsigned integers)"},
         {"inks.tif", "unsupported separated TIFF that is not CMYK"},
+        {"grey3.tif", "unsupported TIFF: grey of 3 bits a sample (grey is read in 1, 2, 4, 8 or 16 bits)"},
+        {"grey5.tif", "unsupported TIFF: grey of 5 bits a sample (grey is read in 1, 2, 4, 8 or 16 bits)"},
+        {"grey6.tif", "unsupported TIFF: grey of 6 bits a sample (grey is read in 1, 2, 4, 8 or 16 bits)"},
+        {"grey7.tif", "unsupported TIFF: grey of 7 bits a sample (grey is read in 1, 2, 4, 8 or 16 bits)"},
+        {"grey12.tif", "unsupported TIFF: grey of 12 bits a sample (grey is read in 1, 2, 4, 8 or 16 bits)"},
         {"twelve.jpg", "unsupported JPEG with 12-bit samples (only 8-bit JPEG is read)"},
         {"lossless.jpg", "unsupported JPEG: Unsupported JPEG process: SOF type 0xc3"},
     };
@@ -386,16 +385,18 @@ TEST(HostileFiles, PnmReadersStopAfterTheSamples)
 TEST(HostileFiles, PipesAreReadOnceAndFoldersNamed)
 {
     Folder dir;
-    ImageFile::Write(Photo(12, 8), dir / "photo.png");
-    const std::string png = Load(dir / "photo.png");
     const std::string fifo = dir / "fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    std::thread writer([&] { Save(fifo, png); });
-    HostImage img;
-    EXPECT_NO_THROW(img = ImageFile::Read(fifo));
-    writer.join();
-    EXPECT_EQ(img.Width(), 12);
-    EXPECT_EQ(img.At(1, 5, 3), ImageFile::Read(dir / "photo.png").At(1, 5, 3));
+    for (const char* name : {"photo.png", "photo.tif"}) {
+        ImageFile::Write(Photo(12, 8), dir / name);
+        const std::string bytes = Load(dir / name);
+        std::thread writer([&] { Save(fifo, bytes); });
+        HostImage img;
+        EXPECT_NO_THROW(img = ImageFile::Read(fifo)) << name;
+        writer.join();
+        EXPECT_EQ(img.Width(), 12) << name;
+        EXPECT_EQ(img.At(1, 5, 3), ImageFile::Read(dir / name).At(1, 5, 3)) << name;
+    }
     // The copy taken of the pipe is gone with the read.
     for (const auto& entry : fs::directory_iterator(fs::temp_directory_path()))
         EXPECT_EQ(entry.path().filename().string().rfind("fxhost-input.", 0), std::string::npos) << entry.path();
@@ -440,7 +441,11 @@ TEST(DamagedFiles, TiffDamageIsSaidInWords)
         {"palette.tif", palette, "damaged TIFF: its colour map is cut short or unreadable, so its colours are unknown"},
         {"narrow.tif", TinyTiff(0, 5, std::string(10, '\0')),
          "damaged TIFF: its rows hold no pixels (an image width of 0)"},
-        {"flat.tif", TinyTiff(5, 0, std::string(10, '\0')), "damaged TIFF: "},
+        {"flat.tif", TinyTiff(5, 0, std::string(10, '\0')),
+         "damaged TIFF: it holds no rows of pixels (an image height of 0)"},
+        // libtiff finds no directory and gives no reason.
+        {"nowhere.tif", "II*\0\0\0\0\0"s + std::string(64, '\0'),
+         "damaged TIFF: its header points to no image (the first directory offset is 0)"},
         // LZW data claimed longer than the file: libtiff's message counts
         // rows from -1 as an unsigned number.
         {"short.tif", TinyTiff(4, 4, std::string(10, '\x80'), 5, 4000),

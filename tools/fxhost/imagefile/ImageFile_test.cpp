@@ -28,6 +28,8 @@ extern "C" {
 
 #include "Metadata.h"
 #include "fxcommon/testing/ThreadsSetting.h"
+#include "testing/HandTiff.h"
+#include "testing/TestFolder.h"
 #include "fxplugin.h"
 
 namespace fxhost {
@@ -124,7 +126,8 @@ struct TiffKind {
     const char* note;
 };
 
-bool WriteKind(const TiffKind& k, const std::string& path, int pages)
+// `orientation` 0 writes no orientation tag.
+bool WriteKind(const TiffKind& k, const std::string& path, int pages, uint16_t orientation = 0)
 {
     TIFF* t = TIFFOpen(path.c_str(), "w");
     if (!t)
@@ -139,6 +142,8 @@ bool WriteKind(const TiffKind& k, const std::string& path, int pages)
         TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
         TIFFSetField(t, TIFFTAG_COMPRESSION, k.compression);
         TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, k.h);
+        if (orientation)
+            TIFFSetField(t, TIFFTAG_ORIENTATION, orientation);
         if (k.photometric == PHOTOMETRIC_YCBCR && k.compression == COMPRESSION_JPEG)
             TIFFSetField(t, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
         else if (k.photometric == PHOTOMETRIC_YCBCR)
@@ -166,6 +171,9 @@ bool WriteKind(const TiffKind& k, const std::string& path, int pages)
                     std::memcpy(&line[i * 8], &v, 8);
                 } else if (k.bps == 8) {
                     line[i] = static_cast<unsigned char>(static_cast<unsigned>(v));
+                } else if (k.bps == 16) {
+                    const auto word = static_cast<uint16_t>(v);
+                    std::memcpy(&line[i * 2], &word, 2);
                 } else {
                     const size_t bit = i * k.bps;
                     line[bit / 8] |= static_cast<unsigned char>(unsigned(v) << (8 - k.bps - bit % 8));
@@ -393,6 +401,230 @@ TEST_F(ImageFileTest, TiffKindsOtherProgramsWrite)
                 expected.push_back("the file holds 3 images; the first is read, the others are left");
             EXPECT_EQ(notes, expected) << name;
         }
+}
+
+// The stored picture as the orientation tag describes it: the stored first
+// row lies along the side the tag names first, the first column along the
+// second.
+HostImage Seen(const HostImage& stored, int orientation)
+{
+    enum Side { Top, Right, Bottom, Left };
+    static const Side kSides[9][2] = {{Top, Left}, {Top, Left},  {Top, Right},    {Bottom, Right}, {Bottom, Left},
+                                      {Left, Top}, {Right, Top}, {Right, Bottom}, {Left, Bottom}};
+    const Side row = kSides[orientation][0], column = kSides[orientation][1];
+    const int w = stored.Width(), h = stored.Height();
+    const bool across = row == Left || row == Right;
+    HostImage out(across ? h : w, across ? w : h, stored.Mode(), false);
+    for (int p = 0; p < stored.Planes(); ++p)
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const int u = across ? (row == Left ? y : h - 1 - y) : (column == Left ? x : w - 1 - x);
+                const int v = across ? (column == Top ? x : w - 1 - x) : (row == Top ? y : h - 1 - y);
+                out.SetSample(p, u, v, stored.Sample(p, x, y));
+            }
+    return out;
+}
+
+// Empty when the two pictures match within `tolerance`, else the first
+// sample that differs.
+std::string Mismatch(const HostImage& got, const HostImage& want, int tolerance)
+{
+    if (got.Width() != want.Width() || got.Height() != want.Height() || got.Mode() != want.Mode())
+        return "size " + std::to_string(got.Width()) + "x" + std::to_string(got.Height()) + " mode " +
+               std::to_string(got.Mode()) + ", wanted " + std::to_string(want.Width()) + "x" +
+               std::to_string(want.Height()) + " mode " + std::to_string(want.Mode());
+    for (int p = 0; p < want.Planes(); ++p)
+        for (int y = 0; y < want.Height(); ++y)
+            for (int x = 0; x < want.Width(); ++x)
+                if (std::abs(got.Sample(p, x, y) - want.Sample(p, x, y)) > tolerance)
+                    return "(" + std::to_string(x) + "," + std::to_string(y) + ") plane " + std::to_string(p) + ": " +
+                           std::to_string(got.Sample(p, x, y)) + ", wanted " + std::to_string(want.Sample(p, x, y));
+    return "";
+}
+
+// An old-style JPEG TIFF, which libtiff reads but no longer writes: a whole
+// JPEG file of 1x1 sampling as the one strip, and pointed to as the
+// interchange stream.
+std::string OldStyleJpegTiff(const std::string& jpeg, uint32_t w, uint32_t h, uint16_t orientation)
+{
+    const auto length = static_cast<uint32_t>(jpeg.size());
+    return testfiles::HandTiff(jpeg, {{256, 4, 1, w},
+                                      {257, 4, 1, h},
+                                      {258, 3, 1, 8},
+                                      {259, 3, 1, COMPRESSION_OJPEG},
+                                      {262, 3, 1, PHOTOMETRIC_YCBCR},
+                                      {273, 4, 1, 8},
+                                      {274, 3, 1, orientation},
+                                      {277, 3, 1, 3},
+                                      {278, 4, 1, h},
+                                      {279, 4, 1, length},
+                                      {513, 4, 1, 8},
+                                      {514, 4, 1, length},
+                                      {530, 3, 2, 1 | 1u << 16}});
+}
+
+// Every kind of TIFF, read straight or through libtiff's conversion, comes
+// in as stored, whatever its orientation tag: the tag, kept, turns it once
+// (as a viewer would, or the host unless told to keep the stored pixels).
+TEST_F(ImageFileTest, TiffKindsComeInAsStoredAndTurnOnceByTheirTag)
+{
+    constexpr uint16_t kUint = SAMPLEFORMAT_UINT;
+    // Six pixels, three across and two down, none the mirror of another's
+    // place: 1-bit kinds in a pattern no flip or half turn gives back.
+    const TiffKind kinds[] = {
+        {"palette",
+         3,
+         2,
+         1,
+         8,
+         PHOTOMETRIC_PALETTE,
+         kUint,
+         COMPRESSION_NONE,
+         {0, 40, 80, 120, 160, 200},
+         plugInModeRGBColor,
+         Mapped({0, 40, 80, 120, 160, 200}),
+         0,
+         ""},
+        {"bilevel",
+         3,
+         2,
+         1,
+         1,
+         PHOTOMETRIC_MINISBLACK,
+         kUint,
+         COMPRESSION_PACKBITS,
+         {1, 0, 0, 1, 1, 0},
+         plugInModeGrayScale,
+         {255, 0, 0, 255, 255, 0},
+         0,
+         ""},
+        {"group4",
+         3,
+         2,
+         1,
+         1,
+         PHOTOMETRIC_MINISWHITE,
+         kUint,
+         COMPRESSION_CCITTFAX4,
+         {1, 0, 0, 1, 1, 0},
+         plugInModeGrayScale,
+         {0, 255, 255, 0, 0, 255},
+         0,
+         ""},
+        {"grey2",
+         3,
+         2,
+         1,
+         2,
+         PHOTOMETRIC_MINISBLACK,
+         kUint,
+         COMPRESSION_NONE,
+         {0, 1, 2, 3, 3, 0},
+         plugInModeGrayScale,
+         {0, 85, 170, 255, 255, 0},
+         0,
+         ""},
+        {"grey8",
+         3,
+         2,
+         1,
+         8,
+         PHOTOMETRIC_MINISBLACK,
+         kUint,
+         COMPRESSION_LZW,
+         {10, 50, 90, 130, 170, 210},
+         plugInModeGrayScale,
+         {10, 50, 90, 130, 170, 210},
+         0,
+         ""},
+        {"rgb16",
+         3,
+         2,
+         3,
+         16,
+         PHOTOMETRIC_RGB,
+         kUint,
+         COMPRESSION_NONE,
+         {0, 65535, 1000, 10000, 50000, 2000, 20000, 40000, 3000, 30000, 30000, 4000, 40000, 20000, 5000, 65535, 0,
+          6000},
+         plugInModeRGB48,
+         {0, 32768, 500, 5000, 25000, 1000, 10000, 20000, 1500, 15000, 15000, 2000, 20000, 10000, 2500, 32768, 0, 3000},
+         0,
+         ""},
+        // Neutral colour differences: the luma is the grey it shows.
+        {"ycbcr",
+         3,
+         2,
+         3,
+         8,
+         PHOTOMETRIC_YCBCR,
+         kUint,
+         COMPRESSION_NONE,
+         {20, 128, 128, 60, 128, 128, 100, 128, 128, 140, 128, 128, 180, 128, 128, 220, 128, 128},
+         plugInModeRGBColor,
+         {20, 20, 20, 60, 60, 60, 100, 100, 100, 140, 140, 140, 180, 180, 180, 220, 220, 220},
+         1,
+         ""},
+    };
+    auto stored = [](const TiffKind& k) {
+        HostImage img(static_cast<int>(k.w), static_cast<int>(k.h), k.mode, false);
+        const int planes = img.Planes();
+        for (int y = 0; y < img.Height(); ++y)
+            for (int x = 0; x < img.Width(); ++x)
+                for (int p = 0; p < planes; ++p)
+                    img.SetSample(p, x, y, k.expected[(size_t(y) * k.w + x) * planes + p]);
+        return img;
+    };
+    // Old-style JPEG in blocks of 8x8, each flat, so the lossy coding keeps
+    // each block's colour.
+    HostImage cells(24, 16, plugInModeRGBColor, false);
+    const uint16_t colours[6][3] = {{200, 40, 40},  {40, 200, 40},  {40, 40, 200},
+                                    {220, 220, 40}, {40, 220, 220}, {128, 128, 128}};
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 24; ++x)
+            for (int p = 0; p < 3; ++p)
+                cells.SetSample(p, x, y, colours[(y / 8) * 3 + x / 8][p]);
+    WriteOptions fine;
+    fine.jpegQuality = 100;
+    fine.chroma = WriteOptions::Chroma::Full;
+    ImageFile::Write(cells, Path("cells.jpg"), nullptr, fine);
+    const std::string jpeg = testfiles::Load(Path("cells.jpg"));
+    ASSERT_TRUE(TIFFIsCODECConfigured(COMPRESSION_OJPEG)) << "libtiff reads no old-style JPEG";
+
+    for (uint16_t orientation = 1; orientation <= 8; ++orientation) {
+        struct Written {
+            std::string name;
+            HostImage picture;
+            int tolerance;
+        };
+        std::vector<Written> files;
+        for (const TiffKind& k : kinds) {
+            const std::string name = std::string(k.name) + std::to_string(orientation) + ".tif";
+            ASSERT_TRUE(WriteKind(k, Path(name), 1, orientation)) << name;
+            files.push_back({name, stored(k), k.tolerance});
+        }
+        const std::string ojpeg = "ojpeg" + std::to_string(orientation) + ".tif";
+        WriteBytes(ojpeg, OldStyleJpegTiff(jpeg, 24, 16, orientation));
+        files.push_back({ojpeg, cells, 6});
+
+        for (const Written& f : files) {
+            SCOPED_TRACE(f.name);
+            HostImage read;
+            try {
+                read = ImageFile::Read(Path(f.name));
+            } catch (const ImageError& e) {
+                ADD_FAILURE() << e.what();
+                continue;
+            }
+            EXPECT_EQ(Mismatch(read, f.picture, f.tolerance), "") << "as stored";
+            std::string warning;
+            const ImageMetadata metadata = ImageMetadata::FromFile(Path(f.name), &warning);
+            EXPECT_EQ(warning, "");
+            ASSERT_EQ(metadata.Orientation(), orientation);
+            EXPECT_EQ(Mismatch(TurnUpright(read, orientation), Seen(f.picture, orientation), f.tolerance), "")
+                << "turned upright";
+        }
+    }
 }
 
 // Each output option reaches its file: TIFF compression as the tag says,

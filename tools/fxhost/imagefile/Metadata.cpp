@@ -229,14 +229,42 @@ bool IsPngPart(Part part, std::string_view type, std::string_view data)
     return false;
 }
 
-// The file without one of its parts (JPEG segments; PNG chunks), so the
-// rest of a file whose part stops the library can still be read. Nothing
-// when there is no such part or the file's structure cannot be followed.
+// The file without one of its parts (JPEG segments; PNG chunks; a TIFF's
+// colour profile entry), so the rest of a file whose part stops the
+// library can still be read. Nothing when there is no such part or the
+// file's structure cannot be followed.
 std::optional<std::string> Without(Kind kind, std::string_view f, Part part)
 {
     const auto* b = reinterpret_cast<const unsigned char*>(f.data());
     std::string out;
     bool dropped = false;
+    if (kind == Kind::Tiff && part == Part::Profile && f.size() >= 8) {
+        // The first directory's entry taken out and the entries after it
+        // moved up, every other byte where it was.
+        const bool little = f[0] == 'I';
+        auto get = [&](size_t at, int n) {
+            uint32_t v = 0;
+            for (int i = 0; i < n; ++i)
+                v |= uint32_t(b[at + i]) << (8 * (little ? i : n - 1 - i));
+            return v;
+        };
+        const uint64_t directory = get(4, 4);
+        const uint64_t entries = directory + 2 <= f.size() ? get(directory, 2) : 0;
+        const uint64_t end = directory + 2 + 12 * entries + 4;
+        for (uint64_t i = 0; end <= f.size() && i < entries; ++i) {
+            const size_t at = directory + 2 + 12 * i;
+            if (get(at, 2) != 0x8773)
+                continue;
+            out.assign(f);
+            out.erase(at, 12);
+            out.insert(end - 12, 12, '\0');
+            const auto left = static_cast<uint16_t>(entries - 1);
+            out[directory + (little ? 0 : 1)] = static_cast<char>(left & 0xFF);
+            out[directory + (little ? 1 : 0)] = static_cast<char>(left >> 8);
+            return out;
+        }
+        return std::nullopt;
+    }
     if (kind == Kind::Jpeg) {
         size_t at = 2;
         out.assign(f.substr(0, 2));
@@ -953,7 +981,13 @@ ImageMetadata ImageMetadata::Read(const std::string* path, std::string_view byte
     for (const std::string& line : messages.Lines()) {
         const std::string text = unnamed(line);
         const std::string directory = NamedDirectory(text);
-        if (!directory.empty() && Exiv2::ExifTags::isMakerGroup(directory)) {
+        if (directory == "Image" && text.find("entry 0x8773 ") != std::string::npos) {
+            // A TIFF's colour profile is a tag of its first directory,
+            // skipped alone; the rest of the directory reads.
+            said.push_back("its colour profile is damaged and left out (" + text + ")");
+            EraseKey(m.d_->exif, "Exif.Image.InterColorProfile");
+            m.d_->icc = Exiv2::DataBuf();
+        } else if (!directory.empty() && Exiv2::ExifTags::isMakerGroup(directory)) {
             said.push_back("its maker note's " + directory + " directory cannot be read (" + text +
                            "); the note is carried as it was");
         } else if (text.find("XMP") != std::string::npos) {

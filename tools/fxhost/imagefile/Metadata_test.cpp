@@ -5,6 +5,7 @@
 #include <exiv2/exiv2.hpp>
 
 #include "fxplugin.h"
+#include "testing/HandTiff.h"
 #include "testing/TestFolder.h"
 
 // The library's interface hands its images out in std::auto_ptr.
@@ -47,6 +48,38 @@ TEST(ImageMetadata, ModulesAreGivenTheBlockOfTheUprightImage)
     EXPECT_EQ(back["Exif.Photo.ISOSpeedRatings"].toLong(), 400);
     // Big-endian in, big-endian out: offsets a module reads stay right.
     EXPECT_EQ(block->substr(0, 4), "MM\0*"s);
+}
+
+// A TIFF's colour profile is a tag beside its camera's: one claiming more
+// bytes than any file holds, or than this one, costs the profile alone,
+// named as such.
+TEST(ImageMetadata, TiffProfileOfImpossibleSizeIsNamedAndLeftAlone)
+{
+    for (const uint32_t bytes : {0x7FFFFFF0u, 5000u}) {
+        SCOPED_TRACE(bytes);
+        const std::string tiff = testfiles::HandTiff(std::string(16, '\0'), {{256, 4, 1, 4},
+                                                                             {257, 4, 1, 4},
+                                                                             {258, 3, 1, 8},
+                                                                             {262, 3, 1, 1},
+                                                                             {271, 2, 4, 'C' | 'a' << 8 | 'm' << 16},
+                                                                             {273, 4, 1, 8},
+                                                                             {277, 3, 1, 1},
+                                                                             {278, 4, 1, 4},
+                                                                             {279, 4, 1, 16},
+                                                                             {34675, 7, bytes, 8},
+                                                                             {65000, 3, 1, 7}});
+        std::string warning;
+        const ImageMetadata m = ImageMetadata::FromBytes(tiff, &warning);
+        EXPECT_EQ(warning.rfind("its colour profile is damaged and left out (", 0), 0u) << warning;
+        const std::optional<std::string> block = m.ExifBlock();
+        ASSERT_TRUE(block);
+        Exiv2::ExifData back;
+        Exiv2::ExifParser::decode(back, reinterpret_cast<const Exiv2::byte*>(block->data()), uint32_t(block->size()));
+        EXPECT_EQ(back["Exif.Image.Make"].toString(), "Cam");
+        // The entry after the profile's stays where it is found.
+        EXPECT_EQ(back["Exif.Image.0xfde8"].toString(), "7");
+        EXPECT_EQ(back.findKey(Exiv2::ExifKey("Exif.Image.InterColorProfile")), back.end());
+    }
 }
 
 TEST(ImageMetadata, FilesWithoutMetadataCarryNothing)

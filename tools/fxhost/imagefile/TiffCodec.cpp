@@ -42,6 +42,11 @@ std::string PlainTiffMessage(std::string text)
             text.erase(at, gTiffPath.size() + 2);
     if (text.find("zero scanline size") != std::string::npos || text.find("scanline size is zero") != std::string::npos)
         return "its rows hold no pixels (an image width of 0)";
+    // libtiff counts the blocks of rows before anything else, and finds none.
+    if (text.find("zero number of strips") != std::string::npos)
+        return "it holds no rows of pixels (an image height of 0)";
+    if (text.find("zero number of tiles") != std::string::npos)
+        return "it holds no pixels (an image width or height of 0)";
     unsigned long long got = 0, expected = 0;
     const size_t read = text.find("Read error at scanline");
     const size_t semicolon = text.find("; got ", read);
@@ -143,7 +148,7 @@ uint32_t FloatToFile16(double v)
 }
 
 // Palette, YCbCr and grey of fewer than 8 bits through libtiff's RGBA
-// conversion, top row first. Grey stays grey.
+// conversion, in the order the rows are stored. Grey stays grey.
 HostImage ReadThroughRgba(TIFF* t, uint32_t width, uint32_t height, uint16_t photometric, uint16_t spp)
 {
     const int colourPlanes =
@@ -157,8 +162,17 @@ HostImage ReadThroughRgba(TIFF* t, uint32_t width, uint32_t height, uint16_t pho
     const bool grey = photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE ||
                       photometric == PHOTOMETRIC_LOGL;
     std::vector<uint32_t> raster(size_t(width) * height);
+    TIFFRGBAImage rgba;
+    if (!TIFFRGBAImageBegin(&rgba, t, 0, why))
+        throw ImageError(std::string("unsupported TIFF: ") + why);
+    // Asked for any other order, libtiff applies the orientation tag's
+    // flips (never its transpose); the caller turns every kind once, by
+    // the tag, from the stored order.
+    rgba.req_orientation = rgba.orientation;
     gTiffError.clear();
-    if (!TIFFReadRGBAImageOriented(t, width, height, raster.data(), ORIENTATION_TOPLEFT, 0) || !gTiffError.empty())
+    const int read = TIFFRGBAImageGet(&rgba, raster.data(), width, height);
+    TIFFRGBAImageEnd(&rgba);
+    if (!read || !gTiffError.empty())
         throw ImageError("damaged TIFF: " + TiffReason("unreadable data"));
     HostImage img(static_cast<int>(width), static_cast<int>(height), grey ? plugInModeGrayScale : plugInModeRGBColor,
                   false);
@@ -569,8 +583,8 @@ HostImage ReadFirstImage(TIFF* t, const std::string& path, const ReadLimits& lim
         return ReadThroughRgba(t, h.width, h.height, h.photometric, h.spp);
     }
     const bool floating = FloatingSamples(t, h);
-    const bool fewBits = (h.bps == 1 || h.bps == 2 || h.bps == 4) &&
-                         (h.photometric == PHOTOMETRIC_MINISBLACK || h.photometric == PHOTOMETRIC_MINISWHITE);
+    const bool grey = h.photometric == PHOTOMETRIC_MINISBLACK || h.photometric == PHOTOMETRIC_MINISWHITE;
+    const bool fewBits = (h.bps == 1 || h.bps == 2 || h.bps == 4) && grey;
     if (h.photometric == PHOTOMETRIC_PALETTE && h.bps == 16) {
         CheckStoredBytes(t, path, 1, h.height);
         return ReadPalette16(t, h.width, h.height, h.spp);
@@ -580,6 +594,9 @@ HostImage ReadFirstImage(TIFF* t, const std::string& path, const ReadLimits& lim
         CheckStoredBytes(t, path, h.planar == PLANARCONFIG_CONTIG ? 1 : h.spp, h.height);
         return ReadThroughRgba(t, h.width, h.height, h.photometric, h.spp);
     }
+    if (!floating && grey && h.bps != 8 && h.bps != 16)
+        throw ImageError("unsupported TIFF: grey of " + std::to_string(h.bps) +
+                         " bits a sample (grey is read in 1, 2, 4, 8 or 16 bits)");
     if (!floating && h.bps != 8 && h.bps != 16)
         throw ImageError("unsupported TIFF sample size " + std::to_string(h.bps) + " bits" +
                          (h.bps < 8 ? " in colour" : "") + " (8 or 16; grey and palette images also 1, 2 or 4)");
