@@ -1,5 +1,6 @@
 #include "DynamicParameters.h"
 
+#include "DescriptorTextReader.h"
 #include "DescriptorTextWriter.h"
 #include "testing/FakeHost.h"
 #include "testing/RecordingListener.h"
@@ -295,6 +296,39 @@ TEST_F(DescriptorTest, BaseSetIgnoresEveryItem)
     PIDescriptorParameters noProcs{0, 0, 0, &d, nullptr, nullptr};
     common.ReadDescriptor(&noProcs);
     EXPECT_TRUE(common.Begin() == common.End());
+}
+
+// The text ends at its first NUL; the reader says when bytes followed it,
+// so a host's item cut there is not taken for a whole one.
+TEST_F(DescriptorTest, ItemTextTellsWhatANulCutOff)
+{
+    const struct {
+        std::string text;
+        const char* kept;
+        bool cut;
+    } cases[] = {
+        {"int:F.x=12", "int:F.x=12", false},
+        {std::string("int:F.x=12\0\0", 12), "int:F.x=12", false},
+        {std::string("int:F.sl\0ider=12", 17), "int:F.sl", true},
+        {std::string("int:F.x=1\0"
+                     "2",
+                     11),
+         "int:F.x=1", true},
+    };
+    for (const auto& c : cases) {
+        FxDescriptorRecord d;
+        d.items.push_back(fake::TextItem(DescriptorTextWriter::KeyFor(0), c.text));
+        PIDescriptorParameters parameters{0, 0, 0, &d, &writeProcs, &readProcs};
+        int seen = 0;
+        ForEachDescriptorKey(&parameters, [&](ReadDescriptorProcs* procs, PIReadDescriptor token, DescriptorKeyID key,
+                                              DescType type, int32_t) {
+            bool cut = !c.cut;
+            EXPECT_EQ(ReadDescriptorItemText(procs, token, key, type, &cut), c.kept);
+            EXPECT_EQ(cut, c.cut) << c.kept;
+            ++seen;
+        });
+        EXPECT_EQ(seen, 1);
+    }
 }
 
 TEST_F(DescriptorTest, RoundTripThroughTheDescriptor)

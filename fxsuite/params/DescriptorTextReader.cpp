@@ -24,7 +24,7 @@ void ForEachDescriptorKey(PIDescriptorParameters* descriptorParameters, const De
 }
 
 std::optional<std::string> ReadDescriptorItemText(ReadDescriptorProcs* procs, PIReadDescriptor token,
-                                                  DescriptorKeyID key, DescType type)
+                                                  DescriptorKeyID key, DescType type, bool* cutAtNul)
 {
     const char first = char(key >> 24);
     if (type != typeText || (first != 'p' && first != 'P'))
@@ -38,7 +38,14 @@ std::optional<std::string> ReadDescriptorItemText(ReadDescriptorProcs* procs, PI
     const size_t length = text[0];
     const char* bytes = reinterpret_cast<const char*>(text + 1);
     const void* nul = std::memchr(bytes, 0, length);
-    return std::string(bytes, nul ? size_t(static_cast<const char*>(nul) - bytes) : length);
+    const size_t kept = nul ? size_t(static_cast<const char*>(nul) - bytes) : length;
+    if (cutAtNul) {
+        size_t last = length;
+        while (last > kept && bytes[last - 1] == 0)
+            --last;
+        *cutAtNul = last > kept;
+    }
+    return std::string(bytes, kept);
 }
 
 }  // namespace fxsuite

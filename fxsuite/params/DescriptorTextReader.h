@@ -24,8 +24,10 @@ using DescriptorKeyVisitor = std::function<void(ReadDescriptorProcs* procs, PIRe
 void ForEachDescriptorKey(PIDescriptorParameters* descriptorParameters, const DescriptorKeyVisitor& visit);
 
 // The text of a parameter item: a text key whose first character is 'p' or
-// 'P'. Nothing for any other key or without the string proc.
+// 'P'. Nothing for any other key or without the string proc. The text ends
+// at its first NUL; `cutAtNul`, when given, tells whether other bytes
+// followed it.
 std::optional<std::string> ReadDescriptorItemText(ReadDescriptorProcs* procs, PIReadDescriptor token,
-                                                  DescriptorKeyID key, DescType type);
+                                                  DescriptorKeyID key, DescType type, bool* cutAtNul = nullptr);
 
 }  // namespace fxsuite

@@ -64,7 +64,12 @@ void DescriptorTextWriter::PutText(const wxString& name, const wxString& value)
 int DescriptorTextWriter::PutItem(const wxString& item)
 {
     const wxScopedCharBuffer utf8 = item.utf8_str();
-    const size_t length = utf8.length();
+    return PutItemBytes(std::string(utf8.data(), utf8.length()));
+}
+
+int DescriptorTextWriter::PutItemBytes(const std::string& utf8)
+{
+    const size_t length = utf8.size();
     if (length + 1 > size_t(kMaxLengthByte))
         return kBadOutput;
     if (counter_ >= kMaxItems)

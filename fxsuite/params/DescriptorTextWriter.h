@@ -8,6 +8,7 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <string>
 
 namespace fxsuite {
 
@@ -38,6 +39,9 @@ public:
     // Puts a whole item text under the next key. -50 when it is too long for
     // its length byte (the item is then left out and uses no key).
     int PutItem(const wxString& item);
+    // The same with the item's bytes as they are, such as a recorded item
+    // handed back whole.
+    int PutItemBytes(const std::string& item);
 
 private:
     WriteDescriptorProcs* procs_;

@@ -348,6 +348,14 @@ inline void WriteFile(const std::string& path, const std::string& bytes)
 
 inline bool FileExists(const std::string& path) { return fs::exists(path); }
 
+// The items of a recording fxhost wrote, without the line naming the
+// module it was made with; the test of that line is in FxhostUserRuns.
+inline std::string RecordedItems(const std::string& path)
+{
+    const std::string text = ReadFile(path);
+    return text.rfind("# module: ", 0) == 0 ? text.substr(text.find('\n') + 1) : text;
+}
+
 // Leaves a picture a test made beside the build (`name` under the build
 // folder), for a person to look at. Tests make their pictures in their own
 // folders: runs of one build side by side once removed each other's before

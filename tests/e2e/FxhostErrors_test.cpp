@@ -316,6 +316,56 @@ TEST(FxhostWrongKinds, TheModuleNamesTheParameterAndFxhostItsLine)
     }
 }
 
+// A recorded item that cannot be read would be passed over, and the run
+// would report a picture made without it as done: the run ends as bad
+// usage naming the line, for fxsuite and a single-effect plug-in alike.
+TEST(FxhostMalformedItems, EndTheRunNamingTheirLine)
+{
+    struct Case {
+        const char* what;
+        const char* module;
+        std::string text;  // the item's line, the file's last
+        const char* says;  // what standard error holds
+    };
+    const std::string before = "dRes long 5104\n# sepia\np000 TEXT str:SelectedFilter=qvr3::Colorize\n";
+    const Case cases[] = {
+        {"no =", "fxsuite", "p001 TEXT int:qvr3::Colorize.slider1val\n",
+         "cannot be read: it has no \"=\" between name and value\nfxhost: FILE: line 4 (qvr3::Colorize.slider1val)"},
+        {"no kind", "fxsuite", "p001 TEXT qvr3::Colorize.slider1val=85\n",
+         "cannot be read: it begins with no kind (int:, dbl:, str:, col:, colx:, rect:, bool:, pt:, sz:, cp:)\n"
+         "fxhost: FILE: line 4 (qvr3::Colorize.slider1val=85)"},
+        {"no module prefix", "fxsuite", "p001 TEXT int:slider1val=85\n",
+         "names no effect of this module (a name is the effect's class, a dot and its key)\nfxhost: FILE: line 4 "
+         "(slider1val)"},
+        {"another module's prefix", "fxsuite", "p001 TEXT int:Colorize.slider1val=85\n",
+         "names no effect of this module"},
+        {"cut inside the last item", "fxsuite", "p001 TEXT int:qvr3::Colorize.slid",
+         "has no \"=\" between name and value\nfxhost: FILE: line 4 (qvr3::Colorize.slid)"},
+        {"not UTF-8", "fxsuite", "p001 TEXT int:qvr3::Colorize.\\xFF=85\n",
+         "cannot be read: it is not UTF-8 text\nfxhost: FILE: line 4 (qvr3::Colorize.\xFF)"},
+        {"NUL in the name", "fxsuite", "p001 TEXT int:qvr3::Colorize.slider\\x001val=85\n",
+         "FILE: line 4: key p001: the text holds a NUL byte (\\x00)"},
+        {"NUL in a text", "tonefx29", "p001 TEXT str:a=b\\x00c\n",
+         "FILE: line 4: key p001: the text holds a NUL byte (\\x00)"},
+        {"cut single-effect item", "tonefx29", "par1 lo", "FILE: line 4: expected KEY TYPE VALUE"},
+    };
+    TempDir dir;
+    WritePam(dir / "in.pam", TestPattern(16, 12, "RGB", 255, 3));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(dir / "d.txt", before + c.text);
+        const RunOutput run = RunFxhost({"run", "--replay", "--descriptor-in", dir / "d.txt", ModulePath(c.module),
+                                         dir / "in.pam", dir / "out.pam"},
+                                        {{"HOME", dir / "home"}, {"XDG_CONFIG_HOME", dir / "config"}});
+        EXPECT_EQ(run.exitCode, 2) << run.err;
+        std::string expected = c.says;
+        if (const size_t file = expected.find("FILE"); file != std::string::npos)
+            expected.replace(file, 4, dir / "d.txt");
+        EXPECT_NE(run.err.find(expected), std::string::npos) << run.err;
+        EXPECT_FALSE(FileExists(dir / "out.pam"));
+    }
+}
+
 TEST(FxhostHelp, DocumentsTheSixteenBitRule)
 {
     RunOutput run = RunFxhostProgram({"--help-all"});

@@ -353,7 +353,7 @@ TEST(FxhostStateFiles, ReadAndReplacedInOneRun)
         RunFxhost({"run", "--replay", "--descriptor-in", dir / "rec.txt", "--descriptor-out", dir / "rec.txt", "--exif",
                    dir / "exif.bin", Pass(), dir / "in.pam", dir / "out.pam"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(ReadFile(dir / "rec.txt"), "dRes long 5100\np000 TEXT int:fxtest.runs=1\n");
+    EXPECT_EQ(RecordedItems(dir / "rec.txt"), "dRes long 5100\np000 TEXT int:fxtest.runs=1\n");
     EXPECT_EQ(ReadFile(dir / "out.pam"), ReadFile(dir / "in.pam"));
 }
 

@@ -106,7 +106,7 @@ TEST(FxhostState, DataAndDescriptorPersist)
                                  ResultsPass(), dir / "in.pam", dir / "out1.pam"},
                                 {{"FXTEST_LAYOUT", "5"}});
     ASSERT_EQ(first.exitCode, 0) << first.err;
-    EXPECT_EQ(ReadFile(dir / "desc.txt"), "dRes long 5100\np000 TEXT int:fxtest.runs=1\n");
+    EXPECT_EQ(RecordedItems(dir / "desc.txt"), "dRes long 5100\np000 TEXT int:fxtest.runs=1\n");
     EXPECT_EQ(ReadFile(dir / "data.bin"), std::string("\1\0\0\0\5\0\0\0", 8));
 
     RunOutput second =
@@ -114,7 +114,7 @@ TEST(FxhostState, DataAndDescriptorPersist)
                    dir / "data.bin", "--descriptor-in", dir / "desc.txt", "--descriptor-out", dir / "desc.txt",
                    ResultsPass(), dir / "in.pam", dir / "out2.pam"});
     ASSERT_EQ(second.exitCode, 0) << second.err;
-    EXPECT_EQ(ReadFile(dir / "desc.txt"), "dRes long 5100\np000 TEXT int:fxtest.runs=2\n");
+    EXPECT_EQ(RecordedItems(dir / "desc.txt"), "dRes long 5100\np000 TEXT int:fxtest.runs=2\n");
     EXPECT_EQ(ReadFile(dir / "data.bin"), std::string("\2\0\0\0\0\0\0\0", 8));
     std::vector<LogLine> log = ReadLog(dir / "log.txt");
     EXPECT_EQ(LogOf(log, "call").front().fields.at("selector"), "prepare");

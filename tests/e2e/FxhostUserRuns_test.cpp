@@ -202,6 +202,59 @@ TEST(FxhostUserRuns, SaysWhatTheRunDidNotDo)
     EXPECT_FALSE(FileExists(dir / "out.pam"));
 }
 
+// A recording names the module it was made with; replayed on another it
+// says so in one line, and a recording without the name replays silently.
+TEST(FxhostUserRuns, ARecordingReplayedOnAnotherModuleSaysSo)
+{
+    TempDir dir;
+    WritePam(dir / "in.pam", TestPattern(8, 6, "RGB", 255, 2));
+    WriteFile(dir / "own.txt", "par1 long 120\npar2 long 80\n");
+    const std::string contrastOnly = ModulePath("tonefx36");
+    RunOutput run = RunFxhost({"run", "--replay", "--descriptor-in", dir / "own.txt", "--descriptor-out",
+                               dir / "rec.txt", contrastOnly, dir / "in.pam", dir / "a.pam"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::string recorded = ReadFile(dir / "rec.txt");
+    EXPECT_EQ(recorded.rfind("# module: Contrast Only\npar1 long 120\n", 0), 0u) << recorded;
+
+    run =
+        RunFxhost({"run", "--replay", "--descriptor-in", dir / "rec.txt", contrastOnly, dir / "in.pam", dir / "b.pam"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    run = RunFxhost({"run", "--replay", "--descriptor-in", dir / "rec.txt", Contrast(), dir / "in.pam", dir / "c.pam"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err,
+              "fxhost: " + (dir / "rec.txt") + ": recorded with Contrast Only, replayed on Contrast Filter: Green\n");
+}
+
+// A descriptor of 60,000 keys the module does not know: one short line
+// naming the first twenty and counting the rest.
+TEST(FxhostUserRuns, IgnoredKeysBeyondTwentyAreCounted)
+{
+    TempDir dir;
+    WritePam(dir / "in.pam", TestPattern(8, 6, "RGB", 255, 2));
+    constexpr int kKeys = 60000;
+    const auto key = [](int n) {
+        const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+        std::string k = "a000";
+        for (int place = 3; place >= 0; --place, n /= 36)
+            k[place] = digits[(place == 0 ? 10 : 0) + n % 36];
+        return k;
+    };
+    std::string text, named;
+    for (int n = 0; n < kKeys; ++n) {
+        text += key(n) + " long 1\n";
+        if (n < 20)
+            named += (n ? " " : "") + key(n);
+    }
+    WriteFile(dir / "many.txt", text);
+    const RunOutput run = RunFxhost(
+        {"run", "--replay", "--descriptor-in", dir / "many.txt", Contrast(), dir / "in.pam", dir / "out.pam"});
+    EXPECT_EQ(run.exitCode, 0) << run.err.substr(0, 2000);
+    EXPECT_EQ(run.err, "fxhost: " + (dir / "many.txt") + ": keys the module never read, ignored: " + named +
+                           " and 59980 more\n");
+}
+
 // Without a display no dialog opens: the run ends cancelled, writes no
 // image, and an earlier recording in the descriptor file stays as it was.
 TEST(FxhostUserRuns, ADialogThatCannotOpenEndsCancelledAndKeepsTheRecording)

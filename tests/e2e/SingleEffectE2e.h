@@ -145,7 +145,7 @@ inline void ExpectRecordedKeysReplay(const std::string& module, const std::vecto
     const RunOutput run = RunFxhost({"run", "--replay", "--descriptor-out", dir / "recorded.txt", ModulePath(module),
                                      dir / "in.pam", dir / "first.pam"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(ReadFile(dir / "recorded.txt"), SlotKeys(keys)) << module;
+    EXPECT_EQ(RecordedItems(dir / "recorded.txt"), SlotKeys(keys)) << module;
     ASSERT_EQ(Replay(dir, module, ReadFile(dir / "recorded.txt")).exitCode, 0) << module;
     EXPECT_EQ(ReadFile(dir / "out.pam"), ReadFile(dir / "first.pam")) << module;
 }

@@ -209,7 +209,7 @@ TEST_P(AbstractBlurDialogWindow, OwnControlsLivePreviewAndRecordedKeys)
         RunDialogWindow(dir, module, "drawn; " + c.input + "; drawn; shot " + png + "; " + save + kOkClick, "out",
                         {"--descriptor-in", dir / "open.txt"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    const std::string recorded = ReadFile(dir / "out-keys.txt");
+    const std::string recorded = RecordedItems(dir / "out-keys.txt");
     EXPECT_EQ(recorded, c.recorded);
     const std::vector<LogLine> log = ReadLog(dir / "out-log.txt");
     EXPECT_GE(LogOf(log, "display").size(), 2u) << "the preview did not refresh";
@@ -242,7 +242,7 @@ TEST_P(AbstractBlurDialogWindow, OwnControlsLivePreviewAndRecordedKeys)
         dir, module, std::string("drawn; ") + kLoadClick + "; file " + settings + "; drawn; " + kOkClick, "loaded",
         {"--descriptor-in", dir / "open.txt"});
     ASSERT_EQ(loaded.exitCode, 0) << loaded.err;
-    EXPECT_EQ(ReadFile(dir / "loaded-keys.txt"), SlotKeys({100, 30, 4}));
+    EXPECT_EQ(RecordedItems(dir / "loaded-keys.txt"), SlotKeys({100, 30, 4}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modules, AbstractBlurDialogWindow, ::testing::ValuesIn(kWindowCases),

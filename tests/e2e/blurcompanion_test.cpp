@@ -329,7 +329,7 @@ TEST_P(BlurCompanionDialogWindow, OwnControlsLivePreviewAndRecordedKeys)
         dir, c.module, std::string("drawn; ") + c.clicks + "; drawn; shot " + png + "; " + save + kOkClick, "out",
         c.options);
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    const std::string recorded = ReadFile(dir / "out-keys.txt");
+    const std::string recorded = RecordedItems(dir / "out-keys.txt");
     EXPECT_EQ(recorded, c.recorded);
     const std::vector<LogLine> log = ReadLog(dir / "out-log.txt");
     EXPECT_GE(LogOf(log, "display").size(), 2u) << "the preview did not refresh";
@@ -352,7 +352,7 @@ TEST_P(BlurCompanionDialogWindow, OwnControlsLivePreviewAndRecordedKeys)
         dir, c.module, std::string("drawn; ") + kLoadClick + "; file " + settings + "; drawn; " + kOkClick, "loaded",
         c.options);
     ASSERT_EQ(loaded.exitCode, 0) << loaded.err;
-    EXPECT_EQ(ReadFile(dir / "loaded-keys.txt"), recorded);
+    EXPECT_EQ(RecordedItems(dir / "loaded-keys.txt"), recorded);
     EXPECT_EQ(ReadFile(dir / "loaded.pam"), ReadFile(dir / "out.pam"));
 }
 

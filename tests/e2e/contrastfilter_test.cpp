@@ -83,7 +83,7 @@ TEST(ContrastFilterPlugins, DefaultsAreRecordedAndSlotsOutsideTheSlidersStayDefi
         const RunOutput defaults = RunFxhost({"run", "--replay", "--descriptor-out", dir / "keys.txt",
                                               ModulePath(p.module), dir / "in.pam", dir / "out.pam"});
         ASSERT_EQ(defaults.exitCode, 0) << p.module << defaults.err;
-        EXPECT_EQ(ReadFile(dir / "keys.txt"),
+        EXPECT_EQ(RecordedItems(dir / "keys.txt"),
                   std::string(p.module) == "tonefx49" ? Keys(100, 50, 100) : Keys(100, 100, 100));
         // The modules are built with the undefined-behaviour sanitizer,
         // which reports on standard error.
@@ -314,7 +314,7 @@ TEST_P(ContrastFilterDialogWindow, OwnControlsLivePreviewAndOkApplyWhatTheDialog
 
     // Three sliders on their slots; Spectrum has 360 positions in B/W
     // Conversion, 200 in the contrast filters.
-    const std::string recorded = ReadFile(dir / "out-keys.txt");
+    const std::string recorded = RecordedItems(dir / "out-keys.txt");
     EXPECT_EQ(recorded, Keys(bw ? 360 : 200, 14, 46));
     const std::vector<LogLine> log = ReadLog(dir / "out-log.txt");
     EXPECT_FALSE(LogOf(log, "advance").empty()) << "the preview fetched nothing";
@@ -376,7 +376,7 @@ TEST_P(ContrastFilterDialogWindow, OwnControlsLivePreviewAndOkApplyWhatTheDialog
     const RunOutput loaded = RunDialogWindow(
         dir, module, std::string("drawn; ") + kLoadClick + "; file " + settings + "; drawn; " + kOkClick, "loaded");
     ASSERT_EQ(loaded.exitCode, 0) << loaded.err;
-    EXPECT_EQ(ReadFile(dir / "loaded-keys.txt"), recorded);
+    EXPECT_EQ(RecordedItems(dir / "loaded-keys.txt"), recorded);
     EXPECT_EQ(ReadFile(dir / "loaded.pam"), ReadFile(dir / "out.pam"));
 }
 

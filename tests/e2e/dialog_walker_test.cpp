@@ -7,7 +7,7 @@
 // person would call broken: a toolkit assertion or warning on standard
 // error, a crash or sanitizer report, an exit status other than the one the
 // ending asks for, a window left open, or an OK whose output differs from a
-// replay of what the dialog recorded.
+// replay of what the dialog recorded or whose replay says a word.
 //
 // The CI part walks each control kind of each dialog family once and opens
 // and closes every plug-in and every effect; FX_WALK_ALL=1 (scripts/walk.sh)
@@ -244,6 +244,8 @@ void ExpectSameAsReplay(const TempDir& dir, const std::string& module, const fxt
                                                ModulePath(module), dir / "in.pam", dir / "replay.pam"},
                                               childEnv);
     ASSERT_EQ(replay.exitCode, 0) << replay.err;
+    // Every item the dialog recorded is its own: the replay has nothing to say.
+    EXPECT_EQ(replay.err, "") << module << ": replaying " << ReadFile(dir / "keys.txt");
     ASSERT_TRUE(FileExists(dir / "out.pam"));
     EXPECT_TRUE(ReadFile(dir / "out.pam") == ReadFile(dir / "replay.pam"))
         << module << ": OK's output differs from a replay of " << ReadFile(dir / "keys.txt");

@@ -202,7 +202,7 @@ TEST(PopArtSolarizationBrightnessWindow, PopArtColumnLivePreviewAndRecordedKeys)
     const RunOutput run = RunDialogWindow(
         dir, "tonefx06", std::string("drawn; click 12 293; drawn; shot ") + png + "; " + kOkClick, "out");
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(ReadFile(dir / "out-keys.txt"), "par1 long 0\npar2 long 20\npar3 long 50\n");
+    EXPECT_EQ(RecordedItems(dir / "out-keys.txt"), "par1 long 0\npar2 long 20\npar3 long 50\n");
     const std::vector<LogLine> log = ReadLog(dir / "out-log.txt");
     EXPECT_GE(LogOf(log, "display").size(), 2u) << "the preview did not refresh";
     EXPECT_TRUE(LogOf(log, "leak").empty());
@@ -243,7 +243,7 @@ TEST(PopArtSolarizationBrightnessWindow, SaturationToBrightnessSettingsFileRound
     EXPECT_EQ(WordAt(file, 84), 30u);
     EXPECT_EQ(WordAt(file, 88), 40u);
     EXPECT_EQ(WordAt(file, 92), 100u);
-    EXPECT_EQ(ReadFile(dir / "out-keys.txt"), "par1 long 30\npar2 long 40\npar3 long 100\n");
+    EXPECT_EQ(RecordedItems(dir / "out-keys.txt"), "par1 long 30\npar2 long 40\npar3 long 100\n");
     ASSERT_EQ(Replay(dir, "tonefx41", ReadFile(dir / "out-keys.txt"), {}, "in.pam", "replayed.pam").exitCode, 0);
     EXPECT_EQ(ReadFile(dir / "out.pam"), ReadFile(dir / "replayed.pam"));
 }

@@ -220,7 +220,7 @@ TEST(SharpeningPlugins, KeysRoundTripWithThePrintSizeOnlyWhereItDiffersFromTheIm
             const RunOutput run = Replay(dir, p.module, keys + c.printSize, {"--descriptor-out", dir / "recorded.txt"});
             ASSERT_EQ(run.exitCode, 0) << p.module << run.err;
             const bool kept = c.kept && std::string(p.module) != "edgefx5";
-            EXPECT_EQ(ReadFile(dir / "recorded.txt"), keys + (kept ? c.printSize : ""))
+            EXPECT_EQ(RecordedItems(dir / "recorded.txt"), keys + (kept ? c.printSize : ""))
                 << p.module << " given " << c.printSize;
         }
 }
@@ -355,7 +355,7 @@ TEST_P(SharpeningDialogWindow, OpensWithPreviewAndInfoLinesAndKeepsTheAspect)
     const RunOutput run = RunDialogWindow(dir, module, "drawn; " + widthClick + "shot " + png + "; " + kOkClick, "out",
                                           {"--resolution", "300", "--params-out", dir / "params.bin"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(ReadFile(dir / "out-keys.txt").substr(0, SlotKeys(layout.keys).size()), SlotKeys(layout.keys));
+    EXPECT_EQ(RecordedItems(dir / "out-keys.txt").substr(0, SlotKeys(layout.keys).size()), SlotKeys(layout.keys));
     const std::vector<LogLine> log = ReadLog(dir / "out-log.txt");
     EXPECT_FALSE(LogOf(log, "display").empty()) << "the preview showed nothing";
     EXPECT_TRUE(LogOf(log, "leak").empty());
@@ -430,8 +430,8 @@ TEST(SharpeningXInputWindow, ImageWidthClickKeepsTheAspectInTheShippedDialog)
     ASSERT_LT(area + 8, words.size());
     EXPECT_NE(words[area + 6], 20) << "the click left Image Width at 2.0 inches";
     EXPECT_EQ(words[area + 7], int32_t(words[area + 6] * (400.0 / 600.0)));
-    EXPECT_EQ(ReadFile(dir / "keys.txt"), SlotKeys({2, 1, 2, 4}) + "par7 long " + std::to_string(words[area + 6]) +
-                                              "\npar8 long " + std::to_string(words[area + 7]) + "\n");
+    EXPECT_EQ(RecordedItems(dir / "keys.txt"), SlotKeys({2, 1, 2, 4}) + "par7 long " + std::to_string(words[area + 6]) +
+                                                   "\npar8 long " + std::to_string(words[area + 7]) + "\n");
     EXPECT_NE(ReadPam(dir / "out.pam").samples, Stripes(600, 400).samples);
 
     const RunOutput replay = RunFxhost({"run", "--replay", "--resolution", "300", "--descriptor-in", dir / "keys.txt",

@@ -41,7 +41,7 @@ TEST_P(SingleEffectColourPick, RecordsWhatThePickerAnswered)
     const RunOutput run = RunFxhost(args, c.env);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
-    EXPECT_EQ(ReadFile(dir / "keys.txt"), c.recorded);
+    EXPECT_EQ(RecordedItems(dir / "keys.txt"), c.recorded);
     EXPECT_EQ(ReadFile(dir / "out.pam"), ReadFile(dir / "in.pam"));
     const std::vector<LogLine> log = ReadLog(dir / "log.txt");
     std::vector<LogLine> picks;
@@ -133,7 +133,7 @@ TEST(SingleEffectSettingsFile, SavedBytesLoadBackInAnotherRun)
 
     run = RunDialog(dir, "load,ok", dir / "mine.zel");
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(ReadFile(dir / "keys.txt"), "par1 long 12\npar2 long 34\npar3 long 255\n");
+    EXPECT_EQ(RecordedItems(dir / "keys.txt"), "par1 long 12\npar2 long 34\npar3 long 255\n");
     EXPECT_EQ(run.err.find("Error"), std::string::npos) << run.err;
 }
 
@@ -157,7 +157,7 @@ TEST(SingleEffectSettingsFile, RefusedFilesLeaveTheDefaults)
         const RunOutput run = RunDialog(dir, "load,ok", dir / c.file);
         ASSERT_EQ(run.exitCode, 0) << c.file << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.file << run.err;
-        EXPECT_EQ(ReadFile(dir / "keys.txt"), "par1 long 10\npar2 long 20\npar3 long 30\n") << c.file;
+        EXPECT_EQ(RecordedItems(dir / "keys.txt"), "par1 long 10\npar2 long 20\npar3 long 30\n") << c.file;
     }
 
     // A file that cannot be written is reported and nothing appears.

@@ -212,7 +212,7 @@ TEST(ColourFilterPlugins, InfoAndRecordedDefaultsFollowTheCatalogue)
         const RunOutput defaults = RunFxhost({"run", "--replay", "--descriptor-out", dir / "keys.txt",
                                               ModulePath(e.module), dir / "in.pam", dir / "out.pam"});
         ASSERT_EQ(defaults.exitCode, 0) << e.module << defaults.err;
-        EXPECT_EQ(ReadFile(dir / "keys.txt"), SlotKeys(e.defaults)) << e.module;
+        EXPECT_EQ(RecordedItems(dir / "keys.txt"), SlotKeys(e.defaults)) << e.module;
         const RunOutput replayed = RunFxhost({"run", "--replay", "--descriptor-in", dir / "keys.txt",
                                               ModulePath(e.module), dir / "in.pam", dir / "replayed.pam"});
         ASSERT_EQ(replayed.exitCode, 0) << e.module << replayed.err;
@@ -258,7 +258,7 @@ TEST_P(ColourFilterDialogWindow, OwnControlsLivePreviewAndOkApplyWhatTheDialogRe
         RunDialogWindow(dir, module, "drawn; " + c.input + "; drawn; shot " + png + "; " + save + kOkClick, "out",
                         {"--pick-colour", "200,100,50"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    const std::string recorded = ReadFile(dir / "out-keys.txt");
+    const std::string recorded = RecordedItems(dir / "out-keys.txt");
     EXPECT_EQ(recorded, c.recorded);
     const std::vector<LogLine> log = ReadLog(dir / "out-log.txt");
     EXPECT_FALSE(LogOf(log, "advance").empty()) << "the preview fetched nothing";
@@ -304,7 +304,7 @@ TEST_P(ColourFilterDialogWindow, OwnControlsLivePreviewAndOkApplyWhatTheDialogRe
         dir, module, std::string("drawn; ") + kLoadClick + "; file " + settings + "; drawn; " + kOkClick, "loaded",
         {"--pick-colour", "200,100,50"});
     ASSERT_EQ(loaded.exitCode, 0) << loaded.err;
-    EXPECT_EQ(ReadFile(dir / "loaded-keys.txt"), recorded);
+    EXPECT_EQ(RecordedItems(dir / "loaded-keys.txt"), recorded);
     EXPECT_EQ(ReadFile(dir / "loaded.pam"), ReadFile(dir / "out.pam"));
 }
 

@@ -261,7 +261,7 @@ TEST(SingleEffectScripting, KeysAreWrittenAndReadBack)
     // Without recorded keys the defaults are recorded.
     ModuleRun run = RunModule(dir, kGeneral, {"--replay", "--descriptor-out", dir / "first.txt"});
     ASSERT_EQ(run.output.exitCode, 0) << run.output.err;
-    EXPECT_EQ(ReadFile(dir / "first.txt"), "par1 long 60\npar2 long 15\npar3 long 20\n");
+    EXPECT_EQ(RecordedItems(dir / "first.txt"), "par1 long 60\npar2 long 15\npar3 long 20\n");
 
     // Recorded values travel through the slots unchanged, out of range or
     // not; a missing key keeps its default and an unknown one is read past.
@@ -269,7 +269,7 @@ TEST(SingleEffectScripting, KeysAreWrittenAndReadBack)
     run = RunModule(dir, kGeneral,
                     {"--replay", "--descriptor-in", dir / "recorded.txt", "--descriptor-out", dir / "second.txt"});
     ASSERT_EQ(run.output.exitCode, 0) << run.output.err;
-    EXPECT_EQ(ReadFile(dir / "second.txt"), "par1 long 1000000\npar2 long 15\npar3 long -5\n");
+    EXPECT_EQ(RecordedItems(dir / "second.txt"), "par1 long 1000000\npar2 long 15\npar3 long -5\n");
     EXPECT_TRUE(LogOf(run.log, "leak").empty());
 
     // The descriptor read is disposed of through the host's dispose proc,

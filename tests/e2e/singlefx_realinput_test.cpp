@@ -64,7 +64,7 @@ bool AwaitDrawnAround(XSession& session, const std::string& window, std::pair<in
 std::map<std::string, int> RecordedSlots(const std::string& path)
 {
     std::map<std::string, int> slots;
-    std::istringstream in(ReadFile(path));
+    std::istringstream in(RecordedItems(path));
     std::string key, type;
     int value = 0;
     while (in >> key >> type >> value)
@@ -442,7 +442,7 @@ TEST(SingleEffectColourChooserWindow, CancelKeepsTheRecordingAndThePickedColourR
             picks.push_back(line.fields.at("result") + " " + line.fields.at("out"));
     EXPECT_EQ(picks, (std::vector<std::string>{"-128 120,135,140,0", "0 153,193,241,0"}));
     // Blue, green, red.
-    EXPECT_EQ(ReadFile(dir / "keys.txt"), "par1 long 241\npar2 long 193\npar3 long 153\n");
+    EXPECT_EQ(RecordedItems(dir / "keys.txt"), "par1 long 241\npar2 long 193\npar3 long 153\n");
     const RunOutput replay = RunFxhost({"run", "--replay", "--descriptor-in", dir / "keys.txt", ModulePath("tonefx30"),
                                         dir / "in.pam", dir / "re.pam"});
     ASSERT_EQ(replay.exitCode, 0) << replay.err;

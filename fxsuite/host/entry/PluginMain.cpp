@@ -5,6 +5,7 @@
 #include "host/rendering/FinalRendering.h"
 #include "host/dialogs/HostDialogs.h"
 #include "imaging/hostservices/HostRects.h"
+#include "host/filterlist/DialogNames.h"
 #include "host/filterlist/IPMHostFilterRegistry.h"
 #include "host/services/IPMHost.h"
 #include "localization/LocalizationTable.h"
@@ -247,14 +248,14 @@ bool ReportUnfitParameter(const IPMHostFilterRegistry& registry)
 }
 
 // After the filter ran: the recorded items it took no value from.
-void ReportUnappliedRecordedItems(const IPMHostFilterRegistry& registry)
+void ReportUnappliedRecordedItems(IPMHostFilterRegistry& registry)
 {
     if (CurrentCall().Result() != 0)
         return;
     const wxString filter = CurrentCall().parameters->GetStringOrEmpty("SelectedFilter");
     const IPMHostFilterEntry* entry = registry.GetEntry(filter);
     if (const IPMHost* host = entry ? entry->GetHost() : nullptr)
-        ReportUnappliedItems(filter, *host);
+        ReportUnappliedItems(filter, *host, DialogNames(registry.GetUIDescription(filter).utf8_string()));
 }
 
 void DoFilterStart()
@@ -275,6 +276,14 @@ void DoFilterStart()
     if (call.Result() != 0 || !block)
         return;
     DynamicParameters& parameters = *call.parameters;
+    // An item passed over would leave its parameter as it was: the picture
+    // would not be the one recorded.
+    if (RefuseUnreadableItem()) {
+        block->SetDialogRequested(0);
+        call.SetResult(filterBadParameters);
+        parameters.DetachHandle();
+        return;
+    }
 
     bool unfit = false;
     const wxString folder = GetPluginFolder();

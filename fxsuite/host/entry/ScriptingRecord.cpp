@@ -4,6 +4,8 @@
 #include "params/DescriptorTextWriter.h"
 #include "params/DynamicParameters.h"
 #include "host/dialogs/HostDialogs.h"
+#include "host/effect/EffectRegistry.h"
+#include "host/filterlist/DialogNames.h"
 #include "localization/LocalizationTable.h"
 #include "host/call/PluginCallState.h"
 #include "host/dialogs/WarningBox.h"
@@ -21,19 +23,44 @@ namespace {
 
 constexpr uint32_t kHostSignature8BIM = FX_FOURCC('8', 'B', 'I', 'M');
 
-// The parameter name of a recorded item "prefix name=value"; empty when the
-// item has no known prefix or no "=".
-wxString RecordedItemName(const std::string& item)
+bool RegisteredEffect(const std::string& className)
+{
+    for (const EffectNode* node = EffectRegistry::Head(); node; node = node->next)
+        if (node->className && className == node->className)
+            return true;
+    return false;
+}
+
+// The parameter name of a recorded item "prefix name=value", or why the item
+// cannot be read: the parameter set would pass it over, or take it for a
+// name no effect of this module reads.
+std::string ReadItemName(const std::string& item, wxString* name)
 {
     const size_t equals = item.find('=');
     if (equals == std::string::npos)
-        return wxString();
+        return "has no \"=\" between name and value";
+    const char* kind = nullptr;
     for (const char* prefix : kDescriptorItemPrefixes) {
         const size_t length = std::strlen(prefix);
-        if (equals >= length && item.compare(0, length, prefix) == 0)
-            return wxString::FromUTF8(item.substr(length, equals - length));
+        if (equals >= length && item.compare(0, length, prefix) == 0) {
+            kind = prefix;
+            break;
+        }
     }
-    return wxString();
+    if (!kind) {
+        std::string kinds;
+        for (const char* prefix : kDescriptorItemPrefixes)
+            kinds += std::string(kinds.empty() ? "" : ", ") + prefix;
+        return "begins with no kind (" + kinds + ")";
+    }
+    const std::string nameBytes = item.substr(std::strlen(kind), equals - std::strlen(kind));
+    const std::string value = item.substr(equals + 1);
+    *name = wxString::FromUTF8(nameBytes);
+    if ((name->empty() && !nameBytes.empty()) || (wxString::FromUTF8(value).empty() && !value.empty()))
+        return "is not UTF-8 text";
+    if (nameBytes != "SelectedFilter" && !RegisteredEffect(nameBytes.substr(0, nameBytes.find('.'))))
+        return "names no effect of this module (a name is the effect's class, a dot and its key)";
+    return "";
 }
 
 std::vector<RecordedItem>& RecordedItems()
@@ -42,8 +69,14 @@ std::vector<RecordedItem>& RecordedItems()
     return items;
 }
 
-// Walks the recorded keys once: applies every 'dRes' to the block and
-// collects the parameter items.
+std::optional<UnreadableItem>& Unreadable()
+{
+    static std::optional<UnreadableItem> item;
+    return item;
+}
+
+// Walks the recorded keys once: applies every 'dRes' to the block,
+// collects the parameter items and keeps the first that cannot be read.
 void ReadRecordedKeys(PIDescriptorParameters* scripting, PluginDataBlock& block, DynamicParameters* parameters,
                       std::vector<RecordedItem>* items)
 {
@@ -60,10 +93,14 @@ void ReadRecordedKeys(PIDescriptorParameters* scripting, PluginDataBlock& block,
                 parameters->SetBool("dabtool_error", true, false);
             return;
         }
-        if (const std::optional<std::string> item = ReadDescriptorItemText(procs, token, key, type)) {
-            const wxString name = RecordedItemName(*item);
-            if (!name.empty())
+        bool cut = false;
+        if (const std::optional<std::string> item = ReadDescriptorItemText(procs, token, key, type, &cut)) {
+            wxString name;
+            const std::string why = cut ? "holds a NUL byte" : ReadItemName(*item, &name);
+            if (why.empty())
                 items->push_back(RecordedItem{name, *item});
+            else if (!Unreadable())
+                Unreadable() = UnreadableItem{*item, why};
         }
     });
 }
@@ -77,16 +114,20 @@ void ShowCreateLayerWarning(wxWindow* parent)
 
 const std::vector<RecordedItem>& LastRecordedItems() { return RecordedItems(); }
 
-void ReportUnappliedItems(const wxString& filter, const IPMHost& host)
+const std::optional<UnreadableItem>& FirstUnreadableItem() { return Unreadable(); }
+
+void ReportUnappliedItems(const wxString& filter, const IPMHost& host, const DialogNames& dialog)
 {
     const wxString prefix = filter + ".";
     std::set<wxString> told;
     for (const RecordedItem& item : LastRecordedItems()) {
         if (!item.name.StartsWith(prefix) || host.UsedName(item.name) || !told.insert(item.name).second)
             continue;
-        // The host reads these itself, for every filter.
+        // The host reads the control points and base opacity itself, for
+        // every filter; the dialog's own values are set again as recorded,
+        // with nothing to apply.
         const wxString rest = item.name.Mid(prefix.length());
-        if (rest.StartsWith("ControlPoint") || rest.Contains("SliderBaseEffect"))
+        if (rest.StartsWith("ControlPoint") || rest.Contains(kBaseEffectSliderName) || dialog.Writes(rest))
             continue;
         std::fprintf(stderr, "fxsuite: the recorded item \"%s\" was not applied: %s has no parameter \"%s\"\n",
                      item.text.c_str(), static_cast<const char*>(filter.utf8_str()),
@@ -130,6 +171,7 @@ void ReadScriptingDescriptor(bool created, bool parametersCall)
         return;
     block->SetReplayFlag(0);
     RecordedItems().clear();
+    Unreadable().reset();
 
     FilterRecord* record = call.Filter();
     PIDescriptorParameters* scripting = record ? record->descriptorParameters : nullptr;
@@ -209,6 +251,17 @@ void WriteUnfitItemDescriptor(const wxString& name)
     if (!param)
         return;
     ReplaceDescriptor([&](DescriptorTextWriter& writer) { param->WriteDescriptorText(writer, name); });
+}
+
+bool RefuseUnreadableItem()
+{
+    const std::optional<UnreadableItem>& item = FirstUnreadableItem();
+    if (!item)
+        return false;
+    std::fprintf(stderr, "fxsuite: the recorded item \"%s\" cannot be read: it %s\n", item->text.c_str(),
+                 item->why.c_str());
+    ReplaceDescriptor([&](DescriptorTextWriter& writer) { writer.PutItemBytes(item->text); });
+    return true;
 }
 
 int32_t RunFilterDialog(wxWindow* parent, IPMHostFilterRegistry* registry)

@@ -8,6 +8,7 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ class wxWindow;
 
 namespace fxsuite {
 
+class DialogNames;
 class IPMHost;
 class IPMHostFilterRegistry;
 
@@ -40,11 +42,23 @@ struct RecordedItem {
     std::string text;
 };
 const std::vector<RecordedItem>& LastRecordedItems();
+// The first recorded parameter item the last Prepare could not read (no
+// "=", no kind, a NUL byte, not UTF-8, or a name of no effect of this
+// module), as recorded, and why.
+struct UnreadableItem {
+    std::string text;
+    std::string why;
+};
+const std::optional<UnreadableItem>& FirstUnreadableItem();
+// A start refused for such an item: says which and why, and hands it back
+// in the descriptor, so the host can name the line it came from. False
+// when every item could be read.
+bool RefuseUnreadableItem();
 // After a run of the filter: a note on standard error for each recorded
-// item under the filter's name that names no parameter the effect has
-// (the host's own control points and base opacity aside); nothing else
-// changes.
-void ReportUnappliedItems(const wxString& filter, const IPMHost& host);
+// item under the filter's name that names neither a parameter the effect
+// read, nor a value the dialog writes for it, nor a control point; nothing
+// else changes.
+void ReportUnappliedItems(const wxString& filter, const IPMHost& host, const DialogNames& dialog);
 
 // 'dRes' and every bound parameter. Always 0.
 int16_t WriteScriptingDescriptor(PluginDataBlock& block);

@@ -272,16 +272,20 @@ bool FilterRectEmpty(const HostOptions& o, const HostImage& image)
 }
 
 // Keys of a recorded descriptor the module never asked for: most often a
-// descriptor recorded with another module.
+// descriptor recorded with another module. The first few are named and
+// the rest counted, so a huge file still gives one short line.
 void ReportIgnoredKeys(const std::string& file, const Descriptor& d, const std::set<uint32_t>& read)
 {
+    constexpr size_t kNamed = 20;
     std::set<uint32_t> seen;
     std::string list;
     for (const DescriptorItem& item : d) {
-        if (read.count(item.key) || !seen.insert(item.key).second)
+        if (read.count(item.key) || !seen.insert(item.key).second || seen.size() > kNamed)
             continue;
         list += (list.empty() ? "" : " ") + FourCharText(item.key);
     }
+    if (seen.size() > kNamed)
+        list += " and " + std::to_string(seen.size() - kNamed) + " more";
     if (!list.empty())
         std::fprintf(stderr, "fxhost: %s: keys the module never read, ignored: %s\n", file.c_str(), list.c_str());
 }
@@ -305,25 +309,39 @@ bool ItemsOfDeclaredTypes(const FxRegistration& r, const Descriptor& d, const st
 
 // After a start refused with bad parameters, the recorded items the module
 // handed back in the descriptor as the ones it could not use: each recorded
-// line of the same kind and name is named, with the parameter. False when
-// the module handed back none of the recorded items.
+// line of the same kind and name, or the same whole item, is named, with
+// the parameter. False when the module handed back none of the recorded
+// items.
 bool ReportRefusedItems(const std::string& file, const Descriptor& recorded, const std::vector<int>& lines,
                         const Descriptor& returned)
 {
     const auto head = [](const DescriptorItem& item) {
         return item.type == typeText ? item.text.substr(0, item.text.find('=')) : std::string();
     };
+    // Where the name begins after a kind such as "int:", else npos.
+    const auto nameStart = [](const std::string& head) {
+        const size_t colon = head.find(':');
+        const bool kind =
+            colon != std::string::npos && colon > 0 && head.find_first_not_of("abcdefghijklmnopqrstuvwxyz") == colon;
+        return kind ? colon + 1 : std::string::npos;
+    };
     bool named = false;
     for (const DescriptorItem& back : returned) {
         const std::string refused = head(back);
-        const size_t colon = refused.find(':');
-        if (refused.empty() || colon == std::string::npos)
+        const size_t name = nameStart(refused);
+        if (refused.empty())
             continue;
         for (size_t i = 0; i < recorded.size(); ++i) {
-            if (head(recorded[i]) != refused)
+            const bool sameName = name != std::string::npos && head(recorded[i]) == refused;
+            // An item the module could not read at all comes back whole.
+            const bool sameItem = recorded[i].type == typeText && recorded[i].text == back.text;
+            if (!sameName && !sameItem)
                 continue;
+            std::string what = sameName ? refused.substr(name) : back.text;
+            while (!what.empty() && what.back() == '\0')
+                what.pop_back();
             std::fprintf(stderr, "fxhost: %s: line %d (%s) does not fit the module; see %s for each key's kind\n",
-                         file.c_str(), lines[i], refused.substr(colon + 1).c_str(), kEffectsList);
+                         file.c_str(), lines[i], what.c_str(), kEffectsList);
             named = true;
         }
     }
@@ -630,6 +648,13 @@ int HostRun::GiveRecordedState()
             !ItemsOfDeclaredTypes(module_->Registration(), recorded_, lines_, &error_))
             return Fail(o_.descriptorIn, error_, kExitUsage);
         host_->SetDescriptor(recorded_);
+        // Keys are only numbered slots: another module's recording would
+        // be taken without a word.
+        const std::string name = ModuleName(module_->Registration().menuName);
+        if (const std::optional<std::string> recordedWith = RecordedModule(descriptorText_.bytes);
+            recordedWith && *recordedWith != name)
+            std::fprintf(stderr, "fxhost: %s: recorded with %s, replayed on %s\n", o_.descriptorIn.c_str(),
+                         recordedWith->c_str(), name.c_str());
     }
     return kExitOk;
 }
@@ -704,7 +729,8 @@ void HostRun::KeepState(int* status)
             SayNothingRecorded();
         } else if (!host_->GetDescriptor(&d)) {
             *status = Fail(o_.descriptorOut, "the descriptor field holds no valid descriptor");
-        } else if (!WriteTemp(recording_.emplace(o_.descriptorOut), DescriptorToText(d), &error_)) {
+        } else if (!WriteTemp(recording_.emplace(o_.descriptorOut),
+                              RecordingText(d, ModuleName(module_->Registration().menuName)), &error_)) {
             recording_.reset();
             *status = Fail(o_.descriptorOut, error_);
         }

@@ -516,8 +516,11 @@ More options
                         item a line: KEY TYPE VALUE (e.g. "dRes long 5104",
                         "p000 TEXT int:x=1"); \xNN escapes, \\ a backslash;
                         TEXT values without their terminating NUL; a UTF-8
-                        byte-order mark at the start is skipped. After a
-                        replay, keys the module never read are named as ignored.
+                        byte-order mark at the start is skipped; lines that
+                        start with # are comments. A recording begins with
+                        "# module: NAME"; replayed on another module, it says
+                        so. After a replay, keys the module never read are
+                        named as ignored (the first 20, the rest counted).
                         The files of --params-in, --data-in and --descriptor-in
                         hold at most 16 MiB, that of --exif 64 KiB (one JPEG
                         segment); each is a regular file or a pipe

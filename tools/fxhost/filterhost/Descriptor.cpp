@@ -242,6 +242,35 @@ std::string DescriptorToText(const Descriptor& d)
     return out;
 }
 
+namespace {
+const std::string kModuleLine = "# module: ";
+}  // namespace
+
+std::string RecordingText(const Descriptor& d, const std::string& module)
+{
+    return kModuleLine + module + "\n" + DescriptorToText(d);
+}
+
+std::optional<std::string> RecordedModule(const std::string& text)
+{
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.compare(0, kModuleLine.size(), kModuleLine) == 0)
+            return line.substr(kModuleLine.size());
+    }
+    return std::nullopt;
+}
+
+std::string ModuleName(const char* menuName)
+{
+    std::string name = menuName ? menuName : "";
+    if (name.size() > 3 && name.compare(name.size() - 3, 3, "...") == 0)
+        name.resize(name.size() - 3);
+    return Escape(name, false);
+}
+
 bool DescriptorFromText(const std::string& text, Descriptor* out, std::string* error, std::vector<int>* lines)
 {
     out->clear();
@@ -289,6 +318,10 @@ bool DescriptorFromText(const std::string& text, Descriptor* out, std::string* e
         } else if (item.type == typeText) {
             if (!Unescape(value, &item.text))
                 return fail("bad escape");
+            // A module reads its text up to the first NUL: what follows one
+            // would be lost without a word.
+            if (item.text.find('\0') != std::string::npos)
+                return fail("the text holds a NUL byte (\\x00)");
             item.text.push_back('\0');
             if (item.text.size() > 255)
                 return fail("text longer than 254 bytes");

@@ -70,6 +70,9 @@ TEST(DescriptorText, MalformedLinesAreRefusedWithTheirNumber)
          "line 1: key p000: \"4294967296\" is not a whole number from -2147483648 to 2147483647"},
         {"p000 TEXT dbl:a.b=1.5x\n", "line 1: key p000: \"1.5x\" is not a decimal number"},
         {"p000 TEXT dbl:a.b=nan\n", "line 1: key p000: \"nan\" is not a decimal number"},
+        // A module reads a text up to its first NUL.
+        {"p000 TEXT str:a\\x00b=1\n", "line 1: key p000: the text holds a NUL byte (\\x00)"},
+        {"#\np000 TEXT str:a=1\\x00\n", "line 2: key p000: the text holds a NUL byte (\\x00)"},
         // Saved as UTF-16, either byte order: named, not read as keys.
         {std::string("\xFF\xFE"
                      "d\0R\0e\0s\0",
@@ -103,6 +106,22 @@ TEST(DescriptorText, MalformedLinesAreRefusedWithTheirNumber)
         << error;
     EXPECT_EQ(d, (Descriptor{Integer(keyDialogResult, 5), Text(FX_FOURCC('p', '0', '0', '0'), std::string("a\0", 2))}));
     EXPECT_EQ(lines, (std::vector<int>{1, 2}));
+}
+
+// The module's name rides in a comment line, which every reader skips.
+TEST(DescriptorText, ARecordingNamesItsModuleInACommentLine)
+{
+    const Descriptor d = {Integer(FX_FOURCC('p', 'a', 'r', '1'), 120)};
+    const std::string text = RecordingText(d, ModuleName("Contrast Only..."));
+    EXPECT_EQ(text, "# module: Contrast Only\npar1 long 120\n");
+    Descriptor back;
+    std::string error;
+    ASSERT_TRUE(DescriptorFromText(text, &back, &error)) << error;
+    EXPECT_EQ(back, d);
+    EXPECT_EQ(RecordedModule(text), "Contrast Only");
+    EXPECT_EQ(RecordedModule("# module: Fog\r\ndRes long 1\n"), "Fog");
+    EXPECT_EQ(RecordedModule("# a warm look\npar1 long 120\n"), std::nullopt);
+    EXPECT_EQ(ModuleName("A\nB"), "A\\x0AB");
 }
 
 TEST(DescriptorBytes, RoundTripAndDamage)

@@ -1,5 +1,6 @@
 #include "IPMHostFilterControlPointArea.h"
 
+#include "host/filterlist/DialogNames.h"
 #include "params/DynamicParameters.h"
 #include "ui/controls/art/XpmArt.h"
 #include "ui/preview/children/PreviewChildEvent.h"
@@ -104,7 +105,7 @@ IPMHostFilterControlPointArea::IPMHostFilterControlPointArea(wxWindow* parent, w
     sliderLabel_ = label;
     contentSizer->Add(label, 0, wxEXPAND | wxLEFT, 24);
 
-    const wxString sliderName = builder_->ParamName("SliderBaseEffect");
+    const wxString sliderName = builder_->ParamName(kBaseEffectSliderName);
     int base = 0;
     if (!parameters.GetInt(sliderName, &base)) {
         base = 100;
@@ -113,7 +114,7 @@ IPMHostFilterControlPointArea::IPMHostFilterControlPointArea(wxWindow* parent, w
     const wxWindowID sliderId = builder_->NewId();
     slider_ = new Slider(content, sliderId, 0, base, 100, wxDefaultPosition, wxDefaultSize, "no effect", "%", 7);
     slider_->Enable(true);
-    slider_->SetName("SliderBaseEffect");
+    slider_->SetName(kBaseEffectSliderName);
     slider_->SetDescriptions(true, builder_->Translate("@IPMHost.Toolbar.ControlPointsCtrl.Slider.LabelLeft"),
                              builder_->Translate("@IPMHost.Toolbar.ControlPointsCtrl.Slider.LabelRight"));
     contentSizer->Add(slider_, 0, wxEXPAND | wxLEFT | wxRIGHT, 19);
@@ -166,7 +167,7 @@ IPMHostFilterControlPointArea::IPMHostFilterControlPointArea(wxWindow* parent, w
     builder_->ConnectEvent(parent, sliderId, wxEVT_COMMAND_SLIDER_UPDATED);
     builder_->RememberControl(sliderId, sliderName);
 
-    const wxString tabName = builder_->ParamName("controlPointTab");
+    const wxString tabName = builder_->ParamName(kControlPointFoldName);
     bool open = false;
     if (!parameters.GetBool(tabName + ".open", &open))
         open = false;
@@ -207,10 +208,7 @@ BigIconicButton* IPMHostFilterControlPointArea::MakeAddButton(wxWindow* parent, 
                                         : "@IPMHost.Toolbar.ControlPointsCtrl.AddNoOpacityLocusButton.Tooltip");
     auto* button = new BigIconicButton(parent, builder_->NewId(), icon.Lines(), disabled.Lines(), tooltip, small);
     button->SetToggleButton(true);
-    wxString name = fullOpacity ? "BtnAddSelectionCP100" : "BtnAddSelectionCP0";
-    if (small)
-        name += "Small";
-    button->SetName(name);
+    button->SetName(AddPointButtonName(fullOpacity, small));
     button->SetCommandString(small ? "controlpointSmall" : "controlpoint");
     return button;
 }

@@ -1,6 +1,7 @@
 // The dialog's OnParamControlChanged rules: writes, notices, picking and the pending button.
 #include "ParamControlChange.h"
 
+#include "host/filterlist/DialogNames.h"
 #include "ui/controls/buttons/BaseButton.h"
 #include "ui/controls/pages/Twirler.h"
 
@@ -71,9 +72,9 @@ void HandlePreviewEvent(ParamControlSide& side, const ParamControlEvent& event, 
             PendingControlPointButton& pending = side.PendingButton();
             pending.Release(parameters);
             const wxString button = LastNamePart(pending.GetName());
-            if (NameStartsWith(button, "BtnAddSelectionCP100"))
+            if (NameStartsWith(button, AddPointButtonName(true, false).utf8_str()))
                 side.AddControlPoint(ControlPointAdd::kSelectionOpaque, parts.relative, event.point);
-            else if (NameStartsWith(button, "BtnAddSelectionCP0"))
+            else if (NameStartsWith(button, AddPointButtonName(false, false).utf8_str()))
                 side.AddControlPoint(ControlPointAdd::kSelectionClear, parts.relative, event.point);
             else
                 side.AddControlPoint(ControlPointAdd::kEffect, parts.relative, event.point);
