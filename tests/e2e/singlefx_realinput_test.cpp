@@ -379,8 +379,8 @@ TEST_P(PictureSelectorRealInputWindow, PopupOpensBesideItsButtonChoosesClosesAnd
 
 INSTANTIATE_TEST_SUITE_P(
     ShippedModules, PictureSelectorRealInputWindow,
-    ::testing::Values(PictureSelector{"edgefx1", "POPUP2", "Eye Distance", {190, 253}, {128, 251}, "par2"},
-                      PictureSelector{"tonefx18", "POPUP1", "Color Set", {190, 253}, {128, 251}, "par2"}),
+    ::testing::Values(PictureSelector{"edgefx1", "POPUP2", "Eye Distance", {190, 253}, {145, 251}, "par2"},
+                      PictureSelector{"tonefx18", "POPUP1", "Color Set", {190, 253}, {145, 251}, "par2"}),
     [](const auto& info) { return std::string(info.param.module); });
 
 INSTANTIATE_TEST_SUITE_P(ShippedModules, SingleEffectRealInputWindow, ::testing::Values("tonefx29", "tonefx49"),

@@ -331,7 +331,9 @@ void WriteSuiteEffects(std::ostream& out)
            "`str:SelectedFilter=CLASS`, then any of its parameters as `kind:CLASS.key=value`. "
            "A parameter left out keeps its default. Kinds: `int` whole number, `bool` 0 or 1, "
            "`dbl` decimal number, `col` colour `(red,green,blue)` 0..255, `pt` point `(x,y)` in pixels of the "
-           "full-size image, `(-1,-1)` its middle, `str` text.\n\n";
+           "full-size image, `(-1,-1)` its middle, `str` text. "
+           "A value beyond a slider's range acts as the nearest end of the range: Detail Stylizer's "
+           "`slider1valPA` (Size, 0 .. 100) recorded as 116 renders as 100.\n\n";
     out << "| Effect | SelectedFilter |\n|---|---|\n";
     for (const EffectNode* n : nodes)
         out << "| " << Escape(English(n->displayKey)) << " | `" << n->className << "` |\n";

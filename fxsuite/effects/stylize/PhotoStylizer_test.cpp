@@ -267,9 +267,10 @@ TEST_F(PhotoStylizerTest, SelectingAStyleAgainGivesItsImageAgain)
     }
 }
 
-// A style the effect does not have writes nothing and answers 0; an image
-// its kernels cannot serve is still refused.
-TEST_F(PhotoStylizerTest, StylesItDoesNotHaveWriteNothing)
+// A style the effect does not have runs no kernel: the destination gets
+// the source's samples, whatever it held; an image its kernels cannot serve
+// is still refused.
+TEST_F(PhotoStylizerTest, StylesItDoesNotHaveLeaveTheImageAsItWas)
 {
     for (int32_t style : {5, -1, INT32_MIN}) {
         Set("QVRTab", style);
@@ -283,7 +284,8 @@ TEST_F(PhotoStylizerTest, StylesItDoesNotHaveWriteNothing)
             for (int k = 0; k < 3; ++k)
                 for (int32_t y = 0; y < 3; ++y)
                     for (int32_t x = 0; x < 9; ++x)
-                        ASSERT_EQ(GetSample(dst.get(), x, y, k), 77u) << style << " at " << x << "," << y;
+                        ASSERT_EQ(GetSample(dst.get(), x, y, k), GetSample(src.get(), x, y, k))
+                            << style << " at " << x << "," << y;
         }
         ImagePtr grey = MakeImage(kIPMImageSingle, 1, 2, 2);
         ImagePtr rgb = MakeImage(kIPMImageRGB, 1, 2, 2);

@@ -63,10 +63,11 @@ TEST_F(SaturationStylizerTest, SaturationToBrightnessWorkedPixels)
     }
 }
 
-// A page the effect does not have writes nothing and answers 0; an image
-// its kernels cannot serve is still refused. A saturation far beyond the
-// slider runs as its end.
-TEST_F(SaturationStylizerTest, PagesItDoesNotHaveWriteNothing)
+// A page the effect does not have runs no kernel: the rectangle gets the
+// source's samples, whatever the destination held, and the rest of the
+// destination is left alone; an image its kernels cannot serve is still
+// refused. A saturation far beyond the slider runs as its end.
+TEST_F(SaturationStylizerTest, PagesItDoesNotHaveLeaveTheImageAsItWas)
 {
     for (int32_t page : {2, -1, INT32_MAX}) {
         Set("QVRTab", page);
@@ -79,8 +80,10 @@ TEST_F(SaturationStylizerTest, PagesItDoesNotHaveWriteNothing)
             EXPECT_EQ(Process(src.get(), dst.get(), {1, 0, 7, 3}), 0) << page;
             for (int k = 0; k < 3; ++k)
                 for (int32_t y = 0; y < 3; ++y)
-                    for (int32_t x = 0; x < 9; ++x)
-                        ASSERT_EQ(GetSample(dst.get(), x, y, k), 77u) << page << " at " << x << "," << y;
+                    for (int32_t x = 0; x < 9; ++x) {
+                        const uint32_t want = x >= 1 && x < 8 ? GetSample(src.get(), x, y, k) : 77u;
+                        ASSERT_EQ(GetSample(dst.get(), x, y, k), want) << page << " at " << x << "," << y;
+                    }
         }
         ImagePtr grey = MakeImage(kIPMImageSingle, 1, 2, 2);
         ImagePtr rgb = MakeImage(kIPMImageRGB, 1, 2, 2);

@@ -7,6 +7,7 @@
 #include "PicturePanel.h"
 #include "ProgressDialog.h"
 #include "ScanDialog.h"
+#include "WrappingStatusBar.h"
 #include "fxcommon/NativeWindow.h"
 
 #include <wx/artprov.h>
@@ -104,7 +105,7 @@ void MainFrame::BuildControls()
 {
     SetIcon(MakeProgramIcon());
     SetFont(FormsFont());
-    CreateStatusBar(1);
+    SetStatusBar(new WrappingStatusBar(this));
     panel_ = new wxPanel(this);
     picture_ = new PicturePanel(panel_, wxID_ANY, wxSize(124, 264));
 

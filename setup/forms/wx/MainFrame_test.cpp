@@ -6,6 +6,7 @@
 #include "ProgressDialog.h"
 #include "ScanDialog.h"
 #include "TempTree.h"
+#include "WrappingStatusBar.h"
 #include "XSession.h"
 
 #include <gtest/gtest.h>
@@ -439,6 +440,25 @@ TEST_F(Run, OutsideAPackageTheFormSaysWhyAndInstallStaysUnavailable)
     frame->SetStatusText("");
     frame->ShowHostListHint(wxPoint(4, frame->Detected()->GetClientSize().y - 4));
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText().utf8_string(), notice);
+    // The notice is shown whole at the form's least width and at its
+    // configured one: every line within the bar's field, the lines together
+    // within its height and giving the notice back.
+    auto* bar = dynamic_cast<WrappingStatusBar*>(frame->GetStatusBar());
+    ASSERT_NE(bar, nullptr);
+    for (const wxSize& size : {frame->GetMinSize(), wxSize(frame->Shown().width, frame->Shown().height)}) {
+        frame->SetSize(size);
+        Settle();
+        const std::vector<wxString> lines = bar->ShownLines();
+        const wxRect room = bar->TextRoom();
+        wxString joined;
+        for (const wxString& line : lines) {
+            EXPECT_LE(bar->GetTextExtent(line).x, room.width) << line << " at width " << size.x;
+            joined += line;
+        }
+        EXPECT_EQ(joined.utf8_string(), notice);
+        EXPECT_LE(int(lines.size()) * bar->GetCharHeight(), room.height)
+            << lines.size() << " lines at width " << size.x;
+    }
 
     delete frame.get();
     WriteSetupIni("[files]\nsuite=fxsuite.so\n");

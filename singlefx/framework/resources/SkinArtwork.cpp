@@ -237,7 +237,9 @@ RasterImage DistancePicture(int32_t entry, bool pressed)
         for (int32_t col = 0; col < 11; ++col)
             if (kEye[row][col] == '#')
                 image.SetPixel(4 + s + col, 4 + s + row, ink);
-    const int32_t printLeft = 22 + (entry - 1) * 12 + s;
+    // The print of the last entry ends a few pixels short of the edge.
+    const int32_t step = (kPictureWidth - 22 - 10) / (kSecondPictureCount - 1);
+    const int32_t printLeft = 22 + (entry - 1) * step + s;
     for (int32_t x = 18 + s; x < printLeft - 2; x += 3)
         Fill(image, x, 7 + s, x + 2, 8 + s, pressed ? kAccent : Rgb(96, 104, 122));
     Fill(image, printLeft, 3 + s, printLeft + 6, 12 + s, kWhite);

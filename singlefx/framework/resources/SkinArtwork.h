@@ -32,8 +32,9 @@ constexpr int32_t kSharpeningHelpPageCount = 6;
 // and FILTER_BUTTONDOWN_BITMAPn in every build, the second set
 // FILTER_BUTTONUP2_BITMAPn / FILTER_BUTTONDOWN2_BITMAPn in the sharpening
 // build only. A selector's choice button stands above its line at y 17, so
-// pictures are at most 17 high.
-constexpr int32_t kPictureWidth = 81;
+// pictures are at most 17 high; it ends at the selector's right end, and
+// the narrower it is the longer a label left of it may be.
+constexpr int32_t kPictureWidth = 64;
 constexpr int32_t kPictureHeight = 16;
 constexpr int32_t kPictureCount = 6;
 constexpr int32_t kSecondPictureCount = 5;

@@ -3,7 +3,8 @@
 // description validates and is the recorded text, SetDefaults writes what the
 // description gives, its texts and pictures exist, it refuses images its
 // kernels cannot serve, the three CPU paths and Process write the same bytes,
-// stored values beyond a slider act as its end, a skipped or failed update
+// stored values beyond a slider act as its end, a value no control offers
+// still writes every sample, a skipped or failed update
 // keeps the settings, and protection twins follow each other. Each effect's
 // own tests hold its worked pixels.
 //
@@ -17,6 +18,7 @@
 #include "effects/frame/ParameterTable.h"
 #include "effects/frame/ParameterTableDefaults.h"
 #include "effects/frame/testing/UiDescriptionValidator.h"
+#include "effects/frame/testing/ValuesNotOffered.h"
 #include "host/effect/ModuleInterface.h"
 #include "host/effect/ModuleTexts.h"
 #include "host/services/IPMHost.h"
@@ -137,12 +139,14 @@ public:
         return record_->ParameterChanged(record_, &change);
     }
 
-    // A random 8- or 16-bit image through the record, read back.
-    Samples Render(int32_t bytes = 1)
+    // A random 8- or 16-bit image through the record into a destination
+    // whose every sample held `fill`, read back.
+    Samples Render(int32_t bytes = 1, uint32_t fill = 0)
     {
         ImagePtr src = MakeImage(kIPMImageRGB, bytes, kWidth, kHeight);
         ImagePtr dst = MakeImage(kIPMImageRGB, bytes, kWidth, kHeight);
         FillRandom(src.get(), 31, bytes == 1 ? 255 : 65535);
+        FillValue(dst.get(), fill);
         ProcessRequest request{src.get(), dst.get(), {0, 0, kWidth, kHeight}, 1.0, kProcessModeTile, 0};
         EXPECT_EQ(record_->Process(record_, &request), 0);
         return SamplesOf(dst.get());
@@ -340,6 +344,25 @@ TEST_P(EffectFrameTest, ThreePathsAndProcessGiveIdenticalBytes)
                 s.Set(p.key, choice);
                 ASSERT_EQ(s.Update(), 0);
                 s.ExpectPathsAgree(std::string(p.key) + " " + std::to_string(choice));
+            }
+            s.Set(p.key, p.defaultValue);
+        }
+    });
+}
+
+// A stored or replayed value no control offers (a choice, a page or a check
+// box state) still writes every sample of the rectangle, as a final
+// rendering's destination holds whatever memory it was given: rendered over
+// destinations filled two ways, the results agree at both sample widths.
+TEST_P(EffectFrameTest, ValuesNoControlOffersWriteEverySample)
+{
+    WithEffect([](frame_checks::Subject& s) {
+        for (const ParameterEntry& p : s.Table().parameters) {
+            for (int32_t value : ValuesNotOffered(p)) {
+                s.Set(p.key, value);
+                ASSERT_EQ(s.Update(), 0) << p.key << " at " << value;
+                EXPECT_EQ(s.Render(1, 0x55), s.Render(1, 0xaa)) << p.key << " at " << value;
+                EXPECT_EQ(s.Render(2, 0x5555), s.Render(2, 0xaaaa)) << p.key << " at " << value << ", 16 bits";
             }
             s.Set(p.key, p.defaultValue);
         }

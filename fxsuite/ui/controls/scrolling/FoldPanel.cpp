@@ -73,11 +73,8 @@ FoldPanelButton::FoldPanelButton(wxWindow* parent, wxWindowID id, const wxString
     if (hasReset_)
         for (int i = 0; i < 2; ++i)
             resetPictures_[i] = FoldPicture(FoldResetArt(i == 1));
-    if (kind_ != kFoldLight) {
-        titlePicture_ = std::make_unique<TextBitmap>(title, kind_ == kFoldDark ? kDarkTitle : kWarmTitle, GetFont(),
-                                                     false, 10.5, 4, 5, 6, false);
-        titleBitmap_ = titlePicture_->GetBitmap();
-    }
+    if (kind_ != kFoldLight)
+        MakeTitlePicture(kFoldTitleSize);
     LayOutParts();
     Bind(wxEVT_PAINT, &FoldPanelButton::OnPaint, this);
     Bind(wxEVT_ERASE_BACKGROUND, [](wxEraseEvent&) {});
@@ -96,6 +93,8 @@ void FoldPanelButton::SetLabel(const wxString& text)
     if (titlePicture_) {
         titlePicture_->SetText(text);
         titleBitmap_ = titlePicture_->GetBitmap();
+        fittedRoom_ = -1;
+        FitTitle();
     }
     InvalidateBestSize();
     Refresh();
@@ -121,6 +120,47 @@ void FoldPanelButton::DoSetSize(int x, int y, int width, int height, int sizeFla
 void FoldPanelButton::LayOutParts()
 {
     parts_ = LayOutFoldHeader(kind_, GetClientSize(), collapsible_, hasEffect_, hasReset_);
+    FitTitle();
+}
+
+void FoldPanelButton::MakeTitlePicture(double size)
+{
+    titleSize_ = size;
+    titlePicture_ = std::make_unique<TextBitmap>(title_, kind_ == kFoldDark ? kDarkTitle : kWarmTitle, GetFont(), false,
+                                                 size, 4, 5, 6, false);
+    titleBitmap_ = titlePicture_->GetBitmap();
+}
+
+void FoldPanelButton::FitTitle()
+{
+    // A header not yet laid out has no width to fit into.
+    if (!titlePicture_ || GetClientSize().x <= 0)
+        return;
+    const int room = TitleRoom();
+    if (room == fittedRoom_)
+        return;
+    fittedRoom_ = room;
+    // A wider header may take a larger title again.
+    if (titleSize_ < kFoldTitleSize && titleBitmap_.GetWidth() < room)
+        MakeTitlePicture(kFoldTitleSize);
+    // Longer titles (some languages') are made smaller rather than cut.
+    while (titleBitmap_.GetWidth() > TitleRoom() && titleSize_ > kFoldTitleLeastSize)
+        MakeTitlePicture(titleSize_ - 0.5);
+}
+
+wxRect FoldPanelButton::TitleRect() const
+{
+    if (!titlePicture_ || !titleBitmap_.IsOk())
+        return wxRect();
+    return wxRect(FoldTitlePosition(parts_.arrow, titleBitmap_.GetSize(), GetClientSize().y, hasEffect_),
+                  titleBitmap_.GetSize());
+}
+
+int FoldPanelButton::TitleRoom() const
+{
+    if (!titlePicture_)
+        return 0;
+    return FoldTitleRoom(parts_, GetClientSize(), titleBitmap_.GetHeight(), hasEffect_);
 }
 
 void FoldPanelButton::Toggle() { SetOpen(open_ == 0); }

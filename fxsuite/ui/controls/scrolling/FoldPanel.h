@@ -55,6 +55,10 @@ public:
     bool IsCaptured() const { return captured_; }
     // Paints the whole header; region limits the arrow and title to it.
     void Render(wxDC& dc, const wxRegion& region);
+    // A dark or warm header's title picture, where it is drawn, and the
+    // width it may take; empty rectangles for a light header.
+    wxRect TitleRect() const;
+    int TitleRoom() const;
 
 protected:
     wxSize DoGetBestSize() const override;
@@ -62,12 +66,18 @@ protected:
 
 private:
     void LayOutParts();
+    // Renders the title at the largest size from kFoldTitleSize down whose
+    // picture the header holds, or at the least size.
+    void FitTitle();
+    void MakeTitlePicture(double size);
     void OnPaint(wxPaintEvent& event);
     void OnMouse(wxMouseEvent& event);
     void SendHeaderEvent(wxEventType type, int integer, const wxString& text);
 
     std::unique_ptr<TextBitmap> titlePicture_;
     wxBitmap titleBitmap_;
+    double titleSize_ = kFoldTitleSize;
+    int fittedRoom_ = -1;  // the room the title was last fitted to
     wxString title_;
     std::unique_ptr<wxImage> headerImage_;
     bool captured_ = false;

@@ -1,5 +1,6 @@
 #include "FoldPanelLayout.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace fxsuite {
@@ -83,6 +84,14 @@ wxPoint FoldTitlePosition(const wxRect& arrow, const wxSize& picture, int header
 {
     return wxPoint(arrow.x + arrow.width + picture.y / 2 - 1 + (hasEffect ? 23 : 0),
                    (headerHeight - picture.y) / 2 + (hasEffect ? 1 : 0));
+}
+
+int FoldTitleRoom(const FoldHeaderParts& parts, const wxSize& header, int pictureHeight, bool hasEffect)
+{
+    constexpr int kMargin = 4;
+    const int left = FoldTitlePosition(parts.arrow, wxSize(0, pictureHeight), header.y, hasEffect).x;
+    const int right = (parts.reset.x >= 0 ? parts.reset.x : header.x) - kMargin;
+    return std::max(right - left, 0);
 }
 
 XpmText FoldEffectArt(bool on, bool hover)

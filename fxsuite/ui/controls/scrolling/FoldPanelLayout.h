@@ -27,6 +27,12 @@ FoldHeaderParts LayOutFoldHeader(int kind, const wxSize& size, bool collapsible,
 std::array<wxPoint, 3> FoldArrowPoints(const wxRect& arrow, bool open);
 // Where a title picture of that size goes in a dark header.
 wxPoint FoldTitlePosition(const wxRect& arrow, const wxSize& picture, int headerHeight, bool hasEffect);
+// How wide a title picture of that height may be in a dark header of that
+// size: from where it starts to the reset button, or to the header's end.
+int FoldTitleRoom(const FoldHeaderParts& parts, const wxSize& header, int pictureHeight, bool hasEffect);
+// The title's size in a dark header, and the least it is made to fit one.
+constexpr double kFoldTitleSize = 10.5;
+constexpr double kFoldTitleLeastSize = 7.0;
 
 constexpr int kFoldIconSize = 14;
 // The effect toggle (on or off, hovered or not) and the reset button.

@@ -14,6 +14,8 @@
 #include "EffectDialog.h"
 #include "FilterProc.h"
 #include "ModulePlatform.h"
+#include "PluginCatalogue.h"
+#include "SkinArtwork.h"
 #include "SkinImageButton.h"
 #include "SkinWindow.h"
 #include "WxPlatformProbe.h"
@@ -158,6 +160,28 @@ TEST(WxPlatform, DrawingGoesToTheBackBufferWithTextInk)
     EXPECT_TRUE(platform->DestroyWindow(window));
     EXPECT_TRUE(Got(kMsgDestroy, 0, 0));
     EXPECT_EQ(WxPlatformProbe(*platform).BackBuffer(window), nullptr);
+}
+
+// Every picture selector's label, in the installed face that stands in for
+// the skin's, ends before the selector's picture: selectors are 186 wide,
+// their picture at the right end, and a label's background reaches 2
+// pixels past its text.
+TEST(WxPlatform, PictureSelectorLabelsStandClearOfTheirPictures)
+{
+    constexpr int32_t kSelectorWidth = 186, kTextMargin = 2;
+    wxBitmap probe(1, 1);
+    wxMemoryDC dc(probe);
+    dc.SetFont(wxFontInfo(wxSize(0, 12)).FaceName("DejaVu Sans"));
+    int selectors = 0;
+    for (const PluginInfo& plugin : kPluginCatalogue)
+        for (const Key& k : plugin.keys.All()) {
+            if (k.show != KeyShow::kPictures)
+                continue;
+            ++selectors;
+            EXPECT_LE(dc.GetTextExtent(k.label).GetWidth() + kTextMargin, kSelectorWidth - kPictureWidth + 1)
+                << plugin.deliverable << ": " << k.label;
+        }
+    EXPECT_GT(selectors, 0);
 }
 
 // A value field's text ends at the field's right edge; the toolkit's

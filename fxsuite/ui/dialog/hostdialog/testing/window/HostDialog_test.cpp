@@ -5,8 +5,11 @@
 #include <wx/debug.h>
 #include <wx/filename.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <iterator>
+#include <string>
 
 #include "host/entry/ModuleFolder.h"
 #include "ui/controls/buttons/CheckBox.h"
@@ -66,6 +69,40 @@ OSErr FailSmartObjectQuery(Boolean* smart)
 FxActionQuerySuite gSmartQuery{1, &AnswerSmartObject};
 FxActionQuerySuite gFailingQuery{1, &FailSmartObjectQuery};
 
+// The fold headers of the dialog's right column hold every panel title in
+// each of the six languages, measured with the fonts this machine has: the
+// longest (French "EMPLACEMENTS DE SAUVEGARDE RAPIDE") is made smaller rather
+// than cut at the panel's edge, and a title that fits keeps its size.
+void ExpectEveryLanguagesPanelTitlesFit(IPMHostDialog& dialog)
+{
+    const char* const titles[] = {"Toolbar.QuickSaveSlotsCtrl.Title.Label", "CtrlPanel.View.Loupe.Title",
+                                  "CtrlPanel.View.Navigator.Title"};
+    FoldPanelButton* const headers[] = {dialog.GetControlStack()->FindHeader(dialog.GetQuickSavePanel(), false),
+                                        dialog.GetNavigatorStack()->FindHeader(dialog.GetNavigator(), false)};
+    for (FoldPanelButton* header : headers) {
+        ASSERT_NE(header, nullptr);
+        const wxString shown = header->GetLabel();
+        header->SetLabel("LUPE");
+        const int fullHeight = header->TitleRect().height;
+        for (const BuiltinText& t : BuiltinIPMHostTexts()) {
+            if (std::none_of(std::begin(titles), std::end(titles),
+                             [&](const char* key) { return std::string(key) == t.key; }))
+                continue;
+            for (const char* text : {t.en, t.de, t.es, t.fr, t.ja, t.ko}) {
+                if (!text)
+                    continue;
+                header->SetLabel(wxString::FromUTF8(text));
+                const wxRect title = header->TitleRect();
+                EXPECT_GT(title.width, 0) << text;
+                EXPECT_LE(title.width, header->TitleRoom()) << text << " is cut at the header's edge";
+            }
+        }
+        header->SetLabel("LUPE");
+        EXPECT_EQ(header->TitleRect().height, fullHeight) << "a title that fits was made smaller";
+        header->SetLabel(shown);
+    }
+}
+
 TEST_F(HostDialogTest, FirstOpeningBuildsEveryPartWithoutAnAssertionAndCancelStoresOnlyTheGeometry)
 {
     std::vector<std::string> assertions;
@@ -94,6 +131,7 @@ TEST_F(HostDialogTest, FirstOpeningBuildsEveryPartWithoutAnAssertionAndCancelSto
         EXPECT_FALSE(dialog.GetControlStack()->IsExpanded(dialog.GetQuickSavePanel()));
         EXPECT_TRUE(dialog.GetBrowserPanel()->IsShown());
         DialogShot(dialog, "dialog_first_opened");
+        ExpectEveryLanguagesPanelTitlesFit(dialog);
         // Collapsed and expanded the other way: Cancel must not store it.
         dialog.GetControlStack()->Expand(dialog.GetQuickSavePanel(), true);
         SendHookKey(dialog, WXK_ESCAPE);
