@@ -96,8 +96,18 @@ FoldPanel* SampleFold(wxWindow* parent, int kind, int height, bool tall)
                             : kind == 2 ? wxColour(219, 211, 211)
                                         : wxColour(237, 237, 235);
     wxWindow* content = fold->GetContent();
-    fold->DoAddSection("Filter controls", SampleSection(content, tall ? 220 : 60, inside), true, 7, 7, 7, 7, nullptr,
-                       nullptr, false, kind == 0, kind == 0, "Effect on or off", "Reset", "controls");
+    fold->DoAddSection({.title = "Filter controls",
+                        .window = SampleSection(content, tall ? 220 : 60, inside),
+                        .collapsible = true,
+                        .top = 7,
+                        .left = 7,
+                        .right = 7,
+                        .bottom = 7,
+                        .hasEffect = kind == 0,
+                        .hasReset = kind == 0,
+                        .effectTooltip = "Effect on or off",
+                        .resetTooltip = "Reset",
+                        .command = "controls"});
     wxPanel* folded = SampleSection(content, 80, inside);
     fold->AddSectionWithBorder("Folded section", folded, true, 7);
     fold->AddSectionWithBorder("Fixed section", SampleSection(content, 40, inside), false, 7);
