@@ -423,11 +423,15 @@ FoldPanel* IPMHostDialog::CreateControlPanel(const wxString& name, bool)
     stack->AddSectionWithBorder(wxString(), filterPanels_, false, 0, nullptr, new wxImage(header));
 
     const int32_t slots = ClampQuickSaveSlotCount(ReadLong("QuickSaveSlotCount", kQuickSaveSlotsDefault));
-    quickSave_ = new QuickSaveSlotPanel(stack->GetContent(), ids_.Allocate(), slots, true, wxDefaultPosition,
-                                        wxDefaultSize, 0, "QuickSaveSlotPanel", true,
-                                        Translated("@IPMHost.Toolbar.QuickSaveSlotsCtrl.DefaultText.Label"),
-                                        Translated("@IPMHost.Toolbar.QuickSaveSlotsCtrl.availableText.Label"),
-                                        Translated("@IPMHost.Toolbar.QuickSaveSlotsCtrl.setButton.Label"));
+    quickSave_ =
+        new QuickSaveSlotPanel(stack->GetContent(), ids_.Allocate(),
+                               {.slotCount = slots,
+                                .showNumbers = true,
+                                .name = "QuickSaveSlotPanel",
+                                .hasDefaultRow = true,
+                                .defaultLabel = Translated("@IPMHost.Toolbar.QuickSaveSlotsCtrl.DefaultText.Label"),
+                                .emptyLabel = Translated("@IPMHost.Toolbar.QuickSaveSlotsCtrl.availableText.Label"),
+                                .setLabel = Translated("@IPMHost.Toolbar.QuickSaveSlotsCtrl.setButton.Label")});
     LoadQuickSaveSlotNames();
     // The row queues its commands to its parent, so they reach the dialog
     // by climbing the windows, never through the row's own handlers.

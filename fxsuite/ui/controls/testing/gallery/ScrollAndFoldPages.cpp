@@ -154,7 +154,7 @@ wxWindow* QuickSavePage(wxWindow* parent)
     wxPanel* page = NewScrollPage(parent);
     auto* rows = new wxBoxSizer(wxVERTICAL);
     rows->Add(ScrollCaption(page, "Names, empty slots, a shortened name; the third slot's button hot"), 0, wxBOTTOM, 4);
-    auto* slots = new QuickSaveSlotPanel(page, wxID_ANY, 5, true);
+    auto* slots = new QuickSaveSlotPanel(page, wxID_ANY, {.slotCount = 5, .showNumbers = true});
     slots->SetSlotName(1, "Warm evening");
     slots->SetSlotName(2, "A very long name that cannot fit beside the button");
     slots->SetSlotName(3, "Cold");
