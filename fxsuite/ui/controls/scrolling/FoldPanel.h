@@ -26,7 +26,7 @@ class FoldPanel;
 
 // A section header: the area it shows and hides, and the parts it carries.
 struct FoldPanelButtonSetup {
-    wxString title;
+    wxString title{};
     wxWindow* area = nullptr;
     bool collapsible = false;
     int kind = 0;
@@ -34,16 +34,16 @@ struct FoldPanelButtonSetup {
     wxImage* headerImage = nullptr;
     bool hasEffect = false;
     bool hasReset = false;
-    wxString effectTooltip;
-    wxString resetTooltip;
+    wxString effectTooltip{};
+    wxString resetTooltip{};
     // Named in the header's events after "effect." and "reset.".
-    wxString command;
+    wxString command{};
 };
 
 // A section: the caller's window, its margins in the framed area, and what
 // its header carries. The header takes ownership of headerImage.
 struct FoldSectionSetup {
-    wxString title;
+    wxString title{};
     wxWindow* window = nullptr;
     bool collapsible = false;
     int top = 0;
@@ -56,9 +56,9 @@ struct FoldSectionSetup {
     bool hideHeader = false;
     bool hasEffect = false;
     bool hasReset = false;
-    wxString effectTooltip;
-    wxString resetTooltip;
-    wxString command;
+    wxString effectTooltip{};
+    wxString resetTooltip{};
+    wxString command{};
 };
 
 class FoldPanelButton : public wxControl {

@@ -35,8 +35,8 @@ struct SliderSetup {
     int b = 0;
     wxPoint position = wxDefaultPosition;
     wxSize size = wxDefaultSize;
-    wxString label;
-    wxString unit;
+    wxString label{};
+    wxString unit{};
     int style = kSliderPlain;
     bool signedFlag = false;
     int thumbSize = 7;

@@ -28,7 +28,7 @@ class WindowIdAllocator;
 struct NavigatorSetup {
     wxPoint position = wxDefaultPosition;
     wxSize size = wxDefaultSize;
-    wxString name;
+    wxString name{};
     FilterRecord* record = nullptr;
     ColourConverter* converter = nullptr;
     FilterObjectPreview* filter = nullptr;

@@ -82,8 +82,8 @@ struct PreviewSetup {
     int32_t appearance = 0;
     // May be null (no table).
     const std::vector<PreviewZoom>* zoomTable = nullptr;
-    wxString caption1;
-    wxString caption2;
+    wxString caption1{};
+    wxString caption2{};
 };
 
 // The large image view: shows the host's filter rectangle at a zoom
