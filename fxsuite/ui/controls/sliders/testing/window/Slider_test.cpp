@@ -244,10 +244,17 @@ TEST_F(SliderWindowTest, GradientBitmapRunsFromStartToEnd)
         EXPECT_EQ(PixelAt(ramp, 0, y), wxColour(0x70, 0xb9, 0xff));
         EXPECT_EQ(PixelAt(ramp, 255, y), wxColour(0xd5, 0xaa, 0x15));
     }
-    auto* slider = new ImageSlider(
-        panel_, wxID_ANY, gradient.GetBitmap(),
-        {.a = 0, .value = 0, .b = 100, .position = wxPoint(10, 100), .size = wxSize(268, 40), .label = "Warmth"});
+    // A picture shaft has one look, whatever style its setup carries.
+    auto* slider = new ImageSlider(panel_, wxID_ANY, gradient.GetBitmap(),
+                                   {.a = 0,
+                                    .value = 0,
+                                    .b = 100,
+                                    .position = wxPoint(10, 100),
+                                    .size = wxSize(268, 40),
+                                    .label = "Warmth",
+                                    .style = kSliderCheckbox});
     WaitUntilIdle();
+    EXPECT_EQ(slider->Model().Style(), kSliderPlain);
     const wxRect shaft = slider->Model().Layout().shaft;
     ASSERT_EQ(shaft.width, 256);
     EXPECT_EQ(shaft.height, 4);
