@@ -68,9 +68,14 @@ void BM_PreviewAgainstFinal(benchmark::State& state)
         auto* frame = new wxFrame(nullptr, wxID_ANY, "preview bench");
         frame->SetClientSize(kViewWidth, kViewHeight);
         const std::vector<PreviewZoom> table{{0, 0}, {1, 1}, {3, 1}};
-        auto* preview = new Preview(frame, 1001, 1, 1, 1, &r, nullptr, filter, nullptr, render.get(), &manager, nullptr,
-                                    0, wxPoint(0, 0), wxSize(kViewWidth, kViewHeight), false, 0, false, 0, &table,
-                                    wxString(), wxString());
+        auto* preview = new Preview(frame, 1001,
+                                    {.record = &r,
+                                     .filter = filter,
+                                     .render = render.get(),
+                                     .manager = &manager,
+                                     .position = wxPoint(0, 0),
+                                     .size = wxSize(kViewWidth, kViewHeight),
+                                     .zoomTable = &table});
         frame->Show();
         preview->ScrollToAndLayout(kWidth / 2.0, kHeight / 2.0, PreviewGeometry::kCentreBoth);
         previewhost::PumpEventsUntil([&] { return previewhost::BlocksFiltered(*preview, manager); });

@@ -57,9 +57,17 @@ void BM_PreviewFullPaint(benchmark::State& state)
         auto* frame = new wxFrame(nullptr, wxID_ANY, "preview paint bench");
         frame->SetClientSize(kControlW, kControlH);
         const std::vector<PreviewZoom> table{{0, 0}, {1, 1}, {3, 1}};
-        auto* preview = new Preview(frame, 1001, numerator, 1, viewMode, &r, nullptr, filter, nullptr, render.get(),
-                                    &manager, nullptr, 0, wxPoint(0, 0), wxSize(kControlW, kControlH), true, 0, false,
-                                    0, &table, wxString(), wxString());
+        auto* preview = new Preview(frame, 1001,
+                                    {.numerator = numerator,
+                                     .viewMode = viewMode,
+                                     .record = &r,
+                                     .filter = filter,
+                                     .render = render.get(),
+                                     .manager = &manager,
+                                     .position = wxPoint(0, 0),
+                                     .size = wxSize(kControlW, kControlH),
+                                     .frame = true,
+                                     .zoomTable = &table});
         frame->Show();
         preview->ScrollToAndLayout(kImageW / 2.0, kImageH / 2.0, PreviewGeometry::kCentreBoth);
         previewhost::PumpEventsUntil([&] { return previewhost::BlocksFiltered(*preview, manager); });

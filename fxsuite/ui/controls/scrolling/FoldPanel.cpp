@@ -51,19 +51,17 @@ void FillRect(wxDC& dc, const wxColour& colour, int x, int y, int w, int h)
 
 // ---- header ----
 
-FoldPanelButton::FoldPanelButton(wxWindow* parent, wxWindowID id, const wxString& title, wxWindow* area,
-                                 bool collapsible, int kind, wxImage* headerImage, bool hasEffect, bool hasReset,
-                                 const wxString& effectTooltip, const wxString& resetTooltip, const wxString& command)
-    : title_(title),
-      headerImage_(headerImage),
-      area_(area),
-      collapsible_(collapsible),
-      hasEffect_(hasEffect),
-      hasReset_(hasReset),
-      effectTooltip_(effectTooltip),
-      resetTooltip_(resetTooltip),
-      command_(command),
-      kind_(FoldPanelKind(kind))
+FoldPanelButton::FoldPanelButton(wxWindow* parent, wxWindowID id, const FoldPanelButtonSetup& setup)
+    : title_(setup.title),
+      headerImage_(setup.headerImage),
+      area_(setup.area),
+      collapsible_(setup.collapsible),
+      hasEffect_(setup.hasEffect),
+      hasReset_(setup.hasReset),
+      effectTooltip_(setup.effectTooltip),
+      resetTooltip_(setup.resetTooltip),
+      command_(setup.command),
+      kind_(FoldPanelKind(setup.kind))
 {
     Create(parent, id, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE, wxDefaultValidator, "FPBtn");
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -444,32 +442,50 @@ bool FoldPanel::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
 void FoldPanel::AddSection(const wxString& title, wxWindow* window, bool collapsible, wxWindow* second,
                            const char* const* headerXpm, bool hideHeader)
 {
-    wxImage* image = headerXpm ? new wxImage(headerXpm) : nullptr;
-    DoAddSection(title, window, collapsible, 0, 0, 0, 0, second, image, hideHeader, false, false, wxString(),
-                 wxString(), wxString());
+    DoAddSection({.title = title,
+                  .window = window,
+                  .collapsible = collapsible,
+                  .second = second,
+                  .headerImage = headerXpm ? new wxImage(headerXpm) : nullptr,
+                  .hideHeader = hideHeader});
 }
 
 void FoldPanel::AddSectionWithBorder(const wxString& title, wxWindow* window, bool collapsible, int border,
                                      wxWindow* second, wxImage* headerImage, bool hideHeader)
 {
-    DoAddSection(title, window, collapsible, border, border, border, border, second, headerImage, hideHeader, false,
-                 false, wxString(), wxString(), wxString());
+    DoAddSection({.title = title,
+                  .window = window,
+                  .collapsible = collapsible,
+                  .top = border,
+                  .left = border,
+                  .right = border,
+                  .bottom = border,
+                  .second = second,
+                  .headerImage = headerImage,
+                  .hideHeader = hideHeader});
 }
 
-void FoldPanel::DoAddSection(const wxString& title, wxWindow* window, bool collapsible, int top, int left, int right,
-                             int bottom, wxWindow* second, wxImage* headerImage, bool hideHeader, bool hasEffect,
-                             bool hasReset, const wxString& effectTooltip, const wxString& resetTooltip,
-                             const wxString& command)
+void FoldPanel::DoAddSection(const FoldSectionSetup& section)
 {
-    auto* area = new FoldPanelArea(content_, window, top, left, right, bottom, kind_);
+    auto* area =
+        new FoldPanelArea(content_, section.window, section.top, section.left, section.right, section.bottom, kind_);
     const wxWindowID id = wxWindow::NewControlId();
-    auto* header = new FoldPanelButton(content_, id, title, area, collapsible, kind_, headerImage, hasEffect, hasReset,
-                                       effectTooltip, resetTooltip, command);
+    auto* header = new FoldPanelButton(content_, id,
+                                       {.title = section.title,
+                                        .area = area,
+                                        .collapsible = section.collapsible,
+                                        .kind = kind_,
+                                        .headerImage = section.headerImage,
+                                        .hasEffect = section.hasEffect,
+                                        .hasReset = section.hasReset,
+                                        .effectTooltip = section.effectTooltip,
+                                        .resetTooltip = section.resetTooltip,
+                                        .command = section.command});
     lastHeader_ = header;
     header->SetOpen(true);
     Bind(wxEVT_COMMAND_BUTTON_CLICKED, &FoldPanel::OnHeaderButton, this, id);
     Bind(wxEVT_COMMAND_CHECKBOX_CLICKED, &FoldPanel::OnHeaderCheckBox, this, id);
-    if (hideHeader)
+    if (section.hideHeader)
         header->Hide();
     if (kind_ == kFoldLight && !sizer_->IsEmpty()) {
         auto* separator = new Separator();
@@ -477,8 +493,10 @@ void FoldPanel::DoAddSection(const wxString& title, wxWindow* window, bool colla
         sizer_->Add(separator, 0, wxEXPAND);
     }
     sizer_->Add(header, 0, wxEXPAND);
-    if (second)
-        sizer_->Add(new FoldPanelArea(content_, second, top, left, right, bottom, kind_), 0, wxEXPAND);
+    if (section.second)
+        sizer_->Add(new FoldPanelArea(content_, section.second, section.top, section.left, section.right,
+                                      section.bottom, kind_),
+                    0, wxEXPAND);
     sizer_->Add(area, 0, wxEXPAND);
 
     const wxSize m = sizer_->GetMinSize();

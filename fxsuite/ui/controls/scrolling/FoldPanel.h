@@ -24,13 +24,47 @@ namespace fxsuite {
 
 class FoldPanel;
 
+// A section header: the area it shows and hides, and the parts it carries.
+struct FoldPanelButtonSetup {
+    wxString title{};
+    wxWindow* area = nullptr;
+    bool collapsible = false;
+    int kind = 0;
+    // Owned by the header from its construction on; may be null.
+    wxImage* headerImage = nullptr;
+    bool hasEffect = false;
+    bool hasReset = false;
+    wxString effectTooltip{};
+    wxString resetTooltip{};
+    // Named in the header's events after "effect." and "reset.".
+    wxString command{};
+};
+
+// A section: the caller's window, its margins in the framed area, and what
+// its header carries. The header takes ownership of headerImage.
+struct FoldSectionSetup {
+    wxString title{};
+    wxWindow* window = nullptr;
+    bool collapsible = false;
+    int top = 0;
+    int left = 0;
+    int right = 0;
+    int bottom = 0;
+    // Shown between the header and the area, and never folded.
+    wxWindow* second = nullptr;
+    wxImage* headerImage = nullptr;
+    bool hideHeader = false;
+    bool hasEffect = false;
+    bool hasReset = false;
+    wxString effectTooltip{};
+    wxString resetTooltip{};
+    wxString command{};
+};
+
 class FoldPanelButton : public wxControl {
 public:
     FoldPanelButton() = default;
-    // Takes ownership of the header image (may be null).
-    FoldPanelButton(wxWindow* parent, wxWindowID id, const wxString& title, wxWindow* area, bool collapsible, int kind,
-                    wxImage* headerImage, bool hasEffect, bool hasReset, const wxString& effectTooltip,
-                    const wxString& resetTooltip, const wxString& command);
+    FoldPanelButton(wxWindow* parent, wxWindowID id, const FoldPanelButtonSetup& setup);
     ~FoldPanelButton() override;
 
     void SetLabel(const wxString& text) override;
@@ -145,10 +179,7 @@ public:
     // The header takes ownership of headerImage.
     void AddSectionWithBorder(const wxString& title, wxWindow* window, bool collapsible, int border,
                               wxWindow* second = nullptr, wxImage* headerImage = nullptr, bool hideHeader = false);
-    void DoAddSection(const wxString& title, wxWindow* window, bool collapsible, int top, int left, int right,
-                      int bottom, wxWindow* second, wxImage* headerImage, bool hideHeader, bool hasEffect,
-                      bool hasReset, const wxString& effectTooltip, const wxString& resetTooltip,
-                      const wxString& command);
+    void DoAddSection(const FoldSectionSetup& section);
 
     // Sections are found by their window; for IsExpanded and Expand a null
     // window means the first section.

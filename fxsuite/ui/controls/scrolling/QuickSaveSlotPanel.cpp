@@ -61,14 +61,13 @@ wxFont SlotFont(const wxFont& base, int pixels, bool italic)
 
 }  // namespace
 
-QuickSaveSlotPanel::QuickSaveSlotPanel(wxWindow* parent, wxWindowID id, int slotCount, bool showNumbers,
-                                       const wxPoint& pos, const wxSize& size, long style, const wxString& name,
-                                       bool hasDefaultRow, const wxString& defaultLabel, const wxString& emptyLabel,
-                                       const wxString& setLabel)
-    : model_(slotCount, hasDefaultRow, defaultLabel, emptyLabel), showNumbers_(showNumbers), setLabel_(setLabel)
+QuickSaveSlotPanel::QuickSaveSlotPanel(wxWindow* parent, wxWindowID id, const QuickSaveSlotPanelSetup& setup)
+    : model_(setup.slotCount, setup.hasDefaultRow, setup.defaultLabel, setup.emptyLabel),
+      showNumbers_(setup.showNumbers),
+      setLabel_(setup.setLabel)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    Create(parent, id, pos, size, style, name);
+    Create(parent, id, setup.position, setup.size, setup.style, setup.name);
     nameFont_ = SlotFont(GetFont(), 9, false);
     emptyFont_ = SlotFont(GetFont(), 9, true);
     buttonFont_ = SlotFont(GetFont(), 8, false);

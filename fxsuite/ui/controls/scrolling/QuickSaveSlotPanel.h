@@ -16,13 +16,24 @@
 
 namespace fxsuite {
 
+struct QuickSaveSlotPanelSetup {
+    int slotCount = 0;
+    bool showNumbers = false;
+    wxPoint position = wxDefaultPosition;
+    wxSize size = wxDefaultSize;
+    long style = 0;
+    wxString name = "QuickSaveSlotPanel";
+    bool hasDefaultRow = true;
+    wxString defaultLabel = "Default";
+    // Shown in italics on a slot without a name.
+    wxString emptyLabel = "Available";
+    // The store button's text.
+    wxString setLabel = "Set";
+};
+
 class QuickSaveSlotPanel : public wxPanel {
 public:
-    QuickSaveSlotPanel(wxWindow* parent, wxWindowID id, int slotCount, bool showNumbers,
-                       const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize, long style = 0,
-                       const wxString& name = "QuickSaveSlotPanel", bool hasDefaultRow = true,
-                       const wxString& defaultLabel = "Default", const wxString& emptyLabel = "Available",
-                       const wxString& setLabel = "Set");
+    QuickSaveSlotPanel(wxWindow* parent, wxWindowID id, const QuickSaveSlotPanelSetup& setup);
 
     void SetSlotCount(int count);
     int GetSlotCount() const { return model_.GetSlotCount(); }

@@ -81,12 +81,13 @@ void Gradient::Paint(wxDC& dc, const wxRect& rect, const wxColour& colour1, cons
     }
 }
 
-ImageSlider::ImageSlider(wxWindow* parent, wxWindowID id, const wxBitmap& shaft, int a, int value, int b,
-                         const wxPoint& pos, const wxSize& size, const wxString& label, const wxBitmap& labelBitmap,
-                         const wxString& unit, bool signedFlag, int thumbSize)
+ImageSlider::ImageSlider(wxWindow* parent, wxWindowID id, const wxBitmap& shaft, const SliderSetup& setup,
+                         const wxBitmap& labelBitmap)
     : picture_(shaft.IsOk() ? shaft.ConvertToImage() : wxImage())
 {
-    Create(parent, id, a, value, b, pos, size, label, labelBitmap, unit, signedFlag, thumbSize, kSliderBitmapLeft);
+    SliderSetup look = setup;
+    look.style = kSliderBitmapLeft;
+    Create(parent, id, look, labelBitmap);
 }
 
 wxSize ImageSlider::GetShaftExtent() const { return wxSize(1, picture_.IsOk() ? picture_.GetHeight() : 2); }

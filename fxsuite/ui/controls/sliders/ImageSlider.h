@@ -46,9 +46,9 @@ private:
 class ImageSlider : public Slider {
 public:
     // Keeps its own copy of the picture; the caller may drop its bitmap.
-    ImageSlider(wxWindow* parent, wxWindowID id, const wxBitmap& shaft, int a, int value, int b, const wxPoint& pos,
-                const wxSize& size, const wxString& label, const wxBitmap& labelBitmap, const wxString& unit,
-                bool signedFlag, int thumbSize);
+    // Always in the bitmap-left look: the setup's style is not read.
+    ImageSlider(wxWindow* parent, wxWindowID id, const wxBitmap& shaft, const SliderSetup& setup,
+                const wxBitmap& labelBitmap = wxNullBitmap);
 
     wxSize GetShaftExtent() const override;
     const wxImage& ShaftPicture() const { return picture_; }

@@ -105,45 +105,37 @@ void OrSliderHatch(wxImage& shaft, int from, int width)
     }
 }
 
-Slider::Slider(wxWindow* parent, wxWindowID id, int a, int value, int b, const wxPoint& pos, const wxSize& size,
-               const wxString& label, const wxString& unit, int style, bool signedFlag, int thumbSize)
-{
-    Create(parent, id, a, value, b, pos, size, label, wxNullBitmap, unit, signedFlag, thumbSize, style);
-}
+Slider::Slider(wxWindow* parent, wxWindowID id, const SliderSetup& setup) { Create(parent, id, setup, wxNullBitmap); }
 
-Slider* Slider::SliderWithBitmap(wxWindow* parent, wxWindowID id, int a, int value, int b, const wxPoint& pos,
-                                 const wxSize& size, const wxString& label, const wxBitmap& labelBitmap,
-                                 const wxString& unit, bool signedFlag, int thumbSize, int style)
+Slider* Slider::SliderWithBitmap(wxWindow* parent, wxWindowID id, const SliderSetup& setup, const wxBitmap& labelBitmap)
 {
     auto* slider = new Slider();
-    slider->Create(parent, id, a, value, b, pos, size, label, labelBitmap, unit, signedFlag, thumbSize, style);
+    slider->Create(parent, id, setup, labelBitmap);
     return slider;
 }
 
-void Slider::Create(wxWindow* parent, wxWindowID id, int a, int value, int b, const wxPoint& pos, const wxSize& size,
-                    const wxString& label, const wxBitmap& labelBitmap, const wxString& unit, bool signedFlag,
-                    int thumbSize, int style)
+void Slider::Create(wxWindow* parent, wxWindowID id, const SliderSetup& setup, const wxBitmap& labelBitmap)
 {
-    label_ = label;
-    unit_ = unit;
+    label_ = setup.label;
+    unit_ = setup.unit;
     labelBitmap_ = labelBitmap;
-    model_ = std::make_unique<SliderModel>(static_cast<SliderOwner&>(*this), a, value, b, style, labelBitmap.IsOk(),
-                                           signedFlag, thumbSize);
+    model_ = std::make_unique<SliderModel>(static_cast<SliderOwner&>(*this), setup.a, setup.value, setup.b, setup.style,
+                                           labelBitmap.IsOk(), setup.signedFlag, setup.thumbSize);
     // Painted whole by Draw, so the toolkit erases nothing.
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     // Arrow keys and Tab come to the slider itself; it navigates on its own.
-    wxControl::Create(parent, id, pos, size, wxNO_BORDER | wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS, wxDefaultValidator,
-                      "control");
+    wxControl::Create(parent, id, setup.position, setup.size, wxNO_BORDER | wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS,
+                      wxDefaultValidator, "control");
     if (model_->IsCheckbox()) {
         boxImage_ = wxBitmap(CheckboxBoxImage());
         markImage_ = wxBitmap(MarkFromGrey(CheckMarkSource()));
     }
     editor_ = new EditText(this, kSliderValueBoxId, model_->FormattedValue(), 3, wxRect(), GetFont(),
-                           EditTextModel::kRightAligned | EditTextModel::kDigitMeasuring, wxString(), unit);
+                           EditTextModel::kRightAligned | EditTextModel::kDigitMeasuring, wxString(), setup.unit);
     editor_->SetColours(kSliderText, *wxWHITE, GetEffectiveBackgroundColour(this), wxColour(110, 110, 110), *wxWHITE);
     const wxSize best = GetBestSize();
     SetMinSize(best);
-    SetInitialSize(size);
+    SetInitialSize(setup.size);
     LayOut();
     PushEventHandler(editor_);
 

@@ -27,15 +27,27 @@ bool SliderHatchAt(int x, int y);
 // columns from..from+width, composed in pixel memory.
 void OrSliderHatch(wxImage& shaft, int from, int width);
 
+// What a slider is made with. The range runs between a and b, whichever is
+// the larger; the value is clamped into it.
+struct SliderSetup {
+    int a = 0;
+    int value = 0;
+    int b = 0;
+    wxPoint position = wxDefaultPosition;
+    wxSize size = wxDefaultSize;
+    wxString label{};
+    wxString unit{};
+    int style = kSliderPlain;
+    bool signedFlag = false;
+    int thumbSize = 7;
+};
+
 class Slider : public wxControl, public DynamicControlInterface, private SliderOwner {
 public:
-    Slider(wxWindow* parent, wxWindowID id, int a, int value, int b, const wxPoint& pos, const wxSize& size,
-           const wxString& label, const wxString& unit = wxString(), int style = kSliderPlain, bool signedFlag = false,
-           int thumbSize = 7);
+    Slider(wxWindow* parent, wxWindowID id, const SliderSetup& setup);
     // The form with a label bitmap, for the bitmap looks.
-    static Slider* SliderWithBitmap(wxWindow* parent, wxWindowID id, int a, int value, int b, const wxPoint& pos,
-                                    const wxSize& size, const wxString& label, const wxBitmap& labelBitmap,
-                                    const wxString& unit, bool signedFlag, int thumbSize, int style);
+    static Slider* SliderWithBitmap(wxWindow* parent, wxWindowID id, const SliderSetup& setup,
+                                    const wxBitmap& labelBitmap);
     ~Slider() override;
 
     void SetValue(int value) { model_->SetValue(value); }
@@ -66,9 +78,7 @@ protected:
     // For the derived sliders, which call Create from their own constructor
     // so that their shaft is measured through their own overrides.
     Slider() = default;
-    void Create(wxWindow* parent, wxWindowID id, int a, int value, int b, const wxPoint& pos, const wxSize& size,
-                const wxString& label, const wxBitmap& labelBitmap, const wxString& unit, bool signedFlag,
-                int thumbSize, int style);
+    void Create(wxWindow* parent, wxWindowID id, const SliderSetup& setup, const wxBitmap& labelBitmap);
 
     virtual void DrawShaft(wxDC& dc);
     wxSize DoGetBestSize() const override;

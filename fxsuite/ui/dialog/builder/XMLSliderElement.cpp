@@ -86,17 +86,20 @@ XMLUIItemPtr IPMHostXMLControlSlider::Build(wxXmlNode* node, const XMLBuildConte
     }
 
     const wxWindowID id = NewId(context);
+    const SliderSetup setup{.a = minimum,
+                            .value = minimum,
+                            .b = maximum,
+                            .label = label,
+                            .unit = unit,
+                            .style = image.empty() ? kSliderPlain : (left ? kSliderBitmapOnly : kSliderBitmapLeft),
+                            .thumbSize = thumbHeight};
     Slider* slider = nullptr;
     if (shaft)
-        slider = new ImageSlider(context.parent, id, *shaft, minimum, minimum, maximum, wxDefaultPosition,
-                                 wxDefaultSize, label, wxNullBitmap, unit, false, thumbHeight);
+        slider = new ImageSlider(context.parent, id, *shaft, setup);
     else if (image.empty())
-        slider = new Slider(context.parent, id, minimum, minimum, maximum, wxDefaultPosition, wxDefaultSize, label,
-                            unit, 0, false, thumbHeight);
+        slider = new Slider(context.parent, id, setup);
     else
-        slider =
-            Slider::SliderWithBitmap(context.parent, id, minimum, minimum, maximum, wxDefaultPosition, wxDefaultSize,
-                                     label, ParamBitmap(context, image), unit, false, thumbHeight, left ? 5 : 4);
+        slider = Slider::SliderWithBitmap(context.parent, id, setup, ParamBitmap(context, image));
     gradient.reset();
     shaft.reset();
 

@@ -112,7 +112,9 @@ IPMHostFilterControlPointArea::IPMHostFilterControlPointArea(wxWindow* parent, w
         parameters.SetInt(sliderName, base, false);
     }
     const wxWindowID sliderId = builder_->NewId();
-    slider_ = new Slider(content, sliderId, 0, base, 100, wxDefaultPosition, wxDefaultSize, "no effect", "%", 7);
+    // Kind 7 names none of the looks, so the slider takes the plain one.
+    slider_ =
+        new Slider(content, sliderId, {.a = 0, .value = base, .b = 100, .label = "no effect", .unit = "%", .style = 7});
     slider_->Enable(true);
     slider_->SetName(kBaseEffectSliderName);
     slider_->SetDescriptions(true, builder_->Translate("@IPMHost.Toolbar.ControlPointsCtrl.Slider.LabelLeft"),

@@ -374,10 +374,24 @@ wxSizer* IPMHostDialog::CreateMainSizer(const wxString& name)
     }
 
     // 12. The preview; it gets the key state while it lives.
-    preview_ = new Preview(this, kPreviewId, numerator, denominator, bar_.viewMode, record_, converter_.get(), filter_,
-                           nullptr, render_.get(), manager_.get(), childLists_.data(), int32_t(childLists_.size()),
-                           wxDefaultPosition, wxSize(400, 400), true, bar_.zoomMode, false, bar_.appearance,
-                           &viewOptions_, fileName_, infoLine_);
+    preview_ = new Preview(this, kPreviewId,
+                           {.numerator = numerator,
+                            .denominator = denominator,
+                            .viewMode = bar_.viewMode,
+                            .record = record_,
+                            .converter = converter_.get(),
+                            .filter = filter_,
+                            .render = render_.get(),
+                            .manager = manager_.get(),
+                            .lists = childLists_.data(),
+                            .listCount = int32_t(childLists_.size()),
+                            .size = wxSize(400, 400),
+                            .frame = true,
+                            .zoomMode = bar_.zoomMode,
+                            .appearance = bar_.appearance,
+                            .zoomTable = &viewOptions_,
+                            .caption1 = fileName_,
+                            .caption2 = infoLine_});
     controlBar_->SetPreview(preview_);
     controlBar_->ReapplyTool();
     if (auto* app = dynamic_cast<zelAppPreview*>(wxTheApp))
@@ -423,11 +437,15 @@ FoldPanel* IPMHostDialog::CreateControlPanel(const wxString& name, bool)
     stack->AddSectionWithBorder(wxString(), filterPanels_, false, 0, nullptr, new wxImage(header));
 
     const int32_t slots = ClampQuickSaveSlotCount(ReadLong("QuickSaveSlotCount", kQuickSaveSlotsDefault));
-    quickSave_ = new QuickSaveSlotPanel(stack->GetContent(), ids_.Allocate(), slots, true, wxDefaultPosition,
-                                        wxDefaultSize, 0, "QuickSaveSlotPanel", true,
-                                        Translated("@IPMHost.Toolbar.QuickSaveSlotsCtrl.DefaultText.Label"),
-                                        Translated("@IPMHost.Toolbar.QuickSaveSlotsCtrl.availableText.Label"),
-                                        Translated("@IPMHost.Toolbar.QuickSaveSlotsCtrl.setButton.Label"));
+    quickSave_ =
+        new QuickSaveSlotPanel(stack->GetContent(), ids_.Allocate(),
+                               {.slotCount = slots,
+                                .showNumbers = true,
+                                .name = "QuickSaveSlotPanel",
+                                .hasDefaultRow = true,
+                                .defaultLabel = Translated("@IPMHost.Toolbar.QuickSaveSlotsCtrl.DefaultText.Label"),
+                                .emptyLabel = Translated("@IPMHost.Toolbar.QuickSaveSlotsCtrl.availableText.Label"),
+                                .setLabel = Translated("@IPMHost.Toolbar.QuickSaveSlotsCtrl.setButton.Label")});
     LoadQuickSaveSlotNames();
     // The row queues its commands to its parent, so they reach the dialog
     // by climbing the windows, never through the row's own handlers.
@@ -439,9 +457,19 @@ FoldPanel* IPMHostDialog::CreateControlPanel(const wxString& name, bool)
 
 Navigator* IPMHostDialog::CreateNavigator(wxWindow* parent, const wxString& name)
 {
-    return new Navigator(parent, kNavigatorId, wxDefaultPosition, wxSize(100, 186), name, record_, converter_.get(),
-                         filter_, render_.get(), manager_.get(), &ids_, &names_,
-                         wxCommandEventHandler(IPMHostDialog::OnControlEvent), GetEventHandler(), false);
+    return new Navigator(parent, kNavigatorId,
+                         {.size = wxSize(100, 186),
+                          .name = name,
+                          .record = record_,
+                          .converter = converter_.get(),
+                          .filter = filter_,
+                          .render = render_.get(),
+                          .manager = manager_.get(),
+                          .ids = &ids_,
+                          .names = &names_,
+                          .handler = wxCommandEventHandler(IPMHostDialog::OnControlEvent),
+                          .sink = GetEventHandler(),
+                          .viewFlag = false});
 }
 
 PreviewControlPanel* IPMHostDialog::CreateControlBar()

@@ -28,36 +28,43 @@ IPMPoint CentreOf(const IPMRect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
 
 }  // namespace
 
-Navigator::Navigator(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, const wxString& name,
-                     FilterRecord* record, ColourConverter* converter, FilterObjectPreview* filter,
-                     WholeImageRender* render, FilterThreadManager* manager, WindowIdAllocator* ids, IdNameMap* names,
-                     wxObjectEventFunction handler, wxEvtHandler* sink, bool viewFlag)
-    : colour_(*wxRED), viewFlag_(viewFlag)
+Navigator::Navigator(wxWindow* parent, wxWindowID id, const NavigatorSetup& setup)
+    : colour_(*wxRED), viewFlag_(setup.viewFlag)
 {
-    Create(parent, id, pos, size, wxNO_BORDER, name);
+    Create(parent, id, setup.position, setup.size, wxNO_BORDER, setup.name);
     list_ = std::make_unique<PreviewChildObjectList>(0, wxString());
     list_->AddListener(this);
     PreviewChildObjectList* lists[] = {list_.get()};
-    preview_ = new Preview(this, wxID_ANY, 1, 1, ng::ViewModeFor(false, viewFlag_), record, converter, filter, nullptr,
-                           render, manager, lists, 1, wxDefaultPosition, size, false, PreviewGeometry::kZoomFit, false,
-                           0, nullptr, wxString(), wxString());
+    preview_ = new Preview(this, wxID_ANY,
+                           {.numerator = 1,
+                            .denominator = 1,
+                            .viewMode = ng::ViewModeFor(false, viewFlag_),
+                            .record = setup.record,
+                            .converter = setup.converter,
+                            .filter = setup.filter,
+                            .render = setup.render,
+                            .manager = setup.manager,
+                            .lists = lists,
+                            .listCount = 1,
+                            .size = setup.size,
+                            .zoomMode = PreviewGeometry::kZoomFit});
     preview_->SetZoom(0, 0, 1.0);
     preview_->SetCursorMode(0);
     const IPMRect image = preview_->GetFilterRect();
     loupePoint_ = CentreOf(image);
     preview_->ScrollToAndLayout(loupePoint_.x, loupePoint_.y, PreviewGeometry::kCentreBoth);
 
-    const wxWindowID pinId = ids ? ids->Allocate() : wxID_ANY;
+    const wxWindowID pinId = setup.ids ? setup.ids->Allocate() : wxID_ANY;
     std::array<XpmText, 4> art{preview_art::PinButton(0), preview_art::PinButton(1), preview_art::PinButton(2),
                                preview_art::PinButton(3)};
     pin_ = new IconicButton(this, pinId, art[0].Lines(), art[1].Lines(), art[2].Lines(), art[3].Lines(),
                             TranslateKey(kLockTip));
     pin_->SetToggleButton(true);
     pin_->Show(false);
-    if (names)
-        names->Remember(pin_->GetId(), GetName() + ".Pin");
-    if (handler && sink)
-        pin_->Connect(pin_->GetId(), wxEVT_COMMAND_BUTTON_CLICKED, handler, nullptr, sink);
+    if (setup.names)
+        setup.names->Remember(pin_->GetId(), GetName() + ".Pin");
+    if (setup.handler && setup.sink)
+        pin_->Connect(pin_->GetId(), wxEVT_COMMAND_BUTTON_CLICKED, setup.handler, nullptr, setup.sink);
 
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(preview_, 1, wxEXPAND);

@@ -21,6 +21,26 @@ class PreviewChildObjectList;
 class WholeImageRender;
 class WindowIdAllocator;
 
+// What a navigator is made over. The pin button gets an id from `ids` and
+// is entered in `names` as the navigator's name followed by ".Pin"; its
+// clicks go to `handler` on `sink`. `viewFlag` picks the view modes of the
+// own preview.
+struct NavigatorSetup {
+    wxPoint position = wxDefaultPosition;
+    wxSize size = wxDefaultSize;
+    wxString name{};
+    FilterRecord* record = nullptr;
+    ColourConverter* converter = nullptr;
+    FilterObjectPreview* filter = nullptr;
+    WholeImageRender* render = nullptr;
+    FilterThreadManager* manager = nullptr;
+    WindowIdAllocator* ids = nullptr;
+    IdNameMap* names = nullptr;
+    wxObjectEventFunction handler = nullptr;
+    wxEvtHandler* sink = nullptr;
+    bool viewFlag = false;
+};
+
 // A small panel with a preview of its own. In overview mode it shows the
 // whole image with the main preview's visible area framed; moving the frame
 // scrolls the main preview. In loupe mode it shows the image at 1:1 around
@@ -29,13 +49,7 @@ class WindowIdAllocator;
 // SetLoupeFollows and BeginPinPlacement.
 class Navigator : public wxPanel, public PreviewUpdateListener, public PreviewNavigatorLink {
 public:
-    // The pin button gets an id from `ids` and is entered in `names` as the
-    // navigator's name followed by ".Pin"; its clicks go to `handler` on
-    // `sink`. `viewFlag` picks the view modes of the own preview.
-    Navigator(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, const wxString& name,
-              FilterRecord* record, ColourConverter* converter, FilterObjectPreview* filter, WholeImageRender* render,
-              FilterThreadManager* manager, WindowIdAllocator* ids, IdNameMap* names, wxObjectEventFunction handler,
-              wxEvtHandler* sink, bool viewFlag);
+    Navigator(wxWindow* parent, wxWindowID id, const NavigatorSetup& setup);
     ~Navigator() override;
 
     // Also makes this navigator the one the preview reports to.

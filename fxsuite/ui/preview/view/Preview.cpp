@@ -52,44 +52,39 @@ bool Holds(const IPMRect& outer, const IPMRect& inner)
 
 }  // namespace
 
-Preview::Preview(wxWindow* parent, wxWindowID id, int32_t numerator, int32_t denominator, int32_t viewMode,
-                 FilterRecord* record, ColourConverter* converter, FilterObjectPreview* filter,
-                 FilterObjectPreview* maskFilter, WholeImageRender* render, FilterThreadManager* manager,
-                 PreviewChildObjectList** lists, int32_t listCount, const wxPoint& pos, const wxSize& size, bool frame,
-                 int32_t zoomMode, bool separatorHandleSize, int32_t appearance,
-                 const std::vector<PreviewZoom>* zoomTable, const wxString& caption1, const wxString& caption2)
-    : record_(record),
-      converter_(converter),
-      filter_(filter),
-      maskFilter_(maskFilter),
-      render_(render),
-      manager_(manager),
-      frame_(frame),
-      separatorHandleSize_(separatorHandleSize)
+Preview::Preview(wxWindow* parent, wxWindowID id, const PreviewSetup& setup)
+    : record_(setup.record),
+      converter_(setup.converter),
+      filter_(setup.filter),
+      maskFilter_(setup.maskFilter),
+      render_(setup.render),
+      manager_(setup.manager),
+      frame_(setup.frame),
+      separatorHandleSize_(setup.separatorHandleSize)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    Create(parent, id, pos, size, wxBORDER_NONE);
+    Create(parent, id, setup.position, setup.size, wxBORDER_NONE);
 
     const IPMSize image = GetHostImageSize(record_);
     geometry_.SetImage(image.width, image.height, GetHostFilterRect(record_));
     hostMode_ = record_ ? record_->imageMode : -1;
     if (frame_) {
-        caption1_ = caption1;
-        caption2_ = caption2;
-        if (appearance >= 0 && appearance <= 2)
-            appearance_ = appearance;
+        caption1_ = setup.caption1;
+        caption2_ = setup.caption2;
+        if (setup.appearance >= 0 && setup.appearance <= 2)
+            appearance_ = setup.appearance;
     }
     // Fitted, the views leave room for the band and what lies beyond it on each side.
     const int32_t inset = frame_ ? 2 * (kFrameBand + kFrameBeyond) : 0;
     geometry_.SetFrame(frame_, inset, inset);
     geometry_.SetCaptions(!caption1_.empty(), !caption2_.empty());
-    if (zoomTable)
-        geometry_.SetZoomTable(*zoomTable);
-    geometry_.SetZoomMode(zoomMode);
-    geometry_.InitViewMode(viewMode);
+    if (setup.zoomTable)
+        geometry_.SetZoomTable(*setup.zoomTable);
+    geometry_.SetZoomMode(setup.zoomMode);
+    geometry_.InitViewMode(setup.viewMode);
     const wxSize client = GetClientSize();
     geometry_.SetClientSize(client.x, client.y);
-    geometry_.SetZoom(numerator, denominator, 1.0);
+    geometry_.SetZoom(setup.numerator, setup.denominator, 1.0);
     geometry_.ScrollTo(0, 0, 0);
     maskFlag_ = record_ && geometry_.HasImage() &&
                 (maskFilter_ || record_->haveMask || record_->filterCase == filterCaseEditableTransparencyNoSelection);
@@ -100,10 +95,10 @@ Preview::Preview(wxWindow* parent, wxWindowID id, int32_t numerator, int32_t den
     }
     constructed_ = true;
     UpdateLayout(false);
-    for (int32_t i = 0; lists && i < listCount; ++i) {
-        if (lists[i]) {
-            lists_.push_back(lists[i]);
-            lists[i]->AddListener(this);
+    for (int32_t i = 0; setup.lists && i < setup.listCount; ++i) {
+        if (PreviewChildObjectList* list = setup.lists[i]) {
+            lists_.push_back(list);
+            list->AddListener(this);
         }
     }
     ownList_ = std::make_unique<PreviewChildObjectList>(0, wxString());
@@ -113,9 +108,9 @@ Preview::Preview(wxWindow* parent, wxWindowID id, int32_t numerator, int32_t den
         endHandles_[i] = MaskedBitmapFromXpm(preview_art::EndHandle(i).Lines());
     labelCap_ = MaskedBitmapFromXpm(preview_art::ZoomLabelCap().Lines());
     labelSlice_ = MaskedBitmapFromXpm(preview_art::ZoomLabelSlice().Lines());
-    if (frame_ && appearance >= 0 && appearance <= 2) {
+    if (frame_ && setup.appearance >= 0 && setup.appearance <= 2) {
         skinned_ = true;
-        SetAppearance(appearance, true);
+        SetAppearance(setup.appearance, true);
     } else {
         // No skin: the groove, toggle and split-line pieces of the default one.
         LoadSkinPieces(0);

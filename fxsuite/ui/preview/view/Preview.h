@@ -56,6 +56,36 @@ public:
     virtual void OnPreviewKeyState(int32_t) {}
 };
 
+// What a preview is made over and how it starts.
+struct PreviewSetup {
+    // The starting zoom ratio.
+    int32_t numerator = 1;
+    int32_t denominator = 1;
+    int32_t viewMode = 1;
+    FilterRecord* record = nullptr;
+    ColourConverter* converter = nullptr;
+    FilterObjectPreview* filter = nullptr;
+    FilterObjectPreview* maskFilter = nullptr;
+    WholeImageRender* render = nullptr;
+    FilterThreadManager* manager = nullptr;
+    // The child-object lists drawn over the views (may be null); they must
+    // outlive the control.
+    PreviewChildObjectList** lists = nullptr;
+    int32_t listCount = 0;
+    wxPoint position = wxDefaultPosition;
+    wxSize size = wxDefaultSize;
+    // The decorated frame; the appearance and the captions need it.
+    bool frame = false;
+    int32_t zoomMode = PreviewGeometry::kZoomRatio;
+    // The separator takes the size of the skin's handle picture.
+    bool separatorHandleSize = false;
+    int32_t appearance = 0;
+    // May be null (no table).
+    const std::vector<PreviewZoom>* zoomTable = nullptr;
+    wxString caption1{};
+    wxString caption2{};
+};
+
 // The large image view: shows the host's filter rectangle at a zoom
 // without holding it. The visible part is cut into blocks of 256 buffer
 // pixels whose host and filtered buffers the filter queue fills in the
@@ -73,14 +103,7 @@ public:
     // The orientation toggle between two views in view mode 4.
     static constexpr int32_t kToggleSize = preview_art::kToggleSize;
 
-    // `lists` (may be null) are the child-object lists drawn over the views;
-    // they must outlive the control. `zoomTable` may be null (no table).
-    Preview(wxWindow* parent, wxWindowID id, int32_t numerator, int32_t denominator, int32_t viewMode,
-            FilterRecord* record, ColourConverter* converter, FilterObjectPreview* filter,
-            FilterObjectPreview* maskFilter, WholeImageRender* render, FilterThreadManager* manager,
-            PreviewChildObjectList** lists, int32_t listCount, const wxPoint& pos, const wxSize& size, bool frame,
-            int32_t zoomMode, bool separatorHandleSize, int32_t appearance, const std::vector<PreviewZoom>* zoomTable,
-            const wxString& caption1, const wxString& caption2);
+    Preview(wxWindow* parent, wxWindowID id, const PreviewSetup& setup);
     ~Preview() override;
 
     bool AcceptsFocusFromKeyboard() const override;

@@ -96,8 +96,18 @@ FoldPanel* SampleFold(wxWindow* parent, int kind, int height, bool tall)
                             : kind == 2 ? wxColour(219, 211, 211)
                                         : wxColour(237, 237, 235);
     wxWindow* content = fold->GetContent();
-    fold->DoAddSection("Filter controls", SampleSection(content, tall ? 220 : 60, inside), true, 7, 7, 7, 7, nullptr,
-                       nullptr, false, kind == 0, kind == 0, "Effect on or off", "Reset", "controls");
+    fold->DoAddSection({.title = "Filter controls",
+                        .window = SampleSection(content, tall ? 220 : 60, inside),
+                        .collapsible = true,
+                        .top = 7,
+                        .left = 7,
+                        .right = 7,
+                        .bottom = 7,
+                        .hasEffect = kind == 0,
+                        .hasReset = kind == 0,
+                        .effectTooltip = "Effect on or off",
+                        .resetTooltip = "Reset",
+                        .command = "controls"});
     wxPanel* folded = SampleSection(content, 80, inside);
     fold->AddSectionWithBorder("Folded section", folded, true, 7);
     fold->AddSectionWithBorder("Fixed section", SampleSection(content, 40, inside), false, 7);
@@ -144,7 +154,7 @@ wxWindow* QuickSavePage(wxWindow* parent)
     wxPanel* page = NewScrollPage(parent);
     auto* rows = new wxBoxSizer(wxVERTICAL);
     rows->Add(ScrollCaption(page, "Names, empty slots, a shortened name; the third slot's button hot"), 0, wxBOTTOM, 4);
-    auto* slots = new QuickSaveSlotPanel(page, wxID_ANY, 5, true);
+    auto* slots = new QuickSaveSlotPanel(page, wxID_ANY, {.slotCount = 5, .showNumbers = true});
     slots->SetSlotName(1, "Warm evening");
     slots->SetSlotName(2, "A very long name that cannot fit beside the button");
     slots->SetSlotName(3, "Cold");

@@ -52,7 +52,15 @@ wxWindow* FinishSliderPage(wxPanel* page, wxFlexGridSizer* grid)
 Slider* Plain(wxWindow* page, int a, int value, int b, const wxString& label, const wxString& unit = wxString(),
               int style = kSliderPlain, bool signedFlag = false)
 {
-    return new Slider(page, wxID_ANY, a, value, b, wxDefaultPosition, kSliderPageSize, label, unit, style, signedFlag);
+    return new Slider(page, wxID_ANY,
+                      {.a = a,
+                       .value = value,
+                       .b = b,
+                       .size = kSliderPageSize,
+                       .label = label,
+                       .unit = unit,
+                       .style = style,
+                       .signedFlag = signedFlag});
 }
 
 wxBitmap ModuleIcon(int id)
@@ -80,12 +88,18 @@ wxWindow* SliderLooksPage(wxWindow* parent)
     const wxColour orange(230, 140, 40);
     swatch->SetParamValue("", 7, &orange);
     AddSliderRow(page, grid, "3 button and swatch", swatch);
-    AddSliderRow(page, grid, "4 bitmap left",
-                 Slider::SliderWithBitmap(page, wxID_ANY, 0, 30, 100, wxDefaultPosition, kSliderPageSize, "Highlights",
-                                          ModuleIcon(kHighlightsIconBitmapId), "", false, 7, kSliderBitmapLeft));
-    AddSliderRow(page, grid, "5 bitmap only",
-                 Slider::SliderWithBitmap(page, wxID_ANY, 0, 70, 100, wxDefaultPosition, kSliderPageSize, "Shadows",
-                                          ModuleIcon(kShadowsIconBitmapId), "", false, 7, kSliderBitmapOnly));
+    AddSliderRow(
+        page, grid, "4 bitmap left",
+        Slider::SliderWithBitmap(
+            page, wxID_ANY,
+            {.a = 0, .value = 30, .b = 100, .size = kSliderPageSize, .label = "Highlights", .style = kSliderBitmapLeft},
+            ModuleIcon(kHighlightsIconBitmapId)));
+    AddSliderRow(
+        page, grid, "5 bitmap only",
+        Slider::SliderWithBitmap(
+            page, wxID_ANY,
+            {.a = 0, .value = 70, .b = 100, .size = kSliderPageSize, .label = "Shadows", .style = kSliderBitmapOnly},
+            ModuleIcon(kShadowsIconBitmapId)));
     Slider* described = Plain(page, 0, 100, 100, "Opacity", "%");
     described->SetDescriptions(true, "Transparent", "Opaque");
     AddSliderRow(page, grid, "descriptions instead of label and value", described);
@@ -95,8 +109,8 @@ wxWindow* SliderLooksPage(wxWindow* parent)
     Slider* disabled = Plain(page, 0, 50, 100, "Disabled", "%");
     disabled->Enable(false);
     AddSliderRow(page, grid, "disabled", disabled);
-    Slider* big = new Slider(page, wxID_ANY, 0, 4, 10, wxDefaultPosition, kSliderPageSize, "Thumb 11", "", kSliderPlain,
-                             false, 11);
+    Slider* big = new Slider(
+        page, wxID_ANY, {.a = 0, .value = 4, .b = 10, .size = kSliderPageSize, .label = "Thumb 11", .thumbSize = 11});
     AddSliderRow(page, grid, "thumb size 11", big);
     return FinishSliderPage(page, grid);
 }
@@ -108,31 +122,36 @@ wxWindow* ImageSlidersPage(wxWindow* parent)
     {
         const Gradient warm(wxColour(0x70, 0xb9, 0xff), wxColour(0xd5, 0xaa, 0x15), wxRect(0, 0, 256, 4));
         AddSliderRow(page, grid, "gradient 70b9ff to d5aa15",
-                     new ImageSlider(page, wxID_ANY, warm.GetBitmap(), -100, 0, 100, wxDefaultPosition, kSliderPageSize,
-                                     "Warmth", wxNullBitmap, "", false, 7));
+                     new ImageSlider(page, wxID_ANY, warm.GetBitmap(),
+                                     {.a = -100, .value = 0, .b = 100, .size = kSliderPageSize, .label = "Warmth"}));
         const Gradient tint(wxColour(40, 200, 60), wxColour(220, 40, 200), wxRect(0, 0, 256, 4));
         AddSliderRow(page, grid, "gradient, green to magenta",
-                     new ImageSlider(page, wxID_ANY, tint.GetBitmap(), -50, 10, 50, wxDefaultPosition, kSliderPageSize,
-                                     "Tint", wxNullBitmap, "", false, 7));
+                     new ImageSlider(page, wxID_ANY, tint.GetBitmap(),
+                                     {.a = -50, .value = 10, .b = 50, .size = kSliderPageSize, .label = "Tint"}));
     }
     const wxBitmap hue(HuePicture());
     AddSliderRow(page, grid, "hue at 120",
-                 new ImageSlider(page, wxID_ANY, hue, 0, 120, 360, wxDefaultPosition, kSliderPageSize, "Hue",
-                                 wxNullBitmap, "", false, 7));
+                 new ImageSlider(page, wxID_ANY, hue,
+                                 {.a = 0, .value = 120, .b = 360, .size = kSliderPageSize, .label = "Hue"}));
     AddSliderRow(page, grid, "hue, narrow, at 300",
-                 new ImageSlider(page, wxID_ANY, hue, 0, 300, 360, wxDefaultPosition, wxSize(150, -1), "Hue",
-                                 wxNullBitmap, "", false, 7));
+                 new ImageSlider(page, wxID_ANY, hue,
+                                 {.a = 0, .value = 300, .b = 360, .size = wxSize(150, -1), .label = "Hue"}));
     // The advanced block's protect sliders, in the look with the label and
     // value box beside the icon and in the icon-only look.
     for (int look : {kSliderBitmapLeft, kSliderBitmapOnly}) {
         const wxString name = look == kSliderBitmapLeft ? "4" : "5";
-        AddSliderRow(page, grid, "protect shadows, look " + name,
-                     Slider::SliderWithBitmap(page, wxID_ANY, 0, 25, 100, wxDefaultPosition, kSliderPageSize,
-                                              "Protect Shadows", ModuleIcon(kShadowsIconBitmapId), "", false, 7, look));
+        AddSliderRow(
+            page, grid, "protect shadows, look " + name,
+            Slider::SliderWithBitmap(
+                page, wxID_ANY,
+                {.a = 0, .value = 25, .b = 100, .size = kSliderPageSize, .label = "Protect Shadows", .style = look},
+                ModuleIcon(kShadowsIconBitmapId)));
         AddSliderRow(
             page, grid, "protect highlights, look " + name,
-            Slider::SliderWithBitmap(page, wxID_ANY, 0, 60, 100, wxDefaultPosition, kSliderPageSize,
-                                     "Protect Highlights", ModuleIcon(kHighlightsIconBitmapId), "", false, 7, look));
+            Slider::SliderWithBitmap(
+                page, wxID_ANY,
+                {.a = 0, .value = 60, .b = 100, .size = kSliderPageSize, .label = "Protect Highlights", .style = look},
+                ModuleIcon(kHighlightsIconBitmapId)));
     }
     return FinishSliderPage(page, grid);
 }

@@ -106,7 +106,8 @@ TEST_F(ScrollAndFoldInputTest, AHeaderClickFoldsItsSectionAndTheBarGoes)
 
 TEST_F(ScrollAndFoldInputTest, QuickSaveRowsPostTheCommandOfTheReleaseRow)
 {
-    auto* slots = new QuickSaveSlotPanel(panel_, 55, 4, true, wxPoint(30, 30));
+    auto* slots =
+        new QuickSaveSlotPanel(panel_, 55, {.slotCount = 4, .showNumbers = true, .position = wxPoint(30, 30)});
     slots->SetSlotName(1, "Warm");
     EventRecorder events(Frame(), {wxEVT_COMMAND_ENTER});
     WaitUntilIdle();

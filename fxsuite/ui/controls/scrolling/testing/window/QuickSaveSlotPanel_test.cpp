@@ -16,7 +16,7 @@ protected:
     void SetUp() override
     {
         GuiTest::SetUp();
-        panel_ = new QuickSaveSlotPanel(Frame(), 77, 4, true);
+        panel_ = new QuickSaveSlotPanel(Frame(), 77, {.slotCount = 4, .showNumbers = true});
         panel_->SetSlotName(1, "Warm evening");
         panel_->SetSlotName(2, "A very long name that does not fit beside the button");
         panel_->Update();

@@ -316,8 +316,14 @@ TEST_F(FoldPanelTest, EffectToggleResetAndTheListener)
     fold->SetLabel("Nothing");
     EXPECT_FALSE(fold->SetParamValue("UpdateVirtualSize", 1, &off));
 
-    fold->DoAddSection("Grain", Section(fold, 40), true, 0, 0, 0, 0, nullptr, nullptr, false, true, true, "On/off",
-                       "Reset", "grain");
+    fold->DoAddSection({.title = "Grain",
+                        .window = Section(fold, 40),
+                        .collapsible = true,
+                        .hasEffect = true,
+                        .hasReset = true,
+                        .effectTooltip = "On/off",
+                        .resetTooltip = "Reset",
+                        .command = "grain"});
     fold->UpdateLayout();
     WaitUntilIdle();
     FoldPanelButton* header = fold->GetLastHeader();

@@ -35,8 +35,21 @@ protected:
         GuiTest::SetUp();
         panel_ = new wxPanel(Frame(), wxID_ANY, wxPoint(0, 0), wxSize(400, 200));
         panel_->SetBackgroundColour(wxColour(50, 50, 50));
-        first_ = new Slider(panel_, wxID_HIGHEST + 40, 0, 50, 100, wxPoint(20, 20), wxSize(240, 40), "First", "%");
-        second_ = new Slider(panel_, wxID_HIGHEST + 41, -100, 30, 100, wxPoint(20, 90), wxSize(240, 40), "Second");
+        first_ = new Slider(panel_, wxID_HIGHEST + 40,
+                            {.a = 0,
+                             .value = 50,
+                             .b = 100,
+                             .position = wxPoint(20, 20),
+                             .size = wxSize(240, 40),
+                             .label = "First",
+                             .unit = "%"});
+        second_ = new Slider(panel_, wxID_HIGHEST + 41,
+                             {.a = -100,
+                              .value = 30,
+                              .b = 100,
+                              .position = wxPoint(20, 90),
+                              .size = wxSize(240, 40),
+                              .label = "Second"});
         panel_->Bind(wxEVT_COMMAND_SLIDER_UPDATED, [this](wxCommandEvent& e) {
             const auto* ctrl = static_cast<const bool*>(e.GetClientData());
             seen_.push_back({e.GetInt(), e.GetExtraLong(), ctrl && *ctrl});

@@ -35,8 +35,15 @@ protected:
 
     Slider* Make(int a, int value, int b, int style = kSliderPlain, const wxString& unit = wxString())
     {
-        auto* slider =
-            new Slider(panel_, wxID_HIGHEST + 30, a, value, b, wxPoint(10, 10), wxSize(220, 40), "Amount", unit, style);
+        auto* slider = new Slider(panel_, wxID_HIGHEST + 30,
+                                  {.a = a,
+                                   .value = value,
+                                   .b = b,
+                                   .position = wxPoint(10, 10),
+                                   .size = wxSize(220, 40),
+                                   .label = "Amount",
+                                   .unit = unit,
+                                   .style = style});
         WaitUntilIdle();
         return slider;
     }
@@ -237,9 +244,17 @@ TEST_F(SliderWindowTest, GradientBitmapRunsFromStartToEnd)
         EXPECT_EQ(PixelAt(ramp, 0, y), wxColour(0x70, 0xb9, 0xff));
         EXPECT_EQ(PixelAt(ramp, 255, y), wxColour(0xd5, 0xaa, 0x15));
     }
-    auto* slider = new ImageSlider(panel_, wxID_ANY, gradient.GetBitmap(), 0, 0, 100, wxPoint(10, 100), wxSize(268, 40),
-                                   "Warmth", wxNullBitmap, "", false, 7);
+    // A picture shaft has one look, whatever style its setup carries.
+    auto* slider = new ImageSlider(panel_, wxID_ANY, gradient.GetBitmap(),
+                                   {.a = 0,
+                                    .value = 0,
+                                    .b = 100,
+                                    .position = wxPoint(10, 100),
+                                    .size = wxSize(268, 40),
+                                    .label = "Warmth",
+                                    .style = kSliderCheckbox});
     WaitUntilIdle();
+    EXPECT_EQ(slider->Model().Style(), kSliderPlain);
     const wxRect shaft = slider->Model().Layout().shaft;
     ASSERT_EQ(shaft.width, 256);
     EXPECT_EQ(shaft.height, 4);
@@ -268,8 +283,9 @@ double HueUnderApex(ImageSlider& slider)
 TEST_F(SliderWindowTest, ASpectrumSliderRescalesItsPictureToEveryWidth)
 {
     const wxBitmap hue(HuePicture());
-    auto* slider = new ImageSlider(panel_, wxID_ANY, hue, 0, 0, 360, wxPoint(10, 100), wxSize(200, 40), "Hue",
-                                   wxNullBitmap, "", false, 7);
+    auto* slider = new ImageSlider(
+        panel_, wxID_ANY, hue,
+        {.a = 0, .value = 0, .b = 360, .position = wxPoint(10, 100), .size = wxSize(200, 40), .label = "Hue"});
     WaitUntilIdle();
     for (int width : {200, 411, 150}) {
         SCOPED_TRACE(testing::Message() << "width " << width);

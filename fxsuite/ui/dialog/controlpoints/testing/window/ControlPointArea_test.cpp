@@ -266,7 +266,8 @@ TEST_F(AreaTest, GalleryShowsTheAreaOpenAndClosedAndTheQuickSaveRow)
     WaitUntilIdle();
     SaveAreaShot(area->GetScreenRect(), "area-closed");
 
-    auto* slots = new QuickSaveSlotPanel(Frame(), wxID_ANY, 4, true, wxPoint(0, 0));
+    auto* slots =
+        new QuickSaveSlotPanel(Frame(), wxID_ANY, {.slotCount = 4, .showNumbers = true, .position = wxPoint(0, 0)});
     slots->SetSlotName(1, "Soft");
     slots->SetSlotName(2, "Strong edge");
     slots->SetActiveSlot(2);

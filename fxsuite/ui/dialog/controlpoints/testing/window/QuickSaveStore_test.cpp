@@ -63,7 +63,7 @@ protected:
         module_ = fs::temp_directory_path() / ("quicksave-" + std::to_string(::getpid()));
         fs::remove_all(module_);
         fs::create_directories(module_);
-        panel_ = new QuickSaveSlotPanel(Frame(), wxID_ANY, 4, true);
+        panel_ = new QuickSaveSlotPanel(Frame(), wxID_ANY, {.slotCount = 4, .showNumbers = true});
         params_.SetInt(kFilter + ".slider1val", 30, false);
         params_.SetPoint(kFilter + ".center", wxPoint(12, 34), false);
         params_.SetPoint(kFilter + ".ControlPoint[0].pos", wxPoint(5, 6), false);

@@ -57,9 +57,15 @@ void WithPreview(wxFrame* frame, const fxhost::HostImage& image, const fxhost::H
         auto render = std::make_unique<WholeImageRender>(&r, &converter, filter, 8, &manager);
         manager.SetMainBuffer(render->GetFiltered());
         static const std::vector<PreviewZoom> zooms{{0, 0}, {1, 1}};
-        auto* preview =
-            new Preview(frame, 1001, 1, 1, 1, &r, &converter, filter, nullptr, render.get(), &manager, nullptr, 0,
-                        wxPoint(0, 0), wxSize(kWidth, kHeight), false, 0, false, 0, &zooms, wxString(), wxString());
+        auto* preview = new Preview(frame, 1001,
+                                    {.record = &r,
+                                     .converter = &converter,
+                                     .filter = filter,
+                                     .render = render.get(),
+                                     .manager = &manager,
+                                     .position = wxPoint(0, 0),
+                                     .size = wxSize(kWidth, kHeight),
+                                     .zoomTable = &zooms});
         const PreviewPixelReader reader = [preview](const IPMPoint& point, uint16_t samples[4]) {
             return preview->GetPixelAt(point, samples);
         };

@@ -25,9 +25,13 @@ TEST_F(ControlPanelRealInputTest, ClickingTheBarsButtonsChangesThePreview)
         previewrealinput::BrillianceRun rig(r);
         ASSERT_NE(rig.filter, nullptr);
         Frame()->SetClientSize(720, 260);
-        auto* preview = new Preview(Frame(), 1001, 1, 1, 1, &r, nullptr, rig.filter, nullptr, rig.render.get(),
-                                    &rig.manager, nullptr, 0, wxPoint(0, 30), wxSize(320, 220), false, 0, false, 0,
-                                    nullptr, wxString(), wxString());
+        auto* preview = new Preview(Frame(), 1001,
+                                    {.record = &r,
+                                     .filter = rig.filter,
+                                     .render = rig.render.get(),
+                                     .manager = &rig.manager,
+                                     .position = wxPoint(0, 30),
+                                     .size = wxSize(320, 220)});
         auto* panel = new PreviewControlPanel(Frame(), 1003, wxPoint(0, 0), wxSize(720, TopPanel::kHeight),
                                               PreviewControlPanelOptions{});
         panel->Layout();

@@ -66,9 +66,14 @@ void WithPanelPreview(wxFrame* frame, const std::function<void(Preview*, FilterR
     const fxhost::HostImage image = previewhost::MakeImage(200, 150, plugInModeRGBColor);
     previewhost::RunEffectScene(image, "qvr3::BrillianceWarmth", [&](previewhost::EffectScene& s) {
         frame->SetClientSize(720, 240);
-        auto* preview =
-            new Preview(frame, 1001, 1, 1, 1, &s.record, nullptr, s.filter, nullptr, &s.render, &s.manager, nullptr, 0,
-                        wxPoint(0, 30), wxSize(320, 200), false, 0, false, 1, nullptr, wxString(), wxString());
+        auto* preview = new Preview(frame, 1001,
+                                    {.record = &s.record,
+                                     .filter = s.filter,
+                                     .render = &s.render,
+                                     .manager = &s.manager,
+                                     .position = wxPoint(0, 30),
+                                     .size = wxSize(320, 200),
+                                     .appearance = 1});
         WaitUntilIdle();
         body(preview, s.record);
         ASSERT_TRUE(WaitUntil([&] { return !s.manager.IsBusy(); }, 30000));

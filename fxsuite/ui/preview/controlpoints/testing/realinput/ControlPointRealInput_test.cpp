@@ -42,9 +42,16 @@ TEST_F(ControlPointRealInputTest, DraggingTheHandleMovesThePoint)
         PreviewChildObjectList list(1, "points");
         PreviewChildObjectList* lists[] = {&list};
         Frame()->SetClientSize(320, 240);
-        auto* preview =
-            new Preview(Frame(), 1006, 1, 1, 1, &r, nullptr, filter, nullptr, render.get(), &manager, lists, 1,
-                        wxPoint(0, 0), wxSize(320, 240), false, 0, false, 0, &kPointRealTable, wxString(), wxString());
+        auto* preview = new Preview(Frame(), 1006,
+                                    {.record = &r,
+                                     .filter = filter,
+                                     .render = render.get(),
+                                     .manager = &manager,
+                                     .lists = lists,
+                                     .listCount = 1,
+                                     .position = wxPoint(0, 0),
+                                     .size = wxSize(320, 240),
+                                     .zoomTable = &kPointRealTable});
         preview->SetCursorMode(2);
         WaitUntilIdle();
         const IPMRect v = preview->GetVisibleRect();

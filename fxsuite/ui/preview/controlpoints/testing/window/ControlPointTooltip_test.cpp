@@ -84,9 +84,15 @@ TEST_F(ControlPointTooltipTest, LabelsShowBesideTheHandleAndTheKnobThePointerRes
         PreviewChildObjectList list(1, "points");
         PreviewChildObjectList* lists[] = {&list};
         Frame()->SetClientSize(320, 240);
-        auto* preview =
-            new Preview(Frame(), 1006, 1, 1, 1, &s.record, nullptr, s.filter, nullptr, &s.render, &s.manager, lists, 1,
-                        wxPoint(0, 0), wxSize(320, 240), false, 0, false, 0, nullptr, wxString(), wxString());
+        auto* preview = new Preview(Frame(), 1006,
+                                    {.record = &s.record,
+                                     .filter = s.filter,
+                                     .render = &s.render,
+                                     .manager = &s.manager,
+                                     .lists = lists,
+                                     .listCount = 1,
+                                     .position = wxPoint(0, 0),
+                                     .size = wxSize(320, 240)});
         preview->SetCursorMode(2);
         WaitUntilIdle();
         const IPMRect v = preview->GetVisibleRect();

@@ -94,9 +94,16 @@ TEST_F(ControlPointTest, HandleSelectsAndMovesKnobsChangeSizeAndValue)
         TypeRecorder heardB;
         listB.AddListener(&heardB);
         Frame()->SetClientSize(320, 240);
-        auto* preview =
-            new Preview(Frame(), 1005, 1, 1, 1, &s.record, nullptr, s.filter, nullptr, &s.render, &s.manager, lists, 2,
-                        wxPoint(0, 0), wxSize(320, 240), false, 0, false, 0, &kPointTable, wxString(), wxString());
+        auto* preview = new Preview(Frame(), 1005,
+                                    {.record = &s.record,
+                                     .filter = s.filter,
+                                     .render = &s.render,
+                                     .manager = &s.manager,
+                                     .lists = lists,
+                                     .listCount = 2,
+                                     .position = wxPoint(0, 0),
+                                     .size = wxSize(320, 240),
+                                     .zoomTable = &kPointTable});
         preview->SetCursorMode(2);
         WaitUntilIdle();
         const IPMRect v = preview->GetVisibleRect();

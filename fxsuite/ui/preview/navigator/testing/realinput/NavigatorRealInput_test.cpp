@@ -39,13 +39,26 @@ TEST_F(NavigatorRealInputTest, DraggingTheFrameScrollsTheMainPreview)
         FilterThreadManager& manager = rig.manager;
         std::unique_ptr<WholeImageRender>& render = rig.render;
         Frame()->SetClientSize(500, 260);
-        auto* main =
-            new Preview(Frame(), 1001, 1, 1, 1, &r, nullptr, filter, nullptr, render.get(), &manager, nullptr, 0,
-                        wxPoint(0, 0), wxSize(320, 240), false, 0, false, 0, &kNavRealTable, wxString(), wxString());
+        auto* main = new Preview(Frame(), 1001,
+                                 {.record = &r,
+                                  .filter = filter,
+                                  .render = render.get(),
+                                  .manager = &manager,
+                                  .position = wxPoint(0, 0),
+                                  .size = wxSize(320, 240),
+                                  .zoomTable = &kNavRealTable});
         WindowIdAllocator ids;
         IdNameMap names;
-        auto* nav = new Navigator(Frame(), 1002, wxPoint(330, 0), wxSize(160, 120), "Navigator", &r, nullptr, filter,
-                                  render.get(), &manager, &ids, &names, nullptr, nullptr, false);
+        auto* nav = new Navigator(Frame(), 1002,
+                                  {.position = wxPoint(330, 0),
+                                   .size = wxSize(160, 120),
+                                   .name = "Navigator",
+                                   .record = &r,
+                                   .filter = filter,
+                                   .render = render.get(),
+                                   .manager = &manager,
+                                   .ids = &ids,
+                                   .names = &names});
         nav->SetMainPreview(main);
         main->ScrollToAndLayout(300, 200, PreviewGeometry::kCentreBoth);
         WaitUntilIdle();

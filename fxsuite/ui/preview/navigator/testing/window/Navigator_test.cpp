@@ -54,15 +54,29 @@ void WithNavigator(wxFrame* frame, const std::function<void(NavScene&)>& body, b
     const fxhost::HostImage image = previewhost::MakeImage(600, 400, plugInModeRGBColor);
     previewhost::RunEffectScene(image, "qvr3::BrillianceWarmth", [&](previewhost::EffectScene& s) {
         frame->SetClientSize(500, 260);
-        auto* main =
-            new Preview(frame, 1001, 1, 1, 1, &s.record, nullptr, s.filter, nullptr, &s.render, &s.manager, nullptr, 0,
-                        wxPoint(0, 0), wxSize(320, 240), false, 0, false, 0, &kNavTable, wxString(), wxString());
+        auto* main = new Preview(frame, 1001,
+                                 {.record = &s.record,
+                                  .filter = s.filter,
+                                  .render = &s.render,
+                                  .manager = &s.manager,
+                                  .position = wxPoint(0, 0),
+                                  .size = wxSize(320, 240),
+                                  .zoomTable = &kNavTable});
         WindowIdAllocator ids;
         IdNameMap names;
         PinSink sink;
-        auto* nav =
-            new Navigator(frame, 1002, wxPoint(330, 0), wxSize(160, 120), "Navigator", &s.record, nullptr, s.filter,
-                          &s.render, &s.manager, &ids, &names, wxCommandEventHandler(PinSink::OnPin), &sink, false);
+        auto* nav = new Navigator(frame, 1002,
+                                  {.position = wxPoint(330, 0),
+                                   .size = wxSize(160, 120),
+                                   .name = "Navigator",
+                                   .record = &s.record,
+                                   .filter = s.filter,
+                                   .render = &s.render,
+                                   .manager = &s.manager,
+                                   .ids = &ids,
+                                   .names = &names,
+                                   .handler = wxCommandEventHandler(PinSink::OnPin),
+                                   .sink = &sink});
         nav->SetMainPreview(main);
         WaitUntilIdle();
         NavScene scene{main, nav, &names, &ids, &sink};

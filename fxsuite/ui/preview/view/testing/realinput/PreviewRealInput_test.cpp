@@ -41,9 +41,14 @@ TEST_F(PreviewRealInputTest, SelectClickBandRightButtonHandAndWheel)
         FilterThreadManager& manager = rig.manager;
         std::unique_ptr<WholeImageRender>& render = rig.render;
         Frame()->SetClientSize(320, 240);
-        auto* preview =
-            new Preview(Frame(), 1004, 1, 1, 1, &r, nullptr, filter, nullptr, render.get(), &manager, nullptr, 0,
-                        wxPoint(0, 0), wxSize(320, 240), false, 0, false, 0, &kRealTable, wxString(), wxString());
+        auto* preview = new Preview(Frame(), 1004,
+                                    {.record = &r,
+                                     .filter = filter,
+                                     .render = render.get(),
+                                     .manager = &manager,
+                                     .position = wxPoint(0, 0),
+                                     .size = wxSize(320, 240),
+                                     .zoomTable = &kRealTable});
         std::vector<int> codes;
         std::vector<long> extras;
         preview->Bind(wxEVT_COMMAND_ENTER, [&](wxCommandEvent& e) {

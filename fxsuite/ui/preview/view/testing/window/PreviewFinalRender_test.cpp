@@ -144,9 +144,15 @@ TEST_F(PreviewFinalRenderTest, OneToOneTilesHoldTheFinalRendering)
             auto render = std::make_unique<WholeImageRender>(&r, &converter, filter, 8, &manager);
             manager.SetMainBuffer(render->GetFiltered());
             const std::vector<PreviewZoom> table{{0, 0}, {1, 1}, {3, 1}};
-            auto* preview =
-                new Preview(Frame(), 1001, 1, 1, 1, &r, &converter, filter, nullptr, render.get(), &manager, nullptr, 0,
-                            wxPoint(0, 0), wxSize(400, 300), false, 0, false, 0, &table, wxString(), wxString());
+            auto* preview = new Preview(Frame(), 1001,
+                                        {.record = &r,
+                                         .converter = &converter,
+                                         .filter = filter,
+                                         .render = render.get(),
+                                         .manager = &manager,
+                                         .position = wxPoint(0, 0),
+                                         .size = wxSize(400, 300),
+                                         .zoomTable = &table});
             ASSERT_TRUE(WaitUntil(
                 [&] {
                     if (manager.IsBusy() || !manager.GetQueue().empty())

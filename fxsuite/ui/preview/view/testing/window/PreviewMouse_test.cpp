@@ -107,9 +107,17 @@ void WithMousePreview(wxFrame* frame, const std::function<void(Preview*, BoxChil
         auto* child = new BoxChild(&list);
         PreviewChildObjectList* lists[] = {&list};
         frame->SetClientSize(320, 240);
-        auto* preview =
-            new Preview(frame, 1003, 1, 1, 1, &s.record, nullptr, s.filter, nullptr, &s.render, &s.manager, lists, 1,
-                        wxPoint(0, 0), wxSize(320, 240), false, 0, knob, 0, &kMouseTable, wxString(), wxString());
+        auto* preview = new Preview(frame, 1003,
+                                    {.record = &s.record,
+                                     .filter = s.filter,
+                                     .render = &s.render,
+                                     .manager = &s.manager,
+                                     .lists = lists,
+                                     .listCount = 1,
+                                     .position = wxPoint(0, 0),
+                                     .size = wxSize(320, 240),
+                                     .separatorHandleSize = knob,
+                                     .zoomTable = &kMouseTable});
         std::vector<Heard> heard;
         preview->Bind(wxEVT_COMMAND_ENTER, [&](wxCommandEvent& e) {
             Heard h{e.GetInt(), e.GetExtraLong(), e.GetString().ToStdString()};

@@ -86,9 +86,19 @@ void WithPaintedPreview(wxFrame* frame, const PaintSetup& setup,
             auto render = std::make_unique<WholeImageRender>(&r, nullptr, filter, 8, &manager);
             manager.SetMainBuffer(render->GetFiltered());
             frame->SetClientSize(setup.size);
-            auto* preview = new Preview(frame, 1002, 1, 1, setup.viewMode, &r, nullptr, filter, nullptr, render.get(),
-                                        &manager, nullptr, 0, wxPoint(0, 0), setup.size, setup.frame, 0, true,
-                                        setup.appearance, nullptr, "Before", "After");
+            auto* preview = new Preview(frame, 1002,
+                                        {.viewMode = setup.viewMode,
+                                         .record = &r,
+                                         .filter = filter,
+                                         .render = render.get(),
+                                         .manager = &manager,
+                                         .position = wxPoint(0, 0),
+                                         .size = setup.size,
+                                         .frame = setup.frame,
+                                         .separatorHandleSize = true,
+                                         .appearance = setup.appearance,
+                                         .caption1 = "Before",
+                                         .caption2 = "After"});
             ASSERT_TRUE(WaitUntil([&] { return PaintFiltered(*preview, manager); }, 30000));
             body(preview, manager);
             preview->Destroy();

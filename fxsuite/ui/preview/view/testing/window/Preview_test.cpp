@@ -77,8 +77,15 @@ RecordingPreview* MakePreview(wxWindow* parent, FilterRecord& r, ColourConverter
                               FilterObjectPreview* filter, WholeImageRender* render, FilterThreadManager* manager,
                               const wxSize& size)
 {
-    return new RecordingPreview(parent, 1001, 1, 1, 1, &r, converter, filter, nullptr, render, manager, nullptr, 0,
-                                wxPoint(0, 0), size, false, 0, false, 0, &kTable, wxString(), wxString());
+    return new RecordingPreview(parent, 1001,
+                                {.record = &r,
+                                 .converter = converter,
+                                 .filter = filter,
+                                 .render = render,
+                                 .manager = manager,
+                                 .position = wxPoint(0, 0),
+                                 .size = size,
+                                 .zoomTable = &kTable});
 }
 
 // The buffer drawn as a tile over `rect` would draw it.
