@@ -182,7 +182,11 @@ std::vector<std::string> ShownWindows(const std::string& display, const std::opt
     return found;
 }
 
-std::string WindowTitle(const std::string& display, const std::string& window)
+// Runs `ask` on a connection to `display` with the window named by its
+// number, X errors ignored (the window may go meanwhile); empty when the
+// number or the connection is not to be had.
+template <typename Ask>
+std::string AskAboutWindow(const std::string& display, const std::string& window, Ask ask)
 {
     char* end = nullptr;
     const unsigned long id = std::strtoul(window.c_str(), &end, 0);
@@ -192,42 +196,34 @@ std::string WindowTitle(const std::string& display, const std::string& window)
     if (server == nullptr)
         return {};
     XErrorHandler previous = XSetErrorHandler(IgnoreError);
-    const std::string title = WindowName(server, id);
+    std::string answer = ask(server, static_cast<Window>(id));
     XSync(server, False);
     XSetErrorHandler(previous);
     XCloseDisplay(server);
-    return title;
+    return answer;
+}
+
+std::string WindowTitle(const std::string& display, const std::string& window)
+{
+    return AskAboutWindow(display, window, [](Display* server, Window id) { return WindowName(server, id); });
 }
 
 std::string WindowFrame(const std::string& display, const std::string& window)
 {
-    char* end = nullptr;
-    unsigned long id = std::strtoul(window.c_str(), &end, 0);
-    if (window.empty() || *end != '\0')
-        return {};
-    Display* server = XOpenDisplay(display.c_str());
-    if (server == nullptr)
-        return {};
-    XErrorHandler previous = XSetErrorHandler(IgnoreError);
-    bool found = false;
-    for (;;) {
-        Window root = 0, parent = 0;
-        Window* children = nullptr;
-        unsigned int count = 0;
-        if (!XQueryTree(server, id, &root, &parent, &children, &count))
-            break;
-        if (children != nullptr)
-            XFree(children);
-        if (parent == root || parent == 0) {
-            found = true;
-            break;
+    return AskAboutWindow(display, window, [](Display* server, Window id) {
+        for (;;) {
+            Window root = 0, parent = 0;
+            Window* children = nullptr;
+            unsigned int count = 0;
+            if (!XQueryTree(server, id, &root, &parent, &children, &count))
+                return std::string();
+            if (children != nullptr)
+                XFree(children);
+            if (parent == root || parent == 0)
+                return std::to_string(id);
+            id = parent;
         }
-        id = parent;
-    }
-    XSync(server, False);
-    XSetErrorHandler(previous);
-    XCloseDisplay(server);
-    return found ? std::to_string(id) : std::string();
+    });
 }
 
 bool WindowManagerRunning(const std::string& display)
