@@ -207,8 +207,14 @@ TEST_F(TileFrameTest, InfoLabelsChangeOnlyWhileTheDialogIsOpen)
 {
     std::unique_ptr<SkinLabel> labels[4];
     for (int i = 0; i < 4; ++i) {
-        labels[i] =
-            std::make_unique<SkinLabel>(28, 361 + 13 * i, 100, 14, 3u, nullptr, "", "Arial", 400, nullptr, 0, 0, 0u);
+        labels[i] = std::make_unique<SkinLabel>(SkinLabelSetup{.x = 28,
+                                                               .y = 361 + 13 * i,
+                                                               .width = 100,
+                                                               .height = 14,
+                                                               .flags = 3u,
+                                                               .text = "",
+                                                               .face = "Arial",
+                                                               .weight = 400});
         block->infoLabels[i] = labels[i].get();
     }
     PlaneBuffer* buffer = Make(4, 4, 3, plugInModeRGBColor);

@@ -34,9 +34,22 @@ void BuildDialog(singlefx::PluginGlobals&, singlefx::ParameterBlock& block)
     using namespace singlefx;
     auto* root = new SkinWindow(0, 0, 400, 300, kSkinActive, nullptr, block.dialogWindow, nullptr);
     block.rootControl = root;
-    root->AddChild(new SkinColorSelector(17, 215, 186, 30, kSkinActive | kSkinOwned, root, 60, 11, &Slot(block, 1),
-                                         &Slot(block, 2), &Slot(block, 3), &block.changedFlag, "Arial", 400, "Color", 0,
-                                         0, &block));
+    root->AddChild(new SkinColorSelector({.x = 17,
+                                          .y = 215,
+                                          .width = 186,
+                                          .height = 30,
+                                          .flags = kSkinActive | kSkinOwned,
+                                          .parent = root,
+                                          .swatchWidth = 60,
+                                          .swatchHeight = 11,
+                                          .red = &Slot(block, 1),
+                                          .green = &Slot(block, 2),
+                                          .blue = &Slot(block, 3),
+                                          .changedFlag = &block.changedFlag,
+                                          .face = "Arial",
+                                          .weight = 400,
+                                          .caption = "Color",
+                                          .block = &block}));
     root->AddChild(new SkinHotSpot(300, 10, 40, 20, kSkinActive | kSkinOwned, root, EffectDialog::OnOk, nullptr, 0,
                                    FilterProcBinding()));
     static const SettingsLayout kLayout = SettingsLayout::Of(Effect());

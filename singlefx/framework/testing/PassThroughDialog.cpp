@@ -43,7 +43,17 @@ void BuildPassThroughDialog(PluginGlobals& globals, ParameterBlock& block)
                             SkinButtonCallback command, void* user1) {
         const HBitmap normal = EffectDialog::LoadBitmap(*binding, name.c_str());
         const HBitmap pressed = EffectDialog::LoadBitmap(*binding, ("PRESSED_" + name).c_str());
-        auto* control = new SkinImageButton(x, y, w, h, kFlags, root, normal, pressed, command, user1, 0, binding);
+        auto* control = new SkinImageButton({.x = x,
+                                             .y = y,
+                                             .width = w,
+                                             .height = h,
+                                             .flags = kFlags,
+                                             .parent = root,
+                                             .normalBitmap = normal,
+                                             .pressedBitmap = pressed,
+                                             .callback = command,
+                                             .user1 = user1,
+                                             .user2 = binding});
         root->AddChild(control);
         return control;
     };
@@ -63,8 +73,16 @@ void BuildPassThroughDialog(PluginGlobals& globals, ParameterBlock& block)
     block.accelerationOffBitmap = EffectDialog::LoadBitmap(*binding, "ENTE_BUTTON");
     block.accelerationOnBitmap = EffectDialog::LoadBitmap(*binding, "FAST_ENTE_BUTTON");
     const HBitmap look = globals.accelerationFlag != 0 ? block.accelerationOnBitmap : block.accelerationOffBitmap;
-    block.accelerationButton = new SkinImageButton(173, 331, 37, 18, kFlags, root, look, look,
-                                                   EffectDialog::OnToggleAcceleration, nullptr, 0, binding);
+    block.accelerationButton = new SkinImageButton({.x = 173,
+                                                    .y = 331,
+                                                    .width = 37,
+                                                    .height = 18,
+                                                    .flags = kFlags,
+                                                    .parent = root,
+                                                    .normalBitmap = look,
+                                                    .pressedBitmap = look,
+                                                    .callback = EffectDialog::OnToggleAcceleration,
+                                                    .user2 = binding});
     root->AddChild(block.accelerationButton);
 
     root->AddChild(new SkinHotSpot(462, 57, 10, 10, kFlags, root, EffectDialog::OnZoomIn, nullptr, 0, binding));
@@ -73,33 +91,69 @@ void BuildPassThroughDialog(PluginGlobals& globals, ParameterBlock& block)
 
     const char* const lines[4] = {"Pass Through", "Leaves every pixel as it is.", "", ""};
     for (int i = 0; i < 4; ++i) {
-        auto* label =
-            new SkinLabel(20, 361 + 13 * i, 300, 12, kFlags, root, lines[i], "Arial", 400, window, 0, 0, kAlignLeft);
-        label->SetTextColor(90, 90, 90);
-        label->SetBackColor(kInfoPanelColour);
+        auto* label = new SkinLabel({.x = 20,
+                                     .y = 361 + 13 * i,
+                                     .width = 300,
+                                     .height = 12,
+                                     .flags = kFlags,
+                                     .parent = root,
+                                     .text = lines[i],
+                                     .face = "Arial",
+                                     .weight = 400,
+                                     .window = window,
+                                     .textColour = Rgb(90, 90, 90),
+                                     .backColour = kInfoPanelColour});
         block.infoLabels[i] = label;
         root->AddChild(label);
     }
     if (!block.sharpening) {
-        block.statusLabel =
-            new SkinLabel(330, 400, 150, 12, kFlags, root, "", "Arial", 400, window, 480, 0, kAlignRight);
-        block.statusLabel->SetTextColor(90, 90, 90);
-        block.statusLabel->SetBackColor(kInfoPanelColour);
+        block.statusLabel = new SkinLabel({.x = 330,
+                                           .y = 400,
+                                           .width = 150,
+                                           .height = 12,
+                                           .flags = kFlags,
+                                           .parent = root,
+                                           .text = "",
+                                           .face = "Arial",
+                                           .weight = 400,
+                                           .window = window,
+                                           .xOffset = 480,
+                                           .alignment = kAlignRight,
+                                           .textColour = Rgb(90, 90, 90),
+                                           .backColour = kInfoPanelColour});
         root->AddChild(block.statusLabel);
     }
 
     constexpr int32_t kPreviewWidth = 252;
     constexpr int32_t kPreviewHeight = 218;
     block.zoom = SkinPreview::FitZoom(globals.record->filterRect, kPreviewWidth, kPreviewHeight);
-    block.zoomLabel = new SkinLabel(238, 56, 60, 12, kFlags, root, "", "Arial", 700, window, 0, 0, kAlignLeft);
-    block.zoomLabel->SetForeColor(Rgb(214, 150, 60));
-    block.zoomLabel->SetBackColor(kZoomStripColour);
+    block.zoomLabel = new SkinLabel({.x = 238,
+                                     .y = 56,
+                                     .width = 60,
+                                     .height = 12,
+                                     .flags = kFlags,
+                                     .parent = root,
+                                     .text = "",
+                                     .face = "Arial",
+                                     .weight = 700,
+                                     .window = window,
+                                     .textColour = Rgb(214, 150, 60),
+                                     .backColour = kZoomStripColour});
     block.zoomLabel->SetText("%s%i", {"1:", block.zoom});
     root->AddChild(block.zoomLabel);
     root->AddChild(
         new SkinPreview(232, 71, kPreviewWidth, kPreviewHeight, kFlags, root, &block.zoom, &globals, &block));
-    root->AddChild(
-        new SkinDragArea(0, 0, size.width, size.height, kFlags, root, left, top, size.width, size.height, window, 0));
+    root->AddChild(new SkinDragArea({.x = 0,
+                                     .y = 0,
+                                     .width = size.width,
+                                     .height = size.height,
+                                     .flags = kFlags,
+                                     .parent = root,
+                                     .windowX = left,
+                                     .windowY = top,
+                                     .windowWidth = size.width,
+                                     .windowHeight = size.height,
+                                     .window = window}));
 }
 
 }  // namespace singlefx

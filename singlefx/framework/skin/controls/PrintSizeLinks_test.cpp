@@ -29,8 +29,24 @@ protected:
     {
         // Tenths of an inch: a field with one decimal.
         return std::make_unique<SkinSlider>(
-            10, y, 200, 30, kSkinActive, nullptr, 1575, 1, 0, slot, &changed, 15, "Arial", 400, "Size", nullptr,
-            SkinSlider::kValueField | SkinSlider::kOneDecimal, " inch", nullptr, 1, callback, &globals, 0);
+            SkinSliderSetup{.x = 10,
+                            .y = y,
+                            .width = 200,
+                            .height = 30,
+                            .flags = kSkinActive,
+                            .count = 1575,
+                            .step = 1,
+                            .slot = slot,
+                            .changedFlag = &changed,
+                            .thumbWidth = 15,
+                            .face = "Arial",
+                            .weight = 400,
+                            .caption = "Size",
+                            .options = SkinSlider::kValueField | SkinSlider::kOneDecimal,
+                            .unit = " inch",
+                            .linkCount = 1,
+                            .changeCallback = callback,
+                            .callbackUser = &globals});
     }
 
     FilterRecord record{};
@@ -87,9 +103,23 @@ TEST_F(PrintSizeLinksTest, ViewingDistanceSetsBothMaxima)
     const int32_t values[] = {3, 4, 5};
     const HBitmap none[] = {nullptr, nullptr, nullptr};
     int32_t distanceSlot = 3;
-    SkinPictureSelector distance(10, 80, 186, 30, kSkinActive, nullptr, nullptr, none, none, &distanceSlot, values,
-                                 &changed, 3, "Arial", 400, "Distance", "POPUP2", 2,
-                                 PrintSizeLinks::ViewingDistanceChanged, nullptr);
+    SkinPictureSelector distance({.x = 10,
+                                  .y = 80,
+                                  .width = 186,
+                                  .height = 30,
+                                  .flags = kSkinActive,
+                                  .normals = none,
+                                  .presseds = none,
+                                  .slot = &distanceSlot,
+                                  .values = values,
+                                  .changedFlag = &changed,
+                                  .count = 3,
+                                  .face = "Arial",
+                                  .weight = 400,
+                                  .caption = "Distance",
+                                  .popupTemplate = "POPUP2",
+                                  .linkCount = 2,
+                                  .changeCallback = PrintSizeLinks::ViewingDistanceChanged});
     EXPECT_EQ(distance.Link(1, width.get()), 1);
     distance.Link(2, height.get());
     width->SetPosition(1000, 2);

@@ -40,25 +40,25 @@ bool PickThroughHost(const PluginGlobals* globals, int32_t rgb[3])
 
 }  // namespace
 
-SkinColorSelector::SkinColorSelector(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags,
-                                     SkinControl* parent, int32_t swatchWidth, int32_t swatchHeight, int32_t* red,
-                                     int32_t* green, int32_t* blue, int32_t* changedFlag, const char* face,
-                                     int32_t weight, const char* caption, int32_t linkCount, int32_t spare,
-                                     ParameterBlock* block)
-    : SkinPanel(x, y, width, height, flags, parent),
-      swatchWidth(swatchWidth),
-      swatchHeight(swatchHeight),
-      red(red),
-      green(green),
-      blue(blue),
-      changed(changedFlag),
-      links(static_cast<size_t>(linkCount > 0 ? linkCount : 0) + 1, nullptr),
-      spare(spare),
-      block(block)
+SkinColorSelector::SkinColorSelector(const SkinColorSelectorSetup& setup)
+    : SkinPanel(setup.x, setup.y, setup.width, setup.height, setup.flags, setup.parent),
+      swatchWidth(setup.swatchWidth),
+      swatchHeight(setup.swatchHeight),
+      red(setup.red),
+      green(setup.green),
+      blue(setup.blue),
+      changed(setup.changedFlag),
+      links(static_cast<size_t>(setup.linkCount > 0 ? setup.linkCount : 0) + 1, nullptr),
+      spare(setup.spare),
+      block(setup.block)
 {
     links[0] = this;
-    AddChild(new SkinLabel(0, 0, 0, 0, kSkinActive | kSkinOwned, this, caption, face, weight,
-                           parent != nullptr ? parent->GetWindow() : nullptr, 0, 0, kAlignLeft));
+    AddChild(new SkinLabel({.flags = kSkinActive | kSkinOwned,
+                            .parent = this,
+                            .text = setup.caption,
+                            .face = setup.face,
+                            .weight = setup.weight,
+                            .window = parent != nullptr ? parent->GetWindow() : nullptr}));
     swatch = new SkinHotSpot(WrapAdd(WrapSub(width, swatchWidth), 1), WrapSub(17, swatchHeight), swatchWidth,
                              swatchHeight, kSkinActive | kSkinOwned, this, PickColor, this, 0, block);
     AddChild(swatch);

@@ -13,12 +13,30 @@ namespace singlefx {
 
 struct ParameterBlock;
 
+struct SkinColorSelectorSetup {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    uint32_t flags = 0;
+    SkinControl* parent = nullptr;
+    int32_t swatchWidth = 0;
+    int32_t swatchHeight = 0;
+    int32_t* red = nullptr;
+    int32_t* green = nullptr;
+    int32_t* blue = nullptr;
+    int32_t* changedFlag = nullptr;
+    const char* face = nullptr;
+    int32_t weight = 0;
+    const char* caption = nullptr;
+    int32_t linkCount = 0;
+    int32_t spare = 0;  // carried for callers, never read
+    ParameterBlock* block = nullptr;
+};
+
 class SkinColorSelector : public SkinPanel {
 public:
-    SkinColorSelector(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags, SkinControl* parent,
-                      int32_t swatchWidth, int32_t swatchHeight, int32_t* red, int32_t* green, int32_t* blue,
-                      int32_t* changedFlag, const char* face, int32_t weight, const char* caption, int32_t linkCount,
-                      int32_t spare, ParameterBlock* block);
+    explicit SkinColorSelector(const SkinColorSelectorSetup& setup);
 
     void Reset() override;
     int32_t OnPaint(int32_t ex, int32_t ey, void* data, int32_t code) override;

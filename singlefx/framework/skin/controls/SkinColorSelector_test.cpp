@@ -49,8 +49,7 @@ protected:
         block->globals = &globals;
         binding.block = block.get();
         build = [this](SkinWindow& r) {
-            selector = new SkinColorSelector(17, 215, 186, 30, kSkinActive | kSkinOwned, &r, 60, 11, &rgb[0], &rgb[1],
-                                             &rgb[2], &pickChanged, "Arial", 400, "Color", 0, 0, block.get());
+            selector = new SkinColorSelector(SelectorAt(17, 215, kSkinActive | kSkinOwned, &r));
             r.AddChild(selector);
         };
     }
@@ -58,10 +57,29 @@ protected:
     // A selector outside any dialog, for the picker's own rules.
     std::unique_ptr<SkinColorSelector> Standalone()
     {
-        return std::make_unique<SkinColorSelector>(0, 0, 186, 30, kSkinActive, nullptr, 60, 11, &rgb[0], &rgb[1],
-                                                   &rgb[2], &pickChanged, "Arial", 400, "Color", 0, 0, block.get());
+        return std::make_unique<SkinColorSelector>(SelectorAt(0, 0, kSkinActive, nullptr));
     }
     void Pick(SkinColorSelector& s) { SkinColorSelector::PickColor(&s, 0, 0, nullptr, 6, block.get()); }
+    // The colour stylizer's selector: 186 x 30 with a 60 x 11 swatch.
+    SkinColorSelectorSetup SelectorAt(int32_t x, int32_t y, uint32_t flags, SkinControl* parent)
+    {
+        return {.x = x,
+                .y = y,
+                .width = 186,
+                .height = 30,
+                .flags = flags,
+                .parent = parent,
+                .swatchWidth = 60,
+                .swatchHeight = 11,
+                .red = &rgb[0],
+                .green = &rgb[1],
+                .blue = &rgb[2],
+                .changedFlag = &pickChanged,
+                .face = "Arial",
+                .weight = 400,
+                .caption = "Color",
+                .block = block.get()};
+    }
 
     PluginGlobals globals{};
     FilterRecord record{};

@@ -6,16 +6,14 @@
 
 namespace singlefx {
 
-SkinDragArea::SkinDragArea(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags, SkinControl* parent,
-                           int32_t windowX, int32_t windowY, int32_t windowWidth, int32_t windowHeight, HWindow window,
-                           int32_t spare)
-    : SkinBitmap(x, y, width, height, flags, parent, nullptr, nullptr),
-      window(window),
-      windowX(windowX),
-      windowY(windowY),
-      windowWidth(windowWidth),
-      windowHeight(windowHeight),
-      spare(spare)
+SkinDragArea::SkinDragArea(const SkinDragAreaSetup& setup)
+    : SkinBitmap(setup.x, setup.y, setup.width, setup.height, setup.flags, setup.parent, nullptr, nullptr),
+      window(setup.window),
+      windowX(setup.windowX),
+      windowY(setup.windowY),
+      windowWidth(setup.windowWidth),
+      windowHeight(setup.windowHeight),
+      spare(setup.spare)
 {
 }
 

@@ -6,11 +6,25 @@
 
 namespace singlefx {
 
+struct SkinDragAreaSetup {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    uint32_t flags = 0;
+    SkinControl* parent = nullptr;
+    // Where the window to move is when the area is made.
+    int32_t windowX = 0;
+    int32_t windowY = 0;
+    int32_t windowWidth = 0;
+    int32_t windowHeight = 0;
+    HWindow window = nullptr;
+    int32_t spare = 0;  // carried for callers, never read
+};
+
 class SkinDragArea : public SkinBitmap {
 public:
-    SkinDragArea(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags, SkinControl* parent,
-                 int32_t windowX, int32_t windowY, int32_t windowWidth, int32_t windowHeight, HWindow window,
-                 int32_t spare);
+    explicit SkinDragArea(const SkinDragAreaSetup& setup);
 
     void Reset() override;
     HWindow GetWindow() const override { return window; }

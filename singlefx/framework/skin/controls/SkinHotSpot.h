@@ -9,7 +9,16 @@ class SkinHotSpot : public SkinImageButton {
 public:
     SkinHotSpot(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags, SkinControl* parent,
                 SkinButtonCallback callback, void* user1, int32_t spare, void* user2)
-        : SkinImageButton(x, y, width, height, flags, parent, nullptr, nullptr, callback, user1, spare, user2)
+        : SkinImageButton({.x = x,
+                           .y = y,
+                           .width = width,
+                           .height = height,
+                           .flags = flags,
+                           .parent = parent,
+                           .callback = callback,
+                           .user1 = user1,
+                           .spare = spare,
+                           .user2 = user2})
     {
     }
 

@@ -2,14 +2,13 @@
 
 namespace singlefx {
 
-SkinImageButton::SkinImageButton(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags,
-                                 SkinControl* parent, HBitmap normal, HBitmap pressedBitmap,
-                                 SkinButtonCallback callback, void* user1, int32_t spare, void* user2)
-    : SkinBitmap(x, y, width, height, flags, parent, normal, pressedBitmap),
-      callback(callback),
-      spare(spare),
-      user1(user1),
-      user2(user2)
+SkinImageButton::SkinImageButton(const SkinImageButtonSetup& setup)
+    : SkinBitmap(setup.x, setup.y, setup.width, setup.height, setup.flags, setup.parent, setup.normalBitmap,
+                 setup.pressedBitmap),
+      callback(setup.callback),
+      spare(setup.spare),
+      user1(setup.user1),
+      user2(setup.user2)
 {
 }
 

@@ -10,11 +10,24 @@ namespace singlefx {
 // code 6 for a release and 8 for a press.
 using SkinButtonCallback = int32_t (*)(void* user1, int32_t x, int32_t y, void* data, int32_t code, void* user2);
 
+struct SkinImageButtonSetup {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    uint32_t flags = 0;
+    SkinControl* parent = nullptr;
+    HBitmap normalBitmap = nullptr;
+    HBitmap pressedBitmap = nullptr;
+    SkinButtonCallback callback = nullptr;
+    void* user1 = nullptr;
+    int32_t spare = 0;  // carried for callers, never read
+    void* user2 = nullptr;
+};
+
 class SkinImageButton : public SkinBitmap {
 public:
-    SkinImageButton(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags, SkinControl* parent,
-                    HBitmap normal, HBitmap pressedBitmap, SkinButtonCallback callback, void* user1, int32_t spare,
-                    void* user2);
+    explicit SkinImageButton(const SkinImageButtonSetup& setup);
 
     void Reset() override;
     int32_t OnButtonUp(int32_t ex, int32_t ey, void* data, int32_t code) override;

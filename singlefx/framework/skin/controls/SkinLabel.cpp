@@ -16,19 +16,19 @@ void CopyBounded(char* target, size_t size, const char* source)
 
 }  // namespace
 
-SkinLabel::SkinLabel(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags, SkinControl* parent,
-                     const char* initial, const char* faceName, int32_t weight, HWindow window, int32_t xOffset,
-                     int32_t yOffset, uint32_t alignment)
-    : SkinTextControl(x, y, width, height, flags, parent),
-      window(window),
-      xOffset(xOffset),
-      yOffset(yOffset),
-      weight(weight),
-      alignment(alignment)
+SkinLabel::SkinLabel(const SkinLabelSetup& setup)
+    : SkinTextControl(setup.x, setup.y, setup.width, setup.height, setup.flags, setup.parent),
+      window(setup.window),
+      xOffset(setup.xOffset),
+      yOffset(setup.yOffset),
+      weight(setup.weight),
+      alignment(setup.alignment),
+      textColour(setup.textColour),
+      backColour(setup.backColour)
 {
-    CopyBounded(text, sizeof text, initial);
-    CopyBounded(previous, sizeof previous, initial);
-    CopyBounded(face, sizeof face, faceName);
+    CopyBounded(text, sizeof text, setup.text);
+    CopyBounded(previous, sizeof previous, setup.text);
+    CopyBounded(face, sizeof face, setup.face);
 }
 
 void SkinLabel::Reset()

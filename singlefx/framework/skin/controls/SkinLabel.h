@@ -6,14 +6,32 @@
 
 namespace singlefx {
 
+// What a label is made with: the members in the order the constructor used
+// to take them, then the two colours, which were set after construction.
+struct SkinLabelSetup {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    uint32_t flags = 0;
+    SkinControl* parent = nullptr;
+    const char* text = nullptr;
+    const char* face = nullptr;
+    int32_t weight = 0;
+    HWindow window = nullptr;
+    int32_t xOffset = 0;
+    int32_t yOffset = 0;
+    uint32_t alignment = kAlignLeft;
+    Colour textColour = kBlack;
+    Colour backColour = kWhite;
+};
+
 class SkinLabel : public SkinTextControl {
 public:
     static constexpr size_t kTextSize = 255;  // with the terminator
     static constexpr int32_t kFontHeight = 12;
 
-    SkinLabel(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags, SkinControl* parent,
-              const char* text, const char* face, int32_t weight, HWindow window, int32_t xOffset, int32_t yOffset,
-              uint32_t alignment);
+    explicit SkinLabel(const SkinLabelSetup& setup);
 
     void Reset() override;
     HWindow GetWindow() const override { return window; }
@@ -41,8 +59,8 @@ public:
     int32_t yOffset;
     int32_t weight;
     uint32_t alignment;
-    Colour textColour = kBlack;
-    Colour backColour = kWhite;
+    Colour textColour;
+    Colour backColour;
 };
 
 }  // namespace singlefx

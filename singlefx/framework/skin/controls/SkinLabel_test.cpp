@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "HeadlessDialogFixture.h"
@@ -27,13 +28,25 @@ protected:
                 return true;
         return false;
     }
+    SkinLabelSetup At(int32_t x, int32_t y, int32_t width, const char* text = "")
+    {
+        return {.x = x,
+                .y = y,
+                .width = width,
+                .height = 12,
+                .flags = kSkinActive,
+                .text = text,
+                .face = "Arial",
+                .weight = 400,
+                .window = target};
+    }
 
     HWindow target = nullptr;
 };
 
 TEST_F(SkinLabelTest, FormatsOfSpecifiers)
 {
-    SkinLabel label(10, 5, 100, 12, kSkinActive, nullptr, "", "Arial", 400, target, 0, 0, 0);
+    SkinLabel label(At(10, 5, 100));
     label.SetText("%s%i", {"1:", 4});
     EXPECT_STREQ(label.Text(), "1:4");
     label.SetText("%f%s", {3.5, " %"});
@@ -51,7 +64,7 @@ TEST_F(SkinLabelTest, FormatsOfSpecifiers)
 
 TEST_F(SkinLabelTest, LongTextsAreBounded)
 {
-    SkinLabel label(0, 0, 100, 12, kSkinActive, nullptr, "keep", "Arial", 400, target, 0, 0, 0);
+    SkinLabel label(At(0, 0, 100, "keep"));
     const std::string longName(300, 'n');
     label.SetText(longName.c_str());  // too long without "%": unchanged
     EXPECT_STREQ(label.Text(), "keep");
@@ -63,7 +76,7 @@ TEST_F(SkinLabelTest, LongTextsAreBounded)
 
 TEST_F(SkinLabelTest, ShorterTextLeavesNoRemainsOfTheLongerOne)
 {
-    SkinLabel label(10, 5, 200, 12, kSkinActive, nullptr, "", "Arial", 400, target, 0, 0, 0);
+    SkinLabel label(At(10, 5, 200));
     label.SetText("a much longer text");
     const int32_t longEnd = 10 + RasterCanvas::TextWidth(18);
     EXPECT_TRUE(ColumnHasInk(longEnd - 4, 5, 17));
@@ -75,7 +88,10 @@ TEST_F(SkinLabelTest, ShorterTextLeavesNoRemainsOfTheLongerOne)
 
 TEST_F(SkinLabelTest, RightAlignedLabelKeepsItsRightEdge)
 {
-    SkinLabel label(0, 0, 80, 12, kSkinActive, nullptr, "", "Arial", 400, target, 300, 0, kAlignRight);
+    SkinLabelSetup setup = At(0, 0, 80);
+    setup.xOffset = 300;
+    setup.alignment = kAlignRight;
+    SkinLabel label(setup);
     for (const char* text : {"1", "12345", "1234567890"}) {
         label.SetText(text);
         const RasterCanvas::Text& drawn = platform.CanvasOf(target)->Texts().back();
@@ -83,9 +99,38 @@ TEST_F(SkinLabelTest, RightAlignedLabelKeepsItsRightEdge)
     }
 }
 
+// The dialog's info and zoom lines take their colours with the rest of
+// their setup; a label given none draws black on white.
+TEST_F(SkinLabelTest, DrawsInTheColoursOfItsSetup)
+{
+    struct Case {
+        const char* name;
+        std::optional<Colour> text, back;
+        Colour drawnText, drawnBack;
+    };
+    const Case cases[] = {
+        {"none given", std::nullopt, std::nullopt, kBlack, kWhite},
+        {"both given", Rgb(90, 90, 90), Rgb(10, 20, 30), Rgb(90, 90, 90), Rgb(10, 20, 30)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SkinLabelSetup setup = At(0, 0, 80);
+        if (c.text)
+            setup.textColour = *c.text;
+        if (c.back)
+            setup.backColour = *c.back;
+        SkinLabel label(setup);
+        label.SetText("info");
+        const RasterCanvas::Text& drawn = platform.CanvasOf(target)->Texts().back();
+        EXPECT_EQ(drawn.text, "info");
+        EXPECT_EQ(drawn.textColour, c.drawnText);
+        EXPECT_EQ(drawn.backColour, c.drawnBack);
+    }
+}
+
 TEST_F(SkinLabelTest, NumericDisplayFormats)
 {
-    SkinLabel label(0, 0, 80, 12, kSkinActive, nullptr, "", "Arial", 400, target, 0, 0, 0);
+    SkinLabel label(At(0, 0, 80));
     struct Case {
         int32_t scale, value;
         const char* shown;

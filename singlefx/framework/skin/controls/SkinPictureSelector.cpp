@@ -48,26 +48,33 @@ int32_t PictureSelectorInitHandler(SkinControl* c, int32_t x, int32_t y, void* d
 
 }  // namespace
 
-SkinPictureSelector::SkinPictureSelector(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags,
-                                         SkinControl* parent, HWindow window, const HBitmap* normals,
-                                         const HBitmap* presseds, int32_t* slot, const int32_t* values,
-                                         int32_t* changedFlag, int32_t count, const char* face, int32_t weight,
-                                         const char* caption, const char* popupTemplateName, int32_t linkCount,
-                                         SkinChangeCallback changeCallback, void* callbackUser)
-    : SkinPanel(x, y, width, height, flags, parent),
-      window(window),
-      popupTemplate(popupTemplateName != nullptr ? std::string(popupTemplateName).substr(0, 255) : std::string()),
-      caption(caption != nullptr ? caption : ""),
-      slot(slot),
-      links(static_cast<size_t>(linkCount > 0 ? linkCount : 0) + 1, nullptr),
-      changeCallback(changeCallback),
-      callbackUser(callbackUser)
+SkinPictureSelector::SkinPictureSelector(const SkinPictureSelectorSetup& setup)
+    : SkinPanel(setup.x, setup.y, setup.width, setup.height, setup.flags, setup.parent),
+      window(setup.window),
+      popupTemplate(setup.popupTemplate != nullptr ? std::string(setup.popupTemplate).substr(0, 255) : std::string()),
+      caption(setup.caption != nullptr ? setup.caption : ""),
+      slot(setup.slot),
+      links(static_cast<size_t>(setup.linkCount > 0 ? setup.linkCount : 0) + 1, nullptr),
+      changeCallback(setup.changeCallback),
+      callbackUser(setup.callbackUser)
 {
     links[0] = this;
-    AddChild(
-        new SkinLabel(0, 0, 0, 0, kSkinActive | kSkinOwned, this, caption, face, weight, window, 0, 0, kAlignLeft));
-    popupList =
-        new SkinPopupList(0, 0, 0, -1, kSkinOwned, this, window, normals, presseds, slot, values, changedFlag, count);
+    AddChild(new SkinLabel({.flags = kSkinActive | kSkinOwned,
+                            .parent = this,
+                            .text = setup.caption,
+                            .face = setup.face,
+                            .weight = setup.weight,
+                            .window = window}));
+    popupList = new SkinPopupList({.spacing = -1,
+                                   .flags = kSkinOwned,
+                                   .parent = this,
+                                   .window = window,
+                                   .normals = setup.normals,
+                                   .presseds = setup.presseds,
+                                   .slot = slot,
+                                   .values = setup.values,
+                                   .changedFlag = setup.changedFlag,
+                                   .count = setup.count});
     AddChild(popupList);
     BuildChoiceButton(slot != nullptr ? popupList->FindByValue(*slot) : nullptr);
     handlers[kSkinInit] = PictureSelectorInitHandler;
@@ -85,9 +92,16 @@ void SkinPictureSelector::BuildChoiceButton(const SkinImageButton* entry)
 {
     if (entry == nullptr)
         return;
-    choiceButton = new SkinPressButton(width - entry->width + 1, 17 - entry->height, entry->width, entry->height,
-                                       kSkinActive | kSkinOwned, this, entry->normalBitmap, entry->pressedBitmap,
-                                       OpenPopup, this, 0, nullptr);
+    choiceButton = new SkinPressButton({.x = width - entry->width + 1,
+                                        .y = 17 - entry->height,
+                                        .width = entry->width,
+                                        .height = entry->height,
+                                        .flags = kSkinActive | kSkinOwned,
+                                        .parent = this,
+                                        .normalBitmap = entry->normalBitmap,
+                                        .pressedBitmap = entry->pressedBitmap,
+                                        .callback = OpenPopup,
+                                        .user1 = this});
     AddChild(choiceButton);
 }
 

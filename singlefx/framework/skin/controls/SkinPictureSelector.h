@@ -14,13 +14,32 @@
 
 namespace singlefx {
 
+struct SkinPictureSelectorSetup {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    uint32_t flags = 0;
+    SkinControl* parent = nullptr;
+    HWindow window = nullptr;
+    const HBitmap* normals = nullptr;   // one per entry
+    const HBitmap* presseds = nullptr;  // one per entry
+    int32_t* slot = nullptr;
+    const int32_t* values = nullptr;  // one per entry
+    int32_t* changedFlag = nullptr;
+    int32_t count = 0;
+    const char* face = nullptr;
+    int32_t weight = 0;
+    const char* caption = nullptr;
+    const char* popupTemplate = nullptr;  // the dialog template the popup opens from
+    int32_t linkCount = 0;
+    SkinChangeCallback changeCallback = nullptr;
+    void* callbackUser = nullptr;
+};
+
 class SkinPictureSelector : public SkinPanel {
 public:
-    SkinPictureSelector(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags, SkinControl* parent,
-                        HWindow window, const HBitmap* normals, const HBitmap* presseds, int32_t* slot,
-                        const int32_t* values, int32_t* changedFlag, int32_t count, const char* face, int32_t weight,
-                        const char* caption, const char* popupTemplate, int32_t linkCount,
-                        SkinChangeCallback changeCallback, void* callbackUser);
+    explicit SkinPictureSelector(const SkinPictureSelectorSetup& setup);
 
     void Reset() override;
     HWindow GetWindow() const override { return window; }

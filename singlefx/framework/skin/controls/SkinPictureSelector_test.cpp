@@ -36,16 +36,30 @@ public:
                 normals[i] = EffectDialog::LoadBitmap(binding, ("FILTER_BUTTONUP_BITMAP" + n).c_str());
                 presseds[i] = EffectDialog::LoadBitmap(binding, ("FILTER_BUTTONDOWN_BITMAP" + n).c_str());
             }
-            selector = new SkinPictureSelector(
-                10, 100, 186, 30, kSkinActive | kSkinOwned, &r, r.window, normals, presseds, &slot, kValues, &changed,
-                3, "Arial", 400, "Color Set", popupTemplate, 0,
-                [](SkinControl** links, void* user) -> int32_t {
-                    auto* self = static_cast<SkinPictureSelectorTest*>(user);
-                    EXPECT_EQ(links[0], self->selector);
-                    ++self->callbacks;
-                    return 0;
-                },
-                this);
+            selector = new SkinPictureSelector({.x = 10,
+                                                .y = 100,
+                                                .width = 186,
+                                                .height = 30,
+                                                .flags = kSkinActive | kSkinOwned,
+                                                .parent = &r,
+                                                .window = r.window,
+                                                .normals = normals,
+                                                .presseds = presseds,
+                                                .slot = &slot,
+                                                .values = kValues,
+                                                .changedFlag = &changed,
+                                                .count = 3,
+                                                .face = "Arial",
+                                                .weight = 400,
+                                                .caption = "Color Set",
+                                                .popupTemplate = popupTemplate,
+                                                .changeCallback = [](SkinControl** links, void* user) -> int32_t {
+                                                    auto* self = static_cast<SkinPictureSelectorTest*>(user);
+                                                    EXPECT_EQ(links[0], self->selector);
+                                                    ++self->callbacks;
+                                                    return 0;
+                                                },
+                                                .callbackUser = this});
             r.AddChild(selector);
             probe = new ProbeControl(390, 290, 5, 5, kSkinActive | kSkinOwned, &r);
             r.AddChild(probe);
@@ -311,7 +325,14 @@ TEST_F(SkinPictureSelectorTest, ColumnGeometry)
     for (int i = 0; i < 3; ++i)
         n[i] = platform.LoadBitmap(("FILTER_BUTTONUP_BITMAP" + std::to_string(i + 1)).c_str());
     for (const Case& c : cases) {
-        SkinPopupColumn column(0, 0, c.margin, c.spacing, kSkinOwned, nullptr, n, nullptr, &slot, kValues, &changed, 3);
+        SkinPopupColumn column({.margin = c.margin,
+                                .spacing = c.spacing,
+                                .flags = kSkinOwned,
+                                .normals = n,
+                                .slot = &slot,
+                                .values = kValues,
+                                .changedFlag = &changed,
+                                .count = 3});
         EXPECT_EQ(column.width, c.width);
         EXPECT_EQ(column.height, c.height);
         for (int i = 0; i < 3; ++i) {
@@ -332,7 +353,13 @@ TEST_F(SkinPictureSelectorTest, FindByValueTakesTheLastEqualValue)
     for (int i = 0; i < 3; ++i)
         n[i] = platform.LoadBitmap(("FILTER_BUTTONUP_BITMAP" + std::to_string(i + 1)).c_str());
     const int32_t repeated[3] = {5, 7, 5};
-    SkinPopupColumn column(0, 0, 0, -1, kSkinOwned, nullptr, n, nullptr, &slot, repeated, &changed, 3);
+    SkinPopupColumn column({.spacing = -1,
+                            .flags = kSkinOwned,
+                            .normals = n,
+                            .slot = &slot,
+                            .values = repeated,
+                            .changedFlag = &changed,
+                            .count = 3});
     const SkinImageButton* entry = column.FindByValue(5);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->y, 28);

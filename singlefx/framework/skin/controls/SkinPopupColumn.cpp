@@ -6,35 +6,41 @@
 
 namespace singlefx {
 
-SkinPopupColumn::SkinPopupColumn(int32_t x, int32_t y, int32_t margin, int32_t spacing, uint32_t flags,
-                                 SkinControl* parent, const HBitmap* normals, const HBitmap* presseds, int32_t* slot,
-                                 const int32_t* entries, int32_t* changedFlag, int32_t count)
-    : SkinPanel(x, y, 0, 0, flags, parent),
-      values(entries != nullptr && count > 0 ? entries : nullptr,
-             entries != nullptr && count > 0 ? entries + count : nullptr),
-      savedValue(slot != nullptr ? *slot : 0),
-      slot(slot),
-      changed(changedFlag),
+SkinPopupColumn::SkinPopupColumn(const SkinPopupColumnSetup& setup)
+    : SkinPanel(setup.x, setup.y, 0, 0, setup.flags, setup.parent),
+      values(setup.values != nullptr && setup.count > 0 ? setup.values : nullptr,
+             setup.values != nullptr && setup.count > 0 ? setup.values + setup.count : nullptr),
+      savedValue(setup.slot != nullptr ? *setup.slot : 0),
+      slot(setup.slot),
+      changed(setup.changedFlag),
       entryCount(static_cast<int32_t>(values.size()))
 {
+    const int32_t spacing = setup.spacing;
     std::vector<PixelSize> sizes;
     int32_t widest = 0;
     int32_t total = 0;
     for (int32_t i = 0; i < entryCount; ++i) {
         PixelSize size{0, 0};
-        GetBitmapSize(&size.width, &size.height, normals[i]);
+        GetBitmapSize(&size.width, &size.height, setup.normals[i]);
         sizes.push_back(size);
         widest = std::max(widest, size.width);
         total += size.height + spacing;
     }
-    width = widest + 2 * margin;
+    width = widest + 2 * setup.margin;
     height = spacing < 0 ? total - spacing : total;
     int32_t top = std::max(0, spacing);
     for (int32_t i = 0; i < entryCount; ++i) {
-        AddChild(new SkinImageButton((width - sizes[i].width) / 2, top, sizes[i].width, sizes[i].height,
-                                     kSkinActive | kSkinOwned | kSkinRaise, this, normals[i],
-                                     presseds != nullptr ? presseds[i] : nullptr, EntryChosen, this, 0,
-                                     &values[static_cast<size_t>(i)]));
+        AddChild(new SkinImageButton({.x = (width - sizes[i].width) / 2,
+                                      .y = top,
+                                      .width = sizes[i].width,
+                                      .height = sizes[i].height,
+                                      .flags = kSkinActive | kSkinOwned | kSkinRaise,
+                                      .parent = this,
+                                      .normalBitmap = setup.normals[i],
+                                      .pressedBitmap = setup.presseds != nullptr ? setup.presseds[i] : nullptr,
+                                      .callback = EntryChosen,
+                                      .user1 = this,
+                                      .user2 = &values[static_cast<size_t>(i)]}));
         top += sizes[i].height + spacing;
     }
 }

@@ -10,11 +10,24 @@
 
 namespace singlefx {
 
+struct SkinPopupColumnSetup {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t margin = 0;   // beside the widest entry
+    int32_t spacing = 0;  // between entries; -1 lets neighbours share a row
+    uint32_t flags = 0;
+    SkinControl* parent = nullptr;
+    const HBitmap* normals = nullptr;   // one per entry
+    const HBitmap* presseds = nullptr;  // one per entry, or none
+    int32_t* slot = nullptr;
+    const int32_t* values = nullptr;  // one per entry, copied
+    int32_t* changedFlag = nullptr;
+    int32_t count = 0;
+};
+
 class SkinPopupColumn : public SkinPanel {
 public:
-    SkinPopupColumn(int32_t x, int32_t y, int32_t margin, int32_t spacing, uint32_t flags, SkinControl* parent,
-                    const HBitmap* normals, const HBitmap* presseds, int32_t* slot, const int32_t* values,
-                    int32_t* changedFlag, int32_t count);
+    explicit SkinPopupColumn(const SkinPopupColumnSetup& setup);
 
     void Reset() override;
     int32_t OnMouseMove(int32_t ex, int32_t ey, void* data, int32_t code) override;

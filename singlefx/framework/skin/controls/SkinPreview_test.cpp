@@ -412,8 +412,16 @@ protected:
         h.block.zoom = SkinPreview::FitZoom(h.record.filterRect, kAreaWidth, kAreaHeight);
         root = new SkinWindow(0, 0, 500, 420, kSkinActive, nullptr, window, nullptr);
         h.block.rootControl = root;
-        label = new SkinLabel(427, 40, 50, 12, kSkinActive | kSkinOwned, root, "1:1", "Arial", 400, window, 0, 0,
-                              kAlignLeft);
+        label = new SkinLabel({.x = 427,
+                               .y = 40,
+                               .width = 50,
+                               .height = 12,
+                               .flags = kSkinActive | kSkinOwned,
+                               .parent = root,
+                               .text = "1:1",
+                               .face = "Arial",
+                               .weight = 400,
+                               .window = window});
         root->AddChild(label);
         h.block.zoomLabel = label;
         auto* shown = new SkinPreview(kAreaX, kAreaY, kAreaWidth, kAreaHeight, kSkinActive | kSkinOwned, root,
@@ -482,7 +490,13 @@ TEST_P(ZoomCommandTest, AccelerationTogglesFlagLookAndRefreshes)
     Build(600, 400);
     HBitmap off = reinterpret_cast<HBitmap>(0x10);
     HBitmap on = reinterpret_cast<HBitmap>(0x20);
-    SkinImageButton button(173, 331, 37, 18, kSkinActive, nullptr, off, off, nullptr, nullptr, 0, nullptr);
+    SkinImageButton button({.x = 173,
+                            .y = 331,
+                            .width = 37,
+                            .height = 18,
+                            .flags = kSkinActive,
+                            .normalBitmap = off,
+                            .pressedBitmap = off});
     host->block.accelerationButton = &button;
     host->block.accelerationOffBitmap = off;
     host->block.accelerationOnBitmap = on;

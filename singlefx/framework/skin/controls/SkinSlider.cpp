@@ -24,75 +24,90 @@ int32_t ClampToInt32(int64_t value)
 
 }  // namespace
 
-SkinSlider::SkinSlider(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags, SkinControl* parent,
-                       uint32_t count, int32_t step, int32_t initial, int32_t* slot, int32_t* changedFlag,
-                       uint32_t thumbWidth, const char* face, int32_t weight, const char* captionText, HWindow window,
-                       uint32_t options, const char* unit, const char* const* labels, int32_t offset)
-    : SkinRangedPanel(x, y, width, height, flags, parent, count, step, initial, slot),
-      window(window),
-      options(options),
-      windowX(x),
-      windowY(y),
-      thumbWidth(thumbWidth),
-      changed(changedFlag),
-      offset(offset)
+SkinSlider::SkinSlider(const SkinSliderSetup& setup)
+    : SkinRangedPanel(setup.x, setup.y, setup.width, setup.height, setup.flags, setup.parent, setup.count, setup.step,
+                      setup.initial, setup.slot),
+      window(setup.window),
+      options(setup.options),
+      windowX(setup.x),
+      windowY(setup.y),
+      thumbWidth(setup.thumbWidth),
+      changed(setup.changedFlag),
+      links(static_cast<size_t>(setup.linkCount > 0 ? setup.linkCount : 0) + 1, nullptr),
+      changeCallback(setup.changeCallback),
+      callbackUser(setup.callbackUser),
+      offset(setup.offset)
 {
     handlers[kSkinInit] = SliderInitHandler;
-    const uint32_t countArgument = count;
+    links[0] = this;
+    const uint32_t countArgument = setup.count;
     // A range of 50 or more includes its end point.
-    if (this->count >= 50)
-        this->count = this->count + 1;
+    if (count >= 50)
+        count = count + 1;
     const auto thumbSize = static_cast<int32_t>(thumbWidth);
     const int32_t half = thumbSize / 2;
     // A single position (or none) sits at the left end.
     const double initialPixels = countArgument > 1 ? static_cast<double>(width - thumbSize) / (countArgument - 1) : 0.0;
     // A slot beyond the range starts the thumb where SetPosition would put it,
     // keeping the pixel inside 32 bits.
-    int32_t thumbPosition = initial < 0 ? 0 : initial;
-    if (this->count > 0 && static_cast<uint32_t>(thumbPosition) >= this->count)
-        thumbPosition = Step() * static_cast<int32_t>((this->count - 1) / static_cast<uint32_t>(Step()));
+    int32_t thumbPosition = setup.initial < 0 ? 0 : setup.initial;
+    if (count > 0 && static_cast<uint32_t>(thumbPosition) >= count)
+        thumbPosition = Step() * static_cast<int32_t>((count - 1) / static_cast<uint32_t>(Step()));
     thumb = new SkinDragHandle(static_cast<int32_t>(initialPixels * thumbPosition), 0, thumbSize, height,
                                kSkinActive | kSkinOwned, this, DragThumb, DragThumbLive, this);
     AddChild(thumb);
     track = new SkinHotSpot(0, 0, width, height, kSkinActive | kSkinOwned, this, TrackClick, this, 0, nullptr);
     if (slot != nullptr)
-        *slot = initial;
-    caption = new SkinLabel(half, 0, width / 2, 12, kSkinActive | kSkinOwned, this, captionText, face, weight, window,
-                            0, 0, kAlignLeft);
+        *slot = setup.initial;
+    caption = new SkinLabel({.x = half,
+                             .width = width / 2,
+                             .height = 12,
+                             .flags = kSkinActive | kSkinOwned,
+                             .parent = this,
+                             .text = setup.caption,
+                             .face = setup.face,
+                             .weight = setup.weight,
+                             .window = window});
     AddChild(caption);
     const int32_t stepNow = Step();
     if ((options & kValueField) != 0) {
-        this->flags |= kSkinFocusable;
+        flags |= kSkinFocusable;
         const int32_t scale = (options & kTwoDecimals) != 0 ? 100 : ((options & kOneDecimal) != 0 ? 10 : 0);
-        field = new SkinValueField(width - width / 2, 0, width / 2 - half - 1, 12,
-                                   kSkinActive | kSkinOwned | kSkinFocusable, this, initial / stepNow, offset / stepNow,
-                                   ClampToInt32((static_cast<int64_t>(countArgument) + offset) / stepNow), ValueTyped,
-                                   this, face, weight, unit, scale);
+        field = new SkinValueField({.x = width - width / 2,
+                                    .y = 0,
+                                    .width = width / 2 - half - 1,
+                                    .height = 12,
+                                    .flags = kSkinActive | kSkinOwned | kSkinFocusable,
+                                    .parent = this,
+                                    .value = setup.initial / stepNow,
+                                    .minimum = offset / stepNow,
+                                    .maximum = ClampToInt32((static_cast<int64_t>(countArgument) + offset) / stepNow),
+                                    .callback = ValueTyped,
+                                    .user = this,
+                                    .face = setup.face,
+                                    .weight = setup.weight,
+                                    .unit = setup.unit,
+                                    .scale = scale});
         AddChild(field);
     } else if ((options & kValueLabels) != 0) {
-        valueLabel = new SkinLabel(width - width / 2, 0, width / 2, 12, kSkinActive | kSkinOwned, this, "", face,
-                                   weight, window, width - half - 1, 0, kAlignRight);
+        valueLabel = new SkinLabel({.x = width - width / 2,
+                                    .width = width / 2,
+                                    .height = 12,
+                                    .flags = kSkinActive | kSkinOwned,
+                                    .parent = this,
+                                    .text = "",
+                                    .face = setup.face,
+                                    .weight = setup.weight,
+                                    .window = window,
+                                    .xOffset = width - half - 1,
+                                    .alignment = kAlignRight});
         AddChild(valueLabel);
         const uint32_t copies = countArgument / static_cast<uint32_t>(stepNow);
-        for (uint32_t i = 0; labels != nullptr && i < copies; ++i)
-            valueLabels.emplace_back(labels[i] != nullptr ? labels[i] : "");
+        for (uint32_t i = 0; setup.valueLabels != nullptr && i < copies; ++i)
+            valueLabels.emplace_back(setup.valueLabels[i] != nullptr ? setup.valueLabels[i] : "");
     }
     AddChild(track);
     UpdateDisplay();
-}
-
-SkinSlider::SkinSlider(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags, SkinControl* parent,
-                       uint32_t count, int32_t step, int32_t initial, int32_t* slot, int32_t* changedFlag,
-                       uint32_t thumbWidth, const char* face, int32_t weight, const char* captionText, HWindow window,
-                       uint32_t options, const char* unit, const char* const* labels, int32_t linkCount,
-                       SkinChangeCallback callback, void* user, int32_t offset)
-    : SkinSlider(x, y, width, height, flags, parent, count, step, initial, slot, changedFlag, thumbWidth, face, weight,
-                 captionText, window, options, unit, labels, offset)
-{
-    links.assign(static_cast<size_t>(linkCount > 0 ? linkCount : 0) + 1, nullptr);
-    links[0] = this;
-    changeCallback = callback;
-    callbackUser = user;
 }
 
 int32_t SkinSlider::Link(int32_t index, SkinControl* control)

@@ -19,6 +19,34 @@ namespace singlefx {
 // Told whenever the slider's value changed with notification (links, user).
 using SkinChangeCallback = int32_t (*)(SkinControl** links, void* user);
 
+struct SkinSliderSetup {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    uint32_t flags = 0;
+    SkinControl* parent = nullptr;
+    uint32_t count = 0;  // positions 0..count - 1; from 50 on, 0..count
+    int32_t step = 1;
+    int32_t initial = 0;
+    int32_t* slot = nullptr;
+    int32_t* changedFlag = nullptr;
+    uint32_t thumbWidth = 0;
+    const char* face = nullptr;
+    int32_t weight = 0;
+    const char* caption = nullptr;
+    HWindow window = nullptr;
+    uint32_t options = 0;  // SkinSlider::kTickMarks and the others below
+    const char* unit = nullptr;
+    const char* const* valueLabels = nullptr;  // one per step, with kValueLabels
+    // The slider's links: the slider first, then linkCount others set by
+    // Link; value changes are told to the callback with them.
+    int32_t linkCount = 0;
+    SkinChangeCallback changeCallback = nullptr;
+    void* callbackUser = nullptr;
+    int32_t offset = 0;  // added to the position before it is shown
+};
+
 class SkinSlider : public SkinRangedPanel {
 public:
     // Options.
@@ -30,17 +58,7 @@ public:
 
     static constexpr Colour kLightPen = Rgb(230, 230, 0);
 
-    SkinSlider(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags, SkinControl* parent, uint32_t count,
-               int32_t step, int32_t initial, int32_t* slot, int32_t* changedFlag, uint32_t thumbWidth,
-               const char* face, int32_t weight, const char* caption, HWindow window, uint32_t options,
-               const char* unit, const char* const* valueLabels, int32_t offset);
-    // A slider whose value changes are told to the callback with its links
-    // (the slider first, then linkCount others set by Link).
-    SkinSlider(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags, SkinControl* parent, uint32_t count,
-               int32_t step, int32_t initial, int32_t* slot, int32_t* changedFlag, uint32_t thumbWidth,
-               const char* face, int32_t weight, const char* caption, HWindow window, uint32_t options,
-               const char* unit, const char* const* valueLabels, int32_t linkCount, SkinChangeCallback changeCallback,
-               void* callbackUser, int32_t offset);
+    explicit SkinSlider(const SkinSliderSetup& setup);
 
     // Stores the control as link number index (1..link count); answers index.
     int32_t Link(int32_t index, SkinControl* control);

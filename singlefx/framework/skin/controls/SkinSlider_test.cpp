@@ -16,8 +16,25 @@ SkinSlider* MakeSlider(SkinControl* parent, HWindow window, uint32_t count, int3
                        int32_t* slot, int32_t* changed, uint32_t options, int32_t width = 200,
                        const char* const* labels = nullptr, int32_t x = 10, int32_t y = 40)
 {
-    return new SkinSlider(x, y, width, 30, kSliderFlags, parent, count, step, initial, slot, changed, 15, "Arial", 400,
-                          "Size", window, options, " %", labels, 0);
+    return new SkinSlider({.x = x,
+                           .y = y,
+                           .width = width,
+                           .height = 30,
+                           .flags = kSliderFlags,
+                           .parent = parent,
+                           .count = count,
+                           .step = step,
+                           .initial = initial,
+                           .slot = slot,
+                           .changedFlag = changed,
+                           .thumbWidth = 15,
+                           .face = "Arial",
+                           .weight = 400,
+                           .caption = "Size",
+                           .window = window,
+                           .options = options,
+                           .unit = " %",
+                           .valueLabels = labels});
 }
 
 TEST(SkinSliderPositions, ClampingAndThumbPixels)
@@ -60,11 +77,15 @@ TEST(SkinSliderPositions, PositionOnTheSamePixelStillReachesSlotDisplayAndCallba
     int32_t slot = 0;
     int32_t changed = 0;
     SkinSlider* slider = MakeSlider(nullptr, nullptr, 300, 1, 0, &slot, &changed, 2);
-    int calls = 0;
-    slider->callbackUser = &calls;
+    struct Told {
+        SkinSlider* slider;
+        int calls = 0;
+    } told{slider};
+    slider->callbackUser = &told;
     slider->changeCallback = [](SkinControl** links, void* user) -> int32_t {
-        EXPECT_EQ(links, nullptr);  // a slider made without links has none
-        ++*static_cast<int*>(user);
+        auto* t = static_cast<Told*>(user);
+        EXPECT_EQ(links[0], t->slider);  // a slider made without links still leads its own
+        ++t->calls;
         return 0;
     };
     // 185 pixels for 301 positions: 0 and 1 share pixel 0.
@@ -72,9 +93,9 @@ TEST(SkinSliderPositions, PositionOnTheSamePixelStillReachesSlotDisplayAndCallba
     EXPECT_EQ(slider->ThumbX(), 0);
     EXPECT_EQ(slot, 1);
     EXPECT_STREQ(slider->field->label->Text(), "1 %");
-    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(told.calls, 1);
     EXPECT_EQ(slider->SetPosition(1, 1), 0);  // nothing changed: no signal
-    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(told.calls, 1);
     delete slider;
 }
 

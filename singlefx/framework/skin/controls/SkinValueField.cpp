@@ -4,15 +4,23 @@
 
 namespace singlefx {
 
-SkinValueField::SkinValueField(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags, SkinControl* parent,
-                               int32_t value, int32_t minimum, int32_t maximum, ValueCallback callback, void* user,
-                               const char* face, int32_t weight, const char* unitText, int32_t scale)
-    : SkinEditControl(x, y, width, height, flags, parent), unit(unitText != nullptr ? unitText : "")
+SkinValueField::SkinValueField(const SkinValueFieldSetup& setup)
+    : SkinEditControl(setup.x, setup.y, setup.width, setup.height, setup.flags, setup.parent),
+      unit(setup.unit != nullptr ? setup.unit : "")
 {
-    label = std::make_unique<SkinLabel>(0, 0, width, height, flags, this, "", face, weight, GetWindow(), width, 0,
-                                        kAlignRight);
-    label->SetText("%i%s", {value, unit.c_str()});
-    numeric_ = std::make_unique<NumericValue>(value, minimum, maximum, label.get(), callback, user, scale);
+    label = std::make_unique<SkinLabel>(SkinLabelSetup{.width = setup.width,
+                                                       .height = setup.height,
+                                                       .flags = setup.flags,
+                                                       .parent = this,
+                                                       .text = "",
+                                                       .face = setup.face,
+                                                       .weight = setup.weight,
+                                                       .window = GetWindow(),
+                                                       .xOffset = setup.width,
+                                                       .alignment = kAlignRight});
+    label->SetText("%i%s", {setup.value, unit.c_str()});
+    numeric_ = std::make_unique<NumericValue>(setup.value, setup.minimum, setup.maximum, label.get(), setup.callback,
+                                              setup.user, setup.scale);
     model = numeric_.get();
 }
 

@@ -12,11 +12,27 @@
 
 namespace singlefx {
 
+struct SkinValueFieldSetup {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    uint32_t flags = 0;
+    SkinControl* parent = nullptr;
+    int32_t value = 0;
+    int32_t minimum = 0;
+    int32_t maximum = 0;
+    ValueCallback callback = nullptr;
+    void* user = nullptr;
+    const char* face = nullptr;
+    int32_t weight = 0;
+    const char* unit = nullptr;
+    int32_t scale = 0;  // 0 whole numbers, 10 one decimal, 100 two
+};
+
 class SkinValueField : public SkinEditControl {
 public:
-    SkinValueField(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t flags, SkinControl* parent,
-                   int32_t value, int32_t minimum, int32_t maximum, ValueCallback callback, void* user,
-                   const char* face, int32_t weight, const char* unit, int32_t scale);
+    explicit SkinValueField(const SkinValueFieldSetup& setup);
     ~SkinValueField() override;
 
     void Reset() override;

@@ -44,9 +44,24 @@ protected:
         build = [this](SkinWindow& r) {
             for (int k = 0; k < 2; ++k) {
                 int32_t& slot = Slot(*block, k + 1);
-                sliders[k] = new SkinSlider(10, 10 + 40 * k, 200, 30, kSkinActive | kSkinOwned, &r, 100, 1, slot, &slot,
-                                            &changed, 15, "Arial", 400, "Value", r.window, SkinSlider::kValueField, "",
-                                            nullptr, 0);
+                sliders[k] = new SkinSlider({.x = 10,
+                                             .y = 10 + 40 * k,
+                                             .width = 200,
+                                             .height = 30,
+                                             .flags = kSkinActive | kSkinOwned,
+                                             .parent = &r,
+                                             .count = 100,
+                                             .step = 1,
+                                             .initial = slot,
+                                             .slot = &slot,
+                                             .changedFlag = &changed,
+                                             .thumbWidth = 15,
+                                             .face = "Arial",
+                                             .weight = 400,
+                                             .caption = "Value",
+                                             .window = r.window,
+                                             .options = SkinSlider::kValueField,
+                                             .unit = ""});
                 r.AddChild(sliders[k]);
             }
             r.AddChild(new SkinHotSpot(300, 10, 40, 20, kSkinActive | kSkinOwned, &r, EffectDialog::OnSave, &layout, 0,
@@ -55,8 +70,16 @@ protected:
                                        &binding));
             // As the standard layout: a sharpening block has no status label.
             if (!block->sharpening) {
-                block->statusLabel = new SkinLabel(10, 280, 200, 12, kSkinActive | kSkinOwned, &r, "", "Arial", 400,
-                                                   r.window, 0, 0, kAlignLeft);
+                block->statusLabel = new SkinLabel({.x = 10,
+                                                    .y = 280,
+                                                    .width = 200,
+                                                    .height = 12,
+                                                    .flags = kSkinActive | kSkinOwned,
+                                                    .parent = &r,
+                                                    .text = "",
+                                                    .face = "Arial",
+                                                    .weight = 400,
+                                                    .window = r.window});
                 r.AddChild(block->statusLabel);
             }
         };

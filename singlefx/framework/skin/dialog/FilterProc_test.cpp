@@ -72,18 +72,53 @@ protected:
         build = [this](SkinWindow& r) {
             const HBitmap okUp = EffectDialog::LoadBitmap(binding, "OK_UP");
             const HBitmap okDown = EffectDialog::LoadBitmap(binding, "OK_DOWN");
-            ok = new SkinImageButton(300, 250, 60, 20, kFlags, &r, okUp, okDown, EffectDialog::OnOk, nullptr, 0,
-                                     &binding);
+            ok = new SkinImageButton({.x = 300,
+                                      .y = 250,
+                                      .width = 60,
+                                      .height = 20,
+                                      .flags = kFlags,
+                                      .parent = &r,
+                                      .normalBitmap = okUp,
+                                      .pressedBitmap = okDown,
+                                      .callback = EffectDialog::OnOk,
+                                      .user2 = &binding});
             r.AddChild(ok);
-            r.AddChild(new SkinImageButton(230, 250, 60, 20, kFlags, &r, EffectDialog::LoadBitmap(binding, "CANCEL_UP"),
-                                           EffectDialog::LoadBitmap(binding, "CANCEL_DOWN"), EffectDialog::OnCancel,
-                                           nullptr, 0, &binding));
+            r.AddChild(new SkinImageButton({.x = 230,
+                                            .y = 250,
+                                            .width = 60,
+                                            .height = 20,
+                                            .flags = kFlags,
+                                            .parent = &r,
+                                            .normalBitmap = EffectDialog::LoadBitmap(binding, "CANCEL_UP"),
+                                            .pressedBitmap = EffectDialog::LoadBitmap(binding, "CANCEL_DOWN"),
+                                            .callback = EffectDialog::OnCancel,
+                                            .user2 = &binding}));
             r.AddChild(new SkinHotSpot(10, 250, 20, 20, kFlags, &r, CountFire, &hotFired, 0, nullptr));
-            r.AddChild(new SkinPressButton(150, 250, 20, 20, kFlags, &r, EffectDialog::LoadBitmap(binding, "OK_UP"),
-                                           nullptr, CountFire, &pressFired, 0, nullptr));
+            r.AddChild(new SkinPressButton({.x = 150,
+                                            .y = 250,
+                                            .width = 20,
+                                            .height = 20,
+                                            .flags = kFlags,
+                                            .parent = &r,
+                                            .normalBitmap = EffectDialog::LoadBitmap(binding, "OK_UP"),
+                                            .callback = CountFire,
+                                            .user1 = &pressFired}));
             for (int i = 0; i < 3; ++i) {
-                fields[i] = new SkinValueField(300, 20 + 20 * i, 80, 12, kFieldFlags, &r, 5, 0, 100, RecordValue,
-                                               &typed[i], "Arial", 400, " %", i == 1 ? 10 : 0);
+                fields[i] = new SkinValueField({.x = 300,
+                                                .y = 20 + 20 * i,
+                                                .width = 80,
+                                                .height = 12,
+                                                .flags = kFieldFlags,
+                                                .parent = &r,
+                                                .value = 5,
+                                                .minimum = 0,
+                                                .maximum = 100,
+                                                .callback = RecordValue,
+                                                .user = &typed[i],
+                                                .face = "Arial",
+                                                .weight = 400,
+                                                .unit = " %",
+                                                .scale = i == 1 ? 10 : 0});
                 r.AddChild(fields[i]);
             }
             probe = new ProbeControl(100, 100, 50, 50, kFlags, &r);
@@ -96,7 +131,13 @@ protected:
                                           LeftDrag, RightDrag, &drags);
             r.AddChild(tracker);
             // Over the whole window and last, so every other control wins the hit.
-            dragArea = new SkinDragArea(0, 0, 400, 300, kFlags, &r, 0, 0, 400, 300, r.window, 0);
+            dragArea = new SkinDragArea({.width = 400,
+                                         .height = 300,
+                                         .flags = kFlags,
+                                         .parent = &r,
+                                         .windowWidth = 400,
+                                         .windowHeight = 300,
+                                         .window = r.window});
             r.AddChild(dragArea);
         };
     }

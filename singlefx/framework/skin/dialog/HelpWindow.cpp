@@ -102,7 +102,17 @@ void HelpWindow::Build(ParameterBlock& block)
     root->AddChild(new SkinHotSpot(384, 323, 20, 20, kFlags, root, PreviousPage, nullptr, 0, &block));
     root->AddChild(new SkinHotSpot(412, 323, 15, 20, kFlags, root, CloseHelp, nullptr, 0, &block));
     root->AddChild(new SkinHotSpot(427, 323, 20, 20, kFlags, root, NextPage, nullptr, 0, &block));
-    root->AddChild(new SkinDragArea(0, 0, w, h, kFlags, root, left, top, w, h, block.helpWindow, 0));
+    root->AddChild(new SkinDragArea({.x = 0,
+                                     .y = 0,
+                                     .width = w,
+                                     .height = h,
+                                     .flags = kFlags,
+                                     .parent = root,
+                                     .windowX = left,
+                                     .windowY = top,
+                                     .windowWidth = w,
+                                     .windowHeight = h,
+                                     .window = block.helpWindow}));
 }
 
 void HelpWindow::Close(ParameterBlock& block)

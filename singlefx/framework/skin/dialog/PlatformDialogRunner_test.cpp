@@ -21,9 +21,15 @@ void BuildOkOnly(PluginGlobals&, ParameterBlock& block)
     DialogBinding& binding = *FilterProcBinding();
     block.skinBitmap = EffectDialog::LoadBitmap(binding, "FILTER_MAIN_BITMAP");
     auto* root = new SkinWindow(0, 0, 400, 300, kSkinActive, nullptr, block.dialogWindow, block.skinBitmap);
-    root->AddChild(new SkinImageButton(300, 250, 60, 20, kSkinActive | kSkinOwned, root,
-                                       EffectDialog::LoadBitmap(binding, "OK_UP"), nullptr, EffectDialog::OnOk, nullptr,
-                                       0, &binding));
+    root->AddChild(new SkinImageButton({.x = 300,
+                                        .y = 250,
+                                        .width = 60,
+                                        .height = 20,
+                                        .flags = kSkinActive | kSkinOwned,
+                                        .parent = root,
+                                        .normalBitmap = EffectDialog::LoadBitmap(binding, "OK_UP"),
+                                        .callback = EffectDialog::OnOk,
+                                        .user2 = &binding}));
     block.rootControl = root;
 }
 

@@ -30,12 +30,33 @@ void BuildSliderDialog(PluginGlobals&, ParameterBlock& block)
     DialogBinding& binding = *FilterProcBinding();
     block.skinBitmap = EffectDialog::LoadBitmap(binding, "FILTER_MAIN_BITMAP");
     auto* root = new SkinWindow(0, 0, 400, 300, kSkinActive, nullptr, block.dialogWindow, block.skinBitmap);
-    root->AddChild(new SkinSlider(10, 40, 215, 30, kSkinActive | kSkinOwned, root, 100, 1, Slot(block, 1),
-                                  &Slot(block, 1), &block.changedFlag, 15, "Arial", 400, "Size", block.dialogWindow, 2,
-                                  " %", nullptr, 0));
-    root->AddChild(new SkinImageButton(300, 250, 60, 20, kSkinActive | kSkinOwned, root,
-                                       EffectDialog::LoadBitmap(binding, "OK_UP"), nullptr, EffectDialog::OnOk, nullptr,
-                                       0, &binding));
+    root->AddChild(new SkinSlider({.x = 10,
+                                   .y = 40,
+                                   .width = 215,
+                                   .height = 30,
+                                   .flags = kSkinActive | kSkinOwned,
+                                   .parent = root,
+                                   .count = 100,
+                                   .step = 1,
+                                   .initial = Slot(block, 1),
+                                   .slot = &Slot(block, 1),
+                                   .changedFlag = &block.changedFlag,
+                                   .thumbWidth = 15,
+                                   .face = "Arial",
+                                   .weight = 400,
+                                   .caption = "Size",
+                                   .window = block.dialogWindow,
+                                   .options = SkinSlider::kValueField,
+                                   .unit = " %"}));
+    root->AddChild(new SkinImageButton({.x = 300,
+                                        .y = 250,
+                                        .width = 60,
+                                        .height = 20,
+                                        .flags = kSkinActive | kSkinOwned,
+                                        .parent = root,
+                                        .normalBitmap = EffectDialog::LoadBitmap(binding, "OK_UP"),
+                                        .callback = EffectDialog::OnOk,
+                                        .user2 = &binding}));
     block.rootControl = root;
 }
 
