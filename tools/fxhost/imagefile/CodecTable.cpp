@@ -62,7 +62,8 @@ std::string JpegRefuse(const HostImage& image, const WriteOptions&)
 {
     const int16_t mode = image.Mode();
     if (image.Depth() != 8)
-        return std::string("JPEG holds 8-bit samples only (--mode ") + EightBitMode(mode) + " writes the image in 8 bits)";
+        return std::string("JPEG holds 8-bit samples only (--mode ") + EightBitMode(mode) +
+               " writes the image in 8 bits)";
     if (!Grey(mode) && !Rgb(mode) && !Cmyk(mode))
         return "JPEG holds grey, RGB and CMYK images only";
     return "";
@@ -108,13 +109,46 @@ using Format = ImageFile::Format;
 // RGB and alpha of 64-bit floats, with an eighth more (TIFF); 16-bit RGBA
 // doubled (PNG); CMYK doubled (JPEG); 16-bit CMYK and alpha, and headers.
 const Codec kCodecs[] = {
-    {Format::Tiff, "TIFF", nullptr, {"tif"}, {"tiff"}, TiffMagic, CheckTiffHead, 36, TiffRefuse, TiffJpegCoding, true,
-     ReadTiff, WriteTiff},
+    {Format::Tiff,
+     "TIFF",
+     nullptr,
+     {"tif"},
+     {"tiff"},
+     TiffMagic,
+     CheckTiffHead,
+     36,
+     TiffRefuse,
+     TiffJpegCoding,
+     true,
+     ReadTiff,
+     WriteTiff},
     {Format::Png, "PNG", nullptr, {"png"}, {}, PngMagic, nullptr, 16, PngRefuse, nullptr, true, ReadPngNoted, WritePng},
-    {Format::Jpeg, "JPEG", nullptr, {"jpg"}, {"jpeg"}, JpegMagic, nullptr, 8, JpegRefuse, JpegCoding, true, ReadJpeg,
+    {Format::Jpeg,
+     "JPEG",
+     nullptr,
+     {"jpg"},
+     {"jpeg"},
+     JpegMagic,
+     nullptr,
+     8,
+     JpegRefuse,
+     JpegCoding,
+     true,
+     ReadJpeg,
      WriteJpeg},
-    {Format::Pnm, "PGM/PPM/PAM", "binary PGM/PPM/PAM", {"pgm", "ppm", "pnm"}, {}, PnmMagic, nullptr, 12, PnmRefuse,
-     nullptr, false, ReadPnmNoted, WritePnmPlain},
+    {Format::Pnm,
+     "PGM/PPM/PAM",
+     "binary PGM/PPM/PAM",
+     {"pgm", "ppm", "pnm"},
+     {},
+     PnmMagic,
+     nullptr,
+     12,
+     PnmRefuse,
+     nullptr,
+     false,
+     ReadPnmNoted,
+     WritePnmPlain},
     {Format::Pam, "PAM", nullptr, {"pam"}, {}, nullptr, nullptr, 12, TakesAll, nullptr, false, nullptr, WritePam},
 };
 
