@@ -28,6 +28,7 @@
 #include "filterhost/ModeConversion.h"
 #include "filterhost/PluginModule.h"
 #include "fxcommon/Parallel.h"
+#include "imagefile/CodecTable.h"
 #include "imagefile/ImageFile.h"
 #include "imagefile/Metadata.h"
 #include "imagefile/TempOutput.h"
@@ -804,9 +805,8 @@ void HostRun::WriteResult(HostImage pixels)
     WriteOptions write = o_.write;
     // Without its orientation tag (stripped, or a PGM/PPM/PAM file,
     // which holds none) a picture stored sideways is written upright.
-    const ImageFile::Format outFormat = ImageFile::FormatFromName(o_.output);
-    const bool untagged =
-        o_.stripMetadata || outFormat == ImageFile::Format::Pnm || outFormat == ImageFile::Format::Pam;
+    const Codec* outCodec = CodecOf(ImageFile::FormatFromName(o_.output));
+    const bool untagged = o_.stripMetadata || (outCodec && !outCodec->carriesMetadata);
     if (untagged && metadata_.Orientation() != 1)
         pixels = TurnUpright(pixels, metadata_.Orientation());
     if (!o_.stripMetadata) {
@@ -857,7 +857,7 @@ int FxhostMain(const std::vector<std::string>& args)
             return kExitUsage;
         }
         if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
-            std::fputs(HelpText(), stdout);
+            std::fputs(HelpText().c_str(), stdout);
             return kExitOk;
         }
         if (args[0] == "--help-all") {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 
+#include "imagefile/CodecTable.h"
 #include "imagefile/HostImage.h"
 
 namespace fxhost {
@@ -65,8 +66,7 @@ bool WriteOptionsFit(const std::set<std::string>& given, const HostOptions& o, s
     const Format format = ImageFile::FormatFromName(o.output);
     if (o.output.empty() || format == Format::Unknown)
         return true;
-    const bool jpegCoded = format == Format::Jpeg ||
-                           (format == Format::Tiff && o.write.tiffCompression == WriteOptions::TiffCompression::Jpeg);
+    const bool jpegCoded = CodecOf(format)->jpegCoding && CodecOf(format)->jpegCoding(o.write);
     const struct {
         const char* option;
         bool fits;
@@ -368,7 +368,7 @@ const char* UsageText()
 )";
 }
 
-const char* HelpText()
+std::string HelpText()
 {
     return R"help(fxhost applies a filter plug-in module (fxsuite.so, tonefxNN.so, ...) to an
 image file, as an image editor would, and writes the result. It is an editor
@@ -380,8 +380,9 @@ Usage:
   fxhost info MODULE       the module's name, menu, image modes and keys
   fxhost --help-all        this help, the test switches and the file details
 
-Images: TIFF, PNG, JPEG, PGM/PPM/PAM; OUTPUT's extension picks its format
-(.tif .png .jpg .pgm .ppm .pnm .pam). Without OUTPUT nothing is written.
+)help" + std::string("Images: ") +
+           FormatNames(false) + "; OUTPUT's extension picks its format\n(" + ExtensionList() +
+           R"help(). Without OUTPUT nothing is written.
 A photograph is turned upright by its EXIF orientation when read; its EXIF,
 XMP, IPTC and colour profile go into a TIFF, PNG or JPEG OUTPUT.
 
@@ -425,7 +426,7 @@ output is removed).
 
 std::string HelpAllText()
 {
-    return std::string(HelpText()) + R"(
+    return HelpText() + R"(
 How a run goes: Parameters, Prepare, Start, then Continue while the module
 requests data, then Finish (--replay: Prepare, Start, Continue..., Finish, as
 when a recorded action is played back). The output is written only when every
@@ -439,7 +440,8 @@ Images
   palette; 8/16 bits), JPEG (grey, RGB, CMYK; 8 bits), binary PGM/PPM/PAM.
   A file whose data is damaged or cut short is refused, not read in part;
   a valid one this build does not read is refused as unsupported.
-  Written by extension: .tif .png .jpg .pgm/.ppm/.pnm .pam. An output that
+  Written by extension: )" +
+           ExtensionsByFormat() + R"(. An output that
   exists keeps its permissions; one that is a symbolic link is written
   through to the file it leads to. An output (the log too) that is
   read-only, not a regular file (a FIFO, a device) or, by any name, one of

@@ -12,7 +12,7 @@ namespace fxhost {
 bool ParseRunOptions(const std::vector<std::string>& args, HostOptions* options, std::string* error);
 
 // What a user needs: commands, everyday options, examples, exit codes.
-const char* HelpText();
+std::string HelpText();
 // The help and every test switch of the host.
 std::string HelpAllText();
 // The few lines shown for a call without arguments.

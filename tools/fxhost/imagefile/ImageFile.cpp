@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "CodecTable.h"
 #include "TempOutput.h"
 #include "fxplugin.h"
 
@@ -35,38 +36,23 @@ std::string LowerExtension(const std::string& path)
 
 ImageFile::Format ImageFile::FormatFromName(const std::string& path)
 {
-    std::string ext = LowerExtension(path);
-    if (ext == "tif" || ext == "tiff")
-        return Format::Tiff;
-    if (ext == "png")
-        return Format::Png;
-    if (ext == "jpg" || ext == "jpeg")
-        return Format::Jpeg;
-    if (ext == "pgm" || ext == "ppm" || ext == "pnm")
-        return Format::Pnm;
-    if (ext == "pam")
-        return Format::Pam;
+    const std::string ext = LowerExtension(path);
+    for (const Codec& codec : Codecs())
+        for (const auto* names : {&codec.listed, &codec.aliases})
+            for (const char* name : *names)
+                if (ext == name)
+                    return codec.format;
     return Format::Unknown;
 }
 
 namespace {
 
-// Whether the encoding is JPEG's, which holds 8-bit grey, RGB or CMYK
-// without transparency.
-bool JpegCoded(ImageFile::Format format, const WriteOptions& options)
+// The name of the output's JPEG coding, which holds no transparency;
+// nullptr when it has none.
+const char* JpegCoding(ImageFile::Format format, const WriteOptions& options)
 {
-    return format == ImageFile::Format::Jpeg ||
-           (format == ImageFile::Format::Tiff && options.tiffCompression == WriteOptions::TiffCompression::Jpeg);
-}
-
-// The --mode that gives the image 8-bit samples in its own colour model.
-const char* EightBitMode(int16_t mode)
-{
-    switch (mode) {
-    case plugInModeGray16: return "grey8";
-    case plugInModeCMYK64: return "cmyk8";
-    default: return "rgb8";
-    }
+    const Codec* codec = CodecOf(format);
+    return codec && codec->jpegCoding ? codec->jpegCoding(options) : nullptr;
 }
 
 }  // namespace
@@ -107,45 +93,17 @@ bool ImageFile::CanHold(Format format, const HostImage& image, std::string* why,
     const int16_t mode = image.Mode();
     const bool grey = mode == plugInModeGrayScale || mode == plugInModeGray16;
     const bool rgb = mode == plugInModeRGBColor || mode == plugInModeRGB48;
-    const bool cmyk = mode == plugInModeCMYKColor || mode == plugInModeCMYK64;
-    std::string reason;
-    switch (format) {
-    case Format::Tiff:
-        if (options.tiffCompression != WriteOptions::TiffCompression::Jpeg)
-            break;
-        if (image.Depth() != 8)
-            reason = std::string("TIFF JPEG compression takes 8-bit samples only (--mode ") + EightBitMode(mode) +
-                     " writes the image in 8 bits)";
-        else if (!grey && !rgb)
-            reason = "TIFF JPEG compression takes grey and RGB images only";
-        break;
-    case Format::Pam: break;
-    case Format::Png:
-        if (!grey && !rgb)
-            reason = "PNG holds grey and RGB images only";
-        break;
-    case Format::Jpeg:
-        if (image.Depth() != 8)
-            reason = std::string("JPEG holds 8-bit samples only (--mode ") + EightBitMode(mode) +
-                     " writes the image in 8 bits)";
-        else if (!grey && !rgb && !cmyk)
-            reason = "JPEG holds grey, RGB and CMYK images only";
-        break;
-    case Format::Pnm:
-        if (!grey && !rgb)
-            reason = "PGM/PPM hold grey and RGB images only (use .pam)";
-        else if (image.HasAlpha())
-            reason = "PGM/PPM cannot hold transparency (use .pam)";
-        break;
-    case Format::Unknown: reason = "unknown output format (use .tif, .png, .jpg, .pgm, .ppm, .pnm or .pam)"; break;
-    }
-    if (reason.empty() && JpegCoded(format, options) && image.HasAlpha()) {
+    const Codec* codec = CodecOf(format);
+    std::string reason =
+        codec ? codec->refuse(image, options) : "unknown output format (use " + ExtensionChoice() + ")";
+    const char* jpegCoding = JpegCoding(format, options);
+    if (reason.empty() && jpegCoding && image.HasAlpha()) {
         if (options.flatten && !grey && !rgb)
             reason = "--flatten lays grey and RGB images over a colour only";
         else if (options.flatten)
             FlattenFits(image, options, &reason);
         else if (!image.Empty() && !Opaque(image))
-            reason = std::string(format == Format::Jpeg ? "JPEG" : "TIFF JPEG compression") +
+            reason = std::string(jpegCoding) +
                      " cannot hold transparency, and the image is partly transparent "
                      "(--flatten COLOUR lays it over a colour)";
     }
@@ -217,23 +175,6 @@ void CheckClaimedSize(uint64_t width, uint64_t height, const ReadLimits& limits)
 
 namespace {
 
-// The format a file's first bytes say it holds (Unknown for none).
-ImageFile::Format FormatOfHead(const unsigned char* head, size_t n)
-{
-    using Format = ImageFile::Format;
-    // Classic TIFF (42) or BigTIFF (43), either byte order.
-    if (n >= 4 && ((head[0] == 'I' && head[1] == 'I' && (head[2] == 42 || head[2] == 43) && head[3] == 0) ||
-                   (head[0] == 'M' && head[1] == 'M' && head[2] == 0 && (head[3] == 42 || head[3] == 43))))
-        return Format::Tiff;
-    if (n >= 8 && std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) == 0)
-        return Format::Png;
-    if (n >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF)
-        return Format::Jpeg;
-    if (n >= 2 && head[0] == 'P' && (head[1] == '5' || head[1] == '6' || head[1] == '7'))
-        return Format::Pnm;
-    return Format::Unknown;
-}
-
 // Enough for every format's magic and a BigTIFF's first directory offset.
 constexpr size_t kHeadBytes = 16;
 
@@ -241,47 +182,16 @@ constexpr size_t kHeadBytes = 16;
 {
     if (n == 0)
         throw ImageError("empty file");
-    throw ImageError("not a supported image file (TIFF, PNG, JPEG, binary PGM/PPM/PAM)");
+    throw ImageError("not a supported image file (" + FormatNames(true) + ")");
 }
 
 // The most a file of the format may take for an image at the limit: its
-// samples at the widest the reader takes, with room for compression that
-// grew them, plus its metadata (profiles, XMP, text).
-uint64_t LargestFile(ImageFile::Format format, const ReadLimits& limits)
+// samples at the widest the reader takes, plus its metadata (profiles,
+// XMP, text).
+uint64_t LargestFile(const Codec& codec, const ReadLimits& limits)
 {
-    using Format = ImageFile::Format;
-    uint64_t perPixel = 0;
-    switch (format) {
-    // RGB and alpha of 64-bit floats, with an eighth more for compression
-    // that grew them (Deflate and PackBits grow by far less).
-    case Format::Tiff: perPixel = 36; break;
-    case Format::Png: perPixel = 16; break;  // 16-bit RGBA, doubled
-    case Format::Jpeg: perPixel = 8; break;  // CMYK, doubled
-    default: perPixel = 12; break;           // 16-bit CMYK and alpha, and headers
-    }
     constexpr uint64_t kMetadata = uint64_t(16) << 20;
-    return MaxPixels(limits) * perPixel + kMetadata;
-}
-
-// Where a TIFF's first image directory lies, from its header: classic
-// (32-bit offset) or BigTIFF (64-bit offset after two 16-bit fields).
-// Throws when the header is cut short or points at no directory, which
-// libtiff refuses without a reason.
-uint64_t FirstTiffDirectory(const unsigned char* head, size_t n)
-{
-    const bool little = head[0] == 'I';
-    const bool big = head[little ? 2 : 3] == 43;
-    const size_t headerBytes = big ? 16 : 8;
-    if (n < headerBytes)
-        throw ImageError("damaged TIFF: the file ends inside its " + std::to_string(headerBytes) + "-byte header");
-    const size_t from = big ? 8 : 4, bytes = big ? 8 : 4;
-    uint64_t offset = 0;
-    for (size_t i = 0; i < bytes; ++i)
-        offset |= uint64_t(head[from + i]) << (8 * (little ? i : bytes - 1 - i));
-    if (offset < headerBytes)
-        throw ImageError("damaged TIFF: its header points to no image (the first directory offset is " +
-                         std::to_string(offset) + ")");
-    return offset;
+    return MaxPixels(limits) * codec.bytesPerPixel + kMetadata;
 }
 
 }  // namespace
@@ -310,23 +220,14 @@ ReopenableInput::ReopenableInput(const std::string& path, const ReadLimits& limi
     size_t got = std::fread(block.data(), 1, kHeadBytes, in.get());
     if (std::ferror(in.get()))
         throw ImageError(std::strerror(errno));
-    const ImageFile::Format format = FormatOfHead(reinterpret_cast<const unsigned char*>(block.data()), got);
-    if (format == ImageFile::Format::Unknown)
+    const auto* head = reinterpret_cast<const unsigned char*>(block.data());
+    const Codec* codec = CodecOfHead(head, got);
+    if (!codec)
         RefuseHead(got);
-    const uint64_t most = LargestFile(format, limits);
-    // A TIFF's first directory lies inside the file: one past the limit
-    // is refused before anything is copied.
-    if (format == ImageFile::Format::Tiff) {
-        const uint64_t directory = FirstTiffDirectory(reinterpret_cast<const unsigned char*>(block.data()), got);
-        if (directory >= most) {
-            char text[200];
-            std::snprintf(text, sizeof text,
-                          "its first TIFF image directory lies %llu MiB in, past what a file of an image "
-                          "of %g megapixels takes (see --max-megapixels)",
-                          static_cast<unsigned long long>(directory >> 20), limits.maxMegapixels);
-            throw ImageError(text);
-        }
-    }
+    const uint64_t most = LargestFile(*codec, limits);
+    // A header pointing past the limit is refused before anything is copied.
+    if (codec->checkHead)
+        codec->checkHead(head, got, most, limits);
     const char* tmp = std::getenv("TMPDIR");
     copy_ = std::make_unique<TempOutput>(std::string(tmp && *tmp ? tmp : "/tmp") + "/fxhost-input");
     std::string error;
@@ -367,13 +268,12 @@ HostImage ImageFile::Read(const std::string& name, const ReadLimits& limits, std
     unsigned char head[kHeadBytes] = {};
     size_t n = std::fread(head, 1, sizeof head, f);
     std::fclose(f);
-    switch (FormatOfHead(head, n)) {
-    case Format::Tiff: FirstTiffDirectory(head, n); return ReadTiff(path, limits, notes);
-    case Format::Png: return ReadPng(path, limits);
-    case Format::Jpeg: return ReadJpeg(path, limits, notes);
-    case Format::Pnm: return ReadPnm(path, limits);
-    default: RefuseHead(n);
-    }
+    const Codec* codec = CodecOfHead(head, n);
+    if (!codec)
+        RefuseHead(n);
+    if (codec->checkHead)
+        codec->checkHead(head, n, std::nullopt, limits);
+    return codec->read(path, limits, notes);
 }
 
 namespace {
@@ -425,7 +325,7 @@ void WriteThrough(const HostImage& given, const std::string& path, HostImage* re
     // JPEG holds no transparency: one opaque everywhere goes, and any other
     // was flattened (CanHold refused it otherwise).
     HostImage flat;
-    const bool dropAlpha = JpegCoded(format, options) && given.HasAlpha();
+    const bool dropAlpha = JpegCoding(format, options) && given.HasAlpha();
     if (dropAlpha) {
         const bool opaque = Opaque(given);
         flat = WithoutAlpha(given, opaque ? std::nullopt : options.flatten);
@@ -447,14 +347,7 @@ void WriteThrough(const HostImage& given, const std::string& path, HostImage* re
     std::string error;
     if (!temp.Ok(&error))
         throw ImageError(error);
-    switch (format) {
-    case Format::Tiff: WriteTiff(image, temp.Path(), options); break;
-    case Format::Png: WritePng(image, temp.Path(), options); break;
-    case Format::Jpeg: WriteJpeg(image, temp.Path(), options); break;
-    case Format::Pnm: WritePnm(image, temp.Path(), false); break;
-    case Format::Pam: WritePnm(image, temp.Path(), true); break;
-    case Format::Unknown: break;
-    }
+    CodecOf(format)->write(image, temp.Path(), options);
     if (release)
         *release = HostImage();
     flat = HostImage();

@@ -124,6 +124,9 @@ public:
 };
 
 // Codecs, one per format; the path is written in place.
+// Throws when a TIFF header is cut short, points to no directory, or (for
+// a stream copied up to `most` bytes) to one past `most`.
+void CheckTiffHead(const unsigned char* head, size_t n, std::optional<uint64_t> most, const ReadLimits& limits);
 HostImage ReadTiff(const std::string& path, const ReadLimits& limits, std::vector<std::string>* notes = nullptr);
 void WriteTiff(const HostImage& image, const std::string& path, const WriteOptions& options = {});
 HostImage ReadPng(const std::string& path, const ReadLimits& limits);

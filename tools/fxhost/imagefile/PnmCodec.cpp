@@ -222,6 +222,92 @@ void InvertInks(HostImage& img)
     }
 }
 
+struct PnmHeader {
+    long width = 0, height = 0, depth = 0, maxval = 0;
+    Layout layout{};
+};
+
+// A PAM header's lines after its magic, up to ENDHDR.
+void ReadPamHeader(Header& cur, PnmHeader* h)
+{
+    std::string tuple;
+    bool haveTuple = false;
+    cur.Line();
+    for (;;) {
+        std::string line = cur.Line();
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream ls(line);
+        std::string key;
+        ls >> key;
+        if (key == "ENDHDR")
+            break;
+        if (key == "TUPLTYPE") {
+            std::string t;
+            ls >> t;
+            if (haveTuple)
+                throw ImageError("more than one TUPLTYPE");
+            tuple = t;
+            haveTuple = true;
+            continue;
+        }
+        long v = -1;
+        ls >> v;
+        if (!ls || v < 0 || v > 100000000)
+            throw ImageError("damaged header line \"" + line + "\"");
+        if (key == "WIDTH")
+            h->width = v;
+        else if (key == "HEIGHT")
+            h->height = v;
+        else if (key == "DEPTH")
+            h->depth = v;
+        else if (key == "MAXVAL")
+            h->maxval = v;
+        else
+            throw ImageError("unknown header line \"" + line + "\"");
+    }
+    if (!LayoutFromTupleType(tuple, h->depth, &h->layout))
+        throw ImageError("unsupported TUPLTYPE \"" + tuple + "\" with DEPTH " + std::to_string(h->depth));
+}
+
+// A regular file's samples: blocks are read and spread on the pool, each
+// band into a buffer of its own. The first block in the file that fails
+// names the error, as reading in order would.
+template <class Truncated>
+void ReadBlocksAt(int fd, long headerEnd, long height, long blockRows, size_t rowBytes, const SampleSpreader& spread,
+                  const Truncated& truncated)
+{
+    const long blocks = (height + blockRows - 1) / blockRows;
+    std::mutex failing;
+    long failedBlock = blocks;
+    std::string failure;
+    std::atomic<bool> failed{false};
+    auto fail = [&](long block, std::string why) {
+        const std::lock_guard<std::mutex> lock(failing);
+        if (block < failedBlock) {
+            failedBlock = block;
+            failure = std::move(why);
+        }
+        failed.store(true, std::memory_order_relaxed);
+    };
+    fxcommon::ForEachBand(blocks, 1, [&](int64_t first, int64_t last) {
+        std::unique_ptr<unsigned char[]> buffer;
+        for (long b = static_cast<long>(first); b < last && !failed.load(std::memory_order_relaxed); ++b) {
+            const long y = b * blockRows, rows = std::min(blockRows, height - y);
+            const size_t want = static_cast<size_t>(rows) * rowBytes;
+            if (!buffer)
+                buffer.reset(new unsigned char[static_cast<size_t>(std::min(blockRows, height)) * rowBytes]);
+            const size_t got = ReadAt(fd, buffer.get(), want, headerEnd + static_cast<off_t>(y) * rowBytes);
+            if (got != want)
+                fail(b, truncated(static_cast<uint64_t>(y) * rowBytes + got).what());
+            else if (!spread.Rows(y, rows, buffer.get()))
+                fail(b, kAboveMaxval);
+        }
+    });
+    if (failed.load())
+        throw ImageError(failure);
+}
+
 }  // namespace
 
 HostImage ReadPnm(const std::string& path, const ReadLimits& limits)
@@ -234,59 +320,23 @@ HostImage ReadPnm(const std::string& path, const ReadLimits& limits)
     if (magic != 'P' || kind == EOF || third == EOF)
         throw ImageError("not a PNM file");
     std::ungetc(third, f.get());
-    long width = 0, height = 0, depth = 0, maxval = 0;
-    Layout layout{};
+    PnmHeader h;
     if (kind == '5' || kind == '6') {
-        width = cur.Number();
-        height = cur.Number();
-        maxval = cur.Number();
+        h.width = cur.Number();
+        h.height = cur.Number();
+        h.maxval = cur.Number();
         if (cur.Get() == EOF)  // the single whitespace before the samples
             throw ImageError("truncated file");
-        depth = kind == '5' ? 1 : 3;
-        LayoutFromTupleType("", depth, &layout);
+        h.depth = kind == '5' ? 1 : 3;
+        LayoutFromTupleType("", h.depth, &h.layout);
     } else if (kind == '7') {
-        std::string tuple;
-        bool haveTuple = false;
-        cur.Line();
-        for (;;) {
-            std::string line = cur.Line();
-            if (line.empty() || line[0] == '#')
-                continue;
-            std::istringstream ls(line);
-            std::string key;
-            ls >> key;
-            if (key == "ENDHDR")
-                break;
-            if (key == "TUPLTYPE") {
-                std::string t;
-                ls >> t;
-                if (haveTuple)
-                    throw ImageError("more than one TUPLTYPE");
-                tuple = t;
-                haveTuple = true;
-                continue;
-            }
-            long v = -1;
-            ls >> v;
-            if (!ls || v < 0 || v > 100000000)
-                throw ImageError("damaged header line \"" + line + "\"");
-            if (key == "WIDTH")
-                width = v;
-            else if (key == "HEIGHT")
-                height = v;
-            else if (key == "DEPTH")
-                depth = v;
-            else if (key == "MAXVAL")
-                maxval = v;
-            else
-                throw ImageError("unknown header line \"" + line + "\"");
-        }
-        if (!LayoutFromTupleType(tuple, depth, &layout))
-            throw ImageError("unsupported TUPLTYPE \"" + tuple + "\" with DEPTH " + std::to_string(depth));
+        ReadPamHeader(cur, &h);
     } else {
         throw ImageError("unsupported PNM kind P" + std::string(1, static_cast<char>(kind)) +
                          " (binary P5, P6 and P7 only)");
     }
+    const long width = h.width, height = h.height, depth = h.depth, maxval = h.maxval;
+    const Layout& layout = h.layout;
     if (maxval < 1 || maxval > 65535)
         throw ImageError("unsupported maxval " + std::to_string(maxval) + " (1 to 65535)");
     CheckClaimedSize(static_cast<uint64_t>(width), static_cast<uint64_t>(height), limits);
@@ -328,39 +378,7 @@ HostImage ReadPnm(const std::string& path, const ReadLimits& limits)
         InvertInks(img);
         return img;
     }
-    // A regular file: blocks are read and spread on the pool, each band into
-    // a buffer of its own. The first block in the file that fails names the
-    // error, as reading in order would.
-    const int fd = fileno(f.get());
-    const long blocks = (height + blockRows - 1) / blockRows;
-    std::mutex failing;
-    long failedBlock = blocks;
-    std::string failure;
-    std::atomic<bool> failed{false};
-    auto fail = [&](long block, std::string why) {
-        const std::lock_guard<std::mutex> lock(failing);
-        if (block < failedBlock) {
-            failedBlock = block;
-            failure = std::move(why);
-        }
-        failed.store(true, std::memory_order_relaxed);
-    };
-    fxcommon::ForEachBand(blocks, 1, [&](int64_t first, int64_t last) {
-        std::unique_ptr<unsigned char[]> buffer;
-        for (long b = static_cast<long>(first); b < last && !failed.load(std::memory_order_relaxed); ++b) {
-            const long y = b * blockRows, rows = std::min(blockRows, height - y);
-            const size_t want = static_cast<size_t>(rows) * rowBytes;
-            if (!buffer)
-                buffer.reset(new unsigned char[static_cast<size_t>(std::min(blockRows, height)) * rowBytes]);
-            const size_t got = ReadAt(fd, buffer.get(), want, headerEnd + static_cast<off_t>(y) * rowBytes);
-            if (got != want)
-                fail(b, truncated(static_cast<uint64_t>(y) * rowBytes + got).what());
-            else if (!spread.Rows(y, rows, buffer.get()))
-                fail(b, kAboveMaxval);
-        }
-    });
-    if (failed.load())
-        throw ImageError(failure);
+    ReadBlocksAt(fileno(f.get()), headerEnd, height, blockRows, rowBytes, spread, truncated);
     InvertInks(img);
     return img;
 }

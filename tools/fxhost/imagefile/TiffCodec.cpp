@@ -237,6 +237,33 @@ HostImage ReadFirstImage(TIFF* t, const std::string& path, const ReadLimits& lim
 
 }  // namespace
 
+// Where the first image directory lies, from the header: classic (32-bit
+// offset) or BigTIFF (64-bit offset after two 16-bit fields). libtiff
+// refuses a header cut short or pointing at no directory without a reason.
+void CheckTiffHead(const unsigned char* head, size_t n, std::optional<uint64_t> most, const ReadLimits& limits)
+{
+    const bool little = head[0] == 'I';
+    const bool big = head[little ? 2 : 3] == 43;
+    const size_t headerBytes = big ? 16 : 8;
+    if (n < headerBytes)
+        throw ImageError("damaged TIFF: the file ends inside its " + std::to_string(headerBytes) + "-byte header");
+    const size_t from = big ? 8 : 4, bytes = big ? 8 : 4;
+    uint64_t offset = 0;
+    for (size_t i = 0; i < bytes; ++i)
+        offset |= uint64_t(head[from + i]) << (8 * (little ? i : bytes - 1 - i));
+    if (offset < headerBytes)
+        throw ImageError("damaged TIFF: its header points to no image (the first directory offset is " +
+                         std::to_string(offset) + ")");
+    if (most && offset >= *most) {
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      "its first TIFF image directory lies %llu MiB in, past what a file of an image "
+                      "of %g megapixels takes (see --max-megapixels)",
+                      static_cast<unsigned long long>(offset >> 20), limits.maxMegapixels);
+        throw ImageError(text);
+    }
+}
+
 HostImage ReadTiff(const std::string& path, const ReadLimits& limits, std::vector<std::string>* notes)
 {
     InstallHandlers(path);
@@ -605,28 +632,13 @@ HostImage ReadFirstImage(TIFF* t, const std::string& path, const ReadLimits& lim
 
 }  // namespace
 
-void WriteTiff(const HostImage& img, const std::string& path, const WriteOptions& options)
+namespace {
+
+// Every tag of the file written: its layout, compression, colour model
+// and what the options add. Returns how the colour samples are stored.
+Channel SetWriteFields(TIFF* t, const HostImage& img, const WriteOptions& options)
 {
     using Compression = WriteOptions::TiffCompression;
-    const bool jpeg = options.tiffCompression == Compression::Jpeg;
-    // JPEG in a TIFF holds 8-bit grey or RGB here; a 16-bit or CMYK image
-    // would lose its depth or colour model.
-    if (jpeg && img.Depth() != 8)
-        throw ImageError(std::string("TIFF JPEG compression takes 8-bit samples only (--mode ") +
-                         (img.ColourPlanes() == 1 ? "grey8" : "rgb8") + " writes the image in 8 bits)");
-    if (jpeg && (img.HasAlpha() || (img.Mode() != plugInModeGrayScale && img.Mode() != plugInModeRGBColor)))
-        throw ImageError("TIFF JPEG compression takes 8-bit grey or RGB without transparency");
-    InstallHandlers(path);
-    // Opened as libtiff opens it for writing. A path that cannot be opened
-    // is left to libtiff, whose message names why.
-    const int fd = OpenEmptiedDescriptor(path, O_RDWR);
-    TiffCloser tiff{fd >= 0 ? TIFFFdOpen(fd, path.c_str(), "w") : TIFFOpen(path.c_str(), "w")};
-    TIFF* t = tiff.t;
-    if (!t && fd >= 0)
-        close(fd);
-    if (!t)
-        throw ImageError(TiffReason("cannot create TIFF file"));
-    const int colourPlanes = img.ColourPlanes();
     const int planes = img.Planes();
     const int bps = img.Depth();
     uint16_t photometric = PHOTOMETRIC_MINISBLACK;
@@ -702,7 +714,15 @@ void WriteTiff(const HostImage& img, const std::string& path, const WriteOptions
                               ? static_cast<uint32_t>(std::max<tmsize_t>(1, (tmsize_t{1} << 20) / rowBytes))
                               : 0;
     TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(t, rows));
+    return colourKind;
+}
 
+// The samples a row at a time, as the file stores them.
+void WriteRows(TIFF* t, const HostImage& img, Channel colourKind)
+{
+    const int colourPlanes = img.ColourPlanes();
+    const int planes = img.Planes();
+    const int bps = img.Depth();
     const uint16_t maxSample = img.MaxSample();
     auto fileValue = [&](int c, uint32_t v) -> uint32_t {
         Channel kind = c >= colourPlanes ? Channel::Alpha : colourKind;
@@ -758,6 +778,32 @@ void WriteTiff(const HostImage& img, const std::string& path, const WriteOptions
         if (TIFFWriteScanline(t, line.data(), static_cast<uint32_t>(y), 0) < 0)
             throw ImageError(WriteReason("cannot write TIFF data"));
     }
+}
+
+}  // namespace
+
+void WriteTiff(const HostImage& img, const std::string& path, const WriteOptions& options)
+{
+    using Compression = WriteOptions::TiffCompression;
+    const bool jpeg = options.tiffCompression == Compression::Jpeg;
+    // JPEG in a TIFF holds 8-bit grey or RGB here; a 16-bit or CMYK image
+    // would lose its depth or colour model.
+    if (jpeg && img.Depth() != 8)
+        throw ImageError(std::string("TIFF JPEG compression takes 8-bit samples only (--mode ") +
+                         (img.ColourPlanes() == 1 ? "grey8" : "rgb8") + " writes the image in 8 bits)");
+    if (jpeg && (img.HasAlpha() || (img.Mode() != plugInModeGrayScale && img.Mode() != plugInModeRGBColor)))
+        throw ImageError("TIFF JPEG compression takes 8-bit grey or RGB without transparency");
+    InstallHandlers(path);
+    // Opened as libtiff opens it for writing. A path that cannot be opened
+    // is left to libtiff, whose message names why.
+    const int fd = OpenEmptiedDescriptor(path, O_RDWR);
+    TiffCloser tiff{fd >= 0 ? TIFFFdOpen(fd, path.c_str(), "w") : TIFFOpen(path.c_str(), "w")};
+    TIFF* t = tiff.t;
+    if (!t && fd >= 0)
+        close(fd);
+    if (!t)
+        throw ImageError(TiffReason("cannot create TIFF file"));
+    WriteRows(t, img, SetWriteFields(t, img, options));
     TIFF* raw = tiff.t;
     tiff.t = nullptr;
     TIFFClose(raw);

@@ -1,0 +1,62 @@
+// The image file formats fxhost knows, a row each: how a file of the
+// format is named and recognised, what it holds, how large a file of an
+// image at the limit may grow, and its reader and writer. Everything else
+// (choosing a format, refusing an image, the help's lists) reads this.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "ImageFile.h"
+
+namespace fxhost {
+
+struct Codec {
+    ImageFile::Format format;
+    // As lists name it; `readName` (when set) in the reader's refusal.
+    const char* name;
+    const char* readName;
+    // Output extensions, lower case: those the help lists, then the others
+    // also taken ("tiff" beside "tif").
+    std::vector<const char*> listed, aliases;
+    // Whether the file's first bytes are of this format; nullptr for a
+    // format read by another row's reader (PAM by the PNM one).
+    bool (*magic)(const unsigned char* head, size_t n);
+    // Throws when the header, already recognised, is cut short or points
+    // to no image, or (for a stream copied up to `most` bytes) past what a
+    // file at the limit takes; nullptr when nothing need be checked.
+    void (*checkHead)(const unsigned char* head, size_t n, std::optional<uint64_t> most, const ReadLimits& limits);
+    // Bytes a file may take per pixel at most, with room for compression
+    // that grew the samples; metadata comes on top.
+    uint64_t bytesPerPixel;
+    // Empty when the format holds the image's mode and depth, else why not.
+    std::string (*refuse)(const HostImage& image, const WriteOptions& options);
+    // The name of the JPEG coding this output gets ("JPEG"), nullptr for
+    // none: a JPEG-coded image holds no transparency.
+    const char* (*jpegCoding)(const WriteOptions& options);
+    // Whether the file carries EXIF, XMP, IPTC and a colour profile.
+    bool carriesMetadata;
+    HostImage (*read)(const std::string& path, const ReadLimits& limits, std::vector<std::string>* notes);
+    void (*write)(const HostImage& image, const std::string& path, const WriteOptions& options);
+};
+
+std::span<const Codec> Codecs();
+// The row of a format; nullptr for Unknown.
+const Codec* CodecOf(ImageFile::Format format);
+// The row whose magic the first bytes match; nullptr for none.
+const Codec* CodecOfHead(const unsigned char* head, size_t n);
+
+// The help's lists. Extensions: ".tif .png ..." each listed one; by
+// format ".tif .png .jpg .pgm/.ppm/.pnm .pam"; to choose from ".tif,
+// .png ... or .pam". Names: "TIFF, PNG, JPEG, PGM/PPM/PAM", the readable
+// formats (`forReader`: with their reader's names).
+std::string ExtensionList();
+std::string ExtensionsByFormat();
+std::string ExtensionChoice();
+std::string FormatNames(bool forReader);
+
+}  // namespace fxhost

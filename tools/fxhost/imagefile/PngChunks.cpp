@@ -1,0 +1,210 @@
+// A PNG's chunks: which carry metadata, their text, and the file without
+// one or with the colour, EXIF and text chunks added.
+#include "MetadataParts.h"
+
+#include <zlib.h>
+
+#include <cstring>
+
+namespace fxhost::meta {
+
+namespace {
+
+constexpr size_t kMaxRawChunk = size_t(8) << 20;
+
+void PutBig32(std::string& s, uint32_t v)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        s += char((v >> shift) & 0xFF);
+}
+
+std::string PngChunk(std::string_view type, std::string_view data)
+{
+    std::string chunk;
+    PutBig32(chunk, static_cast<uint32_t>(data.size()));
+    chunk.append(type).append(data);
+    const auto* body = reinterpret_cast<const Bytef*>(chunk.data() + 4);
+    PutBig32(chunk, static_cast<uint32_t>(crc32(0, body, static_cast<uInt>(chunk.size() - 4))));
+    return chunk;
+}
+
+bool IsPngPart(Part part, std::string_view type, std::string_view data)
+{
+    const bool text = type == "zTXt" || type == "tEXt" || type == "iTXt";
+    const auto keyword = [&](const char* k) { return text && StartsWith(data, std::string_view(k, strlen(k) + 1)); };
+    switch (part) {
+    case Part::Exif: return type == "eXIf" || keyword("Raw profile type exif") || keyword("Raw profile type APP1");
+    case Part::Profile: return type == "iCCP" || keyword("Raw profile type icc") || keyword("Raw profile type icm");
+    case Part::Xmp: return keyword("XML:com.adobe.xmp") || keyword("Raw profile type xmp");
+    case Part::Iptc: return keyword("Raw profile type iptc");
+    }
+    return false;
+}
+
+// The standard PNG keywords a photograph's XMP also has a place for.
+const std::pair<const char*, const char*> kTextInXmp[] = {
+    {"Title", "Xmp.dc.title"},
+    {"Author", "Xmp.dc.creator"},
+    {"Description", "Xmp.dc.description"},
+    {"Copyright", "Xmp.dc.rights"},
+};
+
+}  // namespace
+
+std::optional<std::string> WithoutPngPart(std::string_view f, Part part)
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(f.data());
+    std::string out;
+    bool dropped = false;
+    size_t at = 8;
+    out.assign(f.substr(0, 8));
+    while (at + 12 <= f.size()) {
+        const uint32_t length = Big32(b + at);
+        if (length > f.size() - at - 12)
+            return std::nullopt;
+        if (IsPngPart(part, f.substr(at + 4, 4), f.substr(at + 8, length)))
+            dropped = true;
+        else
+            out.append(f.substr(at, 12 + length));
+        at += 12 + length;
+    }
+    out.append(f.substr(at));
+    if (!dropped)
+        return std::nullopt;
+    return out;
+}
+
+void WalkPng(const Source& src, RawParts* found)
+{
+    RawParts& parts = *found;
+    uint64_t at = 8;
+    for (int chunks = 0; chunks < 1000000; ++chunks) {
+        const std::string head = src.Read(at, 8);
+        if (head.size() < 8)
+            break;
+        const uint32_t length = Big32(reinterpret_cast<const unsigned char*>(head.data()));
+        const std::string type = head.substr(4);
+        if (type == "IEND")
+            break;
+        const bool colour = type == "gAMA" || type == "cHRM" || type == "sRGB";
+        const bool text = type == "tEXt" || type == "zTXt" || type == "iTXt";
+        if ((colour || text || type == "eXIf") && length <= kMaxRawChunk) {
+            std::string data = src.Read(at + 8, length);
+            if (data.size() < length)
+                break;
+            if (colour)
+                parts.pngColour.emplace_back(type, std::move(data));
+            else if (type == "eXIf")
+                parts.exif = std::move(data);
+            else if (IsPngPart(Part::Xmp, type, data) && parts.xmp.empty())
+                parts.xmp = PngText(type, data).value_or(std::make_pair("", "")).second;
+            else if (!IsPngPart(Part::Exif, type, data) && !IsPngPart(Part::Profile, type, data) &&
+                     !IsPngPart(Part::Xmp, type, data) && !IsPngPart(Part::Iptc, type, data) &&
+                     !StartsWith(data, std::string_view("Software\0", 9)))
+                // The software is named in the EXIF block.
+                parts.pngText.emplace_back(type, std::move(data));
+        }
+        at += 12 + uint64_t(length);
+    }
+}
+
+// Text of a PNG text chunk as UTF-8 (nothing when it cannot be read).
+std::optional<std::pair<std::string, std::string>> PngText(const std::string& type, const std::string& data)
+{
+    const size_t zero = data.find('\0');
+    if (zero == std::string::npos || zero == 0 || zero > 79)
+        return std::nullopt;
+    const std::string keyword = data.substr(0, zero);
+    std::string text;
+    bool latin1 = type != "iTXt", compressed = type == "zTXt";
+    size_t at = zero + 1;
+    if (type == "zTXt") {
+        at += 1;
+    } else if (type == "iTXt") {
+        if (at + 2 > data.size())
+            return std::nullopt;
+        compressed = data[at] != 0;
+        at += 2;
+        for (int skip = 0; skip < 2; ++skip) {
+            const size_t end = data.find('\0', at);
+            if (end == std::string::npos)
+                return std::nullopt;
+            at = end + 1;
+        }
+    }
+    if (at > data.size())
+        return std::nullopt;
+    std::string body = data.substr(at);
+    if (compressed) {
+        uLongf size = 1 << 20;
+        std::string inflated(size, '\0');
+        if (uncompress(reinterpret_cast<Bytef*>(inflated.data()), &size, reinterpret_cast<const Bytef*>(body.data()),
+                       static_cast<uLong>(body.size())) != Z_OK)
+            return std::nullopt;
+        inflated.resize(size);
+        body = std::move(inflated);
+    }
+    if (latin1) {
+        for (unsigned char c : body) {
+            if (c < 0x80) {
+                text += char(c);
+            } else {
+                text += char(0xC0 | c >> 6);
+                text += char(0x80 | (c & 0x3F));
+            }
+        }
+    } else {
+        text = std::move(body);
+    }
+    return std::make_pair(keyword, text);
+}
+
+std::string PngTextIntoXmp(const std::vector<std::pair<std::string, std::string>>& pngText, Exiv2::XmpData* xmp)
+{
+    std::string comment;
+    for (const auto& [type, data] : pngText) {
+        const auto text = PngText(type, data);
+        if (!text)
+            continue;
+        if (text->first == "Comment")
+            comment = text->second;
+        for (const auto& [keyword, key] : kTextInXmp)
+            if (text->first == keyword && xmp->findKey(Exiv2::XmpKey(key)) == xmp->end())
+                (*xmp)[key] = text->second;
+    }
+    return comment;
+}
+
+std::string WithPngParts(const std::string& f, const std::vector<std::pair<std::string, std::string>>& colour,
+                         const std::string& exifBlock, const std::vector<std::pair<std::string, std::string>>& text)
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(f.data());
+    // PNG readers refuse a profile chunk without a name.
+    size_t at = 8;
+    std::string out = f.substr(0, 8);
+    bool placed = false;
+    while (at + 12 <= f.size()) {
+        const uint32_t length = Big32(b + at);
+        if (length > f.size() - at - 12)
+            break;
+        const std::string type = f.substr(at + 4, 4);
+        if (type == "iCCP" && length > 0 && f[at + 8] == '\0')
+            out += PngChunk(type, "ICC profile" + f.substr(at + 8, length));
+        else
+            out.append(f, at, 12 + length);
+        at += 12 + length;
+        if (type == "IHDR" && !placed) {
+            placed = true;
+            for (const auto& [chunkType, data] : colour)
+                out += PngChunk(chunkType, data);
+            if (!exifBlock.empty())
+                out += PngChunk("eXIf", exifBlock);
+            for (const auto& [chunkType, data] : text)
+                out += PngChunk(chunkType, data);
+        }
+    }
+    out.append(f, at, std::string::npos);
+    return out;
+}
+
+}  // namespace fxhost::meta
