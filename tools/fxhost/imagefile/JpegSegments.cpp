@@ -111,8 +111,7 @@ void WalkJpeg(const Source& src, RawParts* found)
                 parts.iptc += data;
             if (!CarriedOrUnsaid(h[1], data)) {
                 const std::string name = SegmentName(h[1], data);
-                if (std::find(parts.leftSegments.begin(), parts.leftSegments.end(), name) ==
-                    parts.leftSegments.end())
+                if (std::find(parts.leftSegments.begin(), parts.leftSegments.end(), name) == parts.leftSegments.end())
                     parts.leftSegments.push_back(name);
             }
         }
