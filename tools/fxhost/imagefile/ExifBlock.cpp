@@ -120,8 +120,17 @@ uint64_t NoteReach(const Source& block, uint64_t at, uint64_t declared, bool big
             return std::nullopt;
         const uint32_t n = u16(countBytes, 0);
         const uint64_t end = ifd + 2 + 12 * uint64_t(n) + 4;
-        if (n == 0 || n > 512 || end > blockSize)
+        if (n > 512 || end > blockSize)
             return std::nullopt;
+        // A directory the note points to may be empty (a scanner's, with
+        // nothing to say) and is the note's all the same: told from other
+        // bytes by its zero link onwards. The note's own is never empty.
+        if (n == 0) {
+            if (depth == 0 || block.Read(ifd + 2, 4) != std::string(4, '\0'))
+                return std::nullopt;
+            seen.push_back(ifd);
+            return end;
+        }
         const std::string entries = block.Read(ifd + 2, 12 * size_t(n) + 4);
         for (uint32_t i = 0; i < n; ++i)
             if (const uint32_t type = u16(entries, i * 12 + 2); type < 1 || type > 13)

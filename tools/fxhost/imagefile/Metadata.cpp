@@ -290,6 +290,7 @@ struct ImageMetadata::Data {
     std::optional<MakerNote> makerNote;
     std::string makerName;                   // of the maker note, for messages
     std::vector<std::string> xmpNamespaces;  // as the packet read declares them
+    double resourceDpi = 0;                  // a JPEG's APP13 resolution; 0 for none
     // Chunks a PNG input carries beside the library's: colour (gAMA, cHRM,
     // sRGB) and text, as type and data.
     std::vector<std::pair<std::string, std::string>> pngColour, pngText;
@@ -389,6 +390,7 @@ ImageMetadata ImageMetadata::Read(const std::string* path, std::string_view byte
         said.push_back(left);
     m.d_->pngColour = raw.pngColour;
     m.d_->pngText = raw.pngText;
+    m.d_->resourceDpi = ResourceDpi(raw.iptc);
     Exiv2::ExifData& exif = m.d_->exif;
     std::string iim, xmpRead;
     RawText(kind, raw, exif, m.d_->byteOrder, &iim, &xmpRead);
@@ -435,13 +437,14 @@ void ImageMetadata::SetOrientation(int orientation)
 
 double ImageMetadata::Dpi() const
 {
+    // Some writers leave EXIF's at 0/0 and state it in the APP13 block.
     auto x = d_->exif.findKey(Exiv2::ExifKey("Exif.Image.XResolution"));
     if (x == d_->exif.end() || x->count() < 1)
-        return 0;
+        return d_->resourceDpi;
     auto unit = d_->exif.findKey(Exiv2::ExifKey("Exif.Image.ResolutionUnit"));
     const long u = unit != d_->exif.end() && unit->count() > 0 ? unit->toLong(0) : 2;
     const double dpi = u == 2 ? x->toFloat(0) : u == 3 ? x->toFloat(0) * 2.54 : 0;
-    return std::isfinite(dpi) && dpi > 0 && dpi < 1e6 ? dpi : 0;
+    return std::isfinite(dpi) && dpi > 0 && dpi < 1e6 ? dpi : d_->resourceDpi;
 }
 
 void ImageMetadata::PrepareWrite(WriteOptions* options) const

@@ -33,8 +33,9 @@ public:
     // Records the orientation of the pixels that go on (in EXIF and XMP).
     void SetOrientation(int orientation);
 
-    // The resolution the EXIF block states in dots per inch; 0 when it
-    // states none (or none that makes sense).
+    // The resolution the EXIF block states in dots per inch, else (0/0,
+    // or none) the one a JPEG's APP13 block states; 0 when neither states
+    // one that makes sense.
     double Dpi() const;
     // What the image writer itself puts into the file: a TIFF's white point
     // and primaries, which the metadata step cannot add to a TIFF.

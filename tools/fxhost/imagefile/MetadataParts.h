@@ -134,5 +134,8 @@ std::string NamedDirectory(const std::string& message);
 std::vector<std::string> NamespacesOf(std::string_view packet);
 std::optional<std::string> WithNamespacesAsRead(const std::string& written, const std::vector<std::string>& asRead);
 void KeepIptcTimes(Exiv2::IptcData& iptc, std::string_view iim);
+// The resolution a JPEG's APP13 block (its first segment's payload on)
+// states in its resolution resource, in dots per inch; 0 for none.
+double ResourceDpi(std::string_view app13);
 
 }  // namespace fxhost::meta

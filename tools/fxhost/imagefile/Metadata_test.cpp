@@ -172,6 +172,14 @@ TEST(ImageMetadata, MakerNoteKeepsWhatItsDirectoriesPointPastItsEnd)
         plain += Le16(1000 + i);
     // A value said to lie past the block's end adds nothing.
     const std::string outside = Le16(1) + Entry(0x0001, 2, 40, 4000) + Le32(0) + "tail";
+    // An empty directory right after the last value, pointed to by an entry
+    // (a scanner's, at header + 50) or by the note's directory's link (at
+    // header + 38): it is the note's, though it holds nothing.
+    const std::string ownHeader = "Nikon\0\x02\x10\0\0"s + "II*\0"s + Le32(8);
+    const std::string scan = ownHeader + Le16(2) + Entry(0x0002, 2, 12, 38) + Entry(0x0E10, 4, 1, 50) + Le32(0) +
+                             "SCAN 4000 ED"s + Le16(0) + Le32(0) + "tail";
+    const std::string linked =
+        ownHeader + Le16(1) + Entry(0x0002, 2, 12, 26) + Le32(38) + "SCAN 4000 ED"s + Le16(0) + Le32(0) + "tail";
     const struct {
         const char* what;
         std::string note;
@@ -180,6 +188,8 @@ TEST(ImageMetadata, MakerNoteKeepsWhatItsDirectoriesPointPastItsEnd)
         {"own header", named, 48, kNoteAt + 10 + 70 + 12},
         {"block offsets", plain, 30, kNoteAt + 18 + 40},
         {"outside the block", outside, 18, kNoteAt + 18},
+        {"empty scan directory", scan, 60, kNoteAt + 10 + 56},
+        {"empty next directory", linked, 48, kNoteAt + 10 + 44},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -197,6 +207,47 @@ TEST(ImageMetadata, MakerNoteKeepsWhatItsDirectoriesPointPastItsEnd)
         auto note = back.findKey(Exiv2::ExifKey("Exif.Photo.MakerNote"));
         ASSERT_NE(note, back.end());
         EXPECT_EQ(note->count(), long(c.declared));
+    }
+}
+
+// A resolution of 0/0 in EXIF says none: the APP13 block's resolution
+// resource is the image's then, as other readers take it; a resolution
+// EXIF does state comes first.
+TEST(ImageMetadata, ResolutionOfTheApp13BlockStandsInForExifsZero)
+{
+    const auto be = [](uint32_t v, int n) {
+        std::string s;
+        for (int i = n - 1; i >= 0; --i)
+            s += char(v >> (8 * i) & 0xFF);
+        return s;
+    };
+    // 240 pixels per inch both ways, shown in inches.
+    const std::string resolution = be(240u << 16, 4) + be(1, 2) + be(1, 2) + be(240u << 16, 4) + be(1, 2) + be(1, 2);
+    const std::string app13 = "Photoshop 3.0\0"s + "8BIM\x04\x04\0\0"s + be(0, 4) + "8BIM\x03\xED\0\0"s +
+                              be(uint32_t(resolution.size()), 4) + resolution;
+    const auto exifAt = [](uint32_t numerator, uint32_t denominator) {
+        Exiv2::ExifData exif;
+        exif["Exif.Image.XResolution"] = Exiv2::URational(numerator, denominator);
+        exif["Exif.Image.YResolution"] = Exiv2::URational(numerator, denominator);
+        exif["Exif.Image.ResolutionUnit"] = uint16_t(2);
+        Exiv2::Blob blob;
+        Exiv2::ExifParser::encode(blob, Exiv2::bigEndian, exif);
+        return "Exif\0\0"s + std::string(blob.begin(), blob.end());
+    };
+    const struct {
+        const char* what;
+        std::vector<std::pair<uint8_t, std::string>> segments;
+        double dpi;
+    } cases[] = {
+        {"EXIF 0/0, APP13 240", {{0xE1, exifAt(0, 0)}, {0xED, app13}}, 240},
+        {"no EXIF, APP13 240", {{0xED, app13}}, 240},
+        {"EXIF 300, APP13 240", {{0xE1, exifAt(300, 1)}, {0xED, app13}}, 300},
+        {"EXIF 0/0 alone", {{0xE1, exifAt(0, 0)}}, 0},
+    };
+    for (const auto& c : cases) {
+        std::string warning;
+        const ImageMetadata m = ImageMetadata::FromBytes(JpegWithSegments(c.segments), &warning);
+        EXPECT_EQ(m.Dpi(), c.dpi) << c.what << ": " << warning;
     }
 }
 

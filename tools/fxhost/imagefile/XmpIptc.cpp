@@ -90,4 +90,22 @@ void KeepIptcTimes(Exiv2::IptcData& iptc, std::string_view iim)
     }
 }
 
+double ResourceDpi(std::string_view app13)
+{
+    const std::string_view id("Photoshop 3.0\0", 14);
+    if (!StartsWith(app13, id))
+        return 0;
+    const std::string_view blocks = app13.substr(id.size());
+    const Exiv2::byte* record = nullptr;
+    uint32_t head = 0, size = 0;
+    if (Exiv2::Photoshop::locateIrb(reinterpret_cast<const Exiv2::byte*>(blocks.data()),
+                                    static_cast<long>(blocks.size()), 0x03ED, &record, &head, &size) != 0 ||
+        size < 16 || record + head + 16 > reinterpret_cast<const Exiv2::byte*>(blocks.data()) + blocks.size())
+        return 0;
+    // Horizontal pixels per inch as a 16.16 fixed-point number, whatever
+    // unit it is shown in.
+    const double dpi = Big32(record + head) / 65536.0;
+    return dpi > 0 && dpi < 1e6 ? dpi : 0;
+}
+
 }  // namespace fxhost::meta
