@@ -87,11 +87,6 @@ const char* TiffJpegCoding(const WriteOptions& options)
 
 const char* JpegCoding(const WriteOptions&) { return "JPEG"; }
 
-HostImage ReadPngNoted(const std::string& path, const ReadLimits& limits, std::vector<std::string>*)
-{
-    return ReadPng(path, limits);
-}
-
 HostImage ReadPnmNoted(const std::string& path, const ReadLimits& limits, std::vector<std::string>*)
 {
     return ReadPnm(path, limits);
@@ -122,7 +117,7 @@ const Codec kCodecs[] = {
      true,
      ReadTiff,
      WriteTiff},
-    {Format::Png, "PNG", nullptr, {"png"}, {}, PngMagic, nullptr, 16, PngRefuse, nullptr, true, ReadPngNoted, WritePng},
+    {Format::Png, "PNG", nullptr, {"png"}, {}, PngMagic, nullptr, 16, PngRefuse, nullptr, true, ReadPng, WritePng},
     {Format::Jpeg,
      "JPEG",
      nullptr,

@@ -129,7 +129,9 @@ public:
 void CheckTiffHead(const unsigned char* head, size_t n, std::optional<uint64_t> most, const ReadLimits& limits);
 HostImage ReadTiff(const std::string& path, const ReadLimits& limits, std::vector<std::string>* notes = nullptr);
 void WriteTiff(const HostImage& image, const std::string& path, const WriteOptions& options = {});
-HostImage ReadPng(const std::string& path, const ReadLimits& limits);
+// A damaged ancillary chunk is left out and named in `notes`, except those
+// the metadata step carries (text, colour, EXIF), which it names.
+HostImage ReadPng(const std::string& path, const ReadLimits& limits, std::vector<std::string>* notes = nullptr);
 void WritePng(const HostImage& image, const std::string& path, const WriteOptions& options = {});
 HostImage ReadJpeg(const std::string& path, const ReadLimits& limits, std::vector<std::string>* notes = nullptr);
 void WriteJpeg(const HostImage& image, const std::string& path, const WriteOptions& options = {});

@@ -12,11 +12,13 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "ImageFile.h"
 #include "testing/HandTiff.h"
 #include "testing/JpegFixtures.h"
+#include "testing/PngFixtures.h"
 #include "testing/TestFolder.h"
 
 extern "C" {
@@ -33,9 +35,12 @@ using namespace std::string_literals;
 
 using Folder = testfiles::TestFolder;
 using testfiles::BeforeRestart;
+using testfiles::FixPngCrc;
 using testfiles::HandTiff;
 using testfiles::LibjpegStrayBytes;
 using testfiles::Load;
+using testfiles::PngChunk;
+using testfiles::PutBe32;
 using testfiles::RestartJpeg;
 using testfiles::Save;
 using testfiles::TiffEntry;
@@ -54,33 +59,6 @@ HostImage Photo(int w, int h, int16_t mode = plugInModeRGBColor)
     return img;
 }
 
-uint32_t Crc32(const std::string& bytes)
-{
-    uint32_t c = 0xFFFFFFFFu;
-    for (unsigned char b : bytes) {
-        c ^= b;
-        for (int k = 0; k < 8; ++k)
-            c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
-    }
-    return c ^ 0xFFFFFFFFu;
-}
-
-void PutBe32(std::string* s, size_t at, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        (*s)[at + i] = static_cast<char>(v >> (24 - 8 * i));
-}
-
-// Rewrites a PNG chunk's CRC after its data was changed.
-void FixPngCrc(std::string* png, size_t chunkStart)
-{
-    const uint32_t length = (uint32_t(uint8_t((*png)[chunkStart])) << 24) |
-                            (uint32_t(uint8_t((*png)[chunkStart + 1])) << 16) |
-                            (uint32_t(uint8_t((*png)[chunkStart + 2])) << 8) | uint8_t((*png)[chunkStart + 3]);
-    PutBe32(png, chunkStart + 8 + length, Crc32(png->substr(chunkStart + 4, 4 + length)));
-}
-
-// The width and height of a JPEG's frame header replaced.
 std::string JpegClaiming(std::string jpeg, int w, int h)
 {
     size_t sof = jpeg.find("\xFF\xC0");
@@ -185,6 +163,65 @@ TEST(DamagedFiles, LostDataEndsTheRead)
         Save(dir / c.name, c.bytes);
         const std::string reason = ReadError(dir / c.name);
         EXPECT_EQ(reason.rfind(c.reason, 0), 0u) << c.name << ": " << reason;
+    }
+}
+
+// A damaged chunk a reader may go without (a lower-case first letter)
+// costs that chunk alone: the pixels are read, and the chunk is named once,
+// by the metadata step for those it carries (text, colour profile, EXIF),
+// else here. A damaged critical chunk still ends the read.
+TEST(DamagedFiles, DamagedAncillaryChunkCostsItselfAlone)
+{
+    using testfiles::ProfileChunkData;
+    Folder dir;
+    const HostImage photo = Photo(12, 8);
+    ImageFile::Write(photo, dir / "photo.png");
+    const std::string png = Load(dir / "photo.png");
+    const std::string dpi300 = testfiles::Be32(11811) + testfiles::Be32(11811) + "\x01"s;
+    const struct {
+        const char* name;
+        std::string chunks;
+        std::vector<std::string> notes;
+        double dpi;
+    } cases[] = {
+        {"text.png", PngChunk("tEXt", "Comment\0kept"s, false), {}, 0},
+        // Unknown compression, its check then left wrong.
+        {"profile.png", PngChunk("iCCP", ProfileChunkData(testfiles::HeaderOnlyProfile(), '\x07'), false), {}, 0},
+        {"junkprofile.png", PngChunk("iCCP", ProfileChunkData("no profile")), {}, 0},
+        {"exif.png", PngChunk("eXIf", "MM\0*\0\0\0\x08\0\0"s, false), {}, 0},
+        {"private.png",
+         PngChunk("prVt", "maker's", false) + PngChunk("prVt", "twice", false) + PngChunk("pHYs", dpi300),
+         {"its prVt chunk is damaged and left out (CRC error)"},
+         300},
+        {"resolution.png",
+         PngChunk("pHYs", dpi300, false) + PngChunk("tIME", "\x07\xEA\x0C\x12\x0D"s),
+         {"its pHYs chunk is damaged and left out (CRC error)", "its tIME chunk is damaged and left out (invalid)"},
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Save(dir / c.name, testfiles::WithChunksAfterHeader(png, c.chunks));
+        std::vector<std::string> notes;
+        HostImage img;
+        ASSERT_NO_THROW(img = ImageFile::Read(dir / c.name, {}, &notes));
+        EXPECT_EQ(notes, c.notes);
+        EXPECT_NEAR(img.Dpi(), c.dpi, 0.1);
+        ASSERT_EQ(img.PlaneSize(), photo.PlaneSize());
+        for (int p = 0; p < 3; ++p)
+            EXPECT_TRUE(std::equal(img.Plane(p), img.Plane(p) + img.PlaneSize(), photo.Plane(p))) << p;
+    }
+    // A palette whose check fails, in a file that needs it, and a header's.
+    ImageFile::Write(HostImage(2, 1, plugInModeGrayScale, false), dir / "grey.png");
+    std::string palette = Load(dir / "grey.png");
+    palette[8 + 8 + 9] = 3;  // colour type: palette
+    FixPngCrc(&palette, 8);
+    palette = testfiles::WithChunksAfterHeader(palette, PngChunk("PLTE", "\0\0\0"s, false));
+    std::string header = png;
+    header[8 + 8 + 12] ^= 1;
+    for (const auto& [name, bytes, reason] : {std::tuple{"plte.png", palette, "damaged PNG: PLTE: CRC error"},
+                                              std::tuple{"ihdr.png", header, "damaged PNG: IHDR: CRC error"}}) {
+        Save(dir / name, bytes);
+        EXPECT_EQ(ReadError(dir / name), reason) << name;
     }
 }
 

@@ -149,6 +149,22 @@ bool SortMessages(const std::vector<std::string>& lines, Exiv2::ExifData& exif, 
     return exifDamaged;
 }
 
+// Why a colour profile the library read cannot be used (no output could
+// give it to a reader): empty when it can.
+std::string UnusableProfile(const Exiv2::DataBuf& icc)
+{
+    if (icc.size_ <= 0)
+        return "";
+    const auto size = static_cast<uint64_t>(icc.size_);
+    if (size < 132)
+        return "it holds " + std::to_string(size) + " bytes, fewer than a profile's header and tag count";
+    if (std::memcmp(icc.pData_ + 36, "acsp", 4) != 0)
+        return "it lacks a profile's signature";
+    if (const uint32_t declared = Big32(icc.pData_); declared < 132 || declared > size)
+        return "it declares " + std::to_string(declared) + " bytes and holds " + std::to_string(size);
+    return "";
+}
+
 // The IPTC records and the XMP packet as written, beside what the library
 // made of them: a TIFF keeps them in tags of its first directory.
 void RawText(Kind kind, const RawParts& raw, const Exiv2::ExifData& exif, Exiv2::ByteOrder order, std::string* iim,
@@ -347,16 +363,26 @@ ImageMetadata ImageMetadata::Read(const std::string* path, std::string_view byte
         return text;
     };
     std::vector<std::string> said;
+    const Source source = path ? Source::OfFile(*path) : Source(bytes);
+    const RawParts raw = WalkParts(kind, source);
+    // A PNG's chunks that fail their check never reach the library, which
+    // does not check them.
+    std::optional<std::string> checked;
+    if (!raw.damagedChunks.empty()) {
+        said.push_back(DamagedChunksNote(raw));
+        const std::optional<std::string> whole = path ? ReadAll(*path) : std::string(bytes);
+        checked = whole ? WithoutDamagedChunks(*whole, raw) : std::nullopt;
+    }
     try {
         // A file is read where it lies: of a large TIFF only the directories
         // are touched. The path itself never reaches the library, which
         // would fetch a name that looks like an address.
-        read(path ? Exiv2::BasicIo::AutoPtr(new Exiv2::FileIo(*path)) : MemoryIo(bytes));
+        read(checked ? MemoryIo(*checked) : path ? Exiv2::BasicIo::AutoPtr(new Exiv2::FileIo(*path)) : MemoryIo(bytes));
     } catch (const std::exception& e) {
         // The part that stops the library is left out, and named.
         const std::string why = unnamed(e.what());
         m = ImageMetadata();
-        const std::optional<std::string> whole = path ? ReadAll(*path) : std::string(bytes);
+        const std::optional<std::string> whole = checked ? checked : path ? ReadAll(*path) : std::string(bytes);
         std::optional<Part> blamed;
         for (Part part : {Part::Exif, Part::Profile, Part::Xmp, Part::Iptc}) {
             const std::optional<std::string> rest = whole ? Without(kind, *whole, part) : std::nullopt;
@@ -373,8 +399,11 @@ ImageMetadata ImageMetadata::Read(const std::string* path, std::string_view byte
             }
         }
         *warning = std::string(blamed ? PartName(*blamed) : "its metadata") + " is damaged and left out (" + why + ")";
-        if (!blamed)
+        if (!blamed) {
+            for (const std::string& line : said)
+                *warning = line + "; " + *warning;
             return m;
+        }
         said.push_back(*warning);
         warning->clear();
     }
@@ -383,9 +412,11 @@ ImageMetadata ImageMetadata::Read(const std::string* path, std::string_view byte
         lines.push_back(unnamed(line));
     if (SortMessages(lines, m.d_->exif, m.d_->icc, m.d_->xmp, &said))
         m.d_->exif.clear();
+    if (const std::string why = UnusableProfile(m.d_->icc); !why.empty()) {
+        said.push_back("its colour profile is damaged and left out (" + why + ")");
+        m.d_->icc = Exiv2::DataBuf();
+    }
 
-    const Source source = path ? Source::OfFile(*path) : Source(bytes);
-    const RawParts raw = WalkParts(kind, source);
     if (const std::string left = LeftSegmentsNote(raw); !left.empty())
         said.push_back(left);
     m.d_->pngColour = raw.pngColour;

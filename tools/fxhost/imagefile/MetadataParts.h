@@ -71,6 +71,8 @@ struct RawParts {
     std::vector<std::pair<std::string, std::string>> pngColour, pngText;  // type, data
     std::vector<std::string> leftSegments;  // JPEG segments no output gets, named ("APP3 \"Meta\"")
     std::string xmp;                        // the first XMP packet as written (JPEG, PNG)
+    // PNG chunks of metadata whose check fails, as type and where they start.
+    std::vector<std::pair<std::string, uint64_t>> damagedChunks;
 };
 
 // An EXIF block is written in the TIFF structure from the data as it is
@@ -100,6 +102,11 @@ std::string WithJpegExif(const std::string& f, const std::string& exifBlock);
 // PNG chunks.
 std::optional<std::string> WithoutPngPart(std::string_view f, Part part);
 void WalkPng(const Source& src, RawParts* found);
+// The file without the damaged chunks the walk found (nothing when none or
+// the file's chunks cannot be followed), and the message naming them
+// (empty for none).
+std::optional<std::string> WithoutDamagedChunks(std::string_view f, const RawParts& parts);
+std::string DamagedChunksNote(const RawParts& parts);
 // Text of a PNG text chunk as UTF-8 (nothing when it cannot be read).
 std::optional<std::pair<std::string, std::string>> PngText(const std::string& type, const std::string& data);
 // A PNG's text chunks put where XMP has a place for them; a Comment is

@@ -6,6 +6,7 @@
 
 #include "fxplugin.h"
 #include "testing/HandTiff.h"
+#include "testing/PngFixtures.h"
 #include "testing/TestFolder.h"
 
 // The library's interface hands its images out in std::auto_ptr.
@@ -185,10 +186,8 @@ TEST(ImageMetadata, MakerNoteKeepsWhatItsDirectoriesPointPastItsEnd)
         std::string note;
         uint32_t declared, reach;  // reach: from the block's start
     } cases[] = {
-        {"own header", named, 48, kNoteAt + 10 + 70 + 12},
-        {"block offsets", plain, 30, kNoteAt + 18 + 40},
-        {"outside the block", outside, 18, kNoteAt + 18},
-        {"empty scan directory", scan, 60, kNoteAt + 10 + 56},
+        {"own header", named, 48, kNoteAt + 10 + 70 + 12},       {"block offsets", plain, 30, kNoteAt + 18 + 40},
+        {"outside the block", outside, 18, kNoteAt + 18},        {"empty scan directory", scan, 60, kNoteAt + 10 + 56},
         {"empty next directory", linked, 48, kNoteAt + 10 + 44},
     };
     for (const auto& c : cases) {
@@ -248,6 +247,57 @@ TEST(ImageMetadata, ResolutionOfTheApp13BlockStandsInForExifsZero)
         std::string warning;
         const ImageMetadata m = ImageMetadata::FromBytes(JpegWithSegments(c.segments), &warning);
         EXPECT_EQ(m.Dpi(), c.dpi) << c.what << ": " << warning;
+    }
+}
+
+// A PNG chunk of metadata whose check fails, or a colour profile that is
+// none, costs itself alone: named once, left out of every output, while the
+// rest goes on.
+TEST(ImageMetadata, DamagedPngChunkCostsItselfAlone)
+{
+    using testfiles::PngChunk;
+    using testfiles::ProfileChunkData;
+    testfiles::TestFolder dir;
+    ImageFile::Write(HostImage(4, 2, plugInModeRGBColor, false), dir / "in.png");
+    const std::string png = testfiles::Load(dir / "in.png");
+    const std::string profile = testfiles::HeaderOnlyProfile(), kept = PngChunk("tEXt", "Title\0Kept"s);
+    Exiv2::ExifData exif;
+    exif["Exif.Image.Make"] = "Fotomaker";
+    Exiv2::Blob blob;
+    Exiv2::ExifParser::encode(blob, Exiv2::bigEndian, exif);
+    const std::string exifBlock(blob.begin(), blob.end());
+    const struct {
+        const char* what;
+        std::string chunks;
+        std::string warning;
+        bool profile, exif;  // carried
+    } cases[] = {
+        {"text", kept + PngChunk("tEXt", "Author\0Lost"s, false), "its tEXt chunk is damaged and left out (CRC error)",
+         false, false},
+        {"profile", PngChunk("iCCP", ProfileChunkData(profile), false) + kept,
+         "its iCCP chunk (the colour profile) is damaged and left out (CRC error)", false, false},
+        {"exif", PngChunk("eXIf", exifBlock, false) + kept,
+         "its eXIf chunk (the EXIF block) is damaged and left out (CRC error)", false, false},
+        {"no profile", PngChunk("iCCP", ProfileChunkData("no profile")) + kept,
+         "its colour profile is damaged and left out (it holds 10 bytes, fewer than a profile's header and tag "
+         "count)",
+         false, false},
+        {"unsigned profile", PngChunk("iCCP", ProfileChunkData(std::string(200, 'p'))) + kept,
+         "its colour profile is damaged and left out (it lacks a profile's signature)", false, false},
+        {"intact", PngChunk("iCCP", ProfileChunkData(profile)) + PngChunk("eXIf", exifBlock) + kept, "", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string warning;
+        const ImageMetadata m = ImageMetadata::FromBytes(testfiles::WithChunksAfterHeader(png, c.chunks), &warning);
+        EXPECT_EQ(warning, c.warning);
+        EXPECT_EQ(m.HasExif(), c.exif);
+        ImageFile::Write(HostImage(4, 2, plugInModeRGBColor, false), dir / "out.png");
+        EXPECT_EQ(m.WriteInto(dir / "out.png", 4, 2, plugInModeRGBColor), "");
+        const std::string written = testfiles::Load(dir / "out.png");
+        EXPECT_NE(written.find("Title"s + '\0' + "Kept"), std::string::npos);
+        EXPECT_EQ(written.find("Lost"), std::string::npos);
+        EXPECT_EQ(written.find("iCCP") != std::string::npos, c.profile);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace fxhost::meta {
@@ -49,9 +50,11 @@ const std::pair<const char*, const char*> kTextInXmp[] = {
     {"Copyright", "Xmp.dc.rights"},
 };
 
-}  // namespace
-
-std::optional<std::string> WithoutPngPart(std::string_view f, Part part)
+// The file without the chunks `drop` is true of (given the chunk's start,
+// type and data); nothing when none is dropped or the chunks cannot be
+// followed.
+template <typename Drop>
+std::optional<std::string> WithoutPngChunks(std::string_view f, const Drop& drop)
 {
     const auto* b = reinterpret_cast<const unsigned char*>(f.data());
     std::string out;
@@ -62,7 +65,7 @@ std::optional<std::string> WithoutPngPart(std::string_view f, Part part)
         const uint32_t length = Big32(b + at);
         if (length > f.size() - at - 12)
             return std::nullopt;
-        if (IsPngPart(part, f.substr(at + 4, 4), f.substr(at + 8, length)))
+        if (drop(at, f.substr(at + 4, 4), f.substr(at + 8, length)))
             dropped = true;
         else
             out.append(f.substr(at, 12 + length));
@@ -72,6 +75,40 @@ std::optional<std::string> WithoutPngPart(std::string_view f, Part part)
     if (!dropped)
         return std::nullopt;
     return out;
+}
+
+}  // namespace
+
+std::optional<std::string> WithoutPngPart(std::string_view f, Part part)
+{
+    return WithoutPngChunks(
+        f, [part](size_t, std::string_view type, std::string_view data) { return IsPngPart(part, type, data); });
+}
+
+std::optional<std::string> WithoutDamagedChunks(std::string_view f, const RawParts& parts)
+{
+    return WithoutPngChunks(f, [&parts](size_t at, std::string_view, std::string_view) {
+        for (const auto& damaged : parts.damagedChunks)
+            if (damaged.second == at)
+                return true;
+        return false;
+    });
+}
+
+std::string DamagedChunksNote(const RawParts& parts)
+{
+    std::vector<std::string> types;
+    std::string note;
+    for (const auto& damaged : parts.damagedChunks) {
+        const std::string& type = damaged.first;
+        if (std::find(types.begin(), types.end(), type) != types.end())
+            continue;
+        types.push_back(type);
+        const char* what = type == "iCCP" ? " (the colour profile)" : type == "eXIf" ? " (the EXIF block)" : "";
+        note += std::string(note.empty() ? "" : "; ") + "its " + type + " chunk" + what +
+                " is damaged and left out (CRC error)";
+    }
+    return note;
 }
 
 void WalkPng(const Source& src, RawParts* found)
@@ -88,17 +125,26 @@ void WalkPng(const Source& src, RawParts* found)
             break;
         const bool colour = type == "gAMA" || type == "cHRM" || type == "sRGB";
         const bool text = type == "tEXt" || type == "zTXt" || type == "iTXt";
-        if ((colour || text || type == "eXIf") && length <= kMaxRawChunk) {
-            std::string data = src.Read(at + 8, length);
-            if (data.size() < length)
+        if ((colour || text || type == "eXIf" || type == "iCCP") && length <= kMaxRawChunk) {
+            std::string data = src.Read(at + 8, size_t(length) + 4);
+            if (data.size() < size_t(length) + 4)
                 break;
-            if (colour)
+            // Checked as a PNG reader checks it: a chunk that fails costs
+            // itself alone, the library is not given it.
+            const uint32_t check = Big32(reinterpret_cast<const unsigned char*>(data.data() + length));
+            const uLong crc = crc32(crc32(0, reinterpret_cast<const Bytef*>(type.data()), 4),
+                                    reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(length));
+            data.resize(length);
+            if (crc != check)
+                parts.damagedChunks.emplace_back(type, at);
+            else if (colour)
                 parts.pngColour.emplace_back(type, std::move(data));
             else if (type == "eXIf")
                 parts.exif = std::move(data);
-            else if (IsPngPart(Part::Xmp, type, data) && parts.xmp.empty())
+            // The profile is left to the library.
+            else if (text && IsPngPart(Part::Xmp, type, data) && parts.xmp.empty())
                 parts.xmp = PngText(type, data).value_or(std::make_pair("", "")).second;
-            else if (!IsPngPart(Part::Exif, type, data) && !IsPngPart(Part::Profile, type, data) &&
+            else if (text && !IsPngPart(Part::Exif, type, data) && !IsPngPart(Part::Profile, type, data) &&
                      !IsPngPart(Part::Xmp, type, data) && !IsPngPart(Part::Iptc, type, data) &&
                      !StartsWith(data, std::string_view("Software\0", 9)))
                 // The software is named in the EXIF block.

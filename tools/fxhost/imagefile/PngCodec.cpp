@@ -51,6 +51,9 @@ struct PngState {
     uint64_t maxPixels = UINT64_MAX;
     uint64_t fileSize = 0;
     bool tooLarge = false;
+    // Ancillary chunks libpng left out, as "TYPE: reason", one line each
+    // ('\n' after each), for the caller to name.
+    char lost[1024] = {};
     char error[256] = {};
     int errorNumber = 0;  // errno as the error was reported: a failed write's reason
 };
@@ -65,11 +68,38 @@ void OnPngError(png_structp png, png_const_charp message)
 
 void OnPngWarning(png_structp, png_const_charp) {}
 
-// libpng goes on after these, with pixels or chunks missing (or, for a
-// chunk claiming more than the caps below, after taking that memory): for a
-// reader they end the read like an error.
+// Ancillary chunks the metadata step carries (colour profile and
+// description, EXIF, text): it judges them itself and names those it
+// leaves out, so they are left to it here.
+bool ChunkOfMetadata(const char* type)
+{
+    for (const char* carried : {"iCCP", "eXIf", "tEXt", "zTXt", "iTXt", "gAMA", "cHRM", "sRGB"})
+        if (std::strncmp(type, carried, 4) == 0)
+            return true;
+    return false;
+}
+
+// A warning about an ancillary chunk (a lower-case first letter: a reader
+// may go on without it) means libpng left that chunk out and read on: it
+// costs the chunk alone, named once. After the others libpng goes on with
+// pixels or chunks missing, or (a chunk claiming more than the caps below)
+// reads on through a file that lost its structure: for a reader they end
+// the read like an error.
 void OnPngReadWarning(png_structp png, png_const_charp message)
 {
+    const png_uint_32 chunk = png_get_io_chunk_type(png);
+    const char type[5] = {char(chunk >> 24), char(chunk >> 16), char(chunk >> 8), char(chunk), '\0'};
+    const bool ancillary = (chunk >> 29 & 1) != 0;
+    if (ancillary && std::strncmp(message, type, 4) == 0 && message[4] == ':' &&
+        !std::strstr(message, "chunk data is too large")) {
+        auto* s = static_cast<PngState*>(png_get_error_ptr(png));
+        char line[96];
+        std::snprintf(line, sizeof line, "%.90s\n", message);
+        const bool named = std::strstr(s->lost, type) != nullptr;
+        if (!ChunkOfMetadata(type) && !named && std::strlen(s->lost) + std::strlen(line) < sizeof s->lost)
+            std::strcat(s->lost, line);
+        return;
+    }
     for (const char* lost :
          {"CRC error", "Not enough image data", "Truncated", "incorrect data check", "chunk data is too large"})
         if (std::strstr(message, lost))
@@ -96,6 +126,10 @@ int ReadPngHeadC(PngState* s)
     png_set_chunk_malloc_max(s->png, static_cast<png_alloc_size_t>(std::min<uint64_t>(
                                          kMaxChunkBytes, std::max<uint64_t>(s->fileSize, kMinChunkCap))));
     png_set_chunk_cache_max(s->png, kMaxAncillaryChunks);
+    // A damaged critical chunk ends the read; a damaged ancillary one is
+    // left out with a warning, as are ancillary chunks libpng cannot use.
+    png_set_crc_action(s->png, PNG_CRC_ERROR_QUIT, PNG_CRC_WARN_DISCARD);
+    png_set_benign_errors(s->png, 1);
     png_init_io(s->png, s->file);
     png_read_info(s->png, s->info);
     // Checked before any pixel memory is taken.
@@ -208,7 +242,7 @@ struct PngCleanup {
 
 }  // namespace
 
-HostImage ReadPng(const std::string& path, const ReadLimits& limits)
+HostImage ReadPng(const std::string& path, const ReadLimits& limits, std::vector<std::string>* notes)
 {
     PngState s;
     PngCleanup cleanup{s, true};
@@ -248,6 +282,12 @@ HostImage ReadPng(const std::string& path, const ReadLimits& limits)
     };
     if (!ReadPngRowsC(&s))
         throw refused();
+    for (const char* line = s.lost; notes && *line;) {
+        const char* end = std::strchr(line, '\n');
+        const std::string chunk(line, 4), why(line + std::min<size_t>(6, size_t(end - line)), end);
+        notes->push_back("its " + chunk + " chunk is damaged and left out (" + why + ")");
+        line = end + 1;
+    }
     return img;
 }
 
