@@ -442,3 +442,87 @@ TEST(SharpeningXInputWindow, ImageWidthClickKeepsTheAspectInTheShippedDialog)
 }
 
 }  // namespace sharpening_e2e
+
+// The acceleration a dialog's OK rendered with is the one its replay renders
+// with: a sharpening plug-in opens with it on and a general one with it
+// off, a recording holds `pacc` only where the button left it otherwise,
+// and a replay in a new process starts where the dialog starts. With the
+// flag on, a sharpener's CMYK tiles keep their yellow and a general
+// plug-in's caches take nearby colours as one.
+struct AccelerationCase {
+    const char* module;
+    const char* mode;
+    bool toggled;        // the acceleration button clicked once
+    const char* record;  // what the recording holds besides the slots
+};
+
+void PrintTo(const AccelerationCase& c, std::ostream* os)
+{
+    *os << c.module << " " << c.mode << (c.toggled ? " toggled" : "");
+}
+
+TEST(SharpeningXInputWindow, OkAndItsReplayRenderWithTheSameAcceleration)
+{
+    if (const std::string missing = fxtest::XSession::Missing(); !missing.empty())
+        GTEST_SKIP() << "needs " << missing << " to drive the window from outside";
+    TempDir dir;
+    fxtest::XSession session(dir.Path());
+    ASSERT_FALSE(session.Display().empty()) << ReadFile(dir / "xvfb.log");
+    WritePam(dir / "in.pam", TestPattern(200, 150, "RGB", 255, 41));
+    // The acceleration button, in the window's frame, and OK.
+    constexpr struct {
+        int x, y, w, h;
+    } kButton{173, 331, 37, 18};
+    constexpr std::pair<int, int> kOkButton{465, 334};
+    const AccelerationCase cases[] = {
+        {"edgefx1", "cmyk8", false, ""},
+        {"edgefx1", "cmyk8", true, "pacc long 0\n"},
+        {"edgefx1", "rgb8", false, ""},
+        {"tonefx29", "cmyk8", true, "pacc long 1\n"},
+        {"tonefx29", "lab8", true, "pacc long 1\n"},
+    };
+    int aside = 0;
+    for (const AccelerationCase& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c));
+        const std::string keys = dir / "keys.txt", ok = dir / "ok.pam", replayed = dir / "replayed.pam";
+        std::filesystem::remove(keys);
+        session.StartFxhost({"run", "--mode", c.mode, "--resolution", "300", "--descriptor-out", keys,
+                             ModulePath(c.module), dir / "in.pam", ok},
+                            {{"GSETTINGS_BACKEND", "memory"}});
+        const std::string dialog = session.AwaitWindow("MAINDIALOG");
+        ASSERT_FALSE(dialog.empty()) << session.Report();
+        // The button is drawn once its face shows more than one colour.
+        fxtest::ScreenPixels shown;
+        ASSERT_TRUE(fxtest::WaitUntil([&] {
+            shown = session.Shot(dialog);
+            if (shown.Empty())
+                return false;
+            for (int x = kButton.x; x < kButton.x + kButton.w; ++x)
+                if (shown.Pixel(x, kButton.y + kButton.h / 2) != shown.Pixel(kButton.x, kButton.y + kButton.h / 2))
+                    return true;
+            return false;
+        })) << "no acceleration button drawn; "
+            << session.Report();
+        if (c.toggled) {
+            session.Click(dialog, kButton.x + kButton.w / 2, kButton.y + kButton.h / 2);
+            ASSERT_FALSE(session.AwaitChange(dialog, shown, kButton.x, kButton.y, kButton.w, kButton.h).Empty())
+                << "the acceleration button kept its look; " << session.Report();
+        }
+        // The pointer still rests where the last run's OK was clicked, and
+        // xdotool's move to where it already is waits for a motion that
+        // never comes: each OK is clicked at another point of the button.
+        aside = 8 - aside;
+        session.Click(dialog, kOkButton.first - 4 + aside, kOkButton.second);
+        ASSERT_EQ(session.WaitForExit(), 0) << session.Report();
+        ASSERT_EQ(session.AwaitWindow("MAINDIALOG", false), "gone") << session.Report();
+
+        const std::string recorded = RecordedItems(keys);
+        const size_t extra = recorded.find("pacc");
+        EXPECT_EQ(extra == std::string::npos ? "" : recorded.substr(extra), c.record) << recorded;
+        const RunOutput replay = RunFxhost({"run", "--replay", "--mode", c.mode, "--resolution", "300",
+                                            "--descriptor-in", keys, ModulePath(c.module), dir / "in.pam", replayed});
+        ASSERT_EQ(replay.exitCode, 0) << replay.err;
+        EXPECT_EQ(replay.err, "") << "the module left a recorded key unread";
+        EXPECT_TRUE(ReadFile(ok) == ReadFile(replayed)) << "a replay of " << recorded << "gives another image than OK";
+    }
+}

@@ -19,6 +19,7 @@
 #include "host/effect/ModuleTexts.h"
 #include "PluginCatalogue.h"
 #include "PluginEffects.h"
+#include "ScriptParameters.h"
 
 #include <expat.h>
 
@@ -422,6 +423,9 @@ std::string SlotLabel(const singlefx::EffectModule* module, int slot)
     return label;
 }
 
+// A descriptor key's four characters.
+std::string KeyText(uint32_t key) { return {char(key >> 24), char(key >> 16), char(key >> 8), char(key)}; }
+
 void WritePlugins(std::ostream& out, const std::vector<std::string>& built)
 {
     out << "## Single-effect plug-ins\n\n"
@@ -431,7 +435,12 @@ void WritePlugins(std::ostream& out, const std::vector<std::string>& built)
            "A key left out keeps its default. A key whose default says \"from the image\" (the print size "
            "of the sharpening plug-ins, in tenths of an inch) is computed from the image each run and recorded only "
            "when the "
-           "dialog changed it. Listed: the plug-ins this build made.\n\n";
+           "dialog changed it. "
+           "The acceleration button is recorded as `"
+        << KeyText(singlefx::kAccelerationKey)
+        << " long 0` or `1`, only where OK left it otherwise than its dialog opens (on in the sharpening "
+           "plug-ins, off in the others); a replay starts as the dialog opens and takes a recorded value over that. "
+           "Listed: the plug-ins this build made.\n\n";
     out << "| Module | Menu | Keys (default) |\n|---|---|---|\n";
     for (const singlefx::PluginInfo& p : singlefx::kPluginCatalogue) {
         if (std::find(built.begin(), built.end(), p.deliverable) == built.end())

@@ -13,8 +13,19 @@ bool CreateColorCaches(PluginGlobals& globals)
         return true;
     // A cache whose table cannot be had is kept: it misses, and every colour
     // goes through the host. Only a cache that cannot be made at all fails.
-    return CreateColorCachePair(ImagingContextOf(globals), globals.record->imageMode, &globals.imageToRgbCache,
-                                &globals.rgbToImageCache);
+    const bool made = CreateColorCachePair(ImagingContextOf(globals), globals.record->imageMode,
+                                           &globals.imageToRgbCache, &globals.rgbToImageCache);
+    SetAcceleration(globals, globals.accelerationFlag);
+    return made;
+}
+
+void SetAcceleration(PluginGlobals& globals, int32_t flag)
+{
+    globals.accelerationFlag = flag != 0 ? 1 : 0;
+    // A sharpening plug-in's caches stay exact whatever they are told.
+    for (ColorCache* cache : {globals.imageToRgbCache, globals.rgbToImageCache})
+        if (cache != nullptr)
+            cache->SetReducedPrecision(globals.accelerationFlag != 0);
 }
 
 void ReleaseRunMemory(PluginGlobals& globals)

@@ -9,8 +9,13 @@ namespace singlefx {
 struct ColorCache;
 
 // Creates and primes both caches into globals.imageToRgbCache and
-// globals.rgbToImageCache; false when memory runs out.
+// globals.rgbToImageCache, comparing keys as the acceleration flag asks;
+// false when memory runs out.
 bool CreateColorCaches(PluginGlobals& globals);
+
+// Sets the acceleration flag (0 or 1) and lets a general plug-in's caches
+// compare nearby colours as one while it is on.
+void SetAcceleration(PluginGlobals& globals, int32_t flag);
 
 // Releases both caches and the spare copies and empties the pointers, so a
 // second call does nothing.

@@ -191,6 +191,7 @@ void DoStart(const EffectModule& effect, const FrameworkServices& services, Plug
         *globals.result = int16_t(scan);
         return;
     }
+    bool outOfMemory = false;
     if (block.dialogMarker == kDialogWanted) {
         block.dialogOpen = 1;
         block.cancelFlag = 1;
@@ -201,7 +202,11 @@ void DoStart(const EffectModule& effect, const FrameworkServices& services, Plug
             ShowMessage(services, kDialogFailureText, kDialogFailureCaption);
         block.dialogOpen = 0;
         block.dialogMarker = 0;
-        if (block.cancelFlag) {
+        // The colours the preview cached would stand in for nearby ones:
+        // OK renders from caches as fresh as a replay's, so that a replay
+        // gives the same picture.
+        outOfMemory = !block.cancelFlag && !CreateColorCaches(globals);
+        if (block.cancelFlag || outOfMemory) {
             EndTiling(globals);
             ReleaseRunMemory(globals);
         } else {
@@ -214,7 +219,7 @@ void DoStart(const EffectModule& effect, const FrameworkServices& services, Plug
         BeginTiling(globals, block);
         block.dialogOpen = 0;
     }
-    *globals.result = block.cancelFlag ? userCanceledErr : noErr;
+    *globals.result = outOfMemory ? memFullErr : block.cancelFlag ? userCanceledErr : noErr;
 }
 
 void DoContinue(const EffectModule& effect, PluginGlobals& globals, ParameterBlock& block)

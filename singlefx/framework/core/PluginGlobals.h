@@ -35,6 +35,11 @@ struct PluginGlobals {
     bool sharpening;
 };
 
+// The acceleration every run starts from: on for a sharpening plug-in, off
+// for the others. A dialog opens with it, and a replay keeps it unless its
+// recording says otherwise.
+inline int32_t OpeningAcceleration(const PluginGlobals& globals) { return globals.sharpening ? 1 : 0; }
+
 // Fills the colour-space and channel tables (Prepare).
 void FillModeTables(PluginGlobals& globals);
 

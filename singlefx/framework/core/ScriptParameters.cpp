@@ -59,6 +59,9 @@ void SetEffectDefaults(const EffectModule& effect, PluginGlobals& globals, Param
 int ReadScriptParameters(const EffectModule& effect, PluginGlobals& globals, ParameterBlock& block)
 {
     SetEffectDefaults(effect, globals, block);
+    // A run without a dialog renders as a dialog left alone would have; the
+    // caches made after this take the flag (the ones held now may be stale).
+    globals.accelerationFlag = OpeningAcceleration(globals);
     FilterRecord& record = *globals.record;
     PIDescriptorParameters* parameters = record.descriptorParameters;
     if (!parameters)
@@ -67,11 +70,12 @@ int ReadScriptParameters(const EffectModule& effect, PluginGlobals& globals, Par
     if (!CanRead(procs))
         return parameters->playInfo;
 
-    DescriptorKeyID keys[kMaxScriptKeys + 3] = {};
+    DescriptorKeyID keys[kMaxScriptKeys + 4] = {};
     for (int32_t k = 0; k < effect.keyCount; ++k)
         keys[k] = ScriptKey(k + 1);
     for (int32_t c = 0; c < effect.computedKeyCount; ++c)
         keys[effect.keyCount + c] = ComputedKey(effect, c);
+    keys[effect.keyCount + effect.computedKeyCount] = kAccelerationKey;
     PIReadDescriptor token = procs->openReadDescriptorProc(parameters->descriptor, keys);
     if (!token)
         return parameters->playInfo;
@@ -94,6 +98,8 @@ int ReadScriptParameters(const EffectModule& effect, PluginGlobals& globals, Par
             if (key == ComputedKey(effect, c) && procs->getIntegerProc(token, &value) == noErr)
                 block.effect[effect.computedKeyWords[c]] = value;
         }
+        if (int32_t value = 0; key == kAccelerationKey && procs->getIntegerProc(token, &value) == noErr)
+            globals.accelerationFlag = value != 0 ? 1 : 0;
     }
     procs->closeReadDescriptorProc(token);
     // The descriptor we have read is ours to dispose of, with the host's
@@ -120,6 +126,8 @@ void WriteScriptParameters(const EffectModule& effect, PluginGlobals& globals, P
     if (ComputedWordsChanged(effect, globals, block))
         for (int32_t c = 0; c < effect.computedKeyCount; ++c)
             procs->putIntegerProc(token, ComputedKey(effect, c), block.effect[effect.computedKeyWords[c]]);
+    if (globals.accelerationFlag != OpeningAcceleration(globals))
+        procs->putIntegerProc(token, kAccelerationKey, globals.accelerationFlag);
     PIDescriptorHandle written = nullptr;
     procs->closeWriteDescriptorProc(token, &written);
     parameters->descriptor = written;

@@ -244,5 +244,48 @@ TEST_F(ScriptParameters, ComputedWordsAreRecordedOnlyWhenTheRunChangedThem)
     EXPECT_FALSE(EffectModuleIsValid(effect));
 }
 
+// A run starts with the acceleration of its kind (on for a sharpening
+// plug-in) whatever an earlier run left, takes a recorded one over it, and
+// records it only where the run left it otherwise.
+TEST_F(ScriptParameters, AccelerationIsRecordedOnlyWhereItDiffersFromItsKindsStart)
+{
+    EXPECT_EQ(kAccelerationKey, FX_FOURCC('p', 'a', 'c', 'c'));
+    const std::vector<DescriptorItem> slots = {
+        {kScriptPar1, typeInteger, 60}, {kScriptPar2, typeInteger, 15}, {kScriptPar3, typeInteger, 20}};
+    struct Case {
+        const char* name;
+        bool sharpening;
+        std::vector<DescriptorItem> recorded;
+        int32_t read;     // the flag after reading
+        int32_t left;     // as the run leaves it; -1 as read
+        int32_t written;  // recorded after the slots; -1 nothing
+    };
+    const Case cases[] = {
+        {"general, nothing recorded", false, {}, 0, -1, -1},
+        {"sharpening, nothing recorded", true, {}, 1, -1, -1},
+        {"general, switched on", false, {}, 0, 1, 1},
+        {"sharpening, switched off", true, {}, 1, 0, 0},
+        {"general, recorded on", false, {{kAccelerationKey, typeInteger, 1}}, 1, -1, 1},
+        {"sharpening, recorded off", true, {{kAccelerationKey, typeInteger, 0}}, 0, -1, 0},
+        {"any other value is on", false, {{kAccelerationKey, typeInteger, 7}}, 1, -1, 1},
+        {"recorded as its kind starts", true, {{kAccelerationKey, typeInteger, 1}}, 1, -1, -1},
+    };
+    const EffectModule effect = ThreeKeys();
+    for (const Case& c : cases) {
+        globals.sharpening = c.sharpening;
+        globals.accelerationFlag = c.sharpening ? 0 : 1;  // as an earlier run left it
+        host.SetRecordedItems(c.recorded);
+        ReadScriptParameters(effect, globals, *block);
+        EXPECT_EQ(globals.accelerationFlag, c.read) << c.name;
+        if (c.left >= 0)
+            globals.accelerationFlag = c.left;
+        WriteScriptParameters(effect, globals, *block);
+        std::vector<DescriptorItem> expected = slots;
+        if (c.written >= 0)
+            expected.push_back({kAccelerationKey, typeInteger, c.written});
+        EXPECT_EQ(host.DescriptorItems(), expected) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace singlefx

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "ColorCache.h"
+#include "ColorCaches.h"
 #include "DialogBinding.h"
 #include "EffectDialog.h"
 #include "FilterProc.h"
@@ -233,12 +233,9 @@ void BuildStandardDialog(PluginGlobals& globals, ParameterBlock& block, std::spa
 
     // Every opening starts with acceleration off and exact colour caches
     // (on for a sharpening plug-in, whose exact caches the flag does not steer).
-    globals.accelerationFlag = globals.sharpening ? 1 : 0;
+    SetAcceleration(globals, OpeningAcceleration(globals));
     block.accelerationOffBitmap = EffectDialog::LoadBitmap(binding.ForBitmaps(), "ENTE_BUTTON");
     block.accelerationOnBitmap = EffectDialog::LoadBitmap(binding.ForBitmaps(), "FAST_ENTE_BUTTON");
-    for (ColorCache* cache : {globals.imageToRgbCache, globals.rgbToImageCache})
-        if (cache != nullptr)
-            cache->SetReducedPrecision(globals.accelerationFlag != 0);
     const HBitmap accelerationLook =
         globals.accelerationFlag == 1 ? block.accelerationOnBitmap : block.accelerationOffBitmap;
     block.accelerationButton = Add(*root, new SkinImageButton({.x = 173,

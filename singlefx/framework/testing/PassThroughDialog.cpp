@@ -3,7 +3,7 @@
 // zoom labels, the preview) with no controls of its own.
 #include <string>
 
-#include "ColorCache.h"
+#include "ColorCaches.h"
 #include "EffectDialog.h"
 #include "EffectModule.h"
 #include "FilterProc.h"
@@ -65,11 +65,7 @@ void BuildPassThroughDialog(PluginGlobals& globals, ParameterBlock& block)
     button(118, 331, 37, 18, "HELP_BUTTON", EffectDialog::OnHelp, nullptr);
 
     // A sharpening plug-in starts accelerated (its exact caches stay exact).
-    globals.accelerationFlag = globals.sharpening ? 1 : 0;
-    if (globals.imageToRgbCache != nullptr)
-        globals.imageToRgbCache->SetReducedPrecision(globals.accelerationFlag != 0);
-    if (globals.rgbToImageCache != nullptr)
-        globals.rgbToImageCache->SetReducedPrecision(globals.accelerationFlag != 0);
+    SetAcceleration(globals, OpeningAcceleration(globals));
     block.accelerationOffBitmap = EffectDialog::LoadBitmap(*binding, "ENTE_BUTTON");
     block.accelerationOnBitmap = EffectDialog::LoadBitmap(*binding, "FAST_ENTE_BUTTON");
     const HBitmap look = globals.accelerationFlag != 0 ? block.accelerationOnBitmap : block.accelerationOffBitmap;

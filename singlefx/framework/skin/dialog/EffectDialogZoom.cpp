@@ -1,5 +1,5 @@
 // The dialog's zoom and acceleration commands.
-#include "ColorCache.h"
+#include "ColorCaches.h"
 #include "EffectDialog.h"
 #include "ParameterBlock.h"
 #include "SkinImageButton.h"
@@ -60,19 +60,14 @@ int32_t EffectDialog::OnToggleAcceleration(void*, int32_t, int32_t, void*, int32
     if (block == nullptr || block->globals == nullptr)
         return 1;
     PluginGlobals& globals = *block->globals;
-    globals.accelerationFlag = globals.accelerationFlag != 0 ? 0 : 1;
+    // Nearby colours share cache entries while acceleration is on (a
+    // sharpening plug-in's exact caches keep their keys whole).
+    SetAcceleration(globals, globals.accelerationFlag != 0 ? 0 : 1);
     const HBitmap look = globals.accelerationFlag != 0 ? block->accelerationOnBitmap : block->accelerationOffBitmap;
     if (block->accelerationButton != nullptr) {
         block->accelerationButton->SetBitmap(look);
         block->accelerationButton->SetPressedBitmap(look);
     }
-    // Nearby colours share cache entries while acceleration is on (a
-    // sharpening plug-in's exact caches keep their keys whole).
-    const bool reduced = globals.accelerationFlag != 0;
-    if (globals.imageToRgbCache != nullptr)
-        globals.imageToRgbCache->SetReducedPrecision(reduced);
-    if (globals.rgbToImageCache != nullptr)
-        globals.rgbToImageCache->SetReducedPrecision(reduced);
     if (block->rootControl != nullptr)
         Dispatch(block->rootControl, 0, 0, nullptr, kSkinRefresh);
     return 1;
