@@ -5,6 +5,7 @@
 // what the windows show tell whether the input was taken.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -21,11 +22,13 @@ namespace singlefx_realinput_e2e {
 
 using fxtest::ScreenPixels;
 using fxtest::XSession;
+namespace fs = std::filesystem;
 
 // Where the standard dialog of the general build has its controls, in the
 // window's frame.
 constexpr std::pair<int, int> kOk{465, 334};
 constexpr std::pair<int, int> kSave{35, 340};
+constexpr std::pair<int, int> kLoad{85, 340};
 constexpr std::pair<int, int> kHelp{136, 340};
 constexpr std::pair<int, int> kZoomIn{467, 62};
 constexpr std::pair<int, int> kZoomOut{480, 62};
@@ -304,7 +307,27 @@ struct PictureSelector {
     std::pair<int, int> button;
     std::pair<int, int> popupAt;
     const char* key;  // the recorded key of its slot, which starts at 1
+    // A slider row of the same dialog, a value typed into its field and
+    // what that value records.
+    int fieldRow = 0;
+    const char* typed = "";
+    std::map<std::string, int> typedKeys;
 };
+
+// Closes the picture selector's popup by `action`; true once it is gone and
+// the dialog has drawn itself where the popup lay: its own loop runs again,
+// so the next click is the dialog's.
+bool ClosePopupBy(XSession& session, const std::string& dialog, const char* popup, std::pair<int, int> popupAt,
+                  const std::function<void()>& action)
+{
+    const ScreenPixels covered = session.Shot(dialog);
+    action();
+    if (session.AwaitWindow(popup, false) != "gone")
+        return false;
+    return !session.AwaitChange(dialog, covered, popupAt.first + 4, popupAt.second + 4, 24, 24).Empty();
+}
+
+void PrintTo(const PictureSelector& c, std::ostream* out) { *out << c.module << "'s " << c.popupTitle; }
 
 class PictureSelectorRealInputWindow : public ::testing::TestWithParam<PictureSelector> {};
 
@@ -336,15 +359,8 @@ TEST_P(PictureSelectorRealInputWindow, PopupOpensBesideItsButtonChoosesClosesAnd
         }
         return popup;
     };
-    // Closes the popup by `action`; true once it is gone and the dialog has
-    // drawn itself where the popup lay: its own loop runs again, so the next
-    // click is the dialog's.
     const auto closedBy = [&](const std::function<void()>& action) {
-        const fxtest::ScreenPixels covered = session.Shot(dialog);
-        action();
-        if (session.AwaitWindow(c.popup, false) != "gone")
-            return false;
-        return !session.AwaitChange(dialog, covered, c.popupAt.first + 4, c.popupAt.second + 4, 24, 24).Empty();
+        return ClosePopupBy(session, dialog, c.popup, c.popupAt, action);
     };
 
     const std::string popup = open();
@@ -354,6 +370,11 @@ TEST_P(PictureSelectorRealInputWindow, PopupOpensBesideItsButtonChoosesClosesAnd
     // The fourth entry.
     ASSERT_TRUE(closedBy([&] { session.Click(popup, 40, 52); }))
         << "choosing an entry left the popup open; " << session.Report();
+    // The dialog takes keys again: a value typed into a field, with Return.
+    const auto field = FieldOf(c.fieldRow);
+    session.Click(dialog, field.first, field.second);
+    session.Type(dialog, c.typed);
+    session.Keys(dialog, {"Return"});
 
     // Each opening click comes from elsewhere: xdotool's move to where the
     // pointer already is waits for a motion that never comes.
@@ -371,7 +392,10 @@ TEST_P(PictureSelectorRealInputWindow, PopupOpensBesideItsButtonChoosesClosesAnd
     session.Click(dialog, kOk.first, kOk.second);
     ASSERT_EQ(session.WaitForExit(), 0) << session.Report();
     EXPECT_TRUE(FileExists(dir / "out.pam"));
-    EXPECT_EQ(RecordedSlots(dir / "keys.txt")[c.key], 4) << ReadFile(dir / "keys.txt");
+    std::map<std::string, int> recorded = RecordedSlots(dir / "keys.txt");
+    EXPECT_EQ(recorded[c.key], 4) << ReadFile(dir / "keys.txt");
+    for (const auto& [key, value] : c.typedKeys)
+        EXPECT_EQ(recorded[key], value) << key << " in " << ReadFile(dir / "keys.txt");
     const std::string said = ReadFile(dir / "program.out");
     EXPECT_EQ(said.find("assert"), std::string::npos) << said;
     EXPECT_EQ(said.find("capture"), std::string::npos) << said;
@@ -379,8 +403,18 @@ TEST_P(PictureSelectorRealInputWindow, PopupOpensBesideItsButtonChoosesClosesAnd
 
 INSTANTIATE_TEST_SUITE_P(
     ShippedModules, PictureSelectorRealInputWindow,
-    ::testing::Values(PictureSelector{"edgefx1", "POPUP2", "Eye Distance", {190, 253}, {145, 251}, "par2"},
-                      PictureSelector{"tonefx18", "POPUP1", "Color Set", {190, 253}, {145, 251}, "par2"}),
+    // The sharpener's Image Width (tenths of an inch) takes its Image Height along.
+    ::testing::Values(
+        PictureSelector{"edgefx1",
+                        "POPUP2",
+                        "Eye Distance",
+                        {190, 253},
+                        {145, 251},
+                        "par2",
+                        125,
+                        "3",
+                        {{"par7", 30}, {"par8", 22}}},
+        PictureSelector{"tonefx18", "POPUP1", "Color Set", {190, 253}, {145, 251}, "par2", 275, "37", {{"par1", 37}}}),
     [](const auto& info) { return std::string(info.param.module); });
 
 INSTANTIATE_TEST_SUITE_P(ShippedModules, SingleEffectRealInputWindow, ::testing::Values("tonefx29", "tonefx49"),
@@ -447,6 +481,100 @@ TEST(SingleEffectColourChooserWindow, CancelKeepsTheRecordingAndThePickedColourR
                                         dir / "in.pam", dir / "re.pam"});
     ASSERT_EQ(replay.exitCode, 0) << replay.err;
     EXPECT_EQ(ReadFile(dir / "re.pam"), ReadFile(dir / "out.pam"));
+}
+
+// A window a dialog opens over itself, opened and closed as a user does it:
+// the dialog takes keys afterwards as before. The popup of a picture
+// selector runs modally with its owner disabled, which the toolkit may leave
+// without the keyboard focus.
+struct ChildWindow {
+    const char* what;
+    const char* module;
+    int fieldRow;  // a slider row of the same dialog
+    std::function<void(XSession&, const std::string& dialog, const fs::path& folder)> openAndClose;
+};
+
+// Opens the popup of the picture selector on `row` and picks its second
+// picture.
+std::function<void(XSession&, const std::string&, const fs::path&)> PickSecondPicture(int row, const char* popup)
+{
+    return [row, popup](XSession& s, const std::string& dialog, const fs::path&) {
+        s.Click(dialog, 190, row + 8);
+        const std::string window = s.AwaitWindow(popup);
+        ASSERT_FALSE(window.empty()) << s.Report();
+        const fxtest::WindowGeometry frame = s.Geometry(dialog), at = s.Geometry(window);
+        ASSERT_TRUE(ClosePopupBy(s, dialog, popup, {at.x - frame.x, at.y - frame.y}, [&] { s.Click(window, 40, 22); }))
+            << "choosing a picture left the popup open; " << s.Report();
+    };
+}
+
+void ChooseAColour(XSession& s, const std::string& dialog, const fs::path&)
+{
+    // The colour box of the row at 155.
+    s.Click(dialog, 174, 166);
+    const std::string chooser = s.AwaitWindow(kChooserTitle);
+    ASSERT_FALSE(chooser.empty()) << s.Report();
+    s.Click(chooser, kFirstSwatch.first, kFirstSwatch.second);
+    s.Keys(chooser, {"Return"});
+    ASSERT_EQ(s.AwaitWindow(kChooserTitle, false), "gone") << s.Report();
+}
+
+// Loads a file that holds no settings: the file chooser closes, and the
+// message box that says so is closed with Return. (Save's chooser is the
+// same window.)
+void LoadAForeignFile(XSession& s, const std::string& dialog, const fs::path& folder)
+{
+    WriteFile(folder / "other.zel", "no settings here\n");
+    s.Click(dialog, kLoad.first, kLoad.second);
+    const std::string chooser = s.AwaitWindow("Open");
+    ASSERT_FALSE(chooser.empty()) << s.Report();
+    s.Shot(chooser);
+    // A bare name, in the run's folder where the chooser opens.
+    s.Keys(chooser, {"ctrl+l"});
+    s.Type(chooser, "other.zel");
+    s.Keys(chooser, {"Return"});
+    const std::string box = s.AwaitWindow("Error");
+    ASSERT_FALSE(box.empty()) << s.Report();
+    s.Keys(box, {"Return"});
+    ASSERT_EQ(s.AwaitWindow("Error", false), "gone") << s.Report();
+    ASSERT_EQ(s.AwaitWindow("Open", false), "gone") << s.Report();
+}
+
+// After the child window closes, a value typed into a field with Return,
+// then Escape twice (the first ends the editing the Return handed on):
+// the run ends as cancelled. (The sharpeners' popups are tried with typed
+// values and OK above.)
+TEST(SingleEffectChildWindow, TheDialogTakesKeysAgainOnceItsChildWindowCloses)
+{
+    if (const std::string missing = XSession::Missing(); !missing.empty())
+        GTEST_SKIP() << "needs " << missing << " to drive the window from outside";
+    const ChildWindow cases[] = {
+        {"Sunshine's picture selector", "tonefx01", 95, PickSecondPicture(155, "POPUP1")},
+        {"the colour chooser", "tonefx25", 185, ChooseAColour},
+        {"the Load chooser and its message box", "tonefx01", 95, LoadAForeignFile},
+    };
+    TempDir dir;
+    XSession session(dir.Path());
+    ASSERT_FALSE(session.Display().empty()) << ReadFile(dir / "xvfb.log");
+    WritePam(dir / "in.pam", TestPattern(120, 90, "RGB", 255, 3));
+    for (const ChildWindow& c : cases) {
+        SCOPED_TRACE(c.what);
+        session.StartFxhost({"run", ModulePath(c.module), dir / "in.pam", dir / "out.pam"},
+                            {{"GSETTINGS_BACKEND", "memory"}});
+        const std::string dialog = session.AwaitWindow("MAINDIALOG");
+        ASSERT_FALSE(dialog.empty()) << session.Report();
+        ASSERT_TRUE(AwaitDrawnAround(session, dialog, kOk)) << "no OK button drawn; " << session.Report();
+        ASSERT_NO_FATAL_FAILURE(c.openAndClose(session, dialog, dir.Path()));
+        const auto field = FieldOf(c.fieldRow);
+        session.Click(dialog, field.first, field.second);
+        session.Type(dialog, "12");
+        session.Keys(dialog, {"Return"});
+        session.Keys(dialog, {"Escape", "Escape"});
+        ASSERT_EQ(session.WaitForExit(), 4) << "the dialog took no keys; " << session.Report();
+        EXPECT_NE(ReadFile(dir / "program.out").find("cancelled"), std::string::npos) << session.Report();
+        ASSERT_EQ(session.AwaitWindow("MAINDIALOG", false), "gone") << session.Report();
+    }
+    EXPECT_FALSE(FileExists(dir / "out.pam"));
 }
 
 }  // namespace singlefx_realinput_e2e

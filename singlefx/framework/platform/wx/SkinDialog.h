@@ -133,8 +133,16 @@ public:
             impl_.captured = nullptr;
         DropMouse();
         Hide();
-        if (disable)
+        if (disable) {
             owner->Enable();
+            // Disabling a window takes the keyboard focus out of it, and
+            // enabling it does not give it back: the owner would ignore
+            // every key from now on. It takes the focus again, as an owner
+            // does when its dialog box ends. (The toolkit still counts the
+            // focus as this window's, so the call is not skipped as
+            // already done.)
+            owner->SetFocus();
+        }
     }
 
     // Leaves the modal run once the current event is handled.
