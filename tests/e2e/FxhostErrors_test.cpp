@@ -159,7 +159,7 @@ const std::vector<BadInput>& Cases()
              *a = {"run", "--mask", d / "mask.pam", ErrorsPass(), d / "in.pam", d / "out.pam"};
              return d / "mask.pam";
          },
-         "size differs", 1},
+         "selection mask is 5x5 pixels and the image 8x6: the mask must be 8x6 pixels too", 1},
         {"input_is_folder",
          [](const TempDir& d, std::vector<std::string>* a) {
              std::filesystem::create_directory(d / "in.png");
@@ -230,6 +230,13 @@ const std::vector<BadInput>& Cases()
             "(the section header table)"),
         CutModule(
             "module_cut_shown_by_info", [](size_t size) { return size / 2; }, "copy or install it again", true),
+        {"output_to_standard_output",
+         [](const TempDir& d, std::vector<std::string>* a) {
+             WriteGoodInput(d);
+             *a = {"run", ErrorsPass(), d / "in.pam", "-"};
+             return std::string("-");
+         },
+         "OUTPUT is written to a file, never to standard output: give a file name ending in .tif, .png", 1},
     };
     return cases;
 }

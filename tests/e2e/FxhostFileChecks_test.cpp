@@ -5,8 +5,10 @@
 // the file, and every file in the folder is left as it was.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <thread>
@@ -389,6 +391,35 @@ TEST(FxhostStreams, EndlessPipesStopAtTheLimit)
         EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
         EXPECT_EQ(ListFolder(dir.Path()), std::vector<std::string>{"in.pam"}) << "a copy was left behind";
     }
+}
+
+// "-" as INPUT is standard input, a file or a pipe.
+TEST(FxhostStreams, DashReadsStandardInput)
+{
+    TempDir dir;
+    WritePam(dir / "in.pam", TestPattern(6, 4, "RGB", 255));
+    const std::string bytes = ReadFile(dir / "in.pam");
+    const int kept = dup(0);
+    ASSERT_GE(kept, 0);
+    for (const bool pipe : {false, true}) {
+        SCOPED_TRACE(pipe ? "pipe" : "file");
+        int ends[2] = {-1, -1};
+        if (pipe) {
+            ASSERT_EQ(::pipe(ends), 0);
+            ASSERT_EQ(write(ends[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+            close(ends[1]);
+        } else {
+            ends[0] = open((dir / "in.pam").c_str(), O_RDONLY);
+        }
+        dup2(ends[0], 0);
+        close(ends[0]);
+        const RunOutput run = RunFxhost({"run", Pass(), "-", dir / "out.pam"}, {{"TMPDIR", dir.Path().string()}});
+        dup2(kept, 0);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(ReadFile(dir / "out.pam"), bytes);
+        fs::remove(dir / "out.pam");
+    }
+    close(kept);
 }
 
 // A state file may be read and written back in one run, and a byte-order

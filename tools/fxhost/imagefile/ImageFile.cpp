@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -152,7 +153,12 @@ bool ImageFile::NameFits(const std::string& path, const HostImage& image, std::s
 
 uint64_t MaxPixels(const ReadLimits& limits)
 {
-    return static_cast<uint64_t>(std::max(0.0, limits.maxMegapixels) * 1e6);
+    // 0.0003 * 1e6 is a hair under 300 in binary: a limit given in whole
+    // pixels is taken as given.
+    const double pixels = std::max(0.0, limits.maxMegapixels) * 1e6;
+    const double nearest = std::round(pixels);
+    return static_cast<uint64_t>(std::abs(pixels - nearest) <= 1e-9 * std::max(1.0, nearest) ? nearest
+                                                                                             : std::floor(pixels));
 }
 
 void CheckClaimedSize(uint64_t width, uint64_t height, const ReadLimits& limits)
@@ -165,10 +171,19 @@ void CheckClaimedSize(uint64_t width, uint64_t height, const ReadLimits& limits)
     if (width > kMaxSide || height > kMaxSide)
         throw ImageError("claims " + size + " pixels, a side longer than " + std::to_string(kMaxSide));
     if (width * height > MaxPixels(limits)) {
+        // As many decimals as it takes to read more than the limit: a
+        // pixel is a millionth of a megapixel.
+        const double megapixels = static_cast<double>(width * height) / 1e6;
+        char shown[40];
+        for (int decimals = 1; decimals <= 6; ++decimals) {
+            std::snprintf(shown, sizeof shown, "%.*f", decimals, megapixels);
+            if (std::strtod(shown, nullptr) > limits.maxMegapixels)
+                break;
+        }
         char text[200];
         std::snprintf(text, sizeof text,
-                      "claims %s pixels (%.1f megapixels), more than the limit of %g (see --max-megapixels)",
-                      size.c_str(), static_cast<double>(width * height) / 1e6, limits.maxMegapixels);
+                      "claims %s pixels (%s megapixels), more than the limit of %g (see --max-megapixels)",
+                      size.c_str(), shown, limits.maxMegapixels);
         throw ImageError(text);
     }
 }

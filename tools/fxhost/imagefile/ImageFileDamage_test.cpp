@@ -217,17 +217,26 @@ TEST(DamagedFiles, ClaimedSizeIsCheckedBeforeReading)
         {"huge.tif", UncompressedTiff(100000, 100000, std::string(400, '\0')), 100,
          "claims 100000x100000 pixels (10000.0 megapixels)"},
         {"honest.tif", UncompressedTiff(20, 20, std::string(400, '\0')), 0.0003,
-         "claims 20x20 pixels (0.0 megapixels), more than the limit of 0.0003"},
+         "claims 20x20 pixels (0.0004 megapixels), more than the limit of 0.0003"},
         {"big.pgm", "P5\n5000 4000\n255\n", 10, "claims 5000x4000 pixels (20.0 megapixels), more than the limit of 10"},
         {"lying.pgm", "P5\n5000 4000\n255\n\x01\x02", 100,
          "truncated file: the header claims 5000x4000 pixels, 20000000 bytes of samples, the file holds 2"},
         {"lying.tif", UncompressedTiff(5000, 4000, std::string(400, '\0')), 100,
          "damaged TIFF: its uncompressed image needs 20000000 bytes, the file holds 522"},
+        // The megapixels said with the decimals that tell them from the limit.
+        {"just_over.pgm", "P5\n10001 10000\n255\n", 100,
+         "claims 10001x10000 pixels (100.01 megapixels), more than the limit of 100 (see --max-megapixels)"},
+        {"one_over.pgm", "P5\n301 1\n255\n", 0.0003, "claims 301x1 pixels (0.000301 megapixels)"},
+        // At the limit, which is no whole number of pixels in binary.
+        {"at_limit.pgm", "P5\n251 1\n255\n" + std::string(251, '\x40'), 0.000251, ""},
     };
     for (const Case& c : cases) {
         Save(dir / c.name, c.bytes);
         const std::string reason = ReadError(dir / c.name, ReadLimits{c.limit});
-        EXPECT_EQ(reason.rfind(c.reason, 0), 0u) << c.name << ": " << reason;
+        if (*c.reason)
+            EXPECT_EQ(reason.rfind(c.reason, 0), 0u) << c.name << ": " << reason;
+        else
+            EXPECT_EQ(reason, "") << c.name;
     }
     // A file within the limit reads.
     EXPECT_EQ(ReadError(dir / "small.jpg", ReadLimits{64 * 48 / 1e6}), "");
