@@ -423,10 +423,12 @@ TEST(HostileFiles, PipesAreReadOnceAndFoldersNamed)
 }
 
 // A grey TIFF through libtiff, in strips of `rows` rows or (with `tile`)
-// in square tiles; `pages` images, each written after the one before.
-std::string LibTiff(const std::string& path, uint32_t width, uint32_t height, uint32_t rows, uint32_t tile, int pages)
+// in square tiles; `pages` images, each written after the one before;
+// BigTIFF when `big`.
+std::string LibTiff(const std::string& path, uint32_t width, uint32_t height, uint32_t rows, uint32_t tile, int pages,
+                    bool big = false)
 {
-    TIFF* t = TIFFOpen(path.c_str(), "w");
+    TIFF* t = TIFFOpen(path.c_str(), big ? "w8" : "w");
     for (int page = 0; page < pages; ++page) {
         TIFFSetField(t, TIFFTAG_IMAGEWIDTH, width);
         TIFFSetField(t, TIFFTAG_IMAGELENGTH, height);
@@ -496,6 +498,19 @@ TEST(HostileFiles, TiffStreamsEndWhereTheirDirectoriesSay)
     const uint32_t dateAt = exifAt + 2 + 12 + 4;
     exif += "\x01\0"s + "\x03\x90\x02\0"s + "\x14\0\0\0"s + std::string(reinterpret_cast<const char*>(&dateAt), 4) +
             std::string(4, '\0') + date;
+    // An old-style JPEG stream (of a thumbnail, say) after the directory.
+    const auto withJpegAt = [](uint32_t at) {
+        return HandTiff("\x10\x20"s, {{256, 3, 1, 2},
+                                      {257, 3, 1, 1},
+                                      {258, 3, 1, 8},
+                                      {262, 3, 1, 1},
+                                      {273, 4, 1, 8},
+                                      {279, 4, 1, 2},
+                                      {513, 4, 1, at},
+                                      {514, 4, 1, 30}});
+    };
+    const std::string jpegLast =
+        withJpegAt(static_cast<uint32_t>(withJpegAt(0).size())) + "\xFF\xD8"s + std::string(26, '\x33') + "\xFF\xD9"s;
     const struct {
         const char* name;
         std::string bytes;
@@ -504,7 +519,9 @@ TEST(HostileFiles, TiffStreamsEndWhereTheirDirectoriesSay)
         {"strips", LibTiff(dir / "strips.tif", 5, 7, 2, 0, 1), 1},
         {"tiles", LibTiff(dir / "tiles.tif", 40, 40, 0, 32, 1), 1},
         {"pages", LibTiff(dir / "pages.tif", 9, 3, 1, 0, 3), 3},
+        {"bigtiff_pages", LibTiff(dir / "big.tif", 9, 5, 2, 0, 2, true), 2},
         {"exif_last", exif, 1},
+        {"jpeg_stream_last", jpegLast, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

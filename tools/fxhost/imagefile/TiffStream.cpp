@@ -114,6 +114,7 @@ private:
         uint64_t at = 0;
         uint16_t type = 0;
         uint64_t count = 0;
+        bool inDirectory = false;  // held in its entry
         uint64_t End() const { return Sum(at, Product(count, TypeBytes(type))); }
     };
     struct Job {
@@ -207,9 +208,8 @@ private:
             v.type = static_cast<uint16_t>(Number(e + 2, 2));
             v.count = Number(e + 4, fieldBytes);
             const unsigned char* field = e + 4 + fieldBytes;
-            v.at = Product(v.count, TypeBytes(v.type)) <= fieldBytes
-                       ? from + static_cast<uint64_t>(field - entries.data())
-                       : Number(field, fieldBytes);
+            v.inDirectory = Product(v.count, TypeBytes(v.type)) <= fieldBytes;
+            v.at = v.inDirectory ? from + static_cast<uint64_t>(field - entries.data()) : Number(field, fieldBytes);
             fields.emplace(static_cast<uint16_t>(Number(e, 2)), v);
         }
         const auto has = [&](uint16_t tag) { return fields.count(tag) != 0; };
@@ -239,8 +239,11 @@ private:
                 list.offsets = fields[tag];
                 Queue(list.offsets.End(), list);
             }
-        // An old-style JPEG's stream, by its offset and length.
-        if (has(TIFFTAG_JPEGIFOFFSET) && has(TIFFTAG_JPEGIFBYTECOUNT)) {
+        // An old-style JPEG's stream, by its offset and length, each one
+        // value held in its entry (the bytes after the directory may not
+        // have come yet).
+        if (has(TIFFTAG_JPEGIFOFFSET) && has(TIFFTAG_JPEGIFBYTECOUNT) && fields[TIFFTAG_JPEGIFOFFSET].inDirectory &&
+            fields[TIFFTAG_JPEGIFBYTECOUNT].inDirectory) {
             const uint64_t offset = FirstValue(fields[TIFFTAG_JPEGIFOFFSET], at);
             const uint64_t length = FirstValue(fields[TIFFTAG_JPEGIFBYTECOUNT], at);
             if (length != 0)
